@@ -1,0 +1,63 @@
+include(GoogleTest)
+
+# A subsystem folder builds two static libraries: NAME from the files that need
+# no widgets, and NAME_ui from the files ending in _ui.cpp / _ui.h. Sources are
+# picked up by pattern, so adding a file needs no edit of a shared list.
+#
+#   tavo_libraries(NAME foundation LIBS platform Qt6::Sql UI_LIBS platform_ui)
+function(tavo_libraries)
+  cmake_parse_arguments(T "" "NAME" "LIBS;UI_LIBS" ${ARGN})
+  set(dir ${CMAKE_CURRENT_SOURCE_DIR})
+  file(GLOB core CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+  file(GLOB ui CONFIGURE_DEPENDS ${dir}/*_ui.cpp ${dir}/*_ui.h)
+  if(ui)
+    list(REMOVE_ITEM core ${ui})
+  endif()
+  if(core)
+    add_library(${T_NAME} STATIC ${core})
+    target_include_directories(${T_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${T_NAME} PUBLIC ${T_LIBS})
+  else() # a folder that holds no code yet
+    add_library(${T_NAME} INTERFACE)
+    target_include_directories(${T_NAME} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${T_NAME} INTERFACE ${T_LIBS})
+  endif()
+
+  if(ui)
+    add_library(${T_NAME}_ui STATIC ${ui})
+    target_include_directories(${T_NAME}_ui PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${T_NAME}_ui PUBLIC ${T_NAME} ${T_UI_LIBS} Qt6::Gui Qt6::Widgets)
+  else()
+    add_library(${T_NAME}_ui INTERFACE)
+    target_link_libraries(${T_NAME}_ui INTERFACE ${T_NAME} ${T_UI_LIBS} Qt6::Gui Qt6::Widgets)
+  endif()
+endfunction()
+
+# One GoogleTest executable per library (tests/<dir>/*.cpp), every test case
+# registered with CTest. Widgets run on the offscreen platform.
+function(tavo_test)
+  cmake_parse_arguments(T "" "NAME;DIR" "LIBS;LABELS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${T_DIR}/*.cpp
+       ${CMAKE_CURRENT_SOURCE_DIR}/${T_DIR}/*.h)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${T_NAME} ${sources})
+  target_link_libraries(${T_NAME} PRIVATE tavo_testsupport ${T_LIBS})
+  gtest_discover_tests(${T_NAME}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${T_DIR};${T_LABELS}" TIMEOUT 300)
+endfunction()
+
+# Benchmarks are CTest tests labelled `benchmark`, left out of the default run.
+function(tavo_benchmark)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  if(NOT benchmark_FOUND)
+    return()
+  endif()
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE benchmark::benchmark ${T_LIBS})
+  add_test(NAME ${T_NAME} COMMAND ${T_NAME} --benchmark_min_time=0.05)
+  set_tests_properties(${T_NAME} PROPERTIES LABELS benchmark ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()

@@ -1,0 +1,42 @@
+#include "support/sandbox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace tavotest {
+
+Sandbox::Sandbox()
+{
+    if (!m_dir.isValid())
+        throw std::runtime_error("cannot create a temporary folder for the test sandbox");
+    for (const QString& d : {tavodrive(), tavodrive() + "/Appdata", appData(), localAppData(),
+                             programData(), home(), configHome(), dataHome(), tempDir()})
+        QDir().mkpath(d);
+
+    qputenv("TAVO_DRIVE_K", tavodrive().toLocal8Bit());
+    qputenv("TAVO_UNC_ROOT", (root() + "/unc").toLocal8Bit());
+    qputenv("APPDATA", appData().toLocal8Bit());
+    qputenv("LOCALAPPDATA", localAppData().toLocal8Bit());
+    qputenv("PROGRAMDATA", programData().toLocal8Bit());
+    qputenv("USERPROFILE", home().toLocal8Bit());
+    qputenv("USERNAME", userName().toLocal8Bit());
+    qputenv("HOME", home().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", configHome().toLocal8Bit());
+    qputenv("XDG_DATA_HOME", dataHome().toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", (home() + "/.cache").toLocal8Bit());
+    qputenv("TMPDIR", tempDir().toLocal8Bit());
+}
+
+QString Sandbox::writeFile(const QString& relative, const QByteArray& content) const
+{
+    const QString path = root() + "/" + relative;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error("cannot write " + path.toStdString());
+    f.write(content);
+    return path;
+}
+
+} // namespace tavotest
