@@ -1,0 +1,39 @@
+#pragma once
+
+// Version information of our own programs. Linux program files have no version
+// resource, so each program carries a marker of recognisable bytes that
+// ReadFileVersionInfo finds in any program file, also in one that is not
+// running (the update check compares the program on the file server with the
+// one installed):
+//
+//   \x01 "TAVOVERSIONINFO" \x02 key=value \n key=value \n ... \x03
+//
+// Keys are the version string names of TFileVersionInfo (FileVersion,
+// ProductVersion, ProductName, CompanyName, ...) and, for the fixed part,
+// FileType, FileSubtype, FileFlags and FileFlagsMask as numbers. Values hold no
+// line break and no \x01 to \x03 bytes.
+//
+// Declare the marker once per program, in its main source file, with the
+// version the build gives it, for example
+//
+//   TAVO_DECLARE_VERSION_MARKER(TAVO_PROGRAM_VERSION);
+//   TAVO_DECLARE_VERSION_MARKER_WITH(TAVO_PROGRAM_VERSION, "ProductName=Tavo\nCompanyName=Velkaro\n");
+//
+// where the program's CMake target defines TAVO_PROGRAM_VERSION from the project
+// version ("1.0.0.0"). The array is kept by the compiler and the linker even
+// though nothing refers to it.
+
+#define TAVO_VERSION_MARKER_BEGIN                                                                            \
+    "\x01"                                                                                                   \
+    "TAVOVERSIONINFO"                                                                                        \
+    "\x02"
+#define TAVO_VERSION_MARKER_END "\x03"
+
+#define TAVO_VERSION_MARKER_TEXT(version, extra)                                                             \
+    TAVO_VERSION_MARKER_BEGIN "FileVersion=" version "\n"                                                    \
+                              "ProductVersion=" version "\n" extra TAVO_VERSION_MARKER_END
+
+#define TAVO_DECLARE_VERSION_MARKER_WITH(version, extra)                                                     \
+    [[gnu::used]] static const char tavo_version_marker[] = TAVO_VERSION_MARKER_TEXT(version, extra)
+
+#define TAVO_DECLARE_VERSION_MARKER(version) TAVO_DECLARE_VERSION_MARKER_WITH(version, "")
