@@ -1,6 +1,6 @@
 #include "foundation/filehash.h"
 
-#include "foundation/localfile_p.h"
+#include "platform/localpath.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -10,7 +10,7 @@ namespace tavo {
 
 QString FileMD5Hex(const QString& file)
 {
-    const QString local = detail::localFile(file);
+    const QString local = LocalPath(file);
     const QFileInfo info(local);
     if (!info.exists() || info.isDir())
         return {};

@@ -1,5 +1,7 @@
 #include "foundation/guid.h"
 
+#include "foundation/strings.h"
+
 namespace tavo {
 
 namespace {
@@ -23,23 +25,6 @@ bool isBracedGuid(const QString& text)
     return true;
 }
 
-// The file name without folder and extension, for both path forms.
-QString baseNameOf(const QString& path)
-{
-    qsizetype start = 0;
-    for (qsizetype i = path.size() - 1; i >= 0; --i) {
-        if (path[i] == u'\\' || path[i] == u'/' || path[i] == u':') {
-            start = i + 1;
-            break;
-        }
-    }
-    QString name = path.mid(start);
-    const qsizetype dot = name.lastIndexOf(u'.');
-    if (dot >= 0)
-        name.truncate(dot);
-    return name;
-}
-
 } // namespace
 
 QString TGuidEx::EmptyGuidstr()
@@ -50,7 +35,7 @@ QString TGuidEx::EmptyGuidstr()
 QUuid TGuidEx::FromString(const QString& text)
 {
     if (!isBracedGuid(text))
-        throw EGuidConvertError("'" + text.toStdString() + "' is not a valid GUID value");
+        throw EConvertError(u'\'' + text + QStringLiteral("' is not a valid GUID value"));
     return QUuid::fromString(text);
 }
 
@@ -89,9 +74,9 @@ QUuid TGuidEx::ForceStrToGuid(const QString& text)
 bool TGuidEx::FilenameIsGuid(const QString& path)
 {
     try {
-        ForceStrToGuid(baseNameOf(path));
+        ForceStrToGuid(ExtractFileNameNoExt(path));
         return true;
-    } catch (const EGuidConvertError&) {
+    } catch (const EConvertError&) {
         return false;
     }
 }

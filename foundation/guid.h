@@ -1,17 +1,11 @@
 #pragma once
 
+#include "foundation/errors.h"
+
 #include <QString>
 #include <QUuid>
-#include <stdexcept>
 
 namespace tavo {
-
-// Raised when a text is not a GUID in the braced registry form.
-class EGuidConvertError : public std::invalid_argument
-{
-public:
-    using std::invalid_argument::invalid_argument;
-};
 
 // The GUID text forms the programs use. Documents carry a GUID (docid) whose
 // bare 36-character form is the file name of their published copy.
@@ -27,7 +21,7 @@ public:
     static QString EmptyGuidstr();
     static QUuid EmptyGuid() { return QUuid(); }
     static bool EqualGuids(const QUuid& a, const QUuid& b) { return a == b; }
-    // Reads the braced form only; raises EGuidConvertError for anything else.
+    // Reads the braced form only; raises EConvertError for anything else.
     static QUuid FromString(const QString& text);
     static bool IsEmptyGuid(const QUuid& guid) { return guid.isNull(); }
     static QUuid NewGuid() { return QUuid::createUuid(); }

@@ -1,6 +1,6 @@
 #include "foundation/versioninfo.h"
 
-#include "foundation/localfile_p.h"
+#include "platform/localpath.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -137,7 +137,7 @@ QByteArray VersionMarkerBytes(const QList<QPair<QString, QString>>& fields)
 void ReadFileVersionInfo(const QString& file, TFileVersionInfo& info)
 {
     info = TFileVersionInfo();
-    const QString local = detail::localFile(file);
+    const QString local = LocalPath(file);
     const QFileInfo fileInfo(local);
     if (!fileInfo.exists())
         return;

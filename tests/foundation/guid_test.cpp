@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-using tavo::EGuidConvertError;
+using tavo::EConvertError;
 using tavo::TGuidEx;
 
 namespace {
@@ -37,8 +37,8 @@ TEST(GuidEx, InvalidTextsRaise)
           QStringLiteral("{6F9619FF-8B86-D011-B42D-00C04FC964FG}"),
           QStringLiteral("{6F9619FF8B86-D011-B42D-00C04FC964FFF}"), braced + "x", "x" + braced,
           QStringLiteral("(6F9619FF-8B86-D011-B42D-00C04FC964FF)")})
-        EXPECT_THROW(TGuidEx::FromString(text), EGuidConvertError) << text.toStdString();
-    EXPECT_THROW(TGuidEx::ForceStrToGuid(QStringLiteral("brief")), EGuidConvertError);
+        EXPECT_THROW(TGuidEx::FromString(text), EConvertError) << text.toStdString();
+    EXPECT_THROW(TGuidEx::ForceStrToGuid(QStringLiteral("brief")), EConvertError);
 }
 
 TEST(GuidEx, FilenameIsGuid)
