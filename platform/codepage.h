@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace tavo {
+
+// The Windows "ANSI" code page of the office's machines (Windows-1252), the
+// encoding of every settings and log file that carries no byte-order mark.
+// Done through glibc iconv. The five byte values 1252 leaves undefined (0x81,
+// 0x8D, 0x8F, 0x90, 0x9D) map to U+0081... and back, as Windows does, so any
+// byte sequence decodes and encodes back to the same bytes.
+QString DecodeWindows1252(const QByteArray& bytes);
+
+// The text in Windows-1252. Returns false (and `out` holds a lossy form with
+// "?" for the missing characters) when the text cannot be written in it.
+bool EncodeWindows1252(const QString& text, QByteArray& out);
+QByteArray EncodeWindows1252(const QString& text); // lossy form
+bool FitsWindows1252(const QString& text);
+
+// True when the bytes are well-formed UTF-8 (no overlong forms, no surrogates).
+bool IsValidUtf8(const QByteArray& bytes);
+
+// The three bytes of the UTF-8 byte-order mark.
+inline QByteArray Utf8Bom()
+{
+    return QByteArrayLiteral("\xEF\xBB\xBF");
+}
+
+} // namespace tavo

@@ -1,0 +1,191 @@
+#include "platform/localpath.h"
+
+#include "platform/inifile.h"
+#include "platform/winenv.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace tavo {
+
+namespace {
+
+bool isSeparator(QChar c)
+{
+    return c == QLatin1Char('\\') || c == QLatin1Char('/');
+}
+
+bool isDriveLetter(QChar c)
+{
+    const ushort u = c.unicode();
+    return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
+}
+
+QString expandHome(QString folder)
+{
+    folder = folder.trimmed();
+    if (folder == QLatin1String("~"))
+        return HomeFolder();
+    if (folder.startsWith(QLatin1String("~/")))
+        return HomeFolder() + folder.mid(1);
+    return folder;
+}
+
+QString withoutTrailingSlash(QString path)
+{
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    return path;
+}
+
+QString driveEnvName(QChar letter)
+{
+    return QStringLiteral("TAVO_DRIVE_") + letter.toUpper();
+}
+
+QString mappedFolder(QChar letter)
+{
+    const QByteArray env = driveEnvName(letter).toLatin1();
+    const QString fromEnv = qEnvironmentVariable(env.constData());
+    if (!fromEnv.isEmpty())
+        return withoutTrailingSlash(expandHome(fromEnv));
+    const QString map = DriveMapFile();
+    if (!QFileInfo::exists(map))
+        return {};
+    TIniFile ini(map);
+    return withoutTrailingSlash(
+        expandHome(ini.ReadString(QStringLiteral("Drives"), QString(letter.toUpper()), {})));
+}
+
+// The entry of `dir` named `name` ignoring case; "" when none.
+QString matchIgnoringCase(const QString& dir, const QString& name)
+{
+    QStringList entries = QDir(dir).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString& entry : entries)
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return entry;
+    return {};
+}
+
+// Appends the components of `rest` to `root`, matching case where needed.
+QString resolveBelow(const QString& root, const QString& rest)
+{
+    QStringList parts;
+    const QStringList raw = rest.split(QRegularExpression(QStringLiteral("[\\\\/]")), Qt::SkipEmptyParts);
+    for (const QString& part : raw) {
+        if (part == QLatin1String("."))
+            continue;
+        if (part == QLatin1String("..")) {
+            if (!parts.isEmpty())
+                parts.removeLast();
+            continue;
+        }
+        parts << part;
+    }
+
+    QString path = root;
+    bool exists = QFileInfo::exists(root);
+    for (const QString& part : std::as_const(parts)) {
+        const QString base = path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+        QString candidate = base + part;
+        if (exists && !QFileInfo::exists(candidate)) {
+            const QString match = matchIgnoringCase(path, part);
+            if (!match.isEmpty())
+                candidate = base + match;
+            else
+                exists = false; // nothing below a missing component can match
+        }
+        path = candidate;
+    }
+    return path;
+}
+
+} // namespace
+
+QString UncRoot()
+{
+    const QString env = qEnvironmentVariable("TAVO_UNC_ROOT");
+    return withoutTrailingSlash(env.isEmpty() ? HomeFolder() + QStringLiteral("/Tavonet") : expandHome(env));
+}
+
+QString DriveMapFile()
+{
+    return VendorConfigFolder() + QStringLiteral("/drives.ini");
+}
+
+bool DriveIsMapped(QChar letter)
+{
+    return !mappedFolder(letter).isEmpty();
+}
+
+QString DriveFolder(QChar letter)
+{
+    const QString mapped = mappedFolder(letter);
+    if (!mapped.isEmpty())
+        return mapped;
+    if (letter.toUpper() == QLatin1Char('K'))
+        return HomeFolder() + QStringLiteral("/Tavodrive");
+    QString data = qEnvironmentVariable("XDG_DATA_HOME");
+    if (data.isEmpty())
+        data = HomeFolder() + QStringLiteral("/.local/share");
+    return withoutTrailingSlash(data) + QStringLiteral("/Velkaro/drives/") + letter.toUpper();
+}
+
+bool SaveDriveFolder(QChar letter, const QString& folder, QString* error)
+{
+    const QString map = DriveMapFile();
+    if (!QDir().mkpath(QFileInfo(map).absolutePath())) {
+        if (error)
+            *error = QStringLiteral("Kan de map van %1 niet maken").arg(map);
+        return false;
+    }
+    TIniFile ini(map);
+    if (!ini.WriteString(QStringLiteral("Drives"), QString(letter.toUpper()), folder)) {
+        if (error)
+            *error = ini.LastError();
+        return false;
+    }
+    const QByteArray env = driveEnvName(letter).toLatin1();
+    if (qEnvironmentVariableIsSet(env.constData()))
+        qputenv(env.constData(), folder.toLocal8Bit());
+    return true;
+}
+
+QString LocalPath(const QString& path)
+{
+    if (path.isEmpty())
+        return path;
+
+    // \\server\share\rest
+    if (path.size() >= 2 && path.at(0) == QLatin1Char('\\') && isSeparator(path.at(1))) {
+        QString rest = path.mid(2);
+        return resolveBelow(UncRoot(), rest);
+    }
+    // K:\rest, K:rest, K:
+    if (path.size() >= 2 && isDriveLetter(path.at(0)) && path.at(1) == QLatin1Char(':'))
+        return resolveBelow(DriveFolder(path.at(0)), path.mid(2));
+    // an absolute local path (or "\x", the root of the current drive on Windows)
+    if (isSeparator(path.at(0)))
+        return resolveBelow(QStringLiteral("/"), path.mid(1));
+    return resolveBelow(QDir::currentPath(), path);
+}
+
+bool LocalFileExists(const QString& path)
+{
+    const QFileInfo info(LocalPath(path));
+    return info.exists() && !info.isDir();
+}
+
+bool LocalDirectoryExists(const QString& path)
+{
+    return QFileInfo(LocalPath(path)).isDir();
+}
+
+bool LocalPathExists(const QString& path)
+{
+    return QFileInfo::exists(LocalPath(path));
+}
+
+} // namespace tavo

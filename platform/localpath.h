@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+namespace tavo {
+
+// The one place where a path text in Windows form becomes a local path. Path
+// texts keep the form the programs store and show ("K:\Appdata\netwtavo.ini",
+// "\\server\share\x", "%Tavodrive%\Apps\..." after expansion); every file
+// access passes its text through LocalPath first.
+//
+//   "K:\x\y"            the folder behind drive K (see DriveFolder) + "/x/y"
+//   "K:"  "K:\"         that folder itself; "K:x" is read as "K:\x"
+//   "\\server\share\x"  $TAVO_UNC_ROOT/server/share/x (default ~/Tavonet)
+//   "/local/path"       itself
+//   "relative\x"        relative to the current folder
+//
+// Backslashes become slashes, "." components vanish and ".." never climbs
+// above the drive or share root. Each component that does not exist with its
+// exact case is matched against the existing entries ignoring case, as
+// Windows does ("K:\AppData\Users\jan" finds "Appdata/users/jan"); when several
+// entries match, the exact one wins, else the first in sorted order. A
+// component that exists in no case is kept as written, so paths of files and
+// folders yet to be made come out as given.
+QString LocalPath(const QString& path);
+
+// The local folder behind a drive letter, without trailing slash:
+//   1. environment variable TAVO_DRIVE_<LETTER> when set and not empty;
+//   2. key <LETTER> of section [Drives] in the drive map file (DriveMapFile);
+//   3. K: maps to ~/Tavodrive;
+//   4. any other letter to a folder of its own under the user's data folder
+//      ($XDG_DATA_HOME/Velkaro/drives/<LETTER>), so that stray Windows paths
+//      ("C:\Program Files\...") never reach the machine's own folders.
+// A leading "~/" in a configured folder stands for the home folder.
+QString DriveFolder(QChar letter);
+
+// True when the letter is mapped by the environment or the drive map file
+// (steps 1 and 2 above).
+bool DriveIsMapped(QChar letter);
+
+// Chooses the folder behind a drive letter for good: writes it to the drive
+// map file and, when TAVO_DRIVE_<LETTER> is set in this process, updates that
+// too so the choice takes effect at once. False with a message in `error`
+// when the map file cannot be written.
+bool SaveDriveFolder(QChar letter, const QString& folder, QString* error = nullptr);
+
+// The drive map file: <user config>/Velkaro/drives.ini.
+QString DriveMapFile();
+
+// The root of UNC paths ($TAVO_UNC_ROOT, else ~/Tavonet).
+QString UncRoot();
+
+// Shorthands for existence tests of Windows-form paths.
+bool LocalFileExists(const QString& path);      // a file (not a folder)
+bool LocalDirectoryExists(const QString& path); // a folder
+bool LocalPathExists(const QString& path);      // either
+
+} // namespace tavo

@@ -1,0 +1,126 @@
+#include "platform/winenv.h"
+
+#include <QDir>
+#include <QProcessEnvironment>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace tavo {
+
+namespace {
+
+// Looks the name up exactly, then ignoring case. `found` tells whether set.
+QString lookup(const QString& name, bool* found)
+{
+    *found = false;
+    if (name.isEmpty())
+        return {};
+    const QByteArray exact = name.toLocal8Bit();
+    if (qEnvironmentVariableIsSet(exact.constData())) {
+        *found = true;
+        return qEnvironmentVariable(exact.constData());
+    }
+    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QStringList keys = env.keys();
+    keys.sort(); // deterministic when several names differ only in case
+    for (const QString& key : keys) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0) {
+            *found = true;
+            return env.value(key);
+        }
+    }
+    return {};
+}
+
+QString setOrEmpty(const char* name)
+{
+    return qEnvironmentVariable(name);
+}
+
+QString accountName()
+{
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_name)
+        return QString::fromLocal8Bit(pw->pw_name);
+    return {};
+}
+
+QString withoutTrailingSlash(QString path)
+{
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    return path;
+}
+
+} // namespace
+
+QString HomeFolder()
+{
+    QString home = setOrEmpty("HOME");
+    if (home.isEmpty())
+        if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir)
+            home = QString::fromLocal8Bit(pw->pw_dir);
+    return withoutTrailingSlash(home);
+}
+
+QString UserConfigFolder()
+{
+    const QString xdg = setOrEmpty("XDG_CONFIG_HOME");
+    return withoutTrailingSlash(xdg.isEmpty() ? HomeFolder() + QStringLiteral("/.config") : xdg);
+}
+
+QString VendorConfigFolder()
+{
+    return UserConfigFolder() + QStringLiteral("/Velkaro");
+}
+
+QString EnvironmentValueIgnoringCase(const QString& name)
+{
+    bool found = false;
+    return lookup(name, &found);
+}
+
+bool WindowsEnvironmentIsSet(const QString& name)
+{
+    bool found = false;
+    lookup(name, &found);
+    return found;
+}
+
+QString WindowsEnvironmentValue(const QString& name)
+{
+    bool found = false;
+    const QString value = lookup(name, &found);
+    if (found)
+        return value;
+
+    const QString n = name.toLower();
+    if (n == QLatin1String("appdata"))
+        return UserConfigFolder();
+    if (n == QLatin1String("localappdata")) {
+        const QString xdg = setOrEmpty("XDG_DATA_HOME");
+        return withoutTrailingSlash(xdg.isEmpty() ? HomeFolder() + QStringLiteral("/.local/share") : xdg);
+    }
+    if (n == QLatin1String("programdata")) {
+        const QString dirs = setOrEmpty("XDG_DATA_DIRS");
+        const QString first = dirs.section(QLatin1Char(':'), 0, 0);
+        return withoutTrailingSlash(first.isEmpty() ? QStringLiteral("/usr/local/share") : first);
+    }
+    if (n == QLatin1String("userprofile") || n == QLatin1String("homepath"))
+        return HomeFolder();
+    if (n == QLatin1String("homedrive"))
+        return {};
+    if (n == QLatin1String("username")) {
+        for (const char* v : {"USER", "LOGNAME"})
+            if (const QString s = setOrEmpty(v); !s.isEmpty())
+                return s;
+        return accountName();
+    }
+    if (n == QLatin1String("temp") || n == QLatin1String("tmp")) {
+        const QString t = setOrEmpty("TMPDIR");
+        return withoutTrailingSlash(t.isEmpty() ? QStringLiteral("/tmp") : t);
+    }
+    return {};
+}
+
+} // namespace tavo

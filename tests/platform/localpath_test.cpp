@@ -1,0 +1,152 @@
+#include "platform/inifile.h"
+#include "platform/localpath.h"
+#include "platform/winenv.h"
+#include "support/sandbox.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using namespace tavo;
+using tavotest::SandboxTest;
+
+namespace {
+
+struct PathCase
+{
+    const char* windows;
+    const char* expected; // relative to the sandbox root ("" = not checked)
+};
+
+class LocalPathTest : public SandboxTest
+{
+protected:
+    void SetUp() override
+    {
+        QDir().mkpath(sandbox.tavodrive() + "/Appdata/users/jan/tavo");
+        sandbox.writeFile("Tavodrive/Appdata/netwtavo.ini", "[Company]\r\n");
+        QDir().mkpath(sandbox.root() + "/unc/server/Share/Projecten");
+    }
+    QString rooted(const char* rel) const { return sandbox.root() + "/" + QString::fromUtf8(rel); }
+};
+
+TEST_F(LocalPathTest, WindowsFormsMapToTheSandboxFoldersIgnoringCase)
+{
+    const PathCase cases[] = {
+        {"K:\\AppData\\Users\\jan", "Tavodrive/Appdata/users/jan"},
+        {"k:\\APPDATA\\NETWTAVO.INI", "Tavodrive/Appdata/netwtavo.ini"},
+        {"K:\\Appdata\\users\\jan\\tavo\\tavo.ini", "Tavodrive/Appdata/users/jan/tavo/tavo.ini"},
+        {"K:/Appdata/Users/JAN/Tavo/new.ini", "Tavodrive/Appdata/users/jan/tavo/new.ini"},
+        {"K:", "Tavodrive"},
+        {"K:\\", "Tavodrive"},
+        {"K:Appdata", "Tavodrive/Appdata"},
+        {"K:\\Appdata\\.\\users\\..\\netwtavo.ini", "Tavodrive/Appdata/netwtavo.ini"},
+        {"K:\\..\\..\\etc\\passwd", "Tavodrive/etc/passwd"}, // never above the drive
+        {"\\\\server\\share\\projecten\\a.txt", "unc/server/Share/Projecten/a.txt"},
+        {"\\\\SERVER\\Share", "unc/server/Share"},
+        {"K:\\Missing\\Sub\\x.ini", "Tavodrive/Missing/Sub/x.ini"},
+    };
+    for (const PathCase& c : cases)
+        EXPECT_EQ(LocalPath(QString::fromUtf8(c.windows)), rooted(c.expected)) << c.windows;
+}
+
+TEST_F(LocalPathTest, LocalPathsPassThroughWithCaseMatching)
+{
+    EXPECT_EQ(LocalPath(sandbox.tavodrive() + "/APPDATA/Users"), sandbox.tavodrive() + "/Appdata/users");
+    // A Windows-style tail on a local root, as templates expanded with local
+    // environment values give.
+    EXPECT_EQ(LocalPath(sandbox.tavodrive() + "\\appdata\\netwtavo.ini"),
+              sandbox.tavodrive() + "/Appdata/netwtavo.ini");
+    EXPECT_EQ(LocalPath(QString()), QString());
+}
+
+TEST_F(LocalPathTest, ExactCaseWinsWhenSeveralEntriesMatch)
+{
+    QDir().mkpath(sandbox.tavodrive() + "/Data");
+    QDir().mkpath(sandbox.tavodrive() + "/DATA");
+    EXPECT_EQ(LocalPath("K:\\DATA"), sandbox.tavodrive() + "/DATA");
+    EXPECT_EQ(LocalPath("K:\\Data"), sandbox.tavodrive() + "/Data");
+    EXPECT_EQ(LocalPath("K:\\data"), sandbox.tavodrive() + "/DATA"); // first in sorted order
+}
+
+TEST_F(LocalPathTest, ExistenceShorthands)
+{
+    EXPECT_TRUE(LocalFileExists("K:\\APPDATA\\netwtavo.ini"));
+    EXPECT_FALSE(LocalDirectoryExists("K:\\APPDATA\\netwtavo.ini"));
+    EXPECT_TRUE(LocalDirectoryExists("K:\\AppData\\Users\\jan"));
+    EXPECT_FALSE(LocalPathExists("K:\\AppData\\Users\\piet"));
+}
+
+TEST_F(LocalPathTest, DriveLettersFollowEnvironmentThenMapFileThenDefault)
+{
+    // K: from the environment (the sandbox).
+    EXPECT_EQ(DriveFolder('k'), sandbox.tavodrive());
+    // T: unmapped: a folder of its own under the user's data folder.
+    EXPECT_EQ(DriveFolder('T'), sandbox.dataHome() + "/Velkaro/drives/T");
+    EXPECT_FALSE(DriveIsMapped('T'));
+
+    // The drive map file.
+    const QString tfolder = sandbox.root() + "/tdrive";
+    QDir().mkpath(tfolder + "/Apps");
+    QString error;
+    ASSERT_TRUE(SaveDriveFolder('t', tfolder, &error)) << error.toStdString();
+    EXPECT_EQ(DriveMapFile(), sandbox.configHome() + "/Velkaro/drives.ini");
+    EXPECT_TRUE(DriveIsMapped('T'));
+    EXPECT_EQ(LocalPath("t:\\apps\\x.ini"), tfolder + "/Apps/x.ini");
+
+    // The environment wins over the map file.
+    qputenv("TAVO_DRIVE_T", (sandbox.root() + "/other").toLocal8Bit());
+    EXPECT_EQ(DriveFolder('T'), sandbox.root() + "/other");
+
+    // K: defaults to ~/Tavodrive when nothing maps it.
+    qunsetenv("TAVO_DRIVE_K");
+    EXPECT_EQ(DriveFolder('K'), sandbox.home() + "/Tavodrive");
+}
+
+TEST_F(LocalPathTest, SavingADriveWhileTheEnvironmentMapsItTakesEffectAtOnce)
+{
+    const QString folder = sandbox.root() + "/newdrive";
+    ASSERT_TRUE(SaveDriveFolder('K', folder));
+    EXPECT_EQ(DriveFolder('K'), folder);
+    TIniFile map(DriveMapFile());
+    EXPECT_EQ(map.ReadString("Drives", "K", {}), folder);
+}
+
+TEST_F(LocalPathTest, UncRootDefaultsToTavonet)
+{
+    qunsetenv("TAVO_UNC_ROOT");
+    EXPECT_EQ(LocalPath("\\\\srv\\data\\x"), sandbox.home() + "/Tavonet/srv/data/x");
+}
+
+// ------------------------------------------------------------ environment
+
+TEST_F(SandboxTest, WindowsEnvironmentNamesIgnoreCaseAndComeFromTheSandbox)
+{
+    EXPECT_EQ(WindowsEnvironmentValue("AppData"), sandbox.appData());
+    EXPECT_EQ(WindowsEnvironmentValue("appdata"), sandbox.appData());
+    EXPECT_EQ(WindowsEnvironmentValue("LocalAppData"), sandbox.localAppData());
+    EXPECT_EQ(WindowsEnvironmentValue("ProgramData"), sandbox.programData());
+    EXPECT_EQ(WindowsEnvironmentValue("userprofile"), sandbox.home());
+    EXPECT_EQ(WindowsEnvironmentValue("username"), "testuser");
+    EXPECT_EQ(WindowsEnvironmentValue("Temp"), sandbox.tempDir());
+    EXPECT_EQ(WindowsEnvironmentValue("NoSuchVariableAtAll"), QString());
+    EXPECT_FALSE(WindowsEnvironmentIsSet("NoSuchVariableAtAll"));
+    EXPECT_TRUE(WindowsEnvironmentIsSet("Username"));
+}
+
+TEST_F(SandboxTest, WindowsEnvironmentValuesAreDerivedWhenUnset)
+{
+    for (const char* v : {"APPDATA", "LOCALAPPDATA", "PROGRAMDATA", "USERPROFILE", "USERNAME"})
+        qunsetenv(v);
+    qputenv("USER", "piet");
+    qputenv("XDG_DATA_DIRS", "/opt/share:/usr/share");
+    EXPECT_EQ(WindowsEnvironmentValue("AppData"), sandbox.configHome());
+    EXPECT_EQ(WindowsEnvironmentValue("LocalAppData"), sandbox.dataHome());
+    EXPECT_EQ(WindowsEnvironmentValue("ProgramData"), "/opt/share");
+    EXPECT_EQ(WindowsEnvironmentValue("userprofile"), sandbox.home());
+    EXPECT_EQ(WindowsEnvironmentValue("homepath"), sandbox.home());
+    EXPECT_EQ(WindowsEnvironmentValue("homedrive"), QString());
+    EXPECT_EQ(WindowsEnvironmentValue("username"), "piet");
+    EXPECT_EQ(WindowsEnvironmentValue("homedrive") + WindowsEnvironmentValue("homepath"), sandbox.home());
+}
+
+} // namespace
