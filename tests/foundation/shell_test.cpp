@@ -124,7 +124,7 @@ TEST_F(ShellOpenTest, HiddenStartPassesParametersAsAListInTheProgramFolder)
     EXPECT_EQ(handler.waitForArguments(), QStringList{folder} + parameters);
 
     // A document is opened by its handler.
-    sandbox.writeFile("Tavodrive/Apps/lees mij.txt", "x");
+    sandbox.writeFile("Tavodrive/Apps/lees mij.txt", "Lees mij eerst.\n");
     EXPECT_EQ(tavo::ShellOpenHidden("K:\\Apps\\lees mij.txt"), tavo::ShellExecuteOk);
     EXPECT_EQ(handler.waitForArguments(), QStringList{sandbox.tavodrive() + "/Apps/lees mij.txt"});
 
@@ -254,7 +254,9 @@ TEST_F(ShellLinkTest, ProgramLinkKeepsProgramAndArgumentsApart)
     const Case cases[] = {
         {"\"K:\\Apps\\Mijn App\\tavo.exe\" /p %1", "/Apps/Mijn App/tavo.exe", {"/p", "1234"}},
         {"K:\\Apps\\Mijn App\\tavo.EXE -p %1", "/Apps/Mijn App/tavo.EXE", {"-p", "1234"}},
-        {"K:\\Apps\\tavo.exe \"$(touch pwned) %1\" 'a;b'", "/Apps/tavo.exe", {"$(touch pwned) 1234", "a;b"}},
+        {"K:\\Apps\\tavo.exe \"$(touch pwned) %1\" 'a;b'",
+         "/Apps/tavo.exe",
+         {"$(touch pwned) 1234", "'a;b'"}},
         {"K:\\Apps\\tavo.exe", "/Apps/tavo.exe", {}},
     };
     for (const Case& c : cases) {
