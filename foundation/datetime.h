@@ -30,16 +30,16 @@ struct TDateTime
     static TDateTime fromQDateTime(const QDateTime& moment);
     static TDateTime fromQDate(const QDate& date);
     static TDateTime fromQTime(const QTime& time); // time of day only: value in [0, 1)
-    QDateTime toQDateTime() const;                // local time
-    QDate date() const;                           // invalid only for absurd values
-    QTime time() const;                           // rounded to the millisecond
+    QDateTime toQDateTime() const;                 // local time
+    QDate date() const;                            // invalid only for absurd values
+    QTime time() const;                            // rounded to the millisecond
 
     static TDateTime now();
     static TDateTime today();
 
     constexpr double days() const { return value; }
-    double datePart() const;  // whole days (truncated toward zero)
-    double timePart() const;  // absolute fraction, the time of day
+    double datePart() const; // whole days (truncated toward zero)
+    double timePart() const; // absolute fraction, the time of day
 
     constexpr TDateTime operator+(double d) const { return TDateTime(value + d); }
     constexpr TDateTime operator-(double d) const { return TDateTime(value - d); }

@@ -50,7 +50,7 @@ public:
     QString longTimeFormat = QStringLiteral("hh:nn:ss");
     QStringList shortMonthNames; // 12 entries, January first
     QStringList longMonthNames;
-    QStringList shortDayNames;   // 7 entries, Sunday first (as the stored formats count)
+    QStringList shortDayNames; // 7 entries, Sunday first (as the stored formats count)
     QStringList longDayNames;
     // Two-digit years are read into the century that puts them no more than
     // this many years before the current year (50: in 2025, 75..99 are
@@ -87,9 +87,9 @@ public:
 
     // --- dates ---
     QString formatDateTime(const QString& pattern, TDateTime value) const;
-    QString dateToStr(TDateTime value) const;      // short date format
-    QString timeToStr(TDateTime value) const;      // long time format
-    QString dateTimeToStr(TDateTime value) const;  // "c"
+    QString dateToStr(TDateTime value) const;     // short date format
+    QString timeToStr(TDateTime value) const;     // long time format
+    QString dateTimeToStr(TDateTime value) const; // "c"
     // Reads a date in the order of the short date format (day, month, year
     // numbers separated by the date separator; a missing year is this year).
     bool tryStrToDate(const QString& text, TDateTime& result) const;

@@ -107,8 +107,8 @@ QString DoubleToSingleQuotes(const QString& text);
 // ("a,b", ",", "('", "','", "')") gives "('a','b')". A plain text join: only
 // for values the program itself made (project numbers, status letters); user
 // text reaches a database only as a bound parameter.
-QString SqlInList(const QString& text, const QString& separator, const QString& prefix,
-                  const QString& joiner, const QString& suffix);
+QString SqlInList(const QString& text, const QString& separator, const QString& prefix, const QString& joiner,
+                  const QString& suffix);
 // An empty text becomes value; otherwise text + separator + value.
 void AddWithSeparator(QString& text, const QString& value, const QString& separator);
 // Appends every text of the array in order.
@@ -145,12 +145,9 @@ QString FloatToStrEmpty(double value);
 // 0 for ""; otherwise the text read with the program-wide decimal separator;
 // EConvertError when it is no number.
 double StrToFloatZero(const QString& text);
-// The text in Windows-1252 with a leading length byte; more than 255
-// characters raise EShortStringConvertError.
+// The text in Windows-1252 with a leading length byte (characters without a
+// code there become "?"); more than 255 characters raise
+// EShortStringConvertError.
 QByteArray StrToShortString(const QString& text);
-
-// Windows-1252 ("ANSI") conversions; characters without a code become "?".
-QByteArray ToWindows1252(const QString& text);
-QString FromWindows1252(const QByteArray& bytes);
 
 } // namespace tavo
