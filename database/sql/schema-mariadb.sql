@@ -1,0 +1,208 @@
+-- Tavo project database: the register tables of the main program and the
+-- tables of other programs that it touches. MariaDB / MySQL, utf8mb4.
+-- Schema version 1.
+--
+-- Column order is the order the programs rely on (rows are copied by field
+-- position as tab-separated text). Every column is text unless it holds a
+-- date, a date and time or a number by nature. Column sizes are our own
+-- choice throughout. Lines marked "invented" hold names that the programs do
+-- not give; a surrogate key that the programs do not name is always the last
+-- column ("invented key") and is hidden in the grids.
+--
+-- Applied statement by statement by tavo::ApplySchema (database/schema.h);
+-- every statement can run again on an existing database.
+
+-- Projects: one row per project, keyed by the project number.
+CREATE TABLE IF NOT EXISTS projstat (
+  prnr      VARCHAR(20)  NOT NULL,
+  promschr  VARCHAR(255) NULL,
+  s         VARCHAR(1)   NULL,      -- status letter: A D I P X Y Z
+  own       VARCHAR(10)  NULL,
+  init      VARCHAR(10)  NULL,
+  prplaats  VARCHAR(100) NULL,
+  prtoel    VARCHAR(255) NULL,
+  options   VARCHAR(50)  NULL,      -- option letters of [ProjectOptions]
+  opdrgev   VARCHAR(255) NULL,
+  projarch  VARCHAR(255) NULL,
+  PRIMARY KEY (prnr)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Contacts: one row per contact, keyed by idx.
+CREATE TABLE IF NOT EXISTS adres (
+  idx        INT          NOT NULL AUTO_INCREMENT,
+  tavoid     VARCHAR(40)  NULL,
+  voorspan   VARCHAR(50)  NULL,
+  x          VARCHAR(1)   NULL,
+  naam1      VARCHAR(255) NULL,
+  naam2      VARCHAR(255) NULL,
+  voornaam   VARCHAR(100) NULL,
+  init       VARCHAR(20)  NULL,
+  department VARCHAR(100) NULL,
+  jobtitle   VARCHAR(100) NULL,
+  pcbezoek   VARCHAR(20)  NULL,
+  hnr        VARCHAR(20)  NULL,
+  straat     VARCHAR(255) NULL,
+  plaats     VARCHAR(100) NULL,
+  postbus    VARCHAR(255) NULL,
+  postcode   VARCHAR(20)  NULL,
+  postplaats VARCHAR(100) NULL,
+  land       VARCHAR(100) NULL,
+  tel        VARCHAR(50)  NULL,
+  fax        VARCHAR(50)  NULL,
+  mobiel     VARCHAR(50)  NULL,
+  thuis      VARCHAR(50)  NULL,
+  email      VARCHAR(255) NULL,
+  www        VARCHAR(255) NULL,
+  options    VARCHAR(50)  NULL,     -- option letters of [ContactOptions]
+  geo        VARCHAR(100) NULL,
+  r          VARCHAR(1)   NULL,
+  aanhef     VARCHAR(100) NULL,
+  projekt    TEXT         NULL,     -- project numbers joined by ","
+  datum      DATE         NULL,
+  memo       TEXT         NULL,
+  memoxxx    TEXT         NULL,
+  skype      VARCHAR(255) NULL,
+  ftp        VARCHAR(255) NULL,
+  PRIMARY KEY (idx)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Incoming documents (stream "Ingekomen").
+CREATE TABLE IF NOT EXISTS i_nrs (
+  nummer  VARCHAR(10)  NOT NULL,    -- an integer held as text
+  lt      VARCHAR(1)   NULL,        -- document kind letter; empty is stored as "x"
+  prnr    VARCHAR(20)  NULL,
+  p       VARCHAR(1)   NULL,        -- publication letter: P X -
+  s       VARCHAR(1)   NULL,        -- status letter: 1-5 P C D F V X Z
+  aut     VARCHAR(10)  NULL,
+  own     VARCHAR(10)  NULL,
+  aan     VARCHAR(255) NULL,
+  datum   DATE         NULL,
+  betr    VARCHAR(255) NULL,
+  thema   VARCHAR(100) NULL,
+  pdate   DATE         NULL,
+  docid   VARCHAR(38)  NULL,        -- GUID text, braced (38) or bare (36)
+  id      INT          NOT NULL AUTO_INCREMENT,  -- invented key
+  PRIMARY KEY (id),
+  KEY i_nrs_nummer_lt (nummer, lt),
+  KEY i_nrs_prnr (prnr)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Outgoing documents (stream "Uitgegaan"): the same columns as i_nrs.
+CREATE TABLE IF NOT EXISTS w_nrs (
+  nummer  VARCHAR(10)  NOT NULL,
+  lt      VARCHAR(1)   NULL,
+  prnr    VARCHAR(20)  NULL,
+  p       VARCHAR(1)   NULL,
+  s       VARCHAR(1)   NULL,
+  aut     VARCHAR(10)  NULL,
+  own     VARCHAR(10)  NULL,
+  aan     VARCHAR(255) NULL,
+  datum   DATE         NULL,
+  betr    VARCHAR(255) NULL,
+  thema   VARCHAR(100) NULL,
+  pdate   DATE         NULL,
+  docid   VARCHAR(38)  NULL,
+  id      INT          NOT NULL AUTO_INCREMENT,  -- invented key
+  PRIMARY KEY (id),
+  KEY w_nrs_nummer_lt (nummer, lt),
+  KEY w_nrs_prnr (prnr)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Actions (stream "Acties").
+CREATE TABLE IF NOT EXISTS takenmemo (
+  prnr    VARCHAR(20)  NULL,
+  tijd    DATETIME     NULL,
+  van     VARCHAR(10)  NULL,
+  voor    VARCHAR(10)  NULL,
+  s       VARCHAR(1)   NULL,
+  betr    VARCHAR(255) NULL,
+  id      INT          NOT NULL AUTO_INCREMENT,  -- invented key
+  PRIMARY KEY (id),
+  KEY takenmemo_prnr_tijd (prnr, tijd)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Orders, declarations and hour budgets come from the invoicing and planning
+-- programs; the main program only lists them whole. Their columns here are
+-- invented, enough to list and to fill test rows.
+CREATE TABLE IF NOT EXISTS planopdr (
+  prnr         VARCHAR(20)   NULL,  -- invented
+  omschrijving VARCHAR(255)  NULL,  -- invented
+  datum        DATE          NULL,  -- invented
+  bedrag       DECIMAL(12,2) NULL,  -- invented
+  id           INT           NOT NULL AUTO_INCREMENT,  -- invented key
+  PRIMARY KEY (id)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+CREATE TABLE IF NOT EXISTS plandecl (
+  prnr         VARCHAR(20)   NULL,  -- invented
+  omschrijving VARCHAR(255)  NULL,  -- invented
+  datum        DATE          NULL,  -- invented
+  bedrag       DECIMAL(12,2) NULL,  -- invented
+  id           INT           NOT NULL AUTO_INCREMENT,  -- invented key
+  PRIMARY KEY (id)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+CREATE TABLE IF NOT EXISTS urenbudg (
+  prnr         VARCHAR(20)   NULL,  -- invented
+  omschrijving VARCHAR(255)  NULL,  -- invented
+  uren         DECIMAL(10,2) NULL,  -- invented
+  bedrag       DECIMAL(12,2) NULL,  -- invented
+  id           INT           NOT NULL AUTO_INCREMENT,  -- invented key
+  PRIMARY KEY (id)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Values for the pull-down lists of grid columns.
+CREATE TABLE IF NOT EXISTS gbnr (
+  veld         VARCHAR(64)   NULL,  -- invented: the column the value belongs to
+  waarde       VARCHAR(255)  NULL,  -- invented
+  omschrijving VARCHAR(255)  NULL,  -- invented
+  id           INT           NOT NULL AUTO_INCREMENT,  -- invented key
+  PRIMARY KEY (id)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Documentation rows, listed whole by the action "Documentatie".
+CREATE TABLE IF NOT EXISTS docinfo (
+  onderwerp    VARCHAR(255)  NULL,  -- invented
+  tekst        TEXT          NULL,  -- invented
+  datum        DATE          NULL,  -- invented
+  id           INT           NOT NULL AUTO_INCREMENT,  -- invented key
+  PRIMARY KEY (id)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Calendar periods, one row per month: year, month 1-12, year * 100 + month.
+CREATE TABLE IF NOT EXISTS periode (
+  jaar     INT NOT NULL,            -- invented name
+  maand    INT NOT NULL,            -- invented name
+  periode  INT NOT NULL,            -- invented name
+  PRIMARY KEY (periode)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Drawings (the drawing register program); the field order matters: the
+-- record editor's option letters "a" to "n" follow it.
+CREATE TABLE IF NOT EXISTS teknrs (
+  prnr     VARCHAR(20)  NOT NULL,
+  aut      VARCHAR(10)  NOT NULL,
+  fase     VARCHAR(10)  NULL,
+  tnr      VARCHAR(20)  NOT NULL,
+  p        VARCHAR(1)   NULL,
+  s        VARCHAR(1)   NULL,
+  onderw   VARCHAR(255) NULL,
+  schaal   VARCHAR(20)  NULL,
+  formaat  VARCHAR(10)  NULL,
+  tekdat   DATE         NULL,
+  tekwak   VARCHAR(2)   NULL,       -- letter of the current change
+  tekakt   DATE         NULL,       -- date of the current change
+  docid    VARCHAR(38)  NULL,
+  pdate    DATE         NULL,
+  PRIMARY KEY (prnr, aut, tnr)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Archive locations of a project.
+CREATE TABLE IF NOT EXISTS tekloc (
+  prnr       VARCHAR(20)  NULL,
+  onderdeel  VARCHAR(255) NULL,
+  locatie    VARCHAR(255) NULL,
+  id         INT          NOT NULL AUTO_INCREMENT,  -- invented key
+  PRIMARY KEY (id),
+  KEY tekloc_prnr_onderdeel (prnr, onderdeel)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;

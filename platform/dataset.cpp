@@ -1,0 +1,1775 @@
+#include "platform/dataset.h"
+
+#include "platform/filterexpr.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlIndex>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace tavo {
+
+namespace {
+
+QString sqlErrorText(const QSqlError& e)
+{
+    QString text = e.databaseText().trimmed();
+    if (text.isEmpty())
+        text = e.driverText().trimmed();
+    if (text.isEmpty())
+        text = e.text().trimmed();
+    return text;
+}
+
+bool isMySqlDriver(const QSqlDatabase& db)
+{
+    return db.driverName() == QLatin1String("QMARIADB") || db.driverName() == QLatin1String("QMYSQL");
+}
+
+// Column types as the MySQL/MariaDB client library numbers them.
+FieldType mysqlFieldType(int typeId, QMetaType meta, bool autoValue)
+{
+    const bool binary = meta.id() == QMetaType::QByteArray;
+    switch (typeId) {
+    case 1:  // TINY
+    case 2:  // SHORT
+    case 13: // YEAR
+        return autoValue ? FieldType::AutoInc : FieldType::Smallint;
+    case 3: // LONG
+    case 9: // INT24
+        return autoValue ? FieldType::AutoInc : FieldType::Integer;
+    case 8: // LONGLONG
+        return autoValue ? FieldType::AutoInc : FieldType::Largeint;
+    case 16: // BIT
+        return FieldType::Largeint;
+    case 4: // FLOAT
+    case 5: // DOUBLE
+        return FieldType::Float;
+    case 0:   // DECIMAL
+    case 246: // NEWDECIMAL
+        return FieldType::BCD;
+    case 10: // DATE
+    case 14: // NEWDATE
+        return FieldType::Date;
+    case 11: // TIME
+        return FieldType::Time;
+    case 7:  // TIMESTAMP
+    case 12: // DATETIME
+        return FieldType::DateTime;
+    case 249: // TINY_BLOB
+    case 250: // MEDIUM_BLOB
+    case 251: // LONG_BLOB
+    case 252: // BLOB (also TEXT)
+        return binary ? FieldType::Blob : FieldType::WideMemo;
+    case 15:  // VARCHAR
+    case 253: // VAR_STRING
+    case 254: // STRING
+    case 247: // ENUM
+    case 248: // SET
+        return binary ? FieldType::Blob : FieldType::String;
+    default:
+        return FieldType::Unknown;
+    }
+}
+
+FieldType metaFieldType(QMetaType meta, bool autoValue, int length)
+{
+    switch (meta.id()) {
+    case QMetaType::QString:
+        return (length <= 0 || length > 8000) ? FieldType::WideMemo : FieldType::String;
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return autoValue ? FieldType::AutoInc : FieldType::Smallint;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+        return autoValue ? FieldType::AutoInc : FieldType::Integer;
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return autoValue ? FieldType::AutoInc : FieldType::Largeint;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return FieldType::Float;
+    case QMetaType::Bool:
+        return FieldType::Boolean;
+    case QMetaType::QDate:
+        return FieldType::Date;
+    case QMetaType::QTime:
+        return FieldType::Time;
+    case QMetaType::QDateTime:
+        return FieldType::DateTime;
+    case QMetaType::QByteArray:
+        return FieldType::Blob;
+    default:
+        return FieldType::Unknown;
+    }
+}
+
+bool isTextType(FieldType t)
+{
+    return t == FieldType::String || t == FieldType::WideString || t == FieldType::Memo ||
+           t == FieldType::WideMemo;
+}
+
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    const bool an = a.isNull(), bn = b.isNull();
+    if (an || bn)
+        return an == bn;
+    if (a.metaType() == b.metaType())
+        return a == b;
+    return QVariant::compare(a, b) == QPartialOrdering::Equivalent;
+}
+
+QByteArray bookmarkOf(quint64 id)
+{
+    QByteArray b(sizeof id, Qt::Uninitialized);
+    std::memcpy(b.data(), &id, sizeof id);
+    return b;
+}
+
+bool idOfBookmark(const QByteArray& b, quint64* id)
+{
+    if (b.size() != int(sizeof *id))
+        return false;
+    std::memcpy(id, b.constData(), sizeof *id);
+    return *id != 0;
+}
+
+} // namespace
+
+DatasetFormats& DatasetFormatSettings()
+{
+    static DatasetFormats formats;
+    return formats;
+}
+
+QString FieldTypeName(FieldType type)
+{
+    switch (type) {
+    case FieldType::Unknown:
+        return QStringLiteral("Unknown");
+    case FieldType::String:
+        return QStringLiteral("String");
+    case FieldType::WideString:
+        return QStringLiteral("WideString");
+    case FieldType::Memo:
+        return QStringLiteral("Memo");
+    case FieldType::WideMemo:
+        return QStringLiteral("WideMemo");
+    case FieldType::Smallint:
+        return QStringLiteral("Smallint");
+    case FieldType::Integer:
+        return QStringLiteral("Integer");
+    case FieldType::AutoInc:
+        return QStringLiteral("AutoInc");
+    case FieldType::Largeint:
+        return QStringLiteral("Largeint");
+    case FieldType::Float:
+        return QStringLiteral("Float");
+    case FieldType::BCD:
+        return QStringLiteral("BCD");
+    case FieldType::Boolean:
+        return QStringLiteral("Boolean");
+    case FieldType::Date:
+        return QStringLiteral("Date");
+    case FieldType::Time:
+        return QStringLiteral("Time");
+    case FieldType::DateTime:
+        return QStringLiteral("DateTime");
+    case FieldType::Blob:
+        return QStringLiteral("Blob");
+    }
+    return {};
+}
+
+// ---------------------------------------------------------------- Field
+
+void Field::SetDisplayLabel(const QString& label)
+{
+    m_displayLabel = label;
+    if (m_dataset)
+        m_dataset->notifyChanged();
+}
+
+void Field::SetVisible(bool on)
+{
+    if (m_visible == on)
+        return;
+    m_visible = on;
+    if (m_dataset)
+        m_dataset->notifyChanged();
+}
+
+int Field::DisplayWidth() const
+{
+    if (m_displayWidth > 0)
+        return m_displayWidth;
+    switch (m_type) {
+    case FieldType::String:
+    case FieldType::WideString:
+        return m_size > 0 ? m_size : 20;
+    case FieldType::Date:
+        return 10;
+    case FieldType::DateTime:
+        return 18;
+    case FieldType::Smallint:
+        return 6;
+    case FieldType::Integer:
+    case FieldType::AutoInc:
+        return 11;
+    case FieldType::Largeint:
+        return 15;
+    case FieldType::Boolean:
+        return 5;
+    default:
+        return 10;
+    }
+}
+
+bool Field::IsBlob() const
+{
+    return m_type == FieldType::Blob || m_type == FieldType::Memo || m_type == FieldType::WideMemo;
+}
+
+bool Field::IsText() const
+{
+    return isTextType(m_type);
+}
+
+QVariant Field::Value() const
+{
+    return m_dataset->currentValue(m_index);
+}
+
+QVariant Field::OldValue() const
+{
+    return m_dataset->originalValue(m_index);
+}
+
+bool Field::IsNull() const
+{
+    return Value().isNull();
+}
+
+QString Field::TextOf(const QVariant& v) const
+{
+    if (v.isNull() || !v.isValid())
+        return {};
+    const DatasetFormats& f = DatasetFormatSettings();
+    switch (v.metaType().id()) {
+    case QMetaType::QDate:
+        return v.toDate().toString(f.dateFormat);
+    case QMetaType::QTime:
+        return v.toTime().toString(f.timeFormat);
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        if (m_type == FieldType::Date || dt.time() == QTime(0, 0))
+            return dt.date().toString(f.dateFormat);
+        return dt.toString(f.dateTimeFormat);
+    }
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        QString s = QString::number(v.toDouble(), 'g', 15);
+        if (f.decimalSeparator != QLatin1Char('.'))
+            s.replace(QLatin1Char('.'), f.decimalSeparator);
+        return s;
+    }
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::QByteArray:
+        return QString::fromUtf8(v.toByteArray());
+    default:
+        if (m_type == FieldType::BCD && f.decimalSeparator != QLatin1Char('.'))
+            return v.toString().replace(QLatin1Char('.'), f.decimalSeparator);
+        return v.toString();
+    }
+}
+
+QString Field::AsString() const
+{
+    return TextOf(Value());
+}
+
+int Field::AsInteger() const
+{
+    return int(AsLargeInt());
+}
+
+qint64 Field::AsLargeInt() const
+{
+    const QVariant v = Value();
+    if (v.isNull())
+        return 0;
+    bool ok = false;
+    qint64 n = v.toLongLong(&ok);
+    if (!ok) {
+        const double d = AsFloat();
+        n = qint64(std::llround(d));
+    }
+    return n;
+}
+
+double Field::AsFloat() const
+{
+    const QVariant v = Value();
+    if (v.isNull())
+        return 0;
+    bool ok = false;
+    double d = v.toDouble(&ok);
+    if (!ok && v.metaType().id() == QMetaType::QString) {
+        QString s = v.toString().trimmed();
+        s.replace(DatasetFormatSettings().decimalSeparator, QLatin1Char('.'));
+        d = s.toDouble(&ok);
+    }
+    return ok ? d : 0;
+}
+
+bool Field::AsBoolean() const
+{
+    const QVariant v = Value();
+    if (v.isNull())
+        return false;
+    if (v.metaType().id() == QMetaType::QString) {
+        const QString s = v.toString().trimmed().toLower();
+        return s == QLatin1String("true") || s == QLatin1String("t") || s == QLatin1String("1") ||
+               s == QLatin1String("y") || s == QLatin1String("j");
+    }
+    return v.toBool();
+}
+
+QDateTime Field::AsDateTime() const
+{
+    const QVariant v = Value();
+    if (v.isNull())
+        return {};
+    switch (v.metaType().id()) {
+    case QMetaType::QDate:
+        return QDateTime(v.toDate(), QTime(0, 0));
+    case QMetaType::QDateTime:
+        return v.toDateTime();
+    case QMetaType::QTime:
+        return QDateTime(QDate(1899, 12, 30), v.toTime());
+    default: {
+        bool ok = false;
+        const QVariant parsed = ValueFromText(v.toString(), &ok);
+        if (ok && parsed.metaType().id() == QMetaType::QDateTime)
+            return parsed.toDateTime();
+        if (ok && parsed.metaType().id() == QMetaType::QDate)
+            return QDateTime(parsed.toDate(), QTime(0, 0));
+        const DatasetFormats& f = DatasetFormatSettings();
+        for (const QString& fmt : {f.dateTimeFormat, QStringLiteral("yyyy-MM-dd HH:mm:ss")}) {
+            const QDateTime dt = QDateTime::fromString(v.toString().trimmed(), fmt);
+            if (dt.isValid())
+                return dt;
+        }
+        for (const QString& fmt : {f.dateFormat, QStringLiteral("yyyy-MM-dd")}) {
+            const QDate d = QDate::fromString(v.toString().trimmed(), fmt);
+            if (d.isValid())
+                return QDateTime(d, QTime(0, 0));
+        }
+        return {};
+    }
+    }
+}
+
+QDate Field::AsDate() const
+{
+    return AsDateTime().date();
+}
+
+QVariant Field::ValueFromText(const QString& text, bool* ok) const
+{
+    bool good = true;
+    QVariant result;
+    const DatasetFormats& f = DatasetFormatSettings();
+    const QString t = text.trimmed();
+    if (isTextType(m_type) || m_type == FieldType::Unknown) {
+        result = text;
+    } else if (m_type == FieldType::Blob) {
+        result = text.toUtf8();
+    } else if (t.isEmpty()) {
+        result = QVariant(); // an empty text clears a non-text field
+    } else {
+        switch (m_type) {
+        case FieldType::Smallint:
+        case FieldType::Integer:
+        case FieldType::AutoInc:
+        case FieldType::Largeint: {
+            const qlonglong n = t.toLongLong(&good);
+            if (good)
+                result = m_type == FieldType::Largeint ? QVariant(n) : QVariant(int(n));
+            if (good && m_type != FieldType::Largeint && (n > INT_MAX || n < INT_MIN))
+                good = false;
+            break;
+        }
+        case FieldType::Float:
+        case FieldType::BCD: {
+            QString s = t;
+            if (f.decimalSeparator != QLatin1Char('.')) {
+                s.remove(QLatin1Char(f.decimalSeparator == QLatin1Char(',') ? '.' : ','));
+                s.replace(f.decimalSeparator, QLatin1Char('.'));
+            }
+            const double d = s.toDouble(&good);
+            if (good)
+                result = d;
+            break;
+        }
+        case FieldType::Boolean: {
+            const QString l = t.toLower();
+            if (l == QLatin1String("true") || l == QLatin1String("1") || l == QLatin1String("t"))
+                result = true;
+            else if (l == QLatin1String("false") || l == QLatin1String("0") || l == QLatin1String("f"))
+                result = false;
+            else
+                good = false;
+            break;
+        }
+        case FieldType::Date: {
+            QDate d = QDate::fromString(t, f.dateFormat);
+            if (!d.isValid())
+                d = QDate::fromString(t, Qt::ISODate);
+            if (!d.isValid()) {
+                const QDateTime dt = QDateTime::fromString(t, f.dateTimeFormat);
+                d = dt.date();
+            }
+            good = d.isValid();
+            if (good)
+                result = d;
+            break;
+        }
+        case FieldType::Time: {
+            QTime tm = QTime::fromString(t, f.timeFormat);
+            if (!tm.isValid())
+                tm = QTime::fromString(t, Qt::ISODate);
+            good = tm.isValid();
+            if (good)
+                result = tm;
+            break;
+        }
+        case FieldType::DateTime: {
+            QDateTime dt = QDateTime::fromString(t, f.dateTimeFormat);
+            if (!dt.isValid())
+                dt = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            if (!dt.isValid())
+                dt = QDateTime::fromString(t, Qt::ISODate);
+            if (!dt.isValid()) {
+                QDate d = QDate::fromString(t, f.dateFormat);
+                if (!d.isValid())
+                    d = QDate::fromString(t, Qt::ISODate);
+                if (d.isValid())
+                    dt = QDateTime(d, QTime(0, 0));
+            }
+            good = dt.isValid();
+            if (good)
+                result = dt;
+            break;
+        }
+        default:
+            result = text;
+            break;
+        }
+    }
+    if (ok)
+        *ok = good;
+    return good ? result : QVariant();
+}
+
+void Field::SetAsString(const QString& value)
+{
+    bool ok = true;
+    const QVariant v = ValueFromText(value, &ok);
+    if (!ok)
+        throw DatasetError(QStringLiteral("'%1' is geen geldige waarde voor veld '%2'").arg(value, m_name));
+    SetValue(v);
+}
+
+void Field::SetAsDateTime(const QDateTime& value)
+{
+    if (!value.isValid())
+        SetValue(QVariant());
+    else if (m_type == FieldType::Date)
+        SetValue(value.date());
+    else if (m_type == FieldType::Time)
+        SetValue(value.time());
+    else if (isTextType(m_type))
+        SetValue(TextOf(value));
+    else
+        SetValue(value);
+}
+
+void Field::SetValue(const QVariant& value)
+{
+    QVariant v = value;
+    if (v.isValid() && !v.isNull()) {
+        // Bring the value to the field's own type, so that posts and compares
+        // see what the column holds.
+        if (v.metaType().id() == QMetaType::QString && !isTextType(m_type) && m_type != FieldType::Unknown) {
+            bool ok = true;
+            v = ValueFromText(v.toString(), &ok);
+            if (!ok)
+                throw DatasetError(QStringLiteral("'%1' is geen geldige waarde voor veld '%2'")
+                                       .arg(value.toString(), m_name));
+        } else if (isTextType(m_type) && v.metaType().id() != QMetaType::QString) {
+            v = TextOf(v);
+        } else if (m_metaType.isValid() && v.metaType() != m_metaType && v.canConvert(m_metaType) &&
+                   m_type != FieldType::Unknown) {
+            QVariant c = v;
+            if (c.convert(m_metaType))
+                v = c;
+        }
+    } else {
+        v = QVariant();
+    }
+    m_dataset->setFieldValue(this, v);
+}
+
+// ---------------------------------------------------------------- Dataset
+
+Dataset::Dataset(QObject* parent) : QObject(parent) {}
+
+Dataset::Dataset(const QSqlDatabase& db, QObject* parent) : QObject(parent)
+{
+    SetConnection(db);
+}
+
+Dataset::~Dataset()
+{
+    // Closing on destruction must not run the data module's handlers.
+    BeforeClose = nullptr;
+    AfterClose = nullptr;
+    BeforeCancel = nullptr;
+    AfterCancel = nullptr;
+    m_disableCount = 1;
+    Close();
+}
+
+void Dataset::SetConnection(const QSqlDatabase& db)
+{
+    m_connectionName = db.connectionName();
+}
+
+void Dataset::SetConnectionName(const QString& name)
+{
+    m_connectionName = name;
+}
+
+QSqlDatabase Dataset::database() const
+{
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
+void Dataset::SetSQL(const QString& sql)
+{
+    if (Active())
+        Close();
+    m_sql = sql;
+}
+
+void Dataset::SetParam(const QString& name, const QVariant& value)
+{
+    m_params.insert(name.startsWith(QLatin1Char(':')) ? name.mid(1) : name, value);
+}
+
+QVariant Dataset::Param(const QString& name) const
+{
+    return m_params.value(name.startsWith(QLatin1Char(':')) ? name.mid(1) : name);
+}
+
+void Dataset::SetUpdateTableName(const QString& table)
+{
+    m_updateTable = table;
+    m_updateTableSet = !table.isEmpty();
+    m_keyLoaded = false;
+}
+
+bool Dataset::fire(const Event& event)
+{
+    if (!event)
+        return true;
+    try {
+        event(*this);
+    } catch (const DatasetAbort&) {
+        return false;
+    }
+    return true;
+}
+
+void Dataset::Abort()
+{
+    throw DatasetAbort();
+}
+
+bool Dataset::Open()
+{
+    if (Active())
+        return true;
+    m_lastError.clear();
+    if (!fire(BeforeOpen))
+        return false;
+    if (!fetch(m_sql, m_params))
+        return false;
+    m_state = DatasetState::Browse;
+    rebuildView(0);
+    setCursor(m_view.empty() ? -1 : 0);
+    m_bof = true;
+    m_eof = m_view.empty();
+    fire(AfterOpen);
+    notifyState();
+    notifyChanged();
+    fire(AfterScroll);
+    return true;
+}
+
+bool Dataset::Open(const QString& sql, const QVariantMap& params)
+{
+    Close();
+    m_sql = sql;
+    m_params = params;
+    return Open();
+}
+
+bool Dataset::SetActive(bool on)
+{
+    if (on)
+        return Open();
+    Close();
+    return true;
+}
+
+bool Dataset::fetch(const QString& sql, const QVariantMap& params)
+{
+    QSqlDatabase db = database();
+    if (!db.isValid() || !db.isOpen()) {
+        m_lastError = QStringLiteral("Geen verbinding met de database");
+        return false;
+    }
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    bool ok;
+    if (params.isEmpty()) {
+        ok = q.exec(sql);
+    } else {
+        ok = q.prepare(sql);
+        if (ok) {
+            for (auto it = params.cbegin(); it != params.cend(); ++it)
+                q.bindValue(QLatin1Char(':') + it.key(), it.value());
+            ok = q.exec();
+        }
+    }
+    if (!ok) {
+        m_lastError = sqlErrorText(q.lastError());
+        return false;
+    }
+    if (!q.isSelect()) {
+        m_lastError = QStringLiteral("De opdracht geeft geen rijen terug");
+        return false;
+    }
+    setupFields(q.record());
+    m_rows.clear();
+    const int n = FieldCount();
+    if (q.size() > 0)
+        m_rows.reserve(size_t(q.size()));
+    while (q.next()) {
+        auto row = std::make_unique<Row>();
+        row->id = m_nextId++;
+        row->values.reserve(size_t(n));
+        for (int i = 0; i < n; ++i)
+            row->values.push_back(q.value(i));
+        m_rows.push_back(std::move(row));
+    }
+    if (q.lastError().isValid()) {
+        m_lastError = sqlErrorText(q.lastError());
+        m_rows.clear();
+        return false;
+    }
+    return true;
+}
+
+void Dataset::setupFields(const QSqlRecord& record)
+{
+    // Keep display labels, visibility and widths that the data module set
+    // on an earlier open of the same columns.
+    QHash<QString, Field> previous;
+    for (const auto& f : m_fields)
+        previous.insert(f->m_name.toLower(), *f);
+    m_fields.clear();
+    const QSqlDatabase db = database();
+    const bool mysql = isMySqlDriver(db);
+    QString commonTable;
+    bool oneTable = true;
+    for (int i = 0; i < record.count(); ++i) {
+        const QSqlField sf = record.field(i);
+        auto f = std::make_unique<Field>();
+        f->m_dataset = this;
+        f->m_index = i;
+        f->m_name = sf.name();
+        f->m_table = sf.tableName();
+        f->m_metaType = sf.metaType();
+        f->m_autoValue = sf.isAutoValue();
+        f->m_type = mysql ? mysqlFieldType(sf.typeID(), sf.metaType(), sf.isAutoValue()) : FieldType::Unknown;
+        if (f->m_type == FieldType::Unknown)
+            f->m_type = metaFieldType(sf.metaType(), sf.isAutoValue(), int(sf.length()));
+        if (f->m_type == FieldType::String || f->m_type == FieldType::WideString) {
+            int len = int(sf.length());
+            // The client library reports lengths in bytes of the connection's
+            // character set (utf8mb4: four per character).
+            if (mysql && len > 0)
+                len = (len % 4 == 0) ? len / 4 : ((len % 3 == 0) ? len / 3 : len);
+            f->m_size = qMax(0, len);
+        }
+        f->m_required = sf.requiredStatus() == QSqlField::Required && !sf.isAutoValue();
+        f->m_readOnly = sf.isAutoValue() || f->m_table.isEmpty();
+        const auto prev = previous.constFind(f->m_name.toLower());
+        if (prev != previous.constEnd()) {
+            f->m_displayLabel = prev->m_displayLabel;
+            f->m_visible = prev->m_visible;
+            f->m_displayWidth = prev->m_displayWidth;
+        }
+        if (!f->m_table.isEmpty()) {
+            if (commonTable.isEmpty())
+                commonTable = f->m_table;
+            else if (commonTable.compare(f->m_table, Qt::CaseInsensitive) != 0)
+                oneTable = false;
+        }
+        m_fields.push_back(std::move(f));
+    }
+    if (!m_updateTableSet) {
+        m_updateTable = oneTable ? commonTable : QString();
+        // The client library names the table as the query does; an alias
+        // ("FROM docs d") is resolved to the table it stands for.
+        if (!m_updateTable.isEmpty() && db.record(m_updateTable).isEmpty()) {
+            const QRegularExpression alias(
+                QStringLiteral("\\b(?:FROM|JOIN)\\s+`?(\\w+)`?\\s+(?:AS\\s+)?`?%1`?(?:\\W|$)")
+                    .arg(QRegularExpression::escape(m_updateTable)),
+                QRegularExpression::CaseInsensitiveOption);
+            const QRegularExpressionMatch m = alias.match(m_sql);
+            m_updateTable = m.hasMatch() ? m.captured(1) : QString();
+        }
+    }
+    m_keyLoaded = false;
+    // Fields of another table than the one written to cannot be posted.
+    // A query may name the table by an alias ("FROM docs d"): then the alias
+    // of the first column that the table has stands for it.
+    m_updateAlias = m_updateTable;
+    if (!m_updateTable.isEmpty()) {
+        bool direct = false;
+        for (const auto& f : m_fields)
+            direct = direct || f->m_table.compare(m_updateTable, Qt::CaseInsensitive) == 0;
+        if (!direct) {
+            const QSqlRecord tableRecord = db.record(m_updateTable);
+            m_updateAlias.clear();
+            for (const auto& f : m_fields)
+                if (!f->m_table.isEmpty() && tableRecord.contains(f->m_name)) {
+                    m_updateAlias = f->m_table;
+                    break;
+                }
+        }
+        for (auto& f : m_fields)
+            if (f->m_table.compare(m_updateAlias, Qt::CaseInsensitive) != 0 || m_updateAlias.isEmpty())
+                f->m_readOnly = true;
+    }
+    // The sort spec and the filter refer to field positions: bind them again.
+    if (!m_indexFieldNames.isEmpty()) {
+        QString error;
+        std::vector<SortKey> keys;
+        if (parseSort(m_indexFieldNames, &keys, &error))
+            m_sortKeys = keys;
+        else
+            m_sortKeys.clear();
+    }
+    m_filterExpr.reset();
+    if (m_filtered && !m_filterText.trimmed().isEmpty()) {
+        std::vector<FilterExpression::Column> cols;
+        for (const auto& f : m_fields)
+            cols.push_back({f->m_name, f->m_type});
+        m_filterExpr = FilterExpression::Parse(m_filterText, cols, m_filterOptions, &m_filterError);
+        if (!m_filterExpr)
+            m_filtered = false;
+    }
+}
+
+void Dataset::Close()
+{
+    if (!Active())
+        return;
+    if (m_state == DatasetState::Edit || m_state == DatasetState::Insert)
+        Cancel();
+    fire(BeforeClose);
+    m_rows.clear();
+    m_view.clear();
+    m_buffer.clear();
+    m_insertRow.reset();
+    m_cursor = -1;
+    m_eof = m_bof = true;
+    m_state = DatasetState::Inactive;
+    m_modified = false;
+    fire(AfterClose);
+    notifyState();
+    notifyChanged();
+}
+
+bool Dataset::Refresh()
+{
+    if (!Active())
+        return false;
+    if (!CheckBrowseMode())
+        return false;
+    QStringList keyNames = m_keyLoaded || loadPrimaryKey() ? m_primaryKey : QStringList();
+    QVariantList keyValues;
+    if (m_cursor >= 0)
+        for (const QString& k : keyNames)
+            keyValues << FieldByName(k)->Value();
+    const int recNo = RecNo();
+    DisableControls();
+    std::vector<std::unique_ptr<Row>> oldRows;
+    oldRows.swap(m_rows);
+    if (!fetch(m_sql, m_params)) {
+        m_rows.swap(oldRows);
+        EnableControls();
+        return false;
+    }
+    rebuildView(0);
+    bool found = false;
+    if (!keyValues.isEmpty())
+        found = Locate(keyNames.join(QLatin1Char(';')), keyValues);
+    if (!found)
+        setCursor(m_view.empty() ? -1 : qBound(0, recNo - 1, int(m_view.size()) - 1));
+    m_eof = m_bof = m_view.empty();
+    m_pendingNotify = true;
+    EnableControls();
+    return true;
+}
+
+// ------------------------------------------------------------ fields
+
+Field* Dataset::Fields(int index) const
+{
+    if (index < 0 || index >= FieldCount())
+        throw DatasetError(QStringLiteral("Veldnummer %1 bestaat niet").arg(index));
+    return m_fields[size_t(index)].get();
+}
+
+Field* Dataset::FindField(const QString& name) const
+{
+    for (const auto& f : m_fields)
+        if (f->m_name.compare(name, Qt::CaseInsensitive) == 0)
+            return f.get();
+    return nullptr;
+}
+
+Field* Dataset::FieldByName(const QString& name) const
+{
+    Field* f = FindField(name);
+    if (!f) {
+        const QString owner = m_name.isEmpty() ? QString() : m_name + QStringLiteral(": ");
+        throw DatasetError(owner + QStringLiteral("Veld '%1' niet gevonden").arg(name));
+    }
+    return f;
+}
+
+QStringList Dataset::FieldNames() const
+{
+    QStringList names;
+    for (const auto& f : m_fields)
+        names << f->m_name;
+    return names;
+}
+
+QVariant Dataset::currentValue(int field) const
+{
+    if (m_evalRow)
+        return m_evalRow->values[size_t(field)];
+    if (m_state == DatasetState::Edit || m_state == DatasetState::Insert)
+        return m_buffer[size_t(field)];
+    if (m_cursor >= 0 && m_cursor < int(m_view.size()))
+        return m_view[size_t(m_cursor)]->values[size_t(field)];
+    return {};
+}
+
+QVariant Dataset::originalValue(int field) const
+{
+    if (m_state == DatasetState::Insert)
+        return {};
+    if (m_cursor >= 0 && m_cursor < int(m_view.size()))
+        return m_view[size_t(m_cursor)]->values[size_t(field)];
+    return {};
+}
+
+QVariant Dataset::ValueAt(int row, int fieldIndex) const
+{
+    if (row < 0 || row >= int(m_view.size()) || fieldIndex < 0 || fieldIndex >= FieldCount())
+        return {};
+    if (row == m_cursor && (m_state == DatasetState::Edit || m_state == DatasetState::Insert))
+        return m_buffer[size_t(fieldIndex)];
+    return m_view[size_t(row)]->values[size_t(fieldIndex)];
+}
+
+void Dataset::setFieldValue(Field* field, const QVariant& value)
+{
+    if (m_state != DatasetState::Edit && m_state != DatasetState::Insert) {
+        const QString owner = m_name.isEmpty() ? QString() : m_name + QStringLiteral(": ");
+        throw DatasetError(owner + QStringLiteral("Dataset is niet in wijzig- of invoegmodus"));
+    }
+    if (field->m_readOnly)
+        throw DatasetError(QStringLiteral("Veld '%1' kan niet worden gewijzigd").arg(field->m_name));
+    QVariant& slot = m_buffer[size_t(field->m_index)];
+    if (sameValue(slot, value) && slot.isNull() == value.isNull())
+        return;
+    slot = value;
+    m_modified = true;
+    if (m_cursor >= 0)
+        notifyRecord(m_cursor);
+}
+
+// ------------------------------------------------------------ view, sort
+
+bool Dataset::parseSort(const QString& spec, std::vector<SortKey>* keys, QString* error) const
+{
+    keys->clear();
+    for (const QString& raw : spec.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString part = raw.trimmed();
+        if (part.isEmpty())
+            continue;
+        const int colon = int(part.indexOf(QLatin1Char(':')));
+        const QString name = (colon < 0 ? part : part.left(colon)).trimmed();
+        const QString flags = colon < 0 ? QString() : part.mid(colon + 1).trimmed().toUpper();
+        const Field* f = FindField(name);
+        if (!f) {
+            *error = QStringLiteral("Veld '%1' niet gevonden").arg(name);
+            return false;
+        }
+        SortKey k;
+        k.field = f->m_index;
+        for (QChar c : flags) {
+            if (c == QLatin1Char('D'))
+                k.descending = true;
+            else if (c == QLatin1Char('A'))
+                k.descending = false;
+            else if (c == QLatin1Char('N'))
+                k.caseInsensitive = true;
+            else {
+                *error = QStringLiteral("Ongeldige sorteeraanduiding '%1'").arg(part);
+                return false;
+            }
+        }
+        keys->push_back(k);
+    }
+    return true;
+}
+
+bool Dataset::rowLess(const Row* a, const Row* b) const
+{
+    for (const SortKey& k : m_sortKeys) {
+        const QVariant& va = a->values[size_t(k.field)];
+        const QVariant& vb = b->values[size_t(k.field)];
+        int c;
+        const bool an = va.isNull(), bn = vb.isNull();
+        if (an || bn) {
+            c = an == bn ? 0 : (an ? -1 : 1);
+        } else if (va.metaType().id() == QMetaType::QString && vb.metaType().id() == QMetaType::QString) {
+            c = QString::compare(*static_cast<const QString*>(va.constData()),
+                                 *static_cast<const QString*>(vb.constData()),
+                                 k.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
+        } else {
+            const QPartialOrdering o = QVariant::compare(va, vb);
+            c = o == QPartialOrdering::Less ? -1 : (o == QPartialOrdering::Greater ? 1 : 0);
+        }
+        if (c != 0)
+            return k.descending ? c > 0 : c < 0;
+    }
+    return false;
+}
+
+void Dataset::sortView()
+{
+    if (m_sortKeys.empty())
+        return;
+    std::stable_sort(m_view.begin(), m_view.end(),
+                     [this](const Row* a, const Row* b) { return rowLess(a, b); });
+}
+
+bool Dataset::passesFilter(const Row* row)
+{
+    if (!m_filtered)
+        return true;
+    if (m_filterExpr && !m_filterExpr->Evaluate(row->values.data()))
+        return false;
+    if (OnFilterRecord) {
+        m_evalRow = row;
+        bool pass = true;
+        try {
+            pass = OnFilterRecord(*this);
+        } catch (...) {
+            m_evalRow = nullptr;
+            throw;
+        }
+        m_evalRow = nullptr;
+        return pass;
+    }
+    return true;
+}
+
+void Dataset::rebuildView(quint64 keepId)
+{
+    m_view.clear();
+    m_view.reserve(m_rows.size());
+    for (const auto& r : m_rows)
+        if (passesFilter(r.get()))
+            m_view.push_back(r.get());
+    sortView();
+    if (keepId) {
+        const int i = viewIndexOf(keepId);
+        m_cursor = i >= 0 ? i : (m_view.empty() ? -1 : 0);
+    }
+}
+
+int Dataset::viewIndexOf(quint64 id) const
+{
+    for (size_t i = 0; i < m_view.size(); ++i)
+        if (m_view[i]->id == id)
+            return int(i);
+    return -1;
+}
+
+void Dataset::SetIndexFieldNames(const QString& spec)
+{
+    if (!Active()) {
+        m_indexFieldNames = spec;
+        m_sortKeys.clear();
+        return;
+    }
+    std::vector<SortKey> keys;
+    QString error;
+    if (!parseSort(spec, &keys, &error))
+        throw DatasetError(error);
+    CheckBrowseMode();
+    m_indexFieldNames = spec;
+    m_sortKeys = keys;
+    const quint64 current = m_cursor >= 0 ? m_view[size_t(m_cursor)]->id : 0;
+    rebuildView(current);
+    if (!current)
+        setCursor(m_view.empty() ? -1 : 0);
+    notifyChanged();
+}
+
+bool Dataset::SetFilter(const QString& text)
+{
+    if (text == m_filterText && (m_filterExpr || !m_filtered))
+        return m_filterError.isEmpty();
+    m_filterText = text;
+    if (m_filtered)
+        return SetFiltered(true);
+    m_filterError.clear();
+    return true;
+}
+
+bool Dataset::SetFilterOptions(FilterOptions options)
+{
+    m_filterOptions = options;
+    if (m_filtered)
+        return SetFiltered(true);
+    return true;
+}
+
+bool Dataset::SetFiltered(bool on)
+{
+    m_filterError.clear();
+    std::unique_ptr<FilterExpression> expr;
+    if (on && !m_filterText.trimmed().isEmpty() && !m_fields.empty()) {
+        std::vector<FilterExpression::Column> cols;
+        cols.reserve(m_fields.size());
+        for (const auto& f : m_fields)
+            cols.push_back({f->m_name, f->m_type});
+        expr = FilterExpression::Parse(m_filterText, cols, m_filterOptions, &m_filterError);
+        if (!expr) {
+            // A filter that does not read leaves filtering off.
+            on = false;
+        }
+    }
+    if (Active() && !CheckBrowseMode())
+        return false;
+    const bool wasFiltered = m_filtered;
+    m_filtered = on;
+    m_filterExpr = std::move(expr);
+    if (Active() && (wasFiltered || on)) {
+        const quint64 current =
+            m_cursor >= 0 && m_cursor < int(m_view.size()) ? m_view[size_t(m_cursor)]->id : 0;
+        const int oldCursor = m_cursor;
+        rebuildView(0);
+        int i = current ? viewIndexOf(current) : -1;
+        if (i < 0)
+            i = m_view.empty() ? -1 : 0;
+        m_cursor = i;
+        m_bof = m_cursor <= 0;
+        m_eof = m_view.empty();
+        notifyChanged();
+        if (m_cursor != oldCursor || (current && i >= 0 && m_view[size_t(i)]->id != current))
+            fire(AfterScroll);
+    }
+    return m_filterError.isEmpty();
+}
+
+// ------------------------------------------------------------ navigation
+
+void Dataset::setCursor(int index)
+{
+    m_cursor = index;
+}
+
+bool Dataset::doScroll(const std::function<void()>& move)
+{
+    if (!Active())
+        return false;
+    if (!CheckBrowseMode())
+        return false;
+    if (!fire(BeforeScroll))
+        return false;
+    const int before = m_cursor;
+    move();
+    if (m_cursor != before)
+        notifyCurrent();
+    return true;
+}
+
+void Dataset::First()
+{
+    if (doScroll([this] {
+            setCursor(m_view.empty() ? -1 : 0);
+            m_bof = true;
+            m_eof = m_view.empty();
+        }))
+        fire(AfterScroll);
+}
+
+void Dataset::Last()
+{
+    if (doScroll([this] {
+            setCursor(int(m_view.size()) - 1);
+            m_eof = true;
+            m_bof = m_view.empty();
+        }))
+        fire(AfterScroll);
+}
+
+void Dataset::Next()
+{
+    bool moved = false;
+    if (doScroll([this, &moved] {
+            if (m_cursor + 1 < int(m_view.size())) {
+                ++m_cursor;
+                m_bof = m_eof = false;
+                moved = true;
+            } else {
+                m_eof = true;
+            }
+        }) &&
+        moved)
+        fire(AfterScroll);
+}
+
+void Dataset::Prior()
+{
+    bool moved = false;
+    if (doScroll([this, &moved] {
+            if (m_cursor > 0) {
+                --m_cursor;
+                m_bof = m_eof = false;
+                moved = true;
+            } else {
+                m_bof = true;
+            }
+        }) &&
+        moved)
+        fire(AfterScroll);
+}
+
+int Dataset::MoveBy(int distance)
+{
+    const int start = m_cursor;
+    if (distance == 0 || m_view.empty())
+        return 0;
+    bool moved = false;
+    if (doScroll([this, distance, &moved] {
+            const int target = qBound(0, m_cursor + distance, int(m_view.size()) - 1);
+            if (m_cursor + distance >= int(m_view.size()))
+                m_eof = true;
+            else if (m_cursor + distance < 0)
+                m_bof = true;
+            else
+                m_bof = m_eof = false;
+            moved = target != m_cursor;
+            m_cursor = target;
+        }) &&
+        moved)
+        fire(AfterScroll);
+    return m_cursor - start;
+}
+
+int Dataset::RecNo() const
+{
+    if (m_state == DatasetState::Insert)
+        return m_cursor >= 0 ? m_cursor + 1 : 0;
+    return m_cursor >= 0 ? m_cursor + 1 : 0;
+}
+
+void Dataset::SetRecNo(int recNo)
+{
+    if (recNo < 1 || recNo > int(m_view.size()) || recNo == RecNo())
+        return;
+    if (doScroll([this, recNo] {
+            m_cursor = recNo - 1;
+            m_bof = m_eof = false;
+        }))
+        fire(AfterScroll);
+}
+
+bool Dataset::Locate(const QString& keyFields, const QVariant& value, LocateOptions options)
+{
+    const QStringList names = keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    if (names.size() > 1 && value.metaType().id() == QMetaType::QVariantList)
+        return Locate(keyFields, value.toList(), options);
+    return Locate(keyFields, QVariantList{value}, options);
+}
+
+bool Dataset::Locate(const QString& keyFields, const QVariantList& values, LocateOptions options)
+{
+    if (!Active())
+        return false;
+    const QStringList names = keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    if (names.isEmpty() || names.size() != values.size())
+        return false;
+    std::vector<const Field*> fields;
+    QVariantList wanted;
+    for (int i = 0; i < names.size(); ++i) {
+        const Field* f = FieldByName(names[i].trimmed());
+        fields.push_back(f);
+        QVariant v = values[i];
+        if (!v.isNull() && !f->IsText() && v.metaType().id() == QMetaType::QString) {
+            bool ok = true;
+            v = f->ValueFromText(v.toString(), &ok);
+            if (!ok)
+                return false;
+        }
+        wanted << v;
+    }
+    if (!CheckBrowseMode())
+        return false;
+    const Qt::CaseSensitivity cs = (options & loCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    const bool partial = options & loPartialKey;
+    int found = -1;
+    for (size_t r = 0; r < m_view.size() && found < 0; ++r) {
+        bool match = true;
+        for (size_t k = 0; k < fields.size() && match; ++k) {
+            const QVariant& have = m_view[r]->values[size_t(fields[k]->m_index)];
+            const QVariant& want = wanted[int(k)];
+            if (want.isNull() || have.isNull()) {
+                match = want.isNull() && have.isNull();
+            } else if (fields[k]->IsText() || cs == Qt::CaseInsensitive || partial) {
+                const QString h = fields[k]->TextOf(have);
+                const QString w = want.toString();
+                match = partial ? h.startsWith(w, cs) : h.compare(w, cs) == 0;
+            } else {
+                match = sameValue(have, want);
+            }
+        }
+        if (match)
+            found = int(r);
+    }
+    if (found < 0)
+        return false;
+    if (found == m_cursor) {
+        m_bof = m_eof = false;
+        return true;
+    }
+    if (!doScroll([this, found] {
+            m_cursor = found;
+            m_bof = m_eof = false;
+        }))
+        return false;
+    fire(AfterScroll);
+    return true;
+}
+
+QByteArray Dataset::GetBookmark() const
+{
+    if (m_cursor < 0 || m_cursor >= int(m_view.size()) || m_state == DatasetState::Insert)
+        return {};
+    return bookmarkOf(m_view[size_t(m_cursor)]->id);
+}
+
+bool Dataset::BookmarkValid(const QByteArray& bookmark) const
+{
+    quint64 id;
+    if (!idOfBookmark(bookmark, &id))
+        return false;
+    for (const auto& r : m_rows)
+        if (r->id == id)
+            return true;
+    return false;
+}
+
+bool Dataset::GotoBookmark(const QByteArray& bookmark)
+{
+    quint64 id;
+    if (!Active() || !idOfBookmark(bookmark, &id))
+        return false;
+    if (m_cursor >= 0 && m_cursor < int(m_view.size()) && m_view[size_t(m_cursor)]->id == id &&
+        m_state == DatasetState::Browse) {
+        m_bof = m_eof = false;
+        return true;
+    }
+    if (!CheckBrowseMode())
+        return false;
+    const int i = viewIndexOf(id);
+    if (i < 0)
+        return false;
+    if (!doScroll([this, i] {
+            m_cursor = i;
+            m_bof = m_eof = false;
+        }))
+        return false;
+    fire(AfterScroll);
+    return true;
+}
+
+void Dataset::DisableControls()
+{
+    ++m_disableCount;
+}
+
+void Dataset::EnableControls()
+{
+    if (m_disableCount == 0)
+        return;
+    if (--m_disableCount == 0 && m_pendingNotify) {
+        m_pendingNotify = false;
+        emit dataSetChanged();
+        emit stateChanged();
+        emit currentChanged(m_cursor);
+    }
+}
+
+void Dataset::notifyChanged()
+{
+    if (m_disableCount > 0) {
+        m_pendingNotify = true;
+        return;
+    }
+    emit dataSetChanged();
+}
+
+void Dataset::notifyRecord(int row)
+{
+    if (m_disableCount > 0) {
+        m_pendingNotify = true;
+        return;
+    }
+    emit recordChanged(row);
+}
+
+void Dataset::notifyCurrent()
+{
+    if (m_disableCount > 0) {
+        m_pendingNotify = true;
+        return;
+    }
+    emit currentChanged(m_cursor);
+}
+
+void Dataset::notifyState()
+{
+    if (m_disableCount > 0) {
+        m_pendingNotify = true;
+        return;
+    }
+    emit stateChanged();
+}
+
+void Dataset::setState(DatasetState state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    notifyState();
+}
+
+// ------------------------------------------------------------ editing
+
+bool Dataset::CheckBrowseMode()
+{
+    if (m_state == DatasetState::Edit || m_state == DatasetState::Insert) {
+        if (m_modified)
+            return Post();
+        Cancel();
+    }
+    return Active();
+}
+
+bool Dataset::Edit()
+{
+    if (!Active()) {
+        m_lastError = QStringLiteral("Dataset is niet geopend");
+        return false;
+    }
+    if (m_state == DatasetState::Edit || m_state == DatasetState::Insert)
+        return true;
+    if (m_view.empty())
+        return Insert();
+    if (!fire(BeforeEdit))
+        return false;
+    m_buffer = m_view[size_t(m_cursor)]->values;
+    m_modified = false;
+    setState(DatasetState::Edit);
+    fire(AfterEdit);
+    return true;
+}
+
+bool Dataset::Insert()
+{
+    return startEditMode(true, false);
+}
+
+bool Dataset::Append()
+{
+    return startEditMode(true, true);
+}
+
+bool Dataset::startEditMode(bool, bool append)
+{
+    if (!Active()) {
+        m_lastError = QStringLiteral("Dataset is niet geopend");
+        return false;
+    }
+    if (!CheckBrowseMode())
+        return false;
+    if (!fire(BeforeInsert))
+        return false;
+    if (!fire(BeforeScroll))
+        return false;
+    m_cursorBeforeInsert = m_cursor;
+    m_insertRow = std::make_unique<Row>();
+    m_insertRow->id = m_nextId++;
+    m_insertRow->values.assign(m_fields.size(), QVariant());
+    m_insertAt = append || m_cursor < 0 ? int(m_view.size()) : m_cursor;
+    m_view.insert(m_view.begin() + m_insertAt, m_insertRow.get());
+    m_cursor = m_insertAt;
+    m_buffer = m_insertRow->values;
+    m_modified = false;
+    m_bof = m_eof = false;
+    m_state = DatasetState::Insert;
+    notifyChanged();
+    notifyState();
+    if (OnNewRecord) {
+        fire(OnNewRecord);
+    }
+    m_modified = false;
+    fire(AfterInsert);
+    fire(AfterScroll);
+    return true;
+}
+
+void Dataset::Cancel()
+{
+    if (m_state != DatasetState::Edit && m_state != DatasetState::Insert)
+        return;
+    if (!fire(BeforeCancel))
+        return;
+    if (m_state == DatasetState::Insert) {
+        const int at = viewIndexOf(m_insertRow->id);
+        if (at >= 0)
+            m_view.erase(m_view.begin() + at);
+        m_insertRow.reset();
+        m_cursor = m_view.empty() ? -1 : qBound(0, m_cursorBeforeInsert, int(m_view.size()) - 1);
+        m_eof = m_bof = m_view.empty();
+        m_buffer.clear();
+        m_modified = false;
+        m_state = DatasetState::Browse;
+        notifyChanged();
+    } else {
+        m_buffer.clear();
+        m_modified = false;
+        m_state = DatasetState::Browse;
+        if (m_cursor >= 0)
+            notifyRecord(m_cursor);
+    }
+    notifyState();
+    fire(AfterCancel);
+}
+
+bool Dataset::Post()
+{
+    if (m_state != DatasetState::Edit && m_state != DatasetState::Insert)
+        return Active();
+    if (m_inEvent) {
+        m_lastError = QStringLiteral("Opslaan tijdens opslaan");
+        return false;
+    }
+    m_inEvent = true;
+    const bool go = fire(BeforePost);
+    m_inEvent = false;
+    if (!go)
+        return false; // abandoned by the data module; the row stays in edit
+    const bool inserting = m_state == DatasetState::Insert;
+    if (!writeRow(inserting))
+        return false; // the server's message is in LastError(); the row stays in edit
+    Row* row = nullptr;
+    if (inserting) {
+        // The new row takes its place in fetch order next to its neighbour in the view.
+        row = m_insertRow.get();
+        row->values = m_buffer;
+        size_t pos = m_rows.size();
+        const int at = viewIndexOf(row->id);
+        if (at > 0) {
+            const quint64 prevId = m_view[size_t(at - 1)]->id;
+            for (size_t i = 0; i < m_rows.size(); ++i)
+                if (m_rows[i]->id == prevId) {
+                    pos = i + 1;
+                    break;
+                }
+        } else if (at == 0 && m_view.size() > 1) {
+            const quint64 nextId = m_view[1]->id;
+            for (size_t i = 0; i < m_rows.size(); ++i)
+                if (m_rows[i]->id == nextId) {
+                    pos = i;
+                    break;
+                }
+        }
+        m_rows.insert(m_rows.begin() + std::ptrdiff_t(pos), std::move(m_insertRow));
+    } else {
+        row = m_view[size_t(m_cursor)];
+        row->values = m_buffer;
+    }
+    m_buffer.clear();
+    m_modified = false;
+    m_state = DatasetState::Browse;
+    placeRowAfterPost(row);
+    notifyState();
+    fire(AfterPost);
+    return true;
+}
+
+void Dataset::placeRowAfterPost(Row* row)
+{
+    const int at = viewIndexOf(row->id);
+    if (m_sortKeys.empty() && (!m_filtered || passesFilter(row))) {
+        if (at >= 0)
+            notifyRecord(at);
+        return;
+    }
+    if (at >= 0)
+        m_view.erase(m_view.begin() + at);
+    if (!m_filtered || passesFilter(row)) {
+        auto pos = m_sortKeys.empty()
+                       ? m_view.begin() + qBound(0, at, int(m_view.size()))
+                       : std::upper_bound(m_view.begin(), m_view.end(), row,
+                                          [this](const Row* a, const Row* b) { return rowLess(a, b); });
+        m_cursor = int(pos - m_view.begin());
+        m_view.insert(pos, row);
+    } else {
+        // A row that no longer passes the filter leaves the view.
+        m_cursor = m_view.empty() ? -1 : qBound(0, at, int(m_view.size()) - 1);
+    }
+    m_bof = m_eof = m_view.empty();
+    notifyChanged();
+}
+
+bool Dataset::Delete()
+{
+    if (!Active()) {
+        m_lastError = QStringLiteral("Dataset is niet geopend");
+        return false;
+    }
+    if (m_state == DatasetState::Insert) {
+        Cancel();
+        return true;
+    }
+    if (m_state == DatasetState::Edit)
+        Cancel();
+    if (m_view.empty() || m_cursor < 0) {
+        m_lastError = QStringLiteral("Kan niet verwijderen: de dataset is leeg");
+        return false;
+    }
+    if (!fire(BeforeDelete))
+        return false;
+    if (!fire(BeforeScroll))
+        return false;
+    Row* row = m_view[size_t(m_cursor)];
+    // Write the delete with the row's values as the original ones.
+    m_buffer = row->values;
+    const bool ok = writeRow(false) ? true : false;
+    m_buffer.clear();
+    if (!ok)
+        return false;
+    const quint64 id = row->id;
+    m_view.erase(m_view.begin() + m_cursor);
+    for (auto it = m_rows.begin(); it != m_rows.end(); ++it)
+        if ((*it)->id == id) {
+            m_rows.erase(it);
+            break;
+        }
+    if (m_view.empty()) {
+        m_cursor = -1;
+        m_bof = m_eof = true;
+    } else {
+        m_cursor = qMin(m_cursor, int(m_view.size()) - 1);
+        m_bof = m_eof = false;
+    }
+    notifyChanged();
+    fire(AfterDelete);
+    fire(AfterScroll);
+    return true;
+}
+
+QString Dataset::quoteName(const QString& name) const
+{
+    const QSqlDatabase db = database();
+    if (db.driver())
+        return db.driver()->escapeIdentifier(name, QSqlDriver::FieldName);
+    return name;
+}
+
+bool Dataset::loadPrimaryKey()
+{
+    m_keyLoaded = true;
+    m_primaryKey.clear();
+    if (m_updateTable.isEmpty())
+        return false;
+    const QSqlIndex index = database().primaryIndex(m_updateTable);
+    QStringList names;
+    for (int i = 0; i < index.count(); ++i) {
+        const QString name = index.fieldName(i);
+        if (!FindField(name))
+            return false; // a key column the query does not hold cannot identify the row
+        names << name;
+    }
+    m_primaryKey = names;
+    return !names.isEmpty();
+}
+
+// Writes the edit buffer to the table: an INSERT for a new row, an UPDATE of
+// the changed columns, or (when called from Delete, state browse) a DELETE.
+// Rows are found by the primary key, else by all original values.
+bool Dataset::writeRow(bool inserting)
+{
+    QSqlDatabase db = database();
+    if (!db.isOpen()) {
+        m_lastError = QStringLiteral("Geen verbinding met de database");
+        return false;
+    }
+    if (m_updateTable.isEmpty()) {
+        m_lastError =
+            QStringLiteral("Deze gegevens kunnen niet worden opgeslagen: ze komen niet uit één tabel");
+        return false;
+    }
+    if (!m_keyLoaded)
+        loadPrimaryKey();
+    QSqlDriver* driver = db.driver();
+    const QString table = driver->escapeIdentifier(m_updateTable, QSqlDriver::TableName);
+    const bool deleting = m_state == DatasetState::Browse;
+    auto belongs = [this](const Field* f) {
+        return !f->m_table.isEmpty() && f->m_table.compare(m_updateAlias, Qt::CaseInsensitive) == 0;
+    };
+
+    QString sql;
+    QVariantList binds;
+    if (inserting) {
+        QStringList cols, marks;
+        for (const auto& f : m_fields) {
+            const QVariant& v = m_buffer[size_t(f->m_index)];
+            if (!belongs(f.get()) || v.isNull())
+                continue;
+            cols << quoteName(f->m_name);
+            marks << QStringLiteral("?");
+            binds << v;
+        }
+        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(table, cols.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    } else {
+        const Row* row = m_view[size_t(m_cursor)];
+        QStringList sets;
+        if (!deleting) {
+            for (const auto& f : m_fields) {
+                const QVariant& now = m_buffer[size_t(f->m_index)];
+                const QVariant& was = row->values[size_t(f->m_index)];
+                if (!belongs(f.get()) || (sameValue(now, was) && now.isNull() == was.isNull()))
+                    continue;
+                sets << quoteName(f->m_name) + QStringLiteral("=?");
+                binds << now;
+            }
+            if (sets.isEmpty())
+                return true; // nothing changed: nothing to write
+        }
+        QStringList where;
+        auto addCondition = [&](const Field* f) {
+            const QVariant& was = row->values[size_t(f->m_index)];
+            if (was.isNull()) {
+                where << quoteName(f->m_name) + QStringLiteral(" IS NULL");
+            } else {
+                where << quoteName(f->m_name) + QStringLiteral("=?");
+                binds << was;
+            }
+        };
+        const bool byKey = !m_primaryKey.isEmpty();
+        if (byKey) {
+            for (const QString& k : m_primaryKey)
+                addCondition(FindField(k));
+        } else {
+            // Without a key every original value identifies the row; long
+            // texts, blobs and floating-point numbers do not compare reliably.
+            for (const auto& f : m_fields)
+                if (belongs(f.get()) && !f->IsBlob() && f->m_type != FieldType::Float)
+                    addCondition(f.get());
+        }
+        if (where.isEmpty()) {
+            m_lastError =
+                QStringLiteral("Deze rij kan niet worden teruggevonden in de tabel %1").arg(m_updateTable);
+            return false;
+        }
+        sql = deleting
+                  ? QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, where.join(QStringLiteral(" AND ")))
+                  : QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                        .arg(table, sets.join(QLatin1Char(',')), where.join(QStringLiteral(" AND ")));
+        if (!byKey && isMySqlDriver(db))
+            sql += QStringLiteral(" LIMIT 1"); // identical rows: touch only one
+    }
+
+    QSqlQuery q(db);
+    bool ok = q.prepare(sql);
+    if (ok) {
+        for (const QVariant& v : binds)
+            q.addBindValue(v);
+        ok = q.exec();
+    }
+    if (!ok) {
+        m_lastError = sqlErrorText(q.lastError());
+        return false;
+    }
+    if (deleting && q.numRowsAffected() == 0) {
+        m_lastError = QStringLiteral("De rij is niet meer in de tabel %1 gevonden").arg(m_updateTable);
+        return false;
+    }
+    if (inserting) {
+        for (const auto& f : m_fields)
+            if (f->m_autoValue && m_buffer[size_t(f->m_index)].isNull()) {
+                QVariant id = q.lastInsertId();
+                if (id.isValid() && f->m_metaType.isValid())
+                    id.convert(f->m_metaType);
+                m_buffer[size_t(f->m_index)] = id;
+            }
+    }
+    m_lastError.clear();
+    return true;
+}
+
+} // namespace tavo

@@ -1,0 +1,363 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace tavo {
+
+class Dataset;
+class FilterExpression;
+
+// The class of a field's data, as the grids, exports and filters ask for it.
+// VARCHAR/CHAR columns are String, TEXT columns WideMemo, binary BLOBs Blob.
+enum class FieldType {
+    Unknown,
+    String,
+    WideString,
+    Memo,
+    WideMemo,
+    Smallint,
+    Integer,
+    AutoInc,
+    Largeint,
+    Float,
+    BCD,
+    Boolean,
+    Date,
+    Time,
+    DateTime,
+    Blob
+};
+
+enum class DatasetState { Inactive, Browse, Edit, Insert };
+
+// Options of Locate.
+enum LocateOption : unsigned { loCaseInsensitive = 1, loPartialKey = 2 };
+using LocateOptions = unsigned;
+
+// Options of the client-side filter.
+enum FilterOption : unsigned { foCaseInsensitive = 1, foNoPartialCompare = 2 };
+using FilterOptions = unsigned;
+
+// A programming error against a dataset: a field name that does not exist, a
+// write outside edit or insert state, a write to a read-only field. Failures of
+// the server are never thrown; they come back as false and LastError().
+class DatasetError : public std::runtime_error
+{
+public:
+    explicit DatasetError(const QString& message)
+        : std::runtime_error(message.toStdString()), m_message(message)
+    {
+    }
+    QString Message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// Thrown by Dataset::Abort() from an event handler: the operation in progress
+// (post, insert, delete, edit, scroll) is abandoned silently.
+class DatasetAbort : public std::exception
+{
+public:
+    const char* what() const noexcept override { return "aborted"; }
+};
+
+// How dates and numbers become text in AsString and back. The defaults are
+// ISO forms; the program-wide format settings replace them at start-up.
+struct DatasetFormats
+{
+    QString dateFormat = QStringLiteral("yyyy-MM-dd");
+    QString timeFormat = QStringLiteral("HH:mm:ss");
+    QString dateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    QChar decimalSeparator = QLatin1Char('.');
+};
+DatasetFormats& DatasetFormatSettings();
+
+// One column of a dataset. Values read and write the current row (the edit
+// buffer while the dataset is in edit or insert state).
+class Field
+{
+public:
+    QString FieldName() const { return m_name; }
+    QString DisplayLabel() const { return m_displayLabel.isEmpty() ? m_name : m_displayLabel; }
+    void SetDisplayLabel(const QString& label);
+    QString DisplayName() const { return DisplayLabel(); }
+    FieldType DataType() const { return m_type; }
+    int Size() const { return m_size; }
+    bool Required() const { return m_required; }
+    void SetRequired(bool on) { m_required = on; }
+    bool ReadOnly() const { return m_readOnly; }
+    void SetReadOnly(bool on) { m_readOnly = on; }
+    bool Visible() const { return m_visible; }
+    void SetVisible(bool on);
+    int DisplayWidth() const;
+    void SetDisplayWidth(int width) { m_displayWidth = width; }
+    int Index() const { return m_index; }
+    int FieldNo() const { return m_index + 1; }
+    QString Origin() const { return m_table; } // table the column came from, when known
+    bool IsBlob() const;
+    bool IsText() const; // String, WideString, Memo or WideMemo
+    Dataset* DataSet() const { return m_dataset; }
+
+    QVariant Value() const;
+    QVariant OldValue() const;
+    bool IsNull() const;
+    QString AsString() const;
+    int AsInteger() const;
+    qint64 AsLargeInt() const;
+    double AsFloat() const;
+    bool AsBoolean() const;
+    QDateTime AsDateTime() const;
+    QDate AsDate() const;
+
+    void SetValue(const QVariant& value);
+    void SetAsString(const QString& value);
+    void SetAsInteger(int value) { SetValue(value); }
+    void SetAsLargeInt(qint64 value) { SetValue(value); }
+    void SetAsFloat(double value) { SetValue(value); }
+    void SetAsBoolean(bool value) { SetValue(value); }
+    void SetAsDateTime(const QDateTime& value);
+    void Clear() { SetValue(QVariant()); }
+
+    // Text of any value of this field the way AsString gives it.
+    QString TextOf(const QVariant& value) const;
+    // A value for this field from a text; invalid QVariant when it does not read.
+    QVariant ValueFromText(const QString& text, bool* ok = nullptr) const;
+
+private:
+    friend class Dataset;
+    Dataset* m_dataset = nullptr;
+    int m_index = 0;
+    QString m_name;
+    QString m_displayLabel;
+    QString m_table;
+    FieldType m_type = FieldType::Unknown;
+    QMetaType m_metaType;
+    int m_size = 0;
+    int m_displayWidth = 0;
+    bool m_required = false;
+    bool m_readOnly = false;
+    bool m_visible = true;
+    bool m_autoValue = false;
+};
+
+// The client-side dataset: a query's rows fetched whole, with a current row,
+// edit/insert states, events, bookmarks, a sort spec and a filter. Posts,
+// deletes and inserts are written back to the table the columns came from with
+// bound parameters, keyed by its primary key, else by all original values.
+//
+// Events are plain callbacks that the data modules assign. A Before* handler
+// may call Abort() to abandon the operation silently.
+class Dataset : public QObject
+{
+    Q_OBJECT
+public:
+    using Event = std::function<void(Dataset&)>;
+
+    explicit Dataset(QObject* parent = nullptr);
+    explicit Dataset(const QSqlDatabase& db, QObject* parent = nullptr);
+    ~Dataset() override;
+
+    // Connection and query.
+    void SetConnection(const QSqlDatabase& db);
+    void SetConnectionName(const QString& name);
+    QString ConnectionName() const { return m_connectionName; }
+    QString SQL() const { return m_sql; }
+    void SetSQL(const QString& sql);
+    // Parameters by name (":name" in the text, given without the colon).
+    void SetParam(const QString& name, const QVariant& value);
+    QVariant Param(const QString& name) const;
+    void ClearParams() { m_params.clear(); }
+    // The table posts are written to; by default the table all columns came from.
+    QString UpdateTableName() const { return m_updateTable; }
+    void SetUpdateTableName(const QString& table);
+    // Name used in messages (the component name of a data module).
+    QString Name() const { return m_name; }
+    void SetName(const QString& name) { m_name = name; }
+
+    bool Open();
+    bool Open(const QString& sql, const QVariantMap& params = {});
+    void Close();
+    bool Active() const { return m_state != DatasetState::Inactive; }
+    bool SetActive(bool on);
+    // Reopens the query and returns to the row with the same bookmark key
+    // values where it still exists.
+    bool Refresh();
+    QString LastError() const { return m_lastError; }
+
+    // Fields.
+    int FieldCount() const { return static_cast<int>(m_fields.size()); }
+    Field* Fields(int index) const;
+    Field* FieldByName(const QString& name) const; // throws DatasetError when missing
+    Field* FindField(const QString& name) const;   // nullptr when missing
+    QStringList FieldNames() const;
+
+    // Navigation over the rows that pass the filter, in sort order.
+    void First();
+    void Last();
+    void Next();
+    void Prior();
+    int MoveBy(int distance);
+    bool Eof() const { return m_eof; }
+    bool Bof() const { return m_bof; }
+    bool IsEmpty() const { return m_view.empty() && m_state != DatasetState::Insert; }
+    int RecordCount() const { return static_cast<int>(m_view.size()); }
+    int RecNo() const; // 1-based; 0 when there is no current row
+    void SetRecNo(int recNo);
+    // `keyFields` is one name or several separated by ";".
+    bool Locate(const QString& keyFields, const QVariant& value, LocateOptions options = 0);
+    bool Locate(const QString& keyFields, const QVariantList& values, LocateOptions options = 0);
+
+    // Bookmarks stay valid across sorting and filtering until the row is deleted.
+    QByteArray GetBookmark() const;
+    bool GotoBookmark(const QByteArray& bookmark);
+    bool BookmarkValid(const QByteArray& bookmark) const;
+    void FreeBookmark(QByteArray& bookmark) { bookmark.clear(); }
+
+    // Controls (views) are not told of changes while the counter is above zero.
+    void DisableControls();
+    void EnableControls();
+    bool ControlsDisabled() const { return m_disableCount > 0; }
+
+    // Sort spec: field names separated by ";", each with an optional ":A"
+    // (ascending), ":D" (descending) or ":N" (ignoring letter case).
+    QString IndexFieldNames() const { return m_indexFieldNames; }
+    void SetIndexFieldNames(const QString& spec);
+
+    // Client-side filter.
+    QString Filter() const { return m_filterText; }
+    bool SetFilter(const QString& text);
+    bool Filtered() const { return m_filtered; }
+    bool SetFiltered(bool on);
+    FilterOptions GetFilterOptions() const { return m_filterOptions; }
+    bool SetFilterOptions(FilterOptions options);
+    QString FilterError() const { return m_filterError; }
+    // Called per row when filtering is on, after the filter text passed.
+    std::function<bool(Dataset&)> OnFilterRecord;
+
+    // Editing.
+    DatasetState State() const { return m_state; }
+    bool Modified() const { return m_modified; }
+    bool Edit();
+    bool Insert();
+    bool Append();
+    bool Post();
+    void Cancel();
+    bool Delete();
+    bool CheckBrowseMode(); // posts or cancels a pending edit
+    [[noreturn]] static void Abort();
+
+    Event BeforeOpen, AfterOpen, BeforeClose, AfterClose;
+    Event BeforeScroll, AfterScroll;
+    Event BeforeEdit, AfterEdit, BeforeInsert, AfterInsert, OnNewRecord;
+    Event BeforePost, AfterPost, BeforeCancel, AfterCancel, BeforeDelete, AfterDelete;
+
+    // For the model adapter: values of a visible row without moving the cursor.
+    QVariant ValueAt(int row, int fieldIndex) const; // row is 0-based in view order
+    int CurrentIndex() const { return m_cursor; }    // -1 when none
+
+signals:
+    // Sent only while controls are enabled.
+    void dataSetChanged();        // rows, order or fields changed
+    void recordChanged(int row);  // values of one row (view index) changed
+    void currentChanged(int row); // the cursor moved
+    void stateChanged();
+
+private:
+    struct Row
+    {
+        quint64 id = 0;
+        std::vector<QVariant> values;
+    };
+    struct SortKey
+    {
+        int field = 0;
+        bool descending = false;
+        bool caseInsensitive = false;
+    };
+
+    friend class Field;
+    QVariant currentValue(int field) const;
+    QVariant originalValue(int field) const;
+    void setFieldValue(Field* field, const QVariant& value);
+
+    QSqlDatabase database() const;
+    bool fetch(const QString& sql, const QVariantMap& params);
+    void setupFields(const class QSqlRecord& record);
+    void rebuildView(quint64 keepId);
+    bool passesFilter(const Row* row);
+    bool parseSort(const QString& spec, std::vector<SortKey>* keys, QString* error) const;
+    void sortView();
+    bool rowLess(const Row* a, const Row* b) const;
+    int viewIndexOf(quint64 id) const;
+    void setCursor(int index);
+    bool doScroll(const std::function<void()>& move);
+    bool fire(const Event& event);
+    bool writeRow(bool inserting);
+    bool loadPrimaryKey();
+    QString quoteName(const QString& name) const;
+    void placeRowAfterPost(Row* row);
+    void notifyChanged();
+    void notifyRecord(int row);
+    void notifyCurrent();
+    void notifyState();
+    void setState(DatasetState state);
+    bool startEditMode(bool inserting, bool append);
+
+    QString m_connectionName;
+    QString m_sql;
+    QVariantMap m_params;
+    QString m_updateTable;
+    bool m_updateTableSet = false;
+    QString m_updateAlias; // the name the query gives the update table
+    QString m_name;
+    QString m_lastError;
+
+    std::vector<std::unique_ptr<Field>> m_fields;
+    std::vector<std::unique_ptr<Row>> m_rows; // fetch order
+    std::vector<Row*> m_view;                 // filtered and sorted
+    quint64 m_nextId = 1;
+    int m_cursor = -1;
+    bool m_eof = true;
+    bool m_bof = true;
+
+    DatasetState m_state = DatasetState::Inactive;
+    bool m_modified = false;
+    std::vector<QVariant> m_buffer;
+    std::unique_ptr<Row> m_insertRow; // the new row while inserting
+    int m_insertAt = -1;              // view index of the new row
+    int m_cursorBeforeInsert = -1;
+
+    int m_disableCount = 0;
+    bool m_pendingNotify = false;
+
+    QString m_indexFieldNames;
+    std::vector<SortKey> m_sortKeys;
+
+    QString m_filterText;
+    bool m_filtered = false;
+    FilterOptions m_filterOptions = 0;
+    QString m_filterError;
+    std::unique_ptr<FilterExpression> m_filterExpr;
+    const Row* m_evalRow = nullptr; // row under filter evaluation
+
+    bool m_keyLoaded = false;
+    QStringList m_primaryKey;
+    bool m_inEvent = false;
+};
+
+QString FieldTypeName(FieldType type);
+
+} // namespace tavo

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/dataset.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+
+namespace tavo {
+
+// A parsed client-side filter expression in the form the grids and searches
+// build: comparisons (=, <>, <, <=, >, >=), LIKE with % and _, IN lists,
+// IS [NOT] NULL, AND, OR, NOT, parentheses, LOWER/UPPER, quoted strings with
+// doubled quotes, numbers, TRUE/FALSE. Field names are plain words or written
+// in [brackets]. Every literal is data; nothing here ever reaches a database.
+//
+// Comparisons with NULL are unknown (the row does not pass), as in SQL.
+// Options: foCaseInsensitive compares texts ignoring letter case;
+// foNoPartialCompare turns off the trailing "*" of `field = 'abc*'`, which
+// otherwise matches every text that starts with "abc".
+class FilterExpression
+{
+public:
+    struct Column
+    {
+        QString name;
+        FieldType type = FieldType::String;
+    };
+
+    ~FilterExpression();
+
+    // Parses `text` against the given columns. Returns nullptr and sets
+    // `error` to a message naming the position when the text does not parse.
+    static std::unique_ptr<FilterExpression> Parse(const QString& text, const std::vector<Column>& columns,
+                                                   FilterOptions options, QString* error);
+
+    // Evaluates the expression for one row; `values` holds one value per
+    // column, in the order of the columns given to Parse.
+    bool Evaluate(const QVariant* values) const;
+
+    struct Node;
+
+private:
+    FilterExpression() = default;
+    std::unique_ptr<Node> m_root;
+    FilterOptions m_options = 0;
+};
+
+// True when `text` matches the LIKE pattern (% any run, _ one character).
+bool LikeMatch(const QString& text, const QString& pattern, bool caseInsensitive);
+
+} // namespace tavo

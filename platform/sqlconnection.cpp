@@ -1,0 +1,200 @@
+#include "platform/sqlconnection.h"
+
+#include <QAtomicInt>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace tavo {
+
+namespace {
+
+QAtomicInt g_connectionCounter;
+
+QString errorText(const QSqlError& e)
+{
+    QString text = e.databaseText().trimmed();
+    if (text.isEmpty())
+        text = e.driverText().trimmed();
+    if (text.isEmpty())
+        text = e.text().trimmed();
+    return text;
+}
+
+} // namespace
+
+SqlConnection::SqlConnection(const QString& connectionName) : m_name(connectionName)
+{
+    if (m_name.isEmpty())
+        m_name = QStringLiteral("tavo_connection_%1").arg(g_connectionCounter.fetchAndAddOrdered(1) + 1);
+}
+
+SqlConnection::~SqlConnection()
+{
+    Close();
+    if (QSqlDatabase::contains(m_name))
+        QSqlDatabase::removeDatabase(m_name);
+}
+
+bool SqlConnection::Open(const SqlConnectionParams& params)
+{
+    Close();
+    m_lastError.clear();
+    QString driver = params.driver.trimmed().toUpper();
+    if (driver == QLatin1String("QMARIADB") && !QSqlDatabase::isDriverAvailable(driver))
+        driver = QStringLiteral("QMYSQL");
+    if (!QSqlDatabase::isDriverAvailable(driver)) {
+        m_lastError = QStringLiteral("Databasedriver niet beschikbaar: %1").arg(params.driver);
+        return false;
+    }
+    if (QSqlDatabase::contains(m_name))
+        QSqlDatabase::removeDatabase(m_name);
+    QSqlDatabase db = QSqlDatabase::addDatabase(driver, m_name);
+    db.setHostName(params.host);
+    if (params.port > 0)
+        db.setPort(params.port);
+    db.setDatabaseName(params.database);
+    db.setUserName(params.user);
+    db.setPassword(params.password);
+    if (!params.options.isEmpty())
+        db.setConnectOptions(params.options);
+    if (!db.open()) {
+        m_lastError = errorText(db.lastError());
+        if (m_lastError.isEmpty())
+            m_lastError = QStringLiteral("Verbinding mislukt");
+        return false;
+    }
+    return true;
+}
+
+void SqlConnection::Close()
+{
+    if (QSqlDatabase::contains(m_name)) {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        if (db.isOpen())
+            db.close();
+    }
+}
+
+bool SqlConnection::Connected() const
+{
+    return QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen();
+}
+
+QSqlDatabase SqlConnection::Database() const
+{
+    return QSqlDatabase::database(m_name, false);
+}
+
+bool SqlConnection::ExecSQL(const QString& sql, const QVariantList& params, int* rowsAffected)
+{
+    if (rowsAffected)
+        *rowsAffected = 0;
+    if (!Connected()) {
+        m_lastError = QStringLiteral("Geen verbinding met de database");
+        return false;
+    }
+    QSqlQuery q(Database());
+    bool ok;
+    if (params.isEmpty()) {
+        ok = q.exec(sql);
+    } else {
+        ok = q.prepare(sql);
+        if (ok) {
+            for (const QVariant& v : params)
+                q.addBindValue(v);
+            ok = q.exec();
+        }
+    }
+    if (!ok) {
+        m_lastError = errorText(q.lastError());
+        return false;
+    }
+    m_lastError.clear();
+    if (rowsAffected)
+        *rowsAffected = q.numRowsAffected();
+    return true;
+}
+
+bool SqlConnection::ExecSQL(const QString& sql, const QVariantMap& params, int* rowsAffected)
+{
+    if (rowsAffected)
+        *rowsAffected = 0;
+    if (!Connected()) {
+        m_lastError = QStringLiteral("Geen verbinding met de database");
+        return false;
+    }
+    QSqlQuery q(Database());
+    bool ok = q.prepare(sql);
+    if (ok) {
+        for (auto it = params.cbegin(); it != params.cend(); ++it)
+            q.bindValue(it.key().startsWith(':') ? it.key() : ':' + it.key(), it.value());
+        ok = q.exec();
+    }
+    if (!ok) {
+        m_lastError = errorText(q.lastError());
+        return false;
+    }
+    m_lastError.clear();
+    if (rowsAffected)
+        *rowsAffected = q.numRowsAffected();
+    return true;
+}
+
+QVariant SqlConnection::ExecSQLScalar(const QString& sql, const QVariantList& params)
+{
+    if (!Connected()) {
+        m_lastError = QStringLiteral("Geen verbinding met de database");
+        return {};
+    }
+    QSqlQuery q(Database());
+    q.setForwardOnly(true);
+    bool ok;
+    if (params.isEmpty()) {
+        ok = q.exec(sql);
+    } else {
+        ok = q.prepare(sql);
+        if (ok) {
+            for (const QVariant& v : params)
+                q.addBindValue(v);
+            ok = q.exec();
+        }
+    }
+    if (!ok) {
+        m_lastError = errorText(q.lastError());
+        return {};
+    }
+    m_lastError.clear();
+    return q.next() ? q.value(0) : QVariant();
+}
+
+bool SqlConnection::StartTransaction()
+{
+    QSqlDatabase db = Database();
+    if (!db.transaction()) {
+        m_lastError = errorText(db.lastError());
+        return false;
+    }
+    return true;
+}
+
+bool SqlConnection::Commit()
+{
+    QSqlDatabase db = Database();
+    if (!db.commit()) {
+        m_lastError = errorText(db.lastError());
+        return false;
+    }
+    return true;
+}
+
+bool SqlConnection::Rollback()
+{
+    QSqlDatabase db = Database();
+    if (!db.rollback()) {
+        m_lastError = errorText(db.lastError());
+        return false;
+    }
+    return true;
+}
+
+} // namespace tavo

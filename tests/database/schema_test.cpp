@@ -1,0 +1,232 @@
+#include "database/schema.h"
+
+#include "platform/dataset.h"
+#include "platform/datasetmodel.h"
+
+#include "support/testservers.h"
+
+#include <QDir>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTableView>
+
+using tavo::Dataset;
+using tavo::DatasetState;
+
+namespace {
+
+TEST(SchemaText, SplitsStatementsAndKeepsQuotedText)
+{
+    const QStringList parts =
+        tavo::SplitSqlStatements("-- kop; met puntkomma\nCREATE TABLE a (x INT); -- staart\n"
+                                 "INSERT INTO a VALUES ('x;y', 'it''s', \"a;b\");\n\n  ");
+    ASSERT_EQ(parts.size(), 2);
+    EXPECT_EQ(parts[0], "CREATE TABLE a (x INT)");
+    EXPECT_EQ(parts[1], "INSERT INTO a VALUES ('x;y', 'it''s', \"a;b\")");
+    EXPECT_FALSE(tavo::SchemaSql().isEmpty());
+    EXPECT_TRUE(tavo::SchemaSql().contains("utf8mb4"));
+}
+
+class SchemaTest : public tavotest::DatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        QSqlDatabase d = db();
+        QString error;
+        ASSERT_TRUE(tavo::ApplySchema(d, &error)) << error.toStdString();
+    }
+
+    QStringList columns(const QString& table)
+    {
+        QStringList names;
+        QSqlQuery q(db());
+        EXPECT_TRUE(
+            q.exec("SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
+                   "AND TABLE_NAME = '" +
+                   table + "' ORDER BY ORDINAL_POSITION"));
+        while (q.next())
+            names << q.value(0).toString();
+        return names;
+    }
+
+    QStringList rows(const QString& sql)
+    {
+        QStringList out;
+        QSqlQuery q(db());
+        EXPECT_TRUE(q.exec(sql));
+        while (q.next())
+            out << q.value(0).toString();
+        return out;
+    }
+};
+
+TEST_F(SchemaTest, RegisterTablesHaveTheirColumnsInOrder)
+{
+    const QStringList documents = {"nummer", "lt",    "prnr", "p",     "s",     "aut",   "own",
+                                   "aan",    "datum", "betr", "thema", "pdate", "docid", "id"};
+    const struct
+    {
+        const char* table;
+        QStringList columns;
+    } expected[] = {
+        {"projstat",
+         {"prnr", "promschr", "s", "own", "init", "prplaats", "prtoel", "options", "opdrgev", "projarch"}},
+        {"i_nrs", documents},
+        {"w_nrs", documents},
+        {"takenmemo", {"prnr", "tijd", "van", "voor", "s", "betr", "id"}},
+        {"adres", {"idx",     "tavoid",     "voorspan",   "x",        "naam1", "naam2",  "voornaam",
+                   "init",    "department", "jobtitle",   "pcbezoek", "hnr",   "straat", "plaats",
+                   "postbus", "postcode",   "postplaats", "land",     "tel",   "fax",    "mobiel",
+                   "thuis",   "email",      "www",        "options",  "geo",   "r",      "aanhef",
+                   "projekt", "datum",      "memo",       "memoxxx",  "skype", "ftp"}},
+        {"teknrs",
+         {"prnr", "aut", "fase", "tnr", "p", "s", "onderw", "schaal", "formaat", "tekdat", "tekwak", "tekakt",
+          "docid", "pdate"}},
+        {"tekloc", {"prnr", "onderdeel", "locatie", "id"}},
+        {"periode", {"jaar", "maand", "periode"}},
+    };
+    for (const auto& e : expected)
+        EXPECT_EQ(columns(e.table), e.columns) << e.table;
+    for (const char* table : {"planopdr", "plandecl", "urenbudg", "gbnr", "docinfo"})
+        EXPECT_FALSE(columns(table).isEmpty()) << table;
+
+    // Dates are date columns, a new document row has no publication date.
+    EXPECT_EQ(rows("SELECT DATA_TYPE FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND "
+                   "TABLE_NAME = 'i_nrs' AND COLUMN_NAME IN ('datum','pdate')"),
+              QStringList({"date", "date"}));
+    EXPECT_EQ(rows("SELECT DATA_TYPE FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND "
+                   "TABLE_NAME = 'takenmemo' AND COLUMN_NAME = 'tijd'"),
+              QStringList({"datetime"}));
+    EXPECT_EQ(
+        rows("SELECT TABLE_COLLATION FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() AND "
+             "TABLE_NAME = 'i_nrs'")
+            .value(0)
+            .left(7),
+        "utf8mb4");
+
+    // Applying again on a filled database changes nothing.
+    exec("INSERT INTO projstat (prnr, promschr) VALUES ('0100', 'School')");
+    QSqlDatabase d = db();
+    QString error;
+    EXPECT_TRUE(tavo::ApplySchema(d, &error)) << error.toStdString();
+    EXPECT_EQ(rows("SELECT promschr FROM projstat"), QStringList({"School"}));
+}
+
+TEST_F(SchemaTest, ClosedConnectionGivesAMessage)
+{
+    QSqlDatabase closed;
+    QString error;
+    EXPECT_FALSE(tavo::ApplySchema(closed, &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST_F(SchemaTest, DocumentRegisterThroughADataset)
+{
+    const QString subject = QString::fromUtf8("Brief van 't \"Hof\" \\ Café Ærø — ĳzer ✓ 😀");
+    Dataset ds(db());
+    QStringList events;
+    ds.BeforeInsert = [&](Dataset&) { events << "BeforeInsert"; };
+    ds.AfterInsert = [&](Dataset& d) {
+        events << "AfterInsert";
+        d.FieldByName("aut")->SetAsString("JB");
+    };
+    ds.BeforePost = [&](Dataset& d) {
+        events << "BeforePost";
+        if (d.FieldByName("lt")->AsString().isEmpty())
+            d.FieldByName("lt")->SetAsString("x");
+    };
+    ds.AfterPost = [&](Dataset&) { events << "AfterPost"; };
+    ASSERT_TRUE(ds.Open("SELECT * FROM i_nrs")) << ds.LastError().toStdString();
+    EXPECT_EQ(ds.FieldNames().first(), "nummer");
+    EXPECT_EQ(ds.FieldByName("lt")->Size(), 1);
+    EXPECT_EQ(ds.FieldByName("pdate")->DataType(), tavo::FieldType::Date);
+
+    for (const char* nummer : {"12", "3", "7"}) {
+        ASSERT_TRUE(ds.Append());
+        ds.FieldByName("nummer")->SetAsString(nummer);
+        ds.FieldByName("prnr")->SetAsString("0100");
+        ds.FieldByName("betr")->SetAsString(QString(nummer) == "3" ? subject : QString("Tekening"));
+        ds.FieldByName("datum")->SetAsDateTime(QDateTime(QDate(2024, 5, 17), QTime(0, 0)));
+        ASSERT_TRUE(ds.Post()) << ds.LastError().toStdString();
+    }
+    EXPECT_EQ(events.mid(0, 4), QStringList({"BeforeInsert", "AfterInsert", "BeforePost", "AfterPost"}));
+    EXPECT_EQ(events.size(), 12);
+    EXPECT_EQ(rows("SELECT betr FROM i_nrs WHERE nummer = '3'"), QStringList({subject}));
+    EXPECT_EQ(rows("SELECT CONCAT(lt, aut, datum, IFNULL(pdate,'-')) FROM i_nrs WHERE nummer = '3'"),
+              QStringList({"xJB2024-05-17-"}));
+
+    // Read back through a fresh dataset: unchanged.
+    Dataset again(db());
+    ASSERT_TRUE(again.Open("SELECT * FROM i_nrs WHERE betr = :b", {{"b", subject}}));
+    ASSERT_EQ(again.RecordCount(), 1);
+    EXPECT_EQ(again.FieldByName("betr")->AsString(), subject);
+
+    // Edit the special subject further, then delete another row.
+    ASSERT_TRUE(ds.Locate("nummer", "3"));
+    ASSERT_TRUE(ds.Edit());
+    ds.FieldByName("betr")->SetAsString(subject + "'");
+    ASSERT_TRUE(ds.Post()) << ds.LastError().toStdString();
+    EXPECT_EQ(rows("SELECT betr FROM i_nrs WHERE nummer = '3'"), QStringList({subject + "'"}));
+    ASSERT_TRUE(ds.Locate("nummer", "7"));
+    ASSERT_TRUE(ds.Delete()) << ds.LastError().toStdString();
+    EXPECT_EQ(rows("SELECT nummer FROM i_nrs ORDER BY id"), QStringList({"12", "3"}));
+
+    // A post the server refuses keeps the row in edit with the server's message.
+    ASSERT_TRUE(ds.Locate("nummer", "12"));
+    ASSERT_TRUE(ds.Edit());
+    ds.FieldByName("nummer")->Clear();
+    EXPECT_FALSE(ds.Post());
+    EXPECT_EQ(ds.State(), DatasetState::Edit);
+    EXPECT_TRUE(ds.LastError().contains("nummer")) << ds.LastError().toStdString();
+    ds.FieldByName("nummer")->SetAsString("13");
+    ASSERT_TRUE(ds.Post()) << ds.LastError().toStdString();
+
+    // A bookmark returns to its row after sorting as the register is shown.
+    const QByteArray mark = ds.GetBookmark();
+    ds.SetIndexFieldNames("nummer;lt");
+    ds.First();
+    EXPECT_EQ(ds.FieldByName("nummer")->AsString(), "13");
+    ds.Last();
+    ASSERT_TRUE(ds.GotoBookmark(mark));
+    EXPECT_EQ(ds.FieldByName("nummer")->AsString(), "13");
+    ds.SetIndexFieldNames("nummer:D");
+    ds.First();
+    EXPECT_EQ(ds.FieldByName("nummer")->AsString(), "3");
+    ASSERT_TRUE(ds.GotoBookmark(mark));
+    EXPECT_EQ(ds.RecNo(), 2);
+}
+
+TEST_F(SchemaTest, RegisterGridScreenshot)
+{
+    exec("INSERT INTO i_nrs (nummer, lt, prnr, p, s, aut, own, aan, datum, betr, thema) VALUES "
+         "('1','b','0100','P','4','JB','JB','Gemeente "
+         "Utrecht','2024-03-01','Omgevingsvergunning','Vergunning'),"
+         "('2','x','0100','-','X','AK','JB','Aannemer De Vries','2024-03-04','Offerte ruwbouw','Inkoop')");
+    Dataset ds(db());
+    ASSERT_TRUE(ds.Open("SELECT * FROM i_nrs"));
+    const char* labels[][2] = {{"nummer", "Nummer"}, {"lt", "Lt"},       {"prnr", "Project"},
+                               {"p", "P"},           {"s", "S"},         {"aut", "Auteur"},
+                               {"own", "Eigenaar"},  {"aan", "Van/aan"}, {"datum", "Datum"},
+                               {"betr", "Betreft"},  {"thema", "Thema"}, {"pdate", "Gepubliceerd"},
+                               {"docid", "Docid"}};
+    for (const auto& l : labels)
+        ds.FieldByName(l[0])->SetDisplayLabel(l[1]);
+    ds.FieldByName("id")->SetVisible(false);
+    tavo::DatasetModel model(&ds);
+    EXPECT_EQ(model.columnCount(), 13);
+    EXPECT_EQ(model.headerData(7, Qt::Horizontal).toString(), "Van/aan");
+    QTableView view;
+    view.setModel(&model);
+    view.resize(900, 160);
+    view.show();
+    view.resizeColumnsToContents();
+    const QString dir = QDir::tempPath() + "/tavo-screens";
+    QDir().mkpath(dir);
+    EXPECT_TRUE(view.grab().save(dir + "/i_nrs_tableview.png"));
+}
+
+} // namespace

@@ -1,0 +1,502 @@
+#include "platform/dataset.h"
+#include "platform/datasetmodel.h"
+#include "platform/sqlconnection.h"
+
+#include "support/testservers.h"
+
+#include <QDir>
+#include <QHeaderView>
+#include <QSqlQuery>
+#include <QTableView>
+
+using tavo::Dataset;
+using tavo::DatasetState;
+using tavo::FieldType;
+
+namespace {
+
+// A small table of documents, with and without a primary key, on a fresh
+// database of the test server.
+class DatasetTest : public tavotest::DatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        exec("CREATE TABLE docs (nummer VARCHAR(10) NOT NULL, lt VARCHAR(1) NULL, naam VARCHAR(50) NULL, "
+             "prnr VARCHAR(20) NULL, datum DATE NULL, bedrag DOUBLE NULL, memo TEXT NULL, "
+             "id INT NOT NULL AUTO_INCREMENT PRIMARY KEY) CHARACTER SET utf8mb4");
+        exec("INSERT INTO docs (nummer, lt, naam, prnr, datum, bedrag) VALUES "
+             "('3','a','Bakker','0100','2024-01-05',1.5),"
+             "('1','b','Visser','0200','2023-12-31',NULL),"
+             "('2','a','bakker','0100',NULL,3),"
+             "('1','a','Jansen','0300','2024-02-01',2)");
+    }
+
+    // Values of one column over all rows in dataset order.
+    static QStringList column(Dataset& ds, const QString& name)
+    {
+        QStringList out;
+        ds.First();
+        while (!ds.Eof()) {
+            out << ds.FieldByName(name)->AsString();
+            ds.Next();
+        }
+        return out;
+    }
+
+    QStringList tableColumn(const QString& sql)
+    {
+        QStringList out;
+        QSqlQuery q(db());
+        EXPECT_TRUE(q.exec(sql));
+        while (q.next())
+            out << q.value(0).toString();
+        return out;
+    }
+};
+
+TEST_F(DatasetTest, OpensFieldsAndWalksRows)
+{
+    Dataset ds(db());
+    ASSERT_TRUE(ds.Open("SELECT * FROM docs")) << ds.LastError().toStdString();
+    EXPECT_TRUE(ds.Active());
+    EXPECT_EQ(ds.State(), DatasetState::Browse);
+    ASSERT_EQ(ds.FieldCount(), 8);
+    EXPECT_EQ(ds.RecordCount(), 4);
+
+    auto* nummer = ds.FieldByName("NUMMER"); // names ignore letter case
+    EXPECT_EQ(nummer->FieldName(), "nummer");
+    EXPECT_EQ(nummer->DataType(), FieldType::String);
+    EXPECT_EQ(nummer->Size(), 10);
+    EXPECT_TRUE(nummer->Required());
+    EXPECT_FALSE(nummer->ReadOnly());
+    EXPECT_EQ(nummer->DisplayLabel(), "nummer");
+    EXPECT_EQ(ds.FieldByName("datum")->DataType(), FieldType::Date);
+    EXPECT_EQ(ds.FieldByName("bedrag")->DataType(), FieldType::Float);
+    EXPECT_EQ(ds.FieldByName("memo")->DataType(), FieldType::WideMemo);
+    EXPECT_EQ(ds.FieldByName("id")->DataType(), FieldType::AutoInc);
+    EXPECT_TRUE(ds.FieldByName("id")->ReadOnly());
+    EXPECT_FALSE(ds.FieldByName("lt")->Required());
+    EXPECT_EQ(ds.FindField("geen"), nullptr);
+    EXPECT_THROW(ds.FieldByName("geen"), tavo::DatasetError);
+
+    // Forward walk.
+    EXPECT_TRUE(ds.Bof());
+    EXPECT_FALSE(ds.Eof());
+    EXPECT_EQ(column(ds, "naam"), QStringList({"Bakker", "Visser", "bakker", "Jansen"}));
+    EXPECT_TRUE(ds.Eof());
+    EXPECT_EQ(ds.RecNo(), 4);
+    // Backward walk.
+    QStringList back;
+    ds.Last();
+    while (!ds.Bof()) {
+        back << ds.FieldByName("nummer")->AsString();
+        ds.Prior();
+    }
+    EXPECT_EQ(back, QStringList({"1", "2", "1", "3"}));
+
+    ds.SetRecNo(2);
+    EXPECT_EQ(ds.FieldByName("naam")->AsString(), "Visser");
+    EXPECT_TRUE(ds.FieldByName("bedrag")->IsNull());
+    EXPECT_EQ(ds.FieldByName("bedrag")->AsFloat(), 0.0);
+    EXPECT_EQ(ds.FieldByName("datum")->AsDateTime(), QDateTime(QDate(2023, 12, 31), QTime(0, 0)));
+    EXPECT_EQ(ds.FieldByName("datum")->AsString(), "2023-12-31");
+    EXPECT_EQ(ds.FieldByName("nummer")->AsInteger(), 1);
+    EXPECT_EQ(ds.MoveBy(10), 2);
+    EXPECT_TRUE(ds.Eof());
+
+    ds.Close();
+    EXPECT_FALSE(ds.Active());
+    EXPECT_EQ(ds.RecordCount(), 0);
+}
+
+TEST_F(DatasetTest, BadQueriesAndConnectionsReportMessages)
+{
+    Dataset ds(db());
+    EXPECT_FALSE(ds.Open("SELECT * FROM bestaatniet"));
+    EXPECT_FALSE(ds.Active());
+    EXPECT_TRUE(ds.LastError().contains("bestaatniet")) << ds.LastError().toStdString();
+
+    Dataset unconnected;
+    EXPECT_FALSE(unconnected.Open("SELECT 1"));
+    EXPECT_FALSE(unconnected.LastError().isEmpty());
+
+    const auto server = tavotest::DbServer::fromEnvironment();
+    tavo::SqlConnection conn;
+    tavo::SqlConnectionParams p;
+    p.host = server.host;
+    p.port = server.port;
+    p.user = server.user;
+    p.password = "verkeerd-wachtwoord";
+    p.database = databaseName();
+    p.options = "MYSQL_OPT_CONNECT_TIMEOUT=5";
+    EXPECT_FALSE(conn.Open(p));
+    EXPECT_FALSE(conn.Connected());
+    EXPECT_FALSE(conn.LastError().isEmpty());
+    EXPECT_FALSE(conn.LastError().contains("verkeerd-wachtwoord"));
+    EXPECT_FALSE(conn.ExecSQL("SELECT 1"));
+    EXPECT_FALSE(conn.LastError().isEmpty());
+
+    p.password = server.password;
+    ASSERT_TRUE(conn.Open(p)) << conn.LastError().toStdString();
+    int affected = -1;
+    EXPECT_TRUE(conn.ExecSQL("UPDATE docs SET lt = ? WHERE nummer = ?", {"z", "1"}, &affected));
+    EXPECT_EQ(affected, 2);
+    EXPECT_EQ(conn.ExecSQLScalar("SELECT COUNT(*) FROM docs WHERE lt = ?", {"z"}).toInt(), 2);
+    EXPECT_FALSE(conn.ExecSQL("INSERT INTO docs (nummer) VALUES (NULL)"));
+    EXPECT_TRUE(conn.LastError().contains("nummer")) << conn.LastError().toStdString();
+
+    tavo::SqlConnectionParams bad = p;
+    bad.driver = "QGEENDRIVER";
+    EXPECT_FALSE(conn.Open(bad));
+    EXPECT_TRUE(conn.LastError().contains("QGEENDRIVER"));
+}
+
+TEST_F(DatasetTest, ParametersAreBoundNotPasted)
+{
+    exec("INSERT INTO docs (nummer, naam) VALUES ('9', 'O''Brien\\\\x')");
+    Dataset ds(db());
+    ASSERT_TRUE(ds.Open("SELECT * FROM docs WHERE naam = :naam", {{"naam", "O'Brien\\x"}}))
+        << ds.LastError().toStdString();
+    ASSERT_EQ(ds.RecordCount(), 1);
+    EXPECT_EQ(ds.FieldByName("nummer")->AsString(), "9");
+
+    // A value that would change the statement if pasted finds nothing.
+    ASSERT_TRUE(ds.Open("SELECT * FROM docs WHERE naam = :naam", {{"naam", "x' OR '1'='1"}}));
+    EXPECT_EQ(ds.RecordCount(), 0);
+    EXPECT_TRUE(ds.IsEmpty());
+    EXPECT_TRUE(ds.Eof() && ds.Bof());
+}
+
+TEST_F(DatasetTest, SortSpecsAndBookmarks)
+{
+    Dataset ds(db());
+    ASSERT_TRUE(ds.Open("SELECT * FROM docs"));
+    ASSERT_TRUE(ds.Locate("naam", "Visser"));
+    const QByteArray mark = ds.GetBookmark();
+    ASSERT_FALSE(mark.isEmpty());
+
+    ds.SetIndexFieldNames("nummer;lt");
+    EXPECT_EQ(ds.FieldByName("naam")->AsString(), "Visser"); // the current row stays current
+    EXPECT_EQ(column(ds, "naam"), QStringList({"Jansen", "Visser", "bakker", "Bakker"}));
+
+    ds.SetIndexFieldNames("naam:D;prnr");
+    EXPECT_EQ(column(ds, "naam"), QStringList({"bakker", "Visser", "Jansen", "Bakker"}));
+    ds.SetIndexFieldNames("naam:N;nummer:D");
+    EXPECT_EQ(column(ds, "nummer"), QStringList({"3", "2", "1", "1"}));
+    ds.SetIndexFieldNames("bedrag");
+    EXPECT_EQ(column(ds, "naam").first(), "Visser"); // NULL sorts first
+
+    ds.Last();
+    ASSERT_TRUE(ds.GotoBookmark(mark));
+    EXPECT_EQ(ds.FieldByName("naam")->AsString(), "Visser");
+    EXPECT_TRUE(ds.BookmarkValid(mark));
+    EXPECT_FALSE(ds.GotoBookmark(QByteArray("rommel")));
+    EXPECT_FALSE(ds.BookmarkValid(QByteArray()));
+
+    EXPECT_THROW(ds.SetIndexFieldNames("bestaatniet"), tavo::DatasetError);
+    EXPECT_EQ(ds.IndexFieldNames(), "bedrag");
+    ds.SetIndexFieldNames("");
+    EXPECT_EQ(column(ds, "naam"), QStringList({"Bakker", "Visser", "bakker", "Jansen"}));
+}
+
+TEST_F(DatasetTest, LocateOptions)
+{
+    Dataset ds(db());
+    ASSERT_TRUE(ds.Open("SELECT * FROM docs"));
+    struct Case
+    {
+        QString fields;
+        QVariantList values;
+        tavo::LocateOptions options;
+        bool found;
+        int recNo;
+    } cases[] = {
+        {"naam", {"bakker"}, 0, true, 3},
+        {"naam", {"BAKKER"}, tavo::loCaseInsensitive, true, 1},
+        {"naam", {"Vis"}, 0, false, 0},
+        {"naam", {"vis"}, tavo::loCaseInsensitive | tavo::loPartialKey, true, 2},
+        {"nummer;lt", {"1", "a"}, 0, true, 4},
+        {"bedrag", {3}, 0, true, 3},
+        {"bedrag", {"1.5"}, 0, true, 1},
+        {"datum", {QDate(2024, 2, 1)}, 0, true, 4},
+        {"bedrag", {QVariant()}, 0, true, 2},
+    };
+    for (const Case& c : cases) {
+        ds.First();
+        EXPECT_EQ(ds.Locate(c.fields, c.values, c.options), c.found) << c.fields.toStdString();
+        if (c.found)
+            EXPECT_EQ(ds.RecNo(), c.recNo) << c.fields.toStdString();
+        else
+            EXPECT_EQ(ds.RecNo(), 1); // a failed locate does not move
+    }
+}
+
+TEST_F(DatasetTest, EventsFireInOrderAndPostWritesBack)
+{
+    Dataset ds(db());
+    QStringList log;
+    ds.BeforeInsert = [&](Dataset&) { log << "BeforeInsert"; };
+    ds.AfterInsert = [&](Dataset& d) {
+        log << "AfterInsert";
+        d.FieldByName("lt")->SetAsString("q"); // a default set by the data module
+    };
+    ds.BeforePost = [&](Dataset& d) {
+        log << "BeforePost";
+        if (d.FieldByName("lt")->AsString().isEmpty())
+            d.FieldByName("lt")->SetAsString("x");
+    };
+    ds.AfterPost = [&](Dataset&) { log << "AfterPost"; };
+    ds.BeforeEdit = [&](Dataset&) { log << "BeforeEdit"; };
+    ds.AfterEdit = [&](Dataset&) { log << "AfterEdit"; };
+    ds.BeforeDelete = [&](Dataset&) { log << "BeforeDelete"; };
+    ds.AfterDelete = [&](Dataset&) { log << "AfterDelete"; };
+    ds.BeforeCancel = [&](Dataset&) { log << "BeforeCancel"; };
+    ds.AfterCancel = [&](Dataset&) { log << "AfterCancel"; };
+    ASSERT_TRUE(ds.Open("SELECT * FROM docs"));
+
+    ASSERT_TRUE(ds.Append());
+    EXPECT_EQ(ds.State(), DatasetState::Insert);
+    ds.FieldByName("nummer")->SetAsInteger(7);
+    ds.FieldByName("datum")->SetAsString("2024-03-09");
+    ds.FieldByName("bedrag")->SetAsFloat(2.25);
+    ASSERT_TRUE(ds.Post()) << ds.LastError().toStdString();
+    EXPECT_EQ(log, QStringList({"BeforeInsert", "AfterInsert", "BeforePost", "AfterPost"}));
+    EXPECT_EQ(ds.State(), DatasetState::Browse);
+    EXPECT_EQ(ds.RecordCount(), 5);
+    EXPECT_EQ(ds.RecNo(), 5);
+    EXPECT_GT(ds.FieldByName("id")->AsInteger(), 4); // the server's new key came back
+    EXPECT_EQ(tableColumn("SELECT CONCAT(nummer,lt,datum,bedrag) FROM docs WHERE nummer='7'"),
+              QStringList({"7q2024-03-092.25"}));
+
+    log.clear();
+    ASSERT_TRUE(ds.Locate("naam", "Visser"));
+    ASSERT_TRUE(ds.Edit());
+    ds.FieldByName("naam")->SetAsString("Visser-de Vries");
+    EXPECT_EQ(ds.FieldByName("naam")->OldValue().toString(), "Visser");
+    ds.FieldByName("bedrag")->SetAsString("4.5");
+    ASSERT_TRUE(ds.Post());
+    EXPECT_EQ(tableColumn("SELECT CONCAT(naam,'|',bedrag) FROM docs WHERE nummer='1' AND lt='b'"),
+              QStringList({"Visser-de Vries|4.5"}));
+
+    ASSERT_TRUE(ds.Edit());
+    ds.FieldByName("naam")->SetAsString("weg");
+    ds.Cancel();
+    EXPECT_EQ(ds.FieldByName("naam")->AsString(), "Visser-de Vries");
+
+    ASSERT_TRUE(ds.Delete());
+    EXPECT_EQ(log, QStringList({"BeforeEdit", "AfterEdit", "BeforePost", "AfterPost", "BeforeEdit",
+                                "AfterEdit", "BeforeCancel", "AfterCancel", "BeforeDelete", "AfterDelete"}));
+    EXPECT_EQ(ds.RecordCount(), 4);
+    EXPECT_TRUE(tableColumn("SELECT naam FROM docs WHERE lt='b'").isEmpty());
+
+    // Writing outside edit state, or to a read-only field, is a programming error.
+    EXPECT_THROW(ds.FieldByName("naam")->SetAsString("x"), tavo::DatasetError);
+    ASSERT_TRUE(ds.Edit());
+    EXPECT_THROW(ds.FieldByName("id")->SetAsInteger(99), tavo::DatasetError);
+    EXPECT_THROW(ds.FieldByName("bedrag")->SetAsString("12abc"), tavo::DatasetError);
+    ds.Cancel();
+}
+
+TEST_F(DatasetTest, RefusedPostStaysInEditWithServerMessage)
+{
+    Dataset ds(db());
+    int afterPost = 0;
+    ds.AfterPost = [&](Dataset&) { ++afterPost; };
+    ASSERT_TRUE(ds.Open("SELECT * FROM docs"));
+    ASSERT_TRUE(ds.Insert());
+    ds.FieldByName("naam")->SetAsString("zonder nummer");
+    EXPECT_FALSE(ds.Post());
+    EXPECT_EQ(ds.State(), DatasetState::Insert);
+    EXPECT_TRUE(ds.LastError().contains("nummer")) << ds.LastError().toStdString();
+    EXPECT_EQ(ds.FieldByName("naam")->AsString(), "zonder nummer"); // nothing typed is lost
+    EXPECT_EQ(afterPost, 0);
+    // Scrolling away tries to post again and stays put when refused.
+    ds.First();
+    EXPECT_EQ(ds.State(), DatasetState::Insert);
+    ds.FieldByName("nummer")->SetAsString("12");
+    ASSERT_TRUE(ds.Post()) << ds.LastError().toStdString();
+    EXPECT_EQ(afterPost, 1);
+
+    ASSERT_TRUE(ds.Locate("naam", "Jansen"));
+    ASSERT_TRUE(ds.Edit());
+    ds.FieldByName("lt")->SetAsString("toolong");
+    EXPECT_FALSE(ds.Post());
+    EXPECT_EQ(ds.State(), DatasetState::Edit);
+    EXPECT_TRUE(ds.LastError().contains("lt")) << ds.LastError().toStdString();
+    ds.Cancel();
+    EXPECT_EQ(tableColumn("SELECT lt FROM docs WHERE naam='Jansen'"), QStringList({"a"}));
+}
+
+TEST_F(DatasetTest, AbortInBeforePostAbandonsSilently)
+{
+    Dataset ds(db());
+    ds.BeforePost = [](Dataset& d) {
+        bool isNumber = false;
+        d.FieldByName("nummer")->AsString().toInt(&isNumber);
+        if (!isNumber)
+            Dataset::Abort();
+    };
+    ASSERT_TRUE(ds.Open("SELECT * FROM docs"));
+    ASSERT_TRUE(ds.Edit());
+    ds.FieldByName("nummer")->SetAsString("12a");
+    EXPECT_FALSE(ds.Post());
+    EXPECT_EQ(ds.State(), DatasetState::Edit);
+    EXPECT_TRUE(ds.LastError().isEmpty());
+    ds.Cancel();
+    EXPECT_EQ(tableColumn("SELECT nummer FROM docs WHERE id=1"), QStringList({"3"}));
+}
+
+TEST_F(DatasetTest, TableWithoutKeyWritesByOriginalValues)
+{
+    exec("CREATE TABLE nokey (a VARCHAR(10) NULL, b INT NULL, c TEXT NULL)");
+    exec("INSERT INTO nokey VALUES ('x', 1, 'lang'), ('x', 1, 'lang'), (NULL, 2, NULL)");
+    Dataset ds(db());
+    ASSERT_TRUE(ds.Open("SELECT * FROM nokey"));
+    // Two identical rows: an edit changes only one of them.
+    ASSERT_TRUE(ds.Edit());
+    ds.FieldByName("b")->SetAsInteger(5);
+    ASSERT_TRUE(ds.Post()) << ds.LastError().toStdString();
+    EXPECT_EQ(tableColumn("SELECT b FROM nokey ORDER BY b"), QStringList({"1", "2", "5"}));
+    // A NULL original value still finds its row.
+    ds.Last();
+    ASSERT_TRUE(ds.Edit());
+    ds.FieldByName("a")->SetAsString("y");
+    ASSERT_TRUE(ds.Post()) << ds.LastError().toStdString();
+    EXPECT_EQ(tableColumn("SELECT a FROM nokey WHERE b=2"), QStringList({"y"}));
+    ASSERT_TRUE(ds.Delete()) << ds.LastError().toStdString();
+    EXPECT_EQ(tableColumn("SELECT COUNT(*) FROM nokey"), QStringList({"2"}));
+
+    // A row that changed on the server in between is not deleted blindly.
+    exec("UPDATE nokey SET b = 9 WHERE b = 1");
+    ds.First();
+    ASSERT_EQ(ds.FieldByName("b")->AsInteger(), 5);
+    ds.Next();
+    ASSERT_EQ(ds.FieldByName("b")->AsInteger(), 1);
+    EXPECT_FALSE(ds.Delete());
+    EXPECT_FALSE(ds.LastError().isEmpty());
+    EXPECT_EQ(ds.RecordCount(), 2);
+}
+
+TEST_F(DatasetTest, JoinedRowsAreReadOnly)
+{
+    exec("CREATE TABLE proj (prnr VARCHAR(20) PRIMARY KEY, promschr VARCHAR(50))");
+    exec("INSERT INTO proj VALUES ('0100', 'School')");
+    Dataset ds(db());
+    ASSERT_TRUE(ds.Open("SELECT d.nummer, p.promschr FROM docs d JOIN proj p ON p.prnr = d.prnr"));
+    EXPECT_EQ(ds.RecordCount(), 2);
+    ASSERT_TRUE(ds.Edit());
+    // Fields of the other table cannot be written through this dataset.
+    EXPECT_TRUE(ds.FieldByName("promschr")->ReadOnly() || ds.UpdateTableName().isEmpty());
+    ds.Cancel();
+
+    ds.SetUpdateTableName("docs");
+    ASSERT_TRUE(ds.Open("SELECT d.nummer, d.id, p.promschr FROM docs d JOIN proj p ON p.prnr = d.prnr"));
+    EXPECT_TRUE(ds.FieldByName("promschr")->ReadOnly());
+    ASSERT_TRUE(ds.Edit());
+    ds.FieldByName("nummer")->SetAsString("30");
+    ASSERT_TRUE(ds.Post()) << ds.LastError().toStdString();
+    EXPECT_EQ(tableColumn("SELECT COUNT(*) FROM docs WHERE nummer='30'"), QStringList({"1"}));
+
+    // One table under an alias is written to by its own name.
+    Dataset aliased(db());
+    ASSERT_TRUE(aliased.Open("SELECT d.* FROM docs d WHERE d.naam = 'Jansen'"));
+    ASSERT_TRUE(aliased.Edit());
+    aliased.FieldByName("prnr")->SetAsString("0400");
+    ASSERT_TRUE(aliased.Post()) << aliased.LastError().toStdString();
+    EXPECT_EQ(tableColumn("SELECT prnr FROM docs WHERE naam='Jansen'"), QStringList({"0400"}));
+}
+
+TEST_F(DatasetTest, DisableControlsHoldsNotificationsUntilLastEnable)
+{
+    Dataset ds(db());
+    ASSERT_TRUE(ds.Open("SELECT * FROM docs"));
+    int changed = 0, moved = 0;
+    QObject::connect(&ds, &Dataset::dataSetChanged, [&] { ++changed; });
+    QObject::connect(&ds, &Dataset::currentChanged, [&] { ++moved; });
+    int scrolls = 0;
+    ds.AfterScroll = [&](Dataset&) { ++scrolls; };
+
+    ds.DisableControls();
+    ds.DisableControls();
+    EXPECT_TRUE(ds.ControlsDisabled());
+    ds.First();
+    while (!ds.Eof())
+        ds.Next();
+    ds.SetIndexFieldNames("naam");
+    EXPECT_EQ(changed, 0);
+    EXPECT_EQ(moved, 0);
+    EXPECT_GT(scrolls, 0); // events still fire while controls are off
+    ds.EnableControls();
+    EXPECT_EQ(changed, 0);
+    ds.EnableControls();
+    EXPECT_FALSE(ds.ControlsDisabled());
+    EXPECT_EQ(changed, 1);
+    ds.EnableControls(); // one too many does no harm
+    ds.Next();
+    EXPECT_EQ(moved, 2);
+}
+
+TEST_F(DatasetTest, RefreshKeepsTheCurrentRow)
+{
+    Dataset ds(db());
+    ASSERT_TRUE(ds.Open("SELECT * FROM docs"));
+    ASSERT_TRUE(ds.Locate("naam", "Jansen"));
+    exec("INSERT INTO docs (nummer, naam) VALUES ('0', 'Eerste')");
+    exec("UPDATE docs SET lt = 'k' WHERE naam = 'Jansen'");
+    ASSERT_TRUE(ds.Refresh());
+    EXPECT_EQ(ds.RecordCount(), 5);
+    EXPECT_EQ(ds.FieldByName("naam")->AsString(), "Jansen");
+    EXPECT_EQ(ds.FieldByName("lt")->AsString(), "k");
+}
+
+// The adapter shows display labels and visible fields, and edits post.
+TEST_F(DatasetTest, TableViewShowsDisplayLabelsAndEdits)
+{
+    Dataset ds(db());
+    ASSERT_TRUE(ds.Open("SELECT * FROM docs"));
+    ds.FieldByName("nummer")->SetDisplayLabel("Nummer");
+    ds.FieldByName("lt")->SetDisplayLabel("Soort");
+    ds.FieldByName("naam")->SetDisplayLabel("Naam");
+    ds.FieldByName("prnr")->SetDisplayLabel("Project");
+    ds.FieldByName("datum")->SetDisplayLabel("Datum");
+    ds.FieldByName("bedrag")->SetDisplayLabel("Bedrag");
+    ds.FieldByName("memo")->SetVisible(false);
+    ds.FieldByName("id")->SetVisible(false);
+    ds.SetIndexFieldNames("nummer;lt");
+
+    tavo::DatasetModel model(&ds);
+    ASSERT_EQ(model.columnCount(), 6);
+    ASSERT_EQ(model.rowCount(), 4);
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), "Nummer");
+    EXPECT_EQ(model.headerData(3, Qt::Horizontal).toString(), "Project");
+    EXPECT_EQ(model.index(0, 2).data().toString(), "Jansen");
+    EXPECT_EQ(model.index(1, 5).data().toString(), ""); // NULL shows empty
+
+    QTableView view;
+    view.setModel(&model);
+    view.resize(640, 220);
+    view.show();
+    view.resizeColumnsToContents();
+    const QImage shot = view.grab().toImage();
+    const QString dir = QDir::tempPath() + "/tavo-screens";
+    QDir().mkpath(dir);
+    EXPECT_TRUE(shot.save(dir + "/dataset_tableview.png"));
+    EXPECT_EQ(view.horizontalHeader()->count(), 6);
+
+    // Editing a cell posts it; the sort puts the row in its new place.
+    EXPECT_TRUE(model.setData(model.index(0, 0), "5"));
+    EXPECT_EQ(ds.State(), DatasetState::Browse);
+    EXPECT_EQ(tableColumn("SELECT nummer FROM docs WHERE naam='Jansen'"), QStringList({"5"}));
+    EXPECT_EQ(model.index(3, 2).data().toString(), "Jansen");
+    // A refused edit reports the server's message.
+    EXPECT_FALSE(model.setData(model.index(0, 1), "toolong"));
+    EXPECT_FALSE(model.lastError().isEmpty());
+    ds.Cancel();
+    EXPECT_FALSE(model.flags(model.index(0, 0)).testFlag(Qt::ItemIsEditable) == false);
+}
+
+} // namespace
