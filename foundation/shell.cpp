@@ -1,6 +1,7 @@
 #include "foundation/shell.h"
 
 #include "foundation/strings.h"
+#include "platform/inifile.h"
 #include "platform/localpath.h"
 
 #include <QCoreApplication>
@@ -431,11 +432,7 @@ void CreateInternetShortcut(const QString& file, const QString& url)
 {
     QString value = url;
     value.remove(u'\r').remove(u'\n'); // one value, never a second line
-    QSaveFile out(LocalPath(file));
-    if (!out.open(QIODevice::WriteOnly))
-        return;
-    out.write("[InternetShortcut]\r\nURL=" + value.toUtf8() + "\r\n");
-    out.commit();
+    TIniFile(file).WriteString(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), value);
 }
 
 int CreateShellLink(const QString& target, const QString& linkFile, const QString& description,
