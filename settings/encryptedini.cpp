@@ -1,9 +1,12 @@
 #include "settings/encryptedini.h"
 
+#include "platform/localpath.h"
+#include "platform/winenv.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
+#include <QSaveFile>
 
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -68,8 +71,7 @@ QByteArray checkedKeyText(QByteArray text, const QString& source)
 
 QString SettingsPackageKeyFile()
 {
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    return QDir(config).filePath(QStringLiteral("Velkaro/") + kSettingsPackageKeyFileName);
+    return QDir(VendorConfigFolder()).filePath(QString::fromLatin1(kSettingsPackageKeyFileName));
 }
 
 QByteArray SettingsPackageKey()
@@ -154,6 +156,40 @@ QByteArray DecryptSettingsData(const QByteArray& data, const QByteArray& key)
     if (!ok)
         throw EncryptedIniError("wrong settings package key or damaged file");
     return plain;
+}
+
+TEncryptedIniFile::TEncryptedIniFile(const QString& fileName, const QByteArray& key)
+    : TMemIniFile(fileName), m_key(key)
+{
+    requireKey(m_key);
+    // The base class has read the enciphered bytes as text; start over.
+    Clear();
+    const QString local = LocalPath(fileName);
+    if (!QFileInfo(local).isFile()) {
+        SetEncoding(IniEncoding::Utf8Bom);
+        return;
+    }
+    QFile file(local);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EncryptedIniError(
+            QStringLiteral("cannot read %1: %2").arg(fileName, file.errorString()).toStdString());
+    SetBytes(DecryptSettingsData(file.readAll(), m_key));
+}
+
+bool TEncryptedIniFile::UpdateFile()
+{
+    try {
+        const QByteArray sealed = EncryptSettingsData(GetBytes(), m_key);
+        QSaveFile file(LocalPath(FileName()));
+        if (!file.open(QIODevice::WriteOnly) || file.write(sealed) != sealed.size() || !file.commit()) {
+            setError(QStringLiteral("cannot write %1: %2").arg(FileName(), file.errorString()));
+            return false;
+        }
+    } catch (const EncryptedIniError& e) {
+        setError(QString::fromUtf8(e.what()));
+        return false;
+    }
+    return true;
 }
 
 } // namespace tavo

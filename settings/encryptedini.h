@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/inifile.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -47,5 +49,22 @@ QByteArray EncryptSettingsData(const QByteArray& plain, const QByteArray& key);
 // Deciphers a file written by EncryptSettingsData; raises EncryptedIniError
 // for a wrong key, a changed byte, a short file or a foreign format.
 QByteArray DecryptSettingsData(const QByteArray& data, const QByteArray& key);
+
+// An in-memory ini file whose file on disk is enciphered as a whole. Opening
+// deciphers an existing file completely before anything can be read from it,
+// and raises EncryptedIniError when that fails; a missing file starts empty.
+// UpdateFile enciphers the whole content and replaces the file atomically
+// (false with LastError when it cannot). Nothing is written unless
+// UpdateFile is called.
+class TEncryptedIniFile : public TMemIniFile
+{
+public:
+    TEncryptedIniFile(const QString& fileName, const QByteArray& key);
+
+    bool UpdateFile() override;
+
+private:
+    QByteArray m_key;
+};
 
 } // namespace tavo
