@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QDir>
 
+#include <cstdlib>
 #include <exception>
 
 namespace tavo {
@@ -61,6 +62,17 @@ qint32 readDisplayNumber(TCustomIniFile* Ini, const QString& key, qint32 current
                 .arg(kDisplaymode, key, text, Ini->FileName())
                 .arg(current));
     return current;
+}
+
+// ISO 8601 with milliseconds and the local offset, "+00:00" included.
+QString localIsoTime(const QDateTime& moment)
+{
+    const int offset = moment.offsetFromUtc();
+    const int minutes = std::abs(offset) / 60;
+    return moment.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + (offset < 0 ? u'-' : u'+') +
+           QStringLiteral("%1:%2")
+               .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+               .arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
 QString missingUserFileText(const QString& Afilename)
@@ -213,9 +225,7 @@ void TTavoUser::IniWriteVars(TCustomIniFile* Ini) const
     Ini->WriteString(kFtp, QStringLiteral("FTPdir"), MyFtpDir);
     Ini->WriteString(kFtp, QStringLiteral("ProjTemplDir"), MyFtpProjTemplDir);
     Ini->WriteBool(kLeaveTime, QStringLiteral("MyAutoTrashTavoport"), MyAutoTrashTavoport);
-    const QDateTime now = QDateTime::currentDateTime();
-    Ini->WriteString(kLeaveTime, QStringLiteral("LeaveTime"),
-                     now.toOffsetFromUtc(now.offsetFromUtc()).toString(Qt::ISODateWithMs));
+    Ini->WriteString(kLeaveTime, QStringLiteral("LeaveTime"), localIsoTime(QDateTime::currentDateTime()));
     Ini->WriteString(kDisplaymode, QStringLiteral("Darkmode"), QString::number(MyDarkmode));
     Ini->WriteString(kDisplaymode, QStringLiteral("Menumode"), QString::number(MyMenuMode));
 }

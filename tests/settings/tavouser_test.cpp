@@ -7,6 +7,7 @@
 #include "platform/inifile.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -184,7 +185,9 @@ TEST_F(TavoUserTest, WrittenAndReadBackKeepsEveryValueWithPasswordsEncoded)
     EXPECT_EQ(read.UserIniFilename, kUserIni);
     EXPECT_EQ(TCrypt::decrypt(read.MySmsPassword), "sms-geheim");
     EXPECT_EQ(TCrypt::decrypt(read.MyFtpPassword), QStringLiteral("ftp wachtwoord é"));
-    EXPECT_TRUE(ini.ReadString("MyLeaveTime", "LeaveTime", "").contains('T'));
+    EXPECT_TRUE(QRegularExpression(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d\d:\d\d$)")
+                    .match(ini.ReadString("MyLeaveTime", "LeaveTime", ""))
+                    .hasMatch());
 
     // Writing the read record again changes no stored value.
     read.IniWrite(kUserIni);
