@@ -130,14 +130,13 @@ void CommaSetAdd(QString& AList, const QString& AValue);
 // Removes every item equal to the value (ignoring case) from a comma list.
 void CommaSetDelete(QString& AList, const QString& AValue);
 
-// Writes the user, then the account sections of ThisUser with the passwords
-// encoded, to the named file.
-void ThisUserIniWrite(const QString& Afilename);
-// The same for a given record.
+// Writes the record, then its [SMS] and [FTP] sections with the passwords
+// encoded, to the named file (the settings dialog's save of ThisUser).
 void UserIniWrite(const TTavoUser& user, const QString& Afilename);
-// [SMS] and [FTP] of ThisUser with the passwords encoded.
-void WriteAccountsSections(TCustomIniFile* Ini);
-// The same for a given record.
+// [SMS] SMSUser, SMSfrom, SMSpassword and [FTP] FTPsite, FTPuser,
+// FTPpassword, FTPpasswords, FTPdir, ProjTemplDir of the record, the
+// passwords encoded. Names match regardless of case, so these lines replace
+// those of IniWriteVars.
 void WriteAccountsSections(TCustomIniFile* Ini, const TTavoUser& user);
 
 // A record of portal user data that nothing in the system fills; kept for the
