@@ -1,17 +1,7 @@
 #include "foundation/html.h"
 
 #include "foundation/formatsettings.h"
-#if __has_include("foundation/pathtemplates.h")
 #include "foundation/pathtemplates.h"
-#else // until the path templates land
-#include "platform/winenv.h"
-namespace tavo {
-static QString GetWindowsUserName()
-{
-    return WindowsEnvironmentValue(QStringLiteral("username"));
-}
-} // namespace tavo
-#endif
 #include "foundation/strings.h"
 #include "platform/dataset.h"
 

@@ -522,6 +522,8 @@ TEST(HtmlGrid, ColumnAlignmentFollowsCountsThenOptionLetters)
 
 TEST(HtmlGrid, SectionsStayBalancedForAnyHeaderAndFooterCounts)
 {
+    QList<QStringList> pages;
+    QStringList cases;
     for (int rows = 1; rows <= 4; ++rows)
         for (int h = 0; h <= 5; ++h)
             for (int f = 0; f <= 5; ++f) {
@@ -532,11 +534,14 @@ TEST(HtmlGrid, SectionsStayBalancedForAnyHeaderAndFooterCounts)
                 HtmlHead("g", "", page);
                 StringGridToHtmlTable("", "", gridOf(data), page, 0, 0, h, f, "");
                 HtmlPageEnd(page);
-                const Parsed p = parseHtml(page);
-                EXPECT_TRUE(p.errors.isEmpty())
-                    << rows << " rows, h=" << h << " f=" << f << ": " << p.errors.join('\n').toStdString();
                 EXPECT_EQ(page.count("  <tr>"), rows);
+                pages << page;
+                cases << QString("%1 rows, h=%2 f=%3").arg(rows).arg(h).arg(f);
             }
+    const QList<Parsed> parsed = parseHtmlPages(pages);
+    for (qsizetype i = 0; i < pages.size(); ++i)
+        EXPECT_TRUE(parsed[i].errors.isEmpty())
+            << cases[i].toStdString() << ": " << parsed[i].errors.join('\n').toStdString();
 }
 
 TEST(HtmlGrid, FieldValueScriptShowsAsText)
