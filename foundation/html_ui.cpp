@@ -1,14 +1,12 @@
 #include "foundation/html_ui.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
+#include "foundation/lists_ui.h"
 
 namespace tavo {
 
 void CopyHtmlToClipboard(const QString&, const QString& text)
 {
-    if (QClipboard* clipboard = QGuiApplication::clipboard())
-        clipboard->setText(text);
+    CopyTextToClipboard(text);
 }
 
 } // namespace tavo

@@ -1,15 +1,6 @@
 #include "foundation/htmlpages.h"
 
-#if __has_include("foundation/lists.h")
 #include "foundation/lists.h"
-#else // until the list routines land
-namespace tavo {
-static bool IsUpperAt(const QString& text, int position)
-{
-    return position >= 1 && position <= text.size() && text.at(position - 1).isUpper();
-}
-} // namespace tavo
-#endif
 #include "foundation/strings.h"
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
