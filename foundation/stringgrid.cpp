@@ -389,8 +389,23 @@ const QString kFixedrows = QStringLiteral("Fixedrows");
 
 // Applies counts in the order a grid control takes them: the column and row
 // counts first, then the fixed counts (which must lie below them).
-void applyCounts(StringGridData& grid, int cols, int rows, int fixedCols, int fixedRows)
+// A damaged count ("rowcount=99999999") must not make a load run for ages
+// or take all memory: no stored grid comes near this many cells.
+constexpr qint64 kMaxStoredCells = 4'000'000;
+
+void checkStoredSize(const TCustomIniFile& ini, const QString& section, qint64 cols, qint64 rows)
 {
+    if (cols * rows > kMaxStoredCells)
+        throw StringGridError(QStringLiteral("Het raster in [%1] van %2 is te groot: %3 kolommen, %4 rijen")
+                                  .arg(section, ini.FileName())
+                                  .arg(cols)
+                                  .arg(rows));
+}
+
+void applyCounts(const TCustomIniFile& ini, const QString& section, StringGridData& grid, int cols, int rows,
+                 int fixedCols, int fixedRows)
+{
+    checkStoredSize(ini, section, cols, rows);
     grid.setColCount(cols);
     grid.setRowCount(rows);
     grid.setFixedCols(fixedCols);
@@ -423,7 +438,7 @@ void StringGridLoadFromIni(StringGridData& grid, const QString& iniFileName, con
 {
     TMemIniFile ini(iniFileName);
     StringGridData loaded = grid;
-    applyCounts(loaded, ini.ReadInteger(section, kColcount, grid.colCount()),
+    applyCounts(ini, section, loaded, ini.ReadInteger(section, kColcount, grid.colCount()),
                 ini.ReadInteger(section, kRowcount, grid.rowCount()),
                 ini.ReadInteger(section, kFixedCols, grid.fixedCols()),
                 ini.ReadInteger(section, kFixedrows, grid.fixedRows()));
@@ -451,7 +466,7 @@ void StringGridWriteIniCells(TCustomIniFile& ini, const QString& section, const 
 void StringGridReadIniCells(TCustomIniFile& ini, const QString& section, StringGridData& grid)
 {
     StringGridData loaded = grid;
-    applyCounts(loaded, ini.ReadInteger(section, QStringLiteral("colcount"), 10),
+    applyCounts(ini, section, loaded, ini.ReadInteger(section, QStringLiteral("colcount"), 10),
                 ini.ReadInteger(section, QStringLiteral("rowcount"), 10),
                 ini.ReadInteger(section, QStringLiteral("fixedcols"), 1),
                 ini.ReadInteger(section, QStringLiteral("fixedrows"), 1));
@@ -493,6 +508,7 @@ void ListViewLoadFromIni(const QString& iniFileName, const QString& section, QSt
     description = ini.ReadString(section, QStringLiteral("description"), QString());
     const int cols = ini.ReadInteger(section, QStringLiteral("colcount"), 10);
     const int rows = ini.ReadInteger(section, QStringLiteral("rowcount"), 10);
+    checkStoredSize(ini, section, cols, rows);
     for (int row = 1; row < rows; ++row) {
         QStringList item;
         item << ini.ReadString(section, CellKey(section, 0, row), QStringLiteral("X"));

@@ -190,8 +190,8 @@ QStringList StringGridRowLineCells(const QString& line);
 void StringGridSaveToIni(const StringGridData& grid, const QString& iniFileName, const QString& section);
 // Reads the row-line format (the grid's present counts are the defaults).
 // Every row r below the row count is set from key r; a missing key empties
-// the whole row. Raises StringGridError for counts that do not fit (the grid
-// is then unchanged).
+// the whole row. Raises StringGridError for counts that do not fit or are
+// beyond any stored grid (the grid is then unchanged).
 void StringGridLoadFromIni(StringGridData& grid, const QString& iniFileName, const QString& section);
 
 // ---- cell-key ini format ----
@@ -201,7 +201,8 @@ void StringGridLoadFromIni(StringGridData& grid, const QString& iniFileName, con
 void StringGridWriteIniCells(TCustomIniFile& ini, const QString& section, const StringGridData& grid);
 // Counts from "colcount", "rowcount" (default 10), "fixedcols", "fixedrows"
 // (default 1), then every cell from its CellKey (default "X"). Raises
-// StringGridError for counts that do not fit (the grid is then unchanged).
+// StringGridError for counts that do not fit or are beyond any stored grid
+// (the grid is then unchanged).
 void StringGridReadIniCells(TCustomIniFile& ini, const QString& section, StringGridData& grid);
 
 // ---- list views in the cell-key format ----
@@ -215,7 +216,8 @@ void ListViewSaveToIni(const QString& iniFileName, const QString& section, const
                        const ListViewData& view);
 // Returns "description" (default "") through `description` and appends one
 // item per stored row 1 .. rowcount - 1 (caption and colcount - 1 sub-items,
-// each with the default "X"). Existing items and the columns stay.
+// each with the default "X"). Existing items and the columns stay. Raises
+// StringGridError for counts beyond any stored list (nothing is added).
 void ListViewLoadFromIni(const QString& iniFileName, const QString& section, QString& description,
                          ListViewData& view);
 

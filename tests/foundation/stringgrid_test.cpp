@@ -309,6 +309,22 @@ TEST_F(StringGridIniTest, CountsThatDoNotFitLeaveTheGridUnchanged)
     EXPECT_EQ(grid, before);
 }
 
+TEST_F(StringGridIniTest, DamagedCountsAreRefusedInsteadOfFillingMemory)
+{
+    sandbox.writeFile("Tavodrive/Appdata/grids.ini", "[Lijst]\r\nColcount=50000\r\nRowcount=90000\r\n"
+                                                     "colcount=50000\r\nrowcount=90000\r\n");
+    StringGridData grid = gridOf({{"a", "b"}, {"c", "d"}});
+    const StringGridData before = grid;
+    EXPECT_THROW(StringGridLoadFromIni(grid, iniName, "Lijst"), StringGridError);
+    TMemIniFile ini(iniName);
+    EXPECT_THROW(StringGridReadIniCells(ini, "Lijst", grid), StringGridError);
+    EXPECT_EQ(grid, before);
+    ListViewData view;
+    QString description;
+    EXPECT_THROW(ListViewLoadFromIni(iniName, "Lijst", description, view), StringGridError);
+    EXPECT_TRUE(view.items.isEmpty());
+}
+
 TEST_F(StringGridIniTest, SavingIntoAMissingFolderIsReported)
 {
     EXPECT_THROW(StringGridSaveToIni(StringGridData(), "K:\\Bestaatniet\\map\\grids.ini", "Lijst"),
