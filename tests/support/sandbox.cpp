@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcessEnvironment>
+#include <QStringList>
 
 namespace tavotest {
 
@@ -14,6 +16,15 @@ Sandbox::Sandbox()
                              programData(), home(), configHome(), dataHome(), tempDir()})
         QDir().mkpath(d);
 
+    // Nothing of the developer's own machine may leak in: other drive
+    // mappings, a Tavodrive letter, Windows-style variables the path layer
+    // would prefer over the sandbox.
+    for (const QString& name : QProcessEnvironment::systemEnvironment().keys()) {
+        const QString upper = name.toUpper();
+        if (upper.startsWith("TAVO_DRIVE_") ||
+            QStringList{"TAVODRIVE", "HOMEDRIVE", "HOMEPATH", "TEMP", "TMP"}.contains(upper))
+            qunsetenv(name.toLocal8Bit().constData());
+    }
     qputenv("TAVO_DRIVE_K", tavodrive().toLocal8Bit());
     qputenv("TAVO_UNC_ROOT", (root() + "/unc").toLocal8Bit());
     qputenv("APPDATA", appData().toLocal8Bit());
