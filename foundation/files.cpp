@@ -1,8 +1,9 @@
 #include "foundation/files.h"
 
 #include "foundation/formatsettings.h"
+#include "foundation/pathtemplates.h"
 #include "foundation/strings.h"
-#include "platform/hooks.h"
+#include "foundation/userlog.h"
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
 
@@ -23,11 +24,6 @@ namespace tavo {
 qint64 DirectorySizeCounter = 0;
 
 namespace {
-
-void debugMessage(const QString& text)
-{
-    TraceLine(text);
-}
 
 bool isDelimiter(QChar c)
 {
@@ -272,10 +268,10 @@ QString CopyFileForced(const QString& source, const QString& target, bool failIf
     const QString localTarget = LocalPath(target);
     QDir().mkpath(QFileInfo(localTarget).absolutePath());
     if (copyLocal(LocalPath(source), localTarget, failIfExists)) {
-        debugMessage(QStringLiteral("Copied %1 naar %2").arg(source, target));
+        DebugMessage(QStringLiteral("Copied %1 naar %2").arg(source, target));
         return target;
     }
-    debugMessage(QStringLiteral("Kon %1 niet kopieren naar %2").arg(source, target));
+    DebugMessage(QStringLiteral("Kon %1 niet kopieren naar %2").arg(source, target));
     return {};
 }
 
@@ -298,6 +294,31 @@ bool CopyFileToDir(const QString& file, const QString& folder, bool failIfExists
     }
     return copyLocal(LocalPath(file), LocalPath(withTrailingDelimiter(dir) + extractFileName(file)),
                      failIfExists);
+}
+
+QString FileSyncNewest(const QString& templateA, const QString& templateB)
+{
+    const QString a = ExpandVariables(templateA);
+    const QString b = ExpandVariables(templateB);
+    const QFileInfo infoA(LocalPath(a));
+    const QFileInfo infoB(LocalPath(b));
+    const bool hasA = infoA.isFile();
+    const bool hasB = infoB.isFile();
+    const TDateTime timeA = hasA ? localDateTime(infoA.lastModified()) : TDateTime();
+    const TDateTime timeB = hasB ? localDateTime(infoB.lastModified()) : TDateTime();
+    DebugMessage(
+        QStringLiteral("%1:%2, %3:%4")
+            .arg(FormatSettings().dateTimeToStr(timeA), a, FormatSettings().dateTimeToStr(timeB), b));
+    QString result;
+    if (hasA && hasB) {
+        result = timeB >= timeA ? CopyFileForced(b, a, false) : CopyFileForced(a, b, false);
+    } else if (hasA) {
+        result = CopyFileForced(a, b, false);
+    } else if (hasB) {
+        result = CopyFileForced(b, a, false);
+    }
+    DebugMessage(QStringLiteral("Result:FileSyncNewest=") + result);
+    return result;
 }
 
 QString FirstMatchInDir(const QString& folder, const QString& mask)
@@ -352,7 +373,7 @@ void ListFilesRecursive(const QString& folder, const QString& mask, QStringList&
         if (startsWithDot(info))
             continue;
         const QString path = head + info.fileName();
-        TraceLine(path);
+        DebugTrace(path);
         list.append(path);
     }
 }
@@ -491,7 +512,7 @@ bool FileSetAttributeHidden(const QString& file)
 {
     if (LocalFileExists(file))
         return true;
-    debugMessage(QStringLiteral("FileSetAttributeHidden(%1) to hidden failed").arg(file));
+    DebugMessage(QStringLiteral("FileSetAttributeHidden(%1) to hidden failed").arg(file));
     return false;
 }
 

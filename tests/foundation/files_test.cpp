@@ -3,13 +3,13 @@
 #include "desktophandler.h"
 #include "support/sandbox.h"
 
-#include "platform/hooks.h"
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
@@ -54,17 +54,30 @@ TEST(CleanFileName, ReplacesForbiddenCharactersAndLeadingUnderscores)
 class FilesTest : public SandboxTest
 {
 protected:
+    // The trace texts of the copies, caught from their logging category.
+    static QStringList& traces()
+    {
+        static QStringList texts;
+        return texts;
+    }
+    static void catchTrace(QtMsgType, const QMessageLogContext& context, const QString& text)
+    {
+        if (context.category && QByteArray(context.category) == "tavo.trace")
+            traces().append(text);
+    }
+
     void SetUp() override
     {
-        tavo::TavoHooks hooks;
-        hooks.traceLine = [this](const QString& t) { traces.append(t); };
-        tavo::InstallHooks(hooks);
+        traces().clear();
+        QLoggingCategory::setFilterRules(QStringLiteral("tavo.trace.debug=true"));
+        previousHandler = qInstallMessageHandler(&catchTrace);
         previousUi = tavo::SetUserInteraction(&ui);
     }
     void TearDown() override
     {
         tavo::SetUserInteraction(previousUi);
-        tavo::ResetHooks();
+        qInstallMessageHandler(previousHandler);
+        QLoggingCategory::setFilterRules(QString());
     }
 
     QString k(const QString& relative) const { return sandbox.tavodrive() + "/" + relative; }
@@ -84,7 +97,7 @@ protected:
         ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
     }
 
-    QStringList traces;
+    QtMessageHandler previousHandler = nullptr;
     tavo::ScriptedUserInteraction ui;
     tavo::UserInteraction* previousUi = nullptr;
 };
@@ -121,7 +134,7 @@ TEST_F(FilesTest, CopyFileForcedWithAwkwardNamesRunsNothing)
         EXPECT_EQ(tavo::CopyFileForced(source, target, true), target) << name.toStdString();
         EXPECT_EQ(read(tavo::LocalPath(target)), name.toUtf8());
         EXPECT_EQ(QFileInfo(tavo::LocalPath(target)).lastModified(), QFileInfo(local).lastModified());
-        EXPECT_TRUE(traces.contains(QString("Copied %1 naar %2").arg(source, target)));
+        EXPECT_TRUE(traces().contains(QString("Copied %1 naar %2").arg(source, target)));
     }
     QDirIterator it(sandbox.root(), {"pwned*"}, QDir::AllEntries | QDir::Hidden,
                     QDirIterator::Subdirectories);
@@ -134,7 +147,7 @@ TEST_F(FilesTest, CopyFailuresKeepTheTarget)
     write("doel/a.txt", "oud");
     EXPECT_EQ(tavo::CopyFileForced("K:\\bron\\a.txt", "K:\\doel\\a.txt", true), QString());
     EXPECT_EQ(read(k("doel/a.txt")), "oud");
-    EXPECT_TRUE(traces.contains("Kon K:\\bron\\a.txt niet kopieren naar K:\\doel\\a.txt"));
+    EXPECT_TRUE(traces().contains("Kon K:\\bron\\a.txt niet kopieren naar K:\\doel\\a.txt"));
     EXPECT_EQ(tavo::CopyFileForced("K:\\bron\\ontbreekt.txt", "K:\\doel\\a.txt", false), QString());
     EXPECT_EQ(read(k("doel/a.txt")), "oud");
 
@@ -144,6 +157,42 @@ TEST_F(FilesTest, CopyFailuresKeepTheTarget)
     write("bron/b.txt", "bee");
     EXPECT_TRUE(tavo::CopyFileOverwrite("K:\\bron\\b.txt", "K:\\doel\\a.txt"));
     EXPECT_EQ(read(k("doel/a.txt")), "bee");
+}
+
+TEST_F(FilesTest, FileSyncNewestCopiesTheNewerOverTheOlder)
+{
+    const QString a = "%Tavodrive%\\sync\\roaming\\todo.txt";
+    const QString b = "K:\\sync\\server\\todo.txt";
+    const QDateTime older(QDate(2024, 1, 1), QTime(8, 0));
+    const QDateTime newer(QDate(2024, 1, 2), QTime(8, 0));
+
+    EXPECT_EQ(tavo::FileSyncNewest(a, b), QString());
+    EXPECT_TRUE(traces().contains("Result:FileSyncNewest="));
+
+    // Only B: copied to A, whose folder is made.
+    setModified(write("sync/server/todo.txt", "B"), older);
+    EXPECT_EQ(tavo::FileSyncNewest(a, b), "K:\\sync\\roaming\\todo.txt");
+    EXPECT_EQ(read(k("sync/roaming/todo.txt")), "B");
+
+    // A newer: A over B.
+    setModified(write("sync/roaming/todo.txt", "A2"), newer);
+    EXPECT_EQ(tavo::FileSyncNewest(a, b), b);
+    EXPECT_EQ(read(k("sync/server/todo.txt")), "A2");
+    EXPECT_EQ(QFileInfo(k("sync/server/todo.txt")).lastModified(), newer);
+
+    // Equal times: B over A.
+    setModified(write("sync/server/todo.txt", "B3"), newer);
+    EXPECT_EQ(tavo::FileSyncNewest(a, b), "K:\\sync\\roaming\\todo.txt");
+    EXPECT_EQ(read(k("sync/roaming/todo.txt")), "B3");
+
+    // B newer: B over A; only A: A to B.
+    setModified(write("sync/server/todo.txt", "B4"), newer.addDays(1));
+    EXPECT_EQ(tavo::FileSyncNewest(a, b), "K:\\sync\\roaming\\todo.txt");
+    EXPECT_EQ(read(k("sync/roaming/todo.txt")), "B4");
+    QFile::remove(k("sync/server/todo.txt"));
+    EXPECT_EQ(tavo::FileSyncNewest(a, b), b);
+    EXPECT_EQ(read(k("sync/server/todo.txt")), "B4");
+    EXPECT_TRUE(traces().contains("Result:FileSyncNewest=" + b));
 }
 
 TEST_F(FilesTest, CopyFileToDir)
@@ -363,7 +412,7 @@ TEST_F(FilesTest, FileSetAttributeHidden)
     EXPECT_TRUE(tavo::FileSetAttributeHidden("K:\\x\\~list001.dat"));
     EXPECT_TRUE(QFile::exists(k("x/~list001.dat"))) << "callers find the backup by its name";
     EXPECT_FALSE(tavo::FileSetAttributeHidden("K:\\x\\geen.dat"));
-    EXPECT_TRUE(traces.contains("FileSetAttributeHidden(K:\\x\\geen.dat) to hidden failed"));
+    EXPECT_TRUE(traces().contains("FileSetAttributeHidden(K:\\x\\geen.dat) to hidden failed"));
 }
 
 TEST_F(FilesTest, IsDirectory)
