@@ -3,6 +3,7 @@
 #include "foundation/strings.h"
 #include "platform/inifile.h"
 #include "platform/localpath.h"
+#include "platform/userinteraction.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -254,6 +255,23 @@ int ShellOpenHidden(const QString& file, const QStringList& parameters)
         return startDetached(info.absoluteFilePath(), parameters, info.absolutePath()) ? ShellExecuteOk
                                                                                        : SE_ERR_ACCESSDENIED;
     return openLocalPath(info.absoluteFilePath()) ? ShellExecuteOk : SE_ERR_NOASSOC;
+}
+
+bool ShellOpenWith(const QString& file)
+{
+    const QFileInfo info(LocalPath(file));
+    if (!info.isFile())
+        return false;
+    FileDialogRequest request;
+    request.caption = QStringLiteral("Openen met");
+    request.initialDir = QStringLiteral("/usr/bin");
+    const QString program = CurrentUserInteraction().OpenFileName(request);
+    if (program.isEmpty())
+        return false;
+    const QFileInfo chosen(LocalPath(program));
+    if (!chosen.isFile() || !chosen.isExecutable())
+        return false;
+    return startDetached(chosen.absoluteFilePath(), {info.absoluteFilePath()});
 }
 
 bool ShellExplore(const QString& folder)

@@ -36,6 +36,11 @@ bool ShellOpenMaximized(QWidget* owner, const QString& file);
 // working folder, its output discarded; any other file is opened as ShellOpen
 // does. Returns ShellExecuteOk or an SE_ERR_ code.
 int ShellOpenHidden(const QString& file, const QStringList& parameters = {});
+// Lets the user choose the program to open the file with (a file picker
+// through the user-interaction layer, as the desktop offers no common
+// chooser), then starts it with the file as its one argument. False when the
+// file is missing, the choice is cancelled or the program cannot start.
+bool ShellOpenWith(const QString& file);
 // Opens the folder in the desktop's file manager.
 bool ShellExplore(const QString& folder);
 QString ShellExecuteErrorText(int code);

@@ -4,6 +4,7 @@
 #include "support/sandbox.h"
 
 #include "platform/localpath.h"
+#include "platform/userinteraction.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -130,6 +131,25 @@ TEST_F(ShellOpenTest, HiddenStartPassesParametersAsAListInTheProgramFolder)
 
     EXPECT_EQ(tavo::ShellOpenHidden("K:\\Apps\\ontbreekt.sh"), tavo::SE_ERR_FNF);
     EXPECT_EQ(tavo::ShellOpenHidden("K:\\Geen map\\ontbreekt.sh"), tavo::SE_ERR_PNF);
+    expectNothingElseRan();
+}
+
+TEST_F(ShellOpenTest, OpenWithTheProgramTheUserChooses)
+{
+    const QString name = tavotest::awkwardFileNames().last();
+    sandbox.writeFile("Tavodrive/" + name, "x\n");
+    tavo::ScriptedUserInteraction ui;
+    tavo::ScopedUserInteraction scope(&ui);
+    ui.AnswerOpenFile(handler.program());
+    ASSERT_TRUE(tavo::ShellOpenWith("K:\\" + name));
+    EXPECT_EQ(handler.waitForArguments(), QStringList{sandbox.tavodrive() + "/" + name});
+    ASSERT_EQ(ui.Prompts().size(), 1);
+    EXPECT_EQ(ui.Prompts().first().text, QStringLiteral("Openen met"));
+
+    ui.AnswerOpenFile(""); // cancelled
+    EXPECT_FALSE(tavo::ShellOpenWith("K:\\" + name));
+    EXPECT_FALSE(tavo::ShellOpenWith("K:\\ontbreekt.txt"));
+    EXPECT_FALSE(handler.recorded());
     expectNothingElseRan();
 }
 
