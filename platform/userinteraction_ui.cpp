@@ -136,16 +136,19 @@ void QtUserInteraction::TimedMessage(const QString& text, int milliseconds)
     box.exec();
 }
 
-bool QtUserInteraction::InputQuery(const QString& caption, const QString& prompt, QString& value,
-                                   bool password)
+bool QtUserInteraction::InputQuery(const QString& caption, const QString& prompt, QString& value, bool password)
 {
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(parentWidget(), title(caption), prompt,
-                              password ? QLineEdit::Password : QLineEdit::Normal, value, &ok);
-    if (ok)
-        value = text;
-    return ok;
+    QInputDialog dialog(parentWidget());
+    dialog.setWindowTitle(title(caption));
+    dialog.setLabelText(prompt);
+    dialog.setTextEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
+    dialog.setTextValue(value);
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("Annuleren"));
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    value = dialog.textValue();
+    return true;
 }
 
 QString QtUserInteraction::OpenFileName(const FileDialogRequest& request)

@@ -2,7 +2,9 @@
 #include "platform/inifile.h"
 #include "support/sandbox.h"
 
+#include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 
 using namespace tavo;
 using tavotest::SandboxTest;
@@ -137,6 +139,9 @@ TEST_F(IniFileTest, EachEncodingIsWrittenBackAsItWasRead)
         {"utf-8 with bom", Utf8Bom() + "[A]\r\nnaam=Café\r\n", IniEncoding::Utf8Bom},
         {"utf-8 without bom", QByteArray("[A]\r\nnaam=Café\r\n"), IniEncoding::Utf8},
         {"windows-1252", QByteArray("[A]\r\nnaam=Caf\xE9\r\n"), IniEncoding::Ansi},
+        {"utf-16 with bom",
+         QByteArray("\xFF\xFE") + QStringEncoder(QStringEncoder::Utf16LE)(u"[A]\r\nnaam=Café\r\n"),
+         IniEncoding::Utf16LeBom},
     };
     for (const Case& c : cases) {
         const QString local = write(c.content);

@@ -136,6 +136,7 @@ TEST(QtUserInteraction, InputBoxReturnsTheTypedText)
         auto* dialog = qobject_cast<QInputDialog*>(w);
         ASSERT_NE(dialog, nullptr);
         dialog->setTextValue("Pietersen");
+        dialog->grab().save(QStringLiteral("/tmp/tavo_inputbox.png"));
         dialog->accept();
     });
     QString value = "Jansen";
