@@ -192,9 +192,9 @@ int compareVals(const Val& a, const Val& b, Qt::CaseSensitivity cs, bool* compar
         const bool aIsNum = a.k == Val::Num;
         if (parseNumberText(aIsNum ? b.s : a.s, &d))
             return aIsNum ? cmpNum(a.n, d) : cmpNum(d, b.n);
-        // A text that is no number compares as text against the number's text.
-        const QString ns = QString::number(aIsNum ? a.n : b.n, 'g', 15);
-        return aIsNum ? ns.compare(b.s, cs) : a.s.compare(ns, cs);
+        // A text that is no number is neither smaller nor larger than a number.
+        *comparable = false;
+        return 0;
     }
     if (a.k == Val::Bool || b.k == Val::Bool) {
         const Tri ta = truth(a), tb = truth(b);

@@ -52,6 +52,11 @@ struct FilterCase
     QList<int> rows; // {-1}: does not parse
 };
 
+void PrintTo(const FilterCase& c, std::ostream* os)
+{
+    *os << c.filter << " [options " << c.options << "]";
+}
+
 class FilterEngine : public ::testing::TestWithParam<FilterCase>
 {
 };
@@ -75,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, FilterEngine,
     ::testing::Values(
         // like with both wildcards
-        FilterCase{"naam like 'Bak%'", 0, {0}}, FilterCase{"naam like '%er%'", 0, {0, 1}},
+        FilterCase{"naam like 'Bak%'", 0, {0}}, FilterCase{"naam like '%er%'", 0, {0, 1, 3}},
         FilterCase{"naam like 'B_kker'", 0, {0}}, FilterCase{"naam like '%Visser'", 0, {3}},
         FilterCase{"naam like 'Jansen\\_%'", 0, {}}, FilterCase{"nummer like '_'", 0, {1}},
         FilterCase{"naam LIKE '%'", 0, {0, 1, 2, 3, 4}}, FilterCase{"naam not like '%a%'", 0, {2}},
@@ -90,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"bedrag < 0", 0, {3}}, FilterCase{"bedrag = -2", 0, {3}},
         FilterCase{"aantal <> 3", 0, {1, 3, 4}}, FilterCase{"nummer = 7", 0, {1, 3}},
         FilterCase{"nummer = '7'", 0, {1}}, FilterCase{"nummer > 50", 0, {2}},
-        FilterCase{"datum = '2024-01-05'", 0, {0, 4}}, FilterCase{"datum < '2024-01-01'", 0, {1}},
+        FilterCase{"nummer <> 7", 0, {0, 2, 4}}, FilterCase{"datum = '2024-01-05'", 0, {0, 4}},
+        FilterCase{"datum < '2024-01-01'", 0, {1}},
         FilterCase{"datum >= '2024-02-01' and datum <= '2024-02-29'", 0, {3}},
         // IN lists
         FilterCase{"s IN ('D', 'X')", 0, {0, 1}}, FilterCase{"aantal in (0, 5, 99)", 0, {3, 4}},
@@ -101,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
         // OR / AND with parentheses, NOT
         FilterCase{"s = 'D' or s = 'X' and aantal > 5", 0, {0, 1}},
         FilterCase{"(s = 'D' or s = 'X') and aantal > 5", 0, {1}},
-        FilterCase{"not (s = 'D' or s = 'X')", 0, {3, 4}}, FilterCase{"NOT s < 'X'", 0, {1, 3}},
+        FilterCase{"not (s = 'D' or s = 'X')", 0, {3, 4}}, FilterCase{"NOT s < 'X'", 0, {1, 3, 4}},
         FilterCase{"((naam like 'B%')) AND NOT (bedrag IS NULL)", 0, {0}},
         // LOWER / UPPER
         FilterCase{"LOWER(naam) like '%bakker%'", 0, {0, 1}}, FilterCase{"upper(s) = 'D'", 0, {0, 4}},
@@ -117,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"onbekend = 1", 0, {-1}}, FilterCase{"(s = 'D'", 0, {-1}}, FilterCase{"s = 'D')", 0, {-1}},
         FilterCase{"s IN 'D'", 0, {-1}}, FilterCase{"s IS 'D'", 0, {-1}}, FilterCase{"s = 'D' and", 0, {-1}},
         FilterCase{"s == 'D'", 0, {-1}}, FilterCase{"s = 'D'; DROP TABLE i_nrs", 0, {-1}},
-        FilterCase{"", 0, {-1}}));
+        FilterCase{"", 0, {-1}}),
+    [](const ::testing::TestParamInfo<FilterCase>& info) { return "case" + std::to_string(info.index); });
 
 TEST(FilterEngineMessages, NameThePlaceOfTheFault)
 {

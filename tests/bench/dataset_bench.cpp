@@ -1,0 +1,277 @@
+// The client-side dataset against a bare forward-only QSqlQuery loop over
+// 100,000 rows of the incoming-documents register on the test MariaDB:
+// opening and walking every row, and a like-filter. Each dataset benchmark
+// has a bare-loop twin doing the same work.
+#include "database/schema.h"
+#include "platform/dataset.h"
+
+#include "support/testservers.h"
+
+#include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kRows = 100000;
+const QString kConnection = QStringLiteral("bench");
+const QString kAdmin = QStringLiteral("bench_admin");
+QString g_database;
+QString g_setupError;
+
+QSqlDatabase openServer(const QString& name, const tavotest::DbServer& s, const QString& database)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase("QMARIADB", name);
+    db.setHostName(s.host);
+    db.setPort(s.port);
+    db.setUserName(s.user);
+    db.setPassword(s.password);
+    db.setDatabaseName(database);
+    db.setConnectOptions("MYSQL_OPT_CONNECT_TIMEOUT=5");
+    db.open();
+    return db;
+}
+
+bool setUp()
+{
+    if (!tavotest::DbServer::configured()) {
+        g_setupError = "TAVO_TEST_DB_HOST is not set: no test database (run scripts/test)";
+        return false;
+    }
+    const auto s = tavotest::DbServer::fromEnvironment();
+    g_database = QStringLiteral("tavobench_%1").arg(QCoreApplication::applicationPid());
+    QSqlDatabase admin = openServer(kAdmin, s, s.name);
+    if (!admin.isOpen()) {
+        g_setupError = "test database does not answer: " + admin.lastError().text();
+        return false;
+    }
+    QSqlQuery a(admin);
+    if (!a.exec("CREATE DATABASE `" + g_database + "` CHARACTER SET utf8mb4")) {
+        g_setupError = a.lastError().text();
+        return false;
+    }
+    QSqlDatabase db = openServer(kConnection, s, g_database);
+    QString error;
+    if (!db.isOpen() || !tavo::ApplySchema(db, &error)) {
+        g_setupError = db.isOpen() ? error : db.lastError().text();
+        return false;
+    }
+    QSqlQuery q(db);
+    const QString fill =
+        QStringLiteral(
+            "INSERT INTO i_nrs (nummer, lt, prnr, p, s, aut, own, aan, datum, betr, thema, pdate, docid) "
+            "WITH RECURSIVE seq AS (SELECT 1 AS n UNION ALL SELECT n + 1 FROM seq WHERE n < %1) "
+            "SELECT n, ELT(1 + n %% 3, 'b', 'x', 'm'), LPAD(n %% 250, 4, '0'), IF(n %% 5 = 0, 'P', NULL), "
+            "ELT(1 + n %% 4, '4', 'D', 'X', 'Z'), 'JB', ELT(1 + n %% 2, 'JB', 'AK'), "
+            "CONCAT('Aannemer ', n %% 97), DATE_ADD('2015-01-01', INTERVAL n %% 3000 DAY), "
+            "CONCAT('Brief over ', IF(n %% 20 = 0, 'de Tekening ', 'het werk '), n), "
+            "ELT(1 + n %% 3, 'Vergunning', 'Inkoop', 'Ontwerp'), NULL, UUID() FROM seq")
+            .arg(kRows)
+            .replace("%%", "%");
+    if (!q.exec("SET SESSION max_recursive_iterations = 1000000") || !q.exec(fill)) {
+        g_setupError = q.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+void tearDown()
+{
+    if (QSqlDatabase::contains(kConnection)) {
+        QSqlDatabase::database(kConnection).close();
+        QSqlDatabase::removeDatabase(kConnection);
+    }
+    if (QSqlDatabase::contains(kAdmin)) {
+        {
+            QSqlDatabase admin = QSqlDatabase::database(kAdmin);
+            if (admin.isOpen() && !g_database.isEmpty())
+                QSqlQuery(admin).exec("DROP DATABASE IF EXISTS `" + g_database + "`");
+            admin.close();
+        }
+        QSqlDatabase::removeDatabase(kAdmin);
+    }
+}
+
+const QString kSql = QStringLiteral("SELECT * FROM i_nrs");
+
+bool ready(benchmark::State& state)
+{
+    if (!g_setupError.isEmpty()) {
+        state.SkipWithError(g_setupError.toStdString().c_str());
+        return false;
+    }
+    return true;
+}
+
+// Open and walk every row, reading every column as text.
+void BM_BareLoop_OpenWalk(benchmark::State& state)
+{
+    if (!ready(state))
+        return;
+    for (auto _ : state) {
+        QSqlQuery q(QSqlDatabase::database(kConnection));
+        q.setForwardOnly(true);
+        q.exec(kSql);
+        const int n = q.record().count();
+        qint64 chars = 0, rows = 0;
+        while (q.next()) {
+            for (int i = 0; i < n; ++i)
+                chars += q.value(i).toString().size();
+            ++rows;
+        }
+        benchmark::DoNotOptimize(chars);
+        state.counters["rows"] = double(rows);
+    }
+}
+
+void BM_Dataset_OpenWalk(benchmark::State& state)
+{
+    if (!ready(state))
+        return;
+    for (auto _ : state) {
+        tavo::Dataset ds(QSqlDatabase::database(kConnection));
+        ds.Open(kSql);
+        ds.DisableControls();
+        const int n = ds.FieldCount();
+        qint64 chars = 0, rows = 0;
+        ds.First();
+        while (!ds.Eof()) {
+            for (int i = 0; i < n; ++i)
+                chars += ds.Fields(i)->AsString().size();
+            ++rows;
+            ds.Next();
+        }
+        ds.EnableControls();
+        benchmark::DoNotOptimize(chars);
+        state.counters["rows"] = double(rows);
+    }
+}
+
+// The grid search "betr like '%tekening%'", ignoring letter case, and a walk
+// over the rows that pass.
+void BM_BareLoop_LikeFilter(benchmark::State& state)
+{
+    if (!ready(state))
+        return;
+    const QString needle = QStringLiteral("tekening");
+    for (auto _ : state) {
+        QSqlQuery q(QSqlDatabase::database(kConnection));
+        q.setForwardOnly(true);
+        q.exec(kSql);
+        const int n = q.record().count();
+        const int betr = q.record().indexOf("betr");
+        qint64 chars = 0, rows = 0;
+        while (q.next()) {
+            if (!q.value(betr).toString().contains(needle, Qt::CaseInsensitive))
+                continue;
+            for (int i = 0; i < n; ++i)
+                chars += q.value(i).toString().size();
+            ++rows;
+        }
+        benchmark::DoNotOptimize(chars);
+        state.counters["rows"] = double(rows);
+    }
+}
+
+// The same, reading every column of every row as a client-side dataset must
+// (the filter can name any column), then walking the rows that pass.
+void BM_BareLoop_LikeFilterAllColumns(benchmark::State& state)
+{
+    if (!ready(state))
+        return;
+    const QString needle = QStringLiteral("tekening");
+    for (auto _ : state) {
+        QSqlQuery q(QSqlDatabase::database(kConnection));
+        q.setForwardOnly(true);
+        q.exec(kSql);
+        const int n = q.record().count();
+        const int betr = q.record().indexOf("betr");
+        qint64 chars = 0, rows = 0;
+        QVariantList values;
+        while (q.next()) {
+            values.clear();
+            for (int i = 0; i < n; ++i)
+                values << q.value(i);
+            if (!values[betr].toString().contains(needle, Qt::CaseInsensitive))
+                continue;
+            for (int i = 0; i < n; ++i)
+                chars += values[i].toString().size();
+            ++rows;
+        }
+        benchmark::DoNotOptimize(chars);
+        state.counters["rows"] = double(rows);
+    }
+}
+
+void BM_Dataset_LikeFilter(benchmark::State& state)
+{
+    if (!ready(state))
+        return;
+    for (auto _ : state) {
+        tavo::Dataset ds(QSqlDatabase::database(kConnection));
+        ds.Open(kSql);
+        ds.DisableControls();
+        ds.SetFilterOptions(tavo::foCaseInsensitive);
+        ds.SetFilter("betr like '%tekening%'");
+        ds.SetFiltered(true);
+        const int n = ds.FieldCount();
+        qint64 chars = 0, rows = 0;
+        ds.First();
+        while (!ds.Eof()) {
+            for (int i = 0; i < n; ++i)
+                chars += ds.Fields(i)->AsString().size();
+            ++rows;
+            ds.Next();
+        }
+        ds.EnableControls();
+        benchmark::DoNotOptimize(chars);
+        state.counters["rows"] = double(rows);
+    }
+}
+
+// Filtering an already open dataset (switching the search on), alone.
+void BM_Dataset_LikeFilterOnOpenDataset(benchmark::State& state)
+{
+    if (!ready(state))
+        return;
+    tavo::Dataset ds(QSqlDatabase::database(kConnection));
+    ds.Open(kSql);
+    ds.SetFilterOptions(tavo::foCaseInsensitive);
+    ds.SetFilter("betr like '%tekening%'");
+    for (auto _ : state) {
+        ds.SetFiltered(true);
+        benchmark::DoNotOptimize(ds.RecordCount());
+        state.PauseTiming();
+        ds.SetFiltered(false);
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(BM_BareLoop_OpenWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Dataset_OpenWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareLoop_LikeFilter)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareLoop_LikeFilterAllColumns)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Dataset_LikeFilter)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Dataset_LikeFilterOnOpenDataset)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    if (!setUp())
+        std::fprintf(stderr, "dataset_bench: %s\n", qPrintable(g_setupError));
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    tearDown();
+    return 0;
+}
