@@ -1,0 +1,213 @@
+#include "settings/projectfolders.h"
+
+#include "settings/globals.h"
+
+#include "foundation/pathtemplates.h"
+#include "foundation/strings.h"
+#include "platform/hooks.h"
+#include "platform/localpath.h"
+#include "platform/userinteraction.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+namespace tavo {
+
+namespace {
+
+const QString kPrnrPlaceholder = QStringLiteral("#PRNR#");
+
+bool isDelimiter(QChar c)
+{
+    return c == QLatin1Char('\\') || c == QLatin1Char('/');
+}
+
+QString withDelimiter(const QString& path)
+{
+    if (!path.isEmpty() && isDelimiter(path.back()))
+        return path;
+    return path + QLatin1Char('\\');
+}
+
+QString withoutDelimiter(QString path)
+{
+    if (!path.isEmpty() && isDelimiter(path.back()))
+        path.chop(1);
+    return path;
+}
+
+// The first folder under the local folder whose name satisfies `accept`, in
+// name order ignoring case; hidden (dot) folders are skipped. "" when none.
+template <typename Accept> QString firstFolder(const QString& localRoot, Accept accept)
+{
+    QDir dir(localRoot);
+    const QStringList names = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    for (const QString& name : names)
+        if (!name.startsWith(QLatin1Char('.')) && accept(name))
+            return name;
+    return {};
+}
+
+} // namespace
+
+QString NormalizePrnr(const QString& Aprnr)
+{
+    QString result;
+    result.reserve(Aprnr.size());
+    for (const QChar c : Aprnr) {
+        if (IsDigitChar(c) || c == QLatin1Char('-') || c == QLatin1Char('_'))
+            result += c;
+        else if (c == QLatin1Char('.'))
+            result += QLatin1Char('_');
+    }
+    return result;
+}
+
+bool IsNormalPrnr(const QString& Aprnr)
+{
+    return NormalizePrnr(Aprnr) == Aprnr;
+}
+
+QString PrnrOfProjectText(const QString& AProjectText)
+{
+    return NormalizePrnr(FirstWord(AProjectText));
+}
+
+bool PathHoldsPrnr(const QString& Apath, const QString& Aprnr, Qt::CaseSensitivity cs)
+{
+    if (Aprnr.isEmpty())
+        return false;
+    static const QRegularExpression delimiters(QStringLiteral("[\\\\/]"));
+    const QString withBlank = Aprnr + QLatin1Char(' ');
+    const QStringList parts = Apath.split(delimiters, Qt::SkipEmptyParts);
+    for (const QString& part : parts)
+        if (part.compare(Aprnr, cs) == 0 || part.startsWith(withBlank, cs))
+            return true;
+    return false;
+}
+
+QString ExpandRootPath(const QString& ATemplate)
+{
+    return withDelimiter(ExpandVariables(ATemplate));
+}
+
+QString FindSubdirByPrefix(const QString& Aroot, const QString& Aname)
+{
+    const QString root = withDelimiter(Aroot);
+    if (LocalDirectoryExists(root + Aname))
+        return root + Aname;
+    const QString local = LocalPath(root);
+    const QString withBlank = Aname + QLatin1Char(' ');
+    QString found = firstFolder(
+        local, [&](const QString& name) { return name.startsWith(withBlank, Qt::CaseInsensitive); });
+    if (found.isEmpty())
+        found = firstFolder(
+            local, [&](const QString& name) { return name.compare(Aname, Qt::CaseInsensitive) == 0; });
+    return found.isEmpty() ? QString() : root + found;
+}
+
+QString GetProjectDirectory(const QString& ARootFormula, const QString& Aprnr)
+{
+    // Without a number the root itself would pass for the project's folder.
+    if (Aprnr.isEmpty())
+        return {};
+
+    QString candidate;
+    if (PathHoldsPrnr(ARootFormula, Aprnr)) {
+        candidate = ARootFormula;
+    } else {
+        QString before = ExpandRootPath(ARootFormula);
+        QString rest;
+        if (ARootFormula.contains(kPrnrPlaceholder)) {
+            QString key = kPrnrPlaceholder;
+            SplitAtText(before, key, rest);
+        }
+        candidate = FindSubdirByPrefix(before, Aprnr);
+        if (!candidate.isEmpty())
+            candidate += rest;
+    }
+    if (!candidate.isEmpty() && LocalDirectoryExists(candidate))
+        return candidate;
+
+    if (ExpertMode())
+        ShowMessage(QStringLiteral("ProjectDirectory (%1) niet gevonden!\r\n(Apath=%2<- serverpath was %3)")
+                        .arg(Aprnr, candidate, ARootFormula));
+    return {};
+}
+
+QString GetProjectDirFromFormula(const QString& AFormula, const QString& Aprnr, const QString& ASubdir)
+{
+    const qsizetype at = AFormula.indexOf(kPrnrPlaceholder);
+    if (at < 0)
+        return FindSubdirByPrefix(AFormula, Aprnr);
+    const QString project = GetProjectDirectory(AFormula.left(at), Aprnr);
+    if (project.isEmpty())
+        return {};
+    return ASubdir.isEmpty() ? project : FindSubdirByPrefix(project, ASubdir);
+}
+
+QString FindbestDirFormula(const QString& AFormula, const QString& Aprnr, const QString& Astream,
+                           const QString& AAuthor, const QString& APhase)
+{
+    static const QString marker = QStringLiteral("\\#");
+    QString result;
+    if (!Aprnr.isEmpty() && !Astream.isEmpty()) {
+        QString path = AFormula;
+        // Every round replaces one placeholder; a formula that keeps one (a
+        // "#" before a placeholder cuts head and tail at different signs)
+        // stops after as many rounds as it has placeholders.
+        int rounds = static_cast<int>(AFormula.count(marker)) + 1;
+        bool found = true;
+        while (path.contains(marker) && rounds-- > 0) {
+            path = withDelimiter(path);
+            const QString head = TextBefore(marker, path, QString()) + QLatin1Char('\\');
+            const QString tail = QLatin1Char('\\') + TextAfter(QStringLiteral("#\\"), path, QString());
+            const QString placeholder = TextBetween(path, head, tail).remove(QLatin1Char('\\'));
+            QString value;
+            if (placeholder == QLatin1String("#PRNR#"))
+                value = Aprnr;
+            else if (placeholder == QLatin1String("#STREAM#"))
+                value = Astream;
+            else if (placeholder == QLatin1String("#FASE#"))
+                value = APhase;
+            else if (placeholder == QLatin1String("#AUT#"))
+                value = AAuthor;
+            const QString folder = FindSubdirByPrefix(head, value);
+            if (folder.isEmpty()) {
+                found = false; // nothing below a missing folder can be found
+                break;
+            }
+            path = folder + tail;
+        }
+        if (found && !path.contains(marker))
+            result = withoutDelimiter(path);
+    }
+    TraceLine(QStringLiteral("FindbestDirFormula(%1,%2,%3,%4,%5 => %6)")
+                  .arg(AFormula, Aprnr, Astream, APhase, AAuthor, result));
+    return result;
+}
+
+bool IsProjectDirName(const QString& AName, int width)
+{
+    const QString word = FirstWord(AName);
+    if (word.isEmpty() || word.size() != width)
+        return false;
+    for (const QChar c : word)
+        if (!IsDigitChar(c))
+            return false;
+    return true;
+}
+
+bool IsProjectDirName(const QString& AName)
+{
+    return IsProjectDirName(AName, Globals().ThisSystem.Def_prnrbr);
+}
+
+void KeepProjectDirNames(QStringList& AList)
+{
+    for (qsizetype i = AList.size() - 1; i >= 0; --i)
+        if (!IsProjectDirName(AList.at(i)))
+            AList.removeAt(i);
+}
+
+} // namespace tavo
