@@ -112,6 +112,23 @@ TEST_F(CloudsTest, OnlyTheFirstEqualsSignSeparatesTheName)
     EXPECT_EQ(clouds.Mycloud[0].drive, "K:");
 }
 
+TEST_F(CloudsTest, DamagedSectionReadsWhatItCanAndLosesNothing)
+{
+    TMyclouds start;
+    start.Mycloud[4] = cloudFrom("Archive;K:\\Archief;K:;\\#STREAM#\\#PRNR#;19;X");
+    const TMyclouds clouds =
+        readClouds("[clouds]\r\nrommel zonder is-teken\r\nKort=\r\n\"Dropbox; met\"=;;;;\r\n"
+                   "Local=k:;K:;\\#STREAM#\\#PRNR#;10;X\r\n\x01\x02\xff=\x80\r\n",
+                   start);
+    EXPECT_EQ(clouds.Mycloud[0].naam, "Kort");
+    EXPECT_FALSE(clouds.Mycloud[0].enabled);
+    EXPECT_EQ(clouds.Mycloud[0].findbestDrivePrnrStream("1010", "Tekst"), "");
+    EXPECT_EQ(clouds.Mycloud[2].naam, "Local");
+    EXPECT_TRUE(clouds.Mycloud[2].enabled);
+    EXPECT_EQ(clouds.Mycloud[4].naam, "Archive");
+    EXPECT_EQ(clouds.Mycloud[2].findbestDrivePrnrStream("1010", "Tekst"), "K:\\Tekst\\1010 Omschrijving");
+}
+
 TEST_F(CloudsTest, ImageIndexByName)
 {
     struct Case
