@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/qtprinters.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <gtest/gtest.h>
