@@ -1,0 +1,253 @@
+#include "foundation/formplacement_ui.h"
+
+#include "foundation/pathtemplates.h"
+#include "platform/inifile.h"
+#include "platform/localpath.h"
+#include "platform/userinteraction.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QScreen>
+#include <QWidget>
+
+namespace tavo {
+
+QList<MonitorInfo> SystemMonitors()
+{
+    QList<MonitorInfo> monitors;
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        MonitorInfo m;
+        // Pixels, as the layout was always written: logical size times the
+        // scale factor.
+        const qreal ratio = screen->devicePixelRatio();
+        const QRect g = screen->geometry();
+        m.bounds = QRect(qRound(g.x() * ratio), qRound(g.y() * ratio), qRound(g.width() * ratio),
+                         qRound(g.height() * ratio));
+        m.pixelsPerInch = qRound(screen->logicalDotsPerInch() * ratio);
+        m.primary = screen == primary;
+        monitors << m;
+    }
+    return monitors;
+}
+
+QString MonitorsDpiText()
+{
+    return MonitorsDpiText(SystemMonitors());
+}
+
+namespace {
+
+QRect normalRect(const QWidget* form)
+{
+    const QRect r = form->normalGeometry();
+    return r.isValid() ? r : form->geometry();
+}
+
+} // namespace
+
+void FormPlacementRead(QWidget* form, TCustomIniFile& ini)
+{
+    FormPlacementRead(form, ini, MonitorsDpiText());
+}
+
+void FormPlacementRead(QWidget* form, TCustomIniFile& ini, const QString& monitorsText)
+{
+    if (!form || !LocalFileExists(ini.FileName()))
+        return;
+    FormPlacementData data;
+    data.normal = normalRect(form);
+    if (!ReadFormPlacement(ini, FormPlacementSection(form->objectName(), monitorsText), data))
+        return;
+    // A form that was minimised when saved comes back normal.
+    form->setWindowState(Qt::WindowNoState);
+    form->setGeometry(data.normal);
+    if (data.windowState == pwsMaximized)
+        form->setWindowState(Qt::WindowMaximized);
+}
+
+void FormPlacementWrite(QWidget* form, TCustomIniFile& ini)
+{
+    FormPlacementWrite(form, ini, MonitorsDpiText());
+}
+
+void FormPlacementWrite(QWidget* form, TCustomIniFile& ini, const QString& monitorsText)
+{
+    if (!form || !LocalFileExists(ini.FileName()))
+        return;
+    FormPlacementData data;
+    data.normal = normalRect(form);
+    if (form->isMinimized())
+        data.windowState = pwsMinimized;
+    else if (form->isMaximized())
+        data.windowState = pwsMaximized;
+    WriteFormPlacement(ini, FormPlacementSection(form->objectName(), monitorsText), data);
+}
+
+void FormToWorkAreaCorner(QWidget* form)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!form || !screen)
+        return;
+    const QRect work = screen->availableGeometry();
+    form->move(work.width() - form->width(), work.height() - form->height());
+}
+
+void CenterControlAtPoint(QWidget* form, QWidget* control, const QPoint& screenPoint)
+{
+    if (!form || !control)
+        return;
+    const QPoint centre = control->mapToGlobal(QPoint(control->width() / 2, control->height() / 2));
+    QPoint pos = form->pos() + (screenPoint - centre);
+    if (pos.y() <= 0)
+        pos.setY(1);
+    form->move(pos);
+}
+
+void CenterControlAtMouse(QWidget* form, QWidget* control)
+{
+    CenterControlAtPoint(form, control, QCursor::pos());
+}
+
+void MouseToControlCenter(QWidget* control)
+{
+    if (control)
+        QCursor::setPos(control->mapToGlobal(QPoint(control->width() / 2, control->height() / 2)));
+}
+
+void AlignFormOnControl(QWidget* form, QWidget* ownControl, QWidget* otherControl)
+{
+    if (!form || !ownControl || !otherControl)
+        return;
+    const QPoint distance = otherControl->mapToGlobal(QPoint()) - ownControl->mapToGlobal(QPoint());
+    const QPoint pos = form->pos() + distance;
+    if (pos.y() > 0)
+        form->move(pos);
+}
+
+void FormOverControl(QWidget* form, QWidget* control)
+{
+    if (!form || !control || !control->isVisible())
+        return;
+    form->setGeometry(QRect(control->mapToGlobal(QPoint()), control->size()));
+}
+
+namespace {
+
+bool hasWindowFocus(const QWidget* control)
+{
+    return control->hasFocus() || control->window()->focusWidget() == control;
+}
+
+} // namespace
+
+bool SafeFocus(QWidget* control)
+{
+    if (!control)
+        return false;
+    if (hasWindowFocus(control))
+        return true;
+    try {
+        if (control->isVisible() && control->isEnabled() && control->focusPolicy() != Qt::NoFocus)
+            control->setFocus(Qt::OtherFocusReason);
+        else
+            ShowMessage(QStringLiteral("can not focus (%1) was not visible?").arg(control->objectName()));
+        return hasWindowFocus(control);
+    } catch (...) {
+        return false;
+    }
+}
+
+int ShowModalUnlessPreset(QDialog* form, int preset)
+{
+    if (!form)
+        return preset;
+    if (form->isVisible())
+        form->hide();
+    if (preset != 0)
+        return preset;
+    return form->exec();
+}
+
+QString ComponentNameOf(const QObject* object)
+{
+    return object ? object->objectName() : QString();
+}
+
+bool BitmapToJpeg(const QImage& bitmap, const QString& fileName)
+{
+    return bitmap.save(LocalPath(fileName), "JPG", 90);
+}
+
+QString DefaultImageListPattern()
+{
+    QString folder = GetVekUserAppDataPathLocal();
+    if (!folder.endsWith(QLatin1Char('\\')) && !folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('\\');
+    return folder + QStringLiteral("Imagelists\\%s %.2d.bmp");
+}
+
+QStringList SaveImageListBitmaps(const ImageListImages& list, const QString& pattern)
+{
+    const QString used = pattern.isEmpty() ? DefaultImageListPattern() : pattern;
+    QStringList written;
+    const QString folder = QFileInfo(LocalPath(FillImageListPattern(used, list.name, 0))).absolutePath();
+    QDir().mkpath(folder);
+    for (int i = 0; i < list.images.size(); ++i) {
+        QImage image(list.size, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        list.images[i].paint(&painter, QRect(QPoint(), list.size));
+        painter.end();
+        image.setPixelColor(0, list.size.height() - 1, QColor(255, 0, 255)); // the transparency key
+        const QString file = FillImageListPattern(used, list.name, i);
+        if (image.save(LocalPath(file), "BMP"))
+            written << file;
+    }
+    return written;
+}
+
+QStringList ExportImageListBmp(const ImageListImages& list)
+{
+    return SaveImageListBitmaps(list, QString());
+}
+
+ActionInfo ActionInfoOf(const QAction* action)
+{
+    ActionInfo info;
+    info.className = QString::fromLatin1(action->metaObject()->className());
+    info.name = action->objectName();
+    info.caption = action->text();
+    info.hint = action->toolTip() == action->text() ? QString() : action->toolTip();
+    const QVariant index = action->property("imageIndex");
+    info.imageIndex = index.isValid() ? index.toInt() : -1;
+    return info;
+}
+
+void ActionManagerHtml(const QString& managerName, const QString& imageListName,
+                       const QList<QAction*>& actions, QStringList& list)
+{
+    QList<ActionInfo> infos;
+    for (const QAction* a : actions)
+        if (a)
+            infos << ActionInfoOf(a);
+    ActionManagerHtml(managerName, imageListName, infos, list);
+}
+
+void ActionManagerText(const QString& managerName, const QString& imageListName,
+                       const QList<QAction*>& actions, QStringList& list)
+{
+    QList<ActionInfo> infos;
+    for (const QAction* a : actions)
+        if (a)
+            infos << ActionInfoOf(a);
+    ActionManagerText(managerName, imageListName, infos, list);
+}
+
+} // namespace tavo

@@ -1,0 +1,82 @@
+#pragma once
+
+// Window routines: the form placement per monitor layout, placing forms
+// relative to the work area, the mouse or another control, safe focusing,
+// running a wizard step without showing it, and developer exports of image
+// lists and actions.
+//
+// Moving the mouse pointer and placing top-level windows work where the
+// windowing system lets a program do so (X11, XWayland); elsewhere (Wayland,
+// the offscreen platform) the request is ignored quietly.
+
+#include "foundation/formplacement.h"
+
+#include <QIcon>
+#include <QList>
+#include <QPoint>
+#include <QSize>
+#include <QString>
+
+class QAction;
+class QDialog;
+class QImage;
+class QObject;
+class QWidget;
+
+namespace tavo {
+
+class TCustomIniFile;
+
+QList<MonitorInfo> SystemMonitors();
+// The layout text of the screens attached now.
+QString MonitorsDpiText();
+
+// Nothing unless the ini file exists and holds the form's section for the
+// layout; then the normal rectangle and maximised or normal state are set.
+void FormPlacementRead(QWidget* form, TCustomIniFile& ini);
+void FormPlacementRead(QWidget* form, TCustomIniFile& ini, const QString& monitorsText);
+// Nothing unless the ini file exists (creating the file switches the
+// remembering on); then the section is written and the file saved.
+void FormPlacementWrite(QWidget* form, TCustomIniFile& ini);
+void FormPlacementWrite(QWidget* form, TCustomIniFile& ini, const QString& monitorsText);
+
+void FormToWorkAreaCorner(QWidget* form);
+void CenterControlAtPoint(QWidget* form, QWidget* control, const QPoint& screenPoint);
+void CenterControlAtMouse(QWidget* form, QWidget* control);
+void MouseToControlCenter(QWidget* control);
+void AlignFormOnControl(QWidget* form, QWidget* ownControl, QWidget* otherControl);
+void FormOverControl(QWidget* form, QWidget* control);
+// True when the control has (or gets) the focus of its window; tells the
+// user when it cannot take focus.
+bool SafeFocus(QWidget* control);
+// Hides the form; returns the preset when it is not 0 (the step runs
+// without the user), otherwise shows the form modally and returns its result.
+int ShowModalUnlessPreset(QDialog* form, int preset);
+QString ComponentNameOf(const QObject* object);
+// Saves as JPEG with quality 90; false when the file could not be written.
+bool BitmapToJpeg(const QImage& bitmap, const QString& fileName);
+
+// An image list as the developer tools see it.
+struct ImageListImages
+{
+    QString name;
+    QSize size = QSize(16, 16);
+    QList<QIcon> images;
+};
+
+// The pattern used when none is given: a folder below the user's local
+// application data.
+QString DefaultImageListPattern();
+// One 32-bit bitmap per image (white background, bottom-left pixel fuchsia
+// as the transparency key); returns the files written.
+QStringList SaveImageListBitmaps(const ImageListImages& list, const QString& pattern);
+QStringList ExportImageListBmp(const ImageListImages& list);
+
+// An action's image index is its "imageIndex" property (-1 without one).
+ActionInfo ActionInfoOf(const QAction* action);
+void ActionManagerHtml(const QString& managerName, const QString& imageListName,
+                       const QList<QAction*>& actions, QStringList& list);
+void ActionManagerText(const QString& managerName, const QString& imageListName,
+                       const QList<QAction*>& actions, QStringList& list);
+
+} // namespace tavo

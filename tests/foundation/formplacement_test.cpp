@@ -1,0 +1,265 @@
+#include "foundation/formplacement.h"
+#include "foundation/formplacement_ui.h"
+
+#include "platform/inifile.h"
+#include "platform/userinteraction.h"
+#include "support/sandbox.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+using namespace tavo;
+
+namespace {
+
+TEST(MonitorsDpiText, OneTextPerMonitorJoinedWithColons)
+{
+    EXPECT_EQ(MonitorsDpiText(QList<MonitorInfo>{{96, true, QRect(0, 0, 1920, 1080)}}),
+              "0=96DPI(True,0,0,1920,1080)");
+    EXPECT_EQ(MonitorsDpiText(QList<MonitorInfo>{{120, false, QRect(-2560, 0, 2560, 1440)},
+                                                 {96, true, QRect(0, 0, 1920, 1080)}}),
+              "0=120DPI(False,-2560,0,2560,1440):1=96DPI(True,0,0,1920,1080)");
+    EXPECT_EQ(MonitorsDpiText(QList<MonitorInfo>{}), "");
+}
+
+TEST(MonitorsDpiText, TheScreensAttachedNow)
+{
+    // The offscreen platform has one primary screen.
+    const QString text = MonitorsDpiText();
+    EXPECT_TRUE(text.startsWith("0=")) << text.toStdString();
+    EXPECT_TRUE(text.contains("DPI(True,")) << text.toStdString();
+}
+
+class FormPlacement : public tavotest::SandboxTest
+{
+protected:
+    void SetUp() override
+    {
+        form.setObjectName("FormPIndex");
+        form.setGeometry(100, 120, 400, 300);
+    }
+    QString iniName() const { return QStringLiteral("K:\\Appdata\\placement.ini"); }
+    void createIni(const QByteArray& content = {})
+    {
+        sandbox.writeFile("Tavodrive/Appdata/placement.ini", content);
+    }
+
+    const QString layoutA = QStringLiteral("0=96DPI(True,0,0,1920,1080)");
+    const QString layoutB = QStringLiteral("0=96DPI(True,0,0,1920,1080):1=96DPI(False,1920,0,1920,1080)");
+    QWidget form;
+};
+
+TEST_F(FormPlacement, NothingIsWrittenWithoutTheIniFile)
+{
+    TMemIniFile ini(iniName());
+    FormPlacementWrite(&form, ini, layoutA);
+    EXPECT_FALSE(QFile::exists(sandbox.tavodrive() + "/Appdata/placement.ini"));
+    FormPlacementRead(&form, ini, layoutA);
+    EXPECT_EQ(form.geometry(), QRect(100, 120, 400, 300));
+}
+
+TEST_F(FormPlacement, EachLayoutHasItsOwnPlacement)
+{
+    createIni();
+    {
+        TMemIniFile ini(iniName());
+        FormPlacementWrite(&form, ini, layoutA);
+    }
+    TIniFile check(iniName());
+    const QString section = "FormPIndex" + layoutA;
+    EXPECT_EQ(check.ReadString(section, "Top", ""), "120");
+    EXPECT_EQ(check.ReadString(section, "Left", ""), "100");
+    EXPECT_EQ(check.ReadString(section, "Height", ""), "300");
+    EXPECT_EQ(check.ReadString(section, "Width", ""), "400");
+    EXPECT_EQ(check.ReadString(section, "WindowState", ""), "1");
+    EXPECT_FALSE(check.ReadString(section, "Datetime", "").isEmpty());
+
+    form.setGeometry(10, 20, 200, 150); // the design position
+    TMemIniFile ini(iniName());
+    FormPlacementRead(&form, ini, layoutB);
+    EXPECT_EQ(form.geometry(), QRect(10, 20, 200, 150));
+    FormPlacementRead(&form, ini, layoutA);
+    EXPECT_EQ(form.geometry(), QRect(100, 120, 400, 300));
+}
+
+TEST_F(FormPlacement, StoredStatesAndMissingKeys)
+{
+    struct Case
+    {
+        const char* keys;
+        QRect rect;
+        bool maximized;
+    };
+    const Case cases[] = {
+        {"Top=50\r\nLeft=60\r\nHeight=70\r\nWidth=280\r\nWindowState=2\r\n", QRect(60, 50, 280, 70), false},
+        {"Top=50\r\nLeft=60\r\nHeight=70\r\nWidth=280\r\nWindowState=3\r\n", QRect(60, 50, 280, 70), true},
+        {"Top=50\r\n", QRect(100, 50, 400, 300), false}, // the rest keeps the form's values
+        {"Top=abc\r\nWidth=\r\n", QRect(100, 120, 400, 300), false},
+    };
+    for (const Case& c : cases) {
+        createIni("[FormPIndex" + layoutA.toUtf8() + "]\r\n" + c.keys);
+        QWidget w;
+        w.setObjectName("FormPIndex");
+        w.setGeometry(100, 120, 400, 300);
+        TMemIniFile ini(iniName());
+        FormPlacementRead(&w, ini, layoutA);
+        EXPECT_EQ(w.normalGeometry(), c.rect) << c.keys;
+        EXPECT_EQ(w.isMaximized(), c.maximized) << c.keys;
+        EXPECT_FALSE(w.isMinimized()) << c.keys;
+    }
+}
+
+TEST_F(FormPlacement, MaximisedFormKeepsItsNormalRectangle)
+{
+    createIni();
+    form.show();
+    form.setWindowState(Qt::WindowMaximized);
+    TMemIniFile ini(iniName());
+    FormPlacementWrite(&form, ini, layoutA);
+    EXPECT_EQ(ini.ReadString("FormPIndex" + layoutA, "WindowState", ""), "3");
+    EXPECT_EQ(ini.ReadString("FormPIndex" + layoutA, "Width", ""), "400");
+}
+
+TEST(FormPositions, CenterControlAtPointPutsTheControlCentreOnThePoint)
+{
+    QWidget form;
+    form.setGeometry(300, 300, 200, 100);
+    auto* button = new QPushButton("OK", &form);
+    button->setGeometry(20, 10, 60, 20);
+    form.show();
+
+    CenterControlAtPoint(&form, button, QPoint(500, 400));
+    EXPECT_EQ(button->mapToGlobal(QPoint(30, 10)), QPoint(500, 400));
+
+    // Near the top of the screen the top becomes 1; the left moves anyway.
+    CenterControlAtPoint(&form, button, QPoint(250, 5));
+    EXPECT_EQ(form.pos().y(), 1);
+    EXPECT_EQ(button->mapToGlobal(QPoint(30, 10)).x(), 250);
+}
+
+TEST(FormPositions, AlignAndOverControl)
+{
+    QWidget other;
+    other.setGeometry(400, 300, 300, 200);
+    auto* target = new QLineEdit(&other);
+    target->setGeometry(40, 50, 120, 24);
+    other.show();
+
+    QWidget form;
+    form.setGeometry(100, 100, 200, 100);
+    auto* own = new QLineEdit(&form);
+    own->setGeometry(10, 10, 120, 24);
+    form.show();
+
+    AlignFormOnControl(&form, own, target);
+    EXPECT_EQ(own->mapToGlobal(QPoint()), target->mapToGlobal(QPoint()));
+
+    QWidget overlay;
+    FormOverControl(&overlay, target);
+    EXPECT_EQ(overlay.geometry(), QRect(target->mapToGlobal(QPoint()), target->size()));
+}
+
+TEST(FormPositions, FormToWorkAreaCornerUsesTheBottomRight)
+{
+    QWidget form;
+    form.resize(200, 100);
+    FormToWorkAreaCorner(&form);
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(form.pos(), QPoint(work.width() - 200, work.height() - 100));
+}
+
+TEST(SafeFocus, FocusesWhatCanTakeFocusAndTellsWhenNot)
+{
+    ScriptedUserInteraction ui;
+    ScopedUserInteraction scope(&ui);
+    QWidget form;
+    auto* layout = new QVBoxLayout(&form);
+    auto* edit = new QLineEdit(&form);
+    auto* hidden = new QLineEdit(&form);
+    hidden->setObjectName("EditVerborgen");
+    layout->addWidget(edit);
+    layout->addWidget(hidden);
+    hidden->hide();
+    form.show();
+
+    EXPECT_TRUE(SafeFocus(edit));
+    EXPECT_TRUE(SafeFocus(edit)); // already focused
+    EXPECT_TRUE(ui.MessageTexts().isEmpty());
+    EXPECT_FALSE(SafeFocus(hidden));
+    EXPECT_EQ(ui.MessageTexts(), QStringList({"can not focus (EditVerborgen) was not visible?"}));
+}
+
+TEST(ShowModalUnlessPreset, APresetRunsTheStepWithoutTheUser)
+{
+    QDialog dialog;
+    dialog.show();
+    EXPECT_EQ(ShowModalUnlessPreset(&dialog, QDialog::Accepted), QDialog::Accepted);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(ComponentNameOf(nullptr), "");
+    dialog.setObjectName("FormStap");
+    EXPECT_EQ(ComponentNameOf(&dialog), "FormStap");
+}
+
+TEST(DeveloperTools, ActionLinesAndImageNames)
+{
+    EXPECT_EQ(ImageListBmpName("ImageList1", 3), "ImageList1 03.bmp");
+    EXPECT_EQ(ImageListBmpName("ImageList1", 123), "ImageList1 123.bmp");
+    EXPECT_EQ(
+        ActionHtmlLine("IL", 4, "TAction", "ActOpen", "Openen", "Open een project"),
+        "(04)<img src=\"IL 04.bmp\" alt=\"IL 04.bmp\">TAction <b>ActOpen:Openen</b> Open een project<br>");
+    EXPECT_EQ(ActionHtmlLine("IL", -1, "TAction", "ActX", "X", ""),
+              "(--)<img src=\"x\" alt-\"\">TAction <b>ActX:X</b> <br>");
+
+    QAction plain("Sluiten");
+    plain.setObjectName("ActClose");
+    plain.setToolTip("Sluit het venster");
+    QAction withImage("Openen");
+    withImage.setObjectName("ActOpen");
+    withImage.setProperty("imageIndex", 7);
+    QStringList text;
+    ActionManagerText("ActionManager1", "ImageList1", QList<QAction*>{&plain, &withImage}, text);
+    ASSERT_EQ(text.size(), 3);
+    EXPECT_EQ(text[0], "<br><h2>---Actionmanager:ActionManager1--Imagelist:ImageList1</h2>");
+    EXPECT_EQ(text[1], "ImageList1 -1\tActClose\tSluiten:Sluit het venster");
+    EXPECT_EQ(text[2], "ImageList1 07\tActOpen\tOpenen:");
+    QStringList html;
+    ActionManagerHtml("ActionManager1", "ImageList1", QList<QAction*>{&plain, &withImage}, html);
+    ASSERT_EQ(html.size(), 3);
+    EXPECT_TRUE(html[2].startsWith("(07)<img src=\"ImageList1 07.bmp\""));
+}
+
+TEST_F(FormPlacement, ImageListBitmapsAndJpeg)
+{
+    ImageListImages list;
+    list.name = "ImageList1";
+    QImage red(16, 16, QImage::Format_ARGB32);
+    red.fill(Qt::transparent);
+    for (int i = 4; i < 12; ++i)
+        red.setPixelColor(i, i, Qt::red);
+    list.images << QIcon(QPixmap::fromImage(red)) << QIcon(QPixmap::fromImage(red));
+    const QStringList files = SaveImageListBitmaps(list, "K:\\Dev\\Beelden\\%s %.2d.bmp");
+    ASSERT_EQ(files,
+              QStringList({"K:\\Dev\\Beelden\\ImageList1 00.bmp", "K:\\Dev\\Beelden\\ImageList1 01.bmp"}));
+    QImage back(sandbox.tavodrive() + "/Dev/Beelden/ImageList1 01.bmp");
+    ASSERT_FALSE(back.isNull());
+    EXPECT_EQ(back.pixelColor(0, 15), QColor(255, 0, 255));
+    EXPECT_EQ(back.pixelColor(1, 1), QColor(Qt::white));
+    EXPECT_EQ(back.pixelColor(6, 6), QColor(Qt::red));
+
+    EXPECT_TRUE(BitmapToJpeg(back, "K:\\Dev\\beeld.jpg"));
+    EXPECT_TRUE(QFile::exists(sandbox.tavodrive() + "/Dev/beeld.jpg"));
+    EXPECT_FALSE(BitmapToJpeg(back, "K:\\Bestaat\\niet\\beeld.jpg"));
+}
+
+} // namespace
