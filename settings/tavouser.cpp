@@ -1,6 +1,7 @@
 #include "settings/tavouser.h"
 
 #include "settings/globals.h"
+#include "settings/pathgetters.h"
 #include "settings/settingsfiles.h"
 #include "settings/tavosystem.h"
 
@@ -366,10 +367,7 @@ bool TTavoUser::PublishEnabled() const
 
 QString TTavoUser::tempHTML() const
 {
-    QString root = expandSettingsPath(Globals().ThisSystem.TempHtmlRoot);
-    if (!root.endsWith(QLatin1Char('\\')) && !root.endsWith(QLatin1Char('/')))
-        root += QLatin1Char('\\');
-    return expandSettingsPath(root + Username + QStringLiteral(".html"));
+    return GetTempHtmlRoot() + Username + QStringLiteral(".html");
 }
 
 bool TTavoUser::IniEncryptedRead(const QString& Afilename, QString* error)
@@ -490,6 +488,16 @@ void UserIniWrite(const TTavoUser& user, const QString& Afilename)
     auto ini = openSettingsIni(Afilename);
     WriteAccountsSections(ini.get(), user);
     saveSettingsIni(*ini);
+}
+
+void ThisUserIniWrite(const QString& Afilename)
+{
+    UserIniWrite(Globals().ThisUser, Afilename);
+}
+
+void WriteAccountsSections(TCustomIniFile* Ini)
+{
+    WriteAccountsSections(Ini, Globals().ThisUser);
 }
 
 // ---- TWebUser ----

@@ -1,0 +1,395 @@
+#include "settings/pathgetters.h"
+
+#include "settings/globals.h"
+#include "settings/projectfolders.h"
+#include "settings/settingsfiles.h"
+
+#include "foundation/pathtemplates.h"
+#include "platform/hooks.h"
+#include "platform/localpath.h"
+
+#include <QList>
+
+#include <functional>
+#include <utility>
+
+namespace tavo {
+
+namespace {
+
+const QString kStreamTekst = QStringLiteral("Tekst");
+const QString kStreamIngekomen = QStringLiteral("Ingekomen");
+const QString kStreamPubl = QStringLiteral("Publ");
+const QString kStreamHistorie = QStringLiteral("Historie");
+
+bool endsWithDelimiter(const QString& path)
+{
+    return path.endsWith(QLatin1Char('\\')) || path.endsWith(QLatin1Char('/'));
+}
+
+QString withDelimiter(const QString& path)
+{
+    return endsWithDelimiter(path) ? path : path + QLatin1Char('\\');
+}
+
+QString withSlash(const QString& text)
+{
+    return text.endsWith(QLatin1Char('/')) ? text : text + QLatin1Char('/');
+}
+
+QString expandedWithDelimiter(const QString& pathTemplate)
+{
+    return withDelimiter(expandSettingsPath(pathTemplate));
+}
+
+QString streamFolderOf(const QString& Aprnr, const QString& Astream)
+{
+    return Globals().MyClouds.CurrentCloud().findbestDrivePrnrStream(Aprnr, Astream);
+}
+
+// The characters that no Windows path may hold: the wildcards, the quote, the
+// redirection and pipe signs and the control characters.
+bool hasInvalidPathChars(const QString& name)
+{
+    for (const QChar ch : name) {
+        if (ch.unicode() < 32)
+            return true;
+        switch (ch.unicode()) {
+        case '"':
+        case '<':
+        case '>':
+        case '|':
+        case '*':
+        case '?':
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+QString GetCurrentPrnr()
+{
+    TSettingsGlobals& g = Globals();
+    g.Current.prnr = PrnrOfProjectText(g.ThisUser.MyLastProject);
+    return g.Current.prnr;
+}
+
+QString GetProjectSubdir(const QString& ARootFormula, const QString& Aprnr, const QString& ASubPath)
+{
+    const QString prnr = Aprnr.isEmpty() ? GetCurrentPrnr() : Aprnr;
+    const QString folder = GetProjectDirectory(ARootFormula, prnr);
+    if (folder.isEmpty())
+        return {};
+    return withDelimiter(folder) + ASubPath;
+}
+
+QString GetRootIndex()
+{
+    return expandedWithDelimiter(Globals().ThisSystem.IndexRoot);
+}
+
+QString GetRootSearch()
+{
+    return GetRootSearchOf(GetCurrentPrnr());
+}
+
+QString GetRootIngekomen()
+{
+    return GetRootIngekomenOf(GetCurrentPrnr());
+}
+
+QString GetrootPubl()
+{
+    return GetrootPublOf(GetCurrentPrnr());
+}
+
+QString GetRootHistory()
+{
+    return GetRootHistoryOf(GetCurrentPrnr());
+}
+
+QString GetRootSearchOf(const QString& Aprnr)
+{
+    return streamFolderOf(Aprnr, kStreamTekst);
+}
+
+QString GetRootIngekomenOf(const QString& Aprnr)
+{
+    return streamFolderOf(Aprnr, kStreamIngekomen);
+}
+
+QString GetrootPublOf(const QString& Aprnr)
+{
+    return streamFolderOf(Aprnr, kStreamPubl);
+}
+
+QString GetRootHistoryOf(const QString& Aprnr)
+{
+    return streamFolderOf(Aprnr, kStreamHistorie);
+}
+
+QString GetPublRemoteIni()
+{
+    return withDelimiter(GetrootPubl()) + QStringLiteral("PublRemote.ini");
+}
+
+QString GetWebDocsIndexIni()
+{
+    return withDelimiter(GetrootPubl()) + QStringLiteral("webdocsindex.ini");
+}
+
+QString GetPublFile(const QString& AName)
+{
+    if (hasInvalidPathChars(AName))
+        throw EInvalidPathError(QStringLiteral("Ongeldige tekens in pad: %1").arg(AName));
+    return PathJoin(GetrootPubl(), AName);
+}
+
+QString GetRootScans()
+{
+    return expandedWithDelimiter(Globals().ThisSystem.ScansRoot);
+}
+
+QString GetrootIcons()
+{
+    return expandedWithDelimiter(Globals().ThisSystem.IconsRoot);
+}
+
+QString GetRootTemplates()
+{
+    return Globals().ThisSystem.TemplatesRoot;
+}
+
+QString GetRootTemplatesWww()
+{
+    // A root stored without its trailing delimiter must not run into "www".
+    const QString root = Globals().ThisSystem.TemplatesRoot;
+    return (root.isEmpty() ? root : withDelimiter(root)) + QStringLiteral("www\\");
+}
+
+QString GetAppsRoot()
+{
+    return expandSettingsPath(Globals().ThisSystem.AppsRoot);
+}
+
+QString GetTempHtmlRoot()
+{
+    return expandedWithDelimiter(Globals().ThisSystem.TempHtmlRoot);
+}
+
+QString GetMyTempDir()
+{
+    return expandedWithDelimiter(Globals().ThisUser.MyTempDir);
+}
+
+QString GetUserAppdataDir()
+{
+    return QStringLiteral("k:\\Appdata\\users\\%1\\").arg(GetEnvVar(QStringLiteral("USERNAME")));
+}
+
+QString GetChartPublicDir()
+{
+    return Globals().ThisSystem.ChartPublicDir;
+}
+
+QString GetChartProjectDir()
+{
+    return Globals().ThisSystem.ChartProjectDir;
+}
+
+QString GetChartManagementDir()
+{
+    return Globals().ThisSystem.ChartManagementDir;
+}
+
+QString GetNetwTavoIni()
+{
+    const QString path = expandSettingsPath(QStringLiteral("%TAVODRIVE%\\Appdata\\netwtavo.ini"));
+    LogLine(QStringLiteral("GetNetwTavoIni=") + path);
+    return path;
+}
+
+QString GetHttpWWWRoot()
+{
+    return withSlash(Globals().ThisSystem.HttpWWWroot);
+}
+
+QString GetHttpWWWProject(const QString& Aprnr)
+{
+    return GetHttpWWWRoot() + Aprnr + QLatin1Char('/');
+}
+
+QString GetFtpRoot()
+{
+    return Globals().ThisSystem.FtpRoot;
+}
+
+QString GetFtpRootUrl(const QString& APart)
+{
+    return withSlash(GetFtpRoot()) + APart;
+}
+
+QString GetFtpDocsUrl(const QString& Aprnr)
+{
+    return withSlash(GetFtpRoot()) + Aprnr + QStringLiteral("/docs");
+}
+
+QString GetMyCompanyWebDocsLocation()
+{
+    return Globals().ThisSystem.MyCompanyWebDocsLocation;
+}
+
+QString GetReferenceStr()
+{
+    return Globals().ThisSystem.ReferenceStr;
+}
+
+QString GetMailPre()
+{
+    return Globals().ThisSystem.MailPre;
+}
+
+QString GetMailPost()
+{
+    return Globals().ThisSystem.MailPost;
+}
+
+QString GetPublPre()
+{
+    return Globals().ThisSystem.PublPre;
+}
+
+QString GetPublPost()
+{
+    return Globals().ThisSystem.PublPost;
+}
+
+bool PublishForwardEnabled()
+{
+    return Globals().ThisSystem.Publishforward == QLatin1String("1");
+}
+
+QString GetMyFtpSite()
+{
+    return Globals().ThisUser.MyFtpSite;
+}
+
+QString GetMyFtpDir()
+{
+    return withSlash(Globals().ThisUser.MyFtpDir);
+}
+
+QString GetMyFtpUser()
+{
+    return Globals().ThisUser.MyFtpUser;
+}
+
+QString GetMyFtpPassword()
+{
+    return Globals().ThisUser.MyFtpPassword;
+}
+
+QString GetMyFtpProjTemplDir()
+{
+    return Globals().ThisUser.MyFtpProjTemplDir;
+}
+
+QString GetMySmsUser()
+{
+    return Globals().ThisUser.MySmsUser;
+}
+
+QString GetMySmsFrom()
+{
+    return Globals().ThisUser.MySmsFrom;
+}
+
+QString GetMySmsPassword()
+{
+    return Globals().ThisUser.MySmsPassword;
+}
+
+QString GetContactManagerExe()
+{
+    return Globals().ProgramsFolder + QStringLiteral("TAVOcontact.exe");
+}
+
+QString GetDrawingRegisterExe()
+{
+    return Globals().ProgramsFolder + QStringLiteral("TAVOversie.exe");
+}
+
+QString GetPublisherExe()
+{
+    return QStringLiteral("C:\\Program Files (x86)\\Velkaro\\TAVO\\TAVOpubl.exe");
+}
+
+QString PathJoin(const QString& AFolder, const QString& AName)
+{
+    return withDelimiter(AFolder) + AName;
+}
+
+QString EnvironmentInfo()
+{
+    QStringList lines;
+    lines << QStringLiteral("ThisCompanyDataPath=") + Globals().ThisCompanyDataPath;
+    const struct
+    {
+        const char* label;
+        const char* variable;
+    } variables[] = {
+        {"ProgramFiles(x86)", "ProgramFiles(x86)"},
+        {"AllUsersProfile", "AllUsersProfile"},
+        {"Username", "Username"},
+        {"Userprofile", "Userprofile"},
+        {"Appdata", "Appdata"},
+        {"LocalAppData", "LocalAppData"},
+        {"Homedrive", "HomeDrive"},
+        {"HomePath", "HomePath"},
+        {"Temp", "Temp"},
+    };
+    for (const auto& v : variables)
+        lines << QString::fromLatin1(v.label) + QLatin1Char('=') + GetEnvVar(QString::fromLatin1(v.variable));
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+void CheckDirectories(QStringList& AMemo)
+{
+    const TSettingsGlobals& g = Globals();
+    AMemo << QStringLiteral("Check directories----");
+    // Each folder is asked for only when its turn comes, so a check that
+    // fails early does not resolve the folders after it.
+    const QList<std::pair<QString, std::function<QString()>>> checks = {
+        {QStringLiteral("GetRootIndex"), GetRootIndex},
+        {QStringLiteral("GetRootSearch"), GetRootSearch},
+        {QStringLiteral("GetRootIngekomen"), GetRootIngekomen},
+        {QStringLiteral("GetrootPubl"), GetrootPubl},
+        {QStringLiteral("GetRootHistory"), GetRootHistory},
+        {QStringLiteral("PublicationPreLocation"), [&g] { return g.PublicationPreLocation; }},
+        {QStringLiteral("PublicationPostLocation"), [&g] { return g.PublicationPostLocation; }},
+        {QStringLiteral("GetrootIcons"), GetrootIcons},
+        {QStringLiteral("Ctemp"), GetTempDir},
+        // The user's roaming folder of the programs' settings.
+        {QStringLiteral("Roaming"),
+         [] { return expandSettingsPath(QStringLiteral("%AppData%\\%Publisher%")); }},
+    };
+    bool allPassed = true;
+    for (const auto& [label, folderOf] : checks) {
+        const QString folder = folderOf();
+        const bool found = settingsFolderExists(folder);
+        AMemo << label + QLatin1Char(':') + folder +
+                     (found ? QStringLiteral("<(ok)") : QStringLiteral("(not found)"));
+        if (!found) {
+            allPassed = false;
+            break;
+        }
+    }
+    AMemo << (allPassed ? QStringLiteral("Check directories====OK")
+                        : QStringLiteral("Check directories===="));
+}
+
+} // namespace tavo
