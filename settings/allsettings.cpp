@@ -1,0 +1,208 @@
+#include "settings/allsettings.h"
+
+#include "settings/globals.h"
+#include "settings/settingsfiles.h"
+
+#include "platform/codepage.h"
+#include "platform/inifile.h"
+#include "platform/userinteraction.h"
+
+namespace tavo {
+
+namespace {
+
+// Option letters are kept to characters of the Windows code page and to the
+// 255 characters of the short texts that store them.
+QString shortCodePageText(const QString& text)
+{
+    return DecodeWindows1252(EncodeWindows1252(text)).left(255);
+}
+
+} // namespace
+
+void initTavoOverride(const QString& AFilename)
+{
+    TSettingsGlobals& g = Globals();
+    TTavoSystem& sys = g.ThisSystem;
+    TIniFile ini(AFilename);
+    // Read into copies first, so that a file that cannot be read changes
+    // nothing.
+    TSettingsGlobals read = g;
+    TTavoSystem& s = read.ThisSystem;
+    auto str = [&ini](const char* section, const char* key, const QString& current) {
+        return ini.ReadString(QString::fromLatin1(section), QString::fromLatin1(key), current);
+    };
+    auto num = [&ini](const char* section, const char* key, int current) {
+        return ini.ReadInteger(QString::fromLatin1(section), QString::fromLatin1(key), current);
+    };
+
+    read.ThisCompany.CompanySaveWithDescr = str("Setting", "WitDescr", read.ThisCompany.CompanySaveWithDescr);
+    s.ReferenceStr = str("Setting", "ReferenceStr", s.ReferenceStr);
+    s.AppAdres = str("Application", "AppAdres", s.AppAdres);
+    s.AppVersie = str("Application", "AppLodra", s.AppVersie);
+    s.AppVersie = str("Application", "AppVersie", s.AppVersie);
+
+    s.IndexRoot = str("Location", "ProjectIndexPath", s.IndexRoot);
+    s.SearchRoot = str("Location", "Searchroot", s.SearchRoot);
+    s.IngekomenRoot = str("Location", "Ingekomenroot", s.IngekomenRoot);
+    s.Publroot = str("Location", "Publroot", s.Publroot);
+    s.HistoryRoot = str("Location", "HistoryRoot", s.HistoryRoot);
+    s.ScansRoot = str("Location", "Scansroot", s.ScansRoot);
+    s.TemplatesRoot = str("Location", "Templates", s.TemplatesRoot);
+    s.IconsRoot = str("Location", "Icons", s.IconsRoot);
+    s.HttpWWWroot = str("Location", "HttpWWW", s.HttpWWWroot);
+    s.FtpRoot = str("Location", "FtpRoot", s.FtpRoot);
+    s.AppsRoot = str("Location", "Appsroot", s.AppsRoot);
+    read.ThisUser.MyAppSroot = s.AppsRoot;
+
+    s.Def_prnrbr = num("Company", "prnrnumberwidth", s.Def_prnrbr);
+    s.Def_nrbr = num("Company", "numberwidth", s.Def_nrbr);
+    s.Def_nrbrDisplayWidth = num("Company", "Def_nrbrDisplayWidth", s.Def_nrbr);
+    s.MyCompanyWebDocsLocation = str("Company", "MyCompanyWebDocsLocation", s.MyCompanyWebDocsLocation);
+    read.AutoWriteStructure = ini.ReadBool(QStringLiteral("Company"), QStringLiteral("AutoWriteStructure"),
+                                           read.AutoWriteStructure);
+    read.TSServerPath = str("TerminalServer", "TSServerPath", read.TSServerPath);
+    read.TSClientPath = str("TerminalServer", "TSClientPath", read.TSClientPath);
+
+    read.ThisUser.MyGoogleLocation = str("Adres", "MyGoogleLocation", read.ThisUser.MyGoogleLocation);
+
+    read.LetterPrefixBrief = str("Letters", "brief", read.LetterPrefixBrief);
+    read.LetterPrefixVerslag = str("Letters", "verslag", read.LetterPrefixVerslag);
+    read.LetterPrefixOverig = str("Letters", "overig", read.LetterPrefixOverig);
+    read.LetterPrefixSpreadsheet = str("Letters", "spreadsheet", read.LetterPrefixSpreadsheet);
+
+    read.TemplateBrief = str("Templates", "brief", read.TemplateBrief);
+    read.TemplateVerslag = str("Templates", "verslag", read.TemplateVerslag);
+    read.TemplateOverig = str("Templates", "tekst", read.TemplateOverig);
+    read.TemplateSpreadsheet = str("Templates", "excel", read.TemplateSpreadsheet);
+    read.TemplatePowerpoint = str("Templates", "powerpoint", read.TemplatePowerpoint);
+    read.TemplateFactuur = str("Templates", "Factuur", read.TemplateFactuur);
+
+    read.MenuOptionsDefault = shortCodePageText(str("User", "MenuOptions", read.MenuOptionsDefault));
+
+    if (!ini.LastError().isEmpty()) {
+        ShowMessage(QStringLiteral("Initialisatie initTavoOverride(%1) mislukt").arg(AFilename));
+        return;
+    }
+    sys = read.ThisSystem;
+    g.ThisCompany.CompanySaveWithDescr = read.ThisCompany.CompanySaveWithDescr;
+    g.ThisUser.MyAppSroot = read.ThisUser.MyAppSroot;
+    g.ThisUser.MyGoogleLocation = read.ThisUser.MyGoogleLocation;
+    g.AutoWriteStructure = read.AutoWriteStructure;
+    g.TSServerPath = read.TSServerPath;
+    g.TSClientPath = read.TSClientPath;
+    g.LetterPrefixBrief = read.LetterPrefixBrief;
+    g.LetterPrefixVerslag = read.LetterPrefixVerslag;
+    g.LetterPrefixOverig = read.LetterPrefixOverig;
+    g.LetterPrefixSpreadsheet = read.LetterPrefixSpreadsheet;
+    g.TemplateBrief = read.TemplateBrief;
+    g.TemplateVerslag = read.TemplateVerslag;
+    g.TemplateOverig = read.TemplateOverig;
+    g.TemplateSpreadsheet = read.TemplateSpreadsheet;
+    g.TemplatePowerpoint = read.TemplatePowerpoint;
+    g.TemplateFactuur = read.TemplateFactuur;
+    g.MenuOptionsDefault = read.MenuOptionsDefault;
+}
+
+void AllSettingsIniRead(const QString& AFilename)
+{
+    if (!settingsFileExists(AFilename)) {
+        ShowMessage(QStringLiteral("Bedrijfssgegevens niet gevonden:<%1>").arg(AFilename));
+        return;
+    }
+    try {
+        auto ini = openSettingsIni(AFilename);
+        ReadAllSettingsIni(ini.get());
+    } catch (const IniFileError& e) {
+        ShowMessage(QStringLiteral("Bedrijfssgegevens niet gelezen:<%1>\r\n%2").arg(AFilename, e.message()));
+    }
+}
+
+void ReadAllSettingsIni(TCustomIniFile* Ini)
+{
+    TSettingsGlobals& g = Globals();
+    g.ThisUser.IniReadVars(Ini);
+    g.ThisCompany.IniReadVars(Ini);
+    g.ThisSystem.IniReadVars(Ini);
+}
+
+void ThisUsersIniOpen()
+{
+    TTavoUser& user = Globals().ThisUser;
+    const QString file = user.ServerIniTavo;
+    if (!settingsFileExists(file)) {
+        ShowMessage(QStringLiteral("ThisUsersIniOpen: file niet gedefinieerd, uploadinitialisatie mislukt") +
+                    file);
+        return;
+    }
+    TIniFile ini(file);
+    const QString ftp = QStringLiteral("FTP");
+    const QString site = ini.ReadString(ftp, QStringLiteral("FTPsite"), QString());
+    const QString ftpUser = ini.ReadString(ftp, QStringLiteral("FTPuser"), QString());
+    const QString password = ini.ReadString(ftp, QStringLiteral("FTPpassword"), QString());
+    const QString dir = ini.ReadString(ftp, QStringLiteral("FTPdir"), QString());
+    const QString passwords = ini.ReadString(ftp, QStringLiteral("FTPpasswords"), QString());
+    const QString templDir = ini.ReadString(ftp, QStringLiteral("ProjTemplDir"), QString());
+    const QString tempDir = ini.ReadString(QStringLiteral("Temp"), QStringLiteral("Tempdir"), user.MyTempDir);
+    if (!ini.LastError().isEmpty()) {
+        ShowMessage(QStringLiteral("Initialisatie van ThisUser (%1) mislukt").arg(file));
+        return;
+    }
+    user.MyFtpSite = site;
+    user.MyFtpUser = ftpUser;
+    user.MyFtpPassword = password;
+    user.MyFtpDir = dir;
+    user.MyFtpPasswords = passwords;
+    user.MyFtpProjTemplDir = templDir;
+    user.MyTempDir = tempDir;
+}
+
+void PublishOptionsIniRead(const QString& AFilename)
+{
+    TSettingsGlobals& g = Globals();
+    TIniFile ini(AFilename);
+    const QString section = QStringLiteral("PublishOptions");
+    const QString actions =
+        shortCodePageText(ini.ReadString(section, QStringLiteral("Actions"), g.PublishOptionsActions));
+    const QString doc =
+        shortCodePageText(ini.ReadString(section, QStringLiteral("Doc"), g.PublishOptionsDoc));
+    const QString drawings =
+        shortCodePageText(ini.ReadString(section, QStringLiteral("Drawings"), g.PublishOptionsDrawings));
+    if (!ini.LastError().isEmpty())
+        return;
+    g.PublishOptionsActions = actions;
+    g.PublishOptionsDoc = doc;
+    g.PublishOptionsDrawings = drawings;
+}
+
+void CloudsTell(QStringList& AStrings)
+{
+    Globals().MyClouds.Tell(AStrings);
+}
+
+void CloudsIniRead(const QString& AFilename)
+{
+    Globals().MyClouds.IniRead(AFilename);
+}
+
+void AllInOneSettingsTell(QStringList& AStrings)
+{
+    const TSettingsGlobals& g = Globals();
+    AStrings << QStringLiteral(";AllInOneSettingsTell") + QString(28, QLatin1Char('-'))
+             << QStringLiteral(";Systemfilename(last)=") + g.ThisSystem.FilenameIni
+             << QStringLiteral(";Companyfilename=") + g.ThisCompany.FilenameIni
+             << QStringLiteral(";Thisfilename(last)=") + g.ThisUser.FilenameIni
+             << QStringLiteral(";Systemfilename(default)=tavosystem.ini")
+             << QStringLiteral(";Companyfilename(Default)=tavocompany.ini")
+             << QStringLiteral(";ThisfilenameDefault(last)=tavouser.ini");
+    g.ThisUser.Tell(AStrings);
+    g.ThisCompany.Tell(AStrings);
+    g.ThisSystem.Tell(AStrings);
+    CloudsTell(AStrings);
+    AStrings << QStringLiteral("[PublishOPtions]") << QStringLiteral("Action=") + g.PublishOptionsActions
+             << QStringLiteral("Docs=") + g.PublishOptionsDoc
+             << QStringLiteral("Drawings=") + g.PublishOptionsDrawings
+             << QStringLiteral(";AllInOneSettingsTell") + QString(28, QLatin1Char('='));
+}
+
+} // namespace tavo

@@ -1,0 +1,38 @@
+#pragma once
+
+// Reading the settings of the run from the legacy and combined settings files,
+// and the combined listing of all settings.
+
+#include <QString>
+#include <QStringList>
+
+namespace tavo {
+
+class TCustomIniFile;
+
+// Reads the keys of the legacy settings file over the settings of the run,
+// each with its current value as default. A file that cannot be read shows
+// "Initialisatie initTavoOverride(<file>) mislukt" and changes nothing.
+void initTavoOverride(const QString& AFilename);
+
+// Reads the user, company and system records from one combined settings file;
+// a missing file shows "Bedrijfssgegevens niet gevonden:<file>".
+void AllSettingsIniRead(const QString& AFilename);
+void ReadAllSettingsIni(TCustomIniFile* Ini);
+
+// Reads the user's FTP and temporary-folder settings from the user's server
+// settings file (ThisUser.ServerIniTavo).
+void ThisUsersIniOpen();
+
+// Reads [PublishOptions] Actions, Doc and Drawings over the three publish
+// option sets (each kept as a code-page text of at most 255 characters).
+void PublishOptionsIniRead(const QString& AFilename);
+
+void CloudsTell(QStringList& AStrings);
+void CloudsIniRead(const QString& AFilename);
+
+// The listing of every settings record and the publish options; passwords
+// are masked by the records' own listings.
+void AllInOneSettingsTell(QStringList& AStrings);
+
+} // namespace tavo
