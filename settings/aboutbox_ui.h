@@ -1,0 +1,57 @@
+#pragma once
+
+// The about box, which is also the splash of the main program: the program,
+// its version and, while the program starts, the step it is at.
+
+#include "foundation/datetime.h"
+
+#include <QDialog>
+#include <QPixmap>
+
+class QLabel;
+class QPushButton;
+
+namespace tavo {
+
+class TAboutBox : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TAboutBox(QWidget* parent = nullptr);
+
+    // Turns the box into the splash (no border, no OK button, the program,
+    // its version and the database driver in the bottom panel) and shows it
+    // at once without waiting.
+    void MakeSplash();
+
+    // Shows the time since the stopwatch start and the start-up step in the
+    // bottom panel, painted at once.
+    void loadinfo(const QString& t);
+
+    // The bottom panel's text (the splash line, the last step).
+    QString BottomText() const;
+    QString TopText() const;
+
+    QLabel* Image1 = nullptr;
+    QLabel* PanelTop = nullptr;
+    QLabel* PanelBottom = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+
+    static constexpr int kPanelHeight = 33;
+
+    // The splash picture, drawn by the program itself.
+    static QPixmap SplashPicture();
+
+private:
+    void FormCreate();
+};
+
+// The elapsed time text of the splash, "ss:zz", from the time of day of
+// now - start (so with no start set it shows the seconds and milliseconds
+// of the clock).
+QString SplashElapsedText(TDateTime start, TDateTime now);
+
+// The rights line in the splash's top panel.
+QString AboutRightsLine();
+
+} // namespace tavo
