@@ -1,0 +1,86 @@
+#include "database/contactstream.h"
+
+#include "database/streams.h"
+#include "database/streamservices.h"
+#include "platform/dataset.h"
+#include "platform/hooks.h"
+#include "platform/userinteraction.h"
+
+namespace tavo {
+
+QString SqlProjectcontacten(const QString& Aprnr, const QString& ownerInitials, const QString& mailDomain,
+                            const QString& dialect, QVariantMap* params)
+{
+    QVariantMap values;
+    QString projectClause;
+    if (!Aprnr.isEmpty()) {
+        projectClause = QStringLiteral("projekt LIKE :prnrpattern");
+        values.insert(QStringLiteral("prnrpattern"), QStringLiteral("%") + Aprnr + QStringLiteral("%"));
+    }
+    QString condition = projectClause;
+    if (!projectClause.isEmpty() && !ownerInitials.isEmpty()) {
+        // MariaDB reads "+" as addition, so it takes the concat() form of
+        // MySQL; the "+" form is for the servers that join texts with it.
+        const QString upper = dialect.toUpper();
+        const bool concat = upper == QLatin1String("MYSQL") || upper == QLatin1String("MARIADB");
+        const QString lower = concat ? QStringLiteral("lower(") : QStringLiteral("lcase(");
+        const QString initPattern = concat ? QStringLiteral("concat('%', lower(init), '%')")
+                                           : QStringLiteral("'%' + lcase(init) + '%'");
+        const QString colleagues =
+            QStringLiteral("init <> '' AND %1:owner) LIKE %2 AND %1email) LIKE :maildomain "
+                           "AND projekt LIKE :prnrparent")
+                .arg(lower, initPattern);
+        values.insert(QStringLiteral("owner"), ownerInitials.toLower());
+        values.insert(QStringLiteral("maildomain"),
+                      QStringLiteral("%") + mailDomain.toLower() + QStringLiteral("%"));
+        // No parent project is ever set: the condition only leaves out rows
+        // without any project.
+        values.insert(QStringLiteral("prnrparent"), QStringLiteral("%%"));
+        condition =
+            QLatin1Char('(') + projectClause + QStringLiteral(") OR (") + colleagues + QLatin1Char(')');
+    }
+    QString sql = QStringLiteral("select * from adres");
+    if (!condition.isEmpty())
+        sql += QStringLiteral(" where ") + condition;
+    sql += QStringLiteral(" order by naam1,naam2");
+    if (params)
+        *params = values;
+    LogLine(QStringLiteral("SqlProjectcontacten:") + sql);
+    return sql;
+}
+
+int adressen(Dataset& queryTavo, StreamServices& services, const TContactStreamInput& input)
+{
+    services.SetRecordFilesVisible(false);
+    services.SetDropPanelVisible(false);
+    services.SetStreamLabel(QString::fromLatin1(kStreamContacten));
+    services.ShowGridPage();
+    queryTavo.Close();
+
+    QVariantMap params;
+    const QString sql = SqlProjectcontacten(input.onlyThisPrnr ? input.prnr : QString(), input.ownerInitials,
+                                            input.mailDomain, input.dialect, &params);
+    LogLine(QStringLiteral("SQL.TEXT = ") + sql);
+    LogLine(QStringLiteral("Test Contacten:"));
+    services.Userinfo(sql);
+    services.SetMemoSql(sql);
+    queryTavo.SetSQL(sql);
+    queryTavo.ClearParams();
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        queryTavo.SetParam(it.key(), it.value());
+    int rows = 0;
+    if (queryTavo.Open()) {
+        rows = queryTavo.RecordCount();
+    } else {
+        LogLine(QStringLiteral("Contacten: ") + queryTavo.LastError());
+        MessageDlg(QStringLiteral("Sorry: could not open Tavoquery:") + sql +
+                       QStringLiteral("\r\nTry close other Tavo apps"),
+                   MsgDlgType::mtInformation, mbOK);
+        queryTavo.Close();
+    }
+    services.Userinfo(services.UserinfoText() + QStringLiteral(" => ") + QString::number(rows) +
+                      QStringLiteral(" items"));
+    return rows;
+}
+
+} // namespace tavo

@@ -1,0 +1,685 @@
+#include "database/streamquery.h"
+
+#include "database/contactstream.h"
+#include "database/correspondence.h"
+#include "database/datamoduletavo.h"
+#include "database/streams.h"
+#include "database/streamservices.h"
+#include "database/streamtests.h"
+#include "foundation/dates.h"
+#include "foundation/pathtemplates.h"
+#include "foundation/userlog.h"
+#include "platform/dataset.h"
+#include "platform/hooks.h"
+#include "platform/localpath.h"
+#include "platform/userinteraction.h"
+#include "settings/documentfiles.h"
+#include "settings/globals.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <exception>
+
+namespace tavo {
+
+// ---- TResearch ----------------------------------------------------------------
+
+void TResearch::reset(const QString& Aprnr, const QString& ATabstr)
+{
+    lastprnr = Aprnr;
+    lasttabstr = ATabstr;
+}
+
+QString TResearch::Tell() const
+{
+    return QStringLiteral("Research:%1,%2").arg(lastprnr, lasttabstr);
+}
+
+TResearch& Research()
+{
+    static TResearch research;
+    return research;
+}
+
+// ---- conditions -----------------------------------------------------------------
+
+TSqlCondition SqlAnd(const TSqlCondition& a, const TSqlCondition& b)
+{
+    if (a.isEmpty())
+        return b;
+    if (b.isEmpty())
+        return a;
+    TSqlCondition both;
+    both.text = QLatin1Char('(') + a.text + QStringLiteral(") AND (") + b.text + QLatin1Char(')');
+    both.params = a.params;
+    for (auto it = b.params.cbegin(); it != b.params.cend(); ++it)
+        both.params.insert(it.key(), it.value());
+    return both;
+}
+
+bool StreamHasStatusFilter(const QString& stream)
+{
+    static const QStringList streams = {
+        QString::fromLatin1(kStreamProjecten),  QString::fromLatin1(kStreamIngekomen),
+        QString::fromLatin1(kStreamUitgegaan),  QString::fromLatin1(kStreamCorrespondentie),
+        QString::fromLatin1(kStreamTekeningen), QString::fromLatin1(kStreamActies)};
+    return streams.contains(stream);
+}
+
+TSqlCondition StatusFilterCondition(const QString& letters, bool showOnly, const QString& dialect)
+{
+    TSqlCondition c;
+    if (letters.isEmpty())
+        return c;
+    if (dialect.compare(QLatin1String("MYSQL"), Qt::CaseInsensitive) == 0) {
+        c.params.insert(QStringLiteral("status"), letters);
+        c.text = showOnly ? QStringLiteral("s <> '' AND LOCATE(s, :status) > 0")
+                          : QStringLiteral("s IS NULL OR s = '' OR LOCATE(s, :status) = 0");
+        return c;
+    }
+    // A LIKE pattern "%" + letters can never match a one-letter status; a
+    // list of the letters, each bound, reads the same on every server.
+    QStringList markers;
+    QString seen;
+    for (const QChar ch : letters) {
+        if (seen.contains(ch))
+            continue;
+        seen.append(ch);
+        const QString name = QStringLiteral("status%1").arg(markers.size() + 1);
+        markers << QLatin1Char(':') + name;
+        c.params.insert(name, QString(ch));
+    }
+    const QString list = markers.join(QStringLiteral(", "));
+    c.text = showOnly ? QStringLiteral("s <> '' AND s IN (%1)").arg(list)
+                      : QStringLiteral("s IS NULL OR s = '' OR s NOT IN (%1)").arg(list);
+    return c;
+}
+
+TSqlCondition ProjectFilterCondition(const QString& prnr)
+{
+    TSqlCondition c;
+    c.text = QStringLiteral("prnr = :prnr");
+    c.params.insert(QStringLiteral("prnr"), prnr);
+    return c;
+}
+
+// ---- the streams' queries -------------------------------------------------------
+
+TStreamTable StreamTable(const QString& stream, const QString& freeSqlText, bool expertMode)
+{
+    TStreamTable t;
+    auto set = [&t](const char* sql, const char* sort, bool editing) {
+        t.inGrid = true;
+        t.sql = QString::fromLatin1(sql);
+        t.sortList = QString::fromLatin1(sort);
+        t.editing = editing;
+    };
+    if (stream == QLatin1String(kStreamProjecten)) {
+        set("select * from projstat", "prnr", true);
+        t.alternateColour = GridRgb(0xF3, 0xFF, 0xF3);
+    } else if (stream == QLatin1String(kStreamTekeningen)) {
+        set("select * from teknrs", "prnr;aut;tnr", true);
+    } else if (stream == QLatin1String(kStreamIngekomen)) {
+        set("select * from i_nrs", "nummer;lt", true);
+        t.alternateColour = GridRgb(0xFC, 0xF3, 0xF3);
+        t.folderBox = FolderBoxSource::Incoming;
+    } else if (stream == QLatin1String(kStreamUitgegaan)) {
+        set("select * from w_nrs", "nummer;lt", true);
+        t.newDocument = true;
+        t.folderBox = FolderBoxSource::Text;
+    } else if (stream == QLatin1String(kStreamCorrespondentie)) {
+        // The SQL is the compilation, built with the condition.
+        set("", "", !kCorrespondentieReadOnly);
+        t.folderBox = FolderBoxSource::Empty;
+    } else if (stream == QLatin1String(kStreamOpdrachten)) {
+        set("select * from planopdr", "", false);
+    } else if (stream == QLatin1String(kStreamActies)) {
+        set("select * from takenmemo", "prnr;tijd", true);
+    } else if (stream == QLatin1String(kStreamDeclaraties)) {
+        set("select * from plandecl", "", false);
+        t.folderBox = FolderBoxSource::Empty;
+    } else if (stream == QLatin1String(kStreamBudgetten)) {
+        set("select * from urenbudg", "", false);
+    } else if (stream == QLatin1String(kStreamDatabase)) {
+        set("", "", expertMode);
+        t.sql = freeSqlText;
+        t.clearTextSearch = true;
+    } else if (stream == QLatin1String(kStreamContacten)) {
+        set("", "", true); // the contacts query is built by adressen
+    }
+    return t;
+}
+
+TStreamSql BuildStreamSql(const QString& stream, const TStreamFilter& filter, const QString& freeSqlText)
+{
+    TStreamSql out;
+    const TStreamTable table = StreamTable(stream, freeSqlText, false);
+    if (!table.inGrid || stream == QLatin1String(kStreamContacten))
+        return out;
+    out.sortList = table.sortList;
+    if (stream == QLatin1String(kStreamDatabase)) {
+        out.sql = freeSqlText; // neither filtered nor saved
+        return out;
+    }
+    TSqlCondition where;
+    if (StreamHasStatusFilter(stream) && !filter.stateLetters.isEmpty()) {
+        out.status = StatusFilterCondition(filter.stateLetters, filter.stateShowOnly, filter.dialect);
+        where = SqlAnd(where, out.status);
+    }
+    if (filter.onlyThisPrnr)
+        where = SqlAnd(where, ProjectFilterCondition(filter.prnr));
+    if (!where.isEmpty())
+        out.where = QStringLiteral("WHERE ") + where.text;
+    out.save = true;
+    if (stream == QLatin1String(kStreamCorrespondentie)) {
+        // Over all projects the compilation carries no condition at all.
+        if (filter.onlyThisPrnr) {
+            out.sql = CorrespondentieCompilatie(out.where);
+            out.params = where.params;
+        } else {
+            out.sql = CorrespondentieCompilatie(QString());
+        }
+        return out;
+    }
+    out.sql = table.sql + QLatin1Char('\n') + out.where;
+    out.params = where.params;
+    return out;
+}
+
+QString StreamSqlFilePath()
+{
+    return GetTempDir() + QLatin1String(kStreamSqlFileName);
+}
+
+// ---- grid set-up per stream ---------------------------------------------------------
+
+QStringList PickListPublication()
+{
+    return {QStringLiteral("P publicatie"), QStringLiteral("X bron en publ."),
+            QStringLiteral("- niet tonen")};
+}
+
+QStringList PickListStatus(bool projectsStream)
+{
+    if (projectsStream)
+        return {QStringLiteral("A aanbieding"),  QStringLiteral("D definitief"),
+                QStringLiteral("I intern"),      QStringLiteral("P publiceren"),
+                QStringLiteral("X afgerond"),    QStringLiteral("Y archiveren"),
+                QStringLiteral("Z slapend.....")};
+    return {QStringLiteral("1 Top Prioriteit"), QStringLiteral("2 Zeer belangrijk"),
+            QStringLiteral("3 Belangrijk"),     QStringLiteral("4 Doen"),
+            QStringLiteral("5 Reminder"),       QStringLiteral("P Prematuur"),
+            QStringLiteral("C ter Controle"),   QStringLiteral("D Definitief"),
+            QStringLiteral("F Fasedocument"),   QStringLiteral("V Vervallen"),
+            QStringLiteral("X Afgehandeld"),    QStringLiteral("Z slapend................")};
+}
+
+QString StreamCaptionSection(const QString& stream)
+{
+    if (stream == QLatin1String(kStreamContacten))
+        return QStringLiteral("adres");
+    static const QStringList own = {QString::fromLatin1(kStreamProjecten), QString::fromLatin1(kStreamActies),
+                                    QString::fromLatin1(kStreamIngekomen),
+                                    QString::fromLatin1(kStreamUitgegaan),
+                                    QString::fromLatin1(kStreamTekeningen)};
+    return own.contains(stream) ? stream : QString();
+}
+
+QStringList StreamPickListFields(const QString& stream)
+{
+    if (stream == QLatin1String(kStreamProjecten))
+        return {QStringLiteral("own"), QStringLiteral("init"), QStringLiteral("s")};
+    if (stream == QLatin1String(kStreamActies) || stream == QLatin1String(kStreamTekeningen))
+        return {QStringLiteral("p"), QStringLiteral("s")};
+    if (TabIsDocuments(stream))
+        return {QStringLiteral("p"), QStringLiteral("s"), QStringLiteral("thema"), QStringLiteral("aan"),
+                QStringLiteral("own")};
+    return {};
+}
+
+GridPopupMenu StreamPopupMenu(const QString& stream, bool expertMode)
+{
+    if (stream == QLatin1String(kStreamProjecten))
+        return GridPopupMenu::Projects;
+    if (stream == QLatin1String(kStreamActies))
+        return GridPopupMenu::Actions;
+    if (stream == QLatin1String(kStreamContacten))
+        return GridPopupMenu::Contacts;
+    if (stream == QLatin1String(kStreamDatabase))
+        return expertMode ? GridPopupMenu::AnySqlExpert : GridPopupMenu::AnySql;
+    if (stream == QLatin1String(kStreamCorrespondentie))
+        return GridPopupMenu::None;
+    return GridPopupMenu::DBGrid;
+}
+
+NavigatorButtons StreamNavigatorButtons(const QString& stream)
+{
+    NavigatorButtons buttons = nbAll;
+    if (stream == QLatin1String(kStreamContacten))
+        buttons &= ~NavigatorButtons(nbDelete);
+    if (stream != QLatin1String(kStreamActies) && stream != QLatin1String(kStreamContacten))
+        buttons &= ~NavigatorButtons(nbInsert);
+    if (stream == QLatin1String(kStreamCorrespondentie))
+        buttons &= ~NavigatorButtons(nbDelete | nbEdit);
+    return buttons;
+}
+
+// ---- TStreamQuery -------------------------------------------------------------------
+
+namespace {
+
+bool ProgramLoggingOn()
+{
+    return LocalFileExists(DefaultUserLogFile());
+}
+
+// Runs the closing steps of a fetch also when a step raises.
+class ClosingSteps
+{
+public:
+    explicit ClosingSteps(std::function<void()> steps) : m_steps(std::move(steps)) {}
+    ~ClosingSteps()
+    {
+        try {
+            m_steps();
+        } catch (...) {
+            // The first exception goes on to the caller; one of the closing
+            // steps cannot replace it.
+        }
+    }
+    ClosingSteps(const ClosingSteps&) = delete;
+    ClosingSteps& operator=(const ClosingSteps&) = delete;
+
+private:
+    std::function<void()> m_steps;
+};
+
+bool WriteStreamSqlFile(const QString& sql, QString* error)
+{
+    QSaveFile file(LocalPath(StreamSqlFilePath()));
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    QString text = sql;
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    file.write(text.toUtf8() + "\r\n");
+    if (!file.commit()) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+TStreamQuery::TStreamQuery(Dataset& queryTavo, StreamServices& services, StreamGrid& grid)
+    : m_query(queryTavo), m_services(services), m_grid(grid)
+{
+}
+
+TStreamQuery::TStreamQuery(TDatamoduleTavo& datamodule, StreamServices& services, StreamGrid& grid)
+    : TStreamQuery(datamodule.QueryTavo, services, grid)
+{
+    Connected = [&datamodule] { return datamodule.Connected(); };
+    Reconnect = [&datamodule] { return datamodule.Reconnect(); };
+}
+
+QString TStreamQuery::dialect() const
+{
+    return SqlDialect ? SqlDialect() : DatabaseGlobals().SqlDialect;
+}
+
+void TStreamQuery::research(const QString& vraag)
+{
+    // 1. The connection.
+    if (Connected && !Connected()) {
+        const bool ever =
+            DatabaseEverConnected ? DatabaseEverConnected() : DatabaseGlobals().DatabaseEverConnected;
+        if (!ever) {
+            m_services.Userinfo(QStringLiteral("DB connection disabled !!! Check settings"));
+            return;
+        }
+        if (Reconnect)
+            Reconnect();
+    }
+    // 2.
+    ++Globals().ResearchCount;
+    m_services.SetLocationsGridVisible(false);
+    m_services.SetRecordAreaEnabled(vraag != QLatin1String(kStreamCorrespondentie));
+    m_services.MemoLogAdd(QStringLiteral("Research start"));
+    StopwatchStart();
+
+    const bool documents = TabIsDocuments(vraag);
+    bool normalEnd = false;
+    {
+        // 16-17: the closing steps, also after an exception.
+        ClosingSteps closing([this, vraag] {
+            m_services.WaitEnd(QString());
+            Research().reset(m_services.CurrentPrnr(), vraag);
+            DBGridHideDocId();
+            QueryTavoSetLabels();
+            if (m_query.Active() && m_grid.GridVisible() && !m_query.IsEmpty()) {
+                if (hooks.RecordPanelHeight)
+                    hooks.RecordPanelHeight();
+                while (m_query.ControlsDisabled())
+                    m_query.EnableControls();
+                m_grid.AutoSize();
+                m_services.PageControlMainSet();
+            }
+            const int rows = m_query.Active() ? m_query.RecordCount() : 0;
+            m_services.WaitEnd(QStringLiteral("%1 records %2 gelezen: %3 (indexed %4 files)")
+                                   .arg(rows)
+                                   .arg(m_services.StreamLabel(), StopwatchSecs())
+                                   .arg(m_services.TreeviewFilesCount()));
+        });
+
+        // 3.
+        m_services.SetStreamLabel(vraag);
+        m_services.WaitBegin(QStringLiteral("ophalen %1...").arg(m_services.StreamLabel()));
+        // 4.
+        LogLine(
+            QStringLiteral("Start research NEEDED %1,%2:").arg(Research().lastprnr, Research().lasttabstr) +
+            StopwatchSecs());
+        LogLine(ExpertMode() ? QStringLiteral("Start research:") + StopwatchSecs()
+                             : QStringLiteral("NoExpertMode"));
+        LogLine((ProgramLoggingOn() ? QStringLiteral("Logging is On:") : QStringLiteral("Logging is Off:")) +
+                StopwatchSecs());
+        // 5.
+        if (m_query.Active())
+            m_query.Close();
+        m_query.DisableControls();
+        m_query.SetFiltered(false);
+        m_query.SetFilter(QString());
+        for (const QString& action : TStreams::StreamActionNames())
+            m_services.SetStreamActionChecked(action, false);
+        m_services.TreeviewFilesReset();
+        m_services.ListViewOpenReset();
+        m_grid.SetAlternateRowColour(GridRgb(0xF3, 0xF3, 0xF3));
+        m_services.SetMailSelectionEnabled(false);
+        // 6.
+        if (documents) {
+            m_services.SetDropPanelVisible(true);
+            m_services.SetMailSelectionEnabled(true);
+            m_services.SetFolderBoxItems({});
+        } else {
+            m_services.SetDropPanelVisible(false);
+        }
+        // 7.
+        if (vraag == QLatin1String(kStreamContacten)) {
+            TContactStreamInput input;
+            input.onlyThisPrnr = m_onlyThisPrnr;
+            input.prnr = m_services.CurrentPrnr();
+            input.ownerInitials = ProjectOwnerInitials ? ProjectOwnerInitials() : QString();
+            input.mailDomain = CompanyMailDomain ? CompanyMailDomain() : QString();
+            input.dialect = dialect();
+            m_last = TStreamSql();
+            m_rowCount = adressen(m_query, m_services, input);
+        } else {
+            buildAndOpen(vraag);
+        }
+        // 8.
+        while (m_query.ControlsDisabled())
+            m_query.EnableControls();
+        if (hooks.QueryTavoInit)
+            hooks.QueryTavoInit();
+        setPopupAndNavigator(vraag);
+        // 9.
+        if (hooks.RecordPanelHideEditors)
+            hooks.RecordPanelHideEditors();
+        // 10-14: boxes filled from fields of the stream.
+        if (vraag == QLatin1String(kStreamProjecten)) {
+            m_services.FillTextSearchBox(m_query, 4);
+            m_services.SetLocationsGridVisible(true);
+        } else if (vraag == QLatin1String(kStreamActies)) {
+            if (hooks.RecordPanelFillBox) {
+                hooks.RecordPanelFillBox(QStringLiteral("ComboBoxDBAan"), m_query, 4);
+                hooks.RecordPanelFillBox(QStringLiteral("ComboBoxDBOwn"), m_query, 5);
+                hooks.RecordPanelFillBox(QStringLiteral("ComboBoxDBThema"), m_query, 7);
+            }
+            m_services.FillTextSearchBox(m_query, 7);
+        }
+        if (documents) {
+            if (hooks.RecordPanelFillComboBoxes)
+                hooks.RecordPanelFillComboBoxes();
+            m_services.SetRecordFilesVisible(true);
+        }
+        if (vraag == QLatin1String(kStreamCorrespondentie)) {
+            m_services.FillTextSearchBox(m_query, 6);
+            m_services.FillTextSearchBox(m_query, 7);
+            m_services.SetRecordFilesVisible(true);
+            m_services.Userinfo(
+                QStringLiteral("Alt-klik voor een preview van PDF, of afbeelding van het record.."));
+        }
+        if (vraag == QLatin1String(kStreamTekeningen)) {
+            m_services.FillTextSearchBox(m_query, 1);
+            if (hooks.RecordPanelFillBox)
+                hooks.RecordPanelFillBox(QStringLiteral("ComboBoxDBThema"), m_query, 1);
+            m_services.SetRecordFilesVisible(true);
+        }
+        // 15.
+        if (ExpertMode()) {
+            LogLine(QStringLiteral("Research finished:") + StopwatchSecs());
+            LogLine(QString());
+        }
+        normalEnd = true;
+    }
+    // 18.
+    if (normalEnd) {
+        if (m_grid.GridVisible() && m_query.Active() && m_query.AfterScroll)
+            m_query.AfterScroll(m_query);
+        m_services.FlushKeyboardMessages();
+        if (hooks.FormDBHtmlSetListboxToTab)
+            hooks.FormDBHtmlSetListboxToTab();
+    }
+}
+
+void TStreamQuery::buildAndOpen(const QString& vraag)
+{
+    // 1.
+    m_last = TStreamSql();
+    m_rowCount = 0;
+    m_query.Close();
+    // 2.
+    if (IsWebStream(vraag)) {
+        openWebStream(vraag);
+        return;
+    }
+    // 3.
+    m_services.ShowGridPage();
+    m_grid.SetGridEditing(false);
+    m_services.SetNewDocumentEnabled(false);
+    const TStreamTable table = StreamTable(vraag, FreeSqlState().FreeSqlText, ExpertMode());
+    m_grid.SetGridEditing(table.editing);
+    if (table.alternateColour != GridRgb(0xF3, 0xF3, 0xF3))
+        m_grid.SetAlternateRowColour(table.alternateColour);
+    m_services.SetNewDocumentEnabled(table.newDocument);
+    fillFolderBox(table.folderBox);
+    if (table.clearTextSearch)
+        m_services.SetTextSearchText(QString());
+
+    // 4-7.
+    TStreamFilter filter;
+    filter.stateLetters = m_grid.StateLetters();
+    filter.stateShowOnly = m_grid.StateShowOnly();
+    filter.onlyThisPrnr = m_onlyThisPrnr;
+    filter.prnr = m_services.CurrentPrnr();
+    filter.dialect = dialect();
+    m_last = BuildStreamSql(vraag, filter, FreeSqlState().FreeSqlText);
+    if (!m_last.status.isEmpty()) {
+        m_services.Userinfo(m_last.status.text);
+        LogLine(QStringLiteral("Wstr=") + m_last.status.text + QLatin1Char('<'));
+    }
+    if (vraag == QLatin1String(kStreamCorrespondentie)) {
+        LogLine(m_last.sql);
+        m_services.LogExpertMessage(m_last.sql);
+    }
+    LogLine(QStringLiteral("research SQL:"));
+    LogLine(QStringLiteral("Where =>") + m_last.where);
+    if (m_last.save) {
+        const QString temp = GetTempDir();
+        LogLine(QStringLiteral("Ctemp =") + temp + QLatin1Char('<'));
+        LogLine(QStringLiteral("Written:") + temp + QLatin1String(kStreamSqlFileName));
+        QString error;
+        if (!WriteStreamSqlFile(m_last.sql, &error))
+            m_services.Userinfo(QStringLiteral("Niet geschreven: %1 (%2)").arg(StreamSqlFilePath(), error));
+    }
+    // 8.
+    m_services.SetMemoSql(m_last.sql);
+    // 9.
+    if (!m_last.sql.trimmed().isEmpty()) {
+        LogLine(QStringLiteral("Total SQL:") + m_last.sql);
+        m_query.SetSQL(m_last.sql);
+        m_query.ClearParams();
+        for (auto it = m_last.params.cbegin(); it != m_last.params.cend(); ++it)
+            m_query.SetParam(it.key(), it.value());
+        if (m_query.Open()) {
+            // The sort of this fetch is set once the rows are there: the
+            // before-open step clears the sort of the previous one.
+            m_query.SetIndexFieldNames(m_last.sortList);
+            if (vraag == QLatin1String(kStreamCorrespondentie) && kCorrespondentieReadOnly)
+                for (int i = 0; i < m_query.FieldCount(); ++i)
+                    m_query.Fields(i)->SetReadOnly(true);
+            m_rowCount = m_query.RecordCount();
+            m_grid.SetGridEnabled(true);
+        } else {
+            MessageDlg(QStringLiteral("DatabaseError\r\n") + m_query.LastError() +
+                           QStringLiteral("\r\nSorry could not open Tavoquery:") + m_last.sql +
+                           QStringLiteral("\r\nSorted fields: ") + m_last.sortList,
+                       MsgDlgType::mtInformation, mbOK);
+            m_query.Close();
+        }
+    }
+    // 10.
+    StopwatchStart();
+    m_services.Userinfo(m_services.UserinfoText() + QStringLiteral(" => ") + QString::number(m_rowCount) +
+                        QStringLiteral(" items in ") + StopwatchSecs() + QStringLiteral(", "));
+}
+
+void TStreamQuery::fillFolderBox(FolderBoxSource source)
+{
+    if (source == FolderBoxSource::Keep)
+        return;
+    QStringList items;
+    if (source == FolderBoxSource::Empty) {
+        m_services.SetFolderBoxItems(items);
+        return;
+    }
+    items << QString();
+    const QString folder = hooks.StreamFolder ? hooks.StreamFolder(source) : QString();
+    if (!folder.isEmpty()) {
+        QStringList subdirs;
+        ListSubdirectories(folder, subdirs);
+        items << subdirs;
+    }
+    m_services.SetFolderBoxItems(items);
+}
+
+void TStreamQuery::openWebStream(const QString& vraag)
+{
+    m_services.SetTabbrowser();
+    m_services.SelectFavorite(vraag);
+    m_services.SetUrlToPrnr();
+    if (vraag == QLatin1String(kStreamFoto)) {
+        m_services.LeftTabSet(3);
+        const QString folder = m_services.ProjectFolderFromDirsList(QStringLiteral("Foto"));
+        m_services.Userinfo(QStringLiteral("Folder:") + folder);
+        m_services.SetShellFolder(folder);
+        m_services.ListViewPicturesShow(folder);
+    } else if (vraag == QLatin1String(kStreamUrenregistratie)) {
+        if (hooks.GetManualPageUrl)
+            m_services.SetUrlBox(hooks.GetManualPageUrl());
+    }
+    m_services.WebBrowserGoToUrl();
+    m_services.SetTabbrowser();
+    m_services.FocusBrowser();
+}
+
+void TStreamQuery::setPopupAndNavigator(const QString& vraag)
+{
+    if (hooks.ChartDisconnect)
+        hooks.ChartDisconnect();
+    m_grid.SetPopupMenu(StreamPopupMenu(vraag, ExpertMode()));
+    m_grid.SetNavigatorButtons(StreamNavigatorButtons(vraag));
+}
+
+void TStreamQuery::SetPickList(const QString& fieldName)
+{
+    if (!m_query.Active() || m_query.ControlsDisabled() || m_query.IsEmpty())
+        return;
+    const Field* field = m_query.FindField(fieldName);
+    if (!field)
+        return;
+    const QString stream = m_services.StreamLabel();
+    const bool projects = stream == QLatin1String(kStreamProjecten);
+    QStringList items;
+    const QString name = fieldName.toLower();
+    auto boxItems = [this](const char* box) {
+        return hooks.RecordPanelBoxItems ? hooks.RecordPanelBoxItems(QString::fromLatin1(box))
+                                         : QStringList();
+    };
+    if (name == QLatin1String("p"))
+        items = PickListPublication();
+    else if (name == QLatin1String("s"))
+        items = PickListStatus(projects);
+    else if (name == QLatin1String("thema"))
+        items = boxItems("ComboBoxDBThema");
+    else if (name == QLatin1String("aan"))
+        items = boxItems("ComboBoxDBAan");
+    else if (name == QLatin1String("own") && !projects)
+        items = boxItems("ComboBoxDBOwn");
+    const int column = field->Index();
+    if (column >= m_grid.ColumnCount())
+        return;
+    m_grid.SetColumnPickList(column, items, qMin<int>(int(items.size()), 15));
+    m_grid.SetColumnReadOnly(column, false);
+}
+
+void TStreamQuery::QueryTavoSetLabels()
+{
+    if (!m_query.Active())
+        return;
+    const QString stream = m_services.StreamLabel();
+    const QString languageIni = LanguageIniFile ? LanguageIniFile() : QString();
+    // 1-2.
+    if (hooks.RecordPanelSetup)
+        hooks.RecordPanelSetup();
+    if (hooks.ContactGridReadLabels)
+        hooks.ContactGridReadLabels(languageIni);
+    // 3.
+    SetPicklistRO(m_grid, stream);
+    // 4.
+    const QString section = StreamCaptionSection(stream);
+    if (!section.isEmpty() && !languageIni.isEmpty())
+        m_grid.ReadDisplayLabels(languageIni, section);
+    for (const QString& field : StreamPickListFields(stream))
+        SetPickList(field);
+    if (stream == QLatin1String(kStreamCorrespondentie) && kCorrespondentieReadOnly)
+        for (int c = 0; c < m_grid.ColumnCount(); ++c)
+            m_grid.SetColumnReadOnly(c, true);
+    // 5.
+    if (TabIsDBGrid(stream) && hooks.FieldSearchDialogFill)
+        hooks.FieldSearchDialogFill(m_query);
+    // 6.
+    for (int c = 0; c < m_grid.ColumnCount(); ++c)
+        m_grid.SetColumnGreyFont(c, m_grid.ColumnReadOnly(c));
+    // 7.
+    LogLine(QStringLiteral("Str_EditableOptions_DBGrid :") + Globals().Str_EditableOptions_DBGrid);
+    LogLine(QStringLiteral("Str_EditMultOptions_DBGrid :") + Globals().Str_EditMultOptions_DBGrid);
+}
+
+void TStreamQuery::DBGridHideDocId()
+{
+    if (ExpertMode())
+        return;
+    for (int c = 1; c < m_grid.ColumnCount(); ++c) {
+        if (m_grid.ColumnTitle(c).toLower() != QLatin1String("docid"))
+            continue;
+        m_grid.SetColumnVisible(c, false);
+        m_grid.SetColumnWidth(c - 1, m_grid.ColumnWidth(c - 1) + m_grid.ColumnWidth(c));
+        m_grid.SetColumnWidth(c, 1);
+    }
+}
+
+} // namespace tavo

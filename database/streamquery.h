@@ -1,0 +1,221 @@
+#pragma once
+
+// The stream query: for the current project and stream it builds the SQL
+// with the status and project filters, saves it to "tavosql.sql" in the
+// temporary folder, opens it on QueryTavo and sets up the main grid (captions,
+// pick lists, editable columns, popup menu, navigator). Web streams go to the
+// browser page instead.
+//
+// Status letters typed by the user and the project number reach the query
+// only as bound parameters: the SQL text shown and saved holds the markers
+// (":statusN", ":prnr") in their place.
+
+#include "database/streamgrid.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <QtGlobal>
+
+#include <functional>
+
+namespace tavo {
+
+class Dataset;
+class StreamServices;
+class TDatamoduleTavo;
+
+// ---- the last completed fetch ----
+
+struct TResearch
+{
+    QString lastprnr;
+    QString lasttabstr;
+    void reset(const QString& Aprnr, const QString& ATabstr);
+    QString Tell() const; // "Research:<prnr>,<stream>"
+};
+TResearch& Research();
+
+// ---- conditions with bound values ----
+
+struct TSqlCondition
+{
+    QString text;       // with parameter markers
+    QVariantMap params; // marker name (without ":") -> value
+    bool isEmpty() const { return text.isEmpty(); }
+};
+
+// "(a) AND (b)" when both are there, else the one that is.
+TSqlCondition SqlAnd(const TSqlCondition& a, const TSqlCondition& b);
+
+// Streams whose rows carry a status letter `s` filtered by ComboBoxState.
+bool StreamHasStatusFilter(const QString& stream);
+
+// The status filter on column `s` for the letters L typed in ComboBoxState.
+// showOnly (CheckBoxState checked): `s` is not empty and is one of the
+// letters; otherwise `s` is NULL, empty or none of the letters. The dialect
+// "MYSQL" (any case) asks for the position of `s` within L; every other
+// dialect gets an IN list with one bound letter each, which every server
+// reads the same way. Empty letters give no condition.
+TSqlCondition StatusFilterCondition(const QString& letters, bool showOnly, const QString& dialect);
+
+// `prnr` equals the project number.
+TSqlCondition ProjectFilterCondition(const QString& prnr);
+
+// ---- the streams' queries ----
+
+// What the folder box ComboBoxDirs gets after a fetch.
+enum class FolderBoxSource { Keep, Incoming, Text, Empty };
+
+struct TStreamTable
+{
+    bool inGrid = false;  // a stream the grid shows (not a web stream, not unknown)
+    QString sql;          // without the condition
+    QString sortList;     // index field names, ";"-separated
+    bool editing = false; // grid editing
+    quint32 alternateColour = GridRgb(0xF3, 0xF3, 0xF3);
+    bool newDocument = false; // the new-document action enabled
+    FolderBoxSource folderBox = FolderBoxSource::Keep;
+    bool clearTextSearch = false;
+};
+TStreamTable StreamTable(const QString& stream, const QString& freeSqlText, bool expertMode);
+
+// The filters in force for a fetch.
+struct TStreamFilter
+{
+    QString stateLetters;       // ComboBoxState
+    bool stateShowOnly = false; // CheckBoxState
+    bool onlyThisPrnr = true;   // the action "OnlyThisPrnr"
+    QString prnr;
+    QString dialect = QStringLiteral("MYSQL");
+};
+
+struct TStreamSql
+{
+    QString sql;          // the text opened, shown and saved
+    QString where;        // "WHERE ..." or ""
+    TSqlCondition status; // the status condition alone
+    QVariantMap params;   // the values bound to the markers of `sql`
+    QString sortList;
+    bool save = false; // written to "tavosql.sql" (not the free-SQL stream)
+};
+TStreamSql BuildStreamSql(const QString& stream, const TStreamFilter& filter, const QString& freeSqlText);
+
+inline constexpr const char* kStreamSqlFileName = "tavosql.sql";
+// The file in the temporary folder that holds the last stream query.
+QString StreamSqlFilePath();
+
+// ---- grid set-up per stream ----
+
+QStringList PickListPublication();               // column "p"
+QStringList PickListStatus(bool projectsStream); // column "s"
+// The language-file section of the stream's captions; "" for none.
+QString StreamCaptionSection(const QString& stream);
+// The columns that get pick lists on the stream.
+QStringList StreamPickListFields(const QString& stream);
+GridPopupMenu StreamPopupMenu(const QString& stream, bool expertMode);
+NavigatorButtons StreamNavigatorButtons(const QString& stream);
+
+// ---- features a fetch calls that live elsewhere ----
+//
+// The record panel, the field search dialog, the chart, the manual pages and
+// the dataset callbacks are built by their own features and plugged in by
+// the main window. Until one is plugged in, its member is empty and a fetch
+// goes on without it.
+struct TResearchHooks
+{
+    // Record panel: hides the editors ComboBoxDBPrnr, ComboBoxDBAan,
+    // ComboBoxDBlt, ComboBoxDBThema and CheckListBoxDBOptions.
+    std::function<void()> RecordPanelHideEditors;
+    // Record panel: fills its boxes (FillComboBoxesDB).
+    std::function<void()> RecordPanelFillComboBoxes;
+    // Record panel: one of its boxes ("ComboBoxDBAan", "ComboBoxDBOwn",
+    // "ComboBoxDBThema") filled from a field of the dataset.
+    std::function<void(const QString& box, Dataset& dataset, int fieldIndex)> RecordPanelFillBox;
+    // Record panel: the items of one of those boxes (the pick lists "aan",
+    // "own" and "thema" take them over).
+    std::function<QStringList(const QString& box)> RecordPanelBoxItems;
+    // Record panel: set up with its option list after an open.
+    std::function<void()> RecordPanelSetup;
+    // Record panel: its height (StringGridDBHeight).
+    std::function<void()> RecordPanelHeight;
+    // Field search dialog: when it exists, its check list filled from the
+    // dataset, the grid's column fonts set from it, its memo emptied.
+    std::function<void(Dataset& dataset)> FieldSearchDialogFill;
+    // Chart: disconnected from the grid.
+    std::function<void()> ChartDisconnect;
+    // Manual pages: the documentation page address.
+    std::function<QString()> GetManualPageUrl;
+    // Dataset callbacks: the options column found (QueryTavoInit).
+    std::function<void()> QueryTavoInit;
+    // HTML record view: its list pointed at the stream.
+    std::function<void()> FormDBHtmlSetListboxToTab;
+    // The contact grid's captions (DBGridContacts, section "adres").
+    std::function<void(const QString& languageIni)> ContactGridReadLabels;
+    // The folder box's subfolders: the current project's stream folder of the
+    // incoming root or the text root ("" when not found).
+    std::function<QString(FolderBoxSource source)> StreamFolder;
+};
+
+// The stream query of the main window: research and its after-open steps.
+class TStreamQuery
+{
+public:
+    // `queryTavo` is the database module's main stream query.
+    TStreamQuery(Dataset& queryTavo, StreamServices& services, StreamGrid& grid);
+    // Over the database module's QueryTavo, its connection and reconnect.
+    TStreamQuery(TDatamoduleTavo& datamodule, StreamServices& services, StreamGrid& grid);
+
+    TResearchHooks hooks;
+    // The database module: whether it is connected, whether it ever was,
+    // and a reconnect. Unset: connected; ever connected as the database
+    // module's globals say.
+    std::function<bool()> Connected;
+    std::function<bool()> DatabaseEverConnected;
+    std::function<bool()> Reconnect;
+    // The SQL dialect ("MYSQL", "MARIADB", "MSSQL", ...); unset: the
+    // database module's SqlDialect.
+    std::function<QString()> SqlDialect;
+    // The language file of the grid captions ("language.ini" in the program
+    // folder, or its copy beside the network settings file).
+    std::function<QString()> LanguageIniFile;
+    // For the contacts stream: the current project's owner initials and the
+    // company's mail domain (colleagues of the owner are listed with the
+    // project's contacts).
+    std::function<QString()> ProjectOwnerInitials;
+    std::function<QString()> CompanyMailDomain;
+
+    // The action "OnlyThisPrnr".
+    bool OnlyThisPrnr() const { return m_onlyThisPrnr; }
+    void SetOnlyThisPrnr(bool on) { m_onlyThisPrnr = on; }
+
+    // Fetches the stream named `vraag`. Failures are shown to the user.
+    void research(const QString& vraag);
+    // The after-open settings of the grid.
+    void QueryTavoSetLabels();
+    // Hides the `docid` column (not in expert mode).
+    void DBGridHideDocId();
+
+    Dataset& QueryTavo() const { return m_query; }
+    // The SQL and the condition of the last built stream query.
+    const TStreamSql& LastSql() const { return m_last; }
+    int LastRowCount() const { return m_rowCount; }
+    // The pick-list step for one column name.
+    void SetPickList(const QString& fieldName);
+
+private:
+    void buildAndOpen(const QString& vraag);  // part B
+    void openWebStream(const QString& vraag); // part E
+    void setPopupAndNavigator(const QString& vraag);
+    void fillFolderBox(FolderBoxSource source);
+    QString dialect() const;
+
+    Dataset& m_query;
+    StreamServices& m_services;
+    StreamGrid& m_grid;
+    bool m_onlyThisPrnr = true;
+    TStreamSql m_last;
+    int m_rowCount = 0;
+};
+
+} // namespace tavo

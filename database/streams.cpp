@@ -1,0 +1,428 @@
+#include "database/streams.h"
+
+#include "database/streamgrid.h"
+#include "database/streamquery.h"
+#include "database/streamservices.h"
+#include "database/streamtests.h"
+#include "foundation/lists.h"
+#include "platform/dataset.h"
+#include "platform/hooks.h"
+#include "platform/localpath.h"
+#include "settings/globals.h"
+
+namespace tavo {
+
+bool IsWebStream(const QString& stream)
+{
+    static const QStringList web = {
+        QString::fromLatin1(kStreamKostenverloop), QString::fromLatin1(kStreamBedrijfsinformatie),
+        QString::fromLatin1(kStreamActiviteiten),  QString::fromLatin1(kStreamPlanning),
+        QString::fromLatin1(kStreamFoto),          QString::fromLatin1(kStreamUrenregistratie),
+        QString::fromLatin1(kStreamWebsite),       QString::fromLatin1(kStreamNieuws)};
+    return web.contains(stream);
+}
+
+TFreeSqlState& FreeSqlState()
+{
+    static TFreeSqlState state;
+    return state;
+}
+
+TStreamLetters StreamColumnLetters(const QString& stream)
+{
+    auto same = [](const char* letters) {
+        return TStreamLetters{QString::fromLatin1(letters), QString::fromLatin1(letters)};
+    };
+    if (stream == QLatin1String(kStreamDatabase))
+        return {FreeSqlState().EditableOptionsSql, FreeSqlState().EditMultOptionsSql};
+    if (stream == QLatin1String(kStreamProjecten))
+        return {QStringLiteral("aBCDEFGHIJKLMNOPQRSTUVWXY"), QStringLiteral("aBCDefghiJklmNOPQrstuvwxy")};
+    if (stream == QLatin1String(kStreamContacten))
+        return same("aBCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXY");
+    if (stream == QLatin1String(kStreamActies))
+        return {QStringLiteral("ABCDEFGHI"), QStringLiteral("AbCDEFgHi")};
+    if (TabIsDocuments(stream))
+        return {QStringLiteral("aBcDEFGHIJKlm"), QStringLiteral("abcDEFGHIJKlm")};
+    if (stream == QLatin1String(kStreamTekeningen))
+        return same("abCdEFGHIjklmno");
+    return same("ABCDEFGHIJKLMNOPQRSTUVWXYZ!");
+}
+
+bool ColumnLetterOn(const QString& letters, int column)
+{
+    return column >= 0 && IsUpperAt(letters, column + 1);
+}
+
+void SetPicklistRO(StreamGrid& grid, const QString& stream)
+{
+    grid.SetAutoAppend(false);
+    const TStreamLetters letters = StreamColumnLetters(stream);
+    Globals().Str_EditableOptions_DBGrid = letters.editable.left(255);
+    Globals().Str_EditMultOptions_DBGrid = letters.multi.left(255);
+    for (int c = 0; c < grid.ColumnCount(); ++c)
+        grid.SetColumnReadOnly(c, !ColumnLetterOn(Globals().Str_EditableOptions_DBGrid, c));
+}
+
+QString FindStream(const QString& Alink)
+{
+    auto has = [&Alink](const char* name) {
+        return Alink.contains(QLatin1String(name), Qt::CaseInsensitive);
+    };
+    if (has(kStreamProjecten))
+        return QString::fromLatin1(kStreamProjecten);
+    if (has(kStreamContacten) || has("Adressen"))
+        return QString::fromLatin1(kStreamContacten);
+    for (const char* name :
+         {kStreamActies, kStreamIngekomen, kStreamUitgegaan, kStreamCorrespondentie, kStreamTekeningen})
+        if (has(name))
+            return QString::fromLatin1(name);
+    return QString::fromLatin1(kStreamUitgegaan);
+}
+
+QString GetCurrentStream(const QString& label)
+{
+    const QString stream =
+        label == QLatin1String(kStreamUitgegaan) ? QString::fromLatin1(kStorageStreamTekst) : label;
+    Globals().Current.stream = stream;
+    return stream;
+}
+
+// ---- TStreams -----------------------------------------------------------------------
+
+TStreams::TStreams(StreamServices& services, TStreamQuery& query, StreamGrid& grid)
+    : m_services(services), m_query(query), m_grid(grid)
+{
+}
+
+QStringList TStreams::StreamActionNames()
+{
+    return {QStringLiteral("ActionAdres"),         QStringLiteral("ActionTaak"),
+            QStringLiteral("ActionIngekomen"),     QStringLiteral("ActionUit"),
+            QStringLiteral("ActionTekeningen"),    QStringLiteral("ActionActiviteiten"),
+            QStringLiteral("ActionUrenopgave"),    QStringLiteral("ActionOpdrachten"),
+            QStringLiteral("ActionDeclaraties"),   QStringLiteral("ActionBudgetten"),
+            QStringLiteral("ActionKostenverloop"), QStringLiteral("ActionPlanning"),
+            QStringLiteral("ActionFoto"),          QStringLiteral("ActionWebsite"),
+            QStringLiteral("ActionProjectRSS")};
+}
+
+QString TStreams::Tabname() const
+{
+    return m_services.StreamLabel();
+}
+
+QString TStreams::GetCurrentStream() const
+{
+    return tavo::GetCurrentStream(Tabname());
+}
+
+bool TStreams::IsOnlyThisPrnr() const
+{
+    return m_query.OnlyThisPrnr();
+}
+
+void TStreams::SetOnlyThisPrnr(bool on)
+{
+    m_query.SetOnlyThisPrnr(on);
+}
+
+bool TStreams::SetTab(const QString& Atab)
+{
+    QString name = Atab;
+    if (name.compare(QLatin1String("adressen"), Qt::CaseInsensitive) == 0)
+        name = QString::fromLatin1(kStreamContacten);
+    auto named = [&name](const char* stream) {
+        return name.compare(QLatin1String(stream), Qt::CaseInsensitive) == 0;
+    };
+    if (Tabname().compare(name, Qt::CaseInsensitive) == 0)
+        return true;
+    if (named(kStreamProjecten)) {
+        if (hooks.ActionProjectsShowActueel)
+            hooks.ActionProjectsShowActueel();
+    } else if (named(kStreamContacten)) {
+        ActionAdres();
+    } else if (named(kStreamActies)) {
+        ActionTaak();
+    } else if (named(kStreamIngekomen)) {
+        ActionIngekomen();
+    } else if (named(kStreamUitgegaan)) {
+        ActionUit();
+    } else if (named(kStreamCorrespondentie)) {
+        ActionCompilatie();
+    } else if (named(kStreamTekeningen)) {
+        ActionTekeningen();
+    }
+    return Tabname().compare(name, Qt::CaseInsensitive) == 0;
+}
+
+void TStreams::DoTabAndSetFilterTheme(const QString& Atab, const QString& Atheme)
+{
+    m_services.Userinfo(QStringLiteral("Verwerken %1:%2...").arg(Atab, Atheme));
+    if (SetTab(Atab)) {
+        m_services.SetTextSearchText(Atheme.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty));
+        if (hooks.DBFilterSetToTheme)
+            hooks.DBFilterSetToTheme(Atheme);
+        return;
+    }
+    if (!m_services.TextSearchItems().mid(1).contains(Atheme)) {
+        m_services.SetTextSearchText(Atheme);
+        if (hooks.TextSearchChanged)
+            hooks.TextSearchChanged();
+    } else {
+        m_services.SetTextSearchText(QString());
+        if (hooks.DBFilterSetToTheme)
+            hooks.DBFilterSetToTheme(Atheme);
+    }
+}
+
+void TStreams::ToolBarProjectreset()
+{
+    for (const QString& action : StreamActionNames())
+        m_services.SetStreamActionChecked(action, false);
+}
+
+void TStreams::TabControl1Change()
+{
+    if (ExpertMode())
+        m_services.SetApplicationTitle(QStringLiteral("TABCONTROLCHANGE"));
+    fetch(Tabname());
+    if (m_query.hooks.RecordPanelHeight)
+        m_query.hooks.RecordPanelHeight();
+}
+
+void TStreams::fetch(const QString& stream)
+{
+    m_query.research(stream);
+}
+
+void TStreams::check(const QString& actionName)
+{
+    m_services.SetStreamActionChecked(actionName, true);
+}
+
+void TStreams::panel()
+{
+    if (hooks.RecordPanelSetup)
+        hooks.RecordPanelSetup();
+}
+
+void TStreams::showRecord()
+{
+    if (hooks.RecordPanelShowRecord)
+        hooks.RecordPanelShowRecord();
+}
+
+void TStreams::themePage(const QString& stream, const QString& field)
+{
+    Dataset& query = m_query.QueryTavo();
+    QString theme;
+    if (query.Active() && !query.IsEmpty() && query.FindField(field))
+        theme = query.FieldByName(field)->AsString().toLower();
+    fetch(QString::fromLatin1(kStreamWebsite));
+    m_services.WebbrowserMainBrowseStreamTheme(stream, theme);
+}
+
+void TStreams::ActionAdres(StreamKeys keys)
+{
+    if (keys & skAlt) {
+        const QString folder = hooks.GetrootPubl ? hooks.GetrootPubl() : QString();
+        if (folder.isEmpty())
+            return;
+        QString page = folder;
+        if (!page.endsWith(QLatin1Char('\\')) && !page.endsWith(QLatin1Char('/')))
+            page += QLatin1Char('\\');
+        page += QString::fromLatin1(kStreamContacten).toLower() + QStringLiteral("$index.html");
+        if (LocalFileExists(page))
+            m_services.WebBrowserMainBrowseLocalPage(page);
+        return;
+    }
+    fetch(QString::fromLatin1(kStreamContacten));
+    panel();
+    if (m_query.QueryTavo().Active())
+        m_query.QueryTavo().First();
+    check(QStringLiteral("ActionAdres"));
+}
+
+void TStreams::ActionTaak(StreamKeys keys)
+{
+    if (keys & skAlt)
+        return;
+    fetch(QString::fromLatin1(kStreamActies));
+    panel();
+    check(QStringLiteral("ActionTaak"));
+}
+
+void TStreams::ActionIngekomen(StreamKeys keys)
+{
+    if ((keys & skCtrl) && Tabname() == QLatin1String(kStreamUitgegaan)) {
+        ActionCompilatie();
+        return;
+    }
+    if ((keys & skAlt) && Tabname() == QLatin1String(kStreamIngekomen) && !m_services.BrowserIsVisible()) {
+        themePage(QString::fromLatin1(kStreamIngekomen), QStringLiteral("thema"));
+        return;
+    }
+    fetch(QString::fromLatin1(kStreamIngekomen));
+    check(QStringLiteral("ActionIngekomen"));
+    panel();
+    showRecord();
+}
+
+void TStreams::ActionUit(StreamKeys keys)
+{
+    if ((keys & (skCtrl | skShift)) && Tabname() == QLatin1String(kStreamIngekomen)) {
+        ActionCompilatie();
+        return;
+    }
+    if ((keys & skAlt) && Tabname() == QLatin1String(kStreamUitgegaan) && !m_services.BrowserIsVisible()) {
+        themePage(QString::fromLatin1(kStreamUitgegaan), QStringLiteral("thema"));
+        return;
+    }
+    fetch(QString::fromLatin1(kStreamUitgegaan));
+    m_services.SetCreateDocumentCaption(QStringLiteral("Create"));
+    check(QStringLiteral("ActionUit"));
+    if (TabIsDocuments(Tabname())) {
+        panel();
+        showRecord();
+    }
+}
+
+void TStreams::ActionCompilatie()
+{
+    fetch(QString::fromLatin1(kStreamCorrespondentie));
+    check(QStringLiteral("ActionUit"));
+    check(QStringLiteral("ActionIngekomen"));
+    if (!m_services.TextSearchText().isEmpty() && hooks.TextSearchChanged)
+        hooks.TextSearchChanged();
+}
+
+void TStreams::ActionTekeningen(StreamKeys keys)
+{
+    Dataset& query = m_query.QueryTavo();
+    if ((keys & skAlt) && !m_services.BrowserIsVisible() && query.Active() && !query.IsEmpty()) {
+        themePage(QString::fromLatin1(kStreamTekeningen), QStringLiteral("aut"));
+        return;
+    }
+    fetch(QString::fromLatin1(kStreamTekeningen));
+    panel();
+    if (query.Active())
+        query.Last();
+    check(QStringLiteral("ActionTekeningen"));
+    panel();
+    showRecord();
+}
+
+void TStreams::ActionActiviteiten()
+{
+    fetch(QString::fromLatin1(kStreamActiviteiten));
+    panel();
+    if (m_query.QueryTavo().Active())
+        m_query.QueryTavo().Last();
+    check(QStringLiteral("ActionActiviteiten"));
+}
+
+void TStreams::ActionUrenopgave()
+{
+    if (Tabname() != QLatin1String(kStreamUrenregistratie)) {
+        if (hooks.OpenCalendarPanel)
+            hooks.OpenCalendarPanel();
+        fetch(QString::fromLatin1(kStreamUrenregistratie));
+        check(QStringLiteral("ActionUrenopgave"));
+        return;
+    }
+    if (!hooks.HoursReportUrl)
+        return;
+    m_services.SetUrlBox(hooks.HoursReportUrl());
+    m_services.WebBrowserGoToUrl();
+}
+
+void TStreams::ActionOpdrachten()
+{
+    fetch(QString::fromLatin1(kStreamOpdrachten));
+    panel();
+    check(QStringLiteral("ActionOpdrachten"));
+}
+
+void TStreams::ActionDeclaraties()
+{
+    fetch(QString::fromLatin1(kStreamDeclaraties));
+    panel();
+    check(QStringLiteral("ActionDeclaraties"));
+}
+
+void TStreams::ActionBudgetten()
+{
+    fetch(QString::fromLatin1(kStreamBudgetten));
+    panel();
+    check(QStringLiteral("ActionBudgetten"));
+}
+
+void TStreams::ActionPlanning()
+{
+    fetch(QString::fromLatin1(kStreamPlanning));
+    panel();
+    check(QStringLiteral("ActionPlanning"));
+}
+
+void TStreams::ActionFoto()
+{
+    fetch(QString::fromLatin1(kStreamFoto));
+    m_services.ActionImageBrowseExecute();
+}
+
+void TStreams::ActionKostenverloop()
+{
+    fetch(QString::fromLatin1(kStreamBedrijfsinformatie));
+    panel();
+    check(QStringLiteral("ActionKostenverloop"));
+}
+
+void TStreams::ActionWebsite(StreamKeys keys)
+{
+    if (keys & skAlt) {
+        const QString root = hooks.HttpWWWRoot ? hooks.HttpWWWRoot() : QString();
+        QString url = m_services.WebBrowserGetUrl();
+        const int at = root.isEmpty() ? -1 : int(url.indexOf(root));
+        if (at < 0)
+            return;
+        url.remove(at, root.size());
+        const QString prnr = url.section(QLatin1Char('/'), 0, 0);
+        const QString search =
+            url.count(QLatin1Char('/')) >= 2 ? url.section(QLatin1Char('/'), 2) : QString();
+        if (!prnr.isEmpty() && prnr != m_services.CurrentPrnr()) {
+            if (hooks.ProjectSelect)
+                hooks.ProjectSelect(prnr);
+            m_services.SetTextSearchText(search);
+        }
+        return;
+    }
+    fetch(QString::fromLatin1(kStreamWebsite));
+    panel();
+    check(QStringLiteral("ActionWebsite"));
+}
+
+void TStreams::ActionProjectRSS()
+{
+    fetch(QString::fromLatin1(kStreamNieuws));
+    panel();
+    m_services.SetStreamActionChecked(QStringLiteral("ActionProjectRSS"), false);
+}
+
+void TStreams::ActionOnlyThisPrnr()
+{
+    m_grid.SetGridVisible(false);
+    struct ShowAgain
+    {
+        StreamGrid& grid;
+        ~ShowAgain() { grid.SetGridVisible(true); }
+    } showAgain{m_grid};
+    SetOnlyThisPrnr(!IsOnlyThisPrnr());
+    if (hooks.ProjectSelectAgain)
+        hooks.ProjectSelectAgain();
+    else
+        fetch(Tabname());
+    if (!m_services.TextSearchText().isEmpty() && hooks.TextSearchChanged)
+        hooks.TextSearchChanged();
+}
+
+} // namespace tavo

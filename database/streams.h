@@ -1,0 +1,177 @@
+#pragma once
+
+// Streams: the document categories of a project, one tab of the main window
+// each. The current stream is the text of the stream label; the stream
+// actions of the project toolbar switch it by fetching the stream.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace tavo {
+
+class StreamGrid;
+class StreamServices;
+class TStreamQuery;
+
+// ---- stream names (compared case-sensitively unless said) ----
+inline constexpr const char* kStreamProjecten = "Projecten";
+inline constexpr const char* kStreamContacten = "Contacten";
+inline constexpr const char* kStreamActies = "Acties";
+inline constexpr const char* kStreamIngekomen = "Ingekomen";
+inline constexpr const char* kStreamUitgegaan = "Uitgegaan";
+inline constexpr const char* kStreamCorrespondentie = "Correspondentie";
+inline constexpr const char* kStreamTekeningen = "Tekeningen";
+inline constexpr const char* kStreamOpdrachten = "Opdrachten";
+inline constexpr const char* kStreamDeclaraties = "Declaraties";
+inline constexpr const char* kStreamBudgetten = "Budgetten";
+inline constexpr const char* kStreamDatabase = "Database";
+// Web streams, shown in the browser page.
+inline constexpr const char* kStreamKostenverloop = "Kostenverloop";
+inline constexpr const char* kStreamBedrijfsinformatie = "Bedrijfsinformatie";
+inline constexpr const char* kStreamActiviteiten = "Activiteiten";
+inline constexpr const char* kStreamPlanning = "Planning";
+inline constexpr const char* kStreamFoto = "Foto";
+inline constexpr const char* kStreamUrenregistratie = "Urenregistratie";
+inline constexpr const char* kStreamWebsite = "Website";
+inline constexpr const char* kStreamNieuws = "Nieuws";
+
+// The storage stream of the files of an outgoing register.
+inline constexpr const char* kStorageStreamTekst = "Tekst";
+
+bool IsWebStream(const QString& stream);
+
+// ---- column letters ----
+
+// The free-SQL stream's letters, set by SQL report files ("tavo:editableoptions_sql",
+// "tavo:editmultioptions_sql") and the SQL text of the stream "Database".
+struct TFreeSqlState
+{
+    QString FreeSqlText;
+    QString EditableOptionsSql = QStringLiteral("ABCDEFGHI");
+    QString EditMultOptionsSql = QStringLiteral("AbCDEFgHi");
+};
+TFreeSqlState& FreeSqlState();
+
+// The two letter texts of a stream: letter i (from 1) stands for grid column
+// i-1; a letter that is not a lower-case a..z switches the column on.
+struct TStreamLetters
+{
+    QString editable;
+    QString multi;
+};
+TStreamLetters StreamColumnLetters(const QString& stream);
+
+// Whether grid column `column` (from 0) may be edited by the letters.
+bool ColumnLetterOn(const QString& letters, int column);
+
+// Switches automatic appending of rows off, copies the stream's letters into
+// Str_EditableOptions_DBGrid and Str_EditMultOptions_DBGrid, and makes every
+// grid column read-only or editable by them.
+void SetPicklistRO(StreamGrid& grid, const QString& stream);
+
+// ---- streams named in texts ----
+
+// The stream named in a link text (ignoring case, first hit wins):
+// "Projecten"; "Contacten" or "Adressen" -> "Contacten"; "Acties";
+// "Ingekomen"; "Uitgegaan"; "Correspondentie"; "Tekeningen"; else "Uitgegaan".
+QString FindStream(const QString& Alink);
+
+// The storage stream of a stream label: "Tekst" for "Uitgegaan", else the
+// label; also stored as the current work's stream.
+QString GetCurrentStream(const QString& label);
+
+// Keys held while a stream action runs.
+enum StreamKey : unsigned { skNone = 0, skAlt = 1, skCtrl = 2, skShift = 4 };
+using StreamKeys = unsigned;
+
+// The calls of the stream actions into features that are not part of the
+// stream switching. An empty member is a feature that is not there yet: the
+// action goes on without it.
+struct TStreamActionHooks
+{
+    // The project selection's "Projecten" action (shows the active projects).
+    std::function<void()> ActionProjectsShowActueel;
+    // Selecting the current project again (fetches the current stream).
+    std::function<void()> ProjectSelectAgain;
+    // Selecting a project by number.
+    std::function<void(const QString& prnr)> ProjectSelect;
+    // The record panel set up again for the new columns; the current record shown.
+    std::function<void()> RecordPanelSetup;
+    std::function<void()> RecordPanelShowRecord;
+    // The text search run again (the change event of the text-search box).
+    std::function<void()> TextSearchChanged;
+    // The grid filtered on a theme.
+    std::function<void(const QString& theme)> DBFilterSetToTheme;
+    // The calendar panel of the navigation bar opened.
+    std::function<void()> OpenCalendarPanel;
+    // The address of the hours report (a setting of the web server).
+    std::function<QString()> HoursReportUrl;
+    // The web root of the project pages ("https://host/projecten/").
+    std::function<QString()> HttpWWWRoot;
+    // The project's publication folder; "" when not found.
+    std::function<QString()> GetrootPubl;
+};
+
+// The stream actions of the project toolbar and the switching by name.
+class TStreams
+{
+public:
+    TStreams(StreamServices& services, TStreamQuery& query, StreamGrid& grid);
+
+    TStreamActionHooks hooks;
+
+    // The stream label's text.
+    QString Tabname() const;
+    // The storage stream of the current tab (and Current.stream).
+    QString GetCurrentStream() const;
+
+    // The action "OnlyThisPrnr" (design: checked).
+    bool IsOnlyThisPrnr() const;
+    void SetOnlyThisPrnr(bool on);
+
+    // Switches to a stream by name; true when the label then names it.
+    bool SetTab(const QString& Atab);
+    // Switches to a stream and filters it on a theme.
+    void DoTabAndSetFilterTheme(const QString& Atab, const QString& Atheme);
+
+    void ToolBarProjectreset();
+    // Re-fetches the current stream.
+    void TabControl1Change();
+
+    // ---- the stream actions ----
+    void ActionAdres(StreamKeys keys = skNone);
+    void ActionTaak(StreamKeys keys = skNone);
+    void ActionIngekomen(StreamKeys keys = skNone);
+    void ActionUit(StreamKeys keys = skNone);
+    void ActionCompilatie();
+    void ActionTekeningen(StreamKeys keys = skNone);
+    void ActionActiviteiten();
+    void ActionUrenopgave();
+    void ActionOpdrachten();
+    void ActionDeclaraties();
+    void ActionBudgetten();
+    void ActionPlanning();
+    void ActionFoto();
+    void ActionKostenverloop();
+    void ActionWebsite(StreamKeys keys = skNone);
+    void ActionProjectRSS();
+    void ActionOnlyThisPrnr();
+
+    // The action names that ToolBarProjectreset unchecks.
+    static QStringList StreamActionNames();
+
+private:
+    void fetch(const QString& stream);
+    void check(const QString& actionName);
+    void panel();
+    void showRecord();
+    void themePage(const QString& stream, const QString& field);
+
+    StreamServices& m_services;
+    TStreamQuery& m_query;
+    StreamGrid& m_grid;
+};
+
+} // namespace tavo
