@@ -1,0 +1,54 @@
+#pragma once
+
+#include "database/schema.h"
+#include "platform/hooks.h"
+#include "platform/userinteraction.h"
+#include "settings/globals.h"
+#include "settings/programlog.h"
+#include "support/testservers.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace tavotest {
+
+// A fresh database with the register tables, fresh settings globals with a
+// number width of 4, the settings hooks and a scripted user.
+class RegisterTest : public DatabaseTest
+{
+protected:
+    RegisterTest() : m_ui(&ui) {}
+
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        QSqlDatabase d = db();
+        QString error;
+        ASSERT_TRUE(tavo::ApplySchema(d, &error)) << error.toStdString();
+        tavo::Globals() = tavo::TSettingsGlobals{};
+        tavo::Globals().ThisSystem.Def_nrbr = 4;
+        tavo::InstallSettingsHooks();
+    }
+    void TearDown() override
+    {
+        tavo::ResetHooks();
+        DatabaseTest::TearDown();
+    }
+
+    // The first column of the first row of a query ("" when no row).
+    QVariant scalar(const QString& sql)
+    {
+        QSqlQuery q(db());
+        EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
+        return q.next() ? q.value(0) : QVariant();
+    }
+
+    tavo::ScriptedUserInteraction ui;
+
+private:
+    tavo::ScopedUserInteraction m_ui;
+};
+
+} // namespace tavotest
