@@ -179,7 +179,7 @@ void TDatamoduleTavo::wireDatasets()
 
     // Projects: the title follows the current project; the locations follow
     // it as their master.
-    TablePrnr.AfterScroll = [this](Dataset& d) { TablePrnr_AfterScroll(d); };
+    DataSource1->AfterScroll = [this](Dataset& d) { TablePrnr_AfterScroll(d); };
     TablePrnr.BeforePost = [this](Dataset& d) {
         ensureLink();
         TableBeforePost(d);
@@ -218,7 +218,7 @@ void TDatamoduleTavo::wireDatasets()
     QueryTavo.AfterCancel = forward(&TDatamoduleTavo::FQueryTavoAfterCancelCallback);
     QueryTavo.BeforeDelete = forward(&TDatamoduleTavo::FQueryTavobeforeDeleteCallBack);
     QueryTavo.BeforeEdit = forward(&TDatamoduleTavo::FQueryTavobeforeEditCallBack);
-    QueryTavo.AfterPost = forward(&TDatamoduleTavo::FQueryTavoAfterPostCallback);
+    QueryTavo.AfterPost = [this](Dataset& d) { QueryTavo_AfterPost(d); };
 }
 
 void TDatamoduleTavo::QueryTavo_BeforeOpen(Dataset& DataSet)
@@ -227,6 +227,12 @@ void TDatamoduleTavo::QueryTavo_BeforeOpen(Dataset& DataSet)
     DataSet.SetFilter(QString());
     if (FQueryTavoBeforeOpenCallback)
         FQueryTavoBeforeOpenCallback(DataSet);
+}
+
+void TDatamoduleTavo::QueryTavo_AfterPost(Dataset& DataSet)
+{
+    if (FQueryTavoAfterPostCallback)
+        FQueryTavoAfterPostCallback(DataSet);
 }
 
 void TDatamoduleTavo::QueryTavoError()

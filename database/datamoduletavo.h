@@ -71,6 +71,8 @@ public:
     Dataset QueryTavo; // the main stream query
     Dataset Querytemp; // scratch query
     Dataset QueryLeft; // contacts of the current project
+    // The master of TableLoc: its locations follow the current row here.
+    Dataset* const DataSource1 = &TablePrnr;
 
     // Callbacks of the main window (empty until set).
     LogCallback FMainformLoginfoCallback;
@@ -152,6 +154,7 @@ public:
 
     // Dataset events with work of their own.
     void QueryTavo_BeforeOpen(Dataset& DataSet);
+    void QueryTavo_AfterPost(Dataset& DataSet);
     void QueryTavoError();
     void TablePrnr_AfterScroll(Dataset& DataSet);
     void TableBeforePost(Dataset& DataSet);
