@@ -1,0 +1,228 @@
+#include "settings/allsettings.h"
+#include "settings/globals.h"
+#include "settings/themecolors_ui.h"
+#include "settingstest.h"
+
+#include "foundation/tcrypt.h"
+#include "platform/inifile.h"
+
+#include <QDir>
+#include <QPalette>
+
+#include <gtest/gtest.h>
+
+using namespace tavo;
+
+namespace {
+
+using GlobalsTest = tavotest::SettingsTest;
+
+const QByteArray kLegacyIni =
+    "[Setting]\r\nWitDescr=1\r\nReferenceStr=Ons kenmerk\r\n"
+    "[Application]\r\nAppAdres=https://bureau.nl\r\nAppLodra=2.1\r\n"
+    "[Location]\r\nProjectIndexPath=K:\\Index\r\nSearchroot=K:\\Tekst\r\n"
+    "Ingekomenroot=K:\\In\r\nPublroot=K:\\Publ\r\nHistoryRoot=K:\\Historie\r\n"
+    "Scansroot=K:\\Scans\r\nTemplates=K:\\Sjablonen\r\nIcons=K:\\Icons\r\n"
+    "HttpWWW=https://bureau.nl/p\r\nFtpRoot=ftp://ftp.bureau.nl\r\nAppsroot=K:\\Apps\r\n"
+    "[Company]\r\nprnrnumberwidth=4\r\nnumberwidth=5\r\nAutoWriteStructure=1\r\n"
+    "MyCompanyWebDocsLocation=K:\\Web\r\n"
+    "[Adres]\r\nMyGoogleLocation=Utrecht\r\n"
+    "[Letters]\r\nbrief=B\r\nverslag=V\r\noverig=O\r\nspreadsheet=E\r\n"
+    "[Templates]\r\nbrief=b.dotx\r\nverslag=v.dotx\r\ntekst=t.dotx\r\nexcel=x.xltx\r\n"
+    "powerpoint=p.pptx\r\nFactuur=f.dotx\r\n"
+    "[TerminalServer]\r\nTSServerPath=\\\\ts\\a\r\nTSClientPath=C:\\ts\r\n"
+    "[User]\r\nMenuOptions=ABC\xe2\x82\xac\xe2\x9c\x93\r\n";
+
+TEST_F(GlobalsTest, LegacySettingsFileIsReadOverTheGlobals)
+{
+    const QString file = writeDriveFile("Appdata/tavo.ini", kLegacyIni);
+    TSettingsGlobals& g = Globals();
+    g.ThisSystem.AppVersie = "1.0";
+    g.ThisSystem.MailPre = "blijft";
+
+    initTavoOverride(file);
+
+    EXPECT_TRUE(ui.MessageTexts().isEmpty()) << ui.MessageTexts().join("\n").toStdString();
+    EXPECT_EQ(g.ThisCompany.CompanySaveWithDescr, "1");
+    EXPECT_EQ(g.ThisSystem.ReferenceStr, "Ons kenmerk");
+    EXPECT_EQ(g.ThisSystem.AppAdres, "https://bureau.nl");
+    EXPECT_EQ(g.ThisSystem.AppVersie, "2.1"); // AppVersie missing: the AppLodra value
+    EXPECT_EQ(g.ThisSystem.IndexRoot, "K:\\Index");
+    EXPECT_EQ(g.ThisSystem.HttpWWWroot, "https://bureau.nl/p");
+    EXPECT_EQ(g.ThisSystem.AppsRoot, "K:\\Apps");
+    EXPECT_EQ(g.ThisUser.MyAppSroot, "K:\\Apps");
+    EXPECT_EQ(g.ThisSystem.Def_prnrbr, 4);
+    EXPECT_EQ(g.ThisSystem.Def_nrbr, 5);
+    EXPECT_EQ(g.ThisSystem.Def_nrbrDisplayWidth, 5); // missing: the number width just read
+    EXPECT_EQ(g.ThisSystem.MyCompanyWebDocsLocation, "K:\\Web");
+    EXPECT_EQ(g.ThisSystem.MailPre, "blijft");
+    EXPECT_TRUE(g.AutoWriteStructure);
+    EXPECT_EQ(g.TSServerPath, "\\\\ts\\a");
+    EXPECT_EQ(g.ThisUser.MyGoogleLocation, "Utrecht");
+    EXPECT_EQ(g.LetterPrefixBrief + g.LetterPrefixVerslag + g.LetterPrefixOverig + g.LetterPrefixSpreadsheet,
+              "BVOE");
+    EXPECT_EQ(g.TemplateOverig, "t.dotx");
+    EXPECT_EQ(g.TemplateSpreadsheet, "x.xltx");
+    EXPECT_EQ(g.TemplateFactuur, "f.dotx");
+    // Kept to the Windows code page: the euro sign is in it, the check mark not.
+    EXPECT_EQ(g.MenuOptionsDefault, QString("ABC") + QChar(0x20AC) + "?");
+}
+
+TEST_F(GlobalsTest, LegacySettingsFileMissingOrUnreadableChangesNothing)
+{
+    const TSettingsGlobals& g = Globals();
+    initTavoOverride("K:\\Appdata\\bestaatniet.ini");
+    EXPECT_EQ(g.TemplateBrief, "brief.dotx");
+    EXPECT_EQ(g.MenuOptionsDefault, "ABCDEFghijklmNOP");
+    EXPECT_TRUE(ui.MessageTexts().isEmpty());
+
+    // A folder where the file should be cannot be read.
+    ASSERT_TRUE(QDir().mkpath(sandbox.tavodrive() + "/Appdata/map.ini"));
+    initTavoOverride("K:\\Appdata\\map.ini");
+    EXPECT_EQ(ui.MessageTexts(), QStringList{"Initialisatie initTavoOverride(K:\\Appdata\\map.ini) mislukt"});
+    EXPECT_EQ(g.TemplateBrief, "brief.dotx");
+    EXPECT_EQ(g.ThisSystem.Def_prnrbr, 0);
+}
+
+TEST_F(GlobalsTest, CombinedListingNeverShowsPasswords)
+{
+    TSettingsGlobals& g = Globals();
+    g.ThisSystem.DBLink = "GeheimDb1";
+    g.ThisUser.MyFtpPassword = "GeheimFtp2";
+    g.ThisUser.MySmsPassword = "GeheimSms3";
+    g.PublishOptionsDoc = "ABcdEfgHIJklm";
+
+    QStringList lines;
+    AllInOneSettingsTell(lines);
+
+    ASSERT_GE(lines.size(), 12);
+    EXPECT_EQ(lines.first(), ";AllInOneSettingsTell" + QString(28, '-'));
+    EXPECT_EQ(lines.last(), ";AllInOneSettingsTell" + QString(28, '='));
+    EXPECT_TRUE(lines.contains("[PublishOPtions]"));
+    EXPECT_TRUE(lines.contains("Docs=ABcdEfgHIJklm"));
+    EXPECT_TRUE(lines.contains(";Systemfilename(default)=tavosystem.ini"));
+    const QString all = lines.join('\n');
+    for (const char* secret : {"GeheimDb1", "GeheimFtp2", "GeheimSms3"}) {
+        SCOPED_TRACE(secret);
+        EXPECT_FALSE(all.contains(secret));
+    }
+}
+
+TEST_F(GlobalsTest, UserFtpSettingsFromTheServerFile)
+{
+    TTavoUser& user = Globals().ThisUser;
+    user.MyTempDir = "C:\\Temp";
+    user.ServerIniTavo =
+        writeDriveFile("Appdata/Users/testuser/TAVO/tavo.ini",
+                       "[FTP]\r\nFTPsite=ftp.bureau.nl\r\nFTPuser=jan\r\nFTPpassword=00014142\r\n"
+                       "FTPdir=/www\r\nProjTemplDir=/sjablonen\r\n");
+    ThisUsersIniOpen();
+    EXPECT_EQ(user.MyFtpSite, "ftp.bureau.nl");
+    EXPECT_EQ(user.MyFtpUser, "jan");
+    EXPECT_EQ(user.MyFtpPassword, "00014142"); // the stored form
+    EXPECT_EQ(user.MyFtpDir, "/www");
+    EXPECT_EQ(user.MyFtpProjTemplDir, "/sjablonen");
+    EXPECT_EQ(user.MyTempDir, "C:\\Temp");
+    EXPECT_TRUE(ui.MessageTexts().isEmpty());
+
+    user.ServerIniTavo = "K:\\Appdata\\Users\\niemand\\tavo.ini";
+    ThisUsersIniOpen();
+    EXPECT_EQ(ui.MessageTexts(),
+              QStringList{"ThisUsersIniOpen: file niet gedefinieerd, uploadinitialisatie mislukt"
+                          "K:\\Appdata\\Users\\niemand\\tavo.ini"});
+    EXPECT_EQ(user.MyFtpSite, "ftp.bureau.nl");
+}
+
+TEST_F(GlobalsTest, PublishOptionsKeepTheirValueWhenAbsentAndStayShort)
+{
+    const QString file = writeDriveFile(
+        "Appdata/publ.ini", "[PublishOptions]\r\nDoc=" + QByteArray(300, 'A') + "\r\nDrawings=xY\r\n");
+    PublishOptionsIniRead(file);
+    const TSettingsGlobals& g = Globals();
+    EXPECT_EQ(g.PublishOptionsActions, "ABCDEFGH");
+    EXPECT_EQ(g.PublishOptionsDoc, QString(255, 'A'));
+    EXPECT_EQ(g.PublishOptionsDrawings, "xY");
+}
+
+TEST_F(GlobalsTest, AllSettingsFromOneFile)
+{
+    AllSettingsIniRead("K:\\Appdata\\AllInOne.ini");
+    EXPECT_EQ(ui.MessageTexts(), QStringList{"Bedrijfssgegevens niet gevonden:<K:\\Appdata\\AllInOne.ini>"});
+
+    writeDriveFile("Appdata/AllInOne.ini", "[User]\r\nMyname=Jan\r\n[Company]\r\nCompanyName=Bureau\r\n"
+                                           "[Location]\r\nSearchroot=K:\\Tekst\r\n");
+    AllSettingsIniRead("K:\\Appdata\\AllInOne.ini");
+    EXPECT_EQ(Globals().ThisUser.Myname, "Jan");
+    EXPECT_EQ(Globals().ThisCompany.CompanyName, "Bureau");
+    EXPECT_EQ(Globals().ThisSystem.SearchRoot, "K:\\Tekst");
+}
+
+TEST_F(GlobalsTest, ResetBeforeReadingAllSettings)
+{
+    TSettingsGlobals& g = Globals();
+    g.NewsgroupExtLegacy = "x";
+    g.PublicationPreLocation = "K:\\a";
+    g.SaveWithDescription = false;
+    g.ThisSystem.Publishforward = "0";
+    SettingsGlobalsReset();
+    EXPECT_TRUE(g.NewsgroupExtLegacy.isEmpty());
+    EXPECT_TRUE(g.PublicationPreLocation.isEmpty());
+    EXPECT_TRUE(g.SaveWithDescription);
+    EXPECT_EQ(g.ThisCompany.CompanyCCToNewsGroup, "0");
+    EXPECT_EQ(g.ThisSystem.Publishforward, "1");
+}
+
+TEST_F(GlobalsTest, ThisUserIsWrittenWithEncodedPasswords)
+{
+    TTavoUser& user = Globals().ThisUser;
+    user.Myname = "Jan";
+    user.MyFtpPassword = "Geheim";
+    user.MySmsPassword = "SmsGeheim";
+    ThisUserIniWrite("K:\\Appdata\\gebruiker.ini");
+    const QByteArray written = readDriveFile("Appdata/gebruiker.ini");
+    EXPECT_TRUE(written.contains("Jan"));
+    EXPECT_FALSE(written.contains("Geheim"));
+
+    TTavoUser back;
+    back.IniRead("K:\\Appdata\\gebruiker.ini");
+    EXPECT_EQ(TCrypt::decrypt(back.MyFtpPassword), "Geheim");
+}
+
+TEST(ThemeColours, DarkAndLightTakeTheStyleColoursFromThePalette)
+{
+    QPalette palette;
+    palette.setColor(QPalette::Button, QColor(10, 20, 30));
+    palette.setColor(QPalette::Midlight, QColor(200, 201, 202));
+    palette.setColor(QPalette::WindowText, QColor(1, 2, 3));
+    palette.setColor(QPalette::HighlightedText, QColor(250, 251, 252));
+    TThemeColours& c = Globals().Colours;
+
+    SetThemeColors(true, palette);
+    EXPECT_EQ(c.GridFixedColour, ColourRGB(10, 20, 30));
+    EXPECT_EQ(c.PanelFaceColour, ColourRGB(10, 20, 30));
+    EXPECT_EQ(c.SslPanelColour, ColourRGB(85, 107, 47));
+    EXPECT_EQ(c.GridTextColour, ColourRGB(250, 251, 252));
+    EXPECT_EQ(c.StatusColour('1'), ColourRGB(255, 0, 0));
+    EXPECT_EQ(c.StatusColour('x'), ColourRGB(47, 79, 79));
+    EXPECT_EQ(c.StatusColour('Z'), ColourRGB(0, 128, 0)); // the spare colour
+    EXPECT_EQ(c.InitColour, ColourRGB(192, 192, 192));
+
+    SetThemeColors(false, palette);
+    EXPECT_EQ(c.GridFixedColour, ColourRGB(10, 20, 30));
+    EXPECT_EQ(c.SslPanelColour, ColourRGB(152, 251, 152));
+    EXPECT_EQ(c.InactivePanelColour, ColourRGB(255, 248, 220));
+    EXPECT_EQ(c.GridFaceColour, ColourRGB(200, 201, 202));
+    EXPECT_EQ(c.GridTextColour, ColourRGB(1, 2, 3));
+    EXPECT_EQ(c.StatusColour('P'), ColourRGB(189, 183, 107));
+    EXPECT_EQ(ThemeColour(c.StatusColour('4')), QColor(65, 105, 225));
+}
+
+TEST(ThemeColours, InitialStatusColoursBeforeAnyDisplayMode)
+{
+    const TThemeColours c;
+    EXPECT_EQ(c.StatusColour('1'), ColourRGB(255, 153, 153));
+    EXPECT_EQ(c.StatusColour('d'), ColourRGB(204, 255, 204));
+    EXPECT_EQ(c.StatusColour('?'), ColourRGB(153, 204, 153));
+}
+
+} // namespace
