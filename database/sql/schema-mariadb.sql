@@ -83,6 +83,7 @@ CREATE TABLE IF NOT EXISTS i_nrs (
   docid   VARCHAR(38)  NULL,        -- GUID text, braced (38) or bare (36)
   id      INT          NOT NULL AUTO_INCREMENT,  -- invented key
   PRIMARY KEY (id),
+  UNIQUE KEY i_nrs_nummer (nummer),      -- one document per number in a register
   KEY i_nrs_nummer_lt (nummer, lt),
   KEY i_nrs_prnr (prnr)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
@@ -104,6 +105,7 @@ CREATE TABLE IF NOT EXISTS w_nrs (
   docid   VARCHAR(38)  NULL,
   id      INT          NOT NULL AUTO_INCREMENT,  -- invented key
   PRIMARY KEY (id),
+  UNIQUE KEY w_nrs_nummer (nummer),      -- one document per number in a register
   KEY w_nrs_nummer_lt (nummer, lt),
   KEY w_nrs_prnr (prnr)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
