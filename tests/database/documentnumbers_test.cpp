@@ -137,6 +137,16 @@ TEST_F(DocumentNumbers, InsertTakesTheNextNumberAndStoresTheValues)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM w_nrs").toInt(), 2);
 }
 
+TEST_F(DocumentNumbers, SchemaRefusesASecondRowWithTheSameNumber)
+{
+    for (const char* table : {"i_nrs", "w_nrs"}) {
+        addDoc(table, "0007");
+        QSqlQuery q(db());
+        EXPECT_FALSE(q.exec(QString("INSERT INTO %1 (nummer, lt) VALUES ('0007', 'x')").arg(table))) << table;
+        EXPECT_EQ(q.lastError().nativeErrorCode(), "1062") << table;
+    }
+}
+
 // Two workstations number documents at the same moment, each on its own
 // connection, with and without the unique index on nummer.
 class ConcurrentNumbering : public DocumentNumbers, public ::testing::WithParamInterface<bool>
