@@ -1,5 +1,6 @@
 #include "settings/clouds.h"
 
+#include "settings/globals.h"
 #include "settings/projectfolders.h"
 #include "settings/settingsfiles.h"
 
@@ -520,6 +521,12 @@ QString GetCloudStreamPath(TMyclouds& AClouds, const QString& ACurrentStream, co
         return ARoot;
     AClouds.SetBestCloud(Aprnr, ACurrentStream);
     return AClouds.CurrentCloud().findbestDrivePrnrStream(Aprnr, lastPathPart(ARoot));
+}
+
+QString GetCloudStreamPath(const QString& ARoot, const QString& Aprnr)
+{
+    TSettingsGlobals& g = Globals();
+    return GetCloudStreamPath(g.MyClouds, g.Current.stream, ARoot, Aprnr);
 }
 
 } // namespace tavo

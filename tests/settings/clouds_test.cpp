@@ -1,4 +1,5 @@
 #include "settings/clouds.h"
+#include "settings/pathgetters.h"
 #include "settings/projectfolders.h"
 #include "settingstest.h"
 
@@ -457,6 +458,35 @@ TEST_F(CloudsTest, CloudStreamPathLeavesARootThatHoldsTheProject)
     EXPECT_EQ(GetCloudStreamPath(clouds, "Tekst", "K:\\Archief2020\\", "2020"), "K:\\Archief2020\\2020 werk");
     // A project the clouds do not have gives no path.
     EXPECT_EQ(GetCloudStreamPath(clouds, "Tekst", "K:\\Tekst\\", "3030"), "");
+}
+
+} // namespace
+
+namespace {
+
+// The run's clouds as a program start leaves them, asked for the current
+// project's stream: the project lives only on the second cloud, in folders
+// whose letter case differs from the formula.
+TEST_F(CloudsTest, RunCloudsFollowTheCurrentProjectAndStream)
+{
+    const QString archive = mkroot("Archief");
+    QDir().mkpath(archive + "/TEKST/3030 Oud werk");
+    writeDriveFile("Appdata/users/testuser/tavouser.ini",
+                   ("[clouds]\r\nLocal=k:;K:;\\#STREAM#\\#PRNR#;10;X\r\n"
+                    "Archive=" +
+                    archive + ";L:;\\#STREAM#\\#PRNR#;19;X\r\n")
+                       .toUtf8());
+    TSettingsGlobals& g = Globals();
+    g.MyClouds.Init();
+    g.MyClouds.IniRead(kUserIni);
+    g.ThisUser.MyLastProject = "3030 Oud werk";
+    g.Current.stream = "Tekst";
+
+    const QString path = GetCloudStreamPath("K:\\Tekst\\", GetCurrentPrnr());
+    EXPECT_EQ(path, "L:\\Tekst\\3030 Oud werk");
+    EXPECT_EQ(g.MyClouds.CurrentCloudIndex, 1);
+    EXPECT_EQ(QFileInfo(LocalPath(path)).canonicalFilePath(),
+              QFileInfo(archive + "/TEKST/3030 Oud werk").canonicalFilePath());
 }
 
 } // namespace
