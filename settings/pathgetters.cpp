@@ -1,5 +1,6 @@
 #include "settings/pathgetters.h"
 
+#include "settings/documentfiles.h"
 #include "settings/globals.h"
 #include "settings/projectfolders.h"
 #include "settings/settingsfiles.h"
@@ -85,6 +86,12 @@ QString GetProjectSubdir(const QString& ARootFormula, const QString& Aprnr, cons
     if (folder.isEmpty())
         return {};
     return withDelimiter(folder) + ASubPath;
+}
+
+void ListProjectDirs(const QString& ARoot, QStringList& AStrings)
+{
+    ListSubdirectories(ARoot, AStrings);
+    KeepProjectDirNames(AStrings);
 }
 
 QString GetRootIndex()

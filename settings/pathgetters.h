@@ -39,6 +39,10 @@ QString GetCurrentPrnr();
 // empty project number means the current one; "" when the folder is not found.
 QString GetProjectSubdir(const QString& ARootFormula, const QString& Aprnr, const QString& ASubPath);
 
+// The names of the root's subfolders that are project folders
+// (IsProjectDirName), in name order; the list is cleared first.
+void ListProjectDirs(const QString& ARoot, QStringList& AStrings);
+
 // ---- roots of the project folders ----
 QString GetRootIndex(); // IndexRoot expanded + delimiter
 // The current project's folder of the stream Tekst, Ingekomen, Publ, Historie

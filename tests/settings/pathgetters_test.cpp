@@ -95,6 +95,18 @@ TEST_F(PathGettersTest, ProjectSubdirUsesTheCurrentProjectWhenNoneIsGiven)
     EXPECT_EQ(GetProjectSubdir("K:\\Tekst", "2000", "x"), "");
 }
 
+TEST_F(PathGettersTest, ProjectDirsAreTheSubfoldersNamedByANumberOfTheWidth)
+{
+    Globals().ThisSystem.Def_prnrbr = 4;
+    for (const char* dir : {"Projecten/1010 Omschrijving", "Projecten/101", "Projecten/1010a",
+                            "Projecten/Archief", "Projecten/2000"})
+        mkdir(dir);
+    writeDriveFile("Projecten/3000 geen map.txt", "een bestand");
+    QStringList dirs{"vorige inhoud"};
+    ListProjectDirs("K:\\Projecten", dirs);
+    EXPECT_EQ(dirs, (QStringList{"1010 Omschrijving", "2000"}));
+}
+
 TEST_F(PathGettersTest, TextGettersAddTheirDelimiterOnce)
 {
     TSettingsGlobals& g = Globals();
