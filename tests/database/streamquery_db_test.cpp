@@ -1,0 +1,296 @@
+#include "database/contactstream.h"
+#include "database/gridpage_ui.h"
+#include "database/schema.h"
+#include "database/streamquery.h"
+#include "database/streams.h"
+#include "foundation/pathtemplates.h"
+#include "platform/dataset.h"
+#include "platform/localpath.h"
+#include "platform/userinteraction.h"
+#include "settings/globals.h"
+
+#include "streamquery_fake.h"
+#include "support/sandbox.h"
+#include "support/testservers.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlQuery>
+
+using namespace tavo;
+
+namespace {
+
+class StreamQueryDb : public tavotest::DatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        QSqlDatabase d = db();
+        QString error;
+        ASSERT_TRUE(ApplySchema(d, &error)) << error.toStdString();
+        // Incoming register: project 1010 with every kind of status, one
+        // row of another project.
+        exec("INSERT INTO i_nrs (nummer, lt, prnr, s, aan, datum, betr, thema, docid) VALUES "
+             "('0001','b','1010',NULL,'Gemeente','2024-01-05','zonder status','bouw','{A1}'),"
+             "('0002','b','1010','','Aannemer','2024-01-06','lege status','bouw','{A2}'),"
+             "('0003','b','1010','D','Adviseur','2024-01-07','definitief','installaties','{A3}'),"
+             "('0004','b','1010','X','Gemeente','2024-01-08','afgehandeld','bouw','{A4}'),"
+             "('0005','b','1010','Y','Gemeente','2024-01-09','archief','bouw','{A5}'),"
+             "('0006','b','1010','Z','Gemeente','2024-01-10','slapend','bouw','{A6}'),"
+             "('0007','b','2020','D','Elders','2024-01-11','ander project','bouw','{A7}')");
+        exec("INSERT INTO w_nrs (nummer, lt, prnr, s, aan, datum, betr, thema, docid) VALUES "
+             "('0101','b','1010','D','Gemeente','2024-01-04','brief','bouw','{B1}'),"
+             "('0102','b','1010','Z','Gemeente','2024-01-12','oud','bouw','{B2}'),"
+             "('0103','b','2020',NULL,'Elders','2024-01-13','ander','bouw','{B3}')");
+        query = std::make_unique<Dataset>(db());
+        query->SetName("QueryTavo");
+        page = std::make_unique<TGridPage>();
+        page->resize(900, 320);
+        page->SetDataSet(query.get());
+        streamQuery = std::make_unique<TStreamQuery>(*query, services, *page);
+        streamQuery->SqlDialect = [this] { return dialect; };
+        page->ComboBoxState->setEditText("XYZ");
+        page->CheckBoxState->setChecked(false);
+    }
+
+    QStringList column(const QString& field)
+    {
+        QStringList values;
+        if (!query->Active())
+            return values;
+        const int f = query->FieldByName(field)->Index();
+        for (int r = 0; r < query->RecordCount(); ++r)
+            values << query->ValueAt(r, f).toString();
+        return values;
+    }
+
+    QString streamSqlFile()
+    {
+        QFile f(LocalPath(StreamSqlFilePath()));
+        if (!f.open(QIODevice::ReadOnly))
+            return "<missing>";
+        return QString::fromUtf8(f.readAll());
+    }
+
+    tavotest::Sandbox sandbox;
+    tavotest::FakeStreamServices services;
+    ScriptedUserInteraction answers;
+    ScopedUserInteraction scoped{&answers};
+    QString dialect = "MYSQL";
+    std::unique_ptr<Dataset> query;
+    std::unique_ptr<TGridPage> page;
+    std::unique_ptr<TStreamQuery> streamQuery;
+};
+
+TEST_F(StreamQueryDb, IncomingStreamShowsOpenStatusesOfTheProjectOnEveryDialect)
+{
+    for (const char* d : {"MYSQL", "MARIADB", "MSSQL"}) {
+        SCOPED_TRACE(d);
+        dialect = d;
+        streamQuery->research("Ingekomen");
+        ASSERT_TRUE(query->Active()) << query->LastError().toStdString();
+        EXPECT_EQ(column("nummer"), QStringList({"0001", "0002", "0003"}));
+        EXPECT_TRUE(answers.Prompts().isEmpty());
+    }
+    // Only these statuses: X, Y and Z of the project, nothing else.
+    page->CheckBoxState->setChecked(true);
+    for (const char* d : {"MYSQL", "MSSQL"}) {
+        SCOPED_TRACE(d);
+        dialect = d;
+        streamQuery->research("Ingekomen");
+        EXPECT_EQ(column("nummer"), QStringList({"0004", "0005", "0006"}));
+    }
+}
+
+TEST_F(StreamQueryDb, SavesTheSqlWithMarkersAndReportsTheFetch)
+{
+    services.status = "begin";
+    streamQuery->research("Ingekomen");
+    const QString file = streamSqlFile();
+    EXPECT_EQ(file,
+              "select * from i_nrs\r\nWHERE (s IS NULL OR s = '' OR LOCATE(s, :status) = 0) AND (prnr = "
+              ":prnr)\r\n");
+    EXPECT_FALSE(file.contains("1010"));
+    EXPECT_FALSE(file.contains("XYZ"));
+    EXPECT_EQ(services.memoSql,
+              "select * from i_nrs\nWHERE (s IS NULL OR s = '' OR LOCATE(s, :status) = 0) AND "
+              "(prnr = :prnr)");
+    ASSERT_FALSE(services.waitEnds.isEmpty());
+    EXPECT_TRUE(QRegularExpression("^3 records Ingekomen gelezen: [0-9]+,[0-9]{3} \\(indexed 7 files\\)$")
+                    .match(services.waitEnds.last())
+                    .hasMatch())
+        << services.waitEnds.last().toStdString();
+    EXPECT_TRUE(services.statusHistory.join("|").contains(" => 3 items in "));
+    EXPECT_EQ(Research().lasttabstr, "Ingekomen");
+    EXPECT_EQ(Research().lastprnr, "1010");
+    EXPECT_EQ(services.label, "Ingekomen");
+    EXPECT_TRUE(services.dropPanel);
+    EXPECT_TRUE(services.mailSelection);
+    EXPECT_TRUE(services.recordFiles);
+    EXPECT_EQ(services.folderBox, QStringList({""}));
+    EXPECT_EQ(page->AlternateRowColour(), GridRgb(0xFC, 0xF3, 0xF3));
+    EXPECT_EQ(page->PopupMenu(), GridPopupMenu::DBGrid);
+    EXPECT_EQ(page->VisibleNavigatorButtons(), nbAll & ~NavigatorButtons(nbInsert));
+    // The rows come sorted by nummer;lt.
+    EXPECT_EQ(query->IndexFieldNames(), "nummer;lt");
+}
+
+TEST_F(StreamQueryDb, AllProjectsWhenNotLimitedToTheCurrentOne)
+{
+    streamQuery->SetOnlyThisPrnr(false);
+    streamQuery->research("Ingekomen");
+    EXPECT_EQ(column("nummer"), QStringList({"0001", "0002", "0003", "0007"}));
+    EXPECT_FALSE(streamSqlFile().contains(":prnr"));
+}
+
+TEST_F(StreamQueryDb, IncomingGridColumnsFollowTheLettersAndPickLists)
+{
+    streamQuery->research("Ingekomen");
+    // "aBcDEFGHIJKlm": nummer read-only and grey, lt editable, prnr read-only.
+    ASSERT_GE(page->ColumnCount(), 13);
+    EXPECT_TRUE(page->ColumnReadOnly(0));
+    EXPECT_TRUE(page->ColumnGreyFont(0));
+    EXPECT_FALSE(page->ColumnReadOnly(1));
+    EXPECT_TRUE(page->ColumnReadOnly(2));
+    EXPECT_EQ(page->ColumnPickList(3), PickListPublication()); // p
+    EXPECT_EQ(page->ColumnPickList(4), PickListStatus(false)); // s
+    EXPECT_EQ(page->ColumnDropDownRows(4), 12);
+    EXPECT_FALSE(page->ColumnReadOnly(4));
+    EXPECT_EQ(Globals().Str_EditableOptions_DBGrid, "aBcDEFGHIJKlm");
+    EXPECT_EQ(Globals().Str_EditMultOptions_DBGrid, "abcDEFGHIJKlm");
+    // docid is hidden, its neighbour takes its width.
+    const int docid = query->FieldByName("docid")->Index();
+    EXPECT_FALSE(page->ColumnVisible(docid));
+    EXPECT_EQ(page->ColumnWidth(docid), 1);
+}
+
+TEST_F(StreamQueryDb, CorrespondenceListsBothRegistersReadOnly)
+{
+    streamQuery->research("Correspondentie");
+    ASSERT_TRUE(query->Active()) << query->LastError().toStdString();
+    // Project 1010, statuses NULL, '' and D of both registers, by date.
+    EXPECT_EQ(column("nummer"), QStringList({"0101", "0001", "0002", "0003"}));
+    EXPECT_EQ(column("van"), QStringList({"", "Gemeente", "Aannemer", "Adviseur"}));
+    EXPECT_FALSE(services.recordAreaEnabled);
+    EXPECT_EQ(page->PopupMenu(), GridPopupMenu::None);
+    for (int c = 0; c < page->ColumnCount(); ++c)
+        EXPECT_TRUE(page->ColumnReadOnly(c)) << c;
+    // No edit reaches either register.
+    query->First();
+    ASSERT_TRUE(query->Edit());
+    EXPECT_THROW(query->FieldByName("betr")->SetAsString("gewijzigd"), DatasetError);
+    query->Cancel();
+    QSqlQuery check(db());
+    ASSERT_TRUE(
+        check.exec("SELECT COUNT(*) FROM i_nrs WHERE betr = 'gewijzigd' UNION ALL SELECT COUNT(*) FROM "
+                   "w_nrs WHERE betr = 'gewijzigd'"));
+    while (check.next())
+        EXPECT_EQ(check.value(0).toInt(), 0);
+    EXPECT_EQ(services.expertMessages.size(), 1);
+}
+
+TEST_F(StreamQueryDb, CorrespondenceOverAllProjectsIgnoresTheStatusFilter)
+{
+    streamQuery->SetOnlyThisPrnr(false);
+    streamQuery->research("Correspondentie");
+    EXPECT_EQ(column("nummer").size(), 10);
+}
+
+TEST_F(StreamQueryDb, BadFreeSqlTellsTheUserAndLeavesTheGridEmpty)
+{
+    FreeSqlState().FreeSqlText = "select * from bestaat_niet";
+    answers.AnswerMessage(mrOk);
+    streamQuery->research("Database");
+    FreeSqlState().FreeSqlText.clear();
+    ASSERT_EQ(answers.Prompts().size(), 1);
+    const QString text = answers.Prompts().first().text;
+    EXPECT_TRUE(text.contains("Sorry could not open Tavoquery:select * from bestaat_niet\r\nSorted fields: "))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("bestaat_niet"));
+    EXPECT_FALSE(query->Active());
+    EXPECT_TRUE(services.waitEnds.last().startsWith("0 records Database gelezen: "));
+    // The free SQL is never written to the stream SQL file.
+    EXPECT_EQ(streamSqlFile(), "<missing>");
+}
+
+TEST_F(StreamQueryDb, EmptyFreeSqlOpensNothingWithoutAMessage)
+{
+    FreeSqlState().FreeSqlText.clear();
+    streamQuery->research("Database");
+    EXPECT_FALSE(query->Active());
+    EXPECT_TRUE(answers.Prompts().isEmpty());
+    EXPECT_EQ(page->PopupMenu(), GridPopupMenu::AnySql);
+}
+
+TEST_F(StreamQueryDb, WebStreamGoesToTheBrowserAndLeavesTheQueryClosed)
+{
+    streamQuery->research("Ingekomen");
+    ASSERT_TRUE(query->Active());
+    streamQuery->research("Planning");
+    EXPECT_FALSE(query->Active());
+    EXPECT_TRUE(services.browserShown);
+    EXPECT_TRUE(services.browserFocused);
+    EXPECT_EQ(services.favorite, "Planning");
+    EXPECT_EQ(services.browserNavigations, 1);
+    EXPECT_TRUE(services.waitEnds.last().startsWith("0 records Planning gelezen: "));
+}
+
+TEST_F(StreamQueryDb, NeverConnectedFetchesNothing)
+{
+    streamQuery->Connected = [] { return false; };
+    streamQuery->DatabaseEverConnected = [] { return false; };
+    const int before = Globals().ResearchCount;
+    streamQuery->research("Ingekomen");
+    EXPECT_EQ(services.status, "DB connection disabled !!! Check settings");
+    EXPECT_EQ(Globals().ResearchCount, before);
+    EXPECT_FALSE(query->Active());
+}
+
+TEST_F(StreamQueryDb, ContactsOfTheProjectAndTheOwnersColleagues)
+{
+    exec("INSERT INTO adres (naam1, naam2, init, email, projekt) VALUES "
+         "('Bakker', 'Jan', 'jb', 'jan@elders.nl', ',1010'),"
+         "('Collega', 'Piet', 'pk', 'piet@bureau.nl', ',3030'),"
+         "('Vreemd', 'Klaas', 'kv', 'klaas@elders.nl', ',3030'),"
+         "('Langer', 'Nummer', 'ln', 'ln@elders.nl', ',10101')");
+    streamQuery->ProjectOwnerInitials = [] { return QStringLiteral("PK"); };
+    streamQuery->CompanyMailDomain = [] { return QStringLiteral("bureau.nl"); };
+    for (const char* d : {"MYSQL", "MARIADB"}) {
+        SCOPED_TRACE(d);
+        dialect = d;
+        streamQuery->research("Contacten");
+        EXPECT_EQ(column("naam1"), QStringList({"Bakker", "Collega", "Langer"}));
+        EXPECT_FALSE(services.memoSql.contains("1010"));
+        EXPECT_EQ(page->PopupMenu(), GridPopupMenu::Contacts);
+        EXPECT_EQ(services.label, "Contacten");
+    }
+    streamQuery->SetOnlyThisPrnr(false);
+    streamQuery->research("Contacten");
+    EXPECT_EQ(column("naam1").size(), 4);
+    // "aBCD...": the first column read-only, the others editable.
+    EXPECT_TRUE(page->ColumnReadOnly(0));
+    for (int c = 1; c < page->ColumnCount(); ++c)
+        EXPECT_FALSE(page->ColumnReadOnly(c)) << c;
+}
+
+TEST_F(StreamQueryDb, ScreenshotOfTheIncomingStream)
+{
+    streamQuery->SetOnlyThisPrnr(false);
+    page->ComboBoxState->setEditText("Z");
+    streamQuery->research("Ingekomen");
+    page->show();
+    const QString out = qEnvironmentVariable("TAVO_SCREENSHOT_DIR");
+    if (!out.isEmpty()) {
+        EXPECT_TRUE(page->grab().save(out + "/gridpage-ingekomen.png"));
+    }
+    EXPECT_EQ(column("nummer").size(), 6);
+}
+
+} // namespace

@@ -1,0 +1,131 @@
+#pragma once
+
+// A main window for the stream features: it records what they ask of it.
+
+#include "database/streamservices.h"
+#include "platform/dataset.h"
+
+#include <QMap>
+#include <QStringList>
+
+namespace tavotest {
+
+class FakeStreamServices : public tavo::StreamServices
+{
+public:
+    // What the window shows and was asked.
+    QString status;
+    QStringList statusHistory;
+    QStringList waitEnds;
+    int waitBegins = 0;
+    QString label;
+    QString prnr = QStringLiteral("1010");
+    QString memoSql;
+    QMap<QString, bool> checkedActions;
+    QString title;
+    bool gridPageShown = false;
+    bool browserShown = false;
+    bool browserFocused = false;
+    QString favorite;
+    QString urlBox;
+    int browserNavigations = 0;
+    QStringList folderBox = {QStringLiteral("old")};
+    bool dropPanel = false;
+    bool recordFiles = false;
+    bool mailSelection = false;
+    bool newDocument = false;
+    bool recordAreaEnabled = true;
+    bool locationsGrid = false;
+    QString textSearch;
+    QStringList textSearchItems;
+    QList<int> textSearchFills;
+    int treeviewResets = 0;
+    int listViewResets = 0;
+    int indexedFiles = 7;
+    QStringList themePages;
+    QStringList expertMessages;
+
+    void Userinfo(const QString& text) override
+    {
+        status = text;
+        statusHistory << text;
+    }
+    void WaitBegin(const QString& text) override
+    {
+        ++waitBegins;
+        Userinfo(text);
+    }
+    void WaitEnd(const QString& text) override
+    {
+        waitEnds << text;
+        if (!text.isEmpty())
+            Userinfo(text);
+    }
+    void SetApplicationTitle(const QString& t) override { title = t; }
+    QString TavodrivesAvail() const override { return QStringLiteral("K:"); }
+
+    QString UserinfoText() const override { return status; }
+    void MemoLogAdd(const QString&) override {}
+    void LogExpertMessage(const QString& text) override { expertMessages << text; }
+    void SetMemoSql(const QString& sql) override { memoSql = sql; }
+    QString StreamLabel() const override { return label; }
+    void SetStreamLabel(const QString& text) override { label = text; }
+    QString CurrentPrnr() const override { return prnr; }
+    void SetStreamActionChecked(const QString& name, bool checked) override
+    {
+        checkedActions[name] = checked;
+    }
+    void ShowGridPage() override
+    {
+        gridPageShown = true;
+        browserShown = false;
+    }
+    void PageControlMainSet() override {}
+    void SetLocationsGridVisible(bool visible) override { locationsGrid = visible; }
+    void SetRecordAreaEnabled(bool enabled) override { recordAreaEnabled = enabled; }
+    void SetDropPanelVisible(bool visible) override { dropPanel = visible; }
+    void SetMailSelectionEnabled(bool enabled) override { mailSelection = enabled; }
+    void SetNewDocumentEnabled(bool enabled) override { newDocument = enabled; }
+    void SetCreateDocumentCaption(const QString&) override {}
+    void SetFolderBoxItems(const QStringList& items) override { folderBox = items; }
+    QString TextSearchText() const override { return textSearch; }
+    QStringList TextSearchItems() const override { return textSearchItems; }
+    void SetTextSearchText(const QString& text) override { textSearch = text; }
+    void FillTextSearchBox(tavo::Dataset&, int fieldIndex) override { textSearchFills << fieldIndex; }
+    void FlushKeyboardMessages() override {}
+    void TreeviewFilesReset() override { ++treeviewResets; }
+    int TreeviewFilesCount() const override { return indexedFiles; }
+    void ListViewOpenReset() override { ++listViewResets; }
+    void SetRecordFilesVisible(bool visible) override { recordFiles = visible; }
+    void ShowRecordFiles(bool) override {}
+    bool BrowserIsVisible() const override { return browserShown; }
+    void SelectFavorite(const QString& name) override { favorite = name; }
+    void SetUrlToPrnr() override
+    {
+        urlBox = QStringLiteral("https://example.invalid/") + favorite + "/" + prnr;
+    }
+    void SetUrlBox(const QString& url) override { urlBox = url; }
+    void WebBrowserGoToUrl() override { ++browserNavigations; }
+    void SetTabbrowser() override
+    {
+        browserShown = true;
+        gridPageShown = false;
+    }
+    void FocusBrowser() override { browserFocused = true; }
+    void WebbrowserMainBrowseStreamTheme(const QString& stream, const QString& theme) override
+    {
+        themePages << stream + ":" + theme;
+    }
+    void WebBrowserMainBrowseLocalPage(const QString& fileName) override { urlBox = fileName; }
+    QString WebBrowserGetUrl() const override { return urlBox; }
+    void LeftTabSet(int) override {}
+    QString ProjectFolderFromDirsList(const QString& name) override
+    {
+        return "K:\\Projecten\\" + prnr + "\\" + name;
+    }
+    void SetShellFolder(const QString&) override {}
+    void ListViewPicturesShow(const QString&) override {}
+    void ActionImageBrowseExecute() override {}
+};
+
+} // namespace tavotest
