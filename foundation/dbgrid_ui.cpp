@@ -329,8 +329,8 @@ void TDBGrid::SetDataSet(Dataset* dataset)
         if (!m_ownColumns)
             defaultColumns();
         applyColumns();
-        if (!m_walking)
-            scheduleRefresh();
+        if (!m_selected.isEmpty())
+            refreshSelectedRows();
         if (m_dataset)
             datasetMoved(m_dataset->CurrentIndex());
     });
@@ -488,54 +488,18 @@ void TDBGrid::ClearSelectedRows()
     emit selectionChanged();
 }
 
-QString TDBGrid::rowsSignature() const
-{
-    if (!m_dataset)
-        return {};
-    return QStringLiteral("%1|%2|%3|%4|%5")
-        .arg(m_dataset->Active())
-        .arg(m_dataset->RecordCount())
-        .arg(m_dataset->IndexFieldNames(), m_dataset->Filter())
-        .arg(m_dataset->Filtered());
-}
-
-void TDBGrid::scheduleRefresh()
-{
-    // A reset also follows every walk of a routine; the rows only move when
-    // the count, the order or the filter changed. The look-up runs after the
-    // routine that caused the reset has finished, so it never moves the
-    // dataset under that routine.
-    if (m_refreshPending || m_selected.isEmpty() || rowsSignature() == m_rowsSignature)
-        return;
-    m_refreshPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_refreshPending = false;
-        refreshSelectedRows();
-    });
-}
-
 void TDBGrid::refreshSelectedRows()
 {
     // Rows may have moved (sorting, filtering, a reopen): look each selected
-    // record up again. The dataset offers no row number of a bookmark without
-    // moving, so this walks, with controls off, and only in browse state (a
-    // walk would post a pending edit).
+    // record up again, without moving the cursor.
     m_selectedViewRows.clear();
-    if (!m_dataset || !m_dataset->Active() || m_selected.isEmpty() ||
-        m_dataset->State() != DatasetState::Browse) {
-        if (m_model)
-            m_model->rowsPaintChanged();
-        return;
+    if (m_dataset && m_dataset->Active()) {
+        for (const QByteArray& bookmark : std::as_const(m_selected)) {
+            const int row = m_dataset->RowOfBookmark(bookmark);
+            if (row >= 0)
+                m_selectedViewRows.insert(row);
+        }
     }
-    m_walking = true;
-    m_rowsSignature = rowsSignature();
-    {
-        PositionKept keep(m_dataset);
-        for (const QByteArray& bookmark : std::as_const(m_selected))
-            if (m_dataset->BookmarkValid(bookmark) && m_dataset->GotoBookmark(bookmark))
-                m_selectedViewRows.insert(m_dataset->CurrentIndex());
-    }
-    m_walking = false;
     if (m_model)
         m_model->rowsPaintChanged();
 }

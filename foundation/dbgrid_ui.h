@@ -133,8 +133,6 @@ private:
     void applyColumns();
     void datasetMoved(int row);
     void refreshSelectedRows();
-    void scheduleRefresh();
-    QString rowsSignature() const;
     void toggleRow(int row, bool on);
 
     QPointer<Dataset> m_dataset;
@@ -146,9 +144,6 @@ private:
     QSet<int> m_selectedViewRows;
     int m_anchorRow = -1;
     bool m_syncing = false;
-    bool m_walking = false;
-    bool m_refreshPending = false;
-    QString m_rowsSignature; // what the selected rows were last looked up for
 };
 
 // ---- the routines ----------------------------------------------------------

@@ -1308,6 +1308,21 @@ QByteArray Dataset::GetBookmark() const
     return bookmarkOf(m_view[size_t(m_cursor)]->id);
 }
 
+QByteArray Dataset::BookmarkAt(int row) const
+{
+    if (row < 0 || row >= int(m_view.size()))
+        return {};
+    return bookmarkOf(m_view[size_t(row)]->id);
+}
+
+int Dataset::RowOfBookmark(const QByteArray& bookmark) const
+{
+    quint64 id;
+    if (!Active() || !idOfBookmark(bookmark, &id))
+        return -1;
+    return viewIndexOf(id);
+}
+
 bool Dataset::BookmarkValid(const QByteArray& bookmark) const
 {
     quint64 id;

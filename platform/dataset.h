@@ -225,6 +225,11 @@ public:
     bool GotoBookmark(const QByteArray& bookmark);
     bool BookmarkValid(const QByteArray& bookmark) const;
     void FreeBookmark(QByteArray& bookmark) { bookmark.clear(); }
+    // The same lookups without moving the cursor (no scroll events), for views
+    // that paint marked rows: the bookmark of a row in view order, and the view
+    // row of a bookmark (-1 when the row is filtered out or gone).
+    QByteArray BookmarkAt(int row) const;
+    int RowOfBookmark(const QByteArray& bookmark) const;
 
     // Controls (views) are not told of changes while the counter is above zero.
     void DisableControls();
