@@ -161,6 +161,12 @@ void TAboutBox::loadinfo(const QString& t)
     PanelBottom->repaint();
 }
 
+void TAboutBox::ShowBottomText(const QString& text)
+{
+    PanelBottom->setText(text);
+    PanelBottom->repaint();
+}
+
 QString TAboutBox::BottomText() const
 {
     return PanelBottom->text();

@@ -28,6 +28,9 @@ public:
     // bottom panel, painted at once.
     void loadinfo(const QString& t);
 
+    // Shows the text in the bottom panel as it is, painted at once.
+    void ShowBottomText(const QString& text);
+
     // The bottom panel's text (the splash line, the last step).
     QString BottomText() const;
     QString TopText() const;

@@ -1,0 +1,351 @@
+#include "mainwindow/startup_ui.h"
+
+#include "mainwindow/singleinstance.h"
+#include "mainwindow/startupvalues.h"
+
+#include "database/datamoduletavo.h"
+#include "settings/appinfo.h"
+#include "settings/checklist_ui.h"
+#include "settings/environmentchecks.h"
+#include "settings/globals.h"
+
+#include "foundation/dates.h"
+#include "platform/hooks.h"
+#include "platform/localpath.h"
+#include "platform/userinteraction.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QVBoxLayout>
+
+namespace tavo {
+
+namespace {
+
+const QString kResumeText = QStringLiteral("lopende TAVO sessie wordt hervat ...");
+const QString kNotFoundText = QStringLiteral("TAVO draait al, maar nog niet gevonden...");
+const QString kTavodriveText =
+    QStringLiteral("Tavodrive (K:) niet gevonden,\r\nTip: Check de toegang tot de Tavodrive in Fileexplorer");
+const QString kTavoStyle = QStringLiteral("Fusion");
+
+// Closes the splash when the main window is first shown.
+class SplashCloser : public QObject
+{
+public:
+    SplashCloser(QWidget* window, QWidget* splash) : QObject(window), m_splash(splash)
+    {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && m_splash) {
+            m_splash->close();
+            m_splash = nullptr;
+            watched->removeEventFilter(this);
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_splash;
+};
+
+} // namespace
+
+const QList<TAuxiliaryFormsStep>& AuxiliaryFormsSteps()
+{
+    static const QList<TAuxiliaryFormsStep> steps = {
+        {QString(), {QStringLiteral("TFormThemeTreeCheck")}},
+        {QStringLiteral("Load Tavolink"), {}},
+        {QStringLiteral("Load ModuleLogo"), {QStringLiteral("TFormLogo")}},
+        {QStringLiteral("Load ModuleLogo2"), {QStringLiteral("TFormPubl"), QStringLiteral("TFormBrowser")}},
+        {QStringLiteral("Load Logging"), {QStringLiteral("TFormLog")}},
+        {QStringLiteral("Load DBEdit"), {QStringLiteral("TFormDBEdit")}},
+        {QStringLiteral("Load RSS"), {QStringLiteral("TFormRSSEdit")}},
+        {QStringLiteral("Load ThemesCheck"), {QStringLiteral("TFormThemeCheck")}},
+        {QStringLiteral("Load ThemePick"), {QStringLiteral("TFormThemePick")}},
+        {QStringLiteral("Load PrintFile"), {QStringLiteral("TFormPrintFile")}},
+        {QStringLiteral("Load Comboboxform"),
+         {QStringLiteral("TFormCombobox"), QStringLiteral("TFormChecklist")}},
+        {QStringLiteral("Start PagesDlg"), {QStringLiteral("TPagesDlg")}},
+        {QStringLiteral("Start FormInfo"), {QStringLiteral("TFormInfo")}},
+        {QStringLiteral("Start FormSms"), {QStringLiteral("TFormSms")}},
+        {QStringLiteral("Start FormWP"), {QStringLiteral("TFormWP")}},
+        {QStringLiteral("Start FormDBFilter"), {QStringLiteral("TFormDBFilter")}},
+        {QStringLiteral("Start FormDBHtml"), {QStringLiteral("TFormDBHtml")}},
+        {QStringLiteral("Start FormDBTextSearch"), {QStringLiteral("TFormDBTextSearch")}},
+        {QStringLiteral("Start FormVTSearchAndReplace"), {QStringLiteral("TFormVTSearchAndReplace")}},
+        {QStringLiteral("Start FormFTP"), {QStringLiteral("TFormTavoFTP")}},
+        {QStringLiteral("Start FormAppInfo"), {QStringLiteral("TFormAppInfo")}},
+        {QStringLiteral("Start QRcode"), {QStringLiteral("TFormQR")}},
+        {QStringLiteral("Start FormDecompose"), {QStringLiteral("TFormDecompose")}},
+        {QStringLiteral("Run..."), {}},
+    };
+    return steps;
+}
+
+// ---- the program's steps ----
+
+namespace {
+
+void createDatabaseModule(TTavoStartup& startup)
+{
+    startup.SetDatabaseModule(std::make_unique<TDatamoduleTavo>());
+}
+
+// Forms whose code exists are created here; the others follow as they are
+// built. Their announcements stay in place meanwhile.
+void createAuxiliaryForm(TTavoStartup& startup, const QString& formClass)
+{
+    if (formClass == QLatin1String("TFormChecklist"))
+        startup.AddAuxiliaryForm(formClass, new TFormChecklist);
+}
+
+} // namespace
+
+QMainWindow* CreateMainWindowPlaceholder(TTavoStartup& startup)
+{
+    // What the main window's creation does to the environment check: the
+    // database is connected, and its absence noted.
+    if (TDatamoduleTavo* db = startup.DatabaseModule()) {
+        db->ConnectionRead();
+        db->StartupCheckDatabase();
+    }
+
+    auto* window = new QMainWindow;
+    window->setObjectName(QStringLiteral("FormPIndex"));
+    window->setWindowTitle(QStringLiteral("TAVO"));
+    auto* central = new QWidget(window);
+    auto* layout = new QVBoxLayout(central);
+    auto* notice = new QLabel(
+        QStringLiteral("TAVO is gestart. Het hoofdvenster volgt in een volgende versie."), central);
+    notice->setObjectName(QStringLiteral("PlaceholderNotice"));
+    notice->setAlignment(Qt::AlignCenter);
+    auto* memo = new QPlainTextEdit(central);
+    memo->setObjectName(QStringLiteral("MemoLog"));
+    memo->setReadOnly(true);
+    layout->addWidget(notice);
+    layout->addWidget(memo, 1);
+    window->setCentralWidget(central);
+    window->statusBar()->showMessage(QStringLiteral("Het hoofdvenster volgt"));
+    window->resize(900, 600);
+    return window;
+}
+
+TStartupSteps TStartupSteps::Defaults()
+{
+    TStartupSteps steps;
+    steps.CreateDatabaseModule = &createDatabaseModule;
+    steps.CreateMainWindow = &CreateMainWindowPlaceholder;
+    steps.CreateTestForm = [](TTavoStartup&) {};
+    steps.ApplyDisplaySettings = [](TTavoStartup&) {};
+    steps.CreateLeftIndex = [](TTavoStartup&) {};
+    steps.DBInfostr = [](TTavoStartup&) { return QString(); };
+    steps.CreateAuxiliaryForm = &createAuxiliaryForm;
+    return steps;
+}
+
+bool ApplyTavoStyle()
+{
+    if (QApplication::style() && QApplication::style()->name().compare(kTavoStyle, Qt::CaseInsensitive) == 0)
+        return false;
+    QStyle* style = QStyleFactory::create(kTavoStyle);
+    if (!style) {
+        LogLine(QStringLiteral("Stijl %1 niet beschikbaar").arg(kTavoStyle));
+        return false;
+    }
+    QApplication::setStyle(style);
+    QApplication::setPalette(style->standardPalette());
+    return true;
+}
+
+// ---- TTavoStartup ----
+
+TTavoStartup::TTavoStartup(TStartupSteps steps, const QString& instanceFolder)
+    : m_steps(std::move(steps)),
+      m_instanceFolder(instanceFolder.isEmpty() ? TSingleInstance::DefaultFolder() : instanceFolder)
+{
+    const TStartupSteps defaults = TStartupSteps::Defaults();
+    if (!m_steps.CreateDatabaseModule)
+        m_steps.CreateDatabaseModule = defaults.CreateDatabaseModule;
+    if (!m_steps.CreateMainWindow)
+        m_steps.CreateMainWindow = defaults.CreateMainWindow;
+    if (!m_steps.CreateTestForm)
+        m_steps.CreateTestForm = defaults.CreateTestForm;
+    if (!m_steps.ApplyDisplaySettings)
+        m_steps.ApplyDisplaySettings = defaults.ApplyDisplaySettings;
+    if (!m_steps.CreateLeftIndex)
+        m_steps.CreateLeftIndex = defaults.CreateLeftIndex;
+    if (!m_steps.DBInfostr)
+        m_steps.DBInfostr = defaults.DBInfostr;
+    if (!m_steps.CreateAuxiliaryForm)
+        m_steps.CreateAuxiliaryForm = defaults.CreateAuxiliaryForm;
+}
+
+TTavoStartup::~TTavoStartup()
+{
+    Shutdown();
+    for (auto& form : m_auxiliary)
+        delete form.second;
+    m_auxiliary.clear();
+    m_mainWindow.reset();
+    m_imageModule.reset();
+    m_databaseModule.reset();
+}
+
+QWidget* TTavoStartup::AuxiliaryForm(const QString& formClass) const
+{
+    for (const auto& form : m_auxiliary)
+        if (form.first == formClass)
+            return form.second;
+    return nullptr;
+}
+
+void TTavoStartup::SetDatabaseModule(std::unique_ptr<TDatamoduleTavo> module)
+{
+    m_databaseModule = std::move(module);
+    if (m_databaseModule)
+        NoteCreated(QStringLiteral("TDatamoduleTavo"));
+}
+
+void TTavoStartup::AddAuxiliaryForm(const QString& formClass, QWidget* form)
+{
+    m_auxiliary.append({formClass, form});
+}
+
+void TTavoStartup::announce(const QString& text)
+{
+    m_announcements << text;
+    if (m_splash)
+        m_splash->loadinfo(text);
+}
+
+void TTavoStartup::bringMainWindowToFront()
+{
+    if (!m_mainWindow)
+        return;
+    m_mainWindow->showMaximized();
+    m_mainWindow->raise();
+    m_mainWindow->activateWindow();
+}
+
+TStartupOutcome TTavoStartup::Run()
+{
+    try {
+        m_outcome = runSteps();
+    } catch (...) {
+        // Nothing of the start may stay on the screen when it fails.
+        m_splash.reset();
+        throw;
+    }
+    return m_outcome;
+}
+
+TStartupOutcome TTavoStartup::runSteps()
+{
+    // 1. Start moments.
+    StopwatchStart();
+    LastDeactivated() = TDateTime::now();
+
+    // 2-3. One instance per user.
+    m_instance = std::make_unique<TSingleInstance>(m_instanceFolder);
+    if (m_instance->Acquire() == TSingleInstance::Claim::Second) {
+        const TSingleInstance::Answer answer =
+            m_instance->AskRunningInstance(InstanceAnswerTimeoutMs, [] { ShowTimedMessage(kResumeText); });
+        m_instance.reset();
+        if (answer == TSingleInstance::Answer::Found)
+            return TStartupOutcome::SecondInstanceResumed;
+        ShowMessage(kNotFoundText);
+        return TStartupOutcome::SecondInstanceNotFound;
+    }
+    m_instance->MainWindowExists = [this] { return m_mainWindow != nullptr; };
+    m_instance->ActivateMainWindow = [this] { bringMainWindowToFront(); };
+
+    // 4.
+    StopwatchStart();
+
+    // 5. The Tavodrive before anything else.
+    if (!LocalDirectoryExists(QStringLiteral("k:\\Appdata"))) {
+        ShowMessage(kTavodriveText);
+        return TStartupOutcome::TavodriveMissing;
+    }
+
+    // 6-9. Splash, look, title.
+    m_splash = std::make_unique<TAboutBox>();
+    ApplyTavoStyle();
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("TAVO"));
+    TimerlogEnabled() = true;
+    m_splash->MakeSplash();
+    QCoreApplication::processEvents();
+
+    // 10. Modules and the main window.
+    m_steps.CreateDatabaseModule(*this);
+    m_imageModule = std::make_unique<TDataModuleImg>();
+    NoteCreated(QStringLiteral("TDataModuleImg"));
+    m_mainWindow.reset(m_steps.CreateMainWindow(*this));
+    NoteCreated(QStringLiteral("TFormPIndex"));
+    if (m_mainWindow)
+        new SplashCloser(m_mainWindow.get(), m_splash.get());
+    m_steps.CreateTestForm(*this);
+
+    // 11-12.
+    m_steps.ApplyDisplaySettings(*this);
+    m_steps.CreateLeftIndex(*this);
+
+    // 13.
+    m_splash->ShowBottomText(
+        QStringLiteral("%1 - (%2) -  %3")
+            .arg(QCoreApplication::applicationFilePath(), GetThisversion(), m_steps.DBInfostr(*this)));
+
+    // 14-15. The environment.
+    CheckTavoDriveAppdata();
+    if (Globals().EnvironmentFlags != 0) {
+        ShowEnvironmentErrors();
+        return TStartupOutcome::EnvironmentErrors;
+    }
+
+    // 16. The auxiliary forms.
+    for (const TAuxiliaryFormsStep& step : AuxiliaryFormsSteps()) {
+        if (!step.announcement.isEmpty())
+            announce(step.announcement);
+        for (const QString& form : step.forms) {
+            const int before = static_cast<int>(m_auxiliary.size());
+            m_steps.CreateAuxiliaryForm(*this, form);
+            if (m_auxiliary.size() > before)
+                NoteCreated(form);
+        }
+    }
+    if (m_mainWindow)
+        if (auto* memo = m_mainWindow->findChild<QPlainTextEdit*>(QStringLiteral("MemoLog")))
+            memo->appendPlainText(QStringLiteral("TAVO started:") + StopwatchSecs());
+    return TStartupOutcome::MessageLoop;
+}
+
+int TTavoStartup::Exec()
+{
+    Run();
+    int code = 0;
+    if (EntersMessageLoop() && m_mainWindow) {
+        m_mainWindow->show();
+        code = QApplication::exec();
+    }
+    Shutdown();
+    return code;
+}
+
+void TTavoStartup::Shutdown()
+{
+    m_splash.reset();
+    if (m_instance) {
+        m_instance->Release();
+        m_instance.reset();
+    }
+}
+
+} // namespace tavo

@@ -1,0 +1,128 @@
+#pragma once
+
+// The start-up of the main program: one instance per user, the Tavodrive,
+// the splash with its steps, the modules and the main window, the
+// environment check, the auxiliary forms, then the message loop or the end.
+//
+// Run() does everything up to the message loop and tells whether the loop
+// is to be entered, so the whole sequence can be checked without one; Exec()
+// is the program's run.
+
+#include "settings/aboutbox_ui.h"
+#include "settings/imagemodule_ui.h"
+
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace tavo {
+
+class TDatamoduleTavo;
+class TSingleInstance;
+class TTavoStartup;
+
+enum class TStartupOutcome {
+    SecondInstanceResumed,  // the running instance was brought to the front
+    SecondInstanceNotFound, // an instance runs but has no main window yet
+    TavodriveMissing,       // "k:\Appdata" is missing; nothing was created
+    EnvironmentErrors,      // shown; no auxiliary forms, no message loop
+    MessageLoop             // all created; the message loop is next
+};
+
+// The creation steps, replaceable one by one (tests replace some; the
+// program uses the defaults).
+struct TStartupSteps
+{
+    std::function<void(TTavoStartup&)> CreateDatabaseModule;
+    std::function<QMainWindow*(TTavoStartup&)> CreateMainWindow;
+    std::function<void(TTavoStartup&)> CreateTestForm;
+    std::function<void(TTavoStartup&)> ApplyDisplaySettings;
+    std::function<void(TTavoStartup&)> CreateLeftIndex;
+    std::function<QString(TTavoStartup&)> DBInfostr;
+    // Creates the auxiliary form of that class name, when the program has it.
+    std::function<void(TTavoStartup&, const QString& formClass)> CreateAuxiliaryForm;
+
+    // The program's steps.
+    static TStartupSteps Defaults();
+};
+
+// One row of the auxiliary forms' creation: the splash announcement ("" for
+// none) and the forms created after it, in order.
+struct TAuxiliaryFormsStep
+{
+    QString announcement;
+    QStringList forms;
+};
+const QList<TAuxiliaryFormsStep>& AuxiliaryFormsSteps();
+
+// The main window until the real one is built: caption "TAVO", a status
+// line, and the log memo "MemoLog".
+QMainWindow* CreateMainWindowPlaceholder(TTavoStartup& startup);
+
+// The application's look: the Fusion style with its light palette, set only
+// when another style is active. Returns whether it switched.
+bool ApplyTavoStyle();
+
+class TTavoStartup
+{
+public:
+    // `instanceFolder`: where the per-user instance lock and socket live.
+    explicit TTavoStartup(TStartupSteps steps = TStartupSteps::Defaults(),
+                          const QString& instanceFolder = QString());
+    ~TTavoStartup();
+    TTavoStartup(const TTavoStartup&) = delete;
+    TTavoStartup& operator=(const TTavoStartup&) = delete;
+
+    // Every step up to the message loop.
+    TStartupOutcome Run();
+    // Run, the message loop when due, and the end of the run; the program's
+    // exit code.
+    int Exec();
+    // Frees the splash and gives the instance back (also done on destruction).
+    void Shutdown();
+
+    bool EntersMessageLoop() const { return m_outcome == TStartupOutcome::MessageLoop; }
+
+    // What the run created (null when not, or not yet).
+    TAboutBox* Splash() const { return m_splash.get(); }
+    TDataModuleImg* ImageModule() const { return m_imageModule.get(); }
+    TDatamoduleTavo* DatabaseModule() const { return m_databaseModule.get(); }
+    QMainWindow* MainWindow() const { return m_mainWindow.get(); }
+    QWidget* AuxiliaryForm(const QString& formClass) const;
+
+    // The texts announced on the splash, in order, and every form class
+    // created, in order (modules and main window included).
+    const QStringList& Announcements() const { return m_announcements; }
+    const QStringList& CreatedForms() const { return m_created; }
+
+    // Called by the creation steps.
+    void SetDatabaseModule(std::unique_ptr<TDatamoduleTavo> module);
+    void AddAuxiliaryForm(const QString& formClass, QWidget* form);
+    void NoteCreated(const QString& formClass) { m_created << formClass; }
+
+    // How long a second instance waits for the running one's answer.
+    int InstanceAnswerTimeoutMs = 3000;
+
+private:
+    TStartupOutcome runSteps();
+    void announce(const QString& text);
+    void bringMainWindowToFront();
+
+    TStartupSteps m_steps;
+    QString m_instanceFolder;
+    std::unique_ptr<TSingleInstance> m_instance;
+    std::unique_ptr<TAboutBox> m_splash;
+    std::unique_ptr<TDatamoduleTavo> m_databaseModule;
+    std::unique_ptr<TDataModuleImg> m_imageModule;
+    std::unique_ptr<QMainWindow> m_mainWindow;
+    QList<QPair<QString, QWidget*>> m_auxiliary;
+    QStringList m_announcements;
+    QStringList m_created;
+    TStartupOutcome m_outcome = TStartupOutcome::TavodriveMissing;
+};
+
+} // namespace tavo

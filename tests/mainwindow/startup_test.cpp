@@ -1,0 +1,337 @@
+#include "mainwindow/singleinstance.h"
+#include "mainwindow/startup_ui.h"
+#include "mainwindow/startupvalues.h"
+
+#include "settings/checklist_ui.h"
+#include "settings/environmentchecks.h"
+#include "settings/settingstest.h"
+
+#include "foundation/versioninfo.h"
+#include "foundation/versionmarker.h"
+#include "settings/appinfo.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHostInfo>
+#include <QLockFile>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStyle>
+#include <gtest/gtest.h>
+
+// The running version the splash shows comes from this program's marker.
+TAVO_DECLARE_VERSION_MARKER("7.7.7.7");
+
+using namespace tavo;
+
+namespace {
+
+const QString kResume = "lopende TAVO sessie wordt hervat ...";
+const QString kNotFound = "TAVO draait al, maar nog niet gevonden...";
+const QString kTavodrive =
+    "Tavodrive (K:) niet gevonden,\r\nTip: Check de toegang tot de Tavodrive in Fileexplorer";
+
+const QStringList kAnnouncements = {"Load Tavolink",
+                                    "Load ModuleLogo",
+                                    "Load ModuleLogo2",
+                                    "Load Logging",
+                                    "Load DBEdit",
+                                    "Load RSS",
+                                    "Load ThemesCheck",
+                                    "Load ThemePick",
+                                    "Load PrintFile",
+                                    "Load Comboboxform",
+                                    "Start PagesDlg",
+                                    "Start FormInfo",
+                                    "Start FormSms",
+                                    "Start FormWP",
+                                    "Start FormDBFilter",
+                                    "Start FormDBHtml",
+                                    "Start FormDBTextSearch",
+                                    "Start FormVTSearchAndReplace",
+                                    "Start FormFTP",
+                                    "Start FormAppInfo",
+                                    "Start QRcode",
+                                    "Start FormDecompose",
+                                    "Run..."};
+
+void saveScreenshot(QWidget& widget, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("TAVO_SCREENSHOT_DIR");
+    if (!folder.isEmpty() && QDir().mkpath(folder))
+        widget.grab().save(folder + "/" + name + ".png");
+}
+
+class StartupTest : public tavotest::SettingsTest
+{
+protected:
+    QString instanceFolder() const { return sandbox.tempDir(); }
+
+    // Steps without a database module: the placeholder main window then
+    // connects nothing, so the run gets through to the message loop.
+    TStartupSteps withoutDatabase()
+    {
+        TStartupSteps steps;
+        steps.CreateDatabaseModule = [](TTavoStartup&) {};
+        return steps;
+    }
+
+    QStringList messages(ScriptedUserInteraction::Kind kind) const
+    {
+        QStringList texts;
+        for (const auto& p : ui.Prompts())
+            if (p.kind == kind)
+                texts << p.text;
+        return texts;
+    }
+};
+
+// The whole start up to the message loop: the announcements in order, the
+// step-13 line with the running version, the modules and the main window,
+// the log line, and a second start that brings this run's window forward.
+TEST_F(StartupTest, FullStartThenASecondInstanceResumesIt)
+{
+    QString line13;
+    TStartupSteps steps = withoutDatabase();
+    steps.DBInfostr = [](TTavoStartup&) { return QString("MYSQL tavo@localhost"); };
+    steps.CreateAuxiliaryForm = [&](TTavoStartup& s, const QString& form) {
+        if (line13.isEmpty() && s.Splash()) {
+            line13 = s.Splash()->BottomText();
+            saveScreenshot(*s.Splash(), "startup-splash");
+        }
+        TStartupSteps::Defaults().CreateAuxiliaryForm(s, form);
+    };
+
+    TTavoStartup first(steps, instanceFolder());
+    ASSERT_EQ(first.Run(), TStartupOutcome::MessageLoop);
+    EXPECT_TRUE(first.EntersMessageLoop());
+    EXPECT_TRUE(ui.Prompts().isEmpty()) << ui.MessageTexts().join('|').toStdString();
+
+    EXPECT_EQ(first.Announcements(), kAnnouncements);
+    EXPECT_EQ(first.CreatedForms(), (QStringList{"TDataModuleImg", "TFormPIndex", "TFormChecklist"}));
+    EXPECT_NE(qobject_cast<TFormChecklist*>(first.AuxiliaryForm("TFormChecklist")), nullptr);
+    EXPECT_EQ(line13, QCoreApplication::applicationFilePath() + " - (7.7.7.7) -  MYSQL tavo@localhost");
+
+    ASSERT_NE(first.Splash(), nullptr);
+    EXPECT_TRUE(
+        QRegularExpression("^\\d\\d:\\d\\d\\d? Run\\.\\.\\.$").match(first.Splash()->BottomText()).hasMatch())
+        << first.Splash()->BottomText().toStdString();
+    saveScreenshot(*first.Splash(), "startup-splash-run");
+    ASSERT_NE(first.ImageModule(), nullptr);
+    EXPECT_EQ(DataModuleImg(), first.ImageModule());
+    ASSERT_NE(first.MainWindow(), nullptr);
+    EXPECT_EQ(first.MainWindow()->windowTitle(), "TAVO");
+    auto* memo = first.MainWindow()->findChild<QPlainTextEdit*>("MemoLog");
+    ASSERT_NE(memo, nullptr);
+    EXPECT_TRUE(QRegularExpression("^TAVO started:\\d\\d,\\d\\d\\d$").match(memo->toPlainText()).hasMatch())
+        << memo->toPlainText().toStdString();
+
+    EXPECT_TRUE(TimerlogEnabled());
+    EXPECT_GT(LastDeactivated().days(), 40000.0);
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "TAVO");
+    EXPECT_EQ(QApplication::style()->name().toLower(), "fusion");
+
+    // Showing the main window closes the splash.
+    EXPECT_TRUE(first.Splash()->isVisible());
+    first.MainWindow()->show();
+    saveScreenshot(*first.MainWindow(), "startup-mainwindow-placeholder");
+    EXPECT_FALSE(first.Splash()->isVisible());
+
+    // A second start by the same user.
+    first.MainWindow()->showMinimized();
+    TTavoStartup second(withoutDatabase(), instanceFolder());
+    EXPECT_EQ(second.Run(), TStartupOutcome::SecondInstanceResumed);
+    EXPECT_FALSE(second.EntersMessageLoop());
+    EXPECT_EQ(ui.MessageTexts(), QStringList{kResume});
+    ASSERT_EQ(ui.Prompts().size(), 1);
+    EXPECT_EQ(ui.Prompts().first().kind, ScriptedUserInteraction::Kind::Timed);
+    EXPECT_EQ(ui.Prompts().first().milliseconds, 1500);
+    EXPECT_TRUE(first.MainWindow()->windowState().testFlag(Qt::WindowMaximized));
+    EXPECT_EQ(second.Splash(), nullptr);
+    EXPECT_EQ(second.ImageModule(), nullptr);
+    EXPECT_TRUE(second.CreatedForms().isEmpty());
+
+    // Once the first run has ended, a new start is a first instance again.
+    first.Shutdown();
+    TSingleInstance third(instanceFolder());
+    EXPECT_EQ(third.Acquire(), TSingleInstance::Claim::First);
+}
+
+// An instance that runs but has no main window yet, or has not started
+// answering at all, gets the second start its own message, and it ends.
+TEST_F(StartupTest, SecondInstanceWhileTheFirstIsStillStarting)
+{
+    for (const bool listening : {true, false}) {
+        SCOPED_TRACE(listening ? "answering, no window" : "lock only");
+        ui.Clear();
+        TSingleInstance running(instanceFolder());
+        std::unique_ptr<QLockFile> lockOnly;
+        if (listening) {
+            ASSERT_EQ(running.Acquire(), TSingleInstance::Claim::First);
+            running.MainWindowExists = [] { return false; };
+        } else {
+            lockOnly = std::make_unique<QLockFile>(running.LockFileName());
+            ASSERT_TRUE(lockOnly->tryLock(0));
+        }
+
+        TTavoStartup second(withoutDatabase(), instanceFolder());
+        second.InstanceAnswerTimeoutMs = 500;
+        EXPECT_EQ(second.Run(), TStartupOutcome::SecondInstanceNotFound);
+        EXPECT_EQ(messages(ScriptedUserInteraction::Kind::Message), QStringList{kNotFound});
+        EXPECT_TRUE(messages(ScriptedUserInteraction::Kind::Timed).isEmpty());
+        EXPECT_EQ(second.Splash(), nullptr);
+        EXPECT_TRUE(second.CreatedForms().isEmpty());
+    }
+}
+
+// A lock left by a run that crashed does not keep the program from starting.
+TEST_F(StartupTest, LockOfAGoneProcessIsTakenOver)
+{
+    TSingleInstance probe(instanceFolder());
+    QFile lock(probe.LockFileName());
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write(QByteArray("2147483000\ntavo\n") + QHostInfo::localHostName().toUtf8() + "\n");
+    lock.close();
+    EXPECT_EQ(probe.Acquire(), TSingleInstance::Claim::First);
+
+    // Names are per user: another user's run is no second instance.
+    TSingleInstance other(instanceFolder(), "otheruser");
+    EXPECT_EQ(other.Acquire(), TSingleInstance::Claim::First);
+    EXPECT_NE(other.ServerName(), probe.ServerName());
+    EXPECT_TRUE(probe.ServerName().contains("testuser"));
+}
+
+// Without "k:\Appdata" the message is all there is: no splash, no forms.
+TEST_F(StartupTest, MissingTavodriveShowsOnlyItsMessage)
+{
+    ASSERT_TRUE(QDir(sandbox.tavodrive() + "/Appdata").removeRecursively());
+    const int windowsBefore = static_cast<int>(QApplication::topLevelWidgets().size());
+
+    TTavoStartup startup(TStartupSteps{}, instanceFolder());
+    EXPECT_EQ(startup.Run(), TStartupOutcome::TavodriveMissing);
+    EXPECT_EQ(ui.MessageTexts(), QStringList{kTavodrive});
+    EXPECT_EQ(startup.Splash(), nullptr);
+    EXPECT_EQ(startup.DatabaseModule(), nullptr);
+    EXPECT_EQ(startup.ImageModule(), nullptr);
+    EXPECT_EQ(startup.MainWindow(), nullptr);
+    EXPECT_TRUE(startup.Announcements().isEmpty());
+    EXPECT_EQ(static_cast<int>(QApplication::topLevelWidgets().size()), windowsBefore);
+    EXPECT_FALSE(startup.EntersMessageLoop());
+}
+
+// A Tavodrive letter whose Appdata is missing and a database that is not
+// connected: one box with both texts, no auxiliary forms, no message loop.
+TEST_F(StartupTest, BothEnvironmentBitsEndTheRunWithoutMessageLoop)
+{
+    qputenv("tavodrive", "L:");
+    TTavoStartup startup(TStartupSteps{}, instanceFolder());
+    EXPECT_EQ(startup.Run(), TStartupOutcome::EnvironmentErrors);
+    EXPECT_FALSE(startup.EntersMessageLoop());
+    EXPECT_EQ(Globals().EnvironmentFlags, EnvironmentTavodriveMissing | EnvironmentDatabaseNotConnected);
+
+    const QStringList shown = ui.MessageTexts();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.last(), "Tavodrive(L:) niet gevondenDatabase niet verbonden");
+    EXPECT_EQ(ui.Prompts().last().buttons, static_cast<MsgDlgButtons>(mbCancel));
+
+    EXPECT_NE(startup.DatabaseModule(), nullptr);
+    EXPECT_NE(startup.MainWindow(), nullptr);
+    EXPECT_TRUE(startup.Announcements().isEmpty());
+    EXPECT_EQ(startup.AuxiliaryForm("TFormChecklist"), nullptr);
+    startup.Shutdown();
+    EXPECT_EQ(startup.Splash(), nullptr);
+}
+
+// A failing step takes the splash down with it.
+TEST_F(StartupTest, AFailingStepFreesTheSplash)
+{
+    TStartupSteps steps = withoutDatabase();
+    steps.CreateMainWindow = [](TTavoStartup& s) -> QMainWindow* {
+        EXPECT_NE(s.Splash(), nullptr);
+        throw std::runtime_error("kapot");
+    };
+    TTavoStartup startup(steps, instanceFolder());
+    EXPECT_THROW(startup.Run(), std::runtime_error);
+    EXPECT_EQ(startup.Splash(), nullptr);
+}
+
+TEST_F(StartupTest, StyleIsSetOnlyWhenAnotherIsActive)
+{
+    ApplyTavoStyle();
+    QStyle* active = QApplication::style();
+    EXPECT_EQ(active->name().toLower(), "fusion");
+    EXPECT_FALSE(ApplyTavoStyle());
+    EXPECT_EQ(QApplication::style(), active);
+}
+
+// ---- the program itself ----
+
+QString programFile()
+{
+    const QString fromEnv = qEnvironmentVariable("TAVO_PROGRAM");
+    if (!fromEnv.isEmpty())
+        return fromEnv;
+    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("../mainwindow/tavo");
+}
+
+class ProgramTest : public tavotest::SandboxTest
+{
+protected:
+    void SetUp() override
+    {
+        if (!QFileInfo(programFile()).isExecutable())
+            GTEST_SKIP() << "tavo is not built: " << programFile().toStdString();
+    }
+
+    // Runs tavo in the sandbox on the offscreen platform; it must end by
+    // itself. Returns its standard error.
+    QString run(const QStringList& extraEnvironment, int& exitCode)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("XDG_RUNTIME_DIR");
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        for (const QString& pair : extraEnvironment)
+            env.insert(pair.section('=', 0, 0), pair.section('=', 1));
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.start(programFile(), {});
+        EXPECT_TRUE(process.waitForStarted(10000));
+        const bool ended = process.waitForFinished(60000);
+        EXPECT_TRUE(ended) << "tavo did not end by itself";
+        if (!ended) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+        exitCode = process.exitCode();
+        return QString::fromUtf8(process.readAllStandardError());
+    }
+};
+
+TEST_F(ProgramTest, CarriesItsVersion)
+{
+    EXPECT_TRUE(
+        QRegularExpression("^\\d+\\.\\d+\\.\\d+\\.0$").match(GetFileversionOf(programFile())).hasMatch())
+        << GetFileversionOf(programFile()).toStdString();
+}
+
+TEST_F(ProgramTest, EndsByItselfWithoutTavodrive)
+{
+    ASSERT_TRUE(QDir(sandbox.tavodrive() + "/Appdata").removeRecursively());
+    int exitCode = -1;
+    const QString err = run({}, exitCode);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_TRUE(err.contains(kTavodrive)) << err.toStdString();
+    EXPECT_EQ(err.count("[message]"), 1) << err.toStdString();
+}
+
+TEST_F(ProgramTest, EndsByItselfOnEnvironmentErrors)
+{
+    int exitCode = -1;
+    const QString err = run({"tavodrive=L:"}, exitCode);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_TRUE(err.contains("Tavodrive(L:) niet gevondenDatabase niet verbonden")) << err.toStdString();
+}
+
+} // namespace
