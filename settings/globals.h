@@ -92,12 +92,9 @@ struct TSettingsGlobals
     // The database driver name as last read ("MYSQL", "MSSQL", ...); compared
     // in upper case to choose the SQL dialect.
     QString DatabaseDriver;
-    QString SqlDialect;
-    QString LastIPAddress;
-    qint32 ReconnectCount = 0;
-    qint32 ConnectAttemptCount = 0;
+    // The connection's own state (dialect, address, connect and reconnect
+    // counts) is kept by the database module.
     qint32 ResearchCount = 0;
-    bool DatabaseEverConnected = false;
     QString Str_EditableOptions_DBGrid = QString::fromLatin1(kAllColumnLetters);
     QString Str_EditMultOptions_DBGrid = QString::fromLatin1(kAllColumnLetters);
 
