@@ -133,7 +133,9 @@ QMainWindow* CreateMainWindowPlaceholder(TTavoStartup& startup)
     layout->addWidget(notice);
     layout->addWidget(memo, 1);
     window->setCentralWidget(central);
-    window->statusBar()->showMessage(QStringLiteral("Het hoofdvenster volgt"));
+    auto* status = new QLabel(QStringLiteral("Het hoofdvenster volgt"), window);
+    status->setObjectName(QStringLiteral("StatusLine"));
+    window->statusBar()->addWidget(status, 1);
     window->resize(900, 600);
     return window;
 }
