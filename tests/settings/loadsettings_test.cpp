@@ -112,8 +112,7 @@ TEST_F(LoadSettingsTest, BothCopiesReadsRoamingAndChangesNeither)
     LoadSettings("tavo", "tavo");
 
     EXPECT_EQ(Globals().ThisUser.Myname, "Roaming Jan");
-    EXPECT_EQ(fileOf(Globals().ThisUser.UserIniFilename),
-              fileOf(roamingIni()));
+    EXPECT_EQ(fileOf(Globals().ThisUser.UserIniFilename), fileOf(roamingIni()));
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(QFileInfo(roamingIni()).lastModified(), roamingTime);
     EXPECT_FALSE(promptedPart("nog niet geregistreerd"));
