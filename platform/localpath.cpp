@@ -4,6 +4,7 @@
 #include "platform/winenv.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -44,8 +45,17 @@ QString driveEnvName(QChar letter)
     return QStringLiteral("TAVO_DRIVE_") + letter.toUpper();
 }
 
+QHash<QChar, QString>& runMappings()
+{
+    static QHash<QChar, QString> map;
+    return map;
+}
+
 QString mappedFolder(QChar letter)
 {
+    const QString forRun = runMappings().value(letter.toUpper());
+    if (!forRun.isEmpty())
+        return forRun;
     const QByteArray env = driveEnvName(letter).toLatin1();
     const QString fromEnv = qEnvironmentVariable(env.constData());
     if (!fromEnv.isEmpty())
@@ -131,6 +141,14 @@ QString DriveFolder(QChar letter)
     if (data.isEmpty())
         data = HomeFolder() + QStringLiteral("/.local/share");
     return withoutTrailingSlash(data) + QStringLiteral("/Velkaro/drives/") + letter.toUpper();
+}
+
+void SetDriveFolderForRun(QChar letter, const QString& folder)
+{
+    if (folder.isEmpty())
+        runMappings().remove(letter.toUpper());
+    else
+        runMappings().insert(letter.toUpper(), withoutTrailingSlash(expandHome(folder)));
 }
 
 bool SaveDriveFolder(QChar letter, const QString& folder, QString* error)

@@ -35,8 +35,8 @@ QString LocalPath(const QString& path);
 // A leading "~/" in a configured folder stands for the home folder.
 QString DriveFolder(QChar letter);
 
-// True when the letter is mapped by the environment or the drive map file
-// (steps 1 and 2 above).
+// True when the letter is mapped for this run (SetDriveFolderForRun), by the
+// environment or by the drive map file (steps 1 and 2 above).
 bool DriveIsMapped(QChar letter);
 
 // Chooses the folder behind a drive letter for good: writes it to the drive
@@ -44,6 +44,12 @@ bool DriveIsMapped(QChar letter);
 // too so the choice takes effect at once. False with a message in `error`
 // when the map file cannot be written.
 bool SaveDriveFolder(QChar letter, const QString& folder, QString* error = nullptr);
+
+// Puts a folder behind a drive letter for the rest of this run only, in
+// memory: it comes before every other mapping, is not inherited by programs
+// this one starts and is never written to the drive map file. An empty
+// folder removes the run's mapping again.
+void SetDriveFolderForRun(QChar letter, const QString& folder);
 
 // The drive map file: <user config>/Velkaro/drives.ini.
 QString DriveMapFile();

@@ -72,8 +72,7 @@ bool putPathBehindDrive(const Tcloud& cloud)
     const QString local = LocalPath(path);
     if (!QFileInfo(local).isDir())
         return false;
-    const QByteArray name = QByteArrayLiteral("TAVO_DRIVE_") + QString(letter).toLatin1();
-    qputenv(name.constData(), QFile::encodeName(QFileInfo(local).absoluteFilePath()));
+    SetDriveFolderForRun(letter, QFileInfo(local).absoluteFilePath());
     LogLine(QStringLiteral("Cloud %1: %2 op %3").arg(cloud.naam, path, QString(letter) + QLatin1Char(':')));
     return true;
 }

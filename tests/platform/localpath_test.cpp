@@ -111,6 +111,21 @@ TEST_F(LocalPathTest, SavingADriveWhileTheEnvironmentMapsItTakesEffectAtOnce)
     EXPECT_EQ(map.ReadString("Drives", "K", {}), folder);
 }
 
+TEST_F(LocalPathTest, AFolderSetForTheRunComesFirstAndIsNeverStoredOrInherited)
+{
+    const QString folder = sandbox.root() + "/cloud";
+    QDir().mkpath(folder + "/Projecten");
+    qputenv("TAVO_DRIVE_P", (sandbox.root() + "/fromenv").toLocal8Bit());
+    SetDriveFolderForRun('p', folder);
+    EXPECT_TRUE(DriveIsMapped('P'));
+    EXPECT_EQ(LocalPath("P:\\projecten"), folder + "/Projecten");
+    EXPECT_EQ(qEnvironmentVariable("TAVO_DRIVE_P"), sandbox.root() + "/fromenv");
+    EXPECT_FALSE(QFileInfo::exists(DriveMapFile()));
+
+    SetDriveFolderForRun('P', {});
+    EXPECT_EQ(DriveFolder('P'), sandbox.root() + "/fromenv");
+}
+
 TEST_F(LocalPathTest, UncRootDefaultsToTavonet)
 {
     qunsetenv("TAVO_UNC_ROOT");
