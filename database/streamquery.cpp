@@ -15,6 +15,7 @@
 #include "platform/userinteraction.h"
 #include "settings/documentfiles.h"
 #include "settings/globals.h"
+#include "settings/pathgetters.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -269,6 +270,20 @@ NavigatorButtons StreamNavigatorButtons(const QString& stream)
 
 namespace {
 
+// "language.ini" beside the network settings file when it is there, else
+// the one in the program folder.
+QString DefaultLanguageIniFile()
+{
+    const QString netw = GetNetwTavoIni();
+    const int cut = int(qMax(netw.lastIndexOf(QLatin1Char('\\')), netw.lastIndexOf(QLatin1Char('/'))));
+    if (cut >= 0) {
+        const QString beside = netw.left(cut + 1) + QStringLiteral("language.ini");
+        if (LocalFileExists(beside))
+            return beside;
+    }
+    return Globals().ProgramsFolder + QStringLiteral("language.ini");
+}
+
 bool ProgramLoggingOn()
 {
     return LocalFileExists(DefaultUserLogFile());
@@ -357,7 +372,7 @@ void TStreamQuery::research(const QString& vraag)
         // 16-17: the closing steps, also after an exception.
         ClosingSteps closing([this, vraag] {
             m_services.WaitEnd(QString());
-            Research().reset(m_services.CurrentPrnr(), vraag);
+            Research().reset(GetCurrentPrnr(), vraag);
             DBGridHideDocId();
             QueryTavoSetLabels();
             if (m_query.Active() && m_grid.GridVisible() && !m_query.IsEmpty()) {
@@ -410,7 +425,7 @@ void TStreamQuery::research(const QString& vraag)
         if (vraag == QLatin1String(kStreamContacten)) {
             TContactStreamInput input;
             input.onlyThisPrnr = m_onlyThisPrnr;
-            input.prnr = m_services.CurrentPrnr();
+            input.prnr = GetCurrentPrnr();
             input.ownerInitials = ProjectOwnerInitials ? ProjectOwnerInitials() : QString();
             input.mailDomain = CompanyMailDomain ? CompanyMailDomain() : QString();
             input.dialect = dialect();
@@ -504,7 +519,7 @@ void TStreamQuery::buildAndOpen(const QString& vraag)
     filter.stateLetters = m_grid.StateLetters();
     filter.stateShowOnly = m_grid.StateShowOnly();
     filter.onlyThisPrnr = m_onlyThisPrnr;
-    filter.prnr = m_services.CurrentPrnr();
+    filter.prnr = GetCurrentPrnr();
     filter.dialect = dialect();
     m_last = BuildStreamSql(vraag, filter, FreeSqlState().FreeSqlText);
     if (!m_last.status.isEmpty()) {
@@ -567,7 +582,14 @@ void TStreamQuery::fillFolderBox(FolderBoxSource source)
         return;
     }
     items << QString();
-    const QString folder = hooks.StreamFolder ? hooks.StreamFolder(source) : QString();
+    QString folder;
+    if (hooks.StreamFolder) {
+        folder = hooks.StreamFolder(source);
+    } else {
+        const QString root = source == FolderBoxSource::Incoming ? GetRootIngekomen() : GetRootSearch();
+        if (!root.isEmpty())
+            folder = GetCloudStreamPath(Globals().MyClouds, Globals().Current.stream, root, GetCurrentPrnr());
+    }
     if (!folder.isEmpty()) {
         QStringList subdirs;
         ListSubdirectories(folder, subdirs);
@@ -641,7 +663,7 @@ void TStreamQuery::QueryTavoSetLabels()
     if (!m_query.Active())
         return;
     const QString stream = m_services.StreamLabel();
-    const QString languageIni = LanguageIniFile ? LanguageIniFile() : QString();
+    const QString languageIni = LanguageIniFile ? LanguageIniFile() : DefaultLanguageIniFile();
     // 1-2.
     if (hooks.RecordPanelSetup)
         hooks.RecordPanelSetup();

@@ -152,8 +152,9 @@ struct TResearchHooks
     std::function<void()> FormDBHtmlSetListboxToTab;
     // The contact grid's captions (DBGridContacts, section "adres").
     std::function<void(const QString& languageIni)> ContactGridReadLabels;
-    // The folder box's subfolders: the current project's stream folder of the
-    // incoming root or the text root ("" when not found).
+    // The folder whose subfolders fill the folder box; unset: the current
+    // project's stream folder on the clouds from the incoming root or the
+    // text root.
     std::function<QString(FolderBoxSource source)> StreamFolder;
 };
 
@@ -176,8 +177,8 @@ public:
     // The SQL dialect ("MYSQL", "MARIADB", "MSSQL", ...); unset: the
     // database module's SqlDialect.
     std::function<QString()> SqlDialect;
-    // The language file of the grid captions ("language.ini" in the program
-    // folder, or its copy beside the network settings file).
+    // The language file of the grid captions; unset: "language.ini" beside
+    // the network settings file when it is there, else in the program folder.
     std::function<QString()> LanguageIniFile;
     // For the contacts stream: the current project's owner initials and the
     // company's mail domain (colleagues of the owner are listed with the

@@ -9,6 +9,7 @@
 #include "platform/hooks.h"
 #include "platform/localpath.h"
 #include "settings/globals.h"
+#include "settings/pathgetters.h"
 
 namespace tavo {
 
@@ -225,7 +226,7 @@ void TStreams::themePage(const QString& stream, const QString& field)
 void TStreams::ActionAdres(StreamKeys keys)
 {
     if (keys & skAlt) {
-        const QString folder = hooks.GetrootPubl ? hooks.GetrootPubl() : QString();
+        const QString folder = hooks.GetrootPubl ? hooks.GetrootPubl() : tavo::GetrootPubl();
         if (folder.isEmpty())
             return;
         QString page = folder;
@@ -380,7 +381,7 @@ void TStreams::ActionKostenverloop()
 void TStreams::ActionWebsite(StreamKeys keys)
 {
     if (keys & skAlt) {
-        const QString root = hooks.HttpWWWRoot ? hooks.HttpWWWRoot() : QString();
+        const QString root = hooks.HttpWWWRoot ? hooks.HttpWWWRoot() : GetHttpWWWRoot();
         QString url = m_services.WebBrowserGetUrl();
         const int at = root.isEmpty() ? -1 : int(url.indexOf(root));
         if (at < 0)
@@ -389,7 +390,7 @@ void TStreams::ActionWebsite(StreamKeys keys)
         const QString prnr = url.section(QLatin1Char('/'), 0, 0);
         const QString search =
             url.count(QLatin1Char('/')) >= 2 ? url.section(QLatin1Char('/'), 2) : QString();
-        if (!prnr.isEmpty() && prnr != m_services.CurrentPrnr()) {
+        if (!prnr.isEmpty() && prnr != GetCurrentPrnr()) {
             if (hooks.ProjectSelect)
                 hooks.ProjectSelect(prnr);
             m_services.SetTextSearchText(search);
@@ -399,6 +400,14 @@ void TStreams::ActionWebsite(StreamKeys keys)
     fetch(QString::fromLatin1(kStreamWebsite));
     panel();
     check(QStringLiteral("ActionWebsite"));
+}
+
+void TStreams::ActionSearchDoc()
+{
+    if (TabIsDocuments(Tabname()))
+        m_services.FindDocsInTreeviewfiles();
+    else if (TabIsDrawings(Tabname()))
+        m_services.FindDrawingsInPubl();
 }
 
 void TStreams::ActionProjectRSS()

@@ -108,9 +108,9 @@ struct TStreamActionHooks
     std::function<void()> OpenCalendarPanel;
     // The address of the hours report (a setting of the web server).
     std::function<QString()> HoursReportUrl;
-    // The web root of the project pages ("https://host/projecten/").
+    // The web root of the project pages; unset: GetHttpWWWRoot.
     std::function<QString()> HttpWWWRoot;
-    // The project's publication folder; "" when not found.
+    // The project's publication folder; unset: GetrootPubl.
     std::function<QString()> GetrootPubl;
 };
 
@@ -158,6 +158,8 @@ public:
     void ActionWebsite(StreamKeys keys = skNone);
     void ActionProjectRSS();
     void ActionOnlyThisPrnr();
+    // "Zoek Document": the files of the current record.
+    void ActionSearchDoc();
 
     // The action names that ToolBarProjectreset unchecks.
     static QStringList StreamActionNames();

@@ -36,8 +36,6 @@ public:
     // The text of the stream label (the current stream's name).
     virtual QString StreamLabel() const = 0;
     virtual void SetStreamLabel(const QString& text) = 0;
-    // The current project number (first word of the project box, normalised).
-    virtual QString CurrentPrnr() const = 0;
     // Checks or unchecks one stream action of the project toolbar by its
     // name ("ActionIngekomen", ...).
     virtual void SetStreamActionChecked(const QString& actionName, bool checked) = 0;
@@ -68,6 +66,10 @@ public:
     virtual void ListViewOpenReset() = 0;
     virtual void SetRecordFilesVisible(bool visible) = 0; // ListViewOpen
     virtual void ShowRecordFiles(bool mustFind) = 0;
+    // The files of the current record: of a document in the file index, of a
+    // drawing in the publication folder.
+    virtual void FindDocsInTreeviewfiles() = 0;
+    virtual void FindDrawingsInPubl() = 0;
 
     // ---- the browser page ----
     virtual bool BrowserIsVisible() const = 0;

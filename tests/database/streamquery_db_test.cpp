@@ -49,6 +49,7 @@ protected:
              "('0101','b','1010','D','Gemeente','2024-01-04','brief','bouw','{B1}'),"
              "('0102','b','1010','Z','Gemeente','2024-01-12','oud','bouw','{B2}'),"
              "('0103','b','2020',NULL,'Elders','2024-01-13','ander','bouw','{B3}')");
+        Globals().ThisUser.MyLastProject = "1010 Nieuwbouw school";
         query = std::make_unique<Dataset>(db());
         query->SetName("QueryTavo");
         page = std::make_unique<TGridPage>();

@@ -19,7 +19,8 @@ public:
     QStringList waitEnds;
     int waitBegins = 0;
     QString label;
-    QString prnr = QStringLiteral("1010");
+    QString prnr = QStringLiteral("1010"); // the user's last project, set by the fixture
+    QStringList fileSearches;
     QString memoSql;
     QMap<QString, bool> checkedActions;
     QString title;
@@ -70,7 +71,6 @@ public:
     void SetMemoSql(const QString& sql) override { memoSql = sql; }
     QString StreamLabel() const override { return label; }
     void SetStreamLabel(const QString& text) override { label = text; }
-    QString CurrentPrnr() const override { return prnr; }
     void SetStreamActionChecked(const QString& name, bool checked) override
     {
         checkedActions[name] = checked;
@@ -98,6 +98,8 @@ public:
     void ListViewOpenReset() override { ++listViewResets; }
     void SetRecordFilesVisible(bool visible) override { recordFiles = visible; }
     void ShowRecordFiles(bool) override {}
+    void FindDocsInTreeviewfiles() override { fileSearches << "docs"; }
+    void FindDrawingsInPubl() override { fileSearches << "drawings"; }
     bool BrowserIsVisible() const override { return browserShown; }
     void SelectFavorite(const QString& name) override { favorite = name; }
     void SetUrlToPrnr() override

@@ -69,6 +69,7 @@ protected:
     StreamsTest() : streamQuery(query, services, page), streams(services, streamQuery, page)
     {
         streamQuery.Connected = [] { return true; };
+        Globals().ThisUser.MyLastProject = "1010 Nieuwbouw school";
     }
 
     int fetches() const { return services.waitBegins; }
@@ -175,6 +176,15 @@ TEST_F(StreamsTest, WebsiteWithAltSelectsTheProjectOfTheAddress)
     streams.ActionWebsite(skAlt);
     EXPECT_EQ(selected, "");
     EXPECT_EQ(fetches(), 0);
+}
+
+TEST_F(StreamsTest, SearchDocumentLooksWhereTheStreamKeepsItsFiles)
+{
+    for (const char* stream : {"Ingekomen", "Correspondentie", "Tekeningen", "Acties"}) {
+        services.label = stream;
+        streams.ActionSearchDoc();
+    }
+    EXPECT_EQ(services.fileSearches, QStringList({"docs", "docs", "drawings"}));
 }
 
 TEST_F(StreamsTest, DoTabAndSetFilterTheme)
