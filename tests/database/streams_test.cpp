@@ -1,4 +1,5 @@
 #include "database/gridpage_ui.h"
+#include "database/portalservices.h"
 #include "database/streamquery.h"
 #include "database/streams.h"
 #include "platform/dataset.h"
@@ -185,6 +186,35 @@ TEST_F(StreamsTest, SearchDocumentLooksWhereTheStreamKeepsItsFiles)
         streams.ActionSearchDoc();
     }
     EXPECT_EQ(services.fileSearches, QStringList({"docs", "docs", "drawings"}));
+}
+
+class FakePortal : public PortalServices
+{
+public:
+    QStringList calls;
+    void VTnewsFileOpen2BeforeExecute() override {}
+    void VTnewsAutoload(const QString&) override {}
+    void VTnavAutoload(const QString&) override {}
+    void VTHtpasswdSave() override {}
+    bool CheckVTnewsSavedAct() override { return true; }
+    bool CheckVTnavSavedAct() override { return true; }
+    void ActionVTnewsInsertDBGridSelectedExecute() override {}
+    void VTSearchAndReplace(PortalTree, const QString&, const QString&) override {}
+    QString CollectionFileName() const override { return {}; }
+    QString WebIndexFileName() const override { return {}; }
+    void DBFilterSetToTheme(const QString& theme) override { calls << "filter:" + theme; }
+    void FormDBHtmlSetListboxToTab() override { calls << "listing"; }
+    QString BreadcrumbHtml(const QStringList&) override { return {}; }
+    void ActionVTwebmenuLockExecute() override {}
+};
+
+TEST_F(StreamsTest, PortalServicesFollowEveryFetchAndFilterOnThemes)
+{
+    FakePortal portal;
+    ConnectPortalServices(portal, streamQuery, streams);
+    services.label = "Ingekomen";
+    streams.DoTabAndSetFilterTheme("Acties", "bouw");
+    EXPECT_EQ(portal.calls, QStringList({"listing", "filter:bouw"}));
 }
 
 TEST_F(StreamsTest, DoTabAndSetFilterTheme)
