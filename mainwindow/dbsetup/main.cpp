@@ -1,0 +1,162 @@
+// tavo-dbsetup: prepares a register database for the main program.
+//
+// Creates the tables of the schema that are missing (the same routine the
+// tests use) and, with --demo, fills an empty database with two demo
+// projects and a handful of documents. Rows are only ever added to a
+// database that has no projects yet; existing data is never touched.
+//
+//   tavo-dbsetup --host H --port P --database D --user U [--demo]
+//
+// The password is read from the environment variable TAVO_DBSETUP_PASSWORD
+// so that it never shows in the process list.
+
+#include "database/schema.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDate>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <cstdio>
+
+namespace {
+
+struct DemoDocument
+{
+    const char* table;
+    const char* nummer;
+    const char* lt;
+    const char* prnr;
+    const char* p;
+    const char* s;
+    const char* aut;
+    const char* own;
+    const char* aan;
+    int daysAgo;
+    const char* betr;
+    const char* thema;
+};
+
+// Kept in step with the demo files that scripts/run puts on the Tavodrive.
+const DemoDocument kDemoDocuments[] = {
+    {"i_nrs", "000001", "b", "1001", "X", "4", "PK", "PK", "Gemeente Utrecht", 30, "Ontvangstbevestiging aanvraag omgevingsvergunning", "Vergunning"},
+    {"i_nrs", "000002", "e", "1001", "X", "3", "PK", "JV", "Constructiebureau Stevig", 21, "Berekening fundering", "Constructie"},
+    {"i_nrs", "000003", "b", "1001", "P", "D", "JV", "JV", "Fam. de Linde", 14, "Akkoord voorlopig ontwerp", "Ontwerp"},
+    {"i_nrs", "000004", "f", "1001", "X", "5", "PK", "PK", "Installatiebedrijf Warm", 7, "Offerte warmtepomp", "Installaties"},
+    {"i_nrs", "000005", "e", "1002", "X", "4", "JV", "JV", "Havenbedrijf BV", 10, "Programma van eisen kantoor", "Programma"},
+    {"i_nrs", "000006", "b", "1002", "X", "X", "JV", "PK", "Kadaster", 3, "Uittreksel perceel", "Juridisch"},
+    {"w_nrs", "000001", "b", "1001", "P", "D", "PK", "PK", "Fam. de Linde", 28, "Voorlopig ontwerp woonhuis", "Ontwerp"},
+    {"w_nrs", "000002", "e", "1001", "X", "4", "JV", "JV", "Constructiebureau Stevig", 18, "Vragen over de fundering", "Constructie"},
+    {"w_nrs", "000003", "b", "1002", "X", "3", "JV", "JV", "Havenbedrijf BV", 5, "Plan van aanpak", "Programma"},
+};
+
+bool exec(QSqlDatabase& db, const QString& sql, const QVariantList& values = {})
+{
+    QSqlQuery query(db);
+    if (!query.prepare(sql)) {
+        std::fprintf(stderr, "tavo-dbsetup: %s\n", qPrintable(query.lastError().text()));
+        return false;
+    }
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    if (!query.exec()) {
+        std::fprintf(stderr, "tavo-dbsetup: %s\n", qPrintable(query.lastError().text()));
+        return false;
+    }
+    return true;
+}
+
+// Fills a database without projects; a database that has any is left alone.
+bool seedDemo(QSqlDatabase& db)
+{
+    QSqlQuery count(db);
+    if (!count.exec(QStringLiteral("SELECT COUNT(*) FROM projstat")) || !count.next()) {
+        std::fprintf(stderr, "tavo-dbsetup: %s\n", qPrintable(count.lastError().text()));
+        return false;
+    }
+    if (count.value(0).toInt() > 0) {
+        std::printf("tavo-dbsetup: database already holds projects; demo rows not added\n");
+        return true;
+    }
+    if (!db.transaction())
+        return false;
+    bool ok = exec(db,
+                   QStringLiteral("INSERT INTO projstat (prnr, promschr, s, own, init, prplaats, prtoel) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?), (?, ?, ?, ?, ?, ?, ?)"),
+                   {QStringLiteral("1001"), QStringLiteral("Woonhuis De Linde"), QStringLiteral("A"),
+                    QStringLiteral("PK"), QStringLiteral("PK"), QStringLiteral("Utrecht"),
+                    QStringLiteral("Nieuwbouw vrijstaande woning"), QStringLiteral("1002"),
+                    QStringLiteral("Kantoor Havenstraat"), QStringLiteral("A"), QStringLiteral("JV"),
+                    QStringLiteral("JV"), QStringLiteral("Rotterdam"),
+                    QStringLiteral("Verbouwing kantoorpand")});
+    const QDate today = QDate::currentDate();
+    for (const DemoDocument& d : kDemoDocuments) {
+        if (!ok)
+            break;
+        ok = exec(db,
+                  QStringLiteral("INSERT INTO %1 (nummer, lt, prnr, p, s, aut, own, aan, datum, betr, thema) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                      .arg(QString::fromLatin1(d.table)),
+                  {QString::fromUtf8(d.nummer), QString::fromUtf8(d.lt), QString::fromUtf8(d.prnr),
+                   QString::fromUtf8(d.p), QString::fromUtf8(d.s), QString::fromUtf8(d.aut),
+                   QString::fromUtf8(d.own), QString::fromUtf8(d.aan), today.addDays(-d.daysAgo),
+                   QString::fromUtf8(d.betr), QString::fromUtf8(d.thema)});
+    }
+    if (!ok) {
+        db.rollback();
+        return false;
+    }
+    if (!db.commit())
+        return false;
+    std::printf("tavo-dbsetup: demo projects 1001 and 1002 added\n");
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Prepares the register database of tavo."));
+    parser.addHelpOption();
+    const QCommandLineOption host(QStringLiteral("host"), QStringLiteral("Server address."), QStringLiteral("host"),
+                                  QStringLiteral("127.0.0.1"));
+    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Server port."), QStringLiteral("port"),
+                                  QStringLiteral("3306"));
+    const QCommandLineOption database(QStringLiteral("database"), QStringLiteral("Database name."),
+                                      QStringLiteral("name"), QStringLiteral("tavo"));
+    const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("User name."), QStringLiteral("user"),
+                                  QStringLiteral("tavo"));
+    const QCommandLineOption demo(QStringLiteral("demo"),
+                                  QStringLiteral("Add the demo projects when the database holds none."));
+    parser.addOptions({host, port, database, user, demo});
+    parser.process(app);
+
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMARIADB"), QStringLiteral("dbsetup"));
+    if (!db.isValid()) {
+        std::fprintf(stderr, "tavo-dbsetup: the Qt MariaDB driver is missing (libqt6sql6-mysql)\n");
+        return 2;
+    }
+    db.setHostName(parser.value(host));
+    db.setPort(parser.value(port).toInt());
+    db.setDatabaseName(parser.value(database));
+    db.setUserName(parser.value(user));
+    db.setPassword(qEnvironmentVariable("TAVO_DBSETUP_PASSWORD"));
+    if (!db.open()) {
+        std::fprintf(stderr, "tavo-dbsetup: cannot connect: %s\n", qPrintable(db.lastError().text()));
+        return 1;
+    }
+    QString error;
+    if (!tavo::ApplySchema(db, &error)) {
+        std::fprintf(stderr, "tavo-dbsetup: schema not applied: %s\n", qPrintable(error));
+        return 1;
+    }
+    std::printf("tavo-dbsetup: schema applied to %s\n", qPrintable(parser.value(database)));
+    if (parser.isSet(demo) && !seedDemo(db))
+        return 1;
+    return 0;
+}
