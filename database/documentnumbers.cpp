@@ -1,5 +1,7 @@
 #include "database/documentnumbers.h"
 
+#include "settings/pathgetters.h"
+
 #include "database/streamtests.h"
 #include "platform/dataset.h"
 #include "platform/hooks.h"
@@ -290,7 +292,7 @@ QString CurrentWebDocLink(const QString& AFilename, Dataset& ADataset)
         ShowTimedMessage(QStringLiteral("Failed converting prnr:%1,Filename:%2").arg(prnr, published));
         return {};
     }
-    return WebRootWithSlash() + prnr + QStringLiteral("/docs/") + published;
+    return GetHttpWWWRoot() + prnr + QStringLiteral("/docs/") + published;
 }
 
 } // namespace tavo

@@ -151,6 +151,11 @@ void SetDriveFolderForRun(QChar letter, const QString& folder)
         runMappings().insert(letter.toUpper(), withoutTrailingSlash(expandHome(folder)));
 }
 
+void ClearDriveFoldersForRun()
+{
+    runMappings().clear();
+}
+
 bool SaveDriveFolder(QChar letter, const QString& folder, QString* error)
 {
     const QString map = DriveMapFile();

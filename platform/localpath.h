@@ -50,6 +50,7 @@ bool SaveDriveFolder(QChar letter, const QString& folder, QString* error = nullp
 // this one starts and is never written to the drive map file. An empty
 // folder removes the run's mapping again.
 void SetDriveFolderForRun(QChar letter, const QString& folder);
+void ClearDriveFoldersForRun();
 
 // The drive map file: <user config>/Velkaro/drives.ini.
 QString DriveMapFile();

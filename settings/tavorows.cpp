@@ -1,5 +1,7 @@
 #include "settings/tavorows.h"
 
+#include "settings/pathgetters.h"
+
 #include "foundation/files.h"
 #include "foundation/guid.h"
 #include "foundation/html.h"
@@ -49,12 +51,6 @@ QString replaceFileNamePlaceholders(QString text, const QString& Afilename, bool
 QString ColumnPlaceholder(const QString& AColumn)
 {
     return QLatin1Char('#') + AColumn.toUpper() + QLatin1Char('#');
-}
-
-QString WebRootWithSlash()
-{
-    const QString root = Globals().ThisSystem.HttpWWWroot;
-    return root.endsWith(u'/') ? root : root + u'/';
 }
 
 QString FileNamePart(const QString& AFilename)
@@ -174,7 +170,7 @@ QString TTavoProject::AsVTnewsItemTitle() const
 
 QString TTavoProject::AsVTnewsItemLink() const
 {
-    return WebRootWithSlash() + prnr;
+    return GetHttpWWWRoot() + prnr;
 }
 
 QString TTavoProject::AsVTnewsItemDescriptionBS() const
@@ -184,7 +180,7 @@ QString TTavoProject::AsVTnewsItemDescriptionBS() const
                        "<a href=\"#ITEMLINK#\"><p>#ITEMTITLE#</p>"
                        "<img src=\"#GETHTTPWWW#projectlogos/#PRNR#.jpg\" alt=\"#ITEMTITLE#\"></a>"
                        "<p>#PRNRTOEL#</p></div></div>");
-    text.replace(QLatin1String("#GETHTTPWWW#"), HtmlEscape(WebRootWithSlash()));
+    text.replace(QLatin1String("#GETHTTPWWW#"), HtmlEscape(GetHttpWWWRoot()));
     text.replace(QLatin1String("#PRNR#"), HtmlEscape(prnr));
     text.replace(QLatin1String("#PRDESCR#"), HtmlEscape(PrDescr));
     text.replace(QLatin1String("#PRNRTOEL#"), HtmlEscape(PrToel));

@@ -21,10 +21,6 @@ class Dataset;
 // "#" + the column name in upper case + "#".
 QString ColumnPlaceholder(const QString& AColumn);
 
-// The web root of the office with a trailing "/" (HttpWWWroot of the system
-// settings).
-QString WebRootWithSlash();
-
 class TTavoProject
 {
 public:

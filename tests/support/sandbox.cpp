@@ -1,5 +1,7 @@
 #include "support/sandbox.h"
 
+#include "platform/localpath.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,6 +27,8 @@ Sandbox::Sandbox()
             QStringList{"TAVODRIVE", "HOMEDRIVE", "HOMEPATH", "TEMP", "TMP"}.contains(upper))
             qunsetenv(name.toLocal8Bit().constData());
     }
+    // Nor may a drive a previous test in this process put behind a letter.
+    tavo::ClearDriveFoldersForRun();
     qputenv("TAVO_DRIVE_K", tavodrive().toLocal8Bit());
     qputenv("TAVO_UNC_ROOT", (root() + "/unc").toLocal8Bit());
     qputenv("APPDATA", appData().toLocal8Bit());
