@@ -61,6 +61,13 @@ inline void ConnectPortalServices(PortalServices& portal, TStreamQuery& query, T
 {
     query.hooks.FormDBHtmlSetListboxToTab = [&portal] { portal.FormDBHtmlSetListboxToTab(); };
     streams.hooks.DBFilterSetToTheme = [&portal](const QString& theme) { portal.DBFilterSetToTheme(theme); };
+    streams.hooks.InsertSelectionIntoCollection = [&portal] {
+        portal.ActionVTnewsInsertDBGridSelectedExecute();
+    };
+    streams.hooks.CollectionSearchAndReplace = [&portal](const QString& search, const QString& replace) {
+        portal.VTSearchAndReplace(PortalTree::Collection, search, replace);
+    };
+    streams.hooks.WebIndexFileName = [&portal] { return portal.WebIndexFileName(); };
 }
 
 } // namespace tavo

@@ -117,6 +117,53 @@ QString TStreams::GetCurrentStream() const
     return tavo::GetCurrentStream(Tabname());
 }
 
+QString TStreams::FootTabname() const
+{
+    return m_services.ActivePageCaption();
+}
+
+bool TStreams::TabIsBrowser() const
+{
+    return m_services.BrowserIsVisible();
+}
+
+void TStreams::ToolBarProjectRelayout()
+{
+    m_services.ToolBarProjectRelayout();
+}
+
+bool TStreams::ActionActionNew()
+{
+    Dataset& query = m_query.QueryTavo();
+    if (query.Active() && query.Insert())
+        return true;
+    m_services.Userinfo(query.Active() ? query.LastError() : QStringLiteral("Geen gegevens geopend"));
+    return false;
+}
+
+void TStreams::ActionVTInsertSelection()
+{
+    if (hooks.InsertSelectionIntoCollection)
+        hooks.InsertSelectionIntoCollection();
+}
+
+void TStreams::SearchAndReplace(const QString& ASearch, const QString& AReplace)
+{
+    if (hooks.CollectionSearchAndReplace)
+        hooks.CollectionSearchAndReplace(ASearch, AReplace);
+}
+
+void TStreams::TBtnFolderUpClick()
+{
+    m_services.ShellFolderUp();
+}
+
+void TStreams::ActionToolBarVTnavMouseMove()
+{
+    m_services.Userinfo(QStringLiteral("Collectie:") +
+                        (hooks.WebIndexFileName ? hooks.WebIndexFileName() : QString()));
+}
+
 bool TStreams::IsOnlyThisPrnr() const
 {
     return m_query.OnlyThisPrnr();

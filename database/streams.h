@@ -112,6 +112,10 @@ struct TStreamActionHooks
     std::function<QString()> HttpWWWRoot;
     // The project's publication folder; unset: GetrootPubl.
     std::function<QString()> GetrootPubl;
+    // The portal's link trees (see portalservices.h).
+    std::function<void()> InsertSelectionIntoCollection;
+    std::function<void(const QString& search, const QString& replace)> CollectionSearchAndReplace;
+    std::function<QString()> WebIndexFileName;
 };
 
 // The stream actions of the project toolbar and the switching by name.
@@ -126,6 +130,10 @@ public:
     QString Tabname() const;
     // The storage stream of the current tab (and Current.stream).
     QString GetCurrentStream() const;
+    // The caption of the active page of the main page control.
+    QString FootTabname() const;
+    // Whether the browser page is the active page.
+    bool TabIsBrowser() const;
 
     // The action "OnlyThisPrnr" (design: checked).
     bool IsOnlyThisPrnr() const;
@@ -137,6 +145,8 @@ public:
     void DoTabAndSetFilterTheme(const QString& Atab, const QString& Atheme);
 
     void ToolBarProjectreset();
+    // The action "Toolbarupdate".
+    void ToolBarProjectRelayout();
     // Re-fetches the current stream.
     void TabControl1Change();
 
@@ -160,6 +170,17 @@ public:
     void ActionOnlyThisPrnr();
     // "Zoek Document": the files of the current record.
     void ActionSearchDoc();
+    // "Nieuwe Actie": a new row in the grid's dataset; false (with the
+    // reason in the status line) when the dataset refuses it.
+    bool ActionActionNew();
+    // "Invoegen selectie": the grid selection into the collection.
+    void ActionVTInsertSelection();
+    // "Zoek en vervang": in the collection tree.
+    void SearchAndReplace(const QString& ASearch, const QString& AReplace);
+    // "Directory up" (TBtnFolderUp).
+    void TBtnFolderUpClick();
+    // The mouse over the web-index toolbar (ActionToolBarVTnav).
+    void ActionToolBarVTnavMouseMove();
 
     // The action names that ToolBarProjectreset unchecks.
     static QStringList StreamActionNames();

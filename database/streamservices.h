@@ -42,6 +42,8 @@ public:
 
     // ---- panels of the main window ----
     virtual void ShowGridPage() = 0;                        // the grid tab of the main page control
+    virtual QString ActivePageCaption() const = 0;          // of the main page control
+    virtual void ToolBarProjectRelayout() = 0;              // the project toolbar laid out again
     virtual void PageControlMainSet() = 0;                  // lays out the main page control for the stream
     virtual void SetLocationsGridVisible(bool visible) = 0; // DBGridLocations
     virtual void SetRecordAreaEnabled(bool enabled) = 0;    // PanelDBright
@@ -88,6 +90,8 @@ public:
     virtual void LeftTabSet(int index) = 0;
     virtual QString ProjectFolderFromDirsList(const QString& name) = 0;
     virtual void SetShellFolder(const QString& folder) = 0;
+    // The shell folder box one folder up.
+    virtual void ShellFolderUp() = 0;
     virtual void ListViewPicturesShow(const QString& folder) = 0;
     virtual void ActionImageBrowseExecute() = 0;
 };

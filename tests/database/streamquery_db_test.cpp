@@ -5,6 +5,7 @@
 #include "database/streams.h"
 #include "foundation/pathtemplates.h"
 #include "platform/dataset.h"
+#include "platform/hooks.h"
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
 #include "settings/globals.h"
@@ -15,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
@@ -279,6 +281,58 @@ TEST_F(StreamQueryDb, ContactsOfTheProjectAndTheOwnersColleagues)
     EXPECT_TRUE(page->ColumnReadOnly(0));
     for (int c = 1; c < page->ColumnCount(); ++c)
         EXPECT_FALSE(page->ColumnReadOnly(c)) << c;
+}
+
+TEST_F(StreamQueryDb, ClosingStepsRunWhenAStepRaisesAndTheErrorGoesOn)
+{
+    streamQuery->hooks.RecordPanelHideEditors = [] { throw std::runtime_error("paneel"); };
+    EXPECT_THROW(streamQuery->research("Ingekomen"), std::runtime_error);
+    ASSERT_FALSE(services.waitEnds.isEmpty());
+    EXPECT_TRUE(services.waitEnds.last().startsWith("3 records Ingekomen gelezen: "));
+    EXPECT_EQ(Research().lasttabstr, "Ingekomen");
+    EXPECT_FALSE(query->ControlsDisabled());
+}
+
+TEST_F(StreamQueryDb, ExpertModeKeepsDocIdAndOffersTheExpertMenu)
+{
+    TavoHooks expert;
+    expert.expertMode = [] { return true; };
+    InstallHooks(expert);
+    streamQuery->research("Ingekomen");
+    EXPECT_TRUE(page->ColumnVisible(query->FieldByName("docid")->Index()));
+    FreeSqlState().FreeSqlText = "select nummer, betr from w_nrs";
+    streamQuery->research("Database");
+    FreeSqlState().FreeSqlText.clear();
+    EXPECT_EQ(page->PopupMenu(), GridPopupMenu::AnySqlExpert);
+    EXPECT_TRUE(page->GridEditing());
+    EXPECT_EQ(column("nummer").size(), 3);
+    ResetHooks();
+}
+
+TEST_F(StreamQueryDb, FolderBoxListsTheProjectsIncomingSubfolders)
+{
+    QDir(sandbox.tavodrive()).mkpath("Ingekomen/1010 Nieuwbouw school/Bestek");
+    QDir(sandbox.tavodrive()).mkpath("Ingekomen/1010 Nieuwbouw school/Gemeente");
+    ASSERT_TRUE(Globals().MyClouds.Mycloud[0].FromString(kCloudDefaultRow));
+    Globals().MyClouds.CurrentCloudIndex = 0;
+    streamQuery->research("Ingekomen");
+    EXPECT_EQ(services.folderBox, QStringList({"", "Bestek", "Gemeente"}));
+    streamQuery->research("Declaraties");
+    EXPECT_TRUE(services.folderBox.isEmpty());
+}
+
+TEST_F(StreamQueryDb, NewActionInsertsARowIntoTheActionsStream)
+{
+    TStreams streams(services, *streamQuery, *page);
+    streams.ActionTaak();
+    ASSERT_TRUE(query->Active());
+    EXPECT_EQ(page->VisibleNavigatorButtons(), nbAll);
+    EXPECT_TRUE(streams.ActionActionNew());
+    EXPECT_EQ(query->State(), DatasetState::Insert);
+    query->Cancel();
+    query->Close();
+    EXPECT_FALSE(streams.ActionActionNew());
+    EXPECT_EQ(services.status, "Geen gegevens geopend");
 }
 
 TEST_F(StreamQueryDb, ScreenshotOfTheIncomingStream)

@@ -21,6 +21,8 @@ public:
     QString label;
     QString prnr = QStringLiteral("1010"); // the user's last project, set by the fixture
     QStringList fileSearches;
+    int relayouts = 0;
+    int foldersUp = 0;
     QString memoSql;
     QMap<QString, bool> checkedActions;
     QString title;
@@ -81,6 +83,9 @@ public:
         browserShown = false;
     }
     void PageControlMainSet() override {}
+    QString ActivePageCaption() const override { return browserShown ? "Browser" : "Database"; }
+    void ToolBarProjectRelayout() override { ++relayouts; }
+    void ShellFolderUp() override { ++foldersUp; }
     void SetLocationsGridVisible(bool visible) override { locationsGrid = visible; }
     void SetRecordAreaEnabled(bool enabled) override { recordAreaEnabled = enabled; }
     void SetDropPanelVisible(bool visible) override { dropPanel = visible; }

@@ -199,9 +199,13 @@ public:
     bool CheckVTnewsSavedAct() override { return true; }
     bool CheckVTnavSavedAct() override { return true; }
     void ActionVTnewsInsertDBGridSelectedExecute() override {}
-    void VTSearchAndReplace(PortalTree, const QString&, const QString&) override {}
+    void VTSearchAndReplace(PortalTree tree, const QString& search, const QString& replace) override
+    {
+        calls << QString("replace:%1:%2:%3")
+                     .arg(tree == PortalTree::Collection ? "news" : "nav", search, replace);
+    }
     QString CollectionFileName() const override { return {}; }
-    QString WebIndexFileName() const override { return {}; }
+    QString WebIndexFileName() const override { return "webindex.dat"; }
     void DBFilterSetToTheme(const QString& theme) override { calls << "filter:" + theme; }
     void FormDBHtmlSetListboxToTab() override { calls << "listing"; }
     QString BreadcrumbHtml(const QStringList&) override { return {}; }
@@ -215,6 +219,13 @@ TEST_F(StreamsTest, PortalServicesFollowEveryFetchAndFilterOnThemes)
     services.label = "Ingekomen";
     streams.DoTabAndSetFilterTheme("Acties", "bouw");
     EXPECT_EQ(portal.calls, QStringList({"listing", "filter:bouw"}));
+    streams.SearchAndReplace("oud", "nieuw");
+    EXPECT_EQ(portal.calls.last(), "replace:news:oud:nieuw");
+    streams.ActionToolBarVTnavMouseMove();
+    EXPECT_EQ(services.status, "Collectie:webindex.dat");
+    streams.TBtnFolderUpClick();
+    EXPECT_EQ(services.foldersUp, 1);
+    EXPECT_EQ(streams.FootTabname(), "Database");
 }
 
 TEST_F(StreamsTest, DoTabAndSetFilterTheme)
