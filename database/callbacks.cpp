@@ -1,0 +1,399 @@
+#include "database/callbacks.h"
+
+#include "database/datamoduletavo.h"
+#include "database/postingrules.h"
+#include "database/projectservices.h"
+#include "database/streamgrid.h"
+#include "database/streams.h"
+#include "database/streamservices.h"
+#include "database/streamtests.h"
+#include "foundation/dates.h"
+#include "foundation/pathtemplates.h"
+#include "foundation/strings.h"
+#include "platform/dataset.h"
+#include "platform/hooks.h"
+#include "platform/userinteraction.h"
+#include "settings/globals.h"
+
+#include <QDateTime>
+#include <QTime>
+
+namespace tavo {
+
+namespace {
+
+inline constexpr const char* kReconnectBoxUser =
+    "De databaseverbinding is vervallen.\r\nKies OK om te herstellen en\r\nKies opnieuw je project om de "
+    "database te actualiseren";
+
+bool editing(const Dataset& d)
+{
+    return d.State() == DatasetState::Edit || d.State() == DatasetState::Insert;
+}
+
+} // namespace
+
+TDatasetCallbacks::TDatasetCallbacks(TDatamoduleTavo& datamodule, StreamServices& services,
+                                     ProjectServices& project, StreamGrid& grid)
+    : m_dm(datamodule), m_services(services), m_project(project), m_grid(grid)
+{
+}
+
+QString TDatasetCallbacks::stream() const
+{
+    return m_services.StreamLabel();
+}
+
+void TDatasetCallbacks::AssignCallBacks()
+{
+    m_dm.FMainformLoginfoCallback = [this](const QString& t) { MainformLoginfoCallback(t); };
+    m_dm.FQueryLeftAfterOpenCallback = [this](Dataset& d) { QueryLeftAfterOpenCallback(d); };
+    m_dm.FQueryLeftFilterRecordCallBack = [this](Dataset& d, bool& a) { QueryLeftFilterRecordCallBack(d, a); };
+    m_dm.FTableLocAfterScrollCallBack = [this](Dataset& d) { TableLocAfterScrollCallBack(d); };
+    m_dm.FQueryTavoBeforeOpenCallback = [this](Dataset& d) { QueryTavoBeforeOpenCallback(d); };
+    m_dm.FQueryTavoAfterOpenCallback = [this](Dataset& d) { QueryTavoAfterOpenCallback(d); };
+    m_dm.FQueryTavobeforeEditCallBack = [this](Dataset& d) { QueryTavoBeforeEditCallback(d); };
+    m_dm.FQueryTavoBeforeInsertCallback = [this](Dataset& d) { QueryTavoBeforeInsertCallback(d); };
+    m_dm.FQueryTavoAfterInsertCallback = [this](Dataset& d) { QueryTavoAfterInsertCallback(d); };
+    m_dm.FQueryTavobeforeDeleteCallBack = [this](Dataset& d) { QueryTavoBeforeDeleteCallback(d); };
+    m_dm.FQueryTavoBeforePostCallBack = [this](Dataset& d) { QueryTavoBeforePostCallback(d); };
+    m_dm.FQueryTavoBeforeScrollCallBack = [this](Dataset& d) { QueryTavoBeforeScrollCallback(d); };
+    m_dm.FQueryTavoAfterScrollCallback = [this](Dataset& d) { QueryTavoAfterScrollCallback(d); };
+    m_dm.FQueryTavoAfterPostCallback = [this](Dataset& d) { QueryTavoAfterPostCallback(d); };
+    m_dm.FQueryTavoAfterCancelCallback = [this](Dataset& d) { QueryTavoAfterCancelCallback(d); };
+    m_dm.FQueryTavoFilterRecordCallBack = [this](Dataset& d, bool& a) { QueryTavoFilterRecordCallBack(d, a); };
+}
+
+// ---- small handlers ---------------------------------------------------------
+
+void TDatasetCallbacks::MainformLoginfoCallback(const QString& text)
+{
+    m_project.MemoLogLine(QDateTime::currentDateTime().toString(QStringLiteral("dd-MM-yyyy HH:mm:ss")) +
+                          QLatin1Char(':') + text);
+}
+
+void TDatasetCallbacks::QueryLeftAfterOpenCallback(Dataset& dataset)
+{
+    // The contact grid's captions are the window's; the contacts are
+    // filtered ignoring case.
+    dataset.SetFilterOptions(dataset.GetFilterOptions() | foCaseInsensitive);
+    if (ContactGridAfterOpen)
+        ContactGridAfterOpen(dataset);
+}
+
+void TDatasetCallbacks::QueryLeftFilterRecordCallBack(Dataset&, bool& accept)
+{
+    accept = true;
+}
+
+void TDatasetCallbacks::TableLocAfterScrollCallBack(Dataset&) {}
+
+void TDatasetCallbacks::QueryTavoBeforeScrollCallback(Dataset&) {}
+
+void TDatasetCallbacks::QueryTavoFilterRecordCallBack(Dataset&, bool& accept)
+{
+    accept = true;
+}
+
+void TDatasetCallbacks::recordPanelFollow()
+{
+    if (RecordPanel.StringGridDBCheckState)
+        RecordPanel.StringGridDBCheckState();
+}
+
+void TDatasetCallbacks::gridColumnsWritable()
+{
+    for (int c = 0; c < m_grid.ColumnCount(); ++c)
+        m_grid.SetColumnReadOnly(c, false);
+}
+
+// ---- open -----------------------------------------------------------------
+
+void TDatasetCallbacks::QueryTavoBeforeOpenCallback(Dataset& dataset)
+{
+    QueryFilterFields.clear();
+    m_project.ClearGridSortMark();
+    dataset.SetIndexFieldNames(QString());
+    if (ClearTextSearchFilterList)
+        ClearTextSearchFilterList();
+    m_project.SetFilterActionChecked(dataset.Filtered());
+    m_project.BindMemo(QString(), false);
+    dataset.SetFiltered(false);
+}
+
+void TDatasetCallbacks::QueryTavoAfterOpenCallback(Dataset& dataset)
+{
+    dataset.SetFiltered(false);
+    // The first field is never the memo: a stream that starts with a memo
+    // shows no memo panel.
+    QString memoField;
+    for (int i = dataset.FieldCount() - 1; i >= 1; --i)
+        if (dataset.Fields(i)->FieldName().compare(QLatin1String("memo"), Qt::CaseInsensitive) == 0) {
+            memoField = dataset.Fields(i)->FieldName();
+            break;
+        }
+    m_project.BindMemo(memoField, !memoField.isEmpty());
+
+    const int count = dataset.RecordCount();
+    m_services.Userinfo(QString::number(count) + QStringLiteral(" items"));
+    if (ExpertMode()) {
+        LogLine(QTime::currentTime().toString(QStringLiteral("HH:mm:ss,zzz")) +
+                QStringLiteral(": Start TavoAfterOpen (") + stream() + QStringLiteral(") :") + StopwatchSecs() +
+                QStringLiteral(" (") + QString::number(count) + QStringLiteral(" items)"));
+        m_services.Userinfo(QStringLiteral("SQL QueryTavoAfterOpen:") + dataset.SQL());
+        m_project.SetMemo1(dataset.SQL().split(QLatin1Char('\n')));
+    }
+}
+
+void TDatasetCallbacks::QueryTavoInit()
+{
+    Dataset* dataset = m_grid.GridDataset();
+    OptionsIndex = -1;
+    if (!dataset)
+        return;
+    QString letters;
+    for (int i = 0; i < dataset->FieldCount(); ++i) {
+        letters += QChar(u'A' + i);
+        if (dataset->Fields(i)->FieldName().compare(QLatin1String("OPTIONS"), Qt::CaseInsensitive) == 0) {
+            OptionsIndex = i;
+            break;
+        }
+    }
+    m_project.Memo1Add(letters);
+    if (OptionsIndex >= 0)
+        LogLine(QStringLiteral("OptionsIndex=") + QString::number(OptionsIndex) + QLatin1Char('(') +
+                QString::number(dataset->FieldCount() - 1) + QLatin1Char(')'));
+}
+
+// ---- scroll, edit, insert ------------------------------------------------------
+
+void TDatasetCallbacks::QueryTavoAfterScrollCallback(Dataset& dataset)
+{
+    if (dataset.ControlsDisabled())
+        return;
+    if (FDBGrid1KeyDown && !m_project.AltOrCtrlDown())
+        return;
+    Dataset* shown = m_grid.GridDataset();
+    SavedRecNoTavo = shown && shown->Active() ? shown->RecNo() : -1;
+    m_services.ShowRecordFiles(false);
+    if (m_project.NavigatorEnabled() && m_project.ShowRecordChecked() && RecordPanel.Showrecord)
+        RecordPanel.Showrecord();
+}
+
+void TDatasetCallbacks::QueryTavoBeforeEditCallback(Dataset&)
+{
+    try {
+        recordPanelFollow();
+    } catch (const std::exception&) {
+        // The panel's trouble never stops an edit.
+    }
+}
+
+void TDatasetCallbacks::QueryTavoBeforeInsertCallback(Dataset& dataset)
+{
+    if (!TabIsActions(stream()))
+        return;
+    RememberedBetr.clear();
+    RememberedS.clear();
+    if (dataset.IsEmpty())
+        return;
+    if (const Field* f = dataset.FindField(QStringLiteral("betr")))
+        RememberedBetr = f->AsString();
+    if (const Field* f = dataset.FindField(QStringLiteral("s")))
+        RememberedS = f->AsString();
+}
+
+void TDatasetCallbacks::QueryTavoAfterInsertCallback(Dataset& dataset)
+{
+    recordPanelFollow();
+    gridColumnsWritable();
+    m_project.ClearGridSelection();
+    const QString initials = Globals().ThisUser.MyInitials;
+    if (TabIsActions(stream()))
+        NewActionRowDefaults(dataset, FirstWord(m_project.LabelZoek()), initials, RememberedS, RememberedBetr);
+    else if (TabIsDocuments(stream()))
+        NewDocumentRowDefaults(dataset, DropTargetText, initials);
+}
+
+// ---- post, cancel ---------------------------------------------------------------
+
+void TDatasetCallbacks::QueryTavoBeforePostCallback(Dataset& dataset)
+{
+    if (dataset.ControlsDisabled())
+        return;
+    const bool gridFocus = m_project.GridHasFocus();
+    if (gridFocus && RecordPanel.Showrecord)
+        RecordPanel.Showrecord();
+    if (!StringGridDialoogMode && !gridFocus && !m_project.GridEditorOpen() && RecordPanel.Cells) {
+        LogLine(QStringLiteral("QueryTavoBeforePostCallback not FOCUS"));
+        const QStringList labels = RecordPanel.Labels ? RecordPanel.Labels() : QStringList();
+        const int firstRow = TabIsAdres(stream()) ? 1 : 0;
+        const QString failed =
+            CopyRecordPanelToRow(dataset, RecordPanel.Cells(), labels, Globals().Str_EditableOptions_DBGrid,
+                                 firstRow, [](const QString& line) { LogLine(line); });
+        if (!failed.isEmpty())
+            m_services.Userinfo(QStringLiteral("Ongeldige waarde voor ") + failed);
+    }
+    // The registers' own rules hold whichever way the row was edited.
+    if (TabIsDocuments(stream()) && !ApplyDocumentPostRules(dataset)) {
+        m_postRefusedByRules = true;
+        m_services.Userinfo(QString::fromLatin1(kNummerNotANumber));
+        Dataset::Abort();
+    }
+}
+
+void TDatasetCallbacks::QueryTavoAfterPostCallback(Dataset& dataset)
+{
+    recordPanelFollow();
+    if (RecordPanel.Showrecord)
+        RecordPanel.Showrecord();
+    gridColumnsWritable();
+    if (dataset.RecordCount() < 3)
+        m_grid.AutoSize();
+}
+
+void TDatasetCallbacks::QueryTavoAfterCancelCallback(Dataset&)
+{
+    recordPanelFollow();
+    if (RecordPanel.Showrecord)
+        RecordPanel.Showrecord();
+}
+
+bool TDatasetCallbacks::PostQueryTavo()
+{
+    Dataset& query = m_dm.QueryTavo;
+    if (!editing(query))
+        return true;
+    m_postRefusedByRules = false;
+    if (query.Post())
+        return true;
+    if (!m_postRefusedByRules)
+        MessageDlg(QStringLiteral("Record niet opgeslagen:\r\n") + query.LastError(), MsgDlgType::mtError, mbOK);
+    return false;
+}
+
+// ---- delete ------------------------------------------------------------------
+
+void TDatasetCallbacks::QueryTavoBeforeDeleteCallback(Dataset&)
+{
+    const QString tab = stream();
+    if (!TabIsDocuments(tab) && !TabIsDrawings(tab))
+        return;
+    // A register row never goes while files of it remain; files the window
+    // cannot find are not files that are gone.
+    int found = m_project.ActionSearchDoc();
+    if (found < 0) {
+        m_services.Userinfo(QString::fromLatin1(kFilesUnknownNoDelete));
+        Dataset::Abort();
+    }
+    if (found > 0) {
+        m_project.ListViewOpenSelectAll();
+        m_project.ListviewOpenDeleteSelected(true);
+    }
+    m_services.Userinfo(QStringLiteral("reading index..."));
+    m_project.TreeviewFilesReread(false);
+    found = m_project.ActionSearchDoc();
+    if (found < 0) {
+        m_services.Userinfo(QString::fromLatin1(kFilesUnknownNoDelete));
+        Dataset::Abort();
+    }
+    if (found == 0) {
+        m_services.Userinfo(QStringLiteral("0") + QStringLiteral(" bestand(en) en record verwijderd."));
+        return;
+    }
+    m_services.Userinfo(QString::fromLatin1(kFilesNotDeleted) + QString::number(found));
+    Dataset::Abort();
+}
+
+// ---- suspend and resume ------------------------------------------------------------
+
+void TDatasetCallbacks::DatabaseBeforeClose()
+{
+    const TTavoUser& user = Globals().ThisUser;
+    if (!user.UserIniFilename.isEmpty())
+        user.IniWriteSession(user.UserIniFilename);
+    Dataset* grid = m_grid.GridDataset();
+    if (!grid)
+        grid = &m_dm.QueryTavo;
+    if (grid == &m_dm.QueryTavo)
+        PostQueryTavo();
+    else if (editing(*grid))
+        grid->Post();
+    // The rows to return to, as they are now (the after-scroll handler may
+    // have skipped the last moves while a key was held).
+    if (grid->Active())
+        SavedRecNoTavo = grid->RecNo();
+    if (m_dm.QueryLeft.Active())
+        SavedRecNoLeft = m_dm.QueryLeft.RecNo();
+    grid->Close();
+    m_dm.QueryLeft.Close();
+}
+
+void TDatasetCallbacks::DatabaseOpen()
+{
+    Dataset* grid = m_grid.GridDataset();
+    if (!grid)
+        grid = &m_dm.QueryTavo;
+    for (;;) {
+        QString error;
+        bool ok = true;
+        if (!m_dm.Connected()) {
+            if (DatabaseGlobals().DatabaseEverConnected) {
+                m_services.Userinfo(QStringLiteral("Waiting for connection..."));
+                m_dm.Waitforconnection();
+            } else {
+                m_dm.Reconnect();
+            }
+        }
+        if (!grid->SQL().isEmpty() && !grid->Open()) {
+            ok = false;
+            error = grid->LastError();
+        }
+        if (ok) {
+            if (SavedRecNoTavo >= 0 && grid->Active())
+                grid->SetRecNo(SavedRecNoTavo);
+            LogLine(QStringLiteral("DBGrid1OK,%1").arg(SavedRecNoTavo));
+            if (!m_dm.QueryLeft.SQL().isEmpty() && !m_dm.QueryLeft.Open()) {
+                ok = false;
+                error = m_dm.QueryLeft.LastError();
+            }
+        }
+        if (ok) {
+            if (SavedRecNoLeft >= 0 && m_dm.QueryLeft.Active())
+                m_dm.QueryLeft.SetRecNo(SavedRecNoLeft);
+            LogLine(QStringLiteral("DBGridcontactsOK,%1").arg(SavedRecNoLeft));
+            return;
+        }
+        const QString user = UserName ? UserName() : GetWindowsUserName();
+        const bool maintainer =
+            !MaintainerAccount.isEmpty() && user.toLower() == MaintainerAccount.toLower();
+        const QString text = maintainer ? QStringLiteral("Databaseverbinding verlopen\r\n") + error +
+                                              QStringLiteral("\r\n") + QStringLiteral("Herstellen ?")
+                                        : QString::fromLatin1(kReconnectBoxUser);
+        if (MessageDlg(text, MsgDlgType::mtInformation, mbOK) == mrOk)
+            return;
+    }
+}
+
+void TDatasetCallbacks::PowerBroadcast(int event)
+{
+    switch (event) {
+    case PBT_APMSUSPEND:
+    case PBT_APMSTANDBY:
+        DatabaseBeforeClose();
+        m_services.Userinfo(QStringLiteral("Reconnecting Database ..."));
+        break;
+    case PBT_APMRESUMESUSPEND:
+        m_project.BusyCursorOn();
+        m_services.Userinfo(QStringLiteral("Reconnecting Database..."));
+        DatabaseOpen();
+        m_project.ActivateMainWindow();
+        m_project.BusyCursorOff();
+        m_project.SetWindowCaption(QString::fromLatin1(kReconnectedAfterSuspend));
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace tavo

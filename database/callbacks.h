@@ -1,0 +1,136 @@
+#pragma once
+
+// The main window's handlers of the database module's dataset events: the
+// memo panel, the record panel and the file list follow the main query
+// QueryTavo; the rules that decide whether a row is posted or deleted; the
+// defaults of new rows; closing and reopening the datasets around a system
+// suspend.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace tavo {
+
+class Dataset;
+class ProjectServices;
+class StreamGrid;
+class StreamServices;
+class TDatamoduleTavo;
+
+// The power events of the system, numbered as the desktop's power
+// broadcasts number them.
+enum PowerBroadcastEvent : int {
+    PBT_APMSUSPEND = 4,
+    PBT_APMSTANDBY = 5,
+    PBT_APMRESUMESUSPEND = 7,
+};
+
+// The record panel StringGridDB (one row per field of the main query). An
+// empty member is a panel that is not there: the handlers go on without it.
+struct TRecordPanelHooks
+{
+    // The panel follows the dataset's state (browse, edit).
+    std::function<void()> StringGridDBCheckState;
+    // The current record shown in the panel.
+    std::function<void()> Showrecord;
+    // The texts of the panel's value column and of its label column, one per row.
+    std::function<QStringList()> Cells;
+    std::function<QStringList()> Labels;
+};
+
+// Texts of the handlers.
+inline constexpr const char* kReconnectedAfterSuspend = "Database reconnected after suspend...";
+inline constexpr const char* kFilesNotDeleted = "Aantal niet gewiste bestanden:";
+inline constexpr const char* kFilesUnknownNoDelete =
+    "Bestanden van dit record zijn niet bekend; record niet verwijderd.";
+inline constexpr const char* kNummerNotANumber = "Documentnummer is geen getal; record niet opgeslagen.";
+
+class TDatasetCallbacks
+{
+public:
+    TDatasetCallbacks(TDatamoduleTavo& datamodule, StreamServices& services, ProjectServices& project,
+                      StreamGrid& grid);
+
+    TRecordPanelHooks RecordPanel;
+    // The filter check list of the text-search dialog cleared, when the dialog exists.
+    std::function<void()> ClearTextSearchFilterList;
+    // The contact grid's captions after the contact dataset opened.
+    std::function<void(Dataset&)> ContactGridAfterOpen;
+    // The maintainer's user name (a setting); compared in lower case with
+    // the user of the run, it gets the detailed reconnect message.
+    QString MaintainerAccount;
+    // The user of the run's name (default: the environment's user name).
+    std::function<QString()> UserName;
+
+    // ---- state of the window ----
+    // Position of the field "OPTIONS" in the current stream's dataset; -1: none.
+    int OptionsIndex = -1;
+    // Row numbers (RecNo) of QueryTavo and of the contact dataset as last seen.
+    int SavedRecNoTavo = -1;
+    int SavedRecNoLeft = -1;
+    // Subject and status of the current row when an insert began on "Acties".
+    QString RememberedBetr;
+    QString RememberedS;
+    // Emptied before every open of the main query.
+    QStringList QueryFilterFields;
+    // While true the record panel does not write into the row on posting.
+    bool StringGridDialoogMode = false;
+    // A key is held in the main grid.
+    bool FDBGrid1KeyDown = false;
+    // The row files were dropped on (tab-separated values); a new document
+    // row takes its values.
+    QString DropTargetText;
+
+    // Sets the database module's callbacks to the handlers below.
+    void AssignCallBacks();
+
+    // ---- the handlers ----
+    void MainformLoginfoCallback(const QString& text);
+    void QueryLeftAfterOpenCallback(Dataset& dataset);
+    void QueryLeftFilterRecordCallBack(Dataset& dataset, bool& accept);
+    void TableLocAfterScrollCallBack(Dataset& dataset);
+    void QueryTavoBeforeOpenCallback(Dataset& dataset);
+    void QueryTavoAfterOpenCallback(Dataset& dataset);
+    void QueryTavoBeforeEditCallback(Dataset& dataset);
+    void QueryTavoBeforeInsertCallback(Dataset& dataset);
+    void QueryTavoAfterInsertCallback(Dataset& dataset);
+    void QueryTavoBeforeDeleteCallback(Dataset& dataset);
+    void QueryTavoBeforePostCallback(Dataset& dataset);
+    void QueryTavoBeforeScrollCallback(Dataset& dataset);
+    void QueryTavoAfterScrollCallback(Dataset& dataset);
+    void QueryTavoAfterPostCallback(Dataset& dataset);
+    void QueryTavoAfterCancelCallback(Dataset& dataset);
+    void QueryTavoFilterRecordCallBack(Dataset& dataset, bool& accept);
+
+    // The options column of the main grid's dataset, after every fetch.
+    void QueryTavoInit();
+
+    // Posts the pending edit of the main query. A post the database refuses
+    // is reported (message box) and the row stays in edit; a post the rules
+    // refused stays silent. True when posted (or nothing was pending).
+    bool PostQueryTavo();
+
+    // Around a system suspend: the session saved, a pending edit posted,
+    // the datasets closed; and opened again on their saved rows.
+    void DatabaseBeforeClose();
+    void DatabaseOpen();
+
+    // The system's power events (PowerBroadcastEvent); others do nothing.
+    void PowerBroadcast(int event);
+
+private:
+    QString stream() const;
+    void recordPanelFollow();
+    void gridColumnsWritable();
+
+    TDatamoduleTavo& m_dm;
+    StreamServices& m_services;
+    ProjectServices& m_project;
+    StreamGrid& m_grid;
+    bool m_postRefusedByRules = false;
+};
+
+} // namespace tavo

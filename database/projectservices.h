@@ -1,0 +1,130 @@
+#pragma once
+
+// What the project selection and the handlers of the main query ask of the
+// main window beyond the stream services (database/streamservices.h), and
+// what they ask of the project web portal (the collection and web-index
+// trees). The main window implements both; tests plug in fakes. Every call
+// returns at once.
+
+#include <QString>
+#include <QStringList>
+
+namespace tavo {
+
+class Dataset;
+
+class ProjectServices
+{
+public:
+    virtual ~ProjectServices() = default;
+
+    // ---- the window ----
+    virtual void SetWindowCaption(const QString& caption) = 0;
+    virtual QString WindowCaption() const = 0;
+    // Brings the main window to the front and activates it.
+    virtual void ActivateMainWindow() = 0;
+    virtual void BusyCursorOn() = 0;
+    virtual void BusyCursorOff() = 0;
+    // PageControlMain: whether it is visible, focusing it (false when it
+    // cannot take the focus) and how many list rows fit in its height.
+    virtual bool PageControlMainVisible() const = 0;
+    virtual bool FocusPageControlMain() = 0;
+    virtual int PageControlMainListRows() const = 0;
+    // The search label LabelZoek (the selected project's box text).
+    virtual QString LabelZoek() const = 0;
+    virtual void SetLabelZoek(const QString& text) = 0;
+    // A line as it is in the log memo MemoLog of the expert page.
+    virtual void MemoLogLine(const QString& line) = 0;
+    // A line in the expert memo Memo1; SetMemo1 replaces its lines.
+    virtual void Memo1Add(const QString& line) = 0;
+    virtual void SetMemo1(const QStringList& lines) = 0;
+
+    // ---- storage locations ----
+    virtual void ThisUserSetCloud(int index) = 0;
+    virtual void CloudsSetEnabled() = 0;
+    virtual int IsDocCloud(const QString& fileName) const = 0;
+    // The server menu PopupMenuServer shown at the cloud button BtnCloud.
+    virtual void PopupServerMenu() = 0;
+    // The counts of open work in the status bar.
+    virtual void TimerMijnTimerDo() = 0;
+
+    // ---- the folder-source box CmbBoxFolderSource ----
+    virtual QString FolderSourceText() const = 0;
+    virtual bool FolderSourceIsFirstItem() const = 0;
+    virtual void CmbBoxFolderSourceChange() = 0;
+
+    // ---- the contacts panel ----
+    // CheckBoxContact ("Alleen zoeken in gekozen project").
+    virtual bool ContactOnlyThisProject() const = 0;
+    virtual void Editznaam1Change() = 0;
+    virtual void CheckBoxContactClick() = 0;
+
+    // ---- the main grid ----
+    virtual bool GridHasFocus() const = 0;
+    virtual bool GridEditorOpen() const = 0;
+    // A key is held in the grid / Alt or Ctrl is down now.
+    virtual bool AltOrCtrlDown() const = 0;
+    virtual void ClearGridSortMark() = 0;
+    virtual void ClearGridSelection() = 0;
+    // The navigator DBNavigator1 is enabled; the check box CheckBoxShowrecord
+    // ("Showrecords") is checked.
+    virtual bool NavigatorEnabled() const = 0;
+    virtual bool ShowRecordChecked() const = 0;
+    // The filter switch action follows the query's filtered state.
+    virtual void SetFilterActionChecked(bool checked) = 0;
+    // The memo editor DBMemo1 bound to the main grid's data source and a
+    // field ("" : none) and shown or hidden; PanelDBmemo follows it.
+    virtual void BindMemo(const QString& fieldName, bool visible) = 0;
+    virtual bool MemoVisible() const = 0;
+
+    // ---- the record's files and the file index ----
+    // The files of the current record (ActionSearchDoc: on a document stream
+    // in the file index, on the drawing stream in the publication folder)
+    // put into ListViewOpen. Returns how many were found, or -1 when the
+    // window cannot tell (no file index): then nobody may assume the record
+    // has no files.
+    virtual int ActionSearchDoc() = 0;
+    // The captions (full paths) of ListViewOpen; the selected one (-1: none).
+    virtual QStringList RecordFiles() const = 0;
+    virtual int RecordFileSelected() const = 0;
+    virtual void SelectRecordFile(int index) = 0;
+    virtual void ListViewOpenSelectAll() = 0;
+    // After the user confirms, the selected files of ListViewOpen go to the
+    // trash; files the user keeps stay in the list.
+    virtual void ListviewOpenDeleteSelected(bool confirm) = 0;
+    // Rebuilds the file index of the current project.
+    virtual void TreeviewFilesReread(bool all) = 0;
+};
+
+// The collection ("project.dat") and web-index ("menuacces.dat") trees of
+// the project web portal, as the project selection uses them.
+class PortalServices
+{
+public:
+    virtual ~PortalServices() = default;
+
+    // The file name of the open collection.
+    virtual QString CollectionFileName() const = 0;
+    // The collection tree has unsaved changes.
+    virtual bool CollectionChanged() const = 0;
+    // True when the tree is empty or unchanged, or the user answered the
+    // save question with Yes (saved) or No.
+    virtual bool CheckVTnewsSavedAct() = 0;
+    virtual bool CheckVTnavSavedAct() = 0;
+    // Empties the web-index tree VTnav.
+    virtual void VTnavClear() = 0;
+    // The collection open dialog prepared for the project.
+    virtual void VTnewsFileOpen2BeforeExecute() = 0;
+    // Loads "project.dat" / "menuacces.dat" from the project's text-stream folder.
+    virtual void VTnewsAutoload() = 0;
+    virtual void VTnavAutoload() = 0;
+    // Saves the web users of the locked web-index items.
+    virtual void VTHtpasswdSave() = 0;
+    // The overview pages of the user's, the current and all projects; false
+    // when the page is not there.
+    virtual bool VisualIndexProjectsThisUser() = 0;
+    virtual bool VisualIndexProjectsCurrent() = 0;
+    virtual bool VisualIndexProjectsAll() = 0;
+};
+
+} // namespace tavo
