@@ -1,5 +1,7 @@
 #include "database/datamoduletavo.h"
 
+#include "database/documentnumbers.h"
+
 #include "database/mainwindowservices.h"
 #include "foundation/datetime.h"
 #include "foundation/formatsettings.h"
@@ -688,6 +690,11 @@ void TDatamoduleTavo::SetAutoReconnectInterval(int milliseconds)
     m_monitor.stop();
     if (milliseconds > 0)
         m_monitor.start(milliseconds);
+}
+
+QString TDatamoduleTavo::LastDocumentNumberStr(const QString& ADatabasename, const QString& Atablename) const
+{
+    return tavo::LastDocumentNumberStr(MyConnection1.Database(), ADatabasename, Atablename);
 }
 
 } // namespace tavo

@@ -125,6 +125,10 @@ public:
     QString reconnectinfo() const;
     void MainFormLoginfo(const QString& Astr);
 
+    // The highest document number of a register of this connection; see
+    // tavo::LastDocumentNumberStr.
+    QString LastDocumentNumberStr(const QString& ADatabasename, const QString& Atablename) const;
+
     // The connection is open (it may still have been broken from the server side).
     bool Connected() const { return MyConnection1.Connected(); }
     // Asks the server whether the link still works; a broken link is
