@@ -17,9 +17,9 @@ class StreamServices;
 // naam1, naam2. The project number, the initials and the domain are bound
 // (`params`), with the "%" wildcards in the values.
 //
-// `ownerInitials` is the raw value ("" means none); `dialect` "MYSQL" builds
-// the pattern around `init` with concat(), every other with "||"-free
-// LCASE() forms, as the servers read them.
+// `ownerInitials` is the raw value ("" means none). The pattern around
+// `init` is built with concat() and lower() for "MYSQL" and "MARIADB", and
+// with "+" and lcase() for the other dialects.
 QString SqlProjectcontacten(const QString& Aprnr, const QString& ownerInitials, const QString& mailDomain,
                             const QString& dialect, QVariantMap* params);
 

@@ -407,6 +407,7 @@ void TStreamQuery::research(const QString& vraag)
         m_query.DisableControls();
         m_query.SetFiltered(false);
         m_query.SetFilter(QString());
+        m_services.UncheckFilterAction();
         for (const QString& action : TStreams::StreamActionNames())
             m_services.SetStreamActionChecked(action, false);
         m_services.TreeviewFilesReset();

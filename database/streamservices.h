@@ -36,6 +36,8 @@ public:
     // The text of the stream label (the current stream's name).
     virtual QString StreamLabel() const = 0;
     virtual void SetStreamLabel(const QString& text) = 0;
+    // Unchecks the grid filter switch action (a fetch starts unfiltered).
+    virtual void UncheckFilterAction() = 0;
     // Checks or unchecks one stream action of the project toolbar by its
     // name ("ActionIngekomen", ...).
     virtual void SetStreamActionChecked(const QString& actionName, bool checked) = 0;

@@ -134,6 +134,7 @@ TEST_F(StreamQueryDb, SavesTheSqlWithMarkersAndReportsTheFetch)
     EXPECT_EQ(Research().lasttabstr, "Ingekomen");
     EXPECT_EQ(Research().lastprnr, "1010");
     EXPECT_EQ(services.label, "Ingekomen");
+    EXPECT_FALSE(services.filterActionChecked);
     EXPECT_TRUE(services.dropPanel);
     EXPECT_TRUE(services.mailSelection);
     EXPECT_TRUE(services.recordFiles);

@@ -23,6 +23,7 @@ public:
     QStringList fileSearches;
     int relayouts = 0;
     int foldersUp = 0;
+    bool filterActionChecked = true;
     QString memoSql;
     QMap<QString, bool> checkedActions;
     QString title;
@@ -86,6 +87,7 @@ public:
     QString ActivePageCaption() const override { return browserShown ? "Browser" : "Database"; }
     void ToolBarProjectRelayout() override { ++relayouts; }
     void ShellFolderUp() override { ++foldersUp; }
+    void UncheckFilterAction() override { filterActionChecked = false; }
     void SetLocationsGridVisible(bool visible) override { locationsGrid = visible; }
     void SetRecordAreaEnabled(bool enabled) override { recordAreaEnabled = enabled; }
     void SetDropPanelVisible(bool visible) override { dropPanel = visible; }
