@@ -348,7 +348,7 @@ QString TStreamQuery::dialect() const
 
 void TStreamQuery::research(const QString& vraag)
 {
-    // 1. The connection.
+    // Without a connection: reconnect, unless there never was one.
     if (Connected && !Connected()) {
         const bool ever =
             DatabaseEverConnected ? DatabaseEverConnected() : DatabaseGlobals().DatabaseEverConnected;
@@ -359,7 +359,6 @@ void TStreamQuery::research(const QString& vraag)
         if (Reconnect)
             Reconnect();
     }
-    // 2.
     ++Globals().ResearchCount;
     m_services.SetLocationsGridVisible(false);
     m_services.SetRecordAreaEnabled(vraag != QLatin1String(kStreamCorrespondentie));
@@ -368,9 +367,14 @@ void TStreamQuery::research(const QString& vraag)
 
     const bool documents = TabIsDocuments(vraag);
     bool normalEnd = false;
+    bool controlsOff = false; // the fetch's own switch-off still pending
     {
-        // 16-17: the closing steps, also after an exception.
-        ClosingSteps closing([this, vraag] {
+        // The closing steps run also after an exception.
+        ClosingSteps closing([this, vraag, &controlsOff] {
+            if (controlsOff) {
+                m_query.EnableControls();
+                controlsOff = false;
+            }
             m_services.WaitEnd(QString());
             Research().reset(GetCurrentPrnr(), vraag);
             DBGridHideDocId();
@@ -378,8 +382,6 @@ void TStreamQuery::research(const QString& vraag)
             if (m_query.Active() && m_grid.GridVisible() && !m_query.IsEmpty()) {
                 if (hooks.RecordPanelHeight)
                     hooks.RecordPanelHeight();
-                while (m_query.ControlsDisabled())
-                    m_query.EnableControls();
                 m_grid.AutoSize();
                 m_services.PageControlMainSet();
             }
@@ -390,10 +392,8 @@ void TStreamQuery::research(const QString& vraag)
                                    .arg(m_services.TreeviewFilesCount()));
         });
 
-        // 3.
         m_services.SetStreamLabel(vraag);
         m_services.WaitBegin(QStringLiteral("ophalen %1...").arg(m_services.StreamLabel()));
-        // 4.
         LogLine(
             QStringLiteral("Start research NEEDED %1,%2:").arg(Research().lastprnr, Research().lasttabstr) +
             StopwatchSecs());
@@ -401,10 +401,10 @@ void TStreamQuery::research(const QString& vraag)
                              : QStringLiteral("NoExpertMode"));
         LogLine((ProgramLoggingOn() ? QStringLiteral("Logging is On:") : QStringLiteral("Logging is Off:")) +
                 StopwatchSecs());
-        // 5.
         if (m_query.Active())
             m_query.Close();
         m_query.DisableControls();
+        controlsOff = true;
         m_query.SetFiltered(false);
         m_query.SetFilter(QString());
         m_services.UncheckFilterAction();
@@ -414,7 +414,6 @@ void TStreamQuery::research(const QString& vraag)
         m_services.ListViewOpenReset();
         m_grid.SetAlternateRowColour(GridRgb(0xF3, 0xF3, 0xF3));
         m_services.SetMailSelectionEnabled(false);
-        // 6.
         if (documents) {
             m_services.SetDropPanelVisible(true);
             m_services.SetMailSelectionEnabled(true);
@@ -422,7 +421,6 @@ void TStreamQuery::research(const QString& vraag)
         } else {
             m_services.SetDropPanelVisible(false);
         }
-        // 7.
         if (vraag == QLatin1String(kStreamContacten)) {
             TContactStreamInput input;
             input.onlyThisPrnr = m_onlyThisPrnr;
@@ -435,16 +433,14 @@ void TStreamQuery::research(const QString& vraag)
         } else {
             buildAndOpen(vraag);
         }
-        // 8.
-        while (m_query.ControlsDisabled())
-            m_query.EnableControls();
+        m_query.EnableControls();
+        controlsOff = false;
         if (hooks.QueryTavoInit)
             hooks.QueryTavoInit();
         setPopupAndNavigator(vraag);
-        // 9.
         if (hooks.RecordPanelHideEditors)
             hooks.RecordPanelHideEditors();
-        // 10-14: boxes filled from fields of the stream.
+        // Boxes filled from fields of the stream.
         if (vraag == QLatin1String(kStreamProjecten)) {
             m_services.FillTextSearchBox(m_query, 4);
             m_services.SetLocationsGridVisible(true);
@@ -474,14 +470,12 @@ void TStreamQuery::research(const QString& vraag)
                 hooks.RecordPanelFillBox(QStringLiteral("ComboBoxDBThema"), m_query, 1);
             m_services.SetRecordFilesVisible(true);
         }
-        // 15.
         if (ExpertMode()) {
             LogLine(QStringLiteral("Research finished:") + StopwatchSecs());
             LogLine(QString());
         }
         normalEnd = true;
     }
-    // 18.
     if (normalEnd) {
         if (m_grid.GridVisible() && m_query.Active() && m_query.AfterScroll)
             m_query.AfterScroll(m_query);
@@ -493,16 +487,13 @@ void TStreamQuery::research(const QString& vraag)
 
 void TStreamQuery::buildAndOpen(const QString& vraag)
 {
-    // 1.
     m_last = TStreamSql();
     m_rowCount = 0;
     m_query.Close();
-    // 2.
     if (IsWebStream(vraag)) {
         openWebStream(vraag);
         return;
     }
-    // 3.
     m_services.ShowGridPage();
     m_grid.SetGridEditing(false);
     m_services.SetNewDocumentEnabled(false);
@@ -515,7 +506,7 @@ void TStreamQuery::buildAndOpen(const QString& vraag)
     if (table.clearTextSearch)
         m_services.SetTextSearchText(QString());
 
-    // 4-7.
+    // The condition, the SQL and its file.
     TStreamFilter filter;
     filter.stateLetters = m_grid.StateLetters();
     filter.stateShowOnly = m_grid.StateShowOnly();
@@ -541,9 +532,7 @@ void TStreamQuery::buildAndOpen(const QString& vraag)
         if (!WriteStreamSqlFile(m_last.sql, &error))
             m_services.Userinfo(QStringLiteral("Niet geschreven: %1 (%2)").arg(StreamSqlFilePath(), error));
     }
-    // 8.
     m_services.SetMemoSql(m_last.sql);
-    // 9.
     if (!m_last.sql.trimmed().isEmpty()) {
         LogLine(QStringLiteral("Total SQL:") + m_last.sql);
         m_query.SetSQL(m_last.sql);
@@ -567,7 +556,6 @@ void TStreamQuery::buildAndOpen(const QString& vraag)
             m_query.Close();
         }
     }
-    // 10.
     StopwatchStart();
     m_services.Userinfo(m_services.UserinfoText() + QStringLiteral(" => ") + QString::number(m_rowCount) +
                         QStringLiteral(" items in ") + StopwatchSecs() + QStringLiteral(", "));
@@ -665,14 +653,11 @@ void TStreamQuery::QueryTavoSetLabels()
         return;
     const QString stream = m_services.StreamLabel();
     const QString languageIni = LanguageIniFile ? LanguageIniFile() : DefaultLanguageIniFile();
-    // 1-2.
     if (hooks.RecordPanelSetup)
         hooks.RecordPanelSetup();
     if (hooks.ContactGridReadLabels)
         hooks.ContactGridReadLabels(languageIni);
-    // 3.
     SetPicklistRO(m_grid, stream);
-    // 4.
     const QString section = StreamCaptionSection(stream);
     if (!section.isEmpty() && !languageIni.isEmpty())
         m_grid.ReadDisplayLabels(languageIni, section);
@@ -681,13 +666,10 @@ void TStreamQuery::QueryTavoSetLabels()
     if (stream == QLatin1String(kStreamCorrespondentie) && kCorrespondentieReadOnly)
         for (int c = 0; c < m_grid.ColumnCount(); ++c)
             m_grid.SetColumnReadOnly(c, true);
-    // 5.
     if (TabIsDBGrid(stream) && hooks.FieldSearchDialogFill)
         hooks.FieldSearchDialogFill(m_query);
-    // 6.
     for (int c = 0; c < m_grid.ColumnCount(); ++c)
         m_grid.SetColumnGreyFont(c, m_grid.ColumnReadOnly(c));
-    // 7.
     LogLine(QStringLiteral("Str_EditableOptions_DBGrid :") + Globals().Str_EditableOptions_DBGrid);
     LogLine(QStringLiteral("Str_EditMultOptions_DBGrid :") + Globals().Str_EditMultOptions_DBGrid);
 }
