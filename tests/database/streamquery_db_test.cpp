@@ -347,6 +347,11 @@ TEST_F(StreamQueryDb, ScreenshotOfTheIncomingStream)
         EXPECT_TRUE(page->grab().save(out + "/gridpage-ingekomen.png"));
     }
     EXPECT_EQ(column("nummer").size(), 6);
+    streamQuery->research("Correspondentie");
+    if (!out.isEmpty()) {
+        EXPECT_TRUE(page->grab().save(out + "/gridpage-correspondentie.png"));
+    }
+    EXPECT_EQ(column("nummer").size(), 10); // all projects: no condition at all
 }
 
 } // namespace
