@@ -48,7 +48,9 @@ void TDatasetCallbacks::AssignCallBacks()
 {
     m_dm.FMainformLoginfoCallback = [this](const QString& t) { MainformLoginfoCallback(t); };
     m_dm.FQueryLeftAfterOpenCallback = [this](Dataset& d) { QueryLeftAfterOpenCallback(d); };
-    m_dm.FQueryLeftFilterRecordCallBack = [this](Dataset& d, bool& a) { QueryLeftFilterRecordCallBack(d, a); };
+    m_dm.FQueryLeftFilterRecordCallBack = [this](Dataset& d, bool& a) {
+        QueryLeftFilterRecordCallBack(d, a);
+    };
     m_dm.FTableLocAfterScrollCallBack = [this](Dataset& d) { TableLocAfterScrollCallBack(d); };
     m_dm.FQueryTavoBeforeOpenCallback = [this](Dataset& d) { QueryTavoBeforeOpenCallback(d); };
     m_dm.FQueryTavoAfterOpenCallback = [this](Dataset& d) { QueryTavoAfterOpenCallback(d); };
@@ -61,7 +63,9 @@ void TDatasetCallbacks::AssignCallBacks()
     m_dm.FQueryTavoAfterScrollCallback = [this](Dataset& d) { QueryTavoAfterScrollCallback(d); };
     m_dm.FQueryTavoAfterPostCallback = [this](Dataset& d) { QueryTavoAfterPostCallback(d); };
     m_dm.FQueryTavoAfterCancelCallback = [this](Dataset& d) { QueryTavoAfterCancelCallback(d); };
-    m_dm.FQueryTavoFilterRecordCallBack = [this](Dataset& d, bool& a) { QueryTavoFilterRecordCallBack(d, a); };
+    m_dm.FQueryTavoFilterRecordCallBack = [this](Dataset& d, bool& a) {
+        QueryTavoFilterRecordCallBack(d, a);
+    };
 }
 
 // ---- small handlers ---------------------------------------------------------
@@ -138,8 +142,8 @@ void TDatasetCallbacks::QueryTavoAfterOpenCallback(Dataset& dataset)
     m_services.Userinfo(QString::number(count) + QStringLiteral(" items"));
     if (ExpertMode()) {
         LogLine(QTime::currentTime().toString(QStringLiteral("HH:mm:ss,zzz")) +
-                QStringLiteral(": Start TavoAfterOpen (") + stream() + QStringLiteral(") :") + StopwatchSecs() +
-                QStringLiteral(" (") + QString::number(count) + QStringLiteral(" items)"));
+                QStringLiteral(": Start TavoAfterOpen (") + stream() + QStringLiteral(") :") +
+                StopwatchSecs() + QStringLiteral(" (") + QString::number(count) + QStringLiteral(" items)"));
         m_services.Userinfo(QStringLiteral("SQL QueryTavoAfterOpen:") + dataset.SQL());
         m_project.SetMemo1(dataset.SQL().split(QLatin1Char('\n')));
     }
@@ -210,7 +214,8 @@ void TDatasetCallbacks::QueryTavoAfterInsertCallback(Dataset& dataset)
     m_project.ClearGridSelection();
     const QString initials = Globals().ThisUser.MyInitials;
     if (TabIsActions(stream()))
-        NewActionRowDefaults(dataset, FirstWord(m_project.LabelZoek()), initials, RememberedS, RememberedBetr);
+        NewActionRowDefaults(dataset, FirstWord(m_project.LabelZoek()), initials, RememberedS,
+                             RememberedBetr);
     else if (TabIsDocuments(stream()))
         NewDocumentRowDefaults(dataset, DropTargetText, initials);
 }
@@ -268,7 +273,8 @@ bool TDatasetCallbacks::PostQueryTavo()
     if (query.Post())
         return true;
     if (!m_postRefusedByRules)
-        MessageDlg(QStringLiteral("Record niet opgeslagen:\r\n") + query.LastError(), MsgDlgType::mtError, mbOK);
+        MessageDlg(QStringLiteral("Record niet opgeslagen:\r\n") + query.LastError(), MsgDlgType::mtError,
+                   mbOK);
     return false;
 }
 
@@ -365,8 +371,7 @@ void TDatasetCallbacks::DatabaseOpen()
             return;
         }
         const QString user = UserName ? UserName() : GetWindowsUserName();
-        const bool maintainer =
-            !MaintainerAccount.isEmpty() && user.toLower() == MaintainerAccount.toLower();
+        const bool maintainer = !MaintainerAccount.isEmpty() && user.toLower() == MaintainerAccount.toLower();
         const QString text = maintainer ? QStringLiteral("Databaseverbinding verlopen\r\n") + error +
                                               QStringLiteral("\r\n") + QStringLiteral("Herstellen ?")
                                         : QString::fromLatin1(kReconnectBoxUser);

@@ -15,7 +15,8 @@ bool DocumentNummerValid(const QString& nummer)
 
 bool ApplyDocumentPostRules(Dataset& dataset)
 {
-    if (Field* lt = dataset.FindField(QStringLiteral("lt")); lt && !lt->ReadOnly() && lt->AsString().isEmpty())
+    if (Field* lt = dataset.FindField(QStringLiteral("lt"));
+        lt && !lt->ReadOnly() && lt->AsString().isEmpty())
         lt->SetAsString(QStringLiteral("x"));
     if (const Field* nummer = dataset.FindField(QStringLiteral("nummer")))
         return DocumentNummerValid(nummer->AsString());

@@ -13,9 +13,10 @@ TSleepWatcher::TSleepWatcher(std::function<void(int)> powerBroadcast, QObject* p
     QDBusConnection bus = QDBusConnection::systemBus();
     if (!bus.isConnected())
         return;
-    m_listening = bus.connect(QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
-                              QStringLiteral("org.freedesktop.login1.Manager"),
-                              QStringLiteral("PrepareForSleep"), this, SLOT(PrepareForSleep(bool)));
+    m_listening =
+        bus.connect(QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
+                    QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"), this,
+                    SLOT(PrepareForSleep(bool)));
     if (!m_listening)
         LogLine(QStringLiteral("PrepareForSleep: not listening"));
 }

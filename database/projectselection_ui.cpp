@@ -1,0 +1,505 @@
+#include "database/projectselection_ui.h"
+
+#include "database/contactstream.h"
+#include "database/datamoduletavo.h"
+#include "database/gridpage_ui.h"
+#include "database/projectservices.h"
+#include "database/projectvars.h"
+#include "database/streamquery.h"
+#include "database/streams.h"
+#include "database/streamservices.h"
+#include "database/streamtests.h"
+#include "foundation/datasetroutines.h"
+#include "foundation/dbgrid_ui.h"
+#include "foundation/strings.h"
+#include "foundation/vekcombobox.h"
+#include "foundation/vekcombobox_ui.h"
+#include "platform/dataset.h"
+#include "platform/hooks.h"
+#include "platform/localpath.h"
+#include "platform/userinteraction.h"
+#include "settings/globals.h"
+#include "settings/pathgetters.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QLineEdit>
+
+#include <exception>
+
+namespace tavo {
+
+TProjectSelection::TProjectSelection(TVekComboboxList* box, TDatamoduleTavo& datamodule,
+                                     StreamServices& services, ProjectServices& project,
+                                     PortalServices& portal, TStreams& streams, TGridPage* gridPage,
+                                     QObject* parent)
+    : QObject(parent), m_box(box), m_dm(datamodule), m_services(services), m_project(project),
+      m_portal(portal), m_streams(streams), m_page(gridPage)
+{
+    TimerPrnrChange.setInterval(500);
+    TimerPrnrChange.setSingleShot(true);
+    connect(&TimerPrnrChange, &QTimer::timeout, this, [this] { TimerPrnrChangeTimer(); });
+    if (m_box) {
+        m_box->setToolTip(
+            QStringLiteral("Geselecteerd project|* voor alle, type projectnaam of projectnummer"));
+        connect(m_box->lineEdit(), &QLineEdit::textEdited, this, [this] { ComboBoxListPrnrChange(); });
+        connect(m_box, &TVekComboboxList::OnComplete, this, [this] { ComboBoxListPrnrComplete(); });
+        m_box->installEventFilter(this);
+        m_box->lineEdit()->installEventFilter(this);
+    }
+}
+
+bool TProjectSelection::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_box && (watched == m_box || watched == m_box->lineEdit())) {
+        // Focus moving between the box and its own edit or list is no
+        // entering or leaving of the box.
+        if (event->type() == QEvent::FocusIn && watched == m_box->lineEdit())
+            ComboBoxListPrnrEnter();
+        else if (event->type() == QEvent::FocusOut && watched == m_box->lineEdit() &&
+                 !m_box->view()->isVisible()) {
+            QWidget* to = QApplication::focusWidget();
+            if (!to || (to != m_box && !m_box->isAncestorOf(to)))
+                ComboBoxListPrnrExit();
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// ---- typing in the box --------------------------------------------------------
+
+void TProjectSelection::ComboBoxListPrnrChange()
+{
+    TimerPrnrChange.stop();
+    TimerPrnrChange.start();
+}
+
+bool TProjectSelection::ProjectFolderFound() const
+{
+    const TMyclouds& clouds = Globals().MyClouds;
+    const Tcloud& cloud = clouds.CurrentCloud();
+    const QString text = m_box ? m_box->currentText() : QString();
+    QString folder;
+    if (cloud.PrnrStream != QLatin1String("\\#PRNR#\\#STREAM#"))
+        folder = cloud.drive + QStringLiteral("\\") + QStringLiteral("Index\\") + text;
+    else
+        folder = cloud.drive + QStringLiteral("\\");
+    return QFileInfo(LocalPath(folder)).isDir() &&
+           cloud.StreamExists(GetCurrentPrnr(), QStringLiteral("publ"));
+}
+
+void TProjectSelection::TimerPrnrChangeTimer()
+{
+    TimerPrnrChange.stop();
+    m_streams.SetOnlyThisPrnr(true);
+    LogLine(QStringLiteral("TFormPIndex.ComboBoxListPrnrChange begin"));
+    try {
+        if (m_box && m_box->currentText() == QLatin1String(kMoreProjects)) {
+            QStringList dirs;
+            ListProjectDirs(GetRootIndex(), dirs);
+            m_box->SetAllItems(dirs);
+            m_box->setEditText(QString());
+            m_box->Refill(false);
+        }
+        const QString text = m_box ? m_box->currentText() : QString();
+        Globals().MyClouds.SetBestCloud(FirstWord(text), m_streams.GetCurrentStream());
+        if (!text.isEmpty() && !ProjectFolderFound())
+            m_services.Userinfo(QStringLiteral("Directory (%1) Onbekend in <%2>").arg(text, GetRootIndex()));
+    } catch (const std::exception& e) {
+        LogLine(QStringLiteral("ComboBoxListPrnrChange:") + QString::fromLocal8Bit(e.what()));
+    }
+    LogLine(QStringLiteral("TFormPIndex.ComboBoxListPrnrChange end"));
+}
+
+void TProjectSelection::ComboBoxListPrnrComplete()
+{
+    if (!m_dm.Connected())
+        m_dm.Reconnect();
+    if (m_box && m_box->count() == 1)
+        ProjectSelectedOK(m_box->currentText());
+}
+
+void TProjectSelection::ComboBoxListPrnrEnter()
+{
+    if (!m_box || m_box->view()->isVisible())
+        return;
+    m_box->setMaxVisibleItems(qMax(1, m_project.PageControlMainListRows()));
+}
+
+void TProjectSelection::ComboBoxListPrnrExit()
+{
+    if (!m_box)
+        return;
+    if (!m_box->currentText().isEmpty()) {
+        const QString text = m_box->currentText();
+        m_box->Refill(false);
+        m_box->setEditText(text);
+        return;
+    }
+    try {
+        ShowTimedMessage(QString::fromLatin1(kNoProjectChosen));
+        m_box->Refill(false);
+        const QString last = Globals().ThisUser.MyLastProject;
+        m_box->setEditText(last);
+        m_box->setFocus();
+        m_services.Userinfo(
+            QStringLiteral("thisuser.mylastproject:%1 (%2)").arg(last).arg(m_box->AllItems().size()));
+    } catch (const std::exception&) {
+        ShowTimedMessage(QStringLiteral("Nog geen project gekozen.. refill failed.."));
+    }
+}
+
+// ---- selecting a project ---------------------------------------------------------
+
+QString TProjectSelection::findItem(const QString& Aprnr) const
+{
+    const QString word = FirstWord(Aprnr);
+    if (word.isEmpty() || !m_box)
+        return QString();
+    const QStringList all = m_box->AllItems();
+    // The project whose number is the word comes first: "123" must not open
+    // project "0123" when project "123" is there.
+    for (const QString& item : all)
+        if (FirstWord(item).compare(word, Qt::CaseInsensitive) == 0)
+            return item;
+    for (const QString& item : all)
+        if (AsciiContainsText(item, word))
+            return item;
+    return QString();
+}
+
+bool TProjectSelection::CurrentProjectCloseOK()
+{
+    const QString collection =
+        QFileInfo(m_portal.CollectionFileName().replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
+    const bool collectionOK = collection.compare(QLatin1String("project.dat"), Qt::CaseInsensitive) != 0 ||
+                              m_portal.CheckVTnewsSavedAct();
+    const bool indexOK = m_portal.CheckVTnavSavedAct();
+    m_services.Userinfo(
+        QString(collectionOK ? QStringLiteral("Collectie OK") : QStringLiteral("geen Collectie OK")) +
+        (indexOK ? QStringLiteral(", Index OK") : QStringLiteral(",geen Index OK")));
+    if (collectionOK && indexOK)
+        m_portal.VTnavClear();
+    return collectionOK && indexOK;
+}
+
+void TProjectSelection::openContacts(const QString& prnr)
+{
+    Dataset& left = m_dm.QueryLeft;
+    if (!left.Active()) {
+        QVariantMap params;
+        const QString sql =
+            SqlProjectcontacten(prnr, hooks.ProjectOwnerInitials ? hooks.ProjectOwnerInitials() : QString(),
+                                hooks.CompanyMailDomain ? hooks.CompanyMailDomain() : QString(),
+                                DatabaseGlobals().SqlDialect, &params);
+        left.SetSQL(sql);
+        left.ClearParams();
+        for (auto it = params.cbegin(); it != params.cend(); ++it)
+            left.SetParam(it.key(), it.value());
+        if (!left.Open())
+            ShowMessage(QStringLiteral("FOUTJE #1:") + left.LastError());
+        if (m_project.ContactOnlyThisProject())
+            m_project.Editznaam1Change();
+    }
+    left.Close();
+    if (!left.Open())
+        ShowMessage(QStringLiteral("FOUTJE #2:") + left.LastError());
+}
+
+void TProjectSelection::runStreamAction()
+{
+    const QString label = m_services.StreamLabel();
+    if (label == QLatin1String(kStreamContacten))
+        m_streams.ActionAdres();
+    else if (label == QLatin1String(kStreamActies))
+        m_streams.ActionTaak();
+    else if (label == QLatin1String(kStreamIngekomen))
+        m_streams.ActionIngekomen();
+    else if (label == QLatin1String(kStreamTekeningen))
+        m_streams.ActionTekeningen();
+    else {
+        try {
+            m_streams.ActionUit();
+        } catch (const std::exception&) {
+            ShowTimedMessage(QStringLiteral("First ActionUitExecute failed"));
+        }
+    }
+}
+
+bool TProjectSelection::ProjectSelectedOK(const QString& Aprnr)
+{
+    const QString item = findItem(Aprnr);
+    if (item.isEmpty()) {
+        if (m_box)
+            m_box->DropDown();
+        return false;
+    }
+    if (!CurrentProjectCloseOK())
+        return false;
+
+    TSettingsGlobals& g = Globals();
+    {
+        const QSignalBlocker block(m_box);
+        m_box->setEditText(item);
+    }
+    g.ThisUser.MyLastProject = item;
+    g.Current.prnr = Aprnr;
+    const QString prnr = GetCurrentPrnr();
+    g.MyClouds.SetBestCloud(prnr, m_streams.GetCurrentStream());
+    g.MyClouds.CloudsStreamsEvaluate(prnr);
+    if (m_box->VisibleItems().contains(m_box->currentText()))
+        g.ThisUser.MyLastProject = m_box->currentText();
+
+    m_portal.VTnewsFileOpen2BeforeExecute();
+    openContacts(prnr);
+    m_project.SetLabelZoek(m_box->currentText());
+    m_project.SetWindowCaption(QStringLiteral("Tavo : ") + g.ThisUser.MyLastProject);
+    LogLine(Research().Tell());
+
+    runStreamAction();
+    ProjectAfterOpen();
+
+    if (!m_dm.QueryLeft.Active())
+        m_services.LeftTabSet(0);
+    if (m_project.ContactOnlyThisProject())
+        m_project.CheckBoxContactClick();
+
+    m_project.SetWindowCaption(QStringLiteral("Tavo : ") + g.ThisUser.MyLastProject);
+    if (m_project.PageControlMainVisible() && !m_project.FocusPageControlMain())
+        LogLine(QStringLiteral("Exception :PageControlMain.SetFocus bookmark-------------------"));
+    LogLine(QStringLiteral("Now goto bookmark-------------------"));
+
+    const Dataset* grid = m_page ? m_page->GridDataset() : &m_dm.QueryTavo;
+    if (grid && grid->Active() && !grid->IsEmpty()) {
+        m_project.CloudsSetEnabled();
+    } else if (!m_services.BrowserIsVisible()) {
+        m_project.CloudsSetEnabled();
+        if (TabIsDocuments(m_services.StreamLabel()) && hooks.RecordPanelSetPrnrCell)
+            hooks.RecordPanelSetPrnrCell(GetCurrentPrnr());
+    }
+    LogLine(QStringLiteral("SelectedProjectOk ") + m_box->currentText());
+
+    const QStringList files = m_project.RecordFiles();
+    if (!files.isEmpty()) {
+        int selected = m_project.RecordFileSelected();
+        if (selected < 0 || selected >= files.size()) {
+            selected = int(files.size()) - 1;
+            m_project.SelectRecordFile(selected);
+        }
+        m_project.ThisUserSetCloud(m_project.IsDocCloud(files[selected]) % 10);
+    }
+    const QString source = m_project.FolderSourceText();
+    if (source == QLatin1String("Foto") || source == QLatin1String("Werk"))
+        m_project.CmbBoxFolderSourceChange();
+    return true;
+}
+
+bool TProjectSelection::ProjectSelectedFindIndex(const QString& Aprnr)
+{
+    const QString word = FirstWord(Aprnr);
+    if (word.isEmpty() || !m_box)
+        return false;
+    for (const QString& item : m_box->AllItems())
+        if (AsciiContainsText(item, word)) {
+            m_box->setEditText(item);
+            return ProjectSelectedOK(item);
+        }
+    return false;
+}
+
+void TProjectSelection::ProjectSetPrnr(const QString& Aprnr)
+{
+    if (!m_box)
+        return;
+    m_box->setEditText(FirstWord(Aprnr));
+    m_box->Change();
+    ComboBoxListPrnrChange();
+}
+
+void TProjectSelection::ProjectCurrentOpen(const QString& Aprnr)
+{
+    ProjectSetPrnr(Aprnr);
+    ProjectAfterOpen();
+}
+
+void TProjectSelection::ProjectAfterOpen()
+{
+    TSettingsGlobals& g = Globals();
+    if (m_box)
+        g.ThisUser.MyLastProject = m_box->currentText();
+    FillProjectVars(m_dm.MyConnection1.Database());
+
+    const QString prnr = GetCurrentPrnr();
+    const Tcloud& cloud = g.MyClouds.CurrentCloud();
+    if (cloud.findbestDrivePrnrStream(prnr, m_streams.GetCurrentStream()).isEmpty())
+        m_project.PopupServerMenu();
+    m_project.ThisUserSetCloud(g.MyClouds.CurrentCloudIndex);
+
+    if (!m_portal.CollectionChanged())
+        m_portal.VTnewsAutoload();
+    m_portal.VTnavAutoload();
+    m_portal.VTHtpasswdSave();
+
+    if (m_project.FolderSourceIsFirstItem())
+        m_project.CmbBoxFolderSourceChange();
+    m_project.TimerMijnTimerDo();
+}
+
+// ---- commands of the projects stream --------------------------------------------------
+
+int TProjectSelection::selectedCount() const
+{
+    return m_page && m_page->DBGrid1 ? m_page->DBGrid1->SelectedCount() : 0;
+}
+
+int TProjectSelection::rowCount() const
+{
+    const Dataset* ds = m_page ? m_page->GridDataset() : nullptr;
+    return ds && ds->Active() ? ds->RecordCount() : 0;
+}
+
+void TProjectSelection::tabProjectShowAll()
+{
+    if (hooks.TabProjectShowAll)
+        hooks.TabProjectShowAll();
+    else
+        m_streams.SetTab(QString::fromLatin1(kStreamProjecten));
+}
+
+void TProjectSelection::selectBySet(const QString& set, const QString& format)
+{
+    if (!m_page || !m_page->DBGrid1)
+        return;
+    try {
+        DBGridSelectByValues(m_page->DBGrid1, QStringLiteral("prnr"), set, true);
+    } catch (const DatasetError& e) {
+        m_services.Userinfo(e.Message());
+        return;
+    }
+    m_services.Userinfo(format.arg(selectedCount()).arg(rowCount()));
+}
+
+void TProjectSelection::ActionProjectsSelectMyProjectsSet()
+{
+    selectBySet(Globals().ThisUser.MyProjectsSet, QStringLiteral("Mijn Projecten: %1/%2"));
+}
+
+void TProjectSelection::ActionProjectsSelectWww()
+{
+    selectBySet(Globals().ThisUser.MyProjectsWwwSet, QStringLiteral("Mijn Webprojecten: %1/%2"));
+}
+
+void TProjectSelection::showBySet(const QString& set, const QString& okFormat, const QString& badFormat)
+{
+    tabProjectShowAll();
+    Dataset* ds = m_page ? m_page->GridDataset() : &m_dm.QueryTavo;
+    if (!ds || !ds->Active())
+        return;
+    // The filter is evaluated by the dataset's own filter engine: the
+    // project numbers stay data whatever the server's dialect.
+    try {
+        DatasetSetFilter(*ds, SqlInCondition(QStringLiteral("prnr"), set));
+        m_services.Userinfo(okFormat.arg(set));
+    } catch (const DatasetError&) {
+        m_services.Userinfo(badFormat.arg(set));
+    }
+}
+
+void TProjectSelection::ActionProjectsShowMijn()
+{
+    showBySet(Globals().ThisUser.MyProjectsSet, QStringLiteral("Mijn Projecten: %1"),
+              QStringLiteral("Mijn Projecten filter ongeldig: %1"));
+}
+
+void TProjectSelection::ActionProjectsShowWww()
+{
+    showBySet(Globals().ThisUser.MyProjectsWwwSet, QStringLiteral("Mijn Webprojecten: %1"),
+              QStringLiteral("Mijn WebProjecten filter ongeldig: %1"));
+}
+
+void TProjectSelection::ActionProjectsShowActueel()
+{
+    if (!hooks.ApplyStatusFilter)
+        return;
+    tabProjectShowAll();
+    hooks.ApplyStatusFilter(QStringLiteral("XYZ"));
+}
+
+void TProjectSelection::ActionProjectsSelectActueel()
+{
+    if (!hooks.ApplyStatusFilter)
+        return;
+    tabProjectShowAll();
+    hooks.ApplyStatusFilter(QStringLiteral("XYZ"));
+    if (m_page && m_page->DBGrid1)
+        DBGridMarkAll(m_page->DBGrid1, true);
+    const int selected = selectedCount();
+    hooks.ApplyStatusFilter(QString());
+    m_services.Userinfo(QStringLiteral("Actuele Projecten: %1/%2").arg(selected).arg(rowCount()));
+}
+
+void TProjectSelection::ActionProjectsSelectActive()
+{
+    if (!hooks.ExpandPeriodMacros || !m_page || !m_page->DBGrid1)
+        return;
+    Dataset& temp = m_dm.Querytemp;
+    temp.Close();
+    temp.SetSQL(hooks.ExpandPeriodMacros(QStringLiteral(
+        "(SELECT  prnr, aut FROM i_nrs i WHERE datum>=#YEARMONTHDAY#) UNION (SELECT  prnr, aut "
+        "FROM w_nrs w WHERE datum>=#YEARMONTHDAY#) ORDER BY prnr, aut")));
+    if (!temp.Open()) {
+        m_services.Userinfo(temp.LastError());
+        return;
+    }
+    const QString condition =
+        SqlInCondition(QStringLiteral("prnr"), DatasetFieldValuesCsv(temp, QStringLiteral("prnr")));
+    Dataset* ds = m_page->GridDataset();
+    if (!ds || !ds->Active())
+        return;
+    QString format;
+    try {
+        if (!ds->Filter().isEmpty() && ds->Filtered()) {
+            const QString old = ds->Filter();
+            ds->SetFiltered(false);
+            DatasetSetFilter(*ds, QStringLiteral("(%1) AND (%2)").arg(old, condition));
+            format = QStringLiteral("Filter actieve projecten toegevoegd (%1/%2");
+        } else {
+            ds->SetFiltered(false);
+            ds->SetFilter(condition);
+            format = QStringLiteral("Filter actieve projecten (%1/%2)");
+        }
+    } catch (const DatasetError& e) {
+        m_services.Userinfo(e.Message());
+        return;
+    }
+    DBGridMarkAll(m_page->DBGrid1, true);
+    m_services.Userinfo(format.arg(selectedCount()).arg(rowCount()));
+}
+
+void TProjectSelection::ActionProjectsShow()
+{
+    if (m_portal.VisualIndexProjectsThisUser() || m_portal.VisualIndexProjectsCurrent() ||
+        m_portal.VisualIndexProjectsAll())
+        return;
+    if (hooks.ShowProjectAdministration)
+        hooks.ShowProjectAdministration();
+}
+
+void TProjectSelection::ActionActProjects()
+{
+    Dataset& q = m_dm.QueryTavo;
+    q.Close();
+    q.ClearParams();
+    q.SetSQL(QStringLiteral("SELECT prnr, promschr FROM projstat WHERE s = 'D'"));
+    if (!q.Open()) {
+        m_services.Userinfo(q.LastError());
+        return;
+    }
+    if (m_page && m_page->DBGrid1 && m_page->GridDataset() == &q)
+        DBGridMarkAll(m_page->DBGrid1, true);
+}
+
+} // namespace tavo

@@ -1,0 +1,115 @@
+#pragma once
+
+// Choosing the project the main window works on: the project box
+// ComboBoxListPrnr (typing narrows it; when one project is left it opens),
+// the switch to a project (storage location, contacts, the current
+// stream's grid, the collection and the web index), and the commands of
+// the projects stream that select or filter its rows.
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+
+namespace tavo {
+
+class PortalServices;
+class ProjectServices;
+class StreamServices;
+class TDatamoduleTavo;
+class TGridPage;
+class TStreams;
+class TVekComboboxList;
+
+// Features the project commands call that are built elsewhere. An empty
+// member is a feature that is not there yet: the command that needs it does
+// nothing.
+struct TProjectSelectionHooks
+{
+    // The projects stream with all projects (the project administration's
+    // "show all"); empty: the projects stream is fetched.
+    std::function<void()> TabProjectShowAll;
+    // The status filter letters put into the status box and applied through
+    // its change handling.
+    std::function<void(const QString& letters)> ApplyStatusFilter;
+    // The period macros of a query text expanded.
+    std::function<QString(const QString& sql)> ExpandPeriodMacros;
+    // The project administration window.
+    std::function<void()> ShowProjectAdministration;
+    // The record panel's project cell (column 1, row 2) set.
+    std::function<void(const QString& prnr)> RecordPanelSetPrnrCell;
+    // The current project's owner initials and the company's mail domain
+    // (the contacts of a project include the owner's colleagues).
+    std::function<QString()> ProjectOwnerInitials;
+    std::function<QString()> CompanyMailDomain;
+};
+
+inline constexpr const char* kNoProjectChosen = "Nog geen project gekozen..";
+inline constexpr const char* kMoreProjects = "..meer";
+
+class TProjectSelection : public QObject
+{
+    Q_OBJECT
+public:
+    TProjectSelection(TVekComboboxList* box, TDatamoduleTavo& datamodule, StreamServices& services,
+                      ProjectServices& project, PortalServices& portal, TStreams& streams,
+                      TGridPage* gridPage, QObject* parent = nullptr);
+
+    TProjectSelectionHooks hooks;
+    // Runs once, 500 ms after the last change of the box.
+    QTimer TimerPrnrChange;
+
+    TVekComboboxList* ComboBoxListPrnr() const { return m_box; }
+
+    // ---- selecting ----
+    bool ProjectSelectedOK(const QString& Aprnr);
+    bool ProjectSelectedFindIndex(const QString& Aprnr);
+    void ProjectSetPrnr(const QString& Aprnr);
+    void ProjectCurrentOpen(const QString& Aprnr);
+    void ProjectAfterOpen();
+    bool CurrentProjectCloseOK();
+    // The typed project's folder exists on the storage location in use.
+    bool ProjectFolderFound() const;
+
+    // ---- events of the box and the timer ----
+    void ComboBoxListPrnrChange();
+    void ComboBoxListPrnrComplete();
+    void ComboBoxListPrnrEnter();
+    void ComboBoxListPrnrExit();
+    void TimerPrnrChangeTimer();
+
+    // ---- commands of the projects stream ----
+    void ActionProjectsSelectActive();
+    void ActionProjectsSelectActueel();
+    void ActionProjectsSelectMyProjectsSet();
+    void ActionProjectsSelectWww();
+    void ActionProjectsShowActueel();
+    void ActionProjectsShowMijn();
+    void ActionProjectsShowWww();
+    void ActionProjectsShow();
+    void ActionActProjects();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QString findItem(const QString& Aprnr) const;
+    void openContacts(const QString& prnr);
+    void runStreamAction();
+    void tabProjectShowAll();
+    void selectBySet(const QString& set, const QString& format);
+    void showBySet(const QString& set, const QString& okFormat, const QString& badFormat);
+    int selectedCount() const;
+    int rowCount() const;
+
+    TVekComboboxList* m_box;
+    TDatamoduleTavo& m_dm;
+    StreamServices& m_services;
+    ProjectServices& m_project;
+    PortalServices& m_portal;
+    TStreams& m_streams;
+    TGridPage* m_page;
+};
+
+} // namespace tavo
