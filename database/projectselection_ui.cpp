@@ -363,10 +363,13 @@ int TProjectSelection::rowCount() const
 
 void TProjectSelection::tabProjectShowAll()
 {
-    if (hooks.TabProjectShowAll)
+    if (hooks.TabProjectShowAll) {
         hooks.TabProjectShowAll();
-    else
-        m_streams.SetTab(QString::fromLatin1(kStreamProjecten));
+        return;
+    }
+    // Until the project administration is there: the projects stream fetched.
+    m_services.SetStreamLabel(QString::fromLatin1(kStreamProjecten));
+    m_streams.TabControl1Change();
 }
 
 void TProjectSelection::selectBySet(const QString& set, const QString& format)

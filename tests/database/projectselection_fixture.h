@@ -1,0 +1,270 @@
+#pragma once
+
+// A main window around the real database module on the test database: the
+// grid page over QueryTavo, the stream query and switching, the dataset
+// handlers and the project box, with fakes of the window's other services.
+
+#include "database/callbacks.h"
+#include "database/datamoduletavo.h"
+#include "database/gridpage_ui.h"
+#include "database/projectselection_ui.h"
+#include "database/projectservices.h"
+#include "database/streamquery.h"
+#include "database/streams.h"
+#include "foundation/dbgrid_ui.h"
+#include "foundation/files.h"
+#include "foundation/strings.h"
+#include "foundation/tcrypt.h"
+#include "foundation/vekcombobox_ui.h"
+#include "platform/dataset.h"
+#include "platform/localpath.h"
+#include "settings/pathgetters.h"
+
+#include "registertest.h"
+#include "streamquery_fake.h"
+#include "support/sandbox.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <memory>
+
+namespace tavotest {
+
+// The main window's services beyond the stream services, and the portal's.
+class FakeProjectServices : public FakeStreamServices,
+                            public tavo::ProjectServices,
+                            public tavo::PortalServices
+{
+public:
+    // ---- what the window shows and was asked ----
+    QString caption;
+    QString labelZoek;
+    QStringList memoLog;
+    QStringList memo1;
+    int busyOn = 0;
+    int busyOff = 0;
+    int activations = 0;
+    int serverMenus = 0;
+    QList<int> cloudsSet;
+    int cloudsEnabled = 0;
+    int mijnRefreshes = 0;
+    int folderSourceChanges = 0;
+    QString folderSource = QStringLiteral("Projectmappen");
+    bool contactOnlyThisProject = false;
+    bool gridFocus = false;
+    bool editorOpen = false;
+    bool navigatorEnabled = true;
+    bool showRecordChecked = false;
+    QString memoField;
+    bool memoVisible = false;
+    bool filterActionChecked = false;
+    int sortMarksCleared = 0;
+    int selectionsCleared = 0;
+    int listRows = 12;
+
+    // ---- the record's files ----
+    // Until the window has its file index it cannot tell the files.
+    bool fileIndexKnown = true;
+    // The folder searched for the record's files (Windows form).
+    QString filesFolder;
+    QStringList recordFiles;
+    int recordFileSelected = -1;
+    bool allSelected = false;
+    int rereads = 0;
+    tavo::Dataset* grid = nullptr;
+
+    // ---- the portal ----
+    QString collectionFileName;
+    bool collectionChanged = false;
+    bool collectionSavedAnswer = true;
+    bool webIndexSavedAnswer = true;
+    QStringList portalCalls;
+
+    void SetWindowCaption(const QString& c) override { caption = c; }
+    QString WindowCaption() const override { return caption; }
+    void ActivateMainWindow() override { ++activations; }
+    void BusyCursorOn() override { ++busyOn; }
+    void BusyCursorOff() override { ++busyOff; }
+    bool PageControlMainVisible() const override { return true; }
+    bool FocusPageControlMain() override { return true; }
+    int PageControlMainListRows() const override { return listRows; }
+    QString LabelZoek() const override { return labelZoek; }
+    void SetLabelZoek(const QString& t) override { labelZoek = t; }
+    void MemoLogLine(const QString& line) override { memoLog << line; }
+    void Memo1Add(const QString& line) override { memo1 << line; }
+    void SetMemo1(const QStringList& lines) override { memo1 = lines; }
+    void ThisUserSetCloud(int index) override { cloudsSet << index; }
+    void CloudsSetEnabled() override { ++cloudsEnabled; }
+    int IsDocCloud(const QString&) const override { return 10; }
+    void PopupServerMenu() override { ++serverMenus; }
+    void TimerMijnTimerDo() override { ++mijnRefreshes; }
+    QString FolderSourceText() const override { return folderSource; }
+    bool FolderSourceIsFirstItem() const override { return folderSource == QLatin1String("Projectmappen"); }
+    void CmbBoxFolderSourceChange() override { ++folderSourceChanges; }
+    bool ContactOnlyThisProject() const override { return contactOnlyThisProject; }
+    void Editznaam1Change() override {}
+    void CheckBoxContactClick() override {}
+    bool GridHasFocus() const override { return gridFocus; }
+    bool GridEditorOpen() const override { return editorOpen; }
+    bool AltOrCtrlDown() const override { return false; }
+    void ClearGridSortMark() override { ++sortMarksCleared; }
+    void ClearGridSelection() override { ++selectionsCleared; }
+    bool NavigatorEnabled() const override { return navigatorEnabled; }
+    bool ShowRecordChecked() const override { return showRecordChecked; }
+    void SetFilterActionChecked(bool checked) override { filterActionChecked = checked; }
+    void BindMemo(const QString& field, bool visible) override
+    {
+        memoField = field;
+        memoVisible = visible;
+    }
+    bool MemoVisible() const override { return memoVisible; }
+
+    // The files of the current row: the files of the folder whose names hold
+    // the row's project number and document number.
+    int ActionSearchDoc() override
+    {
+        recordFiles.clear();
+        recordFileSelected = -1;
+        allSelected = false;
+        if (!fileIndexKnown)
+            return -1;
+        if (!grid || !grid->Active() || grid->IsEmpty() || filesFolder.isEmpty())
+            return 0;
+        const QString prnr = grid->FieldByName("prnr")->AsString();
+        const QString nummer = grid->FieldByName("nummer")->AsString();
+        const QDir dir(tavo::LocalPath(filesFolder));
+        for (const QString& name : dir.entryList(QDir::Files, QDir::Name))
+            if (name.contains(prnr) && name.contains(nummer))
+                recordFiles << filesFolder + "\\" + name;
+        return int(recordFiles.size());
+    }
+    QStringList RecordFiles() const override { return recordFiles; }
+    int RecordFileSelected() const override { return recordFileSelected; }
+    void SelectRecordFile(int index) override { recordFileSelected = index; }
+    void ListViewOpenSelectAll() override { allSelected = true; }
+    void ListviewOpenDeleteSelected(bool confirm) override
+    {
+        if (allSelected)
+            tavo::RecycleFiles(nullptr, recordFiles, confirm);
+    }
+    void TreeviewFilesReread(bool) override { ++rereads; }
+
+    QString CollectionFileName() const override { return collectionFileName; }
+    bool CollectionChanged() const override { return collectionChanged; }
+    bool CheckVTnewsSavedAct() override
+    {
+        portalCalls << "CheckVTnewsSavedAct";
+        return !collectionChanged || collectionSavedAnswer;
+    }
+    bool CheckVTnavSavedAct() override
+    {
+        portalCalls << "CheckVTnavSavedAct";
+        return webIndexSavedAnswer;
+    }
+    void VTnavClear() override { portalCalls << "VTnavClear"; }
+    void VTnewsFileOpen2BeforeExecute() override { portalCalls << "VTnewsFileOpen2BeforeExecute"; }
+    void VTnewsAutoload() override { portalCalls << "VTnewsAutoload"; }
+    void VTnavAutoload() override { portalCalls << "VTnavAutoload"; }
+    void VTHtpasswdSave() override { portalCalls << "VTHtpasswdSave"; }
+    bool VisualIndexProjectsThisUser() override { return false; }
+    bool VisualIndexProjectsCurrent() override { return false; }
+    bool VisualIndexProjectsAll() override { return false; }
+};
+
+// The register database with projects, documents and actions, the database
+// module connected to it through the sandbox's network settings file, and
+// the main window's parts over it.
+class MainWindowDbTest : public RegisterTest
+{
+protected:
+    void SetUp() override
+    {
+        RegisterTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        exec("INSERT INTO projstat (prnr, promschr, s) VALUES ('1010','Bibliotheek','D'),"
+             "('1011','School','D'),('2020','Kantoor','A'),('3030','Brug','X')");
+        exec("INSERT INTO i_nrs (nummer, lt, prnr, s, aan, datum, betr, thema, docid) VALUES "
+             "('0001','b','1010',NULL,'Gemeente','2024-01-05','aanvraag','bouw','{A1}'),"
+             "('0002','b','1010','','Aannemer','2024-01-06','offerte','bouw','{A2}'),"
+             "('0003','b','1010','D','Adviseur','2024-01-07','advies','bouw','{A3}'),"
+             "('0004','b','2020','D','Elders','2024-01-08','ander project','bouw','{A4}')");
+        exec("INSERT INTO takenmemo (prnr, tijd, van, voor, s, betr) VALUES "
+             "('1010','2024-02-01 10:00:00','AB','CD','2','Dak lekt')");
+
+        const auto s = DbServer::fromEnvironment();
+        const QByteArray ini =
+            "[Database]\r\nDriver=MARIADB\r\n[MARIADB]\r\nServer=" + s.host.toUtf8() +
+            "\r\nPort=" + QByteArray::number(s.port) + "\r\nDatabase=" + databaseName().toUtf8() +
+            "\r\nUser=" + s.user.toUtf8() +
+            "\r\nLink=" + tavo::TCrypt::encrypt(s.password, {}, QStringLiteral("0001")).toUtf8() + "\r\n";
+        sandbox.writeFile(QStringLiteral("Tavodrive/Appdata/netwtavo.ini"), ini);
+        tavo::DatabaseGlobals() = tavo::TDatabaseGlobals();
+        tavo::Globals().ThisUser.MyInitials = QStringLiteral("JV");
+        tavo::Globals().ThisSystem.Def_prnrbr = 4;
+
+        dm = std::make_unique<tavo::TDatamoduleTavo>(&services);
+        ASSERT_TRUE(dm->ConnectionRead());
+        page = std::make_unique<tavo::TGridPage>();
+        page->resize(900, 320);
+        page->SetDataSet(&dm->QueryTavo);
+        page->ComboBoxState->setEditText("XYZ");
+        services.grid = &dm->QueryTavo;
+        streamQuery = std::make_unique<tavo::TStreamQuery>(*dm, services, *page);
+        streams = std::make_unique<tavo::TStreams>(services, *streamQuery, *page);
+        callbacks = std::make_unique<tavo::TDatasetCallbacks>(*dm, services, services, *page);
+        callbacks->AssignCallBacks();
+        streamQuery->hooks.QueryTavoInit = [this] { callbacks->QueryTavoInit(); };
+        box = std::make_unique<tavo::TVekComboboxList>();
+        box->SetAllItems({"1010 Bibliotheek", "1011 School", "2020 Kantoor", "3030 Brug"});
+        box->Refill(false);
+        selection = std::make_unique<tavo::TProjectSelection>(box.get(), *dm, services, services, services,
+                                                              *streams, page.get());
+        streams->hooks.ProjectSelect = [this](const QString& p) { selection->ProjectSelectedOK(p); };
+    }
+    void TearDown() override
+    {
+        selection.reset();
+        box.reset();
+        callbacks.reset();
+        streams.reset();
+        streamQuery.reset();
+        page.reset();
+        dm.reset();
+        RegisterTest::TearDown();
+    }
+
+    // The values of a column of the main query, in grid order.
+    QStringList column(const QString& field)
+    {
+        QStringList values;
+        tavo::Dataset& q = dm->QueryTavo;
+        if (!q.Active())
+            return values;
+        const int f = q.FieldByName(field)->Index();
+        for (int r = 0; r < q.RecordCount(); ++r)
+            values << q.ValueAt(r, f).toString();
+        return values;
+    }
+
+    // Opens a project and a stream the way the user does.
+    void openProject(const QString& item, const QString& stream)
+    {
+        services.label = stream;
+        ASSERT_TRUE(selection->ProjectSelectedOK(item));
+        ASSERT_TRUE(dm->QueryTavo.Active()) << dm->QueryTavo.LastError().toStdString();
+    }
+
+    Sandbox sandbox;
+    FakeProjectServices services;
+    std::unique_ptr<tavo::TDatamoduleTavo> dm;
+    std::unique_ptr<tavo::TGridPage> page;
+    std::unique_ptr<tavo::TStreamQuery> streamQuery;
+    std::unique_ptr<tavo::TStreams> streams;
+    std::unique_ptr<tavo::TDatasetCallbacks> callbacks;
+    std::unique_ptr<tavo::TVekComboboxList> box;
+    std::unique_ptr<tavo::TProjectSelection> selection;
+};
+
+} // namespace tavotest

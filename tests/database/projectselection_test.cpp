@@ -1,0 +1,186 @@
+#include "projectselection_fixture.h"
+
+#include "support/keys.h"
+
+#include <QComboBox>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QThread>
+
+using namespace tavo;
+using tavotest::MainWindowDbTest;
+
+namespace {
+
+using ProjectSelection = MainWindowDbTest;
+
+TEST_F(ProjectSelection, TypingUntilOneProjectIsLeftOpensItAndFetchesItsStream)
+{
+    services.label = "Ingekomen";
+    box->show();
+    box->lineEdit()->setFocus();
+    tavotest::keyClicks(box->lineEdit(), "101");
+    // Two projects hold "101": nothing is opened yet.
+    EXPECT_EQ(box->VisibleItems(), QStringList({"1010 Bibliotheek", "1011 School"}));
+    EXPECT_FALSE(dm->QueryTavo.Active());
+    EXPECT_TRUE(Globals().ThisUser.MyLastProject.isEmpty());
+
+    tavotest::keyClicks(box->lineEdit(), "0");
+    EXPECT_EQ(box->currentText(), "1010 Bibliotheek");
+    EXPECT_EQ(Globals().ThisUser.MyLastProject, "1010 Bibliotheek");
+    EXPECT_EQ(GetCurrentPrnr(), "1010");
+    ASSERT_TRUE(dm->QueryTavo.Active()) << dm->QueryTavo.LastError().toStdString();
+    EXPECT_EQ(column("prnr"), QStringList({"1010", "1010", "1010"}));
+    EXPECT_EQ(column("nummer"), QStringList({"0001", "0002", "0003"}));
+    EXPECT_EQ(services.label, "Ingekomen");
+    EXPECT_EQ(services.labelZoek, "1010 Bibliotheek");
+    EXPECT_EQ(services.caption, "Tavo : 1010 Bibliotheek");
+    EXPECT_EQ(Research().lastprnr, "1010");
+    // The portal's steps in their order: leaving the old project, the
+    // collection dialog, then the collection and the web index loaded.
+    EXPECT_EQ(services.portalCalls,
+              QStringList({"CheckVTnavSavedAct", "VTnavClear", "VTnewsFileOpen2BeforeExecute",
+                           "VTnewsAutoload", "VTnavAutoload", "VTHtpasswdSave"}));
+    // The project's contacts are open in the left panel.
+    EXPECT_TRUE(dm->QueryLeft.Active()) << dm->QueryLeft.LastError().toStdString();
+    EXPECT_EQ(services.cloudsEnabled, 1);
+    EXPECT_EQ(services.mijnRefreshes, 1);
+    EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join('\n').toStdString();
+}
+
+TEST_F(ProjectSelection, TheProjectWithTheTypedNumberWinsOverOneThatHoldsIt)
+{
+    box->SetAllItems({"01234 Oud", "1234 Nieuw", "5678 Ander"});
+    box->Refill(false);
+    struct Case
+    {
+        const char* typed;
+        const char* opened; // "" : nothing opened
+    };
+    const Case cases[] = {
+        {"1234", "1234 Nieuw"},       // exact number, although "01234" sorts first
+        {"1234 Nieuw", "1234 Nieuw"}, // the box text after completion
+        {"567", "5678 Ander"},        // no exact number: the first item holding it
+        {"nieuw", "1234 Nieuw"},      // a word of the description
+        {"9999", ""},                 // not in the list: nothing changes
+        {"", ""},                     // an empty word finds nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        services.label = "Ingekomen";
+        Globals().ThisUser.MyLastProject = "5678 Ander";
+        const bool opened = selection->ProjectSelectedOK(c.typed);
+        EXPECT_EQ(opened, *c.opened != 0);
+        EXPECT_EQ(Globals().ThisUser.MyLastProject, *c.opened ? QString(c.opened) : QString("5678 Ander"));
+    }
+}
+
+TEST_F(ProjectSelection, LeavingTheBoxEmptyPutsTheLastProjectBackAndSaysSo)
+{
+    Globals().ThisUser.MyLastProject = "2020 Kantoor";
+    box->setEditText("");
+    selection->ComboBoxListPrnrExit();
+    EXPECT_EQ(ui.MessageTexts(), QStringList({"Nog geen project gekozen.."}));
+    EXPECT_EQ(box->currentText(), "2020 Kantoor");
+    EXPECT_EQ(services.status, "thisuser.mylastproject:2020 Kantoor (4)");
+
+    // With text the box keeps it and says nothing.
+    ui.Clear();
+    box->setEditText("30");
+    selection->ComboBoxListPrnrExit();
+    EXPECT_EQ(box->currentText(), "30");
+    EXPECT_EQ(box->VisibleItems(), QStringList({"3030 Brug"}));
+    EXPECT_TRUE(ui.MessageTexts().isEmpty());
+}
+
+TEST_F(ProjectSelection, AnUnsavedCollectionKeepsTheCurrentProject)
+{
+    openProject("1010 Bibliotheek", "Ingekomen");
+    services.portalCalls.clear();
+    services.collectionFileName = "K:\\Tekst\\1010\\Project.DAT";
+    services.collectionChanged = true;
+    services.collectionSavedAnswer = false; // the user closed the save question
+    EXPECT_FALSE(selection->ProjectSelectedOK("2020"));
+    EXPECT_EQ(services.status, "geen Collectie OK, Index OK");
+    EXPECT_EQ(Globals().ThisUser.MyLastProject, "1010 Bibliotheek");
+    EXPECT_EQ(column("prnr"), QStringList({"1010", "1010", "1010"}));
+    EXPECT_FALSE(services.portalCalls.contains("VTnavClear"));
+
+    // An unsaved web index refuses as well; another collection file is no reason.
+    services.collectionFileName = "K:\\Tekst\\1010\\andere.dat";
+    services.webIndexSavedAnswer = false;
+    EXPECT_FALSE(selection->CurrentProjectCloseOK());
+    EXPECT_EQ(services.status, "Collectie OK,geen Index OK");
+
+    services.webIndexSavedAnswer = true;
+    EXPECT_TRUE(selection->ProjectSelectedOK("2020"));
+    EXPECT_EQ(column("prnr"), QStringList({"2020"}));
+}
+
+TEST_F(ProjectSelection, TheTimerRunsOnceHalfASecondAfterTheLastChange)
+{
+    Globals().ThisSystem.IndexRoot = "K:\\Index";
+    sandbox.writeFile("Tavodrive/Index/4040 Museum/x.txt", "x");
+    sandbox.writeFile("Tavodrive/Index/5050 Station/x.txt", "x");
+    box->setEditText("..meer");
+    selection->ComboBoxListPrnrChange();
+    EXPECT_TRUE(selection->TimerPrnrChange.isActive());
+    EXPECT_EQ(selection->TimerPrnrChange.interval(), 500);
+    EXPECT_TRUE(selection->TimerPrnrChange.isSingleShot());
+    QElapsedTimer waited;
+    waited.start();
+    while (selection->TimerPrnrChange.isActive() && waited.elapsed() < 5000) {
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+    }
+    EXPECT_EQ(box->AllItems(), QStringList({"4040 Museum", "5050 Station"}));
+    EXPECT_EQ(box->currentText(), "");
+
+    // A typed project without a folder on the storage location is reported.
+    box->setEditText("4040 Museum");
+    selection->TimerPrnrChangeTimer();
+    EXPECT_EQ(services.status, "Directory (4040 Museum) Onbekend in <" + GetRootIndex() + ">");
+    EXPECT_TRUE(GetRootIndex().endsWith("\\"));
+}
+
+TEST_F(ProjectSelection, MyProjectsAndMyWebProjectsFilterOnTheirOwnSets)
+{
+    Globals().ThisUser.MyProjectsSet = "1010,2020";
+    Globals().ThisUser.MyProjectsWwwSet = "3030";
+    services.label = "Projecten";
+    streams->SetOnlyThisPrnr(false);
+    page->ComboBoxState->setEditText(""); // every status
+    selection->ActionProjectsShowWww();
+    ASSERT_TRUE(dm->QueryTavo.Active()) << dm->QueryTavo.LastError().toStdString();
+    EXPECT_EQ(column("prnr"), QStringList({"3030"}));
+    EXPECT_EQ(services.status, "Mijn Webprojecten: 3030");
+
+    selection->ActionProjectsShowMijn();
+    EXPECT_EQ(column("prnr"), QStringList({"1010", "2020"}));
+    EXPECT_EQ(services.status, "Mijn Projecten: 1010,2020");
+
+    // A set with a quote is data for the filter, never part of its syntax.
+    Globals().ThisUser.MyProjectsSet = "1010') OR (prnr<>'";
+    selection->ActionProjectsShowMijn();
+    EXPECT_TRUE(column("prnr").isEmpty());
+
+    // Selecting keeps the grid's rows and marks the user's projects.
+    Globals().ThisUser.MyProjectsSet = "1010,2020";
+    dm->QueryTavo.SetFiltered(false);
+    selection->ActionProjectsSelectMyProjectsSet();
+    EXPECT_EQ(services.status, "Mijn Projecten: 2/4");
+    selection->ActionProjectsSelectWww();
+    EXPECT_EQ(services.status, "Mijn Webprojecten: 1/4");
+}
+
+TEST_F(ProjectSelection, ActualProjectsListsTheDefiniteOnesAllSelected)
+{
+    selection->ActionActProjects();
+    ASSERT_TRUE(dm->QueryTavo.Active());
+    EXPECT_EQ(column("prnr"), QStringList({"1010", "1011"}));
+    EXPECT_EQ(page->DBGrid1->SelectedCount(), 2);
+}
+
+} // namespace
