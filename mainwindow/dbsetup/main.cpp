@@ -42,15 +42,23 @@ struct DemoDocument
 
 // Kept in step with the demo files that scripts/run puts on the Tavodrive.
 const DemoDocument kDemoDocuments[] = {
-    {"i_nrs", "000001", "b", "1001", "X", "4", "PK", "PK", "Gemeente Utrecht", 30, "Ontvangstbevestiging aanvraag omgevingsvergunning", "Vergunning"},
-    {"i_nrs", "000002", "e", "1001", "X", "3", "PK", "JV", "Constructiebureau Stevig", 21, "Berekening fundering", "Constructie"},
-    {"i_nrs", "000003", "b", "1001", "P", "D", "JV", "JV", "Fam. de Linde", 14, "Akkoord voorlopig ontwerp", "Ontwerp"},
-    {"i_nrs", "000004", "f", "1001", "X", "5", "PK", "PK", "Installatiebedrijf Warm", 7, "Offerte warmtepomp", "Installaties"},
-    {"i_nrs", "000005", "e", "1002", "X", "4", "JV", "JV", "Havenbedrijf BV", 10, "Programma van eisen kantoor", "Programma"},
+    {"i_nrs", "000001", "b", "1001", "X", "4", "PK", "PK", "Gemeente Utrecht", 30,
+     "Ontvangstbevestiging aanvraag omgevingsvergunning", "Vergunning"},
+    {"i_nrs", "000002", "e", "1001", "X", "3", "PK", "JV", "Constructiebureau Stevig", 21,
+     "Berekening fundering", "Constructie"},
+    {"i_nrs", "000003", "b", "1001", "P", "D", "JV", "JV", "Fam. de Linde", 14, "Akkoord voorlopig ontwerp",
+     "Ontwerp"},
+    {"i_nrs", "000004", "f", "1001", "X", "5", "PK", "PK", "Installatiebedrijf Warm", 7, "Offerte warmtepomp",
+     "Installaties"},
+    {"i_nrs", "000005", "e", "1002", "X", "4", "JV", "JV", "Havenbedrijf BV", 10,
+     "Programma van eisen kantoor", "Programma"},
     {"i_nrs", "000006", "b", "1002", "X", "X", "JV", "PK", "Kadaster", 3, "Uittreksel perceel", "Juridisch"},
-    {"w_nrs", "000001", "b", "1001", "P", "D", "PK", "PK", "Fam. de Linde", 28, "Voorlopig ontwerp woonhuis", "Ontwerp"},
-    {"w_nrs", "000002", "e", "1001", "X", "4", "JV", "JV", "Constructiebureau Stevig", 18, "Vragen over de fundering", "Constructie"},
-    {"w_nrs", "000003", "b", "1002", "X", "3", "JV", "JV", "Havenbedrijf BV", 5, "Plan van aanpak", "Programma"},
+    {"w_nrs", "000001", "b", "1001", "P", "D", "PK", "PK", "Fam. de Linde", 28, "Voorlopig ontwerp woonhuis",
+     "Ontwerp"},
+    {"w_nrs", "000002", "e", "1001", "X", "4", "JV", "JV", "Constructiebureau Stevig", 18,
+     "Vragen over de fundering", "Constructie"},
+    {"w_nrs", "000003", "b", "1002", "X", "3", "JV", "JV", "Havenbedrijf BV", 5, "Plan van aanpak",
+     "Programma"},
 };
 
 bool exec(QSqlDatabase& db, const QString& sql, const QVariantList& values = {})
@@ -83,15 +91,15 @@ bool seedDemo(QSqlDatabase& db)
     }
     if (!db.transaction())
         return false;
-    bool ok = exec(db,
-                   QStringLiteral("INSERT INTO projstat (prnr, promschr, s, own, init, prplaats, prtoel) "
-                                  "VALUES (?, ?, ?, ?, ?, ?, ?), (?, ?, ?, ?, ?, ?, ?)"),
-                   {QStringLiteral("1001"), QStringLiteral("Woonhuis De Linde"), QStringLiteral("A"),
-                    QStringLiteral("PK"), QStringLiteral("PK"), QStringLiteral("Utrecht"),
-                    QStringLiteral("Nieuwbouw vrijstaande woning"), QStringLiteral("1002"),
-                    QStringLiteral("Kantoor Havenstraat"), QStringLiteral("A"), QStringLiteral("JV"),
-                    QStringLiteral("JV"), QStringLiteral("Rotterdam"),
-                    QStringLiteral("Verbouwing kantoorpand")});
+    bool ok =
+        exec(db,
+             QStringLiteral("INSERT INTO projstat (prnr, promschr, s, own, init, prplaats, prtoel) "
+                            "VALUES (?, ?, ?, ?, ?, ?, ?), (?, ?, ?, ?, ?, ?, ?)"),
+             {QStringLiteral("1001"), QStringLiteral("Woonhuis De Linde"), QStringLiteral("A"),
+              QStringLiteral("PK"), QStringLiteral("PK"), QStringLiteral("Utrecht"),
+              QStringLiteral("Nieuwbouw vrijstaande woning"), QStringLiteral("1002"),
+              QStringLiteral("Kantoor Havenstraat"), QStringLiteral("A"), QStringLiteral("JV"),
+              QStringLiteral("JV"), QStringLiteral("Rotterdam"), QStringLiteral("Verbouwing kantoorpand")});
     const QDate today = QDate::currentDate();
     for (const DemoDocument& d : kDemoDocuments) {
         if (!ok)
@@ -123,14 +131,14 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Prepares the register database of tavo."));
     parser.addHelpOption();
-    const QCommandLineOption host(QStringLiteral("host"), QStringLiteral("Server address."), QStringLiteral("host"),
-                                  QStringLiteral("127.0.0.1"));
-    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Server port."), QStringLiteral("port"),
-                                  QStringLiteral("3306"));
+    const QCommandLineOption host(QStringLiteral("host"), QStringLiteral("Server address."),
+                                  QStringLiteral("host"), QStringLiteral("127.0.0.1"));
+    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Server port."),
+                                  QStringLiteral("port"), QStringLiteral("3306"));
     const QCommandLineOption database(QStringLiteral("database"), QStringLiteral("Database name."),
                                       QStringLiteral("name"), QStringLiteral("tavo"));
-    const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("User name."), QStringLiteral("user"),
-                                  QStringLiteral("tavo"));
+    const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("User name."),
+                                  QStringLiteral("user"), QStringLiteral("tavo"));
     const QCommandLineOption demo(QStringLiteral("demo"),
                                   QStringLiteral("Add the demo projects when the database holds none."));
     parser.addOptions({host, port, database, user, demo});

@@ -1,5 +1,6 @@
 // The main program: projects, documents and drawings of the office.
 
+#include "mainwindow/formpindex_ui.h"
 #include "mainwindow/startup_ui.h"
 
 #include "settings/programlog.h"
@@ -33,6 +34,8 @@ int main(int argc, char** argv)
         tavo::InstallQtUserInteraction();
         tavo::InstallTimedMessageBoxes();
     }
-    tavo::TTavoStartup startup;
+    tavo::TStartupSteps steps = tavo::TStartupSteps::Defaults();
+    steps.CreateMainWindow = &tavo::CreateFormPIndex;
+    tavo::TTavoStartup startup(steps);
     return startup.Exec();
 }

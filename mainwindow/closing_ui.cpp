@@ -1,0 +1,180 @@
+// Closing the main window: the close question, saving the user's settings,
+// session and layout, bringing the copies of the user's files in line, and
+// the end of the run in the user's log.
+
+#include "mainwindow/formpindex_ui.h"
+
+#include "database/datamoduletavo.h"
+#include "settings/environmentchecks.h"
+#include "settings/globals.h"
+#include "settings/programlog.h"
+#include "settings/settingsfiles.h"
+
+#include "foundation/files.h"
+#include "foundation/pathtemplates.h"
+#include "foundation/userlog.h"
+#include "platform/dataset.h"
+#include "platform/userinteraction.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+
+#include <functional>
+
+namespace tavo {
+
+namespace {
+
+// Runs one saving step; a failure is logged and the next steps still run.
+void guarded(const QString& what, const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const std::exception& e) {
+        LogLine(QStringLiteral("Closing: %1 mislukt: %2").arg(what, QString::fromUtf8(e.what())));
+    }
+}
+
+// The folder part of a Windows path text, with its trailing "\".
+QString folderOfPath(const QString& path)
+{
+    const int cut = std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
+    return cut < 0 ? QString() : path.left(cut + 1);
+}
+
+bool inEdit(const Dataset& ds)
+{
+    return ds.State() == DatasetState::Edit || ds.State() == DatasetState::Insert;
+}
+
+} // namespace
+
+bool TFormPIndex::FormCloseTavodriveOK() const
+{
+    try {
+        return TavoDriveAvailable();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool TFormPIndex::FormCloseDatabaseOK()
+{
+    if (m_datamodule && m_datamodule->Connected()) {
+        Dataset& ds = m_datamodule->QueryTavo;
+        if (ds.Active() && inEdit(ds))
+            ds.Post();
+    }
+    return true;
+}
+
+bool TFormPIndex::FormCloseQuery()
+{
+    TSettingsGlobals& g = Globals();
+    QString question;
+    if (StorageUnreachable) {
+        question = QString::fromUtf8(kStorageUnreachableText);
+    } else {
+        // The split index and the collection and web-index trees come with
+        // their features; a pending record edit is posted here.
+        if (FormCloseTavodriveOK())
+            FormCloseDatabaseOK();
+        if (m_datamodule && inEdit(m_datamodule->QueryTavo))
+            question += QStringLiteral("\r\nDatabase wordt gewijzigd");
+    }
+    bool canClose = true;
+    if (!question.isEmpty()) {
+        question = QString::fromUtf8(kCloseQuestionHead) + question;
+        canClose = MessageDlg(question, MsgDlgType::mtConfirmation, mbOKCancel) == mrOk;
+    }
+    // Also when closing is refused.
+    writeLayout(g.ThisUser.RoamingIni);
+    return canClose;
+}
+
+void TFormPIndex::syncUserFile(const QString& name)
+{
+    const TTavoUser& user = Globals().ThisUser;
+    const QString roaming = folderOfPath(user.RoamingIni);
+    const QString server = folderOfPath(user.ServerIni);
+    if (roaming.isEmpty() || server.isEmpty())
+        return;
+    FileSyncNewest(roaming + name, server + name);
+}
+
+void TFormPIndex::FormClose()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    TSettingsGlobals& g = Globals();
+    if (!StorageUnreachable) {
+        Userinfo(QStringLiteral("Closing: collection..."));
+        // The collection's own save question comes with the collection; its
+        // answer never keeps the rest below from being saved.
+        Userinfo(QStringLiteral("Closing: collection closed"));
+        Userinfo(QStringLiteral("Closing: thisuser..."));
+        Userinfo(QStringLiteral("Saving Usernotes to:") + GetVekUserAppDataPath(QStringLiteral("Tavo")) +
+                 QStringLiteral("todo.rtf"));
+        // The notes editor saves its notes when it closes; it comes with the
+        // notes feature.
+        Userinfo(QStringLiteral("Closing: todo closed"));
+
+        if (DatabaseGlobals().DatabaseEverConnected) {
+            // A run on the all-in-one settings package leaves the user's files
+            // alone; that package is not read by this program yet.
+            Userinfo(QStringLiteral("Closing thisuser..."));
+            guarded(QStringLiteral("ThisUserIniClose"), [this] { ThisUserIniClose(); });
+            Userinfo(QStringLiteral("Closing: Thisuser closed."));
+            Userinfo(QStringLiteral("Closing: AllUsers..."));
+            guarded(QStringLiteral("AllUsersIniClose"), [this] { AllUsersIniClose(); });
+            Userinfo(QStringLiteral("Closing: AllUsers closed."));
+
+            guarded(QStringLiteral("todo.rtf"), [this] { syncUserFile(QStringLiteral("todo.rtf")); });
+            guarded(QStringLiteral("MyLinks.txt"), [this] { syncUserFile(QStringLiteral("MyLinks.txt")); });
+
+            const QString appIni = GetVekUserAppIni();
+            guarded(QStringLiteral("session"), [&] {
+                auto ini = openSettingsIni(appIni);
+                g.ThisUser.IniWriteSessionVars(ini.get());
+                saveSettingsIni(*ini);
+                const QString name = appIni.mid(folderOfPath(appIni).size());
+                syncUserFile(name);
+            });
+            writeLayout(appIni);
+        } else if (!g.ThisUser.MyEmail.isEmpty() && !SupportDomain.isEmpty() &&
+                   g.ThisUser.MyEmail.contains(SupportDomain, Qt::CaseInsensitive)) {
+            ShowMessage(QString::fromUtf8(kSettingsNotSavedText));
+        }
+        LogToUserFile(DefaultUserLogFile(), QString::fromUtf8(kTavoEndLine));
+    }
+    Userinfo(QStringLiteral("Closing Form..."));
+}
+
+void TFormPIndex::FormDestroy()
+{
+    TimerMijn.stop();
+    TimerPuls.stop();
+    TimerConnected.stop();
+    TimerGrid.stop();
+    TimerZoek.stop();
+    TimerPrnrChange.stop();
+    MyProjectList.clear();
+    HistoryList.clear();
+}
+
+void TFormPIndex::closeEvent(QCloseEvent* event)
+{
+    if (m_closed) {
+        event->accept();
+        return;
+    }
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+} // namespace tavo

@@ -1,0 +1,1043 @@
+#include "mainwindow/formpindex_ui.h"
+
+#include "mainwindow/startup_ui.h"
+
+#include "database/datamoduletavo.h"
+#include "database/gridpage_ui.h"
+#include "database/streamquery.h"
+#include "database/streams.h"
+#include "settings/appinfo.h"
+#include "settings/globals.h"
+#include "settings/loadsettings.h"
+#include "settings/pathgetters.h"
+#include "settings/programlog.h"
+
+#include "foundation/dates.h"
+#include "foundation/dbgrid_ui.h"
+#include "foundation/formatsettings.h"
+#include "foundation/pathtemplates.h"
+#include "foundation/shell.h"
+#include "foundation/userlog.h"
+#include "foundation/vekcombobox_ui.h"
+#include "platform/dataset.h"
+#include "platform/hooks.h"
+#include "platform/localpath.h"
+#include "platform/userinteraction.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextBrowser>
+#include <QToolBar>
+#include <QToolBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tavo {
+
+namespace {
+
+// Delphi-style format letters to Qt's: months are "M", minutes "m".
+QString qtDatePattern(const QString& delphi)
+{
+    QString out;
+    for (const QChar c : delphi)
+        out += (c == QLatin1Char('m')) ? QLatin1Char('M') : c;
+    return out;
+}
+QString qtTimePattern(const QString& delphi)
+{
+    QString out = delphi;
+    out.replace(QLatin1String("nn"), QLatin1String("mm"));
+    out.replace(QLatin1String("hh"), QLatin1String("HH"));
+    return out;
+}
+
+// The stream buttons of the project tool bar: action name and caption.
+struct StreamButton
+{
+    const char* action;
+    const char* caption;
+    void (TStreams::*run)(StreamKeys);
+};
+
+} // namespace
+
+QStringList StatusPickItems()
+{
+    return {QString(),
+            QStringLiteral("1 Top Prioriteit"),
+            QStringLiteral("2 Zeer belangrijk"),
+            QStringLiteral("3 Belangrijk"),
+            QStringLiteral("4 Doen"),
+            QStringLiteral("5 Reminder"),
+            QStringLiteral("P Prematuur"),
+            QStringLiteral("C ter Controle"),
+            QStringLiteral("D Definitief"),
+            QStringLiteral("F Fasedocument"),
+            QStringLiteral("V Vervallen"),
+            QStringLiteral("X Afgehandeld"),
+            QStringLiteral("Z slapend...")};
+}
+
+void ApplyDatasetFormatSettings()
+{
+    const TFormatSettings& fs = FormatSettings();
+    DatasetFormats& df = DatasetFormatSettings();
+    df.dateFormat = qtDatePattern(fs.shortDateFormat);
+    df.timeFormat = qtTimePattern(fs.longTimeFormat);
+    df.dateTimeFormat = df.dateFormat + QLatin1Char(' ') + df.timeFormat;
+    df.decimalSeparator = fs.decimalSeparator;
+}
+
+// ---- construction and layout ----
+
+TFormPIndex::TFormPIndex(TDatamoduleTavo* datamodule, QWidget* parent)
+    : QMainWindow(parent), m_datamodule(datamodule)
+{
+    setObjectName(QStringLiteral("FormPIndex"));
+    setWindowTitle(m_baseCaption);
+    createActions();
+    buildLayout();
+    createTimers();
+    if (m_datamodule) {
+        m_streamQuery = std::make_unique<TStreamQuery>(*m_datamodule, *this, *GridPage);
+        GridPage->SetDataSet(&m_datamodule->QueryTavo);
+    }
+    if (m_streamQuery)
+        m_streams = std::make_unique<TStreams>(*this, *m_streamQuery, *GridPage);
+    resize(1280, 800);
+}
+
+TFormPIndex::~TFormPIndex()
+{
+    FormDestroy();
+}
+
+void TFormPIndex::createActions()
+{
+    ActionDisplayDarkmode = new QAction(QStringLiteral("Donkere weergave"), this);
+    ActionDisplayDarkmode->setObjectName(QStringLiteral("ActionDisplayDarkmode"));
+    ActionDisplayDarkmode->setCheckable(true);
+    ActionTrashAutoTavoport = new QAction(QStringLiteral("Tavoport automatisch opruimen"), this);
+    ActionTrashAutoTavoport->setObjectName(QStringLiteral("ActionTrashAutoTavoport"));
+    ActionTrashAutoTavoport->setCheckable(true);
+    ActionVTnavPublish = new QAction(QStringLiteral("Publiceren"), this);
+    ActionVTnavPublish->setObjectName(QStringLiteral("ActionVTnavPublish"));
+    ActionVTNavWebmenuLock = new QAction(QStringLiteral("Webmenu afschermen"), this);
+    ActionVTNavWebmenuLock->setObjectName(QStringLiteral("ActionVTNavWebmenuLock"));
+    ActionMyDropBox = new QAction(QStringLiteral("Mijn Dropbox"), this);
+    ActionMyDropBox->setObjectName(QStringLiteral("ActionMyDropBox"));
+    ActionOnlyThisPrnr = new QAction(QStringLiteral("Alleen dit project"), this);
+    ActionOnlyThisPrnr->setObjectName(QStringLiteral("ActionOnlyThisPrnr"));
+    ActionOnlyThisPrnr->setCheckable(true);
+    ActionOnlyThisPrnr->setChecked(true);
+    connect(ActionOnlyThisPrnr, &QAction::triggered, this, [this] {
+        if (m_streams)
+            m_streams->ActionOnlyThisPrnr();
+    });
+}
+
+void TFormPIndex::createTimers()
+{
+    // Their work belongs to the features that use them; here they get the
+    // intervals and states the window starts with.
+    const struct
+    {
+        QTimer* timer;
+        const char* name;
+        int interval;
+        bool enabled;
+    } timers[] = {
+        {&TimerMijn, "TimerMijn", 60000, false},
+        {&TimerPuls, "TimerPuls", 500, true},
+        {&TimerConnected, "TimerConnected", 1000, false},
+        {&TimerGrid, "TimerGrid", 10, false},
+        {&TimerZoek, "TimerZoek", 500, false},
+        {&TimerPrnrChange, "TimerPrnrChange", 500, true},
+    };
+    for (const auto& t : timers) {
+        t.timer->setObjectName(QString::fromLatin1(t.name));
+        t.timer->setInterval(t.interval);
+        if (t.enabled)
+            t.timer->start();
+    }
+    TimerMijn.setSingleShot(true);
+    // The heartbeat label of the expert page.
+    connect(&TimerPuls, &QTimer::timeout, this, [this] {
+        if (Label2)
+            Label2->setText(Label2->text() == QLatin1String("*") ? QStringLiteral("-") : QStringLiteral("*"));
+    });
+    connect(&TimerConnected, &QTimer::timeout, this, [this] {
+        if (RadioButton1 && m_datamodule)
+            RadioButton1->setChecked(m_datamodule->Connected());
+    });
+}
+
+void TFormPIndex::buildLayout()
+{
+    buildTopBars();
+
+    auto* central = new QWidget(this);
+    auto* centralLayout = new QHBoxLayout(central);
+    centralLayout->setContentsMargins(2, 2, 2, 2);
+    auto* SplitterV1 = new QSplitter(Qt::Horizontal, central);
+    SplitterV1->setObjectName(QStringLiteral("SplitterV1"));
+    SplitterV1->addWidget(buildLeftPanel());
+
+    auto* PanelMain = new QWidget(SplitterV1);
+    PanelMain->setObjectName(QStringLiteral("PanelMain"));
+    auto* mainLayout = new QVBoxLayout(PanelMain);
+    mainLayout->setContentsMargins(0, 0, 0, 0);
+    PageControlMain = new QTabWidget(PanelMain);
+    PageControlMain->setObjectName(QStringLiteral("PageControlMain"));
+    PageControlMain->addTab(buildDatabasePage(), QStringLiteral("Database"));
+    PageControlMain->addTab(buildBrowserPage(), QStringLiteral("Browser"));
+    PageControlMain->addTab(buildExpertPage(), QStringLiteral("Expert"));
+    auto* crosstable = new QWidget(PageControlMain);
+    crosstable->setObjectName(QStringLiteral("TabSheetCrosstable"));
+    auto* crossLayout = new QVBoxLayout(crosstable);
+    StringGridCrt = new QTableWidget(crosstable);
+    StringGridCrt->setObjectName(QStringLiteral("StringGridCrt"));
+    crossLayout->addWidget(StringGridCrt);
+    PageControlMain->addTab(crosstable, QStringLiteral("Grafiek"));
+    mainLayout->addWidget(PageControlMain, 1);
+    SplitterV1->addWidget(PanelMain);
+    SplitterV1->setStretchFactor(0, 0);
+    SplitterV1->setStretchFactor(1, 1);
+    SplitterV1->setSizes({250, 1000});
+    centralLayout->addWidget(SplitterV1);
+    setCentralWidget(central);
+
+    // StatusBar1: the status line and the connection state.
+    StatusLine = new QLabel(this);
+    StatusLine->setObjectName(QStringLiteral("StatusLine"));
+    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    statusBar()->addWidget(StatusLine, 1);
+}
+
+void TFormPIndex::buildTopBars()
+{
+    // PanelTopMenu: the main menu bar.
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("ActionMainMenuBar1"));
+    QMenu* file = bar->addMenu(QStringLiteral("&Bestand"));
+    QAction* quit = file->addAction(QStringLiteral("&Afsluiten"));
+    quit->setObjectName(QStringLiteral("ActionExit"));
+    connect(quit, &QAction::triggered, this, &QWidget::close);
+    QMenu* view = bar->addMenu(QStringLiteral("B&eeld"));
+    view->addAction(ActionDisplayDarkmode);
+    view->addAction(ActionOnlyThisPrnr);
+    QMenu* tools = bar->addMenu(QStringLiteral("E&xtra"));
+    tools->addAction(ActionTrashAutoTavoport);
+    QAction* templates = tools->addAction(QStringLiteral("Templates"));
+    templates->setObjectName(QStringLiteral("BtnInfoTemplates"));
+    connect(templates, &QAction::triggered, this,
+            [this] { ShowTimedMessage(QStringLiteral("Check benodigde files\r") + CheckFilesNeededOK()); });
+    bar->addMenu(QStringLiteral("&Help"));
+
+    // ControlBarTop: project box, storage location, stream label and buttons,
+    // text search.
+    auto* top = new QToolBar(QStringLiteral("Project"), this);
+    top->setObjectName(QStringLiteral("ControlBarTop"));
+    top->setMovable(false);
+    top->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    addToolBar(Qt::TopToolBarArea, top);
+
+    auto* PanelProject = new QWidget(top);
+    PanelProject->setObjectName(QStringLiteral("PanelProject"));
+    auto* projectLayout = new QHBoxLayout(PanelProject);
+    projectLayout->setContentsMargins(4, 0, 4, 0);
+    ComboBoxListPrnr = new TVekComboboxList(PanelProject);
+    ComboBoxListPrnr->setObjectName(QStringLiteral("ComboBoxListPrnr"));
+    const QString hint = QString::fromUtf8(kPrnrComboHint);
+    ComboBoxListPrnr->setToolTip(hint.section(QLatin1Char('|'), 0, 0));
+    ComboBoxListPrnr->setStatusTip(hint.section(QLatin1Char('|'), 1));
+    ComboBoxListPrnr->setMinimumWidth(280);
+    projectLayout->addWidget(ComboBoxListPrnr);
+    top->addWidget(PanelProject);
+    connect(ComboBoxListPrnr, &TVekComboboxList::OnComplete, this,
+            [this](QObject*) { ProjectSelect(ComboBoxListPrnr->currentText()); });
+    connect(ComboBoxListPrnr, &QComboBox::activated, this,
+            [this](int index) { ProjectSelect(ComboBoxListPrnr->itemText(index)); });
+
+    BtnCloud = new QToolButton(top);
+    BtnCloud->setObjectName(QStringLiteral("BtnCloud"));
+    BtnCloud->setIcon(QIcon::fromTheme(QStringLiteral("folder-remote")));
+    BtnCloud->setToolTip(QStringLiteral("Kies Opslaglocatie"));
+    top->addWidget(BtnCloud);
+    top->addSeparator();
+
+    LabelMenu = new QLabel(QStringLiteral("Gekozen groep"), top);
+    LabelMenu->setObjectName(QStringLiteral("LabelMenu"));
+    QFont bold = LabelMenu->font();
+    bold.setBold(true);
+    LabelMenu->setFont(bold);
+    LabelMenu->setMinimumWidth(110);
+    LabelMenu->setContentsMargins(6, 0, 6, 0);
+    top->addWidget(LabelMenu);
+
+    ToolBarProject = new QToolBar(QStringLiteral("Stromen"), top);
+    ToolBarProject->setObjectName(QStringLiteral("ToolBarProject"));
+    ToolBarProject->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    static const StreamButton buttons[] = {
+        {"ActionAdres", "Contacten", &TStreams::ActionAdres},
+        {"ActionTaak", "Acties", &TStreams::ActionTaak},
+        {"ActionIngekomen", "Ingekomen", &TStreams::ActionIngekomen},
+        {"ActionUit", "Uitgegaan", &TStreams::ActionUit},
+        {"ActionTekeningen", "Tekeningen", &TStreams::ActionTekeningen},
+    };
+    static const char* const icons[] = {"x-office-address-book", "task-due", "mail-message-new", "mail-send",
+                                        "x-office-drawing"};
+    auto* group = new QActionGroup(this);
+    int i = 0;
+    for (const StreamButton& b : buttons) {
+        auto* action = new QAction(QIcon::fromTheme(QString::fromLatin1(icons[i++])),
+                                   QString::fromUtf8(b.caption), this);
+        action->setObjectName(QString::fromLatin1(b.action));
+        action->setCheckable(true);
+        group->addAction(action);
+        const auto run = b.run;
+        connect(action, &QAction::triggered, this, [this, run] {
+            if (m_streams)
+                (m_streams.get()->*run)(skNone);
+        });
+        ToolBarProject->addAction(action);
+        m_streamActions << action;
+    }
+    auto* correspondence =
+        new QAction(QIcon::fromTheme(QStringLiteral("mail-read")), QStringLiteral("Correspondentie"), this);
+    correspondence->setObjectName(QStringLiteral("ActionCompilatie"));
+    correspondence->setCheckable(true);
+    group->addAction(correspondence);
+    connect(correspondence, &QAction::triggered, this, [this] {
+        if (m_streams)
+            m_streams->ActionCompilatie();
+    });
+    ToolBarProject->addAction(correspondence);
+    m_streamActions << correspondence;
+    top->addWidget(ToolBarProject);
+    top->addSeparator();
+
+    auto* Paneltextsearch = new QWidget(top);
+    Paneltextsearch->setObjectName(QStringLiteral("Paneltextsearch"));
+    auto* searchLayout = new QHBoxLayout(Paneltextsearch);
+    searchLayout->setContentsMargins(4, 0, 4, 0);
+    ComboboxTextSearch = new QComboBox(Paneltextsearch);
+    ComboboxTextSearch->setObjectName(QStringLiteral("ComboboxTextSearch"));
+    ComboboxTextSearch->setEditable(true);
+    ComboboxTextSearch->setMinimumWidth(180);
+    ComboboxTextSearch->lineEdit()->setPlaceholderText(QStringLiteral("Zoeken"));
+    searchLayout->addWidget(ComboboxTextSearch);
+    top->addWidget(Paneltextsearch);
+}
+
+QWidget* TFormPIndex::buildLeftPanel()
+{
+    PanelLeft = new QWidget(this);
+    PanelLeft->setObjectName(QStringLiteral("PanelNavigator"));
+    auto* layout = new QVBoxLayout(PanelLeft);
+    layout->setContentsMargins(0, 0, 0, 0);
+    AdvNavBar1 = new QToolBox(PanelLeft);
+    AdvNavBar1->setObjectName(QStringLiteral("AdvNavBar1"));
+    static const char* const panes[][2] = {
+        {"AdvNavBarPanelContacts", "Contacten"}, {"AdvNavBarPanelCollectie", "Collectie"},
+        {"AdvNavBarPanelVTnav", "WebIndex"},     {"AdvNavBarPanelFolders", "Mappen"},
+        {"AdvNavBarPanelPreview", "Preview"},    {"AdvNavBarPanelKalender", "Kalender"},
+        {"AdvNavBarPanelChart", "Grafiek"},
+    };
+    for (const auto& pane : panes) {
+        auto* page = new QWidget(AdvNavBar1);
+        page->setObjectName(QString::fromLatin1(pane[0]));
+        auto* pageLayout = new QVBoxLayout(page);
+        pageLayout->setContentsMargins(2, 2, 2, 2);
+        if (qstrcmp(pane[0], "AdvNavBarPanelFolders") == 0) {
+            CmbBoxFolderSource = new QComboBox(page);
+            CmbBoxFolderSource->setObjectName(QStringLiteral("CmbBoxFolderSource"));
+            CmbBoxFolderSource->addItems(
+                {QStringLiteral("Project"), QStringLiteral("Tavoport"), QStringLiteral("Documenten")});
+            pageLayout->addWidget(CmbBoxFolderSource);
+        }
+        pageLayout->addStretch(1);
+        AdvNavBar1->addItem(page, QString::fromUtf8(pane[1]));
+    }
+    AdvNavBar1->setItemEnabled(6, false);
+    layout->addWidget(AdvNavBar1, 1);
+    StatusBar2 = new QStatusBar(PanelLeft);
+    StatusBar2->setObjectName(QStringLiteral("StatusBar2"));
+    StatusBar2->setSizeGripEnabled(false);
+    layout->addWidget(StatusBar2);
+    PanelLeft->setMinimumWidth(180);
+    return PanelLeft;
+}
+
+QWidget* TFormPIndex::buildDatabasePage()
+{
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("TabSheetDBGrid"));
+    auto* layout = new QHBoxLayout(page);
+    layout->setContentsMargins(2, 2, 2, 2);
+    auto* split = new QSplitter(Qt::Horizontal, page);
+
+    // Grid above, the record's files below.
+    auto* leftSplit = new QSplitter(Qt::Vertical, split);
+    GridPage = new TGridPage(leftSplit);
+    GridPage->setObjectName(QStringLiteral("GridPage"));
+    GridPage->Userinfo = [this](const QString& text) { Userinfo(text); };
+    GridPage->DBGrid1->setToolTip(
+        QStringLiteral("Click:+<Alt>voor instant preview, +Ctrl>+Shift> voor filter"));
+    connect(GridPage, &TGridPage::stateFilterChanged, this, [this] {
+        if (m_streams)
+            m_streams->TabControl1Change();
+    });
+    ListViewOpen = new QListWidget(leftSplit);
+    ListViewOpen->setObjectName(QStringLiteral("ListViewOpen"));
+    leftSplit->addWidget(GridPage);
+    leftSplit->addWidget(ListViewOpen);
+    leftSplit->setStretchFactor(0, 4);
+    leftSplit->setStretchFactor(1, 1);
+    split->addWidget(leftSplit);
+
+    // The record panel on the right.
+    PanelDBright = new QWidget(split);
+    PanelDBright->setObjectName(QStringLiteral("PanelDBright"));
+    auto* right = new QVBoxLayout(PanelDBright);
+    right->setContentsMargins(2, 0, 2, 0);
+    auto* head = new QHBoxLayout;
+    RadioButton1 = new QRadioButton(QStringLiteral("Verbonden"), PanelDBright);
+    RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
+    RadioButton1->setEnabled(false);
+    SpeedButton1 = new QToolButton(PanelDBright);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    head->addWidget(RadioButton1);
+    head->addStretch(1);
+    head->addWidget(SpeedButton1);
+    right->addLayout(head);
+    StringGridDB = new QTableWidget(0, 2, PanelDBright);
+    StringGridDB->setObjectName(QStringLiteral("StringGridDB"));
+    StringGridDB->setHorizontalHeaderLabels({QStringLiteral("Veld"), QStringLiteral("Waarde")});
+    StringGridDB->horizontalHeader()->setStretchLastSection(true);
+    StringGridDB->verticalHeader()->hide();
+    StringGridDB->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    right->addWidget(StringGridDB, 1);
+    // The hidden pick lists of the record panel.
+    auto pick = [this](const char* name) {
+        auto* box = new QComboBox(PanelDBright);
+        box->setObjectName(QString::fromLatin1(name));
+        box->hide();
+        return box;
+    };
+    ComboBoxDBState = pick("ComboBoxDBState");
+    ComboBoxDBPrnr = pick("ComboBoxDBPrnr");
+    ComboBoxDBlt = pick("ComboBoxDBlt");
+    PanelDragDrop = new QWidget(PanelDBright);
+    PanelDragDrop->setObjectName(QStringLiteral("PanelDragDrop"));
+    auto* drop = new QVBoxLayout(PanelDragDrop);
+    drop->setContentsMargins(0, 0, 0, 0);
+    ComboBoxDirs = new QComboBox(PanelDragDrop);
+    ComboBoxDirs->setObjectName(QStringLiteral("ComboBoxDirs"));
+    drop->addWidget(ComboBoxDirs);
+    auto* ListViewDrop = new QListWidget(PanelDragDrop);
+    ListViewDrop->setObjectName(QStringLiteral("ListViewDrop"));
+    ListViewDrop->setMaximumHeight(120);
+    drop->addWidget(ListViewDrop);
+    auto* ChkBoxAutoImport = new QCheckBox(QStringLiteral("Automatisch importeren"), PanelDragDrop);
+    ChkBoxAutoImport->setObjectName(QStringLiteral("ChkBoxAutoImport"));
+    drop->addWidget(ChkBoxAutoImport);
+    right->addWidget(PanelDragDrop);
+    split->addWidget(PanelDBright);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 0);
+    split->setSizes({900, 280});
+    layout->addWidget(split);
+    return page;
+}
+
+QWidget* TFormPIndex::buildBrowserPage()
+{
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("TabSheetBrowser"));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(2, 2, 2, 2);
+    auto* bar = new QHBoxLayout;
+    auto* favorites = new QComboBox(page);
+    favorites->setObjectName(QStringLiteral("ComboBoxWBFavorites"));
+    favorites->setMinimumWidth(150);
+    CmbboxUrls1 = new QComboBox(page);
+    CmbboxUrls1->setObjectName(QStringLiteral("CmbboxUrls1"));
+    CmbboxUrls1->setEditable(true);
+    bar->addWidget(favorites);
+    bar->addWidget(CmbboxUrls1, 1);
+    layout->addLayout(bar);
+    // The embedded web browser comes with the browser feature; until then
+    // the page shows local pages and texts only.
+    AdvWebBrowser1 = new QTextBrowser(page);
+    AdvWebBrowser1->setObjectName(QStringLiteral("AdvWebBrowser1"));
+    AdvWebBrowser1->setOpenLinks(false);
+    layout->addWidget(AdvWebBrowser1, 1);
+    return page;
+}
+
+QWidget* TFormPIndex::buildExpertPage()
+{
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("TabSheetExpert"));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(2, 2, 2, 2);
+    Label2 = new QLabel(QStringLiteral("-"), page);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    layout->addWidget(Label2);
+    auto* split = new QSplitter(Qt::Horizontal, page);
+    auto memo = [split](const char* name) {
+        auto* m = new QPlainTextEdit(split);
+        m->setObjectName(QString::fromLatin1(name));
+        m->setReadOnly(true);
+        m->setLineWrapMode(QPlainTextEdit::NoWrap);
+        split->addWidget(m);
+        return m;
+    };
+    Memo1 = memo("Memo1");
+    MemoSql = memo("MemoSql");
+    MemoLog = memo("MemoLog");
+    layout->addWidget(split, 1);
+    return page;
+}
+
+// ---- creation ----
+
+void TFormPIndex::startupStep(const QString& text)
+{
+    m_lastStartupStep = text;
+    Memo1->appendPlainText(text);
+    // The splash shows the start-up's own announcements; the window's steps
+    // go to the log so a failed creation can be traced.
+    LogLine(text);
+}
+
+void TFormPIndex::FormCreate()
+{
+    TSettingsGlobals& g = Globals();
+    // 1.
+    HistoryList.clear();
+    MyProjectList.clear();
+    HistoryIndex = -1;
+    FDBGrid1KeyDown = false;
+    // 2. Style-sheet paths of generated pages: the portal feature, not built yet.
+    // 3. The dataset callbacks of the window.
+    if (m_datamodule)
+        m_datamodule->FMainformLoginfoCallback = [this](const QString& text) { MemoLogAdd(text); };
+    g.ExpertMode = true;
+    // 4. Browser caches: no embedded browser yet.
+    // 5.
+    MemoLog->clear();
+    MemoLog->appendPlainText(QStringLiteral("TAVOlogging:=true"));
+    ComboBoxListPrnr->setEditText(QString());
+    // 6.
+    ApplicationNameDir = QStringLiteral("tavo");
+    ApplicationNameIni = QStringLiteral("tavo");
+    // 7. The Tavodrive's AppData folder.
+    g.EnvironmentFlags =
+        LocalDirectoryExists(QStringLiteral("k:\\Appdata")) ? 0 : EnvironmentTavodriveMissing;
+    // 8.
+    LogLine(QStringLiteral("TFormPIndex.FormCreate-start"));
+    Memo1->clear();
+    // 9. LastDeactivated is set by the start-up; the activation rules follow
+    //    with their feature.
+    // 10.
+    StringGridDialoogMode = false;
+    ImportingXML = false;
+    g.ProgramsFolder = QFileInfo(QCoreApplication::applicationFilePath()).absolutePath() + QLatin1Char('/');
+    g.MyClouds.Init();
+    ApplyDatasetFormatSettings();
+
+    // 11. The settings.
+    try {
+        startupStep(QStringLiteral("Creating form, loading Settings..."));
+        const QString userIni = ResolveUserIni(QStringLiteral("tavo"), QStringLiteral("tavo"));
+        ThisUserIniReadAndProces(userIni);
+        ActionDisplayDarkmode->setChecked(g.ThisUser.MyDarkmode & 1);
+        startupStep(QStringLiteral("ThisUserReadClouds.iniread:%1").arg(g.ThisUser.UserIniFilename));
+        startupStep(QStringLiteral("Start Userchange"));
+        UserChange();
+        StringGridCrt->setFixedHeight(StringGridCrt->verticalHeader()->defaultSectionSize() * 8);
+        startupStep(QStringLiteral("All went well"));
+    } catch (const std::exception& e) {
+        ShowMessage(QStringLiteral("FormCreate:") + QString::fromUtf8(e.what()));
+        ShowMessage(QStringLiteral("Initialisatie (FormCreate Tavocore) mislukt\r\n") + m_lastStartupStep +
+                    QStringLiteral("\r\nzie:") + QDir::tempPath() + QLatin1Char('/'));
+    }
+
+    // 12-13.
+    const QString version = GetThisversion();
+    // 14. The caption shows the database.
+    if (m_datamodule)
+        m_baseCaption =
+            QStringLiteral("TAVO  [%1]").arg(m_datamodule->ParamValue(QStringLiteral("Database")));
+    setWindowTitle(m_baseCaption);
+    // 15.
+    PanelNavigatorStyle();
+    // 17.
+    Userinfo(QStringLiteral("Kies een project (Laatste nieuws over TAVO in browser)"));
+    // 20.
+    Memo1->appendPlainText(m_lastStartupStep);
+    // 21. The user level of the main program.
+    g.ThisUser.Userlevel = 8;
+    // 22. The database.
+    const QString info = QStringLiteral("-----------Connecting To Database (%1) in %2");
+    Memo1->appendPlainText(info.arg(g.ThisSystem.DBDatabase, StopwatchSecs()));
+    DatabaseGlobals().LastIPAddress = GetLocalIPAddress();
+    if (m_datamodule) {
+        m_datamodule->Reconnect();
+        m_datamodule->StartupCheckDatabase();
+    }
+    Memo1->appendPlainText(info.arg(g.ThisSystem.DBDatabase, StopwatchSecs()));
+    Memo1->appendPlainText(QStringLiteral("===========succesfull end of FormCreate: ") + StopwatchSecs());
+    TimerConnected.start();
+    // 23.
+    ConfigurationCheck();
+    // 25.
+    Userinfo(QStringLiteral("TAVO versie %1").arg(version));
+    // 26.
+    LogLine(QStringLiteral("TFormPIndex.FormCreate-end"));
+    // 27.
+    LogToUserFile(DefaultUserLogFile(), QStringLiteral("---- Finished Logfile starting new"));
+    LogToUserFile(
+        DefaultUserLogFile(),
+        QStringLiteral("====== %1 (ver %2) started").arg(QCoreApplication::applicationFilePath(), version));
+    // 28. Storage locations follow with their feature.
+    ActionDisplayDarkmode->setChecked(g.ThisUser.MyDarkmode == 1);
+}
+
+void TFormPIndex::PanelNavigatorStyle()
+{
+    PanelLeft->setAutoFillBackground(true);
+    StatusBar2->setAutoFillBackground(true);
+    QPalette palette = PanelLeft->palette();
+    palette.setColor(QPalette::Window, palette.color(QPalette::Button));
+    PanelLeft->setPalette(palette);
+    StatusBar2->setPalette(palette);
+}
+
+void TFormPIndex::UserChange()
+{
+    TSettingsGlobals& g = Globals();
+    LogLine(QStringLiteral("Userchange test"));
+    UserChangeNotify();
+    const QString root = GetRootIndex();
+    Userinfo(QStringLiteral("Get rootindex(%1)").arg(root));
+    ListProjectDirs(root, MyProjectList);
+    ComboBoxListPrnr->SetItemFilterSet(
+        g.ThisUser.MyProjectsSet == QLatin1String("*") ? QString() : g.ThisUser.MyProjectsSet);
+    const QString text = ComboBoxListPrnr->currentText();
+    ComboBoxListPrnr->SetAllItems(MyProjectList);
+    ComboBoxListPrnr->Refill(true);
+    ComboBoxListPrnr->setEditText(text);
+    const QString done = QStringLiteral("Get rootindex(%1): %2 items").arg(root).arg(MyProjectList.size());
+    Userinfo(done);
+    LogLine(done);
+}
+
+bool TFormPIndex::ConfigurationCheck()
+{
+    const QString list = CheckGetfunctionsOK();
+    if (list.isEmpty())
+        return true;
+    ShowTimedMessage(QStringLiteral("%1\r\nNiet beschikbaar:\r\nCheck Configuratie:")
+                         .arg(Globals().ThisUser.MyLastProject) +
+                     QStringLiteral("\r\n") + list);
+    return false;
+}
+
+QString TFormPIndex::CheckGetfunctionsOK()
+{
+    const QString prnr = GetCurrentPrnr();
+    if (prnr.isEmpty())
+        return {};
+    const QList<QPair<QString, QString>> values = {
+        {QStringLiteral("CurrentPrnr"), prnr},
+        {QStringLiteral("\\Index"), GetRootIndex()},
+        {QStringLiteral("\\Tekst"), GetRootSearch()},
+        {QStringLiteral("\\Ingekomen"), GetRootIngekomen()},
+        {QStringLiteral("\\Publ"), GetrootPubl()},
+        {QStringLiteral("\\Scans"), GetRootScans()},
+        {QStringLiteral("RootHttp"), GetHttpWWWRoot()},
+        {QStringLiteral("RootHttpPrnr"), GetHttpWWWProject(prnr)},
+        {QStringLiteral("RootTemplates"), GetRootTemplates()},
+        {QStringLiteral("RootTemplatesWww"), GetRootTemplatesWww()},
+        {QStringLiteral("RootApps"), GetAppsRoot()},
+        {QStringLiteral("MyCompanyWebDocsLocation"), GetMyCompanyWebDocsLocation()},
+        {QStringLiteral("RootTempHtml"), GetTempHtmlRoot()},
+        {QStringLiteral("NetwTavoIni"), GetNetwTavoIni()},
+        {QStringLiteral("FtpRoot"), GetFtpRoot()},
+    };
+    QString list;
+    int position = 0;
+    for (const auto& [name, value] : values) {
+        ++position;
+        Memo1->appendPlainText(name + QLatin1Char('=') + value);
+        if (value.isEmpty() || value.contains(QLatin1Char('%')))
+            list = QStringLiteral("%1(%2);").arg(name).arg(position) + list;
+    }
+    if (!list.isEmpty())
+        list = QStringLiteral("Niet gevonden directorys:\r\n") + list;
+    return list;
+}
+
+QString TFormPIndex::CheckFilesNeededOK()
+{
+    static const QStringList grades = {QStringLiteral("ter info"),
+                                       QStringLiteral("afhankelijk van configuratie"),
+                                       QStringLiteral("Corrigeer en start programma opnieuw")};
+    static const QList<QPair<const char*, int>> files = {
+        {"#BS4index.html", 1},         {"#BS4index0.html", 2},   {"#home$index.html", 2},
+        {"#indexleft.html", 2},        {"#indexnavbar.html", 0}, {"#itavomenu.html", 0},
+        {"#sitemap.html", 2},          {"#tavogallery.html", 1}, {"#tavoindex.html", 0},
+        {"#tavomediagallery.html", 1}, {"#tavotable.html", 2},   {"#tavotable2.html", 2},
+        {"panorama.jpg", 1},           {"projectlogo.jpg", 2},   {"tekeningen$home.html", 1},
+        {"webvideo.txt", 2},
+    };
+    Memo1->clear();
+    const auto check = [this](const QString& path, int grade) {
+        if (!LocalFileExists(path))
+            Memo1->appendPlainText(QStringLiteral("Bestand (%1) niet gevonden").arg(path) + grades.at(grade));
+    };
+    check(GetNetwTavoIni(), 1);
+    const QString www = GetRootTemplatesWww();
+    for (const auto& [name, grade] : files)
+        check(PathJoin(www, QString::fromUtf8(name)), grade);
+    return Memo1->toPlainText();
+}
+
+// ---- first showing ----
+
+void TFormPIndex::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_firstShowDone)
+        FormShow();
+    Memo1->appendPlainText(StopwatchSecs() + QStringLiteral(" To Start"));
+}
+
+void TFormPIndex::FormShow()
+{
+    if (m_firstShowDone)
+        return;
+    m_firstShowDone = true;
+    TSettingsGlobals& g = Globals();
+    try {
+        // 2-3. Settings dialog, links and the notes editor: not built yet.
+        // 4.
+        LogLine(g.ThisUser.MyLastProject + QStringLiteral("->") + ComboBoxListPrnr->currentText());
+        // 5-6. Pick lists of the record panel come with the record panel.
+        // 7-9. Publication options, expert action, FTP settings: not built yet.
+        // 10. The last project and stream.
+        ComboBoxListPrnr->setEditText(g.ThisUser.MyLastProject);
+        LogLine(QStringLiteral("ComboBoxPrnr.Text := ThisUser.MyLastProject := ") + g.ThisUser.MyLastProject);
+        LabelMenu->setText(g.ThisUser.MyLastTabStr);
+        ProjectSelect(ComboBoxListPrnr->currentText());
+        // 11.
+        Memo1->appendPlainText(
+            QStringLiteral("TavodriveIndex(idxTavodrive)=%1").arg(g.MyClouds.CurrentCloudIndex));
+        SpeedButton1->setText(QStringLiteral(">"));
+        // 12. The main browser's start page.
+        AdvWebBrowser1->setHtml(QStringLiteral(
+            "<b>Je kunt in dit venster een preview krijgen van *.pdf,*.html en afbeeldingen door met "
+            "&lt;Alt&gt; te klikken op een bestand.</b>"));
+        // 13. Window placement.
+        readLayout();
+        // 14.
+        Userinfo(QStringLiteral("Statusbericht: startup in %1, 1 Fileserver ")
+                     .arg(ElapsedMinSecs(StopwatchStartTime())) +
+                 StatusText());
+    } catch (const std::exception& e) {
+        const QString line = QStringLiteral("FormShow: ") + QString::fromUtf8(e.what());
+        Memo1->appendPlainText(line);
+        LogLine(line);
+    }
+}
+
+// The project selection of the database subsystem takes this place when it
+// is built: until then a project is made current and its stream fetched
+// again, without the project's own checks and side panels.
+void TFormPIndex::ProjectSelect(const QString& projectText)
+{
+    const QString text = projectText.trimmed();
+    if (text.isEmpty())
+        return;
+    TSettingsGlobals& g = Globals();
+    g.ThisUser.MyLastProject = text;
+    GetCurrentPrnr();
+    ComboBoxListPrnr->setEditText(text);
+    setWindowTitle(QStringLiteral("%1 - %2").arg(text, m_baseCaption));
+    QString stream = LabelMenu->text();
+    if (stream.isEmpty() || stream == QLatin1String("Gekozen groep"))
+        stream = QString::fromLatin1(kStreamIngekomen);
+    if (!m_streams)
+        return;
+    LabelMenu->clear();
+    if (!m_streams->SetTab(stream))
+        m_streams->ActionIngekomen();
+    g.ThisUser.MyLastTabStr = LabelMenu->text();
+    showRecordPanel();
+}
+
+void TFormPIndex::showRecordPanel()
+{
+    StringGridDB->setRowCount(0);
+    if (!m_datamodule)
+        return;
+    Dataset& ds = m_datamodule->QueryTavo;
+    if (!ds.Active() || ds.IsEmpty())
+        return;
+    StringGridDB->setRowCount(ds.FieldCount());
+    for (int i = 0; i < ds.FieldCount(); ++i) {
+        Field* f = ds.Fields(i);
+        StringGridDB->setItem(i, 0, new QTableWidgetItem(f->DisplayLabel()));
+        StringGridDB->setItem(i, 1, new QTableWidgetItem(f->AsString()));
+    }
+}
+
+// ---- services ----
+
+QString TFormPIndex::StatusText() const
+{
+    return StatusLine ? StatusLine->text() : QString();
+}
+
+void TFormPIndex::Userinfo(const QString& text)
+{
+    StatusLine->setText(text);
+}
+
+void TFormPIndex::WaitBegin(const QString& text)
+{
+    if (m_waitDepth++ == 0)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (!text.isEmpty())
+        Userinfo(text);
+}
+
+void TFormPIndex::WaitEnd(const QString& text)
+{
+    if (m_waitDepth > 0 && --m_waitDepth == 0)
+        QApplication::restoreOverrideCursor();
+    if (!text.isEmpty())
+        Userinfo(text);
+}
+
+void TFormPIndex::SetApplicationTitle(const QString& title)
+{
+    QGuiApplication::setApplicationDisplayName(title);
+}
+
+QString TFormPIndex::TavodrivesAvail() const
+{
+    return Globals().MyClouds.TavodrivesAvail();
+}
+
+void TFormPIndex::MemoLogAdd(const QString& text)
+{
+    MemoLog->appendPlainText(ElapsedSince(StopwatchStartTime()) + QLatin1Char(':') + text);
+}
+
+void TFormPIndex::LogExpertMessage(const QString& text)
+{
+    LogLineExpert(text);
+}
+
+void TFormPIndex::SetMemoSql(const QString& sql)
+{
+    MemoSql->setPlainText(sql);
+}
+
+QString TFormPIndex::StreamLabel() const
+{
+    return LabelMenu->text();
+}
+
+void TFormPIndex::SetStreamLabel(const QString& text)
+{
+    LabelMenu->setText(text);
+}
+
+QString TFormPIndex::ActivePageCaption() const
+{
+    return PageControlMain->tabText(PageControlMain->currentIndex());
+}
+
+void TFormPIndex::SetStreamActionChecked(const QString& actionName, bool checked)
+{
+    for (QAction* action : m_streamActions)
+        if (action->objectName() == actionName)
+            action->setChecked(checked);
+}
+
+void TFormPIndex::ShowGridPage()
+{
+    PageControlMain->setCurrentIndex(0);
+}
+
+void TFormPIndex::PageControlMainSet()
+{
+    if (PageControlMain->currentIndex() != 0 && !BrowserIsVisible())
+        PageControlMain->setCurrentIndex(0);
+}
+
+void TFormPIndex::SetLocationsGridVisible(bool) {}
+
+void TFormPIndex::SetRecordAreaEnabled(bool enabled)
+{
+    PanelDBright->setEnabled(enabled);
+}
+
+void TFormPIndex::SetDropPanelVisible(bool visible)
+{
+    PanelDragDrop->setVisible(visible);
+}
+
+void TFormPIndex::SetMailSelectionEnabled(bool) {}
+void TFormPIndex::SetNewDocumentEnabled(bool) {}
+void TFormPIndex::SetCreateDocumentCaption(const QString&) {}
+
+void TFormPIndex::SetFolderBoxItems(const QStringList& items)
+{
+    ComboBoxDirs->clear();
+    ComboBoxDirs->addItems(items);
+}
+
+QString TFormPIndex::TextSearchText() const
+{
+    return ComboboxTextSearch->currentText();
+}
+
+QStringList TFormPIndex::TextSearchItems() const
+{
+    QStringList items;
+    for (int i = 0; i < ComboboxTextSearch->count(); ++i)
+        items << ComboboxTextSearch->itemText(i);
+    return items;
+}
+
+void TFormPIndex::SetTextSearchText(const QString& text)
+{
+    ComboboxTextSearch->setEditText(text);
+}
+
+void TFormPIndex::FillTextSearchBox(Dataset& dataset, int fieldIndex)
+{
+    const QString text = ComboboxTextSearch->currentText();
+    ComboboxTextSearch->clear();
+    if (dataset.Active() && fieldIndex >= 0 && fieldIndex < dataset.FieldCount()) {
+        // The distinct values of the column, gathered without leaving the row.
+        QStringList values;
+        const QByteArray here = dataset.GetBookmark();
+        dataset.DisableControls();
+        for (dataset.First(); !dataset.Eof(); dataset.Next()) {
+            const QString value = dataset.Fields(fieldIndex)->AsString();
+            if (!value.isEmpty() && !values.contains(value))
+                values << value;
+        }
+        dataset.GotoBookmark(here);
+        dataset.EnableControls();
+        values.sort(Qt::CaseInsensitive);
+        ComboboxTextSearch->addItems(values);
+    }
+    ComboboxTextSearch->setEditText(text);
+}
+
+void TFormPIndex::FlushKeyboardMessages() {}
+
+void TFormPIndex::TreeviewFilesReset() {}
+
+void TFormPIndex::ListViewOpenReset()
+{
+    ListViewOpen->clear();
+}
+
+void TFormPIndex::SetRecordFilesVisible(bool visible)
+{
+    ListViewOpen->setVisible(visible);
+}
+
+// The record's files come with the file index; the list stays empty.
+void TFormPIndex::ShowRecordFiles(bool) {}
+
+bool TFormPIndex::BrowserIsVisible() const
+{
+    return PageControlMain->currentIndex() == 1;
+}
+
+void TFormPIndex::SelectFavorite(const QString&) {}
+void TFormPIndex::SetUrlToPrnr() {}
+
+void TFormPIndex::SetUrlBox(const QString& url)
+{
+    CmbboxUrls1->setEditText(url);
+}
+
+void TFormPIndex::WebBrowserGoToUrl() {}
+
+void TFormPIndex::SetTabbrowser()
+{
+    PageControlMain->setCurrentIndex(1);
+}
+
+void TFormPIndex::FocusBrowser()
+{
+    AdvWebBrowser1->setFocus();
+}
+
+void TFormPIndex::WebbrowserMainBrowseStreamTheme(const QString&, const QString&) {}
+
+void TFormPIndex::WebBrowserMainBrowseLocalPage(const QString& fileName)
+{
+    AdvWebBrowser1->setSource(QUrl::fromLocalFile(LocalPath(fileName)));
+}
+
+QString TFormPIndex::WebBrowserGetUrl() const
+{
+    return CmbboxUrls1->currentText();
+}
+
+void TFormPIndex::LeftTabSet(int index)
+{
+    if (index >= 0 && index < AdvNavBar1->count())
+        AdvNavBar1->setCurrentIndex(index);
+}
+
+QString TFormPIndex::ProjectFolderFromDirsList(const QString&)
+{
+    return {};
+}
+
+void TFormPIndex::SetShellFolder(const QString&) {}
+void TFormPIndex::ListViewPicturesShow(const QString&) {}
+void TFormPIndex::ActionImageBrowseExecute() {}
+
+// ---- the start-up's step ----
+
+QMainWindow* CreateFormPIndex(TTavoStartup& startup)
+{
+    auto* form = new TFormPIndex(startup.DatabaseModule());
+    form->FormCreate();
+    return form;
+}
+
+} // namespace tavo

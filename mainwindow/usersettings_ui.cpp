@@ -1,0 +1,103 @@
+// Loading the user's settings into the main window at creation, and saving
+// them when the program closes.
+
+#include "mainwindow/formpindex_ui.h"
+
+#include "settings/globals.h"
+#include "settings/loadsettings.h"
+#include "settings/programlog.h"
+#include "settings/settingsfiles.h"
+
+#include "foundation/formplacement_ui.h"
+#include "foundation/pathtemplates.h"
+#include "foundation/vekcombobox_ui.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+
+namespace tavo {
+
+void TFormPIndex::ThisUserIniReadAndProces(const QString& fileName)
+{
+    TSettingsGlobals& g = Globals();
+    // 1.
+    LogLine(QStringLiteral("ThisUserIninOpen(Afilename)=") + fileName + QLatin1Char('<'));
+    // 2.
+    ComboBoxListPrnr->setEditText(QString());
+    ComboBoxDBState->clear();
+    ComboBoxDBState->addItems(StatusPickItems());
+    // 3. The load provisions the user's profile itself before it reads.
+    LoadSettings(QStringLiteral("tavo"), QStringLiteral("tavo"));
+    // 4.
+    ActionTrashAutoTavoport->setChecked(g.ThisUser.MyAutoTrashTavoport);
+    g.ThisUser.ApplicationExename = QCoreApplication::applicationFilePath();
+    // 5.
+    const bool publish = g.ThisUser.PublishEnabled();
+    ActionVTnavPublish->setEnabled(publish);
+    ActionVTNavWebmenuLock->setEnabled(publish);
+    // 6.
+    ActionMyDropBox->setVisible(!g.ThisUser.MyDropbox.isEmpty());
+    // 7. The project is selected again at the first showing, once the
+    //    database is connected; here the box and label get their texts.
+    LabelMenu->setText(g.ThisUser.MyLastTabStr);
+    ComboBoxListPrnr->setEditText(g.ThisUser.MyLastProject);
+    // 8.
+    if (g.ThisUser.MyFolderindex >= 0 && g.ThisUser.MyFolderindex < CmbBoxFolderSource->count())
+        CmbBoxFolderSource->setCurrentIndex(g.ThisUser.MyFolderindex);
+}
+
+void TFormPIndex::writeLayout(const QString& iniFile)
+{
+    if (iniFile.isEmpty())
+        return;
+    try {
+        auto ini = openSettingsIni(iniFile);
+        FormPlacementWrite(this, *ini);
+        saveSettingsIni(*ini);
+    } catch (const std::exception& e) {
+        LogLine(QStringLiteral("Layout niet opgeslagen in %1: %2").arg(iniFile, QString::fromUtf8(e.what())));
+    }
+}
+
+void TFormPIndex::readLayout()
+{
+    const QString iniFile = Globals().ThisUser.RoamingIni;
+    if (iniFile.isEmpty() || !settingsFileExists(iniFile))
+        return;
+    try {
+        auto ini = openSettingsIni(iniFile);
+        FormPlacementRead(this, *ini);
+    } catch (const std::exception& e) {
+        LogLine(QStringLiteral("Layout niet gelezen uit %1: %2").arg(iniFile, QString::fromUtf8(e.what())));
+    }
+}
+
+void TFormPIndex::ThisUserIniClose()
+{
+    TSettingsGlobals& g = Globals();
+    // 1.
+    writeLayout(g.ThisUser.RoamingIni);
+    // 2.
+    g.ThisUser.MyDarkmode = ActionDisplayDarkmode->isChecked() ? 1 : 0;
+    // 3. The server copy; a failure there never stops the roaming copy.
+    try {
+        g.ThisUser.IniWrite(g.ThisUser.ServerIni);
+    } catch (const std::exception&) {
+        ShowTimedMessage(QStringLiteral("Usersettings could not be saved to ") + g.ThisUser.ServerIni);
+    }
+    // 4.
+    try {
+        g.ThisUser.IniWrite(g.ThisUser.RoamingIni);
+    } catch (const std::exception&) {
+        ShowTimedMessage(QStringLiteral("Usersettings could not be saved to ") + g.ThisUser.RoamingIni);
+    }
+}
+
+void TFormPIndex::AllUsersIniClose()
+{
+    LogLine(QStringLiteral("AllUserIninClose=") + GetVekAllUserAppIni());
+}
+
+} // namespace tavo
