@@ -8,6 +8,7 @@
 #include "settings/clouds.h"
 #include "settings/projectfolders.h"
 #include "settings/tavocompany.h"
+#include "settings/tavopubl.h"
 #include "settings/tavosystem.h"
 #include "settings/tavouser.h"
 
@@ -74,6 +75,8 @@ struct TSettingsGlobals
     // The data locations; the cloud in use is MyClouds.CurrentCloudIndex and
     // the number of indexed clouds MyClouds.IndexedCloudCount.
     TMyclouds MyClouds;
+    // The publication settings of the current project's site.
+    TTavoPubl ThisPubl;
 
     // ---- switches of the run ----
     // Expert mode: timed messages stay open, expert log lines are written,
