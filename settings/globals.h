@@ -6,9 +6,12 @@
 // starts with the values a program has at start.
 
 #include "settings/clouds.h"
+#include "settings/imageitem.h"
 #include "settings/projectfolders.h"
 #include "settings/tavocompany.h"
+#include "settings/tavocontact.h"
 #include "settings/tavopubl.h"
+#include "settings/tavorows.h"
 #include "settings/tavosystem.h"
 #include "settings/tavouser.h"
 
@@ -77,6 +80,16 @@ struct TSettingsGlobals
     TMyclouds MyClouds;
     // The publication settings of the current project's site.
     TTavoPubl ThisPubl;
+
+    // ---- working rows: scratch records of the parts that fill them ----
+    TTavoProject ThisTavoProject;
+    TTavoProject OtherTavoProject;
+    TTavoContact ThisTavoContact;
+    TTavoContact VcardContact;
+    TTavoTek ThisTavoTek;
+    TTavoDoc ThisTavoDoc;
+    TTavoRec ThisTavoRec; // the key of the current grid row of a menu
+    TTavoImageBS ThisImageBS;
 
     // ---- switches of the run ----
     // Expert mode: timed messages stay open, expert log lines are written,
