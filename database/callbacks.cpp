@@ -316,8 +316,15 @@ void TDatasetCallbacks::QueryTavoBeforeDeleteCallback(Dataset&)
 void TDatasetCallbacks::DatabaseBeforeClose()
 {
     const TTavoUser& user = Globals().ThisUser;
-    if (!user.UserIniFilename.isEmpty())
-        user.IniWriteSession(user.UserIniFilename);
+    if (!user.UserIniFilename.isEmpty()) {
+        // A session that cannot be written never keeps the pending edit
+        // from being posted.
+        try {
+            user.IniWriteSession(user.UserIniFilename);
+        } catch (const std::exception& e) {
+            LogLine(QStringLiteral("DatabaseBeforeClose:") + QString::fromUtf8(e.what()));
+        }
+    }
     Dataset* grid = m_grid.GridDataset();
     if (!grid)
         grid = &m_dm.QueryTavo;
@@ -340,6 +347,10 @@ void TDatasetCallbacks::DatabaseOpen()
     Dataset* grid = m_grid.GridDataset();
     if (!grid)
         grid = &m_dm.QueryTavo;
+    // Opening scrolls to the first row, and the after-scroll handler keeps
+    // that: the rows to return to are taken before.
+    const int savedTavo = SavedRecNoTavo;
+    const int savedLeft = SavedRecNoLeft;
     for (;;) {
         QString error;
         bool ok = true;
@@ -356,18 +367,18 @@ void TDatasetCallbacks::DatabaseOpen()
             error = grid->LastError();
         }
         if (ok) {
-            if (SavedRecNoTavo >= 0 && grid->Active())
-                grid->SetRecNo(SavedRecNoTavo);
-            LogLine(QStringLiteral("DBGrid1OK,%1").arg(SavedRecNoTavo));
+            if (savedTavo >= 0 && grid->Active())
+                grid->SetRecNo(savedTavo);
+            LogLine(QStringLiteral("DBGrid1OK,%1").arg(savedTavo));
             if (!m_dm.QueryLeft.SQL().isEmpty() && !m_dm.QueryLeft.Open()) {
                 ok = false;
                 error = m_dm.QueryLeft.LastError();
             }
         }
         if (ok) {
-            if (SavedRecNoLeft >= 0 && m_dm.QueryLeft.Active())
-                m_dm.QueryLeft.SetRecNo(SavedRecNoLeft);
-            LogLine(QStringLiteral("DBGridcontactsOK,%1").arg(SavedRecNoLeft));
+            if (savedLeft >= 0 && m_dm.QueryLeft.Active())
+                m_dm.QueryLeft.SetRecNo(savedLeft);
+            LogLine(QStringLiteral("DBGridcontactsOK,%1").arg(savedLeft));
             return;
         }
         const QString user = UserName ? UserName() : GetWindowsUserName();
