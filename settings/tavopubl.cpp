@@ -17,10 +17,10 @@
 namespace tavo {
 
 const TPublTemplate kPublTemplates[12] = {
-    {"_bs4index.html", true},         {"_home$index.html", true},      {"_home$indexnavbar.html", true},
-    {"_indexleft.html", true},        {"_indexnavbar.html", true},     {"_sitemap.html", true},
-    {"_directorymap.html", true},     {"_tavogallery.html", false},    {"_tavotable.html", false},
-    {"panorama.jpg", false},          {"projectlogo.jpg", false},      {"tekeningen$home.html", false},
+    {"_bs4index.html", true},     {"_home$index.html", true},   {"_home$indexnavbar.html", true},
+    {"_indexleft.html", true},    {"_indexnavbar.html", true},  {"_sitemap.html", true},
+    {"_directorymap.html", true}, {"_tavogallery.html", false}, {"_tavotable.html", false},
+    {"panorama.jpg", false},      {"projectlogo.jpg", false},   {"tekeningen$home.html", false},
 };
 
 namespace {
@@ -53,7 +53,7 @@ TPublProjectTexts defaultProjectTexts()
 QString withDelimiter(const QString& path)
 {
     return path.endsWith(QLatin1Char('\\')) || path.endsWith(QLatin1Char('/')) ? path
-                                                                              : path + QLatin1Char('\\');
+                                                                               : path + QLatin1Char('\\');
 }
 
 } // namespace
@@ -190,26 +190,29 @@ bool TTavoPubl::ExistOrDownload() const
     const QString projectDir = GetProjectDirectory(GetrootPubl(), prnr);
     if (projectDir.isEmpty()) {
         // Without it the project files would land in the root of the drive.
-        ShowTimedMessage(QStringLiteral("Sjablonen downloaden: publicatiemap van project %1 niet gevonden").arg(prnr));
+        ShowTimedMessage(
+            QStringLiteral("Sjablonen downloaden: publicatiemap van project %1 niet gevonden").arg(prnr));
         return false;
     }
     const QString templatesRoot = expandSettingsPath(GetRootTemplates());
     if (!settingsFolderExists(templatesRoot)) {
-        ShowTimedMessage(QStringLiteral("Sjablonen downloaden: sjablonenmap %1 niet gevonden").arg(templatesRoot));
+        ShowTimedMessage(
+            QStringLiteral("Sjablonen downloaden: sjablonenmap %1 niet gevonden").arg(templatesRoot));
         return false;
     }
     const QString projectFolder = withDelimiter(projectDir);
     const QString templatesFolder = expandSettingsPath(GetRootTemplatesWww());
     if (!settingsFolderExists(templatesFolder) && !QDir().mkpath(LocalPath(templatesFolder))) {
-        ShowTimedMessage(QStringLiteral("Sjablonen downloaden: sjablonenmap %1 niet gevonden").arg(templatesFolder));
+        ShowTimedMessage(
+            QStringLiteral("Sjablonen downloaden: sjablonenmap %1 niet gevonden").arg(templatesFolder));
         return false;
     }
 
     bool allPresent = true;
     for (const TPublTemplate& entry : kPublTemplates) {
         const QString source = QString::fromLatin1(entry.source);
-        const QString target = (entry.inTemplatesFolder ? templatesFolder : projectFolder) +
-                               PublTemplateTargetName(source);
+        const QString target =
+            (entry.inTemplatesFolder ? templatesFolder : projectFolder) + PublTemplateTargetName(source);
         if (settingsFileExists(target))
             continue;
         const QString url = baseUrl + source;
