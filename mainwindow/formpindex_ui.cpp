@@ -129,6 +129,12 @@ TFormPIndex::TFormPIndex(TDatamoduleTavo* datamodule, QWidget* parent)
 TFormPIndex::~TFormPIndex()
 {
     FormDestroy();
+    // The child widgets outlive the stream objects; what they signal while
+    // they are taken down must not reach this window any more.
+    for (QObject* child : findChildren<QObject*>())
+        QObject::disconnect(child, nullptr, this, nullptr);
+    m_streams.reset();
+    m_streamQuery.reset();
 }
 
 void TFormPIndex::createActions()
@@ -875,6 +881,9 @@ QString TFormPIndex::StreamLabel() const
 void TFormPIndex::SetStreamLabel(const QString& text)
 {
     LabelMenu->setText(text);
+    // The stream the user works in is the one the next start opens.
+    if (!text.isEmpty())
+        Globals().ThisUser.MyLastTabStr = text;
 }
 
 QString TFormPIndex::ActivePageCaption() const

@@ -1,0 +1,314 @@
+// The main window over a real database and a sandboxed Tavodrive: creation
+// with the user's settings, the first showing on the last project and
+// stream, the configuration checks, and closing (what is saved, what is
+// asked, and what a run without database leaves alone).
+
+#include "mainwindow/formpindex_ui.h"
+
+#include "database/datamoduletavo.h"
+#include "database/gridpage_ui.h"
+#include "database/schema.h"
+#include "database/streams.h"
+#include "settings/globals.h"
+#include "settings/programlog.h"
+
+#include "foundation/dbgrid_ui.h"
+#include "foundation/tcrypt.h"
+#include "foundation/userlog.h"
+#include "foundation/vekcombobox_ui.h"
+#include "platform/dataset.h"
+#include "platform/hooks.h"
+#include "platform/localpath.h"
+#include "platform/userinteraction.h"
+#include "support/sandbox.h"
+#include "support/testservers.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QSqlQuery>
+#include <QTcpServer>
+
+#include <gtest/gtest.h>
+
+using namespace tavo;
+
+namespace {
+
+const QString kProject1 = QStringLiteral("1001 Woonhuis De Linde");
+const QString kProject2 = QStringLiteral("1002 Kantoor Havenstraat");
+
+void saveScreenshot(QWidget& widget, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("TAVO_SCREENSHOT_DIR");
+    if (!folder.isEmpty() && QDir().mkpath(folder))
+        widget.grab().save(folder + "/" + name + ".png");
+}
+
+// A fresh database with two projects and their documents, a sandboxed
+// Tavodrive whose network settings file points at it, and a registered user
+// whose last work was project 1001's incoming documents.
+class FormPIndexTest : public tavotest::DatabaseTest
+{
+protected:
+    FormPIndexTest() : m_scope(&ui) {}
+
+    void SetUp() override
+    {
+        TAVO_REQUIRE_DB();
+        DatabaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        Globals() = TSettingsGlobals{};
+        DatabaseGlobals() = TDatabaseGlobals();
+        SetTimedMessagePresenter(nullptr);
+        InstallSettingsHooks();
+
+        QSqlDatabase d = db();
+        QString error;
+        ASSERT_TRUE(ApplySchema(d, &error)) << error.toStdString();
+        exec("INSERT INTO projstat (prnr, promschr, s) VALUES ('1001', 'Woonhuis De Linde', 'A'), "
+             "('1002', 'Kantoor Havenstraat', 'A')");
+        exec("INSERT INTO i_nrs (nummer, lt, prnr, s, aan, datum, betr) VALUES "
+             "('000001', 'b', '1001', '4', 'Gemeente', '2024-03-01', 'Vergunning'), "
+             "('000002', 'e', '1001', '3', 'Constructeur', '2024-03-02', 'Fundering'), "
+             "('000003', 'b', '1002', '4', 'Kadaster', '2024-03-03', 'Perceel')");
+        exec("INSERT INTO w_nrs (nummer, lt, prnr, s, aan, datum, betr) VALUES "
+             "('000001', 'b', '1002', '4', 'Havenbedrijf', '2024-03-04', 'Plan van aanpak')");
+
+        const tavotest::DbServer server = tavotest::DbServer::fromEnvironment();
+        writeNetworkSettings(QString::number(server.port));
+        writeDrive("Appdata/Users/testuser/TAVO/tavo.ini",
+                   "[User]\r\nMyname=Test\r\nMyEmail=test@velkaro.nl\r\n"
+                   "[Activity]\r\nMyLastProject=" +
+                       kProject1.toUtf8() + "\r\nMyLastTabStr=Ingekomen\r\n");
+        sandbox.writeFile("programdata/Velkaro/tavo/tavo.ini", "[Company]\r\nCompanyName=Test\r\n");
+        for (const QString& p : {kProject1, kProject2})
+            for (const char* root : {"Index", "Tekst", "Ingekomen", "Werk", "Publ", "Scans"})
+                ASSERT_TRUE(QDir().mkpath(sandbox.tavodrive() + "/" + root + "/" + p));
+        // The user log on.
+        writeDrive("Appdata/Users/testuser/log" +
+                       QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + ".txt",
+                   QByteArray());
+    }
+
+    void TearDown() override
+    {
+        ResetHooks();
+        DatabaseTest::TearDown();
+    }
+
+    void writeNetworkSettings(const QString& port)
+    {
+        const tavotest::DbServer s = tavotest::DbServer::fromEnvironment();
+        QByteArray ini =
+            "[Company]\r\nprnrwidth=4\r\nnumberwidth=6\r\n[Database]\r\nDriver=MARIADB\r\n[MARIADB]\r\n";
+        ini += "Server=" + s.host.toUtf8() + "\r\nPort=" + port.toUtf8() +
+               "\r\nDatabase=" + databaseName().toUtf8() + "\r\nUser=" + s.user.toUtf8() +
+               "\r\nLink=" + TCrypt::encrypt(s.password, {}, "0001").toUtf8() + "\r\n";
+        ini += "[Location]\r\nProjectIndexPath=K:\\Index\r\nSearchroot=K:\\Tekst\r\n"
+               "Ingekomenroot=K:\\Ingekomen\r\nWerkroot=K:\\Werk\r\nPublroot=K:\\Publ\r\n"
+               "Scansroot=K:\\Scans\r\nTemplates=K:\\Templates\r\nAppsroot=K:\\Apps\r\n"
+               "TempHtmlLocation=K:\\Temp\r\nHttpWWWRoot=http://localhost/tavo\r\n"
+               "FTProot=ftp://localhost/tavo\r\nMyCompanyWebDocsLocation=K:\\Publ\r\n";
+        writeDrive("Appdata/netwtavo.ini", ini);
+    }
+
+    void writeDrive(const QString& relative, const QByteArray& content)
+    {
+        sandbox.writeFile("Tavodrive/" + relative, content);
+    }
+    QString readFile(const QString& path) const
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    QString roamingIni() const { return sandbox.appData() + "/Velkaro/tavo/tavo.ini"; }
+    QString serverIni() const { return sandbox.tavodrive() + "/Appdata/Users/testuser/TAVO/tavo.ini"; }
+    QString userLog() const { return readFile(LocalPath(DefaultUserLogFile())); }
+
+    // A created and shown window on a module of its own.
+    std::unique_ptr<TFormPIndex> openWindow()
+    {
+        module = std::make_unique<TDatamoduleTavo>();
+        module->WaitforconnectionSeconds = 1;
+        auto form = std::make_unique<TFormPIndex>(module.get());
+        form->SupportDomain = "velkaro.nl";
+        form->FormCreate();
+        form->show();
+        QApplication::processEvents();
+        return form;
+    }
+
+    // Closes the window (close question, saving) and frees it.
+    void closeWindow(std::unique_ptr<TFormPIndex>& form)
+    {
+        EXPECT_TRUE(form->close());
+        form.reset();
+        module.reset();
+    }
+
+    QStringList gridColumn(const QString& field) const
+    {
+        QStringList values;
+        Dataset& ds = module->QueryTavo;
+        for (ds.First(); !ds.Eof(); ds.Next())
+            values << ds.FieldByName(field)->AsString();
+        return values;
+    }
+
+    tavotest::Sandbox sandbox;
+    ScriptedUserInteraction ui;
+    std::unique_ptr<TDatamoduleTavo> module;
+
+private:
+    ScopedUserInteraction m_scope;
+};
+
+// The whole road: the window opens on the user's last project and stream
+// with the grid filled from the database; switching project and stream and
+// closing saves them; the next start opens on that project and stream.
+TEST_F(FormPIndexTest, OpensOnTheLastProjectAndStreamAndReopensWhereTheUserLeft)
+{
+    auto form = openWindow();
+    EXPECT_EQ(Globals().EnvironmentFlags, 0) << ui.MessageTexts().join('|').toStdString();
+    EXPECT_TRUE(form->FirstShowDone());
+    EXPECT_EQ(form->ComboBoxListPrnr->currentText(), kProject1);
+    EXPECT_EQ(form->LabelMenu->text(), "Ingekomen");
+    EXPECT_EQ(gridColumn("nummer"), (QStringList{"000001", "000002"}));
+    EXPECT_EQ(form->ComboBoxListPrnr->AllItems(), (QStringList{kProject1, kProject2}));
+    EXPECT_EQ(form->ComboBoxDBState->count(), 13);
+    EXPECT_EQ(form->ComboBoxDBState->itemText(12), "Z slapend...");
+    EXPECT_TRUE(form->windowTitle().contains(kProject1)) << form->windowTitle().toStdString();
+    EXPECT_TRUE(form->MemoLog->toPlainText().startsWith("TAVOlogging:=true"));
+    EXPECT_TRUE(form->TimerPuls.isActive());
+    EXPECT_TRUE(form->TimerPrnrChange.isActive());
+    EXPECT_FALSE(form->TimerMijn.isActive());
+    EXPECT_EQ(form->TimerMijn.interval(), 60000);
+    EXPECT_EQ(DatasetFormatSettings().decimalSeparator, QChar(','));
+    saveScreenshot(*form, "formpindex-first-showing");
+
+    form->ProjectSelect(kProject2);
+    form->Streams()->ActionUit();
+    EXPECT_EQ(form->LabelMenu->text(), "Uitgegaan");
+    EXPECT_EQ(gridColumn("aan"), QStringList{"Havenbedrijf"});
+    closeWindow(form);
+    EXPECT_TRUE(userLog().contains(kTavoEndLine)) << userLog().toStdString();
+    EXPECT_TRUE(readFile(roamingIni()).contains("MyLastProject=" + kProject2))
+        << readFile(roamingIni()).toStdString();
+    EXPECT_TRUE(readFile(serverIni()).contains("MyLastTabStr=Uitgegaan"));
+
+    Globals() = TSettingsGlobals{};
+    form = openWindow();
+    EXPECT_EQ(form->ComboBoxListPrnr->currentText(), kProject2);
+    EXPECT_EQ(form->LabelMenu->text(), "Uitgegaan");
+    EXPECT_EQ(gridColumn("aan"), QStringList{"Havenbedrijf"});
+    EXPECT_TRUE(ui.Prompts().isEmpty()) << ui.MessageTexts().join('|').toStdString();
+}
+
+// A database that cannot be reached: the environment flag is set for the
+// start-up to stop on, and closing writes no settings (a run without the
+// database must not overwrite good settings), tells a support user so, and
+// still ends the log.
+TEST_F(FormPIndexTest, UnreachableDatabaseSavesNoSettings)
+{
+    QTcpServer closed; // a port that is certainly not a database
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const QString port = QString::number(closed.serverPort());
+    closed.close();
+    writeNetworkSettings(port);
+
+    auto form = openWindow();
+    EXPECT_TRUE(Globals().EnvironmentFlags & EnvironmentDatabaseNotConnected);
+    EXPECT_FALSE(module->QueryTavo.Active());
+    const QString before = readFile(roamingIni());
+    ASSERT_FALSE(before.isEmpty());
+
+    const QString serverBefore = readFile(serverIni());
+    form->ProjectSelect(kProject2);
+    ui.Clear();
+    closeWindow(form);
+    // Only the window placement, which closing always writes, may change.
+    EXPECT_TRUE(readFile(roamingIni()).contains("MyLastProject=" + kProject1));
+    EXPECT_EQ(readFile(serverIni()), serverBefore);
+    EXPECT_TRUE(ui.MessageTexts().contains(QString::fromUtf8(kSettingsNotSavedText)))
+        << ui.MessageTexts().join('|').toStdString();
+    EXPECT_TRUE(userLog().contains(kTavoEndLine));
+}
+
+// A pending record edit is posted without a question when the Tavodrive
+// and the database are there; with the Tavodrive gone the edit stays and
+// the question names it, and declining keeps the window open (the layout
+// is written either way).
+TEST_F(FormPIndexTest, CloseQueryPostsAPendingEditOrAsks)
+{
+    auto form = openWindow();
+    Dataset& ds = module->QueryTavo;
+    ASSERT_TRUE(ds.Active());
+    ASSERT_TRUE(ds.Edit());
+    ds.FieldByName("betr")->SetAsString("Vergunning verleend");
+    EXPECT_TRUE(form->FormCloseQuery());
+    EXPECT_EQ(ds.State(), DatasetState::Browse);
+    EXPECT_TRUE(ui.Prompts().isEmpty());
+    QSqlQuery q(db());
+    ASSERT_TRUE(q.exec("SELECT betr FROM i_nrs WHERE nummer = '000001'") && q.next());
+    EXPECT_EQ(q.value(0).toString(), "Vergunning verleend");
+
+    ASSERT_TRUE(ds.Edit());
+    ds.FieldByName("betr")->SetAsString("Niet opgeslagen");
+    QFile::remove(roamingIni());
+    ASSERT_TRUE(QDir(sandbox.tavodrive()).removeRecursively()); // the Tavodrive is gone
+    ui.AnswerMessage(mrCancel);
+    EXPECT_FALSE(form->FormCloseQuery());
+    ASSERT_EQ(ui.MessageTexts().size(), 1);
+    EXPECT_EQ(ui.MessageTexts().first(), "TAVO afsluiten?\r\nDatabase wordt gewijzigd");
+    EXPECT_EQ(ds.State(), DatasetState::Edit);
+    EXPECT_TRUE(QFile::exists(roamingIni())); // the layout, written anyway
+    ds.Cancel();
+}
+
+// Neither Tavodrive nor database reachable: the question is the storage
+// one and closing saves nothing, not even the end line.
+TEST_F(FormPIndexTest, StorageUnreachableClosesWithoutSaving)
+{
+    auto form = openWindow();
+    const QString before = readFile(serverIni());
+    form->StorageUnreachable = true;
+    ui.AnswerMessage(mrOk);
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(ui.MessageTexts(),
+              QStringList{"TAVO afsluiten?Tavodrive en Databaseserver zijn niet bereikbaar voor opslag"});
+    EXPECT_EQ(readFile(serverIni()), before);
+    EXPECT_FALSE(userLog().contains(kTavoEndLine));
+}
+
+// The configuration check lists unusable paths newest first under its
+// heading; the template check lists the missing files with their grade.
+TEST_F(FormPIndexTest, ConfigurationAndTemplateChecks)
+{
+    auto form = openWindow();
+    Globals().ThisSystem.HttpWWWroot = "http://%WEBSERVER%"; // "RootHttp", position 7
+    Globals().ThisSystem.ScansRoot = "%NIETGEZET%\\Scans";   // "\Scans", position 6
+    EXPECT_EQ(form->CheckGetfunctionsOK(),
+              "Niet gevonden directorys:\r\nRootHttpPrnr(8);RootHttp(7);\\Scans(6);");
+    ui.Clear();
+    EXPECT_FALSE(form->ConfigurationCheck());
+
+    Globals().ThisUser.MyLastProject.clear();
+    Globals().Current.prnr.clear();
+    EXPECT_EQ(form->CheckGetfunctionsOK(), "");
+
+    writeDrive("Templates/www/#tavotable.html", "<html/>");
+    const QString text = form->CheckFilesNeededOK();
+    EXPECT_TRUE(text.contains("#BS4index0.html) niet gevondenCorrigeer en start programma opnieuw"));
+    EXPECT_TRUE(text.contains("#indexnavbar.html) niet gevondenter info"));
+    EXPECT_TRUE(text.contains("panorama.jpg) niet gevondenafhankelijk van configuratie"));
+    EXPECT_FALSE(text.contains("#tavotable.html)"));
+    EXPECT_FALSE(text.contains("netwtavo.ini"));
+}
+
+} // namespace
