@@ -505,4 +505,42 @@ void TProjectSelection::ActionActProjects()
         DBGridMarkAll(m_page->DBGrid1, true);
 }
 
+void TProjectSelection::StampMulti()
+{
+    TSettingsGlobals& g = Globals();
+    const QString letters = g.Str_EditMultOptions_DBGrid;
+    m_services.Userinfo(QStringLiteral("Wijzigbaar:") + letters);
+    TDBGrid* grid = m_page ? m_page->DBGrid1 : nullptr;
+    const int column = grid ? grid->SelectedIndex() : -1;
+    if (column < 0) {
+        ShowMessage(QStringLiteral("Geen kolom gekozen (ofzo)..."));
+        return;
+    }
+    const Field* field = grid->ColumnField(column);
+    if (!ColumnLetterOn(letters, column) || !field) {
+        ShowMessage(field ? QStringLiteral("wijzigen van :") + field->FieldName() +
+                                QStringLiteral(" is niet voor meerdere regels toepasbaar")
+                          : QStringLiteral("wijzigen van iets is niet voor meerdere regels toepasbaar"));
+        LogLine(QStringLiteral("MultiEdit:") + letters);
+        return;
+    }
+    LogLine(QStringLiteral("MultiEdit:") + letters);
+    const QString name = field->FieldName();
+    if (!hooks.PickValue)
+        return; // the pick-list dialog is not there yet
+    ShowTimedMessage(name + QStringLiteral(" regels gaan gewijzigd worden"));
+    m_services.Userinfo(QStringLiteral("Editing:") + name);
+    QString value = field->AsString();
+    QStringList values;
+    if (Dataset* ds = m_page->GridDataset())
+        DatasetDistinctValues(*ds, name, true, values);
+    if (!hooks.PickValue(m_services.StreamLabel() + QLatin1Char(',') + name, value, values))
+        return;
+    try {
+        DBGridSetFieldValueSelected(grid, name, value);
+    } catch (const DatasetError& e) {
+        ShowMessage(e.Message());
+    }
+}
+
 } // namespace tavo

@@ -43,6 +43,31 @@ struct TProjectSelectionHooks
     // (the contacts of a project include the owner's colleagues).
     std::function<QString()> ProjectOwnerInitials;
     std::function<QString()> CompanyMailDomain;
+    // The pick-list dialog (FormCombobox) centred on the mouse: caption,
+    // the current value and the values offered; false when cancelled, else
+    // the chosen text in `value`.
+    std::function<bool(const QString& caption, QString& value, const QStringList& values)> PickValue;
+};
+
+// The commands of the projects stream's popup menu: action name, caption, hint.
+struct TProjectCommand
+{
+    const char* name;
+    const char* caption;
+    const char* hint;
+};
+inline constexpr TProjectCommand kProjectCommands[] = {
+    {"ActionProjectsSelectActive", "Selecteer actieve projecten",
+     "Selecteer projecten berwerkt in Kalenderselectie"},
+    {"ActionProjectsSelectActueel", "Actuele projecten", ""},
+    {"ActionProjectsSelectMyProjectsSet", "Selecteer Mijn Projecten", ""},
+    {"ActionProjectsSelectWww", "Selecteer mijn Webprojecten", ""},
+    {"ActionProjectsShowActueel", "Toon actuele projecten", ""},
+    {"ActionProjectsShowMijn", "Toon Mijn Projecten", ""},
+    {"ActionProjectsShowWww", "Toon Mijn Webprojecten", ""},
+    {"ActionProjectsShow", "Projecten", ""},
+    {"ActionActProjects", "&Actuele Projecten", ""},
+    {"ActionProjectStamp", "Wijzig veld", ""},
 };
 
 inline constexpr const char* kNoProjectChosen = "Nog geen project gekozen..";
@@ -89,6 +114,8 @@ public:
     void ActionProjectsShowWww();
     void ActionProjectsShow();
     void ActionActProjects();
+    // Changes the selected column on every selected row (ActionProjectStamp).
+    void StampMulti();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -183,4 +183,31 @@ TEST_F(ProjectSelection, ActualProjectsListsTheDefiniteOnesAllSelected)
     EXPECT_EQ(page->DBGrid1->SelectedCount(), 2);
 }
 
+TEST_F(ProjectSelection, StampMultiChangesTheColumnOnEverySelectedRowWhenItsLetterAllows)
+{
+    openProject("1010 Bibliotheek", "Ingekomen");
+    Globals().Str_EditMultOptions_DBGrid = "ABCDEfghijklm"; // s (column 4) on, betr (column 9) off
+    DBGridMarkAll(page->DBGrid1, true);
+    QString offered;
+    QStringList offeredValues;
+    selection->hooks.PickValue = [&](const QString& caption, QString& value, const QStringList& values) {
+        offered = caption + "|" + value;
+        offeredValues = values;
+        value = "X";
+        return true;
+    };
+    page->DBGrid1->SetSelectedIndex(4);
+    selection->StampMulti();
+    EXPECT_EQ(offered.section('|', 0, 0), "Ingekomen,s");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM i_nrs WHERE prnr='1010' AND s='X'").toInt(), 3);
+    EXPECT_EQ(scalar("SELECT s FROM i_nrs WHERE prnr='2020'").toString(), "D");
+    EXPECT_EQ(ui.MessageTexts(), QStringList({"s regels gaan gewijzigd worden"}));
+
+    ui.Clear();
+    page->DBGrid1->SetSelectedIndex(9);
+    selection->StampMulti();
+    EXPECT_EQ(ui.MessageTexts(), QStringList({"wijzigen van :betr is niet voor meerdere regels toepasbaar"}));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM i_nrs WHERE betr='X'").toInt(), 0);
+}
+
 } // namespace
