@@ -12,10 +12,10 @@ namespace tavo {
 
 namespace {
 
-const QString kItemTemplate =
-    QStringLiteral("<div class=\"col-md-3 col-sm-4 col-xs-6\"><div class=\"thumbnail\"><a href=\"#ITEMLINK#\">"
-                   "<p>#ITEMTITLE#</p><img src=\"#IMAGE.SRC#\" alt=\"#ALTTEXT#\" style=\"width:#WIDTH#px\"></a>"
-                   "<p>#ITEMTEXT#</p></div></div>");
+const QString kItemTemplate = QStringLiteral(
+    "<div class=\"col-md-3 col-sm-4 col-xs-6\"><div class=\"thumbnail\"><a href=\"#ITEMLINK#\">"
+    "<p>#ITEMTITLE#</p><img src=\"#IMAGE.SRC#\" alt=\"#ALTTEXT#\" style=\"width:#WIDTH#px\"></a>"
+    "<p>#ITEMTEXT#</p></div></div>");
 const QString kItemStart = QStringLiteral("<div class=\"col-md");
 const QString kBootstrapMarker = QStringLiteral("class=\"col-md");
 const QString kDivEnd = QStringLiteral("</div>");
@@ -180,7 +180,8 @@ bool TTavoRec::KeyLocate(Dataset& ADataset, const QString& CurrentmenuTitle)
         // compared as itself and not through its text.
         found = ADataset.Locate(names.join(QLatin1Char(';')), values);
     } catch (const DatasetError& e) {
-        ShowTimedMessage(QStringLiteral("Kon niet zoeken op ") + shown + QStringLiteral(" want: ") + e.Message());
+        ShowTimedMessage(QStringLiteral("Kon niet zoeken op ") + shown + QStringLiteral(" want: ") +
+                         e.Message());
         return false;
     }
     if (!found)

@@ -37,21 +37,21 @@ struct TextColumn
 };
 
 constexpr TextColumn kTextColumns[] = {
-    {"tavoid", &TTavoContact::tavoid},         {"x", &TTavoContact::x},
-    {"voorspan", &TTavoContact::voorspan},     {"naam1", &TTavoContact::naam1},
-    {"naam2", &TTavoContact::naam2},           {"voornaam", &TTavoContact::voornaam},
-    {"init", &TTavoContact::Init},             {"department", &TTavoContact::department},
-    {"jobtitle", &TTavoContact::jobtitle},     {"pcbezoek", &TTavoContact::pcbezoek},
-    {"hnr", &TTavoContact::hnr},               {"straat", &TTavoContact::straat},
-    {"plaats", &TTavoContact::plaats},         {"postbus", &TTavoContact::postbus},
-    {"postcode", &TTavoContact::postcode},     {"postplaats", &TTavoContact::postplaats},
-    {"land", &TTavoContact::land},             {"tel", &TTavoContact::tel},
-    {"fax", &TTavoContact::fax},               {"mobiel", &TTavoContact::mobiel},
-    {"thuis", &TTavoContact::thuis},           {"email", &TTavoContact::email},
-    {"www", &TTavoContact::www},               {"options", &TTavoContact::options},
-    {"geo", &TTavoContact::geo},               {"r", &TTavoContact::r},
-    {"aanhef", &TTavoContact::aanhef},         {"projekt", &TTavoContact::projekt},
-    {"memo", &TTavoContact::memo},             {"skype", &TTavoContact::skype},
+    {"tavoid", &TTavoContact::tavoid},     {"x", &TTavoContact::x},
+    {"voorspan", &TTavoContact::voorspan}, {"naam1", &TTavoContact::naam1},
+    {"naam2", &TTavoContact::naam2},       {"voornaam", &TTavoContact::voornaam},
+    {"init", &TTavoContact::Init},         {"department", &TTavoContact::department},
+    {"jobtitle", &TTavoContact::jobtitle}, {"pcbezoek", &TTavoContact::pcbezoek},
+    {"hnr", &TTavoContact::hnr},           {"straat", &TTavoContact::straat},
+    {"plaats", &TTavoContact::plaats},     {"postbus", &TTavoContact::postbus},
+    {"postcode", &TTavoContact::postcode}, {"postplaats", &TTavoContact::postplaats},
+    {"land", &TTavoContact::land},         {"tel", &TTavoContact::tel},
+    {"fax", &TTavoContact::fax},           {"mobiel", &TTavoContact::mobiel},
+    {"thuis", &TTavoContact::thuis},       {"email", &TTavoContact::email},
+    {"www", &TTavoContact::www},           {"options", &TTavoContact::options},
+    {"geo", &TTavoContact::geo},           {"r", &TTavoContact::r},
+    {"aanhef", &TTavoContact::aanhef},     {"projekt", &TTavoContact::projekt},
+    {"memo", &TTavoContact::memo},         {"skype", &TTavoContact::skype},
     {"ftp", &TTavoContact::ftp},
 };
 
@@ -74,8 +74,8 @@ QString phoneLine(QString& number, const char* label)
     number = PhoneChars(number);
     if (number.isEmpty())
         return QLatin1String(label) + QStringLiteral(":- ");
-    return QLatin1String(label) + QStringLiteral(": <a href=\"tel:") + number + QStringLiteral("\">") + number +
-           QStringLiteral("</a>");
+    return QLatin1String(label) + QStringLiteral(": <a href=\"tel:") + number + QStringLiteral("\">") +
+           number + QStringLiteral("</a>");
 }
 
 QString urlPart(const QString& text)
@@ -105,7 +105,10 @@ void TTavoContact::DBRead(const Dataset& ADataset)
 
 void TTavoContact::DBWrite(Dataset& ADataset) const
 {
-    ADataset.FieldByName(QStringLiteral("idx"))->SetAsInteger(idx);
+    // The key is the server's own when it numbers the rows itself.
+    Field* key = ADataset.FieldByName(QStringLiteral("idx"));
+    if (!key->ReadOnly())
+        key->SetAsInteger(idx);
     for (const TextColumn& c : kTextColumns)
         ADataset.FieldByName(QLatin1String(c.column))->SetAsString(this->*c.field);
 }
@@ -115,8 +118,8 @@ void TTavoContact::Tell(QStringList& Astrings) const
     for (const TextColumn& c : kTextColumns) {
         if (c.field == &TTavoContact::memo)
             continue;
-        Astrings.append(QString::fromLatin1(c.column).leftJustified(12, QLatin1Char(' ')) + QStringLiteral(":= ") +
-                        this->*c.field);
+        Astrings.append(QString::fromLatin1(c.column).leftJustified(12, QLatin1Char(' ')) +
+                        QStringLiteral(":= ") + this->*c.field);
     }
 }
 
@@ -136,27 +139,31 @@ QString TTavoContact::AsTableRow(const Dataset& ADataset)
         const QString opening = LowerStr(www).startsWith(QLatin1String("http"))
                                     ? QStringLiteral("<a href=\"")
                                     : QStringLiteral("<a href=\"http://");
-        name = opening + HtmlEscape(www) + QStringLiteral("\" target=\"_blank\">") + name + QStringLiteral("</a>");
+        name = opening + HtmlEscape(www) + QStringLiteral("\" target=\"_blank\">") + name +
+               QStringLiteral("</a>");
     }
     QString person = HtmlEscape(naam2);
     if (isColumnChecked(ADataset, "voornaam") && !voornaam.isEmpty())
         person += QStringLiteral(" (") + HtmlEscape(voornaam) + QLatin1Char(')');
-    const QString first = HtmlEscape(voorspan) + QStringLiteral(" <b>") + name + QStringLiteral("</b><br>") + person +
-                          QStringLiteral("<br>") + HtmlEscape(postbus) + QStringLiteral("<br>") +
+    const QString first = HtmlEscape(voorspan) + QStringLiteral(" <b>") + name + QStringLiteral("</b><br>") +
+                          person + QStringLiteral("<br>") + HtmlEscape(postbus) + QStringLiteral("<br>") +
                           HtmlEscape(postcode) + QStringLiteral("  ") + HtmlEscape(postplaats) +
                           QStringLiteral("<br> <small>Bezoekadres: ") + HtmlEscape(straat) +
                           QStringLiteral("</small>");
 
-    QString second = QStringLiteral("<br>Tel: ") + HtmlTelLink(ADataset.FieldByName(QStringLiteral("Tel"))->AsString()) +
-                     QStringLiteral("<br>Fax: ") + HtmlEscape(ADataset.FieldByName(QStringLiteral("Fax"))->AsString()) +
-                     QStringLiteral("<br>Mob:") +
-                     HtmlTelLink(ADataset.FieldByName(QStringLiteral("Mobiel"))->AsString()) + QStringLiteral("<br>");
+    QString second =
+        QStringLiteral("<br>Tel: ") + HtmlTelLink(ADataset.FieldByName(QStringLiteral("Tel"))->AsString()) +
+        QStringLiteral("<br>Fax: ") + HtmlEscape(ADataset.FieldByName(QStringLiteral("Fax"))->AsString()) +
+        QStringLiteral("<br>Mob:") + HtmlTelLink(ADataset.FieldByName(QStringLiteral("Mobiel"))->AsString()) +
+        QStringLiteral("<br>");
     if (isColumnChecked(ADataset, "skype"))
-        second += HtmlSipLink(skype, false) + QLatin1Char(' ') + HtmlSipLink(skype, true) + QStringLiteral("<br>");
+        second +=
+            HtmlSipLink(skype, false) + QLatin1Char(' ') + HtmlSipLink(skype, true) + QStringLiteral("<br>");
     if (isColumnChecked(ADataset, "email")) {
         const QString address = HtmlEscape(email);
-        second += QStringLiteral("<a href=\"mailto:") + address + HtmlEscape(ContactMailCc) + QLatin1Char('?') +
-                  HtmlEscape(ContactMailSubject) + QStringLiteral("&Body=\">") + address + QStringLiteral("</a><br>");
+        second += QStringLiteral("<a href=\"mailto:") + address + HtmlEscape(ContactMailCc) +
+                  QLatin1Char('?') + HtmlEscape(ContactMailSubject) + QStringLiteral("&Body=\">") + address +
+                  QStringLiteral("</a><br>");
     }
 
     return HtmlTdClass(first, QStringLiteral("text-left")) + HtmlTdClass(second, QStringLiteral("text-left"));
@@ -215,8 +222,9 @@ QString TTavoContact::AsZerlovHtml(const Dataset& /*ADataset*/) const
     QString postcodePart = UpperStr(postcode);
     postcodePart.remove(QLatin1Char(' '));
     const QString streetPart = LowerStr(straat).replace(QLatin1Char(' '), QLatin1Char('-'));
-    return AddressLookupBaseUrl + QStringLiteral("/adres/%1/%2/%3.html")
-                                      .arg(urlPart(LowerStr(plaats)), urlPart(postcodePart), urlPart(streetPart));
+    return AddressLookupBaseUrl +
+           QStringLiteral("/adres/%1/%2/%3.html")
+               .arg(urlPart(LowerStr(plaats)), urlPart(postcodePart), urlPart(streetPart));
 }
 
 } // namespace tavo

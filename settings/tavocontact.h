@@ -82,7 +82,8 @@ public:
 
     // idx (as integer) and the text columns from / to the current row, by
     // column name; a column the dataset lacks raises its DatasetError. The
-    // caller opens the row for editing and posts it.
+    // caller opens the row for editing and posts it. An idx the server
+    // numbers itself (a read-only field) is left as it is.
     void DBRead(const Dataset& ADataset);
     void DBWrite(Dataset& ADataset) const;
 
