@@ -150,9 +150,9 @@ void TFormDBEdit::editorToGrid()
             }
         }
     }
-    // The selection model sends no change while the signals were blocked.
-    StringGridDB->viewport()->unsetCursor();
-    StringGridDB->setEditTriggers(kEditTriggers);
+    // The current cell was set while the signals were blocked: give it the
+    // editing rule of its row.
+    applyRowEditing(StringGridDB->currentRow());
     fitLastColumn();
 }
 
@@ -191,15 +191,11 @@ void TFormDBEdit::StringGridDBSelectCell(int ARow, int ACol)
     if (ARow < 0 || ACol < 0)
         return;
     userinfo(QStringLiteral("StringGridDBSelectCell Arow=") + QString::number(ARow) + m_editor.RowLetter(ARow));
-    if (!m_editor.RowEditable(ARow)) {
-        StringGridDB->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        StringGridDB->viewport()->setCursor(Qt::ForbiddenCursor);
+    if (!applyRowEditing(ARow)) {
         DateTimePicker1->hide();
         m_pickerRow = -1;
         return;
     }
-    StringGridDB->setEditTriggers(kEditTriggers);
-    StringGridDB->viewport()->unsetCursor();
     if (!m_editor.RowUsesDatePicker(ARow, ACol)) {
         DateTimePicker1->hide();
         m_pickerRow = -1;
@@ -221,6 +217,17 @@ void TFormDBEdit::StringGridDBSelectCell(int ARow, int ACol)
     DateTimePicker1->setGeometry(topLeft.x() + 1, topLeft.y() + 1, cell.width() + 2, cell.height() + 2);
     DateTimePicker1->show();
     DateTimePicker1->raise();
+}
+
+bool TFormDBEdit::applyRowEditing(int row)
+{
+    const bool editable = m_editor.RowEditable(row);
+    StringGridDB->setEditTriggers(editable ? kEditTriggers : QAbstractItemView::NoEditTriggers);
+    if (editable)
+        StringGridDB->viewport()->unsetCursor();
+    else
+        StringGridDB->viewport()->setCursor(Qt::ForbiddenCursor);
+    return editable;
 }
 
 void TFormDBEdit::DateTimePicker1Change()

@@ -76,6 +76,8 @@ protected:
 private:
     void editorToGrid();
     void fitLastColumn();
+    // Editing on or off (with the no-entry cursor) for the row; true when on.
+    bool applyRowEditing(int row);
     void DateTimePicker1Change();
     void DateTimePicker1Exit();
     void Button1Click();
