@@ -540,6 +540,7 @@ void TFormPIndex::startupStep(const QString& text)
 void TFormPIndex::FormCreate()
 {
     TSettingsGlobals& g = Globals();
+    m_startMoment = StopwatchStartTime();
     // 1.
     HistoryList.clear();
     MyProjectList.clear();
@@ -738,7 +739,7 @@ void TFormPIndex::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     if (!m_firstShowDone)
         FormShow();
-    Memo1->appendPlainText(StopwatchSecs() + QStringLiteral(" To Start"));
+    Memo1->appendPlainText(ElapsedMinSecs(m_startMoment) + QStringLiteral(" To Start"));
 }
 
 void TFormPIndex::FormShow()
@@ -770,7 +771,7 @@ void TFormPIndex::FormShow()
         readLayout();
         // 14.
         Userinfo(QStringLiteral("Statusbericht: startup in %1, 1 Fileserver ")
-                     .arg(ElapsedMinSecs(StopwatchStartTime())) +
+                     .arg(ElapsedMinSecs(m_startMoment)) +
                  StatusText());
     } catch (const std::exception& e) {
         const QString line = QStringLiteral("FormShow: ") + QString::fromUtf8(e.what());

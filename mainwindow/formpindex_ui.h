@@ -11,6 +11,7 @@
 // empty, so the layout is the one the users know.
 
 #include "database/streamservices.h"
+#include "foundation/datetime.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -244,6 +245,8 @@ private:
     std::unique_ptr<TStreams> m_streams;
     QList<QAction*> m_streamActions;
     QString m_lastStartupStep;
+    // The start-up's stopwatch start; later fetches restart the stopwatch.
+    TDateTime m_startMoment;
     QString m_baseCaption = QStringLiteral("TAVO");
     bool m_firstShowDone = false;
     bool m_closing = false;
