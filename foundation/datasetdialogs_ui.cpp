@@ -47,12 +47,12 @@ TFormDBHtml::TFormDBHtml(QWidget* parent) : QDialog(parent)
         button->setIcon(style()->standardIcon(icon));
         return button;
     };
-    SpeedButtonColSelUp = tool(QStringLiteral("SpeedButtonColSelUp"), QStringLiteral("Kolom omhoog"),
-                               QStyle::SP_ArrowUp);
-    SpeedButtonColSelDn = tool(QStringLiteral("SpeedButtonColSelDn"), QStringLiteral("Kolom omlaag"),
-                               QStyle::SP_ArrowDown);
-    SpeedButton1 = tool(QStringLiteral("SpeedButton1"), QStringLiteral("Alle kolommen"),
-                        QStyle::SP_DialogApplyButton);
+    SpeedButtonColSelUp =
+        tool(QStringLiteral("SpeedButtonColSelUp"), QStringLiteral("Kolom omhoog"), QStyle::SP_ArrowUp);
+    SpeedButtonColSelDn =
+        tool(QStringLiteral("SpeedButtonColSelDn"), QStringLiteral("Kolom omlaag"), QStyle::SP_ArrowDown);
+    SpeedButton1 =
+        tool(QStringLiteral("SpeedButton1"), QStringLiteral("Alle kolommen"), QStyle::SP_DialogApplyButton);
 
     ChkBoxReversed = new QCheckBox(QStringLiteral("laatste eerst"), this);
     ChkBoxReversed->setObjectName(QStringLiteral("ChkBoxReversed"));

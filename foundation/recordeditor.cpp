@@ -62,7 +62,8 @@ QString RecordEditorLettersOfDataset(const Dataset& dataset)
 int RecordEditorFormHeight(int rowCount, int gridLineWidth, int defaultRowHeight, int panelHeight,
                            int statusBarHeight)
 {
-    return (gridLineWidth + defaultRowHeight) * std::max(0, rowCount) + 2 + panelHeight + statusBarHeight + 40;
+    return (gridLineWidth + defaultRowHeight) * std::max(0, rowCount) + 2 + panelHeight + statusBarHeight +
+           40;
 }
 
 bool RecordEditorCellDate(const QString& text, TDateTime& value)
@@ -118,7 +119,8 @@ TRecordEditor::TRecordEditor() : m_grid(2, 1, 1, 0)
     m_grid.setColWidth(1, kRecordEditorDefaultColWidth);
 }
 
-bool TRecordEditor::ShowrecordStringGrid(Dataset* Adataset, int hiddenDOcfields, const QString& EditableOptionsStr)
+bool TRecordEditor::ShowrecordStringGrid(Dataset* Adataset, int hiddenDOcfields,
+                                         const QString& EditableOptionsStr)
 {
     if (!Adataset || !Adataset->Active() || Adataset->RecordCount() < 0)
         return false;
@@ -202,7 +204,8 @@ bool TRecordEditor::Postrecord(Dataset* Adataset, QString* error)
         bool ok = false;
         const QVariant value = valueFromCell(*field, text, &ok);
         if (!ok)
-            return fail(QStringLiteral("'%1' is geen geldige waarde voor '%2'").arg(text, field->DisplayName()));
+            return fail(
+                QStringLiteral("'%1' is geen geldige waarde voor '%2'").arg(text, field->DisplayName()));
         writes.emplace_back(field, value);
     }
     try {

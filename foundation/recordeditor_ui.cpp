@@ -24,8 +24,8 @@ namespace tavo {
 namespace {
 
 constexpr QAbstractItemView::EditTriggers kEditTriggers =
-    QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
-    QAbstractItemView::AnyKeyPressed;
+    QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+    QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed;
 
 // The program-wide short date pattern in Qt's letters.
 QString qtShortDatePattern()
@@ -118,7 +118,8 @@ void TFormDBEdit::Showrecord(Dataset* Adataset, int hiddenDOcfields, const QStri
     userinfo(EditableOptionsStr);
 }
 
-void TFormDBEdit::ShowrecordStringGrid(Dataset* Adataset, int hiddenDOcfields, const QString& EditableOptionsStr)
+void TFormDBEdit::ShowrecordStringGrid(Dataset* Adataset, int hiddenDOcfields,
+                                       const QString& EditableOptionsStr)
 {
     if (!m_editor.ShowrecordStringGrid(Adataset, hiddenDOcfields, EditableOptionsStr))
         return;
@@ -190,7 +191,8 @@ void TFormDBEdit::StringGridDBSelectCell(int ARow, int ACol)
 {
     if (ARow < 0 || ACol < 0)
         return;
-    userinfo(QStringLiteral("StringGridDBSelectCell Arow=") + QString::number(ARow) + m_editor.RowLetter(ARow));
+    userinfo(QStringLiteral("StringGridDBSelectCell Arow=") + QString::number(ARow) +
+             m_editor.RowLetter(ARow));
     if (!applyRowEditing(ARow)) {
         DateTimePicker1->hide();
         m_pickerRow = -1;

@@ -28,7 +28,8 @@ protected:
              " ('Visser', NULL, '2024-02-01', '2024-03-05 13:45:00', 12.5, 7, 'A'),"
              " ('Bakker', 'notitie', NULL, NULL, NULL, NULL, 'B')");
         ds = std::make_unique<Dataset>(db());
-        ASSERT_TRUE(ds->Open(QStringLiteral("SELECT * FROM rec ORDER BY id"))) << ds->LastError().toStdString();
+        ASSERT_TRUE(ds->Open(QStringLiteral("SELECT * FROM rec ORDER BY id")))
+            << ds->LastError().toStdString();
     }
     void TearDown() override
     {
@@ -265,7 +266,8 @@ TEST(RecordEditorDates, CellTextsReadInTheDutchShortDate)
     EXPECT_EQ(value, before);
 
     EXPECT_EQ(RecordEditorPickedText(QString(), QDate(2024, 2, 1)), QStringLiteral("1-2-2024"));
-    EXPECT_EQ(RecordEditorPickedText(QStringLiteral("3-3-2023"), QDate(2024, 2, 1)), QStringLiteral("1-2-2024"));
+    EXPECT_EQ(RecordEditorPickedText(QStringLiteral("3-3-2023"), QDate(2024, 2, 1)),
+              QStringLiteral("1-2-2024"));
     EXPECT_EQ(RecordEditorPickedText(QStringLiteral("3-3-2023 17:05:09"), QDate(2024, 2, 1)),
               QStringLiteral("1-2-2024 17:05:09"));
 }
@@ -280,13 +282,13 @@ TEST(DatasetDialogs, DisplayNameIsCheckedIgnoresCaseAndSeesEveryItem)
         bool expected;
     };
     const Case cases[] = {
-        {{true, false, false, false}, "prnr", true},   // letter case ignored
-        {{false, false, true, false}, "Prnr", true},   // a later equal item that is ticked
+        {{true, false, false, false}, "prnr", true}, // letter case ignored
+        {{false, false, true, false}, "Prnr", true}, // a later equal item that is ticked
         {{false, true, true, false}, "naam", true},
-        {{true, true, true, false}, "datum", false},   // not ticked
-        {{false, false, false, true}, "DATUM", true},  // the last item takes part
-        {{true, true, true, true}, "Aan", false},      // no such item
-        {{true}, "Naam", false},                       // missing marks count as unticked
+        {{true, true, true, false}, "datum", false},  // not ticked
+        {{false, false, false, true}, "DATUM", true}, // the last item takes part
+        {{true, true, true, true}, "Aan", false},     // no such item
+        {{true}, "Naam", false},                      // missing marks count as unticked
     };
     for (const Case& c : cases)
         EXPECT_EQ(DisplayNameIsChecked(items, c.checked, c.name), c.expected) << c.name.toStdString();

@@ -48,7 +48,8 @@ protected:
         f.dateTimeFormat = QStringLiteral("d-M-yyyy HH:mm:ss");
         f.decimalSeparator = QLatin1Char(',');
         ds = std::make_unique<Dataset>(db());
-        ASSERT_TRUE(ds->Open(QStringLiteral("SELECT * FROM rec ORDER BY id"))) << ds->LastError().toStdString();
+        ASSERT_TRUE(ds->Open(QStringLiteral("SELECT * FROM rec ORDER BY id")))
+            << ds->LastError().toStdString();
         ds->FieldByName(QStringLiteral("naam"))->SetDisplayLabel(QStringLiteral("Naam"));
         ds->FieldByName(QStringLiteral("datum"))->SetDisplayLabel(QStringLiteral("Datum"));
     }
@@ -149,7 +150,8 @@ TEST_F(RecordEditorDialogTest, RowsWithTheirLetterOffRefuseEditing)
     for (const Case& c : cases) {
         form.StringGridDB->setCurrentCell(c.row, 1);
         EXPECT_EQ(form.StatusBar1->currentMessage(), c.status);
-        EXPECT_EQ(form.StringGridDB->editTriggers() == QAbstractItemView::NoEditTriggers, !c.editable) << c.row;
+        EXPECT_EQ(form.StringGridDB->editTriggers() == QAbstractItemView::NoEditTriggers, !c.editable)
+            << c.row;
         EXPECT_EQ(form.StringGridDB->viewport()->cursor().shape(),
                   c.editable ? Qt::ArrowCursor : Qt::ForbiddenCursor)
             << c.row;
@@ -251,7 +253,8 @@ TEST_F(RecordEditorDialogTest, RefusedPostKeepsTheDialogAndTheEdit)
 
     form.BitBtn1->click();
     ASSERT_EQ(answers.MessageTexts().size(), 1);
-    EXPECT_TRUE(answers.MessageTexts().at(0).contains(QStringLiteral("Duplicate"))) << answers.MessageTexts().at(0).toStdString();
+    EXPECT_TRUE(answers.MessageTexts().at(0).contains(QStringLiteral("Duplicate")))
+        << answers.MessageTexts().at(0).toStdString();
     EXPECT_EQ(answers.Prompts().at(0).type, MsgDlgType::mtError);
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(ds->State(), DatasetState::Edit);
@@ -369,8 +372,8 @@ TEST_F(RecordEditorDialogTest, ColumnPickerTicksMovesAndPublishes)
     TDBGrid grid;
     grid.SetDataSet(ds.get());
     QStringList page;
-    DatasetToHtmlPage(QStringLiteral("Records"), QString::fromLatin1(CssTavoMain), &grid, form.CheckListBoxHtml,
-                      false, !form.ChkBoxReversed->isChecked(), page);
+    DatasetToHtmlPage(QStringLiteral("Records"), QString::fromLatin1(CssTavoMain), &grid,
+                      form.CheckListBoxHtml, false, !form.ChkBoxReversed->isChecked(), page);
     const QString text = page.join('\n');
     EXPECT_TRUE(text.contains(QStringLiteral("Visser &lt;b&gt;")));
     EXPECT_FALSE(text.contains(QStringLiteral("Visser <b>")));
