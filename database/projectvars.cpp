@@ -5,6 +5,7 @@
 #include "platform/hooks.h"
 #include "platform/userinteraction.h"
 #include "settings/globals.h"
+#include "settings/tavopubl.h"
 
 namespace tavo {
 
@@ -27,6 +28,16 @@ void FillProjectVars(const QSqlDatabase& db, const QString& ALastProject)
     const QString sql = QStringLiteral("SELECT * FROM projstat WHERE prnr = :prnr");
     if (ExpertMode())
         ShowMessage(sql);
+    // From the first opened project on, the publication settings take the
+    // project's texts from here.
+    static const bool publTextsHooked = [] {
+        SetPublProjectTextsSource([] {
+            const TProjectVars& v = ProjectVars();
+            return TPublProjectTexts{v.prnr, v.promschr, v.prtoel};
+        });
+        return true;
+    }();
+    (void)publTextsHooked;
     TProjectVars& vars = ProjectVars();
     try {
         Dataset query(db);

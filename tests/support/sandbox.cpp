@@ -10,7 +10,26 @@
 
 namespace tavotest {
 
-Sandbox::Sandbox()
+namespace {
+
+// The temporary folder of the test process as it started: every sandbox lives
+// below it, and it is put back when a sandbox ends, so a later sandbox in the
+// same process never builds on a folder that is gone.
+const QByteArray& originalTmpDir()
+{
+    static const QByteArray dir = qgetenv("TMPDIR");
+    return dir;
+}
+
+QString sandboxTemplate()
+{
+    originalTmpDir();
+    return QDir::tempPath() + QStringLiteral("/tavotest-XXXXXX");
+}
+
+} // namespace
+
+Sandbox::Sandbox() : m_dir(sandboxTemplate())
 {
     if (!m_dir.isValid())
         throw std::runtime_error("cannot create a temporary folder for the test sandbox");
@@ -41,6 +60,14 @@ Sandbox::Sandbox()
     qputenv("XDG_DATA_HOME", dataHome().toLocal8Bit());
     qputenv("XDG_CACHE_HOME", (home() + "/.cache").toLocal8Bit());
     qputenv("TMPDIR", tempDir().toLocal8Bit());
+}
+
+Sandbox::~Sandbox()
+{
+    if (originalTmpDir().isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", originalTmpDir());
 }
 
 QString Sandbox::writeFile(const QString& relative, const QByteArray& content) const

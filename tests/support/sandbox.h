@@ -17,6 +17,9 @@ class Sandbox
 {
 public:
     Sandbox();
+    ~Sandbox();
+    Sandbox(const Sandbox&) = delete;
+    Sandbox& operator=(const Sandbox&) = delete;
 
     QString root() const { return m_dir.path(); }
     QString tavodrive() const { return root() + "/Tavodrive"; }   // K:
