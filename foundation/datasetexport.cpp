@@ -57,20 +57,13 @@ struct XmlType
 };
 
 const XmlType kXmlTypes[] = {
-    {FieldType::String, "string", nullptr},
-    {FieldType::WideString, "string.uni", nullptr},
-    {FieldType::Memo, "bin.hex", "Text"},
-    {FieldType::WideMemo, "bin.hex", "WideText"},
-    {FieldType::Blob, "bin.hex", "Binary"},
-    {FieldType::Smallint, "i2", nullptr},
-    {FieldType::Integer, "i4", nullptr},
-    {FieldType::AutoInc, "i4", "Autoinc"},
-    {FieldType::Largeint, "i8", nullptr},
-    {FieldType::Float, "r8", nullptr},
-    {FieldType::BCD, "fixed", nullptr},
-    {FieldType::Boolean, "boolean", nullptr},
-    {FieldType::Date, "date", nullptr},
-    {FieldType::Time, "time", nullptr},
+    {FieldType::String, "string", nullptr},     {FieldType::WideString, "string.uni", nullptr},
+    {FieldType::Memo, "bin.hex", "Text"},       {FieldType::WideMemo, "bin.hex", "WideText"},
+    {FieldType::Blob, "bin.hex", "Binary"},     {FieldType::Smallint, "i2", nullptr},
+    {FieldType::Integer, "i4", nullptr},        {FieldType::AutoInc, "i4", "Autoinc"},
+    {FieldType::Largeint, "i8", nullptr},       {FieldType::Float, "r8", nullptr},
+    {FieldType::BCD, "fixed", nullptr},         {FieldType::Boolean, "boolean", nullptr},
+    {FieldType::Date, "date", nullptr},         {FieldType::Time, "time", nullptr},
     {FieldType::DateTime, "dateTime", nullptr},
 };
 
@@ -233,7 +226,8 @@ FieldType fieldTypeOf(const QString& fieldType, const QString& subType)
     for (const XmlType& t : kXmlTypes) {
         if (fieldType != QLatin1String(t.fieldType))
             continue;
-        if (t.subType ? subType.compare(QLatin1String(t.subType), Qt::CaseInsensitive) == 0 : subType.isEmpty())
+        if (t.subType ? subType.compare(QLatin1String(t.subType), Qt::CaseInsensitive) == 0
+                      : subType.isEmpty())
             return t.type;
     }
     // A sub type we do not write: the plain form of the type.
@@ -251,7 +245,8 @@ bool writeFile(const QByteArray& bytes, const QString& fileName, QString* error)
     QSaveFile out(local);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
         if (error)
-            *error = QStringLiteral("Kan het bestand \"%1\" niet schrijven: %2").arg(fileName, out.errorString());
+            *error =
+                QStringLiteral("Kan het bestand \"%1\" niet schrijven: %2").arg(fileName, out.errorString());
         return false;
     }
     return true;
@@ -352,7 +347,8 @@ QString FieldLayoutLine(const Field& field, int index, const QString& indexList)
         const QString cls = FieldClassName(type);
         typeName = FieldClassTypeName(cls);
         if (typeName.isEmpty())
-            throw EDataSetExportError(QStringLiteral("Unsupported field type #%1: %2").arg(index + 1).arg(cls));
+            throw EDataSetExportError(
+                QStringLiteral("Unsupported field type #%1: %2").arg(index + 1).arg(cls));
     }
     return name + QLatin1Char(';') + (notNull ? QLatin1Char('0') : QLatin1Char('1')) + QLatin1Char(';') +
            typeName + QLatin1Char(';') + size + QLatin1Char(';') + field.DisplayName().toLower();
@@ -450,7 +446,9 @@ bool ReadDataPacket(const QByteArray& xml, DataPacket& packet, QString* error)
         } else if (name == QLatin1String("FIELD")) {
             DataPacketField f;
             const QString attr = a.value(QLatin1String("attrname")).toString();
-            f.name = a.hasAttribute(QLatin1String("fieldname")) ? a.value(QLatin1String("fieldname")).toString() : attr;
+            f.name = a.hasAttribute(QLatin1String("fieldname"))
+                         ? a.value(QLatin1String("fieldname")).toString()
+                         : attr;
             f.type = fieldTypeOf(a.value(QLatin1String("fieldtype")).toString(),
                                  a.value(QLatin1String("SUBTYPE")).toString());
             f.size = a.value(QLatin1String("WIDTH")).toInt();
@@ -478,7 +476,9 @@ bool ReadDataPacket(const QByteArray& xml, DataPacket& packet, QString* error)
         }
     }
     if (r.hasError())
-        return fail(QStringLiteral("Ongeldig XML-datapakket (regel %1): %2").arg(r.lineNumber()).arg(r.errorString()));
+        return fail(QStringLiteral("Ongeldig XML-datapakket (regel %1): %2")
+                        .arg(r.lineNumber())
+                        .arg(r.errorString()));
     if (!sawPacket)
         return fail(QStringLiteral("Geen XML-datapakket"));
     return true;
@@ -572,8 +572,8 @@ void DataSetRecordsToXML(Dataset& dataset, const QList<int>& fieldIndexes, const
         QVariantList row;
         for (qsizetype k = 0; k < fieldIndexes.size(); ++k) {
             const FieldType type = packet.fields.at(k).type;
-            QVariant v = type == FieldType::AutoInc ? QVariant(autoIncValue)
-                                                    : dataset.ValueAt(r, fieldIndexes.at(k));
+            QVariant v =
+                type == FieldType::AutoInc ? QVariant(autoIncValue) : dataset.ValueAt(r, fieldIndexes.at(k));
             if (isStringField(type) && isNullValue(v))
                 v = QVariant(QStringLiteral(" "));
             row.append(v);

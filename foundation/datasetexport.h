@@ -127,7 +127,7 @@ bool DataSetToXML(Dataset& query, const QString& fileName, QChar fillChar, QStri
 // still NULL gets a single blank. A bookmark that no longer finds its record
 // is left out. The dataset's current record does not move. A file that
 // cannot be written raises EDataSetExportError.
-void DataSetRecordsToXML(Dataset& dataset, const QList<int>& fieldIndexes,
-                         const QList<QByteArray>& bookmarks, const QString& fileName);
+void DataSetRecordsToXML(Dataset& dataset, const QList<int>& fieldIndexes, const QList<QByteArray>& bookmarks,
+                         const QString& fileName);
 
 } // namespace tavo

@@ -30,31 +30,46 @@ namespace {
 int codePageOfCharset(int charset)
 {
     switch (charset) {
-    case 128: return 932;
-    case 129: return 949;
-    case 134: return 936;
-    case 136: return 950;
-    case 161: return 1253;
-    case 162: return 1254;
-    case 163: return 1258;
-    case 177: return 1255;
-    case 178: return 1256;
-    case 186: return 1257;
-    case 204: return 1251;
-    case 222: return 874;
-    case 238: return 1250;
-    default: return 0; // the document's code page
+    case 128:
+        return 932;
+    case 129:
+        return 949;
+    case 134:
+        return 936;
+    case 136:
+        return 950;
+    case 161:
+        return 1253;
+    case 162:
+        return 1254;
+    case 163:
+        return 1258;
+    case 177:
+        return 1255;
+    case 178:
+        return 1256;
+    case 186:
+        return 1257;
+    case 204:
+        return 1251;
+    case 222:
+        return 874;
+    case 238:
+        return 1250;
+    default:
+        return 0; // the document's code page
     }
 }
 
 QString decodeCodePage(const QByteArray& bytes, int codePage)
 {
     if (codePage != 1252 && codePage > 0) {
-        const QByteArray name = codePage == 932 ? QByteArrayLiteral("Shift_JIS")
+        const QByteArray name = codePage == 932   ? QByteArrayLiteral("Shift_JIS")
                                 : codePage == 936 ? QByteArrayLiteral("GBK")
                                 : codePage == 949 ? QByteArrayLiteral("EUC-KR")
-                                : codePage == 950 ? QByteArrayLiteral("Big5")
-                                                  : QByteArrayLiteral("windows-") + QByteArray::number(codePage);
+                                : codePage == 950
+                                    ? QByteArrayLiteral("Big5")
+                                    : QByteArrayLiteral("windows-") + QByteArray::number(codePage);
         QStringDecoder decoder(name.constData());
         if (decoder.isValid())
             return decoder.decode(bytes);
@@ -85,12 +100,26 @@ struct State
 bool skippedDestination(const QByteArray& word)
 {
     static const char* const words[] = {
-        "stylesheet", "info",      "pict",       "object",     "header",     "headerl",    "headerr",
-        "headerf",    "footer",    "footerl",    "footerr",    "footerf",    "footnote",   "annotation",
-        "pntext",     "listtext",  "xe",         "tc",         "themedata",  "colorschememapping",
-        "datastore",  "latentstyles", "rsidtbl", "generator",  "listtable",  "listoverridetable",
-        "revtbl",     "filetbl",   "nonshppict", "shppict",    "atnid",      "atnauthor",  "private",
-        "userprops",  "xmlnstbl",  "mmathPr",    "template",   "docvar",     "bkmkstart",  "bkmkend",
+        "stylesheet", "info",
+        "pict",       "object",
+        "header",     "headerl",
+        "headerr",    "headerf",
+        "footer",     "footerl",
+        "footerr",    "footerf",
+        "footnote",   "annotation",
+        "pntext",     "listtext",
+        "xe",         "tc",
+        "themedata",  "colorschememapping",
+        "datastore",  "latentstyles",
+        "rsidtbl",    "generator",
+        "listtable",  "listoverridetable",
+        "revtbl",     "filetbl",
+        "nonshppict", "shppict",
+        "atnid",      "atnauthor",
+        "private",    "userprops",
+        "xmlnstbl",   "mmathPr",
+        "template",   "docvar",
+        "bkmkstart",  "bkmkend",
         "fldinst",
     };
     for (const char* w : words)
@@ -168,9 +197,10 @@ public:
         m_doc.defaultFormat = defaultFormat();
         const bool unbalanced = closedTooOften || !m_stack.isEmpty();
         if (unbalanced && error)
-            *error = closedTooOften ? QStringLiteral("De RTF-tekst heeft een accolade '}' te veel")
-                                    : QStringLiteral("De RTF-tekst is onvolledig: er ontbreken %1 accolade(s) '}'")
-                                          .arg(m_stack.size());
+            *error = closedTooOften
+                         ? QStringLiteral("De RTF-tekst heeft een accolade '}' te veel")
+                         : QStringLiteral("De RTF-tekst is onvolledig: er ontbreken %1 accolade(s) '}'")
+                               .arg(m_stack.size());
         return !unbalanced;
     }
 
@@ -384,7 +414,8 @@ private:
         }
         if (w == "fldrslt") {
             s.dest = Dest::Text;
-            s.chr.link = m_fieldInstruction.trimmed().startsWith(QLatin1String("HYPERLINK"), Qt::CaseInsensitive);
+            s.chr.link =
+                m_fieldInstruction.trimmed().startsWith(QLatin1String("HYPERLINK"), Qt::CaseInsensitive);
             return;
         }
         if (skippedDestination(w) || (starred && firstInGroup)) {
@@ -397,8 +428,8 @@ private:
             int numbering = 0;
             if (w == "pnlvlblt")
                 numbering = 1;
-            else if (w == "pnlvlbody" || w == "pnlvlcont" || w == "pndec" || w == "pnucltr" || w == "pnlcltr" ||
-                     w == "pnucrm" || w == "pnlcrm")
+            else if (w == "pnlvlbody" || w == "pnlvlcont" || w == "pndec" || w == "pnucltr" ||
+                     w == "pnlcltr" || w == "pnucrm" || w == "pnlcrm")
                 numbering = 2;
             else if (w == "pntxtb" || w == "pntxta")
                 s.dest = Dest::Skip;
@@ -417,8 +448,9 @@ private:
             } else if (w == "fcharset") {
                 m_fonts[s.font].charset = param;
             } else if (w == "fprq") {
-                m_fonts[s.font].pitch = param == 1 ? FontPitch::Fixed : param == 2 ? FontPitch::Variable
-                                                                                   : FontPitch::Default;
+                m_fonts[s.font].pitch = param == 1   ? FontPitch::Fixed
+                                        : param == 2 ? FontPitch::Variable
+                                                     : FontPitch::Default;
             }
             return;
         }
@@ -583,10 +615,18 @@ QString JvStrToHtml(const QString& text)
     out.reserve(text.size());
     for (const char32_t c : text.toUcs4()) {
         switch (c) {
-        case '&': out += QLatin1String("&amp;"); break;
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
-        case '"': out += QLatin1String("&quot;"); break;
+        case '&':
+            out += QLatin1String("&amp;");
+            break;
+        case '<':
+            out += QLatin1String("&lt;");
+            break;
+        case '>':
+            out += QLatin1String("&gt;");
+            break;
+        case '"':
+            out += QLatin1String("&quot;");
+            break;
         default:
             if (c < 0x80)
                 out += QChar(ushort(c));
@@ -678,10 +718,18 @@ QString TJvRichEditToHtmlZT::ParagraphStart(quint16 type)
 {
     QString style;
     switch (type & 0xFF) {
-    case 1: style = QStringLiteral("style=\"text-align: right;\""); break;
-    case 2: style = QStringLiteral("style=\"text-align: center;\""); break;
-    case 3: style = QStringLiteral("style=\"text-align: justify;\""); break;
-    default: style = QStringLiteral("style=\"text-align: left;\""); break;
+    case 1:
+        style = QStringLiteral("style=\"text-align: right;\"");
+        break;
+    case 2:
+        style = QStringLiteral("style=\"text-align: center;\"");
+        break;
+    case 3:
+        style = QStringLiteral("style=\"text-align: justify;\"");
+        break;
+    default:
+        style = QStringLiteral("style=\"text-align: left;\"");
+        break;
     }
     if ((type >> 8) == 1) {
         FEndPara = QStringLiteral("</li>");
@@ -721,7 +769,9 @@ void TJvRichEditToHtmlZT::ConvertToHtmlStrings(const RichTextDocument& document,
     auto typeAt = [&](qsizetype pos) {
         return pos < document.paraFormats.size() ? ParagraphType(document.paraFormats.at(pos)) : quint16(0);
     };
-    auto isBreak = [](QChar c) { return c == QLatin1Char('\n') || c == QLatin1Char('\v') || c == QLatin1Char('\r'); };
+    auto isBreak = [](QChar c) {
+        return c == QLatin1Char('\n') || c == QLatin1Char('\v') || c == QLatin1Char('\r');
+    };
 
     quint16 previousType = 0;
     bool first = true;
@@ -785,7 +835,8 @@ bool TJvRichEditToHtmlZT::ConvertToHtml(const RichTextDocument& document, const 
     QSaveFile out(LocalPath(fileName));
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
         if (error)
-            *error = QStringLiteral("Kan het bestand \"%1\" niet schrijven: %2").arg(fileName, out.errorString());
+            *error =
+                QStringLiteral("Kan het bestand \"%1\" niet schrijven: %2").arg(fileName, out.errorString());
         return false;
     }
     return true;
@@ -809,12 +860,12 @@ QVariantMap TJvRichEditToHtmlZT::DefineProperties() const
 
 void TJvRichEditToHtmlZT::LoadProperties(const QVariantMap& stored)
 {
-    FHeader = stored.contains(QStringLiteral("Header.Strings")) ? QStringList()
-                                                                : stored.value(QStringLiteral("Header"),
-                                                                               DefaultHeader()).toStringList();
-    FFooter = stored.contains(QStringLiteral("Footer.Strings")) ? QStringList()
-                                                                : stored.value(QStringLiteral("Footer"),
-                                                                               DefaultFooter()).toStringList();
+    FHeader = stored.contains(QStringLiteral("Header.Strings"))
+                  ? QStringList()
+                  : stored.value(QStringLiteral("Header"), DefaultHeader()).toStringList();
+    FFooter = stored.contains(QStringLiteral("Footer.Strings"))
+                  ? QStringList()
+                  : stored.value(QStringLiteral("Footer"), DefaultFooter()).toStringList();
 }
 
 } // namespace tavo

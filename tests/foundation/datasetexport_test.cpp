@@ -35,24 +35,19 @@ QByteArray readLocal(const QString& path)
 TEST(DataPacket, ValuesRoundTripThroughWellFormedXml)
 {
     DataPacket p;
-    p.fields = {{"naam", FieldType::String, 40, true, false},
-                {"memo", FieldType::WideMemo, 0, false, false},
-                {"aantal", FieldType::Integer, 0, false, false},
-                {"groot", FieldType::Largeint, 0, false, false},
-                {"prijs", FieldType::Float, 0, false, false},
-                {"actief", FieldType::Boolean, 0, false, false},
-                {"datum", FieldType::Date, 0, false, false},
-                {"tijd", FieldType::Time, 0, false, false},
-                {"moment", FieldType::DateTime, 0, false, false},
-                {"data", FieldType::Blob, 0, false, false},
-                {"id", FieldType::AutoInc, 0, false, true}};
-    p.rows.append(QVariantList{QStringLiteral("Zeg \"hoi\" <b> & 'ok' – café €"),
-                               QStringLiteral("regel 1\nregel 2\r\n\ttab"), 42, Q_INT64_C(9007199254740993), 0.1,
-                               true, QDate(2024, 2, 29), QTime(13, 5, 7, 250),
-                               QDateTime(QDate(1999, 12, 31), QTime(23, 59, 58, 1)),
-                               QByteArray("\x00\xff<&", 4), 7});
-    p.rows.append(QVariantList{QStringLiteral(""), QVariant(), QVariant(), QVariant(), -1.5e20, false, QVariant(),
-                               QVariant(), QVariant(), QVariant(), 8});
+    p.fields = {
+        {"naam", FieldType::String, 40, true, false},     {"memo", FieldType::WideMemo, 0, false, false},
+        {"aantal", FieldType::Integer, 0, false, false},  {"groot", FieldType::Largeint, 0, false, false},
+        {"prijs", FieldType::Float, 0, false, false},     {"actief", FieldType::Boolean, 0, false, false},
+        {"datum", FieldType::Date, 0, false, false},      {"tijd", FieldType::Time, 0, false, false},
+        {"moment", FieldType::DateTime, 0, false, false}, {"data", FieldType::Blob, 0, false, false},
+        {"id", FieldType::AutoInc, 0, false, true}};
+    p.rows.append(QVariantList{
+        QStringLiteral("Zeg \"hoi\" <b> & 'ok' – café €"), QStringLiteral("regel 1\nregel 2\r\n\ttab"), 42,
+        Q_INT64_C(9007199254740993), 0.1, true, QDate(2024, 2, 29), QTime(13, 5, 7, 250),
+        QDateTime(QDate(1999, 12, 31), QTime(23, 59, 58, 1)), QByteArray("\x00\xff<&", 4), 7});
+    p.rows.append(QVariantList{QStringLiteral(""), QVariant(), QVariant(), QVariant(), -1.5e20, false,
+                               QVariant(), QVariant(), QVariant(), QVariant(), 8});
 
     const QByteArray xml = DataPacketXml(p);
     ASSERT_TRUE(xml.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\""));
@@ -168,19 +163,20 @@ protected:
              "datum DATE NULL, tijd TIME NULL, moment DATETIME NULL, foto BLOB NULL, "
              "id INT NOT NULL AUTO_INCREMENT PRIMARY KEY) CHARACTER SET utf8mb4");
         QSqlQuery q(db());
-        ASSERT_TRUE(q.prepare("INSERT INTO proj (prnr, Nummer, naam, bedrag, prijs, klein, groot, datum, tijd, "
-                              "moment, foto) VALUES (?,?,?,?,?,?,?,?,?,?,?)"));
+        ASSERT_TRUE(
+            q.prepare("INSERT INTO proj (prnr, Nummer, naam, bedrag, prijs, klein, groot, datum, tijd, "
+                      "moment, foto) VALUES (?,?,?,?,?,?,?,?,?,?,?)"));
         const QVariantList rows[] = {
             {"2024-01", 1, QStringLiteral("Zeg \"hoi\" <a href='x'> & Zoon ëé€"), "1234.50", 0.1, 3,
-             Q_INT64_C(5000000000), QDate(2024, 2, 29), QTime(8, 30, 0), QDateTime(QDate(2024, 1, 5), QTime(17, 45, 12)),
-             QByteArray("\x01\x02", 2)},
+             Q_INT64_C(5000000000), QDate(2024, 2, 29), QTime(8, 30, 0),
+             QDateTime(QDate(2024, 1, 5), QTime(17, 45, 12)), QByteArray("\x01\x02", 2)},
             {"2024-02", 2, QVariant(QMetaType(QMetaType::QString)), QVariant(QMetaType(QMetaType::QString)),
              QVariant(QMetaType(QMetaType::Double)), QVariant(QMetaType(QMetaType::Int)),
              QVariant(QMetaType(QMetaType::LongLong)), QVariant(QMetaType(QMetaType::QDate)),
              QVariant(QMetaType(QMetaType::QTime)), QVariant(QMetaType(QMetaType::QDateTime)),
              QVariant(QMetaType(QMetaType::QByteArray))},
-            {"2024-03", 3, " ", "0.00", -2.5, 0, 0, QDate(1900, 1, 1), QTime(0, 0), QDateTime(QDate(2000, 1, 1), QTime(0, 0)),
-             QVariant(QMetaType(QMetaType::QByteArray))},
+            {"2024-03", 3, " ", "0.00", -2.5, 0, 0, QDate(1900, 1, 1), QTime(0, 0),
+             QDateTime(QDate(2000, 1, 1), QTime(0, 0)), QVariant(QMetaType(QMetaType::QByteArray))},
             {"2024-04", 4, "Bakker  ", "1", 1, 1, 1, QDate(2024, 12, 31), QTime(23, 59, 59),
              QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59)), QVariant(QMetaType(QMetaType::QByteArray))},
         };
@@ -224,10 +220,10 @@ TEST_F(DataSetExportTest, IniLayoutWithoutIndexKey)
     const QString s = QStringLiteral("Proj.DB");
     EXPECT_EQ(ini.ReadString(s, "Fields", ""), "12");
     const QStringList expected = {
-        "prnr;0;CHAR;20;prnr",     "nummer;0;INTEGER;;nr",  "naam;1;CHAR;50;naam",
-        "bedrag;1;MONEY;;bedrag",  "prijs;1;FLOAT;;prijs",  "klein;1;SMALLINT;;klein",
-        "groot;1;INTEGER;;groot",  "datum;1;DATE;;datum",   "tijd;1;TIME;;tijd",
-        "moment;1;TIMESTAMP;;moment", "foto;1;BINARY;;foto", "id;1;AUTOINC;;id",
+        "prnr;0;CHAR;20;prnr",        "nummer;0;INTEGER;;nr", "naam;1;CHAR;50;naam",
+        "bedrag;1;MONEY;;bedrag",     "prijs;1;FLOAT;;prijs", "klein;1;SMALLINT;;klein",
+        "groot;1;INTEGER;;groot",     "datum;1;DATE;;datum",  "tijd;1;TIME;;tijd",
+        "moment;1;TIMESTAMP;;moment", "foto;1;BINARY;;foto",  "id;1;AUTOINC;;id",
     };
     for (int i = 0; i < expected.size(); ++i)
         EXPECT_EQ(ini.ReadString(s, "Field" + QString::number(i), "?"), expected[i]) << i;
@@ -273,7 +269,8 @@ TEST_F(DataSetExportTest, IniErrorsOfTableAndFile)
 {
     Dataset broken(db());
     broken.SetSQL(QStringLiteral("SELECT * FROM bestaatniet"));
-    EXPECT_THROW(DataSetToIni(broken, QStringLiteral("K:\\layout.ini"), QStringLiteral("x")), EDataSetExportError);
+    EXPECT_THROW(DataSetToIni(broken, QStringLiteral("K:\\layout.ini"), QStringLiteral("x")),
+                 EDataSetExportError);
     ASSERT_TRUE(ds->Open());
     EXPECT_THROW(DataSetToIni(*ds, QStringLiteral("K:\\geen\\map\\layout.ini"), QStringLiteral("x")),
                  EDataSetExportError);
@@ -361,7 +358,8 @@ TEST_F(DataSetExportTest, XmlOpenFailureIsReportedAndWritesNothing)
     broken.SetSQL(QStringLiteral("SELECT * FROM bestaatniet"));
     EXPECT_FALSE(DataSetToXML(broken, QStringLiteral("K:\\x.xml"), QLatin1Char(' ')));
     ASSERT_EQ(answers.MessageTexts().size(), 1);
-    EXPECT_TRUE(answers.MessageTexts()[0].startsWith("CDS Open: ")) << answers.MessageTexts()[0].toStdString();
+    EXPECT_TRUE(answers.MessageTexts()[0].startsWith("CDS Open: "))
+        << answers.MessageTexts()[0].toStdString();
     EXPECT_TRUE(answers.MessageTexts()[0].contains("bestaatniet"));
     EXPECT_FALSE(QFile::exists(sandbox->tavodrive() + "/x.xml"));
     EXPECT_FALSE(broken.ControlsDisabled());
@@ -370,7 +368,8 @@ TEST_F(DataSetExportTest, XmlOpenFailureIsReportedAndWritesNothing)
 TEST_F(DataSetExportTest, XmlWriteFailureRaises)
 {
     ASSERT_TRUE(ds->Open());
-    EXPECT_THROW(DataSetToXML(*ds, QStringLiteral("K:\\geen\\map\\x.xml"), QLatin1Char(' ')), EDataSetExportError);
+    EXPECT_THROW(DataSetToXML(*ds, QStringLiteral("K:\\geen\\map\\x.xml"), QLatin1Char(' ')),
+                 EDataSetExportError);
     EXPECT_FALSE(ds->ControlsDisabled());
 }
 

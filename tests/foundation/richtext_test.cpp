@@ -37,7 +37,8 @@ QStringList body(const QStringList& lines)
 TEST(RtfReader, TextFormatsAndParagraphs)
 {
     const QByteArray rtf =
-        "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\fnil\\fcharset2 Symbol;}}\r\n"
+        "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\fnil\\fcharset2 "
+        "Symbol;}}\r\n"
         "{\\colortbl ;\\red255\\green0\\blue0;}\r\n"
         "{\\stylesheet{\\s1 Heading 1;}}{\\info{\\author Jan}}{\\*\\generator Riched20 10.0;}\r\n"
         "\\viewkind4\\uc1\\pard\\f0\\fs20 Caf\\'e9 \\b vet\\b0\\par\r\n"
@@ -74,8 +75,12 @@ TEST(RtfReader, CodePagesAndUnicode)
     };
     const Case cases[] = {
         {"{\\rtf1\\ansi\\ansicpg1250 \\'8a\\'e8}", "Šč"},
-        {"{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset0 Arial;}{\\f1\\fcharset204 Arial CYR;}}\\f0 \\'e9\\f1 \\'e9\\'f9}", "éйщ"},
-        {"{\\rtf1\\ansi\\uc2 \\u20320\\'c4\\'e3\\u22909?" "?!}", "你好!"},
+        {"{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset0 Arial;}{\\f1\\fcharset204 Arial CYR;}}\\f0 \\'e9\\f1 "
+         "\\'e9\\'f9}",
+         "éйщ"},
+        {"{\\rtf1\\ansi\\uc2 \\u20320\\'c4\\'e3\\u22909?"
+         "?!}",
+         "你好!"},
         {"{\\rtf1\\ansi \\u-10179?\\u-8704?}", "😀"},
         {"{\\rtf1\\ansi\\ansicpg1252 raw \xe9}", "raw é"},
     };
@@ -91,11 +96,12 @@ TEST(RtfReader, CodePagesAndUnicode)
 
 TEST(RtfReader, BulletsLinksAndHiddenText)
 {
-    const QByteArray rtf =
-        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}"
-        "\\pard{\\pntext\\f1\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'B7}}\\fi-720\\li720 een\\par"
-        "\\pard{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}twee\\par"
-        "\\pard zie {\\field{\\*\\fldinst{HYPERLINK \"https://x.nl\"}}{\\fldrslt{\\ul site}}} {\\v verborgen}nu}";
+    const QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}"
+                           "\\pard{\\pntext\\f1\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'B7}}"
+                           "\\fi-720\\li720 een\\par"
+                           "\\pard{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}twee\\par"
+                           "\\pard zie {\\field{\\*\\fldinst{HYPERLINK \"https://x.nl\"}}{\\fldrslt{\\ul "
+                           "site}}} {\\v verborgen}nu}";
     RichTextDocument doc;
     ASSERT_TRUE(ReadRtf(rtf, doc));
     EXPECT_EQ(doc.text, QStringLiteral("een\rtwee\rzie site nu"));
@@ -170,9 +176,9 @@ TEST(RichTextToHtml, ParagraphsAndBlanks)
 
 TEST(RichTextToHtml, RunsOpenAndCloseInOrder)
 {
-    const QStringList out =
-        convert("{\\rtf1 normaal \\b vet \\i schuin\\b0  alleen\\i0\\ul onder\\ulnone\\strike weg\\strike0 .\\par"
-                "\\b\\ul beide\\par}");
+    const QStringList out = convert(
+        "{\\rtf1 normaal \\b vet \\i schuin\\b0  alleen\\i0\\ul onder\\ulnone\\strike weg\\strike0 .\\par"
+        "\\b\\ul beide\\par}");
     EXPECT_EQ(body(out), (QStringList{"normaal <b>vet </b><b><i>schuin</i></b><i> alleen</i><u>onder</u>"
                                       "<strike>weg</strike>.",
                                       "<b><u>beide<br>"}));
@@ -185,7 +191,8 @@ TEST(RichTextToHtml, RunsOpenAndCloseInOrder)
     f.Style = fsBold | fsUnderline;
     EXPECT_EQ(converter.OpenTags(f), "<b><u>");
     EXPECT_EQ(converter.ParagraphStart(0x0102), "<li style=\"text-align: center;\">");
-    EXPECT_EQ(converter.ParagraphStart(0x0201), "<p style=\"text-align: right;\">") << "numbered is no list item";
+    EXPECT_EQ(converter.ParagraphStart(0x0201), "<p style=\"text-align: right;\">")
+        << "numbered is no list item";
 }
 
 // Text is data: markup in it comes out escaped, other characters as
@@ -210,8 +217,8 @@ TEST(RichTextToHtml, JvclHeaderTitleAndBreaks)
     converter.SetTitle(QStringLiteral("Offerte <Jansen & Zn>"));
     QStringList out;
     converter.ConvertToHtmlStrings(doc, out, RichEditKind::Jvcl);
-    EXPECT_EQ(out, (QStringList{"<html><head><title>Offerte &lt;Jansen &amp; Zn&gt;</title>\r\n</head><body>", kLeft,
-                                "", "a", "<br>b", "", "</p>", "", "</body></html>"}));
+    EXPECT_EQ(out, (QStringList{"<html><head><title>Offerte &lt;Jansen &amp; Zn&gt;</title>\r\n</head><body>",
+                                kLeft, "", "a", "<br>b", "", "</p>", "", "</body></html>"}));
     converter.ConvertToHtmlStrings(doc, out, RichEditKind::Standard);
     EXPECT_EQ(out, (QStringList{kLeft, "", "a", "b<br>", "", "</p>", "", "</body></html>"})) << "no header";
 }
@@ -272,17 +279,20 @@ TEST(RichTextToHtml, SavesToFile)
         << error.toStdString();
     QFile f(sandbox.tavodrive() + "/Brief.htm");
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("<p style=\"text-align: left;\">\r\n\r\ncaf&#233;\r\n\r\n</p>\r\n\r\n\r\n\r\n"));
+    EXPECT_EQ(f.readAll(),
+              QByteArray("<p style=\"text-align: left;\">\r\n\r\ncaf&#233;\r\n\r\n</p>\r\n\r\n\r\n\r\n"));
     f.close();
 
     converter.SetFooter({QStringLiteral("Ω €")});
-    ASSERT_TRUE(converter.ConvertToHtml(doc, QStringLiteral("K:\\Brief.htm"), RichEditKind::Standard, &error));
+    ASSERT_TRUE(
+        converter.ConvertToHtml(doc, QStringLiteral("K:\\Brief.htm"), RichEditKind::Standard, &error));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
     EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF")) << "UTF-8 with byte-order mark when 1252 cannot hold it";
     EXPECT_TRUE(bytes.endsWith("\xCE\xA9 \xE2\x82\xAC\r\n"));
 
-    EXPECT_FALSE(converter.ConvertToHtml(doc, QStringLiteral("K:\\geen\\map\\x.htm"), RichEditKind::Standard, &error));
+    EXPECT_FALSE(
+        converter.ConvertToHtml(doc, QStringLiteral("K:\\geen\\map\\x.htm"), RichEditKind::Standard, &error));
     EXPECT_TRUE(error.contains("K:\\geen\\map\\x.htm")) << error.toStdString();
 }
 
