@@ -9,7 +9,9 @@
 #include "settings/environmentchecks.h"
 #include "settings/globals.h"
 
+#include "foundation/datasetdialogs_ui.h"
 #include "foundation/dates.h"
+#include "foundation/recordeditor_ui.h"
 #include "platform/hooks.h"
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
@@ -105,6 +107,12 @@ void createAuxiliaryForm(TTavoStartup& startup, const QString& formClass)
 {
     if (formClass == QLatin1String("TFormChecklist"))
         startup.AddAuxiliaryForm(formClass, new TFormChecklist);
+    else if (formClass == QLatin1String("TFormDBEdit"))
+        startup.AddAuxiliaryForm(formClass, new TFormDBEdit);
+    else if (formClass == QLatin1String("TFormDBFilter"))
+        startup.AddAuxiliaryForm(formClass, new TFormDBFilter);
+    else if (formClass == QLatin1String("TFormDBHtml"))
+        startup.AddAuxiliaryForm(formClass, new TFormDBHtml);
 }
 
 } // namespace

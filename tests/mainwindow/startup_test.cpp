@@ -1,5 +1,8 @@
 #include "mainwindow/singleinstance.h"
 #include "mainwindow/startup_ui.h"
+
+#include "foundation/datasetdialogs_ui.h"
+#include "foundation/recordeditor_ui.h"
 #include "mainwindow/startupvalues.h"
 
 #include "settings/checklist_ui.h"
@@ -110,8 +113,11 @@ TEST_F(StartupTest, FullStartThenASecondInstanceResumesIt)
     EXPECT_TRUE(ui.Prompts().isEmpty()) << ui.MessageTexts().join('|').toStdString();
 
     EXPECT_EQ(first.Announcements(), kAnnouncements);
-    EXPECT_EQ(first.CreatedForms(), (QStringList{"TDataModuleImg", "TFormPIndex", "TFormChecklist"}));
+    EXPECT_EQ(first.CreatedForms(), (QStringList{"TDataModuleImg", "TFormPIndex", "TFormDBEdit", "TFormChecklist",
+                                                 "TFormDBFilter", "TFormDBHtml"}));
     EXPECT_NE(qobject_cast<TFormChecklist*>(first.AuxiliaryForm("TFormChecklist")), nullptr);
+    EXPECT_NE(qobject_cast<TFormDBEdit*>(first.AuxiliaryForm("TFormDBEdit")), nullptr);
+    EXPECT_NE(qobject_cast<TFormDBHtml*>(first.AuxiliaryForm("TFormDBHtml")), nullptr);
     EXPECT_EQ(line13, QCoreApplication::applicationFilePath() + " - (7.7.7.7) -  MYSQL tavo@localhost");
 
     ASSERT_NE(first.Splash(), nullptr);
