@@ -1,6 +1,7 @@
 #include "platform/dataset.h"
 
 #include "platform/filterexpr.h"
+#include "platform/sqlconnection.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -18,16 +19,6 @@
 namespace tavo {
 
 namespace {
-
-QString sqlErrorText(const QSqlError& e)
-{
-    QString text = e.databaseText().trimmed();
-    if (text.isEmpty())
-        text = e.driverText().trimmed();
-    if (text.isEmpty())
-        text = e.text().trimmed();
-    return text;
-}
 
 bool isMySqlDriver(const QSqlDatabase& db)
 {
@@ -668,7 +659,7 @@ bool Dataset::fetch(const QString& sql, const QVariantMap& params)
         }
     }
     if (!ok) {
-        m_lastError = sqlErrorText(q.lastError());
+        m_lastError = SqlErrorText(q.lastError());
         return false;
     }
     if (!q.isSelect()) {
@@ -689,7 +680,7 @@ bool Dataset::fetch(const QString& sql, const QVariantMap& params)
         m_rows.push_back(std::move(row));
     }
     if (q.lastError().isValid()) {
-        m_lastError = sqlErrorText(q.lastError());
+        m_lastError = SqlErrorText(q.lastError());
         m_rows.clear();
         return false;
     }
@@ -1767,7 +1758,7 @@ bool Dataset::writeRow(bool inserting)
         ok = q.exec();
     }
     if (!ok) {
-        m_lastError = sqlErrorText(q.lastError());
+        m_lastError = SqlErrorText(q.lastError());
         return false;
     }
     if (deleting && q.numRowsAffected() == 0) {

@@ -10,7 +10,31 @@ namespace {
 
 QAtomicInt g_connectionCounter;
 
-QString errorText(const QSqlError& e)
+// Positional parameters go through prepare() so that they are bound, never
+// pasted; a statement without them is run as it stands.
+bool execWithParams(QSqlQuery& q, const QString& sql, const QVariantList& params)
+{
+    if (params.isEmpty())
+        return q.exec(sql);
+    if (!q.prepare(sql))
+        return false;
+    for (const QVariant& v : params)
+        q.addBindValue(v);
+    return q.exec();
+}
+
+// One transaction step (begin, commit or roll back) with its failure message.
+bool transactionStep(QSqlDatabase db, bool (QSqlDatabase::*step)(), QString& lastError)
+{
+    if ((db.*step)())
+        return true;
+    lastError = SqlErrorText(db.lastError());
+    return false;
+}
+
+} // namespace
+
+QString SqlErrorText(const QSqlError& e)
 {
     QString text = e.databaseText().trimmed();
     if (text.isEmpty())
@@ -19,8 +43,6 @@ QString errorText(const QSqlError& e)
         text = e.text().trimmed();
     return text;
 }
-
-} // namespace
 
 SqlConnection::SqlConnection(const QString& connectionName) : m_name(connectionName)
 {
@@ -58,7 +80,7 @@ bool SqlConnection::Open(const SqlConnectionParams& params)
     if (!params.options.isEmpty())
         db.setConnectOptions(params.options);
     if (!db.open()) {
-        m_lastError = errorText(db.lastError());
+        m_lastError = SqlErrorText(db.lastError());
         if (m_lastError.isEmpty())
             m_lastError = QStringLiteral("Verbinding mislukt");
         return false;
@@ -94,19 +116,8 @@ bool SqlConnection::ExecSQL(const QString& sql, const QVariantList& params, int*
         return false;
     }
     QSqlQuery q(Database());
-    bool ok;
-    if (params.isEmpty()) {
-        ok = q.exec(sql);
-    } else {
-        ok = q.prepare(sql);
-        if (ok) {
-            for (const QVariant& v : params)
-                q.addBindValue(v);
-            ok = q.exec();
-        }
-    }
-    if (!ok) {
-        m_lastError = errorText(q.lastError());
+    if (!execWithParams(q, sql, params)) {
+        m_lastError = SqlErrorText(q.lastError());
         return false;
     }
     m_lastError.clear();
@@ -131,7 +142,7 @@ bool SqlConnection::ExecSQL(const QString& sql, const QVariantMap& params, int* 
         ok = q.exec();
     }
     if (!ok) {
-        m_lastError = errorText(q.lastError());
+        m_lastError = SqlErrorText(q.lastError());
         return false;
     }
     m_lastError.clear();
@@ -148,19 +159,8 @@ QVariant SqlConnection::ExecSQLScalar(const QString& sql, const QVariantList& pa
     }
     QSqlQuery q(Database());
     q.setForwardOnly(true);
-    bool ok;
-    if (params.isEmpty()) {
-        ok = q.exec(sql);
-    } else {
-        ok = q.prepare(sql);
-        if (ok) {
-            for (const QVariant& v : params)
-                q.addBindValue(v);
-            ok = q.exec();
-        }
-    }
-    if (!ok) {
-        m_lastError = errorText(q.lastError());
+    if (!execWithParams(q, sql, params)) {
+        m_lastError = SqlErrorText(q.lastError());
         return {};
     }
     m_lastError.clear();
@@ -169,32 +169,17 @@ QVariant SqlConnection::ExecSQLScalar(const QString& sql, const QVariantList& pa
 
 bool SqlConnection::StartTransaction()
 {
-    QSqlDatabase db = Database();
-    if (!db.transaction()) {
-        m_lastError = errorText(db.lastError());
-        return false;
-    }
-    return true;
+    return transactionStep(Database(), &QSqlDatabase::transaction, m_lastError);
 }
 
 bool SqlConnection::Commit()
 {
-    QSqlDatabase db = Database();
-    if (!db.commit()) {
-        m_lastError = errorText(db.lastError());
-        return false;
-    }
-    return true;
+    return transactionStep(Database(), &QSqlDatabase::commit, m_lastError);
 }
 
 bool SqlConnection::Rollback()
 {
-    QSqlDatabase db = Database();
-    if (!db.rollback()) {
-        m_lastError = errorText(db.lastError());
-        return false;
-    }
-    return true;
+    return transactionStep(Database(), &QSqlDatabase::rollback, m_lastError);
 }
 
 } // namespace tavo

@@ -5,7 +5,13 @@
 #include <QVariant>
 #include <QVariantMap>
 
+class QSqlError;
+
 namespace tavo {
+
+// The most telling text of a QtSql error: the server's own message when there
+// is one, else the driver's, else Qt's.
+QString SqlErrorText(const QSqlError& error);
 
 // The settings needed to reach a database server. `driver` is the Qt driver
 // name: "QMARIADB" (or "QMYSQL") for MariaDB/MySQL, "QODBC" for an ODBC data
