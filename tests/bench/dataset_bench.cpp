@@ -25,19 +25,6 @@ const QString kAdmin = QStringLiteral("bench_admin");
 QString g_database;
 QString g_setupError;
 
-QSqlDatabase openServer(const QString& name, const tavotest::DbServer& s, const QString& database)
-{
-    QSqlDatabase db = QSqlDatabase::addDatabase("QMARIADB", name);
-    db.setHostName(s.host);
-    db.setPort(s.port);
-    db.setUserName(s.user);
-    db.setPassword(s.password);
-    db.setDatabaseName(database);
-    db.setConnectOptions("MYSQL_OPT_CONNECT_TIMEOUT=5");
-    db.open();
-    return db;
-}
-
 bool setUp()
 {
     if (!tavotest::DbServer::configured()) {
@@ -46,7 +33,7 @@ bool setUp()
     }
     const auto s = tavotest::DbServer::fromEnvironment();
     g_database = QStringLiteral("tavobench_%1").arg(QCoreApplication::applicationPid());
-    QSqlDatabase admin = openServer(kAdmin, s, s.name);
+    QSqlDatabase admin = s.open(kAdmin, s.name);
     if (!admin.isOpen()) {
         g_setupError = "test database does not answer: " + admin.lastError().text();
         return false;
@@ -56,7 +43,7 @@ bool setUp()
         g_setupError = a.lastError().text();
         return false;
     }
-    QSqlDatabase db = openServer(kConnection, s, g_database);
+    QSqlDatabase db = s.open(kConnection, g_database);
     QString error;
     if (!db.isOpen() || !tavo::ApplySchema(db, &error)) {
         g_setupError = db.isOpen() ? error : db.lastError().text();

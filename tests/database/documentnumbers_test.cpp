@@ -177,13 +177,8 @@ TEST_P(ConcurrentNumbering, TwoConnectionsNeverShareANumber)
     auto workstation = [&](int which) {
         const QString name = QStringLiteral("ws%1_%2").arg(which).arg(database);
         {
-            QSqlDatabase c = QSqlDatabase::addDatabase("QMARIADB", name);
-            c.setHostName(server.host);
-            c.setPort(server.port);
-            c.setUserName(server.user);
-            c.setPassword(server.password);
-            c.setDatabaseName(database);
-            if (!c.open()) {
+            QSqlDatabase c = server.open(name, database);
+            if (!c.isOpen()) {
                 errors[which] = c.lastError().text();
             } else {
                 for (int i = 0; i < perWorkstation; ++i) {

@@ -35,13 +35,13 @@ FtpServer FtpServer::fromEnvironment()
     return s;
 }
 
-static QSqlDatabase openServer(const QString& connection, const DbServer& s, const QString& database)
+QSqlDatabase DbServer::open(const QString& connection, const QString& database) const
 {
     QSqlDatabase db = QSqlDatabase::addDatabase("QMARIADB", connection);
-    db.setHostName(s.host);
-    db.setPort(s.port);
-    db.setUserName(s.user);
-    db.setPassword(s.password);
+    db.setHostName(host);
+    db.setPort(port);
+    db.setUserName(user);
+    db.setPassword(password);
     db.setDatabaseName(database);
     db.setConnectOptions("MYSQL_OPT_CONNECT_TIMEOUT=5");
     db.open();
@@ -55,14 +55,14 @@ void DatabaseTest::SetUp()
     const quint32 r = QRandomGenerator::global()->generate();
     m_database = QStringLiteral("tavot_%1_%2").arg(QCoreApplication::applicationPid()).arg(r, 8, 16, QChar('0'));
     m_adminConnection = "admin_" + m_database;
-    QSqlDatabase admin = openServer(m_adminConnection, s, s.name);
+    QSqlDatabase admin = s.open(m_adminConnection, s.name);
     ASSERT_TRUE(admin.isOpen()) << "test database server " << s.host.toStdString() << ":" << s.port
                                 << " does not answer: " << admin.lastError().text().toStdString();
     QSqlQuery q(admin);
     ASSERT_TRUE(q.exec("CREATE DATABASE `" + m_database + "` CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci"))
         << q.lastError().text().toStdString();
     m_connection = m_database;
-    QSqlDatabase db = openServer(m_connection, s, m_database);
+    QSqlDatabase db = s.open(m_connection, m_database);
     ASSERT_TRUE(db.isOpen()) << db.lastError().text().toStdString();
 }
 

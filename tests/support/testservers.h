@@ -17,6 +17,10 @@ struct DbServer
     int port = 0;
     static bool configured();
     static DbServer fromEnvironment();
+    // Adds the QMARIADB connection `connection` to `database` on this server
+    // and opens it (a silent server gives up after five seconds); the caller
+    // checks isOpen().
+    QSqlDatabase open(const QString& connection, const QString& database) const;
 };
 
 struct FtpServer
