@@ -4,7 +4,7 @@
 #include "platform/dataset.h"
 
 #include "support/sandbox.h"
-#include "support/testservers.h"
+#include "schemadatabasetest.h"
 
 #include <QComboBox>
 #include <QToolButton>
@@ -13,17 +13,14 @@ using namespace tavo;
 
 namespace {
 
-class GridPageDb : public tavotest::DatabaseTest
+class GridPageDb : public tavotest::SchemaDatabaseTest
 {
 protected:
     void SetUp() override
     {
-        DatabaseTest::SetUp();
+        SchemaDatabaseTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        QSqlDatabase d = db();
-        QString error;
-        ASSERT_TRUE(ApplySchema(d, &error)) << error.toStdString();
         exec("INSERT INTO planopdr (prnr, omschrijving, datum, bedrag) VALUES "
              "('1010', 'ontwerp', '2024-02-01', 1000.25), ('1010', 'bestek', '2024-03-01', 234.25)");
         query = std::make_unique<Dataset>(db());

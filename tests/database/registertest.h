@@ -1,6 +1,6 @@
 #pragma once
 
-#include "database/schema.h"
+#include "schemadatabasetest.h"
 #include "platform/hooks.h"
 #include "platform/userinteraction.h"
 #include "settings/globals.h"
@@ -14,19 +14,16 @@ namespace tavotest {
 
 // A fresh database with the register tables, fresh settings globals with a
 // number width of 4, the settings hooks and a scripted user.
-class RegisterTest : public DatabaseTest
+class RegisterTest : public SchemaDatabaseTest
 {
 protected:
     RegisterTest() : m_ui(&ui) {}
 
     void SetUp() override
     {
-        DatabaseTest::SetUp();
+        SchemaDatabaseTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        QSqlDatabase d = db();
-        QString error;
-        ASSERT_TRUE(tavo::ApplySchema(d, &error)) << error.toStdString();
         tavo::Globals() = tavo::TSettingsGlobals{};
         tavo::Globals().ThisSystem.Def_nrbr = 4;
         tavo::InstallSettingsHooks();
@@ -34,7 +31,7 @@ protected:
     void TearDown() override
     {
         tavo::ResetHooks();
-        DatabaseTest::TearDown();
+        SchemaDatabaseTest::TearDown();
     }
 
     // The first column of the first row of a query ("" when no row).

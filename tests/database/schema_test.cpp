@@ -3,6 +3,7 @@
 #include "platform/dataset.h"
 #include "platform/datasetmodel.h"
 
+#include "schemadatabasetest.h"
 #include "support/testservers.h"
 
 #include <QDir>
@@ -27,19 +28,9 @@ TEST(SchemaText, SplitsStatementsAndKeepsQuotedText)
     EXPECT_TRUE(tavo::SchemaSql().contains("utf8mb4"));
 }
 
-class SchemaTest : public tavotest::DatabaseTest
+class SchemaTest : public tavotest::SchemaDatabaseTest
 {
 protected:
-    void SetUp() override
-    {
-        DatabaseTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        QSqlDatabase d = db();
-        QString error;
-        ASSERT_TRUE(tavo::ApplySchema(d, &error)) << error.toStdString();
-    }
-
     QStringList columns(const QString& table)
     {
         QStringList names;

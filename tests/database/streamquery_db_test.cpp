@@ -12,7 +12,7 @@
 
 #include "streamquery_fake.h"
 #include "support/sandbox.h"
-#include "support/testservers.h"
+#include "schemadatabasetest.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,17 +26,14 @@ using namespace tavo;
 
 namespace {
 
-class StreamQueryDb : public tavotest::DatabaseTest
+class StreamQueryDb : public tavotest::SchemaDatabaseTest
 {
 protected:
     void SetUp() override
     {
-        DatabaseTest::SetUp();
+        SchemaDatabaseTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        QSqlDatabase d = db();
-        QString error;
-        ASSERT_TRUE(ApplySchema(d, &error)) << error.toStdString();
         // Incoming register: project 1010 with every kind of status, one
         // row of another project.
         exec("INSERT INTO i_nrs (nummer, lt, prnr, s, aan, datum, betr, thema, docid) VALUES "
