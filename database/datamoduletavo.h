@@ -63,6 +63,11 @@ public:
     explicit TDatamoduleTavo(MainWindowServices* services = nullptr, QObject* parent = nullptr);
     ~TDatamoduleTavo() override;
 
+    // The main window is made after the module: it plugs its services in
+    // when it is created and takes them out (nullptr) when it goes.
+    void SetServices(MainWindowServices* services) { m_services = services; }
+    MainWindowServices* Services() const { return m_services; }
+
     // Components.
     SqlConnection MyConnection1;
     Dataset TablePrnr; // projstat, by prnr
