@@ -8,6 +8,7 @@
 #include "settings/environmentchecks.h"
 #include "settings/globals.h"
 #include "settings/programlog.h"
+#include "settings/tavocontact.h"
 #include "settings/settingsfiles.h"
 
 #include "foundation/files.h"
@@ -158,9 +159,25 @@ void TFormPIndex::FormDestroy()
     TimerConnected.stop();
     TimerGrid.stop();
     TimerZoek.stop();
-    TimerPrnrChange.stop();
+    if (TimerPrnrChange)
+        TimerPrnrChange->stop();
     MyProjectList.clear();
     HistoryList.clear();
+    // Nothing the module, the program-wide hooks or the system signals
+    // later may reach the window once it is gone.
+    if (m_contactHookInstalled) {
+        SetContactColumnChecked({});
+        m_contactHookInstalled = false;
+    }
+    if (m_datamodule) {
+        m_datamodule->SetServices(nullptr);
+        if (m_callbacks) {
+            // Clearing the callbacks must leave the connection's dialect alone.
+            const QString dialect = DatabaseGlobals().SqlDialect;
+            m_datamodule->DataModuleCreate();
+            DatabaseGlobals().SqlDialect = dialect;
+        }
+    }
 }
 
 void TFormPIndex::closeEvent(QCloseEvent* event)

@@ -2,8 +2,11 @@
 
 #include "mainwindow/startup_ui.h"
 
+#include "database/callbacks.h"
 #include "database/datamoduletavo.h"
 #include "database/gridpage_ui.h"
+#include "database/projectselection_ui.h"
+#include "database/sleepwatcher.h"
 #include "database/streamquery.h"
 #include "database/streams.h"
 #include "settings/appinfo.h"
@@ -11,9 +14,12 @@
 #include "settings/loadsettings.h"
 #include "settings/pathgetters.h"
 #include "settings/programlog.h"
+#include "settings/tavocontact.h"
 
+#include "foundation/datasetdialogs_ui.h"
 #include "foundation/dates.h"
 #include "foundation/dbgrid_ui.h"
+#include "foundation/files.h"
 #include "foundation/formatsettings.h"
 #include "foundation/pathtemplates.h"
 #include "foundation/shell.h"
@@ -37,6 +43,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QShowEvent>
@@ -123,16 +130,52 @@ TFormPIndex::TFormPIndex(TDatamoduleTavo* datamodule, QWidget* parent)
     }
     if (m_streamQuery)
         m_streams = std::make_unique<TStreams>(*this, *m_streamQuery, *GridPage);
+    createDatabaseFeatures();
     resize(1280, 800);
+}
+
+void TFormPIndex::createDatabaseFeatures()
+{
+    TimerPrnrChange = &m_idlePrnrTimer;
+    if (m_datamodule && m_streams) {
+        // The module was made before the window: the window plugs itself in.
+        m_datamodule->SetServices(this);
+        m_callbacks = std::make_unique<TDatasetCallbacks>(*m_datamodule, *this, *this, *GridPage);
+        m_callbacks->RecordPanel.Showrecord = [this] { showRecordPanel(); };
+        m_streamQuery->hooks.QueryTavoInit = [this] { m_callbacks->QueryTavoInit(); };
+        m_selection = std::make_unique<TProjectSelection>(ComboBoxListPrnr, *m_datamodule, *this, *this,
+                                                          *this, *m_streams, GridPage);
+        TimerPrnrChange = &m_selection->TimerPrnrChange;
+        m_streams->hooks.ProjectSelect = [this](const QString& prnr) { ProjectSelectedOK(prnr); };
+        m_streams->hooks.RecordPanelShowRecord = [this] { showRecordPanel(); };
+        m_sleepWatcher = new TSleepWatcher(
+            [this](int event) {
+                if (m_callbacks)
+                    m_callbacks->PowerBroadcast(event);
+            },
+            this);
+    }
+    // The project box's hint: short before the bar, long after it.
+    const QString hint = QString::fromUtf8(kPrnrComboHint);
+    ComboBoxListPrnr->setToolTip(hint.section(QLatin1Char('|'), 0, 0));
+    ComboBoxListPrnr->setStatusTip(hint.section(QLatin1Char('|'), 1));
+    TimerPrnrChange->setObjectName(QStringLiteral("TimerPrnrChange"));
+    TimerPrnrChange->setInterval(500);
+    TimerPrnrChange->setSingleShot(true);
+    TimerPrnrChange->start();
 }
 
 TFormPIndex::~TFormPIndex()
 {
     FormDestroy();
+    delete m_sleepWatcher;
+    m_sleepWatcher = nullptr;
     // The child widgets outlive the stream objects; what they signal while
     // they are taken down must not reach this window any more.
     for (QObject* child : findChildren<QObject*>())
         QObject::disconnect(child, nullptr, this, nullptr);
+    m_selection.reset();
+    m_callbacks.reset();
     m_streams.reset();
     m_streamQuery.reset();
 }
@@ -159,6 +202,12 @@ void TFormPIndex::createActions()
         if (m_streams)
             m_streams->ActionOnlyThisPrnr();
     });
+    ActionExpert = new QAction(QStringLiteral("Expert"), this);
+    ActionExpert->setObjectName(QStringLiteral("ActionExpert"));
+    ActionExpert->setCheckable(true);
+    ActionExpert->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+E")));
+    addAction(ActionExpert);
+    connect(ActionExpert, &QAction::triggered, this, [this] { Setexpert(); });
 }
 
 void TFormPIndex::createTimers()
@@ -177,7 +226,6 @@ void TFormPIndex::createTimers()
         {&TimerConnected, "TimerConnected", 1000, false},
         {&TimerGrid, "TimerGrid", 10, false},
         {&TimerZoek, "TimerZoek", 500, false},
-        {&TimerPrnrChange, "TimerPrnrChange", 500, true},
     };
     for (const auto& t : timers) {
         t.timer->setObjectName(QString::fromLatin1(t.name));
@@ -237,6 +285,10 @@ void TFormPIndex::buildLayout()
     StatusLine->setObjectName(QStringLiteral("StatusLine"));
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     statusBar()->addWidget(StatusLine, 1);
+    // LabelZoek: the selected project, as the searches take it.
+    m_labelZoek = new QLabel(this);
+    m_labelZoek->setObjectName(QStringLiteral("LabelZoek"));
+    statusBar()->addPermanentWidget(m_labelZoek);
 }
 
 void TFormPIndex::buildTopBars()
@@ -273,16 +325,10 @@ void TFormPIndex::buildTopBars()
     projectLayout->setContentsMargins(4, 0, 4, 0);
     ComboBoxListPrnr = new TVekComboboxList(PanelProject);
     ComboBoxListPrnr->setObjectName(QStringLiteral("ComboBoxListPrnr"));
-    const QString hint = QString::fromUtf8(kPrnrComboHint);
-    ComboBoxListPrnr->setToolTip(hint.section(QLatin1Char('|'), 0, 0));
-    ComboBoxListPrnr->setStatusTip(hint.section(QLatin1Char('|'), 1));
     ComboBoxListPrnr->setMinimumWidth(280);
     projectLayout->addWidget(ComboBoxListPrnr);
     top->addWidget(PanelProject);
-    connect(ComboBoxListPrnr, &TVekComboboxList::OnComplete, this,
-            [this](QObject*) { ProjectSelect(ComboBoxListPrnr->currentText()); });
-    connect(ComboBoxListPrnr, &QComboBox::activated, this,
-            [this](int index) { ProjectSelect(ComboBoxListPrnr->itemText(index)); });
+    // Typing, the timer and the completion belong to the project selection.
 
     BtnCloud = new QToolButton(top);
     BtnCloud->setObjectName(QStringLiteral("BtnCloud"));
@@ -415,6 +461,7 @@ QWidget* TFormPIndex::buildDatabasePage()
     });
     ListViewOpen = new QListWidget(leftSplit);
     ListViewOpen->setObjectName(QStringLiteral("ListViewOpen"));
+    ListViewOpen->setSelectionMode(QAbstractItemView::ExtendedSelection);
     leftSplit->addWidget(GridPage);
     leftSplit->addWidget(ListViewOpen);
     leftSplit->setStretchFactor(0, 4);
@@ -432,7 +479,11 @@ QWidget* TFormPIndex::buildDatabasePage()
     RadioButton1->setEnabled(false);
     SpeedButton1 = new QToolButton(PanelDBright);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    CheckBoxShowrecord = new QCheckBox(QStringLiteral("Showrecords"), PanelDBright);
+    CheckBoxShowrecord->setObjectName(QStringLiteral("CheckBoxShowrecord"));
+    CheckBoxShowrecord->setChecked(true);
     head->addWidget(RadioButton1);
+    head->addWidget(CheckBoxShowrecord);
     head->addStretch(1);
     head->addWidget(SpeedButton1);
     right->addLayout(head);
@@ -443,6 +494,18 @@ QWidget* TFormPIndex::buildDatabasePage()
     StringGridDB->verticalHeader()->hide();
     StringGridDB->setEditTriggers(QAbstractItemView::NoEditTriggers);
     right->addWidget(StringGridDB, 1);
+    // The memo of the current row, shown when the stream has a memo field.
+    PanelDBmemo = new QWidget(PanelDBright);
+    PanelDBmemo->setObjectName(QStringLiteral("PanelDBmemo"));
+    auto* memoLayout = new QVBoxLayout(PanelDBmemo);
+    memoLayout->setContentsMargins(0, 0, 0, 0);
+    DBMemo1 = new QPlainTextEdit(PanelDBmemo);
+    DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
+    DBMemo1->setReadOnly(true);
+    DBMemo1->setMaximumHeight(140);
+    memoLayout->addWidget(DBMemo1);
+    PanelDBmemo->hide();
+    right->addWidget(PanelDBmemo);
     // The hidden pick lists of the record panel.
     auto pick = [this](const char* name) {
         auto* box = new QComboBox(PanelDBright);
@@ -547,9 +610,9 @@ void TFormPIndex::FormCreate()
     HistoryIndex = -1;
     FDBGrid1KeyDown = false;
     // 2. Style-sheet paths of generated pages: the portal feature, not built yet.
-    // 3. The dataset callbacks of the window.
-    if (m_datamodule)
-        m_datamodule->FMainformLoginfoCallback = [this](const QString& text) { MemoLogAdd(text); };
+    // 3. The dataset handlers of the window.
+    if (m_callbacks)
+        m_callbacks->AssignCallBacks();
     g.ExpertMode = true;
     // 4. Browser caches: no embedded browser yet.
     // 5.
@@ -630,6 +693,13 @@ void TFormPIndex::FormCreate()
         QStringLiteral("====== %1 (ver %2) started").arg(QCoreApplication::applicationFilePath(), version));
     // 28. Storage locations follow with their feature.
     ActionDisplayDarkmode->setChecked(g.ThisUser.MyDarkmode == 1);
+}
+
+void TFormPIndex::Setexpert()
+{
+    Globals().ExpertMode = ActionExpert->isChecked();
+    Userinfo(Globals().ExpertMode ? QStringLiteral("Expertmodus ingeschakeld")
+                                  : QStringLiteral("Expertmodus uitgeschakeld"));
 }
 
 void TFormPIndex::PanelNavigatorStyle()
@@ -753,12 +823,15 @@ void TFormPIndex::FormShow()
         // 4.
         LogLine(g.ThisUser.MyLastProject + QStringLiteral("->") + ComboBoxListPrnr->currentText());
         // 5-6. Pick lists of the record panel come with the record panel.
-        // 7-9. Publication options, expert action, FTP settings: not built yet.
+        // 7. The expert action: creation ran in expert mode, the user's
+        //    work runs as the action says. Publication options and the
+        //    FTP settings (7-9) are not built yet.
+        Setexpert();
         // 10. The last project and stream.
         ComboBoxListPrnr->setEditText(g.ThisUser.MyLastProject);
         LogLine(QStringLiteral("ComboBoxPrnr.Text := ThisUser.MyLastProject := ") + g.ThisUser.MyLastProject);
         LabelMenu->setText(g.ThisUser.MyLastTabStr);
-        ProjectSelect(ComboBoxListPrnr->currentText());
+        ProjectSelectedOK(ComboBoxListPrnr->currentText());
         // 11.
         Memo1->appendPlainText(
             QStringLiteral("TavodriveIndex(idxTavodrive)=%1").arg(g.MyClouds.CurrentCloudIndex));
@@ -769,6 +842,9 @@ void TFormPIndex::FormShow()
             "&lt;Alt&gt; te klikken op een bestand.</b>"));
         // 13. Window placement.
         readLayout();
+        // The contacts listing's columns follow the publish column picker.
+        if (AuxiliaryFormLocator)
+            InstallContactColumnHook(AuxiliaryFormLocator(QStringLiteral("TFormDBHtml")));
         // 14.
         Userinfo(QStringLiteral("Statusbericht: startup in %1, 1 Fileserver ")
                      .arg(ElapsedMinSecs(m_startMoment)) +
@@ -780,39 +856,28 @@ void TFormPIndex::FormShow()
     }
 }
 
-// The project selection of the database subsystem takes this place when it
-// is built: until then a project is made current and its stream fetched
-// again, without the project's own checks and side panels.
-void TFormPIndex::ProjectSelect(const QString& projectText)
+bool TFormPIndex::ProjectSelectedOK(const QString& Aprnr)
 {
-    const QString text = projectText.trimmed();
-    if (text.isEmpty())
-        return;
-    TSettingsGlobals& g = Globals();
-    g.ThisUser.MyLastProject = text;
-    GetCurrentPrnr();
-    ComboBoxListPrnr->setEditText(text);
-    setWindowTitle(QStringLiteral("%1 - %2").arg(text, m_baseCaption));
-    QString stream = LabelMenu->text();
-    if (stream.isEmpty() || stream == QLatin1String("Gekozen groep"))
-        stream = QString::fromLatin1(kStreamIngekomen);
-    if (!m_streams)
-        return;
-    LabelMenu->clear();
-    if (!m_streams->SetTab(stream))
-        m_streams->ActionIngekomen();
-    g.ThisUser.MyLastTabStr = LabelMenu->text();
-    showRecordPanel();
+    if (!m_selection)
+        return false;
+    const bool selected = m_selection->ProjectSelectedOK(Aprnr);
+    if (selected)
+        showRecordPanel();
+    return selected;
 }
 
 void TFormPIndex::showRecordPanel()
 {
     StringGridDB->setRowCount(0);
+    DBMemo1->clear();
     if (!m_datamodule)
         return;
     Dataset& ds = m_datamodule->QueryTavo;
     if (!ds.Active() || ds.IsEmpty())
         return;
+    if (!m_memoField.isEmpty())
+        if (const Field* memo = ds.FindField(m_memoField))
+            DBMemo1->setPlainText(memo->AsString());
     StringGridDB->setRowCount(ds.FieldCount());
     for (int i = 0; i < ds.FieldCount(); ++i) {
         Field* f = ds.Fields(i);
@@ -1041,11 +1106,283 @@ void TFormPIndex::SetShellFolder(const QString&) {}
 void TFormPIndex::ListViewPicturesShow(const QString&) {}
 void TFormPIndex::ActionImageBrowseExecute() {}
 
+// ---- project services ----
+
+void TFormPIndex::SetWindowCaption(const QString& caption)
+{
+    setWindowTitle(caption);
+}
+
+QString TFormPIndex::WindowCaption() const
+{
+    return windowTitle();
+}
+
+void TFormPIndex::ActivateMainWindow()
+{
+    raise();
+    activateWindow();
+}
+
+void TFormPIndex::BusyCursorOn()
+{
+    if (m_busyDepth++ == 0)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void TFormPIndex::BusyCursorOff()
+{
+    if (m_busyDepth > 0 && --m_busyDepth == 0)
+        QApplication::restoreOverrideCursor();
+}
+
+bool TFormPIndex::PageControlMainVisible() const
+{
+    return PageControlMain->isVisible();
+}
+
+bool TFormPIndex::FocusPageControlMain()
+{
+    if (!PageControlMain->isVisible() || !PageControlMain->isEnabled())
+        return false;
+    PageControlMain->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+int TFormPIndex::PageControlMainListRows() const
+{
+    const int row = qMax(1, ComboBoxListPrnr->fontMetrics().height() + 4);
+    return qMax(1, PageControlMain->height() / row - 1);
+}
+
+QString TFormPIndex::LabelZoek() const
+{
+    return m_labelZoek->text();
+}
+
+void TFormPIndex::SetLabelZoek(const QString& text)
+{
+    m_labelZoek->setText(text);
+}
+
+void TFormPIndex::MemoLogLine(const QString& line)
+{
+    MemoLog->appendPlainText(line);
+}
+
+void TFormPIndex::Memo1Add(const QString& line)
+{
+    Memo1->appendPlainText(line);
+}
+
+void TFormPIndex::SetMemo1(const QStringList& lines)
+{
+    Memo1->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+void TFormPIndex::ThisUserSetCloud(int index)
+{
+    if (index < 0 || index >= int(kCloudCount))
+        return;
+    Globals().MyClouds.CurrentCloudIndex = index;
+}
+
+void TFormPIndex::CloudsSetEnabled()
+{
+    BtnCloud->setEnabled(true);
+}
+
+int TFormPIndex::IsDocCloud(const QString& fileName) const
+{
+    return Globals().MyClouds.FindDriveindex(fileName.left(2));
+}
+
+// The server menu comes with the storage-location feature.
+void TFormPIndex::PopupServerMenu()
+{
+    LogLine(QStringLiteral("PopupMenuServer: project folder not on the storage location in use"));
+}
+
+QString TFormPIndex::FolderSourceText() const
+{
+    return CmbBoxFolderSource ? CmbBoxFolderSource->currentText() : QString();
+}
+
+bool TFormPIndex::FolderSourceIsFirstItem() const
+{
+    return CmbBoxFolderSource && CmbBoxFolderSource->currentIndex() == 0;
+}
+
+bool TFormPIndex::GridHasFocus() const
+{
+    return GridPage->DBGrid1->hasFocus();
+}
+
+bool TFormPIndex::GridEditorOpen() const
+{
+    // The grid's cell editors live in its viewport.
+    const auto editors =
+        GridPage->DBGrid1->viewport()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (const QWidget* editor : editors)
+        if (editor->isVisible())
+            return true;
+    return false;
+}
+
+bool TFormPIndex::AltOrCtrlDown() const
+{
+    return QGuiApplication::queryKeyboardModifiers() & (Qt::AltModifier | Qt::ControlModifier);
+}
+
+void TFormPIndex::ClearGridSortMark()
+{
+    GridPage->DBGrid1->horizontalHeader()->setSortIndicatorShown(false);
+}
+
+void TFormPIndex::ClearGridSelection()
+{
+    GridPage->DBGrid1->ClearSelectedRows();
+}
+
+bool TFormPIndex::NavigatorEnabled() const
+{
+    return GridPage->DBNavigator1 && GridPage->DBNavigator1->isEnabled();
+}
+
+bool TFormPIndex::ShowRecordChecked() const
+{
+    return CheckBoxShowrecord->isChecked();
+}
+
+void TFormPIndex::BindMemo(const QString& fieldName, bool visible)
+{
+    m_memoField = fieldName;
+    DBMemo1->clear();
+    PanelDBmemo->setVisible(visible);
+}
+
+bool TFormPIndex::MemoVisible() const
+{
+    return !PanelDBmemo->isHidden();
+}
+
+// The record's files are found through the project's file index, which
+// this program does not build yet: the window cannot tell, and says so,
+// so that nobody takes "no files found" for "no files there".
+int TFormPIndex::ActionSearchDoc()
+{
+    return -1;
+}
+
+QStringList TFormPIndex::RecordFiles() const
+{
+    QStringList files;
+    for (int i = 0; i < ListViewOpen->count(); ++i)
+        files << ListViewOpen->item(i)->text();
+    return files;
+}
+
+int TFormPIndex::RecordFileSelected() const
+{
+    const QList<QListWidgetItem*> selected = ListViewOpen->selectedItems();
+    return selected.isEmpty() ? -1 : ListViewOpen->row(selected.first());
+}
+
+void TFormPIndex::SelectRecordFile(int index)
+{
+    if (index >= 0 && index < ListViewOpen->count())
+        ListViewOpen->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+}
+
+void TFormPIndex::ListViewOpenSelectAll()
+{
+    ListViewOpen->selectAll();
+}
+
+void TFormPIndex::ListviewOpenDeleteSelected(bool confirm)
+{
+    const QList<QListWidgetItem*> selected = ListViewOpen->selectedItems();
+    QStringList files;
+    for (const QListWidgetItem* item : selected)
+        files << item->text();
+    if (files.isEmpty())
+        return;
+    RecycleFiles(this, files, confirm);
+    // What the user kept stays in the list.
+    for (QListWidgetItem* item : selected)
+        if (!LocalFileExists(item->text()))
+            delete item;
+}
+
+void TFormPIndex::TreeviewFilesReread(bool)
+{
+    LogLine(QStringLiteral("TreeviewFilesReread: no file index in this program yet"));
+}
+
+// ---- the portal's link trees ----
+
+void TFormPIndex::portalNotAvailable(const QString& what)
+{
+    StatusBar2->showMessage(QString::fromUtf8(kCollectionNotAvailable));
+    LogLine(what + QStringLiteral(": ") + QString::fromUtf8(kCollectionNotAvailable));
+}
+
+void TFormPIndex::VTnewsAutoload()
+{
+    portalNotAvailable(QStringLiteral("VTnewsAutoload(project.dat)"));
+}
+
+void TFormPIndex::VTnavAutoload()
+{
+    portalNotAvailable(QStringLiteral("VTnavAutoload(menuacces.dat)"));
+}
+
+void TFormPIndex::VTHtpasswdSave()
+{
+    LogLine(QStringLiteral("VTHtpasswdSave: ") + QString::fromUtf8(kCollectionNotAvailable));
+}
+
+bool TFormPIndex::VisualIndexProjectsThisUser()
+{
+    portalNotAvailable(QStringLiteral("VisualIndexProjectsThisUser"));
+    return false;
+}
+
+bool TFormPIndex::VisualIndexProjectsCurrent()
+{
+    portalNotAvailable(QStringLiteral("VisualIndexProjectsCurrent"));
+    return false;
+}
+
+bool TFormPIndex::VisualIndexProjectsAll()
+{
+    portalNotAvailable(QStringLiteral("VisualIndexProjectsAll"));
+    return false;
+}
+
+// ---- the contacts listing's column hook ----
+
+void TFormPIndex::InstallContactColumnHook(QWidget* form)
+{
+    auto* picker = qobject_cast<TFormDBHtml*>(form);
+    if (!picker)
+        return;
+    // The picker may go before the window: a gone picker ticks nothing.
+    const QPointer<TFormDBHtml> guarded(picker);
+    SetContactColumnChecked([guarded](const Dataset& dataset, const QString& field) {
+        return guarded && guarded->ChecklistboxFieldIsChecked(dataset, field);
+    });
+    m_contactHookInstalled = true;
+}
+
 // ---- the start-up's step ----
 
 QMainWindow* CreateFormPIndex(TTavoStartup& startup)
 {
     auto* form = new TFormPIndex(startup.DatabaseModule());
+    form->AuxiliaryFormLocator = [&startup](const QString& formClass) {
+        return startup.AuxiliaryForm(formClass);
+    };
     form->FormCreate();
     return form;
 }

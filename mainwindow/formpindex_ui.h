@@ -10,6 +10,7 @@
 // one marked place each ("not built yet"); their panes and pages are there,
 // empty, so the layout is the one the users know.
 
+#include "database/projectservices.h"
 #include "database/streamservices.h"
 #include "foundation/datetime.h"
 
@@ -18,6 +19,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -40,7 +42,10 @@ class QWidget;
 namespace tavo {
 
 class TDatamoduleTavo;
+class TDatasetCallbacks;
 class TGridPage;
+class TProjectSelection;
+class TSleepWatcher;
 class TStreamQuery;
 class TStreams;
 class TVekComboboxList;
@@ -55,6 +60,10 @@ inline constexpr const char* kSettingsNotSavedText =
     "Omdat de database niet correct kon worden geopend,\r\nworden nu de instellingen niet opgeslagen.";
 inline constexpr const char* kTavoEndLine = "===== TAVO END";
 
+// What the window answers while the portal's link trees are not in the
+// program: the status line tells the user that nothing was loaded.
+inline constexpr const char* kCollectionNotAvailable = "Collectie en WebIndex zijn nog niet beschikbaar";
+
 // The 13 items of the record panel's status box, in order.
 QStringList StatusPickItems();
 
@@ -62,7 +71,14 @@ QStringList StatusPickItems();
 // Dutch format settings of the program.
 void ApplyDatasetFormatSettings();
 
-class TFormPIndex : public QMainWindow, public StreamServices
+// The window owns the objects of the database features (stream query and
+// switching, project selection, dataset handlers, sleep watcher) and wires
+// them to its controls; the features reach the window back through the
+// service interfaces it implements.
+class TFormPIndex : public QMainWindow,
+                    public StreamServices,
+                    public ProjectServices,
+                    public PortalServices
 {
     Q_OBJECT
 public:
@@ -81,6 +97,8 @@ public:
     void UserChange();
     void PanelNavigatorStyle();
     bool FirstShowDone() const { return m_firstShowDone; }
+    // ExpertMode follows the check state of ActionExpert (unchecked at start).
+    void Setexpert();
 
     // ---- user settings ----
     void ThisUserIniReadAndProces(const QString& fileName);
@@ -103,8 +121,17 @@ public:
     QString SupportDomain = QStringLiteral("velkaro.nl");
 
     // ---- project selection ----
-    // Makes the project of the text current and fetches the current stream.
-    void ProjectSelect(const QString& projectText);
+    // Selects the project whose box item holds the first word of the text
+    // and fetches the current stream (see TProjectSelection).
+    bool ProjectSelectedOK(const QString& Aprnr);
+
+    // The contacts listing's column hook: the ticked columns of the publish
+    // column picker (TFormDBHtml) when that form is there; else the hook
+    // stays uninstalled. `form` may be null.
+    void InstallContactColumnHook(QWidget* form);
+    // How the window finds an auxiliary form of the start-up by class name;
+    // the first showing installs the contact column hook through it.
+    std::function<QWidget*(const QString& formClass)> AuxiliaryFormLocator;
 
     // The status line's text.
     QString StatusText() const;
@@ -139,6 +166,9 @@ public:
     QTableWidget* StringGridCrt = nullptr;
     QComboBox* CmbBoxFolderSource = nullptr;
     QLabel* StatusLine = nullptr;
+    QCheckBox* CheckBoxShowrecord = nullptr;
+    QWidget* PanelDBmemo = nullptr;
+    QPlainTextEdit* DBMemo1 = nullptr;
 
     QAction* ActionDisplayDarkmode = nullptr;
     QAction* ActionTrashAutoTavoport = nullptr;
@@ -146,13 +176,16 @@ public:
     QAction* ActionVTNavWebmenuLock = nullptr;
     QAction* ActionMyDropBox = nullptr;
     QAction* ActionOnlyThisPrnr = nullptr;
+    QAction* ActionExpert = nullptr;
 
     QTimer TimerMijn;
     QTimer TimerPuls;
     QTimer TimerConnected;
     QTimer TimerGrid;
     QTimer TimerZoek;
-    QTimer TimerPrnrChange;
+    // The project selection's timer (500 ms after the last change of the
+    // project box); running at creation.
+    QTimer* TimerPrnrChange = nullptr;
 
     QStringList HistoryList;
     QStringList MyProjectList;
@@ -164,6 +197,9 @@ public:
     TDatamoduleTavo* Datamodule() const { return m_datamodule; }
     TStreamQuery* StreamQuery() const { return m_streamQuery.get(); }
     TStreams* Streams() const { return m_streams.get(); }
+    TProjectSelection* ProjectSelection() const { return m_selection.get(); }
+    TDatasetCallbacks* DatasetCallbacks() const { return m_callbacks.get(); }
+    TSleepWatcher* SleepWatcher() const { return m_sleepWatcher; }
 
     // ---- MainWindowServices ----
     void Userinfo(const QString& text) override;
@@ -221,6 +257,63 @@ public:
     void ListViewPicturesShow(const QString& folder) override;
     void ActionImageBrowseExecute() override;
 
+    // ---- ProjectServices ----
+    void SetWindowCaption(const QString& caption) override;
+    QString WindowCaption() const override;
+    void ActivateMainWindow() override;
+    void BusyCursorOn() override;
+    void BusyCursorOff() override;
+    bool PageControlMainVisible() const override;
+    bool FocusPageControlMain() override;
+    int PageControlMainListRows() const override;
+    QString LabelZoek() const override;
+    void SetLabelZoek(const QString& text) override;
+    void MemoLogLine(const QString& line) override;
+    void Memo1Add(const QString& line) override;
+    void SetMemo1(const QStringList& lines) override;
+    void ThisUserSetCloud(int index) override;
+    void CloudsSetEnabled() override;
+    int IsDocCloud(const QString& fileName) const override;
+    void PopupServerMenu() override;
+    void TimerMijnTimerDo() override {}
+    QString FolderSourceText() const override;
+    bool FolderSourceIsFirstItem() const override;
+    void CmbBoxFolderSourceChange() override {}
+    bool ContactOnlyThisProject() const override { return false; }
+    void Editznaam1Change() override {}
+    void CheckBoxContactClick() override {}
+    bool GridHasFocus() const override;
+    bool GridEditorOpen() const override;
+    bool AltOrCtrlDown() const override;
+    void ClearGridSortMark() override;
+    void ClearGridSelection() override;
+    bool NavigatorEnabled() const override;
+    bool ShowRecordChecked() const override;
+    void SetFilterActionChecked(bool) override {}
+    void BindMemo(const QString& fieldName, bool visible) override;
+    bool MemoVisible() const override;
+    int ActionSearchDoc() override;
+    QStringList RecordFiles() const override;
+    int RecordFileSelected() const override;
+    void SelectRecordFile(int index) override;
+    void ListViewOpenSelectAll() override;
+    void ListviewOpenDeleteSelected(bool confirm) override;
+    void TreeviewFilesReread(bool all) override;
+
+    // ---- PortalServices: the link trees are not in the program yet ----
+    QString CollectionFileName() const override { return {}; }
+    bool CollectionChanged() const override { return false; }
+    bool CheckVTnewsSavedAct() override { return true; } // no tree: nothing unsaved
+    bool CheckVTnavSavedAct() override { return true; }
+    void VTnavClear() override {}
+    void VTnewsFileOpen2BeforeExecute() override {}
+    void VTnewsAutoload() override;
+    void VTnavAutoload() override;
+    void VTHtpasswdSave() override;
+    bool VisualIndexProjectsThisUser() override;
+    bool VisualIndexProjectsCurrent() override;
+    bool VisualIndexProjectsAll() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -234,6 +327,8 @@ private:
     QWidget* buildExpertPage();
     void createActions();
     void createTimers();
+    void createDatabaseFeatures();
+    void portalNotAvailable(const QString& what);
     void startupStep(const QString& text);
     void showRecordPanel();
     void writeLayout(const QString& iniFile);
@@ -243,6 +338,15 @@ private:
     TDatamoduleTavo* m_datamodule;
     std::unique_ptr<TStreamQuery> m_streamQuery;
     std::unique_ptr<TStreams> m_streams;
+    std::unique_ptr<TDatasetCallbacks> m_callbacks;
+    std::unique_ptr<TProjectSelection> m_selection;
+    TSleepWatcher* m_sleepWatcher = nullptr;
+    // Stands in for the project selection's timer when there is no database module.
+    QTimer m_idlePrnrTimer;
+    QLabel* m_labelZoek = nullptr;
+    QString m_memoField;
+    bool m_contactHookInstalled = false;
+    int m_busyDepth = 0;
     QList<QAction*> m_streamActions;
     QString m_lastStartupStep;
     // The start-up's stopwatch start; later fetches restart the stopwatch.

@@ -186,13 +186,13 @@ TEST_F(FormPIndexTest, OpensOnTheLastProjectAndStreamAndReopensWhereTheUserLeft)
     EXPECT_TRUE(form->windowTitle().contains(kProject1)) << form->windowTitle().toStdString();
     EXPECT_TRUE(form->MemoLog->toPlainText().startsWith("TAVOlogging:=true"));
     EXPECT_TRUE(form->TimerPuls.isActive());
-    EXPECT_TRUE(form->TimerPrnrChange.isActive());
+    EXPECT_TRUE(form->TimerPrnrChange->isActive());
     EXPECT_FALSE(form->TimerMijn.isActive());
     EXPECT_EQ(form->TimerMijn.interval(), 60000);
     EXPECT_EQ(DatasetFormatSettings().decimalSeparator, QChar(','));
     saveScreenshot(*form, "formpindex-first-showing");
 
-    form->ProjectSelect(kProject2);
+    form->ProjectSelectedOK(kProject2);
     form->Streams()->ActionUit();
     EXPECT_EQ(form->LabelMenu->text(), "Uitgegaan");
     EXPECT_EQ(gridColumn("aan"), QStringList{"Havenbedrijf"});
@@ -229,7 +229,7 @@ TEST_F(FormPIndexTest, UnreachableDatabaseSavesNoSettings)
     ASSERT_FALSE(before.isEmpty());
 
     const QString serverBefore = readFile(serverIni());
-    form->ProjectSelect(kProject2);
+    form->ProjectSelectedOK(kProject2);
     ui.Clear();
     closeWindow(form);
     // Only the window placement, which closing always writes, may change.
