@@ -1,6 +1,7 @@
 #include "foundation/versioninfo.h"
 #include "foundation/versionmarker.h"
 
+#include "support/programfile.h"
 #include "support/sandbox.h"
 
 #include <QCoreApplication>
@@ -16,19 +17,9 @@ TAVO_DECLARE_VERSION_MARKER_WITH("9.8.7.6", "ProductName=Tavo tests\n"
 using tavo::TFileVersionInfo;
 using tavotest::SandboxTest;
 
-namespace {
+using tavotest::elfHeader;
 
-// The start of an ELF program file, enough for the desktop to call it a program.
-QByteArray elfHeader()
-{
-    QByteArray h("\x7f"
-                 "ELF\x02\x01\x01",
-                 7);
-    h.append(9, '\0');
-    h.append("\x02\x00\x3e\x00", 4);
-    h.append(200, '\0');
-    return h;
-}
+namespace {
 
 class VersionInfoTest : public SandboxTest
 {

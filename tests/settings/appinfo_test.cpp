@@ -2,6 +2,7 @@
 
 #include "foundation/versioninfo.h"
 
+#include "support/programfile.h"
 #include "support/sandbox.h"
 
 #include <QCoreApplication>
@@ -9,23 +10,13 @@
 
 using namespace tavo;
 
+using tavotest::elfHeader;
+
 namespace {
 
 class AppInfoTest : public tavotest::SandboxTest
 {
 };
-
-// The start of an ELF program file, enough for the desktop to call it a program.
-QByteArray elfHeader()
-{
-    QByteArray h("\x7f"
-                 "ELF\x02\x01\x01",
-                 7);
-    h.append(9, '\0');
-    h.append("\x02\x00\x3e\x00", 4);
-    h.append(200, '\0');
-    return h;
-}
 
 // The version comes from the marker wherever it lies in the file; files
 // without one, and files that cannot be read, give no version.
