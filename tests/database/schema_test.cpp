@@ -33,26 +33,12 @@ class SchemaTest : public tavotest::SchemaDatabaseTest
 protected:
     QStringList columns(const QString& table)
     {
-        QStringList names;
-        QSqlQuery q(db());
-        EXPECT_TRUE(
-            q.exec("SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
-                   "AND TABLE_NAME = '" +
-                   table + "' ORDER BY ORDINAL_POSITION"));
-        while (q.next())
-            names << q.value(0).toString();
-        return names;
+        return firstColumn("SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
+                           "AND TABLE_NAME = '" +
+                           table + "' ORDER BY ORDINAL_POSITION");
     }
 
-    QStringList rows(const QString& sql)
-    {
-        QStringList out;
-        QSqlQuery q(db());
-        EXPECT_TRUE(q.exec(sql));
-        while (q.next())
-            out << q.value(0).toString();
-        return out;
-    }
+    QStringList rows(const QString& sql) { return firstColumn(sql); }
 };
 
 TEST_F(SchemaTest, RegisterTablesHaveTheirColumnsInOrder)

@@ -47,15 +47,7 @@ protected:
         return out;
     }
 
-    QStringList tableColumn(const QString& sql)
-    {
-        QStringList out;
-        QSqlQuery q(db());
-        EXPECT_TRUE(q.exec(sql));
-        while (q.next())
-            out << q.value(0).toString();
-        return out;
-    }
+    QStringList tableColumn(const QString& sql) { return firstColumn(sql); }
 };
 
 TEST_F(DatasetTest, OpensFieldsAndWalksRows)

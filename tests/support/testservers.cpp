@@ -89,4 +89,14 @@ void DatabaseTest::exec(const QString& sql)
     ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
 }
 
+QStringList DatabaseTest::firstColumn(const QString& sql)
+{
+    QStringList out;
+    QSqlQuery q(db());
+    EXPECT_TRUE(q.exec(sql));
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
 } // namespace tavotest

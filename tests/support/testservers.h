@@ -4,6 +4,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace tavotest {
@@ -56,6 +57,8 @@ protected:
     QString databaseName() const { return m_database; }
     // Runs a statement and fails the test with the server's message on error.
     void exec(const QString& sql);
+    // The first column of every row a query gives, as text.
+    QStringList firstColumn(const QString& sql);
 
 private:
     QString m_connection;
