@@ -1,8 +1,8 @@
 #include "foundation/stringgrid_ui.h"
 
 #include "support/sandbox.h"
+#include "support/screenshot.h"
 
-#include <QDir>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QTableWidget>
@@ -12,15 +12,9 @@
 
 using namespace tavo;
 
-namespace {
+using tavotest::saveScreenshot;
 
-// Saves a picture of the widget for a look by eye when TAVO_SCREENSHOT_DIR is set.
-void screenshot(QWidget& widget, const QString& name)
-{
-    const QString dir = qEnvironmentVariable("TAVO_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
-        widget.grab().save(QDir(dir).filePath(name + ".png"));
-}
+namespace {
 
 StringGridData crossTable()
 {
@@ -61,7 +55,7 @@ TEST(StringGridTable, ShowsTheGridWithTitleCellsAndReadsItBack)
     EXPECT_EQ(back.row(), 1);
     EXPECT_EQ(back.cell(2, 1), "8");
     EXPECT_EQ(back.cell(0, 1), QStringLiteral("1020 Café"));
-    screenshot(table, "stringgrid_table");
+    saveScreenshot(table, "stringgrid_table");
 }
 
 TEST(StringGridTable, SizingMeasuresWithTheFonts)
@@ -103,7 +97,7 @@ TEST_F(StringGridWidgetIniTest, TableAndTreeGoThroughTheirIniFormats)
                                  {QStringLiteral("offerte é.pdf"), "K:\\Projecten\\1030", "verstuurd"}}},
                    tree);
     tree.resize(420, 120);
-    screenshot(tree, "listview_tree");
+    saveScreenshot(tree, "listview_tree");
     ListViewSaveToIni("K:\\Appdata\\grid.ini", "Upload", "Upload maart", tree);
 
     QTreeWidget loaded;

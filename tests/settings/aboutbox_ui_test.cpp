@@ -1,11 +1,11 @@
 #include "settings/aboutbox_ui.h"
 #include "settings/appinfo.h"
 #include "settingstest.h"
+#include "support/screenshot.h"
 
 #include "foundation/dates.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -13,15 +13,9 @@
 
 using namespace tavo;
 
-namespace {
+using tavotest::saveScreenshot;
 
-// Saves a picture of the widget when TAVO_SCREENSHOT_DIR names a folder.
-void saveScreenshot(QWidget& widget, const QString& name)
-{
-    const QString folder = qEnvironmentVariable("TAVO_SCREENSHOT_DIR");
-    if (!folder.isEmpty() && QDir().mkpath(folder))
-        widget.grab().save(folder + "/" + name + ".png");
-}
+namespace {
 
 class AboutBoxTest : public tavotest::SettingsTest
 {

@@ -1,9 +1,9 @@
 #include "settings/checklist_ui.h"
 
 #include "support/sandbox.h"
+#include "support/screenshot.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -12,14 +12,9 @@
 
 using namespace tavo;
 
-namespace {
+using tavotest::saveScreenshot;
 
-void saveScreenshot(QWidget& widget, const QString& name)
-{
-    const QString folder = qEnvironmentVariable("TAVO_SCREENSHOT_DIR");
-    if (!folder.isEmpty() && QDir().mkpath(folder))
-        widget.grab().save(folder + "/" + name + ".png");
-}
+namespace {
 
 TEST(FormChecklist, DesignState)
 {
