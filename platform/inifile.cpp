@@ -29,6 +29,33 @@ QString decode(const QByteArray& bytes, IniEncoding encoding)
     return {};
 }
 
+// Hands on each line of `all` with the end it had: "\r\n", "\n", or nothing
+// for a last line without one. The raw bytes of a file and text decoded first
+// (UTF-16) are cut the same way, so both keep their line ends alike.
+template <typename Text, typename AddLine>
+void forEachLine(const Text& all, AddLine addLine)
+{
+    qsizetype start = 0;
+    while (start < all.size()) {
+        const qsizetype nl = all.indexOf('\n', start);
+        Text content;
+        QByteArray eol;
+        if (nl < 0) {
+            content = all.mid(start);
+            start = all.size();
+        } else {
+            content = all.mid(start, nl - start);
+            eol = QByteArrayLiteral("\n");
+            if (content.endsWith('\r')) {
+                content.chop(1);
+                eol = QByteArrayLiteral("\r\n");
+            }
+            start = nl + 1;
+        }
+        addLine(content, eol);
+    }
+}
+
 // Text that is mostly well-formed UTF-8 is UTF-8, even when damaged in a few
 // places (a stray byte, a character cut off at the end); text with no valid
 // multi-byte sequence, or more broken bytes than good sequences, is
@@ -112,49 +139,25 @@ void IniDocument::setBytes(const QByteArray& bytes)
         m_lineEnd = all.contains(QLatin1String("\r\n")) || !all.contains(QLatin1Char('\n'))
                         ? QByteArrayLiteral("\r\n")
                         : QByteArrayLiteral("\n");
-        qsizetype start = 0;
-        while (start < all.size()) {
-            const qsizetype nl = all.indexOf(QLatin1Char('\n'), start);
+        forEachLine(all, [this](const QString& text, const QByteArray& eol) {
             Line line;
-            if (nl < 0) {
-                line.text = all.mid(start);
-                start = all.size();
-            } else {
-                line.text = all.mid(start, nl - start);
-                line.eol = QByteArrayLiteral("\n");
-                if (line.text.endsWith(QLatin1Char('\r'))) {
-                    line.text.chop(1);
-                    line.eol = QByteArrayLiteral("\r\n");
-                }
-                start = nl + 1;
-            }
+            line.text = text;
+            line.eol = eol;
             m_lines << line;
-        }
+        });
         m_reencode = true;
         return;
     }
 
     const bool crlf = body.contains("\r\n");
     m_lineEnd = crlf || !body.contains('\n') ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
-    qsizetype start = 0;
-    while (start < body.size()) {
-        const qsizetype nl = body.indexOf('\n', start);
+    forEachLine(body, [this](const QByteArray& raw, const QByteArray& eol) {
         Line line;
-        if (nl < 0) {
-            line.raw = body.mid(start);
-            start = body.size();
-        } else {
-            line.raw = body.mid(start, nl - start);
-            line.eol = QByteArrayLiteral("\n");
-            if (line.raw.endsWith('\r')) {
-                line.raw.chop(1);
-                line.eol = QByteArrayLiteral("\r\n");
-            }
-            start = nl + 1;
-        }
-        line.text = decode(line.raw, m_encoding);
+        line.raw = raw;
+        line.eol = eol;
+        line.text = decode(raw, m_encoding);
         m_lines << line;
-    }
+    });
 }
 
 QByteArray IniDocument::lineEnd() const
