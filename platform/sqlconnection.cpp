@@ -107,7 +107,7 @@ QSqlDatabase SqlConnection::Database() const
     return QSqlDatabase::database(m_name, false);
 }
 
-bool SqlConnection::ExecSQL(const QString& sql, const QVariantList& params, int* rowsAffected)
+bool SqlConnection::runStatement(const std::function<bool(QSqlQuery&)>& run, int* rowsAffected)
 {
     if (rowsAffected)
         *rowsAffected = 0;
@@ -116,7 +116,7 @@ bool SqlConnection::ExecSQL(const QString& sql, const QVariantList& params, int*
         return false;
     }
     QSqlQuery q(Database());
-    if (!execWithParams(q, sql, params)) {
+    if (!run(q)) {
         m_lastError = SqlErrorText(q.lastError());
         return false;
     }
@@ -126,29 +126,22 @@ bool SqlConnection::ExecSQL(const QString& sql, const QVariantList& params, int*
     return true;
 }
 
+bool SqlConnection::ExecSQL(const QString& sql, const QVariantList& params, int* rowsAffected)
+{
+    return runStatement([&](QSqlQuery& q) { return execWithParams(q, sql, params); }, rowsAffected);
+}
+
 bool SqlConnection::ExecSQL(const QString& sql, const QVariantMap& params, int* rowsAffected)
 {
-    if (rowsAffected)
-        *rowsAffected = 0;
-    if (!Connected()) {
-        m_lastError = QStringLiteral("Geen verbinding met de database");
-        return false;
-    }
-    QSqlQuery q(Database());
-    bool ok = q.prepare(sql);
-    if (ok) {
-        for (auto it = params.cbegin(); it != params.cend(); ++it)
-            q.bindValue(it.key().startsWith(':') ? it.key() : ':' + it.key(), it.value());
-        ok = q.exec();
-    }
-    if (!ok) {
-        m_lastError = SqlErrorText(q.lastError());
-        return false;
-    }
-    m_lastError.clear();
-    if (rowsAffected)
-        *rowsAffected = q.numRowsAffected();
-    return true;
+    return runStatement(
+        [&](QSqlQuery& q) {
+            if (!q.prepare(sql))
+                return false;
+            for (auto it = params.cbegin(); it != params.cend(); ++it)
+                q.bindValue(it.key().startsWith(':') ? it.key() : ':' + it.key(), it.value());
+            return q.exec();
+        },
+        rowsAffected);
 }
 
 QVariant SqlConnection::ExecSQLScalar(const QString& sql, const QVariantList& params)

@@ -5,7 +5,10 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <functional>
+
 class QSqlError;
+class QSqlQuery;
 
 namespace tavo {
 
@@ -62,6 +65,10 @@ public:
     bool Rollback();
 
 private:
+    // Runs one statement that `run` prepares, binds and executes on a fresh
+    // query, and keeps its error text and affected row count.
+    bool runStatement(const std::function<bool(QSqlQuery&)>& run, int* rowsAffected);
+
     QString m_name;
     QString m_lastError;
 };
