@@ -1366,40 +1366,36 @@ void Dataset::EnableControls()
     }
 }
 
+bool Dataset::notifyHeld()
+{
+    if (m_disableCount == 0)
+        return false;
+    m_pendingNotify = true;
+    return true;
+}
+
 void Dataset::notifyChanged()
 {
-    if (m_disableCount > 0) {
-        m_pendingNotify = true;
-        return;
-    }
-    emit dataSetChanged();
+    if (!notifyHeld())
+        emit dataSetChanged();
 }
 
 void Dataset::notifyRecord(int row)
 {
-    if (m_disableCount > 0) {
-        m_pendingNotify = true;
-        return;
-    }
-    emit recordChanged(row);
+    if (!notifyHeld())
+        emit recordChanged(row);
 }
 
 void Dataset::notifyCurrent()
 {
-    if (m_disableCount > 0) {
-        m_pendingNotify = true;
-        return;
-    }
-    emit currentChanged(m_cursor);
+    if (!notifyHeld())
+        emit currentChanged(m_cursor);
 }
 
 void Dataset::notifyState()
 {
-    if (m_disableCount > 0) {
-        m_pendingNotify = true;
-        return;
-    }
-    emit stateChanged();
+    if (!notifyHeld())
+        emit stateChanged();
 }
 
 void Dataset::setState(DatasetState state)

@@ -314,6 +314,9 @@ private:
     bool loadPrimaryKey();
     QString quoteName(const QString& name) const;
     void placeRowAfterPost(Row* row);
+    // While controls are disabled a change is only noted (true); enabling
+    // them again sends one full notice for all that was held back.
+    bool notifyHeld();
     void notifyChanged();
     void notifyRecord(int row);
     void notifyCurrent();
