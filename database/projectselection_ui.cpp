@@ -56,11 +56,11 @@ bool TProjectSelection::eventFilter(QObject* watched, QEvent* event)
 {
     if (m_box && (watched == m_box || watched == m_box->lineEdit())) {
         // Focus moving between the box and its own edit or list is no
-        // entering or leaving of the box.
-        if (event->type() == QEvent::FocusIn && watched == m_box->lineEdit())
+        // entering or leaving of the box. The edit's focus proxy is the box:
+        // the box gets the focus events.
+        if (event->type() == QEvent::FocusIn && watched == m_box)
             ComboBoxListPrnrEnter();
-        else if (event->type() == QEvent::FocusOut && watched == m_box->lineEdit() &&
-                 !m_box->view()->isVisible()) {
+        else if (event->type() == QEvent::FocusOut && watched == m_box && !m_box->view()->isVisible()) {
             QWidget* to = QApplication::focusWidget();
             if (!to || (to != m_box && !m_box->isAncestorOf(to)))
                 ComboBoxListPrnrExit();
@@ -143,6 +143,12 @@ void TProjectSelection::ComboBoxListPrnrExit()
         ShowTimedMessage(QString::fromLatin1(kNoProjectChosen));
         m_box->Refill(false);
         const QString last = Globals().ThisUser.MyLastProject;
+        {
+            // The box's own item stays current, so that the edit's focus-out
+            // does not take the text for a new pick of the project.
+            const QSignalBlocker block(m_box);
+            m_box->setCurrentIndex(m_box->findText(last));
+        }
         m_box->setEditText(last);
         m_box->setFocus();
         m_services.Userinfo(
