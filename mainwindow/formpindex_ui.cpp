@@ -452,7 +452,12 @@ QWidget* TFormPIndex::buildDatabasePage()
     auto* leftSplit = new QSplitter(Qt::Vertical, split);
     GridPage = new TGridPage(leftSplit);
     GridPage->setObjectName(QStringLiteral("GridPage"));
-    GridPage->Userinfo = [this](const QString& text) { Userinfo(text); };
+    // A row operation the handlers abandoned silently reports no text: the
+    // handler's own status text stays.
+    GridPage->Userinfo = [this](const QString& text) {
+        if (!text.isEmpty())
+            Userinfo(text);
+    };
     GridPage->DBGrid1->setToolTip(
         QStringLiteral("Click:+<Alt>voor instant preview, +Ctrl>+Shift> voor filter"));
     connect(GridPage, &TGridPage::stateFilterChanged, this, [this] {

@@ -62,7 +62,7 @@ inline constexpr const char* kTavoEndLine = "===== TAVO END";
 
 // What the window answers while the portal's link trees are not in the
 // program: the status line tells the user that nothing was loaded.
-inline constexpr const char* kCollectionNotAvailable = "Collectie en WebIndex zijn nog niet beschikbaar";
+inline constexpr const char* kCollectionNotAvailable = "Collectie/WebIndex nog niet beschikbaar";
 
 // The 13 items of the record panel's status box, in order.
 QStringList StatusPickItems();

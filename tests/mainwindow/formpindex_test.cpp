@@ -5,13 +5,19 @@
 
 #include "mainwindow/formpindex_ui.h"
 
+#include "database/callbacks.h"
 #include "database/datamoduletavo.h"
 #include "database/gridpage_ui.h"
+#include "database/projectselection_ui.h"
+#include "database/sleepwatcher.h"
 #include "database/schema.h"
 #include "database/streams.h"
 #include "settings/globals.h"
+#include "settings/pathgetters.h"
 #include "settings/programlog.h"
+#include "settings/tavocontact.h"
 
+#include "foundation/datasetdialogs_ui.h"
 #include "foundation/dbgrid_ui.h"
 #include "foundation/tcrypt.h"
 #include "foundation/userlog.h"
@@ -20,6 +26,7 @@
 #include "platform/hooks.h"
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
+#include "support/keys.h"
 #include "support/sandbox.h"
 #include "support/testservers.h"
 
@@ -29,6 +36,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QStatusBar>
 #include <QPlainTextEdit>
 #include <QSqlQuery>
 #include <QTcpServer>
@@ -131,12 +142,14 @@ protected:
     QString serverIni() const { return sandbox.tavodrive() + "/Appdata/Users/testuser/TAVO/tavo.ini"; }
     QString userLog() const { return readFile(LocalPath(DefaultUserLogFile())); }
 
-    // A created and shown window on a module of its own.
-    std::unique_ptr<TFormPIndex> openWindow()
+    // A created and shown window on a module of its own; `auxiliary` is
+    // how it finds the start-up's auxiliary forms.
+    std::unique_ptr<TFormPIndex> openWindow(std::function<QWidget*(const QString&)> auxiliary = {})
     {
         module = std::make_unique<TDatamoduleTavo>();
         module->WaitforconnectionSeconds = 1;
         auto form = std::make_unique<TFormPIndex>(module.get());
+        form->AuxiliaryFormLocator = std::move(auxiliary);
         form->SupportDomain = "velkaro.nl";
         form->FormCreate();
         form->show();
@@ -159,6 +172,23 @@ protected:
         for (ds.First(); !ds.Eof(); ds.Next())
             values << ds.FieldByName(field)->AsString();
         return values;
+    }
+
+    int databaseRows(const QString& prnr)
+    {
+        QSqlQuery q(db());
+        return q.exec("SELECT COUNT(*) FROM i_nrs WHERE prnr = '" + prnr + "'") && q.next() ? q.value(0).toInt()
+                                                                                        : -1;
+    }
+
+    // The project box gets the keyboard focus the way a click gives it.
+    static QLineEdit* focusProjectBox(TFormPIndex& form)
+    {
+        QApplication::setActiveWindow(&form);
+        QLineEdit* edit = form.ComboBoxListPrnr->lineEdit();
+        edit->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        return edit;
     }
 
     tavotest::Sandbox sandbox;
@@ -309,6 +339,179 @@ TEST_F(FormPIndexTest, ConfigurationAndTemplateChecks)
     EXPECT_TRUE(text.contains("panorama.jpg) niet gevondenafhankelijk van configuratie"));
     EXPECT_FALSE(text.contains("#tavotable.html)"));
     EXPECT_FALSE(text.contains("netwtavo.ini"));
+}
+
+// ---- the project box, the dataset handlers and the sleep watcher ----
+
+// Typing a number into the project box narrows it; when one project is left
+// the window opens it: the box, the caption, the search label and the user's
+// last project follow, and the grid shows that project's rows of the
+// current stream. The module reports into the window's status line.
+TEST_F(FormPIndexTest, TypingInTheProjectBoxOpensTheProjectWhenOneIsLeft)
+{
+    auto form = openWindow();
+    ASSERT_EQ(gridColumn("prnr"), (QStringList{"1001", "1001"}));
+    ASSERT_EQ(module->Services(), static_cast<MainWindowServices*>(form.get()));
+
+    QLineEdit* edit = focusProjectBox(*form);
+    edit->clear();
+    tavotest::keyClicks(edit, "100");
+    // Both projects hold "100": nothing is opened yet.
+    EXPECT_EQ(form->ComboBoxListPrnr->VisibleItems(), (QStringList{kProject1, kProject2}));
+    EXPECT_EQ(Globals().ThisUser.MyLastProject, kProject1);
+    EXPECT_EQ(gridColumn("prnr"), (QStringList{"1001", "1001"}));
+
+    tavotest::keyClicks(edit, "2");
+    EXPECT_EQ(form->ComboBoxListPrnr->currentText(), kProject2);
+    EXPECT_EQ(Globals().ThisUser.MyLastProject, kProject2);
+    EXPECT_EQ(GetCurrentPrnr(), "1002");
+    EXPECT_EQ(form->LabelMenu->text(), "Ingekomen");
+    EXPECT_EQ(form->windowTitle(), "Tavo : " + kProject2);
+    EXPECT_EQ(form->LabelZoek(), kProject2);
+    EXPECT_EQ(gridColumn("aan"), QStringList{"Kadaster"});
+    EXPECT_EQ(form->GridPage->DBGrid1->model()->rowCount(), 1);
+    EXPECT_TRUE(form->StatusText().startsWith("1 records Ingekomen")) << form->StatusText().toStdString();
+    // The link trees are not in the program: the left status bar says so
+    // instead of pretending they were loaded.
+    EXPECT_EQ(form->StatusBar2->currentMessage(), QString::fromUtf8(kCollectionNotAvailable));
+    // The handlers log into the expert page's log memo.
+    EXPECT_TRUE(module->FMainformLoginfoCallback);
+    module->MainFormLoginfo("logregel van de module");
+    EXPECT_TRUE(form->MemoLog->toPlainText().contains(":logregel van de module"));
+    EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join('\n').toStdString();
+    saveScreenshot(*form, "formpindex-project-opened");
+
+    // The module leaves the window alone once the window is gone.
+    form.reset();
+    EXPECT_EQ(module->Services(), nullptr);
+    EXPECT_FALSE(module->FQueryTavoAfterOpenCallback);
+    EXPECT_FALSE(module->FMainformLoginfoCallback);
+    module->MainFormLoginfo("na het venster");
+}
+
+// Leaving the project box empty puts the last project back, says so, and
+// changes nothing else.
+TEST_F(FormPIndexTest, LeavingTheProjectBoxEmptyPutsTheLastProjectBack)
+{
+    auto form = openWindow();
+    ui.Clear();
+    QLineEdit* edit = focusProjectBox(*form);
+    ASSERT_TRUE(edit->hasFocus());
+    const qsizetype fetches = form->MemoLog->toPlainText().count("Research start");
+    edit->clear();
+    form->GridPage->DBGrid1->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(ui.MessageTexts(), QStringList{kNoProjectChosen});
+    EXPECT_EQ(form->ComboBoxListPrnr->currentText(), kProject1);
+    EXPECT_EQ(form->StatusText(), "thisuser.mylastproject:" + kProject1 + " (2)");
+    EXPECT_EQ(Globals().ThisUser.MyLastProject, kProject1);
+    EXPECT_EQ(gridColumn("prnr"), (QStringList{"1001", "1001"}));
+    // Putting the project back is no new pick of it: the stream is not fetched again.
+    EXPECT_EQ(form->MemoLog->toPlainText().count("Research start"), fetches);
+}
+
+// A document row whose files the window cannot look up (there is no file
+// index yet) is never deleted: the grid and the database keep it, the user
+// is told why, and no recycle question comes.
+TEST_F(FormPIndexTest, DeletingARowIsRefusedWhileItsFilesAreUnknown)
+{
+    auto form = openWindow();
+    ASSERT_EQ(form->LabelMenu->text(), "Ingekomen");
+    EXPECT_EQ(form->ActionSearchDoc(), -1);
+    Dataset& ds = module->QueryTavo;
+    ds.Last();
+    ui.Clear();
+    form->GridPage->DBNavigator1->Click(nbDelete);
+    EXPECT_EQ(form->StatusText(), QString::fromUtf8(kFilesUnknownNoDelete));
+    EXPECT_EQ(gridColumn("nummer"), (QStringList{"000001", "000002"}));
+    EXPECT_EQ(ds.State(), DatasetState::Browse);
+    EXPECT_EQ(databaseRows("1001"), 2);
+    EXPECT_TRUE(ui.Prompts().isEmpty()) << ui.MessageTexts().join('|').toStdString();
+
+    // The drawing stream is protected the same way.
+    exec("INSERT INTO teknrs (prnr, aut, tnr, onderw) VALUES ('1001', 'JV', 'A-01', 'Plattegrond')");
+    form->Streams()->ActionTekeningen();
+    ASSERT_EQ(form->LabelMenu->text(), "Tekeningen");
+    ASSERT_TRUE(ds.Active() && !ds.IsEmpty()) << ds.LastError().toStdString();
+    const int drawings = ds.RecordCount();
+    form->GridPage->DBNavigator1->Click(nbDelete);
+    EXPECT_EQ(form->StatusText(), QString::fromUtf8(kFilesUnknownNoDelete));
+    EXPECT_EQ(ds.RecordCount(), drawings);
+}
+
+// The system going to sleep closes the datasets after posting a pending
+// edit; waking up reopens them on the row that was current, also when the
+// connection was lost meanwhile, and says so in the caption.
+TEST_F(FormPIndexTest, SuspendAndResumeReturnTheGridToItsRow)
+{
+    auto form = openWindow();
+    ASSERT_NE(form->SleepWatcher(), nullptr);
+    Dataset& ds = module->QueryTavo;
+    ds.Last();
+    ASSERT_EQ(ds.FieldByName("nummer")->AsString(), "000002");
+    ASSERT_TRUE(ds.Edit());
+    ds.FieldByName("betr")->SetAsString("Fundering herzien");
+
+    form->SleepWatcher()->PrepareForSleep(true);
+    EXPECT_FALSE(ds.Active());
+    EXPECT_EQ(form->StatusText(), "Reconnecting Database ...");
+    QSqlQuery q(db());
+    ASSERT_TRUE(q.exec("SELECT betr FROM i_nrs WHERE nummer = '000002'") && q.next());
+    EXPECT_EQ(q.value(0).toString(), "Fundering herzien");
+    module->MyConnection1.Close(); // the link does not survive the night
+
+    form->SleepWatcher()->PrepareForSleep(false);
+    ASSERT_TRUE(ds.Active()) << ds.LastError().toStdString();
+    EXPECT_TRUE(module->Connected());
+    EXPECT_EQ(ds.FieldByName("nummer")->AsString(), "000002");
+    EXPECT_EQ(form->windowTitle(), QString::fromUtf8(kReconnectedAfterSuspend));
+    EXPECT_EQ(form->GridPage->DBGrid1->model()->rowCount(), 2);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(ui.Prompts().isEmpty()) << ui.MessageTexts().join('|').toStdString();
+}
+
+// The contacts listing shows the columns ticked in the publish column
+// picker when the start-up made that form; without it, or once the window
+// or the picker is gone, no column counts as ticked.
+TEST_F(FormPIndexTest, ContactColumnsFollowThePublishColumnPicker)
+{
+    exec("INSERT INTO adres (naam1, naam2, voornaam, email) VALUES "
+         "('Bouwbedrijf', 'Jansen', 'Piet', 'piet@jansen.nl')");
+    auto contactRow = [this] {
+        Dataset& temp = module->Querytemp;
+        temp.Close();
+        temp.SetSQL("SELECT * FROM adres");
+        EXPECT_TRUE(temp.Open()) << temp.LastError().toStdString();
+        return TTavoContact().AsTableRow(temp);
+    };
+
+    auto picker = std::make_unique<TFormDBHtml>();
+    auto form = openWindow([&picker](const QString& formClass) -> QWidget* {
+        return formClass == "TFormDBHtml" ? picker.get() : nullptr;
+    });
+    module->Querytemp.SetSQL("SELECT * FROM adres");
+    ASSERT_TRUE(module->Querytemp.Open());
+    picker->FillCheckListbox(module->Querytemp);
+    for (int i = 0; i < picker->CheckListBoxHtml->count(); ++i) {
+        QListWidgetItem* item = picker->CheckListBoxHtml->item(i);
+        const QString name = item->text().toLower();
+        if (name == "email" || name == "voornaam")
+            item->setCheckState(Qt::Checked);
+    }
+    QString row = contactRow();
+    EXPECT_TRUE(row.contains("mailto:piet@jansen.nl")) << row.toStdString();
+    EXPECT_TRUE(row.contains("Jansen (Piet)")) << row.toStdString();
+
+    picker.reset(); // the start-up frees its forms before the window
+    row = contactRow();
+    EXPECT_FALSE(row.contains("mailto:")) << row.toStdString();
+
+    form.reset();
+    picker = std::make_unique<TFormDBHtml>();
+    form = openWindow([](const QString&) -> QWidget* { return nullptr; });
+    row = contactRow();
+    EXPECT_FALSE(row.contains("mailto:"));
+    EXPECT_FALSE(row.contains("(Piet)"));
 }
 
 } // namespace
