@@ -515,19 +515,19 @@ private:
         ~Depth() { --p.m_depth; }
     };
 
-    std::unique_ptr<Node> parseOr()
+    // A chain "a or b or c", grouped from the left: `keyword` joins the
+    // operands that `operand` reads into nodes of `kind`.
+    std::unique_ptr<Node> parseChain(Node::Kind kind, const char* keyword,
+                                     std::unique_ptr<Node> (Parser::*operand)())
     {
-        Depth guard(*this);
-        if (m_depth > 200)
-            return fail(QStringLiteral("te diep genest"));
-        auto left = parseAnd();
-        while (left && isKeyword("or")) {
+        auto left = (this->*operand)();
+        while (left && isKeyword(keyword)) {
             advance();
-            auto right = parseAnd();
+            auto right = (this->*operand)();
             if (!right)
                 return nullptr;
             auto n = std::make_unique<Node>();
-            n->kind = Node::Or;
+            n->kind = kind;
             n->kids.push_back(std::move(left));
             n->kids.push_back(std::move(right));
             left = std::move(n);
@@ -535,22 +535,15 @@ private:
         return left;
     }
 
-    std::unique_ptr<Node> parseAnd()
+    std::unique_ptr<Node> parseOr()
     {
-        auto left = parseNot();
-        while (left && isKeyword("and")) {
-            advance();
-            auto right = parseNot();
-            if (!right)
-                return nullptr;
-            auto n = std::make_unique<Node>();
-            n->kind = Node::And;
-            n->kids.push_back(std::move(left));
-            n->kids.push_back(std::move(right));
-            left = std::move(n);
-        }
-        return left;
+        Depth guard(*this);
+        if (m_depth > 200)
+            return fail(QStringLiteral("te diep genest"));
+        return parseChain(Node::Or, "or", &Parser::parseAnd);
     }
+
+    std::unique_ptr<Node> parseAnd() { return parseChain(Node::And, "and", &Parser::parseNot); }
 
     std::unique_ptr<Node> parseNot()
     {
