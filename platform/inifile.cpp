@@ -32,8 +32,7 @@ QString decode(const QByteArray& bytes, IniEncoding encoding)
 // Hands on each line of `all` with the end it had: "\r\n", "\n", or nothing
 // for a last line without one. The raw bytes of a file and text decoded first
 // (UTF-16) are cut the same way, so both keep their line ends alike.
-template <typename Text, typename AddLine>
-void forEachLine(const Text& all, AddLine addLine)
+template <typename Text, typename AddLine> void forEachLine(const Text& all, AddLine addLine)
 {
     qsizetype start = 0;
     while (start < all.size()) {

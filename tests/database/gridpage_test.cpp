@@ -3,8 +3,8 @@
 #include "foundation/dbgrid_ui.h"
 #include "platform/dataset.h"
 
-#include "support/sandbox.h"
 #include "schemadatabasetest.h"
+#include "support/sandbox.h"
 
 #include <QComboBox>
 #include <QToolButton>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "schemadatabasetest.h"
 #include "platform/hooks.h"
 #include "platform/userinteraction.h"
+#include "schemadatabasetest.h"
 #include "settings/globals.h"
 #include "settings/programlog.h"
 #include "support/testservers.h"

@@ -33,9 +33,10 @@ class SchemaTest : public tavotest::SchemaDatabaseTest
 protected:
     QStringList columns(const QString& table)
     {
-        return firstColumn("SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
-                           "AND TABLE_NAME = '" +
-                           table + "' ORDER BY ORDINAL_POSITION");
+        return firstColumn(
+            "SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
+            "AND TABLE_NAME = '" +
+            table + "' ORDER BY ORDINAL_POSITION");
     }
 
     QStringList rows(const QString& sql) { return firstColumn(sql); }

@@ -10,9 +10,9 @@
 #include "platform/userinteraction.h"
 #include "settings/globals.h"
 
+#include "schemadatabasetest.h"
 #include "streamquery_fake.h"
 #include "support/sandbox.h"
-#include "schemadatabasetest.h"
 
 #include <QCheckBox>
 #include <QComboBox>
