@@ -8,8 +8,8 @@
 #include "settings/environmentchecks.h"
 #include "settings/globals.h"
 #include "settings/programlog.h"
-#include "settings/tavocontact.h"
 #include "settings/settingsfiles.h"
+#include "settings/tavocontact.h"
 
 #include "foundation/files.h"
 #include "foundation/pathtemplates.h"

@@ -43,8 +43,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
-#include <QPointer>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QShowEvent>
 #include <QSplitter>
@@ -851,9 +851,9 @@ void TFormPIndex::FormShow()
         if (AuxiliaryFormLocator)
             InstallContactColumnHook(AuxiliaryFormLocator(QStringLiteral("TFormDBHtml")));
         // 14.
-        Userinfo(QStringLiteral("Statusbericht: startup in %1, 1 Fileserver ")
-                     .arg(ElapsedMinSecs(m_startMoment)) +
-                 StatusText());
+        Userinfo(
+            QStringLiteral("Statusbericht: startup in %1, 1 Fileserver ").arg(ElapsedMinSecs(m_startMoment)) +
+            StatusText());
     } catch (const std::exception& e) {
         const QString line = QStringLiteral("FormShow: ") + QString::fromUtf8(e.what());
         Memo1->appendPlainText(line);

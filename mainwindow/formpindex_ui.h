@@ -75,10 +75,7 @@ void ApplyDatasetFormatSettings();
 // switching, project selection, dataset handlers, sleep watcher) and wires
 // them to its controls; the features reach the window back through the
 // service interfaces it implements.
-class TFormPIndex : public QMainWindow,
-                    public StreamServices,
-                    public ProjectServices,
-                    public PortalServices
+class TFormPIndex : public QMainWindow, public StreamServices, public ProjectServices, public PortalServices
 {
     Q_OBJECT
 public:

@@ -9,8 +9,8 @@
 #include "database/datamoduletavo.h"
 #include "database/gridpage_ui.h"
 #include "database/projectselection_ui.h"
-#include "database/sleepwatcher.h"
 #include "database/schema.h"
+#include "database/sleepwatcher.h"
 #include "database/streams.h"
 #include "settings/globals.h"
 #include "settings/pathgetters.h"
@@ -38,10 +38,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPointer>
-#include <QStatusBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QSqlQuery>
+#include <QStatusBar>
 #include <QTcpServer>
 
 #include <gtest/gtest.h>
@@ -177,8 +177,9 @@ protected:
     int databaseRows(const QString& prnr)
     {
         QSqlQuery q(db());
-        return q.exec("SELECT COUNT(*) FROM i_nrs WHERE prnr = '" + prnr + "'") && q.next() ? q.value(0).toInt()
-                                                                                        : -1;
+        q.prepare("SELECT COUNT(*) FROM i_nrs WHERE prnr = ?");
+        q.addBindValue(prnr);
+        return q.exec() && q.next() ? q.value(0).toInt() : -1;
     }
 
     // The project box gets the keyboard focus the way a click gives it.
