@@ -526,7 +526,6 @@ public:
     }
     bool atEnd() const { return m_pos >= m_text.size(); }
     int pos() const { return m_pos; }
-    void setPos(int p) { m_pos = p; }
 
 private:
     const QString& m_text;
@@ -601,6 +600,18 @@ bool scanTime(const TFormatSettings& s, Scanner& sc, TDateTime& result)
     return TryEncodeTime(h, n, sec, ms, result);
 }
 
+// The whole text read by one scanner; `result` changes only when it all fits.
+bool scanWhole(const TFormatSettings& s, const QString& text,
+               bool (*scan)(const TFormatSettings&, Scanner&, TDateTime&), TDateTime& result)
+{
+    Scanner sc(text);
+    TDateTime value;
+    if (!scan(s, sc, value) || !sc.atEnd())
+        return false;
+    result = value;
+    return true;
+}
+
 } // namespace
 
 int TFormatSettings::expandTwoDigitYear(int year) const
@@ -638,12 +649,7 @@ QString TFormatSettings::dateTimeToStr(TDateTime value) const
 
 bool TFormatSettings::tryStrToDate(const QString& text, TDateTime& result) const
 {
-    Scanner sc(text);
-    TDateTime d;
-    if (!scanDate(*this, sc, d) || !sc.atEnd())
-        return false;
-    result = d;
-    return true;
+    return scanWhole(*this, text, scanDate, result);
 }
 
 TDateTime TFormatSettings::strToDate(const QString& text) const
@@ -656,12 +662,7 @@ TDateTime TFormatSettings::strToDate(const QString& text) const
 
 bool TFormatSettings::tryStrToTime(const QString& text, TDateTime& result) const
 {
-    Scanner sc(text);
-    TDateTime t;
-    if (!scanTime(*this, sc, t) || !sc.atEnd())
-        return false;
-    result = t;
-    return true;
+    return scanWhole(*this, text, scanTime, result);
 }
 
 bool TFormatSettings::tryStrToDateTime(const QString& text, TDateTime& result) const
@@ -680,11 +681,7 @@ bool TFormatSettings::tryStrToDateTime(const QString& text, TDateTime& result) c
         result = TDateTime(d.value >= 0 ? d.value + t.value : d.value - t.value);
         return true;
     }
-    sc.setPos(0);
-    if (!scanTime(*this, sc, t) || !sc.atEnd())
-        return false;
-    result = t;
-    return true;
+    return tryStrToTime(text, result);
 }
 
 TDateTime TFormatSettings::strToDateTime(const QString& text) const
