@@ -6,8 +6,6 @@
 
 #include "support/testservers.h"
 
-#include <QSqlQuery>
-
 using namespace tavo;
 
 namespace {
@@ -40,15 +38,7 @@ protected:
     }
 
     // One column of row `id` as the server has it now.
-    QVariant stored(int id, const QString& column)
-    {
-        QSqlQuery q(db());
-        q.prepare(QStringLiteral("SELECT %1 FROM rec WHERE id = ?").arg(column));
-        q.addBindValue(id);
-        EXPECT_TRUE(q.exec());
-        EXPECT_TRUE(q.next());
-        return q.value(0);
-    }
+    QVariant stored(int id, const QString& column) { return storedValue("rec", id, column); }
 
     std::unique_ptr<Dataset> ds;
 };

@@ -19,7 +19,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QToolButton>
@@ -61,15 +60,7 @@ protected:
         DatabaseTest::TearDown();
     }
 
-    QVariant stored(int id, const QString& column)
-    {
-        QSqlQuery q(db());
-        q.prepare(QStringLiteral("SELECT %1 FROM rec WHERE id = ?").arg(column));
-        q.addBindValue(id);
-        EXPECT_TRUE(q.exec());
-        EXPECT_TRUE(q.next());
-        return q.value(0);
-    }
+    QVariant stored(int id, const QString& column) { return storedValue("rec", id, column); }
 
     static QString cell(const TFormDBEdit& form, int row, int col)
     {

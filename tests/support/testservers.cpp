@@ -99,4 +99,14 @@ QStringList DatabaseTest::firstColumn(const QString& sql)
     return out;
 }
 
+QVariant DatabaseTest::storedValue(const QString& table, int id, const QString& column)
+{
+    QSqlQuery q(db());
+    q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE id = ?").arg(column, table));
+    q.addBindValue(id);
+    EXPECT_TRUE(q.exec());
+    EXPECT_TRUE(q.next());
+    return q.value(0);
+}
+
 } // namespace tavotest

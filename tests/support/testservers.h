@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <gtest/gtest.h>
 
 namespace tavotest {
@@ -59,6 +60,8 @@ protected:
     void exec(const QString& sql);
     // The first column of every row a query gives, as text.
     QStringList firstColumn(const QString& sql);
+    // One column of the row with this id, as the server has it now.
+    QVariant storedValue(const QString& table, int id, const QString& column);
 
 private:
     QString m_connection;
