@@ -28,6 +28,10 @@ public:
     virtual void VTnewsAutoload(const QString& AFilename) = 0;
     // Loads the web index when the file exists.
     virtual void VTnavAutoload(const QString& AFilename) = 0;
+    // The collection tree has unsaved changes.
+    virtual bool CollectionChanged() const = 0;
+    // Empties the web-index tree.
+    virtual void VTnavClear() = 0;
     // Merges the users of locked web-index items into the project's web-user list.
     virtual void VTHtpasswdSave() = 0;
     // True when the tree is empty or unchanged, or the user answered Yes
@@ -50,6 +54,11 @@ public:
     virtual void FormDBHtmlSetListboxToTab() = 0;
 
     // ---- portal pages ----
+    // The overview pages of the user's, the current and all projects in the
+    // main browser; false when the page is not there.
+    virtual bool VisualIndexProjectsThisUser() = 0;
+    virtual bool VisualIndexProjectsCurrent() = 0;
+    virtual bool VisualIndexProjectsAll() = 0;
     // The breadcrumb table of a web-menu node, given by its path of texts.
     virtual QString BreadcrumbHtml(const QStringList& nodePath) = 0;
     // Creates and uploads the access files of the locked web-menu items.

@@ -3,6 +3,7 @@
 #include "database/contactstream.h"
 #include "database/datamoduletavo.h"
 #include "database/gridpage_ui.h"
+#include "database/portalservices.h"
 #include "database/projectservices.h"
 #include "database/projectvars.h"
 #include "database/streamquery.h"
@@ -344,9 +345,19 @@ void TProjectSelection::ProjectAfterOpen()
         m_project.PopupServerMenu();
     m_project.ThisUserSetCloud(g.MyClouds.CurrentCloudIndex);
 
-    if (!m_portal.CollectionChanged())
-        m_portal.VTnewsAutoload();
-    m_portal.VTnavAutoload();
+    // The trees live in the project's text-stream folder; without that folder
+    // there is nothing to load (a bare file name would be looked for
+    // wherever the program happens to run).
+    QString textFolder = GetRootSearch();
+    if (textFolder.isEmpty()) {
+        LogLine(QStringLiteral("Geen tekstmap voor project %1: collectie en webindex niet geladen").arg(prnr));
+    } else {
+        if (!textFolder.endsWith(QLatin1Char('\\')))
+            textFolder += QLatin1Char('\\');
+        if (!m_portal.CollectionChanged())
+            m_portal.VTnewsAutoload(textFolder + QStringLiteral("project.dat"));
+        m_portal.VTnavAutoload(textFolder + QStringLiteral("menuacces.dat"));
+    }
     m_portal.VTHtpasswdSave();
 
     if (m_project.FolderSourceIsFirstItem())

@@ -96,35 +96,4 @@ public:
     virtual void TreeviewFilesReread(bool all) = 0;
 };
 
-// The collection ("project.dat") and web-index ("menuacces.dat") trees of
-// the project web portal, as the project selection uses them.
-class PortalServices
-{
-public:
-    virtual ~PortalServices() = default;
-
-    // The file name of the open collection.
-    virtual QString CollectionFileName() const = 0;
-    // The collection tree has unsaved changes.
-    virtual bool CollectionChanged() const = 0;
-    // True when the tree is empty or unchanged, or the user answered the
-    // save question with Yes (saved) or No.
-    virtual bool CheckVTnewsSavedAct() = 0;
-    virtual bool CheckVTnavSavedAct() = 0;
-    // Empties the web-index tree VTnav.
-    virtual void VTnavClear() = 0;
-    // The collection open dialog prepared for the project.
-    virtual void VTnewsFileOpen2BeforeExecute() = 0;
-    // Loads "project.dat" / "menuacces.dat" from the project's text-stream folder.
-    virtual void VTnewsAutoload() = 0;
-    virtual void VTnavAutoload() = 0;
-    // Saves the web users of the locked web-index items.
-    virtual void VTHtpasswdSave() = 0;
-    // The overview pages of the user's, the current and all projects; false
-    // when the page is not there.
-    virtual bool VisualIndexProjectsThisUser() = 0;
-    virtual bool VisualIndexProjectsCurrent() = 0;
-    virtual bool VisualIndexProjectsAll() = 0;
-};
-
 } // namespace tavo

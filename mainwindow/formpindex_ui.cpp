@@ -1332,14 +1332,40 @@ void TFormPIndex::portalNotAvailable(const QString& what)
     LogLine(what + QStringLiteral(": ") + QString::fromUtf8(kCollectionNotAvailable));
 }
 
-void TFormPIndex::VTnewsAutoload()
+void TFormPIndex::VTnewsAutoload(const QString& AFilename)
 {
-    portalNotAvailable(QStringLiteral("VTnewsAutoload(project.dat)"));
+    portalNotAvailable(QStringLiteral("VTnewsAutoload(%1)").arg(AFilename));
 }
 
-void TFormPIndex::VTnavAutoload()
+void TFormPIndex::VTnavAutoload(const QString& AFilename)
 {
-    portalNotAvailable(QStringLiteral("VTnavAutoload(menuacces.dat)"));
+    portalNotAvailable(QStringLiteral("VTnavAutoload(%1)").arg(AFilename));
+}
+
+void TFormPIndex::ActionVTnewsInsertDBGridSelectedExecute()
+{
+    portalNotAvailable(QStringLiteral("ActionVTnewsInsertDBGridSelectedExecute"));
+}
+
+void TFormPIndex::VTSearchAndReplace(PortalTree, const QString&, const QString&)
+{
+    portalNotAvailable(QStringLiteral("VTSearchAndReplace"));
+}
+
+void TFormPIndex::DBFilterSetToTheme(const QString& ATheme)
+{
+    portalNotAvailable(QStringLiteral("DBFilterSetToTheme(%1)").arg(ATheme));
+}
+
+QString TFormPIndex::BreadcrumbHtml(const QStringList&)
+{
+    portalNotAvailable(QStringLiteral("BreadcrumbHtml"));
+    return {};
+}
+
+void TFormPIndex::ActionVTwebmenuLockExecute()
+{
+    portalNotAvailable(QStringLiteral("ActionVTwebmenuLockExecute"));
 }
 
 void TFormPIndex::VTHtpasswdSave()

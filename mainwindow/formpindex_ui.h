@@ -10,6 +10,7 @@
 // one marked place each ("not built yet"); their panes and pages are there,
 // empty, so the layout is the one the users know.
 
+#include "database/portalservices.h"
 #include "database/projectservices.h"
 #include "database/streamservices.h"
 #include "foundation/datetime.h"
@@ -304,9 +305,16 @@ public:
     bool CheckVTnavSavedAct() override { return true; }
     void VTnavClear() override {}
     void VTnewsFileOpen2BeforeExecute() override {}
-    void VTnewsAutoload() override;
-    void VTnavAutoload() override;
+    void VTnewsAutoload(const QString& AFilename) override;
+    void VTnavAutoload(const QString& AFilename) override;
     void VTHtpasswdSave() override;
+    void ActionVTnewsInsertDBGridSelectedExecute() override;
+    void VTSearchAndReplace(PortalTree tree, const QString& ASearch, const QString& AReplace) override;
+    QString WebIndexFileName() const override { return {}; }
+    void DBFilterSetToTheme(const QString& ATheme) override;
+    void FormDBHtmlSetListboxToTab() override {}
+    QString BreadcrumbHtml(const QStringList& nodePath) override;
+    void ActionVTwebmenuLockExecute() override;
     bool VisualIndexProjectsThisUser() override;
     bool VisualIndexProjectsCurrent() override;
     bool VisualIndexProjectsAll() override;

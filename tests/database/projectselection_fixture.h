@@ -6,6 +6,7 @@
 
 #include "database/callbacks.h"
 #include "database/datamoduletavo.h"
+#include "database/portalservices.h"
 #include "database/gridpage_ui.h"
 #include "database/projectselection_ui.h"
 #include "database/projectservices.h"
@@ -14,6 +15,7 @@
 #include "foundation/dbgrid_ui.h"
 #include "foundation/files.h"
 #include "foundation/strings.h"
+#include "settings/clouds.h"
 #include "foundation/tcrypt.h"
 #include "foundation/vekcombobox_ui.h"
 #include "platform/dataset.h"
@@ -80,6 +82,7 @@ public:
     bool collectionSavedAnswer = true;
     bool webIndexSavedAnswer = true;
     QStringList portalCalls;
+    QStringList portalFiles; // the collection and web-index files asked for
 
     void SetWindowCaption(const QString& c) override { caption = c; }
     QString WindowCaption() const override { return caption; }
@@ -164,8 +167,23 @@ public:
     }
     void VTnavClear() override { portalCalls << "VTnavClear"; }
     void VTnewsFileOpen2BeforeExecute() override { portalCalls << "VTnewsFileOpen2BeforeExecute"; }
-    void VTnewsAutoload() override { portalCalls << "VTnewsAutoload"; }
-    void VTnavAutoload() override { portalCalls << "VTnavAutoload"; }
+    void VTnewsAutoload(const QString& file) override
+    {
+        portalCalls << "VTnewsAutoload";
+        portalFiles << file;
+    }
+    void VTnavAutoload(const QString& file) override
+    {
+        portalCalls << "VTnavAutoload";
+        portalFiles << file;
+    }
+    void ActionVTnewsInsertDBGridSelectedExecute() override {}
+    void VTSearchAndReplace(tavo::PortalTree, const QString&, const QString&) override {}
+    QString WebIndexFileName() const override { return {}; }
+    void DBFilterSetToTheme(const QString&) override {}
+    void FormDBHtmlSetListboxToTab() override {}
+    QString BreadcrumbHtml(const QStringList&) override { return {}; }
+    void ActionVTwebmenuLockExecute() override {}
     void VTHtpasswdSave() override { portalCalls << "VTHtpasswdSave"; }
     bool VisualIndexProjectsThisUser() override { return false; }
     bool VisualIndexProjectsCurrent() override { return false; }
@@ -200,6 +218,13 @@ protected:
             "\r\nUser=" + s.user.toUtf8() +
             "\r\nLink=" + tavo::TCrypt::encrypt(s.password, {}, QStringLiteral("0001")).toUtf8() + "\r\n";
         sandbox.writeFile(QStringLiteral("Tavodrive/Appdata/netwtavo.ini"), ini);
+        // The text-stream folder of project 1010 on the default cloud (K:\Tekst\<project>).
+        QDir().mkpath(sandbox.tavodrive() + QStringLiteral("/Tekst/1010 Bibliotheek"));
+        tavo::TMyclouds& clouds = tavo::Globals().MyClouds;
+        clouds.Init();
+        clouds.Mycloud[0].FromString(QString::fromLatin1(tavo::kCloudDefaultRow));
+        clouds.Mycloud[0].MapIfExists();
+        clouds.CurrentCloudIndex = 0;
         tavo::DatabaseGlobals() = tavo::TDatabaseGlobals();
         tavo::Globals().ThisUser.MyInitials = QStringLiteral("JV");
         tavo::Globals().ThisSystem.Def_prnrbr = 4;

@@ -43,6 +43,12 @@ TEST_F(ProjectSelection, TypingUntilOneProjectIsLeftOpensItAndFetchesItsStream)
     EXPECT_EQ(services.portalCalls,
               QStringList({"CheckVTnavSavedAct", "VTnavClear", "VTnewsFileOpen2BeforeExecute",
                            "VTnewsAutoload", "VTnavAutoload", "VTHtpasswdSave"}));
+    // Both trees come from the project's text-stream folder.
+    ASSERT_EQ(services.portalFiles.size(), 2);
+    EXPECT_TRUE(services.portalFiles[0].endsWith("\\project.dat")) << services.portalFiles[0].toStdString();
+    EXPECT_TRUE(services.portalFiles[1].endsWith("\\menuacces.dat")) << services.portalFiles[1].toStdString();
+    EXPECT_EQ(services.portalFiles[0].chopped(11), services.portalFiles[1].chopped(13));
+    EXPECT_TRUE(services.portalFiles[0].contains("1010")) << services.portalFiles[0].toStdString();
     // The project's contacts are open in the left panel.
     EXPECT_TRUE(dm->QueryLeft.Active()) << dm->QueryLeft.LastError().toStdString();
     EXPECT_EQ(services.cloudsEnabled, 1);

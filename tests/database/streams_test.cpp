@@ -210,6 +210,11 @@ public:
     void FormDBHtmlSetListboxToTab() override { calls << "listing"; }
     QString BreadcrumbHtml(const QStringList&) override { return {}; }
     void ActionVTwebmenuLockExecute() override {}
+    bool CollectionChanged() const override { return false; }
+    void VTnavClear() override {}
+    bool VisualIndexProjectsThisUser() override { return false; }
+    bool VisualIndexProjectsCurrent() override { return false; }
+    bool VisualIndexProjectsAll() override { return false; }
 };
 
 TEST_F(StreamsTest, PortalServicesFollowEveryFetchAndFilterOnThemes)
