@@ -44,6 +44,26 @@ QString TDatasetCallbacks::stream() const
     return m_services.StreamLabel();
 }
 
+TDatasetCallbacks::~TDatasetCallbacks()
+{
+    m_dm.FMainformLoginfoCallback = nullptr;
+    m_dm.FQueryLeftAfterOpenCallback = nullptr;
+    m_dm.FQueryLeftFilterRecordCallBack = nullptr;
+    m_dm.FTableLocAfterScrollCallBack = nullptr;
+    m_dm.FQueryTavoBeforeOpenCallback = nullptr;
+    m_dm.FQueryTavoAfterOpenCallback = nullptr;
+    m_dm.FQueryTavobeforeEditCallBack = nullptr;
+    m_dm.FQueryTavoBeforeInsertCallback = nullptr;
+    m_dm.FQueryTavoAfterInsertCallback = nullptr;
+    m_dm.FQueryTavobeforeDeleteCallBack = nullptr;
+    m_dm.FQueryTavoBeforePostCallBack = nullptr;
+    m_dm.FQueryTavoBeforeScrollCallBack = nullptr;
+    m_dm.FQueryTavoAfterScrollCallback = nullptr;
+    m_dm.FQueryTavoAfterPostCallback = nullptr;
+    m_dm.FQueryTavoAfterCancelCallback = nullptr;
+    m_dm.FQueryTavoFilterRecordCallBack = nullptr;
+}
+
 void TDatasetCallbacks::AssignCallBacks()
 {
     m_dm.FMainformLoginfoCallback = [this](const QString& t) { MainformLoginfoCallback(t); };

@@ -53,6 +53,11 @@ class TDatasetCallbacks
 public:
     TDatasetCallbacks(TDatamoduleTavo& datamodule, StreamServices& services, ProjectServices& project,
                       StreamGrid& grid);
+    // Takes its handlers out of the module again: the module's datasets may
+    // still fire (closing cancels a pending edit) after this object is gone.
+    ~TDatasetCallbacks();
+    TDatasetCallbacks(const TDatasetCallbacks&) = delete;
+    TDatasetCallbacks& operator=(const TDatasetCallbacks&) = delete;
 
     TRecordPanelHooks RecordPanel;
     // The filter check list of the text-search dialog cleared, when the dialog exists.

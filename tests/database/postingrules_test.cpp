@@ -77,6 +77,19 @@ TEST_F(PostingRules, APostTheDatabaseRefusesIsReportedAndTheRowStaysInEdit)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM i_nrs WHERE betr='dubbel'").toInt(), 0);
 }
 
+TEST_F(PostingRules, HandlersGoneBeforeTheModuleLeaveNothingBehindForAPendingEdit)
+{
+    openProject("1010 Bibliotheek", "Ingekomen");
+    Dataset& q = dm->QueryTavo;
+    ASSERT_TRUE(q.Append());
+    q.FieldByName("betr")->SetAsString("half");
+    callbacks.reset();
+    EXPECT_FALSE(dm->FQueryTavoAfterCancelCallback);
+    EXPECT_FALSE(dm->FQueryTavoBeforePostCallBack);
+    q.Close(); // cancels the edit: the module must not call into the freed handlers
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM i_nrs WHERE betr='half'").toInt(), 0);
+}
+
 TEST_F(PostingRules, ANewActionCopiesSubjectAndStatusAndGetsTheUserTwice)
 {
     openProject("1010 Bibliotheek", "Acties");
