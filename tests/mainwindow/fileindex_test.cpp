@@ -1,0 +1,265 @@
+// The file index over a sandboxed Tavodrive: which folders a stream
+// indexes on which clouds, the document pattern, the lookups and the
+// patching of the index when single files come and go.
+
+#include "mainwindow/fileindex.h"
+
+#include "platform/localpath.h"
+#include "settings/clouds.h"
+#include "settings/globals.h"
+#include "settings/programlog.h"
+#include "support/sandbox.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace tavo;
+
+namespace {
+
+Tcloud cloudOn(const QString& name, const QString& drive)
+{
+    Tcloud cloud;
+    cloud.naam = name;
+    cloud.drive = drive;
+    cloud.path = drive;
+    cloud.PrnrStream = QString::fromLatin1(kCloudDefaultFormula);
+    cloud.enabled = true;
+    return cloud;
+}
+
+class FileIndexTest : public tavotest::SandboxTest
+{
+protected:
+    void SetUp() override
+    {
+        Globals() = TSettingsGlobals{};
+        clouds.Mycloud[0] = cloudOn("Local", "K:");
+        index.TimedMessage = [this](const QString& t) { messages << t; };
+        index.ProgramLog = [this](const QString& t) { programLog << t; };
+        index.Rebuild = [this] { index.Reread(clouds, stream, "1001"); };
+    }
+
+    QString drive(const QString& relative, const QByteArray& content = "x")
+    {
+        sandbox.writeFile("Tavodrive/" + relative, content);
+        return "K:\\" + QString(relative).replace('/', '\\');
+    }
+    void folder(const QString& relative) { ASSERT_TRUE(QDir().mkpath(sandbox.tavodrive() + "/" + relative)); }
+
+    QStringList roots() const
+    {
+        QStringList texts;
+        for (const auto& root : index.Roots())
+            texts << root->Text;
+        return texts;
+    }
+
+    TMyclouds clouds;
+    TFileIndex index;
+    QString stream = "Ingekomen";
+    QStringList messages;
+    QStringList programLog;
+};
+
+// Each stream reads its own folders of the project, and only existing ones.
+TEST_F(FileIndexTest, TheStreamDecidesWhichFoldersAreIndexed)
+{
+    for (const char* root : {"Ingekomen", "Tekst", "Publ"})
+        folder(QString(root) + "/1001 Woonhuis");
+    folder("Publ/1001 Woonhuis/tekeningen");
+    folder("Tekst/1002 Kantoor");
+
+    const struct
+    {
+        const char* stream;
+        QStringList roots;
+    } cases[] = {
+        {"Ingekomen", {"K:\\Ingekomen\\1001 Woonhuis", "K:\\Publ\\1001 Woonhuis"}},
+        {"Correspondentie",
+         {"K:\\Ingekomen\\1001 Woonhuis", "K:\\Tekst\\1001 Woonhuis", "K:\\Publ\\1001 Woonhuis"}},
+        {"Uitgegaan", {"K:\\Tekst\\1001 Woonhuis", "K:\\Publ\\1001 Woonhuis"}},
+        {"Tekst", {"K:\\Tekst\\1001 Woonhuis", "K:\\Publ\\1001 Woonhuis"}},
+        {"Tekeningen", {"K:\\Publ\\1001 Woonhuis\\tekeningen"}},
+        {"Acties", {"K:\\Publ\\1001 Woonhuis"}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        index.Reread(clouds, c.stream, "1001");
+        EXPECT_EQ(roots(), c.roots) << c.stream;
+        EXPECT_EQ(index.IndexedAt.days() != 0, true) << c.stream;
+    }
+    EXPECT_TRUE(messages.isEmpty());
+
+    // Without a project nothing is read, and the user is told.
+    index.Reread(clouds, "Ingekomen", "");
+    EXPECT_TRUE(index.IsEmpty());
+    EXPECT_EQ(messages, QStringList{kIndexNoPrnr});
+}
+
+// A second cloud on the same folder (the drive written in another case) is
+// not read twice; a cloud with folders of its own adds its roots; disabled
+// and unnamed clouds are skipped. The count of contributing clouds is kept
+// for the next rebuild's report.
+TEST_F(FileIndexTest, CloudsOnTheSameFolderAreIndexedOnce)
+{
+    drive("Ingekomen/1001 Woonhuis/1001b000001__brief.pdf");
+    const QString other = sandbox.root() + "/cloud2";
+    ASSERT_TRUE(QDir().mkpath(other + "/Ingekomen/1001 Woonhuis"));
+    QFile(other + "/Ingekomen/1001 Woonhuis/1001e000002.xlsx").open(QIODevice::WriteOnly);
+    SetDriveFolderForRun('L', other);
+
+    clouds.Mycloud[1] = cloudOn("Zelfde", "k:");
+    clouds.Mycloud[2] = cloudOn("Uit", "L:");
+    clouds.Mycloud[2].enabled = false;
+    clouds.Mycloud[4] = cloudOn("Tweede", "L:");
+    clouds.Mycloud[5] = cloudOn("", "L:");
+
+    index.Reread(clouds, "Ingekomen", "1001");
+    EXPECT_EQ(roots(), (QStringList{"K:\\Ingekomen\\1001 Woonhuis", "L:\\Ingekomen\\1001 Woonhuis"}));
+    EXPECT_EQ(index.Count(), 4);
+    EXPECT_EQ(clouds.IndexedCloudCount, 2);
+    const QString report = index.Reread(clouds, "Ingekomen", "1001");
+    EXPECT_TRUE(report.contains(": Indexed 4 files (2/2 clouds) in ")) << report.toStdString();
+    EXPECT_TRUE(programLog.isEmpty());
+}
+
+// The pattern: every character of the pattern fits the text at one place;
+// "?" and "*" each stand for exactly one character; case counts; characters
+// outside the ANSI code page only fit a wildcard.
+TEST(FileIndexPattern, PositionOfThePattern)
+{
+    const struct
+    {
+        const char* text;
+        const char* pattern;
+        int pos;
+    } cases[] = {
+        {"1234b000123__memo.docx", "1234?000123", 1},
+        {"oud 1234B000123.pdf", "1234?000123", 5},
+        {"1234000123.pdf", "1234?000123", 0},
+        {"1234b00012.pdf", "1234?000123", 0},
+        {"ab", "a*", 1},
+        {"a", "a*", 0},
+        {"abbc", "a*c", 0},
+        {"Memo", "memo", 0},
+        {"1234\xd0\xb6" "000123", "1234?000123", 1},
+        {"\xc3\xa9t\xc3\xa9", "\xc3\xa9t\xc3\xa9", 1},
+        {"\xe6\x97\xa5", "\xe6\x97\xa5", 1},
+        {"\xe6\x97\xa5", "a", 0},
+        {"", "a", 0},
+        {"abc", "", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TFileIndex::PatternPos(QString::fromUtf8(c.text), QString::fromUtf8(c.pattern)), c.pos)
+            << c.text << " / " << c.pattern;
+}
+
+// A record's files are found in every indexed folder, at any depth, folders
+// of that name too (not their contents), whatever case the folders have on
+// disk; hidden entries are not indexed.
+TEST_F(FileIndexTest, DocumentLookupSearchesTheWholeIndex)
+{
+    const QString memo = drive("Ingekomen/1001 Woonhuis/1001b000123__memo.docx");
+    drive("Ingekomen/1001 Woonhuis/1001b000124__ander.docx");
+    const QString deep = drive("Ingekomen/1001 Woonhuis/SUB/Dieper/1001e000123.xlsx");
+    drive("Ingekomen/1001 Woonhuis/1001B000123 map/bijlage.pdf");
+    drive("Ingekomen/1001 Woonhuis/.1001b000123.docx~");
+    const QString publ = drive("Publ/1001 Woonhuis/1001b000123.pdf");
+
+    index.Reread(clouds, "Ingekomen", "1001");
+    EXPECT_EQ(index.FindDocument("1001", "000123"),
+              (QStringList{"K:\\Ingekomen\\1001 Woonhuis\\1001B000123 map", memo, deep, publ}));
+    EXPECT_EQ(index.FindDocument("1001", ""), QStringList{});
+    EXPECT_EQ(index.FindDocument("", "000123"), QStringList{});
+    for (const QString& path : index.FindDocument("1001", "000123"))
+        EXPECT_TRUE(LocalPathExists(path)) << path.toStdString();
+
+    QStringList all;
+    index.FindAll("*.docx", all);
+    EXPECT_EQ(all.size(), 2);
+    all.clear();
+    index.FindAll("__*emo", all);
+    EXPECT_EQ(all, QStringList{memo});
+    all.clear();
+    index.FindAll("__*mo", all); // "*" is one character, not a run
+    EXPECT_TRUE(all.isEmpty());
+}
+
+// A folder that does not exist leaves its root, empty; a masked root holds
+// only the entries of the document (also inside matching folders).
+TEST_F(FileIndexTest, MissingFoldersAndMaskedRoots)
+{
+    TFileIndexNode* empty = index.AddRoot("K:\\Tekst\\9999 Bestaat niet\\");
+    EXPECT_EQ(empty->Text, "K:\\Tekst\\9999 Bestaat niet");
+    EXPECT_TRUE(empty->Children.empty());
+
+    drive("Tekst/1001 Woonhuis/1001b000007__a.docx");
+    drive("Tekst/1001 Woonhuis/1001v000007 Map/1001v000007.pdf");
+    drive("Tekst/1001 Woonhuis/1001v000007 Map/los.pdf");
+    drive("Tekst/1001 Woonhuis/1001b000008.docx");
+    TFileIndexNode* masked = index.AddRootMask("K:\\Tekst\\1001 Woonhuis", "1001", "000007");
+    ASSERT_EQ(masked->Children.size(), 2u);
+    EXPECT_EQ(masked->Children[0]->Text, "1001b000007__a.docx");
+    EXPECT_EQ(masked->Children[1]->Text, "1001v000007 Map");
+    ASSERT_EQ(masked->Children[1]->Children.size(), 1u);
+    EXPECT_EQ(TFileIndex::NodePath(masked->Children[1]->Children[0].get()),
+              "K:\\Tekst\\1001 Woonhuis\\1001v000007 Map\\1001v000007.pdf");
+    EXPECT_EQ(index.Count(), 5);
+}
+
+// New files are put into the index where they belong (the folder found
+// whatever its case), once; a file outside the indexed folders becomes a
+// root of its own. Deleting takes the file out and reads the folders again.
+TEST_F(FileIndexTest, FilesAddedAndDeletedPatchTheIndex)
+{
+    drive("Ingekomen/1001 Woonhuis/Post/1001b000001.pdf");
+    index.Reread(clouds, "Ingekomen", "1001");
+    const int before = index.Count();
+
+    const QString added = drive("Ingekomen/1001 Woonhuis/Post/1001b000002.pdf");
+    EXPECT_TRUE(index.AddFile("k:\\ingekomen\\1001 WOONHUIS\\post\\1001b000002.pdf"));
+    EXPECT_EQ(index.Count(), before + 1);
+    EXPECT_EQ(index.FindDocument("1001", "000002"), QStringList{added});
+    EXPECT_FALSE(index.AddFile(added));
+    EXPECT_EQ(index.Count(), before + 1);
+
+    const QString outside = drive("Elders/1001b000003.pdf");
+    EXPECT_TRUE(index.AddFile(outside));
+    EXPECT_EQ(index.FindDocument("1001", "000003"), QStringList{outside});
+    EXPECT_TRUE(index.FindPath(outside));
+
+    ASSERT_TRUE(QFile::remove(LocalPath(added)));
+    EXPECT_TRUE(index.DeleteFile(added));
+    EXPECT_TRUE(index.FindDocument("1001", "000002").isEmpty());
+    EXPECT_EQ(index.Count(), before);
+    EXPECT_FALSE(index.DeleteFile("K:\\Ingekomen\\1001 Woonhuis\\onbekend.pdf"));
+
+    // An empty index is read instead of patched.
+    index.Reset();
+    EXPECT_FALSE(index.AddFile(added));
+    EXPECT_EQ(index.Count(), before);
+}
+
+// The folder search: the first node holding the text (ignoring case),
+// children before the next sibling; a later sibling that matches replaces
+// a hit from a subtree.
+TEST_F(FileIndexTest, FolderSearchByText)
+{
+    drive("Historie/1001/ab/jv-oud/x.dwg");
+    drive("Historie/1001/cd/x.dwg");
+    drive("Historie/1001/JV/y.dwg");
+    TFileIndexNode* root = index.AddRoot("K:\\Historie\\1001");
+    const TFileIndexNode* hit = index.FindDirWildcard(root->Children[0].get(), "jv");
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(TFileIndex::NodePath(hit), "K:\\Historie\\1001\\JV");
+    hit = index.FindDirWildcard(root->Children[0].get(), "OUD");
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->Text, "jv-oud");
+    EXPECT_EQ(index.FindDirWildcard(root, "zz"), nullptr);
+    EXPECT_EQ(index.FindDirWildcard(nullptr, "jv"), nullptr);
+}
+
+} // namespace
