@@ -35,10 +35,33 @@ bool inAnsiCodePage(char16_t c)
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
         return true;
     switch (c) {
-    case 0x20AC: case 0x201A: case 0x0192: case 0x201E: case 0x2026: case 0x2020: case 0x2021:
-    case 0x02C6: case 0x2030: case 0x0160: case 0x2039: case 0x0152: case 0x017D: case 0x2018:
-    case 0x2019: case 0x201C: case 0x201D: case 0x2022: case 0x2013: case 0x2014: case 0x02DC:
-    case 0x2122: case 0x0161: case 0x203A: case 0x0153: case 0x017E: case 0x0178:
+    case 0x20AC:
+    case 0x201A:
+    case 0x0192:
+    case 0x201E:
+    case 0x2026:
+    case 0x2020:
+    case 0x2021:
+    case 0x02C6:
+    case 0x2030:
+    case 0x0160:
+    case 0x2039:
+    case 0x0152:
+    case 0x017D:
+    case 0x2018:
+    case 0x2019:
+    case 0x201C:
+    case 0x201D:
+    case 0x2022:
+    case 0x2013:
+    case 0x2014:
+    case 0x02DC:
+    case 0x2122:
+    case 0x0161:
+    case 0x203A:
+    case 0x0153:
+    case 0x017E:
+    case 0x0178:
         return true;
     default:
         return false;
@@ -84,7 +107,8 @@ size_t indexIn(const TFileIndexNodes& level, const TFileIndexNode* node)
     return level.size();
 }
 
-void findDir(const TFileIndexNodes& level, size_t from, const QString& lowerText, const TFileIndexNode*& result)
+void findDir(const TFileIndexNodes& level, size_t from, const QString& lowerText,
+             const TFileIndexNode*& result)
 {
     for (size_t i = from; i < level.size(); ++i) {
         const TFileIndexNode* node = level[i].get();
@@ -231,13 +255,12 @@ void TFileIndex::readFolder(TFileIndexNode* node, const QString& folder, const Q
         return;
     stack.append(canonical);
     if (ExpertMode)
-        report(Status, QStringLiteral("%1 (%2)").arg(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")),
-                                                      folder));
+        report(Status, QStringLiteral("%1 (%2)").arg(
+                           QTime::currentTime().toString(QStringLiteral("hh:mm:ss")), folder));
     if (!nameFilter.isEmpty())
         dir.setNameFilters({nameFilter});
-    const QFileInfoList entries =
-        dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                          QDir::Name | QDir::IgnoreCase);
+    const QFileInfoList entries = dir.entryInfoList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& entry : entries) {
         const QString name = entry.fileName();
         if (name.startsWith(u'.'))

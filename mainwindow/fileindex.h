@@ -125,7 +125,8 @@ public:
 
 private:
     TFileIndexNode* newRoot(const QString& text);
-    void readFolder(TFileIndexNode* node, const QString& folder, const QString& nameFilter, QStringList& stack);
+    void readFolder(TFileIndexNode* node, const QString& folder, const QString& nameFilter,
+                    QStringList& stack);
     void report(const std::function<void(const QString&)>& sink, const QString& text) const
     {
         if (sink)

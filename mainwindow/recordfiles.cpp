@@ -36,7 +36,8 @@ void collectDrawingFiles(const QString& folder, const QString& tnr, QStringList&
         if (!sub.fileName().startsWith(u'.'))
             collectDrawingFiles(folder + u'\\' + sub.fileName(), tnr, files, depth + 1);
     dir.setNameFilters({tnr + QStringLiteral(".*")});
-    const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& entry : entries)
         files << folder + u'\\' + entry.fileName();
 }

@@ -145,7 +145,9 @@ TEST(FileIndexPattern, PositionOfThePattern)
         {"a", "a*", 0},
         {"abbc", "a*c", 0},
         {"Memo", "memo", 0},
-        {"1234\xd0\xb6" "000123", "1234?000123", 1},
+        {"1234\xd0\xb6"
+         "000123",
+         "1234?000123", 1},
         {"\xc3\xa9t\xc3\xa9", "\xc3\xa9t\xc3\xa9", 1},
         {"\xe6\x97\xa5", "\xe6\x97\xa5", 1},
         {"\xe6\x97\xa5", "a", 0},

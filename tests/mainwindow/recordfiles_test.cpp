@@ -41,7 +41,8 @@ protected:
         const QString local = sandbox.writeFile("Tavodrive/" + relative, "inhoud");
         QFile f(local);
         EXPECT_TRUE(f.open(QIODevice::ReadWrite));
-        f.setFileTime(QDateTime::currentDateTime().addSecs(-60 * minutesAgo), QFileDevice::FileModificationTime);
+        f.setFileTime(QDateTime::currentDateTime().addSecs(-60 * minutesAgo),
+                      QFileDevice::FileModificationTime);
         return "K:\\" + QString(relative).replace('/', '\\');
     }
 
@@ -64,10 +65,8 @@ TEST_F(RecordFilesTest, DocumentRecordsFindTheirFilesInTheIndex)
         const char* nummer;
         QStringList files;
     } cases[] = {
-        {"1001", "000042", {in, out}},
-        {"1001", "  000042", {in, out}},
-        {"10.01", "000042", {}},
-        {"1001", "", {}},
+        {"1001", "000042", {in, out}}, {"1001", "  000042", {in, out}},
+        {"10.01", "000042", {}},       {"1001", "", {}},
         {"1001", "000044", {}},
     };
     for (const auto& c : cases) {
@@ -114,8 +113,8 @@ TEST_F(RecordFilesTest, TheListShowsTheNewestFileLastAndSelected)
     const QString older = file("Tekst/1001 Woonhuis/b.docx", 60);
     const QString newest = file("Tekst/1001 Woonhuis/a.docx", 1);
     const QString middle = file("Tekst/1001 Woonhuis/c.pdf", 20);
-    const QList<TRecordFileItem> items = RecordFileItems(
-        {newest, "K:\\Tekst\\1001 Woonhuis", older, "K:\\Tekst\\weg.pdf", middle});
+    const QList<TRecordFileItem> items =
+        RecordFileItems({newest, "K:\\Tekst\\1001 Woonhuis", older, "K:\\Tekst\\weg.pdf", middle});
     QStringList names;
     for (const TRecordFileItem& item : items)
         names << item.Filename;
