@@ -1,5 +1,8 @@
 #include "mainwindow/formpindex_ui.h"
 
+#include "mainwindow/fileindex.h"
+#include "mainwindow/recordfiles.h"
+#include "mainwindow/recordfiles_ui.h"
 #include "mainwindow/startup_ui.h"
 
 #include "database/callbacks.h"
@@ -9,11 +12,13 @@
 #include "database/sleepwatcher.h"
 #include "database/streamquery.h"
 #include "database/streams.h"
+#include "database/streamtests.h"
 #include "settings/appinfo.h"
 #include "settings/globals.h"
 #include "settings/loadsettings.h"
 #include "settings/pathgetters.h"
 #include "settings/programlog.h"
+#include "settings/projectfolders.h"
 #include "settings/tavocontact.h"
 
 #include "foundation/datasetdialogs_ui.h"
@@ -52,6 +57,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextBrowser>
+#include <QTime>
 #include <QToolBar>
 #include <QToolBox>
 #include <QToolButton>
@@ -121,6 +127,13 @@ TFormPIndex::TFormPIndex(TDatamoduleTavo* datamodule, QWidget* parent)
 {
     setObjectName(QStringLiteral("FormPIndex"));
     setWindowTitle(m_baseCaption);
+    m_fileIndex = std::make_unique<TFileIndex>();
+    m_fileIndex->LogProcedure = [](const QString& text) { LogLine(text); };
+    m_fileIndex->ProgramLog = [](const QString& text) { LogLine(text); };
+    m_fileIndex->Trace = [](const QString& text) { TraceLine(text); };
+    m_fileIndex->TimedMessage = [](const QString& text) { ShowTimedMessage(text); };
+    m_fileIndex->Status = [this](const QString& text) { Userinfo(text); };
+    m_fileIndex->Rebuild = [this] { TreeviewFilesReread(false); };
     createActions();
     buildLayout();
     createTimers();
@@ -1044,7 +1057,15 @@ void TFormPIndex::FillTextSearchBox(Dataset& dataset, int fieldIndex)
 
 void TFormPIndex::FlushKeyboardMessages() {}
 
-void TFormPIndex::TreeviewFilesReset() {}
+void TFormPIndex::TreeviewFilesReset()
+{
+    m_fileIndex->Reset();
+}
+
+int TFormPIndex::TreeviewFilesCount() const
+{
+    return m_fileIndex->Count();
+}
 
 void TFormPIndex::ListViewOpenReset()
 {
@@ -1056,8 +1077,143 @@ void TFormPIndex::SetRecordFilesVisible(bool visible)
     ListViewOpen->setVisible(visible);
 }
 
-// The record's files come with the file index; the list stays empty.
-void TFormPIndex::ShowRecordFiles(bool) {}
+// ---- the file index and the record's files ----
+
+void TFormPIndex::CheckTreeviewfilesOK(bool must)
+{
+    LogLine(QStringLiteral("CheckTreeviewfilesOK; must:") +
+            (must ? QStringLiteral("-1") : QStringLiteral("0")));
+    if (m_fileIndex->IsEmpty() && m_streams && m_streams->IsOnlyThisPrnr()) {
+        TreeviewFilesReread(must);
+        TreeviewFilesNotify();
+    }
+}
+
+void TFormPIndex::TreeviewFilesRebuild()
+{
+    TreeviewFilesReset();
+    CheckTreeviewfilesOK(true);
+}
+
+void TFormPIndex::CheckTreeviewfilesHasChanged()
+{
+    m_fileIndex->MustReread = true;
+    const QString indexed = FormatDateTime(QStringLiteral("dd-mm-yyyy hh:nn:ss"), m_fileIndex->IndexedAt);
+    LogLine(QStringLiteral("CheckTreeviewfilesHaschanged: if ") +
+            FormatDateTime(QStringLiteral("dd-mm-yyyy hh:nn:ss"), TDateTime()) + QStringLiteral(">") +
+            indexed);
+    LogLine(QStringLiteral("Mustreread=True"));
+    const QString tab = m_streams ? m_streams->Tabname() : QString();
+    if (TabIsDocuments(tab) || TabIsDrawings(tab))
+        Userinfo(QStringLiteral("Reindex needed"));
+}
+
+void TFormPIndex::TreeviewFilesAddFile(const QString& fileName)
+{
+    m_fileIndex->AddFile(fileName);
+}
+
+void TFormPIndex::TreeviewfilesDeleteFile(const QString& fileName)
+{
+    m_fileIndex->DeleteFile(fileName);
+}
+
+bool TFormPIndex::currentRecordKey(TRecordKey& key) const
+{
+    if (!m_datamodule)
+        return false;
+    Dataset& query = m_datamodule->QueryTavo;
+    if (!query.Active() || query.IsEmpty())
+        return false;
+    auto value = [&query](const char* name) {
+        const Field* field = query.FindField(QString::fromLatin1(name));
+        return field ? field->AsString() : QString();
+    };
+    key.prnr = value("prnr");
+    key.nummer = value("nummer");
+    key.tnr = value("tnr");
+    key.aut = value("aut");
+    key.fase = value("fase");
+    return true;
+}
+
+// A document's files are only known from an index of its own project: with
+// the grid showing all projects a row of another project is not looked up
+// in the current project's index.
+bool TFormPIndex::currentRecordFiles(bool mustFindFiles, QStringList& files)
+{
+    files.clear();
+    const QString tab = m_streams ? m_streams->Tabname() : QString();
+    TRecordKey key;
+    if (!currentRecordKey(key))
+        return false;
+    if (TabIsDrawings(tab)) {
+        LogLine(QStringLiteral("FindDrawingsInPubl:") + key.prnr + u',' + key.aut + u',' + key.tnr +
+                QStringLiteral(",fase:") + key.fase);
+        files = tavo::FindDrawingsInPubl(key);
+        return true;
+    }
+    if (!TabIsDocuments(tab))
+        return false;
+    CheckTreeviewfilesOK(mustFindFiles);
+    if (m_fileIndex->IndexedPrnr.isEmpty() || m_fileIndex->IndexedPrnr != NormalizePrnr(key.prnr))
+        return false;
+    LogLine(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")) + QStringLiteral(" searched root:") +
+            GetrootPubl() + QStringLiteral(",Nummer") + key.nummer);
+    files = tavo::FindDocsInTreeviewfiles(*m_fileIndex, key);
+    return true;
+}
+
+void TFormPIndex::ShowRecordFiles(bool mustFind)
+{
+    const QString tab = m_streams ? m_streams->Tabname() : QString();
+    if (TabIsDocuments(tab))
+        Showdocuments(mustFind);
+    else if (TabIsDrawings(tab))
+        Showdrawings(mustFind);
+}
+
+void TFormPIndex::Showdocuments(bool mustFindFiles)
+{
+    LogLine(QStringLiteral("ShowDocuments; MustFindFiles=") +
+            (mustFindFiles ? QStringLiteral("-1") : QStringLiteral("0")));
+    CheckTreeviewfilesOK(mustFindFiles);
+    if (m_fileIndex->IsEmpty())
+        ListViewOpenReset();
+    else
+        FindDocsInTreeviewfiles();
+}
+
+void TFormPIndex::Showdrawings(bool mustFindFiles)
+{
+    CheckTreeviewfilesOK(mustFindFiles);
+    if (!m_fileIndex->IsEmpty())
+        FindDrawingsInPubl();
+}
+
+void TFormPIndex::FindDocsInTreeviewfiles()
+{
+    if (!m_datamodule || !m_datamodule->Connected()) {
+        // No register to show files of: the manual's demo videos instead.
+        if (!Globals().DemoVideosUrl.isEmpty()) {
+            SetUrlBox(Globals().DemoVideosUrl);
+            WebBrowserGoToUrl();
+            SetTabbrowser();
+        }
+        return;
+    }
+    QStringList files;
+    currentRecordFiles(false, files);
+    ListViewOpenFill(ListViewOpen, RecordFileItems(files));
+}
+
+void TFormPIndex::FindDrawingsInPubl()
+{
+    QStringList files;
+    if (m_streams && TabIsDrawings(m_streams->Tabname()))
+        currentRecordFiles(false, files);
+    ListViewOpenFill(ListViewOpen, RecordFileItems(files));
+}
 
 bool TFormPIndex::BrowserIsVisible() const
 {
@@ -1271,12 +1427,17 @@ bool TFormPIndex::MemoVisible() const
     return !PanelDBmemo->isHidden();
 }
 
-// The record's files are found through the project's file index, which
-// this program does not build yet: the window cannot tell, and says so,
-// so that nobody takes "no files found" for "no files there".
+// The record's files put into the document list, and how many there are;
+// -1 when the window cannot tell (no current row, another stream, or a row
+// of another project than the indexed one), so that nobody takes "no files
+// found" for "no files there".
 int TFormPIndex::ActionSearchDoc()
 {
-    return -1;
+    QStringList files;
+    if (!currentRecordFiles(true, files))
+        return -1;
+    ListViewOpenFill(ListViewOpen, RecordFileItems(files));
+    return ListViewOpen->count();
 }
 
 QStringList TFormPIndex::RecordFiles() const
@@ -1321,7 +1482,9 @@ void TFormPIndex::ListviewOpenDeleteSelected(bool confirm)
 
 void TFormPIndex::TreeviewFilesReread(bool)
 {
-    LogLine(QStringLiteral("TreeviewFilesReread: no file index in this program yet"));
+    m_fileIndex->ExpertMode = Globals().ExpertMode;
+    const QString stream = m_streams ? m_streams->GetCurrentStream() : QString();
+    m_fileIndex->Reread(Globals().MyClouds, stream, GetCurrentPrnr());
 }
 
 // ---- the portal's link trees ----

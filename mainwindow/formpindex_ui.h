@@ -44,6 +44,8 @@ namespace tavo {
 
 class TDatamoduleTavo;
 class TDatasetCallbacks;
+class TFileIndex;
+struct TRecordKey;
 class TGridPage;
 class TProjectSelection;
 class TSleepWatcher;
@@ -112,6 +114,17 @@ public:
     bool FormCloseTavodriveOK() const;
     bool FormCloseDatabaseOK();
     void TreeviewFilesNotify() {}
+
+    // ---- the file index of the current project and the record's files ----
+    TFileIndex* FileIndex() const { return m_fileIndex.get(); }
+    // Builds the index when it is empty and the grid is limited to the
+    // current project; `must` is reported only.
+    void CheckTreeviewfilesOK(bool must);
+    void TreeviewFilesRebuild();
+    // The window was re-activated: the index may be out of date.
+    void CheckTreeviewfilesHasChanged();
+    void TreeviewFilesAddFile(const QString& fileName);
+    void TreeviewfilesDeleteFile(const QString& fileName);
     // Set by the connection watch when neither Tavodrive nor database can be
     // reached; closing then saves nothing.
     bool StorageUnreachable = false;
@@ -232,12 +245,12 @@ public:
     void FillTextSearchBox(Dataset& dataset, int fieldIndex) override;
     void FlushKeyboardMessages() override;
     void TreeviewFilesReset() override;
-    int TreeviewFilesCount() const override { return 0; }
+    int TreeviewFilesCount() const override;
     void ListViewOpenReset() override;
     void SetRecordFilesVisible(bool visible) override;
     void ShowRecordFiles(bool mustFind) override;
-    void FindDocsInTreeviewfiles() override {}
-    void FindDrawingsInPubl() override {}
+    void FindDocsInTreeviewfiles() override;
+    void FindDrawingsInPubl() override;
     bool BrowserIsVisible() const override;
     void SelectFavorite(const QString& name) override;
     void SetUrlToPrnr() override;
@@ -339,12 +352,21 @@ private:
     void writeLayout(const QString& iniFile);
     void readLayout();
     void syncUserFile(const QString& name);
+    void Showdocuments(bool mustFindFiles);
+    void Showdrawings(bool mustFindFiles);
+    // The lookup fields of the current row of the main query; false when
+    // there is no current row.
+    bool currentRecordKey(TRecordKey& key) const;
+    // The current record's files; false when the window cannot tell which
+    // they are (no row, or an index of another project).
+    bool currentRecordFiles(bool mustFindFiles, QStringList& files);
 
     TDatamoduleTavo* m_datamodule;
     std::unique_ptr<TStreamQuery> m_streamQuery;
     std::unique_ptr<TStreams> m_streams;
     std::unique_ptr<TDatasetCallbacks> m_callbacks;
     std::unique_ptr<TProjectSelection> m_selection;
+    std::unique_ptr<TFileIndex> m_fileIndex;
     TSleepWatcher* m_sleepWatcher = nullptr;
     // Stands in for the project selection's timer when there is no database module.
     QTimer m_idlePrnrTimer;

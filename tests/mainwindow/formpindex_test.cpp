@@ -32,6 +32,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -371,7 +372,9 @@ TEST_F(FormPIndexTest, TypingInTheProjectBoxOpensTheProjectWhenOneIsLeft)
     EXPECT_EQ(form->LabelZoek(), kProject2);
     EXPECT_EQ(gridColumn("aan"), QStringList{"Kadaster"});
     EXPECT_EQ(form->GridPage->DBGrid1->model()->rowCount(), 1);
-    EXPECT_TRUE(form->StatusText().startsWith("1 records Ingekomen")) << form->StatusText().toStdString();
+    // The first row after the fetch reads the project's folders; the status
+    // line ends with the index's report.
+    EXPECT_TRUE(form->StatusText().contains(": Indexed ")) << form->StatusText().toStdString();
     // The link trees are not in the program: the left status bar says so
     // instead of pretending they were loaded.
     EXPECT_EQ(form->StatusBar2->currentMessage(), QString::fromUtf8(kCollectionNotAvailable));
@@ -411,33 +414,120 @@ TEST_F(FormPIndexTest, LeavingTheProjectBoxEmptyPutsTheLastProjectBack)
     EXPECT_EQ(form->MemoLog->toPlainText().count("Research start"), fetches);
 }
 
-// A document row whose files the window cannot look up (there is no file
-// index yet) is never deleted: the grid and the database keep it, the user
+// A document row whose files the window cannot look up is never deleted:
+// with the grid showing all projects no project's index is built, so no
+// row's files are known. The grid and the database keep the row, the user
 // is told why, and no recycle question comes.
 TEST_F(FormPIndexTest, DeletingARowIsRefusedWhileItsFilesAreUnknown)
 {
     auto form = openWindow();
     ASSERT_EQ(form->LabelMenu->text(), "Ingekomen");
-    EXPECT_EQ(form->ActionSearchDoc(), -1);
+    form->ActionOnlyThisPrnr->trigger();
+    ASSERT_FALSE(form->Streams()->IsOnlyThisPrnr());
     Dataset& ds = module->QueryTavo;
-    ds.Last();
-    ui.Clear();
-    form->GridPage->DBNavigator1->Click(nbDelete);
-    EXPECT_EQ(form->StatusText(), QString::fromUtf8(kFilesUnknownNoDelete));
-    EXPECT_EQ(gridColumn("nummer"), (QStringList{"000001", "000002"}));
-    EXPECT_EQ(ds.State(), DatasetState::Browse);
+    ASSERT_EQ(gridColumn("nummer").size(), 3);
+    EXPECT_EQ(form->TreeviewFilesCount(), 0);
+    for (const int row : {1, 3}) {
+        ds.SetRecNo(row);
+        EXPECT_EQ(form->ActionSearchDoc(), -1) << row;
+        ui.Clear();
+        form->GridPage->DBNavigator1->Click(nbDelete);
+        EXPECT_EQ(form->StatusText(), QString::fromUtf8(kFilesUnknownNoDelete)) << row;
+        EXPECT_EQ(ds.RecordCount(), 3);
+        EXPECT_EQ(ds.State(), DatasetState::Browse);
+        EXPECT_TRUE(ui.Prompts().isEmpty()) << ui.MessageTexts().join('|').toStdString();
+    }
     EXPECT_EQ(databaseRows("1001"), 2);
-    EXPECT_TRUE(ui.Prompts().isEmpty()) << ui.MessageTexts().join('|').toStdString();
+    EXPECT_EQ(databaseRows("1002"), 1);
+}
 
-    // The drawing stream is protected the same way.
+// Every row change lists the record's files from the project's index,
+// newest last and selected; deleting the row asks to trash them: declined,
+// files and row stay and the user is told how many files are left;
+// agreed, the files go to the desktop's trash and the row is deleted.
+TEST_F(FormPIndexTest, RowChangesListTheRecordsFilesAndDeletingTrashesThem)
+{
+    const QString in = sandbox.tavodrive() + "/Ingekomen/" + kProject1;
+    const QString publ = sandbox.tavodrive() + "/Publ/" + kProject1;
+    auto write = [](const QString& path, int minutesAgo) {
+        QFile f(path);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("inhoud");
+        f.setFileTime(QDateTime::currentDateTime().addSecs(-60 * minutesAgo),
+                      QFileDevice::FileModificationTime);
+    };
+    write(in + "/1001b000001__vergunning.pdf", 50);
+    write(in + "/Bijlagen/1001B000002__fundering.PDF", 30);
+    write(publ + "/1001e000002__berekening.xlsx", 5);
+    write(in + "/1001b000003__ander.pdf", 1);
+
+    auto form = openWindow();
+    ASSERT_EQ(form->LabelMenu->text(), "Ingekomen");
+    Dataset& ds = module->QueryTavo;
+    const QString k = "K:\\Ingekomen\\" + kProject1;
+    const QString kp = "K:\\Publ\\" + kProject1;
+    const struct
+    {
+        int row;
+        QStringList files;
+    } rows[] = {
+        {1, {k + "\\1001b000001__vergunning.pdf"}},
+        {2, {k + "\\Bijlagen\\1001B000002__fundering.PDF", kp + "\\1001e000002__berekening.xlsx"}},
+    };
+    for (const auto& r : rows) {
+        ds.SetRecNo(r.row);
+        QApplication::processEvents();
+        EXPECT_EQ(form->RecordFiles(), r.files) << r.row;
+        EXPECT_EQ(form->RecordFileSelected(), r.files.size() - 1) << r.row;
+    }
+    EXPECT_GT(form->TreeviewFilesCount(), 4);
+    saveScreenshot(*form, "formpindex-record-files");
+    EXPECT_EQ(form->ActionSearchDoc(), 2);
+
+    ui.Clear();
+    ui.AnswerMessage(mrNo);
+    form->GridPage->DBNavigator1->Click(nbDelete);
+    EXPECT_EQ(ui.MessageTexts(),
+              QStringList{"Weet u zeker dat u deze 2 bestanden naar de prullenbak wilt verplaatsen?"});
+    EXPECT_EQ(form->StatusText(), QString::fromUtf8(kFilesNotDeleted) + "2");
+    EXPECT_EQ(databaseRows("1001"), 2);
+    EXPECT_TRUE(QFile::exists(publ + "/1001e000002__berekening.xlsx"));
+
+    ui.Clear();
+    ui.AnswerMessage(mrYes);
+    form->GridPage->DBNavigator1->Click(nbDelete);
+    EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join('|').toStdString();
+    EXPECT_EQ(databaseRows("1001"), 1);
+    EXPECT_EQ(gridColumn("nummer"), QStringList{"000001"});
+    EXPECT_FALSE(QFile::exists(publ + "/1001e000002__berekening.xlsx"));
+    EXPECT_FALSE(QFile::exists(in + "/Bijlagen/1001B000002__fundering.PDF"));
+    const QString trash = sandbox.dataHome() + "/Trash/files/";
+    EXPECT_TRUE(QFile::exists(trash + "1001e000002__berekening.xlsx"));
+    EXPECT_TRUE(QFile::exists(trash + "1001B000002__fundering.PDF"));
+    EXPECT_TRUE(QFile::exists(in + "/1001b000001__vergunning.pdf"));
+}
+
+// A drawing row's files are read from the author's folder of the
+// publication folder; the user declining to trash them keeps the row.
+TEST_F(FormPIndexTest, DeletingADrawingRowKeepsItWhenTheUserKeepsItsFiles)
+{
     exec("INSERT INTO teknrs (prnr, aut, tnr, onderw) VALUES ('1001', 'JV', 'A-01', 'Plattegrond')");
+    const QString drawing = sandbox.tavodrive() + "/Publ/" + kProject1 + "/JV Jansen/A-01.pdf";
+    sandbox.writeFile("Tavodrive/Publ/" + kProject1 + "/JV Jansen/A-01.pdf", "pdf");
+    auto form = openWindow();
     form->Streams()->ActionTekeningen();
     ASSERT_EQ(form->LabelMenu->text(), "Tekeningen");
+    Dataset& ds = module->QueryTavo;
     ASSERT_TRUE(ds.Active() && !ds.IsEmpty()) << ds.LastError().toStdString();
     const int drawings = ds.RecordCount();
+    EXPECT_EQ(form->ActionSearchDoc(), 1);
+    ui.Clear();
+    ui.AnswerMessage(mrNo);
     form->GridPage->DBNavigator1->Click(nbDelete);
-    EXPECT_EQ(form->StatusText(), QString::fromUtf8(kFilesUnknownNoDelete));
+    EXPECT_EQ(form->StatusText(), QString::fromUtf8(kFilesNotDeleted) + "1");
     EXPECT_EQ(ds.RecordCount(), drawings);
+    EXPECT_TRUE(QFile::exists(drawing));
 }
 
 // The system going to sleep closes the datasets after posting a pending
