@@ -89,7 +89,7 @@ void collect(const TFileIndexNodes& level, size_t from, const QString& pattern, 
     for (size_t i = from; i < level.size(); ++i) {
         const TFileIndexNode* node = level[i].get();
         if (TFileIndex::PatternPos(node->Text, pattern) > 0)
-            list.append(TFileIndex::NodePath(node));
+            list.append(TFileIndex::TreeviewFilesNodePath(node));
         collect(node->Children, 0, pattern, list);
     }
 }
@@ -184,7 +184,7 @@ QString TFileIndex::Reread(TMyclouds& clouds, const QString& stream, const QStri
                         known = known || backslashed(withoutTrailingDelimiters(root->Text))
                                                  .compare(backslashed(bare), Qt::CaseInsensitive) == 0;
                     if (!known)
-                        AddRoot(bare);
+                        TreeviewFilesAddRoot(bare);
                 }
                 if (m_count > before)
                     ++contributing;
@@ -220,7 +220,7 @@ TFileIndexNode* TFileIndex::newRoot(const QString& text)
     return m_roots.back().get();
 }
 
-TFileIndexNode* TFileIndex::AddRoot(const QString& folder)
+TFileIndexNode* TFileIndex::TreeviewFilesAddRoot(const QString& folder)
 {
     const QString expanded = withoutTrailingDelimiters(ExpandVariables(folder));
     report(Trace, QStringLiteral(" Searched:") + expanded);
@@ -231,7 +231,8 @@ TFileIndexNode* TFileIndex::AddRoot(const QString& folder)
     return root;
 }
 
-TFileIndexNode* TFileIndex::AddRootMask(const QString& root, const QString& prnr, const QString& docnr)
+TFileIndexNode* TFileIndex::TreeviewFilesAddRootMask(const QString& root, const QString& prnr,
+                                                     const QString& docnr)
 {
     const QString expanded = withoutTrailingDelimiters(ExpandVariables(root));
     TFileIndexNode* node = newRoot(expanded);
@@ -277,7 +278,7 @@ void TFileIndex::readFolder(TFileIndexNode* node, const QString& folder, const Q
     stack.removeLast();
 }
 
-QString TFileIndex::NodePath(const TFileIndexNode* node)
+QString TFileIndex::TreeviewFilesNodePath(const TFileIndexNode* node)
 {
     if (!node)
         return {};
@@ -310,8 +311,8 @@ QString TFileIndex::DocumentPattern(const QString& prnr, const QString& docnr)
     return prnr + u'?' + docnr;
 }
 
-void TFileIndex::FindWildcardInSiblings(const TFileIndexNode* start, const QString& pattern,
-                                        QStringList& list) const
+void TFileIndex::FindWildcardInTreeViewSiblings(const TFileIndexNode* start, const QString& pattern,
+                                                QStringList& list) const
 {
     if (!start)
         return;
@@ -319,21 +320,22 @@ void TFileIndex::FindWildcardInSiblings(const TFileIndexNode* start, const QStri
     collect(level, indexIn(level, start), pattern, list);
 }
 
-void TFileIndex::FindAll(const QString& pattern, QStringList& list) const
+void TFileIndex::FindAllInTreeviewfiles(const QString& pattern, QStringList& list) const
 {
     collect(m_roots, 0, pattern, list);
 }
 
-QStringList TFileIndex::FindDocument(const QString& prnr, const QString& docnr) const
+QStringList TFileIndex::FindInTreeviewfiles(const QString& prnr, const QString& docnr) const
 {
     QStringList list;
     if (prnr.isEmpty() || docnr.isEmpty())
         return list;
-    FindWildcardInSiblings(FirstRoot(), DocumentPattern(prnr, docnr), list);
+    FindWildcardInTreeViewSiblings(FirstRoot(), DocumentPattern(prnr, docnr), list);
     return list;
 }
 
-const TFileIndexNode* TFileIndex::FindDirWildcard(const TFileIndexNode* start, const QString& text) const
+const TFileIndexNode* TFileIndex::FindDirWildcardInTreeView(const TFileIndexNode* start,
+                                                            const QString& text) const
 {
     if (!start)
         return nullptr;
@@ -343,7 +345,7 @@ const TFileIndexNode* TFileIndex::FindDirWildcard(const TFileIndexNode* start, c
     return result;
 }
 
-TFileIndexNode* TFileIndex::FindPath(const QString& path) const
+TFileIndexNode* TFileIndex::TreeNodeFindPath(const QString& path) const
 {
     const QString wanted = backslashed(withoutTrailingDelimiters(path));
     for (const auto& root : m_roots) {
@@ -371,6 +373,39 @@ TFileIndexNode* TFileIndex::FindPath(const QString& path) const
     return nullptr;
 }
 
+void TFileIndex::TreeviewFilesRereadHistory(const QString& historyFolder)
+{
+    Reset();
+    report(Status, QStringLiteral("TreeviewFilesReread:") + historyFolder);
+    TreeviewFilesAddRoot(historyFolder);
+    report(LogProcedure,
+           QStringLiteral("RereadHistory (%1):TreeviewFilesitems:%2").arg(historyFolder).arg(m_count));
+}
+
+// The author's folder is looked for below the history folder's root: the
+// root's own text is a whole path, which may hold the author's letters.
+bool TFileIndex::FindHistoryInTreeviewfiles(const QString& historyFolder, const QString& author,
+                                            const QString& guid, QStringList& list)
+{
+    const QString lowerAuthor = author.toLower();
+    const QString folder = backslashed(withoutTrailingDelimiters(ExpandVariables(historyFolder)));
+    if (IsEmpty() || backslashed(FirstRoot()->Text).compare(folder, Qt::CaseInsensitive) != 0)
+        TreeviewFilesRereadHistory(historyFolder);
+    const TFileIndexNode* root = FirstRoot();
+    const TFileIndexNode* start = nullptr;
+    if (root && !root->Children.empty() && !lowerAuthor.isEmpty())
+        start = FindDirWildcardInTreeView(root->Children.front().get(), lowerAuthor);
+    if (!start)
+        return false;
+    const QString pattern = guid + QStringLiteral(".*");
+    if (!guid.isEmpty())
+        FindWildcardInTreeViewSiblings(start, pattern, list);
+    report(Status, QStringLiteral("tested ") + pattern + u':' + QString::number(m_count));
+    report(LogProcedure,
+           start->Text + QStringLiteral(" in FindHistory ") + pattern + u':' + QString::number(m_count));
+    return true;
+}
+
 bool TFileIndex::AddFile(const QString& fullName)
 {
     if (IsEmpty()) {
@@ -382,7 +417,7 @@ bool TFileIndex::AddFile(const QString& fullName)
     const QString name = backslashed(fullName);
     const qsizetype cut = name.lastIndexOf(u'\\');
     const QString fileName = cut < 0 ? name : name.mid(cut + 1);
-    TFileIndexNode* folder = cut < 0 ? nullptr : FindPath(name.left(cut));
+    TFileIndexNode* folder = cut < 0 ? nullptr : TreeNodeFindPath(name.left(cut));
     if (folder) {
         for (const auto& child : folder->Children)
             if (child->Text == fileName) {
@@ -395,7 +430,7 @@ bool TFileIndex::AddFile(const QString& fullName)
         folder->Children.push_back(std::move(child));
         ++m_count;
     } else {
-        if (FindPath(name)) {
+        if (TreeNodeFindPath(name)) {
             report(Trace, fileName + QStringLiteral(" al geindexeerd"));
             return false;
         }
@@ -409,7 +444,7 @@ bool TFileIndex::DeleteFile(const QString& fullName)
 {
     if (IsEmpty() && Rebuild)
         Rebuild();
-    TFileIndexNode* node = FindPath(fullName);
+    TFileIndexNode* node = TreeNodeFindPath(fullName);
     if (!node)
         return false;
     report(Status, QStringLiteral("deleting ") + fullName);

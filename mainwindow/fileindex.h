@@ -83,13 +83,13 @@ public:
     QString Reread(TMyclouds& clouds, const QString& stream, const QString& prnr);
 
     // Indexes a folder as a new root (an empty root when it does not exist).
-    TFileIndexNode* AddRoot(const QString& folder);
+    TFileIndexNode* TreeviewFilesAddRoot(const QString& folder);
     // A root for the folder holding only the entries named
     // prnr + one character + docnr + anything, also inside matching folders.
-    TFileIndexNode* AddRootMask(const QString& root, const QString& prnr, const QString& docnr);
+    TFileIndexNode* TreeviewFilesAddRootMask(const QString& root, const QString& prnr, const QString& docnr);
 
     // The node's full path.
-    static QString NodePath(const TFileIndexNode* node);
+    static QString TreeviewFilesNodePath(const TFileIndexNode* node);
     // The first position (1-based) at which the pattern fits the text, each
     // "?" or "*" standing for exactly one character; 0 when nowhere.
     // Characters outside the Windows ANSI code page compare as "?".
@@ -99,21 +99,33 @@ public:
 
     // Adds the path of every node matching the pattern, from the start node
     // through its later siblings and all their descendants, depth first.
-    void FindWildcardInSiblings(const TFileIndexNode* start, const QString& pattern, QStringList& list) const;
+    void FindWildcardInTreeViewSiblings(const TFileIndexNode* start, const QString& pattern,
+                                        QStringList& list) const;
     // The paths of the whole index matching the pattern, in index order.
-    void FindAll(const QString& pattern, QStringList& list) const;
+    void FindAllInTreeviewfiles(const QString& pattern, QStringList& list) const;
     // The paths of the whole index matching the document pattern; nothing
     // when the project or document number is empty.
-    QStringList FindDocument(const QString& prnr, const QString& docnr) const;
+    QStringList FindInTreeviewfiles(const QString& prnr, const QString& docnr) const;
     // From the start node through its later siblings: the first node whose
     // text holds the text (ignoring case); children are searched before the
     // next sibling while nothing was found, and a later sibling at the level
     // of a hit from a subtree that matches itself replaces that hit.
-    const TFileIndexNode* FindDirWildcard(const TFileIndexNode* start, const QString& text) const;
+    const TFileIndexNode* FindDirWildcardInTreeView(const TFileIndexNode* start, const QString& text) const;
 
     // The node of a full path (compared ignoring case, "\" or "/"); null when
     // the path is not indexed.
-    TFileIndexNode* FindPath(const QString& path) const;
+    TFileIndexNode* TreeNodeFindPath(const QString& path) const;
+
+    // Replaces the index by the history folder of drawings.
+    void TreeviewFilesRereadHistory(const QString& historyFolder);
+    // The history copies of a drawing (files named by its GUID, a point and
+    // an extension) from the author's folder of the history folder on; the
+    // index is replaced by the history folder first unless it already holds
+    // it. The author's folder is the first folder below the history folder
+    // whose name holds the author (ignoring case). False when there is none;
+    // an empty GUID finds nothing.
+    bool FindHistoryInTreeviewfiles(const QString& historyFolder, const QString& author, const QString& guid,
+                                    QStringList& list);
 
     // Puts a new file into the index: under its folder's node when that is
     // indexed, else as a root of its own. An empty index is rebuilt instead.

@@ -14,6 +14,7 @@
 #include "database/streams.h"
 #include "database/streamtests.h"
 #include "settings/appinfo.h"
+#include "settings/clouds.h"
 #include "settings/globals.h"
 #include "settings/loadsettings.h"
 #include "settings/pathgetters.h"
@@ -1116,6 +1117,24 @@ void TFormPIndex::TreeviewFilesAddFile(const QString& fileName)
 void TFormPIndex::TreeviewfilesDeleteFile(const QString& fileName)
 {
     m_fileIndex->DeleteFile(fileName);
+}
+
+QString TFormPIndex::TreeviewFilesHistoryRoot() const
+{
+    return GetCloudStreamPath(GetRootHistory(), GetCurrentPrnr());
+}
+
+void TFormPIndex::FindHistoryInTreeviewfiles(const QString& author, const QString& guid, QStringList& list)
+{
+    if (author.isEmpty()) {
+        MessageDlg(QStringLiteral("Error: No author"), MsgDlgType::mtError, mbOK);
+        return;
+    }
+    const QString folder = TreeviewFilesHistoryRoot();
+    if (!m_fileIndex->FindHistoryInTreeviewfiles(folder, author, guid, list))
+        MessageDlg(QStringLiteral("Error:<") + author.toLower() + QStringLiteral("> niet gevonden in") +
+                       folder,
+                   MsgDlgType::mtWarning, mbOK);
 }
 
 bool TFormPIndex::currentRecordKey(TRecordKey& key) const

@@ -125,6 +125,12 @@ public:
     void CheckTreeviewfilesHasChanged();
     void TreeviewFilesAddFile(const QString& fileName);
     void TreeviewfilesDeleteFile(const QString& fileName);
+    // The current project's history folder on the cloud in use.
+    QString TreeviewFilesHistoryRoot() const;
+    // Adds the history copies of the drawing with the GUID in the author's
+    // folder of the current project's history folder to the list; an empty
+    // author or an author without folder is reported to the user.
+    void FindHistoryInTreeviewfiles(const QString& author, const QString& guid, QStringList& list);
     // Set by the connection watch when neither Tavodrive nor database can be
     // reached; closing then saves nothing.
     bool StorageUnreachable = false;

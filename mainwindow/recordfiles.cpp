@@ -46,7 +46,7 @@ void collectDrawingFiles(const QString& folder, const QString& tnr, QStringList&
 
 QStringList FindDocsInTreeviewfiles(const TFileIndex& index, const TRecordKey& record)
 {
-    return index.FindDocument(NormalizePrnr(record.prnr), withoutLeadingBlanks(record.nummer));
+    return index.FindInTreeviewfiles(NormalizePrnr(record.prnr), withoutLeadingBlanks(record.nummer));
 }
 
 QStringList FindDrawingsInPubl(const TRecordKey& record)

@@ -172,21 +172,21 @@ TEST_F(FileIndexTest, DocumentLookupSearchesTheWholeIndex)
     const QString publ = drive("Publ/1001 Woonhuis/1001b000123.pdf");
 
     index.Reread(clouds, "Ingekomen", "1001");
-    EXPECT_EQ(index.FindDocument("1001", "000123"),
+    EXPECT_EQ(index.FindInTreeviewfiles("1001", "000123"),
               (QStringList{"K:\\Ingekomen\\1001 Woonhuis\\1001B000123 map", memo, deep, publ}));
-    EXPECT_EQ(index.FindDocument("1001", ""), QStringList{});
-    EXPECT_EQ(index.FindDocument("", "000123"), QStringList{});
-    for (const QString& path : index.FindDocument("1001", "000123"))
+    EXPECT_EQ(index.FindInTreeviewfiles("1001", ""), QStringList{});
+    EXPECT_EQ(index.FindInTreeviewfiles("", "000123"), QStringList{});
+    for (const QString& path : index.FindInTreeviewfiles("1001", "000123"))
         EXPECT_TRUE(LocalPathExists(path)) << path.toStdString();
 
     QStringList all;
-    index.FindAll("*.docx", all);
+    index.FindAllInTreeviewfiles("*.docx", all);
     EXPECT_EQ(all.size(), 2);
     all.clear();
-    index.FindAll("__*emo", all);
+    index.FindAllInTreeviewfiles("__*emo", all);
     EXPECT_EQ(all, QStringList{memo});
     all.clear();
-    index.FindAll("__*mo", all); // "*" is one character, not a run
+    index.FindAllInTreeviewfiles("__*mo", all); // "*" is one character, not a run
     EXPECT_TRUE(all.isEmpty());
 }
 
@@ -194,7 +194,7 @@ TEST_F(FileIndexTest, DocumentLookupSearchesTheWholeIndex)
 // only the entries of the document (also inside matching folders).
 TEST_F(FileIndexTest, MissingFoldersAndMaskedRoots)
 {
-    TFileIndexNode* empty = index.AddRoot("K:\\Tekst\\9999 Bestaat niet\\");
+    TFileIndexNode* empty = index.TreeviewFilesAddRoot("K:\\Tekst\\9999 Bestaat niet\\");
     EXPECT_EQ(empty->Text, "K:\\Tekst\\9999 Bestaat niet");
     EXPECT_TRUE(empty->Children.empty());
 
@@ -202,12 +202,12 @@ TEST_F(FileIndexTest, MissingFoldersAndMaskedRoots)
     drive("Tekst/1001 Woonhuis/1001v000007 Map/1001v000007.pdf");
     drive("Tekst/1001 Woonhuis/1001v000007 Map/los.pdf");
     drive("Tekst/1001 Woonhuis/1001b000008.docx");
-    TFileIndexNode* masked = index.AddRootMask("K:\\Tekst\\1001 Woonhuis", "1001", "000007");
+    TFileIndexNode* masked = index.TreeviewFilesAddRootMask("K:\\Tekst\\1001 Woonhuis", "1001", "000007");
     ASSERT_EQ(masked->Children.size(), 2u);
     EXPECT_EQ(masked->Children[0]->Text, "1001b000007__a.docx");
     EXPECT_EQ(masked->Children[1]->Text, "1001v000007 Map");
     ASSERT_EQ(masked->Children[1]->Children.size(), 1u);
-    EXPECT_EQ(TFileIndex::NodePath(masked->Children[1]->Children[0].get()),
+    EXPECT_EQ(TFileIndex::TreeviewFilesNodePath(masked->Children[1]->Children[0].get()),
               "K:\\Tekst\\1001 Woonhuis\\1001v000007 Map\\1001v000007.pdf");
     EXPECT_EQ(index.Count(), 5);
 }
@@ -224,18 +224,18 @@ TEST_F(FileIndexTest, FilesAddedAndDeletedPatchTheIndex)
     const QString added = drive("Ingekomen/1001 Woonhuis/Post/1001b000002.pdf");
     EXPECT_TRUE(index.AddFile("k:\\ingekomen\\1001 WOONHUIS\\post\\1001b000002.pdf"));
     EXPECT_EQ(index.Count(), before + 1);
-    EXPECT_EQ(index.FindDocument("1001", "000002"), QStringList{added});
+    EXPECT_EQ(index.FindInTreeviewfiles("1001", "000002"), QStringList{added});
     EXPECT_FALSE(index.AddFile(added));
     EXPECT_EQ(index.Count(), before + 1);
 
     const QString outside = drive("Elders/1001b000003.pdf");
     EXPECT_TRUE(index.AddFile(outside));
-    EXPECT_EQ(index.FindDocument("1001", "000003"), QStringList{outside});
-    EXPECT_TRUE(index.FindPath(outside));
+    EXPECT_EQ(index.FindInTreeviewfiles("1001", "000003"), QStringList{outside});
+    EXPECT_TRUE(index.TreeNodeFindPath(outside));
 
     ASSERT_TRUE(QFile::remove(LocalPath(added)));
     EXPECT_TRUE(index.DeleteFile(added));
-    EXPECT_TRUE(index.FindDocument("1001", "000002").isEmpty());
+    EXPECT_TRUE(index.FindInTreeviewfiles("1001", "000002").isEmpty());
     EXPECT_EQ(index.Count(), before);
     EXPECT_FALSE(index.DeleteFile("K:\\Ingekomen\\1001 Woonhuis\\onbekend.pdf"));
 
@@ -253,15 +253,45 @@ TEST_F(FileIndexTest, FolderSearchByText)
     drive("Historie/1001/ab/jv-oud/x.dwg");
     drive("Historie/1001/cd/x.dwg");
     drive("Historie/1001/JV/y.dwg");
-    TFileIndexNode* root = index.AddRoot("K:\\Historie\\1001");
-    const TFileIndexNode* hit = index.FindDirWildcard(root->Children[0].get(), "jv");
+    TFileIndexNode* root = index.TreeviewFilesAddRoot("K:\\Historie\\1001");
+    const TFileIndexNode* hit = index.FindDirWildcardInTreeView(root->Children[0].get(), "jv");
     ASSERT_TRUE(hit);
-    EXPECT_EQ(TFileIndex::NodePath(hit), "K:\\Historie\\1001\\JV");
-    hit = index.FindDirWildcard(root->Children[0].get(), "OUD");
+    EXPECT_EQ(TFileIndex::TreeviewFilesNodePath(hit), "K:\\Historie\\1001\\JV");
+    hit = index.FindDirWildcardInTreeView(root->Children[0].get(), "OUD");
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->Text, "jv-oud");
-    EXPECT_EQ(index.FindDirWildcard(root, "zz"), nullptr);
-    EXPECT_EQ(index.FindDirWildcard(nullptr, "jv"), nullptr);
+    EXPECT_EQ(index.FindDirWildcardInTreeView(root, "zz"), nullptr);
+    EXPECT_EQ(index.FindDirWildcardInTreeView(nullptr, "jv"), nullptr);
+}
+
+// The history copies of a drawing: the index is replaced by the history
+// folder, and the copies are taken from the author's folder (found by part
+// of its name, whatever the case) on.
+TEST_F(FileIndexTest, DrawingHistoryFromTheAuthorsFolder)
+{
+    const QString guid = "0a1b2c3d4e5f60718293a4b5c6d7e8f9";
+    const QString pdf = drive("Historie/1001 Woonhuis/JV Jansen/" + guid + ".pdf");
+    const QString dwg = drive("Historie/1001 Woonhuis/JV Jansen/" + guid + ".dwg");
+    drive("Historie/1001 Woonhuis/JV Jansen/ffff2c3d4e5f60718293a4b5c6d7e8f9.pdf");
+    drive("Historie/1001 Woonhuis/PK/x.pdf");
+    drive("Tekst/1001 Woonhuis/1001b000001.pdf");
+    index.Reread(clouds, "Uitgegaan", "1001");
+    const QString history = "K:\\Historie\\1001 Woonhuis";
+
+    QStringList found;
+    EXPECT_TRUE(index.FindHistoryInTreeviewfiles(history + "\\", "jv", guid, found));
+    EXPECT_EQ(roots(), QStringList{history});
+    EXPECT_EQ(found, (QStringList{dwg, pdf}));
+    const int count = index.Count();
+
+    found.clear();
+    EXPECT_TRUE(index.FindHistoryInTreeviewfiles(history, "JV", "", found));
+    EXPECT_TRUE(found.isEmpty());
+    // "His" is in the folder's path, but no author's folder holds it.
+    EXPECT_FALSE(index.FindHistoryInTreeviewfiles(history, "his", guid, found));
+    EXPECT_FALSE(index.FindHistoryInTreeviewfiles(history, "XX", guid, found));
+    EXPECT_TRUE(found.isEmpty());
+    EXPECT_EQ(index.Count(), count);
 }
 
 } // namespace

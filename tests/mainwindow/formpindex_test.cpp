@@ -528,6 +528,18 @@ TEST_F(FormPIndexTest, DeletingADrawingRowKeepsItWhenTheUserKeepsItsFiles)
     EXPECT_EQ(form->StatusText(), QString::fromUtf8(kFilesNotDeleted) + "1");
     EXPECT_EQ(ds.RecordCount(), drawings);
     EXPECT_TRUE(QFile::exists(drawing));
+
+    // The history copies of a drawing need its author.
+    ui.Clear();
+    ui.AnswerMessage(mrOk).AnswerMessage(mrOk);
+    QStringList copies;
+    form->FindHistoryInTreeviewfiles("", "guid", copies);
+    form->FindHistoryInTreeviewfiles("XX", "guid", copies);
+    EXPECT_TRUE(copies.isEmpty());
+    ASSERT_EQ(ui.MessageTexts().size(), 2);
+    EXPECT_EQ(ui.MessageTexts()[0], "Error: No author");
+    EXPECT_TRUE(ui.MessageTexts()[1].startsWith("Error:<xx> niet gevonden in"))
+        << ui.MessageTexts()[1].toStdString();
 }
 
 // The system going to sleep closes the datasets after posting a pending
