@@ -1,0 +1,615 @@
+#include "ftppublisher/ftpclient.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QUrl>
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace tavo {
+
+namespace {
+
+CURL* handleOf(void* p) { return static_cast<CURL*>(p); }
+
+bool isConnectionLoss(CURLcode code)
+{
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_LOGIN_DENIED:
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_USE_SSL_FAILED:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_WEIRD_SERVER_REPLY:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void ensureGlobalInit()
+{
+    static const bool done = [] {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        return true;
+    }();
+    (void)done;
+}
+
+constexpr long kLoginResponseSecs = 30;
+
+} // namespace
+
+struct FtpClient::Request
+{
+    QString path;        // absolute server path
+    bool asDir = false;  // URL ends with "/"
+    bool noBody = false;
+    QByteArray customRequest;
+    bool dirListOnly = false;
+    QStringList quotes;
+    // Transfers
+    QFile* uploadFrom = nullptr;
+    qint64 uploadSize = 0;
+    bool createDirs = false;
+    QIODevice* downloadTo = nullptr;
+    bool isTransfer = false;
+    // Results
+    QByteArray body;
+    QStringList replies;
+    CURLcode code = CURLE_OK;
+    FtpClient* client = nullptr;
+    bool cancelled = false;
+    long responseSecs = 0; // 0: the account's read time-out
+};
+
+static size_t writeBody(char* data, size_t size, size_t count, void* userdata)
+{
+    auto* request = static_cast<FtpClient::Request*>(userdata);
+    const size_t bytes = size * count;
+    if (request->downloadTo)
+        return request->downloadTo->write(data, qint64(bytes)) == qint64(bytes) ? bytes : 0;
+    request->body.append(data, qsizetype(bytes));
+    return bytes;
+}
+
+static size_t readUpload(char* buffer, size_t size, size_t count, void* userdata)
+{
+    auto* request = static_cast<FtpClient::Request*>(userdata);
+    const qint64 got = request->uploadFrom->read(buffer, qint64(size * count));
+    return got < 0 ? CURL_READFUNC_ABORT : size_t(got);
+}
+
+static size_t headerLine(char* data, size_t size, size_t count, void* userdata)
+{
+    auto* request = static_cast<FtpClient::Request*>(userdata);
+    const size_t bytes = size * count;
+    const QString line = QString::fromUtf8(data, qsizetype(bytes)).trimmed();
+    if (!line.isEmpty())
+        request->replies.append(line);
+    return bytes;
+}
+
+FtpClient::FtpClient()
+{
+    ensureGlobalInit();
+}
+
+FtpClient::~FtpClient()
+{
+    Disconnect();
+}
+
+void FtpClient::SetAccount(const FtpAccount& account)
+{
+    Disconnect();
+    m_account = account;
+}
+
+void FtpClient::Disconnect()
+{
+    if (m_curl)
+        curl_easy_cleanup(handleOf(m_curl));
+    m_curl = nullptr;
+    m_connected = false;
+    m_hasMlsd = true;
+    m_currentDir = QStringLiteral("/");
+}
+
+QString FtpClient::AbsolutePath(const QString& path) const
+{
+    QString full = path.startsWith('/') ? path : m_currentDir + '/' + path;
+    QStringList parts;
+    for (const QString& part : full.split('/', Qt::SkipEmptyParts)) {
+        if (part == QLatin1String("."))
+            continue;
+        if (part == QLatin1String("..")) {
+            if (!parts.isEmpty())
+                parts.removeLast();
+            continue;
+        }
+        parts.append(part);
+    }
+    return '/' + parts.join('/');
+}
+
+QByteArray FtpClient::urlOf(const QString& absolutePath, bool asDir) const
+{
+    QByteArray url = "ftp://";
+    const QString host = m_account.host.contains(':') && !m_account.host.startsWith('[')
+                             ? '[' + m_account.host + ']'
+                             : m_account.host;
+    url += host.toUtf8();
+    url += ':' + QByteArray::number(m_account.port > 0 ? m_account.port : 21);
+    // "%2F" makes the path absolute rather than below the login folder.
+    url += "/%2F";
+    const QStringList parts = absolutePath.split('/', Qt::SkipEmptyParts);
+    for (int i = 0; i < parts.size(); ++i) {
+        url += (i == 0 ? "" : "/");
+        url += QUrl::toPercentEncoding(parts[i]);
+    }
+    if (asDir && !parts.isEmpty())
+        url += '/';
+    return url;
+}
+
+static int progressTrampoline(void* clientp, curl_off_t dltotal, curl_off_t dlnow, curl_off_t ultotal, curl_off_t ulnow)
+{
+    auto* request = static_cast<FtpClient::Request*>(clientp);
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    const bool upload = request->uploadFrom != nullptr;
+    const qint64 done = upload ? ulnow : dlnow;
+    const qint64 total = upload ? ultotal : dltotal;
+    if (!request->client->progressCallback(done, total)) {
+        request->cancelled = true;
+        return 1;
+    }
+    return 0;
+}
+
+bool FtpClient::progressCallback(qint64 done, qint64 total)
+{
+    return m_progress ? m_progress(done, total) : true;
+}
+
+bool FtpClient::perform(Request& request)
+{
+    m_lastError.clear();
+    if (m_account.host.trimmed().isEmpty()) {
+        m_lastError = QStringLiteral("Geen FTP-server ingesteld");
+        return false;
+    }
+    if (!m_curl)
+        m_curl = curl_easy_init();
+    CURL* curl = handleOf(m_curl);
+    // reset keeps the open connection of the handle
+    curl_easy_reset(curl);
+    request.client = this;
+
+    char errorBuffer[CURL_ERROR_SIZE] = {0};
+    const QByteArray url = urlOf(request.path, request.asDir);
+    const QByteArray user = m_account.user.toUtf8();
+    QByteArray password = m_account.password.toUtf8();
+    const QByteArray caFile = m_account.caFile.toUtf8();
+
+    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+    curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
+    curl_easy_setopt(curl, CURLOPT_PROXY, "");
+    curl_easy_setopt(curl, CURLOPT_TCP_KEEPALIVE, 0L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(std::max(1, m_account.connectTimeoutMs)));
+    const long readSecs = std::max(1L, long((m_account.readTimeoutMs + 999) / 1000));
+    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, request.responseSecs > 0 ? request.responseSecs : readSecs);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, readSecs);
+    curl_easy_setopt(curl, CURLOPT_FTPPORT, nullptr); // passive
+    curl_easy_setopt(curl, CURLOPT_FTP_SKIP_PASV_IP, 1L);
+    if (m_account.useTls) {
+        curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!caFile.isEmpty())
+            curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.constData());
+    } else {
+        curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_NONE));
+    }
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, headerLine);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &request);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &request);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progressTrampoline);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &request);
+    if (request.noBody)
+        curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+    if (!request.customRequest.isEmpty())
+        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.customRequest.constData());
+    if (request.dirListOnly)
+        curl_easy_setopt(curl, CURLOPT_DIRLISTONLY, 1L);
+
+    curl_slist* quotes = nullptr;
+    QList<QByteArray> quoteTexts;
+    for (const QString& q : request.quotes) {
+        quoteTexts.append(q.toUtf8());
+        quotes = curl_slist_append(quotes, quoteTexts.last().constData());
+    }
+    if (quotes)
+        curl_easy_setopt(curl, CURLOPT_QUOTE, quotes);
+
+    if (request.uploadFrom) {
+        curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+        curl_easy_setopt(curl, CURLOPT_READFUNCTION, readUpload);
+        curl_easy_setopt(curl, CURLOPT_READDATA, &request);
+        curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(request.uploadSize));
+        if (request.createDirs)
+            curl_easy_setopt(curl, CURLOPT_FTP_CREATE_MISSING_DIRS, long(CURLFTP_CREATE_DIR_RETRY));
+    }
+
+    if (request.isTransfer && m_boundary)
+        m_boundary(true);
+    request.code = curl_easy_perform(curl);
+    if (request.isTransfer && m_boundary)
+        m_boundary(false);
+
+    password.fill('\0');
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, "");
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
+    curl_easy_setopt(curl, CURLOPT_QUOTE, nullptr);
+    curl_slist_free_all(quotes);
+
+    m_lastReply.clear();
+    for (auto it = request.replies.crbegin(); it != request.replies.crend(); ++it) {
+        if (it->size() >= 4 && it->at(0).isDigit() && it->at(3) == ' ') {
+            m_lastReply = *it;
+            break;
+        }
+    }
+    if (request.code == CURLE_OK)
+        return true;
+
+    const QString host = m_account.host;
+    QString detail = QString::fromUtf8(errorBuffer).trimmed();
+    if (detail.isEmpty())
+        detail = QString::fromUtf8(curl_easy_strerror(request.code));
+    switch (request.code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+        m_lastError = QStringLiteral("FTP-server %1 niet gevonden").arg(host);
+        break;
+    case CURLE_COULDNT_CONNECT:
+        m_lastError = QStringLiteral("Geen verbinding met FTP-server %1 poort %2").arg(host).arg(m_account.port);
+        break;
+    case CURLE_LOGIN_DENIED:
+        m_lastError = QStringLiteral("Aanmelden als %1 op %2 geweigerd").arg(m_account.user, host);
+        break;
+    case CURLE_OPERATION_TIMEDOUT:
+        m_lastError = QStringLiteral("FTP-server %1 antwoordt niet op tijd").arg(host);
+        break;
+    case CURLE_USE_SSL_FAILED:
+        m_lastError = QStringLiteral("FTP-server %1 biedt geen beveiligde verbinding (TLS)").arg(host);
+        break;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CACERT_BADFILE:
+        m_lastError = QStringLiteral("Beveiligde verbinding met %1 mislukt: %2").arg(host, detail);
+        break;
+    case CURLE_ABORTED_BY_CALLBACK:
+        m_lastError = QStringLiteral("Overdracht afgebroken");
+        break;
+    default:
+        m_lastError = detail;
+        break;
+    }
+    if (!m_lastReply.isEmpty() && (m_lastReply.startsWith('4') || m_lastReply.startsWith('5')))
+        m_lastError += QStringLiteral(" (%1)").arg(m_lastReply);
+    if (isConnectionLoss(request.code))
+        m_connected = false;
+    return false;
+}
+
+bool FtpClient::Connect()
+{
+    if (m_curl && !m_connected)
+        Disconnect();
+    Request login;
+    login.noBody = true;
+    login.asDir = true;
+    login.path = QStringLiteral("/");
+    // servers answer a refused login only after a deliberate pause
+    login.responseSecs = kLoginResponseSecs;
+    if (!perform(login)) {
+        Disconnect();
+        return false;
+    }
+    m_connected = true;
+    m_currentDir = QStringLiteral("/");
+    char* entry = nullptr;
+    if (curl_easy_getinfo(handleOf(m_curl), CURLINFO_FTP_ENTRY_PATH, &entry) == CURLE_OK && entry && *entry)
+        m_currentDir = AbsolutePath(QString::fromUtf8(entry));
+    return true;
+}
+
+static const QString kNotConnected = QStringLiteral("Geen verbinding met de FTP-server");
+
+bool FtpClient::ChangeDir(const QString& dir)
+{
+    if (!m_connected) {
+        m_lastError = kNotConnected;
+        return false;
+    }
+    Request request;
+    request.path = AbsolutePath(dir);
+    request.asDir = true;
+    request.noBody = true;
+    if (!perform(request))
+        return false;
+    m_currentDir = request.path;
+    return true;
+}
+
+bool FtpClient::ChangeDirUp()
+{
+    return ChangeDir(QStringLiteral(".."));
+}
+
+bool FtpClient::List(const QString& dir, QList<FtpEntry>& entries)
+{
+    entries.clear();
+    if (!m_connected) {
+        m_lastError = kNotConnected;
+        return false;
+    }
+    const QString path = AbsolutePath(dir.isEmpty() ? m_currentDir : dir);
+    if (m_hasMlsd) {
+        Request request;
+        request.path = path;
+        request.asDir = true;
+        request.customRequest = "MLSD";
+        if (perform(request)) {
+            entries = ParseMlsd(request.body);
+            return true;
+        }
+        // 500/502: the server does not know MLSD; any other failure stands
+        if (!(m_lastReply.startsWith(QLatin1String("500")) || m_lastReply.startsWith(QLatin1String("502"))))
+            return false;
+        m_hasMlsd = false;
+    }
+    Request request;
+    request.path = path;
+    request.asDir = true;
+    if (!perform(request))
+        return false;
+    entries = ParseList(request.body);
+    return true;
+}
+
+bool FtpClient::NameList(const QString& dir, QStringList& names)
+{
+    names.clear();
+    if (!m_connected) {
+        m_lastError = kNotConnected;
+        return false;
+    }
+    Request request;
+    request.path = AbsolutePath(dir.isEmpty() ? m_currentDir : dir);
+    request.asDir = true;
+    request.dirListOnly = true;
+    if (!perform(request))
+        return false;
+    for (const QByteArray& raw : request.body.split('\n')) {
+        QString name = QString::fromUtf8(raw).remove('\r');
+        // some servers answer NLST with paths
+        name = name.section('/', -1);
+        if (SafeName(name))
+            names.append(name);
+    }
+    names.sort();
+    names.removeDuplicates();
+    return true;
+}
+
+bool FtpClient::quote(const QStringList& commands)
+{
+    if (!m_connected) {
+        m_lastError = kNotConnected;
+        return false;
+    }
+    Request request;
+    request.path = QStringLiteral("/");
+    request.asDir = true;
+    request.noBody = true;
+    request.quotes = commands;
+    return perform(request);
+}
+
+bool FtpClient::MakeDir(const QString& dir)
+{
+    return quote({QStringLiteral("MKD ") + AbsolutePath(dir)});
+}
+
+bool FtpClient::RemoveDir(const QString& dir)
+{
+    return quote({QStringLiteral("RMD ") + AbsolutePath(dir)});
+}
+
+bool FtpClient::DeleteFile(const QString& path)
+{
+    return quote({QStringLiteral("DELE ") + AbsolutePath(path)});
+}
+
+qint64 FtpClient::Size(const QString& path)
+{
+    if (!m_connected) {
+        m_lastError = kNotConnected;
+        return -1;
+    }
+    Request request;
+    request.path = AbsolutePath(path);
+    request.noBody = true;
+    if (!perform(request))
+        return -1;
+    curl_off_t length = -1;
+    curl_easy_getinfo(handleOf(m_curl), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    return qint64(length);
+}
+
+bool FtpClient::Upload(const QString& localFile, const QString& remotePath, bool createDirs)
+{
+    if (!m_connected) {
+        m_lastError = kNotConnected;
+        return false;
+    }
+    QFile file(localFile);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_lastError = QStringLiteral("Bestand %1 kan niet worden gelezen").arg(localFile);
+        return false;
+    }
+    Request request;
+    request.path = AbsolutePath(remotePath);
+    request.uploadFrom = &file;
+    request.uploadSize = file.size();
+    request.createDirs = createDirs;
+    request.isTransfer = true;
+    return perform(request);
+}
+
+bool FtpClient::Download(const QString& remotePath, const QString& localFile)
+{
+    if (!m_connected) {
+        m_lastError = kNotConnected;
+        return false;
+    }
+    QSaveFile file(localFile);
+    if (!file.open(QIODevice::WriteOnly)) {
+        m_lastError = QStringLiteral("Bestand %1 kan niet worden geschreven").arg(localFile);
+        return false;
+    }
+    Request request;
+    request.path = AbsolutePath(remotePath);
+    request.downloadTo = &file;
+    request.isTransfer = true;
+    if (!perform(request)) {
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        m_lastError = QStringLiteral("Bestand %1 kan niet worden geschreven").arg(localFile);
+        return false;
+    }
+    return true;
+}
+
+bool FtpClient::SafeName(const QString& name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") && !name.contains('/')
+           && !name.contains('\\') && !name.contains(QChar(0));
+}
+
+QList<FtpEntry> FtpClient::ParseMlsd(const QByteArray& text)
+{
+    QList<FtpEntry> entries;
+    for (const QByteArray& raw : text.split('\n')) {
+        const QString line = QString::fromUtf8(raw).remove('\r');
+        const int space = line.indexOf(' ');
+        if (space < 0)
+            continue;
+        FtpEntry entry;
+        entry.name = line.mid(space + 1);
+        QString type;
+        for (const QString& fact : line.left(space).split(';', Qt::SkipEmptyParts)) {
+            const QString key = fact.section('=', 0, 0).toLower();
+            const QString value = fact.section('=', 1);
+            if (key == QLatin1String("type"))
+                type = value.toLower();
+            else if (key == QLatin1String("size"))
+                entry.size = value.toLongLong();
+            else if (key == QLatin1String("modify")) {
+                QDateTime moment = QDateTime::fromString(value.left(14), QStringLiteral("yyyyMMddHHmmss"));
+                moment.setTimeSpec(Qt::UTC);
+                entry.modified = moment;
+            }
+        }
+        if (type == QLatin1String("cdir") || type == QLatin1String("pdir") || !SafeName(entry.name))
+            continue;
+        entry.isDir = type == QLatin1String("dir");
+        if (entry.isDir)
+            entry.size = -1;
+        entries.append(entry);
+    }
+    return entries;
+}
+
+QList<FtpEntry> FtpClient::ParseList(const QByteArray& text)
+{
+    static const QStringList months = {"jan", "feb", "mar", "apr", "may", "jun",
+                                       "jul", "aug", "sep", "oct", "nov", "dec"};
+    QList<FtpEntry> entries;
+    const QDate today = QDate::currentDate();
+    for (const QByteArray& raw : text.split('\n')) {
+        const QString line = QString::fromUtf8(raw).remove('\r');
+        if (line.trimmed().isEmpty() || line.startsWith(QLatin1String("total")))
+            continue;
+        FtpEntry entry;
+        // DOS form: "07-15-24  02:30PM       <DIR>          docs"
+        static const QRegularExpression dos(
+            QStringLiteral("^(\\d\\d)-(\\d\\d)-(\\d\\d(?:\\d\\d)?)\\s+(\\d\\d):(\\d\\d)(AM|PM)?\\s+(<DIR>|\\d+)\\s+(.+)$"),
+            QRegularExpression::CaseInsensitiveOption);
+        // Unix form: "drwxr-xr-x 2 user group 4096 Jul 15 14:30 docs"
+        static const QRegularExpression unix(QStringLiteral(
+            "^([\\-dlbcps])\\S*\\s+\\d+\\s+\\S+\\s+\\S+\\s+(\\d+)\\s+(\\w{3})\\s+(\\d{1,2})\\s+(\\d{4}|\\d{1,2}:\\d\\d)\\s(.+)$"));
+        if (const auto m = dos.match(line); m.hasMatch()) {
+            int year = m.captured(3).toInt();
+            if (year < 100)
+                year += year < 70 ? 2000 : 1900;
+            int hour = m.captured(4).toInt() % 12;
+            if (m.captured(6).compare(QLatin1String("PM"), Qt::CaseInsensitive) == 0)
+                hour += 12;
+            else if (m.captured(6).isEmpty())
+                hour = m.captured(4).toInt();
+            entry.modified = QDateTime(QDate(year, m.captured(1).toInt(), m.captured(2).toInt()),
+                                       QTime(hour, m.captured(5).toInt()), Qt::UTC);
+            entry.isDir = m.captured(7).compare(QLatin1String("<DIR>"), Qt::CaseInsensitive) == 0;
+            entry.size = entry.isDir ? -1 : m.captured(7).toLongLong();
+            entry.name = m.captured(8);
+        } else if (const auto u = unix.match(line); u.hasMatch()) {
+            entry.isDir = u.captured(1) == QLatin1String("d");
+            entry.size = entry.isDir ? -1 : u.captured(2).toLongLong();
+            const int month = int(months.indexOf(u.captured(3).toLower())) + 1;
+            const int day = u.captured(4).toInt();
+            const QString yearOrTime = u.captured(5);
+            if (month > 0) {
+                if (yearOrTime.contains(':')) {
+                    QDate date(today.year(), month, day);
+                    if (date > today.addDays(1))
+                        date = date.addYears(-1);
+                    entry.modified = QDateTime(date, QTime::fromString(yearOrTime.rightJustified(5, '0'), "HH:mm"), Qt::UTC);
+                } else {
+                    entry.modified = QDateTime(QDate(yearOrTime.toInt(), month, day), QTime(0, 0), Qt::UTC);
+                }
+            }
+            entry.name = u.captured(6);
+            if (u.captured(1) == QLatin1String("l"))
+                entry.name = entry.name.section(QStringLiteral(" -> "), 0, 0);
+        } else {
+            continue;
+        }
+        if (SafeName(entry.name))
+            entries.append(entry);
+    }
+    return entries;
+}
+
+} // namespace tavo

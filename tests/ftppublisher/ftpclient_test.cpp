@@ -1,0 +1,264 @@
+#include "ftppublisher/ftpclient.h"
+
+#include "support/sandbox.h"
+#include "support/testservers.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+using namespace tavo;
+
+namespace {
+
+FtpAccount testAccount(bool tls)
+{
+    const auto server = tavotest::FtpServer::fromEnvironment();
+    FtpAccount account;
+    account.host = server.host;
+    account.port = server.port;
+    account.user = server.user;
+    account.password = server.password;
+    account.useTls = tls;
+    account.caFile = tls ? server.caFile : QString();
+    return account;
+}
+
+QString uniqueFolder()
+{
+    return QStringLiteral("/h25c%1").arg(QRandomGenerator::global()->generate(), 8, 16, QChar('0'));
+}
+
+class FtpClientTest : public tavotest::SandboxTest, public ::testing::WithParamInterface<bool>
+{
+protected:
+    void TearDown() override
+    {
+        // leave the shared server clean
+        if (!m_folder.isEmpty() && client.Connected()) {
+            QList<FtpEntry> entries;
+            cleanup(m_folder);
+        }
+    }
+    void cleanup(const QString& dir)
+    {
+        QList<FtpEntry> entries;
+        if (!client.List(dir, entries))
+            return;
+        for (const FtpEntry& e : entries) {
+            if (e.isDir)
+                cleanup(dir + '/' + e.name);
+            else
+                client.DeleteFile(dir + '/' + e.name);
+        }
+        client.RemoveDir(dir);
+    }
+    QString folder()
+    {
+        if (m_folder.isEmpty())
+            m_folder = uniqueFolder();
+        return m_folder;
+    }
+
+    FtpClient client;
+    QString m_folder;
+};
+
+} // namespace
+
+TEST_P(FtpClientTest, ConnectsListsMakesUploadsAndDownloads)
+{
+    TAVO_REQUIRE_FTP();
+    client.SetAccount(testAccount(GetParam()));
+    ASSERT_TRUE(client.Connect()) << client.LastError().toStdString();
+    EXPECT_TRUE(client.Connected());
+    EXPECT_EQ(client.Secured(), GetParam());
+
+    ASSERT_TRUE(client.MakeDir(folder())) << client.LastError().toStdString();
+    ASSERT_TRUE(client.ChangeDir(folder())) << client.LastError().toStdString();
+    EXPECT_EQ(client.CurrentDir(), folder());
+    ASSERT_TRUE(client.MakeDir(QStringLiteral("docs")));
+
+    const QByteArray content = QByteArray("Tekening 1010\n").repeated(5000);
+    const QString local = sandbox.writeFile("up/plan.txt", content);
+    qint64 lastDone = 0;
+    int boundaries = 0;
+    client.SetProgress([&](qint64 done, qint64) {
+        lastDone = std::max(lastDone, done);
+        return true;
+    });
+    client.SetTransferBoundary([&](bool) { ++boundaries; });
+    // missing folders of the target are made on the way
+    ASSERT_TRUE(client.Upload(local, folder() + "/home/sub/plan.txt", true)) << client.LastError().toStdString();
+    EXPECT_EQ(lastDone, content.size());
+    EXPECT_EQ(boundaries, 2);
+
+    QList<FtpEntry> entries;
+    ASSERT_TRUE(client.List(QString(), entries)) << client.LastError().toStdString();
+    QStringList dirs;
+    for (const FtpEntry& e : entries) {
+        EXPECT_TRUE(e.isDir) << e.name.toStdString();
+        dirs << e.name;
+    }
+    dirs.sort();
+    EXPECT_EQ(dirs, (QStringList{"docs", "home"}));
+
+    ASSERT_TRUE(client.List(folder() + "/home/sub", entries));
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries[0].name, "plan.txt");
+    EXPECT_FALSE(entries[0].isDir);
+    EXPECT_EQ(entries[0].size, content.size());
+    EXPECT_TRUE(entries[0].modified.isValid());
+    EXPECT_LE(qAbs(entries[0].modified.secsTo(QDateTime::currentDateTimeUtc())), 3600);
+
+    EXPECT_EQ(client.Size(folder() + "/home/sub/plan.txt"), content.size());
+    EXPECT_EQ(client.Size(folder() + "/home"), -1);
+
+    QStringList names;
+    ASSERT_TRUE(client.NameList(folder(), names));
+    EXPECT_EQ(names, (QStringList{"docs", "home"}));
+
+    const QString back = sandbox.root() + "/back.txt";
+    ASSERT_TRUE(client.Download(folder() + "/home/sub/plan.txt", back)) << client.LastError().toStdString();
+    QFile file(back);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), content);
+
+    ASSERT_TRUE(client.ChangeDirUp());
+    EXPECT_EQ(client.CurrentDir(), "/");
+}
+
+INSTANTIATE_TEST_SUITE_P(PlainAndTls, FtpClientTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Ftps" : "Plain"; });
+
+// Failed logins: a clear text, never the password, no session.
+struct LoginCase
+{
+    const char* name;
+    bool wrongPassword;
+    int port; // 0: the test server's
+    bool tls;
+    bool withCa;
+    const char* expected;
+};
+
+void PrintTo(const LoginCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FtpLoginFailureTest : public ::testing::TestWithParam<LoginCase>
+{
+};
+
+TEST_P(FtpLoginFailureTest, FailsWithAClearText)
+{
+    TAVO_REQUIRE_FTP();
+    const LoginCase& c = GetParam();
+    FtpAccount account = testAccount(c.tls);
+    if (c.wrongPassword)
+        account.password = QStringLiteral("Geheim-Fout-93");
+    if (c.port)
+        account.port = c.port;
+    if (!c.withCa)
+        account.caFile.clear();
+    FtpClient client;
+    client.SetAccount(account);
+    EXPECT_FALSE(client.Connect());
+    EXPECT_FALSE(client.Connected());
+    EXPECT_TRUE(client.LastError().contains(QString::fromUtf8(c.expected))) << client.LastError().toStdString();
+    EXPECT_FALSE(client.LastError().contains(account.password));
+    EXPECT_FALSE(client.ChangeDir("/"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FtpLoginFailureTest,
+    ::testing::Values(LoginCase{"WrongPassword", true, 0, false, true, "geweigerd"},
+                      LoginCase{"ClosedPort", false, 1, false, true, "Geen verbinding met FTP-server 127.0.0.1 poort 1"},
+                      // a self-signed server certificate is not trusted without its CA
+                      LoginCase{"UntrustedCertificate", false, 0, true, false, "Beveiligde verbinding met 127.0.0.1 mislukt"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FtpClientTest, FailedCommandsLeaveStateAndFilesAlone)
+{
+    TAVO_REQUIRE_FTP();
+    FtpClient offline;
+    EXPECT_FALSE(offline.MakeDir("/x"));
+    EXPECT_FALSE(offline.LastError().isEmpty());
+
+    client.SetAccount(testAccount(true));
+    ASSERT_TRUE(client.Connect()) << client.LastError().toStdString();
+    ASSERT_TRUE(client.MakeDir(folder()));
+    ASSERT_TRUE(client.ChangeDir(folder()));
+
+    EXPECT_FALSE(client.ChangeDir("missing"));
+    EXPECT_EQ(client.CurrentDir(), folder());
+    EXPECT_FALSE(client.LastError().isEmpty());
+
+    // an existing folder: the server's reply is in the text
+    EXPECT_FALSE(client.MakeDir(folder()));
+    EXPECT_TRUE(client.LastError().contains("550")) << client.LastError().toStdString();
+
+    const QString local = sandbox.writeFile("keep.txt", "oud");
+    EXPECT_FALSE(client.Download("missing.txt", local));
+    QFile kept(local);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "oud");
+
+    // no folders are made unless asked
+    EXPECT_FALSE(client.Upload(local, "nieuw/keep.txt", false));
+    EXPECT_FALSE(client.Upload(sandbox.root() + "/missing.txt", "keep.txt"));
+
+    // cancelled from the progress callback
+    const QString big = sandbox.writeFile("big.bin", QByteArray(4 << 20, 'x'));
+    client.SetProgress([](qint64 done, qint64) { return done == 0; });
+    EXPECT_FALSE(client.Upload(big, "big.bin"));
+    EXPECT_TRUE(client.LastError().contains("afgebroken"));
+    client.SetProgress({});
+    EXPECT_TRUE(client.Connected());
+}
+
+TEST(FtpClientPaths, AbsolutePathNeverClimbsAboveTheRoot)
+{
+    FtpClient client;
+    EXPECT_EQ(client.AbsolutePath("/httpdocs/1010/../1020/./docs/"), "/httpdocs/1020/docs");
+    EXPECT_EQ(client.AbsolutePath("../../x"), "/x");
+    EXPECT_EQ(client.AbsolutePath("a"), "/a");
+}
+
+TEST(FtpListParsing, UnixDosAndMachineListingsWithUnsafeNamesDropped)
+{
+    const QByteArray unixList = "total 12\r\n"
+                                "drwxr-xr-x    2 tavo  tavo  4096 Mar  3  2023 docs\r\n"
+                                "-rw-r--r--    1 tavo  tavo  1234 Jan 15 10:30 plan met spatie.pdf\r\n"
+                                "drwxr-xr-x    2 tavo  tavo  4096 Mar  3  2023 .\r\n"
+                                "drwxr-xr-x    2 tavo  tavo  4096 Mar  3  2023 ..\r\n"
+                                "lrwxrwxrwx    1 tavo  tavo     4 Mar  3  2023 link -> ../../etc\r\n";
+    const auto u = FtpClient::ParseList(unixList);
+    ASSERT_EQ(u.size(), 3);
+    EXPECT_EQ(u[0].name, "docs");
+    EXPECT_TRUE(u[0].isDir);
+    EXPECT_EQ(u[0].modified, QDateTime(QDate(2023, 3, 3), QTime(0, 0), Qt::UTC));
+    EXPECT_EQ(u[1].name, "plan met spatie.pdf");
+    EXPECT_EQ(u[1].size, 1234);
+    EXPECT_EQ(u[2].name, "link");
+
+    const auto d = FtpClient::ParseList("07-15-24  02:30PM       <DIR>          home\r\n"
+                                        "07-15-24  09:05AM                  77 index.html\r\n");
+    ASSERT_EQ(d.size(), 2);
+    EXPECT_TRUE(d[0].isDir);
+    EXPECT_EQ(d[1].size, 77);
+    EXPECT_EQ(d[0].modified, QDateTime(QDate(2024, 7, 15), QTime(14, 30), Qt::UTC));
+
+    const auto m = FtpClient::ParseMlsd("type=cdir;modify=20240101000000; .\r\n"
+                                        "type=pdir;modify=20240101000000; ..\r\n"
+                                        "type=dir;modify=20240102030405; 1010\r\n"
+                                        "type=file;size=42;modify=20240102030405; a.pdf\r\n"
+                                        "type=file;size=1; ..\\evil\r\n"
+                                        "type=file;size=1; sub/evil\r\n");
+    ASSERT_EQ(m.size(), 2);
+    EXPECT_TRUE(m[0].isDir);
+    EXPECT_EQ(m[1].size, 42);
+    EXPECT_EQ(m[1].modified, QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5), Qt::UTC));
+}
