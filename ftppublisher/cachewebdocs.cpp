@@ -1,0 +1,161 @@
+#include "ftppublisher/cachewebdocs.h"
+
+#include "foundation/formatsettings.h"
+#include "foundation/iniroutines.h"
+#include "ftppublisher/uploaditem.h"
+#include "platform/hooks.h"
+#include "platform/inifile.h"
+#include "platform/localpath.h"
+
+namespace tavo {
+
+// ---- TUploadOutput ----
+
+void TUploadOutput::StatusLog(const QString& text) const
+{
+    if (statusLog)
+        statusLog(text);
+}
+
+void TUploadOutput::StatusBar(const QString& text) const
+{
+    if (statusBar)
+        statusBar(text);
+}
+
+void TUploadOutput::ProcedureLog(const QString& text) const
+{
+    if (procedureLog)
+        procedureLog(text);
+}
+
+void TUploadOutput::LogDebug(const QString& text) const
+{
+    if (logDebug)
+        logDebug(text);
+}
+
+void TUploadOutput::Progress(int maximum, int position) const
+{
+    if (progress)
+        progress(maximum, position);
+}
+
+namespace {
+
+QString couldNotFind(const QString& file, const QString& folder)
+{
+    return QStringLiteral("Could not find file %1 in Directory %2").arg(file, folder);
+}
+
+// The name without folder: the part after the last "\" or ":".
+QString bareName(const QString& name)
+{
+    const qsizetype cut = std::max(name.lastIndexOf(u'\\'), name.lastIndexOf(u':'));
+    return name.mid(cut + 1);
+}
+
+} // namespace
+
+// ---- TWebDocsCache ----
+
+bool TWebDocsCache::ValueListEditorDocsread(const QString& AIniFile)
+{
+    if (!LocalFileExists(AIniFile))
+        return false;
+    IniReadSectionValues(rows, AIniFile, kFiledatesSection);
+    return true;
+}
+
+bool TWebDocsCache::ServerDateUtc(const QString& Afilename, TDateTime& utc) const
+{
+    const QString wanted = bareName(Afilename);
+    if (wanted.isEmpty())
+        return false;
+    for (const QString& row : rows) {
+        const qsizetype eq = row.indexOf(u'=');
+        if (eq < 0 || row.left(eq).compare(wanted, Qt::CaseInsensitive) != 0)
+            continue;
+        return TryIsoStrToUtc(row.mid(eq + 1), utc);
+    }
+    return false;
+}
+
+TDateTime TWebDocsCache::ValueListEditorDocsGetDateTime(const QString& Afilename) const
+{
+    TDateTime utc;
+    if (!ServerDateUtc(Afilename, utc))
+        return TDateTime();
+    return UtcToLocal(utc);
+}
+
+bool TWebDocsCache::LoadFromPubl(const QString& AIniFile, const QString& APublFolder)
+{
+    if (!LocalFileExists(AIniFile)) {
+        ShowTimedMessage(couldNotFind(AIniFile, APublFolder));
+        return false;
+    }
+    IniReadSectionValues(rows, AIniFile, kFiledatesSection);
+    return true;
+}
+
+bool TWebDocsCache::SaveToPubl(const QString& AIniFile, const QString& APublFolder, const TUploadOutput& out) const
+{
+    if (!LocalFileExists(AIniFile)) {
+        ShowTimedMessage(couldNotFind(AIniFile, APublFolder));
+        return false;
+    }
+    TMemIniFile ini(AIniFile);
+    for (const QString& row : rows) {
+        const qsizetype eq = row.indexOf(u'=');
+        const QString name = eq < 0 ? row : row.left(eq);
+        if (name.trimmed().isEmpty())
+            continue;
+        ini.WriteString(kFiledatesSection, name, eq < 0 ? QString() : row.mid(eq + 1));
+    }
+    if (!ini.UpdateFile()) {
+        out.StatusLog(ini.LastError());
+        return false;
+    }
+    return true;
+}
+
+// ---- writing the cache ----
+
+bool ListserverDocsLogWrite(const QString& AIniFile, const QString& AProgram, const QString& AProject,
+                            const QList<TServerDocEntry>& AListing, const TUploadOutput& out)
+{
+    out.ProcedureLog(QStringLiteral("ListserverDocsLog"));
+    TMemIniFile ini(AIniFile);
+    ini.Clear();
+    ini.WriteString(QStringLiteral("Createdby"), QStringLiteral("Program"), AProgram);
+    ini.WriteString(QStringLiteral("Createdby"), QStringLiteral("Project"), AProject);
+    ini.WriteString(QStringLiteral("Createdby"), QStringLiteral("LocalDatetime"), DateTimeToIsoUtcStr(NowUtc()));
+    out.StatusLog(QStringLiteral("Start ListserverDocsLog in:") + AIniFile);
+    for (const TServerDocEntry& entry : AListing) {
+        const qsizetype dot = entry.name.indexOf(u'.');
+        if (dot < 3)
+            continue; // no "." at all (-1), or one among the first three characters
+        if (entry.name.contains(u'=') || entry.name.startsWith(u'[') || entry.name.startsWith(u';') ||
+            entry.name.trimmed() != entry.name)
+            continue; // would not read back as this key
+        TDateTime utc;
+        if (!TryIsoStrToUtc(entry.modified, utc)) {
+            QString dotted = entry.modified;
+            dotted.replace(u'-', u'.');
+            if (!FormatSettings().tryStrToDateTime(dotted, utc)) {
+                out.StatusLog(QStringLiteral("Error converting %1 (%2) to Serverdatetimestr=%3")
+                                  .arg(entry.modified, entry.name, dotted));
+                continue;
+            }
+        }
+        ini.WriteString(kFiledatesSection, entry.name, DateTimeToIsoUtcStr(utc));
+    }
+    const bool saved = ini.UpdateFile();
+    if (!saved)
+        out.StatusLog(ini.LastError());
+    out.StatusLog(QStringLiteral("ListserverDocsLogWrite(%1):Finished").arg(AIniFile));
+    return saved;
+}
+
+} // namespace tavo

@@ -1,0 +1,87 @@
+#pragma once
+
+// The server-date cache webdocsindex.ini: the modification dates of the files
+// in the project's documents folder on the server, as the last upload run
+// found them, and the rows of the "Laatste update" page that show them.
+//
+//   [Createdby]  Program, Project, LocalDatetime (now, ISO 8601 UTC)
+//   [Filedates]  <file name>=<server date, ISO 8601 UTC>
+
+#include "foundation/datetime.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace tavo {
+
+// Where the publisher's texts go: the status memo (a time-stamped line), the
+// status bar, the procedure trace, the trace hook and the progress bar. The
+// publisher window fills these; an empty member drops the text.
+struct TUploadOutput
+{
+    std::function<void(const QString&)> statusLog;
+    std::function<void(const QString&)> statusBar;
+    std::function<void(const QString&)> procedureLog;
+    std::function<void(const QString&)> logDebug;
+    std::function<void(int maximum, int position)> progress;
+
+    void StatusLog(const QString& text) const;
+    void StatusBar(const QString& text) const;
+    void ProcedureLog(const QString& text) const;
+    void LogDebug(const QString& text) const;
+    void Progress(int maximum, int position) const;
+};
+
+// One entry of the server's documents folder listing: the file name and its
+// modification text as the listing gives it.
+struct TServerDocEntry
+{
+    QString name;
+    QString modified;
+};
+
+inline constexpr const char* kFiledatesSection = "Filedates";
+
+class TWebDocsCache
+{
+public:
+    // The grid's rows, "name=date" each (ValueListEditorDocs).
+    QStringList rows;
+
+    // Replaces the rows by the [Filedates] lines of the file when it exists;
+    // otherwise the rows stay as they are. True when the file was read.
+    bool ValueListEditorDocsread(const QString& AIniFile);
+
+    // The recorded server date (UTC) of the file: the row of the file name
+    // without folder (the part after the last "\" or ":"; a "/" does not
+    // separate), names compared ignoring case. False when there is no such
+    // row or its date cannot be read.
+    bool ServerDateUtc(const QString& Afilename, TDateTime& utc) const;
+    // The same date in local time; 0 when there is none.
+    TDateTime ValueListEditorDocsGetDateTime(const QString& Afilename) const;
+
+    // "Load from Publ" and "Save to Publ": the rows from or into [Filedates]
+    // of the cache file, only when it exists; otherwise the timed message
+    // "Could not find file %s in Directory %s" (cache file, publication
+    // folder) and false. Saving adds or replaces one key per row.
+    bool LoadFromPubl(const QString& AIniFile, const QString& APublFolder);
+    bool SaveToPubl(const QString& AIniFile, const QString& APublFolder, const TUploadOutput& out) const;
+};
+
+// Writes the cache file anew from a fresh listing of the server's documents
+// folder (ListserverDocsLogWrite): [Createdby] with the program, the project
+// and now, then one [Filedates] key per listed file. Entries whose name has
+// no "." or whose first "." is among its first three characters are skipped,
+// and so are names that cannot be an ini key (holding "=" or starting with
+// "[" or ";"). A modification text that is no ISO 8601 date is read once more
+// with "-" replaced by "." in the program's date format; when that fails too
+// the status memo gets "Error converting %s (%s) to Serverdatetimestr=%s" and
+// the file gets no row. The file is replaced as a whole (atomically). False
+// with a status memo line when it cannot be written.
+bool ListserverDocsLogWrite(const QString& AIniFile, const QString& AProgram, const QString& AProject,
+                            const QList<TServerDocEntry>& AListing, const TUploadOutput& out);
+
+} // namespace tavo
