@@ -6,6 +6,9 @@
 #include "platform/hooks.h"
 #include "platform/inifile.h"
 #include "platform/localpath.h"
+#include "settings/pathgetters.h"
+
+#include <QCoreApplication>
 
 namespace tavo {
 
@@ -156,6 +159,12 @@ bool ListserverDocsLogWrite(const QString& AIniFile, const QString& AProgram, co
         out.StatusLog(ini.LastError());
     out.StatusLog(QStringLiteral("ListserverDocsLogWrite(%1):Finished").arg(AIniFile));
     return saved;
+}
+
+bool ListViewDocsWrite(const QList<TServerDocEntry>& AListing, const TUploadOutput& out)
+{
+    return ListserverDocsLogWrite(GetWebDocsIndexIni(), QCoreApplication::applicationFilePath(), GetCurrentPrnr(),
+                                  AListing, out);
 }
 
 } // namespace tavo

@@ -83,5 +83,10 @@ public:
 // with a status memo line when it cannot be written.
 bool ListserverDocsLogWrite(const QString& AIniFile, const QString& AProgram, const QString& AProject,
                             const QList<TServerDocEntry>& AListing, const TUploadOutput& out);
+// The end of every upload run: ListserverDocsLogWrite into the current
+// project's webdocsindex.ini (GetWebDocsIndexIni) for this program and the
+// current project, from the listing the caller has just read of the
+// server's documents folder.
+bool ListViewDocsWrite(const QList<TServerDocEntry>& AListing, const TUploadOutput& out);
 
 } // namespace tavo

@@ -7,6 +7,9 @@
 #include "foundation/strings.h"
 #include "platform/inifile.h"
 #include "platform/localpath.h"
+#include "settings/pathgetters.h"
+
+#include <QCoreApplication>
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -150,8 +153,8 @@ qint64 TUploadList::CalculateFilesizes()
     return TotalKBytesToUpload;
 }
 
-bool TUploadList::UploadListSave(const QString& AIniFile, const QString& AProgram, const QString& Aprnr,
-                                 const QString& AServerRoot)
+bool TUploadList::UploadListSaveTo(const QString& AIniFile, const QString& AProgram, const QString& Aprnr,
+                                   const QString& AServerRoot)
 {
     TMemIniFile ini(AIniFile);
     ini.Clear();
@@ -172,7 +175,7 @@ bool TUploadList::UploadListSave(const QString& AIniFile, const QString& AProgra
     return true;
 }
 
-bool TUploadList::UploadListLoad(const QString& AIniFile, QString& ARoot)
+bool TUploadList::UploadListLoadFrom(const QString& AIniFile, QString& ARoot)
 {
     out.StatusBar(QStringLiteral("Loaded:") + AIniFile);
     UploadlistClear();
@@ -232,6 +235,22 @@ bool TUploadList::UploadListLoad(const QString& AIniFile, QString& ARoot)
         }
     }
     return true;
+}
+
+bool TUploadList::UploadListSave(const QString& Aprnr, const QString& AServerRoot)
+{
+    return UploadListSaveTo(GetPublRemoteIni(), QCoreApplication::applicationFilePath(), Aprnr, AServerRoot);
+}
+
+bool TUploadList::UploadListLoad(const QString& Aprnr, QString& ARoot)
+{
+    Q_UNUSED(Aprnr);
+    return UploadListLoadFrom(GetPublRemoteIni(), ARoot);
+}
+
+int TUploadList::ListViewFilenamesSelectNewer(TWebDocsCache& cache)
+{
+    return ListViewFilenamesSelectNewer(cache, GetWebDocsIndexIni());
 }
 
 int TUploadList::ListViewFilenamesSelectNewer(TWebDocsCache& cache, const QString& ACacheFile)

@@ -60,14 +60,20 @@ public:
 
     // Writes the file anew (atomically). False, with a status memo line,
     // when it cannot be written.
-    bool UploadListSave(const QString& AIniFile, const QString& AProgram, const QString& Aprnr,
-                        const QString& AServerRoot);
+    bool UploadListSaveTo(const QString& AIniFile, const QString& AProgram, const QString& Aprnr,
+                          const QString& AServerRoot);
+    // The current project's PublRemote.ini (GetPublRemoteIni), written by
+    // this program for the project Aprnr.
+    bool UploadListSave(const QString& Aprnr, const QString& AServerRoot);
     // Empties the list and reads the file. ARoot takes [Webserver] Root when
     // the file has it. Rows of files that no longer exist are left out.
     // Damaged lines, targets that would leave the server folder and lines
     // missing below ItemCount are reported in the status memo; the other
     // lines are read all the same. False when the file does not exist.
-    bool UploadListLoad(const QString& AIniFile, QString& ARoot);
+    bool UploadListLoadFrom(const QString& AIniFile, QString& ARoot);
+    // The current project's PublRemote.ini; Aprnr plays no part (the file of
+    // the current project is read).
+    bool UploadListLoad(const QString& Aprnr, QString& ARoot);
 
     // The selection rule: reads the cache file into `cache`, writes each
     // row's server date (UTC) into its server time cell and selects and
@@ -76,6 +82,8 @@ public:
     // mark. A row without a readable local time is selected. Returns the
     // number of selected rows.
     int ListViewFilenamesSelectNewer(TWebDocsCache& cache, const QString& ACacheFile);
+    // The same with the current project's webdocsindex.ini (GetWebDocsIndexIni).
+    int ListViewFilenamesSelectNewer(TWebDocsCache& cache);
 
     // Ticking or unticking row i by hand: its selection follows.
     void ListViewFilenamesItemChecked(int i, bool checked);

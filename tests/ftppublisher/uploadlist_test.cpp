@@ -3,8 +3,10 @@
 #include "foundation/formatsettings.h"
 #include "platform/inifile.h"
 #include "platform/localpath.h"
+#include "settings/globals.h"
 #include "support/sandbox.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -170,7 +172,7 @@ TEST_F(UploadListTest, SavedListLoadsBackWithTheSameRows)
     }
     list.view.rows[1].serverTime = "2024-05-06T07:08:09.010Z";
     list.view.rows[2].checked = true;
-    ASSERT_TRUE(list.UploadListSave(remoteIni, "/opt/tavo/tavo", "1010", "/web/projecten/1010"));
+    ASSERT_TRUE(list.UploadListSaveTo(remoteIni, "/opt/tavo/tavo", "1010", "/web/projecten/1010"));
 
     TMemIniFile ini(remoteIni);
     EXPECT_EQ(ini.ReadString("Createdby", "Program", {}), "/opt/tavo/tavo");
@@ -189,7 +191,7 @@ TEST_F(UploadListTest, SavedListLoadsBackWithTheSameRows)
     ASSERT_TRUE(QFile::remove(local("Publ/1010/plain.pdf")));
     TUploadList loaded;
     QString root = "vorige";
-    ASSERT_TRUE(loaded.UploadListLoad(remoteIni, root));
+    ASSERT_TRUE(loaded.UploadListLoadFrom(remoteIni, root));
     EXPECT_EQ(root, "/web/projecten/1010");
     ASSERT_EQ(loaded.Count(), 4);
     for (int i = 0; i < 4; ++i) {
@@ -206,9 +208,9 @@ TEST_F(UploadListTest, SavedListLoadsBackWithTheSameRows)
     EXPECT_EQ(loaded.view.rows[1].serverTime, "1900-01-01T00:00:00.000Z");
 
     // Saved and loaded once more, nothing moves.
-    ASSERT_TRUE(loaded.UploadListSave(remoteIni, "/opt/tavo/tavopubl", "1010", root));
+    ASSERT_TRUE(loaded.UploadListSaveTo(remoteIni, "/opt/tavo/tavopubl", "1010", root));
     TUploadList again;
-    ASSERT_TRUE(again.UploadListLoad(remoteIni, root));
+    ASSERT_TRUE(again.UploadListLoadFrom(remoteIni, root));
     EXPECT_EQ(again.view.rows, loaded.view.rows);
 }
 
@@ -216,7 +218,7 @@ TEST_F(UploadListTest, MissingListFileLeavesAnEmptyListAndTheLocation)
 {
     list.view.rows << TUploadRow{"K:\\x", "x", "1", "", "", true, true};
     QString root = "/web/eigen";
-    EXPECT_FALSE(list.UploadListLoad(remoteIni, root));
+    EXPECT_FALSE(list.UploadListLoadFrom(remoteIni, root));
     EXPECT_EQ(list.Count(), 0);
     EXPECT_EQ(root, "/web/eigen");
     EXPECT_EQ(bar, "Loaded:" + remoteIni);
@@ -275,7 +277,7 @@ TEST_F(UploadListTest, DamagedListFileIsReadAsFarAsItGoes)
         sandbox.writeFile("Tavodrive/Publ/1010/PublRemote.ini", cs.content);
         memo.clear();
         QString root;
-        ASSERT_TRUE(list.UploadListLoad(remoteIni, root));
+        ASSERT_TRUE(list.UploadListLoadFrom(remoteIni, root));
         QStringList targets;
         for (const TUploadRow& r : list.view.rows)
             targets << r.target;
@@ -292,7 +294,7 @@ TEST_F(UploadListTest, DamagedLineOfAnExistingFileIsKeptToBeSent)
     sandbox.writeFile("Tavodrive/Publ/1010/PublRemote.ini",
                       ("[Files]\nItemCount=1\n[UploadFiles]\nItem0=" + a + ";a.pdf;veel;gisteren").toUtf8());
     QString root;
-    ASSERT_TRUE(list.UploadListLoad(remoteIni, root));
+    ASSERT_TRUE(list.UploadListLoadFrom(remoteIni, root));
     ASSERT_EQ(list.Count(), 1);
     EXPECT_TRUE(list.view.rows[0].localTime.isEmpty());
     TWebDocsCache cache;
@@ -489,6 +491,37 @@ TEST_F(UploadListTest, ImportRefusesEntriesThatLeaveTheFolder)
     other.view.rows << TUploadRow{"K:\\oud", "oud", "1", "", "", false, false};
     EXPECT_FALSE(other.ActionFilesImportExecute(sandbox.root() + "/leeg", root));
     EXPECT_EQ(other.Count(), 1);
+}
+
+TEST_F(UploadListTest, CurrentProjectFilesCarryTheListAndTheServerDates)
+{
+    TSettingsGlobals& g = Globals();
+    g = TSettingsGlobals{};
+    ASSERT_TRUE(g.MyClouds.Mycloud[0].FromString("Local;k:;K:;\\#STREAM#\\#PRNR#;10;X"));
+    g.MyClouds.CurrentCloudIndex = 0;
+    g.ThisUser.MyLastProject = "1010 Omschrijving";
+
+    ASSERT_TRUE(list.UploadlistAdd(publFile("plan.pdf"), "plan.pdf"));
+    ASSERT_TRUE(list.UploadlistAdd(publFile("gevel.pdf"), "gevel.pdf"));
+    ASSERT_TRUE(list.UploadListSave("1010", "/web/1010"));
+    TMemIniFile ini(remoteIni);
+    EXPECT_EQ(ini.ReadString("Createdby", "Program", {}), QCoreApplication::applicationFilePath());
+    EXPECT_EQ(ini.ReadString("Files", "ItemCount", {}), "2");
+
+    // The server holds plan.pdf two days after its local time: only gevel.pdf goes.
+    TDateTime localA;
+    ASSERT_TRUE(TryIsoStrToUtc(list.view.rows[0].localTime, localA));
+    ASSERT_TRUE(ListViewDocsWrite({{"plan.pdf", DateTimeToIsoUtcStr(localA + 2.0)}}, list.out));
+    EXPECT_EQ(TMemIniFile(cacheIni).ReadString("Createdby", "Project", {}), "1010");
+
+    TUploadList loaded;
+    QString root;
+    ASSERT_TRUE(loaded.UploadListLoad("genegeerd", root));
+    EXPECT_EQ(root, "/web/1010");
+    TWebDocsCache cache;
+    EXPECT_EQ(loaded.ListViewFilenamesSelectNewer(cache), 1);
+    EXPECT_FALSE(loaded.view.rows[0].selected);
+    EXPECT_TRUE(loaded.view.rows[1].selected);
 }
 
 } // namespace
