@@ -1,0 +1,60 @@
+#pragma once
+
+// The publishing log window: a small stay-on-top window with a memo that
+// shows the steps of a publishing run with the time since the run's start.
+
+#include "foundation/datetime.h"
+
+#include <QWidget>
+
+class QPlainTextEdit;
+class QPushButton;
+
+namespace tavo {
+
+class TFormInfo : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TFormInfo(QWidget* parent = nullptr);
+    ~TFormInfo() override;
+
+    // Starts a new log: caption, single first line, start time now.
+    void MessageNew(const QString& Atitle, const QString& Amsg);
+    // Appends "nn:ss,zzz <text>" (time since MessageNew).
+    void MessageAdd(const QString& Amsg);
+
+    QPlainTextEdit* Memo1 = nullptr;
+    QWidget* PanelBottom = nullptr;
+    QPushButton* BBtnClearMemo1 = nullptr;
+
+    TDateTime StartTime() const { return m_start; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void BBtnClearMemo1Click();
+    void showWhenWanted();
+
+    TDateTime m_start;
+};
+
+// The program's one log window (nullptr before it is made or after it went).
+TFormInfo* FormInfo();
+
+// Process-wide state of the publisher for one program run.
+struct TPublisherRunState
+{
+    bool InfoAutoShow = false; // the log window shows itself on new messages
+    TDateTime ProcLogStart;    // start of the procedure trace
+    QString Loguploadstr;      // last upload summary line
+    QString UploadSummary;     // summary of a "Publiceer Alle" run
+};
+TPublisherRunState& PublisherRunState();
+
+// True in the background publishing program ("tavopubl").
+bool IsPublishingProgram();
+
+} // namespace tavo

@@ -1,0 +1,172 @@
+#pragma once
+
+// The publisher window "Publiceren": the FTP account and connection of the
+// programs, the server location of the current project, the status outputs
+// of a publishing run, and the project folders on the server with their two
+// local caches (WebPrnrs.txt in the index root, webdirslist.txt in the
+// project's publication folder).
+//
+// One window per program. Every server command blocks the user interface
+// thread; during transfers the client's progress callback keeps the window
+// painted.
+
+#include "ftppublisher/ftpclient.h"
+
+#include <QMainWindow>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+class QTreeWidget;
+
+namespace tavo {
+
+class TFormTavoFTP : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TFormTavoFTP(QWidget* parent = nullptr);
+    ~TFormTavoFTP() override;
+
+    // ---- account and connection ----
+    void readFtpSettings();
+    void SetFtpSettings(const QString& AFtpHost, const QString& AFtpUser, const QString& AftpPassword,
+                        const QString& AFtpDir);
+    void PublishToFTP(const QString& AHost, const QString& AUsername, const QString& APassword,
+                      const QString& AServerdir);
+    bool Tryconnect();
+    bool Tryconnect(const QString& Adir);
+    bool SSLcheck();
+
+    // ---- status outputs ----
+    void userinfo(const QString& Astr);
+    void StatusLog(const QString& text);
+    void ProcedureLog(const QString& text);
+    void LogDebug(const QString& Amsg);
+    void ShowNotification(const QString& Amsg, const QString& status);
+    void progressbarinit(int Amin, int Amax);
+    void progressbarupdate();
+    void FtpTellHost();
+    void FtpDirColorUpdate();
+    void Uploadinit();
+
+    // ---- project folders on the server ----
+    QString FtpDirPrnr(const QString& path) const;
+    void FtpPrnrSet(const QString& Aprnr);
+    void FTPPrnrSetDefault(const QString& Aprnr);
+    bool FTPPrnrInit(const QString& Aprnr);
+    bool FTPPrnrCreate(const QString& Aprnr);
+    void tryMakedir(const QString& Adir);
+    void ListboxPrnrsRead();
+    bool ListboxPrnrsContains(const QString& Aprnr);
+    bool ListBoxPrnrsLocalRead(const QString& Aprnr);
+    bool ListboxPrnrsLocalWrite();
+    QString ListboxPrnrsLocalFilename() const;
+    bool ListBoxSubDirsread(const QString& Aprnr, bool NeedFtprefresh);
+    bool ListBoxSubDirsLocalread(const QString& Aprnr);
+    void ListBoxSubDirsLocalwrite();
+    void ListBoxSubDirsRefill(const QString& Aprnr, bool refresh);
+    QString ListboxSubdirsLocalFilename(const QString& Aprnr) const;
+    bool ListboxSubDirsContains(const QString& Adir) const;
+    void FTPGetData();
+    void FTPGetDataSubdirs(QListWidget* ADirlist, bool Recursive, bool followdocs);
+    void FTPGetDocs();
+    bool FtpForceDirs(const QString& Adir, QStringList& ADirChecklist);
+    void makeADirPath(const QString& Adir);
+    bool CreateADir(const QString& Adir);
+    void PublishDirlist(const QString& start, const QStringList& AnewDirlist);
+    void FTPReset();
+    bool UploadFile(const QString& Alocalfilename, const QString& Awebdir, const QString& Uploadname);
+
+    // ---- handlers ----
+    void ListBoxPrnrsDblClick();
+    void PrnrRefreshClick();
+    void ListBoxSubDirsDblClick();
+    void EditFTPdirDblClick();
+    void ActionLBcopyToClipboardExecute();
+    void Memo1DblClick();
+
+    // ---- fields ----
+    qint32 TotalKBytesToUpload = 0;
+    qint32 SelectedKBytesToUpload = 0;
+    qint32 TotalKBytesUploaded = 0;
+    QString FtpHost;
+    QString FtpUser;
+    QString FtpPassword; // stored (encoded) form; never shown
+    QString FtpServerDir;
+    bool NeedFtpRefresh = false;
+    // Explicit FTPS and the CA file to verify the server against ("" : the
+    // system's trusted roots): keys FtpTls and FtpCaFile of section [FTP].
+    bool FtpUseTls = true;
+    QString FtpCaFile;
+
+    FtpClient IdFTP1;
+
+    // ---- components ----
+    QWidget* PanelTop = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* EditFTPdir = nullptr;
+    QPushButton* btnActionLoop = nullptr;
+    QComboBox* ComboBoxTestUpload = nullptr;
+    QPushButton* BtnTest = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    QTreeWidget* ListViewFilenames = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    QListWidget* ListBoxPrnrs = nullptr;
+    QListWidget* ListBoxSubDirs = nullptr;
+    QTreeWidget* ListViewDocs = nullptr; // the server documents of the project
+    QTableWidget* ValueListEditorDocs = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QWidget* PanelBottom = nullptr;
+    QLabel* LabelFTP = nullptr;
+    QFrame* ConnectLed = nullptr;
+    QPushButton* ButtonAll = nullptr;
+    QPushButton* ButtonOnlyNew = nullptr;
+    QCheckBox* CheckBoxCloseWhenReady = nullptr;
+    QPushButton* BtnRemotePublish = nullptr;
+    QPushButton* BtnRemoteLoad = nullptr;
+    QMenu* MenuFiles = nullptr;
+    QAction* ActionCalculateFilesizes = nullptr;
+    QAction* ActionFilesExport = nullptr;
+    QAction* ActionClearList = nullptr;
+    QAction* ActionFilesImport = nullptr;
+    QAction* ActionConvertToDT = nullptr;
+    QAction* ActionShowServerDirs = nullptr; // "Toon server mappen"
+
+    // Last desktop notification (title, body), also when no tray is there.
+    QString LastNotificationTitle;
+    QString LastNotificationBody;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildComponents();
+    void IdFTP1Connected();
+    void IdFTP1Disconnected();
+    void IdFTP1AfterClientLogin();
+    void setLed(bool connected);
+    void logWindow(const QString& text);
+    void memoPlain(const QString& text);
+    QString ftpRoot() const;      // FtpRoot as stored
+    QString ftpRootSlash() const; // with "/"
+    QString location() const;
+};
+
+// The program's one publisher window (nullptr before it is made).
+TFormTavoFTP* FormTavoFTP();
+
+} // namespace tavo
