@@ -1,9 +1,11 @@
 #include "mainwindow/formpindex_ui.h"
 
+#include "mainwindow/documentnames.h"
 #include "mainwindow/fileindex.h"
 #include "mainwindow/recordfiles.h"
 #include "mainwindow/recordfiles_ui.h"
 #include "mainwindow/startup_ui.h"
+#include "mainwindow/userlevels.h"
 
 #include "database/callbacks.h"
 #include "database/datamoduletavo.h"
@@ -136,6 +138,7 @@ TFormPIndex::TFormPIndex(TDatamoduleTavo* datamodule, QWidget* parent)
     m_fileIndex->Status = [this](const QString& text) { Userinfo(text); };
     m_fileIndex->Rebuild = [this] { TreeviewFilesReread(false); };
     createActions();
+    createUserlevelActions();
     buildLayout();
     createTimers();
     if (m_datamodule) {
@@ -145,6 +148,8 @@ TFormPIndex::TFormPIndex(TDatamoduleTavo* datamodule, QWidget* parent)
     if (m_streamQuery)
         m_streams = std::make_unique<TStreams>(*this, *m_streamQuery, *GridPage);
     createDatabaseFeatures();
+    m_documentNameAdapter = std::make_unique<DocumentNameAdapter>(*this);
+    m_documentNames = std::make_unique<TDocumentNames>(*m_documentNameAdapter);
     resize(1280, 800);
 }
 
@@ -179,6 +184,114 @@ void TFormPIndex::createDatabaseFeatures()
     TimerPrnrChange->start();
 }
 
+// What the document names read of the window: the stream label, the
+// module's connection, the project folders and the record panel.
+class TFormPIndex::DocumentNameAdapter : public TDocumentNameServices
+{
+public:
+    explicit DocumentNameAdapter(TFormPIndex& form) : m_form(form) {}
+
+    QString Tabname() const override { return m_form.StreamLabel(); }
+    QSqlDatabase Database() const override
+    {
+        return m_form.m_datamodule ? m_form.m_datamodule->MyConnection1.Database() : QSqlDatabase();
+    }
+    QString CurrentPrnr() const override { return GetCurrentPrnr(); }
+    // The incoming documents are filed in the project's Ingekomen folder,
+    // all others in its Tekst folder.
+    QString ProjectSubdir(const QString& Aprnr) override
+    {
+        const QString prnr = Aprnr.isEmpty() ? GetCurrentPrnr() : Aprnr;
+        const bool incoming = Tabname().compare(QLatin1String("Ingekomen"), Qt::CaseInsensitive) == 0;
+        return withDelimiter(incoming ? GetRootIngekomenOf(prnr) : GetRootSearchOf(prnr));
+    }
+    QString ProjectPublSubdir(const QString& Aprnr) override
+    {
+        return withDelimiter(Aprnr.isEmpty() ? GetrootPubl() : GetrootPublOf(Aprnr));
+    }
+    QString PanelValue(int row) const override
+    {
+        const QTableWidgetItem* item = m_form.StringGridDB->item(row, 1);
+        return item ? item->text() : QString();
+    }
+    void SetPanelValue(int row, const QString& value) override
+    {
+        QTableWidget* grid = m_form.StringGridDB;
+        if (row >= grid->rowCount())
+            grid->setRowCount(row + 1);
+        if (QTableWidgetItem* item = grid->item(row, 1))
+            item->setText(value);
+        else
+            grid->setItem(row, 1, new QTableWidgetItem(value));
+    }
+    Dataset* GridDataset() const override { return m_form.m_datamodule ? &m_form.m_datamodule->QueryTavo : nullptr; }
+    void Showrecord() override
+    {
+        if (m_form.m_callbacks && m_form.m_callbacks->RecordPanel.Showrecord)
+            m_form.m_callbacks->RecordPanel.Showrecord();
+        else
+            m_form.showRecordPanel();
+    }
+
+private:
+    static QString withDelimiter(const QString& folder)
+    {
+        if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))
+            return folder;
+        return folder + QLatin1Char('/');
+    }
+
+    TFormPIndex& m_form;
+};
+
+QString TFormPIndex::GetNewDocFilename(const QString& prnr, const QString& lt, const QString& descr)
+{
+    return m_documentNames->GetNewDocFilename(prnr, lt, descr);
+}
+
+QString TFormPIndex::GetNewDocFilenameExt(const QString& prnr, const QString& lt, const QString& ext,
+                                          const QString& descr)
+{
+    return m_documentNames->GetNewDocFilenameExt(prnr, lt, ext, descr);
+}
+
+QString TFormPIndex::GetThisDocFilename(const QString& prnr, const QString& lt, const QString& descr)
+{
+    return m_documentNames->GetThisDocFilename(prnr, lt, descr);
+}
+
+QString TFormPIndex::GetThisDocFilenameExt(const QString& lt, const QString& descr, const QString& ext)
+{
+    return m_documentNames->GetThisDocFilenameExt(lt, descr, ext);
+}
+
+QString TFormPIndex::GetCurrentDocFilename(const QString& subject)
+{
+    return m_documentNames->GetCurrentDocFilename(subject);
+}
+
+QString TFormPIndex::GetPublDocFilename(const QString& folder, const QString& name)
+{
+    return m_documentNames->GetPublDocFilename(folder, name);
+}
+
+QString TFormPIndex::LastDocumentNumberStr(const QString& ADatabasename, const QString& Atablename)
+{
+    return m_documentNames->LastDocumentNumberStr(ADatabasename, Atablename);
+}
+
+bool TFormPIndex::ForceDocumentData()
+{
+    return m_documentNames->ForceDocumentData();
+}
+
+bool TFormPIndex::NewDocumentIs(const QString& prnr, const QString& nummer, const QString& thema,
+                                const QString& betr, const QString& datum, const QString& aan, const QString& aut,
+                                const QString& s, const QString& p, const QString& lt)
+{
+    return m_documentNames->NewDocumentIs(prnr, nummer, thema, betr, datum, aan, aut, s, p, lt);
+}
+
 TFormPIndex::~TFormPIndex()
 {
     FormDestroy();
@@ -192,6 +305,8 @@ TFormPIndex::~TFormPIndex()
     m_callbacks.reset();
     m_streams.reset();
     m_streamQuery.reset();
+    m_documentNames.reset();
+    m_documentNameAdapter.reset();
 }
 
 void TFormPIndex::createActions()
@@ -249,10 +364,8 @@ void TFormPIndex::createTimers()
     }
     TimerMijn.setSingleShot(true);
     // The heartbeat label of the expert page.
-    connect(&TimerPuls, &QTimer::timeout, this, [this] {
-        if (Label2)
-            Label2->setText(Label2->text() == QLatin1String("*") ? QStringLiteral("-") : QStringLiteral("*"));
-    });
+    connect(&TimerPuls, &QTimer::timeout, this, [this] { TimerPulsTimer(); });
+    connect(&TimerMijn, &QTimer::timeout, this, [this] { TimerMijnTimer(); });
     connect(&TimerConnected, &QTimer::timeout, this, [this] {
         if (RadioButton1 && m_datamodule)
             RadioButton1->setChecked(m_datamodule->Connected());
@@ -294,11 +407,8 @@ void TFormPIndex::buildLayout()
     centralLayout->addWidget(SplitterV1);
     setCentralWidget(central);
 
-    // StatusBar1: the status line and the connection state.
-    StatusLine = new QLabel(this);
-    StatusLine->setObjectName(QStringLiteral("StatusLine"));
-    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
-    statusBar()->addWidget(StatusLine, 1);
+    // StatusBar1: the status line and the four counters of open work.
+    buildStatusBar();
     // LabelZoek: the selected project, as the searches take it.
     m_labelZoek = new QLabel(this);
     m_labelZoek->setObjectName(QStringLiteral("LabelZoek"));
@@ -323,6 +433,7 @@ void TFormPIndex::buildTopBars()
     templates->setObjectName(QStringLiteral("BtnInfoTemplates"));
     connect(templates, &QAction::triggered, this,
             [this] { ShowTimedMessage(QStringLiteral("Check benodigde files\r") + CheckFilesNeededOK()); });
+    buildUserlevelMenus(bar, tools, view);
     bar->addMenu(QStringLiteral("&Help"));
 
     // ControlBarTop: project box, storage location, stream label and buttons,
@@ -589,7 +700,7 @@ QWidget* TFormPIndex::buildExpertPage()
     page->setObjectName(QStringLiteral("TabSheetExpert"));
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(2, 2, 2, 2);
-    Label2 = new QLabel(QStringLiteral("-"), page);
+    Label2 = new QLabel(QStringLiteral("O"), page);
     Label2->setObjectName(QStringLiteral("Label2"));
     layout->addWidget(Label2);
     auto* split = new QSplitter(Qt::Horizontal, page);
@@ -686,8 +797,11 @@ void TFormPIndex::FormCreate()
     Userinfo(QStringLiteral("Kies een project (Laatste nieuws over TAVO in browser)"));
     // 20.
     Memo1->appendPlainText(m_lastStartupStep);
-    // 21. The user level of the main program.
-    g.ThisUser.Userlevel = 8;
+    // 21. The user level of the main program: every run starts one step
+    //     above "gevorderd".
+    g.ThisUser.Userlevel = kUserlevelStart;
+    ActionUserlevelUpExecute();
+    ShowUserMenu();
     // 22. The database.
     const QString info = QStringLiteral("-----------Connecting To Database (%1) in %2");
     Memo1->appendPlainText(info.arg(g.ThisSystem.DBDatabase, StopwatchSecs()));
@@ -712,13 +826,6 @@ void TFormPIndex::FormCreate()
         QStringLiteral("====== %1 (ver %2) started").arg(QCoreApplication::applicationFilePath(), version));
     // 28. Storage locations follow with their feature.
     ActionDisplayDarkmode->setChecked(g.ThisUser.MyDarkmode == 1);
-}
-
-void TFormPIndex::Setexpert()
-{
-    Globals().ExpertMode = ActionExpert->isChecked();
-    Userinfo(Globals().ExpertMode ? QStringLiteral("Expertmodus ingeschakeld")
-                                  : QStringLiteral("Expertmodus uitgeschakeld"));
 }
 
 void TFormPIndex::PanelNavigatorStyle()

@@ -14,6 +14,7 @@
 #include "database/projectservices.h"
 #include "database/streamservices.h"
 #include "foundation/datetime.h"
+#include "mainwindow/statusline.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -28,6 +29,8 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QListWidget;
+class QMenu;
+class QMenuBar;
 class QPlainTextEdit;
 class QRadioButton;
 class QSplitter;
@@ -42,8 +45,10 @@ class QWidget;
 
 namespace tavo {
 
+class Dataset;
 class TDatamoduleTavo;
 class TDatasetCallbacks;
+class TDocumentNames;
 class TFileIndex;
 struct TRecordKey;
 class TGridPage;
@@ -97,8 +102,58 @@ public:
     void UserChange();
     void PanelNavigatorStyle();
     bool FirstShowDone() const { return m_firstShowDone; }
-    // ExpertMode follows the check state of ActionExpert (unchecked at start).
+    // ExpertMode follows the check state of ActionExpert (unchecked at start);
+    // shows or hides the expert menu, the pages "Expert" and "Grafiek" and
+    // the expert-only commands.
     void Setexpert();
+
+    // ---- user level and menu options ----
+    // Ctrl held: toggles ActionExpert first. Raises the level one step and
+    // applies it (menu commands by tag, tool bars, UserlevelTell).
+    void ActionUserlevelUpExecute();
+    void ActionUserlevelDownExecute();
+    void ActionUserlevelTestExecute() { UserlevelTell(); }
+    void UserlevelTell();
+    // Rebuilds the stream buttons and the navigation panes from
+    // ThisUser.MenuOptions.
+    void ShowUserMenu();
+    // Copies the program folder's "menuacces.txt" to `target` unless it
+    // exists; true when copied.
+    bool copydefaultpasswords(const QString& target) const;
+
+    // ---- expert switches ----
+    void ActionUserShowSqlExecute(bool on);
+    void ActionExpertShowStopwatchExecute(bool on);
+    void ActionUserShowContactsExecute(bool on);
+
+    // ---- status line and counters ----
+    // Describes the dataset's filter in the status line.
+    void FilterInfo(const Dataset& dataset);
+    void StatusbarFill(int vragen, int acties, int uitgegaan, int ingekomen);
+    // The text of a status bar panel (0 the status line, 1-4 the counters).
+    QString StatusPanelText(int panel) const;
+    // A click (or double click) on the status bar at x (status bar
+    // coordinates): checks (unchecks) "only this project", then acts on
+    // the panel under x. Returns the panel acted on, -1 for none.
+    int StatusBar1Click(int x, bool doubleClick = false);
+    // The heartbeat of the expert page.
+    void TimerPulsTimer();
+    void TimerMijnTimer();
+
+    // ---- document names of the registers (see TDocumentNames) ----
+    TDocumentNames* DocumentNames() const { return m_documentNames.get(); }
+    QString GetNewDocFilename(const QString& prnr, const QString& lt, const QString& descr);
+    QString GetNewDocFilenameExt(const QString& prnr, const QString& lt, const QString& ext,
+                                 const QString& descr);
+    QString GetThisDocFilename(const QString& prnr, const QString& lt, const QString& descr);
+    QString GetThisDocFilenameExt(const QString& lt, const QString& descr, const QString& ext);
+    QString GetCurrentDocFilename(const QString& subject);
+    QString GetPublDocFilename(const QString& folder, const QString& name);
+    QString LastDocumentNumberStr(const QString& ADatabasename, const QString& Atablename);
+    bool ForceDocumentData();
+    bool NewDocumentIs(const QString& prnr, const QString& nummer, const QString& thema, const QString& betr,
+                       const QString& datum, const QString& aan, const QString& aut, const QString& s,
+                       const QString& p, const QString& lt);
 
     // ---- user settings ----
     void ThisUserIniReadAndProces(const QString& fileName);
@@ -194,6 +249,18 @@ public:
     QAction* ActionMyDropBox = nullptr;
     QAction* ActionOnlyThisPrnr = nullptr;
     QAction* ActionExpert = nullptr;
+    QAction* ActionUserlevelUp = nullptr;
+    QAction* ActionUserlevelDown = nullptr;
+    QAction* ActionUserlevelTest = nullptr;
+    QAction* ActionUserShowSql = nullptr;
+    QAction* ActionExpertShowStopwatch = nullptr;
+    QAction* ActionUserShowContacts = nullptr;
+    QAction* ActionShowFilterState = nullptr;
+    QAction* ActionToolBarQuery = nullptr;
+    QMenu* MenuExtraExpert = nullptr;
+    QToolBar* ToolBarGlobal = nullptr;
+    // Panels 1 to 4 of StatusBar1 (panel 0 is StatusLine).
+    QLabel* StatusPanels[kStatusPanelCount] = {};
 
     QTimer TimerMijn;
     QTimer TimerPuls;
@@ -292,7 +359,8 @@ public:
     void CloudsSetEnabled() override;
     int IsDocCloud(const QString& fileName) const override;
     void PopupServerMenu() override;
-    void TimerMijnTimerDo() override {}
+    // Refreshes the four counters of open work.
+    void TimerMijnTimerDo() override;
     QString FolderSourceText() const override;
     bool FolderSourceIsFirstItem() const override;
     void CmbBoxFolderSourceChange() override {}
@@ -341,6 +409,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildLayout();
@@ -351,6 +420,12 @@ private:
     QWidget* buildExpertPage();
     void createActions();
     void createTimers();
+    void createUserlevelActions();
+    void buildStatusBar();
+    void applyUserlevel();
+    void applyExpertVisibility();
+    void applyMenuOptions();
+    void buildUserlevelMenus(QMenuBar* bar, QMenu* tools, QMenu* view);
     void createDatabaseFeatures();
     void portalNotAvailable(const QString& what);
     void startupStep(const QString& text);
@@ -373,6 +448,9 @@ private:
     std::unique_ptr<TDatasetCallbacks> m_callbacks;
     std::unique_ptr<TProjectSelection> m_selection;
     std::unique_ptr<TFileIndex> m_fileIndex;
+    class DocumentNameAdapter;
+    std::unique_ptr<DocumentNameAdapter> m_documentNameAdapter;
+    std::unique_ptr<TDocumentNames> m_documentNames;
     TSleepWatcher* m_sleepWatcher = nullptr;
     // Stands in for the project selection's timer when there is no database module.
     QTimer m_idlePrnrTimer;

@@ -12,6 +12,7 @@
 #include "database/schema.h"
 #include "database/sleepwatcher.h"
 #include "database/streams.h"
+#include "mainwindow/statusline.h"
 #include "settings/globals.h"
 #include "settings/pathgetters.h"
 #include "settings/programlog.h"
@@ -30,6 +31,7 @@
 #include "support/sandbox.h"
 #include "support/testservers.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
@@ -39,11 +41,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSqlQuery>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTcpServer>
+#include <QToolBar>
+#include <QToolBox>
 
 #include <gtest/gtest.h>
 
@@ -618,3 +624,226 @@ TEST_F(FormPIndexTest, ContactColumnsFollowThePublishColumnPicker)
 }
 
 } // namespace
+
+// ---- user levels, expert mode, menu options and the status bar ----
+
+// Every run starts at level 8; the level steps show and hide the tagged
+// commands and the tool bars, and stay within 0 and 128.
+TEST_F(FormPIndexTest, UserlevelsShowAndHideTaggedCommands)
+{
+    auto form = openWindow();
+    EXPECT_EQ(Globals().ThisUser.Userlevel, 8);
+    QAction* tagged = form->ActionTrashAutoTavoport; // from level 4 on
+    QAction* always = form->ActionOnlyThisPrnr;     // tag 0
+    EXPECT_TRUE(tagged->isVisible());
+    EXPECT_FALSE(form->ToolBarGlobal->isHidden());
+    EXPECT_FALSE(form->ActionToolBarQuery->isVisible());
+    saveScreenshot(*form, "formpindex-userlevel-8");
+
+    form->ActionUserlevelDownExecute();
+    form->ActionUserlevelDownExecute();
+    EXPECT_EQ(Globals().ThisUser.Userlevel, 2);
+    EXPECT_FALSE(tagged->isVisible());
+    EXPECT_TRUE(always->isVisible());
+    EXPECT_TRUE(form->ToolBarGlobal->isHidden());
+    EXPECT_EQ(form->StatusText(), "Userlevel: (2) basic(eenvoudig publiceren)) (xxxx  xxXx)");
+    EXPECT_EQ(form->ActionUserlevelUp->toolTip(), "Current Userlevel :2 (xxxx  xxXx) = basic(eenvoudig publiceren))");
+    saveScreenshot(*form, "formpindex-userlevel-2");
+
+    form->ActionUserlevelDownExecute();
+    form->ActionUserlevelDownExecute();
+    EXPECT_EQ(Globals().ThisUser.Userlevel, 0);
+    form->ActionUserlevelUpExecute();
+    EXPECT_EQ(Globals().ThisUser.Userlevel, 1);
+
+    for (int i = 0; i < 5; ++i)
+        form->ActionUserlevelUpExecute();
+    EXPECT_EQ(Globals().ThisUser.Userlevel, 32);
+    EXPECT_TRUE(tagged->isVisible());
+    EXPECT_TRUE(form->ActionToolBarQuery->isVisible());
+    EXPECT_TRUE(form->ActionShowFilterState->isChecked());
+    EXPECT_FALSE(form->ToolBarGlobal->isHidden());
+    form->ActionUserlevelUpExecute();
+    form->ActionUserlevelUpExecute();
+    form->ActionUserlevelUpExecute();
+    EXPECT_EQ(Globals().ThisUser.Userlevel, 128);
+    EXPECT_EQ(form->StatusText(), "Userlevel: (128) developer (all)) (Xxxx  xxxx)");
+    saveScreenshot(*form, "formpindex-userlevel-128");
+    closeWindow(form);
+}
+
+// Expert mode shows the expert menu and the pages "Expert" and "Grafiek";
+// a level change does not bring them back outside expert mode.
+TEST_F(FormPIndexTest, ExpertModeOnAndOff)
+{
+    auto form = openWindow();
+    auto tabVisible = [&](const QString& caption) {
+        for (int i = 0; i < form->PageControlMain->count(); ++i)
+            if (form->PageControlMain->tabText(i) == caption)
+                return form->PageControlMain->isTabVisible(i);
+        return false;
+    };
+    EXPECT_FALSE(Globals().ExpertMode);
+    EXPECT_FALSE(form->MenuExtraExpert->menuAction()->isVisible());
+    EXPECT_FALSE(tabVisible("Expert"));
+    EXPECT_FALSE(tabVisible("Grafiek"));
+    EXPECT_TRUE(tabVisible("Database"));
+    form->ActionUserlevelUpExecute();
+    EXPECT_FALSE(form->MenuExtraExpert->menuAction()->isVisible());
+
+    form->ActionExpert->trigger();
+    EXPECT_TRUE(Globals().ExpertMode);
+    EXPECT_EQ(form->StatusText(), "Expertmodus ingeschakeld");
+    EXPECT_TRUE(form->MenuExtraExpert->menuAction()->isVisible());
+    EXPECT_TRUE(tabVisible("Expert"));
+    EXPECT_TRUE(tabVisible("Grafiek"));
+
+    const struct
+    {
+        QAction* action;
+        bool* flag;
+        const char* on;
+        const char* off;
+    } switches[] = {
+        {form->ActionUserShowSql, &Globals().ShowSqlSwitch, "ShowSql=on", "ShowSql=off"},
+        {form->ActionExpertShowStopwatch, &Globals().ShowStopwatchSwitch, "Stopwatch=on", "Stopwatch=off"},
+        {form->ActionUserShowContacts, &Globals().ShowContactsSwitch, "ShowContacts=on", "ShowContacts=off"},
+    };
+    for (const auto& s : switches) {
+        s.action->setChecked(false);
+        s.action->trigger();
+        EXPECT_TRUE(*s.flag);
+        EXPECT_EQ(form->StatusText().toStdString(), s.on);
+        s.action->trigger();
+        EXPECT_FALSE(*s.flag);
+        EXPECT_EQ(form->StatusText().toStdString(), s.off);
+    }
+    EXPECT_FALSE(module->QueryLeft.Active());
+
+    form->ActionExpert->trigger();
+    EXPECT_FALSE(Globals().ExpertMode);
+    EXPECT_EQ(form->StatusText(), "Expertmodus uitgeschakeld");
+    EXPECT_FALSE(form->MenuExtraExpert->menuAction()->isVisible());
+    EXPECT_FALSE(tabVisible("Expert"));
+    closeWindow(form);
+}
+
+// The menu options switch stream buttons and panes by capital letters;
+// positions past the options' length are left as they are, and a level
+// change keeps what the options hide hidden.
+TEST_F(FormPIndexTest, MenuOptionsDecideTheStreamButtonsAndPanes)
+{
+    auto form = openWindow();
+    auto action = [&](const char* name) { return form->findChild<QAction*>(name); };
+    ASSERT_NE(action("ActionAdres"), nullptr);
+
+    Globals().ThisUser.MenuOptions = "AbC";
+    form->ShowUserMenu();
+    EXPECT_TRUE(action("ActionAdres")->isVisible());
+    EXPECT_FALSE(action("ActionTaak")->isVisible());
+    EXPECT_TRUE(action("ActionIngekomen")->isVisible());
+    EXPECT_TRUE(action("ActionUit")->isVisible());
+    EXPECT_EQ(form->StatusText(), "UserMenuOptions=AbC");
+    EXPECT_TRUE(form->Memo1->toPlainText().contains("ThisUser.MenuOptions=AbC"));
+    form->ActionUserlevelUpExecute();
+    EXPECT_FALSE(action("ActionTaak")->isVisible());
+
+    Globals().ThisUser.MenuOptions = "ZZ";
+    form->ShowUserMenu();
+    EXPECT_FALSE(action("ActionAdres")->isVisible());
+    EXPECT_FALSE(action("ActionTaak")->isVisible());
+    EXPECT_TRUE(action("ActionIngekomen")->isVisible());
+
+    // P (contacts pane) small, Q (collection pane) capital.
+    Globals().ThisUser.MenuOptions = "ABCDEFghijklmnopQ";
+    form->ShowUserMenu();
+    EXPECT_TRUE(action("ActionAdres")->isVisible());
+    for (int i = 0; i < form->AdvNavBar1->count(); ++i) {
+        const QString pane = form->AdvNavBar1->widget(i)->objectName();
+        if (pane == "AdvNavBarPanelContacts")
+            EXPECT_FALSE(form->AdvNavBar1->isItemEnabled(i));
+        if (pane == "AdvNavBarPanelCollectie")
+            EXPECT_TRUE(form->AdvNavBar1->isItemEnabled(i));
+    }
+    closeWindow(form);
+}
+
+// The counters of open work of the user, refreshed only while the window is
+// active; clicks on the bar check "only this project" and pick the panel.
+TEST_F(FormPIndexTest, StatusBarCountersAndClicks)
+{
+    exec("UPDATE i_nrs SET own = 'TU' WHERE nummer IN ('000001', '000002')");
+    exec("UPDATE w_nrs SET own = 'TU'");
+    exec("INSERT INTO takenmemo (prnr, van, voor, s, betr) VALUES "
+         "('1001', 'TU', 'AB', 'A', 'Vraag'), ('1001', 'AB', 'TU', 'A', 'Actie 1'), "
+         "('1001', 'AB', 'TU', 'B', 'Actie 2'), ('1001', 'AB', 'TU', 'X', 'Klaar')");
+    auto form = openWindow();
+    Globals().ThisUser.MyInitials = "TU";
+    QApplication::setActiveWindow(nullptr);
+    form->TimerMijnTimerDo();
+    EXPECT_EQ(form->StatusText(), kActivateForCounters);
+    EXPECT_EQ(form->StatusPanelText(kPanelVragen), "Van 0");
+
+    QApplication::setActiveWindow(form.get());
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), form.get());
+    form->TimerMijnTimerDo();
+    EXPECT_EQ(form->StatusPanelText(kPanelVragen), "Van 1");
+    EXPECT_EQ(form->StatusPanelText(kPanelActies), "Voor 2");
+    EXPECT_EQ(form->StatusPanelText(kPanelIngekomen), "In 2");
+    EXPECT_EQ(form->StatusPanelText(kPanelUitgegaan), "Uit 1");
+
+    form->ActionOnlyThisPrnr->setChecked(false);
+    EXPECT_EQ(form->StatusBar1Click(0), kPanelStatusLine);
+    EXPECT_TRUE(form->ActionOnlyThisPrnr->isChecked());
+    EXPECT_EQ(form->StatusBar1Click(form->statusBar()->width() * 4, true), kPanelUitgegaan);
+    EXPECT_FALSE(form->ActionOnlyThisPrnr->isChecked());
+    closeWindow(form);
+}
+
+// FilterInfo: outside expert mode only a filtered dataset is described; in
+// expert mode the stream query's filter state with its options.
+TEST_F(FormPIndexTest, FilterInfoDescribesTheFilter)
+{
+    auto form = openWindow();
+    Dataset& ds = module->QueryTavo;
+    form->Userinfo("voor");
+    form->FilterInfo(ds);
+    EXPECT_EQ(form->StatusText(), "voor");
+
+    ASSERT_TRUE(ds.SetFilter("lt = 'b'"));
+    ASSERT_TRUE(ds.SetFiltered(true));
+    form->FilterInfo(ds);
+    EXPECT_EQ(form->StatusText(), "Filter: 1/lt = 'b'");
+
+    form->ActionExpert->trigger();
+    ds.SetFilterOptions(foCaseInsensitive);
+    form->SetTextSearchText("zoek");
+    form->FilterInfo(ds);
+    EXPECT_EQ(form->StatusText(), "Queryfilter [aan]CasIns+NoPart-=<lt = 'b'>zoek");
+    ds.SetFiltered(false);
+    form->FilterInfo(ds);
+    EXPECT_EQ(form->StatusText(), "Queryfilter [uit]CasIns+NoPart-=<lt = 'b'>zoek");
+    closeWindow(form);
+}
+
+// The document names work on the window: stream, project folder, register
+// and the grid's current record.
+TEST_F(FormPIndexTest, DocumentNamesThroughTheWindow)
+{
+    auto form = openWindow();
+    EXPECT_EQ(form->LabelMenu->text(), "Ingekomen");
+    EXPECT_EQ(form->LastDocumentNumberStr(QString(), "i_nrs"), "000003");
+
+    Dataset& ds = module->QueryTavo;
+    ds.First();
+    const QString key = ds.FieldByName("prnr")->AsString() + ds.FieldByName("lt")->AsString() +
+                        ds.FieldByName("nummer")->AsString();
+    const QString name = form->GetCurrentDocFilename("Vergunning");
+    EXPECT_TRUE(name.endsWith(key + "__Vergunning")) << name.toStdString();
+    const QString folder = name.left(name.size() - (key + "__Vergunning").size());
+    EXPECT_EQ(QDir(LocalPath(folder)).canonicalPath(),
+              QDir(sandbox.tavodrive() + "/Ingekomen/" + kProject1).canonicalPath())
+        << folder.toStdString();
+    closeWindow(form);
+}

@@ -1,0 +1,375 @@
+// The main window's user level, expert mode, menu options and status bar.
+
+#include "mainwindow/formpindex_ui.h"
+#include "mainwindow/statusline.h"
+#include "mainwindow/userlevels.h"
+
+#include "database/counters.h"
+#include "database/datamoduletavo.h"
+#include "database/gridpage_ui.h"
+#include "foundation/datasetroutines.h"
+#include "foundation/dbgrid_ui.h"
+#include "foundation/formatsettings.h"
+#include "foundation/menuvisibility_ui.h"
+#include "platform/dataset.h"
+#include "settings/globals.h"
+#include "settings/programlog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolBox>
+
+namespace tavo {
+
+namespace {
+
+// The menu commands shown from "gevorderd(publiceren)" on, and from
+// "poweruser collecties" on.
+constexpr int kTagFromLevel4 = 4 | 8 | 16 | 32 | 64 | 128;
+constexpr int kTagFromLevel16 = 16 | 32 | 64 | 128;
+
+// The option strings of the grid in expert logging.
+constexpr const char* kGridOptionLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+QAction* namedAction(QObject* parent, const char* name, const QString& caption, bool checkable)
+{
+    auto* action = new QAction(caption, parent);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setCheckable(checkable);
+    return action;
+}
+
+} // namespace
+
+void TFormPIndex::createUserlevelActions()
+{
+    ActionUserlevelUp = namedAction(this, "ActionUserlevelUp", QStringLiteral("Userlevel hoger"), false);
+    ActionUserlevelDown = namedAction(this, "ActionUserlevelDown", QStringLiteral("Userlevel lager"), false);
+    ActionUserlevelTest = namedAction(this, "ActionUserlevelTest", QStringLiteral("Userlevel Test"), false);
+    connect(ActionUserlevelUp, &QAction::triggered, this, [this] { ActionUserlevelUpExecute(); });
+    connect(ActionUserlevelDown, &QAction::triggered, this, [this] { ActionUserlevelDownExecute(); });
+    connect(ActionUserlevelTest, &QAction::triggered, this, [this] { ActionUserlevelTestExecute(); });
+
+    ActionUserShowSql = namedAction(this, "ActionUserShowSql", QStringLiteral("Toon SQL"), true);
+    ActionUserShowSql->setChecked(Globals().ShowSqlSwitch);
+    connect(ActionUserShowSql, &QAction::triggered, this, [this](bool on) { ActionUserShowSqlExecute(on); });
+    ActionExpertShowStopwatch =
+        namedAction(this, "ActionExpertShowStopwatch", QStringLiteral("Toon stopwatch"), true);
+    ActionExpertShowStopwatch->setChecked(Globals().ShowStopwatchSwitch);
+    connect(ActionExpertShowStopwatch, &QAction::triggered, this,
+            [this](bool on) { ActionExpertShowStopwatchExecute(on); });
+    ActionUserShowContacts = namedAction(this, "ActionUserShowContacts", QStringLiteral("Toon contacten"), true);
+    ActionUserShowContacts->setChecked(true);
+    connect(ActionUserShowContacts, &QAction::triggered, this,
+            [this](bool on) { ActionUserShowContactsExecute(on); });
+    ActionShowFilterState = namedAction(this, "ActionShowFilterState", QStringLiteral("Toon filterstatus"), true);
+    ActionToolBarQuery = namedAction(this, "ActionToolBarQuery", QStringLiteral("Query werkbalk"), true);
+    SetMenuTag(ActionToolBarQuery, kTagFromLevel16);
+    SetMenuTag(ActionShowFilterState, kTagFromLevel16);
+    SetMenuTag(ActionTrashAutoTavoport, kTagFromLevel4);
+}
+
+void TFormPIndex::buildUserlevelMenus(QMenuBar* bar, QMenu* tools, QMenu* view)
+{
+    view->addAction(ActionShowFilterState);
+    view->addAction(ActionToolBarQuery);
+    tools->addSeparator();
+    tools->addAction(ActionUserlevelUp);
+    tools->addAction(ActionUserlevelDown);
+    tools->addAction(ActionUserlevelTest);
+    MenuExtraExpert = bar->addMenu(QStringLiteral("E&xtra-Expert"));
+    MenuExtraExpert->setObjectName(QStringLiteral("MenuExtraExpert"));
+    MenuExtraExpert->addAction(ActionUserShowSql);
+    MenuExtraExpert->addAction(ActionExpertShowStopwatch);
+    MenuExtraExpert->addAction(ActionUserShowContacts);
+
+    ToolBarGlobal = new QToolBar(QStringLiteral("Algemeen"), this);
+    ToolBarGlobal->setObjectName(QStringLiteral("ToolBarGlobal"));
+    ToolBarGlobal->addAction(ActionUserlevelDown);
+    ToolBarGlobal->addAction(ActionUserlevelUp);
+    ToolBarGlobal->addAction(ActionExpert);
+    addToolBar(Qt::TopToolBarArea, ToolBarGlobal);
+}
+
+void TFormPIndex::buildStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    StatusLine = new QLabel(this);
+    StatusLine->setObjectName(QStringLiteral("StatusLine"));
+    StatusPanels[kPanelStatusLine] = StatusLine;
+    bar->addWidget(StatusLine, 1);
+    const TCounterTexts zero = CounterTexts(0, 0, 0, 0);
+    const QString texts[] = {zero.Van, zero.Voor, zero.In, zero.Uit};
+    for (int panel = kPanelVragen; panel < kStatusPanelCount; ++panel) {
+        auto* label = new QLabel(texts[panel - 1], this);
+        label->setObjectName(QStringLiteral("StatusPanel%1").arg(panel));
+        label->setMinimumWidth(52);
+        StatusPanels[panel] = label;
+        bar->addWidget(label);
+    }
+    for (QLabel* label : StatusPanels)
+        label->installEventFilter(this);
+    bar->installEventFilter(this);
+}
+
+bool TFormPIndex::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool press = event->type() == QEvent::MouseButtonPress;
+    const bool dbl = event->type() == QEvent::MouseButtonDblClick;
+    if ((press || dbl) && (watched == statusBar() || (watched->isWidgetType() &&
+                                                      static_cast<QWidget*>(watched)->parentWidget() == statusBar()))) {
+        auto* widget = static_cast<QWidget*>(watched);
+        const QPoint at = widget->mapTo(statusBar(), static_cast<QMouseEvent*>(event)->position().toPoint());
+        StatusBar1Click(at.x(), dbl);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---- user level ----
+
+void TFormPIndex::ActionUserlevelUpExecute()
+{
+    if (QApplication::keyboardModifiers() & Qt::ControlModifier) {
+        ActionExpert->setChecked(!ActionExpert->isChecked());
+        Setexpert();
+    }
+    TTavoUser& user = Globals().ThisUser;
+    user.Userlevel = UserlevelRaised(user.Userlevel);
+    applyUserlevel();
+    UserlevelTell();
+}
+
+void TFormPIndex::ActionUserlevelDownExecute()
+{
+    TTavoUser& user = Globals().ThisUser;
+    user.Userlevel = UserlevelLowered(user.Userlevel);
+    applyUserlevel();
+    UserlevelTell();
+}
+
+void TFormPIndex::applyUserlevel()
+{
+    SetMenuVisibilityByTag(this, 0, Globals().ThisUser.Userlevel);
+    // The tags show what the level allows; the expert commands and the
+    // user's menu options hide what they hide on top of that.
+    applyExpertVisibility();
+    applyMenuOptions();
+}
+
+void TFormPIndex::UserlevelTell()
+{
+    const int level = Globals().ThisUser.Userlevel;
+    Userinfo(UserlevelStatusText(level));
+    ActionUserlevelUp->setToolTip(UserlevelHint(level));
+    ActionUserlevelDown->setToolTip(UserlevelHint(level));
+    ToolBarGlobal->setVisible(UserlevelShowsGlobalToolbar(level));
+    if (UserlevelShowsQueryToolbar(level)) {
+        ActionShowFilterState->setChecked(true);
+        ActionToolBarQuery->setVisible(true);
+    }
+}
+
+// ---- expert mode ----
+
+void TFormPIndex::Setexpert()
+{
+    TSettingsGlobals& g = Globals();
+    g.ExpertMode = ActionExpert->isChecked();
+    applyExpertVisibility();
+    if (g.ExpertMode) {
+        LogLine(QStringLiteral("Shortdateformat =") + FormatSettings().shortDateFormat);
+        LogLine(QStringLiteral("Str_EditMultOptions_DBGrid:") + QString::fromLatin1(kGridOptionLetters));
+        LogLine(QStringLiteral("Str_EditableOptions_DBGrid:") + QString::fromLatin1(kGridOptionLetters));
+    }
+    Userinfo(g.ExpertMode ? QStringLiteral("Expertmodus ingeschakeld") : QStringLiteral("Expertmodus uitgeschakeld"));
+}
+
+void TFormPIndex::applyExpertVisibility()
+{
+    const bool expert = Globals().ExpertMode;
+    if (MenuExtraExpert)
+        MenuExtraExpert->menuAction()->setVisible(expert);
+    for (int i = 0; i < PageControlMain->count(); ++i) {
+        const QString caption = PageControlMain->tabText(i);
+        if (caption == QLatin1String("Expert") || caption == QLatin1String("Grafiek"))
+            PageControlMain->setTabVisible(i, expert);
+    }
+}
+
+void TFormPIndex::ActionUserShowSqlExecute(bool on)
+{
+    Globals().ShowSqlSwitch = on;
+    ActionUserShowSql->setChecked(on);
+    Userinfo(on ? QStringLiteral("ShowSql=on") : QStringLiteral("ShowSql=off"));
+}
+
+void TFormPIndex::ActionExpertShowStopwatchExecute(bool on)
+{
+    Globals().ShowStopwatchSwitch = on;
+    ActionExpertShowStopwatch->setChecked(on);
+    Userinfo(on ? QStringLiteral("Stopwatch=on") : QStringLiteral("Stopwatch=off"));
+}
+
+void TFormPIndex::ActionUserShowContactsExecute(bool on)
+{
+    Globals().ShowContactsSwitch = on;
+    ActionUserShowContacts->setChecked(on);
+    Userinfo(on ? QStringLiteral("ShowContacts=on") : QStringLiteral("ShowContacts=off"));
+    // The contacts grid's dataset.
+    if (m_datamodule) {
+        if (on && !m_datamodule->QueryLeft.Active())
+            m_datamodule->QueryLeft.Open();
+        else if (!on)
+            m_datamodule->QueryLeft.Close();
+    }
+}
+
+// ---- menu options ----
+
+void TFormPIndex::ShowUserMenu()
+{
+    const QString options = Globals().ThisUser.MenuOptions;
+    Memo1->appendPlainText(QStringLiteral("ThisUser.MenuOptions=") + options);
+    applyMenuOptions();
+    Userinfo(QStringLiteral("UserMenuOptions=") + options);
+}
+
+void TFormPIndex::applyMenuOptions()
+{
+    const QVector<bool> states = MenuOptionStates(Globals().ThisUser.MenuOptions);
+    for (int p = 0; p < states.size(); ++p) {
+        const bool on = states.at(p);
+        const QString actionName = MenuOptionAction(p);
+        if (!actionName.isEmpty()) {
+            if (auto* action = findChild<QAction*>(actionName))
+                action->setVisible(on && MenuTagVisible(MenuTag(action), Globals().ThisUser.Userlevel));
+            continue;
+        }
+        const QString pane = MenuOptionPane(p);
+        for (int i = 0; i < AdvNavBar1->count(); ++i) {
+            QWidget* page = AdvNavBar1->widget(i);
+            if (page->objectName() != pane)
+                continue;
+            AdvNavBar1->setItemEnabled(i, on);
+            if (MenuOptionPaneVisibility(p))
+                page->setVisible(on);
+        }
+    }
+}
+
+bool TFormPIndex::copydefaultpasswords(const QString& target) const
+{
+    return CopyDefaultPasswordsFile(QCoreApplication::applicationDirPath() + QStringLiteral("/menuacces.txt"),
+                                    target);
+}
+
+// ---- status line and counters ----
+
+void TFormPIndex::FilterInfo(const Dataset& dataset)
+{
+    const bool streamFiltered = m_datamodule && m_datamodule->QueryTavo.Filtered();
+    const QString text = FilterInfoText(dataset, Globals().ExpertMode, streamFiltered, TextSearchText());
+    if (!text.isEmpty())
+        Userinfo(text);
+}
+
+void TFormPIndex::TimerMijnTimerDo()
+{
+    if (QApplication::activeWindow() != this) {
+        Userinfo(QString::fromUtf8(kActivateForCounters));
+        return;
+    }
+    const bool gridVisible = GridPage && GridPage->DBGrid1 && GridPage->DBGrid1->isVisible();
+    if (!m_datamodule || !m_datamodule->MyConnection1.Connected() || !gridVisible) {
+        Userinfo(QString::fromUtf8(kActivateForCounters));
+        return;
+    }
+    ResetCounterAndStopwatch();
+    int vragen = 0;
+    int acties = 0;
+    int ingekomen = 0;
+    int uitgegaan = 0;
+    Mijn(m_datamodule->MyConnection1.Database(), vragen, acties, ingekomen, uitgegaan, QString(), QString());
+    if (acties < 0)
+        TimerMijn.stop();
+    StatusbarFill(vragen, acties, uitgegaan, ingekomen);
+}
+
+void TFormPIndex::TimerMijnTimer()
+{
+    TimerMijnTimerDo();
+    TimerMijn.stop();
+}
+
+void TFormPIndex::StatusbarFill(int vragen, int acties, int uitgegaan, int ingekomen)
+{
+    const TCounterTexts texts = CounterTexts(vragen, acties, uitgegaan, ingekomen);
+    StatusPanels[kPanelVragen]->setText(texts.Van);
+    StatusPanels[kPanelActies]->setText(texts.Voor);
+    StatusPanels[kPanelIngekomen]->setText(texts.In);
+    StatusPanels[kPanelUitgegaan]->setText(texts.Uit);
+}
+
+QString TFormPIndex::StatusPanelText(int panel) const
+{
+    if (panel < 0 || panel >= kStatusPanelCount || !StatusPanels[panel])
+        return {};
+    return StatusPanels[panel]->text();
+}
+
+int TFormPIndex::StatusBar1Click(int x, bool doubleClick)
+{
+    ActionOnlyThisPrnr->setChecked(!doubleClick);
+    QList<int> widths;
+    int left = -1;
+    for (QLabel* label : StatusPanels) {
+        if (left < 0)
+            left = label->geometry().left();
+        widths << label->width();
+    }
+    // Panels are measured from the bar's first panel.
+    const int panel = StatusPanelAt(widths, x - std::max(left, 0));
+    switch (panel) {
+    case kPanelStatusLine:
+        TimerMijnTimerDo();
+        ToolBarProject->setMinimumHeight(40);
+        if (Globals().ExpertMode && m_datamodule)
+            ShowTimedMessage(QStringLiteral("Filter: \r\n") + DatasetFilterInfo(m_datamodule->QueryTavo));
+        break;
+    case kPanelVragen:
+    case kPanelActies:
+    case kPanelIngekomen:
+    case kPanelUitgegaan:
+        // The user's own lists (actions, requests, incoming and outgoing
+        // documents) open from here once their streams are in the program.
+        Userinfo(StatusPanelText(panel));
+        break;
+    default:
+        break;
+    }
+    return panel;
+}
+
+void TFormPIndex::TimerPulsTimer()
+{
+    if (!Label2)
+        return;
+    const QString next = NextPulsCaption(Label2->text());
+    Label2->setText(next);
+    QPalette palette = Label2->palette();
+    palette.setColor(QPalette::WindowText, next == QLatin1String("X") ? Qt::red : Qt::white);
+    Label2->setPalette(palette);
+}
+
+} // namespace tavo
