@@ -205,14 +205,13 @@ bool TFieldSearch::DatasetSearchMultipleWords(Dataset& dataset, const QString& A
     Filterresult = filter;
     InstallLiteralCheck(dataset, SplitSearchText(AsearchWord));
     dataset.SetFilterOptions(dataset.GetFilterOptions() | foCaseInsensitive);
-    if (!dataset.SetFilter(filter)) {
+    if (!dataset.SetFilter(filter) || !dataset.SetFiltered(!filter.isEmpty())) {
         ShowMessage(dataset.FilterError());
         ShowMessage(QStringLiteral("Filtererror,tempstr:<") + filter + QStringLiteral(">"));
         ShowMessage(QStringLiteral("Filtererror:[") + dataset.Filter() + QStringLiteral("]"));
         dataset.SetFiltered(false);
         return false;
     }
-    dataset.SetFiltered(!filter.isEmpty());
     return dataset.Filtered();
 }
 

@@ -221,6 +221,7 @@ void ConnectFieldSearchDialog(TFormDBTextSearch& dialog, TTextSearch& search, TG
     search.SetBoldColumns = [grid](const std::vector<bool>& bold) { SetGridBoldColumns(grid, bold); };
     search.ShowFieldSearchDialog = [&dialog, searchBox] { return dialog.AComboboxTextSearch(searchBox); };
     search.SelectedColumn = [grid] { return grid->SelectedIndex(); };
+    search.SetSelectedColumn = [grid](int column) { grid->SetSelectedIndex(column); };
 }
 
 } // namespace tavo

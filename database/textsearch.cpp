@@ -131,7 +131,7 @@ bool TTextSearch::DatasetFilterSetGo(Dataset& ADataset, const QString& Afilter)
 {
     ADataset.SetFiltered(false);
     ADataset.SetFilterOptions(ADataset.GetFilterOptions() | foCaseInsensitive);
-    if (!ADataset.SetFilter(Afilter)) {
+    if (!ADataset.SetFilter(Afilter) || !ADataset.SetFiltered(!Afilter.isEmpty())) {
         ShowMessage(ADataset.FilterError());
         m_services.Userinfo(DatasetFilterInfo(ADataset));
         m_services.MemoLogAdd(Afilter);
@@ -139,7 +139,6 @@ bool TTextSearch::DatasetFilterSetGo(Dataset& ADataset, const QString& Afilter)
         ADataset.SetFiltered(false);
         return false;
     }
-    ADataset.SetFiltered(!Afilter.isEmpty());
     return ADataset.Filtered();
 }
 
@@ -294,6 +293,8 @@ void TTextSearch::Zoekverder()
         ds.Next();
     }
     ds.EnableControls();
+    if (SetSelectedColumn)
+        SetSelectedColumn(column);
 }
 
 void TTextSearch::ActionVerderExecute()

@@ -59,6 +59,8 @@ public:
     std::function<bool()> ShowFieldSearchDialog;
     // The column of the grid's current cell (-1 when none).
     std::function<int()> SelectedColumn;
+    // The grid's current cell moved to the column (after a walk over the rows).
+    std::function<void(int column)> SetSelectedColumn;
     // The search box's text hint.
     std::function<void(const QString& hint)> SetTextHint;
     // The grid's sort mark cleared.
