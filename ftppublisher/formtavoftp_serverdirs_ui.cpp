@@ -435,6 +435,7 @@ bool TFormTavoFTP::FTPPrnrInit(const QString& Aprnr)
         ListBoxSubDirsread(project, NeedFtpRefresh);
     }
     logWindow(QStringLiteral("FTPPrnrInit:ListBoxSubDirsread ready"));
+    ListViewFilenamesSelectNewer();
     return result;
 }
 

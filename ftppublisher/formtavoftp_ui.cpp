@@ -70,6 +70,61 @@ TFormTavoFTP::TFormTavoFTP(QWidget* parent) : QMainWindow(parent)
 
     IdFTP1.SetTransferBoundary([this](bool) { progressbarupdate(); });
 
+    list.out.statusLog = [this](const QString& text) { StatusLog(text); };
+    list.out.statusBar = [this](const QString& text) { userinfo(text); };
+    list.out.procedureLog = [this](const QString& text) { ProcedureLog(text); };
+    list.out.logDebug = [this](const QString& text) { LogDebug(text); };
+    list.out.progress = [this](int maximum, int position) {
+        progressbarinit(0, maximum);
+        ProgressBar1->setValue(std::clamp(position, 0, std::max(0, maximum)));
+    };
+    connect(ListViewFilenames, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
+        if (m_fillingList || column != 0)
+            return;
+        const int i = ListViewFilenames->indexOfTopLevelItem(item);
+        if (i < 0 || i >= list.Count())
+            return;
+        const bool checked = item->checkState(0) == Qt::Checked;
+        if (list.view.rows[i].checked == checked)
+            return;
+        ListViewFilenamesItemChecked(i, checked);
+    });
+    connect(ListViewFilenames, &QTreeWidget::itemSelectionChanged, this, [this] {
+        if (m_fillingList)
+            return;
+        for (int i = 0; i < list.Count() && i < ListViewFilenames->topLevelItemCount(); ++i)
+            list.view.rows[i].selected = ListViewFilenames->topLevelItem(i)->isSelected();
+    });
+    connect(ButtonOnlyNew, &QPushButton::clicked, this, [this] { ButtonOnlyNewClick(); });
+    connect(ButtonAll, &QPushButton::clicked, this, [this] { ButtonAllClick(); });
+    connect(BtnRemotePublish, &QPushButton::clicked, this, [this] { ActionRemoteSaveExecute(); });
+    connect(BtnRemoteLoad, &QPushButton::clicked, this, [this] { ActionRemotePublishExecute(); });
+    connect(ActionCalculateFilesizes, &QAction::triggered, this, [this] { CalculateFilesizes(); });
+    connect(ActionClearList, &QAction::triggered, this, [this] {
+        list.ActionDeleteAllExecute();
+        ListViewFilenamesRefresh();
+    });
+    connect(ActionConvertToDT, &QAction::triggered, this, [this] {
+        list.ActionConvertToDTExecute();
+        ListViewFilenamesRefresh();
+    });
+    connect(ActionFilesExport, &QAction::triggered, this, [this] {
+        const QString folder = CurrentUserInteraction().SelectFolder(QStringLiteral("FileExport"), QStringLiteral("c:\\temp"));
+        if (folder.isEmpty())
+            return;
+        list.ActionSaveToDiskExecute(folder, location());
+        ListViewFilenamesRefresh();
+    });
+    connect(ActionFilesImport, &QAction::triggered, this, [this] {
+        const QString folder = CurrentUserInteraction().SelectFolder(QStringLiteral("FileImport"), QString());
+        if (folder.isEmpty())
+            return;
+        QString root = location();
+        if (list.ActionFilesImportExecute(folder, root))
+            EditFTPdir->setText(root);
+        ListViewFilenamesRefresh();
+    });
+
     // FormCreate
     TranslateForm(this);
     if (!IsPublishingProgram())
@@ -123,6 +178,9 @@ void TFormTavoFTP::buildComponents()
     auto* uploadLayout = new QVBoxLayout(pageUpload);
     ListViewFilenames = new QTreeWidget(pageUpload);
     ListViewFilenames->setObjectName(QStringLiteral("ListViewFilenames"));
+    ListViewFilenames->setRootIsDecorated(false);
+    ListViewFilenames->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ListViewFilenames->setHeaderLabels(kUploadColumns);
     Memo1 = new QPlainTextEdit(pageUpload);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -533,7 +591,7 @@ void TFormTavoFTP::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     // the remote publication is offered only for an installed program
-    BtnRemotePublish->setEnabled(ExeFileName().contains(QStringLiteral("\\Program Files"), Qt::CaseInsensitive));
+    BtnRemotePublish->setEnabled(!PublishingProgramPath().isEmpty());
     raise();
     setWindowTitle(QStringLiteral("Publiceren:%1 (UTCtime=%2)")
                        .arg(Globals().Current.prnr,
@@ -544,6 +602,7 @@ void TFormTavoFTP::showEvent(QShowEvent* event)
 void TFormTavoFTP::Uploadinit()
 {
     PublisherRunState().InfoAutoShow = true;
+    CalculateFilesizes();
     const int count = ListViewFilenames->topLevelItemCount();
     ProgressBar1->setMaximum(std::max(1, count));
     ProgressBar1->setValue(0);
@@ -586,7 +645,7 @@ void TFormTavoFTP::closeEvent(QCloseEvent* event)
         IdFTP1.Disconnect();
         IdFTP1Disconnected();
     }
-    ListViewFilenames->clear();
+    UploadlistClear();
     QMainWindow::closeEvent(event);
 }
 

@@ -10,7 +10,9 @@
 // thread; during transfers the client's progress callback keeps the window
 // painted.
 
+#include "ftppublisher/cachewebdocs.h"
 #include "ftppublisher/ftpclient.h"
+#include "ftppublisher/uploadlist.h"
 
 #include <QMainWindow>
 
@@ -89,6 +91,42 @@ public:
     void FTPReset();
     bool UploadFile(const QString& Alocalfilename, const QString& Awebdir, const QString& Uploadname);
 
+    // ---- upload list (shown in ListViewFilenames) ----
+    // Shows `list.view` in ListViewFilenames again.
+    void ListViewFilenamesRefresh();
+    // The check box of row i was ticked or unticked by hand.
+    void ListViewFilenamesItemChecked(int i, bool checked);
+    // The selection rule on the current project's server-date cache.
+    int ListViewFilenamesSelectNewer();
+    void CalculateFilesizes();
+    void UploadlistClear();
+
+    // ---- upload run ----
+    // True for a file whose name carries a document number or that lies in a
+    // "TEKENINGEN" folder: it is stored in the project's documents folder.
+    static bool IsDocumentFile(const QString& path);
+    // One upload run over the ticked rows. False when a server command
+    // failed: the run stops at that item, the list stays as it is, the
+    // caches are not written and LastUploadError tells why.
+    bool UploadFilelist(bool Certainlyupload);
+    bool Publishupdate();
+    bool ButtonOnlyNewClick() { return Publishupdate(); }
+    bool ButtonAllClick();
+    bool PublishAuto();
+    bool uploadlock();
+    // "Remote publiceren": saves the list for the publishing program and
+    // starts it with the project number. True when it was started.
+    bool ActionRemoteSaveExecute();
+    // "Remote laden".
+    void ActionRemotePublishExecute();
+    // The publishing program next to the running program ("" when this is
+    // not the installed main program "tavo" or there is none).
+    static QString PublishingProgramPath();
+    // Starts the program with the project number as its one argument, not
+    // waited for. ShellExecuteOk or an SE_ERR_ code.
+    static int StartPublishingProgram(const QString& program, const QString& Aprnr);
+    QString LastUploadError;
+
     // ---- handlers ----
     void ListBoxPrnrsDblClick();
     void PrnrRefreshClick();
@@ -112,6 +150,8 @@ public:
     QString FtpCaFile;
 
     FtpClient IdFTP1;
+    TUploadList list;
+    TWebDocsCache cache;
 
     // ---- components ----
     QWidget* PanelTop = nullptr;
@@ -155,6 +195,11 @@ protected:
 
 private:
     void buildComponents();
+    struct UploadRun;
+    bool setFtpDirectory(UploadRun& run);
+    bool UploadItem(UploadRun& run, int i);
+    bool uploadFailed(const QString& text);
+    bool m_fillingList = false;
     void IdFTP1Connected();
     void IdFTP1Disconnected();
     void IdFTP1AfterClientLogin();

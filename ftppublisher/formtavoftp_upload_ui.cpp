@@ -1,0 +1,490 @@
+// The upload list in the publisher window and the publishing runs: the
+// ticked files sent into their server folders, the caches of the server state
+// rewritten afterwards, and the hand-over of a list to the background
+// publishing program.
+
+#include "ftppublisher/formtavoftp_ui.h"
+
+#include "ftppublisher/forminfo_ui.h"
+
+#include "foundation/dates.h"
+#include "foundation/pathtemplates.h"
+#include "foundation/shell.h"
+#include "foundation/strings.h"
+#include "platform/hooks.h"
+#include "platform/localpath.h"
+#include "platform/userinteraction.h"
+#include "settings/documentfiles.h"
+#include "settings/globals.h"
+#include "settings/nameaddress.h"
+#include "settings/pathgetters.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QStatusBar>
+#include <QTreeWidget>
+
+#include <exception>
+
+namespace tavo {
+
+namespace {
+
+// The hourglass for the whole screen while a run lasts.
+class WaitCursor
+{
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+double secondsSince(TDateTime moment)
+{
+    return (TDateTime::now().value - moment.value) * 86400.0;
+}
+
+// Kilobytes per second; -1 while no time has passed.
+double KBytesPerSec(qint64 kbytes, TDateTime start)
+{
+    const double seconds = secondsSince(start);
+    return seconds > 0 ? kbytes / seconds : -1.0;
+}
+
+QString speedText(double speed)
+{
+    return QLocale().toString(speed, 'f', 0);
+}
+
+QStringList listLines(const QListWidget* list)
+{
+    QStringList lines;
+    for (int i = 0; i < list->count(); ++i)
+        lines << list->item(i)->text();
+    return lines;
+}
+
+} // namespace
+
+struct TFormTavoFTP::UploadRun
+{
+    int uploaded = 0;
+    int skipped = 0;
+    qint64 totalKB = 0;
+    qint64 uploadedKB = 0;
+    TDateTime start;
+    QString source;
+    QString target;
+    qint64 kb = 0;
+};
+
+// ---------------------------------------------------------------- the list
+
+void TFormTavoFTP::ListViewFilenamesRefresh()
+{
+    m_fillingList = true;
+    ListViewFilenames->clear();
+    ListViewFilenames->setHeaderLabels(list.view.columns);
+    for (const TUploadRow& row : list.view.rows) {
+        auto* item = new QTreeWidgetItem(ListViewFilenames);
+        item->setText(0, row.source);
+        item->setText(1, row.target);
+        item->setText(2, row.size);
+        item->setText(3, row.localTime);
+        item->setText(4, row.serverTime);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(0, row.checked ? Qt::Checked : Qt::Unchecked);
+        item->setSelected(row.selected);
+    }
+    m_fillingList = false;
+}
+
+void TFormTavoFTP::ListViewFilenamesItemChecked(int i, bool checked)
+{
+    list.ListViewFilenamesItemChecked(i, checked);
+    ListViewFilenamesRefresh();
+}
+
+int TFormTavoFTP::ListViewFilenamesSelectNewer()
+{
+    const int selected = list.ListViewFilenamesSelectNewer(cache);
+    ListViewFilenamesRefresh();
+    return selected;
+}
+
+void TFormTavoFTP::CalculateFilesizes()
+{
+    list.CalculateFilesizes();
+    TotalKBytesToUpload = static_cast<qint32>(list.TotalKBytesToUpload);
+    SelectedKBytesToUpload = static_cast<qint32>(list.SelectedKBytesToUpload);
+    ListViewFilenamesRefresh();
+}
+
+void TFormTavoFTP::UploadlistClear()
+{
+    list.UploadlistClear();
+    ListViewFilenamesRefresh();
+}
+
+// ---------------------------------------------------------------- upload run
+
+bool TFormTavoFTP::IsDocumentFile(const QString& path)
+{
+    QString name = path;
+    const qsizetype cut = std::max({name.lastIndexOf('\\'), name.lastIndexOf('/'), name.lastIndexOf(':')});
+    if (cut >= 0)
+        name = name.mid(cut + 1);
+    if (!DocnrFromFilename(name).isEmpty())
+        return true;
+    return QString(path).replace('/', '\\').toUpper().contains(QStringLiteral("\\TEKENINGEN\\"));
+}
+
+bool TFormTavoFTP::uploadFailed(const QString& text)
+{
+    LastUploadError = text;
+    StatusLog(QStringLiteral("!! ") + text);
+    userinfo(text);
+    logWindow(text);
+    return false;
+}
+
+bool TFormTavoFTP::setFtpDirectory(UploadRun& run)
+{
+    QFileInfo sourceInfo(LocalPath(run.source));
+    if (sourceInfo.fileName().compare(QStringLiteral("logoh.jpg"), Qt::CaseInsensitive) != 0
+        && IsDocumentFile(run.source)) {
+        const QString docs = location() + QStringLiteral("/docs");
+        if (!IdFTP1.ChangeDir(docs))
+            return uploadFailed(QStringLiteral("Serverdirectory %1: %2").arg(docs, IdFTP1.LastError()));
+    } else {
+        QString path = location() + '/' + run.target;
+        path.replace('$', '/');
+        while (path.contains(QStringLiteral("//")))
+            path.replace(QStringLiteral("//"), QStringLiteral("/"));
+        QString folder;
+        SplitDollarPath(path, folder);
+        QStringList checklist = listLines(ListBoxSubDirs);
+        FtpForceDirs(folder, checklist);
+        if (!IdFTP1.ChangeDir(folder))
+            return uploadFailed(QStringLiteral("Serverdirectory %1: %2").arg(folder, IdFTP1.LastError()));
+        run.target = path;
+    }
+    memoPlain(QStringLiteral("=====setFtpDirectory to:") + IdFTP1.CurrentDir());
+    return true;
+}
+
+bool TFormTavoFTP::UploadItem(UploadRun& run, int i)
+{
+    Q_UNUSED(i);
+    bool ok = true;
+    const QString local = LocalPath(run.source);
+    if (!QFileInfo(local).isFile()) {
+        ShowTimedMessage(QStringLiteral("Bestand (%1) niet gevonden").arg(run.source));
+        memoPlain(QStringLiteral("! Skipped (%1)").arg(run.source));
+    } else {
+        memoPlain(run.source);
+        const QString text = QStringLiteral("Uploading to [%1] %2").arg(IdFTP1.CurrentDir(), run.target);
+        if (ExpertMode())
+            ProcedureLog(QStringLiteral("Uploading to :") + run.target);
+        else
+            memoPlain(text);
+        userinfo(text);
+        if (IdFTP1.Upload(local, run.target)) {
+            run.uploaded += 1;
+            run.uploadedKB += run.kb;
+            memoPlain(QStringLiteral("Done"));
+            list.view.rows[i].selected = true;
+        } else {
+            ok = uploadFailed(QStringLiteral("Upload %1 -> %2: %3").arg(run.source, run.target, IdFTP1.LastError()));
+        }
+    }
+    TotalKBytesUploaded = static_cast<qint32>(run.uploadedKB);
+    progressbarupdate();
+    return ok;
+}
+
+bool TFormTavoFTP::UploadFilelist(bool Certainlyupload)
+{
+    Q_UNUSED(Certainlyupload);
+    LastUploadError.clear();
+    ProcedureLog(QStringLiteral("Start UploadFilelist-------------------"));
+    PublisherRunState().ProcLogStart = TDateTime::now();
+    memoPlain(QStringLiteral("Start Uploadfilelist: ") + StopwatchSecs());
+    if (list.Count() == 0) {
+        ShowTimedMessage(QStringLiteral("No files for upload"));
+        return true;
+    }
+    WaitCursor hourglass;
+    if (!ExpertMode())
+        Memo1->clear();
+    UploadRun run;
+    StopwatchStart();
+    PublisherRunState().ProcLogStart = TDateTime::now();
+
+    Tryconnect();
+    memoPlain(QStringLiteral("Serverdirectory kiezen <") + location() + QStringLiteral("> ..."));
+    if (!IdFTP1.ChangeDir(location()))
+        return uploadFailed(QStringLiteral("Serverdirectory %1: %2").arg(location(), IdFTP1.LastError()));
+    memoPlain(QStringLiteral("changed dir..."));
+
+    for (int i = 0; i < list.Count(); ++i)
+        run.totalKB += list.ItemKBytes(i);
+    for (TUploadRow& row : list.view.rows)
+        row.selected = false;
+    TotalKBytesToUpload = static_cast<qint32>(run.totalKB);
+    TotalKBytesUploaded = 0;
+    run.start = TDateTime::now();
+    const int count = list.Count();
+
+    for (int i = 0; i < count; ++i) {
+        const TUploadRow row = list.view.rows[i];
+        run.source = row.source;
+        run.target = PrintableAscii(row.target);
+        run.kb = list.ItemKBytes(i);
+        QString progress;
+        if (i > 0) {
+            const double speed = KBytesPerSec(TotalKBytesUploaded, run.start);
+            progress = QString::asprintf("Uploading file [%4d]/%-4d, [%lld]/%lld Kbytes in ", i + 1, count,
+                                         static_cast<long long>(run.kb),
+                                         static_cast<long long>(run.totalKB - TotalKBytesUploaded))
+                       + ElapsedSince(run.start) + QStringLiteral(" at ") + speedText(speed)
+                       + QStringLiteral(" kB/sec");
+        }
+        if (!row.checked) {
+            run.skipped += 1;
+            logWindow(QStringLiteral("skipped (already existed) %1").arg(run.source));
+        } else if (!IsContainedRelativePath(row.target) || !IsContainedRelativePath(run.target)) {
+            // a name from a list file that would leave the project's folder
+            memoPlain(QStringLiteral("!!! ") + run.source + QStringLiteral(": ongeldige doelnaam <") + row.target
+                      + QStringLiteral("> => niet gepubliceerd"));
+        } else if (QFileInfo(LocalPath(run.source)).isFile()) {
+            if (!setFtpDirectory(run))
+                return false;
+            logWindow(QStringLiteral("Upload %1").arg(run.source));
+            memoPlain(progress);
+            if (!UploadItem(run, i))
+                return false;
+            repaint();
+        } else {
+            memoPlain(QStringLiteral("!!! ") + run.source + QStringLiteral("niet gevonden! => niet gepubliceerd"));
+        }
+    }
+    ListViewFilenamesRefresh();
+
+    TotalKBytesUploaded = static_cast<qint32>(run.uploadedKB);
+    QString& summary = PublisherRunState().Loguploadstr;
+    summary = QString::asprintf("%-2d files skipped", run.skipped);
+    StatusLog(summary);
+    summary = QString::asprintf("Uploaded %-2d/%-2d files, %d Kbytes in ", run.uploaded, count, TotalKBytesUploaded)
+              + ElapsedMinSecs(run.start) + QStringLiteral(" at ")
+              + speedText(KBytesPerSec(TotalKBytesUploaded, run.start)) + QStringLiteral(" kB/sec");
+    StatusLog(summary);
+
+    // the caches of the server state
+    ListboxPrnrsLocalWrite();
+    ListBoxSubDirsLocalwrite();
+    QList<FtpEntry> entries;
+    if (IdFTP1.List(location() + QStringLiteral("/docs"), entries)) {
+        QList<TServerDocEntry> listing;
+        for (const FtpEntry& entry : entries) {
+            if (entry.isDir)
+                continue;
+            const QString modified = entry.modified.isValid()
+                                         ? entry.modified.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"))
+                                         : QString();
+            listing.append({entry.name, modified});
+        }
+        ListViewDocsWrite(listing, list.out);
+    } else {
+        StatusLog(QStringLiteral("!! webdocsindex.ini niet bijgewerkt: ") + IdFTP1.LastError());
+    }
+
+    memoPlain(QStringLiteral("Closing connection: ") + StopwatchSecs());
+    IdFTP1.Disconnect();
+    IdFTP1Disconnected();
+    memoPlain(QStringLiteral("Disconnected: ") + StopwatchSecs());
+    memoPlain(QString());
+    memoPlain(QStringLiteral("Publicatie voltooid: je kunt dit venster sluiten"));
+
+    const QString page = Globals().ThisSystem.HttpWWWroot;
+    if (!page.isEmpty())
+        ShellOpen(page + GetCurrentPrnr());
+    return true;
+}
+
+bool TFormTavoFTP::Publishupdate()
+{
+    ProcedureLog(QStringLiteral("Publishupdate cq ButtonOnlyNewClick"));
+    Tryconnect();
+    if (NeedFtpRefresh)
+        FTPReset();
+    ListViewFilenamesSelectNewer();
+    return UploadFilelist(false);
+}
+
+bool TFormTavoFTP::ButtonAllClick()
+{
+    ProcedureLog(QStringLiteral("Button1Click"));
+    const TDateTime t0 = TDateTime::now();
+    Tryconnect();
+    const QString docs = location() + QStringLiteral("/docs");
+    if (IdFTP1.ChangeDir(docs))
+        FTPGetDocs();
+    FTPReset();
+    ListViewDocs->selectAll();
+    const bool ok = UploadFilelist(true);
+    if (Tryconnect() && IdFTP1.ChangeDir(docs))
+        FTPGetDocs();
+    const double seconds = secondsSince(t0);
+    QString& summary = PublisherRunState().UploadSummary;
+    summary = QStringLiteral("Bytes uploaded: ") + QLocale().toString(TotalKBytesUploaded) + QStringLiteral(" kB in ")
+              + ElapsedSince(t0) + QStringLiteral(" Avg: ")
+              + QLocale().toString(seconds > 0 ? TotalKBytesUploaded / seconds : 0.0, 'f', 0)
+              + QStringLiteral(" kB/sec");
+    userinfo(summary);
+    if (IsPublishingProgram())
+        ShowNotification(QStringLiteral("Finished:") + summary, QStringLiteral("Finished in ") + StopwatchHMS());
+    StatusLog(QStringLiteral("Finished uploading after ") + StopwatchSecs());
+    return ok;
+}
+
+bool TFormTavoFTP::PublishAuto()
+{
+    ProcedureLog(QStringLiteral("PublishAuto"));
+    show();
+    setCursor(Qt::WaitCursor);
+    CalculateFilesizes();
+    bool ok = Tryconnect(location());
+    if (IsPublishingProgram() || CheckBoxCloseWhenReady->isChecked()) {
+        showMinimized();
+        ok = Publishupdate();
+    }
+    unsetCursor();
+    return ok;
+}
+
+bool TFormTavoFTP::uploadlock()
+{
+    ProcedureLog(QStringLiteral("uploadlock"));
+    WaitCursor hourglass;
+    Memo1->clear();
+    bool ok = false;
+    if (Tryconnect()) {
+        ok = IdFTP1.ChangeDir(FtpServerDir + GetCurrentPrnr());
+        if (!ok)
+            uploadFailed(QStringLiteral("Serverdirectory %1: %2").arg(FtpServerDir + GetCurrentPrnr(), IdFTP1.LastError()));
+        if (ok)
+            userinfo(QStringLiteral("Start upload"));
+        for (int i = 0; ok && i < list.Count(); ++i) {
+            const QString source = list.view.rows[i].source;
+            QString name = PrintableAscii(list.view.rows[i].target);
+            memoPlain(QStringLiteral("--") + source + '<');
+            if (!IsContainedRelativePath(name)) {
+                memoPlain(QStringLiteral("!!! ") + source + QStringLiteral(": ongeldige doelnaam <") + name + '>');
+                continue;
+            }
+            QString folder;
+            SplitDollarPath(name, folder);
+            folder = Globals().ThisSystem.FtpRoot + folder;
+            LabelFTP->setText(folder);
+            memoPlain(QStringLiteral("serverdir:") + folder);
+            memoPlain(QStringLiteral("uploadname:") + name + '<');
+            if (!IdFTP1.ChangeDir(folder)) {
+                ok = uploadFailed(QStringLiteral("Serverdirectory %1: %2").arg(folder, IdFTP1.LastError()));
+                break;
+            }
+            StatusLog(QStringLiteral("UPLOAD \"%1\" as \"%2\"").arg(source, name));
+            if (!IdFTP1.Upload(LocalPath(source), name))
+                ok = uploadFailed(QStringLiteral("Upload %1 -> %2: %3").arg(source, name, IdFTP1.LastError()));
+        }
+        if (ok)
+            memoPlain(QStringLiteral("Locked succesfully"));
+    } else {
+        userinfo(QStringLiteral("Uploading lock failed: not connected"));
+    }
+    StatusLog(QStringLiteral("Disconnecting..."));
+    IdFTP1.Disconnect();
+    IdFTP1Disconnected();
+    StatusLog(QStringLiteral("Disconnected."));
+    return ok;
+}
+
+// ---------------------------------------------------------------- hand-over
+
+QString TFormTavoFTP::PublishingProgramPath()
+{
+    const QFileInfo program(LocalPath(ExeFileName()));
+    if (program.completeBaseName().toLower() != QLatin1String("tavo"))
+        return {};
+    const QFileInfo publisher(program.absoluteDir().filePath(QStringLiteral("tavopubl")));
+    return publisher.isFile() && publisher.isExecutable() ? publisher.absoluteFilePath() : QString();
+}
+
+int TFormTavoFTP::StartPublishingProgram(const QString& program, const QString& Aprnr)
+{
+    const QFileInfo info(program);
+    if (!info.exists())
+        return info.dir().exists() ? SE_ERR_FNF : SE_ERR_PNF;
+    if (!info.isFile() || !info.isExecutable())
+        return SE_ERR_ACCESSDENIED;
+    QProcess process;
+    process.setProgram(info.absoluteFilePath());
+    process.setArguments({Aprnr});
+    process.setWorkingDirectory(info.absolutePath());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    return process.startDetached() ? int(ShellExecuteOk) : int(SE_ERR_ACCESSDENIED);
+}
+
+bool TFormTavoFTP::ActionRemoteSaveExecute()
+{
+    TSettingsGlobals& g = Globals();
+    if (!g.ThisUser.UserIniFilename.isEmpty()) {
+        try {
+            g.ThisUser.IniWrite(g.ThisUser.UserIniFilename);
+        } catch (const std::exception& error) {
+            // the list is handed over all the same
+            StatusLog(QStringLiteral("!! ") + QString::fromUtf8(error.what()));
+        }
+    }
+    const QString prnr = FirstWord(windowTitle());
+    list.UploadListSave(prnr, location());
+    if (TFormInfo* info = FormInfo(); info && info->isVisible()) {
+        info->close();
+        close();
+    }
+    const QString publisher = PublishingProgramPath();
+    if (publisher.isEmpty()) {
+        ShowTimedMessage(QStringLiteral("Remote publiceren werkt alleen vanaf de lokale computer"));
+        return false;
+    }
+    ShowNotification(QStringLiteral("Tavopubl start het publiceren op de achtergrond"), QStringLiteral("fijn hé"));
+    ShowTimedMessage(QStringLiteral("Remote publiceren:%1").arg(prnr));
+    const int result = StartPublishingProgram(publisher, prnr);
+    if (result <= 32) {
+        ShowTimedMessage(ShellExecuteErrorText(result));
+        return false;
+    }
+    return true;
+}
+
+void TFormTavoFTP::ActionRemotePublishExecute()
+{
+    QString root = location();
+    if (list.UploadListLoad(GetCurrentPrnr(), root))
+        EditFTPdir->setText(root);
+    ListViewFilenamesSelectNewer();
+}
+
+} // namespace tavo

@@ -1,0 +1,299 @@
+#include "ftppublisher/forminfo_ui.h"
+#include "ftppublisher/formtavoftp_ui.h"
+
+#include "foundation/pathtemplates.h"
+#include "foundation/shell.h"
+#include "foundation/tcrypt.h"
+#include "platform/hooks.h"
+#include "platform/userinteraction.h"
+#include "settings/globals.h"
+#include "settings/programlog.h"
+#include "settings/tavouser.h"
+
+#include "support/sandbox.h"
+#include "support/testservers.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRandomGenerator>
+#include <QThread>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using namespace tavo;
+
+namespace {
+
+// A sandboxed Tavodrive with project 1010 and its publication folder, the
+// test server's account in the user record and a fresh FTP root of this test
+// on the shared server.
+class UploadRunTest : public tavotest::SandboxTest
+{
+protected:
+    UploadRunTest() : m_ui(&ui) {}
+
+    void SetUp() override
+    {
+        Globals() = TSettingsGlobals{};
+        SetTimedMessagePresenter(nullptr);
+        InstallSettingsHooks();
+        TSettingsGlobals& g = Globals();
+        ASSERT_TRUE(g.MyClouds.Mycloud[0].FromString("Local;k:;K:;\\#STREAM#\\#PRNR#;10;X"));
+        g.MyClouds.CurrentCloudIndex = 0;
+        g.ThisUser.MyLastProject = "1010 Omschrijving";
+        g.ThisUser.UserIniFilename = sandbox.appData() + "/Velkaro/tavo/tavo.ini";
+        g.ThisSystem.IndexRoot = "%Tavodrive%\\Index";
+        ASSERT_TRUE(QDir().mkpath(sandbox.tavodrive() + "/Index"));
+        ASSERT_TRUE(QDir().mkpath(sandbox.tavodrive() + "/Publ/1010 Omschrijving"));
+        m_base = QStringLiteral("/h29u%1").arg(QRandomGenerator::global()->generate(), 8, 16, QChar('0'));
+        g.ThisSystem.FtpRoot = m_base + "/httpdocs/";
+        if (tavotest::FtpServer::configured()) {
+            const auto server = tavotest::FtpServer::fromEnvironment();
+            g.ThisUser.MyFtpPassword = TCrypt::encrypt(server.password, QString(), kUserPasswordEncoding);
+        }
+    }
+    void TearDown() override
+    {
+        if (form) {
+            if (!form->IdFTP1.Connected())
+                form->IdFTP1.Connect();
+            if (form->IdFTP1.Connected())
+                removeTree(m_base);
+        }
+        form.reset();
+        SetExeFileName(QString());
+        ResetHooks();
+    }
+
+    void removeTree(const QString& dir)
+    {
+        QList<FtpEntry> entries;
+        if (!form->IdFTP1.List(dir, entries))
+            return;
+        for (const FtpEntry& e : entries) {
+            if (e.isDir)
+                removeTree(dir + '/' + e.name);
+            else
+                form->IdFTP1.DeleteFile(dir + '/' + e.name);
+        }
+        form->IdFTP1.RemoveDir(dir);
+    }
+
+    // The window on the test server's account, connected, with the project
+    // folder 1010 and its documents and home folders made and read.
+    void openProject()
+    {
+        const auto server = tavotest::FtpServer::fromEnvironment();
+        form = std::make_unique<TFormTavoFTP>();
+        form->FtpCaFile = server.caFile;
+        form->SetFtpSettings(QStringLiteral("%1:%2").arg(server.host).arg(server.port), server.user,
+                             Globals().ThisUser.MyFtpPassword, "/");
+        ASSERT_TRUE(form->Tryconnect()) << memo().toStdString();
+        const QString project = m_base + "/httpdocs/1010";
+        for (const QString& dir : {m_base, m_base + "/httpdocs", project, project + "/docs", project + "/home"})
+            ASSERT_TRUE(form->IdFTP1.MakeDir(dir)) << dir.toStdString();
+        ASSERT_TRUE(form->FTPPrnrInit(QString())) << memo().toStdString();
+        ASSERT_EQ(form->EditFTPdir->text(), project);
+    }
+
+    // A local file whose last write lies three days back.
+    QString oldFile(const QString& relative, const QByteArray& content)
+    {
+        const QString path = sandbox.writeFile(relative, content);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadWrite));
+        EXPECT_TRUE(file.setFileTime(QDateTime::currentDateTime().addDays(-3), QFileDevice::FileModificationTime));
+        return path;
+    }
+
+    bool onServer(const QString& path)
+    {
+        return form->IdFTP1.Size(path) > 0;
+    }
+
+    QString memo() const { return form ? form->Memo1->toPlainText() : QString(); }
+
+    ScriptedUserInteraction ui;
+    ScopedUserInteraction m_ui;
+    std::unique_ptr<TFormTavoFTP> form;
+    QString m_base;
+};
+
+} // namespace
+
+TEST(UploadRunDocumentTest, DocumentFilesAreKnownByNumberOrDrawingsFolder)
+{
+    const struct
+    {
+        const char* path;
+        bool document;
+    } cases[] = {
+        {"K:\\Projecten\\1234b017 verslag.docx", true},
+        {"/data/1010/1010_a001 plan.pdf", true},
+        {"K:\\Projecten\\1234\\Tekeningen\\overzicht.dwg", true},
+        {"/data/1234/TEKENINGEN/gevel.pdf", true},
+        {"K:\\Publ\\1234\\index.html", false},
+        {"/data/1234/logo.jpg", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TFormTavoFTP::IsDocumentFile(QString::fromUtf8(c.path)), c.document) << c.path;
+}
+
+TEST_F(UploadRunTest, EmptyListOnlyTellsThereIsNothingToUpload)
+{
+    form = std::make_unique<TFormTavoFTP>();
+    EXPECT_TRUE(form->UploadFilelist(false));
+    EXPECT_EQ(ui.MessageTexts(), QStringList{"No files for upload"});
+    EXPECT_FALSE(form->IdFTP1.Connected());
+}
+
+TEST_F(UploadRunTest, TickedFilesGoIntoTheirFoldersAndTheCachesFollow)
+{
+    TAVO_REQUIRE_FTP();
+    openProject();
+    const QString project = m_base + "/httpdocs/1010";
+    const QString plan = oldFile("Tavodrive/Projecten/1010a001 tekening café.pdf", "plan-inhoud");
+    const QString report = oldFile("Tavodrive/Projecten/1010b002 verslag één.docx", "verslag");
+    const QString page = oldFile("Tavodrive/Publ/kaart overzicht.html", "<html/>");
+    const QString extra = oldFile("Tavodrive/Projecten/extra.txt", "niet sturen");
+    TUploadList& list = form->list;
+    ASSERT_TRUE(list.UploadlistAdd(plan, "6f1c2d3e-aaaa-bbbb-cccc-000000000001.pdf"));
+    ASSERT_TRUE(list.UploadlistAdd(report, "6f1c2d3e-aaaa-bbbb-cccc-000000000002.docx"));
+    ASSERT_TRUE(list.UploadlistAdd(page, "home$sub$kaart overzicht.html"));
+    ASSERT_TRUE(list.UploadlistAdd(extra, "extra.txt"));
+    form->ListViewFilenamesRefresh();
+    for (int i = 0; i < 3; ++i)
+        form->ListViewFilenames->topLevelItem(i)->setCheckState(0, Qt::Checked); // by hand in the list
+    ASSERT_EQ(list.CheckedCount(), 3);
+    form->CalculateFilesizes();
+
+    ASSERT_TRUE(form->UploadFilelist(false)) << memo().toStdString() << form->LastUploadError.toStdString();
+    EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join('\n').toStdString();
+    const QString log = memo();
+    EXPECT_FALSE(form->IdFTP1.Connected());
+
+    // documents under their target in the documents folder, the page in the
+    // folders its target names (made on the way), the unticked file nowhere
+    ASSERT_TRUE(form->IdFTP1.Connect());
+    EXPECT_TRUE(onServer(project + "/docs/6f1c2d3e-aaaa-bbbb-cccc-000000000001.pdf"));
+    EXPECT_TRUE(onServer(project + "/docs/6f1c2d3e-aaaa-bbbb-cccc-000000000002.docx"));
+    EXPECT_TRUE(onServer(project + "/home/sub/kaart overzicht.html"));
+    EXPECT_FALSE(onServer(project + "/extra.txt"));
+    EXPECT_FALSE(onServer(project + "/docs/extra.txt"));
+
+    // progress lines before the second and third file, the summaries
+    EXPECT_TRUE(log.contains("Uploading file [   2]/4   , ")) << log.toStdString();
+    EXPECT_TRUE(log.contains("Uploading file [   3]/4   , "));
+    EXPECT_FALSE(log.contains("Uploading file [   1]"));
+    EXPECT_TRUE(log.contains("1  files skipped"));
+    EXPECT_TRUE(log.contains("Uploaded 3 /4  files"));
+    EXPECT_TRUE(PublisherRunState().Loguploadstr.startsWith("Uploaded 3 /4  files"));
+    EXPECT_TRUE(log.contains("Publicatie voltooid: je kunt dit venster sluiten"));
+    const QString password = tavotest::FtpServer::fromEnvironment().password;
+    EXPECT_FALSE(log.contains(password));
+
+    // the server-date cache knows both documents now: nothing of them is
+    // selected again, only the files outside the documents folder
+    EXPECT_TRUE(QFileInfo::exists(sandbox.tavodrive() + "/Publ/1010 Omschrijving/webdocsindex.ini"));
+    EXPECT_TRUE(QFileInfo::exists(sandbox.tavodrive() + "/Index/WebPrnrs.txt"));
+    EXPECT_EQ(form->ListViewFilenamesSelectNewer(), 2);
+    EXPECT_FALSE(list.view.rows[0].selected);
+    EXPECT_FALSE(list.view.rows[1].selected);
+    EXPECT_TRUE(list.view.rows[2].selected);
+    EXPECT_TRUE(list.view.rows[3].selected);
+    list.UploadlistClear();
+    ASSERT_TRUE(list.UploadlistAdd(plan, "6f1c2d3e-aaaa-bbbb-cccc-000000000001.pdf"));
+    ASSERT_TRUE(list.UploadlistAdd(report, "6f1c2d3e-aaaa-bbbb-cccc-000000000002.docx"));
+    form->CalculateFilesizes();
+    EXPECT_EQ(form->ListViewFilenamesSelectNewer(), 0);
+
+    // a changed document is selected again
+    {
+        QFile changed(plan);
+        ASSERT_TRUE(changed.open(QIODevice::WriteOnly | QIODevice::Append));
+        changed.write(" gewijzigd");
+    }
+    form->CalculateFilesizes();
+    EXPECT_EQ(form->ListViewFilenamesSelectNewer(), 1);
+    EXPECT_TRUE(list.view.rows[0].selected);
+    EXPECT_EQ(form->ListViewFilenames->topLevelItem(0)->checkState(0), Qt::Checked);
+}
+
+TEST_F(UploadRunTest, UnreachableServerFailsClearlyAndKeepsTheList)
+{
+    form = std::make_unique<TFormTavoFTP>();
+    FtpAccount account;
+    account.host = "127.0.0.1";
+    account.port = 9; // nothing listens here
+    account.user = "tavo";
+    account.password = "geheim-wachtwoord";
+    account.connectTimeoutMs = 3000;
+    form->IdFTP1.SetAccount(account);
+    form->EditFTPdir->setText(m_base + "/httpdocs/1010");
+    TUploadList& list = form->list;
+    ASSERT_TRUE(list.UploadlistAdd(sandbox.writeFile("Tavodrive/Projecten/1010a001 plan.pdf", "x"), "g1.pdf"));
+    ASSERT_TRUE(list.UploadlistAdd(sandbox.writeFile("Tavodrive/Projecten/pagina één.html", "y"), "home$p.html"));
+    list.ListViewFilenamesItemChecked(0, true);
+    list.ListViewFilenamesItemChecked(1, true);
+    const auto before = list.view.rows;
+
+    EXPECT_FALSE(form->UploadFilelist(false));
+    EXPECT_FALSE(form->LastUploadError.isEmpty());
+    EXPECT_TRUE(form->LastUploadError.contains(m_base + "/httpdocs/1010")) << form->LastUploadError.toStdString();
+    EXPECT_EQ(list.view.rows, before);
+    EXPECT_FALSE(memo().contains("Publicatie voltooid"));
+    EXPECT_FALSE(memo().contains("geheim-wachtwoord"));
+    EXPECT_FALSE(QFileInfo::exists(sandbox.tavodrive() + "/Publ/1010 Omschrijving/webdocsindex.ini"));
+    EXPECT_FALSE(QFileInfo::exists(sandbox.tavodrive() + "/Index/WebPrnrs.txt"));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(UploadRunTest, HandOverSavesTheListAndStartsThePublisherWithTheProjectNumber)
+{
+    ASSERT_TRUE(QDir().mkpath(sandbox.appData() + "/Velkaro/tavo"));
+    form = std::make_unique<TFormTavoFTP>();
+    form->EditFTPdir->setText("/httpdocs/1010");
+    form->setWindowTitle("1010 - Publiceren: 1 files");
+    ASSERT_TRUE(form->list.UploadlistAdd(sandbox.writeFile("Tavodrive/Projecten/1010a001 plan.pdf", "x"), "g1.pdf"));
+    const QString remoteIni = sandbox.tavodrive() + "/Publ/1010 Omschrijving/PublRemote.ini";
+
+    // from a program that is not the main program: the list is kept, nothing starts
+    SetExeFileName(sandbox.writeFile("bin/andere", "#!/bin/sh\n"));
+    EXPECT_FALSE(form->ActionRemoteSaveExecute());
+    EXPECT_TRUE(ui.MessageTexts().contains("Remote publiceren werkt alleen vanaf de lokale computer"));
+    EXPECT_TRUE(QFileInfo::exists(remoteIni));
+    QFile::remove(remoteIni);
+    ui.Clear();
+
+    // the main program with the publisher next to it: started with the number
+    const QString mainProgram = sandbox.writeFile("bin/tavo", "#!/bin/sh\n");
+    const QString seen = sandbox.root() + "/argumenten.txt";
+    const QString publisher = sandbox.writeFile(
+        "bin/tavopubl", ("#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done > '" + seen + ".tmp'\nmv '" + seen
+                         + ".tmp' '" + seen + "'\n")
+                            .toUtf8());
+    QFile::setPermissions(publisher, QFile::permissions(publisher) | QFileDevice::ExeOwner);
+    QFile::setPermissions(mainProgram, QFile::permissions(mainProgram) | QFileDevice::ExeOwner);
+    SetExeFileName(mainProgram);
+    EXPECT_EQ(TFormTavoFTP::PublishingProgramPath(), QFileInfo(publisher).absoluteFilePath());
+    EXPECT_TRUE(form->ActionRemoteSaveExecute()) << ui.MessageTexts().join('\n').toStdString();
+    EXPECT_TRUE(QFileInfo::exists(remoteIni));
+    EXPECT_TRUE(ui.MessageTexts().contains("Remote publiceren:1010"));
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFileInfo::exists(seen) && waited.elapsed() < 20000)
+        QThread::msleep(20);
+    QFile args(seen);
+    ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+    EXPECT_EQ(args.readAll(), "[1010]\n");
+
+    // a publisher that cannot be started gives the shell's error text
+    EXPECT_EQ(TFormTavoFTP::StartPublishingProgram(sandbox.root() + "/bin/ontbreekt", "1010"), SE_ERR_FNF);
+}
