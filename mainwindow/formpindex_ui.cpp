@@ -703,6 +703,7 @@ QWidget* TFormPIndex::buildExpertPage()
     Label2 = new QLabel(QStringLiteral("O"), page);
     Label2->setObjectName(QStringLiteral("Label2"));
     layout->addWidget(Label2);
+    layout->addWidget(buildExpertTools(page));
     auto* split = new QSplitter(Qt::Horizontal, page);
     auto memo = [split](const char* name) {
         auto* m = new QPlainTextEdit(split);

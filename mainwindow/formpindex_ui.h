@@ -126,6 +126,12 @@ public:
     void ActionExpertShowStopwatchExecute(bool on);
     void ActionUserShowContactsExecute(bool on);
 
+    // ---- tools of the expert page ----
+    void ClearLogClick();  // empties MemoLog
+    void ClrMemo1Click();  // empties Memo1
+    void MemoSqlClick();   // the stream query's SQL and record count to Memo1
+    void ActionGuidNewExecute(); // a new GUID without braces to Memo1
+
     // ---- status line and counters ----
     // Describes the dataset's filter in the status line.
     void FilterInfo(const Dataset& dataset);
@@ -426,6 +432,7 @@ private:
     void applyExpertVisibility();
     void applyMenuOptions();
     void buildUserlevelMenus(QMenuBar* bar, QMenu* tools, QMenu* view);
+    QWidget* buildExpertTools(QWidget* page);
     void createDatabaseFeatures();
     void portalNotAvailable(const QString& what);
     void startupStep(const QString& text);

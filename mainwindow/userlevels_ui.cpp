@@ -12,6 +12,7 @@
 #include "foundation/formatsettings.h"
 #include "foundation/menuvisibility_ui.h"
 #include "platform/dataset.h"
+#include "settings/documentfiles.h"
 #include "settings/globals.h"
 #include "settings/programlog.h"
 
@@ -19,11 +20,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -272,6 +275,60 @@ bool TFormPIndex::copydefaultpasswords(const QString& target) const
 {
     return CopyDefaultPasswordsFile(QCoreApplication::applicationDirPath() + QStringLiteral("/menuacces.txt"),
                                     target);
+}
+
+// ---- tools of the expert page ----
+
+QWidget* TFormPIndex::buildExpertTools(QWidget* page)
+{
+    auto* bar = new QWidget(page);
+    bar->setObjectName(QStringLiteral("PanelExpertTools"));
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    const struct
+    {
+        const char* name;
+        const char* caption;
+        void (TFormPIndex::*run)();
+    } buttons[] = {
+        {"BtnClearLog", "ClearLog", &TFormPIndex::ClearLogClick},
+        {"BtnClrMemo1", "ClrMemo1", &TFormPIndex::ClrMemo1Click},
+        {"BtnMemoSql", "MemoSql", &TFormPIndex::MemoSqlClick},
+        {"BtnGuidNew", "Make a new Guid", &TFormPIndex::ActionGuidNewExecute},
+    };
+    for (const auto& b : buttons) {
+        auto* button = new QPushButton(QString::fromUtf8(b.caption), bar);
+        button->setObjectName(QString::fromLatin1(b.name));
+        const auto run = b.run;
+        connect(button, &QPushButton::clicked, this, [this, run] { (this->*run)(); });
+        layout->addWidget(button);
+    }
+    layout->addStretch(1);
+    return bar;
+}
+
+void TFormPIndex::ClearLogClick()
+{
+    MemoLog->clear();
+}
+
+void TFormPIndex::ClrMemo1Click()
+{
+    Memo1->clear();
+}
+
+void TFormPIndex::MemoSqlClick()
+{
+    if (!m_datamodule)
+        return;
+    const Dataset& ds = m_datamodule->QueryTavo;
+    Memo1->appendPlainText(ds.SQL());
+    Memo1->appendPlainText(QString::number(ds.RecordCount()) + QStringLiteral(" Records"));
+}
+
+void TFormPIndex::ActionGuidNewExecute()
+{
+    Memo1->appendPlainText(CreateGuidStrBare());
 }
 
 // ---- status line and counters ----

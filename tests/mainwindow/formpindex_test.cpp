@@ -758,13 +758,18 @@ TEST_F(FormPIndexTest, MenuOptionsDecideTheStreamButtonsAndPanes)
     Globals().ThisUser.MenuOptions = "ABCDEFghijklmnopQ";
     form->ShowUserMenu();
     EXPECT_TRUE(action("ActionAdres")->isVisible());
+    int panesSeen = 0;
     for (int i = 0; i < form->AdvNavBar1->count(); ++i) {
         const QString pane = form->AdvNavBar1->widget(i)->objectName();
-        if (pane == "AdvNavBarPanelContacts")
+        panesSeen += pane == "AdvNavBarPanelContacts" || pane == "AdvNavBarPanelCollectie";
+        if (pane == "AdvNavBarPanelContacts") {
             EXPECT_FALSE(form->AdvNavBar1->isItemEnabled(i));
-        if (pane == "AdvNavBarPanelCollectie")
+        }
+        if (pane == "AdvNavBarPanelCollectie") {
             EXPECT_TRUE(form->AdvNavBar1->isItemEnabled(i));
+        }
     }
+    EXPECT_EQ(panesSeen, 2);
     closeWindow(form);
 }
 
@@ -845,5 +850,32 @@ TEST_F(FormPIndexTest, DocumentNamesThroughTheWindow)
     EXPECT_EQ(QDir(LocalPath(folder)).canonicalPath(),
               QDir(sandbox.tavodrive() + "/Ingekomen/" + kProject1).canonicalPath())
         << folder.toStdString();
+    closeWindow(form);
+}
+
+// The tools of the expert page and its heartbeat.
+TEST_F(FormPIndexTest, ExpertPageToolsAndHeartbeat)
+{
+    auto form = openWindow();
+    form->ClrMemo1Click();
+    EXPECT_TRUE(form->Memo1->toPlainText().isEmpty());
+    form->MemoSqlClick();
+    EXPECT_EQ(form->Memo1->toPlainText(), module->QueryTavo.SQL() + "\n2 Records");
+
+    form->ClrMemo1Click();
+    form->ActionGuidNewExecute();
+    const QString guid = form->Memo1->toPlainText();
+    EXPECT_EQ(guid.size(), 36) << guid.toStdString();
+    EXPECT_FALSE(guid.contains('{') || guid.contains('}'));
+
+    form->ClearLogClick();
+    EXPECT_TRUE(form->MemoLog->toPlainText().isEmpty());
+
+    form->Label2->setText("*");
+    form->TimerPulsTimer();
+    EXPECT_EQ(form->Label2->text(), "O");
+    form->TimerPulsTimer();
+    EXPECT_EQ(form->Label2->text(), "X");
+    EXPECT_EQ(form->Label2->palette().color(QPalette::WindowText), QColor(Qt::red));
     closeWindow(form);
 }
