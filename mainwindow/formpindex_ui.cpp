@@ -9,12 +9,15 @@
 
 #include "database/callbacks.h"
 #include "database/datamoduletavo.h"
+#include "database/fieldsearch.h"
+#include "database/fieldsearch_ui.h"
 #include "database/gridpage_ui.h"
 #include "database/projectselection_ui.h"
 #include "database/sleepwatcher.h"
 #include "database/streamquery.h"
 #include "database/streams.h"
 #include "database/streamtests.h"
+#include "database/textsearch.h"
 #include "settings/appinfo.h"
 #include "settings/clouds.h"
 #include "settings/globals.h"
@@ -173,6 +176,7 @@ void TFormPIndex::createDatabaseFeatures()
                     m_callbacks->PowerBroadcast(event);
             },
             this);
+        createTextSearch();
     }
     // The project box's hint: short before the bar, long after it.
     const QString hint = QString::fromUtf8(kPrnrComboHint);
@@ -182,6 +186,19 @@ void TFormPIndex::createDatabaseFeatures()
     TimerPrnrChange->setInterval(500);
     TimerPrnrChange->setSingleShot(true);
     TimerPrnrChange->start();
+}
+
+// The search box filters the grid: typed words over the checked columns,
+// the field search dialog over the box for choosing them.
+void TFormPIndex::createTextSearch()
+{
+    m_fieldSearch = std::make_unique<TFieldSearch>();
+    m_textSearch = new TTextSearch(*m_streamQuery, *this, *GridPage, *m_fieldSearch, this);
+    ConnectTextSearch(*m_textSearch, *m_streamQuery, *m_streams);
+    m_formDBTextSearch = new TFormDBTextSearch(*m_fieldSearch, this);
+    ConnectFieldSearchDialog(*m_formDBTextSearch, *m_textSearch, *GridPage, ComboboxTextSearch);
+    connect(ComboboxTextSearch, &QComboBox::editTextChanged, m_textSearch,
+            [this] { m_textSearch->ComboboxTextSearchChange(); });
 }
 
 // What the document names read of the window: the stream label, the
@@ -301,6 +318,13 @@ TFormPIndex::~TFormPIndex()
     // they are taken down must not reach this window any more.
     for (QObject* child : findChildren<QObject*>())
         QObject::disconnect(child, nullptr, this, nullptr);
+    // The text search and its dialog hold the field search and the stream
+    // query: they go before those do.
+    delete m_formDBTextSearch;
+    m_formDBTextSearch = nullptr;
+    delete m_textSearch;
+    m_textSearch = nullptr;
+    m_fieldSearch.reset();
     m_selection.reset();
     m_callbacks.reset();
     m_streams.reset();

@@ -49,13 +49,16 @@ class Dataset;
 class TDatamoduleTavo;
 class TDatasetCallbacks;
 class TDocumentNames;
+class TFieldSearch;
 class TFileIndex;
+class TFormDBTextSearch;
 struct TRecordKey;
 class TGridPage;
 class TProjectSelection;
 class TSleepWatcher;
 class TStreamQuery;
 class TStreams;
+class TTextSearch;
 class TVekComboboxList;
 
 // The texts the window uses in more than one place.
@@ -290,6 +293,7 @@ public:
     TProjectSelection* ProjectSelection() const { return m_selection.get(); }
     TDatasetCallbacks* DatasetCallbacks() const { return m_callbacks.get(); }
     TSleepWatcher* SleepWatcher() const { return m_sleepWatcher; }
+    TTextSearch* TextSearch() const { return m_textSearch; }
 
     // ---- MainWindowServices ----
     void Userinfo(const QString& text) override;
@@ -434,6 +438,7 @@ private:
     void buildUserlevelMenus(QMenuBar* bar, QMenu* tools, QMenu* view);
     QWidget* buildExpertTools(QWidget* page);
     void createDatabaseFeatures();
+    void createTextSearch();
     void portalNotAvailable(const QString& what);
     void startupStep(const QString& text);
     void showRecordPanel();
@@ -454,6 +459,9 @@ private:
     std::unique_ptr<TStreams> m_streams;
     std::unique_ptr<TDatasetCallbacks> m_callbacks;
     std::unique_ptr<TProjectSelection> m_selection;
+    std::unique_ptr<TFieldSearch> m_fieldSearch;
+    TTextSearch* m_textSearch = nullptr;             // owned by the window (QObject parent)
+    TFormDBTextSearch* m_formDBTextSearch = nullptr; // owned by the window (widget parent)
     std::unique_ptr<TFileIndex> m_fileIndex;
     class DocumentNameAdapter;
     std::unique_ptr<DocumentNameAdapter> m_documentNameAdapter;

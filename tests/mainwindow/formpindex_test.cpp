@@ -12,6 +12,7 @@
 #include "database/schema.h"
 #include "database/sleepwatcher.h"
 #include "database/streams.h"
+#include "database/textsearch.h"
 #include "mainwindow/statusline.h"
 #include "settings/globals.h"
 #include "settings/pathgetters.h"
@@ -879,3 +880,34 @@ TEST_F(FormPIndexTest, ExpertPageToolsAndHeartbeat)
     EXPECT_EQ(form->Label2->palette().color(QPalette::WindowText), QColor(Qt::red));
     closeWindow(form);
 }
+
+namespace {
+
+TEST_F(FormPIndexTest, TypingInTheSearchBoxFiltersTheGridAndResetShowsAllAgain)
+{
+    auto form = openWindow();
+    ASSERT_EQ(gridColumn("betr"), (QStringList{"Vergunning", "Fundering"}));
+    ASSERT_NE(form->TextSearch(), nullptr);
+
+    QLineEdit* edit = form->ComboboxTextSearch->lineEdit();
+    edit->setFocus();
+    tavotest::keyClicks(edit, "fund");
+    // Typing only starts the search timer; its time-out runs the search.
+    EXPECT_TRUE(form->TextSearch()->TimerZoek()->isActive());
+    EXPECT_EQ(gridColumn("betr"), (QStringList{"Vergunning", "Fundering"}));
+    form->TextSearch()->TimerZoekTimer();
+    EXPECT_EQ(gridColumn("betr"), QStringList{"Fundering"});
+    EXPECT_TRUE(form->TextSearch()->FilterSwitchChecked());
+
+    // A quote in the search text is data: nothing matches, nothing breaks.
+    edit->clear();
+    tavotest::keyClicks(edit, "o'neil");
+    form->TextSearch()->TimerZoekTimer();
+    EXPECT_TRUE(gridColumn("betr").isEmpty());
+
+    form->TextSearch()->FilterReset();
+    EXPECT_EQ(gridColumn("betr"), (QStringList{"Vergunning", "Fundering"}));
+    EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join('\n').toStdString();
+}
+
+} // namespace
