@@ -108,6 +108,10 @@ FtpClient::FtpClient()
 
 FtpClient::~FtpClient()
 {
+    // Whoever set the callbacks may be gone already; the goodbye to the
+    // server reports to nobody.
+    m_progress = nullptr;
+    m_boundary = nullptr;
     Disconnect();
 }
 

@@ -35,6 +35,9 @@ class FtpClientTest : public tavotest::SandboxTest, public ::testing::WithParamI
 protected:
     void TearDown() override
     {
+        // The test's own callbacks watched its own locals, which are gone now.
+        client.SetProgress({});
+        client.SetTransferBoundary({});
         // leave the shared server clean
         if (!m_folder.isEmpty() && client.Connected()) {
             QList<FtpEntry> entries;
