@@ -8,9 +8,8 @@
 #include "settings/programlog.h"
 #include "settings/tavouser.h"
 
-#include "support/sandbox.h"
 #include "support/screenshot.h"
-#include "support/testservers.h"
+#include "publishertest.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -40,57 +39,20 @@ QStringList lines(const QListWidget* list)
     return result;
 }
 
-// A sandboxed Tavodrive with the current project 1010, its publication
-// folder, an index root and an icons root holding the disclaimer page; the
-// FTP account of the test server in the user settings; the FTP root a fresh
-// folder of this test on the shared server.
-class PublisherWindowTest : public tavotest::SandboxTest
+// The shared publisher sandbox, with an icons root holding the disclaimer
+// page.
+class PublisherWindowTest : public tavotest::PublisherTest
 {
 protected:
-    PublisherWindowTest() : m_ui(&ui) {}
+    PublisherWindowTest() : PublisherTest("h25w") {}
 
     void SetUp() override
     {
-        Globals() = TSettingsGlobals{};
-        SetTimedMessagePresenter(nullptr);
-        InstallSettingsHooks();
-        TSettingsGlobals& g = Globals();
-        ASSERT_TRUE(g.MyClouds.Mycloud[0].FromString("Local;k:;K:;\\#STREAM#\\#PRNR#;10;X"));
-        g.MyClouds.CurrentCloudIndex = 0;
-        g.ThisUser.MyLastProject = "1010 Omschrijving";
-        g.ThisUser.UserIniFilename = sandbox.appData() + "/Velkaro/tavo/tavo.ini";
-        g.ThisSystem.IndexRoot = "%Tavodrive%\\Index";
-        g.ThisSystem.IconsRoot = "K:\\Icons\\";
-        ASSERT_TRUE(QDir().mkpath(sandbox.tavodrive() + "/Index"));
-        ASSERT_TRUE(QDir().mkpath(sandbox.tavodrive() + "/Publ/1010 Omschrijving"));
-        sandbox.writeFile("Tavodrive/Icons/disclaimer.html", "<html>Disclaimer</html>");
-        m_base = QStringLiteral("/h25w%1").arg(QRandomGenerator::global()->generate(), 8, 16, QChar('0'));
-        g.ThisSystem.FtpRoot = m_base + "/httpdocs/";
-        if (tavotest::FtpServer::configured()) {
-            const auto server = tavotest::FtpServer::fromEnvironment();
-            g.ThisUser.MyFtpPassword = TCrypt::encrypt(server.password, QString(), kUserPasswordEncoding);
-        }
-    }
-    void TearDown() override
-    {
-        if (form && form->IdFTP1.Connected())
-            removeTree(m_base);
-        form.reset();
-        ResetHooks();
-    }
-
-    void removeTree(const QString& dir)
-    {
-        QList<FtpEntry> entries;
-        if (!form->IdFTP1.List(dir, entries))
+        PublisherTest::SetUp();
+        if (HasFatalFailure())
             return;
-        for (const FtpEntry& e : entries) {
-            if (e.isDir)
-                removeTree(dir + '/' + e.name);
-            else
-                form->IdFTP1.DeleteFile(dir + '/' + e.name);
-        }
-        form->IdFTP1.RemoveDir(dir);
+        Globals().ThisSystem.IconsRoot = "K:\\Icons\\";
+        sandbox.writeFile("Tavodrive/Icons/disclaimer.html", "<html>Disclaimer</html>");
     }
 
     // The window on the test server's account (TLS against the test CA when
@@ -107,13 +69,6 @@ protected:
         ASSERT_TRUE(form->IdFTP1.MakeDir(m_base));
         ASSERT_TRUE(form->IdFTP1.MakeDir(m_base + "/httpdocs"));
     }
-
-    QString memo() const { return form->Memo1->toPlainText(); }
-
-    ScriptedUserInteraction ui;
-    ScopedUserInteraction m_ui;
-    std::unique_ptr<TFormTavoFTP> form;
-    QString m_base;
 };
 
 } // namespace

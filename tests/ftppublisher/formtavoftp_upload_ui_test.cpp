@@ -10,8 +10,7 @@
 #include "settings/programlog.h"
 #include "settings/tavouser.h"
 
-#include "support/sandbox.h"
-#include "support/testservers.h"
+#include "publishertest.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -31,60 +30,10 @@ using namespace tavo;
 
 namespace {
 
-// A sandboxed Tavodrive with project 1010 and its publication folder, the
-// test server's account in the user record and a fresh FTP root of this test
-// on the shared server.
-class UploadRunTest : public tavotest::SandboxTest
+class UploadRunTest : public tavotest::PublisherTest
 {
 protected:
-    UploadRunTest() : m_ui(&ui) {}
-
-    void SetUp() override
-    {
-        Globals() = TSettingsGlobals{};
-        SetTimedMessagePresenter(nullptr);
-        InstallSettingsHooks();
-        TSettingsGlobals& g = Globals();
-        ASSERT_TRUE(g.MyClouds.Mycloud[0].FromString("Local;k:;K:;\\#STREAM#\\#PRNR#;10;X"));
-        g.MyClouds.CurrentCloudIndex = 0;
-        g.ThisUser.MyLastProject = "1010 Omschrijving";
-        g.ThisUser.UserIniFilename = sandbox.appData() + "/Velkaro/tavo/tavo.ini";
-        g.ThisSystem.IndexRoot = "%Tavodrive%\\Index";
-        ASSERT_TRUE(QDir().mkpath(sandbox.tavodrive() + "/Index"));
-        ASSERT_TRUE(QDir().mkpath(sandbox.tavodrive() + "/Publ/1010 Omschrijving"));
-        m_base = QStringLiteral("/h29u%1").arg(QRandomGenerator::global()->generate(), 8, 16, QChar('0'));
-        g.ThisSystem.FtpRoot = m_base + "/httpdocs/";
-        if (tavotest::FtpServer::configured()) {
-            const auto server = tavotest::FtpServer::fromEnvironment();
-            g.ThisUser.MyFtpPassword = TCrypt::encrypt(server.password, QString(), kUserPasswordEncoding);
-        }
-    }
-    void TearDown() override
-    {
-        if (form) {
-            if (!form->IdFTP1.Connected())
-                form->IdFTP1.Connect();
-            if (form->IdFTP1.Connected())
-                removeTree(m_base);
-        }
-        form.reset();
-        SetExeFileName(QString());
-        ResetHooks();
-    }
-
-    void removeTree(const QString& dir)
-    {
-        QList<FtpEntry> entries;
-        if (!form->IdFTP1.List(dir, entries))
-            return;
-        for (const FtpEntry& e : entries) {
-            if (e.isDir)
-                removeTree(dir + '/' + e.name);
-            else
-                form->IdFTP1.DeleteFile(dir + '/' + e.name);
-        }
-        form->IdFTP1.RemoveDir(dir);
-    }
+    UploadRunTest() : PublisherTest("h29u") {}
 
     // The window on the test server's account, connected, with the project
     // folder 1010 and its documents and home folders made and read.
@@ -117,13 +66,6 @@ protected:
     {
         return form->IdFTP1.Size(path) > 0;
     }
-
-    QString memo() const { return form ? form->Memo1->toPlainText() : QString(); }
-
-    ScriptedUserInteraction ui;
-    ScopedUserInteraction m_ui;
-    std::unique_ptr<TFormTavoFTP> form;
-    QString m_base;
 };
 
 } // namespace
