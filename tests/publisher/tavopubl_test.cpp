@@ -1,0 +1,233 @@
+// The background publishing program run as its own process, as the main
+// program starts it.
+
+#include "ftppublisher/ftpclient.h"
+#include "ftppublisher/uploadlist.h"
+
+#include "foundation/tcrypt.h"
+#include "settings/tavouser.h"
+
+#include "support/sandbox.h"
+#include "support/testservers.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+using namespace tavo;
+
+namespace {
+
+class TavopublTest : public tavotest::SandboxTest
+{
+protected:
+    struct Result
+    {
+        bool ended = false;
+        int exitCode = -1;
+        QString errors;
+    };
+
+    static QString programFile()
+    {
+        return QCoreApplication::applicationDirPath() + "/../publisher/tavopubl";
+    }
+
+    // Runs the program with the arguments in the sandbox and waits a bounded
+    // time for it to end by itself.
+    Result run(const QStringList& arguments)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("XDG_RUNTIME_DIR");
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.start(programFile(), arguments);
+        Result result;
+        if (!process.waitForStarted(10000)) {
+            ADD_FAILURE() << "tavopubl did not start: " << process.errorString().toStdString();
+            return result;
+        }
+        result.ended = process.waitForFinished(60000);
+        if (!result.ended) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+        result.exitCode = process.exitCode();
+        result.errors = QString::fromUtf8(process.readAllStandardError());
+        return result;
+    }
+
+    QStringList logLines(const QString& publFolder) const
+    {
+        QFile file(publFolder + "/publlog.txt");
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        QString text = QString::fromUtf8(file.readAll());
+        text.replace("\r\n", "\n");
+        QStringList lines = text.split('\n');
+        while (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+        return lines;
+    }
+
+    // Every line after the first carries the clock's minutes, seconds and
+    // milliseconds.
+    static void expectStamped(const QStringList& lines)
+    {
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_EQ(lines.first(), "Log Dezidivodoreda");
+        static const QRegularExpression stamp("^[0-5]\\d:[0-5]\\d,\\d{3} ");
+        for (qsizetype i = 1; i < lines.size(); ++i)
+            EXPECT_TRUE(stamp.match(lines[i]).hasMatch()) << lines[i].toStdString();
+    }
+
+    static bool containsLine(const QStringList& lines, const QString& text)
+    {
+        for (const QString& line : lines)
+            if (line.endsWith(' ' + text))
+                return true;
+        return false;
+    }
+
+    void writeUserIni(const QByteArray& content)
+    {
+        sandbox.writeFile("roaming/Velkaro/tavo/tavo.ini", content);
+        sandbox.writeFile("Tavodrive/Appdata/Users/testuser/tavo/tavo.ini", content);
+    }
+};
+
+TEST_F(TavopublTest, WithoutProjectNumberProject1010IsPublishedAndTheProgramEnds)
+{
+    ASSERT_TRUE(QFileInfo(programFile()).isExecutable()) << programFile().toStdString();
+    writeUserIni("[User]\r\nMyname=Test\r\n");
+    const QString publ = sandbox.tavodrive() + "/Publ/1010";
+    sandbox.writeFile("Tavodrive/Publ/1010/index.html", "<html/>");
+
+    const Result result = run({});
+
+    ASSERT_TRUE(result.ended) << "tavopubl did not end by itself\n" << result.errors.toStdString();
+    EXPECT_EQ(result.exitCode, 0) << result.errors.toStdString();
+    // no list was handed over
+    EXPECT_TRUE(result.errors.contains("No files for upload")) << result.errors.toStdString();
+    const QStringList lines = logLines(publ);
+    expectStamped(lines);
+    EXPECT_TRUE(containsLine(lines, "Thisuser.mylastproject=1010")) << lines.join('\n').toStdString();
+    for (const QString& line : lines)
+        EXPECT_FALSE(line.contains("paramcount1="));
+    EXPECT_FALSE(QFileInfo::exists(publ + "/PublRemote.ini"));
+}
+
+TEST_F(TavopublTest, FailedUploadIsReportedLoggedAndEndsTheProgram)
+{
+    // a list, but no FTP account: the run cannot reach the server
+    writeUserIni("[User]\r\nMyname=Test\r\n[FTP]\r\nFtpsite=127.0.0.1:1\r\nFtpUser=niemand\r\nFtpTls=0\r\n");
+    const QString publ = sandbox.tavodrive() + "/Publ/2031";
+    const QString page = sandbox.writeFile("Tavodrive/Publ/2031/kaart.html", "<html/>");
+    TUploadList list;
+    ASSERT_TRUE(list.UploadlistAdd(page, "home$kaart.html"));
+    ASSERT_TRUE(list.UploadListSaveTo(publ + "/PublRemote.ini", "tavo", "2031", "/nergens/2031"));
+
+    const Result result = run({"2031"});
+
+    ASSERT_TRUE(result.ended) << "tavopubl did not end by itself\n" << result.errors.toStdString();
+    EXPECT_EQ(result.exitCode, 1) << result.errors.toStdString();
+    EXPECT_TRUE(result.errors.contains("Tavopubl:2031: publiceren mislukt")) << result.errors.toStdString();
+    const QStringList lines = logLines(publ);
+    expectStamped(lines);
+    EXPECT_TRUE(containsLine(lines, "paramcount1=2031")) << lines.join('\n').toStdString();
+    bool reported = false;
+    for (const QString& line : lines)
+        reported = reported || line.contains("Tavopubl:2031: publiceren mislukt");
+    EXPECT_TRUE(reported) << lines.join('\n').toStdString();
+}
+
+TEST_F(TavopublTest, PublishesTheHandedOverListOfTheFirstArgumentsProject)
+{
+    TAVO_REQUIRE_FTP();
+    const auto server = tavotest::FtpServer::fromEnvironment();
+    const QString base = QStringLiteral("/h30p%1").arg(QRandomGenerator::global()->generate(), 8, 16, QChar('0'));
+    const QString project = base + "/httpdocs/2024";
+
+    // the server folders of the project
+    FtpClient ftp;
+    FtpAccount account;
+    account.host = server.host;
+    account.port = server.port;
+    account.user = server.user;
+    account.password = server.password;
+    account.caFile = server.caFile;
+    ftp.SetAccount(account);
+    ASSERT_TRUE(ftp.Connect()) << ftp.LastError().toStdString();
+    for (const QString& dir : {base, base + "/httpdocs", project, project + "/docs", project + "/home"})
+        ASSERT_TRUE(ftp.MakeDir(dir)) << dir.toStdString();
+    ftp.Disconnect();
+
+    // the account in the user's settings, as the main program keeps it
+    const QString password = TCrypt::encrypt(server.password, QString(), kUserPasswordEncoding);
+    writeUserIni(QStringLiteral("[User]\r\nMyname=Test\r\n[FTP]\r\nFtpsite=%1:%2\r\nFtpUser=%3\r\n"
+                                "FTPpassword=%4\r\nFtpDir=/\r\nFtpTls=1\r\nFtpCaFile=%5\r\n")
+                     .arg(server.host)
+                     .arg(server.port)
+                     .arg(server.user, password, server.caFile)
+                     .toUtf8());
+    sandbox.writeFile("Tavodrive/Appdata/netwtavo.ini",
+                      QStringLiteral("[Location]\r\nFTProot=%1/httpdocs/\r\nProjectIndexPath=K:\\Index\\\r\n")
+                          .arg(base)
+                          .toUtf8());
+    sandbox.writeFile("Tavodrive/Index/readme.txt", "");
+
+    // the list the main program handed over
+    const QString publ = sandbox.tavodrive() + "/Publ/2024";
+    const QString page = sandbox.writeFile("Tavodrive/Publ/2024/kaart.html", "<html>kaart</html>");
+    const QString plan = sandbox.writeFile("Tavodrive/Projecten/2024a001 plan.pdf", "plan-inhoud");
+    TUploadList list;
+    ASSERT_TRUE(list.UploadlistAdd(page, "home$kaart.html"));
+    ASSERT_TRUE(list.UploadlistAdd(plan, "6f1c2d3e-aaaa-bbbb-cccc-000000000001.pdf"));
+    ASSERT_TRUE(list.UploadListSaveTo(publ + "/PublRemote.ini", "tavo", "2024", project));
+    QFile listFile(publ + "/PublRemote.ini");
+    ASSERT_TRUE(listFile.open(QIODevice::ReadOnly));
+    const QByteArray handedOver = listFile.readAll();
+    listFile.close();
+
+    const Result result = run({"2024", "9999"});
+
+    ASSERT_TRUE(result.ended) << "tavopubl did not end by itself\n" << result.errors.toStdString();
+    EXPECT_EQ(result.exitCode, 0) << result.errors.toStdString();
+    EXPECT_FALSE(result.errors.contains(server.password));
+
+    ASSERT_TRUE(ftp.Connect()) << ftp.LastError().toStdString();
+    EXPECT_GT(ftp.Size(project + "/home/kaart.html"), 0);
+    EXPECT_GT(ftp.Size(project + "/docs/6f1c2d3e-aaaa-bbbb-cccc-000000000001.pdf"), 0);
+
+    const QStringList lines = logLines(publ);
+    expectStamped(lines);
+    EXPECT_TRUE(containsLine(lines, "paramcount1=2024")) << lines.join('\n').toStdString();
+    EXPECT_TRUE(containsLine(lines, "Thisuser.mylastproject=2024"));
+    EXPECT_TRUE(containsLine(lines, "Upload " + page)) << lines.join('\n').toStdString();
+    EXPECT_TRUE(containsLine(lines, "Upload " + plan));
+    EXPECT_FALSE(QFileInfo::exists(sandbox.tavodrive() + "/Publ/9999/publlog.txt"));
+    // the list stays as it was handed over; the server's documents are cached
+    ASSERT_TRUE(listFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(listFile.readAll(), handedOver);
+    EXPECT_TRUE(QFileInfo::exists(publ + "/webdocsindex.ini"));
+
+    // clean the server
+    for (const QString& file : {project + "/home/kaart.html", project + "/docs/6f1c2d3e-aaaa-bbbb-cccc-000000000001.pdf"})
+        ftp.DeleteFile(file);
+    QList<FtpEntry> entries;
+    if (ftp.List(project, entries))
+        for (const FtpEntry& e : entries)
+            if (!e.isDir)
+                ftp.DeleteFile(project + '/' + e.name);
+    for (const QString& dir : {project + "/docs", project + "/home", project, base + "/httpdocs", base})
+        ftp.RemoveDir(dir);
+}
+
+} // namespace
