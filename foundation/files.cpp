@@ -545,4 +545,16 @@ QString CleanFileName(const QString& name)
     return clean.mid(lead);
 }
 
+bool SaveLinesToFile(const QString& path, const QStringList& lines)
+{
+    const QString local = LocalPath(path);
+    QDir().mkpath(QFileInfo(local).absolutePath());
+    QSaveFile file(local);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    for (const QString& line : lines)
+        file.write(line.toUtf8() + "\r\n");
+    return file.commit();
+}
+
 } // namespace tavo

@@ -31,6 +31,9 @@ QString CreateDirTree(const QString& folder);
 QString CopyFileForced(const QString& source, const QString& target, bool failIfExists);
 bool CopyFileOverwrite(const QString& source, const QString& target);
 bool CopyFileToDir(const QString& file, const QString& folder, bool failIfExists);
+// Writes the lines as UTF-8, each ended by CR LF, replacing the file in one
+// step (its folder made when missing); false when it could not be written.
+bool SaveLinesToFile(const QString& path, const QStringList& lines);
 // Copies the newer of the two files (path templates) over the older; the
 // target of the copy, "" when nothing was copied.
 QString FileSyncNewest(const QString& templateA, const QString& templateB);

@@ -6,6 +6,7 @@
 #include "ftppublisher/forminfo_ui.h"
 
 #include "foundation/dates.h"
+#include "foundation/files.h"
 #include "foundation/pathtemplates.h"
 #include "platform/hooks.h"
 #include "platform/localpath.h"
@@ -40,18 +41,6 @@ QStringList listLines(const QListWidget* list)
 bool containsLine(const QListWidget* list, const QString& text)
 {
     return !list->findItems(text, Qt::MatchExactly | Qt::MatchCaseSensitive).isEmpty();
-}
-
-bool writeLines(const QString& path, const QStringList& lines)
-{
-    const QString local = LocalPath(path);
-    QDir().mkpath(QFileInfo(local).absolutePath());
-    QSaveFile file(local);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    for (const QString& line : lines)
-        file.write(line.toUtf8() + "\r\n");
-    return file.commit();
 }
 
 bool readLines(const QString& path, QStringList& lines)
@@ -145,7 +134,7 @@ QString TFormTavoFTP::ListboxPrnrsLocalFilename() const
 bool TFormTavoFTP::ListboxPrnrsLocalWrite()
 {
     const QString path = ListboxPrnrsLocalFilename();
-    if (!writeLines(path, listLines(ListBoxPrnrs))) {
+    if (!SaveLinesToFile(path, listLines(ListBoxPrnrs))) {
         StatusLog(QStringLiteral("Writing file (%1) failed").arg(path));
         return false;
     }
@@ -262,7 +251,7 @@ void TFormTavoFTP::ListBoxSubDirsLocalwrite()
         StatusLog(QStringLiteral("Writing file (%1) failed").arg(local));
         return;
     }
-    const bool ok = writeLines(local, listLines(ListBoxSubDirs))
+    const bool ok = SaveLinesToFile(local, listLines(ListBoxSubDirs))
                     && UploadFile(LocalPath(local), serverDir, QStringLiteral("webdirslist.txt"));
     if (ok)
         StatusLog(QStringLiteral("Uploaded %1 succesfully to %2").arg(local, serverDir + QStringLiteral("webdirslist.txt")));

@@ -3,6 +3,7 @@
 #include "ftppublisher/forminfo_ui.h"
 #include "ftppublisher/formtavoftp_ui.h"
 
+#include "foundation/files.h"
 #include "foundation/pathtemplates.h"
 #include "foundation/shell.h"
 #include "platform/localpath.h"
@@ -21,18 +22,6 @@ namespace tavo {
 namespace {
 
 const QString kDefaultProject = QStringLiteral("1010");
-
-bool writeLines(const QString& path, const QStringList& lines)
-{
-    const QString local = LocalPath(path);
-    QDir().mkpath(QFileInfo(local).absolutePath());
-    QSaveFile file(local);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    for (const QString& line : lines)
-        file.write(line.toUtf8() + "\r\n");
-    return file.commit();
-}
 
 QString withSlash(const QString& folder)
 {
@@ -156,7 +145,7 @@ void TPublishingRun::SaveLog()
         return;
     }
     const QString path = withSlash(folder) + QStringLiteral("publlog.txt");
-    if (!writeLines(path, m_info->Memo1->toPlainText().split('\n')))
+    if (!SaveLinesToFile(path, m_info->Memo1->toPlainText().split('\n')))
         ShowMessage(QStringLiteral("Schrijven van %1 mislukt").arg(path));
     else
         m_logFile = LocalPath(path);
