@@ -215,7 +215,13 @@ bool FtpClient::perform(Request& request)
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
     curl_easy_setopt(curl, CURLOPT_PROXY, "");
     curl_easy_setopt(curl, CURLOPT_TCP_KEEPALIVE, 0L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(std::max(1, m_account.connectTimeoutMs)));
+    // For FTP the connect phase includes the login, whose refusal a server
+    // may hold back for a while (longer when several fail at once): a request
+    // with a response bound of its own lets the connect phase last as long.
+    long connectMs = long(std::max(1, m_account.connectTimeoutMs));
+    if (request.responseSecs > 0)
+        connectMs = std::max(connectMs, long(request.responseSecs) * 1000L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
     const long readSecs = std::max(1L, long((m_account.readTimeoutMs + 999) / 1000));
     curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, request.responseSecs > 0 ? request.responseSecs : readSecs);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);

@@ -51,7 +51,7 @@ Result transfer(const tavotest::FtpServer& s, const std::string& path, Tls tls, 
     curl_easy_setopt(c, CURLOPT_USERNAME, s.user.toStdString().c_str());
     curl_easy_setopt(c, CURLOPT_PASSWORD, password.c_str());
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, err);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 20L);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 40L);
     curl_easy_setopt(c, CURLOPT_TIMEOUT, 30L);
     if (tls == Tls::Explicit) {
         curl_easy_setopt(c, CURLOPT_USE_SSL, (long)CURLUSESSL_ALL);
