@@ -1,0 +1,46 @@
+#pragma once
+
+// The vCard 2.1 text of a contact row, which the QR window encodes so that a
+// phone can scan the contact and which the main program saves as a vCard
+// file.
+//
+// Values are escaped per the vCard rules ("\" "," ";" and line breaks), so a
+// value can never split a field or start a new property; a property whose
+// values hold characters outside ASCII carries ";CHARSET=UTF-8". REV is the
+// row's date-time in UTC.
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+namespace tavo {
+
+class TTavoContact;
+
+namespace vcard {
+
+// The surname without its initials: the text after the last separator
+// ("." when the name holds one, else a blank; a separator in the first
+// position does not count), leading blanks removed; the whole name with
+// leading blanks removed when no separator counts.
+QString LastNameWithoutPrefix(const QString& name);
+
+// One vCard value escaped: "\" -> "\\", "," -> "\,", ";" -> "\;", a line
+// break (CR LF, LF or CR) -> "\n".
+QString EscapeValue(const QString& value);
+
+// The property line: name, ";CHARSET=UTF-8" when a value is not plain
+// ASCII, ":" and the value text (already built from escaped values).
+QString PropertyLine(const QString& name, const QString& valueText);
+
+} // namespace vcard
+
+// The lines of the vCard of the contact, BEGIN:VCARD to END:VCARD, every
+// line also when its value is empty. `revision` is the row's local
+// date-time (an invalid one gives an empty REV value).
+QStringList VcardLines(const TTavoContact& contact, const QDateTime& revision);
+
+// VcardLines joined by CR LF, with a closing CR LF.
+QString VcardText(const TTavoContact& contact, const QDateTime& revision);
+
+} // namespace tavo
