@@ -1,5 +1,7 @@
 #include "mainwindow/formpindex_ui.h"
 
+#include "mainwindow/folderpanel_ui.h"
+
 #include "mainwindow/documentnames.h"
 #include "mainwindow/fileindex.h"
 #include "mainwindow/recordfiles.h"
@@ -570,11 +572,11 @@ QWidget* TFormPIndex::buildLeftPanel()
         auto* pageLayout = new QVBoxLayout(page);
         pageLayout->setContentsMargins(2, 2, 2, 2);
         if (qstrcmp(pane[0], "AdvNavBarPanelFolders") == 0) {
-            CmbBoxFolderSource = new QComboBox(page);
-            CmbBoxFolderSource->setObjectName(QStringLiteral("CmbBoxFolderSource"));
-            CmbBoxFolderSource->addItems(
-                {QStringLiteral("Project"), QStringLiteral("Tavoport"), QStringLiteral("Documenten")});
-            pageLayout->addWidget(CmbBoxFolderSource);
+            FolderPanel = new TFolderPanel(page);
+            CmbBoxFolderSource = FolderPanel->CmbBoxFolderSource;
+            pageLayout->addWidget(FolderPanel, 1);
+            AdvNavBar1->addItem(page, QString::fromUtf8(pane[1]));
+            continue;
         }
         pageLayout->addStretch(1);
         AdvNavBar1->addItem(page, QString::fromUtf8(pane[1]));
@@ -1518,6 +1520,12 @@ void TFormPIndex::PopupServerMenu()
 QString TFormPIndex::FolderSourceText() const
 {
     return CmbBoxFolderSource ? CmbBoxFolderSource->currentText() : QString();
+}
+
+void TFormPIndex::CmbBoxFolderSourceChange()
+{
+    if (FolderPanel)
+        FolderPanel->CmbBoxFolderSourceChange();
 }
 
 bool TFormPIndex::FolderSourceIsFirstItem() const

@@ -246,6 +246,7 @@ public:
     QLabel* Label2 = nullptr;
     QTableWidget* StringGridCrt = nullptr;
     QComboBox* CmbBoxFolderSource = nullptr;
+    class TFolderPanel* FolderPanel = nullptr;
     QLabel* StatusLine = nullptr;
     QCheckBox* CheckBoxShowrecord = nullptr;
     QWidget* PanelDBmemo = nullptr;
@@ -373,7 +374,7 @@ public:
     void TimerMijnTimerDo() override;
     QString FolderSourceText() const override;
     bool FolderSourceIsFirstItem() const override;
-    void CmbBoxFolderSourceChange() override {}
+    void CmbBoxFolderSourceChange() override;
     bool ContactOnlyThisProject() const override { return false; }
     void Editznaam1Change() override {}
     void CheckBoxContactClick() override {}

@@ -1,0 +1,132 @@
+#include "mainwindow/folderpanel_ui.h"
+
+#include "mainwindow/streamfolders.h"
+#include "platform/localpath.h"
+#include "settings/globals.h"
+#include "settings/pathgetters.h"
+#include "settings/programlog.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QListView>
+#include <QMenu>
+#include <QVBoxLayout>
+
+namespace tavo {
+
+TFolderPanel::TFolderPanel(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FolderPanel"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    CmbBoxFolderSource = new QComboBox(this);
+    CmbBoxFolderSource->setObjectName(QStringLiteral("CmbBoxFolderSource"));
+    CmbBoxFolderSource->setEditable(true);
+    CmbBoxFolderSource->setMaxVisibleItems(15);
+    layout->addWidget(CmbBoxFolderSource);
+
+    RzShellComboFolders = new QComboBox(this);
+    RzShellComboFolders->setObjectName(QStringLiteral("RzShellComboFolders"));
+    RzShellComboFolders->setEditable(true);
+    RzShellComboFolders->setEnabled(false);
+    layout->addWidget(RzShellComboFolders);
+
+    m_model = new QFileSystemModel(this);
+    m_model->setFilter(QDir::AllEntries | QDir::NoDotAndDotDot);
+    RzShellListFolders = new QListView(this);
+    RzShellListFolders->setObjectName(QStringLiteral("RzShellListFolders"));
+    RzShellListFolders->setModel(m_model);
+    RzShellListFolders->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    RzShellListFolders->setToolTip(QStringLiteral("<Alt>Klik voor preview"));
+    RzShellListFolders->setContextMenuPolicy(Qt::CustomContextMenu);
+    layout->addWidget(RzShellListFolders, 1);
+
+    PopupMenuVstyle = new QMenu(this);
+    PopupMenuVstyle->setObjectName(QStringLiteral("PopupMenuVstyle"));
+    const char* const styles[] = {"Lijst", "Details", "Pictogrammen", "Kleine pictogrammen"};
+    for (int i = 0; i < 4; ++i) {
+        QAction* action = PopupMenuVstyle->addAction(QString::fromUtf8(styles[i]));
+        action->setObjectName(QStringLiteral("Vstyle%1").arg(i));
+        connect(action, &QAction::triggered, this, [this, i] { SetViewStyle(i); });
+    }
+    connect(RzShellListFolders, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { PopupMenuVstyle->popup(RzShellListFolders->mapToGlobal(pos)); });
+
+    CmbBoxFoldersSourceReset();
+    connect(CmbBoxFolderSource, &QComboBox::currentIndexChanged, this, [this] { CmbBoxFolderSourceChange(); });
+}
+
+void TFolderPanel::CmbBoxFoldersSourceReset()
+{
+    const QSignalBlocker block(CmbBoxFolderSource);
+    CmbBoxFolderSource->clear();
+    CmbBoxFolderSource->addItems(FolderSourceItems());
+    CmbBoxFolderSource->setCurrentIndex(-1);
+    CmbBoxFolderSource->setPlaceholderText(QStringLiteral("Kies hier.."));
+}
+
+void TFolderPanel::CmbBoxFolderSourceChange()
+{
+    int index = CmbBoxFolderSource->currentIndex();
+    // Typed text that is no item acts as no choice.
+    if (index >= 0 && CmbBoxFolderSource->currentText() != CmbBoxFolderSource->itemText(index))
+        index = -1;
+    const QString folder = FolderSourceFolder(index, GetCurrentPrnr());
+    Globals().ThisUser.MyFolderindex = index;
+    LogLine(QStringLiteral("Voor select folder %1/%2").arg(RzShellComboFolders->currentIndex()).arg(RzShellComboFolders->count()));
+    SelectFolder(folder);
+    LogLine(QStringLiteral("Na select folder %1/%2").arg(RzShellComboFolders->currentIndex()).arg(RzShellComboFolders->count()));
+}
+
+void TFolderPanel::SelectFolder(const QString& path)
+{
+    int at = RzShellComboFolders->findText(path);
+    if (at < 0) {
+        RzShellComboFolders->addItem(path);
+        at = RzShellComboFolders->count() - 1;
+    }
+    RzShellComboFolders->setCurrentIndex(at);
+    const QString local = path.isEmpty() ? QString() : LocalPath(path);
+    if (!local.isEmpty() && QFileInfo(local).isDir()) {
+        m_model->setRootPath(local);
+        RzShellListFolders->setRootIndex(m_model->index(local));
+    } else {
+        m_model->setRootPath(QString());
+        RzShellListFolders->setRootIndex(m_model->index(QString()));
+    }
+}
+
+QString TFolderPanel::SelectedFolder() const
+{
+    return RzShellComboFolders->currentText();
+}
+
+QString TFolderPanel::ListFolder() const
+{
+    const QModelIndex root = RzShellListFolders->rootIndex();
+    return root.isValid() ? m_model->filePath(root) : QString();
+}
+
+void TFolderPanel::SetViewStyle(int style)
+{
+    m_viewStyle = style;
+    switch (style) {
+    case 2:
+        RzShellListFolders->setViewMode(QListView::IconMode);
+        RzShellListFolders->setIconSize(QSize(48, 48));
+        break;
+    case 3:
+        RzShellListFolders->setViewMode(QListView::IconMode);
+        RzShellListFolders->setIconSize(QSize(16, 16));
+        break;
+    default:
+        RzShellListFolders->setViewMode(QListView::ListMode);
+        RzShellListFolders->setIconSize(QSize(16, 16));
+        break;
+    }
+}
+
+} // namespace tavo

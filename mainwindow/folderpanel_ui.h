@@ -1,0 +1,48 @@
+#pragma once
+
+// The folder panel of the left navigation bar: a source box with the ten
+// well-known folders of the current project or user, a folder combo holding
+// the shown path and a folder list that follows the combo.
+
+#include <QWidget>
+
+class QComboBox;
+class QFileSystemModel;
+class QListView;
+class QMenu;
+
+namespace tavo {
+
+class TFolderPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TFolderPanel(QWidget* parent = nullptr);
+
+    QComboBox* CmbBoxFolderSource = nullptr;
+    QComboBox* RzShellComboFolders = nullptr;
+    QListView* RzShellListFolders = nullptr;
+    QMenu* PopupMenuVstyle = nullptr;
+
+    // Refills the source box with its ten items (no item chosen).
+    void CmbBoxFoldersSourceReset();
+    // Shows the folder of the chosen item (none chosen: item 0) for the
+    // current project and remembers the item in ThisUser.MyFolderindex.
+    void CmbBoxFolderSourceChange();
+    // The combo and the list show the path (also one that does not exist).
+    void SelectFolder(const QString& path);
+    QString SelectedFolder() const;
+    // The shown folder of the list ("" when its path does not exist).
+    QString ListFolder() const;
+
+    // The pop-up menu's view styles: 0 list, 1 details, 2 large icons,
+    // 3 small icons.
+    void SetViewStyle(int style);
+    int ViewStyle() const { return m_viewStyle; }
+
+private:
+    QFileSystemModel* m_model = nullptr;
+    int m_viewStyle = 0;
+};
+
+} // namespace tavo

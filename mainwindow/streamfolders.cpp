@@ -1,0 +1,178 @@
+#include "mainwindow/streamfolders.h"
+
+#include "foundation/files.h"
+#include "foundation/pathtemplates.h"
+#include "platform/localpath.h"
+#include "platform/userinteraction.h"
+#include "settings/clouds.h"
+#include "settings/documentfiles.h"
+#include "settings/globals.h"
+#include "settings/pathgetters.h"
+#include "settings/programlog.h"
+#include "settings/projectfolders.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace tavo {
+
+namespace {
+
+QChar delimiterOf(const QString& folder)
+{
+    return folder.contains(QLatin1Char('\\')) || !folder.contains(QLatin1Char('/')) ? QLatin1Char('\\')
+                                                                                    : QLatin1Char('/');
+}
+
+QString withDelimiter(const QString& folder)
+{
+    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))
+        return folder;
+    return folder + delimiterOf(folder);
+}
+
+QString withoutDelimiter(QString folder)
+{
+    while (folder.size() > 1 && (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))))
+        folder.chop(1);
+    return folder;
+}
+
+bool IsPlainName(const QString& name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
+           !name.contains(QLatin1Char(':'));
+}
+
+} // namespace
+
+QString CorrespondentSubdir(const QString& folder, const QString& aan)
+{
+    const QString name = aan.trimmed();
+    if (folder.isEmpty() || !IsPlainName(name))
+        return folder;
+    const QDir dir(LocalPath(folder));
+    if (!dir.exists())
+        return folder;
+    QString found;
+    if (QFileInfo(dir.filePath(name)).isDir()) {
+        found = name;
+    } else {
+        const QStringList entries = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QString& entry : entries) {
+            if (entry.compare(name, Qt::CaseInsensitive) == 0) {
+                found = entry;
+                break;
+            }
+        }
+    }
+    if (found.isEmpty())
+        return folder;
+    return withDelimiter(withDelimiter(folder) + found);
+}
+
+bool IsIncomingTab(const QString& tabname)
+{
+    return tabname.compare(QLatin1String("Ingekomen"), Qt::CaseInsensitive) == 0;
+}
+
+QString ProjectSubdirOf(const TStreamFolderState& state, TMyclouds& clouds, const QString& targetPrnr)
+{
+    QString folder;
+    if (IsIncomingTab(state.tabname)) {
+        folder = GetProjectDirectory(GetRootIngekomen(), state.prnr);
+    } else if (state.cloudIndex <= 0) {
+        folder = withoutDelimiter(GetProjectDirectory(GetRootSearch(), state.prnr));
+    } else {
+        const Tcloud& cloud = clouds.Mycloud[static_cast<size_t>(qMin(state.cloudIndex, kCloudCount - 1))];
+        folder = cloud.findbestDrivePrnrStream(state.prnr, state.stream);
+    }
+    const QString result = CorrespondentSubdir(folder, state.aan);
+    LogLine(QStringLiteral("Projectsubdir=") + folder);
+    LogLine(QStringLiteral("Projectsubdir findprojectdir=") +
+            GetCloudStreamPath(clouds, state.stream, folder, targetPrnr) + QStringLiteral(",[") + state.aan +
+            QStringLiteral("]"));
+    LogLine(QStringLiteral("Projectsubdir result=") + result);
+    LogLine(state.aan);
+    LogLine(result);
+    return result;
+}
+
+QString ProjectStreamSubdirOf(const TStreamFolderState& state, const QString& streamRoot, const QString& prnr)
+{
+    QString root = streamRoot;
+    if (root.isEmpty())
+        root = IsIncomingTab(state.tabname) ? GetRootIngekomen() : GetRootSearch();
+    return CorrespondentSubdir(GetCloudStreamPath(root, prnr), state.aan);
+}
+
+QStringList FolderSourceItems()
+{
+    return {QStringLiteral("Projectmappen"),    QStringLiteral("Mijn Koppelingen"), QStringLiteral("Mijn Documenten"),
+            QStringLiteral("Mijn Afbeeldingen"), QStringLiteral("Mijn Downloads"),  QStringLiteral("Mijn Favorieten"),
+            QStringLiteral("Mijn Tavoport"),     QStringLiteral("Projectindex"),    QStringLiteral("Foto"),
+            QStringLiteral("Werk")};
+}
+
+QString PerhapsSubdir(const QString& root, const QString& prnr)
+{
+    const QString folder = GetCloudStreamPath(root, prnr);
+    return folder.isEmpty() ? root : folder;
+}
+
+QString FolderSourceFolder(int index, const QString& prnr)
+{
+    TSettingsGlobals& g = Globals();
+    switch (index) {
+    case 1: {
+        const QString favorites = GetFavoritesFolder();
+        return favorites.isEmpty() ? QString() : withDelimiter(favorites) + QStringLiteral("Koppelingen");
+    }
+    case 2:
+        return GetDocumentsFolder();
+    case 3:
+        return QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    case 4:
+        return GetDownloadsFolder();
+    case 5:
+        return GetFavoritesFolder();
+    case 6:
+        return GetMyTavoPort(g.ThisUser);
+    case 7:
+        return g.ThisSystem.IndexRoot;
+    case 8:
+        return FindSubdirByPrefix(QStringLiteral("k:\\foto"), prnr);
+    case 9:
+        return FindSubdirByPrefix(QStringLiteral("k:\\werk"), prnr);
+    default:
+        return PerhapsSubdir(g.ThisSystem.IndexRoot, prnr);
+    }
+}
+
+bool MyProjectsFolderCreate(const QString& path, UserInteraction& ui)
+{
+    if (!path.isEmpty() && QFileInfo(LocalPath(path)).isDir()) {
+        ui.TimedMessage(QStringLiteral("Map \"%1\" bestaat al").arg(path), 3000);
+        return false;
+    }
+    MessageRequest ask;
+    ask.text = QStringLiteral("Map \"%1\" aanmaken ?").arg(path);
+    ask.type = MsgDlgType::mtConfirmation;
+    ask.buttons = mbYesNo;
+    if (ui.Message(ask) != mrYes)
+        return false;
+    const QString error = path.isEmpty() ? QStringLiteral("Error Creating:") : CreateDirTree(path);
+    if (!error.isEmpty()) {
+        MessageRequest fault;
+        fault.text = QStringLiteral("Fout \"%1\"").arg(error);
+        fault.type = MsgDlgType::mtError;
+        fault.buttons = mbOK;
+        ui.Message(fault);
+        return false;
+    }
+    return true;
+}
+
+} // namespace tavo

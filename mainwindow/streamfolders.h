@@ -1,0 +1,69 @@
+#pragma once
+
+// The folders of the current project's streams on the storage locations
+// (clouds), with the correspondent subfolder of a record, and the folders the
+// folder panel can show. Widget-free: the main window passes in what it
+// knows (stream label, record panel's `aan`, cloud in use).
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace tavo {
+
+class TMyclouds;
+class UserInteraction;
+
+// The row of the correspondent in the record panel of a document register.
+inline constexpr int kPanelRowAan = 7;
+
+// `folder` + the subfolder named `aan` (with a trailing delimiter) when such
+// a folder exists there (in any letter case; the name on disk is used);
+// otherwise `folder` as given. A name that is empty, "." or "..", or holds a
+// path separator or a drive colon, never leaves the folder: the folder is
+// returned.
+QString CorrespondentSubdir(const QString& folder, const QString& aan);
+
+// What the folder of the current record depends on.
+struct TStreamFolderState
+{
+    QString tabname;   // the stream label ("Ingekomen", "Uitgegaan", ...)
+    QString stream;    // the current stream (Current.stream)
+    QString prnr;      // the current project number
+    QString aan;       // the record panel's `aan` value
+    int cloudIndex = 0; // the cloud in use; 0 or less: the default cloud
+};
+
+// True on the incoming tab ("Ingekomen", ignoring case).
+bool IsIncomingTab(const QString& tabname);
+
+// The folder into which a document of the current record is filed, with its
+// correspondent subfolder (see CorrespondentSubdir). `targetPrnr` only serves the
+// log line. Writes the diagnostic log lines.
+QString ProjectSubdirOf(const TStreamFolderState& state, TMyclouds& clouds, const QString& targetPrnr);
+
+// The folder of a stream root for a project, with the correspondent
+// subfolder. An empty root means the incoming root on the incoming tab and
+// the outgoing-text root (GetRootSearch) on every other tab.
+QString ProjectStreamSubdirOf(const TStreamFolderState& state, const QString& streamRoot, const QString& prnr);
+
+// ---- the folder panel's source box ----
+inline constexpr int kFolderSourceCount = 10;
+// The ten items, in order.
+QStringList FolderSourceItems();
+
+// The index root resolved for the current project (GetCloudStreamPath); the
+// root itself when that is empty.
+QString PerhapsSubdir(const QString& root, const QString& prnr);
+
+// The folder of item `index` for the project; -1 (or any index out of range)
+// acts as item 0. Item 4 raises what GetDownloadsFolder raises.
+QString FolderSourceFolder(int index, const QString& prnr);
+
+// "Create MyProjects": shows "Map \"<path>\" bestaat al" when the folder
+// exists; otherwise asks, creates it and its parents on Yes and shows a
+// creation error. True when the folder was created.
+bool MyProjectsFolderCreate(const QString& path, UserInteraction& ui);
+
+} // namespace tavo

@@ -1,0 +1,141 @@
+#include "mainwindow/streamfolders.h"
+
+#include "mainwindow/folderpanel_ui.h"
+#include "platform/localpath.h"
+#include "platform/userinteraction.h"
+#include "settings/clouds.h"
+#include "settings/globals.h"
+#include "support/sandbox.h"
+#include "support/screenshot.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+
+using namespace tavo;
+
+namespace {
+
+class StreamFoldersTest : public tavotest::SandboxTest
+{
+protected:
+    void SetUp() override
+    {
+        archive = sandbox.root() + "/Archief";
+        mk(sandbox.tavodrive() + "/Tekst/1010 Nieuw/Gemeente");
+        mk(sandbox.tavodrive() + "/Ingekomen/1010 Nieuw");
+        mk(archive + "/TEKST/3030 Oud werk/ADVISEUR");
+        TSettingsGlobals& g = Globals();
+        g.MyClouds.Init();
+        ASSERT_TRUE(g.MyClouds.Mycloud[0].FromString("Local;k:;K:;\\#STREAM#\\#PRNR#;10;X"));
+        ASSERT_TRUE(g.MyClouds.Mycloud[1].FromString("Archive;" + archive + ";L:;\\#STREAM#\\#PRNR#;19;X"));
+    }
+    static void mk(const QString& path) { ASSERT_TRUE(QDir().mkpath(path)); }
+    static QString canon(const QString& path) { return QFileInfo(LocalPath(path)).canonicalFilePath(); }
+    QString archive;
+};
+
+TEST_F(StreamFoldersTest, CorrespondentSubfolderIsFoundInAnyLetterCase)
+{
+    const QString folder = sandbox.tavodrive() + "/Tekst/1010 Nieuw";
+    struct Case
+    {
+        QString aan;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"Gemeente", folder + "/Gemeente/"},
+        {"gemeente", folder + "/Gemeente/"},
+        {" GEMEENTE ", folder + "/Gemeente/"},
+        {"", folder},
+        {"Onbekend", folder},
+        {"..", folder},
+        {".", folder},
+        {"../1010 Nieuw", folder},
+        {"Gemeente/..", folder},
+        {"a\\b", folder},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CorrespondentSubdir(folder, c.aan), c.expected) << c.aan.toStdString();
+    EXPECT_EQ(CorrespondentSubdir(QString(), "Gemeente"), QString());
+}
+
+TEST_F(StreamFoldersTest, ProjectSubdirAsksTheCurrentCloud)
+{
+    TStreamFolderState state;
+    state.tabname = "Uitgegaan";
+    state.stream = "Tekst";
+    state.prnr = "3030";
+    state.cloudIndex = 1;
+    state.aan = "adviseur";
+    const QString result = ProjectSubdirOf(state, Globals().MyClouds, "3030");
+    EXPECT_EQ(canon(result), canon(archive + "/TEKST/3030 Oud werk/ADVISEUR"));
+    EXPECT_TRUE(result.endsWith('\\') || result.endsWith('/'));
+
+    state.aan = "niemand";
+    EXPECT_EQ(canon(ProjectSubdirOf(state, Globals().MyClouds, "3030")), canon(archive + "/TEKST/3030 Oud werk"));
+}
+
+TEST_F(StreamFoldersTest, FolderSourceHasTenItemsInOrder)
+{
+    const QStringList items = FolderSourceItems();
+    ASSERT_EQ(items.size(), kFolderSourceCount);
+    EXPECT_EQ(items.first(), "Projectmappen");
+    EXPECT_EQ(items[6], "Mijn Tavoport");
+    EXPECT_EQ(items.last(), "Werk");
+}
+
+TEST_F(StreamFoldersTest, FotoAndWerkFolderOfTheProject)
+{
+    mk(sandbox.tavodrive() + "/foto/1010 Nieuw");
+    mk(sandbox.tavodrive() + "/WERK/1010");
+    EXPECT_EQ(canon(FolderSourceFolder(8, "1010")), canon(sandbox.tavodrive() + "/foto/1010 Nieuw"));
+    EXPECT_EQ(FolderSourceFolder(9, "9999"), QString());
+}
+
+TEST_F(StreamFoldersTest, MyProjectsFolder)
+{
+    const QString existing = sandbox.root() + "/Bestaat";
+    mk(existing);
+    {
+        ScriptedUserInteraction ui;
+        EXPECT_FALSE(MyProjectsFolderCreate(existing, ui));
+        EXPECT_EQ(ui.MessageTexts(), QStringList{"Map \"" + existing + "\" bestaat al"});
+    }
+    const QString fresh = sandbox.root() + "/Nieuw/Mijn Projecten";
+    {
+        ScriptedUserInteraction ui;
+        ui.AnswerMessage(mrNo);
+        EXPECT_FALSE(MyProjectsFolderCreate(fresh, ui));
+        EXPECT_FALSE(QFileInfo(fresh).exists());
+        EXPECT_EQ(ui.MessageTexts(), QStringList{"Map \"" + fresh + "\" aanmaken ?"});
+    }
+    {
+        ScriptedUserInteraction ui;
+        ui.AnswerMessage(mrYes);
+        EXPECT_TRUE(MyProjectsFolderCreate(fresh, ui));
+        EXPECT_TRUE(QFileInfo(fresh).isDir());
+    }
+}
+
+TEST_F(StreamFoldersTest, FolderPanelShowsTheChosenFolder)
+{
+    TFolderPanel panel;
+    panel.resize(260, 400);
+    ASSERT_EQ(panel.CmbBoxFolderSource->count(), kFolderSourceCount);
+    EXPECT_EQ(panel.CmbBoxFolderSource->currentIndex(), -1);
+    mk(sandbox.tavodrive() + "/foto/1010 Nieuw");
+    Globals().ThisUser.MyLastProject = "1010 Nieuw";
+    panel.CmbBoxFolderSource->setCurrentIndex(8);
+    EXPECT_EQ(Globals().ThisUser.MyFolderindex, 8);
+    EXPECT_EQ(canon(panel.SelectedFolder()), canon(sandbox.tavodrive() + "/foto/1010 Nieuw"));
+    EXPECT_EQ(canon(panel.ListFolder()), canon(sandbox.tavodrive() + "/foto/1010 Nieuw"));
+    panel.SelectFolder("/bestaat/niet");
+    EXPECT_EQ(panel.SelectedFolder(), "/bestaat/niet");
+    panel.SetViewStyle(2);
+    EXPECT_EQ(panel.ViewStyle(), 2);
+    panel.show();
+    tavotest::saveScreenshot(panel, "folderpanel");
+}
+
+} // namespace
