@@ -246,7 +246,7 @@ TFormPrintFile::TFormPrintFile(QWidget* parent) : QDialog(parent)
     CheckListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(CheckListBox1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu->popup(CheckListBox1->mapToGlobal(at)); });
-    connect(CheckListBox1, &QListWidget::itemDoubleClicked, this, [this] { ActionOpenSelectedExecute(); });
+    connect(CheckListBox1, &QListWidget::itemDoubleClicked, this, [this] { CheckListBox1DblClick(); });
     for (QAction* action : actions)
         connect(action, &QAction::hovered, this, [this, action] {
             StatusBar1->showMessage(action->statusTip().isEmpty() ? MenuItemCaptionText(action) : action->statusTip());

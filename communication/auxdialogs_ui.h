@@ -116,6 +116,7 @@ public:
     void ActionUncheckSelectedExecute();
     void ActionOpenSelectedExecute();
     void ActionOpenCheckedExecute();
+    void CheckListBox1DblClick() { ActionOpenSelectedExecute(); }
     void PrintDlg1Accept();
     void FilePrintSetup1PrinterSetupDialogClose();
 

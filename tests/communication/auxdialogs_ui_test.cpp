@@ -202,6 +202,10 @@ TEST_F(PrintFileTest, OpenActions)
     opened.clear();
     form.ActionOpenCheckedExecute();
     EXPECT_EQ(opened, (QStringList{"/p/a.pdf", "/p/c d.pdf"}));
+    opened.clear();
+    form.CheckListBox1->setCurrentRow(2);
+    emit form.CheckListBox1->itemDoubleClicked(form.CheckListBox1->item(2));
+    EXPECT_EQ(opened, QStringList{"/p/c d.pdf"});
 }
 
 TEST_F(PrintFileTest, ActionTexts)
