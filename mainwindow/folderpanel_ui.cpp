@@ -94,8 +94,12 @@ void TFolderPanel::SelectFolder(const QString& path)
         m_model->setRootPath(local);
         RzShellListFolders->setRootIndex(m_model->index(local));
     } else {
+        // A folder that is not there shows nothing, never the file system's
+        // own root (the only entry below the model's top).
         m_model->setRootPath(QString());
-        RzShellListFolders->setRootIndex(m_model->index(QString()));
+        RzShellListFolders->setRootIndex(QModelIndex());
+        for (int row = 0; row < m_model->rowCount(QModelIndex()); ++row)
+            RzShellListFolders->setRowHidden(row, true);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "support/sandbox.h"
 #include "support/screenshot.h"
 
+#include <QListView>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -132,6 +133,15 @@ TEST_F(StreamFoldersTest, FolderPanelShowsTheChosenFolder)
     EXPECT_EQ(canon(panel.ListFolder()), canon(sandbox.tavodrive() + "/foto/1010 Nieuw"));
     panel.SelectFolder("/bestaat/niet");
     EXPECT_EQ(panel.SelectedFolder(), "/bestaat/niet");
+    EXPECT_TRUE(panel.ListFolder().isEmpty());
+    const QAbstractItemModel* model = panel.RzShellListFolders->model();
+    ASSERT_GT(model->rowCount(panel.RzShellListFolders->rootIndex()), 0); // the file system's root is there
+    for (int row = 0; row < model->rowCount(panel.RzShellListFolders->rootIndex()); ++row)
+        EXPECT_TRUE(panel.RzShellListFolders->isRowHidden(row)) << "row " << row << " shows";
+    // Choosing a real folder again shows its entries.
+    panel.SelectFolder(sandbox.tavodrive() + "/foto");
+    EXPECT_EQ(canon(panel.ListFolder()), canon(sandbox.tavodrive() + "/foto"));
+    EXPECT_FALSE(panel.RzShellListFolders->isRowHidden(0));
     panel.SetViewStyle(2);
     EXPECT_EQ(panel.ViewStyle(), 2);
     panel.show();
