@@ -250,7 +250,7 @@ QVariant Field::OldValue() const
 
 bool Field::IsNull() const
 {
-    return Value().isNull();
+    return m_dataset->currentIsNull(m_index);
 }
 
 QString Field::TextOf(const QVariant& v) const
@@ -289,6 +289,9 @@ QString Field::TextOf(const QVariant& v) const
 
 QString Field::AsString() const
 {
+    QString text;
+    if (m_type != FieldType::BCD && m_dataset->currentText(m_index, &text))
+        return text;
     return TextOf(Value());
 }
 
@@ -667,20 +670,29 @@ bool Dataset::fetch(const QString& sql, const QVariantMap& params)
         return false;
     }
     setupFields(q.record());
+    std::vector<QMetaType> types;
+    for (const auto& f : m_fields)
+        types.push_back(f->m_metaType);
+    m_store.reset(types);
+    m_ids.clear();
     m_rows.clear();
     const int n = FieldCount();
-    if (q.size() > 0)
+    if (q.size() > 0) {
+        m_store.reserve(quint32(q.size()));
+        m_ids.reserve(size_t(q.size()));
         m_rows.reserve(size_t(q.size()));
+    }
     while (q.next()) {
-        auto row = std::make_unique<Row>();
-        row->id = m_nextId++;
-        row->values.reserve(size_t(n));
+        const Slot slot = m_store.appendRow();
+        m_ids.push_back(m_nextId++);
+        m_rows.push_back(slot);
         for (int i = 0; i < n; ++i)
-            row->values.push_back(q.value(i));
-        m_rows.push_back(std::move(row));
+            m_store.set(slot, i, q.value(i));
     }
     if (q.lastError().isValid()) {
         m_lastError = SqlErrorText(q.lastError());
+        m_store.clear();
+        m_ids.clear();
         m_rows.clear();
         return false;
     }
@@ -797,10 +809,12 @@ void Dataset::Close()
     if (m_state == DatasetState::Edit || m_state == DatasetState::Insert)
         Cancel();
     fire(BeforeClose);
+    m_store.clear();
+    m_ids.clear();
     m_rows.clear();
     m_view.clear();
     m_buffer.clear();
-    m_insertRow.reset();
+    m_insertRow = kNoSlot;
     m_cursor = -1;
     m_eof = m_bof = true;
     m_state = DatasetState::Inactive;
@@ -823,10 +837,15 @@ bool Dataset::Refresh()
             keyValues << FieldByName(k)->Value();
     const int recNo = RecNo();
     DisableControls();
-    std::vector<std::unique_ptr<Row>> oldRows;
+    std::vector<Slot> oldRows;
     oldRows.swap(m_rows);
+    std::vector<quint64> oldIds;
+    oldIds.swap(m_ids);
+    RowStore oldStore = std::move(m_store);
     if (!fetch(m_sql, m_params)) {
         m_rows.swap(oldRows);
+        m_ids.swap(oldIds);
+        m_store = std::move(oldStore);
         EnableControls();
         return false;
     }
@@ -879,13 +898,50 @@ QStringList Dataset::FieldNames() const
 
 QVariant Dataset::currentValue(int field) const
 {
-    if (m_evalRow)
-        return m_evalRow->values[size_t(field)];
+    if (m_evalRow != kNoSlot)
+        return m_store.value(m_evalRow, field);
     if (m_state == DatasetState::Edit || m_state == DatasetState::Insert)
         return m_buffer[size_t(field)];
     if (m_cursor >= 0 && m_cursor < int(m_view.size()))
-        return m_view[size_t(m_cursor)]->values[size_t(field)];
+        return m_store.value(m_view[size_t(m_cursor)], field);
     return {};
+}
+
+bool Dataset::currentText(int field, QString* out) const
+{
+    if (m_evalRow != kNoSlot)
+        return m_store.text(m_evalRow, field, out);
+    if (m_state == DatasetState::Edit || m_state == DatasetState::Insert)
+        return false;
+    if (m_cursor >= 0 && m_cursor < int(m_view.size()))
+        return m_store.text(m_view[size_t(m_cursor)], field, out);
+    return false;
+}
+
+bool Dataset::currentIsNull(int field) const
+{
+    if (m_evalRow != kNoSlot)
+        return m_store.isNull(m_evalRow, field);
+    if (m_state == DatasetState::Edit || m_state == DatasetState::Insert)
+        return m_buffer[size_t(field)].isNull();
+    if (m_cursor >= 0 && m_cursor < int(m_view.size()))
+        return m_store.isNull(m_view[size_t(m_cursor)], field);
+    return true;
+}
+
+std::vector<QVariant> Dataset::rowValues(Slot slot) const
+{
+    std::vector<QVariant> values;
+    values.reserve(m_fields.size());
+    for (int i = 0; i < FieldCount(); ++i)
+        values.push_back(m_store.value(slot, i));
+    return values;
+}
+
+void Dataset::setRowValues(Slot slot, const std::vector<QVariant>& values)
+{
+    for (int i = 0; i < int(values.size()); ++i)
+        m_store.set(slot, i, values[size_t(i)]);
 }
 
 QVariant Dataset::originalValue(int field) const
@@ -893,7 +949,7 @@ QVariant Dataset::originalValue(int field) const
     if (m_state == DatasetState::Insert)
         return {};
     if (m_cursor >= 0 && m_cursor < int(m_view.size()))
-        return m_view[size_t(m_cursor)]->values[size_t(field)];
+        return m_store.value(m_view[size_t(m_cursor)], field);
     return {};
 }
 
@@ -903,7 +959,7 @@ QVariant Dataset::ValueAt(int row, int fieldIndex) const
         return {};
     if (row == m_cursor && (m_state == DatasetState::Edit || m_state == DatasetState::Insert))
         return m_buffer[size_t(fieldIndex)];
-    return m_view[size_t(row)]->values[size_t(fieldIndex)];
+    return m_store.value(m_view[size_t(row)], fieldIndex);
 }
 
 void Dataset::setFieldValue(Field* field, const QVariant& value)
@@ -959,11 +1015,22 @@ bool Dataset::parseSort(const QString& spec, std::vector<SortKey>* keys, QString
     return true;
 }
 
-bool Dataset::rowLess(const Row* a, const Row* b) const
+bool Dataset::rowLess(Slot a, Slot b) const
 {
+    std::vector<QVariant> ka, kb;
     for (const SortKey& k : m_sortKeys) {
-        const QVariant& va = a->values[size_t(k.field)];
-        const QVariant& vb = b->values[size_t(k.field)];
+        ka.push_back(m_store.value(a, k.field));
+        kb.push_back(m_store.value(b, k.field));
+    }
+    return keysLess(ka.data(), kb.data());
+}
+
+bool Dataset::keysLess(const QVariant* a, const QVariant* b) const
+{
+    for (size_t i = 0; i < m_sortKeys.size(); ++i) {
+        const SortKey& k = m_sortKeys[i];
+        const QVariant& va = a[i];
+        const QVariant& vb = b[i];
         int c;
         const bool an = va.isNull(), bn = vb.isNull();
         if (an || bn) {
@@ -986,15 +1053,38 @@ void Dataset::sortView()
 {
     if (m_sortKeys.empty())
         return;
-    std::stable_sort(m_view.begin(), m_view.end(),
-                     [this](const Row* a, const Row* b) { return rowLess(a, b); });
+    // Each row's sort values are read once, not in every comparison.
+    const size_t n = m_view.size();
+    const size_t width = m_sortKeys.size();
+    std::vector<QVariant> keys;
+    keys.reserve(n * width);
+    for (const Slot slot : m_view)
+        for (const SortKey& k : m_sortKeys)
+            keys.push_back(m_store.value(slot, k.field));
+    std::vector<quint32> order(n);
+    for (size_t i = 0; i < n; ++i)
+        order[i] = quint32(i);
+    std::stable_sort(order.begin(), order.end(), [&](quint32 a, quint32 b) {
+        return keysLess(keys.data() + a * width, keys.data() + b * width);
+    });
+    std::vector<Slot> sorted(n);
+    for (size_t i = 0; i < n; ++i)
+        sorted[i] = m_view[order[i]];
+    m_view = std::move(sorted);
 }
 
-bool Dataset::passesFilter(const Row* row)
+bool Dataset::passesFilter(Slot row)
 {
     if (!m_filtered)
         return true;
-    if (m_filterExpr && !m_filterExpr->Evaluate(row->values.data()))
+    struct StoredRow : FilterExpression::Values
+    {
+        const RowStore& store;
+        Slot slot;
+        StoredRow(const RowStore& s, Slot r) : store(s), slot(r) {}
+        QVariant value(int column) const override { return store.value(slot, column); }
+    };
+    if (m_filterExpr && !m_filterExpr->Evaluate(StoredRow(m_store, row)))
         return false;
     if (OnFilterRecord) {
         m_evalRow = row;
@@ -1002,10 +1092,10 @@ bool Dataset::passesFilter(const Row* row)
         try {
             pass = OnFilterRecord(*this);
         } catch (...) {
-            m_evalRow = nullptr;
+            m_evalRow = kNoSlot;
             throw;
         }
-        m_evalRow = nullptr;
+        m_evalRow = kNoSlot;
         return pass;
     }
     return true;
@@ -1015,9 +1105,9 @@ void Dataset::rebuildView(quint64 keepId)
 {
     m_view.clear();
     m_view.reserve(m_rows.size());
-    for (const auto& r : m_rows)
-        if (passesFilter(r.get()))
-            m_view.push_back(r.get());
+    for (const Slot r : m_rows)
+        if (passesFilter(r))
+            m_view.push_back(r);
     sortView();
     if (keepId) {
         const int i = viewIndexOf(keepId);
@@ -1028,7 +1118,7 @@ void Dataset::rebuildView(quint64 keepId)
 int Dataset::viewIndexOf(quint64 id) const
 {
     for (size_t i = 0; i < m_view.size(); ++i)
-        if (m_view[i]->id == id)
+        if (m_ids[m_view[i]] == id)
             return int(i);
     return -1;
 }
@@ -1047,7 +1137,7 @@ void Dataset::SetIndexFieldNames(const QString& spec)
     CheckBrowseMode();
     m_indexFieldNames = spec;
     m_sortKeys = keys;
-    const quint64 current = m_cursor >= 0 ? m_view[size_t(m_cursor)]->id : 0;
+    const quint64 current = m_cursor >= 0 ? idOf(m_view[size_t(m_cursor)]) : 0;
     rebuildView(current);
     if (!current)
         setCursor(m_view.empty() ? -1 : 0);
@@ -1095,7 +1185,7 @@ bool Dataset::SetFiltered(bool on)
     m_filterExpr = std::move(expr);
     if (Active() && (wasFiltered || on)) {
         const quint64 current =
-            m_cursor >= 0 && m_cursor < int(m_view.size()) ? m_view[size_t(m_cursor)]->id : 0;
+            m_cursor >= 0 && m_cursor < int(m_view.size()) ? idOf(m_view[size_t(m_cursor)]) : 0;
         const int oldCursor = m_cursor;
         rebuildView(0);
         int i = current ? viewIndexOf(current) : -1;
@@ -1105,7 +1195,7 @@ bool Dataset::SetFiltered(bool on)
         m_bof = m_cursor <= 0;
         m_eof = m_view.empty();
         notifyChanged();
-        if (m_cursor != oldCursor || (current && i >= 0 && m_view[size_t(i)]->id != current))
+        if (m_cursor != oldCursor || (current && i >= 0 && idOf(m_view[size_t(i)]) != current))
             fire(AfterScroll);
     }
     return m_filterError.isEmpty();
@@ -1262,7 +1352,7 @@ bool Dataset::Locate(const QString& keyFields, const QVariantList& values, Locat
     for (size_t r = 0; r < m_view.size() && found < 0; ++r) {
         bool match = true;
         for (size_t k = 0; k < fields.size() && match; ++k) {
-            const QVariant& have = m_view[r]->values[size_t(fields[k]->m_index)];
+            const QVariant have = m_store.value(m_view[r], fields[k]->m_index);
             const QVariant& want = wanted[int(k)];
             if (want.isNull() || have.isNull()) {
                 match = want.isNull() && have.isNull();
@@ -1296,14 +1386,14 @@ QByteArray Dataset::GetBookmark() const
 {
     if (m_cursor < 0 || m_cursor >= int(m_view.size()) || m_state == DatasetState::Insert)
         return {};
-    return bookmarkOf(m_view[size_t(m_cursor)]->id);
+    return bookmarkOf(idOf(m_view[size_t(m_cursor)]));
 }
 
 QByteArray Dataset::BookmarkAt(int row) const
 {
     if (row < 0 || row >= int(m_view.size()))
         return {};
-    return bookmarkOf(m_view[size_t(row)]->id);
+    return bookmarkOf(idOf(m_view[size_t(row)]));
 }
 
 int Dataset::RowOfBookmark(const QByteArray& bookmark) const
@@ -1319,8 +1409,8 @@ bool Dataset::BookmarkValid(const QByteArray& bookmark) const
     quint64 id;
     if (!idOfBookmark(bookmark, &id))
         return false;
-    for (const auto& r : m_rows)
-        if (r->id == id)
+    for (const Slot r : m_rows)
+        if (m_ids[r] == id)
             return true;
     return false;
 }
@@ -1330,7 +1420,7 @@ bool Dataset::GotoBookmark(const QByteArray& bookmark)
     quint64 id;
     if (!Active() || !idOfBookmark(bookmark, &id))
         return false;
-    if (m_cursor >= 0 && m_cursor < int(m_view.size()) && m_view[size_t(m_cursor)]->id == id &&
+    if (m_cursor >= 0 && m_cursor < int(m_view.size()) && idOf(m_view[size_t(m_cursor)]) == id &&
         m_state == DatasetState::Browse) {
         m_bof = m_eof = false;
         return true;
@@ -1430,7 +1520,7 @@ bool Dataset::Edit()
         return Insert();
     if (!fire(BeforeEdit))
         return false;
-    m_buffer = m_view[size_t(m_cursor)]->values;
+    m_buffer = rowValues(m_view[size_t(m_cursor)]);
     m_modified = false;
     setState(DatasetState::Edit);
     fire(AfterEdit);
@@ -1460,13 +1550,13 @@ bool Dataset::startEditMode(bool, bool append)
     if (!fire(BeforeScroll))
         return false;
     m_cursorBeforeInsert = m_cursor;
-    m_insertRow = std::make_unique<Row>();
-    m_insertRow->id = m_nextId++;
-    m_insertRow->values.assign(m_fields.size(), QVariant());
+    // The new row takes a slot of its own now; a cancelled insert leaves it unused.
+    m_insertRow = m_store.appendRow();
+    m_ids.push_back(m_nextId++);
     m_insertAt = append || m_cursor < 0 ? int(m_view.size()) : m_cursor;
-    m_view.insert(m_view.begin() + m_insertAt, m_insertRow.get());
+    m_view.insert(m_view.begin() + m_insertAt, m_insertRow);
     m_cursor = m_insertAt;
-    m_buffer = m_insertRow->values;
+    m_buffer.assign(m_fields.size(), QVariant());
     m_modified = false;
     m_bof = m_eof = false;
     m_state = DatasetState::Insert;
@@ -1488,10 +1578,10 @@ void Dataset::Cancel()
     if (!fire(BeforeCancel))
         return;
     if (m_state == DatasetState::Insert) {
-        const int at = viewIndexOf(m_insertRow->id);
+        const int at = viewIndexOf(idOf(m_insertRow));
         if (at >= 0)
             m_view.erase(m_view.begin() + at);
-        m_insertRow.reset();
+        m_insertRow = kNoSlot;
         m_cursor = m_view.empty() ? -1 : qBound(0, m_cursorBeforeInsert, int(m_view.size()) - 1);
         m_eof = m_bof = m_view.empty();
         m_buffer.clear();
@@ -1525,32 +1615,33 @@ bool Dataset::Post()
     const bool inserting = m_state == DatasetState::Insert;
     if (!writeRow(inserting))
         return false; // the server's message is in LastError(); the row stays in edit
-    Row* row = nullptr;
+    Slot row = kNoSlot;
     if (inserting) {
         // The new row takes its place in fetch order next to its neighbour in the view.
-        row = m_insertRow.get();
-        row->values = m_buffer;
+        row = m_insertRow;
+        setRowValues(row, m_buffer);
         size_t pos = m_rows.size();
-        const int at = viewIndexOf(row->id);
+        const int at = viewIndexOf(idOf(row));
         if (at > 0) {
-            const quint64 prevId = m_view[size_t(at - 1)]->id;
+            const Slot prev = m_view[size_t(at - 1)];
             for (size_t i = 0; i < m_rows.size(); ++i)
-                if (m_rows[i]->id == prevId) {
+                if (m_rows[i] == prev) {
                     pos = i + 1;
                     break;
                 }
         } else if (at == 0 && m_view.size() > 1) {
-            const quint64 nextId = m_view[1]->id;
+            const Slot next = m_view[1];
             for (size_t i = 0; i < m_rows.size(); ++i)
-                if (m_rows[i]->id == nextId) {
+                if (m_rows[i] == next) {
                     pos = i;
                     break;
                 }
         }
-        m_rows.insert(m_rows.begin() + std::ptrdiff_t(pos), std::move(m_insertRow));
+        m_rows.insert(m_rows.begin() + std::ptrdiff_t(pos), row);
+        m_insertRow = kNoSlot;
     } else {
         row = m_view[size_t(m_cursor)];
-        row->values = m_buffer;
+        setRowValues(row, m_buffer);
     }
     m_buffer.clear();
     m_modified = false;
@@ -1561,9 +1652,9 @@ bool Dataset::Post()
     return true;
 }
 
-void Dataset::placeRowAfterPost(Row* row)
+void Dataset::placeRowAfterPost(Slot row)
 {
-    const int at = viewIndexOf(row->id);
+    const int at = viewIndexOf(idOf(row));
     if (m_sortKeys.empty() && (!m_filtered || passesFilter(row))) {
         if (at >= 0)
             notifyRecord(at);
@@ -1575,7 +1666,7 @@ void Dataset::placeRowAfterPost(Row* row)
         auto pos = m_sortKeys.empty()
                        ? m_view.begin() + qBound(0, at, int(m_view.size()))
                        : std::upper_bound(m_view.begin(), m_view.end(), row,
-                                          [this](const Row* a, const Row* b) { return rowLess(a, b); });
+                                          [this](Slot a, Slot b) { return rowLess(a, b); });
         m_cursor = int(pos - m_view.begin());
         m_view.insert(pos, row);
     } else {
@@ -1606,17 +1697,16 @@ bool Dataset::Delete()
         return false;
     if (!fire(BeforeScroll))
         return false;
-    Row* row = m_view[size_t(m_cursor)];
+    const Slot row = m_view[size_t(m_cursor)];
     // Write the delete with the row's values as the original ones.
-    m_buffer = row->values;
+    m_buffer = rowValues(row);
     const bool ok = writeRow(false) ? true : false;
     m_buffer.clear();
     if (!ok)
         return false;
-    const quint64 id = row->id;
     m_view.erase(m_view.begin() + m_cursor);
     for (auto it = m_rows.begin(); it != m_rows.end(); ++it)
-        if ((*it)->id == id) {
+        if (*it == row) {
             m_rows.erase(it);
             break;
         }
@@ -1698,12 +1788,12 @@ bool Dataset::writeRow(bool inserting)
         sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                   .arg(table, cols.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
     } else {
-        const Row* row = m_view[size_t(m_cursor)];
+        const Slot row = m_view[size_t(m_cursor)];
         QStringList sets;
         if (!deleting) {
             for (const auto& f : m_fields) {
                 const QVariant& now = m_buffer[size_t(f->m_index)];
-                const QVariant& was = row->values[size_t(f->m_index)];
+                const QVariant was = m_store.value(row, f->m_index);
                 if (!belongs(f.get()) || (sameValue(now, was) && now.isNull() == was.isNull()))
                     continue;
                 sets << quoteName(f->m_name) + QStringLiteral("=?");
@@ -1714,7 +1804,7 @@ bool Dataset::writeRow(bool inserting)
         }
         QStringList where;
         auto addCondition = [&](const Field* f) {
-            const QVariant& was = row->values[size_t(f->m_index)];
+            const QVariant was = m_store.value(row, f->m_index);
             if (was.isNull()) {
                 where << quoteName(f->m_name) + QStringLiteral(" IS NULL");
             } else {

@@ -9,6 +9,8 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include "platform/rowstore.h"
+
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -281,11 +283,9 @@ signals:
     void stateChanged();
 
 private:
-    struct Row
-    {
-        quint64 id = 0;
-        std::vector<QVariant> values;
-    };
+    // A row is a slot of the store; its bookmark id never changes.
+    using Slot = quint32;
+    static constexpr Slot kNoSlot = ~Slot(0);
     struct SortKey
     {
         int field = 0;
@@ -296,16 +296,24 @@ private:
     friend class Field;
     QVariant currentValue(int field) const;
     QVariant originalValue(int field) const;
+    // The current row's text of a text field without a QVariant between; false
+    // when the value is null, not a stored text or under edit.
+    bool currentText(int field, QString* out) const;
+    bool currentIsNull(int field) const;
+    std::vector<QVariant> rowValues(Slot slot) const;
+    void setRowValues(Slot slot, const std::vector<QVariant>& values);
+    quint64 idOf(Slot slot) const { return m_ids[slot]; }
     void setFieldValue(Field* field, const QVariant& value);
 
     QSqlDatabase database() const;
     bool fetch(const QString& sql, const QVariantMap& params);
     void setupFields(const class QSqlRecord& record);
     void rebuildView(quint64 keepId);
-    bool passesFilter(const Row* row);
+    bool passesFilter(Slot slot);
     bool parseSort(const QString& spec, std::vector<SortKey>* keys, QString* error) const;
     void sortView();
-    bool rowLess(const Row* a, const Row* b) const;
+    bool rowLess(Slot a, Slot b) const;
+    bool keysLess(const QVariant* a, const QVariant* b) const; // one value per sort key
     int viewIndexOf(quint64 id) const;
     void setCursor(int index);
     bool doScroll(const std::function<void()>& move);
@@ -313,7 +321,7 @@ private:
     bool writeRow(bool inserting);
     bool loadPrimaryKey();
     QString quoteName(const QString& name) const;
-    void placeRowAfterPost(Row* row);
+    void placeRowAfterPost(Slot row);
     // While controls are disabled a change is only noted (true); enabling
     // them again sends one full notice for all that was held back.
     bool notifyHeld();
@@ -334,8 +342,10 @@ private:
     QString m_lastError;
 
     std::vector<std::unique_ptr<Field>> m_fields;
-    std::vector<std::unique_ptr<Row>> m_rows; // fetch order
-    std::vector<Row*> m_view;                 // filtered and sorted
+    RowStore m_store;             // values of every slot
+    std::vector<quint64> m_ids;   // bookmark id of every slot, rising
+    std::vector<Slot> m_rows;     // the rows in fetch order
+    std::vector<Slot> m_view;     // filtered and sorted
     quint64 m_nextId = 1;
     int m_cursor = -1;
     bool m_eof = true;
@@ -344,7 +354,7 @@ private:
     DatasetState m_state = DatasetState::Inactive;
     bool m_modified = false;
     std::vector<QVariant> m_buffer;
-    std::unique_ptr<Row> m_insertRow; // the new row while inserting
+    Slot m_insertRow = kNoSlot;       // the new row while inserting
     int m_insertAt = -1;              // view index of the new row
     int m_cursorBeforeInsert = -1;
 
@@ -359,7 +369,7 @@ private:
     FilterOptions m_filterOptions = 0;
     QString m_filterError;
     std::unique_ptr<FilterExpression> m_filterExpr;
-    const Row* m_evalRow = nullptr; // row under filter evaluation
+    Slot m_evalRow = kNoSlot; // row under filter evaluation
 
     bool m_keyLoaded = false;
     QStringList m_primaryKey;

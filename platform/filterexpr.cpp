@@ -788,13 +788,13 @@ private:
     QString m_error;
 };
 
-Val eval(const Node& n, const QVariant* values, Qt::CaseSensitivity cs)
+Val eval(const Node& n, const FilterExpression::Values& values, Qt::CaseSensitivity cs)
 {
     switch (n.kind) {
     case Node::Const:
         return n.value;
     case Node::FieldRef:
-        return fromVariant(values[n.field], n.type);
+        return fromVariant(values.value(n.field), n.type);
     case Node::Lower:
     case Node::Upper:
     case Node::Trim: {
@@ -936,6 +936,17 @@ std::unique_ptr<FilterExpression> FilterExpression::Parse(const QString& text,
 }
 
 bool FilterExpression::Evaluate(const QVariant* values) const
+{
+    struct Array : Values
+    {
+        const QVariant* values;
+        explicit Array(const QVariant* v) : values(v) {}
+        QVariant value(int column) const override { return values[column]; }
+    };
+    return Evaluate(Array(values));
+}
+
+bool FilterExpression::Evaluate(const Values& values) const
 {
     const Qt::CaseSensitivity cs = (m_options & foCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
     return truth(eval(*m_root, values, cs)) == Tri::True;

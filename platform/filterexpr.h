@@ -40,6 +40,15 @@ public:
     // column, in the order of the columns given to Parse.
     bool Evaluate(const QVariant* values) const;
 
+    // The values of one row, read as the expression asks for them.
+    class Values
+    {
+    public:
+        virtual ~Values() = default;
+        virtual QVariant value(int column) const = 0;
+    };
+    bool Evaluate(const Values& values) const;
+
     struct Node;
 
 private:

@@ -1,7 +1,11 @@
 // The client-side dataset against a bare forward-only QSqlQuery loop over
-// 100,000 rows of the incoming-documents register on the test MariaDB:
-// opening and walking every row, and a like-filter. Each dataset benchmark
-// has a bare-loop twin doing the same work.
+// 100,000 and 1,000,000 rows of the incoming-documents register on the test
+// MariaDB: opening and walking every row, and a like-filter. Each dataset
+// benchmark has a bare-loop twin doing the same work.
+//
+// Memory: `value_bytes` is what the server sends for the values (their text,
+// as the text protocol carries them); `held_bytes` what the open dataset keeps
+// on the heap (malloc's count of bytes in use, after the open against before).
 #include "database/schema.h"
 #include "platform/dataset.h"
 
@@ -15,11 +19,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <cstdio>
+#include <map>
 
 namespace {
 
-constexpr int kRows = 100000;
+constexpr int kRows = 1000000;
 const QString kConnection = QStringLiteral("bench");
 const QString kAdmin = QStringLiteral("bench_admin");
 QString g_database;
@@ -85,7 +92,36 @@ void tearDown()
     }
 }
 
-const QString kSql = QStringLiteral("SELECT * FROM i_nrs");
+QString sqlFor(benchmark::State& state)
+{
+    return QStringLiteral("SELECT * FROM i_nrs ORDER BY id LIMIT %1").arg(state.range(0));
+}
+
+size_t heapInUse()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+// The bytes of the values of the first `rows` rows as the server sends them.
+double valueBytes(benchmark::State& state)
+{
+    static std::map<qint64, double> known;
+    const auto it = known.find(state.range(0));
+    if (it != known.end())
+        return it->second;
+    QSqlQuery q(QSqlDatabase::database(kConnection));
+    q.setForwardOnly(true);
+    q.exec(sqlFor(state));
+    const int n = q.record().count();
+    double bytes = 0;
+    while (q.next())
+        for (int i = 0; i < n; ++i)
+            if (!q.value(i).isNull())
+                bytes += double(q.value(i).toString().toUtf8().size());
+    known[state.range(0)] = bytes;
+    return bytes;
+}
 
 bool ready(benchmark::State& state)
 {
@@ -104,7 +140,7 @@ void BM_BareLoop_OpenWalk(benchmark::State& state)
     for (auto _ : state) {
         QSqlQuery q(QSqlDatabase::database(kConnection));
         q.setForwardOnly(true);
-        q.exec(kSql);
+        q.exec(sqlFor(state));
         const int n = q.record().count();
         qint64 chars = 0, rows = 0;
         while (q.next()) {
@@ -121,9 +157,12 @@ void BM_Dataset_OpenWalk(benchmark::State& state)
 {
     if (!ready(state))
         return;
+    const double bytes = valueBytes(state);
     for (auto _ : state) {
         tavo::Dataset ds(QSqlDatabase::database(kConnection));
-        ds.Open(kSql);
+        const size_t before = heapInUse();
+        ds.Open(sqlFor(state));
+        const size_t held = heapInUse() - before;
         ds.DisableControls();
         const int n = ds.FieldCount();
         qint64 chars = 0, rows = 0;
@@ -137,6 +176,9 @@ void BM_Dataset_OpenWalk(benchmark::State& state)
         ds.EnableControls();
         benchmark::DoNotOptimize(chars);
         state.counters["rows"] = double(rows);
+        state.counters["value_bytes"] = bytes;
+        state.counters["held_bytes"] = double(held);
+        state.counters["held_per_value_byte"] = double(held) / bytes;
     }
 }
 
@@ -150,7 +192,7 @@ void BM_BareLoop_LikeFilter(benchmark::State& state)
     for (auto _ : state) {
         QSqlQuery q(QSqlDatabase::database(kConnection));
         q.setForwardOnly(true);
-        q.exec(kSql);
+        q.exec(sqlFor(state));
         const int n = q.record().count();
         const int betr = q.record().indexOf("betr");
         qint64 chars = 0, rows = 0;
@@ -176,7 +218,7 @@ void BM_BareLoop_LikeFilterAllColumns(benchmark::State& state)
     for (auto _ : state) {
         QSqlQuery q(QSqlDatabase::database(kConnection));
         q.setForwardOnly(true);
-        q.exec(kSql);
+        q.exec(sqlFor(state));
         const int n = q.record().count();
         const int betr = q.record().indexOf("betr");
         qint64 chars = 0, rows = 0;
@@ -202,7 +244,7 @@ void BM_Dataset_LikeFilter(benchmark::State& state)
         return;
     for (auto _ : state) {
         tavo::Dataset ds(QSqlDatabase::database(kConnection));
-        ds.Open(kSql);
+        ds.Open(sqlFor(state));
         ds.DisableControls();
         ds.SetFilterOptions(tavo::foCaseInsensitive);
         ds.SetFilter("betr like '%tekening%'");
@@ -228,7 +270,7 @@ void BM_Dataset_LikeFilterOnOpenDataset(benchmark::State& state)
     if (!ready(state))
         return;
     tavo::Dataset ds(QSqlDatabase::database(kConnection));
-    ds.Open(kSql);
+    ds.Open(sqlFor(state));
     ds.SetFilterOptions(tavo::foCaseInsensitive);
     ds.SetFilter("betr like '%tekening%'");
     for (auto _ : state) {
@@ -240,12 +282,15 @@ void BM_Dataset_LikeFilterOnOpenDataset(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_BareLoop_OpenWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Dataset_OpenWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_BareLoop_LikeFilter)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_BareLoop_LikeFilterAllColumns)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Dataset_LikeFilter)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Dataset_LikeFilterOnOpenDataset)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Each floor runs right before its dataset twin, so both see the same machine.
+BENCHMARK(BM_BareLoop_OpenWalk)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Dataset_OpenWalk)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareLoop_OpenWalk)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_Dataset_OpenWalk)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_BareLoop_LikeFilter)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Dataset_LikeFilterOnOpenDataset)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareLoop_LikeFilterAllColumns)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Dataset_LikeFilter)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
