@@ -162,3 +162,25 @@ bool IsValidUtf8(const QByteArray& bytes)
 }
 
 } // namespace tavo
+
+namespace tavo {
+
+QString DecodeTextFileBytes(const QByteArray& bytes)
+{
+    if (bytes.startsWith(Utf8Bom()))
+        return QString::fromUtf8(bytes.mid(Utf8Bom().size()));
+    const bool le = bytes.startsWith(QByteArrayLiteral("\xFF\xFE"));
+    const bool be = bytes.startsWith(QByteArrayLiteral("\xFE\xFF"));
+    if (le || be) {
+        QString text;
+        for (qsizetype i = 2; i + 1 < bytes.size(); i += 2) {
+            const auto a = static_cast<unsigned char>(bytes.at(i));
+            const auto b = static_cast<unsigned char>(bytes.at(i + 1));
+            text += QChar(static_cast<char16_t>(le ? (a | (b << 8)) : ((a << 8) | b)));
+        }
+        return text;
+    }
+    return DecodeWindows1252(bytes);
+}
+
+} // namespace tavo

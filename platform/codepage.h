@@ -28,3 +28,12 @@ inline QByteArray Utf8Bom()
 }
 
 } // namespace tavo
+
+namespace tavo {
+
+// The text of a file read as a plain string list: UTF-8, UTF-16 LE or
+// UTF-16 BE when the bytes start with that byte-order mark (the mark is not
+// part of the text), else Windows-1252.
+QString DecodeTextFileBytes(const QByteArray& bytes);
+
+} // namespace tavo

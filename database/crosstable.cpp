@@ -1,0 +1,302 @@
+#include "database/crosstable.h"
+
+#include "foundation/formatsettings.h"
+#include "platform/dataset.h"
+#include "platform/userinteraction.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavo {
+
+namespace {
+
+QString foldKey(const QString& text)
+{
+    return text.toCaseFolded();
+}
+
+// Walks every row with the controls off; the current row and the control
+// state come back afterwards, also when the walk throws.
+template <typename F>
+void walkRows(Dataset& dataset, F&& visit)
+{
+    const QByteArray mark = dataset.GetBookmark();
+    dataset.DisableControls();
+    struct Restore
+    {
+        Dataset& ds;
+        QByteArray mark;
+        ~Restore()
+        {
+            if (!mark.isEmpty() && ds.BookmarkValid(mark))
+                ds.GotoBookmark(mark);
+            ds.EnableControls();
+        }
+    } restore{dataset, mark};
+    for (dataset.First(); !dataset.Eof(); dataset.Next())
+        visit();
+}
+
+QString cellText(double value)
+{
+    return FloatToStr(value);
+}
+
+bool cellNumber(const QString& text, double& value)
+{
+    if (text.trimmed().isEmpty()) {
+        value = 0;
+        return true;
+    }
+    return FormatSettings().tryStrToFloat(text, value);
+}
+
+// RoundTo(value, -2): halves to even, as the sums always were.
+double roundTo2(double value)
+{
+    return std::nearbyint(value * 100.0) / 100.0;
+}
+
+void emptyNonFixed(StringGridData& grid)
+{
+    for (int r = grid.fixedRows(); r < grid.rowCount(); ++r)
+        for (int c = grid.fixedCols(); c < grid.colCount(); ++c)
+            grid.setCell(c, r, QString());
+}
+
+} // namespace
+
+QStringList CrosstableDistinctValues(Dataset& dataset, const QString& fieldName)
+{
+    QStringList values;
+    QSet<QString> seen;
+    Field* field = dataset.FindField(fieldName);
+    if (!field || !dataset.Active())
+        return values;
+    walkRows(dataset, [&] {
+        const QString v = field->AsString();
+        const QString key = foldKey(v);
+        if (!seen.contains(key)) {
+            seen.insert(key);
+            values << v;
+        }
+    });
+    std::stable_sort(values.begin(), values.end(), [](const QString& a, const QString& b) {
+        const int c = QString::localeAwareCompare(foldKey(a), foldKey(b));
+        return c != 0 ? c < 0 : QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+    return values;
+}
+
+bool CrosstableCreate(Dataset& dataset, const QString& colfield, const QString& rowfield, StringGridData& grid,
+                      const QString& valuefield)
+{
+    if (colfield.isEmpty() || rowfield.isEmpty()) {
+        MessageDlg(QStringLiteral("CrosstableCreate(Acolfield(%1),Arowfield(%2):Afield(%3) can not be empty")
+                       .arg(colfield, rowfield, valuefield),
+                   MsgDlgType::mtWarning, mbOK);
+        return false;
+    }
+    QStringList cols = CrosstableDistinctValues(dataset, colfield);
+    QStringList rows = CrosstableDistinctValues(dataset, rowfield);
+    // The empty value has no label: its rows are not counted.
+    cols.removeAll(QString());
+    rows.removeAll(QString());
+    grid.setColCount(static_cast<int>(cols.size()) + 1);
+    grid.setRowCount(static_cast<int>(rows.size()) + 1);
+    emptyNonFixed(grid);
+    for (int c = 0; c < grid.colCount(); ++c)
+        grid.setCell(c, 0, c == 0 ? QString() : cols.at(c - 1));
+    for (int r = 1; r < grid.rowCount(); ++r)
+        grid.setCell(0, r, rows.at(r - 1));
+    grid.setCell(0, 0, dataset.FieldCount() > 0 ? dataset.Fields(0)->FieldName() : QString());
+    grid.setFixedCols(grid.colCount() > 1 ? 1 : 0);
+    grid.setFixedRows(grid.rowCount() > 1 ? 1 : 0);
+    return true;
+}
+
+void CrosstableFill(Dataset& dataset, const QString& colfield, const QString& rowfield, StringGridData& grid,
+                    const QString& valuefield)
+{
+    Field* col = dataset.FindField(colfield);
+    Field* row = dataset.FindField(rowfield);
+    Field* value = dataset.FindField(valuefield);
+    if (!col || !row || !value)
+        throw CrosstableError(QStringLiteral("Veld niet gevonden: %1, %2, %3").arg(colfield, rowfield, valuefield));
+    QHash<QString, int> colIndex;
+    QHash<QString, int> rowIndex;
+    for (int c = 1; c < grid.colCount(); ++c)
+        colIndex.insert(foldKey(grid.cell(c, 0)), c);
+    for (int r = 1; r < grid.rowCount(); ++r)
+        rowIndex.insert(foldKey(grid.cell(0, r)), r);
+    walkRows(dataset, [&] {
+        const int c = colIndex.value(foldKey(col->AsString()), 0);
+        const int r = rowIndex.value(foldKey(row->AsString()), 0);
+        if (c <= 0 || r <= 0)
+            return;
+        double amount = 0;
+        if (!value->IsNull()) {
+            bool ok = false;
+            amount = value->Value().toDouble(&ok);
+            if (!ok && !FormatSettings().tryStrToFloat(value->AsString(), amount))
+                throw CrosstableError(QStringLiteral("'%1' is geen getal").arg(value->AsString()));
+        }
+        double current = 0;
+        cellNumber(grid.cell(c, r), current);
+        grid.setCell(c, r, cellText(current + amount));
+    });
+}
+
+QString CrosstableAddSumColumn(StringGridData& grid)
+{
+    QString errors;
+    const int sumCol = grid.colCount();
+    grid.setColCount(sumCol + 1);
+    for (int r = 0; r < grid.rowCount(); ++r)
+        grid.setCell(sumCol, r, QString());
+    grid.setCell(sumCol, 0, QStringLiteral("Som"));
+    for (int r = grid.fixedRows(); r < grid.rowCount(); ++r) {
+        double sum = 0;
+        QString mark;
+        for (int c = 1; c < sumCol; ++c) {
+            double v = 0;
+            if (!cellNumber(grid.cell(c, r), v)) {
+                mark = QStringLiteral("#ERR:CrosstableSumFillH col[%1(%2)").arg(c).arg(grid.cell(c, 0));
+                break;
+            }
+            sum += v;
+        }
+        grid.setCell(sumCol, r, mark.isEmpty() ? cellText(roundTo2(sum)) : mark);
+        if (!mark.isEmpty())
+            errors += mark + QLatin1Char('\n');
+    }
+    return errors;
+}
+
+QString CrosstableAddSumRow(StringGridData& grid)
+{
+    QString errors;
+    const int sumRow = grid.rowCount();
+    grid.setRowCount(sumRow + 1);
+    for (int c = 0; c < grid.colCount(); ++c)
+        grid.setCell(c, sumRow, QString());
+    grid.setCell(0, sumRow, QStringLiteral("Som"));
+    for (int c = grid.fixedCols(); c < grid.colCount(); ++c) {
+        double sum = 0;
+        QString mark;
+        for (int r = grid.fixedRows(); r < sumRow; ++r) {
+            double v = 0;
+            if (!cellNumber(grid.cell(c, r), v)) {
+                mark = QStringLiteral("#ERR: row[%1(%2)").arg(r).arg(grid.cell(c, 0));
+                break;
+            }
+            sum += v;
+        }
+        grid.setCell(c, sumRow, mark.isEmpty() ? cellText(roundTo2(sum)) : mark);
+        if (!mark.isEmpty())
+            errors += mark + QLatin1Char('\n');
+    }
+    return errors;
+}
+
+bool CrosstableAddAveragePercent(StringGridData& grid, int fromCol, int toCol, int endRow, int startRow)
+{
+    if (toCol < fromCol || endRow < startRow)
+        return false;
+    const int gemCol = grid.colCount();
+    grid.setColCount(gemCol + 1);
+    for (int r = 0; r < grid.rowCount(); ++r)
+        grid.setCell(gemCol, r, QString());
+    grid.setCell(gemCol, 0, QStringLiteral("Gem"));
+    double total = 0;
+    QList<double> averages;
+    for (int r = startRow; r <= endRow; ++r) {
+        double sum = 0;
+        for (int c = fromCol; c <= toCol; ++c) {
+            double v = 0;
+            if (!cellNumber(grid.cell(c, r), v))
+                return false;
+            sum += v;
+        }
+        const double avg = sum / (toCol - fromCol + 1);
+        averages << avg;
+        grid.setCell(gemCol, r, cellText(avg));
+        if (r < endRow)
+            total += avg;
+    }
+    const int percCol = grid.colCount();
+    grid.setColCount(percCol + 1);
+    for (int r = 0; r < grid.rowCount(); ++r)
+        grid.setCell(percCol, r, QString());
+    grid.setCell(percCol, 0, QStringLiteral("Perc"));
+    if (total != 0) {
+        const TFormatSettings& fs = FormatSettings();
+        for (int r = startRow; r <= endRow; ++r) {
+            const double avg = averages.at(r - startRow);
+            grid.setCell(percCol, r, fs.formatFixed(avg * 100.0 / total, 1));
+            grid.setCell(gemCol, r, fs.formatFixed(avg, 2));
+        }
+    }
+    return true;
+}
+
+QString CrosstableAlignLetters(const StringGridData& grid)
+{
+    QString letters;
+    for (int c = 0; c < grid.colCount(); ++c) {
+        const QChar base = c < grid.fixedCols() ? QLatin1Char('a') : QLatin1Char('A');
+        letters += QChar(base.unicode() + c);
+    }
+    return letters;
+}
+
+void CrosstableDefault(Dataset& dataset, StringGridData& grid, bool averages)
+{
+    if (!dataset.Active() || dataset.FieldCount() < 3)
+        throw CrosstableError(QStringLiteral("Onvoldoende data"));
+    const QString rowField = dataset.Fields(0)->FieldName();
+    const QString colField = dataset.Fields(1)->FieldName();
+    const QString valueField = dataset.Fields(dataset.FieldCount() - 1)->FieldName();
+    if (!CrosstableCreate(dataset, colField, rowField, grid, valueField))
+        throw CrosstableError(QStringLiteral("Onvoldoende data"));
+    CrosstableFill(dataset, colField, rowField, grid, valueField);
+    CrosstableAddSumColumn(grid);
+    CrosstableAddSumRow(grid);
+    if (averages)
+        CrosstableAddAveragePercent(grid, 1, grid.colCount() - 2, grid.rowCount() - 1, 1);
+}
+
+QString CrosstableVertSums(StringGridData& grid, QStringList& amountColumns)
+{
+    QString errors;
+    const int sumRow = grid.rowCount();
+    grid.setRowCount(sumRow + 1);
+    for (int c = 0; c < grid.colCount(); ++c)
+        grid.setCell(c, sumRow, QString());
+    grid.setFixedRows(sumRow > 0 ? 1 : 0);
+    for (int c = 0; c < grid.colCount(); ++c) {
+        const QString title = grid.cell(c, 0);
+        if (!(title.contains(QLatin1String("som"), Qt::CaseInsensitive) || c >= 27))
+            continue;
+        amountColumns << title;
+        double sum = 0;
+        QString mark;
+        for (int r = 1; r < sumRow; ++r) {
+            double v = 0;
+            if (!cellNumber(grid.cell(c, r), v)) {
+                mark = QStringLiteral("#ERR: row[%1(%2)").arg(r).arg(title);
+                break;
+            }
+            sum += v;
+        }
+        grid.setCell(c, sumRow, mark.isEmpty() ? cellText(roundTo2(sum)) : mark);
+        if (!mark.isEmpty())
+            errors += mark + QLatin1Char('\n');
+    }
+    return errors;
+}
+
+} // namespace tavo

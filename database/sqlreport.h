@@ -1,0 +1,161 @@
+#pragma once
+
+// Running SQL report files: the text's query goes into the free-SQL stream
+// ("Database") of the main grid and runs there; then the command lines of
+// the text ("tavo:Title", "tavo:crosstabledefault", ...) are carried out in
+// file order. Report links from the browser are checked by the trust rule,
+// downloaded into a fresh temporary file and run.
+//
+// The text sent to the server has the text macros escaped for the dialect;
+// the command lines are carried out with plain values.
+
+#include "database/sqlmacros.h"
+#include "database/sqlreportfile.h"
+#include "foundation/stringgrid.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace tavo {
+
+class Dataset;
+class StreamServices;
+
+// ---- the command lines ----
+
+enum class ReportCommand {
+    None, // not a command line (part of the query only)
+    Unknown, // a "tavo:" line that matches no command
+    Title,
+    Subject,
+    Crosstable,
+    EditableOptionsSql,
+    EditMultiOptionsSql,
+    ChartFieldNamesOrder,
+    FieldOrder,
+    ReportReset,
+    ReportSetTemplate,
+    ReportForeach,
+    ReportPreview,
+    ReportAppend,
+    ReportShow,
+    UserInfo,
+    SetFilterFieldNr,
+    ChartStacked, // `stacked` 0..3
+    ChartSelectYItems,
+    ChartBuild,
+    ChartSaveAs,
+    ChartSaveToPublic,
+    ChartSaveToManagement,
+    ChartSaveToProject,
+};
+
+struct TReportCommandLine
+{
+    ReportCommand command = ReportCommand::None;
+    QString argument; // the line less its first word (trimmed where the command wants it)
+    int stacked = 0;
+};
+
+// The command of one line: lower-cased, the command word at the first
+// character, the first match of the table order wins.
+TReportCommandLine ParseReportCommand(const QString& line);
+
+// The table a "tavo:Crosstable..." line asks for.
+enum class CrosstableKind { None, Average, Default, Vertical, Selection };
+CrosstableKind CrosstableKindOfLine(const QString& line);
+
+// ---- what a run needs of the window ----
+
+struct TSqlReportHooks
+{
+    // The values of the macros now (project, user, period).
+    std::function<TMacroValues()> MacroValues;
+    // The database dialect ("MYSQL", "MSSQL", ...); unset: "MYSQL".
+    std::function<QString()> SqlDialect;
+    // Runs the free-SQL stream ("Database") with the current FreeSqlText and
+    // returns the grid's dataset (nullptr when there is none).
+    std::function<Dataset*()> RunDatabaseStream;
+    // Shows the cross-table grid (the grid of the chart tab).
+    std::function<void(const StringGridData& grid)> ShowCrossTable;
+    // The vertical table of the grid's rows (all selected first): the grid
+    // with a title row; `letters` the numeric-column letters. False when
+    // there is no grid.
+    std::function<bool(StringGridData& grid, QString& letters)> VerticalTable;
+    // The plain table page lines of the grid's rows (all selected).
+    std::function<bool(QStringList& lines)> SelectionTable;
+    // The user's e-mail address and the trusted report domain.
+    std::function<QString()> UserEmail;
+    std::function<QString()> TrustedDomain;
+    // Downloads an address into a file; unset: DownloadUrlToFile.
+    std::function<bool(const QString& url, const QString& file, QString* error)> Download;
+    // A report of an untrusted host: the SQL is shown and the user asked
+    // "SQL uitvoeren"; unset: the question through the user-interaction layer.
+    std::function<bool(const QString& url, const QString& sql)> ConfirmRun;
+    // The page file of the cross tables; unset: the user's tempHTML.
+    std::function<QString()> PageFileName;
+    // A report's (deciphered) copy added to the file index.
+    std::function<void(const QString& fileName)> TreeviewFilesAddFile;
+    // Charts and print reports: a command for them (with its argument and
+    // the folder of a chart save); unset: the command is logged and skipped.
+    std::function<void(const TReportCommandLine& command, const QString& folder)> ChartCommand;
+    std::function<void(const TReportCommandLine& command)> PrintReportCommand;
+    // The number of prepared print report pages.
+    std::function<int()> PreparedPages;
+};
+
+// The report state of the main window and the operations on report files.
+class TSqlReports
+{
+public:
+    explicit TSqlReports(StreamServices& services);
+
+    TSqlReportHooks hooks;
+
+    // Report state, kept from one run to the next.
+    QString ReportTitle = QStringLiteral("Titel");
+    QString ReportSubject = QStringLiteral("Onderwerp");
+    QString ChartFileFirstName;
+    // The last cross table built, and its page file ("" when none).
+    StringGridData CrossTable;
+    QString LastPageFile;
+    QString LastError;
+
+    // Runs one report file (SqlProcesAsqlFilename).
+    void SqlProcesAsqlFilename(const QString& ASqlfilename);
+    // Runs a report text as if it were read from `sourceName`.
+    void SqlProcessText(const QStringList& text, const QString& sourceName, const QString& fileDate);
+    // Carries out the command lines of a report text after its query ran.
+    void SqlProcessTavoCommands(QStringList& ASql, Dataset* dataset);
+    // The title and subject rules.
+    bool SqlProcessTitle(const QString& Astr, QString& ATitle);
+    bool SqlProcessSubject(const QString& Astr, QString& ASubject);
+    void SqlProcessTitleGlobal(const QStringList& ASql, QString& ATitle);
+    // Writes the cross-table page of the result; returns its file name.
+    QString SqlProcessCrossTable(const QString& ATitle, const QString& AsqlProcessCommand, Dataset* dataset);
+
+    // A browser link: true when it was a report link and has been dealt with
+    // (run, asked or refused); false lets the browser go on.
+    bool UrlIsSqlCheck(const QString& url);
+
+    // "SQLencrypt" on a file: ".sql" enciphered into ".sqlx" beside it;
+    // ".sqlx" deciphered into ".sql" (asked before an existing file is
+    // replaced). Returns the file written, "" when none.
+    QString ActionSQLencryptExecute(const QString& fileName, bool expertMode);
+
+    // The table pages of the actions on the grid's result.
+    enum class TableAction { Default, Average, Vertical };
+    QString CrosstablePage(TableAction action, Dataset* dataset);
+
+private:
+    void dispatch(const QString& line, const QString& title, Dataset* dataset, QString& pageFile);
+    QString dialect() const;
+    TMacroValues macroValues() const;
+    QString pageFromTemplate(const QString& title, const QStringList& table) const;
+
+    StreamServices& m_services;
+};
+
+} // namespace tavo
