@@ -1,0 +1,354 @@
+#include "database/reports_ui.h"
+
+#include "database/crosstable.h"
+#include "database/datamoduletavo.h"
+#include "database/gridpage_ui.h"
+#include "database/projectvars.h"
+#include "database/streamquery.h"
+#include "database/streams.h"
+#include "database/streamservices.h"
+#include "foundation/dbgrid_ui.h"
+#include "foundation/files.h"
+#include "foundation/stringgrid_ui.h"
+#include "platform/dataset.h"
+#include "platform/hooks.h"
+#include "platform/localpath.h"
+#include "platform/userinteraction.h"
+#include "settings/globals.h"
+#include "settings/pathgetters.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QTableWidget>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+namespace tavo {
+
+// ---- the period panel ----
+
+TPeriodPanel::TPeriodPanel(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("PanelKalender"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    auto* range = new QWidget(this);
+    range->setObjectName(QStringLiteral("PanelRangeSelection"));
+    range->setFixedHeight(38);
+    auto* rangeLayout = new QHBoxLayout(range);
+    rangeLayout->setContentsMargins(0, 0, 0, 0);
+    auto picker = [range](const char* name, const QString& hint) {
+        auto* edit = new QDateEdit(range);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->setCalendarPopup(true);
+        edit->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+        edit->setToolTip(hint);
+        edit->setDate(QDate::currentDate());
+        return edit;
+    };
+    DateTimePickerDTstart = picker("DateTimePickerDTstart", QStringLiteral("Startdatum:  🞃eerder, 🞁later"));
+    DateTimePickerDTend = picker("DateTimePickerDTend", QStringLiteral("Einddatum: 🞃eerder, 🞁later"));
+    ChkBoxAutoPeriod = new QCheckBox(QStringLiteral("Auto"), range);
+    ChkBoxAutoPeriod->setObjectName(QStringLiteral("ChkBoxAutoPeriod"));
+    ChkBoxAutoPeriod->setToolTip(QStringLiteral("Automatisch aanpassen aan zichtbaarheid"));
+    ChkBoxAutoPeriod->setChecked(true);
+    rangeLayout->addWidget(DateTimePickerDTstart);
+    rangeLayout->addWidget(DateTimePickerDTend);
+    rangeLayout->addWidget(ChkBoxAutoPeriod);
+    layout->addWidget(range);
+    AdvSmoothCalendarGroup1 = new QCalendarWidget(this);
+    AdvSmoothCalendarGroup1->setObjectName(QStringLiteral("AdvSmoothCalendarGroup1"));
+    AdvSmoothCalendarGroup1->setToolTip(QStringLiteral("Periode selectie: <klik>:begin, einde:<Shift-Klik>"));
+    AdvSmoothCalendarGroup1->setGridVisible(true);
+    layout->addWidget(AdvSmoothCalendarGroup1, 1);
+
+    connect(AdvSmoothCalendarGroup1, &QCalendarWidget::clicked, this, [this](const QDate& date) {
+        SelectDate(date, QApplication::keyboardModifiers().testFlag(Qt::ShiftModifier));
+    });
+    connect(DateTimePickerDTstart, &QDateEdit::dateChanged, this, [this](const QDate& date) {
+        AdvSmoothCalendarGroup1->setCurrentPage(date.year(), date.month());
+        emit periodChanged();
+    });
+    connect(DateTimePickerDTend, &QDateEdit::dateChanged, this, [this] { emit periodChanged(); });
+}
+
+TPeriod TPeriodPanel::Period() const
+{
+    TPeriod p;
+    p.start = TDateTime::fromQDate(DateTimePickerDTstart->date());
+    p.end = TDateTime::fromQDate(DateTimePickerDTend->date());
+    return p;
+}
+
+void TPeriodPanel::SetPeriod(const TPeriod& period)
+{
+    DateTimePickerDTstart->setDate(period.start.date());
+    DateTimePickerDTend->setDate(period.end.date());
+}
+
+void TPeriodPanel::SelectDate(const QDate& date, bool shift)
+{
+    TPeriod p = Period();
+    const TDateTime clicked = TDateTime::fromQDate(date);
+    if (shift) {
+        if (clicked < p.start)
+            p.start = clicked;
+        else
+            p.end = clicked;
+    } else {
+        p = PeriodSelectDate(p, clicked);
+    }
+    SetPeriod(p);
+    AdvSmoothCalendarGroup1->setSelectedDate(date);
+}
+
+void TPeriodPanel::ApplyAutoPeriod(const QDate& today)
+{
+    if (!ChkBoxAutoPeriod->isChecked())
+        return;
+    const TCalendarLayout layout = CalendarGroupLayout(width(), height(), true, TDateTime::fromQDate(today));
+    const TPeriod p = Period();
+    const TDateTime start = AutoPeriodStart(layout.firstShown, p.end);
+    DateTimePickerDTstart->setDate(start.date());
+}
+
+void TPeriodPanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    ApplyAutoPeriod(QDate::currentDate());
+}
+
+// ---- the reports ----
+
+TReportsUi::TReportsUi(StreamServices& services, TStreamQuery& query, TGridPage& page, QObject* parent)
+    : QObject(parent), m_services(services), m_query(query), m_page(page),
+      m_reports(std::make_unique<TSqlReports>(services))
+{
+    TSqlReportHooks& h = m_reports->hooks;
+    h.MacroValues = [this] { return macroValues(); };
+    h.SqlDialect = [this] { return m_query.SqlDialect ? m_query.SqlDialect() : DatabaseGlobals().SqlDialect; };
+    h.RunDatabaseStream = [this]() -> Dataset* {
+        m_query.research(QString::fromLatin1(kStreamDatabase));
+        return &m_query.QueryTavo();
+    };
+    h.ShowCrossTable = [this](const StringGridData& grid) { showCrossTable(grid); };
+    h.VerticalTable = [this](StringGridData& grid, QString& letters) { return verticalTable(grid, letters); };
+    h.SelectionTable = [this](QStringList& lines) {
+        if (!m_page.DBGrid1)
+            return false;
+        DBGridMarkAll(m_page.DBGrid1, true);
+        QStringList page;
+        if (!DBGridSelectionToHtml(m_page.DBGrid1, QStringLiteral("Preview"), page))
+            return false;
+        // Only the table of that page goes into the report page.
+        const QString all = page.join(QLatin1Char('\n'));
+        const int from = all.indexOf(QLatin1String("<table"), 0, Qt::CaseInsensitive);
+        const int to = all.lastIndexOf(QLatin1String("</table>"), -1, Qt::CaseInsensitive);
+        lines = (from >= 0 && to > from) ? QStringList{all.mid(from, to + 8 - from)} : page;
+        return true;
+    };
+
+    auto action = [this](const char* name, const QString& caption, const QString& hint) {
+        auto* a = new QAction(caption, this);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setToolTip(hint);
+        a->setStatusTip(hint);
+        return a;
+    };
+    ActionReportOpen = action("ActionReportOpen", QStringLiteral("Rapport openen..."),
+                              QStringLiteral("Een SQL-rapportbestand uitvoeren in het grid"));
+    ActionCrosstableDefault = action("ActionCrosstableDefault", QStringLiteral("Kruistabel (Html)"),
+                                     QStringLiteral("Som kruistabel"));
+    ActionCrosstableAverage = action("ActionCrosstableAverage", QStringLiteral("Kruistabel2 (Html)"),
+                                     QStringLiteral("Berekent gemiddelde en percentages"));
+    ActionCrosstableVert = action("ActionCrosstableVert", QStringLiteral("Tabel (Html)"),
+                                  QStringLiteral("Som vertikaal"));
+    ActionSQLencrypt = action("ActionSQLencrypt", QStringLiteral("SQLencrypt"),
+                              QStringLiteral("SQL-rapport versleutelen (.sql) of ontsleutelen (.sqlx)"));
+
+    connect(ActionReportOpen, &QAction::triggered, this, [this] {
+        FileDialogRequest request;
+        request.caption = QStringLiteral("SQL rapport");
+        request.initialDir = ReportsFolder ? ReportsFolder() : GetRootTemplates();
+        request.filter = QStringLiteral("SQL rapport (*.sql *.sqlx)|*.sql;*.sqlx");
+        const QString file = CurrentUserInteraction().OpenFileName(request);
+        if (!file.isEmpty())
+            RunReport(file);
+    });
+    auto tableAction = [this](TSqlReports::TableAction kind) {
+        Dataset* ds = m_page.GridDataset();
+        if (!ds || !ds->Active()) {
+            ShowTimedMessage(QStringLiteral("functie niet beschikbaar"));
+            return;
+        }
+        if (kind != TSqlReports::TableAction::Vertical && !m_page.GridVisible()) {
+            ShowTimedMessage(QStringLiteral("functie alleen beschikbaar tabblad database"));
+            return;
+        }
+        if (m_reports->CrosstablePage(kind, ds).isEmpty())
+            ShowTimedMessage(QStringLiteral("functie niet beschikbaar"));
+    };
+    connect(ActionCrosstableDefault, &QAction::triggered, this,
+            [tableAction] { tableAction(TSqlReports::TableAction::Default); });
+    connect(ActionCrosstableAverage, &QAction::triggered, this,
+            [tableAction] { tableAction(TSqlReports::TableAction::Average); });
+    connect(ActionCrosstableVert, &QAction::triggered, this,
+            [tableAction] { tableAction(TSqlReports::TableAction::Vertical); });
+    connect(ActionSQLencrypt, &QAction::triggered, this, [this] {
+        QString file = SelectedFile ? SelectedFile() : QString();
+        if (!IsSqlReportFileName(file)) {
+            FileDialogRequest request;
+            request.caption = QStringLiteral("SQLencrypt");
+            request.initialDir = ReportsFolder ? ReportsFolder() : GetRootTemplates();
+            request.filter = QStringLiteral("SQL rapport (*.sql *.sqlx)|*.sql;*.sqlx");
+            file = CurrentUserInteraction().OpenFileName(request);
+        }
+        if (file.isEmpty())
+            return;
+        const QString written = m_reports->ActionSQLencryptExecute(file, ExpertMode());
+        if (!written.isEmpty())
+            m_services.Userinfo(QStringLiteral("Geschreven: %1").arg(written));
+    });
+}
+
+TReportsUi::~TReportsUi() = default;
+
+TMacroValues TReportsUi::macroValues() const
+{
+    TMacroValues v;
+    v.prnr = GetCurrentPrnr();
+    v.promschr = ProjectVars().promschr;
+    v.pers = Globals().ThisUser.MyInitials;
+    if (m_period) {
+        const TPeriod p = m_period->Period();
+        v.start = p.start;
+        v.end = p.end;
+    } else {
+        v.start = v.end = TDateTime::today();
+    }
+    return v;
+}
+
+void TReportsUi::WatchBrowser(QTextBrowser* browser)
+{
+    if (!browser)
+        return;
+    connect(browser, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
+        m_reports->UrlIsSqlCheck(url.toString());
+    });
+}
+
+QStringList TReportsUi::ReportFiles() const
+{
+    const QString folder = ReportsFolder ? ReportsFolder() : GetRootTemplates();
+    if (folder.trimmed().isEmpty())
+        return {};
+    QDir dir(LocalPath(folder));
+    QStringList files;
+    const QFileInfoList entries =
+        dir.entryInfoList({QStringLiteral("*.sql"), QStringLiteral("*.sqlx")}, QDir::Files,
+                          QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& info : entries)
+        if (IsSqlReportFileName(info.fileName()))
+            files << info.absoluteFilePath();
+    return files;
+}
+
+QMenu* TReportsUi::CreateMenu(QWidget* parent)
+{
+    auto* menu = new QMenu(QStringLiteral("&Rapporten"), parent);
+    menu->setObjectName(QStringLiteral("MenuRapporten"));
+    menu->setToolTipsVisible(true);
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { fillMenu(menu); });
+    fillMenu(menu);
+    return menu;
+}
+
+void TReportsUi::fillMenu(QMenu* menu)
+{
+    menu->clear();
+    const QStringList files = ReportFiles();
+    for (const QString& file : files) {
+        QAction* a = menu->addAction(QFileInfo(file).fileName());
+        a->setObjectName(QStringLiteral("ReportFile"));
+        a->setData(file);
+        a->setToolTip(file);
+        connect(a, &QAction::triggered, this, [this, file] { RunReport(file); });
+    }
+    if (files.isEmpty()) {
+        QAction* none = menu->addAction(QStringLiteral("(geen rapporten in de sjablonenmap)"));
+        none->setEnabled(false);
+        none->setToolTip(QStringLiteral("Zet .sql- of .sqlx-bestanden in de sjablonenmap"));
+    }
+    menu->addAction(ActionReportOpen);
+    menu->addSeparator();
+    menu->addAction(ActionCrosstableDefault);
+    menu->addAction(ActionCrosstableAverage);
+    menu->addAction(ActionCrosstableVert);
+    if (ExpertMode()) {
+        menu->addSeparator();
+        menu->addAction(ActionSQLencrypt);
+    }
+}
+
+void TReportsUi::RunReport(const QString& fileName)
+{
+    m_reports->SqlProcesAsqlFilename(fileName);
+    m_page.SetDataSet(&m_query.QueryTavo());
+}
+
+void TReportsUi::BtnCrosstableClick()
+{
+    Dataset* ds = m_page.GridDataset();
+    if (!ds || !ds->Active()) {
+        MessageDlg(QStringLiteral("!In DBGrid2CrosstableDefault: Dataset is not active"), MsgDlgType::mtWarning,
+                   mbOK);
+        return;
+    }
+    try {
+        StringGridData grid;
+        CrosstableDefault(*ds, grid, false);
+        m_reports->CrossTable = grid;
+        showCrossTable(grid);
+    } catch (const std::exception&) {
+        ShowTimedMessage(QStringLiteral("functie niet beschikbaar"));
+    }
+}
+
+bool TReportsUi::verticalTable(StringGridData& grid, QString& letters)
+{
+    TDBGrid* dbgrid = m_page.DBGrid1;
+    if (!dbgrid)
+        return false;
+    Dataset* ds = m_page.GridDataset();
+    if (dbgrid->SelectedCount() > 1) {
+        m_services.Userinfo(QStringLiteral("%1/%2 geselecteerd")
+                                .arg(dbgrid->SelectedCount())
+                                .arg(ds ? ds->RecordCount() : 0));
+    } else {
+        m_services.Userinfo(QStringLiteral("Geen gebruikersselectie gemaakt: alles automatisch geselecteerd"));
+        DBGridMarkAll(dbgrid, true);
+    }
+    if (dbgrid->SelectedCount() == 0)
+        return false;
+    letters = DBGridNumericLetters(dbgrid);
+    DBGridSelectionToStringGrid(dbgrid, grid);
+    QStringList amounts;
+    CrosstableVertSums(grid, amounts);
+    showCrossTable(grid);
+    return true;
+}
+
+void TReportsUi::showCrossTable(const StringGridData& grid)
+{
+    if (m_crossGrid)
+        StringGridToTable(grid, *m_crossGrid);
+}
+
+} // namespace tavo

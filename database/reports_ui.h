@@ -1,0 +1,112 @@
+#pragma once
+
+// The reports of the main window: the menu "Rapporten" with the SQL report
+// files of the templates folder, the cross-table actions and "SQLencrypt";
+// the period panel of the navigation bar (two date pickers, "Auto" and the
+// month calendar) whose dates the report macros take; the cross-table grid
+// of the chart tab; report links in the browser. The logic is TSqlReports;
+// this class wires it to the window's grid page, stream query and widgets.
+
+#include "database/sqlreport.h"
+
+#include <QObject>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QCalendarWidget;
+class QCheckBox;
+class QDateEdit;
+class QMenu;
+class QTableWidget;
+class QTextBrowser;
+
+namespace tavo {
+
+class StreamServices;
+class TGridPage;
+class TStreamQuery;
+
+// The period panel (AdvNavBarPanelKalender's contents): the start and end
+// pickers, "Auto" and the calendar; a click on a date follows the period
+// selection rules, a Shift-click ends the period there.
+class TPeriodPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TPeriodPanel(QWidget* parent = nullptr);
+
+    QDateEdit* DateTimePickerDTstart = nullptr;
+    QDateEdit* DateTimePickerDTend = nullptr;
+    QCheckBox* ChkBoxAutoPeriod = nullptr;
+    QCalendarWidget* AdvSmoothCalendarGroup1 = nullptr;
+
+    TPeriod Period() const;
+    void SetPeriod(const TPeriod& period);
+    // A click on one date; `shift`: the period ends at the date.
+    void SelectDate(const QDate& date, bool shift);
+    // With "Auto": the start becomes the automatic start for the months
+    // the panel shows (AutoPeriodStart).
+    void ApplyAutoPeriod(const QDate& today);
+
+signals:
+    void periodChanged();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+};
+
+class TReportsUi : public QObject
+{
+    Q_OBJECT
+public:
+    TReportsUi(StreamServices& services, TStreamQuery& query, TGridPage& page, QObject* parent = nullptr);
+    ~TReportsUi() override;
+
+    TSqlReports& Reports() { return *m_reports; }
+
+    // The folder whose ".sql" and ".sqlx" files the menu lists; unset: the
+    // templates folder.
+    std::function<QString()> ReportsFolder;
+    // The file selected in the record's file list ("" when none).
+    std::function<QString()> SelectedFile;
+    // Where the cross tables are shown (the chart tab's grid); may be null.
+    void SetCrossTableGrid(QTableWidget* grid) { m_crossGrid = grid; }
+    // Report links of this browser are checked before anything else.
+    void WatchBrowser(QTextBrowser* browser);
+    // The period panel whose dates the macros take; may be null (today).
+    void SetPeriodPanel(TPeriodPanel* panel) { m_period = panel; }
+
+    // The menu "&Rapporten" (object name "MenuRapporten"), filled again
+    // every time it opens.
+    QMenu* CreateMenu(QWidget* parent);
+    // The report files of the folder, sorted.
+    QStringList ReportFiles() const;
+    // Runs a report file into the grid.
+    void RunReport(const QString& fileName);
+    // The chart tab's "Crosstable" button: the default cross table with sums.
+    void BtnCrosstableClick();
+
+    QAction* ActionCrosstableDefault = nullptr;
+    QAction* ActionCrosstableAverage = nullptr;
+    QAction* ActionCrosstableVert = nullptr;
+    QAction* ActionSQLencrypt = nullptr;
+    QAction* ActionReportOpen = nullptr;
+
+private:
+    void fillMenu(QMenu* menu);
+    bool verticalTable(StringGridData& grid, QString& letters);
+    void showCrossTable(const StringGridData& grid);
+    TMacroValues macroValues() const;
+
+    StreamServices& m_services;
+    TStreamQuery& m_query;
+    TGridPage& m_page;
+    std::unique_ptr<TSqlReports> m_reports;
+    QTableWidget* m_crossGrid = nullptr;
+    TPeriodPanel* m_period = nullptr;
+};
+
+} // namespace tavo

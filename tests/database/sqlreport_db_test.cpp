@@ -1,0 +1,329 @@
+#include "database/crosstable.h"
+#include "database/gridpage_ui.h"
+#include "database/projectvars.h"
+#include "database/reports_ui.h"
+#include "database/sqlreport.h"
+#include "database/streamquery.h"
+#include "database/streams.h"
+#include "foundation/formatsettings.h"
+#include "foundation/shell.h"
+#include "platform/dataset.h"
+#include "platform/userinteraction.h"
+#include "settings/encryptedini.h"
+#include "settings/globals.h"
+
+#include "schemadatabasetest.h"
+#include "streamquery_fake.h"
+#include "support/sandbox.h"
+#include "support/screenshot.h"
+
+#include <QFile>
+#include <QHBoxLayout>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QUrl>
+
+using namespace tavo;
+
+namespace {
+
+// Project turnover per month with the month written in two cases, an empty
+// month and a row without amount.
+class ReportsDb : public tavotest::SchemaDatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        SchemaDatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ResetFormatSettings();
+        exec("CREATE TABLE omzet (prnr VARCHAR(10), maand VARCHAR(10), bedrag DECIMAL(10,2), id INT "
+             "AUTO_INCREMENT PRIMARY KEY)");
+        exec("INSERT INTO omzet (prnr, maand, bedrag) VALUES "
+             "('1010','jan',100.25),('1010','Jan',50),('1010','feb',10.5),('1010','mrt',7),"
+             "('2020','jan',3),('2020','feb',1.1),('2020','feb',2.2),('2020','FEB',4.4),"
+             "('3030','mrt',1000),('3030','',99),('3030','apr',NULL)");
+    }
+
+    double number(const QString& text)
+    {
+        double v = 0;
+        EXPECT_TRUE(FormatSettings().tryStrToFloat(text, v)) << text.toStdString();
+        return v;
+    }
+};
+
+TEST_F(ReportsDb, CrossTableSumsAndAveragesMatchAGroupByOfTheSameRows)
+{
+    Dataset ds(db());
+    ASSERT_TRUE(ds.Open("select prnr, maand, bedrag from omzet order by id")) << ds.LastError().toStdString();
+    StringGridData grid;
+    CrosstableDefault(ds, grid, true);
+
+    // Columns: the months without case twins, sorted; then Som, Gem, Perc.
+    QStringList header;
+    for (int c = 0; c < grid.colCount(); ++c)
+        header << grid.cell(c, 0);
+    EXPECT_EQ(header, (QStringList{"prnr", "apr", "feb", "jan", "mrt", "Som", "Gem", "Perc"}));
+    const int months = 4;
+    const int somCol = 5, gemCol = 6;
+
+    // Every cell against the server's GROUP BY (its collation folds case as
+    // the labels do; the row with an empty month has no column).
+    QSqlQuery q(db());
+    ASSERT_TRUE(q.exec("select prnr, maand, sum(bedrag) from omzet where maand <> '' group by prnr, maand"));
+    int cells = 0;
+    while (q.next()) {
+        const int row = StringGridFindInColumn(grid, 0, 1, grid.rowCount() - 2, q.value(0).toString());
+        int col = -1;
+        for (int c = 1; c <= months; ++c)
+            if (grid.cell(c, 0).compare(q.value(1).toString(), Qt::CaseInsensitive) == 0)
+                col = c;
+        ASSERT_GT(row, 0);
+        ASSERT_GT(col, 0);
+        EXPECT_NEAR(number(grid.cell(col, row)), q.value(2).toDouble(), 1e-9)
+            << q.value(0).toString().toStdString() << "/" << q.value(1).toString().toStdString();
+        ++cells;
+    }
+    EXPECT_EQ(cells, 7);
+
+    // Row sums and averages against a GROUP BY of the project.
+    ASSERT_TRUE(q.exec("select prnr, sum(coalesce(bedrag,0)), sum(coalesce(bedrag,0))/4 from omzet "
+                       "where maand <> '' group by prnr order by prnr"));
+    double total = 0;
+    while (q.next()) {
+        const int row = StringGridFindInColumn(grid, 0, 1, grid.rowCount() - 2, q.value(0).toString());
+        ASSERT_GT(row, 0);
+        EXPECT_NEAR(number(grid.cell(somCol, row)), q.value(1).toDouble(), 0.005);
+        EXPECT_NEAR(number(grid.cell(gemCol, row)), q.value(2).toDouble(), 0.005);
+        total += q.value(1).toDouble();
+    }
+    // The sum row: per month and all together.
+    const int somRow = grid.rowCount() - 1;
+    EXPECT_EQ(grid.cell(0, somRow), "Som");
+    ASSERT_TRUE(q.exec("select sum(bedrag) from omzet where maand = 'feb'"));
+    ASSERT_TRUE(q.next());
+    EXPECT_NEAR(number(grid.cell(2, somRow)), q.value(0).toDouble(), 0.005);
+    EXPECT_NEAR(number(grid.cell(somCol, somRow)), total, 0.005);
+    // The FEB and Jan rows are counted, not dropped: 7.7 for 2020 in feb.
+    EXPECT_EQ(grid.cell(2, StringGridFindInColumn(grid, 0, 1, 3, "2020")), "7,7");
+}
+
+TEST_F(ReportsDb, ValueThatIsNoNumberStopsTheFill)
+{
+    Dataset ds(db());
+    ASSERT_TRUE(ds.Open("select prnr, maand, maand as waarde from omzet where maand <> ''"));
+    StringGridData grid;
+    EXPECT_THROW(CrosstableDefault(ds, grid, false), CrosstableError);
+    // An empty field name is refused with the message and the grid kept.
+    tavo::ScriptedUserInteraction ui;
+    tavo::ScopedUserInteraction scoped(&ui);
+    StringGridData kept(2, 2);
+    kept.setCell(1, 1, "oud");
+    EXPECT_FALSE(CrosstableCreate(ds, "", "prnr", kept, "waarde"));
+    EXPECT_EQ(kept.cell(1, 1), "oud");
+    ASSERT_EQ(ui.MessageTexts().size(), 1);
+    EXPECT_TRUE(ui.MessageTexts().first().startsWith("CrosstableCreate(Acolfield()"));
+}
+
+// A report run into the main grid from files and from report links on the
+// HTTPS test server.
+class ReportRunDb : public ReportsDb
+{
+protected:
+    void SetUp() override
+    {
+        ReportsDb::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        qputenv(kSettingsPackageKeyVariable, "0123456789abcdefghijklmnopqrstuv");
+        query = std::make_unique<Dataset>(db());
+        query->SetName("QueryTavo");
+        page = std::make_unique<TGridPage>();
+        page->resize(700, 300);
+        page->SetDataSet(query.get());
+        streamQuery = std::make_unique<TStreamQuery>(*query, services, *page);
+        streamQuery->SqlDialect = [] { return QStringLiteral("MYSQL"); };
+        crossGrid = std::make_unique<QTableWidget>();
+        crossGrid->resize(700, 200);
+        reports = std::make_unique<TReportsUi>(services, *streamQuery, *page);
+        reports->SetCrossTableGrid(crossGrid.get());
+        reports->ReportsFolder = [this] { return sandbox.root() + "/rapporten"; };
+        TSqlReportHooks& h = reports->Reports().hooks;
+        h.PageFileName = [this] { return sandbox.root() + "/tavotable.html"; };
+        h.TrustedDomain = [] { return QStringLiteral("localhost"); };
+        h.UserEmail = [this] { return email; };
+        h.Download = [this](const QString& url, const QString& file, QString* error) {
+            ++downloads;
+            return DownloadUrlToFile(url, file, qEnvironmentVariable("TAVO_TEST_HTTP_CA_FILE"), error);
+        };
+        ProjectVars().promschr = "School 'de Linde' #YEAR#";
+    }
+
+    QStringList column(int field)
+    {
+        QStringList values;
+        for (int r = 0; query->Active() && r < query->RecordCount(); ++r)
+            values << query->ValueAt(r, field).toString();
+        return values;
+    }
+
+    // The report on the HTTPS server; its address with the host given.
+    QString serve(const QString& name, const QByteArray& text, const QString& host)
+    {
+        const QString root = qEnvironmentVariable("TAVO_TEST_HTTP_ROOT");
+        QFile f(root + "/" + name);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        QUrl url(qEnvironmentVariable("TAVO_TEST_HTTPS_URL"));
+        url.setHost(host);
+        url.setPath("/" + name);
+        return url.toString();
+    }
+
+    tavotest::Sandbox sandbox;
+    tavotest::FakeStreamServices services;
+    std::unique_ptr<Dataset> query;
+    std::unique_ptr<TGridPage> page;
+    std::unique_ptr<TStreamQuery> streamQuery;
+    std::unique_ptr<QTableWidget> crossGrid;
+    std::unique_ptr<TReportsUi> reports;
+    QString email = "jan@elders.nl";
+    int downloads = 0;
+};
+
+const QByteArray kOmzetReport = "/*\r\n"
+                                "tavo:Subject eerst\r\n"
+                                "tavo:Title Omzet #YEAR# per maand\r\n"
+                                "tavo:crosstableavg\r\n"
+                                "*/\r\n"
+                                "select prnr, maand, '#PROMSCHR#' as project, bedrag from omzet "
+                                "where maand <> '' order by prnr\r\n";
+
+#define REQUIRE_HTTPS()                                                                       \
+    do {                                                                                      \
+        if (qEnvironmentVariable("TAVO_TEST_HTTPS_URL").isEmpty())                            \
+            GTEST_SKIP() << "TAVO_TEST_HTTPS_URL is not set: no test web server (run scripts/test)"; \
+    } while (0)
+
+TEST_F(ReportRunDb, ReportFromTheTrustedHttpsHostRunsIntoTheGridWithItsCrossTable)
+{
+    REQUIRE_HTTPS();
+    const QString url = serve("omzet.sql", kOmzetReport, "rapporten.localhost");
+    ASSERT_TRUE(reports->Reports().UrlIsSqlCheck(url));
+    EXPECT_EQ(downloads, 1);
+    EXPECT_EQ(services.label, "Database");
+    ASSERT_TRUE(query->Active()) << query->LastError().toStdString();
+    EXPECT_EQ(query->RecordCount(), 10);
+    EXPECT_EQ(column(0).first(), "1010");
+    // The description came back from the server exactly, quote and macro text included.
+    EXPECT_EQ(column(2).first(), "School 'de Linde' #YEAR#");
+    EXPECT_TRUE(FreeSqlState().FreeSqlText.contains("'School \\'de Linde\\' #YEAR#'"));
+    // Title and subject: the title sets both.
+    const QString year = QString::number(QDate::currentDate().year());
+    EXPECT_EQ(reports->Reports().ReportTitle, "Omzet " + year + " per maand");
+    EXPECT_EQ(reports->Reports().ReportSubject, reports->Reports().ReportTitle);
+    // The cross table in the chart tab's grid and its page in the browser.
+    EXPECT_EQ(crossGrid->columnCount(), 8);
+    EXPECT_EQ(services.urlBox, sandbox.root() + "/tavotable.html");
+    QFile pageFile(services.urlBox);
+    ASSERT_TRUE(pageFile.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(pageFile.readAll());
+    EXPECT_TRUE(html.contains("Omzet " + year + " per maand"));
+    EXPECT_TRUE(html.contains("Perc"));
+
+    page->show();
+    tavotest::saveScreenshot(*page, "report-grid");
+    crossGrid->show();
+    tavotest::saveScreenshot(*crossGrid, "report-crosstable");
+}
+
+TEST_F(ReportRunDb, UntrustedLinksAreAskedOrRefusedAndNeverRunByThemselves)
+{
+    REQUIRE_HTTPS();
+    tavo::ScriptedUserInteraction ui;
+    tavo::ScopedUserInteraction scoped(&ui);
+    const QString other = serve("ander.sql", "select 'mag niet' as x\r\n", "127.0.0.1");
+
+    // A foreign host for a user outside the domain: not even downloaded.
+    EXPECT_TRUE(reports->Reports().UrlIsSqlCheck(other));
+    EXPECT_EQ(downloads, 0);
+    EXPECT_FALSE(query->Active());
+
+    // Plain http is refused for everyone.
+    email = "jan@localhost";
+    QUrl http(qEnvironmentVariable("TAVO_TEST_HTTP_URL"));
+    http.setPath("/ander.sql");
+    EXPECT_TRUE(reports->Reports().UrlIsSqlCheck(http.toString()));
+    EXPECT_EQ(downloads, 0);
+
+    // A user in the domain is shown the SQL and asked; No runs nothing.
+    ui.AnswerMessage(mrNo);
+    EXPECT_TRUE(reports->Reports().UrlIsSqlCheck(other));
+    EXPECT_EQ(downloads, 1);
+    EXPECT_FALSE(query->Active());
+    ASSERT_FALSE(ui.MessageTexts().isEmpty());
+    EXPECT_TRUE(ui.MessageTexts().last().contains("select 'mag niet' as x"));
+    EXPECT_TRUE(ui.MessageTexts().last().contains("SQL uitvoeren"));
+
+    // Yes runs it.
+    ui.AnswerMessage(mrYes);
+    EXPECT_TRUE(reports->Reports().UrlIsSqlCheck(other));
+    ASSERT_TRUE(query->Active());
+    EXPECT_EQ(column(0), QStringList{"mag niet"});
+
+    // A missing file on the trusted host: the download fails and nothing
+    // runs, not the report of before.
+    query->Close();
+    QUrl missing(qEnvironmentVariable("TAVO_TEST_HTTPS_URL"));
+    missing.setHost("rapporten.localhost");
+    missing.setPath("/weg.sql");
+    EXPECT_TRUE(reports->Reports().UrlIsSqlCheck(missing.toString()));
+    EXPECT_FALSE(query->Active());
+    EXPECT_TRUE(ui.MessageTexts().last().startsWith("Download mislukt"));
+    // A page that is no report is left to the browser.
+    EXPECT_FALSE(reports->Reports().UrlIsSqlCheck(serve("index.html", "x", "rapporten.localhost")));
+}
+
+TEST_F(ReportRunDb, ReportFilesOfTheFolderEncipheredOrNotRunFromTheMenu)
+{
+    tavo::ScriptedUserInteraction ui;
+    tavo::ScopedUserInteraction scoped(&ui);
+    const QString plain = sandbox.writeFile("rapporten/omzet.sql", kOmzetReport);
+    sandbox.writeFile("rapporten/notitie.txt", "geen rapport");
+    ASSERT_TRUE(EncryptSqlFile(plain, sandbox.root() + "/rapporten/geheim.SQLX"));
+    EXPECT_EQ(reports->ReportFiles(),
+              (QStringList{sandbox.root() + "/rapporten/geheim.SQLX", sandbox.root() + "/rapporten/omzet.sql"}));
+
+    QMenu* menu = reports->CreateMenu(nullptr);
+    QAction* secret = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text() == "geheim.SQLX")
+            secret = a;
+    ASSERT_NE(secret, nullptr);
+    secret->trigger();
+    ASSERT_TRUE(query->Active());
+    EXPECT_EQ(query->RecordCount(), 10);
+    EXPECT_EQ(crossGrid->columnCount(), 8);
+
+    // A report whose query has no rows still carries out its command lines,
+    // then says so with the title.
+    sandbox.writeFile("rapporten/leeg.sql", "/*\r\ntavo:Title Niets\r\ntavo:crosstabledefault\r\n*/\r\n"
+                                            "select prnr, maand, bedrag from omzet where 1=0\r\n");
+    reports->RunReport(sandbox.root() + "/rapporten/leeg.sql");
+    EXPECT_EQ(ui.MessageTexts().last(), "Geen resultaat voor: \r\nNiets");
+    QFile pageFile(sandbox.root() + "/tavotable.html");
+    ASSERT_TRUE(pageFile.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(pageFile.readAll()).contains("GEEN DATA BESCHIKBAAR"));
+
+    // A command that fails stops the command lines with the failure message.
+    sandbox.writeFile("rapporten/fout.sql", "/*\r\ntavo:setfilterfieldnr abc\r\ntavo:Title Nooit\r\n*/\r\n"
+                                            "select prnr from omzet\r\n");
+    reports->RunReport(sandbox.root() + "/rapporten/fout.sql");
+    EXPECT_TRUE(ui.MessageTexts().contains("SqlProcesAsqlFilename:SQL query (" + sandbox.root() +
+                                           "/rapporten/fout.sql) failed"));
+    delete menu;
+}
+
+} // namespace
