@@ -21,6 +21,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QLocale>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -36,6 +37,7 @@ namespace tavo {
 TPeriodPanel::TPeriodPanel(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("PanelKalender"));
+    setLocale(QLocale(QLocale::Dutch, QLocale::Netherlands));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     auto* range = new QWidget(this);
@@ -47,7 +49,7 @@ TPeriodPanel::TPeriodPanel(QWidget* parent) : QWidget(parent)
         auto* edit = new QDateEdit(range);
         edit->setObjectName(QString::fromLatin1(name));
         edit->setCalendarPopup(true);
-        edit->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+        edit->setDisplayFormat(QStringLiteral("dd-MM-yy"));
         edit->setToolTip(hint);
         edit->setDate(QDate::currentDate());
         return edit;
@@ -66,6 +68,8 @@ TPeriodPanel::TPeriodPanel(QWidget* parent) : QWidget(parent)
     AdvSmoothCalendarGroup1->setObjectName(QStringLiteral("AdvSmoothCalendarGroup1"));
     AdvSmoothCalendarGroup1->setToolTip(QStringLiteral("Periode selectie: <klik>:begin, einde:<Shift-Klik>"));
     AdvSmoothCalendarGroup1->setGridVisible(true);
+    AdvSmoothCalendarGroup1->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    AdvSmoothCalendarGroup1->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
     layout->addWidget(AdvSmoothCalendarGroup1, 1);
 
     connect(AdvSmoothCalendarGroup1, &QCalendarWidget::clicked, this, [this](const QDate& date) {
@@ -115,7 +119,10 @@ void TPeriodPanel::ApplyAutoPeriod(const QDate& today)
     const TCalendarLayout layout = CalendarGroupLayout(width(), height(), true, TDateTime::fromQDate(today));
     const TPeriod p = Period();
     const TDateTime start = AutoPeriodStart(layout.firstShown, p.end);
-    DateTimePickerDTstart->setDate(start.date());
+    // An end before the months shown would put the start after it: the
+    // period is then left as the user set it.
+    if (start <= p.end)
+        DateTimePickerDTstart->setDate(start.date());
 }
 
 void TPeriodPanel::resizeEvent(QResizeEvent* event)
@@ -233,6 +240,12 @@ TMacroValues TReportsUi::macroValues() const
         v.start = v.end = TDateTime::today();
     }
     return v;
+}
+
+QString TReportsUi::ExpandSql(const QString& sql) const
+{
+    return ExpandPeriodMacrosSql(sql, macroValues(),
+                                 m_query.SqlDialect ? m_query.SqlDialect() : DatabaseGlobals().SqlDialect);
 }
 
 void TReportsUi::WatchBrowser(QTextBrowser* browser)

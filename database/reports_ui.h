@@ -86,6 +86,8 @@ public:
     QStringList ReportFiles() const;
     // Runs a report file into the grid.
     void RunReport(const QString& fileName);
+    // SQL with the macros of now, text values escaped for the dialect.
+    QString ExpandSql(const QString& sql) const;
     // The chart tab's "Crosstable" button: the default cross table with sums.
     void BtnCrosstableClick();
 

@@ -19,6 +19,7 @@
 #include "settings/globals.h"
 #include "settings/pathgetters.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -369,6 +370,7 @@ QString TSqlReports::pageFromTemplate(const QString& title, const QStringList& t
     page.replaceInStrings(QStringLiteral("#TITLE#"), HtmlEscape(title));
     page.replaceInStrings(QStringLiteral("#TAVODIVCREATED#"), HtmlUpdatedFooter());
     page.replaceInStrings(QStringLiteral("#TAVOTABLEGRID#"), grid);
+    page.replaceInStrings(QStringLiteral("#TAVOIMAGE#"), QString()); // no chart picture on table pages
     return page.join(QLatin1Char('\n'));
 }
 
@@ -415,6 +417,7 @@ QString TSqlReports::SqlProcessCrossTable(const QString& ATitle, const QString& 
         }
     }
     QStringList lines = pageFromTemplate(ATitle, table).split(QLatin1Char('\n'));
+    QDir().mkpath(QFileInfo(LocalPath(fileName)).absolutePath());
     if (!SaveHtmlUtf8(fileName, lines))
         return {};
     LastPageFile = fileName;

@@ -1,4 +1,5 @@
 #include "mainwindow/formpindex_ui.h"
+#include "mainwindow/reportsmenu_ui.h"
 
 #include "mainwindow/folderpanel_ui.h"
 
@@ -153,6 +154,7 @@ TFormPIndex::TFormPIndex(TDatamoduleTavo* datamodule, QWidget* parent)
     if (m_streamQuery)
         m_streams = std::make_unique<TStreams>(*this, *m_streamQuery, *GridPage);
     createDatabaseFeatures();
+    InstallReports(*this);
     m_documentNameAdapter = std::make_unique<DocumentNameAdapter>(*this);
     m_documentNames = std::make_unique<TDocumentNames>(*m_documentNameAdapter);
     resize(1280, 800);

@@ -35,7 +35,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDateTime>
+#include <QMenuBar>
+#include <QTableWidget>
+#include <QTextBrowser>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -907,6 +911,62 @@ TEST_F(FormPIndexTest, TypingInTheSearchBoxFiltersTheGridAndResetShowsAllAgain)
 
     form->TextSearch()->FilterReset();
     EXPECT_EQ(gridColumn("betr"), (QStringList{"Vergunning", "Fundering"}));
+    EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join('\n').toStdString();
+}
+
+// The reports menu lists the report files of the templates folder; one
+// runs into the grid of the stream "Database", its cross table fills the
+// chart tab's grid, and the period panel's dates go into the macros.
+TEST_F(FormPIndexTest, ReportFromTheReportsMenuRunsIntoTheGridAndTheCrossTable)
+{
+    writeDrive("Templates/documenten.sql",
+               "/*\r\ntavo:Title Documenten tot #DATEEND#\r\ntavo:crosstabledefault\r\n*/\r\n"
+               "select prnr, lt, 1 as aantal from i_nrs where datum <= '#DATEEND#' order by prnr\r\n");
+    writeDrive("Templates/notities.txt", "geen rapport");
+    auto form = openWindow();
+    QMenu* menu = form->menuBar()->findChild<QMenu*>("MenuRapporten");
+    ASSERT_NE(menu, nullptr);
+    QList<QAction*> bar = form->menuBar()->actions();
+    ASSERT_GE(bar.size(), 2);
+    EXPECT_EQ(bar.at(bar.size() - 2)->menu(), menu); // before "Help"
+    emit menu->aboutToShow();
+    QAction* report = nullptr;
+    for (QAction* a : menu->actions()) {
+        EXPECT_NE(a->text(), "notities.txt");
+        if (a->text() == "documenten.sql")
+            report = a;
+    }
+    ASSERT_NE(report, nullptr);
+
+    // The period: the end on the day of the second document.
+    auto* end = form->findChild<QDateEdit*>("DateTimePickerDTend");
+    ASSERT_NE(end, nullptr);
+    end->setDate(QDate(2024, 3, 2));
+    report->trigger();
+    EXPECT_EQ(form->LabelMenu->text(), "Database");
+    EXPECT_EQ(gridColumn("prnr"), (QStringList{"1001", "1001"}));
+    EXPECT_TRUE(form->MemoSql->toPlainText().contains("datum <= '2024-03-02'"));
+    // Rows 1001 and the sum row; columns b, e, Som.
+    ASSERT_EQ(form->StringGridCrt->rowCount(), 3);
+    ASSERT_EQ(form->StringGridCrt->columnCount(), 4);
+    auto cell = [&](int c, int r) {
+        const QTableWidgetItem* item = form->StringGridCrt->item(r, c);
+        return item ? item->text() : QString();
+    };
+    EXPECT_EQ(cell(1, 0), "b");
+    EXPECT_EQ(cell(2, 0), "e");
+    EXPECT_EQ(cell(3, 1), "2");
+    // The cross-table page in the browser, the grid on the chart tab.
+    EXPECT_TRUE(form->AdvWebBrowser1->toHtml().contains("Documenten tot 2024-03-02"));
+    form->AdvNavBar1->setCurrentIndex(5);
+    saveScreenshot(*form, "formpindex-report-grid");
+    form->PageControlMain->setCurrentIndex(1);
+    QApplication::processEvents();
+    saveScreenshot(*form, "formpindex-report-page");
+    form->ActionExpert->trigger();
+    form->PageControlMain->setCurrentIndex(3);
+    QApplication::processEvents();
+    saveScreenshot(*form, "formpindex-report-crosstable");
     EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join('\n').toStdString();
 }
 

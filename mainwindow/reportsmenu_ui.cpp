@@ -1,0 +1,90 @@
+#include "mainwindow/reportsmenu_ui.h"
+
+#include "database/gridpage_ui.h"
+#include "database/projectselection_ui.h"
+#include "database/reports_ui.h"
+#include "database/streams.h"
+#include "foundation/stringgrid.h"
+#include "foundation/stringgrid_ui.h"
+#include "mainwindow/formpindex_ui.h"
+
+#include <QHBoxLayout>
+#include <QLayout>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTextBrowser>
+#include <QToolBox>
+#include <QVBoxLayout>
+
+namespace tavo {
+
+TReportsUi* InstallReports(TFormPIndex& form)
+{
+    if (!form.StreamQuery() || !form.GridPage)
+        return nullptr;
+    auto* reports = new TReportsUi(form, *form.StreamQuery(), *form.GridPage, &form);
+    reports->setObjectName(QStringLiteral("Reports"));
+    reports->SetCrossTableGrid(form.StringGridCrt);
+    reports->WatchBrowser(form.AdvWebBrowser1);
+    reports->Reports().hooks.TreeviewFilesAddFile = [&form](const QString& file) { form.TreeviewFilesAddFile(file); };
+    reports->SelectedFile = [&form]() -> QString {
+        const QListWidgetItem* item = form.ListViewOpen ? form.ListViewOpen->currentItem() : nullptr;
+        return item ? item->data(Qt::UserRole).toString() : QString();
+    };
+
+    // The menu, before "&Help".
+    QMenuBar* bar = form.menuBar();
+    QMenu* menu = reports->CreateMenu(bar);
+    QAction* before = nullptr;
+    for (QAction* a : bar->actions())
+        if (a->text() == QLatin1String("&Help"))
+            before = a;
+    bar->insertMenu(before, menu);
+
+    // The period panel in the "Kalender" pane.
+    if (QWidget* pane = form.AdvNavBar1 ? form.AdvNavBar1->findChild<QWidget*>(
+                                              QStringLiteral("AdvNavBarPanelKalender"))
+                                        : nullptr) {
+        auto* period = new TPeriodPanel(pane);
+        if (auto* box = qobject_cast<QBoxLayout*>(pane->layout()))
+            box->insertWidget(0, period, 1);
+        reports->SetPeriodPanel(period);
+        if (form.Streams())
+            form.Streams()->hooks.OpenCalendarPanel = [&form, pane] { form.AdvNavBar1->setCurrentWidget(pane); };
+    }
+
+    // The chart tab's buttons.
+    if (QWidget* tab = form.StringGridCrt ? form.StringGridCrt->parentWidget() : nullptr) {
+        if (auto* box = qobject_cast<QBoxLayout*>(tab->layout())) {
+            auto* buttons = new QHBoxLayout;
+            auto* cross = new QPushButton(QStringLiteral("Crosstable"), tab);
+            cross->setObjectName(QStringLiteral("BtnCrosstable"));
+            auto* transpose = new QPushButton(QStringLiteral("Transpose"), tab);
+            transpose->setObjectName(QStringLiteral("BtnTransposeStringgrid"));
+            buttons->addWidget(cross);
+            buttons->addWidget(transpose);
+            buttons->addStretch(1);
+            box->insertLayout(0, buttons);
+            box->addStretch(1);
+            QObject::connect(cross, &QPushButton::clicked, reports, [reports] { reports->BtnCrosstableClick(); });
+            QObject::connect(transpose, &QPushButton::clicked, reports, [&form] {
+                StringGridData grid = StringGridFromTable(*form.StringGridCrt);
+                StringGridTranspose(grid);
+                StringGridToTable(grid, *form.StringGridCrt);
+            });
+        }
+    }
+
+    // The project selection's period SQL.
+    if (form.ProjectSelection()) {
+        form.ProjectSelection()->hooks.ExpandPeriodMacros = [reports](const QString& sql) {
+            return reports->ExpandSql(sql);
+        };
+    }
+    return reports;
+}
+
+} // namespace tavo
