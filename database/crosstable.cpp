@@ -60,6 +60,23 @@ double roundTo2(double value)
     return std::nearbyint(value * 100.0) / 100.0;
 }
 
+// The sum of the cells from..to-1 of one row (`inRow`) or one column; an
+// empty cell counts as 0. False at the first cell that is not a number,
+// with its index in `bad`.
+bool sumCells(const StringGridData& grid, bool inRow, int line, int from, int to, double& sum, int& bad)
+{
+    sum = 0;
+    for (int i = from; i < to; ++i) {
+        double v = 0;
+        if (!cellNumber(inRow ? grid.cell(i, line) : grid.cell(line, i), v)) {
+            bad = i;
+            return false;
+        }
+        sum += v;
+    }
+    return true;
+}
+
 void emptyNonFixed(StringGridData& grid)
 {
     for (int r = grid.fixedRows(); r < grid.rowCount(); ++r)
@@ -160,15 +177,10 @@ QString CrosstableAddSumColumn(StringGridData& grid)
     grid.setCell(sumCol, 0, QStringLiteral("Som"));
     for (int r = grid.fixedRows(); r < grid.rowCount(); ++r) {
         double sum = 0;
+        int bad = 0;
         QString mark;
-        for (int c = 1; c < sumCol; ++c) {
-            double v = 0;
-            if (!cellNumber(grid.cell(c, r), v)) {
-                mark = QStringLiteral("#ERR:CrosstableSumFillH col[%1(%2)").arg(c).arg(grid.cell(c, 0));
-                break;
-            }
-            sum += v;
-        }
+        if (!sumCells(grid, true, r, 1, sumCol, sum, bad))
+            mark = QStringLiteral("#ERR:CrosstableSumFillH col[%1(%2)").arg(bad).arg(grid.cell(bad, 0));
         grid.setCell(sumCol, r, mark.isEmpty() ? cellText(roundTo2(sum)) : mark);
         if (!mark.isEmpty())
             errors += mark + QLatin1Char('\n');
@@ -186,15 +198,10 @@ QString CrosstableAddSumRow(StringGridData& grid)
     grid.setCell(0, sumRow, QStringLiteral("Som"));
     for (int c = grid.fixedCols(); c < grid.colCount(); ++c) {
         double sum = 0;
+        int bad = 0;
         QString mark;
-        for (int r = grid.fixedRows(); r < sumRow; ++r) {
-            double v = 0;
-            if (!cellNumber(grid.cell(c, r), v)) {
-                mark = QStringLiteral("#ERR: row[%1(%2)").arg(r).arg(grid.cell(c, 0));
-                break;
-            }
-            sum += v;
-        }
+        if (!sumCells(grid, false, c, grid.fixedRows(), sumRow, sum, bad))
+            mark = QStringLiteral("#ERR: row[%1(%2)").arg(bad).arg(grid.cell(c, 0));
         grid.setCell(c, sumRow, mark.isEmpty() ? cellText(roundTo2(sum)) : mark);
         if (!mark.isEmpty())
             errors += mark + QLatin1Char('\n');
@@ -215,12 +222,9 @@ bool CrosstableAddAveragePercent(StringGridData& grid, int fromCol, int toCol, i
     QList<double> averages;
     for (int r = startRow; r <= endRow; ++r) {
         double sum = 0;
-        for (int c = fromCol; c <= toCol; ++c) {
-            double v = 0;
-            if (!cellNumber(grid.cell(c, r), v))
-                return false;
-            sum += v;
-        }
+        int bad = 0;
+        if (!sumCells(grid, true, r, fromCol, toCol + 1, sum, bad))
+            return false;
         const double avg = sum / (toCol - fromCol + 1);
         averages << avg;
         grid.setCell(gemCol, r, cellText(avg));
@@ -283,15 +287,10 @@ QString CrosstableVertSums(StringGridData& grid, QStringList& amountColumns)
             continue;
         amountColumns << title;
         double sum = 0;
+        int bad = 0;
         QString mark;
-        for (int r = 1; r < sumRow; ++r) {
-            double v = 0;
-            if (!cellNumber(grid.cell(c, r), v)) {
-                mark = QStringLiteral("#ERR: row[%1(%2)").arg(r).arg(title);
-                break;
-            }
-            sum += v;
-        }
+        if (!sumCells(grid, false, c, 1, sumRow, sum, bad))
+            mark = QStringLiteral("#ERR: row[%1(%2)").arg(bad).arg(title);
         grid.setCell(c, sumRow, mark.isEmpty() ? cellText(roundTo2(sum)) : mark);
         if (!mark.isEmpty())
             errors += mark + QLatin1Char('\n');

@@ -41,13 +41,6 @@ bool startsWithWord(const QString& lower, const char* word)
     return lower.startsWith(QLatin1String(word));
 }
 
-QString extensionOf(const QString& name)
-{
-    const QString last = name.section(QLatin1Char('/'), -1).section(QLatin1Char('\\'), -1);
-    const int dot = last.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? QString() : last.mid(dot);
-}
-
 } // namespace
 
 TReportCommandLine ParseReportCommand(const QString& line)
@@ -457,7 +450,7 @@ bool TSqlReports::UrlIsSqlCheck(const QString& url)
         m_services.Userinfo(QStringLiteral("Geen tijdelijke map voor: %1").arg(url));
         return true;
     }
-    const QString copy = folder.filePath(QStringLiteral("tavosql") + extensionOf(QUrl(url).path()).toLower());
+    const QString copy = folder.filePath(QStringLiteral("tavosql") + UrlFileExt(QUrl(url).path()).toLower());
     QString error;
     const bool ok = hooks.Download ? hooks.Download(url, copy, &error) : DownloadUrlToFile(url, copy, {}, &error);
     if (!ok || !QFileInfo::exists(copy)) {

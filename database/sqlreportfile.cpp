@@ -1,6 +1,7 @@
 #include "database/sqlreportfile.h"
 
 #include "foundation/files.h"
+#include "foundation/strings.h"
 #include "platform/codepage.h"
 #include "platform/inifile.h"
 #include "platform/localpath.h"
@@ -56,9 +57,7 @@ QStringList textLines(const QString& text)
 
 QString fileExtension(const QString& name)
 {
-    const QString last = name.section(QLatin1Char('/'), -1).section(QLatin1Char('\\'), -1);
-    const int dot = last.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? QString() : last.mid(dot).toLower();
+    return UrlFileExt(name).toLower();
 }
 
 } // namespace
