@@ -7,17 +7,25 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 #include <QStringDecoder>
 
 namespace tavo {
 
 namespace {
 
+bool hasNonAscii(const QByteArray& bytes)
+{
+    return std::any_of(bytes.cbegin(), bytes.cend(),
+                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
 QString decode(const QByteArray& bytes, IniEncoding encoding)
 {
     switch (encoding) {
     case IniEncoding::Ansi:
-        return DecodeWindows1252(bytes);
+        // Most lines are plain ASCII, which reads alike in every encoding.
+        return hasNonAscii(bytes) ? DecodeWindows1252(bytes) : QString::fromLatin1(bytes);
     case IniEncoding::Utf8:
     case IniEncoding::Utf8Bom:
         return QString::fromUtf8(bytes);
@@ -55,56 +63,44 @@ template <typename Text, typename AddLine> void forEachLine(const Text& all, Add
     }
 }
 
-// Text that is mostly well-formed UTF-8 is UTF-8, even when damaged in a few
-// places (a stray byte, a character cut off at the end); text with no valid
-// multi-byte sequence, or more broken bytes than good sequences, is
-// Windows-1252.
+// The whole-file UTF-8 check: well-formed UTF-8 throughout, except that the
+// last character may be cut off (a write that stopped short). The same check
+// decides how a file is read and whether Windows-1252 bytes about to be
+// written could be mistaken for UTF-8.
 bool looksLikeUtf8(const QByteArray& bytes)
 {
     if (IsValidUtf8(bytes))
         return true;
-    int good = 0;
-    int bad = 0;
+    // Up to three bytes of a started sequence at the very end.
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
     const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n;) {
-        const unsigned char c = p[i];
-        int len = c < 0x80                   ? 1
-                  : (c >= 0xC2 && c <= 0xDF) ? 2
-                  : (c >= 0xE0 && c <= 0xEF) ? 3
-                  : (c >= 0xF0 && c <= 0xF4) ? 4
-                                             : 0;
-        if (len == 1) {
-            ++i;
-            continue;
-        }
-        bool ok = len > 0 && i + len <= n;
-        for (int k = 1; ok && k < len; ++k)
-            ok = (p[i + k] & 0xC0) == 0x80;
-        if (ok) {
-            ++good;
-            i += len;
-        } else {
-            ++bad;
-            ++i;
-        }
+    for (qsizetype cut = 1; cut <= 3 && cut < n; ++cut) {
+        const unsigned char lead = p[n - cut];
+        if ((lead & 0xC0) == 0x80)
+            continue; // a continuation byte: the lead is further back
+        const int len = (lead >= 0xC2 && lead <= 0xDF)   ? 2
+                        : (lead >= 0xE0 && lead <= 0xEF) ? 3
+                        : (lead >= 0xF0 && lead <= 0xF4) ? 4
+                                                         : 0;
+        return len > cut && IsValidUtf8(bytes.left(n - cut));
     }
-    return good > 0 && good >= bad;
+    return false;
 }
 
-bool hasNonAscii(const QByteArray& bytes)
-{
-    return std::any_of(bytes.cbegin(), bytes.cend(),
-                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-}
 
 } // namespace
 
 // ---------------------------------------------------------------- IniDocument
 
+QString IniDocument::fold(const QString& name)
+{
+    return name.trimmed().toCaseFolded();
+}
+
 void IniDocument::clear()
 {
-    m_lines.clear();
+    m_sections = {Section()};
+    m_sectionAt.clear();
     m_reencode = false;
 }
 
@@ -115,10 +111,43 @@ void IniDocument::setEncoding(IniEncoding encoding)
     m_encoding = encoding;
 }
 
+void IniDocument::addLine(Line line)
+{
+    QString name;
+    line.kind = classify(line.text, &name, nullptr);
+    if (line.kind == Kind::Section) {
+        m_sections << Section();
+        m_sections.last().lines << std::move(line);
+        return;
+    }
+    Section& section = m_sections.last();
+    if (line.kind == Kind::Key) {
+        const QString key = fold(name);
+        if (section.keyAt.contains(key))
+            section.duplicateKeys = true;
+        else
+            section.keyAt.insert(key, section.lines.size());
+    }
+    section.lines << std::move(line);
+}
+
+// The first section of each name counts: the table is built again from the
+// front whenever sections come or go.
+void IniDocument::indexSections()
+{
+    m_sectionAt.clear();
+    for (int i = 1; i < m_sections.size(); ++i) {
+        QString name;
+        classify(m_sections.at(i).lines.constFirst().text, &name, nullptr);
+        const QString key = fold(name);
+        if (!m_sectionAt.contains(key))
+            m_sectionAt.insert(key, i);
+    }
+}
+
 void IniDocument::setBytes(const QByteArray& bytes)
 {
-    m_lines.clear();
-    m_reencode = false;
+    clear();
     QByteArray body = bytes;
     if (body.startsWith(Utf8Bom())) {
         m_encoding = IniEncoding::Utf8Bom;
@@ -126,7 +155,12 @@ void IniDocument::setBytes(const QByteArray& bytes)
     } else if (body.startsWith(QByteArrayLiteral("\xFF\xFE"))) {
         m_encoding = IniEncoding::Utf16LeBom;
         body.remove(0, 2);
-    } else if (hasNonAscii(body) && looksLikeUtf8(body)) {
+    } else if (!hasNonAscii(body)) {
+        // Plain ASCII reads alike in every encoding without a mark: a UTF-8
+        // file stays one when its last letters beyond ASCII were removed.
+        if (m_encoding != IniEncoding::Utf8)
+            m_encoding = IniEncoding::Ansi;
+    } else if (looksLikeUtf8(body)) {
         m_encoding = IniEncoding::Utf8;
     } else {
         m_encoding = IniEncoding::Ansi;
@@ -142,9 +176,10 @@ void IniDocument::setBytes(const QByteArray& bytes)
             Line line;
             line.text = text;
             line.eol = eol;
-            m_lines << line;
+            addLine(std::move(line));
         });
         m_reencode = true;
+        indexSections();
         return;
     }
 
@@ -155,8 +190,9 @@ void IniDocument::setBytes(const QByteArray& bytes)
         line.raw = raw;
         line.eol = eol;
         line.text = decode(raw, m_encoding);
-        m_lines << line;
+        addLine(std::move(line));
     });
+    indexSections();
 }
 
 QByteArray IniDocument::lineEnd() const
@@ -167,8 +203,11 @@ QByteArray IniDocument::lineEnd() const
 QByteArray IniDocument::encodeLine(const QString& text, IniEncoding encoding) const
 {
     switch (encoding) {
-    case IniEncoding::Ansi:
-        return EncodeWindows1252(text);
+    case IniEncoding::Ansi: {
+        const bool ascii =
+            std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+        return ascii ? text.toLatin1() : EncodeWindows1252(text);
+    }
     case IniEncoding::Utf8:
     case IniEncoding::Utf8Bom:
         return text.toUtf8();
@@ -180,52 +219,79 @@ QByteArray IniDocument::encodeLine(const QString& text, IniEncoding encoding) co
     return {};
 }
 
+QList<const IniDocument::Line*> IniDocument::liveLines() const
+{
+    QList<const Line*> out;
+    for (const Section& section : m_sections)
+        for (const Line& line : section.lines)
+            if (!line.gone)
+                out << &line;
+    return out;
+}
+
+IniDocument::Line* IniDocument::lastLiveLine()
+{
+    for (qsizetype s = m_sections.size() - 1; s >= 0; --s) {
+        QList<Line>& lines = m_sections[s].lines;
+        for (qsizetype i = lines.size() - 1; i >= 0; --i)
+            if (!lines.at(i).gone)
+                return &lines[i];
+    }
+    return nullptr;
+}
+
 QByteArray IniDocument::bytes() const
 {
-    IniEncoding encoding = m_encoding;
-    bool reencode = m_reencode;
-    if (encoding == IniEncoding::Ansi) {
-        for (const Line& line : m_lines) {
-            if (line.raw.isNull() && !FitsWindows1252(line.text)) {
-                encoding = IniEncoding::Utf8Bom; // never lose a character
-                reencode = true;
-                break;
-            }
+    const QList<const Line*> lines = liveLines();
+    const auto write = [&](IniEncoding encoding, bool reencode) {
+        QByteArray out;
+        if (encoding == IniEncoding::Utf8Bom)
+            out += Utf8Bom();
+        else if (encoding == IniEncoding::Utf16LeBom)
+            out += QByteArrayLiteral("\xFF\xFE");
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const Line& line = *lines.at(i);
+            out += !reencode && !line.raw.isNull() ? line.raw : encodeLine(line.text, encoding);
+            QByteArray eol = line.eol;
+            if (eol.isEmpty() && i + 1 < lines.size())
+                eol = m_lineEnd;
+            out += encoding == IniEncoding::Utf16LeBom ? encodeLine(QString::fromLatin1(eol), encoding) : eol;
         }
-    }
+        return out;
+    };
 
-    QByteArray out;
-    if (encoding == IniEncoding::Utf8Bom)
-        out += Utf8Bom();
-    else if (encoding == IniEncoding::Utf16LeBom)
-        out += QByteArrayLiteral("\xFF\xFE");
-    for (qsizetype i = 0; i < m_lines.size(); ++i) {
-        const Line& line = m_lines.at(i);
-        out += !reencode && !line.raw.isNull() ? line.raw : encodeLine(line.text, encoding);
-        QByteArray eol = line.eol;
-        if (eol.isEmpty() && i + 1 < m_lines.size())
-            eol = m_lineEnd;
-        out += encoding == IniEncoding::Utf16LeBom ? encodeLine(QString::fromLatin1(eol), encoding) : eol;
+    if (m_encoding != IniEncoding::Ansi)
+        return write(m_encoding, m_reencode);
+    const bool fits = std::all_of(lines.cbegin(), lines.cend(),
+                                  [](const Line* line) { return !line->raw.isNull() || FitsWindows1252(line->text); });
+    if (fits) {
+        const QByteArray ansi = write(IniEncoding::Ansi, m_reencode);
+        // Bytes the next read would take for UTF-8 would come back as other
+        // letters ("É’" is C9 92, a valid UTF-8 pair): such a file is marked.
+        if (!hasNonAscii(ansi) || !looksLikeUtf8(ansi))
+            return ansi;
     }
-    return out;
+    return write(IniEncoding::Utf8Bom, true); // never lose or change a character
 }
 
 void IniDocument::setText(const QString& text)
 {
-    m_lines.clear();
+    m_sections = {Section()};
+    m_sectionAt.clear();
     QString all = text;
     all.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    if (all.isEmpty())
-        return;
-    const QStringList parts = all.split(QLatin1Char('\n'));
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        if (i + 1 == parts.size() && parts.at(i).isEmpty())
-            break; // the line end of the last line
-        Line line;
-        line.text = parts.at(i);
-        line.eol = m_lineEnd;
-        m_lines << line;
+    if (!all.isEmpty()) {
+        const QStringList parts = all.split(QLatin1Char('\n'));
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            if (i + 1 == parts.size() && parts.at(i).isEmpty())
+                break; // the line end of the last line
+            Line line;
+            line.text = parts.at(i);
+            line.eol = m_lineEnd;
+            addLine(std::move(line));
+        }
     }
+    indexSections();
 }
 
 QString IniDocument::text() const
@@ -236,9 +302,8 @@ QString IniDocument::text() const
 QStringList IniDocument::lines() const
 {
     QStringList out;
-    out.reserve(m_lines.size());
-    for (const Line& line : m_lines)
-        out << line.text;
+    for (const Line* line : liveLines())
+        out << line->text;
     return out;
 }
 
@@ -267,38 +332,17 @@ IniDocument::Kind IniDocument::classify(const QString& text, QString* name, QStr
 
 int IniDocument::findSection(const QString& section) const
 {
-    const QString wanted = section.trimmed();
-    for (int i = 0; i < m_lines.size(); ++i) {
-        QString name;
-        if (classify(m_lines.at(i).text, &name, nullptr) == Kind::Section &&
-            name.compare(wanted, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
+    return m_sectionAt.value(fold(section), -1);
 }
 
-int IniDocument::sectionEnd(int header) const
+const IniDocument::Line* IniDocument::findKey(const QString& section, const QString& key) const
 {
-    int i = header + 1;
-    while (i < m_lines.size() && classify(m_lines.at(i).text, nullptr, nullptr) != Kind::Section)
-        ++i;
-    return i;
-}
-
-int IniDocument::findKey(const QString& section, const QString& key) const
-{
-    const int header = findSection(section);
-    if (header < 0)
-        return -1;
-    const QString wanted = key.trimmed();
-    const int end = sectionEnd(header);
-    for (int i = header + 1; i < end; ++i) {
-        QString name;
-        if (classify(m_lines.at(i).text, &name, nullptr) == Kind::Key &&
-            name.compare(wanted, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
+    const int s = findSection(section);
+    if (s < 0)
+        return nullptr;
+    const Section& sec = m_sections.at(s);
+    const qsizetype i = sec.keyAt.value(fold(key), -1);
+    return i < 0 ? nullptr : &sec.lines.at(i);
 }
 
 bool IniDocument::sectionExists(const QString& section) const
@@ -308,17 +352,17 @@ bool IniDocument::sectionExists(const QString& section) const
 
 bool IniDocument::valueExists(const QString& section, const QString& key) const
 {
-    return findKey(section, key) >= 0;
+    return findKey(section, key) != nullptr;
 }
 
 QString IniDocument::value(const QString& section, const QString& key, const QString& fallback,
                            bool stripQuotes) const
 {
-    const int i = findKey(section, key);
-    if (i < 0)
+    const Line* line = findKey(section, key);
+    if (!line)
         return fallback;
     QString v;
-    classify(m_lines.at(i).text, nullptr, &v);
+    classify(line->text, nullptr, &v);
     if (stripQuotes && v.size() >= 2 && (v.startsWith(QLatin1Char('"')) || v.startsWith(QLatin1Char('\''))) &&
         v.back() == v.front())
         v = v.mid(1, v.size() - 2);
@@ -328,10 +372,14 @@ QString IniDocument::value(const QString& section, const QString& key, const QSt
 QStringList IniDocument::sections() const
 {
     QStringList out;
-    for (const Line& line : m_lines) {
+    QSet<QString> seen;
+    for (int i = 1; i < m_sections.size(); ++i) {
         QString name;
-        if (classify(line.text, &name, nullptr) == Kind::Section && !out.contains(name, Qt::CaseInsensitive))
+        classify(m_sections.at(i).lines.constFirst().text, &name, nullptr);
+        if (!seen.contains(fold(name))) {
+            seen.insert(fold(name));
             out << name;
+        }
     }
     return out;
 }
@@ -339,15 +387,19 @@ QStringList IniDocument::sections() const
 QStringList IniDocument::keys(const QString& section) const
 {
     QStringList out;
-    const int header = findSection(section);
-    if (header < 0)
+    const int s = findSection(section);
+    if (s < 0)
         return out;
-    const int end = sectionEnd(header);
-    for (int i = header + 1; i < end; ++i) {
+    QSet<QString> seen;
+    for (const Line& line : m_sections.at(s).lines) {
         QString name;
-        if (classify(m_lines.at(i).text, &name, nullptr) == Kind::Key &&
-            !out.contains(name, Qt::CaseInsensitive))
+        if (line.gone || line.kind != Kind::Key)
+            continue;
+        classify(line.text, &name, nullptr);
+        if (!seen.contains(fold(name))) {
+            seen.insert(fold(name));
             out << name;
+        }
     }
     return out;
 }
@@ -361,60 +413,151 @@ QStringList IniDocument::sectionValues(const QString& section) const
     return out;
 }
 
-void IniDocument::setValue(const QString& section, const QString& key, const QString& value)
+QString IniDocument::sectionError(const QString& section)
 {
+    if (section.contains(QLatin1Char('\r')) || section.contains(QLatin1Char('\n')))
+        return QStringLiteral("de sectienaam bevat een regeleinde");
+    if (section.contains(QLatin1Char(']')))
+        return QStringLiteral("de sectienaam [%1] bevat \"]\"").arg(section);
+    return {};
+}
+
+QString IniDocument::entryError(const QString& section, const QString& key, const QString& value)
+{
+    const QString error = sectionError(section);
+    if (!error.isEmpty())
+        return error;
     const QString k = key.trimmed();
-    const int existing = findKey(section, k);
-    if (existing >= 0) {
+    if (k.contains(QLatin1Char('\r')) || k.contains(QLatin1Char('\n')))
+        return QStringLiteral("de sleutel in [%1] bevat een regeleinde").arg(section);
+    if (k.isEmpty())
+        return QStringLiteral("lege sleutel in [%1]").arg(section);
+    if (k.contains(QLatin1Char('=')) || k.startsWith(QLatin1Char(';')) || k.startsWith(QLatin1Char('[')))
+        return QStringLiteral("de sleutel %1 in [%2] kan niet teruggelezen worden").arg(k, section);
+    if (value.contains(QLatin1Char('\r')) || value.contains(QLatin1Char('\n')))
+        return QStringLiteral("de waarde van %1 in [%2] bevat een regeleinde").arg(k, section);
+    return {};
+}
+
+void IniDocument::compact(Section& section)
+{
+    section.lines.removeIf([](const Line& line) { return line.gone; });
+    section.gone = 0;
+    section.keyAt.clear();
+    section.duplicateKeys = false;
+    for (qsizetype i = 0; i < section.lines.size(); ++i) {
         QString name;
-        classify(m_lines.at(existing).text, &name, nullptr);
-        Line& line = m_lines[existing];
-        line.text = name + QLatin1Char('=') + value;
-        line.raw = QByteArray(); // changed: written from its text
-        return;
+        if (section.lines.at(i).kind != Kind::Key)
+            continue;
+        classify(section.lines.at(i).text, &name, nullptr);
+        const QString key = fold(name);
+        if (section.keyAt.contains(key))
+            section.duplicateKeys = true;
+        else
+            section.keyAt.insert(key, i);
+    }
+}
+
+bool IniDocument::setValue(const QString& section, const QString& key, const QString& value)
+{
+    if (!entryError(section, key, value).isEmpty())
+        return false;
+    const QString k = key.trimmed();
+    int s = findSection(section);
+    if (s >= 0) {
+        Section& sec = m_sections[s];
+        const qsizetype existing = sec.keyAt.value(fold(k), -1);
+        if (existing >= 0) {
+            QString name;
+            Line& line = sec.lines[existing];
+            classify(line.text, &name, nullptr);
+            line.text = name + QLatin1Char('=') + value; // the stored spelling of the key stays
+            line.raw = QByteArray();                     // changed: written from its text
+            return true;
+        }
     }
 
     Line line;
     line.text = k + QLatin1Char('=') + value;
     line.eol = m_lineEnd;
-    int header = findSection(section);
-    if (header < 0) {
-        if (!m_lines.isEmpty()) {
-            if (m_lines.last().eol.isEmpty())
-                m_lines.last().eol = m_lineEnd;
-            if (!m_lines.last().text.trimmed().isEmpty())
-                m_lines << Line{QString(), QByteArrayLiteral(""), m_lineEnd};
+    line.kind = Kind::Key;
+    if (s < 0) {
+        if (Line* last = lastLiveLine()) {
+            if (last->eol.isEmpty())
+                last->eol = m_lineEnd;
+            if (!last->text.trimmed().isEmpty())
+                m_sections.last().lines << Line{QString(), QByteArrayLiteral(""), m_lineEnd, Kind::Other, false};
         }
-        m_lines << Line{QLatin1Char('[') + section.trimmed() + QLatin1Char(']'), QByteArray(), m_lineEnd};
-        m_lines << line;
-        return;
+        Section added;
+        added.lines << Line{QLatin1Char('[') + section.trimmed() + QLatin1Char(']'), QByteArray(), m_lineEnd,
+                            Kind::Section, false};
+        added.keyAt.insert(fold(k), 1);
+        added.lines << line;
+        m_sections << added;
+        m_sectionAt.insert(fold(section), static_cast<int>(m_sections.size()) - 1);
+        return true;
     }
     // After the last key of the section (or right after its header), so that
     // blank lines and comments that lead into the next section stay with it.
-    const int end = sectionEnd(header);
-    int at = header + 1;
-    for (int i = header + 1; i < end; ++i)
-        if (classify(m_lines.at(i).text, nullptr, nullptr) == Kind::Key)
-            at = i + 1;
-    if (at == m_lines.size() && !m_lines.isEmpty() && m_lines.last().eol.isEmpty())
-        m_lines.last().eol = m_lineEnd;
-    if (at == m_lines.size())
-        line.eol = m_lineEnd;
-    m_lines.insert(at, line);
+    // Only lines that are no keys come after it, so no key moves.
+    Section& sec = m_sections[s];
+    qsizetype at = sec.lines.size();
+    while (at > 1 && (sec.lines.at(at - 1).gone || sec.lines.at(at - 1).kind != Kind::Key))
+        --at;
+    for (qsizetype before = at - 1; before >= 0; --before) {
+        if (sec.lines.at(before).gone)
+            continue;
+        if (sec.lines.at(before).eol.isEmpty())
+            sec.lines[before].eol = m_lineEnd; // it was the file's last line
+        break;
+    }
+    sec.keyAt.insert(fold(k), at);
+    sec.lines.insert(at, line);
+    return true;
 }
 
 void IniDocument::deleteKey(const QString& section, const QString& key)
 {
-    const int i = findKey(section, key);
-    if (i >= 0)
-        m_lines.removeAt(i);
+    const int s = findSection(section);
+    if (s < 0)
+        return;
+    Section& sec = m_sections[s];
+    const QString wanted = fold(key);
+    const qsizetype i = sec.keyAt.value(wanted, -1);
+    if (i < 0)
+        return;
+    sec.lines[i].gone = true;
+    sec.keyAt.remove(wanted);
+    ++sec.gone;
+    if (sec.duplicateKeys) {
+        // A later line of the same key now counts.
+        for (qsizetype j = i + 1; j < sec.lines.size(); ++j) {
+            QString name;
+            if (!sec.lines.at(j).gone && sec.lines.at(j).kind == Kind::Key &&
+                (classify(sec.lines.at(j).text, &name, nullptr), fold(name) == wanted)) {
+                sec.keyAt.insert(wanted, j);
+                break;
+            }
+        }
+    }
+    if (sec.gone > 16 && sec.gone * 2 > sec.lines.size())
+        compact(sec);
 }
 
 void IniDocument::eraseSection(const QString& section)
 {
-    int header;
-    while ((header = findSection(section)) >= 0)
-        m_lines.remove(header, sectionEnd(header) - header);
+    const QString wanted = fold(section);
+    bool erased = false;
+    for (qsizetype i = m_sections.size() - 1; i >= 1; --i) {
+        QString name;
+        classify(m_sections.at(i).lines.constFirst().text, &name, nullptr);
+        if (fold(name) == wanted) {
+            m_sections.removeAt(i);
+            erased = true;
+        }
+    }
+    if (erased)
+        indexSections();
 }
 
 // ------------------------------------------------------------- TCustomIniFile
@@ -443,6 +586,7 @@ bool TCustomIniFile::saveFrom(const IniDocument& doc)
         setError(QStringLiteral("Kan %1 niet schrijven: de map bestaat niet").arg(m_fileName));
         return false;
     }
+    RemoveSaveLeftovers(local);
     QSaveFile file(local);
     if (!file.open(QIODevice::WriteOnly)) {
         setError(QStringLiteral("Kan %1 niet schrijven: %2").arg(m_fileName, file.errorString()));
@@ -523,8 +667,19 @@ QString TIniFile::ReadString(const QString& section, const QString& key, const Q
     return m_doc.value(section, key, fallback, true);
 }
 
+bool TCustomIniFile::refuseEntry(const QString& section, const QString& key, const QString& value)
+{
+    const QString why = IniDocument::entryError(section, key, value);
+    if (why.isEmpty())
+        return false;
+    setError(QStringLiteral("Kan niet in %1 schrijven: %2").arg(m_fileName, why));
+    return true;
+}
+
 bool TIniFile::WriteString(const QString& section, const QString& key, const QString& value)
 {
+    if (refuseEntry(section, key, value))
+        return false;
     return changeAndSave([&](IniDocument& d) { d.setValue(section, key, value); });
 }
 
@@ -588,6 +743,8 @@ QString TMemIniFile::ReadString(const QString& section, const QString& key, cons
 
 bool TMemIniFile::WriteString(const QString& section, const QString& key, const QString& value)
 {
+    if (refuseEntry(section, key, value))
+        return false;
     m_doc.setValue(section, key, value);
     m_modified = true;
     return true;

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -23,7 +24,9 @@ enum class IniEncoding {
 // the lines it must: comments, blank lines, unknown lines, the order of keys
 // and sections, the line ends and the bytes of every untouched line stay as
 // they were. Section and key names are matched ignoring case; when a name
-// occurs twice, the first occurrence counts (as Windows reads it).
+// occurs twice, the first occurrence counts (as Windows reads it). Sections
+// and keys are found through hash tables, so reading or writing a section of
+// n keys takes time in proportion to n.
 //
 // Reading is forgiving: a damaged or truncated file is read as far as its
 // lines make sense, and whatever cannot be read is kept and written back as
@@ -33,12 +36,16 @@ class IniDocument
 public:
     IniDocument() = default;
 
-    // Parses a whole file; detects the encoding (byte-order mark; else UTF-8
-    // when the bytes are UTF-8 with characters beyond ASCII, possibly cut off
-    // in the last character; else Windows-1252).
+    // Parses a whole file. The encoding is decided here, once: a byte-order
+    // mark; else UTF-8 when the whole file is well-formed UTF-8 with
+    // characters beyond ASCII (a last character cut off by a truncated write
+    // allowed); else Windows-1252. A file of plain ASCII keeps the encoding
+    // the document had, since it reads the same in either.
     void setBytes(const QByteArray& bytes);
-    // The file content. A text that cannot be written in Windows-1252 turns an
-    // ANSI file into UTF-8 with byte-order mark rather than losing characters.
+    // The file content, in the encoding the file was read in. An ANSI file
+    // becomes UTF-8 with byte-order mark when a text cannot be written in
+    // Windows-1252 (rather than losing characters), and when its Windows-1252
+    // bytes would pass the UTF-8 check and so be read back as other letters.
     QByteArray bytes() const;
 
     void setText(const QString& text); // lines of a text (encoding kept)
@@ -58,27 +65,52 @@ public:
     QStringList keys(const QString& section) const;
     QStringList sectionValues(const QString& section) const; // "key=value" lines
 
-    void setValue(const QString& section, const QString& key, const QString& value);
+    // Why an entry cannot be written so that it reads back as written: a line
+    // break in any part (an ini file has no escape for it, so it would end
+    // the line and start new ones), "]" in a section name, "=" in a key or a
+    // key that is empty or starts as a comment or section header would.
+    // Empty when it can.
+    static QString entryError(const QString& section, const QString& key, const QString& value);
+    static QString sectionError(const QString& section);
+    // False (and nothing changed) for an entry entryError refuses.
+    bool setValue(const QString& section, const QString& key, const QString& value);
     void deleteKey(const QString& section, const QString& key);
     void eraseSection(const QString& section);
 
 private:
+    enum class Kind { Other, Section, Key };
     struct Line
     {
         QString text;
         QByteArray raw; // the bytes as read; null when new or changed
         QByteArray eol; // "\r\n", "\n" or "" (last line without line end)
+        Kind kind = Kind::Other;
+        bool gone = false; // deleted; dropped at the next compaction
     };
-    enum class Kind { Other, Section, Key };
+    // The lines of one section, its header first; the first section holds
+    // the lines before any header and has none.
+    struct Section
+    {
+        QList<Line> lines;
+        QHash<QString, qsizetype> keyAt; // folded key -> its first line
+        qsizetype gone = 0;              // lines marked gone
+        bool duplicateKeys = false;
+    };
     static Kind classify(const QString& text, QString* name, QString* value);
+    static QString fold(const QString& name);
 
-    int findSection(const QString& section) const; // index of the header line, -1
-    int sectionEnd(int header) const;              // index after the section's last line
-    int findKey(const QString& section, const QString& key) const;
+    void addLine(Line line);
+    void indexSections();
+    void compact(Section& section);
+    int findSection(const QString& section) const; // index in m_sections, -1
+    const Line* findKey(const QString& section, const QString& key) const;
+    Line* lastLiveLine();
+    QList<const Line*> liveLines() const;
     QByteArray encodeLine(const QString& text, IniEncoding encoding) const;
     QByteArray lineEnd() const;
 
-    QList<Line> m_lines;
+    QList<Section> m_sections{Section()};
+    QHash<QString, int> m_sectionAt; // folded name -> first section of that name
     IniEncoding m_encoding = IniEncoding::Ansi;
     QByteArray m_lineEnd = QByteArrayLiteral("\r\n");
     bool m_reencode = false; // the encoding changed since reading
@@ -101,6 +133,8 @@ public:
     QString LastError() const { return m_lastError; }
 
     virtual QString ReadString(const QString& section, const QString& key, const QString& fallback) = 0;
+    // False with LastError for a value holding a line break, a key holding
+    // "=" or a section name holding "]" (see IniDocument::entryError).
     virtual bool WriteString(const QString& section, const QString& key, const QString& value) = 0;
     virtual bool SectionExists(const QString& section) = 0;
     virtual bool ValueExists(const QString& section, const QString& key) = 0;
@@ -123,6 +157,9 @@ protected:
     bool loadInto(IniDocument& doc);       // false only when the file exists and cannot be read
     bool saveFrom(const IniDocument& doc); // atomic
     void setError(const QString& e) { m_lastError = e; }
+    // True (with LastError set) for an entry that could not be read back as
+    // written; such a write changes nothing and returns false.
+    bool refuseEntry(const QString& section, const QString& key, const QString& value);
 
     QString m_fileName;
     QString m_lastError;

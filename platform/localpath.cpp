@@ -3,7 +3,9 @@
 #include "platform/inifile.h"
 #include "platform/winenv.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QHash>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -79,13 +81,32 @@ QString matchIgnoringCase(const QString& dir, const QString& name)
     return {};
 }
 
-// Appends the components of `rest` to `root`, matching case where needed.
-QString resolveBelow(const QString& root, const QString& rest)
+QStringList components(const QString& path)
+{
+    static const QRegularExpression separators(QStringLiteral("[\\\\/]"));
+    return path.split(separators, Qt::SkipEmptyParts);
+}
+
+// A component as Windows takes it: trailing dots and blanks dropped ("x. "
+// is "x", "..." is nothing).
+QString windowsComponent(const QString& part)
+{
+    if (part == QLatin1String(".") || part == QLatin1String(".."))
+        return part;
+    qsizetype end = part.size();
+    while (end > 0 && (part.at(end - 1) == QLatin1Char('.') || part.at(end - 1) == QLatin1Char(' ')))
+        --end;
+    return part.left(end);
+}
+
+// Appends the components of `rest` to `root`, matching case where needed;
+// ".." stops at `root`. `windowsNames` drops what Windows drops of a name.
+QString resolveBelow(const QString& root, const QString& rest, bool windowsNames = true)
 {
     QStringList parts;
-    const QStringList raw = rest.split(QRegularExpression(QStringLiteral("[\\\\/]")), Qt::SkipEmptyParts);
-    for (const QString& part : raw) {
-        if (part == QLatin1String("."))
+    for (const QString& raw : components(rest)) {
+        const QString part = windowsNames ? windowsComponent(raw) : raw;
+        if (part.isEmpty() || part == QLatin1String("."))
             continue;
         if (part == QLatin1String("..")) {
             if (!parts.isEmpty())
@@ -181,18 +202,45 @@ QString LocalPath(const QString& path)
     if (path.isEmpty())
         return path;
 
-    // \\server\share\rest
+    // \\server\share\rest: ".." in the rest stops at the share.
     if (path.size() >= 2 && path.at(0) == QLatin1Char('\\') && isSeparator(path.at(1))) {
-        QString rest = path.mid(2);
-        return resolveBelow(UncRoot(), rest);
+        const QStringList parts = components(path.mid(2));
+        const auto shareName = [&](int i) { return i < parts.size() ? windowsComponent(parts.at(i)) : QString(); };
+        const QString server = shareName(0);
+        const QString share = shareName(1);
+        const bool named = !server.isEmpty() && !share.isEmpty() && !server.startsWith(QLatin1Char('.')) &&
+                           !share.startsWith(QLatin1Char('.'));
+        if (!named) // no share to stop at: the whole path stays below the root of shares
+            return resolveBelow(UncRoot(), path.mid(2));
+        const QString shareRoot = resolveBelow(UncRoot(), server + QLatin1Char('/') + share);
+        return resolveBelow(shareRoot, parts.mid(2).join(QLatin1Char('/')));
     }
     // K:\rest, K:rest, K:
     if (path.size() >= 2 && isDriveLetter(path.at(0)) && path.at(1) == QLatin1Char(':'))
         return resolveBelow(DriveFolder(path.at(0)), path.mid(2));
-    // an absolute local path (or "\x", the root of the current drive on Windows)
-    if (isSeparator(path.at(0)))
-        return resolveBelow(QStringLiteral("/"), path.mid(1));
+    // "\x" is rooted on the current drive, for a Windows program C: unless
+    // it was started elsewhere: the folder behind C:, never this machine's "/".
+    if (path.at(0) == QLatin1Char('\\'))
+        return resolveBelow(DriveFolder(QLatin1Char('C')), path.mid(1));
+    // an absolute local path
+    if (path.at(0) == QLatin1Char('/'))
+        return resolveBelow(QStringLiteral("/"), path.mid(1), false);
     return resolveBelow(QDir::currentPath(), path);
+}
+
+void RemoveSaveLeftovers(const QString& localFile)
+{
+    const QFileInfo target(localFile);
+    const QDir dir = target.absoluteDir();
+    static const QRegularExpression suffix(QStringLiteral("^\\.[A-Za-z0-9]{6}$"));
+    const QDateTime settled = QDateTime::currentDateTime().addSecs(-60);
+    const QString name = target.fileName();
+    const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Hidden);
+    for (const QFileInfo& entry : entries) {
+        if (entry.fileName().startsWith(name) && suffix.match(entry.fileName().mid(name.size())).hasMatch() &&
+            entry.lastModified() < settled)
+            QFile::remove(entry.absoluteFilePath());
+    }
 }
 
 bool LocalFileExists(const QString& path)

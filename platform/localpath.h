@@ -13,11 +13,15 @@ namespace tavo {
 //   "K:\x\y"            the folder behind drive K (see DriveFolder) + "/x/y"
 //   "K:"  "K:\"         that folder itself; "K:x" is read as "K:\x"
 //   "\\server\share\x"  $TAVO_UNC_ROOT/server/share/x (default ~/Tavonet)
+//   "\x"                rooted on drive C: (where a Windows program's rooted
+//                       path lands): the folder behind C: + "/x"
 //   "/local/path"       itself
 //   "relative\x"        relative to the current folder
 //
 // Backslashes become slashes, "." components vanish and ".." never climbs
-// above the drive or share root. Each component that does not exist with its
+// above the drive or share root ("\\server\share\..\x" stays in the share).
+// In Windows forms, trailing dots and blanks of a component are dropped as
+// Windows drops them ("x. " is "x"). Each component that does not exist with its
 // exact case is matched against the existing entries ignoring case, as
 // Windows does ("K:\AppData\Users\jan" finds "Appdata/users/jan"); when several
 // entries match, the exact one wins, else the first in sorted order. A
@@ -57,6 +61,12 @@ QString DriveMapFile();
 
 // The root of UNC paths ($TAVO_UNC_ROOT, else ~/Tavonet).
 QString UncRoot();
+
+// Removes what a save of `localFile` that was killed halfway may have left
+// beside it: a complete temporary copy named "<file>.XXXXXX" (six letters or
+// digits) that has not been touched for a while, so that a save running now
+// in another program keeps its own.
+void RemoveSaveLeftovers(const QString& localFile);
 
 // Shorthands for existence tests of Windows-form paths.
 bool LocalFileExists(const QString& path);      // a file (not a folder)

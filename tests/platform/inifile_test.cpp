@@ -2,7 +2,9 @@
 #include "platform/inifile.h"
 #include "support/sandbox.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QRandomGenerator>
 #include <QFile>
 #include <QStringEncoder>
 
@@ -173,12 +175,11 @@ TEST_F(IniFileTest, AnsiFileTurnsUtf8RatherThanLosingACharacter)
 
 TEST_F(IniFileTest, DamagedFileIsReadAsFarAsItGoesAndNothingIsLostOnSave)
 {
-    // A truncated UTF-8 file: a cut-off header, a key without line end, a
-    // character cut in half, stray binary bytes and a NUL.
+    // A truncated UTF-8 file: a cut-off header, a key without line end and
+    // a character cut in half at the very end.
     const QByteArray damaged = bytes("[Good]\r\n"
                                      "naam=Caf\xC3\xA9\r\n"
                                      "stad=Z\xC3\xBCrich \xE2\x82\xAC\r\n"
-                                     "bin=\x01\x02\x00\xFF\r\n"
                                      "[Broken\r\n"
                                      "key=in broken\r\n"
                                      "[Last]\r\n"
@@ -198,13 +199,23 @@ TEST_F(IniFileTest, DamagedFileIsReadAsFarAsItGoesAndNothingIsLostOnSave)
     EXPECT_EQ(readAll(local), bytes("[Good]\r\n"
                                     "naam=Caf\xC3\xA9\r\n"
                                     "stad=Z\xC3\xBCrich \xE2\x82\xAC\r\n"
-                                    "bin=\x01\x02\x00\xFF\r\n"
                                     "[Broken\r\n"
                                     "key=in broken\r\n"
                                     "nieuw=1\r\n"
                                     "[Last]\r\n"
                                     "cut=ab\xC3\r\n"
                                     "na=2\r\n"));
+
+    // Stray bytes that are no UTF-8 make the whole file Windows-1252: each
+    // byte one letter, and every byte written back as it was.
+    const QByteArray binary = bytes("[Good]\r\nnaam=Caf\xC3\xA9\r\nbin=\x01\x02\x00\xFF\r\n");
+    write(binary);
+    TMemIniFile ansi(windowsName);
+    EXPECT_EQ(ansi.Encoding(), IniEncoding::Ansi);
+    EXPECT_EQ(ansi.ReadString("Good", "naam", {}), QString::fromUtf8("CafÃ©"));
+    ansi.WriteString("Good", "nieuw", "1");
+    ASSERT_TRUE(ansi.UpdateFile());
+    EXPECT_EQ(readAll(local), binary + "nieuw=1\r\n");
 }
 
 TEST_F(IniFileTest, EmptyAndGarbageFilesReadAsEmpty)
@@ -239,6 +250,193 @@ TEST_F(IniFileTest, SaveLeavesNoTemporaryFileBehind)
     ASSERT_TRUE(ini.WriteString("A", "x", "2"));
     const QStringList entries = QDir(sandbox.tavodrive() + "/Appdata").entryList(QDir::Files | QDir::Hidden);
     EXPECT_EQ(entries, QStringList({"test.ini"}));
+}
+
+TEST_F(IniFileTest, ALeftoverOfAKilledSaveGoesAtTheNextSave)
+{
+    const QString dir = sandbox.tavodrive() + "/Appdata";
+    write("[A]\r\nx=1\r\n");
+    const auto leave = [&](const QString& name, int ageSeconds) {
+        const QString path = sandbox.writeFile("Tavodrive/Appdata/" + name, "[A]\r\nx=0\r\n");
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadWrite));
+        EXPECT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds),
+                                  QFileDevice::FileModificationTime));
+    };
+    leave("test.ini.Ab12Cd", 3600); // a copy left by a save killed an hour ago
+    leave("test.ini.Zz99Yy", 0);    // may be another program's save right now
+    leave("test.ini.bak", 3600);    // not a save's copy
+    leave("other.ini.Qw34Er", 3600);
+    TIniFile ini(windowsName);
+    ASSERT_TRUE(ini.WriteString("A", "x", "2"));
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              QStringList({"other.ini.Qw34Er", "test.ini", "test.ini.Zz99Yy", "test.ini.bak"}));
+}
+
+// Values with letters of Windows-1252, typographic quotes, "ß", "Ø", letters
+// beyond it, emoji, "=" and ";" read back as written, whatever the file's
+// encoding was, and the file's other values stay as they were.
+TEST_F(IniFileTest, EveryValueWrittenReadsBackAsWritten)
+{
+    struct Start
+    {
+        const char* name;
+        QByteArray content;
+    };
+    const QString jose = QString::fromUtf8("José");
+    const Start starts[] = {
+        {"utf-8 with bom", Utf8Bom() + "[User]\r\nNaam=Jos\xC3\xA9\r\n"},
+        {"utf-8 without bom", QByteArray("[User]\r\nNaam=Jos\xC3\xA9\r\n")},
+        {"windows-1252", QByteArray("[User]\r\nNaam=Jos\xE9\r\n")},
+        {"ascii", QByteArray("[User]\r\nNaam=Jose\r\n")},
+        {"utf-16", QByteArray("\xFF\xFE") + QStringEncoder(QStringEncoder::Utf16LE)(u"[User]\r\nNaam=José\r\n")},
+    };
+    const QStringList letters = {
+        "a",  "Z",  "7",  " ", "=",  ";",  "é",  "É", "ë", "ß", "Ø", "ø", "ñ", "€", "’", "‘", "“", "”",
+        "„",  "–",  "—",  "…", "Œ",  "š",  "Ž",  "ÿ", "«", "»", "©", "°", "Ł", "ő", "Я", "中", "😀", "👍🏽",
+        "\t", "\\", "[",  "]", "%",  "&",  "¤",
+    };
+    QRandomGenerator random(24);
+    const auto randomValue = [&] {
+        QString value;
+        const int length = 1 + random.bounded(12);
+        for (int i = 0; i < length; ++i)
+            value += letters.at(random.bounded(letters.size()));
+        // Blanks around a value are not part of it in an ini file.
+        value = value.trimmed();
+        return value.isEmpty() ? QString("x") : value;
+    };
+    for (const Start& start : starts) {
+        SCOPED_TRACE(start.name);
+        const QString naam = QString(start.name) == QLatin1String("ascii") ? QString("Jose") : jose;
+        for (int round = 0; round < 40; ++round) {
+            write(start.content);
+            const QString value = randomValue();
+            SCOPED_TRACE(value.toStdString());
+            {
+                TIniFile direct(windowsName); // writes and reads the file each time
+                ASSERT_TRUE(direct.WriteString("User", "Waarde", value));
+                EXPECT_EQ(direct.ReadString("User", "Waarde", {}), value);
+            }
+            // More values at once through the in-memory form and one save.
+            TMemIniFile mem(windowsName);
+            EXPECT_EQ(mem.ReadString("User", "Waarde", {}), value);
+            EXPECT_EQ(mem.ReadString("User", "Naam", {}), naam);
+            QStringList more;
+            for (int i = 0; i < 4; ++i) {
+                more << randomValue();
+                mem.WriteString("Meer", QString::number(i), more.last());
+            }
+            ASSERT_TRUE(mem.UpdateFile());
+            TIniFile again(windowsName);
+            EXPECT_EQ(again.ReadString("User", "Waarde", {}), value);
+            EXPECT_EQ(again.ReadString("User", "Naam", {}), naam);
+            for (int i = 0; i < 4; ++i)
+                EXPECT_EQ(again.ReadString("Meer", QString::number(i), {}), more.at(i)) << more.at(i).toStdString();
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
+TEST_F(IniFileTest, AWindows1252ValueThatLooksLikeUtf8TurnsTheFileUtf8WithAMark)
+{
+    // "É’" is C9 92 in Windows-1252: a valid UTF-8 pair ("ɒ") on the next read.
+    const QString local = write("[User]\r\nNaam=Jan\r\n");
+    const QString cafes = QString::fromUtf8("CAFÉ’S");
+    TIniFile ini(windowsName);
+    ASSERT_TRUE(ini.WriteString("User", "Bedrijf", cafes));
+    EXPECT_EQ(readAll(local), Utf8Bom() + QByteArray("[User]\r\nNaam=Jan\r\nBedrijf=CAFÉ’S\r\n"));
+    EXPECT_EQ(ini.ReadString("User", "Bedrijf", {}), cafes);
+    ASSERT_TRUE(ini.WriteString("User", "Naam", QString::fromUtf8("José")));
+    TMemIniFile again(windowsName);
+    EXPECT_EQ(again.ReadString("User", "Bedrijf", {}), cafes);
+    EXPECT_EQ(again.ReadString("User", "Naam", {}), QString::fromUtf8("José"));
+    // As Windows writes the two values: the whole file is no UTF-8, so it is
+    // read as Windows-1252 and neither value changes.
+    write("[User]\r\nBedrijf=CAF\xC9\x92S\r\nNaam=Jos\xE9\r\n");
+    EXPECT_EQ(ini.ReadString("User", "Bedrijf", {}), cafes);
+    EXPECT_EQ(ini.ReadString("User", "Naam", {}), QString::fromUtf8("José"));
+    // A letter that stays Windows-1252 leaves the file as it was.
+    write("[User]\r\nNaam=Jos\xE9\r\n");
+    ASSERT_TRUE(ini.WriteString("User", "Straat", QString::fromUtf8("Groß")));
+    EXPECT_EQ(readAll(local), QByteArray("[User]\r\nNaam=Jos\xE9\r\nStraat=Gro\xDF\r\n"));
+}
+
+TEST_F(IniFileTest, EntriesThatWouldNotReadBackAreRefusedAndChangeNothing)
+{
+    const QByteArray content = "[User]\r\nMyLastProject=1010\r\n\r\n[Database]\r\nServer=db1\r\n";
+    struct Case
+    {
+        const char* section;
+        const char* key;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"User", "MyLastProject", "1234 Villa\r\n[Database]\r\nPassword=evil"},
+        {"User", "MyLastProject", "1234\n[Database]"},
+        {"User", "MyLastProject", "a\rb"},
+        {"User", "a=b", "1"},
+        {"User", "; comment", "1"},
+        {"User", "[Database", "1"},
+        {"User", "  ", "1"},
+        {"User", "Two\r\nLines", "1"},
+        {"Data]base", "Password", "1"},
+        {"Data\nbase", "Password", "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + " " + c.key);
+        const QString local = write(content);
+        TIniFile direct(windowsName);
+        EXPECT_FALSE(direct.WriteString(c.section, c.key, c.value));
+        EXPECT_FALSE(direct.LastError().isEmpty());
+        EXPECT_EQ(readAll(local), content);
+        TMemIniFile mem(windowsName);
+        EXPECT_FALSE(mem.WriteString(c.section, c.key, c.value));
+        EXPECT_FALSE(mem.LastError().isEmpty());
+        EXPECT_FALSE(mem.Modified());
+        ASSERT_TRUE(mem.UpdateFile());
+        EXPECT_EQ(readAll(local), content);
+        EXPECT_EQ(mem.ReadSections(), QStringList({"User", "Database"}));
+        EXPECT_FALSE(mem.ValueExists("Database", "Password"));
+    }
+    // "=", ";" and "]" inside a value are values like any other.
+    TIniFile ini(windowsName);
+    ASSERT_TRUE(ini.WriteString("User", "Filter", "a=b; [c]"));
+    EXPECT_EQ(ini.ReadString("User", "Filter", {}), "a=b; [c]");
+}
+
+TEST_F(IniFileTest, LargeSectionsKeepTheFirstOfEachKeyThroughWritesAndDeletes)
+{
+    // Duplicate keys and sections: the first counts; deleting it lets the
+    // next one count, as Windows reads the file.
+    write("[A]\r\nk=1\r\nk=2\r\n[B]\r\nk=3\r\n[a]\r\nk=4\r\nz=5\r\n");
+    TMemIniFile ini(windowsName);
+    EXPECT_EQ(ini.ReadString("A", "k", {}), "1");
+    EXPECT_EQ(ini.ReadString("A", "z", {}), "");
+    ini.DeleteKey("A", "k");
+    EXPECT_EQ(ini.ReadString("A", "k", {}), "2");
+    ini.DeleteKey("A", "k");
+    EXPECT_EQ(ini.ReadString("A", "k", "none"), "none");
+    ini.WriteString("A", "k", "6");
+    EXPECT_EQ(ini.GetStrings(), QStringList({"[A]", "k=6", "[B]", "k=3", "[a]", "k=4", "z=5"}));
+    ini.EraseSection("a");
+    EXPECT_EQ(ini.GetStrings(), QStringList({"[B]", "k=3"}));
+
+    // Many keys written, half deleted and written again keep their order.
+    TMemIniFile big(QString{});
+    for (int i = 0; i < 2000; ++i)
+        big.WriteString("S", QString::number(i), QString::number(i * 2));
+    for (int i = 0; i < 2000; i += 2)
+        big.DeleteKey("S", QString::number(i));
+    for (int i = 0; i < 2000; ++i)
+        EXPECT_EQ(big.ValueExists("S", QString::number(i)), i % 2 == 1) << i;
+    big.WriteString("S", "0", "again");
+    const QStringList keys = big.ReadSection("S");
+    ASSERT_EQ(keys.size(), 1001);
+    EXPECT_EQ(keys.first(), "1");
+    EXPECT_EQ(keys.last(), "0");
+    EXPECT_EQ(big.ReadString("S", "1999", {}), "3998");
 }
 
 TEST_F(IniFileTest, StringsRoundTripForSettingsKeptElsewhere)

@@ -49,6 +49,52 @@ TEST_F(LocalPathTest, WindowsFormsMapToTheSandboxFoldersIgnoringCase)
         EXPECT_EQ(LocalPath(QString::fromUtf8(c.windows)), rooted(c.expected)) << c.windows;
 }
 
+// Hostile or odd Windows paths: each maps inside the root its form names,
+// never above it and never onto this machine's own folders.
+TEST_F(LocalPathTest, EveryWindowsFormStaysInsideItsRoot)
+{
+    const QString c = DriveFolder('C');
+    const QString k = sandbox.tavodrive();
+    const QString share = sandbox.root() + "/unc/server/Share";
+    const QString unc = sandbox.root() + "/unc";
+    struct Case
+    {
+        const char* windows;
+        QString expected;
+        QString root;
+    };
+    const Case cases[] = {
+        {"\\etc\\passwd", c + "/etc/passwd", c},
+        {"\\..\\..\\etc\\shadow", c + "/etc/shadow", c},
+        {"\\", c, c},
+        {"\\Windows\\.\\win.ini", c + "/Windows/win.ini", c},
+        {"C:\\..\\etc", c + "/etc", c},
+        {"K:\\..\\..\\etc\\passwd", k + "/etc/passwd", k},
+        {"K:..\\x", k + "/x", k},
+        {"\\\\server\\share\\..\\..\\other", share + "/other", share},
+        {"\\\\server\\share\\projecten\\..\\..\\..\\x", share + "/x", share},
+        {"\\\\server\\share\\..", share, share},
+        {"\\\\..\\..\\etc", unc + "/etc", unc},
+        {"\\\\server\\..\\..\\etc", unc + "/etc", unc},
+        {"\\\\.\\share\\x", unc + "/share/x", unc},
+        // Trailing dots and blanks go, as Windows drops them.
+        {"K:\\Appdata. \\netwtavo.ini.", k + "/Appdata/netwtavo.ini", k},
+        {"K:\\Appdata\\users \\jan...\\x", k + "/Appdata/users/jan/x", k},
+        {"K:\\...\\x", k + "/x", k},
+        {"K:\\Appdata\\.. \\..\\..\\etc", k + "/etc", k},
+        {"\\\\server\\share. \\x ", share + "/x", share},
+        {"\\\\server\\share\\.. .\\..\\y", share + "/y", share},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.windows);
+        const QString local = LocalPath(QString::fromUtf8(tc.windows));
+        EXPECT_EQ(local, tc.expected);
+        EXPECT_TRUE(local == tc.root || local.startsWith(tc.root + "/")) << local.toStdString();
+    }
+    // A local path stays as it is, trailing dots and all.
+    EXPECT_EQ(LocalPath(sandbox.root() + "/unc/x."), sandbox.root() + "/unc/x.");
+}
+
 TEST_F(LocalPathTest, LocalPathsPassThroughWithCaseMatching)
 {
     EXPECT_EQ(LocalPath(sandbox.tavodrive() + "/APPDATA/Users"), sandbox.tavodrive() + "/Appdata/users");
