@@ -9,6 +9,7 @@
 #include "platform/userinteraction.h"
 #include "settings/globals.h"
 
+#include "support/privatedb.h"
 #include "support/sandbox.h"
 #include "support/testservers.h"
 
@@ -535,71 +536,18 @@ TEST_F(DatamoduleDbTest, TablesPostEmptyDatesAndTextsAsNull)
 
 // ---- A private server that is stopped and started again -------------------------
 
-QString scriptsDir()
-{
-    return QDir(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../scripts"))
-        .absolutePath();
-}
-
-bool runScript(const QString& name, const QString& stateDir, QString* output)
-{
-    // The server's own temporary folder, whatever the sandboxes did to TMPDIR.
-    const QString tmp = stateDir + QStringLiteral("/tmp");
-    QDir().mkpath(tmp);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TMPDIR"), tmp);
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(scriptsDir() + '/' + name, {stateDir});
-    const bool finished = p.waitForFinished(30000);
-    *output = QString::fromLocal8Bit(p.readAll());
-    return finished && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
-bool mariadbdInstalled()
-{
-    const QStringList paths = qEnvironmentVariable("PATH").split(':') +
-                              QStringList{QStringLiteral("/usr/sbin"), QStringLiteral("/usr/local/sbin")};
-    return !QStandardPaths::findExecutable(QStringLiteral("mariadbd"), paths).isEmpty() &&
-           !QStandardPaths::findExecutable(QStringLiteral("mariadb-install-db"), paths).isEmpty();
-}
-
 TEST(DatamodulePrivateServer, StoppedServerIsLostAndRestartedServerRestored)
 {
-    if (!mariadbdInstalled())
+    if (!tavotest::PrivateDbServer::installed())
         GTEST_SKIP() << "mariadbd is not installed: no private test server";
-    QTemporaryDir state;
-    ASSERT_TRUE(state.isValid());
-    QString out;
-    ASSERT_TRUE(runScript(QStringLiteral("testdb-start"), state.path(), &out)) << out.toStdString();
-    struct Stop
-    {
-        QString dir;
-        ~Stop()
-        {
-            QString ignored;
-            runScript(QStringLiteral("testdb-stop"), dir, &ignored);
-        }
-    } stop{state.path()};
-
-    QFile envFile(state.path() + QStringLiteral("/env"));
-    ASSERT_TRUE(envFile.open(QIODevice::ReadOnly));
+    tavotest::PrivateDbServer server;
+    ASSERT_TRUE(server.start()) << server.output().toStdString();
     Server s;
-    QString database;
-    for (const QString& line : QString::fromUtf8(envFile.readAll()).split('\n')) {
-        const QString value = line.section('=', 1);
-        if (line.startsWith(QLatin1String("export TAVO_TEST_DB_HOST=")))
-            s.host = value;
-        else if (line.startsWith(QLatin1String("export TAVO_TEST_DB_PORT=")))
-            s.port = value;
-        else if (line.startsWith(QLatin1String("export TAVO_TEST_DB_USER=")))
-            s.user = value;
-        else if (line.startsWith(QLatin1String("export TAVO_TEST_DB_PASSWORD=")))
-            s.password = value;
-        else if (line.startsWith(QLatin1String("export TAVO_TEST_DB_NAME=")))
-            database = value;
-    }
+    s.host = server.server().host;
+    s.port = QString::number(server.server().port);
+    s.user = server.server().user;
+    s.password = server.server().password;
+    const QString database = server.database();
     ModuleFixture fx;
     fx.writeSettings(QStringLiteral("MARIADB"), QStringLiteral("MARIADB"), s, database, encoded(s.password));
     fx.ui.AnswerMessage(mrOk);
@@ -608,7 +556,7 @@ TEST(DatamodulePrivateServer, StoppedServerIsLostAndRestartedServerRestored)
     ASSERT_TRUE(dm->ConnectionRead()) << fx.loginfo.join('\n').toStdString();
 
     // Server gone: the link cannot be restored; the user is told.
-    ASSERT_TRUE(runScript(QStringLiteral("testdb-stop"), state.path(), &out)) << out.toStdString();
+    ASSERT_TRUE(server.stop()) << server.output().toStdString();
     EXPECT_FALSE(dm->CheckConnection());
     EXPECT_FALSE(dm->Connected());
     QString log = fx.userLog();
@@ -623,13 +571,13 @@ TEST(DatamodulePrivateServer, StoppedServerIsLostAndRestartedServerRestored)
     EXPECT_TRUE(fx.ui.Problems().isEmpty());
 
     // Server back: the next reconnect brings the connection up again.
-    ASSERT_TRUE(runScript(QStringLiteral("testdb-restart"), state.path(), &out)) << out.toStdString();
+    ASSERT_TRUE(server.restart()) << server.output().toStdString();
     EXPECT_TRUE(dm->Reconnect());
     EXPECT_TRUE(dm->Connected());
     EXPECT_EQ(DatabaseGlobals().ReconnectCount, 1);
 
     // A restart between two uses: the link is restored on the next check.
-    ASSERT_TRUE(runScript(QStringLiteral("testdb-restart"), state.path(), &out)) << out.toStdString();
+    ASSERT_TRUE(server.restart()) << server.output().toStdString();
     EXPECT_TRUE(dm->CheckConnection());
     EXPECT_TRUE(fx.userLog().contains(
         QStringLiteral("Databaseverbinding is hersteld, Tavodrive(s):K:ok,IP4address=")));
