@@ -25,6 +25,7 @@
 #include "settings/clouds.h"
 #include "settings/globals.h"
 #include "settings/loadsettings.h"
+#include "settings/pagesdlg_ui.h"
 #include "settings/pathgetters.h"
 #include "settings/programlog.h"
 #include "settings/projectfolders.h"
@@ -461,6 +462,29 @@ void TFormPIndex::buildTopBars()
     templates->setObjectName(QStringLiteral("BtnInfoTemplates"));
     connect(templates, &QAction::triggered, this,
             [this] { ShowTimedMessage(QStringLiteral("Check benodigde files\r") + CheckFilesNeededOK()); });
+    QAction* maintenance = tools->addAction(QStringLiteral("Onderhoud"));
+    maintenance->setObjectName(QStringLiteral("ActionMaintanance"));
+    maintenance->setToolTip(QStringLiteral("Programma Instellingen"));
+    maintenance->setStatusTip(QStringLiteral("Instellingen voor brdrijf en deze gebruiker"));
+    connect(maintenance, &QAction::triggered, this, [this] {
+        TPagesDlgHost host;
+        for (int p = 0; p < kMenuOptionCount; ++p)
+            host.MenuOptionNames << (MenuOptionAction(p).isEmpty() ? MenuOptionPane(p) : MenuOptionAction(p));
+        host.AfterClose = [this](bool accepted) {
+            if (m_datamodule)
+                m_datamodule->Reconnect();
+            if (!Globals().ExpertMode)
+                Setexpert();
+            UserChange();
+            ShowUserMenu();
+            if (accepted) {
+                ThisUserIniClose();
+                AllUsersIniClose();
+            }
+            ProjectSelectedOK(ComboBoxListPrnr->currentText());
+        };
+        ActionMaintananceExecute(this, host);
+    });
     buildUserlevelMenus(bar, tools, view);
     bar->addMenu(QStringLiteral("&Help"));
 

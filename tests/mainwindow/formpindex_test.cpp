@@ -15,6 +15,7 @@
 #include "database/textsearch.h"
 #include "mainwindow/statusline.h"
 #include "settings/globals.h"
+#include "settings/pagesdlg_ui.h"
 #include "settings/pathgetters.h"
 #include "settings/programlog.h"
 #include "settings/tavocontact.h"
@@ -45,6 +46,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -53,6 +55,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTcpServer>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolBox>
 
@@ -968,6 +971,39 @@ TEST_F(FormPIndexTest, ReportFromTheReportsMenuRunsIntoTheGridAndTheCrossTable)
     QApplication::processEvents();
     saveScreenshot(*form, "formpindex-report-crosstable");
     EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join('\n').toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// "Onderhoud" in the Extra menu opens the settings dialog modally over the
+// running window; what the user changes there and confirms with OK is in
+// the user's settings file afterwards, and the grid is there again.
+TEST_F(FormPIndexTest, MaintenanceOpensTheSettingsDialogAndOkSavesTheUser)
+{
+    auto form = openWindow();
+    auto* action = form->findChild<QAction*>("ActionMaintanance");
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->text(), "Onderhoud");
+    bool shown = false;
+    QTimer::singleShot(0, form.get(), [&] {
+        auto* dlg = form->findChild<TPagesDlg*>("PagesDlg");
+        ASSERT_NE(dlg, nullptr);
+        shown = dlg->isVisible() && QApplication::activeModalWidget() == dlg;
+        EXPECT_EQ(dlg->PageControl1->currentIndex(), 0);
+        dlg->EditUserLastname->setText("Bouwer");
+        dlg->OKBtn->click();
+    });
+    QTimer::singleShot(20000, form.get(), [&] {
+        if (auto* dlg = form->findChild<TPagesDlg*>("PagesDlg"))
+            dlg->done(-1);
+    });
+    action->trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(Globals().ThisUser.MyLastname, "Bouwer");
+    EXPECT_TRUE(readFile(serverIni()).contains("MyLastname=Bouwer")) << readFile(serverIni()).toStdString();
+    EXPECT_EQ(gridColumn("nummer"), (QStringList{"000001", "000002"}));
 }
 
 } // namespace

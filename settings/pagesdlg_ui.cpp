@@ -1,0 +1,741 @@
+#include "settings/pagesdlg_ui.h"
+
+#include "settings/allsettings.h"
+#include "settings/globals.h"
+#include "settings/pathgetters.h"
+#include "settings/settingsdialog.h"
+#include "settings/settingsfiles.h"
+
+#include "foundation/files.h"
+#include "foundation/pathtemplates.h"
+#include "foundation/shell.h"
+#include "foundation/strings.h"
+#include "foundation/tcrypt.h"
+#include "platform/codepage.h"
+#include "platform/hooks.h"
+#include "platform/localpath.h"
+#include "platform/userinteraction.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tavo {
+
+namespace {
+
+QLineEdit* addEdit(QFormLayout* form, QWidget* parent, const char* name, const QString& label,
+                   const QString& hint, const QString& placeholder = QString())
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setToolTip(hint);
+    edit->setStatusTip(hint);
+    edit->setPlaceholderText(placeholder.isEmpty() ? hint : placeholder);
+    form->addRow(label, edit);
+    return edit;
+}
+
+QLineEdit* addPasswordEdit(QFormLayout* form, QWidget* parent, const char* name, QWidget* label)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setEchoMode(QLineEdit::Password);
+    form->addRow(label, edit);
+    return edit;
+}
+
+// A label that reports a double-click.
+class DoubleClickLabel : public QLabel
+{
+public:
+    DoubleClickLabel(const QString& text, QWidget* parent, std::function<void()> onDoubleClick)
+        : QLabel(text, parent), m_onDoubleClick(std::move(onDoubleClick))
+    {
+    }
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override
+    {
+        m_onDoubleClick();
+        event->accept();
+    }
+
+private:
+    std::function<void()> m_onDoubleClick;
+};
+
+// Text files the programs read "with the default encoding": a byte-order
+// mark decides, else UTF-8 when the bytes are valid UTF-8, else the Windows
+// code page.
+QString decodeTextFile(const QByteArray& bytes)
+{
+    if (bytes.startsWith(Utf8Bom()))
+        return QString::fromUtf8(bytes.mid(3));
+    return IsValidUtf8(bytes) ? QString::fromUtf8(bytes) : DecodeWindows1252(bytes);
+}
+
+const char* const kPageCaptions[] = {
+    "Mijn Instellingen", "Instellingen", "Profiel", "WebLinks", "Clouds", "Initialisatie instellingen",
+    "Mappen && Links",   "Status",       "Results", "Archiveren"};
+
+} // namespace
+
+TPagesDlg::TPagesDlg(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("PagesDlg"));
+    setWindowTitle(QStringLiteral("Options"));
+    resize(920, 580);
+
+    auto* layout = new QVBoxLayout(this);
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    layout->addWidget(PageControl1, 1);
+
+    MySettings = buildMySettingsPage();
+    Instellingen = buildAccountsPage();
+    auto placeholder = [this](const char* name) {
+        auto* page = new QWidget(PageControl1);
+        page->setObjectName(QString::fromLatin1(name));
+        return page;
+    };
+    TSProfiel = placeholder("TSProfiel");
+    TSWebLinks = placeholder("TSWebLinks");
+    TSClouds = placeholder("TSClouds");
+    TabSheetIni = placeholder("TabSheetIni");
+    TSMappenEnLinks = placeholder("TSMappenEnLinks");
+    TabSheetState = buildStatePage();
+    Results = buildResultsPage();
+    TSArchiveren = placeholder("TSArchiveren");
+
+    QWidget* pages[] = {MySettings, Instellingen, TSProfiel,       TSWebLinks, TSClouds,
+                        TabSheetIni, TSMappenEnLinks, TabSheetState, Results,  TSArchiveren};
+    for (int i = 0; i < 10; ++i) {
+        // A tab caption shows "&&" as one ampersand, as the page's name has it.
+        PageControl1->addTab(pages[i], QString::fromUtf8(kPageCaptions[i]));
+    }
+    // Pages whose content comes with a later version are there but closed.
+    for (QWidget* page : {TSProfiel, TSWebLinks, TSClouds, TabSheetIni, TSMappenEnLinks, TSArchiveren}) {
+        const int index = PageControl1->indexOf(page);
+        PageControl1->setTabEnabled(index, false);
+        PageControl1->setTabToolTip(index, QStringLiteral("Deze pagina volgt in een volgende versie"));
+    }
+    connect(PageControl1, &QTabWidget::currentChanged, this,
+            [this](int index) { ShowStatus(PageControl1->tabText(index).replace(QLatin1String("&&"), QLatin1String("&"))); });
+
+    layout->addLayout(buildButtons());
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1->installEventFilter(this);
+    layout->addWidget(StatusBar1);
+}
+
+TPagesDlg::~TPagesDlg() = default;
+
+QWidget* TPagesDlg::buildMySettingsPage()
+{
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("MySettings"));
+    auto* columns = new QHBoxLayout(page);
+
+    auto* user = new QGroupBox(QStringLiteral("USER settings"), page);
+    auto* userForm = new QFormLayout(user);
+    EditUserUsername = addEdit(userForm, user, "EditUserUsername", QStringLiteral("Username"),
+                               QStringLiteral("OS Username"), QStringLiteral("<Windows Username>"));
+    EditUserFirstName =
+        addEdit(userForm, user, "EditUserFirstName", QStringLiteral("Voornaam"), QStringLiteral("Your Firstname"));
+    EditUserLastname =
+        addEdit(userForm, user, "EditUserLastname", QStringLiteral("Achternaam"), QStringLiteral("Your Lastname"));
+    EditMyInitials =
+        addEdit(userForm, user, "EditMyInitials", QStringLiteral("Initialen"), QStringLiteral("your initials"));
+    EditUserMyname = addEdit(userForm, user, "EditUserMyname", QStringLiteral("Naam"),
+                             QStringLiteral("Your Displayed Name"));
+    EditUserEMail =
+        addEdit(userForm, user, "EditUserEMail", QStringLiteral("Email"), QStringLiteral("Your Email Address"));
+    EditUserAuthor = addEdit(userForm, user, "EditUserAuthor", QStringLiteral("Author"),
+                             QStringLiteral("Signature RSS feeds : EmailAddress (your name)"));
+    MemoAfzender = new QPlainTextEdit(user);
+    MemoAfzender->setObjectName(QStringLiteral("MemoAfzender"));
+    MemoAfzender->setToolTip(QStringLiteral("Afzender tekst onder brieven"));
+    MemoAfzender->setStatusTip(MemoAfzender->toolTip());
+    MemoAfzender->setMaximumHeight(90);
+    userForm->addRow(QStringLiteral("Afzender"), MemoAfzender);
+    auto* userButtons = new QHBoxLayout;
+    SpeedButtonAanvraag = new QToolButton(user);
+    SpeedButtonAanvraag->setObjectName(QStringLiteral("SpeedButtonAanvraag"));
+    SpeedButtonAanvraag->setText(QStringLiteral("Aanvraag"));
+    SpeedButtonAanvraag->setToolTip(QStringLiteral("Uw instellingen (zonder wachtwoorden) om door te geven"));
+    connect(SpeedButtonAanvraag, &QToolButton::clicked, this, [this] { SpeedButtonAanvraagClick(); });
+    SpeedButtonDownload = new QToolButton(user);
+    SpeedButtonDownload->setObjectName(QStringLiteral("SpeedButtonDownload"));
+    SpeedButtonDownload->setText(QStringLiteral("Download"));
+    connect(SpeedButtonDownload, &QToolButton::clicked, this, [this] { SettingsDownloadAsk(); });
+    userButtons->addWidget(SpeedButtonAanvraag);
+    userButtons->addWidget(SpeedButtonDownload);
+    userButtons->addStretch(1);
+    userForm->addRow(userButtons);
+
+    auto* system = new QGroupBox(QStringLiteral("SYSTEM - settings"), page);
+    auto* systemForm = new QFormLayout(system);
+    EditUserUserID =
+        addEdit(systemForm, system, "EditUserUserID", QStringLiteral("UserID"), QStringLiteral("Your User TavoID"));
+    EditUserMenuOptions = addEdit(systemForm, system, "EditUserMenuOptions", QStringLiteral("MenuOptions"),
+                                  QStringLiteral("MenuOptions"));
+    EditUserMyProjects = addEdit(systemForm, system, "EditUserMyProjects", QStringLiteral("MyProjects"),
+                                 QStringLiteral("Location of your My Projects"));
+    EditUserMyLastProject = addEdit(systemForm, system, "EditUserMyLastProject", QStringLiteral("Laatste project"),
+                                    QStringLiteral("Your latest selected project"));
+    auto folderRow = [this, system, systemForm](const char* name, const QString& label, const QString& hint,
+                                                void (TPagesDlg::*pick)()) {
+        auto* row = new QHBoxLayout;
+        auto* edit = new QLineEdit(system);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->setToolTip(hint);
+        edit->setStatusTip(hint);
+        edit->installEventFilter(this);
+        auto* button = new QToolButton(system);
+        button->setObjectName(QString::fromLatin1(name) + QStringLiteral("Button"));
+        button->setIcon(QIcon::fromTheme(QStringLiteral("folder-open")));
+        button->setText(QStringLiteral("..."));
+        button->setToolTip(hint);
+        connect(button, &QToolButton::clicked, this, [this, pick] { (this->*pick)(); });
+        row->addWidget(edit, 1);
+        row->addWidget(button);
+        systemForm->addRow(label, row);
+        return edit;
+    };
+    EditUserMyTavoport = folderRow("EditUserMyTavoport", QStringLiteral("Tavoport"),
+                                   QStringLiteral("The Location of your Tavoport folder"),
+                                   &TPagesDlg::EditUserMyTavoportDblClick);
+    EditUserMyDropBox = folderRow("EditUserMyDropBox", QStringLiteral("Dropbox"), QStringLiteral("My Dropbox folder"),
+                                  &TPagesDlg::EditUserMyDropBoxDblClick);
+    ComboBoxUserlevel = new QComboBox(system);
+    ComboBoxUserlevel->setObjectName(QStringLiteral("ComboBoxUserlevel"));
+    for (const char* item : kUserlevelItems)
+        ComboBoxUserlevel->addItem(QString::fromLatin1(item));
+    connect(ComboBoxUserlevel, &QComboBox::activated, this,
+            [](int index) { Globals().ThisUser.Userlevel = index; });
+    systemForm->addRow(QStringLiteral("Userlevel"), ComboBoxUserlevel);
+    ComboBoxExtUser = new QComboBox(system);
+    ComboBoxExtUser->setObjectName(QStringLiteral("ComboBoxExtUser"));
+    ComboBoxExtUser->setEditable(true);
+    ComboBoxExtUser->setToolTip(QStringLiteral("Adres van een andere gebruiker (user@bedrijf), dubbelklik om "
+                                               "diens instellingen te downloaden"));
+    ComboBoxExtUser->installEventFilter(this);
+    if (ComboBoxExtUser->lineEdit())
+        ComboBoxExtUser->lineEdit()->installEventFilter(this);
+    ComboBoxExtUser->setVisible(false);
+    systemForm->addRow(ComboBoxExtUser);
+
+    columns->addWidget(user, 1);
+    columns->addWidget(system, 1);
+    return page;
+}
+
+QWidget* TPagesDlg::buildAccountsPage()
+{
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("Instellingen"));
+    auto* layout = new QVBoxLayout(page);
+
+    auto* ftp = new QGroupBox(QStringLiteral("FTP - settings"), page);
+    auto* ftpForm = new QFormLayout(ftp);
+    EditFTPsite = addEdit(ftpForm, ftp, "EditFTPsite", QStringLiteral("FTP site"), QStringLiteral("FTP site"));
+    EditFTPusername =
+        addEdit(ftpForm, ftp, "EditFTPusername", QStringLiteral("Gebruiker"), QStringLiteral("FTP username"));
+    EditFTPPassword1 = addPasswordEdit(ftpForm, ftp, "EditFTPPassword1", new QLabel(QStringLiteral("Wachtwoord"), ftp));
+    LabelFTPpassword2 =
+        new DoubleClickLabel(QStringLiteral("Herhaal wachtwoord"), ftp, [this] { LabelFTPpassword2DblClick(); });
+    LabelFTPpassword2->setObjectName(QStringLiteral("LabelFTPpassword2"));
+    EditFTPpassword2 = addPasswordEdit(ftpForm, ftp, "EditFTPpassword2", LabelFTPpassword2);
+    ButtonFTPTest = new QPushButton(QString::fromLatin1(kPairTest), ftp);
+    ButtonFTPTest->setObjectName(QStringLiteral("ButtonFTPTest"));
+    ButtonFTPTest->setToolTip(QStringLiteral("Wachtwoorden vergelijken, daarna opslaan"));
+    ftpForm->addRow(ButtonFTPTest);
+    connect(ButtonFTPTest, &QPushButton::clicked, this, [this] { ButtonFTPTestClick(); });
+
+    auto* sms = new QGroupBox(QStringLiteral("SMS - Settings"), page);
+    auto* smsForm = new QFormLayout(sms);
+    EditSMSuser = addEdit(smsForm, sms, "EditSMSuser", QStringLiteral("Gebruiker"), QStringLiteral("Username Mollie"));
+    EditSMSFrom =
+        addEdit(smsForm, sms, "EditSMSFrom", QStringLiteral("Afzender"), QStringLiteral("Phonenumber Sender"));
+    EditSMSPassword1 = addPasswordEdit(smsForm, sms, "EditSMSPassword1", new QLabel(QStringLiteral("Wachtwoord"), sms));
+    EditSmsPassword2 =
+        addPasswordEdit(smsForm, sms, "EditSmsPassword2", new QLabel(QStringLiteral("Herhaal wachtwoord"), sms));
+    ButtonSMStest = new QPushButton(QString::fromLatin1(kPairTest), sms);
+    ButtonSMStest->setObjectName(QStringLiteral("ButtonSMStest"));
+    ButtonSMStest->setToolTip(ButtonFTPTest->toolTip());
+    smsForm->addRow(ButtonSMStest);
+    connect(ButtonSMStest, &QPushButton::clicked, this, [this] { ButtonSMStestClick(); });
+
+    // Any edit of an account brings its button back as "Test".
+    auto rearm = [this](QPushButton* button, std::initializer_list<QLineEdit*> edits) {
+        for (QLineEdit* edit : edits) {
+            connect(edit, &QLineEdit::textChanged, this, [button] {
+                button->setText(QString::fromLatin1(kPairTest));
+                button->setVisible(true);
+            });
+        }
+    };
+    rearm(ButtonFTPTest, {EditFTPsite, EditFTPusername, EditFTPPassword1, EditFTPpassword2});
+    rearm(ButtonSMStest, {EditSMSuser, EditSMSFrom, EditSMSPassword1, EditSmsPassword2});
+
+    layout->addWidget(ftp);
+    layout->addWidget(sms);
+    layout->addStretch(1);
+    return page;
+}
+
+QWidget* TPagesDlg::buildStatePage()
+{
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("TabSheetState"));
+    auto* layout = new QVBoxLayout(page);
+    ValueListEditorState = new QTableWidget(page);
+    ValueListEditorState->setObjectName(QStringLiteral("ValueListEditorState"));
+    const char* const states[][2] = {{"P", "Prematuur"},       {"C", "Controle"},  {"D", "Definitief"},
+                                     {"V", "Vervallen"},       {"1", "Top prioriteit"}, {"2", "Heel Belangrijk"},
+                                     {"3", "Belangrijk"},      {"4", "Doen"},      {"5", "Een keer doen"}};
+    ValueListEditorState->setColumnCount(2);
+    ValueListEditorState->setRowCount(static_cast<int>(std::size(states)));
+    ValueListEditorState->setHorizontalHeaderLabels({QStringLiteral("Status"), QStringLiteral("Betekenis")});
+    ValueListEditorState->verticalHeader()->setVisible(false);
+    ValueListEditorState->horizontalHeader()->setStretchLastSection(true);
+    ValueListEditorState->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    for (int r = 0; r < static_cast<int>(std::size(states)); ++r) {
+        ValueListEditorState->setItem(r, 0, new QTableWidgetItem(QString::fromLatin1(states[r][0])));
+        ValueListEditorState->setItem(r, 1, new QTableWidgetItem(QString::fromLatin1(states[r][1])));
+    }
+    layout->addWidget(ValueListEditorState);
+    return page;
+}
+
+QWidget* TPagesDlg::buildResultsPage()
+{
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("Results"));
+    auto* layout = new QVBoxLayout(page);
+    Memo1 = new QPlainTextEdit(page);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    layout->addWidget(Memo1);
+    return page;
+}
+
+QHBoxLayout* TPagesDlg::buildButtons()
+{
+    auto* row = new QHBoxLayout;
+    row->setObjectName(QStringLiteral("PanelButtons"));
+    auto button = [this, row](const char* name, const QString& text, const QString& hint) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setToolTip(hint);
+        b->setStatusTip(hint);
+        b->setAutoDefault(false);
+        row->addWidget(b);
+        return b;
+    };
+    BtnSaveIniUser =
+        button("BtnSaveIniUser", QStringLiteral("SaveUser"), QStringLiteral("Save to: Desktop\\ThisTavoUser.ini"));
+    BtnSaveIniCompany = button("BtnSaveIniCompany", QStringLiteral("SaveCompany"),
+                               QStringLiteral("Save to: Desktop\\ThisTavoCompany.ini"));
+    BtnSaveIniSystem = button("BtnSaveIniSystem", QStringLiteral("SaveSystem"),
+                              QStringLiteral("Save to: Desktop\\ThisTavoSystem.ini"));
+    BtnSaveIniAllInOne = button("BtnSaveIniAllInOne", QStringLiteral("SaveAllInOne"),
+                                QStringLiteral("Save to: Desktop\\AllInOne.ixi"));
+    BtnInstallCheck = button("BtnInstallCheck", QStringLiteral("Checkfiles"), QString());
+    for (QPushButton* b : {BtnSaveIniUser, BtnSaveIniCompany, BtnSaveIniSystem, BtnSaveIniAllInOne, BtnInstallCheck}) {
+        b->setEnabled(false);
+        b->setToolTip(QStringLiteral("Volgt in een volgende versie"));
+    }
+    row->addStretch(1);
+    OKBtn = button("OKBtn", QStringLiteral("OK"), QString());
+    OKBtn->setDefault(true);
+    OKBtn->setAutoDefault(true);
+    CancelBtn = button("CancelBtn", QStringLiteral("Cancel"), QString());
+    connect(OKBtn, &QPushButton::clicked, this, [this] {
+        OKBtnClick();
+        accept();
+    });
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    return row;
+}
+
+// ---- showing and closing ----
+
+void TPagesDlg::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TPagesDlg::FormShow()
+{
+    TSettingsGlobals& g = Globals();
+    // 1.
+    raise();
+    activateWindow();
+    // 2. The exports are for the expert.
+    for (QPushButton* b : {BtnSaveIniUser, BtnSaveIniCompany, BtnSaveIniSystem, BtnSaveIniAllInOne})
+        b->setVisible(g.ExpertMode);
+    // 3.
+    PagecontrolTabsVisibilitySet(PagesVisibilityFor(g.ExpertMode, g.ThisUser.Userlevel));
+    // 4. and 8. (the accounts are filled there too)
+    MySettingsShow();
+    // The download needs a downloader.
+    const bool canDownload = static_cast<bool>(SettingsDownload);
+    SpeedButtonDownload->setEnabled(canDownload);
+    SpeedButtonDownload->setToolTip(canDownload ? QStringLiteral("Instellingen downloaden met uw e-mailadres")
+                                                : QStringLiteral("Instellingen downloaden volgt in een volgende versie"));
+    // 9.
+    loadAfzender();
+}
+
+void TPagesDlg::done(int result)
+{
+    FormClose();
+    QDialog::done(result);
+}
+
+void TPagesDlg::FormClose()
+{
+    saveAfzender();
+    MySettingsPost();
+}
+
+void TPagesDlg::OKBtnClick()
+{
+    MySettingsPost();
+}
+
+void TPagesDlg::MySettingsShow()
+{
+    TTavoUser& u = Globals().ThisUser;
+    if (u.MenuOptions.size() <= 6)
+        u.MenuOptions = QString::fromLatin1(kDialogMenuOptionsDefault);
+    EditUserUsername->setText(u.Username);
+    EditUserFirstName->setText(u.MyFirstname);
+    EditUserLastname->setText(u.MyLastname);
+    EditMyInitials->setText(u.MyInitials);
+    EditUserMyname->setText(u.Myname);
+    EditUserEMail->setText(u.MyEmail);
+    EditUserAuthor->setText(u.Author);
+    EditUserUserID->setText(u.UserID);
+    EditUserMenuOptions->setText(u.MenuOptions);
+    EditUserMyProjects->setText(u.MyProjects);
+    EditUserMyLastProject->setText(u.MyLastProject);
+    EditUserMyTavoport->setText(u.MyTavoPort);
+    EditUserMyDropBox->setText(u.MyDropbox);
+    // A level outside the list (levels are bit sets) selects nothing.
+    ComboBoxUserlevel->setCurrentIndex(u.Userlevel >= 0 && u.Userlevel < ComboBoxUserlevel->count() ? u.Userlevel
+                                                                                                     : -1);
+    EditFTPsite->setText(u.MyFtpSite);
+    EditFTPusername->setText(u.MyFtpUser);
+    EditFTPPassword1->setText(u.MyFtpPassword);
+    EditFTPpassword2->setText(u.MyFtpPassword);
+    EditSMSuser->setText(u.MySmsUser);
+    EditSMSFrom->setText(u.MySmsFrom);
+    EditSMSPassword1->setText(u.MySmsPassword);
+    EditSmsPassword2->setText(u.MySmsPassword);
+}
+
+void TPagesDlg::MySettingsPost()
+{
+    TTavoUser& u = Globals().ThisUser;
+    u.Username = EditUserUsername->text();
+    u.MyFirstname = EditUserFirstName->text();
+    u.MyLastname = EditUserLastname->text();
+    u.MyInitials = EditMyInitials->text();
+    u.Myname = EditUserMyname->text();
+    u.MyEmail = EditUserEMail->text();
+    u.Author = EditUserAuthor->text();
+    u.UserID = EditUserUserID->text();
+    u.MenuOptions = DecodeWindows1252(EncodeWindows1252(EditUserMenuOptions->text()));
+    u.MyProjects = EditUserMyProjects->text();
+    u.MyLastProject = EditUserMyLastProject->text();
+    u.MyTavoPort = EditUserMyTavoport->text();
+    u.MyDropbox = EditUserMyDropBox->text();
+    // Nothing selected: the level stays, so a level the list does not offer
+    // (32, 128) survives the dialog.
+    if (ComboBoxUserlevel->currentIndex() >= 0)
+        u.Userlevel = ComboBoxUserlevel->currentIndex();
+    u.MyFtpSite = EditFTPsite->text();
+    u.MyFtpUser = EditFTPusername->text();
+    u.MyFtpPassword = TCrypt::decrypt(EditFTPPassword1->text());
+    u.MySmsUser = EditSMSuser->text();
+    u.MySmsFrom = EditSMSFrom->text();
+    u.MySmsPassword = EditSMSPassword1->text();
+}
+
+void TPagesDlg::PagecontrolTabsVisibilitySet(const QString& options)
+{
+    for (int i = 1; i < PageControl1->count(); ++i)
+        PageControl1->setTabVisible(i, PageVisibleUnder(options, i));
+}
+
+QString TPagesDlg::PagecontrolTabsVisibilityGet() const
+{
+    bool visible[9];
+    for (int i = 1; i <= 9; ++i)
+        visible[i - 1] = PageControl1->isTabVisible(i);
+    return PagesVisibilityString(visible);
+}
+
+void TPagesDlg::ShowStatus(const QString& text)
+{
+    StatusBar1->showMessage(text);
+}
+
+QString TPagesDlg::StatusText() const
+{
+    return StatusBar1->currentMessage();
+}
+
+void TPagesDlg::StatusBarDblClick()
+{
+    const QString file = TextAfter(QStringLiteral(": "), StatusText(), QString());
+    if (!file.isEmpty() && LocalFileExists(file))
+        ShellOpenMaximized(this, file);
+}
+
+bool TPagesDlg::event(QEvent* event)
+{
+    // The hints of the controls go to the status bar, as in a main window.
+    if (event->type() == QEvent::StatusTip && StatusBar1) {
+        const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+        if (!tip.isEmpty())
+            ShowStatus(tip);
+        return true;
+    }
+    return QDialog::event(event);
+}
+
+bool TPagesDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        if (watched == StatusBar1) {
+            StatusBarDblClick();
+            return true;
+        }
+        if (watched == EditUserMyTavoport) {
+            EditUserMyTavoportDblClick();
+            return true;
+        }
+        if (watched == EditUserMyDropBox) {
+            EditUserMyDropBoxDblClick();
+            return true;
+        }
+        if (watched == ComboBoxExtUser || (ComboBoxExtUser && watched == ComboBoxExtUser->lineEdit())) {
+            ActionDownloadExtUserExecute();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// ---- afzender.txt ----
+
+QString TPagesDlg::AfzenderFile() const
+{
+    return PathJoin(GetVekUserAppDataPath(), QString::fromLatin1(kAfzenderFileName));
+}
+
+void TPagesDlg::loadAfzender()
+{
+    QFile file(LocalPath(AfzenderFile()));
+    if (!file.open(QIODevice::ReadOnly)) {
+        QString folder = GetVekUserAppDataPath();
+        if (!folder.endsWith(QLatin1Char('\\')) && !folder.endsWith(QLatin1Char('/')))
+            folder += QLatin1Char('\\');
+        ShowMessage(folder + QString::fromLatin1(kAfzenderFileName) + QStringLiteral(" Not found"));
+        return;
+    }
+    MemoAfzender->setPlainText(decodeTextFile(file.readAll()));
+}
+
+void TPagesDlg::saveAfzender()
+{
+    QStringList lines = MemoAfzender->toPlainText().split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    if (!SaveLinesToFile(AfzenderFile(), lines)) {
+        ShowMessage(QStringLiteral("Application settings / afzender could not be saved") + QStringLiteral("\n\r") +
+                    AfzenderFile());
+    }
+    Globals().ThisUser.MyInitials = EditMyInitials->text();
+}
+
+// ---- accounts ----
+
+void TPagesDlg::pairPress(QPushButton* button, QLineEdit* first, QLineEdit* second, bool ftp)
+{
+    switch (PasswordPairPress(button->text(), first->text(), second->text())) {
+    case PasswordPairStep::Nothing:
+        return;
+    case PasswordPairStep::Unequal:
+        button->setText(QString::fromLatin1(kPairUnequal));
+        return;
+    case PasswordPairStep::ReadyToSave:
+        button->setText(QString::fromLatin1(kPairSave));
+        return;
+    case PasswordPairStep::Store:
+        break;
+    }
+    TTavoUser& u = Globals().ThisUser;
+    if (ftp) {
+        u.MyFtpUser = EditFTPusername->text();
+        u.MyFtpSite = EditFTPsite->text();
+        u.MyFtpPassword = first->text();
+    } else {
+        u.MySmsUser = EditSMSuser->text();
+        u.MySmsFrom = EditSMSFrom->text();
+        u.MySmsPassword = first->text();
+    }
+    button->setText(QString::fromLatin1(kPairStored));
+    button->setVisible(false);
+}
+
+void TPagesDlg::ButtonFTPTestClick()
+{
+    pairPress(ButtonFTPTest, EditFTPPassword1, EditFTPpassword2, true);
+}
+
+void TPagesDlg::ButtonSMStestClick()
+{
+    pairPress(ButtonSMStest, EditSMSPassword1, EditSmsPassword2, false);
+}
+
+void TPagesDlg::LabelFTPpassword2DblClick()
+{
+    bool& expert = Globals().ExpertMode;
+    expert = !expert;
+    ShowStatus(expert ? QStringLiteral("User:Expert") : QStringLiteral("User:Normal user"));
+}
+
+void TPagesDlg::EditUserMyTavoportDblClick()
+{
+    const QString start = PathJoin(GetEnvVar(QStringLiteral("userprofile")), QStringLiteral("Documents"));
+    const QString folder = SelectFolder(QStringLiteral("Selecteer de Tavoport"), start);
+    if (!folder.isEmpty())
+        EditUserMyTavoport->setText(folder);
+}
+
+void TPagesDlg::EditUserMyDropBoxDblClick()
+{
+    const QString folder = SelectFolder(QStringLiteral("Selecteer Dropboxmap"), GetEnvVar(QStringLiteral("userprofile")));
+    if (!folder.isEmpty())
+        EditUserMyDropBox->setText(folder);
+}
+
+// ---- request file and settings download ----
+
+QString TPagesDlg::RequestFileName() const
+{
+    return GetTempDir() + GetApplicationName() + QStringLiteral(".ini");
+}
+
+void TPagesDlg::SpeedButtonAanvraagClick()
+{
+    // A fresh file, so nothing of an earlier request (or an older version's
+    // passwords) is handed on with it.
+    const QString file = RequestFileName();
+    QFile::remove(LocalPath(file));
+    try {
+        UserIniWriteWithoutPasswords(Globals().ThisUser, file);
+    } catch (const IniFileError& e) {
+        ShowMessage(e.message());
+        return;
+    }
+    ShowStatus(QStringLiteral("Saved to: ") + file);
+    ShellOpen(file);
+}
+
+bool TPagesDlg::SettingsDownloadStart(const QString& address, QStringList& lines)
+{
+    QString error;
+    if (!SettingsDownload || !SettingsDownload(address, &error)) {
+        ShowMessage(QStringLiteral("Download settings (%1) failed").arg(address) +
+                    (error.isEmpty() ? QString() : QStringLiteral("\r\n") + error));
+        return false;
+    }
+    ShowStatus(QStringLiteral("Download settings (%1) succesfully").arg(address));
+    lines.clear();
+    AllInOneSettingsTell(lines);
+    MySettingsShow();
+    return true;
+}
+
+void TPagesDlg::SettingsDownloadAsk()
+{
+    QString address = Globals().ThisUser.MyEmail.isEmpty() ? QStringLiteral("naam@bedrijf.nl")
+                                                           : Globals().ThisUser.MyEmail;
+    if (!InputQuery(QStringLiteral("Your LoginCredentials"), QStringLiteral("Emailadress"), address))
+        return;
+    QStringList lines;
+    SettingsDownloadStart(address, lines);
+    Memo1->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+void TPagesDlg::ActionDownloadExtUserExecute()
+{
+    const QString address = ComboBoxExtUser->currentText().trimmed();
+    if (address.isEmpty() || !SettingsDownload)
+        return;
+    QStringList lines;
+    if (SettingsDownloadStart(address, lines)) {
+        Memo1->setPlainText(lines.join(QLatin1Char('\n')));
+        ShowStatus(QStringLiteral("Download OK, settings: %1").arg(address));
+    }
+}
+
+// ---- the main window's use ----
+
+TPagesDlg* PagesDlgOf(QWidget* mainWindow)
+{
+    auto* dialog = mainWindow->findChild<TPagesDlg*>(QStringLiteral("PagesDlg"), Qt::FindDirectChildrenOnly);
+    if (!dialog)
+        dialog = new TPagesDlg(mainWindow);
+    return dialog;
+}
+
+int ActionMaintananceExecute(QWidget* mainWindow, const TPagesDlgHost& host)
+{
+    TSettingsGlobals& g = Globals();
+    TPagesDlg* dialog = PagesDlgOf(mainWindow);
+    dialog->PageControl1->setCurrentIndex(0);
+    LogLine(QStringLiteral("Opening PagesDlg"));
+    // The user list is for the expert, with the user's own address in it.
+    dialog->ComboBoxExtUser->setVisible(g.ExpertMode);
+    if (g.ExpertMode) {
+        const QString domain = TextAfter(QStringLiteral("@"), g.ThisUser.MyEmail, QString());
+        const QString own = g.ThisUser.UserID + QLatin1Char('@') + domain;
+        bool present = false;
+        for (int i = 0; i < dialog->ComboBoxExtUser->count(); ++i)
+            present = present || FirstWord(dialog->ComboBoxExtUser->itemText(i)) == FirstWord(own);
+        if (!present)
+            dialog->ComboBoxExtUser->addItem(own);
+    }
+    const int result = dialog->exec();
+    if (host.AfterClose)
+        host.AfterClose(result == QDialog::Accepted);
+    return result;
+}
+
+} // namespace tavo

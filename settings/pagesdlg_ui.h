@@ -1,0 +1,175 @@
+#pragma once
+
+// The settings dialog of the main program ("Options"): ten pages over the
+// settings of the running user and of the installation, shown by a
+// visibility string. It works on the settings of the run (Globals()); the
+// main window, which owns it, saves the user's settings afterwards.
+//
+// Pages: 0 "Mijn Instellingen" (own settings), 1 "Instellingen" (FTP and SMS
+// accounts), 2 "Profiel", 3 "WebLinks", 4 "Clouds", 5 the ini browser,
+// 6 "Mappen && Links", 7 "Status", 8 "Results", 9 "Archiveren".
+
+#include <QDialog>
+#include <QStringList>
+
+#include <functional>
+
+class QComboBox;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QStatusBar;
+class QTabWidget;
+class QTableWidget;
+class QToolButton;
+
+namespace tavo {
+
+inline constexpr const char* kAfzenderFileName = "afzender.txt";
+inline constexpr const char* kUserlevelItems[] = {"0 Readonly", "1 Starter", "2 junior", "3 Senior", "4 Expert"};
+
+class TPagesDlg : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TPagesDlg(QWidget* parent = nullptr);
+    ~TPagesDlg() override;
+
+    // ---- the dialog as a whole ----
+    void FormShow();
+    // Saves afzender.txt (and the folder templates) and posts the settings;
+    // runs at every closing, with OK or Cancel.
+    void FormClose();
+    void OKBtnClick();
+    void MySettingsShow();
+    void MySettingsPost();
+    // Page i (1 to 9) is visible when the letter at position i is not a
+    // lower-case a to z; page 0 always is.
+    void PagecontrolTabsVisibilitySet(const QString& options);
+    QString PagecontrolTabsVisibilityGet() const;
+    void ShowStatus(const QString& text);
+    QString StatusText() const;
+    // A double-click on the status bar: opens the file named after ": ".
+    void StatusBarDblClick();
+
+    // ---- settings download ----
+    // Downloads and installs the settings of user@company; on success the
+    // combined settings listing goes into `lines`. False when it fails (or
+    // when no downloader is installed).
+    bool SettingsDownloadStart(const QString& address, QStringList& lines);
+    void SettingsDownloadAsk();
+    void ActionDownloadExtUserExecute();
+    // How settings are downloaded: installed by the program that has the
+    // settings download; false with the reason in *error when it fails.
+    // Without it the download controls are disabled.
+    std::function<bool(const QString& address, QString* error)> SettingsDownload;
+
+    // ---- page 0 and 1 commands ----
+    // The request file: the user's settings without passwords in the
+    // temporary folder, opened with the desktop's program.
+    void SpeedButtonAanvraagClick();
+    QString RequestFileName() const;
+    void ButtonFTPTestClick();
+    void ButtonSMStestClick();
+    void LabelFTPpassword2DblClick();
+    void EditUserMyTavoportDblClick();
+    void EditUserMyDropBoxDblClick();
+    // The user's afzender.txt.
+    QString AfzenderFile() const;
+
+    // ---- controls (names as the other features use them) ----
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* MySettings = nullptr;
+    QWidget* Instellingen = nullptr;
+    QWidget* TSProfiel = nullptr;
+    QWidget* TSWebLinks = nullptr;
+    QWidget* TSClouds = nullptr;
+    QWidget* TabSheetIni = nullptr;
+    QWidget* TSMappenEnLinks = nullptr;
+    QWidget* TabSheetState = nullptr;
+    QWidget* Results = nullptr;
+    QWidget* TSArchiveren = nullptr;
+
+    QPushButton* OKBtn = nullptr;
+    QPushButton* CancelBtn = nullptr;
+    QPushButton* BtnSaveIniUser = nullptr;
+    QPushButton* BtnSaveIniCompany = nullptr;
+    QPushButton* BtnSaveIniSystem = nullptr;
+    QPushButton* BtnSaveIniAllInOne = nullptr;
+    QPushButton* BtnInstallCheck = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+
+    QLineEdit* EditUserUsername = nullptr;
+    QLineEdit* EditUserFirstName = nullptr;
+    QLineEdit* EditUserLastname = nullptr;
+    QLineEdit* EditMyInitials = nullptr;
+    QLineEdit* EditUserMyname = nullptr;
+    QLineEdit* EditUserEMail = nullptr;
+    QLineEdit* EditUserAuthor = nullptr;
+    QPlainTextEdit* MemoAfzender = nullptr;
+    QToolButton* SpeedButtonAanvraag = nullptr;
+    QToolButton* SpeedButtonDownload = nullptr;
+    QLineEdit* EditUserUserID = nullptr;
+    QLineEdit* EditUserMenuOptions = nullptr;
+    QLineEdit* EditUserMyProjects = nullptr;
+    QLineEdit* EditUserMyLastProject = nullptr;
+    QLineEdit* EditUserMyTavoport = nullptr;
+    QLineEdit* EditUserMyDropBox = nullptr;
+    QComboBox* ComboBoxUserlevel = nullptr;
+    QComboBox* ComboBoxExtUser = nullptr;
+
+    QLineEdit* EditFTPsite = nullptr;
+    QLineEdit* EditFTPusername = nullptr;
+    QLineEdit* EditFTPPassword1 = nullptr;
+    QLineEdit* EditFTPpassword2 = nullptr;
+    QLabel* LabelFTPpassword2 = nullptr;
+    QPushButton* ButtonFTPTest = nullptr;
+    QLineEdit* EditSMSuser = nullptr;
+    QLineEdit* EditSMSFrom = nullptr;
+    QLineEdit* EditSMSPassword1 = nullptr;
+    QLineEdit* EditSmsPassword2 = nullptr;
+    QPushButton* ButtonSMStest = nullptr;
+
+    QTableWidget* ValueListEditorState = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+
+public:
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* buildMySettingsPage();
+    QWidget* buildAccountsPage();
+    QWidget* buildStatePage();
+    QWidget* buildResultsPage();
+    QHBoxLayout* buildButtons();
+    void pairPress(QPushButton* button, QLineEdit* first, QLineEdit* second, bool ftp);
+    void loadAfzender();
+    void saveAfzender();
+};
+
+// What the main window gives the dialog when it opens it from its menu.
+struct TPagesDlgHost
+{
+    // The names of the window's menu options, in letter order (row 1 = "A").
+    QStringList MenuOptionNames;
+    // Runs after the dialog has closed (OK or Cancel): reconnecting, applying
+    // the user's menus and, when `accepted`, saving the user's settings.
+    std::function<void(bool accepted)> AfterClose;
+};
+
+// The dialog of the main window: created once, as its child, on first use.
+TPagesDlg* PagesDlgOf(QWidget* mainWindow);
+
+// The main window's "Onderhoud": prepares the dialog, shows it modally and
+// takes over what the user chose (profile, menu options). Returns the
+// dialog's result.
+int ActionMaintananceExecute(QWidget* mainWindow, const TPagesDlgHost& host);
+
+} // namespace tavo

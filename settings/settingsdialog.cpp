@@ -1,0 +1,112 @@
+#include "settings/settingsdialog.h"
+
+#include "settings/settingsfiles.h"
+#include "settings/tavosystem.h"
+#include "settings/tavouser.h"
+
+#include "foundation/lists.h"
+#include "foundation/stringgrid.h"
+
+namespace tavo {
+
+QString PagesVisibilityFor(bool expert, int userlevel)
+{
+    if (expert)
+        return QString::fromLatin1(kPagesExpert);
+    return QString::fromLatin1(userlevel < 32 ? kPagesBelowLevel32 : kPagesFromLevel32);
+}
+
+bool PageVisibleUnder(const QString& options, int page)
+{
+    if (page == 0)
+        return true;
+    return IsUpperAt(options, page);
+}
+
+QString PagesVisibilityString(const bool visible[9])
+{
+    QString result;
+    for (int i = 0; i < 9; ++i) {
+        const QChar letter(QLatin1Char(static_cast<char>('A' + i)));
+        result += visible[i] ? letter : letter.toLower();
+    }
+    return result;
+}
+
+PasswordPairStep PasswordPairPress(const QString& caption, const QString& first, const QString& second)
+{
+    if (caption == QLatin1String(kPairSave))
+        return PasswordPairStep::Store;
+    if (caption == QLatin1String(kPairTest) || caption == QLatin1String(kPairUnequal))
+        return first == second ? PasswordPairStep::ReadyToSave : PasswordPairStep::Unequal;
+    return PasswordPairStep::Nothing;
+}
+
+QString MenuOptionsFromProfiles(const StringGridData& grid, int profileIndex)
+{
+    QString options;
+    for (int r = 1; r < grid.rowCount(); ++r) {
+        const QChar letter(static_cast<char16_t>(64 + r));
+        options += grid.cell(profileIndex + 1, r) == QLatin1String("X") ? letter.toUpper() : letter.toLower();
+    }
+    return options;
+}
+
+bool IsPasswordKey(const QString& key)
+{
+    return key.contains(QLatin1String("password"), Qt::CaseInsensitive) ||
+           key.compare(QLatin1String("Link"), Qt::CaseInsensitive) == 0;
+}
+
+void RemovePasswordKeys(TCustomIniFile& ini)
+{
+    const QStringList sections = ini.ReadSections();
+    for (const QString& section : sections) {
+        const QStringList keys = ini.ReadSection(section);
+        for (const QString& key : keys) {
+            if (IsPasswordKey(key))
+                ini.DeleteKey(section, key);
+        }
+    }
+}
+
+QString ShownIniValue(const QString& key, const QString& value)
+{
+    if (IsPasswordKey(key) && !value.isEmpty())
+        return QString::fromLatin1(kPasswordMask);
+    return value;
+}
+
+QStringList MaskIniLines(const QStringList& lines)
+{
+    QStringList shown;
+    shown.reserve(lines.size());
+    for (const QString& line : lines) {
+        const QString trimmed = line.trimmed();
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq <= 0 || trimmed.startsWith(QLatin1Char(';')) || trimmed.startsWith(QLatin1Char('['))) {
+            shown << line;
+            continue;
+        }
+        const QString key = line.left(eq).trimmed();
+        shown << line.left(eq + 1) + ShownIniValue(key, line.mid(eq + 1));
+    }
+    return shown;
+}
+
+void UserIniWriteWithoutPasswords(const TTavoUser& user, const QString& fileName)
+{
+    auto ini = openSettingsIni(fileName);
+    user.IniWriteVars(ini.get());
+    RemovePasswordKeys(*ini);
+    saveSettingsIni(*ini);
+}
+
+void IniFileRemovePasswords(const QString& fileName)
+{
+    auto ini = openSettingsIni(fileName);
+    RemovePasswordKeys(*ini);
+    saveSettingsIni(*ini);
+}
+
+} // namespace tavo
