@@ -9,6 +9,8 @@
 #include "foundation/files.h"
 #include "foundation/pathtemplates.h"
 #include "foundation/shell.h"
+#include "foundation/stringgrid.h"
+#include "foundation/stringgrid_ui.h"
 #include "foundation/strings.h"
 #include "foundation/tcrypt.h"
 #include "platform/codepage.h"
@@ -100,7 +102,7 @@ TPagesDlg::TPagesDlg(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("PagesDlg"));
     setWindowTitle(QStringLiteral("Options"));
-    resize(920, 580);
+    resize(1000, 600);
 
     auto* layout = new QVBoxLayout(this);
     PageControl1 = new QTabWidget(this);
@@ -114,10 +116,10 @@ TPagesDlg::TPagesDlg(QWidget* parent) : QDialog(parent)
         page->setObjectName(QString::fromLatin1(name));
         return page;
     };
-    TSProfiel = placeholder("TSProfiel");
-    TSWebLinks = placeholder("TSWebLinks");
-    TSClouds = placeholder("TSClouds");
-    TabSheetIni = placeholder("TabSheetIni");
+    TSProfiel = buildProfilesPage();
+    TSWebLinks = buildWebLinksPage();
+    TSClouds = buildCloudsPage();
+    TabSheetIni = buildIniPage();
     TSMappenEnLinks = placeholder("TSMappenEnLinks");
     TabSheetState = buildStatePage();
     Results = buildResultsPage();
@@ -130,13 +132,16 @@ TPagesDlg::TPagesDlg(QWidget* parent) : QDialog(parent)
         PageControl1->addTab(pages[i], QString::fromUtf8(kPageCaptions[i]));
     }
     // Pages whose content comes with a later version are there but closed.
-    for (QWidget* page : {TSProfiel, TSWebLinks, TSClouds, TabSheetIni, TSMappenEnLinks, TSArchiveren}) {
+    for (QWidget* page : {TSMappenEnLinks, TSArchiveren}) {
         const int index = PageControl1->indexOf(page);
         PageControl1->setTabEnabled(index, false);
         PageControl1->setTabToolTip(index, QStringLiteral("Deze pagina volgt in een volgende versie"));
     }
-    connect(PageControl1, &QTabWidget::currentChanged, this,
-            [this](int index) { ShowStatus(PageControl1->tabText(index).replace(QLatin1String("&&"), QLatin1String("&"))); });
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
+        ShowStatus(PageControl1->tabText(index).replace(QLatin1String("&&"), QLatin1String("&")));
+        if (PageControl1->widget(index) == TSClouds)
+            TSCloudsShow();
+    });
 
     layout->addLayout(buildButtons());
 
@@ -399,6 +404,20 @@ void TPagesDlg::FormShow()
     PagecontrolTabsVisibilitySet(PagesVisibilityFor(g.ExpertMode, g.ThisUser.Userlevel));
     // 4. and 8. (the accounts are filled there too)
     MySettingsShow();
+    // 6. The profiles as the network settings file has them, the menu
+    //    option names in the first column.
+    const QString profiles = GetNetwTavoIni();
+    if (settingsFileExists(profiles)) {
+        try {
+            StringGridLoadFromIni(*StringGridOptions, profiles, QStringLiteral("Profiles"));
+        } catch (const StringGridError& e) {
+            LogLine(e.message());
+        }
+    }
+    fillOptionNames();
+    if (g.UserProfileIndex >= 0 && g.UserProfileIndex < ComboBoxUserprofile->count())
+        ComboBoxUserprofile->setCurrentIndex(g.UserProfileIndex);
+    StringGridFitColumns(*StringGridOptions);
     // The download needs a downloader.
     const bool canDownload = static_cast<bool>(SettingsDownload);
     SpeedButtonDownload->setEnabled(canDownload);
@@ -710,8 +729,10 @@ void TPagesDlg::ActionDownloadExtUserExecute()
 TPagesDlg* PagesDlgOf(QWidget* mainWindow)
 {
     auto* dialog = mainWindow->findChild<TPagesDlg*>(QStringLiteral("PagesDlg"), Qt::FindDirectChildrenOnly);
-    if (!dialog)
+    if (!dialog) {
         dialog = new TPagesDlg(mainWindow);
+        dialog->initialize();
+    }
     return dialog;
 }
 
@@ -732,7 +753,14 @@ int ActionMaintananceExecute(QWidget* mainWindow, const TPagesDlgHost& host)
         if (!present)
             dialog->ComboBoxExtUser->addItem(own);
     }
+    dialog->MenuOptionNames = host.MenuOptionNames;
     const int result = dialog->exec();
+    // The chosen profile gives the menu options, when its column marks any.
+    g.UserProfileIndex = dialog->ComboBoxUserprofile->currentIndex();
+    const QString options = dialog->ProfileMenuOptions();
+    if (!options.isEmpty())
+        g.ThisUser.MenuOptions = options;
+    LogLine(QStringLiteral("Usertype (%1)=%2").arg(g.UserProfileIndex).arg(g.ThisUser.MenuOptions));
     if (host.AfterClose)
         host.AfterClose(result == QDialog::Accepted);
     return result;

@@ -14,7 +14,10 @@
 
 #include <functional>
 
+class QCheckBox;
 class QComboBox;
+class QListWidget;
+class QTabBar;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -26,6 +29,8 @@ class QTableWidget;
 class QToolButton;
 
 namespace tavo {
+
+class StringGridData;
 
 inline constexpr const char* kAfzenderFileName = "afzender.txt";
 inline constexpr const char* kUserlevelItems[] = {"0 Readonly", "1 Starter", "2 junior", "3 Senior", "4 Expert"};
@@ -78,6 +83,61 @@ public:
     void EditUserMyDropBoxDblClick();
     // The user's afzender.txt.
     QString AfzenderFile() const;
+
+    // ---- initial filling (once, when the main window first opens it) ----
+    // Web links, clouds grid and profiles grid.
+    void initialize();
+    // The names the main window gives its menu options, shown in column 0
+    // of the profiles grid (row 1 = option "A").
+    QStringList MenuOptionNames;
+
+    // ---- profiles ----
+    void BtnProfileReadClick();
+    void ButtonProfileWriteClick();
+    void ChkBoxEditClick();
+    // Column and row actions on the current cell of the profiles grid.
+    void ActionColumnMoveLeftExecute();
+    void ActionColumnMoveRightExecute();
+    void ActionColInsertExecute();
+    void ActionColDeleteExecute();
+    void ActionColAddExecute();
+    void ActionColLessExecute();
+    void RowInsertExecute();
+    void ActionRowDeleteExecute();
+    void ActionRowAddExecute();
+    void ActionRowLessExecute();
+    // The menu options of the chosen profile; "" when its column holds no "X".
+    QString ProfileMenuOptions() const;
+
+    // ---- web links ----
+    void BtnSaveLinksClick();
+    void BtnLoadLinksClick();
+    void ActionValuelistSortExecute();
+    // The links as "name=address" lines.
+    QStringList LinkLines() const;
+    void SetLinkLines(const QStringList& lines);
+
+    // ---- clouds ----
+    void TSCloudsShow();
+    void ActionCloudsReadExecute();
+    void ActionCloudsWriteExecute();
+    // Puts the folder of every active cloud behind its drive letter in the
+    // drive map (drives.ini).
+    void ActionCloudsSetDrivesExecute();
+    void StringGridCloudsDblClick(int row, int column);
+
+    // ---- ini browser ----
+    // The files of the tabs "Company", "AllUsers", "ThisUser", "Application".
+    QString IniTabFile(int index) const;
+    void TabControl1Change(int index);
+    void ReadIniSections(const QString& fileName);
+    void ReadIniVars(const QString& fileName);
+    void ReadIniValue(const QString& fileName, const QString& section, const QString& key);
+    void ActionEditIniExecute();
+    // The keys of the four files, one line each, to the results and the
+    // clipboard; password values masked.
+    void BtnIniToClipboardClick();
+    void BtnAllInOneTellClick();
 
     // ---- controls (names as the other features use them) ----
     QTabWidget* PageControl1 = nullptr;
@@ -132,6 +192,32 @@ public:
     QLineEdit* EditSmsPassword2 = nullptr;
     QPushButton* ButtonSMStest = nullptr;
 
+    QTableWidget* StringGridOptions = nullptr;
+    QComboBox* ComboBoxUserprofile = nullptr;
+    QCheckBox* ChkBoxEdit = nullptr;
+    QPushButton* BtnProfileRead = nullptr;
+    QPushButton* ButtonProfileWrite = nullptr;
+
+    QTableWidget* ValueListEditorLinks = nullptr;
+    QPushButton* BtnSaveLinks = nullptr;
+    QPushButton* BtnLoadLinks = nullptr;
+    QPushButton* BtnSortLinks = nullptr;
+
+    QTableWidget* StringGridClouds = nullptr;
+    QPushButton* BtnCloudsRead = nullptr;
+    QPushButton* BtnCloudsWrite = nullptr;
+    QPushButton* BtnCloudsSetDrives = nullptr;
+
+    QTabBar* TabControl1 = nullptr;
+    QLabel* Labelini = nullptr;
+    QPushButton* BtnEditIni = nullptr;
+    QPushButton* BtnIniToClipboard = nullptr;
+    QPushButton* BtnAllInOneTell = nullptr;
+    QListWidget* ListBoxIniSections = nullptr;
+    QListWidget* ListBoxIniVars = nullptr;
+    QLineEdit* EditIniValue = nullptr;
+    QPlainTextEdit* MemoIni = nullptr;
+
     QTableWidget* ValueListEditorState = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
 
@@ -147,6 +233,17 @@ private:
     QWidget* buildMySettingsPage();
     QWidget* buildAccountsPage();
     QWidget* buildStatePage();
+    QWidget* buildProfilesPage();
+    QWidget* buildWebLinksPage();
+    QWidget* buildCloudsPage();
+    QWidget* buildIniPage();
+    // Runs an edit on the profiles grid as grid data.
+    void editOptions(const std::function<void(StringGridData&)>& edit);
+    void fillOptionNames();
+    void loadWebLinks();
+    void showClouds();
+    // The lines of the file (empty when it cannot be read).
+    QStringList iniFileLines(const QString& fileName) const;
     QWidget* buildResultsPage();
     QHBoxLayout* buildButtons();
     void pairPress(QPushButton* button, QLineEdit* first, QLineEdit* second, bool ftp);

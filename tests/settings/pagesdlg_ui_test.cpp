@@ -5,7 +5,7 @@
 #include "settings/pagesdlg_ui.h"
 
 #include "settings/settingsdialog.h"
-#include "settingstest.h"
+#include "pagesdlgtest.h"
 
 #include "../foundation/desktophandler.h"
 #include "foundation/pathtemplates.h"
@@ -29,54 +29,10 @@
 #include <gtest/gtest.h>
 
 using namespace tavo;
+using tavotest::PagesDlgTest;
 using tavotest::saveScreenshot;
 
 namespace {
-
-class PagesDlgTest : public tavotest::SettingsTest
-{
-protected:
-    void SetUp() override
-    {
-        SettingsTest::SetUp();
-        TTavoUser& u = Globals().ThisUser;
-        u.Username = "testuser";
-        u.MyFirstname = "Jan";
-        u.MyEmail = "jan@velkaro.nl";
-        u.MenuOptions = "ABCDEFGHIJ";
-        u.Userlevel = 4;
-        writeDriveFile("Appdata/users/testuser/afzender.txt", "Jan de Bouw\r\nArchitect\r\n");
-    }
-
-    // Shows the dialog modally, runs `inside` from its event loop and closes
-    // it with OK or Cancel; a watchdog ends the run should that not come.
-    int run(TPagesDlg& dlg, const std::function<void()>& inside, bool ok = true)
-    {
-        QTimer::singleShot(0, &dlg, [&dlg, inside, ok] {
-            inside();
-            if (dlg.isVisible())
-                (ok ? dlg.OKBtn : dlg.CancelBtn)->click();
-        });
-        QTimer::singleShot(20000, &dlg, [&dlg] { dlg.done(-1); });
-        return dlg.exec();
-    }
-
-    static QList<int> visiblePages(const TPagesDlg& dlg)
-    {
-        QList<int> pages;
-        for (int i = 0; i < dlg.PageControl1->count(); ++i)
-            if (dlg.PageControl1->isTabVisible(i))
-                pages << i;
-        return pages;
-    }
-
-    static void doubleClick(QWidget* widget)
-    {
-        QMouseEvent event(QEvent::MouseButtonDblClick, QPointF(2, 2), widget->mapToGlobal(QPointF(2, 2)),
-                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(widget, &event);
-    }
-};
 
 // A level-4 user sees the own settings, accounts, profiles and links; a
 // level of 32 or more all but the ini page; the expert every page, also

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "settings/pagesdlg_ui.h"
+#include "settingstest.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <functional>
+
+namespace tavotest {
+
+// A user on a sandboxed Tavodrive with an afzender.txt, and the dialog run
+// modally as the user runs it.
+class PagesDlgTest : public tavotest::SettingsTest
+{
+protected:
+    void SetUp() override
+    {
+        SettingsTest::SetUp();
+        tavo::TTavoUser& u = tavo::Globals().ThisUser;
+        u.Username = "testuser";
+        u.MyFirstname = "Jan";
+        u.MyEmail = "jan@velkaro.nl";
+        u.MenuOptions = "ABCDEFGHIJ";
+        u.Userlevel = 4;
+        writeDriveFile("Appdata/users/testuser/afzender.txt", "Jan de Bouw\r\nArchitect\r\n");
+    }
+
+    // Shows the dialog modally, runs `inside` from its event loop and closes
+    // it with OK or Cancel; a watchdog ends the run should that not come.
+    int run(tavo::TPagesDlg& dlg, const std::function<void()>& inside, bool ok = true)
+    {
+        QTimer::singleShot(0, &dlg, [&dlg, inside, ok] {
+            inside();
+            if (dlg.isVisible())
+                (ok ? dlg.OKBtn : dlg.CancelBtn)->click();
+        });
+        QTimer::singleShot(20000, &dlg, [&dlg] { dlg.done(-1); });
+        return dlg.exec();
+    }
+
+    static QList<int> visiblePages(const tavo::TPagesDlg& dlg)
+    {
+        QList<int> pages;
+        for (int i = 0; i < dlg.PageControl1->count(); ++i)
+            if (dlg.PageControl1->isTabVisible(i))
+                pages << i;
+        return pages;
+    }
+
+    static void doubleClick(QWidget* widget)
+    {
+        QMouseEvent event(QEvent::MouseButtonDblClick, QPointF(2, 2), widget->mapToGlobal(QPointF(2, 2)),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &event);
+    }
+};
+
+
+} // namespace tavotest
