@@ -20,6 +20,7 @@
 #include "settings/pathgetters.h"
 
 #include <QApplication>
+#include <utility>
 #include <QCheckBox>
 #include <QLabel>
 #include <QCoreApplication>
@@ -113,7 +114,16 @@ void TFormTavoFTP::ListViewFilenamesRefresh()
 void TFormTavoFTP::ListViewFilenamesItemChecked(int i, bool checked)
 {
     list.ListViewFilenamesItemChecked(i, checked);
-    ListViewFilenamesRefresh();
+    // Called from the item's own change signal: the item must outlive it, so
+    // the row is brought in line where it stands instead of rebuilding the list.
+    QTreeWidgetItem* item = ListViewFilenames->topLevelItem(i);
+    if (!item || i >= list.Count())
+        return;
+    const bool filling = std::exchange(m_fillingList, true);
+    const TUploadRow& row = list.view.rows.at(i);
+    item->setCheckState(0, row.checked ? Qt::Checked : Qt::Unchecked);
+    item->setSelected(row.selected);
+    m_fillingList = filling;
 }
 
 int TFormTavoFTP::ListViewFilenamesSelectNewer()

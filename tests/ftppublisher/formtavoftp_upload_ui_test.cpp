@@ -168,6 +168,39 @@ TEST_F(UploadRunTest, TickedFilesGoIntoTheirFoldersAndTheCachesFollow)
     EXPECT_EQ(form->ListViewFilenames->topLevelItem(0)->checkState(0), Qt::Checked);
 }
 
+TEST_F(UploadRunTest, TickingAFileKeepsItsItemAndMarksOnlyThatRow)
+{
+    form = std::make_unique<TFormTavoFTP>();
+    TUploadList& list = form->list;
+    ASSERT_TRUE(list.UploadlistAdd(sandbox.writeFile("Tavodrive/Projecten/1010a001 plan.pdf", "x"), "g1.pdf"));
+    ASSERT_TRUE(list.UploadlistAdd(sandbox.writeFile("Tavodrive/Projecten/1010a002 gevel.pdf", "y"), "g2.pdf"));
+    form->ListViewFilenamesRefresh();
+    QTreeWidget* view = form->ListViewFilenames;
+    QTreeWidgetItem* ticked = view->topLevelItem(1);
+    // The tick arrives inside the item's own change signal: the list must not
+    // be rebuilt under it (that frees the item while Qt still reads it).
+    int resets = 0;
+    int removals = 0;
+    QObject counting; // the counters live as long as this
+    QObject::connect(view->model(), &QAbstractItemModel::modelAboutToBeReset, &counting, [&] { ++resets; });
+    QObject::connect(view->model(), &QAbstractItemModel::rowsAboutToBeRemoved, &counting, [&] { ++removals; });
+
+    ticked->setCheckState(0, Qt::Checked);
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(removals, 0);
+    ASSERT_EQ(view->topLevelItem(1), ticked);
+    EXPECT_TRUE(ticked->isSelected());
+    EXPECT_FALSE(view->topLevelItem(0)->isSelected());
+    EXPECT_FALSE(list.view.rows[0].checked);
+    EXPECT_TRUE(list.view.rows[1].checked);
+    EXPECT_TRUE(list.view.rows[1].selected);
+
+    ticked->setCheckState(0, Qt::Unchecked);
+    EXPECT_EQ(resets, 0);
+    EXPECT_FALSE(ticked->isSelected());
+    EXPECT_EQ(list.CheckedCount(), 0);
+}
+
 TEST_F(UploadRunTest, UnreachableServerFailsClearlyAndKeepsTheList)
 {
     form = std::make_unique<TFormTavoFTP>();
