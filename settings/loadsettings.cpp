@@ -101,7 +101,10 @@ QString SettingsFileProblem(const QString& AFilename)
             return QStringLiteral("Instellingenbestand (%1) is beschadigd: het is geen tekstbestand. "
                                   "De instellingen zijn er niet uit gelezen.")
                 .arg(AFilename);
-        text = QString::fromLatin1(bytes);
+        // A byte-order mark is no part of the first line: with it there, a
+        // file of one section would show no section line at all.
+        const QByteArray body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+        text = QString::fromLatin1(body);
     }
     if (text.trimmed().isEmpty())
         return QStringLiteral("Instellingenbestand (%1) is leeg. De instellingen zijn er niet uit gelezen.")

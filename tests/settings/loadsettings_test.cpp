@@ -243,6 +243,35 @@ TEST_F(LoadSettingsTest, NetworkFileWithOnlyDatabaseOverridesOnlyThoseKeys)
     EXPECT_EQ(Globals().ThisCompanyDataPath, "k:\\Appdata\\netwtavo.ini");
 }
 
+// A network file of one section is read whatever its encoding mark says.
+TEST_F(LoadSettingsTest, NetworkFileOfOneSectionIsReadWithAnyByteOrderMark)
+{
+    const QByteArray body = "[MYSQL]\r\nServer=db-één\r\n";
+    const QString utf16 = QString::fromUtf8(body);
+    struct Case
+    {
+        const char* name;
+        QByteArray content;
+    } const cases[] = {
+        {"UTF-8 with BOM", "\xEF\xBB\xBF" + body},
+        {"UTF-8", body},
+        {"UTF-16 with BOM",
+         "\xFF\xFE" + QByteArray(reinterpret_cast<const char*>(utf16.utf16()), utf16.size() * 2)},
+    };
+    sandbox.writeFile("roaming/Velkaro/tavo/tavo.ini", userIni("Jan").toUtf8());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Globals() = TSettingsGlobals{};
+        ui.Clear();
+        writeDriveFile("Appdata/netwtavo.ini", c.content);
+
+        LoadSettings("tavo", "tavo");
+
+        EXPECT_TRUE(ui.MessageTexts().filter("beschadigd").isEmpty()) << ui.MessageTexts().join("\n").toStdString();
+        EXPECT_EQ(Globals().ThisSystem.DBServer, QString::fromUtf8("db-één"));
+    }
+}
+
 TEST_F(LoadSettingsTest, LoadReadsTheCloudsOfTheUserFile)
 {
     sandbox.writeFile(
