@@ -203,7 +203,7 @@ bool TFieldSearch::DatasetSearchMultipleWords(Dataset& dataset, const QString& A
     dataset.SetFiltered(false);
     const QString filter = SearchFilter(dataset, AsearchWord);
     Filterresult = filter;
-    InstallLiteralCheck(dataset, SplitSearchText(AsearchWord));
+    InstallLiteralCheck(dataset, SplitSearchText(AsearchWord), filter);
     dataset.SetFilterOptions(dataset.GetFilterOptions() | foCaseInsensitive);
     if (!dataset.SetFilter(filter) || !dataset.SetFiltered(!filter.isEmpty())) {
         ShowMessage(dataset.FilterError());
@@ -337,7 +337,7 @@ bool TFieldSearch::ReadCheckedFields(TCustomIniFile& ini, const QString& key)
     return true;
 }
 
-void TFieldSearch::InstallLiteralCheck(Dataset& dataset, const TSearchTerms& terms)
+void TFieldSearch::InstallLiteralCheck(Dataset& dataset, const TSearchTerms& terms, const QString& filter)
 {
     RemoveLiteralCheck();
     if (!TermHasWildcards(terms.first) && !TermHasWildcards(terms.second))
@@ -345,9 +345,11 @@ void TFieldSearch::InstallLiteralCheck(Dataset& dataset, const TSearchTerms& ter
     m_checkedOn = &dataset;
     m_previousCheck = dataset.OnFilterRecord;
     const std::vector<int> fields = CheckedFieldIndexes();
-    dataset.OnFilterRecord = [previous = m_previousCheck, fields, terms](Dataset& ds) {
+    dataset.OnFilterRecord = [previous = m_previousCheck, fields, terms, filter](Dataset& ds) {
         if (previous && !previous(ds))
             return false;
+        if (ds.Filter() != filter)
+            return true; // a later filter, not this search's
         const bool first = RowMatchesTerm(ds, fields, terms.first);
         if (terms.join == TSearchJoin::None || terms.second.isEmpty())
             return first;

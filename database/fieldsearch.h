@@ -158,9 +158,11 @@ public:
     // A LIKE pattern reads "%" and "_" in a term as wildcards. When a term
     // holds one, a record check on the dataset passes only the rows that
     // hold the terms literally (in the checked fields, joined as the terms
-    // are); it runs after the dataset's own record check, if any. Any check
+    // are); it runs after the dataset's own record check, if any. The check
+    // belongs to the search whose filter text is `filter`: under any other
+    // filter the dataset gets later, it passes every row. Any check
     // installed before is removed first; without wildcards none is installed.
-    void InstallLiteralCheck(Dataset& dataset, const TSearchTerms& terms);
+    void InstallLiteralCheck(Dataset& dataset, const TSearchTerms& terms, const QString& filter);
     void RemoveLiteralCheck();
     bool LiteralCheckInstalled() const { return !m_checkedOn.isNull(); }
 

@@ -120,7 +120,7 @@ void TTextSearch::ComboboxTextSearchGo()
     ds.SetFiltered(false);
     const QString text = m_services.TextSearchText();
     const QString filter = ds.Active() ? m_fieldSearch.SearchFilter(ds, text) : QString();
-    m_fieldSearch.InstallLiteralCheck(ds, SplitSearchText(text));
+    m_fieldSearch.InstallLiteralCheck(ds, SplitSearchText(text), filter);
     m_services.MemoLogAdd(filter);
     DatasetFilterSetGo(ds, filter);
     showFilterSwitch(true);
@@ -197,7 +197,7 @@ void TTextSearch::FilterColumn(int AcolumnIndex, const QString& Avalue, bool use
     m_services.MemoLogAdd(QStringLiteral("Filter= ") + filter);
     TSearchTerms terms;
     terms.first = term;
-    m_fieldSearch.InstallLiteralCheck(ds, terms);
+    m_fieldSearch.InstallLiteralCheck(ds, terms, filter);
     DatasetFilterSetGo(ds, filter);
     showFilterSwitch(ds.Filtered());
     m_services.SetRecordFilesVisible(true);

@@ -6,6 +6,7 @@
 #include "database/textsearch.h"
 
 #include "database/fieldsearch_ui.h"
+#include "foundation/datasetroutines.h"
 #include "foundation/dbgrid_ui.h"
 #include "platform/inifile.h"
 #include "projectselection_fixture.h"
@@ -154,6 +155,37 @@ TEST_F(TextSearchDb, FilterResetRestoresAllRows)
     EXPECT_EQ(column("nummer"), all);
     search->ActionFilterSwitchExecute(true);
     EXPECT_EQ(column("nummer"), QStringList{"0001"});
+    search->TimerZoek()->stop();
+}
+
+// The literal check of a search with "%" or "_" belongs to that search: a
+// filter set afterwards, by any path, shows all of its own rows.
+TEST_F(TextSearchDb, WildcardSearchLeavesNoCheckOnLaterFilters)
+{
+    struct Case
+    {
+        QString later;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {"aan='Gemeente'", {"0001", "0005"}},
+        {"thema='bouw'", {"0001", "0002", "0003", "0005", "0006", "0007"}},
+        {"betr LIKE 'actie%'", {"0005", "0006"}},
+    };
+    for (const Case& c : cases) {
+        for (const QString& search : {QStringLiteral("50%"), QStringLiteral("korting_a")}) {
+            SCOPED_TRACE(c.later.toStdString() + " after " + search.toStdString());
+            ASSERT_EQ(typed(search), QStringList{"0005"});
+            ASSERT_TRUE(tavo::DatasetSetFilter(dm->QueryTavo, c.later));
+            EXPECT_EQ(column("nummer"), c.rows);
+        }
+    }
+    // The search's own filter set again still reads the terms literally.
+    typed("50%");
+    const QString own = dm->QueryTavo.Filter();
+    ASSERT_TRUE(tavo::DatasetSetFilter(dm->QueryTavo, "aan='Gemeente'"));
+    ASSERT_TRUE(tavo::DatasetSetFilter(dm->QueryTavo, own));
+    EXPECT_EQ(column("nummer"), QStringList{"0005"});
     search->TimerZoek()->stop();
 }
 
