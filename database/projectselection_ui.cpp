@@ -309,12 +309,20 @@ bool TProjectSelection::ProjectSelectedFindIndex(const QString& Aprnr)
     const QString word = FirstWord(Aprnr);
     if (word.isEmpty() || !m_box)
         return false;
-    for (const QString& item : m_box->AllItems())
-        if (AsciiContainsText(item, word)) {
-            m_box->setEditText(item);
-            return ProjectSelectedOK(item);
-        }
-    return false;
+    // The project whose number is the word wins over one that merely holds
+    // it ("1234" is not "01234 ..."); containment is the fallback.
+    const QStringList items = m_box->AllItems();
+    auto found = std::find_if(items.cbegin(), items.cend(), [&word](const QString& item) {
+        return FirstWord(item).compare(word, Qt::CaseInsensitive) == 0;
+    });
+    if (found == items.cend())
+        found = std::find_if(items.cbegin(), items.cend(),
+                             [&word](const QString& item) { return AsciiContainsText(item, word); });
+    if (found == items.cend())
+        return false;
+    const QString item = *found;
+    m_box->setEditText(item);
+    return ProjectSelectedOK(item);
 }
 
 void TProjectSelection::ProjectSetPrnr(const QString& Aprnr)
