@@ -339,6 +339,7 @@ TStreamQuery::TStreamQuery(TDatamoduleTavo& datamodule, StreamServices& services
 {
     Connected = [&datamodule] { return datamodule.Connected(); };
     Reconnect = [&datamodule] { return datamodule.Reconnect(); };
+    OpenQuery = [&datamodule] { return datamodule.OpenDataset(datamodule.QueryTavo); };
 }
 
 QString TStreamQuery::dialect() const
@@ -539,7 +540,7 @@ void TStreamQuery::buildAndOpen(const QString& vraag)
         m_query.ClearParams();
         for (auto it = m_last.params.cbegin(); it != m_last.params.cend(); ++it)
             m_query.SetParam(it.key(), it.value());
-        if (m_query.Open()) {
+        if (OpenQuery ? OpenQuery() : m_query.Open()) {
             // The sort of this fetch is set once the rows are there: the
             // before-open step clears the sort of the previous one.
             m_query.SetIndexFieldNames(m_last.sortList);

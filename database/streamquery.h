@@ -174,6 +174,9 @@ public:
     std::function<bool()> Connected;
     std::function<bool()> DatabaseEverConnected;
     std::function<bool()> Reconnect;
+    // Opens the stream query; unset: the query's own open. Over the database
+    // module it is the module's open, which tells the user when it fails.
+    std::function<bool()> OpenQuery;
     // The SQL dialect ("MYSQL", "MARIADB", "MSSQL", ...); unset: the
     // database module's SqlDialect.
     std::function<QString()> SqlDialect;

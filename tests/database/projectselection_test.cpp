@@ -83,6 +83,37 @@ TEST_F(ProjectSelection, TheProjectWithTheTypedNumberWinsOverOneThatHoldsIt)
     }
 }
 
+// Finding a project by number (from a file name, a link) picks the project
+// whose number it is before one whose text merely holds it.
+TEST_F(ProjectSelection, FindIndexPrefersTheExactNumberOverContainment)
+{
+    box->SetAllItems({"01234 Oud", "1234 Nieuw", "5678 Ander"});
+    box->Refill(false);
+    struct Case
+    {
+        const char* number;
+        const char* opened; // "" : nothing found
+    };
+    const Case cases[] = {
+        {"1234", "1234 Nieuw"},             // exact, though "01234 Oud" comes first
+        {"1234 verslag.docx", "1234 Nieuw"}, // only the first word counts
+        {"01234", "01234 Oud"},
+        {"567", "5678 Ander"},              // no exact number: the first that holds it
+        {"9999", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        services.label = "Ingekomen";
+        Globals().ThisUser.MyLastProject = "5678 Ander";
+        EXPECT_EQ(selection->ProjectSelectedFindIndex(c.number), *c.opened != 0);
+        EXPECT_EQ(Globals().ThisUser.MyLastProject, *c.opened ? QString(c.opened) : QString("5678 Ander"));
+        if (*c.opened) {
+            EXPECT_EQ(box->currentText(), c.opened);
+        }
+    }
+}
+
 TEST_F(ProjectSelection, LeavingTheBoxEmptyPutsTheLastProjectBackAndSaysSo)
 {
     Globals().ThisUser.MyLastProject = "2020 Kantoor";
@@ -214,6 +245,30 @@ TEST_F(ProjectSelection, StampMultiChangesTheColumnOnEverySelectedRowWhenItsLett
     selection->StampMulti();
     EXPECT_EQ(ui.MessageTexts(), QStringList({"wijzigen van :betr is niet voor meerdere regels toepasbaar"}));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM i_nrs WHERE betr='X'").toInt(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A stream query the database refuses: the module's timed message, then the
+// box with the database's own error and the SQL; the grid stays empty.
+TEST_F(ProjectSelection, AStreamQueryThatFailsToOpenTellsTheUserWhy)
+{
+    using Kind = ScriptedUserInteraction::Kind;
+    FreeSqlState().FreeSqlText = "select * from bestaat_niet";
+    ui.AnswerMessage(mrOk);
+    streamQuery->research("Database");
+    FreeSqlState().FreeSqlText.clear();
+    const auto& prompts = ui.Prompts();
+    ASSERT_EQ(prompts.size(), 2) << ui.MessageTexts().join("\n").toStdString();
+    EXPECT_EQ(prompts[0].kind, Kind::Timed);
+    EXPECT_EQ(prompts[0].text, "Error in opening database");
+    EXPECT_EQ(prompts[1].kind, Kind::Message);
+    EXPECT_TRUE(prompts[1].text.contains("bestaat_niet' doesn't exist")) << prompts[1].text.toStdString();
+    EXPECT_TRUE(prompts[1].text.contains("Sorry could not open Tavoquery:select * from bestaat_niet"));
+    EXPECT_FALSE(dm->QueryTavo.Active());
+    EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join('\n').toStdString();
 }
 
 } // namespace
