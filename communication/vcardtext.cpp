@@ -2,6 +2,8 @@
 
 #include "settings/tavocontact.h"
 
+#include <algorithm>
+
 namespace tavo {
 namespace vcard {
 
@@ -18,35 +20,47 @@ QString LastNameWithoutPrefix(const QString& name)
 
 QString EscapeValue(const QString& value)
 {
+    QString out = value;
+    return out.replace(QLatin1Char(';'), QStringLiteral("\\;"));
+}
+
+namespace {
+
+bool isAsciiText(const QString& text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() <= 0x7E; });
+}
+
+// Quoted-printable of the UTF-8 bytes, every line break as "=0D=0A": the
+// value stays on one line. Printable ASCII other than "=" stays as it is, and
+// so do blanks that are not the last character.
+QString quotedPrintable(const QString& text)
+{
+    QString normal = text;
+    normal.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    normal.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    const QByteArray bytes = normal.toUtf8();
     QString out;
-    out.reserve(value.size() + 8);
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const QChar c = value.at(i);
-        if (c == '\\' || c == ',' || c == ';') {
-            out += '\\';
-            out += c;
-        } else if (c == '\r') {
-            out += "\\n";
-            if (i + 1 < value.size() && value.at(i + 1) == '\n')
-                ++i;
-        } else if (c == '\n') {
-            out += "\\n";
-        } else {
-            out += c;
-        }
+    out.reserve(bytes.size() * 2);
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes.at(i));
+        const bool blank = b == ' ' || b == '\t';
+        if ((b >= 33 && b <= 126 && b != '=') || (blank && i + 1 < bytes.size()))
+            out += QLatin1Char(char(b));
+        else
+            out += QStringLiteral("=%1").arg(b, 2, 16, QLatin1Char('0')).toUpper();
     }
     return out;
 }
 
+} // namespace
+
 QString PropertyLine(const QString& name, const QString& valueText)
 {
-    bool ascii = true;
-    for (const QChar c : valueText)
-        if (c.unicode() > 0x7E) {
-            ascii = false;
-            break;
-        }
-    return name + (ascii ? QString() : QStringLiteral(";CHARSET=UTF-8")) + ':' + valueText;
+    QString parameters = isAsciiText(valueText) ? QString() : QStringLiteral(";CHARSET=UTF-8");
+    if (valueText.contains(QLatin1Char('\n')) || valueText.contains(QLatin1Char('\r')))
+        return name + parameters + QStringLiteral(";ENCODING=QUOTED-PRINTABLE:") + quotedPrintable(valueText);
+    return name + parameters + ':' + valueText;
 }
 
 } // namespace vcard
@@ -81,17 +95,17 @@ QStringList VcardLines(const TTavoContact& c, const QDateTime& revision)
     QStringList lines;
     lines << QStringLiteral("BEGIN:VCARD") << QStringLiteral("VERSION:2.1");
     lines << PropertyLine("N", EscapeValue(ln) + ';' + EscapeValue(fn) + ";;;");
-    lines << PropertyLine("FN", EscapeValue(fn) + ' ' + EscapeValue(ln));
-    lines << PropertyLine("TITLE", EscapeValue(c.jobtitle));
+    lines << PropertyLine("FN", fn + ' ' + ln);
+    lines << PropertyLine("TITLE", c.jobtitle);
     lines << PropertyLine("ORG", EscapeValue(company) + ';');
-    lines << PropertyLine("TEL;WORK;VOICE", EscapeValue(c.tel));
-    lines << PropertyLine("TEL;HOME;VOICE", EscapeValue(c.thuis));
-    lines << PropertyLine("TEL;WORK;FAX", EscapeValue(c.fax));
-    lines << PropertyLine("TEL;CELL;VOICE", EscapeValue(c.mobiel));
+    lines << PropertyLine("TEL;WORK;VOICE", c.tel);
+    lines << PropertyLine("TEL;HOME;VOICE", c.thuis);
+    lines << PropertyLine("TEL;WORK;FAX", c.fax);
+    lines << PropertyLine("TEL;CELL;VOICE", c.mobiel);
     lines << PropertyLine("ADR;WORK;PREF", address(c.straat, c.plaats, c.pcbezoek, c.land));
     lines << PropertyLine("ADR;POSTAL;PREF", address(c.postbus, c.postplaats, c.postcode, c.land));
-    lines << PropertyLine("URL;WORK", EscapeValue(c.www));
-    lines << PropertyLine("EMAIL;PREF;INTERNET", EscapeValue(c.email));
+    lines << PropertyLine("URL;WORK", c.www);
+    lines << PropertyLine("EMAIL;PREF;INTERNET", c.email);
     QString rev;
     if (revision.isValid())
         rev = revision.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss")) + 'Z';

@@ -4,10 +4,12 @@
 // phone can scan the contact and which the main program saves as a vCard
 // file.
 //
-// Values are escaped per the vCard rules ("\" "," ";" and line breaks), so a
-// value can never split a field or start a new property; a property whose
-// values hold characters outside ASCII carries ";CHARSET=UTF-8". REV is the
-// row's date-time in UTC.
+// Values are written as vCard 2.1 reads them: a ";" inside a structured
+// value (name, organisation, address) is escaped as "\;"; a value with a line
+// break makes its property QUOTED-PRINTABLE, so the break cannot end the
+// line; every other character, "," and "\" too, stays as it is. A property
+// whose values hold characters outside ASCII carries ";CHARSET=UTF-8". REV
+// is the row's date-time in UTC.
 
 #include <QDateTime>
 #include <QString>
@@ -25,12 +27,15 @@ namespace vcard {
 // leading blanks removed when no separator counts.
 QString LastNameWithoutPrefix(const QString& name);
 
-// One vCard value escaped: "\" -> "\\", "," -> "\,", ";" -> "\;", a line
-// break (CR LF, LF or CR) -> "\n".
+// One component of a structured vCard 2.1 value: ";" -> "\;", the rest
+// unchanged.
 QString EscapeValue(const QString& value);
 
 // The property line: name, ";CHARSET=UTF-8" when a value is not plain
-// ASCII, ":" and the value text (already built from escaped values).
+// ASCII, ":" and the value text (structured values already built from
+// escaped components). A value text with a line break (CR LF, LF or CR) is
+// written QUOTED-PRINTABLE (";ENCODING=QUOTED-PRINTABLE"), each break as
+// "=0D=0A".
 QString PropertyLine(const QString& name, const QString& valueText);
 
 } // namespace vcard

@@ -9,16 +9,37 @@ using namespace tavo;
 
 namespace {
 
-// Splits a vCard value at its unescaped ";" and undoes the escapes, the way a
-// reader of the card does.
-QStringList readComponents(const QString& value)
+// The value of a vCard 2.1 property line as a reader gets it: quoted-printable
+// undone when the line says so.
+QString readValue(const QString& line)
 {
+    const qsizetype colon = line.indexOf(':');
+    const QString value = line.mid(colon + 1);
+    if (!line.left(colon).split(';').contains("ENCODING=QUOTED-PRINTABLE"))
+        return value;
+    QByteArray bytes;
+    const QByteArray in = value.toLatin1();
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        if (in.at(i) == '=' && i + 2 < in.size()) {
+            bytes += char(in.mid(i + 1, 2).toInt(nullptr, 16));
+            i += 2;
+        } else {
+            bytes += in.at(i);
+        }
+    }
+    return QString::fromUtf8(bytes).replace("\r\n", "\n");
+}
+
+// A structured value split at each ";" not escaped as "\;"; nothing else is
+// an escape in 2.1.
+QStringList readComponents(const QString& line)
+{
+    const QString value = readValue(line);
     QStringList parts{QString()};
     for (qsizetype i = 0; i < value.size(); ++i) {
         const QChar c = value.at(i);
-        if (c == '\\' && i + 1 < value.size()) {
-            const QChar next = value.at(++i);
-            parts.last() += next == 'n' ? QChar('\n') : next;
+        if (c == '\\' && i + 1 < value.size() && value.at(i + 1) == ';') {
+            parts.last() += value.at(++i);
         } else if (c == ';') {
             parts << QString();
         } else {
@@ -26,11 +47,6 @@ QStringList readComponents(const QString& value)
         }
     }
     return parts;
-}
-
-QString valueOf(const QString& line)
-{
-    return line.mid(line.indexOf(':') + 1);
 }
 
 QString propertyOf(const QString& line)
@@ -81,26 +97,40 @@ TEST(LastNameWithoutPrefix, TakesTheTextAfterTheLastSeparator)
         EXPECT_EQ(vcard::LastNameWithoutPrefix(c.name).toStdString(), c.expected) << c.name;
 }
 
-TEST(VcardEscape, EscapesTheSpecialCharacters)
+// Only what would break a 2.1 line is encoded: ";" in a structured value,
+// line breaks (the property turns QUOTED-PRINTABLE); "," and "\" stay.
+TEST(VcardEscape, EncodesOnlyWhatBreaksAVersion21Line)
 {
     const struct
     {
         QString in;
         QString out;
-    } cases[] = {
+    } components[] = {
         {"plain", "plain"},
         {"a;b", "a\\;b"},
-        {"a,b", "a\\,b"},
-        {"C:\\map", "C:\\\\map"},
-        {"regel1\nregel2", "regel1\\nregel2"},
-        {"regel1\r\nregel2", "regel1\\nregel2"},
-        {"regel1\rregel2", "regel1\\nregel2"},
+        {"a,b", "a,b"},
+        {"C:\\map", "C:\\map"},
         {"\"Aanhalingstekens\" 'x'", "\"Aanhalingstekens\" 'x'"},
         {"Ærø ĳs", "Ærø ĳs"},
-        {"\\;", "\\\\\\;"},
     };
-    for (const auto& c : cases)
+    for (const auto& c : components)
         EXPECT_EQ(vcard::EscapeValue(c.in), c.out) << c.in.toStdString();
+
+    const struct
+    {
+        QString value;
+        QString line;
+    } lines[] = {
+        {"Bakker, Jansen & Co", "ORG:Bakker, Jansen & Co"},
+        {"regel1\nregel2", "ORG;ENCODING=QUOTED-PRINTABLE:regel1=0D=0Aregel2"},
+        {"regel1\r\nregel2", "ORG;ENCODING=QUOTED-PRINTABLE:regel1=0D=0Aregel2"},
+        {"regel1\rregel2", "ORG;ENCODING=QUOTED-PRINTABLE:regel1=0D=0Aregel2"},
+        {"a=b\n, c", "ORG;ENCODING=QUOTED-PRINTABLE:a=3Db=0D=0A, c"},
+        {"Café\nNoord ", "ORG;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Caf=C3=A9=0D=0ANoord=20"},
+        {"Café", "ORG;CHARSET=UTF-8:Café"},
+    };
+    for (const auto& c : lines)
+        EXPECT_EQ(vcard::PropertyLine("ORG", c.value), c.line) << c.value.toStdString();
 }
 
 TEST(VcardLines, PersonWithInitialsAndPrefix)
@@ -195,13 +225,16 @@ TEST(VcardLines, AwkwardValuesSurviveARoundTrip)
         expectedRead.replace("\r\n", "\n");
         const QString lastName = vcard::LastNameWithoutPrefix("A. " + value).replace("\r\n", "\n");
 
-        EXPECT_EQ(readComponents(valueOf(lines[2])), (QStringList{lastName, expectedRead, "", "", ""}));
-        EXPECT_EQ(readComponents(valueOf(lines[4])), QStringList{expectedRead});
-        EXPECT_EQ(readComponents(valueOf(lines[5])), (QStringList{expectedRead, ""}));
-        EXPECT_EQ(readComponents(valueOf(lines[10])),
+        EXPECT_EQ(readComponents(lines[2]), (QStringList{lastName, expectedRead, "", "", ""}));
+        EXPECT_EQ(readValue(lines[3]), expectedRead + ' ' + lastName);
+        EXPECT_EQ(readValue(lines[4]), expectedRead);
+        EXPECT_EQ(readComponents(lines[5]), (QStringList{expectedRead, ""}));
+        EXPECT_EQ(readComponents(lines[10]),
                   (QStringList{"", "", expectedRead, expectedRead, "", "3011 AA", "Nederland"}));
-        for (const QString& line : lines)
+        for (const QString& line : lines) {
             EXPECT_FALSE(line.contains('\n') || line.contains('\r')) << line.toStdString();
+            EXPECT_FALSE(line.contains("\\,") || line.contains("\\\\")) << line.toStdString();
+        }
     }
 }
 
