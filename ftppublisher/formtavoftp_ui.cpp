@@ -441,14 +441,12 @@ bool TFormTavoFTP::Tryconnect()
 
 bool TFormTavoFTP::Tryconnect(const QString& Adir)
 {
-    bool ok = false;
-    if (Tryconnect()) {
-        ok = IdFTP1.ChangeDir(Adir);
-        if (!ok)
-            StatusLog(IdFTP1.LastError());
-    }
-    if (ok)
+    // without a connection there is no folder to create: nothing is asked
+    if (!Tryconnect())
+        return false;
+    if (IdFTP1.ChangeDir(Adir))
         return true;
+    StatusLog(IdFTP1.LastError());
     if (MessageDlg(QStringLiteral("%1 niet gevonden, aanmaken ?").arg(Adir), MsgDlgType::mtInformation, mbYesNo)
         != mrYes)
         return false;

@@ -242,7 +242,10 @@ bool TFormTavoFTP::UploadFilelist(bool Certainlyupload)
     StopwatchStart();
     PublisherRunState().ProcLogStart = TDateTime::now();
 
-    Tryconnect();
+    // the cause of a failed connection (a certificate that does not verify,
+    // a refused login) is the error, not the folder change that would follow
+    if (!Tryconnect())
+        return uploadFailed(IdFTP1.LastError());
     memoPlain(QStringLiteral("Serverdirectory kiezen <") + location() + QStringLiteral("> ..."));
     if (!IdFTP1.ChangeDir(location()))
         return uploadFailed(QStringLiteral("Serverdirectory %1: %2").arg(location(), IdFTP1.LastError()));

@@ -6,16 +6,24 @@
 #include "foundation/files.h"
 #include "foundation/pathtemplates.h"
 #include "foundation/shell.h"
+#include "foundation/strings.h"
+#include "platform/hooks.h"
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
 #include "settings/globals.h"
 #include "settings/pathgetters.h"
+#include "settings/projectfolders.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QSaveFile>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
 
 namespace tavo {
 
@@ -30,11 +38,50 @@ QString withSlash(const QString& folder)
     return folder + '\\';
 }
 
+// While the settings are read, their notices (file names, section names,
+// "not registered") are detail for the log, not boxes for a user who only
+// asked for a project to be published: each becomes a log line and gets the
+// safe answer.
+class LogOnlyInteraction : public UserInteraction
+{
+public:
+    explicit LogOnlyInteraction(std::function<void(const QString&)> log) : m_log(std::move(log)) {}
+
+    int Message(const MessageRequest& request) override
+    {
+        log(request.text);
+        return SafeAnswer(request.buttons);
+    }
+    void TimedMessage(const QString& text, int) override { log(text); }
+    bool InputQuery(const QString&, const QString&, QString&, bool) override { return false; }
+    QString OpenFileName(const FileDialogRequest&) override { return {}; }
+    QStringList OpenFileNames(const FileDialogRequest&) override { return {}; }
+    QString SaveFileName(const FileDialogRequest&) override { return {}; }
+    QString SelectFolder(const QString&, const QString&) override { return {}; }
+
+private:
+    // one log line per notice, whatever breaks it holds
+    void log(QString text) const
+    {
+        static const QRegularExpression breaks(QStringLiteral("[\\r\\n]+"));
+        m_log(QStringLiteral("Instellingen: ") + text.replace(breaks, QStringLiteral(" | ")).trimmed());
+    }
+
+    std::function<void(const QString&)> m_log;
+};
+
 } // namespace
 
 QString PublishingProjectArgument(const QStringList& arguments)
 {
     return arguments.isEmpty() ? kDefaultProject : arguments.first();
+}
+
+bool IsProjectNumberText(const QString& text)
+{
+    const QString word = FirstWord(text);
+    const bool digit = std::any_of(word.cbegin(), word.cend(), [](QChar c) { return IsDigitChar(c); });
+    return digit && NormalizePrnr(word).size() == word.size();
 }
 
 TPublishingRun::TPublishingRun(const QStringList& arguments) : m_arguments(arguments) {}
@@ -56,17 +103,49 @@ int TPublishingRun::Run()
     m_info = new TFormInfo();
     m_info->hide();
     FormCreate();
-    const bool completed = StartShow();
+    const TTavoUser& user = Globals().ThisUser;
+    if (!LocalFileExists(user.RoamingIniTavo) && !LocalFileExists(user.ServerIniTavo))
+        return fail(NoSettings, QStringLiteral("Tavopubl: gebruiker %1 heeft nog geen Tavo-instellingen op deze "
+                                               "computer; start Tavo eenmaal en publiceer opnieuw")
+                                    .arg(ExpandVariables(QStringLiteral("%username%"))));
+    if (!IsProjectNumberText(user.MyLastProject))
+        return fail(NotAProjectNumber,
+                    QStringLiteral("Tavopubl: \"%1\" is geen projectnummer; er is niets gepubliceerd")
+                        .arg(user.MyLastProject));
+    if (m_form->FtpHost.trimmed().isEmpty())
+        return fail(NoFtpServer, QStringLiteral("Tavopubl:%1: geen FTP-server ingesteld (Instellingen, FTP); "
+                                                "er is niets gepubliceerd")
+                                     .arg(GetCurrentPrnr()));
+    if (!StartShow())
+        return fail(PublishingFailed, m_failure);
     SaveLog();
     m_info->close();
     m_form->close();
-    if (!completed)
-        return 1;
     // an upload run that went through has opened the page already
     const QString page = Globals().ThisSystem.HttpWWWroot;
     if (!m_pageOpened && !page.isEmpty())
         ShellOpen(page + GetCurrentPrnr());
-    return 0;
+    return Published;
+}
+
+int TPublishingRun::fail(int code, const QString& line)
+{
+    info(line);
+    SaveLog();
+    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+    std::fflush(stderr);
+    // a desktop user sees it in a box too; the headless answerer would only
+    // print the same line once more
+    UserInteraction& ui = CurrentUserInteraction();
+    if (!dynamic_cast<HeadlessUserInteraction*>(&ui)) {
+        MessageRequest request;
+        request.text = line;
+        request.type = MsgDlgType::mtError;
+        ui.Message(request);
+    }
+    m_info->close();
+    m_form->close();
+    return code;
 }
 
 void TPublishingRun::FormCreate()
@@ -76,7 +155,11 @@ void TPublishingRun::FormCreate()
     g.ThisUser.Init();
     ApplicationNameDir = QStringLiteral("tavo");
     ApplicationNameIni = QStringLiteral("tavo");
-    m_form = new TFormTavoFTP();
+    {
+        LogOnlyInteraction logOnly([this](const QString& text) { info(text); });
+        ScopedUserInteraction quiet(&logOnly);
+        m_form = new TFormTavoFTP();
+    }
     m_form->move(1, 1);
     m_form->setWindowState(Qt::WindowMinimized);
     g.MyClouds.CurrentCloudIndex = 0;
@@ -120,12 +203,10 @@ bool TPublishingRun::PublishAutoremote()
 
     const bool ok = m_form->PublishAuto();
     if (!ok) {
-        // a server command failed: reported, and the log tells it too
+        // a server command failed: the caller reports it
         const QString reason = m_form->LastUploadError.isEmpty() ? QStringLiteral("geen verbinding met de server")
                                                                  : m_form->LastUploadError;
-        const QString text = QStringLiteral("Tavopubl:%1: publiceren mislukt: %2").arg(GetCurrentPrnr(), reason);
-        info(text);
-        ShowMessage(text);
+        m_failure = QStringLiteral("Tavopubl:%1: publiceren mislukt: %2").arg(GetCurrentPrnr(), reason);
         return false;
     }
     m_pageOpened = all > 0 && !g.ThisSystem.HttpWWWroot.isEmpty();
@@ -137,18 +218,28 @@ bool TPublishingRun::PublishAutoremote()
     return true;
 }
 
+QString TPublishingRun::logFilePath() const
+{
+    // Without the project's publication folder (no settings, no such
+    // project) the log goes to the user's local program folder, where the
+    // line on standard error says it is.
+    const QString folder = GetrootPubl();
+    if (!folder.isEmpty())
+        return withSlash(folder) + QStringLiteral("publlog.txt");
+    return withSlash(GetVekUserAppDataPathLocal()) + QStringLiteral("tavopubl\\publlog.txt");
+}
+
 void TPublishingRun::SaveLog()
 {
-    const QString folder = GetrootPubl();
-    if (folder.isEmpty()) {
-        ShowMessage(QStringLiteral("Geen publicatiemap voor project %1: publlog.txt niet opgeslagen").arg(GetCurrentPrnr()));
+    const QString path = logFilePath();
+    const QString local = LocalPath(path);
+    QDir().mkpath(QFileInfo(local).absolutePath());
+    if (!SaveLinesToFile(path, m_info->Memo1->toPlainText().split('\n'))) {
+        std::fprintf(stderr, "%s\n",
+                     QStringLiteral("Tavopubl: schrijven van %1 mislukt").arg(path).toLocal8Bit().constData());
         return;
     }
-    const QString path = withSlash(folder) + QStringLiteral("publlog.txt");
-    if (!SaveLinesToFile(path, m_info->Memo1->toPlainText().split('\n')))
-        ShowMessage(QStringLiteral("Schrijven van %1 mislukt").arg(path));
-    else
-        m_logFile = LocalPath(path);
+    m_logFile = local;
 }
 
 } // namespace tavo

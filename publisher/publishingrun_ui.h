@@ -16,6 +16,10 @@ class TFormTavoFTP;
 // The project a run publishes: the first argument, "1010" without one.
 QString PublishingProjectArgument(const QStringList& arguments);
 
+// True when the first word of the text is a project number: digits, with
+// "-", "_" or "." between them, nothing else.
+bool IsProjectNumberText(const QString& text);
+
 // The two windows of the program and the job. `arguments` are the command
 // line arguments without the program name; only the first one is used.
 class TPublishingRun
@@ -26,9 +30,19 @@ public:
     TPublishingRun(const TPublishingRun&) = delete;
     TPublishingRun& operator=(const TPublishingRun&) = delete;
 
+    // The program's exit codes.
+    enum ExitCode : int {
+        Published = 0,
+        PublishingFailed = 1, // the server refused or could not be reached
+        NoSettings = 2,       // the user has no settings file
+        NotAProjectNumber = 3,
+        NoFtpServer = 4,      // the settings name no FTP server
+    };
+
     // Creates the log window and the publisher window and does the whole
-    // job. Returns the program's exit code: 0 when the job ran to its end,
-    // 1 when an error left it (reported, logged in publlog.txt, no web page).
+    // job. Returns the program's exit code; every code but Published is
+    // reported in one line on standard error and in publlog.txt (and in a
+    // box where the program has a desktop), and opens no web page.
     int Run();
 
     TFormInfo* Info() const { return m_info; }
@@ -40,6 +54,8 @@ private:
     void FormCreate();
     bool StartShow();
     bool PublishAutoremote();
+    int fail(int code, const QString& line);
+    QString logFilePath() const;
     void SaveLog();
     void info(const QString& text);
 
@@ -47,6 +63,7 @@ private:
     TFormInfo* m_info = nullptr;
     TFormTavoFTP* m_form = nullptr;
     QString m_logFile;
+    QString m_failure; // why the job left, in the user's words
     bool m_pageOpened = false;
 };
 

@@ -176,18 +176,19 @@ TEST_F(PublisherWindowTest, ConnectsWithAndWithoutTlsAndReportsTheLogin)
     }
 }
 
-TEST_F(PublisherWindowTest, FailedConnectionIsReportedAndTheFolderQuestionAsked)
+// Without a connection there is no folder to create: the failure is
+// reported and nothing is asked.
+TEST_F(PublisherWindowTest, FailedConnectionIsReportedAndNoFolderQuestionAsked)
 {
     TAVO_REQUIRE_FTP();
     TFormInfo info;
     form = std::make_unique<TFormTavoFTP>();
     form->SetFtpSettings("127.0.0.1:1", "jan", QString(), "/");
-    ui.AnswerMessage(mrYes);
     EXPECT_FALSE(form->Tryconnect("/httpdocs/1010"));
     EXPECT_EQ(form->LabelFTP->text(), "connection to <127.0.0.1> failed.");
     EXPECT_TRUE(info.Memo1->toPlainText().contains("TryConnect: Connection (127.0.0.1) failed"));
     EXPECT_TRUE(memo().contains("Geen verbinding met FTP-server 127.0.0.1 poort 1"));
-    EXPECT_EQ(ui.MessageTexts(), QStringList{"/httpdocs/1010 niet gevonden, aanmaken ?"});
+    EXPECT_TRUE(ui.MessageTexts().isEmpty()) << ui.MessageTexts().join('\n').toStdString();
     EXPECT_EQ(form->ConnectLed->property("lamp").toString(), "red");
 }
 

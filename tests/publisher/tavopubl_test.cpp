@@ -106,7 +106,7 @@ protected:
 TEST_F(TavopublTest, WithoutProjectNumberProject1010IsPublishedAndTheProgramEnds)
 {
     ASSERT_TRUE(QFileInfo(programFile()).isExecutable()) << programFile().toStdString();
-    writeUserIni("[User]\r\nMyname=Test\r\n");
+    writeUserIni("[User]\r\nMyname=Test\r\n[FTP]\r\nFtpsite=127.0.0.1:1\r\n");
     const QString publ = sandbox.tavodrive() + "/Publ/1010";
     sandbox.writeFile("Tavodrive/Publ/1010/index.html", "<html/>");
 
@@ -117,6 +117,8 @@ TEST_F(TavopublTest, WithoutProjectNumberProject1010IsPublishedAndTheProgramEnds
     // no list was handed over
     EXPECT_TRUE(result.errors.contains("No files for upload")) << result.errors.toStdString();
     const QStringList lines = logLines(publ);
+    // the settings were read without a word to the user
+    EXPECT_EQ(result.errors.count("[message]"), 1) << result.errors.toStdString();
     expectStamped(lines);
     EXPECT_TRUE(containsLine(lines, "Thisuser.mylastproject=1010")) << lines.join('\n').toStdString();
     for (const QString& line : lines)
@@ -146,6 +148,69 @@ TEST_F(TavopublTest, FailedUploadIsReportedLoggedAndEndsTheProgram)
     for (const QString& line : lines)
         reported = reported || line.contains("Tavopubl:2031: publiceren mislukt");
     EXPECT_TRUE(reported) << lines.join('\n').toStdString();
+}
+
+// Each way the job cannot start or reach the server ends the program with
+// its own code and one line in the user's words, on standard error and in
+// publlog.txt; the settings' own notices go to the log only.
+TEST_F(TavopublTest, EachRefusalEndsWithItsCodeAndOneClearLine)
+{
+    const auto server = tavotest::FtpServer::fromEnvironment();
+    const QByteArray user = "[User]\r\nMyname=Test\r\n";
+    const QByteArray ftp = QStringLiteral("[FTP]\r\nFtpsite=%1:%2\r\nFtpUser=%3\r\nFtpTls=1\r\n"
+                                          "FtpCaFile=/etc/ssl/certs/ca-certificates.crt\r\n")
+                               .arg(server.host.isEmpty() ? QStringLiteral("127.0.0.1") : server.host)
+                               .arg(server.port)
+                               .arg(server.user)
+                               .toUtf8();
+    struct Case
+    {
+        const char* name;
+        QByteArray settings; // "" : no settings file at all
+        QStringList arguments;
+        bool needsServer;
+        int code;
+        QString line;    // the line, or its start
+        QString logFile; // relative to the sandbox
+    };
+    const Case cases[] = {
+        {"no settings", {}, {}, false, 2,
+         "Tavopubl: gebruiker testuser heeft nog geen Tavo-instellingen op deze computer", "local/Velkaro/tavopubl"},
+        {"not a project number", user + ftp, {"verslag"}, false, 3,
+         "Tavopubl: \"verslag\" is geen projectnummer; er is niets gepubliceerd", "local/Velkaro/tavopubl"},
+        {"no FTP server", user, {"2031"}, false, 4,
+         "Tavopubl:2031: geen FTP-server ingesteld (Instellingen, FTP); er is niets gepubliceerd", "Tavodrive/Publ/2031"},
+        {"untrusted certificate", user + ftp, {"2031"}, true, 1,
+         "Tavopubl:2031: publiceren mislukt: Beveiligde verbinding met 127.0.0.1 mislukt: het certificaat van de "
+         "server is niet te vertrouwen",
+         "Tavodrive/Publ/2031"},
+    };
+    const QString page = sandbox.writeFile("Tavodrive/Publ/2031/kaart.html", "<html/>");
+    TUploadList list;
+    ASSERT_TRUE(list.UploadlistAdd(page, "home$kaart.html"));
+    ASSERT_TRUE(list.UploadListSaveTo(sandbox.tavodrive() + "/Publ/2031/PublRemote.ini", "tavo", "2031", "/2031"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsServer && server.host.isEmpty())
+            continue;
+        QFile::remove(sandbox.root() + "/roaming/Velkaro/tavo/tavo.ini");
+        QFile::remove(sandbox.tavodrive() + "/Appdata/Users/testuser/tavo/tavo.ini");
+        if (!c.settings.isEmpty())
+            writeUserIni(c.settings);
+        const QString logFolder = sandbox.root() + '/' + c.logFile;
+        QFile::remove(logFolder + "/publlog.txt");
+
+        const Result result = run(c.arguments);
+
+        ASSERT_TRUE(result.ended) << "tavopubl did not end by itself\n" << result.errors.toStdString();
+        EXPECT_EQ(result.exitCode, c.code) << result.errors.toStdString();
+        EXPECT_EQ(result.errors.count(c.line), 1) << result.errors.toStdString();
+        EXPECT_FALSE(result.errors.contains("[message]")) << result.errors.toStdString();
+        EXPECT_FALSE(result.errors.contains("Geen verbinding met de FTP-server")) << result.errors.toStdString();
+        const QStringList lines = logLines(logFolder);
+        expectStamped(lines);
+        EXPECT_EQ(lines.filter(c.line).size(), 1) << lines.join('\n').toStdString();
+    }
 }
 
 TEST_F(TavopublTest, PublishesTheHandedOverListOfTheFirstArgumentsProject)
