@@ -17,6 +17,7 @@
 #include "settings/globals.h"
 #include "settings/pathgetters.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -27,6 +28,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QTableWidget>
+#include <QTextCharFormat>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -72,8 +74,24 @@ TPeriodPanel::TPeriodPanel(QWidget* parent) : QWidget(parent)
     AdvSmoothCalendarGroup1->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
     layout->addWidget(AdvSmoothCalendarGroup1, 1);
 
+    // Today's cell is red.
+    QTextCharFormat today;
+    today.setBackground(Qt::red);
+    today.setForeground(Qt::white);
+    AdvSmoothCalendarGroup1->setDateTextFormat(QDate::currentDate(), today);
+    ActionCalendarTask = new QAction(QStringLiteral("Nieuwe Actie"), this);
+    ActionCalendarTask->setObjectName(QStringLiteral("ActionCalendarTask"));
+    ActionCalendarTask->setToolTip(QStringLiteral("Een nieuwe actie op  de aangewezen datum"));
+    AdvSmoothCalendarGroup1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    AdvSmoothCalendarGroup1->addAction(ActionCalendarTask);
+    connect(ActionCalendarTask, &QAction::triggered, this,
+            [this] { emit newActionRequested(AdvSmoothCalendarGroup1->selectedDate()); });
+
     connect(AdvSmoothCalendarGroup1, &QCalendarWidget::clicked, this, [this](const QDate& date) {
-        SelectDate(date, QApplication::keyboardModifiers().testFlag(Qt::ShiftModifier));
+        const bool shift = QApplication::keyboardModifiers().testFlag(Qt::ShiftModifier);
+        SelectDate(date, shift);
+        if (!shift)
+            emit dateClicked(date);
     });
     connect(DateTimePickerDTstart, &QDateEdit::dateChanged, this, [this](const QDate& date) {
         AdvSmoothCalendarGroup1->setCurrentPage(date.year(), date.month());
@@ -123,6 +141,8 @@ void TPeriodPanel::ApplyAutoPeriod(const QDate& today)
     // period is then left as the user set it.
     if (start <= p.end)
         DateTimePickerDTstart->setDate(start.date());
+    if (isVisible() && Userinfo)
+        Userinfo(QStringLiteral("Maandselectie: %1").arg(static_cast<int>((Period().end - Period().start) / 30)));
 }
 
 void TPeriodPanel::resizeEvent(QResizeEvent* event)
@@ -240,6 +260,35 @@ TMacroValues TReportsUi::macroValues() const
         v.start = v.end = TDateTime::today();
     }
     return v;
+}
+
+void TReportsUi::SetPeriodPanel(TPeriodPanel* panel)
+{
+    m_period = panel;
+    if (!panel)
+        return;
+    panel->Userinfo = [this](const QString& text) { m_services.Userinfo(text); };
+    panel->ActionCalendarTask->setEnabled(static_cast<bool>(NewAction));
+    connect(panel, &TPeriodPanel::dateClicked, this, [this](const QDate& date) { SetTijdOfEditedRow(date); });
+    connect(panel, &TPeriodPanel::newActionRequested, this, [this](const QDate& date) {
+        if (NewAction && NewAction())
+            SetTijdOfEditedRow(date);
+    });
+}
+
+bool TReportsUi::SetTijdOfEditedRow(const QDate& date)
+{
+    Dataset& ds = m_query.QueryTavo();
+    if (ds.State() != DatasetState::Edit && ds.State() != DatasetState::Insert)
+        return false;
+    Field* tijd = ds.FindField(QStringLiteral("tijd"));
+    if (!tijd || !date.isValid())
+        return false;
+    const QTime time = tijd->IsNull() ? QTime(0, 0) : tijd->AsDateTime().time();
+    tijd->SetAsDateTime(QDateTime(date, time.isValid() ? time : QTime(0, 0)));
+    if (QWidget* window = m_page.window())
+        window->setWindowTitle(date.toString(QStringLiteral("yyyyMMdd")));
+    return true;
 }
 
 QString TReportsUi::ExpandSql(const QString& sql) const

@@ -42,6 +42,9 @@ public:
     QDateEdit* DateTimePickerDTend = nullptr;
     QCheckBox* ChkBoxAutoPeriod = nullptr;
     QCalendarWidget* AdvSmoothCalendarGroup1 = nullptr;
+    QAction* ActionCalendarTask = nullptr; // "Nieuwe Actie"
+    // Where the status texts go ("Maandselectie: %d").
+    std::function<void(const QString&)> Userinfo;
 
     TPeriod Period() const;
     void SetPeriod(const TPeriod& period);
@@ -53,6 +56,10 @@ public:
 
 signals:
     void periodChanged();
+    // A plain click on a date of the calendar.
+    void dateClicked(const QDate& date);
+    // "Nieuwe Actie" of the calendar's popup menu, on the selected date.
+    void newActionRequested(const QDate& date);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -77,7 +84,14 @@ public:
     // Report links of this browser are checked before anything else.
     void WatchBrowser(QTextBrowser* browser);
     // The period panel whose dates the macros take; may be null (today).
-    void SetPeriodPanel(TPeriodPanel* panel) { m_period = panel; }
+    // A click on a date while the grid's row is edited puts the date into
+    // its "tijd" (keeping the time of day); "Nieuwe Actie" calls NewAction.
+    void SetPeriodPanel(TPeriodPanel* panel);
+    // A new row in the actions stream; unset: "Nieuwe Actie" is disabled.
+    std::function<bool()> NewAction;
+    // Puts the date into the field "tijd" of the row being edited, with
+    // the time of day the field held; false when no row is edited.
+    bool SetTijdOfEditedRow(const QDate& date);
 
     // The menu "&Rapporten" (object name "MenuRapporten"), filled again
     // every time it opens.

@@ -49,6 +49,11 @@ TReportsUi* InstallReports(TFormPIndex& form)
                                               QStringLiteral("AdvNavBarPanelKalender"))
                                         : nullptr) {
         auto* period = new TPeriodPanel(pane);
+        if (form.Streams())
+            reports->NewAction = [&form] {
+                form.Streams()->ActionTaak();
+                return form.Streams()->ActionActionNew();
+            };
         if (auto* box = qobject_cast<QBoxLayout*>(pane->layout()))
             box->insertWidget(0, period, 1);
         reports->SetPeriodPanel(period);

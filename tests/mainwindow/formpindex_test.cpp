@@ -36,6 +36,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QDateTime>
 #include <QMenuBar>
@@ -971,6 +972,42 @@ TEST_F(FormPIndexTest, ReportFromTheReportsMenuRunsIntoTheGridAndTheCrossTable)
     QApplication::processEvents();
     saveScreenshot(*form, "formpindex-report-crosstable");
     EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join('\n').toStdString();
+}
+
+// The calendar of the "Kalender" pane: "Nieuwe Actie" makes an action on
+// the chosen date, and a click on a date while the row is edited moves it
+// there, keeping the time of day.
+TEST_F(FormPIndexTest, CalendarNewActionOnTheChosenDate)
+{
+    auto form = openWindow();
+    auto* calendar = form->findChild<QCalendarWidget*>("AdvSmoothCalendarGroup1");
+    ASSERT_NE(calendar, nullptr);
+    QAction* task = nullptr;
+    for (QAction* a : calendar->actions())
+        if (a->objectName() == "ActionCalendarTask")
+            task = a;
+    ASSERT_NE(task, nullptr);
+    EXPECT_EQ(task->text(), "Nieuwe Actie");
+    ASSERT_TRUE(task->isEnabled());
+    calendar->setSelectedDate(QDate(2024, 5, 6));
+    task->trigger();
+    EXPECT_EQ(form->LabelMenu->text(), "Acties");
+    Dataset& ds = module->QueryTavo;
+    ASSERT_EQ(ds.State(), DatasetState::Insert);
+    const QDateTime first = ds.FieldByName("tijd")->AsDateTime();
+    EXPECT_EQ(first.date(), QDate(2024, 5, 6));
+
+    emit calendar->clicked(QDate(2024, 5, 8));
+    EXPECT_EQ(ds.FieldByName("tijd")->AsDateTime().date(), QDate(2024, 5, 8));
+    EXPECT_EQ(ds.FieldByName("tijd")->AsDateTime().time(), first.time());
+    EXPECT_EQ(form->windowTitle(), "20240508");
+    ds.Cancel();
+    // Not editing: a click only selects the period.
+    emit calendar->clicked(QDate(2024, 5, 9));
+    EXPECT_NE(form->windowTitle(), "20240509");
+    // The one-day period of the first click grows to the later date.
+    EXPECT_EQ(form->findChild<QDateEdit*>("DateTimePickerDTstart")->date(), QDate(2024, 5, 8));
+    EXPECT_EQ(form->findChild<QDateEdit*>("DateTimePickerDTend")->date(), QDate(2024, 5, 9));
 }
 
 } // namespace
