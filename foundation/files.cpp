@@ -547,14 +547,22 @@ QString CleanFileName(const QString& name)
 
 bool SaveLinesToFile(const QString& path, const QStringList& lines)
 {
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += line.toUtf8() + "\r\n";
+    return SaveBytesToFile(path, bytes);
+}
+
+bool SaveBytesToFile(const QString& path, const QByteArray& bytes, QString* error)
+{
     const QString local = LocalPath(path);
     QDir().mkpath(QFileInfo(local).absolutePath());
     QSaveFile file(local);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    for (const QString& line : lines)
-        file.write(line.toUtf8() + "\r\n");
-    return file.commit();
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    if (error)
+        *error = file.errorString();
+    return false;
 }
 
 } // namespace tavo

@@ -2,6 +2,7 @@
 
 #include "foundation/datetime.h"
 
+#include <QByteArray>
 #include <QFileInfo>
 #include <QString>
 #include <QStringList>
@@ -34,6 +35,10 @@ bool CopyFileToDir(const QString& file, const QString& folder, bool failIfExists
 // Writes the lines as UTF-8, each ended by CR LF, replacing the file in one
 // step (its folder made when missing); false when it could not be written.
 bool SaveLinesToFile(const QString& path, const QStringList& lines);
+// Writes the bytes, replacing the file in one step (its folder made when
+// missing): a failure leaves the old file as it was. False with the reason in
+// *error when it could not be written.
+bool SaveBytesToFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 // Copies the newer of the two files (path templates) over the older; the
 // target of the copy, "" when nothing was copied.
 QString FileSyncNewest(const QString& templateA, const QString& templateB);

@@ -208,3 +208,20 @@ CREATE TABLE IF NOT EXISTS tekloc (
   PRIMARY KEY (id),
   KEY tekloc_prnr_onderdeel (prnr, onderdeel)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Link trees of the project web portal: one row per node of a stored tree,
+-- in tree order (pre-order); the collection's tree id is 42.
+CREATE TABLE IF NOT EXISTS vtnews (
+  title      TEXT         NULL,
+  memo       MEDIUMTEXT   NULL,
+  www        TEXT         NULL,
+  pdate      DATETIME     NULL,
+  treeid     INT          NULL,
+  nodeindex  INT          NULL,       -- the node's place in tree order
+  parentid   INT          NULL,       -- nodeindex of the parent; -1 for a top node
+  chk        INT          NULL,       -- check state 0..5
+  state      INT          NULL,       -- node state flags, one bit each
+  id         INT          NOT NULL AUTO_INCREMENT,  -- invented key
+  PRIMARY KEY (id),
+  KEY vtnews_treeid_nodeindex (treeid, nodeindex)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;

@@ -1,0 +1,204 @@
+#include "webportal/linkroutines.h"
+
+#include "platform/hooks.h"
+#include "settings/globals.h"
+#include "settings/nameaddress.h"
+#include "treefixture.h"
+
+#include <QAbstractItemModelTester>
+
+using namespace tavo;
+using tavotest::DumpTree;
+
+namespace {
+
+class LinkRoutinesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Globals().ThisSystem.HttpWWWroot = "https://www.portal.example/";
+        SetMakerPortalDomain("portal.example");
+        NodeContextHooks().CurrentPrnr = [] { return QStringLiteral("1234"); };
+        NodeContextHooks().ProjectDescription = [] { return QStringLiteral("School"); };
+    }
+    void TearDown() override
+    {
+        NodeContextHooks() = {};
+        ProjectPasswordList().clear();
+        ResetHooks();
+    }
+    TVTNode* add(TVTNode* parent, const QString& title, const QString& link)
+    {
+        return tree.addChild(parent, TNodeData(title, {}, link, {}));
+    }
+    TLinkTree tree;
+};
+
+} // namespace
+
+TEST_F(LinkRoutinesTest, FullLinkJoinsRelativeLinksUpToTheFirstAbsoluteOne)
+{
+    TVTNode* docs = add(nullptr, "docs", "K:\\p\\docs\\");
+    TVTNode* pdf = add(docs, "abc", "abc.pdf");
+    TVTNode* book = add(pdf, "book", "doc.pdf#page=");
+    TVTNode* page = add(book, "p5", "5");
+    TVTNode* a = add(nullptr, "a", "a");
+    TVTNode* b = add(a, "b", "b");
+    TVTNode* c = add(b, "c", "c");
+    TVTNode* query = add(a, "q", "?x=1");
+    TVTNode* web = add(b, "w", "https://x.example/y");
+    EXPECT_EQ(VTFullLink(tree, pdf, "/"), "K:\\p\\docs\\/abc.pdf");
+    EXPECT_EQ(VTFullLink(tree, page, "/"), "K:\\p\\docs\\/abc.pdf/doc.pdf#page=5");
+    EXPECT_EQ(VTFullLink(tree, c, "/"), "a/b/c");
+    EXPECT_EQ(VTFullLink(tree, c, "$"), "a$b$c");
+    EXPECT_EQ(VTFullLink(tree, query, "/"), "a/?x=1");
+    EXPECT_EQ(VTFullLink(tree, web, "/"), "https://x.example/y");
+    EXPECT_EQ(VTFullLink(tree, tree.root(), "/"), ".");
+    EXPECT_EQ(VTNodeUrl(tree, query), "?x=1");
+    EXPECT_EQ(VTNodeUrl(tree, c), "a/b/c");
+    EXPECT_EQ(VTNodeLinkOrPath(tree, docs), "K:\\p\\docs\\");
+    EXPECT_EQ(VTNodeLinkOrPath(tree, tree.root()), "");
+    EXPECT_EQ(VTNodeContext(tree, nullptr, "x"), "#");
+    EXPECT_EQ(VTNodeContext(tree, c, "#ITEMLINK# in #PRNR#"), "c in 1234");
+}
+
+TEST_F(LinkRoutinesTest, FillNodeContextPlaceholders)
+{
+    TNodeData local("Verslag bouw", "tekst", "abc.pdf", "Mon, 01 Jan 2024 10:00:00");
+    EXPECT_EQ(local.FillNodeContext("K:\\p\\docs", "#IMAGE.JPG#|#ITEMLINK#|#ITEMID#|#TITLE#|#ITEMDATE#"),
+              "K:\\p\\docsabc.jpg|abc.pdf|verslag|School|Mon, 01 Jan 2024 10:00:00");
+
+    TNodeData portal("t", "", "https://www.portal.example/1234/docs/0a1b.pdf?x=1", "");
+    EXPECT_EQ(portal.FillNodeContext("", "#ITEMLINKPNG# #ITEMLINKJPG#"),
+              "https://www.portal.example/1234/docs/0a1b.png https://www.portal.example/1234/docs/0a1b.jpg");
+    TNodeData outside("t", "", "https://elders.example/a.pdf", "");
+    EXPECT_EQ(outside.FillNodeContext("", "#ITEMLINKJPG# #ITEMLINKPNG#"),
+              "#ITEMLINKJPG# https://www.portal.example/images/companylogo.png");
+    EXPECT_EQ(TNodeData().FillNodeContext("", "#ITEMLINK#"), "#");
+
+    TNodeData column("t", "<div class=\"col-md-3\"><p>#ITEMTEXT#</p></div>rest van de tekst", "", "");
+    EXPECT_EQ(column.AsHtmlExport(), "<div class=\"col-md-3\"><p>rest van de tekst</p></div>");
+}
+
+TEST_F(LinkRoutinesTest, TreeNodeTexts)
+{
+    const struct
+    {
+        const char* title;
+        const char* link;
+        const char* text;
+    } cases[] = {
+        {"Verslag", "https://x.example/docs/verslag.pdf", "Verslag https://x.example/docs/verslag.pdf"},
+        {"Docs overzicht", "https://x.example/docs", "Docs overzicht"},
+        {"Overzicht", "https://x.example/docs", "docs Overzicht"},
+        {".jan@firm.nl", "x", ".jan@firm.nl"},
+        {"", "link", "link"},
+        {"titel", "", ""},
+        {"Plan a", "plan b", "Plan a"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TNodeData(c.title, "", c.link, "").AsTreenodeText(), c.text) << c.title;
+}
+
+TEST_F(LinkRoutinesTest, LinkKinds)
+{
+    const struct
+    {
+        const char* link;
+        int kind;
+    } cases[] = {
+        {"K:\\projecten\\123", 20},
+        {"X:\\data", -1}, // no file-server root on X
+        {"file:///tmp/a", 20},
+        {"https://elders.example/a", 21},
+        {"www.elders.example", 21},
+        {"https://www.portal.example/1234/rss.xml", 22},
+        {"https://www.portal.example/1234", 10},
+        {"https://firm.sharepoint.com/sites/x", 16},
+        {"https://firm-my.sharepoint.com/personal", 12},
+        {"https://www.dropbox.com/x", 14},
+        {"\\\\server\\archief\\x", 19},
+        {"?thema=a", 25},
+        {"plain", -1},
+    };
+    for (const auto& c : cases) {
+        TVTNode* n = add(nullptr, "t", c.link);
+        EXPECT_EQ(VTLinkKind(tree, n, 0), c.kind) << c.link;
+        EXPECT_EQ(VTLinkKind(tree, n, 1), -1);
+    }
+    EXPECT_EQ(VTLinkKind(tree, nullptr, 0), -1);
+}
+
+TEST_F(LinkRoutinesTest, PagesFoldersAndStreams)
+{
+    TVTNode* top = add(nullptr, "Project", "https://www.portal.example/1234");
+    TVTNode* contacts = add(top, "Contacten", "contacten");
+    TVTNode* news = add(top, "Nieuws", "nieuws");
+    TVTNode* item = add(news, "Item", "item");
+    TVTNode* pdf = add(news, "Pdf", "a.pdf");
+    EXPECT_EQ(VTLocalPageName(tree, contacts), "contacten$index.html");
+    EXPECT_EQ(VTLocalPageName(tree, news), "nieuws$index.html");
+    EXPECT_EQ(VTLocalPageName(tree, item), "nieuws$item$home.html");
+    EXPECT_EQ(VTNodeFolder(tree, pdf, false), "");
+    EXPECT_EQ(VTNodeFolder(tree, item, false), "https://www.portal.example/1234/nieuws/item");
+    EXPECT_EQ(VTNodeFolder(tree, item, true), "");
+    EXPECT_EQ(VTWebDirsList(tree).mid(0, 2), QStringList({"https://www.portal.example/1234",
+                                                          "https://www.portal.example/1234/contacten"}));
+    EXPECT_TRUE(VTWebDirsList(tree).contains("https://www.portal.example/1234/home"));
+    EXPECT_EQ(VTNodeStreamTab(tree, item), "");
+    EXPECT_EQ(VTNodeStreamTab(tree, add(contacts, "x", "")), "Contacten");
+    EXPECT_EQ(VTTitlePath(tree, item, "/"), "Project/Nieuws/Item");
+    EXPECT_EQ(VTRelativeLink(tree, top), "https://www.portal.example/1234");
+    EXPECT_EQ(VTRelativeLink(tree, item), "item");
+    TVTNode* absolute = add(news, "abs", "https://www.portal.example/1234/nieuws/x.pdf");
+    EXPECT_EQ(VTRelativeLink(tree, absolute), "x.pdf");
+    EXPECT_EQ(VTLinkFileName(tree, absolute), "x.pdf");
+}
+
+TEST_F(LinkRoutinesTest, SearchStopsAfterAThousandNodes)
+{
+    for (int i = 0; i < 1100; ++i)
+        add(nullptr, QStringLiteral("x%1").arg(i, 4, 10, QLatin1Char('0')),
+            QStringLiteral("l%1").arg(i, 4, 10, QLatin1Char('0')));
+    TVTNode* node = tree.firstNode();
+    EXPECT_TRUE(VTFindByTitle(tree, "X0999-bijlage rest", node));
+    EXPECT_EQ(node->data.fields[0], "x0999");
+    node = tree.firstNode();
+    EXPECT_FALSE(VTFindByTitle(tree, "x1050", node));
+    node = nullptr;
+    EXPECT_TRUE(VTFindByLink(tree, "L0998", 3, node));
+    EXPECT_EQ(node->data.fields[0], "x0998");
+    EXPECT_FALSE(VTFindByLink(tree, "l1099", 3, node));
+    EXPECT_TRUE(VTFindByLink(tree, "l0005/bijlage", 1, node));
+    EXPECT_EQ(node->data.fields[0], "x0005");
+}
+
+TEST_F(LinkRoutinesTest, MovesKeepTheModelConsistent)
+{
+    QAbstractItemModelTester tester(&tree, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    TVTNode* a = add(nullptr, "a", "");
+    TVTNode* a1 = add(a, "a1", "");
+    add(a, "a2", "");
+    TVTNode* b = add(nullptr, "b", "");
+    tree.setFocusedNode(b);
+    VTMoveUp(tree); // before a2, under a
+    EXPECT_EQ(DumpTree(tree), QStringList({"0|a|||", "1|a1|||", "1|b|||", "1|a2|||"}));
+    VTMoveDown(tree);
+    VTMoveDown(tree); // past a2
+    VTMoveDown(tree); // the last node in tree order stays
+    EXPECT_EQ(DumpTree(tree), QStringList({"0|a|||", "1|a1|||", "1|a2|||", "1|b|||"}));
+    EXPECT_TRUE(b->selected());
+    EXPECT_FALSE(tree.moveNode(a, a1, 0)) << "a node cannot go under its own child";
+    tree.setCheckState(a1, checkstate::Checked);
+    VTSelectChecked(tree);
+    EXPECT_EQ(VTFirstSelected(tree), a1);
+    EXPECT_FALSE(a->selected());
+    tree.setFocusedNode(b);
+    tree.deleteNode(a1);
+    EXPECT_EQ(DumpTree(tree), QStringList({"0|a|||", "1|a2|||", "1|b|||"}));
+    EXPECT_EQ(tree.focusedNode(), b);
+    tree.deleteNode(a);
+    EXPECT_TRUE(tree.isEmpty());
+    EXPECT_EQ(tree.focusedNode(), nullptr);
+}
