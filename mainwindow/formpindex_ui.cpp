@@ -30,6 +30,7 @@
 #include "settings/programlog.h"
 #include "settings/projectfolders.h"
 #include "settings/tavocontact.h"
+#include "webportal/linktreedocument.h"
 
 #include "foundation/datasetdialogs_ui.h"
 #include "foundation/dates.h"
@@ -144,6 +145,8 @@ TFormPIndex::TFormPIndex(TDatamoduleTavo* datamodule, QWidget* parent)
     m_fileIndex->TimedMessage = [](const QString& text) { ShowTimedMessage(text); };
     m_fileIndex->Status = [this](const QString& text) { Userinfo(text); };
     m_fileIndex->Rebuild = [this] { TreeviewFilesReread(false); };
+    m_collection = std::make_unique<TLinkTreeDocument>(TLinkTree::Kind::Collection);
+    m_webIndex = std::make_unique<TLinkTreeDocument>(TLinkTree::Kind::WebIndex);
     createActions();
     createUserlevelActions();
     buildLayout();
@@ -1680,14 +1683,37 @@ void TFormPIndex::portalNotAvailable(const QString& what)
     LogLine(what + QStringLiteral(": ") + QString::fromUtf8(kCollectionNotAvailable));
 }
 
+// The trees are read into their models, so the project's file names and a
+// damaged file are known; the status line still says the panels are missing.
 void TFormPIndex::VTnewsAutoload(const QString& AFilename)
 {
+    QString error;
+    if (CheckVTnewsSavedAct() && !m_collection->LoadFromFileOK(AFilename, &error) && !error.isEmpty())
+        LogLine(error);
     portalNotAvailable(QStringLiteral("VTnewsAutoload(%1)").arg(AFilename));
 }
 
 void TFormPIndex::VTnavAutoload(const QString& AFilename)
 {
+    QString error;
+    if (!m_webIndex->LoadFromFileOK(AFilename, &error) && !error.isEmpty())
+        LogLine(error);
     portalNotAvailable(QStringLiteral("VTnavAutoload(%1)").arg(AFilename));
+}
+
+QString TFormPIndex::CollectionFileName() const
+{
+    return m_collection->FileName;
+}
+
+bool TFormPIndex::CollectionChanged() const
+{
+    return m_collection->HasChanged;
+}
+
+QString TFormPIndex::WebIndexFileName() const
+{
+    return m_webIndex->FileName;
 }
 
 void TFormPIndex::ActionVTnewsInsertDBGridSelectedExecute()

@@ -52,6 +52,7 @@ class TDocumentNames;
 class TFieldSearch;
 class TFileIndex;
 class TFormDBTextSearch;
+class TLinkTreeDocument;
 struct TRecordKey;
 class TGridPage;
 class TProjectSelection;
@@ -396,10 +397,11 @@ public:
     void ListviewOpenDeleteSelected(bool confirm) override;
     void TreeviewFilesReread(bool all) override;
 
-    // ---- PortalServices: the link trees are not in the program yet ----
-    QString CollectionFileName() const override { return {}; }
-    bool CollectionChanged() const override { return false; }
-    bool CheckVTnewsSavedAct() override { return true; } // no tree: nothing unsaved
+    // ---- PortalServices: the link trees are read into their models; the
+    // panels that show them are not in the program yet ----
+    QString CollectionFileName() const override;
+    bool CollectionChanged() const override;
+    bool CheckVTnewsSavedAct() override { return true; } // no tree panel: nothing can change
     bool CheckVTnavSavedAct() override { return true; }
     void VTnavClear() override {}
     void VTnewsFileOpen2BeforeExecute() override {}
@@ -408,7 +410,7 @@ public:
     void VTHtpasswdSave() override;
     void ActionVTnewsInsertDBGridSelectedExecute() override;
     void VTSearchAndReplace(PortalTree tree, const QString& ASearch, const QString& AReplace) override;
-    QString WebIndexFileName() const override { return {}; }
+    QString WebIndexFileName() const override;
     void DBFilterSetToTheme(const QString& ATheme) override;
     void FormDBHtmlSetListboxToTab() override {}
     QString BreadcrumbHtml(const QStringList& nodePath) override;
@@ -467,6 +469,8 @@ private:
     class DocumentNameAdapter;
     std::unique_ptr<DocumentNameAdapter> m_documentNameAdapter;
     std::unique_ptr<TDocumentNames> m_documentNames;
+    std::unique_ptr<TLinkTreeDocument> m_collection; // VTnews
+    std::unique_ptr<TLinkTreeDocument> m_webIndex;   // VTnav
     TSleepWatcher* m_sleepWatcher = nullptr;
     // Stands in for the project selection's timer when there is no database module.
     QTimer m_idlePrnrTimer;

@@ -4,6 +4,7 @@
 // asked, and what a run without database leaves alone).
 
 #include "mainwindow/formpindex_ui.h"
+#include "webportal/linktreedocument.h"
 
 #include "database/callbacks.h"
 #include "database/datamoduletavo.h"
@@ -366,7 +367,12 @@ TEST_F(FormPIndexTest, ConfigurationAndTemplateChecks)
 // current stream. The module reports into the window's status line.
 TEST_F(FormPIndexTest, TypingInTheProjectBoxOpensTheProjectWhenOneIsLeft)
 {
+    // The second project has a collection: opening the project reads it.
+    TLinkTreeDocument collection(TLinkTree::Kind::Collection);
+    collection.tree.addChild(nullptr, TNodeData("Tekeningen", "", "tekeningen", ""));
+    ASSERT_TRUE(collection.SaveAs(sandbox.tavodrive() + "/Tekst/" + kProject2 + "/project.dat"));
     auto form = openWindow();
+    EXPECT_TRUE(form->CollectionFileName().isEmpty());
     ASSERT_EQ(gridColumn("prnr"), (QStringList{"1001", "1001"}));
     ASSERT_EQ(module->Services(), static_cast<MainWindowServices*>(form.get()));
 
@@ -393,6 +399,9 @@ TEST_F(FormPIndexTest, TypingInTheProjectBoxOpensTheProjectWhenOneIsLeft)
     // The link trees are not in the program: the left status bar says so
     // instead of pretending they were loaded.
     EXPECT_EQ(form->StatusBar2->currentMessage(), QString::fromUtf8(kCollectionNotAvailable));
+    EXPECT_TRUE(form->CollectionFileName().endsWith(kProject2 + "\\project.dat"))
+        << form->CollectionFileName().toStdString();
+    EXPECT_TRUE(form->WebIndexFileName().isEmpty()) << "the project has no web index";
     // The handlers log into the expert page's log memo.
     EXPECT_TRUE(module->FMainformLoginfoCallback);
     module->MainFormLoginfo("logregel van de module");
