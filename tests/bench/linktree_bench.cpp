@@ -1,17 +1,13 @@
 // Load and save of a collection of 50,000 links, the size of a large
 // project's collection: the tree stream file (".dat"), the tree XML file and
 // the vtnews table on the test MariaDB (skipped without one).
-#include "database/schema.h"
 #include "webportal/treefiles.h"
 #include "webportal/treetable.h"
 
-#include "support/testservers.h"
+#include "bench/benchdatabase.h"
 #include "webportal/treefixture.h"
 
 #include <QCoreApplication>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -21,10 +17,8 @@
 namespace {
 
 constexpr int kNodes = 50000;
-const QString kConnection = QStringLiteral("linktree_bench");
-const QString kAdmin = QStringLiteral("linktree_bench_admin");
-QString g_database;
-QString g_dbError;
+// The benchmark database; nullptr until main makes it.
+tavotest::BenchDatabase* g_bench = nullptr;
 
 tavo::TLinkTree& bigTree()
 {
@@ -40,40 +34,13 @@ QTemporaryDir& folder()
     return dir;
 }
 
-void setUpDatabase()
+bool databaseReady(benchmark::State& state)
 {
-    if (!tavotest::DbServer::configured()) {
-        g_dbError = "TAVO_TEST_DB_HOST is not set: no test database (run scripts/test)";
-        return;
+    if (!g_bench->Error().isEmpty()) {
+        state.SkipWithError(g_bench->Error().toStdString().c_str());
+        return false;
     }
-    const auto s = tavotest::DbServer::fromEnvironment();
-    g_database = QStringLiteral("tavobench_lt_%1").arg(QCoreApplication::applicationPid());
-    QSqlDatabase admin = s.open(kAdmin, s.name);
-    if (!admin.isOpen() || !QSqlQuery(admin).exec("CREATE DATABASE `" + g_database + "` CHARACTER SET utf8mb4")) {
-        g_dbError = "test database does not answer: " + admin.lastError().text();
-        return;
-    }
-    QSqlDatabase db = s.open(kConnection, g_database);
-    QString error;
-    if (!db.isOpen() || !tavo::ApplySchema(db, &error))
-        g_dbError = db.isOpen() ? error : db.lastError().text();
-}
-
-void tearDownDatabase()
-{
-    if (QSqlDatabase::contains(kConnection)) {
-        QSqlDatabase::database(kConnection).close();
-        QSqlDatabase::removeDatabase(kConnection);
-    }
-    if (QSqlDatabase::contains(kAdmin)) {
-        {
-            QSqlDatabase admin = QSqlDatabase::database(kAdmin);
-            if (admin.isOpen() && !g_database.isEmpty())
-                QSqlQuery(admin).exec("DROP DATABASE IF EXISTS `" + g_database + "`");
-            admin.close();
-        }
-        QSqlDatabase::removeDatabase(kAdmin);
-    }
+    return true;
 }
 
 void BM_DatSave(benchmark::State& state)
@@ -123,28 +90,24 @@ void BM_XmlLoad(benchmark::State& state)
 
 void BM_TableSave(benchmark::State& state)
 {
-    if (!g_dbError.isEmpty()) {
-        state.SkipWithError(g_dbError.toStdString().c_str());
+    if (!databaseReady(state))
         return;
-    }
     for (auto _ : state) {
         QString error;
-        if (!tavo::VTSaveToDataset(bigTree(), QSqlDatabase::database(kConnection), tavo::kCollectionTreeId, &error))
+        if (!tavo::VTSaveToDataset(bigTree(), g_bench->Db(), tavo::kCollectionTreeId, &error))
             state.SkipWithError(error.toStdString().c_str());
     }
 }
 
 void BM_TableLoad(benchmark::State& state)
 {
-    if (!g_dbError.isEmpty()) {
-        state.SkipWithError(g_dbError.toStdString().c_str());
+    if (!databaseReady(state))
         return;
-    }
-    tavo::VTSaveToDataset(bigTree(), QSqlDatabase::database(kConnection), tavo::kCollectionTreeId);
+    tavo::VTSaveToDataset(bigTree(), g_bench->Db(), tavo::kCollectionTreeId);
     for (auto _ : state) {
         tavo::TLinkTree tree;
         QString error;
-        if (!tavo::VTLoadFromDataset(tree, QSqlDatabase::database(kConnection), tavo::kCollectionTreeId, &error))
+        if (!tavo::VTLoadFromDataset(tree, g_bench->Db(), tavo::kCollectionTreeId, &error))
             state.SkipWithError(error.toStdString().c_str());
         benchmark::DoNotOptimize(tree.topCount());
     }
@@ -165,11 +128,11 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    setUpDatabase();
-    if (!g_dbError.isEmpty())
-        std::fprintf(stderr, "linktree_bench: %s\n", qPrintable(g_dbError));
+    tavotest::BenchDatabase bench(QStringLiteral("tavobench_linktree"));
+    g_bench = &bench;
+    if (!bench.Error().isEmpty())
+        std::fprintf(stderr, "linktree_bench: %s\n", qPrintable(bench.Error()));
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    tearDownDatabase();
     return 0;
 }
