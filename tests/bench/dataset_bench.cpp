@@ -6,10 +6,9 @@
 // Memory: `value_bytes` is what the server sends for the values (their text,
 // as the text protocol carries them); `held_bytes` what the open dataset keeps
 // on the heap (malloc's count of bytes in use, after the open against before).
-#include "database/schema.h"
 #include "platform/dataset.h"
 
-#include "support/testservers.h"
+#include "bench/benchdatabase.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>
@@ -27,35 +26,17 @@
 namespace {
 
 constexpr int kRows = 1000000;
-const QString kConnection = QStringLiteral("bench");
-const QString kAdmin = QStringLiteral("bench_admin");
-QString g_database;
+const QString kConnection = QStringLiteral("tavobench");
 QString g_setupError;
 
-bool setUp()
+// Fills the incoming-documents register of the benchmark database.
+bool setUp(const tavotest::BenchDatabase& bench)
 {
-    if (!tavotest::DbServer::configured()) {
-        g_setupError = "TAVO_TEST_DB_HOST is not set: no test database (run scripts/test)";
+    if (!bench.Error().isEmpty()) {
+        g_setupError = bench.Error();
         return false;
     }
-    const auto s = tavotest::DbServer::fromEnvironment();
-    g_database = QStringLiteral("tavobench_%1").arg(QCoreApplication::applicationPid());
-    QSqlDatabase admin = s.open(kAdmin, s.name);
-    if (!admin.isOpen()) {
-        g_setupError = "test database does not answer: " + admin.lastError().text();
-        return false;
-    }
-    QSqlQuery a(admin);
-    if (!a.exec("CREATE DATABASE `" + g_database + "` CHARACTER SET utf8mb4")) {
-        g_setupError = a.lastError().text();
-        return false;
-    }
-    QSqlDatabase db = s.open(kConnection, g_database);
-    QString error;
-    if (!db.isOpen() || !tavo::ApplySchema(db, &error)) {
-        g_setupError = db.isOpen() ? error : db.lastError().text();
-        return false;
-    }
+    QSqlDatabase db = bench.Db();
     QSqlQuery q(db);
     const QString fill =
         QStringLiteral(
@@ -75,22 +56,6 @@ bool setUp()
     return true;
 }
 
-void tearDown()
-{
-    if (QSqlDatabase::contains(kConnection)) {
-        QSqlDatabase::database(kConnection).close();
-        QSqlDatabase::removeDatabase(kConnection);
-    }
-    if (QSqlDatabase::contains(kAdmin)) {
-        {
-            QSqlDatabase admin = QSqlDatabase::database(kAdmin);
-            if (admin.isOpen() && !g_database.isEmpty())
-                QSqlQuery(admin).exec("DROP DATABASE IF EXISTS `" + g_database + "`");
-            admin.close();
-        }
-        QSqlDatabase::removeDatabase(kAdmin);
-    }
-}
 
 QString sqlFor(benchmark::State& state)
 {
@@ -300,10 +265,10 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    if (!setUp())
+    tavotest::BenchDatabase bench(kConnection);
+    if (!setUp(bench))
         std::fprintf(stderr, "dataset_bench: %s\n", qPrintable(g_setupError));
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    tearDown();
     return 0;
 }
