@@ -4,6 +4,7 @@
 #include "foundation/pathtemplates.h"
 #include "foundation/strings.h"
 #include "foundation/userlog.h"
+#include "platform/inifile.h"
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
 
@@ -300,6 +301,20 @@ QString FileSyncNewest(const QString& templateA, const QString& templateB)
 {
     const QString a = ExpandVariables(templateA);
     const QString b = ExpandVariables(templateB);
+    // A settings file whose save a batch holds back is the newest copy; the
+    // other copy is held as well, to be written once when the batch ends.
+    QByteArray heldA, heldB;
+    quint64 orderA = 0, orderB = 0;
+    const bool holdsA = IniWriteBatch::Held(LocalPath(a), &heldA, &orderA);
+    const bool holdsB = IniWriteBatch::Held(LocalPath(b), &heldB, &orderB);
+    if (holdsA || holdsB) {
+        const bool fromA = holdsA && (!holdsB || orderA > orderB);
+        const QString& target = fromA ? b : a;
+        QDir().mkpath(QFileInfo(LocalPath(target)).absolutePath());
+        IniWriteBatch::Hold(LocalPath(target), target, fromA ? heldA : heldB);
+        DebugMessage(QStringLiteral("Result:FileSyncNewest=") + target);
+        return target;
+    }
     const QFileInfo infoA(LocalPath(a));
     const QFileInfo infoB(LocalPath(b));
     const bool hasA = infoA.isFile();

@@ -15,6 +15,7 @@
 #include "foundation/pathtemplates.h"
 #include "foundation/userlog.h"
 #include "platform/dataset.h"
+#include "platform/inifile.h"
 #include "platform/userinteraction.h"
 
 #include <QCloseEvent>
@@ -186,11 +187,16 @@ void TFormPIndex::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
+    // The settings files are saved by several routines below; each is
+    // written once, when the batch ends, and only when its text changed.
+    IniWriteBatch batch;
     if (!FormCloseQuery()) {
         event->ignore();
         return;
     }
     FormClose();
+    for (const QString& file : batch.Commit())
+        ShowTimedMessage(QStringLiteral("Usersettings could not be saved to ") + file);
     event->accept();
 }
 

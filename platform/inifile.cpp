@@ -4,11 +4,15 @@
 #include "platform/localpath.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSet>
 #include <QStringDecoder>
+
+#include <algorithm>
+#include <vector>
 
 namespace tavo {
 
@@ -560,11 +564,115 @@ void IniDocument::eraseSection(const QString& section)
         indexSections();
 }
 
-// ------------------------------------------------------------- TCustomIniFile
+// ------------------------------------------------------------- IniWriteBatch
+
+namespace {
+
+struct HeldFile
+{
+    QString fileName; // the path text, for messages
+    QByteArray bytes;
+    quint64 order = 0;
+};
+
+struct HeldFiles
+{
+    int depth = 0;
+    quint64 next = 1;
+    QHash<QString, HeldFile> files; // by local path
+};
+
+HeldFiles& heldFiles()
+{
+    static HeldFiles held;
+    return held;
+}
+
+// Writes `bytes` to `local` atomically unless the file holds them already.
+bool writeIfChanged(const QString& local, const QByteArray& bytes, QString* error)
+{
+    {
+        QFile current(local);
+        if (current.size() == bytes.size() && current.open(QIODevice::ReadOnly) && current.readAll() == bytes)
+            return true;
+    }
+    RemoveSaveLeftovers(local);
+    QSaveFile file(local);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    file.write(bytes);
+    if (!file.commit()) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+IniWriteBatch::IniWriteBatch() : m_outer(heldFiles().depth++ == 0) {}
+
+IniWriteBatch::~IniWriteBatch()
+{
+    Commit();
+    --heldFiles().depth;
+}
+
+QStringList IniWriteBatch::Commit()
+{
+    QStringList failed;
+    if (!m_outer)
+        return failed;
+    HeldFiles& held = heldFiles();
+    std::vector<std::pair<QString, HeldFile>> files;
+    for (auto it = held.files.cbegin(); it != held.files.cend(); ++it)
+        files.emplace_back(it.key(), it.value());
+    held.files.clear();
+    // In the order they were held, so a copy is never older than its source.
+    std::sort(files.begin(), files.end(),
+              [](const auto& a, const auto& b) { return a.second.order < b.second.order; });
+    for (const auto& [local, file] : files) {
+        QString error;
+        if (!writeIfChanged(local, file.bytes, &error))
+            failed << file.fileName;
+    }
+    return failed;
+}
+
+bool IniWriteBatch::Held(const QString& localPath, QByteArray* bytes, quint64* order)
+{
+    const HeldFiles& held = heldFiles();
+    const auto it = held.files.constFind(localPath);
+    if (it == held.files.constEnd())
+        return false;
+    if (bytes)
+        *bytes = it->bytes;
+    if (order)
+        *order = it->order;
+    return true;
+}
+
+bool IniWriteBatch::Hold(const QString& localPath, const QString& fileName, const QByteArray& bytes)
+{
+    HeldFiles& held = heldFiles();
+    if (held.depth == 0)
+        return false;
+    held.files.insert(localPath, HeldFile{fileName, bytes, held.next++});
+    return true;
+}
+
+// ------------------------------------------------------------ TCustomIniFile
 
 bool TCustomIniFile::loadInto(IniDocument& doc)
 {
     const QString local = LocalPath(m_fileName);
+    QByteArray held;
+    if (IniWriteBatch::Held(local, &held)) {
+        doc.setBytes(held);
+        return true;
+    }
     QFile file(local);
     if (!file.exists()) {
         doc.clear();
@@ -586,15 +694,13 @@ bool TCustomIniFile::saveFrom(const IniDocument& doc)
         setError(QStringLiteral("Kan %1 niet schrijven: de map bestaat niet").arg(m_fileName));
         return false;
     }
-    RemoveSaveLeftovers(local);
-    QSaveFile file(local);
-    if (!file.open(QIODevice::WriteOnly)) {
-        setError(QStringLiteral("Kan %1 niet schrijven: %2").arg(m_fileName, file.errorString()));
-        return false;
-    }
-    file.write(doc.bytes());
-    if (!file.commit()) {
-        setError(QStringLiteral("Kan %1 niet schrijven: %2").arg(m_fileName, file.errorString()));
+    const QByteArray bytes = doc.bytes();
+    if (IniWriteBatch::Hold(local, m_fileName, bytes))
+        return true;
+    // A file that already holds these bytes is left alone: no write, no sync.
+    QString error;
+    if (!writeIfChanged(local, bytes, &error)) {
+        setError(QStringLiteral("Kan %1 niet schrijven: %2").arg(m_fileName, error));
         return false;
     }
     return true;

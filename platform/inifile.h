@@ -165,6 +165,33 @@ protected:
     QString m_lastError;
 };
 
+// Holds back the saves of every ini file while it lives: reads see the held
+// text, and at the end each file is written once, and only when its text
+// differs from the disk's. Closing a program saves the same settings files
+// from several routines; a batch turns that into one write a file. Batches
+// nest: an inner one joins the outer. Single-threaded, like the programs.
+class IniWriteBatch
+{
+public:
+    IniWriteBatch();
+    ~IniWriteBatch(); // commits what is still held
+    IniWriteBatch(const IniWriteBatch&) = delete;
+    IniWriteBatch& operator=(const IniWriteBatch&) = delete;
+
+    // Writes what is held (the outermost batch only); the path texts of the
+    // files that could not be written, empty when all went well.
+    QStringList Commit();
+
+    // For routines that copy settings files while a batch holds them: the
+    // held text of a local file and the order in which it was held (later is
+    // newer), and holding a copy.
+    static bool Held(const QString& localPath, QByteArray* bytes = nullptr, quint64* order = nullptr);
+    static bool Hold(const QString& localPath, const QString& fileName, const QByteArray& bytes);
+
+private:
+    bool m_outer = false;
+};
+
 // The direct form: every read sees the file as it is on disk now (it is read
 // again when it changed), every write changes the file at once.
 class TIniFile : public TCustomIniFile

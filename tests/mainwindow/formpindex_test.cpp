@@ -63,6 +63,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 using namespace tavo;
 
 namespace {
@@ -256,6 +259,54 @@ TEST_F(FormPIndexTest, OpensOnTheLastProjectAndStreamAndReopensWhereTheUserLeft)
     EXPECT_EQ(form->LabelMenu->text(), "Uitgegaan");
     EXPECT_EQ(gridColumn("aan"), QStringList{"Havenbedrijf"});
     EXPECT_TRUE(ui.Prompts().isEmpty()) << ui.MessageTexts().join('|').toStdString();
+}
+
+// Writes of the files named `name` in the watched folders, as the kernel
+// reports them: a write closed on the file or a finished file renamed onto it.
+class FileWrites
+{
+public:
+    FileWrites() : m_fd(inotify_init1(IN_NONBLOCK)) {}
+    ~FileWrites() { ::close(m_fd); }
+    void watch(const QString& folder) { inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_CLOSE_WRITE | IN_MOVED_TO); }
+    // The writes since the last call, by folder-less file name.
+    QStringList take()
+    {
+        QStringList names;
+        alignas(inotify_event) char buffer[16384];
+        for (;;) {
+            const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            for (char* p = buffer; p < buffer + n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(p);
+                if (e->len > 0)
+                    names << QString::fromLocal8Bit(e->name);
+                p += sizeof(inotify_event) + e->len;
+            }
+        }
+        return names;
+    }
+
+private:
+    int m_fd;
+};
+
+// Closing right after the start writes the user's settings file once in the
+// roaming folder and once on the Tavodrive (the routines that save it at
+// closing share one batch of writes), and both copies end the same.
+TEST_F(FormPIndexTest, ClosingWritesEachSettingsFileOnce)
+{
+    auto form = openWindow();
+    FileWrites writes;
+    writes.watch(QFileInfo(roamingIni()).absolutePath());
+    writes.watch(QFileInfo(serverIni()).absolutePath());
+    closeWindow(form);
+    const QStringList first = writes.take();
+    EXPECT_EQ(first.count("tavo.ini"), 2) << first.join(' ').toStdString();
+    EXPECT_TRUE(readFile(roamingIni()).contains("MyLastProject=" + kProject1));
+    EXPECT_EQ(readFile(roamingIni()), readFile(serverIni()));
+    EXPECT_TRUE(readFile(roamingIni()).contains("LeaveTime="));
 }
 
 // A database that cannot be reached: the environment flag is set for the

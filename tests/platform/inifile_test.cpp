@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QStringEncoder>
 
+#include <sys/stat.h>
+
 using namespace tavo;
 using tavotest::SandboxTest;
 
@@ -437,6 +439,38 @@ TEST_F(IniFileTest, LargeSectionsKeepTheFirstOfEachKeyThroughWritesAndDeletes)
     EXPECT_EQ(keys.first(), "1");
     EXPECT_EQ(keys.last(), "0");
     EXPECT_EQ(big.ReadString("S", "1999", {}), "3998");
+}
+
+// A save that changes nothing leaves the file alone (the same inode: a
+// write replaces the file); a batch holds saves back, lets later readers see
+// them, and writes the file once at its end.
+TEST_F(IniFileTest, UnchangedSavesWriteNothingAndABatchWritesOnce)
+{
+    const QString path = write(kSample);
+    auto inode = [&path] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const ino_t original = inode();
+    TMemIniFile unchanged(windowsName);
+    unchanged.WriteString("Company", "Name", "Bureau Jansen");
+    ASSERT_TRUE(unchanged.UpdateFile());
+    EXPECT_EQ(inode(), original);
+
+    {
+        IniWriteBatch batch;
+        TMemIniFile first(windowsName);
+        first.WriteString("Session", "Project", "1001");
+        ASSERT_TRUE(first.UpdateFile());
+        TIniFile second(windowsName);
+        EXPECT_EQ(second.ReadString("Session", "Project", ""), "1001");
+        ASSERT_TRUE(second.WriteString("Session", "Tab", "Ingekomen"));
+        EXPECT_EQ(readAll(path), kSample); // nothing written yet
+        EXPECT_EQ(inode(), original);
+    }
+    const QByteArray after = readAll(path);
+    EXPECT_TRUE(after.contains("[Session]\r\nProject=1001\r\nTab=Ingekomen\r\n")) << after.toStdString();
+    EXPECT_TRUE(after.startsWith(kSample));
 }
 
 TEST_F(IniFileTest, StringsRoundTripForSettingsKeptElsewhere)
