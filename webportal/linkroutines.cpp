@@ -1,5 +1,6 @@
 #include "webportal/linkroutines.h"
 
+#include "foundation/stringgrid.h"
 #include "foundation/strings.h"
 #include "platform/hooks.h"
 #include "settings/clouds.h"
@@ -96,6 +97,64 @@ int VTCompareField(const TLinkTree&, const TVTNode* node1, const TVTNode* node2,
     if (!hasRecord(node1) || !hasRecord(node2))
         return 0;
     return QString::compare(node1->data.FieldValue(index), node2->data.FieldValue(index), Qt::CaseInsensitive);
+}
+
+void VTSetVerticalAlignment(TLinkTree& tree, int value)
+{
+    const auto alignment = static_cast<quint8>(qBound(0, value, 100));
+    for (TVTNode* n = tree.firstNode(); n; n = TLinkTree::nextNode(n))
+        n->alignment = alignment;
+}
+
+// ---- the item editor grid ----
+
+void StringGridSetItem(StringGridData& grid, const QString& title, const QString& description, const QString& link,
+                       const QString& date)
+{
+    grid.setCell(1, 0, title);
+    grid.setCell(1, 1, description);
+    grid.setCell(1, 2, link);
+    grid.setCell(1, 3, date);
+}
+
+void StringGridClearValues(StringGridData& grid)
+{
+    for (int row = 0; row < grid.rowCount(); ++row)
+        grid.setCell(grid.colCount() - 1, row, QString());
+}
+
+void StringGridRSSInit(StringGridData& grid)
+{
+    grid.setRowCount(6);
+    const char* const names[] = {"title", "description", "link", "pubDate", "geolat", "geolng"};
+    for (int row = 0; row < 6; ++row) {
+        grid.setCell(0, row, QString::fromLatin1(names[row]));
+        grid.setCell(1, row, QString::fromLatin1(names[row]));
+    }
+}
+
+void VTNodeToStringGrid(const TLinkTree&, const TVTNode* node, StringGridData& grid)
+{
+    if (!hasRecord(node))
+        return;
+    const auto& f = node->data.fields;
+    StringGridSetItem(grid, f[0], f[1], f[2], f[3]);
+}
+
+TNodeData StringGridItem(const StringGridData& grid)
+{
+    return TNodeData(grid.cell(1, 0), grid.cell(1, 1), grid.cell(1, 2), grid.cell(1, 3));
+}
+
+TVTNode* VTAddChildLast(TLinkTree& tree, TVTNode* node, StringGridData& grid)
+{
+    if (tree.isEmpty())
+        return node;
+    StringGridClearValues(grid);
+    grid.setCell(1, 0, QStringLiteral("New"));
+    TVTNode* added = tree.addChild(node, StringGridItem(grid));
+    tree.setExpanded(node, true);
+    return added;
 }
 
 // ---- links ----

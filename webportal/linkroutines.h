@@ -16,6 +16,7 @@
 
 namespace tavo {
 
+class StringGridData;
 class TMyclouds;
 
 // ---- field access ----
@@ -34,6 +35,26 @@ QString VTLinkFileName(const TLinkTree& tree, const TVTNode* node);
 QString VTNodeLine(const TLinkTree& tree, const TVTNode* node);
 // Case-insensitive comparison of the fields; 0 when either has no record.
 int VTCompareField(const TLinkTree& tree, const TVTNode* node1, const TVTNode* node2, int index);
+
+// Sets the vertical alignment of every node (the loads use 50).
+void VTSetVerticalAlignment(TLinkTree& tree, int value);
+
+// ---- the item editor grid (column 1, rows 0-3 hold the four fields) ----
+
+void StringGridSetItem(StringGridData& grid, const QString& title, const QString& description, const QString& link,
+                       const QString& date);
+// Empties the last column of every row.
+void StringGridClearValues(StringGridData& grid);
+// Six rows "title", "description", "link", "pubDate", "geolat", "geolng" in
+// columns 0 and 1.
+void StringGridRSSInit(StringGridData& grid);
+void VTNodeToStringGrid(const TLinkTree& tree, const TVTNode* node, StringGridData& grid);
+// The four fields a new node takes from the grid.
+TNodeData StringGridItem(const StringGridData& grid);
+// Adds a node "New" (the rest from the emptied grid) as last child of the
+// node, expands the node and returns the new one; an empty tree gets nothing
+// and the node is returned.
+TVTNode* VTAddChildLast(TLinkTree& tree, TVTNode* node, StringGridData& grid);
 
 // ---- links ----
 

@@ -41,6 +41,8 @@ inline constexpr quint8 MixedPressed = 5;
 } // namespace checkstate
 inline constexpr quint8 kCheckTypeTriState = 1;
 inline constexpr quint16 kDefaultNodeHeight = 18;
+// Vertical alignment of the node's contents, in percent of its height.
+inline constexpr quint8 kDefaultNodeAlignment = 50;
 
 struct TVTNode
 {
@@ -50,7 +52,7 @@ struct TVTNode
     int row = 0; // index among the parent's children
     quint32 states = nodestate::Initialized;
     quint16 height = kDefaultNodeHeight;
-    quint8 alignment = 0;
+    quint8 alignment = kDefaultNodeAlignment;
     quint8 checkState = checkstate::Unchecked;
     quint8 checkType = kCheckTypeTriState;
 

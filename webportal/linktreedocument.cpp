@@ -1,6 +1,7 @@
 #include "webportal/linktreedocument.h"
 
 #include "platform/localpath.h"
+#include "webportal/linkroutines.h"
 #include "webportal/treefiles.h"
 
 #include <QFileInfo>
@@ -33,6 +34,7 @@ bool TLinkTreeDocument::LoadFromFileOK(const QString& file, QString* error)
     }
     FileName = file;
     HasChanged = false;
+    VTSetVerticalAlignment(tree, kDefaultNodeAlignment);
     return true;
 }
 

@@ -497,4 +497,56 @@ bool VTLoadFromXmlFile(TLinkTree& tree, const QString& file, QString* error)
     return VTLoadFromXml(tree, f.readAll(), error);
 }
 
+// ---- tab-indented text ----
+
+QStringList VTToTabText(const TLinkTree& tree)
+{
+    QStringList lines;
+    for (const TVTNode* n = tree.firstNode(); n; n = TLinkTree::nextNode(n))
+        lines << QString(n->level(), u'\t') + n->data.fields[kFieldTitle];
+    return lines;
+}
+
+int VTAddFromTabText(TLinkTree& tree, TVTNode* node, const QStringList& lines)
+{
+    TVTNode* base = node ? node : tree.root();
+    // The last node added at each depth below the base.
+    std::vector<TVTNode*> last;
+    int added = 0;
+    for (const QString& raw : lines) {
+        QString line = raw;
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        int depth = 0;
+        while (depth < line.size() && line.at(depth) == u'\t')
+            ++depth;
+        const QString text = line.mid(depth);
+        if (text.trimmed().isEmpty())
+            continue;
+        depth = qMin(depth, static_cast<int>(last.size()));
+        depth = qMin(depth, kMaxTreeDepth - 1);
+        TVTNode* parent = depth == 0 ? base : last[static_cast<size_t>(depth) - 1];
+        TVTNode* added_node = tree.addChild(parent, TNodeData(text, {}, {}, {}));
+        last.resize(static_cast<size_t>(depth));
+        last.push_back(added_node);
+        ++added;
+    }
+    return added;
+}
+
+bool VTAddFromTabTextFile(TLinkTree& tree, TVTNode* node, const QString& file, QString* error)
+{
+    QFile f(LocalPath(file));
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("Bestand niet te openen: ") + file;
+        return false;
+    }
+    const QByteArray bytes = f.readAll();
+    const QString text =
+        bytes.startsWith(Utf8Bom()) ? QString::fromUtf8(bytes.mid(Utf8Bom().size())) : DecodeWindows1252(bytes);
+    VTAddFromTabText(tree, node, text.split(u'\n'));
+    return true;
+}
+
 } // namespace tavo

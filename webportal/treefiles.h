@@ -112,4 +112,17 @@ bool VTLoadFromXml(TLinkTree& tree, const QByteArray& bytes, QString* error = nu
                    QList<TTreeXmlValues>* extra = nullptr);
 bool VTLoadFromXmlFile(TLinkTree& tree, const QString& file, QString* error = nullptr);
 
+// ---- tab-indented text ----
+
+// One line per node in tree order: as many tabs as its level, then its title.
+QStringList VTToTabText(const TLinkTree& tree);
+// Adds a node per line (the text as title, empty lines skipped) as last
+// children of the node (nullptr: at the top), the leading tabs giving the
+// depth below it; a line indented deeper than one more than the line before
+// counts as one more. The number of nodes added.
+int VTAddFromTabText(TLinkTree& tree, TVTNode* node, const QStringList& lines);
+// The same from a file (Windows-1252, or UTF-8 after a byte-order mark);
+// false with the reason when it cannot be read.
+bool VTAddFromTabTextFile(TLinkTree& tree, TVTNode* node, const QString& file, QString* error = nullptr);
+
 } // namespace tavo

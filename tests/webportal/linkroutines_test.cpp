@@ -1,5 +1,6 @@
 #include "webportal/linkroutines.h"
 
+#include "foundation/stringgrid.h"
 #include "platform/hooks.h"
 #include "settings/globals.h"
 #include "settings/nameaddress.h"
@@ -201,4 +202,25 @@ TEST_F(LinkRoutinesTest, MovesKeepTheModelConsistent)
     tree.deleteNode(a);
     EXPECT_TRUE(tree.isEmpty());
     EXPECT_EQ(tree.focusedNode(), nullptr);
+}
+
+TEST_F(LinkRoutinesTest, ItemEditorGridAndNewChildren)
+{
+    StringGridData grid(2, 4);
+    TVTNode* none = nullptr;
+    EXPECT_EQ(VTAddChildLast(tree, none, grid), nullptr) << "an empty tree gets no node";
+    TVTNode* top = add(nullptr, "top", "t");
+    StringGridSetItem(grid, "oud", "d", "l", "x");
+    TVTNode* added = VTAddChildLast(tree, top, grid);
+    EXPECT_EQ(added->data, TNodeData("New", "", "", ""));
+    EXPECT_EQ(added->parent, top);
+    EXPECT_TRUE(top->expanded());
+    VTNodeToStringGrid(tree, top, grid);
+    EXPECT_EQ(StringGridItem(grid), TNodeData("top", "", "t", ""));
+    StringGridRSSInit(grid);
+    EXPECT_EQ(grid.rowCount(), 6);
+    EXPECT_EQ(grid.cell(0, 5), "geolng");
+    EXPECT_EQ(grid.cell(1, 3), "pubDate");
+    VTSetVerticalAlignment(tree, 30);
+    EXPECT_EQ(added->alignment, 30);
 }

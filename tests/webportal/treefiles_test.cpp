@@ -50,8 +50,9 @@ TEST(TreeStream, OneNodeGivesTheDocumentedBytes)
                                  + hex("01000000")                     // one top node
                                  + hex("01000000 34000000")            // node chunk, 52 bytes follow
                                  + hex("02000000 13000000")            // base chunk, 19 bytes
-                                 + hex("00000000 12000000 01000000 00 02 01 00000000") // no children, height 18,
-                                                                       // initialised, checked, tri-state
+                                 + hex("00000000 12000000 01000000 32 02 01 00000000") // no children, height 18,
+                                                                       // initialised, aligned at 50 %,
+                                                                       // checked, tri-state
                                  + hex("04000000 11000000")            // user chunk, 17 bytes
                                  + hex("01000000 41 00000000 00000000 00000000"))
                                     .toHex(' '));
@@ -395,4 +396,34 @@ TEST(TreeReadersFuzz, DeepNestingIsRefusedNotRecursedInto)
         nested = le(1) + le(static_cast<quint32>(body.size())) + body;
     }
     EXPECT_EQ(loadError(dat + nested), QString::fromLatin1(kTreeStreamWrongFormat));
+}
+
+// ---- tab-indented text ----
+
+TEST(TabText, DepthFromLeadingTabsUnderTheGivenNode)
+{
+    TLinkTree tree;
+    TVTNode* base = tree.addChild(nullptr, TNodeData("thema's", "", "", ""));
+    const int added = VTAddFromTabText(tree, base,
+                                       {"Ontwerp", "\tSchets", "\t\t\tDetail (te diep)", "", "\tDefinitief\r",
+                                        "Uitvoering"});
+    EXPECT_EQ(added, 5);
+    EXPECT_EQ(DumpTree(tree), QStringList({"0|thema's|||", "1|Ontwerp|||", "2|Schets|||", "3|Detail (te diep)|||",
+                                           "2|Definitief|||", "1|Uitvoering|||"}));
+    EXPECT_EQ(VTToTabText(tree), QStringList({"thema's", "\tOntwerp", "\t\tSchets", "\t\t\tDetail (te diep)",
+                                              "\t\tDefinitief", "\tUitvoering"}));
+}
+
+TEST(TabText, FileInWindows1252OrUtf8WithMark)
+{
+    tavotest::Sandbox sandbox;
+    sandbox.writeFile("Tavodrive/structure.tre", "Caf\xE9\r\n\tTerras\r\n");
+    sandbox.writeFile("Tavodrive/utf8.txt", "\xEF\xBB\xBF" "Caf\xC3\xA9\n");
+    TLinkTree tree;
+    QString error;
+    ASSERT_TRUE(VTAddFromTabTextFile(tree, nullptr, "K:\\structure.tre", &error));
+    ASSERT_TRUE(VTAddFromTabTextFile(tree, nullptr, "K:\\utf8.txt", &error));
+    EXPECT_EQ(DumpTree(tree), QStringList({"0|Caf\u00e9|||", "1|Terras|||", "0|Caf\u00e9|||"}));
+    EXPECT_FALSE(VTAddFromTabTextFile(tree, nullptr, "K:\\nergens.txt", &error));
+    EXPECT_FALSE(error.isEmpty());
 }
