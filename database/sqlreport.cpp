@@ -485,7 +485,7 @@ QString TSqlReports::ActionSQLencryptExecute(const QString& fileName, bool exper
     const QString lower = fileName.toLower();
     QString error;
     if (lower.endsWith(QLatin1String(".sql"))) {
-        const QString target = fileName + QLatin1Char('x');
+        const QString target = fileName.left(fileName.size() - 4) + QStringLiteral(".sqlx");
         if (!EncryptSqlFile(fileName, target, &error)) {
             ShowTimedMessage(error);
             return {};
@@ -499,7 +499,7 @@ QString TSqlReports::ActionSQLencryptExecute(const QString& fileName, bool exper
         m_services.Userinfo(QStringLiteral("Ontsleutelen alleen in expertmodus"));
         return {};
     }
-    const QString target = fileName.left(fileName.size() - 1);
+    const QString target = fileName.left(fileName.size() - 5) + QStringLiteral(".sql");
     if (QFileInfo::exists(LocalPath(target)) &&
         MessageDlg(QStringLiteral("%1 bestaat: Overschrijven?").arg(target), MsgDlgType::mtConfirmation,
                    mbYes | mbNo, mrNo) != mrYes)

@@ -5,6 +5,9 @@
 #include "foundation/formatsettings.h"
 #include "settings/encryptedini.h"
 
+#include "platform/userinteraction.h"
+
+#include "streamquery_fake.h"
 #include "support/sandbox.h"
 
 #include <QDir>
@@ -114,6 +117,40 @@ TEST_F(SqlxFile, WrongKeyDamageOrNoKeyIsAReasonNeverText)
     EXPECT_FALSE(LoadEncryptedSqlFile(dir + "/r.sqlx", lines, &error));
     EXPECT_FALSE(error.contains(kKey));
     EXPECT_FALSE(error.isEmpty());
+}
+
+TEST_F(SqlxFile, SqlEncryptActionEnciphersForAllAndDeciphersOnlyForExperts)
+{
+    tavotest::FakeStreamServices services;
+    TSqlReports reports(services);
+    ScriptedUserInteraction ui;
+    ScopedUserInteraction scoped(&ui);
+    const QByteArray ansi = "select 'caf\xe9' as x\r\n"; // Windows-1252, kept byte for byte
+    const QString plain = sandbox.writeFile("rapporten/Omzet.SQL", ansi);
+    const QString secret = sandbox.root() + "/rapporten/Omzet.sqlx";
+    EXPECT_EQ(reports.ActionSQLencryptExecute(plain, false), secret);
+    QStringList lines;
+    ASSERT_TRUE(LoadSqlReportFile(secret, lines));
+    EXPECT_EQ(lines, QStringList{QString::fromUtf8("select 'café' as x")});
+
+    // Users run enciphered reports but do not read them.
+    EXPECT_EQ(reports.ActionSQLencryptExecute(secret, false), "");
+    EXPECT_EQ(services.status, "Ontsleutelen alleen in expertmodus");
+
+    // An expert is asked before the plain file is replaced.
+    const QString back = sandbox.root() + "/rapporten/Omzet.sql";
+    writeAll(plain, "anders");
+    QFile::rename(plain, back);
+    ui.AnswerMessage(mrNo);
+    EXPECT_EQ(reports.ActionSQLencryptExecute(secret, true), "");
+    EXPECT_EQ(readAll(back), "anders");
+    ASSERT_EQ(ui.MessageTexts().size(), 1);
+    EXPECT_EQ(ui.MessageTexts().first(), back + " bestaat: Overschrijven?");
+    ui.AnswerMessage(mrYes);
+    EXPECT_EQ(reports.ActionSQLencryptExecute(secret, true), back);
+    EXPECT_EQ(readAll(back), ansi);
+    EXPECT_EQ(services.memoSql, QString::fromUtf8("select 'café' as x\r\n"));
+    EXPECT_TRUE(ui.Problems().isEmpty());
 }
 
 TEST(SqlReportFile, PlainTextFollowsItsByteOrderMarkElseWindows1252)
