@@ -1,0 +1,155 @@
+// The default cross table of a report result (rows by project, columns by
+// month, the amount summed, with sums, averages and percentages) over
+// 10,000 and 100,000 rows opened from the test MariaDB, against its floor:
+// the server's own GROUP BY of the same rows read into the same grid.
+#include "database/crosstable.h"
+#include "platform/dataset.h"
+
+#include "support/testservers.h"
+
+#include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kRows = 100000;
+const QString kConnection = QStringLiteral("bench");
+const QString kAdmin = QStringLiteral("bench_admin");
+QString g_database;
+QString g_setupError;
+
+bool setUp()
+{
+    if (!tavotest::DbServer::configured()) {
+        g_setupError = "TAVO_TEST_DB_HOST is not set: no test database (run scripts/test)";
+        return false;
+    }
+    const auto s = tavotest::DbServer::fromEnvironment();
+    g_database = QStringLiteral("tavocrossbench_%1").arg(QCoreApplication::applicationPid());
+    QSqlDatabase admin = s.open(kAdmin, s.name);
+    QSqlQuery a(admin);
+    if (!admin.isOpen() || !a.exec("CREATE DATABASE `" + g_database + "` CHARACTER SET utf8mb4")) {
+        g_setupError = admin.isOpen() ? a.lastError().text() : admin.lastError().text();
+        return false;
+    }
+    QSqlDatabase db = s.open(kConnection, g_database);
+    QSqlQuery q(db);
+    if (!db.isOpen() ||
+        !q.exec("CREATE TABLE omzet (id INT PRIMARY KEY, prnr VARCHAR(10), maand VARCHAR(10), bedrag DECIMAL(10,2))") ||
+        !q.exec("SET SESSION max_recursive_iterations = 1000000") ||
+        !q.exec(QStringLiteral("INSERT INTO omzet WITH RECURSIVE seq AS (SELECT 1 AS n UNION ALL SELECT n + 1 FROM "
+                               "seq WHERE n < %1) SELECT n, LPAD(n MOD 250, 4, '0'), "
+                               "ELT(1 + n MOD 12, 'jan','feb','mrt','apr','mei','jun','jul','aug','sep','okt',"
+                               "'nov','dec'), (n MOD 1000) / 7 FROM seq")
+                    .arg(kRows))) {
+        g_setupError = db.isOpen() ? q.lastError().text() : db.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+void tearDown()
+{
+    if (QSqlDatabase::contains(kConnection)) {
+        QSqlDatabase::database(kConnection).close();
+        QSqlDatabase::removeDatabase(kConnection);
+    }
+    if (QSqlDatabase::contains(kAdmin)) {
+        {
+            QSqlDatabase admin = QSqlDatabase::database(kAdmin);
+            if (admin.isOpen() && !g_database.isEmpty())
+                QSqlQuery(admin).exec("DROP DATABASE IF EXISTS `" + g_database + "`");
+            admin.close();
+        }
+        QSqlDatabase::removeDatabase(kAdmin);
+    }
+}
+
+bool ready(benchmark::State& state)
+{
+    if (!g_setupError.isEmpty()) {
+        state.SkipWithError(g_setupError.toStdString().c_str());
+        return false;
+    }
+    return true;
+}
+
+QString rowsSql(benchmark::State& state)
+{
+    return QStringLiteral("SELECT prnr, maand, bedrag FROM omzet WHERE id <= %1").arg(state.range(0));
+}
+
+// The floor: the server sums, the client only places the sums.
+void BM_GroupBy_IntoGrid(benchmark::State& state)
+{
+    if (!ready(state))
+        return;
+    for (auto _ : state) {
+        QSqlQuery q(QSqlDatabase::database(kConnection));
+        q.setForwardOnly(true);
+        q.exec(QStringLiteral("SELECT prnr, maand, SUM(bedrag) FROM omzet WHERE id <= %1 GROUP BY prnr, maand")
+                   .arg(state.range(0)));
+        tavo::StringGridData grid(13, 251);
+        int cells = 0;
+        while (q.next()) {
+            grid.setCell(1 + (cells % 12), 1 + (cells / 12) % 250, q.value(2).toString());
+            ++cells;
+        }
+        benchmark::DoNotOptimize(cells);
+    }
+}
+
+// Open the result in a dataset, then the default cross table with averages.
+void BM_Crosstable_OpenAndBuild(benchmark::State& state)
+{
+    if (!ready(state))
+        return;
+    for (auto _ : state) {
+        tavo::Dataset ds(QSqlDatabase::database(kConnection));
+        ds.Open(rowsSql(state));
+        tavo::StringGridData grid;
+        tavo::CrosstableDefault(ds, grid, true);
+        benchmark::DoNotOptimize(grid.rowCount());
+        state.counters["rows"] = double(ds.RecordCount());
+    }
+}
+
+// The cross table alone, on a dataset that is already open (the report ran).
+void BM_Crosstable_Build(benchmark::State& state)
+{
+    if (!ready(state))
+        return;
+    tavo::Dataset ds(QSqlDatabase::database(kConnection));
+    ds.Open(rowsSql(state));
+    for (auto _ : state) {
+        tavo::StringGridData grid;
+        tavo::CrosstableDefault(ds, grid, true);
+        benchmark::DoNotOptimize(grid.rowCount());
+    }
+}
+
+BENCHMARK(BM_GroupBy_IntoGrid)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Crosstable_OpenAndBuild)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Crosstable_Build)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    if (!setUp())
+        std::fprintf(stderr, "crosstable_bench: %s\n", qPrintable(g_setupError));
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    tearDown();
+    return 0;
+}
