@@ -5,11 +5,9 @@
 #include "database/crosstable.h"
 #include "platform/dataset.h"
 
-#include "support/testservers.h"
+#include "benchdatabase.h"
 
 #include <QCoreApplication>
-#include <QSqlDatabase>
-#include <QSqlError>
 #include <QSqlQuery>
 
 #include <benchmark/benchmark.h>
@@ -19,56 +17,28 @@
 namespace {
 
 constexpr int kRows = 100000;
-const QString kConnection = QStringLiteral("bench");
-const QString kAdmin = QStringLiteral("bench_admin");
-QString g_database;
+const QString kConnection = QStringLiteral("tavocrossbench");
 QString g_setupError;
 
-bool setUp()
+// The report rows: 250 projects, twelve months, an amount.
+bool setUp(const tavotest::BenchDatabase& bench)
 {
-    if (!tavotest::DbServer::configured()) {
-        g_setupError = "TAVO_TEST_DB_HOST is not set: no test database (run scripts/test)";
+    if (!bench.Error().isEmpty()) {
+        g_setupError = bench.Error();
         return false;
     }
-    const auto s = tavotest::DbServer::fromEnvironment();
-    g_database = QStringLiteral("tavocrossbench_%1").arg(QCoreApplication::applicationPid());
-    QSqlDatabase admin = s.open(kAdmin, s.name);
-    QSqlQuery a(admin);
-    if (!admin.isOpen() || !a.exec("CREATE DATABASE `" + g_database + "` CHARACTER SET utf8mb4")) {
-        g_setupError = admin.isOpen() ? a.lastError().text() : admin.lastError().text();
-        return false;
-    }
-    QSqlDatabase db = s.open(kConnection, g_database);
-    QSqlQuery q(db);
-    if (!db.isOpen() ||
-        !q.exec("CREATE TABLE omzet (id INT PRIMARY KEY, prnr VARCHAR(10), maand VARCHAR(10), bedrag DECIMAL(10,2))") ||
+    QSqlQuery q(bench.Db());
+    if (!q.exec("CREATE TABLE omzet (id INT PRIMARY KEY, prnr VARCHAR(10), maand VARCHAR(10), bedrag DECIMAL(10,2))") ||
         !q.exec("SET SESSION max_recursive_iterations = 1000000") ||
         !q.exec(QStringLiteral("INSERT INTO omzet WITH RECURSIVE seq AS (SELECT 1 AS n UNION ALL SELECT n + 1 FROM "
                                "seq WHERE n < %1) SELECT n, LPAD(n MOD 250, 4, '0'), "
                                "ELT(1 + n MOD 12, 'jan','feb','mrt','apr','mei','jun','jul','aug','sep','okt',"
                                "'nov','dec'), (n MOD 1000) / 7 FROM seq")
                     .arg(kRows))) {
-        g_setupError = db.isOpen() ? q.lastError().text() : db.lastError().text();
+        g_setupError = q.lastError().text();
         return false;
     }
     return true;
-}
-
-void tearDown()
-{
-    if (QSqlDatabase::contains(kConnection)) {
-        QSqlDatabase::database(kConnection).close();
-        QSqlDatabase::removeDatabase(kConnection);
-    }
-    if (QSqlDatabase::contains(kAdmin)) {
-        {
-            QSqlDatabase admin = QSqlDatabase::database(kAdmin);
-            if (admin.isOpen() && !g_database.isEmpty())
-                QSqlQuery(admin).exec("DROP DATABASE IF EXISTS `" + g_database + "`");
-            admin.close();
-        }
-        QSqlDatabase::removeDatabase(kAdmin);
-    }
 }
 
 bool ready(benchmark::State& state)
@@ -146,10 +116,10 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    if (!setUp())
+    tavotest::BenchDatabase bench(kConnection);
+    if (!setUp(bench))
         std::fprintf(stderr, "crosstable_bench: %s\n", qPrintable(g_setupError));
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    tearDown();
     return 0;
 }
