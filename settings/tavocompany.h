@@ -43,8 +43,10 @@ public:
 
     // The keys, on an open ini file (nothing happens for a null ini). The
     // older generation of keys is read first, so a current key wins.
-    void IniReadVars(TCustomIniFile* Ini);
-    void IniWriteVars(TCustomIniFile* Ini) const;
+    // Virtual so that a record of the older settings generation reads its
+    // own way through the same file operations below.
+    virtual void IniReadVars(TCustomIniFile* Ini);
+    virtual void IniWriteVars(TCustomIniFile* Ini) const;
 
     // The same on a named file; the name is a path template
     // ("%TAVODRIVE%\Appdata\netwtavo.ini"). A missing file is reported to the

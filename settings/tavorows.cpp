@@ -230,6 +230,11 @@ void TTavoDoc::DBWrite(Dataset& ADataset) const
 
 QString TTavoDoc::formule(const QString& AStr) const
 {
+    return expandPlaceholders(AStr, true);
+}
+
+QString TTavoDoc::expandPlaceholders(const QString& AStr, bool dropEmptyLevels) const
+{
     const QString bareId = TGuidEx::ToBareString(docid);
     const std::pair<const char*, const QString*> columns[] = {
         {"nummer", &nummer}, {"lt", &lt},       {"prnr", &prnr},    {"p", &p},         {"s", &s},
@@ -241,7 +246,8 @@ QString TTavoDoc::formule(const QString& AStr) const
         const QString placeholder = ColumnPlaceholder(QLatin1String(column));
         if (value->isEmpty()) {
             // An empty column drops its folder level from a path formula.
-            text.remove(QLatin1Char('\\') + placeholder);
+            if (dropEmptyLevels)
+                text.remove(QLatin1Char('\\') + placeholder);
             continue;
         }
         if (!text.contains(placeholder, Qt::CaseInsensitive))

@@ -95,13 +95,20 @@ public:
     // #BETR#, #THEMA#, #PDATE# and #DOCID# (the GUID without braces) with the
     // cleaned values. An empty value removes "\" + its placeholder, so the
     // folder level drops out of a path formula; a value that cleans to
-    // nothing leaves its placeholder in place.
-    QString formule(const QString& AStr) const;
+    // nothing leaves its placeholder in place. Virtual so that a record of
+    // the older generation keeps the placeholder of an empty value too, in
+    // TargetFilename as well.
+    virtual QString formule(const QString& AStr) const;
     // formule, then #FILENAMENOID# (the name after its first "__"),
     // #FILENAME#, #FILEFIRSTNAME# (name without folder and extension) and
     // #FILEEXT# (extension with its dot) from the given file name.
     QString TargetFilename(const QString& Aformula, const QString& Afilename) const;
     QString AsTableRow(const Dataset& ADataset, const QStringList& FileList) const;
+
+protected:
+    // formule; with dropEmptyLevels false an empty value leaves its
+    // placeholder in place as well.
+    QString expandPlaceholders(const QString& AStr, bool dropEmptyLevels) const;
 };
 
 class TTavoTek

@@ -55,6 +55,12 @@ void TTavoSystem::IniReadVars(TCustomIniFile* Ini)
 {
     if (!Ini)
         return;
+    readKeys(Ini);
+    Globals().DatabaseDriver = QLocale().toUpper(DBDriver);
+}
+
+void TTavoSystem::readKeys(TCustomIniFile* Ini)
+{
     SystemIniFilename = Ini->FileName();
     LogLine(QStringLiteral("==>INITIALISATIE TTAVOSYSTEM.inireadvars = %1").arg(SystemIniFilename) + kDashes);
 
@@ -65,7 +71,6 @@ void TTavoSystem::IniReadVars(TCustomIniFile* Ini)
     DBDatabase = Ini->ReadString(DBDriver, QStringLiteral("Database"), QString());
     DBUser = Ini->ReadString(DBDriver, QStringLiteral("User"), QString());
     DBLink = Ini->ReadString(DBDriver, QStringLiteral("Link"), QString());
-    Globals().DatabaseDriver = QLocale().toUpper(DBDriver);
     LogLine(QStringLiteral("==>DBDatabase-><>, TavoDBIni(%1)").arg(SystemIniFilename) + kDashes);
 
     // The writer stores the project-number width and the history root under

@@ -70,9 +70,12 @@ public:
 
     void Init();
 
-    // The keys, on an open ini file (nothing happens for a null ini).
-    void IniReadVars(TCustomIniFile* Ini);
-    void IniWriteVars(TCustomIniFile* Ini) const;
+    // The keys, on an open ini file (nothing happens for a null ini). The
+    // reader also sets the run's DatabaseDriver. Virtual so that a record of
+    // the older settings generation reads its own way through the same file
+    // operations below.
+    virtual void IniReadVars(TCustomIniFile* Ini);
+    virtual void IniWriteVars(TCustomIniFile* Ini) const;
 
     // The same on a named file. A missing file is reported to the user and
     // changes nothing; errors of the file itself reach the caller.
@@ -87,6 +90,10 @@ public:
 
     void Tell(QStringList& Astrings) const;
     void Test(QStringList& Astrings) const;
+
+protected:
+    // The keys of IniReadVars without touching the run's state.
+    void readKeys(TCustomIniFile* Ini);
 };
 
 } // namespace tavo

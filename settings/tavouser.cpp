@@ -141,6 +141,19 @@ void TTavoUser::IniReadVars(TCustomIniFile* Ini)
 {
     if (!Ini)
         return;
+    readSharedKeys(Ini);
+    MySearchEngine = Ini->ReadString(QStringLiteral("MySearchEngine"),
+                                     QString::fromLatin1(DefaultSearchEngineUrl), MySearchEngine);
+    MyAutoTrashTavoport = Ini->ReadBool(kLeaveTime, QStringLiteral("MyAutoTrashTavoport"), true);
+    MyDarkmode = readDisplayNumber(Ini, QStringLiteral("Darkmode"), MyDarkmode);
+    MyMenuMode = readDisplayNumber(Ini, QStringLiteral("Menumode"), MyMenuMode);
+    if (RoamingIni.isEmpty())
+        showSettingsMessage(
+            QStringLiteral("ThisUser instellingen hadden hier al geprogrammeerd moeten zijn"));
+}
+
+void TTavoUser::readSharedKeys(TCustomIniFile* Ini)
+{
     LogLine(QStringLiteral("==>INITIALISATIE TTAVOUSER = %1").arg(Ini->FileName()) + kDashes);
     UserIniFilename = Ini->FileName();
     LogLine(QStringLiteral("Reading TTavoUserIni(%1)").arg(UserIniFilename) + kDashes);
@@ -154,8 +167,6 @@ void TTavoUser::IniReadVars(TCustomIniFile* Ini)
     Author = Ini->ReadString(kUser, QStringLiteral("Author"), Author);
     Userlevel = Ini->ReadInteger(kUser, QStringLiteral("Userlevel"), Userlevel);
     UserID = Ini->ReadString(kUser, QStringLiteral("UserID"), UserID);
-    MySearchEngine = Ini->ReadString(QStringLiteral("MySearchEngine"),
-                                     QString::fromLatin1(DefaultSearchEngineUrl), MySearchEngine);
     MyGoogleLocation = Ini->ReadString(kLocation, QStringLiteral("MyGoogleLocation"), MyGoogleLocation);
     MyProjects = Ini->ReadString(kLocation, QStringLiteral("MyProjectspath"), MyProjects);
     try {
@@ -179,12 +190,6 @@ void TTavoUser::IniReadVars(TCustomIniFile* Ini)
     MyFtpPasswords = Ini->ReadString(kFtp, QStringLiteral("FTPpasswords"), MyFtpPasswords);
     MyFtpDir = Ini->ReadString(kFtp, QStringLiteral("FTPdir"), MyFtpDir);
     MyFtpProjTemplDir = Ini->ReadString(kFtp, QStringLiteral("ProjTemplDir"), MyFtpProjTemplDir);
-    MyAutoTrashTavoport = Ini->ReadBool(kLeaveTime, QStringLiteral("MyAutoTrashTavoport"), true);
-    MyDarkmode = readDisplayNumber(Ini, QStringLiteral("Darkmode"), MyDarkmode);
-    MyMenuMode = readDisplayNumber(Ini, QStringLiteral("Menumode"), MyMenuMode);
-    if (RoamingIni.isEmpty())
-        showSettingsMessage(
-            QStringLiteral("ThisUser instellingen hadden hier al geprogrammeerd moeten zijn"));
 }
 
 void TTavoUser::IniWriteVars(TCustomIniFile* Ini) const
@@ -196,7 +201,15 @@ void TTavoUser::IniWriteVars(TCustomIniFile* Ini) const
     Ini->WriteString(lastwrite, QStringLiteral("Inifilename"), Ini->FileName());
     Ini->WriteString(lastwrite, QStringLiteral("DateTime"),
                      QTime::currentTime().toString(QStringLiteral("hh:mm:,ss:zzz")));
+    writeSharedKeys(Ini);
+    Ini->WriteBool(kLeaveTime, QStringLiteral("MyAutoTrashTavoport"), MyAutoTrashTavoport);
+    Ini->WriteString(kLeaveTime, QStringLiteral("LeaveTime"), localIsoTime(QDateTime::currentDateTime()));
+    Ini->WriteString(kDisplaymode, QStringLiteral("Darkmode"), QString::number(MyDarkmode));
+    Ini->WriteString(kDisplaymode, QStringLiteral("Menumode"), QString::number(MyMenuMode));
+}
 
+void TTavoUser::writeSharedKeys(TCustomIniFile* Ini) const
+{
     Ini->WriteString(kUser, QStringLiteral("Username"), Username);
     Ini->WriteString(kUser, QStringLiteral("Myname"), Myname);
     Ini->WriteString(kUser, QStringLiteral("MyFirstname"), MyFirstname);
@@ -225,10 +238,6 @@ void TTavoUser::IniWriteVars(TCustomIniFile* Ini) const
     Ini->WriteString(kFtp, QStringLiteral("FTPpasswords"), MyFtpPasswords);
     Ini->WriteString(kFtp, QStringLiteral("FTPdir"), MyFtpDir);
     Ini->WriteString(kFtp, QStringLiteral("ProjTemplDir"), MyFtpProjTemplDir);
-    Ini->WriteBool(kLeaveTime, QStringLiteral("MyAutoTrashTavoport"), MyAutoTrashTavoport);
-    Ini->WriteString(kLeaveTime, QStringLiteral("LeaveTime"), localIsoTime(QDateTime::currentDateTime()));
-    Ini->WriteString(kDisplaymode, QStringLiteral("Darkmode"), QString::number(MyDarkmode));
-    Ini->WriteString(kDisplaymode, QStringLiteral("Menumode"), QString::number(MyMenuMode));
 }
 
 void TTavoUser::iniReadSessionVars(TCustomIniFile* Ini)

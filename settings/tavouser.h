@@ -79,9 +79,11 @@ public:
     // folder; everything else empty or 0.
     void Init();
 
-    // The keys on an open ini file; nothing happens for a null ini.
-    void IniReadVars(TCustomIniFile* Ini);
-    void IniWriteVars(TCustomIniFile* Ini) const;
+    // The keys on an open ini file; nothing happens for a null ini. Virtual
+    // so that a record of the older settings generation reads and writes its
+    // own way through the same file operations below.
+    virtual void IniReadVars(TCustomIniFile* Ini);
+    virtual void IniWriteVars(TCustomIniFile* Ini) const;
     void iniReadSessionVars(TCustomIniFile* Ini);
     void IniWriteSessionVars(TCustomIniFile* Ini) const;
 
@@ -120,6 +122,12 @@ public:
     // masked. Test lists MyTempDir last.
     void Tell(QStringList& Astrings) const;
     void Test(QStringList& Astrings) const;
+
+protected:
+    // The keys both settings generations share: identity, folders, session,
+    // menu options, publication letters, SMS and FTP accounts.
+    void readSharedKeys(TCustomIniFile* Ini);
+    void writeSharedKeys(TCustomIniFile* Ini) const;
 
 private:
     void listing(QStringList& Astrings, bool tempDirLast) const;

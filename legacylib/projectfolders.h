@@ -1,0 +1,59 @@
+#pragma once
+
+// Project folders, drawing numbers and record file names of the older
+// programs. The lookups they share with the newer library are its routines;
+// the proposal, creation and numbering routines exist only here.
+
+#include "settings/documentfiles.h"
+#include "settings/pathgetters.h"
+#include "settings/projectfolders.h"
+
+#include <QString>
+
+namespace legacy {
+
+using tavo::FindMatchingDir;
+using tavo::FindSubdirByPrefix;
+using tavo::GetCurrentPrnr;
+using tavo::GetProjectDirectory;
+using tavo::GetProjectDirFromFormula;
+using tavo::NormalizePrnr;
+using tavo::SubdirIfExists;
+
+// The path itself when it already holds the part (ignoring case), else the
+// sub-folder of that name (FindSubdirByPrefix).
+inline QString DescendIntoSubdir(const QString& Apath, const QString& Apart)
+{
+    return tavo::SubdirUnlessContained(Apath, Apart);
+}
+
+// The file in the project's folder under the root ("" when the folder is not
+// there); an empty project number means the current one.
+QString GetProjectFileInDir(const QString& Aroot, const QString& Aprnr, const QString& AFilename);
+
+// The folder that should hold a project's drawings of an author: each level
+// (project, sub-path, author) the existing folder found by prefix, else the
+// plain name. The phase is not used.
+QString FindBestDir(const QString& Aroot, const QString& Aprnr, const QString& Asub, const QString& Aphase,
+                    const QString& Aauthor);
+
+// Makes sure the FindBestDir folder exists, creating it with its parents;
+// tells the user what it found or made. False when it cannot be made, or
+// when the number, sub-path or author would lead outside the root (a
+// folder separator in the number or author, a ".." level).
+bool ForceProjectDir(const QString& Aroot, const QString& Aprnr, const QString& Asub, const QString& Aphase,
+                     const QString& Aauthor);
+
+// Offers to create the FindBestDir folder (AskCreateDir).
+void OpenProjectSubdir(const QString& Aroot, const QString& Aprnr, const QString& Asub, const QString& Aphase,
+                       const QString& Aauthor);
+
+// Asks "Map bestaat niet: ... Aanmaken?" and on OK creates the folder.
+void AskCreateDir(const QString& Apath);
+
+// The number of the next drawing: a trailing digit counts up (length kept),
+// a trailing letter before "z" becomes the next letter, a trailing "z" or
+// "Z" stays; "" gives "1".
+QString NextNumber(const QString& AText);
+
+} // namespace legacy

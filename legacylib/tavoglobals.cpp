@@ -1,0 +1,119 @@
+#include "legacylib/tavoglobals.h"
+
+#include "legacylib/utillog.h"
+
+#include "settings/globals.h"
+#include "settings/loadsettings.h"
+#include "settings/settingsfiles.h"
+
+#include "foundation/files.h"
+#include "foundation/pathtemplates.h"
+#include "foundation/strings.h"
+#include "platform/localpath.h"
+
+#include <functional>
+
+namespace legacy {
+
+namespace {
+
+// One read of the load: a file that exists but cannot be read is reported
+// and the load goes on with what was read so far.
+void guardedRead(const std::function<void()>& read)
+{
+    try {
+        read();
+    } catch (const tavo::IniFileError& e) {
+        tavo::showSettingsMessage(e.message());
+    }
+}
+
+void readCompanyAndSystem(const QString& file)
+{
+    TLegacyGlobals& g = Globals();
+    guardedRead([&] { g.ThisCompany.IniRead(file); });
+    guardedRead([&] { g.ThisSystem.IniRead(file); });
+}
+
+} // namespace
+
+TLegacyGlobals& Globals()
+{
+    static TLegacyGlobals globals;
+    return globals;
+}
+
+void PublishSettings()
+{
+    tavo::TSettingsGlobals& newer = tavo::Globals();
+    const TLegacyGlobals& g = Globals();
+    newer.ThisSystem = g.ThisSystem;
+    newer.ThisCompany = g.ThisCompany;
+    newer.ThisUser = g.ThisUser;
+}
+
+QString GetAppIniFilename(const QString& AApplicationNameIni)
+{
+    const QString apps = tavo::ExpandVariables(QStringLiteral("%TAVODRIVE%\\Apps\\"));
+    const QString name = tavo::ExtractFileNameNoExt(AApplicationNameIni);
+    QString candidate = Globals().ThisUser.ServerIni;
+    if (candidate.isEmpty())
+        candidate = apps + name + QStringLiteral(".ini");
+    if (tavo::LocalFileExists(candidate))
+        return candidate;
+    QString result = tavo::FileSyncNewest(candidate, apps + name + QLatin1Char('\\') + name + QStringLiteral(".ini"));
+    if (!tavo::LocalFileExists(candidate))
+        result = tavo::FileSyncNewest(candidate, name + QStringLiteral(".ini"));
+    return result;
+}
+
+QString GetCompanySettingsFile()
+{
+    return tavo::ExpandVariables(Globals().ThisCompany.CompanySettings);
+}
+
+void AllInOneSettingsTell(QStringList& Alist)
+{
+    const TLegacyGlobals& g = Globals();
+    Alist << QStringLiteral(";Systemfilename(last)=") + g.ThisSystem.SystemIniFilename
+          << QStringLiteral(";Companyfilename=") + g.ThisCompany.CompanyInifilename
+          << QStringLiteral(";Thisfilename(last)=") + g.ThisUser.UserIniFilename
+          << QStringLiteral(";Systemfilename(default)=tavosystem.ini")
+          << QStringLiteral(";Companyfilename(Default)=tavocompany.ini")
+          << QStringLiteral(";ThisfilenameDefault(last)=tavouser.ini");
+    g.ThisUser.Tell(Alist);
+    g.ThisCompany.Tell(Alist);
+    g.ThisSystem.Tell(Alist);
+    tavo::Globals().MyClouds.Tell(Alist);
+    Alist << QStringLiteral("[PublishOPtions]")
+          << QStringLiteral("Action=") + QLatin1String(kPublishOptionsAction)
+          << QStringLiteral("Docs=") + QLatin1String(kPublishOptionsDocs)
+          << QStringLiteral("Drawings=") + QLatin1String(kPublishOptionsDrawings);
+}
+
+void LoadSettings(const QString& AApplicationNameDir, const QString& AApplicationNameIni)
+{
+    TLegacyGlobals& g = Globals();
+    const QString userIni = tavo::ResolveUserIni(AApplicationNameDir, AApplicationNameIni);
+    guardedRead([&] { g.ThisUser.IniRead(userIni); });
+    LogLine(QStringLiteral("Best user ini uit: ") + userIni);
+    g.FormSizeIniFile = g.ThisUser.RoamingIni;
+    GetAppIniFilename(AApplicationNameIni);
+    readCompanyAndSystem(tavo::GetVekAllUserAppIni());
+    readCompanyAndSystem(GetCompanySettingsFile());
+    PublishSettings();
+
+    tavo::TMyclouds& clouds = tavo::Globals().MyClouds;
+    clouds.Init();
+    clouds.IniRead(g.ThisUser.UserIniFilename);
+
+    QStringList listing;
+    AllInOneSettingsTell(listing);
+    for (const QString& line : std::as_const(listing))
+        Trace(line);
+    Trace(QStringLiteral("Thisuser.inifile   =%1").arg(g.ThisUser.UserIniFilename));
+    Trace(QStringLiteral("Thiscompany.inifile=%1").arg(g.ThisCompany.CompanyInifilename));
+    Trace(QStringLiteral("Thissystem.inifile =%1").arg(g.ThisSystem.SystemIniFilename));
+}
+
+} // namespace legacy

@@ -1,0 +1,58 @@
+#pragma once
+
+// The program-wide settings state of the older programs, their settings
+// loading and the small getters that differ from the newer ones.
+//
+// The older records live here; PublishSettings hands a copy of them to the
+// newer library's state, so the routines the older programs share with the
+// newer ones (path getters, project folders, ...) see the same settings.
+
+#include "legacylib/tavotypes.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace legacy {
+
+struct TLegacyGlobals
+{
+    TTavoSystem ThisSystem;
+    TTavoCompany ThisCompany;
+    TTavoUser ThisUser;
+    // The file in which the windows keep their placement.
+    QString FormSizeIniFile;
+};
+
+TLegacyGlobals& Globals();
+
+// Copies the three records into the newer library's state.
+void PublishSettings();
+
+// The publication option letters the listing shows.
+inline constexpr const char* kPublishOptionsAction = "ABCDEFGH";
+inline constexpr const char* kPublishOptionsDocs = "ABcdEfgHIJklm";
+inline constexpr const char* kPublishOptionsDrawings = "abCDeFGHIJKLmn";
+
+// The load at start, in this order: the user record from the program's own
+// user settings file (roaming copy, else the Tavodrive copy copied to the
+// roaming place), the program's application settings file kept in step,
+// the company and system records from the all-users settings file and then
+// from the network settings file the company names (its keys win), the data
+// locations of the user's file, and the whole listing to the trace channel.
+// Each read reports its own problems and the load goes on.
+void LoadSettings(const QString& AApplicationNameDir, const QString& AApplicationNameIni);
+
+// The program's application settings file: the user's server settings file
+// when set, else %TAVODRIVE%\Apps\<name>.ini; a missing one is copied from
+// %TAVODRIVE%\Apps\<name>\<name>.ini, else from <name>.ini in the working
+// folder. "" when there was nothing to copy.
+QString GetAppIniFilename(const QString& AApplicationNameIni);
+
+// The network settings file the company record names, expanded.
+QString GetCompanySettingsFile();
+
+// The combined listing: the file names, the user, company and system
+// records, the data locations and the publication option letters.
+void AllInOneSettingsTell(QStringList& Alist);
+
+} // namespace legacy

@@ -1,0 +1,61 @@
+#include "legacylib/utillog.h"
+
+#include "settings/globals.h"
+#include "settings/programlog.h"
+
+namespace legacy {
+
+Q_LOGGING_CATEGORY(lcTrace, "tavo.legacy.trace")
+
+namespace {
+
+TraceSink& currentSink()
+{
+    static TraceSink sink;
+    return sink;
+}
+
+} // namespace
+
+TraceSink SetTraceSink(TraceSink sink)
+{
+    TraceSink previous = std::move(currentSink());
+    currentSink() = std::move(sink);
+    return previous;
+}
+
+void Trace(const QString& AText)
+{
+    if (currentSink())
+        currentSink()(AText);
+    else
+        qCInfo(lcTrace).noquote() << AText;
+}
+
+QString UtilLogText(const QString& AText, bool expertMode, const QTime& at)
+{
+    if (expertMode)
+        return AText;
+    return at.toString(QStringLiteral("hh:mm:ss:zzz")) + QStringLiteral(" utillog:") + AText;
+}
+
+void LogLine(const QString& AText)
+{
+    Trace(UtilLogText(AText, tavo::Globals().ExpertMode, QTime::currentTime()));
+}
+
+void InstallLegacyHooks()
+{
+    tavo::TavoHooks hooks;
+    hooks.showTimedMessage = &tavo::programlog::ShowTimedMessage;
+    hooks.expertMode = [] { return tavo::Globals().ExpertMode; };
+    hooks.logLine = &LogLine;
+    hooks.logLineExpert = [](const QString& text) {
+        if (tavo::Globals().ExpertMode)
+            LogLine(text);
+    };
+    hooks.traceLine = &Trace;
+    tavo::InstallHooks(hooks);
+}
+
+} // namespace legacy
