@@ -2,6 +2,7 @@
 
 #include "legacylib/utillog.h"
 
+#include "settings/allsettings.h"
 #include "settings/globals.h"
 #include "settings/loadsettings.h"
 #include "settings/settingsfiles.h"
@@ -67,6 +68,12 @@ QString GetAppIniFilename(const QString& AApplicationNameIni)
     return result;
 }
 
+QString GetVekAllUserAppIni()
+{
+    return tavo::GetVekAllUsersAppDataPath() + QLatin1Char('\\') + tavo::GetApplicationName() +
+           QStringLiteral(".ini");
+}
+
 QString GetCompanySettingsFile()
 {
     return tavo::ExpandVariables(Globals().ThisCompany.CompanySettings);
@@ -75,20 +82,13 @@ QString GetCompanySettingsFile()
 void AllInOneSettingsTell(QStringList& Alist)
 {
     const TLegacyGlobals& g = Globals();
-    Alist << QStringLiteral(";Systemfilename(last)=") + g.ThisSystem.SystemIniFilename
-          << QStringLiteral(";Companyfilename=") + g.ThisCompany.CompanyInifilename
-          << QStringLiteral(";Thisfilename(last)=") + g.ThisUser.UserIniFilename
-          << QStringLiteral(";Systemfilename(default)=tavosystem.ini")
-          << QStringLiteral(";Companyfilename(Default)=tavocompany.ini")
-          << QStringLiteral(";ThisfilenameDefault(last)=tavouser.ini");
+    tavo::SettingsFilenamesTell(Alist, g.ThisSystem.SystemIniFilename, g.ThisCompany.CompanyInifilename,
+                                g.ThisUser.UserIniFilename);
     g.ThisUser.Tell(Alist);
     g.ThisCompany.Tell(Alist);
     g.ThisSystem.Tell(Alist);
-    tavo::Globals().MyClouds.Tell(Alist);
-    Alist << QStringLiteral("[PublishOPtions]")
-          << QStringLiteral("Action=") + QLatin1String(kPublishOptionsAction)
-          << QStringLiteral("Docs=") + QLatin1String(kPublishOptionsDocs)
-          << QStringLiteral("Drawings=") + QLatin1String(kPublishOptionsDrawings);
+    g.MyClouds.Tell(Alist);
+    tavo::PublishOptionsTell(Alist);
 }
 
 void LoadSettings(const QString& AApplicationNameDir, const QString& AApplicationNameIni)
@@ -99,13 +99,12 @@ void LoadSettings(const QString& AApplicationNameDir, const QString& AApplicatio
     LogLine(QStringLiteral("Best user ini uit: ") + userIni);
     g.FormSizeIniFile = g.ThisUser.RoamingIni;
     GetAppIniFilename(AApplicationNameIni);
-    readCompanyAndSystem(tavo::GetVekAllUserAppIni());
+    readCompanyAndSystem(GetVekAllUserAppIni());
     readCompanyAndSystem(GetCompanySettingsFile());
     PublishSettings();
 
-    tavo::TMyclouds& clouds = tavo::Globals().MyClouds;
-    clouds.Init();
-    clouds.IniRead(g.ThisUser.UserIniFilename);
+    g.MyClouds.Init();
+    g.MyClouds.IniRead(g.ThisUser.UserIniFilename);
 
     QStringList listing;
     AllInOneSettingsTell(listing);

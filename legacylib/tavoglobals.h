@@ -7,6 +7,7 @@
 // newer library's state, so the routines the older programs share with the
 // newer ones (path getters, project folders, ...) see the same settings.
 
+#include "legacylib/clouds.h"
 #include "legacylib/tavotypes.h"
 
 #include <QString>
@@ -19,6 +20,8 @@ struct TLegacyGlobals
     TTavoSystem ThisSystem;
     TTavoCompany ThisCompany;
     TTavoUser ThisUser;
+    // The data locations; the cloud in use is always the first.
+    TMyclouds MyClouds;
     // The file in which the windows keep their placement.
     QString FormSizeIniFile;
 };
@@ -27,11 +30,6 @@ TLegacyGlobals& Globals();
 
 // Copies the three records into the newer library's state.
 void PublishSettings();
-
-// The publication option letters the listing shows.
-inline constexpr const char* kPublishOptionsAction = "ABCDEFGH";
-inline constexpr const char* kPublishOptionsDocs = "ABcdEfgHIJklm";
-inline constexpr const char* kPublishOptionsDrawings = "abCDeFGHIJKLmn";
 
 // The load at start, in this order: the user record from the program's own
 // user settings file (roaming copy, else the Tavodrive copy copied to the
@@ -47,6 +45,11 @@ void LoadSettings(const QString& AApplicationNameDir, const QString& AApplicatio
 // %TAVODRIVE%\Apps\<name>\<name>.ini, else from <name>.ini in the working
 // folder. "" when there was nothing to copy.
 QString GetAppIniFilename(const QString& AApplicationNameIni);
+
+// The all-users settings file of the running program: the all-users data
+// folder + the program file's name + ".ini" (the newer programs use their
+// settings name instead).
+QString GetVekAllUserAppIni();
 
 // The network settings file the company record names, expanded.
 QString GetCompanySettingsFile();

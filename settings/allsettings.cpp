@@ -185,24 +185,36 @@ void CloudsIniRead(const QString& AFilename)
     Globals().MyClouds.IniRead(AFilename);
 }
 
-void AllInOneSettingsTell(QStringList& AStrings)
+void SettingsFilenamesTell(QStringList& AStrings, const QString& ASystemFile, const QString& ACompanyFile,
+                           const QString& AUserFile)
 {
-    const TSettingsGlobals& g = Globals();
-    AStrings << QStringLiteral(";AllInOneSettingsTell") + QString(28, QLatin1Char('-'))
-             << QStringLiteral(";Systemfilename(last)=") + g.ThisSystem.FilenameIni
-             << QStringLiteral(";Companyfilename=") + g.ThisCompany.FilenameIni
-             << QStringLiteral(";Thisfilename(last)=") + g.ThisUser.FilenameIni
+    AStrings << QStringLiteral(";Systemfilename(last)=") + ASystemFile
+             << QStringLiteral(";Companyfilename=") + ACompanyFile
+             << QStringLiteral(";Thisfilename(last)=") + AUserFile
              << QStringLiteral(";Systemfilename(default)=tavosystem.ini")
              << QStringLiteral(";Companyfilename(Default)=tavocompany.ini")
              << QStringLiteral(";ThisfilenameDefault(last)=tavouser.ini");
+}
+
+void PublishOptionsTell(QStringList& AStrings)
+{
+    const TSettingsGlobals& g = Globals();
+    AStrings << QStringLiteral("[PublishOPtions]") << QStringLiteral("Action=") + g.PublishOptionsActions
+             << QStringLiteral("Docs=") + g.PublishOptionsDoc
+             << QStringLiteral("Drawings=") + g.PublishOptionsDrawings;
+}
+
+void AllInOneSettingsTell(QStringList& AStrings)
+{
+    const TSettingsGlobals& g = Globals();
+    AStrings << QStringLiteral(";AllInOneSettingsTell") + QString(28, QLatin1Char('-'));
+    SettingsFilenamesTell(AStrings, g.ThisSystem.FilenameIni, g.ThisCompany.FilenameIni, g.ThisUser.FilenameIni);
     g.ThisUser.Tell(AStrings);
     g.ThisCompany.Tell(AStrings);
     g.ThisSystem.Tell(AStrings);
     CloudsTell(AStrings);
-    AStrings << QStringLiteral("[PublishOPtions]") << QStringLiteral("Action=") + g.PublishOptionsActions
-             << QStringLiteral("Docs=") + g.PublishOptionsDoc
-             << QStringLiteral("Drawings=") + g.PublishOptionsDrawings
-             << QStringLiteral(";AllInOneSettingsTell") + QString(28, QLatin1Char('='));
+    PublishOptionsTell(AStrings);
+    AStrings << QStringLiteral(";AllInOneSettingsTell") + QString(28, QLatin1Char('='));
 }
 
 } // namespace tavo

@@ -35,4 +35,11 @@ void CloudsIniRead(const QString& AFilename);
 // are masked by the records' own listings.
 void AllInOneSettingsTell(QStringList& AStrings);
 
+// The parts of that listing the older programs' listing shares: the lines of
+// the three files last read and their default names, and the publish options
+// (the run's three option sets).
+void SettingsFilenamesTell(QStringList& AStrings, const QString& ASystemFile, const QString& ACompanyFile,
+                           const QString& AUserFile);
+void PublishOptionsTell(QStringList& AStrings);
+
 } // namespace tavo

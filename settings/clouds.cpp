@@ -343,31 +343,17 @@ void TMyclouds::IniRead(const QString& AInifilename)
 
 void TMyclouds::IniReadVars(TCustomIniFile* Amemini)
 {
-    if (!Amemini)
-        return;
-    const QString section = QString::fromLatin1(kCloudsSection);
-    QStringList lines;
-    if (Amemini->SectionExists(section)) {
-        Inifilename = Amemini->FileName();
-        lines = Amemini->ReadSectionValues(section);
-    } else {
-        Inifilename = QString::fromLatin1(kCloudsNoFilename);
-        lines << QString::fromLatin1(kCloudDefaultRow);
-    }
-    ReadfromStrings(lines);
+    if (Amemini)
+        ReadfromStrings(CloudSectionLines(Amemini, Inifilename));
 }
 
 void TMyclouds::ReadfromStrings(const QStringList& Astringlist)
 {
-    const qsizetype count = std::min<qsizetype>(Astringlist.size(), kCloudCount);
-    for (qsizetype n = 0; n < count; ++n) {
+    const QStringList rows = CloudRows(Astringlist);
+    for (qsizetype n = 0; n < rows.size(); ++n) {
         try {
-            QString line = Astringlist.at(n);
-            const qsizetype eq = line.indexOf(QLatin1Char('='));
-            if (eq >= 0)
-                line[eq] = QLatin1Char(';');
             Tcloud parsed = Mycloud[n];
-            if (parsed.FromString(line))
+            if (parsed.FromString(rows.at(n)))
                 Mycloud[n] = parsed;
         } catch (const std::exception&) {
             ShowMessage(QStringLiteral("Error:in splitsen cloudconfiguratie:\r\n") + fiveValues(Mycloud[n]));
@@ -379,23 +365,11 @@ void TMyclouds::ReadfromStrings(const QStringList& Astringlist)
 bool TMyclouds::IniWrite(const QString& Afilename, QString* error) const
 {
     LogLine(QStringLiteral(">>> Tmyclouds.IniWrite(%1)").arg(Afilename));
-    const QString section = QString::fromLatin1(kCloudsSection);
-    try {
-        auto ini = openSettingsIni(Afilename);
-        // The lines are positional: a renamed or removed cloud must not leave
-        // its old line behind, or every cloud after it moves one place.
-        ini->EraseSection(section);
-        for (const Tcloud& cloud : Mycloud)
-            if (!cloud.naam.isEmpty())
-                ini->WriteString(section, cloud.naam, cloud.ToInivar());
-        saveSettingsIni(*ini);
-        return true;
-    } catch (const IniFileError& e) {
-        LogLine(e.message());
-        if (error)
-            *error = e.message();
-        return false;
-    }
+    QList<std::pair<QString, QString>> entries;
+    for (const Tcloud& cloud : Mycloud)
+        if (!cloud.naam.isEmpty())
+            entries.append({cloud.naam, cloud.ToInivar()});
+    return WriteCloudSection(Afilename, entries, error);
 }
 
 void TMyclouds::Tell(QStringList& Astrings) const
@@ -512,6 +486,49 @@ const Tcloud& TMyclouds::CurrentCloud() const
 }
 
 // ---- free routines ----
+
+QStringList CloudSectionLines(TCustomIniFile* Amemini, QString& AInifilename)
+{
+    const QString section = QString::fromLatin1(kCloudsSection);
+    if (Amemini->SectionExists(section)) {
+        AInifilename = Amemini->FileName();
+        return Amemini->ReadSectionValues(section);
+    }
+    AInifilename = QString::fromLatin1(kCloudsNoFilename);
+    return {QString::fromLatin1(kCloudDefaultRow)};
+}
+
+QStringList CloudRows(const QStringList& Alines)
+{
+    QStringList rows = Alines.mid(0, kCloudCount);
+    for (QString& line : rows) {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq >= 0)
+            line[eq] = QLatin1Char(';');
+    }
+    return rows;
+}
+
+bool WriteCloudSection(const QString& Afilename, const QList<std::pair<QString, QString>>& Aentries,
+                       QString* error)
+{
+    const QString section = QString::fromLatin1(kCloudsSection);
+    try {
+        auto ini = openSettingsIni(Afilename);
+        // The lines are positional: a renamed or removed cloud must not leave
+        // its old line behind, or every cloud after it moves one place.
+        ini->EraseSection(section);
+        for (const auto& [name, value] : Aentries)
+            ini->WriteString(section, name, value);
+        saveSettingsIni(*ini);
+        return true;
+    } catch (const IniFileError& e) {
+        LogLine(e.message());
+        if (error)
+            *error = e.message();
+        return false;
+    }
+}
 
 QString GetCloudStreamPath(TMyclouds& AClouds, const QString& ACurrentStream, const QString& ARoot,
                            const QString& Aprnr)

@@ -19,10 +19,12 @@
 
 #include "foundation/stringgrid.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <array>
+#include <utility>
 
 namespace tavo {
 
@@ -134,6 +136,17 @@ public:
     // The cloud in use; an index out of range gives an empty cloud.
     const Tcloud& CurrentCloud() const;
 };
+
+// The lines of section [clouds] of the file ("naam=value"), or the default
+// row when it has none; the file's name, or "No known filename", goes to
+// AInifilename.
+QStringList CloudSectionLines(TCustomIniFile* Amemini, QString& AInifilename);
+// The first ten lines as cloud rows: the first "=" becomes ";".
+QStringList CloudRows(const QStringList& Alines);
+// Rewrites section [clouds] of the file with the (name, value) entries, in
+// order. False, with the reason in *error, when the file cannot be written.
+bool WriteCloudSection(const QString& Afilename, const QList<std::pair<QString, QString>>& Aentries,
+                       QString* error);
 
 // The folder of a project stream through the clouds: the root itself when it
 // already holds the project number (a whole path component, PathHoldsPrnr);

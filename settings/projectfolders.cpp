@@ -147,7 +147,7 @@ QString GetProjectDirFromFormula(const QString& AFormula, const QString& Aprnr, 
 }
 
 QString FindbestDirFormula(const QString& AFormula, const QString& Aprnr, const QString& Astream,
-                           const QString& AAuthor, const QString& APhase)
+                           const QString& AAuthor, const QString& APhase, UnknownPlaceholder unknown)
 {
     static const QString marker = QStringLiteral("\\#");
     QString result;
@@ -158,12 +158,14 @@ QString FindbestDirFormula(const QString& AFormula, const QString& Aprnr, const 
         // stops after as many rounds as it has placeholders.
         int rounds = static_cast<int>(AFormula.count(marker)) + 1;
         bool found = true;
+        QString value;
         while (path.contains(marker) && rounds-- > 0) {
             path = withDelimiter(path);
             const QString head = TextBefore(marker, path, QString()) + QLatin1Char('\\');
             const QString tail = QLatin1Char('\\') + TextAfter(QStringLiteral("#\\"), path, QString());
             const QString placeholder = TextBetween(path, head, tail).remove(QLatin1Char('\\'));
-            QString value;
+            if (unknown == UnknownPlaceholder::Empty)
+                value.clear();
             if (placeholder == QLatin1String("#PRNR#"))
                 value = Aprnr;
             else if (placeholder == QLatin1String("#STREAM#"))

@@ -72,8 +72,13 @@ QString GetProjectDirFromFormula(const QString& AFormula, const QString& Aprnr, 
 // with FindSubdirByPrefix. "" when the number or the stream is empty, when a
 // folder is not found, or when the formula cannot be resolved. No trailing
 // delimiter.
+//
+// With UnknownPlaceholder::Previous an unknown placeholder takes the value of
+// the one before it (the older programs' rule) instead of "".
+enum class UnknownPlaceholder { Empty, Previous };
 QString FindbestDirFormula(const QString& AFormula, const QString& Aprnr, const QString& Astream,
-                           const QString& AAuthor, const QString& APhase);
+                           const QString& AAuthor, const QString& APhase,
+                           UnknownPlaceholder unknown = UnknownPlaceholder::Empty);
 
 // True when the first word of the name is exactly `width` digits (a project
 // folder name); IsProjectDirName uses the system's project number width.

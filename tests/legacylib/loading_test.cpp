@@ -1,0 +1,168 @@
+#include "legacytest.h"
+
+#include "legacylib/tavorows.h"
+
+#include "foundation/pathtemplates.h"
+#include "settings/loadsettings.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace tavotest;
+
+namespace {
+
+// The drawing register's start: its own names, its user settings file only
+// on the Tavodrive, the all-users file naming a network settings file.
+class LegacyLoadTest : public LegacyTest
+{
+protected:
+    void SetUp() override
+    {
+        LegacyTest::SetUp();
+        tavo::ApplicationNameDir = "tavo";
+        tavo::ApplicationNameIni = "tavoversie";
+        tavo::SetExeFileName(sandbox.root() + "/bin/tavoversie");
+        writeDriveFile("Appdata/Users/AllUsers/tavo/tavoversie.ini",
+                       "[Company]\nCompanyName=Alle\nCompanyDataPath=K:\\Appdata\\kantoor.ini\n"
+                       "[Location]\nProjectIndexPath=K:\\Index\nSearchroot=K:\\Tekst\n"
+                       "[MYSQL]\nServer=alle\n");
+        writeDriveFile("Appdata/kantoor.ini", "[Company]\nCompanyName=Kantoor\n"
+                                              "[Location]\nProjectIndexPath=K:\\Index2\n"
+                                              "[MYSQL]\nDatabase=tavo\n");
+    }
+    void TearDown() override
+    {
+        tavo::SetExeFileName(QString());
+        LegacyTest::TearDown();
+    }
+    QString roaming() const { return sandbox.appData() + "/Velkaro/tavo/tavoversie.ini"; }
+};
+
+TEST_F(LegacyLoadTest, ReadsTheProgramsOwnUserFileThenTheAllUsersAndNetworkFiles)
+{
+    writeDriveFile("Appdata/Users/testuser/tavo/tavoversie.ini", "[User]\nUsername=jan\nAuthor=JS\n");
+    legacy::LoadSettings("tavo", "tavoversie");
+
+    const legacy::TLegacyGlobals& g = legacy::Globals();
+    // The Tavodrive copy was copied to the roaming place and read there.
+    EXPECT_TRUE(QFileInfo::exists(roaming()));
+    EXPECT_EQ(g.ThisUser.Author, "JS");
+    EXPECT_TRUE(g.ThisUser.UserIniFilename.endsWith("tavoversie.ini"));
+    // The network file's keys win; the all-users values stay where it is
+    // silent, except the connection keys, which the network file always sets.
+    EXPECT_EQ(g.ThisCompany.CompanyName, "Kantoor");
+    EXPECT_EQ(g.ThisSystem.IndexRoot, "K:\\Index2");
+    EXPECT_EQ(g.ThisSystem.SearchRoot, "K:\\Tekst");
+    EXPECT_EQ(g.ThisSystem.DBServer, "");
+    EXPECT_EQ(g.ThisSystem.DBDatabase, "tavo");
+    // No newer start-up: no registration notice, no profile copy.
+    EXPECT_TRUE(ui.MessageTexts().isEmpty()) << ui.MessageTexts().join('|').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(sandbox.appData() + "/Velkaro/tavo/tavo.ini"));
+    // The shared routines see the same settings.
+    EXPECT_EQ(tavo::Globals().ThisSystem.IndexRoot, "K:\\Index2");
+    EXPECT_EQ(tavo::Globals().ThisUser.Author, "JS");
+    // The whole listing went to the trace channel, the file names last.
+    EXPECT_TRUE(trace.contains("Author=JS"));
+    EXPECT_TRUE(trace.contains("Drawings=abCDeFGHIJKLmn"));
+    ASSERT_GE(trace.size(), 3);
+    EXPECT_TRUE(trace.at(trace.size() - 3).startsWith("Thisuser.inifile   ="));
+    EXPECT_TRUE(trace.last().startsWith("Thissystem.inifile =")) << trace.last().toStdString();
+}
+
+TEST_F(LegacyLoadTest, RoamingCopyIsReadAndTheServerCopyLeftAlone)
+{
+    const QByteArray server = "[User]\nAuthor=SV\n";
+    writeDriveFile("Appdata/Users/testuser/tavo/tavoversie.ini", server);
+    sandbox.writeFile("roaming/Velkaro/tavo/tavoversie.ini", "[User]\nAuthor=RO\n");
+    legacy::LoadSettings("tavo", "tavoversie");
+    EXPECT_EQ(legacy::Globals().ThisUser.Author, "RO");
+    EXPECT_EQ(readDriveFile("Appdata/Users/testuser/tavo/tavoversie.ini"), server);
+}
+
+TEST_F(LegacyLoadTest, MissingUserFileIsReportedAndTheLoadGoesOn)
+{
+    legacy::LoadSettings("tavo", "tavoversie");
+    EXPECT_TRUE(ui.MessageTexts().join('|').contains("TAVOuser bestaat niet!"));
+    EXPECT_EQ(legacy::Globals().ThisCompany.CompanyName, "Kantoor");
+}
+
+// Without CompanyDataPath the older build reads the network file it already
+// named; the newer one falls back to k:\Appdata\netwtavo.ini.
+TEST_F(LegacyLoadTest, AllUsersFileWithoutNetworkFileKeepsTheNamedOne)
+{
+    writeDriveFile("Appdata/Users/AllUsers/tavo/tavoversie.ini", "[Company]\nCompanyName=Alle\n");
+    writeDriveFile("Appdata/netwtavo.ini", "[Company]\nCompanyName=Netw\n");
+    legacy::Globals().ThisCompany.CompanySettings = "K:\\Appdata\\kantoor.ini";
+    legacy::LoadSettings("tavo", "tavoversie");
+    EXPECT_EQ(legacy::Globals().ThisCompany.CompanyName, "Kantoor");
+}
+
+TEST_F(LegacyLoadTest, ApplicationFileComesFromTheProgramsTemplate)
+{
+    writeDriveFile("Apps/tavoversie/tavoversie.ini", "[Setting]\nx=1\n");
+    EXPECT_TRUE(legacy::GetAppIniFilename("tavoversie").endsWith("tavoversie.ini"));
+    EXPECT_EQ(readDriveFile("Apps/tavoversie.ini"), "[Setting]\nx=1\n");
+    EXPECT_EQ(legacy::GetVekAllUserAppIni(),
+              tavo::GetVekAllUsersAppDataPath() + "\\tavoversie.ini");
+}
+
+// ---- the log line ----
+
+TEST(LegacyLogLine, TimeAndMarkUnlessExpert)
+{
+    const QTime at(9, 5, 7, 42);
+    EXPECT_EQ(legacy::UtilLogText("x 100%", false, at), "09:05:07:042 utillog:x 100%");
+    EXPECT_EQ(legacy::UtilLogText("x 100%", true, at), "x 100%");
+}
+
+TEST_F(LegacyTest, SharedRoutinesLogToTheTraceChannelNotTheUserLog)
+{
+    const QString log = createUserLog();
+    tavo::LogLine("one");
+    tavo::Globals().ExpertMode = true;
+    tavo::LogLine("two");
+    ASSERT_EQ(trace.size(), 2);
+    EXPECT_TRUE(trace.at(0).endsWith(" utillog:one"));
+    EXPECT_EQ(trace.at(1), "two");
+    EXPECT_TRUE(readDriveFile(log).isEmpty());
+}
+
+// ---- the document row ----
+
+struct FormulaCase
+{
+    const char* formula;
+    const char* betr;
+    const char* newer;
+    const char* older;
+};
+
+class LegacyDocFormula : public ::testing::TestWithParam<FormulaCase>
+{
+};
+
+TEST_P(LegacyDocFormula, EmptyValueKeepsItsPlaceholder)
+{
+    const FormulaCase& c = GetParam();
+    tavo::TTavoDoc newer;
+    newer.prnr = "1234";
+    newer.betr = c.betr;
+    legacy::TTavoDoc older;
+    static_cast<tavo::TTavoDoc&>(older) = newer;
+    EXPECT_EQ(newer.formule(c.formula), c.newer);
+    EXPECT_EQ(older.formule(c.formula), c.older);
+    // The file-name target goes through the same formula.
+    EXPECT_EQ(older.TargetFilename(QString(c.formula) + "\\#FILENAME#", "a.pdf"),
+              QString(c.older) + "\\a.pdf");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, LegacyDocFormula,
+    ::testing::Values(FormulaCase{"K:\\#PRNR#\\#BETR#", "", "K:\\1234", "K:\\1234\\#BETR#"},
+                      FormulaCase{"K:\\#PRNR#\\#BETR#", "a/b.c", "K:\\1234\\a_b_c", "K:\\1234\\a_b_c"},
+                      FormulaCase{"#BETR#", "", "#BETR#", "#BETR#"}));
+
+} // namespace
