@@ -1,10 +1,11 @@
 #pragma once
 
-// The working rows of the older programs. They are the newer rows; the one
-// difference is the document row's formula, which keeps the placeholder of
-// an empty column (the newer row drops that folder level).
+// The working rows of the older programs. They are the newer rows except for
+// the document row's formula, which keeps the placeholder of an empty column
+// (the newer row drops that folder level), and the publication templates.
 
 #include "settings/imageitem.h"
+#include "settings/tavopubl.h"
 #include "settings/tavorows.h"
 
 namespace legacy {
@@ -21,5 +22,17 @@ public:
     // cleans to) empty leaves its placeholder in place.
     QString formule(const QString& AStr) const override;
 };
+
+// The publication settings of a project. The older programs put the
+// Bootstrap index template in the project's publication folder with the
+// other project files, make the web templates folder when it is missing and
+// only log a failed download.
+class TTavoPubl : public tavo::TTavoPubl
+{
+public:
+    bool ExistOrDownload() const;
+};
+
+extern const tavo::TPublTemplate kLegacyPublTemplates[12];
 
 } // namespace legacy

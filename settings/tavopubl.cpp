@@ -12,6 +12,7 @@
 
 #include <QDir>
 
+#include <span>
 #include <utility>
 
 namespace tavo {
@@ -180,6 +181,11 @@ bool TTavoPubl::IniWrite(const QString& Afilename) const
 
 bool TTavoPubl::ExistOrDownload() const
 {
+    return ExistOrDownload(DownloadRules{});
+}
+
+bool TTavoPubl::ExistOrDownload(const DownloadRules& Arules) const
+{
     const QString baseUrl = TemplatesDownloadUrl();
     if (baseUrl.isEmpty()) {
         ShowTimedMessage(QStringLiteral("Sjablonen downloaden: geen adres van de sjablonenmap ingesteld (%1)")
@@ -195,7 +201,7 @@ bool TTavoPubl::ExistOrDownload() const
         return false;
     }
     const QString templatesRoot = expandSettingsPath(GetRootTemplates());
-    if (!settingsFolderExists(templatesRoot)) {
+    if (Arules.needTemplatesRoot && !settingsFolderExists(templatesRoot)) {
         ShowTimedMessage(
             QStringLiteral("Sjablonen downloaden: sjablonenmap %1 niet gevonden").arg(templatesRoot));
         return false;
@@ -209,7 +215,7 @@ bool TTavoPubl::ExistOrDownload() const
     }
 
     bool allPresent = true;
-    for (const TPublTemplate& entry : kPublTemplates) {
+    for (const TPublTemplate& entry : std::span(Arules.templates, std::size(kPublTemplates))) {
         const QString source = QString::fromLatin1(entry.source);
         const QString target =
             (entry.inTemplatesFolder ? templatesFolder : projectFolder) + PublTemplateTargetName(source);
@@ -220,7 +226,8 @@ bool TTavoPubl::ExistOrDownload() const
         if (!DownloadUrlToFile(url, target, QString(), &error)) {
             allPresent = false;
             LogLine(error);
-            ShowTimedMessage(QStringLiteral("Downloading IfNotExist(%1 to %2) failed").arg(url, target));
+            if (Arules.showFailures)
+                ShowTimedMessage(QStringLiteral("Downloading IfNotExist(%1 to %2) failed").arg(url, target));
         }
     }
     return allPresent;

@@ -106,6 +106,18 @@ public:
     // template address, and nothing for a folder that is not found. False
     // when anything was not fetched.
     bool ExistOrDownload() const;
+
+    // The same with another placement of the templates (twelve entries),
+    // with or without a templates root that must already exist (without, the
+    // web templates folder is made with its parents), and with or without a
+    // message for each failed download (failures are logged either way).
+    struct DownloadRules
+    {
+        const TPublTemplate* templates = kPublTemplates;
+        bool needTemplatesRoot = true;
+        bool showFailures = true;
+    };
+    bool ExistOrDownload(const DownloadRules& Arules) const;
 };
 
 } // namespace tavo
