@@ -1031,6 +1031,10 @@ TEST_F(FormPIndexTest, ReportFromTheReportsMenuRunsIntoTheGridAndTheCrossTable)
     form->PageControlMain->setCurrentIndex(3);
     QApplication::processEvents();
     saveScreenshot(*form, "formpindex-report-crosstable");
+    // A report link in the browser from a host that is not trusted is not run.
+    emit form->AdvWebBrowser1->anchorClicked(QUrl("http://rapporten.velkaro.nl/omzet.sql"));
+    EXPECT_EQ(form->StatusText(), "Rapport niet uitgevoerd (geen vertrouwde bron): http://rapporten.velkaro.nl/omzet.sql");
+    EXPECT_EQ(gridColumn("prnr"), (QStringList{"1001", "1001"}));
     EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join('\n').toStdString();
 }
 
