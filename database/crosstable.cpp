@@ -20,8 +20,7 @@ QString foldKey(const QString& text)
 
 // Walks every row with the controls off; the current row and the control
 // state come back afterwards, also when the walk throws.
-template <typename F>
-void walkRows(Dataset& dataset, F&& visit)
+template <typename F> void walkRows(Dataset& dataset, F&& visit)
 {
     const QByteArray mark = dataset.GetBookmark();
     dataset.DisableControls();
@@ -108,8 +107,8 @@ QStringList CrosstableDistinctValues(Dataset& dataset, const QString& fieldName)
     return values;
 }
 
-bool CrosstableCreate(Dataset& dataset, const QString& colfield, const QString& rowfield, StringGridData& grid,
-                      const QString& valuefield)
+bool CrosstableCreate(Dataset& dataset, const QString& colfield, const QString& rowfield,
+                      StringGridData& grid, const QString& valuefield)
 {
     if (colfield.isEmpty() || rowfield.isEmpty()) {
         MessageDlg(QStringLiteral("CrosstableCreate(Acolfield(%1),Arowfield(%2):Afield(%3) can not be empty")
@@ -142,7 +141,8 @@ void CrosstableFill(Dataset& dataset, const QString& colfield, const QString& ro
     Field* row = dataset.FindField(rowfield);
     Field* value = dataset.FindField(valuefield);
     if (!col || !row || !value)
-        throw CrosstableError(QStringLiteral("Veld niet gevonden: %1, %2, %3").arg(colfield, rowfield, valuefield));
+        throw CrosstableError(
+            QStringLiteral("Veld niet gevonden: %1, %2, %3").arg(colfield, rowfield, valuefield));
     QHash<QString, int> colIndex;
     QHash<QString, int> rowIndex;
     for (int c = 1; c < grid.colCount(); ++c)

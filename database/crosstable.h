@@ -42,8 +42,8 @@ QStringList CrosstableDistinctValues(Dataset& dataset, const QString& fieldName)
 // Shapes the grid and writes the labels: row 0 the column values, column 0
 // the row values, cell (0,0) the dataset's first field name. An empty column
 // or row field: the message box, the grid unchanged, false.
-bool CrosstableCreate(Dataset& dataset, const QString& colfield, const QString& rowfield, StringGridData& grid,
-                      const QString& valuefield);
+bool CrosstableCreate(Dataset& dataset, const QString& colfield, const QString& rowfield,
+                      StringGridData& grid, const QString& valuefield);
 // Adds the value field of every row into its cell (rows with an empty label
 // are left out). Raises CrosstableError for a value that is not a number.
 void CrosstableFill(Dataset& dataset, const QString& colfield, const QString& rowfield, StringGridData& grid,

@@ -22,14 +22,14 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QLocale>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QLocale>
 #include <QMenu>
 #include <QTableWidget>
-#include <QTextCharFormat>
 #include <QTextBrowser>
+#include <QTextCharFormat>
 #include <QVBoxLayout>
 
 namespace tavo {
@@ -56,7 +56,8 @@ TPeriodPanel::TPeriodPanel(QWidget* parent) : QWidget(parent)
         edit->setDate(QDate::currentDate());
         return edit;
     };
-    DateTimePickerDTstart = picker("DateTimePickerDTstart", QStringLiteral("Startdatum:  🞃eerder, 🞁later"));
+    DateTimePickerDTstart =
+        picker("DateTimePickerDTstart", QStringLiteral("Startdatum:  🞃eerder, 🞁later"));
     DateTimePickerDTend = picker("DateTimePickerDTend", QStringLiteral("Einddatum: 🞃eerder, 🞁later"));
     ChkBoxAutoPeriod = new QCheckBox(QStringLiteral("Auto"), range);
     ChkBoxAutoPeriod->setObjectName(QStringLiteral("ChkBoxAutoPeriod"));
@@ -142,7 +143,8 @@ void TPeriodPanel::ApplyAutoPeriod(const QDate& today)
     if (start <= p.end)
         DateTimePickerDTstart->setDate(start.date());
     if (isVisible() && Userinfo)
-        Userinfo(QStringLiteral("Maandselectie: %1").arg(static_cast<int>((Period().end - Period().start) / 30)));
+        Userinfo(
+            QStringLiteral("Maandselectie: %1").arg(static_cast<int>((Period().end - Period().start) / 30)));
 }
 
 void TPeriodPanel::resizeEvent(QResizeEvent* event)
@@ -159,7 +161,9 @@ TReportsUi::TReportsUi(StreamServices& services, TStreamQuery& query, TGridPage&
 {
     TSqlReportHooks& h = m_reports->hooks;
     h.MacroValues = [this] { return macroValues(); };
-    h.SqlDialect = [this] { return m_query.SqlDialect ? m_query.SqlDialect() : DatabaseGlobals().SqlDialect; };
+    h.SqlDialect = [this] {
+        return m_query.SqlDialect ? m_query.SqlDialect() : DatabaseGlobals().SqlDialect;
+    };
     h.RunDatabaseStream = [this]() -> Dataset* {
         m_query.research(QString::fromLatin1(kStreamDatabase));
         return &m_query.QueryTavo();
@@ -194,8 +198,8 @@ TReportsUi::TReportsUi(StreamServices& services, TStreamQuery& query, TGridPage&
                                      QStringLiteral("Som kruistabel"));
     ActionCrosstableAverage = action("ActionCrosstableAverage", QStringLiteral("Kruistabel2 (Html)"),
                                      QStringLiteral("Berekent gemiddelde en percentages"));
-    ActionCrosstableVert = action("ActionCrosstableVert", QStringLiteral("Tabel (Html)"),
-                                  QStringLiteral("Som vertikaal"));
+    ActionCrosstableVert =
+        action("ActionCrosstableVert", QStringLiteral("Tabel (Html)"), QStringLiteral("Som vertikaal"));
     ActionSQLencrypt = action("ActionSQLencrypt", QStringLiteral("SQLencrypt"),
                               QStringLiteral("SQL-rapport versleutelen (.sql) of ontsleutelen (.sqlx)"));
 
@@ -301,9 +305,8 @@ void TReportsUi::WatchBrowser(QTextBrowser* browser)
 {
     if (!browser)
         return;
-    connect(browser, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
-        m_reports->UrlIsSqlCheck(url.toString());
-    });
+    connect(browser, &QTextBrowser::anchorClicked, this,
+            [this](const QUrl& url) { m_reports->UrlIsSqlCheck(url.toString()); });
 }
 
 QStringList TReportsUi::ReportFiles() const
@@ -313,9 +316,8 @@ QStringList TReportsUi::ReportFiles() const
         return {};
     QDir dir(LocalPath(folder));
     QStringList files;
-    const QFileInfoList entries =
-        dir.entryInfoList({QStringLiteral("*.sql"), QStringLiteral("*.sqlx")}, QDir::Files,
-                          QDir::Name | QDir::IgnoreCase);
+    const QFileInfoList entries = dir.entryInfoList({QStringLiteral("*.sql"), QStringLiteral("*.sqlx")},
+                                                    QDir::Files, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& info : entries)
         if (IsSqlReportFileName(info.fileName()))
             files << info.absoluteFilePath();
@@ -369,8 +371,8 @@ void TReportsUi::BtnCrosstableClick()
 {
     Dataset* ds = m_page.GridDataset();
     if (!ds || !ds->Active()) {
-        MessageDlg(QStringLiteral("!In DBGrid2CrosstableDefault: Dataset is not active"), MsgDlgType::mtWarning,
-                   mbOK);
+        MessageDlg(QStringLiteral("!In DBGrid2CrosstableDefault: Dataset is not active"),
+                   MsgDlgType::mtWarning, mbOK);
         return;
     }
     try {
@@ -394,7 +396,8 @@ bool TReportsUi::verticalTable(StringGridData& grid, QString& letters)
                                 .arg(dbgrid->SelectedCount())
                                 .arg(ds ? ds->RecordCount() : 0));
     } else {
-        m_services.Userinfo(QStringLiteral("Geen gebruikersselectie gemaakt: alles automatisch geselecteerd"));
+        m_services.Userinfo(
+            QStringLiteral("Geen gebruikersselectie gemaakt: alles automatisch geselecteerd"));
         DBGridMarkAll(dbgrid, true);
     }
     if (dbgrid->SelectedCount() == 0)

@@ -15,11 +15,20 @@ struct MacroDef
 };
 
 const MacroDef kMacros[] = {
-    {"#PRNR#", true},          {"#PROMSCHR#", true},          {"#PERS#", true},
-    {"#YEAR#", false},         {"#MONTH#", false},            {"#QUARTER#", false},
-    {"#YEARMONTH#", false},    {"#YEARMONTHDAY#", false},     {"#DAY#", false},
-    {"#WEEK#", false},         {"#DATESTART#", false},        {"#DATEEND#", false},
-    {"#SELECTEDDATESTART#", false}, {"#SELECTEDDATEEND#", false},
+    {"#PRNR#", true},
+    {"#PROMSCHR#", true},
+    {"#PERS#", true},
+    {"#YEAR#", false},
+    {"#MONTH#", false},
+    {"#QUARTER#", false},
+    {"#YEARMONTH#", false},
+    {"#YEARMONTHDAY#", false},
+    {"#DAY#", false},
+    {"#WEEK#", false},
+    {"#DATESTART#", false},
+    {"#DATEEND#", false},
+    {"#SELECTEDDATESTART#", false},
+    {"#SELECTEDDATEEND#", false},
 };
 
 QString expand(const QString& text, const TMacroValues& values, const QString* dialect)
@@ -124,15 +133,26 @@ QString SqlEscapeTextValue(const QString& value, const QString& dialect)
         const bool endsComment = c == QLatin1Char('/') && i > 0 && value.at(i - 1) == QLatin1Char('*');
         if (mysql) {
             switch (c.unicode()) {
-            case 0: out += QLatin1String("\\0"); continue;
-            case '\n': out += QLatin1String("\\n"); continue;
-            case '\r': out += QLatin1String("\\r"); continue;
-            case 0x1a: out += QLatin1String("\\Z"); continue;
-            case '\\': case '\'': case '"':
+            case 0:
+                out += QLatin1String("\\0");
+                continue;
+            case '\n':
+                out += QLatin1String("\\n");
+                continue;
+            case '\r':
+                out += QLatin1String("\\r");
+                continue;
+            case 0x1a:
+                out += QLatin1String("\\Z");
+                continue;
+            case '\\':
+            case '\'':
+            case '"':
                 out += QLatin1Char('\\');
                 out += c;
                 continue;
-            default: break;
+            default:
+                break;
             }
             if (endsComment)
                 out += QLatin1Char('\\');

@@ -159,8 +159,8 @@ void TSqlReports::SqlProcesAsqlFilename(const QString& ASqlfilename)
     LastError.clear();
     if (!LoadSqlReportFile(ASqlfilename, text, &LastError)) {
         // An unreadable report runs nothing; the reason is shown.
-        ShowTimedMessage(QStringLiteral("SqlProcesAsqlFilename:SQL query (%1) failed\r\n%2")
-                             .arg(ASqlfilename, LastError));
+        ShowTimedMessage(
+            QStringLiteral("SqlProcesAsqlFilename:SQL query (%1) failed\r\n%2").arg(ASqlfilename, LastError));
         return;
     }
     SqlProcessText(text, ASqlfilename,
@@ -203,10 +203,12 @@ void TSqlReports::SqlProcessText(const QStringList& text, const QString& sourceN
     if (!dataset || !dataset->Active()) {
         ShowTimedMessage(QStringLiteral("Query Canceled"));
     } else if (dataset->IsEmpty()) {
-        MessageDlg(QStringLiteral("Geen resultaat voor: \r\n%1").arg(ReportTitle), MsgDlgType::mtInformation, mbOK);
+        MessageDlg(QStringLiteral("Geen resultaat voor: \r\n%1").arg(ReportTitle), MsgDlgType::mtInformation,
+                   mbOK);
     } else if (hooks.PreparedPages && hooks.PreparedPages() != startPages) {
-        ShowTimedMessage(QStringLiteral("%1 Rapportpagina's toegevoegd: \r\nzie Bestand: Rapportage - Rapport tonen.")
-                             .arg(hooks.PreparedPages() - startPages));
+        ShowTimedMessage(
+            QStringLiteral("%1 Rapportpagina's toegevoegd: \r\nzie Bestand: Rapportage - Rapport tonen.")
+                .arg(hooks.PreparedPages() - startPages));
     }
 }
 
@@ -222,8 +224,9 @@ void TSqlReports::SqlProcessTavoCommands(QStringList& ASql, Dataset* dataset)
     for (const QString& line : std::as_const(ASql))
         dispatch(line, title, dataset, pageFile);
     if (!ChartFileFirstName.isEmpty())
-        m_services.Userinfo(QStringLiteral("chartfile would be saved as %1.jpg")
-                                .arg(ReportFileFirstName(ExpandPeriodMacros(ChartFileFirstName, macroValues()))));
+        m_services.Userinfo(
+            QStringLiteral("chartfile would be saved as %1.jpg")
+                .arg(ReportFileFirstName(ExpandPeriodMacros(ChartFileFirstName, macroValues()))));
     if (!pageFile.isEmpty())
         m_services.WebBrowserMainBrowseLocalPage(pageFile);
 }
@@ -359,7 +362,8 @@ QString TSqlReports::pageFromTemplate(const QString& title, const QStringList& t
     } else {
         HtmlReportTemplate(page);
     }
-    const QString grid = table.isEmpty() ? QStringLiteral("GEEN DATA BESCHIKBAAR") : table.join(QLatin1Char('\n'));
+    const QString grid =
+        table.isEmpty() ? QStringLiteral("GEEN DATA BESCHIKBAAR") : table.join(QLatin1Char('\n'));
     page.replaceInStrings(QStringLiteral("#TITLE#"), HtmlEscape(title));
     page.replaceInStrings(QStringLiteral("#TAVODIVCREATED#"), HtmlUpdatedFooter());
     page.replaceInStrings(QStringLiteral("#TAVOTABLEGRID#"), grid);
@@ -367,7 +371,8 @@ QString TSqlReports::pageFromTemplate(const QString& title, const QStringList& t
     return page.join(QLatin1Char('\n'));
 }
 
-QString TSqlReports::SqlProcessCrossTable(const QString& ATitle, const QString& AsqlProcessCommand, Dataset* dataset)
+QString TSqlReports::SqlProcessCrossTable(const QString& ATitle, const QString& AsqlProcessCommand,
+                                          Dataset* dataset)
 {
     const QString fileName = hooks.PageFileName ? hooks.PageFileName() : Globals().ThisUser.tempHTML();
     QStringList table;
@@ -452,7 +457,8 @@ bool TSqlReports::UrlIsSqlCheck(const QString& url)
     }
     const QString copy = folder.filePath(QStringLiteral("tavosql") + UrlFileExt(QUrl(url).path()).toLower());
     QString error;
-    const bool ok = hooks.Download ? hooks.Download(url, copy, &error) : DownloadUrlToFile(url, copy, {}, &error);
+    const bool ok =
+        hooks.Download ? hooks.Download(url, copy, &error) : DownloadUrlToFile(url, copy, {}, &error);
     if (!ok || !QFileInfo::exists(copy)) {
         LastError = error;
         ShowTimedMessage(QStringLiteral("Download mislukt: %1\r\n%2").arg(url, error));

@@ -26,7 +26,7 @@ class StreamServices;
 // ---- the command lines ----
 
 enum class ReportCommand {
-    None, // not a command line (part of the query only)
+    None,    // not a command line (part of the query only)
     Unknown, // a "tavo:" line that matches no command
     Title,
     Subject,

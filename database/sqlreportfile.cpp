@@ -83,7 +83,8 @@ QByteArray EncryptSqlData(const QByteArray& plain, const QByteArray& key, QStrin
         EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr,
                            reinterpret_cast<const unsigned char*>(key.constData()),
                            reinterpret_cast<const unsigned char*>(iv.constData())) != 1 ||
-        EVP_EncryptUpdate(ctx.get(), dst + total, &len, reinterpret_cast<const unsigned char*>(plain.constData()),
+        EVP_EncryptUpdate(ctx.get(), dst + total, &len,
+                          reinterpret_cast<const unsigned char*>(plain.constData()),
                           static_cast<int>(plain.size())) != 1) {
         setError(error, QStringLiteral("Versleutelen mislukt"));
         return {};
@@ -118,7 +119,8 @@ bool DecryptSqlData(const QByteArray& data, const QByteArray& key, QByteArray& p
         EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr,
                            reinterpret_cast<const unsigned char*>(key.constData()),
                            reinterpret_cast<const unsigned char*>(data.constData())) != 1 ||
-        EVP_DecryptUpdate(ctx.get(), dst, &len, reinterpret_cast<const unsigned char*>(data.constData()) + kIvSize,
+        EVP_DecryptUpdate(ctx.get(), dst, &len,
+                          reinterpret_cast<const unsigned char*>(data.constData()) + kIvSize,
                           static_cast<int>(body)) != 1) {
         setError(error, QStringLiteral("Ontsleutelen mislukt"));
         return false;
@@ -244,7 +246,8 @@ QString TrustedReportDomain()
     if (ini.isEmpty() || !QFileInfo::exists(LocalPath(ini)))
         return {};
     TIniFile file(ini);
-    return file.ReadString(QStringLiteral("Reports"), QStringLiteral("TrustedReportDomain"), QString()).trimmed();
+    return file.ReadString(QStringLiteral("Reports"), QStringLiteral("TrustedReportDomain"), QString())
+        .trimmed();
 }
 
 QString ReportFileFirstName(const QString& text)

@@ -22,7 +22,8 @@ namespace tavo {
 QByteArray EncryptSqlData(const QByteArray& plain, const QByteArray& key, QString* error = nullptr);
 // Deciphers bytes made by EncryptSqlData; false (with the reason) for a
 // short file, a wrong key or damaged padding.
-bool DecryptSqlData(const QByteArray& data, const QByteArray& key, QByteArray& plain, QString* error = nullptr);
+bool DecryptSqlData(const QByteArray& data, const QByteArray& key, QByteArray& plain,
+                    QString* error = nullptr);
 
 // Deciphers a ".sqlx" file with the settings package key: its plain bytes.
 bool ReadEncryptedSqlFile(const QString& fileName, QByteArray& plain, QString* error = nullptr);

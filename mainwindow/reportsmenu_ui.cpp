@@ -29,7 +29,9 @@ TReportsUi* InstallReports(TFormPIndex& form)
     reports->setObjectName(QStringLiteral("Reports"));
     reports->SetCrossTableGrid(form.StringGridCrt);
     reports->WatchBrowser(form.AdvWebBrowser1);
-    reports->Reports().hooks.TreeviewFilesAddFile = [&form](const QString& file) { form.TreeviewFilesAddFile(file); };
+    reports->Reports().hooks.TreeviewFilesAddFile = [&form](const QString& file) {
+        form.TreeviewFilesAddFile(file);
+    };
     reports->SelectedFile = [&form]() -> QString {
         const QListWidgetItem* item = form.ListViewOpen ? form.ListViewOpen->currentItem() : nullptr;
         return item ? item->data(Qt::UserRole).toString() : QString();
@@ -45,9 +47,9 @@ TReportsUi* InstallReports(TFormPIndex& form)
     bar->insertMenu(before, menu);
 
     // The period panel in the "Kalender" pane.
-    if (QWidget* pane = form.AdvNavBar1 ? form.AdvNavBar1->findChild<QWidget*>(
-                                              QStringLiteral("AdvNavBarPanelKalender"))
-                                        : nullptr) {
+    if (QWidget* pane = form.AdvNavBar1
+                            ? form.AdvNavBar1->findChild<QWidget*>(QStringLiteral("AdvNavBarPanelKalender"))
+                            : nullptr) {
         auto* period = new TPeriodPanel(pane);
         if (form.Streams())
             reports->NewAction = [&form] {
@@ -58,7 +60,9 @@ TReportsUi* InstallReports(TFormPIndex& form)
             box->insertWidget(0, period, 1);
         reports->SetPeriodPanel(period);
         if (form.Streams())
-            form.Streams()->hooks.OpenCalendarPanel = [&form, pane] { form.AdvNavBar1->setCurrentWidget(pane); };
+            form.Streams()->hooks.OpenCalendarPanel = [&form, pane] {
+                form.AdvNavBar1->setCurrentWidget(pane);
+            };
     }
 
     // The chart tab's buttons.
@@ -74,7 +78,8 @@ TReportsUi* InstallReports(TFormPIndex& form)
             buttons->addStretch(1);
             box->insertLayout(0, buttons);
             box->addStretch(1);
-            QObject::connect(cross, &QPushButton::clicked, reports, [reports] { reports->BtnCrosstableClick(); });
+            QObject::connect(cross, &QPushButton::clicked, reports,
+                             [reports] { reports->BtnCrosstableClick(); });
             QObject::connect(transpose, &QPushButton::clicked, reports, [&form] {
                 StringGridData grid = StringGridFromTable(*form.StringGridCrt);
                 StringGridTranspose(grid);

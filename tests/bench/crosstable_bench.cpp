@@ -28,12 +28,14 @@ bool setUp(const tavotest::BenchDatabase& bench)
         return false;
     }
     QSqlQuery q(bench.Db());
-    if (!q.exec("CREATE TABLE omzet (id INT PRIMARY KEY, prnr VARCHAR(10), maand VARCHAR(10), bedrag DECIMAL(10,2))") ||
+    if (!q.exec("CREATE TABLE omzet (id INT PRIMARY KEY, prnr VARCHAR(10), maand VARCHAR(10), bedrag "
+                "DECIMAL(10,2))") ||
         !q.exec("SET SESSION max_recursive_iterations = 1000000") ||
-        !q.exec(QStringLiteral("INSERT INTO omzet WITH RECURSIVE seq AS (SELECT 1 AS n UNION ALL SELECT n + 1 FROM "
-                               "seq WHERE n < %1) SELECT n, LPAD(n MOD 250, 4, '0'), "
-                               "ELT(1 + n MOD 12, 'jan','feb','mrt','apr','mei','jun','jul','aug','sep','okt',"
-                               "'nov','dec'), (n MOD 1000) / 7 FROM seq")
+        !q.exec(QStringLiteral(
+                    "INSERT INTO omzet WITH RECURSIVE seq AS (SELECT 1 AS n UNION ALL SELECT n + 1 FROM "
+                    "seq WHERE n < %1) SELECT n, LPAD(n MOD 250, 4, '0'), "
+                    "ELT(1 + n MOD 12, 'jan','feb','mrt','apr','mei','jun','jul','aug','sep','okt',"
+                    "'nov','dec'), (n MOD 1000) / 7 FROM seq")
                     .arg(kRows))) {
         g_setupError = q.lastError().text();
         return false;
@@ -63,8 +65,9 @@ void BM_GroupBy_IntoGrid(benchmark::State& state)
     for (auto _ : state) {
         QSqlQuery q(QSqlDatabase::database(kConnection));
         q.setForwardOnly(true);
-        q.exec(QStringLiteral("SELECT prnr, maand, SUM(bedrag) FROM omzet WHERE id <= %1 GROUP BY prnr, maand")
-                   .arg(state.range(0)));
+        q.exec(
+            QStringLiteral("SELECT prnr, maand, SUM(bedrag) FROM omzet WHERE id <= %1 GROUP BY prnr, maand")
+                .arg(state.range(0)));
         tavo::StringGridData grid(13, 251);
         int cells = 0;
         while (q.next()) {

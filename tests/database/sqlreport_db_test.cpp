@@ -201,10 +201,10 @@ const QByteArray kOmzetReport = "/*\r\n"
                                 "select prnr, maand, '#PROMSCHR#' as project, bedrag from omzet "
                                 "where maand <> '' order by prnr\r\n";
 
-#define REQUIRE_HTTPS()                                                                       \
-    do {                                                                                      \
-        if (qEnvironmentVariable("TAVO_TEST_HTTPS_URL").isEmpty())                            \
-            GTEST_SKIP() << "TAVO_TEST_HTTPS_URL is not set: no test web server (run scripts/test)"; \
+#define REQUIRE_HTTPS()                                                                                      \
+    do {                                                                                                     \
+        if (qEnvironmentVariable("TAVO_TEST_HTTPS_URL").isEmpty())                                           \
+            GTEST_SKIP() << "TAVO_TEST_HTTPS_URL is not set: no test web server (run scripts/test)";         \
     } while (0)
 
 TEST_F(ReportRunDb, ReportFromTheTrustedHttpsHostRunsIntoTheGridWithItsCrossTable)
@@ -293,8 +293,8 @@ TEST_F(ReportRunDb, ReportFilesOfTheFolderEncipheredOrNotRunFromTheMenu)
     const QString plain = sandbox.writeFile("rapporten/omzet.sql", kOmzetReport);
     sandbox.writeFile("rapporten/notitie.txt", "geen rapport");
     ASSERT_TRUE(EncryptSqlFile(plain, sandbox.root() + "/rapporten/geheim.SQLX"));
-    EXPECT_EQ(reports->ReportFiles(),
-              (QStringList{sandbox.root() + "/rapporten/geheim.SQLX", sandbox.root() + "/rapporten/omzet.sql"}));
+    EXPECT_EQ(reports->ReportFiles(), (QStringList{sandbox.root() + "/rapporten/geheim.SQLX",
+                                                   sandbox.root() + "/rapporten/omzet.sql"}));
 
     QMenu* menu = reports->CreateMenu(nullptr);
     QAction* secret = nullptr;

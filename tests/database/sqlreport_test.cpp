@@ -43,8 +43,9 @@ void openssl(const QStringList& args)
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
 }
 
-const QByteArray kReport = QByteArrayLiteral("/*\r\ntavo:Title Omzet per maand\r\ntavo:crosstabledefault\r\n*/\r\n"
-                                             "select prnr, maand, bedrag from omzet where jaar=#YEAR#\r\n");
+const QByteArray kReport =
+    QByteArrayLiteral("/*\r\ntavo:Title Omzet per maand\r\ntavo:crosstabledefault\r\n*/\r\n"
+                      "select prnr, maand, bedrag from omzet where jaar=#YEAR#\r\n");
 
 class SqlxFile : public tavotest::SandboxTest
 {
@@ -85,8 +86,9 @@ TEST_F(SqlxFile, WrittenByTheProgramIsDecipheredByOpenssl)
         ASSERT_EQ((data.size() - 16) % 16, 0);
         EXPECT_EQ(data.size() - 16, (plain.size() / 16 + 1) * 16);
         writeAll(dir + "/body.bin", data.mid(16));
-        openssl({"enc", "-d", "-aes-256-cbc", "-K", hexKey(), "-iv", QString::fromLatin1(data.left(16).toHex()),
-                 "-in", dir + "/body.bin", "-out", dir + "/back.sql"});
+        openssl({"enc", "-d", "-aes-256-cbc", "-K", hexKey(), "-iv",
+                 QString::fromLatin1(data.left(16).toHex()), "-in", dir + "/body.bin", "-out",
+                 dir + "/back.sql"});
         EXPECT_EQ(readAll(dir + "/back.sql"), plain);
     }
     // A fresh IV for every file.
@@ -163,8 +165,14 @@ TEST(SqlReportFile, PlainTextFollowsItsByteOrderMarkElseWindows1252)
     } cases[] = {
         {"select 'caf\xe9'\r\n", QString::fromUtf8("select 'café'")},
         {"\xEF\xBB\xBFselect 'caf\xC3\xA9'\n", QString::fromUtf8("select 'café'")},
-        {QByteArray("\xFF\xFE" "a\0b\0", 6), "ab"},
-        {QByteArray("\xFE\xFF" "\0a\0b", 6), "ab"},
+        {QByteArray("\xFF\xFE"
+                    "a\0b\0",
+                    6),
+         "ab"},
+        {QByteArray("\xFE\xFF"
+                    "\0a\0b",
+                    6),
+         "ab"},
     };
     for (const Case& c : cases) {
         const QString file = sandbox.writeFile("r.Sql", c.bytes);
@@ -263,7 +271,8 @@ TEST(SqlMacros, TextValuesAreEscapedForTheServerWithoutAddingQuotes)
     };
     for (const Case& c : cases) {
         v.promschr = QString::fromUtf8(c.value);
-        EXPECT_EQ(ExpandPeriodMacrosSql("where x='#PROMSCHR#' and y=#YEAR#", v, c.dialect), QString::fromUtf8(c.sql))
+        EXPECT_EQ(ExpandPeriodMacrosSql("where x='#PROMSCHR#' and y=#YEAR#", v, c.dialect),
+                  QString::fromUtf8(c.sql))
             << c.value << " " << c.dialect;
     }
     // The plain expansion of command lines keeps the value as it is.
@@ -303,8 +312,8 @@ TEST(PeriodSelection, CalendarLayoutAndAutomaticStart)
     EXPECT_EQ(l.firstShown, TDateTime::fromQDate(QDate(2024, 2, 1)));
     // From the day after the end, whole quarters back to the first shown
     // month, then months back while later than the end.
-    const TDateTime start = AutoPeriodStart(TDateTime::fromQDate(QDate(2024, 2, 1)),
-                                            TDateTime::fromQDate(QDate(2024, 6, 30)));
+    const TDateTime start =
+        AutoPeriodStart(TDateTime::fromQDate(QDate(2024, 2, 1)), TDateTime::fromQDate(QDate(2024, 6, 30)));
     EXPECT_EQ(start, TDateTime::fromQDate(QDate(2024, 4, 1)));
 }
 
