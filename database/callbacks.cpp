@@ -259,6 +259,8 @@ void TDatasetCallbacks::QueryTavoBeforePostCallback(Dataset& dataset)
         if (!failed.isEmpty())
             m_services.Userinfo(QStringLiteral("Ongeldige waarde voor ") + failed);
     }
+    // A field emptied in the grid is stored as an emptied panel cell is.
+    ClearEmptiedFieldsToNull(dataset);
     // The registers' own rules hold whichever way the row was edited.
     if (TabIsDocuments(stream()) && !ApplyDocumentPostRules(dataset)) {
         m_postRefusedByRules = true;
@@ -348,17 +350,18 @@ void TDatasetCallbacks::DatabaseBeforeClose()
     Dataset* grid = m_grid.GridDataset();
     if (!grid)
         grid = &m_dm.QueryTavo;
-    if (grid == &m_dm.QueryTavo)
-        PostQueryTavo();
-    else if (editing(*grid))
-        grid->Post();
+    const bool posted = grid == &m_dm.QueryTavo ? PostQueryTavo() : !editing(*grid) || grid->Post();
     // The rows to return to, as they are now (the after-scroll handler may
     // have skipped the last moves while a key was held).
     if (grid->Active())
         SavedRecNoTavo = grid->RecNo();
     if (m_dm.QueryLeft.Active())
         SavedRecNoLeft = m_dm.QueryLeft.RecNo();
-    grid->Close();
+    // An edit that could not be posted (refused by the rules, or the server
+    // away) stays in the grid through the sleep, for the user to mend and
+    // post after it; closing would throw it away.
+    if (posted)
+        grid->Close();
     m_dm.QueryLeft.Close();
 }
 
@@ -382,12 +385,14 @@ void TDatasetCallbacks::DatabaseOpen()
                 m_dm.Reconnect();
             }
         }
-        if (!grid->SQL().isEmpty() && !grid->Open()) {
+        // A grid still holding an edit from before the sleep is kept as it is.
+        const bool keptEdit = editing(*grid);
+        if (!keptEdit && !grid->SQL().isEmpty() && !grid->Open()) {
             ok = false;
             error = grid->LastError();
         }
         if (ok) {
-            if (savedTavo >= 0 && grid->Active())
+            if (!keptEdit && savedTavo >= 0 && grid->Active())
                 grid->SetRecNo(savedTavo);
             LogLine(QStringLiteral("DBGrid1OK,%1").arg(savedTavo));
             if (!m_dm.QueryLeft.SQL().isEmpty() && !m_dm.QueryLeft.Open()) {

@@ -3,6 +3,7 @@
 #include "database/documentnumbers.h"
 
 #include "database/mainwindowservices.h"
+#include "database/postingrules.h"
 #include "foundation/datetime.h"
 #include "foundation/formatsettings.h"
 #include "foundation/shell.h"
@@ -260,17 +261,10 @@ void TDatamoduleTavo::TableBeforePost(Dataset& DataSet)
 {
     for (int i = 0; i < DataSet.FieldCount(); ++i) {
         Field* field = DataSet.Fields(i);
-        switch (field->DataType()) {
-        case FieldType::Date:
-        case FieldType::DateTime:
-        case FieldType::WideString:
-        case FieldType::WideMemo:
-            if (!field->ReadOnly() && !field->IsNull() && field->AsString().isEmpty())
-                field->Clear();
-            break;
-        default:
-            break;
-        }
+        const FieldType type = field->DataType();
+        const bool clears = type == FieldType::Date || type == FieldType::DateTime || IsWideText(*field);
+        if (clears && !field->ReadOnly() && !field->IsNull() && field->AsString().isEmpty())
+            field->Clear();
     }
 }
 
@@ -464,6 +458,12 @@ bool TDatamoduleTavo::ConnectionRead()
             const bool ok = connectNow(&error);
             StartupCheckDatabase();
             for (Dataset* query : {&QueryTavo, &QueryLeft}) {
+                // A pending edit survives the reconnection: that query keeps
+                // its rows and is posted over the new link.
+                const bool editing =
+                    query->State() == DatasetState::Edit || query->State() == DatasetState::Insert;
+                if (editing)
+                    continue;
                 if (ok && !query->SQL().trimmed().isEmpty())
                     OpenDataset(*query);
                 else if (!ok)
@@ -681,8 +681,31 @@ bool TDatamoduleTavo::CheckConnection()
 
 void TDatamoduleTavo::ensureLink()
 {
-    if (Connected() && !m_recovering)
+    if (m_recovering)
+        return;
+    if (Connected()) {
         CheckConnection();
+        return;
+    }
+    // A link given up earlier (the server was away) is tried again before
+    // the work that needs it. Only the link: the datasets keep their rows
+    // and a pending edit.
+    if (DatabaseGlobals().DatabaseEverConnected && !m_params.isEmpty())
+        restoreLink();
+}
+
+bool TDatamoduleTavo::restoreLink()
+{
+    m_recovering = true;
+    MyConnection1Recover();
+    QString error;
+    const bool restored = connectNow(&error);
+    if (restored)
+        MyConnection1Restored();
+    else
+        LogLine(QStringLiteral("Databaseverbinding niet hersteld: ") + error);
+    m_recovering = false;
+    return restored;
 }
 
 void TDatamoduleTavo::SetAutoReconnectInterval(int milliseconds)

@@ -177,6 +177,7 @@ private:
     void wireDataset(Dataset& ds, DatasetCallback TDatamoduleTavo::*afterOpen,
                      FilterCallback TDatamoduleTavo::*filter);
     void ensureLink(); // the check the datasets run before they open or post
+    bool restoreLink(); // connects again with the settings in use, datasets untouched
     QString networkSettingsPath() const;
     void setParams(const QString& driver, const QString& server, const QString& port, const QString& database,
                    const QString& user, const QString& link);

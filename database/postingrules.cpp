@@ -4,6 +4,8 @@
 #include "foundation/datasetroutines.h"
 #include "platform/hooks.h"
 
+#include <QSqlDatabase>
+
 namespace tavo {
 
 bool DocumentNummerValid(const QString& nummer)
@@ -23,17 +25,45 @@ bool ApplyDocumentPostRules(Dataset& dataset)
     return true;
 }
 
-bool EmptyCellClearsToNull(FieldType type)
+bool IsWideText(const Field& field)
 {
-    switch (type) {
-    case FieldType::Boolean:
-    case FieldType::Date:
-    case FieldType::DateTime:
+    switch (field.DataType()) {
     case FieldType::WideString:
     case FieldType::WideMemo:
         return true;
+    case FieldType::String: {
+        const Dataset* dataset = field.DataSet();
+        if (!dataset)
+            return false;
+        const QString driver = QSqlDatabase::database(dataset->ConnectionName(), false).driverName();
+        return driver == QLatin1String("QMARIADB") || driver == QLatin1String("QMYSQL");
+    }
     default:
         return false;
+    }
+}
+
+bool EmptyCellClearsToNull(const Field& field)
+{
+    switch (field.DataType()) {
+    case FieldType::Boolean:
+    case FieldType::Date:
+    case FieldType::DateTime:
+        return true;
+    default:
+        return IsWideText(field);
+    }
+}
+
+void ClearEmptiedFieldsToNull(Dataset& dataset)
+{
+    for (int i = 0; i < dataset.FieldCount(); ++i) {
+        Field* field = dataset.Fields(i);
+        if (field->ReadOnly() || field->IsNull() || !field->AsString().isEmpty() || !EmptyCellClearsToNull(*field))
+            continue;
+        const QVariant old = field->OldValue();
+        if (old.isNull() || !old.toString().isEmpty())
+            field->Clear();
     }
 }
 
@@ -50,10 +80,10 @@ QString CopyRecordPanelToRow(Dataset& dataset, const QStringList& cells, const Q
             try {
                 if (!cell.isEmpty())
                     field->SetAsString(cell);
-                else if (EmptyCellClearsToNull(field->DataType()))
+                else if (EmptyCellClearsToNull(*field))
                     field->Clear();
                 else
-                    field->SetAsString(QString());
+                    field->SetAsString(QLatin1String("")); // the empty text, not NULL
             } catch (const DatasetError&) {
                 // A text the field cannot take (a date that does not read)
                 // leaves the field as it was; the caller reports it.

@@ -22,9 +22,19 @@ bool DocumentNummerValid(const QString& nummer);
 // the post must then be refused and the row stay in edit.
 bool ApplyDocumentPostRules(Dataset& dataset);
 
-// Whether an empty record-panel cell clears a field of this type to NULL
-// (Boolean, date, date-time and wide-text fields) rather than writing "".
-bool EmptyCellClearsToNull(FieldType type);
+// Whether a field holds wide (Unicode) text: the wide string and memo types,
+// and every character column read over a MariaDB or MySQL connection, whose
+// texts are utf8mb4 (the dataset layer types those VARCHARs as String).
+bool IsWideText(const Field& field);
+
+// Whether an empty cell clears this field to NULL (Boolean, date, date-time
+// and wide-text fields) rather than writing "".
+bool EmptyCellClearsToNull(const Field& field);
+
+// A row being posted from the grid: each field of that kind that the edit
+// emptied (an empty text where the row held something else) becomes NULL,
+// as an emptied record-panel cell does.
+void ClearEmptiedFieldsToNull(Dataset& dataset);
 
 // Copies the record panel's cells into the row (the dataset in edit or
 // insert state): for each panel row r, from `firstRow` on, whose column

@@ -347,8 +347,26 @@ QString TStreamQuery::dialect() const
     return SqlDialect ? SqlDialect() : DatabaseGlobals().SqlDialect;
 }
 
+bool TStreamQuery::settlePendingEdit()
+{
+    if (m_query.State() != DatasetState::Edit && m_query.State() != DatasetState::Insert)
+        return true;
+    if (m_query.Post()) // its handlers restore a link that was given up first
+        return true;
+    const QString why = m_query.LastError();
+    const QString text = QStringLiteral("Record niet opgeslagen") +
+                         (why.isEmpty() ? QString() : QStringLiteral(":\r\n") + why) +
+                         QStringLiteral("\r\n\r\nWijziging weggooien?");
+    if (MessageDlg(text, MsgDlgType::mtConfirmation, mbYesNo) != mrYes)
+        return false;
+    m_query.Cancel();
+    return true;
+}
+
 void TStreamQuery::research(const QString& vraag)
 {
+    if (!settlePendingEdit())
+        return;
     // Without a connection: reconnect, unless there never was one.
     if (Connected && !Connected()) {
         const bool ever =

@@ -208,6 +208,10 @@ public:
     void SetPickList(const QString& fieldName);
 
 private:
+    // Posts a pending edit before the rows are fetched again; when it cannot
+    // be posted the user chooses: false keeps the edit (nothing is fetched),
+    // true drops it.
+    bool settlePendingEdit();
     void buildAndOpen(const QString& vraag);  // part B
     void openWebStream(const QString& vraag); // part E
     void setPopupAndNavigator(const QString& vraag);

@@ -515,15 +515,20 @@ TEST_F(DatamoduleDbTest, TablesPostEmptyDatesAndTextsAsNull)
     ASSERT_TRUE(dm->Table0.Open()) << dm->Table0.LastError().toStdString();
     ASSERT_TRUE(dm->Table0.Append());
     dm->Table0.FieldByName(QStringLiteral("naam1"))->SetAsString(QStringLiteral("Jansen"));
-    dm->Table0.FieldByName(QStringLiteral("memo"))->SetAsString(QString());
-    dm->Table0.FieldByName(QStringLiteral("projekt"))->SetAsString(QString());
-    dm->Table0.FieldByName(QStringLiteral("datum"))->SetAsString(QString());
+    // Emptied as an editor empties a field: the empty text, not a null one.
+    const QString emptied = QLatin1String("");
+    dm->Table0.FieldByName(QStringLiteral("memo"))->SetAsString(emptied);
+    dm->Table0.FieldByName(QStringLiteral("projekt"))->SetAsString(emptied);
+    dm->Table0.FieldByName(QStringLiteral("datum"))->SetAsString(emptied);
+    dm->Table0.FieldByName(QStringLiteral("plaats"))->SetAsString(emptied); // a utf8mb4 VARCHAR
     ASSERT_TRUE(dm->Table0.Post()) << dm->Table0.LastError().toStdString();
     QSqlQuery q(db());
-    ASSERT_TRUE(q.exec("SELECT memo IS NULL, projekt IS NULL, datum IS NULL FROM adres") && q.next());
+    ASSERT_TRUE(q.exec("SELECT memo IS NULL, projekt IS NULL, datum IS NULL, plaats IS NULL FROM adres") &&
+                q.next());
     EXPECT_EQ(q.value(0).toInt(), 1);
     EXPECT_EQ(q.value(1).toInt(), 1);
     EXPECT_EQ(q.value(2).toInt(), 1);
+    EXPECT_EQ(q.value(3).toInt(), 1);
 
     ASSERT_TRUE(dm->TablePrnr.Open());
     ASSERT_TRUE(dm->TableLoc.Open());

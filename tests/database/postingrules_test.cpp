@@ -1,9 +1,14 @@
 #include "projectselection_fixture.h"
 
 #include <QDateTime>
+#include <QLineEdit>
 #include <QStandardPaths>
 
 #include "foundation/datasetroutines.h"
+#include "support/privatedb.h"
+
+#include <QHash>
+#include <QSqlQuery>
 
 using namespace tavo;
 using tavotest::MainWindowDbTest;
@@ -140,6 +145,60 @@ TEST_F(PostingRules, ThePanelWritesItsCellsAndAnEmptyDateBecomesNull)
     EXPECT_EQ(scalar("SELECT betr FROM i_nrs WHERE nummer='0001'").toString(), "via het paneel");
 }
 
+// An emptied cell holds the empty text (a line editor gives "", never a null
+// text): the post stores NULL for dates and wide texts, which on MariaDB
+// include the utf8mb4 VARCHAR columns.
+TEST_F(PostingRules, AnEmptiedCellIsStoredAsNullForDatesAndWideTexts)
+{
+    openProject("1010 Bibliotheek", "Ingekomen");
+    Dataset& q = dm->QueryTavo;
+    const auto stored = [this](const char* column) {
+        return scalar(QString("SELECT IFNULL(%1, '<NULL>') FROM i_nrs WHERE nummer='0001'").arg(column))
+            .toString();
+    };
+
+    // Through the record panel.
+    q.First(); // 0001
+    QStringList cells;
+    for (int i = 0; i < q.FieldCount(); ++i)
+        cells << q.Fields(i)->AsString();
+    const QString emptied = QLineEdit().text() + QLatin1String("");
+    ASSERT_FALSE(emptied.isNull());
+    for (const char* name : {"datum", "aan", "thema"})
+        cells[q.FieldByName(name)->Index()] = emptied;
+    callbacks->RecordPanel.Cells = [&cells] { return cells; };
+    callbacks->RecordPanel.Labels = [&q] { return q.FieldNames(); };
+    services.gridFocus = false;
+    ASSERT_TRUE(q.Edit());
+    EXPECT_TRUE(callbacks->PostQueryTavo());
+    EXPECT_EQ(stored("datum"), "<NULL>");
+    EXPECT_EQ(stored("aan"), "<NULL>");
+    EXPECT_EQ(stored("thema"), "<NULL>");
+    EXPECT_EQ(stored("betr"), "aanvraag");
+
+    // Through the grid: the cell editor hands the model the empty text.
+    callbacks->RecordPanel.Cells = nullptr;
+    services.gridFocus = true;
+    q.First();
+    QAbstractItemModel* model = page->DBGrid1->model();
+    int betr = -1;
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (page->DBGrid1->GridField(c) && page->DBGrid1->GridField(c)->FieldName() == "betr")
+            betr = c;
+    ASSERT_GE(betr, 0);
+    ASSERT_TRUE(model->setData(model->index(0, betr), QVariant(emptied), Qt::EditRole));
+    EXPECT_EQ(stored("betr"), "<NULL>");
+    // A text the row held empty already stays as it was.
+    exec("UPDATE i_nrs SET betr='' WHERE nummer='0001'");
+    ASSERT_TRUE(q.Refresh());
+    q.First();
+    ASSERT_TRUE(q.Edit());
+    q.FieldByName("aan")->SetAsString("Gemeente");
+    EXPECT_TRUE(callbacks->PostQueryTavo());
+    EXPECT_EQ(stored("betr"), "");
+    EXPECT_EQ(stored("aan"), "Gemeente");
+}
+
 TEST_F(PostingRules, ANewDocumentRowTakesTheDropTargetButNotItsIdentity)
 {
     openProject("1010 Bibliotheek", "Ingekomen");
@@ -173,6 +232,126 @@ TEST_F(PostingRules, TheMemoPanelShowsOnlyForAMemoFieldAfterTheFirst)
     EXPECT_TRUE(services.memoVisible);
     EXPECT_EQ(services.memoField, "Memo");
     EXPECT_EQ(services.status, "0 items");
+}
+
+// ---- a post while the server is away -----------------------------------------------
+
+// The main window on a MariaDB of the test's own, which the test stops and
+// starts again.
+class PostingOverALostLink : public MainWindowDbTest
+{
+protected:
+    void SetUp() override
+    {
+        if (!tavotest::PrivateDbServer::installed())
+            GTEST_SKIP() << "mariadbd is not installed: no private test server";
+        ASSERT_TRUE(server.start()) << server.output().toStdString();
+        const tavotest::DbServer s = server.server();
+        setEnv("TAVO_TEST_DB_HOST", s.host);
+        setEnv("TAVO_TEST_DB_PORT", QString::number(s.port));
+        setEnv("TAVO_TEST_DB_USER", s.user);
+        setEnv("TAVO_TEST_DB_PASSWORD", s.password);
+        setEnv("TAVO_TEST_DB_NAME", server.database());
+        MainWindowDbTest::SetUp();
+    }
+    void TearDown() override
+    {
+        MainWindowDbTest::TearDown();
+        for (auto it = savedEnv.cbegin(); it != savedEnv.cend(); ++it) {
+            if (it.value().isNull())
+                qunsetenv(it.key().constData());
+            else
+                qputenv(it.key().constData(), it.value());
+        }
+    }
+    void setEnv(const char* name, const QString& value)
+    {
+        savedEnv.insert(name, qEnvironmentVariableIsSet(name) ? qgetenv(name) : QByteArray());
+        qputenv(name, value.toUtf8());
+    }
+    // A value as the server holds it now, over a connection of its own (the
+    // test's own link did not live through the restart).
+    QString storedNow(const QString& sql)
+    {
+        QString value;
+        {
+            QSqlDatabase check = server.server().open("check", databaseName());
+            QSqlQuery q(check);
+            if (q.exec(sql) && q.next())
+                value = q.value(0).toString();
+        }
+        QSqlDatabase::removeDatabase("check");
+        return value;
+    }
+
+    tavotest::PrivateDbServer server;
+    QHash<QByteArray, QByteArray> savedEnv;
+};
+
+TEST_F(PostingOverALostLink, AnEditPostedWhileTheServerIsDownIsStoredOnceItIsBack)
+{
+    openProject("1010 Bibliotheek", "Ingekomen");
+    Dataset& q = dm->QueryTavo;
+    q.First(); // 0001
+    ASSERT_TRUE(q.Edit());
+    q.FieldByName("betr")->SetAsString("na de storing");
+
+    ASSERT_TRUE(server.stop()) << server.output().toStdString();
+    ui.Clear();
+    EXPECT_FALSE(callbacks->PostQueryTavo());
+    ASSERT_FALSE(ui.Prompts().isEmpty());
+    EXPECT_TRUE(ui.Prompts().last().text.startsWith("Record niet opgeslagen:\r\n"))
+        << ui.MessageTexts().join('|').toStdString();
+    EXPECT_EQ(q.State(), DatasetState::Edit);
+    EXPECT_EQ(q.FieldByName("betr")->AsString(), "na de storing");
+
+    ASSERT_TRUE(server.restart()) << server.output().toStdString();
+    ui.Clear();
+    EXPECT_TRUE(callbacks->PostQueryTavo()) << q.LastError().toStdString();
+    EXPECT_TRUE(ui.Prompts().isEmpty()) << ui.MessageTexts().join('|').toStdString();
+    EXPECT_EQ(q.State(), DatasetState::Browse);
+    EXPECT_EQ(storedNow("SELECT betr FROM i_nrs WHERE nummer='0001'"), "na de storing");
+    // The next edit goes over the restored link as usual.
+    ASSERT_TRUE(q.Edit());
+    q.FieldByName("betr")->SetAsString("daarna");
+    EXPECT_TRUE(callbacks->PostQueryTavo());
+    EXPECT_EQ(storedNow("SELECT betr FROM i_nrs WHERE nummer='0001'"), "daarna");
+}
+
+TEST_F(PostingOverALostLink, SwitchingStreamAfterARestartPostsThePendingEditOrAsksFirst)
+{
+    openProject("1010 Bibliotheek", "Ingekomen");
+    Dataset& q = dm->QueryTavo;
+    q.First();
+    ASSERT_TRUE(q.Edit());
+    q.FieldByName("betr")->SetAsString("voor de herstart");
+    ASSERT_TRUE(server.restart()) << server.output().toStdString();
+    ui.Clear();
+    ui.AnswerMessage(mrOk); // the link is lost and restored: no box expected
+    streamQuery->research("Ingekomen");
+    EXPECT_EQ(storedNow("SELECT betr FROM i_nrs WHERE nummer='0001'"), "voor de herstart");
+    EXPECT_TRUE(q.Active());
+    EXPECT_EQ(q.State(), DatasetState::Browse);
+
+    // An edit the register refuses is not dropped without a question: "no"
+    // keeps it and the stream as it was, "yes" drops it.
+    q.First();
+    ASSERT_TRUE(q.Edit());
+    q.FieldByName("nummer")->SetAsString("12a");
+    ui.Clear();
+    ui.AnswerMessage(mrNo);
+    streamQuery->research("Uitgaand");
+    ASSERT_EQ(ui.Prompts().size(), 1);
+    EXPECT_TRUE(ui.Prompts()[0].text.startsWith("Record niet opgeslagen")) << ui.Prompts()[0].text.toStdString();
+    EXPECT_TRUE(ui.Prompts()[0].text.endsWith("Wijziging weggooien?"));
+    EXPECT_EQ(q.State(), DatasetState::Edit);
+    EXPECT_EQ(q.FieldByName("nummer")->AsString(), "12a");
+    ui.Clear();
+    ui.AnswerMessage(mrYes);
+    streamQuery->research("Ingekomen");
+    EXPECT_EQ(ui.Prompts().size(), 1);
+    EXPECT_EQ(q.State(), DatasetState::Browse);
+    EXPECT_EQ(storedNow("SELECT COUNT(*) FROM i_nrs WHERE nummer='0001'"), "1");
 }
 
 // ---- delete -----------------------------------------------------------------------

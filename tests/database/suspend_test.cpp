@@ -80,6 +80,28 @@ TEST_F(Suspend, ASessionThatCannotBeWrittenStillPostsAndCloses)
     EXPECT_EQ(q.RecNo(), 2);
 }
 
+TEST_F(Suspend, AnEditTheRulesRefuseStaysThroughTheSleepForTheUserToMend)
+{
+    Dataset& q = dm->QueryTavo;
+    ASSERT_TRUE(q.Edit());
+    q.FieldByName("nummer")->SetAsString("12a"); // not a number: the register refuses it
+    q.FieldByName("betr")->SetAsString("half af");
+    watcher->PrepareForSleep(true);
+    EXPECT_EQ(services.status, "Reconnecting Database ...");
+    EXPECT_EQ(q.State(), DatasetState::Edit);
+    EXPECT_EQ(q.FieldByName("betr")->AsString(), "half af");
+    EXPECT_FALSE(dm->QueryLeft.Active());
+
+    dm->MyConnection1.Close(); // the link did not live through the sleep
+    watcher->PrepareForSleep(false);
+    EXPECT_EQ(q.State(), DatasetState::Edit);
+    EXPECT_EQ(q.FieldByName("nummer")->AsString(), "12a");
+    EXPECT_TRUE(dm->QueryLeft.Active());
+    q.FieldByName("nummer")->SetAsString("0050");
+    EXPECT_TRUE(callbacks->PostQueryTavo()) << q.LastError().toStdString();
+    EXPECT_EQ(scalar("SELECT betr FROM i_nrs WHERE nummer='0050'").toString(), "half af");
+}
+
 TEST_F(Suspend, OtherPowerEventsDoNothing)
 {
     for (int event : {0, 6, 8, 10, 18}) {
