@@ -2,6 +2,7 @@
 
 #include "database/streams.h"
 #include "database/streamservices.h"
+#include "foundation/datasetroutines.h"
 #include "platform/dataset.h"
 #include "platform/hooks.h"
 #include "platform/userinteraction.h"
@@ -14,8 +15,11 @@ QString SqlProjectcontacten(const QString& Aprnr, const QString& ownerInitials, 
     QVariantMap values;
     QString projectClause;
     if (!Aprnr.isEmpty()) {
-        projectClause = QStringLiteral("projekt LIKE :prnrpattern");
-        values.insert(QStringLiteral("prnrpattern"), QStringLiteral("%") + Aprnr + QStringLiteral("%"));
+        // The project number is text to find, not a pattern: "2024_01" must
+        // not list the contacts of "2024-01" or "2024101".
+        projectClause = QStringLiteral("projekt LIKE :prnrpattern ESCAPE '!'");
+        values.insert(QStringLiteral("prnrpattern"),
+                      QStringLiteral("%") + SqlLikeLiteral(Aprnr, QLatin1Char('!')) + QStringLiteral("%"));
     }
     QString condition = projectClause;
     if (!projectClause.isEmpty() && !ownerInitials.isEmpty()) {

@@ -155,6 +155,18 @@ QString SqlInCondition(const QString& fieldName, const QString& commaList, SqlQu
     return QStringLiteral("%1 IN %2").arg(fieldName, SqlQuotedList(commaList, quoting));
 }
 
+QString SqlLikeLiteral(const QString& text, QChar escape)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == escape || c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('['))
+            out += escape;
+        out += c;
+    }
+    return out;
+}
+
 QString SqlWithQuotedList(const QString& sqlTemplate, const QString& token, const QString& commaList,
                           const QString& driverName)
 {

@@ -53,6 +53,10 @@ QString SqlQuotedList(const QString& commaList, SqlQuoting quoting = SqlQuoting:
 // "<field> IN <SqlQuotedList>".
 QString SqlInCondition(const QString& fieldName, const QString& commaList,
                        SqlQuoting quoting = SqlQuoting::Standard);
+// A text for a LIKE pattern that matches itself only: "%", "_", "[" (a
+// class in MSSQL) and the escape character itself are escaped with `escape`,
+// which the statement names with ESCAPE ("x LIKE :p ESCAPE '!'").
+QString SqlLikeLiteral(const QString& text, QChar escape = QLatin1Char('!'));
 // The template rewritten for the driver first, then every occurrence of
 // `token` replaced by the quoted list of the values, quoted for the driver.
 // Values therefore never pass through the dialect rewrite.

@@ -281,6 +281,32 @@ TEST_F(StreamQueryDb, ContactsOfTheProjectAndTheOwnersColleagues)
         EXPECT_FALSE(page->ColumnReadOnly(c)) << c;
 }
 
+// The project number is found as it is written: "_" in it is no wildcard.
+TEST_F(StreamQueryDb, ContactsOfAProjectWhoseNumberHoldsPatternCharacters)
+{
+    exec("INSERT INTO adres (naam1, naam2, init, email, projekt) VALUES "
+         "('Onderstreept', 'A', 'a', 'a@x.nl', ',2024_01'),"
+         "('Streepje', 'B', 'b', 'b@x.nl', ',2024-01'),"
+         "('Cijfer', 'C', 'c', 'c@x.nl', ',2024101'),"
+         "('Slash', 'D', 'd', 'd@x.nl', ',2024\\\\01')");
+    struct Case
+    {
+        const char* project;
+        QStringList contacts;
+    };
+    const Case cases[] = {
+        {"2024_01 Uitbreiding", {"Onderstreept"}},
+        {"2024-01 Verbouw", {"Streepje"}},
+        {"2024101 Hal", {"Cijfer"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.project);
+        Globals().ThisUser.MyLastProject = c.project;
+        streamQuery->research("Contacten");
+        EXPECT_EQ(column("naam1"), c.contacts);
+    }
+}
+
 TEST_F(StreamQueryDb, ClosingStepsRunWhenAStepRaisesAndTheErrorGoesOn)
 {
     streamQuery->hooks.RecordPanelHideEditors = [] { throw std::runtime_error("paneel"); };

@@ -90,6 +90,10 @@ TEST(SqlText, QuotedListsAndInConditions)
     EXPECT_EQ(SqlQuotedList(QStringLiteral("a\\'b"), SqlQuoting::Standard), QStringLiteral("('a\\''b')"));
     EXPECT_EQ(SqlQuotedList(QStringLiteral("a\\'b"), SqlQuoting::MySql), QStringLiteral("('a\\\\''b')"));
     EXPECT_EQ(SqlQuotedList(QStringLiteral("x\\"), SqlQuoting::MySql), QStringLiteral("('x\\\\')"));
+    // A LIKE pattern that matches only the text itself.
+    EXPECT_EQ(SqlLikeLiteral(QStringLiteral("2024_01")), QStringLiteral("2024!_01"));
+    EXPECT_EQ(SqlLikeLiteral(QStringLiteral("50%![a]")), QStringLiteral("50!%!!![a]"));
+    EXPECT_EQ(SqlLikeLiteral(QStringLiteral("a\\b"), QLatin1Char('\\')), QStringLiteral("a\\\\b"));
 }
 
 // The template is rewritten, the values are not: a double quote in a value
