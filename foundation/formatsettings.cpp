@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tavo {
 
@@ -389,6 +390,16 @@ class DateFormatter
 public:
     DateFormatter(const TFormatSettings& s, TDateTime v) : m_s(s), m_value(v), m_p(DecodeDateTime(v)) {}
 
+    // The short date format as the program writes a date: the year always
+    // in four digits, so the text reads back as the same date whatever
+    // century window the reader uses ("dd.MM.yy" writes 01.06.1950).
+    void appendShortDate(QString& out, int depth)
+    {
+        const bool fullYear = std::exchange(m_fullYear, true);
+        append(out, m_s.shortDateFormat, depth);
+        m_fullYear = fullYear;
+    }
+
     void append(QString& out, const QString& fmt, int depth)
     {
         if (depth > 3)
@@ -426,7 +437,7 @@ public:
             i += count;
             switch (up.unicode()) {
             case 'Y':
-                out += count <= 2 ? padded(m_p.year % 100, 2) : padded(m_p.year, 4);
+                out += count <= 2 && !m_fullYear ? padded(m_p.year % 100, 2) : padded(m_p.year, 4);
                 break;
             case 'M':
                 if (count <= 2 && lastToken == u'H')
@@ -443,8 +454,10 @@ public:
                     out += name(m_s.shortDayNames, m_p.dayOfWeek % 7);
                 else if (count == 4)
                     out += name(m_s.longDayNames, m_p.dayOfWeek % 7);
+                else if (count == 5)
+                    appendShortDate(out, depth + 1);
                 else
-                    append(out, count == 5 ? m_s.shortDateFormat : m_s.longDateFormat, depth + 1);
+                    append(out, m_s.longDateFormat, depth + 1);
                 break;
             case 'H':
                 out += padded(m_p.hour, std::min(count, 2));
@@ -459,7 +472,7 @@ public:
                 out += padded(m_p.msec, std::min(count, 3));
                 break;
             case 'C':
-                append(out, m_s.shortDateFormat, depth + 1);
+                appendShortDate(out, depth + 1);
                 if (m_p.hour || m_p.minute || m_p.second || m_p.msec) {
                     out += u' ';
                     append(out, m_s.longTimeFormat, depth + 1);
@@ -484,6 +497,7 @@ private:
     const TFormatSettings& m_s;
     TDateTime m_value;
     TDateTimeParts m_p;
+    bool m_fullYear = false;
 };
 
 // A small scanner over a date or time text, as the stored texts are read:

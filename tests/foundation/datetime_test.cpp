@@ -165,7 +165,11 @@ TEST_F(DateRoutines, DateParsers)
     EXPECT_EQ(FormatSettings().shortDateFormat, QStringLiteral("dd.MM.yyyy"));
     DmyShortStrToDate(QStringLiteral("05-03-24"));
     EXPECT_EQ(FormatSettings().shortDateFormat, QStringLiteral("dd.MM.yy"));
-    EXPECT_EQ(DateToStr(EncodeDate(2024, 3, 5)), QStringLiteral("05.03.24"));
+    // The program writes the year in full, so its own text reads back as the
+    // same date under any century window.
+    EXPECT_EQ(DateToStr(EncodeDate(2024, 3, 5)), QStringLiteral("05.03.2024"));
+    EXPECT_EQ(DateToStr(EncodeDate(1950, 6, 1)), QStringLiteral("01.06.1950"));
+    EXPECT_EQ(FormatDateTime(QStringLiteral("dd.mm.yy"), EncodeDate(1950, 6, 1)), QStringLiteral("01.06.50"));
 }
 
 TEST_F(DateRoutines, InternetDates)

@@ -1,4 +1,5 @@
 #include "foundation/datasetdialogs_ui.h"
+#include "foundation/dates.h"
 #include "foundation/dbgrid_ui.h"
 #include "foundation/formatsettings.h"
 #include "foundation/html.h"
@@ -22,6 +23,8 @@
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QToolButton>
+
+#include <functional>
 
 using namespace tavo;
 
@@ -206,6 +209,48 @@ TEST_F(RecordEditorDialogTest, DatePickerLiesOverDateCellsAndWritesTheValueColum
     form.Showrecord(ds.get(), 0, QStringLiteral("ABcDEFG"));
     form.StringGridDB->setCurrentCell(2, 1);
     EXPECT_FALSE(form.DateTimePicker1->isVisible());
+}
+
+// Once the date parsers have set the program-wide short date format (to a
+// two-digit year too), a date picked is still written so that it reads back,
+// and is stored, as the same date.
+TEST_F(RecordEditorDialogTest, PickedDateReadsBackAsTheSameDateUnderEveryParserFormat)
+{
+    struct Format
+    {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const Format formats[] = {
+        {"dd.MM.yy", [] { DmyShortStrToDate(QStringLiteral("01.06.50")); }},
+        {"dd.MM.yyyy", [] { DmyStrToDate(QStringLiteral("01.06.1950")); }},
+        {"yyyy.MM.dd", [] { YmdStrToDate(QStringLiteral("19500601")); }},
+    };
+    const QDate dates[] = {QDate(1950, 6, 1), QDate(1976, 1, 1), QDate(1905, 7, 6), QDate(2049, 12, 31),
+                           QDate(2024, 2, 29)};
+    tavo::ScriptedUserInteraction answers;
+    ScopedUserInteraction scope(&answers);
+    for (const Format& format : formats) {
+        for (const QDate& date : dates) {
+            SCOPED_TRACE(std::string(format.name) + " " + date.toString(Qt::ISODate).toStdString());
+            ResetFormatSettings();
+            format.apply();
+            ASSERT_EQ(FormatSettings().dateSeparator, QLatin1Char('.'));
+            TFormDBEdit form;
+            form.BeginEditRecord(*ds, 0, QStringLiteral("ABCDEFG"));
+            form.StringGridDB->setCurrentCell(2, 1);
+            ASSERT_TRUE(form.DateTimePicker1->isVisible());
+            form.DateTimePicker1->setDate(date == QDate(2024, 2, 29) ? QDate(2024, 2, 28) : date.addDays(1));
+            form.DateTimePicker1->setDate(date);
+            TDateTime read;
+            ASSERT_TRUE(RecordEditorCellDate(cell(form, 2, 1), read)) << cell(form, 2, 1).toStdString();
+            EXPECT_EQ(read.date(), date) << cell(form, 2, 1).toStdString();
+            form.BitBtn1->click();
+            EXPECT_TRUE(answers.Prompts().isEmpty()) << answers.MessageTexts().join('\n').toStdString();
+            EXPECT_EQ(stored(1, "datum").toDate(), date);
+        }
+    }
+    ResetFormatSettings();
 }
 
 TEST_F(RecordEditorDialogTest, OkWritesAndPostsTheRecord)
