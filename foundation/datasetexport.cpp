@@ -348,7 +348,7 @@ QString FieldLayoutLine(const Field& field, int index, const QString& indexList)
         typeName = FieldClassTypeName(cls);
         if (typeName.isEmpty())
             throw EDataSetExportError(
-                QStringLiteral("Unsupported field type #%1: %2").arg(index + 1).arg(cls));
+                QStringLiteral("Unsupported field type #%1: %2").arg(QString::number(index + 1), cls));
     }
     return name + QLatin1Char(';') + (notNull ? QLatin1Char('0') : QLatin1Char('1')) + QLatin1Char(';') +
            typeName + QLatin1Char(';') + size + QLatin1Char(';') + field.DisplayName().toLower();
@@ -429,6 +429,9 @@ bool ReadDataPacket(const QByteArray& xml, DataPacket& packet, QString* error)
     QStringList attrs;
     QXmlStreamReader r(xml);
     bool sawPacket = false;
+    // The field list comes first and whole: a row read before it would have
+    // no values, a field after the rows would leave the rows short.
+    enum class Part { BeforeFields, InFields, AfterFields } part = Part::BeforeFields;
     auto fail = [&](const QString& message) {
         if (error)
             *error = message;
@@ -437,10 +440,29 @@ bool ReadDataPacket(const QByteArray& xml, DataPacket& packet, QString* error)
     };
     while (!r.atEnd()) {
         r.readNext();
+        if (r.isEndElement() && r.name() == QLatin1String("METADATA") && part == Part::InFields)
+            part = Part::AfterFields;
         if (!r.isStartElement())
             continue;
         const auto name = r.name();
         const QXmlStreamAttributes a = r.attributes();
+        if (name == QLatin1String("METADATA")) {
+            if (part != Part::BeforeFields)
+                return fail(
+                    QStringLiteral("Ongeldig XML-datapakket (regel %1): een tweede veldenlijst (METADATA)")
+                        .arg(r.lineNumber()));
+            part = Part::InFields;
+        } else if (name == QLatin1String("FIELD") && part != Part::InFields) {
+            return fail(
+                QStringLiteral("Ongeldig XML-datapakket (regel %1): veld (FIELD) buiten de veldenlijst "
+                               "(METADATA)")
+                    .arg(r.lineNumber()));
+        } else if (name == QLatin1String("ROW") && part != Part::AfterFields) {
+            return fail(
+                QStringLiteral("Ongeldig XML-datapakket (regel %1): record (ROW) voor het einde van de "
+                               "veldenlijst (METADATA)")
+                    .arg(r.lineNumber()));
+        }
         if (name == QLatin1String("DATAPACKET")) {
             sawPacket = true;
         } else if (name == QLatin1String("FIELD")) {
@@ -467,9 +489,9 @@ bool ReadDataPacket(const QByteArray& xml, DataPacket& packet, QString* error)
                 const QString text = a.value(attrs.at(i)).toString();
                 const QVariant v = valueFromText(packet.fields.at(i).type, text, &ok);
                 if (!ok)
-                    return fail(QStringLiteral("Ongeldige waarde \"%1\" voor veld %2 in record %3")
-                                    .arg(text, packet.fields.at(i).name)
-                                    .arg(packet.rows.size() + 1));
+                    return fail(
+                        QStringLiteral("Ongeldige waarde \"%1\" voor veld %2 in record %3")
+                            .arg(text, packet.fields.at(i).name, QString::number(packet.rows.size() + 1)));
                 row.append(v);
             }
             packet.rows.append(row);
@@ -477,8 +499,7 @@ bool ReadDataPacket(const QByteArray& xml, DataPacket& packet, QString* error)
     }
     if (r.hasError())
         return fail(QStringLiteral("Ongeldig XML-datapakket (regel %1): %2")
-                        .arg(r.lineNumber())
-                        .arg(r.errorString()));
+                        .arg(QString::number(r.lineNumber()), r.errorString()));
     if (!sawPacket)
         return fail(QStringLiteral("Geen XML-datapakket"));
     return true;

@@ -334,8 +334,7 @@ void DatasetToStringList2(Dataset& query, const QString& keyField, const QString
     {
         WalkGuard guard(query, true, true);
         LogLineExpert(QStringLiteral("%1 Items in DatasetToStringList2:%2,%3")
-                          .arg(query.RecordCount())
-                          .arg(keyField, textField));
+                          .arg(QString::number(query.RecordCount()), keyField, textField));
         struct EndLog
         {
             const QString& keyField;
@@ -344,8 +343,7 @@ void DatasetToStringList2(Dataset& query, const QString& keyField, const QString
             ~EndLog()
             {
                 LogLine(QStringLiteral("DatasetToStringList2 (%1,%2) count=%3")
-                            .arg(keyField, textField)
-                            .arg(walked));
+                            .arg(keyField, textField, QString::number(walked)));
             }
         } endLog{keyField, textField, walked};
         for (query.First(); !query.Eof(); query.Next()) {

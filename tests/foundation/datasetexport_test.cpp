@@ -122,6 +122,27 @@ TEST(DataPacket, BadInputGivesAClearMessage)
         {"<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"d\" fieldtype=\"date\"/></FIELDS></METADATA>"
          "<ROWDATA><ROW d=\"2024-13-01\"/></ROWDATA></DATAPACKET>",
          "Ongeldige waarde \"2024-13-01\" voor veld d in record 1"},
+        // placeholders in a value stay as they are in the message
+        {"<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"d\" fieldtype=\"date\"/></FIELDS></METADATA>"
+         "<ROWDATA><ROW d=\"%3 en %1\"/></ROWDATA></DATAPACKET>",
+         "Ongeldige waarde \"%3 en %1\" voor veld d in record 1"},
+        // rows before the field list, fields after the rows or outside it
+        {"<DATAPACKET><ROWDATA><ROW a=\"x\"/></ROWDATA><METADATA><FIELDS><FIELD attrname=\"a\" "
+         "fieldtype=\"string\" WIDTH=\"5\"/></FIELDS></METADATA></DATAPACKET>",
+         "record (ROW) voor het einde van de veldenlijst"},
+        {"<DATAPACKET><ROW/><METADATA/></DATAPACKET>", "record (ROW) voor het einde van de veldenlijst"},
+        {"<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"a\" fieldtype=\"string\" WIDTH=\"5\"/><ROW "
+         "a=\"x\"/>"
+         "</FIELDS></METADATA></DATAPACKET>",
+         "record (ROW) voor het einde van de veldenlijst"},
+        {"<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"a\" fieldtype=\"string\" WIDTH=\"5\"/></FIELDS>"
+         "</METADATA><ROWDATA><ROW a=\"x\"/><FIELD attrname=\"b\" fieldtype=\"string\" "
+         "WIDTH=\"5\"/></ROWDATA>"
+         "</DATAPACKET>",
+         "veld (FIELD) buiten de veldenlijst"},
+        {"<DATAPACKET><FIELD attrname=\"b\" fieldtype=\"string\"/><METADATA/></DATAPACKET>",
+         "veld (FIELD) buiten de veldenlijst"},
+        {"<DATAPACKET><METADATA/><ROWDATA/><METADATA/></DATAPACKET>", "een tweede veldenlijst"},
     };
     for (const Case& c : cases) {
         DataPacket back;
@@ -129,6 +150,7 @@ TEST(DataPacket, BadInputGivesAClearMessage)
         EXPECT_FALSE(ReadDataPacket(c.xml, back, &error)) << c.xml;
         EXPECT_TRUE(error.contains(QString::fromUtf8(c.message))) << error.toStdString();
         EXPECT_TRUE(back.fields.isEmpty());
+        EXPECT_TRUE(back.rows.isEmpty());
     }
     tavotest::Sandbox sandbox;
     DataPacket back;
