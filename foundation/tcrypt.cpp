@@ -52,6 +52,20 @@ QString TCrypt::encrypt(const QString& text, const QString& /*key*/, const QStri
     return result;
 }
 
+QString TCrypt::UnencodableCharacters(const QString& text)
+{
+    QString missing;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        // a character outside the basic plane is two code units: both go
+        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(i, length);
+        i += length - 1;
+        if (!FitsWindows1252(character) && !missing.contains(character))
+            missing += character;
+    }
+    return missing;
+}
+
 QString TCrypt::decrypt(const QString& text, const QString& /*key*/)
 {
     if (!IsWellFormedEncoded(text))

@@ -30,6 +30,11 @@ public:
     // twice. Otherwise type "0000" returns the text itself and type "0001" its
     // encoding (of any length); any other type gives "".
     static QString encrypt(const QString& text, const QString& key, const QString& type);
+    // The characters of the text that the Windows code page cannot hold,
+    // each once, in their order ("" when every one fits). Encoding such a
+    // text would store "?" in their place, so a password holding one is
+    // refused where it is set.
+    static QString UnencodableCharacters(const QString& text);
     // Decodes a well-formed "0001" value; returns any other text unchanged, so
     // plain values of older files ("1234", "geheim") keep working.
     static QString decrypt(const QString& text, const QString& key = {});

@@ -8,6 +8,7 @@
 #include "foundation/tcrypt.h"
 #include "platform/codepage.h"
 #include "platform/hooks.h"
+#include "platform/userinteraction.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -36,6 +37,24 @@ const QString kDashes = QStringLiteral(" ---------------------------------------
 QString storedPassword(const QString& held)
 {
     return TCrypt::encrypt(held, QString(), QString::fromLatin1(kUserPasswordEncoding));
+}
+
+// Writes the password in its stored form. One that holds a character the
+// stored form cannot keep would come back with "?" in its place and fail to
+// log in: it is refused with a message and the file keeps what it had.
+void writePassword(TCustomIniFile* Ini, const QString& section, const QString& key, const QString& held,
+                   const QString& account, bool tell = true)
+{
+    const QString refused = TCrypt::UnencodableCharacters(held);
+    if (!refused.isEmpty()) {
+        if (tell)
+            ShowMessage(
+                QStringLiteral("Het %1-wachtwoord bevat een teken dat niet bewaard kan worden (%2). Kies een "
+                               "wachtwoord zonder dit teken; het bewaarde wachtwoord blijft zoals het was.")
+                    .arg(account, refused));
+        return;
+    }
+    Ini->WriteString(section, key, storedPassword(held));
 }
 
 QString masked(const QString& password)
@@ -231,10 +250,10 @@ void TTavoUser::writeSharedKeys(TCustomIniFile* Ini) const
         Ini->WriteString(kUser, QStringLiteral("DefaultPublishIn"), QStringLiteral("X"));
     Ini->WriteString(kSms, QStringLiteral("SmsUser"), MySmsUser);
     Ini->WriteString(kSms, QStringLiteral("SmsFrom"), MySmsFrom);
-    Ini->WriteString(kSms, QStringLiteral("SmsPassword"), storedPassword(MySmsPassword));
+    writePassword(Ini, kSms, QStringLiteral("SmsPassword"), MySmsPassword, QStringLiteral("SMS"));
     Ini->WriteString(kFtp, QStringLiteral("FTPSite"), MyFtpSite);
     Ini->WriteString(kFtp, QStringLiteral("FTPuser"), MyFtpUser);
-    Ini->WriteString(kFtp, QStringLiteral("FTPpassword"), storedPassword(MyFtpPassword));
+    writePassword(Ini, kFtp, QStringLiteral("FTPpassword"), MyFtpPassword, QStringLiteral("FTP"));
     Ini->WriteString(kFtp, QStringLiteral("FTPpasswords"), MyFtpPasswords);
     Ini->WriteString(kFtp, QStringLiteral("FTPdir"), MyFtpDir);
     Ini->WriteString(kFtp, QStringLiteral("ProjTemplDir"), MyFtpProjTemplDir);
@@ -475,27 +494,38 @@ void CommaSetDelete(QString& AList, const QString& AValue)
 
 // ---- account sections ----
 
-void WriteAccountsSections(TCustomIniFile* Ini, const TTavoUser& user)
+namespace {
+
+// The account sections; `tell`: a refused password is reported (not when the
+// user sections just reported it).
+void writeAccounts(TCustomIniFile* Ini, const TTavoUser& user, bool tell)
 {
     if (!Ini)
         return;
     const QString sms = QStringLiteral("SMS");
     Ini->WriteString(sms, QStringLiteral("SMSUser"), user.MySmsUser);
     Ini->WriteString(sms, QStringLiteral("SMSfrom"), user.MySmsFrom);
-    Ini->WriteString(sms, QStringLiteral("SMSpassword"), storedPassword(user.MySmsPassword));
+    writePassword(Ini, sms, QStringLiteral("SMSpassword"), user.MySmsPassword, QStringLiteral("SMS"), tell);
     Ini->WriteString(kFtp, QStringLiteral("FTPsite"), user.MyFtpSite);
     Ini->WriteString(kFtp, QStringLiteral("FTPuser"), user.MyFtpUser);
-    Ini->WriteString(kFtp, QStringLiteral("FTPpassword"), storedPassword(user.MyFtpPassword));
+    writePassword(Ini, kFtp, QStringLiteral("FTPpassword"), user.MyFtpPassword, QStringLiteral("FTP"), tell);
     Ini->WriteString(kFtp, QStringLiteral("FTPpasswords"), user.MyFtpPasswords);
     Ini->WriteString(kFtp, QStringLiteral("FTPdir"), user.MyFtpDir);
     Ini->WriteString(kFtp, QStringLiteral("ProjTemplDir"), user.MyFtpProjTemplDir);
+}
+
+} // namespace
+
+void WriteAccountsSections(TCustomIniFile* Ini, const TTavoUser& user)
+{
+    writeAccounts(Ini, user, true);
 }
 
 void UserIniWrite(const TTavoUser& user, const QString& Afilename)
 {
     user.IniWrite(Afilename);
     auto ini = openSettingsIni(Afilename);
-    WriteAccountsSections(ini.get(), user);
+    writeAccounts(ini.get(), user, false);
     saveSettingsIni(*ini);
 }
 

@@ -40,6 +40,26 @@ TEST(TCrypt, RoundTrips)
     }
 }
 
+// The characters the code page cannot hold are named, so the place that sets
+// a password can refuse it instead of storing "?" for them.
+TEST(TCrypt, NamesTheCharactersTheCodePageCannotHold)
+{
+    const struct
+    {
+        QString text;
+        QString missing;
+    } cases[] = {
+        {QStringLiteral("Ωmega"), QStringLiteral("Ω")},
+        {QStringLiteral("ĳzer Ωmega Ω"), QStringLiteral("ĳΩ")},
+        {QStringLiteral("smile😀"), QStringLiteral("😀")},
+        {QStringLiteral("Ünïcødé€ Ærø"), QString()},
+        {QStringLiteral("geheim"), QString()},
+        {QString(), QString()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TCrypt::UnencodableCharacters(c.text), c.missing) << c.text.toStdString();
+}
+
 TEST(TCrypt, LongPasswordsAreNotDropped)
 {
     for (int length : {127, 128, 129, 300, 1000}) {

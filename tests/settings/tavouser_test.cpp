@@ -197,6 +197,51 @@ TEST_F(TavoUserTest, WrittenAndReadBackKeepsEveryValueWithPasswordsEncoded)
     expectSameStoredValues(again, fullUser());
 }
 
+// A password with a character the stored form cannot keep would come back
+// with "?" and fail to log in: writing refuses it with one message and keeps
+// the stored password; every other password is stored and reads back.
+TEST_F(TavoUserTest, PasswordTheCodePageCannotHoldIsRefusedAndTheStoredOneKept)
+{
+    struct Case
+    {
+        QString ftp;
+        QString sms;
+        QStringList messages;
+    };
+    const QString refusedFtp =
+        "Het FTP-wachtwoord bevat een teken dat niet bewaard kan worden (%1). Kies een "
+        "wachtwoord zonder dit teken; het bewaarde wachtwoord blijft zoals het was.";
+    const Case cases[] = {
+        {QStringLiteral("Ωmega"), QStringLiteral("sms"), {refusedFtp.arg(QStringLiteral("Ω"))}},
+        {QStringLiteral("ftp"),
+         QStringLiteral("ĳzer😀"),
+         {QStringLiteral("Het SMS-wachtwoord bevat een teken dat niet bewaard kan worden (ĳ😀). Kies een "
+                         "wachtwoord zonder dit teken; het bewaarde wachtwoord blijft zoals het was.")}},
+        {QStringLiteral("€uro Ærø"), QStringLiteral("sms é"), {}},
+    };
+    QDir().mkpath(sandbox.tavodrive() + "/Appdata/users/testuser/tavo");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ftp.toStdString() + " / " + c.sms.toStdString());
+        UserIniWrite(fullUser(), kUserIni);
+        ui.Clear();
+        TTavoUser user = fullUser();
+        user.MyFtpPassword = c.ftp;
+        user.MySmsPassword = c.sms;
+
+        UserIniWrite(user, kUserIni);
+
+        EXPECT_EQ(ui.MessageTexts(), c.messages);
+        TTavoUser read;
+        read.Init();
+        read.IniRead(kUserIni);
+        const bool ftpRefused = !TCrypt::UnencodableCharacters(c.ftp).isEmpty();
+        const bool smsRefused = !TCrypt::UnencodableCharacters(c.sms).isEmpty();
+        EXPECT_EQ(TCrypt::decrypt(read.MyFtpPassword),
+                  ftpRefused ? QStringLiteral("ftp wachtwoord é") : c.ftp);
+        EXPECT_EQ(TCrypt::decrypt(read.MySmsPassword), smsRefused ? QStringLiteral("sms-geheim") : c.sms);
+    }
+}
+
 TEST_F(TavoUserTest, GarbageInADisplayModeFallsBackWithALogLine)
 {
     const QString log = createUserLog();
