@@ -627,9 +627,24 @@ QString JvStrToHtml(const QString& text)
         case '"':
             out += QLatin1String("&quot;");
             break;
+        case '\t':
+        case '\n':
+        case '\r':
+            out += QChar(ushort(c));
+            break;
+        case '\v':
+        case '\f':
+            out += QLatin1Char(' '); // a break or page break: the words stay apart
+            break;
         default:
+            // Control characters (NUL, ESC, DEL, the C1 range) cannot be in
+            // an HTML page: they are dropped; non-characters become U+FFFD.
+            if (c < 0x20 || (c >= 0x7F && c <= 0x9F))
+                break;
             if (c < 0x80)
                 out += QChar(ushort(c));
+            else if ((c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE || (c >= 0xD800 && c <= 0xDFFF))
+                out += QLatin1String("&#65533;");
             else
                 out += QLatin1String("&#") + QString::number(uint(c)) + QLatin1Char(';');
         }

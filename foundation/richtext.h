@@ -78,7 +78,9 @@ bool ReadRtf(const QString& rtf, RichTextDocument& document, QString* error = nu
 
 // A character as HTML: "&", "<", ">" and the double quote as entities, every
 // character beyond ASCII as a numeric character reference, so the lines
-// read the same in any file encoding.
+// read the same in any file encoding. Characters an HTML page cannot hold are
+// not written: control characters are dropped (a vertical tab or form feed
+// becomes a blank), non-characters become U+FFFD.
 QString JvStrToHtml(const QString& text);
 
 // The character format of one position as the converter compares it.

@@ -205,6 +205,35 @@ TEST(RichTextToHtml, TextIsEscaped)
     EXPECT_EQ(JvStrToHtml(QStringLiteral("a<b>'😀")), "a&lt;b&gt;'&#128512;");
 }
 
+// Characters an HTML page cannot hold never reach it, whether they come from
+// the RTF's escapes or from the text itself.
+TEST(RichTextToHtml, ControlCharactersDoNotReachThePage)
+{
+    const struct
+    {
+        QByteArray rtf;
+        QString html;
+    } cases[] = {
+        {QByteArray("{\\rtf1 a\\'00b\\'1bc\\'7fd\\par}"), "abcd"},
+        {QByteArray("{\\rtf1 nul\0esc\x1b"
+                    "end\\par}",
+                    23),
+         "nulescend"},
+        {QByteArray("{\\rtf1 x\\u1?y\\u127?z\\u133?\\u65535?w\\par}"), "xyz&#65533;w"},
+        {QByteArray("{\\rtf1 tab\\tab blad\\par}"), "tab\tblad"},
+    };
+    for (const auto& c : cases) {
+        const QStringList out = convert(c.rtf);
+        EXPECT_EQ(body(out), QStringList{c.html}) << c.rtf.toStdString();
+        for (const QString& line : out)
+            for (const QChar ch : line)
+                EXPECT_TRUE(ch.unicode() >= 0x20 || ch == u'\t' || ch == u'\n' || ch == u'\r')
+                    << c.rtf.toStdString() << " U+" << std::hex << int(ch.unicode());
+    }
+    const QString nul = QString("a") + QChar(0) + QChar(0x1B) + QChar(0x9B) + QChar(0x0B) + "b";
+    EXPECT_EQ(JvStrToHtml(nul), "a b");
+}
+
 // The JVCL form: the header with the title (escaped) as one item, "<br>"
 // before the text of each later paragraph.
 TEST(RichTextToHtml, JvclHeaderTitleAndBreaks)
