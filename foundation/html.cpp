@@ -85,8 +85,36 @@ QString HtmlBold(const QString& text)
     return QStringLiteral("<b>") + text + QStringLiteral("</b>");
 }
 
+bool IsSafeLinkAddress(const QString& url)
+{
+    // As a browser reads the address: tabs and line breaks anywhere and
+    // leading blanks or control characters do not count ("java\tscript:").
+    QString address;
+    for (const QChar c : url)
+        if (c != u'\t' && c != u'\n' && c != u'\r')
+            address += c;
+    qsizetype start = 0;
+    while (start < address.size() && address.at(start).unicode() <= 0x20)
+        ++start;
+    address = address.mid(start);
+    // A scheme is letters, digits, "+", "-" and "." up to the first ":",
+    // starting with a letter, before any "/", "?" or "#"; without one the
+    // address is relative to the page.
+    const qsizetype colon = address.indexOf(u':');
+    if (colon < 0)
+        return true;
+    const QStringView head = QStringView(address).left(colon);
+    if (head.contains(u'/') || head.contains(u'?') || head.contains(u'#') || head.contains(u'\\'))
+        return true;
+    static const QStringList allowed{QStringLiteral("http"), QStringLiteral("https"),
+                                     QStringLiteral("mailto"), QStringLiteral("tel"), QStringLiteral("sip")};
+    return allowed.contains(head.toString().toLower());
+}
+
 QString HtmlLink(const QString& text, const QString& url, const QString& target)
 {
+    if (!IsSafeLinkAddress(url))
+        return text; // an address that could run script: the text without a link
     QString s = QStringLiteral("<a href=\"") + HtmlEscape(url);
     if (!target.isEmpty())
         s += QStringLiteral("\" target=\"") + HtmlEscape(target);
@@ -95,6 +123,8 @@ QString HtmlLink(const QString& text, const QString& url, const QString& target)
 
 QString HtmlDownloadLink(const QString& text, const QString& url, const QString& fileName)
 {
+    if (!IsSafeLinkAddress(url))
+        return text;
     QString s = QStringLiteral("<a href=\"") + HtmlEscape(url);
     if (!fileName.isEmpty())
         s += QStringLiteral("\" download=\"") + HtmlEscape(fileName);

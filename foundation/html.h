@@ -54,6 +54,13 @@ inline constexpr char HtmlTableIdBreadcrumb[] = "breadcrumb";
 // a double-quoted attribute value.
 QString HtmlEscape(const QString& text);
 
+// True for an address a page may link to or redirect to: one with the scheme
+// http, https, mailto, tel or sip, or a relative one (no scheme). Others
+// ("javascript:", "data:", "vbscript:", "file:" ...) could run script or
+// reach the reader's own files; HtmlLink, HtmlDownloadLink and the redirect
+// page refuse them, since their addresses can come from data.
+bool IsSafeLinkAddress(const QString& url);
+
 // ---- Text routines ---------------------------------------------------------
 QString HtmlHeading(const QString& text, int level); // level 0..5 -> <H1>..<H6>, else bold + <br>
 QString HtmlBold(const QString& text);

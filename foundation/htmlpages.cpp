@@ -160,9 +160,15 @@ void HtmlMyProjectsPage(const QString& styleSheet, const QStringList&, const QSt
 void HtmlRedirectPage(const QString& title, const QString& styleSheet, const QString& websiteUrl,
                       QStringList& html)
 {
-    static const QString pageTemplate = QStringLiteral(
+    static const QString redirecting = QStringLiteral(
         "<html><head><title>#TITLE#</title><link type=\"text/css\" rel=\"stylesheet\" href=\"#CSS#\">"
         "<META http-equiv=\"refresh\" content=\"0;URL=#WEBSITEURL#\"></head><body></body></html>");
+    // An address that could run script gets no redirect at all (an empty one
+    // would reload the page for ever).
+    static const QString staying = QStringLiteral(
+        "<html><head><title>#TITLE#</title><link type=\"text/css\" rel=\"stylesheet\" href=\"#CSS#\">"
+        "</head><body></body></html>");
+    const QString& pageTemplate = IsSafeLinkAddress(websiteUrl) ? redirecting : staying;
     const QString css = styleSheet.isEmpty() ? QStringLiteral("\\css\\basis.css") : styleSheet;
     // One pass over the template: a value is never searched for the
     // placeholders that follow it.

@@ -165,6 +165,38 @@ TEST(HtmlFragments, AttributeValuesAreEscaped)
     });
 }
 
+// An address from data becomes a link only with a scheme a page may follow,
+// or none; anything that could run script leaves the text without a link.
+TEST(HtmlFragments, LinksOnlyToSafeSchemesOrRelativeAddresses)
+{
+    const struct
+    {
+        QString url;
+        bool linked;
+    } cases[] = {
+        {"javascript:alert(1)", false},      {"JavaScript:alert(1)", false},
+        {" \tjava\nscript:alert(1)", false}, {QString(QChar(1)) + "javascript:alert(1)", false},
+        {"vbscript:msgbox(1)", false},       {"data:text/html,<script>alert(1)</script>", false},
+        {"file:///etc/passwd", false},       {"https://www.example.nl/p?a=b:c", true},
+        {"HTTP://www.example.nl", true},     {"mailto:info@example.nl", true},
+        {"tel:+31101234567", true},          {"sip:jan@example.nl", true},
+        {"/1010/home/index.html", true},     {"docs/verslag.pdf", true},
+        {"pagina.html?van=10:00", true},     {"#boven", true},
+        {"//cdn.example.nl/x.css", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsSafeLinkAddress(c.url), c.linked) << c.url.toStdString();
+        EXPECT_EQ(HtmlLink("tekst", c.url).startsWith("<a href="), c.linked) << c.url.toStdString();
+        EXPECT_EQ(HtmlDownloadLink("tekst", c.url, "f.pdf").startsWith("<a href="), c.linked)
+            << c.url.toStdString();
+        if (!c.linked) {
+            EXPECT_EQ(HtmlLink("tekst", c.url), "tekst");
+            EXPECT_FALSE(HtmlImageLink("/i.png", "t", c.url, "_blank").contains("<a "))
+                << c.url.toStdString();
+        }
+    }
+}
+
 TEST(HtmlFragments, ExtractBetweenTagsGivesTheInnerText)
 {
     expectFragments({

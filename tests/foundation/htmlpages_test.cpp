@@ -299,6 +299,12 @@ TEST_F(HtmlPagesTest, RedirectPage)
     HtmlRedirectPage("#CSS# & #WEBSITEURL#", "a.css", "x\"><script>", html);
     EXPECT_TRUE(html.first().contains("<title>#CSS# &amp; #WEBSITEURL#</title>"));
     EXPECT_TRUE(html.first().contains("content=\"0;URL=x&quot;&gt;&lt;script&gt;\""));
+    // An address that could run script: the page stays, nothing redirects.
+    for (const QString& url : {QStringLiteral("javascript:alert(1)"), QStringLiteral(" data:text/html,x")}) {
+        HtmlRedirectPage("P", "a.css", url, html);
+        expectLines(html, {"<html><head><title>P</title><link type=\"text/css\" rel=\"stylesheet\" "
+                           "href=\"a.css\"></head><body></body></html>"});
+    }
 }
 
 TEST_F(HtmlPagesTest, ReportTemplateReplacesTheBuffer)
