@@ -37,7 +37,8 @@ bool isAsciiText(const QString& text)
 QString quotedPrintable(const QString& text)
 {
     QString normal = text;
-    normal.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    normal.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
     normal.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     const QByteArray bytes = normal.toUtf8();
     QString out;

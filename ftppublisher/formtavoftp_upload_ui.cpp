@@ -20,13 +20,12 @@
 #include "settings/pathgetters.h"
 
 #include <QApplication>
-#include <utility>
 #include <QCheckBox>
-#include <QLabel>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
@@ -34,6 +33,7 @@
 #include <QProcess>
 #include <QStatusBar>
 #include <QTreeWidget>
+#include <utility>
 
 #include <exception>
 

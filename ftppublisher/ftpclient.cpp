@@ -312,9 +312,10 @@ bool FtpClient::perform(Request& request)
         m_lastError = QStringLiteral("FTP-server %1 biedt geen beveiligde verbinding (TLS)").arg(host);
         break;
     case CURLE_PEER_FAILED_VERIFICATION:
-        m_lastError = QStringLiteral("Beveiligde verbinding met %1 mislukt: het certificaat van de server is niet "
-                                     "te vertrouwen (%2)")
-                          .arg(host, detail);
+        m_lastError =
+            QStringLiteral("Beveiligde verbinding met %1 mislukt: het certificaat van de server is niet "
+                           "te vertrouwen (%2)")
+                .arg(host, detail);
         break;
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_SSL_CACERT_BADFILE:

@@ -105,9 +105,10 @@ int TPublishingRun::Run()
     FormCreate();
     const TTavoUser& user = Globals().ThisUser;
     if (!LocalFileExists(user.RoamingIniTavo) && !LocalFileExists(user.ServerIniTavo))
-        return fail(NoSettings, QStringLiteral("Tavopubl: gebruiker %1 heeft nog geen Tavo-instellingen op deze "
-                                               "computer; start Tavo eenmaal en publiceer opnieuw")
-                                    .arg(ExpandVariables(QStringLiteral("%username%"))));
+        return fail(NoSettings,
+                    QStringLiteral("Tavopubl: gebruiker %1 heeft nog geen Tavo-instellingen op deze "
+                                   "computer; start Tavo eenmaal en publiceer opnieuw")
+                        .arg(ExpandVariables(QStringLiteral("%username%"))));
     if (!IsProjectNumberText(user.MyLastProject))
         return fail(NotAProjectNumber,
                     QStringLiteral("Tavopubl: \"%1\" is geen projectnummer; er is niets gepubliceerd")
@@ -235,8 +236,9 @@ void TPublishingRun::SaveLog()
     const QString local = LocalPath(path);
     QDir().mkpath(QFileInfo(local).absolutePath());
     if (!SaveLinesToFile(path, m_info->Memo1->toPlainText().split('\n'))) {
-        std::fprintf(stderr, "%s\n",
-                     QStringLiteral("Tavopubl: schrijven van %1 mislukt").arg(path).toLocal8Bit().constData());
+        std::fprintf(
+            stderr, "%s\n",
+            QStringLiteral("Tavopubl: schrijven van %1 mislukt").arg(path).toLocal8Bit().constData());
         return;
     }
     m_logFile = local;

@@ -36,7 +36,7 @@ public:
         PublishingFailed = 1, // the server refused or could not be reached
         NoSettings = 2,       // the user has no settings file
         NotAProjectNumber = 3,
-        NoFtpServer = 4,      // the settings name no FTP server
+        NoFtpServer = 4, // the settings name no FTP server
     };
 
     // Creates the log window and the publisher window and does the whole

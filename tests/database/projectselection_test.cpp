@@ -95,10 +95,10 @@ TEST_F(ProjectSelection, FindIndexPrefersTheExactNumberOverContainment)
         const char* opened; // "" : nothing found
     };
     const Case cases[] = {
-        {"1234", "1234 Nieuw"},             // exact, though "01234 Oud" comes first
+        {"1234", "1234 Nieuw"},              // exact, though "01234 Oud" comes first
         {"1234 verslag.docx", "1234 Nieuw"}, // only the first word counts
         {"01234", "01234 Oud"},
-        {"567", "5678 Ander"},              // no exact number: the first that holds it
+        {"567", "5678 Ander"}, // no exact number: the first that holds it
         {"9999", ""},
         {"", ""},
     };

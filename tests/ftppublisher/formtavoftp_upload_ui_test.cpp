@@ -172,8 +172,10 @@ TEST_F(UploadRunTest, TickingAFileKeepsItsItemAndMarksOnlyThatRow)
 {
     form = std::make_unique<TFormTavoFTP>();
     TUploadList& list = form->list;
-    ASSERT_TRUE(list.UploadlistAdd(sandbox.writeFile("Tavodrive/Projecten/1010a001 plan.pdf", "x"), "g1.pdf"));
-    ASSERT_TRUE(list.UploadlistAdd(sandbox.writeFile("Tavodrive/Projecten/1010a002 gevel.pdf", "y"), "g2.pdf"));
+    ASSERT_TRUE(
+        list.UploadlistAdd(sandbox.writeFile("Tavodrive/Projecten/1010a001 plan.pdf", "x"), "g1.pdf"));
+    ASSERT_TRUE(
+        list.UploadlistAdd(sandbox.writeFile("Tavodrive/Projecten/1010a002 gevel.pdf", "y"), "g2.pdf"));
     form->ListViewFilenamesRefresh();
     QTreeWidget* view = form->ListViewFilenames;
     QTreeWidgetItem* ticked = view->topLevelItem(1);
@@ -183,7 +185,8 @@ TEST_F(UploadRunTest, TickingAFileKeepsItsItemAndMarksOnlyThatRow)
     int removals = 0;
     QObject counting; // the counters live as long as this
     QObject::connect(view->model(), &QAbstractItemModel::modelAboutToBeReset, &counting, [&] { ++resets; });
-    QObject::connect(view->model(), &QAbstractItemModel::rowsAboutToBeRemoved, &counting, [&] { ++removals; });
+    QObject::connect(view->model(), &QAbstractItemModel::rowsAboutToBeRemoved, &counting,
+                     [&] { ++removals; });
 
     ticked->setCheckState(0, Qt::Checked);
     EXPECT_EQ(resets, 0);

@@ -174,21 +174,42 @@ TEST_F(TavopublTest, EachRefusalEndsWithItsCodeAndOneClearLine)
         QString logFile; // relative to the sandbox
     };
     const Case cases[] = {
-        {"no settings", {}, {}, false, 2,
-         "Tavopubl: gebruiker testuser heeft nog geen Tavo-instellingen op deze computer", "local/Velkaro/tavopubl"},
-        {"not a project number", user + ftp, {"verslag"}, false, 3,
-         "Tavopubl: \"verslag\" is geen projectnummer; er is niets gepubliceerd", "local/Velkaro/tavopubl"},
-        {"no FTP server", user, {"2031"}, false, 4,
-         "Tavopubl:2031: geen FTP-server ingesteld (Instellingen, FTP); er is niets gepubliceerd", "Tavodrive/Publ/2031"},
-        {"untrusted certificate", user + ftp, {"2031"}, true, 1,
-         "Tavopubl:2031: publiceren mislukt: Beveiligde verbinding met 127.0.0.1 mislukt: het certificaat van de "
+        {"no settings",
+         {},
+         {},
+         false,
+         2,
+         "Tavopubl: gebruiker testuser heeft nog geen Tavo-instellingen op deze computer",
+         "local/Velkaro/tavopubl"},
+        {"not a project number",
+         user + ftp,
+         {"verslag"},
+         false,
+         3,
+         "Tavopubl: \"verslag\" is geen projectnummer; er is niets gepubliceerd",
+         "local/Velkaro/tavopubl"},
+        {"no FTP server",
+         user,
+         {"2031"},
+         false,
+         4,
+         "Tavopubl:2031: geen FTP-server ingesteld (Instellingen, FTP); er is niets gepubliceerd",
+         "Tavodrive/Publ/2031"},
+        {"untrusted certificate",
+         user + ftp,
+         {"2031"},
+         true,
+         1,
+         "Tavopubl:2031: publiceren mislukt: Beveiligde verbinding met 127.0.0.1 mislukt: het certificaat "
+         "van de "
          "server is niet te vertrouwen",
          "Tavodrive/Publ/2031"},
     };
     const QString page = sandbox.writeFile("Tavodrive/Publ/2031/kaart.html", "<html/>");
     TUploadList list;
     ASSERT_TRUE(list.UploadlistAdd(page, "home$kaart.html"));
-    ASSERT_TRUE(list.UploadListSaveTo(sandbox.tavodrive() + "/Publ/2031/PublRemote.ini", "tavo", "2031", "/2031"));
+    ASSERT_TRUE(
+        list.UploadListSaveTo(sandbox.tavodrive() + "/Publ/2031/PublRemote.ini", "tavo", "2031", "/2031"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.needsServer && server.host.isEmpty())
@@ -206,7 +227,8 @@ TEST_F(TavopublTest, EachRefusalEndsWithItsCodeAndOneClearLine)
         EXPECT_EQ(result.exitCode, c.code) << result.errors.toStdString();
         EXPECT_EQ(result.errors.count(c.line), 1) << result.errors.toStdString();
         EXPECT_FALSE(result.errors.contains("[message]")) << result.errors.toStdString();
-        EXPECT_FALSE(result.errors.contains("Geen verbinding met de FTP-server")) << result.errors.toStdString();
+        EXPECT_FALSE(result.errors.contains("Geen verbinding met de FTP-server"))
+            << result.errors.toStdString();
         const QStringList lines = logLines(logFolder);
         expectStamped(lines);
         EXPECT_EQ(lines.filter(c.line).size(), 1) << lines.join('\n').toStdString();

@@ -267,7 +267,8 @@ TEST_F(LoadSettingsTest, NetworkFileOfOneSectionIsReadWithAnyByteOrderMark)
 
         LoadSettings("tavo", "tavo");
 
-        EXPECT_TRUE(ui.MessageTexts().filter("beschadigd").isEmpty()) << ui.MessageTexts().join("\n").toStdString();
+        EXPECT_TRUE(ui.MessageTexts().filter("beschadigd").isEmpty())
+            << ui.MessageTexts().join("\n").toStdString();
         EXPECT_EQ(Globals().ThisSystem.DBServer, QString::fromUtf8("db-één"));
     }
 }
