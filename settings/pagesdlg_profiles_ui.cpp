@@ -307,7 +307,8 @@ void TPagesDlg::initialize()
 {
     // 1.
     loadWebLinks();
-    // 2. The folder templates come with the folders page.
+    // 2.
+    loadFolderTemplates();
     // 3.
     showClouds();
     // 4.

@@ -3,6 +3,7 @@
 #include "settings/allsettings.h"
 #include "settings/globals.h"
 #include "settings/pathgetters.h"
+#include "settings/projectfolders.h"
 #include "settings/settingsdialog.h"
 #include "settings/settingsfiles.h"
 
@@ -18,9 +19,11 @@
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -111,19 +114,14 @@ TPagesDlg::TPagesDlg(QWidget* parent) : QDialog(parent)
 
     MySettings = buildMySettingsPage();
     Instellingen = buildAccountsPage();
-    auto placeholder = [this](const char* name) {
-        auto* page = new QWidget(PageControl1);
-        page->setObjectName(QString::fromLatin1(name));
-        return page;
-    };
     TSProfiel = buildProfilesPage();
     TSWebLinks = buildWebLinksPage();
     TSClouds = buildCloudsPage();
     TabSheetIni = buildIniPage();
-    TSMappenEnLinks = placeholder("TSMappenEnLinks");
+    TSMappenEnLinks = buildFoldersPage();
     TabSheetState = buildStatePage();
     Results = buildResultsPage();
-    TSArchiveren = placeholder("TSArchiveren");
+    TSArchiveren = buildArchivePage();
 
     QWidget* pages[] = {MySettings, Instellingen, TSProfiel,       TSWebLinks, TSClouds,
                         TabSheetIni, TSMappenEnLinks, TabSheetState, Results,  TSArchiveren};
@@ -131,16 +129,12 @@ TPagesDlg::TPagesDlg(QWidget* parent) : QDialog(parent)
         // A tab caption shows "&&" as one ampersand, as the page's name has it.
         PageControl1->addTab(pages[i], QString::fromUtf8(kPageCaptions[i]));
     }
-    // Pages whose content comes with a later version are there but closed.
-    for (QWidget* page : {TSMappenEnLinks, TSArchiveren}) {
-        const int index = PageControl1->indexOf(page);
-        PageControl1->setTabEnabled(index, false);
-        PageControl1->setTabToolTip(index, QStringLiteral("Deze pagina volgt in een volgende versie"));
-    }
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
         ShowStatus(PageControl1->tabText(index).replace(QLatin1String("&&"), QLatin1String("&")));
         if (PageControl1->widget(index) == TSClouds)
             TSCloudsShow();
+        if (PageControl1->widget(index) == TSArchiveren)
+            UpdateProjectDirs();
     });
 
     layout->addLayout(buildButtons());
@@ -366,10 +360,12 @@ QHBoxLayout* TPagesDlg::buildButtons()
     BtnSaveIniAllInOne = button("BtnSaveIniAllInOne", QStringLiteral("SaveAllInOne"),
                                 QStringLiteral("Save to: Desktop\\AllInOne.ixi"));
     BtnInstallCheck = button("BtnInstallCheck", QStringLiteral("Checkfiles"), QString());
-    for (QPushButton* b : {BtnSaveIniUser, BtnSaveIniCompany, BtnSaveIniSystem, BtnSaveIniAllInOne, BtnInstallCheck}) {
-        b->setEnabled(false);
-        b->setToolTip(QStringLiteral("Volgt in een volgende versie"));
-    }
+    BtnInstallCheck->setToolTip(QStringLiteral("Controleer de benodigde bestanden"));
+    connect(BtnSaveIniUser, &QPushButton::clicked, this, [this] { BtnSaveIniUserClick(); });
+    connect(BtnSaveIniCompany, &QPushButton::clicked, this, [this] { BtnSaveIniCompanyClick(); });
+    connect(BtnSaveIniSystem, &QPushButton::clicked, this, [this] { BtnSaveIniSystemClick(); });
+    connect(BtnSaveIniAllInOne, &QPushButton::clicked, this, [this] { BtnSaveIniAllInOneClick(); });
+    connect(BtnInstallCheck, &QPushButton::clicked, this, [this] { BtnInstallCheckClick(); });
     row->addStretch(1);
     OKBtn = button("OKBtn", QStringLiteral("OK"), QString());
     OKBtn->setDefault(true);
@@ -418,6 +414,18 @@ void TPagesDlg::FormShow()
     if (g.UserProfileIndex >= 0 && g.UserProfileIndex < ComboBoxUserprofile->count())
         ComboBoxUserprofile->setCurrentIndex(g.UserProfileIndex);
     StringGridFitColumns(*StringGridOptions);
+    // 7. and 5. (the archive folder from the templates of this cloud)
+    FoldersAndLinksSet();
+    EditArchiefLoc->setText(GetArchiefDir(EditPrnr->text()));
+    UpdateProjectArchief(NormalizePrnr(FirstWord(EditPrnr->text())));
+    for (QCheckBox* box : {ChkboxCreateDirs, ChkBoxCreateProjLinks, ChkBoxCreateUserProjLink})
+        box->setChecked(true);
+    // A desktop without a favourites folder has no place for the user's link.
+    if (GetFavoritesFolder().isEmpty()) {
+        ChkBoxCreateUserProjLink->setChecked(false);
+        ChkBoxCreateUserProjLink->setEnabled(false);
+        ChkBoxCreateUserProjLink->setToolTip(QStringLiteral("Deze desktop heeft geen favorietenmap"));
+    }
     // The download needs a downloader.
     const bool canDownload = static_cast<bool>(SettingsDownload);
     SpeedButtonDownload->setEnabled(canDownload);
@@ -435,6 +443,10 @@ void TPagesDlg::done(int result)
 
 void TPagesDlg::FormClose()
 {
+    if (!saveFolderTemplates()) {
+        ShowMessage(QStringLiteral("Application settings could not be saved") + QStringLiteral("\n\r") +
+                    AppValuesFile());
+    }
     saveAfzender();
     MySettingsPost();
 }
@@ -740,6 +752,10 @@ int ActionMaintananceExecute(QWidget* mainWindow, const TPagesDlgHost& host)
 {
     TSettingsGlobals& g = Globals();
     TPagesDlg* dialog = PagesDlgOf(mainWindow);
+    // The project field: the current project's index folder name, else its number.
+    const QString prnr = GetCurrentPrnr();
+    const QString indexFolder = prnr.isEmpty() ? QString() : FirstMatchInDir(GetRootIndex(), prnr + QLatin1Char('*'));
+    dialog->EditPrnr->setText(indexFolder.isEmpty() ? prnr : QFileInfo(LocalPath(indexFolder)).fileName());
     dialog->PageControl1->setCurrentIndex(0);
     LogLine(QStringLiteral("Opening PagesDlg"));
     // The user list is for the expert, with the user's own address in it.

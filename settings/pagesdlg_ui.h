@@ -10,6 +10,8 @@
 // 6 "Mappen && Links", 7 "Status", 8 "Results", 9 "Archiveren".
 
 #include <QDialog>
+#include <QList>
+#include <QPair>
 #include <QStringList>
 
 #include <functional>
@@ -139,6 +141,48 @@ public:
     void BtnIniToClipboardClick();
     void BtnAllInOneTellClick();
 
+    // ---- project folders and archive ----
+    // The templates computed from the cloud in use (also the caption).
+    void FoldersAndLinksSet();
+    // The index folder (named by the whole text) and the project folders
+    // (named by its first word); the archive grid. Failures are reported.
+    void CreateProjectDirs(const QString& project);
+    // The index folder with a shortcut per folder template.
+    void CreateProjectLinks(const QString& project);
+    // A shortcut to the index folder in the user's favourites.
+    void CreateUserProjectLink(const QString& project);
+    void ActionDirsCreateExecute();
+    void ActionDirsEraseExecute();
+    // The ticked folders of the project moved to the trash.
+    void EraseProjectDirs(const QString& project);
+    QString GetArchiefDir(const QString& prnr) const;
+    void UpdateProjectArchief(const QString& prnr);
+    void UpdateProjectDirs();
+    void Updatemapgrootte1Click();
+    // Copies the current row's (or every row's) working folder to its
+    // archive folder, with progress and a way to stop.
+    void Archiveer1Click();
+    void ArchiveAllClick();
+    // Moves the folder of the current cell to the trash: only a folder
+    // column, only an existing folder under the configured roots.
+    void Wissen1Click();
+    // The roots under which folders may be removed.
+    QStringList RemovalRoots() const;
+    // The folder templates of the page, in row order.
+    QList<QPair<QString, QString>> FolderTemplates() const;
+    void SetFolderTemplates(const QList<QPair<QString, QString>>& templates);
+    QString AppValuesFile() const;
+    // The project folder report (ReportText of the run), last shown.
+    QString ReportText;
+
+    // ---- installation check and exports ----
+    void installcheck(QStringList& lines);
+    void BtnInstallCheckClick();
+    void BtnSaveIniUserClick();
+    void BtnSaveIniCompanyClick();
+    void BtnSaveIniSystemClick();
+    void BtnSaveIniAllInOneClick();
+
     // ---- controls (names as the other features use them) ----
     QTabWidget* PageControl1 = nullptr;
     QWidget* MySettings = nullptr;
@@ -218,6 +262,16 @@ public:
     QLineEdit* EditIniValue = nullptr;
     QPlainTextEdit* MemoIni = nullptr;
 
+    QTableWidget* ValueListEditorDirs = nullptr;
+    QLineEdit* EditPrnr = nullptr;
+    QCheckBox* ChkboxCreateDirs = nullptr;
+    QCheckBox* ChkBoxCreateProjLinks = nullptr;
+    QCheckBox* ChkBoxCreateUserProjLink = nullptr;
+    QPushButton* BtnDirsCreate = nullptr;
+    QTableWidget* StringGrid1 = nullptr;
+    QLineEdit* EditArchiefLoc = nullptr;
+    QPushButton* BtnDirsErase = nullptr;
+
     QTableWidget* ValueListEditorState = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
 
@@ -237,6 +291,13 @@ private:
     QWidget* buildWebLinksPage();
     QWidget* buildCloudsPage();
     QWidget* buildIniPage();
+    QWidget* buildFoldersPage();
+    QWidget* buildArchivePage();
+    void loadFolderTemplates();
+    bool saveFolderTemplates();
+    // Copies one archive row; false when it failed or was stopped.
+    bool archiveRow(int row, bool* stopped);
+    void showReport();
     // Runs an edit on the profiles grid as grid data.
     void editOptions(const std::function<void(StringGridData&)>& edit);
     void fillOptionNames();
