@@ -71,6 +71,13 @@ QString lastPart(const QString& path)
     return text.mid(cut + 1);
 }
 
+// Asked where the folder's file system has no trash.
+bool confirmPermanentDelete(const QString& folder)
+{
+    return MessageDlg(folder + QStringLiteral(" staat niet op een plek met prullenbak.\r\nDefinitief verwijderen ?"),
+                      MsgDlgType::mtWarning, mbYesNo) == mrYes;
+}
+
 QString joinFolder(const QString& folder, const QString& name)
 {
     if (folder.endsWith(QLatin1Char('\\')) || folder.endsWith(QLatin1Char('/')))
@@ -106,26 +113,7 @@ QWidget* TPagesDlg::buildFoldersPage()
     layout->addWidget(ValueListEditorDirs, 1);
 
     auto* row = new QHBoxLayout;
-    auto* add = new QPushButton(QStringLiteral("Regel toevoegen"), page);
-    add->setObjectName(QStringLiteral("BtnAddDir"));
-    add->setAutoDefault(false);
-    auto* remove = new QPushButton(QStringLiteral("Regel wissen"), page);
-    remove->setObjectName(QStringLiteral("BtnDeleteDir"));
-    remove->setAutoDefault(false);
-    connect(add, &QPushButton::clicked, this, [this] {
-        const int r = ValueListEditorDirs->rowCount();
-        ValueListEditorDirs->insertRow(r);
-        ValueListEditorDirs->setItem(r, 0, new QTableWidgetItem);
-        ValueListEditorDirs->setItem(r, 1, new QTableWidgetItem);
-        ValueListEditorDirs->setCurrentCell(r, 0);
-        ValueListEditorDirs->editItem(ValueListEditorDirs->item(r, 0));
-    });
-    connect(remove, &QPushButton::clicked, this, [this] {
-        if (ValueListEditorDirs->currentRow() >= 0)
-            ValueListEditorDirs->removeRow(ValueListEditorDirs->currentRow());
-    });
-    row->addWidget(add);
-    row->addWidget(remove);
+    addValueListButtons(ValueListEditorDirs, row, "BtnAddDir", "BtnDeleteDir");
     row->addStretch(1);
     ChkboxCreateDirs = new QCheckBox(QStringLiteral("Maak Mappen"), page);
     ChkboxCreateDirs->setObjectName(QStringLiteral("ChkboxCreateDirs"));
@@ -220,16 +208,13 @@ void TPagesDlg::loadFolderTemplates()
 {
     // The office's own folder set, when it has one; else the starting rows.
     const QString file = AppValuesFile();
-    QFile in(LocalPath(file));
-    if (!in.open(QIODevice::ReadOnly)) {
+    QString text;
+    if (!ReadSettingsText(file, text)) {
         if (FolderTemplates().isEmpty())
             SetFolderTemplates(DefaultFolderTemplates());
         ShowMessage(QStringLiteral("Configuration Error: File (%1) not found: creating Projects will fail!").arg(file));
         return;
     }
-    QString text = QString::fromUtf8(in.readAll());
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
     const TFolderTemplates templates = FolderTemplatesFromLines(text.split(QRegularExpression(QStringLiteral("\r?\n"))));
     SetFolderTemplates(templates.isEmpty() ? DefaultFolderTemplates() : templates);
 }
@@ -416,13 +401,7 @@ void TPagesDlg::EraseProjectDirs(const QString& project)
             continue;
         }
         QString line;
-        RemoveFolderToTrash(
-            folder,
-            [&folder] {
-                return MessageDlg(folder + QStringLiteral(" staat niet op een plek met prullenbak.\r\nDefinitief verwijderen ?"),
-                                  MsgDlgType::mtWarning, mbYesNo) == mrYes;
-            },
-            line);
+        RemoveFolderToTrash(folder, [&folder] { return confirmPermanentDelete(folder); }, line);
         report << line;
     }
     ShowMessage(report.isEmpty() ? QStringLiteral("Geen bestaande mappen van %1 gevonden").arg(project)
@@ -565,13 +544,7 @@ void TPagesDlg::Wissen1Click()
         return;
     }
     QString report;
-    RemoveFolderToTrash(
-        folder,
-        [&folder] {
-            return MessageDlg(folder + QStringLiteral(" staat niet op een plek met prullenbak.\r\nDefinitief verwijderen ?"),
-                              MsgDlgType::mtWarning, mbYesNo) == mrYes;
-        },
-        report);
+    RemoveFolderToTrash(folder, [&folder] { return confirmPermanentDelete(folder); }, report);
     ShowMessage(report);
     UpdateProjectDirs();
 }

@@ -68,24 +68,6 @@ QPushButton* addButton(QBoxLayout* row, QWidget* parent, const char* name, const
     return b;
 }
 
-QStringList readTextLines(const QString& fileName)
-{
-    QFile file(LocalPath(fileName));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QByteArray bytes = file.readAll();
-    QString text;
-    if (bytes.startsWith(Utf8Bom()))
-        text = QString::fromUtf8(bytes.mid(3));
-    else
-        text = IsValidUtf8(bytes) ? QString::fromUtf8(bytes) : DecodeWindows1252(bytes);
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    QStringList lines = text.split(QLatin1Char('\n'));
-    while (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
-
 // The user's application settings file may not have been written yet.
 void ensureFolderOf(const QString& fileName)
 {
@@ -193,20 +175,7 @@ QWidget* TPagesDlg::buildWebLinksPage()
     ValueListEditorLinks->setColumnWidth(0, 180);
     layout->addWidget(ValueListEditorLinks, 1);
     auto* row = new QHBoxLayout;
-    auto* add = addButton(row, page, "BtnAddLink", QStringLiteral("Regel toevoegen"));
-    auto* remove = addButton(row, page, "BtnDeleteLink", QStringLiteral("Regel wissen"));
-    connect(add, &QPushButton::clicked, this, [this] {
-        const int r = ValueListEditorLinks->rowCount();
-        ValueListEditorLinks->insertRow(r);
-        ValueListEditorLinks->setItem(r, 0, new QTableWidgetItem);
-        ValueListEditorLinks->setItem(r, 1, new QTableWidgetItem);
-        ValueListEditorLinks->setCurrentCell(r, 0);
-        ValueListEditorLinks->editItem(ValueListEditorLinks->item(r, 0));
-    });
-    connect(remove, &QPushButton::clicked, this, [this] {
-        if (ValueListEditorLinks->currentRow() >= 0)
-            ValueListEditorLinks->removeRow(ValueListEditorLinks->currentRow());
-    });
+    addValueListButtons(ValueListEditorLinks, row, "BtnAddLink", "BtnDeleteLink");
     row->addStretch(1);
     BtnSaveLinks = addButton(row, page, "BtnSaveLinks", QStringLiteral("Links opslaan"));
     BtnLoadLinks = addButton(row, page, "BtnLoadLinks", QStringLiteral("Links lezen"));
@@ -329,11 +298,11 @@ void TPagesDlg::loadWebLinks()
     const QString userFile = PathJoin(GetVekUserAppDataPath(), kMyLinksFile);
     const QString allUsersFile = PathJoin(GetVekAllUsersAppDataPath(), kMyLinksFile);
     if (LocalFileExists(userFile)) {
-        SetLinkLines(readTextLines(userFile));
+        SetLinkLines(ReadSettingsLines(userFile));
         return;
     }
     if (LocalFileExists(allUsersFile)) {
-        SetLinkLines(readTextLines(allUsersFile));
+        SetLinkLines(ReadSettingsLines(allUsersFile));
         return;
     }
     ShowMessage(QStringLiteral("Configuration Error: File (%1) not found: No Weblinks").arg(allUsersFile));
@@ -671,11 +640,6 @@ QString TPagesDlg::IniTabFile(int index) const
     }
 }
 
-QStringList TPagesDlg::iniFileLines(const QString& fileName) const
-{
-    return readTextLines(fileName);
-}
-
 void TPagesDlg::TabControl1Change(int index)
 {
     setWindowTitle(QString::number(index));
@@ -687,7 +651,7 @@ void TPagesDlg::TabControl1Change(int index)
         return;
     }
     // What is shown may be seen by others: password values are masked.
-    MemoIni->setPlainText(MaskIniLines(iniFileLines(file)).join(QLatin1Char('\n')));
+    MemoIni->setPlainText(MaskIniLines(ReadSettingsLines(file)).join(QLatin1Char('\n')));
     ReadIniSections(file);
     ReadIniVars(file);
     if (ListBoxIniSections->currentItem() && ListBoxIniVars->currentItem())

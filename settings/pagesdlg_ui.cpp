@@ -85,16 +85,6 @@ private:
     std::function<void()> m_onDoubleClick;
 };
 
-// Text files the programs read "with the default encoding": a byte-order
-// mark decides, else UTF-8 when the bytes are valid UTF-8, else the Windows
-// code page.
-QString decodeTextFile(const QByteArray& bytes)
-{
-    if (bytes.startsWith(Utf8Bom()))
-        return QString::fromUtf8(bytes.mid(3));
-    return IsValidUtf8(bytes) ? QString::fromUtf8(bytes) : DecodeWindows1252(bytes);
-}
-
 const char* const kPageCaptions[] = {
     "Mijn Instellingen", "Instellingen", "Profiel", "WebLinks", "Clouds", "Initialisatie instellingen",
     "Mappen && Links",   "Status",       "Results", "Archiveren"};
@@ -581,6 +571,30 @@ bool TPagesDlg::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
+void TPagesDlg::addValueListButtons(QTableWidget* list, QBoxLayout* row, const char* addName, const char* deleteName)
+{
+    auto* add = new QPushButton(QStringLiteral("Regel toevoegen"), this);
+    add->setObjectName(QString::fromLatin1(addName));
+    add->setAutoDefault(false);
+    auto* remove = new QPushButton(QStringLiteral("Regel wissen"), this);
+    remove->setObjectName(QString::fromLatin1(deleteName));
+    remove->setAutoDefault(false);
+    connect(add, &QPushButton::clicked, this, [list] {
+        const int r = list->rowCount();
+        list->insertRow(r);
+        list->setItem(r, 0, new QTableWidgetItem);
+        list->setItem(r, 1, new QTableWidgetItem);
+        list->setCurrentCell(r, 0);
+        list->editItem(list->item(r, 0));
+    });
+    connect(remove, &QPushButton::clicked, this, [list] {
+        if (list->currentRow() >= 0)
+            list->removeRow(list->currentRow());
+    });
+    row->addWidget(add);
+    row->addWidget(remove);
+}
+
 // ---- afzender.txt ----
 
 QString TPagesDlg::AfzenderFile() const
@@ -590,15 +604,15 @@ QString TPagesDlg::AfzenderFile() const
 
 void TPagesDlg::loadAfzender()
 {
-    QFile file(LocalPath(AfzenderFile()));
-    if (!file.open(QIODevice::ReadOnly)) {
+    QString text;
+    if (!ReadSettingsText(AfzenderFile(), text)) {
         QString folder = GetVekUserAppDataPath();
         if (!folder.endsWith(QLatin1Char('\\')) && !folder.endsWith(QLatin1Char('/')))
             folder += QLatin1Char('\\');
         ShowMessage(folder + QString::fromLatin1(kAfzenderFileName) + QStringLiteral(" Not found"));
         return;
     }
-    MemoAfzender->setPlainText(decodeTextFile(file.readAll()));
+    MemoAfzender->setPlainText(text);
 }
 
 void TPagesDlg::saveAfzender()

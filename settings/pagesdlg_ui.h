@@ -17,6 +17,7 @@
 #include <functional>
 
 class QCheckBox;
+class QBoxLayout;
 class QComboBox;
 class QListWidget;
 class QTabBar;
@@ -303,8 +304,8 @@ private:
     void fillOptionNames();
     void loadWebLinks();
     void showClouds();
-    // The lines of the file (empty when it cannot be read).
-    QStringList iniFileLines(const QString& fileName) const;
+    // "Regel toevoegen" and "Regel wissen" under a name/value list.
+    void addValueListButtons(QTableWidget* list, QBoxLayout* row, const char* addName, const char* deleteName);
     QWidget* buildResultsPage();
     QHBoxLayout* buildButtons();
     void pairPress(QPushButton* button, QLineEdit* first, QLineEdit* second, bool ftp);

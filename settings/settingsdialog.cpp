@@ -6,6 +6,10 @@
 
 #include "foundation/lists.h"
 #include "foundation/stringgrid.h"
+#include "platform/codepage.h"
+#include "platform/localpath.h"
+
+#include <QFile>
 
 namespace tavo {
 
@@ -50,6 +54,31 @@ QString MenuOptionsFromProfiles(const StringGridData& grid, int profileIndex)
         options += grid.cell(profileIndex + 1, r) == QLatin1String("X") ? letter.toUpper() : letter.toLower();
     }
     return options;
+}
+
+bool ReadSettingsText(const QString& fileName, QString& text)
+{
+    QFile file(LocalPath(fileName));
+    if (fileName.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    if (bytes.startsWith(Utf8Bom()))
+        text = QString::fromUtf8(bytes.mid(3));
+    else
+        text = IsValidUtf8(bytes) ? QString::fromUtf8(bytes) : DecodeWindows1252(bytes);
+    return true;
+}
+
+QStringList ReadSettingsLines(const QString& fileName)
+{
+    QString text;
+    if (!ReadSettingsText(fileName, text))
+        return {};
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
 }
 
 bool IsPasswordKey(const QString& key)

@@ -46,6 +46,15 @@ PasswordPairStep PasswordPairPress(const QString& caption, const QString& first,
 // profileIndex + 1 holds "X", else lower case.
 QString MenuOptionsFromProfiles(const StringGridData& grid, int profileIndex);
 
+// ---- text files of the settings (afzender.txt, MyLinks.txt, AppValues.txt) ----
+
+// The file's text: a byte-order mark decides, else UTF-8 when the bytes are
+// valid UTF-8, else the Windows code page. False when it cannot be read.
+bool ReadSettingsText(const QString& fileName, QString& text);
+// Its lines (CR LF or LF), without trailing empty lines; empty when it
+// cannot be read.
+QStringList ReadSettingsLines(const QString& fileName);
+
 // ---- settings files for other eyes ----
 
 // True for keys that hold a password or a database link: any key whose name

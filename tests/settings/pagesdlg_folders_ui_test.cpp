@@ -32,30 +32,13 @@
 #include <gtest/gtest.h>
 
 using namespace tavo;
+using tavotest::readLocalFile;
 using tavotest::saveScreenshot;
+using tavotest::writeLocalFile;
+
+constexpr auto cell = tavotest::tableCell;
 
 namespace {
-
-QString cell(const QTableWidget* table, int row, int col)
-{
-    const QTableWidgetItem* item = table->item(row, col);
-    return item ? item->text() : QString();
-}
-
-QByteArray readLocalFile(const QString& path)
-{
-    QFile f(LocalPath(path));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeLocal(const QString& path, const QByteArray& content)
-{
-    const QString local = LocalPath(path);
-    QDir().mkpath(QFileInfo(local).path());
-    QFile f(local);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(content);
-}
 
 class PagesDlgFoldersTest : public tavotest::PagesDlgTest
 {
@@ -67,7 +50,7 @@ protected:
         Globals().ThisSystem.IndexRoot = "K:\\Index";
         // The Tavodrive cloud with the usual stream formula.
         ASSERT_TRUE(Globals().MyClouds.Mycloud[0].FromString(QString::fromLatin1(kCloudDefaultRow)));
-        writeLocal(PathJoin(GetVekAllUsersAppDataPath(), "AppValues.txt"),
+        writeLocalFile(PathJoin(GetVekAllUsersAppDataPath(), "AppValues.txt"),
                    "Index=k:\\index\\%1\r\nAdressen=k:\\apps\\tavocontact.exe %1\r\nTekst=k:\\tekst\\%1\r\n"
                    "Ingekomen=k:\\ingekomen\\%1\r\nArchief=k:\\archief\\%1\r\n");
     }
@@ -133,7 +116,7 @@ TEST_F(PagesDlgFoldersTest, ProjectFoldersAndShortcutsFromTheTemplates)
 TEST_F(PagesDlgFoldersTest, RelativeTemplateIsRefusedAndReported)
 {
     Globals().MyClouds.Init(); // no cloud: the templates stay as written
-    writeLocal(PathJoin(GetVekAllUsersAppDataPath(), "AppValues.txt"),
+    writeLocalFile(PathJoin(GetVekAllUsersAppDataPath(), "AppValues.txt"),
                "Index=k:\\index\\%1\r\nAdressen=x.exe\r\nLos=los\\%1\r\n");
     const QString cwd = QDir::currentPath();
     QDir::setCurrent(sandbox.tempDir());

@@ -33,30 +33,13 @@
 #include <gtest/gtest.h>
 
 using namespace tavo;
+using tavotest::readLocalFile;
 using tavotest::saveScreenshot;
+using tavotest::writeLocalFile;
+
+constexpr auto cell = tavotest::tableCell;
 
 namespace {
-
-QString cell(const QTableWidget* table, int row, int col)
-{
-    const QTableWidgetItem* item = table->item(row, col);
-    return item ? item->text() : QString();
-}
-
-QByteArray readLocal(const QString& path)
-{
-    QFile f(LocalPath(path));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeLocal(const QString& path, const QByteArray& content)
-{
-    const QString local = LocalPath(path);
-    QDir().mkpath(QFileInfo(local).path());
-    QFile f(local);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(content);
-}
 
 class PagesDlgProfilesTest : public tavotest::PagesDlgTest
 {
@@ -71,7 +54,7 @@ protected:
                                                "Fixedrows=1\r\n0=Optie;A;B;C\r\n1=Contacten;X;;X\r\n"
                                                "2=Acties;;;X\r\n3=Ingekomen;X;;\r\n4=Uitgegaan;;;\r\n"
                                                "5=Tekeningen;;;X\r\n");
-        writeLocal(PathJoin(GetVekUserAppDataPath(), "MyLinks.txt"),
+        writeLocalFile(PathJoin(GetVekUserAppDataPath(), "MyLinks.txt"),
                    "Home=https://www.velkaro.nl\r\nagenda=https://agenda.velkaro.nl/%1\r\n");
     }
 
@@ -239,9 +222,9 @@ TEST_F(PagesDlgProfilesTest, WebLinksAreSortedSavedAndRead)
         dlg.BtnSaveLinks->click();
         const QString myLinks = PathJoin(GetVekUserAppDataPath(), "MyLinks.txt");
         EXPECT_EQ(dlg.StatusText(), "Saved to: " + myLinks);
-        EXPECT_EQ(QString::fromUtf8(readLocal(myLinks)),
+        EXPECT_EQ(QString::fromUtf8(readLocalFile(myLinks)),
                   "agenda=https://agenda.velkaro.nl/%1\r\nHome=https://velkaro.nl/home\r\n");
-        EXPECT_TRUE(QString::fromUtf8(readLocal(GetVekUserAppIni())).contains("Home=https://velkaro.nl/home"));
+        EXPECT_TRUE(QString::fromUtf8(readLocalFile(GetVekUserAppIni())).contains("Home=https://velkaro.nl/home"));
 
         dlg.SetLinkLines({});
         dlg.BtnLoadLinks->click();
@@ -263,7 +246,7 @@ TEST_F(PagesDlgProfilesTest, NoWebLinksAnywhereIsReportedOnce)
     EXPECT_EQ(shown, 1) << ui.MessageTexts().join('|').toStdString();
 
     // The all-users tavo.ini's [MyLinks] is the last resort.
-    writeLocal(PathJoin(GetVekAllUsersAppDataPath(), "tavo.ini"), "[MyLinks]\r\nIntranet=https://intra\r\n");
+    writeLocalFile(PathJoin(GetVekAllUsersAppDataPath(), "tavo.ini"), "[MyLinks]\r\nIntranet=https://intra\r\n");
     TPagesDlg second;
     second.initialize();
     EXPECT_EQ(second.LinkLines(), QStringList{"Intranet=https://intra"});
@@ -276,7 +259,7 @@ TEST_F(PagesDlgProfilesTest, CloudsAreShownSavedAndPutBehindTheirLetters)
 {
     QDir().mkpath(sandbox.root() + "/onedrive/Tavo");
     const QString userIni = GetVekUserAppIni();
-    writeLocal(userIni, ("[clouds]\r\nLocal=k:;K:;\\#STREAM#\\#PRNR#;10;X\r\nOnedrive=" + sandbox.root() +
+    writeLocalFile(userIni, ("[clouds]\r\nLocal=k:;K:;\\#STREAM#\\#PRNR#;10;X\r\nOnedrive=" + sandbox.root() +
                          "/onedrive/Tavo;O:;\\#STREAM#\\#PRNR#;2;X\r\n")
                             .toUtf8());
     CloudsIniRead(userIni);
@@ -303,16 +286,16 @@ TEST_F(PagesDlgProfilesTest, CloudsAreShownSavedAndPutBehindTheirLetters)
         dlg.StringGridClouds->item(2, 0)->setText("OneDrive Zaak");
         dlg.BtnCloudsWrite->click();
         EXPECT_EQ(dlg.StatusText(), "clouds succesfully saved to: " + userIni);
-        EXPECT_TRUE(QString::fromUtf8(readLocal(userIni)).contains("OneDrive Zaak=")) << readLocal(userIni).data();
+        EXPECT_TRUE(QString::fromUtf8(readLocalFile(userIni)).contains("OneDrive Zaak=")) << readLocalFile(userIni).data();
 
         dlg.BtnCloudsSetDrives->click();
         EXPECT_TRUE(dlg.Memo1->toPlainText().contains("O: " + sandbox.root() + "/onedrive/Tavo"))
             << dlg.Memo1->toPlainText().toStdString();
     });
-    EXPECT_TRUE(QString::fromUtf8(readLocal(DriveMapFile())).contains(sandbox.root() + "/onedrive/Tavo"))
-        << readLocal(DriveMapFile()).data();
+    EXPECT_TRUE(QString::fromUtf8(readLocalFile(DriveMapFile())).contains(sandbox.root() + "/onedrive/Tavo"))
+        << readLocalFile(DriveMapFile()).data();
     // K: is the cloud's own drive and is left as it is.
-    EXPECT_FALSE(QString::fromUtf8(readLocal(DriveMapFile())).contains("K="));
+    EXPECT_FALSE(QString::fromUtf8(readLocalFile(DriveMapFile())).contains("K="));
 }
 
 // The ini browser shows a file with its password values masked; "Inis To
@@ -322,8 +305,8 @@ TEST_F(PagesDlgProfilesTest, IniBrowserAndClipboardMaskPasswords)
 {
     Globals().ThisCompanyDataPath = sandbox.tavodrive() + "/Appdata/company.ini";
     writeDriveFile("Appdata/company.ini", "[Company]\r\nCompanyName=Velkaro\r\n[MARIADB]\r\nLink=dbgeheim\r\n");
-    writeLocal(GetVekUserAppIni(), "[FTP]\r\nFTPsite=ftp.velkaro.nl\r\nFTPpassword=0001414243\r\n");
-    writeLocal(GetVekAllUserAppIni(), "[Algemeen]\r\nTaal=NL\r\n");
+    writeLocalFile(GetVekUserAppIni(), "[FTP]\r\nFTPsite=ftp.velkaro.nl\r\nFTPpassword=0001414243\r\n");
+    writeLocalFile(GetVekAllUserAppIni(), "[Algemeen]\r\nTaal=NL\r\n");
     QFile::remove(LocalPath(GetVekThisAppIni()));
 
     TPagesDlg dlg;

@@ -3,15 +3,46 @@
 #include "settings/pagesdlg_ui.h"
 #include "settingstest.h"
 
+#include "platform/localpath.h"
+
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTableWidget>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 
 #include <functional>
+#include <stdexcept>
 
 namespace tavotest {
+
+// The text of a table cell ("" for no item).
+inline QString tableCell(const QTableWidget* table, int row, int col)
+{
+    const QTableWidgetItem* item = table->item(row, col);
+    return item ? item->text() : QString();
+}
+
+// Files named by Windows-form or local paths.
+inline QByteArray readLocalFile(const QString& path)
+{
+    QFile f(tavo::LocalPath(path));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline void writeLocalFile(const QString& path, const QByteArray& content)
+{
+    const QString local = tavo::LocalPath(path);
+    QDir().mkpath(QFileInfo(local).path());
+    QFile f(local);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error("cannot write " + local.toStdString());
+    f.write(content);
+}
 
 // A user on a sandboxed Tavodrive with an afzender.txt, and the dialog run
 // modally as the user runs it.
