@@ -1,4 +1,5 @@
 #include "webportal/treefiles.h"
+#include "webportal/treexmlbinding.h"
 
 #include "foundation/files.h"
 #include "platform/hooks.h"
@@ -371,6 +372,13 @@ TEST(TreeReadersFuzz, HundredThousandDamagedInputsEach)
         TLinkTree tree;
         (VTLoadFromXml(tree, damage(xml)) ? xmlRead : xmlRefused)++;
     }
+    // The data binding's parser on the same kind of damage.
+    int bound = 0;
+    for (int i = 0; i < 30000; ++i) {
+        if (const auto parsed = ParseTreeXml(damage(xml)))
+            bound += parsed->Count() >= 0;
+    }
+    EXPECT_GT(bound, 0);
     EXPECT_GT(datRefused, 1000);
     EXPECT_GT(xmlRefused, 1000);
     EXPECT_EQ(datRead + datRefused, 100000);
@@ -385,6 +393,14 @@ TEST(TreeReadersFuzz, DeepNestingIsRefusedNotRecursedInto)
     TLinkTree tree;
     QString error;
     EXPECT_FALSE(VTLoadFromXml(tree, xml, &error));
+    QByteArray closed = "<tree>";
+    for (int i = 0; i < 5000; ++i)
+        closed += "<node>";
+    for (int i = 0; i < 5000; ++i)
+        closed += "</node>";
+    closed += "</tree>";
+    EXPECT_FALSE(VTLoadFromXml(tree, closed, &error));
+    EXPECT_FALSE(ParseTreeXml(closed, &error));
 
     // A chain of 5000 nested node chunks.
     auto le = [](quint32 v) { return QByteArray(reinterpret_cast<const char*>(&v), 4); };
