@@ -31,6 +31,7 @@
 #include "settings/projectfolders.h"
 #include "settings/tavocontact.h"
 #include "webportal/linktreedocument.h"
+#include "webportal/linktreeservices.h"
 
 #include "foundation/datasetdialogs_ui.h"
 #include "foundation/dates.h"
@@ -1742,9 +1743,15 @@ void TFormPIndex::ActionVTwebmenuLockExecute()
     portalNotAvailable(QStringLiteral("ActionVTwebmenuLockExecute"));
 }
 
+// The project's password list is read into memory (the web users' pictures
+// depend on it); known password lines of the web users are not looked up yet,
+// so the file itself stays as it is.
 void TFormPIndex::VTHtpasswdSave()
 {
-    LogLine(QStringLiteral("VTHtpasswdSave: ") + QString::fromUtf8(kCollectionNotAvailable));
+    const QString file = ProjectHtpasswdFile();
+    QString error;
+    if (!file.isEmpty() && !tavo::VTHtpasswdSave(m_webIndex->tree, file, {}, &error))
+        LogLine(QStringLiteral("VTHtpasswdSave: ") + error);
 }
 
 bool TFormPIndex::VisualIndexProjectsThisUser()

@@ -121,7 +121,8 @@ QStringList WebUsersClassify(const QStringList& users, const QStringList& lines,
 
 QString ProjectHtpasswdFile()
 {
-    return EnsureTrailingChar(GetrootPubl(), u'\\') + QStringLiteral(".htpasswd");
+    const QString folder = GetrootPubl();
+    return folder.isEmpty() ? QString() : EnsureTrailingChar(folder, u'\\') + QStringLiteral(".htpasswd");
 }
 
 bool VTHtpasswdSave(const TLinkTree& webIndex, const QString& file, const KnownPasswordLine& known, QString* error)
@@ -144,11 +145,15 @@ bool VTHtpasswdSave(const TLinkTree& webIndex, const QString& file, const KnownP
     QStringList users;
     VTCollectWebUsers(webIndex, users);
     const QStringList updated = WebUsersClassify(users, lines, known);
-    QByteArray bytes;
-    for (const QString& line : updated)
-        bytes += line.toUtf8() + '\n';
-    if (!SaveBytesToFile(file, bytes, error))
-        return false;
+    // A list that did not change is not written again (nor an empty one
+    // made where there was none): opening a project touches no file.
+    if (updated != lines || (!f.exists() && !updated.isEmpty())) {
+        QByteArray bytes;
+        for (const QString& line : updated)
+            bytes += line.toUtf8() + '\n';
+        if (!SaveBytesToFile(file, bytes, error))
+            return false;
+    }
     ProjectPasswordList() = updated;
     return true;
 }

@@ -51,11 +51,12 @@ using KnownPasswordLine = std::function<QString(const QString& user)>;
 // once.
 QStringList WebUsersClassify(const QStringList& users, const QStringList& lines, const KnownPasswordLine& known);
 
-// The project's password file: the publication folder + ".htpasswd".
+// The project's password file: the publication folder + ".htpasswd"; "" when
+// the project has no publication folder.
 QString ProjectHtpasswdFile();
 // Reads the password file (when it exists), brings it up to date with the
 // web users of the web index, makes the result the project password list and
-// writes it back in one step. False with the reason in *error when the file
+// writes it back in one step when it changed. False with the reason in *error when the file
 // cannot be read or written; the list and the file then stay as they were.
 bool VTHtpasswdSave(const TLinkTree& webIndex, const QString& file, const KnownPasswordLine& known,
                     QString* error = nullptr);

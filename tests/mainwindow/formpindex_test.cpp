@@ -5,6 +5,7 @@
 
 #include "mainwindow/formpindex_ui.h"
 #include "webportal/linktreedocument.h"
+#include "webportal/linkroutines.h"
 
 #include "database/callbacks.h"
 #include "database/datamoduletavo.h"
@@ -422,6 +423,7 @@ TEST_F(FormPIndexTest, TypingInTheProjectBoxOpensTheProjectWhenOneIsLeft)
     TLinkTreeDocument collection(TLinkTree::Kind::Collection);
     collection.tree.addChild(nullptr, TNodeData("Tekeningen", "", "tekeningen", ""));
     ASSERT_TRUE(collection.SaveAs(sandbox.tavodrive() + "/Tekst/" + kProject2 + "/project.dat"));
+    writeDrive("Publ/" + kProject2 + "/.htpasswd", "jan@firm.nl:hashjan\n");
     auto form = openWindow();
     EXPECT_TRUE(form->CollectionFileName().isEmpty());
     ASSERT_EQ(gridColumn("prnr"), (QStringList{"1001", "1001"}));
@@ -453,6 +455,7 @@ TEST_F(FormPIndexTest, TypingInTheProjectBoxOpensTheProjectWhenOneIsLeft)
     EXPECT_TRUE(form->CollectionFileName().endsWith(kProject2 + "\\project.dat"))
         << form->CollectionFileName().toStdString();
     EXPECT_TRUE(form->WebIndexFileName().isEmpty()) << "the project has no web index";
+    EXPECT_EQ(ProjectPasswordList(), QStringList({"jan@firm.nl:hashjan"}));
     // The handlers log into the expert page's log memo.
     EXPECT_TRUE(module->FMainformLoginfoCallback);
     module->MainFormLoginfo("logregel van de module");

@@ -5,7 +5,9 @@
 #include "treefixture.h"
 #include "webportal/linkroutines.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace tavo;
 
@@ -92,10 +94,17 @@ TEST_F(LinkTreeServicesTest, PasswordFileIsBroughtUpToDateAndKeptInMemory)
     EXPECT_EQ(readFile(file), "jan@firm.nl:newjan\nnieuw@firm.nl:hashnieuw\npiet@firm.nl:hashpiet\n");
     EXPECT_EQ(ProjectPasswordList().size(), 3);
 
-    // A user without a known line leaves the list as it was for that user.
+    // A user without a known line leaves the list as it was for that user,
+    // and a list that did not change is not written.
     TLinkTree other(TLinkTree::Kind::WebIndex);
     other.addChild(nullptr, TNodeData(".onbekend@firm.nl", "", "", ""));
-    ASSERT_TRUE(VTHtpasswdSave(other, "K:\\publ\\1234\\.htpasswd", {}, &error));
+    const QDateTime old(QDate(2020, 1, 1), QTime(12, 0));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite) && f.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    ASSERT_TRUE(VTHtpasswdSave(other, "K:\\publ\\1234\\.htpasswd", {}, &error)) << error.toStdString();
+    EXPECT_EQ(QFileInfo(file).lastModified(), old);
     EXPECT_EQ(readFile(file), "jan@firm.nl:newjan\nnieuw@firm.nl:hashnieuw\npiet@firm.nl:hashpiet\n");
 
     // A file that cannot be written: the reason, and the list stays.
@@ -103,6 +112,11 @@ TEST_F(LinkTreeServicesTest, PasswordFileIsBroughtUpToDateAndKeptInMemory)
     EXPECT_FALSE(VTHtpasswdSave(webIndex, "K:\\blocked\\.htpasswd", known, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(ProjectPasswordList().size(), 3);
+
+    const QString untouched = sandbox.root() + "/Tavodrive/publ/leeg/.htpasswd";
+    ASSERT_TRUE(VTHtpasswdSave(TLinkTree(TLinkTree::Kind::WebIndex), "K:\\publ\\leeg\\.htpasswd", {}, &error));
+    EXPECT_FALSE(QFile::exists(untouched)) << "no empty file is made";
+    EXPECT_TRUE(ProjectPasswordList().isEmpty());
 }
 
 TEST_F(LinkTreeServicesTest, SelectByListModes)
