@@ -587,6 +587,21 @@ void TDatamoduleTavo::ConnectionTell(const QList<QPair<QString, QString>>& param
         Astrings << QStringLiteral("%1=%2").arg(l.first, value(l.second));
 }
 
+QString TDatamoduleTavo::DBInfostr() const
+{
+    const QString driver = DatabaseGlobals().SqlDialect;
+    if (driver.isEmpty() && m_params.isEmpty())
+        return {};
+    QString where = ParamValue(QStringLiteral("Server"));
+    const QString port = ParamValue(QStringLiteral("Port"));
+    if (!port.isEmpty())
+        where += QLatin1Char(':') + port;
+    const QString database = ParamValue(QStringLiteral("Database"));
+    if (!database.isEmpty())
+        where += QLatin1Char('/') + database;
+    return where.isEmpty() ? driver : driver + QLatin1Char(' ') + where;
+}
+
 void TDatamoduleTavo::MainFormLoginfo(const QString& Astr)
 {
     if (FMainformLoginfoCallback)

@@ -128,6 +128,9 @@ public:
     void ConnectionTell(QStringList& Astrings) const;
     static void ConnectionTell(const QList<QPair<QString, QString>>& params, QStringList& Astrings);
     QString reconnectinfo() const;
+    // The database information text: the driver name, then the server, port
+    // and database ("MARIADB 127.0.0.1:3306/tavo"); "" before any setup.
+    QString DBInfostr() const;
     void MainFormLoginfo(const QString& Astr);
 
     // The highest document number of a register of this connection; see

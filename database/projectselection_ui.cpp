@@ -28,6 +28,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
 
 #include <exception>
 
@@ -566,6 +567,65 @@ void TProjectSelection::StampMulti()
     } catch (const DatasetError& e) {
         ShowMessage(e.Message());
     }
+}
+
+bool TProjectSelection::RunCommand(const QString& name)
+{
+    static const QList<QPair<const char*, void (TProjectSelection::*)()>> commands = {
+        {"ActionProjectsSelectActive", &TProjectSelection::ActionProjectsSelectActive},
+        {"ActionProjectsSelectActueel", &TProjectSelection::ActionProjectsSelectActueel},
+        {"ActionProjectsSelectMyProjectsSet", &TProjectSelection::ActionProjectsSelectMyProjectsSet},
+        {"ActionProjectsSelectWww", &TProjectSelection::ActionProjectsSelectWww},
+        {"ActionProjectsShowActueel", &TProjectSelection::ActionProjectsShowActueel},
+        {"ActionProjectsShowMijn", &TProjectSelection::ActionProjectsShowMijn},
+        {"ActionProjectsShowWww", &TProjectSelection::ActionProjectsShowWww},
+        {"ActionProjectsShow", &TProjectSelection::ActionProjectsShow},
+        {"ActionActProjects", &TProjectSelection::ActionActProjects},
+        {"ActionProjectStamp", &TProjectSelection::StampMulti},
+    };
+    for (const auto& command : commands)
+        if (name == QLatin1String(command.first)) {
+            (this->*command.second)();
+            return true;
+        }
+    return false;
+}
+
+bool TProjectSelection::CommandAvailable(const QString& name) const
+{
+    if (name == QLatin1String("ActionProjectsSelectActive"))
+        return bool(hooks.ExpandPeriodMacros);
+    if (name == QLatin1String("ActionProjectsSelectActueel") || name == QLatin1String("ActionProjectsShowActueel"))
+        return bool(hooks.ApplyStatusFilter);
+    if (name == QLatin1String("ActionProjectStamp"))
+        return bool(hooks.PickValue);
+    if (name == QLatin1String("ActionProjectsShow"))
+        return bool(hooks.ShowProjectAdministration);
+    return true;
+}
+
+void TProjectSelection::FillCommandMenu(QMenu* menu)
+{
+    QList<QAction*> actions;
+    for (const TProjectCommand& command : kProjectCommands) {
+        const QString name = QString::fromLatin1(command.name);
+        QAction* action = menu->addAction(QString::fromUtf8(command.caption));
+        action->setObjectName(name);
+        action->setToolTip(QString::fromUtf8(command.hint));
+        connect(action, &QAction::triggered, this, [this, name] { RunCommand(name); });
+        actions << action;
+    }
+    menu->setToolTipsVisible(true);
+    const auto update = [this, actions] {
+        for (QAction* action : actions) {
+            const bool available = CommandAvailable(action->objectName());
+            action->setEnabled(available);
+            if (!available)
+                action->setToolTip(QStringLiteral("Nog niet beschikbaar in deze versie"));
+        }
+    };
+    update();
+    connect(menu, &QMenu::aboutToShow, this, update);
 }
 
 } // namespace tavo

@@ -12,6 +12,8 @@
 
 #include <functional>
 
+class QMenu;
+
 namespace tavo {
 
 class PortalServices;
@@ -116,6 +118,14 @@ public:
     void ActionActProjects();
     // Changes the selected column on every selected row (ActionProjectStamp).
     void StampMulti();
+    // Runs the command of that action name; false for an unknown name.
+    bool RunCommand(const QString& name);
+    // Fills the menu with the commands (kProjectCommands, in order); a
+    // command whose feature is not in the program yet is shown disabled
+    // with a hint saying so (checked each time the menu opens).
+    void FillCommandMenu(QMenu* menu);
+    // Whether the command can run in this program (its hook is there).
+    bool CommandAvailable(const QString& name) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -189,9 +189,19 @@ public:
     std::function<QString()> ProjectOwnerInitials;
     std::function<QString()> CompanyMailDomain;
 
-    // The action "OnlyThisPrnr".
+    // The action "OnlyThisPrnr": the one state behind its check mark and the
+    // fetches' project limit. A change is told to OnlyThisPrnrChanged, so
+    // that the check mark follows whoever changed it.
     bool OnlyThisPrnr() const { return m_onlyThisPrnr; }
-    void SetOnlyThisPrnr(bool on) { m_onlyThisPrnr = on; }
+    void SetOnlyThisPrnr(bool on)
+    {
+        if (on == m_onlyThisPrnr)
+            return;
+        m_onlyThisPrnr = on;
+        if (OnlyThisPrnrChanged)
+            OnlyThisPrnrChanged(on);
+    }
+    std::function<void(bool on)> OnlyThisPrnrChanged;
 
     // Fetches the stream named `vraag`. Failures are shown to the user.
     void research(const QString& vraag);

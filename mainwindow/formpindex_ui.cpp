@@ -9,6 +9,8 @@
 #include "mainwindow/recordfiles_ui.h"
 #include "mainwindow/startup_ui.h"
 #include "mainwindow/userlevels.h"
+#include "mainwindow/displaymodes_ui.h"
+#include "mainwindow/windowcommands_ui.h"
 
 #include "database/callbacks.h"
 #include "database/datamoduletavo.h"
@@ -33,6 +35,7 @@
 #include "webportal/linktreedocument.h"
 #include "webportal/linktreeservices.h"
 
+#include "communication/auxdialogs_ui.h"
 #include "foundation/datasetdialogs_ui.h"
 #include "foundation/dates.h"
 #include "foundation/dbgrid_ui.h"
@@ -53,6 +56,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -156,10 +160,15 @@ TFormPIndex::TFormPIndex(TDatamoduleTavo* datamodule, QWidget* parent)
         m_streamQuery = std::make_unique<TStreamQuery>(*m_datamodule, *this, *GridPage);
         GridPage->SetDataSet(&m_datamodule->QueryTavo);
     }
-    if (m_streamQuery)
+    if (m_streamQuery) {
         m_streams = std::make_unique<TStreams>(*this, *m_streamQuery, *GridPage);
+        // The check mark shows the fetches' project limit, whoever changes it.
+        ActionOnlyThisPrnr->setChecked(m_streamQuery->OnlyThisPrnr());
+        m_streamQuery->OnlyThisPrnrChanged = [this](bool on) { ActionOnlyThisPrnr->setChecked(on); };
+    }
     createDatabaseFeatures();
     InstallReports(*this);
+    createWindowCommands();
     m_documentNameAdapter = std::make_unique<DocumentNameAdapter>(*this);
     m_documentNames = std::make_unique<TDocumentNames>(*m_documentNameAdapter);
     resize(1280, 800);
@@ -178,6 +187,24 @@ void TFormPIndex::createDatabaseFeatures()
                                                           *this, *m_streams, GridPage);
         TimerPrnrChange = &m_selection->TimerPrnrChange;
         m_streams->hooks.ProjectSelect = [this](const QString& prnr) { ProjectSelectedOK(prnr); };
+        m_streams->hooks.ActionProjectsShowActueel = [this] { m_selection->ActionProjectsShowActueel(); };
+        // The status filter of the grid page: its letters, applied.
+        m_selection->hooks.ApplyStatusFilter = [this](const QString& letters) {
+            GridPage->ComboBoxState->setEditText(letters);
+            if (m_streams)
+                m_streams->TabControl1Change();
+        };
+        // Until the project administration is there, the projects stream
+        // stands in for it.
+        m_selection->hooks.ShowProjectAdministration = [this] {
+            SetStreamLabel(QString::fromLatin1(kStreamProjecten));
+            m_streams->TabControl1Change();
+        };
+        m_selection->hooks.PickValue = [this](const QString& caption, QString& value, const QStringList& values) {
+            return pickValue(caption, value, values);
+        };
+        m_selection->FillCommandMenu(MenuProjectCommands);
+        m_selection->FillCommandMenu(GridPage->PopupMenuProjects);
         m_streams->hooks.RecordPanelShowRecord = [this] { showRecordPanel(); };
         m_sleepWatcher = new TSleepWatcher(
             [this](int event) {
@@ -320,6 +347,9 @@ bool TFormPIndex::NewDocumentIs(const QString& prnr, const QString& nummer, cons
 
 TFormPIndex::~TFormPIndex()
 {
+    // The index panel comes home from its own window first.
+    if (m_windowCommands)
+        m_windowCommands->SplitIndex(false);
     FormDestroy();
     delete m_sleepWatcher;
     m_sleepWatcher = nullptr;
@@ -350,6 +380,8 @@ void TFormPIndex::createActions()
     ActionTrashAutoTavoport = new QAction(QStringLiteral("Tavoport automatisch opruimen"), this);
     ActionTrashAutoTavoport->setObjectName(QStringLiteral("ActionTrashAutoTavoport"));
     ActionTrashAutoTavoport->setCheckable(true);
+    ActionTrashAutoTavoport->setEnabled(false);
+    ActionTrashAutoTavoport->setToolTip(QStringLiteral("Nog niet beschikbaar in deze versie"));
     ActionVTnavPublish = new QAction(QStringLiteral("Publiceren"), this);
     ActionVTnavPublish->setObjectName(QStringLiteral("ActionVTnavPublish"));
     ActionVTNavWebmenuLock = new QAction(QStringLiteral("Webmenu afschermen"), this);
@@ -360,10 +392,7 @@ void TFormPIndex::createActions()
     ActionOnlyThisPrnr->setObjectName(QStringLiteral("ActionOnlyThisPrnr"));
     ActionOnlyThisPrnr->setCheckable(true);
     ActionOnlyThisPrnr->setChecked(true);
-    connect(ActionOnlyThisPrnr, &QAction::triggered, this, [this] {
-        if (m_streams)
-            m_streams->ActionOnlyThisPrnr();
-    });
+    connect(ActionOnlyThisPrnr, &QAction::triggered, this, [this](bool checked) { SetOnlyThisPrnr(checked); });
     ActionExpert = new QAction(QStringLiteral("Expert"), this);
     ActionExpert->setObjectName(QStringLiteral("ActionExpert"));
     ActionExpert->setCheckable(true);
@@ -413,6 +442,7 @@ void TFormPIndex::buildLayout()
     auto* centralLayout = new QHBoxLayout(central);
     centralLayout->setContentsMargins(2, 2, 2, 2);
     auto* SplitterV1 = new QSplitter(Qt::Horizontal, central);
+    m_splitterV1 = SplitterV1;
     SplitterV1->setObjectName(QStringLiteral("SplitterV1"));
     SplitterV1->addWidget(buildLeftPanel());
 
@@ -454,13 +484,17 @@ void TFormPIndex::buildTopBars()
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("ActionMainMenuBar1"));
     QMenu* file = bar->addMenu(QStringLiteral("&Bestand"));
+    m_menuFile = file;
     QAction* quit = file->addAction(QStringLiteral("&Afsluiten"));
     quit->setObjectName(QStringLiteral("ActionExit"));
     connect(quit, &QAction::triggered, this, &QWidget::close);
     QMenu* view = bar->addMenu(QStringLiteral("B&eeld"));
+    m_menuView = view;
     view->addAction(ActionDisplayDarkmode);
     view->addAction(ActionOnlyThisPrnr);
     QMenu* tools = bar->addMenu(QStringLiteral("E&xtra"));
+    m_menuTools = tools;
+    tools->setToolTipsVisible(true);
     tools->addAction(ActionTrashAutoTavoport);
     QAction* templates = tools->addAction(QStringLiteral("Templates"));
     templates->setObjectName(QStringLiteral("BtnInfoTemplates"));
@@ -490,7 +524,7 @@ void TFormPIndex::buildTopBars()
         ActionMaintananceExecute(this, host);
     });
     buildUserlevelMenus(bar, tools, view);
-    bar->addMenu(QStringLiteral("&Help"));
+    m_menuHelp = bar->addMenu(QStringLiteral("&Help"));
 
     // ControlBarTop: project box, storage location, stream label and buttons,
     // text search.
@@ -514,22 +548,26 @@ void TFormPIndex::buildTopBars()
     BtnCloud = new QToolButton(top);
     BtnCloud->setObjectName(QStringLiteral("BtnCloud"));
     BtnCloud->setIcon(QIcon::fromTheme(QStringLiteral("folder-remote")));
-    BtnCloud->setToolTip(QStringLiteral("Kies Opslaglocatie"));
+    // Choosing another storage location is not in this version yet.
+    BtnCloud->setToolTip(QStringLiteral("Kies Opslaglocatie (nog niet beschikbaar in deze versie)"));
+    BtnCloud->setEnabled(false);
     top->addWidget(BtnCloud);
     top->addSeparator();
 
-    LabelMenu = new QLabel(QStringLiteral("Gekozen groep"), top);
+    // The stream buttons get a row of their own below the project box and
+    // the search box, so that all of them show on a 1280 pixel wide screen.
+    ToolBarProject = new QToolBar(QStringLiteral("Stromen"), this);
+    ToolBarProject->setObjectName(QStringLiteral("ToolBarProject"));
+    ToolBarProject->setMovable(false);
+    ToolBarProject->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    LabelMenu = new QLabel(QStringLiteral("Gekozen groep"), ToolBarProject);
     LabelMenu->setObjectName(QStringLiteral("LabelMenu"));
     QFont bold = LabelMenu->font();
     bold.setBold(true);
     LabelMenu->setFont(bold);
     LabelMenu->setMinimumWidth(110);
     LabelMenu->setContentsMargins(6, 0, 6, 0);
-    top->addWidget(LabelMenu);
-
-    ToolBarProject = new QToolBar(QStringLiteral("Stromen"), top);
-    ToolBarProject->setObjectName(QStringLiteral("ToolBarProject"));
-    ToolBarProject->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    ToolBarProject->addWidget(LabelMenu);
     static const StreamButton buttons[] = {
         {"ActionAdres", "Contacten", &TStreams::ActionAdres},
         {"ActionTaak", "Acties", &TStreams::ActionTaak},
@@ -550,7 +588,7 @@ void TFormPIndex::buildTopBars()
         const auto run = b.run;
         connect(action, &QAction::triggered, this, [this, run] {
             if (m_streams)
-                (m_streams.get()->*run)(skNone);
+                (m_streams.get()->*run)(streamKeys());
         });
         ToolBarProject->addAction(action);
         m_streamActions << action;
@@ -566,9 +604,23 @@ void TFormPIndex::buildTopBars()
     });
     ToolBarProject->addAction(correspondence);
     m_streamActions << correspondence;
-    top->addWidget(ToolBarProject);
-    top->addSeparator();
-
+    // "Projecten": the projects stream; its menu holds the project commands.
+    ActionProjecten = new QAction(QIcon::fromTheme(QStringLiteral("folder")), QStringLiteral("Projecten"), this);
+    ActionProjecten->setObjectName(QStringLiteral("ActionProjecten"));
+    ActionProjecten->setCheckable(true);
+    ActionProjecten->setToolTip(QStringLiteral("Projecten|Klik: alle projecten; pijltje: projectcommando's"));
+    group->addAction(ActionProjecten);
+    connect(ActionProjecten, &QAction::triggered, this, [this] {
+        if (m_selection)
+            m_selection->ActionProjectsShowActueel();
+    });
+    MenuProjectCommands = new QMenu(this);
+    MenuProjectCommands->setObjectName(QStringLiteral("MenuProjectCommands"));
+    ActionProjecten->setMenu(MenuProjectCommands);
+    ToolBarProject->addAction(ActionProjecten);
+    if (auto* button = qobject_cast<QToolButton*>(ToolBarProject->widgetForAction(ActionProjecten)))
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+    m_streamActions << ActionProjecten;
     auto* Paneltextsearch = new QWidget(top);
     Paneltextsearch->setObjectName(QStringLiteral("Paneltextsearch"));
     auto* searchLayout = new QHBoxLayout(Paneltextsearch);
@@ -577,9 +629,11 @@ void TFormPIndex::buildTopBars()
     ComboboxTextSearch->setObjectName(QStringLiteral("ComboboxTextSearch"));
     ComboboxTextSearch->setEditable(true);
     ComboboxTextSearch->setMinimumWidth(180);
-    ComboboxTextSearch->lineEdit()->setPlaceholderText(QStringLiteral("Zoeken"));
+    ComboboxTextSearch->lineEdit()->setPlaceholderText(QStringLiteral("<Zoekterm>"));
     searchLayout->addWidget(ComboboxTextSearch);
     top->addWidget(Paneltextsearch);
+    addToolBarBreak(Qt::TopToolBarArea);
+    addToolBar(Qt::TopToolBarArea, ToolBarProject);
 }
 
 QWidget* TFormPIndex::buildLeftPanel()
@@ -639,8 +693,6 @@ QWidget* TFormPIndex::buildDatabasePage()
         if (!text.isEmpty())
             Userinfo(text);
     };
-    GridPage->DBGrid1->setToolTip(
-        QStringLiteral("Click:+<Alt>voor instant preview, +Ctrl>+Shift> voor filter"));
     connect(GridPage, &TGridPage::stateFilterChanged, this, [this] {
         if (m_streams)
             m_streams->TabControl1Change();
@@ -665,6 +717,10 @@ QWidget* TFormPIndex::buildDatabasePage()
     RadioButton1->setEnabled(false);
     SpeedButton1 = new QToolButton(PanelDBright);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setText(QStringLiteral(">"));
+    SpeedButton1->setCheckable(true);
+    SpeedButton1->setToolTip(QStringLiteral("Recordpaneel smal of breed"));
+    connect(SpeedButton1, &QToolButton::toggled, this, [this](bool on) { ActionDisplayPanelDBShrinkExecute(on); });
     CheckBoxShowrecord = new QCheckBox(QStringLiteral("Showrecords"), PanelDBright);
     CheckBoxShowrecord->setObjectName(QStringLiteral("CheckBoxShowrecord"));
     CheckBoxShowrecord->setChecked(true);
@@ -716,6 +772,11 @@ QWidget* TFormPIndex::buildDatabasePage()
     auto* ChkBoxAutoImport = new QCheckBox(QStringLiteral("Automatisch importeren"), PanelDragDrop);
     ChkBoxAutoImport->setObjectName(QStringLiteral("ChkBoxAutoImport"));
     drop->addWidget(ChkBoxAutoImport);
+    // The import list is not in this version yet: shown, but off.
+    for (QWidget* w : std::initializer_list<QWidget*>{ComboBoxDirs, ListViewDrop, ChkBoxAutoImport}) {
+        w->setEnabled(false);
+        w->setToolTip(QStringLiteral("Importeren: nog niet beschikbaar in deze versie"));
+    }
     right->addWidget(PanelDragDrop);
     split->addWidget(PanelDBright);
     split->setStretchFactor(0, 1);
@@ -740,6 +801,12 @@ QWidget* TFormPIndex::buildBrowserPage()
     CmbboxUrls1->setEditable(true);
     bar->addWidget(favorites);
     bar->addWidget(CmbboxUrls1, 1);
+    // The embedded web browser is not in this version: the page shows the
+    // program's own texts and local pages only.
+    for (QWidget* w : std::initializer_list<QWidget*>{favorites, CmbboxUrls1}) {
+        w->setEnabled(false);
+        w->setToolTip(QStringLiteral("Webbrowser: nog niet beschikbaar in deze versie"));
+    }
     layout->addLayout(bar);
     // The embedded web browser comes with the browser feature; until then
     // the page shows local pages and texts only.
@@ -846,7 +913,7 @@ void TFormPIndex::FormCreate()
     // 14. The caption shows the database.
     if (m_datamodule)
         m_baseCaption =
-            QStringLiteral("TAVO  [%1]").arg(m_datamodule->ParamValue(QStringLiteral("Database")));
+            QStringLiteral("TAVO  [%1]").arg(m_datamodule->DBInfostr());
     setWindowTitle(m_baseCaption);
     // 15.
     PanelNavigatorStyle();
@@ -869,6 +936,7 @@ void TFormPIndex::FormCreate()
     }
     Memo1->appendPlainText(info.arg(g.ThisSystem.DBDatabase, StopwatchSecs()));
     Memo1->appendPlainText(QStringLiteral("===========succesfull end of FormCreate: ") + StopwatchSecs());
+    RadioButton1->setChecked(m_datamodule && m_datamodule->Connected());
     TimerConnected.start();
     // 23.
     ConfigurationCheck();
@@ -986,6 +1054,15 @@ QString TFormPIndex::CheckFilesNeededOK()
 }
 
 // ---- first showing ----
+
+void TFormPIndex::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    // The counters of open work are refreshed at each activation.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_firstShowDone && m_datamodule &&
+        m_datamodule->Connected())
+        TimerMijnTimerDo();
+}
 
 void TFormPIndex::showEvent(QShowEvent* event)
 {
@@ -1531,10 +1608,8 @@ void TFormPIndex::ThisUserSetCloud(int index)
     Globals().MyClouds.CurrentCloudIndex = index;
 }
 
-void TFormPIndex::CloudsSetEnabled()
-{
-    BtnCloud->setEnabled(true);
-}
+// The storage-location choice is not in this version: its button stays off.
+void TFormPIndex::CloudsSetEnabled() {}
 
 int TFormPIndex::IsDocCloud(const QString& fileName) const
 {
@@ -1785,6 +1860,119 @@ void TFormPIndex::InstallContactColumnHook(QWidget* form)
         return guarded && guarded->ChecklistboxFieldIsChecked(dataset, field);
     });
     m_contactHookInstalled = true;
+}
+
+// ---- auxiliary windows, display modes ----
+
+void TFormPIndex::createWindowCommands()
+{
+    TWindowCommandServices services;
+    services.AuxiliaryForm = [this](const QString& formClass) {
+        return AuxiliaryFormLocator ? AuxiliaryFormLocator(formClass) : nullptr;
+    };
+    services.Userinfo = [this](const QString& text) { Userinfo(text); };
+    services.Stream = [this] { return StreamLabel(); };
+    services.GridDataset = [this]() -> Dataset* { return m_datamodule ? &m_datamodule->QueryTavo : nullptr; };
+    services.RecordFiles = [this] { return RecordFiles(); };
+    services.SetSearchText = [this](const QString& text) { SetTextSearchText(text); };
+    services.DatabaseInfo = [this] {
+        return m_datamodule && m_datamodule->Connected() ? m_datamodule->DBInfostr() : QString();
+    };
+    m_windowCommands = new TWindowCommands(this, PanelLeft, m_splitterV1, std::move(services));
+    TWindowCommands& c = *m_windowCommands;
+    m_menuView->addAction(c.ActionSplitIndex);
+    m_menuTools->insertActions(m_menuTools->actions().value(0),
+                               {c.ActionFtpShow, c.ActionFormInfoshow, c.ActionQRcode, c.ActionPrintSelection,
+                                c.ActionEditRecord, c.ActionPublishGridSetting, c.ActionCreateExtraFolders,
+                                c.ActionThemePick});
+    m_menuTools->insertSeparator(m_menuTools->actions().value(8));
+    m_menuHelp->addAction(c.ActionAboutMain);
+    addAction(c.ActionEditRecord); // F2 wherever the focus is
+    // The grid's popup menus of the streams.
+    GridPage->PopupMenuDBGrid->addSeparator();
+    GridPage->PopupMenuDBGrid->addActions({c.ActionEditRecord, c.ActionPrintSelection});
+    GridPage->PopupMenuActions->addAction(c.ActionEditRecord);
+    GridPage->PopupMenuContacts->addActions({c.ActionEditRecord, c.ActionQRcode});
+    connect(ActionDisplayDarkmode, &QAction::triggered, this, [this] { ActionDisplayDarkmodeExecute(); });
+}
+
+bool TFormPIndex::pickValue(const QString& caption, QString& value, const QStringList& values)
+{
+    auto* pick = qobject_cast<TFormCombobox*>(AuxiliaryFormLocator ? AuxiliaryFormLocator(QStringLiteral("TFormCombobox"))
+                                                                     : nullptr);
+    std::unique_ptr<TFormCombobox> own;
+    if (!pick) {
+        own = std::make_unique<TFormCombobox>(this);
+        pick = own.get();
+    }
+    pick->setWindowTitle(caption);
+    pick->ComboBox1->clear();
+    pick->ComboBox1->addItems(values);
+    pick->ComboBox1->setEditText(value);
+    pick->move(QCursor::pos() - QPoint(pick->width() / 2, pick->height() / 2));
+    if (pick->exec() != QDialog::Accepted)
+        return false;
+    value = pick->ComboBox1->currentText();
+    return true;
+}
+
+void TFormPIndex::ApplyDisplaySettings()
+{
+    const TTavoUser& user = Globals().ThisUser;
+    Userinfo(DarkmodeSet(user.MyDarkmode & 1));
+    ActionDisplayDarkmode->setChecked(DarkmodeActive());
+    Userinfo(HamburgerIndexSet(user.MyMenuMode, ToolBarProject));
+}
+
+void TFormPIndex::ActionDisplayDarkmodeExecute()
+{
+    if (m_datamodule && (m_datamodule->QueryTavo.State() == DatasetState::Edit ||
+                         m_datamodule->QueryTavo.State() == DatasetState::Insert)) {
+        ShowTimedMessage(QStringLiteral("Datatabel is in bewerking: maak deze aub af"));
+        ActionDisplayDarkmode->setChecked(DarkmodeActive());
+        return;
+    }
+    Userinfo(DarkmodeSet(!DarkmodeActive()));
+    ActionDisplayDarkmode->setChecked(DarkmodeActive());
+}
+
+void TFormPIndex::ActionDisplayPanelDBShrinkExecute(bool shrink)
+{
+    constexpr int kShrunk = 22;
+    auto* split = qobject_cast<QSplitter*>(PanelDBright->parentWidget());
+    if (!split)
+        return;
+    QList<int> sizes = split->sizes();
+    const int index = split->indexOf(PanelDBright);
+    if (PanelDBright->width() != kShrunk && PanelDBright->width() > 0)
+        m_panelDBrightWidth = PanelDBright->width();
+    const int total = sizes.value(0) + sizes.value(1);
+    const int width = shrink ? kShrunk : m_panelDBrightWidth;
+    sizes[index] = width;
+    sizes[1 - index] = std::max(0, total - width);
+    PanelDBright->setMinimumWidth(shrink ? kShrunk : 0);
+    split->setSizes(sizes);
+    SpeedButton1->setText(shrink ? QStringLiteral("<") : QStringLiteral(">"));
+}
+
+void TFormPIndex::SetOnlyThisPrnr(bool on)
+{
+    if (m_streams && m_streams->IsOnlyThisPrnr() != on)
+        m_streams->ActionOnlyThisPrnr(); // changes the state and fetches again
+    ActionOnlyThisPrnr->setChecked(m_streams ? m_streams->IsOnlyThisPrnr() : on);
+}
+
+unsigned TFormPIndex::streamKeys()
+{
+    const Qt::KeyboardModifiers held = QGuiApplication::keyboardModifiers();
+    unsigned keys = skNone;
+    if (held & Qt::AltModifier)
+        keys |= skAlt;
+    if (held & Qt::ControlModifier)
+        keys |= skCtrl;
+    if (held & Qt::ShiftModifier)
+        keys |= skShift;
+    return keys;
 }
 
 // ---- the start-up's step ----

@@ -61,6 +61,7 @@ class TStreamQuery;
 class TStreams;
 class TTextSearch;
 class TVekComboboxList;
+class TWindowCommands;
 
 // The texts the window uses in more than one place.
 inline constexpr const char* kPrnrComboHint =
@@ -110,6 +111,21 @@ public:
     // shows or hides the expert menu, the pages "Expert" and "Grafiek" and
     // the expert-only commands.
     void Setexpert();
+
+    // ---- display ----
+    // The user's dark mode and menu mode, applied by the start-up once the
+    // window has read the user's settings.
+    void ApplyDisplaySettings();
+    // "Donkere weergave": flips the dark mode unless the grid's record is
+    // being edited.
+    void ActionDisplayDarkmodeExecute();
+    // ">" / "<": the record panel narrowed to a strip, or back to its width.
+    void ActionDisplayPanelDBShrinkExecute(bool shrink);
+    // "Alleen dit project": the one state of the check mark and of the
+    // grid's project limit; a change fetches the stream again.
+    void SetOnlyThisPrnr(bool on);
+    // The commands that open the auxiliary windows.
+    TWindowCommands* WindowCommands() const { return m_windowCommands; }
 
     // ---- user level and menu options ----
     // Ctrl held: toggles ActionExpert first. Raises the level one step and
@@ -268,6 +284,9 @@ public:
     QAction* ActionUserShowContacts = nullptr;
     QAction* ActionShowFilterState = nullptr;
     QAction* ActionToolBarQuery = nullptr;
+    // "Projecten": the projects stream, with the project commands as its menu.
+    QAction* ActionProjecten = nullptr;
+    QMenu* MenuProjectCommands = nullptr;
     QMenu* MenuExtraExpert = nullptr;
     QToolBar* ToolBarGlobal = nullptr;
     // Panels 1 to 4 of StatusBar1 (panel 0 is StatusLine).
@@ -421,6 +440,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -442,6 +462,11 @@ private:
     QWidget* buildExpertTools(QWidget* page);
     void createDatabaseFeatures();
     void createTextSearch();
+    void createWindowCommands();
+    // The pick list (FormCombobox) at the mouse: false when cancelled.
+    bool pickValue(const QString& caption, QString& value, const QStringList& values);
+    // The keys held with a click on a stream button.
+    static unsigned streamKeys();
     void portalNotAvailable(const QString& what);
     void startupStep(const QString& text);
     void showRecordPanel();
@@ -472,6 +497,13 @@ private:
     std::unique_ptr<TLinkTreeDocument> m_collection; // VTnews
     std::unique_ptr<TLinkTreeDocument> m_webIndex;   // VTnav
     TSleepWatcher* m_sleepWatcher = nullptr;
+    TWindowCommands* m_windowCommands = nullptr; // owned by the window (QObject parent)
+    QSplitter* m_splitterV1 = nullptr;
+    QMenu* m_menuFile = nullptr;
+    QMenu* m_menuView = nullptr;
+    QMenu* m_menuTools = nullptr;
+    QMenu* m_menuHelp = nullptr;
+    int m_panelDBrightWidth = 280;
     // Stands in for the project selection's timer when there is no database module.
     QTimer m_idlePrnrTimer;
     QLabel* m_labelZoek = nullptr;

@@ -1,9 +1,14 @@
 #include "mainwindow/startup_ui.h"
 
+#include "mainwindow/formpindex_ui.h"
 #include "mainwindow/singleinstance.h"
 #include "mainwindow/startupvalues.h"
 
+#include "communication/auxdialogs_ui.h"
+#include "communication/formqr_ui.h"
 #include "database/datamoduletavo.h"
+#include "ftppublisher/forminfo_ui.h"
+#include "ftppublisher/formtavoftp_ui.h"
 #include "settings/appinfo.h"
 #include "settings/checklist_ui.h"
 #include "settings/environmentchecks.h"
@@ -101,62 +106,63 @@ void createDatabaseModule(TTavoStartup& startup)
     startup.SetDatabaseModule(std::make_unique<TDatamoduleTavo>());
 }
 
-// Forms whose code exists are created here; the others follow as they are
-// built. Their announcements stay in place meanwhile.
+// Forms whose code exists are created here, in the start-up's order; the
+// others follow as they are built. Their announcements stay in place meanwhile.
 void createAuxiliaryForm(TTavoStartup& startup, const QString& formClass)
 {
-    if (formClass == QLatin1String("TFormChecklist"))
-        startup.AddAuxiliaryForm(formClass, new TFormChecklist);
-    else if (formClass == QLatin1String("TFormDBEdit"))
-        startup.AddAuxiliaryForm(formClass, new TFormDBEdit);
-    else if (formClass == QLatin1String("TFormDBFilter"))
-        startup.AddAuxiliaryForm(formClass, new TFormDBFilter);
-    else if (formClass == QLatin1String("TFormDBHtml"))
-        startup.AddAuxiliaryForm(formClass, new TFormDBHtml);
+    static const QList<QPair<QString, std::function<QWidget*()>>> makers = {
+        {QStringLiteral("TFormThemeCheck"), [] { return new TFormThemeCheck; }},
+        {QStringLiteral("TFormLog"), [] { return new TFormLog; }},
+        {QStringLiteral("TFormDBEdit"), [] { return new TFormDBEdit; }},
+        {QStringLiteral("TFormThemePick"), [] { return new TFormThemePick; }},
+        {QStringLiteral("TFormPrintFile"), [] { return new TFormPrintFile; }},
+        {QStringLiteral("TFormCombobox"), [] { return new TFormCombobox; }},
+        {QStringLiteral("TFormChecklist"), [] { return new TFormChecklist; }},
+        {QStringLiteral("TFormInfo"), [] { return new TFormInfo; }},
+        {QStringLiteral("TFormDBFilter"), [] { return new TFormDBFilter; }},
+        {QStringLiteral("TFormDBHtml"), [] { return new TFormDBHtml; }},
+        {QStringLiteral("TFormTavoFTP"), [] { return new TFormTavoFTP; }},
+        {QStringLiteral("TFormQR"), [] { return new TFormQR; }},
+    };
+    for (const auto& maker : makers)
+        if (maker.first == formClass) {
+            startup.AddAuxiliaryForm(formClass, maker.second());
+            return;
+        }
+}
+
+// The user's display settings, which the main window's creation has read.
+void applyDisplaySettings(TTavoStartup& startup)
+{
+    if (auto* form = qobject_cast<TFormPIndex*>(startup.MainWindow()))
+        form->ApplyDisplaySettings();
+}
+
+// The left index window, hidden until the user moves the index into it.
+void createLeftIndex(TTavoStartup& startup)
+{
+    auto* window = new TFormLeftIndex;
+    window->hide();
+    startup.AddAuxiliaryForm(QStringLiteral("TFormLeftIndex"), window);
+    startup.NoteCreated(QStringLiteral("TFormLeftIndex"));
+}
+
+QString databaseInfo(TTavoStartup& startup)
+{
+    return startup.DatabaseModule() ? startup.DatabaseModule()->DBInfostr() : QString();
 }
 
 } // namespace
-
-QMainWindow* CreateMainWindowPlaceholder(TTavoStartup& startup)
-{
-    // What the main window's creation does to the environment check: the
-    // database is connected, and its absence noted.
-    if (TDatamoduleTavo* db = startup.DatabaseModule()) {
-        db->ConnectionRead();
-        db->StartupCheckDatabase();
-    }
-
-    auto* window = new QMainWindow;
-    window->setObjectName(QStringLiteral("FormPIndex"));
-    window->setWindowTitle(QStringLiteral("TAVO"));
-    auto* central = new QWidget(window);
-    auto* layout = new QVBoxLayout(central);
-    auto* notice = new QLabel(
-        QStringLiteral("TAVO is gestart. Het hoofdvenster volgt in een volgende versie."), central);
-    notice->setObjectName(QStringLiteral("PlaceholderNotice"));
-    notice->setAlignment(Qt::AlignCenter);
-    auto* memo = new QPlainTextEdit(central);
-    memo->setObjectName(QStringLiteral("MemoLog"));
-    memo->setReadOnly(true);
-    layout->addWidget(notice);
-    layout->addWidget(memo, 1);
-    window->setCentralWidget(central);
-    auto* status = new QLabel(QStringLiteral("Het hoofdvenster volgt"), window);
-    status->setObjectName(QStringLiteral("StatusLine"));
-    window->statusBar()->addWidget(status, 1);
-    window->resize(900, 600);
-    return window;
-}
 
 TStartupSteps TStartupSteps::Defaults()
 {
     TStartupSteps steps;
     steps.CreateDatabaseModule = &createDatabaseModule;
-    steps.CreateMainWindow = &CreateMainWindowPlaceholder;
+    steps.CreateMainWindow = &CreateFormPIndex;
     steps.CreateTestForm = [](TTavoStartup&) {};
-    steps.ApplyDisplaySettings = [](TTavoStartup&) {};
-    steps.CreateLeftIndex = [](TTavoStartup&) {};
-    steps.DBInfostr = [](TTavoStartup&) { return QString(); };
+    steps.ApplyDisplaySettings = &applyDisplaySettings;
+    steps.CreateLeftIndex = &createLeftIndex;
+    steps.DBInfostr = &databaseInfo;
     steps.CreateAuxiliaryForm = &createAuxiliaryForm;
     return steps;
 }
@@ -201,10 +207,12 @@ TTavoStartup::TTavoStartup(TStartupSteps steps, const QString& instanceFolder)
 TTavoStartup::~TTavoStartup()
 {
     Shutdown();
+    // The main window first: it hands back what it lent to the auxiliary
+    // forms (the index panel in the left index window).
+    m_mainWindow.reset();
     for (auto& form : m_auxiliary)
         delete form.second;
     m_auxiliary.clear();
-    m_mainWindow.reset();
     m_imageModule.reset();
     m_databaseModule.reset();
 }
@@ -309,9 +317,9 @@ TStartupOutcome TTavoStartup::runSteps()
     m_steps.CreateLeftIndex(*this);
 
     // 13.
-    m_splash->ShowBottomText(
-        QStringLiteral("%1 - (%2) -  %3")
-            .arg(QCoreApplication::applicationFilePath(), GetThisversion(), m_steps.DBInfostr(*this)));
+    m_splashLine = QStringLiteral("%1 - (%2) -  %3")
+                       .arg(QCoreApplication::applicationFilePath(), GetThisversion(), m_steps.DBInfostr(*this));
+    m_splash->ShowBottomText(m_splashLine);
 
     // 14-15. The environment.
     CheckTavoDriveAppdata();

@@ -59,10 +59,6 @@ struct TAuxiliaryFormsStep
 };
 const QList<TAuxiliaryFormsStep>& AuxiliaryFormsSteps();
 
-// The main window until the real one is built: caption "TAVO", a status
-// line, and the log memo "MemoLog".
-QMainWindow* CreateMainWindowPlaceholder(TTavoStartup& startup);
-
 // The application's look: the Fusion style with its light palette, set only
 // when another style is active. Returns whether it switched.
 bool ApplyTavoStyle();
@@ -98,6 +94,8 @@ public:
     // created, in order (modules and main window included).
     const QStringList& Announcements() const { return m_announcements; }
     const QStringList& CreatedForms() const { return m_created; }
+    // The splash line with the program, its version and the database.
+    const QString& SplashLine() const { return m_splashLine; }
 
     // Called by the creation steps.
     void SetDatabaseModule(std::unique_ptr<TDatamoduleTavo> module);
@@ -122,6 +120,7 @@ private:
     QList<QPair<QString, QWidget*>> m_auxiliary;
     QStringList m_announcements;
     QStringList m_created;
+    QString m_splashLine;
     TStartupOutcome m_outcome = TStartupOutcome::TavodriveMissing;
 };
 

@@ -77,6 +77,10 @@ void TFormPIndex::createUserlevelActions()
             [this](bool on) { ActionUserShowContactsExecute(on); });
     ActionShowFilterState = namedAction(this, "ActionShowFilterState", QStringLiteral("Toon filterstatus"), true);
     ActionToolBarQuery = namedAction(this, "ActionToolBarQuery", QStringLiteral("Query werkbalk"), true);
+    for (QAction* action : {ActionShowFilterState, ActionToolBarQuery}) {
+        action->setEnabled(false);
+        action->setToolTip(QStringLiteral("Nog niet beschikbaar in deze versie"));
+    }
     SetMenuTag(ActionToolBarQuery, kTagFromLevel16);
     SetMenuTag(ActionShowFilterState, kTagFromLevel16);
     SetMenuTag(ActionTrashAutoTavoport, kTagFromLevel4);
@@ -112,10 +116,11 @@ void TFormPIndex::buildStatusBar()
     StatusLine->setObjectName(QStringLiteral("StatusLine"));
     StatusPanels[kPanelStatusLine] = StatusLine;
     bar->addWidget(StatusLine, 1);
-    const TCounterTexts zero = CounterTexts(0, 0, 0, 0);
-    const QString texts[] = {zero.Van, zero.Voor, zero.In, zero.Uit};
+    // The counters show once they were counted (StatusbarFill), never a
+    // 0 that nobody counted.
     for (int panel = kPanelVragen; panel < kStatusPanelCount; ++panel) {
-        auto* label = new QLabel(texts[panel - 1], this);
+        auto* label = new QLabel(this);
+        label->hide();
         label->setObjectName(QStringLiteral("StatusPanel%1").arg(panel));
         label->setMinimumWidth(52);
         StatusPanels[panel] = label;
@@ -376,6 +381,8 @@ void TFormPIndex::StatusbarFill(int vragen, int acties, int uitgegaan, int ingek
     StatusPanels[kPanelActies]->setText(texts.Voor);
     StatusPanels[kPanelIngekomen]->setText(texts.In);
     StatusPanels[kPanelUitgegaan]->setText(texts.Uit);
+    for (int panel = kPanelVragen; panel < kStatusPanelCount; ++panel)
+        StatusPanels[panel]->show();
 }
 
 QString TFormPIndex::StatusPanelText(int panel) const
@@ -387,7 +394,7 @@ QString TFormPIndex::StatusPanelText(int panel) const
 
 int TFormPIndex::StatusBar1Click(int x, bool doubleClick)
 {
-    ActionOnlyThisPrnr->setChecked(!doubleClick);
+    SetOnlyThisPrnr(!doubleClick);
     QList<int> widths;
     int left = -1;
     for (QLabel* label : StatusPanels) {

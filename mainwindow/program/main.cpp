@@ -1,6 +1,5 @@
 // The main program: projects, documents and drawings of the office.
 
-#include "mainwindow/formpindex_ui.h"
 #include "mainwindow/startup_ui.h"
 
 #include "settings/programsetup_ui.h"
@@ -15,8 +14,6 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     tavo::InstallProgramServices();
-    tavo::TStartupSteps steps = tavo::TStartupSteps::Defaults();
-    steps.CreateMainWindow = &tavo::CreateFormPIndex;
-    tavo::TTavoStartup startup(steps);
+    tavo::TTavoStartup startup(tavo::TStartupSteps::Defaults());
     return startup.Exec();
 }

@@ -7,6 +7,7 @@
 
 #include "settings/checklist_ui.h"
 #include "settings/environmentchecks.h"
+#include "settings/globals.h"
 #include "settings/settingstest.h"
 
 #include "foundation/versioninfo.h"
@@ -18,6 +19,7 @@
 #include <QFileInfo>
 #include <QHostInfo>
 #include <QLockFile>
+#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRegularExpression>
@@ -72,12 +74,23 @@ class StartupTest : public tavotest::SettingsTest
 protected:
     QString instanceFolder() const { return sandbox.tempDir(); }
 
-    // Steps without a database module: the placeholder main window then
-    // connects nothing, so the run gets through to the message loop.
+    // Steps without a database module and with a bare main window (caption
+    // "TAVO" and its log memo): the sequence itself is under test here; the
+    // real window on a real database is the program walk's.
     TStartupSteps withoutDatabase()
     {
         TStartupSteps steps;
         steps.CreateDatabaseModule = [](TTavoStartup&) {};
+        steps.CreateMainWindow = [](TTavoStartup&) {
+            // The real window reads the user's settings here.
+            Globals().ThisUser.UserIniFilename = "tavo.ini";
+            auto* window = new QMainWindow;
+            window->setWindowTitle("TAVO");
+            auto* memo = new QPlainTextEdit(window);
+            memo->setObjectName("MemoLog");
+            window->setCentralWidget(memo);
+            return window;
+        };
         return steps;
     }
 
@@ -113,8 +126,10 @@ TEST_F(StartupTest, FullStartThenASecondInstanceResumesIt)
     EXPECT_TRUE(ui.Prompts().isEmpty()) << ui.MessageTexts().join('|').toStdString();
 
     EXPECT_EQ(first.Announcements(), kAnnouncements);
-    EXPECT_EQ(first.CreatedForms(), (QStringList{"TDataModuleImg", "TFormPIndex", "TFormDBEdit", "TFormChecklist",
-                                                 "TFormDBFilter", "TFormDBHtml"}));
+    EXPECT_EQ(first.CreatedForms(),
+              (QStringList{"TDataModuleImg", "TFormPIndex", "TFormLeftIndex", "TFormLog", "TFormDBEdit",
+                           "TFormThemeCheck", "TFormThemePick", "TFormPrintFile", "TFormCombobox", "TFormChecklist",
+                           "TFormInfo", "TFormDBFilter", "TFormDBHtml", "TFormTavoFTP", "TFormQR"}));
     EXPECT_NE(qobject_cast<TFormChecklist*>(first.AuxiliaryForm("TFormChecklist")), nullptr);
     EXPECT_NE(qobject_cast<TFormDBEdit*>(first.AuxiliaryForm("TFormDBEdit")), nullptr);
     EXPECT_NE(qobject_cast<TFormDBHtml*>(first.AuxiliaryForm("TFormDBHtml")), nullptr);
@@ -142,7 +157,7 @@ TEST_F(StartupTest, FullStartThenASecondInstanceResumesIt)
     // Showing the main window closes the splash.
     EXPECT_TRUE(first.Splash()->isVisible());
     first.MainWindow()->show();
-    saveScreenshot(*first.MainWindow(), "startup-mainwindow-placeholder");
+    saveScreenshot(*first.MainWindow(), "startup-mainwindow-bare");
     EXPECT_FALSE(first.Splash()->isVisible());
 
     // A second start by the same user.

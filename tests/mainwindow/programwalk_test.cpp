@@ -1,0 +1,387 @@
+// The program as a user meets it: started through its real start-up chain
+// on the demo data that scripts/run gives a newcomer (the demo rows of
+// tavo-dbsetup and the demo files that scripts/run puts on the Tavodrive),
+// then every visible, enabled command of its menus and tool bars is tried
+// once; each must change something the user can see or open a window.
+
+#include "mainwindow/formpindex_ui.h"
+#include "mainwindow/startup_ui.h"
+#include "mainwindow/windowcommands_ui.h"
+
+#include "database/datamoduletavo.h"
+#include "database/gridpage_ui.h"
+#include "database/streams.h"
+#include "settings/globals.h"
+#include "settings/programlog.h"
+
+#include "foundation/dbgrid_ui.h"
+#include "foundation/tcrypt.h"
+#include "platform/dataset.h"
+#include "platform/hooks.h"
+#include "platform/userinteraction.h"
+#include "support/sandbox.h"
+#include "support/testservers.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWidgetAction>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace tavo;
+
+namespace {
+
+const QString kSentinel = QStringLiteral("-- walk --");
+
+QString sourceDir()
+{
+    return QStringLiteral(TAVO_SOURCE_DIR);
+}
+
+QString dbsetupProgram()
+{
+    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("../mainwindow/tavo-dbsetup");
+}
+
+void saveScreenshot(QWidget& widget, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("TAVO_SCREENSHOT_DIR");
+    if (!folder.isEmpty() && QDir().mkpath(folder))
+        widget.grab().save(folder + "/" + name + ".png");
+}
+
+// Closes every modal window that shows up while it lives and remembers
+// which ones: a test must never hang on a dialog.
+class ModalDismisser
+{
+public:
+    ModalDismisser()
+    {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                m_seen << modal->metaObject()->className();
+                if (auto* dialog = qobject_cast<QDialog*>(modal))
+                    dialog->reject();
+                else
+                    modal->close();
+            }
+        });
+        m_timer.start();
+    }
+    QStringList take()
+    {
+        QStringList seen = m_seen;
+        m_seen.clear();
+        return seen;
+    }
+
+private:
+    QTimer m_timer;
+    QStringList m_seen;
+};
+
+// What a user can see of the main window, in one comparable text.
+QString observable(TFormPIndex& form, const ScriptedUserInteraction& ui)
+{
+    QStringList parts;
+    parts << form.StatusText() << form.windowTitle() << form.LabelMenu->text()
+          << form.StatusBar2->currentMessage() << QString::number(form.PageControlMain->currentIndex())
+          << QString::number(ui.Prompts().size()) << QApplication::palette().color(QPalette::Window).name()
+          << form.Memo1->toPlainText() << form.ComboboxTextSearch->currentText()
+          << QString::number(form.PanelLeft->parentWidget() == nullptr ? 0 : qintptr(form.PanelLeft->window()));
+    for (int i = 0; i < form.PageControlMain->count(); ++i)
+        parts << QString::number(form.PageControlMain->isTabVisible(i));
+    for (QMenu* menu : form.menuBar()->findChildren<QMenu*>())
+        parts << QString::number(menu->menuAction()->isVisible());
+    if (Dataset* ds = &form.Datamodule()->QueryTavo; ds->Active())
+        parts << QString::number(ds->RecordCount()) << ds->Filter() << QString::number(ds->Filtered());
+    return parts.join(QLatin1Char('|'));
+}
+
+std::set<QWidget*> visibleWindows(QWidget* main)
+{
+    std::set<QWidget*> windows;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != main && w->isVisible() && !qobject_cast<QMenu*>(w))
+            windows.insert(w);
+    return windows;
+}
+
+// Every action of a menu, its submenus included.
+void collectMenu(QMenu* menu, QList<QAction*>& actions)
+{
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator())
+            continue;
+        if (action->menu())
+            collectMenu(action->menu(), actions);
+        else
+            actions << action;
+    }
+}
+
+class ProgramWalkTest : public tavotest::DatabaseTest
+{
+protected:
+    ProgramWalkTest() : m_scope(&ui) {}
+
+    void SetUp() override
+    {
+        TAVO_REQUIRE_DB();
+        DatabaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        Globals() = TSettingsGlobals{};
+        DatabaseGlobals() = TDatabaseGlobals();
+        SetTimedMessagePresenter(nullptr);
+        InstallSettingsHooks();
+        const tavotest::DbServer s = tavotest::DbServer::fromEnvironment();
+
+        // The demo registers, made by the program scripts/run uses.
+        QProcess dbsetup;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TAVO_DBSETUP_PASSWORD", s.password);
+        dbsetup.setProcessEnvironment(env);
+        dbsetup.start(dbsetupProgram(), {"--host", s.host, "--port", QString::number(s.port), "--database",
+                                         databaseName(), "--user", s.user, "--demo"});
+        ASSERT_TRUE(dbsetup.waitForFinished(60000));
+        ASSERT_EQ(dbsetup.exitCode(), 0) << dbsetup.readAllStandardError().toStdString();
+
+        QByteArray ini = "[Company]\r\nCompanyName=Demobureau Tavo\r\nprnrwidth=4\r\nnumberwidth=6\r\n"
+                         "[Database]\r\nDriver=MARIADB\r\n[MARIADB]\r\n";
+        ini += "Server=" + s.host.toUtf8() + "\r\nPort=" + QByteArray::number(s.port) +
+               "\r\nDatabase=" + databaseName().toUtf8() + "\r\nUser=" + s.user.toUtf8() +
+               "\r\nLink=" + TCrypt::encrypt(s.password, {}, "0001").toUtf8() + "\r\n";
+        ini += "[Location]\r\nProjectIndexPath=K:\\Index\r\nSearchroot=K:\\Tekst\r\n"
+               "Ingekomenroot=K:\\Ingekomen\r\nWerkroot=K:\\Werk\r\nPublroot=K:\\Publ\r\n"
+               "Historieroot=K:\\Historie\r\nScansroot=K:\\Scans\r\nTemplates=K:\\Templates\r\n"
+               "Appsroot=K:\\Apps\r\nTempHtmlLocation=K:\\Temp\\Html\r\n"
+               "HttpWWWRoot=http://localhost/tavo\r\nFTProot=ftp://localhost/tavo\r\n"
+               "MyCompanyWebDocsLocation=K:\\Publ\\Webdocs\r\n";
+        sandbox.writeFile("Tavodrive/Appdata/netwtavo.ini", ini);
+        sandbox.writeFile("Tavodrive/Appdata/Users/testuser/TAVO/tavo.ini",
+                          "[User]\r\nUsername=testuser\r\nMyname=Demo Gebruiker\r\nMyinitials=PK\r\n"
+                          "Userlevel=8\r\n[Activity]\r\nMyLastProject=1001 Woonhuis De Linde\r\n"
+                          "MyLastTabStr=Ingekomen\r\nMyProjectsSet=*\r\n");
+        sandbox.writeFile("programdata/Velkaro/tavo/tavo.ini", "[Company]\r\nCompanyName=Demobureau Tavo\r\n");
+        for (const char* p : {"1001 Woonhuis De Linde", "1002 Kantoor Havenstraat"})
+            for (const char* root : {"Index", "Tekst", "Ingekomen", "Werk", "Publ", "Historie", "Scans"})
+                ASSERT_TRUE(QDir().mkpath(sandbox.tavodrive() + "/" + root + "/" + p));
+        sandbox.writeFile("Tavodrive/Templates/folders.txt", "Tekst\\%1\\Bestek\r\nTekst\\%1\\Foto's\r\n");
+        // The demo files exactly as scripts/run writes them.
+        writeDemoFilesOfRunScript();
+    }
+
+    void TearDown() override
+    {
+        ResetHooks();
+        DatabaseTest::TearDown();
+    }
+
+    // The `doc <root> "<project>" <number> "<text>"` lines of scripts/run.
+    void writeDemoFilesOfRunScript()
+    {
+        QFile script(sourceDir() + "/scripts/run");
+        ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+        static const QRegularExpression line(R"re(^doc (\w+) "([^"]+)" (\w+) ")re");
+        int files = 0;
+        for (const QString& text : QString::fromUtf8(script.readAll()).split('\n')) {
+            const QRegularExpressionMatch m = line.match(text);
+            if (!m.hasMatch())
+                continue;
+            const QString project = m.captured(2);
+            sandbox.writeFile(QStringLiteral("Tavodrive/%1/%2/%3%4.txt")
+                                  .arg(m.captured(1), project, project.section(' ', 0, 0), m.captured(3)),
+                              "demo\n");
+            ++files;
+        }
+        ASSERT_GT(files, 0) << "scripts/run puts no demo documents on the Tavodrive";
+    }
+
+    tavotest::Sandbox sandbox;
+    ScriptedUserInteraction ui;
+
+private:
+    ScopedUserInteraction m_scope;
+};
+
+TFormPIndex* startProgram(TTavoStartup& startup)
+{
+    EXPECT_EQ(startup.Run(), TStartupOutcome::MessageLoop);
+    auto* form = qobject_cast<TFormPIndex*>(startup.MainWindow());
+    if (!form)
+        return nullptr;
+    form->show();
+    form->resize(1280, 800);
+    QApplication::setActiveWindow(form);
+    QApplication::processEvents();
+    return form;
+}
+
+// The start-up creates the windows that are built, shows the real database
+// text on the splash, and applies the user's display settings.
+TEST_F(ProgramWalkTest, StartUpCreatesTheBuiltFormsAndShowsTheDatabase)
+{
+    sandbox.writeFile("Tavodrive/Appdata/Users/testuser/TAVO/tavo.ini",
+                      "[User]\r\nUsername=testuser\r\nUserlevel=8\r\n[Activity]\r\n"
+                      "MyLastProject=1001 Woonhuis De Linde\r\nMyLastTabStr=Ingekomen\r\n"
+                      "[Displaymode]\r\nDarkmode=1\r\nMenumode=2\r\n");
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+    for (const char* name : {"TFormThemeCheck", "TFormLog", "TFormDBEdit", "TFormThemePick", "TFormPrintFile",
+                             "TFormCombobox", "TFormChecklist", "TFormInfo", "TFormDBFilter", "TFormDBHtml",
+                             "TFormTavoFTP", "TFormQR", "TFormLeftIndex"})
+        EXPECT_NE(startup.AuxiliaryForm(name), nullptr) << name;
+    const tavotest::DbServer s = tavotest::DbServer::fromEnvironment();
+    const QString info = startup.DatabaseModule()->DBInfostr();
+    EXPECT_EQ(info, QStringLiteral("MARIADB %1:%2/%3").arg(s.host).arg(s.port).arg(databaseName()));
+    EXPECT_TRUE(startup.SplashLine().endsWith(" -  " + info)) << startup.SplashLine().toStdString();
+    // Dark mode from the settings, and menu mode 2 keeps the stream buttons
+    // (the side bar that would replace them is not in the program).
+    EXPECT_TRUE(form->ActionDisplayDarkmode->isChecked());
+    EXPECT_LT(QApplication::palette().color(QPalette::Window).lightness(), 128);
+    EXPECT_TRUE(form->ToolBarProject->isVisible());
+    EXPECT_EQ(Globals().ThisUser.MyMenuMode, 2);
+    form->ActionDisplayDarkmode->trigger();
+    EXPECT_GT(QApplication::palette().color(QPalette::Window).lightness(), 128);
+    form->close();
+}
+
+// Every visible, enabled command of the menus and tool bars does something
+// the user sees: a changed status line, window, grid, page or a window of
+// its own. The demo streams each show their rows and, for the documents,
+// their files; all stream buttons fit at 1280x800 and the grid marks its
+// current row.
+TEST_F(ProgramWalkTest, EveryCommandDoesSomethingVisible)
+{
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+    ASSERT_TRUE(form->Datamodule()->Connected());
+    EXPECT_EQ(form->LabelMenu->text(), "Ingekomen");
+
+    // ---- the streams at 1280x800 ----
+    QList<QAction*> streams = form->ToolBarProject->actions();
+    for (QAction* action : streams) {
+        if (action->isSeparator() || !action->isVisible())
+            continue;
+        QWidget* button = form->ToolBarProject->widgetForAction(action);
+        ASSERT_NE(button, nullptr) << action->objectName().toStdString();
+        EXPECT_TRUE(button->isVisible()) << action->text().toStdString() << " is hidden behind the extension";
+    }
+    for (QToolButton* extension : form->ToolBarProject->findChildren<QToolButton*>("qt_toolbar_ext_button"))
+        EXPECT_FALSE(extension->isVisible());
+
+    const struct
+    {
+        const char* action;
+        const char* label;
+        bool files;
+    } demo[] = {{"ActionIngekomen", "Ingekomen", true},
+                {"ActionUit", "Uitgegaan", true},
+                {"ActionAdres", "Contacten", false},
+                {"ActionTaak", "Acties", false},
+                {"ActionTekeningen", "Tekeningen", false},
+                {"ActionCompilatie", "Correspondentie", true},
+                {"ActionProjecten", "Projecten", false}};
+    for (const auto& d : demo) {
+        SCOPED_TRACE(d.label);
+        auto* action = form->findChild<QAction*>(d.action);
+        ASSERT_NE(action, nullptr);
+        action->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(form->LabelMenu->text(), d.label);
+        Dataset& ds = form->Datamodule()->QueryTavo;
+        if (d.files) {
+            ASSERT_TRUE(ds.Active());
+            EXPECT_GT(ds.RecordCount(), 0);
+            // The current row is marked and its files are listed.
+            EXPECT_TRUE(form->GridPage->DBGrid1->currentIndex().isValid());
+            EXPECT_GT(form->RecordFiles().size(), 0) << "no files shown for the current record";
+        }
+        saveScreenshot(*form, QStringLiteral("main-1280x800-%1").arg(d.label));
+    }
+    form->findChild<QAction*>("ActionIngekomen")->trigger();
+
+    // ---- every command ----
+    QList<QAction*> actions;
+    for (QAction* top : form->menuBar()->actions())
+        if (top->menu())
+            collectMenu(top->menu(), actions);
+    for (QToolBar* bar : form->findChildren<QToolBar*>())
+        for (QAction* action : bar->actions()) {
+            if (action->isSeparator() || qobject_cast<QWidgetAction*>(action))
+                continue;
+            if (action->menu())
+                collectMenu(action->menu(), actions);
+            actions << action;
+        }
+    QAction* exit = form->findChild<QAction*>("ActionExit");
+    actions.removeAll(exit);
+    std::set<QAction*> done;
+    ModalDismisser dismisser;
+    QStringList idle;
+    int tried = 0;
+    for (QAction* action : actions) {
+        if (!done.insert(action).second)
+            continue;
+        // Only what the user can reach now: shown in a shown menu or bar.
+        bool reachable = action->isVisible() && action->isEnabled();
+        for (QObject* o : action->associatedObjects())
+            if (auto* menu = qobject_cast<QMenu*>(o); menu && !menu->menuAction()->isVisible())
+                reachable = false;
+        if (!reachable)
+            continue;
+        ++tried;
+        form->StatusLine->setText(kSentinel);
+        const QString before = observable(*form, ui);
+        const std::set<QWidget*> windowsBefore = visibleWindows(form);
+        action->trigger();
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        const std::set<QWidget*> windowsAfter = visibleWindows(form);
+        const QStringList dialogs = dismisser.take();
+        const bool opened = windowsAfter.size() > windowsBefore.size() || !dialogs.isEmpty();
+        const bool changed = observable(*form, ui) != before;
+        if (!opened && !changed)
+            idle << action->objectName() + " \"" + action->text() + "\"";
+        // Back to the main window for the next command.
+        for (QWidget* w : windowsAfter)
+            if (!windowsBefore.count(w) && w->isVisible())
+                w->close();
+        if (form->WindowCommands()->ActionSplitIndex->isChecked())
+            form->WindowCommands()->SplitIndex(false);
+        QApplication::setActiveWindow(form);
+    }
+    EXPECT_GT(tried, 20);
+    EXPECT_TRUE(idle.isEmpty()) << "commands that do nothing visible: " << idle.join(", ").toStdString();
+
+    // The last one: Afsluiten closes the window.
+    ASSERT_NE(exit, nullptr);
+    exit->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(form->isVisible());
+}
+
+} // namespace
