@@ -66,7 +66,9 @@ int adressen(Dataset& queryTavo, StreamServices& services, const TContactStreamI
                                             input.mailDomain, input.dialect, &params);
     LogLine(QStringLiteral("SQL.TEXT = ") + sql);
     LogLine(QStringLiteral("Test Contacten:"));
-    services.Userinfo(sql);
+    services.Userinfo(input.onlyThisPrnr && !input.prnr.isEmpty()
+                          ? QStringLiteral("Contacten van project ") + input.prnr
+                          : QStringLiteral("Alle contacten"));
     services.SetMemoSql(sql);
     queryTavo.SetSQL(sql);
     queryTavo.ClearParams();

@@ -96,6 +96,12 @@ QString GetLastDocnr(const QSqlDatabase& db, const QString& Atabname)
 
 QString GetNextDocnr(const QSqlDatabase& db, const QString& Atabname)
 {
+    // Without the register there is no telling which numbers are taken: an
+    // empty answer would start again at the first number, which names a
+    // document that exists.
+    if (!db.isValid() || !db.isOpen())
+        throw EDocumentNumberError(QStringLiteral("Geen verbinding met de database: er kan nu geen nieuw "
+                                                  "documentnummer worden gegeven"));
     return NextDocumentNumber(GetLastDocnr(db, Atabname));
 }
 

@@ -38,7 +38,8 @@ QString RegisterTableOfStream(const QString& Atabname);
 QString GetLastDocnr(const QSqlDatabase& db, const QString& Atabname);
 // The next number of the stream's register (NextDocumentNumber of the last,
 // with the system's number width); raises EDocumentNumberError when there
-// is none.
+// is none, also without a database connection (an empty register on a live
+// connection gives the first number).
 QString GetNextDocnr(const QSqlDatabase& db, const QString& Atabname);
 QString GetDocDisplayNumberstr(const QSqlDatabase& db, const QString& Atabname);
 

@@ -7,6 +7,7 @@
 #include "database/projectservices.h"
 #include "database/projectvars.h"
 #include "database/streamquery.h"
+#include "database/statustext.h"
 #include "database/streams.h"
 #include "database/streamservices.h"
 #include "database/streamtests.h"
@@ -405,7 +406,7 @@ void TProjectSelection::selectBySet(const QString& set, const QString& format)
     try {
         DBGridSelectByValues(m_page->DBGrid1, QStringLiteral("prnr"), set, true);
     } catch (const DatasetError& e) {
-        m_services.Userinfo(e.Message());
+        m_services.Userinfo(UserProblem(QStringLiteral("Het filter kon niet worden toegepast"), e.Message()));
         return;
     }
     m_services.Userinfo(format.arg(selectedCount()).arg(rowCount()));
@@ -480,7 +481,8 @@ void TProjectSelection::ActionProjectsSelectActive()
         "(SELECT  prnr, aut FROM i_nrs i WHERE datum>=#YEARMONTHDAY#) UNION (SELECT  prnr, aut "
         "FROM w_nrs w WHERE datum>=#YEARMONTHDAY#) ORDER BY prnr, aut")));
     if (!temp.Open()) {
-        m_services.Userinfo(temp.LastError());
+        m_services.Userinfo(UserProblem(QStringLiteral("Actieve projecten konden niet worden gelezen"),
+                                        temp.LastError()));
         return;
     }
     const QString condition =
@@ -501,7 +503,7 @@ void TProjectSelection::ActionProjectsSelectActive()
             format = QStringLiteral("Filter actieve projecten (%1/%2)");
         }
     } catch (const DatasetError& e) {
-        m_services.Userinfo(e.Message());
+        m_services.Userinfo(UserProblem(QStringLiteral("Het filter kon niet worden toegepast"), e.Message()));
         return;
     }
     DBGridMarkAll(m_page->DBGrid1, true);
@@ -524,7 +526,8 @@ void TProjectSelection::ActionActProjects()
     q.ClearParams();
     q.SetSQL(QStringLiteral("SELECT prnr, promschr FROM projstat WHERE s = 'D'"));
     if (!q.Open()) {
-        m_services.Userinfo(q.LastError());
+        m_services.Userinfo(UserProblem(QStringLiteral("Actuele projecten konden niet worden gelezen"),
+                                        q.LastError()));
         return;
     }
     if (m_page && m_page->DBGrid1 && m_page->GridDataset() == &q)

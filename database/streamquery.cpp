@@ -1,4 +1,5 @@
 #include "database/streamquery.h"
+#include "database/statustext.h"
 
 #include "database/contactstream.h"
 #include "database/correspondence.h"
@@ -534,7 +535,7 @@ void TStreamQuery::buildAndOpen(const QString& vraag)
     filter.dialect = dialect();
     m_last = BuildStreamSql(vraag, filter, FreeSqlState().FreeSqlText);
     if (!m_last.status.isEmpty()) {
-        m_services.Userinfo(m_last.status.text);
+        m_services.Userinfo(StatusFilterText(filter.stateLetters, filter.stateShowOnly));
         LogLine(QStringLiteral("Wstr=") + m_last.status.text + QLatin1Char('<'));
     }
     if (vraag == QLatin1String(kStreamCorrespondentie)) {
@@ -576,8 +577,10 @@ void TStreamQuery::buildAndOpen(const QString& vraag)
         }
     }
     StopwatchStart();
-    m_services.Userinfo(m_services.UserinfoText() + QStringLiteral(" => ") + QString::number(m_rowCount) +
-                        QStringLiteral(" items in ") + StopwatchSecs() + QStringLiteral(", "));
+    m_services.Userinfo(m_fetchSuffix.Append(m_services.UserinfoText(), QStringLiteral(" => ") +
+                                                                             QString::number(m_rowCount) +
+                                                                             QStringLiteral(" items in ") +
+                                                                             StopwatchSecs() + QStringLiteral(", ")));
 }
 
 void TStreamQuery::fillFolderBox(FolderBoxSource source)

@@ -17,6 +17,8 @@
 #include <QVariantMap>
 #include <QtGlobal>
 
+#include "database/statustext.h"
+
 #include <functional>
 
 namespace tavo {
@@ -218,6 +220,7 @@ public:
     void SetPickList(const QString& fieldName);
 
 private:
+    TStatusSuffix m_fetchSuffix;
     // Posts a pending edit before the rows are fetched again; when it cannot
     // be posted the user chooses: false keeps the edit (nothing is fetched),
     // true drops it.

@@ -1,4 +1,5 @@
 #include "database/streams.h"
+#include "database/statustext.h"
 
 #include "database/streamgrid.h"
 #include "database/streamquery.h"
@@ -137,7 +138,9 @@ bool TStreams::ActionActionNew()
     Dataset& query = m_query.QueryTavo();
     if (query.Active() && query.Insert())
         return true;
-    m_services.Userinfo(query.Active() ? query.LastError() : QStringLiteral("Geen gegevens geopend"));
+    m_services.Userinfo(query.Active() ? UserProblem(QStringLiteral("Nieuwe regel kon niet worden toegevoegd"),
+                                                     query.LastError())
+                                       : QStringLiteral("Geen gegevens geopend"));
     return false;
 }
 

@@ -109,7 +109,7 @@ void TTextSearch::TimerZoekTimer()
         ComboboxTextSearchChange();
     }
     ComboboxTextSearchGo();
-    m_services.Userinfo(QStringLiteral("%1 (%2)").arg(m_services.UserinfoText(), StopwatchSecs()));
+    m_services.Userinfo(m_timeSuffix.Append(m_services.UserinfoText(), QStringLiteral(" (%1)").arg(StopwatchSecs())));
 }
 
 // ---- searching ----

@@ -13,6 +13,8 @@
 
 #include "database/fieldsearch.h"
 
+#include "database/statustext.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -136,6 +138,7 @@ public:
     void SetColumnFonts();
 
 private:
+    TStatusSuffix m_timeSuffix;
     Dataset& query() const;
     QString settingsFile() const;
     void showFilterSwitch(bool checked);

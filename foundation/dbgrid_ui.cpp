@@ -95,6 +95,12 @@ QVariant DBGridModel::data(const QModelIndex& idx, int role) const
     case Qt::BackgroundRole:
         if (m_grid->RowShownSelected(idx.row()))
             return m_grid->palette().brush(QPalette::Active, QPalette::Highlight);
+        if (m_grid->IsCurrentRow(idx.row())) {
+            // The current record stands out, also while the grid has no focus.
+            QColor mark = m_grid->palette().color(QPalette::Active, QPalette::Highlight);
+            mark.setAlpha(70);
+            return QBrush(mark);
+        }
         return {};
     case Qt::ForegroundRole:
         if (m_grid->RowShownSelected(idx.row()))
@@ -145,7 +151,7 @@ QVariant DBGridModel::headerData(int section, Qt::Orientation orientation, int r
         return {};
     }
     if (orientation == Qt::Vertical && role == Qt::DisplayRole)
-        return section + 1;
+        return m_grid->IsCurrentRow(section) ? QStringLiteral("\u25B6 %1").arg(section + 1) : QVariant(section + 1);
     return {};
 }
 
@@ -524,6 +530,15 @@ void TDBGrid::datasetMoved(int row)
 void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableView::currentChanged(current, previous);
+    // The mark of the current row moves along.
+    if (m_model && previous.row() != current.row()) {
+        for (const int row : {previous.row(), current.row()})
+            if (row >= 0 && row < m_model->rowCount() && m_model->columnCount() > 0) {
+                emit m_model->dataChanged(m_model->index(row, 0), m_model->index(row, m_model->columnCount() - 1),
+                                          {Qt::BackgroundRole});
+                emit m_model->headerDataChanged(Qt::Vertical, row, row);
+            }
+    }
     if (m_syncing || !current.isValid() || !m_dataset || !m_dataset->Active())
         return;
     if (m_dataset->CurrentIndex() != current.row()) {

@@ -119,6 +119,8 @@ public:
     void ClearSelectedRows();
     // Whether the view row shows a selected record (for painting).
     bool RowShownSelected(int row) const { return m_selectedViewRows.contains(row); }
+    // Whether the view row is the current record (marked in the grid).
+    bool IsCurrentRow(int row) const { return row >= 0 && currentIndex().isValid() && currentIndex().row() == row; }
 
 signals:
     void selectionChanged();

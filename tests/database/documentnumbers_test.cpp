@@ -108,6 +108,9 @@ TEST_F(DocumentNumbers, NoConnectionAndNoRegister)
     QSqlDatabase closed = QSqlDatabase::database(connectionName());
     closed.close();
     EXPECT_EQ(LastDocumentNumberStr(closed, "", "w_nrs"), "");
+    // No register, no number: never the first number of an empty register.
+    EXPECT_THROW(GetNextDocnr(closed, "Uitgegaan"), EDocumentNumberError);
+    EXPECT_THROW(GetNextDocnr(QSqlDatabase(), "Ingekomen"), EDocumentNumberError);
     QString error;
     EXPECT_FALSE(InsertDocumentWithNextNumber(closed, "w_nrs", {}, nullptr, &error));
     EXPECT_FALSE(error.isEmpty());

@@ -191,13 +191,23 @@ TEST_F(DocumentNames, NumbersAtTheEdgesOfTheRegister)
     }
 }
 
-TEST_F(DocumentNames, WithoutConnectionTheNumberStartsAtOne)
+// Without the register no number is given (0001 would name a document that
+// exists): no name, and the user is told; an empty register on a live
+// connection still starts at 0001.
+TEST_F(DocumentNames, WithoutConnectionNoNumberIsGiven)
 {
     setLast("i_nrs", "0041");
     state.panel[kPanelRowBetr] = "Brief";
     QSqlDatabase closed = db();
     closed.close();
     EXPECT_EQ(names.LastDocumentNumberStr("teknrs", "i_nrs"), "");
+    EXPECT_EQ(names.GetNewDocFilenameExt("12345", "i", ".doc", ""), "");
+    ASSERT_EQ(ui.MessageTexts().size(), 1);
+    EXPECT_TRUE(ui.MessageTexts().first().startsWith("Geen verbinding met de database"))
+        << ui.MessageTexts().first().toStdString();
+
+    ASSERT_TRUE(closed.open());
+    setLast("i_nrs", "");
     EXPECT_EQ(names.GetNewDocFilenameExt("12345", "i", ".doc", ""), folder + "12345i0001__Brief.doc");
 }
 

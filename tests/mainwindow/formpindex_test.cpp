@@ -13,6 +13,7 @@
 #include "database/projectselection_ui.h"
 #include "database/schema.h"
 #include "database/sleepwatcher.h"
+#include "database/streamquery.h"
 #include "database/streams.h"
 #include "database/textsearch.h"
 #include "mainwindow/statusline.h"
@@ -1108,6 +1109,81 @@ TEST_F(FormPIndexTest, MaintenanceOpensTheSettingsDialogAndOkSavesTheUser)
     EXPECT_EQ(Globals().ThisUser.MyLastname, "Bouwer");
     EXPECT_TRUE(readFile(serverIni()).contains("MyLastname=Bouwer")) << readFile(serverIni()).toStdString();
     EXPECT_EQ(gridColumn("nummer"), (QStringList{"000001", "000002"}));
+}
+
+// "Alleen dit project" is one state: the check mark, the status bar's
+// clicks and the project box all change the same limit of the grid, and
+// the check mark always shows it.
+TEST_F(FormPIndexTest, OnlyThisProjectIsOneStateWhicheverControlChangesIt)
+{
+    auto form = openWindow();
+    TStreamQuery& q = *form->StreamQuery();
+    ASSERT_TRUE(form->ActionOnlyThisPrnr->isChecked());
+    ASSERT_TRUE(q.OnlyThisPrnr());
+    ASSERT_EQ(gridColumn("prnr"), (QStringList{"1001", "1001"}));
+
+    // The menu's check mark: all projects.
+    form->ActionOnlyThisPrnr->trigger();
+    EXPECT_FALSE(form->ActionOnlyThisPrnr->isChecked());
+    EXPECT_FALSE(q.OnlyThisPrnr());
+    EXPECT_EQ(gridColumn("prnr").size(), 3);
+
+    // A click on the status bar: this project again, grid and mark alike.
+    form->StatusBar1Click(0);
+    EXPECT_TRUE(q.OnlyThisPrnr());
+    EXPECT_TRUE(form->ActionOnlyThisPrnr->isChecked());
+    EXPECT_EQ(gridColumn("prnr"), (QStringList{"1001", "1001"}));
+    // A double click: all projects, grid and mark alike.
+    form->StatusBar1Click(0, true);
+    EXPECT_FALSE(q.OnlyThisPrnr());
+    EXPECT_FALSE(form->ActionOnlyThisPrnr->isChecked());
+    EXPECT_EQ(gridColumn("prnr").size(), 3);
+
+    // Choosing a project in the box limits the grid again: the mark follows.
+    form->TimerPrnrChange->stop();
+    form->ComboBoxListPrnr->setEditText(kProject2);
+    form->ProjectSelection()->TimerPrnrChangeTimer();
+    EXPECT_TRUE(q.OnlyThisPrnr());
+    EXPECT_TRUE(form->ActionOnlyThisPrnr->isChecked());
+    closeWindow(form);
+}
+
+// What the status line says: no SQL of the fetch, and a search repeated
+// many times does not make it longer each time. The grid marks its
+// current row.
+TEST_F(FormPIndexTest, StatusLineSpeaksPlainlyAndKeepsItsLengthGridMarksTheCurrentRow)
+{
+    auto form = openWindow();
+    form->Streams()->ActionUit();
+    form->Streams()->ActionIngekomen();
+    for (const char* fragment : {"IS NULL", ":status", "SELECT", "LOCATE(", " IN ("})
+        EXPECT_FALSE(form->StatusText().contains(fragment)) << form->StatusText().toStdString();
+
+    QLineEdit* edit = form->ComboboxTextSearch->lineEdit();
+    edit->setText("fund");
+    form->TextSearch()->TimerZoekTimer();
+    const qsizetype once = form->StatusText().size();
+    for (int i = 0; i < 10; ++i) {
+        edit->setText(i % 2 ? "fund" : "verg");
+        form->TextSearch()->TimerZoekTimer();
+    }
+    EXPECT_LE(form->StatusText().size(), once + 4) << form->StatusText().toStdString();
+    form->TextSearch()->FilterReset();
+    for (int i = 0; i < 5; ++i)
+        form->Streams()->TabControl1Change();
+    EXPECT_LT(form->StatusText().size(), 120) << form->StatusText().toStdString();
+
+    TDBGrid* grid = form->GridPage->DBGrid1;
+    Dataset& ds = module->QueryTavo;
+    ds.Last();
+    QApplication::processEvents();
+    const int current = grid->currentIndex().row();
+    ASSERT_EQ(current, ds.RecordCount() - 1);
+    QAbstractItemModel* model = grid->model();
+    EXPECT_TRUE(model->data(model->index(current, 1), Qt::BackgroundRole).isValid());
+    EXPECT_FALSE(model->data(model->index(0, 1), Qt::BackgroundRole).isValid());
+    EXPECT_TRUE(model->headerData(current, Qt::Vertical).toString().startsWith(QChar(0x25B6)));
+    closeWindow(form);
 }
 
 } // namespace
