@@ -1502,9 +1502,14 @@ void TFormPIndex::FocusBrowser()
 
 void TFormPIndex::WebbrowserMainBrowseStreamTheme(const QString&, const QString&) {}
 
+// The page is shown on the browser page, which comes to the front.
 void TFormPIndex::WebBrowserMainBrowseLocalPage(const QString& fileName)
 {
+    PageControlMain->setCurrentIndex(1);
+    CmbboxUrls1->setEditText(fileName);
     AdvWebBrowser1->setSource(QUrl::fromLocalFile(LocalPath(fileName)));
+    SetTabbrowser();
+    FocusBrowser();
 }
 
 QString TFormPIndex::WebBrowserGetUrl() const
