@@ -15,6 +15,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDate>
+#include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -113,6 +114,39 @@ bool seedDemo(QSqlDatabase& db)
                    QString::fromUtf8(d.own), QString::fromUtf8(d.aan), today.addDays(-d.daysAgo),
                    QString::fromUtf8(d.betr), QString::fromUtf8(d.thema)});
     }
+    // Contacts of the projects, open actions and a drawing, so that every
+    // stream of the demo shows rows.
+    ok = ok &&
+         exec(db,
+              QStringLiteral("INSERT INTO adres (voorspan, naam1, voornaam, init, plaats, tel, email, projekt) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?), (?, ?, ?, ?, ?, ?, ?, ?), (?, ?, ?, ?, ?, ?, ?, ?)"),
+              {QStringLiteral("Fam."), QStringLiteral("de Linde"), QStringLiteral("Anna"), QString(),
+               QStringLiteral("Utrecht"), QStringLiteral("030 123 4567"), QStringLiteral("anna@delinde.example"),
+               QStringLiteral("1001"), QString(), QStringLiteral("Constructiebureau Stevig"),
+               QStringLiteral("Joost"), QString(), QStringLiteral("Amersfoort"), QStringLiteral("033 765 4321"),
+               QStringLiteral("info@stevig.example"), QStringLiteral("1001,1002"), QString(),
+               QStringLiteral("Havenbedrijf BV"), QStringLiteral("Mira"), QString(), QStringLiteral("Rotterdam"),
+               QStringLiteral("010 222 3333"), QStringLiteral("mira@havenbedrijf.example"),
+               QStringLiteral("1002")});
+    const QDateTime now = QDateTime::currentDateTime();
+    ok = ok && exec(db,
+                    QStringLiteral("INSERT INTO takenmemo (prnr, tijd, van, voor, s, betr) VALUES "
+                                   "(?, ?, ?, ?, ?, ?), (?, ?, ?, ?, ?, ?), (?, ?, ?, ?, ?, ?)"),
+                    {QStringLiteral("1001"), now.addDays(-3), QStringLiteral("JV"), QStringLiteral("PK"),
+                     QStringLiteral("2"), QStringLiteral("Funderingsadvies beoordelen"), QStringLiteral("1001"),
+                     now.addDays(-1), QStringLiteral("PK"), QStringLiteral("JV"), QStringLiteral("4"),
+                     QStringLiteral("Offerte warmtepomp vergelijken"), QStringLiteral("1002"), now.addDays(-2),
+                     QStringLiteral("JV"), QStringLiteral("PK"), QStringLiteral("3"),
+                     QStringLiteral("Programma van eisen nalopen")});
+    ok = ok && exec(db,
+                    QStringLiteral("INSERT INTO teknrs (prnr, aut, fase, tnr, p, s, onderw, schaal, formaat, tekdat) "
+                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?), (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                    {QStringLiteral("1001"), QStringLiteral("PK"), QStringLiteral("VO"), QStringLiteral("001"),
+                     QStringLiteral("P"), QStringLiteral("4"), QStringLiteral("Plattegronden"),
+                     QStringLiteral("1:100"), QStringLiteral("A3"), today.addDays(-20), QStringLiteral("1001"),
+                     QStringLiteral("PK"), QStringLiteral("VO"), QStringLiteral("002"), QStringLiteral("P"),
+                     QStringLiteral("4"), QStringLiteral("Gevels"), QStringLiteral("1:100"), QStringLiteral("A3"),
+                     today.addDays(-20)});
     if (!ok) {
         db.rollback();
         return false;

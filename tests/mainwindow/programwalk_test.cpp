@@ -315,9 +315,10 @@ TEST_F(ProgramWalkTest, EveryCommandDoesSomethingVisible)
         QApplication::processEvents();
         EXPECT_EQ(form->LabelMenu->text(), d.label);
         Dataset& ds = form->Datamodule()->QueryTavo;
+        // Every demo stream shows rows.
+        ASSERT_TRUE(ds.Active());
+        EXPECT_GT(ds.RecordCount(), 0);
         if (d.files) {
-            ASSERT_TRUE(ds.Active());
-            EXPECT_GT(ds.RecordCount(), 0);
             // The current row is marked and its files are listed.
             EXPECT_TRUE(form->GridPage->DBGrid1->currentIndex().isValid());
             EXPECT_GT(form->RecordFiles().size(), 0) << "no files shown for the current record";
