@@ -96,7 +96,8 @@ int VTCompareField(const TLinkTree&, const TVTNode* node1, const TVTNode* node2,
 {
     if (!hasRecord(node1) || !hasRecord(node2))
         return 0;
-    return QString::compare(node1->data.FieldValue(index), node2->data.FieldValue(index), Qt::CaseInsensitive);
+    return QString::compare(node1->data.FieldValue(index), node2->data.FieldValue(index),
+                            Qt::CaseInsensitive);
 }
 
 void VTSetVerticalAlignment(TLinkTree& tree, int value)
@@ -108,8 +109,8 @@ void VTSetVerticalAlignment(TLinkTree& tree, int value)
 
 // ---- the item editor grid ----
 
-void StringGridSetItem(StringGridData& grid, const QString& title, const QString& description, const QString& link,
-                       const QString& date)
+void StringGridSetItem(StringGridData& grid, const QString& title, const QString& description,
+                       const QString& link, const QString& date)
 {
     grid.setCell(1, 0, title);
     grid.setCell(1, 1, description);
@@ -358,10 +359,17 @@ int linkKind(const TVTNode* node, const TMyclouds* clouds)
         kind = 21;
     // Of the portal and store rules only the first that applies counts.
     const TLinkKindSettings& s = LinkKindSettings();
-    const std::pair<QString, int> stores[] = {
-        {portalDomain(), 10}, {s.sharePoint, 16},       {s.oneDrivePersonal, 12},     {s.googleDrive, 13},
-        {s.dropbox, 14},      {s.stack, 15},            {s.teams, 16},                {QStringLiteral("onedriveb"), 11},
-        {s.box, 17},          {QStringLiteral("other"), 18}, {QStringLiteral("archief"), 19}};
+    const std::pair<QString, int> stores[] = {{portalDomain(), 10},
+                                              {s.sharePoint, 16},
+                                              {s.oneDrivePersonal, 12},
+                                              {s.googleDrive, 13},
+                                              {s.dropbox, 14},
+                                              {s.stack, 15},
+                                              {s.teams, 16},
+                                              {QStringLiteral("onedriveb"), 11},
+                                              {s.box, 17},
+                                              {QStringLiteral("other"), 18},
+                                              {QStringLiteral("archief"), 19}};
     for (const auto& [match, k] : stores) {
         if (!match.isEmpty() && l.contains(match.toLower())) {
             kind = k;

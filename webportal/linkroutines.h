@@ -41,8 +41,8 @@ void VTSetVerticalAlignment(TLinkTree& tree, int value);
 
 // ---- the item editor grid (column 1, rows 0-3 hold the four fields) ----
 
-void StringGridSetItem(StringGridData& grid, const QString& title, const QString& description, const QString& link,
-                       const QString& date);
+void StringGridSetItem(StringGridData& grid, const QString& title, const QString& description,
+                       const QString& link, const QString& date);
 // Empties the last column of every row.
 void StringGridClearValues(StringGridData& grid);
 // Six rows "title", "description", "link", "pubDate", "geolat", "geolng" in

@@ -18,7 +18,9 @@ TVTNode* TVTNode::nextSibling() const
     return next < parent->children.size() ? parent->children[next].get() : nullptr;
 }
 
-TLinkTree::TLinkTree(Kind kind, QObject* parent) : QAbstractItemModel(parent), m_kind(kind), m_root(newRoot()) {}
+TLinkTree::TLinkTree(Kind kind, QObject* parent) : QAbstractItemModel(parent), m_kind(kind), m_root(newRoot())
+{
+}
 
 TLinkTree::~TLinkTree() = default;
 
@@ -27,7 +29,8 @@ QStringList TLinkTree::columnCaptions(Kind kind)
     if (kind == Kind::WebIndex)
         return {QStringLiteral("title"), QStringLiteral("description"), QStringLiteral("link"),
                 QStringLiteral("date")};
-    return {QStringLiteral("Titel"), QStringLiteral("Omschrijving"), QStringLiteral("Link"), QStringLiteral("Datum")};
+    return {QStringLiteral("Titel"), QStringLiteral("Omschrijving"), QStringLiteral("Link"),
+            QStringLiteral("Datum")};
 }
 
 QStringList TLinkTree::columnCaptions() const
@@ -253,7 +256,8 @@ QModelIndex TLinkTree::indexOf(const TVTNode* node, int column) const
 QModelIndex TLinkTree::index(int row, int column, const QModelIndex& parent) const
 {
     const TVTNode* p = parent.isValid() ? nodeOf(parent) : m_root.get();
-    if (!p || row < 0 || column < 0 || column >= kNodeFieldCount || row >= static_cast<int>(p->children.size()))
+    if (!p || row < 0 || column < 0 || column >= kNodeFieldCount ||
+        row >= static_cast<int>(p->children.size()))
         return {};
     return createIndex(row, column, p->children[static_cast<size_t>(row)].get());
 }
@@ -323,7 +327,7 @@ bool TLinkTree::setData(const QModelIndex& index, const QVariant& value, int rol
     }
     if (role == Qt::CheckStateRole && index.column() == 0) {
         const auto state = static_cast<Qt::CheckState>(value.toInt());
-        setCheckState(node, state == Qt::Checked          ? checkstate::Checked
+        setCheckState(node, state == Qt::Checked            ? checkstate::Checked
                             : state == Qt::PartiallyChecked ? checkstate::Mixed
                                                             : checkstate::Unchecked);
         return true;

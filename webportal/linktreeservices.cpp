@@ -93,7 +93,8 @@ QString VTUsersWithoutPassword(const TLinkTree& tree)
     return names.join(u',');
 }
 
-QStringList WebUsersClassify(const QStringList& users, const QStringList& lines, const KnownPasswordLine& known)
+QStringList WebUsersClassify(const QStringList& users, const QStringList& lines,
+                             const KnownPasswordLine& known)
 {
     QStringList result = lines;
     for (const QString& user : users) {
@@ -125,7 +126,8 @@ QString ProjectHtpasswdFile()
     return folder.isEmpty() ? QString() : EnsureTrailingChar(folder, u'\\') + QStringLiteral(".htpasswd");
 }
 
-bool VTHtpasswdSave(const TLinkTree& webIndex, const QString& file, const KnownPasswordLine& known, QString* error)
+bool VTHtpasswdSave(const TLinkTree& webIndex, const QString& file, const KnownPasswordLine& known,
+                    QString* error)
 {
     QStringList lines;
     QFile f(LocalPath(file));
@@ -176,8 +178,8 @@ void VTReplaceInSelected(TLinkTree& tree, const QString& search, const QString& 
     }
 }
 
-bool WebLinkSplit(const QString& address, QString& host, QString& project, QString& folder, QString& extension,
-                  QString& docid)
+bool WebLinkSplit(const QString& address, QString& host, QString& project, QString& folder,
+                  QString& extension, QString& docid)
 {
     const QUrl url(address);
     host = url.host();

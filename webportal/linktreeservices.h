@@ -49,7 +49,8 @@ using KnownPasswordLine = std::function<QString(const QString& user)>;
 // that line replaces the user's own lines, or is added when there is none.
 // Users without a known line are left out. The result is sorted, each line
 // once.
-QStringList WebUsersClassify(const QStringList& users, const QStringList& lines, const KnownPasswordLine& known);
+QStringList WebUsersClassify(const QStringList& users, const QStringList& lines,
+                             const KnownPasswordLine& known);
 
 // The project's password file: the publication folder + ".htpasswd"; "" when
 // the project has no publication folder.
@@ -72,7 +73,7 @@ void VTReplaceInSelected(TLinkTree& tree, const QString& search, const QString& 
 // two parts of its path, extension that of its document, and for a document
 // under "/docs/" the document id its name without extension. The host is
 // always given.
-bool WebLinkSplit(const QString& address, QString& host, QString& project, QString& folder, QString& extension,
-                  QString& docid);
+bool WebLinkSplit(const QString& address, QString& host, QString& project, QString& folder,
+                  QString& extension, QString& docid);
 
 } // namespace tavo

@@ -97,8 +97,7 @@ QString TNodeData::FillNodeContext(const QString& AitemPath, const QString& AHtm
     s.replace(QStringLiteral("#ITEMTITLE#"), fields[kFieldTitle]);
     s.replace(QStringLiteral("#ITEMTEXT#"), fields[kFieldDescription]);
     s.replace(QStringLiteral("#ALTTEXT#"), fields[kFieldTitle]);
-    if (s.contains(QStringLiteral("#TAVOCHART")))
-    {
+    if (s.contains(QStringLiteral("#TAVOCHART"))) {
         s.replace(QStringLiteral("#TAVOCHARTDIR#"), GetUserAppdataDir());
         s.replace(QStringLiteral("#TAVOCHARTMANAGEMENT#"), GetChartManagementDir());
         s.replace(QStringLiteral("#TAVOCHARTPROJECT#"), GetChartPublicDir());
@@ -107,9 +106,9 @@ QString TNodeData::FillNodeContext(const QString& AitemPath, const QString& AHtm
     s.replace(QStringLiteral("#ITEMLINK#"),
               fields[kFieldLink].isEmpty() ? QStringLiteral("#") : fields[kFieldLink]);
     if (s.contains(QStringLiteral("#ITEMLINK")) && IsMakerDocsUrl(link)) {
-        static const char* const variants[][2] = {
-            {"#ITEMLINKJPG#", ".jpg"}, {"#ITEMLINKPNG#", ".png"}, {"#ITEMLINKGIF#", ".gif"},
-            {"#ITEMLINKHTML#", ".html"}, {"#ITEMLINKMP4#", ".mp4"}, {"#ITEMLINKMOV#", ".mov"}};
+        static const char* const variants[][2] = {{"#ITEMLINKJPG#", ".jpg"}, {"#ITEMLINKPNG#", ".png"},
+                                                  {"#ITEMLINKGIF#", ".gif"}, {"#ITEMLINKHTML#", ".html"},
+                                                  {"#ITEMLINKMP4#", ".mp4"}, {"#ITEMLINKMOV#", ".mov"}};
         for (const auto& v : variants) {
             const QString placeholder = QString::fromLatin1(v[0]);
             if (s.contains(placeholder))
@@ -124,7 +123,8 @@ QString TNodeData::FillNodeContext(const QString& AitemPath, const QString& AHtm
     // A link outside the portal's documents has no preview picture: the
     // company logo stands in.
     if (s.contains(QStringLiteral("#ITEMLINKPNG#")))
-        s.replace(QStringLiteral("#ITEMLINKPNG#"), GetHttpWWWRoot() + QStringLiteral("images/companylogo.png"));
+        s.replace(QStringLiteral("#ITEMLINKPNG#"),
+                  GetHttpWWWRoot() + QStringLiteral("images/companylogo.png"));
     return s;
 }
 
@@ -170,10 +170,11 @@ const char* const kGalleryColumn = "col-xl-1 col-lg-2 col-md-3 col-sm-4 col-xs-6
 
 QString TNodeData::AsHtmlBSGaleryListItem(int Aheigth, int Awidth) const
 {
-    QString s = QStringLiteral("<div class=\"%1\"><div  class=\"thumbnail\"><a href=\"#ITEMLINK#\">#ITEMTITLE#"
-                               "<img src=\"#IMAGE.SRC#\" alt=\"#ALTTEXT#\" style=\"width:#WIDTH#px\"></a>"
-                               "<p>#ITEMTEXT#</p></div></div>")
-                    .arg(QLatin1String(kGalleryColumn));
+    QString s =
+        QStringLiteral("<div class=\"%1\"><div  class=\"thumbnail\"><a href=\"#ITEMLINK#\">#ITEMTITLE#"
+                       "<img src=\"#IMAGE.SRC#\" alt=\"#ALTTEXT#\" style=\"width:#WIDTH#px\"></a>"
+                       "<p>#ITEMTEXT#</p></div></div>")
+            .arg(QLatin1String(kGalleryColumn));
     const QString& link = fields[kFieldLink];
     // The portal keeps a JPEG preview beside every picture.
     const QString ext = extensionOf(link).toLower();
@@ -193,17 +194,19 @@ QString TNodeData::AsHtmlBSGaleryListItem(int Aheigth, int Awidth) const
 
 QString TNodeData::AsHtmlBSGaleryListItemNoImage() const
 {
-    QString s = QStringLiteral("<div class=\"%1\"><div  class=\"thumbnail\"><a href=\"#ITEMLINK#\"><b>#ITEMTITLE#</b>"
-                               "<br></a><p>#ITEMTEXT#</p></div></div>")
-                    .arg(QLatin1String(kGalleryColumn));
+    QString s =
+        QStringLiteral("<div class=\"%1\"><div  class=\"thumbnail\"><a href=\"#ITEMLINK#\"><b>#ITEMTITLE#</b>"
+                       "<br></a><p>#ITEMTEXT#</p></div></div>")
+            .arg(QLatin1String(kGalleryColumn));
     return s.replace(QStringLiteral("#ITEMTEXT#"), fields[kFieldDescription]);
 }
 
 QString TNodeData::AsHtmlBIMGaleryListItemNoImage(const QString& Arootlink) const
 {
-    QString s = QStringLiteral("<div class=\"%1\"><div  class=\"thumbnail\"><a href=\"#ROOTLINK#?#ITEMLINK#\">"
-                               "<img src=\"%2\"><b>#ITEMTITLE#</b><br></a><p>#ITEMTEXT#</p></div></div>")
-                    .arg(QLatin1String(kGalleryColumn), BimGalleryIconUrl());
+    QString s =
+        QStringLiteral("<div class=\"%1\"><div  class=\"thumbnail\"><a href=\"#ROOTLINK#?#ITEMLINK#\">"
+                       "<img src=\"%2\"><b>#ITEMTITLE#</b><br></a><p>#ITEMTEXT#</p></div></div>")
+            .arg(QLatin1String(kGalleryColumn), BimGalleryIconUrl());
     s.replace(QStringLiteral("#ROOTLINK#"), Arootlink);
     s.replace(QStringLiteral("#ITEMTEXT#"), fields[kFieldDescription]);
     s.replace(QStringLiteral("#ITEMLINK#"), fields[kFieldLink]);

@@ -53,11 +53,13 @@ void RssOpen(QStringList& lines)
     lines << QStringLiteral("xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">");
 }
 
-void RssChannelStart(QStringList& lines, const QString& fileFirstName, const QString& title, const QString& link,
-                     const QString&, const QString& description, const QString& language, const QString&)
+void RssChannelStart(QStringList& lines, const QString& fileFirstName, const QString& title,
+                     const QString& link, const QString&, const QString& description, const QString& language,
+                     const QString&)
 {
     lines << QStringLiteral("<channel>");
-    lines << QStringLiteral("<atom:link href=\"") + XmlEscape(link + u'/' + fileFirstName + QStringLiteral(".xml")) +
+    lines << QStringLiteral("<atom:link href=\"") +
+                 XmlEscape(link + u'/' + fileFirstName + QStringLiteral(".xml")) +
                  QStringLiteral("\" rel=\"self\" type=\"application/rss+xml\" />");
     RssAddElement(lines, QStringLiteral("title"), title);
     RssAddElement(lines, QStringLiteral("link"), link);

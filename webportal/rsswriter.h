@@ -24,9 +24,9 @@ void RssOpen(QStringList& lines);
 // "<channel>", the self link (link + "/" + file first name + ".xml"), then
 // title, link, description, language and the current time as lastBuildDate.
 // The URL and the web master are not written.
-void RssChannelStart(QStringList& lines, const QString& fileFirstName, const QString& title, const QString& link,
-                     const QString& url, const QString& description, const QString& language,
-                     const QString& webMaster);
+void RssChannelStart(QStringList& lines, const QString& fileFirstName, const QString& title,
+                     const QString& link, const QString& url, const QString& description,
+                     const QString& language, const QString& webMaster);
 // One item: title, link and guid (when the link is not empty), the
 // description inside a CDATA section (a "]]>" in it is split over two
 // sections), author, pubDate and comments (when not empty).

@@ -263,8 +263,8 @@ QByteArray VTSaveToStream(const TLinkTree& tree)
 {
     QByteArray out;
     out.reserve(64 + tree.topCount() * 64);
-    for (const quint16 c : {quint16(0x2045), quint16('V'), quint16('T'), quint16(kTreeStreamVersion), quint16(' '),
-                            quint16(0x2046)})
+    for (const quint16 c : {quint16(0x2045), quint16('V'), quint16('T'), quint16(kTreeStreamVersion),
+                            quint16(' '), quint16(0x2046)})
         putU16(out, c);
     putU32(out, static_cast<quint32>(tree.topCount()));
     for (const auto& top : tree.root()->children)
@@ -358,8 +358,9 @@ void xmlLines(const TLinkTree& tree, const TVTNode& node, int indent, QStringLis
     lines << pad + QStringLiteral("<node>");
     for (int i = 0; i < kNodeFieldCount; ++i) {
         const QString& c = captions.at(i);
-        lines << pad + QStringLiteral("  <") + c + u'>' + UrlEncodeText(node.data.fields[static_cast<size_t>(i)]) +
-                     QStringLiteral("</") + c + u'>';
+        lines << pad + QStringLiteral("  <") + c + u'>' +
+                     UrlEncodeText(node.data.fields[static_cast<size_t>(i)]) + QStringLiteral("</") + c +
+                     u'>';
     }
     for (const auto& child : node.children)
         xmlLines(tree, *child, indent + 2, lines);
@@ -543,8 +544,8 @@ bool VTAddFromTabTextFile(TLinkTree& tree, TVTNode* node, const QString& file, Q
         return false;
     }
     const QByteArray bytes = f.readAll();
-    const QString text =
-        bytes.startsWith(Utf8Bom()) ? QString::fromUtf8(bytes.mid(Utf8Bom().size())) : DecodeWindows1252(bytes);
+    const QString text = bytes.startsWith(Utf8Bom()) ? QString::fromUtf8(bytes.mid(Utf8Bom().size()))
+                                                     : DecodeWindows1252(bytes);
     VTAddFromTabText(tree, node, text.split(u'\n'));
     return true;
 }

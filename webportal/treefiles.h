@@ -38,8 +38,10 @@ private:
     QString m_message;
 };
 
-inline constexpr const char* kTreeStreamNotEnoughData = "Unable to load tree structure, not enough data available.";
-inline constexpr const char* kTreeStreamUnknownVersion = "Unable to load tree structure, the version is unknown.";
+inline constexpr const char* kTreeStreamNotEnoughData =
+    "Unable to load tree structure, not enough data available.";
+inline constexpr const char* kTreeStreamUnknownVersion =
+    "Unable to load tree structure, the version is unknown.";
 inline constexpr const char* kTreeStreamWrongFormat = "Unable to load tree structure, the format is wrong.";
 
 inline constexpr int kTreeStreamVersion = 3;

@@ -154,7 +154,8 @@ bool VTLoadFromDataset(TLinkTree& tree, QSqlDatabase db, int treeId, QString* er
             s.data.fields[kFieldDate] = DateTimeToInternetStr(TDateTime::fromQDateTime(pdate));
         s.parentid = q.value(4).isNull() ? -1 : q.value(4).toInt();
         const int chk = q.value(5).toInt();
-        s.chk = chk >= 0 && chk <= checkstate::MixedPressed ? static_cast<quint8>(chk) : checkstate::Unchecked;
+        s.chk =
+            chk >= 0 && chk <= checkstate::MixedPressed ? static_cast<quint8>(chk) : checkstate::Unchecked;
         s.state = static_cast<quint32>(q.value(6).toInt());
         stored.push_back(std::move(s));
     }

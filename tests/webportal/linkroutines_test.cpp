@@ -144,8 +144,8 @@ TEST_F(LinkRoutinesTest, PagesFoldersAndStreams)
     EXPECT_EQ(VTNodeFolder(tree, pdf, false), "");
     EXPECT_EQ(VTNodeFolder(tree, item, false), "https://www.portal.example/1234/nieuws/item");
     EXPECT_EQ(VTNodeFolder(tree, item, true), "");
-    EXPECT_EQ(VTWebDirsList(tree).mid(0, 2), QStringList({"https://www.portal.example/1234",
-                                                          "https://www.portal.example/1234/contacten"}));
+    EXPECT_EQ(VTWebDirsList(tree).mid(0, 2),
+              QStringList({"https://www.portal.example/1234", "https://www.portal.example/1234/contacten"}));
     EXPECT_TRUE(VTWebDirsList(tree).contains("https://www.portal.example/1234/home"));
     EXPECT_EQ(VTNodeStreamTab(tree, item), "");
     EXPECT_EQ(VTNodeStreamTab(tree, add(contacts, "x", "")), "Contacten");

@@ -77,8 +77,8 @@ TEST_F(LinkTreeServicesTest, JanAndJansenAreBothWebUsers)
 TEST_F(LinkTreeServicesTest, PasswordFileIsBroughtUpToDateAndKeptInMemory)
 {
     tavotest::Sandbox sandbox;
-    const QString file = sandbox.writeFile("Tavodrive/publ/1234/.htpasswd",
-                                           "piet@firm.nl:hashpiet\njan@firm.nl:oldjan\r\n\n");
+    const QString file =
+        sandbox.writeFile("Tavodrive/publ/1234/.htpasswd", "piet@firm.nl:hashpiet\njan@firm.nl:oldjan\r\n\n");
     TVTNode* menu = add(nullptr, "Menu");
     add(menu, ".jan@firm.nl");
     add(menu, ".nieuw@firm.nl");
@@ -114,7 +114,8 @@ TEST_F(LinkTreeServicesTest, PasswordFileIsBroughtUpToDateAndKeptInMemory)
     EXPECT_EQ(ProjectPasswordList().size(), 3);
 
     const QString untouched = sandbox.root() + "/Tavodrive/publ/leeg/.htpasswd";
-    ASSERT_TRUE(VTHtpasswdSave(TLinkTree(TLinkTree::Kind::WebIndex), "K:\\publ\\leeg\\.htpasswd", {}, &error));
+    ASSERT_TRUE(
+        VTHtpasswdSave(TLinkTree(TLinkTree::Kind::WebIndex), "K:\\publ\\leeg\\.htpasswd", {}, &error));
     EXPECT_FALSE(QFile::exists(untouched)) << "no empty file is made";
     EXPECT_TRUE(ProjectPasswordList().isEmpty());
 }
@@ -157,11 +158,14 @@ TEST_F(LinkTreeServicesTest, WebLinkSplitOfOwnAndOtherAddresses)
 {
     Globals().ThisSystem.HttpWWWroot = "https://www.portal.example/";
     QString host, project, folder, ext, docid;
-    EXPECT_TRUE(WebLinkSplit("https://www.portal.example/1234/docs/0a1b2c.pdf", host, project, folder, ext, docid));
+    EXPECT_TRUE(
+        WebLinkSplit("https://www.portal.example/1234/docs/0a1b2c.pdf", host, project, folder, ext, docid));
     EXPECT_EQ(QStringList({host, project, folder, ext, docid}),
               QStringList({"www.portal.example", "1234", "docs", ".pdf", "0a1b2c"}));
-    EXPECT_TRUE(WebLinkSplit("https://www.portal.example/1234/home/index.html", host, project, folder, ext, docid));
+    EXPECT_TRUE(
+        WebLinkSplit("https://www.portal.example/1234/home/index.html", host, project, folder, ext, docid));
     EXPECT_EQ(QStringList({project, folder, ext, docid}), QStringList({"1234", "home", ".html", ""}));
     EXPECT_FALSE(WebLinkSplit("https://elders.example/1234/docs/a.pdf", host, project, folder, ext, docid));
-    EXPECT_EQ(QStringList({host, project, folder, ext, docid}), QStringList({"elders.example", "", "", "", ""}));
+    EXPECT_EQ(QStringList({host, project, folder, ext, docid}),
+              QStringList({"elders.example", "", "", "", ""}));
 }

@@ -32,10 +32,10 @@ QStringList sampleFeed()
 TEST(RssWriter, FeedLinesInOrderWithEscapesAndOptionalElements)
 {
     const QStringList lines = sampleFeed();
-    EXPECT_EQ(lines.mid(0, 4), QStringList({"<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
-                                            "<!-- Copy and paste the url into your newsreader application\" -->",
-                                            "<rss version=\"2.0\"",
-                                            "xmlns:atom=\"http://www.w3.org/2005/Atom\""}));
+    EXPECT_EQ(lines.mid(0, 4),
+              QStringList({"<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+                           "<!-- Copy and paste the url into your newsreader application\" -->",
+                           "<rss version=\"2.0\"", "xmlns:atom=\"http://www.w3.org/2005/Atom\""}));
     EXPECT_TRUE(lines[7].endsWith("22-rdf-syntax-ns#\">"));
     EXPECT_EQ(lines[8], "<channel>");
     EXPECT_EQ(lines[9], "<atom:link href=\"https://portal.example/1234/rss.xml\" rel=\"self\" "
@@ -87,20 +87,21 @@ TEST(RssWriter, PythonReadsTheFeedAndTheDescriptionWithItsCdataEnd)
     tavotest::Sandbox sandbox;
     const QString file = sandbox.writeFile("rss.xml", sampleFeed().join("\r\n").toUtf8() + "\r\n");
     QProcess p;
-    p.start(python, {"-c", "import sys, xml.etree.ElementTree as E\n"
-                           "r = E.parse(sys.argv[1]).getroot()\n"
-                           "items = r.find('channel').findall('item')\n"
-                           "print(r.tag, r.get('version'), len(items))\n"
-                           "print(r.find('channel/title').text)\n"
-                           "print(items[0].find('title').text)\n"
-                           "print(items[0].find('description').text)\n"
-                           "print(items[0].find('guid').text)\n"
-                           "print(items[1].find('link'))\n",
+    p.start(python, {"-c",
+                     "import sys, xml.etree.ElementTree as E\n"
+                     "r = E.parse(sys.argv[1]).getroot()\n"
+                     "items = r.find('channel').findall('item')\n"
+                     "print(r.tag, r.get('version'), len(items))\n"
+                     "print(r.find('channel/title').text)\n"
+                     "print(items[0].find('title').text)\n"
+                     "print(items[0].find('description').text)\n"
+                     "print(items[0].find('guid').text)\n"
+                     "print(items[1].find('link'))\n",
                      file});
     ASSERT_TRUE(p.waitForFinished(20000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).split('\n'),
               QStringList({"rss 2.0 2", "Project 1234 & <nieuw>", "Verslag & <b>",
-                           "<p>Zie ]]> hier</p> en ]]>]]> daar", "https://portal.example/1234/docs/a.pdf?x=1&y=2",
-                           "None", ""}));
+                           "<p>Zie ]]> hier</p> en ]]>]]> daar",
+                           "https://portal.example/1234/docs/a.pdf?x=1&y=2", "None", ""}));
 }

@@ -47,16 +47,17 @@ TEST(TreeStream, OneNodeGivesTheDocumentedBytes)
     TVTNode* node = tree.addChild(nullptr, TNodeData(QStringLiteral("A"), {}, {}, {}));
     node->checkState = checkstate::Checked;
     const QByteArray bytes = VTSaveToStream(tree);
-    EXPECT_EQ(bytes.toHex(' '), (hex("4520 5600 5400 0300 2000 4620") // magic: 0x2045 "VT" 3 " " 0x2046
-                                 + hex("01000000")                     // one top node
-                                 + hex("01000000 34000000")            // node chunk, 52 bytes follow
-                                 + hex("02000000 13000000")            // base chunk, 19 bytes
-                                 + hex("00000000 12000000 01000000 32 02 01 00000000") // no children, height 18,
-                                                                       // initialised, aligned at 50 %,
-                                                                       // checked, tri-state
-                                 + hex("04000000 11000000")            // user chunk, 17 bytes
-                                 + hex("01000000 41 00000000 00000000 00000000"))
-                                    .toHex(' '));
+    EXPECT_EQ(bytes.toHex(' '),
+              (hex("4520 5600 5400 0300 2000 4620")                  // magic: 0x2045 "VT" 3 " " 0x2046
+               + hex("01000000")                                     // one top node
+               + hex("01000000 34000000")                            // node chunk, 52 bytes follow
+               + hex("02000000 13000000")                            // base chunk, 19 bytes
+               + hex("00000000 12000000 01000000 32 02 01 00000000") // no children, height 18,
+                                                                     // initialised, aligned at 50 %,
+                                                                     // checked, tri-state
+               + hex("04000000 11000000")                            // user chunk, 17 bytes
+               + hex("01000000 41 00000000 00000000 00000000"))
+                  .toHex(' '));
 }
 
 TEST(TreeStream, EmptyFieldsStillWriteTheUserChunkAndLongFieldsTheirLength)
@@ -76,9 +77,11 @@ TEST(TreeStream, FieldsAreWindows1252AndLostCharactersAreLogged)
     InstallHooks(hooks);
 
     TLinkTree tree;
-    tree.addChild(nullptr, TNodeData(QString::fromUtf8("Caf\u00e9 \u20ac5"), QString::fromUtf8("\u03a9 ohm"), {}, {}));
+    tree.addChild(nullptr,
+                  TNodeData(QString::fromUtf8("Caf\u00e9 \u20ac5"), QString::fromUtf8("\u03a9 ohm"), {}, {}));
     const QByteArray bytes = VTSaveToStream(tree);
-    EXPECT_TRUE(bytes.contains(QByteArray("Caf\xE9 \x80" "5")));
+    EXPECT_TRUE(bytes.contains(QByteArray("Caf\xE9 \x80"
+                                          "5")));
     EXPECT_TRUE(bytes.contains(QByteArray("? ohm")));
     ASSERT_EQ(log.size(), 1);
     EXPECT_TRUE(log.first().contains(QString::fromUtf8("\u03a9 ohm")));
@@ -308,8 +311,9 @@ TEST(TreeXml, ReaderTakesEitherCaptionsAndRefusesWhatIsNoTree)
 
     tree.addChild(nullptr, TNodeData("blijft", "", "", ""));
     const QStringList before = DumpTree(tree);
-    for (const char* bad : {"", "<notatree/>", "<tree><node><Titel>x</node></tree>",
-                            "<!DOCTYPE tree [<!ENTITY e \"x\">]><tree><node><Titel>&e;</Titel></node></tree>"}) {
+    for (const char* bad :
+         {"", "<notatree/>", "<tree><node><Titel>x</node></tree>",
+          "<!DOCTYPE tree [<!ENTITY e \"x\">]><tree><node><Titel>&e;</Titel></node></tree>"}) {
         error.clear();
         EXPECT_FALSE(VTLoadFromXml(tree, bad, &error)) << bad;
         EXPECT_FALSE(error.isEmpty()) << bad;
@@ -351,8 +355,9 @@ TEST(TreeReadersFuzz, HundredThousandDamagedInputsEach)
                 break;
             default: // a size or length field made huge or negative
                 if (at + 4 <= bytes.size())
-                    bytes.replace(at, 4, rng.bounded(2) ? QByteArray("\xff\xff\xff\x7f", 4)
-                                                        : QByteArray("\xf0\xff\xff\xff", 4));
+                    bytes.replace(at, 4,
+                                  rng.bounded(2) ? QByteArray("\xff\xff\xff\x7f", 4)
+                                                 : QByteArray("\xf0\xff\xff\xff", 4));
             }
         }
         return bytes;
@@ -407,7 +412,8 @@ TEST(TreeReadersFuzz, DeepNestingIsRefusedNotRecursedInto)
     const QByteArray dat = hex("4520 5600 5400 0300 2000 4620 01000000");
     QByteArray nested;
     for (int i = 0; i < 5000; ++i) {
-        const QByteArray base = le(nested.isEmpty() ? 0 : 1) + hex("12000000 01000000 00 00 01 00000000") + nested;
+        const QByteArray base =
+            le(nested.isEmpty() ? 0 : 1) + hex("12000000 01000000 00 00 01 00000000") + nested;
         const QByteArray body = le(2) + le(static_cast<quint32>(base.size())) + base;
         nested = le(1) + le(static_cast<quint32>(body.size())) + body;
     }
@@ -420,12 +426,11 @@ TEST(TabText, DepthFromLeadingTabsUnderTheGivenNode)
 {
     TLinkTree tree;
     TVTNode* base = tree.addChild(nullptr, TNodeData("thema's", "", "", ""));
-    const int added = VTAddFromTabText(tree, base,
-                                       {"Ontwerp", "\tSchets", "\t\t\tDetail (te diep)", "", "\tDefinitief\r",
-                                        "Uitvoering"});
+    const int added = VTAddFromTabText(
+        tree, base, {"Ontwerp", "\tSchets", "\t\t\tDetail (te diep)", "", "\tDefinitief\r", "Uitvoering"});
     EXPECT_EQ(added, 5);
-    EXPECT_EQ(DumpTree(tree), QStringList({"0|thema's|||", "1|Ontwerp|||", "2|Schets|||", "3|Detail (te diep)|||",
-                                           "2|Definitief|||", "1|Uitvoering|||"}));
+    EXPECT_EQ(DumpTree(tree), QStringList({"0|thema's|||", "1|Ontwerp|||", "2|Schets|||",
+                                           "3|Detail (te diep)|||", "2|Definitief|||", "1|Uitvoering|||"}));
     EXPECT_EQ(VTToTabText(tree), QStringList({"thema's", "\tOntwerp", "\t\tSchets", "\t\t\tDetail (te diep)",
                                               "\t\tDefinitief", "\tUitvoering"}));
 }
@@ -434,7 +439,8 @@ TEST(TabText, FileInWindows1252OrUtf8WithMark)
 {
     tavotest::Sandbox sandbox;
     sandbox.writeFile("Tavodrive/structure.tre", "Caf\xE9\r\n\tTerras\r\n");
-    sandbox.writeFile("Tavodrive/utf8.txt", "\xEF\xBB\xBF" "Caf\xC3\xA9\n");
+    sandbox.writeFile("Tavodrive/utf8.txt", "\xEF\xBB\xBF"
+                                            "Caf\xC3\xA9\n");
     TLinkTree tree;
     QString error;
     ASSERT_TRUE(VTAddFromTabTextFile(tree, nullptr, "K:\\structure.tre", &error));

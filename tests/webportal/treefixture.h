@@ -9,8 +9,8 @@
 #include "support/qtprinters.h"
 
 #include <QRandomGenerator>
-#include <gtest/gtest.h>
 #include <QStringList>
+#include <gtest/gtest.h>
 
 #include <vector>
 
@@ -29,11 +29,12 @@ inline void FillRandomTree(tavo::TLinkTree& tree, int n, quint32 seed = 7)
             parent = nodes[rng.bounded(static_cast<quint32>(nodes.size()))];
         if (parent != root.get() && parent->level() >= 12)
             parent = root.get();
-        const tavo::TNodeData data(QStringLiteral("Verslag %1 & <b>co</b> \"x\" > y").arg(i),
-                                   QStringLiteral("<div class=\"col-md-3\">Caf\u00e9 \u20ac%1\r\nregel 2</div>").arg(i),
-                                   i % 3 ? QStringLiteral("docs/%1.pdf?a=1&b=2").arg(i)
-                                         : QStringLiteral("https://portal.example/p%1/docs").arg(i),
-                                   i % 5 ? QStringLiteral("Mon, 0%1 Jan 2024 10:00:00").arg(1 + i % 9) : QString());
+        const tavo::TNodeData data(
+            QStringLiteral("Verslag %1 & <b>co</b> \"x\" > y").arg(i),
+            QStringLiteral("<div class=\"col-md-3\">Caf\u00e9 \u20ac%1\r\nregel 2</div>").arg(i),
+            i % 3 ? QStringLiteral("docs/%1.pdf?a=1&b=2").arg(i)
+                  : QStringLiteral("https://portal.example/p%1/docs").arg(i),
+            i % 5 ? QStringLiteral("Mon, 0%1 Jan 2024 10:00:00").arg(1 + i % 9) : QString());
         tavo::TVTNode* node = tavo::TLinkTree::appendChild(parent, data);
         node->checkState = static_cast<quint8>(rng.bounded(6));
         if (rng.bounded(3) == 0)

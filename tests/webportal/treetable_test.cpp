@@ -38,7 +38,8 @@ protected:
 TEST_F(TreeTableTest, TwoTopNodesWriteFiveRowsInTreeOrderAndReadBack)
 {
     TLinkTree tree;
-    TVTNode* a = tree.addChild(nullptr, TNodeData("a", "memo a", "https://x.example/a", "Mon, 01 Jan 2024 10:00:00"));
+    TVTNode* a =
+        tree.addChild(nullptr, TNodeData("a", "memo a", "https://x.example/a", "Mon, 01 Jan 2024 10:00:00"));
     tree.addChild(a, TNodeData("a1", "", "a1.pdf", "Tue, 2 Jan 2024 11:30:00 +0100"));
     tree.addChild(a, TNodeData("a2", "", "a2.pdf", ""));
     TVTNode* b = tree.addChild(nullptr, TNodeData("b", "", "", "Mon, 01 Jan 2024 10:00:00"));
@@ -58,7 +59,8 @@ TEST_F(TreeTableTest, TwoTopNodesWriteFiveRowsInTreeOrderAndReadBack)
 
     TLinkTree back;
     ASSERT_TRUE(VTLoadFromDataset(back, db(), kCollectionTreeId, &error)) << error.toStdString();
-    EXPECT_EQ(DumpTree(back, true).mid(0, 1), QStringList({"0|a|memo a|https://x.example/a|Mon, 01 Jan 2024 10:00:00|chk=2"}));
+    EXPECT_EQ(DumpTree(back, true).mid(0, 1),
+              QStringList({"0|a|memo a|https://x.example/a|Mon, 01 Jan 2024 10:00:00|chk=2"}));
     EXPECT_EQ(back.firstNode()->children[0]->data.fields[3], "Tue, 02 Jan 2024 11:30:00");
     // An empty or unreadable date is stored as the time of saving.
     const QString saved = back.firstNode()->children[1]->data.fields[3];
@@ -102,7 +104,8 @@ TEST_F(TreeTableTest, ASaveThatFailsHalfWayLeavesTheEarlierTree)
 
     // The server refuses the 500th row of the next save.
     exec("CREATE TRIGGER vtnews_fail BEFORE INSERT ON vtnews FOR EACH ROW "
-         "BEGIN IF NEW.nodeindex = 500 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'schijf vol'; END IF; END");
+         "BEGIN IF NEW.nodeindex = 500 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'schijf vol'; END IF; "
+         "END");
     TLinkTree second;
     FillRandomTree(second, 900, 2);
     EXPECT_FALSE(VTSaveToDataset(second, db(), kCollectionTreeId, &error));

@@ -41,16 +41,18 @@ TEST(TreeXmlBinding, AddInsertAndWriteValuesAsElements)
     ASSERT_EQ(xml.Count(), 2);
     EXPECT_EQ(xml.Items(0).Titel(), "eerste");
     EXPECT_EQ(xml.Items(1).Titel(), "laatst");
-    EXPECT_EQ(xml.Xml(), "<tree>\n  <node>\n    <Titel>eerste</Titel>\n    <geolat>52.1</geolat>\n    <node>\n"
-                         "      <Titel>kind</Titel>\n    </node>\n  </node>\n  <node>\n    <Titel>laatst</Titel>\n"
-                         "  </node>\n</tree>\n");
+    EXPECT_EQ(xml.Xml(),
+              "<tree>\n  <node>\n    <Titel>eerste</Titel>\n    <geolat>52.1</geolat>\n    <node>\n"
+              "      <Titel>kind</Titel>\n    </node>\n  </node>\n  <node>\n    <Titel>laatst</Titel>\n"
+              "  </node>\n</tree>\n");
 }
 
 TEST(TreeXmlBinding, RefusesWhatIsNoTreeFile)
 {
     QString error;
-    for (const char* bad : {"", "<boom/>", "<tree><node></tree>",
-                            "<!DOCTYPE tree [<!ENTITY a \"aaaa\">]><tree><node><Titel>&a;</Titel></node></tree>"}) {
+    for (const char* bad :
+         {"", "<boom/>", "<tree><node></tree>",
+          "<!DOCTYPE tree [<!ENTITY a \"aaaa\">]><tree><node><Titel>&a;</Titel></node></tree>"}) {
         error.clear();
         EXPECT_FALSE(ParseTreeXml(bad, &error)) << bad;
         EXPECT_FALSE(error.isEmpty()) << bad;
