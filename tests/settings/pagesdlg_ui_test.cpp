@@ -192,7 +192,7 @@ TEST_F(PagesDlgTest, ClosingStoresTheFieldsAndKeepsALevelOutsideTheList)
         EXPECT_EQ(u.MyInitials, "JdB");
         EXPECT_EQ(u.MyFtpPassword, "geheim");
         EXPECT_EQ(u.MySmsPassword, "0001ZZ");
-        EXPECT_EQ(QString::fromUtf8(readDriveFile("Appdata/users/testuser/afzender.txt")),
+        EXPECT_EQ(QString::fromUtf8(tavotest::readLocalFile(afzenderFile())),
                   "Jan de Bouw\r\nBouwmeester €\r\n");
     }
 
@@ -209,7 +209,7 @@ TEST_F(PagesDlgTest, ClosingStoresTheFieldsAndKeepsALevelOutsideTheList)
 // A missing afzender.txt is reported with its folder; the memo keeps its text.
 TEST_F(PagesDlgTest, MissingAfzenderIsReported)
 {
-    QFile::remove(sandbox.tavodrive() + "/Appdata/users/testuser/afzender.txt");
+    QFile::remove(LocalPath(afzenderFile()));
     TPagesDlg dlg;
     dlg.MemoAfzender->setPlainText("vorige tekst");
     QString memo;

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "settings/pagesdlg_ui.h"
+#include "settings/pathgetters.h"
+
+#include "foundation/pathtemplates.h"
 #include "settingstest.h"
 
 #include "platform/localpath.h"
@@ -58,7 +61,13 @@ protected:
         u.MyEmail = "jan@velkaro.nl";
         u.MenuOptions = "ABCDEFGHIJ";
         u.Userlevel = 4;
-        writeDriveFile("Appdata/users/testuser/afzender.txt", "Jan de Bouw\r\nArchitect\r\n");
+        writeLocalFile(afzenderFile(), "Jan de Bouw\r\nArchitect\r\n");
+    }
+
+    // The user's afzender.txt where the dialog looks for it.
+    static QString afzenderFile()
+    {
+        return tavo::PathJoin(tavo::GetVekUserAppDataPath(), QString::fromLatin1(tavo::kAfzenderFileName));
     }
 
     // Shows the dialog modally, runs `inside` from its event loop and closes
