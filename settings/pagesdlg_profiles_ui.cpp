@@ -512,10 +512,7 @@ void TPagesDlg::BtnLoadLinksClick()
 
 void TPagesDlg::ActionValuelistSortExecute()
 {
-    QStringList lines = LinkLines();
-    std::stable_sort(lines.begin(), lines.end(),
-                     [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-    SetLinkLines(lines);
+    SetLinkLines(ValueListSort(LinkLines()));
 }
 
 // ---- clouds ----
@@ -548,10 +545,7 @@ void TPagesDlg::ActionCloudsReadExecute()
     g.MyClouds.CurrentCloudIndex = 0;
     // The grid shows the clouds as read, in the layout its save takes back.
     showClouds();
-    QStringList lines{QStringLiteral("prnr:") + GetCurrentPrnr()};
-    for (int i = 0; i < kCloudCount; ++i)
-        lines << QString::number(i) + QLatin1Char('-') + g.MyClouds.Mycloud[i].DrivePrnrStreamFormule();
-    Memo1->setPlainText(lines.join(QLatin1Char('\n')));
+    Memo1->setPlainText(ListCloudFormulas(g.MyClouds, GetCurrentPrnr()).join(QLatin1Char('\n')));
 }
 
 void TPagesDlg::ActionCloudsWriteExecute()
@@ -714,26 +708,18 @@ void TPagesDlg::ActionEditIniExecute()
 
 void TPagesDlg::BtnIniToClipboardClick()
 {
+    IniFilesTodatabase();
+}
+
+void TPagesDlg::IniFilesTodatabase()
+{
     Memo1->clear();
-    const QString user = Globals().ThisUser.Username;
-    const QChar tab(QLatin1Char('\t'));
     QStringList lines;
     for (int index = 0; index < 4; ++index) {
-        const QString file = IniTabFile(index);
-        Labelini->setText(file);
-        if (!settingsFileExists(file))
-            continue;
-        try {
-            auto ini = openSettingsIni(file);
-            for (const QString& section : ini->ReadSections()) {
-                lines << user + tab + file + tab + section + tab + QLatin1Char('[') + section + QLatin1Char(']');
-                for (const QString& key : ini->ReadSection(section))
-                    lines << user + tab + file + tab + section + tab + key + tab +
-                                 ShownIniValue(key, ini->ReadString(section, key, QString()));
-            }
-        } catch (const IniFileError& e) {
-            lines << e.message();
-        }
+        // A file that is missing or unreadable is left out; the others still
+        // reach the clipboard.
+        Labelini->setText(IniTabFile(index));
+        IniFileLines(Globals().ThisUser.Username, IniTabFile(index), lines);
     }
     Memo1->setPlainText(lines.join(QLatin1Char('\n')));
     CopyTextToClipboard(Memo1->toPlainText());

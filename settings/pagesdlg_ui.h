@@ -140,6 +140,7 @@ public:
     // The keys of the four files, one line each, to the results and the
     // clipboard; password values masked.
     void BtnIniToClipboardClick();
+    void IniFilesTodatabase();
     void BtnAllInOneTellClick();
 
     // ---- project folders and archive ----

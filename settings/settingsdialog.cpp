@@ -1,5 +1,6 @@
 #include "settings/settingsdialog.h"
 
+#include "settings/clouds.h"
 #include "settings/settingsfiles.h"
 #include "settings/tavosystem.h"
 #include "settings/tavouser.h"
@@ -10,6 +11,8 @@
 #include "platform/localpath.h"
 
 #include <QFile>
+
+#include <algorithm>
 
 namespace tavo {
 
@@ -54,6 +57,49 @@ QString MenuOptionsFromProfiles(const StringGridData& grid, int profileIndex)
         options += grid.cell(profileIndex + 1, r) == QLatin1String("X") ? letter.toUpper() : letter.toLower();
     }
     return options;
+}
+
+QStringList ListCloudFormulas(const TMyclouds& clouds, const QString& prnr)
+{
+    QStringList lines{QStringLiteral("prnr:") + prnr};
+    for (int i = 0; i < kCloudCount; ++i)
+        lines << QString::number(i) + QLatin1Char('-') + clouds.Mycloud[i].DrivePrnrStreamFormule();
+    return lines;
+}
+
+QStringList ValueListSort(QStringList lines)
+{
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    return lines;
+}
+
+QString IniSectionLine(const QString& user, const QString& file, const QString& section)
+{
+    return QStringList{user, file, section, QLatin1Char('[') + section + QLatin1Char(']')}.join(QLatin1Char('\t'));
+}
+
+QString IniValueLine(const QString& user, const QString& file, const QString& section, const QString& key,
+                     const QString& value)
+{
+    return QStringList{user, file, section, key, ShownIniValue(key, value)}.join(QLatin1Char('\t'));
+}
+
+bool IniFileLines(const QString& user, const QString& file, QStringList& lines)
+{
+    if (!settingsFileExists(file))
+        return false;
+    try {
+        auto ini = openSettingsIni(file);
+        for (const QString& section : ini->ReadSections()) {
+            lines << IniSectionLine(user, file, section);
+            for (const QString& key : ini->ReadSection(section))
+                lines << IniValueLine(user, file, section, key, ini->ReadString(section, key, QString()));
+        }
+    } catch (const IniFileError&) {
+        return false;
+    }
+    return true;
 }
 
 bool ReadSettingsText(const QString& fileName, QString& text)

@@ -12,6 +12,7 @@ namespace tavo {
 
 class StringGridData;
 class TCustomIniFile;
+class TMyclouds;
 class TTavoUser;
 
 // Page visibility strings: the letter at position i (1 to 9) shows page i
@@ -45,6 +46,21 @@ PasswordPairStep PasswordPairPress(const QString& caption, const QString& first,
 // the letter with code 64 + r, upper case when the cell in column
 // profileIndex + 1 holds "X", else lower case.
 QString MenuOptionsFromProfiles(const StringGridData& grid, int profileIndex);
+
+// The results listing of the clouds: "prnr:" + the project, then
+// "<i>-<formula>" for each of the ten clouds.
+QStringList ListCloudFormulas(const TMyclouds& clouds, const QString& prnr);
+// The "key=value" lines sorted by the text list's default order (ignoring case).
+QStringList ValueListSort(QStringList lines);
+
+// The lines of "Inis To Clipboard": user TAB file TAB section TAB "[section]",
+// and user TAB file TAB section TAB key TAB value (passwords masked).
+QString IniSectionLine(const QString& user, const QString& file, const QString& section);
+QString IniValueLine(const QString& user, const QString& file, const QString& section, const QString& key,
+                     const QString& value);
+// Both kinds of line for every section and key of the file, in file order.
+// False (nothing added) when the file is missing or cannot be read.
+bool IniFileLines(const QString& user, const QString& file, QStringList& lines);
 
 // ---- text files of the settings (afzender.txt, MyLinks.txt, AppValues.txt) ----
 
