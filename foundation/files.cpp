@@ -572,6 +572,7 @@ bool SaveBytesToFile(const QString& path, const QByteArray& bytes, QString* erro
 {
     const QString local = LocalPath(path);
     QDir().mkpath(QFileInfo(local).absolutePath());
+    RemoveSaveLeftovers(local);
     QSaveFile file(local);
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
         return true;

@@ -235,7 +235,15 @@ void RemoveSaveLeftovers(const QString& localFile)
     static const QRegularExpression suffix(QStringLiteral("^\\.[A-Za-z0-9]{6}$"));
     const QDateTime settled = QDateTime::currentDateTime().addSecs(-60);
     const QString name = target.fileName();
-    const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Hidden);
+    // Only the names that can be such a copy are looked at (wildcard
+    // characters of the name itself taken literally).
+    QString pattern;
+    for (const QChar c : name)
+        pattern += c == QLatin1Char('[') || c == QLatin1Char('*') || c == QLatin1Char('?')
+                       ? QLatin1Char('[') + c + QLatin1Char(']')
+                       : QString(c);
+    const QFileInfoList entries =
+        dir.entryInfoList({pattern + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden);
     for (const QFileInfo& entry : entries) {
         if (entry.fileName().startsWith(name) && suffix.match(entry.fileName().mid(name.size())).hasMatch() &&
             entry.lastModified() < settled)

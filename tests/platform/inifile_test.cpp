@@ -269,10 +269,21 @@ TEST_F(IniFileTest, ALeftoverOfAKilledSaveGoesAtTheNextSave)
     leave("test.ini.Zz99Yy", 0);    // may be another program's save right now
     leave("test.ini.bak", 3600);    // not a save's copy
     leave("other.ini.Qw34Er", 3600);
+    leave("test.ini.Ab12Cd.x", 3600);
     TIniFile ini(windowsName);
     ASSERT_TRUE(ini.WriteString("A", "x", "2"));
     EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-              QStringList({"other.ini.Qw34Er", "test.ini", "test.ini.Zz99Yy", "test.ini.bak"}));
+              QStringList({"other.ini.Qw34Er", "test.ini", "test.ini.Ab12Cd.x", "test.ini.Zz99Yy", "test.ini.bak"}));
+
+    // A name with wildcard characters of its own is matched as written.
+    const QString odd = sandbox.writeFile("Tavodrive/Appdata/[a]*.ini", "[A]\r\n");
+    leave("[a]*.ini.Xy12Zz", 3600);
+    leave("a.ini.Xy12Zz", 3600);
+    TIniFile oddIni("K:\\Appdata\\[a]*.ini");
+    ASSERT_TRUE(oddIni.WriteString("A", "x", "1"));
+    EXPECT_FALSE(QFile::exists(dir + "/[a]*.ini.Xy12Zz"));
+    EXPECT_TRUE(QFile::exists(dir + "/a.ini.Xy12Zz"));
+    EXPECT_TRUE(QFile::exists(odd));
 }
 
 // Values with letters of Windows-1252, typographic quotes, "ß", "Ø", letters
