@@ -24,6 +24,8 @@
 #include <QPalette>
 #include <QStyle>
 #include <QStyledItemDelegate>
+
+#include <cmath>
 #include <QTimer>
 
 namespace tavo {
@@ -619,13 +621,18 @@ QString CheckedColumnsLikeFilter(TDBGrid* grid, QListWidget* checkListBox, const
 
 void SetDBGridColumnWidths(TDBGrid* grid)
 {
+    SetDBGridColumnWidths(grid, ColumnWidthRules{});
+}
+
+void SetDBGridColumnWidths(TDBGrid* grid, const ColumnWidthRules& rules)
+{
     constexpr int kMaxFields = 101;
     int widths[kMaxFields];
     std::fill(std::begin(widths), std::end(widths), 3);
     Dataset* ds = openDataset(grid);
     if (!ds || !grid->isVisible() || ds->IsEmpty())
         return;
-    if (ds->ControlsDisabled())
+    if (rules.noticeDisabledControls && ds->ControlsDisabled())
         ShowTimedMessage(QStringLiteral("SetDBGridColumnWidths: ControlsDisabled"));
     const int count = qMin(grid->ColumnCount(), kMaxFields);
     {
@@ -648,9 +655,10 @@ void SetDBGridColumnWidths(TDBGrid* grid)
                 if (!f || !grid->ColumnShown(i))
                     continue;
                 QString text = f->AsString();
-                if (f->FieldName().size() == 1)
+                if (rules.appendXXToAll || f->FieldName().size() == 1)
                     text += QStringLiteral("XX");
-                widths[i] = qMax(widths[i], fm.horizontalAdvance(text) + 10);
+                const int measured = static_cast<int>(std::nearbyint(fm.horizontalAdvance(text) * rules.factor));
+                widths[i] = qMax(widths[i], measured + 10);
             }
             ds->Next();
             --moves;

@@ -152,6 +152,16 @@ private:
 
 QString CheckedColumnsLikeFilter(TDBGrid* grid, QListWidget* checkListBox, const QString& searchText);
 void SetDBGridColumnWidths(TDBGrid* grid);
+// The same with other measuring rules: "XX" appended to every value (not
+// only in one-letter columns), each value's width times a factor (rounded
+// half to even), and the notice about disabled controls or none.
+struct ColumnWidthRules
+{
+    bool appendXXToAll = false;
+    double factor = 1.0;
+    bool noticeDisabledControls = true;
+};
+void SetDBGridColumnWidths(TDBGrid* grid, const ColumnWidthRules& rules);
 void DBGridFillLastColumn(TDBGrid* grid);
 void DBGridAutoSize(TDBGrid* grid);
 // Shows "Exception in DBGridFieldByName: ..." and gives nullptr on an error.

@@ -45,15 +45,11 @@ QString changeExt(const QString& path, const QString& ext)
     return (dot > sep ? path.left(dot) : path) + ext;
 }
 
-struct Placeholder
-{
-    const char* name;
-    std::function<QString()> value;
-};
+} // namespace
 
-const std::vector<Placeholder>& placeholders()
+const std::vector<PathPlaceholder>& PathPlaceholders()
 {
-    static const std::vector<Placeholder> table = {
+    static const std::vector<PathPlaceholder> table = {
         {"Publisher", [] { return QString::fromLatin1(kPublisher); }},
         {"ApplicationNameDir", [] { return ApplicationNameDir; }},
         {"ApplicationNameIni", [] { return ApplicationNameIni; }},
@@ -88,6 +84,8 @@ const std::vector<Placeholder>& placeholders()
     return table;
 }
 
+namespace {
+
 QString standardFolder(QStandardPaths::StandardLocation location)
 {
     return QStandardPaths::writableLocation(location);
@@ -104,8 +102,13 @@ QString GetEnvVar(const QString& name)
 
 void EnvironmentVariablesExpand(QString& text)
 {
-    for (const Placeholder& p : placeholders()) {
-        const QString token = QLatin1Char('%') + QLatin1String(p.name) + QLatin1Char('%');
+    ExpandPathPlaceholders(text, PathPlaceholders());
+}
+
+void ExpandPathPlaceholders(QString& text, const std::vector<PathPlaceholder>& table)
+{
+    for (const PathPlaceholder& p : table) {
+        const QString token = QLatin1Char('%') + p.name + QLatin1Char('%');
         if (text.contains(token, Qt::CaseInsensitive))
             text.replace(token, p.value(), Qt::CaseInsensitive);
     }

@@ -13,7 +13,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <stdexcept>
+#include <vector>
 
 namespace tavo {
 
@@ -47,6 +49,18 @@ private:
 // case). When a "%" is left afterwards, shows "Variable unknown in
 // EnvironmentVariablesExpand" + CR LF + the text; the text keeps it.
 void EnvironmentVariablesExpand(QString& text);
+
+// One placeholder of a path template: its name (without "%") and its value.
+struct PathPlaceholder
+{
+    QString name;
+    std::function<QString()> value;
+};
+// The fifteen placeholders of EnvironmentVariablesExpand, in their order.
+const std::vector<PathPlaceholder>& PathPlaceholders();
+// Expands the placeholders of the table in its order (names ignoring case),
+// then shows the EnvironmentVariablesExpand message when a "%" is left.
+void ExpandPathPlaceholders(QString& text, const std::vector<PathPlaceholder>& table);
 QString ExpandVariables(const QString& pathTemplate);
 // The value of an environment variable (name ignoring case), "" when unset;
 // the Windows values Linux lacks are derived (see WindowsEnvironmentValue).

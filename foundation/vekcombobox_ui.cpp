@@ -122,9 +122,14 @@ void TVekComboboxList::fillFromAll(const QString& typed)
     // that contain the typed text.
     QStringList items;
     for (const QString& item : m_allItems)
-        if (typed.isEmpty() || AsciiContainsText(item, typed))
+        if (typed.isEmpty() || itemContains(item, typed))
             items << item;
     setVisibleItems(items);
+}
+
+bool TVekComboboxList::itemContains(const QString& item, const QString& typed) const
+{
+    return AsciiContainsText(item, typed);
 }
 
 void TVekComboboxList::Refill(bool clearAll)

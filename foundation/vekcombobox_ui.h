@@ -35,7 +35,9 @@ public:
     // Rebuilds the visible items from AllItems. With `clearAll` the typed
     // text is ignored and the current text's first word is added to the
     // filter set for this refill.
-    void Refill(bool clearAll);
+    // Virtual so that a combo box of the older programs can size the list
+    // after every refill.
+    virtual void Refill(bool clearAll);
     // What an edit of the text by the user does (also called for each
     // keystroke typed into the open list).
     void Change();
@@ -50,6 +52,8 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Whether an item contains the typed text; ignoring ASCII case here.
+    virtual bool itemContains(const QString& item, const QString& typed) const;
 
 private:
     void setVisibleItems(const QStringList& items);
