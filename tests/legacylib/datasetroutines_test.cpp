@@ -1,4 +1,5 @@
 #include "legacylib/datasetroutines.h"
+#include "legacylib/forms_ui.h"
 #include "legacylib/html.h"
 
 #include "platform/dataset.h"
@@ -6,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+
+#include <cmath>
 #include <memory>
 
 using tavo::Dataset;
@@ -167,6 +171,58 @@ TEST_F(LegacyDatasetTest, FieldCellAlignmentByType)
     legacy::HtmlTdOpen(lines);
     legacy::HtmlTdClose(lines);
     EXPECT_EQ(lines, (QStringList{"  <td>", "  </td>"}));
+}
+
+// The older sizing measures every value with "XX" and times 1.1; the newer
+// only adds "XX" in one-letter columns.
+TEST_F(LegacyDatasetTest, GridColumnsSizedByTheOlderMeasure)
+{
+    legacy::TDBGrid newer, older;
+    for (legacy::TDBGrid* grid : {&newer, &older}) {
+        grid->SetDataSet(ds.get());
+        grid->resize(600, 300);
+        grid->show();
+    }
+    ds->First();
+    tavo::SetDBGridColumnWidths(&newer);
+    legacy::DBGridAutoSizeColumns(&older);
+    QFont bold = older.font();
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
+    // The widest value of tnr is "T07"; the title is narrower.
+    const int newerWidth = std::max(fm.horizontalAdvance("tnr"), fm.horizontalAdvance("T07")) + 10;
+    const int olderWidth = static_cast<int>(std::nearbyint(fm.horizontalAdvance("T07XX") * 1.1)) + 10;
+    EXPECT_EQ(newer.ColumnWidth(0), newerWidth);
+    EXPECT_EQ(older.ColumnWidth(0), olderWidth);
+    EXPECT_GT(older.ColumnWidth(1), newer.ColumnWidth(1));
+
+    legacy::DBGridCopyColumnWidth(&older, "naam", &newer, "tnr");
+    EXPECT_EQ(newer.ColumnWidth(0), older.ColumnWidth(1));
+    legacy::DBGridCopyColumnWidth(&older, "geen", &newer, "tnr");
+    EXPECT_EQ(newer.ColumnWidth(0), older.ColumnWidth(1));
+
+    // Pick-list columns: one with a one-letter field name gets wider.
+    Dataset letters(db());
+    ASSERT_TRUE(letters.Open("SELECT tnr AS t, naam FROM tek ORDER BY id"));
+    legacy::TDBGrid picks;
+    picks.SetDataSet(&letters);
+    QList<tavo::TColumn> columns;
+    for (const char* name : {"t", "naam"}) {
+        tavo::TColumn c;
+        c.FieldName = name;
+        c.Width = 60;
+        c.PickList = {"a", "b"};
+        columns << c;
+    }
+    picks.SetColumns(columns);
+    legacy::DBGridWidenPicklistColumns(&picks);
+    EXPECT_EQ(picks.ColumnWidth(0), 77);
+    EXPECT_EQ(picks.ColumnWidth(1), 60);
+    picks.SetDataSet(nullptr);
+
+    tavo::StringGridData filterGrid;
+    legacy::FilterGridInit(*ds, filterGrid, &older);
+    EXPECT_EQ(filterGrid.colWidth(1), older.ColumnWidth(1));
 }
 
 } // namespace
