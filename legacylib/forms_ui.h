@@ -13,7 +13,16 @@ class QWidget;
 
 namespace legacy {
 
+using tavo::DBGridFillLastColumn;
+using tavo::DBGridMarkAll;
+using tavo::readdisplaylabels;
 using tavo::TDBGrid;
+
+// The index of the grid's column that shows the field; -1 when none.
+inline int DBGridColumnIndex(TDBGrid* AGrid, const QString& AFieldName)
+{
+    return tavo::DBGridColumnIndexByFieldName(AGrid, AFieldName);
+}
 
 // While the Escape key is held down, asks "Cancel ?" (Yes, No); Yes sets the
 // flag. Otherwise the flag stays as it is. Long walks call it between steps.
