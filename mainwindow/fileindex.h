@@ -13,9 +13,11 @@
 
 #include "foundation/datetime.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -136,9 +138,25 @@ public:
     bool DeleteFile(const QString& fullName);
 
 private:
+    // Every node's name through the ANSI code page, one byte a character, in
+    // index order, each ended by a NUL: the whole-index searches scan this
+    // instead of the tree. Built on the first search after a change.
+    struct SearchText
+    {
+        bool valid = false;
+        QByteArray names;
+        std::vector<quint32> starts; // where each node's name begins
+        std::vector<const TFileIndexNode*> nodes;
+        std::array<quint32, 256> frequency{}; // of each byte in the names
+    };
+    void changed() { m_search.valid = false; }
+    const SearchText& searchText() const;
+    void findAll(const QString& pattern, QStringList& list) const;
+
     TFileIndexNode* newRoot(const QString& text);
     void readFolder(TFileIndexNode* node, const QString& folder, const QString& nameFilter,
                     QStringList& stack);
+    void readEntries(TFileIndexNode* node, const QString& folder, const QString& local, QStringList& stack);
     void report(const std::function<void(const QString&)>& sink, const QString& text) const
     {
         if (sink)
@@ -147,6 +165,7 @@ private:
 
     TFileIndexNodes m_roots;
     int m_count = 0;
+    mutable SearchText m_search;
 };
 
 } // namespace tavo

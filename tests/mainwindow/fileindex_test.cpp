@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -188,6 +189,106 @@ TEST_F(FileIndexTest, DocumentLookupSearchesTheWholeIndex)
     all.clear();
     index.FindAllInTreeviewfiles("__*mo", all); // "*" is one character, not a run
     EXPECT_TRUE(all.isEmpty());
+}
+
+// The plain walk the searches of the whole index must agree with: every
+// node in index order whose text the pattern fits.
+void plainWalk(const TFileIndexNodes& level, const QString& pattern, QStringList& list)
+{
+    for (const auto& node : level) {
+        if (TFileIndex::PatternPos(node->Text, pattern) > 0)
+            list << TFileIndex::TreeviewFilesNodePath(node.get());
+        plainWalk(node->Children, pattern, list);
+    }
+}
+
+// The tree as QDir lists it, sorted by name ignoring case, hidden names left
+// out, a folder already being read further up (a link back) not entered.
+void qdirWalk(const QString& local, int depth, QStringList& lines, QStringList& stack)
+{
+    const QString canonical = QFileInfo(local).canonicalFilePath();
+    if (stack.contains(canonical))
+        return;
+    stack << canonical;
+    const QFileInfoList entries = QDir(local).entryInfoList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& e : entries) {
+        if (e.fileName().startsWith('.'))
+            continue;
+        lines << QString(depth, ' ') + e.fileName();
+        if (e.isDir())
+            qdirWalk(e.filePath(), depth + 1, lines, stack);
+    }
+    stack.removeLast();
+}
+
+void indexLines(const TFileIndexNodes& level, int depth, QStringList& lines)
+{
+    for (const auto& node : level) {
+        lines << QString(depth, ' ') + node->Text;
+        indexLines(node->Children, depth + 1, lines);
+    }
+}
+
+// Names with letters of the code page and beyond it, question marks, case
+// pairs, dots and links: the index holds the tree as QDir lists it, and every
+// whole-index search returns exactly the nodes of the plain walk, in order,
+// also after files come and go.
+TEST_F(FileIndexTest, SearchesAgreeWithThePlainWalk)
+{
+    const QStringList names = {
+        "1001b000123 brief.docx", "1001B000123.pdf", "1001x000123", "x1001b000123y", "1001b00012",
+        "1001b0001234.txt",       "Ä1001é000123€.msg", "1001€000123 €uro.doc", "1001😀000123.png",
+        "1001?000123 vraag.txt",  "1001b000123?",    "a.b.c", "ABC", "abc2", "zz 1001 b 000123",
+        "1001b000123",            "1002b000123.pdf", "1001b000124.pdf", "Πλάνο 1001b000123.pdf", "中文1001b000123",
+    };
+    const QStringList folders = {"Ingekomen/1001 Woonhuis", "Ingekomen/1001 Woonhuis/Sub 1001b000123",
+                                 "Ingekomen/1001 Woonhuis/Sub 1001b000123/dieper", "Ingekomen/1001 Woonhuis/ander"};
+    for (const QString& f : folders)
+        for (const QString& n : names)
+            drive(f + "/" + n);
+    drive("Ingekomen/1001 Woonhuis/.verborgen 1001b000123");
+    const QString base = sandbox.tavodrive() + "/Ingekomen/1001 Woonhuis";
+    ASSERT_TRUE(QFile::link(base + "/ander", base + "/link naar ander"));
+    ASSERT_TRUE(QFile::link(base, base + "/ander/terug")); // a link back up: listed, not entered
+    ASSERT_TRUE(QFile::link(base + "/weg", base + "/kapotte link"));
+
+    index.Reread(clouds, "Ingekomen", "1001");
+    ASSERT_EQ(index.Roots().size(), 1u);
+    QStringList expected, actual, stack;
+    qdirWalk(base, 1, expected, stack);
+    indexLines(index.Roots().front()->Children, 1, actual);
+    EXPECT_EQ(actual, expected);
+    EXPECT_TRUE(actual.contains("  terug")); // listed, not entered
+
+    const QStringList patterns = {
+        "1001?000123", "1001?00012", "000123", "?", "*", "??????????????????????????????????????", "€", "😀",
+        "1001€000123", "1001?000123?", "é000123€", "a.b", "ABC", "abc", "1001 b", "Sub 1001", "?uro", "terug",
+        "Woonhuis", "K:", "1001*000123", "中文", "Πλάνο", "b000123.p", "",
+    };
+    auto compareAll = [&](const char* when) {
+        for (const QString& pattern : patterns) {
+            SCOPED_TRACE(std::string(when) + " pattern " + pattern.toStdString());
+            QStringList walk, found;
+            plainWalk(index.Roots(), pattern, walk);
+            index.FindAllInTreeviewfiles(pattern, found);
+            EXPECT_EQ(found, walk);
+        }
+        QStringList walk;
+        plainWalk(index.Roots(), TFileIndex::DocumentPattern("1001", "000123"), walk);
+        EXPECT_EQ(index.FindInTreeviewfiles("1001", "000123"), walk) << when;
+        EXPECT_GE(walk.size(), 20) << when;
+    };
+    compareAll("after the build");
+    const QString added = drive("Ingekomen/1001 Woonhuis/1001q000123 nieuw.txt");
+    ASSERT_TRUE(index.AddFile(added));
+    compareAll("after adding");
+    QStringList found;
+    index.FindAllInTreeviewfiles("1001q000123", found);
+    EXPECT_EQ(found, QStringList{added});
+    stream = "Ingekomen";
+    ASSERT_TRUE(index.DeleteFile("K:\\Ingekomen\\1001 Woonhuis\\ander"));
+    compareAll("after deleting");
 }
 
 // A folder that does not exist leaves its root, empty; a masked root holds
