@@ -149,9 +149,20 @@ TFolderRemoval RemoveFolderToTrash(const QString& folder, const std::function<bo
                                    QString& report)
 {
     const QString local = LocalPath(folder);
-    if (QFile::moveToTrash(local)) {
-        report = QStringLiteral("%1 naar de prullenbak verplaatst").arg(folder);
-        return TFolderRemoval::Trashed;
+    QString inTrash;
+    if (QFile::moveToTrash(local, &inTrash)) {
+        if (QFileInfo(inTrash).isAbsolute()) {
+            report = QStringLiteral("%1 naar de prullenbak verplaatst").arg(folder);
+            return TFolderRemoval::Trashed;
+        }
+        // Qt 6.4 moves the folder to "./files" of the working folder when it
+        // finds no trash: put it back and treat the place as one without.
+        const QFileInfo moved(inTrash);
+        QDir().rename(moved.absoluteFilePath(), local);
+        const QDir base(moved.absoluteDir().absoluteFilePath(QStringLiteral("..")));
+        QFile::remove(base.absoluteFilePath(QStringLiteral("info/") + moved.fileName() + QStringLiteral(".trashinfo")));
+        base.rmdir(QStringLiteral("files"));
+        base.rmdir(QStringLiteral("info"));
     }
     if (!QFileInfo(local).isDir()) {
         report = QStringLiteral("%1 bestaat niet meer").arg(folder);

@@ -378,3 +378,37 @@ TEST(ProjectArchive, SizesAreSixtyFourBit)
 }
 
 } // namespace
+
+namespace {
+
+// Where the folder's file system offers no trash (here: the trash cannot be
+// made because a file stands in its place), removal asks first: No keeps
+// the folder, Yes removes it for good; the report says which.
+TEST(ProjectArchive, WithoutATrashRemovalAsksFirst)
+{
+    tavotest::Sandbox sandbox;
+    sandbox.writeFile("home/.local/share/Trash", "geen map");
+    sandbox.writeFile("Tavodrive/Tekst/1234/brief.txt", "x");
+    const QString cwd = QDir::currentPath();
+    QDir::setCurrent(sandbox.tempDir());
+    struct Back
+    {
+        QString dir;
+        ~Back() { QDir::setCurrent(dir); }
+    } back{cwd};
+    const QString folder = "K:\\Tekst\\1234";
+    int asked = 0;
+    QString report;
+    EXPECT_EQ(RemoveFolderToTrash(folder, [&asked] { return ++asked > 1; }, report), TFolderRemoval::Kept);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(report, "K:\\Tekst\\1234 niet verwijderd");
+    EXPECT_TRUE(QFileInfo::exists(sandbox.tavodrive() + "/Tekst/1234/brief.txt"));
+    EXPECT_EQ(RemoveFolderToTrash(folder, [&asked] { return ++asked > 1; }, report), TFolderRemoval::Deleted);
+    EXPECT_EQ(report, "K:\\Tekst\\1234 definitief verwijderd");
+    EXPECT_FALSE(QFileInfo::exists(sandbox.tavodrive() + "/Tekst/1234"));
+    EXPECT_TRUE(QFileInfo::exists(sandbox.tavodrive() + "/Tekst"));
+    // Nothing was left beside the working folder.
+    EXPECT_FALSE(QFileInfo::exists(QDir::current().absoluteFilePath("files/1234")));
+}
+
+} // namespace
