@@ -1911,6 +1911,8 @@ bool TFormPIndex::pickValue(const QString& caption, QString& value, const QStrin
         pick = own.get();
     }
     pick->setWindowTitle(caption);
+    // The values of the column are offered; a new one may be typed.
+    pick->ComboBox1->setEditable(true);
     pick->ComboBox1->clear();
     pick->ComboBox1->addItems(values);
     pick->ComboBox1->setEditText(value);

@@ -4,6 +4,8 @@
 // asked, and what a run without database leaves alone).
 
 #include "mainwindow/formpindex_ui.h"
+
+#include "communication/auxdialogs_ui.h"
 #include "webportal/linktreedocument.h"
 #include "webportal/linkroutines.h"
 
@@ -62,6 +64,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolBox>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -1183,6 +1187,57 @@ TEST_F(FormPIndexTest, StatusLineSpeaksPlainlyAndKeepsItsLengthGridMarksTheCurre
     EXPECT_TRUE(model->data(model->index(current, 1), Qt::BackgroundRole).isValid());
     EXPECT_FALSE(model->data(model->index(0, 1), Qt::BackgroundRole).isValid());
     EXPECT_TRUE(model->headerData(current, Qt::Vertical).toString().startsWith(QChar(0x25B6)));
+    closeWindow(form);
+}
+
+// The stream buttons pass the keys held with the click: Ctrl on
+// "Uitgegaan" while on the incoming documents opens the correspondence.
+TEST_F(FormPIndexTest, StreamButtonsPassTheKeysHeldWithTheClick)
+{
+    auto form = openWindow();
+    ASSERT_EQ(form->LabelMenu->text(), "Ingekomen");
+    auto* uit = form->findChild<QAction*>("ActionUit");
+    QWidget* button = form->ToolBarProject->widgetForAction(uit);
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(form->LabelMenu->text(), "Correspondentie");
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(form->LabelMenu->text(), "Uitgegaan");
+    closeWindow(form);
+}
+
+// "Wijzig veld" of the project commands reaches the pick list: the value
+// picked there goes into the chosen column of every selected row.
+TEST_F(FormPIndexTest, ChangeFieldReachesThePickListAndChangesTheSelectedRows)
+{
+    auto form = openWindow();
+    ASSERT_EQ(gridColumn("p"), (QStringList{"", ""}));
+    TDBGrid* grid = form->GridPage->DBGrid1;
+    const int column = grid->model()->columnCount() > 3 ? 3 : -1; // "p", changeable on many rows
+    ASSERT_EQ(grid->model()->headerData(column, Qt::Horizontal).toString(), "p");
+    DBGridMarkAll(grid, true);
+    grid->setCurrentIndex(grid->model()->index(0, column));
+
+    QString pickCaption;
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* pick = qobject_cast<TFormCombobox*>(QApplication::activeModalWidget())) {
+            pickCaption = pick->windowTitle();
+            pick->ComboBox1->setEditText("Q");
+            pick->accept();
+        }
+    });
+    answer.start();
+    auto* stamp = form->MenuProjectCommands->findChild<QAction*>("ActionProjectStamp");
+    ASSERT_NE(stamp, nullptr);
+    ASSERT_TRUE(stamp->isEnabled());
+    stamp->trigger();
+    answer.stop();
+    EXPECT_EQ(pickCaption, "Ingekomen,p") << form->StatusText().toStdString();
+    EXPECT_EQ(gridColumn("p"), (QStringList{"Q", "Q"}));
     closeWindow(form);
 }
 
