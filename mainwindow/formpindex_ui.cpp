@@ -169,6 +169,7 @@ TFormPIndex::TFormPIndex(TDatamoduleTavo* datamodule, QWidget* parent)
     createDatabaseFeatures();
     InstallReports(*this);
     createWindowCommands();
+    markPanesNotBuilt();
     m_documentNameAdapter = std::make_unique<DocumentNameAdapter>(*this);
     m_documentNames = std::make_unique<TDocumentNames>(*m_documentNameAdapter);
     resize(1280, 800);
@@ -1868,6 +1869,26 @@ void TFormPIndex::InstallContactColumnHook(QWidget* form)
 }
 
 // ---- auxiliary windows, display modes ----
+
+// A pane of the navigation bar that no feature has filled yet is shown
+// disabled with a hint, not as an empty pane that can be opened.
+void TFormPIndex::markPanesNotBuilt()
+{
+    for (int i = 0; i < AdvNavBar1->count(); ++i) {
+        QWidget* page = AdvNavBar1->widget(i);
+        if (!page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).isEmpty())
+            continue;
+        m_panesNotBuilt << page->objectName();
+        AdvNavBar1->setItemEnabled(i, false);
+        AdvNavBar1->setItemToolTip(i, QStringLiteral("Nog niet beschikbaar in deze versie"));
+    }
+    // The pane shown at start is one that has something to show.
+    for (int i = 0; i < AdvNavBar1->count(); ++i)
+        if (AdvNavBar1->isItemEnabled(i)) {
+            AdvNavBar1->setCurrentIndex(i);
+            break;
+        }
+}
 
 void TFormPIndex::createWindowCommands()
 {

@@ -463,6 +463,7 @@ private:
     void createDatabaseFeatures();
     void createTextSearch();
     void createWindowCommands();
+    void markPanesNotBuilt();
     // The pick list (FormCombobox) at the mouse: false when cancelled.
     bool pickValue(const QString& caption, QString& value, const QStringList& values);
     // The keys held with a click on a stream button.
@@ -504,6 +505,8 @@ private:
     QMenu* m_menuTools = nullptr;
     QMenu* m_menuHelp = nullptr;
     int m_panelDBrightWidth = 280;
+    // Panes of the navigation bar whose feature is not in the program yet.
+    QStringList m_panesNotBuilt;
     // Stands in for the project selection's timer when there is no database module.
     QTimer m_idlePrnrTimer;
     QLabel* m_labelZoek = nullptr;

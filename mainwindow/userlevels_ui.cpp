@@ -269,7 +269,7 @@ void TFormPIndex::applyMenuOptions()
             QWidget* page = AdvNavBar1->widget(i);
             if (page->objectName() != pane)
                 continue;
-            AdvNavBar1->setItemEnabled(i, on);
+            AdvNavBar1->setItemEnabled(i, on && !m_panesNotBuilt.contains(pane));
             if (MenuOptionPaneVisibility(p))
                 page->setVisible(on);
         }

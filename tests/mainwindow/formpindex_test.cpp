@@ -831,19 +831,25 @@ TEST_F(FormPIndexTest, MenuOptionsDecideTheStreamButtonsAndPanes)
     EXPECT_FALSE(action("ActionTaak")->isVisible());
     EXPECT_TRUE(action("ActionIngekomen")->isVisible());
 
-    // P (contacts pane) small, Q (collection pane) capital.
-    Globals().ThisUser.MenuOptions = "ABCDEFghijklmnopQ";
+    // P (contacts pane) small, S (folders pane) capital; Q (collection pane)
+    // capital, but the pane has nothing in this version: it stays off, with
+    // a hint saying so.
+    Globals().ThisUser.MenuOptions = "ABCDEFghijklmnopQrS";
     form->ShowUserMenu();
     EXPECT_TRUE(action("ActionAdres")->isVisible());
     int panesSeen = 0;
     for (int i = 0; i < form->AdvNavBar1->count(); ++i) {
         const QString pane = form->AdvNavBar1->widget(i)->objectName();
-        panesSeen += pane == "AdvNavBarPanelContacts" || pane == "AdvNavBarPanelCollectie";
+        panesSeen += pane == "AdvNavBarPanelContacts" || pane == "AdvNavBarPanelFolders";
         if (pane == "AdvNavBarPanelContacts") {
             EXPECT_FALSE(form->AdvNavBar1->isItemEnabled(i));
         }
-        if (pane == "AdvNavBarPanelCollectie") {
+        if (pane == "AdvNavBarPanelFolders") {
             EXPECT_TRUE(form->AdvNavBar1->isItemEnabled(i));
+        }
+        if (pane == "AdvNavBarPanelCollectie") {
+            EXPECT_FALSE(form->AdvNavBar1->isItemEnabled(i));
+            EXPECT_TRUE(form->AdvNavBar1->itemToolTip(i).contains("Nog niet beschikbaar"));
         }
     }
     EXPECT_EQ(panesSeen, 2);
