@@ -34,6 +34,7 @@
 #include "platform/hooks.h"
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
+#include "mainwindow/networksettings.h"
 #include "support/keys.h"
 #include "support/sandbox.h"
 #include "support/testservers.h"
@@ -141,18 +142,7 @@ protected:
 
     void writeNetworkSettings(const QString& port)
     {
-        const tavotest::DbServer s = tavotest::DbServer::fromEnvironment();
-        QByteArray ini =
-            "[Company]\r\nprnrwidth=4\r\nnumberwidth=6\r\n[Database]\r\nDriver=MARIADB\r\n[MARIADB]\r\n";
-        ini += "Server=" + s.host.toUtf8() + "\r\nPort=" + port.toUtf8() +
-               "\r\nDatabase=" + databaseName().toUtf8() + "\r\nUser=" + s.user.toUtf8() +
-               "\r\nLink=" + TCrypt::encrypt(s.password, {}, "0001").toUtf8() + "\r\n";
-        ini += "[Location]\r\nProjectIndexPath=K:\\Index\r\nSearchroot=K:\\Tekst\r\n"
-               "Ingekomenroot=K:\\Ingekomen\r\nWerkroot=K:\\Werk\r\nPublroot=K:\\Publ\r\n"
-               "Scansroot=K:\\Scans\r\nTemplates=K:\\Templates\r\nAppsroot=K:\\Apps\r\n"
-               "TempHtmlLocation=K:\\Temp\r\nHttpWWWRoot=http://localhost/tavo\r\n"
-               "FTProot=ftp://localhost/tavo\r\nMyCompanyWebDocsLocation=K:\\Publ\r\n";
-        writeDrive("Appdata/netwtavo.ini", ini);
+        writeDrive("Appdata/netwtavo.ini", tavotest::NetworkSettingsIni(port, databaseName()));
     }
 
     void writeDrive(const QString& relative, const QByteArray& content)

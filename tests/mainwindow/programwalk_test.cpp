@@ -19,6 +19,7 @@
 #include "platform/dataset.h"
 #include "platform/hooks.h"
 #include "platform/userinteraction.h"
+#include "mainwindow/networksettings.h"
 #include "support/sandbox.h"
 #include "support/testservers.h"
 
@@ -169,18 +170,8 @@ protected:
         ASSERT_TRUE(dbsetup.waitForFinished(60000));
         ASSERT_EQ(dbsetup.exitCode(), 0) << dbsetup.readAllStandardError().toStdString();
 
-        QByteArray ini = "[Company]\r\nCompanyName=Demobureau Tavo\r\nprnrwidth=4\r\nnumberwidth=6\r\n"
-                         "[Database]\r\nDriver=MARIADB\r\n[MARIADB]\r\n";
-        ini += "Server=" + s.host.toUtf8() + "\r\nPort=" + QByteArray::number(s.port) +
-               "\r\nDatabase=" + databaseName().toUtf8() + "\r\nUser=" + s.user.toUtf8() +
-               "\r\nLink=" + TCrypt::encrypt(s.password, {}, "0001").toUtf8() + "\r\n";
-        ini += "[Location]\r\nProjectIndexPath=K:\\Index\r\nSearchroot=K:\\Tekst\r\n"
-               "Ingekomenroot=K:\\Ingekomen\r\nWerkroot=K:\\Werk\r\nPublroot=K:\\Publ\r\n"
-               "Historieroot=K:\\Historie\r\nScansroot=K:\\Scans\r\nTemplates=K:\\Templates\r\n"
-               "Appsroot=K:\\Apps\r\nTempHtmlLocation=K:\\Temp\\Html\r\n"
-               "HttpWWWRoot=http://localhost/tavo\r\nFTProot=ftp://localhost/tavo\r\n"
-               "MyCompanyWebDocsLocation=K:\\Publ\\Webdocs\r\n";
-        sandbox.writeFile("Tavodrive/Appdata/netwtavo.ini", ini);
+        sandbox.writeFile("Tavodrive/Appdata/netwtavo.ini",
+                          tavotest::NetworkSettingsIni(QString::number(s.port), databaseName()));
         sandbox.writeFile("Tavodrive/Appdata/Users/testuser/TAVO/tavo.ini",
                           "[User]\r\nUsername=testuser\r\nMyname=Demo Gebruiker\r\nMyinitials=PK\r\n"
                           "Userlevel=8\r\n[Activity]\r\nMyLastProject=1001 Woonhuis De Linde\r\n"
