@@ -36,6 +36,7 @@
 #include "webportal/linktreeservices.h"
 
 #include "communication/auxdialogs_ui.h"
+#include "ftppublisher/formtavoftp_ui.h"
 #include "foundation/datasetdialogs_ui.h"
 #include "foundation/dates.h"
 #include "foundation/dbgrid_ui.h"
@@ -1088,6 +1089,10 @@ void TFormPIndex::FormShow()
         //    work runs as the action says. Publication options and the
         //    FTP settings (7-9) are not built yet.
         Setexpert();
+        // 9. The publisher's FTP settings, now that the user's settings are read.
+        if (AuxiliaryFormLocator)
+            if (auto* ftp = qobject_cast<TFormTavoFTP*>(AuxiliaryFormLocator(QStringLiteral("TFormTavoFTP"))))
+                ftp->readFtpSettings();
         // 10. The last project and stream.
         ComboBoxListPrnr->setEditText(g.ThisUser.MyLastProject);
         LogLine(QStringLiteral("ComboBoxPrnr.Text := ThisUser.MyLastProject := ") + g.ThisUser.MyLastProject);

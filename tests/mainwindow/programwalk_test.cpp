@@ -9,6 +9,7 @@
 #include "mainwindow/windowcommands_ui.h"
 
 #include "database/datamoduletavo.h"
+#include "ftppublisher/formtavoftp_ui.h"
 #include "database/gridpage_ui.h"
 #include "database/streams.h"
 #include "settings/globals.h"
@@ -238,7 +239,8 @@ TEST_F(ProgramWalkTest, StartUpCreatesTheBuiltFormsAndShowsTheDatabase)
     sandbox.writeFile("Tavodrive/Appdata/Users/testuser/TAVO/tavo.ini",
                       "[User]\r\nUsername=testuser\r\nUserlevel=8\r\n[Activity]\r\n"
                       "MyLastProject=1001 Woonhuis De Linde\r\nMyLastTabStr=Ingekomen\r\n"
-                      "[Displaymode]\r\nDarkmode=1\r\nMenumode=2\r\n");
+                      "[Displaymode]\r\nDarkmode=1\r\nMenumode=2\r\n"
+                      "[FTP]\r\nFtpsite=ftp.demobureau.example\r\nFtpUser=demo\r\nFtpDir=/www\r\n");
     TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
     TFormPIndex* form = startProgram(startup);
     ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
@@ -246,6 +248,11 @@ TEST_F(ProgramWalkTest, StartUpCreatesTheBuiltFormsAndShowsTheDatabase)
                              "TFormCombobox", "TFormChecklist", "TFormInfo", "TFormDBFilter", "TFormDBHtml",
                              "TFormTavoFTP", "TFormQR", "TFormLeftIndex"})
         EXPECT_NE(startup.AuxiliaryForm(name), nullptr) << name;
+    // The publisher has the user's FTP account from the first showing on.
+    auto* ftp = qobject_cast<TFormTavoFTP*>(startup.AuxiliaryForm("TFormTavoFTP"));
+    ASSERT_NE(ftp, nullptr);
+    EXPECT_EQ(ftp->FtpHost, "ftp.demobureau.example");
+    EXPECT_EQ(ftp->FtpUser, "demo");
     const tavotest::DbServer s = tavotest::DbServer::fromEnvironment();
     const QString info = startup.DatabaseModule()->DBInfostr();
     EXPECT_EQ(info, QStringLiteral("MARIADB %1:%2/%3").arg(s.host).arg(s.port).arg(databaseName()));
