@@ -4,6 +4,7 @@
 #include "database/sqlreportfile.h"
 #include "foundation/formatsettings.h"
 #include "settings/encryptedini.h"
+#include "settings/globals.h"
 
 #include "platform/userinteraction.h"
 
@@ -361,6 +362,20 @@ TEST(ReportLinks, TrustRulesAgainstTheKnownAttacks)
     EXPECT_EQ(SqlUrlTrust("https://rapporten.example.nl/omzet.sql", "", inside), ReportLinkTrust::Refused);
     EXPECT_FALSE(SqlUrlIsTrusted("https://a.b.example.nl/omzet.sql", domain, inside));
     EXPECT_TRUE(SqlUrlIsTrusted("https://r.example.nl/omzet.sql", domain, outside));
+}
+
+TEST(ReportLinks, TrustedDomainFromTheEnvironmentElseTheSystemSettings)
+{
+    tavotest::Sandbox sandbox;
+    qunsetenv("TAVO_TRUSTED_REPORT_DOMAIN");
+    Globals().ThisSystem.SystemIniFilename.clear();
+    EXPECT_EQ(TrustedReportDomain(), ""); // nothing trusted
+    Globals().ThisSystem.SystemIniFilename =
+        sandbox.writeFile("netwtavo.ini", "[Reports]\r\nTrustedReportDomain= velkaro.nl \r\n");
+    EXPECT_EQ(TrustedReportDomain(), "velkaro.nl");
+    qputenv("TAVO_TRUSTED_REPORT_DOMAIN", "example.nl");
+    EXPECT_EQ(TrustedReportDomain(), "example.nl");
+    qunsetenv("TAVO_TRUSTED_REPORT_DOMAIN");
 }
 
 TEST(ReportLinks, FileNamesFromReportTextStayInTheirFolder)
