@@ -176,8 +176,15 @@ QWidget* TPagesDlg::buildMySettingsPage()
     SpeedButtonDownload->setObjectName(QStringLiteral("SpeedButtonDownload"));
     SpeedButtonDownload->setText(QStringLiteral("Download"));
     connect(SpeedButtonDownload, &QToolButton::clicked, this, [this] { SettingsDownloadAsk(); });
+    auto* afzender = new QToolButton(user);
+    afzender->setObjectName(QStringLiteral("ActionAfzender"));
+    afzender->setText(QStringLiteral("Afzender"));
+    afzender->setToolTip(QStringLiteral("Wijzig Afzender tekst"));
+    afzender->setStatusTip(afzender->toolTip());
+    connect(afzender, &QToolButton::clicked, this, [this] { ShellOpen(AfzenderFile()); });
     userButtons->addWidget(SpeedButtonAanvraag);
     userButtons->addWidget(SpeedButtonDownload);
+    userButtons->addWidget(afzender);
     userButtons->addStretch(1);
     userForm->addRow(userButtons);
 
@@ -790,6 +797,8 @@ int ActionMaintananceExecute(QWidget* mainWindow, const TPagesDlgHost& host)
     const QString options = dialog->ProfileMenuOptions();
     if (!options.isEmpty())
         g.ThisUser.MenuOptions = options;
+    // The clouds may have changed: their state for the current project anew.
+    g.MyClouds.CloudsStreamsEvaluate(GetCurrentPrnr());
     LogLine(QStringLiteral("Usertype (%1)=%2").arg(g.UserProfileIndex).arg(g.ThisUser.MenuOptions));
     if (host.AfterClose)
         host.AfterClose(result == QDialog::Accepted);

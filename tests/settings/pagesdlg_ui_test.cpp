@@ -302,6 +302,9 @@ TEST_F(PagesDlgTest, StatusBarShowsPagesAndOpensSavedFiles)
         dlg.ShowStatus("Saved to: " + file);
         doubleClick(dlg.StatusBar1);
         EXPECT_EQ(handler.waitForArguments(), QStringList{file});
+        // "Afzender" opens the sender text for editing.
+        dlg.findChild<QToolButton*>("ActionAfzender")->click();
+        EXPECT_EQ(handler.waitForArguments(), QStringList{LocalPath(afzenderFile())});
     });
 }
 
