@@ -301,6 +301,11 @@ QString TReportsUi::ExpandSql(const QString& sql) const
                                  m_query.SqlDialect ? m_query.SqlDialect() : DatabaseGlobals().SqlDialect);
 }
 
+QString TReportsUi::ExpandText(const QString& text) const
+{
+    return ExpandPeriodMacros(text, macroValues());
+}
+
 void TReportsUi::WatchBrowser(QTextBrowser* browser)
 {
     if (!browser)
@@ -355,6 +360,11 @@ void TReportsUi::fillMenu(QMenu* menu)
     menu->addAction(ActionCrosstableDefault);
     menu->addAction(ActionCrosstableAverage);
     menu->addAction(ActionCrosstableVert);
+    if (!PrintActions.isEmpty()) {
+        menu->addSeparator();
+        for (QAction* a : std::as_const(PrintActions))
+            menu->addAction(a);
+    }
     if (ExpertMode()) {
         menu->addSeparator();
         menu->addAction(ActionSQLencrypt);
@@ -414,6 +424,8 @@ void TReportsUi::showCrossTable(const StringGridData& grid)
 {
     if (m_crossGrid)
         StringGridToTable(grid, *m_crossGrid);
+    if (CrossTableShown)
+        CrossTableShown();
 }
 
 } // namespace tavo

@@ -102,6 +102,8 @@ public:
     void RunReport(const QString& fileName);
     // SQL with the macros of now, text values escaped for the dialect.
     QString ExpandSql(const QString& sql) const;
+    // Plain text with the macros of now (file names, titles).
+    QString ExpandText(const QString& text) const;
     // The chart tab's "Crosstable" button: the default cross table with sums.
     void BtnCrosstableClick();
 
@@ -110,6 +112,10 @@ public:
     QAction* ActionCrosstableVert = nullptr;
     QAction* ActionSQLencrypt = nullptr;
     QAction* ActionReportOpen = nullptr;
+    // The print report and chart actions, listed at the end of the menu.
+    QList<QAction*> PrintActions;
+    // Called whenever a cross table has been shown in the grid.
+    std::function<void()> CrossTableShown;
 
 private:
     void fillMenu(QMenu* menu);

@@ -1,9 +1,12 @@
 #include "mainwindow/reportsmenu_ui.h"
 
+#include "database/chart_ui.h"
 #include "database/gridpage_ui.h"
+#include "database/printreport_ui.h"
 #include "database/projectselection_ui.h"
 #include "database/reports_ui.h"
 #include "database/streams.h"
+#include "foundation/dbgrid_ui.h"
 #include "foundation/stringgrid.h"
 #include "foundation/stringgrid_ui.h"
 #include "mainwindow/formpindex_ui.h"
@@ -36,6 +39,15 @@ TReportsUi* InstallReports(TFormPIndex& form)
         const QListWidgetItem* item = form.ListViewOpen ? form.ListViewOpen->currentItem() : nullptr;
         return item ? item->data(Qt::UserRole).toString() : QString();
     };
+
+    // Print reports of the grid's rows: their actions at the end of the menu.
+    auto* print = new TPrintReports(form, reports->Reports(), &form);
+    print->setObjectName(QStringLiteral("PrintReports"));
+    print->GridDataset = [&form] { return form.GridPage->GridDataset(); };
+    print->DialogParent = [&form]() -> QWidget* { return &form; };
+    reports->Reports().hooks.PrintReportCommand = [print](const TReportCommandLine& c) { print->RunCommand(c); };
+    reports->Reports().hooks.PreparedPages = [print] { return print->PageCount(); };
+    reports->PrintActions = print->Actions();
 
     // The menu, before "&Help".
     QMenuBar* bar = form.menuBar();
@@ -77,7 +89,32 @@ TReportsUi* InstallReports(TFormPIndex& form)
             buttons->addWidget(transpose);
             buttons->addStretch(1);
             box->insertLayout(0, buttons);
-            box->addStretch(1);
+            // The chart below the grid.
+            auto* chart = new TChartPanel(form.StringGridCrt, tab);
+            chart->Reports = &reports->Reports();
+            chart->GridDataset = [&form] { return form.GridPage->GridDataset(); };
+            chart->StreamLabel = [&form] { return form.StreamLabel(); };
+            chart->Userinfo = [&form](const QString& text) { form.Userinfo(text); };
+            chart->ExpandMacros = [reports](const QString& text) { return reports->ExpandText(text); };
+            chart->ValueFieldNames = [&form] {
+                QStringList names;
+                if (TDBGrid* grid = form.GridPage->DBGrid1)
+                    OptionLettersToFieldNames(grid, DBGridNumericLetters(grid), names);
+                return names;
+            };
+            box->addWidget(chart, 1);
+            reports->CrossTableShown = [chart] { chart->CrossTableShown(); };
+            reports->Reports().hooks.ChartCommand = [chart](const TReportCommandLine& c, const QString& folder) {
+                chart->RunCommand(c, folder);
+            };
+            auto* showChart = new QAction(QStringLiteral("Grafiek"), reports);
+            showChart->setObjectName(QStringLiteral("ActionChart"));
+            showChart->setToolTip(QStringLiteral("De kruistabel en de grafiek tonen"));
+            QObject::connect(showChart, &QAction::triggered, reports, [&form, tab] {
+                tab->setVisible(true);
+                form.PageControlMain->setCurrentWidget(tab);
+            });
+            reports->PrintActions.prepend(showChart);
             QObject::connect(cross, &QPushButton::clicked, reports,
                              [reports] { reports->BtnCrosstableClick(); });
             QObject::connect(transpose, &QPushButton::clicked, reports, [&form] {

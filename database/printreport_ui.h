@@ -1,0 +1,95 @@
+#pragma once
+
+// Print reports of the main grid: a template (".fr3" in the templates
+// folder, one per stream) laid out over the grid's rows into prepared pages
+// that grow run by run until the user shows, prints or exports them, or
+// empties them. Drawing is our own (QPainter) to the print preview, a
+// printer or a PDF file.
+
+#include "database/printtemplate.h"
+
+#include <QObject>
+
+#include <functional>
+
+class QAction;
+class QPagedPaintDevice;
+class QPrintPreviewDialog;
+class QWidget;
+
+namespace tavo {
+
+class Dataset;
+class StreamServices;
+class TSqlReports;
+struct TReportCommandLine;
+
+// Draws pages from..to (0-based, inclusive; -1: the last) on a paged device
+// that has not been painted on yet (a printer, the preview's printer, a PDF
+// writer); each page takes its own paper size. False when the device could
+// not be opened or there are no pages.
+bool PaintPreparedPages(const TPreparedReport& report, QPagedPaintDevice& device, int from = 0, int to = -1);
+// Writes the pages as a PDF file (created or replaced). False with a reason.
+bool ExportPreparedPdf(const TPreparedReport& report, const QString& fileName, QString* error = nullptr);
+
+class TPrintReports : public QObject
+{
+    Q_OBJECT
+public:
+    TPrintReports(StreamServices& services, TSqlReports& reports, QObject* parent = nullptr);
+
+    // The rows a report runs on (the main grid's dataset).
+    std::function<Dataset*()> GridDataset;
+    // The current project line ("<prnr> <description>"); unset: the
+    // project variables.
+    std::function<QString()> ProjectLine;
+    // The window the dialogs belong to.
+    std::function<QWidget*()> DialogParent;
+
+    const TPreparedReport& Prepared() const { return m_prepared; }
+    int PageCount() const { return m_prepared.PageCount(); }
+    QString CurrentTemplate() const { return m_currentTemplate; }
+
+    // Chooses the current template: a file by its path, or by name in the
+    // templates folder (free-SQL stream), or the stream's own template.
+    void ReportSetTemplate(const QString& name);
+    // Runs the template on the grid's rows; its pages replace (clear) or
+    // follow the prepared ones. Always true, as callers expect.
+    bool ReportAppend(const QString& templateFile, bool clearLastReport);
+    void ReportPreview(const QString& templateFile, bool clearLastReport);
+    // One run per distinct value of a field: "<field> <template>".
+    void ReportForeach(const QString& argument);
+    void SetReportVariable(const QString& name, const QString& value);
+    void SetReportTitleSubject(const QString& title, const QString& subject);
+    // Empties the prepared pages (asked first when `ask`).
+    void ReportReset(bool ask);
+    // The print preview of the prepared pages (with its print button); the
+    // caller shows it. Null when there are no pages (a message says so).
+    QPrintPreviewDialog* CreatePreviewDialog(QWidget* parent);
+    void ReportShow();
+    // A PDF file of the prepared pages; asks the file name when empty.
+    bool ReportSavePdf(const QString& fileName = QString());
+    // A report file's print command.
+    void RunCommand(const TReportCommandLine& command);
+
+    QAction* ActionReportPreview = nullptr;
+    QAction* ActionReportAppend = nullptr;
+    QAction* ActionReportShow = nullptr;
+    QAction* ActionReportReset = nullptr;
+    QAction* ActionReportPdf = nullptr;
+    QList<QAction*> Actions() const;
+
+private:
+    void status(const QString& text);
+    QString templatesRoot() const;
+    QHash<QString, QString> variableValues() const;
+
+    StreamServices& m_services;
+    TSqlReports& m_reports;
+    TPreparedReport m_prepared;
+    TReportTemplate m_template;
+    QString m_currentTemplate;
+    QHash<QString, QString> m_extraVariables;
+};
+
+} // namespace tavo
