@@ -30,6 +30,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QMenu>
 #include <QPainter>
 #include <QPercentBarSeries>
@@ -135,6 +136,7 @@ void ChartBarsFromList(QChart* chart, const StringGridData& grid, const QList<TC
     auto* y = new QValueAxis;
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(y);
+    y->applyNiceNumbers();
     chart->legend()->setVisible(true);
 }
 
@@ -251,12 +253,18 @@ TChartPanel::TChartPanel(QTableWidget* table, QWidget* parent) : QWidget(parent)
     connect(Button3, &QPushButton::clicked, this, [this] { Chartupdate(true, true); });
     side->addWidget(BtnCumulatief);
     side->addWidget(Button3);
-    layout->addLayout(side);
+    auto* sideWidget = new QWidget(this);
+    sideWidget->setLayout(side);
+    sideWidget->setFixedWidth(210);
+    side->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(sideWidget);
 
     auto* right = new QVBoxLayout;
     Chart1 = new QChart;
     Chart1->setTitle(QStringLiteral("Kruistabel"));
     Chart1->legend()->setAlignment(Qt::AlignRight);
+    Chart1->setLocale(QLocale(QLocale::Dutch, QLocale::Netherlands));
+    Chart1->setLocalizeNumbers(true);
     ChartView = new QChartView(Chart1, this);
     ChartView->setObjectName(QStringLiteral("Chart1"));
     ChartView->setRenderHint(QPainter::Antialiasing);
@@ -318,13 +326,11 @@ bool TChartPanel::RebuildBars()
 {
     const StringGridData g = grid();
     int top = -1, bottom = -1;
-    if (StringGridCrt) {
-        const auto ranges = StringGridCrt->selectedRanges();
-        if (ranges.size() == 1) {
-            top = ranges.first().topRow();
-            bottom = ranges.first().bottomRow();
+    if (StringGridCrt)
+        for (const QModelIndex& index : StringGridCrt->selectionModel()->selectedIndexes()) {
+            top = top < 0 ? index.row() : std::min(top, index.row());
+            bottom = std::max(bottom, index.row());
         }
-    }
     try {
         ChartBarsFromList(Chart1, g, items(), ComboBoxLabels->currentText(), ComboBoxStacked->currentText(),
                           ChartGridRows(g, top, bottom, m_builtRows));
