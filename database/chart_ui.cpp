@@ -6,8 +6,8 @@
 #include "foundation/files.h"
 #include "foundation/formatsettings.h"
 #include "foundation/lists_ui.h"
-#include "foundation/strings.h"
 #include "foundation/stringgrid_ui.h"
+#include "foundation/strings.h"
 #include "platform/dataset.h"
 #include "platform/hooks.h"
 #include "platform/localpath.h"
@@ -95,9 +95,10 @@ void ChartBarsFromList(QChart* chart, const StringGridData& grid, const QList<TC
     for (QAbstractAxis* axis : chart->axes())
         chart->removeAxis(axis);
     const QChar stacking = stackingText.isEmpty() ? QChar() : stackingText.at(0);
-    QAbstractBarSeries* series = stacking == QLatin1Char('c')   ? new QStackedBarSeries
-                                 : stacking == QLatin1Char('d') ? new QPercentBarSeries
-                                                                : static_cast<QAbstractBarSeries*>(new QBarSeries);
+    QAbstractBarSeries* series = stacking == QLatin1Char('c') ? new QStackedBarSeries
+                                 : stacking == QLatin1Char('d')
+                                     ? new QPercentBarSeries
+                                     : static_cast<QAbstractBarSeries*>(new QBarSeries);
     const QChar label = labelsText.isEmpty() ? QChar() : labelsText.at(0);
     const bool marks = label >= QLatin1Char('1') && label <= QLatin1Char('9');
     series->setLabelsVisible(marks);
@@ -192,7 +193,8 @@ TChartPanel::TChartPanel(QTableWidget* table, QWidget* parent) : QWidget(parent)
     ChkListBoxXas->setObjectName(QStringLiteral("ChkListBoxXas"));
     ChkListBoxXas->setToolTip(QStringLiteral("Velden van de X-as: rij en kolom van de kruistabel"));
     side->addWidget(ChkListBoxXas, 1);
-    side->addLayout(arrows(ChkListBoxXas, "SpeedButtonChkListBoxXasUp", "SpeedButtonChkListBoxXasDown", true));
+    side->addLayout(
+        arrows(ChkListBoxXas, "SpeedButtonChkListBoxXasUp", "SpeedButtonChkListBoxXasDown", true));
     side->addWidget(new QLabel(QStringLiteral("Waarden"), this));
     ListBoxXY = new QListWidget(this);
     ListBoxXY->setObjectName(QStringLiteral("ListBoxXY"));
@@ -219,12 +221,12 @@ TChartPanel::TChartPanel(QTableWidget* table, QWidget* parent) : QWidget(parent)
     ComboBoxLabels = new QComboBox(this);
     ComboBoxLabels->setObjectName(QStringLiteral("ComboBoxLabels"));
     ComboBoxLabels->setToolTip(QStringLiteral("Label In de grafiek"));
-    ComboBoxLabels->addItems({QStringLiteral("0. geen"), QStringLiteral("1. Waarde (1234)"),
-                              QStringLiteral("2. Percent (12%)"), QStringLiteral("3. Label (Cars)"),
-                              QStringLiteral("4. LabelPercent (12 %)"), QStringLiteral("5. LabelWaarde (1234)"),
-                              QStringLiteral("6. Legenda (afh.van LegendaTextStyle)"),
-                              QStringLiteral("7. PercentTotaal (12 % of 1234)"),
-                              QStringLiteral("8. LabelPercentTotaal (12 % of 1234)")});
+    ComboBoxLabels->addItems(
+        {QStringLiteral("0. geen"), QStringLiteral("1. Waarde (1234)"), QStringLiteral("2. Percent (12%)"),
+         QStringLiteral("3. Label (Cars)"), QStringLiteral("4. LabelPercent (12 %)"),
+         QStringLiteral("5. LabelWaarde (1234)"), QStringLiteral("6. Legenda (afh.van LegendaTextStyle)"),
+         QStringLiteral("7. PercentTotaal (12 % of 1234)"),
+         QStringLiteral("8. LabelPercentTotaal (12 % of 1234)")});
     side->addWidget(ComboBoxStacked);
     side->addWidget(ComboBoxLabels);
     connect(ComboBoxStacked, &QComboBox::currentIndexChanged, this, [this] { maakgrafiek(); });
@@ -357,7 +359,8 @@ bool TChartPanel::RebuildBars()
                                                   FormatFloat(QStringLiteral("#,##0.00"), set->at(index))));
                 });
     LabelFoot->setText(
-        QStringList{Chart1->property("subfoot").toString(), Chart1->property("foot").toString()}.join(QLatin1Char(' '))
+        QStringList{Chart1->property("subfoot").toString(), Chart1->property("foot").toString()}
+            .join(QLatin1Char(' '))
             .trimmed());
     return true;
 }
@@ -400,10 +403,10 @@ void TChartPanel::Chartupdate(bool titlesHaveChanged, bool valuesHaveChanged)
         const QString rowField = ChkListBoxXas->item(0)->text();
         const QString colField = ChkListBoxXas->item(1)->text();
         const QString valueField = ds->Fields(ds->FieldCount() - 1)->FieldName();
-        const QString filter =
-            ds->Filter().isEmpty() ? QString() : QStringLiteral("Filter:") + ds->Filter();
+        const QString filter = ds->Filter().isEmpty() ? QString() : QStringLiteral("Filter:") + ds->Filter();
         ChartSetTitles(Chart1, Reports ? Reports->ReportTitle : QStringLiteral("Kruistabel"),
-                       QStringLiteral("%1/%2 %3").arg(colField, rowField, filter).trimmed(), QString(), QString());
+                       QStringLiteral("%1/%2 %3").arg(colField, rowField, filter).trimmed(), QString(),
+                       QString());
         StringGridData g;
         try {
             if (!CrosstableCreate(*ds, colField, rowField, g, valueField))
@@ -499,9 +502,12 @@ void TChartPanel::ChartSelectYitems(const QString& nameList)
 QString TChartPanel::chartFirstName() const
 {
     Dataset* ds = GridDataset ? GridDataset() : nullptr;
-    const QString valueField =
-        ds && ds->Active() && ds->FieldCount() > 0 ? ds->Fields(ds->FieldCount() - 1)->FieldName() : QString();
-    auto item = [this](int i) { return i < ChkListBoxXas->count() ? ChkListBoxXas->item(i)->text() : QString(); };
+    const QString valueField = ds && ds->Active() && ds->FieldCount() > 0
+                                   ? ds->Fields(ds->FieldCount() - 1)->FieldName()
+                                   : QString();
+    auto item = [this](int i) {
+        return i < ChkListBoxXas->count() ? ChkListBoxXas->item(i)->text() : QString();
+    };
     return QStringLiteral("tavo-%1_%2-%3_%4")
         .arg(StreamLabel ? StreamLabel() : QString(), item(0), item(1), valueField)
         .toLower();
@@ -535,8 +541,8 @@ QString TChartPanel::ChartSaveToJpg(const QString& folder, const QString& firstN
     name = ReportFileFirstName(ExpandMacros ? ExpandMacros(name) : name);
     const QString file = LocalPath(JoinPath(folder, name + QStringLiteral(".jpg")));
     if (name.isEmpty() || folder.trimmed().isEmpty() || !SaveImage(file, 90)) {
-        MessageDlg(QStringLiteral("Filename (%1) Kon niet opgeslagen worden").arg(file), MsgDlgType::mtWarning,
-                   mbOK);
+        MessageDlg(QStringLiteral("Filename (%1) Kon niet opgeslagen worden").arg(file),
+                   MsgDlgType::mtWarning, mbOK);
         return QString();
     }
     return file;

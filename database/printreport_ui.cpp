@@ -145,8 +145,8 @@ TPrintReports::TPrintReports(StreamServices& services, TSqlReports& reports, QOb
                                 QStringLiteral("De rijen van het grid aan het rapport toevoegen"));
     ActionReportShow = action("ActionReportShow", QStringLiteral("Rapport tonen"),
                               QStringLiteral("Het rapport tonen, afdrukken of exporteren"));
-    ActionReportReset =
-        action("ActionReportReset", QStringLiteral("Rapport legen"), QStringLiteral("Start met een nieuw Rapport"));
+    ActionReportReset = action("ActionReportReset", QStringLiteral("Rapport legen"),
+                               QStringLiteral("Start met een nieuw Rapport"));
     ActionReportPdf = action("ActionReportPdf", QStringLiteral("Rapport als PDF opslaan..."),
                              QStringLiteral("Het rapport als PDF-bestand opslaan"));
 
@@ -159,7 +159,9 @@ TPrintReports::TPrintReports(StreamServices& services, TSqlReports& reports, QOb
         } else if (stream == QLatin1String(kStreamDatabase)) {
             status(QStringLiteral("Start Rapport(%1)...").arg(m_currentTemplate));
         }
-        status(QStringLiteral("Toegevoegd rapport:%1, totaal: %2 pagina's").arg(m_currentTemplate).arg(PageCount()));
+        status(QStringLiteral("Toegevoegd rapport:%1, totaal: %2 pagina's")
+                   .arg(m_currentTemplate)
+                   .arg(PageCount()));
         ReportPreview(m_currentTemplate, false);
     });
     connect(ActionReportAppend, &QAction::triggered, this, [this] {
@@ -255,8 +257,9 @@ QHash<QString, QString> TPrintReports::variableValues() const
 bool TPrintReports::ReportAppend(const QString& templateFile, bool clearLastReport)
 {
     ReportSetTemplate(templateFile);
-    const QString summary = QStringLiteral("Rapport %1 pagina's, aanvullen met:").arg(PageCount()) +
-                            (clearLastReport ? QStringLiteral(", Aanvullen: uit") : QStringLiteral(", Aanvullen: aan"));
+    const QString summary =
+        QStringLiteral("Rapport %1 pagina's, aanvullen met:").arg(PageCount()) +
+        (clearLastReport ? QStringLiteral(", Aanvullen: uit") : QStringLiteral(", Aanvullen: aan"));
     Dataset* ds = GridDataset ? GridDataset() : nullptr;
     if (!ds || !ds->Active() || ds->IsEmpty()) {
         ShowTimedMessage(QStringLiteral("Geen data beschikbaar, rapport pagina niet gemaakt"));
@@ -282,7 +285,9 @@ bool TPrintReports::ReportAppend(const QString& templateFile, bool clearLastRepo
         if (clearLastReport)
             m_prepared.pages.clear();
         m_prepared.pages.append(run.pages);
-        status(QStringLiteral("Rapport aangevuld met %1 tot %2 pagina's,:").arg(m_currentTemplate).arg(PageCount()));
+        status(QStringLiteral("Rapport aangevuld met %1 tot %2 pagina's,:")
+                   .arg(m_currentTemplate)
+                   .arg(PageCount()));
     } catch (const std::exception&) {
         ShowTimedMessage(QStringLiteral("SKIPPED: %1 ,could not be processed in report(%2)\r\nIn the field ?")
                              .arg(m_reports.ReportTitle, m_currentTemplate));
@@ -350,8 +355,8 @@ void TPrintReports::ReportReset(bool ask)
     status(text);
     if (PageCount() == 0)
         return;
-    if (ask && MessageDlg(text + QStringLiteral("\r") + QStringLiteral("wissen ?"), MsgDlgType::mtConfirmation,
-                          mbYes | mbNo) != mrYes)
+    if (ask && MessageDlg(text + QStringLiteral("\r") + QStringLiteral("wissen ?"),
+                          MsgDlgType::mtConfirmation, mbYes | mbNo) != mrYes)
         return;
     m_prepared.pages.clear();
 }
@@ -367,7 +372,8 @@ QPrintPreviewDialog* TPrintReports::CreatePreviewDialog(QWidget* parent)
     printer->setDocName(m_reports.ReportTitle);
     auto* dialog = new QPrintPreviewDialog(printer, parent);
     dialog->setObjectName(QStringLiteral("ReportPreview"));
-    dialog->setWindowTitle(QStringLiteral("Rapport: %1 (%2 pagina's)").arg(m_reports.ReportTitle).arg(PageCount()));
+    dialog->setWindowTitle(
+        QStringLiteral("Rapport: %1 (%2 pagina's)").arg(m_reports.ReportTitle).arg(PageCount()));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QObject::destroyed, dialog, [printer] { delete printer; });
     const TPreparedReport pages = m_prepared;
@@ -380,7 +386,7 @@ void TPrintReports::ReportShow()
 {
     if (QPrintPreviewDialog* dialog = CreatePreviewDialog(DialogParent ? DialogParent() : nullptr)) {
         dialog->resize(900, 1000);
-        dialog->exec();
+        dialog->open();
     }
 }
 

@@ -300,7 +300,8 @@ QString TPreparedReport::PageText(int page) const
 
 namespace {
 
-QString evaluate(const QString& expression, Dataset* dataset, const QHash<QString, QString>& variables, int line)
+QString evaluate(const QString& expression, Dataset* dataset, const QHash<QString, QString>& variables,
+                 int line)
 {
     QString e = expression.trimmed();
     if (e.size() >= 2 && e.startsWith(QLatin1Char('<')) && e.endsWith(QLatin1Char('>')))

@@ -46,9 +46,9 @@ struct TReportObject
     QString text;
     TReportFont font;
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop;
-    bool frame = false;  // a frame around the object (any side)
+    bool frame = false;       // a frame around the object (any side)
     double frameWidth = 0.26; // millimetres
-    unsigned fill = 0;   // ARGB; 0: none
+    unsigned fill = 0;        // ARGB; 0: none
 };
 
 enum class TReportBandKind {

@@ -111,7 +111,7 @@ TReportsUi* InstallReports(TFormPIndex& form)
             showChart->setObjectName(QStringLiteral("ActionChart"));
             showChart->setToolTip(QStringLiteral("De kruistabel en de grafiek tonen"));
             QObject::connect(showChart, &QAction::triggered, reports, [&form, tab] {
-                tab->setVisible(true);
+                form.PageControlMain->setTabVisible(form.PageControlMain->indexOf(tab), true);
                 form.PageControlMain->setCurrentWidget(tab);
             });
             reports->PrintActions.prepend(showChart);

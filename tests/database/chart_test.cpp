@@ -33,11 +33,8 @@ StringGridData turnover()
 {
     StringGridData g(4, 5, 1, 1);
     const QStringList rows[] = {
-        {"prnr", "2023", "2024", "202"},
-        {"1010", "100", "50", ""},
-        {"2020", "30", "120,5", "7"},
-        {"3030", "", "80", "1"},
-        {"Som", "130", "250,5", "8"},
+        {"prnr", "2023", "2024", "202"}, {"1010", "100", "50", ""},    {"2020", "30", "120,5", "7"},
+        {"3030", "", "80", "1"},         {"Som", "130", "250,5", "8"},
     };
     for (int r = 0; r < 5; ++r)
         for (int c = 0; c < 4; ++c)
@@ -57,7 +54,7 @@ protected:
         StringGridToTable(g, *table);
         panel = std::make_unique<TChartPanel>(table.get());
         panel->resize(900, 520);
-        panel->CrossTableShown(); // remembers 4 rows
+        panel->CrossTableShown();              // remembers 4 rows
         StringGridToTable(turnover(), *table); // then the sum row is added
         panel->RebuildBars();
     }
@@ -237,7 +234,8 @@ TEST_F(ChartPanelTest, ChartNameWithoutFirstNameIsMadeFromStreamAndFields)
     ScopedUserInteraction scope(&ui);
     EXPECT_TRUE(panel->ChartSaveToJpg(sandbox.root() + "/bestaat/niet", "x").isEmpty());
     ASSERT_EQ(ui.MessageTexts().size(), 1);
-    EXPECT_TRUE(ui.MessageTexts().first().startsWith("Filename (")) << ui.MessageTexts().first().toStdString();
+    EXPECT_TRUE(ui.MessageTexts().first().startsWith("Filename ("))
+        << ui.MessageTexts().first().toStdString();
     EXPECT_TRUE(ui.MessageTexts().first().endsWith("x.jpg) Kon niet opgeslagen worden"));
 }
 

@@ -119,8 +119,9 @@ TEST(PrintTemplate, TextThatIsNoTemplateIsRefusedWithAReason)
         {"other root", "<html><body/></html>", "Geen rapportsjabloon (html)"},
         {"truncated", "<TfrxReport><TfrxReportPage Name=\"P\"><TfrxMasterData", "onleesbaar"},
         {"dtd", "<!DOCTYPE TfrxReport [<!ENTITY x \"y\">]><TfrxReport/>", "DTD"},
-        {"deep", QByteArray("<TfrxReport>") + QByteArray("<a>").repeated(100) + QByteArray("</a>").repeated(100) +
-                     "</TfrxReport>",
+        {"deep",
+         QByteArray("<TfrxReport>") + QByteArray("<a>").repeated(100) + QByteArray("</a>").repeated(100) +
+             "</TfrxReport>",
          "te diep"},
     };
     for (const auto& c : cases) {
@@ -156,7 +157,8 @@ TEST(PrintTemplate, ExpressionsInBracketsTakeVariablesPageMarksAndLeaveTheRest)
         {"", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ExpandReportText(QString::fromUtf8(c.text), nullptr, vars, 7), QString::fromUtf8(c.expected))
+        EXPECT_EQ(ExpandReportText(QString::fromUtf8(c.text), nullptr, vars, 7),
+                  QString::fromUtf8(c.expected))
             << c.text;
 }
 
@@ -239,7 +241,8 @@ protected:
         QStringList rows;
         for (int i = 1; i <= 60; ++i)
             rows << QStringLiteral("('%1','%2','Regel %3',%4)")
-                        .arg(i <= 40 ? "1010" : "2020", i <= 40 ? "1010 Woonhuis ''De Linde''" : "2020 Kantoor")
+                        .arg(i <= 40 ? "1010" : "2020",
+                             i <= 40 ? "1010 Woonhuis ''De Linde''" : "2020 Kantoor")
                         .arg(i, 3, 10, QLatin1Char('0'))
                         .arg(i % 8);
         exec("INSERT INTO uren (prnr, project, omschrijving, uren) VALUES " + rows.join(','));
@@ -290,7 +293,8 @@ TEST_F(PrintReportsDb, ThreePageReportOfTheRowsWrittenAsPdf)
     for (int p = 0; p < 3; ++p) {
         EXPECT_TRUE(texts[p].contains("Urenoverzicht")) << p;
         EXPECT_TRUE(texts[p].contains("Alle projecten")) << p;
-        EXPECT_TRUE(texts[p].contains(QStringLiteral("Pagina %1 van 3").arg(p + 1))) << texts[p].toStdString();
+        EXPECT_TRUE(texts[p].contains(QStringLiteral("Pagina %1 van 3").arg(p + 1)))
+            << texts[p].toStdString();
         EXPECT_TRUE(texts[p].contains(QStringLiteral("Einde pagina %1").arg(p + 1))) << p;
     }
     EXPECT_TRUE(texts[0].contains("Regel 001 #1"));
@@ -331,7 +335,8 @@ TEST_F(PrintReportsDb, AppendAddsThePagesOfEachRunAndResetEmptiesThem)
     EXPECT_EQ(print->PageCount(), once);
     print->ReportReset(true);
     EXPECT_EQ(print->PageCount(), 0);
-    EXPECT_EQ(ui.MessageTexts(), (QStringList{"Rapport bevat 2 pagina's\rwissen ?", "Rapport bevat 2 pagina's\rwissen ?"}));
+    EXPECT_EQ(ui.MessageTexts(),
+              (QStringList{"Rapport bevat 2 pagina's\rwissen ?", "Rapport bevat 2 pagina's\rwissen ?"}));
 }
 
 TEST_F(PrintReportsDb, ForeachRunsOnceForEveryProjectTheFirstIncluded)

@@ -10,6 +10,8 @@
 #include "webportal/linkroutines.h"
 
 #include "database/callbacks.h"
+#include "database/chart_ui.h"
+#include "database/printreport_ui.h"
 #include "database/datamoduletavo.h"
 #include "database/gridpage_ui.h"
 #include "database/projectselection_ui.h"
@@ -58,6 +60,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPrintPreviewDialog>
+#include <QChart>
 #include <QSqlQuery>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -1039,6 +1043,77 @@ TEST_F(FormPIndexTest, ReportFromTheReportsMenuRunsIntoTheGridAndTheCrossTable)
     emit form->AdvWebBrowser1->anchorClicked(QUrl("http://rapporten.velkaro.nl/omzet.sql"));
     EXPECT_EQ(form->StatusText(), "Rapport niet uitgevoerd (geen vertrouwde bron): http://rapporten.velkaro.nl/omzet.sql");
     EXPECT_EQ(gridColumn("prnr"), (QStringList{"1001", "1001"}));
+    EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join('\n').toStdString();
+}
+
+// Print reports and the chart through the window: a report file runs a
+// report per project and builds and saves a chart; the stream's template
+// previews the grid's rows from the menu.
+TEST_F(FormPIndexTest, PrintReportsAndChartFromTheReportsMenu)
+{
+    const QByteArray layout =
+        "<?xml version=\"1.0\"?>\r\n<TfrxReport><Variables><item Name=\"Titel\" Value=\"''\"/></Variables>"
+        "<TfrxReportPage Name=\"Page1\"><TfrxPageHeader Name=\"H\" Height=\"30\">"
+        "<TfrxMemoView Name=\"T\" Width=\"400\" Height=\"20\" Text=\"[Titel] - [Onderwerp]\"/></TfrxPageHeader>"
+        "<TfrxMasterData Name=\"D\" Top=\"40\" Height=\"20\"><TfrxMemoView Name=\"V\" Width=\"600\" Height=\"18\" "
+        "Text=\"[frxDBDataset1.&#34;prnr&#34;] [frxDBDataset1.&#34;lt&#34;]\"/></TfrxMasterData>"
+        "</TfrxReportPage></TfrxReport>\r\n";
+    writeDrive("Templates/documenten.fr3", layout);
+    writeDrive("Templates/Ingekomen.fr3", layout);
+    writeDrive("Templates/perproject.sql",
+               "/*\r\ntavo:Title Documenten per project\r\ntavo:ReportForeach prnr documenten\r\n"
+               "tavo:ChartFieldNamesOrder prnr lt\r\ntavo:ChartBuild\r\ntavo:ChartSaveAs grafiek ../documenten\r\n*/\r\n"
+               "select prnr, lt, 1 as aantal from i_nrs order by prnr\r\n");
+    auto form = openWindow();
+    auto* print = form->findChild<TPrintReports*>("PrintReports");
+    ASSERT_NE(print, nullptr);
+    QMenu* menu = form->menuBar()->findChild<QMenu*>("MenuRapporten");
+    emit menu->aboutToShow();
+    QAction* report = nullptr;
+    QStringList captions;
+    for (QAction* a : menu->actions()) {
+        captions << a->text();
+        if (a->text() == "perproject.sql")
+            report = a;
+    }
+    for (const char* caption : {"Grafiek", "Preview", "Rapport aanvullen", "Rapport tonen", "Rapport legen"})
+        EXPECT_TRUE(captions.contains(caption)) << caption;
+    ASSERT_NE(report, nullptr);
+    report->trigger();
+
+    // One page per project, 1001 first.
+    ASSERT_EQ(print->PageCount(), 2);
+    EXPECT_TRUE(print->Prepared().PageText(0).contains("1001 b\n1001 e"));
+    EXPECT_TRUE(print->Prepared().PageText(1).contains("1002 b"));
+    EXPECT_FALSE(print->Prepared().PageText(1).contains("1001"));
+    EXPECT_EQ(module->QueryTavo.RecordCount(), 3); // unfiltered again
+    // The chart of prnr by lt, saved as one clean name in the user's folder.
+    auto* chart = form->findChild<TChartPanel*>("ChartPanel");
+    ASSERT_NE(chart, nullptr);
+    ASSERT_EQ(chart->Chart1->series().size(), 1);
+    EXPECT_EQ(chart->ListBoxXY->count(), 2);
+    const QStringList charts = QDir(LocalPath(GetUserAppdataDir())).entryList({"*.jpg"}, QDir::Files);
+    EXPECT_EQ(charts, QStringList{"grafiek ___documenten.jpg"}) << ui.MessageTexts().join('|').toStdString();
+    form->findChild<QAction*>("ActionChart")->trigger();
+    QApplication::processEvents();
+    saveScreenshot(*form, "formpindex-chart");
+
+    // "Rapport legen" asks, then the stream's own template from "Preview".
+    ui.AnswerMessage(mrYes);
+    form->findChild<QAction*>("ActionReportReset")->trigger();
+    EXPECT_EQ(print->PageCount(), 0);
+    form->Streams()->ActionIngekomen();
+    ASSERT_EQ(form->LabelMenu->text(), "Ingekomen");
+    form->findChild<QAction*>("ActionReportPreview")->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(print->PageCount(), 1);
+    EXPECT_TRUE(print->Prepared().PageText(0).startsWith("Ingekomen - " + kProject1 + ", Datum: "))
+        << print->Prepared().PageText(0).toStdString();
+    auto* preview = form->findChild<QPrintPreviewDialog*>("ReportPreview");
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->isVisible());
+    saveScreenshot(*preview, "formpindex-print-preview");
+    preview->close();
     EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join('\n').toStdString();
 }
 
