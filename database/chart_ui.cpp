@@ -566,15 +566,20 @@ void TChartPanel::ChartSaveClick()
         ShowTimedMessage(QStringLiteral("Chart not saved"));
 }
 
-void TChartPanel::CsvOpenClick()
+FileDialogRequest TChartPanel::csvRequest(const QString& caption) const
 {
     FileDialogRequest request;
-    request.caption = QStringLiteral("Open CSVbestand");
+    request.caption = caption;
     request.initialDir = GetUserAppdataDir();
     request.fileName = ReportFileFirstName(chartFirstName()) + QStringLiteral(".csv");
     request.filter = QStringLiteral("CSV (*.csv)|*.csv");
     request.defaultExt = QStringLiteral("csv");
-    const QString file = CurrentUserInteraction().OpenFileName(request);
+    return request;
+}
+
+void TChartPanel::CsvOpenClick()
+{
+    const QString file = CurrentUserInteraction().OpenFileName(csvRequest(QStringLiteral("Open CSVbestand")));
     if (file.isEmpty())
         return;
     StringGridData g;
@@ -590,13 +595,7 @@ void TChartPanel::CsvOpenClick()
 
 void TChartPanel::CsvSaveClick()
 {
-    FileDialogRequest request;
-    request.caption = QStringLiteral("Save CSVbestand");
-    request.initialDir = GetUserAppdataDir();
-    request.fileName = ReportFileFirstName(chartFirstName()) + QStringLiteral(".csv");
-    request.filter = QStringLiteral("CSV (*.csv)|*.csv");
-    request.defaultExt = QStringLiteral("csv");
-    const QString file = CurrentUserInteraction().SaveFileName(request);
+    const QString file = CurrentUserInteraction().SaveFileName(csvRequest(QStringLiteral("Save CSVbestand")));
     if (file.isEmpty())
         return;
     try {

@@ -7,6 +7,7 @@
 // with their chart commands.
 
 #include "foundation/stringgrid.h"
+#include "platform/userinteraction.h"
 
 #include <QWidget>
 
@@ -134,6 +135,7 @@ private:
     QList<TChartItem> items() const;
     void fixScale();
     QString chartFirstName() const;
+    FileDialogRequest csvRequest(const QString& caption) const;
 
     int m_builtRows = 0;
     double m_fixedMin = 0, m_fixedMax = 0;

@@ -1,6 +1,7 @@
 #include "database/printreport_ui.h"
 
 #include "database/projectvars.h"
+#include "database/reports_ui.h"
 #include "database/sqlreport.h"
 #include "database/streams.h"
 #include "database/streamservices.h"
@@ -133,11 +134,7 @@ TPrintReports::TPrintReports(StreamServices& services, TSqlReports& reports, QOb
     : QObject(parent), m_services(services), m_reports(reports)
 {
     auto action = [this](const char* name, const QString& caption, const QString& hint) {
-        auto* a = new QAction(caption, this);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setToolTip(hint);
-        a->setStatusTip(hint);
-        return a;
+        return NewReportAction(this, name, caption, hint);
     };
     ActionReportPreview = action("ActionReportPreview", QStringLiteral("Preview"),
                                  QStringLiteral("Preview Raport|Export Database informatie als PDF"));

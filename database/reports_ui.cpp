@@ -155,6 +155,15 @@ void TPeriodPanel::resizeEvent(QResizeEvent* event)
 
 // ---- the reports ----
 
+QAction* NewReportAction(QObject* parent, const char* name, const QString& caption, const QString& hint)
+{
+    auto* a = new QAction(caption, parent);
+    a->setObjectName(QString::fromLatin1(name));
+    a->setToolTip(hint);
+    a->setStatusTip(hint);
+    return a;
+}
+
 TReportsUi::TReportsUi(StreamServices& services, TStreamQuery& query, TGridPage& page, QObject* parent)
     : QObject(parent), m_services(services), m_query(query), m_page(page),
       m_reports(std::make_unique<TSqlReports>(services))
@@ -186,11 +195,7 @@ TReportsUi::TReportsUi(StreamServices& services, TStreamQuery& query, TGridPage&
     };
 
     auto action = [this](const char* name, const QString& caption, const QString& hint) {
-        auto* a = new QAction(caption, this);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setToolTip(hint);
-        a->setStatusTip(hint);
-        return a;
+        return NewReportAction(this, name, caption, hint);
     };
     ActionReportOpen = action("ActionReportOpen", QStringLiteral("Rapport openen..."),
                               QStringLiteral("Een SQL-rapportbestand uitvoeren in het grid"));

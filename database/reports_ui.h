@@ -65,6 +65,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 };
 
+// An action of the report menus: object name, caption, and the hint as
+// tooltip and status tip.
+QAction* NewReportAction(QObject* parent, const char* name, const QString& caption, const QString& hint);
+
 class TReportsUi : public QObject
 {
     Q_OBJECT
