@@ -8,11 +8,22 @@
 #include "settings/pathgetters.h"
 #include "settings/projectfolders.h"
 
+#include "foundation/strings.h"
+
 #include <QString>
 
 namespace legacy {
 
+using tavo::CreateGuidStr;
+using tavo::CreateGuidStrBare;
+using tavo::DatasetRecordGuid;
+using tavo::FindDateInText;
 using tavo::FindMatchingDir;
+using tavo::GuidFilenameForRecord;
+using tavo::GuidStrBare;
+using tavo::GuidStrBraced;
+using tavo::IsDigitChar;
+using tavo::TTavoDocFile;
 using tavo::FindSubdirByPrefix;
 using tavo::GetCurrentPrnr;
 using tavo::GetProjectDirectory;
@@ -25,6 +36,18 @@ using tavo::SubdirIfExists;
 inline QString DescendIntoSubdir(const QString& Apath, const QString& Apart)
 {
     return tavo::SubdirUnlessContained(Apath, Apart);
+}
+
+// Whether the text holds the mask from the 1-based position: "N" a digit,
+// "." a date separator, anything else any character.
+inline bool MatchDateMask(const QString& AText, int APosition, const QString& AMask)
+{
+    return tavo::MatchesDateMask(AText, APosition - 1, AMask);
+}
+// A blank, "-" or ".".
+inline bool IsDateSeparator(QChar AChar)
+{
+    return AChar == QLatin1Char(' ') || AChar == QLatin1Char('-') || AChar == QLatin1Char('.');
 }
 
 // The file in the project's folder under the root ("" when the folder is not

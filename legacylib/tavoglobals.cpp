@@ -53,6 +53,16 @@ void PublishSettings()
     newer.ThisUser = g.ThisUser;
 }
 
+void UserIniTemplatesInit()
+{
+    TTavoUser& user = Globals().ThisUser;
+    tavo::UserIniTemplatesInit(user);
+    LogLine(QStringLiteral("RoamingIniTavo=%1").arg(user.RoamingIniTavo));
+    LogLine(QStringLiteral("RoamingIni    =%1").arg(user.RoamingIni));
+    LogLine(QStringLiteral("ServerIniTavo =%1").arg(user.ServerIniTavo));
+    LogLine(QStringLiteral("ServerIni     =%1").arg(user.ServerIni));
+}
+
 QString GetAppIniFilename(const QString& AApplicationNameIni)
 {
     const QString apps = tavo::ExpandVariables(QStringLiteral("%TAVODRIVE%\\Apps\\"));

@@ -10,6 +10,10 @@
 #include "legacylib/clouds.h"
 #include "legacylib/tavotypes.h"
 
+#include "settings/pathgetters.h"
+#include "settings/programlog.h"
+#include "settings/projectfolders.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +34,28 @@ TLegacyGlobals& Globals();
 
 // Copies the three records into the newer library's state.
 void PublishSettings();
+
+// The getters the older programs share with the newer ones (they read the
+// published settings).
+using tavo::EnvironmentInfo;
+using tavo::GetAppsRoot;
+using tavo::GetHttpWWWRoot;
+using tavo::GetRootTemplatesWww;
+
+// The template expanded, with a trailing delimiter.
+inline QString GetExpandedDir(const QString& ATemplate)
+{
+    return tavo::ExpandRootPath(ATemplate);
+}
+// A message box with its top-left corner at screen position 100, 100.
+inline void ShowMessageTopLeft(const QString& AText)
+{
+    tavo::ShowMessageAtTopLeft(AText);
+}
+
+// The four settings file locations of the older user record from their
+// templates (as the newer start-up sets them), each noted in the log.
+void UserIniTemplatesInit();
 
 // The load at start, in this order: the user record from the program's own
 // user settings file (roaming copy, else the Tavodrive copy copied to the

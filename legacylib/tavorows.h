@@ -4,6 +4,7 @@
 // the document row's formula, which keeps the placeholder of an empty column
 // (the newer row drops that folder level), and the publication templates.
 
+#include "foundation/shell.h"
 #include "settings/imageitem.h"
 #include "settings/tavopubl.h"
 #include "settings/tavorows.h"
@@ -34,5 +35,11 @@ public:
 };
 
 extern const tavo::TPublTemplate kLegacyPublTemplates[12];
+
+// Downloads the address to the file; false when it failed.
+inline bool WebFileDownload(const QString& AUrl, const QString& AFile)
+{
+    return tavo::DownloadUrlToFile(AUrl, AFile);
+}
 
 } // namespace legacy

@@ -66,6 +66,17 @@ void EnvironmentVariablesExpand(QString& AText)
     tavo::ExpandPathPlaceholders(AText, PathPlaceholders());
 }
 
+void ExpandVariable(const QString& AName, QString& AText)
+{
+    for (const tavo::PathPlaceholder& p : PathPlaceholders()) {
+        if (p.name.compare(AName, Qt::CaseInsensitive) != 0)
+            continue;
+        const QString token = QLatin1Char('%') + p.name + QLatin1Char('%');
+        if (AText.contains(token, Qt::CaseInsensitive))
+            AText.replace(token, p.value(), Qt::CaseInsensitive);
+    }
+}
+
 QString ExpandVariables(const QString& ATemplate)
 {
     QString text = ATemplate;

@@ -112,6 +112,8 @@ void ScaleRectBy(QRect& ARect, double AFactor);
 // %LocalAppDataRV% and %LocalAppData%.
 const std::vector<tavo::PathPlaceholder>& PathPlaceholders();
 void EnvironmentVariablesExpand(QString& AText);
+// Expands the one placeholder of that name (ignoring case) in the text.
+void ExpandVariable(const QString& AName, QString& AText);
 QString ExpandVariables(const QString& ATemplate);
 
 // The program file's name without folder and extension, as it is written.

@@ -137,9 +137,8 @@ QString ResolveUserIni(const QString& AApplicationNameDir, const QString& AAppli
     return result;
 }
 
-void UserProfileProvision()
+void UserIniTemplatesInit(TTavoUser& user)
 {
-    TTavoUser& user = Globals().ThisUser;
     user.RoamingIniTavo = ExpandVariables(QStringLiteral("%appdata%\\%publisher%\\TAVO\\tavo.ini"));
     user.RoamingIni = ExpandVariables(
         QStringLiteral("%appdata%\\%publisher%\\%ApplicationNameDir%\\%ApplicationNameIni%.ini"));
@@ -147,6 +146,12 @@ void UserProfileProvision()
         ExpandVariables(QStringLiteral("%Tavodrive%\\Appdata\\Users\\%username%\\TAVO\\tavo.ini"));
     user.ServerIni = ExpandVariables(QStringLiteral(
         "%Tavodrive%\\Appdata\\Users\\%username%\\%ApplicationNameDir%\\%ApplicationNameIni%.ini"));
+}
+
+void UserProfileProvision()
+{
+    TTavoUser& user = Globals().ThisUser;
+    UserIniTemplatesInit(user);
 
     const bool roaming = LocalFileExists(user.RoamingIniTavo);
     const bool server = LocalFileExists(user.ServerIniTavo);

@@ -14,6 +14,8 @@
 
 namespace tavo {
 
+class TTavoUser;
+
 // The whole load, in this order: the user's tavo.ini (roaming, else the
 // Tavodrive copy), the user's profile, the user record, the running program's
 // own user settings file, the company and system records from the all-users
@@ -27,6 +29,10 @@ void LoadSettings(const QString& AApplicationNameDir, const QString& AApplicatio
 // Tavodrive copy, which is first copied to the roaming place. The Tavodrive
 // copy itself when it cannot be copied; "" when neither exists.
 QString ResolveUserIni(const QString& AApplicationNameDir, const QString& AApplicationNameIni);
+
+// Sets the four settings file locations of the user record from their
+// templates (%appdata%\%publisher%\..., %Tavodrive%\Appdata\Users\...).
+void UserIniTemplatesInit(TTavoUser& AUser);
 
 // Sets the four settings file locations of the user record. On a first run
 // (the user's tavo.ini only on the Tavodrive) copies the user's whole

@@ -109,6 +109,19 @@ TEST_F(LegacyLoadTest, ApplicationFileComesFromTheProgramsTemplate)
               tavo::GetVekAllUsersAppDataPath() + "\\tavoversie.ini");
 }
 
+TEST_F(LegacyLoadTest, UserFileLocationsAreSetAndLogged)
+{
+    legacy::UserIniTemplatesInit();
+    const legacy::TTavoUser& user = legacy::Globals().ThisUser;
+    EXPECT_EQ(user.ServerIni, tavo::ExpandVariables("%Tavodrive%\\Appdata\\Users\\%username%\\tavo\\tavoversie.ini"));
+    EXPECT_EQ(user.RoamingIniTavo, tavo::ExpandVariables("%appdata%\\Velkaro\\TAVO\\tavo.ini"));
+    ASSERT_EQ(trace.size(), 4);
+    EXPECT_TRUE(trace.at(1).endsWith(" utillog:RoamingIni    =" + user.RoamingIni));
+    EXPECT_TRUE(trace.at(3).endsWith(" utillog:ServerIni     =" + user.ServerIni));
+    // Only the locations: nothing is copied and nobody is told.
+    EXPECT_TRUE(ui.MessageTexts().isEmpty());
+}
+
 // ---- the log line ----
 
 TEST(LegacyLogLine, TimeAndMarkUnlessExpert)

@@ -47,6 +47,18 @@ TEST_F(LegacyTest, PlaceholdersSideBySide)
     tavo::SetExeFileName(QString());
 }
 
+TEST_F(LegacyTest, OnePlaceholderAtATime)
+{
+    tavo::SetExeFileName(sandbox.root() + "/bin/TavoVersie");
+    QString text = "%APPLICATIONFIRSTNAME%\\%Publisher%\\%Onbekend%";
+    legacy::ExpandVariable("ApplicationFirstname", text);
+    EXPECT_EQ(text, "TavoVersie\\%Publisher%\\%Onbekend%");
+    legacy::ExpandVariable("Onbekend", text);
+    EXPECT_EQ(text, "TavoVersie\\%Publisher%\\%Onbekend%");
+    EXPECT_TRUE(ui.MessageTexts().isEmpty());
+    tavo::SetExeFileName(QString());
+}
+
 TEST(LegacySplitLastToken, CutsAtTheLastSeparatorOutsideATrailingQuote)
 {
     struct Case
