@@ -24,6 +24,7 @@
 #include "database/streamtests.h"
 #include "database/textsearch.h"
 #include "settings/appinfo.h"
+#include "settings/appinfo_ui.h"
 #include "settings/clouds.h"
 #include "settings/globals.h"
 #include "settings/loadsettings.h"
@@ -1918,6 +1919,7 @@ void TFormPIndex::createWindowCommands()
                                 c.ActionThemePick});
     m_menuTools->insertSeparator(m_menuTools->actions().value(8));
     m_menuHelp->addAction(c.ActionAboutMain);
+    AddAppInfoCommand(m_menuHelp, this);
     addAction(c.ActionEditRecord); // F2 wherever the focus is
     // The grid's popup menus of the streams.
     GridPage->PopupMenuDBGrid->addSeparator();

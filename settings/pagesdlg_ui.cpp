@@ -6,6 +6,7 @@
 #include "settings/projectfolders.h"
 #include "settings/settingsdialog.h"
 #include "settings/settingsfiles.h"
+#include "settings/webtemplates.h"
 
 #include "foundation/files.h"
 #include "foundation/pathtemplates.h"
@@ -363,6 +364,9 @@ QHBoxLayout* TPagesDlg::buildButtons()
     connect(BtnSaveIniSystem, &QPushButton::clicked, this, [this] { BtnSaveIniSystemClick(); });
     connect(BtnSaveIniAllInOne, &QPushButton::clicked, this, [this] { BtnSaveIniAllInOneClick(); });
     connect(BtnInstallCheck, &QPushButton::clicked, this, [this] { BtnInstallCheckClick(); });
+    BtnWwwTemplate = button("BtnWwwTemplate", QStringLiteral("Webtemplate"),
+                            QStringLiteral("Download een ontbrekende webtemplate van de sjablonenserver"));
+    connect(BtnWwwTemplate, &QPushButton::clicked, this, [this] { BtnWwwTemplateClick(); });
     row->addStretch(1);
     OKBtn = button("OKBtn", QStringLiteral("OK"), QString());
     OKBtn->setDefault(true);
@@ -391,7 +395,7 @@ void TPagesDlg::FormShow()
     raise();
     activateWindow();
     // 2. The exports are for the expert.
-    for (QPushButton* b : {BtnSaveIniUser, BtnSaveIniCompany, BtnSaveIniSystem, BtnSaveIniAllInOne})
+    for (QPushButton* b : {BtnSaveIniUser, BtnSaveIniCompany, BtnSaveIniSystem, BtnSaveIniAllInOne, BtnWwwTemplate})
         b->setVisible(g.ExpertMode);
     // 3.
     PagecontrolTabsVisibilitySet(PagesVisibilityFor(g.ExpertMode, g.ThisUser.Userlevel));
@@ -759,11 +763,30 @@ void TPagesDlg::ActionDownloadExtUserExecute()
 
 // ---- the main window's use ----
 
+void TPagesDlg::BtnWwwTemplateClick()
+{
+    QString name = QStringLiteral("#sitemap.html");
+    if (!InputQuery(QStringLiteral("Webtemplate"), QStringLiteral("Naam van de template"), name))
+        return;
+    name = name.trimmed();
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
+        name.startsWith(QLatin1Char('.'))) {
+        ShowMessage(QStringLiteral("Geef alleen de naam van de template, zonder map: %1").arg(name));
+        return;
+    }
+    const QString path = GetWwwTemplate(name, false);
+    ShowStatus(path.isEmpty() ? QStringLiteral("Webtemplate %1 niet beschikbaar").arg(name)
+                              : QStringLiteral("Webtemplate: %1").arg(path));
+}
+
 TPagesDlg* PagesDlgOf(QWidget* mainWindow)
 {
     auto* dialog = mainWindow->findChild<TPagesDlg*>(QStringLiteral("PagesDlg"), Qt::FindDirectChildrenOnly);
     if (!dialog) {
         dialog = new TPagesDlg(mainWindow);
+        dialog->SettingsDownload = [](const QString& address, QString* error) {
+            return SettingsDownload(address, error);
+        };
         dialog->initialize();
     }
     return dialog;

@@ -180,6 +180,8 @@ public:
     // ---- installation check and exports ----
     void installcheck(QStringList& lines);
     void BtnInstallCheckClick();
+    // Expert: fetches a missing web template by name.
+    void BtnWwwTemplateClick();
     void BtnSaveIniUserClick();
     void BtnSaveIniCompanyClick();
     void BtnSaveIniSystemClick();
@@ -205,6 +207,7 @@ public:
     QPushButton* BtnSaveIniSystem = nullptr;
     QPushButton* BtnSaveIniAllInOne = nullptr;
     QPushButton* BtnInstallCheck = nullptr;
+    QPushButton* BtnWwwTemplate = nullptr;
     QStatusBar* StatusBar1 = nullptr;
 
     QLineEdit* EditUserUsername = nullptr;

@@ -1,4 +1,5 @@
 #include "settings/tavopubl.h"
+#include "settings/webtemplates.h"
 
 #include "settings/globals.h"
 #include "settings/pathgetters.h"
@@ -223,7 +224,7 @@ bool TTavoPubl::ExistOrDownload(const DownloadRules& Arules) const
             continue;
         const QString url = baseUrl + source;
         QString error;
-        if (!DownloadUrlToFile(url, target, QString(), &error)) {
+        if (!DownloadToFile(url, target, &error)) {
             allPresent = false;
             LogLine(error);
             if (Arules.showFailures)

@@ -1,0 +1,254 @@
+#include "settings/appinfo_ui.h"
+
+#include "settings/appinfo.h"
+#include "settings/pathgetters.h"
+
+#include "foundation/versioninfo.h"
+#include "platform/userinteraction.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QTableWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace tavo {
+
+namespace {
+
+constexpr const char* kForceUpdate = "Forceer Update ";
+
+// A copy the user installed (in a folder the user may write) updates
+// itself; one installed for the whole machine is updated by its installation.
+bool IsServerInstallation(const QString& programPath)
+{
+    const QFileInfo info(programPath);
+    return QFileInfo(info.absolutePath()).isWritable();
+}
+
+class WaitCursor
+{
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+TFormAppInfo::TFormAppInfo(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormAppInfo"));
+    setWindowTitle(QStringLiteral("Versie"));
+    resize(560, 440);
+    auto* layout = new QVBoxLayout(this);
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    layout->addWidget(PageControl1, 1);
+
+    auto* info = new QWidget(PageControl1);
+    info->setObjectName(QStringLiteral("TabSheet1"));
+    auto* infoLayout = new QVBoxLayout(info);
+    // The listing: label and value, as two columns.
+    ListBox1 = new QTableWidget(0, 2, info);
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    ListBox1->horizontalHeader()->hide();
+    ListBox1->verticalHeader()->hide();
+    ListBox1->horizontalHeader()->setStretchLastSection(true);
+    ListBox1->setShowGrid(false);
+    ListBox1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListBox1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    infoLayout->addWidget(ListBox1, 1);
+    auto* buttons = new QHBoxLayout;
+    BitBtnHasUpdate = new QPushButton(QStringLiteral("Zijn er updates"), info);
+    BitBtnHasUpdate->setObjectName(QStringLiteral("BitBtnHasUpdate"));
+    BitBtnHasUpdate->setToolTip(QStringLiteral("Toont de nieuwste gepubliceerde versie"));
+    ButtonUpdateElevationRequired = new QPushButton(QStringLiteral("Do Update"), info);
+    ButtonUpdateElevationRequired->setObjectName(QStringLiteral("ButtonUpdateElevationRequired"));
+    ButtonUpdateElevationRequired->setToolTip(QStringLiteral("Installeert de nieuwste versie van dit programma"));
+    BitBtn1 = new QPushButton(QStringLiteral("OK"), info);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setDefault(true);
+    for (QPushButton* b : {BitBtnHasUpdate, ButtonUpdateElevationRequired})
+        b->setAutoDefault(false);
+    buttons->addWidget(BitBtnHasUpdate);
+    buttons->addWidget(ButtonUpdateElevationRequired);
+    buttons->addStretch(1);
+    buttons->addWidget(BitBtn1);
+    infoLayout->addLayout(buttons);
+    PageControl1->addTab(info, QStringLiteral("Update Info"));
+
+    auto* update = new QWidget(PageControl1);
+    update->setObjectName(QStringLiteral("TabSheet3"));
+    auto* updateLayout = new QVBoxLayout(update);
+    Memo1 = new QPlainTextEdit(update);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setReadOnly(true);
+    Memo1->setPlainText(QStringLiteral("Press Check for updates"));
+    ProgressBar1 = new QProgressBar(update);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setRange(0, 1);
+    ProgressBar1->setValue(0);
+    BtnCheckUpdates = new QPushButton(QStringLiteral("Check updates"), update);
+    BtnCheckUpdates->setObjectName(QStringLiteral("BtnCheckUpdates"));
+    BtnCheckUpdates->setAutoDefault(false);
+    updateLayout->addWidget(Memo1, 1);
+    updateLayout->addWidget(ProgressBar1);
+    auto* checkRow = new QHBoxLayout;
+    checkRow->addWidget(BtnCheckUpdates);
+    checkRow->addStretch(1);
+    updateLayout->addLayout(checkRow);
+    PageControl1->addTab(update, QStringLiteral("Update"));
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    layout->addWidget(StatusBar1);
+
+    Updater.Status = [this](const QString& text) { userinfo(text); };
+    ButtonUpdateElevationRequired->setVisible(IsServerInstallation(Updater.ProgramPath));
+    connect(BitBtnHasUpdate, &QPushButton::clicked, this, [this] { BitBtnHasUpdateClick(); });
+    connect(ButtonUpdateElevationRequired, &QPushButton::clicked, this, [this] { TryUpdate(); });
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BtnCheckUpdates, &QPushButton::clicked, this, [this] { BtnCheckUpdatesClick(); });
+}
+
+void TFormAppInfo::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+QString TFormAppInfo::GetThisversion() const
+{
+    return Updater.ProgramPath == QCoreApplication::applicationFilePath() ? tavo::GetThisversion()
+                                                                          : GetFileversionOf(Updater.ProgramPath);
+}
+
+void TFormAppInfo::FormShow()
+{
+    raise();
+    ButtonUpdateElevationRequired->setVisible(IsServerInstallation(Updater.ProgramPath));
+    TFileVersionInfo v;
+    ReadFileVersionInfo(Updater.ProgramPath, v);
+    ListBox1->clearContents();
+    auto yesNo = [](bool on) { return on ? QStringLiteral("Yes") : QStringLiteral("No"); };
+    const QList<QPair<const char*, QString>> lines = {
+        {"FileType:", v.FileType},
+        {"CompanyName:", v.CompanyName},
+        {"FileDescription:", v.FileDescription},
+        {"FileVersion:", v.Fileversion},
+        {"InternalName:", v.InternalName},
+        {"LegalCopyRight:", v.LegalCopyRight},
+        {"LegalTradeMarks:", v.LegalTradeMarks},
+        {"OriginalFileName:", v.OriginalFileName},
+        {"ProductName:", v.ProductName},
+        {"ProductVersion:", v.ProductVersion},
+        {"SpecialBuildStr:", v.SpecialBuildStr},
+        {"PrivateBuildStr:", v.PrivateBuildStr},
+        {"FileFunction:", v.FileFunction},
+        {"DebugBuild:", yesNo(v.DebugBuild)},
+        {"PreRelease:", yesNo(v.PreRelease)},
+        {"PrivateBuild:", yesNo(v.PrivateBuild)},
+        {"SpecialBuild:", yesNo(v.SpecialBuild)},
+    };
+    ListBox1->setRowCount(int(lines.size()));
+    int row = 0;
+    for (const auto& [label, value] : lines) {
+        ListBox1->setItem(row, 0, new QTableWidgetItem(QString::fromLatin1(label)));
+        ListBox1->setItem(row, 1, new QTableWidgetItem(value));
+        ++row;
+    }
+    ListBox1->resizeColumnToContents(0);
+    ListBox1->resizeRowsToContents();
+    setWindowTitle(IsServerInstallation(Updater.ProgramPath)
+                       ? QStringLiteral("Update serverinstallatie (%1)").arg(v.Fileversion)
+                       : v.ProductName + QStringLiteral(",Versie:") + v.Fileversion);
+}
+
+void TFormAppInfo::userinfo(const QString& text)
+{
+    StatusBar1->showMessage(text);
+}
+
+void TFormAppInfo::BitBtnHasUpdateClick()
+{
+    WaitCursor wait;
+    QString error;
+    const QString latest = Updater.GetLatestVersionFromWeb(true, &error);
+    userinfo(latest.isEmpty() ? QStringLiteral("Nieuwste gepubliceerde versie: onbekend (%1)").arg(error)
+                              : QStringLiteral("Nieuwste gepubliceerde versie:") + latest);
+}
+
+void TFormAppInfo::TryUpdate()
+{
+    const QString current = GetThisversion();
+    setWindowTitle(QFileInfo(Updater.ProgramPath).fileName().toLower() + QStringLiteral("..."));
+    const QString latest = Updater.GetLatestVersionFromWeb();
+    const bool forced = ButtonUpdateElevationRequired->text().contains(QLatin1String(kForceUpdate).trimmed(),
+                                                                       Qt::CaseInsensitive);
+    // An unknown published version is never installed, forced or not.
+    if (!latest.isEmpty() && (IsNewerVersion(latest, current) || forced)) {
+        forceUpdate(latest);
+        return;
+    }
+    ButtonUpdateElevationRequired->setText(QLatin1String(kForceUpdate) + latest);
+    if (!latest.isEmpty())
+        MessageDlg(QStringLiteral("No new version available"), MsgDlgType::mtConfirmation, mbOK);
+}
+
+bool TFormAppInfo::forceUpdate(const QString& newVersion)
+{
+    WaitCursor wait;
+    return Updater.forceUpdate(newVersion);
+}
+
+void TFormAppInfo::BtnCheckUpdatesClick()
+{
+    Memo1->appendPlainText(QStringLiteral("Starting update"));
+    QString error;
+    const QString latest = Updater.GetLatestVersionFromWeb(true, &error);
+    if (latest.isEmpty()) {
+        Memo1->appendPlainText(QStringLiteral("No new version info available ") + error);
+        return;
+    }
+    if (!IsNewerVersion(latest, GetThisversion())) {
+        Memo1->appendPlainText(QStringLiteral("No new version available ") + latest);
+        return;
+    }
+    Memo1->appendPlainText(QStringLiteral("New version available :") + latest);
+    Memo1->appendPlainText(QStringLiteral("Proceeding with update"));
+    ProgressBar1->setValue(0);
+    const bool ok = forceUpdate(latest);
+    ProgressBar1->setValue(ok ? 1 : 0);
+    Memo1->appendPlainText(ok ? QStringLiteral("Finished downloading ") + Updater.ProgramUrl()
+                              : QStringLiteral("Update failed"));
+}
+
+TFormAppInfo* FormAppInfoOf(QWidget* mainWindow)
+{
+    auto* form = mainWindow->findChild<TFormAppInfo*>(QStringLiteral("FormAppInfo"), Qt::FindDirectChildrenOnly);
+    return form ? form : new TFormAppInfo(mainWindow);
+}
+
+QAction* AddAppInfoCommand(QMenu* menu, QWidget* mainWindow)
+{
+    QAction* action = menu->addAction(QStringLiteral("Versie en updates"));
+    action->setObjectName(QStringLiteral("ActionAppInfo"));
+    action->setStatusTip(QStringLiteral("Versie van dit programma, nieuwste versie en update"));
+    QObject::connect(action, &QAction::triggered, mainWindow, [mainWindow] {
+        TFormAppInfo* form = FormAppInfoOf(mainWindow);
+        form->userinfo(QString());
+        form->exec();
+    });
+    return action;
+}
+
+} // namespace tavo

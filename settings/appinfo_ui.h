@@ -1,0 +1,63 @@
+#pragma once
+
+// The version window: which version runs, which is published, and the update
+// of a program file the user installed.
+
+#include "settings/appupdate.h"
+
+#include <QDialog>
+
+class QAction;
+class QLabel;
+class QTableWidget;
+class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QStatusBar;
+class QTabWidget;
+
+namespace tavo {
+
+class TFormAppInfo : public QDialog
+{
+public:
+    explicit TFormAppInfo(QWidget* parent = nullptr);
+
+    // Fills the version listing and the caption.
+    void FormShow();
+    QString GetThisversion() const;
+    // The status bar text.
+    void userinfo(const QString& text);
+    // "Zijn er updates": the published version in the status bar.
+    void BitBtnHasUpdateClick();
+    // Compares and updates when the published version is newer, or when the
+    // user asks again after "Forceer Update".
+    void TryUpdate();
+    bool forceUpdate(const QString& newVersion);
+    // "Check updates": the same check, reported in the memo.
+    void BtnCheckUpdatesClick();
+
+    // The program file the window updates (the running one by default).
+    TSelfUpdate Updater;
+
+    QTabWidget* PageControl1 = nullptr;
+    QTableWidget* ListBox1 = nullptr;
+    QPushButton* BitBtnHasUpdate = nullptr;
+    QPushButton* ButtonUpdateElevationRequired = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QPushButton* BtnCheckUpdates = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+};
+
+// The window of the main window (one, made on first use).
+TFormAppInfo* FormAppInfoOf(QWidget* mainWindow);
+// Adds the command that shows it to a menu of the main window.
+QAction* AddAppInfoCommand(QMenu* menu, QWidget* mainWindow);
+
+} // namespace tavo

@@ -1,0 +1,398 @@
+#include "settings/webtemplates.h"
+
+#include "settings/globals.h"
+#include "settings/pathgetters.h"
+#include "settings/programlog.h"
+#include "settings/settingsfiles.h"
+#include "settings/tavopubl.h"
+
+#include "foundation/files.h"
+#include "foundation/pathtemplates.h"
+#include "foundation/shell.h"
+#include "platform/hooks.h"
+#include "platform/inifile.h"
+#include "platform/localpath.h"
+#include "platform/userinteraction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace tavo {
+
+namespace {
+
+QString setting(const char* variable)
+{
+    return qEnvironmentVariable(variable).trimmed();
+}
+
+QString fileNameOf(const QString& path)
+{
+    const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
+    return path.mid(cut + 1);
+}
+
+bool isBareName(const QString& name)
+{
+    return !name.contains(QLatin1Char('\\')) && !name.contains(QLatin1Char('/')) && !name.contains(u':');
+}
+
+QString firstLine(const QString& text)
+{
+    const qsizetype end = text.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
+    return end < 0 ? text : text.left(end);
+}
+
+} // namespace
+
+QString CompaniesBaseUrl()
+{
+    return setting(kCompaniesBaseUrlVariable);
+}
+
+QString SocialSearchUrl()
+{
+    return setting(kSocialSearchUrlVariable);
+}
+
+QString ProfessionalSearchUrl()
+{
+    return setting(kProfessionalSearchUrlVariable);
+}
+
+QString DownloadCaFile()
+{
+    return setting(kDownloadCaFileVariable);
+}
+
+bool DownloadToFile(const QString& url, const QString& file, QString* error)
+{
+    return DownloadUrlToFile(url, file, DownloadCaFile(), error);
+}
+
+// ---- web templates ----
+
+QString GetWwwTemplate(const QString& AName, bool AShowNotice)
+{
+    const QString path = isBareName(AName) ? PathJoin(expandSettingsPath(GetRootTemplatesWww()), AName) : AName;
+    if (LocalFileExists(path))
+        return path;
+    if (AShowNotice)
+        ShowMessageAtTopLeft(QStringLiteral("GetWwwTemplate: File not available:\n\r%1").arg(path));
+    return DownloadWwwTemplate(path) ? path : QString();
+}
+
+bool LoadWwwTemplate(QStringList& AStrings, const QString& AName)
+{
+    const QString path = GetWwwTemplate(AName, true);
+    if (path.isEmpty())
+        return false;
+    QFile file(LocalPath(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QString text = QString::fromUtf8(file.readAll());
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    AStrings = text.split(QLatin1Char('\n'));
+    if (!AStrings.isEmpty() && AStrings.constLast().isEmpty())
+        AStrings.removeLast();
+    return true;
+}
+
+bool DownloadWwwTemplate(const QString& AFilename)
+{
+    if (!ExpertMode()) {
+        ShowMessageAtTopLeft(QStringLiteral("You need to be in expertmode to install:%1").arg(AFilename));
+        return false;
+    }
+    // A template the office has adapted is never replaced by the maker's.
+    if (LocalFileExists(AFilename)) {
+        LogLine(QStringLiteral("Template %1 exists: not downloaded").arg(AFilename));
+        return true;
+    }
+    const QString baseUrl = TemplatesDownloadUrl();
+    QString error;
+    bool ok = false;
+    if (baseUrl.isEmpty()) {
+        error = QStringLiteral("geen adres van de sjablonenmap ingesteld (%1)")
+                    .arg(QString::fromLatin1(kTemplatesDownloadUrlVariable));
+    } else {
+        const QString folder = QFileInfo(LocalPath(AFilename)).absolutePath();
+        if (!QDir().mkpath(folder))
+            error = QStringLiteral("Kan map %1 niet maken").arg(folder);
+        else
+            ok = DownloadToFile(baseUrl + fileNameOf(AFilename).replace(QLatin1Char('#'), QLatin1Char('_')),
+                                AFilename, &error);
+    }
+    if (!ok)
+        LogLine(error);
+    ShowMessageAtTopLeft((ok ? QStringLiteral("Downloaded:%1") : QStringLiteral("Download failed:%1")).arg(AFilename));
+    return ok;
+}
+
+// ---- settings download ----
+
+TEmailParts SplitEmailAddress(const QString& AEmail)
+{
+    QString address = AEmail;
+    address.remove(QLatin1Char(' '));
+    const qsizetype at = address.indexOf(QLatin1Char('@'));
+    if (at < 0) {
+        ShowMessage(AEmail + QStringLiteral("\ris not a legal e-mail address"));
+        return {};
+    }
+    TEmailParts parts;
+    parts.user = address.left(at).replace(QLatin1Char('.'), QLatin1Char('_'));
+    parts.domain = address.mid(at + 1).replace(QLatin1Char('.'), QLatin1Char('_'));
+    return parts;
+}
+
+QString GetAllInOneIxiPath()
+{
+    const QString folder = PathJoin(GetHomeFolder(), QStringLiteral("Velkaro"));
+    if (!LocalDirectoryExists(folder) && !QDir().mkpath(LocalPath(folder)))
+        ShowMessageAtTopLeft(QStringLiteral("Directory for %1 could not be created").arg(folder));
+    return PathJoin(folder, QStringLiteral("AllInOne.ixi"));
+}
+
+QString CompanyFolderUrl(const TEmailParts& AParts, bool lowerCase)
+{
+    const QString base = CompaniesBaseUrl();
+    if (base.isEmpty())
+        return {};
+    QString url = base + (lowerCase ? AParts.domain.toLower() : AParts.domain) + QLatin1Char('/');
+    if (!AParts.user.isEmpty())
+        url += (lowerCase ? AParts.user.toLower() : AParts.user) + QLatin1Char('/');
+    return url;
+}
+
+bool ReadDecryptedSettings(const QString& AFilename, QString* error)
+{
+    TSettingsGlobals& g = Globals();
+    QString why;
+    const bool ok = g.ThisSystem.IniEncryptedRead(AFilename, &why) && g.ThisUser.IniEncryptedRead(AFilename, &why) &&
+                    g.ThisCompany.IniEncryptedRead(AFilename, &why);
+    if (!ok) {
+        LogLine(why);
+        ShowTimedMessage(QStringLiteral("Error Reading Decrypted Settings"));
+        if (error)
+            *error = why;
+    }
+    return ok;
+}
+
+bool SettingsDownload(const QString& AEmail, QString* error)
+{
+    auto fail = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    const TEmailParts parts = SplitEmailAddress(AEmail);
+    const QString folder = CompanyFolderUrl(parts, true);
+    if (folder.isEmpty())
+        return fail(QStringLiteral("Geen adres van de bedrijvenmap ingesteld (%1)")
+                        .arg(QString::fromLatin1(kCompaniesBaseUrlVariable)));
+    const QString url = folder + QStringLiteral("AllInOne.ixi");
+    const QString target = GetAllInOneIxiPath();
+    if (LocalFileExists(target) && !QFile::remove(LocalPath(target)))
+        return fail(QStringLiteral("Kan %1 niet verwijderen").arg(target));
+
+    LogLine(QStringLiteral("Downloading from ") + AEmail + QStringLiteral(" to ") + target);
+    QString why;
+    if (!DownloadToFile(url, target, &why)) {
+        LogLine(QStringLiteral("Failed Downloading %1 to %2").arg(url, target));
+        return fail(why);
+    }
+    LogLine(QStringLiteral("Succesful download %1 to %2").arg(url, target));
+    if (MessageDlg(QStringLiteral("Process user settings (%1)?").arg(AEmail), MsgDlgType::mtConfirmation,
+                   mbOKCancel) != mrOk)
+        return true;
+    if (!ReadDecryptedSettings(target, &why)) {
+        ShowMessageAtTopLeft(QStringLiteral("Error Reading Decrypted Settings"));
+        return fail(why);
+    }
+    LogLine(QStringLiteral("Succesful %1 download and Decrypted %2").arg(url, target));
+    return true;
+}
+
+bool DownloadCompanyIni(const QString& AEmail, const QString& AName, const QString& ASub)
+{
+    QString url = CompanyFolderUrl(SplitEmailAddress(AEmail), false);
+    if (url.isEmpty() || !isBareName(AName) || !isBareName(ASub) || AName.contains(QStringLiteral("..")) ||
+        ASub.contains(QStringLiteral("..")))
+        return false;
+    if (!ASub.isEmpty())
+        url += ASub + QLatin1Char('/');
+    url += AName + QStringLiteral(".ini");
+    QString error;
+    const bool ok = DownloadToFile(url, GetTempDir() + AName + QStringLiteral(".ini"), &error);
+    if (!ok)
+        LogLine(error);
+    return ok;
+}
+
+QString DownloadUserIdFromCompanyIni(const QString& AEmail, const QString& AName, const QString& ASub)
+{
+    if (!DownloadCompanyIni(AEmail, AName, ASub))
+        return {};
+    const QString file = GetTempDir() + AName + QStringLiteral(".ini");
+    QString id;
+    {
+        TMemIniFile ini(file);
+        id = ini.ReadString(QStringLiteral("user"), QStringLiteral("UserID"), QString());
+    }
+    if (!id.isEmpty())
+        QFile::remove(LocalPath(file));
+    return id;
+}
+
+// ---- web users ----
+
+QString ParseWebUserLine(const QString& AAnswer, const QString& AEmail)
+{
+    const QString line = firstLine(AAnswer);
+    const qsizetype colon = line.indexOf(QLatin1Char(':'));
+    if (colon <= 0 || colon == line.size() - 1)
+        return {};
+    if (line.left(colon).compare(AEmail.trimmed(), Qt::CaseInsensitive) != 0)
+        return {};
+    // One entry of the portal's password list: nothing that could split it
+    // into two entries or carry a second field.
+    for (const QChar c : line) {
+        if (c.isSpace() || c.category() == QChar::Other_Control)
+            return {};
+    }
+    if (line.indexOf(QLatin1Char(':'), colon + 1) >= 0)
+        return {};
+    return line;
+}
+
+QString WebUserLookup(const QString& AEmail)
+{
+    const QString local = GetTempDir() + QStringLiteral("login.txt");
+    LogLine(QStringLiteral("CleanUp:") + local);
+    if (LocalFileExists(local) && !QFile::remove(LocalPath(local)))
+        LogLine(QStringLiteral("Existing file (%1 could not be deleted").arg(local));
+
+    const qsizetype at = AEmail.indexOf(QLatin1Char('@'));
+    TEmailParts parts;
+    if (at >= 0) {
+        parts.user = AEmail.left(at).replace(QLatin1Char('.'), QLatin1Char('_'));
+        parts.domain = AEmail.mid(at + 1).replace(QLatin1Char('.'), QLatin1Char('_'));
+    }
+    const QString folder = CompanyFolderUrl(parts, false);
+    const QString url = folder + QStringLiteral("login.txt");
+    // The line goes into the portal's password list: it must come from the
+    // maker's server itself, never over plain http.
+    if (at < 0 || folder.isEmpty() || !url.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive) ||
+        !WebFileDownload(url, local)) {
+        LogLine(QStringLiteral("Download <") + AEmail + QStringLiteral("> failed:") + url);
+        return {};
+    }
+    QFile file(LocalPath(local));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QString line = ParseWebUserLine(QString::fromUtf8(file.read(64 * 1024)), AEmail);
+    if (line.isEmpty())
+        LogLine(QStringLiteral("Download <") + AEmail + QStringLiteral("> gives no line for this address:") + url);
+    return line;
+}
+
+void WebUsersClassify(const QStringList& AEmails, QStringList& AUsers)
+{
+    for (const QString& email : AEmails) {
+        const QString line = WebUserLookup(email);
+        if (line.isEmpty())
+            continue;
+        if (!AUsers.join(QLatin1Char('\n')).contains(email, Qt::CaseInsensitive)) {
+            AUsers.append(line);
+        } else {
+            for (qsizetype i = AUsers.size() - 1; i >= 0; --i) {
+                if (AUsers.at(i).startsWith(email))
+                    AUsers.removeAt(i);
+            }
+            AUsers.append(line);
+        }
+    }
+    AUsers.removeDuplicates();
+    AUsers.sort();
+}
+
+// ---- addresses and mail ----
+
+QString PercentEncode(const QString& AText)
+{
+    // Everything outside 0-9, A-Z and a-z is encoded, the unreserved marks
+    // included, as UTF-8 bytes.
+    return QString::fromLatin1(AText.toUtf8().toPercentEncoding(QByteArray(), QByteArrayLiteral("-._~")));
+}
+
+QString MailtoUrl(const QString& ATo, const QString& ASubject, const QString& ABody, const QString& ACc,
+                  const QString& ABcc)
+{
+    QString url = QStringLiteral("mailto:") + ATo;
+    QStringList parts;
+    if (!ASubject.isEmpty())
+        parts << QStringLiteral("subject=") + PercentEncode(ASubject);
+    if (!ABody.isEmpty())
+        parts << QStringLiteral("body=") + PercentEncode(ABody);
+    if (!ACc.isEmpty())
+        parts << QStringLiteral("cc=") + ACc;
+    if (!ABcc.isEmpty())
+        parts << QStringLiteral("bcc=") + ABcc;
+    if (!parts.isEmpty())
+        url += QLatin1Char('?') + parts.join(QLatin1Char('&'));
+    return url;
+}
+
+bool OpenMailto(const QString& ATo, const QString& ASubject, const QString& ABody, const QString& ACc,
+                const QString& ABcc)
+{
+    return ShellOpen(MailtoUrl(ATo, ASubject, ABody, ACc, ABcc));
+}
+
+bool OpenMailtoIfAddress(const QString& ATo, const QString& ASubject, const QString& ABody, const QString& ACc,
+                         const QString& ABcc)
+{
+    return !ATo.isEmpty() && OpenMailto(ATo, ASubject, ABody, ACc, ABcc);
+}
+
+QString LastNameWithoutPrefix(const QString& AName)
+{
+    const QChar separator = AName.contains(QLatin1Char('.')) ? QLatin1Char('.') : QLatin1Char(' ');
+    for (qsizetype i = AName.size() - 1; i >= 1; --i) {
+        if (AName.at(i) == separator) {
+            QString rest = AName.mid(i + 1);
+            while (rest.startsWith(QLatin1Char(' ')))
+                rest.remove(0, 1);
+            return rest;
+        }
+    }
+    return {};
+}
+
+QString TwitterSearchUrl(const QString& AWord1, const QString& AWord2)
+{
+    return SocialSearchUrl() + QStringLiteral("/#!/search/realtime/") + AWord1 + QLatin1Char(' ') + AWord2;
+}
+
+QString LinkedInSearchUrl(const QString& AWord1, const QString& AWord2)
+{
+    QString words = AWord1 + QLatin1Char(' ') + AWord2;
+    words.replace(QLatin1Char(' '), QStringLiteral("%20"));
+    return ProfessionalSearchUrl() + QStringLiteral("/search/results/all/?keywords=") + words +
+           QStringLiteral("&origin=GLOBAL_SEARCH_HEADER");
+}
+
+bool WebFileDownload(const QString& AUrl, const QString& AFilename)
+{
+    QString error;
+    const bool ok = DownloadToFile(AUrl, AFilename, &error);
+    if (!ok)
+        LogLine(error);
+    return ok;
+}
+
+} // namespace tavo

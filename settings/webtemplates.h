@@ -1,0 +1,109 @@
+#pragma once
+
+// The program's links with the maker's web server: the web-page templates of
+// the templates folder and their download, a user's settings package and the
+// per-company files of the "companies" folder, the web users of a project
+// portal, and the mail and search addresses the program opens.
+//
+// Every server address is a deployment setting (an environment variable);
+// there is no built-in host. Downloads go through DownloadUrlToFile, with the
+// certificate checked against DownloadCaFile() when one is set, else against
+// the system's trusted roots.
+
+#include <QString>
+#include <QStringList>
+
+namespace tavo {
+
+// ---- deployment settings ----
+
+// The maker's web folder of customer companies, ending in "/companies/".
+inline constexpr const char* kCompaniesBaseUrlVariable = "TAVO_COMPANIES_BASE_URL";
+// Hosts of the social and the professional network's search pages.
+inline constexpr const char* kSocialSearchUrlVariable = "TAVO_SOCIAL_SEARCH_URL";
+inline constexpr const char* kProfessionalSearchUrlVariable = "TAVO_PROFESSIONAL_SEARCH_URL";
+// A certificate file (PEM) that the program's downloads trust instead of the
+// system's roots, for a server with a certificate of the office's own.
+inline constexpr const char* kDownloadCaFileVariable = "TAVO_DOWNLOAD_CA_FILE";
+
+QString CompaniesBaseUrl();
+QString SocialSearchUrl();
+QString ProfessionalSearchUrl();
+QString DownloadCaFile();
+
+// DownloadUrlToFile with the deployment's certificate file.
+bool DownloadToFile(const QString& url, const QString& file, QString* error = nullptr);
+
+// ---- web templates ----
+
+// A bare name ("#sitemap.html") in the web templates folder; a name with a
+// folder stays as it is. When the file is missing: with `AShowNotice` the
+// notice "GetWwwTemplate: File not available:" first, then
+// DownloadWwwTemplate. The path when the file is (now) there, else "".
+QString GetWwwTemplate(const QString& AName, bool AShowNotice);
+// The template's text as lines; false when it is not there.
+bool LoadWwwTemplate(QStringList& AStrings, const QString& AName);
+// Expert mode only: fetches the template address + the file's name with every
+// "#" as "_" into the file. An existing file is never replaced (true, nothing
+// fetched). Reports "Downloaded:%s" or "Download failed:%s"; outside expert
+// mode "You need to be in expertmode to install:%s" and false.
+bool DownloadWwwTemplate(const QString& AFilename);
+
+// ---- settings download ----
+
+struct TEmailParts
+{
+    QString user;
+    QString domain;
+};
+// Blanks removed; before and after the first "@", each with "." as "_".
+// Without "@" the message "... is not a legal e-mail address" and empty parts.
+TEmailParts SplitEmailAddress(const QString& AEmail);
+// The home folder + "\Velkaro\AllInOne.ixi"; the folder is made when missing.
+QString GetAllInOneIxiPath();
+// The company folder of an address: CompaniesBaseUrl + domain + "/" + user +
+// "/" (lower case when `lowerCase`); "" without a companies address.
+QString CompanyFolderUrl(const TEmailParts& AParts, bool lowerCase);
+// Downloads the address's settings package over the old one and, after the
+// user's OK, reads it into the run's settings. False when the old package
+// could not be removed, the download failed, or the reading failed.
+bool SettingsDownload(const QString& AEmail, QString* error = nullptr);
+// Reads system, user and company settings from the package, in that order;
+// false (with the notice "Error Reading Decrypted Settings") at the first
+// reader that fails.
+bool ReadDecryptedSettings(const QString& AFilename, QString* error = nullptr);
+// Fetches <company folder>[ASub/]AName.ini into the temporary folder.
+bool DownloadCompanyIni(const QString& AEmail, const QString& AName, const QString& ASub);
+// DownloadCompanyIni, then [user] UserID of the file (deleted once read).
+QString DownloadUserIdFromCompanyIni(const QString& AEmail, const QString& AName, const QString& ASub);
+
+// ---- web users of a project portal ----
+
+// The user's line of the portal's password list: only an "address:hash" line
+// whose address is the one asked for (any case), with no blanks or control
+// characters in it; else "". Only the first line of the answer counts.
+QString ParseWebUserLine(const QString& AAnswer, const QString& AEmail);
+// Fetches "login.txt" of the address's company folder (https only) and
+// returns its checked first line; "" on any failure.
+QString WebUserLookup(const QString& AEmail);
+// Merges the looked-up lines of the addresses into the user list.
+void WebUsersClassify(const QStringList& AEmails, QStringList& AUsers);
+
+// ---- addresses and mail ----
+
+// UTF-8 percent-encoding: everything but 0-9, A-Z and a-z as "%XX".
+QString PercentEncode(const QString& AText);
+// "mailto:" + ATo, then subject, body (percent-encoded), cc and bcc when
+// given, the first after "?" and the others after "&".
+QString MailtoUrl(const QString& ATo, const QString& ASubject, const QString& ABody, const QString& ACc,
+                  const QString& ABcc);
+bool OpenMailto(const QString& ATo, const QString& ASubject, const QString& ABody, const QString& ACc,
+                const QString& ABcc);
+bool OpenMailtoIfAddress(const QString& ATo, const QString& ASubject, const QString& ABody, const QString& ACc,
+                         const QString& ABcc);
+QString LastNameWithoutPrefix(const QString& AName);
+QString TwitterSearchUrl(const QString& AWord1, const QString& AWord2);
+QString LinkedInSearchUrl(const QString& AWord1, const QString& AWord2);
+bool WebFileDownload(const QString& AUrl, const QString& AFilename);
+
+} // namespace tavo
