@@ -27,11 +27,6 @@ namespace tavo {
 
 namespace {
 
-QString setting(const char* variable)
-{
-    return qEnvironmentVariable(variable).trimmed();
-}
-
 QList<qulonglong> versionNumbers(const QString& version)
 {
     QList<qulonglong> numbers;
@@ -85,12 +80,12 @@ QByteArray rawKeyOf(const QByteArray& text)
 
 QString UpdateBaseUrl()
 {
-    return setting(kUpdateBaseUrlVariable);
+    return DeploymentSetting(kUpdateBaseUrlVariable);
 }
 
 QString InstallHelpUrl()
 {
-    return setting(kInstallHelpUrlVariable);
+    return DeploymentSetting(kInstallHelpUrlVariable);
 }
 
 // ---- versions ----
@@ -253,7 +248,7 @@ bool TSelfUpdate::forceUpdate(const QString& newVersion)
         ShowMessage(QStringLiteral("No new version info available") + QLatin1Char('\r') + ProgramUrl());
         return false;
     }
-    const QString marker = setting(kDeveloperCopyMarkerVariable);
+    const QString marker = DeploymentSetting(kDeveloperCopyMarkerVariable);
     if (!marker.isEmpty() && path.contains(marker, Qt::CaseInsensitive)) {
         ShowTimedMessage(QStringLiteral("ForceUpdate in developpermode cancelled:\r\n") + path);
         return false;
@@ -359,7 +354,7 @@ QString WriteVersion(const QString& programPath, const QString& productName, con
     const QString stem = program.dir().filePath(program.completeBaseName());
     const QString versionFile = stem + QStringLiteral(".txt");
     const QString controlFile = stem + QStringLiteral(".inf");
-    const QString marker = setting(kBuildFolderMarkerVariable);
+    const QString marker = DeploymentSetting(kBuildFolderMarkerVariable);
     if (marker.isEmpty() || !controlFile.contains(marker, Qt::CaseInsensitive))
         return {};
     TMemIniFile ini(versionFile);

@@ -23,11 +23,6 @@ namespace tavo {
 
 namespace {
 
-QString setting(const char* variable)
-{
-    return qEnvironmentVariable(variable).trimmed();
-}
-
 QString fileNameOf(const QString& path)
 {
     const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
@@ -47,24 +42,29 @@ QString firstLine(const QString& text)
 
 } // namespace
 
+QString DeploymentSetting(const char* variable)
+{
+    return qEnvironmentVariable(variable).trimmed();
+}
+
 QString CompaniesBaseUrl()
 {
-    return setting(kCompaniesBaseUrlVariable);
+    return DeploymentSetting(kCompaniesBaseUrlVariable);
 }
 
 QString SocialSearchUrl()
 {
-    return setting(kSocialSearchUrlVariable);
+    return DeploymentSetting(kSocialSearchUrlVariable);
 }
 
 QString ProfessionalSearchUrl()
 {
-    return setting(kProfessionalSearchUrlVariable);
+    return DeploymentSetting(kProfessionalSearchUrlVariable);
 }
 
 QString DownloadCaFile()
 {
-    return setting(kDownloadCaFileVariable);
+    return DeploymentSetting(kDownloadCaFileVariable);
 }
 
 bool DownloadToFile(const QString& url, const QString& file, QString* error)

@@ -26,6 +26,9 @@ inline constexpr const char* kProfessionalSearchUrlVariable = "TAVO_PROFESSIONAL
 // system's roots, for a server with a certificate of the office's own.
 inline constexpr const char* kDownloadCaFileVariable = "TAVO_DOWNLOAD_CA_FILE";
 
+// The value of a deployment setting's environment variable, trimmed.
+QString DeploymentSetting(const char* variable);
+
 QString CompaniesBaseUrl();
 QString SocialSearchUrl();
 QString ProfessionalSearchUrl();
