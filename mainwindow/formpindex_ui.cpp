@@ -1920,6 +1920,7 @@ void TFormPIndex::createWindowCommands()
     m_menuTools->insertSeparator(m_menuTools->actions().value(8));
     m_menuHelp->addAction(c.ActionAboutMain);
     AddAppInfoCommand(m_menuHelp, this);
+    MenuExtraExpert->addAction(c.ActionLogShow);
     addAction(c.ActionEditRecord); // F2 wherever the focus is
     // The grid's popup menus of the streams.
     GridPage->PopupMenuDBGrid->addSeparator();

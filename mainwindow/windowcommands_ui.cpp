@@ -14,6 +14,7 @@
 #include "foundation/files.h"
 #include "foundation/formplacement_ui.h"
 #include "foundation/recordeditor_ui.h"
+#include "foundation/userlog.h"
 #include "platform/codepage.h"
 #include "platform/dataset.h"
 #include "platform/localpath.h"
@@ -29,6 +30,7 @@
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QSplitter>
+#include <QTextCursor>
 #include <QTreeWidget>
 
 namespace tavo {
@@ -73,6 +75,8 @@ TWindowCommands::TWindowCommands(QWidget* window, QWidget* leftPanel, QSplitter*
     ActionSplitIndex = command(this, "ActionSplitIndex", QStringLiteral("Index in eigen venster"));
     ActionSplitIndex->setCheckable(true);
     ActionAboutMain = command(this, "ActionAboutMain", QStringLiteral("About"));
+    ActionLogShow = command(this, "ActionLogShow", QStringLiteral("Logvenster"),
+                            QStringLiteral("De laatste regels van het logbestand"));
 
     connect(ActionFtpShow, &QAction::triggered, this, [this] { FtpShow(); });
     connect(ActionFormInfoshow, &QAction::triggered, this, [this] { Forminfoshow(); });
@@ -84,6 +88,7 @@ TWindowCommands::TWindowCommands(QWidget* window, QWidget* leftPanel, QSplitter*
     connect(ActionThemePick, &QAction::triggered, this, [this] { ThemePick(); });
     connect(ActionSplitIndex, &QAction::triggered, this, [this](bool on) { SplitIndex(on); });
     connect(ActionAboutMain, &QAction::triggered, this, [this] { AboutMain(); });
+    connect(ActionLogShow, &QAction::triggered, this, [this] { LogShow(); });
 }
 
 TWindowCommands::~TWindowCommands()
@@ -105,7 +110,7 @@ QList<QAction*> TWindowCommands::Actions() const
 {
     return {ActionFtpShow,     ActionFormInfoshow,       ActionQRcode,    ActionPrintSelection,
             ActionEditRecord,  ActionPublishGridSetting, ActionCreateExtraFolders,
-            ActionThemePick,   ActionSplitIndex,         ActionAboutMain};
+            ActionThemePick,   ActionSplitIndex,         ActionAboutMain, ActionLogShow};
 }
 
 QWidget* TWindowCommands::form(const char* formClass) const
@@ -341,6 +346,37 @@ void TWindowCommands::SplitIndex(bool own)
         window->hide();
     }
     ActionSplitIndex->setChecked(IndexInOwnWindow());
+}
+
+// ---- log window ----
+
+QStringList TWindowCommands::LastLines(const QString& file, int count)
+{
+    QFile f(LocalPath(file));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    // The log is ANSI text; its tail is what the user looks for.
+    QStringList lines = DecodeWindows1252(f.readAll()).split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines.mid(std::max<qsizetype>(0, lines.size() - count));
+}
+
+void TWindowCommands::LogShow()
+{
+    auto* log = qobject_cast<TFormLog*>(form("TFormLog"));
+    if (!log) {
+        m_services.Userinfo(QStringLiteral("Logvenster is niet beschikbaar"));
+        return;
+    }
+    const QString file = DefaultUserLogFile();
+    log->setWindowTitle(QStringLiteral("Log: ") + file);
+    log->MemoLog->setPlainText(LastLines(file, 500).join(QLatin1Char('\n')));
+    log->MemoLog->moveCursor(QTextCursor::End);
+    log->show();
 }
 
 // ---- about ----

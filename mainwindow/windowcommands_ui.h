@@ -62,6 +62,7 @@ public:
     QAction* ActionThemePick = nullptr;       // "Kies thema"
     QAction* ActionSplitIndex = nullptr;      // "Index in eigen venster" (checkable)
     QAction* ActionAboutMain = nullptr;       // "About"
+    QAction* ActionLogShow = nullptr;         // "Logvenster" (the program's log)
 
     // Every command, in menu order.
     QList<QAction*> Actions() const;
@@ -81,6 +82,10 @@ public:
     void SplitIndex(bool own);
     bool IndexInOwnWindow() const;
     void AboutMain();
+    // The log window with the last lines of the user's log file.
+    void LogShow();
+    // The last `count` lines of a text file ("" when it cannot be read).
+    static QStringList LastLines(const QString& file, int count);
 
     // The project's web menu file: menuacces.txt in its text folder; the
     // program's default is copied there first when the project has none.

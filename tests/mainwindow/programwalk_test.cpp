@@ -325,7 +325,9 @@ TEST_F(ProgramWalkTest, EveryCommandDoesSomethingVisible)
     }
     form->findChild<QAction*>("ActionIngekomen")->trigger();
 
-    // ---- every command ----
+    // ---- every command, the expert menu's too ----
+    form->ActionExpert->trigger();
+    ASSERT_TRUE(form->MenuExtraExpert->menuAction()->isVisible());
     QList<QAction*> actions;
     for (QAction* top : form->menuBar()->actions())
         if (top->menu())
@@ -344,6 +346,7 @@ TEST_F(ProgramWalkTest, EveryCommandDoesSomethingVisible)
     ModalDismisser dismisser;
     QStringList idle;
     int tried = 0;
+    std::set<QString> walked;
     for (QAction* action : actions) {
         if (!done.insert(action).second)
             continue;
@@ -355,6 +358,7 @@ TEST_F(ProgramWalkTest, EveryCommandDoesSomethingVisible)
         if (!reachable)
             continue;
         ++tried;
+        walked.insert(action->objectName());
         // Each command starts from the grid page with a blank browser and a
         // status line of the walk's own.
         form->PageControlMain->setCurrentIndex(0);
@@ -381,6 +385,7 @@ TEST_F(ProgramWalkTest, EveryCommandDoesSomethingVisible)
         QApplication::setActiveWindow(form);
     }
     EXPECT_GT(tried, 20);
+    EXPECT_TRUE(walked.count("ActionLogShow")) << "the expert menu was not walked";
     EXPECT_TRUE(idle.isEmpty()) << "commands that do nothing visible: " << idle.join(", ").toStdString();
 
     // The last one: Afsluiten closes the window.
