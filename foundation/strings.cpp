@@ -103,6 +103,14 @@ QString TextBefore(const QString& marker, const QString& text, const QString& de
     return text.left(p - 1);
 }
 
+QString ReplaceFirst(QString text, const QString& what, const QString& with)
+{
+    const qsizetype at = text.indexOf(what);
+    if (at >= 0)
+        text.replace(at, what.size(), with);
+    return text;
+}
+
 QString TextAfterLast(const QString& marker, const QString& text, const QString& /*unused*/)
 {
     if (marker.isEmpty())

@@ -40,6 +40,8 @@ QString TextBefore(const QString& marker, const QString& text, const QString& de
 // sensitive); the whole text when absent; "" for an empty marker. The third
 // argument has no effect (callers pass the text itself).
 QString TextAfterLast(const QString& marker, const QString& text, const QString& unused = QString());
+// The text with only the first occurrence of what (case sensitive) replaced.
+QString ReplaceFirst(QString text, const QString& what, const QString& with);
 // The text between the first start marker and the first end marker after it,
 // compared in lower case; "" when either is missing.
 QString TextBetween(const QString& text, const QString& startMarker, const QString& endMarker);

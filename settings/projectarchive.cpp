@@ -3,6 +3,7 @@
 #include "settings/clouds.h"
 
 #include "foundation/formatsettings.h"
+#include "foundation/strings.h"
 #include "platform/localpath.h"
 
 #include <QDir>
@@ -22,14 +23,6 @@ namespace {
 
 const QString kPrnrPlaceholder = QStringLiteral("#PRNR#");
 const QString kStreamPlaceholder = QStringLiteral("#STREAM#");
-
-QString replaceFirst(QString text, const QString& what, const QString& with)
-{
-    const int at = text.indexOf(what);
-    if (at >= 0)
-        text.replace(at, what.size(), with);
-    return text;
-}
 
 // The real, absolute form of an existing path (links resolved); the cleaned
 // absolute form of one that is not there.
@@ -94,7 +87,7 @@ void FillFolderTemplates(TFolderTemplates& templates, const Tcloud& cloud, const
                 folder += QLatin1Char('/');
             row.second = folder + QStringLiteral("Tavocontact.exe %1");
         } else {
-            row.second = replaceFirst(replaceFirst(formula, kPrnrPlaceholder, QStringLiteral("%1")),
+            row.second = ReplaceFirst(ReplaceFirst(formula, kPrnrPlaceholder, QStringLiteral("%1")),
                                       kStreamPlaceholder, row.first);
         }
     }

@@ -26,14 +26,6 @@ bool checkedOrMixed(const TVTNode* node)
     return node->checkState >= checkstate::Checked && node->checkState <= checkstate::MixedPressed;
 }
 
-QString replaceFirst(QString text, const QString& placeholder, const QString& value)
-{
-    const qsizetype at = text.indexOf(placeholder);
-    if (at >= 0)
-        text.replace(at, placeholder.size(), value);
-    return text;
-}
-
 QString assetAttributes(const QString& integrity)
 {
     return integrity.isEmpty() ? QString()
@@ -67,10 +59,10 @@ QString bootstrapPage(const QString& lang, const QString& container)
     script.chop(kCrLf.size());
 
     QString page = head + QStringLiteral("</head>\r\n#BODY#\r\n</html>");
-    page = replaceFirst(page, QStringLiteral("#BODY#"),
+    page = ReplaceFirst(page, QStringLiteral("#BODY#"),
                         QStringLiteral("<body>\r\n<section>\r\n#CONTAINER#\r\n</section>\r\n#SCRIPT#\r\n</body>"));
-    page = replaceFirst(page, QStringLiteral("#SCRIPT#"), script);
-    return replaceFirst(page, QStringLiteral("#CONTAINER#"), container);
+    page = ReplaceFirst(page, QStringLiteral("#SCRIPT#"), script);
+    return ReplaceFirst(page, QStringLiteral("#CONTAINER#"), container);
 }
 
 void siteMapLevel(const QString& prefix, const TLinkTree& tree, const TVTNode* first, bool withIcons,
@@ -151,7 +143,7 @@ QString listGroups(const TLinkTree& tree, const TVTNode* first)
                           QStringLiteral("<div class=\"col-12 col-md-6 col-lg-4 px-1 mb-3 mb-md-0\">\r\n"
                                          "<ul class=\"list-group\">\r\n#LISTITEMS#\r\n</ul>\r\n</div>"));
             group = VTNodeContextHtml(tree, node, group);
-            groups << replaceFirst(group, QStringLiteral("#LISTITEMS#"), listGroups(tree, child));
+            groups << ReplaceFirst(group, QStringLiteral("#LISTITEMS#"), listGroups(tree, child));
             continue;
         }
         QString item = QStringLiteral("<li class=\"list-group-item p-2\">\r\n<div class=\"row mx-n2\">\r\n"
@@ -318,7 +310,7 @@ QString BS4NavDropdown(const TLinkTree& tree, const TVTNode* node)
         QStringLiteral("<li class=\"nav-item dropdown\">\r\n"
                        "<a class=\"nav-link dropdown-toggle\" href=\"#\" id=\"#ITEMTITLE#\" data-toggle=\"dropdown\">"
                        "#ITEMTITLE#</a>\r\n<div class=\"dropdown-menu\">\r\n#DROPDOWN-MENU#\r\n</div>\r\n</li>"));
-    return replaceFirst(dropdown, QStringLiteral("#DROPDOWN-MENU#"), items.join(kCrLf));
+    return ReplaceFirst(dropdown, QStringLiteral("#DROPDOWN-MENU#"), items.join(kCrLf));
 }
 
 QString BS4NavbarUL(const TLinkTree& tree, const TVTNode* node)
@@ -344,7 +336,7 @@ QString BS4Navbar(const TLinkTree& tree, const TVTNode* node)
         "<button class=\"navbar-toggler\" type=\"button\" data-toggle=\"collapse\" data-target=\"#collapsibleNavbar\">\r\n"
         "<span class=\"navbar-toggler-icon\"></span></button>\r\n"
         "<div class=\"collapse navbar-collapse\" id=\"collapsibleNavbar\">\r\n#BS4NAVBAR-UL#\r\n</div>\r\n</nav>");
-    return replaceFirst(bar, QStringLiteral("#BS4NAVBAR-UL#"), BS4NavbarUL(tree, node));
+    return ReplaceFirst(bar, QStringLiteral("#BS4NAVBAR-UL#"), BS4NavbarUL(tree, node));
 }
 
 QString BS4NavbarPage(const TLinkTree& tree)
@@ -361,7 +353,7 @@ QString VTNewsPage(TLinkTree& tree)
     }
     QString page = bootstrapPage(QStringLiteral("nl"),
                                  QStringLiteral("<div class=\"container\">\r\n#LISTGROUP#\r\n<hr>\r\n</div>"));
-    return replaceFirst(page, QStringLiteral("#LISTGROUP#"), newsItems(tree, focused));
+    return ReplaceFirst(page, QStringLiteral("#LISTGROUP#"), newsItems(tree, focused));
 }
 
 QString VTListGroupPage(const TLinkTree& tree)
@@ -376,7 +368,7 @@ QString VTListGroupPage(const TLinkTree& tree)
                                              "<div class=\"row align-items-top mx-n1\">\r\n"
                                              "<div class=\"col-12 col-md-6 col-lg-4 px-1 mb-3 mb-md-0\">\r\n"
                                              "<ul class=\"list-group\">\r\n#LISTGROUP#\r\n</ul>\r\n</div>\r\n</div>\r\n<hr>\r\n</div>"));
-    return replaceFirst(page, QStringLiteral("#LISTGROUP#"), listGroups(tree, focused));
+    return ReplaceFirst(page, QStringLiteral("#LISTGROUP#"), listGroups(tree, focused));
 }
 
 } // namespace tavo
