@@ -8,6 +8,8 @@
 #include "mainwindow/startup_ui.h"
 #include "mainwindow/windowcommands_ui.h"
 
+#include "communication/auxdialogs_ui.h"
+
 #include "database/datamoduletavo.h"
 #include "ftppublisher/formtavoftp_ui.h"
 #include "database/gridpage_ui.h"
@@ -181,7 +183,8 @@ protected:
         for (const char* p : {"1001 Woonhuis De Linde", "1002 Kantoor Havenstraat"})
             for (const char* root : {"Index", "Tekst", "Ingekomen", "Werk", "Publ", "Historie", "Scans"})
                 ASSERT_TRUE(QDir().mkpath(sandbox.tavodrive() + "/" + root + "/" + p));
-        sandbox.writeFile("Tavodrive/Templates/folders.txt", "Tekst\\%1\\Bestek\r\nTekst\\%1\\Foto's\r\n");
+        sandbox.writeFile("Tavodrive/Templates/folders.txt",
+                          "K:\\Werk\\%1\\Bestek\r\nK:\\Werk\\%1\\Foto's\r\n");
         // The demo files exactly as scripts/run writes them.
         writeDemoFilesOfRunScript();
     }
@@ -393,6 +396,29 @@ TEST_F(ProgramWalkTest, EveryCommandDoesSomethingVisible)
     exit->trigger();
     QApplication::processEvents();
     EXPECT_FALSE(form->isVisible());
+}
+
+// "Maak extra mappen aan": the lines of folders.txt with the project number
+// are offered in the theme check list; the ticked ones are made.
+TEST_F(ProgramWalkTest, ExtraFoldersAreOfferedAndTheTickedOnesMade)
+{
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = startProgram(startup);
+    ASSERT_NE(form, nullptr);
+    auto* check = qobject_cast<TFormThemeCheck*>(startup.AuxiliaryForm("TFormThemeCheck"));
+    ASSERT_NE(check, nullptr);
+    form->WindowCommands()->ActionCreateExtraFolders->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(check->isVisible());
+    EXPECT_EQ(check->windowTitle(), "Extra mappen aanmaken");
+    ASSERT_EQ(check->CheckListBoxThemes->count(), 2);
+    EXPECT_EQ(check->CheckListBoxThemes->item(0)->text(), "K:\\Werk\\1001\\Bestek");
+    check->CheckListBoxThemes->item(0)->setCheckState(Qt::Checked);
+    check->accept();
+    QApplication::processEvents();
+    EXPECT_TRUE(QDir(sandbox.tavodrive() + "/Werk/1001/Bestek").exists());
+    EXPECT_FALSE(QDir(sandbox.tavodrive() + "/Werk/1001/Foto's").exists());
+    form->close();
 }
 
 } // namespace
