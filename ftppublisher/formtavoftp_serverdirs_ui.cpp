@@ -251,7 +251,18 @@ void TFormTavoFTP::ListBoxSubDirsLocalwrite()
         StatusLog(QStringLiteral("Writing file (%1) failed").arg(local));
         return;
     }
-    const bool ok = SaveLinesToFile(local, listLines(ListBoxSubDirs))
+    // The list as sent last time, still whole on the server, is not sent
+    // again: a republish with no new folder transfers nothing into docs/.
+    const QStringList lines = listLines(ListBoxSubDirs);
+    QStringList before;
+    if (LocalFileExists(local) && readLines(local, before) && before == lines) {
+        const qint64 size = QFileInfo(LocalPath(local)).size();
+        if (Tryconnect() && IdFTP1.Size(serverDir + QStringLiteral("webdirslist.txt")) == size) {
+            StatusLog(QStringLiteral("%1 unchanged on %2").arg(local, serverDir + QStringLiteral("webdirslist.txt")));
+            return;
+        }
+    }
+    const bool ok = SaveLinesToFile(local, lines)
                     && UploadFile(LocalPath(local), serverDir, QStringLiteral("webdirslist.txt"));
     if (ok)
         StatusLog(QStringLiteral("Uploaded %1 succesfully to %2").arg(local, serverDir + QStringLiteral("webdirslist.txt")));

@@ -24,7 +24,10 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QItemSelection>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -92,23 +95,57 @@ struct TFormTavoFTP::UploadRun
 
 // ---------------------------------------------------------------- the list
 
+// Brings the list in line with the rows: a list of the same length is
+// changed only where a row changed; another is built anew in one go. The
+// selection is set once, as ranges (an item at a time costs a pass over the
+// whole selection for each item).
 void TFormTavoFTP::ListViewFilenamesRefresh()
 {
-    m_fillingList = true;
-    ListViewFilenames->clear();
+    const bool filling = std::exchange(m_fillingList, true);
     ListViewFilenames->setHeaderLabels(list.view.columns);
-    for (const TUploadRow& row : list.view.rows) {
-        auto* item = new QTreeWidgetItem(ListViewFilenames);
-        item->setText(0, row.source);
-        item->setText(1, row.target);
-        item->setText(2, row.size);
-        item->setText(3, row.localTime);
-        item->setText(4, row.serverTime);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(0, row.checked ? Qt::Checked : Qt::Unchecked);
-        item->setSelected(row.selected);
+    const auto fill = [](QTreeWidgetItem* item, const TUploadRow& row) {
+        const QString texts[] = {row.source, row.target, row.size, row.localTime, row.serverTime};
+        for (int c = 0; c < 5; ++c)
+            if (item->text(c) != texts[c])
+                item->setText(c, texts[c]);
+        if (!(item->flags() & Qt::ItemIsUserCheckable))
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        const Qt::CheckState check = row.checked ? Qt::Checked : Qt::Unchecked;
+        if (item->data(0, Qt::CheckStateRole).isNull() || item->checkState(0) != check)
+            item->setCheckState(0, check);
+    };
+    const int count = int(list.view.rows.size());
+    if (ListViewFilenames->topLevelItemCount() == count) {
+        for (int i = 0; i < count; ++i)
+            fill(ListViewFilenames->topLevelItem(i), list.view.rows[i]);
+    } else {
+        ListViewFilenames->clear();
+        QList<QTreeWidgetItem*> items;
+        items.reserve(count);
+        for (const TUploadRow& row : list.view.rows) {
+            auto* item = new QTreeWidgetItem;
+            fill(item, row);
+            items << item;
+        }
+        ListViewFilenames->addTopLevelItems(items);
     }
-    m_fillingList = false;
+    QItemSelection selection;
+    QAbstractItemModel* model = ListViewFilenames->model();
+    for (int i = 0; i < count;) {
+        if (!list.view.rows[i].selected) {
+            ++i;
+            continue;
+        }
+        int last = i;
+        while (last + 1 < count && list.view.rows[last + 1].selected)
+            ++last;
+        selection.select(model->index(i, 0), model->index(last, model->columnCount() - 1));
+        i = last + 1;
+    }
+    QItemSelectionModel* selected = ListViewFilenames->selectionModel();
+    if (selected->selection() != selection)
+        selected->select(selection, QItemSelectionModel::ClearAndSelect);
+    m_fillingList = filling;
 }
 
 void TFormTavoFTP::ListViewFilenamesItemChecked(int i, bool checked)
@@ -259,6 +296,7 @@ bool TFormTavoFTP::UploadFilelist(bool Certainlyupload)
     TotalKBytesUploaded = 0;
     run.start = TDateTime::now();
     const int count = list.Count();
+    QElapsedTimer sinceRepaint;
 
     for (int i = 0; i < count; ++i) {
         const TUploadRow row = list.view.rows[i];
@@ -288,7 +326,12 @@ bool TFormTavoFTP::UploadFilelist(bool Certainlyupload)
             memoPlain(progress);
             if (!UploadItem(run, i))
                 return false;
-            repaint();
+            // Four pictures a second at most: a repaint a file costs more
+            // than sending a small file.
+            if (!sinceRepaint.isValid() || sinceRepaint.elapsed() >= 250) {
+                repaint();
+                sinceRepaint.start();
+            }
         } else {
             memoPlain(QStringLiteral("!!! ") + run.source + QStringLiteral("niet gevonden! => niet gepubliceerd"));
         }

@@ -1,6 +1,7 @@
 #include "ftppublisher/ftpclient.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -65,6 +66,8 @@ struct FtpClient::Request
     bool createDirs = false;
     QIODevice* downloadTo = nullptr;
     bool isTransfer = false;
+    // When the window last handled its events during this request.
+    QElapsedTimer sinceEvents;
     // Results
     QByteArray body;
     QStringList replies;
@@ -171,7 +174,12 @@ QByteArray FtpClient::urlOf(const QString& absolutePath, bool asDir) const
 static int progressTrampoline(void* clientp, curl_off_t dltotal, curl_off_t dlnow, curl_off_t ultotal, curl_off_t ulnow)
 {
     auto* request = static_cast<FtpClient::Request*>(clientp);
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    // The library calls back many times a second, also while it waits; the
+    // window stays alive with its events handled ten times a second.
+    if (!request->sinceEvents.isValid() || request->sinceEvents.elapsed() >= 100) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        request->sinceEvents.start();
+    }
     const bool upload = request->uploadFrom != nullptr;
     const qint64 done = upload ? ulnow : dlnow;
     const qint64 total = upload ? ultotal : dltotal;

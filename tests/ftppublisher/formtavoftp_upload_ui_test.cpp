@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QRandomGenerator>
 #include <QThread>
@@ -166,6 +167,61 @@ TEST_F(UploadRunTest, TickedFilesGoIntoTheirFoldersAndTheCachesFollow)
     EXPECT_EQ(form->ListViewFilenamesSelectNewer(), 1);
     EXPECT_TRUE(list.view.rows[0].selected);
     EXPECT_EQ(form->ListViewFilenames->topLevelItem(0)->checkState(0), Qt::Checked);
+}
+
+// Publishing again right after a publish: the documents, last changed three
+// days ago, are not transferred again (their file times on the server stay),
+// the site page outside the documents folder is.
+TEST_F(UploadRunTest, RepublishTransfersNoOlderDocumentAgain)
+{
+    TAVO_REQUIRE_FTP();
+    openProject();
+    const QString project = m_base + "/httpdocs/1010";
+    const QString plan = oldFile("Tavodrive/Projecten/1010a001 tekening.pdf", "plan-inhoud");
+    const QString report = oldFile("Tavodrive/Projecten/1010b002 verslag.docx", "verslag");
+    const QString page = oldFile("Tavodrive/Publ/kaart.html", "<html/>");
+    TUploadList& list = form->list;
+    const auto fillList = [&] {
+        list.UploadlistClear();
+        ASSERT_TRUE(list.UploadlistAdd(plan, "6f1c2d3e-aaaa-bbbb-cccc-000000000001.pdf"));
+        ASSERT_TRUE(list.UploadlistAdd(report, "6f1c2d3e-aaaa-bbbb-cccc-000000000002.docx"));
+        ASSERT_TRUE(list.UploadlistAdd(page, "home$kaart.html"));
+        form->CalculateFilesizes();
+    };
+    const auto serverTimes = [&] {
+        QMap<QString, QDateTime> times;
+        EXPECT_TRUE(form->IdFTP1.Connected() || form->IdFTP1.Connect());
+        for (const QString& dir : {project + "/docs", project + "/home"}) {
+            QList<FtpEntry> entries;
+            EXPECT_TRUE(form->IdFTP1.List(dir, entries)) << dir.toStdString();
+            for (const FtpEntry& e : entries)
+                if (!e.isDir)
+                    times.insert(dir.mid(project.size() + 1) + '/' + e.name, e.modified);
+        }
+        form->IdFTP1.Disconnect();
+        return times;
+    };
+
+    fillList();
+    ASSERT_EQ(form->ListViewFilenamesSelectNewer(), 3);
+    ASSERT_TRUE(form->UploadFilelist(false)) << memo().toStdString() << form->LastUploadError.toStdString();
+    const QMap<QString, QDateTime> first = serverTimes();
+    ASSERT_EQ(first.size(), 4) << QStringList(first.keys()).join(' ').toStdString();
+    for (const QDateTime& t : first)
+        ASSERT_TRUE(t.isValid());
+
+    QThread::msleep(1100); // the server keeps whole seconds
+    fillList();
+    EXPECT_EQ(form->ListViewFilenamesSelectNewer(), 1);
+    ASSERT_TRUE(form->UploadFilelist(false)) << memo().toStdString() << form->LastUploadError.toStdString();
+    EXPECT_TRUE(memo().contains("Uploaded 1 /3  files")) << memo().toStdString();
+    const QMap<QString, QDateTime> second = serverTimes();
+    EXPECT_EQ(second.value("docs/6f1c2d3e-aaaa-bbbb-cccc-000000000001.pdf"),
+              first.value("docs/6f1c2d3e-aaaa-bbbb-cccc-000000000001.pdf"));
+    EXPECT_EQ(second.value("docs/6f1c2d3e-aaaa-bbbb-cccc-000000000002.docx"),
+              first.value("docs/6f1c2d3e-aaaa-bbbb-cccc-000000000002.docx"));
+    EXPECT_GT(second.value("home/kaart.html"), first.value("home/kaart.html"));
+    EXPECT_EQ(second.value("docs/webdirslist.txt"), first.value("docs/webdirslist.txt"));
 }
 
 TEST_F(UploadRunTest, TickingAFileKeepsItsItemAndMarksOnlyThatRow)
