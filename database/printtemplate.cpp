@@ -300,10 +300,33 @@ QString TPreparedReport::PageText(int page) const
 
 namespace {
 
+// The key of the running total an aggregate names: "sum:<field>" for
+// SUM(<ds."field">, band), "count" for COUNT(band); empty for other text.
+QString aggregateKey(const QString& expression)
+{
+    static const QRegularExpression sum(
+        QStringLiteral(R"re(^SUM\s*\(\s*<?\s*\w+\.(?:"([^"]*)"|(\w+))\s*>?\s*(?:,[^)]*)?\)$)re"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression count(QStringLiteral(R"re(^COUNT\s*\([^)]*\)$)re"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QString e = expression.trimmed();
+    const QRegularExpressionMatch m = sum.match(e);
+    if (m.hasMatch())
+        return QStringLiteral("sum:") + (m.captured(1).isEmpty() ? m.captured(2) : m.captured(1)).toLower();
+    if (count.match(e).hasMatch())
+        return QStringLiteral("count");
+    return QString();
+}
+
 QString evaluate(const QString& expression, Dataset* dataset, const QHash<QString, QString>& variables,
-                 int line)
+                 int line, const QHash<QString, double>* totals = nullptr)
 {
     QString e = expression.trimmed();
+    if (totals) {
+        const QString key = aggregateKey(e);
+        if (!key.isEmpty())
+            return FloatToStr(totals->value(key, 0));
+    }
     if (e.size() >= 2 && e.startsWith(QLatin1Char('<')) && e.endsWith(QLatin1Char('>')))
         e = e.mid(1, e.size() - 2).trimmed();
     if (e.compare(QLatin1String("Page#"), Qt::CaseInsensitive) == 0 ||
@@ -323,7 +346,7 @@ QString evaluate(const QString& expression, Dataset* dataset, const QHash<QStrin
     const QRegularExpressionMatch m = field.match(e);
     if (m.hasMatch()) {
         const QString name = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
-        Field* f = dataset && dataset->Active() && !dataset->Eof() ? dataset->FindField(name) : nullptr;
+        Field* f = dataset && dataset->Active() && !dataset->IsEmpty() ? dataset->FindField(name) : nullptr;
         return f ? f->AsString() : QString();
     }
     for (auto it = variables.cbegin(); it != variables.cend(); ++it)
@@ -337,8 +360,10 @@ QString evaluate(const QString& expression, Dataset* dataset, const QHash<QStrin
 
 } // namespace
 
-QString ExpandReportText(const QString& text, Dataset* dataset, const QHash<QString, QString>& variables,
-                         int line)
+namespace {
+
+QString expand(const QString& text, Dataset* dataset, const QHash<QString, QString>& variables, int line,
+               const QHash<QString, double>* totals)
 {
     QString out;
     out.reserve(text.size());
@@ -363,10 +388,18 @@ QString ExpandReportText(const QString& text, Dataset* dataset, const QHash<QStr
             out += text.mid(i);
             break;
         }
-        out += evaluate(text.mid(i + 1, j - i - 1), dataset, variables, line);
+        out += evaluate(text.mid(i + 1, j - i - 1), dataset, variables, line, totals);
         i = j + 1;
     }
     return out;
+}
+
+} // namespace
+
+QString ExpandReportText(const QString& text, Dataset* dataset, const QHash<QString, QString>& variables,
+                         int line)
+{
+    return expand(text, dataset, variables, line, nullptr);
 }
 
 namespace {
@@ -378,9 +411,18 @@ public:
            TPreparedReport& report)
         : m_page(page), m_dataset(dataset), m_variables(variables), m_report(report)
     {
-        for (const TReportBand& b : page.bands)
+        // The fields the footers and the summary add up.
+        static const QRegularExpression brackets(QStringLiteral(R"re(\[([^\[\]]*)\])re"));
+        for (const TReportBand& b : page.bands) {
             if (b.kind == TReportBandKind::PageFooter)
                 m_footerHeight += b.height;
+            for (const TReportObject& o : b.objects)
+                for (const QRegularExpressionMatch& m : brackets.globalMatch(o.text)) {
+                    const QString key = aggregateKey(m.captured(1));
+                    if (key.startsWith(QLatin1String("sum:")) && !m_sumFields.contains(key.mid(4)))
+                        m_sumFields << key.mid(4);
+                }
+        }
     }
 
     void run()
@@ -415,15 +457,24 @@ public:
                     groupValues[g] = value;
                     ++g;
                 }
-                if (changed >= 0 && !firstRow)
+                if (changed >= 0 && !firstRow) {
+                    // The footer shows the group it closes: its last row.
+                    m_dataset->Prior();
                     placeAll(TReportBandKind::GroupFooter);
-                if (changed >= 0)
+                    m_dataset->Next();
+                }
+                if (changed >= 0) {
+                    m_groupTotals.clear();
                     placeAll(TReportBandKind::GroupHeader);
+                }
+                addTotals();
                 place(*master);
                 firstRow = false;
             }
-            if (!firstRow)
+            if (!firstRow) {
+                m_dataset->Last();
                 placeAll(TReportBandKind::GroupFooter);
+            }
         }
         placeAll(TReportBandKind::ReportSummary);
         finishPage();
@@ -461,14 +512,36 @@ private:
         m_y += band.height;
     }
 
+    void addTotals()
+    {
+        for (QHash<QString, double>* totals : {&m_groupTotals, &m_reportTotals})
+            (*totals)[QStringLiteral("count")] += 1;
+        for (const QString& name : std::as_const(m_sumFields)) {
+            Field* f = m_dataset->FindField(name);
+            if (!f || f->IsNull())
+                continue;
+            bool ok = false;
+            double v = f->Value().toDouble(&ok);
+            if (!ok && !FormatSettings().tryStrToFloat(f->AsString(), v))
+                continue; // text that is no number adds nothing
+            for (QHash<QString, double>* totals : {&m_groupTotals, &m_reportTotals})
+                (*totals)[QStringLiteral("sum:") + name] += v;
+        }
+    }
+
     void draw(const TReportBand& band, double y)
     {
         TPreparedPage& page = m_report.pages.last();
+        const QHash<QString, double>* totals =
+            band.kind == TReportBandKind::GroupFooter ? &m_groupTotals
+            : band.kind == TReportBandKind::ReportSummary || band.kind == TReportBandKind::PageFooter
+                ? &m_reportTotals
+                : nullptr;
         for (const TReportObject& o : band.objects) {
             TPreparedItem item;
             item.kind = o.kind == TReportObjectKind::Unknown ? TReportObjectKind::Memo : o.kind;
             item.rect = o.rect.translated(m_page.left, y);
-            item.text = ExpandReportText(o.text, m_dataset, m_variables, m_line);
+            item.text = expand(o.text, m_dataset, m_variables, m_line, totals);
             item.font = o.font;
             item.align = o.align;
             item.frame = o.frame;
@@ -517,6 +590,9 @@ private:
     double m_contentTop = 0;
     int m_line = 0;
     int m_pagesAdded = 0;
+    QStringList m_sumFields;
+    QHash<QString, double> m_groupTotals;
+    QHash<QString, double> m_reportTotals;
 };
 
 } // namespace

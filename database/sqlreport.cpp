@@ -223,7 +223,8 @@ void TSqlReports::SqlProcessTavoCommands(QStringList& ASql, Dataset* dataset)
     QString pageFile;
     for (const QString& line : std::as_const(ASql))
         dispatch(line, title, dataset, pageFile);
-    if (!ChartFileFirstName.isEmpty())
+    // Without charts in the window the name a chart would get is still told.
+    if (!ChartFileFirstName.isEmpty() && !hooks.ChartCommand)
         m_services.Userinfo(
             QStringLiteral("chartfile would be saved as %1.jpg")
                 .arg(ReportFileFirstName(ExpandPeriodMacros(ChartFileFirstName, macroValues()))));

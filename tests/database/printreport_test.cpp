@@ -399,6 +399,32 @@ TEST_F(PrintReportsDb, StreamTemplateAndSubjectInTheProjectsStream)
     EXPECT_TRUE(print->Prepared().PageText(0).startsWith("Projecten\nDatum: "));
 }
 
+// Groups by project: a header when the project changes, a footer with the
+// group's last row and its sums, and the report's total at the end.
+TEST_F(PrintReportsDb, GroupFootersAndSummaryAddUpTheirRows)
+{
+    const QByteArray xml = R"x(<TfrxReport><TfrxReportPage Name="P">
+  <TfrxGroupHeader Name="G" Top="10" Height="20" Condition="frxDBDataset1.&#34;prnr&#34;">
+    <TfrxMemoView Name="GH" Width="300" Height="18" Text="Project [frxDBDataset1.&#34;prnr&#34;]"/>
+  </TfrxGroupHeader>
+  <TfrxMasterData Name="MasterData1" Top="40" Height="10"><TfrxMemoView Name="R" Width="10" Height="9" Text=""/></TfrxMasterData>
+  <TfrxGroupFooter Name="GF" Top="60" Height="20">
+    <TfrxMemoView Name="GT" Width="600" Height="18" Text="Totaal [frxDBDataset1.&#34;prnr&#34;]: [SUM(&#60;frxDBDataset1.&#34;uren&#34;&#62;,MasterData1)] ([COUNT(MasterData1)] regels)"/>
+  </TfrxGroupFooter>
+  <TfrxReportSummary Name="S" Top="90" Height="20">
+    <TfrxMemoView Name="ST" Width="600" Height="18" Text="Alles: [sum(frxDBDataset1.uren)]"/>
+  </TfrxReportSummary>
+</TfrxReportPage></TfrxReport>)x";
+    const QString file = sandbox.writeFile("Tavodrive/Templates/groepen.fr3", xml);
+    print->ReportAppend(file, true);
+    QStringList texts;
+    for (int p = 0; p < print->PageCount(); ++p)
+        texts << print->Prepared().PageText(p).split('\n', Qt::SkipEmptyParts);
+    // Hours are i mod 8 for rows 1..40 (1010) and 41..60 (2020).
+    EXPECT_EQ(texts, (QStringList{"Project 1010", "Totaal 1010: 140 (40 regels)", "Project 2020",
+                                  "Totaal 2020: 66 (20 regels)", "Alles: 206"}));
+}
+
 TEST_F(PrintReportsDb, PrintPreviewShowsThePreparedPages)
 {
     reports.ReportTitle = "Urenoverzicht";
