@@ -1919,7 +1919,7 @@ void TFormPIndex::createWindowCommands()
                                 c.ActionThemePick});
     m_menuTools->insertSeparator(m_menuTools->actions().value(8));
     m_menuHelp->addAction(c.ActionAboutMain);
-    AddAppInfoCommand(m_menuHelp, this);
+    AddHelpCommands(m_menuHelp, this);
     MenuExtraExpert->addAction(c.ActionLogShow);
     addAction(c.ActionEditRecord); // F2 wherever the focus is
     // The grid's popup menus of the streams.

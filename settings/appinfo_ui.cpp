@@ -2,6 +2,9 @@
 
 #include "settings/appinfo.h"
 #include "settings/pathgetters.h"
+#include "settings/webtemplates.h"
+
+#include "foundation/shell.h"
 
 #include "foundation/versioninfo.h"
 #include "platform/userinteraction.h"
@@ -238,8 +241,21 @@ TFormAppInfo* FormAppInfoOf(QWidget* mainWindow)
     return form ? form : new TFormAppInfo(mainWindow);
 }
 
-QAction* AddAppInfoCommand(QMenu* menu, QWidget* mainWindow)
+void AddHelpCommands(QMenu* menu, QWidget* mainWindow)
 {
+    QAction* manual = menu->addAction(QStringLiteral("Handleiding"));
+    manual->setObjectName(QStringLiteral("ActionManual"));
+    const bool hasManual = !GetManualPageUrl().isEmpty();
+    manual->setEnabled(hasManual);
+    manual->setToolTip(hasManual ? QStringLiteral("Opent de handleiding")
+                                 : QStringLiteral("Geen adres van de handleiding ingesteld (%1)")
+                                       .arg(QString::fromLatin1(kManualPageUrlVariable)));
+    QObject::connect(manual, &QAction::triggered, mainWindow, [] {
+        if (!ShellOpen(GetManualPageUrl()))
+            ShowMessage(QStringLiteral("De handleiding kan niet worden geopend: %1").arg(GetManualPageUrl()));
+    });
+    menu->setToolTipsVisible(true);
+
     QAction* action = menu->addAction(QStringLiteral("Versie en updates"));
     action->setObjectName(QStringLiteral("ActionAppInfo"));
     action->setStatusTip(QStringLiteral("Versie van dit programma, nieuwste versie en update"));
@@ -248,7 +264,6 @@ QAction* AddAppInfoCommand(QMenu* menu, QWidget* mainWindow)
         form->userinfo(QString());
         form->exec();
     });
-    return action;
 }
 
 } // namespace tavo

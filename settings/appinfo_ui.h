@@ -57,7 +57,8 @@ protected:
 
 // The window of the main window (one, made on first use).
 TFormAppInfo* FormAppInfoOf(QWidget* mainWindow);
-// Adds the command that shows it to a menu of the main window.
-QAction* AddAppInfoCommand(QMenu* menu, QWidget* mainWindow);
+// Adds the help commands to a menu of the main window: the manual's page
+// (closed, with a tooltip, while no address is set) and the version window.
+void AddHelpCommands(QMenu* menu, QWidget* mainWindow);
 
 } // namespace tavo

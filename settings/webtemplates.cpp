@@ -5,6 +5,8 @@
 #include "settings/programlog.h"
 #include "settings/settingsfiles.h"
 #include "settings/tavopubl.h"
+#include "settings/tavosystem.h"
+#include "settings/tavouser.h"
 
 #include "foundation/files.h"
 #include "foundation/pathtemplates.h"
@@ -393,6 +395,82 @@ bool WebFileDownload(const QString& AUrl, const QString& AFilename)
     if (!ok)
         LogLine(error);
     return ok;
+}
+
+QString GetManualPageUrl()
+{
+    const TTavoUser& user = Globals().ThisUser;
+    const QString group = DeploymentSetting(kGroupManualPageUrlVariable);
+    const QString domain = DeploymentSetting(kManualGroupMailDomainVariable);
+    bool inGroup = false;
+    for (const QString& name : DeploymentSetting(kManualGroupUsersVariable).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        inGroup = inGroup || (!user.Username.isEmpty() && name.trimmed().compare(user.Username, Qt::CaseInsensitive) == 0);
+    if (!domain.isEmpty() && user.MyEmail.contains(QLatin1Char('@') + domain))
+        inGroup = true;
+    return inGroup && !group.isEmpty() ? group : DeploymentSetting(kManualPageUrlVariable);
+}
+
+bool AllUsersIniWrite(const QString& AFilename)
+{
+    if (!LocalFileExists(AFilename)) {
+        if (MessageDlg(QStringLiteral("Filename:") + AFilename + QStringLiteral("\" bestaat niet. aanmaken ?"),
+                       MsgDlgType::mtInformation, mbNo | mbOK) != mrOk)
+            return false;
+        const QString folder = QFileInfo(LocalPath(AFilename)).absolutePath();
+        QDir().mkpath(folder);
+    }
+    const TSettingsGlobals& g = Globals();
+    const TTavoSystem& s = g.ThisSystem;
+    const QString location = QStringLiteral("Location");
+    try {
+        TMemIniFile ini(AFilename);
+        auto put = [&ini](const QString& section, const char* key, const QString& value) {
+            ini.WriteString(section, QString::fromLatin1(key), value);
+        };
+        auto putBool = [&ini](const QString& section, const char* key, bool value) {
+            ini.WriteBool(section, QString::fromLatin1(key), value);
+        };
+        put(location, "ProjectIndexPath", s.IndexRoot);
+        put(location, "Searchroot", s.SearchRoot);
+        put(location, "Ingekomenroot", s.IngekomenRoot);
+        put(location, "Publroot", s.Publroot);
+        put(location, "Historyroot", s.HistoryRoot);
+        put(location, "Werkroot", s.WerkRoot);
+        put(location, "PublPre", s.PublPre);
+        put(location, "PublPost", s.PublPost);
+        put(location, "TemplatesRoot", s.TemplatesRoot);
+        put(location, "IconsRoot", s.IconsRoot);
+        put(location, "Appsroot", s.AppsRoot);
+        put(location, "Scansroot", s.ScansRoot);
+        put(location, "HttpWWW", GetHttpWWWRoot());
+        put(location, "TempHtmlLocation", s.TempHtmlRoot);
+        put(location, "MailPre", s.MailPre);
+        put(location, "MailPost", s.MailPost);
+        putBool(location, "PublishForward", PublishForwardEnabled());
+        put(QStringLiteral("Application"), "AppAdres", s.AppAdres);
+        put(QStringLiteral("Application"), "AppLodra", s.AppVersie);
+        putBool(QStringLiteral("Setting"), "WitDescr", g.SaveWithDescription);
+        put(QStringLiteral("Adres"), "MyGoogleLocation", g.ThisUser.MyGoogleLocation);
+        put(location, "Newsgroupext", g.NewsgroupExtLegacy);
+        putBool(location, "SendCopyToNewsGroup", g.SendCopyToNewsGroupSwitch);
+        const QString letters = QStringLiteral("Letters");
+        put(letters, "brief", g.LetterPrefixBrief);
+        put(letters, "verslag", g.LetterPrefixVerslag);
+        put(letters, "overig", g.LetterPrefixOverig);
+        put(letters, "spreadsheet", g.LetterPrefixSpreadsheet);
+        const QString templates = QStringLiteral("Templates");
+        put(templates, "brief", g.TemplateBrief);
+        put(templates, "verslag", g.TemplateVerslag);
+        put(templates, "tekst", g.TemplateOverig);
+        put(templates, "excel", g.TemplateSpreadsheet);
+        if (ini.UpdateFile())
+            return true;
+    } catch (const std::exception& e) {
+        LogLine(QString::fromUtf8(e.what()));
+    }
+    // The file that failed is the one named.
+    ShowMessage(QStringLiteral("Initialisatie van AllUsers (") + AFilename + QStringLiteral(") mislukt"));
+    return false;
 }
 
 } // namespace tavo

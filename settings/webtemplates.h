@@ -109,4 +109,20 @@ QString TwitterSearchUrl(const QString& AWord1, const QString& AWord2);
 QString LinkedInSearchUrl(const QString& AWord1, const QString& AWord2);
 bool WebFileDownload(const QString& AUrl, const QString& AFilename);
 
+// The manual's page: the group's page for a user named in the group's user
+// list (comma-separated, whole names, any case) or with a mail address in the
+// group's mail domain; else the general page. "" when none is set.
+inline constexpr const char* kManualPageUrlVariable = "TAVO_MANUAL_PAGE_URL";
+inline constexpr const char* kGroupManualPageUrlVariable = "TAVO_GROUP_MANUAL_PAGE_URL";
+inline constexpr const char* kManualGroupUsersVariable = "TAVO_MANUAL_GROUP_USERS";
+inline constexpr const char* kManualGroupMailDomainVariable = "TAVO_MANUAL_GROUP_MAIL_DOMAIN";
+QString GetManualPageUrl();
+
+// ---- settings file in the older layout ----
+
+// Writes the run's locations, application, letter and template settings to
+// the file. A missing file is made only after the user's OK; No writes
+// nothing. False (after a message) when nothing was written.
+bool AllUsersIniWrite(const QString& AFilename);
+
 } // namespace tavo

@@ -1,5 +1,6 @@
 #include "settings/encryptedini.h"
 #include "settings/globals.h"
+#include "settings/tavouser.h"
 #include "settings/tavopubl.h"
 #include "settings/webtemplates.h"
 #include "settingstest.h"
@@ -258,6 +259,67 @@ TEST_F(WebTemplatesTest, SettingsPackageIsDownloadedAndReadAfterTheUsersOk)
     EXPECT_FALSE(SettingsDownload("piet@bureau.nl", &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_TRUE(ui.MessageTexts().isEmpty());
+}
+
+TEST_F(WebTemplatesTest, ManualPageOfTheGroupOrTheGeneralOne)
+{
+    EXPECT_EQ(GetManualPageUrl(), "");
+    qputenv(kManualPageUrlVariable, "https://docs.example/handleiding.html");
+    qputenv(kGroupManualPageUrlVariable, "https://docs.example/groep.html");
+    TTavoUser& user = Globals().ThisUser;
+    struct Case
+    {
+        const char* users;
+        const char* domain;
+        const char* name;
+        const char* email;
+        const char* page;
+    } cases[] = {
+        {"", "", "jan", "jan@bureau.nl", "handleiding"},
+        {"piet,Jan", "", "jan", "", "groep"},
+        {"piet, jan ", "", "JAN", "", "groep"},
+        {"janneke", "", "jan", "", "handleiding"},
+        {"", "groep.nl", "kees", "kees@groep.nl", "groep"},
+        {"", "groep.nl", "kees", "kees@bureau.nl", "handleiding"},
+    };
+    for (const Case& c : cases) {
+        qputenv(kManualGroupUsersVariable, c.users);
+        qputenv(kManualGroupMailDomainVariable, c.domain);
+        user.Username = c.name;
+        user.MyEmail = c.email;
+        EXPECT_EQ(GetManualPageUrl(), QStringLiteral("https://docs.example/%1.html").arg(c.page))
+            << c.users << " " << c.domain << " " << c.name;
+    }
+}
+
+TEST_F(WebTemplatesTest, AllUsersFileIsMadeOnlyAfterTheUsersOk)
+{
+    TSettingsGlobals& g = Globals();
+    g.ThisSystem.IndexRoot = "K:\\Index";
+    g.ThisSystem.AppVersie = "3.0";
+    g.LetterPrefixBrief = "b";
+    const QString file = "K:\\Appdata\\nieuw\\allusers.ini";
+
+    ui.AnswerMessage(mrNo);
+    EXPECT_FALSE(AllUsersIniWrite(file));
+    EXPECT_FALSE(driveFileExists("Appdata/nieuw/allusers.ini"));
+    EXPECT_EQ(ui.MessageTexts(), QStringList({"Filename:" + file + "\" bestaat niet. aanmaken ?"}));
+
+    ui.Clear();
+    ui.AnswerMessage(mrOk);
+    EXPECT_TRUE(AllUsersIniWrite(file));
+    const QByteArray text = readDriveFile("Appdata/nieuw/allusers.ini");
+    EXPECT_TRUE(text.contains("ProjectIndexPath=K:\\Index")) << text.toStdString();
+    EXPECT_TRUE(text.contains("AppLodra=3.0"));
+    EXPECT_TRUE(text.contains("[Letters]"));
+    EXPECT_TRUE(text.contains("excel=overig.xltx"));
+
+    // An existing file is written without asking.
+    ui.Clear();
+    g.ThisSystem.IndexRoot = "K:\\Index2";
+    EXPECT_TRUE(AllUsersIniWrite(file));
+    EXPECT_TRUE(ui.MessageTexts().isEmpty());
+    EXPECT_TRUE(readDriveFile("Appdata/nieuw/allusers.ini").contains("ProjectIndexPath=K:\\Index2"));
 }
 
 } // namespace
