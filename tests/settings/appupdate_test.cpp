@@ -149,6 +149,39 @@ TEST_F(UpdateKeySetting, PublicKeyFromTheEnvironmentOrTheConfigFile)
     EXPECT_EQ(UpdatePublicKey(), maker.publicKey());
 }
 
+TEST_F(UpdateKeySetting, VersionFilesOnlyOnTheBuildMachineAndTheAppsFolderVersion)
+{
+    qputenv(kUpdateBaseUrlVariable, "https://updates.example/projecttavo/newversion/");
+    const QString program = sandbox.writeFile("build/Release/tavo", "x");
+    qunsetenv(kBuildFolderMarkerVariable);
+    EXPECT_EQ(WriteVersion(program, "Tavo", "3.0.5.1"), "");
+    qputenv(kBuildFolderMarkerVariable, "\\OTHER");
+    EXPECT_EQ(WriteVersion(program, "Tavo", "3.0.5.1"), "");
+    EXPECT_FALSE(QFile::exists(sandbox.root() + "/build/Release/tavo.txt"));
+
+    qputenv(kBuildFolderMarkerVariable, "/release/");
+    EXPECT_EQ(WriteVersion(program, "Tavo", "3.0.5.1"), "Tavo, 3.0.5.1");
+    QFile version(sandbox.root() + "/build/Release/tavo.txt");
+    ASSERT_TRUE(version.open(QIODevice::ReadOnly));
+    EXPECT_EQ(VersionFromVersionFile(version.readAll()), "3.0.5.1");
+    QFile control(sandbox.root() + "/build/Release/tavo.inf");
+    ASSERT_TRUE(control.open(QIODevice::ReadOnly));
+    const QByteArray inf = control.readAll();
+    for (const char* line : {"newfileversion=3.0.5.1", "localversion={App}/tavo", "count=1",
+                             "url=https://updates.example/projecttavo/newversion/tavo.zip", "appupdate=1",
+                             "url=https://updates.example/projecttavo/newversion/tavo.txt",
+                             "localversion={App}\\tavo.txt"})
+        EXPECT_TRUE(inf.contains(line)) << line << "\n" << inf.toStdString();
+
+    // The apps folder's version file, unless the program runs from there.
+    TSelfUpdate updater;
+    updater.ProgramPath = program;
+    sandbox.writeFile("apps/tavo.txt", "[Version]\r\nFileVersion=3.0.6.0\r\n");
+    EXPECT_EQ(updater.GetLatestVersionFromAppsRoot(sandbox.root() + "/apps"), "3.0.6.0");
+    updater.ProgramPath = sandbox.root() + "/apps/tavo";
+    EXPECT_EQ(updater.GetLatestVersionFromAppsRoot(sandbox.root() + "/apps"), "");
+}
+
 // ---- the update against the test web servers ----
 
 class SelfUpdateTest : public tavotest::SettingsTest
