@@ -3,6 +3,7 @@
 #include "database/datamoduletavo.h"
 #include "database/postingrules.h"
 #include "database/projectservices.h"
+#include "database/statusservices.h"
 #include "database/streamgrid.h"
 #include "database/streams.h"
 #include "database/streamservices.h"
@@ -34,8 +35,8 @@ bool editing(const Dataset& d)
 } // namespace
 
 TDatasetCallbacks::TDatasetCallbacks(TDatamoduleTavo& datamodule, StreamServices& services,
-                                     ProjectServices& project, StreamGrid& grid)
-    : m_dm(datamodule), m_services(services), m_project(project), m_grid(grid)
+                                     ProjectServices& project, StatusServices& status, StreamGrid& grid)
+    : m_dm(datamodule), m_services(services), m_project(project), m_status(status), m_grid(grid)
 {
 }
 
@@ -92,7 +93,7 @@ void TDatasetCallbacks::AssignCallBacks()
 
 void TDatasetCallbacks::MainformLoginfoCallback(const QString& text)
 {
-    m_project.MemoLogLine(QDateTime::currentDateTime().toString(QStringLiteral("dd-MM-yyyy HH:mm:ss")) +
+    m_status.MemoLogLine(QDateTime::currentDateTime().toString(QStringLiteral("dd-MM-yyyy HH:mm:ss")) +
                           QLatin1Char(':') + text);
 }
 
@@ -165,7 +166,7 @@ void TDatasetCallbacks::QueryTavoAfterOpenCallback(Dataset& dataset)
                 QStringLiteral(": Start TavoAfterOpen (") + stream() + QStringLiteral(") :") +
                 StopwatchSecs() + QStringLiteral(" (") + QString::number(count) + QStringLiteral(" items)"));
         m_services.Userinfo(QStringLiteral("SQL QueryTavoAfterOpen:") + dataset.SQL());
-        m_project.SetMemo1(dataset.SQL().split(QLatin1Char('\n')));
+        m_status.SetMemo1(dataset.SQL().split(QLatin1Char('\n')));
     }
 }
 
@@ -183,7 +184,7 @@ void TDatasetCallbacks::QueryTavoInit()
             break;
         }
     }
-    m_project.Memo1Add(letters);
+    m_status.Memo1Add(letters);
     if (OptionsIndex >= 0)
         LogLine(QStringLiteral("OptionsIndex=") + QString::number(OptionsIndex) + QLatin1Char('(') +
                 QString::number(dataset->FieldCount() - 1) + QLatin1Char(')'));
@@ -425,12 +426,12 @@ void TDatasetCallbacks::PowerBroadcast(int event)
         m_services.Userinfo(QStringLiteral("Reconnecting Database ..."));
         break;
     case PBT_APMRESUMESUSPEND:
-        m_project.BusyCursorOn();
+        m_status.BusyCursorOn();
         m_services.Userinfo(QStringLiteral("Reconnecting Database..."));
         DatabaseOpen();
         m_project.ActivateMainWindow();
-        m_project.BusyCursorOff();
-        m_project.SetWindowCaption(QString::fromLatin1(kReconnectedAfterSuspend));
+        m_status.BusyCursorOff();
+        m_status.SetWindowCaption(QString::fromLatin1(kReconnectedAfterSuspend));
         break;
     default:
         break;

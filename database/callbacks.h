@@ -16,6 +16,7 @@ namespace tavo {
 
 class Dataset;
 class ProjectServices;
+class StatusServices;
 class StreamGrid;
 class StreamServices;
 class TDatamoduleTavo;
@@ -52,7 +53,7 @@ class TDatasetCallbacks
 {
 public:
     TDatasetCallbacks(TDatamoduleTavo& datamodule, StreamServices& services, ProjectServices& project,
-                      StreamGrid& grid);
+                      StatusServices& status, StreamGrid& grid);
     // Takes its handlers out of the module again: the module's datasets may
     // still fire (closing cancels a pending edit) after this object is gone.
     ~TDatasetCallbacks();
@@ -134,6 +135,7 @@ private:
     TDatamoduleTavo& m_dm;
     StreamServices& m_services;
     ProjectServices& m_project;
+    StatusServices& m_status;
     StreamGrid& m_grid;
     bool m_postRefusedByRules = false;
 };

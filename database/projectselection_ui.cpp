@@ -5,6 +5,7 @@
 #include "database/gridpage_ui.h"
 #include "database/portalservices.h"
 #include "database/projectservices.h"
+#include "database/statusservices.h"
 #include "database/projectvars.h"
 #include "database/streamquery.h"
 #include "database/statustext.h"
@@ -37,10 +38,10 @@ namespace tavo {
 
 TProjectSelection::TProjectSelection(TVekComboboxList* box, TDatamoduleTavo& datamodule,
                                      StreamServices& services, ProjectServices& project,
-                                     PortalServices& portal, TStreams& streams, TGridPage* gridPage,
-                                     QObject* parent)
+                                     StatusServices& status, PortalServices& portal, TStreams& streams,
+                                     TGridPage* gridPage, QObject* parent)
     : QObject(parent), m_box(box), m_dm(datamodule), m_services(services), m_project(project),
-      m_portal(portal), m_streams(streams), m_page(gridPage)
+      m_status(status), m_portal(portal), m_streams(streams), m_page(gridPage)
 {
     TimerPrnrChange.setInterval(500);
     TimerPrnrChange.setSingleShot(true);
@@ -265,7 +266,7 @@ bool TProjectSelection::ProjectSelectedOK(const QString& Aprnr)
     m_portal.VTnewsFileOpen2BeforeExecute();
     openContacts(prnr);
     m_project.SetLabelZoek(m_box->currentText());
-    m_project.SetWindowCaption(QStringLiteral("Tavo : ") + g.ThisUser.MyLastProject);
+    m_status.SetWindowCaption(QStringLiteral("Tavo : ") + g.ThisUser.MyLastProject);
     LogLine(Research().Tell());
 
     runStreamAction();
@@ -276,7 +277,7 @@ bool TProjectSelection::ProjectSelectedOK(const QString& Aprnr)
     if (m_project.ContactOnlyThisProject())
         m_project.CheckBoxContactClick();
 
-    m_project.SetWindowCaption(QStringLiteral("Tavo : ") + g.ThisUser.MyLastProject);
+    m_status.SetWindowCaption(QStringLiteral("Tavo : ") + g.ThisUser.MyLastProject);
     if (m_project.PageControlMainVisible() && !m_project.FocusPageControlMain())
         LogLine(QStringLiteral("Exception :PageControlMain.SetFocus bookmark-------------------"));
     LogLine(QStringLiteral("Now goto bookmark-------------------"));

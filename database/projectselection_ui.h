@@ -18,6 +18,7 @@ namespace tavo {
 
 class PortalServices;
 class ProjectServices;
+class StatusServices;
 class StreamServices;
 class TDatamoduleTavo;
 class TGridPage;
@@ -80,7 +81,8 @@ class TProjectSelection : public QObject
     Q_OBJECT
 public:
     TProjectSelection(TVekComboboxList* box, TDatamoduleTavo& datamodule, StreamServices& services,
-                      ProjectServices& project, PortalServices& portal, TStreams& streams,
+                      ProjectServices& project, StatusServices& status, PortalServices& portal,
+                      TStreams& streams,
                       TGridPage* gridPage, QObject* parent = nullptr);
 
     TProjectSelectionHooks hooks;
@@ -144,6 +146,7 @@ private:
     TDatamoduleTavo& m_dm;
     StreamServices& m_services;
     ProjectServices& m_project;
+    StatusServices& m_status;
     PortalServices& m_portal;
     TStreams& m_streams;
     TGridPage* m_page;

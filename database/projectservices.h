@@ -1,10 +1,9 @@
 #pragma once
 
 // What the project selection and the handlers of the main query ask of the
-// main window beyond the stream services (database/streamservices.h), and
-// what they ask of the project web portal (the collection and web-index
-// trees). The main window implements both; tests plug in fakes. Every call
-// returns at once.
+// main window beyond the stream services (database/streamservices.h) and
+// the status services (database/statusservices.h). The main window
+// implements it; tests plug in fakes. Every call returns at once.
 
 #include <QString>
 #include <QStringList>
@@ -19,12 +18,8 @@ public:
     virtual ~ProjectServices() = default;
 
     // ---- the window ----
-    virtual void SetWindowCaption(const QString& caption) = 0;
-    virtual QString WindowCaption() const = 0;
     // Brings the main window to the front and activates it.
     virtual void ActivateMainWindow() = 0;
-    virtual void BusyCursorOn() = 0;
-    virtual void BusyCursorOff() = 0;
     // PageControlMain: whether it is visible, focusing it (false when it
     // cannot take the focus) and how many list rows fit in its height.
     virtual bool PageControlMainVisible() const = 0;
@@ -33,11 +28,6 @@ public:
     // The search label LabelZoek (the selected project's box text).
     virtual QString LabelZoek() const = 0;
     virtual void SetLabelZoek(const QString& text) = 0;
-    // A line as it is in the log memo MemoLog of the expert page.
-    virtual void MemoLogLine(const QString& line) = 0;
-    // A line in the expert memo Memo1; SetMemo1 replaces its lines.
-    virtual void Memo1Add(const QString& line) = 0;
-    virtual void SetMemo1(const QStringList& lines) = 0;
 
     // ---- storage locations ----
     virtual void ThisUserSetCloud(int index) = 0;

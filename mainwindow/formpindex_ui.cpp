@@ -157,6 +157,7 @@ TFormPIndex::TFormPIndex(TDatamoduleTavo* datamodule, QWidget* parent)
     createActions();
     createUserlevelActions();
     buildLayout();
+    m_status.Attach(StatusLine, Memo1, MemoSql, MemoLog);
     createTimers();
     if (m_datamodule) {
         m_streamQuery = std::make_unique<TStreamQuery>(*m_datamodule, *this, *GridPage);
@@ -183,11 +184,11 @@ void TFormPIndex::createDatabaseFeatures()
     if (m_datamodule && m_streams) {
         // The module was made before the window: the window plugs itself in.
         m_datamodule->SetServices(this);
-        m_callbacks = std::make_unique<TDatasetCallbacks>(*m_datamodule, *this, *this, *GridPage);
+        m_callbacks = std::make_unique<TDatasetCallbacks>(*m_datamodule, *this, *this, m_status, *GridPage);
         m_callbacks->RecordPanel.Showrecord = [this] { showRecordPanel(); };
         m_streamQuery->hooks.QueryTavoInit = [this] { m_callbacks->QueryTavoInit(); };
         m_selection = std::make_unique<TProjectSelection>(ComboBoxListPrnr, *m_datamodule, *this, *this,
-                                                          *this, *m_streams, GridPage);
+                                                          m_status, *this, *m_streams, GridPage);
         TimerPrnrChange = &m_selection->TimerPrnrChange;
         m_streams->hooks.ProjectSelect = [this](const QString& prnr) { ProjectSelectedOK(prnr); };
         m_streams->hooks.ActionProjectsShowActueel = [this] { m_selection->ActionProjectsShowActueel(); };
@@ -1155,35 +1156,24 @@ void TFormPIndex::showRecordPanel()
 
 // ---- services ----
 
-QString TFormPIndex::StatusText() const
-{
-    return StatusLine ? StatusLine->text() : QString();
-}
-
 void TFormPIndex::Userinfo(const QString& text)
 {
-    StatusLine->setText(text);
+    m_status.Userinfo(text);
 }
 
 void TFormPIndex::WaitBegin(const QString& text)
 {
-    if (m_waitDepth++ == 0)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (!text.isEmpty())
-        Userinfo(text);
+    m_status.WaitBegin(text);
 }
 
 void TFormPIndex::WaitEnd(const QString& text)
 {
-    if (m_waitDepth > 0 && --m_waitDepth == 0)
-        QApplication::restoreOverrideCursor();
-    if (!text.isEmpty())
-        Userinfo(text);
+    m_status.WaitEnd(text);
 }
 
 void TFormPIndex::SetApplicationTitle(const QString& title)
 {
-    QGuiApplication::setApplicationDisplayName(title);
+    m_status.SetApplicationTitle(title);
 }
 
 QString TFormPIndex::TavodrivesAvail() const
@@ -1193,17 +1183,17 @@ QString TFormPIndex::TavodrivesAvail() const
 
 void TFormPIndex::MemoLogAdd(const QString& text)
 {
-    MemoLog->appendPlainText(ElapsedSince(StopwatchStartTime()) + QLatin1Char(':') + text);
+    m_status.MemoLogAdd(text);
 }
 
 void TFormPIndex::LogExpertMessage(const QString& text)
 {
-    LogLineExpert(text);
+    m_status.LogExpertMessage(text);
 }
 
 void TFormPIndex::SetMemoSql(const QString& sql)
 {
-    MemoSql->setPlainText(sql);
+    m_status.SetMemoSql(sql);
 }
 
 QString TFormPIndex::StreamLabel() const
@@ -1541,32 +1531,10 @@ void TFormPIndex::ActionImageBrowseExecute() {}
 
 // ---- project services ----
 
-void TFormPIndex::SetWindowCaption(const QString& caption)
-{
-    setWindowTitle(caption);
-}
-
-QString TFormPIndex::WindowCaption() const
-{
-    return windowTitle();
-}
-
 void TFormPIndex::ActivateMainWindow()
 {
     raise();
     activateWindow();
-}
-
-void TFormPIndex::BusyCursorOn()
-{
-    if (m_busyDepth++ == 0)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-}
-
-void TFormPIndex::BusyCursorOff()
-{
-    if (m_busyDepth > 0 && --m_busyDepth == 0)
-        QApplication::restoreOverrideCursor();
 }
 
 bool TFormPIndex::PageControlMainVisible() const
@@ -1596,21 +1564,6 @@ QString TFormPIndex::LabelZoek() const
 void TFormPIndex::SetLabelZoek(const QString& text)
 {
     m_labelZoek->setText(text);
-}
-
-void TFormPIndex::MemoLogLine(const QString& line)
-{
-    MemoLog->appendPlainText(line);
-}
-
-void TFormPIndex::Memo1Add(const QString& line)
-{
-    Memo1->appendPlainText(line);
-}
-
-void TFormPIndex::SetMemo1(const QStringList& lines)
-{
-    Memo1->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
 void TFormPIndex::ThisUserSetCloud(int index)

@@ -15,6 +15,7 @@
 #include "database/streamservices.h"
 #include "foundation/datetime.h"
 #include "mainwindow/statusline.h"
+#include "mainwindow/windowstatus_ui.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -232,7 +233,9 @@ public:
     std::function<QWidget*(const QString& formClass)> AuxiliaryFormLocator;
 
     // The status line's text.
-    QString StatusText() const;
+    QString StatusText() const { return m_status.StatusText(); }
+    // The status line, wait cursor, caption and log lines.
+    TWindowStatus& Status() { return m_status; }
 
     // ---- components (names as the other features use them) ----
     TVekComboboxList* ComboBoxListPrnr = nullptr;
@@ -373,19 +376,12 @@ public:
     void ActionImageBrowseExecute() override;
 
     // ---- ProjectServices ----
-    void SetWindowCaption(const QString& caption) override;
-    QString WindowCaption() const override;
     void ActivateMainWindow() override;
-    void BusyCursorOn() override;
-    void BusyCursorOff() override;
     bool PageControlMainVisible() const override;
     bool FocusPageControlMain() override;
     int PageControlMainListRows() const override;
     QString LabelZoek() const override;
     void SetLabelZoek(const QString& text) override;
-    void MemoLogLine(const QString& line) override;
-    void Memo1Add(const QString& line) override;
-    void SetMemo1(const QStringList& lines) override;
     void ThisUserSetCloud(int index) override;
     void CloudsSetEnabled() override;
     int IsDocCloud(const QString& fileName) const override;
@@ -484,6 +480,7 @@ private:
     bool currentRecordFiles(bool mustFindFiles, QStringList& files);
 
     TDatamoduleTavo* m_datamodule;
+    TWindowStatus m_status{this};
     std::unique_ptr<TStreamQuery> m_streamQuery;
     std::unique_ptr<TStreams> m_streams;
     std::unique_ptr<TDatasetCallbacks> m_callbacks;
@@ -512,7 +509,6 @@ private:
     QLabel* m_labelZoek = nullptr;
     QString m_memoField;
     bool m_contactHookInstalled = false;
-    int m_busyDepth = 0;
     QList<QAction*> m_streamActions;
     QString m_lastStartupStep;
     // The start-up's stopwatch start; later fetches restart the stopwatch.
@@ -521,7 +517,6 @@ private:
     bool m_firstShowDone = false;
     bool m_closing = false;
     bool m_closed = false;
-    int m_waitDepth = 0;
 };
 
 // The start-up's step that creates the main window.

@@ -10,6 +10,7 @@
 #include "database/gridpage_ui.h"
 #include "database/projectselection_ui.h"
 #include "database/projectservices.h"
+#include "database/statusservices.h"
 #include "database/streamquery.h"
 #include "database/streams.h"
 #include "foundation/dbgrid_ui.h"
@@ -33,9 +34,11 @@
 
 namespace tavotest {
 
-// The main window's services beyond the stream services, and the portal's.
+// The main window's services beyond the stream services, its status
+// services, and the portal's.
 class FakeProjectServices : public FakeStreamServices,
                             public tavo::ProjectServices,
+                            public tavo::StatusServices,
                             public tavo::PortalServices
 {
 public:
@@ -238,13 +241,13 @@ protected:
         services.grid = &dm->QueryTavo;
         streamQuery = std::make_unique<tavo::TStreamQuery>(*dm, services, *page);
         streams = std::make_unique<tavo::TStreams>(services, *streamQuery, *page);
-        callbacks = std::make_unique<tavo::TDatasetCallbacks>(*dm, services, services, *page);
+        callbacks = std::make_unique<tavo::TDatasetCallbacks>(*dm, services, services, services, *page);
         callbacks->AssignCallBacks();
         streamQuery->hooks.QueryTavoInit = [this] { callbacks->QueryTavoInit(); };
         box = std::make_unique<tavo::TVekComboboxList>();
         box->SetAllItems({"1010 Bibliotheek", "1011 School", "2020 Kantoor", "3030 Brug"});
         box->Refill(false);
-        selection = std::make_unique<tavo::TProjectSelection>(box.get(), *dm, services, services, services,
+        selection = std::make_unique<tavo::TProjectSelection>(box.get(), *dm, services, services, services, services,
                                                               *streams, page.get());
         streams->hooks.ProjectSelect = [this](const QString& p) { selection->ProjectSelectedOK(p); };
     }
