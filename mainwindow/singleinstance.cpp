@@ -93,12 +93,12 @@ QString TSingleInstance::CurrentUser()
 
 QString TSingleInstance::LockFileName() const
 {
-    return QDir(m_folder).filePath(QStringLiteral("tavo-%1.lock").arg(fileSafe(m_user)));
+    return QDir(m_folder).filePath(QStringLiteral("%1-%2.lock").arg(m_program, fileSafe(m_user)));
 }
 
 QString TSingleInstance::ServerName() const
 {
-    return QDir(m_folder).filePath(QStringLiteral("tavo-%1.socket").arg(fileSafe(m_user)));
+    return QDir(m_folder).filePath(QStringLiteral("%1-%2.socket").arg(m_program, fileSafe(m_user)));
 }
 
 TSingleInstance::Claim TSingleInstance::Acquire()

@@ -46,6 +46,9 @@ public:
     // The logged-on user's name.
     static QString CurrentUser();
 
+    // The program whose instance it is ("tavo" unless set before Acquire).
+    void SetProgramName(const QString& name) { m_program = name; }
+
     QString LockFileName() const;
     QString ServerName() const;
 
@@ -70,6 +73,7 @@ private:
 
     QString m_folder;
     QString m_user;
+    QString m_program = QStringLiteral("tavo");
     std::unique_ptr<QLockFile> m_lock;
     QLocalServer* m_server = nullptr;
 };

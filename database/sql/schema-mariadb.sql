@@ -225,3 +225,65 @@ CREATE TABLE IF NOT EXISTS vtnews (
   PRIMARY KEY (id),
   KEY vtnews_treeid_nodeindex (treeid, nodeindex)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Hours registration: one row per booked period. The last six columns stay
+-- last: the hours grid aligns its totals with them.
+CREATE TABLE IF NOT EXISTS urenopgv (
+  tavoid     VARCHAR(38)  NOT NULL,   -- braced GUID of the entry
+  startdt    DATETIME     NULL,
+  einddt     DATETIME     NULL,
+  prnr       VARCHAR(20)  NULL,
+  kcode      VARCHAR(20)  NULL,
+  pers       VARCHAR(10)  NULL,
+  omschr     VARCHAR(255) NULL,
+  uren       DOUBLE       NULL,
+  km         DOUBLE       NULL,
+  onkost     DOUBLE       NULL,
+  intern     DOUBLE       NULL,
+  extern     DOUBLE       NULL,
+  kosttot    DOUBLE       NULL,
+  PRIMARY KEY (tavoid),
+  KEY urenopgv_pers_startdt (pers, startdt),
+  KEY urenopgv_prnr_kcode (prnr, kcode)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Projects open for hours.
+CREATE TABLE IF NOT EXISTS planproj (
+  prnr        VARCHAR(20)  NOT NULL,
+  promschr    VARCHAR(255) NULL,
+  praktief    TINYINT(1)   NULL,
+  own         VARCHAR(10)  NULL,
+  pers        VARCHAR(10)  NULL,
+  prkosturen  DOUBLE       NULL,
+  PRIMARY KEY (prnr)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Budgets per project and cost code; a booking needs an open one.
+CREATE TABLE IF NOT EXISTS planbudg (
+  prnr       VARCHAR(20)  NOT NULL,
+  kcode      VARCHAR(20)  NOT NULL,
+  omschr     VARCHAR(255) NULL,
+  s          VARCHAR(1)   NULL,       -- closed from "x" on (lower-cased)
+  budg       DOUBLE       NULL,
+  kost       DOUBLE       NULL,
+  kosturen   DOUBLE       NULL,
+  startdt    DATETIME     NULL,
+  einddt     DATETIME     NULL,
+  id         INT          NOT NULL AUTO_INCREMENT,  -- invented key
+  PRIMARY KEY (id),
+  UNIQUE KEY planbudg_prnr_kcode (prnr, kcode)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Employees; role "-" is no employee, a role holding "dir" is management.
+CREATE TABLE IF NOT EXISTS planpers (
+  pers       VARCHAR(10)  NOT NULL,
+  rol        VARCHAR(50)  NULL,
+  PRIMARY KEY (pers)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Cost codes.
+CREATE TABLE IF NOT EXISTS plankcode (
+  kcode      VARCHAR(20)  NOT NULL,
+  komschr    VARCHAR(255) NULL,
+  PRIMARY KEY (kcode)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;

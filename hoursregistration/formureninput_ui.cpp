@@ -1,0 +1,539 @@
+#include "hoursregistration/formureninput_ui.h"
+
+#include "hoursregistration/weekplanner_ui.h"
+
+#include "foundation/formatsettings.h"
+#include "foundation/strings.h"
+#include "platform/datasetmodel.h"
+#include "platform/hooks.h"
+#include "platform/userinteraction.h"
+
+#include <QAction>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSplitter>
+#include <QSqlQuery>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTextBlock>
+#include <QTime>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace tavo {
+
+namespace {
+// Numbers with "," or "." as separator, an optional leading minus.
+QValidator* numberValidator(QObject* parent)
+{
+    return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*[.,]?[0-9]*")), parent);
+}
+double numberOf(const QString& text)
+{
+    QString t = text.trimmed();
+    t.replace(u'.', u',');
+    return StrToFloatZero(t);
+}
+QString blankWhenZero(double value)
+{
+    return value == 0 ? QString() : FloatToStr(value);
+}
+} // namespace
+
+TFormUrenInput::TFormUrenInput(TDataModuleUrenDAC& module, const QString& userInitials, QWidget* parent)
+    : QMainWindow(parent), m_dm(module), m_userInitials(userInitials), m_input(&module.QueryUrenOpgv)
+{
+    setObjectName(QStringLiteral("FormUrenInput"));
+    setWindowTitle(QStringLiteral("TAVOuren"));
+    buildLayout();
+    m_dm.FQueryUrenOpgvBeforePostCallback = [this](Dataset& ds) { beforePost(ds); };
+    m_dm.FQueryUrenOpgvAfterScrollCallback = [this](Dataset&) { currentEntryToEdits(); };
+}
+
+TFormUrenInput::~TFormUrenInput()
+{
+    m_dm.FQueryUrenOpgvBeforePostCallback = nullptr;
+    m_dm.FQueryUrenOpgvAfterScrollCallback = nullptr;
+    m_dm.QueryUrenOpgv.CheckBrowseMode();
+}
+
+void TFormUrenInput::buildLayout()
+{
+    // menus
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&Bestand"));
+    QAction* quit = file->addAction(QStringLiteral("Afsluiten"));
+    connect(quit, &QAction::triggered, this, &QWidget::close);
+    QMenu* weeks = menuBar()->addMenu(QStringLiteral("&Weken"));
+    QAction* one = weeks->addAction(QStringLiteral("Een week"));
+    QAction* two = weeks->addAction(QStringLiteral("Twee weken"));
+    weeks->addSeparator();
+    QAction* total = weeks->addAction(QStringLiteral("Weektotaal"));
+    QAction* refresh = weeks->addAction(QStringLiteral("Verversen"));
+    refresh->setShortcut(Qt::Key_F5);
+    connect(one, &QAction::triggered, this, [this] { SetPositions(7); });
+    connect(two, &QAction::triggered, this, [this] { SetPositions(14); });
+    connect(total, &QAction::triggered, this, &TFormUrenInput::SumHoursToStatusBar);
+    connect(refresh, &QAction::triggered, this, [this] { ShowWeekOf(m_calendar->selectedDate()); });
+
+    auto* central = new QWidget(this);
+    auto* outer = new QVBoxLayout(central);
+    outer->setContentsMargins(4, 4, 4, 4);
+    auto* row = new QHBoxLayout;
+    outer->addLayout(row, 1);
+
+    // left: employee, calendar, log
+    auto* left = new QWidget(central);
+    left->setObjectName(QStringLiteral("PanelLeft"));
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    m_pers = new QComboBox(left);
+    m_pers->setObjectName(QStringLiteral("ComboBoxPers"));
+    m_pers->setToolTip(QStringLiteral("Medewerker ID"));
+    m_pers->setPlaceholderText(QStringLiteral("<Medewerker>"));
+    m_calendar = new QCalendarWidget(left);
+    m_calendar->setObjectName(QStringLiteral("MonthCalendar1"));
+    m_calendar->setToolTip(QStringLiteral("Kies hiermee het weekoverzicht"));
+    m_calendar->setFirstDayOfWeek(Qt::Monday);
+    m_calendar->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
+    m_calendar->setGridVisible(false);
+    m_log = new QPlainTextEdit(left);
+    m_log->setObjectName(QStringLiteral("MemoLog"));
+    m_log->setToolTip(QStringLiteral("Het logboek in expertmode"));
+    m_log->setReadOnly(true);
+    m_log->setVisible(ExpertMode());
+    leftLayout->addWidget(new QLabel(QStringLiteral("Medewerker"), left));
+    leftLayout->addWidget(m_pers);
+    leftLayout->addWidget(m_calendar);
+    leftLayout->addWidget(m_log, 1);
+    leftLayout->addStretch();
+    left->setFixedWidth(qMax(240, m_calendar->sizeHint().width()));
+    row->addWidget(left);
+
+    // centre: the planner
+    m_planner = new TWeekPlanner(central);
+    row->addWidget(m_planner, 1);
+
+    // right: what to book on
+    auto* right = new QWidget(central);
+    right->setObjectName(QStringLiteral("PanelRight"));
+    right->setFixedWidth(260);
+    auto* form = new QFormLayout(right);
+    form->setContentsMargins(0, 0, 0, 0);
+    m_prnr = new QComboBox(right);
+    m_prnr->setObjectName(QStringLiteral("ComboBoxListPrnr"));
+    m_kcode = new QComboBox(right);
+    m_kcode->setObjectName(QStringLiteral("ComboBoxListKcode"));
+    m_omschr = new QLineEdit(right);
+    m_omschr->setObjectName(QStringLiteral("EditOmschr"));
+    m_omschr->setClearButtonEnabled(true);
+    m_uren = new QLineEdit(right);
+    m_uren->setObjectName(QStringLiteral("EditUren"));
+    m_km = new QLineEdit(right);
+    m_km->setObjectName(QStringLiteral("EditKM"));
+    m_onkost = new QLineEdit(right);
+    m_onkost->setObjectName(QStringLiteral("EditOnkost"));
+    for (QLineEdit* e : {m_uren, m_km, m_onkost})
+        e->setValidator(numberValidator(e));
+    m_new = new QPushButton(QStringLiteral("Opgave toevoegen"), right);
+    m_new->setObjectName(QStringLiteral("ButtonNew"));
+    m_new->setToolTip(QStringLiteral("Aangegeven data toevoegen aan de kalender of druk <Ins>"));
+    form->addRow(QStringLiteral("Project"), m_prnr);
+    form->addRow(QStringLiteral("Kostencode"), m_kcode);
+    form->addRow(QStringLiteral("Omschrijving"), m_omschr);
+    form->addRow(QStringLiteral("Uren"), m_uren);
+    form->addRow(QStringLiteral("Kilometers"), m_km);
+    form->addRow(QStringLiteral("Onkosten"), m_onkost);
+    form->addRow(m_new);
+    row->addWidget(right);
+
+    // bottom: the week's rows, for management
+    m_grid = new QTableView(central);
+    m_grid->setObjectName(QStringLiteral("DBGridUrenopgv"));
+    m_model = new DatasetModel(&m_dm.QueryUrenOpgv, m_grid);
+    m_grid->setModel(m_model);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->verticalHeader()->hide();
+    m_grid->setMaximumHeight(160);
+    m_grid->setVisible(false);
+    outer->addWidget(m_grid);
+    setCentralWidget(central);
+
+    // status bar: text and the week's totals
+    for (int i = 0; i < 8; ++i) {
+        m_panels[i] = new QLabel(this);
+        m_panels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        if (i == 0)
+            statusBar()->addWidget(m_panels[i], 1);
+        else
+            statusBar()->addPermanentWidget(m_panels[i]);
+        if (i >= 1 && i <= 6)
+            m_panels[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+
+    connect(m_calendar, &QCalendarWidget::clicked, this, &TFormUrenInput::ShowWeekOf);
+    connect(m_calendar, &QCalendarWidget::activated, this, &TFormUrenInput::ShowWeekOf);
+    connect(m_pers, &QComboBox::activated, this, [this] { EmployeeSelect(m_pers->currentText()); });
+    connect(m_prnr, &QComboBox::currentIndexChanged, this, &TFormUrenInput::fillKcodes);
+    connect(m_new, &QPushButton::clicked, this, &TFormUrenInput::ActionAddOpgvExecute);
+    connect(m_planner, &TWeekPlanner::insertRequested, this, &TFormUrenInput::DBPlanner1ItemInsert);
+    connect(m_planner, &TWeekPlanner::itemChanged, this, &TFormUrenInput::ItemChanged);
+    connect(m_planner, &TWeekPlanner::deleteRequested, this, &TFormUrenInput::ItemDelete);
+    connect(m_planner, &TWeekPlanner::itemEntered, this, [this](const QString& id) {
+        if (locateEntry(id))
+            currentEntryToEdits();
+        loginfo(QStringLiteral("DBPlanner1ItemEnter:") + id);
+    });
+    connect(m_planner, &TWeekPlanner::selectionDone, this, [this](int, int from, int to) {
+        const double hours = (to - from) / 4.0;
+        m_uren->setText(hours == 0 ? QString() : FloatToStr(hours));
+    });
+}
+
+void TFormUrenInput::Start(const QDate& date)
+{
+    fillProjects();
+    EmployeesFill();
+    m_calendar->setSelectedDate(date);
+    // employees book their own hours; management chooses
+    EmployeeSelect(m_userInitials);
+    m_planner->ScrollToCell(30);
+}
+
+void TFormUrenInput::loginfo(const QString& text)
+{
+    TraceLine(text);
+    if (m_log->document()->blockCount() > 200) {
+        QTextCursor c(m_log->document()->firstBlock());
+        c.select(QTextCursor::BlockUnderCursor);
+        c.deleteChar();
+        c.deleteChar();
+    }
+    if (text.size() <= 1)
+        return;
+    m_log->appendPlainText(QStringLiteral("%1(%2): %3")
+                               .arg(FormatDateTime(FormatSettings().longTimeFormat, TDateTime::now()))
+                               .arg(0)
+                               .arg(text));
+}
+
+void TFormUrenInput::showTimed(const QString& text)
+{
+    loginfo(text);
+    ShowTimedMessage(text);
+}
+
+QString TFormUrenInput::firstWord(const QString& text) const
+{
+    return text.trimmed().section(u' ', 0, 0);
+}
+
+void TFormUrenInput::fillProjects()
+{
+    m_prnr->clear();
+    QSqlQuery q(m_dm.Connection1.Database());
+    if (q.exec(QStringLiteral("select prnr, promschr from planproj where coalesce(praktief, 1) <> 0 order by prnr")))
+        while (q.next())
+            m_prnr->addItem(q.value(0).toString() + u' ' + q.value(1).toString());
+}
+
+void TFormUrenInput::fillKcodes()
+{
+    m_kcode->clear();
+    QSqlQuery q(m_dm.Connection1.Database());
+    q.prepare(QStringLiteral("select b.kcode, coalesce(nullif(b.omschr, ''), k.komschr, '') from planbudg b "
+                             "left join plankcode k on k.kcode = b.kcode where b.prnr = ? order by b.kcode"));
+    q.addBindValue(firstWord(m_prnr->currentText()));
+    if (q.exec())
+        while (q.next())
+            m_kcode->addItem(q.value(0).toString() + u' ' + q.value(1).toString());
+}
+
+void TFormUrenInput::EmployeesFill()
+{
+    m_pers->clear();
+    m_pers->addItems(m_dm.Employees());
+    if (m_pers->count() == 0 && !m_userInitials.isEmpty())
+        m_pers->addItem(m_userInitials);
+    if (m_pers->count() == 0) {
+        ShowMessage(
+            QStringLiteral("Deze medewerker (%1) is niet geregistreerd als medewerker in TAVOuren").arg(m_userInitials));
+        ShowMessage(QStringLiteral("Laat je door de administratie/beheerder registreren in TAVOuren."));
+    }
+    const int i = m_pers->findText(m_userInitials, Qt::MatchFixedString);
+    m_pers->setCurrentIndex(i);
+}
+
+void TFormUrenInput::EmployeeSelect(const QString& pers)
+{
+    const TEmployeeRole role = m_dm.EmployeeRoleCheck(m_userInitials, pers);
+    m_management = role.management;
+    m_pers->setEnabled(m_management);
+    // no valid employee: nothing can be stored, and nothing is stored for a
+    // made-up one
+    m_readOnly = role.pers.isEmpty();
+    UrenDefaults().DefaultPers = role.pers;
+    m_pers->setCurrentIndex(role.pers.isEmpty() ? -1 : m_pers->findText(role.pers, Qt::MatchFixedString));
+    m_employeeStatus = role.pers.isEmpty()
+                           ? QStringLiteral("Geen geldige initialen opgegeven : Ureninput is nu ReadOnly")
+                           : QStringLiteral("Nu ureninput van: ") + role.pers;
+    m_employeeStatus += m_management ? QStringLiteral(", directieinvoer:") + m_userInitials
+                                     : QStringLiteral(", medewerker");
+    m_grid->setVisible(m_management);
+    m_new->setEnabled(!m_readOnly);
+    ShowWeekOf(m_calendar->selectedDate());
+    m_panels[0]->setText(m_employeeStatus);
+}
+
+void TFormUrenInput::SetPositions(int positions)
+{
+    m_positions = positions;
+    m_planner->SetPositions(positions);
+    QueryUrenOpgvUpdate();
+}
+
+void TFormUrenInput::ShowWeekOf(const QDate& date)
+{
+    m_day = MondayOf(TDateTime::fromQDate(date)).date();
+    m_planner->SetDay(m_day);
+    QueryUrenOpgvUpdate();
+}
+
+void TFormUrenInput::QueryUrenOpgvUpdate()
+{
+    loginfo(QStringLiteral("---QueryUrenOpgvUpdate"));
+    TDateTime from, to;
+    WeekBounds(TDateTime::fromQDate(m_day), m_positions, from, to);
+    if (!m_dm.OpenWeek(UrenDefaults().DefaultPers, from, to))
+        loginfo(m_dm.LastError());
+    rowsToItems();
+    UpdateHeaders();
+    SumHoursToStatusBar();
+    loginfo(QStringLiteral("===QueryUrenOpgvUpdate"));
+}
+
+void TFormUrenInput::rowsToItems()
+{
+    Dataset& ds = m_dm.QueryUrenOpgv;
+    QVector<TPlannerItem> items;
+    if (ds.Active()) {
+        const TFormatSettings& fs = FormatSettings();
+        for (int r = 0; r < ds.RecordCount(); ++r) {
+            const auto value = [&ds, r](const char* name) {
+                return ds.ValueAt(r, ds.FieldByName(QString::fromLatin1(name))->Index());
+            };
+            const QDateTime start = value("startdt").toDateTime();
+            const QDateTime end = value("einddt").toDateTime();
+            if (!start.isValid())
+                continue;
+            TPlannerItem item;
+            item.id = value("tavoid").toString();
+            item.position = static_cast<int>(m_day.daysTo(start.date()));
+            if (item.position < 0 || item.position >= m_positions)
+                continue;
+            item.beginCell = (start.time().hour() * 60 + start.time().minute()) / 15;
+            const int endMinutes = end.date() > start.date() ? 24 * 60 : end.time().hour() * 60 + end.time().minute();
+            item.endCell = qMax(item.beginCell + 1, (endMinutes + 14) / 15);
+            const double uren = value("uren").toDouble();
+            const double km = value("km").toDouble();
+            const double onkost = value("onkost").toDouble();
+            item.caption = QStringLiteral("<b>") + value("prnr").toString().toHtmlEscaped() + QStringLiteral("</b> ") +
+                           value("kcode").toString().toHtmlEscaped() + QStringLiteral(": <b>") +
+                           fs.formatFloat(QStringLiteral("#,###.#0"), uren) + QStringLiteral("</b>");
+            if (km != 0)
+                item.caption += u' ' + fs.floatToStr(km) + QStringLiteral("Km");
+            if (onkost != 0)
+                item.caption += QStringLiteral("<b> € ") + fs.floatToStr(onkost) + QStringLiteral("</b>");
+            item.text = value("omschr").toString();
+            item.image = (onkost != 0) * 2 + (km != 0);
+            items << item;
+        }
+    }
+    m_planner->SetItems(items);
+}
+
+void TFormUrenInput::UpdateHeaders()
+{
+    QStringList headers;
+    for (int i = 0; i < m_positions; ++i) {
+        const double c = m_planner->Completion(i);
+        // Round of the quarter hours: halves to even
+        const double hours = std::nearbyint(c * 96.0 / 100.0) / 4.0;
+        headers << FormatDateTime(QStringLiteral("ddd-dd-mmm"), TDateTime::fromQDate(m_day.addDays(i))) +
+                       QStringLiteral(" : ") + FloatToStr(hours);
+    }
+    m_planner->SetHeaderCaptions(headers);
+}
+
+void TFormUrenInput::SumHoursToStatusBar()
+{
+    const THoursSums s = SumHours(m_dm.QueryUrenOpgv);
+    m_panels[1]->setText(FormatFloat(QStringLiteral("uren: #,##0.## "), s.uren));
+    m_panels[2]->setText(FormatFloat(QStringLiteral("Km: #,##0 "), s.km));
+    m_panels[3]->setText(FormatFloat(QStringLiteral("Onkosten € #,##0.00 "), s.onkost));
+    if (m_management) {
+        m_panels[4]->setText(FormatFloat(QStringLiteral("Intern € #,##0.00 "), s.intern));
+        m_panels[5]->setText(FormatFloat(QStringLiteral("Extern € #,##0.00 "), s.extern_));
+        m_panels[6]->setText(FormatFloat(QStringLiteral("Totaal € #,##0.00 "), s.kosttot));
+    } else {
+        for (int i = 4; i <= 6; ++i)
+            m_panels[i]->clear();
+    }
+    for (int i = 4; i <= 7; ++i)
+        m_panels[i]->setVisible(!m_panels[i]->text().isEmpty());
+}
+
+TDateTime TFormUrenInput::cellMoment(int position, int cell) const
+{
+    return TDateTime::fromQDate(m_day.addDays(position)) + cell / 96.0;
+}
+
+void TFormUrenInput::ActionAddOpgvExecute()
+{
+    m_planner->UnselectAll();
+    int from = m_planner->SelBegin();
+    int to = m_planner->SelEnd();
+    if (!m_uren->text().trimmed().isEmpty()) {
+        const double hours = numberOf(m_uren->text());
+        // the hours typed win over the selection's length
+        to = from + static_cast<int>(std::nearbyint(hours * 4 - 1)) + 1;
+        m_planner->SetSelection(m_planner->SelPosition(), from, to);
+    }
+    DBPlanner1ItemInsert(m_planner->SelPosition(), from, to);
+}
+
+bool TFormUrenInput::DBPlanner1ItemInsert(int position, int fromCell, int toCell)
+{
+    TUrenDefaults& d = UrenDefaults();
+    d.DefaultPrnr = firstWord(m_prnr->currentText());
+    d.DefaultKcode = firstWord(m_kcode->currentText());
+    loginfo(QStringLiteral("DBPlanner1ItemInsert Prnr:%1 Kcode:%2 Omschr:%3")
+                .arg(d.DefaultPrnr, d.DefaultKcode, m_omschr->text()));
+    QString problem;
+    if (m_readOnly || d.DefaultPers.isEmpty())
+        problem = QStringLiteral("geen medewerker ");
+    else if (d.DefaultPrnr.isEmpty())
+        problem = QStringLiteral("geen project ");
+    else if (d.DefaultKcode.isEmpty())
+        problem = QStringLiteral("geen Kostencode ");
+    else if (!m_dm.BudgetAvailable(d.DefaultPrnr, d.DefaultKcode))
+        problem = QStringLiteral("Geen budget beschikbaar (%1:%2)").arg(d.DefaultPrnr, d.DefaultKcode);
+    if (!problem.isEmpty()) {
+        showTimed(QStringLiteral("Incorrecte invoer ") + problem);
+        QueryUrenOpgvUpdate();
+        return false;
+    }
+    if (!m_omschr->text().isEmpty())
+        d.DefaultOmschr = m_omschr->text();
+    m_input.DBRead(QString()); // defaults under a new key
+    if (toCell > fromCell) {
+        m_input.StartDt = cellMoment(position, fromCell);
+        m_input.EndDT = cellMoment(position, toCell);
+    } else {
+        // nothing selected: Monday 08:00 of the week shown, one hour
+        m_input.StartDt = cellMoment(0, 32);
+        m_input.EndDT = m_input.StartDt + 1.0 / 24.0;
+    }
+    m_input.kilometers = numberOf(m_km->text());
+    m_input.Onkost = numberOf(m_onkost->text());
+    m_input.Recalculate();
+    loginfo(m_input.Asstring());
+    Dataset& ds = m_dm.QueryUrenOpgv;
+    bool ok = m_input.DBWrite() && ds.Post();
+    if (!ok) {
+        if (!ds.LastError().isEmpty())
+            loginfo(ds.LastError());
+        ds.Cancel();
+    }
+    const QString id = m_input.tavoID;
+    QueryUrenOpgvUpdate();
+    if (ok)
+        m_planner->SelectItem(id);
+    return ok;
+}
+
+void TFormUrenInput::beforePost(Dataset& ds)
+{
+    TraceLine(QStringLiteral("UrenOpgvbeforepost"));
+    Field* prnr = ds.FieldByName(QStringLiteral("prnr"));
+    prnr->SetAsString(firstWord(prnr->AsString()));
+    QString problem;
+    if (prnr->AsString().isEmpty())
+        problem += QStringLiteral("Projectnummer ");
+    if (ds.FieldByName(QStringLiteral("kcode"))->AsString().isEmpty())
+        problem += QStringLiteral("Kostenkode ");
+    if (ds.FieldByName(QStringLiteral("pers"))->AsString().isEmpty() || m_readOnly)
+        problem += QStringLiteral("Medewerker ");
+    if (problem.isEmpty() &&
+        !m_dm.BudgetAvailable(prnr->AsString(), ds.FieldByName(QStringLiteral("kcode"))->AsString()))
+        problem = QStringLiteral("Geen budget beschikbaar");
+    if (!problem.isEmpty()) {
+        showTimed(QStringLiteral("Incorrecte invoer: ") + problem);
+        Dataset::Abort();
+    }
+    // the row is stored with hours from its period and its three costs
+    m_input.DataSetToValues();
+    if (m_input.Recalculate())
+        m_input.ValuesToDataSet();
+}
+
+bool TFormUrenInput::locateEntry(const QString& id)
+{
+    return m_dm.QueryUrenOpgv.Active() && m_dm.QueryUrenOpgv.Locate(QStringLiteral("tavoid"), id);
+}
+
+bool TFormUrenInput::ItemChanged(const QString& id, int position, int beginCell, int endCell)
+{
+    Dataset& ds = m_dm.QueryUrenOpgv;
+    bool ok = locateEntry(id) && ds.Edit();
+    if (ok) {
+        ds.FieldByName(QStringLiteral("startdt"))->SetAsDateTime(cellMoment(position, beginCell).toQDateTime());
+        ds.FieldByName(QStringLiteral("einddt"))->SetAsDateTime(cellMoment(position, endCell).toQDateTime());
+        ok = ds.Post();
+        if (!ok)
+            ds.Cancel();
+    }
+    QueryUrenOpgvUpdate();
+    if (ok)
+        m_planner->SelectItem(id);
+    return ok;
+}
+
+bool TFormUrenInput::ItemDelete(const QString& id)
+{
+    if (m_readOnly || !locateEntry(id))
+        return false;
+    const bool ok = m_dm.QueryUrenOpgv.Delete();
+    QueryUrenOpgvUpdate();
+    return ok;
+}
+
+void TFormUrenInput::currentEntryToEdits()
+{
+    Dataset& ds = m_dm.QueryUrenOpgv;
+    if (!ds.Active() || ds.ControlsDisabled() || ds.IsEmpty() || ds.State() != DatasetState::Browse)
+        return;
+    m_input.DataSetToValues();
+    m_uren->setText(blankWhenZero(m_input.Uren));
+    m_km->setText(blankWhenZero(m_input.kilometers));
+    m_onkost->setText(blankWhenZero(m_input.Onkost));
+    m_omschr->setText(m_input.Omschr);
+    const int p = m_prnr->findText(m_input.Prnr + u' ', Qt::MatchStartsWith);
+    if (p >= 0 && p != m_prnr->currentIndex())
+        m_prnr->setCurrentIndex(p);
+    const int k = m_kcode->findText(m_input.Kcode + u' ', Qt::MatchStartsWith);
+    if (k >= 0)
+        m_kcode->setCurrentIndex(k);
+}
+
+} // namespace tavo

@@ -1,0 +1,67 @@
+// The hours registration: one running instance per user, the hours tables
+// on the office's database, the week of the user in a planner.
+
+#include "hoursregistration/datamoduleuren.h"
+#include "hoursregistration/dlglogin_ui.h"
+#include "hoursregistration/formureninput_ui.h"
+
+#include "legacylib/tavotypes.h"
+#include "legacylib/veklib.h"
+#include "mainwindow/singleinstance.h"
+#include "settings/programsetup_ui.h"
+
+#include "foundation/versionmarker.h"
+#include "platform/localpath.h"
+#include "platform/userinteraction.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+
+TAVO_DECLARE_VERSION_MARKER(TAVO_PROGRAM_VERSION);
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    tavo::InstallProgramServices();
+
+    tavo::TSingleInstance instance;
+    instance.SetProgramName(QStringLiteral("tavoureninput"));
+    if (instance.Acquire() == tavo::TSingleInstance::Claim::Second) {
+        const auto answer = instance.AskRunningInstance(
+            3000, [] { tavo::ShowMessage(QStringLiteral("TAVOureninput draait al...")); });
+        if (answer == tavo::TSingleInstance::Answer::NotFound)
+            tavo::ShowMessage(QStringLiteral("TAVOureninput draait al, maar nog niet gevonden..."));
+        return 0;
+    }
+    if (!QDir(tavo::LocalPath(QStringLiteral("k:\\Appdata"))).exists()) {
+        tavo::ShowMessage(QStringLiteral("Tavodrive (K:) niet gevonden,\nTip: Check de toegang tot de Tavodrive in "
+                                         "Fileexplorer"));
+        return 1;
+    }
+    QApplication::setApplicationName(QStringLiteral("TAVOureninput"));
+
+    tavo::TDataModuleUrenDAC module;
+    legacy::TTavoUser user;
+    user.IniRead(legacy::ExpandVariables(QStringLiteral("%Tavodrive%\\Appdata\\Users\\%username%\\TAVO\\tavo.ini")));
+    if (user.MyInitials.isEmpty()) {
+        tavo::TDlgLogin login;
+        if (login.exec() != QDialog::Accepted)
+            return 0;
+    }
+    module.reconnect();
+
+    tavo::TFormUrenInput window(module, user.MyInitials);
+    instance.MainWindowExists = [] { return true; };
+    instance.ActivateMainWindow = [&window] {
+        window.showMaximized();
+        window.raise();
+        window.activateWindow();
+    };
+    window.setWindowTitle(window.windowTitle() + QStringLiteral(": user:") + user.MyInitials + QStringLiteral("<"));
+    if (module.Connected())
+        window.Start(QDate::currentDate());
+    window.resize(1400, 860);
+    window.show();
+    return app.exec();
+}
