@@ -106,6 +106,7 @@ void TFormUrenInput::buildLayout()
     m_calendar->setFirstDayOfWeek(Qt::Monday);
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
     m_calendar->setGridVisible(false);
+    m_calendar->setLocale(QLocale(QLocale::Dutch, QLocale::Netherlands));
     m_log = new QPlainTextEdit(left);
     m_log->setObjectName(QStringLiteral("MemoLog"));
     m_log->setToolTip(QStringLiteral("Het logboek in expertmode"));
@@ -317,6 +318,7 @@ void TFormUrenInput::QueryUrenOpgvUpdate()
     if (!m_dm.OpenWeek(UrenDefaults().DefaultPers, from, to))
         loginfo(m_dm.LastError());
     rowsToItems();
+    hoursGridColumns();
     UpdateHeaders();
     SumHoursToStatusBar();
     loginfo(QStringLiteral("===QueryUrenOpgvUpdate"));
@@ -360,6 +362,17 @@ void TFormUrenInput::rowsToItems()
         }
     }
     m_planner->SetItems(items);
+}
+
+void TFormUrenInput::hoursGridColumns()
+{
+    // the key is no business of the user's; of the amounts the grid shows
+    // all but the total
+    static const QString letters = QStringLiteral("ABCDEFGHIJKlmnopqr");
+    for (int i = 0; i < m_model->columnCount(); ++i) {
+        const QChar c = i >= 1 && i <= letters.size() ? letters[i - 1] : QChar(u'a');
+        m_grid->setColumnHidden(i, !c.isUpper());
+    }
 }
 
 void TFormUrenInput::UpdateHeaders()

@@ -62,6 +62,7 @@ private:
     void fillProjects();
     void fillKcodes();
     void rowsToItems();
+    void hoursGridColumns();
     void beforePost(Dataset& ds);
     void currentEntryToEdits();
     bool locateEntry(const QString& id);

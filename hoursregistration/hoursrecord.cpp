@@ -17,7 +17,7 @@ TUrenDefaults& UrenDefaults()
 
 double SimpleRoundTo(double value, int digits)
 {
-    const double factor = std::pow(10.0, -digits);
+    const double factor = std::pow(10.0, digits);
     // the small nudge keeps 1.335 (stored as 1.33499..) rounding up, as the
     // decimal text the user sees would
     const double scaled = std::fabs(value) / factor;

@@ -11,6 +11,7 @@
 // so that it never shows in the process list.
 
 #include "database/schema.h"
+#include "hoursregistration/hoursdemo.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -200,5 +201,10 @@ int main(int argc, char** argv)
     std::printf("tavo-dbsetup: schema applied to %s\n", qPrintable(parser.value(database)));
     if (parser.isSet(demo) && !seedDemo(db))
         return 1;
+    QString hoursError;
+    if (parser.isSet(demo) && !tavo::FillHoursDemo(db, QDate::currentDate(), &hoursError)) {
+        std::fprintf(stderr, "tavo-dbsetup: hours demo rows: %s\n", qPrintable(hoursError));
+        return 1;
+    }
     return 0;
 }

@@ -1,0 +1,311 @@
+// The week planner driven by mouse and keys, on its own and inside the week
+// window against the test MariaDB; a picture of a filled week.
+
+#include "hoursregistration/datamoduleuren.h"
+#include "hoursregistration/formureninput_ui.h"
+#include "hoursregistration/hoursdemo.h"
+#include "hoursregistration/weekplanner_ui.h"
+
+#include "database/schema.h"
+#include "platform/userinteraction.h"
+
+#include "support/screenshot.h"
+#include "support/testservers.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+using namespace tavo;
+
+namespace {
+
+void mouse(QWidget* target, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons = Qt::LeftButton)
+{
+    QMouseEvent e(type, pos, target->mapToGlobal(pos), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(target, &e);
+}
+
+// Press at `from`, move in steps to `to`, release there.
+void drag(TWeekPlanner& p, QPoint from, QPoint to)
+{
+    QWidget* vp = p.viewport();
+    mouse(vp, QEvent::MouseButtonPress, from);
+    for (int i = 1; i <= 4; ++i)
+        mouse(vp, QEvent::MouseMove, from + (to - from) * i / 4);
+    mouse(vp, QEvent::MouseButtonRelease, to, Qt::NoButton);
+}
+
+void key(TWeekPlanner& p, int k, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QKeyEvent e(QEvent::KeyPress, k, mods);
+    QApplication::sendEvent(&p, &e);
+}
+
+QPoint cellCentre(const TWeekPlanner& p, int position, int cell)
+{
+    return p.CellRect(position, cell).center();
+}
+
+} // namespace
+
+class Planner : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        planner.resize(1000, 760);
+        planner.SetDay(QDate(2026, 12, 14));
+        planner.SetItems({{"A", 1, 32, 36, "<b>1001</b> 20: <b>1,00</b>", "Ontwerp", 0},
+                          {"B", 4, 40, 44, "<b>1002</b> 90: <b>1,00</b>", "", 0}});
+        planner.show();
+        planner.ScrollToCell(28);
+    }
+    TWeekPlanner planner;
+};
+
+TEST_F(Planner, MouseSelectsASpanAndMovesAndStretchesBlocks)
+{
+    QSignalSpy selected(&planner, &TWeekPlanner::selectionDone);
+    QSignalSpy changed(&planner, &TWeekPlanner::itemChanged);
+
+    drag(planner, cellCentre(planner, 2, 40), cellCentre(planner, 2, 43));
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected[0], (QList<QVariant>{2, 40, 44}));
+    EXPECT_TRUE(changed.isEmpty());
+
+    // the body of A dragged two days on and an hour later
+    const QPoint body = planner.ItemRect("A").center();
+    drag(planner, body, body + QPoint(2 * planner.CellRect(0, 0).width(), 4 * planner.CellHeight()));
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed[0], (QList<QVariant>{"A", 3, 36, 40}));
+    EXPECT_EQ(planner.SelectedItem(), "A");
+
+    // the bottom edge of B pulled down two quarters, its top edge up one
+    QRect b = planner.ItemRect("B");
+    drag(planner, QPoint(b.center().x(), b.bottom() - 1), QPoint(b.center().x(), b.bottom() - 1 + 2 * planner.CellHeight()));
+    ASSERT_EQ(changed.size(), 2);
+    EXPECT_EQ(changed[1], (QList<QVariant>{"B", 4, 40, 46}));
+    b = planner.ItemRect("B");
+    drag(planner, QPoint(b.center().x(), b.top() + 1), QPoint(b.center().x(), b.top() + 1 - planner.CellHeight()));
+    ASSERT_EQ(changed.size(), 3);
+    EXPECT_EQ(changed[2], (QList<QVariant>{"B", 4, 39, 46}));
+
+    // a click without moving changes nothing
+    mouse(planner.viewport(), QEvent::MouseButtonPress, planner.ItemRect("B").center());
+    mouse(planner.viewport(), QEvent::MouseButtonRelease, planner.ItemRect("B").center(), Qt::NoButton);
+    EXPECT_EQ(changed.size(), 3);
+}
+
+TEST_F(Planner, KeysMoveTheCursorAndTheSelectedBlock)
+{
+    QSignalSpy changed(&planner, &TWeekPlanner::itemChanged);
+    QSignalSpy inserted(&planner, &TWeekPlanner::insertRequested);
+    QSignalSpy deleted(&planner, &TWeekPlanner::deleteRequested);
+
+    planner.SetSelection(0, 40, 41);
+    key(planner, Qt::Key_Down, Qt::ShiftModifier);
+    key(planner, Qt::Key_Down, Qt::ShiftModifier);
+    key(planner, Qt::Key_Right);
+    EXPECT_EQ(planner.SelPosition(), 1);
+    EXPECT_EQ(planner.SelBegin(), 42) << "an arrow without Shift collapses the selection";
+    planner.SetSelection(0, 40, 41);
+    key(planner, Qt::Key_Down, Qt::ShiftModifier);
+    key(planner, Qt::Key_Down, Qt::ShiftModifier);
+    key(planner, Qt::Key_Insert);
+    ASSERT_EQ(inserted.size(), 1);
+    EXPECT_EQ(inserted[0], (QList<QVariant>{0, 40, 43}));
+
+    planner.SelectItem("A");
+    key(planner, Qt::Key_Down, Qt::ControlModifier);
+    key(planner, Qt::Key_Right, Qt::ControlModifier);
+    key(planner, Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(changed.size(), 3);
+    EXPECT_EQ(changed[0], (QList<QVariant>{"A", 1, 33, 37}));
+    EXPECT_EQ(changed[1], (QList<QVariant>{"A", 2, 33, 37}));
+    EXPECT_EQ(changed[2], (QList<QVariant>{"A", 2, 33, 38}));
+    // a block never shrinks below one quarter
+    for (int i = 0; i < 10; ++i)
+        key(planner, Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(changed.last(), (QList<QVariant>{"A", 2, 33, 34}));
+    key(planner, Qt::Key_Delete);
+    ASSERT_EQ(deleted.size(), 1);
+    EXPECT_EQ(deleted[0][0].toString(), "A");
+    planner.UnselectAll();
+    key(planner, Qt::Key_Delete);
+    EXPECT_EQ(deleted.size(), 1) << "Delete without a block asks nothing";
+}
+
+TEST_F(Planner, OverlappingBlocksShareTheDay)
+{
+    planner.SetItems({{"A", 1, 32, 40, "a", "", 0}, {"B", 1, 36, 44, "b", "", 0}, {"C", 1, 44, 48, "c", "", 0}});
+    const QRect a = planner.ItemRect("A"), b = planner.ItemRect("B"), c = planner.ItemRect("C");
+    EXPECT_FALSE(a.intersects(b));
+    EXPECT_LT(a.width(), planner.CellRect(1, 0).width() / 2 + 1);
+    EXPECT_GT(c.width(), planner.CellRect(1, 0).width() - 10) << "a block alone takes the whole day";
+    EXPECT_NEAR(planner.Completion(1), 100.0 * 16 / 96, 1e-9);
+}
+
+// ---- the week window on the test database ----
+
+class WeekWindow : public tavotest::DatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        QSqlDatabase d = db();
+        QString error;
+        ASSERT_TRUE(ApplySchema(d, &error)) << error.toStdString();
+        ASSERT_TRUE(FillHoursDemo(d, QDate(2026, 12, 16), &error)) << error.toStdString();
+        const tavotest::DbServer s = tavotest::DbServer::fromEnvironment();
+        SqlConnectionParams p;
+        p.host = s.host;
+        p.port = s.port;
+        p.user = s.user;
+        p.password = s.password;
+        p.database = databaseName();
+        ASSERT_TRUE(module.ConnectWith(p, &error)) << error.toStdString();
+    }
+    std::unique_ptr<TFormUrenInput> open(const QString& user)
+    {
+        auto w = std::make_unique<TFormUrenInput>(module, user);
+        w->resize(1400, 860);
+        w->show();
+        w->Start(QDate(2026, 12, 16));
+        return w;
+    }
+    void choose(TFormUrenInput& w, const char* box, const QString& start)
+    {
+        auto* combo = w.findChild<QComboBox*>(box);
+        ASSERT_TRUE(combo);
+        const int i = combo->findText(start + ' ', Qt::MatchStartsWith);
+        ASSERT_GE(i, 0) << start.toStdString();
+        combo->setCurrentIndex(i);
+    }
+    QString idOf(const QString& omschr)
+    {
+        const QStringList ids = firstColumn("select tavoid from urenopgv where omschr = '" + omschr + "'");
+        return ids.value(0);
+    }
+
+    ScriptedUserInteraction ui;
+    ScopedUserInteraction scope{&ui};
+    TDataModuleUrenDAC module;
+};
+
+TEST_F(WeekWindow, AnEntryDraggedToAnotherDayIsStoredWithItsNewTimes)
+{
+    auto w = open("PK");
+    TWeekPlanner& p = *w->Planner();
+    EXPECT_EQ(p.Items().size(), 13);
+    EXPECT_TRUE(w->ManagementMode());
+    EXPECT_FALSE(w->ReadOnly());
+    p.ScrollToCell(28);
+
+    // Tuesday 08:00-09:00 "Overleg opdrachtgever" (42 km) to Saturday 09:00
+    const QString id = idOf("Overleg opdrachtgever");
+    const QPoint body = p.ItemRect(id).center();
+    drag(p, body, body + QPoint(4 * p.CellRect(0, 0).width(), 4 * p.CellHeight()));
+    EXPECT_EQ(firstColumn("select concat(startdt, '|', einddt, '|', uren, '|', round(intern, 2), '|', extern) from urenopgv "
+                          "where tavoid = '" + id + "'"),
+              QStringList{"2026-12-19 09:00:00|2026-12-19 10:00:00|1|57.98|60"});
+
+    // and stretched by keys: half an hour more, hours and costs follow
+    p.SelectItem(id);
+    key(p, Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier);
+    key(p, Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(firstColumn("select concat(einddt, '|', uren, '|', round(kosttot, 2)) from urenopgv where tavoid = '" + id + "'"),
+              QStringList{"2026-12-19 10:30:00|1.5|82.98"});
+    EXPECT_EQ(p.Items().size(), 13);
+    EXPECT_TRUE(ui.Problems().isEmpty());
+}
+
+TEST_F(WeekWindow, InsertStoresTheSelectionAndRefusesAClosedBudget)
+{
+    auto w = open("PK");
+    TWeekPlanner& p = *w->Planner();
+    p.ScrollToCell(28);
+    choose(*w, "ComboBoxListPrnr", "1001");
+    choose(*w, "ComboBoxListKcode", "20");
+    drag(p, cellCentre(p, 6, 40), cellCentre(p, 6, 47));
+    key(p, Qt::Key_Insert);
+    EXPECT_EQ(firstColumn("select concat(startdt, '|', einddt, '|', pers, '|', prnr, '|', kcode, '|', uren) "
+                          "from urenopgv where startdt >= '2026-12-20'"),
+              QStringList{"2026-12-20 10:00:00|2026-12-20 12:00:00|PK|1001|20|2"});
+    EXPECT_EQ(p.Items().size(), 14);
+
+    // "1,5" in the hours edit: the entry is one and a half hours long
+    auto* uren = w->findChild<QLineEdit*>("EditUren");
+    p.SetSelection(6, 56, 57);
+    uren->setText("1,5");
+    w->ActionAddOpgvExecute();
+    EXPECT_EQ(firstColumn("select concat(startdt, '|', einddt) from urenopgv where startdt >= '2026-12-20 13:00'"),
+              QStringList{"2026-12-20 14:00:00|2026-12-20 15:30:00"});
+
+    // budget 1003/21 is closed ("x")
+    choose(*w, "ComboBoxListPrnr", "1003");
+    choose(*w, "ComboBoxListKcode", "21");
+    p.SetSelection(5, 40, 44);
+    key(p, Qt::Key_Insert);
+    EXPECT_TRUE(ui.MessageTexts().contains("Incorrecte invoer Geen budget beschikbaar (1003:21)"))
+        << ui.MessageTexts().join("|").toStdString();
+    EXPECT_EQ(firstColumn("select count(*) from urenopgv where pers = 'PK'"), QStringList{"15"});
+
+    // Delete removes the selected entry
+    const QString id = idOf("Teamoverleg");
+    p.SelectItem(id);
+    key(p, Qt::Key_Delete);
+    EXPECT_EQ(firstColumn("select count(*) from urenopgv where tavoid = '" + id + "'"), QStringList{"0"});
+}
+
+TEST_F(WeekWindow, WithoutAValidEmployeeNothingIsStored)
+{
+    auto w = open("ZZ");
+    EXPECT_TRUE(w->ReadOnly());
+    EXPECT_FALSE(w->ManagementMode());
+    EXPECT_TRUE(w->EmployeeStatusText().startsWith("Geen geldige initialen opgegeven : Ureninput is nu ReadOnly"));
+    TWeekPlanner& p = *w->Planner();
+    EXPECT_TRUE(p.Items().isEmpty());
+    choose(*w, "ComboBoxListPrnr", "1001");
+    choose(*w, "ComboBoxListKcode", "20");
+    p.SetSelection(0, 40, 44);
+    key(p, Qt::Key_Insert);
+    EXPECT_TRUE(ui.MessageTexts().contains("Incorrecte invoer geen medewerker "));
+    EXPECT_EQ(firstColumn("select count(*) from urenopgv where pers not in ('PK', 'JV')"), QStringList{"0"});
+    EXPECT_FALSE(w->findChild<QPushButton*>("ButtonNew")->isEnabled());
+}
+
+TEST_F(WeekWindow, AnEmployeeSeesOwnHoursWithoutCosts)
+{
+    auto w = open("jv");
+    EXPECT_FALSE(w->ManagementMode());
+    EXPECT_EQ(w->EmployeeStatusText(), "Nu ureninput van: JV, medewerker");
+    EXPECT_EQ(w->Planner()->Items().size(), 2);
+    EXPECT_FALSE(w->findChild<QComboBox*>("ComboBoxPers")->isEnabled());
+    EXPECT_FALSE(w->findChild<QTableView*>("DBGridUrenopgv")->isVisible());
+    EXPECT_EQ(w->findChild<QLabel*>("StatusPanel1")->text(), "uren: 12 ");
+    EXPECT_TRUE(w->findChild<QLabel*>("StatusPanel6")->text().isEmpty());
+    // the header shows each day's booked hours
+    EXPECT_TRUE(w->Planner()->HeaderCaptions().value(0).endsWith(" : 8"))
+        << w->Planner()->HeaderCaptions().value(0).toStdString();
+}
+
+TEST_F(WeekWindow, FilledWeekPicture)
+{
+    auto w = open("PK");
+    w->Planner()->ScrollToCell(30);
+    QApplication::processEvents();
+    EXPECT_EQ(w->findChild<QLabel*>("StatusPanel6")->text(), "Totaal € 1.845,23 ");
+    tavotest::saveScreenshot(*w, "tavoureninput-week");
+}
