@@ -10,7 +10,7 @@
 #include "foundation/tcrypt.h"
 #include "platform/userinteraction.h"
 
-#include "support/testservers.h"
+#include "hoursdatabasetest.h"
 
 #include <QDir>
 #include <QFile>
@@ -113,36 +113,7 @@ TEST(HoursWeek, MondayOfAndTheWeekQueryBounds)
 
 // ---- against the test MariaDB ----
 
-class HoursDb : public tavotest::DatabaseTest
-{
-protected:
-    void SetUp() override
-    {
-        DatabaseTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        QSqlDatabase d = db();
-        QString error;
-        ASSERT_TRUE(ApplySchema(d, &error)) << error.toStdString();
-        const tavotest::DbServer s = tavotest::DbServer::fromEnvironment();
-        SqlConnectionParams p;
-        p.host = s.host;
-        p.port = s.port;
-        p.user = s.user;
-        p.password = s.password;
-        p.database = databaseName();
-        ASSERT_TRUE(module.ConnectWith(p, &error)) << error.toStdString();
-    }
-    void fillDemo()
-    {
-        QSqlDatabase d = db();
-        QString error;
-        ASSERT_TRUE(FillHoursDemo(d, week, &error)) << error.toStdString();
-    }
-
-    QDate week = QDate(2026, 12, 16);
-    TDataModuleUrenDAC module;
-};
+using HoursDb = tavotest::HoursDatabaseTest;
 
 TEST_F(HoursDb, BudgetPairIsUniqueAndClosedBudgetsRefuseBookings)
 {

@@ -10,7 +10,7 @@
 #include "platform/userinteraction.h"
 
 #include "support/screenshot.h"
-#include "support/testservers.h"
+#include "hoursdatabasetest.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -156,26 +156,15 @@ TEST_F(Planner, OverlappingBlocksShareTheDay)
 
 // ---- the week window on the test database ----
 
-class WeekWindow : public tavotest::DatabaseTest
+class WeekWindow : public tavotest::HoursDatabaseTest
 {
 protected:
     void SetUp() override
     {
-        DatabaseTest::SetUp();
+        HoursDatabaseTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        QSqlDatabase d = db();
-        QString error;
-        ASSERT_TRUE(ApplySchema(d, &error)) << error.toStdString();
-        ASSERT_TRUE(FillHoursDemo(d, QDate(2026, 12, 16), &error)) << error.toStdString();
-        const tavotest::DbServer s = tavotest::DbServer::fromEnvironment();
-        SqlConnectionParams p;
-        p.host = s.host;
-        p.port = s.port;
-        p.user = s.user;
-        p.password = s.password;
-        p.database = databaseName();
-        ASSERT_TRUE(module.ConnectWith(p, &error)) << error.toStdString();
+        fillDemo();
     }
     std::unique_ptr<TFormUrenInput> open(const QString& user)
     {
@@ -201,7 +190,6 @@ protected:
 
     ScriptedUserInteraction ui;
     ScopedUserInteraction scope{&ui};
-    TDataModuleUrenDAC module;
 };
 
 TEST_F(WeekWindow, AnEntryDraggedToAnotherDayIsStoredWithItsNewTimes)

@@ -1,0 +1,47 @@
+#pragma once
+
+// A fresh test database with the schema, optionally the demo rows of a week,
+// and the hours database module connected to it.
+
+#include "hoursregistration/datamoduleuren.h"
+#include "hoursregistration/hoursdemo.h"
+
+#include "database/schema.h"
+
+#include "support/testservers.h"
+
+namespace tavotest {
+
+class HoursDatabaseTest : public DatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        QSqlDatabase d = db();
+        QString error;
+        ASSERT_TRUE(tavo::ApplySchema(d, &error)) << error.toStdString();
+        const DbServer s = DbServer::fromEnvironment();
+        tavo::SqlConnectionParams p;
+        p.host = s.host;
+        p.port = s.port;
+        p.user = s.user;
+        p.password = s.password;
+        p.database = databaseName();
+        ASSERT_TRUE(module.ConnectWith(p, &error)) << error.toStdString();
+    }
+    // Employees, projects, budgets and the hours of the week of `week`.
+    void fillDemo()
+    {
+        QSqlDatabase d = db();
+        QString error;
+        ASSERT_TRUE(tavo::FillHoursDemo(d, week, &error)) << error.toStdString();
+    }
+
+    QDate week = QDate(2026, 12, 16);
+    tavo::TDataModuleUrenDAC module;
+};
+
+} // namespace tavotest
