@@ -376,8 +376,16 @@ void TChartPanel::CrossTableShown()
     const StringGridData g = grid();
     m_builtRows = g.rowCount();
     ListBoxXY->clear();
-    for (int c = 1; c < g.colCount(); ++c)
-        ListBoxXY->addItem(g.cell(c, 0));
+    // Only columns of numbers become bars: a table of records also holds
+    // text columns (names, descriptions).
+    const QList<int> rows = ChartGridRows(g, -1, -1, m_builtRows);
+    for (int c = g.fixedCols(); c < g.colCount(); ++c) {
+        try {
+            ChartColumnValues(g, c, rows);
+            ListBoxXY->addItem(g.cell(c, 0));
+        } catch (const ChartDataError&) {
+        }
+    }
     SelectAllAndRebuild();
 }
 

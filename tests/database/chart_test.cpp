@@ -220,6 +220,26 @@ TEST_F(ChartPanelTest, SavedChartPictureHasTheChartSizeAndTheBarColours)
     EXPECT_NEAR(c.blue(), 40, 24);
 }
 
+// A table of records: its text columns are not offered as values.
+TEST_F(ChartPanelTest, TextColumnsOfATableAreNoValueItems)
+{
+    StringGridData g(4, 3, 1, 1);
+    const QStringList rows[] = {{"nummer", "aan", "uren", "betr"},
+                                {"000001", "Gemeente", "2,5", "Vergunning"},
+                                {"000002", "Kadaster", "", "Perceel"}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c)
+            g.setCell(c, r, rows[r].at(c));
+    ScriptedUserInteraction ui;
+    ScopedUserInteraction scope(&ui);
+    StringGridToTable(g, *table);
+    panel->CrossTableShown();
+    ASSERT_EQ(panel->ListBoxXY->count(), 1);
+    EXPECT_EQ(panel->ListBoxXY->item(0)->text(), "uren");
+    EXPECT_EQ(values(0), (QList<double>{2.5, 0}));
+    EXPECT_TRUE(ui.MessageTexts().isEmpty());
+}
+
 TEST_F(ChartPanelTest, ChartNameWithoutFirstNameIsMadeFromStreamAndFields)
 {
     panel->StreamLabel = [] { return QStringLiteral("Database"); };
