@@ -118,9 +118,9 @@ TFormAppInfo::TFormAppInfo(QWidget* parent) : QDialog(parent)
     Updater.Status = [this](const QString& text) { userinfo(text); };
     ButtonUpdateElevationRequired->setVisible(IsServerInstallation(Updater.ProgramPath));
     connect(BitBtnHasUpdate, &QPushButton::clicked, this, [this] { BitBtnHasUpdateClick(); });
-    connect(ButtonUpdateElevationRequired, &QPushButton::clicked, this, [this] { TryUpdate(); });
+    connect(ButtonUpdateElevationRequired, &QPushButton::clicked, this, [this] { ButtonUpdateElevationRequiredClick(); });
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BtnCheckUpdates, &QPushButton::clicked, this, [this] { BtnCheckUpdatesClick(); });
+    connect(BtnCheckUpdates, &QPushButton::clicked, this, [this] { BtnFNCCheckUpdatesClick(); });
 }
 
 void TFormAppInfo::showEvent(QShowEvent* event)
@@ -185,7 +185,7 @@ void TFormAppInfo::BitBtnHasUpdateClick()
 {
     WaitCursor wait;
     QString error;
-    const QString latest = Updater.GetLatestVersionFromWeb(true, &error);
+    const QString latest = Updater.PeekLatestVersionFromWeb(&error);
     userinfo(latest.isEmpty() ? QStringLiteral("Nieuwste gepubliceerde versie: onbekend (%1)").arg(error)
                               : QStringLiteral("Nieuwste gepubliceerde versie:") + latest);
 }
@@ -213,7 +213,12 @@ bool TFormAppInfo::forceUpdate(const QString& newVersion)
     return Updater.forceUpdate(newVersion);
 }
 
-void TFormAppInfo::BtnCheckUpdatesClick()
+void TFormAppInfo::ButtonUpdateElevationRequiredClick()
+{
+    TryUpdate();
+}
+
+void TFormAppInfo::BtnFNCCheckUpdatesClick()
 {
     Memo1->appendPlainText(QStringLiteral("Starting update"));
     QString error;

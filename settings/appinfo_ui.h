@@ -35,8 +35,10 @@ public:
     // user asks again after "Forceer Update".
     void TryUpdate();
     bool forceUpdate(const QString& newVersion);
+    // "Do Update".
+    void ButtonUpdateElevationRequiredClick();
     // "Check updates": the same check, reported in the memo.
-    void BtnCheckUpdatesClick();
+    void BtnFNCCheckUpdatesClick();
 
     // The program file the window updates (the running one by default).
     TSelfUpdate Updater;

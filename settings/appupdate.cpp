@@ -88,6 +88,22 @@ QString InstallHelpUrl()
     return DeploymentSetting(kInstallHelpUrlVariable);
 }
 
+QString DeveloperCopyMarker()
+{
+    return DeploymentSetting(kDeveloperCopyMarkerVariable);
+}
+
+QString BuildFolderMarker()
+{
+    return DeploymentSetting(kBuildFolderMarkerVariable);
+}
+
+bool OpenInstallationHelpPage()
+{
+    const QString url = InstallHelpUrl();
+    return !url.isEmpty() && ShellOpen(url);
+}
+
 // ---- versions ----
 
 bool IsVersionText(const QString& version)
@@ -230,7 +246,32 @@ QString TSelfUpdate::GetLatestVersionFromWeb(bool quiet, QString* error)
     return VersionFromVersionFile(readLocalFile(local, 64 * 1024));
 }
 
-QString TSelfUpdate::GetLatestVersionFromAppsRoot(const QString& appsRoot) const
+QString TSelfUpdate::PeekLatestVersionFromWeb(QString* error)
+{
+    return GetLatestVersionFromWeb(true, error);
+}
+
+bool TSelfUpdate::DownloadWithStatus(const QString& url, const QString& file, QString* error) const
+{
+    status(url + QStringLiteral(" loading started"));
+    const bool ok = DownloadToFile(url, file, error);
+    status(url + QStringLiteral(" loading finished") + (ok ? QStringLiteral("result=true") : QStringLiteral("result=false")));
+    return ok;
+}
+
+bool TSelfUpdate::BackupProgramFile(QString& backup) const
+{
+    backup = BackupFileName(ProgramPath, Now.isValid() ? Now : QDateTime::currentDateTime());
+    if (QFileInfo::exists(backup))
+        QFile::remove(backup);
+    status(QStringLiteral("renaming ") + ProgramPath + QStringLiteral("->") + backup);
+    if (QFile::copy(ProgramPath, backup))
+        return true;
+    ShowMessage(QStringLiteral("Error renaming file !") + ProgramPath + QStringLiteral("->") + backup);
+    return false;
+}
+
+QString TSelfUpdate::GetlatestversionFromAppsRoot(const QString& appsRoot) const
 {
     const QString programFolder = QFileInfo(ProgramPath).absolutePath() + QLatin1Char('/');
     const QString apps = LocalPath(appsRoot);
@@ -248,7 +289,7 @@ bool TSelfUpdate::forceUpdate(const QString& newVersion)
         ShowMessage(QStringLiteral("No new version info available") + QLatin1Char('\r') + ProgramUrl());
         return false;
     }
-    const QString marker = DeploymentSetting(kDeveloperCopyMarkerVariable);
+    const QString marker = DeveloperCopyMarker();
     if (!marker.isEmpty() && path.contains(marker, Qt::CaseInsensitive)) {
         ShowTimedMessage(QStringLiteral("ForceUpdate in developpermode cancelled:\r\n") + path);
         return false;
@@ -257,8 +298,7 @@ bool TSelfUpdate::forceUpdate(const QString& newVersion)
     if (!program.exists() || !QFileInfo(program.absolutePath()).isWritable() || !program.isWritable()) {
         // A program installed for the whole machine is updated by the
         // machine's own installation.
-        if (!InstallHelpUrl().isEmpty())
-            ShellOpen(InstallHelpUrl());
+        OpenInstallationHelpPage();
         ShowMessage(QStringLiteral("Dit programma is voor de hele computer geïnstalleerd (%1).\r"
                                    "Sluit het programma en werk het bij met de installatie op deze computer.")
                         .arg(path));
@@ -288,10 +328,8 @@ bool TSelfUpdate::forceUpdate(const QString& newVersion)
     };
     status(QStringLiteral("downloading version ") + newVersion + QStringLiteral("..."));
     const QString url = ProgramUrl();
-    status(url + QStringLiteral(" loading started"));
-    const bool fetched = DownloadToFile(url, download, &why) &&
-                         DownloadToFile(url + QStringLiteral(".sig"), signatureFile, &why);
-    status(url + QStringLiteral(" loading finished") + (fetched ? QStringLiteral("result=true") : QStringLiteral("result=false")));
+    const bool fetched = DownloadWithStatus(url, download, &why) &&
+                         DownloadWithStatus(url + QStringLiteral(".sig"), signatureFile, &why);
     if (!fetched)
         return failInstall(why);
     // 2. Only a file the maker signed is installed.
@@ -299,13 +337,9 @@ bool TSelfUpdate::forceUpdate(const QString& newVersion)
         return failInstall(why);
 
     // 3. The backup, while the program file stays in place.
-    const QString backup = BackupFileName(path, Now.isValid() ? Now : QDateTime::currentDateTime());
-    if (QFileInfo::exists(backup))
-        QFile::remove(backup);
-    status(QStringLiteral("renaming ") + path + QStringLiteral("->") + backup);
-    if (!QFile::copy(path, backup)) {
+    QString backup;
+    if (!BackupProgramFile(backup)) {
         cleanUp();
-        ShowMessage(QStringLiteral("Error renaming file !") + path + QStringLiteral("->") + backup);
         return false;
     }
     // 4. The swap: one rename over the program file.
@@ -319,10 +353,7 @@ bool TSelfUpdate::forceUpdate(const QString& newVersion)
     QFile::remove(versionFile);
     const QString versionUrl = (BaseUrl.isEmpty() ? UpdateBaseUrl() : BaseUrl) + QStringLiteral("mysql/") +
                                VersionFileName(path);
-    status(versionUrl + QStringLiteral(" loading started"));
-    const bool versionOk = DownloadToFile(versionUrl, versionFile, &why);
-    status(versionUrl + QStringLiteral(" loading finished") +
-           (versionOk ? QStringLiteral("result=true") : QStringLiteral("result=false")));
+    DownloadWithStatus(versionUrl, versionFile, &why);
     ShowMessage(QStringLiteral("Version ") + newVersion + QStringLiteral(": installed \n\rPlease Restart"));
     return true;
 }
@@ -354,7 +385,7 @@ QString WriteVersion(const QString& programPath, const QString& productName, con
     const QString stem = program.dir().filePath(program.completeBaseName());
     const QString versionFile = stem + QStringLiteral(".txt");
     const QString controlFile = stem + QStringLiteral(".inf");
-    const QString marker = DeploymentSetting(kBuildFolderMarkerVariable);
+    const QString marker = BuildFolderMarker();
     if (marker.isEmpty() || !controlFile.contains(marker, Qt::CaseInsensitive))
         return {};
     TMemIniFile ini(versionFile);

@@ -36,6 +36,10 @@ inline constexpr const char* kUpdatePublicKeyFileName = "update-public.pem";
 
 QString UpdateBaseUrl();
 QString InstallHelpUrl();
+QString DeveloperCopyMarker();
+QString BuildFolderMarker();
+// Opens the installation help page; false when none is set or it cannot open.
+bool OpenInstallationHelpPage();
 
 // ---- versions ----
 
@@ -87,8 +91,10 @@ public:
     // info available" and the address when it cannot be fetched (`quiet`:
     // the reason goes to *error only).
     QString GetLatestVersionFromWeb(bool quiet = false, QString* error = nullptr);
+    // The same without a message box, for a look at the published version.
+    QString PeekLatestVersionFromWeb(QString* error = nullptr);
     // The version file in the apps folder; "" when the program runs from it.
-    QString GetLatestVersionFromAppsRoot(const QString& appsRoot) const;
+    QString GetlatestversionFromAppsRoot(const QString& appsRoot) const;
 
     // Replaces the program file by the published one of `newVersion`. False,
     // with the program file untouched and a message shown, when the version
@@ -99,6 +105,14 @@ public:
 
     // The address of the program file and of its signature.
     QString ProgramUrl() const;
+
+    // Downloads with the status texts "<url> loading started" and
+    // "<url> loading finished" + "result=true|false".
+    bool DownloadWithStatus(const QString& url, const QString& file, QString* error = nullptr) const;
+    // Copies the program file to its backup name (an older backup of that
+    // name removed first); the program file stays in place. False after the
+    // message "Error renaming file !".
+    bool BackupProgramFile(QString& backup) const;
 
 private:
     void status(const QString& text) const;

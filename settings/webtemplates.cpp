@@ -397,17 +397,27 @@ bool WebFileDownload(const QString& AUrl, const QString& AFilename)
     return ok;
 }
 
+QString ManualPageUrl()
+{
+    return DeploymentSetting(kManualPageUrlVariable);
+}
+
+QString GroupManualPageUrl()
+{
+    return DeploymentSetting(kGroupManualPageUrlVariable);
+}
+
 QString GetManualPageUrl()
 {
     const TTavoUser& user = Globals().ThisUser;
-    const QString group = DeploymentSetting(kGroupManualPageUrlVariable);
+    const QString group = GroupManualPageUrl();
     const QString domain = DeploymentSetting(kManualGroupMailDomainVariable);
     bool inGroup = false;
     for (const QString& name : DeploymentSetting(kManualGroupUsersVariable).split(QLatin1Char(','), Qt::SkipEmptyParts))
         inGroup = inGroup || (!user.Username.isEmpty() && name.trimmed().compare(user.Username, Qt::CaseInsensitive) == 0);
     if (!domain.isEmpty() && user.MyEmail.contains(QLatin1Char('@') + domain))
         inGroup = true;
-    return inGroup && !group.isEmpty() ? group : DeploymentSetting(kManualPageUrlVariable);
+    return inGroup && !group.isEmpty() ? group : ManualPageUrl();
 }
 
 bool AllUsersIniWrite(const QString& AFilename)

@@ -116,6 +116,8 @@ inline constexpr const char* kManualPageUrlVariable = "TAVO_MANUAL_PAGE_URL";
 inline constexpr const char* kGroupManualPageUrlVariable = "TAVO_GROUP_MANUAL_PAGE_URL";
 inline constexpr const char* kManualGroupUsersVariable = "TAVO_MANUAL_GROUP_USERS";
 inline constexpr const char* kManualGroupMailDomainVariable = "TAVO_MANUAL_GROUP_MAIL_DOMAIN";
+QString ManualPageUrl();
+QString GroupManualPageUrl();
 QString GetManualPageUrl();
 
 // ---- settings file in the older layout ----

@@ -177,9 +177,9 @@ TEST_F(UpdateKeySetting, VersionFilesOnlyOnTheBuildMachineAndTheAppsFolderVersio
     TSelfUpdate updater;
     updater.ProgramPath = program;
     sandbox.writeFile("apps/tavo.txt", "[Version]\r\nFileVersion=3.0.6.0\r\n");
-    EXPECT_EQ(updater.GetLatestVersionFromAppsRoot(sandbox.root() + "/apps"), "3.0.6.0");
+    EXPECT_EQ(updater.GetlatestversionFromAppsRoot(sandbox.root() + "/apps"), "3.0.6.0");
     updater.ProgramPath = sandbox.root() + "/apps/tavo";
-    EXPECT_EQ(updater.GetLatestVersionFromAppsRoot(sandbox.root() + "/apps"), "");
+    EXPECT_EQ(updater.GetlatestversionFromAppsRoot(sandbox.root() + "/apps"), "");
 }
 
 // ---- the update against the test web servers ----
