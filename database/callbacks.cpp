@@ -3,6 +3,7 @@
 #include "database/datamoduletavo.h"
 #include "database/postingrules.h"
 #include "database/projectservices.h"
+#include "database/recordfileservices.h"
 #include "database/statusservices.h"
 #include "database/streamgrid.h"
 #include "database/streams.h"
@@ -35,8 +36,10 @@ bool editing(const Dataset& d)
 } // namespace
 
 TDatasetCallbacks::TDatasetCallbacks(TDatamoduleTavo& datamodule, StreamServices& services,
-                                     ProjectServices& project, StatusServices& status, StreamGrid& grid)
-    : m_dm(datamodule), m_services(services), m_project(project), m_status(status), m_grid(grid)
+                                     ProjectServices& project, StatusServices& status,
+                                     RecordFileServices& files, StreamGrid& grid)
+    : m_dm(datamodule), m_services(services), m_project(project), m_status(status), m_files(files),
+      m_grid(grid)
 {
 }
 
@@ -310,18 +313,18 @@ void TDatasetCallbacks::QueryTavoBeforeDeleteCallback(Dataset&)
         return;
     // A register row never goes while files of it remain; files the window
     // cannot find are not files that are gone.
-    int found = m_project.ActionSearchDoc();
+    int found = m_files.ActionSearchDoc();
     if (found < 0) {
         m_services.Userinfo(QString::fromLatin1(kFilesUnknownNoDelete));
         Dataset::Abort();
     }
     if (found > 0) {
-        m_project.ListViewOpenSelectAll();
-        m_project.ListviewOpenDeleteSelected(true);
+        m_files.ListViewOpenSelectAll();
+        m_files.ListviewOpenDeleteSelected(true);
     }
     m_services.Userinfo(QStringLiteral("reading index..."));
-    m_project.TreeviewFilesReread(false);
-    found = m_project.ActionSearchDoc();
+    m_files.TreeviewFilesReread(false);
+    found = m_files.ActionSearchDoc();
     if (found < 0) {
         m_services.Userinfo(QString::fromLatin1(kFilesUnknownNoDelete));
         Dataset::Abort();

@@ -17,6 +17,7 @@ namespace tavo {
 class Dataset;
 class ProjectServices;
 class StatusServices;
+class RecordFileServices;
 class StreamGrid;
 class StreamServices;
 class TDatamoduleTavo;
@@ -53,7 +54,7 @@ class TDatasetCallbacks
 {
 public:
     TDatasetCallbacks(TDatamoduleTavo& datamodule, StreamServices& services, ProjectServices& project,
-                      StatusServices& status, StreamGrid& grid);
+                      StatusServices& status, RecordFileServices& files, StreamGrid& grid);
     // Takes its handlers out of the module again: the module's datasets may
     // still fire (closing cancels a pending edit) after this object is gone.
     ~TDatasetCallbacks();
@@ -136,6 +137,7 @@ private:
     StreamServices& m_services;
     ProjectServices& m_project;
     StatusServices& m_status;
+    RecordFileServices& m_files;
     StreamGrid& m_grid;
     bool m_postRefusedByRules = false;
 };

@@ -5,10 +5,11 @@
 #include "database/gridpage_ui.h"
 #include "database/portalservices.h"
 #include "database/projectservices.h"
-#include "database/statusservices.h"
 #include "database/projectvars.h"
-#include "database/streamquery.h"
+#include "database/recordfileservices.h"
+#include "database/statusservices.h"
 #include "database/statustext.h"
+#include "database/streamquery.h"
 #include "database/streams.h"
 #include "database/streamservices.h"
 #include "database/streamtests.h"
@@ -38,10 +39,11 @@ namespace tavo {
 
 TProjectSelection::TProjectSelection(TVekComboboxList* box, TDatamoduleTavo& datamodule,
                                      StreamServices& services, ProjectServices& project,
-                                     StatusServices& status, PortalServices& portal, TStreams& streams,
-                                     TGridPage* gridPage, QObject* parent)
+                                     StatusServices& status, RecordFileServices& files,
+                                     PortalServices& portal, TStreams& streams, TGridPage* gridPage,
+                                     QObject* parent)
     : QObject(parent), m_box(box), m_dm(datamodule), m_services(services), m_project(project),
-      m_status(status), m_portal(portal), m_streams(streams), m_page(gridPage)
+      m_status(status), m_files(files), m_portal(portal), m_streams(streams), m_page(gridPage)
 {
     TimerPrnrChange.setInterval(500);
     TimerPrnrChange.setSingleShot(true);
@@ -292,12 +294,12 @@ bool TProjectSelection::ProjectSelectedOK(const QString& Aprnr)
     }
     LogLine(QStringLiteral("SelectedProjectOk ") + m_box->currentText());
 
-    const QStringList files = m_project.RecordFiles();
+    const QStringList files = m_files.RecordFiles();
     if (!files.isEmpty()) {
-        int selected = m_project.RecordFileSelected();
+        int selected = m_files.RecordFileSelected();
         if (selected < 0 || selected >= files.size()) {
             selected = int(files.size()) - 1;
-            m_project.SelectRecordFile(selected);
+            m_files.SelectRecordFile(selected);
         }
         m_project.ThisUserSetCloud(m_project.IsDocCloud(files[selected]) % 10);
     }

@@ -19,6 +19,7 @@ namespace tavo {
 class PortalServices;
 class ProjectServices;
 class StatusServices;
+class RecordFileServices;
 class StreamServices;
 class TDatamoduleTavo;
 class TGridPage;
@@ -81,9 +82,9 @@ class TProjectSelection : public QObject
     Q_OBJECT
 public:
     TProjectSelection(TVekComboboxList* box, TDatamoduleTavo& datamodule, StreamServices& services,
-                      ProjectServices& project, StatusServices& status, PortalServices& portal,
-                      TStreams& streams,
-                      TGridPage* gridPage, QObject* parent = nullptr);
+                      ProjectServices& project, StatusServices& status, RecordFileServices& files,
+                      PortalServices& portal, TStreams& streams, TGridPage* gridPage,
+                      QObject* parent = nullptr);
 
     TProjectSelectionHooks hooks;
     // Runs once, 500 ms after the last change of the box.
@@ -147,6 +148,7 @@ private:
     StreamServices& m_services;
     ProjectServices& m_project;
     StatusServices& m_status;
+    RecordFileServices& m_files;
     PortalServices& m_portal;
     TStreams& m_streams;
     TGridPage* m_page;

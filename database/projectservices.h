@@ -1,9 +1,10 @@
 #pragma once
 
 // What the project selection and the handlers of the main query ask of the
-// main window beyond the stream services (database/streamservices.h) and
-// the status services (database/statusservices.h). The main window
-// implements it; tests plug in fakes. Every call returns at once.
+// main window beyond the stream services (database/streamservices.h), the
+// status services (database/statusservices.h) and the record's files
+// (database/recordfileservices.h). The main window implements it; tests
+// plug in fakes. Every call returns at once.
 
 #include <QString>
 #include <QStringList>
@@ -66,24 +67,6 @@ public:
     // field ("" : none) and shown or hidden; PanelDBmemo follows it.
     virtual void BindMemo(const QString& fieldName, bool visible) = 0;
     virtual bool MemoVisible() const = 0;
-
-    // ---- the record's files and the file index ----
-    // The files of the current record (ActionSearchDoc: on a document stream
-    // in the file index, on the drawing stream in the publication folder)
-    // put into ListViewOpen. Returns how many were found, or -1 when the
-    // window cannot tell (no file index): then nobody may assume the record
-    // has no files.
-    virtual int ActionSearchDoc() = 0;
-    // The captions (full paths) of ListViewOpen; the selected one (-1: none).
-    virtual QStringList RecordFiles() const = 0;
-    virtual int RecordFileSelected() const = 0;
-    virtual void SelectRecordFile(int index) = 0;
-    virtual void ListViewOpenSelectAll() = 0;
-    // After the user confirms, the selected files of ListViewOpen go to the
-    // trash; files the user keeps stay in the list.
-    virtual void ListviewOpenDeleteSelected(bool confirm) = 0;
-    // Rebuilds the file index of the current project.
-    virtual void TreeviewFilesReread(bool all) = 0;
 };
 
 } // namespace tavo

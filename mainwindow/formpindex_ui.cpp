@@ -145,19 +145,21 @@ TFormPIndex::TFormPIndex(TDatamoduleTavo* datamodule, QWidget* parent)
 {
     setObjectName(QStringLiteral("FormPIndex"));
     setWindowTitle(m_baseCaption);
-    m_fileIndex = std::make_unique<TFileIndex>();
-    m_fileIndex->LogProcedure = [](const QString& text) { LogLine(text); };
-    m_fileIndex->ProgramLog = [](const QString& text) { LogLine(text); };
-    m_fileIndex->Trace = [](const QString& text) { TraceLine(text); };
-    m_fileIndex->TimedMessage = [](const QString& text) { ShowTimedMessage(text); };
-    m_fileIndex->Status = [this](const QString& text) { Userinfo(text); };
-    m_fileIndex->Rebuild = [this] { TreeviewFilesReread(false); };
     m_collection = std::make_unique<TLinkTreeDocument>(TLinkTree::Kind::Collection);
     m_webIndex = std::make_unique<TLinkTreeDocument>(TLinkTree::Kind::WebIndex);
     createActions();
     createUserlevelActions();
     buildLayout();
     m_status.Attach(StatusLine, Memo1, MemoSql, MemoLog);
+    m_recordFiles.Attach(ListViewOpen);
+    // No register to show files of: the manual's demo videos instead.
+    m_recordFiles.ShowDemoVideos = [this] {
+        if (!Globals().DemoVideosUrl.isEmpty()) {
+            SetUrlBox(Globals().DemoVideosUrl);
+            WebBrowserGoToUrl();
+            SetTabbrowser();
+        }
+    };
     createTimers();
     if (m_datamodule) {
         m_streamQuery = std::make_unique<TStreamQuery>(*m_datamodule, *this, *GridPage);
@@ -165,6 +167,7 @@ TFormPIndex::TFormPIndex(TDatamoduleTavo* datamodule, QWidget* parent)
     }
     if (m_streamQuery) {
         m_streams = std::make_unique<TStreams>(*this, *m_streamQuery, *GridPage);
+        m_recordFiles.SetStreams(m_streams.get());
         // The check mark shows the fetches' project limit, whoever changes it.
         ActionOnlyThisPrnr->setChecked(m_streamQuery->OnlyThisPrnr());
         m_streamQuery->OnlyThisPrnrChanged = [this](bool on) { ActionOnlyThisPrnr->setChecked(on); };
@@ -184,11 +187,13 @@ void TFormPIndex::createDatabaseFeatures()
     if (m_datamodule && m_streams) {
         // The module was made before the window: the window plugs itself in.
         m_datamodule->SetServices(this);
-        m_callbacks = std::make_unique<TDatasetCallbacks>(*m_datamodule, *this, *this, m_status, *GridPage);
+        m_callbacks = std::make_unique<TDatasetCallbacks>(*m_datamodule, *this, *this, m_status,
+                                                          m_recordFiles, *GridPage);
         m_callbacks->RecordPanel.Showrecord = [this] { showRecordPanel(); };
         m_streamQuery->hooks.QueryTavoInit = [this] { m_callbacks->QueryTavoInit(); };
-        m_selection = std::make_unique<TProjectSelection>(ComboBoxListPrnr, *m_datamodule, *this, *this,
-                                                          m_status, *this, *m_streams, GridPage);
+        m_selection =
+            std::make_unique<TProjectSelection>(ComboBoxListPrnr, *m_datamodule, *this, *this, m_status,
+                                                m_recordFiles, *this, *m_streams, GridPage);
         TimerPrnrChange = &m_selection->TimerPrnrChange;
         m_streams->hooks.ProjectSelect = [this](const QString& prnr) { ProjectSelectedOK(prnr); };
         m_streams->hooks.ActionProjectsShowActueel = [this] { m_selection->ActionProjectsShowActueel(); };
@@ -1298,178 +1303,37 @@ void TFormPIndex::FlushKeyboardMessages() {}
 
 void TFormPIndex::TreeviewFilesReset()
 {
-    m_fileIndex->Reset();
+    m_recordFiles.TreeviewFilesReset();
 }
 
 int TFormPIndex::TreeviewFilesCount() const
 {
-    return m_fileIndex->Count();
+    return m_recordFiles.TreeviewFilesCount();
 }
 
 void TFormPIndex::ListViewOpenReset()
 {
-    ListViewOpen->clear();
+    m_recordFiles.ListViewOpenReset();
 }
 
 void TFormPIndex::SetRecordFilesVisible(bool visible)
 {
-    ListViewOpen->setVisible(visible);
-}
-
-// ---- the file index and the record's files ----
-
-void TFormPIndex::CheckTreeviewfilesOK(bool must)
-{
-    LogLine(QStringLiteral("CheckTreeviewfilesOK; must:") +
-            (must ? QStringLiteral("-1") : QStringLiteral("0")));
-    if (m_fileIndex->IsEmpty() && m_streams && m_streams->IsOnlyThisPrnr()) {
-        TreeviewFilesReread(must);
-        TreeviewFilesNotify();
-    }
-}
-
-void TFormPIndex::TreeviewFilesRebuild()
-{
-    TreeviewFilesReset();
-    CheckTreeviewfilesOK(true);
-}
-
-void TFormPIndex::CheckTreeviewfilesHasChanged()
-{
-    m_fileIndex->MustReread = true;
-    const QString indexed = FormatDateTime(QStringLiteral("dd-mm-yyyy hh:nn:ss"), m_fileIndex->IndexedAt);
-    LogLine(QStringLiteral("CheckTreeviewfilesHaschanged: if ") +
-            FormatDateTime(QStringLiteral("dd-mm-yyyy hh:nn:ss"), TDateTime()) + QStringLiteral(">") +
-            indexed);
-    LogLine(QStringLiteral("Mustreread=True"));
-    const QString tab = m_streams ? m_streams->Tabname() : QString();
-    if (TabIsDocuments(tab) || TabIsDrawings(tab))
-        Userinfo(QStringLiteral("Reindex needed"));
-}
-
-void TFormPIndex::TreeviewFilesAddFile(const QString& fileName)
-{
-    m_fileIndex->AddFile(fileName);
-}
-
-void TFormPIndex::TreeviewfilesDeleteFile(const QString& fileName)
-{
-    m_fileIndex->DeleteFile(fileName);
-}
-
-QString TFormPIndex::TreeviewFilesHistoryRoot() const
-{
-    return GetCloudStreamPath(GetRootHistory(), GetCurrentPrnr());
-}
-
-void TFormPIndex::FindHistoryInTreeviewfiles(const QString& author, const QString& guid, QStringList& list)
-{
-    if (author.isEmpty()) {
-        MessageDlg(QStringLiteral("Error: No author"), MsgDlgType::mtError, mbOK);
-        return;
-    }
-    const QString folder = TreeviewFilesHistoryRoot();
-    if (!m_fileIndex->FindHistoryInTreeviewfiles(folder, author, guid, list))
-        MessageDlg(QStringLiteral("Error:<") + author.toLower() + QStringLiteral("> niet gevonden in") +
-                       folder,
-                   MsgDlgType::mtWarning, mbOK);
-}
-
-bool TFormPIndex::currentRecordKey(TRecordKey& key) const
-{
-    if (!m_datamodule)
-        return false;
-    Dataset& query = m_datamodule->QueryTavo;
-    if (!query.Active() || query.IsEmpty())
-        return false;
-    auto value = [&query](const char* name) {
-        const Field* field = query.FindField(QString::fromLatin1(name));
-        return field ? field->AsString() : QString();
-    };
-    key.prnr = value("prnr");
-    key.nummer = value("nummer");
-    key.tnr = value("tnr");
-    key.aut = value("aut");
-    key.fase = value("fase");
-    return true;
-}
-
-// A document's files are only known from an index of its own project: with
-// the grid showing all projects a row of another project is not looked up
-// in the current project's index.
-bool TFormPIndex::currentRecordFiles(bool mustFindFiles, QStringList& files)
-{
-    files.clear();
-    const QString tab = m_streams ? m_streams->Tabname() : QString();
-    TRecordKey key;
-    if (!currentRecordKey(key))
-        return false;
-    if (TabIsDrawings(tab)) {
-        LogLine(QStringLiteral("FindDrawingsInPubl:") + key.prnr + u',' + key.aut + u',' + key.tnr +
-                QStringLiteral(",fase:") + key.fase);
-        files = tavo::FindDrawingsInPubl(key);
-        return true;
-    }
-    if (!TabIsDocuments(tab))
-        return false;
-    CheckTreeviewfilesOK(mustFindFiles);
-    if (m_fileIndex->IndexedPrnr.isEmpty() || m_fileIndex->IndexedPrnr != NormalizePrnr(key.prnr))
-        return false;
-    LogLine(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")) + QStringLiteral(" searched root:") +
-            GetrootPubl() + QStringLiteral(",Nummer") + key.nummer);
-    files = tavo::FindDocsInTreeviewfiles(*m_fileIndex, key);
-    return true;
+    m_recordFiles.SetRecordFilesVisible(visible);
 }
 
 void TFormPIndex::ShowRecordFiles(bool mustFind)
 {
-    const QString tab = m_streams ? m_streams->Tabname() : QString();
-    if (TabIsDocuments(tab))
-        Showdocuments(mustFind);
-    else if (TabIsDrawings(tab))
-        Showdrawings(mustFind);
-}
-
-void TFormPIndex::Showdocuments(bool mustFindFiles)
-{
-    LogLine(QStringLiteral("ShowDocuments; MustFindFiles=") +
-            (mustFindFiles ? QStringLiteral("-1") : QStringLiteral("0")));
-    CheckTreeviewfilesOK(mustFindFiles);
-    if (m_fileIndex->IsEmpty())
-        ListViewOpenReset();
-    else
-        FindDocsInTreeviewfiles();
-}
-
-void TFormPIndex::Showdrawings(bool mustFindFiles)
-{
-    CheckTreeviewfilesOK(mustFindFiles);
-    if (!m_fileIndex->IsEmpty())
-        FindDrawingsInPubl();
+    m_recordFiles.ShowRecordFiles(mustFind);
 }
 
 void TFormPIndex::FindDocsInTreeviewfiles()
 {
-    if (!m_datamodule || !m_datamodule->Connected()) {
-        // No register to show files of: the manual's demo videos instead.
-        if (!Globals().DemoVideosUrl.isEmpty()) {
-            SetUrlBox(Globals().DemoVideosUrl);
-            WebBrowserGoToUrl();
-            SetTabbrowser();
-        }
-        return;
-    }
-    QStringList files;
-    currentRecordFiles(false, files);
-    ListViewOpenFill(ListViewOpen, RecordFileItems(files));
+    m_recordFiles.FindDocsInTreeviewfiles();
 }
 
 void TFormPIndex::FindDrawingsInPubl()
 {
-    QStringList files;
-    if (m_streams && TabIsDrawings(m_streams->Tabname()))
-        currentRecordFiles(false, files);
-    ListViewOpenFill(ListViewOpen, RecordFileItems(files));
+    m_recordFiles.FindDrawingsInPubl();
 }
 
 bool TFormPIndex::BrowserIsVisible() const
@@ -1656,66 +1520,6 @@ bool TFormPIndex::MemoVisible() const
     return !PanelDBmemo->isHidden();
 }
 
-// The record's files put into the document list, and how many there are;
-// -1 when the window cannot tell (no current row, another stream, or a row
-// of another project than the indexed one), so that nobody takes "no files
-// found" for "no files there".
-int TFormPIndex::ActionSearchDoc()
-{
-    QStringList files;
-    if (!currentRecordFiles(true, files))
-        return -1;
-    ListViewOpenFill(ListViewOpen, RecordFileItems(files));
-    return ListViewOpen->count();
-}
-
-QStringList TFormPIndex::RecordFiles() const
-{
-    QStringList files;
-    for (int i = 0; i < ListViewOpen->count(); ++i)
-        files << ListViewOpen->item(i)->text();
-    return files;
-}
-
-int TFormPIndex::RecordFileSelected() const
-{
-    const QList<QListWidgetItem*> selected = ListViewOpen->selectedItems();
-    return selected.isEmpty() ? -1 : ListViewOpen->row(selected.first());
-}
-
-void TFormPIndex::SelectRecordFile(int index)
-{
-    if (index >= 0 && index < ListViewOpen->count())
-        ListViewOpen->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
-}
-
-void TFormPIndex::ListViewOpenSelectAll()
-{
-    ListViewOpen->selectAll();
-}
-
-void TFormPIndex::ListviewOpenDeleteSelected(bool confirm)
-{
-    const QList<QListWidgetItem*> selected = ListViewOpen->selectedItems();
-    QStringList files;
-    for (const QListWidgetItem* item : selected)
-        files << item->text();
-    if (files.isEmpty())
-        return;
-    RecycleFiles(this, files, confirm);
-    // What the user kept stays in the list.
-    for (QListWidgetItem* item : selected)
-        if (!LocalFileExists(item->text()))
-            delete item;
-}
-
-void TFormPIndex::TreeviewFilesReread(bool)
-{
-    m_fileIndex->ExpertMode = Globals().ExpertMode;
-    const QString stream = m_streams ? m_streams->GetCurrentStream() : QString();
-    m_fileIndex->Reread(Globals().MyClouds, stream, GetCurrentPrnr());
-}
-
 // ---- the portal's link trees ----
 
 void TFormPIndex::portalNotAvailable(const QString& what)
@@ -1858,7 +1662,7 @@ void TFormPIndex::createWindowCommands()
     services.Userinfo = [this](const QString& text) { Userinfo(text); };
     services.Stream = [this] { return StreamLabel(); };
     services.GridDataset = [this]() -> Dataset* { return m_datamodule ? &m_datamodule->QueryTavo : nullptr; };
-    services.RecordFiles = [this] { return RecordFiles(); };
+    services.RecordFiles = [this] { return m_recordFiles.RecordFiles(); };
     services.SetSearchText = [this](const QString& text) { SetTextSearchText(text); };
     services.DatabaseInfo = [this] {
         return m_datamodule && m_datamodule->Connected() ? m_datamodule->DBInfostr() : QString();

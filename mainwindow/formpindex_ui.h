@@ -14,6 +14,7 @@
 #include "database/projectservices.h"
 #include "database/streamservices.h"
 #include "foundation/datetime.h"
+#include "mainwindow/recordfilelist_ui.h"
 #include "mainwindow/statusline.h"
 #include "mainwindow/windowstatus_ui.h"
 
@@ -195,24 +196,10 @@ public:
     void FormDestroy();
     bool FormCloseTavodriveOK() const;
     bool FormCloseDatabaseOK();
-    void TreeviewFilesNotify() {}
 
-    // ---- the file index of the current project and the record's files ----
-    TFileIndex* FileIndex() const { return m_fileIndex.get(); }
-    // Builds the index when it is empty and the grid is limited to the
-    // current project; `must` is reported only.
-    void CheckTreeviewfilesOK(bool must);
-    void TreeviewFilesRebuild();
-    // The window was re-activated: the index may be out of date.
-    void CheckTreeviewfilesHasChanged();
-    void TreeviewFilesAddFile(const QString& fileName);
-    void TreeviewfilesDeleteFile(const QString& fileName);
-    // The current project's history folder on the cloud in use.
-    QString TreeviewFilesHistoryRoot() const;
-    // Adds the history copies of the drawing with the GUID in the author's
-    // folder of the current project's history folder to the list; an empty
-    // author or an author without folder is reported to the user.
-    void FindHistoryInTreeviewfiles(const QString& author, const QString& guid, QStringList& list);
+    // ---- the record's files and the file index of the current project ----
+    TRecordFileList& RecordFileList() { return m_recordFiles; }
+
     // Set by the connection watch when neither Tavodrive nor database can be
     // reached; closing then saves nothing.
     bool StorageUnreachable = false;
@@ -404,13 +391,6 @@ public:
     void SetFilterActionChecked(bool) override {}
     void BindMemo(const QString& fieldName, bool visible) override;
     bool MemoVisible() const override;
-    int ActionSearchDoc() override;
-    QStringList RecordFiles() const override;
-    int RecordFileSelected() const override;
-    void SelectRecordFile(int index) override;
-    void ListViewOpenSelectAll() override;
-    void ListviewOpenDeleteSelected(bool confirm) override;
-    void TreeviewFilesReread(bool all) override;
 
     // ---- PortalServices: the link trees are read into their models; the
     // panels that show them are not in the program yet ----
@@ -470,17 +450,9 @@ private:
     void writeLayout(const QString& iniFile);
     void readLayout();
     void syncUserFile(const QString& name);
-    void Showdocuments(bool mustFindFiles);
-    void Showdrawings(bool mustFindFiles);
-    // The lookup fields of the current row of the main query; false when
-    // there is no current row.
-    bool currentRecordKey(TRecordKey& key) const;
-    // The current record's files; false when the window cannot tell which
-    // they are (no row, or an index of another project).
-    bool currentRecordFiles(bool mustFindFiles, QStringList& files);
-
     TDatamoduleTavo* m_datamodule;
     TWindowStatus m_status{this};
+    TRecordFileList m_recordFiles{m_datamodule, m_status};
     std::unique_ptr<TStreamQuery> m_streamQuery;
     std::unique_ptr<TStreams> m_streams;
     std::unique_ptr<TDatasetCallbacks> m_callbacks;
@@ -488,7 +460,6 @@ private:
     std::unique_ptr<TFieldSearch> m_fieldSearch;
     TTextSearch* m_textSearch = nullptr;             // owned by the window (QObject parent)
     TFormDBTextSearch* m_formDBTextSearch = nullptr; // owned by the window (widget parent)
-    std::unique_ptr<TFileIndex> m_fileIndex;
     class DocumentNameAdapter;
     std::unique_ptr<DocumentNameAdapter> m_documentNameAdapter;
     std::unique_ptr<TDocumentNames> m_documentNames;

@@ -33,7 +33,7 @@ TReportsUi* InstallReports(TFormPIndex& form)
     reports->SetCrossTableGrid(form.StringGridCrt);
     reports->WatchBrowser(form.AdvWebBrowser1);
     reports->Reports().hooks.TreeviewFilesAddFile = [&form](const QString& file) {
-        form.TreeviewFilesAddFile(file);
+        form.RecordFileList().TreeviewFilesAddFile(file);
     };
     reports->SelectedFile = [&form]() -> QString {
         const QListWidgetItem* item = form.ListViewOpen ? form.ListViewOpen->currentItem() : nullptr;

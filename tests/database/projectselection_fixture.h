@@ -6,21 +6,22 @@
 
 #include "database/callbacks.h"
 #include "database/datamoduletavo.h"
-#include "database/portalservices.h"
 #include "database/gridpage_ui.h"
+#include "database/portalservices.h"
 #include "database/projectselection_ui.h"
 #include "database/projectservices.h"
+#include "database/recordfileservices.h"
 #include "database/statusservices.h"
 #include "database/streamquery.h"
 #include "database/streams.h"
 #include "foundation/dbgrid_ui.h"
 #include "foundation/files.h"
 #include "foundation/strings.h"
-#include "settings/clouds.h"
 #include "foundation/tcrypt.h"
 #include "foundation/vekcombobox_ui.h"
 #include "platform/dataset.h"
 #include "platform/localpath.h"
+#include "settings/clouds.h"
 #include "settings/pathgetters.h"
 
 #include "registertest.h"
@@ -35,10 +36,11 @@
 namespace tavotest {
 
 // The main window's services beyond the stream services, its status
-// services, and the portal's.
+// services and record's files, and the portal's.
 class FakeProjectServices : public FakeStreamServices,
                             public tavo::ProjectServices,
                             public tavo::StatusServices,
+                            public tavo::RecordFileServices,
                             public tavo::PortalServices
 {
 public:
@@ -241,14 +243,15 @@ protected:
         services.grid = &dm->QueryTavo;
         streamQuery = std::make_unique<tavo::TStreamQuery>(*dm, services, *page);
         streams = std::make_unique<tavo::TStreams>(services, *streamQuery, *page);
-        callbacks = std::make_unique<tavo::TDatasetCallbacks>(*dm, services, services, services, *page);
+        callbacks =
+            std::make_unique<tavo::TDatasetCallbacks>(*dm, services, services, services, services, *page);
         callbacks->AssignCallBacks();
         streamQuery->hooks.QueryTavoInit = [this] { callbacks->QueryTavoInit(); };
         box = std::make_unique<tavo::TVekComboboxList>();
         box->SetAllItems({"1010 Bibliotheek", "1011 School", "2020 Kantoor", "3030 Brug"});
         box->Refill(false);
-        selection = std::make_unique<tavo::TProjectSelection>(box.get(), *dm, services, services, services, services,
-                                                              *streams, page.get());
+        selection = std::make_unique<tavo::TProjectSelection>(box.get(), *dm, services, services, services,
+                                                              services, services, *streams, page.get());
         streams->hooks.ProjectSelect = [this](const QString& p) { selection->ProjectSelectedOK(p); };
     }
     void TearDown() override

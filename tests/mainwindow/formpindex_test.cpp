@@ -506,7 +506,7 @@ TEST_F(FormPIndexTest, DeletingARowIsRefusedWhileItsFilesAreUnknown)
     EXPECT_EQ(form->TreeviewFilesCount(), 0);
     for (const int row : {1, 3}) {
         ds.SetRecNo(row);
-        EXPECT_EQ(form->ActionSearchDoc(), -1) << row;
+        EXPECT_EQ(form->RecordFileList().ActionSearchDoc(), -1) << row;
         ui.Clear();
         form->GridPage->DBNavigator1->Click(nbDelete);
         EXPECT_EQ(form->StatusText(), QString::fromUtf8(kFilesUnknownNoDelete)) << row;
@@ -555,12 +555,12 @@ TEST_F(FormPIndexTest, RowChangesListTheRecordsFilesAndDeletingTrashesThem)
     for (const auto& r : rows) {
         ds.SetRecNo(r.row);
         QApplication::processEvents();
-        EXPECT_EQ(form->RecordFiles(), r.files) << r.row;
-        EXPECT_EQ(form->RecordFileSelected(), r.files.size() - 1) << r.row;
+        EXPECT_EQ(form->RecordFileList().RecordFiles(), r.files) << r.row;
+        EXPECT_EQ(form->RecordFileList().RecordFileSelected(), r.files.size() - 1) << r.row;
     }
     EXPECT_GT(form->TreeviewFilesCount(), 4);
     saveScreenshot(*form, "formpindex-record-files");
-    EXPECT_EQ(form->ActionSearchDoc(), 2);
+    EXPECT_EQ(form->RecordFileList().ActionSearchDoc(), 2);
 
     ui.Clear();
     ui.AnswerMessage(mrNo);
@@ -598,7 +598,7 @@ TEST_F(FormPIndexTest, DeletingADrawingRowKeepsItWhenTheUserKeepsItsFiles)
     Dataset& ds = module->QueryTavo;
     ASSERT_TRUE(ds.Active() && !ds.IsEmpty()) << ds.LastError().toStdString();
     const int drawings = ds.RecordCount();
-    EXPECT_EQ(form->ActionSearchDoc(), 1);
+    EXPECT_EQ(form->RecordFileList().ActionSearchDoc(), 1);
     ui.Clear();
     ui.AnswerMessage(mrNo);
     form->GridPage->DBNavigator1->Click(nbDelete);
@@ -610,8 +610,8 @@ TEST_F(FormPIndexTest, DeletingADrawingRowKeepsItWhenTheUserKeepsItsFiles)
     ui.Clear();
     ui.AnswerMessage(mrOk).AnswerMessage(mrOk);
     QStringList copies;
-    form->FindHistoryInTreeviewfiles("", "guid", copies);
-    form->FindHistoryInTreeviewfiles("XX", "guid", copies);
+    form->RecordFileList().FindHistoryInTreeviewfiles("", "guid", copies);
+    form->RecordFileList().FindHistoryInTreeviewfiles("XX", "guid", copies);
     EXPECT_TRUE(copies.isEmpty());
     ASSERT_EQ(ui.MessageTexts().size(), 2);
     EXPECT_EQ(ui.MessageTexts()[0], "Error: No author");

@@ -322,7 +322,8 @@ TEST_F(ProgramWalkTest, EveryCommandDoesSomethingVisible)
         if (d.files) {
             // The current row is marked and its files are listed.
             EXPECT_TRUE(form->GridPage->DBGrid1->currentIndex().isValid());
-            EXPECT_GT(form->RecordFiles().size(), 0) << "no files shown for the current record";
+            EXPECT_GT(form->RecordFileList().RecordFiles().size(), 0)
+                << "no files shown for the current record";
         }
         saveScreenshot(*form, QStringLiteral("main-1280x800-%1").arg(d.label));
     }

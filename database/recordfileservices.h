@@ -1,0 +1,36 @@
+#pragma once
+
+// What the project selection and the handlers of the main query ask of the
+// list of the current record's files (ListViewOpen) and of the project's
+// file index behind it. The main window hands them the small object that
+// owns both; tests plug in a fake. Every call returns at once.
+
+#include <QString>
+#include <QStringList>
+
+namespace tavo {
+
+class RecordFileServices
+{
+public:
+    virtual ~RecordFileServices() = default;
+
+    // The files of the current record (ActionSearchDoc: on a document stream
+    // in the file index, on the drawing stream in the publication folder)
+    // put into ListViewOpen. Returns how many were found, or -1 when the
+    // window cannot tell (no file index): then nobody may assume the record
+    // has no files.
+    virtual int ActionSearchDoc() = 0;
+    // The captions (full paths) of ListViewOpen; the selected one (-1: none).
+    virtual QStringList RecordFiles() const = 0;
+    virtual int RecordFileSelected() const = 0;
+    virtual void SelectRecordFile(int index) = 0;
+    virtual void ListViewOpenSelectAll() = 0;
+    // After the user confirms, the selected files of ListViewOpen go to the
+    // trash; files the user keeps stay in the list.
+    virtual void ListviewOpenDeleteSelected(bool confirm) = 0;
+    // Rebuilds the file index of the current project.
+    virtual void TreeviewFilesReread(bool all) = 0;
+};
+
+} // namespace tavo

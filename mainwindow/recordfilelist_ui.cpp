@@ -1,0 +1,291 @@
+#include "mainwindow/recordfilelist_ui.h"
+
+#include "mainwindow/fileindex.h"
+#include "mainwindow/recordfiles.h"
+#include "mainwindow/recordfiles_ui.h"
+#include "mainwindow/windowstatus_ui.h"
+
+#include "database/datamoduletavo.h"
+#include "database/streams.h"
+#include "database/streamtests.h"
+#include "foundation/files.h"
+#include "foundation/formatsettings.h"
+#include "platform/dataset.h"
+#include "platform/hooks.h"
+#include "platform/localpath.h"
+#include "platform/userinteraction.h"
+#include "settings/clouds.h"
+#include "settings/globals.h"
+#include "settings/pathgetters.h"
+#include "settings/projectfolders.h"
+
+#include <QListWidget>
+#include <QTime>
+
+namespace tavo {
+
+TRecordFileList::TRecordFileList(TDatamoduleTavo* datamodule, TWindowStatus& status)
+    : m_datamodule(datamodule), m_status(status), m_index(std::make_unique<TFileIndex>())
+{
+    m_index->LogProcedure = [](const QString& text) { LogLine(text); };
+    m_index->ProgramLog = [](const QString& text) { LogLine(text); };
+    m_index->Trace = [](const QString& text) { TraceLine(text); };
+    m_index->TimedMessage = [](const QString& text) { ShowTimedMessage(text); };
+    m_index->Status = [this](const QString& text) { m_status.Userinfo(text); };
+    m_index->Rebuild = [this] { TreeviewFilesReread(false); };
+}
+
+TRecordFileList::~TRecordFileList() = default;
+
+void TRecordFileList::Attach(QListWidget* list)
+{
+    m_list = list;
+}
+
+QString TRecordFileList::tabname() const
+{
+    return m_streams ? m_streams->Tabname() : QString();
+}
+
+// ---- the file index ----
+
+void TRecordFileList::TreeviewFilesReset()
+{
+    m_index->Reset();
+}
+
+int TRecordFileList::TreeviewFilesCount() const
+{
+    return m_index->Count();
+}
+
+void TRecordFileList::CheckTreeviewfilesOK(bool must)
+{
+    LogLine(QStringLiteral("CheckTreeviewfilesOK; must:") +
+            (must ? QStringLiteral("-1") : QStringLiteral("0")));
+    if (m_index->IsEmpty() && m_streams && m_streams->IsOnlyThisPrnr())
+        TreeviewFilesReread(must);
+}
+
+void TRecordFileList::TreeviewFilesRebuild()
+{
+    TreeviewFilesReset();
+    CheckTreeviewfilesOK(true);
+}
+
+void TRecordFileList::CheckTreeviewfilesHasChanged()
+{
+    m_index->MustReread = true;
+    const QString indexed = FormatDateTime(QStringLiteral("dd-mm-yyyy hh:nn:ss"), m_index->IndexedAt);
+    LogLine(QStringLiteral("CheckTreeviewfilesHaschanged: if ") +
+            FormatDateTime(QStringLiteral("dd-mm-yyyy hh:nn:ss"), TDateTime()) + QStringLiteral(">") +
+            indexed);
+    LogLine(QStringLiteral("Mustreread=True"));
+    const QString tab = tabname();
+    if (TabIsDocuments(tab) || TabIsDrawings(tab))
+        m_status.Userinfo(QStringLiteral("Reindex needed"));
+}
+
+void TRecordFileList::TreeviewFilesAddFile(const QString& fileName)
+{
+    m_index->AddFile(fileName);
+}
+
+void TRecordFileList::TreeviewfilesDeleteFile(const QString& fileName)
+{
+    m_index->DeleteFile(fileName);
+}
+
+QString TRecordFileList::TreeviewFilesHistoryRoot() const
+{
+    return GetCloudStreamPath(GetRootHistory(), GetCurrentPrnr());
+}
+
+void TRecordFileList::FindHistoryInTreeviewfiles(const QString& author, const QString& guid,
+                                                 QStringList& list)
+{
+    if (author.isEmpty()) {
+        MessageDlg(QStringLiteral("Error: No author"), MsgDlgType::mtError, mbOK);
+        return;
+    }
+    const QString folder = TreeviewFilesHistoryRoot();
+    if (!m_index->FindHistoryInTreeviewfiles(folder, author, guid, list))
+        MessageDlg(QStringLiteral("Error:<") + author.toLower() + QStringLiteral("> niet gevonden in") +
+                       folder,
+                   MsgDlgType::mtWarning, mbOK);
+}
+
+void TRecordFileList::TreeviewFilesReread(bool)
+{
+    m_index->ExpertMode = Globals().ExpertMode;
+    const QString stream = m_streams ? m_streams->GetCurrentStream() : QString();
+    m_index->Reread(Globals().MyClouds, stream, GetCurrentPrnr());
+}
+
+// ---- the record's files ----
+
+bool TRecordFileList::currentRecordKey(TRecordKey& key) const
+{
+    if (!m_datamodule)
+        return false;
+    Dataset& query = m_datamodule->QueryTavo;
+    if (!query.Active() || query.IsEmpty())
+        return false;
+    auto value = [&query](const char* name) {
+        const Field* field = query.FindField(QString::fromLatin1(name));
+        return field ? field->AsString() : QString();
+    };
+    key.prnr = value("prnr");
+    key.nummer = value("nummer");
+    key.tnr = value("tnr");
+    key.aut = value("aut");
+    key.fase = value("fase");
+    return true;
+}
+
+// A document's files are only known from an index of its own project: with
+// the grid showing all projects a row of another project is not looked up
+// in the current project's index.
+bool TRecordFileList::currentRecordFiles(bool mustFindFiles, QStringList& files)
+{
+    files.clear();
+    const QString tab = tabname();
+    TRecordKey key;
+    if (!currentRecordKey(key))
+        return false;
+    if (TabIsDrawings(tab)) {
+        LogLine(QStringLiteral("FindDrawingsInPubl:") + key.prnr + u',' + key.aut + u',' + key.tnr +
+                QStringLiteral(",fase:") + key.fase);
+        files = tavo::FindDrawingsInPubl(key);
+        return true;
+    }
+    if (!TabIsDocuments(tab))
+        return false;
+    CheckTreeviewfilesOK(mustFindFiles);
+    if (m_index->IndexedPrnr.isEmpty() || m_index->IndexedPrnr != NormalizePrnr(key.prnr))
+        return false;
+    LogLine(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")) + QStringLiteral(" searched root:") +
+            GetrootPubl() + QStringLiteral(",Nummer") + key.nummer);
+    files = tavo::FindDocsInTreeviewfiles(*m_index, key);
+    return true;
+}
+
+void TRecordFileList::ListViewOpenReset()
+{
+    if (m_list)
+        m_list->clear();
+}
+
+void TRecordFileList::SetRecordFilesVisible(bool visible)
+{
+    if (m_list)
+        m_list->setVisible(visible);
+}
+
+void TRecordFileList::ShowRecordFiles(bool mustFind)
+{
+    const QString tab = tabname();
+    if (TabIsDocuments(tab))
+        showDocuments(mustFind);
+    else if (TabIsDrawings(tab))
+        showDrawings(mustFind);
+}
+
+void TRecordFileList::showDocuments(bool mustFindFiles)
+{
+    LogLine(QStringLiteral("ShowDocuments; MustFindFiles=") +
+            (mustFindFiles ? QStringLiteral("-1") : QStringLiteral("0")));
+    CheckTreeviewfilesOK(mustFindFiles);
+    if (m_index->IsEmpty())
+        ListViewOpenReset();
+    else
+        FindDocsInTreeviewfiles();
+}
+
+void TRecordFileList::showDrawings(bool mustFindFiles)
+{
+    CheckTreeviewfilesOK(mustFindFiles);
+    if (!m_index->IsEmpty())
+        FindDrawingsInPubl();
+}
+
+void TRecordFileList::FindDocsInTreeviewfiles()
+{
+    if (!m_datamodule || !m_datamodule->Connected()) {
+        if (ShowDemoVideos)
+            ShowDemoVideos();
+        return;
+    }
+    QStringList files;
+    currentRecordFiles(false, files);
+    ListViewOpenFill(m_list, RecordFileItems(files));
+}
+
+void TRecordFileList::FindDrawingsInPubl()
+{
+    QStringList files;
+    if (TabIsDrawings(tabname()))
+        currentRecordFiles(false, files);
+    ListViewOpenFill(m_list, RecordFileItems(files));
+}
+
+// The record's files put into the document list, and how many there are;
+// -1 when the list cannot tell (no current row, another stream, or a row of
+// another project than the indexed one), so that nobody takes "no files
+// found" for "no files there".
+int TRecordFileList::ActionSearchDoc()
+{
+    QStringList files;
+    if (!currentRecordFiles(true, files))
+        return -1;
+    ListViewOpenFill(m_list, RecordFileItems(files));
+    return m_list ? m_list->count() : 0;
+}
+
+QStringList TRecordFileList::RecordFiles() const
+{
+    QStringList files;
+    if (m_list)
+        for (int i = 0; i < m_list->count(); ++i)
+            files << m_list->item(i)->text();
+    return files;
+}
+
+int TRecordFileList::RecordFileSelected() const
+{
+    if (!m_list)
+        return -1;
+    const QList<QListWidgetItem*> selected = m_list->selectedItems();
+    return selected.isEmpty() ? -1 : m_list->row(selected.first());
+}
+
+void TRecordFileList::SelectRecordFile(int index)
+{
+    if (m_list && index >= 0 && index < m_list->count())
+        m_list->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+}
+
+void TRecordFileList::ListViewOpenSelectAll()
+{
+    if (m_list)
+        m_list->selectAll();
+}
+
+void TRecordFileList::ListviewOpenDeleteSelected(bool confirm)
+{
+    if (!m_list)
+        return;
+    const QList<QListWidgetItem*> selected = m_list->selectedItems();
+    QStringList files;
+    for (const QListWidgetItem* item : selected)
+        files << item->text();
+    if (files.isEmpty())
+        return;
+    RecycleFiles(m_list->window(), files, confirm);
+    // What the user kept stays in the list.
+    for (QListWidgetItem* item : selected)
+        if (!LocalFileExists(item->text()))
+            delete item;
+}
+
+} // namespace tavo

@@ -1,0 +1,99 @@
+#pragma once
+
+// The list of the current record's files (ListViewOpen) and the file index
+// of the current project behind it: which files a document or drawing row
+// owns, the list filled with them, and the index read again when the
+// project, the stream or the files change.
+
+#include "database/recordfileservices.h"
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QListWidget;
+
+namespace tavo {
+
+class TDatamoduleTavo;
+class TFileIndex;
+class TStreams;
+class TWindowStatus;
+struct TRecordKey;
+
+class TRecordFileList : public RecordFileServices
+{
+public:
+    // `datamodule` (may be null) holds the main query whose current row is
+    // the record; `status` shows the index's progress.
+    TRecordFileList(TDatamoduleTavo* datamodule, TWindowStatus& status);
+    ~TRecordFileList() override;
+    TRecordFileList(const TRecordFileList&) = delete;
+    TRecordFileList& operator=(const TRecordFileList&) = delete;
+
+    // The list widget, once the window has built it; the stream switching
+    // once it is there (it tells the stream and the project limit).
+    void Attach(QListWidget* list);
+    void SetStreams(TStreams* streams) { m_streams = streams; }
+    // Without a register the document list shows the manual's demo videos.
+    std::function<void()> ShowDemoVideos;
+
+    TFileIndex& Index() const { return *m_index; }
+
+    // ---- the file index ----
+    void TreeviewFilesReset();
+    int TreeviewFilesCount() const;
+    // Builds the index when it is empty and the grid is limited to the
+    // current project; `must` is reported only.
+    void CheckTreeviewfilesOK(bool must);
+    void TreeviewFilesRebuild();
+    // The window was re-activated: the index may be out of date.
+    void CheckTreeviewfilesHasChanged();
+    void TreeviewFilesAddFile(const QString& fileName);
+    void TreeviewfilesDeleteFile(const QString& fileName);
+    // The current project's history folder on the cloud in use.
+    QString TreeviewFilesHistoryRoot() const;
+    // Adds the history copies of the drawing with the GUID in the author's
+    // folder of the current project's history folder to the list; an empty
+    // author or an author without folder is reported to the user.
+    void FindHistoryInTreeviewfiles(const QString& author, const QString& guid, QStringList& list);
+
+    // ---- the list ----
+    void ListViewOpenReset();
+    void SetRecordFilesVisible(bool visible);
+    // The files of the current row on a document or drawing stream.
+    void ShowRecordFiles(bool mustFind);
+    void FindDocsInTreeviewfiles();
+    void FindDrawingsInPubl();
+
+    // ---- RecordFileServices ----
+    int ActionSearchDoc() override;
+    QStringList RecordFiles() const override;
+    int RecordFileSelected() const override;
+    void SelectRecordFile(int index) override;
+    void ListViewOpenSelectAll() override;
+    void ListviewOpenDeleteSelected(bool confirm) override;
+    void TreeviewFilesReread(bool all) override;
+
+private:
+    QString tabname() const;
+    void showDocuments(bool mustFindFiles);
+    void showDrawings(bool mustFindFiles);
+    // The lookup fields of the current row of the main query; false when
+    // there is no current row.
+    bool currentRecordKey(TRecordKey& key) const;
+    // The current record's files; false when the list cannot tell which
+    // they are (no row, or an index of another project).
+    bool currentRecordFiles(bool mustFindFiles, QStringList& files);
+
+    TDatamoduleTavo* m_datamodule;
+    TWindowStatus& m_status;
+    TStreams* m_streams = nullptr;
+    QPointer<QListWidget> m_list;
+    std::unique_ptr<TFileIndex> m_index;
+};
+
+} // namespace tavo
