@@ -2,6 +2,7 @@
 // check and the exports of the settings to the desktop.
 
 #include "settings/pagesdlg_ui.h"
+#include "settings/webtemplates.h"
 
 #include "settings/checklist_ui.h"
 #include "settings/globals.h"
@@ -564,7 +565,7 @@ void TPagesDlg::installcheck(QStringList& lines)
           << QStringLiteral("RootTemplates:%1").arg(ExpandRootPath(g.ThisSystem.TemplatesRoot))
           << QStringLiteral("RootTemplatesWww:%1").arg(ExpandRootPath(g.ThisSystem.TemplatesRoot) + QStringLiteral("www\\"))
           << QStringLiteral("RootTempHtml:%1").arg(ExpandRootPath(g.ThisSystem.TempHtmlRoot));
-    const QString ixi = PathJoin(ExpandVariables(QStringLiteral("%AppdataRV%")), QStringLiteral("AllInOne.ixi"));
+    const QString ixi = AllInOneIxiFile(); // where the settings download puts it
     lines << (LocalFileExists(ixi) ? QStringLiteral("Overwrite by AlliniOne.Ixi:%1").arg(ixi)
                                    : QStringLiteral("No AllInOne.ixi"))
           << QString();

@@ -150,12 +150,18 @@ TEmailParts SplitEmailAddress(const QString& AEmail)
     return parts;
 }
 
+QString AllInOneIxiFile()
+{
+    return PathJoin(PathJoin(GetHomeFolder(), QStringLiteral("Velkaro")), QStringLiteral("AllInOne.ixi"));
+}
+
 QString GetAllInOneIxiPath()
 {
-    const QString folder = PathJoin(GetHomeFolder(), QStringLiteral("Velkaro"));
-    if (!LocalDirectoryExists(folder) && !QDir().mkpath(LocalPath(folder)))
-        ShowMessageAtTopLeft(QStringLiteral("Directory for %1 could not be created").arg(folder));
-    return PathJoin(folder, QStringLiteral("AllInOne.ixi"));
+    const QString file = AllInOneIxiFile();
+    const QString folder = QFileInfo(LocalPath(file)).absolutePath();
+    if (!QDir(folder).exists() && !QDir().mkpath(folder))
+        ShowMessageAtTopLeft(QStringLiteral("Directory for %1 could not be created").arg(file));
+    return file;
 }
 
 QString CompanyFolderUrl(const TEmailParts& AParts, bool lowerCase)

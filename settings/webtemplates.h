@@ -62,7 +62,9 @@ struct TEmailParts
 // Blanks removed; before and after the first "@", each with "." as "_".
 // Without "@" the message "... is not a legal e-mail address" and empty parts.
 TEmailParts SplitEmailAddress(const QString& AEmail);
-// The home folder + "\Velkaro\AllInOne.ixi"; the folder is made when missing.
+// The home folder + "\Velkaro\AllInOne.ixi".
+QString AllInOneIxiFile();
+// The same, with its folder made when missing.
 QString GetAllInOneIxiPath();
 // The company folder of an address: CompaniesBaseUrl + domain + "/" + user +
 // "/" (lower case when `lowerCase`); "" without a companies address.
