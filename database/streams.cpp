@@ -11,6 +11,7 @@
 #include "platform/localpath.h"
 #include "settings/globals.h"
 #include "settings/pathgetters.h"
+#include "platform/pathdelimiters.h"
 
 namespace tavo {
 
@@ -279,9 +280,7 @@ void TStreams::ActionAdres(StreamKeys keys)
         const QString folder = hooks.GetrootPubl ? hooks.GetrootPubl() : tavo::GetrootPubl();
         if (folder.isEmpty())
             return;
-        QString page = folder;
-        if (!page.endsWith(QLatin1Char('\\')) && !page.endsWith(QLatin1Char('/')))
-            page += QLatin1Char('\\');
+        QString page = WithTrailingDelimiter(folder);
         page += QString::fromLatin1(kStreamContacten).toLower() + QStringLiteral("$index.html");
         if (LocalFileExists(page))
             m_services.WebBrowserMainBrowseLocalPage(page);

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include "settings/streamnames.h"
 
 namespace tavo {
 
@@ -16,13 +17,7 @@ class StreamServices;
 class TStreamQuery;
 
 // ---- stream names (compared case-sensitively unless said) ----
-inline constexpr const char* kStreamProjecten = "Projecten";
-inline constexpr const char* kStreamContacten = "Contacten";
-inline constexpr const char* kStreamActies = "Acties";
-inline constexpr const char* kStreamIngekomen = "Ingekomen";
-inline constexpr const char* kStreamUitgegaan = "Uitgegaan";
-inline constexpr const char* kStreamCorrespondentie = "Correspondentie";
-inline constexpr const char* kStreamTekeningen = "Tekeningen";
+// The document streams' names are in settings/streamnames.h.
 inline constexpr const char* kStreamOpdrachten = "Opdrachten";
 inline constexpr const char* kStreamDeclaraties = "Declaraties";
 inline constexpr const char* kStreamBudgetten = "Budgetten";

@@ -1,4 +1,5 @@
 #include "database/streamtests.h"
+#include "settings/streamnames.h"
 
 namespace tavo {
 
@@ -14,7 +15,7 @@ bool TabIsAdres(const QString& Atabname)
 
 bool TabIsIngekomen(const QString& Atabname)
 {
-    return Atabname == QLatin1String("Ingekomen");
+    return IsIncomingStream(Atabname);
 }
 
 bool TabIsUItgegaan(const QString& Atabname)

@@ -7,6 +7,7 @@
 #include "platform/inifile.h"
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
+#include "platform/pathdelimiters.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -26,21 +27,16 @@ qint64 DirectorySizeCounter = 0;
 
 namespace {
 
-bool isDelimiter(QChar c)
-{
-    return c == u'\\' || c == u'/';
-}
-
 // The folder part of a path, as the Windows file routines cut it: a root
 // ("K:\", "\", "/") keeps its delimiter, other folders lose the last one.
 QString extractFileDir(const QString& path)
 {
     qsizetype i = path.size() - 1;
-    while (i >= 0 && !isDelimiter(path[i]) && path[i] != u':')
+    while (i >= 0 && !IsPathDelimiter(path[i]) && path[i] != u':')
         --i;
     if (i < 0)
         return {};
-    if (i > 0 && isDelimiter(path[i]) && !isDelimiter(path[i - 1]) && path[i - 1] != u':')
+    if (i > 0 && IsPathDelimiter(path[i]) && !IsPathDelimiter(path[i - 1]) && path[i - 1] != u':')
         return path.left(i);
     return path.left(i + 1);
 }
@@ -49,7 +45,7 @@ QString extractFileDir(const QString& path)
 QString extractFilePath(const QString& path)
 {
     qsizetype i = path.size() - 1;
-    while (i >= 0 && !isDelimiter(path[i]) && path[i] != u':')
+    while (i >= 0 && !IsPathDelimiter(path[i]) && path[i] != u':')
         --i;
     return path.left(i + 1);
 }
@@ -67,7 +63,7 @@ QChar delimiterOf(const QString& path)
 
 QString withTrailingDelimiter(const QString& folder)
 {
-    if (!folder.isEmpty() && isDelimiter(folder.back()))
+    if (!folder.isEmpty() && IsPathDelimiter(folder.back()))
         return folder;
     return folder + delimiterOf(folder);
 }
@@ -259,7 +255,7 @@ QString CreateDirTree(const QString& folder)
 {
     QString path = folder;
     // "K:\a\" is the folder "K:\a"; a root keeps its delimiter.
-    while (path.size() > 1 && isDelimiter(path.back()) && extractFileDir(path) != path)
+    while (path.size() > 1 && IsPathDelimiter(path.back()) && extractFileDir(path) != path)
         path.chop(1);
     return createDirTreeLevel(path);
 }
@@ -286,7 +282,7 @@ bool CopyFileToDir(const QString& file, const QString& folder, bool failIfExists
     // The folder is tested as given (without a trailing delimiter); a UNC
     // folder keeps its leading "\\".
     QString dir = folder;
-    if (dir.size() > 1 && isDelimiter(dir.back()))
+    if (dir.size() > 1 && IsPathDelimiter(dir.back()))
         dir.chop(1);
     if (!LocalDirectoryExists(dir)) {
         ShowMessage(

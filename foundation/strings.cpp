@@ -3,6 +3,7 @@
 #include "foundation/errors.h"
 #include "foundation/formatsettings.h"
 #include "platform/codepage.h"
+#include "platform/pathdelimiters.h"
 
 namespace tavo {
 
@@ -32,11 +33,6 @@ QString mapCase(const QString& text, bool upper)
     return out;
 }
 
-bool isDelimiter(QChar c)
-{
-    return c == u'\\' || c == u'/' || c == u':';
-}
-
 // The extension (with its dot) of a file name: from the last "." that comes
 // after the last folder delimiter.
 qsizetype extensionStart(const QString& name)
@@ -44,7 +40,7 @@ qsizetype extensionStart(const QString& name)
     for (qsizetype i = name.size() - 1; i >= 0; --i) {
         if (name[i] == u'.')
             return i;
-        if (isDelimiter(name[i]))
+        if (IsPathDelimiter(name[i], DriveColon::IsDelimiter))
             return -1;
     }
     return -1;
@@ -192,7 +188,7 @@ QString ExtractFileNameNoExt(const QString& path)
 {
     qsizetype start = 0;
     for (qsizetype i = path.size() - 1; i >= 0; --i) {
-        if (isDelimiter(path[i])) {
+        if (IsPathDelimiter(path[i], DriveColon::IsDelimiter)) {
             start = i + 1;
             break;
         }

@@ -10,6 +10,7 @@
 #include "platform/inifile.h"
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
+#include "platform/pathdelimiters.h"
 
 #include <exception>
 
@@ -43,7 +44,7 @@ bool folderThere(const QString& folder)
 // The last part of a path, or of the path without its trailing delimiter.
 QString lastPart(QString path)
 {
-    while (path.endsWith(QLatin1Char('\\')) || path.endsWith(QLatin1Char('/')))
+    while (tavo::EndsWithPathDelimiter(path))
         path.chop(1);
     const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
     return path.mid(cut + 1);

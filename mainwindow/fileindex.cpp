@@ -3,6 +3,8 @@
 #include "foundation/pathtemplates.h"
 #include "platform/localpath.h"
 #include "settings/clouds.h"
+#include "platform/pathdelimiters.h"
+#include "settings/streamnames.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -23,13 +25,6 @@
 namespace tavo {
 
 namespace {
-
-QString withoutTrailingDelimiters(QString path)
-{
-    while (path.size() > 1 && (path.endsWith(u'\\') || path.endsWith(u'/')))
-        path.chop(1);
-    return path;
-}
 
 QString backslashed(QString path)
 {
@@ -380,7 +375,7 @@ QString TFileIndex::Reread(TMyclouds& clouds, const QString& stream, const QStri
     } else if (!stream.isEmpty()) {
         IndexedPrnr = prnr;
         IndexedStream = stream;
-        const bool incoming = stream == u"Ingekomen" || stream == u"Correspondentie";
+        const bool incoming = IsIncomingStream(stream) || stream == QLatin1String(kStreamCorrespondentie);
         const bool text = stream == u"Uitgegaan" || stream == u"Tekst" || stream == u"Correspondentie";
         for (int i = 0; i < kCloudCount; ++i) {
             const Tcloud& cloud = clouds.Mycloud[size_t(i)];
@@ -395,15 +390,15 @@ QString TFileIndex::Reread(TMyclouds& clouds, const QString& stream, const QStri
                     folders << cloud.findbestDrivePrnrStream(prnr, QStringLiteral("Tekst"));
                 QString publ = cloud.findbestDrivePrnrStream(prnr, QStringLiteral("Publ"));
                 if (!publ.isEmpty() && stream == u"Tekeningen")
-                    publ = withoutTrailingDelimiters(publ) + QStringLiteral("\\tekeningen");
+                    publ = WithoutTrailingDelimiter(publ) + QStringLiteral("\\tekeningen");
                 folders << publ;
                 for (const QString& folder : folders) {
                     if (folder.isEmpty() || folder.startsWith(u'\\'))
                         continue;
-                    const QString bare = withoutTrailingDelimiters(folder);
+                    const QString bare = WithoutTrailingDelimiter(folder);
                     bool known = false;
                     for (const auto& root : m_roots)
-                        known = known || backslashed(withoutTrailingDelimiters(root->Text))
+                        known = known || backslashed(WithoutTrailingDelimiter(root->Text))
                                                  .compare(backslashed(bare), Qt::CaseInsensitive) == 0;
                     if (!known)
                         TreeviewFilesAddRoot(bare);
@@ -445,7 +440,7 @@ TFileIndexNode* TFileIndex::newRoot(const QString& text)
 
 TFileIndexNode* TFileIndex::TreeviewFilesAddRoot(const QString& folder)
 {
-    const QString expanded = withoutTrailingDelimiters(ExpandVariables(folder));
+    const QString expanded = WithoutTrailingDelimiter(ExpandVariables(folder));
     report(Trace, QStringLiteral(" Searched:") + expanded);
     TFileIndexNode* root = newRoot(expanded);
     report(Status, QStringLiteral("Zoeken op: %1").arg(expanded + QStringLiteral("\\*.*")));
@@ -457,7 +452,7 @@ TFileIndexNode* TFileIndex::TreeviewFilesAddRoot(const QString& folder)
 TFileIndexNode* TFileIndex::TreeviewFilesAddRootMask(const QString& root, const QString& prnr,
                                                      const QString& docnr)
 {
-    const QString expanded = withoutTrailingDelimiters(ExpandVariables(root));
+    const QString expanded = WithoutTrailingDelimiter(ExpandVariables(root));
     TFileIndexNode* node = newRoot(expanded);
     QStringList stack;
     readFolder(node, expanded, prnr + u'?' + docnr + u'*', stack);
@@ -638,7 +633,7 @@ const TFileIndexNode* TFileIndex::FindDirWildcardInTreeView(const TFileIndexNode
 
 TFileIndexNode* TFileIndex::TreeNodeFindPath(const QString& path) const
 {
-    const QString wanted = backslashed(withoutTrailingDelimiters(path));
+    const QString wanted = backslashed(WithoutTrailingDelimiter(path));
     for (const auto& root : m_roots) {
         const QString rootText = backslashed(root->Text);
         if (wanted.compare(rootText, Qt::CaseInsensitive) == 0)
@@ -679,7 +674,7 @@ bool TFileIndex::FindHistoryInTreeviewfiles(const QString& historyFolder, const 
                                             const QString& guid, QStringList& list)
 {
     const QString lowerAuthor = author.toLower();
-    const QString folder = backslashed(withoutTrailingDelimiters(ExpandVariables(historyFolder)));
+    const QString folder = backslashed(WithoutTrailingDelimiter(ExpandVariables(historyFolder)));
     if (IsEmpty() || backslashed(FirstRoot()->Text).compare(folder, Qt::CaseInsensitive) != 0)
         TreeviewFilesRereadHistory(historyFolder);
     const TFileIndexNode* root = FirstRoot();
@@ -726,7 +721,7 @@ bool TFileIndex::AddFile(const QString& fullName)
             report(Trace, fileName + QStringLiteral(" al geindexeerd"));
             return false;
         }
-        newRoot(withoutTrailingDelimiters(fullName));
+        newRoot(WithoutTrailingDelimiter(fullName));
     }
     report(Trace, QStringLiteral("%1 toegevoegd aan index").arg(fullName));
     return true;

@@ -51,6 +51,8 @@
 #include "platform/hooks.h"
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
+#include "platform/pathdelimiters.h"
+#include "settings/streamnames.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -264,7 +266,7 @@ public:
     QString ProjectSubdir(const QString& Aprnr) override
     {
         const QString prnr = Aprnr.isEmpty() ? GetCurrentPrnr() : Aprnr;
-        const bool incoming = Tabname().compare(QLatin1String("Ingekomen"), Qt::CaseInsensitive) == 0;
+        const bool incoming = IsIncomingStream(Tabname(), Qt::CaseInsensitive);
         return withDelimiter(incoming ? GetRootIngekomenOf(prnr) : GetRootSearchOf(prnr));
     }
     QString ProjectPublSubdir(const QString& Aprnr) override
@@ -296,12 +298,7 @@ public:
     }
 
 private:
-    static QString withDelimiter(const QString& folder)
-    {
-        if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))
-            return folder;
-        return folder + QLatin1Char('/');
-    }
+    static QString withDelimiter(const QString& folder) { return WithTrailingDelimiter(folder, u'/'); }
 
     TFormPIndex& m_form;
 };

@@ -10,6 +10,8 @@
 #include "settings/pathgetters.h"
 #include "settings/programlog.h"
 #include "settings/projectfolders.h"
+#include "platform/pathdelimiters.h"
+#include "settings/streamnames.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,18 +27,10 @@ QChar delimiterOf(const QString& folder)
                                                                                     : QLatin1Char('/');
 }
 
+// A folder gets the delimiter it already uses.
 QString withDelimiter(const QString& folder)
 {
-    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))
-        return folder;
-    return folder + delimiterOf(folder);
-}
-
-QString withoutDelimiter(QString folder)
-{
-    while (folder.size() > 1 && (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))))
-        folder.chop(1);
-    return folder;
+    return WithTrailingDelimiter(folder, delimiterOf(folder));
 }
 
 bool IsPlainName(const QString& name)
@@ -73,18 +67,13 @@ QString CorrespondentSubdir(const QString& folder, const QString& aan)
     return withDelimiter(withDelimiter(folder) + found);
 }
 
-bool IsIncomingTab(const QString& tabname)
-{
-    return tabname.compare(QLatin1String("Ingekomen"), Qt::CaseInsensitive) == 0;
-}
-
 QString ProjectSubdirOf(const TStreamFolderState& state, TMyclouds& clouds, const QString& targetPrnr)
 {
     QString folder;
-    if (IsIncomingTab(state.tabname)) {
+    if (IsIncomingStream(state.tabname, Qt::CaseInsensitive)) {
         folder = GetProjectDirectory(GetRootIngekomen(), state.prnr);
     } else if (state.cloudIndex <= 0) {
-        folder = withoutDelimiter(GetProjectDirectory(GetRootSearch(), state.prnr));
+        folder = WithoutTrailingDelimiter(GetProjectDirectory(GetRootSearch(), state.prnr));
     } else {
         const Tcloud& cloud = clouds.Mycloud[static_cast<size_t>(qMin(state.cloudIndex, kCloudCount - 1))];
         folder = cloud.findbestDrivePrnrStream(state.prnr, state.stream);
@@ -104,7 +93,7 @@ QString ProjectStreamSubdirOf(const TStreamFolderState& state, const QString& st
 {
     QString root = streamRoot;
     if (root.isEmpty())
-        root = IsIncomingTab(state.tabname) ? GetRootIngekomen() : GetRootSearch();
+        root = IsIncomingStream(state.tabname, Qt::CaseInsensitive) ? GetRootIngekomen() : GetRootSearch();
     return CorrespondentSubdir(GetCloudStreamPath(root, prnr), state.aan);
 }
 

@@ -35,9 +35,6 @@ struct TStreamFolderState
     int cloudIndex = 0; // the cloud in use; 0 or less: the default cloud
 };
 
-// True on the incoming tab ("Ingekomen", ignoring case).
-bool IsIncomingTab(const QString& tabname);
-
 // The folder into which a document of the current record is filed, with its
 // correspondent subfolder (see CorrespondentSubdir). `targetPrnr` only serves the
 // log line. Writes the diagnostic log lines.

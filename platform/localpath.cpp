@@ -2,6 +2,7 @@
 
 #include "platform/inifile.h"
 #include "platform/winenv.h"
+#include "pathdelimiters.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -35,13 +36,6 @@ QString expandHome(QString folder)
     return folder;
 }
 
-QString withoutTrailingSlash(QString path)
-{
-    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
-        path.chop(1);
-    return path;
-}
-
 QString driveEnvName(QChar letter)
 {
     return QStringLiteral("TAVO_DRIVE_") + letter.toUpper();
@@ -61,12 +55,12 @@ QString mappedFolder(QChar letter)
     const QByteArray env = driveEnvName(letter).toLatin1();
     const QString fromEnv = qEnvironmentVariable(env.constData());
     if (!fromEnv.isEmpty())
-        return withoutTrailingSlash(expandHome(fromEnv));
+        return WithoutTrailingSlash(expandHome(fromEnv));
     const QString map = DriveMapFile();
     if (!QFileInfo::exists(map))
         return {};
     TIniFile ini(map);
-    return withoutTrailingSlash(
+    return WithoutTrailingSlash(
         expandHome(ini.ReadString(QStringLiteral("Drives"), QString(letter.toUpper()), {})));
 }
 
@@ -138,7 +132,7 @@ QString resolveBelow(const QString& root, const QString& rest, bool windowsNames
 QString UncRoot()
 {
     const QString env = qEnvironmentVariable("TAVO_UNC_ROOT");
-    return withoutTrailingSlash(env.isEmpty() ? HomeFolder() + QStringLiteral("/Tavonet") : expandHome(env));
+    return WithoutTrailingSlash(env.isEmpty() ? HomeFolder() + QStringLiteral("/Tavonet") : expandHome(env));
 }
 
 QString DriveMapFile()
@@ -161,7 +155,7 @@ QString DriveFolder(QChar letter)
     QString data = qEnvironmentVariable("XDG_DATA_HOME");
     if (data.isEmpty())
         data = HomeFolder() + QStringLiteral("/.local/share");
-    return withoutTrailingSlash(data) + QStringLiteral("/Velkaro/drives/") + letter.toUpper();
+    return WithoutTrailingSlash(data) + QStringLiteral("/Velkaro/drives/") + letter.toUpper();
 }
 
 void SetDriveFolderForRun(QChar letter, const QString& folder)
@@ -169,7 +163,7 @@ void SetDriveFolderForRun(QChar letter, const QString& folder)
     if (folder.isEmpty())
         runMappings().remove(letter.toUpper());
     else
-        runMappings().insert(letter.toUpper(), withoutTrailingSlash(expandHome(folder)));
+        runMappings().insert(letter.toUpper(), WithoutTrailingSlash(expandHome(folder)));
 }
 
 void ClearDriveFoldersForRun()

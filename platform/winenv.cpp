@@ -1,4 +1,5 @@
 #include "platform/winenv.h"
+#include "pathdelimiters.h"
 
 #include <QDir>
 #include <QProcessEnvironment>
@@ -45,13 +46,6 @@ QString accountName()
     return {};
 }
 
-QString withoutTrailingSlash(QString path)
-{
-    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
-        path.chop(1);
-    return path;
-}
-
 } // namespace
 
 QString HomeFolder()
@@ -60,13 +54,13 @@ QString HomeFolder()
     if (home.isEmpty())
         if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir)
             home = QString::fromLocal8Bit(pw->pw_dir);
-    return withoutTrailingSlash(home);
+    return WithoutTrailingSlash(home);
 }
 
 QString UserConfigFolder()
 {
     const QString xdg = setOrEmpty("XDG_CONFIG_HOME");
-    return withoutTrailingSlash(xdg.isEmpty() ? HomeFolder() + QStringLiteral("/.config") : xdg);
+    return WithoutTrailingSlash(xdg.isEmpty() ? HomeFolder() + QStringLiteral("/.config") : xdg);
 }
 
 QString VendorConfigFolder()
@@ -99,12 +93,12 @@ QString WindowsEnvironmentValue(const QString& name)
         return UserConfigFolder();
     if (n == QLatin1String("localappdata")) {
         const QString xdg = setOrEmpty("XDG_DATA_HOME");
-        return withoutTrailingSlash(xdg.isEmpty() ? HomeFolder() + QStringLiteral("/.local/share") : xdg);
+        return WithoutTrailingSlash(xdg.isEmpty() ? HomeFolder() + QStringLiteral("/.local/share") : xdg);
     }
     if (n == QLatin1String("programdata")) {
         const QString dirs = setOrEmpty("XDG_DATA_DIRS");
         const QString first = dirs.section(QLatin1Char(':'), 0, 0);
-        return withoutTrailingSlash(first.isEmpty() ? QStringLiteral("/usr/local/share") : first);
+        return WithoutTrailingSlash(first.isEmpty() ? QStringLiteral("/usr/local/share") : first);
     }
     if (n == QLatin1String("userprofile") || n == QLatin1String("homepath"))
         return HomeFolder();
@@ -118,7 +112,7 @@ QString WindowsEnvironmentValue(const QString& name)
     }
     if (n == QLatin1String("temp") || n == QLatin1String("tmp")) {
         const QString t = setOrEmpty("TMPDIR");
-        return withoutTrailingSlash(t.isEmpty() ? QStringLiteral("/tmp") : t);
+        return WithoutTrailingSlash(t.isEmpty() ? QStringLiteral("/tmp") : t);
     }
     return {};
 }

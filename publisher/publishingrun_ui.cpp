@@ -13,6 +13,7 @@
 #include "settings/globals.h"
 #include "settings/pathgetters.h"
 #include "settings/projectfolders.h"
+#include "platform/pathdelimiters.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -30,13 +31,6 @@ namespace tavo {
 namespace {
 
 const QString kDefaultProject = QStringLiteral("1010");
-
-QString withSlash(const QString& folder)
-{
-    if (folder.endsWith('\\') || folder.endsWith('/'))
-        return folder;
-    return folder + '\\';
-}
 
 // While the settings are read, their notices (file names, section names,
 // "not registered") are detail for the log, not boxes for a user who only
@@ -226,8 +220,8 @@ QString TPublishingRun::logFilePath() const
     // line on standard error says it is.
     const QString folder = GetrootPubl();
     if (!folder.isEmpty())
-        return withSlash(folder) + QStringLiteral("publlog.txt");
-    return withSlash(GetVekUserAppDataPathLocal()) + QStringLiteral("tavopubl\\publlog.txt");
+        return WithTrailingDelimiter(folder, u'\\', EmptyFolder::GetsDelimiter) + QStringLiteral("publlog.txt");
+    return WithTrailingDelimiter(GetVekUserAppDataPathLocal(), u'\\', EmptyFolder::GetsDelimiter) + QStringLiteral("tavopubl\\publlog.txt");
 }
 
 void TPublishingRun::SaveLog()

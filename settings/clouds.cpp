@@ -10,6 +10,7 @@
 #include "platform/inifile.h"
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
+#include "platform/pathdelimiters.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -28,11 +29,6 @@ QString initialOptions()
     return QString::fromLatin1(kCloudOptionsInitial);
 }
 
-bool isDelimiter(QChar c)
-{
-    return c == QLatin1Char('\\') || c == QLatin1Char('/');
-}
-
 bool isLetter(QChar c)
 {
     const ushort u = c.unicode();
@@ -45,7 +41,7 @@ bool isRootedPath(const QString& path)
 {
     if (path.size() >= 2 && isLetter(path.at(0)) && path.at(1) == QLatin1Char(':'))
         return true;
-    return !path.isEmpty() && isDelimiter(path.at(0));
+    return !path.isEmpty() && IsPathDelimiter(path.at(0));
 }
 
 // Puts the cloud's path behind its drive letter for the rest of this run, as
@@ -59,7 +55,7 @@ bool putPathBehindDrive(const Tcloud& cloud)
     const QString drive = cloud.drive.trimmed();
     if (drive.size() < 2 || !isLetter(drive.at(0)) || drive.at(1) != QLatin1Char(':'))
         return false;
-    if (drive.size() > 2 && !(drive.size() == 3 && isDelimiter(drive.at(2))))
+    if (drive.size() > 2 && !(drive.size() == 3 && IsPathDelimiter(drive.at(2))))
         return false;
     const QChar letter = drive.at(0).toUpper();
     if (DriveIsMapped(letter))
@@ -83,12 +79,12 @@ QString lastPathPart(QString path)
 {
     auto afterLast = [](const QString& p) {
         qsizetype i = p.size();
-        while (i > 0 && !isDelimiter(p.at(i - 1)) && p.at(i - 1) != QLatin1Char(':'))
+        while (i > 0 && !IsPathDelimiter(p.at(i - 1)) && p.at(i - 1) != QLatin1Char(':'))
             --i;
         return p.mid(i);
     };
     QString name = afterLast(path);
-    if (name.isEmpty() && !path.isEmpty() && isDelimiter(path.back())) {
+    if (name.isEmpty() && !path.isEmpty() && IsPathDelimiter(path.back())) {
         path.chop(1);
         name = afterLast(path);
     }

@@ -8,6 +8,8 @@
 #include "foundation/pathtemplates.h"
 #include "platform/hooks.h"
 #include "platform/localpath.h"
+#include "platform/pathdelimiters.h"
+#include "settings/streamnames.h"
 
 #include <QList>
 
@@ -19,18 +21,12 @@ namespace tavo {
 namespace {
 
 const QString kStreamTekst = QStringLiteral("Tekst");
-const QString kStreamIngekomen = QStringLiteral("Ingekomen");
 const QString kStreamPubl = QStringLiteral("Publ");
 const QString kStreamHistorie = QStringLiteral("Historie");
 
-bool endsWithDelimiter(const QString& path)
-{
-    return path.endsWith(QLatin1Char('\\')) || path.endsWith(QLatin1Char('/'));
-}
-
 QString withDelimiter(const QString& path)
 {
-    return endsWithDelimiter(path) ? path : path + QLatin1Char('\\');
+    return WithTrailingDelimiter(path, u'\\', EmptyFolder::GetsDelimiter);
 }
 
 QString withSlash(const QString& text)
@@ -126,7 +122,7 @@ QString GetRootSearchOf(const QString& Aprnr)
 
 QString GetRootIngekomenOf(const QString& Aprnr)
 {
-    return streamFolderOf(Aprnr, kStreamIngekomen);
+    return streamFolderOf(Aprnr, QString::fromLatin1(kStreamIngekomen));
 }
 
 QString GetrootPublOf(const QString& Aprnr)

@@ -5,6 +5,7 @@
 #include "foundation/formatsettings.h"
 #include "foundation/strings.h"
 #include "platform/localpath.h"
+#include "platform/pathdelimiters.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -83,9 +84,7 @@ void FillFolderTemplates(TFolderTemplates& templates, const Tcloud& cloud, const
                              : cloud.bestdrive + QStringLiteral("\\Index\\%1");
         } else if (row.first == QLatin1String("Contacten")) {
             QString folder = programsFolder;
-            if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('\\')) && !folder.endsWith(QLatin1Char('/')))
-                folder += QLatin1Char('/');
-            row.second = folder + QStringLiteral("Tavocontact.exe %1");
+            row.second = WithTrailingDelimiter(folder, u'/') + QStringLiteral("Tavocontact.exe %1");
         } else {
             row.second = ReplaceFirst(ReplaceFirst(formula, kPrnrPlaceholder, QStringLiteral("%1")),
                                       kStreamPlaceholder, row.first);
@@ -298,8 +297,7 @@ namespace {
 
 void checkGroup(QStringList& lines, QString folder, const QStringList& names)
 {
-    if (!folder.endsWith(QLatin1Char('\\')) && !folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('\\');
+    folder = WithTrailingDelimiter(folder, u'\\', EmptyFolder::GetsDelimiter);
     lines << QStringLiteral("----(%1)").arg(folder);
     for (const QString& name : names) {
         if (LocalFileExists(folder + name))

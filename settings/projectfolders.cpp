@@ -7,6 +7,7 @@
 #include "platform/hooks.h"
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
+#include "platform/pathdelimiters.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -17,23 +18,15 @@ namespace {
 
 const QString kPrnrPlaceholder = QStringLiteral("#PRNR#");
 
-bool isDelimiter(QChar c)
-{
-    return c == QLatin1Char('\\') || c == QLatin1Char('/');
-}
-
+// Folders from settings get a "\\" at their end, an empty one too.
 QString withDelimiter(const QString& path)
 {
-    if (!path.isEmpty() && isDelimiter(path.back()))
-        return path;
-    return path + QLatin1Char('\\');
+    return WithTrailingDelimiter(path, u'\\', EmptyFolder::GetsDelimiter);
 }
 
-QString withoutDelimiter(QString path)
+QString withoutDelimiter(const QString& path)
 {
-    if (!path.isEmpty() && isDelimiter(path.back()))
-        path.chop(1);
-    return path;
+    return WithoutTrailingDelimiter(path, TrailingDelimiters::LastOne);
 }
 
 // The first folder under the local folder whose name satisfies `accept`, in

@@ -9,17 +9,13 @@
 #include "platform/dataset.h"
 #include "settings/globals.h"
 #include "settings/projectfolders.h"
+#include "platform/pathdelimiters.h"
 
 #include <utility>
 
 namespace tavo {
 
 namespace {
-
-bool isPathDelimiter(QChar c)
-{
-    return c == u'\\' || c == u'/' || c == u':';
-}
 
 // A column read as text; the record copies every column this way.
 QString readText(const Dataset& ADataset, const char* column)
@@ -56,7 +52,7 @@ QString ColumnPlaceholder(const QString& AColumn)
 QString FileNamePart(const QString& AFilename)
 {
     for (qsizetype i = AFilename.size() - 1; i >= 0; --i) {
-        if (isPathDelimiter(AFilename[i]))
+        if (IsPathDelimiter(AFilename[i], DriveColon::IsDelimiter))
             return AFilename.mid(i + 1);
     }
     return AFilename;

@@ -1,0 +1,36 @@
+#include "pathdelimiters.h"
+
+namespace tavo {
+
+bool EndsWithPathDelimiter(const QString& path)
+{
+    return !path.isEmpty() && IsPathDelimiter(path.back());
+}
+
+QString WithTrailingDelimiter(const QString& folder, QChar delimiter, EmptyFolder empty)
+{
+    if (folder.isEmpty())
+        return empty == EmptyFolder::GetsDelimiter ? QString(delimiter) : QString();
+    return EndsWithPathDelimiter(folder) ? folder : folder + delimiter;
+}
+
+QString WithoutTrailingDelimiter(QString path, TrailingDelimiters which)
+{
+    if (which == TrailingDelimiters::LastOne) {
+        if (EndsWithPathDelimiter(path))
+            path.chop(1);
+        return path;
+    }
+    while (path.size() > 1 && EndsWithPathDelimiter(path))
+        path.chop(1);
+    return path;
+}
+
+QString WithoutTrailingSlash(QString path)
+{
+    while (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    return path;
+}
+
+}
