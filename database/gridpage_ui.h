@@ -123,7 +123,7 @@ private:
 
     bool m_editing = false;
     bool m_autoAppend = true;
-    quint32 m_alternate = GridRgb(0xF3, 0xF3, 0xF3);
+    quint32 m_alternate = ColourRGB(0xF3, 0xF3, 0xF3);
     GridPopupMenu m_popup = GridPopupMenu::DBGrid;
     QSet<QString> m_grey; // field names, lower case
     QHash<QString, int> m_dropDownRows;

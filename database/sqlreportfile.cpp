@@ -10,7 +10,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUrl>
 
 #include <openssl/evp.h>
@@ -199,9 +198,9 @@ bool EncryptSqlFile(const QString& source, const QString& target, QString* error
 
 bool WriteReportBytes(const QString& target, const QByteArray& bytes, QString* error)
 {
-    QSaveFile out(LocalPath(target));
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        setError(error, QStringLiteral("%1: %2").arg(target, out.errorString()));
+    QString reason;
+    if (!SaveLocalFile(LocalPath(target), bytes, &reason)) {
+        setError(error, QStringLiteral("%1: %2").arg(target, reason));
         return false;
     }
     return true;

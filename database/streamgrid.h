@@ -5,6 +5,8 @@
 // filter boxes and the grid's popup menu. The widget page (gridpage_ui.h)
 // implements it; the logic of the stream query stays free of widgets.
 
+#include "settings/globals.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -12,12 +14,6 @@
 namespace tavo {
 
 class Dataset;
-
-// A colour as 0xAARRGGBB, the layout the widget libraries take over as it is.
-constexpr quint32 GridRgb(int r, int g, int b)
-{
-    return 0xFF000000u | (quint32(r & 0xFF) << 16) | (quint32(g & 0xFF) << 8) | quint32(b & 0xFF);
-}
 
 // The popup menus the grid can carry.
 enum class GridPopupMenu {

@@ -19,7 +19,6 @@
 #include "settings/pathgetters.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <exception>
 
@@ -119,12 +118,12 @@ TStreamTable StreamTable(const QString& stream, const QString& freeSqlText, bool
     };
     if (stream == QLatin1String(kStreamProjecten)) {
         set("select * from projstat", "prnr", true);
-        t.alternateColour = GridRgb(0xF3, 0xFF, 0xF3);
+        t.alternateColour = ColourRGB(0xF3, 0xFF, 0xF3);
     } else if (stream == QLatin1String(kStreamTekeningen)) {
         set("select * from teknrs", "prnr;aut;tnr", true);
     } else if (stream == QLatin1String(kStreamIngekomen)) {
         set("select * from i_nrs", "nummer;lt", true);
-        t.alternateColour = GridRgb(0xFC, 0xF3, 0xF3);
+        t.alternateColour = ColourRGB(0xFC, 0xF3, 0xF3);
         t.folderBox = FolderBoxSource::Incoming;
     } else if (stream == QLatin1String(kStreamUitgegaan)) {
         set("select * from w_nrs", "nummer;lt", true);
@@ -313,19 +312,9 @@ private:
 
 bool WriteStreamSqlFile(const QString& sql, QString* error)
 {
-    QSaveFile file(LocalPath(StreamSqlFilePath()));
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
-        return false;
-    }
     QString text = sql;
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    file.write(text.toUtf8() + "\r\n");
-    if (!file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+    return SaveLocalFile(LocalPath(StreamSqlFilePath()), text.toUtf8() + "\r\n", error);
 }
 
 } // namespace
@@ -432,7 +421,7 @@ void TStreamQuery::research(const QString& vraag)
             m_services.SetStreamActionChecked(action, false);
         m_services.TreeviewFilesReset();
         m_services.ListViewOpenReset();
-        m_grid.SetAlternateRowColour(GridRgb(0xF3, 0xF3, 0xF3));
+        m_grid.SetAlternateRowColour(ColourRGB(0xF3, 0xF3, 0xF3));
         m_services.SetMailSelectionEnabled(false);
         if (documents) {
             m_services.SetDropPanelVisible(true);
@@ -519,7 +508,7 @@ void TStreamQuery::buildAndOpen(const QString& vraag)
     m_services.SetNewDocumentEnabled(false);
     const TStreamTable table = StreamTable(vraag, FreeSqlState().FreeSqlText, ExpertMode());
     m_grid.SetGridEditing(table.editing);
-    if (table.alternateColour != GridRgb(0xF3, 0xF3, 0xF3))
+    if (table.alternateColour != ColourRGB(0xF3, 0xF3, 0xF3))
         m_grid.SetAlternateRowColour(table.alternateColour);
     m_services.SetNewDocumentEnabled(table.newDocument);
     fillFolderBox(table.folderBox);

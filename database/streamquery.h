@@ -75,7 +75,7 @@ struct TStreamTable
     QString sql;          // without the condition
     QString sortList;     // index field names, ";"-separated
     bool editing = false; // grid editing
-    quint32 alternateColour = GridRgb(0xF3, 0xF3, 0xF3);
+    quint32 alternateColour = ColourRGB(0xF3, 0xF3, 0xF3);
     bool newDocument = false; // the new-document action enabled
     FolderBoxSource folderBox = FolderBoxSource::Keep;
     bool clearTextSearch = false;

@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
-#include <QSaveFile>
 #include <QSet>
 #include <QTime>
 #include <QXmlStreamReader>
@@ -242,11 +241,10 @@ FieldType fieldTypeOf(const QString& fieldType, const QString& subType)
 bool writeFile(const QByteArray& bytes, const QString& fileName, QString* error)
 {
     const QString local = LocalPath(fileName);
-    QSaveFile out(local);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+    QString reason;
+    if (!SaveLocalFile(local, bytes, &reason)) {
         if (error)
-            *error =
-                QStringLiteral("Kan het bestand \"%1\" niet schrijven: %2").arg(fileName, out.errorString());
+            *error = QStringLiteral("Kan het bestand \"%1\" niet schrijven: %2").arg(fileName, reason);
         return false;
     }
     return true;

@@ -157,14 +157,7 @@ void SetIdDateTimeStamp(TIdDateTimeStamp& stamp, TDateTime moment)
     // Built from the decoded calendar date directly, so no correction of the
     // date afterwards is needed (and 29 February needs no search for a day
     // that a non-leap year lacks).
-    const TDateTimeParts p = DecodeDateTime(moment);
-    stamp.year = p.year;
-    stamp.month = p.month;
-    stamp.day = p.day;
-    stamp.hour = p.hour;
-    stamp.minute = p.minute;
-    stamp.second = p.second;
-    stamp.msec = p.msec;
+    static_cast<TCalendarParts&>(stamp) = DecodeDateTime(moment);
 }
 
 TDateTime FirstOfMonth(TDateTime date)

@@ -39,16 +39,8 @@ TDateTime InternetStrToDateTime(const QString& text);
 QString DateTimeToInternetStr(TDateTime value);
 
 // A calendar time stamp of the kind the network layer sets on files.
-struct TIdDateTimeStamp
+struct TIdDateTimeStamp : TCalendarParts
 {
-    int year = 1899;
-    int month = 12;
-    int day = 30;
-    int hour = 0;
-    int minute = 0;
-    int second = 0;
-    int msec = 0;
-
     TDateTime asDateTime() const;
     bool operator==(const TIdDateTimeStamp&) const = default;
 };

@@ -60,8 +60,8 @@ struct TDateTime
 constexpr double MSecsPerDay = 86400000.0;
 constexpr double SecsPerDay = 86400.0;
 
-// The calendar parts of a value, rounded to the millisecond.
-struct TDateTimeParts
+// A calendar date and time of day, parts apart; the zero value by default.
+struct TCalendarParts
 {
     int year = 1899;
     int month = 12;
@@ -70,6 +70,13 @@ struct TDateTimeParts
     int minute = 0;
     int second = 0;
     int msec = 0;
+
+    bool operator==(const TCalendarParts&) const = default;
+};
+
+// The calendar parts of a value, rounded to the millisecond.
+struct TDateTimeParts : TCalendarParts
+{
     int dayOfWeek = 6; // 1 = Monday ... 7 = Sunday (ISO), as QDate
 };
 TDateTimeParts DecodeDateTime(TDateTime value);

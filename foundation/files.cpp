@@ -568,13 +568,7 @@ bool SaveBytesToFile(const QString& path, const QByteArray& bytes, QString* erro
 {
     const QString local = LocalPath(path);
     QDir().mkpath(QFileInfo(local).absolutePath());
-    RemoveSaveLeftovers(local);
-    QSaveFile file(local);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    if (error)
-        *error = file.errorString();
-    return false;
+    return SaveLocalFile(local, bytes, error);
 }
 
 } // namespace tavo

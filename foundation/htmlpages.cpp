@@ -5,7 +5,6 @@
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
 
-#include <QSaveFile>
 
 namespace tavo {
 
@@ -409,8 +408,7 @@ bool SaveHtmlUtf8(const QString& fileName, const QStringList& html)
     QByteArray bytes("\xEF\xBB\xBF");
     for (const QString& line : html)
         bytes += line.toUtf8() + "\r\n";
-    QSaveFile file(LocalPath(fileName));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!SaveLocalFile(LocalPath(fileName), bytes)) {
         MessageDlg(QStringLiteral("Could not save: ") + fileName, MsgDlgType::mtWarning, mbOK);
         return false;
     }

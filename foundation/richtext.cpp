@@ -4,7 +4,6 @@
 #include "platform/localpath.h"
 
 #include <QHash>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <cmath>
@@ -847,11 +846,10 @@ bool TJvRichEditToHtmlZT::ConvertToHtml(const RichTextDocument& document, const 
     QByteArray bytes;
     if (!EncodeWindows1252(text, bytes))
         bytes = Utf8Bom() + text.toUtf8();
-    QSaveFile out(LocalPath(fileName));
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+    QString reason;
+    if (!SaveLocalFile(LocalPath(fileName), bytes, &reason)) {
         if (error)
-            *error =
-                QStringLiteral("Kan het bestand \"%1\" niet schrijven: %2").arg(fileName, out.errorString());
+            *error = QStringLiteral("Kan het bestand \"%1\" niet schrijven: %2").arg(fileName, reason);
         return false;
     }
     return true;

@@ -6,7 +6,6 @@
 #include "platform/localpath.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <utility>
@@ -591,9 +590,9 @@ bool StringGridSaveToCsv(const StringGridData& grid, const QString& fileName)
     if (!EncodeWindows1252(text, bytes))
         bytes = Utf8Bom() + text.toUtf8();
 
-    QSaveFile file(LocalPath(fileName));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw StringGridError(QStringLiteral("Kan %1 niet schrijven: %2").arg(fileName, file.errorString()));
+    QString reason;
+    if (!SaveLocalFile(LocalPath(fileName), bytes, &reason))
+        throw StringGridError(QStringLiteral("Kan %1 niet schrijven: %2").arg(fileName, reason));
     return true;
 }
 

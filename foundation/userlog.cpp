@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QSaveFile>
 
 namespace tavo {
 
@@ -24,12 +23,7 @@ Q_LOGGING_CATEGORY(traceCategory, "tavo.trace", QtWarningMsg)
 // with byte-order mark (atomically: a crash leaves the old file).
 bool convertToUtf8(const QString& local, const QByteArray& old)
 {
-    QSaveFile out(local);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    out.write(Utf8Bom());
-    out.write(DecodeWindows1252(old).toUtf8());
-    return out.commit();
+    return SaveLocalFile(local, Utf8Bom() + DecodeWindows1252(old).toUtf8());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "ftppublisher/ftpclient.h"
+#include "platform/pathdelimiters.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -137,18 +138,7 @@ void FtpClient::Disconnect()
 QString FtpClient::AbsolutePath(const QString& path) const
 {
     QString full = path.startsWith('/') ? path : m_currentDir + '/' + path;
-    QStringList parts;
-    for (const QString& part : full.split('/', Qt::SkipEmptyParts)) {
-        if (part == QLatin1String("."))
-            continue;
-        if (part == QLatin1String("..")) {
-            if (!parts.isEmpty())
-                parts.removeLast();
-            continue;
-        }
-        parts.append(part);
-    }
-    return '/' + parts.join('/');
+    return '/' + FoldDotSegments(full.split('/', Qt::SkipEmptyParts)).join('/');
 }
 
 QByteArray FtpClient::urlOf(const QString& absolutePath, bool asDir) const

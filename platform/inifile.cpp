@@ -7,7 +7,6 @@
 #include <QHash>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 #include <QStringDecoder>
 
@@ -596,18 +595,7 @@ bool writeIfChanged(const QString& local, const QByteArray& bytes, QString* erro
         if (current.size() == bytes.size() && current.open(QIODevice::ReadOnly) && current.readAll() == bytes)
             return true;
     }
-    RemoveSaveLeftovers(local);
-    QSaveFile file(local);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
-        return false;
-    }
-    file.write(bytes);
-    if (!file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+    return SaveLocalFile(local, bytes, error);
 }
 
 } // namespace

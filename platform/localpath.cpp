@@ -2,7 +2,7 @@
 
 #include "platform/inifile.h"
 #include "platform/winenv.h"
-#include "pathdelimiters.h"
+#include "platform/pathdelimiters.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 
 namespace tavo {
 
@@ -97,18 +98,12 @@ QString windowsComponent(const QString& part)
 // ".." stops at `root`. `windowsNames` drops what Windows drops of a name.
 QString resolveBelow(const QString& root, const QString& rest, bool windowsNames = true)
 {
-    QStringList parts;
-    for (const QString& raw : components(rest)) {
-        const QString part = windowsNames ? windowsComponent(raw) : raw;
-        if (part.isEmpty() || part == QLatin1String("."))
-            continue;
-        if (part == QLatin1String("..")) {
-            if (!parts.isEmpty())
-                parts.removeLast();
-            continue;
-        }
-        parts << part;
+    QStringList names = components(rest);
+    if (windowsNames) {
+        for (QString& name : names)
+            name = windowsComponent(name);
     }
+    const QStringList parts = FoldDotSegments(names);
 
     QString path = root;
     bool exists = QFileInfo::exists(root);
@@ -243,6 +238,17 @@ void RemoveSaveLeftovers(const QString& localFile)
             entry.lastModified() < settled)
             QFile::remove(entry.absoluteFilePath());
     }
+}
+
+bool SaveLocalFile(const QString& localFile, const QByteArray& bytes, QString* error)
+{
+    RemoveSaveLeftovers(localFile);
+    QSaveFile file(localFile);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    if (error)
+        *error = file.errorString();
+    return false;
 }
 
 bool LocalFileExists(const QString& path)

@@ -68,6 +68,13 @@ QString UncRoot();
 // in another program keeps its own.
 void RemoveSaveLeftovers(const QString& localFile);
 
+// Saves the bytes as the local file the atomic way: leftovers of a killed
+// save removed, the bytes written to a temporary file beside it, which
+// replaces the file only when all is written, so a failed save keeps the old
+// file whole. The folder must exist. On failure `error` (when given) gets
+// the reason.
+bool SaveLocalFile(const QString& localFile, const QByteArray& bytes, QString* error = nullptr);
+
 // Shorthands for existence tests of Windows-form paths.
 bool LocalFileExists(const QString& path);      // a file (not a folder)
 bool LocalDirectoryExists(const QString& path); // a folder

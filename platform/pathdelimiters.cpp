@@ -26,6 +26,22 @@ QString WithoutTrailingDelimiter(QString path, TrailingDelimiters which)
     return path;
 }
 
+QStringList FoldDotSegments(const QStringList& names)
+{
+    QStringList folded;
+    for (const QString& name : names) {
+        if (name.isEmpty() || name == u".")
+            continue;
+        if (name == u"..") {
+            if (!folded.isEmpty())
+                folded.removeLast();
+            continue;
+        }
+        folded.append(name);
+    }
+    return folded;
+}
+
 QString WithoutTrailingSlash(QString path)
 {
     while (path.size() > 1 && path.endsWith(u'/'))

@@ -2,6 +2,7 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringList>
 
 namespace tavo {
 
@@ -36,6 +37,10 @@ enum class TrailingDelimiters { LastOne, AllButRoot };
 
 // The path without its trailing "\" or "/" delimiters.
 QString WithoutTrailingDelimiter(QString path, TrailingDelimiters which = TrailingDelimiters::AllButRoot);
+
+// The folder names of a path with "." and empty names dropped and each ".."
+// taking away the name before it; ".." never climbs above the first name.
+QStringList FoldDotSegments(const QStringList& names);
 
 // A local path without its trailing "/" (a lone "/" stays); backslashes are
 // name characters here and stay.

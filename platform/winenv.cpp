@@ -1,5 +1,5 @@
 #include "platform/winenv.h"
-#include "pathdelimiters.h"
+#include "platform/pathdelimiters.h"
 
 #include <QDir>
 #include <QProcessEnvironment>

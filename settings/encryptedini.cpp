@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -180,9 +179,9 @@ bool TEncryptedIniFile::UpdateFile()
 {
     try {
         const QByteArray sealed = EncryptSettingsData(GetBytes(), m_key);
-        QSaveFile file(LocalPath(FileName()));
-        if (!file.open(QIODevice::WriteOnly) || file.write(sealed) != sealed.size() || !file.commit()) {
-            setError(QStringLiteral("cannot write %1: %2").arg(FileName(), file.errorString()));
+        QString reason;
+        if (!SaveLocalFile(LocalPath(FileName()), sealed, &reason)) {
+            setError(QStringLiteral("cannot write %1: %2").arg(FileName(), reason));
             return false;
         }
     } catch (const EncryptedIniError& e) {

@@ -136,7 +136,7 @@ TEST_F(StreamQueryDb, SavesTheSqlWithMarkersAndReportsTheFetch)
     EXPECT_TRUE(services.mailSelection);
     EXPECT_TRUE(services.recordFiles);
     EXPECT_EQ(services.folderBox, QStringList({""}));
-    EXPECT_EQ(page->AlternateRowColour(), GridRgb(0xFC, 0xF3, 0xF3));
+    EXPECT_EQ(page->AlternateRowColour(), ColourRGB(0xFC, 0xF3, 0xF3));
     EXPECT_EQ(page->PopupMenu(), GridPopupMenu::DBGrid);
     EXPECT_EQ(page->VisibleNavigatorButtons(), nbAll & ~NavigatorButtons(nbInsert));
     // The rows come sorted by nummer;lt.

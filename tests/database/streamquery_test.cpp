@@ -122,8 +122,8 @@ TEST(CorrespondentieCompilatie, LimitsBothSelectsByTheCondition)
 
 TEST(StreamTable, SettingsPerStream)
 {
-    EXPECT_EQ(StreamTable("Ingekomen", "", false).alternateColour, GridRgb(0xFC, 0xF3, 0xF3));
-    EXPECT_EQ(StreamTable("Projecten", "", false).alternateColour, GridRgb(0xF3, 0xFF, 0xF3));
+    EXPECT_EQ(StreamTable("Ingekomen", "", false).alternateColour, ColourRGB(0xFC, 0xF3, 0xF3));
+    EXPECT_EQ(StreamTable("Projecten", "", false).alternateColour, ColourRGB(0xF3, 0xFF, 0xF3));
     EXPECT_TRUE(StreamTable("Uitgegaan", "", false).newDocument);
     EXPECT_FALSE(StreamTable("Correspondentie", "", false).newDocument);
     EXPECT_FALSE(StreamTable("Correspondentie", "", false).editing);

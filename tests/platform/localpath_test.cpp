@@ -3,7 +3,9 @@
 #include "platform/winenv.h"
 #include "support/sandbox.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 using namespace tavo;
@@ -211,3 +213,29 @@ TEST_F(SandboxTest, WindowsEnvironmentValuesAreDerivedWhenUnset)
 }
 
 } // namespace
+
+TEST_F(SandboxTest, SavingALocalFileClearsLeftoversAndReportsAFailure)
+{
+    const QString file = sandbox.writeFile(QStringLiteral("save/data.txt"), "old");
+    const QString folder = QFileInfo(file).absolutePath();
+    // A settled leftover of a killed save goes; the file itself is written.
+    const QString leftover = file + QStringLiteral(".Ab12Cd");
+    {
+        QFile f(leftover);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("half");
+        f.flush();
+        f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
+    }
+    QString error;
+    ASSERT_TRUE(SaveLocalFile(file, "first", &error)) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(leftover));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("first"));
+    f.close();
+
+    // A save into a folder that is not there fails with a reason.
+    EXPECT_FALSE(SaveLocalFile(folder + QStringLiteral("/missing/data.txt"), "x", &error));
+    EXPECT_FALSE(error.isEmpty());
+}
