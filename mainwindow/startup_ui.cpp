@@ -267,11 +267,11 @@ TStartupOutcome TTavoStartup::Run()
 
 TStartupOutcome TTavoStartup::runSteps()
 {
-    // 1. Start moments.
+    // Start moments.
     StopwatchStart();
     LastDeactivated() = TDateTime::now();
 
-    // 2-3. One instance per user.
+    // One instance per user.
     m_instance = std::make_unique<TSingleInstance>(m_instanceFolder);
     if (m_instance->Acquire() == TSingleInstance::Claim::Second) {
         const TSingleInstance::Answer answer =
@@ -285,16 +285,16 @@ TStartupOutcome TTavoStartup::runSteps()
     m_instance->MainWindowExists = [this] { return m_mainWindow != nullptr; };
     m_instance->ActivateMainWindow = [this] { bringMainWindowToFront(); };
 
-    // 4.
+    // The start-up time is measured from here, the second instance past.
     StopwatchStart();
 
-    // 5. The Tavodrive before anything else.
+    // The Tavodrive before anything else.
     if (!LocalDirectoryExists(QStringLiteral("k:\\Appdata"))) {
         ShowMessage(kTavodriveText);
         return TStartupOutcome::TavodriveMissing;
     }
 
-    // 6-9. Splash, look, title.
+    // Splash, look, title.
     m_splash = std::make_unique<TAboutBox>();
     ApplyTavoStyle();
     QGuiApplication::setApplicationDisplayName(QStringLiteral("TAVO"));
@@ -302,7 +302,7 @@ TStartupOutcome TTavoStartup::runSteps()
     m_splash->MakeSplash();
     QCoreApplication::processEvents();
 
-    // 10. Modules and the main window.
+    // Modules and the main window.
     m_steps.CreateDatabaseModule(*this);
     m_imageModule = std::make_unique<TDataModuleImg>();
     NoteCreated(QStringLiteral("TDataModuleImg"));
@@ -312,23 +312,23 @@ TStartupOutcome TTavoStartup::runSteps()
         new SplashCloser(m_mainWindow.get(), m_splash.get());
     m_steps.CreateTestForm(*this);
 
-    // 11-12.
+    // The display settings, then the left index.
     m_steps.ApplyDisplaySettings(*this);
     m_steps.CreateLeftIndex(*this);
 
-    // 13.
+    // The splash screen's bottom line: program, version and database.
     m_splashLine = QStringLiteral("%1 - (%2) -  %3")
                        .arg(QCoreApplication::applicationFilePath(), GetThisversion(), m_steps.DBInfostr(*this));
     m_splash->ShowBottomText(m_splashLine);
 
-    // 14-15. The environment.
+    // The environment.
     CheckTavoDriveAppdata();
     if (Globals().EnvironmentFlags != 0) {
         ShowEnvironmentErrors();
         return TStartupOutcome::EnvironmentErrors;
     }
 
-    // 16. The auxiliary forms.
+    // The auxiliary forms.
     for (const TAuxiliaryFormsStep& step : AuxiliaryFormsSteps()) {
         if (!step.announcement.isEmpty())
             announce(step.announcement);

@@ -22,28 +22,28 @@ namespace tavo {
 void TFormPIndex::ThisUserIniReadAndProces(const QString& fileName)
 {
     TSettingsGlobals& g = Globals();
-    // 1.
+    // The file read is logged first, so a failed read shows which one.
     LogLine(QStringLiteral("ThisUserIninOpen(Afilename)=") + fileName + QLatin1Char('<'));
-    // 2.
+    // The project box starts empty and the status box with its pick list.
     ComboBoxListPrnr->setEditText(QString());
     ComboBoxDBState->clear();
     ComboBoxDBState->addItems(StatusPickItems());
-    // 3. The load provisions the user's profile itself before it reads.
+    // The user's settings; the load provisions the user's profile itself before it reads.
     LoadSettings(QStringLiteral("tavo"), QStringLiteral("tavo"));
-    // 4.
+    // The automatic trash of Tavoport mail and the program's own file name.
     ActionTrashAutoTavoport->setChecked(g.ThisUser.MyAutoTrashTavoport);
     g.ThisUser.ApplicationExename = QCoreApplication::applicationFilePath();
-    // 5.
+    // Publishing and the web menu lock only for users who may publish.
     const bool publish = g.ThisUser.PublishEnabled();
     ActionVTnavPublish->setEnabled(publish);
     ActionVTNavWebmenuLock->setEnabled(publish);
-    // 6.
+    // The Dropbox action only when the user has a Dropbox folder.
     ActionMyDropBox->setVisible(!g.ThisUser.MyDropbox.isEmpty());
-    // 7. The project is selected again at the first showing, once the
-    //    database is connected; here the box and label get their texts.
+    // The project is selected again at the first showing, once the
+    // database is connected; here the box and label get their texts.
     LabelMenu->setText(g.ThisUser.MyLastTabStr);
     ComboBoxListPrnr->setEditText(g.ThisUser.MyLastProject);
-    // 8.
+    // The folder source the user had last, when it is still in the box.
     if (g.ThisUser.MyFolderindex >= 0 && g.ThisUser.MyFolderindex < CmbBoxFolderSource->count())
         CmbBoxFolderSource->setCurrentIndex(g.ThisUser.MyFolderindex);
 }
@@ -77,17 +77,17 @@ void TFormPIndex::readLayout()
 void TFormPIndex::ThisUserIniClose()
 {
     TSettingsGlobals& g = Globals();
-    // 1.
+    // The window layout goes to the roaming copy.
     writeLayout(g.ThisUser.RoamingIni);
-    // 2.
+    // The dark mode as the display menu has it now.
     g.ThisUser.MyDarkmode = ActionDisplayDarkmode->isChecked() ? 1 : 0;
-    // 3. The server copy; a failure there never stops the roaming copy.
+    // The server copy; a failure there never stops the roaming copy.
     try {
         g.ThisUser.IniWrite(g.ThisUser.ServerIni);
     } catch (const std::exception&) {
         ShowTimedMessage(QStringLiteral("Usersettings could not be saved to ") + g.ThisUser.ServerIni);
     }
-    // 4.
+    // The roaming copy.
     try {
         g.ThisUser.IniWrite(g.ThisUser.RoamingIni);
     } catch (const std::exception&) {

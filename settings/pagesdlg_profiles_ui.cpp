@@ -274,13 +274,11 @@ QWidget* TPagesDlg::buildIniPage()
 
 void TPagesDlg::initialize()
 {
-    // 1.
+    // The web links, the folder templates and the clouds, each on its page.
     loadWebLinks();
-    // 2.
     loadFolderTemplates();
-    // 3.
     showClouds();
-    // 4.
+    // The profiles of the network settings file.
     const QString file = GetNetwTavoIni();
     try {
         if (settingsFileExists(file))

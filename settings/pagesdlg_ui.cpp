@@ -391,18 +391,18 @@ void TPagesDlg::showEvent(QShowEvent* event)
 void TPagesDlg::FormShow()
 {
     TSettingsGlobals& g = Globals();
-    // 1.
+    // The dialog comes to the front.
     raise();
     activateWindow();
-    // 2. The exports are for the expert.
+    // The exports are for the expert.
     for (QPushButton* b : {BtnSaveIniUser, BtnSaveIniCompany, BtnSaveIniSystem, BtnSaveIniAllInOne, BtnWwwTemplate})
         b->setVisible(g.ExpertMode);
-    // 3.
+    // The pages this user may see.
     PagecontrolTabsVisibilitySet(PagesVisibilityFor(g.ExpertMode, g.ThisUser.Userlevel));
-    // 4. and 8. (the accounts are filled there too)
+    // The user's own settings (the accounts are filled there too).
     MySettingsShow();
-    // 6. The profiles as the network settings file has them, the menu
-    //    option names in the first column.
+    // The profiles as the network settings file has them, the menu option
+    // names in the first column.
     const QString profiles = GetNetwTavoIni();
     if (settingsFileExists(profiles)) {
         try {
@@ -415,7 +415,8 @@ void TPagesDlg::FormShow()
     if (g.UserProfileIndex >= 0 && g.UserProfileIndex < ComboBoxUserprofile->count())
         ComboBoxUserprofile->setCurrentIndex(g.UserProfileIndex);
     StringGridFitColumns(*StringGridOptions);
-    // 7. and 5. (the archive folder from the templates of this cloud)
+    // The folders and links, and the archive folder from the templates of
+    // this cloud.
     FoldersAndLinksSet();
     EditArchiefLoc->setText(GetArchiefDir(EditPrnr->text()));
     UpdateProjectArchief(NormalizePrnr(FirstWord(EditPrnr->text())));
@@ -432,7 +433,7 @@ void TPagesDlg::FormShow()
     SpeedButtonDownload->setEnabled(canDownload);
     SpeedButtonDownload->setToolTip(canDownload ? QStringLiteral("Instellingen downloaden met uw e-mailadres")
                                                 : QStringLiteral("Instellingen downloaden volgt in een volgende versie"));
-    // 9.
+    // The sender of the user's letters.
     loadAfzender();
 }
 
