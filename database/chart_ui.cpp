@@ -337,7 +337,11 @@ bool TChartPanel::RebuildBars()
         ChartBarsFromList(Chart1, g, items(), ComboBoxLabels->currentText(), ComboBoxStacked->currentText(),
                           ChartGridRows(g, top, bottom, m_builtRows));
     } catch (const std::exception& e) {
+        // No chart of this grid: said in the title and the status line.
         ShowTimedMessage(QString::fromUtf8(e.what()));
+        Chart1->setTitle(QStringLiteral("Geen data gekozen"));
+        if (Userinfo)
+            Userinfo(QStringLiteral("Geen grafiek mogelijk"));
         return false;
     }
     fixScale();

@@ -14,9 +14,12 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFrame>
 #include <QImage>
+#include <QLabel>
 #include <QListWidget>
 #include <QPercentBarSeries>
 #include <QStackedBarSeries>
@@ -158,6 +161,7 @@ TEST_F(ChartPanelTest, CellThatIsNoNumberIsReportedAndCumulateRunsDownTheColumns
     EXPECT_FALSE(panel->RebuildBars());
     EXPECT_EQ(ui.MessageTexts(), QStringList{"'veel' is geen geldige waarde"});
     EXPECT_TRUE(panel->Chart1->series().isEmpty());
+    EXPECT_EQ(panel->Chart1->title(), "Geen data gekozen");
 
     StringGridData g = turnover();
     StringGridCumulate(g);
@@ -218,6 +222,27 @@ TEST_F(ChartPanelTest, SavedChartPictureHasTheChartSizeAndTheBarColours)
     EXPECT_NEAR(c.red(), 200, 24);
     EXPECT_NEAR(c.green(), 30, 24);
     EXPECT_NEAR(c.blue(), 40, 24);
+}
+
+// The bar under the mouse and a fixed scale that stays when the values grow.
+TEST_F(ChartPanelTest, HoverShowsTheBarAndAFixedScaleStays)
+{
+    QBarSet* set2024 = series()->barSets().at(1);
+    emit set2024->hovered(true, 1);
+    EXPECT_EQ(panel->LabelSeries->text(), "2020 [2024] =120,50");
+    EXPECT_EQ(panel->Shape1->palette().color(QPalette::Window), set2024->color());
+
+    auto yRange = [this] {
+        auto* y = qobject_cast<QValueAxis*>(panel->Chart1->axes(Qt::Vertical).first());
+        return std::make_pair(y->min(), y->max());
+    };
+    const auto before = yRange();
+    panel->CheckBoxFixChartScale->setChecked(true);
+    table->item(2, 2)->setText("900");
+    panel->RebuildBars();
+    EXPECT_EQ(yRange(), before);
+    panel->CheckBoxFixChartScale->setChecked(false);
+    EXPECT_GE(yRange().second, 900);
 }
 
 // A table of records: its text columns are not offered as values.
