@@ -312,7 +312,7 @@ void TPrintReports::ReportForeach(const QString& argument)
     }
     QStringList values;
     DatasetDistinctValues(*ds, field, false, values);
-    LogLine(m_services.UserinfoText());
+    LogLine(ds->SQL());
     ds->DisableControls();
     struct Finally
     {

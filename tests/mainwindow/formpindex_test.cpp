@@ -1098,6 +1098,14 @@ TEST_F(FormPIndexTest, PrintReportsAndChartFromTheReportsMenu)
     QApplication::processEvents();
     saveScreenshot(*form, "formpindex-chart");
 
+    // The pages as a PDF file from the menu.
+    const QString pdf = sandbox.root() + "/rapport.pdf";
+    ui.AnswerSaveFile(pdf);
+    form->findChild<QAction*>("ActionReportPdf")->trigger();
+    QFile written(pdf);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.read(5) == "%PDF-");
+
     // "Rapport legen" asks, then the stream's own template from "Preview".
     ui.AnswerMessage(mrYes);
     form->findChild<QAction*>("ActionReportReset")->trigger();
