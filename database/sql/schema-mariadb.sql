@@ -179,6 +179,13 @@ CREATE TABLE IF NOT EXISTS periode (
   PRIMARY KEY (periode)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
+-- Projects of the drawing register.
+CREATE TABLE IF NOT EXISTS tekprnr (
+  prnr      VARCHAR(20)  NOT NULL,
+  promschr  VARCHAR(255) NULL,
+  PRIMARY KEY (prnr)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
 -- Drawings (the drawing register program); the field order matters: the
 -- record editor's option letters "a" to "n" follow it.
 CREATE TABLE IF NOT EXISTS teknrs (
@@ -197,6 +204,21 @@ CREATE TABLE IF NOT EXISTS teknrs (
   docid    VARCHAR(38)  NULL,
   pdate    DATE         NULL,
   PRIMARY KEY (prnr, aut, tnr)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Changes (versions) of a drawing, one letter each.
+CREATE TABLE IF NOT EXISTS tekwijz (
+  prnr      VARCHAR(20)  NOT NULL,
+  aut       VARCHAR(10)  NOT NULL,
+  tnr       VARCHAR(20)  NOT NULL,
+  wijz      VARCHAR(2)   NOT NULL,  -- change letter
+  wijzdat   DATE         NULL,
+  wijzinit  VARCHAR(10)  NULL,
+  ontv      DATE         NULL,      -- received
+  S         VARCHAR(1)   NULL,
+  docid     VARCHAR(38)  NULL,
+  pdate     DATE         NULL,
+  PRIMARY KEY (prnr, aut, tnr, wijz)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 -- Archive locations of a project.

@@ -1,0 +1,934 @@
+#include "drawingregister/formtavoversie_ui.h"
+
+#include "drawingregister/drawingrules.h"
+
+#include "foundation/datasetroutines.h"
+#include "foundation/dbgrid_ui.h"
+#include "foundation/pathtemplates.h"
+#include "foundation/shell.h"
+#include "foundation/strings.h"
+#include "legacylib/forms_ui.h"
+#include "legacylib/tavoglobals.h"
+#include "legacylib/utillog.h"
+#include "legacylib/vekcombobox_ui.h"
+#include "legacylib/veklib.h"
+#include "platform/datasetmodel.h"
+#include "platform/inifile.h"
+#include "platform/localpath.h"
+#include "platform/userinteraction.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDate>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QToolBox>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace tavo {
+
+namespace {
+
+const QString kNotYet = QStringLiteral("Nog niet beschikbaar in deze versie van Tavoversie");
+
+const QStringList kFasePickList = {
+    QString(),
+    QStringLiteral("01 Initiatief/haalbaarheid (IH) "),
+    QStringLiteral("02 Projectdefinitie (PD) "),
+    QStringLiteral("03 Structuurontwerp (SO) "),
+    QStringLiteral("04 Voorontwerp (VO) "),
+    QStringLiteral("05 Definitief Ontwerp (DO) "),
+    QStringLiteral("06 Technisch Ontwerp (TO) "),
+    QStringLiteral("07 Prijs- en contractvorming (PC) "),
+    QStringLiteral("08 Uitvoering - Uitvoeringsgereed Ontwerp (UO) "),
+    QStringLiteral("09 Uitvoering - Directievoering"),
+    QStringLiteral("10 Gebruik/exploitatie")};
+const QStringList kSchaalPickList = {QString(),           QStringLiteral("1:1"),   QStringLiteral("1:5"),
+                                     QStringLiteral("1:10"),  QStringLiteral("1:20"),  QStringLiteral("1:50"),
+                                     QStringLiteral("1:100"), QStringLiteral("1:200"), QStringLiteral("1:500"),
+                                     QStringLiteral("1:1000")};
+const QStringList kFormaatPickList = {QString(),          QStringLiteral("A0"), QStringLiteral("A0LP"),
+                                      QStringLiteral("A1"), QStringLiteral("A1LP"), QStringLiteral("A2"),
+                                      QStringLiteral("A3"), QStringLiteral("A4")};
+const QStringList kPPickList = {QString(), QStringLiteral("P"), QStringLiteral("X"), QStringLiteral("-")};
+const QStringList kSPickList = {QString(),
+                                QStringLiteral("P Prematuur"),
+                                QStringLiteral("C ter Controle"),
+                                QStringLiteral("D Definitief"),
+                                QStringLiteral("V Vervallen"),
+                                QStringLiteral("R Revisie"),
+                                QStringLiteral("Z slapend................")};
+const QStringList kWijzSPickList = {QString(),
+                                    QStringLiteral("P preview"),
+                                    QStringLiteral("C controle"),
+                                    QStringLiteral("D definitief"),
+                                    QStringLiteral("R revisie"),
+                                    QStringLiteral("V vervallen"),
+                                    QStringLiteral("X afgehandeld"),
+                                    QStringLiteral("- Kopregel          ")};
+
+QString fieldText(const Dataset& ds, const char* field)
+{
+    const Field* f = ds.FindField(QString::fromLatin1(field));
+    return f ? f->AsString() : QString();
+}
+
+// A menu item of a window the register does not have yet.
+QAction* notYet(QMenu* menu, const QString& caption)
+{
+    QAction* a = menu->addAction(caption);
+    a->setEnabled(false);
+    a->setToolTip(kNotYet);
+    a->setStatusTip(kNotYet);
+    return a;
+}
+
+} // namespace
+
+TFormTavoVersie::TFormTavoVersie(TDataModLodraDAC* ADataModule, QWidget* parent)
+    : QMainWindow(parent), m_dm(ADataModule)
+{
+    setObjectName(QStringLiteral("FormTavoVersie"));
+    setWindowTitle(QStringLiteral("Tavoversie"));
+    m_settings.TempHtmlLocation = GetTempDir() + QStringLiteral("temp.htm");
+    buildUi();
+    buildMenus();
+    resize(1280, 760);
+}
+
+TFormTavoVersie::~TFormTavoVersie()
+{
+    if (m_dm) {
+        // The module may outlive the window: no callback may reach it any more.
+        m_dm->FTablePrnrAfterOpenCallBack = nullptr;
+        m_dm->FTablePrnrAfterScrollCallBack = nullptr;
+        m_dm->FTablePrnrAfterInsertCallBack = nullptr;
+        m_dm->FTablePrnrBeforeDeleteCallBack = nullptr;
+        m_dm->FTableTekAfterOpenCallBack = nullptr;
+        m_dm->FTableTekAfterScrollCallBack = nullptr;
+        m_dm->FTableTekBeforeInsertCallback = nullptr;
+        m_dm->FTableTekAfterInsertCallBack = nullptr;
+        m_dm->FTableLocAfterScrollCallback = nullptr;
+        m_dm->FTableWijzAfterScrollCallback = nullptr;
+        m_dm->FTableWijzAfterOpenCallback = nullptr;
+        m_dm->FUserinfoCallback = nullptr;
+    }
+}
+
+void TFormTavoVersie::buildUi()
+{
+    m_splitter = new QSplitter(this);
+    m_splitter->setObjectName(QStringLiteral("SplitterMain"));
+    setCentralWidget(m_splitter);
+
+    // ---- left: project box, project grid, archive locations ----
+    PanelLeft = new QWidget;
+    PanelLeft->setObjectName(QStringLiteral("PanelLeft"));
+    auto* left = new QVBoxLayout(PanelLeft);
+    left->setContentsMargins(4, 4, 4, 4);
+    auto* prnrRow = new QHBoxLayout;
+    ComboBoxListPrnr = new legacy::TVekComboboxList;
+    ComboBoxListPrnr->setObjectName(QStringLiteral("ComboBoxListPrnr"));
+    ComboBoxListPrnr->setToolTip(QStringLiteral("Kies hier het project"));
+    auto* addProject = new QPushButton(QStringLiteral("+"));
+    addProject->setObjectName(QStringLiteral("ButtonProjectAdd"));
+    addProject->setToolTip(QStringLiteral("Project toevoegen"));
+    addProject->setFixedWidth(28);
+    ButtonLeft = new QPushButton(QStringLiteral("<"));
+    ButtonLeft->setObjectName(QStringLiteral("ButtonPanelLeft"));
+    ButtonLeft->setFixedWidth(22);
+    prnrRow->addWidget(ComboBoxListPrnr, 1);
+    prnrRow->addWidget(addProject);
+    prnrRow->addWidget(ButtonLeft);
+    left->addLayout(prnrRow);
+
+    auto* nav = new QToolBox;
+    nav->setObjectName(QStringLiteral("JvNavigationPane1"));
+    auto* preview = new QLabel(QStringLiteral("De PDF-preview komt in een volgende versie."));
+    preview->setObjectName(QStringLiteral("JvNavPanelPagePreview"));
+    preview->setWordWrap(true);
+    DBGridPrnr = new TDBGrid;
+    DBGridPrnr->setObjectName(QStringLiteral("DBGridPrnr"));
+    DBGridPrnr->setToolTip(QStringLiteral("Lijst met projectnummers, SHIFT+INSERT voor nieuw project"));
+    auto* archive = new QWidget;
+    archive->setObjectName(QStringLiteral("JvNavPanelPageArchive"));
+    auto* arch = new QVBoxLayout(archive);
+    arch->setContentsMargins(0, 0, 0, 0);
+    DBGrid1 = new TDBGrid;
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setToolTip(QStringLiteral("Klik hier voor de Archieflocaties"));
+    PanelLoc = new QLabel(QStringLiteral("Locatie"));
+    PanelLoc->setObjectName(QStringLiteral("PanelLoc"));
+    PanelLoc->setWordWrap(true);
+    arch->addWidget(DBGrid1, 1);
+    arch->addWidget(PanelLoc);
+    const int previewPage = nav->addItem(preview, QStringLiteral("Preview"));
+    nav->setItemEnabled(previewPage, false);
+    nav->setItemToolTip(previewPage, kNotYet);
+    nav->addItem(DBGridPrnr, QStringLiteral("Projecten in Tavoversie"));
+    nav->addItem(archive, QStringLiteral("Archieflocaties"));
+    nav->setCurrentIndex(1);
+    left->addWidget(nav, 1);
+
+    // ---- middle: project bar, drawings ----
+    auto* middle = new QWidget;
+    middle->setObjectName(QStringLiteral("PanelMain"));
+    auto* mid = new QVBoxLayout(middle);
+    mid->setContentsMargins(4, 4, 4, 4);
+    auto* bar = new QWidget;
+    bar->setObjectName(QStringLiteral("PanelProject"));
+    auto* barRow = new QHBoxLayout(bar);
+    barRow->setContentsMargins(0, 0, 0, 0);
+    auto* caption = new QLabel(QStringLiteral("  Tekeningen"));
+    QFont bold = caption->font();
+    bold.setBold(true);
+    caption->setFont(bold);
+    CmbBoxAut = new QComboBox;
+    CmbBoxAut->setObjectName(QStringLiteral("CmbBoxAut"));
+    CmbBoxAut->setEditable(true);
+    CmbBoxAut->setToolTip(QStringLiteral("Auteur; twee codes met een komma ertussen tonen beide"));
+    CmbBoxAut->setMinimumWidth(70);
+    CmbBoxFase = new QComboBox;
+    CmbBoxFase->setObjectName(QStringLiteral("CmbBoxFase"));
+    CmbBoxFase->setEditable(true);
+    CmbBoxFase->setToolTip(QStringLiteral("Fase"));
+    CmbBoxFase->setMinimumWidth(160);
+    EditTnr = new QLineEdit;
+    EditTnr->setObjectName(QStringLiteral("EditTnr"));
+    EditTnr->setPlaceholderText(QStringLiteral("Tnr"));
+    EditTnr->setToolTip(QStringLiteral("Tekeningnummer; meerdere met een komma ertussen"));
+    EditTnr->setMaximumWidth(120);
+    auto* searchOnderw = new QLineEdit;
+    searchOnderw->setObjectName(QStringLiteral("EditSearchOnderw"));
+    searchOnderw->setPlaceholderText(QStringLiteral("Onderwerp"));
+    searchOnderw->setEnabled(false);
+    searchOnderw->setToolTip(kNotYet);
+    barRow->addWidget(caption);
+    barRow->addWidget(new QLabel(QStringLiteral("Auteur")));
+    barRow->addWidget(CmbBoxAut);
+    barRow->addWidget(new QLabel(QStringLiteral("Fase")));
+    barRow->addWidget(CmbBoxFase);
+    barRow->addWidget(EditTnr);
+    barRow->addWidget(searchOnderw, 1);
+    mid->addWidget(bar);
+    DBGridTek = new TDBGrid;
+    DBGridTek->setObjectName(QStringLiteral("DBGridTek"));
+    DBGridTek->setToolTip(QStringLiteral("Bladnummers van dit project"));
+    DBGridTek->setContextMenuPolicy(Qt::ActionsContextMenu);
+    mid->addWidget(DBGridTek, 1);
+    StatusBar1 = new QStatusBar;
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    mid->addWidget(StatusBar1);
+
+    // ---- right: record panel, changes ----
+    PanelRight = new QWidget;
+    PanelRight->setObjectName(QStringLiteral("PanelRight"));
+    auto* right = new QVBoxLayout(PanelRight);
+    right->setContentsMargins(4, 4, 4, 4);
+    ButtonRight = new QPushButton(QStringLiteral(">"));
+    ButtonRight->setObjectName(QStringLiteral("ButtonPanelRight"));
+    ButtonRight->setCheckable(true);
+    ButtonRight->setFixedWidth(22);
+    right->addWidget(ButtonRight, 0, Qt::AlignRight);
+    StringGridDB = new QTableWidget(0, 2);
+    StringGridDB->setObjectName(QStringLiteral("StringGridDB"));
+    StringGridDB->horizontalHeader()->hide();
+    StringGridDB->verticalHeader()->hide();
+    StringGridDB->horizontalHeader()->setStretchLastSection(true);
+    StringGridDB->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    right->addWidget(StringGridDB, 3);
+    auto* history = new QLabel(QStringLiteral(" Historie"));
+    history->setObjectName(QStringLiteral("PanelHistory"));
+    history->setFont(bold);
+    right->addWidget(history);
+    DBGridWijz = new TDBGrid;
+    DBGridWijz->setObjectName(QStringLiteral("DBGridWijz"));
+    DBGridWijz->setToolTip(QStringLiteral("Wijzigingen van de tekening"));
+    right->addWidget(DBGridWijz, 2);
+
+    m_splitter->addWidget(PanelLeft);
+    m_splitter->addWidget(middle);
+    m_splitter->addWidget(PanelRight);
+    m_splitter->setStretchFactor(1, 1);
+    m_splitter->setSizes({m_widths.LeftNormal, 700, 330});
+
+    DBGridPrnr->SetDataSet(&m_dm->TablePrnr);
+    DBGridTek->SetDataSet(&m_dm->TableTek);
+    DBGridWijz->SetDataSet(&m_dm->TableWijz);
+    DBGrid1->SetDataSet(&m_dm->TableLoc);
+    TColumn location;
+    location.FieldName = QStringLiteral("onderdeel");
+    location.Title = QStringLiteral("Onderdeel");
+    location.Width = 200;
+    DBGrid1->SetColumns({location});
+
+    // A refused post tells why; the row stays in edit with what was typed.
+    for (TDBGrid* grid : {DBGridPrnr, DBGridTek, DBGridWijz, DBGrid1})
+        connect(grid->Adapter(), &DatasetModel::editFailed, this, &TFormTavoVersie::showFailure);
+
+    connect(ComboBoxListPrnr, &TVekComboboxList::OnComplete, this, [this] { ComboBoxListPrnrComplete(); });
+    connect(addProject, &QPushButton::clicked, this, &TFormTavoVersie::ActionProjectAddExecute);
+    connect(CmbBoxAut, &QComboBox::currentTextChanged, this, [this] { setfilter(); });
+    connect(CmbBoxFase, &QComboBox::currentTextChanged, this, [this] { setfilter(); });
+    connect(EditTnr, &QLineEdit::textChanged, this, [this] { setfilter(); });
+    connect(ButtonLeft, &QPushButton::clicked, this, &TFormTavoVersie::ActionPanelDBLeftShrinkExecute);
+    connect(ButtonRight, &QPushButton::clicked, this, &TFormTavoVersie::ActionPanelDBrightShrinkExecute);
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { DBGrid1DblClick(); });
+}
+
+void TFormTavoVersie::buildMenus()
+{
+    QMenuBar* bar = menuBar();
+    const auto menu = [bar](const QString& title, const QString& name) {
+        QMenu* m = bar->addMenu(title);
+        m->setObjectName(name);
+        m->setToolTipsVisible(true);
+        return m;
+    };
+
+    QMenu* file = menu(QStringLiteral("&Bestand"), QStringLiteral("MenuBestand"));
+    QMenu* nieuw = file->addMenu(QStringLiteral("Nieuw..."));
+    nieuw->setToolTipsVisible(true);
+    QAction* projectAdd = nieuw->addAction(QStringLiteral("Project toevoegen"));
+    projectAdd->setObjectName(QStringLiteral("ActionProjectAdd"));
+    connect(projectAdd, &QAction::triggered, this, &TFormTavoVersie::ActionProjectAddExecute);
+    notYet(nieuw, QStringLiteral("Maak Auteur"));
+    QAction* print = file->addAction(QStringLiteral("Print"));
+    print->setEnabled(false);
+    file->addSeparator();
+    notYet(file, QStringLiteral("Import Reset"));
+    notYet(file, QStringLiteral("Importeren"));
+    notYet(file, QStringLiteral("Import Tekst wissen"));
+    notYet(file, QStringLiteral("Export Pdfs"));
+    file->addSeparator();
+    QAction* quit = file->addAction(QStringLiteral("Afsluiten"));
+    connect(quit, &QAction::triggered, this, &QWidget::close);
+
+    QMenu* options = menu(QStringLiteral("&Opties"), QStringLiteral("MenuOpties"));
+    QAction* wijziging = options->addAction(QStringLiteral("Wijziging"));
+    wijziging->setObjectName(QStringLiteral("ActionWijziging"));
+    connect(wijziging, &QAction::triggered, this, &TFormTavoVersie::Wijziging);
+    notYet(options, QStringLiteral("Vroegste Kalender"));
+    notYet(options, QStringLiteral("Kalender"));
+    notYet(options, QStringLiteral("Zoeken"));
+    QAction* actualize = options->addAction(QStringLiteral("Actualiseren"));
+    actualize->setObjectName(QStringLiteral("ActionActualize"));
+    connect(actualize, &QAction::triggered, this, &TFormTavoVersie::ActionActualizeExecute);
+    QAction* adrList = options->addAction(QStringLiteral("Adressenlijst"));
+    adrList->setObjectName(QStringLiteral("ActionAdrLIst"));
+    connect(adrList, &QAction::triggered, this, &TFormTavoVersie::ActionAdrLIstExecute);
+
+    QMenu* view = menu(QStringLiteral("B&eeld"), QStringLiteral("MenuBeeld"));
+    notYet(view, QStringLiteral("PDF bekijken"));
+    notYet(view, QStringLiteral("Auteur-Publ"));
+    notYet(view, QStringLiteral("Filter dialoog"));
+
+    QMenu* publish = menu(QStringLiteral("&Publiceren"), QStringLiteral("MenuPubliceren"));
+    QAction* print2 = publish->addAction(QStringLiteral("Print"));
+    print2->setEnabled(false);
+    for (const char* item : {"Html Alle", "Html Selectie", "Html bekijken", "TempPDF", "TempEmail"})
+        notYet(publish, QString::fromLatin1(item));
+
+    QMenu* maintenance = menu(QStringLiteral("O&nderhoud"), QStringLiteral("MenuOnderhoud"));
+    notYet(maintenance, QStringLiteral("Info/Updates"));
+    notYet(maintenance, QStringLiteral("Maak Auteur"));
+
+    QMenu* view2 = menu(QStringLiteral("Beeld"), QStringLiteral("MenuBeeld2"));
+    for (const char* item : {"Deelbeeld", "Font grootte", "Preview Label", "Preview Browser", "Preview Tavoversie"})
+        notYet(view2, QString::fromLatin1(item));
+
+    QMenu* help = menu(QStringLiteral("&Help"), QStringLiteral("MenuHelp"));
+    QAction* online = help->addAction(QStringLiteral("Help Online"));
+    connect(online, &QAction::triggered, this, [this] {
+        StatusText(QStringLiteral("Opening helpfile:") + QString::fromLatin1(kLodraManualUrl));
+        ShellOpen(QString::fromLatin1(kLodraManualUrl));
+    });
+    notYet(help, QStringLiteral("About"));
+    ActionExpert = new QAction(QStringLiteral("Expert"), this);
+    ActionExpert->setObjectName(QStringLiteral("ActionExpert"));
+    ActionExpert->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+E")));
+    ActionExpert->setCheckable(true);
+    addAction(ActionExpert); // not in a menu: only its key
+    connect(ActionExpert, &QAction::triggered, this, [this](bool on) { Setexpert(on); });
+
+    MenuExpert = menu(QStringLiteral("E&xpert"), QStringLiteral("MenuExpert"));
+    QAction* iniInfo = MenuExpert->addAction(QStringLiteral("Ini-Info"));
+    iniInfo->setToolTip(QStringLiteral("Tell Settings"));
+    connect(iniInfo, &QAction::triggered, this, &TFormTavoVersie::Iniinfo);
+    MenuExpert->menuAction()->setVisible(false);
+
+    // Popups.
+    QAction* change = new QAction(QStringLiteral("&Wijzigingsdatum"), DBGridTek);
+    connect(change, &QAction::triggered, this, &TFormTavoVersie::Wijziging);
+    QAction* selectAll = new QAction(QStringLiteral("Selecteer Alle getoonde tekeningen"), DBGridTek);
+    connect(selectAll, &QAction::triggered, this, [this] { DBGridMarkAll(DBGridTek, true); });
+    DBGridTek->addActions({change, selectAll});
+    DBGridPrnr->setContextMenuPolicy(Qt::ActionsContextMenu);
+    QAction* sync = new QAction(QStringLiteral("Sync Projectnaam"), DBGridPrnr);
+    connect(sync, &QAction::triggered, this, &TFormTavoVersie::ActionSyncPromschrExecute);
+    DBGridPrnr->addAction(sync);
+}
+
+void TFormTavoVersie::AssignCallbacks()
+{
+    m_dm->FTablePrnrAfterOpenCallBack = [this](Dataset&) {
+        PrnrRefill();
+        ProjectsMore();
+    };
+    m_dm->FTablePrnrAfterScrollCallBack = [this](Dataset& ds) { TablePrnrAfterScrollCallback(ds); };
+    m_dm->FTablePrnrAfterInsertCallBack = [this](Dataset&) { TemplateRow.clear(); };
+    m_dm->FTablePrnrBeforeDeleteCallBack = [this](Dataset&) {
+        if (m_dm->TableTek.Active() && !m_dm->TableTek.IsEmpty()) {
+            ShowMessage(QString::fromLatin1(kDeleteDrawingsFirst));
+            Dataset::Abort();
+        }
+    };
+    m_dm->FTableTekAfterOpenCallBack = [this](Dataset& ds) { TableTekAfterOpenCallback(ds); };
+    m_dm->FTableTekAfterScrollCallBack = [this](Dataset& ds) { TableTekAfterScrollCallback(ds); };
+    m_dm->FTableTekBeforeInsertCallback = [this](Dataset& ds) {
+        LogWindowLine(QStringLiteral("TableTekBeforeInsertCallBack:") + fieldText(ds, "tnr"));
+        if (!ds.IsEmpty())
+            TemplateRow = DatasetRecordToTabText(ds);
+    };
+    m_dm->FTableTekAfterInsertCallBack = [this](Dataset& ds) {
+        LogWindowLine(QStringLiteral("TableTekAfterInsertCallBack") + fieldText(ds, "tnr"));
+        DBGridTek->ClearSelectedRows();
+        NewDrawingFromTemplate(ds, TemplateRow);
+        DBGridTek->setFocus();
+        StatusText(QStringLiteral("Nieuwe regel toegevoegd, pas TNR aan of druk <Esc> om af te breken"));
+    };
+    m_dm->FTableLocAfterScrollCallback = [this](Dataset& ds) { TableLocAfterScrollCallback(ds); };
+    m_dm->FTableWijzAfterScrollCallback = [this](Dataset&) {
+        if (DBGridWijz->hasFocus())
+            updateCaption();
+    };
+    m_dm->FTableWijzAfterOpenCallback = [this](Dataset&) {
+        const int column = DBGridColumnIndexByFieldName(DBGridWijz, QStringLiteral("S"));
+        if (column >= 0) {
+            DBGridWijz->ColumnRef(column).PickList = kWijzSPickList;
+            DBGridWijz->ColumnsChanged();
+        }
+    };
+    m_dm->FUserinfoCallback = [this](const QString& text) { LogWindowLine(text); };
+}
+
+void TFormTavoVersie::FormCreate(const QStringList& AArguments)
+{
+    legacy::InstallLegacyHooks();
+    legacy::LoadSettings(QStringLiteral("tavo"), QStringLiteral("tavoversie"));
+    AssignCallbacks();
+
+    QString error;
+    if (!m_dm->TryOpenDatabase(&error))
+        MessageDlg(QStringLiteral("Error in opening database\r") + error, MsgDlgType::mtWarning, mbOK);
+    TemplateRow.clear();
+
+    AllUsersIniOpen();
+    ThisUserIniOpen();
+
+    QString project = AArguments.value(0);
+    if (project.isEmpty())
+        project = legacy::Globals().ThisUser.MyLastProject;
+    ComboBoxListPrnr->setEditText(project);
+    LogWindowLine(QStringLiteral("ThisUser.MylastProject"));
+    Initialise();
+    LogWindowLine(QStringLiteral("initialise"));
+
+    const QString prnr = FirstWord(project);
+    if (m_dm->TablePrnr.Active() && !prnr.isEmpty() && m_dm->TablePrnr.Locate(QStringLiteral("prnr"), prnr))
+        TablePrnrAfterScrollCallback(m_dm->TablePrnr);
+    if (AArguments.size() > 1)
+        CmbBoxAut->setEditText(AArguments.at(1));
+    if (AArguments.size() > 2)
+        EditTnr->setText(AArguments.at(2));
+    setfilter();
+    for (TDBGrid* grid : {DBGridPrnr, DBGridTek, DBGridWijz}) {
+        legacy::DBGridAutoSizeColumns(grid);
+        DBGridFillLastColumn(grid);
+    }
+
+    setWindowTitle(QStringLiteral("Tavoversie >") + ComboBoxListPrnr->currentText());
+    StatusText(QStringLiteral("%1/%2 projecten in Tavoversie")
+                   .arg(m_dm->TablePrnr.Active() ? m_dm->TablePrnr.RecordCount() : 0)
+                   .arg(ComboBoxListPrnr->AllItems().size()));
+}
+
+void TFormTavoVersie::AllUsersIniOpen()
+{
+    LogWindowLine(QStringLiteral("AllUserIniOpen"));
+    const QString file = legacy::GetCompanySettingsFile();
+    if (file.isEmpty() || !LocalFileExists(file)) {
+        ShowMessage(QStringLiteral("Bedrijfsgegevens niet gevonden:<%1>").arg(file));
+        return;
+    }
+    m_settings.CompanyDataFile = file;
+    TMemIniFile ini(file);
+    TLodraSettings& s = m_settings;
+    const auto read = [&ini](const char* section, const char* key, QString& value) {
+        value = ini.ReadString(QString::fromLatin1(section), QString::fromLatin1(key), value);
+    };
+    read("Adres", "AdresApp", s.AdresApp);
+    read("Company", "MyCompany", s.MyCompany);
+    read("Company", "Aut", s.Aut);
+    read("Company", "MyRole", s.MyRole);
+    read("Location", "Icons", s.Icons);
+    read("Location", "Publroot", s.Publroot);
+    read("Location", "HistoryRoot", s.HistoryRoot);
+    read("Location", "PublPre", s.PublPre);
+    read("Location", "PublPost", s.PublPost);
+    read("Location", "MailPre", s.MailPre);
+    read("Location", "MailPost", s.MailPost);
+    read("Location", "Newsgroupext", s.Newsgroupext);
+    read("Location", "TempHtmlLocation", s.TempHtmlLocation);
+    read("Location", "TemplateLocation", s.TemplateLocation);
+    StatusText(QStringLiteral("geinitialiseerd door:") + file);
+}
+
+void TFormTavoVersie::ThisUserIniOpen()
+{
+    legacy::TTavoUser& user = legacy::Globals().ThisUser;
+    QString file;
+    if (!user.RoamingIniTavo.isEmpty() && LocalFileExists(user.RoamingIniTavo))
+        file = user.RoamingIniTavo;
+    else if (!user.ServerIniTavo.isEmpty() && LocalFileExists(user.ServerIniTavo))
+        file = user.ServerIniTavo;
+    else
+        file = QString(user.RoamingIni).replace(QStringLiteral("\\tavo"), QStringLiteral("\\tavoversie"));
+    if (!file.isEmpty() && LocalFileExists(file))
+        user.IniRead(file);
+}
+
+void TFormTavoVersie::Initialise()
+{
+    m_widths = TLodraPanelWidths{};
+    CmbBoxFase->blockSignals(true);
+    CmbBoxFase->clear();
+    CmbBoxFase->addItems(kFasePickList);
+    CmbBoxFase->blockSignals(false);
+    const QString language = QCoreApplication::applicationDirPath() + QStringLiteral("/language.ini");
+    if (QFileInfo::exists(language)) {
+        readdisplaylabels(language, &m_dm->TablePrnr, DBGridPrnr, QStringLiteral("Projecten"));
+        readdisplaylabels(language, &m_dm->TableTek, DBGridTek, QStringLiteral("Tekeningen"));
+        readdisplaylabels(language, &m_dm->TableWijz, DBGridWijz, QStringLiteral("Tekeningen"));
+        readdisplaylabels(language, &m_dm->TableWijz, DBGridWijz, QStringLiteral("tekwijz"));
+    }
+    Showrecord();
+    legacy::StartTimeReset();
+}
+
+void TFormTavoVersie::StatusText(const QString& AText)
+{
+    if (StatusBar1)
+        StatusBar1->showMessage(AText);
+}
+
+void TFormTavoVersie::LogWindowLine(const QString& AText)
+{
+    if (m_expert)
+        legacy::LogLine(AText);
+}
+
+void TFormTavoVersie::TimedMessage(const QString& AText)
+{
+    if (m_expert)
+        ShowMessage(AText);
+    else
+        CurrentUserInteraction().TimedMessage(AText, 5500);
+}
+
+void TFormTavoVersie::Setexpert(bool on)
+{
+    m_expert = on;
+    ActionExpert->setChecked(on);
+    MenuExpert->menuAction()->setVisible(on);
+    const int docid = DBGridColumnIndexByFieldName(DBGridTek, QStringLiteral("docid"));
+    if (docid >= 0) {
+        DBGridTek->ColumnRef(docid).Visible = on;
+        DBGridTek->ColumnsChanged();
+    }
+    Showrecord();
+    StatusText(on ? QStringLiteral("Expertmodus ingeschakeld") : QStringLiteral("Epertmodus uitgeschakeld"));
+}
+
+void TFormTavoVersie::showFailure(const QString& AMessage)
+{
+    MessageDlg(AMessage, MsgDlgType::mtError, mbOK);
+}
+
+void TFormTavoVersie::PrnrRefill()
+{
+    Dataset& prnr = m_dm->TablePrnr;
+    const QString remembered = FirstWord(ComboBoxListPrnr->currentText());
+    const bool filtered = prnr.Filtered();
+    prnr.SetFiltered(false);
+    prnr.DisableControls();
+    const QByteArray here = prnr.GetBookmark();
+    MyProjectList.clear();
+    for (prnr.First(); !prnr.Eof(); prnr.Next())
+        MyProjectList << (fieldText(prnr, "prnr") + QLatin1Char(' ') + fieldText(prnr, "promschr")).trimmed();
+    if (!here.isEmpty())
+        prnr.GotoBookmark(here);
+    ComboBoxListPrnr->SetAllItems(MyProjectList);
+    ComboBoxListPrnr->setEditText(remembered);
+    prnr.SetFiltered(filtered);
+    prnr.EnableControls();
+    if (ComboBoxListPrnr->count() > 0 && remembered.isEmpty()) {
+        ComboBoxListPrnr->setCurrentIndex(0);
+        ComboBoxListPrnr->setEditText(ComboBoxListPrnr->itemText(0));
+    }
+}
+
+void TFormTavoVersie::ProjectsMore()
+{
+    QStringList projects;
+    QString error;
+    if (!m_dm->ProjectsMore(projects, &error))
+        LogWindowLine(error);
+    ComboBoxListPrnr->SetAllItems(projects);
+    ComboBoxListPrnr->setCurrentIndex(-1);
+    ComboBoxListPrnr->setEditText(QString());
+    StatusText(QStringLiteral("Kies uit alle Tavoprojecten (%1)").arg(projects.size()));
+}
+
+void TFormTavoVersie::ComboBoxListPrnrComplete()
+{
+    Dataset& prnr = m_dm->TablePrnr;
+    if (!prnr.Active())
+        return;
+    QString item = ComboBoxListPrnr->currentText();
+    const QString number = FirstWord(item);
+    if (number.isEmpty())
+        return;
+    if (!prnr.Locate(QStringLiteral("prnr"), number)) {
+        // A project of the office that the register does not have yet.
+        QString rest = item;
+        CutWord(rest);
+        if (!prnr.Append()) {
+            showFailure(prnr.LastError());
+            return;
+        }
+        prnr.FieldByName(QStringLiteral("prnr"))->SetAsString(number);
+        prnr.FieldByName(QStringLiteral("promschr"))->SetAsString(rest.trimmed());
+        if (!prnr.Post()) {
+            showFailure(prnr.LastError());
+            return;
+        }
+        prnr.Locate(QStringLiteral("prnr"), number);
+        DBGridPrnr->setFocus();
+        PrnrRefill();
+    }
+    if (prnr.RecordCount() == 1) {
+        CmbBoxAut->setFocus();
+        CmbBoxAut->showPopup();
+    }
+}
+
+void TFormTavoVersie::ActionProjectAddExecute()
+{
+    ProjectsMore();
+    ComboBoxListPrnr->setFocus();
+    ComboBoxListPrnr->Change();
+}
+
+void TFormTavoVersie::TablePrnrAfterScrollCallback(Dataset& ds)
+{
+    DBGridTek->ClearSelectedRows();
+    if (ds.CurrentIndex() >= 0) {
+        ComboBoxListPrnr->blockSignals(true);
+        ComboBoxListPrnr->setEditText(fieldText(ds, "prnr") + QLatin1Char(' ') + fieldText(ds, "promschr"));
+        ComboBoxListPrnr->blockSignals(false);
+    }
+}
+
+void TFormTavoVersie::TableTekAfterOpenCallback(Dataset& ds)
+{
+    refillAuthors();
+    const QList<QPair<QString, QStringList>> pickLists = {{QStringLiteral("fase"), kFasePickList},
+                                                         {QStringLiteral("schaal"), kSchaalPickList},
+                                                         {QStringLiteral("formaat"), kFormaatPickList},
+                                                         {QStringLiteral("p"), kPPickList},
+                                                         {QStringLiteral("s"), kSPickList}};
+    for (const auto& pick : pickLists) {
+        const int column = DBGridColumnIndexByFieldName(DBGridTek, pick.first);
+        if (column >= 0)
+            DBGridTek->ColumnRef(column).PickList = pick.second;
+    }
+    const int docid = DBGridColumnIndexByFieldName(DBGridTek, QStringLiteral("docid"));
+    if (docid >= 0)
+        DBGridTek->ColumnRef(docid).Visible = m_expert;
+    DBGridTek->ColumnsChanged();
+    if (ds.IsEmpty())
+        return;
+    legacy::DBGridAutoSizeColumns(DBGridTek);
+    DBGridFillLastColumn(DBGridTek);
+}
+
+void TFormTavoVersie::refillAuthors()
+{
+    QStringList authors;
+    DatasetDistinctValues(m_dm->TableTek, QStringLiteral("aut"), false, authors);
+    const QString typed = CmbBoxAut->currentText();
+    CmbBoxAut->blockSignals(true);
+    CmbBoxAut->clear();
+    CmbBoxAut->addItem(QString());
+    CmbBoxAut->addItems(authors);
+    CmbBoxAut->setEditText(typed);
+    CmbBoxAut->blockSignals(false);
+}
+
+void TFormTavoVersie::TableTekAfterScrollCallback(Dataset& ds)
+{
+    Dataset& wijz = m_dm->TableWijz;
+    if (!wijz.Active())
+        return;
+    wijz.Last();
+    // The drawing's status letter goes to its latest change.
+    if (!wijz.IsEmpty() && ds.State() == DatasetState::Browse && ds.CurrentIndex() >= 0 &&
+        fieldText(wijz, "tnr") == fieldText(ds, "tnr") && fieldText(wijz, "S") != fieldText(ds, "s") &&
+        wijz.State() == DatasetState::Browse) {
+        if (wijz.Edit()) {
+            wijz.FieldByName(QStringLiteral("S"))->SetValue(ds.FieldByName(QStringLiteral("s"))->Value());
+            if (!wijz.Post()) {
+                showFailure(wijz.LastError());
+                wijz.Cancel();
+            }
+        }
+    }
+    if (ds.State() == DatasetState::Insert) {
+        StatusText(QStringLiteral("Nieuwe regel toegevoegd, pas TNR aan of druk <Esc> om af te breken"));
+        DBGridTek->SetSelectedIndex(3);
+    } else if (ds.CurrentIndex() >= 0) {
+        Showrecord();
+    }
+    if (DBGridTek->hasFocus())
+        updateCaption();
+}
+
+void TFormTavoVersie::TableLocAfterScrollCallback(Dataset& ds)
+{
+    PanelLoc->setText(ds.CurrentIndex() >= 0 ? fieldText(ds, "locatie") : QStringLiteral("Locatie"));
+}
+
+void TFormTavoVersie::updateCaption()
+{
+    setWindowTitle(SelectionCaption(*m_dm));
+}
+
+void TFormTavoVersie::setfilter()
+{
+    Dataset& tek = m_dm->TableTek;
+    tek.SetFiltered(false);
+    const QString filter =
+        DrawingFilterText(CmbBoxAut->currentText(), CmbBoxFase->currentText(), EditTnr->text(),
+                          [this](const QString& line) { LogWindowLine(line); });
+    if (filter.isEmpty()) {
+        tek.SetFilter(QString());
+        return;
+    }
+    tek.SetFilterOptions(foCaseInsensitive | foNoPartialCompare);
+    if (!tek.SetFilter(filter) || !tek.SetFiltered(true)) {
+        LogWindowLine(tek.FilterError());
+        tek.SetFilter(QString());
+    }
+}
+
+void TFormTavoVersie::Showrecord()
+{
+    Dataset& tek = m_dm->TableTek;
+    StringGridDB->setRowCount(0);
+    if (!tek.Active())
+        return;
+    StringGridDB->setRowCount(tek.FieldCount());
+    for (int i = 0; i < tek.FieldCount(); ++i) {
+        const Field* f = tek.Fields(i);
+        auto* title = new QTableWidgetItem(f->DisplayLabel());
+        title->setBackground(palette().button());
+        StringGridDB->setItem(i, 0, title);
+        StringGridDB->setItem(i, 1, new QTableWidgetItem(tek.CurrentIndex() >= 0 ? f->AsString() : QString()));
+        StringGridDB->setRowHidden(i, f->FieldName() == QLatin1String("docid") && !m_expert);
+    }
+    StringGridDB->resizeColumnToContents(0);
+}
+
+void TFormTavoVersie::ActionActualizeExecute()
+{
+    Dataset& tek = m_dm->TableTek;
+    if (!tek.Active())
+        return;
+    QString error;
+    for (tek.First(); !tek.Eof(); tek.Next()) {
+        if (!Tekupdatewijz(*m_dm, &error)) {
+            showFailure(error);
+            return;
+        }
+    }
+}
+
+void TFormTavoVersie::Wijziging()
+{
+    Dataset& tek = m_dm->TableTek;
+    if (!tek.Active() || tek.IsEmpty())
+        return;
+    QList<QByteArray> drawings = DBGridTek->SelectedRows();
+    if (drawings.isEmpty())
+        drawings << tek.GetBookmark();
+    QStringList letters;
+    const QByteArray here = tek.GetBookmark();
+    for (const QByteArray& b : drawings)
+        if (tek.BookmarkValid(b) && tek.GotoBookmark(b))
+            letters << fieldText(tek, "tekwak");
+    tek.GotoBookmark(here);
+    const QString letter = BulkWijzLetter(letters);
+    QString date = QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"));
+    if (!InputQuery(QStringLiteral("Wijziging ") + letter, QStringLiteral("Datum"), date))
+        return;
+    const QDate when = QDate::fromString(date.trimmed(), QStringLiteral("d-M-yyyy"));
+    if (!when.isValid()) {
+        ShowMessage(QStringLiteral("Geen geldige datum: ") + date);
+        return;
+    }
+    QString error;
+    if (!AddChangeToDrawings(*m_dm, drawings, letter, when, legacy::Globals().ThisUser.MyInitials, &error))
+        showFailure(error);
+}
+
+void TFormTavoVersie::ActionSyncPromschrExecute()
+{
+    Dataset& prnr = m_dm->TablePrnr;
+    Dataset& query = m_dm->QueryTemp;
+    if (!prnr.Active())
+        return;
+    QList<QByteArray> rows = DBGridPrnr->SelectedRows();
+    if (rows.isEmpty())
+        rows << prnr.GetBookmark();
+    if (!query.Open(QStringLiteral("Select prnr, promschr from projstat as projlijst"))) {
+        showFailure(query.LastError());
+        return;
+    }
+    int n = 0;
+    for (const QByteArray& b : rows) {
+        ++n;
+        if (!prnr.GotoBookmark(b))
+            continue;
+        const QString number = fieldText(prnr, "prnr");
+        const QString old = number + QLatin1Char(' ') + fieldText(prnr, "promschr");
+        if (!query.Locate(QStringLiteral("prnr"), number))
+            continue;
+        if (!prnr.Edit()) {
+            ShowMessage(QStringLiteral("Projectmatch (%1) niet gevonden!").arg(old));
+            continue;
+        }
+        prnr.FieldByName(QStringLiteral("promschr"))->SetAsString(fieldText(query, "promschr"));
+        if (!prnr.Post()) {
+            prnr.Cancel();
+            ShowMessage(QStringLiteral("Projectmatch (%1) niet gevonden!").arg(old));
+            continue;
+        }
+        StatusText(old + QStringLiteral(" verwerkt (%1/%2)").arg(n).arg(rows.size()));
+    }
+    query.Close();
+}
+
+void TFormTavoVersie::ActionAdrLIstExecute()
+{
+    const QString program = LocalPath(m_settings.AdresApp);
+    const QString prnr = m_dm->TablePrnr.Active() ? fieldText(m_dm->TablePrnr, "prnr") : QString();
+    if (!QFileInfo(program).isExecutable() || !QProcess::startDetached(program, {prnr}))
+        ShowMessage(legacy::ShellExecuteErrorText(2) + QStringLiteral(": ") + m_settings.AdresApp);
+}
+
+void TFormTavoVersie::Iniinfo()
+{
+    const TLodraSettings& s = m_settings;
+    const QList<QPair<QString, QString>> lines = {
+        {QStringLiteral("CompanyDataPath:"), s.CompanyDataFile}, {QStringLiteral("AdresApp:"), s.AdresApp},
+        {QStringLiteral("MyCompany:"), s.MyCompany},             {QStringLiteral("Aut:"), s.Aut},
+        {QStringLiteral("MyRole:"), s.MyRole},                   {QStringLiteral("Icons:"), s.Icons},
+        {QStringLiteral("PublPre:"), s.PublPre},                 {QStringLiteral("PublPost:"), s.PublPost},
+        {QStringLiteral("HistoryRoot:"), s.HistoryRoot},         {QStringLiteral("MailPost:"), s.MailPost},
+        {QStringLiteral("Newsgroupext:"), s.Newsgroupext},       {QStringLiteral("TempHtmlLocation:"), s.TempHtmlLocation}};
+    QStringList text;
+    for (const auto& line : lines)
+        text << line.first + line.second + QLatin1Char('<');
+    ShowMessage(text.join(QStringLiteral("\r\n")));
+}
+
+void TFormTavoVersie::ActionPanelDBLeftShrinkExecute()
+{
+    QList<int> sizes = m_splitter->sizes();
+    const TPanelSwitch next = LeftPanelSwitch(m_widths, sizes.at(0), ButtonLeft->text(), false);
+    sizes[1] += sizes[0] - next.width;
+    sizes[0] = next.width;
+    m_splitter->setSizes(sizes);
+    ButtonLeft->setText(next.caption);
+}
+
+void TFormTavoVersie::ActionPanelDBrightShrinkExecute()
+{
+    QList<int> sizes = m_splitter->sizes();
+    const TPanelSwitch next =
+        RightPanelSwitch(m_widths, sizes.at(2), ButtonRight->isChecked(), m_rightRemembered);
+    sizes[1] += sizes[2] - next.width;
+    sizes[2] = next.width;
+    m_splitter->setSizes(sizes);
+    ButtonRight->setText(next.caption);
+}
+
+void TFormTavoVersie::DBGrid1DblClick()
+{
+    Dataset& loc = m_dm->TableLoc;
+    if (!loc.Active() || loc.CurrentIndex() < 0)
+        return;
+    const QUrl url(fieldText(loc, "locatie").trimmed());
+    // Only web addresses: a location text never starts a program.
+    if (url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")))
+        ShellOpen(url.toString());
+    else
+        StatusText(QStringLiteral("Geen webadres: ") + fieldText(loc, "locatie"));
+}
+
+QString TFormTavoVersie::LayoutFileName() const
+{
+    const QString file = GetHomeFolder() + QStringLiteral("\\Velkaro\\tavo\\tavoversie.ini");
+    return LocalFileExists(file) ? file : legacy::GetAppUserIniName();
+}
+
+void TFormTavoVersie::IniClose()
+{
+    TMemIniFile ini(LayoutFileName());
+    const QList<int> sizes = m_splitter->sizes();
+    ini.WriteInteger(QStringLiteral("Layout"), QStringLiteral("LeftPanelWidth"), sizes.value(0));
+    ini.WriteInteger(QStringLiteral("Layout"), QStringLiteral("RightPanelWidth"), sizes.value(2));
+    for (int i = 0; i < DBGridPrnr->ColumnCount(); ++i)
+        ini.WriteInteger(QStringLiteral("Projects"), QStringLiteral("Columnwidth%1").arg(i), DBGridPrnr->ColumnWidth(i));
+    if (!ini.UpdateFile())
+        LogWindowLine(QStringLiteral("Layout niet bewaard: ") + LayoutFileName());
+}
+
+void TFormTavoVersie::closeEvent(QCloseEvent* event)
+{
+    if (!m_closed) {
+        m_closed = true;
+        IniClose();
+        m_dm->DatabaseBeforeClose();
+    }
+    event->accept();
+}
+
+} // namespace tavo

@@ -1,0 +1,154 @@
+#pragma once
+
+// The main window of the drawing register: the project box and the project
+// and location grids on the left, the drawings of the project with their
+// filter boxes in the middle, the current drawing's fields and its changes
+// on the right. Windows of the register that are not built yet are shown
+// in the menus disabled, with a tooltip that says so.
+
+#include "drawingregister/datamodlodradac.h"
+#include "drawingregister/panelswitch.h"
+
+#include <QMainWindow>
+#include <QStringList>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QSplitter;
+class QStatusBar;
+class QTableWidget;
+class QCheckBox;
+class QWidget;
+
+namespace legacy {
+class TVekComboboxList;
+}
+
+namespace tavo {
+
+class TDBGrid;
+
+// The settings of the company data file the register uses.
+struct TLodraSettings
+{
+    QString CompanyDataFile;
+    QString AdresApp = QStringLiteral("k:\\apps\\tavocontact.exe");
+    QString MyCompany = QStringLiteral("velkaro");
+    QString Aut = QStringLiteral("XX");
+    QString MyRole = QStringLiteral("NN");
+    QString Icons = QStringLiteral("\\Icons\\");
+    QString Publroot = QStringLiteral("k:\\publ\\");
+    QString HistoryRoot = QStringLiteral("k:\\historie\\");
+    QString PublPre = QStringLiteral("k:\\publ\\");
+    QString PublPost = QStringLiteral("\\tekeningen\\");
+    QString MailPre = QStringLiteral("K:\\tekst\\");
+    QString MailPost = QStringLiteral("\\adres\\");
+    QString Newsgroupext = QStringLiteral("@example.org");
+    QString TempHtmlLocation;
+    QString TemplateLocation = QStringLiteral("k:\\appdata\\sjablonen");
+};
+
+// The online manual of the register.
+inline constexpr const char* kLodraManualUrl = "https://www.velkaro.nl/handleiding/tavoversie";
+
+class TFormTavoVersie : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit TFormTavoVersie(TDataModLodraDAC* ADataModule, QWidget* parent = nullptr);
+    ~TFormTavoVersie() override;
+
+    // Loads the settings, opens the database, applies the command line
+    // (project, author, drawing number) and shows the first project.
+    void FormCreate(const QStringList& AArguments);
+
+    TDataModLodraDAC* DataModule() const { return m_dm; }
+    const TLodraSettings& Settings() const { return m_settings; }
+
+    // The services every part of the register uses.
+    void StatusText(const QString& AText);
+    void LogWindowLine(const QString& AText);
+    void TimedMessage(const QString& AText);
+    bool ExpertMode() const { return m_expert; }
+    void Setexpert(bool on);
+
+    // The project box.
+    void PrnrRefill();
+    void ProjectsMore();
+    void ComboBoxListPrnrComplete();
+    void ActionProjectAddExecute();
+    // The drawing filter from the author, phase and drawing-number boxes.
+    void setfilter();
+    // Every drawing of the list brought up to date with its latest change.
+    void ActionActualizeExecute();
+    // A change for the selected drawings (the current one when none is).
+    void Wijziging();
+    void ActionSyncPromschrExecute();
+    void ActionAdrLIstExecute();
+    void Iniinfo();
+    void ActionPanelDBLeftShrinkExecute();
+    void ActionPanelDBrightShrinkExecute();
+    // Opens the location of the current archive row when it is a web address.
+    void DBGrid1DblClick();
+    // The record panel from the current drawing.
+    void Showrecord();
+    // The layout file written at closing.
+    QString LayoutFileName() const;
+    void IniClose();
+
+    // The new-drawing template row (tab text of the last drawing).
+    QString TemplateRow;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildUi();
+    void buildMenus();
+    void AssignCallbacks();
+    void AllUsersIniOpen();
+    void ThisUserIniOpen();
+    void Initialise();
+    void TablePrnrAfterScrollCallback(Dataset& ds);
+    void TableTekAfterScrollCallback(Dataset& ds);
+    void TableTekAfterOpenCallback(Dataset& ds);
+    void TableLocAfterScrollCallback(Dataset& ds);
+    void showFailure(const QString& AMessage);
+    void refillAuthors();
+    void updateCaption();
+
+    TDataModLodraDAC* m_dm;
+    TLodraSettings m_settings;
+    TLodraPanelWidths m_widths;
+    int m_rightRemembered = 300;
+    bool m_expert = false;
+    bool m_closed = false;
+    QStringList MyProjectList;
+
+    QSplitter* m_splitter = nullptr;
+    QWidget* PanelLeft = nullptr;
+    QWidget* PanelRight = nullptr;
+    legacy::TVekComboboxList* ComboBoxListPrnr = nullptr;
+    TDBGrid* DBGridPrnr = nullptr;
+    TDBGrid* DBGrid1 = nullptr;
+    QLabel* PanelLoc = nullptr;
+    QComboBox* CmbBoxAut = nullptr;
+    QComboBox* CmbBoxFase = nullptr;
+    QLineEdit* EditTnr = nullptr;
+    QWidget* PanelFilter = nullptr;
+    QCheckBox* CheckBoxFilter1 = nullptr;
+    QTableWidget* StringGridFilter1 = nullptr;
+    TDBGrid* DBGridTek = nullptr;
+    TDBGrid* DBGridWijz = nullptr;
+    QTableWidget* StringGridDB = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    QPushButton* ButtonLeft = nullptr;
+    QPushButton* ButtonRight = nullptr;
+    QMenu* MenuExpert = nullptr;
+    QAction* ActionExpert = nullptr;
+};
+
+} // namespace tavo

@@ -1,0 +1,20 @@
+// tavoversie: the drawing register. Arguments: project number, author code,
+// drawing number (the main program passes the current record's).
+
+#include "drawingregister/tavoversiestartup_ui.h"
+
+#include "settings/programsetup_ui.h"
+
+#include "foundation/versionmarker.h"
+
+#include <QApplication>
+
+TAVO_DECLARE_VERSION_MARKER(TAVO_PROGRAM_VERSION);
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    tavo::InstallProgramServices();
+    tavo::TTavoVersieStartup startup(app.arguments().mid(1, 3));
+    return startup.Exec();
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+// The start of the drawing register: one instance per user, the Tavodrive,
+// the data module and the main window with the command line, then the
+// message loop. Run() stops before the loop, so tests can take the whole
+// chain and look at the window.
+
+#include <QStringList>
+
+#include <memory>
+
+namespace tavo {
+
+class TDataModLodraDAC;
+class TFormTavoVersie;
+class TSingleInstance;
+
+enum class TVersieStartOutcome {
+    SecondInstanceResumed,  // the running register was brought to the front
+    SecondInstanceNotFound, // one runs, but has no window yet
+    TavodriveMissing,       // "k:\Appdata" is missing; nothing was created
+    MessageLoop             // the window is shown; the loop is next
+};
+
+class TTavoVersieStartup
+{
+public:
+    // `AArguments`: project number, author code, drawing number (each may be
+    // left out). `instanceFolder`: where the instance lock lives ("" for
+    // the user's runtime folder).
+    explicit TTavoVersieStartup(const QStringList& AArguments, const QString& instanceFolder = QString());
+    ~TTavoVersieStartup();
+
+    TVersieStartOutcome Run();
+    int Exec();
+
+    TDataModLodraDAC* DataModule() const { return m_dm.get(); }
+    TFormTavoVersie* MainWindow() const { return m_window.get(); }
+
+private:
+    QStringList m_arguments;
+    QString m_instanceFolder;
+    std::unique_ptr<TSingleInstance> m_instance;
+    std::unique_ptr<TDataModLodraDAC> m_dm;
+    std::unique_ptr<TFormTavoVersie> m_window;
+};
+
+} // namespace tavo
