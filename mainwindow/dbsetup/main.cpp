@@ -2,7 +2,8 @@
 //
 // Creates the tables of the schema that are missing (the same routine the
 // tests use) and, with --demo, fills an empty database with two demo
-// projects and a handful of documents. Rows are only ever added to a
+// projects and a handful of documents, and an empty drawing register with
+// demo drawings. Rows are only ever added to a
 // database that has no projects yet; existing data is never touched.
 //
 //   tavo-dbsetup --host H --port P --database D --user U [--demo]
@@ -10,6 +11,7 @@
 // The password is read from the environment variable TAVO_DBSETUP_PASSWORD
 // so that it never shows in the process list.
 
+#include "database/demodrawings.h"
 #include "database/schema.h"
 #include "hoursregistration/hoursdemo.h"
 
@@ -206,5 +208,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "tavo-dbsetup: hours demo rows: %s\n", qPrintable(hoursError));
         return 1;
     }
+    bool added = false;
+    if (parser.isSet(demo) && !tavo::AddDemoDrawings(db, &error, &added)) {
+        std::fprintf(stderr, "tavo-dbsetup: %s\n", qPrintable(error));
+        return 1;
+    }
+    if (added)
+        std::printf("tavo-dbsetup: demo drawings added\n");
     return 0;
 }

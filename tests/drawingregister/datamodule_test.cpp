@@ -3,7 +3,7 @@
 
 #include "lodratest.h"
 
-#include "drawingregister/demodrawings.h"
+#include "database/demodrawings.h"
 #include "drawingregister/drawingrules.h"
 
 #include "foundation/datasetroutines.h"

@@ -2,9 +2,8 @@
 
 #include "drawingregister/datamodlodradac.h"
 
-#include "database/schema.h"
+#include "database/schemadatabasetest.h"
 #include "support/sandbox.h"
-#include "support/testservers.h"
 
 #include <QSqlQuery>
 
@@ -12,17 +11,14 @@ namespace tavotest {
 
 // A fresh database with the schema, and a register data module connected
 // to it (the tables not opened yet).
-class LodraTest : public DatabaseTest
+class LodraTest : public SchemaDatabaseTest
 {
 protected:
     void SetUp() override
     {
-        DatabaseTest::SetUp();
+        SchemaDatabaseTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        QSqlDatabase d = db();
-        QString error;
-        ASSERT_TRUE(tavo::ApplySchema(d, &error)) << error.toStdString();
         const DbServer s = DbServer::fromEnvironment();
         dm.ConnectionParams.host = s.host;
         dm.ConnectionParams.port = s.port;

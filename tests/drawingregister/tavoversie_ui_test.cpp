@@ -3,7 +3,7 @@
 
 #include "lodratest.h"
 
-#include "drawingregister/demodrawings.h"
+#include "database/demodrawings.h"
 #include "drawingregister/formtavoversie_ui.h"
 #include "drawingregister/tavoversiestartup_ui.h"
 

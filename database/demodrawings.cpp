@@ -1,4 +1,4 @@
-#include "drawingregister/demodrawings.h"
+#include "database/demodrawings.h"
 
 #include <QDate>
 #include <QSqlError>
