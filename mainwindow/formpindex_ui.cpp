@@ -33,6 +33,8 @@
 #include "settings/programlog.h"
 #include "settings/projectfolders.h"
 #include "settings/tavocontact.h"
+#include "webportal/formpubl_ui.h"
+#include "webportal/formthemetreecheck_ui.h"
 #include "webportal/linktreedocument.h"
 #include "webportal/linktreeservices.h"
 
@@ -506,6 +508,12 @@ void TFormPIndex::buildTopBars()
     templates->setObjectName(QStringLiteral("BtnInfoTemplates"));
     connect(templates, &QAction::triggered, this,
             [this] { ShowTimedMessage(QStringLiteral("Check benodigde files\r") + CheckFilesNeededOK()); });
+    QAction* publSettings = tools->addAction(QStringLiteral("Publicatie instellingen..."));
+    publSettings->setObjectName(QStringLiteral("ActionPublSettings"));
+    connect(publSettings, &QAction::triggered, this, [this] { ShowPublicationSettings(this); });
+    QAction* themeTree = tools->addAction(QStringLiteral("Themetreetest"));
+    themeTree->setObjectName(QStringLiteral("BtnThemeTreeTest"));
+    connect(themeTree, &QAction::triggered, this, [this] { ShowThemeTreeCheck(this); });
     QAction* maintenance = tools->addAction(QStringLiteral("Onderhoud"));
     maintenance->setObjectName(QStringLiteral("ActionMaintanance"));
     maintenance->setToolTip(QStringLiteral("Programma Instellingen"));
