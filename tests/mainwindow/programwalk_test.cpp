@@ -12,6 +12,8 @@
 
 #include "database/datamoduletavo.h"
 #include "ftppublisher/formtavoftp_ui.h"
+#include "webportal/formpubl_ui.h"
+#include "webportal/formthemetreecheck_ui.h"
 #include "database/gridpage_ui.h"
 #include "database/streams.h"
 #include "settings/globals.h"
@@ -33,6 +35,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -49,6 +53,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 using namespace tavo;
@@ -420,6 +425,58 @@ TEST_F(ProgramWalkTest, ExtraFoldersAreOfferedAndTheTickedOnesMade)
     EXPECT_TRUE(QDir(sandbox.tavodrive() + "/Werk/1001/Bestek").exists());
     EXPECT_FALSE(QDir(sandbox.tavodrive() + "/Werk/1001/Foto's").exists());
     form->close();
+}
+
+// Runs the step once a modal window shows (the events before it is shown do
+// not count).
+void whenModalShows(const std::function<void()>& step)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, step] {
+        if (!QApplication::activeModalWidget())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        step();
+    });
+    timer->start();
+}
+
+// The portal's dialogs from the Extra menu: the publication settings of the
+// current project (OK writes its tavopubl.ini) and the theme tree check.
+TEST_F(ProgramWalkTest, PortalDialogsOpenFromTheExtraMenuForTheCurrentProject)
+{
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+
+    bool shown = false;
+    whenModalShows([&shown] {
+        auto* dialog = qobject_cast<TFormPubl*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        shown = true;
+        EXPECT_EQ(dialog->windowTitle(), "Publicatie instellingen");
+        EXPECT_EQ(dialog->EditTitle->text(), "1001 Woonhuis De Linde");
+        saveScreenshot(*dialog, "main-publicatie-instellingen");
+        dialog->BitBtn1->click();
+    });
+    form->findChild<QAction*>("ActionPublSettings")->trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(QFile::exists(sandbox.tavodrive() + "/Publ/1001 Woonhuis De Linde/tavopubl.ini"));
+
+    shown = false;
+    whenModalShows([&shown] {
+        auto* dialog = qobject_cast<TFormThemeTreeCheck*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        shown = true;
+        EXPECT_EQ(dialog->windowTitle(), "Thema's");
+        EXPECT_EQ(dialog->CheckListBoxThemes->count(), TFormThemeTreeCheck::StandardThemes().size());
+        saveScreenshot(*dialog, "main-themetreetest");
+        dialog->BitBtn2->click();
+    });
+    form->findChild<QAction*>("BtnThemeTreeTest")->trigger();
+    EXPECT_TRUE(shown);
 }
 
 } // namespace
