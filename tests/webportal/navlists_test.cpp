@@ -9,6 +9,8 @@
 #include "support/htmlcheck.h"
 #include "webportal/linkroutines.h"
 
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace tavo;
@@ -140,6 +142,13 @@ TEST_F(NavListsTest, PagesWithHostileTitlesAndLinksAreWellFormed)
         const auto parsed = tavotest::parseHtml({page});
         EXPECT_TRUE(parsed.errors.isEmpty()) << parsed.errors.join('\n').toStdString();
     }
+    // For a look in a browser: the pages as files beside the screenshots.
+    if (const QString folder = qEnvironmentVariable("TAVO_SCREENSHOT_DIR"); !folder.isEmpty() && QDir().mkpath(folder))
+        for (int i = 0; i < pages.size(); ++i) {
+            QFile file(folder + QStringLiteral("/navlists-page%1.html").arg(i));
+            if (file.open(QIODevice::WriteOnly))
+                file.write(pages[i].toUtf8());
+        }
     // Descriptions are templates: placed as they stand after their last </div>.
     EXPECT_TRUE(pages[1].contains("<p class=\"mb-1\">\r\n<b>tekst</b>\r\n</p>"));
 }
