@@ -1,5 +1,6 @@
 #include "webportal/formthemetreecheck_ui.h"
 
+#include "foundation/lists_ui.h"
 #include "foundation/pathtemplates.h"
 #include "platform/userinteraction.h"
 #include "webportal/linkroutines.h"
@@ -7,9 +8,7 @@
 #include "webportal/treefiles.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QDropEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -267,14 +266,15 @@ QString TFormThemeTreeCheck::SelectedThemes() const
 
 void TFormThemeTreeCheck::CopySelectedThemesClick()
 {
-    QApplication::clipboard()->setText(SelectedThemes().toLower());
+    CopyTextToClipboard(SelectedThemes().toLower());
 }
 
 void TFormThemeTreeCheck::ChkBoxAllClick()
 {
-    const Qt::CheckState state = ChkBoxAll->isChecked() ? Qt::Checked : Qt::Unchecked;
-    for (int i = 0; i < CheckListBoxThemes->count(); ++i)
-        CheckListBoxThemes->item(i)->setCheckState(state);
+    if (ChkBoxAll->isChecked())
+        CheckListCheckAll(CheckListBoxThemes);
+    else
+        CheckListUncheckAll(CheckListBoxThemes);
 }
 
 void TFormThemeTreeCheck::FormShow()
