@@ -1,5 +1,7 @@
 #include "hoursregistration/formureninput_ui.h"
 
+#include "hoursregistration/formurenitem_ui.h"
+#include "hoursregistration/numberedit_ui.h"
 #include "hoursregistration/weekplanner_ui.h"
 
 #include "foundation/formatsettings.h"
@@ -11,6 +13,7 @@
 #include <QAction>
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QCursor>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -19,7 +22,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QSplitter>
 #include <QSqlQuery>
 #include <QStatusBar>
@@ -33,11 +35,6 @@
 namespace tavo {
 
 namespace {
-// Numbers with "," or "." as separator, an optional leading minus.
-QValidator* numberValidator(QObject* parent)
-{
-    return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*[.,]?[0-9]*")), parent);
-}
 double numberOf(const QString& text)
 {
     QString t = text.trimmed();
@@ -144,7 +141,7 @@ void TFormUrenInput::buildLayout()
     m_onkost = new QLineEdit(right);
     m_onkost->setObjectName(QStringLiteral("EditOnkost"));
     for (QLineEdit* e : {m_uren, m_km, m_onkost})
-        e->setValidator(numberValidator(e));
+        InstallNumericKeyFilter(e);
     m_new = new QPushButton(QStringLiteral("Opgave toevoegen"), right);
     m_new->setObjectName(QStringLiteral("ButtonNew"));
     m_new->setToolTip(QStringLiteral("Aangegeven data toevoegen aan de kalender of druk <Ins>"));
@@ -190,6 +187,7 @@ void TFormUrenInput::buildLayout()
     connect(m_planner, &TWeekPlanner::insertRequested, this, &TFormUrenInput::DBPlanner1ItemInsert);
     connect(m_planner, &TWeekPlanner::itemChanged, this, &TFormUrenInput::ItemChanged);
     connect(m_planner, &TWeekPlanner::deleteRequested, this, &TFormUrenInput::ItemDelete);
+    connect(m_planner, &TWeekPlanner::itemOpened, this, &TFormUrenInput::DBPlanner1ItemDblClick);
     connect(m_planner, &TWeekPlanner::itemEntered, this, [this](const QString& id) {
         if (locateEntry(id))
             currentEntryToEdits();
@@ -519,6 +517,28 @@ bool TFormUrenInput::ItemChanged(const QString& id, int position, int beginCell,
     QueryUrenOpgvUpdate();
     if (ok)
         m_planner->SelectItem(id);
+    return ok;
+}
+
+bool TFormUrenInput::DBPlanner1ItemDblClick(const QString& id)
+{
+    Dataset& ds = m_dm.QueryUrenOpgv;
+    if (m_readOnly || !locateEntry(id))
+        return false;
+    m_input.DataSetToValues();
+    TFormUrenItem dialog(m_input, this);
+    dialog.LabelPrnr->setText(m_prnr->currentText());
+    dialog.LabelKcode->setText(m_kcode->currentText());
+    const QPoint mouse = QCursor::pos();
+    dialog.move(mouse.x() + 50, mouse.y());
+    bool ok = false;
+    if (dialog.exec() == QDialog::Accepted) {
+        ok = m_input.DBWrite() && ds.Post();
+        if (!ok)
+            ds.Cancel();
+    }
+    QueryUrenOpgvUpdate();
+    m_planner->SelectItem(id);
     return ok;
 }
 

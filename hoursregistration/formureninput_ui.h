@@ -55,6 +55,8 @@ public:
     bool DBPlanner1ItemInsert(int position, int fromCell, int toCell);
     bool ItemChanged(const QString& id, int position, int beginCell, int endCell);
     bool ItemDelete(const QString& id);
+    // The amounts dialog of an entry; on OK the entry is stored.
+    bool DBPlanner1ItemDblClick(const QString& id);
     void loginfo(const QString& text);
 
 private:

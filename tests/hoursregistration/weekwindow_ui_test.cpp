@@ -14,6 +14,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -296,4 +299,37 @@ TEST_F(WeekWindow, FilledWeekPicture)
     QApplication::processEvents();
     EXPECT_EQ(w->findChild<QLabel*>("StatusPanel6")->text(), "Totaal € 1.845,23 ");
     tavotest::saveScreenshot(*w, "tavoureninput-week");
+}
+
+TEST_F(WeekWindow, TheAmountsDialogOfAnEntryStoresTypedHoursAndKeepsBadNumbers)
+{
+    auto w = open("PK");
+    TWeekPlanner& p = *w->Planner();
+    const QString id = idOf("Gevelstudie"); // Tuesday 09:00-12:00, 1002/20
+    p.SelectItem(id);
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->windowTitle(), "Uren Item");
+        EXPECT_EQ(dialog->findChild<QLineEdit*>("edUren")->text(), "3");
+        dialog->findChild<QLineEdit*>("edUren")->setText("2,5");
+        dialog->findChild<QLineEdit*>("edKM")->setText("abc");
+        dialog->findChild<QLineEdit*>("edOnkost")->setText("4.5");
+        auto* ok = dialog->findChild<QDialogButtonBox*>()->buttons().value(0);
+        ok->click();
+    });
+    key(p, Qt::Key_Return);
+    EXPECT_EQ(firstColumn("select concat(einddt, '|', uren, '|', km, '|', onkost, '|', kosttot) from urenopgv "
+                          "where tavoid = '" + id + "'"),
+              QStringList{"2026-12-15 11:30:00|2.5|0|4.5|129.5"});
+
+    // Annuleer changes nothing
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        dialog->findChild<QLineEdit*>("edUren")->setText("7");
+        dialog->findChild<QDialogButtonBox*>()->buttons().value(1)->click();
+    });
+    EXPECT_FALSE(w->DBPlanner1ItemDblClick(id));
+    EXPECT_EQ(firstColumn("select uren from urenopgv where tavoid = '" + id + "'"), QStringList{"2.5"});
 }

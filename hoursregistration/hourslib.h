@@ -1,0 +1,40 @@
+#pragma once
+
+// The small routines the hours registration's build of the older library
+// holds beside the shared ones: the key filter of number edits, comma lists,
+// list lookups by prefix and the bit letters of a byte. The routines both
+// builds share are the newer library's, named here once.
+
+#include "foundation/dates.h"
+#include "foundation/lists.h"
+#include "foundation/strings.h"
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
+namespace tavo {
+
+// The key filter of an edit for a signed decimal number: "," and "." become
+// the program's decimal separator; only backspace, digits, one minus sign
+// at the start and one separator pass. Returns the key to use, or QChar(0)
+// when it is swallowed. `text` and `caret` are the edit's text and caret.
+QChar NumericKeyFilter(const QString& text, int caret, QChar key);
+
+// prefix + the list with every "," replaced by "\",\"" + suffix.
+QString WrapCommaList(const QString& list, const QString& prefix, const QString& suffix);
+// The comma list as ("a","b"); an empty list gives ("").
+QString QuotedInList(const QString& list);
+// The first line that begins with the text (case-sensitive); -1 / "" when
+// none or for an empty text.
+int IndexOfPrefix(const QStringList& list, const QString& text);
+QString LineStartingWith(const QStringList& list, const QString& text);
+// Appends "," + text unless the list already holds the text anywhere (a
+// substring test: 101 is not added to a list holding 1010).
+void AddToCommaList(QString& list, const QString& text);
+// Eight letters for bits 0 to 7: "A".."H" for a set bit, "-" for a clear one.
+QString ByteSwitchesToLetters(int number);
+// Eight "0"/"1" for the low byte, highest bit first.
+QString ByteToBinStr(int number);
+
+} // namespace tavo
