@@ -104,6 +104,8 @@ void TFormInfo::MessageAdd(const QString& Amsg)
                               .arg((ms / 1000) % 60, 2, 10, QChar('0'))
                               .arg(ms % 1000, 3, 10, QChar('0'));
     Memo1->appendPlainText(stamp + ' ' + Amsg);
+    if (m_echo)
+        m_echo(stamp + ' ' + Amsg);
     showWhenWanted();
 }
 

@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QPlainTextEdit;
 class QPushButton;
 
@@ -24,6 +26,9 @@ public:
     void MessageNew(const QString& Atitle, const QString& Amsg);
     // Appends "nn:ss,zzz <text>" (time since MessageNew).
     void MessageAdd(const QString& Amsg);
+    // Every line added from now on also goes to `echo` as it stands in the
+    // log (a run without a display sends them to standard error).
+    void SetEcho(std::function<void(const QString&)> echo) { m_echo = std::move(echo); }
 
     QPlainTextEdit* Memo1 = nullptr;
     QWidget* PanelBottom = nullptr;
@@ -39,6 +44,7 @@ private:
     void showWhenWanted();
 
     TDateTime m_start;
+    std::function<void(const QString&)> m_echo;
 };
 
 // The program's one log window (nullptr before it is made or after it went).

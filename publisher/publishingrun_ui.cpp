@@ -78,7 +78,18 @@ bool IsProjectNumberText(const QString& text)
     return digit && NormalizePrnr(word).size() == word.size();
 }
 
-TPublishingRun::TPublishingRun(const QStringList& arguments) : m_arguments(arguments) {}
+bool HasNoDisplay()
+{
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        if (!qEnvironmentVariableIsEmpty(name))
+            return false;
+    return true;
+}
+
+TPublishingRun::TPublishingRun(const QStringList& arguments, Display display)
+    : m_arguments(arguments), m_display(display)
+{
+}
 
 TPublishingRun::~TPublishingRun()
 {
@@ -96,6 +107,12 @@ int TPublishingRun::Run()
     // the log window first: it is the program's main window and stays hidden
     m_info = new TFormInfo();
     m_info->hide();
+    if (m_display == Display::Headless) {
+        m_info->SetEcho([](const QString& line) {
+            std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+            std::fflush(stderr);
+        });
+    }
     FormCreate();
     const TTavoUser& user = Globals().ThisUser;
     if (!LocalFileExists(user.RoamingIniTavo) && !LocalFileExists(user.ServerIniTavo))
@@ -127,8 +144,11 @@ int TPublishingRun::fail(int code, const QString& line)
 {
     info(line);
     SaveLog();
-    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
-    std::fflush(stderr);
+    // headless, the log line went to standard error already
+    if (m_display != Display::Headless) {
+        std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+        std::fflush(stderr);
+    }
     // a desktop user sees it in a box too; the headless answerer would only
     // print the same line once more
     UserInteraction& ui = CurrentUserInteraction();
@@ -156,7 +176,8 @@ void TPublishingRun::FormCreate()
         m_form = new TFormTavoFTP();
     }
     m_form->move(1, 1);
-    m_form->setWindowState(Qt::WindowMinimized);
+    if (m_display == Display::Windows)
+        m_form->setWindowState(Qt::WindowMinimized);
     g.MyClouds.CurrentCloudIndex = 0;
 
     if (m_arguments.isEmpty()) {
@@ -184,8 +205,10 @@ bool TPublishingRun::PublishAutoremote()
     m_form->list.UploadListLoad(GetCurrentPrnr(), root);
     m_form->EditFTPdir->setText(root);
     const int selected = m_form->ListViewFilenamesSelectNewer();
-    // shown (minimised) and prepared for the run
-    m_form->showMinimized();
+    // shown (minimised) and prepared for the run; headless there is no one
+    // to show it to
+    if (m_display == Display::Windows)
+        m_form->showMinimized();
     const int all = m_form->list.Count();
     QString& summary = PublisherRunState().Loguploadstr;
     summary = QString::asprintf("Uploading %-2d/%-2d files", selected, all);

@@ -20,12 +20,22 @@ QString PublishingProjectArgument(const QStringList& arguments);
 // "-", "_" or "." between them, nothing else.
 bool IsProjectNumberText(const QString& text);
 
+// True when the program has no display to show windows on: no X display, no
+// Wayland display and no platform chosen for it. The program then publishes
+// headless: its windows stay off-screen and each log line goes to standard
+// error as well.
+bool HasNoDisplay();
+
 // The two windows of the program and the job. `arguments` are the command
 // line arguments without the program name; only the first one is used.
 class TPublishingRun
 {
 public:
-    explicit TPublishingRun(const QStringList& arguments);
+    // How the run shows itself: its windows (minimised) on a display, or
+    // nothing but its log lines on standard error.
+    enum class Display { Windows, Headless };
+
+    explicit TPublishingRun(const QStringList& arguments, Display display = Display::Windows);
     ~TPublishingRun();
     TPublishingRun(const TPublishingRun&) = delete;
     TPublishingRun& operator=(const TPublishingRun&) = delete;
@@ -60,6 +70,7 @@ private:
     void info(const QString& text);
 
     QStringList m_arguments;
+    Display m_display = Display::Windows;
     TFormInfo* m_info = nullptr;
     TFormTavoFTP* m_form = nullptr;
     QString m_logFile;

@@ -14,11 +14,18 @@ TAVO_DECLARE_VERSION_MARKER(TAVO_PROGRAM_VERSION);
 
 int main(int argc, char** argv)
 {
+    // Without a display the windows have nowhere to go; the off-screen
+    // platform lets the same run publish, its lines on standard error.
+    const bool headless = tavo::HasNoDisplay();
+    if (headless)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     // the program ends when the job is done, not when a window closes
     app.setQuitOnLastWindowClosed(false);
     tavo::InstallProgramServices();
-    tavo::TPublishingRun run(QCoreApplication::arguments().mid(1));
+    tavo::TPublishingRun run(QCoreApplication::arguments().mid(1),
+                             headless ? tavo::TPublishingRun::Display::Headless
+                                      : tavo::TPublishingRun::Display::Windows);
     QTimer::singleShot(0, &app, [&run] { QCoreApplication::exit(run.Run()); });
     return app.exec();
 }

@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -41,11 +42,17 @@ protected:
 
     // Runs the program with the arguments in the sandbox and waits a bounded
     // time for it to end by itself.
-    Result run(const QStringList& arguments)
+    // Without a display the environment names none at all.
+    Result run(const QStringList& arguments, bool withDisplay = true)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove("XDG_RUNTIME_DIR");
-        env.insert("QT_QPA_PLATFORM", "offscreen");
+        if (withDisplay) {
+            env.insert("QT_QPA_PLATFORM", "offscreen");
+        } else {
+            for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+                env.remove(name);
+        }
         QProcess process;
         process.setProcessEnvironment(env);
         process.start(programFile(), arguments);
@@ -315,6 +322,110 @@ TEST_F(TavopublTest, PublishesTheHandedOverListOfTheFirstArgumentsProject)
                 ftp.DeleteFile(project + '/' + e.name);
     for (const QString& dir : {project + "/docs", project + "/home", project, base + "/httpdocs", base})
         ftp.RemoveDir(dir);
+}
+
+// Publishes a handed-over list of project 2024 into a fresh server folder
+// and gives what arrived there (name and size, sorted) and the program's
+// standard error; the server folder is removed afterwards.
+struct PublishedResult
+{
+    QStringList files;
+    QString errors;
+    int exitCode = -1;
+};
+
+class TavopublDisplayTest : public TavopublTest
+{
+protected:
+    PublishedResult publish(bool withDisplay)
+    {
+        PublishedResult out;
+        const auto server = tavotest::FtpServer::fromEnvironment();
+        const QString base =
+            QStringLiteral("/h30d%1").arg(QRandomGenerator::global()->generate(), 8, 16, QChar('0'));
+        const QString project = base + "/httpdocs/2024";
+        FtpClient ftp;
+        FtpAccount account;
+        account.host = server.host;
+        account.port = server.port;
+        account.user = server.user;
+        account.password = server.password;
+        account.caFile = server.caFile;
+        ftp.SetAccount(account);
+        if (!ftp.Connect()) {
+            ADD_FAILURE() << ftp.LastError().toStdString();
+            return out;
+        }
+        for (const QString& dir : {base, base + "/httpdocs", project, project + "/docs", project + "/home"})
+            EXPECT_TRUE(ftp.MakeDir(dir)) << dir.toStdString();
+        ftp.Disconnect();
+
+        const QString password = TCrypt::encrypt(server.password, QString(), kUserPasswordEncoding);
+        writeUserIni(QStringLiteral("[User]\r\nMyname=Test\r\n[FTP]\r\nFtpsite=%1:%2\r\nFtpUser=%3\r\n"
+                                    "FTPpassword=%4\r\nFtpDir=/\r\nFtpTls=1\r\nFtpCaFile=%5\r\n")
+                         .arg(server.host)
+                         .arg(server.port)
+                         .arg(server.user, password, server.caFile)
+                         .toUtf8());
+        sandbox.writeFile("Tavodrive/Appdata/netwtavo.ini",
+                          QStringLiteral("[Location]\r\nFTProot=%1/httpdocs/\r\nProjectIndexPath=K:\\Index\\\r\n")
+                              .arg(base)
+                              .toUtf8());
+        sandbox.writeFile("Tavodrive/Index/readme.txt", "");
+        // each run starts from the same local state: no caches of an earlier run
+        const QString publ = sandbox.tavodrive() + "/Publ/2024";
+        QDir(publ).removeRecursively();
+        const QString page = sandbox.writeFile("Tavodrive/Publ/2024/kaart.html", "<html>kaart</html>");
+        const QString plan = sandbox.writeFile("Tavodrive/Projecten/2024a001 plan.pdf", "plan-inhoud");
+        TUploadList list;
+        EXPECT_TRUE(list.UploadlistAdd(page, "home$kaart.html"));
+        EXPECT_TRUE(list.UploadlistAdd(plan, "6f1c2d3e-aaaa-bbbb-cccc-000000000001.pdf"));
+        EXPECT_TRUE(list.UploadListSaveTo(publ + "/PublRemote.ini", "tavo", "2024", project));
+
+        const Result result = run({"2024"}, withDisplay);
+        EXPECT_TRUE(result.ended) << result.errors.toStdString();
+        out.exitCode = result.exitCode;
+        out.errors = result.errors;
+
+        if (!ftp.Connect()) {
+            ADD_FAILURE() << ftp.LastError().toStdString();
+            return out;
+        }
+        for (const QString& dir : {project, project + "/docs", project + "/home"}) {
+            QList<FtpEntry> entries;
+            if (!ftp.List(dir, entries))
+                continue;
+            for (const FtpEntry& e : entries) {
+                if (e.isDir)
+                    continue;
+                const QString file = dir + '/' + e.name;
+                out.files << QStringLiteral("%1 %2").arg(file.mid(project.size())).arg(ftp.Size(file));
+                ftp.DeleteFile(file);
+            }
+        }
+        out.files.sort();
+        for (const QString& dir : {project + "/docs", project + "/home", project, base + "/httpdocs", base})
+            ftp.RemoveDir(dir);
+        return out;
+    }
+};
+
+TEST_F(TavopublDisplayTest, WithoutADisplayTheSameListIsPublishedHeadless)
+{
+    TAVO_REQUIRE_FTP();
+    const PublishedResult windowed = publish(true);
+    const PublishedResult headless = publish(false);
+
+    EXPECT_EQ(windowed.exitCode, 0) << windowed.errors.toStdString();
+    EXPECT_EQ(headless.exitCode, 0) << headless.errors.toStdString();
+    EXPECT_TRUE(windowed.files.contains(QStringLiteral("/home/kaart.html 18"))) << windowed.files.join('\n').toStdString();
+    EXPECT_TRUE(windowed.files.contains(QStringLiteral("/docs/6f1c2d3e-aaaa-bbbb-cccc-000000000001.pdf 11")));
+    EXPECT_EQ(headless.files, windowed.files);
+    // headless, the log's lines are on standard error
+    EXPECT_TRUE(headless.errors.contains(QStringLiteral("Thisuser.mylastproject=2024"))) << headless.errors.toStdString();
+    EXPECT_TRUE(headless.errors.contains(QStringLiteral("Upload ") + sandbox.tavodrive() + "/Publ/2024/kaart.html"))
+        << headless.errors.toStdString();
+    EXPECT_FALSE(windowed.errors.contains(QStringLiteral("Thisuser.mylastproject=2024")));
 }
 
 } // namespace
