@@ -103,6 +103,46 @@ protected:
         return false;
     }
 
+    // The server folders of the project below `base`, and the account in the
+    // user's settings as the main program keeps it; false when the server
+    // cannot be prepared.
+    bool prepareServer(FtpClient& ftp, const QString& base, const QString& project)
+    {
+        const auto server = tavotest::FtpServer::fromEnvironment();
+        FtpAccount account;
+        account.host = server.host;
+        account.port = server.port;
+        account.user = server.user;
+        account.password = server.password;
+        account.caFile = server.caFile;
+        ftp.SetAccount(account);
+        if (!ftp.Connect()) {
+            ADD_FAILURE() << ftp.LastError().toStdString();
+            return false;
+        }
+        for (const QString& dir : {base, base + "/httpdocs", project, project + "/docs", project + "/home"}) {
+            if (!ftp.MakeDir(dir)) {
+                ADD_FAILURE() << dir.toStdString();
+                return false;
+            }
+        }
+        ftp.Disconnect();
+
+        const QString password = TCrypt::encrypt(server.password, QString(), kUserPasswordEncoding);
+        writeUserIni(QStringLiteral("[User]\r\nMyname=Test\r\n[FTP]\r\nFtpsite=%1:%2\r\nFtpUser=%3\r\n"
+                                    "FTPpassword=%4\r\nFtpDir=/\r\nFtpTls=1\r\nFtpCaFile=%5\r\n")
+                         .arg(server.host)
+                         .arg(server.port)
+                         .arg(server.user, password, server.caFile)
+                         .toUtf8());
+        sandbox.writeFile("Tavodrive/Appdata/netwtavo.ini",
+                          QStringLiteral("[Location]\r\nFTProot=%1/httpdocs/\r\nProjectIndexPath=K:\\Index\\\r\n")
+                              .arg(base)
+                              .toUtf8());
+        sandbox.writeFile("Tavodrive/Index/readme.txt", "");
+        return true;
+    }
+
     void writeUserIni(const QByteArray& content)
     {
         sandbox.writeFile("roaming/Velkaro/tavo/tavo.ini", content);
@@ -249,33 +289,8 @@ TEST_F(TavopublTest, PublishesTheHandedOverListOfTheFirstArgumentsProject)
     const QString base = QStringLiteral("/h30p%1").arg(QRandomGenerator::global()->generate(), 8, 16, QChar('0'));
     const QString project = base + "/httpdocs/2024";
 
-    // the server folders of the project
     FtpClient ftp;
-    FtpAccount account;
-    account.host = server.host;
-    account.port = server.port;
-    account.user = server.user;
-    account.password = server.password;
-    account.caFile = server.caFile;
-    ftp.SetAccount(account);
-    ASSERT_TRUE(ftp.Connect()) << ftp.LastError().toStdString();
-    for (const QString& dir : {base, base + "/httpdocs", project, project + "/docs", project + "/home"})
-        ASSERT_TRUE(ftp.MakeDir(dir)) << dir.toStdString();
-    ftp.Disconnect();
-
-    // the account in the user's settings, as the main program keeps it
-    const QString password = TCrypt::encrypt(server.password, QString(), kUserPasswordEncoding);
-    writeUserIni(QStringLiteral("[User]\r\nMyname=Test\r\n[FTP]\r\nFtpsite=%1:%2\r\nFtpUser=%3\r\n"
-                                "FTPpassword=%4\r\nFtpDir=/\r\nFtpTls=1\r\nFtpCaFile=%5\r\n")
-                     .arg(server.host)
-                     .arg(server.port)
-                     .arg(server.user, password, server.caFile)
-                     .toUtf8());
-    sandbox.writeFile("Tavodrive/Appdata/netwtavo.ini",
-                      QStringLiteral("[Location]\r\nFTProot=%1/httpdocs/\r\nProjectIndexPath=K:\\Index\\\r\n")
-                          .arg(base)
-                          .toUtf8());
-    sandbox.writeFile("Tavodrive/Index/readme.txt", "");
+    ASSERT_TRUE(prepareServer(ftp, base, project));
 
     // the list the main program handed over
     const QString publ = sandbox.tavodrive() + "/Publ/2024";
@@ -340,38 +355,13 @@ protected:
     PublishedResult publish(bool withDisplay)
     {
         PublishedResult out;
-        const auto server = tavotest::FtpServer::fromEnvironment();
         const QString base =
             QStringLiteral("/h30d%1").arg(QRandomGenerator::global()->generate(), 8, 16, QChar('0'));
         const QString project = base + "/httpdocs/2024";
         FtpClient ftp;
-        FtpAccount account;
-        account.host = server.host;
-        account.port = server.port;
-        account.user = server.user;
-        account.password = server.password;
-        account.caFile = server.caFile;
-        ftp.SetAccount(account);
-        if (!ftp.Connect()) {
-            ADD_FAILURE() << ftp.LastError().toStdString();
+        if (!prepareServer(ftp, base, project))
             return out;
-        }
-        for (const QString& dir : {base, base + "/httpdocs", project, project + "/docs", project + "/home"})
-            EXPECT_TRUE(ftp.MakeDir(dir)) << dir.toStdString();
-        ftp.Disconnect();
 
-        const QString password = TCrypt::encrypt(server.password, QString(), kUserPasswordEncoding);
-        writeUserIni(QStringLiteral("[User]\r\nMyname=Test\r\n[FTP]\r\nFtpsite=%1:%2\r\nFtpUser=%3\r\n"
-                                    "FTPpassword=%4\r\nFtpDir=/\r\nFtpTls=1\r\nFtpCaFile=%5\r\n")
-                         .arg(server.host)
-                         .arg(server.port)
-                         .arg(server.user, password, server.caFile)
-                         .toUtf8());
-        sandbox.writeFile("Tavodrive/Appdata/netwtavo.ini",
-                          QStringLiteral("[Location]\r\nFTProot=%1/httpdocs/\r\nProjectIndexPath=K:\\Index\\\r\n")
-                              .arg(base)
-                              .toUtf8());
-        sandbox.writeFile("Tavodrive/Index/readme.txt", "");
         // each run starts from the same local state: no caches of an earlier run
         const QString publ = sandbox.tavodrive() + "/Publ/2024";
         QDir(publ).removeRecursively();
