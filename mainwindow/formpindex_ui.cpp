@@ -35,6 +35,7 @@
 #include "settings/tavocontact.h"
 #include "webportal/formpubl_ui.h"
 #include "webportal/formthemetreecheck_ui.h"
+#include "mainwindow/drawingregisterstart.h"
 #include "webportal/linktreedocument.h"
 #include "webportal/linktreeservices.h"
 
@@ -1689,6 +1690,21 @@ void TFormPIndex::createWindowCommands()
     GridPage->PopupMenuDBGrid->addActions({c.ActionEditRecord, c.ActionPrintSelection});
     GridPage->PopupMenuActions->addAction(c.ActionEditRecord);
     GridPage->PopupMenuContacts->addActions({c.ActionEditRecord, c.ActionQRcode});
+    // The drawing register on the current drawing, offered on the drawings stream.
+    QAction* tnrEdit = GridPage->PopupMenuDBGrid->addAction(QStringLiteral("Wijzig Tekeningenlijst"));
+    tnrEdit->setObjectName(QStringLiteral("ActionTnrEdit"));
+    connect(GridPage->PopupMenuDBGrid, &QMenu::aboutToShow, tnrEdit,
+            [this, tnrEdit] { tnrEdit->setVisible(StreamLabel() == QLatin1String("Tekeningen")); });
+    connect(tnrEdit, &QAction::triggered, this, [this] {
+        const auto value = [this](const char* field) {
+            const Field* f = m_datamodule ? m_datamodule->QueryTavo.FindField(QString::fromLatin1(field)) : nullptr;
+            return f && m_datamodule->QueryTavo.CurrentIndex() >= 0 ? f->AsString() : QString();
+        };
+        Userinfo(QStringLiteral("Starting:") + GetDrawingRegisterExe());
+        QString error;
+        if (!StartDrawingRegister(GetCurrentPrnr(), value("aut"), value("tnr"), &error))
+            ShowTimedMessage(error);
+    });
     connect(ActionDisplayDarkmode, &QAction::triggered, this, [this] { ActionDisplayDarkmodeExecute(); });
 }
 

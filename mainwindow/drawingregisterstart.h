@@ -1,0 +1,23 @@
+#pragma once
+
+// Starting the drawing register on the current record's drawing.
+
+#include <QString>
+#include <QStringList>
+
+namespace tavo {
+
+// The program file of the drawing register: the settings' name when that
+// file is there, else "tavoversie" in the same folder (the name on Linux);
+// "" when neither exists.
+QString DrawingRegisterProgram();
+
+// The register's arguments: project number, the first word of the author,
+// the first word of the drawing number.
+QStringList DrawingRegisterArguments(const QString& APrnr, const QString& AAut, const QString& ATnr);
+
+// Starts the register without waiting for it. False with the shell's error
+// text in `error` when it cannot be started.
+bool StartDrawingRegister(const QString& APrnr, const QString& AAut, const QString& ATnr, QString* error);
+
+} // namespace tavo

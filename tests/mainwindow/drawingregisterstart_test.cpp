@@ -1,0 +1,42 @@
+// Starting the drawing register from the main program.
+
+#include "mainwindow/drawingregisterstart.h"
+
+#include "settings/globals.h"
+#include "support/sandbox.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+#include <gtest/gtest.h>
+
+using namespace tavo;
+
+TEST(DrawingRegisterStart, ArgumentsAreTheFirstWords)
+{
+    EXPECT_EQ(DrawingRegisterArguments("1001", "RV Rob", "A101 blad 2"), (QStringList{"1001", "RV", "A101"}));
+    EXPECT_EQ(DrawingRegisterArguments("1001", "", ""), (QStringList{"1001", "", ""}));
+}
+
+TEST(DrawingRegisterStart, StartsTheProgramBesideTheMainProgramWithAnArgumentList)
+{
+    tavotest::Sandbox sandbox;
+    Globals().ProgramsFolder = sandbox.root() + "/programs/";
+    QString error;
+    EXPECT_FALSE(StartDrawingRegister("1001", "RV", "A101", &error));
+    EXPECT_FALSE(error.isEmpty());
+
+    const QString out = sandbox.root() + "/args.txt";
+    const QString script = sandbox.writeFile("programs/tavoversie",
+                                             "#!/bin/sh\nprintf '%s|' \"$@\" > \"" + out.toUtf8() + ".part\"\nmv \"" +
+                                                 out.toUtf8() + ".part\" \"" + out.toUtf8() + "\"\n");
+    QFile::setPermissions(script, QFile::permissions(script) | QFile::ExeOwner);
+    ASSERT_TRUE(StartDrawingRegister("1001", "RV", "A101; rm -rf x", &error)) << error.toStdString();
+    QElapsedTimer wait;
+    wait.start();
+    while (!QFile::exists(out) && wait.elapsed() < 10000)
+        QThread::msleep(20);
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "1001|RV|A101;|");
+}
