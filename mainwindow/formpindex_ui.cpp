@@ -1,4 +1,5 @@
 #include "mainwindow/formpindex_ui.h"
+#include "mainwindow/browserpage_ui.h"
 #include "mainwindow/reportsmenu_ui.h"
 
 #include "mainwindow/folderpanel_ui.h"
@@ -40,7 +41,6 @@
 #include "webportal/linktreeservices.h"
 
 #include "communication/auxdialogs_ui.h"
-#include "ftppublisher/formtavoftp_ui.h"
 #include "foundation/datasetdialogs_ui.h"
 #include "foundation/dates.h"
 #include "foundation/dbgrid_ui.h"
@@ -50,6 +50,7 @@
 #include "foundation/shell.h"
 #include "foundation/userlog.h"
 #include "foundation/vekcombobox_ui.h"
+#include "ftppublisher/formtavoftp_ui.h"
 #include "platform/dataset.h"
 #include "platform/hooks.h"
 #include "platform/localpath.h"
@@ -462,7 +463,7 @@ void TFormPIndex::buildLayout()
     PageControlMain = new QTabWidget(PanelMain);
     PageControlMain->setObjectName(QStringLiteral("PageControlMain"));
     PageControlMain->addTab(buildDatabasePage(), QStringLiteral("Database"));
-    PageControlMain->addTab(buildBrowserPage(), QStringLiteral("Browser"));
+    m_browser.Build(PageControlMain, QStringLiteral("Browser"));
     PageControlMain->addTab(buildExpertPage(), QStringLiteral("Expert"));
     auto* crosstable = new QWidget(PageControlMain);
     crosstable->setObjectName(QStringLiteral("TabSheetCrosstable"));
@@ -801,37 +802,6 @@ QWidget* TFormPIndex::buildDatabasePage()
     return page;
 }
 
-QWidget* TFormPIndex::buildBrowserPage()
-{
-    auto* page = new QWidget(this);
-    page->setObjectName(QStringLiteral("TabSheetBrowser"));
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(2, 2, 2, 2);
-    auto* bar = new QHBoxLayout;
-    auto* favorites = new QComboBox(page);
-    favorites->setObjectName(QStringLiteral("ComboBoxWBFavorites"));
-    favorites->setMinimumWidth(150);
-    CmbboxUrls1 = new QComboBox(page);
-    CmbboxUrls1->setObjectName(QStringLiteral("CmbboxUrls1"));
-    CmbboxUrls1->setEditable(true);
-    bar->addWidget(favorites);
-    bar->addWidget(CmbboxUrls1, 1);
-    // The embedded web browser is not in this version: the page shows the
-    // program's own texts and local pages only.
-    for (QWidget* w : std::initializer_list<QWidget*>{favorites, CmbboxUrls1}) {
-        w->setEnabled(false);
-        w->setToolTip(QStringLiteral("Webbrowser: nog niet beschikbaar in deze versie"));
-    }
-    layout->addLayout(bar);
-    // The embedded web browser comes with the browser feature; until then
-    // the page shows local pages and texts only.
-    AdvWebBrowser1 = new QTextBrowser(page);
-    AdvWebBrowser1->setObjectName(QStringLiteral("AdvWebBrowser1"));
-    AdvWebBrowser1->setOpenLinks(false);
-    layout->addWidget(AdvWebBrowser1, 1);
-    return page;
-}
-
 QWidget* TFormPIndex::buildExpertPage()
 {
     auto* page = new QWidget(this);
@@ -1116,7 +1086,7 @@ void TFormPIndex::FormShow()
             QStringLiteral("TavodriveIndex(idxTavodrive)=%1").arg(g.MyClouds.CurrentCloudIndex));
         SpeedButton1->setText(QStringLiteral(">"));
         // 12. The main browser's start page.
-        AdvWebBrowser1->setHtml(QStringLiteral(
+        m_browser.View()->setHtml(QStringLiteral(
             "<b>Je kunt in dit venster een preview krijgen van *.pdf,*.html en afbeeldingen door met "
             "&lt;Alt&gt; te klikken op een bestand.</b>"));
         // 13. Window placement.
@@ -1344,7 +1314,7 @@ void TFormPIndex::FindDrawingsInPubl()
 
 bool TFormPIndex::BrowserIsVisible() const
 {
-    return PageControlMain->currentIndex() == 1;
+    return m_browser.IsVisible();
 }
 
 void TFormPIndex::SelectFavorite(const QString&) {}
@@ -1352,36 +1322,31 @@ void TFormPIndex::SetUrlToPrnr() {}
 
 void TFormPIndex::SetUrlBox(const QString& url)
 {
-    CmbboxUrls1->setEditText(url);
+    m_browser.SetUrlBox(url);
 }
 
 void TFormPIndex::WebBrowserGoToUrl() {}
 
 void TFormPIndex::SetTabbrowser()
 {
-    PageControlMain->setCurrentIndex(1);
+    m_browser.ShowPage();
 }
 
 void TFormPIndex::FocusBrowser()
 {
-    AdvWebBrowser1->setFocus();
+    m_browser.Focus();
 }
 
 void TFormPIndex::WebbrowserMainBrowseStreamTheme(const QString&, const QString&) {}
 
-// The page is shown on the browser page, which comes to the front.
 void TFormPIndex::WebBrowserMainBrowseLocalPage(const QString& fileName)
 {
-    PageControlMain->setCurrentIndex(1);
-    CmbboxUrls1->setEditText(fileName);
-    AdvWebBrowser1->setSource(QUrl::fromLocalFile(LocalPath(fileName)));
-    SetTabbrowser();
-    FocusBrowser();
+    m_browser.BrowseLocalPage(fileName);
 }
 
 QString TFormPIndex::WebBrowserGetUrl() const
 {
-    return CmbboxUrls1->currentText();
+    return m_browser.Url();
 }
 
 void TFormPIndex::LeftTabSet(int index)

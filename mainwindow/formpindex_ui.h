@@ -14,6 +14,7 @@
 #include "database/projectservices.h"
 #include "database/streamservices.h"
 #include "foundation/datetime.h"
+#include "mainwindow/browserpage_ui.h"
 #include "mainwindow/recordfilelist_ui.h"
 #include "mainwindow/statusline.h"
 #include "mainwindow/windowstatus_ui.h"
@@ -199,6 +200,8 @@ public:
 
     // ---- the record's files and the file index of the current project ----
     TRecordFileList& RecordFileList() { return m_recordFiles; }
+    // ---- the browser page ----
+    TBrowserPage& BrowserPage() { return m_browser; }
 
     // Set by the connection watch when neither Tavodrive nor database can be
     // reached; closing then saves nothing.
@@ -245,8 +248,6 @@ public:
     QComboBox* ComboBoxDBlt = nullptr;
     QComboBox* ComboBoxDirs = nullptr;
     QWidget* PanelDragDrop = nullptr;
-    QComboBox* CmbboxUrls1 = nullptr;
-    QTextBrowser* AdvWebBrowser1 = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
     QPlainTextEdit* MemoSql = nullptr;
     QPlainTextEdit* MemoLog = nullptr;
@@ -425,7 +426,6 @@ private:
     void buildTopBars();
     QWidget* buildLeftPanel();
     QWidget* buildDatabasePage();
-    QWidget* buildBrowserPage();
     QWidget* buildExpertPage();
     void createActions();
     void createTimers();
@@ -453,6 +453,7 @@ private:
     TDatamoduleTavo* m_datamodule;
     TWindowStatus m_status{this};
     TRecordFileList m_recordFiles{m_datamodule, m_status};
+    TBrowserPage m_browser;
     std::unique_ptr<TStreamQuery> m_streamQuery;
     std::unique_ptr<TStreams> m_streams;
     std::unique_ptr<TDatasetCallbacks> m_callbacks;

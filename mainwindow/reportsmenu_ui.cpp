@@ -31,7 +31,7 @@ TReportsUi* InstallReports(TFormPIndex& form)
     auto* reports = new TReportsUi(form, *form.StreamQuery(), *form.GridPage, &form);
     reports->setObjectName(QStringLiteral("Reports"));
     reports->SetCrossTableGrid(form.StringGridCrt);
-    reports->WatchBrowser(form.AdvWebBrowser1);
+    reports->WatchBrowser(form.BrowserPage().View());
     reports->Reports().hooks.TreeviewFilesAddFile = [&form](const QString& file) {
         form.RecordFileList().TreeviewFilesAddFile(file);
     };

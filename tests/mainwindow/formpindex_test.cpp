@@ -1029,7 +1029,8 @@ TEST_F(FormPIndexTest, ReportFromTheReportsMenuRunsIntoTheGridAndTheCrossTable)
     EXPECT_EQ(cell(2, 0), "e");
     EXPECT_EQ(cell(3, 1), "2");
     // The cross-table page in the browser, the grid on the chart tab.
-    EXPECT_TRUE(form->AdvWebBrowser1->toHtml().contains("Documenten tot 2024-03-02"));
+    EXPECT_TRUE(
+        form->findChild<QTextBrowser*>("AdvWebBrowser1")->toHtml().contains("Documenten tot 2024-03-02"));
     form->AdvNavBar1->setCurrentIndex(5);
     saveScreenshot(*form, "formpindex-report-grid");
     form->PageControlMain->setCurrentIndex(1);
@@ -1040,7 +1041,8 @@ TEST_F(FormPIndexTest, ReportFromTheReportsMenuRunsIntoTheGridAndTheCrossTable)
     QApplication::processEvents();
     saveScreenshot(*form, "formpindex-report-crosstable");
     // A report link in the browser from a host that is not trusted is not run.
-    emit form->AdvWebBrowser1->anchorClicked(QUrl("http://rapporten.velkaro.nl/omzet.sql"));
+    emit form->findChild<QTextBrowser*>("AdvWebBrowser1")
+        ->anchorClicked(QUrl("http://rapporten.velkaro.nl/omzet.sql"));
     EXPECT_EQ(form->StatusText(), "Rapport niet uitgevoerd (geen vertrouwde bron): http://rapporten.velkaro.nl/omzet.sql");
     EXPECT_EQ(gridColumn("prnr"), (QStringList{"1001", "1001"}));
     EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join('\n').toStdString();

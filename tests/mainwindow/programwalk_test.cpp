@@ -118,8 +118,10 @@ QString observable(TFormPIndex& form, const ScriptedUserInteraction& ui)
           << form.StatusBar2->currentMessage() << QString::number(form.PageControlMain->currentIndex())
           << QString::number(ui.Prompts().size()) << QApplication::palette().color(QPalette::Window).name()
           << form.Memo1->toPlainText() << form.ComboboxTextSearch->currentText()
-          << form.AdvWebBrowser1->source().toString() << form.AdvWebBrowser1->toPlainText()
-          << QString::number(form.PanelLeft->parentWidget() == nullptr ? 0 : qintptr(form.PanelLeft->window()));
+          << form.findChild<QTextBrowser*>("AdvWebBrowser1")->source().toString()
+          << form.findChild<QTextBrowser*>("AdvWebBrowser1")->toPlainText()
+          << QString::number(form.PanelLeft->parentWidget() == nullptr ? 0
+                                                                       : qintptr(form.PanelLeft->window()));
     for (int i = 0; i < form.PageControlMain->count(); ++i)
         parts << QString::number(form.PageControlMain->isTabVisible(i));
     for (QMenu* menu : form.menuBar()->findChildren<QMenu*>())
@@ -371,8 +373,8 @@ TEST_F(ProgramWalkTest, EveryCommandDoesSomethingVisible)
         // Each command starts from the grid page with a blank browser and a
         // status line of the walk's own.
         form->PageControlMain->setCurrentIndex(0);
-        form->AdvWebBrowser1->setSource(QUrl());
-        form->AdvWebBrowser1->clear();
+        form->findChild<QTextBrowser*>("AdvWebBrowser1")->setSource(QUrl());
+        form->findChild<QTextBrowser*>("AdvWebBrowser1")->clear();
         form->StatusLine->setText(kSentinel);
         const QString before = observable(*form, ui);
         const std::set<QWidget*> windowsBefore = visibleWindows(form);
