@@ -3,10 +3,14 @@
 
 #include "webportal/portalhtml.h"
 
+#include "platform/dataset.h"
 #include "settings/globals.h"
 #include "support/htmlcheck.h"
+#include "support/qtprinters.h"
 #include "webportal/linkroutines.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStandardItemModel>
 #include <gtest/gtest.h>
 
@@ -202,4 +206,42 @@ TEST_F(PortalHtmlTest, FileCellsLinkAllowedFilesOnly)
     EXPECT_EQ(FileIconLinkHtml(none, "/images/", "", "dyn", "x.dyn"),
               "<a href=\"https://www.portal.example/1234/docs/\"><img "
               "src=\"https://www.portal.example/images/DYN.png\" alt=\"\"></a>");
+}
+
+TEST_F(PortalHtmlTest, OnADocumentsTabTheLinksNameThePublishedCopyOfTheRow)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "portalhtml");
+    db.setDatabaseName(":memory:");
+    ASSERT_TRUE(db.open());
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec("CREATE TABLE t (nummer TEXT PRIMARY KEY, betr TEXT, DocID TEXT)"));
+    ASSERT_TRUE(q.exec("INSERT INTO t VALUES ('1', 'Gevel <noord> \"A\"', '{1b4e28ba-2fa1-11d2-883f-0016d3cca427}')"));
+    ASSERT_TRUE(q.exec("INSERT INTO t VALUES ('2', '', NULL)"));
+    {
+        Dataset ds(db);
+        ASSERT_TRUE(ds.Open("SELECT * FROM t ORDER BY nummer")) << ds.LastError().toStdString();
+        const TFileIconContext tab{&ds, true};
+        const QString doc = "https://www.portal.example/1234/docs/1b4e28ba-2fa1-11d2-883f-0016d3cca427";
+        EXPECT_EQ(FilesToHtmlCells(tab, "/images/", "", {"K:\\p\\Gevel.PDF", "x.exe"}),
+                  "<td><a href=\"" + doc + ".pdf\" target=\"_blank\"><img src=\"https://www.portal.example/images/"
+                  "PDF.png\" alt=\"" + doc + ".pdf\"></a></td>");
+        EXPECT_EQ(FileIconLinkHtml(tab, "/images/", "", "rfa", "deur.RFA"),
+                  "<a href=\"" + doc + ".rfa\" download=\"Gevel &lt;noord&gt; &quot;A&quot;\"><img "
+                  "src=\"https://www.portal.example/images/RFA.png\" alt=\"\"></a>");
+        EXPECT_EQ(WebDocUrl("a.DWG", ds, "DocID").toStdString(), (doc + ".dwg").toStdString());
+
+        // A row without a GUID gets one, stored with the row; no subject: no
+        // download name.
+        ds.Next();
+        ASSERT_FALSE(ds.Eof());
+        const QString link = FileIconLinkHtml(tab, "/images/", "", "dyn", "script.dyn");
+        EXPECT_TRUE(link.startsWith("<a href=\"https://www.portal.example/1234/docs/")) << link.toStdString();
+        EXPECT_FALSE(link.contains("download=")) << link.toStdString();
+        ASSERT_TRUE(q.exec("SELECT DocID FROM t WHERE nummer = '2'") && q.next());
+        const QString stored = q.value(0).toString();
+        EXPECT_FALSE(stored.isEmpty());
+        EXPECT_TRUE(link.contains(stored.mid(1, 36), Qt::CaseInsensitive)) << link.toStdString();
+    }
+    q = QSqlQuery();
+    db.close();
 }
