@@ -92,6 +92,12 @@ QString fieldText(Dataset* query, const char* name)
 
 } // namespace
 
+TPortalStyleSheets& PortalStyleSheets()
+{
+    static TPortalStyleSheets sheets;
+    return sheets;
+}
+
 QString PortalSiteBase()
 {
     return GetHttpWWWRoot() + GetCurrentPrnr();

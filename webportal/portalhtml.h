@@ -20,6 +20,8 @@
 // VTLocalPageName of the link trees (the other way round). They name
 // different sites and must not be merged.
 
+#include "foundation/html.h"
+
 #include <QModelIndex>
 #include <QString>
 #include <QStringList>
@@ -33,6 +35,19 @@ struct TVTNode;
 // The extensions a record's file may have to be published, each between
 // commas, lower case.
 extern const char kAllowedDocExtensions[];
+
+// The style sheets of the portal's pages, set once for the run: the logo
+// pages of the user's projects, the classic menu site, the project
+// placeholder "#CSSPROJECT#" and the contacts page.
+struct TPortalStyleSheets
+{
+    QString BaseCss = QString::fromLatin1(CssTavoBase);
+    QString MainCss = QString::fromLatin1(CssTavoMain);
+    QString MenuCss = QString::fromLatin1(CssTavoMenuBtn);
+    QString ProjectCss = QString::fromLatin1(CssTavoHome);
+    QString ContactsCss = QString::fromLatin1(CssTavoContacts);
+};
+TPortalStyleSheets& PortalStyleSheets();
 
 // The web root (GetHttpWWWRoot) followed by the current project number.
 QString PortalSiteBase();
