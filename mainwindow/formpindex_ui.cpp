@@ -37,8 +37,6 @@
 #include "webportal/formpubl_ui.h"
 #include "webportal/formthemetreecheck_ui.h"
 #include "mainwindow/drawingregisterstart.h"
-#include "webportal/linktreedocument.h"
-#include "webportal/linktreeservices.h"
 
 #include "communication/auxdialogs_ui.h"
 #include "foundation/datasetdialogs_ui.h"
@@ -151,8 +149,7 @@ TFormPIndex::TFormPIndex(TDatamoduleTavo* datamodule, QWidget* parent)
 {
     setObjectName(QStringLiteral("FormPIndex"));
     setWindowTitle(m_baseCaption);
-    m_collection = std::make_unique<TLinkTreeDocument>(TLinkTree::Kind::Collection);
-    m_webIndex = std::make_unique<TLinkTreeDocument>(TLinkTree::Kind::WebIndex);
+    m_portal.ShowStatusMessage = [this](const QString& text) { StatusBar2->showMessage(text); };
     createActions();
     createUserlevelActions();
     buildLayout();
@@ -199,7 +196,7 @@ void TFormPIndex::createDatabaseFeatures()
         m_streamQuery->hooks.QueryTavoInit = [this] { m_callbacks->QueryTavoInit(); };
         m_selection =
             std::make_unique<TProjectSelection>(ComboBoxListPrnr, *m_datamodule, *this, *this, m_status,
-                                                m_recordFiles, *this, *m_streams, GridPage);
+                                                m_recordFiles, m_portal, *m_streams, GridPage);
         TimerPrnrChange = &m_selection->TimerPrnrChange;
         m_streams->hooks.ProjectSelect = [this](const QString& prnr) { ProjectSelectedOK(prnr); };
         m_streams->hooks.ActionProjectsShowActueel = [this] { m_selection->ActionProjectsShowActueel(); };
@@ -1489,102 +1486,6 @@ void TFormPIndex::BindMemo(const QString& fieldName, bool visible)
 bool TFormPIndex::MemoVisible() const
 {
     return !PanelDBmemo->isHidden();
-}
-
-// ---- the portal's link trees ----
-
-void TFormPIndex::portalNotAvailable(const QString& what)
-{
-    StatusBar2->showMessage(QString::fromUtf8(kCollectionNotAvailable));
-    LogLine(what + QStringLiteral(": ") + QString::fromUtf8(kCollectionNotAvailable));
-}
-
-// The trees are read into their models, so the project's file names and a
-// damaged file are known; the status line still says the panels are missing.
-void TFormPIndex::VTnewsAutoload(const QString& AFilename)
-{
-    QString error;
-    if (CheckVTnewsSavedAct() && !m_collection->LoadFromFileOK(AFilename, &error) && !error.isEmpty())
-        LogLine(error);
-    portalNotAvailable(QStringLiteral("VTnewsAutoload(%1)").arg(AFilename));
-}
-
-void TFormPIndex::VTnavAutoload(const QString& AFilename)
-{
-    QString error;
-    if (!m_webIndex->LoadFromFileOK(AFilename, &error) && !error.isEmpty())
-        LogLine(error);
-    portalNotAvailable(QStringLiteral("VTnavAutoload(%1)").arg(AFilename));
-}
-
-QString TFormPIndex::CollectionFileName() const
-{
-    return m_collection->FileName;
-}
-
-bool TFormPIndex::CollectionChanged() const
-{
-    return m_collection->HasChanged;
-}
-
-QString TFormPIndex::WebIndexFileName() const
-{
-    return m_webIndex->FileName;
-}
-
-void TFormPIndex::ActionVTnewsInsertDBGridSelectedExecute()
-{
-    portalNotAvailable(QStringLiteral("ActionVTnewsInsertDBGridSelectedExecute"));
-}
-
-void TFormPIndex::VTSearchAndReplace(PortalTree, const QString&, const QString&)
-{
-    portalNotAvailable(QStringLiteral("VTSearchAndReplace"));
-}
-
-void TFormPIndex::DBFilterSetToTheme(const QString& ATheme)
-{
-    portalNotAvailable(QStringLiteral("DBFilterSetToTheme(%1)").arg(ATheme));
-}
-
-QString TFormPIndex::BreadcrumbHtml(const QStringList&)
-{
-    portalNotAvailable(QStringLiteral("BreadcrumbHtml"));
-    return {};
-}
-
-void TFormPIndex::ActionVTwebmenuLockExecute()
-{
-    portalNotAvailable(QStringLiteral("ActionVTwebmenuLockExecute"));
-}
-
-// The project's password list is read into memory (the web users' pictures
-// depend on it); known password lines of the web users are not looked up yet,
-// so the file itself stays as it is.
-void TFormPIndex::VTHtpasswdSave()
-{
-    const QString file = ProjectHtpasswdFile();
-    QString error;
-    if (!file.isEmpty() && !tavo::VTHtpasswdSave(m_webIndex->tree, file, {}, &error))
-        LogLine(QStringLiteral("VTHtpasswdSave: ") + error);
-}
-
-bool TFormPIndex::VisualIndexProjectsThisUser()
-{
-    portalNotAvailable(QStringLiteral("VisualIndexProjectsThisUser"));
-    return false;
-}
-
-bool TFormPIndex::VisualIndexProjectsCurrent()
-{
-    portalNotAvailable(QStringLiteral("VisualIndexProjectsCurrent"));
-    return false;
-}
-
-bool TFormPIndex::VisualIndexProjectsAll()
-{
-    portalNotAvailable(QStringLiteral("VisualIndexProjectsAll"));
-    return false;
 }
 
 // ---- the contacts listing's column hook ----

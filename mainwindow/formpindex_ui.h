@@ -10,7 +10,6 @@
 // one marked place each ("not built yet"); their panes and pages are there,
 // empty, so the layout is the one the users know.
 
-#include "database/portalservices.h"
 #include "database/projectservices.h"
 #include "database/streamservices.h"
 #include "foundation/datetime.h"
@@ -18,6 +17,7 @@
 #include "mainwindow/recordfilelist_ui.h"
 #include "mainwindow/statusline.h"
 #include "mainwindow/windowstatus_ui.h"
+#include "webportal/portalpanels.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -55,7 +55,6 @@ class TDocumentNames;
 class TFieldSearch;
 class TFileIndex;
 class TFormDBTextSearch;
-class TLinkTreeDocument;
 struct TRecordKey;
 class TGridPage;
 class TProjectSelection;
@@ -76,10 +75,6 @@ inline constexpr const char* kSettingsNotSavedText =
     "Omdat de database niet correct kon worden geopend,\r\nworden nu de instellingen niet opgeslagen.";
 inline constexpr const char* kTavoEndLine = "===== TAVO END";
 
-// What the window answers while the portal's link trees are not in the
-// program: the status line tells the user that nothing was loaded.
-inline constexpr const char* kCollectionNotAvailable = "Collectie/WebIndex nog niet beschikbaar";
-
 // The 13 items of the record panel's status box, in order.
 QStringList StatusPickItems();
 
@@ -91,7 +86,7 @@ void ApplyDatasetFormatSettings();
 // switching, project selection, dataset handlers, sleep watcher) and wires
 // them to its controls; the features reach the window back through the
 // service interfaces it implements.
-class TFormPIndex : public QMainWindow, public StreamServices, public ProjectServices, public PortalServices
+class TFormPIndex : public QMainWindow, public StreamServices, public ProjectServices
 {
     Q_OBJECT
 public:
@@ -202,6 +197,8 @@ public:
     TRecordFileList& RecordFileList() { return m_recordFiles; }
     // ---- the browser page ----
     TBrowserPage& BrowserPage() { return m_browser; }
+    // ---- the portal's link trees (their panels are not in the program yet) ----
+    TPortalPanels& Portal() { return m_portal; }
 
     // Set by the connection watch when neither Tavodrive nor database can be
     // reached; closing then saves nothing.
@@ -393,28 +390,6 @@ public:
     void BindMemo(const QString& fieldName, bool visible) override;
     bool MemoVisible() const override;
 
-    // ---- PortalServices: the link trees are read into their models; the
-    // panels that show them are not in the program yet ----
-    QString CollectionFileName() const override;
-    bool CollectionChanged() const override;
-    bool CheckVTnewsSavedAct() override { return true; } // no tree panel: nothing can change
-    bool CheckVTnavSavedAct() override { return true; }
-    void VTnavClear() override {}
-    void VTnewsFileOpen2BeforeExecute() override {}
-    void VTnewsAutoload(const QString& AFilename) override;
-    void VTnavAutoload(const QString& AFilename) override;
-    void VTHtpasswdSave() override;
-    void ActionVTnewsInsertDBGridSelectedExecute() override;
-    void VTSearchAndReplace(PortalTree tree, const QString& ASearch, const QString& AReplace) override;
-    QString WebIndexFileName() const override;
-    void DBFilterSetToTheme(const QString& ATheme) override;
-    void FormDBHtmlSetListboxToTab() override {}
-    QString BreadcrumbHtml(const QStringList& nodePath) override;
-    void ActionVTwebmenuLockExecute() override;
-    bool VisualIndexProjectsThisUser() override;
-    bool VisualIndexProjectsCurrent() override;
-    bool VisualIndexProjectsAll() override;
-
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -444,7 +419,6 @@ private:
     bool pickValue(const QString& caption, QString& value, const QStringList& values);
     // The keys held with a click on a stream button.
     static unsigned streamKeys();
-    void portalNotAvailable(const QString& what);
     void startupStep(const QString& text);
     void showRecordPanel();
     void writeLayout(const QString& iniFile);
@@ -454,6 +428,7 @@ private:
     TWindowStatus m_status{this};
     TRecordFileList m_recordFiles{m_datamodule, m_status};
     TBrowserPage m_browser;
+    TPortalPanels m_portal;
     std::unique_ptr<TStreamQuery> m_streamQuery;
     std::unique_ptr<TStreams> m_streams;
     std::unique_ptr<TDatasetCallbacks> m_callbacks;
@@ -464,8 +439,6 @@ private:
     class DocumentNameAdapter;
     std::unique_ptr<DocumentNameAdapter> m_documentNameAdapter;
     std::unique_ptr<TDocumentNames> m_documentNames;
-    std::unique_ptr<TLinkTreeDocument> m_collection; // VTnews
-    std::unique_ptr<TLinkTreeDocument> m_webIndex;   // VTnav
     TSleepWatcher* m_sleepWatcher = nullptr;
     TWindowCommands* m_windowCommands = nullptr; // owned by the window (QObject parent)
     QSplitter* m_splitterV1 = nullptr;

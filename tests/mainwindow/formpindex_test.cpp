@@ -424,7 +424,7 @@ TEST_F(FormPIndexTest, TypingInTheProjectBoxOpensTheProjectWhenOneIsLeft)
     ASSERT_TRUE(collection.SaveAs(sandbox.tavodrive() + "/Tekst/" + kProject2 + "/project.dat"));
     writeDrive("Publ/" + kProject2 + "/.htpasswd", "jan@firm.nl:hashjan\n");
     auto form = openWindow();
-    EXPECT_TRUE(form->CollectionFileName().isEmpty());
+    EXPECT_TRUE(form->Portal().CollectionFileName().isEmpty());
     ASSERT_EQ(gridColumn("prnr"), (QStringList{"1001", "1001"}));
     ASSERT_EQ(module->Services(), static_cast<MainWindowServices*>(form.get()));
 
@@ -451,9 +451,9 @@ TEST_F(FormPIndexTest, TypingInTheProjectBoxOpensTheProjectWhenOneIsLeft)
     // The link trees are not in the program: the left status bar says so
     // instead of pretending they were loaded.
     EXPECT_EQ(form->StatusBar2->currentMessage(), QString::fromUtf8(kCollectionNotAvailable));
-    EXPECT_TRUE(form->CollectionFileName().endsWith(kProject2 + "\\project.dat"))
-        << form->CollectionFileName().toStdString();
-    EXPECT_TRUE(form->WebIndexFileName().isEmpty()) << "the project has no web index";
+    EXPECT_TRUE(form->Portal().CollectionFileName().endsWith(kProject2 + "\\project.dat"))
+        << form->Portal().CollectionFileName().toStdString();
+    EXPECT_TRUE(form->Portal().WebIndexFileName().isEmpty()) << "the project has no web index";
     EXPECT_EQ(ProjectPasswordList(), QStringList({"jan@firm.nl:hashjan"}));
     // The handlers log into the expert page's log memo.
     EXPECT_TRUE(module->FMainformLoginfoCallback);
