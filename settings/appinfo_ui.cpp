@@ -186,8 +186,14 @@ void TFormAppInfo::BitBtnHasUpdateClick()
     WaitCursor wait;
     QString error;
     const QString latest = Updater.PeekLatestVersionFromWeb(&error);
-    userinfo(latest.isEmpty() ? QStringLiteral("Nieuwste gepubliceerde versie: onbekend (%1)").arg(error)
-                              : QStringLiteral("Nieuwste gepubliceerde versie:") + latest);
+    if (!latest.isEmpty()) {
+        userinfo(QStringLiteral("Nieuwste gepubliceerde versie:") + latest);
+        return;
+    }
+    // Without the update server, the office's own apps folder may tell.
+    const QString apps = Updater.GetlatestversionFromAppsRoot(GetAppsRoot());
+    userinfo(apps.isEmpty() ? QStringLiteral("Nieuwste gepubliceerde versie: onbekend (%1)").arg(error)
+                            : QStringLiteral("Nieuwste versie in de appsmap:") + apps);
 }
 
 void TFormAppInfo::TryUpdate()

@@ -29,7 +29,8 @@ public:
     QString GetThisversion() const;
     // The status bar text.
     void userinfo(const QString& text);
-    // "Zijn er updates": the published version in the status bar.
+    // "Zijn er updates": the published version in the status bar; without
+    // the update server, the version in the Tavodrive's apps folder.
     void BitBtnHasUpdateClick();
     // Compares and updates when the published version is newer, or when the
     // user asks again after "Forceer Update".

@@ -381,8 +381,13 @@ TEST_F(SelfUpdateTest, VersionWindowComparesByNumberAndUpdatesOnTheSecondPress)
     EXPECT_EQ(programBytes(), m_new);
     EXPECT_EQ(ui.MessageTexts().last(), "Version 3.0.5.1: installed \n\rPlease Restart");
 
-    // An unreachable version file never updates, also when forced.
+    // An unreachable version file never updates, also when forced; the
+    // apps folder of the Tavodrive still tells its version.
     form.Updater.BaseUrl = "https://127.0.0.1:1/newversion/";
+    Globals().ThisSystem.AppsRoot = "K:\\Apps\\";
+    writeDriveFile("Apps/tavo.txt", "[Version]\r\nFileVersion=3.0.6.2\r\n");
+    form.BitBtnHasUpdate->click();
+    EXPECT_EQ(form.StatusBar1->currentMessage(), "Nieuwste versie in de appsmap:3.0.6.2");
     form.ButtonUpdateElevationRequired->setText("Forceer Update 3.0.5.1");
     form.ButtonUpdateElevationRequired->click();
     EXPECT_EQ(programBytes(), m_new);
