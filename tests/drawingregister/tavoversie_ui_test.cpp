@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMetaMethod>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QTemporaryDir>
 
 using namespace tavo;
@@ -145,4 +146,80 @@ TEST(TavoversieStart, WithoutTheTavodriveNothingIsCreated)
     EXPECT_EQ(startup.MainWindow(), nullptr);
     EXPECT_EQ(answers.MessageTexts(), QStringList{"Tavodrive (K:) niet gevonden,\r\nTip: Check de toegang tot de "
                                                   "Tavodrive in Fileexplorer"});
+}
+
+TEST_F(TavoversieTest, CompletingAProjectTheRegisterLacksAddsIt)
+{
+    ScopedUserInteraction scoped(&answers);
+    TTavoVersieStartup startup({"1001"}, instances.path());
+    ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
+    auto* box = startup.MainWindow()->findChild<QComboBox*>("ComboBoxListPrnr");
+    box->setEditText("1003 Nog niet in de tekeningen");
+    startup.MainWindow()->ComboBoxListPrnrComplete();
+    EXPECT_EQ(firstColumn("SELECT CONCAT(prnr, '|', promschr) FROM tekprnr WHERE prnr='1003'"),
+              QStringList{"1003|Nog niet in de tekeningen"});
+    TDataModLodraDAC* dm = startup.DataModule();
+    EXPECT_EQ(current(dm->TablePrnr, "prnr"), "1003");
+    EXPECT_EQ(dm->TableTek.RecordCount(), 0);
+    EXPECT_TRUE(startup.MainWindow()->DataModule()->TablePrnr.Locate("prnr", "1001"));
+    EXPECT_EQ(box->currentText(), "1001 Woonhuis De Linde") << "another project row writes the box";
+}
+
+TEST_F(TavoversieTest, SyncingNamesCountsTheSelectedProjects)
+{
+    exec("INSERT INTO tekprnr (prnr, promschr) VALUES ('1001A', 'Niet bij tavo'), ('1004', 'Ook niet')");
+    exec("UPDATE projstat SET promschr='Woonhuis De Linde (nieuw)' WHERE prnr='1001'");
+    ScopedUserInteraction scoped(&answers);
+    TTavoVersieStartup startup({"1001"}, instances.path());
+    ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
+    TFormTavoVersie* window = startup.MainWindow();
+    QStringList statuses;
+    auto* statusBar = window->findChild<QStatusBar*>("StatusBar1");
+    QObject::connect(statusBar, &QStatusBar::messageChanged, [&](const QString& text) { statuses << text; });
+    auto* grid = window->findChild<TDBGrid*>("DBGridPrnr");
+    Dataset& prnr = startup.DataModule()->TablePrnr;
+    const auto select = [&](const QStringList& numbers) {
+        grid->ClearSelectedRows();
+        for (const QString& n : numbers) {
+            ASSERT_TRUE(prnr.Locate("prnr", n));
+            grid->SetCurrentRowSelected(true);
+        }
+    };
+    select({"1001", "1001A", "1002"});
+    window->ActionSyncPromschrExecute();
+    EXPECT_TRUE(statuses.filter(" verwerkt (").size() == 2) << statuses.join("\n").toStdString();
+    EXPECT_TRUE(statuses.filter(" verwerkt (1/3)").size() == 1);
+    EXPECT_TRUE(statuses.filter(" verwerkt (3/3)").size() == 1);
+    EXPECT_EQ(firstColumn("SELECT promschr FROM tekprnr WHERE prnr='1001'"), QStringList{"Woonhuis De Linde (nieuw)"});
+
+    statuses.clear();
+    select({"1001", "1002", "1004"});
+    window->ActionSyncPromschrExecute();
+    EXPECT_TRUE(statuses.filter(" verwerkt (1/3)").size() == 1) << statuses.join("\n").toStdString();
+    EXPECT_TRUE(statuses.filter(" verwerkt (2/3)").size() == 1);
+    EXPECT_TRUE(statuses.filter(" verwerkt (3/3)").isEmpty());
+}
+
+TEST_F(TavoversieTest, AChangeForTheSelectedDrawingsThroughTheMenu)
+{
+    ScopedUserInteraction scoped(&answers);
+    TTavoVersieStartup startup({"1001", "PK"}, instances.path());
+    ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
+    TFormTavoVersie* window = startup.MainWindow();
+    auto* grid = window->findChild<TDBGrid*>("DBGridTek");
+    Dataset& tek = startup.DataModule()->TableTek;
+    grid->ClearSelectedRows();
+    for (const char* tnr : {"A101", "A201"}) { // both at letter B
+        ASSERT_TRUE(tek.Locate("tnr", tnr));
+        grid->SetCurrentRowSelected(true);
+    }
+    answers.Clear();
+    answers.AnswerInput("15-06-2026");
+    window->findChild<QAction*>("ActionWijziging")->trigger();
+    ASSERT_FALSE(answers.Prompts().isEmpty());
+    EXPECT_EQ(answers.Prompts().at(0).caption, "Wijziging C");
+    EXPECT_EQ(firstColumn("SELECT CONCAT(tnr, tekwak, tekakt) FROM teknrs WHERE prnr='1001' AND aut='PK' AND "
+                          "tnr IN ('A101', 'A201') ORDER BY tnr"),
+              (QStringList{"A101C2026-06-15", "A201C2026-06-15"}));
+    EXPECT_TRUE(answers.Problems().isEmpty()) << answers.Problems().join("\n").toStdString();
 }
