@@ -7,6 +7,8 @@
 #include "foundation/pathtemplates.h"
 #include "foundation/shell.h"
 #include "foundation/strings.h"
+#include "foundation/stringgrid.h"
+#include "legacylib/datasetroutines.h"
 #include "legacylib/forms_ui.h"
 #include "legacylib/tavoglobals.h"
 #include "legacylib/utillog.h"
@@ -226,6 +228,20 @@ void TFormTavoVersie::buildUi()
     barRow->addWidget(EditTnr);
     barRow->addWidget(searchOnderw, 1);
     mid->addWidget(bar);
+    PanelFilter = new QWidget;
+    PanelFilter->setObjectName(QStringLiteral("PanelFilter"));
+    auto* filterRow = new QHBoxLayout(PanelFilter);
+    filterRow->setContentsMargins(0, 0, 0, 0);
+    CheckBoxFilter1 = new QCheckBox(QStringLiteral("Filter"));
+    CheckBoxFilter1->setObjectName(QStringLiteral("CheckBoxFilter1"));
+    CheckBoxFilter1->setToolTip(QStringLiteral("Rij 1: waarde of van, rij 2: tot en met"));
+    StringGridFilter1 = new QTableWidget(2, 0);
+    StringGridFilter1->setObjectName(QStringLiteral("StringGridFilter1"));
+    StringGridFilter1->setFixedHeight(90);
+    filterRow->addWidget(CheckBoxFilter1);
+    filterRow->addWidget(StringGridFilter1, 1);
+    PanelFilter->hide();
+    mid->addWidget(PanelFilter);
     DBGridTek = new TDBGrid;
     DBGridTek->setObjectName(QStringLiteral("DBGridTek"));
     DBGridTek->setToolTip(QStringLiteral("Bladnummers van dit project"));
@@ -290,6 +306,51 @@ void TFormTavoVersie::buildUi()
     connect(ButtonLeft, &QPushButton::clicked, this, &TFormTavoVersie::ActionPanelDBLeftShrinkExecute);
     connect(ButtonRight, &QPushButton::clicked, this, &TFormTavoVersie::ActionPanelDBrightShrinkExecute);
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { DBGrid1DblClick(); });
+    connect(CheckBoxFilter1, &QCheckBox::clicked, this, &TFormTavoVersie::CheckBoxFilter1Click);
+}
+
+void TFormTavoVersie::FilterGridInit()
+{
+    Dataset& tek = m_dm->TableTek;
+    if (!tek.Active())
+        return;
+    StringGridData grid(1, 3, 0, 1);
+    legacy::FilterGridInit(tek, grid, DBGridTek);
+    StringGridFilter1->clear();
+    StringGridFilter1->setColumnCount(grid.colCount());
+    StringGridFilter1->setRowCount(2);
+    QStringList titles;
+    for (int col = 0; col < grid.colCount(); ++col)
+        titles << grid.cell(col, 0);
+    StringGridFilter1->setHorizontalHeaderLabels(titles);
+    StringGridFilter1->setVerticalHeaderLabels({QStringLiteral("van"), QStringLiteral("tot")});
+}
+
+void TFormTavoVersie::CheckBoxFilter1Click()
+{
+    Dataset& tek = m_dm->TableTek;
+    tek.SetFiltered(false);
+    if (!CheckBoxFilter1->isChecked()) {
+        setfilter();
+        return;
+    }
+    StringGridData grid(StringGridFilter1->columnCount(), 3, 0, 1);
+    for (int col = 0; col < StringGridFilter1->columnCount(); ++col) {
+        const QTableWidgetItem* title = StringGridFilter1->horizontalHeaderItem(col);
+        grid.setCell(col, 0, title ? title->text() : QString());
+        for (int row = 0; row < 2; ++row) {
+            const QTableWidgetItem* item = StringGridFilter1->item(row, col);
+            grid.setCell(col, row + 1, item ? item->text() : QString());
+        }
+    }
+    const QString filter = legacy::FilterGridToFilterText(grid);
+    StatusText(filter);
+    if (filter.isEmpty())
+        return;
+    if (!tek.SetFilter(filter) || !tek.SetFiltered(true)) {
+        StatusText(tek.FilterError());
+        tek.SetFilter(QString());
+    }
 }
 
 void TFormTavoVersie::buildMenus()
@@ -337,7 +398,14 @@ void TFormTavoVersie::buildMenus()
     QMenu* view = menu(QStringLiteral("B&eeld"), QStringLiteral("MenuBeeld"));
     notYet(view, QStringLiteral("PDF bekijken"));
     notYet(view, QStringLiteral("Auteur-Publ"));
-    notYet(view, QStringLiteral("Filter dialoog"));
+    QAction* filterDialog = view->addAction(QStringLiteral("Filter dialoog"));
+    filterDialog->setObjectName(QStringLiteral("ActionFilterDialog"));
+    filterDialog->setCheckable(true);
+    connect(filterDialog, &QAction::triggered, this, [this](bool on) {
+        if (on)
+            FilterGridInit();
+        PanelFilter->setVisible(on);
+    });
 
     QMenu* publish = menu(QStringLiteral("&Publiceren"), QStringLiteral("MenuPubliceren"));
     QAction* print2 = publish->addAction(QStringLiteral("Print"));

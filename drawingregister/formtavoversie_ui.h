@@ -93,6 +93,11 @@ public:
     void ActionPanelDBrightShrinkExecute();
     // Opens the location of the current archive row when it is a web address.
     void DBGrid1DblClick();
+    // The filter grid: a column per field of the drawing list; with the
+    // check box ticked its values filter the list (row 1 a value or the
+    // lower bound, row 2 the upper bound).
+    void FilterGridInit();
+    void CheckBoxFilter1Click();
     // The record panel from the current drawing.
     void Showrecord();
     // The layout file written at closing.

@@ -13,7 +13,9 @@
 #include "support/screenshot.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QTableWidget>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMetaMethod>
@@ -222,4 +224,60 @@ TEST_F(TavoversieTest, AChangeForTheSelectedDrawingsThroughTheMenu)
                           "tnr IN ('A101', 'A201') ORDER BY tnr"),
               (QStringList{"A101C2026-06-15", "A201C2026-06-15"}));
     EXPECT_TRUE(answers.Problems().isEmpty()) << answers.Problems().join("\n").toStdString();
+}
+
+TEST_F(TavoversieTest, TheFilterGridFiltersByValueOrRange)
+{
+    ScopedUserInteraction scoped(&answers);
+    TTavoVersieStartup startup({"1001"}, instances.path());
+    ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
+    TFormTavoVersie* window = startup.MainWindow();
+    Dataset& tek = startup.DataModule()->TableTek;
+    window->findChild<QAction*>("ActionFilterDialog")->trigger();
+    auto* grid = window->findChild<QTableWidget*>("StringGridFilter1");
+    auto* check = window->findChild<QCheckBox*>("CheckBoxFilter1");
+    ASSERT_TRUE(window->findChild<QWidget*>("PanelFilter")->isVisible());
+    int tnr = -1, aut = -1;
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        if (grid->horizontalHeaderItem(c)->text() == "tnr")
+            tnr = c;
+        if (grid->horizontalHeaderItem(c)->text() == "aut")
+            aut = c;
+    }
+    ASSERT_GE(tnr, 0);
+    ASSERT_GE(aut, 0);
+    const struct {
+        const char* autFrom;
+        const char* tnrFrom;
+        const char* tnrTo;
+        int rows;
+    } cases[] = {{"", "A101", "A102", 4}, {"RV", "", "", 2}, {"PK", "A102", "", 1}, {"O'B", "", "", 0}};
+    for (const auto& c : cases) {
+        grid->setItem(0, aut, new QTableWidgetItem(c.autFrom));
+        grid->setItem(0, tnr, new QTableWidgetItem(c.tnrFrom));
+        grid->setItem(1, tnr, new QTableWidgetItem(c.tnrTo));
+        check->setChecked(true);
+        window->CheckBoxFilter1Click();
+        EXPECT_EQ(tek.RecordCount(), c.rows) << tek.Filter().toStdString();
+    }
+    check->setChecked(false);
+    window->CheckBoxFilter1Click();
+    EXPECT_EQ(tek.RecordCount(), 6);
+}
+
+TEST_F(TavoversieTest, ANewDrawingIsProposedAfterTheCurrentOne)
+{
+    ScopedUserInteraction scoped(&answers);
+    TTavoVersieStartup startup({"1001", "PK"}, instances.path());
+    ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
+    Dataset& tek = startup.DataModule()->TableTek;
+    ASSERT_TRUE(tek.Locate("tnr", "A201"));
+    ASSERT_TRUE(tek.Insert());
+    EXPECT_EQ(current(tek, "tnr"), "A202");
+    EXPECT_EQ(current(tek, "aut") + current(tek, "fase") + current(tek, "formaat"), "PK05A1");
+    EXPECT_TRUE(tek.FieldByName("tekwak")->IsNull());
+    tek.FieldByName("onderw")->SetAsString("Gevels oost en west");
+    ASSERT_TRUE(tek.Post()) << tek.LastError().toStdString();
+    EXPECT_EQ(firstColumn("SELECT CONCAT(tnr, ISNULL(docid), ISNULL(tekakt)) FROM teknrs WHERE tnr='A202'"),
+              QStringList{"A20211"});
 }
