@@ -193,6 +193,16 @@ void TFormUrenInput::buildLayout()
             currentEntryToEdits();
         loginfo(QStringLiteral("DBPlanner1ItemEnter:") + id);
     });
+    // typed hours set the length of the selection
+    connect(m_uren, &QLineEdit::editingFinished, this, [this] {
+        if (m_uren->text().trimmed().isEmpty())
+            return;
+        const double hours = numberOf(m_uren->text());
+        m_input.Uren = hours;
+        const int begin = m_planner->SelBegin();
+        m_planner->SetSelection(m_planner->SelPosition(), begin,
+                                begin + qMax(1, static_cast<int>(std::nearbyint(hours * 4))));
+    });
     connect(m_planner, &TWeekPlanner::selectionDone, this, [this](int, int from, int to) {
         const double hours = (to - from) / 4.0;
         m_uren->setText(hours == 0 ? QString() : FloatToStr(hours));
@@ -207,6 +217,37 @@ void TFormUrenInput::Start(const QDate& date)
     // employees book their own hours; management chooses
     EmployeeSelect(m_userInitials);
     m_planner->ScrollToCell(30);
+}
+
+bool TFormUrenInput::event(QEvent* event)
+{
+    // closing the failure message activates the window again: wait a while
+    // before the next try
+    if (event->type() == QEvent::WindowActivate && !m_dm.Connected() &&
+        (!m_lastReopen.isValid() || m_lastReopen.elapsed() > 10000))
+        Databaseopen();
+    return QMainWindow::event(event);
+}
+
+void TFormUrenInput::Databaseopen()
+{
+    if (m_reopening)
+        return;
+    m_reopening = true;
+    m_lastReopen.start();
+    loginfo(QStringLiteral("Databaseopen: DBHasconnectedOnce:False"));
+    m_panels[0]->setText(QStringLiteral("Reconnecting database..."));
+    m_dm.QueryUrenOpgv.Close();
+    if (m_dm.reconnect()) {
+        if (m_prnr->count() == 0)
+            fillProjects();
+        if (m_pers->count() == 0)
+            EmployeesFill();
+        EmployeeSelect(m_management ? m_pers->currentText() : m_userInitials);
+        loginfo(QStringLiteral("Database reconnected to ") + m_dm.Params.host);
+        m_lastReopen.invalidate();
+    }
+    m_reopening = false;
 }
 
 void TFormUrenInput::loginfo(const QString& text)
@@ -313,8 +354,17 @@ void TFormUrenInput::QueryUrenOpgvUpdate()
     loginfo(QStringLiteral("---QueryUrenOpgvUpdate"));
     TDateTime from, to;
     WeekBounds(TDateTime::fromQDate(m_day), m_positions, from, to);
-    if (!m_dm.OpenWeek(UrenDefaults().DefaultPers, from, to))
-        loginfo(m_dm.LastError());
+    if (!m_dm.OpenWeek(UrenDefaults().DefaultPers, from, to)) {
+        const QString error = m_dm.LastError();
+        loginfo(error);
+        if (!m_dm.Connected() || error.contains(QStringLiteral("Lost connection")) ||
+            error.contains(QStringLiteral("gone away"))) {
+            Databaseopen();
+            return;
+        }
+        // any other failure is shown, never swallowed
+        showTimed(error);
+    }
     rowsToItems();
     hoursGridColumns();
     UpdateHeaders();

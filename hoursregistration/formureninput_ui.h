@@ -8,6 +8,7 @@
 #include "hoursregistration/datamoduleuren.h"
 #include "hoursregistration/hoursrecord.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 
 class QCalendarWidget;
@@ -59,6 +60,13 @@ public:
     bool DBPlanner1ItemDblClick(const QString& id);
     void loginfo(const QString& text);
 
+    // Reconnects and reloads what the window shows: at activation with the
+    // connection closed, and after a lost connection.
+    void Databaseopen();
+
+protected:
+    bool event(QEvent* event) override;
+
 private:
     void buildLayout();
     void fillProjects();
@@ -79,6 +87,8 @@ private:
     bool m_readOnly = true;
     QString m_employeeStatus;
     QDate m_day; // the Monday shown
+    bool m_reopening = false;
+    QElapsedTimer m_lastReopen; // a failed reopen is not retried at every activation
     int m_positions = 7;
 
     QComboBox* m_pers = nullptr;

@@ -333,3 +333,20 @@ TEST_F(WeekWindow, TheAmountsDialogOfAnEntryStoresTypedHoursAndKeepsBadNumbers)
     EXPECT_FALSE(w->DBPlanner1ItemDblClick(id));
     EXPECT_EQ(firstColumn("select uren from urenopgv where tavoid = '" + id + "'"), QStringList{"2.5"});
 }
+
+TEST_F(WeekWindow, ALostConnectionIsOpenedAgainWhenTheWindowIsActivated)
+{
+    auto w = open("PK");
+    module.Connection1.Close();
+    w->QueryUrenOpgvUpdate();
+    EXPECT_TRUE(module.Connected()) << "a failed load reconnects";
+    EXPECT_EQ(w->Planner()->Items().size(), 13);
+
+    module.Connection1.Close();
+    module.QueryUrenOpgv.Close();
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(w.get(), &activate);
+    EXPECT_TRUE(module.Connected());
+    EXPECT_EQ(w->Planner()->Items().size(), 13);
+    EXPECT_EQ(w->EmployeeStatusText(), "Nu ureninput van: PK, directieinvoer:PK");
+}
