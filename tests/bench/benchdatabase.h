@@ -65,6 +65,7 @@ public:
     QString Error() const { return m_error; }
     QSqlDatabase Db() const { return QSqlDatabase::database(m_connection); }
     QString ConnectionName() const { return m_connection; }
+    QString DatabaseName() const { return m_database; }
 
 private:
     QString m_connection;

@@ -1,0 +1,115 @@
+// The wait of the hours registration's week window: loading one employee's
+// week (query, planner blocks, day headers, totals) from a year of hours of
+// a large office.
+
+#include "benchdatabase.h"
+
+#include "hoursregistration/datamoduleuren.h"
+#include "hoursregistration/formureninput_ui.h"
+#include "hoursregistration/hoursdemo.h"
+#include "hoursregistration/weekplanner_ui.h"
+
+#include <QApplication>
+#include <QSqlQuery>
+#include <QStringList>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace {
+
+const QString kConnection = QStringLiteral("weekload_bench");
+QString g_setupError;
+QString g_database;
+const QDate kWeek(2026, 6, 17);
+
+// 200 employees, 12 entries a week each, 52 weeks: about 125,000 entries.
+bool setUp(const tavotest::BenchDatabase& bench)
+{
+    if (!bench.Error().isEmpty()) {
+        g_setupError = bench.Error();
+        return false;
+    }
+    g_database = bench.DatabaseName();
+    QSqlDatabase db = bench.Db();
+    if (!tavo::FillHoursDemo(db, kWeek, &g_setupError))
+        return false;
+    QSqlQuery q(db);
+    QStringList values;
+    const QDate first(2026, 1, 5);
+    int n = 0;
+    for (int p = 0; p < 200; ++p) {
+        const QString pers = QStringLiteral("E%1").arg(p, 3, 10, QLatin1Char('0'));
+        q.exec(QStringLiteral("insert into planpers (pers, rol) values ('%1', 'Architect')").arg(pers));
+        for (int week = 0; week < 52; ++week)
+            for (int e = 0; e < 12; ++e) {
+                const QDate day = first.addDays(week * 7 + e % 5);
+                const int hour = 8 + (e / 5) * 3;
+                values << QStringLiteral("('{%1}', '%2 %3:00:00', '%2 %4:30:00', '1001', '20', '%5', 'Werk', 2.5, 0, 0, "
+                                         "125, 150, 125)")
+                              .arg(++n)
+                              .arg(day.toString(Qt::ISODate))
+                              .arg(hour, 2, 10, QLatin1Char('0'))
+                              .arg(hour + 2, 2, 10, QLatin1Char('0'))
+                              .arg(pers);
+                if (values.size() == 2000) {
+                    if (!q.exec("insert into urenopgv values " + values.join(','))) {
+                        g_setupError = "insert failed";
+                        return false;
+                    }
+                    values.clear();
+                }
+            }
+    }
+    if (!values.isEmpty())
+        q.exec("insert into urenopgv values " + values.join(','));
+    return true;
+}
+
+void BM_WeekWindow_ShowWeek(benchmark::State& state)
+{
+    if (!g_setupError.isEmpty()) {
+        state.SkipWithError(g_setupError.toStdString().c_str());
+        return;
+    }
+    const auto s = tavotest::DbServer::fromEnvironment();
+    tavo::TDataModuleUrenDAC module;
+    tavo::SqlConnectionParams p;
+    p.host = s.host;
+    p.port = s.port;
+    p.user = s.user;
+    p.password = s.password;
+    p.database = g_database;
+    QString error;
+    if (!module.ConnectWith(p, &error)) {
+        state.SkipWithError(error.toStdString().c_str());
+        return;
+    }
+    tavo::TFormUrenInput window(module, QStringLiteral("E100"));
+    window.resize(1400, 860);
+    window.Start(kWeek);
+    for (auto _ : state) {
+        window.ShowWeekOf(kWeek);
+        benchmark::DoNotOptimize(window.Planner()->Items().size());
+    }
+    state.counters["entries"] = static_cast<double>(window.Planner()->Items().size());
+}
+BENCHMARK(BM_WeekWindow_ShowWeek)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    tavotest::BenchDatabase bench(kConnection);
+    if (!setUp(bench))
+        std::fprintf(stderr, "weekload_bench: %s\n", qPrintable(g_setupError));
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
