@@ -840,40 +840,41 @@ void TFormPIndex::FormCreate()
 {
     TSettingsGlobals& g = Globals();
     m_startMoment = StopwatchStartTime();
-    // 1.
+    // No project history yet.
     HistoryList.clear();
     MyProjectList.clear();
     HistoryIndex = -1;
     FDBGrid1KeyDown = false;
-    // 2. Style-sheet paths of generated pages: the portal feature, not built yet.
-    // 3. The dataset handlers of the window.
+    // Style-sheet paths of generated pages come with the portal's pages.
+    // The dataset handlers of the window.
     if (m_callbacks)
         m_callbacks->AssignCallBacks();
     g.ExpertMode = true;
-    // 4. Browser caches: no embedded browser yet.
-    // 5.
+    // Browser caches come with the embedded browser.
+    // The log memo starts empty but for its header line.
     MemoLog->clear();
     MemoLog->appendPlainText(QStringLiteral("TAVOlogging:=true"));
     ComboBoxListPrnr->setEditText(QString());
-    // 6.
+    // The names of the program's folders and settings files.
     ApplicationNameDir = QStringLiteral("tavo");
     ApplicationNameIni = QStringLiteral("tavo");
-    // 7. The Tavodrive's AppData folder.
+    // The Tavodrive's AppData folder is there, or the environment is wrong.
     g.EnvironmentFlags =
         LocalDirectoryExists(QStringLiteral("k:\\Appdata")) ? 0 : EnvironmentTavodriveMissing;
-    // 8.
+    // Creation starts in the log; the expert memo starts empty.
     LogLine(QStringLiteral("TFormPIndex.FormCreate-start"));
     Memo1->clear();
-    // 9. LastDeactivated is set by the start-up; the activation rules follow
-    //    with their feature.
-    // 10.
+    // LastDeactivated is set by the start-up; the activation rules follow
+    // with their feature.
+    // No dialog or import runs yet; the program folder, the storage
+    // locations and the date and number forms of the datasets.
     StringGridDialoogMode = false;
     ImportingXML = false;
     g.ProgramsFolder = QFileInfo(QCoreApplication::applicationFilePath()).absolutePath() + QLatin1Char('/');
     g.MyClouds.Init();
     ApplyDatasetFormatSettings();
 
-    // 11. The settings.
+    // The user's settings, then the user's storage locations and menus.
     try {
         startupStep(QStringLiteral("Creating form, loading Settings..."));
         const QString userIni = ResolveUserIni(QStringLiteral("tavo"), QStringLiteral("tavo"));
@@ -890,25 +891,25 @@ void TFormPIndex::FormCreate()
                     QStringLiteral("\r\nzie:") + QDir::tempPath() + QLatin1Char('/'));
     }
 
-    // 12-13.
+    // The program's version, for the status line below.
     const QString version = GetThisversion();
-    // 14. The caption shows the database.
+    // The caption shows the database.
     if (m_datamodule)
         m_baseCaption =
             QStringLiteral("TAVO  [%1]").arg(m_datamodule->DBInfostr());
     setWindowTitle(m_baseCaption);
-    // 15.
+    // The navigation panel's colours.
     PanelNavigatorStyle();
-    // 17.
+    // The first hint in the status line.
     Userinfo(QStringLiteral("Kies een project (Laatste nieuws over TAVO in browser)"));
-    // 20.
+    // The last start-up step reached, for the expert.
     Memo1->appendPlainText(m_lastStartupStep);
-    // 21. The user level of the main program: every run starts one step
-    //     above "gevorderd".
+    // The user level of the main program: every run starts one step above
+    // "gevorderd".
     g.ThisUser.Userlevel = kUserlevelStart;
     ActionUserlevelUpExecute();
     ShowUserMenu();
-    // 22. The database.
+    // The database: connected and checked, with the time it took.
     const QString info = QStringLiteral("-----------Connecting To Database (%1) in %2");
     Memo1->appendPlainText(info.arg(g.ThisSystem.DBDatabase, StopwatchSecs()));
     DatabaseGlobals().LastIPAddress = GetLocalIPAddress();
@@ -920,18 +921,18 @@ void TFormPIndex::FormCreate()
     Memo1->appendPlainText(QStringLiteral("===========succesfull end of FormCreate: ") + StopwatchSecs());
     RadioButton1->setChecked(m_datamodule && m_datamodule->Connected());
     TimerConnected.start();
-    // 23.
+    // The configured paths and template files checked.
     ConfigurationCheck();
-    // 25.
+    // The version in the status line.
     Userinfo(QStringLiteral("TAVO versie %1").arg(version));
-    // 26.
+    // Creation ends in the log, and the user log starts a new run.
     LogLine(QStringLiteral("TFormPIndex.FormCreate-end"));
-    // 27.
     LogToUserFile(DefaultUserLogFile(), QStringLiteral("---- Finished Logfile starting new"));
     LogToUserFile(
         DefaultUserLogFile(),
         QStringLiteral("====== %1 (ver %2) started").arg(QCoreApplication::applicationFilePath(), version));
-    // 28. Storage locations follow with their feature.
+    // The dark-mode check mark follows the user's setting; the storage
+    // locations' own steps follow with their feature.
     ActionDisplayDarkmode->setChecked(g.ThisUser.MyDarkmode == 1);
 }
 
@@ -1061,37 +1062,38 @@ void TFormPIndex::FormShow()
     m_firstShowDone = true;
     TSettingsGlobals& g = Globals();
     try {
-        // 2-3. Settings dialog, links and the notes editor: not built yet.
-        // 4.
+        // The settings dialog, the links and the notes editor come with
+        // their features. The last project against the project box, in the log.
         LogLine(g.ThisUser.MyLastProject + QStringLiteral("->") + ComboBoxListPrnr->currentText());
-        // 5-6. Pick lists of the record panel come with the record panel.
-        // 7. The expert action: creation ran in expert mode, the user's
-        //    work runs as the action says. Publication options and the
-        //    FTP settings (7-9) are not built yet.
+        // The pick lists of the record panel come with the record panel.
+        // The expert action: creation ran in expert mode, the user's work
+        // runs as the action says. The publication options come with the
+        // portal.
         Setexpert();
-        // 9. The publisher's FTP settings, now that the user's settings are read.
+        // The publisher's FTP settings, now that the user's settings are read.
         if (AuxiliaryFormLocator)
             if (auto* ftp = qobject_cast<TFormTavoFTP*>(AuxiliaryFormLocator(QStringLiteral("TFormTavoFTP"))))
                 ftp->readFtpSettings();
-        // 10. The last project and stream.
+        // The last project and stream.
         ComboBoxListPrnr->setEditText(g.ThisUser.MyLastProject);
         LogLine(QStringLiteral("ComboBoxPrnr.Text := ThisUser.MyLastProject := ") + g.ThisUser.MyLastProject);
         LabelMenu->setText(g.ThisUser.MyLastTabStr);
         ProjectSelectedOK(ComboBoxListPrnr->currentText());
-        // 11.
+        // The storage location in use, for the expert; the record panel at
+        // its full width.
         Memo1->appendPlainText(
             QStringLiteral("TavodriveIndex(idxTavodrive)=%1").arg(g.MyClouds.CurrentCloudIndex));
         SpeedButton1->setText(QStringLiteral(">"));
-        // 12. The main browser's start page.
+        // The main browser's start page.
         m_browser.View()->setHtml(QStringLiteral(
             "<b>Je kunt in dit venster een preview krijgen van *.pdf,*.html en afbeeldingen door met "
             "&lt;Alt&gt; te klikken op een bestand.</b>"));
-        // 13. Window placement.
+        // Window placement.
         readLayout();
         // The contacts listing's columns follow the publish column picker.
         if (AuxiliaryFormLocator)
             InstallContactColumnHook(AuxiliaryFormLocator(QStringLiteral("TFormDBHtml")));
-        // 14.
+        // How long the start took, in the status line.
         Userinfo(
             QStringLiteral("Statusbericht: startup in %1, 1 Fileserver ").arg(ElapsedMinSecs(m_startMoment)) +
             StatusText());
