@@ -347,9 +347,26 @@ void TFileIndex::findAll(const QString& pattern, QStringList& list) const
     }
 }
 
+void TFileIndex::noteNode(const TFileIndexNode* node)
+{
+    SearchText& st = m_search;
+    if (!st.valid)
+        return;
+    const qsizetype at = st.names.size();
+    st.names.resize(at + node->Text.size() + 1);
+    char* const begin = st.names.data() + at;
+    char* end = writeAnsi(node->Text, begin);
+    *end++ = '\0';
+    for (const char* c = begin; c < end; ++c)
+        ++st.frequency[uchar(*c)];
+    st.names.resize(end - st.names.constData());
+    st.nodes.push_back(node);
+    st.starts.push_back(quint32(st.names.size()));
+}
+
 void TFileIndex::Reset()
 {
-    changed();
+    m_search = SearchText{};
     report(LogProcedure, QStringLiteral("TreeviewFilesReset (dropping %1 items)").arg(m_count));
     m_roots.clear();
     m_count = 0;
@@ -430,11 +447,11 @@ QString TFileIndex::Reread(TMyclouds& clouds, const QString& stream, const QStri
 
 TFileIndexNode* TFileIndex::newRoot(const QString& text)
 {
-    changed();
     auto node = std::make_unique<TFileIndexNode>();
     node->Text = text;
     m_roots.push_back(std::move(node));
     ++m_count;
+    noteNode(m_roots.back().get());
     return m_roots.back().get();
 }
 
@@ -476,7 +493,6 @@ void TFileIndex::readFolder(TFileIndexNode* node, const QString& folder, const Q
     if (ExpertMode)
         report(Status, QStringLiteral("%1 (%2)").arg(
                            QTime::currentTime().toString(QStringLiteral("hh:mm:ss")), folder));
-    changed();
     if (nameFilter.isEmpty()) {
         readEntries(node, folder, local, stack);
         stack.removeLast();
@@ -495,6 +511,7 @@ void TFileIndex::readFolder(TFileIndexNode* node, const QString& folder, const Q
         TFileIndexNode* added = child.get();
         node->Children.push_back(std::move(child));
         ++m_count;
+        noteNode(added);
         if (entry.isDir())
             readFolder(added, folder + u'\\' + name, nameFilter, stack);
     }
@@ -544,6 +561,7 @@ void TFileIndex::readEntries(TFileIndexNode* node, const QString& folder, const 
         TFileIndexNode* added = child.get();
         node->Children.push_back(std::move(child));
         ++m_count;
+        noteNode(added);
         if (entry.dir) {
             const QString childLocal = local + u'/' + entry.name;
             const QString canonical = QFileInfo(childLocal).canonicalFilePath();

@@ -140,16 +140,19 @@ public:
 private:
     // Every node's name through the ANSI code page, one byte a character, in
     // index order, each ended by a NUL: the whole-index searches scan this
-    // instead of the tree. Built on the first search after a change.
+    // instead of the tree. Reading folders adds to it as nodes are made (they
+    // are made in index order); after another change it is laid out again on
+    // the next search.
     struct SearchText
     {
-        bool valid = false;
+        bool valid = true;
         QByteArray names;
-        std::vector<quint32> starts; // where each node's name begins
+        std::vector<quint32> starts{0}; // where each node's name begins, and the end
         std::vector<const TFileIndexNode*> nodes;
         std::array<quint32, 256> frequency{}; // of each byte in the names
     };
     void changed() { m_search.valid = false; }
+    void noteNode(const TFileIndexNode* node);
     const SearchText& searchText() const;
     void findAll(const QString& pattern, QStringList& list) const;
 

@@ -75,14 +75,23 @@ void BM_FilesystemWalk_Floor(benchmark::State& state)
     }
 }
 
-// The index as a row change finds it: read and ready for the first lookup.
+// The index read, and the index read and ready for lookups (the first
+// lookup after a build lays out the names it scans).
 void BM_IndexBuild(benchmark::State& state)
 {
     for (auto _ : state) {
         tavo::TFileIndex index;
         index.TreeviewFilesAddRoot(kRoot);
-        benchmark::DoNotOptimize(index.FindInTreeviewfiles("1001", "000000").size());
         state.counters["nodes"] = double(index.Count());
+    }
+}
+
+void BM_IndexBuildAndFirstLookup(benchmark::State& state)
+{
+    for (auto _ : state) {
+        tavo::TFileIndex index;
+        index.TreeviewFilesAddRoot(kRoot);
+        benchmark::DoNotOptimize(index.FindInTreeviewfiles("1001", "000000").size());
     }
 }
 
@@ -125,6 +134,7 @@ void BM_RecordFiles(benchmark::State& state)
 BENCHMARK(BM_Find_Floor)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FilesystemWalk_Floor)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_IndexBuild)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_IndexBuildAndFirstLookup)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RecordFiles_PlainWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RecordFiles)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

@@ -289,6 +289,8 @@ TEST_F(FileIndexTest, SearchesAgreeWithThePlainWalk)
     stream = "Ingekomen";
     ASSERT_TRUE(index.DeleteFile("K:\\Ingekomen\\1001 Woonhuis\\ander"));
     compareAll("after deleting");
+    index.TreeviewFilesAddRootMask("K:\\Ingekomen\\1001 Woonhuis", "1001", "000123");
+    compareAll("after a masked root");
 }
 
 // A folder that does not exist leaves its root, empty; a masked root holds
