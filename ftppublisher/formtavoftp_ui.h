@@ -195,9 +195,6 @@ protected:
 
 private:
     void buildComponents();
-    struct UploadRun;
-    bool setFtpDirectory(UploadRun& run);
-    bool UploadItem(UploadRun& run, int i);
     bool uploadFailed(const QString& text);
     bool m_fillingList = false;
     void IdFTP1Connected();

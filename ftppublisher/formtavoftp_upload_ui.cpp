@@ -6,6 +6,7 @@
 #include "ftppublisher/formtavoftp_ui.h"
 
 #include "ftppublisher/forminfo_ui.h"
+#include "ftppublisher/uploadrun.h"
 
 #include "foundation/dates.h"
 #include "foundation/pathtemplates.h"
@@ -59,13 +60,6 @@ double secondsSince(TDateTime moment)
     return (TDateTime::now().value - moment.value) * 86400.0;
 }
 
-// Kilobytes per second; -1 while no time has passed.
-double KBytesPerSec(qint64 kbytes, TDateTime start)
-{
-    const double seconds = secondsSince(start);
-    return seconds > 0 ? kbytes / seconds : -1.0;
-}
-
 QString speedText(double speed)
 {
     return QLocale().toString(speed, 'f', 0);
@@ -80,18 +74,6 @@ QStringList listLines(const QListWidget* list)
 }
 
 } // namespace
-
-struct TFormTavoFTP::UploadRun
-{
-    int uploaded = 0;
-    int skipped = 0;
-    qint64 totalKB = 0;
-    qint64 uploadedKB = 0;
-    TDateTime start;
-    QString source;
-    QString target;
-    qint64 kb = 0;
-};
 
 // ---------------------------------------------------------------- the list
 
@@ -188,13 +170,7 @@ void TFormTavoFTP::UploadlistClear()
 
 bool TFormTavoFTP::IsDocumentFile(const QString& path)
 {
-    QString name = path;
-    const qsizetype cut = std::max({name.lastIndexOf('\\'), name.lastIndexOf('/'), name.lastIndexOf(':')});
-    if (cut >= 0)
-        name = name.mid(cut + 1);
-    if (!DocnrFromFilename(name).isEmpty())
-        return true;
-    return QString(path).replace('/', '\\').toUpper().contains(QStringLiteral("\\TEKENINGEN\\"));
+    return IsUploadDocumentFile(path);
 }
 
 bool TFormTavoFTP::uploadFailed(const QString& text)
@@ -204,61 +180,6 @@ bool TFormTavoFTP::uploadFailed(const QString& text)
     userinfo(text);
     logWindow(text);
     return false;
-}
-
-bool TFormTavoFTP::setFtpDirectory(UploadRun& run)
-{
-    QFileInfo sourceInfo(LocalPath(run.source));
-    if (sourceInfo.fileName().compare(QStringLiteral("logoh.jpg"), Qt::CaseInsensitive) != 0
-        && IsDocumentFile(run.source)) {
-        const QString docs = location() + QStringLiteral("/docs");
-        if (!IdFTP1.ChangeDir(docs))
-            return uploadFailed(QStringLiteral("Serverdirectory %1: %2").arg(docs, IdFTP1.LastError()));
-    } else {
-        QString path = location() + '/' + run.target;
-        path.replace('$', '/');
-        while (path.contains(QStringLiteral("//")))
-            path.replace(QStringLiteral("//"), QStringLiteral("/"));
-        QString folder;
-        SplitDollarPath(path, folder);
-        QStringList checklist = listLines(ListBoxSubDirs);
-        FtpForceDirs(folder, checklist);
-        if (!IdFTP1.ChangeDir(folder))
-            return uploadFailed(QStringLiteral("Serverdirectory %1: %2").arg(folder, IdFTP1.LastError()));
-        run.target = path;
-    }
-    memoPlain(QStringLiteral("=====setFtpDirectory to:") + IdFTP1.CurrentDir());
-    return true;
-}
-
-bool TFormTavoFTP::UploadItem(UploadRun& run, int i)
-{
-    Q_UNUSED(i);
-    bool ok = true;
-    const QString local = LocalPath(run.source);
-    if (!QFileInfo(local).isFile()) {
-        ShowTimedMessage(QStringLiteral("Bestand (%1) niet gevonden").arg(run.source));
-        memoPlain(QStringLiteral("! Skipped (%1)").arg(run.source));
-    } else {
-        memoPlain(run.source);
-        const QString text = QStringLiteral("Uploading to [%1] %2").arg(IdFTP1.CurrentDir(), run.target);
-        if (ExpertMode())
-            ProcedureLog(QStringLiteral("Uploading to :") + run.target);
-        else
-            memoPlain(text);
-        userinfo(text);
-        if (IdFTP1.Upload(local, run.target)) {
-            run.uploaded += 1;
-            run.uploadedKB += run.kb;
-            memoPlain(QStringLiteral("Done"));
-            list.view.rows[i].selected = true;
-        } else {
-            ok = uploadFailed(QStringLiteral("Upload %1 -> %2: %3").arg(run.source, run.target, IdFTP1.LastError()));
-        }
-    }
-    TotalKBytesUploaded = static_cast<qint32>(run.uploadedKB);
-    progressbarupdate();
-    return ok;
 }
 
 bool TFormTavoFTP::UploadFilelist(bool Certainlyupload)
@@ -275,7 +196,6 @@ bool TFormTavoFTP::UploadFilelist(bool Certainlyupload)
     WaitCursor hourglass;
     if (!ExpertMode())
         Memo1->clear();
-    UploadRun run;
     StopwatchStart();
     PublisherRunState().ProcLogStart = TDateTime::now();
 
@@ -288,63 +208,41 @@ bool TFormTavoFTP::UploadFilelist(bool Certainlyupload)
         return uploadFailed(QStringLiteral("Serverdirectory %1: %2").arg(location(), IdFTP1.LastError()));
     memoPlain(QStringLiteral("changed dir..."));
 
-    for (int i = 0; i < list.Count(); ++i)
-        run.totalKB += list.ItemKBytes(i);
-    for (TUploadRow& row : list.view.rows)
-        row.selected = false;
-    TotalKBytesToUpload = static_cast<qint32>(run.totalKB);
-    TotalKBytesUploaded = 0;
-    run.start = TDateTime::now();
-    const int count = list.Count();
+    TUploadRunEvents events;
+    events.memo = [this](const QString& text) { memoPlain(text); };
+    events.logWindow = [this](const QString& text) { logWindow(text); };
+    events.statusLine = [this](const QString& text) { userinfo(text); };
+    events.trace = [this](const QString& text) { ProcedureLog(text); };
+    events.failed = [this](const QString& text) { uploadFailed(text); };
+    events.forceFolder = [this](const QString& folder) {
+        QStringList checklist = listLines(ListBoxSubDirs);
+        FtpForceDirs(folder, checklist);
+    };
+    // Four pictures a second at most: a repaint a file costs more than
+    // sending a small file.
     QElapsedTimer sinceRepaint;
-
-    for (int i = 0; i < count; ++i) {
-        const TUploadRow row = list.view.rows[i];
-        run.source = row.source;
-        run.target = PrintableAscii(row.target);
-        run.kb = list.ItemKBytes(i);
-        QString progress;
-        if (i > 0) {
-            const double speed = KBytesPerSec(TotalKBytesUploaded, run.start);
-            progress = QString::asprintf("Uploading file [%4d]/%-4d, [%lld]/%lld Kbytes in ", i + 1, count,
-                                         static_cast<long long>(run.kb),
-                                         static_cast<long long>(run.totalKB - TotalKBytesUploaded))
-                       + ElapsedSince(run.start) + QStringLiteral(" at ") + speedText(speed)
-                       + QStringLiteral(" kB/sec");
+    events.progress = [this, &sinceRepaint](qint64 uploadedKB, qint64 totalKB) {
+        TotalKBytesToUpload = static_cast<qint32>(totalKB);
+        TotalKBytesUploaded = static_cast<qint32>(uploadedKB);
+        progressbarupdate();
+        if (uploadedKB > 0 && (!sinceRepaint.isValid() || sinceRepaint.elapsed() >= 250)) {
+            repaint();
+            sinceRepaint.start();
         }
-        if (!row.checked) {
-            run.skipped += 1;
-            logWindow(QStringLiteral("skipped (already existed) %1").arg(run.source));
-        } else if (!IsContainedRelativePath(row.target) || !IsContainedRelativePath(run.target)) {
-            // a name from a list file that would leave the project's folder
-            memoPlain(QStringLiteral("!!! ") + run.source + QStringLiteral(": ongeldige doelnaam <") + row.target
-                      + QStringLiteral("> => niet gepubliceerd"));
-        } else if (QFileInfo(LocalPath(run.source)).isFile()) {
-            if (!setFtpDirectory(run))
-                return false;
-            logWindow(QStringLiteral("Upload %1").arg(run.source));
-            memoPlain(progress);
-            if (!UploadItem(run, i))
-                return false;
-            // Four pictures a second at most: a repaint a file costs more
-            // than sending a small file.
-            if (!sinceRepaint.isValid() || sinceRepaint.elapsed() >= 250) {
-                repaint();
-                sinceRepaint.start();
-            }
-        } else {
-            memoPlain(QStringLiteral("!!! ") + run.source + QStringLiteral("niet gevonden! => niet gepubliceerd"));
-        }
-    }
+    };
+    TUploadRun run(IdFTP1, list, location(), std::move(events), ExpertMode());
+    if (!run.Run())
+        return false;
     ListViewFilenamesRefresh();
 
-    TotalKBytesUploaded = static_cast<qint32>(run.uploadedKB);
+    TotalKBytesUploaded = static_cast<qint32>(run.UploadedKB());
     QString& summary = PublisherRunState().Loguploadstr;
-    summary = QString::asprintf("%-2d files skipped", run.skipped);
+    summary = QString::asprintf("%-2d files skipped", run.Skipped());
     StatusLog(summary);
-    summary = QString::asprintf("Uploaded %-2d/%-2d files, %d Kbytes in ", run.uploaded, count, TotalKBytesUploaded)
-              + ElapsedMinSecs(run.start) + QStringLiteral(" at ")
-              + speedText(KBytesPerSec(TotalKBytesUploaded, run.start)) + QStringLiteral(" kB/sec");
+    summary = QString::asprintf("Uploaded %-2d/%-2d files, %d Kbytes in ", run.Uploaded(), list.Count(),
+                                TotalKBytesUploaded)
+              + ElapsedMinSecs(run.Start()) + QStringLiteral(" at ")
+              + speedText(UploadKBytesPerSec(TotalKBytesUploaded, run.Start())) + QStringLiteral(" kB/sec");
     StatusLog(summary);
 
     // the caches of the server state

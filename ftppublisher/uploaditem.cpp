@@ -155,7 +155,8 @@ bool IsContainedRelativePath(const QString& path)
         return false;
     if (path.startsWith(u'/') || path.startsWith(u'\\') || (path.size() >= 2 && path.at(1) == u':'))
         return false;
-    static const QRegularExpression separators(QStringLiteral("[/\\\\]"));
+    // "$" separates the folders of a server name ("home$kaart.html").
+    static const QRegularExpression separators(QStringLiteral("[/\\\\$]"));
     const QStringList parts = path.split(separators);
     for (const QString& part : parts) {
         if (part.trimmed() == QStringLiteral(".."))

@@ -36,7 +36,8 @@ TDateTime NowUtc();
 TDateTime UploadEmptyDate();
 
 // A target (server name) or a relative copy name that stays inside its
-// folder: not empty, no drive, no leading "/" or "\", no ".." component.
+// folder: not empty, no drive, no leading "/" or "\", no ".." component
+// (between "/", "\" or the "$" of server names).
 bool IsContainedRelativePath(const QString& path);
 
 // ---- the list view ----

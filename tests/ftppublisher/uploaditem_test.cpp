@@ -84,6 +84,7 @@ TEST(UploadTargets, OnlyRelativePathsInsideTheirFolderAreContained)
         {"..", false},                  {"../x", false},            {"home/../../x", false},
         {"home\\..\\x", false},         {"/etc/passwd", false},     {"\\x", false},
         {"C:\\Windows\\x", false},      {"k:x", false},             {"a/ .. /b", false},
+        {"home$..$..$x", false},        {"home$kaart.html", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

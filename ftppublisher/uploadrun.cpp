@@ -1,0 +1,154 @@
+#include "ftppublisher/uploadrun.h"
+
+#include "ftppublisher/ftpclient.h"
+#include "ftppublisher/uploaditem.h"
+#include "ftppublisher/uploadlist.h"
+
+#include "foundation/dates.h"
+#include "foundation/strings.h"
+#include "platform/localpath.h"
+#include "settings/documentfiles.h"
+#include "settings/nameaddress.h"
+
+#include <QFileInfo>
+#include <QLocale>
+
+#include <algorithm>
+
+namespace tavo {
+
+double UploadKBytesPerSec(qint64 kbytes, TDateTime start)
+{
+    const double seconds = (TDateTime::now().value - start.value) * 86400.0;
+    return seconds > 0 ? kbytes / seconds : -1.0;
+}
+
+bool IsUploadDocumentFile(const QString& path)
+{
+    QString name = path;
+    const qsizetype cut = std::max({name.lastIndexOf('\\'), name.lastIndexOf('/'), name.lastIndexOf(':')});
+    if (cut >= 0)
+        name = name.mid(cut + 1);
+    if (!DocnrFromFilename(name).isEmpty())
+        return true;
+    return QString(path).replace('/', '\\').toUpper().contains(QStringLiteral("\\TEKENINGEN\\"));
+}
+
+TUploadRun::TUploadRun(FtpClient& ftp, TUploadList& list, const QString& location, TUploadRunEvents events,
+                       bool expert)
+    : m_ftp(ftp), m_list(list), m_location(location), m_events(std::move(events)), m_expert(expert)
+{
+}
+
+void TUploadRun::say(const std::function<void(const QString&)>& event, const QString& text) const
+{
+    if (event)
+        event(text);
+}
+
+bool TUploadRun::fail(const QString& text)
+{
+    m_lastError = text;
+    say(m_events.failed, text);
+    return false;
+}
+
+bool TUploadRun::setFtpDirectory()
+{
+    const QFileInfo sourceInfo(LocalPath(m_source));
+    if (sourceInfo.fileName().compare(QStringLiteral("logoh.jpg"), Qt::CaseInsensitive) != 0
+        && IsUploadDocumentFile(m_source)) {
+        const QString docs = m_location + QStringLiteral("/docs");
+        if (!m_ftp.ChangeDir(docs))
+            return fail(QStringLiteral("Serverdirectory %1: %2").arg(docs, m_ftp.LastError()));
+    } else {
+        QString path = m_location + '/' + m_target;
+        path.replace('$', '/');
+        while (path.contains(QStringLiteral("//")))
+            path.replace(QStringLiteral("//"), QStringLiteral("/"));
+        QString folder;
+        SplitDollarPath(path, folder);
+        if (m_events.forceFolder)
+            m_events.forceFolder(folder);
+        if (!m_ftp.ChangeDir(folder))
+            return fail(QStringLiteral("Serverdirectory %1: %2").arg(folder, m_ftp.LastError()));
+        m_target = path;
+    }
+    say(m_events.memo, QStringLiteral("=====setFtpDirectory to:") + m_ftp.CurrentDir());
+    return true;
+}
+
+bool TUploadRun::uploadItem(int i)
+{
+    bool ok = true;
+    const QString local = LocalPath(m_source);
+    say(m_events.memo, m_source);
+    const QString text = QStringLiteral("Uploading to [%1] %2").arg(m_ftp.CurrentDir(), m_target);
+    if (m_expert)
+        say(m_events.trace, QStringLiteral("Uploading to :") + m_target);
+    else
+        say(m_events.memo, text);
+    say(m_events.statusLine, text);
+    if (m_ftp.Upload(local, m_target)) {
+        m_uploaded += 1;
+        m_uploadedKB += m_kb;
+        say(m_events.memo, QStringLiteral("Done"));
+        m_list.view.rows[i].selected = true;
+    } else {
+        ok = fail(QStringLiteral("Upload %1 -> %2: %3").arg(m_source, m_target, m_ftp.LastError()));
+    }
+    if (m_events.progress)
+        m_events.progress(m_uploadedKB, m_totalKB);
+    return ok;
+}
+
+bool TUploadRun::Run()
+{
+    m_totalKB = 0;
+    for (int i = 0; i < m_list.Count(); ++i)
+        m_totalKB += m_list.ItemKBytes(i);
+    for (TUploadRow& row : m_list.view.rows)
+        row.selected = false;
+    m_uploadedKB = 0;
+    if (m_events.progress)
+        m_events.progress(0, m_totalKB);
+    m_start = TDateTime::now();
+    const int count = m_list.Count();
+
+    for (int i = 0; i < count; ++i) {
+        const TUploadRow row = m_list.view.rows[i];
+        m_source = row.source;
+        m_target = PrintableAscii(row.target);
+        m_kb = m_list.ItemKBytes(i);
+        QString progress;
+        if (i > 0) {
+            const double speed = UploadKBytesPerSec(m_uploadedKB, m_start);
+            progress = QString::asprintf("Uploading file [%4d]/%-4d, [%lld]/%lld Kbytes in ", i + 1, count,
+                                         static_cast<long long>(m_kb),
+                                         static_cast<long long>(m_totalKB - m_uploadedKB))
+                       + ElapsedSince(m_start) + QStringLiteral(" at ") + QLocale().toString(speed, 'f', 0)
+                       + QStringLiteral(" kB/sec");
+        }
+        if (!row.checked) {
+            m_skipped += 1;
+            say(m_events.logWindow, QStringLiteral("skipped (already existed) %1").arg(m_source));
+        } else if (!IsContainedRelativePath(row.target) || !IsContainedRelativePath(m_target)) {
+            // a name from a list file that would leave the project's folder
+            say(m_events.memo, QStringLiteral("!!! ") + m_source + QStringLiteral(": ongeldige doelnaam <")
+                                   + row.target + QStringLiteral("> => niet gepubliceerd"));
+        } else if (QFileInfo(LocalPath(m_source)).isFile()) {
+            if (!setFtpDirectory())
+                return false;
+            say(m_events.logWindow, QStringLiteral("Upload %1").arg(m_source));
+            say(m_events.memo, progress);
+            if (!uploadItem(i))
+                return false;
+        } else {
+            say(m_events.memo,
+                QStringLiteral("!!! ") + m_source + QStringLiteral("niet gevonden! => niet gepubliceerd"));
+        }
+    }
+    return true;
+}
+
+}

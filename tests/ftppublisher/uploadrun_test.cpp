@@ -1,0 +1,132 @@
+// The upload run without a window, against the test FTP server.
+
+#include "ftppublisher/ftpclient.h"
+#include "ftppublisher/uploadlist.h"
+#include "ftppublisher/uploadrun.h"
+
+#include "support/sandbox.h"
+#include "support/testservers.h"
+
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+using namespace tavo;
+
+namespace {
+
+class HeadlessUploadRunTest : public tavotest::SandboxTest
+{
+protected:
+    void SetUp() override
+    {
+        const auto server = tavotest::FtpServer::fromEnvironment();
+        FtpAccount account;
+        account.host = server.host;
+        account.port = server.port;
+        account.user = server.user;
+        account.password = server.password;
+        account.caFile = server.caFile;
+        ftp.SetAccount(account);
+        base = QStringLiteral("/h30u%1").arg(QRandomGenerator::global()->generate(), 8, 16, QChar('0'));
+        location = base + "/2024";
+    }
+
+    void TearDown() override
+    {
+        if (!ftp.Connect())
+            return;
+        for (const QString& dir : {location + "/docs", location + "/home", location}) {
+            QList<FtpEntry> entries;
+            if (ftp.List(dir, entries))
+                for (const FtpEntry& e : entries)
+                    if (!e.isDir)
+                        ftp.DeleteFile(dir + '/' + e.name);
+        }
+        for (const QString& dir : {location + "/docs", location + "/home", location, base})
+            ftp.RemoveDir(dir);
+    }
+
+    FtpClient ftp;
+    QString base;
+    QString location;
+};
+
+TEST_F(HeadlessUploadRunTest, TickedFilesGoIntoTheirFoldersAndTheRunReportsWithoutAWindow)
+{
+    TAVO_REQUIRE_FTP();
+    ASSERT_TRUE(ftp.Connect()) << ftp.LastError().toStdString();
+    for (const QString& dir : {base, location, location + "/docs", location + "/home"})
+        ASSERT_TRUE(ftp.MakeDir(dir)) << dir.toStdString();
+
+    const QString page = sandbox.writeFile("Tavodrive/Publ/2024/kaart.html", "<html>kaart</html>");
+    const QString plan = sandbox.writeFile("Tavodrive/Projecten/2024a001 plan.pdf", "plan-inhoud");
+    const QString old = sandbox.writeFile("Tavodrive/Publ/2024/oud.html", "<html/>");
+    const QString escape = sandbox.writeFile("Tavodrive/Publ/2024/weg.html", "<html/>");
+    TUploadList list;
+    ASSERT_TRUE(list.UploadlistAdd(page, "home$kaart.html"));
+    ASSERT_TRUE(list.UploadlistAdd(plan, "6f1c2d3e-aaaa-bbbb-cccc-000000000001.pdf"));
+    ASSERT_TRUE(list.UploadlistAdd(old, "home$oud.html"));
+    ASSERT_TRUE(list.UploadlistAdd(escape, "home$weg.html"));
+    // a list file may carry a name that would leave the project's folder
+    list.view.rows[3].target = "..$..$weg.html";
+    for (TUploadRow& row : list.view.rows)
+        row.checked = true;
+    list.view.rows[2].checked = false;
+
+    QStringList memo, logLines, folders, failures;
+    int progressCalls = 0;
+    TUploadRunEvents events;
+    events.memo = [&](const QString& text) { memo << text; };
+    events.logWindow = [&](const QString& text) { logLines << text; };
+    events.forceFolder = [&](const QString& folder) { folders << folder; };
+    events.failed = [&](const QString& text) { failures << text; };
+    events.progress = [&](qint64 uploaded, qint64 total) {
+        ++progressCalls;
+        EXPECT_LE(uploaded, total);
+    };
+    TUploadRun run(ftp, list, location, events);
+
+    ASSERT_TRUE(run.Run()) << run.LastError().toStdString();
+
+    EXPECT_EQ(run.Uploaded(), 2);
+    EXPECT_EQ(run.Skipped(), 1);
+    EXPECT_TRUE(failures.isEmpty());
+    EXPECT_EQ(ftp.Size(location + "/home/kaart.html"), 18);
+    EXPECT_EQ(ftp.Size(location + "/docs/6f1c2d3e-aaaa-bbbb-cccc-000000000001.pdf"), 11);
+    EXPECT_LT(ftp.Size(location + "/home/oud.html"), 0);
+    EXPECT_LT(ftp.Size(base + "/weg.html"), 0);
+    EXPECT_LT(ftp.Size("/weg.html"), 0);
+    // a document goes to "docs" without a folder to make; the page's folder is made
+    EXPECT_EQ(folders, QStringList{location + "/home"});
+    EXPECT_TRUE(logLines.contains("skipped (already existed) " + old));
+    EXPECT_TRUE(logLines.contains("Upload " + page));
+    EXPECT_FALSE(memo.filter(": ongeldige doelnaam <..$..$weg.html>").isEmpty()) << memo.join('\n').toStdString();
+    EXPECT_EQ(progressCalls, 3); // the start and each file sent
+    EXPECT_TRUE(list.view.rows[0].selected);
+    EXPECT_TRUE(list.view.rows[1].selected);
+    EXPECT_FALSE(list.view.rows[2].selected);
+}
+
+TEST_F(HeadlessUploadRunTest, ARefusedFolderStopsTheRunWithTheServersReason)
+{
+    TAVO_REQUIRE_FTP();
+    ASSERT_TRUE(ftp.Connect()) << ftp.LastError().toStdString();
+    // the project folder is not there and nobody makes it
+    const QString page = sandbox.writeFile("Tavodrive/Publ/2024/kaart.html", "<html>kaart</html>");
+    TUploadList list;
+    ASSERT_TRUE(list.UploadlistAdd(page, "home$kaart.html"));
+    list.view.rows[0].checked = true;
+    QStringList failures;
+    TUploadRunEvents events;
+    events.failed = [&](const QString& text) { failures << text; };
+    TUploadRun run(ftp, list, location, events);
+
+    EXPECT_FALSE(run.Run());
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_TRUE(failures.first().startsWith("Serverdirectory " + location + "/home: ")) << failures.first().toStdString();
+    EXPECT_EQ(run.LastError(), failures.first());
+    EXPECT_EQ(run.Uploaded(), 0);
+}
+
+} // namespace
