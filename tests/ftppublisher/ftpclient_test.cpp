@@ -2,6 +2,7 @@
 
 #include "support/sandbox.h"
 #include "support/testservers.h"
+#include "support/ftpaccount.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -14,15 +15,7 @@ namespace {
 
 FtpAccount testAccount(bool tls)
 {
-    const auto server = tavotest::FtpServer::fromEnvironment();
-    FtpAccount account;
-    account.host = server.host;
-    account.port = server.port;
-    account.user = server.user;
-    account.password = server.password;
-    account.useTls = tls;
-    account.caFile = tls ? server.caFile : QString();
-    return account;
+    return tavotest::TestFtpAccount(tls);
 }
 
 QString uniqueFolder()

@@ -6,6 +6,7 @@
 
 #include "support/sandbox.h"
 #include "support/testservers.h"
+#include "support/ftpaccount.h"
 
 #include <QRandomGenerator>
 
@@ -20,14 +21,7 @@ class HeadlessUploadRunTest : public tavotest::SandboxTest
 protected:
     void SetUp() override
     {
-        const auto server = tavotest::FtpServer::fromEnvironment();
-        FtpAccount account;
-        account.host = server.host;
-        account.port = server.port;
-        account.user = server.user;
-        account.password = server.password;
-        account.caFile = server.caFile;
-        ftp.SetAccount(account);
+        ftp.SetAccount(tavotest::TestFtpAccount());
         base = QStringLiteral("/h30u%1").arg(QRandomGenerator::global()->generate(), 8, 16, QChar('0'));
         location = base + "/2024";
     }

@@ -9,6 +9,7 @@
 
 #include "support/sandbox.h"
 #include "support/testservers.h"
+#include "support/ftpaccount.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -109,13 +110,7 @@ protected:
     bool prepareServer(FtpClient& ftp, const QString& base, const QString& project)
     {
         const auto server = tavotest::FtpServer::fromEnvironment();
-        FtpAccount account;
-        account.host = server.host;
-        account.port = server.port;
-        account.user = server.user;
-        account.password = server.password;
-        account.caFile = server.caFile;
-        ftp.SetAccount(account);
+        ftp.SetAccount(tavotest::TestFtpAccount());
         if (!ftp.Connect()) {
             ADD_FAILURE() << ftp.LastError().toStdString();
             return false;
