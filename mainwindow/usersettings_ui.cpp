@@ -28,8 +28,9 @@ void TFormPIndex::ThisUserIniReadAndProces(const QString& fileName)
     ComboBoxListPrnr->setEditText(QString());
     ComboBoxDBState->clear();
     ComboBoxDBState->addItems(StatusPickItems());
-    // The user's settings; the load provisions the user's profile itself before it reads.
-    LoadSettings(QStringLiteral("tavo"), QStringLiteral("tavo"));
+    // The user's settings from the file resolved at creation; the load
+    // provisions the user's profile itself before it reads.
+    LoadSettings(QStringLiteral("tavo"), QStringLiteral("tavo"), fileName);
     // The automatic trash of Tavoport mail and the program's own file name.
     ActionTrashAutoTavoport->setChecked(g.ThisUser.MyAutoTrashTavoport);
     g.ThisUser.ApplicationExename = QCoreApplication::applicationFilePath();

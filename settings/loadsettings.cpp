@@ -198,10 +198,11 @@ QString ProvisionAppServerIni(const QString& AApplicationNameIni)
     return result;
 }
 
-void LoadSettings(const QString& AApplicationNameDir, const QString& AApplicationNameIni)
+void LoadSettings(const QString& AApplicationNameDir, const QString& AApplicationNameIni,
+                  const QString& userIni)
 {
     TSettingsGlobals& g = Globals();
-    QString chosen = ResolveUserIni(kMainProgram, kMainProgram);
+    QString chosen = userIni.isEmpty() ? ResolveUserIni(kMainProgram, kMainProgram) : userIni;
     UserProfileProvision();
     guardedRead([&] { g.ThisUser.IniRead(chosen); });
     if (GetApplicationName() != kMainProgram) {

@@ -23,7 +23,10 @@ class TTavoUser;
 // last the data locations of the user's settings file. Each read reports its
 // own problems and the load goes on; no settings file is written except the
 // copies that put a missing roaming or server copy in place.
-void LoadSettings(const QString& AApplicationNameDir, const QString& AApplicationNameIni);
+// `userIni` is the user's tavo.ini when the caller has resolved it already
+// (the main window does so once per start); "" resolves it here.
+void LoadSettings(const QString& AApplicationNameDir, const QString& AApplicationNameIni,
+                  const QString& userIni = QString());
 
 // The user settings file to read: the roaming copy when it exists, else the
 // Tavodrive copy, which is first copied to the roaming place. The Tavodrive

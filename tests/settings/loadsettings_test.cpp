@@ -140,6 +140,24 @@ TEST_F(LoadSettingsTest, OnlyTavodriveCopyIsCopiedToRoamingAndRead)
     EXPECT_FALSE(promptedPart("nog niet geregistreerd"));
 }
 
+// A caller that resolved the user's file already (the main window, once per
+// start) has it read as it stands: no second resolve, so no second copy.
+TEST_F(LoadSettingsTest, ResolvedUserFileIsReadWithoutResolvingAgain)
+{
+    sandbox.writeFile("roaming/Velkaro/tavo/tavo.ini", userIni("Roaming Jan").toUtf8());
+    sandbox.writeFile("Tavodrive/Appdata/Users/testuser/tavo/tavo.ini", userIni("Server Jan").toUtf8());
+    setAge(serverIni(), 3600); // the roaming copy is the newer one
+    writeDriveFile("Appdata/netwtavo.ini", "[Company]\r\nCompanyName=Bureau Netwerk\r\n");
+    const auto before = snapshot();
+
+    LoadSettings("tavo", "tavo", serverIni());
+
+    EXPECT_EQ(Globals().ThisUser.Myname, "Server Jan");
+    EXPECT_EQ(fileOf(Globals().ThisUser.UserIniFilename), fileOf(serverIni()));
+    EXPECT_EQ(snapshot(), before) << "the newer roaming copy was synced over the Tavodrive copy";
+    EXPECT_TRUE(userLog().contains(("Best user ini uit: " + serverIni()).toUtf8())) << userLog().constData();
+}
+
 TEST_F(LoadSettingsTest, NeitherCopyNamesTheUnregisteredUserAndGoesOn)
 {
     writeDriveFile("Appdata/netwtavo.ini", "[Company]\r\nCompanyName=Bureau Netwerk\r\n");
