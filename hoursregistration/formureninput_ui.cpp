@@ -5,6 +5,8 @@
 #include "hoursregistration/weekplanner_ui.h"
 
 #include "foundation/formatsettings.h"
+#include "foundation/formplacement_ui.h"
+#include "settings/settingsfiles.h"
 #include "foundation/strings.h"
 #include "platform/datasetmodel.h"
 #include "platform/hooks.h"
@@ -211,12 +213,36 @@ void TFormUrenInput::buildLayout()
 
 void TFormUrenInput::Start(const QDate& date)
 {
+    if (!PlacementFile.isEmpty() && settingsFileExists(PlacementFile)) {
+        try {
+            auto ini = openSettingsIni(PlacementFile);
+            FormPlacementRead(this, *ini);
+        } catch (const std::exception& e) {
+            loginfo(QStringLiteral("FormSizeMain: ") + QString::fromUtf8(e.what()));
+        }
+    }
     fillProjects();
     EmployeesFill();
     m_calendar->setSelectedDate(date);
     // employees book their own hours; management chooses
     EmployeeSelect(m_userInitials);
     m_planner->ScrollToCell(30);
+}
+
+void TFormUrenInput::closeEvent(QCloseEvent* event)
+{
+    // a pending change is stored before the window goes
+    m_dm.QueryUrenOpgv.CheckBrowseMode();
+    if (!PlacementFile.isEmpty() && settingsFileExists(PlacementFile)) {
+        try {
+            auto ini = openSettingsIni(PlacementFile);
+            FormPlacementWrite(this, *ini);
+            saveSettingsIni(*ini);
+        } catch (const std::exception& e) {
+            loginfo(QStringLiteral("TFormUrenInput.FormClose: ") + QString::fromUtf8(e.what()));
+        }
+    }
+    QMainWindow::closeEvent(event);
 }
 
 bool TFormUrenInput::event(QEvent* event)

@@ -60,12 +60,17 @@ public:
     bool DBPlanner1ItemDblClick(const QString& id);
     void loginfo(const QString& text);
 
+    // The window's place in the user's roaming settings file of the program
+    // (read at start, written at close; nothing while the file is missing).
+    QString PlacementFile;
+
     // Reconnects and reloads what the window shows: at activation with the
     // connection closed, and after a lost connection.
     void Databaseopen();
 
 protected:
     bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildLayout();

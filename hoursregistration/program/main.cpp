@@ -59,9 +59,10 @@ int main(int argc, char** argv)
         window.activateWindow();
     };
     window.setWindowTitle(window.windowTitle() + QStringLiteral(": user:") + user.MyInitials + QStringLiteral("<"));
+    window.resize(1400, 860);
+    window.PlacementFile = legacy::GetAppUserIniName();
     if (module.Connected())
         window.Start(QDate::currentDate());
-    window.resize(1400, 860);
     window.show();
     return app.exec();
 }

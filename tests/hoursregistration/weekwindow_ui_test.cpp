@@ -16,7 +16,9 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -349,4 +351,46 @@ TEST_F(WeekWindow, ALostConnectionIsOpenedAgainWhenTheWindowIsActivated)
     EXPECT_TRUE(module.Connected());
     EXPECT_EQ(w->Planner()->Items().size(), 13);
     EXPECT_EQ(w->EmployeeStatusText(), "Nu ureninput van: PK, directieinvoer:PK");
+}
+
+TEST_F(WeekWindow, TwoWeeksShowTheNextWeekToo)
+{
+    exec("insert into urenopgv (tavoid, startdt, einddt, prnr, kcode, pers, uren) values "
+         "('{N1}', '2026-12-22 09:00:00', '2026-12-22 10:00:00', '1001', '20', 'PK', 1), "
+         "('{N2}', '2026-12-28 00:00:00', '2026-12-28 01:00:00', '1001', '20', 'PK', 1)");
+    auto w = open("PK");
+    EXPECT_EQ(w->Planner()->Items().size(), 13);
+    w->SetPositions(14);
+    EXPECT_EQ(w->Planner()->HeaderCaptions().size(), 14);
+    // the Monday after the second week is the query's bound; its blocks
+    // fall outside the planner's days
+    EXPECT_EQ(module.QueryUrenOpgv.RecordCount(), 15);
+    EXPECT_EQ(w->Planner()->Items().size(), 14);
+    EXPECT_EQ(w->Planner()->Items().last().position, 8);
+}
+
+TEST_F(WeekWindow, ThePlaceOfTheWindowIsKeptInTheUsersFile)
+{
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/tavoureninput.ini";
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)); // the file switches the remembering on
+    }
+    {
+        TFormUrenInput w(module, "PK");
+        w.PlacementFile = file;
+        w.show();
+        w.Start(QDate(2026, 12, 16));
+        w.resize(1234, 777);
+        QApplication::processEvents();
+        w.close();
+    }
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("FormUrenInput"));
+    TFormUrenInput again(module, "PK");
+    again.PlacementFile = file;
+    again.Start(QDate(2026, 12, 16));
+    EXPECT_EQ(again.size(), QSize(1234, 777));
 }
