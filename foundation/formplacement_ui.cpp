@@ -4,6 +4,7 @@
 #include "platform/inifile.h"
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
+#include "platform/pathdelimiters.h"
 
 #include <QAction>
 #include <QCursor>
@@ -187,9 +188,7 @@ bool BitmapToJpeg(const QImage& bitmap, const QString& fileName)
 
 QString DefaultImageListPattern()
 {
-    QString folder = GetVekUserAppDataPathLocal();
-    if (!folder.endsWith(QLatin1Char('\\')) && !folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('\\');
+    const QString folder = WithTrailingDelimiter(GetVekUserAppDataPathLocal(), u'\\', EmptyFolder::GetsDelimiter);
     return folder + QStringLiteral("Imagelists\\%s %.2d.bmp");
 }
 

@@ -5,6 +5,7 @@
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
 #include "platform/winenv.h"
+#include "platform/pathdelimiters.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -31,9 +32,7 @@ QString& exeOverride()
 
 QString lastPathPart(const QString& path)
 {
-    QString p = path;
-    while (p.size() > 1 && (p.endsWith(QLatin1Char('\\')) || p.endsWith(QLatin1Char('/'))))
-        p.chop(1);
+    const QString p = WithoutTrailingDelimiter(path);
     const qsizetype cut = std::max(p.lastIndexOf(QLatin1Char('\\')), p.lastIndexOf(QLatin1Char('/')));
     return p.mid(cut + 1);
 }

@@ -4,6 +4,7 @@
 #include "platform/inifile.h"
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
+#include "platform/pathdelimiters.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -523,9 +524,7 @@ QString CreateLinkFile(const QString& name, const QString& target, const QString
 {
     const QString failure = QStringLiteral("CreateLinkFile(%1,%2,%3,%4").arg(name, target, folder, parameter);
     const QString first = FirstWord(parameter);
-    QString linkFolder = folder;
-    if (!linkFolder.endsWith(u'\\') && !linkFolder.endsWith(u'/'))
-        linkFolder += u'\\';
+    QString linkFolder = WithTrailingDelimiter(folder, u'\\', EmptyFolder::GetsDelimiter);
     QString filledTarget = target;
     FillNextParam(filledTarget, first);
     int code = 0;

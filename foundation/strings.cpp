@@ -396,10 +396,7 @@ QString EnsureTrailingChar(const QString& text, QChar ch)
 
 QString TrimPathDelimiters(const QString& text)
 {
-    QString t = text;
-    if (t.endsWith(u'\\') || t.endsWith(u'/'))
-        t.chop(1);
-    return TrimLeadingChar(t, u'\\');
+    return TrimLeadingChar(WithoutTrailingDelimiter(text, TrailingDelimiters::LastOne), u'\\');
 }
 
 QString KeepChars(const QString& text, const QString& allowed)

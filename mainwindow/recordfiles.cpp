@@ -6,6 +6,7 @@
 #include "settings/documentfiles.h"
 #include "settings/pathgetters.h"
 #include "settings/projectfolders.h"
+#include "platform/pathdelimiters.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -66,9 +67,7 @@ QStringList FindTekInPubl(const QString& root, const QString& tnr)
     if (root.isEmpty() || number.isEmpty() || number.contains(u'*') || number.contains(u'?') ||
         number.contains(u'['))
         return files;
-    QString folder = root;
-    while (folder.size() > 1 && (folder.endsWith(u'\\') || folder.endsWith(u'/')))
-        folder.chop(1);
+    const QString folder = WithoutTrailingDelimiter(root);
     collectDrawingFiles(folder, number, files, 0);
     return files;
 }

@@ -15,6 +15,7 @@
 #include "settings/projectfolders.h"
 #include "settings/tavorows.h"
 #include "settings/tavouser.h"
+#include "platform/pathdelimiters.h"
 
 #include <QDir>
 
@@ -46,9 +47,7 @@ QString folderPart(const QString& AFilename)
 
 QString withBackslash(const QString& folder)
 {
-    if (folder.isEmpty() || folder.endsWith(u'\\') || folder.endsWith(u'/'))
-        return folder;
-    return folder + u'\\';
+    return WithTrailingDelimiter(folder);
 }
 
 bool isGuidText(const QString& braced)

@@ -21,6 +21,7 @@
 #include "platform/hooks.h"
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
+#include "platform/pathdelimiters.h"
 
 #include <QAction>
 #include <QApplication>
@@ -66,7 +67,7 @@ QString parentOfTemplate(const QString& value)
 QString lastPart(const QString& path)
 {
     QString text = path;
-    while (text.endsWith(QLatin1Char('\\')) || text.endsWith(QLatin1Char('/')))
+    while (EndsWithPathDelimiter(text))
         text.chop(1);
     const int cut = std::max(text.lastIndexOf(QLatin1Char('\\')), text.lastIndexOf(QLatin1Char('/')));
     return text.mid(cut + 1);
@@ -81,9 +82,7 @@ bool confirmPermanentDelete(const QString& folder)
 
 QString joinFolder(const QString& folder, const QString& name)
 {
-    if (folder.endsWith(QLatin1Char('\\')) || folder.endsWith(QLatin1Char('/')))
-        return folder + name;
-    return folder + QLatin1Char('\\') + name;
+    return WithTrailingDelimiter(folder, u'\\', EmptyFolder::GetsDelimiter) + name;
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "platform/hooks.h"
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
+#include "platform/pathdelimiters.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -618,9 +619,7 @@ void TPagesDlg::loadAfzender()
 {
     QString text;
     if (!ReadSettingsText(AfzenderFile(), text)) {
-        QString folder = GetVekUserAppDataPath();
-        if (!folder.endsWith(QLatin1Char('\\')) && !folder.endsWith(QLatin1Char('/')))
-            folder += QLatin1Char('\\');
+        const QString folder = WithTrailingDelimiter(GetVekUserAppDataPath(), u'\\', EmptyFolder::GetsDelimiter);
         ShowMessage(folder + QString::fromLatin1(kAfzenderFileName) + QStringLiteral(" Not found"));
         return;
     }

@@ -351,9 +351,7 @@ void InstallCheckGroups(QStringList& lines, const QString& programFolder, const 
                {QStringLiteral("tavo.ini"), QStringLiteral("AppValues.txt"), QStringLiteral("authors.txt"),
                 QStringLiteral("htaccess.txt"), QStringLiteral("kostencodes.txt")});
     checkGroup(lines, templatesRoot, QStringList(modelFiles) << QStringLiteral("mail.oft"));
-    QString www = templatesRoot;
-    if (!www.endsWith(QLatin1Char('\\')) && !www.endsWith(QLatin1Char('/')))
-        www += QLatin1Char('\\');
+    const QString www = WithTrailingDelimiter(templatesRoot, u'\\', EmptyFolder::GetsDelimiter);
     checkGroup(lines, www + QStringLiteral("www\\"),
                {QStringLiteral("panorama.jpg"), QStringLiteral("projectlogo.jpg"), QStringLiteral("#bs4index.html"),
                 QStringLiteral("#indexleft.html"), QStringLiteral("#BS4index0.html"),

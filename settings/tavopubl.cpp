@@ -10,6 +10,7 @@
 #include "platform/hooks.h"
 #include "platform/inifile.h"
 #include "platform/localpath.h"
+#include "platform/pathdelimiters.h"
 
 #include <QDir>
 
@@ -54,8 +55,7 @@ TPublProjectTexts defaultProjectTexts()
 
 QString withDelimiter(const QString& path)
 {
-    return path.endsWith(QLatin1Char('\\')) || path.endsWith(QLatin1Char('/')) ? path
-                                                                               : path + QLatin1Char('\\');
+    return WithTrailingDelimiter(path, u'\\', EmptyFolder::GetsDelimiter);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "settings/globals.h"
 #include "settings/pathgetters.h"
 #include "settings/tavopubl.h"
+#include "platform/pathdelimiters.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -36,9 +37,7 @@ enum Group { StartPage, Sitemap, MenuItems, Lock };
 
 QString withDelimiter(const QString& folder)
 {
-    if (folder.isEmpty() || folder.endsWith(u'\\') || folder.endsWith(u'/'))
-        return folder;
-    return folder + (folder.contains(u'\\') ? u'\\' : u'/');
+    return WithTrailingDelimiter(folder, folder.contains(u'\\') ? u'\\' : u'/');
 }
 
 QString currentPublFolder()
