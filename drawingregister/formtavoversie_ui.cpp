@@ -46,6 +46,9 @@ namespace tavo {
 
 namespace {
 
+// The drawing fields the record editor may change, a letter per field.
+const QString kDrawingOptions = QStringLiteral("abCdEFGHIJklmno");
+
 const QString kNotYet = QStringLiteral("Nog niet beschikbaar in deze versie van Tavoversie");
 
 const QStringList kFasePickList = {
@@ -526,15 +529,20 @@ void TFormTavoVersie::FormCreate(const QStringList& AArguments)
     if (AArguments.size() > 2)
         EditTnr->setText(AArguments.at(2));
     setfilter();
-    for (TDBGrid* grid : {DBGridPrnr, DBGridTek, DBGridWijz}) {
-        legacy::DBGridAutoSizeColumns(grid);
-        DBGridFillLastColumn(grid);
-    }
 
     setWindowTitle(QStringLiteral("Tavoversie >") + ComboBoxListPrnr->currentText());
     StatusText(QStringLiteral("%1/%2 projecten in Tavoversie")
                    .arg(m_dm->TablePrnr.Active() ? m_dm->TablePrnr.RecordCount() : 0)
                    .arg(ComboBoxListPrnr->AllItems().size()));
+}
+
+void TFormTavoVersie::FitColumns()
+{
+    // Measured from the values: only a shown grid has them laid out.
+    for (TDBGrid* grid : {DBGridPrnr, DBGridTek, DBGridWijz}) {
+        legacy::DBGridAutoSizeColumns(grid);
+        DBGridFillLastColumn(grid);
+    }
 }
 
 void TFormTavoVersie::AllUsersIniOpen()
@@ -825,10 +833,14 @@ void TFormTavoVersie::Showrecord()
     StringGridDB->setRowCount(tek.FieldCount());
     for (int i = 0; i < tek.FieldCount(); ++i) {
         const Field* f = tek.Fields(i);
+        // An upper-case option letter marks a field the record editor may change.
+        const bool editable = i < kDrawingOptions.size() && kDrawingOptions.at(i).isUpper();
         auto* title = new QTableWidgetItem(f->DisplayLabel());
-        title->setBackground(palette().button());
+        auto* value = new QTableWidgetItem(tek.CurrentIndex() >= 0 ? f->AsString() : QString());
+        for (QTableWidgetItem* item : {title, value})
+            item->setBackground(editable ? palette().base() : palette().button());
         StringGridDB->setItem(i, 0, title);
-        StringGridDB->setItem(i, 1, new QTableWidgetItem(tek.CurrentIndex() >= 0 ? f->AsString() : QString()));
+        StringGridDB->setItem(i, 1, value);
         StringGridDB->setRowHidden(i, f->FieldName() == QLatin1String("docid") && !m_expert);
     }
     StringGridDB->resizeColumnToContents(0);

@@ -98,6 +98,8 @@ public:
     // lower bound, row 2 the upper bound).
     void FilterGridInit();
     void CheckBoxFilter1Click();
+    // The grids' columns as wide as their titles and values need.
+    void FitColumns();
     // The record panel from the current drawing.
     void Showrecord();
     // The layout file written at closing.

@@ -62,6 +62,7 @@ TVersieStartOutcome TTavoVersieStartup::Run()
     };
     window->FormCreate(m_arguments);
     window->show();
+    window->FitColumns();
     return TVersieStartOutcome::MessageLoop;
 }
 

@@ -281,3 +281,22 @@ TEST_F(TavoversieTest, ANewDrawingIsProposedAfterTheCurrentOne)
     EXPECT_EQ(firstColumn("SELECT CONCAT(tnr, ISNULL(docid), ISNULL(tekakt)) FROM teknrs WHERE tnr='A202'"),
               QStringList{"A20211"});
 }
+
+TEST(TavoversieStart, WithoutADatabaseTheWindowOpensEmptyAndSaysWhy)
+{
+    tavotest::Sandbox sandbox;
+    sandbox.writeFile("Tavodrive/Appdata/netwtavo.ini", "[MySQL]\r\nServer=127.0.0.1\r\nPort=1\r\nDataBase=tavo\r\n");
+    QTemporaryDir instances;
+    ScriptedUserInteraction answers;
+    ScopedUserInteraction scoped(&answers);
+    TTavoVersieStartup startup({"1001", "RV", "A101"}, instances.path());
+    ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
+    ASSERT_NE(startup.MainWindow(), nullptr);
+    EXPECT_FALSE(startup.DataModule()->TablePrnr.Active());
+    const QString messages = answers.MessageTexts().join("|");
+    EXPECT_TRUE(messages.contains("Error in opening database")) << messages.toStdString();
+    EXPECT_TRUE(messages.contains("127.0.0.1")) << "the connection message names the server";
+    // Typing in the boxes without data does no harm.
+    startup.MainWindow()->findChild<QLineEdit*>("EditTnr")->setText("A1");
+    startup.MainWindow()->ActionActualizeExecute();
+}
