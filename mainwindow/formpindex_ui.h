@@ -226,7 +226,6 @@ public:
 
     // ---- components (names as the other features use them) ----
     TVekComboboxList* ComboBoxListPrnr = nullptr;
-    QToolButton* BtnCloud = nullptr;
     QLabel* LabelMenu = nullptr;
     QToolBar* ToolBarProject = nullptr;
     QComboBox* ComboboxTextSearch = nullptr;
@@ -236,37 +235,20 @@ public:
     QTabWidget* PageControlMain = nullptr;
     TGridPage* GridPage = nullptr;
     QListWidget* ListViewOpen = nullptr;
-    QWidget* PanelDBright = nullptr;
-    QRadioButton* RadioButton1 = nullptr;
-    QToolButton* SpeedButton1 = nullptr;
-    QTableWidget* StringGridDB = nullptr;
     QComboBox* ComboBoxDBState = nullptr;
-    QComboBox* ComboBoxDBPrnr = nullptr;
-    QComboBox* ComboBoxDBlt = nullptr;
-    QComboBox* ComboBoxDirs = nullptr;
-    QWidget* PanelDragDrop = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
     QPlainTextEdit* MemoSql = nullptr;
     QPlainTextEdit* MemoLog = nullptr;
     QLabel* Label2 = nullptr;
     QTableWidget* StringGridCrt = nullptr;
     QComboBox* CmbBoxFolderSource = nullptr;
-    class TFolderPanel* FolderPanel = nullptr;
     QLabel* StatusLine = nullptr;
-    QCheckBox* CheckBoxShowrecord = nullptr;
-    QWidget* PanelDBmemo = nullptr;
-    QPlainTextEdit* DBMemo1 = nullptr;
 
     QAction* ActionDisplayDarkmode = nullptr;
     QAction* ActionTrashAutoTavoport = nullptr;
-    QAction* ActionVTnavPublish = nullptr;
-    QAction* ActionVTNavWebmenuLock = nullptr;
-    QAction* ActionMyDropBox = nullptr;
     QAction* ActionOnlyThisPrnr = nullptr;
     QAction* ActionExpert = nullptr;
     QAction* ActionUserlevelUp = nullptr;
-    QAction* ActionUserlevelDown = nullptr;
-    QAction* ActionUserlevelTest = nullptr;
     QAction* ActionUserShowSql = nullptr;
     QAction* ActionExpertShowStopwatch = nullptr;
     QAction* ActionUserShowContacts = nullptr;
@@ -277,8 +259,6 @@ public:
     QMenu* MenuProjectCommands = nullptr;
     QMenu* MenuExtraExpert = nullptr;
     QToolBar* ToolBarGlobal = nullptr;
-    // Panels 1 to 4 of StatusBar1 (panel 0 is StatusLine).
-    QLabel* StatusPanels[kStatusPanelCount] = {};
 
     QTimer TimerMijn;
     QTimer TimerPuls;
@@ -424,6 +404,28 @@ private:
     void writeLayout(const QString& iniFile);
     void readLayout();
     void syncUserFile(const QString& name);
+    // ---- widgets and actions only the window itself uses ----
+    QToolButton* BtnCloud = nullptr;
+    QWidget* PanelDBright = nullptr;
+    QRadioButton* RadioButton1 = nullptr;
+    QToolButton* SpeedButton1 = nullptr;
+    QTableWidget* StringGridDB = nullptr;
+    QComboBox* ComboBoxDBPrnr = nullptr;
+    QComboBox* ComboBoxDBlt = nullptr;
+    QComboBox* ComboBoxDirs = nullptr;
+    QWidget* PanelDragDrop = nullptr;
+    class TFolderPanel* FolderPanel = nullptr;
+    QCheckBox* CheckBoxShowrecord = nullptr;
+    QWidget* PanelDBmemo = nullptr;
+    QPlainTextEdit* DBMemo1 = nullptr;
+    QAction* ActionVTnavPublish = nullptr;
+    QAction* ActionVTNavWebmenuLock = nullptr;
+    QAction* ActionMyDropBox = nullptr;
+    QAction* ActionUserlevelDown = nullptr;
+    QAction* ActionUserlevelTest = nullptr;
+    // Panels 1 to 4 of StatusBar1 (panel 0 is StatusLine).
+    QLabel* StatusPanels[kStatusPanelCount] = {};
+
     TDatamoduleTavo* m_datamodule;
     TWindowStatus m_status{this};
     TRecordFileList m_recordFiles{m_datamodule, m_status};
