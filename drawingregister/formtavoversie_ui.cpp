@@ -2,6 +2,8 @@
 
 #include "drawingregister/drawingrules.h"
 
+#include "database/callbacks.h"
+#include "database/sleepwatcher.h"
 #include "foundation/datasetroutines.h"
 #include "foundation/dbgrid_ui.h"
 #include "foundation/pathtemplates.h"
@@ -114,6 +116,27 @@ TFormTavoVersie::TFormTavoVersie(TDataModLodraDAC* ADataModule, QWidget* parent)
     buildUi();
     buildMenus();
     resize(1280, 760);
+    new TSleepWatcher([this](int event) { WMPowerBroadcast(event); }, this);
+}
+
+void TFormTavoVersie::WMPowerBroadcast(int AEvent)
+{
+    if (AEvent == PBT_APMSUSPEND || AEvent == PBT_APMSTANDBY) {
+        m_dm->DatabaseBeforeClose();
+    } else if (AEvent == PBT_APMRESUMESUSPEND) {
+        StatusText(QStringLiteral("Reconnecting database..."));
+        const QString project = FirstWord(ComboBoxListPrnr->currentText());
+        QString error;
+        if (!m_dm->TryOpenDatabase(&error)) {
+            showFailure(error);
+            return;
+        }
+        // Back on the project the user was in.
+        if (!project.isEmpty() && m_dm->TablePrnr.Locate(QStringLiteral("prnr"), project))
+            TablePrnrAfterScrollCallback(m_dm->TablePrnr);
+        setfilter();
+        StatusText(QStringLiteral("Database reconnected."));
+    }
 }
 
 TFormTavoVersie::~TFormTavoVersie()

@@ -80,6 +80,9 @@ public:
     void ProjectsMore();
     void ComboBoxListPrnrComplete();
     void ActionProjectAddExecute();
+    // Before the system sleeps the edits are posted and the database
+    // closed; after it wakes up the tables are opened again.
+    void WMPowerBroadcast(int AEvent);
     // The drawing filter from the author, phase and drawing-number boxes.
     void setfilter();
     // Every drawing of the list brought up to date with its latest change.

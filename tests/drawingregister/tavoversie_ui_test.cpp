@@ -300,3 +300,26 @@ TEST(TavoversieStart, WithoutADatabaseTheWindowOpensEmptyAndSaysWhy)
     startup.MainWindow()->findChild<QLineEdit*>("EditTnr")->setText("A1");
     startup.MainWindow()->ActionActualizeExecute();
 }
+
+TEST_F(TavoversieTest, SleepPostsTheEditAndWakingReopensTheTables)
+{
+    ScopedUserInteraction scoped(&answers);
+    TTavoVersieStartup startup({"1002"}, instances.path());
+    ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
+    TFormTavoVersie* window = startup.MainWindow();
+    TDataModLodraDAC* dm = startup.DataModule();
+    ASSERT_EQ(current(dm->TablePrnr, "prnr"), "1002");
+    ASSERT_TRUE(dm->TableTek.Edit());
+    dm->TableTek.FieldByName("onderw")->SetAsString("Schets bijgewerkt");
+    window->WMPowerBroadcast(4); // suspend
+    EXPECT_FALSE(dm->TablePrnr.Active());
+    EXPECT_FALSE(dm->MyConnection1.Connected());
+    EXPECT_EQ(firstColumn("SELECT onderw FROM teknrs WHERE prnr='1002' AND tnr='S01'"),
+              QStringList{"Schets bijgewerkt"});
+    window->WMPowerBroadcast(7); // resume
+    EXPECT_TRUE(dm->TableTek.Active());
+    EXPECT_TRUE(dm->TableWijz.Active());
+    EXPECT_TRUE(dm->TableLoc.Active());
+    EXPECT_EQ(current(dm->TablePrnr, "prnr"), "1002") << "back on the same project";
+    EXPECT_EQ(window->findChild<QStatusBar*>("StatusBar1")->currentMessage(), "Database reconnected.");
+}
