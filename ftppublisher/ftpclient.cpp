@@ -130,6 +130,9 @@ void FtpClient::Disconnect()
     if (m_curl)
         curl_easy_cleanup(handleOf(m_curl));
     m_curl = nullptr;
+    if (m_multi)
+        curl_multi_cleanup(static_cast<CURLM*>(m_multi)); // closes the connection
+    m_multi = nullptr;
     m_connected = false;
     m_hasMlsd = true;
     m_currentDir = QStringLiteral("/");
@@ -269,7 +272,28 @@ bool FtpClient::perform(Request& request)
 
     if (request.isTransfer && m_boundary)
         m_boundary(true);
-    request.code = curl_easy_perform(curl);
+    // The transfer runs on a multi handle of our own, waiting at most 10 ms
+    // at a time: the library's own loop (curl_easy_perform) may sit out a
+    // whole second before it connects a passive data connection, which made
+    // every small file cost up to a second.
+    if (!m_multi)
+        m_multi = curl_multi_init();
+    CURLM* multi = static_cast<CURLM*>(m_multi);
+    request.code = CURLE_FAILED_INIT;
+    if (curl_multi_add_handle(multi, curl) == CURLM_OK) {
+        int running = 0;
+        CURLMcode mc = curl_multi_perform(multi, &running);
+        while (mc == CURLM_OK && running) {
+            mc = curl_multi_poll(multi, nullptr, 0, 10, nullptr);
+            if (mc == CURLM_OK)
+                mc = curl_multi_perform(multi, &running);
+        }
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &left))
+            if (message->msg == CURLMSG_DONE && message->easy_handle == curl)
+                request.code = message->data.result;
+        curl_multi_remove_handle(multi, curl);
+    }
     if (request.isTransfer && m_boundary)
         m_boundary(false);
 

@@ -126,6 +126,7 @@ private:
 
     FtpAccount m_account;
     void* m_curl = nullptr;
+    void* m_multi = nullptr; // holds the open connection between requests
     bool m_connected = false;
     bool m_hasMlsd = true;
     QString m_currentDir = QStringLiteral("/");
