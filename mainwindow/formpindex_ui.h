@@ -236,13 +236,8 @@ public:
     TGridPage* GridPage = nullptr;
     QListWidget* ListViewOpen = nullptr;
     QComboBox* ComboBoxDBState = nullptr;
-    QPlainTextEdit* Memo1 = nullptr;
-    QPlainTextEdit* MemoSql = nullptr;
-    QPlainTextEdit* MemoLog = nullptr;
-    QLabel* Label2 = nullptr;
     QTableWidget* StringGridCrt = nullptr;
     QComboBox* CmbBoxFolderSource = nullptr;
-    QLabel* StatusLine = nullptr;
 
     QAction* ActionDisplayDarkmode = nullptr;
     QAction* ActionTrashAutoTavoport = nullptr;
@@ -256,9 +251,6 @@ public:
     QAction* ActionToolBarQuery = nullptr;
     // "Projecten": the projects stream, with the project commands as its menu.
     QAction* ActionProjecten = nullptr;
-    QMenu* MenuProjectCommands = nullptr;
-    QMenu* MenuExtraExpert = nullptr;
-    QToolBar* ToolBarGlobal = nullptr;
 
     QTimer TimerMijn;
     QTimer TimerPuls;
@@ -405,6 +397,14 @@ private:
     void readLayout();
     void syncUserFile(const QString& name);
     // ---- widgets and actions only the window itself uses ----
+    QPlainTextEdit* Memo1 = nullptr;
+    QPlainTextEdit* MemoSql = nullptr;
+    QPlainTextEdit* MemoLog = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* StatusLine = nullptr;
+    QMenu* MenuProjectCommands = nullptr;
+    QMenu* MenuExtraExpert = nullptr;
+    QToolBar* ToolBarGlobal = nullptr;
     QToolButton* BtnCloud = nullptr;
     QWidget* PanelDBright = nullptr;
     QRadioButton* RadioButton1 = nullptr;

@@ -235,7 +235,7 @@ TEST_F(FormPIndexTest, OpensOnTheLastProjectAndStreamAndReopensWhereTheUserLeft)
     EXPECT_EQ(form->ComboBoxDBState->count(), 13);
     EXPECT_EQ(form->ComboBoxDBState->itemText(12), "Z slapend...");
     EXPECT_TRUE(form->windowTitle().contains(kProject1)) << form->windowTitle().toStdString();
-    EXPECT_TRUE(form->MemoLog->toPlainText().startsWith("TAVOlogging:=true"));
+    EXPECT_TRUE(form->findChild<QPlainTextEdit*>("MemoLog")->toPlainText().startsWith("TAVOlogging:=true"));
     EXPECT_TRUE(form->TimerPuls.isActive());
     EXPECT_TRUE(form->TimerPrnrChange->isActive());
     EXPECT_FALSE(form->TimerMijn.isActive());
@@ -458,7 +458,8 @@ TEST_F(FormPIndexTest, TypingInTheProjectBoxOpensTheProjectWhenOneIsLeft)
     // The handlers log into the expert page's log memo.
     EXPECT_TRUE(module->FMainformLoginfoCallback);
     module->MainFormLoginfo("logregel van de module");
-    EXPECT_TRUE(form->MemoLog->toPlainText().contains(":logregel van de module"));
+    EXPECT_TRUE(
+        form->findChild<QPlainTextEdit*>("MemoLog")->toPlainText().contains(":logregel van de module"));
     EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join('\n').toStdString();
     saveScreenshot(*form, "formpindex-project-opened");
 
@@ -478,7 +479,8 @@ TEST_F(FormPIndexTest, LeavingTheProjectBoxEmptyPutsTheLastProjectBack)
     ui.Clear();
     QLineEdit* edit = focusProjectBox(*form);
     ASSERT_TRUE(edit->hasFocus());
-    const qsizetype fetches = form->MemoLog->toPlainText().count("Research start");
+    const qsizetype fetches =
+        form->findChild<QPlainTextEdit*>("MemoLog")->toPlainText().count("Research start");
     edit->clear();
     form->GridPage->DBGrid1->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
@@ -488,7 +490,7 @@ TEST_F(FormPIndexTest, LeavingTheProjectBoxEmptyPutsTheLastProjectBack)
     EXPECT_EQ(Globals().ThisUser.MyLastProject, kProject1);
     EXPECT_EQ(gridColumn("prnr"), (QStringList{"1001", "1001"}));
     // Putting the project back is no new pick of it: the stream is not fetched again.
-    EXPECT_EQ(form->MemoLog->toPlainText().count("Research start"), fetches);
+    EXPECT_EQ(form->findChild<QPlainTextEdit*>("MemoLog")->toPlainText().count("Research start"), fetches);
 }
 
 // A document row whose files the window cannot look up is never deleted:
@@ -707,7 +709,7 @@ TEST_F(FormPIndexTest, UserlevelsShowAndHideTaggedCommands)
     QAction* tagged = form->ActionTrashAutoTavoport; // from level 4 on
     QAction* always = form->ActionOnlyThisPrnr;     // tag 0
     EXPECT_TRUE(tagged->isVisible());
-    EXPECT_FALSE(form->ToolBarGlobal->isHidden());
+    EXPECT_FALSE(form->findChild<QToolBar*>("ToolBarGlobal")->isHidden());
     EXPECT_FALSE(form->ActionToolBarQuery->isVisible());
     saveScreenshot(*form, "formpindex-userlevel-8");
 
@@ -716,7 +718,7 @@ TEST_F(FormPIndexTest, UserlevelsShowAndHideTaggedCommands)
     EXPECT_EQ(Globals().ThisUser.Userlevel, 2);
     EXPECT_FALSE(tagged->isVisible());
     EXPECT_TRUE(always->isVisible());
-    EXPECT_TRUE(form->ToolBarGlobal->isHidden());
+    EXPECT_TRUE(form->findChild<QToolBar*>("ToolBarGlobal")->isHidden());
     EXPECT_EQ(form->StatusText(), "Userlevel: (2) basic(eenvoudig publiceren)) (xxxx  xxXx)");
     EXPECT_EQ(form->ActionUserlevelUp->toolTip(), "Current Userlevel :2 (xxxx  xxXx) = basic(eenvoudig publiceren))");
     saveScreenshot(*form, "formpindex-userlevel-2");
@@ -733,7 +735,7 @@ TEST_F(FormPIndexTest, UserlevelsShowAndHideTaggedCommands)
     EXPECT_TRUE(tagged->isVisible());
     EXPECT_TRUE(form->ActionToolBarQuery->isVisible());
     EXPECT_TRUE(form->ActionShowFilterState->isChecked());
-    EXPECT_FALSE(form->ToolBarGlobal->isHidden());
+    EXPECT_FALSE(form->findChild<QToolBar*>("ToolBarGlobal")->isHidden());
     form->ActionUserlevelUpExecute();
     form->ActionUserlevelUpExecute();
     form->ActionUserlevelUpExecute();
@@ -755,17 +757,17 @@ TEST_F(FormPIndexTest, ExpertModeOnAndOff)
         return false;
     };
     EXPECT_FALSE(Globals().ExpertMode);
-    EXPECT_FALSE(form->MenuExtraExpert->menuAction()->isVisible());
+    EXPECT_FALSE(form->findChild<QMenu*>("MenuExtraExpert")->menuAction()->isVisible());
     EXPECT_FALSE(tabVisible("Expert"));
     EXPECT_FALSE(tabVisible("Grafiek"));
     EXPECT_TRUE(tabVisible("Database"));
     form->ActionUserlevelUpExecute();
-    EXPECT_FALSE(form->MenuExtraExpert->menuAction()->isVisible());
+    EXPECT_FALSE(form->findChild<QMenu*>("MenuExtraExpert")->menuAction()->isVisible());
 
     form->ActionExpert->trigger();
     EXPECT_TRUE(Globals().ExpertMode);
     EXPECT_EQ(form->StatusText(), "Expertmodus ingeschakeld");
-    EXPECT_TRUE(form->MenuExtraExpert->menuAction()->isVisible());
+    EXPECT_TRUE(form->findChild<QMenu*>("MenuExtraExpert")->menuAction()->isVisible());
     EXPECT_TRUE(tabVisible("Expert"));
     EXPECT_TRUE(tabVisible("Grafiek"));
 
@@ -794,7 +796,7 @@ TEST_F(FormPIndexTest, ExpertModeOnAndOff)
     form->ActionExpert->trigger();
     EXPECT_FALSE(Globals().ExpertMode);
     EXPECT_EQ(form->StatusText(), "Expertmodus uitgeschakeld");
-    EXPECT_FALSE(form->MenuExtraExpert->menuAction()->isVisible());
+    EXPECT_FALSE(form->findChild<QMenu*>("MenuExtraExpert")->menuAction()->isVisible());
     EXPECT_FALSE(tabVisible("Expert"));
     closeWindow(form);
 }
@@ -815,7 +817,8 @@ TEST_F(FormPIndexTest, MenuOptionsDecideTheStreamButtonsAndPanes)
     EXPECT_TRUE(action("ActionIngekomen")->isVisible());
     EXPECT_TRUE(action("ActionUit")->isVisible());
     EXPECT_EQ(form->StatusText(), "UserMenuOptions=AbC");
-    EXPECT_TRUE(form->Memo1->toPlainText().contains("ThisUser.MenuOptions=AbC"));
+    EXPECT_TRUE(
+        form->findChild<QPlainTextEdit*>("Memo1")->toPlainText().contains("ThisUser.MenuOptions=AbC"));
     form->ActionUserlevelUpExecute();
     EXPECT_FALSE(action("ActionTaak")->isVisible());
 
@@ -935,25 +938,26 @@ TEST_F(FormPIndexTest, ExpertPageToolsAndHeartbeat)
 {
     auto form = openWindow();
     form->ClrMemo1Click();
-    EXPECT_TRUE(form->Memo1->toPlainText().isEmpty());
+    EXPECT_TRUE(form->findChild<QPlainTextEdit*>("Memo1")->toPlainText().isEmpty());
     form->MemoSqlClick();
-    EXPECT_EQ(form->Memo1->toPlainText(), module->QueryTavo.SQL() + "\n2 Records");
+    EXPECT_EQ(form->findChild<QPlainTextEdit*>("Memo1")->toPlainText(),
+              module->QueryTavo.SQL() + "\n2 Records");
 
     form->ClrMemo1Click();
     form->ActionGuidNewExecute();
-    const QString guid = form->Memo1->toPlainText();
+    const QString guid = form->findChild<QPlainTextEdit*>("Memo1")->toPlainText();
     EXPECT_EQ(guid.size(), 36) << guid.toStdString();
     EXPECT_FALSE(guid.contains('{') || guid.contains('}'));
 
     form->ClearLogClick();
-    EXPECT_TRUE(form->MemoLog->toPlainText().isEmpty());
+    EXPECT_TRUE(form->findChild<QPlainTextEdit*>("MemoLog")->toPlainText().isEmpty());
 
-    form->Label2->setText("*");
+    form->findChild<QLabel*>("Label2")->setText("*");
     form->TimerPulsTimer();
-    EXPECT_EQ(form->Label2->text(), "O");
+    EXPECT_EQ(form->findChild<QLabel*>("Label2")->text(), "O");
     form->TimerPulsTimer();
-    EXPECT_EQ(form->Label2->text(), "X");
-    EXPECT_EQ(form->Label2->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_EQ(form->findChild<QLabel*>("Label2")->text(), "X");
+    EXPECT_EQ(form->findChild<QLabel*>("Label2")->palette().color(QPalette::WindowText), QColor(Qt::red));
     closeWindow(form);
 }
 
@@ -1017,7 +1021,7 @@ TEST_F(FormPIndexTest, ReportFromTheReportsMenuRunsIntoTheGridAndTheCrossTable)
     report->trigger();
     EXPECT_EQ(form->LabelMenu->text(), "Database");
     EXPECT_EQ(gridColumn("prnr"), (QStringList{"1001", "1001"}));
-    EXPECT_TRUE(form->MemoSql->toPlainText().contains("datum <= '2024-03-02'"));
+    EXPECT_TRUE(form->findChild<QPlainTextEdit*>("MemoSql")->toPlainText().contains("datum <= '2024-03-02'"));
     // Rows 1001 and the sum row; columns b, e, Som.
     ASSERT_EQ(form->StringGridCrt->rowCount(), 3);
     ASSERT_EQ(form->StringGridCrt->columnCount(), 4);
@@ -1312,7 +1316,7 @@ TEST_F(FormPIndexTest, ChangeFieldReachesThePickListAndChangesTheSelectedRows)
         }
     });
     answer.start();
-    auto* stamp = form->MenuProjectCommands->findChild<QAction*>("ActionProjectStamp");
+    auto* stamp = form->findChild<QMenu*>("MenuProjectCommands")->findChild<QAction*>("ActionProjectStamp");
     ASSERT_NE(stamp, nullptr);
     ASSERT_TRUE(stamp->isEnabled());
     stamp->trigger();

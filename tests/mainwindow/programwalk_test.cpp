@@ -117,7 +117,7 @@ QString observable(TFormPIndex& form, const ScriptedUserInteraction& ui)
     parts << form.StatusText() << form.windowTitle() << form.LabelMenu->text()
           << form.StatusBar2->currentMessage() << QString::number(form.PageControlMain->currentIndex())
           << QString::number(ui.Prompts().size()) << QApplication::palette().color(QPalette::Window).name()
-          << form.Memo1->toPlainText() << form.ComboboxTextSearch->currentText()
+          << form.findChild<QPlainTextEdit*>("Memo1")->toPlainText() << form.ComboboxTextSearch->currentText()
           << form.findChild<QTextBrowser*>("AdvWebBrowser1")->source().toString()
           << form.findChild<QTextBrowser*>("AdvWebBrowser1")->toPlainText()
           << QString::number(form.PanelLeft->parentWidget() == nullptr ? 0
@@ -338,7 +338,7 @@ TEST_F(ProgramWalkTest, EveryCommandDoesSomethingVisible)
 
     // ---- every command, the expert menu's too ----
     form->ActionExpert->trigger();
-    ASSERT_TRUE(form->MenuExtraExpert->menuAction()->isVisible());
+    ASSERT_TRUE(form->findChild<QMenu*>("MenuExtraExpert")->menuAction()->isVisible());
     QList<QAction*> actions;
     for (QAction* top : form->menuBar()->actions())
         if (top->menu())
@@ -375,7 +375,7 @@ TEST_F(ProgramWalkTest, EveryCommandDoesSomethingVisible)
         form->PageControlMain->setCurrentIndex(0);
         form->findChild<QTextBrowser*>("AdvWebBrowser1")->setSource(QUrl());
         form->findChild<QTextBrowser*>("AdvWebBrowser1")->clear();
-        form->StatusLine->setText(kSentinel);
+        form->findChild<QLabel*>("StatusLine")->setText(kSentinel);
         const QString before = observable(*form, ui);
         const std::set<QWidget*> windowsBefore = visibleWindows(form);
         action->trigger();
