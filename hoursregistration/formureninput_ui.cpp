@@ -154,6 +154,11 @@ void TFormUrenInput::buildLayout()
     form->addRow(QStringLiteral("Kilometers"), m_km);
     form->addRow(QStringLiteral("Onkosten"), m_onkost);
     form->addRow(m_new);
+    m_update = new QPushButton(QStringLiteral("Wijzigingen verwerken"), right);
+    m_update->setObjectName(QStringLiteral("SpeedButtonUpdate"));
+    m_update->setToolTip(QStringLiteral("Manueel ingevulde aanpassingen verwerken"));
+    m_update->setEnabled(false);
+    form->addRow(m_update);
     row->addWidget(right);
 
     // bottom: the week's rows, for management
@@ -190,11 +195,14 @@ void TFormUrenInput::buildLayout()
     connect(m_planner, &TWeekPlanner::itemChanged, this, &TFormUrenInput::ItemChanged);
     connect(m_planner, &TWeekPlanner::deleteRequested, this, &TFormUrenInput::ItemDelete);
     connect(m_planner, &TWeekPlanner::itemOpened, this, &TFormUrenInput::DBPlanner1ItemDblClick);
+    connect(m_update, &QPushButton::clicked, this, &TFormUrenInput::SpeedButtonUpdateClick);
     connect(m_planner, &TWeekPlanner::itemEntered, this, [this](const QString& id) {
         if (locateEntry(id))
             currentEntryToEdits();
+        itemFocus(id);
         loginfo(QStringLiteral("DBPlanner1ItemEnter:") + id);
     });
+    connect(m_planner, &TWeekPlanner::itemLeft, this, [this] { itemFocus(QString()); });
     // typed hours set the length of the selection
     connect(m_uren, &QLineEdit::editingFinished, this, [this] {
         if (m_uren->text().trimmed().isEmpty())
@@ -593,6 +601,57 @@ bool TFormUrenInput::ItemChanged(const QString& id, int position, int beginCell,
     QueryUrenOpgvUpdate();
     if (ok)
         m_planner->SelectItem(id);
+    return ok;
+}
+
+void TFormUrenInput::itemFocus(const QString& id)
+{
+    // the edits that belong to the entry in focus stand out
+    m_editingId = id;
+    for (QWidget* w : std::initializer_list<QWidget*>{m_prnr, m_kcode, m_omschr, m_uren, m_km, m_onkost}) {
+        QPalette pal = w->palette();
+        pal.setColor(QPalette::Base, id.isEmpty() ? palette().color(QPalette::Base) : QColor(0xff, 0xff, 0xe1));
+        w->setPalette(pal);
+    }
+    m_update->setEnabled(!id.isEmpty() && !m_readOnly);
+}
+
+bool TFormUrenInput::SpeedButtonUpdateClick()
+{
+    const QString id = m_editingId;
+    Dataset& ds = m_dm.QueryUrenOpgv;
+    // what the user typed, taken before finding the row shows the stored values
+    const QString prnr = firstWord(m_prnr->currentText());
+    const QString kcode = firstWord(m_kcode->currentText());
+    const QString omschr = m_omschr->text();
+    const QString typedHours = m_uren->text();
+    const double km = numberOf(m_km->text());
+    const double onkost = numberOf(m_onkost->text());
+    QString hoursText = typedHours.trimmed();
+    hoursText.replace(u'.', FormatSettings().decimalSeparator);
+    double hours = 0;
+    if (!FormatSettings().tryStrToFloat(hoursText, hours)) {
+        // nothing is written for hours that are no number
+        ShowMessage(QStringLiteral("'%1' is geen geldig getal").arg(typedHours));
+        return false;
+    }
+    if (id.isEmpty() || m_readOnly || !locateEntry(id))
+        return false;
+    m_input.DataSetToValues();
+    m_input.Prnr = prnr;
+    m_input.Kcode = kcode;
+    m_input.Omschr = omschr;
+    m_input.EndDT = m_input.StartDt + hours / 24.0;
+    m_input.kilometers = km;
+    m_input.Onkost = onkost;
+    m_input.Recalculate();
+    const bool ok = m_input.DBWrite() && ds.Post();
+    if (!ok)
+        ds.Cancel();
+    QueryUrenOpgvUpdate();
+    m_planner->SelectItem(id);
+    if (ok)
+        m_panels[0]->setText(QStringLiteral("Aanpassing verwerkt"));
     return ok;
 }
 

@@ -56,6 +56,8 @@ public:
     bool DBPlanner1ItemInsert(int position, int fromCell, int toCell);
     bool ItemChanged(const QString& id, int position, int beginCell, int endCell);
     bool ItemDelete(const QString& id);
+    // "Wijzigingen verwerken": the boxes and edits into the selected entry.
+    bool SpeedButtonUpdateClick();
     // The amounts dialog of an entry; on OK the entry is stored.
     bool DBPlanner1ItemDblClick(const QString& id);
     void loginfo(const QString& text);
@@ -80,6 +82,7 @@ private:
     void hoursGridColumns();
     void beforePost(Dataset& ds);
     void currentEntryToEdits();
+    void itemFocus(const QString& id);
     bool locateEntry(const QString& id);
     TDateTime cellMoment(int position, int cell) const;
     QString firstWord(const QString& text) const;
@@ -107,6 +110,8 @@ private:
     QLineEdit* m_km = nullptr;
     QLineEdit* m_onkost = nullptr;
     QPushButton* m_new = nullptr;
+    QPushButton* m_update = nullptr;
+    QString m_editingId; // the entry whose block has the focus
     QTableView* m_grid = nullptr;
     DatasetModel* m_model = nullptr;
     QLabel* m_panels[8] = {};

@@ -394,3 +394,32 @@ TEST_F(WeekWindow, ThePlaceOfTheWindowIsKeptInTheUsersFile)
     again.Start(QDate(2026, 12, 16));
     EXPECT_EQ(again.size(), QSize(1234, 777));
 }
+
+TEST_F(WeekWindow, ChangesTypedForTheSelectedEntryAreStoredByTheUpdateButton)
+{
+    auto w = open("PK");
+    TWeekPlanner& p = *w->Planner();
+    auto* update = w->findChild<QPushButton*>("SpeedButtonUpdate");
+    EXPECT_FALSE(update->isEnabled()) << "no entry in focus";
+    const QString id = idOf("Teamoverleg"); // Friday 10:30-12:00, 1002/90
+    p.SelectItem(id);
+    EXPECT_TRUE(update->isEnabled());
+    EXPECT_EQ(w->findChild<QLineEdit*>("EditUren")->text(), "1,5");
+    choose(*w, "ComboBoxListPrnr", "1001");
+    choose(*w, "ComboBoxListKcode", "90");
+    w->findChild<QLineEdit*>("EditOmschr")->setText("Bouwteam");
+    w->findChild<QLineEdit*>("EditUren")->setText("2");
+    w->findChild<QLineEdit*>("EditKM")->setText("10");
+    update->click();
+    EXPECT_EQ(firstColumn("select concat(prnr, '|', kcode, '|', omschr, '|', einddt, '|', uren, '|', km, '|', "
+                          "round(kosttot, 2)) from urenopgv where tavoid = '" + id + "'"),
+              QStringList{"1001|90|Bouwteam|2026-12-18 12:30:00|2|10|101.90"});
+    EXPECT_EQ(w->findChild<QLabel*>("StatusPanel0")->text(), "Aanpassing verwerkt");
+
+    // hours that are no number change nothing
+    p.SelectItem(id);
+    w->findChild<QLineEdit*>("EditUren")->setText("twee");
+    w->findChild<QLineEdit*>("EditOmschr")->setText("Anders");
+    EXPECT_FALSE(w->SpeedButtonUpdateClick());
+    EXPECT_EQ(firstColumn("select omschr from urenopgv where tavoid = '" + id + "'"), QStringList{"Bouwteam"});
+}
