@@ -320,6 +320,21 @@ void TFormTavoVersie::buildUi()
     location.Width = 200;
     DBGrid1->SetColumns({location});
 
+    // A drawing whose files are those of the current change shows its number
+    // and letter in green.
+    DBGridTek->CellBackground = [this](int row, int column) -> QVariant {
+        const Field* field = DBGridTek->ColumnField(column);
+        Dataset& tek = m_dm->TableTek;
+        Dataset& wijz = m_dm->TableWijz;
+        if (!field || (field->FieldName() != QLatin1String("tnr") && field->FieldName() != QLatin1String("tekwak")) ||
+            !wijz.Active() || wijz.CurrentIndex() < 0)
+            return {};
+        const Field* docid = tek.FindField(QStringLiteral("docid"));
+        const QString drawingDocid = docid ? tek.ValueAt(row, docid->Index()).toString() : QString();
+        if (drawingDocid.isEmpty() || drawingDocid != fieldText(wijz, "docid"))
+            return {};
+        return QBrush(QColor(153, 204, 153));
+    };
     // A refused post tells why; the row stays in edit with what was typed.
     for (TDBGrid* grid : {DBGridPrnr, DBGridTek, DBGridWijz, DBGrid1})
         connect(grid->Adapter(), &DatasetModel::editFailed, this, &TFormTavoVersie::showFailure);
@@ -509,6 +524,7 @@ void TFormTavoVersie::AssignCallbacks()
     };
     m_dm->FTableLocAfterScrollCallback = [this](Dataset& ds) { TableLocAfterScrollCallback(ds); };
     m_dm->FTableWijzAfterScrollCallback = [this](Dataset&) {
+        DBGridTek->viewport()->update(); // the green marks follow the current change
         if (DBGridWijz->hasFocus())
             updateCaption();
     };

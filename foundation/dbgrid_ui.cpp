@@ -97,6 +97,9 @@ QVariant DBGridModel::data(const QModelIndex& idx, int role) const
     case Qt::BackgroundRole:
         if (m_grid->RowShownSelected(idx.row()))
             return m_grid->palette().brush(QPalette::Active, QPalette::Highlight);
+        if (m_grid->CellBackground && m_grid->currentIndex() != idx)
+            if (const QVariant own = m_grid->CellBackground(idx.row(), idx.column()); own.isValid())
+                return own;
         if (m_grid->IsCurrentRow(idx.row())) {
             // The current record stands out, also while the grid has no focus.
             QColor mark = m_grid->palette().color(QPalette::Active, QPalette::Highlight);

@@ -25,6 +25,8 @@
 #include <QStringList>
 #include <QTableView>
 
+#include <functional>
+
 class QListWidget;
 
 namespace tavo {
@@ -119,6 +121,11 @@ public:
     void ClearSelectedRows();
     // Whether the view row shows a selected record (for painting).
     bool RowShownSelected(int row) const { return m_selectedViewRows.contains(row); }
+    // A background of the owner's for a cell that is neither selected nor
+    // the current cell (an invalid value: the grid's own). Arguments: view
+    // row, grid column.
+    std::function<QVariant(int row, int column)> CellBackground;
+
     // Whether the view row is the current record (marked in the grid).
     bool IsCurrentRow(int row) const { return row >= 0 && currentIndex().isValid() && currentIndex().row() == row; }
 

@@ -323,3 +323,26 @@ TEST_F(TavoversieTest, SleepPostsTheEditAndWakingReopensTheTables)
     EXPECT_EQ(current(dm->TablePrnr, "prnr"), "1002") << "back on the same project";
     EXPECT_EQ(window->findChild<QStatusBar*>("StatusBar1")->currentMessage(), "Database reconnected.");
 }
+
+TEST_F(TavoversieTest, TheDrawingOfTheCurrentChangesFilesIsMarkedGreen)
+{
+    ScopedUserInteraction scoped(&answers);
+    TTavoVersieStartup startup({"1001", "PK"}, instances.path());
+    ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
+    TDataModLodraDAC* dm = startup.DataModule();
+    auto* grid = startup.MainWindow()->findChild<TDBGrid*>("DBGridTek");
+    ASSERT_TRUE(dm->TableTek.Locate("tnr", "A102")); // changes A, B, C; the drawing has C's id
+    const int row = grid->currentIndex().row();
+    const int tekwak = DBGridColumnIndexByFieldName(grid, "tekwak");
+    const int onderw = DBGridColumnIndexByFieldName(grid, "onderw");
+    const QColor green(153, 204, 153);
+    const auto background = [&](int r, int c) {
+        return grid->model()->index(r, c).data(Qt::BackgroundRole).value<QBrush>().color();
+    };
+    ASSERT_EQ(current(dm->TableWijz, "wijz"), "C");
+    EXPECT_EQ(background(row, tekwak), green);
+    EXPECT_NE(background(row, onderw), green);
+    EXPECT_NE(background(row == 0 ? 1 : 0, tekwak), green) << "another drawing has other files";
+    dm->TableWijz.First(); // change A: other files
+    EXPECT_NE(background(row, tekwak), green);
+}
