@@ -226,31 +226,14 @@ public:
 
     // ---- components (names as the other features use them) ----
     TVekComboboxList* ComboBoxListPrnr = nullptr;
-    QLabel* LabelMenu = nullptr;
-    QToolBar* ToolBarProject = nullptr;
-    QComboBox* ComboboxTextSearch = nullptr;
     QToolBox* AdvNavBar1 = nullptr;
     QWidget* PanelLeft = nullptr;
     QStatusBar* StatusBar2 = nullptr;
     QTabWidget* PageControlMain = nullptr;
     TGridPage* GridPage = nullptr;
     QListWidget* ListViewOpen = nullptr;
-    QComboBox* ComboBoxDBState = nullptr;
     QTableWidget* StringGridCrt = nullptr;
     QComboBox* CmbBoxFolderSource = nullptr;
-
-    QAction* ActionDisplayDarkmode = nullptr;
-    QAction* ActionTrashAutoTavoport = nullptr;
-    QAction* ActionOnlyThisPrnr = nullptr;
-    QAction* ActionExpert = nullptr;
-    QAction* ActionUserlevelUp = nullptr;
-    QAction* ActionUserShowSql = nullptr;
-    QAction* ActionExpertShowStopwatch = nullptr;
-    QAction* ActionUserShowContacts = nullptr;
-    QAction* ActionShowFilterState = nullptr;
-    QAction* ActionToolBarQuery = nullptr;
-    // "Projecten": the projects stream, with the project commands as its menu.
-    QAction* ActionProjecten = nullptr;
 
     QTimer TimerMijn;
     QTimer TimerPuls;
@@ -397,6 +380,22 @@ private:
     void readLayout();
     void syncUserFile(const QString& name);
     // ---- widgets and actions only the window itself uses ----
+    QAction* ActionDisplayDarkmode = nullptr;
+    QAction* ActionTrashAutoTavoport = nullptr;
+    QAction* ActionOnlyThisPrnr = nullptr;
+    QAction* ActionExpert = nullptr;
+    QAction* ActionUserlevelUp = nullptr;
+    QAction* ActionUserShowSql = nullptr;
+    QAction* ActionExpertShowStopwatch = nullptr;
+    QAction* ActionUserShowContacts = nullptr;
+    QAction* ActionShowFilterState = nullptr;
+    QAction* ActionToolBarQuery = nullptr;
+    // "Projecten": the projects stream, with the project commands as its menu.
+    QAction* ActionProjecten = nullptr;
+    QLabel* LabelMenu = nullptr;
+    QToolBar* ToolBarProject = nullptr;
+    QComboBox* ComboBoxDBState = nullptr;
+    QComboBox* ComboboxTextSearch = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
     QPlainTextEdit* MemoSql = nullptr;
     QPlainTextEdit* MemoLog = nullptr;

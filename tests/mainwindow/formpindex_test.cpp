@@ -229,11 +229,11 @@ TEST_F(FormPIndexTest, OpensOnTheLastProjectAndStreamAndReopensWhereTheUserLeft)
     EXPECT_EQ(Globals().EnvironmentFlags, 0) << ui.MessageTexts().join('|').toStdString();
     EXPECT_TRUE(form->FirstShowDone());
     EXPECT_EQ(form->ComboBoxListPrnr->currentText(), kProject1);
-    EXPECT_EQ(form->LabelMenu->text(), "Ingekomen");
+    EXPECT_EQ(form->findChild<QLabel*>("LabelMenu")->text(), "Ingekomen");
     EXPECT_EQ(gridColumn("nummer"), (QStringList{"000001", "000002"}));
     EXPECT_EQ(form->ComboBoxListPrnr->AllItems(), (QStringList{kProject1, kProject2}));
-    EXPECT_EQ(form->ComboBoxDBState->count(), 13);
-    EXPECT_EQ(form->ComboBoxDBState->itemText(12), "Z slapend...");
+    EXPECT_EQ(form->findChild<QComboBox*>("ComboBoxDBState")->count(), 13);
+    EXPECT_EQ(form->findChild<QComboBox*>("ComboBoxDBState")->itemText(12), "Z slapend...");
     EXPECT_TRUE(form->windowTitle().contains(kProject1)) << form->windowTitle().toStdString();
     EXPECT_TRUE(form->findChild<QPlainTextEdit*>("MemoLog")->toPlainText().startsWith("TAVOlogging:=true"));
     EXPECT_TRUE(form->TimerPuls.isActive());
@@ -245,7 +245,7 @@ TEST_F(FormPIndexTest, OpensOnTheLastProjectAndStreamAndReopensWhereTheUserLeft)
 
     form->ProjectSelectedOK(kProject2);
     form->Streams()->ActionUit();
-    EXPECT_EQ(form->LabelMenu->text(), "Uitgegaan");
+    EXPECT_EQ(form->findChild<QLabel*>("LabelMenu")->text(), "Uitgegaan");
     EXPECT_EQ(gridColumn("aan"), QStringList{"Havenbedrijf"});
     closeWindow(form);
     EXPECT_TRUE(userLog().contains(kTavoEndLine)) << userLog().toStdString();
@@ -256,7 +256,7 @@ TEST_F(FormPIndexTest, OpensOnTheLastProjectAndStreamAndReopensWhereTheUserLeft)
     Globals() = TSettingsGlobals{};
     form = openWindow();
     EXPECT_EQ(form->ComboBoxListPrnr->currentText(), kProject2);
-    EXPECT_EQ(form->LabelMenu->text(), "Uitgegaan");
+    EXPECT_EQ(form->findChild<QLabel*>("LabelMenu")->text(), "Uitgegaan");
     EXPECT_EQ(gridColumn("aan"), QStringList{"Havenbedrijf"});
     EXPECT_TRUE(ui.Prompts().isEmpty()) << ui.MessageTexts().join('|').toStdString();
 }
@@ -440,7 +440,7 @@ TEST_F(FormPIndexTest, TypingInTheProjectBoxOpensTheProjectWhenOneIsLeft)
     EXPECT_EQ(form->ComboBoxListPrnr->currentText(), kProject2);
     EXPECT_EQ(Globals().ThisUser.MyLastProject, kProject2);
     EXPECT_EQ(GetCurrentPrnr(), "1002");
-    EXPECT_EQ(form->LabelMenu->text(), "Ingekomen");
+    EXPECT_EQ(form->findChild<QLabel*>("LabelMenu")->text(), "Ingekomen");
     EXPECT_EQ(form->windowTitle(), "Tavo : " + kProject2);
     EXPECT_EQ(form->LabelZoek(), kProject2);
     EXPECT_EQ(gridColumn("aan"), QStringList{"Kadaster"});
@@ -500,8 +500,8 @@ TEST_F(FormPIndexTest, LeavingTheProjectBoxEmptyPutsTheLastProjectBack)
 TEST_F(FormPIndexTest, DeletingARowIsRefusedWhileItsFilesAreUnknown)
 {
     auto form = openWindow();
-    ASSERT_EQ(form->LabelMenu->text(), "Ingekomen");
-    form->ActionOnlyThisPrnr->trigger();
+    ASSERT_EQ(form->findChild<QLabel*>("LabelMenu")->text(), "Ingekomen");
+    form->findChild<QAction*>("ActionOnlyThisPrnr")->trigger();
     ASSERT_FALSE(form->Streams()->IsOnlyThisPrnr());
     Dataset& ds = module->QueryTavo;
     ASSERT_EQ(gridColumn("nummer").size(), 3);
@@ -542,7 +542,7 @@ TEST_F(FormPIndexTest, RowChangesListTheRecordsFilesAndDeletingTrashesThem)
     write(in + "/1001b000003__ander.pdf", 1);
 
     auto form = openWindow();
-    ASSERT_EQ(form->LabelMenu->text(), "Ingekomen");
+    ASSERT_EQ(form->findChild<QLabel*>("LabelMenu")->text(), "Ingekomen");
     Dataset& ds = module->QueryTavo;
     const QString k = "K:\\Ingekomen\\" + kProject1;
     const QString kp = "K:\\Publ\\" + kProject1;
@@ -596,7 +596,7 @@ TEST_F(FormPIndexTest, DeletingADrawingRowKeepsItWhenTheUserKeepsItsFiles)
     sandbox.writeFile("Tavodrive/Publ/" + kProject1 + "/JV Jansen/A-01.pdf", "pdf");
     auto form = openWindow();
     form->Streams()->ActionTekeningen();
-    ASSERT_EQ(form->LabelMenu->text(), "Tekeningen");
+    ASSERT_EQ(form->findChild<QLabel*>("LabelMenu")->text(), "Tekeningen");
     Dataset& ds = module->QueryTavo;
     ASSERT_TRUE(ds.Active() && !ds.IsEmpty()) << ds.LastError().toStdString();
     const int drawings = ds.RecordCount();
@@ -706,11 +706,11 @@ TEST_F(FormPIndexTest, UserlevelsShowAndHideTaggedCommands)
 {
     auto form = openWindow();
     EXPECT_EQ(Globals().ThisUser.Userlevel, 8);
-    QAction* tagged = form->ActionTrashAutoTavoport; // from level 4 on
-    QAction* always = form->ActionOnlyThisPrnr;     // tag 0
+    QAction* tagged = form->findChild<QAction*>("ActionTrashAutoTavoport"); // from level 4 on
+    QAction* always = form->findChild<QAction*>("ActionOnlyThisPrnr");      // tag 0
     EXPECT_TRUE(tagged->isVisible());
     EXPECT_FALSE(form->findChild<QToolBar*>("ToolBarGlobal")->isHidden());
-    EXPECT_FALSE(form->ActionToolBarQuery->isVisible());
+    EXPECT_FALSE(form->findChild<QAction*>("ActionToolBarQuery")->isVisible());
     saveScreenshot(*form, "formpindex-userlevel-8");
 
     form->ActionUserlevelDownExecute();
@@ -720,7 +720,8 @@ TEST_F(FormPIndexTest, UserlevelsShowAndHideTaggedCommands)
     EXPECT_TRUE(always->isVisible());
     EXPECT_TRUE(form->findChild<QToolBar*>("ToolBarGlobal")->isHidden());
     EXPECT_EQ(form->StatusText(), "Userlevel: (2) basic(eenvoudig publiceren)) (xxxx  xxXx)");
-    EXPECT_EQ(form->ActionUserlevelUp->toolTip(), "Current Userlevel :2 (xxxx  xxXx) = basic(eenvoudig publiceren))");
+    EXPECT_EQ(form->findChild<QAction*>("ActionUserlevelUp")->toolTip(),
+              "Current Userlevel :2 (xxxx  xxXx) = basic(eenvoudig publiceren))");
     saveScreenshot(*form, "formpindex-userlevel-2");
 
     form->ActionUserlevelDownExecute();
@@ -733,8 +734,8 @@ TEST_F(FormPIndexTest, UserlevelsShowAndHideTaggedCommands)
         form->ActionUserlevelUpExecute();
     EXPECT_EQ(Globals().ThisUser.Userlevel, 32);
     EXPECT_TRUE(tagged->isVisible());
-    EXPECT_TRUE(form->ActionToolBarQuery->isVisible());
-    EXPECT_TRUE(form->ActionShowFilterState->isChecked());
+    EXPECT_TRUE(form->findChild<QAction*>("ActionToolBarQuery")->isVisible());
+    EXPECT_TRUE(form->findChild<QAction*>("ActionShowFilterState")->isChecked());
     EXPECT_FALSE(form->findChild<QToolBar*>("ToolBarGlobal")->isHidden());
     form->ActionUserlevelUpExecute();
     form->ActionUserlevelUpExecute();
@@ -764,7 +765,7 @@ TEST_F(FormPIndexTest, ExpertModeOnAndOff)
     form->ActionUserlevelUpExecute();
     EXPECT_FALSE(form->findChild<QMenu*>("MenuExtraExpert")->menuAction()->isVisible());
 
-    form->ActionExpert->trigger();
+    form->findChild<QAction*>("ActionExpert")->trigger();
     EXPECT_TRUE(Globals().ExpertMode);
     EXPECT_EQ(form->StatusText(), "Expertmodus ingeschakeld");
     EXPECT_TRUE(form->findChild<QMenu*>("MenuExtraExpert")->menuAction()->isVisible());
@@ -778,9 +779,12 @@ TEST_F(FormPIndexTest, ExpertModeOnAndOff)
         const char* on;
         const char* off;
     } switches[] = {
-        {form->ActionUserShowSql, &Globals().ShowSqlSwitch, "ShowSql=on", "ShowSql=off"},
-        {form->ActionExpertShowStopwatch, &Globals().ShowStopwatchSwitch, "Stopwatch=on", "Stopwatch=off"},
-        {form->ActionUserShowContacts, &Globals().ShowContactsSwitch, "ShowContacts=on", "ShowContacts=off"},
+        {form->findChild<QAction*>("ActionUserShowSql"), &Globals().ShowSqlSwitch, "ShowSql=on",
+         "ShowSql=off"},
+        {form->findChild<QAction*>("ActionExpertShowStopwatch"), &Globals().ShowStopwatchSwitch,
+         "Stopwatch=on", "Stopwatch=off"},
+        {form->findChild<QAction*>("ActionUserShowContacts"), &Globals().ShowContactsSwitch,
+         "ShowContacts=on", "ShowContacts=off"},
     };
     for (const auto& s : switches) {
         s.action->setChecked(false);
@@ -793,7 +797,7 @@ TEST_F(FormPIndexTest, ExpertModeOnAndOff)
     }
     EXPECT_FALSE(module->QueryLeft.Active());
 
-    form->ActionExpert->trigger();
+    form->findChild<QAction*>("ActionExpert")->trigger();
     EXPECT_FALSE(Globals().ExpertMode);
     EXPECT_EQ(form->StatusText(), "Expertmodus uitgeschakeld");
     EXPECT_FALSE(form->findChild<QMenu*>("MenuExtraExpert")->menuAction()->isVisible());
@@ -878,11 +882,11 @@ TEST_F(FormPIndexTest, StatusBarCountersAndClicks)
     EXPECT_EQ(form->StatusPanelText(kPanelIngekomen), "In 2");
     EXPECT_EQ(form->StatusPanelText(kPanelUitgegaan), "Uit 1");
 
-    form->ActionOnlyThisPrnr->setChecked(false);
+    form->findChild<QAction*>("ActionOnlyThisPrnr")->setChecked(false);
     EXPECT_EQ(form->StatusBar1Click(0), kPanelStatusLine);
-    EXPECT_TRUE(form->ActionOnlyThisPrnr->isChecked());
+    EXPECT_TRUE(form->findChild<QAction*>("ActionOnlyThisPrnr")->isChecked());
     EXPECT_EQ(form->StatusBar1Click(form->statusBar()->width() * 4, true), kPanelUitgegaan);
-    EXPECT_FALSE(form->ActionOnlyThisPrnr->isChecked());
+    EXPECT_FALSE(form->findChild<QAction*>("ActionOnlyThisPrnr")->isChecked());
     closeWindow(form);
 }
 
@@ -901,7 +905,7 @@ TEST_F(FormPIndexTest, FilterInfoDescribesTheFilter)
     form->FilterInfo(ds);
     EXPECT_EQ(form->StatusText(), "Filter: 1/lt = 'b'");
 
-    form->ActionExpert->trigger();
+    form->findChild<QAction*>("ActionExpert")->trigger();
     ds.SetFilterOptions(foCaseInsensitive);
     form->SetTextSearchText("zoek");
     form->FilterInfo(ds);
@@ -917,7 +921,7 @@ TEST_F(FormPIndexTest, FilterInfoDescribesTheFilter)
 TEST_F(FormPIndexTest, DocumentNamesThroughTheWindow)
 {
     auto form = openWindow();
-    EXPECT_EQ(form->LabelMenu->text(), "Ingekomen");
+    EXPECT_EQ(form->findChild<QLabel*>("LabelMenu")->text(), "Ingekomen");
     EXPECT_EQ(form->LastDocumentNumberStr(QString(), "i_nrs"), "000003");
 
     Dataset& ds = module->QueryTavo;
@@ -969,7 +973,7 @@ TEST_F(FormPIndexTest, TypingInTheSearchBoxFiltersTheGridAndResetShowsAllAgain)
     ASSERT_EQ(gridColumn("betr"), (QStringList{"Vergunning", "Fundering"}));
     ASSERT_NE(form->TextSearch(), nullptr);
 
-    QLineEdit* edit = form->ComboboxTextSearch->lineEdit();
+    QLineEdit* edit = form->findChild<QComboBox*>("ComboboxTextSearch")->lineEdit();
     edit->setFocus();
     tavotest::keyClicks(edit, "fund");
     // Typing only starts the search timer; its time-out runs the search.
@@ -1019,7 +1023,7 @@ TEST_F(FormPIndexTest, ReportFromTheReportsMenuRunsIntoTheGridAndTheCrossTable)
     ASSERT_NE(end, nullptr);
     end->setDate(QDate(2024, 3, 2));
     report->trigger();
-    EXPECT_EQ(form->LabelMenu->text(), "Database");
+    EXPECT_EQ(form->findChild<QLabel*>("LabelMenu")->text(), "Database");
     EXPECT_EQ(gridColumn("prnr"), (QStringList{"1001", "1001"}));
     EXPECT_TRUE(form->findChild<QPlainTextEdit*>("MemoSql")->toPlainText().contains("datum <= '2024-03-02'"));
     // Rows 1001 and the sum row; columns b, e, Som.
@@ -1040,7 +1044,7 @@ TEST_F(FormPIndexTest, ReportFromTheReportsMenuRunsIntoTheGridAndTheCrossTable)
     form->PageControlMain->setCurrentIndex(1);
     QApplication::processEvents();
     saveScreenshot(*form, "formpindex-report-page");
-    form->ActionExpert->trigger();
+    form->findChild<QAction*>("ActionExpert")->trigger();
     form->PageControlMain->setCurrentIndex(3);
     QApplication::processEvents();
     saveScreenshot(*form, "formpindex-report-crosstable");
@@ -1117,7 +1121,7 @@ TEST_F(FormPIndexTest, PrintReportsAndChartFromTheReportsMenu)
     form->findChild<QAction*>("ActionReportReset")->trigger();
     EXPECT_EQ(print->PageCount(), 0);
     form->Streams()->ActionIngekomen();
-    ASSERT_EQ(form->LabelMenu->text(), "Ingekomen");
+    ASSERT_EQ(form->findChild<QLabel*>("LabelMenu")->text(), "Ingekomen");
     form->findChild<QAction*>("ActionReportPreview")->trigger();
     QApplication::processEvents();
     ASSERT_EQ(print->PageCount(), 1);
@@ -1148,7 +1152,7 @@ TEST_F(FormPIndexTest, CalendarNewActionOnTheChosenDate)
     ASSERT_TRUE(task->isEnabled());
     calendar->setSelectedDate(QDate(2024, 5, 6));
     task->trigger();
-    EXPECT_EQ(form->LabelMenu->text(), "Acties");
+    EXPECT_EQ(form->findChild<QLabel*>("LabelMenu")->text(), "Acties");
     Dataset& ds = module->QueryTavo;
     ASSERT_EQ(ds.State(), DatasetState::Insert);
     const QDateTime first = ds.FieldByName("tijd")->AsDateTime();
@@ -1207,25 +1211,25 @@ TEST_F(FormPIndexTest, OnlyThisProjectIsOneStateWhicheverControlChangesIt)
 {
     auto form = openWindow();
     TStreamQuery& q = *form->StreamQuery();
-    ASSERT_TRUE(form->ActionOnlyThisPrnr->isChecked());
+    ASSERT_TRUE(form->findChild<QAction*>("ActionOnlyThisPrnr")->isChecked());
     ASSERT_TRUE(q.OnlyThisPrnr());
     ASSERT_EQ(gridColumn("prnr"), (QStringList{"1001", "1001"}));
 
     // The menu's check mark: all projects.
-    form->ActionOnlyThisPrnr->trigger();
-    EXPECT_FALSE(form->ActionOnlyThisPrnr->isChecked());
+    form->findChild<QAction*>("ActionOnlyThisPrnr")->trigger();
+    EXPECT_FALSE(form->findChild<QAction*>("ActionOnlyThisPrnr")->isChecked());
     EXPECT_FALSE(q.OnlyThisPrnr());
     EXPECT_EQ(gridColumn("prnr").size(), 3);
 
     // A click on the status bar: this project again, grid and mark alike.
     form->StatusBar1Click(0);
     EXPECT_TRUE(q.OnlyThisPrnr());
-    EXPECT_TRUE(form->ActionOnlyThisPrnr->isChecked());
+    EXPECT_TRUE(form->findChild<QAction*>("ActionOnlyThisPrnr")->isChecked());
     EXPECT_EQ(gridColumn("prnr"), (QStringList{"1001", "1001"}));
     // A double click: all projects, grid and mark alike.
     form->StatusBar1Click(0, true);
     EXPECT_FALSE(q.OnlyThisPrnr());
-    EXPECT_FALSE(form->ActionOnlyThisPrnr->isChecked());
+    EXPECT_FALSE(form->findChild<QAction*>("ActionOnlyThisPrnr")->isChecked());
     EXPECT_EQ(gridColumn("prnr").size(), 3);
 
     // Choosing a project in the box limits the grid again: the mark follows.
@@ -1233,7 +1237,7 @@ TEST_F(FormPIndexTest, OnlyThisProjectIsOneStateWhicheverControlChangesIt)
     form->ComboBoxListPrnr->setEditText(kProject2);
     form->ProjectSelection()->TimerPrnrChangeTimer();
     EXPECT_TRUE(q.OnlyThisPrnr());
-    EXPECT_TRUE(form->ActionOnlyThisPrnr->isChecked());
+    EXPECT_TRUE(form->findChild<QAction*>("ActionOnlyThisPrnr")->isChecked());
     closeWindow(form);
 }
 
@@ -1248,7 +1252,7 @@ TEST_F(FormPIndexTest, StatusLineSpeaksPlainlyAndKeepsItsLengthGridMarksTheCurre
     for (const char* fragment : {"IS NULL", ":status", "SELECT", "LOCATE(", " IN ("})
         EXPECT_FALSE(form->StatusText().contains(fragment)) << form->StatusText().toStdString();
 
-    QLineEdit* edit = form->ComboboxTextSearch->lineEdit();
+    QLineEdit* edit = form->findChild<QComboBox*>("ComboboxTextSearch")->lineEdit();
     edit->setText("fund");
     form->TextSearch()->TimerZoekTimer();
     const qsizetype once = form->StatusText().size();
@@ -1280,16 +1284,16 @@ TEST_F(FormPIndexTest, StatusLineSpeaksPlainlyAndKeepsItsLengthGridMarksTheCurre
 TEST_F(FormPIndexTest, StreamButtonsPassTheKeysHeldWithTheClick)
 {
     auto form = openWindow();
-    ASSERT_EQ(form->LabelMenu->text(), "Ingekomen");
+    ASSERT_EQ(form->findChild<QLabel*>("LabelMenu")->text(), "Ingekomen");
     auto* uit = form->findChild<QAction*>("ActionUit");
-    QWidget* button = form->ToolBarProject->widgetForAction(uit);
+    QWidget* button = form->findChild<QToolBar*>("ToolBarProject")->widgetForAction(uit);
     ASSERT_NE(button, nullptr);
     QTest::mouseClick(button, Qt::LeftButton, Qt::ControlModifier);
     QApplication::processEvents();
-    EXPECT_EQ(form->LabelMenu->text(), "Correspondentie");
+    EXPECT_EQ(form->findChild<QLabel*>("LabelMenu")->text(), "Correspondentie");
     QTest::mouseClick(button, Qt::LeftButton);
     QApplication::processEvents();
-    EXPECT_EQ(form->LabelMenu->text(), "Uitgegaan");
+    EXPECT_EQ(form->findChild<QLabel*>("LabelMenu")->text(), "Uitgegaan");
     closeWindow(form);
 }
 

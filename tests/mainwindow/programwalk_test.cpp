@@ -114,10 +114,11 @@ private:
 QString observable(TFormPIndex& form, const ScriptedUserInteraction& ui)
 {
     QStringList parts;
-    parts << form.StatusText() << form.windowTitle() << form.LabelMenu->text()
+    parts << form.StatusText() << form.windowTitle() << form.findChild<QLabel*>("LabelMenu")->text()
           << form.StatusBar2->currentMessage() << QString::number(form.PageControlMain->currentIndex())
           << QString::number(ui.Prompts().size()) << QApplication::palette().color(QPalette::Window).name()
-          << form.findChild<QPlainTextEdit*>("Memo1")->toPlainText() << form.ComboboxTextSearch->currentText()
+          << form.findChild<QPlainTextEdit*>("Memo1")->toPlainText()
+          << form.findChild<QComboBox*>("ComboboxTextSearch")->currentText()
           << form.findChild<QTextBrowser*>("AdvWebBrowser1")->source().toString()
           << form.findChild<QTextBrowser*>("AdvWebBrowser1")->toPlainText()
           << QString::number(form.PanelLeft->parentWidget() == nullptr ? 0
@@ -269,11 +270,11 @@ TEST_F(ProgramWalkTest, StartUpCreatesTheBuiltFormsAndShowsTheDatabase)
     EXPECT_TRUE(startup.SplashLine().endsWith(" -  " + info)) << startup.SplashLine().toStdString();
     // Dark mode from the settings, and menu mode 2 keeps the stream buttons
     // (the side bar that would replace them is not in the program).
-    EXPECT_TRUE(form->ActionDisplayDarkmode->isChecked());
+    EXPECT_TRUE(form->findChild<QAction*>("ActionDisplayDarkmode")->isChecked());
     EXPECT_LT(QApplication::palette().color(QPalette::Window).lightness(), 128);
-    EXPECT_TRUE(form->ToolBarProject->isVisible());
+    EXPECT_TRUE(form->findChild<QToolBar*>("ToolBarProject")->isVisible());
     EXPECT_EQ(Globals().ThisUser.MyMenuMode, 2);
-    form->ActionDisplayDarkmode->trigger();
+    form->findChild<QAction*>("ActionDisplayDarkmode")->trigger();
     EXPECT_GT(QApplication::palette().color(QPalette::Window).lightness(), 128);
     form->close();
 }
@@ -289,18 +290,19 @@ TEST_F(ProgramWalkTest, EveryCommandDoesSomethingVisible)
     TFormPIndex* form = startProgram(startup);
     ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
     ASSERT_TRUE(form->Datamodule()->Connected());
-    EXPECT_EQ(form->LabelMenu->text(), "Ingekomen");
+    EXPECT_EQ(form->findChild<QLabel*>("LabelMenu")->text(), "Ingekomen");
 
     // ---- the streams at 1280x800 ----
-    QList<QAction*> streams = form->ToolBarProject->actions();
+    QList<QAction*> streams = form->findChild<QToolBar*>("ToolBarProject")->actions();
     for (QAction* action : streams) {
         if (action->isSeparator() || !action->isVisible())
             continue;
-        QWidget* button = form->ToolBarProject->widgetForAction(action);
+        QWidget* button = form->findChild<QToolBar*>("ToolBarProject")->widgetForAction(action);
         ASSERT_NE(button, nullptr) << action->objectName().toStdString();
         EXPECT_TRUE(button->isVisible()) << action->text().toStdString() << " is hidden behind the extension";
     }
-    for (QToolButton* extension : form->ToolBarProject->findChildren<QToolButton*>("qt_toolbar_ext_button"))
+    for (QToolButton* extension :
+         form->findChild<QToolBar*>("ToolBarProject")->findChildren<QToolButton*>("qt_toolbar_ext_button"))
         EXPECT_FALSE(extension->isVisible());
 
     const struct
@@ -321,7 +323,7 @@ TEST_F(ProgramWalkTest, EveryCommandDoesSomethingVisible)
         ASSERT_NE(action, nullptr);
         action->trigger();
         QApplication::processEvents();
-        EXPECT_EQ(form->LabelMenu->text(), d.label);
+        EXPECT_EQ(form->findChild<QLabel*>("LabelMenu")->text(), d.label);
         Dataset& ds = form->Datamodule()->QueryTavo;
         // Every demo stream shows rows.
         ASSERT_TRUE(ds.Active());
@@ -337,7 +339,7 @@ TEST_F(ProgramWalkTest, EveryCommandDoesSomethingVisible)
     form->findChild<QAction*>("ActionIngekomen")->trigger();
 
     // ---- every command, the expert menu's too ----
-    form->ActionExpert->trigger();
+    form->findChild<QAction*>("ActionExpert")->trigger();
     ASSERT_TRUE(form->findChild<QMenu*>("MenuExtraExpert")->menuAction()->isVisible());
     QList<QAction*> actions;
     for (QAction* top : form->menuBar()->actions())
