@@ -4,8 +4,8 @@
 // tests use) and, with --demo, fills an empty database with two demo
 // projects and a handful of documents, an empty drawing register with
 // demo drawings, and empty hours tables with demo employees, budgets and a
-// week of hours (this week). Rows are only ever added to a
-// database that has no projects yet; existing data is never touched.
+// week of hours (this week). Each part goes only into a database that
+// has none of its rows yet; existing data is never touched.
 //
 //   tavo-dbsetup --host H --port P --database D --user U [--demo]
 //
