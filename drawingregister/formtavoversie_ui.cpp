@@ -27,6 +27,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDate>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -1030,7 +1031,9 @@ QString TFormTavoVersie::LayoutFileName() const
 
 void TFormTavoVersie::IniClose()
 {
-    TMemIniFile ini(LayoutFileName());
+    const QString file = LayoutFileName();
+    QDir().mkpath(QFileInfo(LocalPath(file)).absolutePath()); // the first close of a new user
+    TMemIniFile ini(file);
     const QList<int> sizes = m_splitter->sizes();
     ini.WriteInteger(QStringLiteral("Layout"), QStringLiteral("LeftPanelWidth"), sizes.value(0));
     ini.WriteInteger(QStringLiteral("Layout"), QStringLiteral("RightPanelWidth"), sizes.value(2));

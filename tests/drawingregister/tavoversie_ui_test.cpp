@@ -9,6 +9,8 @@
 
 #include "foundation/dbgrid_ui.h"
 #include "foundation/tcrypt.h"
+#include "platform/inifile.h"
+#include "platform/localpath.h"
 #include "platform/userinteraction.h"
 #include "support/screenshot.h"
 
@@ -345,4 +347,23 @@ TEST_F(TavoversieTest, TheDrawingOfTheCurrentChangesFilesIsMarkedGreen)
     EXPECT_NE(background(row == 0 ? 1 : 0, tekwak), green) << "another drawing has other files";
     dm->TableWijz.First(); // change A: other files
     EXPECT_NE(background(row, tekwak), green);
+}
+
+TEST_F(TavoversieTest, ClosingKeepsTheLayoutAndPostsThePendingEdit)
+{
+    ScopedUserInteraction scoped(&answers);
+    TTavoVersieStartup startup({"1002"}, instances.path());
+    ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
+    TFormTavoVersie* window = startup.MainWindow();
+    TDataModLodraDAC* dm = startup.DataModule();
+    ASSERT_TRUE(dm->TableTek.Edit());
+    dm->TableTek.FieldByName("schaal")->SetAsString("1:20");
+    const QString layout = LocalPath(window->LayoutFileName());
+    window->close();
+    EXPECT_FALSE(dm->MyConnection1.Connected());
+    EXPECT_EQ(firstColumn("SELECT schaal FROM teknrs WHERE prnr='1002' AND tnr='S01'"), QStringList{"1:20"});
+    TMemIniFile ini(layout);
+    EXPECT_GT(ini.ReadInteger("Layout", "LeftPanelWidth", 0), 0) << layout.toStdString();
+    EXPECT_GT(ini.ReadInteger("Layout", "RightPanelWidth", 0), 0);
+    EXPECT_GT(ini.ReadInteger("Projects", "Columnwidth0", 0), 0);
 }
