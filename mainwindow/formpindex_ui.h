@@ -225,7 +225,6 @@ public:
     TWindowStatus& Status() { return m_status; }
 
     // ---- components (names as the other features use them) ----
-    TVekComboboxList* ComboBoxListPrnr = nullptr;
     QToolBox* AdvNavBar1 = nullptr;
     QWidget* PanelLeft = nullptr;
     QStatusBar* StatusBar2 = nullptr;
@@ -233,7 +232,6 @@ public:
     TGridPage* GridPage = nullptr;
     QListWidget* ListViewOpen = nullptr;
     QTableWidget* StringGridCrt = nullptr;
-    QComboBox* CmbBoxFolderSource = nullptr;
 
     QTimer TimerMijn;
     QTimer TimerPuls;
@@ -380,6 +378,8 @@ private:
     void readLayout();
     void syncUserFile(const QString& name);
     // ---- widgets and actions only the window itself uses ----
+    TVekComboboxList* ComboBoxListPrnr = nullptr;
+    QComboBox* CmbBoxFolderSource = nullptr;
     QAction* ActionDisplayDarkmode = nullptr;
     QAction* ActionTrashAutoTavoport = nullptr;
     QAction* ActionOnlyThisPrnr = nullptr;

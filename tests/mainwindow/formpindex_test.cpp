@@ -206,7 +206,7 @@ protected:
     static QLineEdit* focusProjectBox(TFormPIndex& form)
     {
         QApplication::setActiveWindow(&form);
-        QLineEdit* edit = form.ComboBoxListPrnr->lineEdit();
+        QLineEdit* edit = form.findChild<TVekComboboxList*>("ComboBoxListPrnr")->lineEdit();
         edit->setFocus(Qt::MouseFocusReason);
         QApplication::processEvents();
         return edit;
@@ -228,10 +228,11 @@ TEST_F(FormPIndexTest, OpensOnTheLastProjectAndStreamAndReopensWhereTheUserLeft)
     auto form = openWindow();
     EXPECT_EQ(Globals().EnvironmentFlags, 0) << ui.MessageTexts().join('|').toStdString();
     EXPECT_TRUE(form->FirstShowDone());
-    EXPECT_EQ(form->ComboBoxListPrnr->currentText(), kProject1);
+    EXPECT_EQ(form->findChild<TVekComboboxList*>("ComboBoxListPrnr")->currentText(), kProject1);
     EXPECT_EQ(form->findChild<QLabel*>("LabelMenu")->text(), "Ingekomen");
     EXPECT_EQ(gridColumn("nummer"), (QStringList{"000001", "000002"}));
-    EXPECT_EQ(form->ComboBoxListPrnr->AllItems(), (QStringList{kProject1, kProject2}));
+    EXPECT_EQ(form->findChild<TVekComboboxList*>("ComboBoxListPrnr")->AllItems(),
+              (QStringList{kProject1, kProject2}));
     EXPECT_EQ(form->findChild<QComboBox*>("ComboBoxDBState")->count(), 13);
     EXPECT_EQ(form->findChild<QComboBox*>("ComboBoxDBState")->itemText(12), "Z slapend...");
     EXPECT_TRUE(form->windowTitle().contains(kProject1)) << form->windowTitle().toStdString();
@@ -255,7 +256,7 @@ TEST_F(FormPIndexTest, OpensOnTheLastProjectAndStreamAndReopensWhereTheUserLeft)
 
     Globals() = TSettingsGlobals{};
     form = openWindow();
-    EXPECT_EQ(form->ComboBoxListPrnr->currentText(), kProject2);
+    EXPECT_EQ(form->findChild<TVekComboboxList*>("ComboBoxListPrnr")->currentText(), kProject2);
     EXPECT_EQ(form->findChild<QLabel*>("LabelMenu")->text(), "Uitgegaan");
     EXPECT_EQ(gridColumn("aan"), QStringList{"Havenbedrijf"});
     EXPECT_TRUE(ui.Prompts().isEmpty()) << ui.MessageTexts().join('|').toStdString();
@@ -432,12 +433,13 @@ TEST_F(FormPIndexTest, TypingInTheProjectBoxOpensTheProjectWhenOneIsLeft)
     edit->clear();
     tavotest::keyClicks(edit, "100");
     // Both projects hold "100": nothing is opened yet.
-    EXPECT_EQ(form->ComboBoxListPrnr->VisibleItems(), (QStringList{kProject1, kProject2}));
+    EXPECT_EQ(form->findChild<TVekComboboxList*>("ComboBoxListPrnr")->VisibleItems(),
+              (QStringList{kProject1, kProject2}));
     EXPECT_EQ(Globals().ThisUser.MyLastProject, kProject1);
     EXPECT_EQ(gridColumn("prnr"), (QStringList{"1001", "1001"}));
 
     tavotest::keyClicks(edit, "2");
-    EXPECT_EQ(form->ComboBoxListPrnr->currentText(), kProject2);
+    EXPECT_EQ(form->findChild<TVekComboboxList*>("ComboBoxListPrnr")->currentText(), kProject2);
     EXPECT_EQ(Globals().ThisUser.MyLastProject, kProject2);
     EXPECT_EQ(GetCurrentPrnr(), "1002");
     EXPECT_EQ(form->findChild<QLabel*>("LabelMenu")->text(), "Ingekomen");
@@ -485,7 +487,7 @@ TEST_F(FormPIndexTest, LeavingTheProjectBoxEmptyPutsTheLastProjectBack)
     form->GridPage->DBGrid1->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
     EXPECT_EQ(ui.MessageTexts(), QStringList{kNoProjectChosen});
-    EXPECT_EQ(form->ComboBoxListPrnr->currentText(), kProject1);
+    EXPECT_EQ(form->findChild<TVekComboboxList*>("ComboBoxListPrnr")->currentText(), kProject1);
     EXPECT_EQ(form->StatusText(), "thisuser.mylastproject:" + kProject1 + " (2)");
     EXPECT_EQ(Globals().ThisUser.MyLastProject, kProject1);
     EXPECT_EQ(gridColumn("prnr"), (QStringList{"1001", "1001"}));
@@ -1234,7 +1236,7 @@ TEST_F(FormPIndexTest, OnlyThisProjectIsOneStateWhicheverControlChangesIt)
 
     // Choosing a project in the box limits the grid again: the mark follows.
     form->TimerPrnrChange->stop();
-    form->ComboBoxListPrnr->setEditText(kProject2);
+    form->findChild<TVekComboboxList*>("ComboBoxListPrnr")->setEditText(kProject2);
     form->ProjectSelection()->TimerPrnrChangeTimer();
     EXPECT_TRUE(q.OnlyThisPrnr());
     EXPECT_TRUE(form->findChild<QAction*>("ActionOnlyThisPrnr")->isChecked());
