@@ -3,6 +3,7 @@
 #include "drawingregister/drawingrules.h"
 
 #include "database/callbacks.h"
+#include "database/gridpage_ui.h"
 #include "database/sleepwatcher.h"
 #include "foundation/datasetroutines.h"
 #include "foundation/dbgrid_ui.h"
@@ -288,7 +289,17 @@ void TFormTavoVersie::buildUi()
     ButtonRight->setObjectName(QStringLiteral("ButtonPanelRight"));
     ButtonRight->setCheckable(true);
     ButtonRight->setFixedWidth(22);
-    right->addWidget(ButtonRight, 0, Qt::AlignRight);
+    // Deleting drawings and changes moves their files too; that comes with
+    // the change windows, so the navigators offer no delete yet.
+    const NavigatorButtons browseAndEdit = NavigatorButtons(nbAll & ~nbDelete);
+    auto* tekNavigator = new TDBNavigator;
+    tekNavigator->setObjectName(QStringLiteral("DBNavigatorTek"));
+    tekNavigator->SetDataSet(&m_dm->TableTek);
+    tekNavigator->SetVisibleButtons(browseAndEdit);
+    auto* navRow = new QHBoxLayout;
+    navRow->addWidget(tekNavigator, 1);
+    navRow->addWidget(ButtonRight);
+    right->addLayout(navRow);
     StringGridDB = new QTableWidget(0, 2);
     StringGridDB->setObjectName(QStringLiteral("StringGridDB"));
     StringGridDB->horizontalHeader()->hide();
@@ -299,7 +310,16 @@ void TFormTavoVersie::buildUi()
     auto* history = new QLabel(QStringLiteral(" Historie"));
     history->setObjectName(QStringLiteral("PanelHistory"));
     history->setFont(bold);
-    right->addWidget(history);
+    auto* historyRow = new QHBoxLayout;
+    historyRow->addWidget(history, 1);
+    auto* wijzNavigator = new TDBNavigator;
+    wijzNavigator->setObjectName(QStringLiteral("DBNavigatorWijz"));
+    wijzNavigator->SetDataSet(&m_dm->TableWijz);
+    wijzNavigator->SetVisibleButtons(browseAndEdit);
+    historyRow->addWidget(wijzNavigator);
+    right->addLayout(historyRow);
+    for (TDBNavigator* navigator : {tekNavigator, wijzNavigator})
+        connect(navigator, &TDBNavigator::failed, this, &TFormTavoVersie::showFailure);
     DBGridWijz = new TDBGrid;
     DBGridWijz->setObjectName(QStringLiteral("DBGridWijz"));
     DBGridWijz->setToolTip(QStringLiteral("Wijzigingen van de tekening"));

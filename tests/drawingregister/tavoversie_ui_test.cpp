@@ -7,6 +7,7 @@
 #include "drawingregister/formtavoversie_ui.h"
 #include "drawingregister/tavoversiestartup_ui.h"
 
+#include "database/gridpage_ui.h"
 #include "foundation/dbgrid_ui.h"
 #include "foundation/tcrypt.h"
 #include "platform/inifile.h"
@@ -24,6 +25,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 using namespace tavo;
 
@@ -366,4 +368,29 @@ TEST_F(TavoversieTest, ClosingKeepsTheLayoutAndPostsThePendingEdit)
     EXPECT_GT(ini.ReadInteger("Layout", "LeftPanelWidth", 0), 0) << layout.toStdString();
     EXPECT_GT(ini.ReadInteger("Layout", "RightPanelWidth", 0), 0);
     EXPECT_GT(ini.ReadInteger("Projects", "Columnwidth0", 0), 0);
+}
+
+TEST_F(TavoversieTest, TheNavigatorAddsADrawingAndARefusedPostSaysWhy)
+{
+    ScopedUserInteraction scoped(&answers);
+    TTavoVersieStartup startup({"1001", "RV"}, instances.path());
+    ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
+    auto* navigator = startup.MainWindow()->findChild<TDBNavigator*>("DBNavigatorTek");
+    ASSERT_NE(navigator, nullptr);
+    EXPECT_FALSE(navigator->Button(nbDelete)->isVisible());
+    Dataset& tek = startup.DataModule()->TableTek;
+    ASSERT_TRUE(tek.Locate("tnr", "A101"));
+    answers.Clear();
+    navigator->Click(nbInsert);
+    ASSERT_EQ(tek.State(), DatasetState::Insert);
+    EXPECT_EQ(current(tek, "tnr"), "A102"); // already there
+    navigator->Click(nbPost);
+    EXPECT_EQ(tek.State(), DatasetState::Insert) << "the new row stays for the user to correct";
+    ASSERT_EQ(answers.MessageTexts().size(), 1);
+    EXPECT_TRUE(answers.MessageTexts().at(0).contains("Duplicate entry")) << answers.MessageTexts().at(0).toStdString();
+    tek.FieldByName("tnr")->SetAsString("A103");
+    navigator->Click(nbPost);
+    EXPECT_EQ(tek.State(), DatasetState::Browse);
+    EXPECT_EQ(firstColumn("SELECT onderw FROM teknrs WHERE prnr='1001' AND aut='RV' AND tnr='A103'"),
+              QStringList{"Funderingsplan"});
 }
