@@ -230,7 +230,6 @@ public:
     QStatusBar* StatusBar2 = nullptr;
     QTabWidget* PageControlMain = nullptr;
     TGridPage* GridPage = nullptr;
-    QListWidget* ListViewOpen = nullptr;
     QTableWidget* StringGridCrt = nullptr;
 
     QTimer TimerMijn;
@@ -378,6 +377,7 @@ private:
     void readLayout();
     void syncUserFile(const QString& name);
     // ---- widgets and actions only the window itself uses ----
+    QListWidget* ListViewOpen = nullptr;
     TVekComboboxList* ComboBoxListPrnr = nullptr;
     QComboBox* CmbBoxFolderSource = nullptr;
     QAction* ActionDisplayDarkmode = nullptr;

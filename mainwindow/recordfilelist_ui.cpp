@@ -251,6 +251,12 @@ QStringList TRecordFileList::RecordFiles() const
     return files;
 }
 
+QString TRecordFileList::CurrentFile() const
+{
+    const QListWidgetItem* item = m_list ? m_list->currentItem() : nullptr;
+    return item ? item->data(Qt::UserRole).toString() : QString();
+}
+
 int TRecordFileList::RecordFileSelected() const
 {
     if (!m_list)

@@ -69,6 +69,9 @@ public:
     void FindDocsInTreeviewfiles();
     void FindDrawingsInPubl();
 
+    // The full path of the list's current file; "" for none.
+    QString CurrentFile() const;
+
     // ---- RecordFileServices ----
     int ActionSearchDoc() override;
     QStringList RecordFiles() const override;

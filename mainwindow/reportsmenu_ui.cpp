@@ -13,7 +13,6 @@
 
 #include <QHBoxLayout>
 #include <QLayout>
-#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -35,10 +34,7 @@ TReportsUi* InstallReports(TFormPIndex& form)
     reports->Reports().hooks.TreeviewFilesAddFile = [&form](const QString& file) {
         form.RecordFileList().TreeviewFilesAddFile(file);
     };
-    reports->SelectedFile = [&form]() -> QString {
-        const QListWidgetItem* item = form.ListViewOpen ? form.ListViewOpen->currentItem() : nullptr;
-        return item ? item->data(Qt::UserRole).toString() : QString();
-    };
+    reports->SelectedFile = [&form] { return form.RecordFileList().CurrentFile(); };
 
     // Print reports of the grid's rows: their actions at the end of the menu.
     auto* print = new TPrintReports(form, reports->Reports(), &form);
