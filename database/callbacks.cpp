@@ -163,12 +163,12 @@ void TDatasetCallbacks::QueryTavoAfterOpenCallback(Dataset& dataset)
     m_project.BindMemo(memoField, !memoField.isEmpty());
 
     const int count = dataset.RecordCount();
-    m_services.Userinfo(QString::number(count) + QStringLiteral(" items"));
+    m_status.Userinfo(QString::number(count) + QStringLiteral(" items"));
     if (ExpertMode()) {
         LogLine(QTime::currentTime().toString(QStringLiteral("HH:mm:ss,zzz")) +
                 QStringLiteral(": Start TavoAfterOpen (") + stream() + QStringLiteral(") :") +
                 StopwatchSecs() + QStringLiteral(" (") + QString::number(count) + QStringLiteral(" items)"));
-        m_services.Userinfo(QStringLiteral("SQL QueryTavoAfterOpen:") + dataset.SQL());
+        m_status.Userinfo(QStringLiteral("SQL QueryTavoAfterOpen:") + dataset.SQL());
         m_status.SetMemo1(dataset.SQL().split(QLatin1Char('\n')));
     }
 }
@@ -203,7 +203,7 @@ void TDatasetCallbacks::QueryTavoAfterScrollCallback(Dataset& dataset)
         return;
     Dataset* shown = m_grid.GridDataset();
     SavedRecNoTavo = shown && shown->Active() ? shown->RecNo() : -1;
-    m_services.ShowRecordFiles(false);
+    m_files.ShowRecordFiles(false);
     if (m_project.NavigatorEnabled() && m_project.ShowRecordChecked() && RecordPanel.Showrecord)
         RecordPanel.Showrecord();
 }
@@ -261,14 +261,14 @@ void TDatasetCallbacks::QueryTavoBeforePostCallback(Dataset& dataset)
             CopyRecordPanelToRow(dataset, RecordPanel.Cells(), labels, Globals().Str_EditableOptions_DBGrid,
                                  firstRow, [](const QString& line) { LogLine(line); });
         if (!failed.isEmpty())
-            m_services.Userinfo(QStringLiteral("Ongeldige waarde voor ") + failed);
+            m_status.Userinfo(QStringLiteral("Ongeldige waarde voor ") + failed);
     }
     // A field emptied in the grid is stored as an emptied panel cell is.
     ClearEmptiedFieldsToNull(dataset);
     // The registers' own rules hold whichever way the row was edited.
     if (TabIsDocuments(stream()) && !ApplyDocumentPostRules(dataset)) {
         m_postRefusedByRules = true;
-        m_services.Userinfo(QString::fromLatin1(kNummerNotANumber));
+        m_status.Userinfo(QString::fromLatin1(kNummerNotANumber));
         Dataset::Abort();
     }
 }
@@ -315,25 +315,25 @@ void TDatasetCallbacks::QueryTavoBeforeDeleteCallback(Dataset&)
     // cannot find are not files that are gone.
     int found = m_files.ActionSearchDoc();
     if (found < 0) {
-        m_services.Userinfo(QString::fromLatin1(kFilesUnknownNoDelete));
+        m_status.Userinfo(QString::fromLatin1(kFilesUnknownNoDelete));
         Dataset::Abort();
     }
     if (found > 0) {
         m_files.ListViewOpenSelectAll();
         m_files.ListviewOpenDeleteSelected(true);
     }
-    m_services.Userinfo(QStringLiteral("reading index..."));
+    m_status.Userinfo(QStringLiteral("reading index..."));
     m_files.TreeviewFilesReread(false);
     found = m_files.ActionSearchDoc();
     if (found < 0) {
-        m_services.Userinfo(QString::fromLatin1(kFilesUnknownNoDelete));
+        m_status.Userinfo(QString::fromLatin1(kFilesUnknownNoDelete));
         Dataset::Abort();
     }
     if (found == 0) {
-        m_services.Userinfo(QStringLiteral("0") + QStringLiteral(" bestand(en) en record verwijderd."));
+        m_status.Userinfo(QStringLiteral("0") + QStringLiteral(" bestand(en) en record verwijderd."));
         return;
     }
-    m_services.Userinfo(QString::fromLatin1(kFilesNotDeleted) + QString::number(found));
+    m_status.Userinfo(QString::fromLatin1(kFilesNotDeleted) + QString::number(found));
     Dataset::Abort();
 }
 
@@ -383,7 +383,7 @@ void TDatasetCallbacks::DatabaseOpen()
         bool ok = true;
         if (!m_dm.Connected()) {
             if (DatabaseGlobals().DatabaseEverConnected) {
-                m_services.Userinfo(QStringLiteral("Waiting for connection..."));
+                m_status.Userinfo(QStringLiteral("Waiting for connection..."));
                 m_dm.Waitforconnection();
             } else {
                 m_dm.Reconnect();
@@ -426,11 +426,11 @@ void TDatasetCallbacks::PowerBroadcast(int event)
     case PBT_APMSUSPEND:
     case PBT_APMSTANDBY:
         DatabaseBeforeClose();
-        m_services.Userinfo(QStringLiteral("Reconnecting Database ..."));
+        m_status.Userinfo(QStringLiteral("Reconnecting Database ..."));
         break;
     case PBT_APMRESUMESUSPEND:
         m_status.BusyCursorOn();
-        m_services.Userinfo(QStringLiteral("Reconnecting Database..."));
+        m_status.Userinfo(QStringLiteral("Reconnecting Database..."));
         DatabaseOpen();
         m_project.ActivateMainWindow();
         m_status.BusyCursorOff();

@@ -53,12 +53,12 @@ QString SqlProjectcontacten(const QString& Aprnr, const QString& ownerInitials, 
     return sql;
 }
 
-int adressen(Dataset& queryTavo, StreamServices& services, const TContactStreamInput& input)
+int adressen(Dataset& queryTavo, const StreamWindowParts& services, const TContactStreamInput& input)
 {
-    services.SetRecordFilesVisible(false);
-    services.SetDropPanelVisible(false);
-    services.SetStreamLabel(QString::fromLatin1(kStreamContacten));
-    services.ShowGridPage();
+    services.files.SetRecordFilesVisible(false);
+    services.window.SetDropPanelVisible(false);
+    services.window.SetStreamLabel(QString::fromLatin1(kStreamContacten));
+    services.window.ShowGridPage();
     queryTavo.Close();
 
     QVariantMap params;
@@ -66,10 +66,10 @@ int adressen(Dataset& queryTavo, StreamServices& services, const TContactStreamI
                                             input.mailDomain, input.dialect, &params);
     LogLine(QStringLiteral("SQL.TEXT = ") + sql);
     LogLine(QStringLiteral("Test Contacten:"));
-    services.Userinfo(input.onlyThisPrnr && !input.prnr.isEmpty()
+    services.status.Userinfo(input.onlyThisPrnr && !input.prnr.isEmpty()
                           ? QStringLiteral("Contacten van project ") + input.prnr
                           : QStringLiteral("Alle contacten"));
-    services.SetMemoSql(sql);
+    services.status.SetMemoSql(sql);
     queryTavo.SetSQL(sql);
     queryTavo.ClearParams();
     for (auto it = params.cbegin(); it != params.cend(); ++it)
@@ -84,7 +84,7 @@ int adressen(Dataset& queryTavo, StreamServices& services, const TContactStreamI
                    MsgDlgType::mtInformation, mbOK);
         queryTavo.Close();
     }
-    services.Userinfo(services.UserinfoText() + QStringLiteral(" => ") + QString::number(rows) +
+    services.status.Userinfo(services.status.UserinfoText() + QStringLiteral(" => ") + QString::number(rows) +
                       QStringLiteral(" items"));
     return rows;
 }

@@ -8,7 +8,7 @@
 namespace tavo {
 
 class Dataset;
-class StreamServices;
+struct StreamWindowParts;
 
 // The SELECT of the contacts of a project: rows whose `projekt` holds the
 // project number, or, when the project has owner initials, the colleagues of
@@ -37,6 +37,6 @@ struct TContactStreamInput
 // QueryTavo opened on the contacts of the current project (of all projects
 // when the grid is not limited to it). Returns the number of rows; a failed
 // open is shown to the user and leaves the query closed.
-int adressen(Dataset& queryTavo, StreamServices& services, const TContactStreamInput& input);
+int adressen(Dataset& queryTavo, const StreamWindowParts& services, const TContactStreamInput& input);
 
 } // namespace tavo

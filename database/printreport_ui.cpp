@@ -130,7 +130,7 @@ bool ExportPreparedPdf(const TPreparedReport& report, const QString& fileName, Q
 
 // ---- the report state of the window ----
 
-TPrintReports::TPrintReports(StreamServices& services, TSqlReports& reports, QObject* parent)
+TPrintReports::TPrintReports(const StreamWindowParts& services, TSqlReports& reports, QObject* parent)
     : QObject(parent), m_services(services), m_reports(reports)
 {
     auto action = [this](const char* name, const QString& caption, const QString& hint) {
@@ -148,7 +148,7 @@ TPrintReports::TPrintReports(StreamServices& services, TSqlReports& reports, QOb
                              QStringLiteral("Het rapport als PDF-bestand opslaan"));
 
     connect(ActionReportPreview, &QAction::triggered, this, [this] {
-        const QString stream = m_services.StreamLabel();
+        const QString stream = m_services.window.StreamLabel();
         if (streamsWithTemplates().contains(stream)) {
             m_reports.ReportTitle = stream;
             m_reports.ReportSubject = QStringLiteral("Datum: ") + DateToStr(TDateTime::today());
@@ -177,7 +177,7 @@ QList<QAction*> TPrintReports::Actions() const
 
 void TPrintReports::status(const QString& text)
 {
-    m_services.Userinfo(text);
+    m_services.status.Userinfo(text);
 }
 
 QString TPrintReports::templatesRoot() const
@@ -187,7 +187,7 @@ QString TPrintReports::templatesRoot() const
 
 void TPrintReports::ReportSetTemplate(const QString& name)
 {
-    const QString stream = m_services.StreamLabel();
+    const QString stream = m_services.window.StreamLabel();
     auto inTemplates = [this](const QString& file) { return JoinPath(templatesRoot(), file + ".fr3"); };
     auto exists = [](const QString& file) { return QFileInfo(LocalPath(file)).isFile(); };
     if (!name.trimmed().isEmpty() && exists(name)) {

@@ -6,6 +6,7 @@
 // empties them. Drawing is our own (QPainter) to the print preview, a
 // printer or a PDF file.
 
+#include "database/streamservices.h"
 #include "database/printtemplate.h"
 
 #include <QObject>
@@ -20,7 +21,6 @@ class QWidget;
 namespace tavo {
 
 class Dataset;
-class StreamServices;
 class TSqlReports;
 struct TReportCommandLine;
 
@@ -36,7 +36,7 @@ class TPrintReports : public QObject
 {
     Q_OBJECT
 public:
-    TPrintReports(StreamServices& services, TSqlReports& reports, QObject* parent = nullptr);
+    TPrintReports(const StreamWindowParts& services, TSqlReports& reports, QObject* parent = nullptr);
 
     // The rows a report runs on (the main grid's dataset).
     std::function<Dataset*()> GridDataset;
@@ -84,7 +84,7 @@ private:
     QString templatesRoot() const;
     QHash<QString, QString> variableValues() const;
 
-    StreamServices& m_services;
+    StreamWindowParts m_services;
     TSqlReports& m_reports;
     TPreparedReport m_prepared;
     TReportTemplate m_template;

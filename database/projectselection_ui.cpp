@@ -1,5 +1,6 @@
 #include "database/projectselection_ui.h"
 
+#include "database/browserservices.h"
 #include "database/contactstream.h"
 #include "database/datamoduletavo.h"
 #include "database/gridpage_ui.h"
@@ -40,10 +41,10 @@ namespace tavo {
 TProjectSelection::TProjectSelection(TVekComboboxList* box, TDatamoduleTavo& datamodule,
                                      StreamServices& services, ProjectServices& project,
                                      StatusServices& status, RecordFileServices& files,
-                                     PortalServices& portal, TStreams& streams, TGridPage* gridPage,
+                                     BrowserServices& browser, PortalServices& portal, TStreams& streams, TGridPage* gridPage,
                                      QObject* parent)
     : QObject(parent), m_box(box), m_dm(datamodule), m_services(services), m_project(project),
-      m_status(status), m_files(files), m_portal(portal), m_streams(streams), m_page(gridPage)
+      m_status(status), m_files(files), m_browser(browser), m_portal(portal), m_streams(streams), m_page(gridPage)
 {
     TimerPrnrChange.setInterval(500);
     TimerPrnrChange.setSingleShot(true);
@@ -113,7 +114,7 @@ void TProjectSelection::TimerPrnrChangeTimer()
         const QString text = m_box ? m_box->currentText() : QString();
         Globals().MyClouds.SetBestCloud(FirstWord(text), m_streams.GetCurrentStream());
         if (!text.isEmpty() && !ProjectFolderFound())
-            m_services.Userinfo(QStringLiteral("Directory (%1) Onbekend in <%2>").arg(text, GetRootIndex()));
+            m_status.Userinfo(QStringLiteral("Directory (%1) Onbekend in <%2>").arg(text, GetRootIndex()));
     } catch (const std::exception& e) {
         LogLine(QStringLiteral("ComboBoxListPrnrChange:") + QString::fromLocal8Bit(e.what()));
     }
@@ -157,7 +158,7 @@ void TProjectSelection::ComboBoxListPrnrExit()
         }
         m_box->setEditText(last);
         m_box->setFocus();
-        m_services.Userinfo(
+        m_status.Userinfo(
             QStringLiteral("thisuser.mylastproject:%1 (%2)").arg(last).arg(m_box->AllItems().size()));
     } catch (const std::exception&) {
         ShowTimedMessage(QStringLiteral("Nog geen project gekozen.. refill failed.."));
@@ -190,7 +191,7 @@ bool TProjectSelection::CurrentProjectCloseOK()
     const bool collectionOK = collection.compare(QLatin1String("project.dat"), Qt::CaseInsensitive) != 0 ||
                               m_portal.CheckVTnewsSavedAct();
     const bool indexOK = m_portal.CheckVTnavSavedAct();
-    m_services.Userinfo(
+    m_status.Userinfo(
         QString(collectionOK ? QStringLiteral("Collectie OK") : QStringLiteral("geen Collectie OK")) +
         (indexOK ? QStringLiteral(", Index OK") : QStringLiteral(",geen Index OK")));
     if (collectionOK && indexOK)
@@ -287,7 +288,7 @@ bool TProjectSelection::ProjectSelectedOK(const QString& Aprnr)
     const Dataset* grid = m_page ? m_page->GridDataset() : &m_dm.QueryTavo;
     if (grid && grid->Active() && !grid->IsEmpty()) {
         m_project.CloudsSetEnabled();
-    } else if (!m_services.BrowserIsVisible()) {
+    } else if (!m_browser.BrowserIsVisible()) {
         m_project.CloudsSetEnabled();
         if (TabIsDocuments(m_services.StreamLabel()) && hooks.RecordPanelSetPrnrCell)
             hooks.RecordPanelSetPrnrCell(GetCurrentPrnr());
@@ -409,10 +410,10 @@ void TProjectSelection::selectBySet(const QString& set, const QString& format)
     try {
         DBGridSelectByValues(m_page->DBGrid1, QStringLiteral("prnr"), set, true);
     } catch (const DatasetError& e) {
-        m_services.Userinfo(UserProblem(QStringLiteral("Het filter kon niet worden toegepast"), e.Message()));
+        m_status.Userinfo(UserProblem(QStringLiteral("Het filter kon niet worden toegepast"), e.Message()));
         return;
     }
-    m_services.Userinfo(format.arg(selectedCount()).arg(rowCount()));
+    m_status.Userinfo(format.arg(selectedCount()).arg(rowCount()));
 }
 
 void TProjectSelection::ActionProjectsSelectMyProjectsSet()
@@ -435,9 +436,9 @@ void TProjectSelection::showBySet(const QString& set, const QString& okFormat, c
     // project numbers stay data whatever the server's dialect.
     try {
         DatasetSetFilter(*ds, SqlInCondition(QStringLiteral("prnr"), set));
-        m_services.Userinfo(okFormat.arg(set));
+        m_status.Userinfo(okFormat.arg(set));
     } catch (const DatasetError&) {
-        m_services.Userinfo(badFormat.arg(set));
+        m_status.Userinfo(badFormat.arg(set));
     }
 }
 
@@ -471,7 +472,7 @@ void TProjectSelection::ActionProjectsSelectActueel()
         DBGridMarkAll(m_page->DBGrid1, true);
     const int selected = selectedCount();
     hooks.ApplyStatusFilter(QString());
-    m_services.Userinfo(QStringLiteral("Actuele Projecten: %1/%2").arg(selected).arg(rowCount()));
+    m_status.Userinfo(QStringLiteral("Actuele Projecten: %1/%2").arg(selected).arg(rowCount()));
 }
 
 void TProjectSelection::ActionProjectsSelectActive()
@@ -484,7 +485,7 @@ void TProjectSelection::ActionProjectsSelectActive()
         "(SELECT  prnr, aut FROM i_nrs i WHERE datum>=#YEARMONTHDAY#) UNION (SELECT  prnr, aut "
         "FROM w_nrs w WHERE datum>=#YEARMONTHDAY#) ORDER BY prnr, aut")));
     if (!temp.Open()) {
-        m_services.Userinfo(UserProblem(QStringLiteral("Actieve projecten konden niet worden gelezen"),
+        m_status.Userinfo(UserProblem(QStringLiteral("Actieve projecten konden niet worden gelezen"),
                                         temp.LastError()));
         return;
     }
@@ -506,11 +507,11 @@ void TProjectSelection::ActionProjectsSelectActive()
             format = QStringLiteral("Filter actieve projecten (%1/%2)");
         }
     } catch (const DatasetError& e) {
-        m_services.Userinfo(UserProblem(QStringLiteral("Het filter kon niet worden toegepast"), e.Message()));
+        m_status.Userinfo(UserProblem(QStringLiteral("Het filter kon niet worden toegepast"), e.Message()));
         return;
     }
     DBGridMarkAll(m_page->DBGrid1, true);
-    m_services.Userinfo(format.arg(selectedCount()).arg(rowCount()));
+    m_status.Userinfo(format.arg(selectedCount()).arg(rowCount()));
 }
 
 void TProjectSelection::ActionProjectsShow()
@@ -529,7 +530,7 @@ void TProjectSelection::ActionActProjects()
     q.ClearParams();
     q.SetSQL(QStringLiteral("SELECT prnr, promschr FROM projstat WHERE s = 'D'"));
     if (!q.Open()) {
-        m_services.Userinfo(UserProblem(QStringLiteral("Actuele projecten konden niet worden gelezen"),
+        m_status.Userinfo(UserProblem(QStringLiteral("Actuele projecten konden niet worden gelezen"),
                                         q.LastError()));
         return;
     }
@@ -541,7 +542,7 @@ void TProjectSelection::StampMulti()
 {
     TSettingsGlobals& g = Globals();
     const QString letters = g.Str_EditMultOptions_DBGrid;
-    m_services.Userinfo(QStringLiteral("Wijzigbaar:") + letters);
+    m_status.Userinfo(QStringLiteral("Wijzigbaar:") + letters);
     TDBGrid* grid = m_page ? m_page->DBGrid1 : nullptr;
     const int column = grid ? grid->SelectedIndex() : -1;
     if (column < 0) {
@@ -561,7 +562,7 @@ void TProjectSelection::StampMulti()
     if (!hooks.PickValue)
         return; // the pick-list dialog is not there yet
     ShowTimedMessage(name + QStringLiteral(" regels gaan gewijzigd worden"));
-    m_services.Userinfo(QStringLiteral("Editing:") + name);
+    m_status.Userinfo(QStringLiteral("Editing:") + name);
     QString value = field->AsString();
     QStringList values;
     if (Dataset* ds = m_page->GridDataset())

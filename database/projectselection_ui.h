@@ -16,6 +16,7 @@ class QMenu;
 
 namespace tavo {
 
+class BrowserServices;
 class PortalServices;
 class ProjectServices;
 class StatusServices;
@@ -83,7 +84,7 @@ class TProjectSelection : public QObject
 public:
     TProjectSelection(TVekComboboxList* box, TDatamoduleTavo& datamodule, StreamServices& services,
                       ProjectServices& project, StatusServices& status, RecordFileServices& files,
-                      PortalServices& portal, TStreams& streams, TGridPage* gridPage,
+                      BrowserServices& browser, PortalServices& portal, TStreams& streams, TGridPage* gridPage,
                       QObject* parent = nullptr);
 
     TProjectSelectionHooks hooks;
@@ -149,6 +150,7 @@ private:
     ProjectServices& m_project;
     StatusServices& m_status;
     RecordFileServices& m_files;
+    BrowserServices& m_browser;
     PortalServices& m_portal;
     TStreams& m_streams;
     TGridPage* m_page;

@@ -1,6 +1,7 @@
 #pragma once
 
-// What the project selection and the handlers of the main query ask of the
+// What the project selection, the handlers of the main query and the stream
+// features ask of the
 // list of the current record's files (ListViewOpen) and of the project's
 // file index behind it. The main window hands them the small object that
 // owns both; tests plug in a fake. Every call returns at once.
@@ -31,6 +32,16 @@ public:
     virtual void ListviewOpenDeleteSelected(bool confirm) = 0;
     // Rebuilds the file index of the current project.
     virtual void TreeviewFilesReread(bool all) = 0;
+    // Empties the file index; the number of its nodes.
+    virtual void TreeviewFilesReset() = 0;
+    virtual int TreeviewFilesCount() const = 0;
+    virtual void ListViewOpenReset() = 0;
+    virtual void SetRecordFilesVisible(bool visible) = 0; // ListViewOpen
+    virtual void ShowRecordFiles(bool mustFind) = 0;
+    // The files of the current record: of a document in the file index, of a
+    // drawing in the publication folder.
+    virtual void FindDocsInTreeviewfiles() = 0;
+    virtual void FindDrawingsInPubl() = 0;
 };
 
 } // namespace tavo

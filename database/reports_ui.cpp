@@ -164,7 +164,7 @@ QAction* NewReportAction(QObject* parent, const char* name, const QString& capti
     return a;
 }
 
-TReportsUi::TReportsUi(StreamServices& services, TStreamQuery& query, TGridPage& page, QObject* parent)
+TReportsUi::TReportsUi(const StreamWindowParts& services, TStreamQuery& query, TGridPage& page, QObject* parent)
     : QObject(parent), m_services(services), m_query(query), m_page(page),
       m_reports(std::make_unique<TSqlReports>(services))
 {
@@ -249,7 +249,7 @@ TReportsUi::TReportsUi(StreamServices& services, TStreamQuery& query, TGridPage&
             return;
         const QString written = m_reports->ActionSQLencryptExecute(file, ExpertMode());
         if (!written.isEmpty())
-            m_services.Userinfo(QStringLiteral("Geschreven: %1").arg(written));
+            m_services.status.Userinfo(QStringLiteral("Geschreven: %1").arg(written));
     });
 }
 
@@ -276,7 +276,7 @@ void TReportsUi::SetPeriodPanel(TPeriodPanel* panel)
     m_period = panel;
     if (!panel)
         return;
-    panel->Userinfo = [this](const QString& text) { m_services.Userinfo(text); };
+    panel->Userinfo = [this](const QString& text) { m_services.status.Userinfo(text); };
     panel->ActionCalendarTask->setEnabled(static_cast<bool>(NewAction));
     connect(panel, &TPeriodPanel::dateClicked, this, [this](const QDate& date) { SetTijdOfEditedRow(date); });
     connect(panel, &TPeriodPanel::newActionRequested, this, [this](const QDate& date) {
@@ -407,11 +407,11 @@ bool TReportsUi::verticalTable(StringGridData& grid, QString& letters)
         return false;
     Dataset* ds = m_page.GridDataset();
     if (dbgrid->SelectedCount() > 1) {
-        m_services.Userinfo(QStringLiteral("%1/%2 geselecteerd")
+        m_services.status.Userinfo(QStringLiteral("%1/%2 geselecteerd")
                                 .arg(dbgrid->SelectedCount())
                                 .arg(ds ? ds->RecordCount() : 0));
     } else {
-        m_services.Userinfo(
+        m_services.status.Userinfo(
             QStringLiteral("Geen gebruikersselectie gemaakt: alles automatisch geselecteerd"));
         DBGridMarkAll(dbgrid, true);
     }

@@ -7,6 +7,7 @@
 // of the chart tab; report links in the browser. The logic is TSqlReports;
 // this class wires it to the window's grid page, stream query and widgets.
 
+#include "database/streamservices.h"
 #include "database/sqlreport.h"
 
 #include <QObject>
@@ -25,7 +26,6 @@ class QTextBrowser;
 
 namespace tavo {
 
-class StreamServices;
 class TGridPage;
 class TStreamQuery;
 
@@ -73,7 +73,7 @@ class TReportsUi : public QObject
 {
     Q_OBJECT
 public:
-    TReportsUi(StreamServices& services, TStreamQuery& query, TGridPage& page, QObject* parent = nullptr);
+    TReportsUi(const StreamWindowParts& services, TStreamQuery& query, TGridPage& page, QObject* parent = nullptr);
     ~TReportsUi() override;
 
     TSqlReports& Reports() { return *m_reports; }
@@ -127,7 +127,7 @@ private:
     void showCrossTable(const StringGridData& grid);
     TMacroValues macroValues() const;
 
-    StreamServices& m_services;
+    StreamWindowParts m_services;
     TStreamQuery& m_query;
     TGridPage& m_page;
     std::unique_ptr<TSqlReports> m_reports;

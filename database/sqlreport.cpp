@@ -135,7 +135,7 @@ CrosstableKind CrosstableKindOfLine(const QString& line)
     return CrosstableKind::None;
 }
 
-TSqlReports::TSqlReports(StreamServices& services) : m_services(services) {}
+TSqlReports::TSqlReports(const StreamWindowParts& services) : m_services(services) {}
 
 QString TSqlReports::dialect() const
 {
@@ -170,7 +170,7 @@ void TSqlReports::SqlProcesAsqlFilename(const QString& ASqlfilename)
 void TSqlReports::SqlProcessText(const QStringList& text, const QString& sourceName, const QString& fileDate)
 {
     const int startPages = hooks.PreparedPages ? hooks.PreparedPages() : 0;
-    m_services.MemoLogAdd(ElapsedSinceLabel(
+    m_services.status.MemoLogAdd(ElapsedSinceLabel(
         QStringLiteral("SqlProcesAsqlFilename(%1:%2)").arg(sourceName, fileDate), StopwatchStartTime()));
 
     // The server text: the dialect's rewrite on the template, then the
@@ -185,7 +185,7 @@ void TSqlReports::SqlProcessText(const QStringList& text, const QString& sourceN
         SqlToMySql(serverText);
     serverText = ExpandPeriodMacrosSql(serverText, values, driver);
     QStringList commands = text;
-    m_services.SetMemoSql(serverText);
+    m_services.status.SetMemoSql(serverText);
     FreeSqlState().FreeSqlText = serverText;
 
     Dataset* dataset = nullptr;
@@ -217,7 +217,7 @@ void TSqlReports::SqlProcessTavoCommands(QStringList& ASql, Dataset* dataset)
     const QString plain = ExpandPeriodMacros(ASql.join(QLatin1Char('\n')), macroValues());
     ASql = plain.split(QLatin1Char('\n'));
     QString title;
-    m_services.Userinfo(QStringLiteral("Rapporteren..."));
+    m_services.status.Userinfo(QStringLiteral("Rapporteren..."));
     SqlProcessTitleGlobal(ASql, title);
     ChartFileFirstName.clear();
     QString pageFile;
@@ -225,11 +225,11 @@ void TSqlReports::SqlProcessTavoCommands(QStringList& ASql, Dataset* dataset)
         dispatch(line, title, dataset, pageFile);
     // Without charts in the window the name a chart would get is still told.
     if (!ChartFileFirstName.isEmpty() && !hooks.ChartCommand)
-        m_services.Userinfo(
+        m_services.status.Userinfo(
             QStringLiteral("chartfile would be saved as %1.jpg")
                 .arg(ReportFileFirstName(ExpandPeriodMacros(ChartFileFirstName, macroValues()))));
     if (!pageFile.isEmpty())
-        m_services.WebBrowserMainBrowseLocalPage(pageFile);
+        m_services.browser.WebBrowserMainBrowseLocalPage(pageFile);
 }
 
 bool TSqlReports::SqlProcessTitle(const QString& Astr, QString& ATitle)
@@ -296,10 +296,10 @@ void TSqlReports::dispatch(const QString& line, const QString& title, Dataset* d
         if (hooks.PrintReportCommand)
             hooks.PrintReportCommand(cmd);
         else
-            m_services.MemoLogAdd(QStringLiteral("Printrapporten niet beschikbaar: %1").arg(line));
+            m_services.status.MemoLogAdd(QStringLiteral("Printrapporten niet beschikbaar: %1").arg(line));
         return;
     case ReportCommand::UserInfo:
-        m_services.Userinfo(cmd.argument);
+        m_services.status.Userinfo(cmd.argument);
         return;
     case ReportCommand::SetFilterFieldNr: {
         bool ok = false;
@@ -307,7 +307,7 @@ void TSqlReports::dispatch(const QString& line, const QString& title, Dataset* d
         if (!ok)
             throw std::runtime_error(("'" + cmd.argument + "' is not a valid integer value").toStdString());
         if (dataset)
-            m_services.FillTextSearchBox(*dataset, field);
+            m_services.window.FillTextSearchBox(*dataset, field);
         return;
     }
     case ReportCommand::ChartSaveAs:
@@ -334,7 +334,7 @@ void TSqlReports::dispatch(const QString& line, const QString& title, Dataset* d
         if (hooks.ChartCommand)
             hooks.ChartCommand(save, folder);
         else
-            m_services.MemoLogAdd(QStringLiteral("Grafieken niet beschikbaar: %1").arg(line));
+            m_services.status.MemoLogAdd(QStringLiteral("Grafieken niet beschikbaar: %1").arg(line));
         return;
     }
     case ReportCommand::ChartFieldNamesOrder:
@@ -344,7 +344,7 @@ void TSqlReports::dispatch(const QString& line, const QString& title, Dataset* d
         if (hooks.ChartCommand)
             hooks.ChartCommand(cmd, QString());
         else
-            m_services.MemoLogAdd(QStringLiteral("Grafieken niet beschikbaar: %1").arg(line));
+            m_services.status.MemoLogAdd(QStringLiteral("Grafieken niet beschikbaar: %1").arg(line));
         return;
     }
 }
@@ -352,7 +352,7 @@ void TSqlReports::dispatch(const QString& line, const QString& title, Dataset* d
 QString TSqlReports::pageFromTemplate(const QString& title, const QStringList& table) const
 {
     QStringList page;
-    const bool freeSql = m_services.StreamLabel() == QLatin1String(kStreamDatabase);
+    const bool freeSql = m_services.window.StreamLabel() == QLatin1String(kStreamDatabase);
     const QString name = freeSql ? QStringLiteral("#tavotable.html") : QStringLiteral("#tavotable0.html");
     const QString templateFile = LocalPath(JoinPath(GetRootTemplates(), name));
     QFile file(templateFile);
@@ -412,7 +412,7 @@ QString TSqlReports::SqlProcessCrossTable(const QString& ATitle, const QString& 
             }
         } catch (const std::exception&) {
             table.clear();
-            m_services.Userinfo(QStringLiteral("Onvoldoende data"));
+            m_services.status.Userinfo(QStringLiteral("Onvoldoende data"));
         }
     }
     QStringList lines = pageFromTemplate(ATitle, table).split(QLatin1Char('\n'));
@@ -433,7 +433,7 @@ QString TSqlReports::CrosstablePage(TableAction action, Dataset* dataset)
         title += QStringLiteral(" <small>%1</small>").arg(dataset->Filter());
     const QString page = SqlProcessCrossTable(title, QString::fromLatin1(line), dataset);
     if (!page.isEmpty())
-        m_services.WebBrowserMainBrowseLocalPage(page);
+        m_services.browser.WebBrowserMainBrowseLocalPage(page);
     return page;
 }
 
@@ -445,7 +445,7 @@ bool TSqlReports::UrlIsSqlCheck(const QString& url)
     if (trust == ReportLinkTrust::NotReport)
         return false;
     if (trust == ReportLinkTrust::Refused) {
-        m_services.Userinfo(QStringLiteral("Rapport niet uitgevoerd (geen vertrouwde bron): %1").arg(url));
+        m_services.status.Userinfo(QStringLiteral("Rapport niet uitgevoerd (geen vertrouwde bron): %1").arg(url));
         LogLine(QStringLiteral("Report link refused: ") + url);
         return true;
     }
@@ -453,7 +453,7 @@ bool TSqlReports::UrlIsSqlCheck(const QString& url)
     // earlier copy to run.
     QTemporaryDir folder;
     if (!folder.isValid()) {
-        m_services.Userinfo(QStringLiteral("Geen tijdelijke map voor: %1").arg(url));
+        m_services.status.Userinfo(QStringLiteral("Geen tijdelijke map voor: %1").arg(url));
         return true;
     }
     const QString copy = folder.filePath(QStringLiteral("tavosql") + UrlFileExt(QUrl(url).path()).toLower());
@@ -477,7 +477,7 @@ bool TSqlReports::UrlIsSqlCheck(const QString& url)
                              : MessageDlg(QStringLiteral("%1\r\n\r\n%2\r\n\r\nSQL uitvoeren").arg(url, sql),
                                           MsgDlgType::mtConfirmation, mbYes | mbNo, mrNo) == mrYes;
         if (!run) {
-            m_services.Userinfo(QStringLiteral("SQL canceled"));
+            m_services.status.Userinfo(QStringLiteral("SQL canceled"));
             return true;
         }
         SqlProcessText(text, url, FormatDateTime(QStringLiteral("yyyymmdd hh:nn:ss"), TDateTime::now()));
@@ -503,7 +503,7 @@ QString TSqlReports::ActionSQLencryptExecute(const QString& fileName, bool exper
         return {};
     // Users may run enciphered reports, not read them.
     if (!expertMode) {
-        m_services.Userinfo(QStringLiteral("Ontsleutelen alleen in expertmodus"));
+        m_services.status.Userinfo(QStringLiteral("Ontsleutelen alleen in expertmodus"));
         return {};
     }
     const QString target = fileName.left(fileName.size() - 5) + QStringLiteral(".sql");
@@ -516,7 +516,7 @@ QString TSqlReports::ActionSQLencryptExecute(const QString& fileName, bool exper
         ShowTimedMessage(error);
         return {};
     }
-    m_services.SetMemoSql(DecodeTextFileBytes(plain));
+    m_services.status.SetMemoSql(DecodeTextFileBytes(plain));
     // The plain file as it was before it was enciphered, byte for byte.
     if (!WriteReportBytes(target, plain, &error)) {
         ShowTimedMessage(error);
@@ -524,7 +524,7 @@ QString TSqlReports::ActionSQLencryptExecute(const QString& fileName, bool exper
     }
     if (hooks.TreeviewFilesAddFile)
         hooks.TreeviewFilesAddFile(target);
-    m_services.ShowRecordFiles(false);
+    m_services.files.ShowRecordFiles(false);
     return target;
 }
 

@@ -9,6 +9,7 @@
 // The text sent to the server has the text macros escaped for the dialect;
 // the command lines are carried out with plain values.
 
+#include "database/streamservices.h"
 #include "database/sqlmacros.h"
 #include "database/sqlreportfile.h"
 #include "foundation/stringgrid.h"
@@ -21,7 +22,6 @@
 namespace tavo {
 
 class Dataset;
-class StreamServices;
 
 // ---- the command lines ----
 
@@ -110,7 +110,7 @@ struct TSqlReportHooks
 class TSqlReports
 {
 public:
-    explicit TSqlReports(StreamServices& services);
+    explicit TSqlReports(const StreamWindowParts& services);
 
     TSqlReportHooks hooks;
 
@@ -155,7 +155,7 @@ private:
     TMacroValues macroValues() const;
     QString pageFromTemplate(const QString& title, const QStringList& table) const;
 
-    StreamServices& m_services;
+    StreamWindowParts m_services;
 };
 
 } // namespace tavo

@@ -319,12 +319,12 @@ bool WriteStreamSqlFile(const QString& sql, QString* error)
 
 } // namespace
 
-TStreamQuery::TStreamQuery(Dataset& queryTavo, StreamServices& services, StreamGrid& grid)
+TStreamQuery::TStreamQuery(Dataset& queryTavo, const StreamWindowParts& services, StreamGrid& grid)
     : m_query(queryTavo), m_services(services), m_grid(grid)
 {
 }
 
-TStreamQuery::TStreamQuery(TDatamoduleTavo& datamodule, StreamServices& services, StreamGrid& grid)
+TStreamQuery::TStreamQuery(TDatamoduleTavo& datamodule, const StreamWindowParts& services, StreamGrid& grid)
     : TStreamQuery(datamodule.QueryTavo, services, grid)
 {
     Connected = [&datamodule] { return datamodule.Connected(); };
@@ -362,16 +362,16 @@ void TStreamQuery::research(const QString& vraag)
         const bool ever =
             DatabaseEverConnected ? DatabaseEverConnected() : DatabaseGlobals().DatabaseEverConnected;
         if (!ever) {
-            m_services.Userinfo(QStringLiteral("DB connection disabled !!! Check settings"));
+            m_services.status.Userinfo(QStringLiteral("DB connection disabled !!! Check settings"));
             return;
         }
         if (Reconnect)
             Reconnect();
     }
     ++Globals().ResearchCount;
-    m_services.SetLocationsGridVisible(false);
-    m_services.SetRecordAreaEnabled(vraag != QLatin1String(kStreamCorrespondentie));
-    m_services.MemoLogAdd(QStringLiteral("Research start"));
+    m_services.window.SetLocationsGridVisible(false);
+    m_services.window.SetRecordAreaEnabled(vraag != QLatin1String(kStreamCorrespondentie));
+    m_services.status.MemoLogAdd(QStringLiteral("Research start"));
     StopwatchStart();
 
     const bool documents = TabIsDocuments(vraag);
@@ -384,7 +384,7 @@ void TStreamQuery::research(const QString& vraag)
                 m_query.EnableControls();
                 controlsOff = false;
             }
-            m_services.WaitEnd(QString());
+            m_services.status.WaitEnd(QString());
             Research().reset(GetCurrentPrnr(), vraag);
             DBGridHideDocId();
             QueryTavoSetLabels();
@@ -392,17 +392,17 @@ void TStreamQuery::research(const QString& vraag)
                 if (hooks.RecordPanelHeight)
                     hooks.RecordPanelHeight();
                 m_grid.AutoSize();
-                m_services.PageControlMainSet();
+                m_services.window.PageControlMainSet();
             }
             const int rows = m_query.Active() ? m_query.RecordCount() : 0;
-            m_services.WaitEnd(QStringLiteral("%1 records %2 gelezen: %3 (indexed %4 files)")
+            m_services.status.WaitEnd(QStringLiteral("%1 records %2 gelezen: %3 (indexed %4 files)")
                                    .arg(rows)
-                                   .arg(m_services.StreamLabel(), StopwatchSecs())
-                                   .arg(m_services.TreeviewFilesCount()));
+                                   .arg(m_services.window.StreamLabel(), StopwatchSecs())
+                                   .arg(m_services.files.TreeviewFilesCount()));
         });
 
-        m_services.SetStreamLabel(vraag);
-        m_services.WaitBegin(QStringLiteral("ophalen %1...").arg(m_services.StreamLabel()));
+        m_services.window.SetStreamLabel(vraag);
+        m_services.status.WaitBegin(QStringLiteral("ophalen %1...").arg(m_services.window.StreamLabel()));
         LogLine(
             QStringLiteral("Start research NEEDED %1,%2:").arg(Research().lastprnr, Research().lasttabstr) +
             StopwatchSecs());
@@ -416,19 +416,19 @@ void TStreamQuery::research(const QString& vraag)
         controlsOff = true;
         m_query.SetFiltered(false);
         m_query.SetFilter(QString());
-        m_services.UncheckFilterAction();
+        m_services.window.UncheckFilterAction();
         for (const QString& action : TStreams::StreamActionNames())
-            m_services.SetStreamActionChecked(action, false);
-        m_services.TreeviewFilesReset();
-        m_services.ListViewOpenReset();
+            m_services.window.SetStreamActionChecked(action, false);
+        m_services.files.TreeviewFilesReset();
+        m_services.files.ListViewOpenReset();
         m_grid.SetAlternateRowColour(ColourRGB(0xF3, 0xF3, 0xF3));
-        m_services.SetMailSelectionEnabled(false);
+        m_services.window.SetMailSelectionEnabled(false);
         if (documents) {
-            m_services.SetDropPanelVisible(true);
-            m_services.SetMailSelectionEnabled(true);
-            m_services.SetFolderBoxItems({});
+            m_services.window.SetDropPanelVisible(true);
+            m_services.window.SetMailSelectionEnabled(true);
+            m_services.window.SetFolderBoxItems({});
         } else {
-            m_services.SetDropPanelVisible(false);
+            m_services.window.SetDropPanelVisible(false);
         }
         if (vraag == QLatin1String(kStreamContacten)) {
             TContactStreamInput input;
@@ -451,33 +451,33 @@ void TStreamQuery::research(const QString& vraag)
             hooks.RecordPanelHideEditors();
         // Boxes filled from fields of the stream.
         if (vraag == QLatin1String(kStreamProjecten)) {
-            m_services.FillTextSearchBox(m_query, 4);
-            m_services.SetLocationsGridVisible(true);
+            m_services.window.FillTextSearchBox(m_query, 4);
+            m_services.window.SetLocationsGridVisible(true);
         } else if (vraag == QLatin1String(kStreamActies)) {
             if (hooks.RecordPanelFillBox) {
                 hooks.RecordPanelFillBox(QStringLiteral("ComboBoxDBAan"), m_query, 4);
                 hooks.RecordPanelFillBox(QStringLiteral("ComboBoxDBOwn"), m_query, 5);
                 hooks.RecordPanelFillBox(QStringLiteral("ComboBoxDBThema"), m_query, 7);
             }
-            m_services.FillTextSearchBox(m_query, 7);
+            m_services.window.FillTextSearchBox(m_query, 7);
         }
         if (documents) {
             if (hooks.RecordPanelFillComboBoxes)
                 hooks.RecordPanelFillComboBoxes();
-            m_services.SetRecordFilesVisible(true);
+            m_services.files.SetRecordFilesVisible(true);
         }
         if (vraag == QLatin1String(kStreamCorrespondentie)) {
-            m_services.FillTextSearchBox(m_query, 6);
-            m_services.FillTextSearchBox(m_query, 7);
-            m_services.SetRecordFilesVisible(true);
-            m_services.Userinfo(
+            m_services.window.FillTextSearchBox(m_query, 6);
+            m_services.window.FillTextSearchBox(m_query, 7);
+            m_services.files.SetRecordFilesVisible(true);
+            m_services.status.Userinfo(
                 QStringLiteral("Alt-klik voor een preview van PDF, of afbeelding van het record.."));
         }
         if (vraag == QLatin1String(kStreamTekeningen)) {
-            m_services.FillTextSearchBox(m_query, 1);
+            m_services.window.FillTextSearchBox(m_query, 1);
             if (hooks.RecordPanelFillBox)
                 hooks.RecordPanelFillBox(QStringLiteral("ComboBoxDBThema"), m_query, 1);
-            m_services.SetRecordFilesVisible(true);
+            m_services.files.SetRecordFilesVisible(true);
         }
         if (ExpertMode()) {
             LogLine(QStringLiteral("Research finished:") + StopwatchSecs());
@@ -488,7 +488,7 @@ void TStreamQuery::research(const QString& vraag)
     if (normalEnd) {
         if (m_grid.GridVisible() && m_query.Active() && m_query.AfterScroll)
             m_query.AfterScroll(m_query);
-        m_services.FlushKeyboardMessages();
+        m_services.window.FlushKeyboardMessages();
         if (hooks.FormDBHtmlSetListboxToTab)
             hooks.FormDBHtmlSetListboxToTab();
     }
@@ -503,17 +503,17 @@ void TStreamQuery::buildAndOpen(const QString& vraag)
         openWebStream(vraag);
         return;
     }
-    m_services.ShowGridPage();
+    m_services.window.ShowGridPage();
     m_grid.SetGridEditing(false);
-    m_services.SetNewDocumentEnabled(false);
+    m_services.window.SetNewDocumentEnabled(false);
     const TStreamTable table = StreamTable(vraag, FreeSqlState().FreeSqlText, ExpertMode());
     m_grid.SetGridEditing(table.editing);
     if (table.alternateColour != ColourRGB(0xF3, 0xF3, 0xF3))
         m_grid.SetAlternateRowColour(table.alternateColour);
-    m_services.SetNewDocumentEnabled(table.newDocument);
+    m_services.window.SetNewDocumentEnabled(table.newDocument);
     fillFolderBox(table.folderBox);
     if (table.clearTextSearch)
-        m_services.SetTextSearchText(QString());
+        m_services.window.SetTextSearchText(QString());
 
     // The condition, the SQL and its file.
     TStreamFilter filter;
@@ -524,12 +524,12 @@ void TStreamQuery::buildAndOpen(const QString& vraag)
     filter.dialect = dialect();
     m_last = BuildStreamSql(vraag, filter, FreeSqlState().FreeSqlText);
     if (!m_last.status.isEmpty()) {
-        m_services.Userinfo(StatusFilterText(filter.stateLetters, filter.stateShowOnly));
+        m_services.status.Userinfo(StatusFilterText(filter.stateLetters, filter.stateShowOnly));
         LogLine(QStringLiteral("Wstr=") + m_last.status.text + QLatin1Char('<'));
     }
     if (vraag == QLatin1String(kStreamCorrespondentie)) {
         LogLine(m_last.sql);
-        m_services.LogExpertMessage(m_last.sql);
+        m_services.status.LogExpertMessage(m_last.sql);
     }
     LogLine(QStringLiteral("research SQL:"));
     LogLine(QStringLiteral("Where =>") + m_last.where);
@@ -539,9 +539,9 @@ void TStreamQuery::buildAndOpen(const QString& vraag)
         LogLine(QStringLiteral("Written:") + temp + QLatin1String(kStreamSqlFileName));
         QString error;
         if (!WriteStreamSqlFile(m_last.sql, &error))
-            m_services.Userinfo(QStringLiteral("Niet geschreven: %1 (%2)").arg(StreamSqlFilePath(), error));
+            m_services.status.Userinfo(QStringLiteral("Niet geschreven: %1 (%2)").arg(StreamSqlFilePath(), error));
     }
-    m_services.SetMemoSql(m_last.sql);
+    m_services.status.SetMemoSql(m_last.sql);
     if (!m_last.sql.trimmed().isEmpty()) {
         LogLine(QStringLiteral("Total SQL:") + m_last.sql);
         m_query.SetSQL(m_last.sql);
@@ -566,7 +566,7 @@ void TStreamQuery::buildAndOpen(const QString& vraag)
         }
     }
     StopwatchStart();
-    m_services.Userinfo(m_fetchSuffix.Append(m_services.UserinfoText(), QStringLiteral(" => ") +
+    m_services.status.Userinfo(m_fetchSuffix.Append(m_services.status.UserinfoText(), QStringLiteral(" => ") +
                                                                              QString::number(m_rowCount) +
                                                                              QStringLiteral(" items in ") +
                                                                              StopwatchSecs() + QStringLiteral(", ")));
@@ -578,7 +578,7 @@ void TStreamQuery::fillFolderBox(FolderBoxSource source)
         return;
     QStringList items;
     if (source == FolderBoxSource::Empty) {
-        m_services.SetFolderBoxItems(items);
+        m_services.window.SetFolderBoxItems(items);
         return;
     }
     items << QString();
@@ -595,27 +595,27 @@ void TStreamQuery::fillFolderBox(FolderBoxSource source)
         ListSubdirectories(folder, subdirs);
         items << subdirs;
     }
-    m_services.SetFolderBoxItems(items);
+    m_services.window.SetFolderBoxItems(items);
 }
 
 void TStreamQuery::openWebStream(const QString& vraag)
 {
-    m_services.SetTabbrowser();
-    m_services.SelectFavorite(vraag);
-    m_services.SetUrlToPrnr();
+    m_services.browser.SetTabbrowser();
+    m_services.browser.SelectFavorite(vraag);
+    m_services.browser.SetUrlToPrnr();
     if (vraag == QLatin1String(kStreamFoto)) {
-        m_services.LeftTabSet(3);
-        const QString folder = m_services.ProjectFolderFromDirsList(QStringLiteral("Foto"));
-        m_services.Userinfo(QStringLiteral("Folder:") + folder);
-        m_services.SetShellFolder(folder);
-        m_services.ListViewPicturesShow(folder);
+        m_services.window.LeftTabSet(3);
+        const QString folder = m_services.window.ProjectFolderFromDirsList(QStringLiteral("Foto"));
+        m_services.status.Userinfo(QStringLiteral("Folder:") + folder);
+        m_services.window.SetShellFolder(folder);
+        m_services.window.ListViewPicturesShow(folder);
     } else if (vraag == QLatin1String(kStreamUrenregistratie)) {
         if (hooks.GetManualPageUrl)
-            m_services.SetUrlBox(hooks.GetManualPageUrl());
+            m_services.browser.SetUrlBox(hooks.GetManualPageUrl());
     }
-    m_services.WebBrowserGoToUrl();
-    m_services.SetTabbrowser();
-    m_services.FocusBrowser();
+    m_services.browser.WebBrowserGoToUrl();
+    m_services.browser.SetTabbrowser();
+    m_services.browser.FocusBrowser();
 }
 
 void TStreamQuery::setPopupAndNavigator(const QString& vraag)
@@ -633,7 +633,7 @@ void TStreamQuery::SetPickList(const QString& fieldName)
     const Field* field = m_query.FindField(fieldName);
     if (!field)
         return;
-    const QString stream = m_services.StreamLabel();
+    const QString stream = m_services.window.StreamLabel();
     const bool projects = stream == QLatin1String(kStreamProjecten);
     QStringList items;
     const QString name = fieldName.toLower();
@@ -662,7 +662,7 @@ void TStreamQuery::QueryTavoSetLabels()
 {
     if (!m_query.Active())
         return;
-    const QString stream = m_services.StreamLabel();
+    const QString stream = m_services.window.StreamLabel();
     const QString languageIni = LanguageIniFile ? LanguageIniFile() : DefaultLanguageIniFile();
     if (hooks.RecordPanelSetup)
         hooks.RecordPanelSetup();

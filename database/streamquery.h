@@ -10,6 +10,7 @@
 // only as bound parameters: the SQL text shown and saved holds the markers
 // (":statusN", ":prnr") in their place.
 
+#include "database/streamservices.h"
 #include "database/streamgrid.h"
 
 #include <QString>
@@ -24,7 +25,6 @@
 namespace tavo {
 
 class Dataset;
-class StreamServices;
 class TDatamoduleTavo;
 
 // ---- the last completed fetch ----
@@ -165,9 +165,9 @@ class TStreamQuery
 {
 public:
     // `queryTavo` is the database module's main stream query.
-    TStreamQuery(Dataset& queryTavo, StreamServices& services, StreamGrid& grid);
+    TStreamQuery(Dataset& queryTavo, const StreamWindowParts& services, StreamGrid& grid);
     // Over the database module's QueryTavo, its connection and reconnect.
-    TStreamQuery(TDatamoduleTavo& datamodule, StreamServices& services, StreamGrid& grid);
+    TStreamQuery(TDatamoduleTavo& datamodule, const StreamWindowParts& services, StreamGrid& grid);
 
     TResearchHooks hooks;
     // The database module: whether it is connected, whether it ever was,
@@ -232,7 +232,7 @@ private:
     QString dialect() const;
 
     Dataset& m_query;
-    StreamServices& m_services;
+    StreamWindowParts m_services;
     StreamGrid& m_grid;
     bool m_onlyThisPrnr = true;
     TStreamSql m_last;

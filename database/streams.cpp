@@ -92,7 +92,7 @@ QString GetCurrentStream(const QString& label)
 
 // ---- TStreams -----------------------------------------------------------------------
 
-TStreams::TStreams(StreamServices& services, TStreamQuery& query, StreamGrid& grid)
+TStreams::TStreams(const StreamWindowParts& services, TStreamQuery& query, StreamGrid& grid)
     : m_services(services), m_query(query), m_grid(grid)
 {
 }
@@ -111,7 +111,7 @@ QStringList TStreams::StreamActionNames()
 
 QString TStreams::Tabname() const
 {
-    return m_services.StreamLabel();
+    return m_services.window.StreamLabel();
 }
 
 QString TStreams::GetCurrentStream() const
@@ -121,17 +121,17 @@ QString TStreams::GetCurrentStream() const
 
 QString TStreams::FootTabname() const
 {
-    return m_services.ActivePageCaption();
+    return m_services.window.ActivePageCaption();
 }
 
 bool TStreams::TabIsBrowser() const
 {
-    return m_services.BrowserIsVisible();
+    return m_services.browser.BrowserIsVisible();
 }
 
 void TStreams::ToolBarProjectRelayout()
 {
-    m_services.ToolBarProjectRelayout();
+    m_services.window.ToolBarProjectRelayout();
 }
 
 bool TStreams::ActionActionNew()
@@ -139,7 +139,7 @@ bool TStreams::ActionActionNew()
     Dataset& query = m_query.QueryTavo();
     if (query.Active() && query.Insert())
         return true;
-    m_services.Userinfo(query.Active() ? UserProblem(QStringLiteral("Nieuwe regel kon niet worden toegevoegd"),
+    m_services.status.Userinfo(query.Active() ? UserProblem(QStringLiteral("Nieuwe regel kon niet worden toegevoegd"),
                                                      query.LastError())
                                        : QStringLiteral("Geen gegevens geopend"));
     return false;
@@ -159,12 +159,12 @@ void TStreams::SearchAndReplace(const QString& ASearch, const QString& AReplace)
 
 void TStreams::TBtnFolderUpClick()
 {
-    m_services.ShellFolderUp();
+    m_services.window.ShellFolderUp();
 }
 
 void TStreams::ActionToolBarVTnavMouseMove()
 {
-    m_services.Userinfo(QStringLiteral("Collectie:") +
+    m_services.status.Userinfo(QStringLiteral("Collectie:") +
                         (hooks.WebIndexFileName ? hooks.WebIndexFileName() : QString()));
 }
 
@@ -209,19 +209,19 @@ bool TStreams::SetTab(const QString& Atab)
 
 void TStreams::DoTabAndSetFilterTheme(const QString& Atab, const QString& Atheme)
 {
-    m_services.Userinfo(QStringLiteral("Verwerken %1:%2...").arg(Atab, Atheme));
+    m_services.status.Userinfo(QStringLiteral("Verwerken %1:%2...").arg(Atab, Atheme));
     if (SetTab(Atab)) {
-        m_services.SetTextSearchText(Atheme.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty));
+        m_services.window.SetTextSearchText(Atheme.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty));
         if (hooks.DBFilterSetToTheme)
             hooks.DBFilterSetToTheme(Atheme);
         return;
     }
-    if (!m_services.TextSearchItems().mid(1).contains(Atheme)) {
-        m_services.SetTextSearchText(Atheme);
+    if (!m_services.window.TextSearchItems().mid(1).contains(Atheme)) {
+        m_services.window.SetTextSearchText(Atheme);
         if (hooks.TextSearchChanged)
             hooks.TextSearchChanged();
     } else {
-        m_services.SetTextSearchText(QString());
+        m_services.window.SetTextSearchText(QString());
         if (hooks.DBFilterSetToTheme)
             hooks.DBFilterSetToTheme(Atheme);
     }
@@ -230,13 +230,13 @@ void TStreams::DoTabAndSetFilterTheme(const QString& Atab, const QString& Atheme
 void TStreams::ToolBarProjectreset()
 {
     for (const QString& action : StreamActionNames())
-        m_services.SetStreamActionChecked(action, false);
+        m_services.window.SetStreamActionChecked(action, false);
 }
 
 void TStreams::TabControl1Change()
 {
     if (ExpertMode())
-        m_services.SetApplicationTitle(QStringLiteral("TABCONTROLCHANGE"));
+        m_services.status.SetApplicationTitle(QStringLiteral("TABCONTROLCHANGE"));
     fetch(Tabname());
     if (m_query.hooks.RecordPanelHeight)
         m_query.hooks.RecordPanelHeight();
@@ -249,7 +249,7 @@ void TStreams::fetch(const QString& stream)
 
 void TStreams::check(const QString& actionName)
 {
-    m_services.SetStreamActionChecked(actionName, true);
+    m_services.window.SetStreamActionChecked(actionName, true);
 }
 
 void TStreams::panel()
@@ -271,7 +271,7 @@ void TStreams::themePage(const QString& stream, const QString& field)
     if (query.Active() && !query.IsEmpty() && query.FindField(field))
         theme = query.FieldByName(field)->AsString().toLower();
     fetch(QString::fromLatin1(kStreamWebsite));
-    m_services.WebbrowserMainBrowseStreamTheme(stream, theme);
+    m_services.browser.WebbrowserMainBrowseStreamTheme(stream, theme);
 }
 
 void TStreams::ActionAdres(StreamKeys keys)
@@ -283,7 +283,7 @@ void TStreams::ActionAdres(StreamKeys keys)
         QString page = WithTrailingDelimiter(folder);
         page += QString::fromLatin1(kStreamContacten).toLower() + QStringLiteral("$index.html");
         if (LocalFileExists(page))
-            m_services.WebBrowserMainBrowseLocalPage(page);
+            m_services.browser.WebBrowserMainBrowseLocalPage(page);
         return;
     }
     fetch(QString::fromLatin1(kStreamContacten));
@@ -308,7 +308,7 @@ void TStreams::ActionIngekomen(StreamKeys keys)
         ActionCompilatie();
         return;
     }
-    if ((keys & skAlt) && Tabname() == QLatin1String(kStreamIngekomen) && !m_services.BrowserIsVisible()) {
+    if ((keys & skAlt) && Tabname() == QLatin1String(kStreamIngekomen) && !m_services.browser.BrowserIsVisible()) {
         themePage(QString::fromLatin1(kStreamIngekomen), QStringLiteral("thema"));
         return;
     }
@@ -324,12 +324,12 @@ void TStreams::ActionUit(StreamKeys keys)
         ActionCompilatie();
         return;
     }
-    if ((keys & skAlt) && Tabname() == QLatin1String(kStreamUitgegaan) && !m_services.BrowserIsVisible()) {
+    if ((keys & skAlt) && Tabname() == QLatin1String(kStreamUitgegaan) && !m_services.browser.BrowserIsVisible()) {
         themePage(QString::fromLatin1(kStreamUitgegaan), QStringLiteral("thema"));
         return;
     }
     fetch(QString::fromLatin1(kStreamUitgegaan));
-    m_services.SetCreateDocumentCaption(QStringLiteral("Create"));
+    m_services.window.SetCreateDocumentCaption(QStringLiteral("Create"));
     check(QStringLiteral("ActionUit"));
     if (TabIsDocuments(Tabname())) {
         panel();
@@ -342,14 +342,14 @@ void TStreams::ActionCompilatie()
     fetch(QString::fromLatin1(kStreamCorrespondentie));
     check(QStringLiteral("ActionUit"));
     check(QStringLiteral("ActionIngekomen"));
-    if (!m_services.TextSearchText().isEmpty() && hooks.TextSearchChanged)
+    if (!m_services.window.TextSearchText().isEmpty() && hooks.TextSearchChanged)
         hooks.TextSearchChanged();
 }
 
 void TStreams::ActionTekeningen(StreamKeys keys)
 {
     Dataset& query = m_query.QueryTavo();
-    if ((keys & skAlt) && !m_services.BrowserIsVisible() && query.Active() && !query.IsEmpty()) {
+    if ((keys & skAlt) && !m_services.browser.BrowserIsVisible() && query.Active() && !query.IsEmpty()) {
         themePage(QString::fromLatin1(kStreamTekeningen), QStringLiteral("aut"));
         return;
     }
@@ -382,8 +382,8 @@ void TStreams::ActionUrenopgave()
     }
     if (!hooks.HoursReportUrl)
         return;
-    m_services.SetUrlBox(hooks.HoursReportUrl());
-    m_services.WebBrowserGoToUrl();
+    m_services.browser.SetUrlBox(hooks.HoursReportUrl());
+    m_services.browser.WebBrowserGoToUrl();
 }
 
 void TStreams::ActionOpdrachten()
@@ -417,7 +417,7 @@ void TStreams::ActionPlanning()
 void TStreams::ActionFoto()
 {
     fetch(QString::fromLatin1(kStreamFoto));
-    m_services.ActionImageBrowseExecute();
+    m_services.window.ActionImageBrowseExecute();
 }
 
 void TStreams::ActionKostenverloop()
@@ -431,7 +431,7 @@ void TStreams::ActionWebsite(StreamKeys keys)
 {
     if (keys & skAlt) {
         const QString root = hooks.HttpWWWRoot ? hooks.HttpWWWRoot() : GetHttpWWWRoot();
-        QString url = m_services.WebBrowserGetUrl();
+        QString url = m_services.browser.WebBrowserGetUrl();
         const int at = root.isEmpty() ? -1 : int(url.indexOf(root));
         if (at < 0)
             return;
@@ -442,7 +442,7 @@ void TStreams::ActionWebsite(StreamKeys keys)
         if (!prnr.isEmpty() && prnr != GetCurrentPrnr()) {
             if (hooks.ProjectSelect)
                 hooks.ProjectSelect(prnr);
-            m_services.SetTextSearchText(search);
+            m_services.window.SetTextSearchText(search);
         }
         return;
     }
@@ -454,16 +454,16 @@ void TStreams::ActionWebsite(StreamKeys keys)
 void TStreams::ActionSearchDoc()
 {
     if (TabIsDocuments(Tabname()))
-        m_services.FindDocsInTreeviewfiles();
+        m_services.files.FindDocsInTreeviewfiles();
     else if (TabIsDrawings(Tabname()))
-        m_services.FindDrawingsInPubl();
+        m_services.files.FindDrawingsInPubl();
 }
 
 void TStreams::ActionProjectRSS()
 {
     fetch(QString::fromLatin1(kStreamNieuws));
     panel();
-    m_services.SetStreamActionChecked(QStringLiteral("ActionProjectRSS"), false);
+    m_services.window.SetStreamActionChecked(QStringLiteral("ActionProjectRSS"), false);
 }
 
 void TStreams::ActionOnlyThisPrnr()
@@ -479,7 +479,7 @@ void TStreams::ActionOnlyThisPrnr()
         hooks.ProjectSelectAgain();
     else
         fetch(Tabname());
-    if (!m_services.TextSearchText().isEmpty() && hooks.TextSearchChanged)
+    if (!m_services.window.TextSearchText().isEmpty() && hooks.TextSearchChanged)
         hooks.TextSearchChanged();
 }
 

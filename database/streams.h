@@ -4,16 +4,18 @@
 // each. The current stream is the text of the stream label; the stream
 // actions of the project toolbar switch it by fetching the stream.
 
+#include "database/streamservices.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include "database/streamservices.h"
 #include "settings/streamnames.h"
 
 namespace tavo {
 
 class StreamGrid;
-class StreamServices;
 class TStreamQuery;
 
 // ---- stream names (compared case-sensitively unless said) ----
@@ -117,7 +119,7 @@ struct TStreamActionHooks
 class TStreams
 {
 public:
-    TStreams(StreamServices& services, TStreamQuery& query, StreamGrid& grid);
+    TStreams(const StreamWindowParts& services, TStreamQuery& query, StreamGrid& grid);
 
     TStreamActionHooks hooks;
 
@@ -187,7 +189,7 @@ private:
     void showRecord();
     void themePage(const QString& stream, const QString& field);
 
-    StreamServices& m_services;
+    StreamWindowParts m_services;
     TStreamQuery& m_query;
     StreamGrid& m_grid;
 };

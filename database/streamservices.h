@@ -1,16 +1,19 @@
 #pragma once
 
-// What the stream features (the stream query, the stream switching and the
-// contacts stream) ask of the main window beyond the database module's
-// services: its status line and log page, the wait state, the browser page,
-// the record's file list and the file index, the stream label and the
-// stream actions of the project toolbar. The main window implements it;
-// tests plug in a fake. Every call returns at once.
+// What the stream features (the stream query, the stream switching, the text
+// search, the reports and the contacts stream) ask of the main window's
+// layout: the stream label and the stream actions of the project toolbar,
+// the panels the stream shows or hides, the text-search box and the
+// navigation panes. A small object of the main window implements it; tests
+// plug in a fake. Every call returns at once. Status, record files and the
+// browser page come with it in StreamWindowParts, each from its own object.
 //
 // The grid page itself (grid, navigator, status filter boxes, pick lists and
 // popup menus) is not reached through here: see database/streamgrid.h.
 
-#include "database/mainwindowservices.h"
+#include "database/browserservices.h"
+#include "database/recordfileservices.h"
+#include "database/statusservices.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,18 +22,10 @@ namespace tavo {
 
 class Dataset;
 
-class StreamServices : public MainWindowServices
+class StreamServices
 {
 public:
-    // ---- status line and logs ----
-    // The text the first panel of the status bar shows now.
-    virtual QString UserinfoText() const = 0;
-    // A line with the elapsed time in the log memo of the expert page.
-    virtual void MemoLogAdd(const QString& text) = 0;
-    // To the program log; in expert mode also shown in a message box.
-    virtual void LogExpertMessage(const QString& text) = 0;
-    // The SQL memo of the expert page.
-    virtual void SetMemoSql(const QString& sql) = 0;
+    virtual ~StreamServices() = default;
 
     // ---- the stream label and the project ----
     // The text of the stream label (the current stream's name).
@@ -64,30 +59,6 @@ public:
     // Throws away pending key presses (a fetch ends with that).
     virtual void FlushKeyboardMessages() = 0;
 
-    // ---- the record's files and the file index ----
-    virtual void TreeviewFilesReset() = 0;
-    virtual int TreeviewFilesCount() const = 0; // nodes of the file index tree
-    virtual void ListViewOpenReset() = 0;
-    virtual void SetRecordFilesVisible(bool visible) = 0; // ListViewOpen
-    virtual void ShowRecordFiles(bool mustFind) = 0;
-    // The files of the current record: of a document in the file index, of a
-    // drawing in the publication folder.
-    virtual void FindDocsInTreeviewfiles() = 0;
-    virtual void FindDrawingsInPubl() = 0;
-
-    // ---- the browser page ----
-    virtual bool BrowserIsVisible() const = 0;
-    // Selects the favourite of that name in ComboBoxWBFavorites (none when absent).
-    virtual void SelectFavorite(const QString& name) = 0;
-    virtual void SetUrlToPrnr() = 0;
-    virtual void SetUrlBox(const QString& url) = 0;
-    virtual void WebBrowserGoToUrl() = 0;
-    virtual void SetTabbrowser() = 0;
-    virtual void FocusBrowser() = 0;
-    virtual void WebbrowserMainBrowseStreamTheme(const QString& stream, const QString& theme) = 0;
-    virtual void WebBrowserMainBrowseLocalPage(const QString& fileName) = 0;
-    virtual QString WebBrowserGetUrl() const = 0;
-
     // ---- pictures and the navigation bar ----
     virtual void LeftTabSet(int index) = 0;
     virtual QString ProjectFolderFromDirsList(const QString& name) = 0;
@@ -96,6 +67,16 @@ public:
     virtual void ShellFolderUp() = 0;
     virtual void ListViewPicturesShow(const QString& folder) = 0;
     virtual void ActionImageBrowseExecute() = 0;
+};
+
+// The window's parts the stream features talk to, each behind its own
+// interface.
+struct StreamWindowParts
+{
+    StreamServices& window;
+    StatusServices& status;
+    RecordFileServices& files;
+    BrowserServices& browser;
 };
 
 } // namespace tavo

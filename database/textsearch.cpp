@@ -30,7 +30,7 @@ QString TavolinkSearchText(const QString& link)
     return name;
 }
 
-TTextSearch::TTextSearch(TStreamQuery& query, StreamServices& services, StreamGrid& grid,
+TTextSearch::TTextSearch(TStreamQuery& query, const StreamWindowParts& services, StreamGrid& grid,
                          TFieldSearch& fieldSearch, QObject* parent)
     : QObject(parent), m_query(query), m_services(services), m_grid(grid), m_fieldSearch(fieldSearch)
 {
@@ -73,7 +73,7 @@ void TTextSearch::setTextHint(const QString& hint)
 void TTextSearch::filterInfo()
 {
     if (Globals().ExpertMode)
-        m_services.Userinfo(DatasetFilterInfo(query()));
+        m_services.status.Userinfo(DatasetFilterInfo(query()));
 }
 
 void TTextSearch::SetColumnFonts()
@@ -99,17 +99,17 @@ void TTextSearch::TimerZoekTimer()
 {
     m_timer->stop();
     StopwatchStartNamed(QStringLiteral("TimerZoekTimer"));
-    const QString text = m_services.TextSearchText();
+    const QString text = m_services.window.TextSearchText();
     if (text.startsWith(QLatin1Char(' '))) {
         ShowTimedMessage(QStringLiteral("DBMS can not handle <space> here\r\n<space> deleted"));
         qsizetype blanks = 0;
         while (blanks < text.size() && text.at(blanks) == QLatin1Char(' '))
             ++blanks;
-        m_services.SetTextSearchText(text.mid(blanks));
+        m_services.window.SetTextSearchText(text.mid(blanks));
         ComboboxTextSearchChange();
     }
     ComboboxTextSearchGo();
-    m_services.Userinfo(m_timeSuffix.Append(m_services.UserinfoText(), QStringLiteral(" (%1)").arg(StopwatchSecs())));
+    m_services.status.Userinfo(m_timeSuffix.Append(m_services.status.UserinfoText(), QStringLiteral(" (%1)").arg(StopwatchSecs())));
 }
 
 // ---- searching ----
@@ -118,10 +118,10 @@ void TTextSearch::ComboboxTextSearchGo()
 {
     Dataset& ds = query();
     ds.SetFiltered(false);
-    const QString text = m_services.TextSearchText();
+    const QString text = m_services.window.TextSearchText();
     const QString filter = ds.Active() ? m_fieldSearch.SearchFilter(ds, text) : QString();
     m_fieldSearch.InstallLiteralCheck(ds, SplitSearchText(text), filter);
-    m_services.MemoLogAdd(filter);
+    m_services.status.MemoLogAdd(filter);
     DatasetFilterSetGo(ds, filter);
     showFilterSwitch(true);
     filterInfo();
@@ -133,8 +133,8 @@ bool TTextSearch::DatasetFilterSetGo(Dataset& ADataset, const QString& Afilter)
     ADataset.SetFilterOptions(ADataset.GetFilterOptions() | foCaseInsensitive);
     if (!ADataset.SetFilter(Afilter) || !ADataset.SetFiltered(!Afilter.isEmpty())) {
         ShowMessage(ADataset.FilterError());
-        m_services.Userinfo(DatasetFilterInfo(ADataset));
-        m_services.MemoLogAdd(Afilter);
+        m_services.status.Userinfo(DatasetFilterInfo(ADataset));
+        m_services.status.MemoLogAdd(Afilter);
         ShowMessage(QStringLiteral("Filter Error \r\nFilter: %1\r\nTempstr: %2").arg(ADataset.Filter(), Afilter));
         ADataset.SetFiltered(false);
         return false;
@@ -152,15 +152,15 @@ void TTextSearch::FilterColumn(int AcolumnIndex, const QString& Avalue, bool use
     if (SetPreviewShown)
         SetPreviewShown(false);
 
-    if (Avalue.isEmpty() || Avalue == m_services.TextSearchText()) {
+    if (Avalue.isEmpty() || Avalue == m_services.window.TextSearchText()) {
         FilterReset();
         if (Avalue.isEmpty())
-            m_query.research(m_services.StreamLabel());
+            m_query.research(m_services.window.StreamLabel());
         return;
     }
 
-    m_services.SetRecordFilesVisible(false);
-    m_services.Userinfo(QStringLiteral("Filter kolom op:") + Avalue + QLatin1Char('<'));
+    m_services.files.SetRecordFilesVisible(false);
+    m_services.status.Userinfo(QStringLiteral("Filter kolom op:") + Avalue + QLatin1Char('<'));
     // The grid column stands for the field it shows.
     int fieldIndex = -1;
     if (AcolumnIndex >= 0 && AcolumnIndex < m_grid.ColumnCount()) {
@@ -168,9 +168,9 @@ void TTextSearch::FilterColumn(int AcolumnIndex, const QString& Avalue, bool use
             fieldIndex = f->Index();
     }
     if (!userinput && fieldIndex >= 0)
-        m_services.FillTextSearchBox(ds, fieldIndex);
+        m_services.window.FillTextSearchBox(ds, fieldIndex);
 
-    m_services.SetTextSearchText(Avalue);
+    m_services.window.SetTextSearchText(Avalue);
     m_timer->stop(); // the filter is set here, not by the typing timer
     m_fieldSearch.FillWithDisplayNames(ds);
     if (fieldIndex >= 0)
@@ -178,14 +178,14 @@ void TTextSearch::FilterColumn(int AcolumnIndex, const QString& Avalue, bool use
     m_fieldSearch.Edit1 = Avalue;
 
     if (userinput && ShowFieldSearchDialog && !ShowFieldSearchDialog()) {
-        m_services.SetRecordFilesVisible(true);
+        m_services.files.SetRecordFilesVisible(true);
         if (SetPreviewShown)
             SetPreviewShown(preview);
         return;
     }
     const QString term = StripQuotes(m_fieldSearch.Edit1);
     if (term != Avalue) {
-        m_services.SetTextSearchText(term);
+        m_services.window.SetTextSearchText(term);
         m_timer->stop();
     }
 
@@ -194,17 +194,17 @@ void TTextSearch::FilterColumn(int AcolumnIndex, const QString& Avalue, bool use
         filter = m_fieldSearch.CheckedColumnsLikeFilter(ds, term);
     else if (ds.FindField(QStringLiteral("thema")))
         filter = QStringLiteral("thema=''");
-    m_services.MemoLogAdd(QStringLiteral("Filter= ") + filter);
+    m_services.status.MemoLogAdd(QStringLiteral("Filter= ") + filter);
     TSearchTerms terms;
     terms.first = term;
     m_fieldSearch.InstallLiteralCheck(ds, terms, filter);
     DatasetFilterSetGo(ds, filter);
     showFilterSwitch(ds.Filtered());
-    m_services.SetRecordFilesVisible(true);
+    m_services.files.SetRecordFilesVisible(true);
     if (SetPreviewShown)
         SetPreviewShown(preview);
     filterInfo();
-    m_services.MemoLogAdd(DatasetFilterInfo(ds));
+    m_services.status.MemoLogAdd(DatasetFilterInfo(ds));
     SetColumnFonts();
     setTextHint(QString::fromLatin1(kColumnFilterTextHint));
 }
@@ -226,7 +226,7 @@ void TTextSearch::FilterReset()
     showFilterSwitch(false);
     query().SetFiltered(false);
     m_fieldSearch.RemoveLiteralCheck();
-    m_services.SetTextSearchText(QString());
+    m_services.window.SetTextSearchText(QString());
     m_timer->stop(); // clearing the box is no new search
     SetColumnFonts();
     setTextHint(QString::fromLatin1(kTextSearchTextHint));
@@ -258,7 +258,7 @@ void TTextSearch::ActionFilterSwitchExecute(bool checked)
 
 void TTextSearch::ComboboxTextSearchDblClick()
 {
-    const QString text = m_services.TextSearchText();
+    const QString text = m_services.window.TextSearchText();
     if (text != m_fieldSearch.Edit1)
         m_fieldSearch.Edit1 = text;
     const bool ok = ShowFieldSearchDialog ? ShowFieldSearchDialog() : false;
@@ -266,8 +266,8 @@ void TTextSearch::ComboboxTextSearchDblClick()
     if (!ok)
         return;
     StoreCheckedColumns();
-    if (m_fieldSearch.Edit1 != m_services.TextSearchText())
-        m_services.SetTextSearchText(m_fieldSearch.Edit1);
+    if (m_fieldSearch.Edit1 != m_services.window.TextSearchText())
+        m_services.window.SetTextSearchText(m_fieldSearch.Edit1);
     m_timer->stop();
     ComboboxTextSearchGo();
 }
@@ -283,7 +283,7 @@ void TTextSearch::Zoekverder()
     const Field* f = ds.FindField(m_grid.ColumnFieldName(column));
     if (!f)
         return;
-    const QString search = m_services.TextSearchText();
+    const QString search = m_services.window.TextSearchText();
     const QString upper = search.toUpper();
     ds.DisableControls();
     while (!ds.Eof()) {
@@ -315,7 +315,7 @@ void TTextSearch::PasteToTextSearch(const QString& clipboardText)
 {
     if (clipboardText.isEmpty())
         return;
-    m_services.SetTextSearchText(TavolinkSearchText(clipboardText));
+    m_services.window.SetTextSearchText(TavolinkSearchText(clipboardText));
     ComboboxTextSearchChange();
 }
 
@@ -325,9 +325,9 @@ void TTextSearch::ActionVTFilterImportExecute()
         ShowTimedMessage(QStringLiteral("Selecteer een item in de collectie"));
         return;
     }
-    const QString text = m_services.TextSearchText();
+    const QString text = m_services.window.TextSearchText();
     if (CollectionInsertAfterFocused)
-        CollectionInsertAfterFocused(text, CollectionFilterLink(m_services.StreamLabel(), text));
+        CollectionInsertAfterFocused(text, CollectionFilterLink(m_services.window.StreamLabel(), text));
 }
 
 void TTextSearch::ActionVTFilterReplaceExecute()
@@ -335,9 +335,9 @@ void TTextSearch::ActionVTFilterReplaceExecute()
     if (!CollectionHasFocusedNode || !CollectionHasFocusedNode())
         return;
     const Dataset& ds = query();
-    const QString text = ds.Filtered() && !ds.Filter().isEmpty() ? ds.Filter() : m_services.TextSearchText();
+    const QString text = ds.Filtered() && !ds.Filter().isEmpty() ? ds.Filter() : m_services.window.TextSearchText();
     if (CollectionReplaceFocusedLink)
-        CollectionReplaceFocusedLink(CollectionFilterLink(m_services.StreamLabel(), text));
+        CollectionReplaceFocusedLink(CollectionFilterLink(m_services.window.StreamLabel(), text));
 }
 
 // ---- the field search dialog's part in a fetch ----
@@ -355,7 +355,7 @@ void TTextSearch::FieldSearchDialogFill(Dataset& dataset)
 void TTextSearch::StoreCheckedColumns()
 {
     const QString file = settingsFile();
-    const QString stream = m_services.StreamLabel();
+    const QString stream = m_services.window.StreamLabel();
     if (file.isEmpty() || stream.isEmpty() || m_fieldSearch.CheckListBoxFilter.empty())
         return;
     TIniFile ini(file);
@@ -365,7 +365,7 @@ void TTextSearch::StoreCheckedColumns()
 bool TTextSearch::RestoreCheckedColumns()
 {
     const QString file = settingsFile();
-    const QString stream = m_services.StreamLabel();
+    const QString stream = m_services.window.StreamLabel();
     if (file.isEmpty() || stream.isEmpty() || !QFileInfo::exists(file))
         return false;
     TIniFile ini(file);

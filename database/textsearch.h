@@ -11,6 +11,7 @@
 // Every filter is a client-side dataset filter (platform/filterexpr.h); the
 // search text only ever becomes quoted literals of it.
 
+#include "database/streamservices.h"
 #include "database/fieldsearch.h"
 
 #include "database/statustext.h"
@@ -27,7 +28,6 @@ namespace tavo {
 
 class Dataset;
 class StreamGrid;
-class StreamServices;
 class TStreamQuery;
 class TStreams;
 
@@ -48,7 +48,7 @@ class TTextSearch : public QObject
 {
     Q_OBJECT
 public:
-    TTextSearch(TStreamQuery& query, StreamServices& services, StreamGrid& grid, TFieldSearch& fieldSearch,
+    TTextSearch(TStreamQuery& query, const StreamWindowParts& services, StreamGrid& grid, TFieldSearch& fieldSearch,
                 QObject* parent = nullptr);
     ~TTextSearch() override;
 
@@ -146,7 +146,7 @@ private:
     void filterInfo();
 
     TStreamQuery& m_query;
-    StreamServices& m_services;
+    StreamWindowParts m_services;
     StreamGrid& m_grid;
     TFieldSearch& m_fieldSearch;
     QTimer* m_timer = nullptr;

@@ -4,6 +4,8 @@
 // and the page view. The embedded web browser is not in this version: the
 // view shows the program's own texts and local pages only.
 
+#include "database/browserservices.h"
+
 #include <QPointer>
 #include <QString>
 
@@ -14,7 +16,7 @@ class QWidget;
 
 namespace tavo {
 
-class TBrowserPage
+class TBrowserPage : public BrowserServices
 {
 public:
     TBrowserPage() = default;
@@ -33,10 +35,23 @@ public:
     void ShowPage();
     void Focus();
     // The address box.
-    void SetUrlBox(const QString& url);
+    void SetUrlBox(const QString& url) override;
     QString Url() const;
     // The local file on the page, which comes to the front with the focus.
     void BrowseLocalPage(const QString& fileName);
+
+    // ---- BrowserServices ----
+    bool BrowserIsVisible() const override { return IsVisible(); }
+    // Favourites, the project's web address and navigating come with the
+    // embedded web browser; the stream's theme page likewise.
+    void SelectFavorite(const QString&) override {}
+    void SetUrlToPrnr() override {}
+    void WebBrowserGoToUrl() override {}
+    void SetTabbrowser() override { ShowPage(); }
+    void FocusBrowser() override { Focus(); }
+    void WebbrowserMainBrowseStreamTheme(const QString&, const QString&) override {}
+    void WebBrowserMainBrowseLocalPage(const QString& fileName) override { BrowseLocalPage(fileName); }
+    QString WebBrowserGetUrl() const override { return Url(); }
 
 private:
     QPointer<QTabWidget> m_tabs;

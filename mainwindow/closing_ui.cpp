@@ -111,26 +111,26 @@ void TFormPIndex::FormClose()
     m_closed = true;
     TSettingsGlobals& g = Globals();
     if (!StorageUnreachable) {
-        Userinfo(QStringLiteral("Closing: collection..."));
+        m_status.Userinfo(QStringLiteral("Closing: collection..."));
         // The collection's own save question comes with the collection; its
         // answer never keeps the rest below from being saved.
-        Userinfo(QStringLiteral("Closing: collection closed"));
-        Userinfo(QStringLiteral("Closing: thisuser..."));
-        Userinfo(QStringLiteral("Saving Usernotes to:") + GetVekUserAppDataPath(QStringLiteral("Tavo")) +
+        m_status.Userinfo(QStringLiteral("Closing: collection closed"));
+        m_status.Userinfo(QStringLiteral("Closing: thisuser..."));
+        m_status.Userinfo(QStringLiteral("Saving Usernotes to:") + GetVekUserAppDataPath(QStringLiteral("Tavo")) +
                  QStringLiteral("todo.rtf"));
         // The notes editor saves its notes when it closes; it comes with the
         // notes feature.
-        Userinfo(QStringLiteral("Closing: todo closed"));
+        m_status.Userinfo(QStringLiteral("Closing: todo closed"));
 
         if (DatabaseGlobals().DatabaseEverConnected) {
             // A run on the all-in-one settings package leaves the user's files
             // alone; that package is not read by this program yet.
-            Userinfo(QStringLiteral("Closing thisuser..."));
+            m_status.Userinfo(QStringLiteral("Closing thisuser..."));
             guarded(QStringLiteral("ThisUserIniClose"), [this] { ThisUserIniClose(); });
-            Userinfo(QStringLiteral("Closing: Thisuser closed."));
-            Userinfo(QStringLiteral("Closing: AllUsers..."));
+            m_status.Userinfo(QStringLiteral("Closing: Thisuser closed."));
+            m_status.Userinfo(QStringLiteral("Closing: AllUsers..."));
             guarded(QStringLiteral("AllUsersIniClose"), [this] { AllUsersIniClose(); });
-            Userinfo(QStringLiteral("Closing: AllUsers closed."));
+            m_status.Userinfo(QStringLiteral("Closing: AllUsers closed."));
 
             guarded(QStringLiteral("todo.rtf"), [this] { syncUserFile(QStringLiteral("todo.rtf")); });
             guarded(QStringLiteral("MyLinks.txt"), [this] { syncUserFile(QStringLiteral("MyLinks.txt")); });
@@ -150,7 +150,7 @@ void TFormPIndex::FormClose()
         }
         LogToUserFile(DefaultUserLogFile(), QString::fromUtf8(kTavoEndLine));
     }
-    Userinfo(QStringLiteral("Closing Form..."));
+    m_status.Userinfo(QStringLiteral("Closing Form..."));
 }
 
 void TFormPIndex::FormDestroy()

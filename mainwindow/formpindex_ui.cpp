@@ -158,18 +158,18 @@ TFormPIndex::TFormPIndex(TDatamoduleTavo* datamodule, QWidget* parent)
     // No register to show files of: the manual's demo videos instead.
     m_recordFiles.ShowDemoVideos = [this] {
         if (!Globals().DemoVideosUrl.isEmpty()) {
-            SetUrlBox(Globals().DemoVideosUrl);
-            WebBrowserGoToUrl();
-            SetTabbrowser();
+            m_browser.SetUrlBox(Globals().DemoVideosUrl);
+            m_browser.WebBrowserGoToUrl();
+            m_browser.SetTabbrowser();
         }
     };
     createTimers();
     if (m_datamodule) {
-        m_streamQuery = std::make_unique<TStreamQuery>(*m_datamodule, *this, *GridPage);
+        m_streamQuery = std::make_unique<TStreamQuery>(*m_datamodule, Parts(), *GridPage);
         GridPage->SetDataSet(&m_datamodule->QueryTavo);
     }
     if (m_streamQuery) {
-        m_streams = std::make_unique<TStreams>(*this, *m_streamQuery, *GridPage);
+        m_streams = std::make_unique<TStreams>(Parts(), *m_streamQuery, *GridPage);
         m_recordFiles.SetStreams(m_streams.get());
         // The check mark shows the fetches' project limit, whoever changes it.
         ActionOnlyThisPrnr->setChecked(m_streamQuery->OnlyThisPrnr());
@@ -188,15 +188,15 @@ void TFormPIndex::createDatabaseFeatures()
 {
     TimerPrnrChange = &m_idlePrnrTimer;
     if (m_datamodule && m_streams) {
-        // The module was made before the window: the window plugs itself in.
-        m_datamodule->SetServices(this);
-        m_callbacks = std::make_unique<TDatasetCallbacks>(*m_datamodule, *this, *this, m_status,
+        // The module was made before the window: the window's status plugs in.
+        m_datamodule->SetServices(&m_status);
+        m_callbacks = std::make_unique<TDatasetCallbacks>(*m_datamodule, m_panels, m_panels, m_status,
                                                           m_recordFiles, *GridPage);
         m_callbacks->RecordPanel.Showrecord = [this] { showRecordPanel(); };
         m_streamQuery->hooks.QueryTavoInit = [this] { m_callbacks->QueryTavoInit(); };
         m_selection =
-            std::make_unique<TProjectSelection>(ComboBoxListPrnr, *m_datamodule, *this, *this, m_status,
-                                                m_recordFiles, m_portal, *m_streams, GridPage);
+            std::make_unique<TProjectSelection>(ComboBoxListPrnr, *m_datamodule, m_panels, m_panels, m_status,
+                                                m_recordFiles, m_browser, m_portal, *m_streams, GridPage);
         TimerPrnrChange = &m_selection->TimerPrnrChange;
         m_streams->hooks.ProjectSelect = [this](const QString& prnr) { ProjectSelectedOK(prnr); };
         m_streams->hooks.ActionProjectsShowActueel = [this] { m_selection->ActionProjectsShowActueel(); };
@@ -209,7 +209,7 @@ void TFormPIndex::createDatabaseFeatures()
         // Until the project administration is there, the projects stream
         // stands in for it.
         m_selection->hooks.ShowProjectAdministration = [this] {
-            SetStreamLabel(QString::fromLatin1(kStreamProjecten));
+            m_panels.SetStreamLabel(QString::fromLatin1(kStreamProjecten));
             m_streams->TabControl1Change();
         };
         m_selection->hooks.PickValue = [this](const QString& caption, QString& value, const QStringList& values) {
@@ -241,7 +241,7 @@ void TFormPIndex::createDatabaseFeatures()
 void TFormPIndex::createTextSearch()
 {
     m_fieldSearch = std::make_unique<TFieldSearch>();
-    m_textSearch = new TTextSearch(*m_streamQuery, *this, *GridPage, *m_fieldSearch, this);
+    m_textSearch = new TTextSearch(*m_streamQuery, Parts(), *GridPage, *m_fieldSearch, this);
     ConnectTextSearch(*m_textSearch, *m_streamQuery, *m_streams);
     m_formDBTextSearch = new TFormDBTextSearch(*m_fieldSearch, this);
     ConnectFieldSearchDialog(*m_formDBTextSearch, *m_textSearch, *GridPage, ComboboxTextSearch);
@@ -256,7 +256,7 @@ class TFormPIndex::DocumentNameAdapter : public TDocumentNameServices
 public:
     explicit DocumentNameAdapter(TFormPIndex& form) : m_form(form) {}
 
-    QString Tabname() const override { return m_form.StreamLabel(); }
+    QString Tabname() const override { return m_form.Panels().StreamLabel(); }
     QSqlDatabase Database() const override
     {
         return m_form.m_datamodule ? m_form.m_datamodule->MyConnection1.Database() : QSqlDatabase();
@@ -704,7 +704,7 @@ QWidget* TFormPIndex::buildDatabasePage()
     // handler's own status text stays.
     GridPage->Userinfo = [this](const QString& text) {
         if (!text.isEmpty())
-            Userinfo(text);
+            m_status.Userinfo(text);
     };
     connect(GridPage, &TGridPage::stateFilterChanged, this, [this] {
         if (m_streams)
@@ -901,7 +901,7 @@ void TFormPIndex::FormCreate()
     // The navigation panel's colours.
     PanelNavigatorStyle();
     // The first hint in the status line.
-    Userinfo(QStringLiteral("Kies een project (Laatste nieuws over TAVO in browser)"));
+    m_status.Userinfo(QStringLiteral("Kies een project (Laatste nieuws over TAVO in browser)"));
     // The last start-up step reached, for the expert.
     Memo1->appendPlainText(m_lastStartupStep);
     // The user level of the main program: every run starts one step above
@@ -924,7 +924,7 @@ void TFormPIndex::FormCreate()
     // The configured paths and template files checked.
     ConfigurationCheck();
     // The version in the status line.
-    Userinfo(QStringLiteral("TAVO versie %1").arg(version));
+    m_status.Userinfo(QStringLiteral("TAVO versie %1").arg(version));
     // Creation ends in the log, and the user log starts a new run.
     LogLine(QStringLiteral("TFormPIndex.FormCreate-end"));
     LogToUserFile(DefaultUserLogFile(), QStringLiteral("---- Finished Logfile starting new"));
@@ -952,7 +952,7 @@ void TFormPIndex::UserChange()
     LogLine(QStringLiteral("Userchange test"));
     UserChangeNotify();
     const QString root = GetRootIndex();
-    Userinfo(QStringLiteral("Get rootindex(%1)").arg(root));
+    m_status.Userinfo(QStringLiteral("Get rootindex(%1)").arg(root));
     ListProjectDirs(root, MyProjectList);
     ComboBoxListPrnr->SetItemFilterSet(
         g.ThisUser.MyProjectsSet == QLatin1String("*") ? QString() : g.ThisUser.MyProjectsSet);
@@ -961,7 +961,7 @@ void TFormPIndex::UserChange()
     ComboBoxListPrnr->Refill(true);
     ComboBoxListPrnr->setEditText(text);
     const QString done = QStringLiteral("Get rootindex(%1): %2 items").arg(root).arg(MyProjectList.size());
-    Userinfo(done);
+    m_status.Userinfo(done);
     LogLine(done);
 }
 
@@ -1094,7 +1094,7 @@ void TFormPIndex::FormShow()
         if (AuxiliaryFormLocator)
             InstallContactColumnHook(AuxiliaryFormLocator(QStringLiteral("TFormDBHtml")));
         // How long the start took, in the status line.
-        Userinfo(
+        m_status.Userinfo(
             QStringLiteral("Statusbericht: startup in %1, 1 Fileserver ").arg(ElapsedMinSecs(m_startMoment)) +
             StatusText());
     } catch (const std::exception& e) {
@@ -1132,362 +1132,6 @@ void TFormPIndex::showRecordPanel()
         StringGridDB->setItem(i, 0, new QTableWidgetItem(f->DisplayLabel()));
         StringGridDB->setItem(i, 1, new QTableWidgetItem(f->AsString()));
     }
-}
-
-// ---- services ----
-
-void TFormPIndex::Userinfo(const QString& text)
-{
-    m_status.Userinfo(text);
-}
-
-void TFormPIndex::WaitBegin(const QString& text)
-{
-    m_status.WaitBegin(text);
-}
-
-void TFormPIndex::WaitEnd(const QString& text)
-{
-    m_status.WaitEnd(text);
-}
-
-void TFormPIndex::SetApplicationTitle(const QString& title)
-{
-    m_status.SetApplicationTitle(title);
-}
-
-QString TFormPIndex::TavodrivesAvail() const
-{
-    return Globals().MyClouds.TavodrivesAvail();
-}
-
-void TFormPIndex::MemoLogAdd(const QString& text)
-{
-    m_status.MemoLogAdd(text);
-}
-
-void TFormPIndex::LogExpertMessage(const QString& text)
-{
-    m_status.LogExpertMessage(text);
-}
-
-void TFormPIndex::SetMemoSql(const QString& sql)
-{
-    m_status.SetMemoSql(sql);
-}
-
-QString TFormPIndex::StreamLabel() const
-{
-    return LabelMenu->text();
-}
-
-void TFormPIndex::SetStreamLabel(const QString& text)
-{
-    LabelMenu->setText(text);
-    // The stream the user works in is the one the next start opens.
-    if (!text.isEmpty())
-        Globals().ThisUser.MyLastTabStr = text;
-}
-
-QString TFormPIndex::ActivePageCaption() const
-{
-    return PageControlMain->tabText(PageControlMain->currentIndex());
-}
-
-void TFormPIndex::SetStreamActionChecked(const QString& actionName, bool checked)
-{
-    for (QAction* action : m_streamActions)
-        if (action->objectName() == actionName)
-            action->setChecked(checked);
-}
-
-void TFormPIndex::ShowGridPage()
-{
-    PageControlMain->setCurrentIndex(0);
-}
-
-void TFormPIndex::PageControlMainSet()
-{
-    if (PageControlMain->currentIndex() != 0 && !BrowserIsVisible())
-        PageControlMain->setCurrentIndex(0);
-}
-
-void TFormPIndex::SetLocationsGridVisible(bool) {}
-
-void TFormPIndex::SetRecordAreaEnabled(bool enabled)
-{
-    PanelDBright->setEnabled(enabled);
-}
-
-void TFormPIndex::SetDropPanelVisible(bool visible)
-{
-    PanelDragDrop->setVisible(visible);
-}
-
-void TFormPIndex::SetMailSelectionEnabled(bool) {}
-void TFormPIndex::SetNewDocumentEnabled(bool) {}
-void TFormPIndex::SetCreateDocumentCaption(const QString&) {}
-
-void TFormPIndex::SetFolderBoxItems(const QStringList& items)
-{
-    ComboBoxDirs->clear();
-    ComboBoxDirs->addItems(items);
-}
-
-QString TFormPIndex::TextSearchText() const
-{
-    return ComboboxTextSearch->currentText();
-}
-
-QStringList TFormPIndex::TextSearchItems() const
-{
-    QStringList items;
-    for (int i = 0; i < ComboboxTextSearch->count(); ++i)
-        items << ComboboxTextSearch->itemText(i);
-    return items;
-}
-
-void TFormPIndex::SetTextSearchText(const QString& text)
-{
-    ComboboxTextSearch->setEditText(text);
-}
-
-void TFormPIndex::FillTextSearchBox(Dataset& dataset, int fieldIndex)
-{
-    const QString text = ComboboxTextSearch->currentText();
-    ComboboxTextSearch->clear();
-    if (dataset.Active() && fieldIndex >= 0 && fieldIndex < dataset.FieldCount()) {
-        // The distinct values of the column, gathered without leaving the row.
-        QStringList values;
-        const QByteArray here = dataset.GetBookmark();
-        dataset.DisableControls();
-        for (dataset.First(); !dataset.Eof(); dataset.Next()) {
-            const QString value = dataset.Fields(fieldIndex)->AsString();
-            if (!value.isEmpty() && !values.contains(value))
-                values << value;
-        }
-        dataset.GotoBookmark(here);
-        dataset.EnableControls();
-        values.sort(Qt::CaseInsensitive);
-        ComboboxTextSearch->addItems(values);
-    }
-    ComboboxTextSearch->setEditText(text);
-}
-
-void TFormPIndex::FlushKeyboardMessages() {}
-
-void TFormPIndex::TreeviewFilesReset()
-{
-    m_recordFiles.TreeviewFilesReset();
-}
-
-int TFormPIndex::TreeviewFilesCount() const
-{
-    return m_recordFiles.TreeviewFilesCount();
-}
-
-void TFormPIndex::ListViewOpenReset()
-{
-    m_recordFiles.ListViewOpenReset();
-}
-
-void TFormPIndex::SetRecordFilesVisible(bool visible)
-{
-    m_recordFiles.SetRecordFilesVisible(visible);
-}
-
-void TFormPIndex::ShowRecordFiles(bool mustFind)
-{
-    m_recordFiles.ShowRecordFiles(mustFind);
-}
-
-void TFormPIndex::FindDocsInTreeviewfiles()
-{
-    m_recordFiles.FindDocsInTreeviewfiles();
-}
-
-void TFormPIndex::FindDrawingsInPubl()
-{
-    m_recordFiles.FindDrawingsInPubl();
-}
-
-bool TFormPIndex::BrowserIsVisible() const
-{
-    return m_browser.IsVisible();
-}
-
-void TFormPIndex::SelectFavorite(const QString&) {}
-void TFormPIndex::SetUrlToPrnr() {}
-
-void TFormPIndex::SetUrlBox(const QString& url)
-{
-    m_browser.SetUrlBox(url);
-}
-
-void TFormPIndex::WebBrowserGoToUrl() {}
-
-void TFormPIndex::SetTabbrowser()
-{
-    m_browser.ShowPage();
-}
-
-void TFormPIndex::FocusBrowser()
-{
-    m_browser.Focus();
-}
-
-void TFormPIndex::WebbrowserMainBrowseStreamTheme(const QString&, const QString&) {}
-
-void TFormPIndex::WebBrowserMainBrowseLocalPage(const QString& fileName)
-{
-    m_browser.BrowseLocalPage(fileName);
-}
-
-QString TFormPIndex::WebBrowserGetUrl() const
-{
-    return m_browser.Url();
-}
-
-void TFormPIndex::LeftTabSet(int index)
-{
-    if (index >= 0 && index < AdvNavBar1->count())
-        AdvNavBar1->setCurrentIndex(index);
-}
-
-QString TFormPIndex::ProjectFolderFromDirsList(const QString&)
-{
-    return {};
-}
-
-void TFormPIndex::SetShellFolder(const QString&) {}
-void TFormPIndex::ListViewPicturesShow(const QString&) {}
-void TFormPIndex::ActionImageBrowseExecute() {}
-
-// ---- project services ----
-
-void TFormPIndex::ActivateMainWindow()
-{
-    raise();
-    activateWindow();
-}
-
-bool TFormPIndex::PageControlMainVisible() const
-{
-    return PageControlMain->isVisible();
-}
-
-bool TFormPIndex::FocusPageControlMain()
-{
-    if (!PageControlMain->isVisible() || !PageControlMain->isEnabled())
-        return false;
-    PageControlMain->setFocus(Qt::OtherFocusReason);
-    return true;
-}
-
-int TFormPIndex::PageControlMainListRows() const
-{
-    const int row = qMax(1, ComboBoxListPrnr->fontMetrics().height() + 4);
-    return qMax(1, PageControlMain->height() / row - 1);
-}
-
-QString TFormPIndex::LabelZoek() const
-{
-    return m_labelZoek->text();
-}
-
-void TFormPIndex::SetLabelZoek(const QString& text)
-{
-    m_labelZoek->setText(text);
-}
-
-void TFormPIndex::ThisUserSetCloud(int index)
-{
-    if (index < 0 || index >= int(kCloudCount))
-        return;
-    Globals().MyClouds.CurrentCloudIndex = index;
-}
-
-// The storage-location choice is not in this version: its button stays off.
-void TFormPIndex::CloudsSetEnabled() {}
-
-int TFormPIndex::IsDocCloud(const QString& fileName) const
-{
-    return Globals().MyClouds.FindDriveindex(fileName.left(2));
-}
-
-// The server menu comes with the storage-location feature.
-void TFormPIndex::PopupServerMenu()
-{
-    LogLine(QStringLiteral("PopupMenuServer: project folder not on the storage location in use"));
-}
-
-QString TFormPIndex::FolderSourceText() const
-{
-    return CmbBoxFolderSource ? CmbBoxFolderSource->currentText() : QString();
-}
-
-void TFormPIndex::CmbBoxFolderSourceChange()
-{
-    if (FolderPanel)
-        FolderPanel->CmbBoxFolderSourceChange();
-}
-
-bool TFormPIndex::FolderSourceIsFirstItem() const
-{
-    return CmbBoxFolderSource && CmbBoxFolderSource->currentIndex() == 0;
-}
-
-bool TFormPIndex::GridHasFocus() const
-{
-    return GridPage->DBGrid1->hasFocus();
-}
-
-bool TFormPIndex::GridEditorOpen() const
-{
-    // The grid's cell editors live in its viewport.
-    const auto editors =
-        GridPage->DBGrid1->viewport()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    for (const QWidget* editor : editors)
-        if (editor->isVisible())
-            return true;
-    return false;
-}
-
-bool TFormPIndex::AltOrCtrlDown() const
-{
-    return QGuiApplication::queryKeyboardModifiers() & (Qt::AltModifier | Qt::ControlModifier);
-}
-
-void TFormPIndex::ClearGridSortMark()
-{
-    GridPage->DBGrid1->horizontalHeader()->setSortIndicatorShown(false);
-}
-
-void TFormPIndex::ClearGridSelection()
-{
-    GridPage->DBGrid1->ClearSelectedRows();
-}
-
-bool TFormPIndex::NavigatorEnabled() const
-{
-    return GridPage->DBNavigator1 && GridPage->DBNavigator1->isEnabled();
-}
-
-bool TFormPIndex::ShowRecordChecked() const
-{
-    return CheckBoxShowrecord->isChecked();
-}
-
-void TFormPIndex::BindMemo(const QString& fieldName, bool visible)
-{
-    m_memoField = fieldName;
-    DBMemo1->clear();
-    PanelDBmemo->setVisible(visible);
-}
-
-bool TFormPIndex::MemoVisible() const
-{
-    return !PanelDBmemo->isHidden();
 }
 
 // ---- the contacts listing's column hook ----
@@ -1533,11 +1177,11 @@ void TFormPIndex::createWindowCommands()
     services.AuxiliaryForm = [this](const QString& formClass) {
         return AuxiliaryFormLocator ? AuxiliaryFormLocator(formClass) : nullptr;
     };
-    services.Userinfo = [this](const QString& text) { Userinfo(text); };
-    services.Stream = [this] { return StreamLabel(); };
+    services.Userinfo = [this](const QString& text) { m_status.Userinfo(text); };
+    services.Stream = [this] { return m_panels.StreamLabel(); };
     services.GridDataset = [this]() -> Dataset* { return m_datamodule ? &m_datamodule->QueryTavo : nullptr; };
     services.RecordFiles = [this] { return m_recordFiles.RecordFiles(); };
-    services.SetSearchText = [this](const QString& text) { SetTextSearchText(text); };
+    services.SetSearchText = [this](const QString& text) { m_panels.SetTextSearchText(text); };
     services.DatabaseInfo = [this] {
         return m_datamodule && m_datamodule->Connected() ? m_datamodule->DBInfostr() : QString();
     };
@@ -1562,13 +1206,13 @@ void TFormPIndex::createWindowCommands()
     QAction* tnrEdit = GridPage->PopupMenuDBGrid->addAction(QStringLiteral("Wijzig Tekeningenlijst"));
     tnrEdit->setObjectName(QStringLiteral("ActionTnrEdit"));
     connect(GridPage->PopupMenuDBGrid, &QMenu::aboutToShow, tnrEdit,
-            [this, tnrEdit] { tnrEdit->setVisible(StreamLabel() == QLatin1String("Tekeningen")); });
+            [this, tnrEdit] { tnrEdit->setVisible(m_panels.StreamLabel() == QLatin1String("Tekeningen")); });
     connect(tnrEdit, &QAction::triggered, this, [this] {
         const auto value = [this](const char* field) {
             const Field* f = m_datamodule ? m_datamodule->QueryTavo.FindField(QString::fromLatin1(field)) : nullptr;
             return f && m_datamodule->QueryTavo.CurrentIndex() >= 0 ? f->AsString() : QString();
         };
-        Userinfo(QStringLiteral("Starting:") + GetDrawingRegisterExe());
+        m_status.Userinfo(QStringLiteral("Starting:") + GetDrawingRegisterExe());
         QString error;
         if (!StartDrawingRegister(GetCurrentPrnr(), value("aut"), value("tnr"), &error))
             ShowTimedMessage(error);
@@ -1601,9 +1245,9 @@ bool TFormPIndex::pickValue(const QString& caption, QString& value, const QStrin
 void TFormPIndex::ApplyDisplaySettings()
 {
     const TTavoUser& user = Globals().ThisUser;
-    Userinfo(DarkmodeSet(user.MyDarkmode & 1));
+    m_status.Userinfo(DarkmodeSet(user.MyDarkmode & 1));
     ActionDisplayDarkmode->setChecked(DarkmodeActive());
-    Userinfo(HamburgerIndexSet(user.MyMenuMode, ToolBarProject));
+    m_status.Userinfo(HamburgerIndexSet(user.MyMenuMode, ToolBarProject));
 }
 
 void TFormPIndex::ActionDisplayDarkmodeExecute()
@@ -1614,7 +1258,7 @@ void TFormPIndex::ActionDisplayDarkmodeExecute()
         ActionDisplayDarkmode->setChecked(DarkmodeActive());
         return;
     }
-    Userinfo(DarkmodeSet(!DarkmodeActive()));
+    m_status.Userinfo(DarkmodeSet(!DarkmodeActive()));
     ActionDisplayDarkmode->setChecked(DarkmodeActive());
 }
 

@@ -4,18 +4,18 @@
 // register grid with its record panel and the record's file list, the
 // browser, expert and chart pages, the navigation panes on the left and the
 // two status bars. It owns the stream query and the stream switching of the
-// database subsystem and is the window those reach through StreamServices.
+// database subsystem, and the small parts those reach it through.
 //
 // Operations of features that are not in this program yet are left out in
 // one marked place each ("not built yet"); their panes and pages are there,
 // empty, so the layout is the one the users know.
 
-#include "database/projectservices.h"
 #include "database/streamservices.h"
 #include "foundation/datetime.h"
 #include "mainwindow/browserpage_ui.h"
 #include "mainwindow/recordfilelist_ui.h"
 #include "mainwindow/statusline.h"
+#include "mainwindow/windowpanels_ui.h"
 #include "mainwindow/windowstatus_ui.h"
 #include "webportal/portalpanels.h"
 
@@ -85,8 +85,9 @@ void ApplyDatasetFormatSettings();
 // The window owns the objects of the database features (stream query and
 // switching, project selection, dataset handlers, sleep watcher) and wires
 // them to its controls; the features reach the window back through the
-// service interfaces it implements.
-class TFormPIndex : public QMainWindow, public StreamServices, public ProjectServices
+// service interfaces of its small parts (status, record files, browser page,
+// panels), never through the window itself.
+class TFormPIndex : public QMainWindow
 {
     Q_OBJECT
 public:
@@ -256,91 +257,11 @@ public:
     TSleepWatcher* SleepWatcher() const { return m_sleepWatcher; }
     TTextSearch* TextSearch() const { return m_textSearch; }
 
-    // ---- MainWindowServices ----
-    void Userinfo(const QString& text) override;
-    void WaitBegin(const QString& text) override;
-    void WaitEnd(const QString& text) override;
-    void SetApplicationTitle(const QString& title) override;
-    QString TavodrivesAvail() const override;
-
-    // ---- StreamServices ----
-    QString UserinfoText() const override { return StatusText(); }
-    void MemoLogAdd(const QString& text) override;
-    void LogExpertMessage(const QString& text) override;
-    void SetMemoSql(const QString& sql) override;
-    QString StreamLabel() const override;
-    void SetStreamLabel(const QString& text) override;
-    void UncheckFilterAction() override {}
-    QString ActivePageCaption() const override;
-    void ToolBarProjectRelayout() override {}
-    void SetStreamActionChecked(const QString& actionName, bool checked) override;
-    void ShowGridPage() override;
-    void PageControlMainSet() override;
-    void SetLocationsGridVisible(bool visible) override;
-    void SetRecordAreaEnabled(bool enabled) override;
-    void SetDropPanelVisible(bool visible) override;
-    void SetMailSelectionEnabled(bool enabled) override;
-    void SetNewDocumentEnabled(bool enabled) override;
-    void SetCreateDocumentCaption(const QString& caption) override;
-    void SetFolderBoxItems(const QStringList& items) override;
-    QString TextSearchText() const override;
-    QStringList TextSearchItems() const override;
-    void SetTextSearchText(const QString& text) override;
-    void FillTextSearchBox(Dataset& dataset, int fieldIndex) override;
-    void FlushKeyboardMessages() override;
-    void TreeviewFilesReset() override;
-    int TreeviewFilesCount() const override;
-    void ListViewOpenReset() override;
-    void SetRecordFilesVisible(bool visible) override;
-    void ShowRecordFiles(bool mustFind) override;
-    void FindDocsInTreeviewfiles() override;
-    void FindDrawingsInPubl() override;
-    bool BrowserIsVisible() const override;
-    void SelectFavorite(const QString& name) override;
-    void SetUrlToPrnr() override;
-    void SetUrlBox(const QString& url) override;
-    void WebBrowserGoToUrl() override;
-    void SetTabbrowser() override;
-    void FocusBrowser() override;
-    void WebbrowserMainBrowseStreamTheme(const QString& stream, const QString& theme) override;
-    void WebBrowserMainBrowseLocalPage(const QString& fileName) override;
-    QString WebBrowserGetUrl() const override;
-    void LeftTabSet(int index) override;
-    QString ProjectFolderFromDirsList(const QString& name) override;
-    void SetShellFolder(const QString& folder) override;
-    void ShellFolderUp() override {}
-    void ListViewPicturesShow(const QString& folder) override;
-    void ActionImageBrowseExecute() override;
-
-    // ---- ProjectServices ----
-    void ActivateMainWindow() override;
-    bool PageControlMainVisible() const override;
-    bool FocusPageControlMain() override;
-    int PageControlMainListRows() const override;
-    QString LabelZoek() const override;
-    void SetLabelZoek(const QString& text) override;
-    void ThisUserSetCloud(int index) override;
-    void CloudsSetEnabled() override;
-    int IsDocCloud(const QString& fileName) const override;
-    void PopupServerMenu() override;
-    // Refreshes the four counters of open work.
-    void TimerMijnTimerDo() override;
-    QString FolderSourceText() const override;
-    bool FolderSourceIsFirstItem() const override;
-    void CmbBoxFolderSourceChange() override;
-    bool ContactOnlyThisProject() const override { return false; }
-    void Editznaam1Change() override {}
-    void CheckBoxContactClick() override {}
-    bool GridHasFocus() const override;
-    bool GridEditorOpen() const override;
-    bool AltOrCtrlDown() const override;
-    void ClearGridSortMark() override;
-    void ClearGridSelection() override;
-    bool NavigatorEnabled() const override;
-    bool ShowRecordChecked() const override;
-    void SetFilterActionChecked(bool) override {}
-    void BindMemo(const QString& fieldName, bool visible) override;
-    bool MemoVisible() const override;
+    // The layout's part of the window as the stream features and the
+    // project selection see it; with the status, the record's files and the
+    // browser page, what the stream features talk to.
+    TWindowPanels& Panels() { return m_panels; }
+    StreamWindowParts Parts() { return {m_panels, m_status, m_recordFiles, m_browser}; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -349,6 +270,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class TWindowPanels;
+    // Refreshes the four counters of open work.
+    void TimerMijnTimerDo();
     void buildLayout();
     void buildTopBars();
     QWidget* buildLeftPanel();
@@ -430,6 +354,7 @@ private:
     TRecordFileList m_recordFiles{m_datamodule, m_status};
     TBrowserPage m_browser;
     TPortalPanels m_portal;
+    TWindowPanels m_panels{*this};
     std::unique_ptr<TStreamQuery> m_streamQuery;
     std::unique_ptr<TStreams> m_streams;
     std::unique_ptr<TDatasetCallbacks> m_callbacks;

@@ -44,8 +44,8 @@ public:
     TFileIndex& Index() const { return *m_index; }
 
     // ---- the file index ----
-    void TreeviewFilesReset();
-    int TreeviewFilesCount() const;
+    void TreeviewFilesReset() override;
+    int TreeviewFilesCount() const override;
     // Builds the index when it is empty and the grid is limited to the
     // current project; `must` is reported only.
     void CheckTreeviewfilesOK(bool must);
@@ -62,12 +62,12 @@ public:
     void FindHistoryInTreeviewfiles(const QString& author, const QString& guid, QStringList& list);
 
     // ---- the list ----
-    void ListViewOpenReset();
-    void SetRecordFilesVisible(bool visible);
+    void ListViewOpenReset() override;
+    void SetRecordFilesVisible(bool visible) override;
     // The files of the current row on a document or drawing stream.
-    void ShowRecordFiles(bool mustFind);
-    void FindDocsInTreeviewfiles();
-    void FindDrawingsInPubl();
+    void ShowRecordFiles(bool mustFind) override;
+    void FindDocsInTreeviewfiles() override;
+    void FindDrawingsInPubl() override;
 
     // The full path of the list's current file; "" for none.
     QString CurrentFile() const;

@@ -27,7 +27,7 @@ TReportsUi* InstallReports(TFormPIndex& form)
 {
     if (!form.StreamQuery() || !form.GridPage)
         return nullptr;
-    auto* reports = new TReportsUi(form, *form.StreamQuery(), *form.GridPage, &form);
+    auto* reports = new TReportsUi(form.Parts(), *form.StreamQuery(), *form.GridPage, &form);
     reports->setObjectName(QStringLiteral("Reports"));
     reports->SetCrossTableGrid(form.StringGridCrt);
     reports->WatchBrowser(form.BrowserPage().View());
@@ -37,7 +37,7 @@ TReportsUi* InstallReports(TFormPIndex& form)
     reports->SelectedFile = [&form] { return form.RecordFileList().CurrentFile(); };
 
     // Print reports of the grid's rows: their actions at the end of the menu.
-    auto* print = new TPrintReports(form, reports->Reports(), &form);
+    auto* print = new TPrintReports(form.Parts(), reports->Reports(), &form);
     print->setObjectName(QStringLiteral("PrintReports"));
     print->GridDataset = [&form] { return form.GridPage->GridDataset(); };
     print->DialogParent = [&form]() -> QWidget* { return &form; };
@@ -89,8 +89,8 @@ TReportsUi* InstallReports(TFormPIndex& form)
             auto* chart = new TChartPanel(form.StringGridCrt, tab);
             chart->Reports = &reports->Reports();
             chart->GridDataset = [&form] { return form.GridPage->GridDataset(); };
-            chart->StreamLabel = [&form] { return form.StreamLabel(); };
-            chart->Userinfo = [&form](const QString& text) { form.Userinfo(text); };
+            chart->StreamLabel = [&form] { return form.Panels().StreamLabel(); };
+            chart->Userinfo = [&form](const QString& text) { form.Status().Userinfo(text); };
             chart->ExpandMacros = [reports](const QString& text) { return reports->ExpandText(text); };
             chart->ValueFieldNames = [&form] {
                 QStringList names;

@@ -178,7 +178,7 @@ void TFormPIndex::applyUserlevel()
 void TFormPIndex::UserlevelTell()
 {
     const int level = Globals().ThisUser.Userlevel;
-    Userinfo(UserlevelStatusText(level));
+    m_status.Userinfo(UserlevelStatusText(level));
     ActionUserlevelUp->setToolTip(UserlevelHint(level));
     ActionUserlevelDown->setToolTip(UserlevelHint(level));
     ToolBarGlobal->setVisible(UserlevelShowsGlobalToolbar(level));
@@ -200,7 +200,7 @@ void TFormPIndex::Setexpert()
         LogLine(QStringLiteral("Str_EditMultOptions_DBGrid:") + QString::fromLatin1(kGridOptionLetters));
         LogLine(QStringLiteral("Str_EditableOptions_DBGrid:") + QString::fromLatin1(kGridOptionLetters));
     }
-    Userinfo(g.ExpertMode ? QStringLiteral("Expertmodus ingeschakeld") : QStringLiteral("Expertmodus uitgeschakeld"));
+    m_status.Userinfo(g.ExpertMode ? QStringLiteral("Expertmodus ingeschakeld") : QStringLiteral("Expertmodus uitgeschakeld"));
 }
 
 void TFormPIndex::applyExpertVisibility()
@@ -219,21 +219,21 @@ void TFormPIndex::ActionUserShowSqlExecute(bool on)
 {
     Globals().ShowSqlSwitch = on;
     ActionUserShowSql->setChecked(on);
-    Userinfo(on ? QStringLiteral("ShowSql=on") : QStringLiteral("ShowSql=off"));
+    m_status.Userinfo(on ? QStringLiteral("ShowSql=on") : QStringLiteral("ShowSql=off"));
 }
 
 void TFormPIndex::ActionExpertShowStopwatchExecute(bool on)
 {
     Globals().ShowStopwatchSwitch = on;
     ActionExpertShowStopwatch->setChecked(on);
-    Userinfo(on ? QStringLiteral("Stopwatch=on") : QStringLiteral("Stopwatch=off"));
+    m_status.Userinfo(on ? QStringLiteral("Stopwatch=on") : QStringLiteral("Stopwatch=off"));
 }
 
 void TFormPIndex::ActionUserShowContactsExecute(bool on)
 {
     Globals().ShowContactsSwitch = on;
     ActionUserShowContacts->setChecked(on);
-    Userinfo(on ? QStringLiteral("ShowContacts=on") : QStringLiteral("ShowContacts=off"));
+    m_status.Userinfo(on ? QStringLiteral("ShowContacts=on") : QStringLiteral("ShowContacts=off"));
     // The contacts grid's dataset.
     if (m_datamodule) {
         if (on && !m_datamodule->QueryLeft.Active())
@@ -250,7 +250,7 @@ void TFormPIndex::ShowUserMenu()
     const QString options = Globals().ThisUser.MenuOptions;
     Memo1->appendPlainText(QStringLiteral("ThisUser.MenuOptions=") + options);
     applyMenuOptions();
-    Userinfo(QStringLiteral("UserMenuOptions=") + options);
+    m_status.Userinfo(QStringLiteral("UserMenuOptions=") + options);
 }
 
 void TFormPIndex::applyMenuOptions()
@@ -341,20 +341,20 @@ void TFormPIndex::ActionGuidNewExecute()
 void TFormPIndex::FilterInfo(const Dataset& dataset)
 {
     const bool streamFiltered = m_datamodule && m_datamodule->QueryTavo.Filtered();
-    const QString text = FilterInfoText(dataset, Globals().ExpertMode, streamFiltered, TextSearchText());
+    const QString text = FilterInfoText(dataset, Globals().ExpertMode, streamFiltered, m_panels.TextSearchText());
     if (!text.isEmpty())
-        Userinfo(text);
+        m_status.Userinfo(text);
 }
 
 void TFormPIndex::TimerMijnTimerDo()
 {
     if (QApplication::activeWindow() != this) {
-        Userinfo(QString::fromUtf8(kActivateForCounters));
+        m_status.Userinfo(QString::fromUtf8(kActivateForCounters));
         return;
     }
     const bool gridVisible = GridPage && GridPage->DBGrid1 && GridPage->DBGrid1->isVisible();
     if (!m_datamodule || !m_datamodule->MyConnection1.Connected() || !gridVisible) {
-        Userinfo(QString::fromUtf8(kActivateForCounters));
+        m_status.Userinfo(QString::fromUtf8(kActivateForCounters));
         return;
     }
     ResetCounterAndStopwatch();
@@ -417,7 +417,7 @@ int TFormPIndex::StatusBar1Click(int x, bool doubleClick)
     case kPanelUitgegaan:
         // The user's own lists (actions, requests, incoming and outgoing
         // documents) open from here once their streams are in the program.
-        Userinfo(StatusPanelText(panel));
+        m_status.Userinfo(StatusPanelText(panel));
         break;
     default:
         break;

@@ -2,6 +2,8 @@
 
 #include "foundation/dates.h"
 #include "platform/hooks.h"
+#include "settings/clouds.h"
+#include "settings/globals.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -112,6 +114,11 @@ void TWindowStatus::SetMemo1(const QStringList& lines)
 {
     if (m_memo1)
         m_memo1->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+QString TWindowStatus::TavodrivesAvail() const
+{
+    return Globals().MyClouds.TavodrivesAvail();
 }
 
 } // namespace tavo

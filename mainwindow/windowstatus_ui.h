@@ -31,20 +31,23 @@ public:
 
     // ---- the status line ----
     QString StatusText() const;
-    void Userinfo(const QString& text);
+    QString UserinfoText() const override { return StatusText(); }
+    void Userinfo(const QString& text) override;
     // Start and end of a long action: the wait cursor (nested calls count)
     // and, when not empty, a status text.
-    void WaitBegin(const QString& text);
-    void WaitEnd(const QString& text);
+    void WaitBegin(const QString& text) override;
+    void WaitEnd(const QString& text) override;
     // The title the program shows in the task bar.
-    void SetApplicationTitle(const QString& title);
+    void SetApplicationTitle(const QString& title) override;
+    // Which file-server roots (Tavodrives) are reachable, as one text.
+    QString TavodrivesAvail() const override;
 
     // ---- log lines ----
     // A line with the time since the stopwatch started in MemoLog.
-    void MemoLogAdd(const QString& text);
+    void MemoLogAdd(const QString& text) override;
     // To the program log; in expert mode also shown to the user.
-    void LogExpertMessage(const QString& text);
-    void SetMemoSql(const QString& sql);
+    void LogExpertMessage(const QString& text) override;
+    void SetMemoSql(const QString& sql) override;
 
     // ---- StatusServices ----
     void SetWindowCaption(const QString& caption) override;

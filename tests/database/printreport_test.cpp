@@ -252,7 +252,7 @@ protected:
         data = std::make_unique<Dataset>(db());
         ASSERT_TRUE(data->Open("select prnr, project, omschrijving, uren from uren order by id"));
         services.label = "Database";
-        print = std::make_unique<TPrintReports>(services, reports);
+        print = std::make_unique<TPrintReports>(services.Parts(), reports);
         print->GridDataset = [this] { return data.get(); };
     }
 
@@ -268,7 +268,7 @@ protected:
 
     tavotest::Sandbox sandbox;
     tavotest::FakeStreamServices services;
-    TSqlReports reports{services};
+    TSqlReports reports{services.Parts()};
     std::unique_ptr<Dataset> data;
     std::unique_ptr<TPrintReports> print;
     QString templateFile;

@@ -39,8 +39,6 @@ namespace tavotest {
 // services and record's files, and the portal's.
 class FakeProjectServices : public FakeStreamServices,
                             public tavo::ProjectServices,
-                            public tavo::StatusServices,
-                            public tavo::RecordFileServices,
                             public tavo::PortalServices
 {
 public:
@@ -241,8 +239,8 @@ protected:
         page->SetDataSet(&dm->QueryTavo);
         page->ComboBoxState->setEditText("XYZ");
         services.grid = &dm->QueryTavo;
-        streamQuery = std::make_unique<tavo::TStreamQuery>(*dm, services, *page);
-        streams = std::make_unique<tavo::TStreams>(services, *streamQuery, *page);
+        streamQuery = std::make_unique<tavo::TStreamQuery>(*dm, services.Parts(), *page);
+        streams = std::make_unique<tavo::TStreams>(services.Parts(), *streamQuery, *page);
         callbacks =
             std::make_unique<tavo::TDatasetCallbacks>(*dm, services, services, services, services, *page);
         callbacks->AssignCallBacks();
@@ -251,7 +249,7 @@ protected:
         box->SetAllItems({"1010 Bibliotheek", "1011 School", "2020 Kantoor", "3030 Brug"});
         box->Refill(false);
         selection = std::make_unique<tavo::TProjectSelection>(box.get(), *dm, services, services, services,
-                                                              services, services, *streams, page.get());
+                                                              services, services, services, *streams, page.get());
         streams->hooks.ProjectSelect = [this](const QString& p) { selection->ProjectSelectedOK(p); };
     }
     void TearDown() override

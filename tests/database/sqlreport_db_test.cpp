@@ -143,11 +143,11 @@ protected:
         page = std::make_unique<TGridPage>();
         page->resize(700, 300);
         page->SetDataSet(query.get());
-        streamQuery = std::make_unique<TStreamQuery>(*query, services, *page);
+        streamQuery = std::make_unique<TStreamQuery>(*query, services.Parts(), *page);
         streamQuery->SqlDialect = [] { return QStringLiteral("MYSQL"); };
         crossGrid = std::make_unique<QTableWidget>();
         crossGrid->resize(700, 200);
-        reports = std::make_unique<TReportsUi>(services, *streamQuery, *page);
+        reports = std::make_unique<TReportsUi>(services.Parts(), *streamQuery, *page);
         reports->SetCrossTableGrid(crossGrid.get());
         reports->ReportsFolder = [this] { return sandbox.root() + "/rapporten"; };
         TSqlReportHooks& h = reports->Reports().hooks;

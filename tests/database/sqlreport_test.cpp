@@ -125,7 +125,7 @@ TEST_F(SqlxFile, WrongKeyDamageOrNoKeyIsAReasonNeverText)
 TEST_F(SqlxFile, SqlEncryptActionEnciphersForAllAndDeciphersOnlyForExperts)
 {
     tavotest::FakeStreamServices services;
-    TSqlReports reports(services);
+    TSqlReports reports(services.Parts());
     ScriptedUserInteraction ui;
     ScopedUserInteraction scoped(&ui);
     const QByteArray ansi = "select 'caf\xe9' as x\r\n"; // Windows-1252, kept byte for byte

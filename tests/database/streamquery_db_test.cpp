@@ -54,7 +54,7 @@ protected:
         page = std::make_unique<TGridPage>();
         page->resize(900, 320);
         page->SetDataSet(query.get());
-        streamQuery = std::make_unique<TStreamQuery>(*query, services, *page);
+        streamQuery = std::make_unique<TStreamQuery>(*query, services.Parts(), *page);
         streamQuery->SqlDialect = [this] { return dialect; };
         page->ComboBoxState->setEditText("XYZ");
         page->CheckBoxState->setChecked(false);
@@ -347,7 +347,7 @@ TEST_F(StreamQueryDb, FolderBoxListsTheProjectsIncomingSubfolders)
 
 TEST_F(StreamQueryDb, NewActionInsertsARowIntoTheActionsStream)
 {
-    TStreams streams(services, *streamQuery, *page);
+    TStreams streams(services.Parts(), *streamQuery, *page);
     streams.ActionTaak();
     ASSERT_TRUE(query->Active());
     EXPECT_EQ(page->VisibleNavigatorButtons(), nbAll);

@@ -10,9 +10,15 @@
 
 namespace tavotest {
 
-class FakeStreamServices : public tavo::StreamServices
+class FakeStreamServices : public tavo::StreamServices,
+                           public tavo::StatusServices,
+                           public tavo::RecordFileServices,
+                           public tavo::BrowserServices
 {
 public:
+    // The window's parts, all played by this fake.
+    tavo::StreamWindowParts Parts() { return {*this, *this, *this, *this}; }
+
     // What the window shows and was asked.
     QString status;
     QStringList statusHistory;
@@ -69,6 +75,22 @@ public:
     QString TavodrivesAvail() const override { return QStringLiteral("K:"); }
 
     QString UserinfoText() const override { return status; }
+    // The caption, busy cursor and expert memos (the project selection's fake records them).
+    void SetWindowCaption(const QString&) override {}
+    QString WindowCaption() const override { return {}; }
+    void BusyCursorOn() override {}
+    void BusyCursorOff() override {}
+    void MemoLogLine(const QString&) override {}
+    void Memo1Add(const QString&) override {}
+    void SetMemo1(const QStringList&) override {}
+    // The record's file list (the project selection's fake plays it).
+    int ActionSearchDoc() override { return 0; }
+    QStringList RecordFiles() const override { return {}; }
+    int RecordFileSelected() const override { return -1; }
+    void SelectRecordFile(int) override {}
+    void ListViewOpenSelectAll() override {}
+    void ListviewOpenDeleteSelected(bool) override {}
+    void TreeviewFilesReread(bool) override {}
     void MemoLogAdd(const QString&) override {}
     void LogExpertMessage(const QString& text) override { expertMessages << text; }
     void SetMemoSql(const QString& sql) override { memoSql = sql; }

@@ -67,7 +67,7 @@ TEST(StreamColumnLetters, EditableColumnsPerStream)
 class StreamsTest : public ::testing::Test
 {
 protected:
-    StreamsTest() : streamQuery(query, services, page), streams(services, streamQuery, page)
+    StreamsTest() : streamQuery(query, services.Parts(), page), streams(services.Parts(), streamQuery, page)
     {
         streamQuery.Connected = [] { return true; };
         Globals().ThisUser.MyLastProject = "1010 Nieuwbouw school";

@@ -28,7 +28,7 @@ protected:
              "('0005','b','1010','','Gemeente','2024-01-09','actie 50% korting_a','bouw','{A5}'),"
              "('0006','b','1010','','Café Noord','2024-01-10','actie 50x kortingXa','bouw','{A6}'),"
              "('0007','b','1010','','Aannemer','2024-01-11','O''Brien levert','bouw','{A7}')");
-        search = std::make_unique<tavo::TTextSearch>(*streamQuery, services, *page, fields);
+        search = std::make_unique<tavo::TTextSearch>(*streamQuery, services.Parts(), *page, fields);
         search->FilterSwitchShown = [this](bool on) { switchShown = on; };
         search->SetBoldColumns = [this](const std::vector<bool>& b) {
             tavo::SetGridBoldColumns(page->DBGrid1, b);

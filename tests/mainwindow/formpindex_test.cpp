@@ -427,7 +427,7 @@ TEST_F(FormPIndexTest, TypingInTheProjectBoxOpensTheProjectWhenOneIsLeft)
     auto form = openWindow();
     EXPECT_TRUE(form->Portal().CollectionFileName().isEmpty());
     ASSERT_EQ(gridColumn("prnr"), (QStringList{"1001", "1001"}));
-    ASSERT_EQ(module->Services(), static_cast<MainWindowServices*>(form.get()));
+    ASSERT_EQ(module->Services(), static_cast<MainWindowServices*>(&form->Status()));
 
     QLineEdit* edit = focusProjectBox(*form);
     edit->clear();
@@ -444,7 +444,7 @@ TEST_F(FormPIndexTest, TypingInTheProjectBoxOpensTheProjectWhenOneIsLeft)
     EXPECT_EQ(GetCurrentPrnr(), "1002");
     EXPECT_EQ(form->findChild<QLabel*>("LabelMenu")->text(), "Ingekomen");
     EXPECT_EQ(form->windowTitle(), "Tavo : " + kProject2);
-    EXPECT_EQ(form->LabelZoek(), kProject2);
+    EXPECT_EQ(form->Panels().LabelZoek(), kProject2);
     EXPECT_EQ(gridColumn("aan"), QStringList{"Kadaster"});
     EXPECT_EQ(form->GridPage->DBGrid1->model()->rowCount(), 1);
     // The first row after the fetch reads the project's folders; the status
@@ -507,7 +507,7 @@ TEST_F(FormPIndexTest, DeletingARowIsRefusedWhileItsFilesAreUnknown)
     ASSERT_FALSE(form->Streams()->IsOnlyThisPrnr());
     Dataset& ds = module->QueryTavo;
     ASSERT_EQ(gridColumn("nummer").size(), 3);
-    EXPECT_EQ(form->TreeviewFilesCount(), 0);
+    EXPECT_EQ(form->RecordFileList().TreeviewFilesCount(), 0);
     for (const int row : {1, 3}) {
         ds.SetRecNo(row);
         EXPECT_EQ(form->RecordFileList().ActionSearchDoc(), -1) << row;
@@ -562,7 +562,7 @@ TEST_F(FormPIndexTest, RowChangesListTheRecordsFilesAndDeletingTrashesThem)
         EXPECT_EQ(form->RecordFileList().RecordFiles(), r.files) << r.row;
         EXPECT_EQ(form->RecordFileList().RecordFileSelected(), r.files.size() - 1) << r.row;
     }
-    EXPECT_GT(form->TreeviewFilesCount(), 4);
+    EXPECT_GT(form->RecordFileList().TreeviewFilesCount(), 4);
     saveScreenshot(*form, "formpindex-record-files");
     EXPECT_EQ(form->RecordFileList().ActionSearchDoc(), 2);
 
@@ -871,14 +871,14 @@ TEST_F(FormPIndexTest, StatusBarCountersAndClicks)
     auto form = openWindow();
     Globals().ThisUser.MyInitials = "TU";
     QApplication::setActiveWindow(nullptr);
-    form->TimerMijnTimerDo();
+    form->Panels().TimerMijnTimerDo();
     EXPECT_EQ(form->StatusText(), kActivateForCounters);
     EXPECT_EQ(form->StatusPanelText(kPanelVragen), "Van 0");
 
     QApplication::setActiveWindow(form.get());
     QApplication::processEvents();
     ASSERT_EQ(QApplication::activeWindow(), form.get());
-    form->TimerMijnTimerDo();
+    form->Panels().TimerMijnTimerDo();
     EXPECT_EQ(form->StatusPanelText(kPanelVragen), "Van 1");
     EXPECT_EQ(form->StatusPanelText(kPanelActies), "Voor 2");
     EXPECT_EQ(form->StatusPanelText(kPanelIngekomen), "In 2");
@@ -898,7 +898,7 @@ TEST_F(FormPIndexTest, FilterInfoDescribesTheFilter)
 {
     auto form = openWindow();
     Dataset& ds = module->QueryTavo;
-    form->Userinfo("voor");
+    form->Status().Userinfo("voor");
     form->FilterInfo(ds);
     EXPECT_EQ(form->StatusText(), "voor");
 
@@ -909,7 +909,7 @@ TEST_F(FormPIndexTest, FilterInfoDescribesTheFilter)
 
     form->findChild<QAction*>("ActionExpert")->trigger();
     ds.SetFilterOptions(foCaseInsensitive);
-    form->SetTextSearchText("zoek");
+    form->Panels().SetTextSearchText("zoek");
     form->FilterInfo(ds);
     EXPECT_EQ(form->StatusText(), "Queryfilter [aan]CasIns+NoPart-=<lt = 'b'>zoek");
     ds.SetFiltered(false);

@@ -1,0 +1,274 @@
+#include "mainwindow/windowpanels_ui.h"
+
+#include "database/gridpage_ui.h"
+#include "foundation/dbgrid_ui.h"
+#include "foundation/vekcombobox_ui.h"
+#include "mainwindow/folderpanel_ui.h"
+#include "mainwindow/formpindex_ui.h"
+#include "platform/dataset.h"
+#include "settings/clouds.h"
+#include "settings/globals.h"
+#include "settings/programlog.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QToolBox>
+
+namespace tavo {
+
+// ---- the stream services ----
+
+QString TWindowPanels::StreamLabel() const
+{
+    return m_w.LabelMenu->text();
+}
+
+void TWindowPanels::SetStreamLabel(const QString& text)
+{
+    m_w.LabelMenu->setText(text);
+    // The stream the user works in is the one the next start opens.
+    if (!text.isEmpty())
+        Globals().ThisUser.MyLastTabStr = text;
+}
+
+QString TWindowPanels::ActivePageCaption() const
+{
+    return m_w.PageControlMain->tabText(m_w.PageControlMain->currentIndex());
+}
+
+void TWindowPanels::SetStreamActionChecked(const QString& actionName, bool checked)
+{
+    for (QAction* action : m_w.m_streamActions)
+        if (action->objectName() == actionName)
+            action->setChecked(checked);
+}
+
+void TWindowPanels::ShowGridPage()
+{
+    m_w.PageControlMain->setCurrentIndex(0);
+}
+
+void TWindowPanels::PageControlMainSet()
+{
+    if (m_w.PageControlMain->currentIndex() != 0 && !m_w.m_browser.IsVisible())
+        m_w.PageControlMain->setCurrentIndex(0);
+}
+
+void TWindowPanels::SetLocationsGridVisible(bool) {}
+
+void TWindowPanels::SetRecordAreaEnabled(bool enabled)
+{
+    m_w.PanelDBright->setEnabled(enabled);
+}
+
+void TWindowPanels::SetDropPanelVisible(bool visible)
+{
+    m_w.PanelDragDrop->setVisible(visible);
+}
+
+void TWindowPanels::SetMailSelectionEnabled(bool) {}
+void TWindowPanels::SetNewDocumentEnabled(bool) {}
+void TWindowPanels::SetCreateDocumentCaption(const QString&) {}
+
+void TWindowPanels::SetFolderBoxItems(const QStringList& items)
+{
+    m_w.ComboBoxDirs->clear();
+    m_w.ComboBoxDirs->addItems(items);
+}
+
+QString TWindowPanels::TextSearchText() const
+{
+    return m_w.ComboboxTextSearch->currentText();
+}
+
+QStringList TWindowPanels::TextSearchItems() const
+{
+    QStringList items;
+    for (int i = 0; i < m_w.ComboboxTextSearch->count(); ++i)
+        items << m_w.ComboboxTextSearch->itemText(i);
+    return items;
+}
+
+void TWindowPanels::SetTextSearchText(const QString& text)
+{
+    m_w.ComboboxTextSearch->setEditText(text);
+}
+
+void TWindowPanels::FillTextSearchBox(Dataset& dataset, int fieldIndex)
+{
+    const QString text = m_w.ComboboxTextSearch->currentText();
+    m_w.ComboboxTextSearch->clear();
+    if (dataset.Active() && fieldIndex >= 0 && fieldIndex < dataset.FieldCount()) {
+        // The distinct values of the column, gathered without leaving the row.
+        QStringList values;
+        const QByteArray here = dataset.GetBookmark();
+        dataset.DisableControls();
+        for (dataset.First(); !dataset.Eof(); dataset.Next()) {
+            const QString value = dataset.Fields(fieldIndex)->AsString();
+            if (!value.isEmpty() && !values.contains(value))
+                values << value;
+        }
+        dataset.GotoBookmark(here);
+        dataset.EnableControls();
+        values.sort(Qt::CaseInsensitive);
+        m_w.ComboboxTextSearch->addItems(values);
+    }
+    m_w.ComboboxTextSearch->setEditText(text);
+}
+
+void TWindowPanels::FlushKeyboardMessages() {}
+
+void TWindowPanels::LeftTabSet(int index)
+{
+    if (index >= 0 && index < m_w.AdvNavBar1->count())
+        m_w.AdvNavBar1->setCurrentIndex(index);
+}
+
+QString TWindowPanels::ProjectFolderFromDirsList(const QString&)
+{
+    return {};
+}
+
+void TWindowPanels::SetShellFolder(const QString&) {}
+void TWindowPanels::ListViewPicturesShow(const QString&) {}
+void TWindowPanels::ActionImageBrowseExecute() {}
+
+// ---- the project services ----
+
+void TWindowPanels::ActivateMainWindow()
+{
+    m_w.raise();
+    m_w.activateWindow();
+}
+
+bool TWindowPanels::PageControlMainVisible() const
+{
+    return m_w.PageControlMain->isVisible();
+}
+
+bool TWindowPanels::FocusPageControlMain()
+{
+    if (!m_w.PageControlMain->isVisible() || !m_w.PageControlMain->isEnabled())
+        return false;
+    m_w.PageControlMain->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+int TWindowPanels::PageControlMainListRows() const
+{
+    const int row = qMax(1, m_w.ComboBoxListPrnr->fontMetrics().height() + 4);
+    return qMax(1, m_w.PageControlMain->height() / row - 1);
+}
+
+QString TWindowPanels::LabelZoek() const
+{
+    return m_w.m_labelZoek->text();
+}
+
+void TWindowPanels::SetLabelZoek(const QString& text)
+{
+    m_w.m_labelZoek->setText(text);
+}
+
+void TWindowPanels::ThisUserSetCloud(int index)
+{
+    if (index < 0 || index >= int(kCloudCount))
+        return;
+    Globals().MyClouds.CurrentCloudIndex = index;
+}
+
+// The storage-location choice is not in this version: its button stays off.
+void TWindowPanels::CloudsSetEnabled() {}
+
+int TWindowPanels::IsDocCloud(const QString& fileName) const
+{
+    return Globals().MyClouds.FindDriveindex(fileName.left(2));
+}
+
+// The server menu comes with the storage-location feature.
+void TWindowPanels::TimerMijnTimerDo()
+{
+    m_w.TimerMijnTimerDo();
+}
+
+void TWindowPanels::PopupServerMenu()
+{
+    LogLine(QStringLiteral("PopupMenuServer: project folder not on the storage location in use"));
+}
+
+QString TWindowPanels::FolderSourceText() const
+{
+    return m_w.CmbBoxFolderSource ? m_w.CmbBoxFolderSource->currentText() : QString();
+}
+
+void TWindowPanels::CmbBoxFolderSourceChange()
+{
+    if (m_w.FolderPanel)
+        m_w.FolderPanel->CmbBoxFolderSourceChange();
+}
+
+bool TWindowPanels::FolderSourceIsFirstItem() const
+{
+    return m_w.CmbBoxFolderSource && m_w.CmbBoxFolderSource->currentIndex() == 0;
+}
+
+bool TWindowPanels::GridHasFocus() const
+{
+    return m_w.GridPage->DBGrid1->hasFocus();
+}
+
+bool TWindowPanels::GridEditorOpen() const
+{
+    // The grid's cell editors live in its viewport.
+    const auto editors =
+        m_w.GridPage->DBGrid1->viewport()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (const QWidget* editor : editors)
+        if (editor->isVisible())
+            return true;
+    return false;
+}
+
+bool TWindowPanels::AltOrCtrlDown() const
+{
+    return QGuiApplication::queryKeyboardModifiers() & (Qt::AltModifier | Qt::ControlModifier);
+}
+
+void TWindowPanels::ClearGridSortMark()
+{
+    m_w.GridPage->DBGrid1->horizontalHeader()->setSortIndicatorShown(false);
+}
+
+void TWindowPanels::ClearGridSelection()
+{
+    m_w.GridPage->DBGrid1->ClearSelectedRows();
+}
+
+bool TWindowPanels::NavigatorEnabled() const
+{
+    return m_w.GridPage->DBNavigator1 && m_w.GridPage->DBNavigator1->isEnabled();
+}
+
+bool TWindowPanels::ShowRecordChecked() const
+{
+    return m_w.CheckBoxShowrecord->isChecked();
+}
+
+void TWindowPanels::BindMemo(const QString& fieldName, bool visible)
+{
+    m_w.m_memoField = fieldName;
+    m_w.DBMemo1->clear();
+    m_w.PanelDBmemo->setVisible(visible);
+}
+
+bool TWindowPanels::MemoVisible() const
+{
+    return !m_w.PanelDBmemo->isHidden();
+}
+
+} // namespace tavo
