@@ -29,7 +29,11 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <cstdio>
 
 namespace tavo {
 
@@ -351,6 +355,15 @@ int TTavoStartup::Exec()
     int code = 0;
     if (EntersMessageLoop() && m_mainWindow) {
         m_mainWindow->show();
+        // TAVO_QUIT_WHEN_SHOWN=1 ends the run at the first pass of the message
+        // loop, once the window is shown and its grid filled (the first show
+        // fills it), for the start-up benchmark; it prints the grid's rows.
+        if (qEnvironmentVariableIntValue("TAVO_QUIT_WHEN_SHOWN") == 1)
+            QTimer::singleShot(0, m_mainWindow.get(), [this] {
+                const auto* grid = m_mainWindow->findChild<QTableWidget*>(QStringLiteral("StringGridDB"));
+                std::fprintf(stderr, "tavo: shown, grid rows %d\n", grid ? grid->rowCount() : -1);
+                QCoreApplication::quit();
+            });
         code = QApplication::exec();
     }
     Shutdown();

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Start-up of tavo from process start to its window shown with the grid
+# filled, against a bare Qt window (the floor), as whole processes.
+#   startup_bench.sh <tavo> <barewindow> [runs]
+# tavo runs on the private database and demo Tavodrive that scripts/run sets
+# up, here under a temporary data folder (its server is stopped at the end).
+# TAVO_QUIT_WHEN_SHOWN=1 makes tavo end at the first pass of its message loop,
+# once the window is shown and the grid filled; the bare window does the
+# same. Reported: median wall time of paired runs, the ratio, the shared
+# libraries each loads (LD_DEBUG=libs "calling init" lines, plugins counted)
+# and, under strace when installed, how often /etc/localtime and /etc/passwd
+# are opened or looked up. QT_QPA_PLATFORM defaults to offscreen.
+set -euo pipefail
+tavo=$1 bare=$2 runs=${3:-15}
+top=$(cd "$(dirname "$0")/../.." && pwd)
+build=$(cd "$(dirname "$tavo")/.." && pwd)
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+
+work=$(mktemp -d /tmp/tavo-startupbench.XXXXXX)
+export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
+cleanup() { "$top/scripts/run" stop >/dev/null 2>&1 || true; rm -rf "$work"; }
+trap cleanup EXIT
+SKIP_SETUP=1 TAVO_RUN_NO_START=1 BUILD_DIR="$build" "$top/scripts/run" >"$work/run.log" 2>&1 \
+  || { cat "$work/run.log" >&2; exit 1; }
+export TAVO_DRIVE_K="$XDG_DATA_HOME/tavo/Tavodrive" PROGRAMDATA="$XDG_DATA_HOME/tavo/ProgramData"
+
+# One run; prints its wall time in milliseconds.
+ms() {
+  local t0 t1
+  t0=$(date +%s%N)
+  "$@" >/dev/null 2>>"$work/err.log"
+  t1=$(date +%s%N)
+  echo $(((t1 - t0) / 1000000))
+}
+median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
+
+# The grid must be filled, else the figure means nothing.
+TAVO_QUIT_WHEN_SHOWN=1 "$tavo" 2>&1 | grep -q 'tavo: shown, grid rows [1-9]' \
+  || { echo "startup_bench: tavo did not show a filled grid" >&2; TAVO_QUIT_WHEN_SHOWN=1 "$tavo" >&2 || true; exit 1; }
+
+# Warm-up, then paired runs.
+"$bare" >/dev/null 2>&1; TAVO_QUIT_WHEN_SHOWN=1 "$tavo" >/dev/null 2>&1
+: >"$work/bare.ms"; : >"$work/tavo.ms"
+for _ in $(seq 1 "$runs"); do
+  ms "$bare" >>"$work/bare.ms"
+  TAVO_QUIT_WHEN_SHOWN=1 ms "$tavo" >>"$work/tavo.ms"
+done
+bare_ms=$(median <"$work/bare.ms")
+tavo_ms=$(median <"$work/tavo.ms")
+
+libs() { LD_DEBUG=libs "$@" 2>&1 >/dev/null | grep -c 'calling init:' || true; }
+bare_libs=$(libs "$bare")
+tavo_libs=$(TAVO_QUIT_WHEN_SHOWN=1 libs "$tavo")
+
+echo "startup_bench: $runs paired runs, QT_QPA_PLATFORM=$QT_QPA_PLATFORM"
+echo "  bare window  median ${bare_ms} ms, ${bare_libs} shared libraries"
+echo "  tavo         median ${tavo_ms} ms, ${tavo_libs} shared libraries"
+awk -v t="$tavo_ms" -v b="$bare_ms" 'BEGIN {printf "  ratio        %.2fx (goal: within 2x)\n", t / b}'
+
+if command -v strace >/dev/null; then
+  for prog in bare tavo; do
+    if [ $prog = bare ]; then cmd=("$bare"); else cmd=(env TAVO_QUIT_WHEN_SHOWN=1 "$tavo"); fi
+    strace -f -qq -e trace=%file -o "$work/$prog.strace" "${cmd[@]}" >/dev/null 2>&1 || true
+    echo "  $prog: /etc/localtime $(grep -c '"/etc/localtime"' "$work/$prog.strace"), /etc/passwd $(grep -c '"/etc/passwd"' "$work/$prog.strace"), file calls $(wc -l <"$work/$prog.strace")"
+  done
+else
+  echo "  strace not installed: no look-up counts"
+fi
