@@ -362,7 +362,7 @@ int TTavoStartup::Exec()
             QTimer::singleShot(0, m_mainWindow.get(), [this] {
                 const auto* grid = m_mainWindow->findChild<QTableWidget*>(QStringLiteral("StringGridDB"));
                 std::fprintf(stderr, "tavo: shown, grid rows %d\n", grid ? grid->rowCount() : -1);
-                QCoreApplication::quit();
+                QCoreApplication::exit(0);
             });
         code = QApplication::exec();
     }

@@ -2,7 +2,9 @@
 #include "platform/pathdelimiters.h"
 
 #include <QDir>
-#include <QProcessEnvironment>
+#include <QFileInfo>
+
+#include <cstring>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -12,6 +14,9 @@ namespace tavo {
 namespace {
 
 // Looks the name up exactly, then ignoring case. `found` tells whether set.
+// Among several names that differ only in case the smallest (as sorted)
+// wins, so the answer does not depend on the environment's order. The
+// environment is read in place: this runs for every path and log line.
 QString lookup(const QString& name, bool* found)
 {
     *found = false;
@@ -22,16 +27,22 @@ QString lookup(const QString& name, bool* found)
         *found = true;
         return qEnvironmentVariable(exact.constData());
     }
-    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    QStringList keys = env.keys();
-    keys.sort(); // deterministic when several names differ only in case
-    for (const QString& key : keys) {
-        if (key.compare(name, Qt::CaseInsensitive) == 0) {
+    QString bestKey;
+    QString bestValue;
+    for (char** entry = environ; entry && *entry; ++entry) {
+        const char* equals = std::strchr(*entry, '=');
+        if (!equals || equals == *entry)
+            continue;
+        const QString key = QString::fromLocal8Bit(*entry, static_cast<qsizetype>(equals - *entry));
+        if (key.compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        if (!*found || key < bestKey) {
+            bestKey = key;
+            bestValue = QString::fromLocal8Bit(equals + 1);
             *found = true;
-            return env.value(key);
         }
     }
-    return {};
+    return bestValue;
 }
 
 QString setOrEmpty(const char* name)
@@ -39,11 +50,16 @@ QString setOrEmpty(const char* name)
     return qEnvironmentVariable(name);
 }
 
+// The account's name from the password database, looked up once: it does
+// not change while the program runs, and the look-up reads /etc/passwd.
 QString accountName()
 {
-    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_name)
-        return QString::fromLocal8Bit(pw->pw_name);
-    return {};
+    static const QString name = [] {
+        if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_name)
+            return QString::fromLocal8Bit(pw->pw_name);
+        return QString();
+    }();
+    return name;
 }
 
 } // namespace
@@ -115,6 +131,16 @@ QString WindowsEnvironmentValue(const QString& name)
         return WithoutTrailingSlash(t.isEmpty() ? QStringLiteral("/tmp") : t);
     }
     return {};
+}
+
+} // namespace tavo
+
+namespace tavo {
+
+void ReadLocalTimeZoneOnce()
+{
+    if (!qEnvironmentVariableIsSet("TZ") && QFileInfo::exists(QStringLiteral("/etc/localtime")))
+        qputenv("TZ", ":/etc/localtime");
 }
 
 } // namespace tavo

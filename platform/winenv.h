@@ -37,3 +37,15 @@ QString UserConfigFolder();
 QString VendorConfigFolder();
 
 } // namespace tavo
+
+namespace tavo {
+
+// Makes the C library read the system's time zone once for the program's
+// run: with TZ unset it checks /etc/localtime again at every conversion to
+// local time (hundreds during a start). Sets TZ to ":/etc/localtime" (the
+// same zone, as libc and Qt read it) only when TZ is unset and the file is
+// there; a change of the system's zone while the program runs is then seen
+// at its next start.
+void ReadLocalTimeZoneOnce();
+
+} // namespace tavo

@@ -284,7 +284,9 @@ QIcon TSVGIconImageCollection::Icon(int index) const
     if (icon.isNull()) {
         TDataModuleImg::InstallIconTheme();
         icon = QIcon::fromTheme(ThemeName(index));
-        if (icon.isNull() || icon.pixmap(16, 16).isNull())
+        // The theme's sizes tell without reading its image files (the
+        // collection is made at every start; only the shown icons are drawn).
+        if (icon.isNull() || icon.availableSizes().isEmpty())
             icon = drawnIcon(Name(index));
     }
     return icon;

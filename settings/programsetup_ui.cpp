@@ -4,6 +4,7 @@
 #include "settings/timedmessage_ui.h"
 
 #include "platform/userinteraction_ui.h"
+#include "platform/winenv.h"
 
 #include <QGuiApplication>
 
@@ -11,6 +12,7 @@ namespace tavo {
 
 void InstallProgramServices()
 {
+    ReadLocalTimeZoneOnce();
     InstallSettingsHooks();
     const QString platform = QGuiApplication::platformName();
     if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
