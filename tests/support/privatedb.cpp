@@ -34,7 +34,9 @@ bool PrivateDbServer::run(const QString& script)
     p.setProcessChannelMode(QProcess::MergedChannels);
     // The scripts folder of the source tree, named by the build.
     p.start(QStringLiteral(TAVO_SCRIPTS_DIR "/") + script, {m_state.path()});
-    const bool finished = p.waitForFinished(30000);
+    // The scripts bound their own waits (a server's start-up on a busy
+    // machine takes a while); this only catches a script that hangs.
+    const bool finished = p.waitForFinished(180000);
     m_output = QString::fromLocal8Bit(p.readAll());
     if (!finished)
         m_output += p.errorString();
@@ -43,9 +45,13 @@ bool PrivateDbServer::run(const QString& script)
 
 bool PrivateDbServer::start()
 {
-    if (!m_state.isValid() || !run(QStringLiteral("testdb-start")))
+    if (!m_state.isValid())
         return false;
+    // A start that fails half-way may leave a server running: it is stopped
+    // with the object all the same.
     m_started = true;
+    if (!run(QStringLiteral("testdb-start")))
+        return false;
     QFile envFile(m_state.path() + QStringLiteral("/env"));
     if (!envFile.open(QIODevice::ReadOnly))
         return false;
