@@ -25,6 +25,7 @@
 #include "platform/userinteraction.h"
 #include "settings/globals.h"
 #include "settings/pathgetters.h"
+#include "settings/projectfolders.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -222,20 +223,20 @@ void TProjectSelection::openContacts(const QString& prnr)
         ShowMessage(QStringLiteral("FOUTJE #2:") + left.LastError());
 }
 
-void TProjectSelection::runStreamAction()
+void TProjectSelection::runStreamAction(const QString& prnr)
 {
     const QString label = m_services.StreamLabel();
     if (label == QLatin1String(kStreamContacten))
-        m_streams.ActionAdres();
+        m_streams.ActionAdres(skNone, prnr);
     else if (label == QLatin1String(kStreamActies))
-        m_streams.ActionTaak();
+        m_streams.ActionTaak(skNone, prnr);
     else if (label == QLatin1String(kStreamIngekomen))
-        m_streams.ActionIngekomen();
+        m_streams.ActionIngekomen(skNone, prnr);
     else if (label == QLatin1String(kStreamTekeningen))
-        m_streams.ActionTekeningen();
+        m_streams.ActionTekeningen(skNone, prnr);
     else {
         try {
-            m_streams.ActionUit();
+            m_streams.ActionUit(skNone, prnr);
         } catch (const std::exception&) {
             ShowTimedMessage(QStringLiteral("First ActionUitExecute failed"));
         }
@@ -258,9 +259,11 @@ bool TProjectSelection::ProjectSelectedOK(const QString& Aprnr)
         const QSignalBlocker block(m_box);
         m_box->setEditText(item);
     }
+    // The chosen project's number goes on as an argument; the user's last
+    // project and the current number are kept for the other features.
+    const QString prnr = PrnrOfProjectText(item);
     g.ThisUser.MyLastProject = item;
-    g.Current.prnr = Aprnr;
-    const QString prnr = GetCurrentPrnr();
+    g.Current.prnr = prnr;
     g.MyClouds.SetBestCloud(prnr, m_streams.GetCurrentStream());
     g.MyClouds.CloudsStreamsEvaluate(prnr);
     if (m_box->VisibleItems().contains(m_box->currentText()))
@@ -272,7 +275,7 @@ bool TProjectSelection::ProjectSelectedOK(const QString& Aprnr)
     m_status.SetWindowCaption(QStringLiteral("Tavo : ") + g.ThisUser.MyLastProject);
     LogLine(Research().Tell());
 
-    runStreamAction();
+    runStreamAction(prnr);
     ProjectAfterOpen();
 
     if (!m_dm.QueryLeft.Active())

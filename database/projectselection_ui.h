@@ -137,7 +137,8 @@ protected:
 private:
     QString findItem(const QString& Aprnr) const;
     void openContacts(const QString& prnr);
-    void runStreamAction();
+    // Fetches the current stream for the project just chosen.
+    void runStreamAction(const QString& prnr);
     void tabProjectShowAll();
     void selectBySet(const QString& set, const QString& format);
     void showBySet(const QString& set, const QString& okFormat, const QString& badFormat);

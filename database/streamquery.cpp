@@ -355,6 +355,11 @@ bool TStreamQuery::settlePendingEdit()
 
 void TStreamQuery::research(const QString& vraag)
 {
+    research(vraag, GetCurrentPrnr());
+}
+
+void TStreamQuery::research(const QString& vraag, const QString& prnr)
+{
     if (!settlePendingEdit())
         return;
     // Without a connection: reconnect, unless there never was one.
@@ -379,13 +384,13 @@ void TStreamQuery::research(const QString& vraag)
     bool controlsOff = false; // the fetch's own switch-off still pending
     {
         // The closing steps run also after an exception.
-        ClosingSteps closing([this, vraag, &controlsOff] {
+        ClosingSteps closing([this, vraag, prnr, &controlsOff] {
             if (controlsOff) {
                 m_query.EnableControls();
                 controlsOff = false;
             }
             m_services.status.WaitEnd(QString());
-            Research().reset(GetCurrentPrnr(), vraag);
+            Research().reset(prnr, vraag);
             DBGridHideDocId();
             QueryTavoSetLabels();
             if (m_query.Active() && m_grid.GridVisible() && !m_query.IsEmpty()) {
@@ -433,14 +438,14 @@ void TStreamQuery::research(const QString& vraag)
         if (vraag == QLatin1String(kStreamContacten)) {
             TContactStreamInput input;
             input.onlyThisPrnr = m_onlyThisPrnr;
-            input.prnr = GetCurrentPrnr();
+            input.prnr = prnr;
             input.ownerInitials = ProjectOwnerInitials ? ProjectOwnerInitials() : QString();
             input.mailDomain = CompanyMailDomain ? CompanyMailDomain() : QString();
             input.dialect = dialect();
             m_last = TStreamSql();
             m_rowCount = adressen(m_query, m_services, input);
         } else {
-            buildAndOpen(vraag);
+            buildAndOpen(vraag, prnr);
         }
         m_query.EnableControls();
         controlsOff = false;
@@ -494,7 +499,7 @@ void TStreamQuery::research(const QString& vraag)
     }
 }
 
-void TStreamQuery::buildAndOpen(const QString& vraag)
+void TStreamQuery::buildAndOpen(const QString& vraag, const QString& prnr)
 {
     m_last = TStreamSql();
     m_rowCount = 0;
@@ -511,7 +516,7 @@ void TStreamQuery::buildAndOpen(const QString& vraag)
     if (table.alternateColour != ColourRGB(0xF3, 0xF3, 0xF3))
         m_grid.SetAlternateRowColour(table.alternateColour);
     m_services.window.SetNewDocumentEnabled(table.newDocument);
-    fillFolderBox(table.folderBox);
+    fillFolderBox(table.folderBox, prnr);
     if (table.clearTextSearch)
         m_services.window.SetTextSearchText(QString());
 
@@ -520,7 +525,7 @@ void TStreamQuery::buildAndOpen(const QString& vraag)
     filter.stateLetters = m_grid.StateLetters();
     filter.stateShowOnly = m_grid.StateShowOnly();
     filter.onlyThisPrnr = m_onlyThisPrnr;
-    filter.prnr = GetCurrentPrnr();
+    filter.prnr = prnr;
     filter.dialect = dialect();
     m_last = BuildStreamSql(vraag, filter, FreeSqlState().FreeSqlText);
     if (!m_last.status.isEmpty()) {
@@ -572,7 +577,7 @@ void TStreamQuery::buildAndOpen(const QString& vraag)
                                                                              StopwatchSecs() + QStringLiteral(", ")));
 }
 
-void TStreamQuery::fillFolderBox(FolderBoxSource source)
+void TStreamQuery::fillFolderBox(FolderBoxSource source, const QString& prnr)
 {
     if (source == FolderBoxSource::Keep)
         return;
@@ -588,7 +593,7 @@ void TStreamQuery::fillFolderBox(FolderBoxSource source)
     } else {
         const QString root = source == FolderBoxSource::Incoming ? GetRootIngekomen() : GetRootSearch();
         if (!root.isEmpty())
-            folder = GetCloudStreamPath(Globals().MyClouds, Globals().Current.stream, root, GetCurrentPrnr());
+            folder = GetCloudStreamPath(Globals().MyClouds, Globals().Current.stream, root, prnr);
     }
     if (!folder.isEmpty()) {
         QStringList subdirs;

@@ -205,7 +205,10 @@ public:
     }
     std::function<void(bool on)> OnlyThisPrnrChanged;
 
-    // Fetches the stream named `vraag`. Failures are shown to the user.
+    // Fetches the stream named `vraag` for the project `prnr`. Failures are
+    // shown to the user.
+    void research(const QString& vraag, const QString& prnr);
+    // The same for the current project (the report menu, the text search).
     void research(const QString& vraag);
     // The after-open settings of the grid.
     void QueryTavoSetLabels();
@@ -225,10 +228,10 @@ private:
     // be posted the user chooses: false keeps the edit (nothing is fetched),
     // true drops it.
     bool settlePendingEdit();
-    void buildAndOpen(const QString& vraag);  // part B
+    void buildAndOpen(const QString& vraag, const QString& prnr); // part B
     void openWebStream(const QString& vraag); // part E
     void setPopupAndNavigator(const QString& vraag);
-    void fillFolderBox(FolderBoxSource source);
+    void fillFolderBox(FolderBoxSource source, const QString& prnr);
     QString dialect() const;
 
     Dataset& m_query;

@@ -242,9 +242,12 @@ void TStreams::TabControl1Change()
         m_query.hooks.RecordPanelHeight();
 }
 
-void TStreams::fetch(const QString& stream)
+void TStreams::fetch(const QString& stream, const Project& prnr)
 {
-    m_query.research(stream);
+    if (prnr)
+        m_query.research(stream, *prnr);
+    else
+        m_query.research(stream);
 }
 
 void TStreams::check(const QString& actionName)
@@ -274,7 +277,7 @@ void TStreams::themePage(const QString& stream, const QString& field)
     m_services.browser.WebbrowserMainBrowseStreamTheme(stream, theme);
 }
 
-void TStreams::ActionAdres(StreamKeys keys)
+void TStreams::ActionAdres(StreamKeys keys, const Project& prnr)
 {
     if (keys & skAlt) {
         const QString folder = hooks.GetrootPubl ? hooks.GetrootPubl() : tavo::GetrootPubl();
@@ -286,23 +289,23 @@ void TStreams::ActionAdres(StreamKeys keys)
             m_services.browser.WebBrowserMainBrowseLocalPage(page);
         return;
     }
-    fetch(QString::fromLatin1(kStreamContacten));
+    fetch(QString::fromLatin1(kStreamContacten), prnr);
     panel();
     if (m_query.QueryTavo().Active())
         m_query.QueryTavo().First();
     check(QStringLiteral("ActionAdres"));
 }
 
-void TStreams::ActionTaak(StreamKeys keys)
+void TStreams::ActionTaak(StreamKeys keys, const Project& prnr)
 {
     if (keys & skAlt)
         return;
-    fetch(QString::fromLatin1(kStreamActies));
+    fetch(QString::fromLatin1(kStreamActies), prnr);
     panel();
     check(QStringLiteral("ActionTaak"));
 }
 
-void TStreams::ActionIngekomen(StreamKeys keys)
+void TStreams::ActionIngekomen(StreamKeys keys, const Project& prnr)
 {
     if ((keys & skCtrl) && Tabname() == QLatin1String(kStreamUitgegaan)) {
         ActionCompilatie();
@@ -312,13 +315,13 @@ void TStreams::ActionIngekomen(StreamKeys keys)
         themePage(QString::fromLatin1(kStreamIngekomen), QStringLiteral("thema"));
         return;
     }
-    fetch(QString::fromLatin1(kStreamIngekomen));
+    fetch(QString::fromLatin1(kStreamIngekomen), prnr);
     check(QStringLiteral("ActionIngekomen"));
     panel();
     showRecord();
 }
 
-void TStreams::ActionUit(StreamKeys keys)
+void TStreams::ActionUit(StreamKeys keys, const Project& prnr)
 {
     if ((keys & (skCtrl | skShift)) && Tabname() == QLatin1String(kStreamIngekomen)) {
         ActionCompilatie();
@@ -328,7 +331,7 @@ void TStreams::ActionUit(StreamKeys keys)
         themePage(QString::fromLatin1(kStreamUitgegaan), QStringLiteral("thema"));
         return;
     }
-    fetch(QString::fromLatin1(kStreamUitgegaan));
+    fetch(QString::fromLatin1(kStreamUitgegaan), prnr);
     m_services.window.SetCreateDocumentCaption(QStringLiteral("Create"));
     check(QStringLiteral("ActionUit"));
     if (TabIsDocuments(Tabname())) {
@@ -346,14 +349,14 @@ void TStreams::ActionCompilatie()
         hooks.TextSearchChanged();
 }
 
-void TStreams::ActionTekeningen(StreamKeys keys)
+void TStreams::ActionTekeningen(StreamKeys keys, const Project& prnr)
 {
     Dataset& query = m_query.QueryTavo();
     if ((keys & skAlt) && !m_services.browser.BrowserIsVisible() && query.Active() && !query.IsEmpty()) {
         themePage(QString::fromLatin1(kStreamTekeningen), QStringLiteral("aut"));
         return;
     }
-    fetch(QString::fromLatin1(kStreamTekeningen));
+    fetch(QString::fromLatin1(kStreamTekeningen), prnr);
     panel();
     if (query.Active())
         query.Last();

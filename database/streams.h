@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include "database/streamservices.h"
 #include "settings/streamnames.h"
 
@@ -148,12 +149,15 @@ public:
     void TabControl1Change();
 
     // ---- the stream actions ----
-    void ActionAdres(StreamKeys keys = skNone);
-    void ActionTaak(StreamKeys keys = skNone);
-    void ActionIngekomen(StreamKeys keys = skNone);
-    void ActionUit(StreamKeys keys = skNone);
+    // Each fetches its stream for the project `prnr`; without one (a stream
+    // button) for the current project.
+    using Project = std::optional<QString>;
+    void ActionAdres(StreamKeys keys = skNone, const Project& prnr = std::nullopt);
+    void ActionTaak(StreamKeys keys = skNone, const Project& prnr = std::nullopt);
+    void ActionIngekomen(StreamKeys keys = skNone, const Project& prnr = std::nullopt);
+    void ActionUit(StreamKeys keys = skNone, const Project& prnr = std::nullopt);
     void ActionCompilatie();
-    void ActionTekeningen(StreamKeys keys = skNone);
+    void ActionTekeningen(StreamKeys keys = skNone, const Project& prnr = std::nullopt);
     void ActionActiviteiten();
     void ActionUrenopgave();
     void ActionOpdrachten();
@@ -183,7 +187,7 @@ public:
     static QStringList StreamActionNames();
 
 private:
-    void fetch(const QString& stream);
+    void fetch(const QString& stream, const Project& prnr = std::nullopt);
     void check(const QString& actionName);
     void panel();
     void showRecord();

@@ -110,7 +110,7 @@ struct StreamButton
 {
     const char* action;
     const char* caption;
-    void (TStreams::*run)(StreamKeys);
+    void (TStreams::*run)(StreamKeys, const TStreams::Project&);
 };
 
 } // namespace
@@ -601,7 +601,7 @@ void TFormPIndex::buildTopBars()
         const auto run = b.run;
         connect(action, &QAction::triggered, this, [this, run] {
             if (m_streams)
-                (m_streams.get()->*run)(streamKeys());
+                (m_streams.get()->*run)(streamKeys(), GetCurrentPrnr());
         });
         ToolBarProject->addAction(action);
         m_streamActions << action;
