@@ -3,6 +3,7 @@
 #include "foundation/strings.h"
 #include "platform/inifile.h"
 #include "platform/localpath.h"
+#include "platform/libcurl.h"
 #include "platform/userinteraction.h"
 #include "platform/pathdelimiters.h"
 
@@ -19,8 +20,6 @@
 #include <QStandardPaths>
 #include <QTextStream>
 #include <QUrl>
-
-#include <curl/curl.h>
 
 #include <cerrno>
 #include <unistd.h>
@@ -394,38 +393,38 @@ bool DownloadUrlToFile(const QString& url, const QString& file, const QString& c
     if (!out.open(QIODevice::WriteOnly))
         return fail(QStringLiteral("Kan %1 niet schrijven: %2").arg(file, out.errorString()));
 
-    CURL* curl = curl_easy_init();
+    CURL* curl = libcurl::easy_init();
     if (!curl)
         return fail(QStringLiteral("Download kan niet worden gestart"));
     char errorBuffer[CURL_ERROR_SIZE] = {};
     const QByteArray urlBytes = url.toUtf8();
     const QByteArray caBytes = QFile::encodeName(LocalPath(caFile));
-    curl_easy_setopt(curl, CURLOPT_URL, urlBytes.constData());
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    libcurl::easy_setopt(curl, CURLOPT_URL, urlBytes.constData());
+    libcurl::easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+    libcurl::easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    libcurl::easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    libcurl::easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    libcurl::easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    libcurl::easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    libcurl::easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!caFile.isEmpty())
-        curl_easy_setopt(curl, CURLOPT_CAINFO, caBytes.constData());
-    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 60L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &writeToFile);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &out);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &keepAlive);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    const CURLcode rc = curl_easy_perform(curl);
-    curl_easy_cleanup(curl);
+        libcurl::easy_setopt(curl, CURLOPT_CAINFO, caBytes.constData());
+    libcurl::easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+    libcurl::easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
+    libcurl::easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    libcurl::easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 60L);
+    libcurl::easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    libcurl::easy_setopt(curl, CURLOPT_WRITEFUNCTION, &writeToFile);
+    libcurl::easy_setopt(curl, CURLOPT_WRITEDATA, &out);
+    libcurl::easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &keepAlive);
+    libcurl::easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    const CURLcode rc = libcurl::easy_perform(curl);
+    libcurl::easy_cleanup(curl);
 
     if (rc != CURLE_OK) {
         out.cancelWriting();
         const QString detail =
-            errorBuffer[0] ? QString::fromUtf8(errorBuffer) : QString::fromUtf8(curl_easy_strerror(rc));
+            errorBuffer[0] ? QString::fromUtf8(errorBuffer) : QString::fromUtf8(libcurl::easy_strerror(rc));
         return fail(QStringLiteral("Download van %1 mislukt: %2").arg(url, detail));
     }
     if (!out.commit())

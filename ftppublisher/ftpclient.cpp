@@ -1,5 +1,6 @@
 #include "ftppublisher/ftpclient.h"
 #include "platform/pathdelimiters.h"
+#include "platform/libcurl.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -7,8 +8,6 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QUrl>
-
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <cstring>
@@ -43,7 +42,7 @@ bool isConnectionLoss(CURLcode code)
 void ensureGlobalInit()
 {
     static const bool done = [] {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
+        libcurl::global_init(CURL_GLOBAL_DEFAULT);
         return true;
     }();
     (void)done;
@@ -105,10 +104,9 @@ static size_t headerLine(char* data, size_t size, size_t count, void* userdata)
     return bytes;
 }
 
-FtpClient::FtpClient()
-{
-    ensureGlobalInit();
-}
+// libcurl is loaded and set up with the first transfer, not with the client:
+// a window that holds a client need not load it at the program's start.
+FtpClient::FtpClient() = default;
 
 FtpClient::~FtpClient()
 {
@@ -128,10 +126,10 @@ void FtpClient::SetAccount(const FtpAccount& account)
 void FtpClient::Disconnect()
 {
     if (m_curl)
-        curl_easy_cleanup(handleOf(m_curl));
+        libcurl::easy_cleanup(handleOf(m_curl));
     m_curl = nullptr;
     if (m_multi)
-        curl_multi_cleanup(static_cast<CURLM*>(m_multi)); // closes the connection
+        libcurl::multi_cleanup(static_cast<CURLM*>(m_multi)); // closes the connection
     m_multi = nullptr;
     m_connected = false;
     m_hasMlsd = true;
@@ -195,11 +193,13 @@ bool FtpClient::perform(Request& request)
         m_lastError = QStringLiteral("Geen FTP-server ingesteld");
         return false;
     }
-    if (!m_curl)
-        m_curl = curl_easy_init();
+    if (!m_curl) {
+        ensureGlobalInit();
+        m_curl = libcurl::easy_init();
+    }
     CURL* curl = handleOf(m_curl);
     // reset keeps the open connection of the handle
-    curl_easy_reset(curl);
+    libcurl::easy_reset(curl);
     request.client = this;
 
     char errorBuffer[CURL_ERROR_SIZE] = {0};
@@ -208,66 +208,66 @@ bool FtpClient::perform(Request& request)
     QByteArray password = m_account.password.toUtf8();
     const QByteArray caFile = m_account.caFile.toUtf8();
 
-    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-    curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
-    curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
-    curl_easy_setopt(curl, CURLOPT_PROXY, "");
-    curl_easy_setopt(curl, CURLOPT_TCP_KEEPALIVE, 0L);
+    libcurl::easy_setopt(curl, CURLOPT_URL, url.constData());
+    libcurl::easy_setopt(curl, CURLOPT_USERNAME, user.constData());
+    libcurl::easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
+    libcurl::easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+    libcurl::easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    libcurl::easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
+    libcurl::easy_setopt(curl, CURLOPT_PROXY, "");
+    libcurl::easy_setopt(curl, CURLOPT_TCP_KEEPALIVE, 0L);
     // For FTP the connect phase includes the login, whose refusal a server
     // may hold back for a while (longer when several fail at once): a request
     // with a response bound of its own lets the connect phase last as long.
     long connectMs = long(std::max(1, m_account.connectTimeoutMs));
     if (request.responseSecs > 0)
         connectMs = std::max(connectMs, long(request.responseSecs) * 1000L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
+    libcurl::easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
     const long readSecs = std::max(1L, long((m_account.readTimeoutMs + 999) / 1000));
-    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, request.responseSecs > 0 ? request.responseSecs : readSecs);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, readSecs);
-    curl_easy_setopt(curl, CURLOPT_FTPPORT, nullptr); // passive
-    curl_easy_setopt(curl, CURLOPT_FTP_SKIP_PASV_IP, 1L);
+    libcurl::easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, request.responseSecs > 0 ? request.responseSecs : readSecs);
+    libcurl::easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    libcurl::easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, readSecs);
+    libcurl::easy_setopt(curl, CURLOPT_FTPPORT, nullptr); // passive
+    libcurl::easy_setopt(curl, CURLOPT_FTP_SKIP_PASV_IP, 1L);
     if (m_account.useTls) {
-        curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
-        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+        libcurl::easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+        libcurl::easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+        libcurl::easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
         if (!caFile.isEmpty())
-            curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.constData());
+            libcurl::easy_setopt(curl, CURLOPT_CAINFO, caFile.constData());
     } else {
-        curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_NONE));
+        libcurl::easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_NONE));
     }
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, headerLine);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &request);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &request);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progressTrampoline);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &request);
+    libcurl::easy_setopt(curl, CURLOPT_HEADERFUNCTION, headerLine);
+    libcurl::easy_setopt(curl, CURLOPT_HEADERDATA, &request);
+    libcurl::easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeBody);
+    libcurl::easy_setopt(curl, CURLOPT_WRITEDATA, &request);
+    libcurl::easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    libcurl::easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progressTrampoline);
+    libcurl::easy_setopt(curl, CURLOPT_XFERINFODATA, &request);
     if (request.noBody)
-        curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+        libcurl::easy_setopt(curl, CURLOPT_NOBODY, 1L);
     if (!request.customRequest.isEmpty())
-        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.customRequest.constData());
+        libcurl::easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.customRequest.constData());
     if (request.dirListOnly)
-        curl_easy_setopt(curl, CURLOPT_DIRLISTONLY, 1L);
+        libcurl::easy_setopt(curl, CURLOPT_DIRLISTONLY, 1L);
 
     curl_slist* quotes = nullptr;
     QList<QByteArray> quoteTexts;
     for (const QString& q : request.quotes) {
         quoteTexts.append(q.toUtf8());
-        quotes = curl_slist_append(quotes, quoteTexts.last().constData());
+        quotes = libcurl::slist_append(quotes, quoteTexts.last().constData());
     }
     if (quotes)
-        curl_easy_setopt(curl, CURLOPT_QUOTE, quotes);
+        libcurl::easy_setopt(curl, CURLOPT_QUOTE, quotes);
 
     if (request.uploadFrom) {
-        curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-        curl_easy_setopt(curl, CURLOPT_READFUNCTION, readUpload);
-        curl_easy_setopt(curl, CURLOPT_READDATA, &request);
-        curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(request.uploadSize));
+        libcurl::easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+        libcurl::easy_setopt(curl, CURLOPT_READFUNCTION, readUpload);
+        libcurl::easy_setopt(curl, CURLOPT_READDATA, &request);
+        libcurl::easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(request.uploadSize));
         if (request.createDirs)
-            curl_easy_setopt(curl, CURLOPT_FTP_CREATE_MISSING_DIRS, long(CURLFTP_CREATE_DIR_RETRY));
+            libcurl::easy_setopt(curl, CURLOPT_FTP_CREATE_MISSING_DIRS, long(CURLFTP_CREATE_DIR_RETRY));
     }
 
     if (request.isTransfer && m_boundary)
@@ -277,31 +277,31 @@ bool FtpClient::perform(Request& request)
     // whole second before it connects a passive data connection, which made
     // every small file cost up to a second.
     if (!m_multi)
-        m_multi = curl_multi_init();
+        m_multi = libcurl::multi_init();
     CURLM* multi = static_cast<CURLM*>(m_multi);
     request.code = CURLE_FAILED_INIT;
-    if (curl_multi_add_handle(multi, curl) == CURLM_OK) {
+    if (libcurl::multi_add_handle(multi, curl) == CURLM_OK) {
         int running = 0;
-        CURLMcode mc = curl_multi_perform(multi, &running);
+        CURLMcode mc = libcurl::multi_perform(multi, &running);
         while (mc == CURLM_OK && running) {
-            mc = curl_multi_poll(multi, nullptr, 0, 10, nullptr);
+            mc = libcurl::multi_poll(multi, nullptr, 0, 10, nullptr);
             if (mc == CURLM_OK)
-                mc = curl_multi_perform(multi, &running);
+                mc = libcurl::multi_perform(multi, &running);
         }
         int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &left))
+        while (CURLMsg* message = libcurl::multi_info_read(multi, &left))
             if (message->msg == CURLMSG_DONE && message->easy_handle == curl)
                 request.code = message->data.result;
-        curl_multi_remove_handle(multi, curl);
+        libcurl::multi_remove_handle(multi, curl);
     }
     if (request.isTransfer && m_boundary)
         m_boundary(false);
 
     password.fill('\0');
-    curl_easy_setopt(curl, CURLOPT_PASSWORD, "");
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
-    curl_easy_setopt(curl, CURLOPT_QUOTE, nullptr);
-    curl_slist_free_all(quotes);
+    libcurl::easy_setopt(curl, CURLOPT_PASSWORD, "");
+    libcurl::easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
+    libcurl::easy_setopt(curl, CURLOPT_QUOTE, nullptr);
+    libcurl::slist_free_all(quotes);
 
     m_lastReply.clear();
     for (auto it = request.replies.crbegin(); it != request.replies.crend(); ++it) {
@@ -316,7 +316,7 @@ bool FtpClient::perform(Request& request)
     const QString host = m_account.host;
     QString detail = QString::fromUtf8(errorBuffer).trimmed();
     if (detail.isEmpty())
-        detail = QString::fromUtf8(curl_easy_strerror(request.code));
+        detail = QString::fromUtf8(libcurl::easy_strerror(request.code));
     switch (request.code) {
     case CURLE_COULDNT_RESOLVE_HOST:
         m_lastError = QStringLiteral("FTP-server %1 niet gevonden").arg(host);
@@ -374,7 +374,7 @@ bool FtpClient::Connect()
     m_connected = true;
     m_currentDir = QStringLiteral("/");
     char* entry = nullptr;
-    if (curl_easy_getinfo(handleOf(m_curl), CURLINFO_FTP_ENTRY_PATH, &entry) == CURLE_OK && entry && *entry)
+    if (libcurl::easy_getinfo(handleOf(m_curl), CURLINFO_FTP_ENTRY_PATH, &entry) == CURLE_OK && entry && *entry)
         m_currentDir = AbsolutePath(QString::fromUtf8(entry));
     return true;
 }
@@ -499,7 +499,7 @@ qint64 FtpClient::Size(const QString& path)
     if (!perform(request))
         return -1;
     curl_off_t length = -1;
-    curl_easy_getinfo(handleOf(m_curl), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    libcurl::easy_getinfo(handleOf(m_curl), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     return qint64(length);
 }
 

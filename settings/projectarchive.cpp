@@ -5,6 +5,7 @@
 #include "foundation/formatsettings.h"
 #include "foundation/strings.h"
 #include "platform/localpath.h"
+#include "platform/libcurl.h"
 #include "platform/pathdelimiters.h"
 
 #include <QDir>
@@ -15,7 +16,6 @@
 #include <QSqlDatabase>
 #include <QStandardPaths>
 
-#include <curl/curl.h>
 #include <openssl/crypto.h>
 
 namespace tavo {
@@ -334,8 +334,10 @@ void InstallCheckGroups(QStringList& lines, const QString& programFolder, const 
     checkItem(lines, OpenSSL_version_num() >= 0x10100000L,
               QString::fromLatin1(OpenSSL_version(OPENSSL_VERSION)),
               QStringLiteral("libcrypto"));
-    const curl_version_info_data* curl = curl_version_info(CURLVERSION_NOW);
-    checkItem(lines, curl && curl->version, QStringLiteral("libcurl %1").arg(QString::fromLatin1(curl->version)),
+    const curl_version_info_data* curl = libcurl::version_info(CURLVERSION_NOW);
+    const bool curlLoaded = curl && curl->version;
+    checkItem(lines, curlLoaded,
+              curlLoaded ? QStringLiteral("libcurl %1").arg(QString::fromLatin1(curl->version)) : QStringLiteral("libcurl"),
               QStringLiteral("libcurl"));
     const QString pdftk = QStandardPaths::findExecutable(QStringLiteral("pdftk"));
     checkItem(lines, !pdftk.isEmpty(), pdftk.isEmpty() ? QStringLiteral("pdftk") : pdftk, QStringLiteral("PATH"));
