@@ -212,6 +212,43 @@ TEST_F(SandboxTest, WindowsEnvironmentValuesAreDerivedWhenUnset)
     EXPECT_EQ(WindowsEnvironmentValue("homedrive") + WindowsEnvironmentValue("homepath"), sandbox.home());
 }
 
+TEST_F(SandboxTest, NamesDifferingOnlyInCaseGiveTheSmallestNameUnlessOneMatchesExactly)
+{
+    qputenv("TavoCaseProbe", "mixed");
+    qputenv("TAVOCASEPROBE", "upper");
+    EXPECT_EQ(EnvironmentValueIgnoringCase("tavocaseprobe"), "upper");
+    EXPECT_EQ(EnvironmentValueIgnoringCase("TavoCaseProbe"), "mixed");
+    qunsetenv("TAVOCASEPROBE");
+    EXPECT_EQ(EnvironmentValueIgnoringCase("TAVOCASEPROBE"), "mixed");
+    qputenv("TavoCaseProbe", "");
+    EXPECT_TRUE(WindowsEnvironmentIsSet("tavocaseprobe"));
+    EXPECT_EQ(EnvironmentValueIgnoringCase("tavocaseprobe"), QString());
+    qunsetenv("TavoCaseProbe");
+    EXPECT_FALSE(WindowsEnvironmentIsSet("tavocaseprobe"));
+}
+
+TEST(LocalTimeZone, ReadOnceKeepsTheSameZoneAndLeavesAChosenZoneAlone)
+{
+    const bool hadTz = qEnvironmentVariableIsSet("TZ");
+    const QByteArray oldTz = qgetenv("TZ");
+    qunsetenv("TZ");
+    const QDateTime utc(QDate(2026, 7, 1), QTime(12, 0), Qt::UTC);
+    const QDateTime before = utc.toLocalTime();
+    ReadLocalTimeZoneOnce();
+    if (QFileInfo::exists(QStringLiteral("/etc/localtime")))
+        EXPECT_EQ(qgetenv("TZ"), ":/etc/localtime");
+    const QDateTime after = utc.toLocalTime();
+    EXPECT_EQ(after.time(), before.time());
+    EXPECT_EQ(after.offsetFromUtc(), before.offsetFromUtc());
+    qputenv("TZ", "Europe/Amsterdam");
+    ReadLocalTimeZoneOnce();
+    EXPECT_EQ(qgetenv("TZ"), "Europe/Amsterdam");
+    if (hadTz)
+        qputenv("TZ", oldTz);
+    else
+        qunsetenv("TZ");
+}
+
 } // namespace
 
 TEST_F(SandboxTest, SavingALocalFileClearsLeftoversAndReportsAFailure)
