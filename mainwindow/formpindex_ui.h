@@ -225,13 +225,20 @@ public:
     // The status line, wait cursor, caption and log lines.
     TWindowStatus& Status() { return m_status; }
 
-    // ---- components (names as the other features use them) ----
-    QToolBox* AdvNavBar1 = nullptr;
-    QWidget* PanelLeft = nullptr;
-    QStatusBar* StatusBar2 = nullptr;
-    QTabWidget* PageControlMain = nullptr;
-    TGridPage* GridPage = nullptr;
-    QTableWidget* StringGridCrt = nullptr;
+    // ---- components ----
+    // What the reports menu builds on.
+    struct ReportWidgets
+    {
+        TGridPage* gridPage;    // the grid page of the main query
+        QTableWidget* crossTable; // the cross table StringGridCrt
+        QToolBox* navBar;       // the navigation bar AdvNavBar1
+        QTabWidget* pages;      // the main page control
+    };
+    ReportWidgets ReportsWidgets() const { return {GridPage, StringGridCrt, AdvNavBar1, PageControlMain}; }
+    // The navigation panel (it can be undocked from the window, so a search
+    // from the window does not always reach it) and its status bar.
+    QWidget* NavigatorPanel() const { return PanelLeft; }
+    QStatusBar* NavigatorStatusBar() const { return StatusBar2; }
 
     QTimer TimerMijn;
     QTimer TimerPuls;
@@ -301,6 +308,12 @@ private:
     void readLayout();
     void syncUserFile(const QString& name);
     // ---- widgets and actions only the window itself uses ----
+    QToolBox* AdvNavBar1 = nullptr;
+    QWidget* PanelLeft = nullptr;
+    QStatusBar* StatusBar2 = nullptr;
+    QTabWidget* PageControlMain = nullptr;
+    TGridPage* GridPage = nullptr;
+    QTableWidget* StringGridCrt = nullptr;
     QListWidget* ListViewOpen = nullptr;
     TVekComboboxList* ComboBoxListPrnr = nullptr;
     QComboBox* CmbBoxFolderSource = nullptr;

@@ -25,11 +25,12 @@ namespace tavo {
 
 TReportsUi* InstallReports(TFormPIndex& form)
 {
-    if (!form.StreamQuery() || !form.GridPage)
+    const TFormPIndex::ReportWidgets widgets = form.ReportsWidgets();
+    if (!form.StreamQuery() || !widgets.gridPage)
         return nullptr;
-    auto* reports = new TReportsUi(form.Parts(), *form.StreamQuery(), *form.GridPage, &form);
+    auto* reports = new TReportsUi(form.Parts(), *form.StreamQuery(), *widgets.gridPage, &form);
     reports->setObjectName(QStringLiteral("Reports"));
-    reports->SetCrossTableGrid(form.StringGridCrt);
+    reports->SetCrossTableGrid(widgets.crossTable);
     reports->WatchBrowser(form.BrowserPage().View());
     reports->Reports().hooks.TreeviewFilesAddFile = [&form](const QString& file) {
         form.RecordFileList().TreeviewFilesAddFile(file);
@@ -39,7 +40,7 @@ TReportsUi* InstallReports(TFormPIndex& form)
     // Print reports of the grid's rows: their actions at the end of the menu.
     auto* print = new TPrintReports(form.Parts(), reports->Reports(), &form);
     print->setObjectName(QStringLiteral("PrintReports"));
-    print->GridDataset = [&form] { return form.GridPage->GridDataset(); };
+    print->GridDataset = [widgets] { return widgets.gridPage->GridDataset(); };
     print->DialogParent = [&form]() -> QWidget* { return &form; };
     reports->Reports().hooks.PrintReportCommand = [print](const TReportCommandLine& c) { print->RunCommand(c); };
     reports->Reports().hooks.PreparedPages = [print] { return print->PageCount(); };
@@ -55,8 +56,8 @@ TReportsUi* InstallReports(TFormPIndex& form)
     bar->insertMenu(before, menu);
 
     // The period panel in the "Kalender" pane.
-    if (QWidget* pane = form.AdvNavBar1
-                            ? form.AdvNavBar1->findChild<QWidget*>(QStringLiteral("AdvNavBarPanelKalender"))
+    if (QWidget* pane = widgets.navBar
+                            ? widgets.navBar->findChild<QWidget*>(QStringLiteral("AdvNavBarPanelKalender"))
                             : nullptr) {
         auto* period = new TPeriodPanel(pane);
         if (form.Streams())
@@ -68,13 +69,13 @@ TReportsUi* InstallReports(TFormPIndex& form)
             box->insertWidget(0, period, 1);
         reports->SetPeriodPanel(period);
         if (form.Streams())
-            form.Streams()->hooks.OpenCalendarPanel = [&form, pane] {
-                form.AdvNavBar1->setCurrentWidget(pane);
+            form.Streams()->hooks.OpenCalendarPanel = [widgets, pane] {
+                widgets.navBar->setCurrentWidget(pane);
             };
     }
 
     // The chart tab's buttons.
-    if (QWidget* tab = form.StringGridCrt ? form.StringGridCrt->parentWidget() : nullptr) {
+    if (QWidget* tab = widgets.crossTable ? widgets.crossTable->parentWidget() : nullptr) {
         if (auto* box = qobject_cast<QBoxLayout*>(tab->layout())) {
             auto* buttons = new QHBoxLayout;
             auto* cross = new QPushButton(QStringLiteral("Crosstable"), tab);
@@ -86,15 +87,15 @@ TReportsUi* InstallReports(TFormPIndex& form)
             buttons->addStretch(1);
             box->insertLayout(0, buttons);
             // The chart below the grid.
-            auto* chart = new TChartPanel(form.StringGridCrt, tab);
+            auto* chart = new TChartPanel(widgets.crossTable, tab);
             chart->Reports = &reports->Reports();
-            chart->GridDataset = [&form] { return form.GridPage->GridDataset(); };
+            chart->GridDataset = [widgets] { return widgets.gridPage->GridDataset(); };
             chart->StreamLabel = [&form] { return form.Panels().StreamLabel(); };
             chart->Userinfo = [&form](const QString& text) { form.Status().Userinfo(text); };
             chart->ExpandMacros = [reports](const QString& text) { return reports->ExpandText(text); };
-            chart->ValueFieldNames = [&form] {
+            chart->ValueFieldNames = [widgets] {
                 QStringList names;
-                if (TDBGrid* grid = form.GridPage->DBGrid1)
+                if (TDBGrid* grid = widgets.gridPage->DBGrid1)
                     OptionLettersToFieldNames(grid, DBGridNumericLetters(grid), names);
                 return names;
             };
@@ -106,17 +107,17 @@ TReportsUi* InstallReports(TFormPIndex& form)
             auto* showChart = new QAction(QStringLiteral("Grafiek"), reports);
             showChart->setObjectName(QStringLiteral("ActionChart"));
             showChart->setToolTip(QStringLiteral("De kruistabel en de grafiek tonen"));
-            QObject::connect(showChart, &QAction::triggered, reports, [&form, tab] {
-                form.PageControlMain->setTabVisible(form.PageControlMain->indexOf(tab), true);
-                form.PageControlMain->setCurrentWidget(tab);
+            QObject::connect(showChart, &QAction::triggered, reports, [widgets, tab] {
+                widgets.pages->setTabVisible(widgets.pages->indexOf(tab), true);
+                widgets.pages->setCurrentWidget(tab);
             });
             reports->PrintActions.prepend(showChart);
             QObject::connect(cross, &QPushButton::clicked, reports,
                              [reports] { reports->BtnCrosstableClick(); });
-            QObject::connect(transpose, &QPushButton::clicked, reports, [&form] {
-                StringGridData grid = StringGridFromTable(*form.StringGridCrt);
+            QObject::connect(transpose, &QPushButton::clicked, reports, [widgets] {
+                StringGridData grid = StringGridFromTable(*widgets.crossTable);
                 StringGridTranspose(grid);
-                StringGridToTable(grid, *form.StringGridCrt);
+                StringGridToTable(grid, *widgets.crossTable);
             });
         }
     }

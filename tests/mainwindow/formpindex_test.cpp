@@ -446,13 +446,13 @@ TEST_F(FormPIndexTest, TypingInTheProjectBoxOpensTheProjectWhenOneIsLeft)
     EXPECT_EQ(form->windowTitle(), "Tavo : " + kProject2);
     EXPECT_EQ(form->Panels().LabelZoek(), kProject2);
     EXPECT_EQ(gridColumn("aan"), QStringList{"Kadaster"});
-    EXPECT_EQ(form->GridPage->DBGrid1->model()->rowCount(), 1);
+    EXPECT_EQ(form->findChild<tavo::TGridPage*>("GridPage")->DBGrid1->model()->rowCount(), 1);
     // The first row after the fetch reads the project's folders; the status
     // line ends with the index's report.
     EXPECT_TRUE(form->StatusText().contains(": Indexed ")) << form->StatusText().toStdString();
     // The link trees are not in the program: the left status bar says so
     // instead of pretending they were loaded.
-    EXPECT_EQ(form->StatusBar2->currentMessage(), QString::fromUtf8(kCollectionNotAvailable));
+    EXPECT_EQ(form->NavigatorStatusBar()->currentMessage(), QString::fromUtf8(kCollectionNotAvailable));
     EXPECT_TRUE(form->Portal().CollectionFileName().endsWith(kProject2 + "\\project.dat"))
         << form->Portal().CollectionFileName().toStdString();
     EXPECT_TRUE(form->Portal().WebIndexFileName().isEmpty()) << "the project has no web index";
@@ -484,7 +484,7 @@ TEST_F(FormPIndexTest, LeavingTheProjectBoxEmptyPutsTheLastProjectBack)
     const qsizetype fetches =
         form->findChild<QPlainTextEdit*>("MemoLog")->toPlainText().count("Research start");
     edit->clear();
-    form->GridPage->DBGrid1->setFocus(Qt::TabFocusReason);
+    form->findChild<tavo::TGridPage*>("GridPage")->DBGrid1->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
     EXPECT_EQ(ui.MessageTexts(), QStringList{kNoProjectChosen});
     EXPECT_EQ(form->findChild<TVekComboboxList*>("ComboBoxListPrnr")->currentText(), kProject1);
@@ -512,7 +512,7 @@ TEST_F(FormPIndexTest, DeletingARowIsRefusedWhileItsFilesAreUnknown)
         ds.SetRecNo(row);
         EXPECT_EQ(form->RecordFileList().ActionSearchDoc(), -1) << row;
         ui.Clear();
-        form->GridPage->DBNavigator1->Click(nbDelete);
+        form->findChild<tavo::TGridPage*>("GridPage")->DBNavigator1->Click(nbDelete);
         EXPECT_EQ(form->StatusText(), QString::fromUtf8(kFilesUnknownNoDelete)) << row;
         EXPECT_EQ(ds.RecordCount(), 3);
         EXPECT_EQ(ds.State(), DatasetState::Browse);
@@ -568,7 +568,7 @@ TEST_F(FormPIndexTest, RowChangesListTheRecordsFilesAndDeletingTrashesThem)
 
     ui.Clear();
     ui.AnswerMessage(mrNo);
-    form->GridPage->DBNavigator1->Click(nbDelete);
+    form->findChild<tavo::TGridPage*>("GridPage")->DBNavigator1->Click(nbDelete);
     EXPECT_EQ(ui.MessageTexts(),
               QStringList{"Weet u zeker dat u deze 2 bestanden naar de prullenbak wilt verplaatsen?"});
     EXPECT_EQ(form->StatusText(), QString::fromUtf8(kFilesNotDeleted) + "2");
@@ -577,7 +577,7 @@ TEST_F(FormPIndexTest, RowChangesListTheRecordsFilesAndDeletingTrashesThem)
 
     ui.Clear();
     ui.AnswerMessage(mrYes);
-    form->GridPage->DBNavigator1->Click(nbDelete);
+    form->findChild<tavo::TGridPage*>("GridPage")->DBNavigator1->Click(nbDelete);
     EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join('|').toStdString();
     EXPECT_EQ(databaseRows("1001"), 1);
     EXPECT_EQ(gridColumn("nummer"), QStringList{"000001"});
@@ -605,7 +605,7 @@ TEST_F(FormPIndexTest, DeletingADrawingRowKeepsItWhenTheUserKeepsItsFiles)
     EXPECT_EQ(form->RecordFileList().ActionSearchDoc(), 1);
     ui.Clear();
     ui.AnswerMessage(mrNo);
-    form->GridPage->DBNavigator1->Click(nbDelete);
+    form->findChild<tavo::TGridPage*>("GridPage")->DBNavigator1->Click(nbDelete);
     EXPECT_EQ(form->StatusText(), QString::fromUtf8(kFilesNotDeleted) + "1");
     EXPECT_EQ(ds.RecordCount(), drawings);
     EXPECT_TRUE(QFile::exists(drawing));
@@ -649,7 +649,7 @@ TEST_F(FormPIndexTest, SuspendAndResumeReturnTheGridToItsRow)
     EXPECT_TRUE(module->Connected());
     EXPECT_EQ(ds.FieldByName("nummer")->AsString(), "000002");
     EXPECT_EQ(form->windowTitle(), QString::fromUtf8(kReconnectedAfterSuspend));
-    EXPECT_EQ(form->GridPage->DBGrid1->model()->rowCount(), 2);
+    EXPECT_EQ(form->findChild<tavo::TGridPage*>("GridPage")->DBGrid1->model()->rowCount(), 2);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(ui.Prompts().isEmpty()) << ui.MessageTexts().join('|').toStdString();
 }
@@ -754,9 +754,9 @@ TEST_F(FormPIndexTest, ExpertModeOnAndOff)
 {
     auto form = openWindow();
     auto tabVisible = [&](const QString& caption) {
-        for (int i = 0; i < form->PageControlMain->count(); ++i)
-            if (form->PageControlMain->tabText(i) == caption)
-                return form->PageControlMain->isTabVisible(i);
+        for (int i = 0; i < form->findChild<QTabWidget*>("PageControlMain")->count(); ++i)
+            if (form->findChild<QTabWidget*>("PageControlMain")->tabText(i) == caption)
+                return form->findChild<QTabWidget*>("PageControlMain")->isTabVisible(i);
         return false;
     };
     EXPECT_FALSE(Globals().ExpertMode);
@@ -841,18 +841,18 @@ TEST_F(FormPIndexTest, MenuOptionsDecideTheStreamButtonsAndPanes)
     form->ShowUserMenu();
     EXPECT_TRUE(action("ActionAdres")->isVisible());
     int panesSeen = 0;
-    for (int i = 0; i < form->AdvNavBar1->count(); ++i) {
-        const QString pane = form->AdvNavBar1->widget(i)->objectName();
+    for (int i = 0; i < form->findChild<QToolBox*>("AdvNavBar1")->count(); ++i) {
+        const QString pane = form->findChild<QToolBox*>("AdvNavBar1")->widget(i)->objectName();
         panesSeen += pane == "AdvNavBarPanelContacts" || pane == "AdvNavBarPanelFolders";
         if (pane == "AdvNavBarPanelContacts") {
-            EXPECT_FALSE(form->AdvNavBar1->isItemEnabled(i));
+            EXPECT_FALSE(form->findChild<QToolBox*>("AdvNavBar1")->isItemEnabled(i));
         }
         if (pane == "AdvNavBarPanelFolders") {
-            EXPECT_TRUE(form->AdvNavBar1->isItemEnabled(i));
+            EXPECT_TRUE(form->findChild<QToolBox*>("AdvNavBar1")->isItemEnabled(i));
         }
         if (pane == "AdvNavBarPanelCollectie") {
-            EXPECT_FALSE(form->AdvNavBar1->isItemEnabled(i));
-            EXPECT_TRUE(form->AdvNavBar1->itemToolTip(i).contains("Nog niet beschikbaar"));
+            EXPECT_FALSE(form->findChild<QToolBox*>("AdvNavBar1")->isItemEnabled(i));
+            EXPECT_TRUE(form->findChild<QToolBox*>("AdvNavBar1")->itemToolTip(i).contains("Nog niet beschikbaar"));
         }
     }
     EXPECT_EQ(panesSeen, 2);
@@ -1029,10 +1029,10 @@ TEST_F(FormPIndexTest, ReportFromTheReportsMenuRunsIntoTheGridAndTheCrossTable)
     EXPECT_EQ(gridColumn("prnr"), (QStringList{"1001", "1001"}));
     EXPECT_TRUE(form->findChild<QPlainTextEdit*>("MemoSql")->toPlainText().contains("datum <= '2024-03-02'"));
     // Rows 1001 and the sum row; columns b, e, Som.
-    ASSERT_EQ(form->StringGridCrt->rowCount(), 3);
-    ASSERT_EQ(form->StringGridCrt->columnCount(), 4);
+    ASSERT_EQ(form->findChild<QTableWidget*>("StringGridCrt")->rowCount(), 3);
+    ASSERT_EQ(form->findChild<QTableWidget*>("StringGridCrt")->columnCount(), 4);
     auto cell = [&](int c, int r) {
-        const QTableWidgetItem* item = form->StringGridCrt->item(r, c);
+        const QTableWidgetItem* item = form->findChild<QTableWidget*>("StringGridCrt")->item(r, c);
         return item ? item->text() : QString();
     };
     EXPECT_EQ(cell(1, 0), "b");
@@ -1041,13 +1041,13 @@ TEST_F(FormPIndexTest, ReportFromTheReportsMenuRunsIntoTheGridAndTheCrossTable)
     // The cross-table page in the browser, the grid on the chart tab.
     EXPECT_TRUE(
         form->findChild<QTextBrowser*>("AdvWebBrowser1")->toHtml().contains("Documenten tot 2024-03-02"));
-    form->AdvNavBar1->setCurrentIndex(5);
+    form->findChild<QToolBox*>("AdvNavBar1")->setCurrentIndex(5);
     saveScreenshot(*form, "formpindex-report-grid");
-    form->PageControlMain->setCurrentIndex(1);
+    form->findChild<QTabWidget*>("PageControlMain")->setCurrentIndex(1);
     QApplication::processEvents();
     saveScreenshot(*form, "formpindex-report-page");
     form->findChild<QAction*>("ActionExpert")->trigger();
-    form->PageControlMain->setCurrentIndex(3);
+    form->findChild<QTabWidget*>("PageControlMain")->setCurrentIndex(3);
     QApplication::processEvents();
     saveScreenshot(*form, "formpindex-report-crosstable");
     // A report link in the browser from a host that is not trusted is not run.
@@ -1268,7 +1268,7 @@ TEST_F(FormPIndexTest, StatusLineSpeaksPlainlyAndKeepsItsLengthGridMarksTheCurre
         form->Streams()->TabControl1Change();
     EXPECT_LT(form->StatusText().size(), 120) << form->StatusText().toStdString();
 
-    TDBGrid* grid = form->GridPage->DBGrid1;
+    TDBGrid* grid = form->findChild<tavo::TGridPage*>("GridPage")->DBGrid1;
     Dataset& ds = module->QueryTavo;
     ds.Last();
     QApplication::processEvents();
@@ -1305,7 +1305,7 @@ TEST_F(FormPIndexTest, ChangeFieldReachesThePickListAndChangesTheSelectedRows)
 {
     auto form = openWindow();
     ASSERT_EQ(gridColumn("p"), (QStringList{"", ""}));
-    TDBGrid* grid = form->GridPage->DBGrid1;
+    TDBGrid* grid = form->findChild<tavo::TGridPage*>("GridPage")->DBGrid1;
     const int column = grid->model()->columnCount() > 3 ? 3 : -1; // "p", changeable on many rows
     ASSERT_EQ(grid->model()->headerData(column, Qt::Horizontal).toString(), "p");
     DBGridMarkAll(grid, true);

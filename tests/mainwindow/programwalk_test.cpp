@@ -115,16 +115,16 @@ QString observable(TFormPIndex& form, const ScriptedUserInteraction& ui)
 {
     QStringList parts;
     parts << form.StatusText() << form.windowTitle() << form.findChild<QLabel*>("LabelMenu")->text()
-          << form.StatusBar2->currentMessage() << QString::number(form.PageControlMain->currentIndex())
+          << form.NavigatorStatusBar()->currentMessage() << QString::number(form.findChild<QTabWidget*>("PageControlMain")->currentIndex())
           << QString::number(ui.Prompts().size()) << QApplication::palette().color(QPalette::Window).name()
           << form.findChild<QPlainTextEdit*>("Memo1")->toPlainText()
           << form.findChild<QComboBox*>("ComboboxTextSearch")->currentText()
           << form.findChild<QTextBrowser*>("AdvWebBrowser1")->source().toString()
           << form.findChild<QTextBrowser*>("AdvWebBrowser1")->toPlainText()
-          << QString::number(form.PanelLeft->parentWidget() == nullptr ? 0
-                                                                       : qintptr(form.PanelLeft->window()));
-    for (int i = 0; i < form.PageControlMain->count(); ++i)
-        parts << QString::number(form.PageControlMain->isTabVisible(i));
+          << QString::number(form.NavigatorPanel()->parentWidget() == nullptr ? 0
+                                                                       : qintptr(form.NavigatorPanel()->window()));
+    for (int i = 0; i < form.findChild<QTabWidget*>("PageControlMain")->count(); ++i)
+        parts << QString::number(form.findChild<QTabWidget*>("PageControlMain")->isTabVisible(i));
     for (QMenu* menu : form.menuBar()->findChildren<QMenu*>())
         parts << QString::number(menu->menuAction()->isVisible());
     if (Dataset* ds = &form.Datamodule()->QueryTavo; ds->Active())
@@ -330,7 +330,7 @@ TEST_F(ProgramWalkTest, EveryCommandDoesSomethingVisible)
         EXPECT_GT(ds.RecordCount(), 0);
         if (d.files) {
             // The current row is marked and its files are listed.
-            EXPECT_TRUE(form->GridPage->DBGrid1->currentIndex().isValid());
+            EXPECT_TRUE(form->findChild<tavo::TGridPage*>("GridPage")->DBGrid1->currentIndex().isValid());
             EXPECT_GT(form->RecordFileList().RecordFiles().size(), 0)
                 << "no files shown for the current record";
         }
@@ -374,7 +374,7 @@ TEST_F(ProgramWalkTest, EveryCommandDoesSomethingVisible)
         walked.insert(action->objectName());
         // Each command starts from the grid page with a blank browser and a
         // status line of the walk's own.
-        form->PageControlMain->setCurrentIndex(0);
+        form->findChild<QTabWidget*>("PageControlMain")->setCurrentIndex(0);
         form->findChild<QTextBrowser*>("AdvWebBrowser1")->setSource(QUrl());
         form->findChild<QTextBrowser*>("AdvWebBrowser1")->clear();
         form->findChild<QLabel*>("StatusLine")->setText(kSentinel);
