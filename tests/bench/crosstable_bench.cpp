@@ -5,14 +5,12 @@
 #include "database/crosstable.h"
 #include "platform/dataset.h"
 
-#include "benchdatabase.h"
+#include "benchmain.h"
 
 #include <QCoreApplication>
 #include <QSqlQuery>
 
 #include <benchmark/benchmark.h>
-
-#include <cstdio>
 
 namespace {
 
@@ -23,10 +21,6 @@ QString g_setupError;
 // The report rows: 250 projects, twelve months, an amount.
 bool setUp(const tavotest::BenchDatabase& bench)
 {
-    if (!bench.Error().isEmpty()) {
-        g_setupError = bench.Error();
-        return false;
-    }
     QSqlQuery q(bench.Db());
     if (!q.exec("CREATE TABLE omzet (id INT PRIMARY KEY, prnr VARCHAR(10), maand VARCHAR(10), bedrag "
                 "DECIMAL(10,2))") ||
@@ -45,11 +39,7 @@ bool setUp(const tavotest::BenchDatabase& bench)
 
 bool ready(benchmark::State& state)
 {
-    if (!g_setupError.isEmpty()) {
-        state.SkipWithError(g_setupError.toStdString().c_str());
-        return false;
-    }
-    return true;
+    return tavotest::SkipOnSetupError(state, g_setupError);
 }
 
 QString rowsSql(benchmark::State& state)
@@ -116,13 +106,5 @@ BENCHMARK(BM_Crosstable_Build)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillis
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    tavotest::BenchDatabase bench(kConnection);
-    if (!setUp(bench))
-        std::fprintf(stderr, "crosstable_bench: %s\n", qPrintable(g_setupError));
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tavotest::RunDatabaseBenchmarks(argc, argv, "crosstable_bench", kConnection, g_setupError, setUp);
 }

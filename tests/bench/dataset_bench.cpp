@@ -8,7 +8,7 @@
 // on the heap (malloc's count of bytes in use, after the open against before).
 #include "platform/dataset.h"
 
-#include "bench/benchdatabase.h"
+#include "bench/benchmain.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>
@@ -20,7 +20,6 @@
 
 #include <malloc.h>
 
-#include <cstdio>
 #include <map>
 
 namespace {
@@ -32,10 +31,6 @@ QString g_setupError;
 // Fills the incoming-documents register of the benchmark database.
 bool setUp(const tavotest::BenchDatabase& bench)
 {
-    if (!bench.Error().isEmpty()) {
-        g_setupError = bench.Error();
-        return false;
-    }
     QSqlDatabase db = bench.Db();
     QSqlQuery q(db);
     const QString fill =
@@ -55,7 +50,6 @@ bool setUp(const tavotest::BenchDatabase& bench)
     }
     return true;
 }
-
 
 QString sqlFor(benchmark::State& state)
 {
@@ -90,11 +84,7 @@ double valueBytes(benchmark::State& state)
 
 bool ready(benchmark::State& state)
 {
-    if (!g_setupError.isEmpty()) {
-        state.SkipWithError(g_setupError.toStdString().c_str());
-        return false;
-    }
-    return true;
+    return tavotest::SkipOnSetupError(state, g_setupError);
 }
 
 // Open and walk every row, reading every column as text.
@@ -262,13 +252,5 @@ BENCHMARK(BM_Dataset_LikeFilter)->Arg(100000)->Unit(benchmark::kMillisecond)->Us
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    tavotest::BenchDatabase bench(kConnection);
-    if (!setUp(bench))
-        std::fprintf(stderr, "dataset_bench: %s\n", qPrintable(g_setupError));
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tavotest::RunDatabaseBenchmarks(argc, argv, "dataset_bench", kConnection, g_setupError, setUp);
 }

@@ -4,7 +4,7 @@
 #include "webportal/treefiles.h"
 #include "webportal/treetable.h"
 
-#include "bench/benchdatabase.h"
+#include "bench/benchmain.h"
 #include "webportal/treefixture.h"
 
 #include <QCoreApplication>
@@ -12,13 +12,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-
 namespace {
 
 constexpr int kNodes = 50000;
 // The benchmark database; nullptr until main makes it.
-tavotest::BenchDatabase* g_bench = nullptr;
+const tavotest::BenchDatabase* g_bench = nullptr;
+QString g_setupError;
 
 tavo::TLinkTree& bigTree()
 {
@@ -36,11 +35,7 @@ QTemporaryDir& folder()
 
 bool databaseReady(benchmark::State& state)
 {
-    if (!g_bench->Error().isEmpty()) {
-        state.SkipWithError(g_bench->Error().toStdString().c_str());
-        return false;
-    }
-    return true;
+    return tavotest::SkipOnSetupError(state, g_setupError);
 }
 
 void BM_DatSave(benchmark::State& state)
@@ -125,14 +120,9 @@ BENCHMARK(BM_TableLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    tavotest::BenchDatabase bench(QStringLiteral("tavobench_linktree"));
-    g_bench = &bench;
-    if (!bench.Error().isEmpty())
-        std::fprintf(stderr, "linktree_bench: %s\n", qPrintable(bench.Error()));
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tavotest::RunDatabaseBenchmarks(argc, argv, "linktree_bench", QStringLiteral("tavobench_linktree"),
+                                           g_setupError, [](const tavotest::BenchDatabase& bench) {
+                                               g_bench = &bench;
+                                               return true;
+                                           });
 }

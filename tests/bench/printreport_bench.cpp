@@ -5,15 +5,13 @@
 #include "database/printtemplate.h"
 #include "platform/dataset.h"
 
-#include "benchdatabase.h"
+#include "benchmain.h"
 
 #include <QGuiApplication>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-
-#include <cstdio>
 
 namespace {
 
@@ -38,10 +36,6 @@ const QByteArray kTemplate = R"(<?xml version="1.0"?>
 
 bool setUp(const tavotest::BenchDatabase& bench)
 {
-    if (!bench.Error().isEmpty()) {
-        g_setupError = bench.Error();
-        return false;
-    }
     QSqlQuery q(bench.Db());
     if (!q.exec("CREATE TABLE uren (id INT PRIMARY KEY, prnr VARCHAR(10), omschrijving VARCHAR(60), uren "
                 "DECIMAL(6,2))") ||
@@ -58,11 +52,7 @@ bool setUp(const tavotest::BenchDatabase& bench)
 
 bool ready(benchmark::State& state)
 {
-    if (!g_setupError.isEmpty()) {
-        state.SkipWithError(g_setupError.toStdString().c_str());
-        return false;
-    }
-    return true;
+    return tavotest::SkipOnSetupError(state, g_setupError);
 }
 
 QString rowsSql(benchmark::State& state)
@@ -128,13 +118,5 @@ BENCHMARK(BM_ExportPdf)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->U
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    tavotest::BenchDatabase bench(kConnection);
-    if (!setUp(bench))
-        std::fprintf(stderr, "printreport_bench: %s\n", qPrintable(g_setupError));
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tavotest::RunDatabaseBenchmarks(argc, argv, "printreport_bench", kConnection, g_setupError, setUp);
 }

@@ -2,7 +2,7 @@
 // week (query, planner blocks, day headers, totals) from a year of hours of
 // a large office.
 
-#include "benchdatabase.h"
+#include "benchmain.h"
 
 #include "hoursregistration/datamoduleuren.h"
 #include "hoursregistration/formureninput_ui.h"
@@ -15,8 +15,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-
 namespace {
 
 const QString kConnection = QStringLiteral("weekload_bench");
@@ -27,10 +25,6 @@ const QDate kWeek(2026, 6, 17);
 // 200 employees, 12 entries a week each, 52 weeks: about 125,000 entries.
 bool setUp(const tavotest::BenchDatabase& bench)
 {
-    if (!bench.Error().isEmpty()) {
-        g_setupError = bench.Error();
-        return false;
-    }
     g_database = bench.DatabaseName();
     QSqlDatabase db = bench.Db();
     if (!tavo::FillHoursDemo(db, kWeek, &g_setupError))
@@ -69,10 +63,8 @@ bool setUp(const tavotest::BenchDatabase& bench)
 
 void BM_WeekWindow_ShowWeek(benchmark::State& state)
 {
-    if (!g_setupError.isEmpty()) {
-        state.SkipWithError(g_setupError.toStdString().c_str());
+    if (!tavotest::SkipOnSetupError(state, g_setupError))
         return;
-    }
     const auto s = tavotest::DbServer::fromEnvironment();
     tavo::TDataModuleUrenDAC module;
     tavo::SqlConnectionParams p;
@@ -103,13 +95,5 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    tavotest::BenchDatabase bench(kConnection);
-    if (!setUp(bench))
-        std::fprintf(stderr, "weekload_bench: %s\n", qPrintable(g_setupError));
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tavotest::RunDatabaseBenchmarks(argc, argv, "weekload_bench", kConnection, g_setupError, setUp);
 }

@@ -1,0 +1,48 @@
+#pragma once
+
+// What every benchmark program on the bench database does around its own
+// benchmarks: the database made and filled before they run, and a failed
+// set-up told once on stderr and then given to each benchmark to skip with.
+
+#include "benchdatabase.h"
+
+#include <QString>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace tavotest {
+
+// False, with the benchmark skipped, when the program's set-up failed.
+inline bool SkipOnSetupError(benchmark::State& state, const QString& error)
+{
+    if (error.isEmpty())
+        return true;
+    state.SkipWithError(error.toStdString().c_str());
+    return false;
+}
+
+// The body of main() once the application object exists: makes the bench
+// database named `connection`, has `setUp` fill it (a failing `setUp` leaves
+// its reason in `error`), then runs the benchmarks, which skip themselves on
+// `error`. `program` heads the message on stderr.
+template <class SetUp>
+int RunDatabaseBenchmarks(int argc, char** argv, const char* program, const QString& connection, QString& error,
+                          SetUp&& setUp)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    BenchDatabase bench(connection);
+    error = bench.Error();
+    if (error.isEmpty() && !setUp(bench) && error.isEmpty())
+        error = QStringLiteral("set-up failed");
+    if (!error.isEmpty())
+        std::fprintf(stderr, "%s: %s\n", program, qPrintable(error));
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+} // namespace tavotest
