@@ -37,6 +37,7 @@
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
 #include "mainwindow/networksettings.h"
+#include "mainwindow/programstate.h"
 #include "support/keys.h"
 #include "support/sandbox.h"
 #include "support/testservers.h"
@@ -105,10 +106,7 @@ protected:
         DatabaseTest::SetUp();
         if (HasFatalFailure())
             return;
-        Globals() = TSettingsGlobals{};
-        DatabaseGlobals() = TDatabaseGlobals();
-        SetTimedMessagePresenter(nullptr);
-        InstallSettingsHooks();
+        tavotest::ResetProgramState();
 
         QSqlDatabase d = db();
         QString error;

@@ -25,6 +25,7 @@
 #include "platform/hooks.h"
 #include "platform/userinteraction.h"
 #include "mainwindow/networksettings.h"
+#include "mainwindow/programstate.h"
 #include "support/sandbox.h"
 #include "support/testservers.h"
 
@@ -165,10 +166,7 @@ protected:
         DatabaseTest::SetUp();
         if (HasFatalFailure())
             return;
-        Globals() = TSettingsGlobals{};
-        DatabaseGlobals() = TDatabaseGlobals();
-        SetTimedMessagePresenter(nullptr);
-        InstallSettingsHooks();
+        tavotest::ResetProgramState();
         const tavotest::DbServer s = tavotest::DbServer::fromEnvironment();
 
         // The demo registers, made by the program scripts/run uses.
