@@ -596,8 +596,9 @@ QString desktopFile(const QString& name)
     }
 }
 
-// Copies the seed file over the export (when there is one), then lets
-// `write` fill it; the password keys are removed before it is saved.
+// Starts the exported file from a template file where one exists, lets
+// `write` add the user's values, and strips every password key before the
+// file is written: plain-text exports never carry passwords.
 bool exportIni(const QString& seed, const QString& target, const std::function<void(TMemIniFile&)>& write)
 {
     if (!seed.isEmpty() && LocalFileExists(seed))
