@@ -19,6 +19,7 @@
 #include "database/fieldsearch_ui.h"
 #include "database/gridpage_ui.h"
 #include "database/projectselection_ui.h"
+#include "database/recordpanel_ui.h"
 #include "database/sleepwatcher.h"
 #include "database/streamquery.h"
 #include "database/streams.h"
@@ -193,6 +194,10 @@ void TFormPIndex::createDatabaseFeatures()
         m_callbacks = std::make_unique<TDatasetCallbacks>(*m_datamodule, m_panels, m_panels, m_status,
                                                           m_recordFiles, *GridPage);
         m_callbacks->RecordPanel.Showrecord = [this] { showRecordPanel(); };
+        m_callbacks->RecordPanel.StringGridDBCheckState = [this] { RecordPanel->StringGridDBCheckState(); };
+        m_callbacks->RecordPanel.Cells = [this] { return RecordPanel->Cells(); };
+        m_callbacks->RecordPanel.Labels = [this] { return RecordPanel->Labels(); };
+        connectRecordPanel();
         m_streamQuery->hooks.QueryTavoInit = [this] { m_callbacks->QueryTavoInit(); };
         m_selection =
             std::make_unique<TProjectSelection>(ComboBoxListPrnr, *m_datamodule, m_panels, m_panels, m_status,
@@ -218,6 +223,11 @@ void TFormPIndex::createDatabaseFeatures()
         m_selection->FillCommandMenu(MenuProjectCommands);
         m_selection->FillCommandMenu(GridPage->PopupMenuProjects);
         m_streams->hooks.RecordPanelShowRecord = [this] { showRecordPanel(); };
+        m_streams->hooks.RecordPanelSetup = [this] {
+            RecordPanel->StringGridDBinit();
+            RecordPanel->StringGridDBListboxInit();
+        };
+        m_selection->hooks.RecordPanelSetPrnrCell = [this](const QString& prnr) { RecordPanel->SetCell(kRowPrnr, prnr); };
         m_sleepWatcher = new TSleepWatcher(
             [this](int event) {
                 if (m_callbacks)
@@ -234,6 +244,34 @@ void TFormPIndex::createDatabaseFeatures()
     TimerPrnrChange->setInterval(500);
     TimerPrnrChange->setSingleShot(true);
     TimerPrnrChange->start();
+}
+
+// The record panel follows the main query: set up after every fetch, its
+// boxes filled from the stream's values, its editors hidden.
+void TFormPIndex::connectRecordPanel()
+{
+    RecordPanel->SetDataSet(&m_datamodule->QueryTavo);
+    TRecordPanelServices& services = RecordPanel->services;
+    services.Stream = [this] { return m_panels.StreamLabel(); };
+    services.Userinfo = [this](const QString& text) { m_status.Userinfo(text); };
+    services.SetMainGridEnabled = [this](bool on) { GridPage->DBGrid1->setEnabled(on); };
+    services.OptionsIndex = [this] { return m_callbacks ? m_callbacks->OptionsIndex : -1; };
+    services.FillTextSearchBox = [this](Dataset& dataset, int field) { m_panels.FillTextSearchBox(dataset, field); };
+    RecordPanel->NavigatorAllowsEdit = [this] {
+        return GridPage->DBNavigator1->isEnabled() && (GridPage->DBNavigator1->VisibleButtons() & nbEdit);
+    };
+    TResearchHooks& hooks = m_streamQuery->hooks;
+    hooks.RecordPanelHideEditors = [this] { RecordPanel->HideEditors(); };
+    hooks.RecordPanelFillComboBoxes = [this] { RecordPanel->FillComboBoxesDB(); };
+    hooks.RecordPanelFillBox = [this](const QString& box, Dataset& dataset, int field) {
+        RecordPanel->FillBox(box, dataset, field);
+    };
+    hooks.RecordPanelBoxItems = [this](const QString& box) { return RecordPanel->BoxItems(box); };
+    hooks.RecordPanelSetup = [this] {
+        RecordPanel->StringGridDBinit();
+        RecordPanel->StringGridDBListboxInit();
+    };
+    hooks.RecordPanelHeight = [this] { RecordPanel->StringGridDBHeight(); };
 }
 
 // The search box filters the grid: typed words over the checked columns,
@@ -276,18 +314,11 @@ public:
     }
     QString PanelValue(int row) const override
     {
-        const QTableWidgetItem* item = m_form.StringGridDB->item(row, 1);
-        return item ? item->text() : QString();
+        return m_form.RecordPanel->Cell(row);
     }
     void SetPanelValue(int row, const QString& value) override
     {
-        QTableWidget* grid = m_form.StringGridDB;
-        if (row >= grid->rowCount())
-            grid->setRowCount(row + 1);
-        if (QTableWidgetItem* item = grid->item(row, 1))
-            item->setText(value);
-        else
-            grid->setItem(row, 1, new QTableWidgetItem(value));
+        m_form.RecordPanel->SetCell(row, value);
     }
     Dataset* GridDataset() const override { return m_form.m_datamodule ? &m_form.m_datamodule->QueryTavo : nullptr; }
     void Showrecord() override
@@ -742,13 +773,9 @@ QWidget* TFormPIndex::buildDatabasePage()
     head->addStretch(1);
     head->addWidget(SpeedButton1);
     right->addLayout(head);
-    StringGridDB = new QTableWidget(0, 2, PanelDBright);
-    StringGridDB->setObjectName(QStringLiteral("StringGridDB"));
-    StringGridDB->setHorizontalHeaderLabels({QStringLiteral("Veld"), QStringLiteral("Waarde")});
-    StringGridDB->horizontalHeader()->setStretchLastSection(true);
-    StringGridDB->verticalHeader()->hide();
-    StringGridDB->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    right->addWidget(StringGridDB, 1);
+    RecordPanel = new TRecordPanel(PanelDBright);
+    StringGridDB = RecordPanel->Grid();
+    right->addWidget(RecordPanel, 1);
     // The memo of the current row, shown when the stream has a memo field.
     PanelDBmemo = new QWidget(PanelDBright);
     PanelDBmemo->setObjectName(QStringLiteral("PanelDBmemo"));
@@ -761,16 +788,6 @@ QWidget* TFormPIndex::buildDatabasePage()
     memoLayout->addWidget(DBMemo1);
     PanelDBmemo->hide();
     right->addWidget(PanelDBmemo);
-    // The hidden pick lists of the record panel.
-    auto pick = [this](const char* name) {
-        auto* box = new QComboBox(PanelDBright);
-        box->setObjectName(QString::fromLatin1(name));
-        box->hide();
-        return box;
-    };
-    ComboBoxDBState = pick("ComboBoxDBState");
-    ComboBoxDBPrnr = pick("ComboBoxDBPrnr");
-    ComboBoxDBlt = pick("ComboBoxDBlt");
     PanelDragDrop = new QWidget(PanelDBright);
     PanelDragDrop->setObjectName(QStringLiteral("PanelDragDrop"));
     auto* drop = new QVBoxLayout(PanelDragDrop);
@@ -1116,22 +1133,16 @@ bool TFormPIndex::ProjectSelectedOK(const QString& Aprnr)
 
 void TFormPIndex::showRecordPanel()
 {
-    StringGridDB->setRowCount(0);
     DBMemo1->clear();
-    if (!m_datamodule)
+    if (!m_datamodule) {
+        StringGridDB->setRowCount(0);
         return;
+    }
     Dataset& ds = m_datamodule->QueryTavo;
-    if (!ds.Active() || ds.IsEmpty())
-        return;
-    if (!m_memoField.isEmpty())
+    if (ds.Active() && !ds.IsEmpty() && !m_memoField.isEmpty())
         if (const Field* memo = ds.FindField(m_memoField))
             DBMemo1->setPlainText(memo->AsString());
-    StringGridDB->setRowCount(ds.FieldCount());
-    for (int i = 0; i < ds.FieldCount(); ++i) {
-        Field* f = ds.Fields(i);
-        StringGridDB->setItem(i, 0, new QTableWidgetItem(f->DisplayLabel()));
-        StringGridDB->setItem(i, 1, new QTableWidgetItem(f->AsString()));
-    }
+    RecordPanel->Showrecord();
 }
 
 // ---- the contacts listing's column hook ----

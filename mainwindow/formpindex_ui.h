@@ -58,6 +58,7 @@ class TFormDBTextSearch;
 struct TRecordKey;
 class TGridPage;
 class TProjectSelection;
+class TRecordPanel;
 class TSleepWatcher;
 class TStreamQuery;
 class TStreams;
@@ -262,6 +263,8 @@ public:
     TProjectSelection* ProjectSelection() const { return m_selection.get(); }
     TDatasetCallbacks* DatasetCallbacks() const { return m_callbacks.get(); }
     TSleepWatcher* SleepWatcher() const { return m_sleepWatcher; }
+    // The record panel beside the grid (see database/recordpanel_ui.h).
+    TRecordPanel* RecordPanelWidget() const { return RecordPanel; }
     TTextSearch* TextSearch() const { return m_textSearch; }
 
     // The layout's part of the window as the stream features and the
@@ -296,6 +299,7 @@ private:
     QWidget* buildExpertTools(QWidget* page);
     void createDatabaseFeatures();
     void createTextSearch();
+    void connectRecordPanel();
     void createWindowCommands();
     void markPanesNotBuilt();
     // The pick list (FormCombobox) at the mouse: false when cancelled.
@@ -331,7 +335,6 @@ private:
     QAction* ActionProjecten = nullptr;
     QLabel* LabelMenu = nullptr;
     QToolBar* ToolBarProject = nullptr;
-    QComboBox* ComboBoxDBState = nullptr;
     QComboBox* ComboboxTextSearch = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
     QPlainTextEdit* MemoSql = nullptr;
@@ -345,9 +348,8 @@ private:
     QWidget* PanelDBright = nullptr;
     QRadioButton* RadioButton1 = nullptr;
     QToolButton* SpeedButton1 = nullptr;
-    QTableWidget* StringGridDB = nullptr;
-    QComboBox* ComboBoxDBPrnr = nullptr;
-    QComboBox* ComboBoxDBlt = nullptr;
+    TRecordPanel* RecordPanel = nullptr;
+    QTableWidget* StringGridDB = nullptr; // the record panel's grid
     QComboBox* ComboBoxDirs = nullptr;
     QWidget* PanelDragDrop = nullptr;
     class TFolderPanel* FolderPanel = nullptr;

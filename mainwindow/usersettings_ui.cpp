@@ -17,6 +17,8 @@
 #include <QCoreApplication>
 #include <QLabel>
 
+#include "database/recordpanel_ui.h"
+
 namespace tavo {
 
 void TFormPIndex::ThisUserIniReadAndProces(const QString& fileName)
@@ -26,8 +28,7 @@ void TFormPIndex::ThisUserIniReadAndProces(const QString& fileName)
     LogLine(QStringLiteral("ThisUserIninOpen(Afilename)=") + fileName + QLatin1Char('<'));
     // The project box starts empty and the status box with its pick list.
     ComboBoxListPrnr->setEditText(QString());
-    ComboBoxDBState->clear();
-    ComboBoxDBState->addItems(StatusPickItems());
+    RecordPanel->SetStatusItems(StatusPickItems());
     // The user's settings from the file resolved at creation; the load
     // provisions the user's profile itself before it reads.
     LoadSettings(QStringLiteral("tavo"), QStringLiteral("tavo"), fileName);

@@ -26,6 +26,7 @@
 #include "platform/userinteraction.h"
 #include "mainwindow/networksettings.h"
 #include "mainwindow/programstate.h"
+#include "mainwindow/demoprogram.h"
 #include "support/sandbox.h"
 #include "support/testservers.h"
 
@@ -62,23 +63,6 @@ using namespace tavo;
 namespace {
 
 const QString kSentinel = QStringLiteral("-- walk --");
-
-QString sourceDir()
-{
-    return QStringLiteral(TAVO_SOURCE_DIR);
-}
-
-QString dbsetupProgram()
-{
-    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("../mainwindow/tavo-dbsetup");
-}
-
-void saveScreenshot(QWidget& widget, const QString& name)
-{
-    const QString folder = qEnvironmentVariable("TAVO_SCREENSHOT_DIR");
-    if (!folder.isEmpty() && QDir().mkpath(folder))
-        widget.grab().save(folder + "/" + name + ".png");
-}
 
 // Closes every modal window that shows up while it lives and remembers
 // which ones: a test must never hang on a dialog.
@@ -155,91 +139,8 @@ void collectMenu(QMenu* menu, QList<QAction*>& actions)
     }
 }
 
-class ProgramWalkTest : public tavotest::DatabaseTest
-{
-protected:
-    ProgramWalkTest() : m_scope(&ui) {}
-
-    void SetUp() override
-    {
-        TAVO_REQUIRE_DB();
-        DatabaseTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        tavotest::ResetProgramState();
-        const tavotest::DbServer s = tavotest::DbServer::fromEnvironment();
-
-        // The demo registers, made by the program scripts/run uses.
-        QProcess dbsetup;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("TAVO_DBSETUP_PASSWORD", s.password);
-        dbsetup.setProcessEnvironment(env);
-        dbsetup.start(dbsetupProgram(), {"--host", s.host, "--port", QString::number(s.port), "--database",
-                                         databaseName(), "--user", s.user, "--demo"});
-        ASSERT_TRUE(dbsetup.waitForFinished(60000));
-        ASSERT_EQ(dbsetup.exitCode(), 0) << dbsetup.readAllStandardError().toStdString();
-
-        sandbox.writeFile("Tavodrive/Appdata/netwtavo.ini",
-                          tavotest::NetworkSettingsIni(QString::number(s.port), databaseName()));
-        sandbox.writeFile("Tavodrive/Appdata/Users/testuser/TAVO/tavo.ini",
-                          "[User]\r\nUsername=testuser\r\nMyname=Demo Gebruiker\r\nMyinitials=PK\r\n"
-                          "Userlevel=8\r\n[Activity]\r\nMyLastProject=1001 Woonhuis De Linde\r\n"
-                          "MyLastTabStr=Ingekomen\r\nMyProjectsSet=*\r\n");
-        sandbox.writeFile("programdata/Velkaro/tavo/tavo.ini", "[Company]\r\nCompanyName=Demobureau Tavo\r\n");
-        for (const char* p : {"1001 Woonhuis De Linde", "1002 Kantoor Havenstraat"})
-            for (const char* root : {"Index", "Tekst", "Ingekomen", "Werk", "Publ", "Historie", "Scans"})
-                ASSERT_TRUE(QDir().mkpath(sandbox.tavodrive() + "/" + root + "/" + p));
-        sandbox.writeFile("Tavodrive/Templates/folders.txt",
-                          "K:\\Werk\\%1\\Bestek\r\nK:\\Werk\\%1\\Foto's\r\n");
-        // The demo files exactly as scripts/run writes them.
-        writeDemoFilesOfRunScript();
-    }
-
-    void TearDown() override
-    {
-        ResetHooks();
-        DatabaseTest::TearDown();
-    }
-
-    // The `doc <root> "<project>" <number> "<text>"` lines of scripts/run.
-    void writeDemoFilesOfRunScript()
-    {
-        QFile script(sourceDir() + "/scripts/run");
-        ASSERT_TRUE(script.open(QIODevice::ReadOnly));
-        static const QRegularExpression line(R"re(^doc (\w+) "([^"]+)" (\w+) ")re");
-        int files = 0;
-        for (const QString& text : QString::fromUtf8(script.readAll()).split('\n')) {
-            const QRegularExpressionMatch m = line.match(text);
-            if (!m.hasMatch())
-                continue;
-            const QString project = m.captured(2);
-            sandbox.writeFile(QStringLiteral("Tavodrive/%1/%2/%3%4.txt")
-                                  .arg(m.captured(1), project, project.section(' ', 0, 0), m.captured(3)),
-                              "demo\n");
-            ++files;
-        }
-        ASSERT_GT(files, 0) << "scripts/run puts no demo documents on the Tavodrive";
-    }
-
-    tavotest::Sandbox sandbox;
-    ScriptedUserInteraction ui;
-
-private:
-    ScopedUserInteraction m_scope;
-};
-
-TFormPIndex* startProgram(TTavoStartup& startup)
-{
-    EXPECT_EQ(startup.Run(), TStartupOutcome::MessageLoop);
-    auto* form = qobject_cast<TFormPIndex*>(startup.MainWindow());
-    if (!form)
-        return nullptr;
-    form->show();
-    form->resize(1280, 800);
-    QApplication::setActiveWindow(form);
-    QApplication::processEvents();
-    return form;
-}
+using ProgramWalkTest = tavotest::DemoProgramTest;
+using tavotest::saveScreenshot;
 
 // The start-up creates the windows that are built, shows the real database
 // text on the splash, and applies the user's display settings.
@@ -251,7 +152,7 @@ TEST_F(ProgramWalkTest, StartUpCreatesTheBuiltFormsAndShowsTheDatabase)
                       "[Displaymode]\r\nDarkmode=1\r\nMenumode=2\r\n"
                       "[FTP]\r\nFtpsite=ftp.demobureau.example\r\nFtpUser=demo\r\nFtpDir=/www\r\n");
     TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
-    TFormPIndex* form = startProgram(startup);
+    TFormPIndex* form = tavotest::startProgram(startup);
     ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
     for (const char* name : {"TFormThemeCheck", "TFormLog", "TFormDBEdit", "TFormThemePick", "TFormPrintFile",
                              "TFormCombobox", "TFormChecklist", "TFormInfo", "TFormDBFilter", "TFormDBHtml",
@@ -285,7 +186,7 @@ TEST_F(ProgramWalkTest, StartUpCreatesTheBuiltFormsAndShowsTheDatabase)
 TEST_F(ProgramWalkTest, EveryCommandDoesSomethingVisible)
 {
     TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
-    TFormPIndex* form = startProgram(startup);
+    TFormPIndex* form = tavotest::startProgram(startup);
     ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
     ASSERT_TRUE(form->Datamodule()->Connected());
     EXPECT_EQ(form->findChild<QLabel*>("LabelMenu")->text(), "Ingekomen");
@@ -411,7 +312,7 @@ TEST_F(ProgramWalkTest, EveryCommandDoesSomethingVisible)
 TEST_F(ProgramWalkTest, ExtraFoldersAreOfferedAndTheTickedOnesMade)
 {
     TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
-    TFormPIndex* form = startProgram(startup);
+    TFormPIndex* form = tavotest::startProgram(startup);
     ASSERT_NE(form, nullptr);
     auto* check = qobject_cast<TFormThemeCheck*>(startup.AuxiliaryForm("TFormThemeCheck"));
     ASSERT_NE(check, nullptr);
@@ -450,7 +351,7 @@ void whenModalShows(const std::function<void()>& step)
 TEST_F(ProgramWalkTest, PortalDialogsOpenFromTheExtraMenuForTheCurrentProject)
 {
     TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
-    TFormPIndex* form = startProgram(startup);
+    TFormPIndex* form = tavotest::startProgram(startup);
     ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
 
     bool shown = false;

@@ -1,0 +1,144 @@
+#pragma once
+
+// The record panel StringGridDB beside the main grid: the current record of
+// the main query as a two-column list (field label, value), edited in place
+// while the query is in edit or insert state, with pick boxes over the
+// document registers' rows that have a vocabulary (type letter, project,
+// status, action holder, contact, theme) and a check list for the option
+// letters of contacts and projects. What is typed reaches the record when
+// the panel is left or the record is posted (the post handler takes Cells()).
+//
+// Other features use it through this small interface: Showrecord after they
+// moved the record, Cell/SetCell for a row's value, StringGridDBToDataset to
+// write the panel into a dataset, StringGridDBPutFilename to fill a new
+// document from a file name, StringGridDBSetEditState around an import.
+
+#include "database/recordpanel.h"
+#include "platform/dataset.h"
+
+#include <QPointer>
+#include <QSet>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+class QComboBox;
+class QListWidget;
+class QTableWidget;
+
+namespace tavo {
+
+// What the panel asks of the window; an empty member is not there.
+struct TRecordPanelServices
+{
+    // The current stream ("Ingekomen", "Contacten", ...).
+    std::function<QString()> Stream;
+    // The status line.
+    std::function<void(const QString&)> Userinfo;
+    // The main grid enabled or disabled (an import being edited).
+    std::function<void(bool)> SetMainGridEnabled;
+    // The position of the "OPTIONS" field of the stream; -1 for none.
+    std::function<int()> OptionsIndex;
+    // The status filter panel shown (a status X, Y or Z was chosen).
+    std::function<void()> ShowStatusFilter;
+    // The contact search of the contacts panel set to all projects and run
+    // for the contact (a mail item was dropped).
+    std::function<void(const QString& contact)> SearchContact;
+    // The text-search box gets the theme values too.
+    std::function<void(Dataset&, int fieldIndex)> FillTextSearchBox;
+};
+
+class TRecordPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TRecordPanel(QWidget* parent = nullptr);
+
+    void SetDataSet(Dataset* dataset) { m_dataset = dataset; }
+    Dataset* DataSet() const { return m_dataset; }
+    TRecordPanelServices services;
+
+    // ---- the rows ----
+    // Rows for the current query: labels, empty values; nothing when closed.
+    void StringGridDBinit();
+    // The grid's height: every row and its line.
+    void StringGridDBHeight();
+    // Column 1 from the current record.
+    void Showrecord();
+    int RowCount() const;
+    QString Label(int row) const;
+    QString Cell(int row) const;
+    void SetCell(int row, const QString& value);
+    QStringList Cells() const;
+    QStringList Labels() const;
+    // Whether row `row` may be edited on the current stream.
+    bool RowEditable(int row) const;
+
+    // ---- editing ----
+    // Editing follows the dataset's state; off hides every pick box.
+    void StringGridDBCheckState();
+    bool Editing() const { return m_editing; }
+    // A double click: the record into edit state when the navigator allows it.
+    void StringGridDBDblClick();
+    // The pick box or option list of the cell, when it has one.
+    void StringGridDBSelectCell(int column, int row);
+    // Leaving the panel: changed rows written into an appended record.
+    void StringGridDBExit();
+    // The value column written into the dataset's fields for every row whose
+    // letter in `options` is upper-case (the dataset goes into edit first).
+    void StringGridDBToDataset(Dataset& dataset, const QString& options);
+    // Date, subject, contact (and type letter) from a file name.
+    void StringGridDBPutFilename(const QString& fileName);
+    // True: the main grid off, the contact cell selected and focused.
+    void StringGridDBSetEditState(bool state);
+
+    // ---- the boxes ----
+    void FillComboBoxesDB();
+    void FillBox(const QString& boxName, Dataset& dataset, int fieldIndex);
+    QStringList BoxItems(const QString& boxName) const;
+    void StringGridDBListboxInit();
+    void HideEditors();
+    // The status box's items (read with the user settings).
+    void SetStatusItems(const QStringList& items);
+
+    QTableWidget* Grid() const { return m_grid; }
+
+    // Whether the navigator offers "edit" (the panel's double click needs it).
+    std::function<bool()> NavigatorAllowsEdit;
+
+signals:
+    // A pick box or the option list wrote into a cell.
+    void cellWritten(int row);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QComboBox* pickBox(const char* name, const QString& hint, int lines);
+    void placeOver(QWidget* editor, int row);
+    void showEditor(QWidget* editor, int row);
+    void writeCurrent(const QString& text);
+    bool datasetEditing() const;
+    QString stream() const;
+    int panelRows() const;
+    void userinfo(const QString& text) const;
+    QString themeFolder() const;
+    void ltExit();
+    void optionsExit();
+
+    QPointer<Dataset> m_dataset;
+    QTableWidget* m_grid = nullptr;
+    QComboBox* m_prnr = nullptr;
+    QComboBox* m_lt = nullptr;
+    QComboBox* m_state = nullptr;
+    QComboBox* m_own = nullptr;
+    QComboBox* m_aan = nullptr;
+    QComboBox* m_thema = nullptr;
+    QListWidget* m_options = nullptr;
+    bool m_editing = false;
+    bool m_filling = false;
+    QSet<int> m_dirty; // rows written since the record was shown
+};
+
+} // namespace tavo

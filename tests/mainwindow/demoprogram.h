@@ -1,0 +1,136 @@
+#pragma once
+
+// The program as scripts/run gives it to a newcomer: the demo registers of
+// tavo-dbsetup on the test database, the demo files of scripts/run on a
+// sandboxed Tavodrive, a user whose last stream is "Ingekomen" of project
+// 1001; tests start `tavo` on it through its real start-up chain.
+
+#include "mainwindow/formpindex_ui.h"
+#include "mainwindow/networksettings.h"
+#include "mainwindow/programstate.h"
+#include "mainwindow/startup_ui.h"
+#include "platform/hooks.h"
+#include "platform/userinteraction.h"
+#include "support/sandbox.h"
+#include "support/testservers.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace tavotest {
+
+using tavo::ResetHooks;
+using tavo::ScopedUserInteraction;
+using tavo::ScriptedUserInteraction;
+
+inline QString sourceDir()
+{
+    return QStringLiteral(TAVO_SOURCE_DIR);
+}
+
+inline QString dbsetupProgram()
+{
+    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("../mainwindow/tavo-dbsetup");
+}
+
+inline void saveScreenshot(QWidget& widget, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("TAVO_SCREENSHOT_DIR");
+    if (!folder.isEmpty() && QDir().mkpath(folder))
+        widget.grab().save(folder + "/" + name + ".png");
+}
+
+class DemoProgramTest : public tavotest::DatabaseTest
+{
+protected:
+    DemoProgramTest() : m_scope(&ui) {}
+
+    void SetUp() override
+    {
+        TAVO_REQUIRE_DB();
+        DatabaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        tavotest::ResetProgramState();
+        const tavotest::DbServer s = tavotest::DbServer::fromEnvironment();
+
+        // The demo registers, made by the program scripts/run uses.
+        QProcess dbsetup;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TAVO_DBSETUP_PASSWORD", s.password);
+        dbsetup.setProcessEnvironment(env);
+        dbsetup.start(dbsetupProgram(), {"--host", s.host, "--port", QString::number(s.port), "--database",
+                                         databaseName(), "--user", s.user, "--demo"});
+        ASSERT_TRUE(dbsetup.waitForFinished(60000));
+        ASSERT_EQ(dbsetup.exitCode(), 0) << dbsetup.readAllStandardError().toStdString();
+
+        sandbox.writeFile("Tavodrive/Appdata/netwtavo.ini",
+                          tavotest::NetworkSettingsIni(QString::number(s.port), databaseName()));
+        sandbox.writeFile("Tavodrive/Appdata/Users/testuser/TAVO/tavo.ini",
+                          "[User]\r\nUsername=testuser\r\nMyname=Demo Gebruiker\r\nMyinitials=PK\r\n"
+                          "Userlevel=8\r\n[Activity]\r\nMyLastProject=1001 Woonhuis De Linde\r\n"
+                          "MyLastTabStr=Ingekomen\r\nMyProjectsSet=*\r\n");
+        sandbox.writeFile("programdata/Velkaro/tavo/tavo.ini", "[Company]\r\nCompanyName=Demobureau Tavo\r\n");
+        for (const char* p : {"1001 Woonhuis De Linde", "1002 Kantoor Havenstraat"})
+            for (const char* root : {"Index", "Tekst", "Ingekomen", "Werk", "Publ", "Historie", "Scans"})
+                ASSERT_TRUE(QDir().mkpath(sandbox.tavodrive() + "/" + root + "/" + p));
+        sandbox.writeFile("Tavodrive/Templates/folders.txt",
+                          "K:\\Werk\\%1\\Bestek\r\nK:\\Werk\\%1\\Foto's\r\n");
+        // The demo files exactly as scripts/run writes them.
+        writeDemoFilesOfRunScript();
+    }
+
+    void TearDown() override
+    {
+        ResetHooks();
+        DatabaseTest::TearDown();
+    }
+
+    // The `doc <root> "<project>" <number> "<text>"` lines of scripts/run.
+    void writeDemoFilesOfRunScript()
+    {
+        QFile script(sourceDir() + "/scripts/run");
+        ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+        static const QRegularExpression line(R"re(^doc (\w+) "([^"]+)" (\w+) ")re");
+        int files = 0;
+        for (const QString& text : QString::fromUtf8(script.readAll()).split('\n')) {
+            const QRegularExpressionMatch m = line.match(text);
+            if (!m.hasMatch())
+                continue;
+            const QString project = m.captured(2);
+            sandbox.writeFile(QStringLiteral("Tavodrive/%1/%2/%3%4.txt")
+                                  .arg(m.captured(1), project, project.section(' ', 0, 0), m.captured(3)),
+                              "demo\n");
+            ++files;
+        }
+        ASSERT_GT(files, 0) << "scripts/run puts no demo documents on the Tavodrive";
+    }
+
+    tavotest::Sandbox sandbox;
+    ScriptedUserInteraction ui;
+
+private:
+    ScopedUserInteraction m_scope;
+};
+
+inline tavo::TFormPIndex* startProgram(tavo::TTavoStartup& startup)
+{
+    EXPECT_EQ(startup.Run(), tavo::TStartupOutcome::MessageLoop);
+    auto* form = qobject_cast<tavo::TFormPIndex*>(startup.MainWindow());
+    if (!form)
+        return nullptr;
+    form->show();
+    form->resize(1280, 800);
+    QApplication::setActiveWindow(form);
+    QApplication::processEvents();
+    return form;
+}
+
+
+} // namespace tavotest
