@@ -645,6 +645,10 @@ void TDatamoduleTavo::MyConnection1Restored()
     const QString drives = m_services ? m_services->TavodrivesAvail() : QString();
     LogToUserFile(QString(), QStringLiteral("Databaseverbinding is hersteld, Tavodrive(s):") + drives +
                                  QStringLiteral(",IP4address=") + DatabaseGlobals().LastIPAddress);
+    // The user sees that the link was lost and is back.
+    if (m_services)
+        m_services->Userinfo(QString::fromUtf8(kConnectionRestoredText) + QStringLiteral(" (") + nowText() +
+                             QLatin1Char(')'));
 }
 
 bool TDatamoduleTavo::probe(QSqlError* error) const

@@ -40,6 +40,9 @@ struct TDatabaseGlobals
 };
 TDatabaseGlobals& DatabaseGlobals();
 
+// The status text after a lost database link was restored.
+inline constexpr const char* kConnectionRestoredText = "Databaseverbinding was verbroken en is hersteld";
+
 // A connection error text for the user: a locked record and a violated
 // unique order key get a friendlier text; any other error its own text.
 QString ConnectionErrorMessage(const QSqlError& error);

@@ -12,6 +12,7 @@
 #include "mainwindow/userlevels.h"
 #include "mainwindow/displaymodes_ui.h"
 #include "mainwindow/windowcommands_ui.h"
+#include "mainwindow/tavoapplication_ui.h"
 
 #include "database/callbacks.h"
 #include "database/datamoduletavo.h"
@@ -183,6 +184,8 @@ TFormPIndex::TFormPIndex(TDatamoduleTavo* datamodule, QWidget* parent)
     m_documentNameAdapter = std::make_unique<DocumentNameAdapter>(*this);
     m_documentNames = std::make_unique<TDocumentNames>(*m_documentNameAdapter);
     resize(1280, 800);
+    connectApplicationState();
+    ApplicationExceptionHandler() = [this](const QString& message) { ApplicationEvents1Exception(message); };
 }
 
 void TFormPIndex::createDatabaseFeatures()
@@ -385,6 +388,7 @@ bool TFormPIndex::NewDocumentIs(const QString& prnr, const QString& nummer, cons
 
 TFormPIndex::~TFormPIndex()
 {
+    ApplicationExceptionHandler() = nullptr;
     // The index panel comes home from its own window first.
     if (m_windowCommands)
         m_windowCommands->SplitIndex(false);
@@ -466,10 +470,7 @@ void TFormPIndex::createTimers()
     // The heartbeat label of the expert page.
     connect(&TimerPuls, &QTimer::timeout, this, [this] { TimerPulsTimer(); });
     connect(&TimerMijn, &QTimer::timeout, this, [this] { TimerMijnTimer(); });
-    connect(&TimerConnected, &QTimer::timeout, this, [this] {
-        if (RadioButton1 && m_datamodule)
-            RadioButton1->setChecked(m_datamodule->Connected());
-    });
+    connect(&TimerConnected, &QTimer::timeout, this, [this] { TimerConnectedTimer(); });
 }
 
 void TFormPIndex::buildLayout()
@@ -881,8 +882,9 @@ void TFormPIndex::FormCreate()
     // Creation starts in the log; the expert memo starts empty.
     LogLine(QStringLiteral("TFormPIndex.FormCreate-start"));
     Memo1->clear();
-    // LastDeactivated is set by the start-up; the activation rules follow
-    // with their feature.
+    // LastDeactivated is set by the start-up; the folder source and the
+    // storage locations start from their defaults.
+    ProgramStateInit();
     // No dialog or import runs yet; the program folder, the storage
     // locations and the date and number forms of the datasets.
     StringGridDialoogMode = false;
@@ -1207,6 +1209,9 @@ void TFormPIndex::createWindowCommands()
     m_menuHelp->addAction(c.ActionAboutMain);
     AddHelpCommands(m_menuHelp, this);
     MenuExtraExpert->addAction(c.ActionLogShow);
+    QAction* disconnect = MenuExtraExpert->addAction(QStringLiteral("Database disconnect"));
+    disconnect->setObjectName(QStringLiteral("ActionDisconnect"));
+    connect(disconnect, &QAction::triggered, this, [this] { ActionDisconnectExecute(); });
     addAction(c.ActionEditRecord); // F2 wherever the focus is
     // The grid's popup menus of the streams.
     GridPage->PopupMenuDBGrid->addSeparator();

@@ -202,8 +202,50 @@ public:
     // ---- the portal's link trees (their panels are not in the program yet) ----
     TPortalPanels& Portal() { return m_portal; }
 
-    // Set by the connection watch when neither Tavodrive nor database can be
-    // reached; closing then saves nothing.
+    // ---- leaving and returning ----
+    // The application lost the focus: the moment, the status texts and the
+    // program state saved.
+    void AppDeactivate();
+    // The application got the focus back (after the first showing only).
+    void AppActivate();
+    // The return: the connection checked and refreshed after 600 seconds
+    // away or a lost link, the grids restored, the file index and the
+    // record's files read again after 600 seconds, the dropped files imported.
+    void AllActivate();
+    void ProgramStateSave();
+    // Reconnects, reopens a closed stream query where it was, and the rest
+    // that follows the current row.
+    void ProgramStateRestore();
+    void ProgramStateInit();
+    // True when the local IPv4 address changed since the last connection;
+    // a lost database is reconnected then.
+    bool CheckIpAddressChange();
+    // Neither the current project's text folder nor the database can be
+    // reached; sets StorageUnreachable.
+    bool CheckStorageUnreachable();
+    // The connection report for the feedback mail.
+    QString ConnectionStatusHtml() const;
+    void TellAndLog(const QString& text);
+    // The connection indicator: blinks while connected.
+    void TimerConnectedTimer();
+    // An exception that reached the message loop: a lost connection is
+    // restored; every one is logged and shown in the status line.
+    void ApplicationEvents1Exception(const QString& message);
+    // "Database disconnect": closes the link and reports what each query does.
+    void ActionDisconnectExecute();
+    // The storage-location menu at the storage-location button.
+    void ImageCloudPopUp();
+    // The clock and the local address the activation rules read (tests set them).
+    std::function<TDateTime()> Clock;
+    std::function<QString()> LocalIPAddress;
+    // Imports what was dropped into the user's import folder since the
+    // moment given; set by the import feature.
+    std::function<void(TDateTime since)> ImportDroppedFiles;
+    // How often a return ran the dropped-files import step.
+    int ActivationImportRuns() const { return m_activationImports; }
+
+    // Set when neither Tavodrive nor database can be reached; closing then
+    // saves nothing.
     bool StorageUnreachable = false;
     // The domain whose users are told that settings were not saved (a setting).
     QString SupportDomain = QStringLiteral("velkaro.nl");
@@ -281,6 +323,11 @@ protected:
 
 private:
     friend class TWindowPanels;
+    TDateTime Now() const;
+    QString CurrentIPAddress() const;
+    bool DatabaseConnected() const;
+    bool contactsQueryLost() const;
+    void connectApplicationState();
     // Refreshes the four counters of open work.
     void TimerMijnTimerDo();
     void buildLayout();
@@ -343,6 +390,7 @@ private:
     QLabel* StatusLine = nullptr;
     QMenu* MenuProjectCommands = nullptr;
     QMenu* MenuExtraExpert = nullptr;
+    QMenu* PopupMenuServer = nullptr;
     QToolBar* ToolBarGlobal = nullptr;
     QToolButton* BtnCloud = nullptr;
     QWidget* PanelDBright = nullptr;
@@ -401,6 +449,7 @@ private:
     TDateTime m_startMoment;
     QString m_baseCaption = QStringLiteral("TAVO");
     bool m_firstShowDone = false;
+    int m_activationImports = 0;
     bool m_closing = false;
     bool m_closed = false;
 };

@@ -1,6 +1,7 @@
 // The main program: projects, documents and drawings of the office.
 
 #include "mainwindow/startup_ui.h"
+#include "mainwindow/tavoapplication_ui.h"
 
 #include "settings/programsetup_ui.h"
 
@@ -12,7 +13,7 @@ TAVO_DECLARE_VERSION_MARKER(TAVO_PROGRAM_VERSION);
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    tavo::TTavoApplication app(argc, argv);
     tavo::InstallProgramServices();
     tavo::TTavoStartup startup(tavo::TStartupSteps::Defaults());
     return startup.Exec();

@@ -8,6 +8,8 @@
 #include "support/privatedb.h"
 
 #include <QHash>
+
+#include <memory>
 #include <QSqlQuery>
 
 using namespace tavo;
@@ -246,28 +248,13 @@ protected:
         if (!tavotest::PrivateDbServer::installed())
             GTEST_SKIP() << "mariadbd is not installed: no private test server";
         ASSERT_TRUE(server.start()) << server.output().toStdString();
-        const tavotest::DbServer s = server.server();
-        setEnv("TAVO_TEST_DB_HOST", s.host);
-        setEnv("TAVO_TEST_DB_PORT", QString::number(s.port));
-        setEnv("TAVO_TEST_DB_USER", s.user);
-        setEnv("TAVO_TEST_DB_PASSWORD", s.password);
-        setEnv("TAVO_TEST_DB_NAME", server.database());
+        environment = std::make_unique<tavotest::PrivateDbEnvironment>(server);
         MainWindowDbTest::SetUp();
     }
     void TearDown() override
     {
         MainWindowDbTest::TearDown();
-        for (auto it = savedEnv.cbegin(); it != savedEnv.cend(); ++it) {
-            if (it.value().isNull())
-                qunsetenv(it.key().constData());
-            else
-                qputenv(it.key().constData(), it.value());
-        }
-    }
-    void setEnv(const char* name, const QString& value)
-    {
-        savedEnv.insert(name, qEnvironmentVariableIsSet(name) ? qgetenv(name) : QByteArray());
-        qputenv(name, value.toUtf8());
+        environment.reset();
     }
     // A value as the server holds it now, over a connection of its own (the
     // test's own link did not live through the restart).
@@ -285,7 +272,7 @@ protected:
     }
 
     tavotest::PrivateDbServer server;
-    QHash<QByteArray, QByteArray> savedEnv;
+    std::unique_ptr<tavotest::PrivateDbEnvironment> environment;
 };
 
 TEST_F(PostingOverALostLink, AnEditPostedWhileTheServerIsDownIsStoredOnceItIsBack)

@@ -81,4 +81,30 @@ bool PrivateDbServer::restart()
     return run(QStringLiteral("testdb-restart"));
 }
 
+PrivateDbEnvironment::PrivateDbEnvironment(const PrivateDbServer& server)
+{
+    const DbServer s = server.server();
+    set("TAVO_TEST_DB_HOST", s.host);
+    set("TAVO_TEST_DB_PORT", QString::number(s.port));
+    set("TAVO_TEST_DB_USER", s.user);
+    set("TAVO_TEST_DB_PASSWORD", s.password);
+    set("TAVO_TEST_DB_NAME", server.database());
+}
+
+PrivateDbEnvironment::~PrivateDbEnvironment()
+{
+    for (const auto& [name, value] : m_saved) {
+        if (value.isNull())
+            qunsetenv(name.constData());
+        else
+            qputenv(name.constData(), value);
+    }
+}
+
+void PrivateDbEnvironment::set(const char* name, const QString& value)
+{
+    m_saved.append({name, qEnvironmentVariableIsSet(name) ? qgetenv(name) : QByteArray()});
+    qputenv(name, value.toUtf8());
+}
+
 } // namespace tavotest

@@ -2,6 +2,9 @@
 
 #include "support/testservers.h"
 
+#include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -38,6 +41,21 @@ private:
     QString m_database;
     QString m_output;
     bool m_started = false;
+};
+
+// Points the TAVO_TEST_DB_* variables at a private server while it lives, so
+// the database fixtures use that server; the values before come back after.
+class PrivateDbEnvironment
+{
+public:
+    explicit PrivateDbEnvironment(const PrivateDbServer& server);
+    ~PrivateDbEnvironment();
+    PrivateDbEnvironment(const PrivateDbEnvironment&) = delete;
+    PrivateDbEnvironment& operator=(const PrivateDbEnvironment&) = delete;
+
+private:
+    void set(const char* name, const QString& value);
+    QList<QPair<QByteArray, QByteArray>> m_saved; // name, value before (null: unset)
 };
 
 } // namespace tavotest

@@ -1,0 +1,30 @@
+#include "mainwindow/tavoapplication_ui.h"
+
+#include "settings/programlog.h"
+
+namespace tavo {
+
+std::function<void(const QString& message)>& ApplicationExceptionHandler()
+{
+    static std::function<void(const QString&)> handler;
+    return handler;
+}
+
+bool TTavoApplication::notify(QObject* receiver, QEvent* event)
+{
+    QString message;
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        message = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        message = QStringLiteral("onbekende fout");
+    }
+    if (ApplicationExceptionHandler())
+        ApplicationExceptionHandler()(message);
+    else
+        LogLine(QStringLiteral("!!! ApplicationEvents1Exception:") + message);
+    return false;
+}
+
+} // namespace tavo
