@@ -1,6 +1,10 @@
 #include "drawingregister/formtavoversie_ui.h"
 
 #include "drawingregister/drawingrules.h"
+#include "drawingregister/drawingversions.h"
+#include "drawingregister/lodradialogs_ui.h"
+#include "communication/auxdialogs_ui.h"
+#include "foundation/recordeditor_ui.h"
 
 #include "database/callbacks.h"
 #include "database/gridpage_ui.h"
@@ -34,6 +38,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -115,7 +121,9 @@ TFormTavoVersie::TFormTavoVersie(TDataModLodraDAC* ADataModule, QWidget* parent)
     setObjectName(QStringLiteral("FormTavoVersie"));
     setWindowTitle(QStringLiteral("Tavoversie"));
     m_settings.TempHtmlLocation = GetTempDir() + QStringLiteral("temp.htm");
+    m_versions = std::make_unique<TLodraVersions>(*m_dm, m_files);
     buildUi();
+    buildDialogs();
     buildMenus();
     resize(1280, 760);
     new TSleepWatcher([this](int event) { WMPowerBroadcast(event); }, this);
@@ -157,6 +165,7 @@ TFormTavoVersie::~TFormTavoVersie()
         m_dm->FTableWijzAfterScrollCallback = nullptr;
         m_dm->FTableWijzAfterOpenCallback = nullptr;
         m_dm->FUserinfoCallback = nullptr;
+        m_dm->FZoekSleutelCallback = nullptr;
     }
 }
 
@@ -231,7 +240,11 @@ void TFormTavoVersie::buildUi()
     CmbBoxAut = new QComboBox;
     CmbBoxAut->setObjectName(QStringLiteral("CmbBoxAut"));
     CmbBoxAut->setEditable(true);
-    CmbBoxAut->setToolTip(QStringLiteral("Auteur; twee codes met een komma ertussen tonen beide"));
+    CmbBoxAut->setToolTip(QStringLiteral("Kies Auteur of dubbelclick om een nieuwe auteur aan te maken"));
+    CmbBoxAut->lineEdit()->setPlaceholderText(QStringLiteral("<Aut>"));
+    CmbBoxAut->setMaxVisibleItems(30);
+    CmbBoxAut->installEventFilter(this);
+    CmbBoxAut->lineEdit()->installEventFilter(this);
     CmbBoxAut->setMinimumWidth(70);
     CmbBoxFase = new QComboBox;
     CmbBoxFase->setObjectName(QStringLiteral("CmbBoxFase"));
@@ -240,21 +253,27 @@ void TFormTavoVersie::buildUi()
     CmbBoxFase->setMinimumWidth(160);
     EditTnr = new QLineEdit;
     EditTnr->setObjectName(QStringLiteral("EditTnr"));
-    EditTnr->setPlaceholderText(QStringLiteral("Tnr"));
-    EditTnr->setToolTip(QStringLiteral("Tekeningnummer; meerdere met een komma ertussen"));
+    EditTnr->setPlaceholderText(QStringLiteral("<TNR>"));
+    EditTnr->setToolTip(QStringLiteral("zoek TNR; meerdere met een komma ertussen"));
     EditTnr->setMaximumWidth(120);
-    auto* searchOnderw = new QLineEdit;
-    searchOnderw->setObjectName(QStringLiteral("EditSearchOnderw"));
-    searchOnderw->setPlaceholderText(QStringLiteral("Onderwerp"));
-    searchOnderw->setEnabled(false);
-    searchOnderw->setToolTip(kNotYet);
+    EditSearchOnderw = new QLineEdit;
+    EditSearchOnderw->setObjectName(QStringLiteral("EditSearchOnderw"));
+    EditSearchOnderw->setPlaceholderText(QStringLiteral("<Onderwerp>"));
+    EditSearchOnderw->setToolTip(QStringLiteral("Zoek onderwerp; dubbelklik voor de volgende"));
+    EditSearchOnderw->installEventFilter(this);
+    auto* autAdd = new QPushButton(QStringLiteral("+"));
+    autAdd->setObjectName(QStringLiteral("ButtonAutAdd"));
+    autAdd->setToolTip(QStringLiteral("Nieuwe Auteur aanmaken in dit project"));
+    autAdd->setFixedWidth(28);
+    connect(autAdd, &QPushButton::clicked, this, &TFormTavoVersie::ActionCreateAuthorExecute);
     barRow->addWidget(caption);
     barRow->addWidget(new QLabel(QStringLiteral("Auteur")));
     barRow->addWidget(CmbBoxAut);
+    barRow->addWidget(autAdd);
     barRow->addWidget(new QLabel(QStringLiteral("Fase")));
     barRow->addWidget(CmbBoxFase);
     barRow->addWidget(EditTnr);
-    barRow->addWidget(searchOnderw, 1);
+    barRow->addWidget(EditSearchOnderw, 1);
     mid->addWidget(bar);
     PanelFilter = new QWidget;
     PanelFilter->setObjectName(QStringLiteral("PanelFilter"));
@@ -289,9 +308,8 @@ void TFormTavoVersie::buildUi()
     ButtonRight->setObjectName(QStringLiteral("ButtonPanelRight"));
     ButtonRight->setCheckable(true);
     ButtonRight->setFixedWidth(22);
-    // Deleting drawings and changes moves their files too; that comes with
-    // the change windows, so the navigators offer no delete yet.
-    const NavigatorButtons browseAndEdit = NavigatorButtons(nbAll & ~nbDelete);
+    // Deleting a drawing or a change asks which of its files go with it.
+    const NavigatorButtons browseAndEdit = nbAll;
     auto* tekNavigator = new TDBNavigator;
     tekNavigator->setObjectName(QStringLiteral("DBNavigatorTek"));
     tekNavigator->SetDataSet(&m_dm->TableTek);
@@ -324,6 +342,9 @@ void TFormTavoVersie::buildUi()
     DBGridWijz->setObjectName(QStringLiteral("DBGridWijz"));
     DBGridWijz->setToolTip(QStringLiteral("Wijzigingen van de tekening"));
     right->addWidget(DBGridWijz, 2);
+    buildVersionTools();
+    right->addWidget(ListBoxOpen, 1);
+    right->addWidget(EditPDFFilename);
 
     m_splitter->addWidget(PanelLeft);
     m_splitter->addWidget(middle);
@@ -365,6 +386,7 @@ void TFormTavoVersie::buildUi()
     connect(CmbBoxAut, &QComboBox::currentTextChanged, this, [this] { setfilter(); });
     connect(CmbBoxFase, &QComboBox::currentTextChanged, this, [this] { setfilter(); });
     connect(EditTnr, &QLineEdit::textChanged, this, [this] { setfilter(); });
+    connect(EditSearchOnderw, &QLineEdit::textChanged, this, [this] { EditSearchOnderwChange(); });
     connect(ButtonLeft, &QPushButton::clicked, this, &TFormTavoVersie::ActionPanelDBLeftShrinkExecute);
     connect(ButtonRight, &QPushButton::clicked, this, &TFormTavoVersie::ActionPanelDBrightShrinkExecute);
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { DBGrid1DblClick(); });
@@ -431,7 +453,10 @@ void TFormTavoVersie::buildMenus()
     QAction* projectAdd = nieuw->addAction(QStringLiteral("Project toevoegen"));
     projectAdd->setObjectName(QStringLiteral("ActionProjectAdd"));
     connect(projectAdd, &QAction::triggered, this, &TFormTavoVersie::ActionProjectAddExecute);
-    notYet(nieuw, QStringLiteral("Maak Auteur"));
+    QAction* createAuthor = nieuw->addAction(QStringLiteral("Maak Auteur"));
+    createAuthor->setObjectName(QStringLiteral("ActionCreateAuthor"));
+    createAuthor->setToolTip(QStringLiteral("Nieuwe Auteur aanmaken in dit project"));
+    connect(createAuthor, &QAction::triggered, this, &TFormTavoVersie::ActionCreateAuthorExecute);
     QAction* print = file->addAction(QStringLiteral("Print"));
     print->setEnabled(false);
     file->addSeparator();
@@ -449,7 +474,9 @@ void TFormTavoVersie::buildMenus()
     connect(wijziging, &QAction::triggered, this, &TFormTavoVersie::Wijziging);
     notYet(options, QStringLiteral("Vroegste Kalender"));
     notYet(options, QStringLiteral("Kalender"));
-    notYet(options, QStringLiteral("Zoeken"));
+    QAction* search = options->addAction(QStringLiteral("Zoeken"));
+    search->setObjectName(QStringLiteral("ActionSearch"));
+    connect(search, &QAction::triggered, this, &TFormTavoVersie::ActionSearchExecute);
     QAction* actualize = options->addAction(QStringLiteral("Actualiseren"));
     actualize->setObjectName(QStringLiteral("ActionActualize"));
     connect(actualize, &QAction::triggered, this, &TFormTavoVersie::ActionActualizeExecute);
@@ -459,7 +486,9 @@ void TFormTavoVersie::buildMenus()
 
     QMenu* view = menu(QStringLiteral("B&eeld"), QStringLiteral("MenuBeeld"));
     notYet(view, QStringLiteral("PDF bekijken"));
-    notYet(view, QStringLiteral("Auteur-Publ"));
+    QAction* autPubl = view->addAction(QStringLiteral("Auteur-Publ"));
+    autPubl->setObjectName(QStringLiteral("ActionViewAutPubl"));
+    connect(autPubl, &QAction::triggered, this, &TFormTavoVersie::ActionViewAutPublExecute);
     QAction* filterDialog = view->addAction(QStringLiteral("Filter dialoog"));
     filterDialog->setObjectName(QStringLiteral("ActionFilterDialog"));
     filterDialog->setCheckable(true);
@@ -477,10 +506,17 @@ void TFormTavoVersie::buildMenus()
 
     QMenu* maintenance = menu(QStringLiteral("O&nderhoud"), QStringLiteral("MenuOnderhoud"));
     notYet(maintenance, QStringLiteral("Info/Updates"));
-    notYet(maintenance, QStringLiteral("Maak Auteur"));
+    maintenance->addAction(createAuthor);
 
     QMenu* view2 = menu(QStringLiteral("Beeld"), QStringLiteral("MenuBeeld2"));
-    for (const char* item : {"Deelbeeld", "Font grootte", "Preview Label", "Preview Browser", "Preview Tavoversie"})
+    notYet(view2, QStringLiteral("Deelbeeld"));
+    QAction* font = view2->addAction(QStringLiteral("Font grootte"));
+    font->setObjectName(QStringLiteral("ActionFontResize"));
+    connect(font, &QAction::triggered, this, &TFormTavoVersie::ActionFontResizeExecute);
+    QAction* fit = view2->addAction(QStringLiteral("Passend maken"));
+    fit->setObjectName(QStringLiteral("ActionTekFit"));
+    connect(fit, &QAction::triggered, this, &TFormTavoVersie::ActionTekFitExecute);
+    for (const char* item : {"Preview Label", "Preview Browser", "Preview Tavoversie"})
         notYet(view2, QString::fromLatin1(item));
 
     QMenu* help = menu(QStringLiteral("&Help"), QStringLiteral("MenuHelp"));
@@ -501,6 +537,37 @@ void TFormTavoVersie::buildMenus()
     QAction* iniInfo = MenuExpert->addAction(QStringLiteral("Ini-Info"));
     iniInfo->setToolTip(QStringLiteral("Tell Settings"));
     connect(iniInfo, &QAction::triggered, this, &TFormTavoVersie::Iniinfo);
+    const auto expert = [this](const QString& caption, const QString& name, auto slot) {
+        QAction* a = MenuExpert->addAction(caption);
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    expert(QStringLiteral("WindowsInfo"), QStringLiteral("ActionWindowsInfo"), &TFormTavoVersie::ActionWindowsInfoExecute);
+    expert(QStringLiteral("TellVeks"), QStringLiteral("ActionTellVeks"), &TFormTavoVersie::ActionTellVeksExecute)
+        ->setToolTip(QStringLiteral("Show Conversion locations"));
+    expert(QStringLiteral("TellLocalVars"), QStringLiteral("ActionTellLocalVars"),
+           &TFormTavoVersie::ActionTellLocalVarsExecute);
+    expert(QStringLiteral("ActionTestDatabase"), QStringLiteral("ActionTestDatabase"),
+           [] { ShowMessage(QStringLiteral("MySql+connectionstring")); });
+    expert(QStringLiteral("Show Log"), QStringLiteral("ActionShowLog"), &TFormTavoVersie::ActionShowLogExecute);
+    MenuExpert->addSeparator();
+    expert(QStringLiteral("Wijzig Auteur"), QStringLiteral("ActionChangeAutExpert"), [this] { m_versions->ChangeAuthor(); });
+    expert(QStringLiteral("Version Find"), QStringLiteral("ActionVersionFindExpert"),
+           [this] { m_versions->VersionFindArchive(); });
+    expert(QStringLiteral("Check version"), QStringLiteral("ActionCheck"), [this] { m_versions->Check(); });
+    expert(QStringLiteral("ActionCopyIDtoLast"), QStringLiteral("ActionCopyIDtoLast"),
+           [this] { m_versions->CopyIDtoLast(); });
+    expert(QStringLiteral("Restore Versie"), QStringLiteral("ActionRestoreVersionExpert"),
+           [this] { m_versions->RestoreVersion(); });
+    expert(QStringLiteral("SaveHistory"), QStringLiteral("ActionSaveHistory"), [this] { m_versions->SaveHistory(); });
+    expert(QStringLiteral("CopyPublDirsToHistory"), QStringLiteral("ActionCopyPublDirsToHistory"),
+           [this] { ActionCopyDirsExecute(true); });
+    expert(QStringLiteral("HistoryDirToPubl"), QStringLiteral("ActionHistoryDirToPubl"),
+           [this] { ActionCopyDirsExecute(false); });
+    expert(QStringLiteral("Wis geselecteerd historiebestand"), QStringLiteral("ActionExpertHistoryDelete1file"),
+           &TFormTavoVersie::ActionExpertHistoryDelete1fileExecute)
+        ->setToolTip(QStringLiteral("Historie bestanden dienen alleen ter correctie gewist te worden"));
     MenuExpert->menuAction()->setVisible(false);
 
     // Popups.
@@ -508,7 +575,38 @@ void TFormTavoVersie::buildMenus()
     connect(change, &QAction::triggered, this, &TFormTavoVersie::Wijziging);
     QAction* selectAll = new QAction(QStringLiteral("Selecteer Alle getoonde tekeningen"), DBGridTek);
     connect(selectAll, &QAction::triggered, this, [this] { DBGridMarkAll(DBGridTek, true); });
-    DBGridTek->addActions({change, selectAll});
+    QAction* editRecord = new QAction(QStringLiteral("Edit Record"), this);
+    editRecord->setObjectName(QStringLiteral("ActionDBEditTek"));
+    editRecord->setShortcut(QKeySequence(Qt::Key_F2));
+    connect(editRecord, &QAction::triggered, this, [this] { ActionDBEditTekExecute(); });
+    addAction(editRecord);
+    auto* wijzig = new QMenu(QStringLiteral("wijzig"), DBGridTek);
+    QAction* wijzigTnr = wijzig->addAction(QStringLiteral("Wijzig Tnr"));
+    wijzigTnr->setObjectName(QStringLiteral("ActionWijzigTnr"));
+    connect(wijzigTnr, &QAction::triggered, this, [this] { m_versions->WijzigTnr(); });
+    QAction* wijzigAut = wijzig->addAction(QStringLiteral("Wijzig Auteur"));
+    wijzigAut->setObjectName(QStringLiteral("ActionChangeAut"));
+    connect(wijzigAut, &QAction::triggered, this, [this] { m_versions->ChangeAuthor(); });
+    QAction* versionFind = new QAction(QStringLiteral("Version Find"), DBGridTek);
+    connect(versionFind, &QAction::triggered, this, [this] { m_versions->VersionFindArchive(); });
+    QAction* filterAutFase = new QAction(QStringLiteral("Filter Auteur en Fase"), DBGridTek);
+    filterAutFase->setObjectName(QStringLiteral("ActionFilterAuthorFase"));
+    filterAutFase->setToolTip(QStringLiteral("Filter deze Auteur en Fase"));
+    filterAutFase->setCheckable(true);
+    connect(filterAutFase, &QAction::triggered, this, &TFormTavoVersie::ActionFilterAuthorFaseExecute);
+    DBGridTek->addActions({change, selectAll, editRecord, wijzig->menuAction(), versionFind, filterAutFase});
+    DBGridWijz->setContextMenuPolicy(Qt::ActionsContextMenu);
+    QAction* restore = new QAction(QStringLiteral("Restore Versie"), DBGridWijz);
+    restore->setObjectName(QStringLiteral("ActionHistoryRestoreVersion"));
+    connect(restore, &QAction::triggered, this, [this] { m_versions->RestoreVersion(); });
+    QAction* openHistory = new QAction(QStringLiteral("Open Historie"), DBGridWijz);
+    connect(openHistory, &QAction::triggered, this, &TFormTavoVersie::OpenHistoryClick);
+    QAction* findHistory = new QAction(QStringLiteral("Zoek historiebestand"), DBGridWijz);
+    connect(findHistory, &QAction::triggered, this, [this] {
+        SetFileList(m_files.ArchivedFiles(fieldText(m_dm->TableWijz, "prnr"), QString(),
+                                          fieldText(m_dm->TableWijz, "docid")));
+    });
+    DBGridWijz->addActions({restore, openHistory, findHistory, editRecord});
     DBGridPrnr->setContextMenuPolicy(Qt::ActionsContextMenu);
     QAction* sync = new QAction(QStringLiteral("Sync Projectnaam"), DBGridPrnr);
     connect(sync, &QAction::triggered, this, &TFormTavoVersie::ActionSyncPromschrExecute);
@@ -546,8 +644,10 @@ void TFormTavoVersie::AssignCallbacks()
     m_dm->FTableLocAfterScrollCallback = [this](Dataset& ds) { TableLocAfterScrollCallback(ds); };
     m_dm->FTableWijzAfterScrollCallback = [this](Dataset&) {
         DBGridTek->viewport()->update(); // the green marks follow the current change
-        if (DBGridWijz->hasFocus())
+        if (DBGridWijz->hasFocus()) {
             updateCaption();
+            DBGridWijzCellClick();
+        }
     };
     m_dm->FTableWijzAfterOpenCallback = [this](Dataset&) {
         const int column = DBGridColumnIndexByFieldName(DBGridWijz, QStringLiteral("S"));
@@ -557,6 +657,8 @@ void TFormTavoVersie::AssignCallbacks()
         }
     };
     m_dm->FUserinfoCallback = [this](const QString& text) { LogWindowLine(text); };
+    m_dm->FZoekSleutelCallback = [this] { return ZoekSleutelCallback(); };
+    m_versions->AssignCallbacks();
 }
 
 void TFormTavoVersie::FormCreate(const QStringList& AArguments)
@@ -633,6 +735,10 @@ void TFormTavoVersie::AllUsersIniOpen()
     read("Location", "Newsgroupext", s.Newsgroupext);
     read("Location", "TempHtmlLocation", s.TempHtmlLocation);
     read("Location", "TemplateLocation", s.TemplateLocation);
+    m_files.Roots.PublPre = s.PublPre;
+    m_files.Roots.PublPost = s.PublPost;
+    m_files.Roots.HistoryRoot = s.HistoryRoot;
+    m_files.Roots.Publroot = s.Publroot;
     StatusText(QStringLiteral("geinitialiseerd door:") + file);
 }
 
@@ -676,8 +782,11 @@ void TFormTavoVersie::StatusText(const QString& AText)
 
 void TFormTavoVersie::LogWindowLine(const QString& AText)
 {
-    if (m_expert)
-        legacy::LogLine(AText);
+    if (!m_expert)
+        return;
+    legacy::LogLine(AText);
+    if (m_formLog)
+        m_formLog->MemoLog->appendPlainText(AText);
 }
 
 void TFormTavoVersie::TimedMessage(const QString& AText)
@@ -692,6 +801,8 @@ void TFormTavoVersie::Setexpert(bool on)
 {
     m_expert = on;
     ActionExpert->setChecked(on);
+    if (m_formLog)
+        m_formLog->setVisible(on);
     MenuExpert->menuAction()->setVisible(on);
     const int docid = DBGridColumnIndexByFieldName(DBGridTek, QStringLiteral("docid"));
     if (docid >= 0) {

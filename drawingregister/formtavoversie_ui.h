@@ -7,10 +7,13 @@
 // in the menus disabled, with a tooltip that says so.
 
 #include "drawingregister/datamodlodradac.h"
+#include "drawingregister/drawingfiles.h"
 #include "drawingregister/panelswitch.h"
 
 #include <QMainWindow>
 #include <QStringList>
+
+#include <memory>
 
 class QComboBox;
 class QLabel;
@@ -21,6 +24,7 @@ class QSplitter;
 class QStatusBar;
 class QTableWidget;
 class QCheckBox;
+class QListWidget;
 class QWidget;
 
 namespace legacy {
@@ -30,6 +34,13 @@ class TVekComboboxList;
 namespace tavo {
 
 class TDBGrid;
+class TFormDBEdit;
+class TFormDlgListbox;
+class TFormFPick;
+class TFormLodraAuteur;
+class TFormLog;
+class TFormZoek;
+class TLodraVersions;
 
 // The settings of the company data file the register uses.
 struct TLodraSettings
@@ -112,8 +123,57 @@ public:
     // The new-drawing template row (tab text of the last drawing).
     QString TemplateRow;
 
+    // ---- versions and their files ----
+    TLodraVersions& Versions() const { return *m_versions; }
+    TDrawingFiles& Files() { return m_files; }
+    // "+ Versie": a new change, then the chosen file imported into it.
+    void ActionAddVersionAndImportExecute();
+    // "+ Bestand": a file imported into the current change.
+    void ActionImportFileExecute();
+    // The file list: the last PDF selected and put in the PDF file field.
+    void ShowListBoxOPenPdf();
+    void SetFileList(const QStringList& AFiles);
+    QStringList FileList() const;
+    void ActionCopyDirsExecute(bool APublToHistory);
+    void OpenHistoryClick();
+    void ActionViewAutPublExecute();
+    void ActionExpertHistoryDelete1fileExecute();
+    void DBGridWijzCellClick();
+
+    // ---- record editor, authors, search ----
+    // The record of the grid in the editor; the dialog's result (1 OK).
+    int ShowRecordEditor(TDBGrid* AGrid, const QString& AOptions);
+    // "Edit Record" (F2) on the focused grid (`AGrid` when given).
+    void ActionDBEditTekExecute(TDBGrid* AGrid = nullptr);
+    void ActionCreateAuthorExecute();
+    // An author's folders in both trees and its header row.
+    void CreateAuthor(const QString& Aprnr, const QString& ALine, const QString& APhase);
+    void GetAutList();
+    void EditSearchOnderwChange();
+    void EditSearchOnderwDblClick();
+    void ActionFilterAuthorFaseExecute(bool AOn);
+    void ActionFontResizeExecute();
+    void ActionTekFitExecute();
+    void ActionSearchExecute();
+    bool ZoekSleutelCallback();
+    // One file of a name below a folder: "" none, the one found, or the one
+    // picked in the file-pick window (Cancel gives "").
+    QString GetFileLocation(const QString& AFile);
+    void ActionWindowsInfoExecute();
+    void ActionTellVeksExecute();
+    void ActionTellLocalVarsExecute();
+    void ActionShowLogExecute();
+
+    TFormDBEdit* FormDBEdit() const { return m_formDBEdit; }
+    TFormDlgListbox* FormDlgListbox() const { return m_formDlgListbox; }
+    TFormFPick* FormFPick() const { return m_formFPick; }
+    TFormLog* FormLog() const { return m_formLog; }
+    TFormZoek* FormZoek() const { return m_formZoek; }
+    TFormLodraAuteur* FormLodraAuteur() const { return m_formAuteur; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildUi();
@@ -129,6 +189,9 @@ private:
     void showFailure(const QString& AMessage);
     void refillAuthors();
     void updateCaption();
+    void buildVersionTools();
+    void buildDialogs();
+    QStringList settingsListing() const;
 
     TDataModLodraDAC* m_dm;
     TLodraSettings m_settings;
@@ -159,6 +222,18 @@ private:
     QPushButton* ButtonRight = nullptr;
     QMenu* MenuExpert = nullptr;
     QAction* ActionExpert = nullptr;
+    QListWidget* ListBoxOpen = nullptr;
+    QLineEdit* EditPDFFilename = nullptr;
+    QLineEdit* EditSearchOnderw = nullptr;
+
+    TDrawingFiles m_files;
+    std::unique_ptr<TLodraVersions> m_versions;
+    TFormDBEdit* m_formDBEdit = nullptr;
+    TFormDlgListbox* m_formDlgListbox = nullptr;
+    TFormFPick* m_formFPick = nullptr;
+    TFormLog* m_formLog = nullptr;
+    TFormZoek* m_formZoek = nullptr;
+    TFormLodraAuteur* m_formAuteur = nullptr;
 };
 
 } // namespace tavo

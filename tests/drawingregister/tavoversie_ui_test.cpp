@@ -1,7 +1,7 @@
 // The drawing register started through its real start-up chain on a
 // sandboxed Tavodrive and the test database.
 
-#include "lodratest.h"
+#include "tavoversietest.h"
 
 #include "database/demodrawings.h"
 #include "drawingregister/formtavoversie_ui.h"
@@ -29,32 +29,9 @@
 
 using namespace tavo;
 
+using tavotest::TavoversieTest;
+
 namespace {
-
-class TavoversieTest : public tavotest::LodraTest
-{
-protected:
-    void SetUp() override
-    {
-        LodraTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        const tavotest::DbServer s = tavotest::DbServer::fromEnvironment();
-        QByteArray ini = "[MySQL]\r\nServer=" + s.host.toUtf8() + "\r\nPort=" + QByteArray::number(s.port) +
-                         "\r\nDataBase=" + databaseName().toUtf8() + "\r\nUser=" + s.user.toUtf8() +
-                         "\r\nlink=" + TCrypt::encrypt(s.password, {}, "0001").toUtf8() + "\r\n";
-        sandbox.writeFile("Tavodrive/Appdata/netwtavo.ini", ini);
-        QSqlDatabase d = db();
-        QString error;
-        ASSERT_TRUE(AddDemoDrawings(d, &error)) << error.toStdString();
-        exec("INSERT INTO projstat (prnr, promschr, s) VALUES ('1001', 'Woonhuis De Linde', 'A'), "
-             "('1002', 'Kantoor Havenstraat', 'A'), ('1003', 'Nog niet in de tekeningen', '')");
-    }
-
-    tavotest::Sandbox sandbox;
-    QTemporaryDir instances;
-    ScriptedUserInteraction answers;
-};
 
 QString current(const Dataset& ds, const char* field)
 {
@@ -377,7 +354,7 @@ TEST_F(TavoversieTest, TheNavigatorAddsADrawingAndARefusedPostSaysWhy)
     ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
     auto* navigator = startup.MainWindow()->findChild<TDBNavigator*>("DBNavigatorTek");
     ASSERT_NE(navigator, nullptr);
-    EXPECT_FALSE(navigator->Button(nbDelete)->isVisible());
+    EXPECT_FALSE(navigator->Button(nbDelete)->isHidden()) << "a delete asks which files go with it";
     Dataset& tek = startup.DataModule()->TableTek;
     ASSERT_TRUE(tek.Locate("tnr", "A101"));
     answers.Clear();

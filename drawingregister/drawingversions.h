@@ -1,0 +1,122 @@
+#pragma once
+
+// The versions of a drawing: the change rows (tekwijz) and the files they
+// name. A new change takes over the drawing's state or the defaults of the
+// last new change; deleting a change deletes only the files the user ticked
+// and keeps the row while unticked files remain; a new number or author is
+// one clean name and moves the rows in one transaction; restoring a version
+// makes its archived files the drawing's current files.
+//
+// The questions go through the user-interaction layer; the list dialog, the
+// record editor and the selected rows of the grid are hooks the window fills.
+
+#include "drawingregister/drawingfiles.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+
+namespace tavo {
+
+class Dataset;
+class TDataModLodraDAC;
+
+struct TVersionHooks
+{
+    std::function<void(const QString&)> Status, Log, Timed;
+    // The list dialog: every file with its tick (all ticked on entry); false
+    // for Cancel. Without it nothing is deleted.
+    std::function<bool(const QString& ACaption, QStringList& AFiles, QList<bool>& ATicked)> PickFiles;
+    // The record editor on the dataset's current row: true when OK posted it.
+    std::function<bool(Dataset& ADataset, const QString& ACaption, const QString& AOptions)> EditRecord;
+    // The selected drawings of the grid (bookmarks of TableTek).
+    std::function<QList<QByteArray>()> SelectedDrawings;
+    // A drawing now has this author and number (the window's filter boxes
+    // follow, so the drawing stays in view).
+    std::function<void(const QString& Aaut, const QString& Atnr)> KeyChanged;
+    // The file list of the window ("De gevonden wijzigingen") shows these.
+    std::function<void(const QStringList&)> FilesListed;
+};
+
+// The option letters of a change row in the record editor.
+inline constexpr const char* kWijzOptions = "abcDEFGHIjklmno";
+
+class TLodraVersions
+{
+public:
+    TLodraVersions(TDataModLodraDAC& ADM, TDrawingFiles& AFiles);
+    ~TLodraVersions();
+
+    TVersionHooks Hooks;
+    // The initials a new change gets when the defaults have none.
+    QString MyInitials;
+
+    // The change-row and drawing-delete events of the data module.
+    void AssignCallbacks();
+
+    // "+ Versie": a change after the last one, edited in the record editor;
+    // on OK the file (when given) is imported into it. False when nothing
+    // was added.
+    bool AddVersion(const QString& AImportFile = {});
+    // "+ Bestand": the file imported as the current change's files.
+    bool ImportFile(const QString& AFile);
+
+    // The file lists; each also goes to the window's list.
+    QStringList searchTekInPubl();
+    QStringList searchWijzInArch();
+    // Asks to replace the files and deletes them; true (OK) when none remain.
+    bool DlgAskDeleteFiles(QStringList& AFiles);
+
+    // A new number for the current drawing (asked when `ANewTnr` is empty).
+    bool WijzigTnr(QString ANewTnr = {});
+    // A new author for the selected drawings (asked when empty). The files
+    // stay where they are unless the user agrees to move them.
+    bool ChangeAuthor(QString ANewAut = {});
+    void CopyIDtoLast();
+    bool Versionfind(const QString& Aprnr, const QString& Aaut, const QString& ATnr, const QString& Awijz);
+    // The current files archived into the change of the drawing's letter.
+    bool VersionFindArchive();
+    // Walks the drawings from the current one; the files of the drawing where
+    // it stopped.
+    QStringList Check();
+    bool RestoreVersion();
+    // The current drawing's publication files copied to its history.
+    int SaveHistory();
+
+    // The events (public for the data module's callbacks).
+    void WijzBeforeInsert(Dataset& ds);
+    void WijzAfterInsert(Dataset& ds);
+    void WijzBeforeDelete(Dataset& ds);
+    void WijzAfterDelete(Dataset& ds);
+    void TekBeforeDelete(Dataset& ds);
+
+    // The defaults of the next new change.
+    struct Defaults
+    {
+        QVariant wijz, wijzdat, wijzinit, ontv, S;
+    };
+    const Defaults& NewChangeDefaults() const { return m_defaults; }
+
+private:
+    void status(const QString& text) const;
+    void log(const QString& text) const;
+    void timed(const QString& text) const;
+    void listed(const QStringList& files) const;
+    QString tek(const char* field) const;
+    QString wijz(const char* field) const;
+    bool reopenOn(const QString& Aprnr, const QString& Aaut, const QString& Atnr);
+
+    TDataModLodraDAC& m_dm;
+    TDrawingFiles& m_files;
+    Defaults m_defaults;
+    bool m_newChangeMark = false;
+    bool m_hadChanges = false;
+    bool m_deletingDrawing = false;
+    QString m_lastWijz;
+};
+
+} // namespace tavo

@@ -1,0 +1,309 @@
+// Versions of a drawing and their files, through the running register: new
+// versions with their history and publication copies, deletes that take only
+// the ticked files, a new number and a new author, the record editor and the
+// author list.
+
+#include "tavoversietest.h"
+
+#include "drawingregister/drawingversions.h"
+#include "drawingregister/formtavoversie_ui.h"
+#include "drawingregister/lodradialogs_ui.h"
+#include "drawingregister/tavoversiestartup_ui.h"
+
+#include "foundation/dbgrid_ui.h"
+#include "foundation/recordeditor_ui.h"
+#include "platform/localpath.h"
+#include "support/screenshot.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+
+using namespace tavo;
+using tavotest::TavoversieTest;
+
+namespace {
+
+QString current(const Dataset& ds, const char* field)
+{
+    return ds.FieldByName(QString::fromLatin1(field))->AsString();
+}
+
+QByteArray contents(const QString& localFile)
+{
+    QFile f(localFile);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+QStringList namesIn(const QString& localFolder)
+{
+    return QDir(localFolder).entryList(QDir::Files, QDir::Name);
+}
+
+class VersionsTest : public TavoversieTest
+{
+protected:
+    void SetUp() override
+    {
+        TavoversieTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        exec("INSERT INTO teknrs (prnr, aut, fase, tnr, onderw, tekdat) VALUES "
+             "('1001', 'PK', '05', 'Z01', 'Doorsnede', '2021-03-12')");
+        publ = sandbox.tavodrive() + "/publ/1001/tekeningen/PK";
+        hist = sandbox.tavodrive() + "/historie/1001/tekeningen/PK";
+        QDir().mkpath(publ);
+        QDir().mkpath(hist);
+        for (int i = 1; i <= 3; ++i)
+            scans << sandbox.writeFile(QStringLiteral("import/scan%1.pdf").arg(i), "%PDF versie " + QByteArray::number(i));
+    }
+
+    // The program started on drawing Z01 of author PK.
+    TFormTavoVersie* start()
+    {
+        startup = std::make_unique<TTavoVersieStartup>(QStringList{"1001", "PK", "Z01"}, instances.path());
+        if (startup->Run() != TVersieStartOutcome::MessageLoop)
+            return nullptr;
+        answers.Clear();
+        dm = startup->DataModule();
+        return startup->MainWindow();
+    }
+
+    // The next modal dialog of this kind is answered by `act` once it shows.
+    template <typename Dialog>
+    void whenShown(TFormTavoVersie* window, std::function<void(Dialog*)> act)
+    {
+        QTimer::singleShot(0, window, [window, act] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* d = qobject_cast<Dialog*>(w);
+                if (d && d->isVisible() && d->parent() == window) {
+                    act(d);
+                    return;
+                }
+            }
+            ADD_FAILURE() << "no dialog showed";
+        });
+    }
+
+    void acceptEditor(TFormTavoVersie* window, const std::function<void(TFormDBEdit*)>& look = {})
+    {
+        whenShown<TFormDBEdit>(window, [look](TFormDBEdit* editor) {
+            if (look)
+                look(editor);
+            editor->BitBtn1->click();
+        });
+    }
+
+    // A new version with the file, accepted in the record editor; OK to
+    // replacing the current files when that is asked.
+    void addVersion(TFormTavoVersie* window, const QString& file, bool replaceAsked = false)
+    {
+        answers.AnswerOpenFile(file);
+        if (replaceAsked)
+            answers.AnswerMessage(mrOk);
+        acceptEditor(window);
+        window->findChild<QPushButton*>("ButtonAddVersion")->click();
+    }
+
+    QString publ, hist;
+    QStringList scans;
+    std::unique_ptr<TTavoVersieStartup> startup;
+    TDataModLodraDAC* dm = nullptr;
+};
+
+TEST_F(VersionsTest, ThreeVersionsKeepTheirFilesInHistoryAndTheLatestInPublication)
+{
+    ScopedUserInteraction scoped(&answers);
+    TFormTavoVersie* window = start();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(current(dm->TableTek, "tnr"), "Z01");
+
+    addVersion(window, scans.at(0));
+    EXPECT_EQ(current(dm->TableWijz, "wijz"), "A") << "a drawing without a letter starts at A";
+    EXPECT_EQ(dm->TableWijz.FieldByName("wijzdat")->AsDate(), QDate(2021, 3, 12)) << "the drawing's date";
+    // The publication file is the archived version's: replacing it asks first.
+    addVersion(window, scans.at(1), true);
+    addVersion(window, scans.at(2), true);
+    EXPECT_TRUE(answers.Problems().isEmpty()) << answers.Problems().join("\n").toStdString();
+
+    const QStringList rows = firstColumn("SELECT CONCAT(wijz, '|', docid) FROM tekwijz WHERE tnr='Z01' ORDER BY wijz");
+    ASSERT_EQ(rows.size(), 3);
+    QStringList archived;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(rows.at(i).left(2), QString("ABC").mid(i, 1) + "|");
+        const QString id = rows.at(i).mid(2);
+        ASSERT_TRUE(id.startsWith('{') && id.endsWith('}')) << id.toStdString();
+        const QString file = id.mid(1, id.size() - 2) + ".pdf";
+        archived << file;
+        EXPECT_EQ(contents(hist + "/" + file), "%PDF versie " + QByteArray::number(i + 1));
+    }
+    archived.sort();
+    EXPECT_EQ(namesIn(hist), archived);
+    EXPECT_EQ(namesIn(publ), QStringList{"Z01.pdf"});
+    EXPECT_EQ(contents(publ + "/Z01.pdf"), "%PDF versie 3");
+    EXPECT_EQ(firstColumn("SELECT CONCAT(tekwak, docid) FROM teknrs WHERE tnr='Z01'"),
+              QStringList{"C" + rows.at(2).mid(2)});
+    // The window lists the latest version's file and shows it as the PDF.
+    auto* list = window->findChild<QListWidget*>("ListBoxOpen");
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_TRUE(list->item(0)->text().endsWith(rows.at(2).mid(3, 36) + ".pdf")) << list->item(0)->text().toStdString();
+    QApplication::processEvents();
+    tavotest::saveScreenshot(*window, "tavoversie-versions");
+}
+
+TEST_F(VersionsTest, ADeleteTakesOnlyTheTickedFilesAndKeepsTheRowWhileOthersRemain)
+{
+    ScopedUserInteraction scoped(&answers);
+    TFormTavoVersie* window = start();
+    ASSERT_NE(window, nullptr);
+    addVersion(window, scans.at(0));
+    const QString id = firstColumn("SELECT docid FROM tekwijz WHERE tnr='Z01'").value(0);
+    const QString archive = hist + "/" + id.mid(1, id.size() - 2) + ".pdf";
+    ASSERT_TRUE(QFile::exists(archive));
+    ASSERT_TRUE(QFile::exists(publ + "/Z01.pdf"));
+
+    // The archived file ticked, the publication file not.
+    whenShown<TFormDlgListbox>(window, [](TFormDlgListbox* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), "Bestanden verwijderen");
+        ASSERT_EQ(dialog->CheckListBox1->count(), 2);
+        EXPECT_EQ(dialog->Ticked(), (QList<bool>{true, true}));
+        dialog->CheckListBox1->item(1)->setCheckState(Qt::Unchecked);
+        dialog->accept();
+    });
+    EXPECT_FALSE(dm->TableWijz.Delete());
+    EXPECT_FALSE(QFile::exists(archive)) << "the ticked file went";
+    EXPECT_TRUE(QFile::exists(publ + "/Z01.pdf")) << "the unticked file stays";
+    EXPECT_EQ(firstColumn("SELECT wijz FROM tekwijz WHERE tnr='Z01'"), QStringList{"A"}) << "and so does the row";
+
+    // Cancel deletes nothing; all ticked deletes the row and its files.
+    whenShown<TFormDlgListbox>(window, [](TFormDlgListbox* dialog) { dialog->reject(); });
+    EXPECT_FALSE(dm->TableWijz.Delete());
+    EXPECT_TRUE(QFile::exists(publ + "/Z01.pdf"));
+    whenShown<TFormDlgListbox>(window, [](TFormDlgListbox* dialog) { dialog->accept(); });
+    EXPECT_TRUE(dm->TableWijz.Delete());
+    EXPECT_FALSE(QFile::exists(publ + "/Z01.pdf"));
+    EXPECT_TRUE(firstColumn("SELECT wijz FROM tekwijz WHERE tnr='Z01'").isEmpty());
+    EXPECT_EQ(firstColumn("SELECT CONCAT(ISNULL(tekwak), ISNULL(docid)) FROM teknrs WHERE tnr='Z01'"),
+              QStringList{"11"});
+}
+
+TEST_F(VersionsTest, AnAuthorChangeMovesTheFilesWhenTheUserAgrees)
+{
+    ScopedUserInteraction scoped(&answers);
+    TFormTavoVersie* window = start();
+    ASSERT_NE(window, nullptr);
+    addVersion(window, scans.at(0));
+    const QString id = firstColumn("SELECT docid FROM tekwijz WHERE tnr='Z01'").value(0);
+    const QString bare = id.mid(1, id.size() - 2) + ".pdf";
+    const QString newPubl = sandbox.tavodrive() + "/publ/1001/tekeningen/ARCH Architect";
+    const QString newHist = sandbox.tavodrive() + "/historie/1001/tekeningen/ARCH";
+    QDir().mkpath(newPubl);
+    QDir().mkpath(newHist);
+
+    answers.Clear();
+    EXPECT_FALSE(window->Versions().ChangeAuthor("../ARCH")) << "a typed code never becomes a path";
+    EXPECT_EQ(firstColumn("SELECT aut FROM teknrs WHERE tnr='Z01'"), QStringList{"PK"});
+    ASSERT_TRUE(dm->TableTek.Locate("tnr", "Z01"));
+    answers.AnswerMessage(mrYes);
+    EXPECT_TRUE(window->Versions().ChangeAuthor("ARCH"));
+    ASSERT_GE(answers.MessageTexts().size(), 2);
+    const QString question = answers.MessageTexts().last();
+    EXPECT_TRUE(question.contains("Z01.pdf") && question.contains(bare)) << question.toStdString();
+    EXPECT_EQ(firstColumn("SELECT CONCAT(t.aut, w.aut) FROM teknrs t JOIN tekwijz w USING (prnr, tnr)"
+                          " WHERE t.tnr='Z01'"),
+              QStringList{"ARCHARCH"});
+    EXPECT_EQ(namesIn(newPubl), QStringList{"Z01.pdf"});
+    EXPECT_EQ(namesIn(newHist), QStringList{bare});
+    EXPECT_TRUE(namesIn(publ).isEmpty());
+    EXPECT_TRUE(namesIn(hist).isEmpty());
+    EXPECT_EQ(current(dm->TableTek, "aut") + current(dm->TableTek, "tnr"), "ARCHZ01");
+
+    // Answered No: the files stay, and the user is told which.
+    answers.Clear();
+    answers.AnswerMessage(mrNo).AnswerMessage(mrOk);
+    EXPECT_TRUE(window->Versions().ChangeAuthor("PK"));
+    EXPECT_TRUE(answers.MessageTexts().last().startsWith("De bestanden blijven in de map van auteur ARCH:"));
+    EXPECT_EQ(namesIn(newPubl), QStringList{"Z01.pdf"});
+}
+
+TEST_F(VersionsTest, ANewNumberRenamesTheFilesOrNothingAtAll)
+{
+    ScopedUserInteraction scoped(&answers);
+    TFormTavoVersie* window = start();
+    ASSERT_NE(window, nullptr);
+    addVersion(window, scans.at(0));
+    sandbox.writeFile("Tavodrive/publ/1001/tekeningen/PK/Z01.dwg", "dwg");
+    sandbox.writeFile("Tavodrive/publ/1001/tekeningen/PK/Z02.dwg", "taken");
+    answers.Clear();
+    EXPECT_FALSE(window->Versions().WijzigTnr("..\\Z03"));
+    EXPECT_FALSE(window->Versions().WijzigTnr("Z02")) << "Z02.dwg exists";
+    EXPECT_TRUE(answers.MessageTexts().last().contains("Z02.dwg al bestaat")) << answers.MessageTexts().last().toStdString();
+    EXPECT_EQ(namesIn(publ), (QStringList{"Z01.dwg", "Z01.pdf", "Z02.dwg"}));
+    EXPECT_EQ(firstColumn("SELECT tnr FROM tekwijz WHERE tnr LIKE 'Z%'"), QStringList{"Z01"});
+
+    EXPECT_TRUE(window->Versions().WijzigTnr("Z03"));
+    EXPECT_EQ(namesIn(publ), (QStringList{"Z02.dwg", "Z03.dwg", "Z03.pdf"}));
+    EXPECT_EQ(firstColumn("SELECT tnr FROM tekwijz WHERE aut='PK' AND prnr='1001' AND tnr LIKE 'Z%'"),
+              QStringList{"Z03"});
+    EXPECT_EQ(firstColumn("SELECT tnr FROM teknrs WHERE tnr LIKE 'Z%'"), QStringList{"Z03"});
+    EXPECT_EQ(current(dm->TableTek, "tnr"), "Z03");
+}
+
+TEST_F(VersionsTest, TheRecordEditorKeepsTheKeyOfADrawingWithChangesReadOnly)
+{
+    ScopedUserInteraction scoped(&answers);
+    TFormTavoVersie* window = start();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(dm->TableTek.Locate("tnr", "Z01"));
+    auto* grid = window->findChild<TDBGrid*>("DBGridTek");
+    // Without changes the key may still be corrected.
+    acceptEditor(window, [](TFormDBEdit* editor) {
+        EXPECT_TRUE(editor->Editor().RowEditable(3)) << "tnr";
+        editor->StringGridDB->item(6, 1)->setText("Doorsnede A-A");
+    });
+    window->ActionDBEditTekExecute(grid);
+    EXPECT_EQ(firstColumn("SELECT onderw FROM teknrs WHERE tnr='Z01'"), QStringList{"Doorsnede A-A"});
+
+    window->findChild<QLineEdit*>("EditTnr")->clear();
+    ASSERT_TRUE(dm->TableTek.Locate("tnr", "A102")); // has changes
+    acceptEditor(window, [](TFormDBEdit* editor) {
+        EXPECT_FALSE(editor->Editor().RowEditable(1)) << "aut";
+        EXPECT_FALSE(editor->Editor().RowEditable(3)) << "tnr";
+        EXPECT_TRUE(editor->Editor().RowEditable(2)) << "fase";
+        tavotest::saveScreenshot(*editor, "tavoversie-record-editor");
+    });
+    window->ActionDBEditTekExecute(grid);
+}
+
+TEST_F(VersionsTest, TheAuthorListJoinsTableAndFoldersAndANewAuthorGetsFoldersAndAHeader)
+{
+    ScopedUserInteraction scoped(&answers);
+    exec("INSERT INTO teknrs (prnr, aut, tnr) VALUES ('1002', 'ARCH', '1'), ('1002', 'CONS', '1')");
+    QDir().mkpath(sandbox.tavodrive() + "/publ/1002/tekeningen/ARCH Architect");
+    QDir().mkpath(sandbox.tavodrive() + "/publ/1002/tekeningen/INST");
+    startup = std::make_unique<TTavoVersieStartup>(QStringList{"1002"}, instances.path());
+    ASSERT_EQ(startup->Run(), TVersieStartOutcome::MessageLoop);
+    TFormTavoVersie* window = startup->MainWindow();
+    window->GetAutList();
+    auto* box = window->findChild<QComboBox*>("CmbBoxAut");
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
+    EXPECT_EQ(items, (QStringList{"", "ARCH Architect", "CONS", "INST", "JV"}));
+
+    window->CreateAuthor("1002", "STAB Stabiliteit bv", "");
+    EXPECT_TRUE(QDir(sandbox.tavodrive() + "/publ/1002/tekeningen/STAB").exists());
+    EXPECT_TRUE(QDir(sandbox.tavodrive() + "/historie/1002/tekeningen/STAB").exists());
+    EXPECT_EQ(firstColumn("SELECT CONCAT(tnr, p, s, onderw) FROM teknrs WHERE aut='STAB'"),
+              QStringList{"---STABILITEIT BV"});
+    window->CreateAuthor("1002", "../X Kwaad", "");
+    EXPECT_TRUE(firstColumn("SELECT aut FROM teknrs WHERE onderw='KWAAD'").isEmpty());
+}
+
+} // namespace
