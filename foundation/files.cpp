@@ -9,16 +9,24 @@
 #include "platform/userinteraction.h"
 #include "platform/pathdelimiters.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTimeZone>
+#include <QDateTime>
+#include <QUrl>
+#include <QStorageInfo>
+#include <QStandardPaths>
 
 #include <cerrno>
+#include <cstring>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tavo {
@@ -26,6 +34,8 @@ namespace tavo {
 qint64 DirectorySizeCounter = 0;
 
 namespace {
+
+bool moveToDesktopTrash(const QString& local);
 
 // The folder part of a path, as the Windows file routines cut it: a root
 // ("K:\", "\", "/") keeps its delimiter, other folders lose the last one.
@@ -501,11 +511,266 @@ bool RecycleFiles(QWidget* /*owner*/, const QStringList& files, bool confirm)
     }
     bool all = true;
     for (const QString& f : files) {
-        QFile file(LocalPath(f));
-        if (!file.exists() || !file.moveToTrash())
+        const QString local = LocalPath(f);
+        if (!QFileInfo(local).isFile() || !moveToDesktopTrash(local))
             all = false;
     }
     return all;
+}
+
+namespace {
+
+// Renames within one file system without replacing an existing target: the
+// kernel's no-replace rename where the file system has it, else a hard link
+// (which fails on an existing name) and the old name removed, else a check
+// just before the rename. errno tells the reason of a failure.
+bool renameNoReplace(const QByteArray& from, const QByteArray& to)
+{
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return false;
+    if (::link(from.constData(), to.constData()) == 0) {
+        ::unlink(from.constData());
+        return true;
+    }
+    if (errno == EEXIST || errno == EXDEV || errno == ENOENT)
+        return false;
+    if (::access(to.constData(), F_OK) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.constData(), to.constData()) == 0;
+}
+
+QString systemError(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+// A name beside the target that nobody else uses, for the copy in progress.
+QString temporaryBeside(const QString& localTarget)
+{
+    const QFileInfo info(localTarget);
+    for (int n = 0; n < 1000; ++n) {
+        const QString candidate = info.absolutePath() + QStringLiteral("/.~tavo-%1-%2.part")
+                                                             .arg(QCoreApplication::applicationPid())
+                                                             .arg(n);
+        if (!QFileInfo::exists(candidate))
+            return candidate;
+    }
+    return {};
+}
+
+// Copies to a temporary name beside the target, checks the size and gives
+// the copy the target's name.
+TMoveResult copyCarefully(const QString& localSource, const QString& localTarget, bool replace, QString* error)
+{
+    auto fail = [error](const QString& reason) {
+        if (error)
+            *error = reason;
+        return TMoveResult::Failed;
+    };
+    if (!replace && QFileInfo::exists(localTarget)) {
+        if (error)
+            *error = systemError(EEXIST);
+        return TMoveResult::TargetExists;
+    }
+    const QFileInfo source(localSource);
+    if (!source.isFile())
+        return fail(systemError(ENOENT));
+    const QString part = temporaryBeside(localTarget);
+    if (part.isEmpty())
+        return fail(QStringLiteral("geen tijdelijke naam vrij"));
+    if (!copyLocal(localSource, part, true)) {
+        QFile::remove(part);
+        return fail(QStringLiteral("kopiëren mislukt"));
+    }
+    if (QFileInfo(part).size() != source.size()) {
+        QFile::remove(part);
+        return fail(QStringLiteral("kopie is niet even groot als het bron"));
+    }
+    const QByteArray from = QFile::encodeName(part);
+    const QByteArray to = QFile::encodeName(localTarget);
+    const bool named = replace ? ::rename(from.constData(), to.constData()) == 0 : renameNoReplace(from, to);
+    if (!named) {
+        const int code = errno;
+        QFile::remove(part);
+        if (code == EEXIST) {
+            if (error)
+                *error = systemError(code);
+            return TMoveResult::TargetExists;
+        }
+        return fail(systemError(code));
+    }
+    return TMoveResult::Moved;
+}
+
+} // namespace
+
+namespace {
+
+// The freedesktop trash for a local file: the home trash when the file is on
+// the file system of the user's data folder, else the trash at the top of the
+// file's own file system (".Trash/<uid>" when the administrator made it, else
+// ".Trash-<uid>"). "" when there is none to be had, so that the caller asks
+// before a file is deleted for good instead of guessing another place.
+QString trashFolderFor(const QString& local)
+{
+    auto usable = [](const QString& folder) {
+        return QDir().mkpath(folder + QStringLiteral("/files")) && QDir().mkpath(folder + QStringLiteral("/info"));
+    };
+    auto device = [](const QString& path, dev_t& dev) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+            return false;
+        dev = st.st_dev;
+        return true;
+    };
+    dev_t fileDevice = 0;
+    if (!device(QFileInfo(local).absolutePath(), fileDevice))
+        return {};
+    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (!dataHome.isEmpty()) {
+        // The data folder may not exist yet: its nearest existing parent
+        // tells the file system.
+        QString probe = dataHome;
+        while (!QFileInfo(probe).exists() && probe.size() > 1)
+            probe = QFileInfo(probe).absolutePath();
+        dev_t homeDevice = 0;
+        if (device(probe, homeDevice) && homeDevice == fileDevice) {
+            const QString home = dataHome + QStringLiteral("/Trash");
+            return usable(home) ? home : QString();
+        }
+    }
+    const QString top = QStorageInfo(QFileInfo(local).absolutePath()).rootPath();
+    if (top.isEmpty())
+        return {};
+    const QString uid = QString::number(::getuid());
+    const QString shared = top + QStringLiteral("/.Trash");
+    struct stat st {};
+    if (::lstat(QFile::encodeName(shared).constData(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX)) {
+        const QString mine = shared + u'/' + uid;
+        if (usable(mine))
+            return mine;
+    }
+    const QString own = top + QStringLiteral("/.Trash-") + uid;
+    if (::lstat(QFile::encodeName(own).constData(), &st) == 0 && !S_ISDIR(st.st_mode))
+        return {};
+    if (!QFileInfo::exists(own) && ::mkdir(QFile::encodeName(own).constData(), 0700) != 0)
+        return {};
+    return usable(own) ? own : QString();
+}
+
+// Moves a local file into the desktop's trash with its info file, as file
+// managers do, so the user can put it back. False when there is no trash or
+// the file cannot be moved there (another file system, no rights).
+bool moveToDesktopTrash(const QString& local)
+{
+    const QString trash = trashFolderFor(local);
+    if (trash.isEmpty())
+        return false;
+    const QFileInfo info(local);
+    const QString name = info.fileName();
+    const QByteArray entry = "[Trash Info]\nPath=" + QUrl::toPercentEncoding(info.absoluteFilePath(), "/") +
+                             "\nDeletionDate=" +
+                             QDateTime::currentDateTime().toString(Qt::ISODate).left(19).toUtf8() + "\n";
+    for (int n = 0; n < 1000; ++n) {
+        const QString unique = n == 0 ? name : QStringLiteral("%1.%2").arg(name).arg(n);
+        const QByteArray infoFile = QFile::encodeName(trash + QStringLiteral("/info/") + unique +
+                                                      QStringLiteral(".trashinfo"));
+        const int fd = ::open(infoFile.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return false;
+        }
+        const bool written = ::write(fd, entry.constData(), size_t(entry.size())) == entry.size();
+        ::close(fd);
+        const QByteArray target = QFile::encodeName(trash + QStringLiteral("/files/") + unique);
+        if (written && renameNoReplace(QFile::encodeName(local), target))
+            return true;
+        ::unlink(infoFile.constData());
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
+} // namespace
+
+TTrashResult TrashFileOrAskDelete(const QString& file)
+{
+    const QString local = LocalPath(file);
+    if (!QFileInfo(local).isFile())
+        return TTrashResult::Failed;
+    if (moveToDesktopTrash(local))
+        return TTrashResult::Trashed;
+    const int answer = MessageDlg(QStringLiteral("Er is geen prullenbak voor %1.\r\nDefinitief wissen?").arg(file),
+                                  MsgDlgType::mtConfirmation, mbYesNoCancel);
+    if (answer == mrCancel)
+        return TTrashResult::Cancelled;
+    if (answer != mrYes)
+        return TTrashResult::Kept;
+    return DeleteFileWarn(file) ? TTrashResult::Deleted : TTrashResult::Failed;
+}
+
+TMoveResult MoveFileNoReplace(const QString& source, const QString& target, bool replace, QString* error)
+{
+    const QString localSource = LocalPath(source);
+    const QString localTarget = LocalPath(target);
+    if (!QFileInfo(localSource).isFile()) {
+        if (error)
+            *error = systemError(ENOENT);
+        return TMoveResult::Failed;
+    }
+    const QByteArray from = QFile::encodeName(localSource);
+    const QByteArray to = QFile::encodeName(localTarget);
+    const bool renamed = replace ? ::rename(from.constData(), to.constData()) == 0 : renameNoReplace(from, to);
+    if (renamed)
+        return TMoveResult::Moved;
+    if (errno == EEXIST) {
+        if (error)
+            *error = systemError(EEXIST);
+        return TMoveResult::TargetExists;
+    }
+    if (errno != EXDEV) {
+        if (error)
+            *error = systemError(errno);
+        return TMoveResult::Failed;
+    }
+    // Another file system: copy, check, and only then remove the source.
+    const TMoveResult copied = copyCarefully(localSource, localTarget, replace, error);
+    if (copied != TMoveResult::Moved)
+        return copied;
+    if (!QFile::remove(localSource)) {
+        if (error)
+            *error = QStringLiteral("bron kon niet gewist worden");
+        return TMoveResult::SourceKept;
+    }
+    return TMoveResult::Moved;
+}
+
+TMoveResult CopyFileNoReplace(const QString& source, const QString& target, bool replace, QString* error)
+{
+    return copyCarefully(LocalPath(source), LocalPath(target), replace, error);
+}
+
+QString FreeFileName(const QString& target)
+{
+    if (!LocalPathExists(target))
+        return target;
+    const QString folder = extractFilePath(target);
+    const QString name = extractFileName(target);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString stem = dot > 0 ? name.left(dot) : name;
+    const QString ext = dot > 0 ? name.mid(dot) : QString();
+    for (int n = 2; n <= 1000; ++n) {
+        const QString candidate = folder + stem + QStringLiteral(" (%1)").arg(n) + ext;
+        if (!LocalPathExists(candidate))
+            return candidate;
+    }
+    return {};
 }
 
 bool DeleteFileWarn(const QString& file)

@@ -80,6 +80,38 @@ bool FileInUse(const QString& file);
 // file's owner); with confirm a question comes first. True when all moved.
 bool RecycleFile(QWidget* owner, const QString& file, bool confirm);
 bool RecycleFiles(QWidget* owner, const QStringList& files, bool confirm);
+// What became of a file sent to the trash.
+enum class TTrashResult {
+    Trashed,   // in the desktop's trash
+    Deleted,   // no trash there; the user agreed to delete it for good
+    Kept,      // no trash there; the user kept it
+    Cancelled, // no trash there; the user stopped the whole run
+    Failed,    // neither trashed nor deleted (missing, in use, no rights)
+};
+// Moves one file to the desktop's trash. Where there is none (a network
+// mount often has no trash of its own) the user is asked, every time,
+// before the file is deleted for good (Yes, No, Cancel); a failed delete
+// shows the warning of DeleteFileWarn.
+TTrashResult TrashFileOrAskDelete(const QString& file);
+
+// Gives the file a new name, never replacing an existing file unless
+// `replace` says so: within one file system a rename; across file systems a
+// copy to a temporary name beside the target, its size checked against the
+// source, renamed to the target, after which the source is deleted. A
+// failed step removes the temporary copy and leaves the source; the reason
+// goes to *error. TargetExists means nothing was done.
+enum class TMoveResult { Moved, TargetExists, Failed, SourceKept /* copied, source not deleted */ };
+TMoveResult MoveFileNoReplace(const QString& source, const QString& target, bool replace = false,
+                              QString* error = nullptr);
+// Copies the file under the target name the same careful way (temporary name,
+// size check, then the name), never replacing an existing file unless
+// `replace`; the last-write time goes along.
+TMoveResult CopyFileNoReplace(const QString& source, const QString& target, bool replace = false,
+                              QString* error = nullptr);
+// The first free name "name.ext", "name (2).ext", "name (3).ext" ... in
+// the target's folder; "" when none of the first thousand is free.
+QString FreeFileName(const QString& target);
+
 // Deletes the file; on failure warns "Bestand <file>kon niet verwijderd
 // worden,\r\nmisschien in gebruik ?" and returns false.
 bool DeleteFileWarn(const QString& file);

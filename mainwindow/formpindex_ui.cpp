@@ -7,7 +7,7 @@
 #include "mainwindow/documentnames.h"
 #include "mainwindow/fileindex.h"
 #include "mainwindow/recordfiles.h"
-#include "mainwindow/recordfiles_ui.h"
+#include "mainwindow/documentlist_ui.h"
 #include "mainwindow/startup_ui.h"
 #include "mainwindow/userlevels.h"
 #include "mainwindow/displaymodes_ui.h"
@@ -156,7 +156,8 @@ TFormPIndex::TFormPIndex(TDatamoduleTavo* datamodule, QWidget* parent)
     createUserlevelActions();
     buildLayout();
     m_status.Attach(StatusLine, Memo1, MemoSql, MemoLog);
-    m_recordFiles.Attach(ListViewOpen);
+    m_recordFiles.Attach(m_documentList);
+    m_documentList->SetCloud = [this](int index) { m_panels.ThisUserSetCloud(index); };
     // No register to show files of: the manual's demo videos instead.
     m_recordFiles.ShowDemoVideos = [this] {
         if (!Globals().DemoVideosUrl.isEmpty()) {
@@ -393,6 +394,11 @@ TFormPIndex::~TFormPIndex()
     if (m_windowCommands)
         m_windowCommands->SplitIndex(false);
     FormDestroy();
+    // The document list reaches the record files and the status line, which
+    // go before the child widgets.
+    m_recordFiles.Attach(nullptr);
+    delete m_documentList;
+    m_documentList = nullptr;
     delete m_sleepWatcher;
     m_sleepWatcher = nullptr;
     // The child widgets outlive the stream objects; what they signal while
@@ -742,13 +748,17 @@ QWidget* TFormPIndex::buildDatabasePage()
         if (m_streams)
             m_streams->TabControl1Change();
     });
-    ListViewOpen = new QListWidget(leftSplit);
-    ListViewOpen->setObjectName(QStringLiteral("ListViewOpen"));
-    ListViewOpen->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    leftSplit->addWidget(GridPage);
-    leftSplit->addWidget(ListViewOpen);
-    leftSplit->setStretchFactor(0, 4);
-    leftSplit->setStretchFactor(1, 1);
+    // The record's files under the grid, as high as their count; the
+    // deletion list below them while it holds files.
+    auto* files = new QWidget(leftSplit);
+    auto* filesLayout = new QVBoxLayout(files);
+    filesLayout->setContentsMargins(0, 0, 0, 0);
+    filesLayout->setSpacing(2);
+    m_documentList = new TDocumentList(m_recordFiles, m_status, files);
+    filesLayout->addWidget(GridPage, 1);
+    filesLayout->addWidget(m_documentList->ListView());
+    filesLayout->addWidget(m_documentList->TrashPanel());
+    leftSplit->addWidget(files);
     split->addWidget(leftSplit);
 
     // The record panel on the right.

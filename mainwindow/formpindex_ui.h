@@ -51,6 +51,7 @@ namespace tavo {
 class Dataset;
 class TDatamoduleTavo;
 class TDatasetCallbacks;
+class TDocumentList;
 class TDocumentNames;
 class TFieldSearch;
 class TFileIndex;
@@ -365,7 +366,7 @@ private:
     QTabWidget* PageControlMain = nullptr;
     TGridPage* GridPage = nullptr;
     QTableWidget* StringGridCrt = nullptr;
-    QListWidget* ListViewOpen = nullptr;
+    TDocumentList* m_documentList = nullptr;
     TVekComboboxList* ComboBoxListPrnr = nullptr;
     QComboBox* CmbBoxFolderSource = nullptr;
     QAction* ActionDisplayDarkmode = nullptr;

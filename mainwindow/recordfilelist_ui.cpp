@@ -1,8 +1,8 @@
 #include "mainwindow/recordfilelist_ui.h"
 
+#include "mainwindow/documentlist_ui.h"
 #include "mainwindow/fileindex.h"
 #include "mainwindow/recordfiles.h"
-#include "mainwindow/recordfiles_ui.h"
 #include "mainwindow/windowstatus_ui.h"
 
 #include "database/datamoduletavo.h"
@@ -18,11 +18,23 @@
 #include "settings/globals.h"
 #include "settings/pathgetters.h"
 #include "settings/projectfolders.h"
+#include "settings/tavorows.h"
 
-#include <QListWidget>
+#include <QElapsedTimer>
 #include <QTime>
+#include <QTreeWidget>
 
 namespace tavo {
+
+namespace {
+
+QString fieldText(const Dataset& query, const char* name)
+{
+    const Field* field = query.FindField(QString::fromLatin1(name));
+    return field ? field->AsString() : QString();
+}
+
+} // namespace
 
 TRecordFileList::TRecordFileList(TDatamoduleTavo* datamodule, TWindowStatus& status)
     : m_datamodule(datamodule), m_status(status), m_index(std::make_unique<TFileIndex>())
@@ -37,9 +49,40 @@ TRecordFileList::TRecordFileList(TDatamoduleTavo* datamodule, TWindowStatus& sta
 
 TRecordFileList::~TRecordFileList() = default;
 
-void TRecordFileList::Attach(QListWidget* list)
+void TRecordFileList::Attach(TDocumentList* list)
 {
     m_list = list;
+}
+
+QString TRecordFileList::Stream() const
+{
+    return m_streams ? m_streams->GetCurrentStream() : QString();
+}
+
+bool TRecordFileList::CurrentDoc(TTavoDoc& record) const
+{
+    record.Clear();
+    if (!m_datamodule)
+        return false;
+    const Dataset& query = m_datamodule->QueryTavo;
+    if (!query.Active() || query.IsEmpty())
+        return false;
+    // A drawing row has no document number: only the fields it has are read.
+    auto value = [&query](const char* name) { return fieldText(query, name); };
+    record.nummer = value("nummer");
+    record.lt = value("lt");
+    record.prnr = value("prnr");
+    record.p = value("p");
+    record.s = value("s");
+    record.aut = value("aut");
+    record.Own = value("own");
+    record.aan = value("aan");
+    record.datum = value("datum");
+    record.betr = value("betr");
+    record.thema = value("thema");
+    record.pdate = value("pdate");
+    record.docid = value("docid");
+    return true;
 }
 
 QString TRecordFileList::tabname() const
@@ -131,10 +174,7 @@ bool TRecordFileList::currentRecordKey(TRecordKey& key) const
     Dataset& query = m_datamodule->QueryTavo;
     if (!query.Active() || query.IsEmpty())
         return false;
-    auto value = [&query](const char* name) {
-        const Field* field = query.FindField(QString::fromLatin1(name));
-        return field ? field->AsString() : QString();
-    };
+    auto value = [&query](const char* name) { return fieldText(query, name); };
     key.prnr = value("prnr");
     key.nummer = value("nummer");
     key.tnr = value("tnr");
@@ -173,22 +213,67 @@ bool TRecordFileList::currentRecordFiles(bool mustFindFiles, QStringList& files)
 void TRecordFileList::ListViewOpenReset()
 {
     if (m_list)
-        m_list->clear();
+        m_list->ListViewOpenReset();
 }
 
 void TRecordFileList::SetRecordFilesVisible(bool visible)
 {
     if (m_list)
-        m_list->setVisible(visible);
+        m_list->ListView()->setVisible(visible);
 }
 
 void TRecordFileList::ShowRecordFiles(bool mustFind)
 {
     const QString tab = tabname();
+    // With the grid over all projects there is no project index: the row's
+    // own files are looked up directly.
+    if ((TabIsDocuments(tab) || TabIsDrawings(tab)) && m_streams && !m_streams->IsOnlyThisPrnr() &&
+        m_datamodule && m_datamodule->Connected()) {
+        SearchDirect();
+        return;
+    }
     if (TabIsDocuments(tab))
         showDocuments(mustFind);
     else if (TabIsDrawings(tab))
         showDrawings(mustFind);
+}
+
+void TRecordFileList::IndexForDirectSearch(const QString& prnr, const QString& nummer)
+{
+    m_index->Reset();
+    m_index->TreeviewFilesAddRootMask(GetrootPublOf(prnr), prnr, nummer);
+    m_index->TreeviewFilesAddRootMask(GetRootIngekomenOf(prnr), prnr, nummer);
+    m_index->TreeviewFilesAddRootMask(GetRootSearchOf(prnr), prnr, nummer);
+}
+
+void TRecordFileList::SearchDirect()
+{
+    m_status.Userinfo(QStringLiteral("Mouse-Altclick: searchdirect"));
+    QElapsedTimer stopwatch;
+    stopwatch.start();
+    TRecordKey key;
+    const QString tab = tabname();
+    QStringList files;
+    if (currentRecordKey(key)) {
+        if (TabIsDocuments(tab)) {
+            // As stored: a number with leading blanks finds nothing here.
+            m_status.Userinfo(QStringLiteral("searched:") + key.prnr + u',' + key.nummer);
+            IndexForDirectSearch(key.prnr, key.nummer);
+            LogLine(QStringLiteral("%1 Items in Treeviewfiles").arg(m_index->Count()));
+            files = m_index->FindInTreeviewfiles(key.prnr, key.nummer);
+            LogLine(QStringLiteral("searched:") + key.prnr + u',' + key.nummer);
+        } else if (TabIsDrawings(tab)) {
+            m_index->Reset();
+            files = tavo::FindDrawingsInPubl(key);
+        }
+    }
+    const int count = m_index->Count();
+    if (m_list)
+        m_list->ListViewOpenFill(RecordFileItems(files));
+    // The masked index is no project index: the next look-up builds anew.
+    m_index->Reset();
+    m_status.Userinfo(QStringLiteral("%1 files in ").arg(count) +
+                      QTime(0, 0).addMSecs(int(stopwatch.elapsed())).toString(QStringLiteral("hh:mm:ss")));
 }
 
 void TRecordFileList::showDocuments(bool mustFindFiles)
@@ -218,7 +303,8 @@ void TRecordFileList::FindDocsInTreeviewfiles()
     }
     QStringList files;
     currentRecordFiles(false, files);
-    ListViewOpenFill(m_list, RecordFileItems(files));
+    if (m_list)
+        m_list->ListViewOpenFill(RecordFileItems(files));
 }
 
 void TRecordFileList::FindDrawingsInPubl()
@@ -226,7 +312,8 @@ void TRecordFileList::FindDrawingsInPubl()
     QStringList files;
     if (TabIsDrawings(tabname()))
         currentRecordFiles(false, files);
-    ListViewOpenFill(m_list, RecordFileItems(files));
+    if (m_list)
+        m_list->ListViewOpenFill(RecordFileItems(files));
 }
 
 // The record's files put into the document list, and how many there are;
@@ -238,60 +325,43 @@ int TRecordFileList::ActionSearchDoc()
     QStringList files;
     if (!currentRecordFiles(true, files))
         return -1;
-    ListViewOpenFill(m_list, RecordFileItems(files));
-    return m_list ? m_list->count() : 0;
+    if (!m_list)
+        return 0;
+    m_list->ListViewOpenFill(RecordFileItems(files));
+    return int(m_list->Files().size());
 }
 
 QStringList TRecordFileList::RecordFiles() const
 {
-    QStringList files;
-    if (m_list)
-        for (int i = 0; i < m_list->count(); ++i)
-            files << m_list->item(i)->text();
-    return files;
+    return m_list ? m_list->Files() : QStringList();
 }
 
 QString TRecordFileList::CurrentFile() const
 {
-    const QListWidgetItem* item = m_list ? m_list->currentItem() : nullptr;
-    return item ? item->data(Qt::UserRole).toString() : QString();
+    return m_list ? m_list->CurrentFile() : QString();
 }
 
 int TRecordFileList::RecordFileSelected() const
 {
-    if (!m_list)
-        return -1;
-    const QList<QListWidgetItem*> selected = m_list->selectedItems();
-    return selected.isEmpty() ? -1 : m_list->row(selected.first());
+    return m_list ? m_list->SelectedIndex() : -1;
 }
 
 void TRecordFileList::SelectRecordFile(int index)
 {
-    if (m_list && index >= 0 && index < m_list->count())
-        m_list->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+    if (m_list)
+        m_list->SelectIndex(index);
 }
 
 void TRecordFileList::ListViewOpenSelectAll()
 {
     if (m_list)
-        m_list->selectAll();
+        m_list->SelectAll();
 }
 
 void TRecordFileList::ListviewOpenDeleteSelected(bool confirm)
 {
-    if (!m_list)
-        return;
-    const QList<QListWidgetItem*> selected = m_list->selectedItems();
-    QStringList files;
-    for (const QListWidgetItem* item : selected)
-        files << item->text();
-    if (files.isEmpty())
-        return;
-    RecycleFiles(m_list->window(), files, confirm);
-    // What the user kept stays in the list.
-    for (QListWidgetItem* item : selected)
-        if (!LocalFileExists(item->text()))
-            delete item;
+    if (m_list)
+        m_list->ListviewOpenDeleteSelected(confirm);
 }
 
 } // namespace tavo

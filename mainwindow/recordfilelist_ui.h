@@ -14,11 +14,12 @@
 #include <functional>
 #include <memory>
 
-class QListWidget;
 
 namespace tavo {
 
 class TDatamoduleTavo;
+class TDocumentList;
+class TTavoDoc;
 class TFileIndex;
 class TStreams;
 class TWindowStatus;
@@ -36,12 +37,19 @@ public:
 
     // The list widget, once the window has built it; the stream switching
     // once it is there (it tells the stream and the project limit).
-    void Attach(QListWidget* list);
+    void Attach(TDocumentList* list);
     void SetStreams(TStreams* streams) { m_streams = streams; }
     // Without a register the document list shows the manual's demo videos.
     std::function<void()> ShowDemoVideos;
 
     TFileIndex& Index() const { return *m_index; }
+    TDocumentList* DocumentList() const { return m_list; }
+    // The current stream's name (its label) and the stream of its folders.
+    QString Tab() const { return tabname(); }
+    QString Stream() const;
+    // The current row of the main query as a document record; false when
+    // there is none.
+    bool CurrentDoc(TTavoDoc& record) const;
 
     // ---- the file index ----
     void TreeviewFilesReset() override;
@@ -72,6 +80,14 @@ public:
     // The full path of the list's current file; "" for none.
     QString CurrentFile() const;
 
+    // The files of the current row of any project: an index of just the
+    // row's files in its project's publication, incoming and text folders
+    // (documents), or its drawing folder; the index is emptied afterwards.
+    void SearchDirect();
+    // Empties the index and roots it at the project's three folders, each
+    // holding only the document's files.
+    void IndexForDirectSearch(const QString& prnr, const QString& nummer);
+
     // ---- RecordFileServices ----
     int ActionSearchDoc() override;
     QStringList RecordFiles() const override;
@@ -95,7 +111,7 @@ private:
     TDatamoduleTavo* m_datamodule;
     TWindowStatus& m_status;
     TStreams* m_streams = nullptr;
-    QPointer<QListWidget> m_list;
+    TDocumentList* m_list = nullptr; // owned by the window
     std::unique_ptr<TFileIndex> m_index;
 };
 

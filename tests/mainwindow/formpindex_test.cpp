@@ -434,17 +434,18 @@ TEST_F(FormPIndexTest, RowChangesListTheRecordsFilesAndDeletingTrashesThem)
     saveScreenshot(*form, "formpindex-record-files");
     EXPECT_EQ(form->RecordFileList().ActionSearchDoc(), 2);
 
+    // Each file is asked for, newest first.
     ui.Clear();
-    ui.AnswerMessage(mrNo);
+    ui.AnswerMessage(mrNo).AnswerMessage(mrNo);
     form->findChild<tavo::TGridPage*>("GridPage")->DBNavigator1->Click(nbDelete);
-    EXPECT_EQ(ui.MessageTexts(),
-              QStringList{"Weet u zeker dat u deze 2 bestanden naar de prullenbak wilt verplaatsen?"});
+    EXPECT_EQ(ui.MessageTexts(), (QStringList{kp + "\\1001e000002__berekening.xlsx naar prullenbak?",
+                                              k + "\\Bijlagen\\1001B000002__fundering.PDF naar prullenbak?"}));
     EXPECT_EQ(form->StatusText(), QString::fromUtf8(kFilesNotDeleted) + "2");
     EXPECT_EQ(databaseRows("1001"), 2);
     EXPECT_TRUE(QFile::exists(publ + "/1001e000002__berekening.xlsx"));
 
     ui.Clear();
-    ui.AnswerMessage(mrYes);
+    ui.AnswerMessage(mrYes).AnswerMessage(mrYes);
     form->findChild<tavo::TGridPage*>("GridPage")->DBNavigator1->Click(nbDelete);
     EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join('|').toStdString();
     EXPECT_EQ(databaseRows("1001"), 1);

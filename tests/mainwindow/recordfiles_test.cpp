@@ -4,7 +4,6 @@
 
 #include "mainwindow/fileindex.h"
 #include "mainwindow/recordfiles.h"
-#include "mainwindow/recordfiles_ui.h"
 
 #include "platform/localpath.h"
 #include "settings/clouds.h"
@@ -14,7 +13,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QListWidget>
 
 #include <gtest/gtest.h>
 
@@ -106,8 +104,8 @@ TEST_F(RecordFilesTest, DrawingRecordsFindTheirFilesInTheAuthorsFolder)
     EXPECT_TRUE(FindTekInPubl("", "A-01").isEmpty());
 }
 
-// The list: existing files only, oldest first, the newest at the bottom and
-// selected; an empty list selects nothing.
+// The list's items: existing files only, oldest first, the newest at the
+// bottom.
 TEST_F(RecordFilesTest, TheListShowsTheNewestFileLastAndSelected)
 {
     const QString older = file("Tekst/1001 Woonhuis/b.docx", 60);
@@ -121,20 +119,6 @@ TEST_F(RecordFilesTest, TheListShowsTheNewestFileLastAndSelected)
     EXPECT_EQ(names, (QStringList{older, middle, newest}));
     EXPECT_EQ(items.first().Size, 6);
     EXPECT_EQ(RecordFileDateText(items.last().Modified).size(), 17);
-
-    QListWidget list;
-    list.setSelectionMode(QAbstractItemView::ExtendedSelection);
-    list.addItem("oud");
-    ListViewOpenFill(&list, items);
-    ASSERT_EQ(list.count(), 3);
-    EXPECT_EQ(list.item(2)->text(), newest);
-    EXPECT_EQ(list.selectedItems().size(), 1);
-    EXPECT_EQ(list.currentRow(), 2);
-    EXPECT_TRUE(list.item(0)->toolTip().startsWith(RecordFileDateText(items.first().Modified)));
-
-    ListViewOpenFill(&list, {});
-    EXPECT_EQ(list.count(), 0);
-    EXPECT_TRUE(list.selectedItems().isEmpty());
 }
 
 } // namespace

@@ -1,0 +1,140 @@
+#pragma once
+
+// The document list under the grid (ListViewOpen): one row per file of the
+// current record with where it lies (an icon per storage location) and
+// whether the portal publishes it (a check box), and the commands on those
+// files: open (with the desktop's program), open with, rename, swap between
+// source and publication folder, move to a storage location, copy for
+// re-use, show in the file manager, a desktop link, to the trash. Below it
+// the deletion list (ListViewTrash), where sources wait that may be thrown
+// away after an import.
+
+#include "mainwindow/doclist.h"
+#include "mainwindow/recordfiles.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QAction;
+class QMenu;
+class QPoint;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
+
+namespace tavo {
+
+class TRecordFileList;
+class TWindowStatus;
+class TDocListView;
+
+class TDocumentList : public QObject
+{
+    Q_OBJECT
+public:
+    // Builds both lists as children of `parent` (the caller lays them out).
+    TDocumentList(TRecordFileList& files, TWindowStatus& status, QWidget* parent);
+    ~TDocumentList() override;
+
+    QTreeWidget* ListView() const;
+    QWidget* TrashPanel() const { return m_panelTrash; }
+
+    // Where files of the system's own kinds go; unset: not opened here.
+    // A collection file (.dat): true when it was taken as the collection.
+    std::function<bool(const QString&)> OpenCollectionFile;
+    // A report query (.sql, and .sqlx from the list's double click).
+    std::function<void(const QString&)> PreviewFile;
+    // Makes the storage location the user's current one; unset: only the
+    // index in use changes.
+    std::function<void(int)> SetCloud;
+    // A copy for re-use was made in the Tavoport folder (for the import list).
+    std::function<void(const QString&)> CopiedForImport;
+
+    // ---- the document list ----
+    // The rows replaced by the items, marked, fitted; the newest (last) file
+    // is the current and only selected one.
+    void ListViewOpenFill(const QList<TRecordFileItem>& items);
+    void ListViewOpenReset();
+    // Appends one file (no test for duplicates); a missing file adds nothing.
+    void ListViewOpenAdd1File(const QString& file);
+    void ListviewOpenFit();
+    // Sorts by date and sets the check boxes from the record's "p" flag.
+    void ListviewOpenCheckStates();
+    QStringList ListviewOpenCheckedToList();
+    int ListViewOPenFindIndex(const QString& file) const;
+    QStringList Files() const;
+    QStringList SelectedFiles() const;
+    QString CurrentFile() const;
+    int SelectedIndex() const;
+    void SelectIndex(int index);
+    void SelectAll();
+    // Sort key: 0 by full path, else by date (newest last).
+    void SortBy(int key);
+
+    // ---- commands on the selected file ----
+    // Opens one file with the desktop's program (collection files and report
+    // queries inside the program).
+    void OpenFilename(const QString& file);
+    void ListViewOpenDblClick();
+    void DocsOpenWithClick();
+    void ActionDocRenameExecute();
+    bool DocSwap();
+    bool DocMoveToCurrentCLoud(const QString& source);
+    void DocsOpenFolderClick();
+    void DocsLinkToDesktopClick();
+    // Copies the record's files (no PDF) into the user's Tavoport folder
+    // under their name after "__", never over an existing file.
+    void ActionDocumentCopyExecute();
+    // After the user confirms (when asked), the selected files go to the
+    // trash; a folder without trash asks before deleting for good.
+    void ListviewOpenDeleteSelected(bool confirm);
+    // The storage location chosen in the storage-location menu.
+    void ThisUserSetCloud(int index);
+
+    // ---- the deletion list ----
+    // Lists the file ticked for deletion (an item for the same file is
+    // replaced); a missing file adds nothing.
+    void ListViewTrashAdd(const QString& file);
+    QStringList TrashFiles() const;
+    void ListViewTrashDeleteFiles();
+    void ListViewTrashClearClick();
+    void ListViewTrashFit();
+
+    QMenu* PopupMenuDocs() const { return m_popupDocs; }
+    QMenu* PopupMenuServer() const { return m_popupServer; }
+    QMenu* PopupMenuTrash() const { return m_popupTrash; }
+
+private:
+    friend class TDocListView;
+    void buildDocumentList(QWidget* parent);
+    void buildTrashList(QWidget* parent);
+    QAction* action(QMenu* menu, const char* name, const QString& caption, const QString& hint,
+                    const std::function<void()>& run);
+    void listViewOpenClick(QTreeWidgetItem* item, int part);
+    void itemCheckChanged(QTreeWidgetItem* item);
+    void setItemState(QTreeWidgetItem* item, int state);
+    int itemState(const QTreeWidgetItem* item) const;
+    QTreeWidgetItem* selectedItem() const;
+    TDocRoots roots() const;
+    QString recordP() const;
+    void status(const QString& text);
+    void sortItems();
+    void moveDone(QTreeWidgetItem* item, const QString& target);
+
+    TRecordFileList& m_files;
+    TWindowStatus& m_status;
+    TDocListView* m_list = nullptr;
+    QWidget* m_panelTrash = nullptr;
+    QTreeWidget* m_trash = nullptr;
+    QMenu* m_popupDocs = nullptr;
+    QMenu* m_popupServer = nullptr;
+    QMenu* m_popupTrash = nullptr;
+    int m_sortKey = 0;
+    bool m_filling = false;
+};
+
+} // namespace tavo

@@ -1,0 +1,467 @@
+// The document list and the deletion list over a sandboxed Tavodrive: list
+// height, location and publication marks, moves that never lose or replace
+// a file unasked, the trash (and the question where there is none), and the
+// list in the running program: marks, swapping by its check box, renaming,
+// opening with the desktop's program and deleting to the trash.
+
+#include "mainwindow/doclist.h"
+#include "mainwindow/documentlist_ui.h"
+#include "mainwindow/formpindex_ui.h"
+#include "mainwindow/startup_ui.h"
+
+#include "database/datamoduletavo.h"
+#include "database/schema.h"
+#include "foundation/files.h"
+#include "platform/dataset.h"
+#include "platform/hooks.h"
+#include "platform/localpath.h"
+#include "platform/userinteraction.h"
+#include "settings/clouds.h"
+#include "settings/globals.h"
+#include "settings/tavorows.h"
+#include "foundation/desktophandler.h"
+#include "mainwindow/networksettings.h"
+#include "mainwindow/programstate.h"
+#include "support/sandbox.h"
+#include "support/testservers.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using namespace tavo;
+
+namespace {
+
+const QString kProject = QStringLiteral("1001 Woonhuis De Linde");
+
+QString readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+class DocListTest : public tavotest::SandboxTest
+{
+protected:
+    DocListTest() : m_scope(&ui) {}
+
+    // A file on the Tavodrive, given as the program names it (K:\...).
+    QString file(const QString& relative, const QByteArray& content = "inhoud", int minutesAgo = 0)
+    {
+        const QString local = sandbox.writeFile("Tavodrive/" + relative, content);
+        if (minutesAgo) {
+            QFile f(local);
+            EXPECT_TRUE(f.open(QIODevice::ReadWrite));
+            f.setFileTime(QDateTime::currentDateTime().addSecs(-60 * minutesAgo),
+                          QFileDevice::FileModificationTime);
+        }
+        return "K:\\" + QString(relative).replace('/', '\\');
+    }
+    QString local(const QString& k) const { return LocalPath(k); }
+    QString trashed(const QString& name) const { return sandbox.dataHome() + "/Trash/files/" + name; }
+
+    ScriptedUserInteraction ui;
+
+private:
+    ScopedUserInteraction m_scope;
+};
+
+// Eleven or more files show eleven rows; an empty list keeps two; a hidden
+// list keeps one line.
+TEST_F(DocListTest, ListHeightFollowsTheFileCount)
+{
+    const struct
+    {
+        bool visible;
+        int items;
+        int height;
+    } cases[] = {{true, 0, 20 + 2 * 16}, {true, 1, 20 + 2 * 16},  {true, 3, 20 + 4 * 16},
+                 {true, 10, 20 + 11 * 16}, {true, 11, 20 + 11 * 16}, {true, 40, 20 + 11 * 16},
+                 {false, 5, 15}};
+    for (const auto& c : cases)
+        EXPECT_EQ(FileListViewFitHeight(c.visible, -13, 20, c.items), c.height) << c.items << c.visible;
+}
+
+// The check boxes per value of the record's "p": the source file and its
+// publication copy; a file on a named storage location has no box.
+TEST_F(DocListTest, MarksFollowThePublicationFlag)
+{
+    const TDocRoots roots{"K:\\Ingekomen\\" + kProject + "\\", "K:\\Tekst\\" + kProject + "\\",
+                          "K:\\Publ\\" + kProject + "\\"};
+    const QString source = roots.incoming + "1001b000001__brief.pdf";
+    const QString publ = roots.publ + "1001b000001__brief.pdf";
+    const QString other = "D:\\Dropbox\\Tavodrive\\1001b000001__brief.pdf";
+    const struct
+    {
+        const char* p;
+        int source, publ;
+    } cases[] = {{"x", kStateChecked, kStateChecked},     {"X", kStateChecked, kStateChecked},
+                 {"p", kStateUnchecked, kStateChecked},   {"P", kStateUnchecked, kStateChecked},
+                 {"-", kStateUnchecked, kStateUnchecked}, {"", kStateUnchecked, kStateUnchecked},
+                 {" ", kStateUnchecked, kStateUnchecked}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.p);
+        EXPECT_EQ(DocRefreshedState("Ingekomen", c.p, roots, source, kStateNone), c.source);
+        EXPECT_EQ(DocRefreshedState("Ingekomen", c.p, roots, publ, kStateNone), c.publ);
+        EXPECT_EQ(DocRefreshedState("Ingekomen", c.p, roots, other, kStateNone), kStateNone);
+        EXPECT_EQ(ShouldpublishFilename(c.p, publ, roots.publ), c.publ == kStateChecked);
+    }
+    // On the outgoing stream an incoming file is not the stream's own.
+    EXPECT_EQ(DocRefreshedState("Uitgegaan", "x", roots, source, kStateUnchecked), kStateUnchecked);
+
+    // Where a file lies: a storage location's image before the project's own
+    // folders; only files in those get a box when listed.
+    TMyclouds clouds;
+    clouds.Mycloud[1].naam = "dropbox";
+    clouds.Mycloud[1].path = "D:\\Dropbox\\Tavodrive";
+    clouds.Mycloud[1].drive = "D:";
+    EXPECT_EQ(GetDocIndex(clouds, roots, other), 14);
+    EXPECT_EQ(GetDocIndex(clouds, roots, source), kDocIndexSource);
+    EXPECT_EQ(GetDocIndex(clouds, roots, publ), kDocIndexPubl);
+    EXPECT_EQ(GetDocIndex(clouds, roots, "E:\\elders.pdf"), -1);
+    EXPECT_EQ(DocAddedState(14, true), kStateNone);
+    EXPECT_EQ(DocAddedState(kDocIndexPubl, true), kStateChecked);
+    EXPECT_EQ(DocAddedState(-1, false), kStateUnchecked);
+}
+
+// Of the ticked files the newest per extension represents the record; on
+// the drawing stream "p" counts every file.
+TEST_F(DocListTest, TickedFilesGiveTheNewestOfEachType)
+{
+    const QList<TDocListEntry> entries = {{"a-oud.pdf", kStateChecked},
+                                          {"b.docx", kStateChecked},
+                                          {"c-nieuw.PDF", kStateChecked},
+                                          {"d.xlsx", kStateUnchecked}};
+    EXPECT_EQ(ListviewOpenCheckedToList(entries, "Ingekomen", "x"), (QStringList{"c-nieuw.PDF", "b.docx"}));
+    EXPECT_EQ(ListviewOpenCheckedToList(entries, "Tekeningen", "p"),
+              (QStringList{"d.xlsx", "c-nieuw.PDF", "b.docx"}));
+}
+
+// A swap per stream: into the publication folder and back; on the
+// correspondence stream nothing moves.
+TEST_F(DocListTest, SwapTargetsPerStream)
+{
+    const TDocRoots roots{"K:\\Ingekomen\\1001 X\\", "K:\\Tekst\\1001 X\\", "K:\\Publ\\1001 X\\"};
+    const struct
+    {
+        const char* tab;
+        const char* file;
+        const char* target;
+    } cases[] = {
+        {"Ingekomen", "K:\\Ingekomen\\1001 X\\Bijlagen\\1001b000001.pdf", "K:\\Publ\\1001 X\\Bijlagen\\1001b000001.pdf"},
+        {"Ingekomen", "k:\\publ\\1001 x\\1001b000001.pdf", "K:\\Ingekomen\\1001 X\\1001b000001.pdf"},
+        {"Uitgegaan", "K:\\Tekst\\1001 X\\1001o000002.docx", "K:\\Publ\\1001 X\\1001o000002.docx"},
+        {"Uitgegaan", "K:\\Publ\\1001 X\\1001o000002.docx", "K:\\Tekst\\1001 X\\1001o000002.docx"},
+        {"Correspondentie", "K:\\Tekst\\1001 X\\1001o000002.docx", "K:\\Tekst\\1001 X\\1001o000002.docx"},
+        {"Ingekomen", "E:\\elders\\1001b000001.pdf", "E:\\elders\\1001b000001.pdf"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DocSwapTarget(c.file, DocSwapSourceRoot(c.tab, roots), roots.publ), QString(c.target))
+            << c.tab << " " << c.file;
+    // A storage location without a folder for the stream refuses the move.
+    EXPECT_EQ(DocMoveToFolderTarget("K:\\Tekst\\a.pdf", ""), QString());
+    EXPECT_EQ(DocMoveToFolderTarget("K:\\Tekst\\a.pdf", "D:\\Tekst\\1001 X"), "D:\\Tekst\\1001 X\\a.pdf");
+}
+
+// Moving: identical names are refused, an existing target is replaced only
+// on Yes, a missing source leaves everything as it was.
+TEST_F(DocListTest, MovesNeverReplaceATargetUnasked)
+{
+    QStringList statuses;
+    const TDocMoveReport report{[&statuses](const QString& t) { statuses << t; }, {}};
+    const QString a = file("Ingekomen/" + kProject + "/1001b000001__a.pdf", "bron");
+    const QString b = file("Publ/" + kProject + "/1001b000001__a.pdf", "bestaand");
+
+    EXPECT_FALSE(DocMove(a, a.toUpper(), report));
+    EXPECT_EQ(statuses.last(),
+              "Bestand Bron- en Doelbestandsnaam zijn identiek: verplaatsing niet uitgevoerd");
+
+    ui.AnswerMessage(mrNo);
+    EXPECT_FALSE(DocMove(a, b, report));
+    EXPECT_EQ(ui.MessageTexts().last(), b + " bestaat: Overschrijven?");
+    EXPECT_EQ(statuses.last(), "Verplaatsen afgebroken");
+    EXPECT_EQ(readAll(local(a)), "bron");
+    EXPECT_EQ(readAll(local(b)), "bestaand");
+
+    ui.AnswerMessage(mrYes);
+    EXPECT_TRUE(DocMove(a, b, report));
+    EXPECT_EQ(statuses.last(), "succesvol verplaatst");
+    EXPECT_FALSE(QFile::exists(local(a)));
+    EXPECT_EQ(readAll(local(b)), "bron");
+
+    // Into a folder that is not there yet.
+    const QString deep = "K:\\Publ\\" + kProject + "\\Bijlagen\\1001b000001__a.pdf";
+    EXPECT_TRUE(DocMove(b, deep, report));
+    EXPECT_EQ(readAll(local(deep)), "bron");
+
+    ui.AnswerMessage(mrOk);
+    EXPECT_FALSE(DocMove("K:\\Ingekomen\\weg.pdf", "K:\\Publ\\weg.pdf", report));
+    EXPECT_EQ(ui.MessageTexts().last(), "Bestand kon niet gekopieerd worden naar K:\\Publ\\weg.pdf");
+    EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join('|').toStdString();
+
+    // The low-level move and copy never replace an existing file.
+    const QString c = file("Tekst/c.txt", "c");
+    const QString d = file("Tekst/d.txt", "d");
+    EXPECT_EQ(MoveFileNoReplace(c, d), TMoveResult::TargetExists);
+    EXPECT_EQ(CopyFileNoReplace(c, d), TMoveResult::TargetExists);
+    EXPECT_EQ(readAll(local(d)), "d");
+    EXPECT_EQ(FreeFileName(d), "K:\\Tekst\\d (2).txt");
+}
+
+// Across file systems a move is a copy, checked, then the source removed;
+// a target folder that cannot take the copy leaves the source.
+TEST_F(DocListTest, MoveAcrossFileSystemsCopiesChecksAndThenDeletes)
+{
+    struct stat here {}, shm {};
+    if (::stat(QFile::encodeName(sandbox.root()).constData(), &here) != 0 || ::stat("/dev/shm", &shm) != 0 ||
+        here.st_dev == shm.st_dev)
+        GTEST_SKIP() << "no second file system at /dev/shm";
+    QTemporaryDir other(QStringLiteral("/dev/shm/tavo-move-XXXXXX"));
+    ASSERT_TRUE(other.isValid());
+    const QString source = file("Ingekomen/groot.bin", QByteArray(300000, 'x'));
+    const QString target = other.path() + "/groot.bin";
+    QString error;
+    EXPECT_EQ(MoveFileNoReplace(source, target, false, &error), TMoveResult::Moved) << error.toStdString();
+    EXPECT_FALSE(QFile::exists(local(source)));
+    EXPECT_EQ(QFileInfo(target).size(), 300000);
+    EXPECT_TRUE(QDir(other.path()).entryList(QDir::Hidden | QDir::Files).size() == 1) << "a temporary copy stayed";
+
+    const QString again = file("Ingekomen/groot.bin", "nieuw");
+    EXPECT_EQ(MoveFileNoReplace(again, target, false, &error), TMoveResult::TargetExists);
+    EXPECT_EQ(readAll(local(again)), "nieuw");
+    EXPECT_EQ(MoveFileNoReplace(again, other.path() + "/geen/map/groot.bin", false, &error), TMoveResult::Failed);
+    EXPECT_EQ(readAll(local(again)), "nieuw");
+}
+
+// The rename proposal: the register name with the file's own extension; an
+// empty subject keeps its placeholder for the user to fill in.
+TEST_F(DocListTest, RenameProposalFillsTheRegisterName)
+{
+    TTavoDoc record;
+    record.prnr = "1001";
+    record.lt = "b";
+    record.nummer = "000012";
+    record.betr = "Vergunning: fase 2";
+    EXPECT_EQ(DocRenameProposal("K:\\Ingekomen\\1001 X\\scan 3.PDF", record),
+              "K:\\Ingekomen\\1001 X\\1001b000012__Vergunning_ fase 2.PDF");
+    record.betr.clear();
+    EXPECT_EQ(DocRenameProposal("K:\\Ingekomen\\1001 X\\scan.pdf", record),
+              "K:\\Ingekomen\\1001 X\\1001b000012__#BETR#.pdf");
+    EXPECT_EQ(TavoportCopyName("K:\\Tekst\\1001o000003__Offerte dak.docx"), "Offerte dak.docx");
+    EXPECT_EQ(TavoportCopyName("K:\\Tekst\\brief.docx"), "brief.docx");
+    EXPECT_EQ(ReplaceFirstIgnoringCase("Brief brief", "BRIEF", "Mail"), "Mail brief");
+}
+
+// The deletion list with a registered and an unregistered file: Cancel at
+// the warning trashes only the unregistered one, which leaves the list.
+TEST_F(DocListTest, DeletionListWarnsBeforeARegisteredFile)
+{
+    const QString registered = file("Tavoport/1001b000007__brief.pdf");
+    const QString loose = file("Tavoport/scan0001.pdf");
+    QList<TTrashItem> items = {{registered, true, false}, {loose, true, false}};
+    ui.AnswerMessage(mrCancel);
+    const TTrashReport report = ListViewTrashDeleteFiles(items);
+    EXPECT_EQ(ui.MessageTexts(), QStringList{TrashRegisteredWarning(registered)});
+    EXPECT_EQ(report.batch, 1);
+    EXPECT_TRUE(QFile::exists(trashed("scan0001.pdf")));
+    EXPECT_FALSE(QFile::exists(local(loose)));
+    EXPECT_TRUE(QFile::exists(local(registered)));
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items.first().file, registered);
+    EXPECT_FALSE(items.first().selected);
+}
+
+// Where no trash can be had, the user is asked every time before a file is
+// deleted for good: No keeps it, Yes deletes it.
+TEST_F(DocListTest, WithoutATrashTheUserIsAskedBeforeDeleting)
+{
+    const QString a = file("Tavoport/a.pdf");
+    const QString b = file("Tavoport/b.pdf");
+    // A data folder that cannot be made: no trash there.
+    const QString blocker = sandbox.writeFile("geen-map", "bestand");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(blocker + "/share"));
+
+    ui.AnswerMessage(mrNo);
+    EXPECT_EQ(TrashFileOrAskDelete(a), TTrashResult::Kept);
+    EXPECT_TRUE(QFile::exists(local(a)));
+    EXPECT_EQ(ui.MessageTexts().last(), "Er is geen prullenbak voor " + a + ".\r\nDefinitief wissen?");
+
+    QList<TTrashItem> items = {{a, true, false}, {b, true, false}};
+    ui.AnswerMessage(mrYes).AnswerMessage(mrNo);
+    const TTrashReport report = ListViewTrashDeleteFiles(items);
+    EXPECT_EQ(report.batch, 2);
+    EXPECT_EQ(report.deleted, 1);
+    EXPECT_EQ(ui.MessageTexts().size(), 3);
+    EXPECT_FALSE(QFile::exists(local(b)));
+    EXPECT_TRUE(QFile::exists(local(a)));
+    EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join('|').toStdString();
+}
+
+// ---- the list in the running program ----
+
+class DocumentListWindowTest : public tavotest::DatabaseTest
+{
+protected:
+    DocumentListWindowTest() : m_scope(&ui) {}
+
+    void SetUp() override
+    {
+        TAVO_REQUIRE_DB();
+        DatabaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        tavotest::ResetProgramState();
+        QSqlDatabase d = db();
+        QString error;
+        ASSERT_TRUE(ApplySchema(d, &error)) << error.toStdString();
+        exec("INSERT INTO projstat (prnr, promschr, s) VALUES ('1001', 'Woonhuis De Linde', 'A')");
+        exec("INSERT INTO i_nrs (nummer, lt, prnr, p, s, aan, datum, betr) VALUES "
+             "('000001', 'b', '1001', 'p', '4', 'Gemeente', '2024-03-01', 'Vergunning')");
+        const tavotest::DbServer s = tavotest::DbServer::fromEnvironment();
+        sandbox.writeFile("Tavodrive/Appdata/netwtavo.ini",
+                          tavotest::NetworkSettingsIni(QString::number(s.port), databaseName()));
+        sandbox.writeFile("Tavodrive/Appdata/Users/testuser/TAVO/tavo.ini",
+                          "[User]\r\nUsername=testuser\r\nMyname=Test\r\nUserlevel=8\r\n[Activity]\r\n"
+                          "MyLastProject=" +
+                              kProject.toUtf8() + "\r\nMyLastTabStr=Ingekomen\r\n");
+        sandbox.writeFile("programdata/Velkaro/tavo/tavo.ini", "[Company]\r\nCompanyName=Test\r\n");
+        for (const char* root : {"Index", "Tekst", "Ingekomen", "Werk", "Publ", "Historie", "Scans"})
+            ASSERT_TRUE(QDir().mkpath(sandbox.tavodrive() + "/" + root + "/" + kProject));
+    }
+
+    void TearDown() override
+    {
+        ResetHooks();
+        DatabaseTest::TearDown();
+    }
+
+    QString write(const QString& relative, int minutesAgo)
+    {
+        const QString path = sandbox.writeFile("Tavodrive/" + relative, "inhoud");
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadWrite));
+        f.setFileTime(QDateTime::currentDateTime().addSecs(-60 * minutesAgo), QFileDevice::FileModificationTime);
+        return path;
+    }
+
+    // Clicks the part of the row's first cell that a user aims at.
+    static void clickCheckBox(QTreeWidget* list, QTreeWidgetItem* item)
+    {
+        const QModelIndex index = list->indexFromItem(item, 0);
+        QStyleOptionViewItem option;
+        option.initFrom(list->viewport());
+        option.rect = list->visualRect(index);
+        option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration |
+                          QStyleOptionViewItem::HasDisplay;
+        option.decorationSize = list->iconSize().isValid() ? list->iconSize() : QSize(16, 16);
+        option.text = item->text(0);
+        option.checkState = item->checkState(0);
+        const QRect check =
+            list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list->viewport());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, check.center());
+    }
+
+    tavotest::Sandbox sandbox;
+    ScriptedUserInteraction ui;
+
+private:
+    ScopedUserInteraction m_scope;
+};
+
+TEST_F(DocumentListWindowTest, TheRecordsFilesAreMarkedSwappedRenamedOpenedAndTrashed)
+{
+    tavotest::DesktopHandler handler(sandbox, {"application/pdf", "text/plain"});
+    const QString in = sandbox.tavodrive() + "/Ingekomen/" + kProject;
+    const QString publ = sandbox.tavodrive() + "/Publ/" + kProject;
+    write("Ingekomen/" + kProject + "/1001b000001__scan.pdf", 30);
+    write("Publ/" + kProject + "/1001b000001__vergunning.pdf", 10);
+
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    ASSERT_EQ(startup.Run(), TStartupOutcome::MessageLoop) << ui.MessageTexts().join('|').toStdString();
+    auto* form = qobject_cast<TFormPIndex*>(startup.MainWindow());
+    ASSERT_NE(form, nullptr);
+    form->show();
+    form->resize(1280, 800);
+    QApplication::processEvents();
+    ASSERT_EQ(form->findChild<QLabel*>("LabelMenu")->text(), "Ingekomen");
+
+    auto* list = form->findChild<QTreeWidget*>("ListViewOpen");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    // Oldest first; "p": the source unticked, the publication copy ticked.
+    EXPECT_EQ(list->topLevelItem(0)->text(0), "K:\\Ingekomen\\" + kProject + "\\1001b000001__scan.pdf");
+    EXPECT_EQ(list->topLevelItem(0)->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(list->topLevelItem(1)->checkState(0), Qt::Checked);
+    EXPECT_EQ(list->topLevelItem(1)->text(1).size(), 17);
+    EXPECT_TRUE(list->topLevelItem(1)->isSelected());
+    EXPECT_EQ(list->height(), FileListViewFitHeight(true, list->fontMetrics().height(),
+                                                     list->header()->sizeHint().height(), 2) +
+                                  2 * list->frameWidth());
+    if (const QString folder = qEnvironmentVariable("TAVO_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        QDir().mkpath(folder);
+        form->grab().save(folder + "/documentlist-record.png");
+    }
+
+    // Ticking the source moves it into the publication folder.
+    clickCheckBox(list, list->topLevelItem(0));
+    QApplication::processEvents();
+    EXPECT_FALSE(QFile::exists(in + "/1001b000001__scan.pdf"));
+    EXPECT_TRUE(QFile::exists(publ + "/1001b000001__scan.pdf"));
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->topLevelItem(0)->checkState(0), Qt::Checked);
+    EXPECT_EQ(list->topLevelItem(1)->checkState(0), Qt::Checked);
+
+    // Renaming proposes the register name; an existing name is refused.
+    auto trigger = [form](const char* name) {
+        auto* action = form->findChild<QAction*>(name);
+        ASSERT_NE(action, nullptr) << name;
+        action->trigger();
+        QApplication::processEvents();
+    };
+    list->setCurrentItem(list->topLevelItem(0));
+    ui.Clear();
+    ui.AnswerInput("K:\\Publ\\" + kProject + "\\1001b000001__vergunning.pdf");
+    trigger("ActionDocRename");
+    ASSERT_EQ(ui.Prompts().size(), 1);
+    EXPECT_EQ(ui.Prompts().first().value, "K:\\Publ\\" + kProject + "\\1001b000001__Vergunning.pdf");
+    EXPECT_TRUE(QFile::exists(publ + "/1001b000001__scan.pdf"));
+    EXPECT_TRUE(form->StatusText().startsWith("Hernoemen niet gelukt")) << form->StatusText().toStdString();
+    list->setCurrentItem(list->topLevelItem(0));
+    ui.AnswerInput("K:\\Publ\\" + kProject + "\\1001b000001__bouwaanvraag.pdf");
+    trigger("ActionDocRename");
+    EXPECT_TRUE(QFile::exists(publ + "/1001b000001__bouwaanvraag.pdf"));
+    EXPECT_EQ(list->topLevelItem(0)->text(0), "K:\\Publ\\" + kProject + "\\1001b000001__bouwaanvraag.pdf");
+
+    // Opening hands the file to the desktop's program, as one argument.
+    list->setCurrentItem(list->topLevelItem(0));
+    trigger("DocsOpen");
+    EXPECT_EQ(handler.waitForArguments(), QStringList{publ + "/1001b000001__bouwaanvraag.pdf"});
+
+    // To the trash, after the question.
+    list->setCurrentItem(list->topLevelItem(0));
+    ui.Clear();
+    ui.AnswerMessage(mrYes);
+    trigger("DocsDelete");
+    EXPECT_EQ(ui.MessageTexts(),
+              QStringList{"K:\\Publ\\" + kProject + "\\1001b000001__bouwaanvraag.pdf naar prullenbak?"});
+    EXPECT_TRUE(QFile::exists(sandbox.dataHome() + "/Trash/files/1001b000001__bouwaanvraag.pdf"));
+    EXPECT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join('|').toStdString();
+}
+
+} // namespace
