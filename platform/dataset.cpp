@@ -1,6 +1,7 @@
 #include "platform/dataset.h"
 
 #include "platform/filterexpr.h"
+#include "platform/mysqlrows.h"
 #include "platform/sqlconnection.h"
 
 #include <QHash>
@@ -682,12 +683,29 @@ bool Dataset::fetch(const QString& sql, const QVariantMap& params)
         m_ids.reserve(size_t(q.size()));
         m_rows.reserve(size_t(q.size()));
     }
+    // Texts come straight from the client library where it can be reached.
+    // (A query with parameters runs prepared: its rows are not the driver's text.)
+    MysqlRows raw(q);
+    const bool direct = raw.valid() && params.isEmpty();
+    std::vector<char> rawText(size_t(n), 0);
+    if (direct)
+        for (int i = 0; i < n; ++i)
+            rawText[size_t(i)] = m_fields[size_t(i)]->m_metaType.id() == QMetaType::QString;
     while (q.next()) {
         const Slot slot = m_store.appendRow();
         m_ids.push_back(m_nextId++);
         m_rows.push_back(slot);
-        for (int i = 0; i < n; ++i)
-            m_store.set(slot, i, q.value(i));
+        if (direct)
+            raw.readRow();
+        for (int i = 0; i < n; ++i) {
+            if (rawText[size_t(i)]) {
+                qsizetype length;
+                const char* bytes = raw.value(i, &length);
+                m_store.setUtf8(slot, i, bytes, length);
+            } else {
+                m_store.set(slot, i, q.value(i));
+            }
+        }
     }
     if (q.lastError().isValid()) {
         m_lastError = SqlErrorText(q.lastError());

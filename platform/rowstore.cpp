@@ -133,6 +133,29 @@ struct RowStore::Column
         return true;
     }
 
+    // Plain ASCII bytes are their own Latin-1 form: stored as they come.
+    bool putAscii(quint32 row, const char* bytes, qsizetype n)
+    {
+        quint64 head = quint64(n) << 1;
+        uchar header[10];
+        int h = 0;
+        do {
+            uchar b = head & 0x7f;
+            head >>= 7;
+            if (head)
+                b |= 0x80;
+            header[h++] = b;
+        } while (head);
+        quint32 place;
+        char* at;
+        if (!allocate(size_t(h) + size_t(n), &place, &at))
+            return false;
+        std::memcpy(at, header, size_t(h));
+        std::memcpy(at + h, bytes, size_t(n));
+        places[row] = place;
+        return true;
+    }
+
     QString textAt(quint32 place) const
     {
         const Block& b = blocks[place >> kOffsetBits];
@@ -283,6 +306,33 @@ void RowStore::set(quint32 row, int column, const QVariant& v)
         }
     }
     c.generic[row] = v;
+}
+
+namespace {
+
+bool isAscii(const char* p, qsizetype n)
+{
+    unsigned char any = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        any |= static_cast<unsigned char>(p[i]);
+    return any < 0x80;
+}
+
+} // namespace
+
+void RowStore::setUtf8(quint32 row, int column, const char* utf8, qsizetype length)
+{
+    Column& c = *m_columns[size_t(column)];
+    if (c.kind == Kind::Text) {
+        if (!utf8) {
+            c.places[row] = kTypedNull;
+            return;
+        }
+        if (isAscii(utf8, length) ? c.putAscii(row, utf8, length)
+                                  : c.putText(row, QString::fromUtf8(utf8, length)))
+            return;
+    }
+    set(row, column, utf8 ? QVariant(QString::fromUtf8(utf8, length)) : QVariant(c.meta));
 }
 
 QVariant RowStore::value(quint32 row, int column) const

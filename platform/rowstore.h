@@ -39,6 +39,10 @@ public:
     // A new slot whose values are all invalid QVariants.
     quint32 appendRow();
     void set(quint32 row, int column, const QVariant& value);
+    // The same as set() with the QString the UTF-8 bytes make, or with the
+    // column's null when `utf8` is null, without making that QString when
+    // the bytes are plain ASCII.
+    void setUtf8(quint32 row, int column, const char* utf8, qsizetype length);
     QVariant value(quint32 row, int column) const;
     bool isNull(quint32 row, int column) const;
     // The text of a non-null text value; false when the column does not hold

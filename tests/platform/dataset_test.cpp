@@ -1,11 +1,13 @@
 #include "platform/dataset.h"
 #include "platform/datasetmodel.h"
+#include "platform/mysqlrows.h"
 #include "platform/sqlconnection.h"
 
 #include "support/testservers.h"
 
 #include <QDir>
 #include <QHeaderView>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
 
@@ -492,3 +494,60 @@ TEST_F(DatasetTest, TableViewShowsDisplayLabelsAndEdits)
 }
 
 } // namespace
+
+// Texts are taken from the client library's row buffer when the query ran
+// unprepared, and through QSqlQuery otherwise: both must give exactly the
+// values, nulls and types QSqlQuery gives.
+TEST_F(DatasetTest, TextsFromTheClientBufferEqualTheDriversValues)
+{
+    exec("CREATE TABLE texts (id INT NOT NULL PRIMARY KEY, v VARCHAR(40) NULL, c CHAR(3) NULL, t MEDIUMTEXT NULL, "
+         "e ENUM('ja','nee') NULL, b VARBINARY(8) NULL, n DECIMAL(8,2) NULL) CHARACTER SET utf8mb4");
+    const QString longText = QString(3000000, QLatin1Char('x')); // more than one block can address
+    QSqlQuery insert(db());
+    ASSERT_TRUE(insert.prepare("INSERT INTO texts VALUES (?,?,?,?,?,?,?)"));
+    const QList<QVariantList> rows = {
+        {1, "Bakker", "ab", "gewoon", "ja", QByteArray("\x01\x02", 2), "1.50"},
+        {2, QString::fromUtf8("Cafè \xe2\x82\xac 5"), QString::fromUtf8("\xc3\xa9\xc3\xa9"), QString::fromUtf8("\xf0\x9f\x8f\xa0 huis"), "nee", QByteArray(), "-3.00"},
+        {3, "", "", "", QVariant(), QByteArray(""), QVariant()},
+        {4, QVariant(), QVariant(), longText, QVariant(), QVariant(), "0.00"},
+        {5, "regel 1\nregel 2\t;\"'", "x", QVariant(QMetaType(QMetaType::QString)), "ja", QVariant(), "12.34"},
+    };
+    for (const QVariantList& row : rows) {
+        for (int i = 0; i < row.size(); ++i)
+            insert.bindValue(i, row[i]);
+        ASSERT_TRUE(insert.exec()) << insert.lastError().text().toStdString();
+    }
+
+    QSqlQuery probe(db());
+    ASSERT_TRUE(probe.exec("SELECT * FROM texts"));
+    EXPECT_TRUE(tavo::MysqlRows(probe).valid()) << "the client's row buffer is not reachable";
+
+    struct Case
+    {
+        const char* name;
+        QVariantMap params;
+    };
+    for (const Case& c : {Case{"unprepared", {}}, Case{"prepared", {{"low", 0}}}}) {
+        SCOPED_TRACE(c.name);
+        const QString where = c.params.isEmpty() ? QString() : QStringLiteral(" WHERE id > :low");
+        QSqlQuery q(db());
+        ASSERT_TRUE(q.exec("SELECT * FROM texts ORDER BY id"));
+        Dataset ds(db());
+        ASSERT_TRUE(ds.Open("SELECT * FROM texts" + where + " ORDER BY id", c.params)) << ds.LastError().toStdString();
+        ds.First();
+        while (q.next()) {
+            ASSERT_FALSE(ds.Eof());
+            for (int i = 0; i < ds.FieldCount(); ++i) {
+                SCOPED_TRACE(QStringLiteral("row %1 column %2").arg(q.value(0).toInt()).arg(i).toStdString());
+                const QVariant expected = q.value(i);
+                const QVariant got = ds.Fields(i)->Value();
+                EXPECT_EQ(got.isNull(), expected.isNull());
+                EXPECT_EQ(got.metaType(), expected.metaType());
+                EXPECT_EQ(got, expected);
+                EXPECT_EQ(ds.Fields(i)->AsString(), expected.isNull() ? QString() : expected.toString());
+            }
+            ds.Next();
+        }
+        EXPECT_TRUE(ds.Eof());
+    }
+}
