@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QStyledItemDelegate>
 #include <QToolButton>
+#include <QApplication>
 #include <QVBoxLayout>
 
 namespace tavo {
@@ -310,7 +311,14 @@ void TGridPage::SetAlternateRowColour(quint32 colour)
 {
     m_alternate = colour;
     QPalette p = DBGrid1->palette();
-    p.setColor(QPalette::AlternateBase, QColor::fromRgb(colour));
+    QColor alternate = QColor::fromRgb(colour);
+    // In the dark look the stream's light colour becomes a tint of the dark
+    // base, so the light text stays readable on every other row.
+    const QColor base = QApplication::palette(DBGrid1).color(QPalette::Base);
+    if (base.lightness() < 128)
+        alternate = QColor((alternate.red() + 3 * base.red()) / 4, (alternate.green() + 3 * base.green()) / 4,
+                           (alternate.blue() + 3 * base.blue()) / 4);
+    p.setColor(QPalette::AlternateBase, alternate);
     DBGrid1->setPalette(p);
 }
 

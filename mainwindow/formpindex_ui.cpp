@@ -182,6 +182,7 @@ TFormPIndex::TFormPIndex(TDatamoduleTavo* datamodule, QWidget* parent)
     InstallReports(*this);
     createWindowCommands();
     markPanesNotBuilt();
+    createLayout();
     m_documentNameAdapter = std::make_unique<DocumentNameAdapter>(*this);
     m_documentNames = std::make_unique<TDocumentNames>(*m_documentNameAdapter);
     resize(1280, 800);
@@ -591,7 +592,7 @@ void TFormPIndex::buildTopBars()
     projectLayout->setContentsMargins(4, 0, 4, 0);
     ComboBoxListPrnr = new TVekComboboxList(PanelProject);
     ComboBoxListPrnr->setObjectName(QStringLiteral("ComboBoxListPrnr"));
-    ComboBoxListPrnr->setMinimumWidth(280);
+    ComboBoxListPrnr->setMinimumWidth(150);
     projectLayout->addWidget(ComboBoxListPrnr);
     top->addWidget(PanelProject);
     // Typing, the timer and the completion belong to the project selection.
@@ -969,7 +970,8 @@ void TFormPIndex::PanelNavigatorStyle()
 {
     PanelLeft->setAutoFillBackground(true);
     StatusBar2->setAutoFillBackground(true);
-    QPalette palette = PanelLeft->palette();
+    // From the application's palette, so the light and the dark look both apply.
+    QPalette palette = QApplication::palette(PanelLeft);
     palette.setColor(QPalette::Window, palette.color(QPalette::Button));
     PanelLeft->setPalette(palette);
     StatusBar2->setPalette(palette);
@@ -1273,6 +1275,7 @@ void TFormPIndex::ApplyDisplaySettings()
     const TTavoUser& user = Globals().ThisUser;
     m_status.Userinfo(DarkmodeSet(user.MyDarkmode & 1));
     ActionDisplayDarkmode->setChecked(DarkmodeActive());
+    PanelNavigatorStyle();
     m_status.Userinfo(HamburgerIndexSet(user.MyMenuMode, ToolBarProject));
 }
 
@@ -1286,25 +1289,8 @@ void TFormPIndex::ActionDisplayDarkmodeExecute()
     }
     m_status.Userinfo(DarkmodeSet(!DarkmodeActive()));
     ActionDisplayDarkmode->setChecked(DarkmodeActive());
-}
-
-void TFormPIndex::ActionDisplayPanelDBShrinkExecute(bool shrink)
-{
-    constexpr int kShrunk = 22;
-    auto* split = qobject_cast<QSplitter*>(PanelDBright->parentWidget());
-    if (!split)
-        return;
-    QList<int> sizes = split->sizes();
-    const int index = split->indexOf(PanelDBright);
-    if (PanelDBright->width() != kShrunk && PanelDBright->width() > 0)
-        m_panelDBrightWidth = PanelDBright->width();
-    const int total = sizes.value(0) + sizes.value(1);
-    const int width = shrink ? kShrunk : m_panelDBrightWidth;
-    sizes[index] = width;
-    sizes[1 - index] = std::max(0, total - width);
-    PanelDBright->setMinimumWidth(shrink ? kShrunk : 0);
-    split->setSizes(sizes);
-    SpeedButton1->setText(shrink ? QStringLiteral("<") : QStringLiteral(">"));
+    PanelNavigatorStyle(); // its own colours follow the look
+    GridPage->SetAlternateRowColour(GridPage->AlternateRowColour());
 }
 
 void TFormPIndex::SetOnlyThisPrnr(bool on)

@@ -13,6 +13,7 @@
 #include "database/streamservices.h"
 #include "foundation/datetime.h"
 #include "mainwindow/browserpage_ui.h"
+#include "mainwindow/formlayout_ui.h"
 #include "mainwindow/recordfilelist_ui.h"
 #include "mainwindow/statusline.h"
 #include "mainwindow/windowpanels_ui.h"
@@ -56,6 +57,7 @@ class TDocumentNames;
 class TFieldSearch;
 class TFileIndex;
 class TFormDBTextSearch;
+class TFormLayout;
 struct TRecordKey;
 class TGridPage;
 class TProjectSelection;
@@ -122,6 +124,20 @@ public:
     void ActionDisplayDarkmodeExecute();
     // ">" / "<": the record panel narrowed to a strip, or back to its width.
     void ActionDisplayPanelDBShrinkExecute(bool shrink);
+    // The named layouts of "B&eeld" > "&Layout".
+    void ActionDisplayLayoutStandardExecute();
+    void ActionDisplayLayoutBareExecute();
+    // "Maximale Browser" (F11): the browser page with the index panel
+    // toggled; off again, the standard layout.
+    void ActionDisplayLayoutFullScreenExecute(bool on);
+    void ActionDisplayLayoutKnowledgeExecute();
+    void ActionDisplayLayoutRecordingExecute();
+    void ActionDisplayToAutomodeExecute();
+    void ActionDisplayFullScreenExecute();
+    // "Menubars": the menu bar and the index panel's width in four steps.
+    void ActionOnderhoudMenuBarsExecute();
+    // The layout record (widths and pane, written at closing).
+    TFormLayout& Layout() { return *m_layout; }
     // "Alleen dit project": the one state of the check mark and of the
     // grid's project limit; a change fetches the stream again.
     void SetOnlyThisPrnr(bool on);
@@ -356,6 +372,11 @@ private:
     static unsigned streamKeys();
     void startupStep(const QString& text);
     void showRecordPanel();
+    void createLayout();
+    QToolBar* controlBarTop() const;
+    void syncLayoutChecks();
+    void statusBarFollowsIndex();
+    void baseLayout();
     void writeLayout(const QString& iniFile);
     void readLayout();
     void syncUserFile(const QString& name);
@@ -436,7 +457,18 @@ private:
     QMenu* m_menuView = nullptr;
     QMenu* m_menuTools = nullptr;
     QMenu* m_menuHelp = nullptr;
-    int m_panelDBrightWidth = 280;
+    std::unique_ptr<TFormLayout> m_layout;
+    int m_menuBarState = 3;
+    QAction* ActionDisplayLayoutStandard = nullptr;
+    QAction* ActionDisplayLayoutBare = nullptr;
+    QAction* ActionDisplayLayoutFullScreen = nullptr;
+    QAction* ActionDisplayLayoutKnowledge = nullptr;
+    QAction* ActionDisplayLayoutRecording = nullptr;
+    QAction* ActionDisplayToAutomode = nullptr;
+    QAction* ActionDisplayFullScreen = nullptr;
+    QAction* ActionShowIndex = nullptr;
+    QAction* ActionShowToolbarTop = nullptr;
+    QAction* ActionOnderhoudMenuBars = nullptr;
     // Panes of the navigation bar whose feature is not in the program yet.
     QStringList m_panesNotBuilt;
     // Stands in for the project selection's timer when there is no database module.

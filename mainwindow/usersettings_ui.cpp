@@ -50,32 +50,6 @@ void TFormPIndex::ThisUserIniReadAndProces(const QString& fileName)
         CmbBoxFolderSource->setCurrentIndex(g.ThisUser.MyFolderindex);
 }
 
-void TFormPIndex::writeLayout(const QString& iniFile)
-{
-    if (iniFile.isEmpty())
-        return;
-    try {
-        auto ini = openSettingsIni(iniFile);
-        FormPlacementWrite(this, *ini);
-        saveSettingsIni(*ini);
-    } catch (const std::exception& e) {
-        LogLine(QStringLiteral("Layout niet opgeslagen in %1: %2").arg(iniFile, QString::fromUtf8(e.what())));
-    }
-}
-
-void TFormPIndex::readLayout()
-{
-    const QString iniFile = Globals().ThisUser.RoamingIni;
-    if (iniFile.isEmpty() || !settingsFileExists(iniFile))
-        return;
-    try {
-        auto ini = openSettingsIni(iniFile);
-        FormPlacementRead(this, *ini);
-    } catch (const std::exception& e) {
-        LogLine(QStringLiteral("Layout niet gelezen uit %1: %2").arg(iniFile, QString::fromUtf8(e.what())));
-    }
-}
-
 void TFormPIndex::ThisUserIniClose()
 {
     TSettingsGlobals& g = Globals();

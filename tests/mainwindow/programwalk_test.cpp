@@ -112,6 +112,14 @@ QString observable(TFormPIndex& form, const ScriptedUserInteraction& ui)
         parts << QString::number(form.findChild<QTabWidget*>("PageControlMain")->isTabVisible(i));
     for (QMenu* menu : form.menuBar()->findChildren<QMenu*>())
         parts << QString::number(menu->menuAction()->isVisible());
+    // The layout: the window's place and size, which bars and panels show
+    // and how wide the index panel is.
+    const QRect place = form.geometry();
+    parts << QStringLiteral("%1,%2 %3x%4").arg(place.x()).arg(place.y()).arg(place.width()).arg(place.height());
+    for (QWidget* w : {static_cast<QWidget*>(form.menuBar()), static_cast<QWidget*>(form.statusBar()),
+                       form.NavigatorPanel(), form.findChild<QWidget*>("ControlBarTop")})
+        parts << QString::number(w && !w->isHidden());
+    parts << QString::number(form.NavigatorPanel()->width());
     if (Dataset* ds = &form.Datamodule()->QueryTavo; ds->Active())
         parts << QString::number(ds->RecordCount()) << ds->Filter() << QString::number(ds->Filtered());
     return parts.join(QLatin1Char('|'));
