@@ -1,5 +1,6 @@
 #include "mainwindow/formpindex_ui.h"
 #include "mainwindow/browserpage_ui.h"
+#include "mainwindow/portalmenu_ui.h"
 #include "mainwindow/reportsmenu_ui.h"
 
 #include "mainwindow/folderpanel_ui.h"
@@ -180,6 +181,7 @@ TFormPIndex::TFormPIndex(TDatamoduleTavo* datamodule, QWidget* parent)
     }
     createDatabaseFeatures();
     InstallReports(*this);
+    InstallPortalMenu(*this);
     createWindowCommands();
     markPanesNotBuilt();
     createLayout();
@@ -233,6 +235,7 @@ void TFormPIndex::createDatabaseFeatures()
             RecordPanel->StringGridDBListboxInit();
         };
         m_selection->hooks.RecordPanelSetPrnrCell = [this](const QString& prnr) { RecordPanel->SetCell(kRowPrnr, prnr); };
+        ConnectPortalServices(m_portal, *m_streamQuery, *m_streams);
         m_sleepWatcher = new TSleepWatcher(
             [this](int event) {
                 if (m_callbacks)

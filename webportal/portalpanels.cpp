@@ -65,6 +65,10 @@ void TPortalPanels::VTSearchAndReplace(PortalTree, const QString&, const QString
 
 void TPortalPanels::DBFilterSetToTheme(const QString& ATheme)
 {
+    if (FilterGridOnTheme) {
+        FilterGridOnTheme(ATheme);
+        return;
+    }
     notAvailable(QStringLiteral("DBFilterSetToTheme(%1)").arg(ATheme));
 }
 

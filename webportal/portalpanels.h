@@ -31,6 +31,9 @@ public:
 
     // Shows a message in the window's second status bar.
     std::function<void(const QString&)> ShowStatusMessage;
+    // Filters the main grid on a theme (empty: filter off); set by the
+    // window's portal commands.
+    std::function<void(const QString&)> FilterGridOnTheme;
 
     TLinkTreeDocument& Collection() const { return *m_collection; } // VTnews
     TLinkTreeDocument& WebIndex() const { return *m_webIndex; }     // VTnav

@@ -1,0 +1,122 @@
+#include "mainwindow/portalmenu_ui.h"
+
+#include "database/datamoduletavo.h"
+#include "database/gridpage_ui.h"
+#include "database/streams.h"
+#include "foundation/dbgrid_ui.h"
+#include "ftppublisher/formtavoftp_ui.h"
+#include "mainwindow/formpindex_ui.h"
+#include "platform/hooks.h"
+#include "settings/pathgetters.h"
+#include "webportal/linktreedocument.h"
+#include "webportal/portalpublishing_ui.h"
+#include "webportal/themepages.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace tavo {
+
+namespace {
+
+TFormTavoFTP* publisher(TFormPIndex& form)
+{
+    return form.AuxiliaryFormLocator
+               ? qobject_cast<TFormTavoFTP*>(form.AuxiliaryFormLocator(QStringLiteral("TFormTavoFTP")))
+               : nullptr;
+}
+
+// Opens the publisher on the project with the rows to send selected: the
+// newer files by the server dates it knows, or every row. The transfer is
+// started by the user on that window.
+bool showPublisher(TFormPIndex& form, bool onlyNewer)
+{
+    TFormTavoFTP* ftp = publisher(form);
+    if (!ftp)
+        return false;
+    int selected = 0;
+    if (onlyNewer) {
+        selected = ftp->ListViewFilenamesSelectNewer();
+    } else {
+        for (TUploadRow& row : ftp->list.view.rows)
+            row.selected = row.checked = true;
+        selected = ftp->list.Count();
+        ftp->ListViewFilenamesRefresh();
+    }
+    ShowTimedMessage(QStringLiteral("%1/%2 files publiceren").arg(selected).arg(ftp->list.Count()));
+    if (selected == 0) {
+        if (ftp->isVisible())
+            ftp->close();
+        return false;
+    }
+    ftp->FTPPrnrSetDefault(GetCurrentPrnr());
+    ftp->show();
+    ftp->raise();
+    return true;
+}
+
+} // namespace
+
+TPortalPublishing* InstallPortalMenu(TFormPIndex& form)
+{
+    TPortalPublishingServices services;
+    TDatamoduleTavo* datamodule = form.Datamodule();
+    TGridPage* grid = form.ReportsWidgets().gridPage;
+    services.query = [datamodule]() -> Dataset* { return datamodule ? &datamodule->QueryTavo : nullptr; };
+    services.tab = [&form] { return form.Streams() ? form.Streams()->Tabname() : QString(); };
+    services.selection = [grid] {
+        return grid && grid->DBGrid1 ? grid->DBGrid1->SelectedRows() : QList<QByteArray>();
+    };
+    // The current row's files, as the document list shows them.
+    services.recordFiles = [&form] {
+        return form.RecordFileList().ActionSearchDoc() > 0 ? form.RecordFileList().RecordFiles() : QStringList();
+    };
+    services.labelZoek = [&form] {
+        const auto* label = form.findChild<QLabel*>(QStringLiteral("LabelZoek"));
+        return label ? label->text() : QString();
+    };
+    services.status = [&form](const QString& text) { form.Status().Userinfo(text); };
+    services.log = [&form](const QString& text) { form.Status().MemoLogLine(text); };
+    services.uploadList = [&form]() -> TUploadList* {
+        TFormTavoFTP* ftp = publisher(form);
+        return ftp ? &ftp->list : nullptr;
+    };
+    services.showPublisher = [&form](bool onlyNewer) { return showPublisher(form, onlyNewer); };
+    services.showPage = [&form](const QString& file) {
+        if (file.endsWith(QStringLiteral(".html"), Qt::CaseInsensitive)) {
+            form.BrowserPage().BrowseLocalPage(file);
+            form.BrowserPage().ShowPage();
+        }
+    };
+    services.webIndex = [&form]() -> TLinkTree* { return &form.Portal().WebIndex().tree; };
+    services.parent = &form;
+
+    auto* publishing = new TPortalPublishing(std::move(services), &form);
+    publishing->setObjectName(QStringLiteral("PortalPublishing"));
+
+    QMenuBar* bar = form.menuBar();
+    auto* menu = new QMenu(QStringLiteral("&Portaal"), bar);
+    menu->setObjectName(QStringLiteral("MenuPortal"));
+    publishing->FillMenu(menu);
+    // Before the reports, which come just before "Help".
+    QAction* before = nullptr;
+    if (auto* reports = bar->findChild<QMenu*>(QStringLiteral("MenuRapporten")))
+        before = reports->menuAction();
+    for (QAction* a : bar->actions())
+        if (!before && a->text() == QLatin1String("&Help"))
+            before = a;
+    bar->insertMenu(before, menu);
+
+    // The grid filter on a theme, asked for by the stream switching.
+    form.Portal().FilterGridOnTheme = [&form, datamodule](const QString& theme) {
+        if (!datamodule || !form.Streams())
+            return;
+        Dataset& query = datamodule->QueryTavo;
+        const int count = DBFilterSetToTheme(query, form.Streams()->Tabname(), theme);
+        form.Status().Userinfo(QStringLiteral("Filter=\"%1\" : %2 items").arg(query.Filter()).arg(count));
+    };
+    return publishing;
+}
+
+} // namespace tavo

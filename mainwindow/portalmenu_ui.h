@@ -1,0 +1,14 @@
+#pragma once
+
+// Puts the portal's page commands into the main window: the menu "Portaal"
+// before "Help", working on the window's stream dataset and grid selection,
+// the record's files, the web index and the publisher window's upload list.
+
+namespace tavo {
+
+class TFormPIndex;
+class TPortalPublishing;
+
+TPortalPublishing* InstallPortalMenu(TFormPIndex& form);
+
+} // namespace tavo

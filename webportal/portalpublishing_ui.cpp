@@ -1,0 +1,371 @@
+#include "webportal/portalpublishing_ui.h"
+
+#include "communication/auxdialogs_ui.h"
+#include "foundation/files.h"
+#include "ftppublisher/uploadlist.h"
+#include "platform/dataset.h"
+#include "platform/hooks.h"
+#include "platform/localpath.h"
+#include "platform/userinteraction.h"
+#include "settings/globals.h"
+#include "settings/pathgetters.h"
+#include "settings/programlog.h"
+#include "settings/tavopubl.h"
+#include "webportal/linkroutines.h"
+#include "webportal/linktree.h"
+#include "webportal/navpages.h"
+#include "webportal/portalhtml.h"
+#include "webportal/rssfeeds.h"
+#include "webportal/themepages.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QMenu>
+#include <QStandardItemModel>
+
+namespace tavo {
+
+TPortalPublishing::TPortalPublishing(TPortalPublishingServices services, QObject* parent)
+    : QObject(parent), m_services(std::move(services))
+{
+    auto make = [this](const QString& text, const QString& name, const QString& tip, auto slot) {
+        auto* action = new QAction(text, this);
+        action->setObjectName(name);
+        action->setToolTip(tip);
+        action->setStatusTip(tip);
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    ActionPublishCurrentTheme = make(QStringLiteral("Actueel Thema publiceren"), QStringLiteral("ActionPublishCurrentTheme"),
+                                     QStringLiteral("Themapagina van het thema van de huidige regel"),
+                                     [this] { PublishCurrentThemeHtml(); });
+    ActionPublishAllThemes =
+        make(QStringLiteral("Alle thema's publiceren"), QStringLiteral("ActionPublishAllThemes"),
+             QStringLiteral("Themapagina's van de gekozen thema's"), [this] {
+                 if (PublishAllThemesHtml() > 0 && m_services.showPublisher)
+                     m_services.showPublisher(true);
+             });
+    ActionPublishSelectionRSS = make(QStringLiteral("Selectie->RSS"), QStringLiteral("ActionPublishSelectionRSS"),
+                                     QStringLiteral("Publiceer Selectie als RSSfeed"), [this] { PublishSelectionRSS(); });
+    ActionSortedRSS = make(QStringLiteral("RSS van geadresseerde"), QStringLiteral("ActionSortedRSS"),
+                           QStringLiteral("RSS-feed van alle documenten van de geadresseerde van de huidige regel"),
+                           [this] { SortedRSS2Files(); });
+    ActionCreateWebNav = make(QStringLiteral("Maak Webindex"), QStringLiteral("ActionCreateWebNav"),
+                              QStringLiteral("Webmenu nieuwe stijl: vervangt basisnavigatie"), [this] {
+                                  if (CreateWebNav() && m_services.showPublisher)
+                                      m_services.showPublisher(false);
+                              });
+    ActionVTnavSitemap = make(QStringLiteral("Index Sitemap"), QStringLiteral("ActionVTnavSitemap"),
+                              QStringLiteral("Maak Sitemap van Indexselectie"), [this] { Sitemap(); });
+    ActionVTNavToBS4 = make(QStringLiteral("Voorpagina"), QStringLiteral("ActionVTNavToBS4"),
+                            QStringLiteral("Frontpage: voorpagina met navigatie en sitemap"), [this] {
+                                if (!FrontpageBS4().isEmpty() && m_services.showPublisher)
+                                    m_services.showPublisher(true);
+                            });
+    ActionHomepageAsFrontpage = make(QStringLiteral("Homepage als voorpagina"), QStringLiteral("ActionHomepageAsFrontpage"),
+                                     QStringLiteral("De homepage wordt de voorpagina index.html"), [this] {
+                                         if (HomepageAsFrontpage() && m_services.showPublisher)
+                                             m_services.showPublisher(true);
+                                     });
+    ActionPublishUpload = make(QStringLiteral("Verzendlijst publiceren..."), QStringLiteral("ActionPublishUpload"),
+                               QStringLiteral("Opent de publicatie met de nieuwere bestanden van de verzendlijst"),
+                               [this] {
+                                   if (m_services.showPublisher)
+                                       m_services.showPublisher(true);
+                               });
+}
+
+void TPortalPublishing::FillMenu(QMenu* menu)
+{
+    menu->setToolTipsVisible(true);
+    menu->addAction(ActionPublishCurrentTheme);
+    menu->addAction(ActionPublishAllThemes);
+    menu->addSeparator();
+    menu->addAction(ActionPublishSelectionRSS);
+    menu->addAction(ActionSortedRSS);
+    menu->addSeparator();
+    menu->addAction(ActionCreateWebNav);
+    menu->addAction(ActionVTnavSitemap);
+    menu->addAction(ActionVTNavToBS4);
+    menu->addAction(ActionHomepageAsFrontpage);
+    menu->addSeparator();
+    menu->addAction(ActionPublishUpload);
+}
+
+QString TPortalPublishing::LocalWebFolder()
+{
+    if (GetCurrentPrnr().isEmpty())
+        return {};
+    const QString folder = GetrootPubl();
+    if (folder.isEmpty())
+        return {};
+    return folder.endsWith(u'\\') || folder.endsWith(u'/') ? folder : folder + u'\\';
+}
+
+void TPortalPublishing::say(const QString& text) const
+{
+    if (m_services.status)
+        m_services.status(text);
+}
+
+void TPortalPublishing::after(const QString& file)
+{
+    if (!file.isEmpty() && m_services.showPage)
+        m_services.showPage(file);
+}
+
+bool TPortalPublishing::themeRun(TThemePageRun& run)
+{
+    Dataset* query = m_services.query ? m_services.query() : nullptr;
+    const QString tab = m_services.tab ? m_services.tab() : QString();
+    if (!query || !query->Active()) {
+        say(QStringLiteral("Open eerst een lijst"));
+        return false;
+    }
+    run.localWebFolder = LocalWebFolder();
+    if (run.localWebFolder.isEmpty()) {
+        say(QStringLiteral("Geen publicatiemap voor dit project"));
+        return false;
+    }
+    const TPublProjectTexts project = PublProjectTexts();
+    run.query = query;
+    run.tab = tab;
+    run.labelZoek = m_services.labelZoek ? m_services.labelZoek() : QString();
+    run.prnr = project.prnr;
+    run.projectDescription = project.promschr;
+    run.projectText = Globals().ThisUser.MyLastProject;
+    run.siteBase = PortalSiteBase();
+    QStringList names;
+    for (int i = 0; i < query->FieldCount(); ++i)
+        if (query->Fields(i)->Visible())
+            names << query->Fields(i)->DisplayName();
+    run.columns = TickedColumns(FormDBHtmlColumnPresets(tab, names));
+    run.tableFootEnabled = TableFootEnabled;
+    run.tableTemplateFile = JoinPath(GetRootTemplatesWww(), QString::fromLatin1(kThemeTableTemplate));
+    run.upload = m_services.uploadList ? m_services.uploadList() : nullptr;
+    run.recordFiles = m_services.recordFiles;
+    run.status = m_services.status;
+    run.log = m_services.log;
+    return true;
+}
+
+QString TPortalPublishing::PushCurrentThemeHtml()
+{
+    TThemePageRun run;
+    if (!themeRun(run))
+        return {};
+    const QString theme = CurrentRowTheme(*run.query, run.tab);
+    if (theme.isEmpty()) {
+        say(QStringLiteral("Geen thema in de huidige regel"));
+        return {};
+    }
+    QStandardItemModel menu;
+    LoadWebmenu(JoinPath(GetRootSearch(), QStringLiteral("menuacces.txt")), menu);
+    const QString page = PublishThisThemeHtml(run, menu, theme, true);
+    say(QStringLiteral("Found %1 files").arg(run.filesFound));
+    return page;
+}
+
+void TPortalPublishing::PublishCurrentThemeHtml()
+{
+    if (TUploadList* list = m_services.uploadList ? m_services.uploadList() : nullptr)
+        list->UploadlistClear();
+    Dataset* query = m_services.query ? m_services.query() : nullptr;
+    const QString page = PushCurrentThemeHtml();
+    if (query) {
+        query->SetFiltered(false);
+        query->SetFilter(QString());
+    }
+    after(page);
+    if (!page.isEmpty() && m_services.showPublisher)
+        m_services.showPublisher(true);
+}
+
+int TPortalPublishing::PublishAllThemesHtml(const QStringList& given)
+{
+    const QString tab = m_services.tab ? m_services.tab() : QString();
+    if (!ThemePageDocumentsTab(tab) && !ThemePageDrawingsTab(tab) && !ThemePageActionsTab(tab)) {
+        ShowTimedMessage(QStringLiteral("PublishAllThemesHtml not applicable on %1").arg(tab));
+        return 0;
+    }
+    TThemePageRun run;
+    if (!themeRun(run))
+        return 0;
+    QStringList themes = given;
+    if (themes.isEmpty()) {
+        TFormThemeCheck dialog(m_services.parent);
+        dialog.setWindowTitle(QStringLiteral("Themas"));
+        for (const QString& theme : DatasetThemes(*run.query, tab)) {
+            auto* item = new QListWidgetItem(theme, dialog.CheckListBoxThemes);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Checked);
+        }
+        if (dialog.exec() != QDialog::Accepted)
+            return 0;
+        for (int i = 0; i < dialog.CheckListBoxThemes->count(); ++i)
+            if (dialog.CheckListBoxThemes->item(i)->checkState() == Qt::Checked)
+                themes << dialog.CheckListBoxThemes->item(i)->text();
+    }
+    QStandardItemModel menu;
+    LoadWebmenu(JoinPath(GetRootSearch(), QStringLiteral("menuacces.txt")), menu);
+    int written = 0;
+    for (const QString& theme : themes) {
+        if (theme.trimmed().isEmpty())
+            continue;
+        say(QStringLiteral("Publishing theme (html):") + theme);
+        if (!PublishThisThemeHtml(run, menu, theme, true).isEmpty())
+            ++written;
+    }
+    run.query->SetFiltered(false);
+    run.query->SetFilter(QString());
+    say(QStringLiteral("Found %1 files").arg(run.filesFound));
+    return written;
+}
+
+QString TPortalPublishing::PublishSelectionRSS(const QString& given)
+{
+    Dataset* query = m_services.query ? m_services.query() : nullptr;
+    const QString tab = m_services.tab ? m_services.tab() : QString();
+    if (!query || !query->Active()) {
+        say(QStringLiteral("Open eerst een lijst"));
+        return {};
+    }
+    QString file = given;
+    if (file.isEmpty()) {
+        file = (GetMyTempDir() + QStringLiteral("rss") + tab + QStringLiteral(".xml")).toLower();
+        if (!InputQuery(QStringLiteral("Selectie publiceren als RSS-feed"), QStringLiteral("Bestand"), file) ||
+            file.trimmed().isEmpty())
+            return {};
+    }
+    TRssRowContext context;
+    context.tab = tab;
+    context.feedFolder = PortalSiteBase();
+    context.recordFiles = m_services.recordFiles;
+    QList<QByteArray> selection = m_services.selection ? m_services.selection() : QList<QByteArray>();
+    if (selection.isEmpty() && query->RecNo() > 0)
+        selection << query->GetBookmark();
+    QStringList lines;
+    const QString title = QFileInfo(LocalPath(file)).completeBaseName();
+    DBGridSelectedToRSSMemo(title, *query, selection, context, lines);
+    if (!SaveLinesToFile(file, lines)) {
+        ShowMessage(QStringLiteral("Niet opgeslagen: ") + file);
+        return {};
+    }
+    after(file);
+    if (MessageDlg(file + QStringLiteral(" geschreven. Ook publiceren ?"), MsgDlgType::mtConfirmation, mbYesNo) == mrYes) {
+        if (TUploadList* list = m_services.uploadList ? m_services.uploadList() : nullptr) {
+            list->UploadlistClear();
+            list->UploadlistAdd(file, QFileInfo(LocalPath(file)).fileName());
+        }
+        if (m_services.showPublisher)
+            m_services.showPublisher(false);
+    }
+    return file;
+}
+
+QString TPortalPublishing::SortedRSS2Files()
+{
+    Dataset* query = m_services.query ? m_services.query() : nullptr;
+    if (!query || !query->Active())
+        return {};
+    TRssRowContext context;
+    context.tab = m_services.tab ? m_services.tab() : QString();
+    context.feedFolder = PortalSiteBase();
+    context.recordFiles = m_services.recordFiles;
+    QString error;
+    const QString file = tavo::SortedRSS2Files(*query, context, GetMyTempDir(), &error);
+    if (file.isEmpty()) {
+        say(error.isEmpty() ? QStringLiteral("Alleen op Ingekomen en Uitgegaan, met een geadresseerde") : error);
+        return {};
+    }
+    after(file);
+    return file;
+}
+
+TNavPagesRun TPortalPublishing::navRun()
+{
+    TNavPagesRun run;
+    run.tree = m_services.webIndex ? m_services.webIndex() : nullptr;
+    run.localWebFolder = LocalWebFolder();
+    run.templatesFolder = GetRootTemplatesWww();
+    run.publFolder = run.localWebFolder;
+    const TPublProjectTexts project = PublProjectTexts();
+    run.prnr = project.prnr;
+    run.projectDescription = project.promschr;
+    run.projectRemark = project.prtoel;
+    run.companyDescription = Globals().ThisCompany.CompanyDescription;
+    run.companyWebsite = Globals().ThisCompany.CompanyWebsite;
+    run.customerWebsite = Globals().ThisPubl.Publwebsite;
+    run.upload = m_services.uploadList ? m_services.uploadList() : nullptr;
+    run.status = m_services.status;
+    run.message = [](const QString& text) { ShowTimedMessage(text); };
+    run.confirm = [](const QString& text) { return MessageDlg(text, MsgDlgType::mtConfirmation, mbOKCancel) == mrOk; };
+    return run;
+}
+
+bool TPortalPublishing::CreateWebNav()
+{
+    say(QStringLiteral("Creating Website..."));
+    TNavPagesRun run = navRun();
+    if (!run.tree || run.tree->isEmpty() || run.localWebFolder.isEmpty()) {
+        ShowTimedMessage(QStringLiteral("Geen webindex voor dit project"));
+        return false;
+    }
+    const bool ok = VTnavIndexLeftToFTP(run);
+    VTnavHomeIndexCreate(run, QStringLiteral("#home$index.html"),
+                         JoinPath(run.localWebFolder, QStringLiteral("home$index.html")));
+    VTnavHomeToFtp(run);
+    VTnavCreateDummies(run);
+    after(JoinPath(run.localWebFolder, QStringLiteral("index.html")));
+    say(QStringLiteral("Finished creating website"));
+    return ok;
+}
+
+QString TPortalPublishing::Sitemap()
+{
+    TNavPagesRun run = navRun();
+    if (!run.tree || run.tree->isEmpty() || run.localWebFolder.isEmpty()) {
+        ShowTimedMessage(QStringLiteral("Geen webindex voor dit project"));
+        return {};
+    }
+    VTSelectChecked(*run.tree);
+    const QString page = WebIndexMapPage(run, nullptr);
+    if (!page.isEmpty() && run.upload)
+        run.upload->UploadlistAdd(page, QStringLiteral("sitemap.html"));
+    after(page);
+    return page;
+}
+
+QString TPortalPublishing::FrontpageBS4()
+{
+    TNavPagesRun run = navRun();
+    if (!run.tree || run.localWebFolder.isEmpty()) {
+        ShowTimedMessage(QStringLiteral("Geen webindex voor dit project"));
+        return {};
+    }
+    const QString page =
+        VTNavBS4ToFtp(run, run.localWebFolder, JoinPath(run.localWebFolder, QStringLiteral("index.html")));
+    after(page);
+    return page;
+}
+
+bool TPortalPublishing::HomepageAsFrontpage()
+{
+    TNavPagesRun run = navRun();
+    if (!run.tree || run.localWebFolder.isEmpty()) {
+        ShowTimedMessage(QStringLiteral("Geen publicatiemap voor dit project"));
+        return false;
+    }
+    const bool done = HomepageAsFrontpageCreate(run, QStringLiteral("#home$index.html"));
+    say(done ? QStringLiteral("Homepage is voorpagina") : QStringLiteral("Voorpagina niet gewijzigd"));
+    if (done) {
+        const QString home = JoinPath(run.localWebFolder, QStringLiteral("home$index.html"));
+        if (run.upload)
+            run.upload->UploadlistAdd(home, QStringLiteral("home$index.html"));
+        after(JoinPath(run.localWebFolder, QStringLiteral("index.html")));
+    }
+    return done;
+}
+
+} // namespace tavo

@@ -1,0 +1,107 @@
+#pragma once
+
+// The portal's page commands of the main window: theme pages of the current
+// or of chosen themes, feeds of the grid's selection or of one addressee, and
+// the navigation and front pages of the web index. Each writes into the
+// project's local web folder, fills the upload list and hands it to the
+// publisher window, where the user starts the transfer.
+//
+// The window reaches in through the services: its stream dataset and grid
+// selection, the stream name, the current row's files, the status line and
+// log, the publisher's upload list and the web index.
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QAction;
+class QMenu;
+class QWidget;
+
+namespace tavo {
+
+class Dataset;
+class TLinkTree;
+class TUploadList;
+struct TThemePageRun;
+struct TNavPagesRun;
+
+struct TPortalPublishingServices
+{
+    std::function<Dataset*()> query;
+    std::function<QString()> tab;
+    std::function<QList<QByteArray>()> selection;
+    // The full paths of the files of the query's current row.
+    std::function<QStringList()> recordFiles;
+    std::function<QString()> labelZoek;
+    std::function<void(const QString&)> status;
+    std::function<void(const QString&)> log;
+    std::function<TUploadList*()> uploadList;
+    // Shows the publisher window with the list (the selection rule applied
+    // when only newer files are asked); false when there is none.
+    std::function<bool(bool onlyNewer)> showPublisher;
+    // Opens a local page in the main browser.
+    std::function<void(const QString& file)> showPage;
+    std::function<TLinkTree*()> webIndex;
+    // The dialog parent.
+    QWidget* parent = nullptr;
+};
+
+class TPortalPublishing : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TPortalPublishing(TPortalPublishingServices services, QObject* parent = nullptr);
+
+    // The menu "Portaal" with every command.
+    void FillMenu(QMenu* menu);
+
+    // ---- theme pages ----
+    // The page of the current row's theme; its path, "" when none.
+    QString PushCurrentThemeHtml();
+    // Clears the upload list, pushes the current theme and opens the
+    // publisher on the newer files.
+    void PublishCurrentThemeHtml();
+    // The pages of the themes the user ticks (all ticked when `themes` is
+    // given); the number of pages written.
+    int PublishAllThemesHtml(const QStringList& themes = {});
+    // "Selectie->RSS": a feed of the grid's selection into the file; its
+    // path.
+    QString PublishSelectionRSS(const QString& file = {});
+    // The feed of the current row's addressee.
+    QString SortedRSS2Files();
+
+    // ---- navigation and front pages ----
+    bool CreateWebNav();     // side menu and frameset
+    QString Sitemap();       // sitemap.html
+    QString FrontpageBS4();  // "Voorpagina"
+    bool HomepageAsFrontpage();
+
+    // The project's local web folder ("" without a current project).
+    static QString LocalWebFolder();
+
+    QAction* ActionPublishCurrentTheme = nullptr;
+    QAction* ActionPublishAllThemes = nullptr;
+    QAction* ActionPublishSelectionRSS = nullptr;
+    QAction* ActionSortedRSS = nullptr;
+    QAction* ActionCreateWebNav = nullptr;
+    QAction* ActionVTnavSitemap = nullptr;
+    QAction* ActionVTNavToBS4 = nullptr;
+    QAction* ActionHomepageAsFrontpage = nullptr;
+    QAction* ActionPublishUpload = nullptr;
+
+    // Switches the grid's table foot (publish-and-mail turns it off).
+    bool TableFootEnabled = true;
+
+private:
+    bool themeRun(TThemePageRun& run);
+    TNavPagesRun navRun();
+    void say(const QString& text) const;
+    void after(const QString& file);
+
+    TPortalPublishingServices m_services;
+};
+
+} // namespace tavo
