@@ -301,14 +301,16 @@ QString VTNavBS4ToFtp(const TNavPagesRun& run, const QString& folder, const QStr
         text = fallbackPage(run.prnr, QStringLiteral("#UL_CLASS=\"NAVBAR-NAV\"#\n<h1>#TITLE#</h1>\n<p>#VRIJETEKST#</p>\n#SITEMAP#"));
     say(run.status, QStringLiteral("Voorpaginasjabloon:") + projectTemplate);
     text.replace(kNavbarPlaceholder, BS4Navbar(tree, navNode));
+    // The run's project texts first: the generic project placeholders would
+    // otherwise take them.
+    text.replace(QStringLiteral("#TITLE#"), HtmlEscape(run.prnr + u' ' + run.projectDescription));
+    text.replace(QStringLiteral("#PRTOEL#"), HtmlEscape(run.projectRemark));
     ProjectTemplateReplace(text);
     text.replace(QStringLiteral("#VRIJETEKST#"), freeText);
     VTSelectChecked(tree);
     const TVTNode* selected = VTFocusFirstSelected(tree);
     text.replace(QStringLiteral("#SITEMAP#"), selected ? VTTavoSiteMapUL(QString(), tree, selected, false) : QString());
     text.remove(QStringLiteral("#FOTOINDEX#"));
-    text.replace(QStringLiteral("#TITLE#"), HtmlEscape(run.prnr + u' ' + run.projectDescription));
-    text.replace(QStringLiteral("#PRTOEL#"), HtmlEscape(run.projectRemark));
     const QString page = JoinPath(folder, QStringLiteral("frontpage.html"));
     if (!save(page, text)) {
         say(run.message, QStringLiteral("Niet opgeslagen: ") + page);
