@@ -33,6 +33,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -388,6 +389,67 @@ TEST_F(ProgramWalkTest, PortalDialogsOpenFromTheExtraMenuForTheCurrentProject)
     });
     form->findChild<QAction*>("BtnThemeTreeTest")->trigger();
     EXPECT_TRUE(shown);
+}
+
+// "Actueel Thema publiceren" in the menu Portaal on the demo project: the
+// theme page and feed of the current row's theme are written into the
+// project's publication folder under the web menu's name and queued with the
+// record's file; only the row whose file was queued is changed.
+TEST_F(ProgramWalkTest, ThemePageOfTheCurrentRowFromThePortalMenu)
+{
+    sandbox.writeFile("Tavodrive/Tekst/1001 Woonhuis De Linde/menuacces.txt",
+                      "Ingekomen\r\n\tOntwerp\r\n\t\tVergunning\r\n\t\tConstructie\r\n");
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+    Dataset& ds = form->Datamodule()->QueryTavo;
+    ASSERT_TRUE(ds.Active());
+    ASSERT_TRUE(ds.Locate("nummer", "000001"));
+    auto rows = [this] {
+        return firstColumn("SELECT CONCAT_WS('|', nummer, p, s, aan, betr, thema, IFNULL(pdate, '-'), "
+                           "IFNULL(docid, '-')) FROM i_nrs ORDER BY nummer");
+    };
+    const QStringList before = rows();
+
+    QAction* action = form->findChild<QAction*>("ActionPublishCurrentTheme");
+    ASSERT_NE(action, nullptr);
+    EXPECT_NE(form->menuBar()->findChild<QMenu*>("MenuPortal"), nullptr);
+    action->trigger();
+    QApplication::processEvents();
+
+    const QString web = sandbox.tavodrive() + "/Publ/1001 Woonhuis De Linde/";
+    ASSERT_TRUE(QFile::exists(web + "ingekomen$ontwerp$vergunning$index.html"))
+        << QDir(web).entryList().join(' ').toStdString();
+    ASSERT_TRUE(QFile::exists(web + "ingekomen$ontwerp$vergunning$rss.xml"));
+    QFile page(web + "ingekomen$ontwerp$vergunning$index.html");
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(page.readAll());
+    EXPECT_TRUE(html.contains("Ontvangstbevestiging aanvraag omgevingsvergunning"));
+    EXPECT_FALSE(html.contains("Berekening fundering"));
+
+    // The row of the letter is stamped and has a document id; no other row
+    // changed.
+    const QStringList after = rows();
+    ASSERT_EQ(after.size(), before.size());
+    const QStringList first = after[0].split('|');
+    EXPECT_EQ(first[6], QDate::currentDate().toString(Qt::ISODate));
+    EXPECT_NE(first[7], "-");
+    EXPECT_EQ(after.mid(1), before.mid(1));
+
+    // The publisher holds the page, the feed and the letter under its id.
+    auto* ftp = qobject_cast<TFormTavoFTP*>(startup.AuxiliaryForm("TFormTavoFTP"));
+    ASSERT_NE(ftp, nullptr);
+    QStringList targets;
+    for (const TUploadRow& row : ftp->list.view.rows)
+        targets << row.target;
+    const QString guid = QString(first[7]).remove('{').remove('}').toLower();
+    EXPECT_TRUE(targets.contains("ingekomen/ontwerp/vergunning/index.html")) << targets.join(' ').toStdString();
+    EXPECT_TRUE(targets.contains("ingekomen/ontwerp/vergunning/rss.xml"));
+    EXPECT_TRUE(targets.contains(guid + ".txt", Qt::CaseInsensitive)) << targets.join(' ').toStdString();
+    EXPECT_TRUE(ftp->isVisible());
+    // The grid's filter on the theme is switched off afterwards.
+    EXPECT_FALSE(ds.Filtered());
+    form->close();
 }
 
 } // namespace
