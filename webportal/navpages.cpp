@@ -12,6 +12,7 @@
 #include "webportal/navlists.h"
 #include "webportal/portalhtml.h"
 
+#include <QAbstractItemModel>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -88,7 +89,34 @@ QString fallbackPage(const QString& title, const QString& body)
     return page.join(u'\n');
 }
 
+void addMenuEntries(TLinkTree& tree, TVTNode* parent, const QAbstractItemModel& menu, const QModelIndex& at)
+{
+    for (int r = 0; r < menu.rowCount(at); ++r) {
+        const QModelIndex entry = menu.index(r, 0, at);
+        const QString label = entry.data(Qt::DisplayRole).toString().trimmed();
+        if (label.isEmpty() || label.startsWith(u'.'))
+            continue;
+        const bool leaf = menu.rowCount(entry) == 0;
+        const QString segment = WebMenuPathSegment(label);
+        TVTNode* node = tree.addChild(
+            parent, TNodeData(label, QString(), leaf ? segment + QStringLiteral("/index.html") : segment, QString()));
+        node->checkState = checkstate::Checked;
+        node->setFlag(nodestate::Selected, true);
+        addMenuEntries(tree, node, menu, entry);
+    }
+}
+
 } // namespace
+
+void VTnavFromWebmenu(TLinkTree& tree, const QAbstractItemModel& menu, const QString& siteBase,
+                      const QString& title)
+{
+    tree.clear();
+    TVTNode* site = tree.addChild(nullptr, TNodeData(title, QString(), siteBase, QString()));
+    site->checkState = checkstate::Checked;
+    site->setFlag(nodestate::Selected, true);
+    addMenuEntries(tree, site, menu, QModelIndex());
+}
 
 QString NavTemplatePath(const TNavPagesRun& run, const QString& name)
 {

@@ -15,6 +15,9 @@
 
 #include <functional>
 
+class QAbstractItemModel;
+class QModelIndex;
+
 namespace tavo {
 
 class TLinkTree;
@@ -39,6 +42,14 @@ struct TNavPagesRun
     // A question with OK and Cancel; unset counts as OK.
     std::function<bool(const QString&)> confirm;
 };
+
+// A web index made from the web menu when the project has none: the site as
+// top node (its address and the project text), below it the menu's entries
+// with their path segments as links, a leaf linking to its theme page
+// ("<segment>/index.html"); every node checked and selected. The entries of
+// web users (labels beginning with ".") are left out.
+void VTnavFromWebmenu(TLinkTree& tree, const QAbstractItemModel& menu, const QString& siteBase,
+                      const QString& title);
 
 // The path of the template in the web templates folder, matched ignoring
 // case; "" when there is none.

@@ -301,6 +301,14 @@ TNavPagesRun TPortalPublishing::navRun()
     run.status = m_services.status;
     run.message = [](const QString& text) { ShowTimedMessage(text); };
     run.confirm = [](const QString& text) { return MessageDlg(text, MsgDlgType::mtConfirmation, mbOKCancel) == mrOk; };
+    // A project without a web index gets one from its web menu.
+    if (run.tree && run.tree->isEmpty()) {
+        QStandardItemModel menu;
+        if (LoadWebmenu(JoinPath(GetRootSearch(), QStringLiteral("menuacces.txt")), menu) && menu.rowCount() > 0) {
+            VTnavFromWebmenu(*run.tree, menu, PortalSiteBase(), Globals().ThisUser.MyLastProject);
+            say(QStringLiteral("Webindex gemaakt uit het webmenu (menuacces.txt)"));
+        }
+    }
     return run;
 }
 
