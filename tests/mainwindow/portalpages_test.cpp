@@ -1,0 +1,166 @@
+// The portal's page commands of the running program on the demo project:
+// the menu "Portaal" writes theme pages, feeds and the navigation and front
+// pages into the project's publication folder and fills the publisher's
+// upload list.
+
+#include "mainwindow/demoprogram.h"
+
+#include "database/datamoduletavo.h"
+#include "ftppublisher/formtavoftp_ui.h"
+#include "platform/dataset.h"
+#include "support/htmlcheck.h"
+
+#include <QAction>
+#include <QDate>
+#include <QMenu>
+#include <QMenuBar>
+
+using namespace tavo;
+
+namespace {
+
+class PortalPagesTest : public tavotest::DemoProgramTest
+{
+protected:
+    // The web templates and the web menu exactly as scripts/run writes them.
+    void writePortalTemplatesOfRunScript()
+    {
+        QFile script(tavotest::sourceDir() + "/scripts/run");
+        ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(script.readAll());
+        const qsizetype from = text.indexOf("# The web templates of the project portal");
+        const qsizetype to = text.indexOf("echo \"run: database tavo on", from);
+        ASSERT_TRUE(from > 0 && to > from) << "scripts/run writes no portal templates";
+        QProcess bash;
+        bash.start("bash", {"-c", "set -e\ndrive=\"$1\"\n"
+                                  "put() { mkdir -p \"$(dirname \"$1\")\"; cat >\"$1\"; }\n"
+                                  "crlf() { sed 's/$/\\r/'; }\n" +
+                                      text.mid(from, to - from),
+                            "run", sandbox.tavodrive()});
+        ASSERT_TRUE(bash.waitForFinished(30000));
+        ASSERT_EQ(bash.exitCode(), 0) << bash.readAllStandardError().toStdString();
+        sandbox.writeFile("Tavodrive/Tekst/1001 Woonhuis De Linde/menuacces.txt",
+                          "Ontwerp\r\n\tVergunning\r\n\tConstructie\r\nUitvoering\r\n\tInstallaties\r\n");
+    }
+
+    QStringList uploadTargets(TTavoStartup& startup)
+    {
+        QStringList targets;
+        if (auto* ftp = qobject_cast<TFormTavoFTP*>(startup.AuxiliaryForm("TFormTavoFTP")))
+            for (const TUploadRow& row : ftp->list.view.rows)
+                targets << row.target;
+        return targets;
+    }
+};
+
+} // namespace
+
+// "Actueel Thema publiceren" in the menu Portaal on the demo project: the
+// theme page and feed of the current row's theme are written into the
+// project's publication folder under the web menu's name and queued with the
+// record's file; only the row whose file was queued is changed.
+TEST_F(PortalPagesTest, ThemePageOfTheCurrentRowFromThePortalMenu)
+{
+    sandbox.writeFile("Tavodrive/Tekst/1001 Woonhuis De Linde/menuacces.txt",
+                      "Ingekomen\r\n\tOntwerp\r\n\t\tVergunning\r\n\t\tConstructie\r\n");
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+    Dataset& ds = form->Datamodule()->QueryTavo;
+    ASSERT_TRUE(ds.Active());
+    ASSERT_TRUE(ds.Locate("nummer", "000001"));
+    auto rows = [this] {
+        return firstColumn("SELECT CONCAT_WS('|', nummer, p, s, aan, betr, thema, IFNULL(pdate, '-'), "
+                           "IFNULL(docid, '-')) FROM i_nrs ORDER BY nummer");
+    };
+    const QStringList before = rows();
+
+    QAction* action = form->findChild<QAction*>("ActionPublishCurrentTheme");
+    ASSERT_NE(action, nullptr);
+    EXPECT_NE(form->menuBar()->findChild<QMenu*>("MenuPortal"), nullptr);
+    action->trigger();
+    QApplication::processEvents();
+
+    const QString web = sandbox.tavodrive() + "/Publ/1001 Woonhuis De Linde/";
+    ASSERT_TRUE(QFile::exists(web + "ingekomen$ontwerp$vergunning$index.html"))
+        << QDir(web).entryList().join(' ').toStdString();
+    ASSERT_TRUE(QFile::exists(web + "ingekomen$ontwerp$vergunning$rss.xml"));
+    QFile page(web + "ingekomen$ontwerp$vergunning$index.html");
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(page.readAll());
+    EXPECT_TRUE(html.contains("Ontvangstbevestiging aanvraag omgevingsvergunning"));
+    EXPECT_FALSE(html.contains("Berekening fundering"));
+
+    // The row of the letter is stamped and has a document id; no other row
+    // changed.
+    const QStringList after = rows();
+    ASSERT_EQ(after.size(), before.size());
+    const QStringList first = after[0].split('|');
+    EXPECT_EQ(first[6], QDate::currentDate().toString(Qt::ISODate));
+    EXPECT_NE(first[7], "-");
+    EXPECT_EQ(after.mid(1), before.mid(1));
+
+    // The publisher holds the page, the feed and the letter under its id.
+    auto* ftp = qobject_cast<TFormTavoFTP*>(startup.AuxiliaryForm("TFormTavoFTP"));
+    ASSERT_NE(ftp, nullptr);
+    QStringList targets;
+    for (const TUploadRow& row : ftp->list.view.rows)
+        targets << row.target;
+    const QString guid = QString(first[7]).remove('{').remove('}').toLower();
+    EXPECT_TRUE(targets.contains("ingekomen/ontwerp/vergunning/index.html")) << targets.join(' ').toStdString();
+    EXPECT_TRUE(targets.contains("ingekomen/ontwerp/vergunning/rss.xml"));
+    EXPECT_TRUE(targets.contains(guid + ".txt", Qt::CaseInsensitive)) << targets.join(' ').toStdString();
+    EXPECT_TRUE(ftp->isVisible());
+    // The grid's filter on the theme is switched off afterwards.
+    EXPECT_FALSE(ds.Filtered());
+    form->close();
+}
+
+
+// "Voorpagina" and "Maak Webindex" on the demo project, whose web index is
+// made from its web menu: the front page from the project's copy of the
+// front page template with the panorama, the side menu and its frameset;
+// all well-formed and queued.
+TEST_F(PortalPagesTest, FrontPageAndSideMenuFromThePortalMenu)
+{
+    writePortalTemplatesOfRunScript();
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+    const QString web = sandbox.tavodrive() + "/Publ/1001 Woonhuis De Linde/";
+
+    form->findChild<QAction*>("ActionVTNavToBS4")->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(QFile::exists(web + "frontpage.html")) << ui.MessageTexts().join('|').toStdString();
+    EXPECT_TRUE(QFile::exists(web + "#BS4Index.html"));
+    EXPECT_TRUE(QFile::exists(web + "panorama.jpg"));
+    EXPECT_TRUE(uploadTargets(startup).contains("index.html"));
+    EXPECT_TRUE(uploadTargets(startup).contains("panorama.jpg"));
+
+    form->findChild<QAction*>("ActionCreateWebNav")->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(QFile::exists(web + "indexleft.html"));
+    ASSERT_TRUE(QFile::exists(web + "index.html"));
+    EXPECT_TRUE(QFile::exists(web + "home$index.html"));
+    EXPECT_TRUE(uploadTargets(startup).contains("indexleft.html"));
+
+    QList<QStringList> pages;
+    for (const char* name : {"frontpage.html", "indexleft.html", "home$index.html"}) {
+        QFile f(web + name);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        pages << QString::fromUtf8(f.readAll()).remove('\r').split('\n');
+    }
+    const QList<tavotest::Parsed> parsed = tavotest::parseHtmlPages(pages);
+    for (const tavotest::Parsed& p : parsed) {
+        EXPECT_TRUE(p.errors.isEmpty()) << p.errors.join('\n').toStdString();
+        EXPECT_TRUE(p.text.contains("Vergunning")) << p.text.toStdString();
+    }
+    EXPECT_TRUE(parsed[0].text.contains("1001 Woonhuis De Linde"));
+
+    // For a look by eye: the pages as the web engine shows them.
+    const QString shots = qEnvironmentVariable("TAVO_SCREENSHOT_DIR");
+    if (!shots.isEmpty() && QDir().mkpath(shots + "/site"))
+        for (const QString& name : QDir(web).entryList(QDir::Files))
+            QFile::copy(web + name, shots + "/site/" + name);
+    form->close();
+}
