@@ -302,7 +302,9 @@ void TGridPage::SetGridEnabled(bool enabled)
 void TGridPage::SetGridEditing(bool editing)
 {
     m_editing = editing;
-    DBGrid1->setEditTriggers(editing ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+    // A double click opens the record (its file, contact or address); a
+    // click on the current cell or typing edits it.
+    DBGrid1->setEditTriggers(editing ? QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
                                            QAbstractItemView::AnyKeyPressed
                                      : QAbstractItemView::NoEditTriggers);
 }

@@ -110,9 +110,12 @@ QVariant DBGridModel::data(const QModelIndex& idx, int role) const
     case Qt::ForegroundRole:
         if (m_grid->RowShownSelected(idx.row()))
             return m_grid->palette().brush(QPalette::Active, QPalette::HighlightedText);
+        if (m_grid->CellForeground && m_grid->currentIndex() != idx)
+            if (const QVariant own = m_grid->CellForeground(idx.row(), idx.column()); own.isValid())
+                return own;
         return {};
     case Qt::FontRole:
-        if (column.Bold) {
+        if (column.Bold || (m_grid->CellBold && m_grid->CellBold(idx.row(), idx.column()).toBool())) {
             QFont f = m_grid->font();
             f.setBold(true);
             return f;

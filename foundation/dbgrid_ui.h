@@ -125,6 +125,9 @@ public:
     // the current cell (an invalid value: the grid's own). Arguments: view
     // row, grid column.
     std::function<QVariant(int row, int column)> CellBackground;
+    // The same for the text colour and for a bold font (a true value).
+    std::function<QVariant(int row, int column)> CellForeground;
+    std::function<QVariant(int row, int column)> CellBold;
 
     // Whether the view row is the current record (marked in the grid).
     bool IsCurrentRow(int row) const { return row >= 0 && currentIndex().isValid() && currentIndex().row() == row; }

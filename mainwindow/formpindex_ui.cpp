@@ -22,6 +22,7 @@
 #include "database/gridpage_ui.h"
 #include "database/projectselection_ui.h"
 #include "database/recordpanel_ui.h"
+#include "database/maingrid_ui.h"
 #include "database/sleepwatcher.h"
 #include "database/streamquery.h"
 #include "database/streams.h"
@@ -205,6 +206,7 @@ void TFormPIndex::createDatabaseFeatures()
         m_callbacks->RecordPanel.Cells = [this] { return RecordPanel->Cells(); };
         m_callbacks->RecordPanel.Labels = [this] { return RecordPanel->Labels(); };
         connectRecordPanel();
+        connectMainGrid();
         m_streamQuery->hooks.QueryTavoInit = [this] { m_callbacks->QueryTavoInit(); };
         m_selection =
             std::make_unique<TProjectSelection>(ComboBoxListPrnr, *m_datamodule, m_panels, m_panels, m_status,
@@ -280,6 +282,74 @@ void TFormPIndex::connectRecordPanel()
         RecordPanel->StringGridDBListboxInit();
     };
     hooks.RecordPanelHeight = [this] { RecordPanel->StringGridDBHeight(); };
+}
+
+// The main grid's clicks, double clicks, title clicks and colours.
+void TFormPIndex::connectMainGrid()
+{
+    TDBGrid* grid = GridPage->DBGrid1;
+    m_mainGrid = new TMainGrid(grid, &TimerGrid, this);
+    TMainGridServices& services = m_mainGrid->services;
+    services.Stream = [this] { return m_panels.StreamLabel(); };
+    services.Userinfo = [this](const QString& text) { m_status.Userinfo(text); };
+    services.OnlyThisPrnr = [this] { return m_streamQuery->OnlyThisPrnr(); };
+    services.LimitToProject = [this](const QString& prnr) {
+        m_selection->ProjectSelectedFindIndex(prnr);
+        if (!m_streamQuery->OnlyThisPrnr())
+            m_streams->ActionOnlyThisPrnr();
+        else
+            ProjectSelectedOK(ComboBoxListPrnr->currentText());
+    };
+    services.ProjectSelectedOK = [this](const QString& line) { return ProjectSelectedOK(line); };
+    services.ProjectList = [this] {
+        if (MyProjectList.isEmpty())
+            ListProjectDirs(GetRootIndex(), MyProjectList);
+        return MyProjectList;
+    };
+    services.ShowRecordFiles = [this] { m_recordFiles.ShowRecordFiles(true); };
+    services.RecordFiles = [this] { return m_recordFiles.RecordFiles(); };
+    services.OpenFile = [this](const QString& file) {
+        if (!ShellOpen(LocalPath(file)))
+            m_status.Userinfo(QStringLiteral("Kan niet openen: ") + file);
+    };
+    services.CheckFileIndex = [this](bool force) { m_recordFiles.CheckTreeviewfilesOK(force); };
+    services.ResetFileIndex = [this] { m_recordFiles.TreeviewFilesReset(); };
+    services.PreviewRecordFile = [this] {
+        const QString file = m_recordFiles.CurrentFile();
+        if (!file.isEmpty())
+            m_browser.BrowseLocalPage(file);
+    };
+    services.PreviewUrl = [this](const QUrl& url) {
+        m_browser.SetUrlBox(url.toString());
+        m_browser.WebBrowserGoToUrl();
+    };
+    services.BrowseUrl = [this](const QUrl& url) {
+        m_browser.SetUrlBox(url.toString());
+        m_browser.SetTabbrowser();
+        m_browser.WebBrowserGoToUrl();
+    };
+    services.FilterColumn = [this](int column, const QString& value) {
+        if (m_textSearch)
+            m_textSearch->FilterColumn(column, value, false);
+    };
+    services.ShowStatusFilter = [this] { GridPage->ComboBoxState->setFocus(); };
+    services.ShowMessage = [](const QString& text) { ShowMessage(text); };
+    services.NavigatorEnabled = [this] { return GridPage->DBNavigator1->isEnabled(); };
+    services.StreamRecordCount = [this] { return m_streamQuery->LastRowCount(); };
+    grid->CellBackground = [this](int row, int column) { return m_mainGrid->CellBackground(row, column); };
+    grid->CellForeground = [this](int row, int column) { return m_mainGrid->CellForeground(row, column); };
+    grid->CellBold = [this](int row, int column) { return m_mainGrid->CellBold(row, column); };
+    connect(grid, &QAbstractItemView::clicked, m_mainGrid,
+            [this] { m_mainGrid->DBGrid1CellClick(QGuiApplication::keyboardModifiers()); });
+    connect(grid, &QAbstractItemView::doubleClicked, m_mainGrid, [this] {
+        TimerGrid.stop();
+        m_mainGrid->DBGrid1DblClick();
+    });
+    grid->horizontalHeader()->setSectionsClickable(true);
+    connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, m_mainGrid, [this](int column) {
+        m_mainGrid->DBGrid1TitleClick(column, QGuiApplication::keyboardModifiers());
+    });
+    grid->setToolTip(QStringLiteral("Click:+<Alt>voor instant preview, +Ctrl>+Shift> voor filter"));
 }
 
 // The search box filters the grid: typed words over the checked columns,

@@ -324,6 +324,8 @@ public:
     TSleepWatcher* SleepWatcher() const { return m_sleepWatcher; }
     // The record panel beside the grid (see database/recordpanel_ui.h).
     TRecordPanel* RecordPanelWidget() const { return RecordPanel; }
+    // The main grid's clicks, sort and colours (see database/maingrid_ui.h).
+    class TMainGrid* MainGrid() const { return m_mainGrid; }
     TTextSearch* TextSearch() const { return m_textSearch; }
 
     // The layout's part of the window as the stream features and the
@@ -364,6 +366,7 @@ private:
     void createDatabaseFeatures();
     void createTextSearch();
     void connectRecordPanel();
+    void connectMainGrid();
     void createWindowCommands();
     void markPanesNotBuilt();
     // The pick list (FormCombobox) at the mouse: false when cancelled.
@@ -446,6 +449,7 @@ private:
     std::unique_ptr<TProjectSelection> m_selection;
     std::unique_ptr<TFieldSearch> m_fieldSearch;
     TTextSearch* m_textSearch = nullptr;             // owned by the window (QObject parent)
+    class TMainGrid* m_mainGrid = nullptr;           // owned by the window (QObject parent)
     TFormDBTextSearch* m_formDBTextSearch = nullptr; // owned by the window (widget parent)
     class DocumentNameAdapter;
     std::unique_ptr<DocumentNameAdapter> m_documentNameAdapter;

@@ -477,6 +477,17 @@ void CommaSetAdd(QString& AList, const QString& AValue)
     AList = AList.isEmpty() ? value : AList + QLatin1Char(',') + value;
 }
 
+bool CommaSetContains(const QString& AList, const QString& AValue)
+{
+    const QString value = AValue.trimmed();
+    if (value.isEmpty())
+        return false;
+    for (const QString& item : AList.split(QLatin1Char(',')))
+        if (item.trimmed() == value)
+            return true;
+    return false;
+}
+
 void CommaSetDelete(QString& AList, const QString& AValue)
 {
     const QString value = AValue.trimmed();

@@ -137,6 +137,8 @@ private:
 void CommaSetAdd(QString& AList, const QString& AValue);
 // Removes every item equal to the value (ignoring case) from a comma list.
 void CommaSetDelete(QString& AList, const QString& AValue);
+// Whether the value (trimmed, not empty) is one of the items of a comma list.
+bool CommaSetContains(const QString& AList, const QString& AValue);
 
 // Writes the record, then its [SMS] and [FTP] sections with the passwords
 // encoded, to the named file (the settings dialog's save of ThisUser).

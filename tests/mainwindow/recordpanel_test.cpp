@@ -9,9 +9,12 @@
 #include "database/recordpanel_ui.h"
 #include "foundation/dbgrid_ui.h"
 #include "platform/dataset.h"
+#include "database/streamquery.h"
+#include "settings/globals.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QTableWidget>
@@ -131,6 +134,127 @@ TEST_F(RecordPanelProgramTest, ShowsAContact)
     EXPECT_EQ(panel->Cell(naam->Index()), naam->AsString());
     EXPECT_FALSE(naam->AsString().isEmpty());
     tavotest::saveScreenshot(*form, "recordpanel-contact");
+    form->close();
+}
+
+} // namespace
+
+namespace {
+
+int columnOf(TDBGrid* grid, const QString& field)
+{
+    for (int c = 0; c < grid->ColumnCount(); ++c)
+        if (grid->Column(c).FieldName.compare(field, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
+void waitForClickAction()
+{
+    QTest::qWait(60);
+    QApplication::processEvents();
+}
+
+// The status column is drawn in the colour of its letter, whatever its
+// case; other letters and an empty status keep the row's colour.
+TEST_F(RecordPanelProgramTest, StatusColoursThroughTheGridModel)
+{
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr);
+    Dataset& ds = form->Datamodule()->QueryTavo;
+    TDBGrid* grid = form->findChild<TGridPage*>("GridPage")->DBGrid1;
+    const int s = columnOf(grid, "s");
+    ASSERT_GE(s, 0);
+    struct Case
+    {
+        const char* value;
+        const char* colour; // "" : none of its own
+    } cases[] = {{"1", "#ff0000"}, {"2", "#b22222"}, {"3", "#dc143c"}, {"4", "#4169e1"}, {"5", "#2e8b57"},
+                 {"P", "#bdb76b"}, {"c", "#ff8c00"}, {"D", "#3cb371"}, {"v", "#708090"}, {"x", "#2f4f4f"},
+                 {"X", "#2f4f4f"}, {"6", ""},        {"Z", ""},        {"", ""}};
+    // The second row, so that the current cell's own highlight is not asked.
+    ds.First();
+    for (const Case& c : cases) {
+        ds.SetRecNo(2);
+        ASSERT_TRUE(ds.Edit());
+        ds.FieldByName("s")->SetAsString(c.value);
+        ASSERT_TRUE(ds.Post()) << ds.LastError().toStdString();
+        ds.First();
+        const QVariant brush = grid->model()->data(grid->model()->index(1, s), Qt::BackgroundRole);
+        const QString got = brush.isValid() ? brush.value<QBrush>().color().name() : QString();
+        if (*c.colour)
+            EXPECT_EQ(got, c.colour) << "'" << c.value << "'";
+        else
+            EXPECT_NE(got, QString::fromLatin1(cases[0].colour)) << "'" << c.value << "'";
+    }
+    form->close();
+}
+
+// A plain click on a document while all projects are shown limits the grid
+// to the document's project and keeps the document current; a click while
+// limited only remembers the row.
+TEST_F(RecordPanelProgramTest, ClickOnADocumentOfAnotherProjectLimitsTheGridToIt)
+{
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr);
+    Dataset& ds = form->Datamodule()->QueryTavo;
+    TDBGrid* grid = form->findChild<TGridPage*>("GridPage")->DBGrid1;
+    form->SetOnlyThisPrnr(false);
+    QApplication::processEvents();
+    ASSERT_TRUE(ds.Locate("nummer", "000005")) << ds.RecordCount();
+    const int row = ds.RecNo() - 1;
+    const int betr = columnOf(grid, "betr");
+    const QRect cell = grid->visualRect(grid->model()->index(row, betr));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    waitForClickAction();
+    EXPECT_TRUE(form->StreamQuery()->OnlyThisPrnr());
+    EXPECT_EQ(ds.FieldByName("nummer")->AsString(), "000005");
+    for (ds.First(); !ds.Eof(); ds.Next())
+        EXPECT_EQ(ds.FieldByName("prnr")->AsString(), "1002");
+    EXPECT_TRUE(form->StatusText().startsWith("Filtered ")) << form->StatusText().toStdString();
+
+    // Limited: the click changes no project.
+    ds.First();
+    const QRect first = grid->visualRect(grid->model()->index(0, betr));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, first.center());
+    waitForClickAction();
+    EXPECT_EQ(ds.FieldByName("prnr")->AsString(), "1002");
+    EXPECT_EQ(Globals().ThisTavoRec.Menutitle, "Ingekomen");
+    form->close();
+}
+
+// A title click sorts on the column, descending as the grid starts; Ctrl
+// adds a column, and the status line tells the sort.
+TEST_F(RecordPanelProgramTest, TitleClicksSortTheGrid)
+{
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr);
+    Dataset& ds = form->Datamodule()->QueryTavo;
+    TDBGrid* grid = form->findChild<TGridPage*>("GridPage")->DBGrid1;
+    QHeaderView* header = grid->horizontalHeader();
+    auto clickTitle = [&](const char* field, Qt::KeyboardModifiers keys) {
+        const int column = columnOf(grid, field);
+        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                        header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, keys, at);
+        QApplication::processEvents();
+    };
+    clickTitle("aan", Qt::NoModifier);
+    EXPECT_EQ(ds.IndexFieldNames(), "aan:D");
+    ds.First();
+    EXPECT_EQ(ds.FieldByName("aan")->AsString(), "Installatiebedrijf Warm");
+    clickTitle("s", Qt::ControlModifier);
+    EXPECT_EQ(ds.IndexFieldNames(), "aan:D;s:D");
+    clickTitle("aan", Qt::ControlModifier);
+    EXPECT_EQ(ds.IndexFieldNames(), "aan:A;s:D");
+    EXPECT_EQ(form->StatusText(), "Sort:aan:A;s:D");
+    clickTitle("nummer", Qt::NoModifier);
+    EXPECT_EQ(ds.IndexFieldNames(), "nummer:D");
+    ds.First();
+    EXPECT_EQ(ds.FieldByName("nummer")->AsString(), "000004");
     form->close();
 }
 

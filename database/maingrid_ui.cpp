@@ -1,0 +1,398 @@
+#include "database/maingrid_ui.h"
+
+#include "database/streamtests.h"
+#include "foundation/dbgrid_ui.h"
+#include "foundation/dates.h"
+#include "platform/dataset.h"
+#include "platform/inifile.h"
+#include "platform/localpath.h"
+#include "settings/documentfiles.h"
+#include "settings/globals.h"
+#include "settings/pathgetters.h"
+#include "settings/programlog.h"
+#include "settings/tavouser.h"
+#include "settings/themecolors_ui.h"
+
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QThread>
+#include <QTimer>
+
+namespace tavo {
+
+TMainGrid::TMainGrid(TDBGrid* grid, QTimer* timer, QObject* parent) : QObject(parent), m_grid(grid), m_timer(timer)
+{
+    if (m_timer) {
+        m_timer->setSingleShot(true);
+        connect(m_timer, &QTimer::timeout, this, [this] {
+            if (m_grid && m_grid->isVisible())
+                DBGrid1CellClickAct();
+        });
+    }
+}
+
+Dataset* TMainGrid::dataset() const
+{
+    return m_grid ? m_grid->DataSet() : nullptr;
+}
+
+QString TMainGrid::stream() const
+{
+    return services.Stream ? services.Stream() : QString();
+}
+
+void TMainGrid::userinfo(const QString& text) const
+{
+    if (services.Userinfo)
+        services.Userinfo(text);
+}
+
+QString TMainGrid::columnField(int column) const
+{
+    if (!m_grid || column < 0 || column >= m_grid->ColumnCount())
+        return {};
+    return m_grid->Column(column).FieldName;
+}
+
+QString TMainGrid::value(int row, const QString& field) const
+{
+    Dataset* ds = dataset();
+    const Field* f = ds ? ds->FindField(field) : nullptr;
+    if (!f || row < 0 || row >= ds->RecordCount())
+        return {};
+    return f->TextOf(ds->ValueAt(row, f->Index()));
+}
+
+// ---- clicks ----
+
+void TMainGrid::DBGrid1CellClick(Qt::KeyboardModifiers keys)
+{
+    if (m_timer && m_timer->isActive())
+        return;
+    m_clickKeys = keys;
+    if (m_timer)
+        m_timer->start();
+    else
+        DBGrid1CellClickAct();
+}
+
+void TMainGrid::DBGrid1CellClickAct()
+{
+    Dataset* ds = dataset();
+    if (!ds || !ds->Active() || ds->IsEmpty())
+        return;
+    StopwatchStart();
+    const QString s = stream();
+    const Qt::KeyboardModifiers keys = m_clickKeys;
+    m_clickKeys = Qt::NoModifier;
+    const bool only = services.OnlyThisPrnr && services.OnlyThisPrnr();
+    try {
+        if (keys & Qt::AltModifier) {
+            // Instant preview.
+            if (TabIsAdres(s)) {
+                const Field* www = ds->FindField(QStringLiteral("www"));
+                const QUrl url = WebAddressUrl(www ? www->AsString() : QString());
+                if (url.isEmpty())
+                    userinfo(QStringLiteral("Geen webadres om te tonen"));
+                else if (services.PreviewUrl)
+                    services.PreviewUrl(url);
+            } else if (TabIsDocuments(s) || TabIsDrawings(s)) {
+                if (only) {
+                    if (services.PreviewRecordFile)
+                        services.PreviewRecordFile();
+                } else {
+                    Globals().ThisTavoRec.KeySave(*ds, s, QString());
+                    if (services.ShowRecordFiles)
+                        services.ShowRecordFiles();
+                }
+            } else if (TabIsProjects(s)) {
+                const Field* prnr = ds->FindField(QStringLiteral("prnr"));
+                const QString root = services.HttpWWW ? services.HttpWWW() : GetHttpWWWRoot();
+                const QUrl url = WebAddressUrl(root + (prnr ? prnr->AsString() : QString()));
+                if (!url.isEmpty() && services.PreviewUrl)
+                    services.PreviewUrl(url);
+            }
+        } else if ((keys & Qt::ControlModifier) && (keys & Qt::ShiftModifier)) {
+            // Filter on the clicked cell.
+            const int column = m_grid->SelectedIndex();
+            const Field* field = m_grid->ColumnField(column);
+            if (field && services.FilterColumn) {
+                const QVariant first = ds->Fields(0)->Value();
+                const QString text = field->AsString();
+                services.FilterColumn(column, text);
+                ds->Locate(ds->Fields(0)->FieldName(), first);
+                m_grid->SetSelectedIndex(1);
+                if (ExpertMode())
+                    LogLine(QStringLiteral("Filter:") + ds->Filter());
+            }
+        } else if (!TabIsProjects(s)) {
+            Globals().ThisTavoRec.KeySave(*ds, s, QString());
+            if (!only && (TabIsDocuments(s) || TabIsDrawings(s) || TabIsActions(s) || TabIsAnySql(s))) {
+                const Field* prnr = ds->FindField(QStringLiteral("prnr"));
+                const QString number = prnr ? prnr->AsString().trimmed() : QString();
+                try {
+                    if (!number.isEmpty() && services.LimitToProject)
+                        services.LimitToProject(number);
+                } catch (...) {
+                    // The row is found again below all the same.
+                }
+                if (Dataset* now = dataset(); now && now->Active()) {
+                    now->First();
+                    QThread::msleep(100);
+                    Globals().ThisTavoRec.KeyLocate(*now, s);
+                }
+                if (services.ShowRecordFiles)
+                    services.ShowRecordFiles();
+            }
+        }
+        const int streamCount = services.StreamRecordCount ? services.StreamRecordCount() : 0;
+        Dataset* now = dataset();
+        if (streamCount != 0 && now)
+            userinfo(QStringLiteral("Filtered %1/%2 in %3 sec")
+                         .arg(now->RecordCount())
+                         .arg(streamCount)
+                         .arg(StopwatchSecs()));
+        else
+            userinfo(QString());
+    } catch (const std::exception& e) {
+        LogLine(ds->FieldCount() > 0 ? ds->Fields(0)->FieldName() : QString());
+        LogLine(QString::fromUtf8(e.what()));
+    }
+}
+
+void TMainGrid::DBGridTavoClickRecord(bool DoRealyOpen, Qt::KeyboardModifiers keys)
+{
+    Dataset* ds = dataset();
+    if (!ds || !ds->Active() || ds->IsEmpty())
+        return;
+    if (services.NavigatorEnabled && !services.NavigatorEnabled())
+        return;
+    StopwatchStart();
+    const QString s = stream();
+    const bool only = services.OnlyThisPrnr && services.OnlyThisPrnr();
+    const Field* prnrField = ds->FindField(QStringLiteral("prnr"));
+    QString prnr;
+    if (prnrField) {
+        prnr = prnrField->AsString().trimmed();
+        LogLine(QStringLiteral("Geselecteerd:%1...").arg(prnr));
+    } else {
+        if (TabIsAdres(s)) {
+            if (services.OpenContactManager)
+                services.OpenContactManager(only);
+            else
+                userinfo(QStringLiteral("Tavocontact: nog niet beschikbaar in deze versie"));
+        } else {
+            userinfo(QStringLiteral("Hier is geen projectnummer te kiezen"));
+        }
+        prnr = GetCurrentPrnr();
+    }
+    if (!only || prnr != GetCurrentPrnr()) {
+        const QVariant first = ds->Fields(0)->Value();
+        const QString firstName = ds->Fields(0)->FieldName();
+        if (prnr != GetCurrentPrnr()) {
+            if (services.ResetFileIndex)
+                services.ResetFileIndex();
+            LogLine(QStringLiteral("Clicked on project:") + prnr);
+            QString line;
+            const QStringList projects = services.ProjectList ? services.ProjectList() : QStringList();
+            for (const QString& p : projects)
+                if ((p + u' ').startsWith(prnr + u' ', Qt::CaseInsensitive) ||
+                    p.contains(prnr + u' ', Qt::CaseInsensitive)) {
+                    line = p;
+                    break;
+                }
+            if (line.isEmpty())
+                ShowTimedMessage(QStringLiteral("Project %1 niet in Tavo data").arg(prnr));
+            else if (services.LimitToProject && !only)
+                services.LimitToProject(prnr);
+            else if (services.ProjectSelectedOK)
+                services.ProjectSelectedOK(line);
+        } else if (!only && services.LimitToProject) {
+            services.LimitToProject(prnr);
+        }
+        if (Dataset* now = dataset(); now && now->Active())
+            now->Locate(firstName, first);
+    }
+    if (TabIsAdres(s) && (keys & Qt::ControlModifier)) {
+        userinfo(QStringLiteral("Contacten:") + GetContactManagerExe() + u'<');
+        if (services.OpenContactManager)
+            services.OpenContactManager(only);
+    }
+    if (services.CheckFileIndex)
+        services.CheckFileIndex(true);
+    if ((TabIsDocuments(s) || TabIsDrawings(s)) && DoRealyOpen) {
+        if (services.ShowRecordFiles)
+            services.ShowRecordFiles();
+        const QStringList files = services.RecordFiles ? services.RecordFiles() : QStringList();
+        if (files.size() == 1 && services.OpenFile)
+            services.OpenFile(files.first());
+    }
+}
+
+void TMainGrid::DBGrid1DblClick()
+{
+    Dataset* ds = dataset();
+    if (!ds || !ds->Active() || ds->IsEmpty())
+        return;
+    const QString s = stream();
+    if (TabIsAdres(s)) {
+        if (services.OpenContactManager)
+            services.OpenContactManager(services.OnlyThisPrnr && services.OnlyThisPrnr());
+        else
+            userinfo(QStringLiteral("Tavocontact: nog niet beschikbaar in deze versie"));
+    } else if (TabIsAnySql(s)) {
+        if (const Field* www = ds->FindField(QStringLiteral("www"))) {
+            const QUrl url = WebAddressUrl(www->AsString());
+            if (url.isEmpty())
+                userinfo(QStringLiteral("Geen geldig webadres: ") + www->AsString());
+            else if (services.BrowseUrl)
+                services.BrowseUrl(url);
+        } else if (services.ShowMessage) {
+            services.ShowMessage(DBGridInfo(m_grid));
+        }
+    } else if (TabIsProjects(s)) {
+        const Field* prnr = ds->FindField(QStringLiteral("prnr"));
+        if (prnr && services.LimitToProject)
+            services.LimitToProject(prnr->AsString().trimmed());
+    } else {
+        DBGridTavoClickRecord(true);
+    }
+}
+
+// ---- title sort ----
+
+QString DBGridTitleSortToggle(TDBGrid* grid, int column, bool ctrl, SortMarker& marker)
+{
+    Dataset* ds = grid ? grid->DataSet() : nullptr;
+    if (!ds || column < 0 || column >= grid->ColumnCount())
+        return {};
+    const QString list = TitleSortList(ds->IndexFieldNames(), grid->Column(column).FieldName, ctrl, marker);
+    ds->SetIndexFieldNames(list);
+    QHeaderView* header = grid->horizontalHeader();
+    header->setSortIndicatorShown(marker != SortMarker::None);
+    header->setSortIndicator(column, marker == SortMarker::Up ? Qt::AscendingOrder : Qt::DescendingOrder);
+    return list;
+}
+
+void TMainGrid::SetMarker(SortMarker marker)
+{
+    m_marker = marker;
+}
+
+void TMainGrid::DBGrid1TitleClick(int column, Qt::KeyboardModifiers keys)
+{
+    if (columnField(column).compare(QLatin1String("s"), Qt::CaseInsensitive) == 0 && services.ShowStatusFilter)
+        services.ShowStatusFilter();
+    const QString list = DBGridTitleSortToggle(m_grid, column, keys & Qt::ControlModifier, m_marker);
+    if (Dataset* ds = dataset())
+        userinfo(QStringLiteral("Sort:") + ds->IndexFieldNames());
+    Q_UNUSED(list)
+}
+
+// ---- drawing ----
+
+QVariant TMainGrid::CellBackground(int row, int column) const
+{
+    const QString field = columnField(column).toLower();
+    const QString s = stream();
+    if (field == QLatin1String("s")) {
+        const QString status = value(row, QStringLiteral("s"));
+        if (!status.isEmpty())
+            if (const auto colour = StatusColour(status))
+                return ThemeColour(*colour);
+        return {};
+    }
+    const TThemeColours& colours = Globals().Colours;
+    if (TabIsCompilatie(s)) {
+        const QString lt = value(row, QStringLiteral("lt"));
+        return ThemeColour(lt.compare(QLatin1String("i"), Qt::CaseInsensitive) == 0 ? colours.InactivePanelColour
+                                                                                     : colours.PanelFaceColour);
+    }
+    if (TabIsProjects(s)) {
+        const TTavoUser& user = Globals().ThisUser;
+        const QString prnr = value(row, QStringLiteral("prnr"));
+        if (field == QLatin1String("prnr") && CommaSetContains(user.MyProjectsSet, prnr))
+            return ThemeColour(colours.InitColour);
+        if (field == QLatin1String("init") && CommaSetContains(user.MyProjectsWwwSet, prnr))
+            return ThemeColour(colours.InitColour);
+    }
+    return {};
+}
+
+QVariant TMainGrid::CellForeground(int row, int column) const
+{
+    if (columnField(column).toLower() != QLatin1String("p"))
+        return {};
+    const QString p = value(row, QStringLiteral("p"));
+    // An upper-case mark: not published yet.
+    if (p != p.toLower())
+        return QColor(0xFF, 0x00, 0x00);
+    return {};
+}
+
+QVariant TMainGrid::CellBold(int row, int) const
+{
+    if (!TabIsProjects(stream()))
+        return {};
+    return CommaSetContains(Globals().ThisUser.MyProjectsSet, value(row, QStringLiteral("prnr"))) ? QVariant(true)
+                                                                                            : QVariant();
+}
+
+// ---- publication marks ----
+
+int TMainGrid::DBGridCheckPublished(const QString& webDocsIndexIni,
+                                    const std::function<QStringList()>& publishedCopies)
+{
+    Dataset* ds = dataset();
+    if (!ds || !ds->Active())
+        return 0;
+    const Field* docid = ds->FindField(QStringLiteral("docid"));
+    Field* p = ds->FindField(QStringLiteral("p"));
+    const Field* pdate = ds->FindField(QStringLiteral("pdate"));
+    if (!docid || !p)
+        return 0;
+    TIniFile ini(webDocsIndexIni);
+    int changed = 0;
+    ds->DisableControls();
+    const QByteArray bookmark = ds->GetBookmark();
+    try {
+        for (ds->First(); !ds->Eof(); ds->Next()) {
+            const QString id = GuidStrBare(docid->AsString());
+            if (id.isEmpty())
+                continue;
+            bool needs = !pdate || pdate->IsNull() || pdate->AsString().isEmpty();
+            if (!needs && publishedCopies) {
+                for (const QString& file : publishedCopies()) {
+                    const QString key = id + u'.' + QFileInfo(file).suffix();
+                    const QString entry = ini.ReadString(QStringLiteral("Filedates"), key, QString());
+                    const QDateTime published = QDateTime::fromString(entry, Qt::ISODate);
+                    const QDateTime modified = QFileInfo(LocalPath(file)).lastModified();
+                    if (entry.isEmpty() || !published.isValid() || published < modified) {
+                        needs = true;
+                        break;
+                    }
+                }
+            }
+            const QString mark = needs ? p->AsString().toUpper() : p->AsString().toLower();
+            // Only a real change is posted: the other columns of the row stay
+            // as the server has them.
+            if (mark == p->AsString())
+                continue;
+            if (!ds->Edit())
+                throw DatasetError(ds->LastError());
+            p->SetAsString(mark);
+            if (!ds->Post())
+                throw DatasetError(ds->LastError());
+            ++changed;
+        }
+    } catch (const std::exception&) {
+        if (ds->State() != DatasetState::Browse)
+            ds->Cancel();
+        changed = -1;
+    }
+    ds->GotoBookmark(bookmark);
+    ds->EnableControls();
+    return changed;
+}
+
+} // namespace tavo
