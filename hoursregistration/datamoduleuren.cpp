@@ -40,6 +40,7 @@ TDataModuleUrenDAC::TDataModuleUrenDAC() : Connection1(QStringLiteral("tavoureni
         };
     };
     QueryPlanproj.AfterOpen = forward(FQueryPlanProjAfterOpenCallback);
+    QueryPlanBudg.AfterOpen = forward(FQueryPlanBudgAfterOpenCallback);
     QueryPlanBudg.AfterScroll = forward(FQueryPlanBudgAfterScrollCallback);
     QueryUrenOpgv.AfterOpen = forward(FQueryUrenOpgvAfterOpenCallback);
     QueryUrenOpgv.BeforePost = forward(FQueryUrenOpgvBeforePostCallback);

@@ -49,6 +49,7 @@ public:
 
     // Slots of the week window.
     Callback FQueryPlanProjAfterOpenCallback;
+    Callback FQueryPlanBudgAfterOpenCallback;
     Callback FQueryPlanBudgAfterScrollCallback;
     Callback FQueryUrenOpgvAfterOpenCallback;
     Callback FQueryUrenOpgvBeforePostCallback;

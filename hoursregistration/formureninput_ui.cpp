@@ -1,6 +1,8 @@
 #include "hoursregistration/formureninput_ui.h"
 
 #include "hoursregistration/formurenitem_ui.h"
+#include "hoursregistration/hourslib.h"
+#include "legacylib/vekcombobox_ui.h"
 #include "hoursregistration/numberedit_ui.h"
 #include "hoursregistration/weekplanner_ui.h"
 
@@ -27,6 +29,8 @@
 #include <QSplitter>
 #include <QSqlQuery>
 #include <QStatusBar>
+#include <QStyle>
+#include <QTreeWidget>
 #include <QTableView>
 #include <QTextBlock>
 #include <QTime>
@@ -63,6 +67,8 @@ TFormUrenInput::~TFormUrenInput()
 {
     m_dm.FQueryUrenOpgvBeforePostCallback = nullptr;
     m_dm.FQueryUrenOpgvAfterScrollCallback = nullptr;
+    m_dm.FQueryPlanBudgAfterOpenCallback = nullptr;
+    m_dm.FQueryPlanBudgAfterScrollCallback = nullptr;
     m_dm.QueryUrenOpgv.CheckBrowseMode();
 }
 
@@ -90,7 +96,7 @@ void TFormUrenInput::buildLayout()
     auto* row = new QHBoxLayout;
     outer->addLayout(row, 1);
 
-    // left: employee, calendar, log
+    // left: employee, calendar, quick list, log
     auto* left = new QWidget(central);
     left->setObjectName(QStringLiteral("PanelLeft"));
     auto* leftLayout = new QVBoxLayout(left);
@@ -106,6 +112,10 @@ void TFormUrenInput::buildLayout()
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
     m_calendar->setGridVisible(false);
     m_calendar->setLocale(QLocale(QLocale::Dutch, QLocale::Netherlands));
+    m_treeInfo = new QLabel(left);
+    m_treeInfo->setObjectName(QStringLiteral("PanelTreeInfo"));
+    m_treeInfo->setWordWrap(true);
+    m_tree = new QTreeWidget(left);
     m_log = new QPlainTextEdit(left);
     m_log->setObjectName(QStringLiteral("MemoLog"));
     m_log->setToolTip(QStringLiteral("Het logboek in expertmode"));
@@ -114,8 +124,9 @@ void TFormUrenInput::buildLayout()
     leftLayout->addWidget(new QLabel(QStringLiteral("Medewerker"), left));
     leftLayout->addWidget(m_pers);
     leftLayout->addWidget(m_calendar);
+    leftLayout->addWidget(m_treeInfo);
+    leftLayout->addWidget(m_tree, 1);
     leftLayout->addWidget(m_log, 1);
-    leftLayout->addStretch();
     left->setFixedWidth(qMax(240, m_calendar->sizeHint().width()));
     row->addWidget(left);
 
@@ -126,12 +137,14 @@ void TFormUrenInput::buildLayout()
     // right: what to book on
     auto* right = new QWidget(central);
     right->setObjectName(QStringLiteral("PanelRight"));
-    right->setFixedWidth(260);
-    auto* form = new QFormLayout(right);
-    form->setContentsMargins(0, 0, 0, 0);
-    m_prnr = new QComboBox(right);
+    right->setFixedWidth(340);
+    auto* rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    auto* form = new QFormLayout;
+    rightLayout->addLayout(form);
+    m_prnr = new legacy::TVekComboboxList(right);
     m_prnr->setObjectName(QStringLiteral("ComboBoxListPrnr"));
-    m_kcode = new QComboBox(right);
+    m_kcode = new legacy::TVekComboboxList(right);
     m_kcode->setObjectName(QStringLiteral("ComboBoxListKcode"));
     m_omschr = new QLineEdit(right);
     m_omschr->setObjectName(QStringLiteral("EditOmschr"));
@@ -153,12 +166,20 @@ void TFormUrenInput::buildLayout()
     form->addRow(QStringLiteral("Uren"), m_uren);
     form->addRow(QStringLiteral("Kilometers"), m_km);
     form->addRow(QStringLiteral("Onkosten"), m_onkost);
-    form->addRow(m_new);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_new, 1);
     m_update = new QPushButton(QStringLiteral("Wijzigingen verwerken"), right);
     m_update->setObjectName(QStringLiteral("SpeedButtonUpdate"));
     m_update->setToolTip(QStringLiteral("Manueel ingevulde aanpassingen verwerken"));
     m_update->setEnabled(false);
-    form->addRow(m_update);
+    buttons->addWidget(m_update, 1);
+    m_quickRefresh = new QPushButton(right);
+    m_quickRefresh->setObjectName(QStringLiteral("SpeedButton1"));
+    m_quickRefresh->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    m_quickRefresh->setToolTip(QStringLiteral("Snelkeuzelijst verversen"));
+    buttons->addWidget(m_quickRefresh);
+    rightLayout->addLayout(buttons);
+    buildSelectionPanel(right, rightLayout);
     row->addWidget(right);
 
     // bottom: the week's rows, for management
@@ -189,7 +210,6 @@ void TFormUrenInput::buildLayout()
     connect(m_calendar, &QCalendarWidget::clicked, this, &TFormUrenInput::ShowWeekOf);
     connect(m_calendar, &QCalendarWidget::activated, this, &TFormUrenInput::ShowWeekOf);
     connect(m_pers, &QComboBox::activated, this, [this] { EmployeeSelect(m_pers->currentText()); });
-    connect(m_prnr, &QComboBox::currentIndexChanged, this, &TFormUrenInput::fillKcodes);
     connect(m_new, &QPushButton::clicked, this, &TFormUrenInput::ActionAddOpgvExecute);
     connect(m_planner, &TWeekPlanner::insertRequested, this, &TFormUrenInput::DBPlanner1ItemInsert);
     connect(m_planner, &TWeekPlanner::itemChanged, this, &TFormUrenInput::ItemChanged);
@@ -229,7 +249,16 @@ void TFormUrenInput::Start(const QDate& date)
             loginfo(QStringLiteral("FormSizeMain: ") + QString::fromUtf8(e.what()));
         }
     }
-    fillProjects();
+    MyProjectsList = MyProjectsSet;
+    DBGridProjinit();
+    DBGridBudginit();
+    KcodeTitlesFill();
+    ProjectsAllFill();
+    ProjectsActiveFill();
+    ProjectsMineFill();
+    // the chooser as the user left it
+    Combobox1SetIndex(m_chooser->currentIndex());
+    PrnrTekst();
     EmployeesFill();
     m_calendar->setSelectedDate(date);
     // employees book their own hours; management chooses
@@ -273,8 +302,12 @@ void TFormUrenInput::Databaseopen()
     m_panels[0]->setText(QStringLiteral("Reconnecting database..."));
     m_dm.QueryUrenOpgv.Close();
     if (m_dm.reconnect()) {
-        if (m_prnr->count() == 0)
-            fillProjects();
+        if (AllProjectsUrenTitles.isEmpty()) {
+            DBGridProjinit();
+            KcodeTitlesFill();
+            Combobox1SetIndex(m_chooser->currentIndex());
+            PrnrTekst();
+        }
         if (m_pers->count() == 0)
             EmployeesFill();
         EmployeeSelect(m_management ? m_pers->currentText() : m_userInitials);
@@ -312,27 +345,6 @@ QString TFormUrenInput::firstWord(const QString& text) const
     return text.trimmed().section(u' ', 0, 0);
 }
 
-void TFormUrenInput::fillProjects()
-{
-    m_prnr->clear();
-    QSqlQuery q(m_dm.Connection1.Database());
-    if (q.exec(QStringLiteral("select prnr, promschr from planproj where coalesce(praktief, 1) <> 0 order by prnr")))
-        while (q.next())
-            m_prnr->addItem(q.value(0).toString() + u' ' + q.value(1).toString());
-}
-
-void TFormUrenInput::fillKcodes()
-{
-    m_kcode->clear();
-    QSqlQuery q(m_dm.Connection1.Database());
-    q.prepare(QStringLiteral("select b.kcode, coalesce(nullif(b.omschr, ''), k.komschr, '') from planbudg b "
-                             "left join plankcode k on k.kcode = b.kcode where b.prnr = ? order by b.kcode"));
-    q.addBindValue(firstWord(m_prnr->currentText()));
-    if (q.exec())
-        while (q.next())
-            m_kcode->addItem(q.value(0).toString() + u' ' + q.value(1).toString());
-}
-
 void TFormUrenInput::EmployeesFill()
 {
     m_pers->clear();
@@ -366,6 +378,12 @@ void TFormUrenInput::EmployeeSelect(const QString& pers)
     m_grid->setVisible(m_management);
     m_new->setEnabled(!m_readOnly);
     ShowWeekOf(m_calendar->selectedDate());
+    QuickListBuild();
+    // the last activity of the quick list is pre-selected
+    if (!Current.prnr.isEmpty() && LocateBudget(Current.prnr, Current.kcode)) {
+        m_prnr->setEditText(PrnrDisplaystr());
+        m_kcode->setEditText(KcodeDisplaystr());
+    }
     m_panels[0]->setText(m_employeeStatus);
 }
 
@@ -696,12 +714,10 @@ void TFormUrenInput::currentEntryToEdits()
     m_km->setText(blankWhenZero(m_input.kilometers));
     m_onkost->setText(blankWhenZero(m_input.Onkost));
     m_omschr->setText(m_input.Omschr);
-    const int p = m_prnr->findText(m_input.Prnr + u' ', Qt::MatchStartsWith);
-    if (p >= 0 && p != m_prnr->currentIndex())
-        m_prnr->setCurrentIndex(p);
-    const int k = m_kcode->findText(m_input.Kcode + u' ', Qt::MatchStartsWith);
-    if (k >= 0)
-        m_kcode->setCurrentIndex(k);
+    const QString project = LineStartingWith(AllProjectsUrenTitles, m_input.Prnr + u' ');
+    m_prnr->setEditText(project.isEmpty() ? m_input.Prnr : project);
+    const QString kcode = LineStartingWith(KcodeTitles, m_input.Kcode + u' ');
+    m_kcode->setEditText(kcode.isEmpty() ? m_input.Kcode : kcode);
 }
 
 } // namespace tavo

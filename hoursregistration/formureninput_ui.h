@@ -17,12 +17,21 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QMenu;
 class QTableView;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QVBoxLayout;
+
+namespace legacy {
+class TVekComboboxList;
+}
 
 namespace tavo {
 
 class TWeekPlanner;
 class DatasetModel;
+class TDBGrid;
 
 class TFormUrenInput : public QMainWindow
 {
@@ -62,6 +71,66 @@ public:
     bool DBPlanner1ItemDblClick(const QString& id);
     void loginfo(const QString& text);
 
+    // Project, budget and quick-list selection: the lists on the right that
+    // choose what an entry is booked on, and the quick list of the last four
+    // weeks' activities on the left (repeated as the planner's context menu).
+    void Combobox1SetIndex(int index);
+    void ProjectsAllFill();
+    void ProjectsActiveFill();
+    void ProjectsMineFill();
+    void MyProjectsAdd(const QString& prnr);
+    void MyProjectsFilter(const QString& list);
+    void SelectMyProjectRows();
+    void DBGridProjinit();
+    void DBGridBudginit();
+    void KcodeTitlesFill();
+    void ProjectTitlesRefill();
+    void BudgetQueryRebind();
+    bool LocateBudget(const QString& Aprnr, const QString& Akcode);
+    bool CheckBudgetafterlocate();
+    void PrnrKcodeToScreen(const QString& Aprnr, const QString& Akcode);
+    bool SetPrnrKcode(const QString& Aprnr, const QString& Akcode);
+    bool GotoPrnr(const QString& Aprnr);
+    bool GotoKcode(const QString& Akcode);
+    bool GotoBudget(const QString& Aprnr, const QString& Akcode);
+    void PrnrTekst();
+    void KcodeTekst();
+    QString PrnrDisplaystr() const;
+    QString KcodeDisplaystr() const;
+    void ComboBoxListPrnrComplete();
+    void ComboBoxListKcodeChange();
+    void ComboBoxListKcodeComplete();
+    void ComboboxListKcodeOK();
+    void ComboboxListKcodeRefill(const QStringList& AKcodeTitles);
+    void ComboboxListKcodeUpdate(const QString& Akcode);
+    void DBGridProjCellClick();
+    void DBGridProjDblClick();
+    void DBGridBudgCellClick();
+    void DBGridBudgDblClick(const QString& fieldName);
+    void QuickListBuild();
+    void QuickListCompleteTitles();
+    void QuickMenuBuild();
+    void PopupMenuNewItemClick(const QString& caption, const QString& hint);
+    void QuickListChoose(const QString& project, const QString& kcode, const QString& description);
+    void TreeView1Click();
+    void TreeView1DblClick();
+    void ActionProjectnamenUpdateExecute();
+
+    QStringList AllProjectsUrenTitles;
+    QStringList RecentProjectTitles;
+    QStringList KcodeTitles;
+    QString MyProjectsList; // comma-separated project numbers
+    // The activity of the quick list's last row: pre-selected at start and
+    // at an employee change.
+    struct
+    {
+        QString prnr, kcode;
+    } Current;
+    QMenu* QuickMenu() const { return m_quickMenu; }
+    // The user's own projects as stored in the user's settings; the start of
+    // MyProjectsList, which only grows during the run.
+    QString MyProjectsSet;
+
     // The window's place in the user's roaming settings file of the program
     // (read at start, written at close; nothing while the file is missing).
     QString PlacementFile;
@@ -76,8 +145,9 @@ protected:
 
 private:
     void buildLayout();
-    void fillProjects();
-    void fillKcodes();
+    void buildSelectionPanel(QWidget* right, QVBoxLayout* layout);
+    void applyColumnLetters(Dataset& ds, const QString& letters);
+    bool budgetOpen() const;
     void rowsToItems();
     void hoursGridColumns();
     void beforePost(Dataset& ds);
@@ -103,8 +173,15 @@ private:
     QCalendarWidget* m_calendar = nullptr;
     QPlainTextEdit* m_log = nullptr;
     TWeekPlanner* m_planner = nullptr;
-    QComboBox* m_prnr = nullptr;
-    QComboBox* m_kcode = nullptr;
+    legacy::TVekComboboxList* m_prnr = nullptr;
+    legacy::TVekComboboxList* m_kcode = nullptr;
+    QComboBox* m_chooser = nullptr; // which projects the projects grid lists
+    TDBGrid* m_gridProj = nullptr;
+    TDBGrid* m_gridBudg = nullptr;
+    QTreeWidget* m_tree = nullptr;
+    QLabel* m_treeInfo = nullptr;
+    QMenu* m_quickMenu = nullptr;
+    QPushButton* m_quickRefresh = nullptr;
     QLineEdit* m_omschr = nullptr;
     QLineEdit* m_uren = nullptr;
     QLineEdit* m_km = nullptr;

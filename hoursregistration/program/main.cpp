@@ -52,6 +52,7 @@ int main(int argc, char** argv)
     module.reconnect();
 
     tavo::TFormUrenInput window(module, user.MyInitials);
+    window.MyProjectsSet = user.MyProjectsSet;
     instance.MainWindowExists = [] { return true; };
     instance.ActivateMainWindow = [&window] {
         window.showMaximized();

@@ -25,7 +25,9 @@
 #include <QPushButton>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QMenu>
 #include <QTableView>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -179,13 +181,41 @@ protected:
         w->Start(QDate(2026, 12, 16));
         return w;
     }
-    void choose(TFormUrenInput& w, const char* box, const QString& start)
+    // Picks a project or cost code as a user does: a click on its row in the
+    // projects or budgets grid.
+    void choose(TFormUrenInput& w, const char* box, const QString& code)
     {
+        const bool project = QByteArray(box) == "ComboBoxListPrnr";
+        auto* grid = w.findChild<QTableView*>(project ? "DBGridProj" : "DBGridBudg");
+        ASSERT_TRUE(grid);
+        clickRow(grid, project ? "prnr" : "kcode", code);
         auto* combo = w.findChild<QComboBox*>(box);
         ASSERT_TRUE(combo);
-        const int i = combo->findText(start + ' ', Qt::MatchStartsWith);
-        ASSERT_GE(i, 0) << start.toStdString();
-        combo->setCurrentIndex(i);
+        ASSERT_TRUE(combo->currentText().startsWith(code + ' ')) << combo->currentText().toStdString();
+    }
+    static void clickRow(QTableView* grid, const QString& field, const QString& value)
+    {
+        QAbstractItemModel* model = grid->model();
+        int column = -1;
+        for (int c = 0; c < model->columnCount() && column < 0; ++c)
+            if (model->headerData(c, Qt::Horizontal).toString().compare(field, Qt::CaseInsensitive) == 0)
+                column = c;
+        ASSERT_GE(column, 0) << field.toStdString();
+        for (int r = 0; r < model->rowCount(); ++r) {
+            const QModelIndex index = model->index(r, column);
+            if (model->data(index).toString() != value)
+                continue;
+            grid->scrollTo(index);
+            const QPoint at = grid->visualRect(index).center();
+            QMouseEvent press(QEvent::MouseButtonPress, at, grid->viewport()->mapToGlobal(at), Qt::LeftButton,
+                              Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(grid->viewport(), &press);
+            QMouseEvent release(QEvent::MouseButtonRelease, at, grid->viewport()->mapToGlobal(at), Qt::LeftButton,
+                                Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(grid->viewport(), &release);
+            return;
+        }
+        FAIL() << "no row " << value.toStdString();
     }
     QString idOf(const QString& omschr)
     {
@@ -422,4 +452,87 @@ TEST_F(WeekWindow, ChangesTypedForTheSelectedEntryAreStoredByTheUpdateButton)
     w->findChild<QLineEdit*>("EditOmschr")->setText("Anders");
     EXPECT_FALSE(w->SpeedButtonUpdateClick());
     EXPECT_EQ(firstColumn("select omschr from urenopgv where tavoid = '" + id + "'"), QStringList{"Bouwteam"});
+}
+
+// The quick list holds the activities of the 28 days before the chosen date
+// and every later one, for the employee shown; it is the planner's context
+// menu as well, and choosing from either books on that budget.
+TEST_F(WeekWindow, QuickListOfTheLastFourWeeksChoosesTheBudget)
+{
+    exec("delete from urenopgv");
+    struct Entry
+    {
+        const char* start;
+        const char* prnr;
+        const char* kcode;
+        const char* omschr;
+        const char* pers;
+    };
+    const Entry entries[] = {
+        {"2026-11-19 09:00", "1001", "20", "Schetsontwerp", "PK"},  // 27 days before: in
+        {"2026-11-17 09:00", "1002", "40", "Te oud", "PK"},         // 29 days before: out
+        {"2027-01-05 09:00", "1003", "20", "Later", "PK"},          // later: in
+        {"2026-12-10 09:00", "1002", "90", "Van een ander", "AK"},  // another employee: out
+        {"2026-12-11 09:00", "1001", "30", "Vergunning", "PK"},
+    };
+    for (const Entry& e : entries)
+        exec(QStringLiteral("insert into urenopgv (tavoid, startdt, einddt, prnr, kcode, pers, omschr, uren) "
+                            "values (uuid(), '%1', '%1' + interval 1 hour, '%2', '%3', '%4', '%5', 1)")
+                 .arg(e.start, e.prnr, e.kcode, e.pers, e.omschr));
+    auto w = open("PK");
+    auto* tree = w->findChild<QTreeWidget*>("TreeView1");
+    ASSERT_TRUE(tree);
+    QStringList shown;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* project = tree->topLevelItem(i);
+        for (int c = 0; c < project->childCount(); ++c)
+            shown << project->text(0).section(' ', 0, 0) + ">" + project->child(c)->text(0);
+    }
+    EXPECT_EQ(shown, (QStringList{"1001>20 Schetsontwerp", "1001>30 Vergunning", "1003>20 Later"}));
+    EXPECT_EQ(w->Current.prnr, "1003");
+    EXPECT_EQ(w->Current.kcode, "20");
+    EXPECT_EQ(w->findChild<QLabel*>("PanelTreeInfo")->text(), "Snelkeuzes van PK sinds 18-11-2026 :");
+
+    // the planner's context menu repeats the tree; an activity chosen there is
+    // booked over the planner's selection
+    QMenu* menu = w->QuickMenu();
+    ASSERT_EQ(menu->actions().size(), 2);
+    QMenu* sub = menu->actions().first()->menu();
+    ASSERT_TRUE(sub);
+    ASSERT_EQ(sub->actions().size(), 2);
+    EXPECT_EQ(sub->actions().at(1)->text(), "30 Vergunning");
+    TWeekPlanner& p = *w->Planner();
+    p.SetSelection(2, 40, 44);
+    sub->actions().at(1)->trigger();
+    EXPECT_EQ(firstColumn("select concat(startdt, '|', einddt, '|', prnr, '|', kcode, '|', omschr) from urenopgv "
+                          "where startdt >= '2026-12-16' and startdt < '2026-12-17'"),
+              QStringList{"2026-12-16 10:00:00|2026-12-16 11:00:00|1001|30|Vergunning"});
+    // locating a budget lists all projects again
+    EXPECT_EQ(w->findChild<QComboBox*>("ComboBox1")->currentIndex(), 0);
+
+    // a click on an activity in the tree sets the boxes and the description
+    tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+    w->TreeView1Click();
+    EXPECT_TRUE(w->findChild<QComboBox*>("ComboBoxListPrnr")->currentText().startsWith("1001 "));
+    EXPECT_EQ(w->findChild<QComboBox*>("ComboBoxListKcode")->currentText().section(' ', 0, 0), "20");
+    EXPECT_EQ(w->findChild<QLineEdit*>("EditOmschr")->text(), "Schetsontwerp");
+    EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join("|").toStdString();
+}
+
+// A budget is open while its status letter, lower-cased, sorts before "x":
+// "w" is open, "X" closed; locating a closed one marks the cost-code box.
+TEST_F(WeekWindow, LocateBudgetFollowsTheStatusLetter)
+{
+    exec("update planbudg set s = 'w' where prnr = '1001' and kcode = '20'");
+    exec("update planbudg set s = 'X' where prnr = '1001' and kcode = '30'");
+    auto w = open("PK");
+    auto* kcode = w->findChild<QComboBox*>("ComboBoxListKcode");
+    EXPECT_TRUE(w->LocateBudget("1001", "20"));
+    EXPECT_FALSE(kcode->font().italic());
+    EXPECT_FALSE(w->LocateBudget("1001", "30"));
+    EXPECT_TRUE(kcode->font().italic());
+    EXPECT_FALSE(w->LocateBudget("1001", "77")) << "a budget that does not exist";
+    EXPECT_FALSE(w->LocateBudget("", "20"));
+    w->PrnrKcodeToScreen("4711", "20");
+    EXPECT_TRUE(ui.MessageTexts().contains("Budget 4711:20 onbekend")) << ui.MessageTexts().join("|").toStdString();
 }
