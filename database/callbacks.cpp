@@ -109,9 +109,9 @@ void TDatasetCallbacks::QueryLeftAfterOpenCallback(Dataset& dataset)
         ContactGridAfterOpen(dataset);
 }
 
-void TDatasetCallbacks::QueryLeftFilterRecordCallBack(Dataset&, bool& accept)
+void TDatasetCallbacks::QueryLeftFilterRecordCallBack(Dataset& dataset, bool& accept)
 {
-    accept = true;
+    accept = !ContactFilterRecord || ContactFilterRecord(dataset);
 }
 
 void TDatasetCallbacks::TableLocAfterScrollCallBack(Dataset&) {}

@@ -66,6 +66,9 @@ public:
     std::function<void()> ClearTextSearchFilterList;
     // The contact grid's captions after the contact dataset opened.
     std::function<void(Dataset&)> ContactGridAfterOpen;
+    // Whether a contact row passes the contact panel's own check (beside
+    // the filter text); every row when unset.
+    std::function<bool(Dataset&)> ContactFilterRecord;
     // The maintainer's user name (a setting); compared in lower case with
     // the user of the run, it gets the detailed reconnect message.
     QString MaintainerAccount;

@@ -6,6 +6,7 @@
 #include "platform/dataset.h"
 #include "platform/hooks.h"
 #include "platform/userinteraction.h"
+#include "settings/globals.h"
 
 namespace tavo {
 
@@ -51,6 +52,13 @@ QString SqlProjectcontacten(const QString& Aprnr, const QString& ownerInitials, 
         *params = values;
     LogLine(QStringLiteral("SqlProjectcontacten:") + sql);
     return sql;
+}
+
+QString CompanyMailDomain()
+{
+    const QString mail = Globals().ThisCompany.CompanyEMail;
+    const qsizetype at = mail.indexOf(QLatin1Char('@'));
+    return at < 0 ? QString() : mail.mid(at + 1).toLower();
 }
 
 int adressen(Dataset& queryTavo, const StreamWindowParts& services, const TContactStreamInput& input)

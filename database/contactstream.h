@@ -23,6 +23,10 @@ struct StreamWindowParts;
 QString SqlProjectcontacten(const QString& Aprnr, const QString& ownerInitials, const QString& mailDomain,
                             const QString& dialect, QVariantMap* params);
 
+// The company's mail domain: the part of ThisCompany.CompanyEMail after the
+// first "@", lower-cased; "" without one.
+QString CompanyMailDomain();
+
 struct TContactStreamInput
 {
     bool onlyThisPrnr = true;

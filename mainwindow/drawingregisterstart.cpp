@@ -2,21 +2,15 @@
 
 #include "foundation/shell.h"
 #include "foundation/strings.h"
-#include "platform/localpath.h"
 #include "settings/pathgetters.h"
 
-#include <QFileInfo>
 #include <QProcess>
 
 namespace tavo {
 
 QString DrawingRegisterProgram()
 {
-    const QString configured = LocalPath(GetDrawingRegisterExe());
-    if (QFileInfo(configured).isFile())
-        return configured;
-    const QString plain = QFileInfo(configured).absolutePath() + QStringLiteral("/tavoversie");
-    return QFileInfo(plain).isExecutable() ? plain : QString();
+    return SuiteProgramFile(GetDrawingRegisterExe(), QStringLiteral("tavoversie"));
 }
 
 QStringList DrawingRegisterArguments(const QString& APrnr, const QString& AAut, const QString& ATnr)

@@ -16,11 +16,13 @@
 #include "mainwindow/tavoapplication_ui.h"
 
 #include "database/callbacks.h"
+#include "database/contactstream.h"
 #include "database/datamoduletavo.h"
 #include "database/fieldsearch.h"
 #include "database/fieldsearch_ui.h"
 #include "database/gridpage_ui.h"
 #include "database/projectselection_ui.h"
+#include "database/projectvars.h"
 #include "database/recordpanel_ui.h"
 #include "database/maingrid_ui.h"
 #include "database/sleepwatcher.h"
@@ -43,6 +45,7 @@
 #include "mainwindow/drawingregisterstart.h"
 
 #include "communication/auxdialogs_ui.h"
+#include "communication/contactpanel_ui.h"
 #include "foundation/datasetdialogs_ui.h"
 #include "foundation/dates.h"
 #include "foundation/dbgrid_ui.h"
@@ -213,6 +216,13 @@ void TFormPIndex::createDatabaseFeatures()
                                                 m_recordFiles, m_browser, m_portal, *m_streams, GridPage);
         TimerPrnrChange = &m_selection->TimerPrnrChange;
         m_streams->hooks.ProjectSelect = [this](const QString& prnr) { ProjectSelectedOK(prnr); };
+        // The project's contacts include the owner's colleagues.
+        m_selection->hooks.ProjectOwnerInitials = m_streamQuery->ProjectOwnerInitials = [] {
+            return ProjectVars().init;
+        };
+        m_selection->hooks.CompanyMailDomain = m_streamQuery->CompanyMailDomain = [] { return CompanyMailDomain(); };
+        if (ContactPanel)
+            m_callbacks->ContactFilterRecord = [this](Dataset& d) { return ContactPanel->FilterRecord(d); };
         m_streams->hooks.ActionProjectsShowActueel = [this] { m_selection->ActionProjectsShowActueel(); };
         // The status filter of the grid page: its letters, applied.
         m_selection->hooks.ApplyStatusFilter = [this](const QString& letters) {
@@ -780,6 +790,12 @@ QWidget* TFormPIndex::buildLeftPanel()
         page->setObjectName(QString::fromLatin1(pane[0]));
         auto* pageLayout = new QVBoxLayout(page);
         pageLayout->setContentsMargins(2, 2, 2, 2);
+        if (qstrcmp(pane[0], "AdvNavBarPanelContacts") == 0 && m_datamodule) {
+            ContactPanel = new TContactPanel(m_datamodule->QueryLeft, contactPanelServices(), page);
+            pageLayout->addWidget(ContactPanel, 1);
+            AdvNavBar1->addItem(page, QString::fromUtf8(pane[1]));
+            continue;
+        }
         if (qstrcmp(pane[0], "AdvNavBarPanelFolders") == 0) {
             FolderPanel = new TFolderPanel(page);
             CmbBoxFolderSource = FolderPanel->CmbBoxFolderSource;
@@ -798,6 +814,39 @@ QWidget* TFormPIndex::buildLeftPanel()
     layout->addWidget(StatusBar2);
     PanelLeft->setMinimumWidth(180);
     return PanelLeft;
+}
+
+TContactPanelServices TFormPIndex::contactPanelServices()
+{
+    TContactPanelServices services;
+    services.CurrentPrnr = [] { return GetCurrentPrnr(); };
+    services.Userinfo = [this](const QString& text) { m_status.Userinfo(text); };
+    services.StreamLabel = [this] { return m_panels.StreamLabel(); };
+    services.Research = [this](const QString& stream) {
+        if (m_streamQuery)
+            m_streamQuery->research(stream);
+    };
+    services.ProjectContactsSql = [](const QString& prnr, QVariantMap* params) {
+        return SqlProjectcontacten(prnr, ProjectVars().init, CompanyMailDomain(), DatabaseGlobals().SqlDialect,
+                                   params);
+    };
+    // Outside addresses go to the desktop's browser; the panel's own pages
+    // to the browser page.
+    services.BrowseUrl = [this](const QString& url) {
+        m_browser.SetUrlBox(url);
+        if (!ShellOpen(url))
+            ShowTimedMessage(QStringLiteral("Kan niet openen: ") + url);
+    };
+    services.BrowseLocalPage = [this](const QString& file) { m_browser.WebBrowserMainBrowseLocalPage(file); };
+    services.HandOverRect = [this] {
+        QWidget* grid = GridPage ? static_cast<QWidget*>(GridPage->DBGrid1) : nullptr;
+        if (!grid)
+            return QRect();
+        const QPoint topLeft = grid->mapToGlobal(QPoint(0, 0));
+        return QRect(topLeft, QSize(grid->width() + (PanelDBright ? PanelDBright->width() : 0), grid->height()));
+    };
+    services.MyLocation = [] { return Globals().ThisUser.MyGoogleLocation; };
+    return services;
 }
 
 QWidget* TFormPIndex::buildDatabasePage()

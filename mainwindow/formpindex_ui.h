@@ -353,6 +353,7 @@ private:
     void buildTopBars();
     QWidget* buildLeftPanel();
     QWidget* buildDatabasePage();
+    struct TContactPanelServices contactPanelServices();
     QWidget* buildExpertPage();
     void createActions();
     void createTimers();
@@ -426,6 +427,7 @@ private:
     QComboBox* ComboBoxDirs = nullptr;
     QWidget* PanelDragDrop = nullptr;
     class TFolderPanel* FolderPanel = nullptr;
+    class TContactPanel* ContactPanel = nullptr;
     QCheckBox* CheckBoxShowrecord = nullptr;
     QWidget* PanelDBmemo = nullptr;
     QPlainTextEdit* DBMemo1 = nullptr;

@@ -1,5 +1,6 @@
 #include "mainwindow/windowpanels_ui.h"
 
+#include "communication/contactpanel_ui.h"
 #include "database/gridpage_ui.h"
 #include "foundation/dbgrid_ui.h"
 #include "foundation/vekcombobox_ui.h"
@@ -123,6 +124,23 @@ void TWindowPanels::FillTextSearchBox(Dataset& dataset, int fieldIndex)
 }
 
 void TWindowPanels::FlushKeyboardMessages() {}
+
+bool TWindowPanels::ContactOnlyThisProject() const
+{
+    return m_w.ContactPanel && m_w.ContactPanel->ContactOnlyThisProject();
+}
+
+void TWindowPanels::Editznaam1Change()
+{
+    if (m_w.ContactPanel)
+        m_w.ContactPanel->Editznaam1Change();
+}
+
+void TWindowPanels::CheckBoxContactClick()
+{
+    if (m_w.ContactPanel)
+        m_w.ContactPanel->CheckBoxContactClick();
+}
 
 void TWindowPanels::LeftTabSet(int index)
 {

@@ -63,9 +63,9 @@ public:
     QString FolderSourceText() const override;
     bool FolderSourceIsFirstItem() const override;
     void CmbBoxFolderSourceChange() override;
-    bool ContactOnlyThisProject() const override { return false; }
-    void Editznaam1Change() override {}
-    void CheckBoxContactClick() override {}
+    bool ContactOnlyThisProject() const override;
+    void Editznaam1Change() override;
+    void CheckBoxContactClick() override;
     bool GridHasFocus() const override;
     bool GridEditorOpen() const override;
     bool AltOrCtrlDown() const override;

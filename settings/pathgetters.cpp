@@ -11,6 +11,7 @@
 #include "platform/pathdelimiters.h"
 #include "settings/streamnames.h"
 
+#include <QFileInfo>
 #include <QList>
 
 #include <functional>
@@ -324,6 +325,15 @@ QString GetContactManagerExe()
 QString GetDrawingRegisterExe()
 {
     return Globals().ProgramsFolder + QStringLiteral("TAVOversie.exe");
+}
+
+QString SuiteProgramFile(const QString& configuredExe, const QString& plainName)
+{
+    const QString configured = LocalPath(configuredExe);
+    if (QFileInfo(configured).isFile())
+        return configured;
+    const QString plain = QFileInfo(configured).absolutePath() + QLatin1Char('/') + plainName;
+    return QFileInfo(plain).isExecutable() ? plain : QString();
 }
 
 QString GetPublisherExe()

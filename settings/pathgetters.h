@@ -102,6 +102,10 @@ QString GetMySmsPassword();
 // ---- companion programs ----
 QString GetContactManagerExe();  // ProgramsFolder + "TAVOcontact.exe"
 QString GetDrawingRegisterExe(); // ProgramsFolder + "TAVOversie.exe"
+// The local file of a program of the suite: the settings' name (such as
+// GetContactManagerExe) when that file is there, else `plainName` in the same
+// folder (the name on Linux) when it is executable; "" when neither exists.
+QString SuiteProgramFile(const QString& configuredExe, const QString& plainName);
 QString GetPublisherExe();
 
 // The folder + delimiter (when missing) + the name.

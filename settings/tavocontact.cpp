@@ -4,6 +4,7 @@
 #include "foundation/strings.h"
 #include "platform/dataset.h"
 
+#include <QRegularExpression>
 #include <QUrl>
 
 #include <utility>
@@ -128,6 +129,21 @@ QString TTavoContact::asTableItem() const
     return {};
 }
 
+QString ContactWebsiteUrl(const QString& www, const QString& prefix)
+{
+    const QString site = www.trimmed();
+    if (site.isEmpty())
+        return {};
+    // A scheme is letters, digits, "+", "-" and "." before the first ":";
+    // "host:8080" is a host with a port, not a scheme.
+    static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*):(?!\\d)"));
+    const QRegularExpressionMatch m = scheme.match(site);
+    if (!m.hasMatch())
+        return site.startsWith(QLatin1String("//")) ? QStringLiteral("https:") + site : prefix + site;
+    const QString name = m.captured(1).toLower();
+    return name == QLatin1String("http") || name == QLatin1String("https") ? site : QString();
+}
+
 QString TTavoContact::AsTableRow(const Dataset& ADataset)
 {
     DBRead(ADataset);
@@ -135,13 +151,10 @@ QString TTavoContact::AsTableRow(const Dataset& ADataset)
     // The name links to the web site; a site without a scheme is taken as
     // http, so the link can never carry another scheme.
     QString name = HtmlEscape(naam1);
-    if (!www.isEmpty()) {
-        const QString opening = LowerStr(www).startsWith(QLatin1String("http"))
-                                    ? QStringLiteral("<a href=\"")
-                                    : QStringLiteral("<a href=\"http://");
-        name = opening + HtmlEscape(www) + QStringLiteral("\" target=\"_blank\">") + name +
+    const QString site = ContactWebsiteUrl(www, QStringLiteral("http://"));
+    if (!site.isEmpty())
+        name = QStringLiteral("<a href=\"") + HtmlEscape(site) + QStringLiteral("\" target=\"_blank\">") + name +
                QStringLiteral("</a>");
-    }
     QString person = HtmlEscape(naam2);
     if (isColumnChecked(ADataset, "voornaam") && !voornaam.isEmpty())
         person += QStringLiteral(" (") + HtmlEscape(voornaam) + QLatin1Char(')');

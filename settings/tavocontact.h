@@ -39,6 +39,12 @@ extern QString AddressLookupBaseUrl;
 using ContactColumnCheckedFn = std::function<bool(const Dataset& ADataset, const QString& AFieldname)>;
 void SetContactColumnChecked(ContactColumnCheckedFn checked);
 
+// The web site a contact's `www` leads to: http and https addresses as they
+// are, an address without a scheme with `prefix` in front; "" for an empty
+// value and for any other scheme (javascript:, data:, file: ...), so that a
+// contact's text can never become a script link.
+QString ContactWebsiteUrl(const QString& www, const QString& prefix = QStringLiteral("https://"));
+
 class TTavoContact
 {
 public:

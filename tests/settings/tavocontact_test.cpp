@@ -191,8 +191,12 @@ TEST_F(ContactTableTest, WebSiteLinkKeepsOrGetsItsScheme)
         {"www.jansen.nl", "<a href=\"http://www.jansen.nl\" target=\"_blank\">"},
         {"HTTPS://Jansen.nl", "<a href=\"HTTPS://Jansen.nl\" target=\"_blank\">"},
         {"http://jansen.nl", "<a href=\"http://jansen.nl\" target=\"_blank\">"},
-        // Any other scheme becomes a host name under http.
-        {"javascript:alert(1)", "<a href=\"http://javascript:alert(1)\" target=\"_blank\">"},
+        // A host with a port has no scheme.
+        {"jansen.nl:8080/x", "<a href=\"http://jansen.nl:8080/x\" target=\"_blank\">"},
+        // Any other scheme gives no link at all.
+        {"javascript:alert(1)", ""},
+        {" JavaScript:alert(1)", ""},
+        {"data:text/html,<b>x</b>", ""},
         {"", ""},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,120 @@
+#pragma once
+
+// The contact panel of the main window's navigation bar: the contacts of the
+// current project (or of all projects) in a grid over the data module's
+// contact query, a search box that filters them as the user types, and the
+// contact menu: link and unlink, the contact manager, the web site, maps and
+// look-ups, Teams, the address label, the vCard file and the contacts page.
+//
+// The panel reaches the window only through TContactPanelServices.
+
+#include "communication/contactpanel.h"
+
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QAction;
+class QCheckBox;
+class QLineEdit;
+class QMenu;
+
+namespace tavo {
+
+class Dataset;
+class TDBGrid;
+
+struct TContactPanelServices
+{
+    // The current project number.
+    std::function<QString()> CurrentPrnr;
+    // The status line.
+    std::function<void(const QString&)> Userinfo;
+    // The current stream's name, and running it again.
+    std::function<QString()> StreamLabel;
+    std::function<void(const QString&)> Research;
+    // The SELECT of a project's contacts ("" : all) with its bound values.
+    std::function<QString(const QString& prnr, QVariantMap* params)> ProjectContactsSql;
+    // Shows an outside address (else the desktop's browser opens it), and a
+    // local page the panel wrote.
+    std::function<void(const QString& url)> BrowseUrl;
+    std::function<void(const QString& file)> BrowseLocalPage;
+    // The screen rectangle the contact manager takes over (the main grid and
+    // the panel at its right).
+    std::function<QRect()> HandOverRect;
+    // The user's own location for the route planner.
+    std::function<QString()> MyLocation;
+};
+
+class TContactPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    TContactPanel(Dataset& queryLeft, TContactPanelServices services, QWidget* parent = nullptr);
+    ~TContactPanel() override;
+
+    // ---- the search ----
+    bool ContactOnlyThisProject() const;
+    // Builds the filter of the search text and applies it to the contacts;
+    // a text the filter refuses shows "Filter onjuist:" and leaves the list
+    // unfiltered.
+    void Editznaam1Change();
+    // Reopens the contacts of the current project, or of all projects.
+    void CheckBoxContactClick();
+    // The literal check of "%" and "_" in the search text; the window's
+    // filter-record callback of the contact query calls it.
+    bool FilterRecord(Dataset& dataset) const;
+
+    // ---- the grid ----
+    void DBGridContactsCellClick();
+    // Starts the contact manager on the current contact.
+    void TavoContactEdit();
+
+    // ---- contact commands ----
+    void ActionContactAddExecute();
+    void ActionContactRemoveExecute();
+    void ActionGotoWebsiteExecute();
+    void ActionContactsRouteExecute();
+    void ActionLocationFindExecute();
+    void ActionContactsKvKExecute();
+    void ActionGoogleSearchExecute();
+    void ActionContactsLinkedInExecute();
+    void ActionContactsTwitterExecute();
+    void ActionContactsChatTeamsExecute();
+    void ActionContactLabelExecute();
+    void ActionContactExportExecute();
+    void ActionContactsHtmlPreviewExecute();
+    void ActionContactImageMapExecute();
+
+    // The hand-over of the window position to the contact manager: section
+    // [tavocontact] of its user settings file.
+    static void WriteHandOver(const QString& iniFile, const QRect& rect);
+
+    TDBGrid* Grid() const { return DBGridContacts; }
+    QLineEdit* SearchEdit() const { return Editznaam1; }
+    QMenu* PopupMenu() const { return PopupMenuMsg; }
+    // Where the vCard file and the pages are written ("" : the temp folder).
+    QString OutputFolder;
+
+private:
+    bool hasCurrentRow() const;
+    class TTavoContact current() const;
+    bool nameColumnSelected() const;
+    QString outputFile(const QString& name) const;
+    void browse(const QString& url);
+    void browseLocal(const QString& file);
+    QAction* addAction(QMenu* menu, const char* name, const QString& caption, void (TContactPanel::*slot)());
+
+    Dataset& m_query;
+    TContactPanelServices m_services;
+    TContactServiceHosts m_hosts;
+    QLineEdit* Editznaam1 = nullptr;
+    QCheckBox* CheckBoxContact = nullptr;
+    TDBGrid* DBGridContacts = nullptr;
+    QMenu* PopupMenuMsg = nullptr;
+    QString m_literal; // the search text when it holds "%" or "_"
+};
+
+} // namespace tavo

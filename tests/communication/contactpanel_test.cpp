@@ -1,0 +1,288 @@
+#include "communication/contactpanel.h"
+#include "communication/contactpanel_ui.h"
+
+#include "database/contactstream.h"
+#include "foundation/dbgrid_ui.h"
+#include "platform/dataset.h"
+#include "platform/userinteraction.h"
+#include "settings/globals.h"
+#include "settings/tavocontact.h"
+#include "support/sandbox.h"
+#include "support/screenshot.h"
+#include "support/testservers.h"
+
+#include "database/schema.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <QFile>
+#include <QLineEdit>
+#include <QCheckBox>
+#include <gtest/gtest.h>
+
+using namespace tavo;
+
+namespace {
+
+// ---- the rules without a database ----
+
+TEST(ContactProjectLinks, UnlinkRemovesWholeEntriesOnly)
+{
+    struct Case
+    {
+        const char* projekt;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"1234,1234-01,5678", "1234-01,5678"},
+        {"1234-01,1234_2,5678", "1234-01,1234_2,5678"}, // sub-projects never lose their base number
+        {"1234,5678", "5678"},                          // the first of two
+        {"5678,1234,9012", "5678,9012"},                // the middle of three
+        {",1234", ""},                                  // a linked contact with the leading comma
+        {",1234,5678", ",5678"},                        // the leading comma stays with the rest
+        {"1234,1234", ""},                              // duplicates go together
+        {"5678", "5678"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.projekt);
+        EXPECT_EQ(ProjektWithoutNumber(c.projekt, "1234"), QString(c.expected));
+    }
+    EXPECT_EQ(ProjektWithoutNumber("1234,5678", ""), QString("1234,5678"));
+}
+
+TEST(ContactProjectLinks, LinkAppendsAfterOneComma)
+{
+    EXPECT_EQ(ProjektWithNumber("", "1234"), QString(",1234"));
+    EXPECT_EQ(ProjektWithNumber("5678", "1234"), QString("5678,1234"));
+    EXPECT_EQ(ProjektWithNumber("5678,", "1234"), QString("5678,1234"));
+    // Already linked (membership is a substring, as the listing tests it).
+    EXPECT_EQ(ProjektWithNumber("5678,1234", "1234"), QString("5678,1234"));
+    EXPECT_TRUE(ProjektHoldsNumber("1234-01,1234", "1234"));
+    EXPECT_FALSE(ProjektHoldsNumber("1234-01", "1234"));
+}
+
+TEST(ContactWebsite, SchemesOtherThanHttpGiveNoAddress)
+{
+    EXPECT_EQ(ContactWebsiteUrl("www.jansen.nl"), QString("https://www.jansen.nl"));
+    EXPECT_EQ(ContactWebsiteUrl("http://jansen.nl"), QString("http://jansen.nl"));
+    EXPECT_EQ(ContactWebsiteUrl("HTTPS://jansen.nl/a?b=c"), QString("HTTPS://jansen.nl/a?b=c"));
+    EXPECT_EQ(ContactWebsiteUrl("localhost:8080"), QString("https://localhost:8080"));
+    for (const char* bad : {"javascript:alert(1)", "data:text/html,x", "file:///etc/passwd", "vbscript:x"})
+        EXPECT_TRUE(ContactWebsiteUrl(bad).isEmpty()) << bad;
+    EXPECT_TRUE(ContactWebsiteUrl("  ").isEmpty());
+}
+
+TEST(ContactHandOver, ArgumentsNameTheProjectOnlyWhenTheContactBelongsToIt)
+{
+    EXPECT_EQ(ContactManagerArguments("1234", "5678,1234", 17, true), QStringList({"1234", "17"}));
+    EXPECT_EQ(ContactManagerArguments("1234", "5678", 17, true), QStringList({"%", "17"}));
+    EXPECT_EQ(ContactManagerArguments("1234", "1234", 17, false), QStringList({"%", "17"}));
+}
+
+TEST(ContactServices, AddressesEncodeTheContactsText)
+{
+    TContactServiceHosts hosts;
+    hosts.routePlanner = "https://maps.example";
+    hosts.tradeRegister = "https://kvk.example";
+    hosts.teams = "https://teams.example";
+    TTavoContact c;
+    c.naam1 = "Bouw & Zonen BV extra";
+    c.straat = "Lange Gracht 4#a ";
+    c.plaats = "Den Haag";
+    EXPECT_EQ(ContactLocationUrl(hosts, c), QString("https://maps.example/maps?f=q&hl=nl&geocode=&q=Lange+Gracht+4%23a+Den+Haag"));
+    // Two words of the name at most; "&" cannot start another key.
+    EXPECT_EQ(ContactTradeRegisterUrl(hosts, c),
+              QString("https://kvk.example/TST-BIN/ZS/ZSWWW01@?TYPE=HNPL&TAAL=NL++&AANT=0&MZKN=Bouw%20%26&WPLT=Den%20Haag&HIST=N"));
+    EXPECT_EQ(ContactTeamsUrl(hosts, {"a@b.nl", "x&y@c.nl"}),
+              QString("https://teams.example/l/chat/0/0?users=a%40b.nl,x%26y%40c.nl"));
+    EXPECT_TRUE(ContactTeamsUrl(hosts, {}).isEmpty());
+}
+
+TEST(ContactTexts, LabelAndLetterLines)
+{
+    TTavoContact c;
+    c.naam1 = "Jansen";
+    c.naam2 = "P. Jansen";
+    c.postbus = "Postbus 1";
+    c.postcode = "1234 AB";
+    c.plaats = "Delft";
+    c.straat = "Markt 1";
+    c.aanhef = "Geachte heer Jansen,";
+    EXPECT_EQ(ContactLabelLines(c), QStringList({" Jansen", "P. Jansen", "Postbus 1", "", "1234 AB  Delft"}));
+    EXPECT_EQ(ContactLetterLines(c),
+              QStringList({"Jansen", "P. Jansen", "Markt 1", "1234 ABDelft", "", "Geachte heer Jansen,"}));
+    c.voornaam = "Piet";
+    c.tel = "015";
+    EXPECT_EQ(ContactStatusText(c), QString("Jansen, P. Jansen (Piet):  Telefoon: 015, Mobiel: "));
+}
+
+// ---- the panel on the test database ----
+
+class ContactPanelDbTest : public tavotest::DatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        QSqlDatabase d = db();
+        QString error;
+        ASSERT_TRUE(ApplySchema(d, &error)) << error.toStdString();
+        Globals() = TSettingsGlobals{};
+        Globals().Current.prnr = "1234";
+        const char* rows[][4] = {
+            {"Bouw BV", "Piet", "1234,1234-01,5678", "www.bouw.nl"},
+            {"O'Brien Architecten", "Sean", "1234", ""},
+            {"100% Installatie", "Ans", "1234", ""},
+            {"100 Installatie", "Bas", "1234", ""},
+            {"Team_Bouw", "Cor", "1234", ""},
+            {"Team Bouw", "Dirk", "1234", ""},
+            {"<b>Vet</b> & Co", "Eva", "1234", "javascript:alert(1)"},
+            {"Ander Project", "Frits", "1234-01", ""},
+            {"Nieuw Contact", "Gijs", "", ""},
+        };
+        for (const auto& r : rows)
+            execBound("INSERT INTO adres (naam1, naam2, projekt, www) VALUES (?, ?, ?, ?)",
+                      {QString::fromUtf8(r[0]), QString::fromUtf8(r[1]), QString::fromUtf8(r[2]),
+                       QString::fromUtf8(r[3])});
+        query = std::make_unique<Dataset>(db());
+        query->SetUpdateTableName("adres");
+        TContactPanelServices services;
+        services.CurrentPrnr = [] { return QStringLiteral("1234"); };
+        services.Userinfo = [this](const QString& t) { status = t; };
+        services.ProjectContactsSql = [](const QString& prnr, QVariantMap* params) {
+            return SqlProjectcontacten(prnr, QString(), QString(), "MARIADB", params);
+        };
+        services.BrowseLocalPage = [this](const QString& f) { browsed = f; };
+        panel = std::make_unique<TContactPanel>(*query, services);
+        panel->OutputFolder = sandbox.tempDir();
+        query->OnFilterRecord = [this](Dataset& d) { return panel->FilterRecord(d); };
+        panel->CheckBoxContactClick();
+        ASSERT_TRUE(query->Active()) << query->LastError().toStdString();
+    }
+
+    void execBound(const char* sql, const QVariantList& values)
+    {
+        QSqlQuery q(db());
+        ASSERT_TRUE(q.prepare(QString::fromUtf8(sql)));
+        for (const QVariant& v : values)
+            q.addBindValue(v);
+        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    }
+
+    QStringList shownNames()
+    {
+        QStringList names;
+        for (query->First(); !query->Eof(); query->Next())
+            names << query->FieldByName("naam1")->AsString();
+        return names;
+    }
+
+    QString storedProjekt(int idx)
+    {
+        QSqlQuery q(db());
+        q.prepare("SELECT projekt FROM adres WHERE idx = ?");
+        q.addBindValue(idx);
+        EXPECT_TRUE(q.exec() && q.next()) << q.lastError().text().toStdString();
+        return q.value(0).toString();
+    }
+
+    bool gotoName(const QString& name)
+    {
+        return query->Locate("naam1", name);
+    }
+
+    tavotest::Sandbox sandbox;
+    ScriptedUserInteraction ui;
+    ScopedUserInteraction scope{&ui};
+    std::unique_ptr<Dataset> query;
+    std::unique_ptr<TContactPanel> panel;
+    QString status;
+    QString browsed;
+};
+
+TEST_F(ContactPanelDbTest, ListsTheProjectsContactsOrAllOfThem)
+{
+    // Membership is a substring test: "1234-01" counts for 1234.
+    EXPECT_EQ(query->RecordCount(), 8);
+    panel->findChild<QCheckBox*>("CheckBoxContact")->click();
+    EXPECT_EQ(query->RecordCount(), 9);
+}
+
+TEST_F(ContactPanelDbTest, SearchTakesQuotesPercentAndUnderscoreAsText)
+{
+    struct Case
+    {
+        const char* text;
+        QStringList names;
+    };
+    const Case cases[] = {
+        {"o'brien", {"O'Brien Architecten"}},
+        {"100%", {"100% Installatie"}},
+        {"%", {"100% Installatie"}},
+        {"m_b", {"Team_Bouw"}},
+        {"_", {"Team_Bouw"}},
+        {"installatie", {"100 Installatie", "100% Installatie"}},
+        {"') or (naam1 like '", {}},
+    };
+    QLineEdit* edit = panel->SearchEdit();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        edit->setText(QString::fromUtf8(c.text));
+        EXPECT_EQ(shownNames(), c.names);
+    }
+    edit->clear();
+    EXPECT_FALSE(query->Filtered());
+    EXPECT_EQ(query->RecordCount(), 8);
+}
+
+TEST_F(ContactPanelDbTest, UnlinkKeepsSubProjectsAndLinkAddsTheNumber)
+{
+    ASSERT_TRUE(gotoName("Bouw BV"));
+    const int id = query->FieldByName("idx")->AsInteger();
+    panel->ActionContactRemoveExecute();
+    EXPECT_EQ(storedProjekt(id), QString("1234-01,5678"));
+    EXPECT_EQ(status, QString("Bouw BV,Piet verwijderd..."));
+
+    panel->findChild<QCheckBox*>("CheckBoxContact")->click(); // all contacts
+    ASSERT_TRUE(gotoName("Nieuw Contact"));
+    const int fresh = query->FieldByName("idx")->AsInteger();
+    panel->ActionContactAddExecute();
+    EXPECT_EQ(storedProjekt(fresh), QString(",1234"));
+    EXPECT_EQ(status, QString("Nieuw Contact,Gijs toegevoegd..."));
+}
+
+TEST_F(ContactPanelDbTest, ContactsPageEscapesTextAndDropsScriptLinks)
+{
+    panel->ActionContactsHtmlPreviewExecute();
+    ASSERT_FALSE(browsed.isEmpty());
+    QFile file(browsed);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(page.contains("&lt;b&gt;Vet&lt;/b&gt; &amp; Co")) << page.toStdString();
+    EXPECT_FALSE(page.contains("<b>Vet</b>"));
+    EXPECT_FALSE(page.contains("javascript:", Qt::CaseInsensitive));
+    EXPECT_TRUE(page.contains("<a href=\"http://www.bouw.nl\" target=\"_blank\">Bouw BV</a>"));
+    EXPECT_TRUE(page.contains("O'Brien Architecten"));
+
+    panel->resize(300, 420);
+    panel->show();
+    tavotest::saveScreenshot(*panel, "contactpanel");
+}
+
+TEST_F(ContactPanelDbTest, HandOverWritesTheWindowRectangle)
+{
+    const QString ini = sandbox.root() + "/tavocontact.ini";
+    TContactPanel::WriteHandOver(ini, QRect(10, 20, 300, 400));
+    QFile file(ini);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(text.contains("[tavocontact]"));
+    EXPECT_TRUE(text.contains("Left=10"));
+    EXPECT_TRUE(text.contains("Height=400"));
+}
+
+} // namespace
