@@ -148,7 +148,8 @@ void TContactPanel::Editznaam1Change()
     const QString filter = ContactSearchFilter(text);
     LogLine(QStringLiteral("Contact filter:") + filter);
     m_literal = ContactSearchNeedsLiteralCheck(text) ? text : QString();
-    if (m_services.Userinfo)
+    // An empty search says nothing: the status line keeps the stream's report.
+    if (m_services.Userinfo && !filter.isEmpty())
         m_services.Userinfo(filter);
     // Contacts are found ignoring letter case.
     m_query.SetFilterOptions(m_query.GetFilterOptions() | foCaseInsensitive);

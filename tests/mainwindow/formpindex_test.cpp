@@ -285,6 +285,29 @@ TEST_F(FormPIndexTest, ConfigurationAndTemplateChecks)
 // the window opens it: the box, the caption, the search label and the user's
 // last project follow, and the grid shows that project's rows of the
 // current stream. The module reports into the window's status line.
+TEST_F(FormPIndexTest, ContactPaneFollowsTheProjectAndSearches)
+{
+    exec("INSERT INTO adres (naam1, naam2, projekt) VALUES ('Aannemer Linde', 'Jan', '1001'), "
+         "('Havenbedrijf', 'Mira', '1002'), ('Constructeur', 'Joost', '1001,1002')");
+    auto form = openWindow();
+    auto* grid = form->findChild<TDBGrid*>("DBGridContacts");
+    ASSERT_TRUE(grid);
+    const auto names = [grid] {
+        QStringList out;
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+            out << grid->model()->index(r, 0).data().toString();
+        return out;
+    };
+    EXPECT_EQ(names(), QStringList({"Aannemer Linde", "Constructeur"}));
+    QLineEdit* edit = focusProjectBox(*form);
+    edit->clear();
+    tavotest::keyClicks(edit, "1002");
+    EXPECT_EQ(names(), QStringList({"Constructeur", "Havenbedrijf"}));
+    form->findChild<QLineEdit*>("Editznaam1")->setText("haven");
+    EXPECT_EQ(names(), QStringList({"Havenbedrijf"}));
+    saveScreenshot(*form, "formpindex-contacts");
+}
+
 TEST_F(FormPIndexTest, TypingInTheProjectBoxOpensTheProjectWhenOneIsLeft)
 {
     // The second project has a collection: opening the project reads it.
