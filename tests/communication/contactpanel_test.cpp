@@ -11,7 +11,7 @@
 #include "support/screenshot.h"
 #include "support/testservers.h"
 
-#include "database/schema.h"
+#include "database/schemadatabasetest.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -120,17 +120,14 @@ TEST(ContactTexts, LabelAndLetterLines)
 
 // ---- the panel on the test database ----
 
-class ContactPanelDbTest : public tavotest::DatabaseTest
+class ContactPanelDbTest : public tavotest::SchemaDatabaseTest
 {
 protected:
     void SetUp() override
     {
-        DatabaseTest::SetUp();
+        SchemaDatabaseTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        QSqlDatabase d = db();
-        QString error;
-        ASSERT_TRUE(ApplySchema(d, &error)) << error.toStdString();
         Globals() = TSettingsGlobals{};
         Globals().Current.prnr = "1234";
         const char* rows[][4] = {
