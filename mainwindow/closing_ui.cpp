@@ -18,6 +18,7 @@
 #include "platform/inifile.h"
 #include "platform/userinteraction.h"
 
+#include <QToolBox>
 #include <QCloseEvent>
 #include <QFileInfo>
 
@@ -81,8 +82,14 @@ bool TFormPIndex::FormCloseQuery()
         // their features; a pending record edit is posted here.
         if (FormCloseTavodriveOK())
             FormCloseDatabaseOK();
+        if (!m_portal.CheckVTnewsSavedAct())
+            question += QStringLiteral("\r\nCollectie wordt gewijzigd");
         if (m_datamodule && inEdit(m_datamodule->QueryTavo))
             question += QStringLiteral("\r\nDatabase wordt gewijzigd");
+        if (m_portal.WebIndexChanged()) {
+            question += QStringLiteral("\r\nWebindex is gewijzigd,");
+            AdvNavBar1->setCurrentIndex(TTreePanels::kWebIndexPanel);
+        }
     }
     bool canClose = true;
     if (!question.isEmpty()) {
@@ -112,8 +119,9 @@ void TFormPIndex::FormClose()
     TSettingsGlobals& g = Globals();
     if (!StorageUnreachable) {
         m_status.Userinfo(QStringLiteral("Closing: collection..."));
-        // The collection's own save question comes with the collection; its
-        // answer never keeps the rest below from being saved.
+        // The collection's save question; its answer never keeps the rest
+        // below from being saved.
+        m_portal.CheckVTnewsSavedAct();
         m_status.Userinfo(QStringLiteral("Closing: collection closed"));
         m_status.Userinfo(QStringLiteral("Closing: thisuser..."));
         m_status.Userinfo(QStringLiteral("Saving Usernotes to:") + GetVekUserAppDataPath(QStringLiteral("Tavo")) +

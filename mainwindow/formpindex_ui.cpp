@@ -2,6 +2,7 @@
 #include "mainwindow/browserpage_ui.h"
 #include "mainwindow/portalmenu_ui.h"
 #include "mainwindow/reportsmenu_ui.h"
+#include "database/reports_ui.h"
 
 #include "mainwindow/folderpanel_ui.h"
 
@@ -184,6 +185,7 @@ TFormPIndex::TFormPIndex(TDatamoduleTavo* datamodule, QWidget* parent)
         m_streamQuery->OnlyThisPrnrChanged = [this](bool on) { ActionOnlyThisPrnr->setChecked(on); };
     }
     createDatabaseFeatures();
+    createTreePanes();
     InstallReports(*this);
     InstallPortalMenu(*this);
     createWindowCommands();
@@ -1316,6 +1318,26 @@ void TFormPIndex::markPanesNotBuilt()
             AdvNavBar1->setCurrentIndex(i);
             break;
         }
+}
+
+// The collection and web-index trees in their panes of the navigation bar,
+// with the stream features, the grid and the main query they act on.
+void TFormPIndex::createTreePanes()
+{
+    m_portal.BuildPanes(AdvNavBar1->findChild<QWidget*>(QStringLiteral("AdvNavBarPanelCollectie")),
+                        AdvNavBar1->findChild<QWidget*>(QStringLiteral("AdvNavBarPanelVTnav")), this);
+    TTreeWindowHooks& h = m_portal.hooks;
+    h.ActiveNavPanel = [this] { return AdvNavBar1->currentIndex(); };
+    h.SetNavPanel = [this](int index) { AdvNavBar1->setCurrentIndex(index); };
+    h.RunSqlReport = [this](const QString& file) {
+        if (auto* reports = findChild<TReportsUi*>(QStringLiteral("Reports")))
+            reports->RunReport(file);
+    };
+    h.OpenFile = [](const QString& file) { return ShellOpen(file); };
+    h.ShowFolder = [](const QString& folder) { return ShellOpen(folder); };
+    h.BrowserTitle = [this] { return m_browser.View() ? m_browser.View()->documentTitle() : QString(); };
+    if (m_streams && m_datamodule)
+        m_portal.Attach(Parts(), m_streams.get(), GridPage->DBGrid1, &m_datamodule->QueryTavo);
 }
 
 void TFormPIndex::createWindowCommands()

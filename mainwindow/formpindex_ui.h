@@ -18,7 +18,7 @@
 #include "mainwindow/statusline.h"
 #include "mainwindow/windowpanels_ui.h"
 #include "mainwindow/windowstatus_ui.h"
-#include "webportal/portalpanels.h"
+#include "webportal/treepanels_ui.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -216,8 +216,8 @@ public:
     TRecordFileList& RecordFileList() { return m_recordFiles; }
     // ---- the browser page ----
     TBrowserPage& BrowserPage() { return m_browser; }
-    // ---- the portal's link trees (their panels are not in the program yet) ----
-    TPortalPanels& Portal() { return m_portal; }
+    // ---- the portal's link trees: the collection and web-index panes ----
+    TTreePanels& Portal() { return m_portal; }
 
     // ---- leaving and returning ----
     // The application lost the focus: the moment, the status texts and the
@@ -369,6 +369,7 @@ private:
     void connectRecordPanel();
     void connectMainGrid();
     void createWindowCommands();
+    void createTreePanes();
     void markPanesNotBuilt();
     // The pick list (FormCombobox) at the mouse: false when cancelled.
     bool pickValue(const QString& caption, QString& value, const QStringList& values);
@@ -443,7 +444,7 @@ private:
     TWindowStatus m_status{this};
     TRecordFileList m_recordFiles{m_datamodule, m_status};
     TBrowserPage m_browser;
-    TPortalPanels m_portal;
+    TTreePanels m_portal;
     TWindowPanels m_panels{*this};
     std::unique_ptr<TStreamQuery> m_streamQuery;
     std::unique_ptr<TStreams> m_streams;

@@ -161,6 +161,9 @@ struct TSettingsGlobals
     // office configures them.
     QString HelpBaseUrl;
     QString DemoVideosUrl;
+    // The video platform's watch page; the item editor turns links to it into
+    // direct autoplay links.
+    QString VideoWatchUrl = QStringLiteral("https://www.youtube.com/watch");
     QString ManualPageUrl1;
     QString ManualPageUrl2;
     QString SkypeProgramPath = QStringLiteral("C:\\Program Files (x86)\\Microsoft\\Skype for Desktop\\Skype");

@@ -13,6 +13,7 @@
 // so that it never shows in the process list.
 
 #include "database/demodrawings.h"
+#include "webportal/demotrees.h"
 #include "database/schema.h"
 #include "hoursregistration/hoursdemo.h"
 
@@ -179,8 +180,21 @@ int main(int argc, char** argv)
                                   QStringLiteral("user"), QStringLiteral("tavo"));
     const QCommandLineOption demo(QStringLiteral("demo"),
                                   QStringLiteral("Add the demo projects when the database holds none."));
-    parser.addOptions({host, port, database, user, demo});
+    const QCommandLineOption demoTrees(QStringLiteral("demo-trees"),
+                                       QStringLiteral("Write the demo projects' collection and web index "
+                                                      "into their folders under this text root."),
+                                       QStringLiteral("folder"));
+    parser.addOptions({host, port, database, user, demo, demoTrees});
     parser.process(app);
+
+    if (parser.isSet(demoTrees)) {
+        QString treeError;
+        for (const char* project : {"1001 Woonhuis De Linde", "1002 Kantoor Havenstraat"})
+            if (!tavo::WriteDemoTrees(parser.value(demoTrees), QString::fromUtf8(project), &treeError)) {
+                std::fprintf(stderr, "tavo-dbsetup: demo trees: %s\n", qPrintable(treeError));
+                return 1;
+            }
+    }
 
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMARIADB"), QStringLiteral("dbsetup"));
     if (!db.isValid()) {

@@ -1,0 +1,490 @@
+// The collection and web-index trees in the real main window: loaded with
+// the project, edited through their commands, the item dialog and drops,
+// asked about before a project switch drops their edits, and followed on a
+// double click (saved searches and filters, files, reports and programs).
+
+#include "mainwindow/formpindex_ui.h"
+
+#include "database/datamoduletavo.h"
+#include "database/schema.h"
+#include "database/streams.h"
+#include "foundation/dbgrid_ui.h"
+#include "foundation/vekcombobox_ui.h"
+#include "mainwindow/networksettings.h"
+#include "mainwindow/programstate.h"
+#include "platform/dataset.h"
+#include "platform/hooks.h"
+#include "platform/localpath.h"
+#include "platform/userinteraction.h"
+#include "settings/globals.h"
+#include "support/sandbox.h"
+#include "support/screenshot.h"
+#include "support/testservers.h"
+#include "webportal/demotrees.h"
+#include "webportal/formrssedit_ui.h"
+#include "webportal/linktreedocument.h"
+#include "webportal/treefiles.h"
+#include "webportal/treepanels_ui.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolBox>
+
+#include <gtest/gtest.h>
+
+using namespace tavo;
+
+namespace {
+
+const QString kProject1 = QStringLiteral("1001 Woonhuis De Linde");
+const QString kProject2 = QStringLiteral("1002 Kantoor Havenstraat");
+
+// Answers the item dialog when it shows: `act` edits it, then OK or Cancel.
+void whenItemDialogShows(const std::function<void(TFormRSSEdit&)>& act, bool ok)
+{
+    QTimer::singleShot(0, [act, ok] {
+        auto* form = qobject_cast<TFormRSSEdit*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        if (act)
+            act(*form);
+        (ok ? form->BitBtn1 : form->BitBtn2)->click();
+    });
+}
+
+QStringList titles(const TLinkTree& tree)
+{
+    QStringList out;
+    for (TVTNode* n = tree.firstNode(); n; n = TLinkTree::nextNode(n))
+        out << QString(n->level(), QLatin1Char('-')) + n->data.fields[kFieldTitle];
+    return out;
+}
+
+// A database with two projects and their documents, a sandboxed Tavodrive
+// whose text folders hold the demo trees, and a user whose last work was
+// project 1001's incoming documents.
+class LinkTreesTest : public tavotest::DatabaseTest
+{
+public:
+    LinkTreesTest() : m_scope(&ui) {}
+
+    void SetUp() override
+    {
+        TAVO_REQUIRE_DB();
+        DatabaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        tavotest::ResetProgramState();
+        QSqlDatabase d = db();
+        QString error;
+        ASSERT_TRUE(ApplySchema(d, &error)) << error.toStdString();
+        exec("INSERT INTO projstat (prnr, promschr, s) VALUES ('1001', 'Woonhuis De Linde', 'A'), "
+             "('1002', 'Kantoor Havenstraat', 'A')");
+        exec("INSERT INTO i_nrs (nummer, lt, prnr, s, aan, datum, betr, thema) VALUES "
+             "('000001', 'b', '1001', '4', 'Gemeente', '2024-03-01', 'Brief vergunning', 'a'), "
+             "('000002', 'e', '1001', '3', 'Constructeur', '2024-03-02', 'Fundering', 'b'), "
+             "('000003', 'b', '1001', '3', 'O''Brien', '2024-03-03', 'Offerte', 'a')");
+        const tavotest::DbServer server = tavotest::DbServer::fromEnvironment();
+        sandbox.writeFile("Tavodrive/Appdata/netwtavo.ini",
+                          tavotest::NetworkSettingsIni(QString::number(server.port), databaseName()));
+        sandbox.writeFile("Tavodrive/Appdata/Users/testuser/TAVO/tavo.ini",
+                          "[User]\r\nMyname=Test\r\n[Activity]\r\nMyLastProject=" + kProject1.toUtf8() +
+                              "\r\nMyLastTabStr=Ingekomen\r\n");
+        sandbox.writeFile("programdata/Velkaro/tavo/tavo.ini", "[Company]\r\nCompanyName=Test\r\n");
+        for (const QString& p : {kProject1, kProject2})
+            for (const char* root : {"Index", "Tekst", "Ingekomen", "Werk", "Publ", "Scans"})
+                ASSERT_TRUE(QDir().mkpath(sandbox.tavodrive() + "/" + root + "/" + p));
+        ASSERT_TRUE(WriteDemoTrees(sandbox.tavodrive() + "/Tekst", kProject1, &error)) << error.toStdString();
+    }
+
+    void TearDown() override
+    {
+        form.reset();
+        module.reset();
+        ResetHooks();
+        DatabaseTest::TearDown();
+    }
+
+    void openWindow()
+    {
+        module = std::make_unique<TDatamoduleTavo>();
+        module->WaitforconnectionSeconds = 1;
+        form = std::make_unique<TFormPIndex>(module.get());
+        form->FormCreate();
+        form->show();
+        QApplication::processEvents();
+    }
+
+    TTreePanels& panels() { return form->Portal(); }
+    TLinkTree& collection() { return panels().Collection().tree; }
+    TLinkTree& webIndex() { return panels().WebIndex().tree; }
+    QToolBox* navBar() { return form->findChild<QToolBox*>("AdvNavBar1"); }
+    QString streamLabel() { return form->findChild<QLabel*>("LabelMenu")->text(); }
+    QString searchText() { return form->findChild<QComboBox*>("ComboboxTextSearch")->currentText(); }
+    QString textFolder(const QString& project) { return sandbox.tavodrive() + "/Tekst/" + project; }
+
+    // The node with that title, focused as a click focuses it.
+    TVTNode* focus(PortalTree tree, const QString& title)
+    {
+        TLinkTree& t = tree == PortalTree::Collection ? collection() : webIndex();
+        for (TVTNode* n = t.firstNode(); n; n = TLinkTree::nextNode(n))
+            if (n->data.fields[kFieldTitle] == title) {
+                panels().View(tree)->setCurrentIndex(t.indexOf(n));
+                return n;
+            }
+        ADD_FAILURE() << "no node " << title.toStdString();
+        return nullptr;
+    }
+
+    void doubleClick(PortalTree tree, const QString& title, Qt::KeyboardModifiers keys = Qt::NoModifier)
+    {
+        focus(tree, title);
+        panels().DoubleClick(tree, keys);
+        QApplication::processEvents();
+    }
+
+    tavotest::Sandbox sandbox;
+    ScriptedUserInteraction ui;
+    std::unique_ptr<TDatamoduleTavo> module;
+    std::unique_ptr<TFormPIndex> form;
+
+private:
+    ScopedUserInteraction m_scope;
+};
+
+} // namespace
+
+// The project's trees fill both panes at opening; focusing an item fills its
+// pane's item editor. Both panes are shown, one at a time, and pictured.
+TEST_F(LinkTreesTest, ProjectOpeningFillsBothPanesAndFocusFillsTheItemEditor)
+{
+    openWindow();
+    ASSERT_TRUE(form->FirstShowDone());
+    EXPECT_TRUE(navBar()->isItemEnabled(TTreePanels::kCollectionPanel));
+    EXPECT_TRUE(navBar()->isItemEnabled(TTreePanels::kWebIndexPanel));
+    EXPECT_EQ(titles(collection()),
+              (QStringList{kProject1, "-Vergunning (zoeken)", "-Belangrijk ingekomen (filter)", "-Voorlopig ontwerp",
+                           "-Omgevingsloket"}));
+    EXPECT_EQ(webIndex().topCount(), 1);
+    EXPECT_FALSE(panels().Collection().HasChanged);
+    EXPECT_TRUE(panels().Collection().FileName.endsWith("project.dat"));
+
+    focus(PortalTree::Collection, "Voorlopig ontwerp");
+    EXPECT_EQ(panels().GridRow(PortalTree::Collection, 0), "Voorlopig ontwerp");
+    EXPECT_TRUE(panels().GridRow(PortalTree::Collection, 2).endsWith("1001w000001.txt"));
+    // An in-place edit of the web index reaches its own editor, not the collection's.
+    TVTNode* home = focus(PortalTree::WebIndex, "Home");
+    webIndex().setData(webIndex().indexOf(home, kFieldDescription), "Startpagina", Qt::EditRole);
+    EXPECT_EQ(panels().GridRow(PortalTree::WebIndex, 1), "Startpagina");
+    EXPECT_EQ(panels().GridRow(PortalTree::Collection, 1), "Brief aan de opdrachtgever");
+
+    form->resize(1280, 800);
+    navBar()->setCurrentIndex(TTreePanels::kCollectionPanel);
+    QApplication::processEvents();
+    tavotest::saveScreenshot(*form, "mainwindow-collection");
+    navBar()->setCurrentIndex(TTreePanels::kWebIndexPanel);
+    QApplication::processEvents();
+    tavotest::saveScreenshot(*form, "mainwindow-webindex");
+}
+
+// A project switch with unsaved tree edits asks first: closing the question
+// keeps the project and the edits, No drops them and opens the other
+// project's (empty) collection, Yes saves them into the project's file.
+TEST_F(LinkTreesTest, SwitchingProjectAsksBeforeDroppingTreeEdits)
+{
+    openWindow();
+    navBar()->setCurrentIndex(TTreePanels::kCollectionPanel);
+    focus(PortalTree::Collection, "Omgevingsloket");
+    panels().ActionVTdeleteChildrenExecute(); // nothing below it, still an edit
+    collection().setField(TLinkTree::nextNode(collection().firstNode()), kFieldTitle, "Vergunning gewijzigd");
+    ASSERT_TRUE(panels().Collection().HasChanged);
+    EXPECT_EQ(panels().View(PortalTree::Collection)->toolTip(), panels().Collection().FileName + "(gewijzigd)");
+
+    ui.AnswerMessage(mrCancel);
+    form->ProjectSelectedOK(kProject2);
+    ASSERT_FALSE(ui.Prompts().isEmpty());
+    EXPECT_EQ(ui.Prompts().first().text,
+              "Collectie:\"" + panels().Collection().FileName + "\" opslaan ?");
+    EXPECT_EQ(form->findChild<TVekComboboxList*>("ComboBoxListPrnr")->currentText(), kProject1);
+    EXPECT_TRUE(panels().Collection().HasChanged);
+    EXPECT_EQ(collection().totalCount(), 5);
+
+    ui.Clear();
+    ui.AnswerMessage(mrYes);
+    form->ProjectSelectedOK(kProject2);
+    EXPECT_EQ(form->findChild<TVekComboboxList*>("ComboBoxListPrnr")->currentText(), kProject2);
+    TLinkTree saved;
+    ASSERT_TRUE(VTLoadFromFile(saved, textFolder(kProject1) + "/project.dat"));
+    EXPECT_TRUE(titles(saved).contains("-Vergunning gewijzigd"));
+    // Project 1002 has no collection: an empty one of its own.
+    EXPECT_TRUE(collection().isEmpty());
+    EXPECT_TRUE(panels().Collection().FileName.contains(kProject2));
+
+    // Back, editing, and No: the edit is gone, the saved tree is there.
+    form->ProjectSelectedOK(kProject1);
+    focus(PortalTree::Collection, "Omgevingsloket");
+    panels().ActionVTDeletenodesExecute();
+    ui.Clear();
+    ui.AnswerMessage(mrNo);
+    form->ProjectSelectedOK(kProject2);
+    form->ProjectSelectedOK(kProject1);
+    EXPECT_EQ(collection().totalCount(), 5);
+    EXPECT_FALSE(panels().Collection().HasChanged);
+}
+
+// Every kind of edit marks its own tree changed, whichever pane is active.
+TEST_F(LinkTreesTest, EveryEditMarksItsOwnTreeChanged)
+{
+    openWindow();
+    struct Case
+    {
+        const char* name;
+        PortalTree tree;
+        std::function<void(LinkTreesTest&)> edit;
+    };
+    const std::vector<Case> cases = {
+        {"insert through the dialog", PortalTree::Collection,
+         [](LinkTreesTest& t) {
+             t.navBar()->setCurrentIndex(TTreePanels::kCollectionPanel);
+             whenItemDialogShows([](TFormRSSEdit& f) { f.EditTitle->setText("Nieuw"); }, true);
+             t.panels().ActionVTInsertExecute();
+         }},
+        {"insert a sub-item (dialog cancelled)", PortalTree::WebIndex,
+         [](LinkTreesTest& t) {
+             t.navBar()->setCurrentIndex(TTreePanels::kWebIndexPanel);
+             whenItemDialogShows({}, false);
+             t.panels().ActionVTInsertChildLastExecute();
+         }},
+        {"delete", PortalTree::Collection,
+         [](LinkTreesTest& t) {
+             t.navBar()->setCurrentIndex(TTreePanels::kCollectionPanel);
+             t.panels().ActionVTDeletenodesExecute();
+         }},
+        {"move up", PortalTree::Collection, [](LinkTreesTest& t) { t.panels().MoveUp(PortalTree::Collection); }},
+        {"move down", PortalTree::WebIndex, [](LinkTreesTest& t) { t.panels().MoveDown(PortalTree::WebIndex); }},
+        {"title status", PortalTree::Collection,
+         [](LinkTreesTest& t) {
+             t.ui.AnswerInput("klaar");
+             t.panels().ActionVTTitleStatusExecute();
+         }},
+        {"clear item text", PortalTree::Collection,
+         [](LinkTreesTest& t) { t.panels().ActionVTtavoItemTextSetExecute(); }},
+        {"mark (check)", PortalTree::Collection, [](LinkTreesTest& t) { t.panels().ActionVTMarkExecute(); }},
+        {"edit dialog cancelled", PortalTree::Collection,
+         [](LinkTreesTest& t) {
+             whenItemDialogShows({}, false);
+             t.panels().StringGridVTDblClick();
+         }},
+        {"web-index edit dialog", PortalTree::WebIndex,
+         [](LinkTreesTest& t) {
+             whenItemDialogShows([](TFormRSSEdit& f) { f.EditLink->setText("thuis"); }, true);
+             t.panels().ActionVTNavEditExecute();
+         }},
+        {"paste collection items into the web index", PortalTree::WebIndex,
+         [](LinkTreesTest& t) {
+             t.navBar()->setCurrentIndex(TTreePanels::kCollectionPanel);
+             t.focus(PortalTree::Collection, "Omgevingsloket");
+             t.panels().ActionVTClipboardCopyExecute();
+             t.navBar()->setCurrentIndex(TTreePanels::kWebIndexPanel);
+             t.panels().ActionVTPasteFromClipboardExecute();
+         }},
+        {"drop within the tree", PortalTree::Collection,
+         [](LinkTreesTest& t) {
+             QMimeData data;
+             data.setData(kDragSourceMimeType, "VTnews");
+             t.panels().Drop(PortalTree::Collection, &data, t.collection().firstNode(), TAttachMode::InsertBefore,
+                             Qt::NoModifier);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each case starts from the saved trees (the last edit dropped).
+        panels().Collection().HasChanged = false;
+        panels().VTnewsAutoload(textFolder(kProject1) + "/project.dat");
+        panels().VTnavAutoload(textFolder(kProject1) + "/menuacces.dat");
+        ASSERT_FALSE(panels().Collection().HasChanged);
+        ASSERT_FALSE(panels().WebIndex().HasChanged);
+        QApplication::setActiveWindow(form.get());
+        focus(c.tree, c.tree == PortalTree::Collection ? "Voorlopig ontwerp" : "Ingekomen");
+        c.edit(*this);
+        QApplication::processEvents();
+        EXPECT_TRUE(panels().Document(c.tree).HasChanged);
+        EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join('|').toStdString();
+        ui.Clear();
+    }
+}
+
+// Records dragged from the grid become items after the item they are dropped
+// on in grid order, or with Ctrl its last children.
+TEST_F(LinkTreesTest, GridRecordsDroppedWithAndWithoutCtrl)
+{
+    openWindow();
+    ASSERT_EQ(streamLabel(), "Ingekomen");
+    auto* grid = form->findChild<TDBGrid*>("DBGrid1");
+    ASSERT_NE(grid, nullptr);
+    Dataset& q = module->QueryTavo;
+    q.First();
+    grid->SetCurrentRowSelected(true);
+    q.Next();
+    grid->SetCurrentRowSelected(true);
+    ASSERT_EQ(grid->SelectedCount(), 2);
+
+    QMimeData data;
+    data.setData(kDragSourceMimeType, "DBGrid1");
+    TVTNode* target = focus(PortalTree::Collection, "Vergunning (zoeken)");
+    ASSERT_TRUE(panels().Drop(PortalTree::Collection, &data, target, TAttachMode::AddChildLast, Qt::NoModifier));
+    QStringList t = titles(collection());
+    EXPECT_EQ(t.mid(1, 3), (QStringList{"-Vergunning (zoeken)", "-Gemeente:Brief vergunning", "-Constructeur:Fundering"}));
+    EXPECT_EQ(TLinkTree::nextNode(target)->checkState, checkstate::Checked);
+
+    target = focus(PortalTree::Collection, "Omgevingsloket");
+    ASSERT_TRUE(panels().Drop(PortalTree::Collection, &data, target, TAttachMode::AddChildLast, Qt::ControlModifier));
+    EXPECT_EQ(titles(collection()).mid(6),
+              (QStringList{"-Omgevingsloket", "--Gemeente:Brief vergunning", "--Constructeur:Fundering"}));
+    EXPECT_TRUE(panels().Collection().HasChanged);
+
+    // A file of the record dropped on an item becomes its link only.
+    QMimeData file;
+    file.setUrls({QUrl::fromLocalFile(sandbox.tavodrive() + "/Tekst/plan.pdf")});
+    target = focus(PortalTree::Collection, "Voorlopig ontwerp");
+    ASSERT_TRUE(panels().Drop(PortalTree::Collection, &file, target, TAttachMode::AddChildLast, Qt::NoModifier));
+    EXPECT_TRUE(target->data.fields[kFieldLink].endsWith("plan.pdf"));
+    EXPECT_EQ(target->data.fields[kFieldTitle], "Voorlopig ontwerp");
+
+    // Something else is refused.
+    QMimeData other;
+    other.setText("tekst");
+    EXPECT_FALSE(panels().Drop(PortalTree::Collection, &other, target, TAttachMode::AddChildLast, Qt::NoModifier));
+}
+
+// Saved searches and filters of collection links switch the stream and
+// search or filter; the filter runs in the dataset's filter engine, where an
+// apostrophe is data and a broken expression is refused with a message.
+TEST_F(LinkTreesTest, SavedSearchesAndFiltersFromLinks)
+{
+    openWindow();
+    TVTNode* item = focus(PortalTree::Collection, "Vergunning (zoeken)");
+    collection().setField(item, kFieldLink, "?Ingekomen:brief");
+    form->Streams()->ActionUit();
+    doubleClick(PortalTree::Collection, "Vergunning (zoeken)");
+    EXPECT_EQ(streamLabel(), "Ingekomen");
+    EXPECT_EQ(searchText(), "brief");
+
+    // No stream named: "Uitgegaan", and the expression filters.
+    EXPECT_TRUE(panels().VTnewsFilterLink("?:(thema='a')"));
+    EXPECT_EQ(streamLabel(), "Uitgegaan");
+    EXPECT_TRUE(module->QueryTavo.Filtered());
+    EXPECT_EQ(module->QueryTavo.Filter(), "(thema='a')");
+
+    EXPECT_TRUE(panels().VTnewsFilterLink("?Ingekomen:(aan='O''Brien')"));
+    EXPECT_EQ(streamLabel(), "Ingekomen");
+    EXPECT_EQ(module->QueryTavo.RecordCount(), 1);
+    EXPECT_EQ(module->QueryTavo.FieldByName("aan")->AsString(), "O'Brien");
+
+    // A stray apostrophe or SQL after the value does not reach any SQL text.
+    ui.Clear();
+    EXPECT_FALSE(panels().VTnewsFilterLink("?Ingekomen:(aan='x' OR 1=1 --)"));
+    EXPECT_FALSE(module->QueryTavo.Filtered());
+    EXPECT_EQ(module->QueryTavo.RecordCount(), 3);
+    EXPECT_TRUE(ui.MessageTexts().join('|').contains("Ongeldig filter:(aan='x' OR 1=1 --)"))
+        << ui.MessageTexts().join('|').toStdString();
+
+    // Without a colon after the stream: only the switch.
+    form->Streams()->ActionUit();
+    EXPECT_TRUE(panels().VTnewsFilterLink("?Ingekomen"));
+    EXPECT_EQ(streamLabel(), "Ingekomen");
+    EXPECT_FALSE(module->QueryTavo.Filtered());
+}
+
+// A double click opens what the link names, asking before anything runs:
+// a report asks first, a program only shows its folder, a missing file says so.
+TEST_F(LinkTreesTest, DoubleClickRules)
+{
+    openWindow();
+    QString opened, shown, report;
+    panels().hooks.OpenFile = [&](const QString& f) { opened = f; return true; };
+    panels().hooks.ShowFolder = [&](const QString& f) { shown = f; return true; };
+    panels().hooks.RunSqlReport = [&](const QString& f) { report = f; };
+    sandbox.writeFile("Tavodrive/Tekst/rapport.sql", "select 1");
+    sandbox.writeFile("Tavodrive/Tekst/setup.exe", "MZ");
+    TVTNode* item = focus(PortalTree::Collection, "Voorlopig ontwerp");
+
+    collection().setField(item, kFieldLink, "file:///K:/Tekst/rapport.sql");
+    ui.AnswerMessage(mrNo);
+    doubleClick(PortalTree::Collection, "Voorlopig ontwerp");
+    ASSERT_FALSE(ui.Prompts().isEmpty());
+    EXPECT_TRUE(ui.Prompts().first().text.startsWith("SQL uitvoeren: K:\\Tekst\\rapport.sql"));
+    EXPECT_TRUE(report.isEmpty());
+    ui.Clear();
+    ui.AnswerMessage(mrYes);
+    doubleClick(PortalTree::Collection, "Voorlopig ontwerp");
+    EXPECT_EQ(report, "K:\\Tekst\\rapport.sql");
+
+    collection().setField(item, kFieldLink, "K:\\Tekst\\setup.exe");
+    ui.Clear();
+    ui.AnswerMessage(mrYes);
+    doubleClick(PortalTree::Collection, "Voorlopig ontwerp");
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(shown, LocalPath("K:\\Tekst"));
+
+    collection().setField(item, kFieldLink, "K:\\Tekst\\weg.docx");
+    ui.Clear();
+    doubleClick(PortalTree::Collection, "Voorlopig ontwerp");
+    EXPECT_EQ(ui.MessageTexts(), QStringList{"Niet gevonden:K:\\Tekst\\weg.docx"});
+
+    sandbox.writeFile("Tavodrive/Tekst/brief.txt", "x");
+    collection().setField(item, kFieldLink, "file:///K:/Tekst/brief.txt");
+    doubleClick(PortalTree::Collection, "Voorlopig ontwerp");
+    EXPECT_EQ(opened, LocalPath("K:\\Tekst\\brief.txt"));
+
+    // A focus change never runs anything.
+    collection().setField(item, kFieldLink, "K:\\Tekst\\setup.exe");
+    opened.clear();
+    shown.clear();
+    focus(PortalTree::Collection, "Omgevingsloket");
+    focus(PortalTree::Collection, "Voorlopig ontwerp");
+    EXPECT_TRUE(opened.isEmpty() && shown.isEmpty());
+}
+
+// Find, select checked, mark, the column switches and the title status.
+TEST_F(LinkTreesTest, FindMarkColumnsAndTitleStatus)
+{
+    openWindow();
+    focus(PortalTree::Collection, kProject1);
+    ui.AnswerInput("ONTWERP");
+    panels().VTFind(PortalTree::Collection);
+    EXPECT_EQ(collection().focusedNode()->data.fields[kFieldTitle], "Voorlopig ontwerp");
+    ui.AnswerInput("nergens");
+    panels().VTFind(PortalTree::Collection);
+    EXPECT_EQ(form->StatusText(), "Niet gevonden:nergens<");
+
+    focus(PortalTree::Collection, "Omgevingsloket");
+    panels().ActionVTMarkExecute();
+    panels().VTSelectCheckedClick(PortalTree::Collection);
+    EXPECT_EQ(panels().View(PortalTree::Collection)->selectionModel()->selectedRows().size(), 1);
+
+    panels().Command("ActionVTDescription")->setChecked(true);
+    EXPECT_FALSE(panels().View(PortalTree::Collection)->isColumnHidden(1));
+    panels().ActionVTColumnsOffExecute();
+    for (int c = 1; c < 4; ++c)
+        EXPECT_TRUE(panels().View(PortalTree::Collection)->isColumnHidden(c));
+    EXPECT_FALSE(panels().Command("ActionVTShowLink")->isChecked());
+
+    TVTNode* item = focus(PortalTree::Collection, "Voorlopig ontwerp");
+    ui.AnswerInput("gereed");
+    panels().ActionVTTitleStatusExecute();
+    EXPECT_EQ(item->data.fields[kFieldTitle], "Voorlopig ontwerp (Status: gereed)");
+    ui.AnswerInput("");
+    panels().ActionVTTitleStatusExecute();
+    EXPECT_EQ(ui.Prompts().last().value, "gereed");
+    EXPECT_EQ(item->data.fields[kFieldTitle], "Voorlopig ontwerp");
+}

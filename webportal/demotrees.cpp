@@ -1,0 +1,64 @@
+#include "webportal/demotrees.h"
+
+#include "webportal/linktree.h"
+#include "webportal/rsswriter.h"
+#include "webportal/treefiles.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+namespace tavo {
+
+bool WriteDemoTrees(const QString& textFolder, const QString& projectText, QString* error)
+{
+    const QString folder = textFolder + QLatin1Char('/') + projectText;
+    if (!QDir().mkpath(folder)) {
+        if (error)
+            *error = QStringLiteral("Map niet gemaakt: ") + folder;
+        return false;
+    }
+    const QString prnr = projectText.section(QLatin1Char(' '), 0, 0);
+    const QString date = DateTimeToRFC822(QDateTime(QDate(2024, 3, 1), QTime(9, 0)));
+
+    const QString collectionFile = folder + QStringLiteral("/project.dat");
+    if (!QFileInfo::exists(collectionFile)) {
+        TLinkTree tree(TLinkTree::Kind::Collection);
+        TVTNode* top = tree.addChild(nullptr, TNodeData(projectText, QStringLiteral("Collectie van het project"),
+                                                        QString(), date));
+        tree.addChild(top, TNodeData(QStringLiteral("Vergunning (zoeken)"), QStringLiteral("Ingekomen over de vergunning"),
+                                     QStringLiteral("?Ingekomen:vergunning"), date));
+        tree.addChild(top, TNodeData(QStringLiteral("Belangrijk ingekomen (filter)"),
+                                     QStringLiteral("Ingekomen met status 3"), QStringLiteral("?Ingekomen:(s='3')"), date));
+        tree.addChild(top, TNodeData(QStringLiteral("Voorlopig ontwerp"), QStringLiteral("Brief aan de opdrachtgever"),
+                                     QStringLiteral("K:\\Tekst\\") + projectText + QLatin1Char('\\') + prnr +
+                                         QStringLiteral("w000001.txt"),
+                                     date));
+        tree.addChild(top, TNodeData(QStringLiteral("Omgevingsloket"), QStringLiteral("Aanvragen en besluiten"),
+                                     QStringLiteral("https://omgevingswet.overheid.nl"), date));
+        tree.setExpanded(top, true);
+        if (!VTSaveToFile(tree, collectionFile, error))
+            return false;
+    }
+    const QString menuFile = folder + QStringLiteral("/menuacces.dat");
+    if (!QFileInfo::exists(menuFile)) {
+        TLinkTree tree(TLinkTree::Kind::WebIndex);
+        TVTNode* top = tree.addChild(nullptr, TNodeData(projectText, QString(), prnr, date));
+        tree.addChild(top, TNodeData(QStringLiteral("Home"), QString(), QStringLiteral("home"), date));
+        TVTNode* in = tree.addChild(top, TNodeData(QStringLiteral("Ingekomen"), QString(), QStringLiteral("ingekomen"), date));
+        tree.addChild(in, TNodeData(QStringLiteral("Vergunning"), QString(), QStringLiteral("vergunning"), date));
+        tree.addChild(in, TNodeData(QStringLiteral("Constructie"), QString(), QStringLiteral("constructie"), date));
+        tree.addChild(top, TNodeData(QStringLiteral("Uitgegaan"), QString(), QStringLiteral("uitgegaan"), date));
+        TVTNode* contacts =
+            tree.addChild(top, TNodeData(QStringLiteral("Contacten"), QString(), QStringLiteral("contacten"), date));
+        tree.addChild(contacts, TNodeData(QStringLiteral(".opdrachtgever@example.nl"), QString(),
+                                          QStringLiteral(".opdrachtgever@example.nl"), date));
+        tree.setExpanded(top, true);
+        tree.setExpanded(in, true);
+        if (!VTSaveToFile(tree, menuFile, error))
+            return false;
+    }
+    return true;
+}
+
+} // namespace tavo

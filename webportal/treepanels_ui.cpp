@@ -1,0 +1,1769 @@
+#include "webportal/treepanels_ui.h"
+
+#include "database/browserservices.h"
+#include "database/documentnumbers.h"
+#include "database/recordfileservices.h"
+#include "database/statusservices.h"
+#include "database/streams.h"
+#include "foundation/dates.h"
+#include "foundation/datasetroutines.h"
+#include "foundation/dbgrid_ui.h"
+#include "foundation/html.h"
+#include "platform/dataset.h"
+#include "platform/hooks.h"
+#include "platform/localpath.h"
+#include "platform/userinteraction.h"
+#include "settings/documentfiles.h"
+#include "settings/globals.h"
+#include "settings/imagemodule_ui.h"
+#include "settings/pathgetters.h"
+#include "settings/tavocontact.h"
+#include "settings/tavorows.h"
+#include "webportal/formrssedit_ui.h"
+#include "webportal/formvtsearchandreplace_ui.h"
+#include "webportal/linkroutines.h"
+#include "webportal/linktreedocument.h"
+#include "webportal/rsswriter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QFile>
+#include <QTime>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QStyledItemDelegate>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace tavo {
+
+namespace {
+
+constexpr int kGridRows = 6;
+
+QString nowRfc822()
+{
+    return RssNowRFC822();
+}
+
+QString dragSourceName(const QMimeData* data)
+{
+    return data ? QString::fromUtf8(data->data(QString::fromLatin1(kDragSourceMimeType))) : QString();
+}
+
+bool isDocumentStream(const QString& stream)
+{
+    return stream == QLatin1String(kStreamIngekomen) || stream == QLatin1String(kStreamUitgegaan) ||
+           stream == QLatin1String(kStreamCorrespondentie);
+}
+
+QString fieldText(Dataset* ds, const QString& name)
+{
+    if (!ds)
+        return {};
+    Field* f = ds->FindField(name);
+    return f ? f->AsString() : QString();
+}
+
+QString fieldRfc822(Dataset* ds, const QString& name)
+{
+    if (!ds)
+        return {};
+    Field* f = ds->FindField(name);
+    if (!f || f->IsNull())
+        return nowRfc822();
+    const QDateTime moment = f->AsDateTime();
+    return moment.isValid() ? DateTimeToRFC822(moment) : nowRfc822();
+}
+
+// The picture of a node by the kind of its link, in column 0.
+class TLinkTreeDelegate : public QStyledItemDelegate
+{
+public:
+    TLinkTreeDelegate(const TLinkTree& tree, QObject* parent) : QStyledItemDelegate(parent), m_tree(tree) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        TDataModuleImg* images = DataModuleImg();
+        const TVTNode* node = TLinkTree::nodeOf(index);
+        if (!images || !node || index.column() != 0)
+            return;
+        const int kind = m_tree.kind() == TLinkTree::Kind::WebIndex ? VTnavLinkKind(m_tree, node, 0)
+                                                                    : VTLinkKind(m_tree, node, 0);
+        const QIcon icon = images->VirtualImageListNav.Icon(kind);
+        if (icon.isNull())
+            return;
+        option->features |= QStyleOptionViewItem::HasDecoration;
+        option->icon = icon;
+        option->decorationSize = QSize(16, 16);
+    }
+
+private:
+    const TLinkTree& m_tree;
+};
+
+// The tool bar's pictures.
+QIcon commandIcon(const QString& name)
+{
+    static const QHash<QString, QString> themeNames = {
+        {QStringLiteral("ActionVTInsert"), QStringLiteral("list-add")},
+        {QStringLiteral("ActionVTnavInsert"), QStringLiteral("list-add")},
+        {QStringLiteral("ActionVTedit"), QStringLiteral("document-properties")},
+        {QStringLiteral("ActionVTNavEdit"), QStringLiteral("document-properties")},
+        {QStringLiteral("ActionVTDeletenodes"), QStringLiteral("edit-delete")},
+        {QStringLiteral("ActionVTnavDeletenodes"), QStringLiteral("edit-delete")},
+        {QStringLiteral("ActionVTFind"), QStringLiteral("edit-find")},
+        {QStringLiteral("VTnavSearch"), QStringLiteral("edit-find")},
+        {QStringLiteral("ActionVTnewsShowFilter"), QStringLiteral("view-filter")},
+        {QStringLiteral("ActionVTnavShowFilter"), QStringLiteral("view-filter")},
+        {QStringLiteral("ActionNewCollection"), QStringLiteral("document-new")},
+        {QStringLiteral("VTnewsFileSave"), QStringLiteral("document-save")},
+        {QStringLiteral("VTnavFileSave"), QStringLiteral("document-save")},
+    };
+    return QIcon::fromTheme(themeNames.value(name));
+}
+
+} // namespace
+
+// ---- the view ----
+
+TLinkTreeView::TLinkTreeView(TTreePanels& panels, QWidget* parent) : QTreeView(parent), m_panels(panels)
+{
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    setDropIndicatorShown(true);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDefaultDropAction(Qt::MoveAction);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    setUniformRowHeights(true);
+}
+
+TAttachMode TLinkTreeView::DropModeAt(const QPoint& pos, TVTNode*& node) const
+{
+    const QModelIndex index = indexAt(pos);
+    node = TLinkTree::nodeOf(index);
+    if (!node)
+        return TAttachMode::Nowhere;
+    const QRect rect = visualRect(index);
+    const int quarter = qMax(1, rect.height() / 4);
+    if (pos.y() < rect.top() + quarter)
+        return TAttachMode::InsertBefore;
+    if (pos.y() >= rect.bottom() - quarter)
+        return TAttachMode::InsertAfter;
+    return TAttachMode::AddChildLast;
+}
+
+void TLinkTreeView::startDrag(Qt::DropActions)
+{
+    auto* data = new QMimeData;
+    data->setData(QString::fromLatin1(kDragSourceMimeType), objectName().toUtf8());
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data);
+    drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::MoveAction);
+}
+
+void TLinkTreeView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (m_panels.AcceptsDrag(m_panels.treeOf(this), event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TLinkTreeView::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!m_panels.AcceptsDrag(m_panels.treeOf(this), event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    // The node under the mouse becomes the focused one, so its fields fill
+    // the item editor.
+    TVTNode* node = nullptr;
+    DropModeAt(event->position().toPoint(), node);
+    if (node && TLinkTree::nodeOf(currentIndex()) != node)
+        setCurrentIndex(model()->index(node->row, 0, model()->parent(static_cast<TLinkTree*>(model())->indexOf(node))));
+    event->acceptProposedAction();
+}
+
+void TLinkTreeView::dropEvent(QDropEvent* event)
+{
+    TVTNode* node = nullptr;
+    const TAttachMode mode = DropModeAt(event->position().toPoint(), node);
+    if (m_panels.Drop(m_panels.treeOf(this), event->mimeData(), node, mode, event->modifiers()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TLinkTreeView::mousePressEvent(QMouseEvent* event)
+{
+    QTreeView::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton)
+        m_panels.Click(m_panels.treeOf(this), event->modifiers());
+}
+
+void TLinkTreeView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // No in-place editor on a double click: the item's link is followed.
+    if (event->button() == Qt::LeftButton) {
+        m_panels.DoubleClick(m_panels.treeOf(this), event->modifiers());
+        event->accept();
+        return;
+    }
+    QTreeView::mouseDoubleClickEvent(event);
+}
+
+// ---- the panels ----
+
+struct TTreePanels::Side
+{
+    PortalTree which;
+    TLinkTreeDocument* doc = nullptr;
+    TLinkTreeView* view = nullptr;
+    QTableWidget* grid = nullptr;
+    QToolBar* toolBar = nullptr;
+    QMenu* popup = nullptr;
+    QHash<QString, QAction*> actions;
+    bool syncing = false;
+};
+
+TTreePanels::TTreePanels() : m_news(std::make_unique<Side>()), m_nav(std::make_unique<Side>())
+{
+    m_news->which = PortalTree::Collection;
+    m_news->doc = &Collection();
+    m_nav->which = PortalTree::WebIndex;
+    m_nav->doc = &WebIndex();
+}
+
+TTreePanels::~TTreePanels()
+{
+    delete m_gridWatch;
+}
+
+TTreePanels::Side& TTreePanels::side(PortalTree tree) const
+{
+    return tree == PortalTree::Collection ? *m_news : *m_nav;
+}
+
+PortalTree TTreePanels::treeOf(const TLinkTreeView* view) const
+{
+    return view == m_nav->view ? PortalTree::WebIndex : PortalTree::Collection;
+}
+
+TLinkTreeView* TTreePanels::View(PortalTree tree) const
+{
+    return side(tree).view;
+}
+
+QTableWidget* TTreePanels::Grid(PortalTree tree) const
+{
+    return side(tree).grid;
+}
+
+TLinkTreeDocument& TTreePanels::Document(PortalTree tree) const
+{
+    return *side(tree).doc;
+}
+
+QAction* TTreePanels::Command(const QString& name) const
+{
+    if (QAction* a = m_news->actions.value(name))
+        return a;
+    return m_nav->actions.value(name);
+}
+
+QString TTreePanels::GridRow(PortalTree tree, int row) const
+{
+    const QTableWidget* grid = side(tree).grid;
+    const QTableWidgetItem* item = grid ? grid->item(row, 1) : nullptr;
+    return item ? item->text() : QString();
+}
+
+void TTreePanels::SetGridRow(PortalTree tree, int row, const QString& text)
+{
+    QTableWidget* grid = side(tree).grid;
+    if (!grid || row < 0 || row >= grid->rowCount())
+        return;
+    if (QTableWidgetItem* item = grid->item(row, 1))
+        item->setText(text);
+    else
+        grid->setItem(row, 1, new QTableWidgetItem(text));
+}
+
+std::optional<PortalTree> TTreePanels::ActiveTree() const
+{
+    const int panel = hooks.ActiveNavPanel ? hooks.ActiveNavPanel() : -1;
+    if (panel == kCollectionPanel)
+        return PortalTree::Collection;
+    if (panel == kWebIndexPanel)
+        return PortalTree::WebIndex;
+    return std::nullopt;
+}
+
+void TTreePanels::status(const QString& text)
+{
+    if (m_parts)
+        m_parts->status.Userinfo(text);
+    else if (ShowStatusMessage)
+        ShowStatusMessage(text);
+}
+
+bool TTreePanels::WebIndexChanged() const
+{
+    return m_nav->doc->HasChanged;
+}
+
+void TTreePanels::SetChanged(PortalTree tree)
+{
+    Side& s = side(tree);
+    s.doc->HasChanged = true;
+    if (s.view)
+        s.view->setToolTip(s.doc->FileName + QStringLiteral("(gewijzigd)"));
+}
+
+// ---- building ----
+
+void TTreePanels::BuildPanes(QWidget* collectionPage, QWidget* webIndexPage, QWidget* window)
+{
+    m_rssEdit = new TFormRSSEdit(window);
+    buildPane(*m_news, collectionPage);
+    buildPane(*m_nav, webIndexPage);
+    buildCollectionCommands(*m_news);
+    buildWebIndexCommands(*m_nav);
+}
+
+void TTreePanels::buildPane(Side& s, QWidget* page)
+{
+    const bool news = s.which == PortalTree::Collection;
+    auto* layout = qobject_cast<QVBoxLayout*>(page->layout());
+    if (!layout)
+        layout = new QVBoxLayout(page);
+    while (layout->count() > 0)
+        delete layout->takeAt(0);
+    s.toolBar = new QToolBar(page);
+    s.toolBar->setObjectName(news ? QStringLiteral("ActionToolBarVT") : QStringLiteral("ActionToolBarVTnav"));
+    s.toolBar->setIconSize(QSize(16, 16));
+    s.toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    layout->addWidget(s.toolBar);
+    s.view = new TLinkTreeView(*this, page);
+    s.view->setObjectName(news ? QStringLiteral("VTnews") : QStringLiteral("VTnav"));
+    s.view->setModel(&s.doc->tree);
+    s.view->setItemDelegate(new TLinkTreeDelegate(s.doc->tree, s.view));
+    s.view->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    s.view->header()->setStretchLastSection(false);
+    s.view->header()->setSectionsMovable(true);
+    s.view->header()->resizeSection(0, 200);
+    s.view->header()->resizeSection(1, 96);
+    s.view->header()->resizeSection(3, 93);
+    for (int c = 1; c < kNodeFieldCount; ++c)
+        s.view->setColumnHidden(c, true);
+    s.view->setToolTip(news ? QString() : QStringLiteral("In Database dubbelklik voor Filter"));
+    s.view->setStatusTip(news ? QString() : QStringLiteral("Gebruik de wizzard voor automatische Websiteindex"));
+    if (news)
+        s.view->setSortingEnabled(false);
+    layout->addWidget(s.view, 1);
+
+    // The item editor: hidden under the tree, always holding the focused
+    // item's fields.
+    auto* panel = new QWidget(page);
+    panel->setObjectName(news ? QStringLiteral("Panel11") : QStringLiteral("PanelVTnavEditor"));
+    auto* panelLayout = new QVBoxLayout(panel);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    s.grid = new QTableWidget(kGridRows, 2, panel);
+    s.grid->setObjectName(news ? QStringLiteral("StringGridVT") : QStringLiteral("StringGridVTnav"));
+    s.grid->horizontalHeader()->hide();
+    s.grid->verticalHeader()->hide();
+    static const char* const labels[kGridRows] = {"title", "description", "link", "pubDate", "geolat", "geolng"};
+    for (int r = 0; r < kGridRows; ++r) {
+        s.grid->setItem(r, 0, new QTableWidgetItem(QString::fromLatin1(labels[r])));
+        s.grid->setItem(r, 1, new QTableWidgetItem);
+    }
+    panelLayout->addWidget(s.grid);
+    auto* ok = new QPushButton(QStringLiteral("OK"), panel);
+    ok->setObjectName(news ? QStringLiteral("ButtonVTOK") : QStringLiteral("ButtonVTnavOK"));
+    const PortalTree which = s.which;
+    QObject::connect(ok, &QPushButton::clicked, s.view, [this, which] { StringGridLeave(which); });
+    panelLayout->addWidget(ok);
+    panel->hide();
+    layout->addWidget(panel);
+    if (news)
+        QObject::connect(s.grid, &QTableWidget::cellDoubleClicked, s.view, [this] { StringGridVTDblClick(); });
+
+    // Every change of the tree marks it changed; loads and saves clear it.
+    QObject::connect(&s.doc->tree, &TLinkTree::treeChanged, s.view, [this, which] {
+        if (!side(which).syncing)
+            SetChanged(which);
+    });
+    // The view's selection and current item are the tree's.
+    QObject::connect(s.view->selectionModel(), &QItemSelectionModel::selectionChanged, s.view, [this, which] {
+        Side& sd = side(which);
+        if (sd.syncing)
+            return;
+        TLinkTree& tree = sd.doc->tree;
+        for (TVTNode* n = tree.firstNode(); n; n = TLinkTree::nextNode(n))
+            tree.setSelected(n, sd.view->selectionModel()->isSelected(tree.indexOf(n)));
+    });
+    QObject::connect(s.view->selectionModel(), &QItemSelectionModel::currentChanged, s.view,
+                     [this, which](const QModelIndex& current) {
+                         Side& sd = side(which);
+                         if (sd.syncing)
+                             return;
+                         TVTNode* node = TLinkTree::nodeOf(current);
+                         sd.doc->tree.setFocusedNode(node);
+                         FocusChanged(which, node);
+                     });
+    QObject::connect(s.view, &QTreeView::expanded, s.view, [this, which](const QModelIndex& index) {
+        side(which).doc->tree.setExpanded(TLinkTree::nodeOf(index), true);
+    });
+    QObject::connect(s.view, &QTreeView::collapsed, s.view, [this, which](const QModelIndex& index) {
+        side(which).doc->tree.setExpanded(TLinkTree::nodeOf(index), false);
+    });
+    // An in-place edit also reaches the item editor of the same tree.
+    QObject::connect(&s.doc->tree, &QAbstractItemModel::dataChanged, s.view,
+                     [this, which](const QModelIndex& topLeft, const QModelIndex&, const QList<int>& roles) {
+                         Side& sd = side(which);
+                         if (sd.syncing || !roles.contains(Qt::EditRole))
+                             return;
+                         TVTNode* node = TLinkTree::nodeOf(topLeft);
+                         if (node && node == sd.doc->tree.focusedNode())
+                             nodeToGrid(which, node);
+                     });
+    s.popup = new QMenu(s.view);
+    s.popup->setObjectName(news ? QStringLiteral("PopupMenuVT") : QStringLiteral("PopupMenuVTnav"));
+    s.popup->setToolTipsVisible(true);
+    QObject::connect(s.view, &QWidget::customContextMenuRequested, s.view,
+                     [this, which](const QPoint& at) {
+                         Side& sd = side(which);
+                         sd.popup->popup(sd.view->viewport()->mapToGlobal(at));
+                     });
+}
+
+QAction* TTreePanels::addCommand(Side& s, const QString& name, const QString& caption, const QString& hint,
+                                 const QKeySequence& key, const std::function<void()>& run)
+{
+    auto* action = new QAction(caption, s.view);
+    action->setObjectName(name);
+    if (!hint.isEmpty()) {
+        action->setToolTip(hint.section(QLatin1Char('|'), 0, 0));
+        action->setStatusTip(hint.section(QLatin1Char('|'), -1));
+    }
+    if (!key.isEmpty()) {
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    }
+    QObject::connect(action, &QAction::triggered, s.view, run);
+    s.view->addAction(action);
+    s.popup->addAction(action);
+    s.actions.insert(name, action);
+    return action;
+}
+
+void TTreePanels::buildCollectionCommands(Side& s)
+{
+    const PortalTree t = PortalTree::Collection;
+    QAction* insert = addCommand(s, QStringLiteral("ActionVTInsert"), QStringLiteral("&Invoegen Item "),
+                                 QStringLiteral("Invoegen item op gelijk niveau"), QKeySequence(Qt::CTRL | Qt::Key_N),
+                                 [this] { ActionVTInsertExecute(); });
+    addCommand(s, QStringLiteral("ActionVTInsertChildLast"), QStringLiteral("Invoegen subitem"),
+               QStringLiteral("Invoegen van SubItem"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N),
+               [this] { ActionVTInsertChildLastExecute(); });
+    addCommand(s, QStringLiteral("ActionVTnewsInsertDBGridSelected"), QStringLiteral("Invoegen selectie"),
+               QStringLiteral("Selecteerd Webpagina, indien gepubliceerd: het gepubliceerde document"),
+               QKeySequence(Qt::SHIFT | Qt::Key_Insert), [this] { ActionVTnewsInsertDBGridSelectedExecute(); });
+    QAction* edit = addCommand(s, QStringLiteral("ActionVTedit"), QStringLiteral("Wijzig item"),
+                               QStringLiteral("Inhoud Treenode aanpassen"), QKeySequence(Qt::Key_F2),
+                               [this] { ActionVTeditExecute(); });
+    QAction* del = addCommand(s, QStringLiteral("ActionVTDeletenodes"), QStringLiteral("&Wissen Item"),
+                              QStringLiteral("Wis geselecteerde takken"), QKeySequence(Qt::SHIFT | Qt::Key_Delete),
+                              [this] { ActionVTDeletenodesExecute(); });
+    addCommand(s, QStringLiteral("VTreeItemMoveUp"), QStringLiteral("Verplaats item omhoog"),
+               QStringLiteral("Item omhoog verplaatsen|Move Node up"), QKeySequence(Qt::CTRL | Qt::Key_U),
+               [this, t] { MoveUp(t); });
+    addCommand(s, QStringLiteral("VTreeItemMoveDown"), QStringLiteral("Verplaats item omlaag"),
+               QStringLiteral("Item omlaag verplaatsen"), QKeySequence(Qt::CTRL | Qt::Key_D),
+               [this, t] { MoveDown(t); });
+    addCommand(s, QStringLiteral("ActionVTTitleStatus"), QStringLiteral("Titel aanpassen"),
+               QStringLiteral("Vervang tekst van-tot"), {}, [this] { ActionVTTitleStatusExecute(); });
+    addCommand(s, QStringLiteral("ActionVTtavoItemTextSet"), QStringLiteral("Itemtekst legen"), QString(), {},
+               [this] { ActionVTtavoItemTextSetExecute(); });
+    s.popup->addSeparator();
+    addCommand(s, QStringLiteral("ActionVTClipboardCopy"), QStringLiteral("Kopieer Items"),
+               QStringLiteral("Kopieer geselecteerde items naar Clipboard"), QKeySequence(Qt::CTRL | Qt::Key_C),
+               [this] { ActionVTClipboardCopyExecute(); });
+    addCommand(s, QStringLiteral("ActionVTCutToClipboard"), QStringLiteral("Knip Items"), QString(), {},
+               [this] { ActionVTCutToClipboardExecute(); });
+    addCommand(s, QStringLiteral("ActionVTPasteFromClipboard"), QStringLiteral("Plak Items"), QString(),
+               QKeySequence(Qt::CTRL | Qt::Key_V), [this] { ActionVTPasteFromClipboardExecute(); });
+    s.popup->addSeparator();
+    QAction* find = addCommand(s, QStringLiteral("ActionVTFind"), QStringLiteral("Zoek"),
+                               QStringLiteral("Zoek in Collectie"), QKeySequence(Qt::CTRL | Qt::Key_F),
+                               [this, t] { VTFind(t); });
+    addCommand(s, QStringLiteral("VTnewsSelectChecked"), QStringLiteral("Selecteer Checked"),
+               QStringLiteral("Select Checked|Selecteer alle aangevinkte items"), QKeySequence(Qt::CTRL | Qt::Key_A),
+               [this, t] { VTSelectCheckedClick(t); });
+    addCommand(s, QStringLiteral("ActionVTMark"), QStringLiteral("Markeer items"),
+               QStringLiteral("Markeer geselecteerde nodes"), QKeySequence(Qt::CTRL | Qt::Key_M),
+               [this] { ActionVTMarkExecute(); });
+    addCommand(s, QStringLiteral("ActionVTMarkLinkedDocs"), QStringLiteral("Toon Tavodocumenten"),
+               QStringLiteral("Markeer en toon gelinkte Tavodocs"), {}, [this] { ActionVTMarkLinkedDocsExecute(); });
+    QAction* filter = addCommand(s, QStringLiteral("ActionVTnewsShowFilter"), QStringLiteral("Collectie Filter"),
+                                 QStringLiteral("Filter op Itemlink"), {}, [this, t] { VTnewsShowFilter(t); });
+    // "Display" > "Kolommen...": the columns' visible option.
+    QMenu* display = s.popup->addMenu(QStringLiteral("Display"));
+    display->setToolTip(QStringLiteral("Display instellingen"));
+    QMenu* columns = display->addMenu(QStringLiteral("Kolommen..."));
+    columns->setToolTip(QStringLiteral("Toon kolommen"));
+    static const char* const columnActions[][3] = {{"ActionVTDescription", "Omschrijving", "Toon omschrijving"},
+                                                   {"ActionVTShowLink", "Link", "Toon Link"},
+                                                   {"ActionVTShowDate", "Datum", "Toon datum"}};
+    for (int c = 0; c < 3; ++c) {
+        auto* a = new QAction(QString::fromLatin1(columnActions[c][1]), s.view);
+        a->setObjectName(QString::fromLatin1(columnActions[c][0]));
+        a->setToolTip(QString::fromLatin1(columnActions[c][2]));
+        a->setCheckable(true);
+        const int column = c + 1;
+        QObject::connect(a, &QAction::toggled, s.view, [this, column](bool on) { ShowColumn(column, on); });
+        columns->addAction(a);
+        s.actions.insert(a->objectName(), a);
+    }
+    auto* all = new QAction(QStringLiteral("Alle  kolommen"), s.view);
+    all->setObjectName(QStringLiteral("ActionVTColumnsOff"));
+    all->setToolTip(QStringLiteral("Toon alle kolommen"));
+    QObject::connect(all, &QAction::triggered, s.view, [this] { ActionVTColumnsOffExecute(); });
+    columns->addAction(all);
+    s.actions.insert(all->objectName(), all);
+    s.popup->addSeparator();
+    QAction* newCollection =
+        addCommand(s, QStringLiteral("ActionNewCollection"), QStringLiteral("Nieuwe Collectie"),
+                   QStringLiteral("Sluit huidige Collectie en begin een nieuwe"), {},
+                   [this] { ActionNewCollectionExecute(); });
+    QAction* save = addCommand(s, QStringLiteral("VTnewsFileSave"), QStringLiteral("Collectie opslaan"),
+                               QStringLiteral("Sla de collectie op"), QKeySequence(Qt::CTRL | Qt::Key_S),
+                               [this, t] { SaveTree(t); });
+    for (QAction* a : {insert, edit, del, find, filter, newCollection, save}) {
+        a->setIcon(commandIcon(a->objectName()));
+        s.toolBar->addAction(a);
+    }
+}
+
+void TTreePanels::buildWebIndexCommands(Side& s)
+{
+    const PortalTree t = PortalTree::WebIndex;
+    QAction* insert = addCommand(s, QStringLiteral("ActionVTnavInsert"), QStringLiteral("Invoegen webindex"),
+                                 QStringLiteral("Invoegen thema|Geselecteerd thema toevoegen"), {},
+                                 [this] { ActionVTnavInsertExecute(); });
+    addCommand(s, QStringLiteral("ActionVTnavInsertChildLast"), QStringLiteral("Invoegen subitem"),
+               QStringLiteral("Invoegen van SubItem"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N),
+               [this] { ActionVTInsertChildLastExecute(); });
+    QAction* edit = addCommand(s, QStringLiteral("ActionVTNavEdit"), QStringLiteral("Wijzig Item"),
+                               QStringLiteral("Wijzig Item|wijzig naam of link"), QKeySequence(Qt::Key_F2),
+                               [this] { ActionVTNavEditExecute(); });
+    QAction* del = addCommand(s, QStringLiteral("ActionVTnavDeletenodes"), QStringLiteral("&Wissen Items  (1)"),
+                              QStringLiteral("Wis geselecteerde takken"), QKeySequence(Qt::SHIFT | Qt::Key_Delete),
+                              [this] { ActionVTDeletenodesExecute(); });
+    addCommand(s, QStringLiteral("VTwebmenuMoveUp"), QStringLiteral("Verplaats item onhoog  (1)"), QString(),
+               QKeySequence(Qt::CTRL | Qt::Key_U), [this, t] { MoveUp(t); });
+    addCommand(s, QStringLiteral("VTwebmenuMoveDown"), QStringLiteral("Verplaats item omlaag  (1)"), QString(),
+               QKeySequence(Qt::CTRL | Qt::Key_D), [this, t] { MoveDown(t); });
+    addCommand(s, QStringLiteral("ActionVTnavPaste"), QStringLiteral("Plak Items"), QString(),
+               QKeySequence(Qt::CTRL | Qt::Key_V), [this] { ActionVTPasteFromClipboardExecute(); });
+    s.popup->addSeparator();
+    QAction* find = addCommand(s, QStringLiteral("VTnavSearch"), QStringLiteral("Zoek"),
+                               QStringLiteral("Zoeken in Index"), QKeySequence(Qt::CTRL | Qt::Key_F),
+                               [this, t] { VTFind(t); });
+    addCommand(s, QStringLiteral("VTnavSearchReplace"), QStringLiteral("Zoek en vervang"), QString(),
+               QKeySequence(Qt::CTRL | Qt::Key_H), [this, t] { VTSearchAndReplace(t, QString(), QString()); });
+    addCommand(s, QStringLiteral("VTNavSelectAll"), QStringLiteral("Selecteer Checked"),
+               QStringLiteral("Selecteer Checked|Selecteer gevinkte items"), QKeySequence(Qt::CTRL | Qt::Key_A),
+               [this, t] { VTSelectCheckedClick(t); });
+    QAction* filter = addCommand(s, QStringLiteral("ActionVTnavShowFilter"), QStringLiteral("Filter"),
+                                 QStringLiteral("Filter op Itemlink (Dblclick)"), {},
+                                 [this, t] { VTnewsShowFilter(t); });
+    s.popup->addSeparator();
+    addCommand(s, QStringLiteral("WebmenuReload"), QStringLiteral("Herlees Webmenu"),
+               QStringLiteral("Opgeslagen webmenu opnieuwinlezen"), {}, [this] { WebmenuReloadClick(); });
+    addCommand(s, QStringLiteral("DefaultWebmenu1"), QStringLiteral("Standaard webmenu"),
+               QStringLiteral("Begin met het standaard webmenu"), {}, [this] { DefaultWebmenu1Click(); });
+    QAction* save = addCommand(s, QStringLiteral("VTnavFileSave"), QStringLiteral("Webmenu opslaan"),
+                               QStringLiteral("Sla het webmenu op"), QKeySequence(Qt::CTRL | Qt::Key_S),
+                               [this, t] { SaveTree(t); });
+    for (QAction* a : {insert, edit, del, find, filter, save}) {
+        a->setIcon(commandIcon(a->objectName()));
+        s.toolBar->addAction(a);
+    }
+}
+
+void TTreePanels::Attach(const StreamWindowParts& parts, TStreams* streams, TDBGrid* grid, Dataset* query)
+{
+    m_parts.emplace(parts);
+    m_streams = streams;
+    m_grid = grid;
+    m_query = query;
+    if (!grid)
+        return;
+    // Records are dragged from the grid onto the trees.
+    class GridWatch : public QObject
+    {
+    public:
+        GridWatch(TTreePanels& panels, QObject* parent) : QObject(parent), m_panels(panels) {}
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::MouseButtonPress) {
+                auto* e = static_cast<QMouseEvent*>(event);
+                m_pressed = e->button() == Qt::LeftButton;
+                m_start = e->position().toPoint();
+            } else if (event->type() == QEvent::MouseButtonRelease) {
+                m_pressed = false;
+            } else if (event->type() == QEvent::MouseMove && m_pressed) {
+                auto* e = static_cast<QMouseEvent*>(event);
+                if ((e->position().toPoint() - m_start).manhattanLength() > 2 * QApplication::startDragDistance()) {
+                    m_pressed = false;
+                    m_panels.StartGridDrag();
+                    return true;
+                }
+            }
+            return false;
+        }
+
+    private:
+        TTreePanels& m_panels;
+        bool m_pressed = false;
+        QPoint m_start;
+    };
+    m_gridWatch = new GridWatch(*this, nullptr);
+    grid->viewport()->installEventFilter(m_gridWatch);
+}
+
+void TTreePanels::StartGridDrag()
+{
+    if (!m_grid)
+        return;
+    auto* data = new QMimeData;
+    data->setData(QString::fromLatin1(kDragSourceMimeType), QByteArrayLiteral("DBGrid1"));
+    auto* drag = new QDrag(m_grid);
+    drag->setMimeData(data);
+    drag->exec(Qt::CopyAction);
+}
+
+// ---- the item editor ----
+
+void TTreePanels::nodeToGrid(PortalTree tree, const TVTNode* node)
+{
+    if (!node)
+        return;
+    for (int r = 0; r < kNodeFieldCount; ++r)
+        SetGridRow(tree, r, node->data.fields[static_cast<size_t>(r)]);
+}
+
+void TTreePanels::StringGridLeave(PortalTree tree)
+{
+    Side& s = side(tree);
+    TVTNode* node = s.doc->tree.focusedNode();
+    if (!node)
+        return;
+    for (int r = 0; r < kNodeFieldCount; ++r) {
+        const QString value = GridRow(tree, r);
+        if (node->data.fields[static_cast<size_t>(r)] != value)
+            s.doc->tree.setField(node, r, value);
+    }
+    SetChanged(tree);
+}
+
+TVTNode* TTreePanels::insertFromGrid(PortalTree tree, TVTNode* reference, TAttachMode mode, bool checked)
+{
+    Side& s = side(tree);
+    // A new item takes the editor's values at this moment, dated now.
+    SetGridRow(tree, kFieldDate, nowRfc822());
+    TNodeData data(GridRow(tree, 0), GridRow(tree, 1), GridRow(tree, 2), GridRow(tree, 3));
+    TVTNode* node = VTInsertNode(s.doc->tree, reference, mode, data);
+    if (!node)
+        return nullptr;
+    if (checked)
+        s.doc->tree.setCheckState(node, checkstate::Checked);
+    if (reference && (mode == TAttachMode::AddChildFirst || mode == TAttachMode::AddChildLast) && s.view)
+        s.view->expand(s.doc->tree.indexOf(reference));
+    SetChanged(tree);
+    return node;
+}
+
+void TTreePanels::focusNode(PortalTree tree, TVTNode* node)
+{
+    Side& s = side(tree);
+    s.doc->tree.setFocusedNode(node);
+    if (!s.view)
+        return;
+    if (node) {
+        s.view->setCurrentIndex(s.doc->tree.indexOf(node));
+        s.view->scrollTo(s.doc->tree.indexOf(node));
+    }
+}
+
+void TTreePanels::syncView(PortalTree tree)
+{
+    Side& s = side(tree);
+    if (!s.view)
+        return;
+    s.syncing = true;
+    TLinkTree& t = s.doc->tree;
+    QItemSelection selection;
+    for (TVTNode* n = t.firstNode(); n; n = TLinkTree::nextNode(n)) {
+        if (n->expanded())
+            s.view->expand(t.indexOf(n));
+        if (n->selected())
+            selection.select(t.indexOf(n, 0), t.indexOf(n, kNodeFieldCount - 1));
+    }
+    s.view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    if (TVTNode* f = t.focusedNode())
+        s.view->selectionModel()->setCurrentIndex(t.indexOf(f), QItemSelectionModel::NoUpdate);
+    s.syncing = false;
+}
+
+void TTreePanels::gridToDialog(PortalTree tree)
+{
+    TFormRSSEdit& form = *m_rssEdit;
+    form.setWindowTitle(GridRow(tree, 0));
+    form.EditTitle->setText(GridRow(tree, 0));
+    form.EditLink->setText(GridRow(tree, 2));
+    const QString date = GridRow(tree, 3);
+    form.DateTimePickerRSS->setDateTime(date.trimmed().isEmpty() ? QDateTime::currentDateTime()
+                                                                 : InternetStrToDateTime(date).toQDateTime());
+    form.MemoDescription->clear();
+    if (!GridRow(tree, 1).isEmpty())
+        form.MemoDescription->setPlainText(GridRow(tree, 1));
+}
+
+void TTreePanels::dialogToGrid(PortalTree tree)
+{
+    TFormRSSEdit& form = *m_rssEdit;
+    SetGridRow(tree, 0, form.EditTitle->text());
+    SetGridRow(tree, 2, form.EditLink->text());
+    SetGridRow(tree, 1, form.MemoDescription->toPlainText());
+    SetGridRow(tree, 3, DateTimeToRFC822(form.DateTimePickerRSS->dateTime()));
+}
+
+bool TTreePanels::editThroughDialog(PortalTree tree, const QString& caption, bool fromGrid)
+{
+    if (!m_rssEdit)
+        return false;
+    if (fromGrid)
+        gridToDialog(tree);
+    if (!caption.isNull())
+        m_rssEdit->setWindowTitle(caption);
+    if (m_rssEdit->isVisible())
+        m_rssEdit->hide();
+    return m_rssEdit->exec() == QDialog::Accepted;
+}
+
+void TTreePanels::StringGridVTDblClick()
+{
+    // Marked before the dialog shows, so Cancel leaves the flag set.
+    SetChanged(PortalTree::Collection);
+    if (editThroughDialog(PortalTree::Collection, QString(), true)) {
+        dialogToGrid(PortalTree::Collection);
+        StringGridLeave(PortalTree::Collection);
+    }
+}
+
+void TTreePanels::ActionVTeditExecute()
+{
+    const std::optional<PortalTree> tree = ActiveTree();
+    if (tree == PortalTree::Collection)
+        StringGridVTDblClick();
+    else if (tree == PortalTree::WebIndex)
+        ActionVTNavEditExecute();
+}
+
+void TTreePanels::ActionVTNavEditExecute()
+{
+    if (editThroughDialog(PortalTree::WebIndex, QString(), true)) {
+        dialogToGrid(PortalTree::WebIndex);
+        StringGridLeave(PortalTree::WebIndex);
+    }
+}
+
+// ---- events ----
+
+void TTreePanels::FocusChanged(PortalTree tree, TVTNode* node)
+{
+    if (!node) {
+        status(QStringLiteral("Focuschanged to None"));
+        return;
+    }
+    if (tree == PortalTree::WebIndex)
+        LogLine(QStringLiteral("Focuschanged (%1) from %2 level(%3)")
+                    .arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")), node->data.fields[kFieldTitle])
+                    .arg(node->level()));
+    nodeToGrid(tree, node);
+    if (!m_parts || !m_parts->browser.BrowserIsVisible())
+        return;
+    // A preview in the browser page; nothing is ever started from a focus
+    // change (a program link runs only on a double click, after a question).
+    const QString title = node->data.fields[kFieldTitle];
+    const QString link = node->data.fields[kFieldLink];
+    const QString ext = QFileInfo(link).suffix().toLower();
+    QString html;
+    if ((title.size() >= 5 && ext == QLatin1String("xml")) ||
+        (title.size() >= 5 && title.startsWith(QLatin1String("http"), Qt::CaseInsensitive)))
+        html = title.toHtmlEscaped() + QStringLiteral(" is een nieuws-file: dubbelklik om te openen");
+    else if (title.size() >= 5 && ext == QLatin1String("exe"))
+        html = title.toHtmlEscaped() + QStringLiteral(": dubbelklik om de map te tonen");
+    else if (tree == PortalTree::WebIndex && !title.isEmpty())
+        html = QStringLiteral("<H2>") + title.toHtmlEscaped() + QStringLiteral("</H2>") +
+               node->data.fields[kFieldDescription];
+    else if (node->data.fields[kFieldDescription].contains(QLatin1String("#ITEMTITLE#")))
+        html = node->data.AsHtmlExport();
+    else if (!title.isEmpty())
+        html = HtmlHeading(title.toHtmlEscaped(), node->level()) + node->data.AsHtmlExport();
+    if (html.isEmpty())
+        return;
+    const QString file = QDir::tempPath() + QStringLiteral("/tavo-treeitem-preview.html");
+    QFile out(file);
+    if (out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        out.write(html.toUtf8());
+        out.close();
+        m_parts->browser.WebBrowserMainBrowseLocalPage(file);
+    }
+}
+
+void TTreePanels::Click(PortalTree tree, Qt::KeyboardModifiers keys)
+{
+    Side& s = side(tree);
+    if (tree == PortalTree::Collection) {
+        if ((keys & Qt::ShiftModifier) && (keys & Qt::ControlModifier))
+            ActionVTnewsInsertDBGridSelectedExecute();
+        else if ((keys & Qt::AltModifier) && s.doc->tree.focusedNode()) {
+            if (m_parts)
+                m_parts->browser.SetTabbrowser();
+            VTSelectPathToRoot(s.doc->tree, s.doc->tree.focusedNode());
+            syncView(tree);
+        }
+        return;
+    }
+    if (keys & Qt::AltModifier && m_parts)
+        m_parts->browser.SetTabbrowser();
+    if (s.doc->tree.isEmpty()) {
+        // An empty web index offers a start.
+        QMenu menu;
+        menu.setObjectName(QStringLiteral("PopupMenuNavInit"));
+        QAction* wizard = menu.addAction(QStringLiteral("Wizzard Webmenu"));
+        wizard->setEnabled(false);
+        wizard->setToolTip(QStringLiteral("Nog niet beschikbaar in deze versie"));
+        menu.addAction(s.actions.value(QStringLiteral("DefaultWebmenu1")));
+        menu.exec(QCursor::pos());
+        return;
+    }
+    TVTNode* node = s.doc->tree.focusedNode();
+    if (!node) {
+        ShowTimedMessage(QStringLiteral("Geen item geselecteerd"));
+        return;
+    }
+    if (m_parts && m_parts->browser.BrowserIsVisible()) {
+        m_parts->browser.SetUrlBox(VTFullLink(s.doc->tree, node, QStringLiteral("/")));
+        m_parts->browser.WebBrowserGoToUrl();
+    }
+}
+
+void TTreePanels::DoubleClick(PortalTree tree, Qt::KeyboardModifiers keys)
+{
+    Side& s = side(tree);
+    TVTNode* node = s.doc->tree.focusedNode();
+    if (tree == PortalTree::WebIndex) {
+        // In the database a double click filters, in the browser it browses.
+        VTnewsShowFilter(tree);
+        return;
+    }
+    if (node && (keys & Qt::ControlModifier) && (keys & Qt::ShiftModifier)) {
+        ActionVTMarkLinkedDocsExecute();
+        return;
+    }
+    if (!node)
+        return;
+    const QString link = VTNodeUrl(s.doc->tree, node);
+    if (link.isEmpty())
+        return;
+    openLinkOnDoubleClick(link);
+}
+
+void TTreePanels::openLinkOnDoubleClick(const QString& link)
+{
+    if (link.contains(QLatin1String(".dat"), Qt::CaseInsensitive)) {
+        VTnewsAutoload(link);
+        return;
+    }
+    if (link.contains(QLatin1String("http://"), Qt::CaseInsensitive) ||
+        link.contains(QLatin1String("https://"), Qt::CaseInsensitive) ||
+        link.contains(QLatin1String("bimvision://"), Qt::CaseInsensitive) ||
+        link.contains(QLatin1String(".html"), Qt::CaseInsensitive)) {
+        if (m_parts) {
+            m_parts->browser.SetUrlBox(link);
+            m_parts->browser.WebBrowserGoToUrl();
+            m_parts->browser.SetTabbrowser();
+        }
+        return;
+    }
+    if (!link.toLower().startsWith(QLatin1String("file:///")) && (link.size() < 2 || link.at(1) != QLatin1Char(':'))) {
+        if (m_parts)
+            m_parts->window.ShowGridPage();
+        if (m_grid)
+            m_grid->ClearSelectedRows();
+        VTnewsShowFilter(PortalTree::Collection);
+        return;
+    }
+    QString path = link;
+    if (path.startsWith(QLatin1String("file:///"), Qt::CaseInsensitive))
+        path.remove(0, 8);
+    path.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    const QString local = LocalPath(path);
+    if (!QFileInfo::exists(local)) {
+        ShowMessage(QStringLiteral("Niet gevonden:") + path);
+        return;
+    }
+    const QString ext = QFileInfo(local).suffix().toLower();
+    if (ext == QLatin1String("sql")) {
+        // A report from a link runs only when the user says so.
+        if (MessageDlg(QStringLiteral("SQL uitvoeren: ") + path + QStringLiteral(" ?"), MsgDlgType::mtConfirmation,
+                       mbYesNo) != mrYes)
+            return;
+        ShowTimedMessage(QStringLiteral("TAVO opent:") + path);
+        if (m_streams)
+            m_streams->SetTab(QString::fromLatin1(kStreamDatabase));
+        if (hooks.RunSqlReport)
+            hooks.RunSqlReport(path);
+        return;
+    }
+    if (ext == QLatin1String("exe") || ext == QLatin1String("bat") || ext == QLatin1String("cmd") ||
+        ext == QLatin1String("sh") || QFileInfo(local).isExecutable()) {
+        // A program is never started from a link: its folder is shown.
+        if (MessageDlg(QStringLiteral("Programma: ") + path + QStringLiteral("\r\nMap tonen?"),
+                       MsgDlgType::mtConfirmation, mbYesNo) == mrYes &&
+            hooks.ShowFolder)
+            hooks.ShowFolder(QFileInfo(local).absolutePath());
+        return;
+    }
+    ShowTimedMessage(QStringLiteral("TAVO opent:") + path);
+    if (hooks.OpenFile)
+        hooks.OpenFile(local);
+}
+
+// ---- saving and loading ----
+
+bool TTreePanels::checkSaved(PortalTree tree)
+{
+    Side& s = side(tree);
+    if (s.doc->tree.isEmpty() || !s.doc->HasChanged)
+        return true;
+    if (hooks.SetNavPanel)
+        hooks.SetNavPanel(tree == PortalTree::Collection ? kCollectionPanel : kWebIndexPanel);
+    const QString question = (tree == PortalTree::Collection ? QStringLiteral("Collectie:") : QStringLiteral("Webindex:")) +
+                             QLatin1Char('"') + s.doc->FileName + QLatin1Char('"') + QStringLiteral(" opslaan ?");
+    const int answer = MessageDlg(question, MsgDlgType::mtCustom, mbYesNo);
+    if (answer == mrYes)
+        return SaveTree(tree);
+    if (answer == mrNo) {
+        // The edits are dropped knowingly; what comes next may replace them.
+        s.doc->HasChanged = false;
+        s.view->setToolTip(s.doc->FileName);
+        return true;
+    }
+    return false;
+}
+
+bool TTreePanels::CheckVTnewsSavedAct()
+{
+    return checkSaved(PortalTree::Collection);
+}
+
+bool TTreePanels::CheckVTnavSavedAct()
+{
+    return checkSaved(PortalTree::WebIndex);
+}
+
+bool TTreePanels::SaveTree(PortalTree tree)
+{
+    Side& s = side(tree);
+    QString file = s.doc->FileName;
+    if (file.isEmpty())
+        file = projectTextFolderFile(tree == PortalTree::Collection ? QStringLiteral("project.dat")
+                                                                    : QStringLiteral("menuacces.dat"));
+    if (file.isEmpty()) {
+        FileDialogRequest request;
+        request.caption = tree == PortalTree::Collection ? QStringLiteral("Collectie opslaan")
+                                                         : QStringLiteral("Webmenu opslaan");
+        request.filter = QStringLiteral("Tavo Tree (*.dat)|*.dat|XML (*.xml)|*.xml");
+        request.defaultExt = QStringLiteral("dat");
+        file = CurrentUserInteraction().SaveFileName(request);
+        if (file.isEmpty())
+            return false;
+    }
+    QString error;
+    if (!s.doc->SaveAs(file, &error)) {
+        ShowMessage(QStringLiteral("NIET OPGESLAGEN: ") + file + QStringLiteral("\r\n") + error);
+        return false;
+    }
+    s.view->setToolTip(s.doc->FileName);
+    status(QStringLiteral("Opgeslagen: ") + file);
+    return true;
+}
+
+QString TTreePanels::projectTextFolderFile(const QString& name) const
+{
+    QString folder = GetRootSearch();
+    if (folder.isEmpty())
+        return {};
+    if (!folder.endsWith(QLatin1Char('\\')) && !folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('\\');
+    return folder + name;
+}
+
+void TTreePanels::loadedIntoView(PortalTree tree)
+{
+    Side& s = side(tree);
+    if (!s.view)
+        return;
+    s.view->setToolTip(s.doc->FileName);
+    syncView(tree);
+    if (s.doc->tree.firstNode() && !s.doc->tree.focusedNode())
+        focusNode(tree, s.doc->tree.firstNode());
+}
+
+void TTreePanels::VTnewsAutoload(const QString& AFilename)
+{
+    if (!CheckVTnewsSavedAct())
+        return;
+    Side& s = *m_news;
+    s.syncing = true;
+    QString error;
+    const QString local = LocalPath(AFilename);
+    if (!QFileInfo::exists(local)) {
+        // A project without a collection starts with an empty one of its own.
+        s.doc->tree.clear();
+        s.doc->FileName = AFilename;
+    } else if (!s.doc->Open(AFilename, &error) && !error.isEmpty()) {
+        LogLine(error);
+        status(error);
+    }
+    s.doc->HasChanged = false;
+    s.syncing = false;
+    loadedIntoView(PortalTree::Collection);
+}
+
+void TTreePanels::VTnavAutoload(const QString& AFilename)
+{
+    Side& s = *m_nav;
+    s.syncing = true;
+    QString error;
+    if (!QFileInfo::exists(LocalPath(AFilename))) {
+        s.doc->tree.clear();
+        s.doc->FileName = AFilename;
+    } else if (!s.doc->LoadFromFileOK(AFilename, &error) && !error.isEmpty()) {
+        LogLine(error);
+        status(error);
+    }
+    s.doc->HasChanged = false;
+    s.syncing = false;
+    loadedIntoView(PortalTree::WebIndex);
+}
+
+void TTreePanels::VTnavClear()
+{
+    Side& s = *m_nav;
+    s.syncing = true;
+    s.doc->tree.clear();
+    s.doc->HasChanged = false;
+    s.syncing = false;
+}
+
+void TTreePanels::WebmenuReloadClick()
+{
+    const QString file = projectTextFolderFile(QStringLiteral("menuacces.dat"));
+    if (file.isEmpty() || !QFileInfo::exists(LocalPath(file))) {
+        ShowMessage(QStringLiteral("Webmenu (%1) niet gevonden").arg(file));
+        return;
+    }
+    if (CheckVTnavSavedAct())
+        VTnavAutoload(file);
+}
+
+void TTreePanels::DefaultWebmenu1Click()
+{
+    status(QStringLiteral("Create default webmenu.."));
+    const QString file = projectTextFolderFile(QStringLiteral("menuacces.dat"));
+    if (file.isEmpty() || !CheckVTnavSavedAct())
+        return;
+    if (QFileInfo::exists(LocalPath(file))) {
+        VTnavAutoload(file);
+        return;
+    }
+    // A project without a web menu starts with the portal's usual items.
+    VTnavClear();
+    TLinkTree& tree = m_nav->doc->tree;
+    const QString prnr = GetCurrentPrnr();
+    TVTNode* project = tree.addChild(nullptr, TNodeData(prnr, QString(), prnr, nowRfc822()));
+    for (const char* item : {"Home", "Sitemap", "Contacten", "Acties", "Ingekomen", "Uitgegaan", "Tekeningen"}) {
+        const QString title = QString::fromLatin1(item);
+        const QString link = title == QLatin1String("Sitemap") ? QStringLiteral("sitemap.html") : title.toLower();
+        tree.addChild(project, TNodeData(title, QString(), link, nowRfc822()));
+    }
+    tree.setExpanded(project, true);
+    m_nav->doc->FileName = file;
+    SetChanged(PortalTree::WebIndex);
+    loadedIntoView(PortalTree::WebIndex);
+}
+
+// ---- editing ----
+
+void TTreePanels::ActionVTInsertExecute()
+{
+    Side& s = *m_news;
+    TFormRSSEdit& form = *m_rssEdit;
+    form.Fill(QStringLiteral("Nieuw item na:") + GridRow(PortalTree::Collection, 0), QString(), QString(), QString(),
+              QString());
+    form.DateTimePickerRSS->setDateTime(QDateTime::currentDateTime());
+    if (!editThroughDialog(PortalTree::Collection, QStringLiteral("Nieuw item na:") + GridRow(PortalTree::Collection, 0),
+                           false))
+        return;
+    dialogToGrid(PortalTree::Collection);
+    TVTNode* focused = s.doc->tree.focusedNode();
+    TVTNode* node = insertFromGrid(PortalTree::Collection, focused, TAttachMode::InsertAfter, false);
+    if (focused)
+        s.view->expand(s.doc->tree.indexOf(focused));
+    focusNode(PortalTree::Collection, node);
+}
+
+void TTreePanels::ActionVTInsertChildLastExecute()
+{
+    const std::optional<PortalTree> tree = ActiveTree();
+    if (!tree)
+        return;
+    Side& s = side(*tree);
+    if (s.doc->tree.isEmpty())
+        return;
+    for (int r = 0; r < kGridRows; ++r)
+        SetGridRow(*tree, r, QString());
+    SetGridRow(*tree, 0, QStringLiteral("New"));
+    TVTNode* focused = s.doc->tree.focusedNode();
+    TVTNode* node = insertFromGrid(*tree, focused, TAttachMode::AddChildLast, false);
+    focusNode(*tree, node);
+    if (*tree == PortalTree::Collection)
+        StringGridVTDblClick();
+    else
+        ActionVTNavEditExecute();
+    SetChanged(*tree);
+}
+
+void TTreePanels::ActionVTnavInsertExecute()
+{
+    if (m_parts && m_parts->browser.BrowserIsVisible()) {
+        SetGridRow(PortalTree::WebIndex, 0, hooks.BrowserTitle ? hooks.BrowserTitle() : QString());
+        SetGridRow(PortalTree::WebIndex, 1, QString());
+        SetGridRow(PortalTree::WebIndex, 2, m_parts->browser.WebBrowserGetUrl());
+        insertFromGrid(PortalTree::WebIndex, m_nav->doc->tree.focusedNode(), TAttachMode::AddChildFirst, false);
+        return;
+    }
+    const QString stream = m_streams ? m_streams->Tabname() : QString();
+    QList<QPair<QString, QString>> items; // title, link
+    if (stream == QLatin1String(kStreamContacten)) {
+        QList<QByteArray> rows = m_grid ? m_grid->SelectedRows() : QList<QByteArray>();
+        if (rows.isEmpty() && m_query)
+            rows << m_query->GetBookmark();
+        for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
+            if (!m_query || !m_query->GotoBookmark(*it))
+                continue;
+            const QString email = fieldText(m_query, QStringLiteral("email")).trimmed();
+            if (email.isEmpty()) {
+                ShowMessage(QStringLiteral("Geen e-mail adres bij dit contact"));
+                break;
+            }
+            const QString title = QLatin1Char('.') + email.toLower();
+            items << qMakePair(title, title.section(QLatin1Char(' '), 0, 0));
+        }
+    } else if (isDocumentStream(stream) || stream == QLatin1String(kStreamActies)) {
+        const QString theme = fieldText(m_query, QStringLiteral("thema"));
+        items << qMakePair(theme, theme.toLower());
+    } else if (stream == QLatin1String(kStreamTekeningen)) {
+        const QString title = fieldText(m_query, QStringLiteral("aut")) + QLatin1Char(' ') +
+                              fieldText(m_query, QStringLiteral("onderw"));
+        items << qMakePair(title, title.toLower());
+    } else {
+        items << qMakePair(QString(), QString());
+    }
+    for (const auto& item : items) {
+        TFormRSSEdit& form = *m_rssEdit;
+        const QString caption = QStringLiteral("Nieuw item na:") + GridRow(PortalTree::WebIndex, 0);
+        form.Fill(caption, item.first, QString(), item.second, QString());
+        form.DateTimePickerRSS->setDateTime(QDateTime::currentDateTime());
+        if (!editThroughDialog(PortalTree::WebIndex, caption, false))
+            continue;
+        dialogToGrid(PortalTree::WebIndex);
+        insertFromGrid(PortalTree::WebIndex, m_nav->doc->tree.focusedNode(), TAttachMode::AddChildFirst, false);
+    }
+}
+
+void TTreePanels::ActionVTDeletenodesExecute()
+{
+    const std::optional<PortalTree> tree = ActiveTree();
+    if (!tree)
+        return;
+    Side& s = side(*tree);
+    if (VTDeleteSelected(s.doc->tree) > 0)
+        SetChanged(*tree);
+    s.view->setFocus();
+}
+
+void TTreePanels::ActionVTdeleteChildrenExecute()
+{
+    const std::optional<PortalTree> tree = ActiveTree();
+    if (!tree)
+        return;
+    Side& s = side(*tree);
+    TVTNode* node = s.doc->tree.focusedNode();
+    if (!node)
+        return;
+    while (TVTNode* child = node->firstChild())
+        s.doc->tree.deleteNode(child);
+    SetChanged(*tree);
+}
+
+void TTreePanels::MoveUp(PortalTree tree)
+{
+    Side& s = side(tree);
+    TVTNode* node = s.doc->tree.focusedNode();
+    VTMoveUp(s.doc->tree);
+    s.doc->tree.setFocusedNode(node);
+    syncView(tree);
+}
+
+void TTreePanels::MoveDown(PortalTree tree)
+{
+    Side& s = side(tree);
+    TVTNode* node = s.doc->tree.focusedNode();
+    VTMoveDown(s.doc->tree);
+    s.doc->tree.setFocusedNode(node);
+    syncView(tree);
+}
+
+void TTreePanels::ActionVTTitleStatusExecute()
+{
+    Side& s = *m_news;
+    TVTNode* focused = s.doc->tree.focusedNode();
+    QString status = focused ? VTTitleStatus(focused->data.fields[kFieldTitle]) : QStringLiteral("test");
+    CurrentUserInteraction().InputQuery(QStringLiteral("Status:"), QStringLiteral("Nieuwe Status:"), status, false);
+    for (TVTNode* n : VTSelectedNodes(s.doc->tree)) {
+        const QString title = VTTitleWithStatus(n->data.fields[kFieldTitle], status);
+        if (title != n->data.fields[kFieldTitle])
+            s.doc->tree.setField(n, kFieldTitle, title);
+    }
+}
+
+void TTreePanels::ActionVTtavoItemTextSetExecute()
+{
+    Side& s = *m_news;
+    for (TVTNode* n : VTSelectedNodes(s.doc->tree))
+        if (!n->data.fields[kFieldDescription].isEmpty())
+            s.doc->tree.setField(n, kFieldDescription, QString());
+}
+
+std::optional<PortalTree> TTreePanels::activeControl() const
+{
+    if (m_news->view && m_news->view->hasFocus())
+        return PortalTree::Collection;
+    if (m_nav->view && m_nav->view->hasFocus())
+        return PortalTree::WebIndex;
+    // From a menu or tool bar: the tree of the active pane.
+    return ActiveTree();
+}
+
+void TTreePanels::ActionVTClipboardCopyExecute()
+{
+    // Only the collection's items are copied; the message comes either way.
+    if (activeControl() == PortalTree::Collection) {
+        Side& s = *m_news;
+        auto* data = new QMimeData;
+        data->setData(QString::fromLatin1(kTreeDataMimeType), VTSelectedAsStream(s.doc->tree));
+        data->setText(VTSelectedAsText(s.doc->tree));
+        QGuiApplication::clipboard()->setMimeData(data);
+    }
+    status(QStringLiteral("Copied nodes to CLipboard"));
+}
+
+void TTreePanels::ActionVTCutToClipboardExecute()
+{
+    const std::optional<PortalTree> active = activeControl();
+    if (!active)
+        return;
+    ActionVTClipboardCopyExecute();
+    if (VTDeleteSelected(side(*active).doc->tree) > 0)
+        SetChanged(*active);
+}
+
+void TTreePanels::ActionVTPasteFromClipboardExecute()
+{
+    const std::optional<PortalTree> tree = activeControl();
+    if (!tree)
+        return;
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data || !data->hasFormat(QString::fromLatin1(kTreeDataMimeType)))
+        return;
+    Side& s = side(*tree);
+    TVTNode* focused = s.doc->tree.focusedNode();
+    if (VTPasteStream(s.doc->tree, data->data(QString::fromLatin1(kTreeDataMimeType)), focused,
+                      TAttachMode::AddChildLast) > 0) {
+        SetChanged(*tree);
+        status(QStringLiteral("Native tree data pasted."));
+    }
+}
+
+void TTreePanels::ActionNewCollectionExecute()
+{
+    if (hooks.SetNavPanel)
+        hooks.SetNavPanel(kCollectionPanel);
+    if (!CheckVTnewsSavedAct())
+        return;
+    Side& s = *m_news;
+    s.syncing = true;
+    s.doc->tree.clear();
+    s.doc->FileName = QStringLiteral("Collectie.dat");
+    s.syncing = false;
+    SetGridRow(PortalTree::Collection, 0, Globals().ThisUser.MyLastProject);
+    SetGridRow(PortalTree::Collection, 1, QString());
+    SetGridRow(PortalTree::Collection, 2, QString());
+    TVTNode* node = insertFromGrid(PortalTree::Collection, nullptr, TAttachMode::InsertAfter, false);
+    focusNode(PortalTree::Collection, node);
+    StringGridVTDblClick();
+    // Saved into the project's text folder unless the user picks another.
+    const QString folderFile = projectTextFolderFile(QStringLiteral("Collectie.dat"));
+    if (!folderFile.isEmpty())
+        s.doc->FileName = folderFile;
+    s.view->setToolTip(s.doc->FileName + QStringLiteral("(gewijzigd)"));
+}
+
+// ---- drag and drop ----
+
+bool TTreePanels::AcceptsDrag(PortalTree, const QMimeData* data)
+{
+    const QString source = dragSourceName(data);
+    if (source == QLatin1String("DBGrid1")) {
+        status(QStringLiteral("Collection accepts DBGrid TDBGrid"));
+        return true;
+    }
+    if (source == QLatin1String("VTnews") || source == QLatin1String("VTnav")) {
+        status(QStringLiteral("Collection accepts TreeItem:TVirtualStringTree"));
+        return true;
+    }
+    if (source == QLatin1String("ListViewOpen") || (data && data->hasUrls() && data->urls().size() == 1)) {
+        status(QStringLiteral("Collection accepts ListView:TListView"));
+        return true;
+    }
+    status(data ? QStringLiteral("Collection accepts div:") + source
+                : QStringLiteral("Collection cannot accept NIL source"));
+    return false;
+}
+
+bool TTreePanels::Drop(PortalTree tree, const QMimeData* data, TVTNode* target, TAttachMode mode,
+                       Qt::KeyboardModifiers keys)
+{
+    if (!AcceptsDrag(tree, data))
+        return false;
+    Side& s = side(tree);
+    const QString source = dragSourceName(data);
+    if (target && (source == QLatin1String("DBGrid1") || source == QLatin1String("ListViewOpen") ||
+                   (source.isEmpty() && data->hasUrls())))
+        focusNode(tree, target);
+    const bool sameTree = source == s.view->objectName();
+    if (!sameTree)
+        LogLine(QStringLiteral("List box data accepted as string."));
+    if (sameTree) {
+        const TDropEffect effect = VTDropEffect(true, keys & Qt::ControlModifier, keys & Qt::AltModifier,
+                                                keys & Qt::ShiftModifier);
+        if (mode == TAttachMode::Nowhere)
+            return false;
+        const QList<TVTNode*> nodes = VTSelectedNodes(s.doc->tree, true);
+        TVTNode* place = target;
+        TAttachMode placeMode = mode;
+        for (TVTNode* n : nodes) {
+            TVTNode* moved = n;
+            if (effect == TDropEffect::Copy)
+                moved = VTCopyNodeTo(s.doc->tree, n, place, placeMode);
+            else if (!VTMoveNodeTo(s.doc->tree, n, place, placeMode))
+                moved = nullptr;
+            if (moved && placeMode != TAttachMode::AddChildLast) {
+                place = moved;
+                placeMode = TAttachMode::InsertAfter;
+            }
+        }
+        SetChanged(tree);
+        syncView(tree);
+        return true;
+    }
+    if (source == QLatin1String("DBGrid1")) {
+        // The records dropped become items after (Ctrl: under) the item
+        // under the mouse, in the collection whichever tree took the drop.
+        if (target && tree == PortalTree::Collection)
+            focusNode(tree, target);
+        VTDBGridInsertSelected(keys & Qt::ControlModifier);
+        SetChanged(tree);
+        return true;
+    }
+    QString file;
+    if (source == QLatin1String("ListViewOpen") && m_parts) {
+        const int selected = m_parts->files.RecordFileSelected();
+        const QStringList files = m_parts->files.RecordFiles();
+        if (selected >= 0 && selected < files.size())
+            file = files.at(selected);
+    } else if (data->hasUrls()) {
+        const QUrl url = data->urls().constFirst();
+        file = url.isLocalFile() ? QDir::toNativeSeparators(url.toLocalFile()) : url.toString();
+    }
+    if (!file.isEmpty() && target) {
+        SetGridRow(tree, kFieldLink, file);
+        StringGridLeave(tree);
+        status(QStringLiteral("Dropped ") + file);
+        s.view->setFocus();
+        return true;
+    }
+    // Items from the other tree move or copy nothing.
+    SetChanged(tree);
+    return true;
+}
+
+// ---- records into the collection ----
+
+bool TTreePanels::GetDataFromTavo()
+{
+    const PortalTree t = PortalTree::Collection;
+    const QString stream = m_streams ? m_streams->Tabname() : QString();
+    if (stream == QLatin1String(kStreamNieuws))
+        return true;
+    SetGridRow(t, 0, QStringLiteral("GetDatafromTavo"));
+    if (m_parts && m_parts->browser.BrowserIsVisible()) {
+        const QString title = hooks.BrowserTitle ? hooks.BrowserTitle() : QString();
+        SetGridRow(t, 0, title);
+        SetGridRow(t, 1, title);
+        SetGridRow(t, 2, m_parts->browser.WebBrowserGetUrl());
+        SetGridRow(t, 3, nowRfc822());
+        return true;
+    }
+    if (!m_query || !m_query->Active())
+        return true;
+    SetGridRow(t, 0, stream);
+    if (stream == QLatin1String(kStreamContacten)) {
+        TTavoContact contact;
+        contact.DBRead(*m_query);
+        SetGridRow(t, 0, contact.AsVTnewsItemTitle());
+        SetGridRow(t, 1, contact.AsVTnewsItemDescriptionBS());
+        SetGridRow(t, 2, contact.AsVTnewsItemLink());
+    } else if (stream == QLatin1String(kStreamActies)) {
+        SetGridRow(t, 0, fieldText(m_query, QStringLiteral("betr")));
+        SetGridRow(t, 1, fieldText(m_query, QStringLiteral("memo")));
+        SetGridRow(t, 2, QString());
+        SetGridRow(t, 3, fieldRfc822(m_query, QStringLiteral("tijd")));
+    } else if (isDocumentStream(stream) || stream == QLatin1String(kStreamTekeningen)) {
+        if (m_parts)
+            m_parts->files.ActionSearchDoc();
+        QString file = ListviewOpenGetpriorityFilename(QStringLiteral(".html;.mp4;.pdf;.jpeg;.jpg;.png"));
+        const bool alt = QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier;
+        if (isDocumentStream(stream)) {
+            const QString aan = fieldText(m_query, QStringLiteral("aan"));
+            const QString betr = fieldText(m_query, QStringLiteral("betr"));
+            SetGridRow(t, 0, aan + QLatin1Char(':') + betr);
+            if (!alt && !file.isEmpty() &&
+                fieldText(m_query, QStringLiteral("p")).contains(QLatin1String("PX"), Qt::CaseInsensitive))
+                file = CurrentWebDocLink(file, *m_query);
+            const QString ext = QLatin1Char('.') + QFileInfo(file).suffix().toLower();
+            if (!file.isEmpty() && QStringLiteral(";.jpg;.png;.gif;.ico;.bmp").contains(ext)) {
+                QString thumb = QStringLiteral(
+                    "<div class=\"col-xl-1 col-lg-2 col-md-3 col-sm-4 col-xs-6\"><div  class=\"thumbnail\"><a "
+                    "href=\"#ITEMLINK#\"><p>#ITEMTITLE#</p><img src=\"#IMAGE.JPG#\" alt=\"#ALTTEXT#\" "
+                    "style=\"width:#WIDTH#px\"></a>#ITEMTEXT#</div></div>");
+                thumb.replace(QStringLiteral("#IMAGE.JPG#"), file);
+                thumb.replace(QStringLiteral("#ALTTEXT#"), betr);
+                thumb.replace(QStringLiteral("#WIDTH#"), QStringLiteral("300"));
+                SetGridRow(t, 1, thumb);
+            } else {
+                SetGridRow(t, 1, aan + QLatin1Char(':') + betr);
+            }
+            SetGridRow(t, 3, fieldRfc822(m_query, QStringLiteral("datum")));
+        } else {
+            SetGridRow(t, 0, ReplaceFieldTokens(*m_query, QStringLiteral("#TNR#: #ONDERW# [versie:#TEKWAK# dd: #TEKAKT#]")));
+            SetGridRow(t, 1, ReplaceFieldTokens(*m_query,
+                                                QStringLiteral("#TNR# wijziging:#TEKWAK#: #ONDERW# #SCHAAL# #FORMAAT# Fase:#")));
+            SetGridRow(t, 3, fieldRfc822(m_query, QStringLiteral("tekakt")));
+        }
+        SetGridRow(t, 2, file);
+    } else if (stream == QLatin1String(kStreamProjecten)) {
+        TTavoProject project;
+        project.DBRead(*m_query);
+        SetGridRow(t, 0, project.AsVTnewsItemTitle());
+        SetGridRow(t, 1, project.AsVTnewsItemDescriptionBS());
+        SetGridRow(t, 2, project.AsVTnewsItemLink());
+        SetGridRow(t, 3, nowRfc822());
+    }
+    return true;
+}
+
+QString TTreePanels::ListviewOpenGetpriorityFilename(const QString& extensions)
+{
+    if (!m_parts)
+        return {};
+    const QStringList files = m_parts->files.RecordFiles();
+    const int index = VTPriorityFileIndex(files, extensions);
+    if (index < 0)
+        return {};
+    m_parts->files.SelectRecordFile(index);
+    return files.at(index);
+}
+
+void TTreePanels::ActionVTnewsInsertDBGridSelectedExecute()
+{
+    if (m_streams && !m_streams->TabIsBrowser())
+        VTDBGridInsertSelected(QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier);
+    if (m_parts && m_parts->browser.BrowserIsVisible()) {
+        GetDataFromTavo();
+        insertFromGrid(PortalTree::Collection, m_news->doc->tree.focusedNode(), TAttachMode::InsertAfter, true);
+    }
+}
+
+void TTreePanels::VTDBGridInsertSelected(bool childMode)
+{
+    Side& s = *m_news;
+    if (!m_query || !m_query->Active())
+        return;
+    TVTNode* focused = s.doc->tree.focusedNode();
+    if (!focused && !s.doc->tree.isEmpty()) {
+        ShowTimedMessage(QStringLiteral("Selecteer eerst een item"));
+        return;
+    }
+    LogLine(QStringLiteral("Test VTDBGridInsertSelected"));
+    QList<QByteArray> rows = m_grid ? m_grid->SelectedRows() : QList<QByteArray>();
+    if (rows.isEmpty())
+        rows << m_query->GetBookmark();
+    const QByteArray back = m_query->GetBookmark();
+    TVTNode* place = focused;
+    for (const QByteArray& row : rows) {
+        if (!m_query->GotoBookmark(row))
+            continue;
+        GetDataFromTavo();
+        TVTNode* node = insertFromGrid(PortalTree::Collection, place,
+                                       childMode ? TAttachMode::AddChildLast : TAttachMode::InsertAfter, true);
+        if (!childMode && node) {
+            place = node;
+            focusNode(PortalTree::Collection, node);
+        }
+    }
+    m_query->GotoBookmark(back);
+    if (childMode && focused)
+        s.view->expand(s.doc->tree.indexOf(focused));
+}
+
+// ---- search, filter and marking ----
+
+void TTreePanels::VTFind(PortalTree tree)
+{
+    Side& s = side(tree);
+    QString text;
+    if (!CurrentUserInteraction().InputQuery(QStringLiteral("Zoek tekst"), QStringLiteral("Zoektekst"), text, false))
+        return;
+    if (VTFindText(s.doc->tree, text) == 0)
+        status(QStringLiteral("Niet gevonden:") + text + QLatin1Char('<'));
+    syncView(tree);
+    if (TVTNode* f = s.doc->tree.focusedNode())
+        nodeToGrid(tree, f);
+}
+
+void TTreePanels::VTSelectCheckedClick(PortalTree tree)
+{
+    Side& s = side(tree);
+    TVTNode* last = nullptr;
+    for (TVTNode* n = s.doc->tree.firstNode(); n; n = TLinkTree::nextNode(n)) {
+        s.doc->tree.setSelected(n, n->checked());
+        last = n;
+    }
+    if (last)
+        s.doc->tree.setFocusedNode(last);
+    syncView(tree);
+}
+
+void TTreePanels::ActionVTMarkExecute()
+{
+    VTToggleSelectedChecks(m_news->doc->tree);
+}
+
+void TTreePanels::ActionVTMarkLinkedDocsExecute()
+{
+    Side& s = *m_news;
+    QStringList guids;
+    for (TVTNode* n = s.doc->tree.firstNode(); n; n = TLinkTree::nextNode(n)) {
+        const QString guid = GuidFromFilename(VTNodeUrl(s.doc->tree, n));
+        s.doc->tree.setSelected(n, !guid.isEmpty());
+        if (!guid.isEmpty() && !guids.contains(guid))
+            guids << guid;
+    }
+    syncView(PortalTree::Collection);
+    QStringList quoted;
+    for (const QString& g : guids)
+        quoted << QLatin1Char('"') + g + QLatin1Char('"');
+    LogLine(quoted.join(QLatin1Char(',')));
+    if (guids.isEmpty() || !m_query || !m_streams)
+        return;
+    const QString stream = m_streams->Tabname();
+    QString table;
+    if (stream == QLatin1String(kStreamIngekomen))
+        table = QStringLiteral("i_nrs");
+    else if (stream == QLatin1String(kStreamUitgegaan))
+        table = QStringLiteral("w_nrs");
+    else if (stream == QLatin1String(kStreamTekeningen))
+        table = QStringLiteral("teknrs");
+    if (table.isEmpty())
+        return;
+    // The document ids go in as bound values, never as SQL text.
+    QStringList marks;
+    QVariantMap values;
+    for (int i = 0; i < guids.size(); ++i) {
+        marks << QStringLiteral(":g%1").arg(i);
+        values.insert(QStringLiteral("g%1").arg(i), guids.at(i));
+    }
+    m_query->Close();
+    m_query->Open(QStringLiteral("SELECT * FROM %1 WHERE docid IN (%2)").arg(table, marks.join(QLatin1Char(','))),
+                  values);
+}
+
+void TTreePanels::VTnewsShowFilter(PortalTree tree)
+{
+    Side& s = side(tree);
+    TVTNode* node = s.doc->tree.focusedNode();
+    if (!node)
+        return;
+    const QString link = tree == PortalTree::WebIndex ? VTNodeUrl(s.doc->tree, node) : node->data.fields[kFieldLink];
+    if (link.isEmpty()) {
+        ShowTimedMessage(QStringLiteral("Item zonder link"));
+        return;
+    }
+    if (QFileInfo(QUrl(link).path()).suffix().compare(QLatin1String("sql"), Qt::CaseInsensitive) == 0 && m_parts)
+        m_parts->browser.SetTabbrowser();
+    const QString relative = VTRelativeLink(s.doc->tree, node).toLower();
+    if (m_parts && m_parts->browser.BrowserIsVisible()) {
+        m_parts->browser.SetUrlBox(link);
+        m_parts->browser.WebBrowserGoToUrl();
+        return;
+    }
+    const bool web = link.contains(QLatin1String("http:"), Qt::CaseInsensitive) ||
+                     link.contains(QLatin1String("https:"), Qt::CaseInsensitive);
+    if (!web && (link.contains(QLatin1String(":\\")) || link.contains(QLatin1String("\\\\")))) {
+        status(QStringLiteral("Lokaal document: ") + link);
+        return;
+    }
+    if (!m_streams)
+        return;
+    if (tree == PortalTree::WebIndex) {
+        if (node->level() == 1) {
+            if (m_parts)
+                m_parts->window.SetTextSearchText(QString());
+            if (relative == QLatin1String("home"))
+                status(QStringLiteral("Home-pagina: nog niet beschikbaar in deze versie"));
+            else if (relative == QLatin1String("contacten")) {
+                if (m_streams->Tabname() != QLatin1String(kStreamContacten))
+                    m_streams->ActionAdres();
+            } else
+                m_streams->SetTab(relative);
+        } else if (node->level() >= 2) {
+            const QString stream = VTNodeStreamTab(s.doc->tree, node);
+            m_streams->DoTabAndSetFilterTheme(stream.isEmpty() ? QString::fromLatin1(kStreamUitgegaan) : stream,
+                                              relative.section(QLatin1Char(' '), 0, 0));
+        }
+        return;
+    }
+    if (link.startsWith(QLatin1Char('?'))) {
+        VTnewsFilterLink(link);
+        return;
+    }
+    m_streams->SetTab(FindStream(VTNodeLinkOrPath(s.doc->tree, node)));
+    if (m_parts)
+        m_parts->window.SetTextSearchText(GuidFromFilename(VTNodeUrl(s.doc->tree, node)));
+}
+
+bool TTreePanels::VTnewsFilterLink(const QString& link)
+{
+    if (!link.startsWith(QLatin1Char('?')) || !m_streams)
+        return false;
+    const TSavedView view = VTParseSavedView(link);
+    if (!m_streams->SetTab(view.stream))
+        return false;
+    if (view.kind == TSavedView::SwitchOnly)
+        return true;
+    if (view.kind == TSavedView::Search) {
+        if (m_parts)
+            m_parts->window.SetTextSearchText(view.text);
+        return true;
+    }
+    if (m_parts)
+        m_parts->window.SetTextSearchText(QString());
+    if (!m_query)
+        return false;
+    // The expression runs in the dataset's own filter engine, where every
+    // value is data: it never becomes part of an SQL text.
+    if (!m_query->SetFilter(view.text) || !m_query->SetFiltered(true)) {
+        m_query->SetFiltered(false);
+        m_query->SetFilter(QString());
+        ShowTimedMessage(QStringLiteral("Ongeldig filter:") + view.text);
+        return false;
+    }
+    status(QStringLiteral("Filter:") + m_query->Filter());
+    return true;
+}
+
+void TTreePanels::DBFilterSetToTheme(const QString& ATheme)
+{
+    if (!m_query)
+        return;
+    if (ATheme.isEmpty()) {
+        m_query->SetFiltered(false);
+        return;
+    }
+    // The theme is quoted as data for the filter engine.
+    QString quoted = ATheme;
+    quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
+    if (m_query->SetFilter(QStringLiteral("thema = '") + quoted + QLatin1Char('\'')))
+        m_query->SetFiltered(true);
+}
+
+void TTreePanels::VTSearchAndReplace(PortalTree tree, const QString& ASearch, const QString& AReplace)
+{
+    if (tavo::VTSearchAndReplace(side(tree).doc->tree, ASearch, AReplace))
+        SetChanged(tree);
+}
+
+void TTreePanels::ShowColumn(int column, bool visible)
+{
+    if (m_news->view)
+        m_news->view->setColumnHidden(column, !visible);
+}
+
+void TTreePanels::ActionVTColumnsOffExecute()
+{
+    const bool was = m_news->actions.value(QStringLiteral("ActionVTDescription"))->isChecked();
+    for (const char* name : {"ActionVTDescription", "ActionVTShowLink", "ActionVTShowDate"})
+        m_news->actions.value(QString::fromLatin1(name))->setChecked(!was);
+    for (int c = 1; c < kNodeFieldCount; ++c)
+        ShowColumn(c, !was);
+}
+
+} // namespace tavo

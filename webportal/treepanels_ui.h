@@ -1,0 +1,210 @@
+#pragma once
+
+// The collection (VTnews) and web-index (VTnav) trees on the main window's
+// navigation panes: each a tool bar, the tree view over its TLinkTree and the
+// item editor grid whose rows 0-3 mirror the focused item and from which new
+// items take their fields. The panels carry the commands of the trees
+// (insert, delete, move, edit through the item dialog, clipboard, drag and
+// drop, find, filter, marking, columns), the save questions and the loading
+// with the project. The window hands them its stream features and grid.
+
+#include "database/streamservices.h"
+#include "webportal/portalpanels.h"
+#include "webportal/formrssedit_ui.h"
+#include "webportal/treecommands.h"
+
+#include <QKeySequence>
+#include <QPointer>
+#include <QString>
+#include <QTreeView>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QAction;
+class QMenu;
+class QMimeData;
+class QTableWidget;
+class QToolBar;
+
+namespace tavo {
+
+class Dataset;
+class TDBGrid;
+class TLinkTreeDocument;
+class TStreams;
+class TTreePanels;
+
+// The tree view of one link tree: drags carry the source's object name,
+// drops are handed to the panels with the place under the mouse.
+class TLinkTreeView : public QTreeView
+{
+    Q_OBJECT
+public:
+    TLinkTreeView(TTreePanels& panels, QWidget* parent);
+
+    // The node under a point of the viewport and where a drop there goes:
+    // the upper quarter before it, the lower quarter after it, else as its
+    // last child; Nowhere off the nodes.
+    TAttachMode DropModeAt(const QPoint& pos, TVTNode*& node) const;
+
+protected:
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    TTreePanels& m_panels;
+};
+
+// The MIME type that names the widget a drag inside the window came from.
+inline constexpr const char* kDragSourceMimeType = "application/x-tavo-drag-source";
+
+// What the trees need of the window besides the stream features.
+struct TTreeWindowHooks
+{
+    // The index of the active pane of the navigation bar, and switching it.
+    std::function<int()> ActiveNavPanel;
+    std::function<void(int index)> SetNavPanel;
+    // Runs a report file on the "Database" stream.
+    std::function<void(const QString& file)> RunSqlReport;
+    // Opens a file with its program; shows a folder in the file manager.
+    std::function<bool(const QString& file)> OpenFile;
+    std::function<bool(const QString& folder)> ShowFolder;
+    // The title of the page in the browser.
+    std::function<QString()> BrowserTitle;
+};
+
+class TTreePanels : public TPortalPanels
+{
+public:
+    // Pane indexes of the navigation bar.
+    static constexpr int kCollectionPanel = 1;
+    static constexpr int kWebIndexPanel = 2;
+
+    TTreePanels();
+    ~TTreePanels() override;
+
+    TTreeWindowHooks hooks;
+
+    // Builds the two panes into the pages; `window` parents the item dialog.
+    void BuildPanes(QWidget* collectionPage, QWidget* webIndexPage, QWidget* window);
+    // The stream features, the grid page's grid and the main query.
+    void Attach(const StreamWindowParts& parts, TStreams* streams, TDBGrid* grid, Dataset* query);
+
+    // ---- PortalServices ----
+    bool CheckVTnewsSavedAct() override;
+    bool CheckVTnavSavedAct() override;
+    void VTnavClear() override;
+    void VTnewsFileOpen2BeforeExecute() override {}
+    void VTnewsAutoload(const QString& AFilename) override;
+    void VTnavAutoload(const QString& AFilename) override;
+    void ActionVTnewsInsertDBGridSelectedExecute() override;
+    void VTSearchAndReplace(PortalTree tree, const QString& ASearch, const QString& AReplace) override;
+    void DBFilterSetToTheme(const QString& ATheme) override;
+
+    // ---- the trees and their editors ----
+    TLinkTreeView* View(PortalTree tree) const;
+    QTableWidget* Grid(PortalTree tree) const;
+    TLinkTreeDocument& Document(PortalTree tree) const;
+    QString GridRow(PortalTree tree, int row) const;
+    void SetGridRow(PortalTree tree, int row, const QString& text);
+    TFormRSSEdit& RSSEdit() const { return *m_rssEdit; }
+    // The tree of the active pane; none when neither tree pane is active.
+    std::optional<PortalTree> ActiveTree() const;
+    // The command of that name (object name of its action).
+    QAction* Command(const QString& name) const;
+
+    bool WebIndexChanged() const;
+    // Marks the tree changed: flag and hint "<file>(gewijzigd)".
+    void SetChanged(PortalTree tree);
+
+    // ---- commands ----
+    void ActionVTInsertExecute();
+    void ActionVTInsertChildLastExecute();
+    void ActionVTnavInsertExecute();
+    void ActionVTDeletenodesExecute();
+    void ActionVTdeleteChildrenExecute();
+    void MoveUp(PortalTree tree);
+    void MoveDown(PortalTree tree);
+    void ActionVTTitleStatusExecute();
+    void ActionVTtavoItemTextSetExecute();
+    void ActionVTClipboardCopyExecute();
+    void ActionVTCutToClipboardExecute();
+    void ActionVTPasteFromClipboardExecute();
+    void ActionVTeditExecute();
+    void StringGridVTDblClick();
+    void ActionVTNavEditExecute();
+    // The grid rows 0-3 into the focused node; marks the tree changed.
+    void StringGridLeave(PortalTree tree);
+    void ActionNewCollectionExecute();
+    bool SaveTree(PortalTree tree);
+    void WebmenuReloadClick();
+    void DefaultWebmenu1Click();
+    void VTFind(PortalTree tree);
+    void VTSelectCheckedClick(PortalTree tree);
+    void ActionVTMarkExecute();
+    void ActionVTMarkLinkedDocsExecute();
+    void VTnewsShowFilter(PortalTree tree);
+    bool VTnewsFilterLink(const QString& link);
+    void ShowColumn(int column, bool visible);
+    void ActionVTColumnsOffExecute();
+    // Rows 0-3 of the collection's editor from the current record or page.
+    bool GetDataFromTavo();
+    // The index of the record's best file for an item (selected in the list).
+    QString ListviewOpenGetpriorityFilename(const QString& extensions);
+    // Inserts the grid's selected records after (Ctrl: as last children of)
+    // the focused collection item.
+    void VTDBGridInsertSelected(bool childMode);
+
+    // ---- events ----
+    void FocusChanged(PortalTree tree, TVTNode* node);
+    void DoubleClick(PortalTree tree, Qt::KeyboardModifiers keys);
+    void Click(PortalTree tree, Qt::KeyboardModifiers keys);
+    // A drop on a tree; false when refused.
+    bool Drop(PortalTree tree, const QMimeData* data, TVTNode* target, TAttachMode mode,
+              Qt::KeyboardModifiers keys);
+    bool AcceptsDrag(PortalTree tree, const QMimeData* data);
+    // Starts a drag of the grid's records (the grid's viewport watch).
+    void StartGridDrag();
+
+private:
+    struct Side;
+    Side& side(PortalTree tree) const;
+    PortalTree treeOf(const TLinkTreeView* view) const;
+    // The tree with the keyboard focus, else the tree of the active pane.
+    std::optional<PortalTree> activeControl() const;
+    friend class TLinkTreeView;
+    void buildPane(Side& s, QWidget* page);
+    void buildCollectionCommands(Side& s);
+    void buildWebIndexCommands(Side& s);
+    QAction* addCommand(Side& s, const QString& name, const QString& caption, const QString& hint,
+                        const QKeySequence& key, const std::function<void()>& run);
+    TVTNode* insertFromGrid(PortalTree tree, TVTNode* reference, TAttachMode mode, bool checked);
+    void nodeToGrid(PortalTree tree, const TVTNode* node);
+    void syncView(PortalTree tree);
+    void focusNode(PortalTree tree, TVTNode* node);
+    bool editThroughDialog(PortalTree tree, const QString& caption, bool fromGrid);
+    void gridToDialog(PortalTree tree);
+    void dialogToGrid(PortalTree tree);
+    bool checkSaved(PortalTree tree);
+    void openLinkOnDoubleClick(const QString& link);
+    void status(const QString& text);
+    void loadedIntoView(PortalTree tree);
+    QString projectTextFolderFile(const QString& name) const;
+
+    std::unique_ptr<Side> m_news;
+    std::unique_ptr<Side> m_nav;
+    QPointer<TFormRSSEdit> m_rssEdit;
+    std::optional<StreamWindowParts> m_parts;
+    TStreams* m_streams = nullptr;
+    QPointer<TDBGrid> m_grid;
+    Dataset* m_query = nullptr;
+    QObject* m_gridWatch = nullptr;
+};
+
+} // namespace tavo
