@@ -1221,12 +1221,13 @@ void TTreePanels::ActionVTnavInsertExecute()
 void TTreePanels::ActionVTDeletenodesExecute()
 {
     const std::optional<PortalTree> tree = ActiveTree();
-    if (!tree)
+    Side* s = tree ? &side(*tree) : nullptr;
+    if (!s || VTDeleteSelected(s->doc->tree) == 0) {
+        status(QStringLiteral("Geen item geselecteerd"));
         return;
-    Side& s = side(*tree);
-    if (VTDeleteSelected(s.doc->tree) > 0)
-        SetChanged(*tree);
-    s.view->setFocus();
+    }
+    SetChanged(*tree);
+    s->view->setFocus();
 }
 
 void TTreePanels::ActionVTdeleteChildrenExecute()
@@ -1650,8 +1651,10 @@ void TTreePanels::VTnewsShowFilter(PortalTree tree)
 {
     Side& s = side(tree);
     TVTNode* node = s.doc->tree.focusedNode();
-    if (!node)
+    if (!node) {
+        status(QStringLiteral("Geen item geselecteerd"));
         return;
+    }
     const QString link = tree == PortalTree::WebIndex ? VTNodeUrl(s.doc->tree, node) : node->data.fields[kFieldLink];
     if (link.isEmpty()) {
         ShowTimedMessage(QStringLiteral("Item zonder link"));

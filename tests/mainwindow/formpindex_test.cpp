@@ -316,7 +316,9 @@ TEST_F(FormPIndexTest, TypingInTheProjectBoxOpensTheProjectWhenOneIsLeft)
     ASSERT_TRUE(collection.SaveAs(sandbox.tavodrive() + "/Tekst/" + kProject2 + "/project.dat"));
     writeDrive("Publ/" + kProject2 + "/.htpasswd", "jan@firm.nl:hashjan\n");
     auto form = openWindow();
-    EXPECT_TRUE(form->Portal().CollectionFileName().isEmpty());
+    // Project 1001 has no collection: an empty one of its own.
+    EXPECT_TRUE(form->Portal().CollectionFileName().endsWith(kProject1 + "\\project.dat"));
+    EXPECT_TRUE(form->Portal().Collection().tree.isEmpty());
     ASSERT_EQ(gridColumn("prnr"), (QStringList{"1001", "1001"}));
     ASSERT_EQ(module->Services(), static_cast<MainWindowServices*>(&form->Status()));
 
@@ -341,12 +343,10 @@ TEST_F(FormPIndexTest, TypingInTheProjectBoxOpensTheProjectWhenOneIsLeft)
     // The first row after the fetch reads the project's folders; the status
     // line ends with the index's report.
     EXPECT_TRUE(form->StatusText().contains(": Indexed ")) << form->StatusText().toStdString();
-    // The link trees are not in the program: the left status bar says so
-    // instead of pretending they were loaded.
-    EXPECT_EQ(form->NavigatorStatusBar()->currentMessage(), QString::fromUtf8(kCollectionNotAvailable));
     EXPECT_TRUE(form->Portal().CollectionFileName().endsWith(kProject2 + "\\project.dat"))
         << form->Portal().CollectionFileName().toStdString();
-    EXPECT_TRUE(form->Portal().WebIndexFileName().isEmpty()) << "the project has no web index";
+    EXPECT_EQ(form->Portal().Collection().tree.totalCount(), 1);
+    EXPECT_TRUE(form->Portal().WebIndex().tree.isEmpty()) << "the project has no web index";
     EXPECT_EQ(ProjectPasswordList(), QStringList({"jan@firm.nl:hashjan"}));
     // The handlers log into the expert page's log memo.
     EXPECT_TRUE(module->FMainformLoginfoCallback);
@@ -743,8 +743,7 @@ TEST_F(FormPIndexTest, MenuOptionsDecideTheStreamButtonsAndPanes)
             EXPECT_TRUE(form->findChild<QToolBox*>("AdvNavBar1")->isItemEnabled(i));
         }
         if (pane == "AdvNavBarPanelCollectie") {
-            EXPECT_FALSE(form->findChild<QToolBox*>("AdvNavBar1")->isItemEnabled(i));
-            EXPECT_TRUE(form->findChild<QToolBox*>("AdvNavBar1")->itemToolTip(i).contains("Nog niet beschikbaar"));
+            EXPECT_TRUE(form->findChild<QToolBox*>("AdvNavBar1")->isItemEnabled(i));
         }
     }
     EXPECT_EQ(panesSeen, 2);
