@@ -1049,38 +1049,31 @@ void TTreePanels::VTnewsAutoload(const QString& AFilename)
 {
     if (!CheckVTnewsSavedAct())
         return;
-    Side& s = *m_news;
-    s.syncing = true;
-    QString error;
-    const QString local = LocalPath(AFilename);
-    if (!QFileInfo::exists(local)) {
-        // A project without a collection starts with an empty one of its own.
-        s.doc->tree.clear();
-        s.doc->FileName = AFilename;
-    } else if (!s.doc->Open(AFilename, &error) && !error.isEmpty()) {
-        LogLine(error);
-        status(error);
-    }
-    s.doc->HasChanged = false;
-    s.syncing = false;
-    loadedIntoView(PortalTree::Collection);
+    loadTree(PortalTree::Collection, AFilename);
 }
 
 void TTreePanels::VTnavAutoload(const QString& AFilename)
 {
-    Side& s = *m_nav;
+    loadTree(PortalTree::WebIndex, AFilename);
+}
+
+// A project without the file starts with an empty tree of its own; a damaged
+// file leaves the tree empty too, and a save backs the file up first.
+void TTreePanels::loadTree(PortalTree tree, const QString& file)
+{
+    Side& s = side(tree);
     s.syncing = true;
     QString error;
-    if (!QFileInfo::exists(LocalPath(AFilename))) {
+    if (!QFileInfo::exists(LocalPath(file))) {
         s.doc->tree.clear();
-        s.doc->FileName = AFilename;
-    } else if (!s.doc->LoadFromFileOK(AFilename, &error) && !error.isEmpty()) {
+    } else if (!s.doc->Open(file, &error)) {
         LogLine(error);
         status(error);
     }
+    s.doc->FileName = file;
     s.doc->HasChanged = false;
     s.syncing = false;
-    loadedIntoView(PortalTree::WebIndex);
+    loadedIntoView(tree);
 }
 
 void TTreePanels::VTnavClear()

@@ -195,6 +195,7 @@ private:
     void openLinkOnDoubleClick(const QString& link);
     void status(const QString& text);
     void loadedIntoView(PortalTree tree);
+    void loadTree(PortalTree tree, const QString& file);
     QString projectTextFolderFile(const QString& name) const;
 
     std::unique_ptr<Side> m_news;
