@@ -98,13 +98,14 @@ TEST_F(LayoutTest, NarrowSavedWidthsAreReadAsTheMinimum)
     EXPECT_EQ(form->Layout().PanelRightWidthNow(), right);
 
     const QString file = layoutFile("narrow");
+    const int shown = navBar(*form)->currentIndex();
     sandbox.writeFile(file.mid(sandbox.root().size() + 1),
                       "[Layout]\r\nPanelProjectWidth=150\r\nPanelRightWidth=5\r\nPanelLeftIndex=99\r\n");
     form->Layout().IniRead(file);
     QApplication::processEvents();
     EXPECT_EQ(form->Layout().PanelProjectWidthNow(), kPanelProjectMinWidth);
     EXPECT_GE(form->Layout().PanelRightWidthNow(), kPanelRightDefault);
-    EXPECT_EQ(navBar(*form)->currentIndex(), 3); // an unknown pane keeps the one shown
+    EXPECT_EQ(navBar(*form)->currentIndex(), shown); // an unknown pane keeps the one shown
 }
 
 // Closing writes the layout to the roaming settings and the next start
