@@ -94,8 +94,12 @@ void addMenuEntries(TLinkTree& tree, TVTNode* parent, const QAbstractItemModel& 
     for (int r = 0; r < menu.rowCount(at); ++r) {
         const QModelIndex entry = menu.index(r, 0, at);
         const QString label = entry.data(Qt::DisplayRole).toString().trimmed();
-        if (label.isEmpty() || label.startsWith(u'.'))
+        if (label.isEmpty())
             continue;
+        if (label.startsWith(u'.')) { // a user entry of a locked menu
+            tree.addChild(parent, TNodeData(label, QStringLiteral("webuser"), QString(), QString()));
+            continue;
+        }
         const bool leaf = menu.rowCount(entry) == 0;
         const QString segment = WebMenuPathSegment(label);
         TVTNode* node = tree.addChild(

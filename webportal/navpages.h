@@ -47,7 +47,7 @@ struct TNavPagesRun
 // top node (its address and the project text), below it the menu's entries
 // with their path segments as links, a leaf linking to its theme page
 // ("<segment>/index.html"); every node checked and selected. The entries of
-// web users (labels beginning with ".") are left out.
+// web users (labels beginning with ".") stay user entries of their menu.
 void VTnavFromWebmenu(TLinkTree& tree, const QAbstractItemModel& menu, const QString& siteBase,
                       const QString& title);
 

@@ -17,8 +17,13 @@
 #include "webportal/portalhtml.h"
 #include "webportal/rssfeeds.h"
 #include "webportal/themepages.h"
+#include "webportal/linktreeservices.h"
+#include "webportal/webmenus.h"
+#include "settings/webtemplates.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QMenu>
@@ -68,6 +73,14 @@ TPortalPublishing::TPortalPublishing(TPortalPublishingServices services, QObject
                                          if (HomepageAsFrontpage() && m_services.showPublisher)
                                              m_services.showPublisher(true);
                                      });
+    ActionVTnav2MenuAccesTxt = make(QStringLiteral("Export menuacces.txt"), QStringLiteral("ActionVTnav2MenuAccesTxt"),
+                                    QStringLiteral("De webindex als webmenu van het project opslaan"),
+                                    [this] { VTnav2MenuAccesTxt(); });
+    ActionWebmenuLock = make(QStringLiteral("Webmenu vergrendelen"), QStringLiteral("ActionWebmenuLock"),
+                             QStringLiteral("Toegangsbestanden van de menu's met gebruikers maken en publiceren"), [this] {
+                                 if (WebmenuLock() > 0 && m_services.showPublisher)
+                                     m_services.showPublisher(false);
+                             });
     ActionPublishUpload = make(QStringLiteral("Verzendlijst publiceren..."), QStringLiteral("ActionPublishUpload"),
                                QStringLiteral("Opent de publicatie met de nieuwere bestanden van de verzendlijst"),
                                [this] {
@@ -89,6 +102,9 @@ void TPortalPublishing::FillMenu(QMenu* menu)
     menu->addAction(ActionVTnavSitemap);
     menu->addAction(ActionVTNavToBS4);
     menu->addAction(ActionHomepageAsFrontpage);
+    menu->addSeparator();
+    menu->addAction(ActionVTnav2MenuAccesTxt);
+    menu->addAction(ActionWebmenuLock);
     menu->addSeparator();
     menu->addAction(ActionPublishUpload);
 }
@@ -374,6 +390,68 @@ bool TPortalPublishing::HomepageAsFrontpage()
         after(JoinPath(run.localWebFolder, QStringLiteral("index.html")));
     }
     return done;
+}
+
+bool TPortalPublishing::VTnav2MenuAccesTxt()
+{
+    TLinkTree* tree = m_services.webIndex ? m_services.webIndex() : nullptr;
+    if (!tree || tree->isEmpty() || GetCurrentPrnr().isEmpty()) {
+        ShowTimedMessage(QStringLiteral("Geen webindex voor dit project"));
+        return false;
+    }
+    QString status;
+    const bool ok = tavo::VTnav2MenuAccesTxt(
+        *tree, JoinPath(GetRootSearch(), QStringLiteral("menuacces.txt")),
+        [](const QString& q) { return MessageDlg(q, MsgDlgType::mtConfirmation, mbYesNo) == mrYes; }, &status);
+    say(status);
+    return ok;
+}
+
+int TPortalPublishing::WebmenuLock()
+{
+    TNavPagesRun run = navRun();
+    if (!run.tree || run.tree->isEmpty()) {
+        ShowTimedMessage(QStringLiteral("Geen webindex voor dit project"));
+        return 0;
+    }
+    const QString file = ProjectHtpasswdFile();
+    QFile in(LocalPath(file));
+    if (file.isEmpty() || !in.open(QIODevice::ReadOnly)) {
+        ShowTimedMessage(QStringLiteral("No passwordlist found, no lock applicable.."));
+        return 0;
+    }
+    QStringList passwords;
+    for (const QString& line : QString::fromUtf8(in.readAll()).split(u'\n'))
+        if (!line.trimmed().isEmpty())
+            passwords << line.trimmed();
+    if (passwords.isEmpty()) {
+        ShowTimedMessage(QStringLiteral("No passwordlist found, no lock applicable.."));
+        return 0;
+    }
+    THtaccessSettings settings;
+    QFile htaccess(QCoreApplication::applicationDirPath() + QStringLiteral("/htaccess.txt"));
+    if (htaccess.open(QIODevice::ReadOnly))
+        settings.templateText = QString::fromUtf8(htaccess.readAll()).remove(u'\r');
+    const QString pathTemplate = DeploymentSetting(kHtaccessPathTemplateVariable);
+    if (!pathTemplate.isEmpty())
+        settings.pathTemplate = pathTemplate;
+    settings.title = Globals().ThisUser.MyLastProject;
+    settings.webDocsLocation = GetMyCompanyWebDocsLocation();
+    const QList<TMenuLock> locks = VTnewsHtaccessCreate(*run.tree, passwords, settings);
+    for (const TMenuLock& lock : locks)
+        for (const QString& user : lock.unknownUsers)
+            ShowMessage(QStringLiteral("User <%1> unknown in passwordlist !").arg(user));
+    TUploadList* list = m_services.uploadList ? m_services.uploadList() : nullptr;
+    if (list)
+        list->UploadlistClear();
+    QString error;
+    const int files = WriteMenuLocks(locks, GetMyTempDir(), list, &error);
+    if (!error.isEmpty())
+        ShowMessage(error);
+    say(QStringLiteral("%1 lockfiles voor %2 menu's").arg(files).arg(locks.size()));
+    if (locks.isEmpty())
+        ShowTimedMessage(QStringLiteral("Geen menu's met gebruikers in de webindex"));
+    return files;
 }
 
 } // namespace tavo

@@ -79,6 +79,13 @@ public:
     QString FrontpageBS4();  // "Voorpagina"
     bool HomepageAsFrontpage();
 
+    // ---- web menus ----
+    // "Export menuacces.txt": the web index as the project's web menu.
+    bool VTnav2MenuAccesTxt();
+    // "Webmenu vergrendelen": the lock files of the menus with user entries,
+    // on the upload list; the number of files.
+    int WebmenuLock();
+
     // The project's local web folder ("" without a current project).
     static QString LocalWebFolder();
 
@@ -91,6 +98,8 @@ public:
     QAction* ActionVTNavToBS4 = nullptr;
     QAction* ActionHomepageAsFrontpage = nullptr;
     QAction* ActionPublishUpload = nullptr;
+    QAction* ActionVTnav2MenuAccesTxt = nullptr;
+    QAction* ActionWebmenuLock = nullptr;
 
     // Switches the grid's table foot (publish-and-mail turns it off).
     bool TableFootEnabled = true;

@@ -8,6 +8,7 @@
 #include "database/datamoduletavo.h"
 #include "ftppublisher/formtavoftp_ui.h"
 #include "platform/dataset.h"
+#include "platform/localpath.h"
 #include "support/htmlcheck.h"
 
 #include <QAction>
@@ -162,5 +163,37 @@ TEST_F(PortalPagesTest, FrontPageAndSideMenuFromThePortalMenu)
     if (!shots.isEmpty() && QDir().mkpath(shots + "/site"))
         for (const QString& name : QDir(web).entryList(QDir::Files))
             QFile::copy(web + name, shots + "/site/" + name);
+    form->close();
+}
+
+// "Webmenu vergrendelen" on the demo project: the menu with a user entry gets
+// its two lock files on the upload list, its .htpasswd holding only that
+// user's line of the project password list.
+TEST_F(PortalPagesTest, WebmenuLockQueuesTheLockFilesOfTheMenuWithUsers)
+{
+    sandbox.writeFile("Tavodrive/Tekst/1001 Woonhuis De Linde/menuacces.txt",
+                      "Ontwerp\r\n\t.an@firm.nl\r\n\tVergunning\r\nUitvoering\r\n\tInstallaties\r\n");
+    sandbox.writeFile("Tavodrive/Publ/1001 Woonhuis De Linde/.htpasswd",
+                      "jan@firm.nl:$2y$05$janjanjan\nan@firm.nl:$2y$05$ananan\n");
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+    form->findChild<QAction*>("ActionWebmenuLock")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(uploadTargets(startup), QStringList({"ontwerp/.htaccess", "ontwerp/.htpasswd"}))
+        << ui.MessageTexts().join('|').toStdString();
+    auto* ftp = qobject_cast<TFormTavoFTP*>(startup.AuxiliaryForm("TFormTavoFTP"));
+    ASSERT_NE(ftp, nullptr);
+    for (const TUploadRow& row : ftp->list.view.rows) {
+        QFile f(LocalPath(row.source));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << row.source.toStdString();
+        const QByteArray text = f.readAll();
+        if (row.target.endsWith(".htpasswd"))
+            EXPECT_EQ(text, "an@firm.nl:$2y$05$ananan\n");
+        else
+            EXPECT_TRUE(text.contains("AuthName \"1001 Woonhuis De Linde\"")) << text.toStdString();
+    }
+    // No password in any line the program logged or showed.
+    EXPECT_FALSE(ui.MessageTexts().join('|').contains("$2y$"));
     form->close();
 }

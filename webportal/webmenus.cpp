@@ -1,0 +1,194 @@
+#include "webportal/webmenus.h"
+
+#include "foundation/files.h"
+#include "ftppublisher/uploadlist.h"
+#include "platform/localpath.h"
+#include "settings/programlog.h"
+#include "webportal/linkroutines.h"
+#include "webportal/linktree.h"
+#include "webportal/linktreeservices.h"
+#include "webportal/portalhtml.h"
+
+#include <QFileInfo>
+
+namespace tavo {
+
+const char kDefaultHtaccess[] = "AuthType Basic\n"
+                                "AuthName \"#TITLE#\"\n"
+                                "AuthUserFile \"#PATH#/.htpasswd\"\n"
+                                "Require valid-user\n";
+
+namespace {
+
+bool isUserEntry(const TLinkTree& tree, const TVTNode* node)
+{
+    return VTNodeField(tree, node, kFieldTitle).startsWith(u'.');
+}
+
+// A value put into the lock file: one line, no quote of its own.
+QString directiveValue(QString value)
+{
+    value.remove(u'\r').remove(u'\n').remove(u'"');
+    return value;
+}
+
+} // namespace
+
+QStringList VTnavMenuAccesLines(const TLinkTree& tree)
+{
+    QStringList lines;
+    for (TVTNode* node = tree.firstNode(); node; node = TLinkTree::nextNode(node)) {
+        if (node->level() < 1)
+            continue;
+        const QString text = node->data.AsTreenodeText();
+        if (text.isEmpty())
+            continue;
+        lines << QString(node->level() - 1, u'\t') + text;
+    }
+    return lines;
+}
+
+bool VTnav2MenuAccesTxt(const TLinkTree& tree, const QString& file,
+                        const std::function<bool(const QString&)>& overwrite, QString* status)
+{
+    const QStringList lines = VTnavMenuAccesLines(tree);
+    if (QFileInfo::exists(LocalPath(file)) && overwrite && !overwrite(file + QStringLiteral(" bestaat: overschrijven ?"))) {
+        if (status)
+            *status = file + QStringLiteral(" kon niet opgeslagen worden!");
+        return false;
+    }
+    if (!SaveLinesToFile(file, lines)) {
+        if (status)
+            *status = QStringLiteral("%1 kon niet opgeslagen worden!\r\nIn gebruik? Probeer het opnieuw svp.").arg(file);
+        return false;
+    }
+    if (status)
+        *status = QStringLiteral("Selectie opgeslagen als %1").arg(file);
+    return true;
+}
+
+QString getMenudir(const TLinkTree& tree, const TVTNode* userEntry)
+{
+    LogLine(QStringLiteral("GetmenuDir--------------------------------"));
+    const TVTNode* menu = userEntry ? userEntry->parent : nullptr;
+    if (!menu || menu->isRoot()) {
+        LogLine(QStringLiteral("A menunode (%1) has no previous sibling").arg(VTNodeField(tree, userEntry, kFieldTitle)));
+        return {};
+    }
+    QStringList segments;
+    for (const TVTNode* n = menu; n && !n->isRoot(); n = n->parent)
+        segments.prepend(WebMenuPathSegment(VTNodeField(tree, n, kFieldTitle)));
+    const QString path = segments.join(u'/');
+    LogLine(QStringLiteral("getMenudir FtpMakeDir (%1)").arg(path));
+    return path;
+}
+
+QString HtAccessText(const THtaccessSettings& settings, const QString& serverDir)
+{
+    const QString location = directiveValue(settings.webDocsLocation);
+    const QString dir = directiveValue(serverDir);
+    QString path = directiveValue(settings.pathTemplate);
+    path.replace(QStringLiteral("#MYCOMPANYWEBDOCSLOCATION#"), location);
+    path.replace(QStringLiteral("#SERVERDIR#"), dir);
+    QString text = settings.templateText.isEmpty() ? QString::fromLatin1(kDefaultHtaccess) : settings.templateText;
+    text.replace(QStringLiteral("#PATH#"), path);
+    text.replace(QStringLiteral("#TITLE#"), directiveValue(settings.title));
+    text.replace(QStringLiteral("#MYCOMPANYWEBDOCSLOCATION#"), location);
+    text.replace(QStringLiteral("#SERVERDIR#"), dir);
+    return text;
+}
+
+QList<TMenuLock> VTnewsHtaccessCreate(const TLinkTree& tree, const QStringList& passwordList,
+                                      const THtaccessSettings& settings)
+{
+    QList<TMenuLock> locks;
+    if (passwordList.isEmpty())
+        return locks;
+    TVTNode* node = tree.firstNode();
+    while (node) {
+        const QString title = VTNodeField(tree, node, kFieldTitle);
+        if (!title.startsWith(u'.') || title.contains(u'/')) {
+            node = TLinkTree::nextNode(node);
+            continue;
+        }
+        TMenuLock lock;
+        lock.serverDir = getMenudir(tree, node).replace(u'\\', u'/');
+        lock.htaccess = HtAccessText(settings, lock.serverDir);
+        TVTNode* last = node;
+        int index = 0;
+        for (TVTNode* entry = node; entry && isUserEntry(tree, entry); entry = entry->nextSibling(), ++index) {
+            last = entry;
+            const QString user = WebUserName(entry);
+            lock.users << user;
+            const int line = PasswordLineIndex(passwordList, user);
+            if (line >= 0) {
+                LogLine(QStringLiteral("User <%1> in passwordlist [%2]/%3").arg(user).arg(index).arg(passwordList.size()));
+                lock.htpasswd << passwordList[line];
+            } else {
+                LogLine(QStringLiteral("User <%1> unknown in passwordlist ! [%2]/%3")
+                            .arg(user)
+                            .arg(index)
+                            .arg(passwordList.size()));
+                lock.unknownUsers << user;
+            }
+        }
+        if (!lock.serverDir.isEmpty())
+            locks << lock;
+        // On after the last user entry and what hangs below it.
+        TVTNode* next = last->nextSibling();
+        if (!next) {
+            next = last;
+            while (next->firstChild())
+                next = next->children.back().get();
+            next = TLinkTree::nextNode(next);
+        }
+        node = next;
+    }
+    return locks;
+}
+
+QString ServerPathLocalName(const QString& serverPath)
+{
+    return QString(serverPath).replace(u'/', u'$').toLower();
+}
+
+QString ServerPathUploadTarget(const QString& localName)
+{
+    const qsizetype at = localName.indexOf(u'$');
+    return at < 0 ? localName : localName.mid(at + 1);
+}
+
+int WriteMenuLocks(const QList<TMenuLock>& locks, const QString& folder, TUploadList* upload, QString* error)
+{
+    int written = 0;
+    for (const TMenuLock& lock : locks) {
+        const struct
+        {
+            QString name;
+            QStringList lines;
+        } files[] = {{lock.serverDir + QStringLiteral("/.htaccess"), lock.htaccess.split(u'\n')},
+                     {lock.serverDir + QStringLiteral("/.htpasswd"), lock.htpasswd}};
+        for (const auto& f : files) {
+            const QString local = ServerPathLocalName(f.name);
+            const QString path = JoinPath(folder, local);
+            QStringList lines = f.lines;
+            while (!lines.isEmpty() && lines.constLast().isEmpty())
+                lines.removeLast();
+            QByteArray bytes;
+            for (const QString& l : lines)
+                bytes += l.toUtf8() + '\n';
+            QString why;
+            if (!SaveBytesToFile(path, bytes, &why)) {
+                if (error)
+                    *error += path + QStringLiteral(": ") + why + u'\n';
+                continue;
+            }
+            ++written;
+            if (upload)
+                upload->UploadlistAdd(path, ServerPathUploadTarget(local));
+        }
+    }
+    return written;
+}
+
+} // namespace tavo
