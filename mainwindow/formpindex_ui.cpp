@@ -26,6 +26,7 @@
 #include "database/projectvars.h"
 #include "database/recordpanel_ui.h"
 #include "database/maingrid_ui.h"
+#include "database/fieldchanges_ui.h"
 #include "database/sleepwatcher.h"
 #include "database/streamquery.h"
 #include "database/streams.h"
@@ -362,6 +363,39 @@ void TFormPIndex::connectMainGrid()
         m_mainGrid->DBGrid1TitleClick(column, QGuiApplication::keyboardModifiers());
     });
     grid->setToolTip(QStringLiteral("Click:+<Alt>voor instant preview, +Ctrl>+Shift> voor filter"));
+
+    // "Records wijzigen...": one field of the selected records at once.
+    m_fieldChanges = new TFieldChanges(grid, this);
+    TFieldChangeServices& changes = m_fieldChanges->services;
+    changes.Stream = services.Stream;
+    changes.Userinfo = services.Userinfo;
+    changes.PickText = [](const QString& caption, const QString& prompt, const QString& def, const QStringList& items,
+                          QString& value) { return InputComboDialog(caption, prompt, def, value, true, items); };
+    changes.PickColumnValue = [this](const QString& caption, QString& value, const QStringList& items) {
+        return pickValue(caption, value, items);
+    };
+    changes.BoxItems = [this](const QString& box) { return RecordPanel->BoxItems(box); };
+    changes.ProjectDirs = [] {
+        QStringList dirs;
+        ListProjectDirs(GetRootIndex(), dirs);
+        return dirs;
+    };
+    changes.RebuildFileIndex = [this] { m_recordFiles.CheckTreeviewfilesOK(true); };
+    changes.RecordFiles = [this] {
+        m_recordFiles.FindDocsInTreeviewfiles();
+        return m_recordFiles.RecordFiles();
+    };
+    changes.ClearRecordFiles = [this] { m_recordFiles.ListViewOpenReset(); };
+    changes.ResetFileIndex = [this] { m_recordFiles.TreeviewFilesReset(); };
+    changes.Warning = [](const QString& text) { ShowMessage(text); };
+    changes.Message = [](const QString& text) { ShowMessage(text); };
+    changes.PanelCopyOff = [this](bool on) {
+        if (m_callbacks)
+            m_callbacks->StringGridDialoogMode = on;
+    };
+    QMenu* menu = m_fieldChanges->CreateMenu(this);
+    for (QMenu* popup : {GridPage->PopupMenuDBGrid, GridPage->PopupMenuActions, GridPage->PopupMenuProjects})
+        popup->addMenu(menu);
 }
 
 // The search box filters the grid: typed words over the checked columns,

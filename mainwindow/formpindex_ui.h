@@ -453,6 +453,7 @@ private:
     std::unique_ptr<TFieldSearch> m_fieldSearch;
     TTextSearch* m_textSearch = nullptr;             // owned by the window (QObject parent)
     class TMainGrid* m_mainGrid = nullptr;           // owned by the window (QObject parent)
+    class TFieldChanges* m_fieldChanges = nullptr;   // owned by the window (QObject parent)
     TFormDBTextSearch* m_formDBTextSearch = nullptr; // owned by the window (widget parent)
     class DocumentNameAdapter;
     std::unique_ptr<DocumentNameAdapter> m_documentNameAdapter;

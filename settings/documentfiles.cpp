@@ -492,6 +492,13 @@ QString ProjectSubpathTarget(const QString& AFilename, const QString& AOld, cons
     const qsizetype at = AFilename.indexOf(AOld, 0, Qt::CaseInsensitive);
     const QString head = at < 0 ? QString() : AFilename.left(at);
     QString folder = FindFirstFolderNamed(head, ANew);
+    // Project folders are named by number and name ("1002 Kantoor").
+    if (folder.isEmpty() && !head.isEmpty() && !ANew.isEmpty()) {
+        QStringList found;
+        FindFoldersNamed(head, FirstWord(ANew) + QStringLiteral(" *"), found);
+        if (!found.isEmpty())
+            folder = found.first();
+    }
     // Without the new project's folder the file has no place to go; an
     // empty folder would put it in the root of the drive.
     if (folder.isEmpty())

@@ -9,11 +9,16 @@
 #include "database/recordpanel_ui.h"
 #include "foundation/dbgrid_ui.h"
 #include "platform/dataset.h"
+#include "platform/localpath.h"
 #include "database/streamquery.h"
 #include "settings/globals.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QMenu>
+#include <QTimer>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSqlQuery>
@@ -255,6 +260,122 @@ TEST_F(RecordPanelProgramTest, TitleClicksSortTheGrid)
     EXPECT_EQ(ds.IndexFieldNames(), "nummer:D");
     ds.First();
     EXPECT_EQ(ds.FieldByName("nummer")->AsString(), "000004");
+    form->close();
+}
+
+} // namespace
+
+namespace {
+
+// Answers the next modal dialog with a combobox: the text chosen, OK.
+void answerNextComboDialog(const QString& text)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, text] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        if (auto* box = dialog->findChild<QComboBox*>())
+            box->setEditText(text);
+        dialog->accept();
+        timer->stop();
+        timer->deleteLater();
+    });
+    timer->start();
+}
+
+void selectRows(TDBGrid* grid, Dataset& ds, const QStringList& numbers)
+{
+    grid->ClearSelectedRows();
+    for (const QString& n : numbers) {
+        ASSERT_TRUE(ds.Locate("nummer", n)) << n.toStdString();
+        grid->SetCurrentRowSelected(true);
+    }
+}
+
+QAction* fieldCommand(TFormPIndex* form, const char* name)
+{
+    auto* menu = form->findChild<QMenu*>("MenuRecordsWijzigen");
+    if (!menu)
+        return nullptr;
+    emit menu->aboutToShow();
+    auto* action = menu->findChild<QAction*>(name);
+    return action && action->isVisible() ? action : nullptr;
+}
+
+// "X Afgehandeld" on three selected documents stores "Z" in the three and
+// leaves the fourth alone; an empty selection changes nothing.
+TEST_F(RecordPanelProgramTest, StatusCommandOnThreeSelectedRows)
+{
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr);
+    Dataset& ds = form->Datamodule()->QueryTavo;
+    TDBGrid* grid = form->findChild<TGridPage*>("GridPage")->DBGrid1;
+    QAction* done = fieldCommand(form, "DBGridFieldChangeStateToZ");
+    ASSERT_NE(done, nullptr);
+    EXPECT_EQ(done->text(), "X Afgehandeld");
+    // Nothing selected: nothing changes.
+    grid->ClearSelectedRows();
+    done->trigger();
+    EXPECT_EQ(queryOne(db(), "SELECT COUNT(*) FROM i_nrs WHERE s = 'Z'"), "0");
+
+    selectRows(grid, ds, {"000001", "000002", "000004"});
+    done->trigger();
+    EXPECT_EQ(queryOne(db(), "SELECT GROUP_CONCAT(nummer ORDER BY nummer) FROM i_nrs WHERE s = 'Z'"),
+              "000001,000002,000004");
+    EXPECT_EQ(queryOne(db(), "SELECT s FROM i_nrs WHERE nummer = '000003'"), "D");
+    // The contact command is not offered on the actions stream.
+    form->findChild<QAction*>("ActionTaak")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(fieldCommand(form, "DBGridFieldChangeTo"), nullptr);
+    EXPECT_NE(fieldCommand(form, "DBGridFieldChangeTheme"), nullptr);
+    form->close();
+}
+
+// "Wijzig project" moves a document's files to the other project; when the
+// second file cannot be moved the first comes back, the record keeps its
+// project and the user is told. Without the obstacle the move succeeds.
+TEST_F(RecordPanelProgramTest, ProjectChangeMovesFilesOrRollsBack)
+{
+    sandbox.writeFile("Tavodrive/Ingekomen/1001 Woonhuis De Linde/1001i000002.pdf", "pdf\n");
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr);
+    Dataset& ds = form->Datamodule()->QueryTavo;
+    TDBGrid* grid = form->findChild<TGridPage*>("GridPage")->DBGrid1;
+    ASSERT_TRUE(ds.Locate("nummer", "000002"));
+    form->RecordFileList().FindDocsInTreeviewfiles();
+    const QStringList files = form->RecordFileList().RecordFiles();
+    ASSERT_EQ(files.size(), 2) << files.join('|').toStdString();
+    const QString secondName = files[1].section('\\', -1).replace("1001", "1002");
+    const QString blocker = "Tavodrive/Ingekomen/1002 Kantoor Havenstraat/" + secondName;
+    sandbox.writeFile(blocker, "bezet\n");
+
+    selectRows(grid, ds, {"000002"});
+    QAction* change = fieldCommand(form, "DBGridFieldChangePrnr");
+    ASSERT_NE(change, nullptr);
+    answerNextComboDialog("1002 Kantoor Havenstraat");
+    change->trigger();
+    EXPECT_EQ(queryOne(db(), "SELECT prnr FROM i_nrs WHERE nummer = '000002'"), "1001");
+    for (const QString& f : files)
+        EXPECT_TRUE(QFile::exists(LocalPath(f))) << f.toStdString();
+    EXPECT_FALSE(QFile::exists(LocalPath(QString(files[0]).replace("1001", "1002").replace(
+        "1002 Woonhuis De Linde", "1002 Kantoor Havenstraat"))));
+    EXPECT_TRUE(ui.MessageTexts().contains("error moving:" + files[1])) << ui.MessageTexts().join('|').toStdString();
+    EXPECT_TRUE(form->StatusText().startsWith("Fout bij bestanden verplaatsen van document nr 000002: "))
+        << form->StatusText().toStdString();
+
+    QFile::remove(sandbox.root() + "/" + blocker);
+    selectRows(grid, ds, {"000002"});
+    answerNextComboDialog("1002 Kantoor Havenstraat");
+    change->trigger();
+    EXPECT_EQ(queryOne(db(), "SELECT prnr FROM i_nrs WHERE nummer = '000002'"), "1002");
+    EXPECT_TRUE(QFile::exists(sandbox.tavodrive() + "/Ingekomen/1002 Kantoor Havenstraat/1002i000002.pdf"));
+    EXPECT_TRUE(QFile::exists(sandbox.tavodrive() + "/Ingekomen/1002 Kantoor Havenstraat/1002i000002.txt"));
+    EXPECT_FALSE(QFile::exists(sandbox.tavodrive() + "/Ingekomen/1001 Woonhuis De Linde/1001i000002.txt"));
+    EXPECT_EQ(form->StatusText(), "Bestanden van 1 records succesvol verplaatst");
     form->close();
 }
 

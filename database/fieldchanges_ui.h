@@ -1,0 +1,95 @@
+#pragma once
+
+// The commands of the main grid's menu "Records wijzigen...": one field
+// changed in every selected record at once (status letter, action holder,
+// contact, theme, the current column, a placeholder date cleared, two fields
+// swapped), and the project number of documents changed together with
+// moving their files to the other project.
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+
+class QAction;
+class QMenu;
+class QWidget;
+
+namespace tavo {
+
+class Dataset;
+class TDBGrid;
+
+// What the commands ask of the window; an empty member is not there.
+struct TFieldChangeServices
+{
+    std::function<QString()> Stream;
+    std::function<void(const QString&)> Userinfo;
+    // The pick dialog (caption, prompt, default, items): false on Cancel.
+    std::function<bool(const QString& caption, const QString& prompt, const QString& defaultText,
+                       const QStringList& items, QString& value)>
+        PickText;
+    // The column dialog at the mouse (caption, value, items): false on Cancel.
+    std::function<bool(const QString& caption, QString& value, const QStringList& items)> PickColumnValue;
+    // The items of one of the record panel's boxes ("ComboBoxDBOwn", ...).
+    std::function<QStringList(const QString& box)> BoxItems;
+    // The project folders under the index root.
+    std::function<QStringList()> ProjectDirs;
+    // The file index of the current project rebuilt; the current record's
+    // files found in it; the record's file list emptied; the index reset.
+    std::function<void()> RebuildFileIndex;
+    std::function<QStringList()> RecordFiles;
+    std::function<void()> ClearRecordFiles;
+    std::function<void()> ResetFileIndex;
+    // The record's files moved to the folder of its new contact.
+    std::function<void()> MoveFilesToContact;
+    // A warning box; a yes/no-free message.
+    std::function<void(const QString&)> Warning;
+    std::function<void(const QString&)> Message;
+    // While true, posting does not copy the record panel into the row.
+    std::function<void(bool)> PanelCopyOff;
+};
+
+class TFieldChanges : public QObject
+{
+    Q_OBJECT
+public:
+    TFieldChanges(TDBGrid* grid, QObject* parent = nullptr);
+
+    TFieldChangeServices services;
+
+    // The menu "Records wijzigen..." with every command; the commands a
+    // stream does not serve are hidden when the menu opens.
+    QMenu* CreateMenu(QWidget* parent);
+    // Shows the commands of the current stream.
+    void UpdateForStream();
+
+    // ---- the commands ----
+    // `s` of every selected record := letter ("" for none).
+    void SetStatusSelected(const QString& letter);
+    void EditFieldOwnerClick();
+    void DBGridFieldChangeToClick();
+    void DBGridFieldChangeThemeClick();
+    void DBGridFieldChangePrnrClick();
+    void EditFieldCurrent();
+    void ActionClearNullDateExecute();
+    void DBGridSelectedSwapfields(const QString& fieldname1, const QString& fieldname2);
+
+private:
+    Dataset* dataset() const;
+    QString stream() const;
+    void userinfo(const QString& text) const;
+    QString currentText(const QString& field) const;
+    bool pick(const QString& caption, const QString& prompt, const QString& def, const QStringList& items,
+              QString& value) const;
+    void setSelected(const QString& field, const QString& value);
+    // The action of a command and the streams it serves.
+    QAction* command(QMenu* menu, const QString& name, const QString& caption,
+                     const std::function<bool(const QString&)>& serves, const std::function<void()>& run);
+
+    QPointer<TDBGrid> m_grid;
+    QList<QPair<QAction*, std::function<bool(const QString&)>>> m_commands;
+};
+
+} // namespace tavo
