@@ -607,6 +607,8 @@ void TFormUrenInput::DBGridProjDblClick()
 {
     const QString prnr = fieldText(m_dm.QueryPlanproj, "prnr");
     m_panels[0]->setText(QStringLiteral("Laatste Project:") + prnr);
+    if (m_management)
+        ActionShowkostencodesExecute();
     EmployeeSelect(m_pers->currentText());
     m_dm.QueryPlanproj.Locate(QStringLiteral("prnr"), prnr, loCaseInsensitive);
 }

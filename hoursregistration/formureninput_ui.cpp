@@ -1,5 +1,6 @@
 #include "hoursregistration/formureninput_ui.h"
 
+#include "hoursregistration/formkcodes_ui.h"
 #include "hoursregistration/formurenitem_ui.h"
 #include "hoursregistration/hourslib.h"
 #include "legacylib/vekcombobox_ui.h"
@@ -78,17 +79,33 @@ void TFormUrenInput::buildLayout()
     QMenu* file = menuBar()->addMenu(QStringLiteral("&Bestand"));
     QAction* quit = file->addAction(QStringLiteral("Afsluiten"));
     connect(quit, &QAction::triggered, this, &QWidget::close);
-    QMenu* weeks = menuBar()->addMenu(QStringLiteral("&Weken"));
-    QAction* one = weeks->addAction(QStringLiteral("Een week"));
-    QAction* two = weeks->addAction(QStringLiteral("Twee weken"));
-    weeks->addSeparator();
-    QAction* total = weeks->addAction(QStringLiteral("Weektotaal"));
-    QAction* refresh = weeks->addAction(QStringLiteral("Verversen"));
-    refresh->setShortcut(Qt::Key_F5);
+    QMenu* sums = menuBar()->addMenu(QStringLiteral("Be&rekenen"));
+    QAction* total = sums->addAction(QStringLiteral("&Weektotaal"));
+    total->setObjectName(QStringLiteral("ActionSumWeek"));
+    QAction* sumRows = sums->addAction(QStringLiteral("&Som UrenOpgave"));
+    sumRows->setObjectName(QStringLiteral("ActionSumUrenOpgv"));
+    connect(total, &QAction::triggered, this, &TFormUrenInput::SumHoursToStatusBar);
+    connect(sumRows, &QAction::triggered, this, &TFormUrenInput::UrenOpgvSum);
+    QMenu* view = menuBar()->addMenu(QStringLiteral("B&eeld"));
+    QAction* one = view->addAction(QStringLiteral("&Een week"));
+    QAction* two = view->addAction(QStringLiteral("&Twee weken"));
     connect(one, &QAction::triggered, this, [this] { SetPositions(7); });
     connect(two, &QAction::triggered, this, [this] { SetPositions(14); });
-    connect(total, &QAction::triggered, this, &TFormUrenInput::SumHoursToStatusBar);
+    view->addSeparator();
+    m_budgetsAction = view->addAction(QStringLiteral("&Budgetten"));
+    m_budgetsAction->setObjectName(QStringLiteral("ActionShowkostencodes"));
+    m_budgetsAction->setEnabled(false);
+    m_budgetsAction->setToolTip(QStringLiteral("Budgetten toewijzen (directie)"));
+    connect(m_budgetsAction, &QAction::triggered, this, &TFormUrenInput::ActionShowkostencodesExecute);
+    QAction* active = view->addAction(QStringLiteral("&actieve Projecten"));
+    active->setObjectName(QStringLiteral("ActionProjectsActiveOnly"));
+    connect(active, &QAction::triggered, this, [this] { Combobox1SetIndex(1); });
+    view->addSeparator();
+    QAction* refresh = view->addAction(QStringLiteral("Verversen"));
+    refresh->setShortcut(Qt::Key_F5);
     connect(refresh, &QAction::triggered, this, [this] { ShowWeekOf(m_calendar->selectedDate()); });
+    QAction* weekTotal = menuBar()->addAction(QStringLiteral("Wee&ktotaal"));
+    connect(weekTotal, &QAction::triggered, this, &TFormUrenInput::SumHoursToStatusBar);
 
     auto* central = new QWidget(this);
     auto* outer = new QVBoxLayout(central);
@@ -376,6 +393,7 @@ void TFormUrenInput::EmployeeSelect(const QString& pers)
     m_employeeStatus += m_management ? QStringLiteral(", directieinvoer:") + m_userInitials
                                      : QStringLiteral(", medewerker");
     m_grid->setVisible(m_management);
+    m_budgetsAction->setEnabled(m_management || ExpertMode());
     m_new->setEnabled(!m_readOnly);
     ShowWeekOf(m_calendar->selectedDate());
     QuickListBuild();
@@ -718,6 +736,48 @@ void TFormUrenInput::currentEntryToEdits()
     m_prnr->setEditText(project.isEmpty() ? m_input.Prnr : project);
     const QString kcode = LineStartingWith(KcodeTitles, m_input.Kcode + u' ');
     m_kcode->setEditText(kcode.isEmpty() ? m_input.Kcode : kcode);
+}
+
+} // namespace tavo
+
+namespace tavo {
+
+void TFormUrenInput::UrenOpgvSum()
+{
+    // the totals of every row of the hours grid, in the status bar's last panel
+    const THoursSums s = SumHours(m_dm.QueryUrenOpgv);
+    m_panels[7]->setText(FormatFloat(QStringLiteral("som: #,##0.## uur"), s.uren));
+    m_panels[7]->setVisible(true);
+    m_panels[0]->setText(QStringLiteral("%1 regels: uren %2, Km %3, onkosten %4")
+                             .arg(s.rows)
+                             .arg(FormatFloat(QStringLiteral("#,##0.##"), s.uren),
+                                  FormatFloat(QStringLiteral("#,##0"), s.km),
+                                  FormatFloat(QStringLiteral("#,##0.00"), s.onkost)));
+}
+
+TFormKcodes* TFormUrenInput::ActionShowkostencodesExecute()
+{
+    if (!m_management && !ExpertMode())
+        return nullptr;
+    m_dm.QueryUrenOpgv.CheckBrowseMode();
+    if (!m_kcodes) {
+        m_kcodes = new TFormKcodes(m_dm, true, this);
+        m_kcodes->setAttribute(Qt::WA_DeleteOnClose, false);
+    }
+    m_kcodes->resize(qMax(900, width() - 100), qMax(560, height() - 120));
+    m_kcodes->FormShow(firstWord(m_prnr->currentText()));
+    if (KcodesShowHook) {
+        KcodesShowHook(*m_kcodes);
+    } else {
+        m_kcodes->exec();
+    }
+    // what the manager changed shows in the lists
+    DBGridProjinit();
+    Combobox1SetIndex(m_chooser->currentIndex());
+    KcodeTitlesFill();
+    BudgetQueryRebind();
+    QueryUrenOpgvUpdate();
+    return m_kcodes;
 }
 
 } // namespace tavo

@@ -11,7 +11,10 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 
+#include <functional>
+
 class QCalendarWidget;
+class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -58,6 +61,12 @@ public:
     void QueryUrenOpgvUpdate();
     void UpdateHeaders();
     void SumHoursToStatusBar();
+    // "Som UrenOpgave": the totals of every row of the hours grid.
+    void UrenOpgvSum();
+    // "Budgetten" (management or expert mode): the budgets window, modal.
+    class TFormKcodes* ActionShowkostencodesExecute();
+    // Tests drive the budgets window instead of its modal loop.
+    std::function<void(class TFormKcodes&)> KcodesShowHook;
     void SetPositions(int positions);
 
     // Entries.
@@ -182,6 +191,8 @@ private:
     QLabel* m_treeInfo = nullptr;
     QMenu* m_quickMenu = nullptr;
     QPushButton* m_quickRefresh = nullptr;
+    QAction* m_budgetsAction = nullptr;
+    class TFormKcodes* m_kcodes = nullptr;
     QLineEdit* m_omschr = nullptr;
     QLineEdit* m_uren = nullptr;
     QLineEdit* m_km = nullptr;

@@ -1857,8 +1857,16 @@ bool Dataset::writeRow(bool inserting)
     QSqlQuery q(db);
     bool ok = q.prepare(sql);
     if (ok) {
-        for (const QVariant& v : binds)
-            q.addBindValue(v);
+        for (const QVariant& v : binds) {
+            // A TINYINT column reads as a one-byte char; bound as such the
+            // driver would send it as a character, which the server refuses
+            // for a number column (or stores as the wrong number).
+            const int type = v.metaType().id();
+            if (!v.isNull() && (type == QMetaType::Char || type == QMetaType::SChar || type == QMetaType::UChar))
+                q.addBindValue(QVariant(v.toInt()));
+            else
+                q.addBindValue(v);
+        }
         ok = q.exec();
     }
     if (!ok) {

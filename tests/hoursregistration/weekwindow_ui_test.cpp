@@ -2,7 +2,9 @@
 // window against the test MariaDB; a picture of a filled week.
 
 #include "hoursregistration/datamoduleuren.h"
+#include "hoursregistration/formkcodes_ui.h"
 #include "hoursregistration/formureninput_ui.h"
+#include "foundation/dbgrid_ui.h"
 #include "hoursregistration/hoursdemo.h"
 #include "hoursregistration/weekplanner_ui.h"
 
@@ -25,6 +27,8 @@
 #include <QPushButton>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QCheckBox>
+#include <QListWidget>
 #include <QMenu>
 #include <QTableView>
 #include <QTreeWidget>
@@ -535,4 +539,122 @@ TEST_F(WeekWindow, LocateBudgetFollowsTheStatusLetter)
     EXPECT_FALSE(w->LocateBudget("", "20"));
     w->PrnrKcodeToScreen("4711", "20");
     EXPECT_TRUE(ui.MessageTexts().contains("Budget 4711:20 onbekend")) << ui.MessageTexts().join("|").toStdString();
+}
+
+// ---- the budgets window, opened from the week window as management ----
+
+class BudgetsWindow : public WeekWindow
+{
+protected:
+    void SetUp() override
+    {
+        WeekWindow::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        exec("insert into plankcode (kcode, komschr) values ('2-', 'ONTWERP'), ('23', 'bestek'), ('3-', 'UITVOERING')");
+        exec("insert into projstat (prnr, promschr, s, own, init) values "
+             "('1001', 'Woonhuis De Linde', 'D', 'PK', 'PK'), ('2001', 'Brug Oost', '', 'JV', 'AB,CD'), "
+             "('2002', 'Oud archief', 'X', 'JV', 'JV'), ('2003', 'Aanbod school', 'A', 'MB', 'MB')");
+    }
+    // Opens the budgets window through the week window's menu and hands it
+    // to `body` instead of its modal loop.
+    void withBudgets(const std::function<void(TFormKcodes&)>& body)
+    {
+        auto w = open("PK");
+        ASSERT_TRUE(w->ManagementMode());
+        auto* action = w->findChild<QAction*>("ActionShowkostencodes");
+        ASSERT_TRUE(action);
+        ASSERT_TRUE(action->isEnabled());
+        bool shown = false;
+        w->KcodesShowHook = [&](TFormKcodes& k) {
+            shown = true;
+            k.show();
+            body(k);
+            k.close();
+        };
+        action->trigger();
+        EXPECT_TRUE(shown);
+    }
+};
+
+TEST_F(BudgetsWindow, GroupHeadersDefaultsAndTheAddButtonSkipHeadersAndExistingCodes)
+{
+    withBudgets([&](TFormKcodes& k) {
+        auto* list = k.findChild<QListWidget*>("CheckListBox1");
+        ASSERT_TRUE(list);
+        EXPECT_EQ(k.CheckListLines().first(), "2- ONTWERP");
+        // a group header checks its group, itself included
+        list->findItems("2- ONTWERP", Qt::MatchExactly).first()->setCheckState(Qt::Checked);
+        EXPECT_EQ(k.CheckedLines(), (QStringList{"2- ONTWERP", "20 Ontwerp", "21 Bestek en tekeningen", "23 bestek"}));
+        // "Default" checks exactly the default codes
+        k.BtnKcodeDefaultClick();
+        EXPECT_EQ(k.CheckedLines(), (QStringList{"20 Ontwerp", "21 Bestek en tekeningen"}));
+
+        // project 1001 has 20 and 21 already: of 2-, 20, 23 and 90 only 23 is new
+        ASSERT_TRUE(k.QueryP.Locate("prnr", "1001"));
+        k.BtnKcodeDefaultClick();
+        k.SetChecked("21", false);
+        k.SetChecked("2-", true); // the header checks its group again
+        k.SetChecked("21", false);
+        k.SetChecked("90", true);
+        k.Button1Click();
+        EXPECT_EQ(firstColumn("select concat(kcode, '|', budg) from planbudg where prnr = '1001' order by kcode"),
+                  (QStringList{"20|12000", "21|8000", "23|1", "30|2500", "90|1500"}));
+    });
+    EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join("|").toStdString();
+}
+
+TEST_F(BudgetsWindow, ProjectsWithoutBudgetAreTakenOverWithTheirFirstInitials)
+{
+    withBudgets([&](TFormKcodes& k) {
+        // the state filter off shows every project
+        k.StateBox()->setCurrentIndex(0);
+        k.StateCheck()->setChecked(false);
+        k.ProjectsAllRefresh();
+        EXPECT_EQ(k.QueryPAll.RecordCount(), 4);
+        // "XYZ Niet actief" unchecked: every project not in X, Y or Z
+        k.StateBox()->setCurrentIndex(k.StateBox()->count() - 1);
+        k.ProjectsAllRefresh();
+        EXPECT_EQ(k.QueryPAll.RecordCount(), 3);
+
+        k.StateBox()->setCurrentIndex(0);
+        k.ProjectsAllRefresh();
+        k.BitBtn1Click();
+        EXPECT_EQ(k.QueryPAll.RecordCount(), 2);
+        EXPECT_TRUE(k.StatusText().startsWith("2 projecten zonder budget")) << k.StatusText().toStdString();
+        EXPECT_EQ(DBGridSelectedValuesCsv(k.GridProjAll(), "prnr"), "2001,2003");
+
+        k.BtnKcodeDefaultClick();
+        k.ImportSelectedProjects();
+    });
+    EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join("|").toStdString();
+    EXPECT_EQ(firstColumn("select concat(prnr, '|', pers, '|', own, '|', praktief) from planproj where prnr like '2%' order by prnr"),
+              (QStringList{"2001|AB|JV|1", "2003|MB|MB|1"}));
+    EXPECT_EQ(firstColumn("select concat(prnr, '|', kcode, '|', budg) from planbudg where prnr like '2%' order by prnr, kcode"),
+              (QStringList{"2001|20|1", "2001|21|1", "2003|20|1", "2003|21|1"}));
+}
+
+TEST_F(BudgetsWindow, SumsCopiedToTheBudgetsEqualTheBookings)
+{
+    withBudgets([&](TFormKcodes& k) {
+        k.setProperty("noSpecification", true);
+        DBGridMarkAll(k.GridProjBudg(), true);
+        k.SomKostenQuery1();
+        if (const QString dir = qEnvironmentVariable("TAVO_SCREENSHOT_DIR"); !dir.isEmpty()) {
+            k.resize(1300, 700);
+            ASSERT_TRUE(k.QueryP.Locate("prnr", "1001"));
+            k.grab().save(dir + "/tavoureninput-budgets.png");
+        }
+    });
+    const QStringList expected = firstColumn(
+        "select concat(b.prnr, '|', b.kcode, '|', coalesce(round(sum(u.intern), 2), 'leeg'), '|', "
+        "coalesce(round(sum(u.uren), 2), 'leeg')) from planbudg b left join urenopgv u on u.prnr = b.prnr and "
+        "u.kcode = b.kcode group by b.prnr, b.kcode order by b.prnr, b.kcode");
+    const QStringList copied = firstColumn(
+        "select concat(prnr, '|', kcode, '|', coalesce(round(kost, 2), 'leeg'), '|', coalesce(round(kosturen, 2), 'leeg')) "
+        "from planbudg order by prnr, kcode");
+    EXPECT_EQ(copied, expected);
+    EXPECT_EQ(firstColumn("select concat(p.prnr, '|', round(p.prkosturen, 2)) from planproj p order by p.prnr"),
+              firstColumn("select concat(p.prnr, '|', round(coalesce(sum(u.uren), 0), 2)) from planproj p left join "
+                          "urenopgv u on u.prnr = p.prnr group by p.prnr order by p.prnr"));
 }

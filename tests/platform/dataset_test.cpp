@@ -551,3 +551,24 @@ TEST_F(DatasetTest, TextsFromTheClientBufferEqualTheDriversValues)
         EXPECT_TRUE(ds.Eof());
     }
 }
+
+// A TINYINT column reads as a one-byte char; its values must reach the server
+// as numbers when a row is inserted, changed or found by its old values.
+TEST_F(DatasetTest, TinyIntColumnsPostAsNumbers)
+{
+    exec("CREATE TABLE flags (naam VARCHAR(10) NOT NULL, actief TINYINT(1) NULL, stand TINYINT NULL)");
+    exec("INSERT INTO flags VALUES ('a', 0, -3)");
+    Dataset ds(db());
+    ASSERT_TRUE(ds.Open("SELECT * FROM flags")) << ds.LastError().toStdString();
+    ASSERT_TRUE(ds.Append());
+    ds.FieldByName("naam")->SetAsString("b");
+    ds.FieldByName("actief")->SetAsInteger(1);
+    ds.FieldByName("stand")->SetAsInteger(100);
+    ASSERT_TRUE(ds.Post()) << ds.LastError().toStdString();
+    ASSERT_TRUE(ds.Locate("naam", "a"));
+    ASSERT_TRUE(ds.Edit());
+    ds.FieldByName("actief")->SetAsBoolean(true); // the row is found by its old values, 0 and -3
+    ASSERT_TRUE(ds.Post()) << ds.LastError().toStdString();
+    EXPECT_EQ(tableColumn("SELECT CONCAT(naam, '|', actief, '|', stand) FROM flags ORDER BY naam"),
+              (QStringList{"a|1|-3", "b|1|100"}));
+}

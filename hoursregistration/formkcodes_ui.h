@@ -1,0 +1,99 @@
+#pragma once
+
+// "Budgetten toewijzen": a manager takes projects over from the main
+// program's project table into the hours registration and gives them budget
+// rows for a chosen set of cost codes (checked by hand, by group, from the
+// default list or from a comparable reference project), and copies the
+// booked totals into the budgets.
+
+#include "platform/dataset.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+
+namespace legacy {
+class TVekComboboxList;
+}
+
+namespace tavo {
+
+class TDataModuleUrenDAC;
+class TDBGrid;
+
+class TFormKcodes : public QDialog
+{
+    Q_OBJECT
+public:
+    // `mayManage`: whether the budget actions work (management or expert
+    // mode); without it the window only shows.
+    TFormKcodes(TDataModuleUrenDAC& module, bool mayManage, QWidget* parent = nullptr);
+    ~TFormKcodes() override;
+
+    Dataset QueryPAll;      // projstat
+    Dataset QueryP;         // planproj
+    Dataset QueryPlanBudgP; // planbudg of the current planproj row
+
+    // The cost codes to check with "Default" (comma list).
+    QString DefaultKcodeList = QStringLiteral("20,21");
+
+    // Opens the data and goes to `prnr` (may be empty).
+    void FormShow(const QString& prnr);
+    void ProjectsAllRefresh();
+    void CheckListbox1Refill();
+    void CheckBudgetedCodes();
+    void RefillReferenceList();
+    void ComboBox1CloseUp(int index);
+    void ComboBoxListPrnrTavoComplete();
+    void BitBtn1Click();
+    void ImportSelectedProjects();
+    void ImportProject();
+    void BtnKcodeDefaultClick();
+    void Button1Click();
+    void ActionImportselectionExecute();
+    void CheckListBox1ClickCheck(QListWidgetItem* item);
+    void SomKostenQuery1();
+    void SetStatusText(const QString& text);
+    QString StatusText() const;
+
+    // The check list's lines and which are checked.
+    QStringList CheckListLines() const;
+    QStringList CheckedLines() const;
+    void SetChecked(const QString& firstWord, bool checked);
+
+    TDBGrid* GridProjAll() const { return m_gridAll; }
+    TDBGrid* GridProjBudg() const { return m_gridP; }
+    TDBGrid* GridBudgP() const { return m_gridBudg; }
+    QComboBox* StateBox() const { return m_state; }
+    QCheckBox* StateCheck() const { return m_stateCheck; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void rebindBudgets();
+    bool budgetExists(const QString& prnr, const QString& kcode);
+    bool appendBudget(const QString& prnr, const QString& line, QString* error);
+    void copySumsToBudgets(Dataset& sums);
+    void setProjectCostTotals();
+
+    TDataModuleUrenDAC& m_dm;
+    bool m_mayManage;
+    legacy::TVekComboboxList* m_reference = nullptr;
+    QComboBox* m_state = nullptr;
+    QCheckBox* m_stateCheck = nullptr;
+    QComboBox* m_activeBox = nullptr;
+    TDBGrid* m_gridAll = nullptr;
+    TDBGrid* m_gridP = nullptr;
+    TDBGrid* m_gridBudg = nullptr;
+    QListWidget* m_checkList = nullptr;
+    QLabel* m_status = nullptr;
+    bool m_checking = false;
+};
+
+} // namespace tavo
