@@ -94,7 +94,6 @@ TEST_F(LayoutTest, NarrowSavedWidthsAreReadAsTheMinimum)
 {
     auto form = openWindow();
     const int right = form->Layout().PanelRightWidthNow();
-    const int shown = navBar(*form)->currentIndex();
     form->Layout().IniRead(layoutFile("missing"));
     EXPECT_EQ(form->Layout().PanelRightWidthNow(), right);
 
