@@ -105,6 +105,13 @@ QString resolveBelow(const QString& root, const QString& rest, bool windowsNames
     }
     const QStringList parts = FoldDotSegments(names);
 
+    // Most paths are spelled as they are on disk: one look-up settles those.
+    if (!parts.isEmpty()) {
+        const QString whole =
+            (root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/')) + parts.join(QLatin1Char('/'));
+        if (QFileInfo::exists(whole))
+            return whole;
+    }
     QString path = root;
     bool exists = QFileInfo::exists(root);
     for (const QString& part : std::as_const(parts)) {
