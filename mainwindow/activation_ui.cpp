@@ -7,6 +7,7 @@
 #include "mainwindow/folderpanel_ui.h"
 #include "mainwindow/formpindex_ui.h"
 #include "mainwindow/startupvalues.h"
+#include "mainwindow/storagelocations_ui.h"
 
 #include "database/datamoduletavo.h"
 #include "database/gridpage_ui.h"
@@ -370,8 +371,7 @@ void TFormPIndex::ActionDisconnectExecute()
 
 void TFormPIndex::ImageCloudPopUp()
 {
-    if (PopupMenuServer && BtnCloud && isVisible())
-        PopupMenuServer->popup(BtnCloud->mapToGlobal(QPoint(BtnCloud->width() / 3, BtnCloud->height())));
+    m_storage->ActionCloudPopupExecute();
 }
 
 } // namespace tavo

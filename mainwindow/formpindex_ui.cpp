@@ -192,6 +192,7 @@ TFormPIndex::TFormPIndex(TDatamoduleTavo* datamodule, QWidget* parent)
     createWindowCommands();
     markPanesNotBuilt();
     createLayout();
+    createStorageLocations();
     m_documentNameAdapter = std::make_unique<DocumentNameAdapter>(*this);
     m_documentNames = std::make_unique<TDocumentNames>(*m_documentNameAdapter);
     resize(1280, 800);
@@ -719,9 +720,6 @@ void TFormPIndex::buildTopBars()
     BtnCloud = new QToolButton(top);
     BtnCloud->setObjectName(QStringLiteral("BtnCloud"));
     BtnCloud->setIcon(QIcon::fromTheme(QStringLiteral("folder-remote")));
-    // Choosing another storage location is not in this version yet.
-    BtnCloud->setToolTip(QStringLiteral("Kies Opslaglocatie (nog niet beschikbaar in deze versie)"));
-    BtnCloud->setEnabled(false);
     top->addWidget(BtnCloud);
     top->addSeparator();
 

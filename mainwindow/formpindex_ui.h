@@ -58,6 +58,7 @@ class TFieldSearch;
 class TFileIndex;
 class TFormDBTextSearch;
 class TFormLayout;
+class TStorageLocations;
 struct TRecordKey;
 class TGridPage;
 class TProjectSelection;
@@ -138,6 +139,8 @@ public:
     void ActionOnderhoudMenuBarsExecute();
     // The layout record (widths and pane, written at closing).
     TFormLayout& Layout() { return *m_layout; }
+    // The storage-location button's menu and the choice of location.
+    TStorageLocations& StorageLocations() { return *m_storage; }
     // "Alleen dit project": the one state of the check mark and of the
     // grid's project limit; a change fetches the stream again.
     void SetOnlyThisPrnr(bool on);
@@ -378,6 +381,7 @@ private:
     void startupStep(const QString& text);
     void showRecordPanel();
     void createLayout();
+    void createStorageLocations();
     QToolBar* controlBarTop() const;
     void syncLayoutChecks();
     void statusBarFollowsIndex();
@@ -417,7 +421,6 @@ private:
     QLabel* StatusLine = nullptr;
     QMenu* MenuProjectCommands = nullptr;
     QMenu* MenuExtraExpert = nullptr;
-    QMenu* PopupMenuServer = nullptr;
     QToolBar* ToolBarGlobal = nullptr;
     QToolButton* BtnCloud = nullptr;
     QWidget* PanelDBright = nullptr;
@@ -466,6 +469,7 @@ private:
     QMenu* m_menuTools = nullptr;
     QMenu* m_menuHelp = nullptr;
     std::unique_ptr<TFormLayout> m_layout;
+    class TStorageLocations* m_storage = nullptr; // owned by the window (QObject parent)
     int m_menuBarState = 3;
     QAction* ActionDisplayLayoutStandard = nullptr;
     QAction* ActionDisplayLayoutBare = nullptr;

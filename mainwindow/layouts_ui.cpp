@@ -4,10 +4,12 @@
 
 #include "mainwindow/formlayout_ui.h"
 #include "mainwindow/formpindex_ui.h"
+#include "mainwindow/storagelocations_ui.h"
 #include "mainwindow/windowcommands_ui.h"
 
 #include "database/datamoduletavo.h"
 #include "database/streamquery.h"
+#include "database/streams.h"
 #include "settings/globals.h"
 
 #include "foundation/vekcombobox_ui.h"
@@ -98,6 +100,18 @@ void TFormPIndex::createLayout()
     connect(ActionShowIndex, &QAction::triggered, this, [this](bool on) { PanelLeft->setVisible(on); });
     connect(ActionShowToolbarTop, &QAction::triggered, this, [this](bool on) { controlBarTop()->setVisible(on); });
     connect(ActionOnderhoudMenuBars, &QAction::triggered, this, [this] { ActionOnderhoudMenuBarsExecute(); });
+}
+
+void TFormPIndex::createStorageLocations()
+{
+    TStorageLocationServices services;
+    services.Userinfo = [this](const QString& text) { m_status.Userinfo(text); };
+    services.Tabname = [this] { return m_panels.StreamLabel(); };
+    services.Stream = [this] { return m_streams ? m_streams->GetCurrentStream() : QString(); };
+    services.ShowRecordFiles = [this] { m_recordFiles.ShowRecordFiles(true); };
+    services.SetCaption = [this](const QString& caption) { setWindowTitle(caption); };
+    m_storage = new TStorageLocations(this, BtnCloud, std::move(services));
+    m_menuTools->addAction(m_storage->ActionCloudPopup);
 }
 
 QToolBar* TFormPIndex::controlBarTop() const

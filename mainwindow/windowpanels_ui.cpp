@@ -6,6 +6,7 @@
 #include "foundation/vekcombobox_ui.h"
 #include "mainwindow/folderpanel_ui.h"
 #include "mainwindow/formpindex_ui.h"
+#include "mainwindow/storagelocations_ui.h"
 #include "platform/dataset.h"
 #include "settings/clouds.h"
 #include "settings/globals.h"
@@ -196,13 +197,14 @@ void TWindowPanels::SetLabelZoek(const QString& text)
 
 void TWindowPanels::ThisUserSetCloud(int index)
 {
-    if (index < 0 || index >= int(kCloudCount))
-        return;
-    Globals().MyClouds.CurrentCloudIndex = index;
+    m_w.m_storage->ThisUserSetCloud(index);
 }
 
-// The storage-location choice is not in this version: its button stays off.
-void TWindowPanels::CloudsSetEnabled() {}
+void TWindowPanels::CloudsSetEnabled()
+{
+    if (m_w.m_storage) // not yet while the window is being built
+        m_w.m_storage->CloudsSetEnabled();
+}
 
 int TWindowPanels::IsDocCloud(const QString& fileName) const
 {
@@ -218,6 +220,7 @@ void TWindowPanels::TimerMijnTimerDo()
 void TWindowPanels::PopupServerMenu()
 {
     LogLine(QStringLiteral("PopupMenuServer: project folder not on the storage location in use"));
+    m_w.m_storage->ActionCloudPopupExecute();
 }
 
 QString TWindowPanels::FolderSourceText() const

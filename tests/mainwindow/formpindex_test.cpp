@@ -341,8 +341,9 @@ TEST_F(FormPIndexTest, TypingInTheProjectBoxOpensTheProjectWhenOneIsLeft)
     EXPECT_EQ(gridColumn("aan"), QStringList{"Kadaster"});
     EXPECT_EQ(form->findChild<tavo::TGridPage*>("GridPage")->DBGrid1->model()->rowCount(), 1);
     // The first row after the fetch reads the project's folders; the status
-    // line ends with the index's report.
-    EXPECT_TRUE(form->StatusText().contains(": Indexed ")) << form->StatusText().toStdString();
+    // line ends with the storage location that holds the project's stream.
+    EXPECT_GT(form->RecordFileList().TreeviewFilesCount(), 0);
+    EXPECT_EQ(form->StatusText(), "Actuele bestandslocatie: K:\\Ingekomen\\" + kProject2);
     EXPECT_TRUE(form->Portal().CollectionFileName().endsWith(kProject2 + "\\project.dat"))
         << form->Portal().CollectionFileName().toStdString();
     EXPECT_EQ(form->Portal().Collection().tree.totalCount(), 1);

@@ -1,0 +1,71 @@
+#pragma once
+
+// The user's storage locations ("clouds") on the main window: the
+// storage-location button and its menu with one action per location, the
+// choice of the location in use and the roots of the current project that
+// follow from it, and which locations hold the current project's stream.
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <functional>
+
+class QAction;
+class QMenu;
+class QToolButton;
+
+namespace tavo {
+
+class Tcloud;
+
+// What the storage locations need of the window.
+struct TStorageLocationServices
+{
+    std::function<void(const QString&)> Userinfo;
+    // The caption of the current stream ("Ingekomen", ...), and its storage stream.
+    std::function<QString()> Tabname;
+    std::function<QString()> Stream;
+    // The record's files, listed again on the new location.
+    std::function<void()> ShowRecordFiles;
+    std::function<void(const QString&)> SetCaption;
+};
+
+class TStorageLocations : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kCount = 10;
+    // Each location's button image is this plus its index.
+    static constexpr int kButtonImageBase = 140;
+
+    TStorageLocations(QWidget* window, QToolButton* button, TStorageLocationServices services);
+
+    // ActionDoc0Local ... ActionDoc9Archief, in location order.
+    std::array<QAction*, kCount> ActionDoc{};
+    QMenu* PopupMenuServer = nullptr;
+    // "Kies Opslaglocatie": the menu at the button.
+    QAction* ActionCloudPopup = nullptr;
+
+    // Makes location `index` the one in use; a negative index only says so.
+    void ThisUserSetCloud(int index);
+    // The roots of ThisSystem for the current project on one location.
+    static void ThisSystemReadcloudRoots(const Tcloud& cloud);
+    // Enables the locations that hold the current project's stream (on the
+    // incoming, outgoing and drawings streams only).
+    void CloudsSetEnabled();
+    void ActionCloudPopupExecute();
+    // Caption with the project and the reachable drives, then the menu at `globalPos`.
+    void BtnCloudMouseUp(const QPoint& globalPos);
+    // The image index an action or the button shows (the program's image list).
+    static int ImageIndex(const QObject* object);
+
+private:
+    void setImage(QObject* object, int image);
+
+    QWidget* m_window;
+    QToolButton* m_button;
+    TStorageLocationServices m_services;
+};
+
+} // namespace tavo
