@@ -62,8 +62,8 @@ TEST_F(StorageLocationTest, TheMenuOffersTheLocationsThatHoldTheStreamAndChooses
         EXPECT_EQ(locations.ActionDoc[e.index]->isEnabled(), e.enabled) << e.index;
         EXPECT_EQ(TStorageLocations::ImageIndex(locations.ActionDoc[e.index]), e.image) << e.index;
     }
-    EXPECT_TRUE(form->StatusText().endsWith("Actuele bestandslocatie: K:\\Ingekomen\\" + kProject1))
-        << form->StatusText().toStdString();
+    locations.CloudsSetEnabled(); // as the menu does when it opens
+    EXPECT_EQ(form->StatusText(), "Actuele bestandslocatie: K:\\Ingekomen\\" + kProject1);
 
     // Choosing Dropbox from the menu.
     locations.ActionDoc[1]->trigger();
