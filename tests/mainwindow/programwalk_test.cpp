@@ -48,6 +48,7 @@
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QToolBox>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
@@ -263,6 +264,8 @@ TEST_F(ProgramWalkTest, EveryCommandDoesSomethingVisible)
         }
     QAction* exit = form->findChild<QAction*>("ActionExit");
     actions.removeAll(exit);
+    // The tree commands act on the tree pane that is shown: the collection's.
+    form->findChild<QToolBox*>("AdvNavBar1")->setCurrentIndex(1);
     std::set<QAction*> done;
     ModalDismisser dismisser;
     QStringList idle;
@@ -303,6 +306,13 @@ TEST_F(ProgramWalkTest, EveryCommandDoesSomethingVisible)
                 w->close();
         if (form->WindowCommands()->ActionSplitIndex->isChecked())
             form->WindowCommands()->SplitIndex(false);
+        // A menu the command popped up is closed again.
+        while (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        // The index panel and the top bar shown again for the next command.
+        for (const char* name : {"ActionShowIndex", "ActionShowToolbarTop"})
+            if (QAction* show = form->findChild<QAction*>(name); show && !show->isChecked())
+                show->trigger();
         QApplication::setActiveWindow(form);
     }
     EXPECT_GT(tried, 20);
