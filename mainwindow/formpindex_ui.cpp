@@ -1368,8 +1368,13 @@ void TFormPIndex::createTreePanes()
     h.OpenFile = [](const QString& file) { return ShellOpen(file); };
     h.ShowFolder = [](const QString& folder) { return ShellOpen(folder); };
     h.BrowserTitle = [this] { return m_browser.View() ? m_browser.View()->documentTitle() : QString(); };
-    if (m_streams && m_datamodule)
+    if (m_streams && m_datamodule) {
         m_portal.Attach(Parts(), m_streams.get(), GridPage->DBGrid1, &m_datamodule->QueryTavo);
+        // A stream's themes: the search box's list after its query ran.
+        m_portal.Themes = [this](const QString& stream) {
+            return m_streams->SetTab(stream) ? m_panels.TextSearchItems() : QStringList();
+        };
+    }
 }
 
 void TFormPIndex::createWindowCommands()

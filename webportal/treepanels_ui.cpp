@@ -24,6 +24,11 @@
 #include "webportal/linkroutines.h"
 #include "webportal/linktreedocument.h"
 #include "webportal/rsswriter.h"
+#include "webportal/pdfjoin.h"
+#include "webportal/treefiles.h"
+#include "webportal/treeimports.h"
+#include "settings/webtemplates.h"
+#include "foundation/pathtemplates.h"
 
 #include <QAction>
 #include <QApplication>
@@ -348,6 +353,7 @@ void TTreePanels::BuildPanes(QWidget* collectionPage, QWidget* webIndexPage, QWi
     buildPane(*m_news, collectionPage);
     buildPane(*m_nav, webIndexPage);
     buildCollectionCommands(*m_news);
+    buildCollectionExports(*m_news);
     buildWebIndexCommands(*m_nav);
 }
 
@@ -599,6 +605,9 @@ void TTreePanels::buildWebIndexCommands(Side& s)
                                  QStringLiteral("Filter op Itemlink (Dblclick)"), {},
                                  [this, t] { VTnewsShowFilter(t); });
     s.popup->addSeparator();
+    addCommand(s, QStringLiteral("ActionWebmenuWizzard"), QStringLiteral("Wizzard Webmenu"),
+               QStringLiteral("Webmenu maken uit de thema's van het project"), {},
+               [this] { ActionWebmenuWizzardExecute(); });
     addCommand(s, QStringLiteral("WebmenuReload"), QStringLiteral("Herlees Webmenu"),
                QStringLiteral("Opgeslagen webmenu opnieuwinlezen"), {}, [this] { WebmenuReloadClick(); });
     addCommand(s, QStringLiteral("DefaultWebmenu1"), QStringLiteral("Standaard webmenu"),
@@ -662,6 +671,93 @@ void TTreePanels::StartGridDrag()
     auto* drag = new QDrag(m_grid);
     drag->setMimeData(data);
     drag->exec(Qt::CopyAction);
+}
+
+void TTreePanels::buildCollectionExports(Side& s)
+{
+    const PortalTree t = PortalTree::Collection;
+    // "Import...": the wizard, feeds, pasted text and the tree XML file.
+    QMenu* imports = s.popup->addMenu(QStringLiteral("Import..."));
+    imports->setObjectName(QStringLiteral("MenuVTImport"));
+    imports->setToolTipsVisible(true);
+    auto add = [&](QMenu* menu, const QString& name, const QString& caption, const QString& hint,
+                   const std::function<void()>& run) {
+        auto* a = new QAction(caption, s.view);
+        a->setObjectName(name);
+        a->setToolTip(hint);
+        QObject::connect(a, &QAction::triggered, s.view, run);
+        menu->addAction(a);
+        s.actions.insert(name, a);
+        return a;
+    };
+    QAction* wizard = add(imports, QStringLiteral("ActionVTnewsWizard"), QStringLiteral("Virtuele mappen"),
+                          QStringLiteral("Importeer  virtuele thema mappenstructuur"),
+                          [this] { ActionVTnewsWizardExecute(); });
+    add(imports, QStringLiteral("ActionVTrssGet"), QStringLiteral("Nieuws ophalen"),
+        QStringLiteral("Gelinkte RSS ophalen"), [this] { ActionVTrssGetExecute(); });
+    add(imports, QStringLiteral("ActionVTGettRSS"), QStringLiteral("RSS nieuws ophalen"),
+        QStringLiteral("RSS van dit item ophalen"), [this] { ActionVTGettRSSExecute(); });
+    add(imports, QStringLiteral("ActionTreePasteFromClipboard"), QStringLiteral("Plakken Tekst"),
+        QStringLiteral("Klembord plakken in collectie"), [this] { ActionTreePasteFromClipboardExecute(); });
+    add(imports, QStringLiteral("ActionVTreeImportXML"), QStringLiteral("Import XML"),
+        QStringLiteral("Import XML in collectie"), [this] { ActionVTreeImportXMLExecute(); });
+
+    // "Export en Instelling...": the channels "Do Checked" runs.
+    QMenu* exports = s.popup->addMenu(QStringLiteral("Export en Instelling..."));
+    exports->setObjectName(QStringLiteral("MenuVTExport"));
+    exports->setToolTipsVisible(true);
+    struct Channel
+    {
+        const char* name;
+        const char* caption;
+        const char* hint;
+        std::function<void()> run;
+    };
+    const Channel channels[] = {
+        {"ActionVTnewsExport2Html", "Export Collectieselectie", "Export Html", {}},
+        {"ActionVTnewsExportHtmlPure", "Export als pure Html", "Export pure Html", {}},
+        {"ActionVTnewsExportAsTreeview", "Export als Treeview", "Export Treeview", {}},
+        {"ActionVTnewsExportTxt", "Export als TXT", "Export naar Plakboek", [this] { ActionVTnewsExportTxtExecute(); }},
+        {"ActionVTnewsExportXml", "Export als XML", "Export XML", [this] { ActionVTnewsExportXmlExecute(); }},
+        {"ActionVTnewsExportRss", "Export als RSS", "Export naar RSS", {}},
+        {"ActionVTnewsExportThumbnailGalery", "Export Thumbnail Gallerij", "Export thumbnail gallerij", {}},
+        {"ActionVTnewsExportMediaGallery", "Export Media Gallerij", "Export MediaGallerij", {}},
+        {"ActionVTnewsExportBimGallery", "Export Bim Gallerij", "Export naar BIMgallerij", {}},
+        {"ActionVTnewsExportImageGallery", "Export Image Gallerij", "Export ImageGallerij", {}},
+        {"ActionVTnewsExportHtmlComposit", "Export Htm-Composiet naar TAVO", "Export Html", {}},
+        {"ActionVTnewsExportBootstrap", "Export Bootstrapmenu", "Export Bootstrap", {}},
+        {"ActionVTnewsExportToTavo", "Export naar TAVO", "Export naar TAVO", {}},
+        {"ActionVTnewsExportDatabase", "Save naar Database", "Export naar Database", {}},
+    };
+    for (const Channel& c : channels) {
+        const QString name = QString::fromLatin1(c.name);
+        const std::function<void()> run = c.run;
+        QAction* a = add(exports, name, QString::fromUtf8(c.caption), QString::fromUtf8(c.hint), [this, name, run] {
+            // Running a channel from its menu makes it the chosen one.
+            for (const QString& other : m_exportChannels)
+                m_news->actions.value(other)->setChecked(other == name);
+            run();
+        });
+        a->setCheckable(true);
+        if (!run) {
+            a->setEnabled(false);
+            a->setToolTip(QStringLiteral("Nog niet beschikbaar in deze versie"));
+        }
+        m_exportChannels << name;
+    }
+    exports->addSeparator();
+    QAction* doChecked = add(exports, QStringLiteral("ActionVTnewsDoChecked"), QStringLiteral("Do Checked"),
+                             QStringLiteral("Selectie naar Export instelling"),
+                             [this] { ActionVTnewsDoCheckedExecute(); });
+    QAction* pdf = add(exports, QStringLiteral("ActionVTPDFConcat"), QStringLiteral("PDF verzamelen"),
+                       QStringLiteral("Geselecteerde PDF-items samenvoegen in 1 PDF"),
+                       [this] { ActionVTPDFConcatExecute(); });
+    doChecked->setIcon(QIcon::fromTheme(QStringLiteral("document-send")));
+    wizard->setIcon(QIcon::fromTheme(QStringLiteral("folder-new")));
+    pdf->setIcon(QIcon::fromTheme(QStringLiteral("x-office-document")));
+    s.toolBar->addAction(doChecked);
+    s.toolBar->addAction(wizard);
+    Q_UNUSED(t);
 }
 
 // ---- the item editor ----
@@ -790,6 +886,8 @@ void TTreePanels::ActionVTeditExecute()
         StringGridVTDblClick();
     else if (tree == PortalTree::WebIndex)
         ActionVTNavEditExecute();
+    else
+        status(QStringLiteral("Geen item geselecteerd"));
 }
 
 void TTreePanels::ActionVTNavEditExecute()
@@ -855,6 +953,7 @@ void TTreePanels::Click(PortalTree tree, Qt::KeyboardModifiers keys)
                 m_parts->browser.SetTabbrowser();
             VTSelectPathToRoot(s.doc->tree, s.doc->tree.focusedNode());
             syncView(tree);
+            ActionVTnewsDoCheckedExecute();
         }
         return;
     }
@@ -864,9 +963,7 @@ void TTreePanels::Click(PortalTree tree, Qt::KeyboardModifiers keys)
         // An empty web index offers a start.
         QMenu menu;
         menu.setObjectName(QStringLiteral("PopupMenuNavInit"));
-        QAction* wizard = menu.addAction(QStringLiteral("Wizzard Webmenu"));
-        wizard->setEnabled(false);
-        wizard->setToolTip(QStringLiteral("Nog niet beschikbaar in deze versie"));
+        menu.addAction(s.actions.value(QStringLiteral("ActionWebmenuWizzard")));
         menu.addAction(s.actions.value(QStringLiteral("DefaultWebmenu1")));
         menu.exec(QCursor::pos());
         return;
@@ -1760,6 +1857,243 @@ void TTreePanels::ActionVTColumnsOffExecute()
         m_news->actions.value(QString::fromLatin1(name))->setChecked(!was);
     for (int c = 1; c < kNodeFieldCount; ++c)
         ShowColumn(c, !was);
+}
+
+// ---- wizards ----
+
+void TTreePanels::ActionWebmenuWizzardExecute()
+{
+    if (!CheckVTnavSavedAct()) {
+        ShowTimedMessage(QStringLiteral("Genereren van deze index kan pas nadat de huidig leeg is of opgeslagen"));
+        return;
+    }
+    if (m_parts)
+        m_parts->window.ShowGridPage();
+    const QString label = m_streams ? m_streams->Tabname() : QString();
+    Side& s = *m_nav;
+    s.syncing = true;
+    VTNavWebmenuBuild(s.doc->tree, Globals().ThisUser.MyLastProject, GetHttpWWWRoot(), GetCurrentPrnr(), Themes,
+                      nowRfc822());
+    s.syncing = false;
+    // Back on the stream the user was in.
+    if (m_streams && !label.isEmpty() && m_streams->Tabname() != label)
+        m_streams->SetTab(label);
+    SetChanged(PortalTree::WebIndex);
+    loadedIntoView(PortalTree::WebIndex);
+    if (hooks.SetNavPanel)
+        hooks.SetNavPanel(kWebIndexPanel);
+}
+
+void TTreePanels::ActionVTnewsWizardExecute()
+{
+    Side& s = *m_news;
+    const QString label = m_streams ? m_streams->Tabname() : QString();
+    VTnewsWizardBuild(s.doc->tree, s.doc->tree.focusedNode(), Themes, nowRfc822());
+    if (m_streams && !label.isEmpty() && m_streams->Tabname() != label)
+        m_streams->SetTab(label);
+    SetChanged(PortalTree::Collection);
+    syncView(PortalTree::Collection);
+}
+
+// ---- imports ----
+
+bool TTreePanels::Xml2VTnews(const QString& file)
+{
+    Side& s = *m_news;
+    const QString local = LocalPath(file);
+    if (!QFileInfo::exists(local)) {
+        ShowTimedMessage(QStringLiteral("Kan Lokaal newsfile (%1) niet vinden?!").arg(file));
+        return false;
+    }
+    QFile in(local);
+    if (!in.open(QIODevice::ReadOnly)) {
+        ShowTimedMessage(QStringLiteral("Kan Lokaal newsfile (%1) niet vinden?!").arg(file));
+        return false;
+    }
+    QList<TNodeData> items;
+    QString error;
+    // A feed is at most a few megabytes; more is no feed.
+    if (!ReadRssItems(in.read(32 * 1024 * 1024), items, &error)) {
+        ShowTimedMessage(error);
+        LogLine(QStringLiteral("Xml2VTnews: ") + file + QStringLiteral(": ") + error);
+        return false;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    for (const TNodeData& item : items)
+        if (m_parts)
+            m_parts->status.Memo1Add(QStringLiteral("Xml2VTnews:") + item.fields[kFieldTitle]);
+    TVTNode* parent = s.doc->tree.focusedNode();
+    if (AddFeedItems(s.doc->tree, parent, items, nowRfc822()) > 0) {
+        SetChanged(PortalTree::Collection);
+        if (parent)
+            s.view->expand(s.doc->tree.indexOf(parent));
+    }
+    QApplication::restoreOverrideCursor();
+    return true;
+}
+
+bool TTreePanels::RefreshNodeNews(TVTNode* node)
+{
+    if (!node) {
+        ShowTimedMessage(QStringLiteral("Geen node geselecteerd in RefreshNodeNews"));
+        return false;
+    }
+    const QString link = node->data.fields[kFieldLink].trimmed();
+    status(QStringLiteral("Loading <") + link + QStringLiteral(">.."));
+    QString file = link;
+    const bool web = link.contains(QLatin1String("://"));
+    if (web) {
+        // Feeds are fetched over http and https only.
+        if (!FeedAddressAllowed(link)) {
+            ShowMessage(QStringLiteral("Niet gevonden:") + link);
+            return false;
+        }
+        file = GetTempDir() + QStringLiteral("temp.xml");
+        QFile::remove(LocalPath(file));
+        if (QFileInfo::exists(LocalPath(file)))
+            ShowTimedMessage(file + QStringLiteral("Fout: Tijdelijk bestand (") + file + QStringLiteral(") niet gewist"));
+        QString error;
+        if (!DownloadToFile(link, LocalPath(file), &error)) {
+            ShowMessage(QStringLiteral("Niet gevonden:") + link);
+            return false;
+        }
+    } else if (!QFileInfo::exists(LocalPath(file))) {
+        ShowMessage(QStringLiteral("Niet gevonden:") + link);
+        return false;
+    }
+    Side& s = *m_news;
+    focusNode(PortalTree::Collection, node);
+    QList<TNodeData> probe;
+    bool ok = false;
+    {
+        QFile in(LocalPath(file));
+        QString error;
+        if (in.open(QIODevice::ReadOnly) && ReadRssItems(in.read(32 * 1024 * 1024), probe, &error)) {
+            // The old news goes only when the new news can be read.
+            while (TVTNode* child = node->firstChild())
+                s.doc->tree.deleteNode(child);
+            ok = Xml2VTnews(file);
+        } else {
+            ShowTimedMessage(error.isEmpty() ? QStringLiteral("Niet gevonden:") + link : error);
+        }
+    }
+    if (web)
+        QFile::remove(LocalPath(file));
+    return ok;
+}
+
+void TTreePanels::ActionVTGettRSSExecute()
+{
+    RefreshNodeNews(m_news->doc->tree.focusedNode());
+}
+
+void TTreePanels::ActionVTrssGetExecute()
+{
+    for (TVTNode* n = m_news->doc->tree.focusedNode(); n; n = n->nextSibling())
+        if (QFileInfo(QUrl(n->data.fields[kFieldLink]).path()).suffix().toLower() == QLatin1String("xml") ||
+            n->data.fields[kFieldLink].toLower().endsWith(QLatin1String(".xml")))
+            RefreshNodeNews(n);
+}
+
+void TTreePanels::ActionTreePasteFromClipboardExecute()
+{
+    Side& s = *m_news;
+    const QString text = QGuiApplication::clipboard()->text();
+    if (m_parts)
+        m_parts->status.SetMemo1(text.split(QLatin1Char('\n')));
+    TVTNode* parent = s.doc->tree.focusedNode();
+    for (const TNodeData& item : PastedLineItems(text)) {
+        for (int r = 0; r < 3; ++r)
+            SetGridRow(PortalTree::Collection, r, item.fields[static_cast<size_t>(r)]);
+        insertFromGrid(PortalTree::Collection, parent, TAttachMode::AddChildLast, false);
+    }
+}
+
+void TTreePanels::ActionVTreeImportXMLExecute()
+{
+    const QString file = projectTextFolderFile(QStringLiteral("project.xml"));
+    TLinkTree read(TLinkTree::Kind::Collection);
+    QString error;
+    if (file.isEmpty() || !VTLoadFromXmlFile(read, file, &error)) {
+        ShowTimedMessage(error.isEmpty() ? QStringLiteral("Niet gevonden:") + file : error);
+        return;
+    }
+    // The file's tree goes in front of what the collection holds.
+    Side& s = *m_news;
+    TVTNode* place = nullptr;
+    TAttachMode mode = TAttachMode::InsertBefore;
+    for (TVTNode* n = read.firstNode(); n; n = n->nextSibling()) {
+        place = VTCopyNodeTo(s.doc->tree, n, place ? place : s.doc->tree.firstNode(), mode);
+        mode = TAttachMode::InsertAfter;
+    }
+    SetChanged(PortalTree::Collection);
+    syncView(PortalTree::Collection);
+}
+
+// ---- exports ----
+
+bool TTreePanels::ActionVTnewsExportXmlExecute()
+{
+    const QString file = projectTextFolderFile(QStringLiteral("project.xml"));
+    QString error;
+    // Written in one step: a failed export leaves the old file as it was.
+    if (file.isEmpty() || !VTtavoSaveAsXmlfile(m_news->doc->tree, file, &error)) {
+        ShowTimedMessage(QStringLiteral("NIET OPGESLAGEN:") + file);
+        return false;
+    }
+    ShowTimedMessage(QStringLiteral("Collectie opgeslagen als:") + file);
+    return true;
+}
+
+void TTreePanels::ActionVTnewsExportTxtExecute()
+{
+    QStringList lines;
+    for (const TVTNode* n : VTSelectedNodes(m_news->doc->tree))
+        lines << n->data.fields[kFieldTitle] + QLatin1Char('\t') + n->data.fields[kFieldLink];
+    if (m_parts)
+        m_parts->status.SetMemo1(lines);
+    QGuiApplication::clipboard()->setText(lines.join(QStringLiteral("\r\n")));
+    ShowTimedMessage(QStringLiteral("Export staat nu in clipboard om te plakken"));
+}
+
+void TTreePanels::ActionVTnewsDoCheckedExecute()
+{
+    for (const QString& name : m_exportChannels) {
+        QAction* channel = m_news->actions.value(name);
+        if (channel && channel->isChecked() && channel->isEnabled()) {
+            if (QAction* doChecked = m_news->actions.value(QStringLiteral("ActionVTnewsDoChecked")))
+                doChecked->setToolTip(channel->toolTip());
+            channel->trigger();
+            channel->setChecked(true);
+            return;
+        }
+    }
+    ShowTimedMessage(QStringLiteral("Geen exportkanaal gekozen in Export Instellingen"));
+}
+
+void TTreePanels::ActionVTPDFConcatExecute()
+{
+    QString port = Globals().ThisUser.MyTavoPort.isEmpty() ? QString() : GetMyTavoPort(Globals().ThisUser);
+    if (port.isEmpty()) {
+        status(QStringLiteral("Geen Tavoport-map"));
+        return;
+    }
+    if (!port.endsWith(QLatin1Char('/')) && !port.endsWith(QLatin1Char('\\')))
+        port += QLatin1Char('\\');
+    const QString output = LocalPath(port + QStringLiteral("pdfcombinatie.pdf"));
+    QList<TPdfJoinItem> items;
+    for (const TVTNode* n : VTSelectedNodes(m_news->doc->tree))
+        items << TPdfJoinItem{n->data.fields[kFieldDescription], VTNodeUrl(m_news->doc->tree, n)};
+    const TPdfJoinResult result = JoinPdfFiles(items, output);
+    if (m_parts)
+        m_parts->status.SetMemo1(result.lines);
+    if (!result.ok) {
+        ShowTimedMessage(result.error);
+        return;
+    }
+    status(QStringLiteral("%1 files gecombineerd in %2").arg(result.added).arg(output));
+    if (hooks.AddToImportList)
+        hooks.AddToImportList(output);
 }
 
 } // namespace tavo

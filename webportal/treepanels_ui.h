@@ -12,6 +12,7 @@
 #include "webportal/portalpanels.h"
 #include "webportal/formrssedit_ui.h"
 #include "webportal/treecommands.h"
+#include "webportal/treewizards.h"
 
 #include <QKeySequence>
 #include <QPointer>
@@ -77,6 +78,8 @@ struct TTreeWindowHooks
     std::function<bool(const QString& folder)> ShowFolder;
     // The title of the page in the browser.
     std::function<QString()> BrowserTitle;
+    // Adds a file to the import list.
+    std::function<void(const QString& file)> AddToImportList;
 };
 
 class TTreePanels : public TPortalPanels
@@ -161,6 +164,26 @@ public:
     // the focused collection item.
     void VTDBGridInsertSelected(bool childMode);
 
+    // ---- wizards, imports and exports ----
+    void ActionWebmenuWizzardExecute();
+    void ActionVTnewsWizardExecute();
+    // Reads a local feed file under the focused collection item.
+    bool Xml2VTnews(const QString& file);
+    // "Nieuws ophalen": the feeds of the focused item and its following
+    // siblings whose link ends in ".xml".
+    void ActionVTrssGetExecute();
+    // "RSS nieuws ophalen": the feed of the focused item.
+    void ActionVTGettRSSExecute();
+    bool RefreshNodeNews(TVTNode* node);
+    void ActionTreePasteFromClipboardExecute();
+    void ActionVTreeImportXMLExecute();
+    bool ActionVTnewsExportXmlExecute();
+    void ActionVTnewsExportTxtExecute();
+    void ActionVTPDFConcatExecute();
+    void ActionVTnewsDoCheckedExecute();
+    // The theme list of a stream (its query run first).
+    ThemeSource Themes;
+
     // ---- events ----
     void FocusChanged(PortalTree tree, TVTNode* node);
     void DoubleClick(PortalTree tree, Qt::KeyboardModifiers keys);
@@ -182,6 +205,7 @@ private:
     void buildPane(Side& s, QWidget* page);
     void buildCollectionCommands(Side& s);
     void buildWebIndexCommands(Side& s);
+    void buildCollectionExports(Side& s);
     QAction* addCommand(Side& s, const QString& name, const QString& caption, const QString& hint,
                         const QKeySequence& key, const std::function<void()>& run);
     TVTNode* insertFromGrid(PortalTree tree, TVTNode* reference, TAttachMode mode, bool checked);
@@ -206,6 +230,8 @@ private:
     QPointer<TDBGrid> m_grid;
     Dataset* m_query = nullptr;
     QObject* m_gridWatch = nullptr;
+    // The export channels, in the order "Do Checked" tries them.
+    QStringList m_exportChannels;
 };
 
 } // namespace tavo

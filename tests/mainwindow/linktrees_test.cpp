@@ -29,6 +29,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLabel>
@@ -487,4 +488,76 @@ TEST_F(LinkTreesTest, FindMarkColumnsAndTitleStatus)
     panels().ActionVTTitleStatusExecute();
     EXPECT_EQ(ui.Prompts().last().value, "gereed");
     EXPECT_EQ(item->data.fields[kFieldTitle], "Voorlopig ontwerp");
+}
+
+// "Nieuws ophalen" reads the feed an item links to under that item; a feed
+// with entities is refused with a message and changes nothing; pasted lines
+// become items.
+TEST_F(LinkTreesTest, FeedsAndPastedLinesComeIntoTheCollection)
+{
+    openWindow();
+    sandbox.writeFile("Tavodrive/Tekst/nieuws.xml",
+                      "<rss version=\"2.0\"><channel><item><title>Een</title></item><item><title>Twee</title></item>"
+                      "<item><title>Drie</title></item></channel></rss>");
+    sandbox.writeFile("Tavodrive/Tekst/lol.xml",
+                      "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY a \"aaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]>"
+                      "<rss><channel><item><title>&b;</title></item></channel></rss>");
+    TVTNode* top = focus(PortalTree::Collection, kProject1);
+    collection().setField(top, kFieldLink, "K:\\Tekst\\nieuws.xml");
+    panels().ActionVTrssGetExecute();
+    EXPECT_EQ(titles(collection()), (QStringList{kProject1, "-Een", "-Twee", "-Drie"}))
+        << "the feed's items replace the item's children";
+
+    collection().setField(top, kFieldLink, "K:\\Tekst\\lol.xml");
+    ui.Clear();
+    EXPECT_FALSE(panels().RefreshNodeNews(top));
+    EXPECT_EQ(collection().totalCount(), 4);
+    EXPECT_TRUE(ui.MessageTexts().join('|').contains("DTD")) << ui.MessageTexts().join('|').toStdString();
+
+    collection().setField(top, kFieldLink, "ftp://example.org/feed.xml");
+    ui.Clear();
+    EXPECT_FALSE(panels().RefreshNodeNews(top));
+    EXPECT_EQ(ui.MessageTexts(), QStringList{"Niet gevonden:ftp://example.org/feed.xml"});
+
+    focus(PortalTree::Collection, "Twee");
+    QGuiApplication::clipboard()->setText("Bestek 12\nGevel");
+    panels().ActionTreePasteFromClipboardExecute();
+    EXPECT_EQ(titles(collection()).mid(2, 3), (QStringList{"-Twee", "--Bestek 12", "--Gevel"}));
+    EXPECT_EQ(collection().focusedNode()->firstChild()->data.fields[kFieldLink], "12");
+}
+
+// The web-index wizard asks about unsaved edits first; it builds the menu
+// with the themes the registers use; "PDF verzamelen" joins the selected
+// items' PDFs into the Tavoport folder.
+TEST_F(LinkTreesTest, WizardAndPdfJoinFromTheWindow)
+{
+    openWindow();
+    focus(PortalTree::WebIndex, "Home");
+    panels().SetChanged(PortalTree::WebIndex);
+    ui.AnswerMessage(mrCancel);
+    panels().ActionWebmenuWizzardExecute();
+    EXPECT_TRUE(ui.MessageTexts().join('|').contains("Genereren van deze index kan pas nadat"));
+    EXPECT_EQ(webIndex().firstNode()->firstChild()->data.fields[kFieldTitle], "Home");
+
+    ui.Clear();
+    ui.AnswerMessage(mrNo);
+    panels().ActionWebmenuWizzardExecute();
+    QStringList t = titles(webIndex());
+    EXPECT_EQ(t.first(), kProject1);
+    EXPECT_TRUE(t.contains("-Ingekomen"));
+    EXPECT_TRUE(t.contains("--a")) << t.join(',').toStdString(); // the themes of the incoming documents
+    EXPECT_EQ(streamLabel(), "Ingekomen");
+    EXPECT_TRUE(panels().WebIndex().HasChanged);
+
+    // PDF verzamelen: the output lands in the Tavoport folder.
+    const QString port = sandbox.root() + "/Tavoport";
+    ASSERT_TRUE(QDir().mkpath(port));
+    Globals().ThisUser.MyTavoPort = port;
+    sandbox.writeFile("Tavodrive/Tekst/brief.docx", "PK");
+    TVTNode* a = focus(PortalTree::Collection, "Voorlopig ontwerp");
+    collection().setField(a, kFieldLink, "K:\\Tekst\\brief.docx");
+    panels().ActionVTPDFConcatExecute();
+    EXPECT_TRUE(ui.MessageTexts().join('|').contains("Geen PDF-bestanden geselecteerd"));
+    EXPECT_FALSE(QFile::exists(port + "/pdfcombinatie.pdf"));
+    EXPECT_TRUE(form->findChild<QPlainTextEdit*>("Memo1")->toPlainText().contains("niet toegevoegd: K:\\Tekst\\brief.docx"));
 }
