@@ -1,0 +1,189 @@
+#include "contactmanager/contactsearch.h"
+
+#include "foundation/strings.h"
+#include "settings/tavocontact.h"
+
+namespace tavo {
+
+namespace {
+
+// Letters A to Z lower-cased, the rest as it is (as the search compares).
+QString lowerAscii(const QString& text)
+{
+    QString out = text;
+    for (QChar& c : out)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + 32);
+    return out;
+}
+
+struct FrameField
+{
+    const char* name;
+    QString TTavoContact::*field;
+};
+
+// The frame's edits in their order.
+constexpr FrameField kFrameFields[] = {
+    {"x", &TTavoContact::x},
+    {"voorspan", &TTavoContact::voorspan},
+    {"naam1", &TTavoContact::naam1},
+    {"naam2", &TTavoContact::naam2},
+    {"straat", &TTavoContact::straat},
+    {"postbus", &TTavoContact::postbus},
+    {"postcode", &TTavoContact::postcode},
+    {"plaats", &TTavoContact::plaats},
+    {"tel", &TTavoContact::tel},
+    {"fax", &TTavoContact::fax},
+    {"datum", &TTavoContact::datum},
+    {"mobiel", &TTavoContact::mobiel},
+    {"email", &TTavoContact::email},
+    {"voornaam", &TTavoContact::voornaam},
+    {"pcbezoek", &TTavoContact::pcbezoek},
+    {"land", &TTavoContact::land},
+    {"thuis", &TTavoContact::thuis},
+    {"jobtitle", &TTavoContact::jobtitle},
+    {"department", &TTavoContact::department},
+    {"geo", &TTavoContact::geo},
+    {"init", &TTavoContact::Init},
+    {"postplaats", &TTavoContact::postplaats},
+    {"skype", &TTavoContact::skype},
+    {"projekt", &TTavoContact::projekt},
+    {"options", &TTavoContact::options},
+    {"aanhef", &TTavoContact::aanhef},
+    {"www", &TTavoContact::www},
+};
+
+QString TTavoContact::*memberOf(const QString& field)
+{
+    for (const FrameField& f : kFrameFields)
+        if (field.compare(QLatin1String(f.name), Qt::CaseInsensitive) == 0)
+            return f.field;
+    return nullptr;
+}
+
+QString trimTrailing(const QString& text)
+{
+    qsizetype n = text.size();
+    while (n > 0 && text.at(n - 1) == QLatin1Char(' '))
+        --n;
+    return text.left(n);
+}
+
+} // namespace
+
+QString ContactSearchSql(const TContactSearchInput& input, QVariantMap* params)
+{
+    const bool lcase = QStringLiteral("ODBC,MSSQL").contains(input.databaseDriver, Qt::CaseInsensitive) &&
+                       !input.databaseDriver.isEmpty();
+    const QString fn = lcase ? QStringLiteral("LCase") : QStringLiteral("LOWER");
+    QStringList conditions;
+    const auto add = [&](const QString& field, const QString& value, const QString& op = QStringLiteral("LIKE")) {
+        if (value.isEmpty())
+            return;
+        conditions << QStringLiteral("%1(%2) %3 :%2").arg(fn, field, op);
+        (*params)[QLatin1Char(':') + field] = lowerAscii(value);
+    };
+    params->clear();
+    add(QStringLiteral("naam1"), input.autoWildcard ? input.naam1 + QLatin1Char('%') : input.naam1);
+    add(QStringLiteral("naam2"),
+        input.autoWildcard ? QLatin1Char('%') + input.naam2 + QLatin1Char('%') : input.naam2);
+    if (input.markedOnly)
+        add(QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("="));
+    const QString prnr = FirstWord(input.project);
+    if (input.onlyProject && !prnr.isEmpty())
+        add(QStringLiteral("projekt"), QLatin1Char('%') + prnr + QLatin1Char('%'));
+    QString sql = QStringLiteral("SELECT * FROM adres ");
+    if (!conditions.isEmpty())
+        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    return sql + QStringLiteral(" ORDER BY naam1,naam2");
+}
+
+std::optional<int> ContactKeyAsIdx(const QString& key)
+{
+    bool ok = false;
+    int value = 0;
+    if (key.startsWith(QLatin1Char('$')))
+        value = key.mid(1).toInt(&ok, 16);
+    else if (key.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        value = key.mid(2).toInt(&ok, 16);
+    else
+        value = key.toInt(&ok, 10);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+QString ProjektAddAnswer(const QString& projekt, const QString& answer)
+{
+    const QString entry = answer.startsWith(QLatin1Char(',')) ? answer : QLatin1Char(',') + answer;
+    QString s = projekt + entry;
+    while (s.contains(QStringLiteral(",,")))
+        s.replace(QStringLiteral(",,"), QStringLiteral(","));
+    return s;
+}
+
+QString ProjektRemoveAnswer(const QString& projekt, const QString& answer)
+{
+    if (answer.isEmpty())
+        return projekt;
+    QString wrapped = answer;
+    if (!wrapped.startsWith(QLatin1Char(',')))
+        wrapped.prepend(QLatin1Char(','));
+    if (!wrapped.endsWith(QLatin1Char(',')))
+        wrapped.append(QLatin1Char(','));
+    QString s = QLatin1Char(',') + projekt + QLatin1Char(',');
+    s.replace(wrapped, QStringLiteral(","));
+    s.replace(QStringLiteral(",,"), QStringLiteral(","));
+    if (s.startsWith(QLatin1Char(',')))
+        s.remove(0, 1);
+    if (s.endsWith(QLatin1Char(',')))
+        s.chop(1);
+    return s;
+}
+
+QStringList ContactFrameFields()
+{
+    QStringList names;
+    for (const FrameField& f : kFrameFields)
+        names << QString::fromLatin1(f.name);
+    return names;
+}
+
+QString ContactFieldValue(const TTavoContact& contact, const QString& field)
+{
+    const auto member = memberOf(field);
+    return member ? contact.*member : QString();
+}
+
+void SetContactFieldValue(TTavoContact& contact, const QString& field, const QString& value)
+{
+    if (const auto member = memberOf(field))
+        contact.*member = value;
+}
+
+TTavoContact ContactTrim(const TTavoContact& contact)
+{
+    TTavoContact out = contact;
+    for (const FrameField& f : kFrameFields)
+        out.*(f.field) = trimTrailing(out.*(f.field));
+    return out;
+}
+
+QStringList ContactDifferences(const TTavoContact& frame, const TTavoContact& row)
+{
+    QStringList fields;
+    for (const FrameField& f : kFrameFields)
+        if (!(frame.*(f.field)).isEmpty() && frame.*(f.field) != row.*(f.field))
+            fields << QString::fromLatin1(f.name);
+    return fields;
+}
+
+TTavoContact ContactMerge(const TTavoContact& frame, const TTavoContact& row)
+{
+    TTavoContact out = row;
+    for (const FrameField& f : kFrameFields)
+        if (!(frame.*(f.field)).isEmpty())
+            out.*(f.field) = frame.*(f.field);
+    return out;
+}
+
+} // namespace tavo

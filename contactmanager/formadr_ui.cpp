@@ -1,0 +1,831 @@
+#include "contactmanager/formadr_ui.h"
+
+#include "contactmanager/contactsearch.h"
+#include "contactmanager/datamodulecontact.h"
+#include "contactmanager/frame1_ui.h"
+
+#include "communication/contactpanel.h"
+#include "foundation/dbgrid_ui.h"
+#include "foundation/shell.h"
+#include "foundation/strings.h"
+#include "foundation/vekcombobox_ui.h"
+#include "platform/dataset.h"
+#include "platform/hooks.h"
+#include "platform/userinteraction.h"
+#include "settings/globals.h"
+#include "settings/webtemplates.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDate>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QSqlQuery>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace tavo {
+
+namespace {
+
+const char kEditModeMessage[] = "Zet adressendatabase eerst in edit mode. (F2)";
+
+// The contact tab: label and the fields on its line.
+struct TabLine
+{
+    const char* label;
+    const char* fields[3];
+};
+constexpr TabLine kTabLines[] = {
+    {"X", {"x"}},
+    {"Datum", {"datum"}},
+    {"voor/Bedrijf", {"voorspan", "naam1"}},
+    {"Contact/Vrn/Ini", {"naam2", "voornaam", "init"}},
+    {"Afdeling/Functie", {"department", "jobtitle"}},
+    {"Straat en huisnr", {"straat"}},
+    {"Postcode/Plaats", {"pcbezoek", "plaats"}},
+    {"Postadres", {"postbus"}},
+    {"PC/Plaats/Land", {"postcode", "postplaats", "land"}},
+    {"Tel/Fax", {"tel", "fax"}},
+    {"Mob/Thuis", {"mobiel", "thuis"}},
+    {"E-mail/Skype", {"email", "skype"}},
+    {"Aanhef", {"aanhef"}},
+    {"Website", {"www"}},
+    {"Type/Rating/Geo", {"options", "r", "geo"}},
+    {"Projecten", {"projekt"}},
+};
+
+// The default fields of the search word box.
+const char* const kSearchWordFields[] = {"voorspan", "naam1", "naam2", "voornaam", "plaats", "email"};
+
+} // namespace
+
+TFormAdr::TFormAdr(TDataModuleContact* dm, QWidget* parent)
+    : QMainWindow(parent), m_dm(dm), m_query(dm->QueryMain)
+{
+    setObjectName(QStringLiteral("FormAdr"));
+    setWindowTitle(QStringLiteral("TAVOcontact"));
+    createActions();
+    buildLayout();
+    assignCallbacks();
+    resize(1280, 760);
+}
+
+TFormAdr::~TFormAdr()
+{
+    m_dm->DataModuleCreate(); // no callbacks into a window that is gone
+}
+
+QAction* TFormAdr::action(const char* name, const QString& caption, void (TFormAdr::*slot)(), const QKeySequence& key)
+{
+    auto* a = new QAction(caption, this);
+    a->setObjectName(QString::fromLatin1(name));
+    if (!key.isEmpty())
+        a->setShortcut(key);
+    connect(a, &QAction::triggered, this, [this, slot] { (this->*slot)(); });
+    return a;
+}
+
+void TFormAdr::createActions()
+{
+    ActionCanEdit = new QAction(QStringLiteral("Edit"), this);
+    ActionCanEdit->setObjectName(QStringLiteral("ActionCanEdit"));
+    ActionCanEdit->setCheckable(true);
+    ActionCanEdit->setShortcut(Qt::Key_F2);
+    connect(ActionCanEdit, &QAction::triggered, this, [this](bool on) { SetEditMode(on); });
+    ActionOptionsDirectSearch = new QAction(QStringLiteral("Direct zoeken"), this);
+    ActionOptionsDirectSearch->setObjectName(QStringLiteral("ActionOptionsDirectSearch"));
+    ActionOptionsDirectSearch->setCheckable(true);
+    ActionOptionsDirectSearch->setChecked(true);
+    ActionOptionsAutoWildcard = new QAction(QStringLiteral("Automatische Wildcard"), this);
+    ActionOptionsAutoWildcard->setObjectName(QStringLiteral("ActionOptionsAutoWildcard"));
+    ActionOptionsAutoWildcard->setCheckable(true);
+    ActionOptionsAutoWildcard->setChecked(true);
+    connect(ActionOptionsAutoWildcard, &QAction::triggered, this, [this] { ReSearch(); });
+}
+
+void TFormAdr::buildLayout()
+{
+    QAction* newContact = action("ActionNewContact", QStringLiteral("Nieuw Contact"), &TFormAdr::ActionNewContactExecute,
+                                 QKeySequence(QStringLiteral("Ctrl+N")));
+    QAction* add = action("ActionContactAdd", QStringLiteral("Contact toevoegen"), &TFormAdr::ActionNewContactExecute);
+    QAction* del = action("ActionContactDelete", QStringLiteral("Contact wissen"), &TFormAdr::ActionContactDeleteExecute);
+    QAction* post = action("ActionPost", QStringLiteral("Opslaan"), &TFormAdr::ActionPostExecute,
+                           QKeySequence(QStringLiteral("Ctrl+S")));
+    QAction* cancel = action("ActionCancel", QStringLiteral("Annuleren"), &TFormAdr::ActionCancelExecute);
+    QAction* prjAdd = action("ActionProjectToevoegen", QStringLiteral("Project +"),
+                             &TFormAdr::ActionProjectToevoegenExecute);
+    QAction* prjDel = action("ActionProjektVerwijderen", QStringLiteral("Projekt -"),
+                             &TFormAdr::ActionProjektVerwijderenExecute);
+    QAction* reset = action("ActionReset", QStringLiteral("Reset"), &TFormAdr::ActionResetExecute);
+    QAction* check = action("ActionCheckSelected", QStringLiteral("Check selectie"), &TFormAdr::ActionResetExecute);
+    disconnect(check, &QAction::triggered, this, nullptr);
+    connect(check, &QAction::triggered, this, [this] { DoMarkSelectedRecords(QStringLiteral("X")); });
+    QAction* uncheck = new QAction(QStringLiteral("Uncheck selectie"), this);
+    uncheck->setObjectName(QStringLiteral("ActionUncheckSelected"));
+    connect(uncheck, &QAction::triggered, this, [this] { DoMarkSelectedRecords(QString()); });
+    QAction* mail2www = action("ActionMail2WWW", QStringLiteral("Mailadres->Website"), &TFormAdr::ActionMail2WWWExecute);
+    QAction* company = action("BrowseURL1", QStringLiteral("Info over dit bedrijf"), &TFormAdr::BrowseURL1Execute);
+    QAction* linkedIn = action("ActionLinkedIn", QStringLiteral("LinkedIn"), &TFormAdr::ActionLinkedInExecute);
+    QAction* twitter = action("ActionTwitter", QStringLiteral("Twitter"), &TFormAdr::ActionTwitterExecute);
+    QAction* website = action("ActionContactbrowse", QStringLiteral("Website"), &TFormAdr::ActionContactbrowseExecute);
+    QAction* fit = new QAction(QStringLiteral("Pas"), this);
+    fit->setObjectName(QStringLiteral("ActionColumnsFit"));
+    connect(fit, &QAction::triggered, this, [this] { SetDBGridColumnWidths(DBGrid1); });
+    QAction* compare = new QAction(QStringLiteral("Vergelijk"), this);
+    compare->setObjectName(QStringLiteral("ActionCompareShow"));
+    compare->setToolTip(QStringLiteral("Het contact naast een kopie vergelijken"));
+    connect(compare, &QAction::triggered, this, [this] {
+        Frame11->ContactToFrame(ThisTavoContact);
+        Frame11->setVisible(true);
+        FrameCompare();
+    });
+    m_editActions = {add, del, prjAdd, prjDel};
+
+    QMenuBar* bar = menuBar();
+    QMenu* file = bar->addMenu(QStringLiteral("&Bestand"));
+    file->addAction(newContact);
+    m_fileMenu = file;
+    file->addSeparator();
+    QAction* quit = file->addAction(QStringLiteral("Afsluiten"));
+    connect(quit, &QAction::triggered, this, &QWidget::close);
+    QMenu* edit = bar->addMenu(QStringLiteral("B&ewerken"));
+    edit->addActions({ActionCanEdit, post, cancel});
+    edit->addSeparator();
+    edit->addActions({prjAdd, prjDel, add, del, reset, check, uncheck});
+    QMenu* info = bar->addMenu(QStringLiteral("&Contactinfo"));
+    info->addActions({company, linkedIn, twitter, website});
+    QMenu* tools = bar->addMenu(QStringLiteral("&Tools"));
+    tools->addActions({mail2www, compare});
+    QMenu* options = bar->addMenu(QStringLiteral("&Opties"));
+    options->addActions({ActionCanEdit, ActionOptionsDirectSearch, ActionOptionsAutoWildcard});
+
+    auto* toolBar = addToolBar(QStringLiteral("Acties"));
+    toolBar->setObjectName(QStringLiteral("ActionToolBar1"));
+    toolBar->addActions({ActionCanEdit, newContact, post, cancel, del});
+    toolBar->addSeparator();
+    toolBar->addActions({prjAdd, prjDel, check, uncheck, reset, fit});
+    toolBar->addSeparator();
+    toolBar->addActions({website, company, linkedIn});
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(buildSearchPanel());
+    auto* split = new QSplitter(Qt::Horizontal, central);
+    PageControl1 = new QTabWidget(split);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->addTab(buildContactTab(), QStringLiteral("Contact"));
+    auto* right = new QSplitter(Qt::Vertical, split);
+    Frame11 = new TFrame1(right);
+    Frame11->setVisible(false);
+    DBGrid1 = new TDBGrid(right);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->SetDataSet(&m_query);
+    DBGrid1->setAlternatingRowColors(true);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    DBGrid1->addActions({fit, website, add, prjAdd, prjDel, check, uncheck, del});
+    split->setStretchFactor(0, 0);
+    split->setStretchFactor(1, 1);
+    split->setSizes({430, 850});
+    layout->addWidget(split, 1);
+    setCentralWidget(central);
+
+    StatusPanel0 = new QLabel(this);
+    StatusPanel0->setObjectName(QStringLiteral("StatusPanel0"));
+    StatusPanel1 = new QLabel(this);
+    StatusPanel1->setObjectName(QStringLiteral("StatusPanel1"));
+    StatusPanel1->setMinimumWidth(100);
+    statusBar()->addWidget(StatusPanel0, 1);
+    statusBar()->addPermanentWidget(StatusPanel1);
+
+    connect(Frame11->BtnContactToFrame, &QToolButton::clicked, this, [this] { FrameContactToFrame(); });
+    connect(Frame11->ButtonFrameToContact, &QToolButton::clicked, this, [this] { FrameToContact(); });
+    connect(Frame11->ButtonCompare, &QToolButton::clicked, this, [this] { FrameCompare(); });
+    connect(Frame11->VcardFrameclose, &QToolButton::clicked, Frame11, &QWidget::hide);
+    connect(Frame11, &TFrame1::editLeft, this, [this] { FrameCompare(); });
+    connect(DBGrid1, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        setStatus(QStringLiteral("Record %1 van %2 = %3")
+                      .arg(m_query.RecNo())
+                      .arg(m_query.RecordCount())
+                      .arg(index.data().toString()));
+        FinishSearch();
+    });
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] {
+        // The mark of the row toggles, posted at once.
+        if (m_query.RecNo() <= 0)
+            return;
+        Field* x = m_query.FieldByName(QStringLiteral("x"));
+        const QString mark = x->AsString() == QLatin1String("X") ? QString() : QStringLiteral("X");
+        if (m_query.Edit()) {
+            x->SetAsString(mark);
+            if (!m_query.Post()) {
+                ShowMessage(m_query.LastError());
+                m_query.Cancel();
+            }
+        }
+    });
+    SetEditMode(false);
+}
+
+QWidget* TFormAdr::buildSearchPanel()
+{
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("PanelSearch"));
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(0, 0, 0, 0);
+    VekComboboxListProjects = new TVekComboboxList(panel);
+    VekComboboxListProjects->setObjectName(QStringLiteral("VekComboboxListProjects"));
+    VekComboboxListProjects->setEditable(true);
+    VekComboboxListProjects->lineEdit()->setPlaceholderText(QStringLiteral("<Projectnummer>"));
+    VekComboboxListProjects->setMinimumWidth(220);
+    row->addWidget(VekComboboxListProjects);
+    CheckBoxProject = new QCheckBox(QStringLiteral("Alleen geselecteerd project"), panel);
+    CheckBoxProject->setObjectName(QStringLiteral("CheckBoxProject"));
+    CheckBoxProject->setChecked(true);
+    row->addWidget(CheckBoxProject);
+    ComboBoxZoekwoord = new QLineEdit(panel);
+    ComboBoxZoekwoord->setObjectName(QStringLiteral("ComboBoxZoekwoord"));
+    ComboBoxZoekwoord->setPlaceholderText(QStringLiteral("Zoekwoord"));
+    ComboBoxZoekwoord->setToolTip(QStringLiteral("Filter \"x y\"=x en y of \"x,y\" = x of y"));
+    row->addWidget(ComboBoxZoekwoord);
+    CheckBoxX = new QCheckBox(QStringLiteral("X"), panel);
+    CheckBoxX->setObjectName(QStringLiteral("CheckBoxX"));
+    CheckBoxX->setToolTip(QStringLiteral("Alleen gemarkeerde contacten"));
+    row->addWidget(CheckBoxX);
+    row->addWidget(new QLabel(QStringLiteral("Bedrijf"), panel));
+    Editznaam1 = new QLineEdit(panel);
+    Editznaam1->setObjectName(QStringLiteral("Editznaam1"));
+    Editznaam1->setToolTip(QStringLiteral("filter bedrijf"));
+    row->addWidget(Editznaam1);
+    row->addWidget(new QLabel(QStringLiteral("Contact"), panel));
+    Editznaam2 = new QLineEdit(panel);
+    Editznaam2->setObjectName(QStringLiteral("Editznaam2"));
+    Editznaam2->setToolTip(QStringLiteral("filter contact"));
+    row->addWidget(Editznaam2);
+    auto* plus = new QToolButton(panel);
+    plus->setObjectName(QStringLiteral("ActionAddZoektextItem"));
+    plus->setText(QStringLiteral("+"));
+    plus->setToolTip(QStringLiteral("Nieuw contact met deze namen"));
+    row->addWidget(plus);
+    row->addStretch(1);
+
+    const auto typed = [this](QLineEdit* box) {
+        const int n = int(box->text().size());
+        if (ActionOptionsDirectSearch->isChecked() && (n == 0 || n >= 3))
+            ReSearch();
+    };
+    connect(Editznaam1, &QLineEdit::textEdited, this, [=] { typed(Editznaam1); });
+    connect(Editznaam2, &QLineEdit::textEdited, this, [=] { typed(Editznaam2); });
+    connect(Editznaam1, &QLineEdit::editingFinished, this, [this] { ReSearch(); });
+    connect(Editznaam2, &QLineEdit::editingFinished, this, [this] { ReSearch(); });
+    connect(CheckBoxProject, &QCheckBox::clicked, this, [this] { ReSearch(); });
+    connect(CheckBoxX, &QCheckBox::clicked, this, [this] { ReSearch(); });
+    connect(VekComboboxListProjects, &TVekComboboxList::OnComplete, this, [this] { ReSearch(); });
+    connect(VekComboboxListProjects->lineEdit(), &QLineEdit::editingFinished, this, [this] { ReSearch(); });
+    connect(ComboBoxZoekwoord, &QLineEdit::textChanged, this, [this] { ComboBoxZoekwoordChange(); });
+    connect(plus, &QToolButton::clicked, this, [this] {
+        const bool empty = m_query.IsEmpty();
+        const QString n1 = Editznaam1->text(), n2 = Editznaam2->text();
+        ActionNewContactExecute();
+        if (empty && (m_query.State() == DatasetState::Insert)) {
+            m_query.FieldByName(QStringLiteral("naam1"))->SetAsString(n1);
+            m_query.FieldByName(QStringLiteral("naam2"))->SetAsString(n2);
+            readRowIntoEdits();
+        }
+    });
+    return panel;
+}
+
+QWidget* TFormAdr::buildContactTab()
+{
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("ScrollBoxContact"));
+    scroll->setWidgetResizable(true);
+    auto* inner = new QWidget(scroll);
+    auto* grid = new QGridLayout(inner);
+    grid->setVerticalSpacing(3);
+    int row = 0;
+    for (const TabLine& line : kTabLines) {
+        grid->addWidget(new QLabel(QString::fromUtf8(line.label), inner), row, 0);
+        auto* edits = new QHBoxLayout;
+        for (const char* f : line.fields) {
+            if (!f)
+                break;
+            const QString field = QString::fromLatin1(f);
+            auto* edit = new QLineEdit(inner);
+            edit->setObjectName(QStringLiteral("DBEdit_") + field);
+            edit->setReadOnly(field == QLatin1String("geo") || field == QLatin1String("datum"));
+            m_edits.insert(field, edit);
+            edits->addWidget(edit, field == QLatin1String("x") || field == QLatin1String("r") ? 0 : 1);
+            connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& v) { editChanged(field, v); });
+        }
+        grid->addLayout(edits, row++, 1);
+    }
+    DBMemo = new QPlainTextEdit(inner);
+    DBMemo->setObjectName(QStringLiteral("DBMemo"));
+    grid->addWidget(new QLabel(QStringLiteral("Notities"), inner), row, 0, Qt::AlignTop);
+    grid->addWidget(DBMemo, row, 1);
+    connect(DBMemo, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_readingRow)
+            editChanged(QStringLiteral("memo"), DBMemo->toPlainText());
+    });
+    // Leaving the web site or the company name: the look-ups.
+    scroll->setWidget(inner);
+    return scroll;
+}
+
+void TFormAdr::assignCallbacks()
+{
+    m_dm->FQadresAfterOpenCallback = [this](Dataset&) { FinishSearch(); };
+    m_dm->FQadresAfterScrollCallback = [this](Dataset&) {
+        readRowIntoEdits();
+        if (Frame11->isVisible())
+            FrameCompare();
+    };
+    m_dm->FQadresBeforeInsertCallback = [this](Dataset& d) {
+        if (!m_editMode) {
+            MessageDlg(QString::fromUtf8(kEditModeMessage), MsgDlgType::mtCustom, mbOK);
+            Dataset::Abort();
+        }
+        if (m_copyOnInsert)
+            m_copyOnInsert = !d.IsEmpty();
+        d.SetFiltered(false);
+        m_insertValues.clear();
+        if (!m_copyOnInsert)
+            return;
+        const QString question = QStringLiteral("Gegevens van ") + ThisTavoContact.voorspan + ThisTavoContact.naam1 +
+                                 QLatin1Char(' ') + ThisTavoContact.naam2 + QStringLiteral(" overnemen ?");
+        if (MessageDlg(question, MsgDlgType::mtCustom, mbYes | mbNo) == mrYes)
+            for (int i = 0; i < d.FieldCount(); ++i)
+                m_insertValues << d.Fields(i)->AsString();
+    };
+    m_dm->FQadresAfterInsertCallback = [this](Dataset& d) {
+        for (int i = 1; i < d.FieldCount() && i < m_insertValues.size(); ++i)
+            if (!d.Fields(i)->ReadOnly())
+                d.Fields(i)->SetAsString(m_insertValues.at(i));
+        d.FieldByName(QStringLiteral("projekt"))->SetAsString(FirstWord(VekComboboxListProjects->currentText()));
+        readRowIntoEdits();
+        if (QLineEdit* e = m_edits.value(QStringLiteral("naam1")))
+            e->setFocus();
+    };
+    m_dm->FQadresBeforePostCallback = [this](Dataset& d) {
+        if (m_editMode)
+            d.FieldByName(QStringLiteral("datum"))->SetValue(QDate::currentDate());
+        else
+            MessageDlg(QString::fromUtf8(kEditModeMessage), MsgDlgType::mtCustom, mbOK);
+    };
+    m_dm->FQadresBeforeDeleteCallback = [this](Dataset&) {
+        if (!m_editMode) {
+            MessageDlg(QString::fromUtf8(kEditModeMessage), MsgDlgType::mtCustom, mbOK);
+            Dataset::Abort();
+        }
+    };
+}
+
+void TFormAdr::FormCreate(const QStringList& AArguments)
+{
+    m_arguments = AArguments;
+    if (!AArguments.value(0).isEmpty())
+        VekComboboxListProjects->setEditText(AArguments.value(0));
+    SetEditMode(false);
+    if (!m_dm->Connected())
+        m_dm->Reconnect();
+    fillProjectBox();
+    ReSearch();
+    if (AArguments.size() > 1)
+        LocateContact(AArguments.at(1), AArguments.value(2));
+    if (!AArguments.value(0).isEmpty())
+        setStatus(QStringLiteral("Gezocht op :%1;%2;%3").arg(AArguments.value(0), AArguments.value(1), AArguments.value(2)));
+}
+
+void TFormAdr::fillProjectBox()
+{
+    if (!m_dm->Connected())
+        return;
+    QStringList items;
+    QSqlQuery q(m_dm->Connection1.MyConnection1.Database());
+    if (q.exec(QStringLiteral("select prnr,promschr from projstat where (prnr<>'') AND (s<>'Z')")))
+        while (q.next())
+            items << q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString();
+    const QString text = VekComboboxListProjects->currentText();
+    VekComboboxListProjects->SetAllItems(items);
+    VekComboboxListProjects->setEditText(text);
+}
+
+// ---- search ----
+
+void TFormAdr::ReSearch()
+{
+    if (!m_dm->Connected() && !m_dm->Reconnect())
+        return;
+    TContactSearchInput input;
+    input.naam1 = Editznaam1->text();
+    input.naam2 = Editznaam2->text();
+    input.project = VekComboboxListProjects->currentText();
+    input.onlyProject = CheckBoxProject->isChecked();
+    input.markedOnly = CheckBoxX->isChecked();
+    input.autoWildcard = ActionOptionsAutoWildcard->isChecked();
+    input.databaseDriver = Globals().DatabaseDriver;
+    QVariantMap params;
+    const QString sql = ContactSearchSql(input, &params);
+    m_query.Close();
+    if (!m_query.Open(sql, params)) {
+        ShowMessage(QStringLiteral("Hier: ") + m_query.LastError());
+        FinishSearch();
+        return;
+    }
+    // The grid shows every column but the key.
+    if (Field* idx = m_query.FindField(QStringLiteral("idx")))
+        idx->SetVisible(false);
+    SetDBGridColumnWidths(DBGrid1);
+    if (!ComboBoxZoekwoord->text().isEmpty())
+        ComboBoxZoekwoordChange();
+    readRowIntoEdits();
+    FinishSearch();
+}
+
+void TFormAdr::FinishSearch()
+{
+    StatusPanel1->setText(QStringLiteral("%1/%2 items").arg(DBGrid1->SelectedCount()).arg(m_query.RecordCount()));
+}
+
+void TFormAdr::ActionResetExecute()
+{
+    Editznaam1->setText(QStringLiteral("%"));
+    Editznaam2->clear();
+    VekComboboxListProjects->setEditText(QString());
+    ReSearch();
+}
+
+void TFormAdr::ComboBoxZoekwoordChange()
+{
+    const QString text = ComboBoxZoekwoord->text().trimmed();
+    if (text.isEmpty()) {
+        m_query.OnFilterRecord = nullptr;
+        m_query.SetFiltered(false);
+        FinishSearch();
+        return;
+    }
+    // Alternatives split by ",", each a set of words that must all occur in
+    // one of the search fields; the words are data, never a filter text.
+    QList<QStringList> alternatives;
+    for (const QString& alt : text.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        alternatives << alt.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    m_query.OnFilterRecord = [alternatives](Dataset& d) {
+        QString row;
+        for (const char* f : kSearchWordFields)
+            if (const Field* field = d.FindField(QString::fromLatin1(f)))
+                row += field->AsString() + QLatin1Char('\n');
+        for (const QStringList& words : alternatives) {
+            bool all = !words.isEmpty();
+            for (const QString& w : words)
+                all = all && row.contains(w, Qt::CaseInsensitive);
+            if (all)
+                return true;
+        }
+        return false;
+    };
+    m_query.SetFilter(QString());
+    m_query.SetFiltered(false);
+    m_query.SetFiltered(true);
+    FinishSearch();
+}
+
+bool TFormAdr::LocateContact(const QString& key, const QString& second)
+{
+    if (!m_query.Active())
+        return false;
+    if (const auto idx = ContactKeyAsIdx(key))
+        return m_query.Locate(QStringLiteral("idx"), *idx);
+    if (second.isEmpty())
+        return m_query.Locate(QStringLiteral("naam1"), key);
+    return m_query.Locate(QStringLiteral("naam1;naam2"), QVariantList{key, second});
+}
+
+// ---- the current row and its edits ----
+
+void TFormAdr::readRowIntoEdits()
+{
+    m_readingRow = true;
+    const bool hasRow = m_query.Active() && (m_query.RecNo() > 0 || m_query.State() == DatasetState::Insert);
+    ThisTavoContact = TTavoContact();
+    if (hasRow) {
+        ThisTavoContact.DBRead(m_query);
+        if (const Field* datum = m_query.FindField(QStringLiteral("datum")))
+            ThisTavoContact.datum = datum->AsString();
+    }
+    for (auto it = m_edits.cbegin(); it != m_edits.cend(); ++it)
+        it.value()->setText(it.key() == QLatin1String("r") ? ThisTavoContact.r
+                                                           : ContactFieldValue(ThisTavoContact, it.key()));
+    DBMemo->setPlainText(ThisTavoContact.memo);
+    m_readingRow = false;
+}
+
+void TFormAdr::editChanged(const QString& field, const QString& value)
+{
+    if (m_readingRow || !m_query.Active())
+        return;
+    if (!m_editMode) {
+        readRowIntoEdits();
+        EditmodeCheck();
+        return;
+    }
+    if (m_query.State() == DatasetState::Browse && !m_query.Edit())
+        return;
+    if (Field* f = m_query.FindField(field))
+        f->SetAsString(value);
+}
+
+void TFormAdr::setStatus(const QString& text)
+{
+    StatusPanel0->setText(text);
+}
+
+QString TFormAdr::StatusText() const
+{
+    return StatusPanel0->text();
+}
+
+QList<QByteArray> TFormAdr::selectedOrCurrent() const
+{
+    return DBGrid1->SelectedRows();
+}
+
+// ---- editing ----
+
+void TFormAdr::SetEditMode(bool on)
+{
+    if (m_query.State() == DatasetState::Edit || m_query.State() == DatasetState::Insert)
+        if (!m_query.Post())
+            ShowMessage(m_query.LastError());
+    m_editMode = on;
+    ActionCanEdit->setChecked(on);
+    ActionCanEdit->setText(on ? QStringLiteral("Edit (aan)") : QStringLiteral("Edit"));
+    for (QAction* a : m_editActions)
+        a->setEnabled(on);
+    for (QLineEdit* e : m_edits)
+        if (e->objectName() != QLatin1String("DBEdit_geo") && e->objectName() != QLatin1String("DBEdit_datum"))
+            e->setReadOnly(!on);
+    DBMemo->setReadOnly(!on);
+    if (Frame11)
+        Frame11->hide();
+    setStatus(on ? QStringLiteral("Edit mode aan") : QStringLiteral("Edit mode uit"));
+}
+
+bool TFormAdr::EditmodeCheck()
+{
+    if (m_editMode)
+        return true;
+    MessageDlg(QString::fromUtf8(kEditModeMessage), MsgDlgType::mtCustom, mbOK);
+    return false;
+}
+
+void TFormAdr::ActionNewContactExecute()
+{
+    if (!m_editMode)
+        SetEditMode(true);
+    if (!m_query.Active())
+        return;
+    m_query.Insert();
+    readRowIntoEdits();
+}
+
+void TFormAdr::ActionContactDeleteExecute()
+{
+    if (!EditmodeCheck() || m_query.RecNo() <= 0)
+        return;
+    if (MessageDlg(QStringLiteral("Contact ") + ThisTavoContact.naam1 + QLatin1Char(' ') + ThisTavoContact.naam2 +
+                       QStringLiteral(" wissen?"),
+                   MsgDlgType::mtConfirmation, mbOKCancel) != mrOk)
+        return;
+    if (!m_query.Delete() && !m_query.LastError().isEmpty())
+        ShowMessage(m_query.LastError());
+    readRowIntoEdits();
+    FinishSearch();
+}
+
+void TFormAdr::ActionPostExecute()
+{
+    if (m_query.State() == DatasetState::Browse)
+        return;
+    if (!m_query.Post()) {
+        ShowMessage(m_query.LastError());
+        return;
+    }
+    readRowIntoEdits();
+    setStatus(QStringLiteral("Opgeslagen: ") + ThisTavoContact.naam1);
+}
+
+void TFormAdr::ActionCancelExecute()
+{
+    m_query.Cancel();
+    readRowIntoEdits();
+}
+
+void TFormAdr::ActionProjectToevoegenExecute()
+{
+    if (!EditmodeCheck())
+        return;
+    const QList<QByteArray> rows = selectedOrCurrent();
+    if (rows.isEmpty())
+        return;
+    QString answer = FirstWord(VekComboboxListProjects->currentText());
+    if (!InputQuery(QStringLiteral("Projectnummer toevoegen"), QStringLiteral("Toe te voegen itemnaam"), answer))
+        answer = FirstWord(VekComboboxListProjects->currentText());
+    if (answer.isEmpty())
+        return;
+    const QByteArray here = m_query.GetBookmark();
+    m_query.DisableControls();
+    for (const QByteArray& row : rows) {
+        if (!m_query.GotoBookmark(row) || !m_query.Edit())
+            continue;
+        Field* projekt = m_query.FieldByName(QStringLiteral("projekt"));
+        // A project already linked is not added twice.
+        const QString number = answer.startsWith(QLatin1Char(',')) ? answer.mid(1) : answer;
+        if (!ProjektHoldsNumber(projekt->AsString(), number))
+            projekt->SetAsString(ProjektAddAnswer(projekt->AsString(), answer));
+        if (!m_query.Post()) {
+            ShowMessage(m_query.LastError());
+            m_query.Cancel();
+        }
+    }
+    m_query.GotoBookmark(here);
+    m_query.EnableControls();
+    readRowIntoEdits();
+}
+
+void TFormAdr::ActionProjektVerwijderenExecute()
+{
+    if (!EditmodeCheck())
+        return;
+    const QList<QByteArray> rows = selectedOrCurrent();
+    if (rows.isEmpty())
+        return;
+    QString answer = FirstWord(VekComboboxListProjects->currentText());
+    if (!InputQuery(QStringLiteral("ProjectNummer verwijderen "), QStringLiteral("Te verwijderen tekst"), answer))
+        answer = FirstWord(VekComboboxListProjects->currentText());
+    if (answer.isEmpty())
+        return;
+    const QByteArray here = m_query.GetBookmark();
+    m_query.DisableControls();
+    for (const QByteArray& row : rows) {
+        if (!m_query.GotoBookmark(row) || !m_query.Edit())
+            continue;
+        Field* projekt = m_query.FieldByName(QStringLiteral("projekt"));
+        projekt->SetAsString(ProjektRemoveAnswer(projekt->AsString(), answer));
+        if (!m_query.Post()) {
+            ShowMessage(m_query.LastError());
+            m_query.Cancel();
+        }
+    }
+    m_query.GotoBookmark(here);
+    m_query.EnableControls();
+    readRowIntoEdits();
+}
+
+void TFormAdr::DoMarkSelectedRecords(const QString& Amark)
+{
+    const QList<QByteArray> rows = DBGrid1->SelectedRows();
+    if (rows.isEmpty()) {
+        MessageDlg(QStringLiteral("Geen te markeren contacten geselecteerd."), MsgDlgType::mtCustom, mbOK);
+        return;
+    }
+    if (!EditmodeCheck())
+        return;
+    setStatus(QStringLiteral("Markeer %1 adressen...").arg(rows.size()));
+    const QByteArray here = m_query.GetBookmark();
+    m_query.DisableControls();
+    for (const QByteArray& row : rows) {
+        if (!m_query.GotoBookmark(row) || !m_query.Edit())
+            continue;
+        m_query.FieldByName(QStringLiteral("x"))->SetAsString(Amark);
+        if (!m_query.Post()) {
+            ShowMessage(m_query.LastError());
+            m_query.Cancel();
+        }
+    }
+    m_query.GotoBookmark(here);
+    m_query.EnableControls();
+    setStatus(QStringLiteral("Markering %1 adressen gereed.").arg(rows.size()));
+}
+
+void TFormAdr::ActionMail2WWWExecute()
+{
+    if (!m_query.Active() || m_query.RecNo() <= 0)
+        return;
+    const QByteArray start = m_query.GetBookmark();
+    m_query.DisableControls();
+    for (; !m_query.Eof(); m_query.Next()) {
+        const QString www = m_query.FieldByName(QStringLiteral("www"))->AsString();
+        const QString email = m_query.FieldByName(QStringLiteral("email"))->AsString();
+        const qsizetype at = email.indexOf(QLatin1Char('@'));
+        if (!www.isEmpty() || at < 0 || !m_query.Edit())
+            continue;
+        m_query.FieldByName(QStringLiteral("www"))->SetAsString(QStringLiteral("www.") + email.mid(at + 1));
+        if (!m_query.Post()) {
+            ShowMessage(m_query.LastError());
+            m_query.Cancel();
+            break;
+        }
+    }
+    m_query.GotoBookmark(start);
+    m_query.EnableControls();
+    readRowIntoEdits();
+}
+
+// ---- look-ups ----
+
+void TFormAdr::BrowseURL1Execute()
+{
+    const TContactServiceHosts hosts = TContactServiceHosts::FromNetworkSettings();
+    const QString name = m_edits.value(QStringLiteral("naam1"))->text();
+    if (!name.isEmpty())
+        ShellOpen(hosts.companySearch + QString::fromLatin1(QUrl::toPercentEncoding(name)));
+}
+
+void TFormAdr::ActionContactbrowseExecute()
+{
+    const QString url = ContactWebsiteUrl(ThisTavoContact.www);
+    if (!url.isEmpty())
+        ShellOpen(url);
+    else if (!ThisTavoContact.www.isEmpty())
+        setStatus(QStringLiteral("Website ongeldig: ") + ThisTavoContact.www);
+}
+
+void TFormAdr::ActionLinkedInExecute()
+{
+    ShellOpen(LinkedInSearchUrl(ThisTavoContact.voornaam, LastNameWithoutPrefix(ThisTavoContact.naam2)));
+}
+
+void TFormAdr::ActionTwitterExecute()
+{
+    ShellOpen(TwitterSearchUrl(ThisTavoContact.voornaam, LastNameWithoutPrefix(ThisTavoContact.naam2)));
+}
+
+// ---- the compare frame ----
+
+void TFormAdr::FrameContactToFrame()
+{
+    Frame11->ContactToFrame(ThisTavoContact);
+    FrameCompare();
+}
+
+void TFormAdr::FrameCompare()
+{
+    Frame11->DBCompare(ThisTavoContact);
+}
+
+void TFormAdr::FrameToContact()
+{
+    if (!m_query.Active() || (m_query.RecNo() <= 0 && m_query.State() != DatasetState::Insert))
+        return;
+    if (!EditmodeCheck())
+        return;
+    const TTavoContact merged = ContactMerge(Frame11->FrameContact(ThisTavoContact), ThisTavoContact);
+    if (m_query.State() == DatasetState::Browse && !m_query.Edit())
+        return;
+    merged.DBWrite(m_query);
+    // The row is saved by the user (Opslaan, leaving the row or edit mode).
+    m_readingRow = true;
+    for (auto it = m_edits.cbegin(); it != m_edits.cend(); ++it)
+        it.value()->setText(ContactFieldValue(merged, it.key()));
+    m_readingRow = false;
+    ThisTavoContact = merged;
+    FrameCompare();
+    setStatus(QStringLiteral("Verschillen overgenomen; sla op met Opslaan"));
+}
+
+void TFormAdr::ShowInFrame(const TTavoContact& contact)
+{
+    Frame11->ContactToFrame(contact);
+    Frame11->show();
+    FrameCompare();
+}
+
+void TFormAdr::closeEvent(QCloseEvent* event)
+{
+    if (m_query.State() == DatasetState::Edit || m_query.State() == DatasetState::Insert) {
+        if (MessageDlg(QStringLiteral("TAVOcontact afsluiten?\r\nDatabase wordt gewijzigd"), MsgDlgType::mtConfirmation,
+                       mbOKCancel) != mrOk) {
+            event->ignore();
+            return;
+        }
+        m_query.Cancel();
+    }
+    event->accept();
+}
+
+} // namespace tavo

@@ -1,0 +1,131 @@
+#pragma once
+
+// The main window of the contact manager: the search panel (project, mark,
+// company and contact boxes, search word), the grid of contacts, the contact
+// tab whose edits show and change the current row in edit mode (F2), the
+// project links of the selected rows, marks, look-ups, and the compare frame
+// that holds a contact read from a vCard file beside the current row.
+
+#include "settings/tavocontact.h"
+
+#include <QMainWindow>
+#include <QMap>
+#include <QStringList>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QTabWidget;
+class QToolButton;
+
+namespace tavo {
+
+class Dataset;
+class TDataModuleContact;
+class TDBGrid;
+class TFrame1;
+class TVekComboboxList;
+
+class TFormAdr : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit TFormAdr(TDataModuleContact* dm, QWidget* parent = nullptr);
+    ~TFormAdr() override;
+
+    // Start: arguments (project, key, second name), settings, the database,
+    // the first search and the row of the key.
+    void FormCreate(const QStringList& AArguments);
+
+    // ---- search ----
+    void ReSearch();
+    void FinishSearch();
+    void ActionResetExecute();
+    // The search word box: words separated by a blank must all occur, words
+    // separated by a comma are alternatives, in the default search fields.
+    void ComboBoxZoekwoordChange();
+    // Makes the row of the key argument current (idx, or naam1 [+ naam2]).
+    bool LocateContact(const QString& key, const QString& second);
+
+    // ---- editing ----
+    bool EditMode() const { return m_editMode; }
+    void SetEditMode(bool on);
+    // True in edit mode; otherwise the message and false.
+    bool EditmodeCheck();
+    void ActionNewContactExecute();
+    void ActionContactDeleteExecute();
+    void ActionPostExecute();
+    void ActionCancelExecute();
+    void ActionProjectToevoegenExecute();
+    void ActionProjektVerwijderenExecute();
+    void DoMarkSelectedRecords(const QString& Amark);
+    void ActionMail2WWWExecute();
+
+    // ---- look-ups ----
+    void BrowseURL1Execute();
+    void ActionContactbrowseExecute();
+    void ActionLinkedInExecute();
+    void ActionTwitterExecute();
+
+    // ---- the compare frame ----
+    TFrame1* Frame11 = nullptr;
+    // ">", "<" and "<>" of the frame.
+    void FrameContactToFrame();
+    void FrameToContact();
+    void FrameCompare();
+    // Shows the frame with a contact read from elsewhere (a vCard file).
+    void ShowInFrame(const TTavoContact& contact);
+
+    // The contact record of the current row (after every scroll).
+    TTavoContact ThisTavoContact;
+    QString StatusText() const;
+    TDBGrid* Grid() const { return DBGrid1; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildLayout();
+    QWidget* buildSearchPanel();
+    QWidget* buildContactTab();
+    void createActions();
+    void assignCallbacks();
+    void readRowIntoEdits();
+    void editChanged(const QString& field, const QString& value);
+    void fillProjectBox();
+    void setStatus(const QString& text);
+    QList<QByteArray> selectedOrCurrent() const;
+    QAction* action(const char* name, const QString& caption, void (TFormAdr::*slot)(),
+                    const QKeySequence& key = {});
+
+    TDataModuleContact* m_dm;
+    Dataset& m_query;
+    bool m_editMode = false;
+    bool m_copyOnInsert = true;
+    bool m_readingRow = false;
+    QStringList m_insertValues;
+    QStringList m_arguments;
+
+    TVekComboboxList* VekComboboxListProjects = nullptr;
+    QCheckBox* CheckBoxProject = nullptr;
+    QLineEdit* ComboBoxZoekwoord = nullptr;
+    QCheckBox* CheckBoxX = nullptr;
+    QLineEdit* Editznaam1 = nullptr;
+    QLineEdit* Editznaam2 = nullptr;
+    TDBGrid* DBGrid1 = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    QMap<QString, QLineEdit*> m_edits; // field name -> edit of the contact tab
+    QPlainTextEdit* DBMemo = nullptr;
+    QLabel* StatusPanel0 = nullptr;
+    QLabel* StatusPanel1 = nullptr;
+    QAction* ActionCanEdit = nullptr;
+    QAction* ActionOptionsDirectSearch = nullptr;
+    QAction* ActionOptionsAutoWildcard = nullptr;
+    QList<QAction*> m_editActions; // enabled in edit mode only
+    QMenu* m_fileMenu = nullptr;
+};
+
+} // namespace tavo

@@ -1,0 +1,20 @@
+// tavocontact: the contact manager. Arguments: project, key (idx or name),
+// second name (the main program passes the project and the contact's idx).
+
+#include "contactmanager/tavocontactstartup_ui.h"
+
+#include "settings/programsetup_ui.h"
+
+#include "foundation/versionmarker.h"
+
+#include <QApplication>
+
+TAVO_DECLARE_VERSION_MARKER(TAVO_PROGRAM_VERSION);
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    tavo::InstallProgramServices();
+    tavo::TTavoContactStartup startup(app.arguments().mid(1, 3));
+    return startup.Exec();
+}

@@ -1,0 +1,117 @@
+#include "contactmanager/tavocontactstartup_ui.h"
+
+#include "contactmanager/datamodulecontact.h"
+#include "contactmanager/formadr_ui.h"
+
+#include "mainwindow/singleinstance.h"
+#include "mainwindow/startup_ui.h"
+#include "platform/inifile.h"
+#include "platform/localpath.h"
+#include "platform/userinteraction.h"
+#include "settings/environmentchecks.h"
+#include "settings/globals.h"
+#include "settings/loadsettings.h"
+#include "settings/settingsfiles.h"
+
+#include <QApplication>
+#include <QScreen>
+
+namespace tavo {
+
+TTavoContactStartup::TTavoContactStartup(const QStringList& AArguments, const QString& instanceFolder)
+    : m_arguments(AArguments), m_instanceFolder(instanceFolder)
+{
+}
+
+TTavoContactStartup::~TTavoContactStartup()
+{
+    m_window.reset();
+    m_dm.reset();
+    if (m_instance)
+        m_instance->Release();
+}
+
+TContactStartOutcome TTavoContactStartup::Run()
+{
+    m_instance = std::make_unique<TSingleInstance>(
+        m_instanceFolder.isEmpty() ? TSingleInstance::DefaultFolder() : m_instanceFolder);
+    m_instance->SetProgramName(QStringLiteral("tavocontact"));
+    if (m_instance->Acquire() == TSingleInstance::Claim::Second) {
+        bool told = false;
+        const auto answer = m_instance->AskRunningInstance(3000, [&told] {
+            told = true;
+            ShowMessage(QStringLiteral("Tavocontact draait al..."));
+        });
+        if (answer == TSingleInstance::Answer::Found)
+            return TContactStartOutcome::SecondInstanceResumed;
+        if (!told)
+            ShowMessage(QStringLiteral("Tavocontact draait al, maar nog niet gevonden..."));
+        return TContactStartOutcome::SecondInstanceNotFound;
+    }
+    Globals().EnvironmentFlags = 0;
+    if (!LocalDirectoryExists(QStringLiteral("k:\\Appdata"))) {
+        ShowMessage(QStringLiteral("Tavodrive (K:) niet gevonden,\r\nTip: Check de toegang tot de Tavodrive in "
+                                   "Fileexplorer"));
+        return TContactStartOutcome::TavodriveMissing;
+    }
+    ApplyTavoStyle();
+    QApplication::setApplicationName(QStringLiteral("tavocontact"));
+    UserProfileProvision();
+    LoadSettings(QStringLiteral("tavo"), QStringLiteral("tavocontact"));
+
+    m_dm = std::make_unique<TDataModuleContact>();
+    m_dm->Reconnect();
+    m_window = std::make_unique<TFormAdr>(m_dm.get());
+    m_dm->StartupCheckDatabase();
+    if (Globals().EnvironmentFlags != 0) {
+        ShowEnvironmentErrors();
+        return TContactStartOutcome::DatabaseMissing;
+    }
+    TFormAdr* window = m_window.get();
+    m_instance->MainWindowExists = [window] { return window != nullptr; };
+    m_instance->ActivateMainWindow = [window] {
+        window->showNormal();
+        window->raise();
+        window->activateWindow();
+    };
+    window->FormCreate(m_arguments);
+    placeWindow();
+    window->show();
+    return TContactStartOutcome::MessageLoop;
+}
+
+// With arguments the main program handed over where its grid is; without,
+// the window is centred.
+void TTavoContactStartup::placeWindow()
+{
+    TFormAdr* window = m_window.get();
+    QRect rect = window->geometry();
+    const QString file = ResolveUserIni(QStringLiteral("tavo"), QStringLiteral("tavocontact"));
+    if (!m_arguments.isEmpty() && !file.isEmpty()) {
+        try {
+            const auto ini = openSettingsIni(file);
+            const QString s = QStringLiteral("tavocontact");
+            rect.moveLeft(ini->ReadInteger(s, QStringLiteral("left"), rect.left()));
+            rect.setWidth(ini->ReadInteger(s, QStringLiteral("width"), rect.width()));
+            rect.moveTop(ini->ReadInteger(s, QStringLiteral("top"), rect.top()));
+            rect.setHeight(ini->ReadInteger(s, QStringLiteral("height"), rect.height()));
+        } catch (const IniFileError& e) {
+            ShowMessage(QStringLiteral("Initialisatie van ThisUser (") + file + QStringLiteral(") mislukt"));
+        }
+        window->setGeometry(rect);
+        return;
+    }
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        window->move(area.center() - QPoint(rect.width() / 2, rect.height() / 2));
+    }
+}
+
+int TTavoContactStartup::Exec()
+{
+    if (Run() != TContactStartOutcome::MessageLoop)
+        return 0;
+    return QApplication::exec();
+}
+
+} // namespace tavo

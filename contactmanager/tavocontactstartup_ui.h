@@ -1,0 +1,49 @@
+#pragma once
+
+// The start of the contact manager: one instance per user, the Tavodrive,
+// the settings, the data module and the main window with the command line,
+// then the message loop. Run() stops before the loop, so tests can take the
+// whole chain and look at the window.
+
+#include <QStringList>
+
+#include <memory>
+
+namespace tavo {
+
+class TDataModuleContact;
+class TFormAdr;
+class TSingleInstance;
+
+enum class TContactStartOutcome {
+    SecondInstanceResumed,  // the running contact manager was brought to the front
+    SecondInstanceNotFound, // one runs, but has no window yet
+    TavodriveMissing,       // "k:\Appdata" is missing; nothing was created
+    DatabaseMissing,        // no connection: the environment errors were shown
+    MessageLoop             // the window is shown; the loop is next
+};
+
+class TTavoContactStartup
+{
+public:
+    // `AArguments`: project, key, second name (each may be left out).
+    explicit TTavoContactStartup(const QStringList& AArguments, const QString& instanceFolder = QString());
+    ~TTavoContactStartup();
+
+    TContactStartOutcome Run();
+    int Exec();
+
+    TDataModuleContact* DataModule() const { return m_dm.get(); }
+    TFormAdr* MainWindow() const { return m_window.get(); }
+
+private:
+    void placeWindow();
+
+    QStringList m_arguments;
+    QString m_instanceFolder;
+    std::unique_ptr<TSingleInstance> m_instance;
+    std::unique_ptr<TDataModuleContact> m_dm;
+    std::unique_ptr<TFormAdr> m_window;
+};
+
+} // namespace tavo

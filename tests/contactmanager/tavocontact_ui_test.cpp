@@ -1,0 +1,165 @@
+// The contact manager started through its real start-up chain on a
+// sandboxed Tavodrive and the test database.
+
+#include "contactmanager/datamodulecontact.h"
+#include "contactmanager/formadr_ui.h"
+#include "contactmanager/frame1_ui.h"
+#include "contactmanager/tavocontactstartup_ui.h"
+
+#include "database/schemadatabasetest.h"
+#include "foundation/dbgrid_ui.h"
+#include "mainwindow/networksettings.h"
+#include "platform/dataset.h"
+#include "platform/userinteraction.h"
+#include "support/sandbox.h"
+#include "support/screenshot.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+using namespace tavo;
+
+namespace {
+
+class TavocontactTest : public tavotest::SchemaDatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        SchemaDatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        const tavotest::DbServer s = tavotest::DbServer::fromEnvironment();
+        sandbox.writeFile("Tavodrive/Appdata/netwtavo.ini",
+                          tavotest::NetworkSettingsIni(QString::number(s.port), databaseName()));
+        sandbox.writeFile("Tavodrive/Appdata/Users/testuser/TAVO/tavo.ini",
+                          "[User]\r\nUsername=testuser\r\nMyinitials=PK\r\n");
+        exec("INSERT INTO projstat (prnr, promschr, s) VALUES ('1001', 'Woonhuis De Linde', 'A'), "
+             "('1002', 'Kantoor Havenstraat', 'A')");
+        exec("INSERT INTO adres (idx, naam1, naam2, projekt, fax, email) VALUES "
+             "(5, 'Aannemer Linde', 'Jan', '1001', '015-1', 'jan@linde.nl'), "
+             "(17, 'Havenbedrijf', 'Mira', '1002', '', ''), "
+             "(18, 'Constructeur', 'Joost', '1001,1002', '', ''), "
+             "(19, 'Jansen', 'Kees', '1001', '', ''), "
+             "(20, 'jansen', 'Klaas', '1001', '', ''), "
+             "(21, 'Zonder Project', 'Zoe', NULL, '', '')");
+    }
+
+    QString field(const char* name) { return startup->DataModule()->QueryMain.FieldByName(name)->AsString(); }
+
+    void start(const QStringList& args)
+    {
+        startup = std::make_unique<TTavoContactStartup>(args, instances.path());
+        ASSERT_EQ(startup->Run(), TContactStartOutcome::MessageLoop);
+        window = startup->MainWindow();
+    }
+
+    tavotest::Sandbox sandbox;
+    QTemporaryDir instances;
+    ScriptedUserInteraction answers;
+    ScopedUserInteraction scoped{&answers};
+    std::unique_ptr<TTavoContactStartup> startup;
+    TFormAdr* window = nullptr;
+};
+
+TEST_F(TavocontactTest, TheMainProgramsArgumentsShowTheContact)
+{
+    // The main program's hand-over: the project and the contact's idx.
+    start({"1002", "18"});
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(startup->DataModule()->QueryMain.RecordCount(), 2);
+    EXPECT_EQ(field("naam1"), "Constructeur");
+    EXPECT_EQ(window->findChild<QLineEdit*>("DBEdit_naam1")->text(), "Constructeur");
+    EXPECT_EQ(window->StatusText(), "Gezocht op :1002;18;");
+    QApplication::processEvents();
+    tavotest::saveScreenshot(*window, "tavocontact-main");
+}
+
+TEST_F(TavocontactTest, CommandLineCases)
+{
+    struct Case
+    {
+        QStringList args;
+        int rows;
+        const char* current;
+    };
+    const Case cases[] = {
+        {{"%", "17"}, 5, "Havenbedrijf"}, // every contact with a project text
+        {{"1001", "Jansen"}, 4, "Jansen"},
+        {{"1001", "jansen", "Klaas"}, 4, "jansen"},
+        {{"1001", "Nobody"}, 4, "Aannemer Linde"}, // no match: the first row
+        {{"1001"}, 4, "Aannemer Linde"},          // the drawing register's start
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        start(c.args);
+        EXPECT_EQ(startup->DataModule()->QueryMain.RecordCount(), c.rows);
+        EXPECT_EQ(field("naam1"), c.current);
+        startup.reset();
+    }
+}
+
+TEST_F(TavocontactTest, EditingNeedsEditModeAndProjectsAreWholeEntries)
+{
+    start({"1001", "5"});
+    Dataset& q = startup->DataModule()->QueryMain;
+    // Outside edit mode a typed value is refused with the message.
+    answers.Clear();
+    auto* tel = window->findChild<QLineEdit*>("DBEdit_tel");
+    tel->setText("070");
+    emit tel->textEdited("070");
+    EXPECT_EQ(q.State(), DatasetState::Browse);
+    EXPECT_TRUE(answers.MessageTexts().contains("Zet adressendatabase eerst in edit mode. (F2)"));
+
+    window->SetEditMode(true);
+    emit tel->textEdited("070");
+    window->ActionPostExecute();
+    EXPECT_EQ(firstColumn("SELECT tel FROM adres WHERE idx = 5"), QStringList{"070"});
+    EXPECT_EQ(firstColumn("SELECT datum IS NOT NULL FROM adres WHERE idx = 5"), QStringList{"1"});
+
+    // "Projekt -" on the selected row removes the whole entry only.
+    exec("UPDATE adres SET projekt = '1001-01,1001,1002' WHERE idx = 5");
+    window->ReSearch();
+    ASSERT_TRUE(q.Locate("idx", 5));
+    window->Grid()->SetCurrentRowSelected(true);
+    answers.AnswerInput("1001");
+    window->ActionProjektVerwijderenExecute();
+    EXPECT_EQ(firstColumn("SELECT projekt FROM adres WHERE idx = 5"), QStringList{"1001-01,1002"});
+}
+
+TEST_F(TavocontactTest, MergeFromTheFrameKeepsProjectsAndFax)
+{
+    start({"1001", "5"});
+    window->SetEditMode(true);
+    TTavoContact vcard; // as a vCard import gives it: no projects, no fax
+    vcard.naam1 = "Aannemer Linde";
+    vcard.naam2 = "Jan de Vries";
+    vcard.tel = "030-123";
+    window->ShowInFrame(vcard);
+    EXPECT_TRUE(window->Frame11->isVisible());
+    EXPECT_EQ(window->Frame11->MarkedFields(), QStringList({"naam2", "tel"}));
+    window->Frame11->ButtonFrameToContact->click();
+    window->ActionPostExecute();
+    EXPECT_EQ(firstColumn("SELECT CONCAT(naam2, '|', tel, '|', projekt, '|', fax) FROM adres WHERE idx = 5"),
+              QStringList{"Jan de Vries|030-123|1001|015-1"});
+    QApplication::processEvents();
+    tavotest::saveScreenshot(*window, "tavocontact-compare");
+}
+
+TEST(TavocontactStart, WithoutTheTavodriveNothingIsCreated)
+{
+    tavotest::Sandbox sandbox;
+    QTemporaryDir instances;
+    ScriptedUserInteraction answers;
+    ScopedUserInteraction scoped(&answers);
+    QDir(sandbox.tavodrive()).removeRecursively();
+    TTavoContactStartup startup({}, instances.path());
+    EXPECT_EQ(startup.Run(), TContactStartOutcome::TavodriveMissing);
+    EXPECT_EQ(startup.MainWindow(), nullptr);
+}
+
+} // namespace
