@@ -81,8 +81,12 @@ QString ContactSearchSql(const TContactSearchInput& input, QVariantMap* params)
     const auto add = [&](const QString& field, const QString& value, const QString& op = QStringLiteral("LIKE")) {
         if (value.isEmpty())
             return;
-        conditions << QStringLiteral("%1(%2) %3 :%2").arg(fn, field, op);
-        (*params)[QLatin1Char(':') + field] = lowerAscii(value);
+        // A contact without a person or company name is still a contact: an
+        // empty value counts as the empty text, so "%" finds it.
+        const bool name = field.startsWith(QLatin1String("naam"));
+        const QString column = lcase || !name ? field : QStringLiteral("COALESCE(%1, '')").arg(field);
+        conditions << QStringLiteral("%1(%2) %3 :%4").arg(fn, column, op, field);
+        (*params)[field] = lowerAscii(value);
     };
     params->clear();
     add(QStringLiteral("naam1"), input.autoWildcard ? input.naam1 + QLatin1Char('%') : input.naam1);

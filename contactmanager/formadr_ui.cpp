@@ -287,8 +287,8 @@ QWidget* TFormAdr::buildSearchPanel()
         if (ActionOptionsDirectSearch->isChecked() && (n == 0 || n >= 3))
             ReSearch();
     };
-    connect(Editznaam1, &QLineEdit::textEdited, this, [=] { typed(Editznaam1); });
-    connect(Editznaam2, &QLineEdit::textEdited, this, [=] { typed(Editznaam2); });
+    connect(Editznaam1, &QLineEdit::textEdited, this, [this, typed] { typed(Editznaam1); });
+    connect(Editznaam2, &QLineEdit::textEdited, this, [this, typed] { typed(Editznaam2); });
     connect(Editznaam1, &QLineEdit::editingFinished, this, [this] { ReSearch(); });
     connect(Editznaam2, &QLineEdit::editingFinished, this, [this] { ReSearch(); });
     connect(CheckBoxProject, &QCheckBox::clicked, this, [this] { ReSearch(); });

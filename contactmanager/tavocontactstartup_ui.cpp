@@ -3,6 +3,7 @@
 #include "contactmanager/datamodulecontact.h"
 #include "contactmanager/formadr_ui.h"
 
+#include "foundation/dbgrid_ui.h"
 #include "mainwindow/singleinstance.h"
 #include "mainwindow/startup_ui.h"
 #include "platform/inifile.h"
@@ -77,6 +78,8 @@ TContactStartOutcome TTavoContactStartup::Run()
     window->FormCreate(m_arguments);
     placeWindow();
     window->show();
+    // Measured from the values: only a shown grid has them laid out.
+    SetDBGridColumnWidths(window->Grid());
     return TContactStartOutcome::MessageLoop;
 }
 

@@ -124,7 +124,8 @@ bool seedDemo(QSqlDatabase& db)
     ok = ok &&
          exec(db,
               QStringLiteral("INSERT INTO adres (voorspan, naam1, voornaam, init, plaats, tel, email, projekt) "
-                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?), (?, ?, ?, ?, ?, ?, ?, ?), (?, ?, ?, ?, ?, ?, ?, ?)"),
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?), (?, ?, ?, ?, ?, ?, ?, ?), (?, ?, ?, ?, ?, ?, ?, ?), "
+                             "(?, ?, ?, ?, ?, ?, ?, ?), (?, ?, ?, ?, ?, ?, ?, ?)"),
               {QStringLiteral("Fam."), QStringLiteral("de Linde"), QStringLiteral("Anna"), QString(),
                QStringLiteral("Utrecht"), QStringLiteral("030 123 4567"), QStringLiteral("anna@delinde.example"),
                QStringLiteral("1001"), QString(), QStringLiteral("Constructiebureau Stevig"),
@@ -132,7 +133,11 @@ bool seedDemo(QSqlDatabase& db)
                QStringLiteral("info@stevig.example"), QStringLiteral("1001,1002"), QString(),
                QStringLiteral("Havenbedrijf BV"), QStringLiteral("Mira"), QString(), QStringLiteral("Rotterdam"),
                QStringLiteral("010 222 3333"), QStringLiteral("mira@havenbedrijf.example"),
-               QStringLiteral("1002")});
+               QStringLiteral("1002"), QString(), QStringLiteral("Installatiebedrijf Warmte"),
+               QStringLiteral("Sanne"), QString(), QStringLiteral("Utrecht"), QStringLiteral("030 444 5555"),
+               QStringLiteral("sanne@warmte.example"), QStringLiteral("1001"), QStringLiteral("Gemeente"),
+               QStringLiteral("Utrecht"), QStringLiteral("Bas"), QString(), QStringLiteral("Utrecht"),
+               QStringLiteral("14 030"), QStringLiteral("vergunningen@utrecht.example"), QString()});
     const QDateTime now = QDateTime::currentDateTime();
     ok = ok && exec(db,
                     QStringLiteral("INSERT INTO takenmemo (prnr, tijd, van, voor, s, betr) VALUES "

@@ -46,7 +46,8 @@ protected:
              "(18, 'Constructeur', 'Joost', '1001,1002', '', ''), "
              "(19, 'Jansen', 'Kees', '1001', '', ''), "
              "(20, 'jansen', 'Klaas', '1001', '', ''), "
-             "(21, 'Zonder Project', 'Zoe', NULL, '', '')");
+             "(21, 'Zonder Project', 'Zoe', NULL, '', ''), "
+             "(22, 'Gemeente', NULL, '1002', '', '')");
     }
 
     QString field(const char* name) { return startup->DataModule()->QueryMain.FieldByName(name)->AsString(); }
@@ -71,7 +72,8 @@ TEST_F(TavocontactTest, TheMainProgramsArgumentsShowTheContact)
     // The main program's hand-over: the project and the contact's idx.
     start({"1002", "18"});
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(startup->DataModule()->QueryMain.RecordCount(), 2);
+    // The company without a contact person is listed too.
+    EXPECT_EQ(startup->DataModule()->QueryMain.RecordCount(), 3);
     EXPECT_EQ(field("naam1"), "Constructeur");
     EXPECT_EQ(window->findChild<QLineEdit*>("DBEdit_naam1")->text(), "Constructeur");
     EXPECT_EQ(window->StatusText(), "Gezocht op :1002;18;");
@@ -88,7 +90,7 @@ TEST_F(TavocontactTest, CommandLineCases)
         const char* current;
     };
     const Case cases[] = {
-        {{"%", "17"}, 5, "Havenbedrijf"}, // every contact with a project text
+        {{"%", "17"}, 6, "Havenbedrijf"}, // every contact with a project text
         {{"1001", "Jansen"}, 4, "Jansen"},
         {{"1001", "jansen", "Klaas"}, 4, "jansen"},
         {{"1001", "Nobody"}, 4, "Aannemer Linde"}, // no match: the first row
