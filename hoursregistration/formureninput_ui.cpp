@@ -1,5 +1,6 @@
 #include "hoursregistration/formureninput_ui.h"
 
+#include "hoursregistration/formdataselect_ui.h"
 #include "hoursregistration/formkcodes_ui.h"
 #include "hoursregistration/formurenitem_ui.h"
 #include "hoursregistration/hourslib.h"
@@ -92,6 +93,11 @@ void TFormUrenInput::buildLayout()
     connect(one, &QAction::triggered, this, [this] { SetPositions(7); });
     connect(two, &QAction::triggered, this, [this] { SetPositions(14); });
     view->addSeparator();
+    m_overviewAction = view->addAction(QStringLiteral("&Management overzicht"));
+    m_overviewAction->setObjectName(QStringLiteral("ActionShowUren"));
+    m_overviewAction->setEnabled(false);
+    m_overviewAction->setToolTip(QStringLiteral("Alle uren, projecten, budgetten en medewerkers (directie)"));
+    connect(m_overviewAction, &QAction::triggered, this, &TFormUrenInput::ActionShowUrenExecute);
     m_budgetsAction = view->addAction(QStringLiteral("&Budgetten"));
     m_budgetsAction->setObjectName(QStringLiteral("ActionShowkostencodes"));
     m_budgetsAction->setEnabled(false);
@@ -394,6 +400,7 @@ void TFormUrenInput::EmployeeSelect(const QString& pers)
                                      : QStringLiteral(", medewerker");
     m_grid->setVisible(m_management);
     m_budgetsAction->setEnabled(m_management || ExpertMode());
+    m_overviewAction->setEnabled(m_management || ExpertMode());
     m_new->setEnabled(!m_readOnly);
     ShowWeekOf(m_calendar->selectedDate());
     QuickListBuild();
@@ -753,6 +760,32 @@ void TFormUrenInput::UrenOpgvSum()
                              .arg(FormatFloat(QStringLiteral("#,##0.##"), s.uren),
                                   FormatFloat(QStringLiteral("#,##0"), s.km),
                                   FormatFloat(QStringLiteral("#,##0.00"), s.onkost)));
+}
+
+TFormDataselect* TFormUrenInput::ActionShowUrenExecute()
+{
+    if (!m_management && !ExpertMode())
+        return nullptr;
+    TraceLine(QStringLiteral("TFormUrenInput.ActionShowUrenExecute"));
+    m_dm.QueryUrenOpgv.CheckBrowseMode();
+    m_planner->UnselectAll();
+    if (!m_dataselect)
+        m_dataselect = new TFormDataselect(m_dm, m_management, this);
+    m_dataselect->SetProjectTitles(AllProjectsUrenTitles);
+    m_dataselect->SetProject(m_prnr->currentText());
+    m_dataselect->setGeometry(QRect(m_planner->mapToGlobal(QPoint(0, 0)), m_planner->size()).adjusted(0, 0, 300, 0));
+    m_dataselect->ShowTable(m_dataselect->CurrentTable());
+    if (DataselectShowHook)
+        DataselectShowHook(*m_dataselect);
+    else
+        m_dataselect->exec();
+    m_dm.Query1.Close();
+    loginfo(QStringLiteral("Terug naar ComboBoxPersChange"));
+    DBGridProjinit();
+    Combobox1SetIndex(m_chooser->currentIndex());
+    BudgetQueryRebind();
+    QueryUrenOpgvUpdate();
+    return m_dataselect;
 }
 
 TFormKcodes* TFormUrenInput::ActionShowkostencodesExecute()

@@ -65,8 +65,12 @@ public:
     void UrenOpgvSum();
     // "Budgetten" (management or expert mode): the budgets window, modal.
     class TFormKcodes* ActionShowkostencodesExecute();
-    // Tests drive the budgets window instead of its modal loop.
+    // "Management overzicht" (management or expert mode): the table browser.
+    class TFormDataselect* ActionShowUrenExecute();
+    // Tests drive the budgets window and the table browser instead of their
+    // modal loops.
     std::function<void(class TFormKcodes&)> KcodesShowHook;
+    std::function<void(class TFormDataselect&)> DataselectShowHook;
     void SetPositions(int positions);
 
     // Entries.
@@ -192,6 +196,8 @@ private:
     QMenu* m_quickMenu = nullptr;
     QPushButton* m_quickRefresh = nullptr;
     QAction* m_budgetsAction = nullptr;
+    QAction* m_overviewAction = nullptr;
+    class TFormDataselect* m_dataselect = nullptr;
     class TFormKcodes* m_kcodes = nullptr;
     QLineEdit* m_omschr = nullptr;
     QLineEdit* m_uren = nullptr;

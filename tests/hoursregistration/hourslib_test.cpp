@@ -1,5 +1,6 @@
 // The small routines of the hours registration's library build.
 
+#include "hoursregistration/gridfilter.h"
 #include "hoursregistration/hourslib.h"
 #include "hoursregistration/numberedit_ui.h"
 
@@ -61,4 +62,31 @@ TEST(HoursLib, ListsAndLetters)
     EXPECT_EQ(ByteSwitchesToLetters(5), "A-C-----");
     EXPECT_EQ(ByteToBinStr(5), "00000101");
     EXPECT_EQ(IndexOfFirstWord("1002 iets", lines), 1);
+}
+
+// The filter text of the table browser's from/to cells: texts and moments
+// are quoted literals with their quotes doubled, numbers stay as typed.
+TEST(GridFilter, FromAndToValuesBecomeConditions)
+{
+    using tavo::FieldType;
+    using tavo::TGridFilterColumn;
+    struct Case
+    {
+        TGridFilterColumn column;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{"omschr", FieldType::String, "O'Brien", ""}, "(omschr=\"O'Brien\")"},
+        {{"omschr", FieldType::String, "zeg \"ja\"", ""}, "(omschr=\"zeg \"\"ja\"\"\")"},
+        {{"prnr", FieldType::String, "1001", "1003"}, "((prnr>=\"1001\") AND (prnr<=\"1003\"))"},
+        {{"uren", FieldType::Float, "", "2,5"}, "(uren<=2.5)"},
+        {{"uren", FieldType::Float, "1", ""}, "(uren=1)"},
+        {{"startdt", FieldType::DateTime, "2026-12-14", "2026-12-31"}, "(startdt>='2026-12-14')"},
+        {{"startdt", FieldType::DateTime, "", "2026-12-31"}, "(startdt<='2026-12-31')"},
+        {{"kcode", FieldType::String, "  ", ""}, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(tavo::GridFilterText({c.column}), c.expected) << c.column.name.toStdString();
+    EXPECT_EQ(tavo::GridFilterText({{"prnr", FieldType::String, "1001", ""}, {"uren", FieldType::Float, "", "3"}}),
+              "(prnr=\"1001\") AND (uren<=3)");
 }

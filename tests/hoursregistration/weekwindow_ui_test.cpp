@@ -2,7 +2,9 @@
 // window against the test MariaDB; a picture of a filled week.
 
 #include "hoursregistration/datamoduleuren.h"
+#include "hoursregistration/formdataselect_ui.h"
 #include "hoursregistration/formkcodes_ui.h"
+#include "foundation/formatsettings.h"
 #include "hoursregistration/formureninput_ui.h"
 #include "foundation/dbgrid_ui.h"
 #include "hoursregistration/hoursdemo.h"
@@ -31,6 +33,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QTableView>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -657,4 +660,60 @@ TEST_F(BudgetsWindow, SumsCopiedToTheBudgetsEqualTheBookings)
     EXPECT_EQ(firstColumn("select concat(p.prnr, '|', round(p.prkosturen, 2)) from planproj p order by p.prnr"),
               firstColumn("select concat(p.prnr, '|', round(coalesce(sum(u.uren), 0), 2)) from planproj p left join "
                           "urenopgv u on u.prnr = p.prnr group by p.prnr order by p.prnr"));
+}
+
+// The management overview through the week window's menu: a from value with
+// a quote filters as itself, the sums row adds up what is shown, and the
+// project box narrows to one project.
+TEST_F(WeekWindow, ManagementOverviewFiltersAndSumsTheShownRows)
+{
+    exec("update urenopgv set omschr = 'Overleg O''Brien' where omschr = 'Teamoverleg'");
+    auto w = open("PK");
+    auto* action = w->findChild<QAction*>("ActionShowUren");
+    ASSERT_TRUE(action);
+    ASSERT_TRUE(action->isEnabled());
+    bool shown = false;
+    w->DataselectShowHook = [&](TFormDataselect& d) {
+        shown = true;
+        d.show();
+        d.findChild<QToolButton*>("ActionDatasetUren")->click();
+        EXPECT_EQ(d.CurrentTable(), TFormDataselect::Hours);
+        const int all = d.Data().RecordCount();
+        EXPECT_EQ(all, firstColumn("select count(*) from urenopgv").value(0).toInt());
+        EXPECT_EQ(d.SumText("uren"), FormatSettings().formatFloat("#,##0.##",
+                                                                firstColumn("select sum(uren) from urenopgv").value(0).toDouble()));
+
+        d.SetFilterCell("omschr", 0, "Overleg O'Brien");
+        d.findChild<QCheckBox*>("CheckBox1")->click();
+        EXPECT_EQ(d.Data().RecordCount(), 1) << d.StatusText().toStdString();
+        EXPECT_EQ(d.StatusText(), "Filter : (omschr=\"Overleg O'Brien\")");
+        d.findChild<QCheckBox*>("CheckBox1")->click();
+        EXPECT_EQ(d.Data().RecordCount(), all);
+
+        // one project, then a text search within it
+        d.SetProject("1002 Kantoor Havenstraat");
+        d.OnlyThisProject(true);
+        EXPECT_EQ(d.Data().RecordCount(), firstColumn("select count(*) from urenopgv where prnr = '1002'").value(0).toInt());
+        EXPECT_EQ(d.SumText("uren"), FormatSettings().formatFloat(
+                                         "#,##0.##", firstColumn("select sum(uren) from urenopgv where prnr = '1002'")
+                                                         .value(0)
+                                                         .toDouble()));
+        EXPECT_TRUE(d.windowTitle().startsWith("Geregistreerde specificatie: : Project [1002 Kantoor Havenstraat: ]"))
+            << d.windowTitle().toStdString();
+        d.findChild<QComboBox*>("ComboBoxTextSearch")->setEditText("gevel");
+        EXPECT_EQ(d.Data().RecordCount(),
+                  firstColumn("select count(*) from urenopgv where prnr = '1002' and omschr like '%gevel%'").value(0).toInt());
+        if (const QString dir = qEnvironmentVariable("TAVO_SCREENSHOT_DIR"); !dir.isEmpty()) {
+            d.findChild<QComboBox*>("ComboBoxTextSearch")->setEditText("");
+            d.resize(1300, 600);
+            QApplication::processEvents();
+            d.grab().save(dir + "/tavoureninput-overview.png");
+        }
+        d.close();
+    };
+    action->trigger();
+    EXPECT_TRUE(shown);
+    // the week is shown again afterwards
+    EXPECT_FALSE(w->Planner()->Items().isEmpty());
+    EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join("|").toStdString();
 }
