@@ -15,6 +15,7 @@
 #include "legacylib/vekcombobox_ui.h"
 #include "platform/datasetmodel.h"
 #include "platform/hooks.h"
+#include "settings/globals.h"
 #include "platform/userinteraction.h"
 
 #include <QAction>
@@ -675,7 +676,7 @@ void TFormUrenInput::QuickListBuild()
             Current.prnr = prnr;
             Current.kcode = q.value(2).toString();
         }
-        if (ExpertMode())
+        if (Globals().ExpertMode)
             loginfo(QStringLiteral("%1 %2 %3").arg(prnr, activity, q.value(4).toString()));
     }
     QuickListCompleteTitles();

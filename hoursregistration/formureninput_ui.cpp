@@ -10,6 +10,7 @@
 
 #include "foundation/formatsettings.h"
 #include "foundation/formplacement_ui.h"
+#include "settings/globals.h"
 #include "settings/settingsfiles.h"
 #include "foundation/strings.h"
 #include "platform/datasetmodel.h"
@@ -110,6 +111,12 @@ void TFormUrenInput::buildLayout()
     QAction* refresh = view->addAction(QStringLiteral("Verversen"));
     refresh->setShortcut(Qt::Key_F5);
     connect(refresh, &QAction::triggered, this, [this] { ShowWeekOf(m_calendar->selectedDate()); });
+    QAction* expert = new QAction(QStringLiteral("Expert"), this);
+    expert->setObjectName(QStringLiteral("ActionExpert"));
+    expert->setCheckable(true);
+    expert->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+E")));
+    addAction(expert);
+    connect(expert, &QAction::toggled, this, &TFormUrenInput::ExpertModeApply);
     QAction* weekTotal = menuBar()->addAction(QStringLiteral("Wee&ktotaal"));
     connect(weekTotal, &QAction::triggered, this, &TFormUrenInput::SumHoursToStatusBar);
 
@@ -143,7 +150,11 @@ void TFormUrenInput::buildLayout()
     m_log->setObjectName(QStringLiteral("MemoLog"));
     m_log->setToolTip(QStringLiteral("Het logboek in expertmode"));
     m_log->setReadOnly(true);
-    m_log->setVisible(ExpertMode());
+    m_log->setVisible(Globals().ExpertMode);
+    m_log->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* clearLog = new QAction(QStringLiteral("Memolog Clear"), m_log);
+    connect(clearLog, &QAction::triggered, m_log, &QPlainTextEdit::clear);
+    m_log->addAction(clearLog);
     leftLayout->addWidget(new QLabel(QStringLiteral("Medewerker"), left));
     leftLayout->addWidget(m_pers);
     leftLayout->addWidget(m_calendar);
@@ -268,6 +279,9 @@ void TFormUrenInput::Start(const QDate& date)
         try {
             auto ini = openSettingsIni(PlacementFile);
             FormPlacementRead(this, *ini);
+            // the project list as the user left it, read from the file it is written to
+            const int index = ini->ReadInteger(QStringLiteral("ProjectSelection"), QStringLiteral("ProjectIndex"), 1);
+            m_chooser->setCurrentIndex(index >= 0 && index <= 2 ? index : 1);
         } catch (const std::exception& e) {
             loginfo(QStringLiteral("FormSizeMain: ") + QString::fromUtf8(e.what()));
         }
@@ -297,6 +311,7 @@ void TFormUrenInput::closeEvent(QCloseEvent* event)
         try {
             auto ini = openSettingsIni(PlacementFile);
             FormPlacementWrite(this, *ini);
+            ini->WriteInteger(QStringLiteral("ProjectSelection"), QStringLiteral("ProjectIndex"), m_chooser->currentIndex());
             saveSettingsIni(*ini);
         } catch (const std::exception& e) {
             loginfo(QStringLiteral("TFormUrenInput.FormClose: ") + QString::fromUtf8(e.what()));
@@ -386,7 +401,7 @@ void TFormUrenInput::EmployeesFill()
 void TFormUrenInput::EmployeeSelect(const QString& pers)
 {
     const TEmployeeRole role = m_dm.EmployeeRoleCheck(m_userInitials, pers);
-    m_management = role.management;
+    m_management = role.management || Globals().ExpertMode;
     m_pers->setEnabled(m_management);
     // no valid employee: nothing can be stored, and nothing is stored for a
     // made-up one
@@ -398,9 +413,12 @@ void TFormUrenInput::EmployeeSelect(const QString& pers)
                            : QStringLiteral("Nu ureninput van: ") + role.pers;
     m_employeeStatus += m_management ? QStringLiteral(", directieinvoer:") + m_userInitials
                                      : QStringLiteral(", medewerker");
-    m_grid->setVisible(m_management);
-    m_budgetsAction->setEnabled(m_management || ExpertMode());
-    m_overviewAction->setEnabled(m_management || ExpertMode());
+    m_grid->setVisible(m_management || Globals().ExpertMode);
+    m_grid->setEditTriggers(m_management && !m_readOnly ? QAbstractItemView::DoubleClicked |
+                                                              QAbstractItemView::EditKeyPressed
+                                                        : QAbstractItemView::NoEditTriggers);
+    m_budgetsAction->setEnabled(m_management || Globals().ExpertMode);
+    m_overviewAction->setEnabled(m_management || Globals().ExpertMode);
     m_new->setEnabled(!m_readOnly);
     ShowWeekOf(m_calendar->selectedDate());
     QuickListBuild();
@@ -762,9 +780,30 @@ void TFormUrenInput::UrenOpgvSum()
                                   FormatFloat(QStringLiteral("#,##0.00"), s.onkost)));
 }
 
+void TFormUrenInput::ReadDefaultKcode(const QString& appsIni)
+{
+    if (!settingsFileExists(appsIni))
+        return;
+    try {
+        auto ini = openSettingsIni(appsIni);
+        DefaultKcodeList = ini->ReadString(QStringLiteral("Defaults"), QStringLiteral("defaultkcode"), QString());
+    } catch (const std::exception& e) {
+        loginfo(QStringLiteral("ReadDefaultKcode: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void TFormUrenInput::ExpertModeApply(bool on)
+{
+    Globals().ExpertMode = on;
+    m_log->setVisible(on);
+    m_panels[0]->setText(on ? QStringLiteral("Expert mode aan") : QStringLiteral("Expert mode uit"));
+    // expert mode works as management: any employee, the grid and the costs
+    EmployeeSelect(m_pers->currentText().isEmpty() ? m_userInitials : m_pers->currentText());
+}
+
 TFormDataselect* TFormUrenInput::ActionShowUrenExecute()
 {
-    if (!m_management && !ExpertMode())
+    if (!m_management && !Globals().ExpertMode)
         return nullptr;
     TraceLine(QStringLiteral("TFormUrenInput.ActionShowUrenExecute"));
     m_dm.QueryUrenOpgv.CheckBrowseMode();
@@ -790,11 +829,12 @@ TFormDataselect* TFormUrenInput::ActionShowUrenExecute()
 
 TFormKcodes* TFormUrenInput::ActionShowkostencodesExecute()
 {
-    if (!m_management && !ExpertMode())
+    if (!m_management && !Globals().ExpertMode)
         return nullptr;
     m_dm.QueryUrenOpgv.CheckBrowseMode();
     if (!m_kcodes) {
         m_kcodes = new TFormKcodes(m_dm, true, this);
+        m_kcodes->DefaultKcodeList = DefaultKcodeList;
         m_kcodes->setAttribute(Qt::WA_DeleteOnClose, false);
     }
     m_kcodes->resize(qMax(900, width() - 100), qMax(560, height() - 120));

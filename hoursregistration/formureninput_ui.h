@@ -65,6 +65,13 @@ public:
     void UrenOpgvSum();
     // "Budgetten" (management or expert mode): the budgets window, modal.
     class TFormKcodes* ActionShowkostencodesExecute();
+    // Expert mode (Ctrl+Shift+E): the log, the hours grid and management.
+    void ExpertModeApply(bool on);
+    // The cost codes the budgets window's "Default" checks.
+    QString DefaultKcodeList = QStringLiteral("20,21");
+    // [Defaults] defaultkcode of the program's file in the office's apps
+    // folder, when that file exists.
+    void ReadDefaultKcode(const QString& appsIni);
     // "Management overzicht" (management or expert mode): the table browser.
     class TFormDataselect* ActionShowUrenExecute();
     // Tests drive the budgets window and the table browser instead of their

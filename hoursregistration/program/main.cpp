@@ -53,6 +53,7 @@ int main(int argc, char** argv)
 
     tavo::TFormUrenInput window(module, user.MyInitials);
     window.MyProjectsSet = user.MyProjectsSet;
+    window.ReadDefaultKcode(QStringLiteral("k:\\apps\\tavoureninput.INI"));
     instance.MainWindowExists = [] { return true; };
     instance.ActivateMainWindow = [&window] {
         window.showMaximized();

@@ -32,6 +32,7 @@
 #include <QCheckBox>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTableView>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -420,12 +421,16 @@ TEST_F(WeekWindow, ThePlaceOfTheWindowIsKeptInTheUsersFile)
         w.show();
         w.Start(QDate(2026, 12, 16));
         w.resize(1234, 777);
+        w.Combobox1SetIndex(2);
         QApplication::processEvents();
         w.close();
     }
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(f.readAll().contains("FormUrenInput"));
+    const QByteArray saved = f.readAll();
+    EXPECT_TRUE(saved.contains("FormUrenInput"));
+    // the project list chosen is kept in the same file it is read from
+    EXPECT_TRUE(saved.contains("[ProjectSelection]\r\nProjectIndex=2")) << saved.toStdString();
     TFormUrenInput again(module, "PK");
     again.PlacementFile = file;
     again.Start(QDate(2026, 12, 16));
@@ -716,4 +721,33 @@ TEST_F(WeekWindow, ManagementOverviewFiltersAndSumsTheShownRows)
     // the week is shown again afterwards
     EXPECT_FALSE(w->Planner()->Items().isEmpty());
     EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join("|").toStdString();
+}
+
+// Expert mode (Ctrl+Shift+E) shows the log and the hours grid and works as
+// management; the default cost codes come from the program's file in the
+// office's apps folder.
+TEST_F(WeekWindow, ExpertModeAndTheDefaultCostCodes)
+{
+    auto w = open("MB");
+    EXPECT_FALSE(w->ManagementMode());
+    auto* expert = w->findChild<QAction*>("ActionExpert");
+    ASSERT_TRUE(expert);
+    expert->trigger();
+    EXPECT_TRUE(w->ManagementMode());
+    EXPECT_TRUE(w->findChild<QPlainTextEdit*>("MemoLog")->isVisible());
+    EXPECT_TRUE(w->findChild<QAction*>("ActionShowkostencodes")->isEnabled());
+    expert->trigger();
+    EXPECT_FALSE(w->ManagementMode());
+    EXPECT_FALSE(w->findChild<QPlainTextEdit*>("MemoLog")->isVisible());
+
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/tavoureninput.INI";
+    w->ReadDefaultKcode(file);
+    EXPECT_EQ(w->DefaultKcodeList, "20,21") << "no file: the built-in list";
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Defaults]\r\ndefaultkcode=30,40\r\n");
+    f.close();
+    w->ReadDefaultKcode(file);
+    EXPECT_EQ(w->DefaultKcodeList, "30,40");
 }
