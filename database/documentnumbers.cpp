@@ -111,7 +111,8 @@ QString GetDocDisplayNumberstr(const QSqlDatabase& db, const QString& Atabname)
 }
 
 bool InsertDocumentWithNextNumber(QSqlDatabase db, const QString& Atablename, const QVariantMap& values,
-                                  QString* nummer, QString* error, int width, int maxAttempts)
+                                  QString* nummer, QString* error, int width, int maxAttempts,
+                                  const std::function<bool(const QString& nummer, QString* error)>& beforeCommit)
 {
     auto fail = [error](const QString& text) {
         if (error)
@@ -194,6 +195,13 @@ bool InsertDocumentWithNextNumber(QSqlDatabase db, const QString& Atablename, co
             db.rollback();
             lastProblem = QStringLiteral("nummer %1 bestond al").arg(next);
             continue;
+        }
+        if (beforeCommit) {
+            QString problem;
+            if (!beforeCommit(next, &problem)) {
+                db.rollback();
+                return fail(problem);
+            }
         }
         if (!db.commit()) {
             const QSqlError e = db.lastError();

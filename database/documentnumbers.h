@@ -16,6 +16,8 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <functional>
+
 namespace tavo {
 
 class Dataset;
@@ -49,8 +51,14 @@ QString GetDocDisplayNumberstr(const QSqlDatabase& db, const QString& Atabname);
 // register's columns by name (a "nummer" among them is ignored). True with
 // the number in `nummer`; false with the reason in `error` and nothing
 // inserted. `width` below 1 takes the system's number width.
+// `beforeCommit`, when given, runs inside the transaction with the number
+// the row got, just before the commit (it may run again with another number
+// after a retry); false from it (with its reason in `error`) rolls the row
+// back and ends without retrying. A caller whose step has effects outside
+// the database undoes them when the whole call returns false.
 bool InsertDocumentWithNextNumber(QSqlDatabase db, const QString& Atablename, const QVariantMap& values,
-                                  QString* nummer, QString* error, int width = 0, int maxAttempts = 20);
+                                  QString* nummer, QString* error, int width = 0, int maxAttempts = 20,
+                                  const std::function<bool(const QString& nummer, QString* error)>& beforeCommit = {});
 
 // Whether another row of the register holds the number (the row with the
 // given id not counted; an invalid id counts every row). False with `error`
