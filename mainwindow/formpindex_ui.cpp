@@ -10,6 +10,7 @@
 #include "mainwindow/fileindex.h"
 #include "mainwindow/recordfiles.h"
 #include "mainwindow/documentlist_ui.h"
+#include "mainwindow/importlist_ui.h"
 #include "mainwindow/startup_ui.h"
 #include "mainwindow/userlevels.h"
 #include "mainwindow/displaymodes_ui.h"
@@ -78,6 +79,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -195,6 +197,7 @@ TFormPIndex::TFormPIndex(TDatamoduleTavo* datamodule, QWidget* parent)
     createStorageLocations();
     m_documentNameAdapter = std::make_unique<DocumentNameAdapter>(*this);
     m_documentNames = std::make_unique<TDocumentNames>(*m_documentNameAdapter);
+    createImportList();
     resize(1280, 800);
     connectApplicationState();
     ApplicationExceptionHandler() = [this](const QString& message) { ApplicationEvents1Exception(message); };
@@ -459,6 +462,31 @@ private:
 
     TFormPIndex& m_form;
 };
+
+// Files dropped beside the grid are filed on the current document stream.
+void TFormPIndex::createImportList()
+{
+    TImportServices services;
+    services.Tab = [this] { return m_panels.StreamLabel(); };
+    services.Query = [this]() -> Dataset* { return m_datamodule ? &m_datamodule->QueryTavo : nullptr; };
+    services.Database = [this] {
+        return m_datamodule ? m_datamodule->MyConnection1.Database() : QSqlDatabase();
+    };
+    services.ProjectFolder = [this](const QString& prnr) { return m_documentNameAdapter->ProjectSubdir(prnr); };
+    services.Status = [this](const QString& text) { m_status.Userinfo(text); };
+    services.Refresh = [this] {
+        if (m_streams)
+            m_streams->TabControl1Change();
+    };
+    services.ShowRecordFiles = [this] { m_recordFiles.ShowRecordFiles(true); };
+    m_importList = new TImportList(std::move(services), *m_documentNames, *RecordPanel, *m_documentList, PanelDragDrop);
+    m_importList->ListViewDrop()->setMaximumHeight(120);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_importList->ImportButton());
+    buttons->addWidget(m_importList->CancelButton());
+    m_importBox->insertWidget(1, m_importList->ListViewDrop());
+    m_importBox->insertLayout(2, buttons);
+}
 
 QString TFormPIndex::GetNewDocFilename(const QString& prnr, const QString& lt, const QString& descr)
 {
@@ -963,15 +991,14 @@ QWidget* TFormPIndex::buildDatabasePage()
     ComboBoxDirs = new QComboBox(PanelDragDrop);
     ComboBoxDirs->setObjectName(QStringLiteral("ComboBoxDirs"));
     drop->addWidget(ComboBoxDirs);
-    auto* ListViewDrop = new QListWidget(PanelDragDrop);
-    ListViewDrop->setObjectName(QStringLiteral("ListViewDrop"));
-    ListViewDrop->setMaximumHeight(120);
-    drop->addWidget(ListViewDrop);
+    // The import list and its two-press filing; made once the document
+    // names exist (createImportList).
+    m_importBox = drop;
     auto* ChkBoxAutoImport = new QCheckBox(QStringLiteral("Automatisch importeren"), PanelDragDrop);
     ChkBoxAutoImport->setObjectName(QStringLiteral("ChkBoxAutoImport"));
     drop->addWidget(ChkBoxAutoImport);
-    // The import list is not in this version yet: shown, but off.
-    for (QWidget* w : std::initializer_list<QWidget*>{ComboBoxDirs, ListViewDrop, ChkBoxAutoImport}) {
+    // The automatic import is not in this version yet: shown, but off.
+    for (QWidget* w : std::initializer_list<QWidget*>{ComboBoxDirs, ChkBoxAutoImport}) {
         w->setEnabled(false);
         w->setToolTip(QStringLiteral("Importeren: nog niet beschikbaar in deze versie"));
     }

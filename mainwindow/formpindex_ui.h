@@ -45,6 +45,7 @@ class QTextBrowser;
 class QToolBar;
 class QToolBox;
 class QToolButton;
+class QVBoxLayout;
 class QWidget;
 
 namespace tavo {
@@ -53,6 +54,7 @@ class Dataset;
 class TDatamoduleTavo;
 class TDatasetCallbacks;
 class TDocumentList;
+class TImportList;
 class TDocumentNames;
 class TFieldSearch;
 class TFileIndex;
@@ -369,6 +371,7 @@ private:
     QWidget* buildExpertTools(QWidget* page);
     void createDatabaseFeatures();
     void createTextSearch();
+    void createImportList();
     void connectRecordPanel();
     void connectMainGrid();
     void createWindowCommands();
@@ -397,6 +400,8 @@ private:
     TGridPage* GridPage = nullptr;
     QTableWidget* StringGridCrt = nullptr;
     TDocumentList* m_documentList = nullptr;
+    TImportList* m_importList = nullptr;
+    QVBoxLayout* m_importBox = nullptr;
     TVekComboboxList* ComboBoxListPrnr = nullptr;
     QComboBox* CmbBoxFolderSource = nullptr;
     QAction* ActionDisplayDarkmode = nullptr;

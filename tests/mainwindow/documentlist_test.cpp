@@ -33,7 +33,10 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
+#include <QSqlQuery>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTest>
@@ -462,6 +465,56 @@ TEST_F(DocumentListWindowTest, TheRecordsFilesAreMarkedSwappedRenamedOpenedAndTr
     EXPECT_TRUE(QFile::exists(sandbox.dataHome() + "/Trash/files/1001b000001__bouwaanvraag.pdf"));
     EXPECT_EQ(list->topLevelItemCount(), 1);
     EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join('|').toStdString();
+}
+
+// A file dropped beside the grid is filed in two presses: "Import"
+// prepares the record, "Confirm" files it under its register name; the
+// source waits on the deletion list.
+TEST_F(DocumentListWindowTest, ADroppedFileIsFiledAsANewIncomingDocument)
+{
+    const QString source = sandbox.writeFile("Tavoport/Offerte dak.pdf", "%PDF-1.4 offerte");
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    ASSERT_EQ(startup.Run(), TStartupOutcome::MessageLoop) << ui.MessageTexts().join('|').toStdString();
+    auto* form = qobject_cast<TFormPIndex*>(startup.MainWindow());
+    ASSERT_NE(form, nullptr);
+    form->show();
+    form->resize(1280, 800);
+    QApplication::processEvents();
+
+    ui.AnswerOpenFiles({source});
+    form->findChild<QAction*>("ActionDropAddFiles")->trigger();
+    auto* drop = form->findChild<QListWidget*>("ListViewDrop");
+    ASSERT_EQ(drop->count(), 1);
+    EXPECT_EQ(drop->item(0)->text(), "Offerte dak");
+    auto* import = form->findChild<QPushButton*>("BitBtnCreateDragDrop");
+    ASSERT_TRUE(import->isEnabled());
+    import->click();
+    QApplication::processEvents();
+    EXPECT_EQ(import->text(), "Confirm") << form->StatusText().toStdString() << ui.MessageTexts().join('|').toStdString();
+    EXPECT_TRUE(form->findChild<QPushButton*>("BitBtnCancelDragDrop")->isEnabled());
+    if (const QString folder = qEnvironmentVariable("TAVO_SCREENSHOT_DIR"); !folder.isEmpty())
+        form->grab().save(folder + "/import-confirm.png");
+    import->click();
+    QApplication::processEvents();
+    EXPECT_EQ(import->text(), "Import");
+    EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join('|').toStdString();
+    EXPECT_TRUE(ui.MessageTexts().filter("mislukt").isEmpty()) << ui.MessageTexts().join('|').toStdString();
+
+    QSqlQuery q(db());
+    ASSERT_TRUE(q.exec("SELECT nummer, betr, docid FROM i_nrs WHERE nummer <> '000001'") && q.next());
+    const QString nummer = q.value(0).toString();
+    EXPECT_EQ(q.value(1).toString(), "Offerte dak");
+    EXPECT_EQ(q.value(2).toString().size(), 38);
+    const QString filed = sandbox.tavodrive() + "/Ingekomen/" + kProject + "/1001i" + nummer + "__Offerte dak.pdf";
+    EXPECT_TRUE(QFile::exists(filed)) << filed.toStdString();
+    EXPECT_EQ(drop->count(), 0);
+    auto* trash = form->findChild<QTreeWidget*>("ListViewTrash");
+    ASSERT_EQ(trash->topLevelItemCount(), 1);
+    EXPECT_EQ(trash->topLevelItem(0)->text(0), source);
+    EXPECT_TRUE(form->findChild<QWidget*>("PanelTrash")->isVisible());
+    EXPECT_TRUE(form->RecordFileList().RecordFiles().contains("K:\\Ingekomen\\" + kProject + "\\1001i" + nummer +
+                                                              "__Offerte dak.pdf"))
+        << form->RecordFileList().RecordFiles().join('|').toStdString();
 }
 
 } // namespace

@@ -1,0 +1,354 @@
+#include "mainwindow/importlist_ui.h"
+
+#include "mainwindow/documentlist_ui.h"
+#include "mainwindow/documentnames.h"
+#include "mainwindow/filing.h"
+
+#include "database/documentnumbers.h"
+#include "database/recordpanel_ui.h"
+#include "database/streamtests.h"
+#include "foundation/files.h"
+#include "foundation/strings.h"
+#include "platform/dataset.h"
+#include "platform/hooks.h"
+#include "platform/localpath.h"
+#include "platform/userinteraction.h"
+#include "settings/documentfiles.h"
+#include "settings/globals.h"
+#include "settings/pathgetters.h"
+#include "settings/projectfolders.h"
+#include "settings/tavorows.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QUrl>
+
+namespace tavo {
+
+namespace {
+
+// The list takes files dropped from the desktop or the document list.
+class DropList : public QListWidget
+{
+public:
+    DropList(TImportList& owner, QWidget* parent) : QListWidget(parent), m_owner(owner)
+    {
+        setAcceptDrops(true);
+        setDragDropMode(QAbstractItemView::DropOnly);
+    }
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override
+    {
+        if (event->mimeData()->hasUrls())
+            event->acceptProposedAction();
+    }
+    void dragMoveEvent(QDragMoveEvent* event) override
+    {
+        if (event->mimeData()->hasUrls())
+            event->acceptProposedAction();
+    }
+    void dropEvent(QDropEvent* event) override
+    {
+        for (const QUrl& url : event->mimeData()->urls())
+            if (url.isLocalFile())
+                m_owner.ListViewDropAdd1File(url.toLocalFile());
+        event->acceptProposedAction();
+    }
+    Qt::DropActions supportedDropActions() const override { return Qt::CopyAction; }
+
+private:
+    TImportList& m_owner;
+};
+
+constexpr int kRoleFile = Qt::UserRole;
+
+} // namespace
+
+TImportList::TImportList(TImportServices services, TDocumentNames& names, TRecordPanel& panel, TDocumentList& docs,
+                         QWidget* parent)
+    : QObject(parent), m_services(std::move(services)), m_names(names), m_panel(panel), m_docs(docs)
+{
+    setObjectName(QStringLiteral("ImportList"));
+    m_list = new DropList(*this, parent);
+    m_list->setObjectName(QStringLiteral("ListViewDrop"));
+    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_list->setToolTip(QStringLiteral("Sleep hier bestanden heen om ze te archiveren"));
+    auto* menu = new QMenu(m_list);
+    menu->setObjectName(QStringLiteral("PopupMenuDragDrop"));
+    auto* add = menu->addAction(QStringLiteral("Bestanden toevoegen..."));
+    add->setObjectName(QStringLiteral("ActionDropAddFiles"));
+    connect(add, &QAction::triggered, this, [this] { AddFilesFromDialog(); });
+    auto* all = menu->addAction(QStringLiteral("Selecteer Alle"));
+    all->setObjectName(QStringLiteral("DragDropImportFilesSelectAll"));
+    all->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
+    connect(all, &QAction::triggered, m_list, &QListWidget::selectAll);
+    m_hashed = menu->addAction(QStringLiteral("Import Hashed"));
+    m_hashed->setObjectName(QStringLiteral("ActionImportHashed"));
+    m_hashed->setCheckable(true);
+    m_hashed->setToolTip(QStringLiteral("Het documentID is de MD5 van het bestand"));
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_list, &QWidget::customContextMenuRequested, this,
+            [this, menu](const QPoint& pos) { menu->popup(m_list->viewport()->mapToGlobal(pos)); });
+
+    m_import = new QPushButton(QStringLiteral("Import"), parent);
+    m_import->setObjectName(QStringLiteral("BitBtnCreateDragDrop"));
+    m_import->setToolTip(QStringLiteral("Importeer Document"));
+    connect(m_import, &QPushButton::clicked, this, [this] { CopyIngekomen(); });
+    m_cancel = new QPushButton(QStringLiteral("Annuleren"), parent);
+    m_cancel->setObjectName(QStringLiteral("BitBtnCancelDragDrop"));
+    m_cancel->setToolTip(QStringLiteral("Cancel Import"));
+    m_cancel->setEnabled(false);
+    connect(m_cancel, &QPushButton::clicked, this, [this] { BitBtnCancelDragDropClick(); });
+}
+
+void TImportList::status(const QString& text)
+{
+    if (m_services.Status)
+        m_services.Status(text);
+}
+
+void TImportList::ListViewDropAdd1File(const QString& file)
+{
+    if (!LocalFileExists(file))
+        return;
+    for (int i = 0; i < m_list->count(); ++i)
+        if (m_list->item(i)->data(kRoleFile).toString().compare(file, Qt::CaseInsensitive) == 0)
+            return;
+    auto* item = new QListWidgetItem(FileNameNoExtPart(file), m_list);
+    item->setData(kRoleFile, file);
+    item->setToolTip(file);
+    if (m_list->selectedItems().isEmpty())
+        m_list->setCurrentItem(item);
+}
+
+QStringList TImportList::Files() const
+{
+    QStringList files;
+    for (int i = 0; i < m_list->count(); ++i)
+        files << m_list->item(i)->data(kRoleFile).toString();
+    return files;
+}
+
+void TImportList::AddFilesFromDialog()
+{
+    FileDialogRequest request;
+    request.caption = QStringLiteral("Bestanden om te archiveren");
+    for (const QString& file : CurrentUserInteraction().OpenFileNames(request))
+        ListViewDropAdd1File(file);
+}
+
+QString TImportList::selectedFile() const
+{
+    const QListWidgetItem* item = m_list->currentItem();
+    if (!item || !item->isSelected()) {
+        const QList<QListWidgetItem*> selected = m_list->selectedItems();
+        item = selected.isEmpty() ? nullptr : selected.first();
+    }
+    return item ? item->data(kRoleFile).toString() : QString();
+}
+
+void TImportList::setWaiting(bool waiting)
+{
+    m_import->setText(waiting ? QStringLiteral("Confirm") : QStringLiteral("Import"));
+    m_cancel->setEnabled(waiting);
+}
+
+void TImportList::CopyIngekomen()
+{
+    const QString tab = m_services.Tab ? m_services.Tab() : QString();
+    if (!TabIsIngekomen(tab) && !TabIsUItgegaan(tab)) {
+        status(QStringLiteral("Importeren kan bij Ingekomen en Uitgegaan"));
+        return;
+    }
+    if (m_list->count() > 0 && m_list->selectedItems().isEmpty()) {
+        m_list->setCurrentRow(0);
+        m_list->setFocus();
+    }
+    if (m_import->text() == QLatin1String("Import")) {
+        if (prepare()) {
+            setWaiting(true);
+            m_panel.StringGridDBSetEditState(true);
+        }
+    } else {
+        fileSelected();
+    }
+    if (m_list->count() == 0 && !m_docs.TrashFiles().isEmpty())
+        m_docs.TrashPanel()->setFocus();
+}
+
+bool TImportList::prepare()
+{
+    Dataset* ds = m_services.Query ? m_services.Query() : nullptr;
+    if (!ds || !ds->Active()) {
+        status(QStringLiteral("Geen register geopend"));
+        return false;
+    }
+    const QString tab = m_services.Tab();
+    const bool incoming = TabIsIngekomen(tab);
+    QString next;
+    try {
+        next = GetNextDocnr(m_services.Database(), tab);
+    } catch (const std::exception&) {
+        status(QStringLiteral("Geen volgend documentnummer"));
+        return false;
+    }
+    status((incoming ? QStringLiteral("Ingekomen laatste nummer=") : QString()) +
+           GetLastDocnr(m_services.Database(), tab));
+    // The record before gives correspondent, subject and theme.
+    auto field = [ds](const char* name) {
+        const Field* f = ds->IsEmpty() ? nullptr : ds->FindField(QString::fromLatin1(name));
+        return f ? f->AsString() : QString();
+    };
+    const QString aan = field("aan");
+    const QString betr = field("betr");
+    const QString thema = field("thema");
+    TTavoUser& user = Globals().ThisUser;
+    QString p = incoming ? user.DefaultPublishIn : user.DefaultPublishOut;
+    if (p.isEmpty())
+        p = incoming ? QStringLiteral("X") : QStringLiteral("P");
+    if (!ds->Append())
+        return false;
+    if (!m_names.NewDocumentIs(GetCurrentPrnr(), next, thema, betr,
+                               QDate::currentDate().toString(DatasetFormatSettings().dateFormat), aan, user.MyInitials,
+                               QString(), p, incoming ? QStringLiteral("i") : QStringLiteral("o"))) {
+        ds->Cancel();
+        status(QStringLiteral("Nieuw document kon niet worden voorbereid"));
+        return false;
+    }
+    const QString file = selectedFile();
+    if (!file.isEmpty())
+        m_panel.StringGridDBPutFilename(file);
+    return true;
+}
+
+void TImportList::fileSelected()
+{
+    Dataset* ds = m_services.Query ? m_services.Query() : nullptr;
+    if (!ds || (ds->State() != DatasetState::Insert)) {
+        setWaiting(false);
+        return;
+    }
+    // What the user typed in the panel goes into the record's fields first.
+    m_panel.StringGridDBToDataset(*ds, QStringLiteral("ABCDEFGHIJKLM"));
+    auto text = [ds](const char* name) {
+        const Field* f = ds->FindField(QString::fromLatin1(name));
+        return f ? f->AsString().trimmed() : QString();
+    };
+    QString prnr = FirstWord(text("prnr"));
+    if (!IsNormalPrnr(prnr))
+        prnr = GetCurrentPrnr();
+    const QString lt = text("lt");
+    const QString betr = text("betr");
+    QVariantMap values;
+    for (const char* name : {"s", "aut", "own", "aan", "datum", "thema", "p", "pdate"}) {
+        const Field* f = ds->FindField(QString::fromLatin1(name));
+        if (f && !f->Value().isNull() && !f->AsString().isEmpty())
+            values.insert(QString::fromLatin1(name), f->Value());
+    }
+    const QString table = RegisterTableOfStream(m_services.Tab());
+    const QString source = selectedFile();
+
+    if (source.isEmpty()) {
+        // No file: the record alone.
+        ds->Cancel();
+        values.insert(QStringLiteral("prnr"), prnr);
+        values.insert(QStringLiteral("lt"), lt);
+        values.insert(QStringLiteral("betr"), betr);
+        values.insert(QStringLiteral("docid"), CreateGuidStr());
+        QString nummer, error;
+        if (!InsertDocumentWithNextNumber(m_services.Database(), table, values, &nummer, &error))
+            MessageDlg(error, MsgDlgType::mtError, mbOK);
+        m_panel.StringGridDBSetEditState(false);
+        setWaiting(false);
+        if (m_services.Refresh)
+            m_services.Refresh();
+        return;
+    }
+
+    const QString folder = m_services.ProjectFolder ? m_services.ProjectFolder(prnr) : QString();
+    if (folder.isEmpty() || !LocalDirectoryExists(folder)) {
+        // The record stays prepared; the next press files it.
+        if (MessageDlg(folder + QStringLiteral(" bestaat nog niet?\r Aanmaken ?"), MsgDlgType::mtConfirmation,
+                       mbYes | mbCancel) == mrYes &&
+            (folder.isEmpty() || !QDir().mkpath(LocalPath(folder))))
+            ShowTimedMessage(QStringLiteral("Creating Directories (%1) Failed").arg(folder));
+        return;
+    }
+
+    ds->Cancel();
+    m_panel.StringGridDBSetEditState(false);
+    setWaiting(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    status(QStringLiteral("Kopie: ") + source + QStringLiteral("->") + folder);
+    QElapsedTimer stopwatch;
+    stopwatch.start();
+    TFilingRequest request;
+    request.table = table;
+    request.source = source;
+    request.folder = folder;
+    request.prnr = prnr;
+    request.lt = lt;
+    request.betr = betr;
+    request.values = values;
+    request.hashed = m_hashed->isChecked();
+    const TFilingResult result = FileDocument(m_services.Database(), request);
+    QApplication::restoreOverrideCursor();
+    if (!result.ok) {
+        MessageDlg(result.error, MsgDlgType::mtError, mbOK);
+        if (m_services.Refresh)
+            m_services.Refresh();
+        return;
+    }
+    LogLine(QStringLiteral("imported File (%1) as %2 in %3")
+                .arg(source, result.target, QString::number(stopwatch.elapsed() / 1000.0, 'f', 3)));
+
+    // The source: straight to the trash from the Tavoport folder when the
+    // user wants that, else onto the deletion list unless it is a register
+    // document itself.
+    TTavoUser& user = Globals().ThisUser;
+    const QString port = user.MyTavoPort;
+    if (user.MyAutoTrashTavoport && !port.isEmpty() &&
+        LocalPath(source).startsWith(LocalPath(port), Qt::CaseInsensitive)) {
+        if (TrashFileOrAskDelete(source) == TTrashResult::Trashed)
+            status(QStringLiteral("Opgeruimd:") + source);
+    } else if (!FilenameHasDocnr(source)) {
+        m_docs.ListViewTrashAdd(source);
+    }
+    const int row = m_list->currentRow();
+    for (int i = m_list->count() - 1; i >= 0; --i)
+        if (m_list->item(i)->data(kRoleFile).toString() == source)
+            delete m_list->takeItem(i);
+    if (row >= 0 && row < m_list->count() - 1)
+        m_list->setCurrentRow(row);
+
+    if (m_services.Refresh)
+        m_services.Refresh();
+    if (ds->Active())
+        ds->Locate(QStringLiteral("nummer"), result.nummer);
+    if (m_services.ShowRecordFiles)
+        m_services.ShowRecordFiles();
+    status(source + QStringLiteral("->") + result.target + QStringLiteral("> gekopieerd. Reg-nr=<") +
+           DocnrFromFilename(source) + u'>');
+}
+
+void TImportList::BitBtnCancelDragDropClick()
+{
+    Dataset* ds = m_services.Query ? m_services.Query() : nullptr;
+    if (ds && ds->State() == DatasetState::Insert)
+        ds->Cancel();
+    m_panel.StringGridDBSetEditState(false);
+    setWaiting(false);
+}
+
+} // namespace tavo

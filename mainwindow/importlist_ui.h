@@ -1,0 +1,80 @@
+#pragma once
+
+// The import list (ListViewDrop) beside the grid and its two-press filing:
+// files dropped on the list (or chosen through its menu) wait there; the
+// first press of "Import" appends a register record with the values
+// proposed from the file and the record before, which the user completes
+// in the record panel; the second press ("Confirm") files the file: number,
+// record and the register-named copy in one step, the source put on the
+// deletion list. "Annuleren" drops the prepared record.
+
+#include <QObject>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QAction;
+class QListWidget;
+class QPushButton;
+class QWidget;
+
+namespace tavo {
+
+class Dataset;
+class TDocumentList;
+class TDocumentNames;
+class TRecordPanel;
+
+struct TImportServices
+{
+    std::function<QString()> Tab;             // the stream label
+    std::function<Dataset*()> Query;          // the main query (QueryTavo)
+    std::function<QSqlDatabase()> Database;   // its connection
+    std::function<QString(const QString&)> ProjectFolder; // the folder a new document of the project goes into
+    std::function<void(const QString&)> Status;
+    // Runs the stream's query again (after a record was filed).
+    std::function<void()> Refresh;
+    std::function<void()> ShowRecordFiles;
+};
+
+class TImportList : public QObject
+{
+    Q_OBJECT
+public:
+    TImportList(TImportServices services, TDocumentNames& names, TRecordPanel& panel, TDocumentList& docs,
+                QWidget* parent);
+
+    QListWidget* ListViewDrop() const { return m_list; }
+    QPushButton* ImportButton() const { return m_import; }
+    QPushButton* CancelButton() const { return m_cancel; }
+    QAction* ActionImportHashed() const { return m_hashed; }
+
+    // Adds an existing file once (a file listed already is skipped).
+    void ListViewDropAdd1File(const QString& file);
+    QStringList Files() const;
+    // The click of the import button: prepare, then file.
+    void CopyIngekomen();
+    void BitBtnCancelDragDropClick();
+    // The files chosen in a file dialog go onto the list.
+    void AddFilesFromDialog();
+
+private:
+    bool prepare();
+    void fileSelected();
+    QString selectedFile() const;
+    void setWaiting(bool waiting);
+    void status(const QString& text);
+
+    TImportServices m_services;
+    TDocumentNames& m_names;
+    TRecordPanel& m_panel;
+    TDocumentList& m_docs;
+    QListWidget* m_list = nullptr;
+    QPushButton* m_import = nullptr;
+    QPushButton* m_cancel = nullptr;
+    QAction* m_hashed = nullptr;
+};
+
+} // namespace tavo
