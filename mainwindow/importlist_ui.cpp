@@ -3,8 +3,10 @@
 #include "mainwindow/documentlist_ui.h"
 #include "mainwindow/documentnames.h"
 #include "mainwindow/filing.h"
+#include "mainwindow/formdecompose_ui.h"
 
 #include "database/documentnumbers.h"
+#include "database/recordpanel.h"
 #include "database/recordpanel_ui.h"
 #include "database/streamtests.h"
 #include "foundation/files.h"
@@ -93,6 +95,18 @@ TImportList::TImportList(TImportServices services, TDocumentNames& names, TRecor
     all->setObjectName(QStringLiteral("DragDropImportFilesSelectAll"));
     all->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
     connect(all, &QAction::triggered, m_list, &QListWidget::selectAll);
+    m_decompose = menu->addAction(QStringLiteral("Bestandsnaam ontleding definïeren"));
+    m_decompose->setObjectName(QStringLiteral("MenuFileDecompose"));
+    m_decompose->setToolTip(QStringLiteral("Instellingen voor bulkimport"));
+    m_decompose->setEnabled(false);
+    connect(m_decompose, &QAction::triggered, this, [this] { MenuFileDecomposeClick(); });
+    connect(m_list, &QListWidget::itemSelectionChanged, this,
+            [this] { m_decompose->setEnabled(!m_list->selectedItems().isEmpty()); });
+    m_bulk = menu->addAction(QStringLiteral("Import Bulkselectie"));
+    m_bulk->setObjectName(QStringLiteral("ActionImportBulkSelectie"));
+    m_bulk->setCheckable(true);
+    m_bulk->setEnabled(false);
+    m_bulk->setToolTip(QStringLiteral("Bestandsnamen ontleden bij het importeren"));
     m_hashed = menu->addAction(QStringLiteral("Import Hashed"));
     m_hashed->setObjectName(QStringLiteral("ActionImportHashed"));
     m_hashed->setCheckable(true);
@@ -229,7 +243,38 @@ bool TImportList::prepare()
     const QString file = selectedFile();
     if (!file.isEmpty())
         m_panel.StringGridDBPutFilename(file);
+    if (!file.isEmpty() && m_bulk->isEnabled() && m_bulk->isChecked()) {
+        const TDecomposedValues v = FileDecompose(file, m_indexes, m_tree, GetCurrentPrnr());
+        if (v.write) {
+            m_panel.SetCell(kRowPrnr, v.prnr);
+            for (auto [row, value] : {std::pair{kRowAan, v.aan}, std::pair{kRowDatum, v.datum},
+                                      std::pair{kRowThema, v.thema}, std::pair{kRowBetr, v.betr}})
+                if (!value.isEmpty())
+                    m_panel.SetCell(row, value);
+            if (!v.betr.isEmpty() && m_list->currentItem())
+                m_list->currentItem()->setText(v.betr);
+        }
+    }
     return true;
+}
+
+void TImportList::MenuFileDecomposeClick()
+{
+    TFormDecompose dialog(m_list->window());
+    dialog.Decomposer().ix = m_indexes;
+    if (m_indexes.ignore <= 0)
+        dialog.IniRead();
+    const QString file = selectedFile();
+    if (!file.isEmpty())
+        dialog.DecomposeFilename(file);
+    dialog.Preset(m_panel.Cell(kRowPrnr), m_panel.Cell(kRowAan), m_panel.Cell(kRowThema));
+    const bool ok = dialog.exec() == QDialog::Accepted;
+    if (ok) {
+        m_indexes = dialog.Decomposer().ix;
+        m_tree = dialog.Tree();
+    }
+    m_bulk->setEnabled(ok);
+    m_bulk->setChecked(ok);
 }
 
 void TImportList::fileSelected()

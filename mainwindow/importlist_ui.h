@@ -8,6 +8,8 @@
 // record and the register-named copy in one step, the source put on the
 // deletion list. "Annuleren" drops the prepared record.
 
+#include "mainwindow/decompose.h"
+
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
@@ -50,6 +52,12 @@ public:
     QPushButton* ImportButton() const { return m_import; }
     QPushButton* CancelButton() const { return m_cancel; }
     QAction* ActionImportHashed() const { return m_hashed; }
+    // On while the decomposition dialog was last closed with OK: each filed
+    // file is decomposed into the record's values.
+    QAction* ActionImportBulkSelectie() const { return m_bulk; }
+
+    // "Bestandsnaam ontleding definïeren": the dialog on the selected file.
+    void MenuFileDecomposeClick();
 
     // Adds an existing file once (a file listed already is skipped).
     void ListViewDropAdd1File(const QString& file);
@@ -75,6 +83,10 @@ private:
     QPushButton* m_import = nullptr;
     QPushButton* m_cancel = nullptr;
     QAction* m_hashed = nullptr;
+    QAction* m_bulk = nullptr;
+    QAction* m_decompose = nullptr;
+    TDecomposeIndexes m_indexes;
+    QString m_tree; // the ignored path chosen on the dialog's sample
 };
 
 } // namespace tavo
