@@ -11,6 +11,8 @@
 #include "mainwindow/recordfiles.h"
 #include "mainwindow/documentlist_ui.h"
 #include "mainwindow/importlist_ui.h"
+#include "mainwindow/newdocument_ui.h"
+#include "mainwindow/streamfolders.h"
 #include "mainwindow/startup_ui.h"
 #include "mainwindow/userlevels.h"
 #include "mainwindow/displaymodes_ui.h"
@@ -429,12 +431,19 @@ public:
     }
     QString CurrentPrnr() const override { return GetCurrentPrnr(); }
     // The incoming documents are filed in the project's Ingekomen folder,
-    // all others in its Tekst folder.
+    // all others in its Tekst folder (or the stream's folder on the storage
+    // location in use), in the correspondent's own subfolder when there is
+    // one: the one route to a new document's folder.
     QString ProjectSubdir(const QString& Aprnr) override
     {
-        const QString prnr = Aprnr.isEmpty() ? GetCurrentPrnr() : Aprnr;
-        const bool incoming = IsIncomingStream(Tabname(), Qt::CaseInsensitive);
-        return withDelimiter(incoming ? GetRootIngekomenOf(prnr) : GetRootSearchOf(prnr));
+        TStreamFolderState state;
+        state.tabname = Tabname();
+        state.stream = Globals().Current.stream;
+        state.prnr = Aprnr.isEmpty() ? GetCurrentPrnr() : Aprnr;
+        state.aan = PanelValue(kPanelRowAan);
+        state.cloudIndex = Globals().MyClouds.CurrentCloudIndex;
+        const QString folder = ProjectSubdirOf(state, Globals().MyClouds, state.prnr);
+        return folder.isEmpty() ? QString() : withDelimiter(folder);
     }
     QString ProjectPublSubdir(const QString& Aprnr) override
     {
@@ -486,6 +495,25 @@ void TFormPIndex::createImportList()
     buttons->addWidget(m_importList->CancelButton());
     m_importBox->insertWidget(1, m_importList->ListViewDrop());
     m_importBox->insertLayout(2, buttons);
+
+    TNewDocumentServices doc;
+    doc.Tab = [this] { return m_panels.StreamLabel(); };
+    doc.ShowOutgoing = [this] {
+        if (m_streams)
+            m_streams->ActionUit();
+    };
+    doc.Query = [this]() -> Dataset* { return m_datamodule ? &m_datamodule->QueryTavo : nullptr; };
+    doc.Database = [this] { return m_datamodule ? m_datamodule->MyConnection1.Database() : QSqlDatabase(); };
+    doc.ProjectFolder = [this](const QString& prnr) { return m_documentNameAdapter->ProjectSubdir(prnr); };
+    doc.Status = [this](const QString& text) { m_status.Userinfo(text); };
+    doc.Refresh = [this] {
+        if (m_streams)
+            m_streams->TabControl1Change();
+    };
+    doc.ShowRecordFiles = [this] { m_recordFiles.ShowRecordFiles(true); };
+    m_newDocument = new TNewDocument(std::move(doc), *m_documentNames, *RecordPanel, *m_documentList, PanelDragDrop);
+    buttons->addWidget(m_newDocument->NewButton());
+    m_importBox->insertWidget(3, m_newDocument->PanelDocCreate());
 }
 
 QString TFormPIndex::GetNewDocFilename(const QString& prnr, const QString& lt, const QString& descr)

@@ -55,6 +55,7 @@ class TDatamoduleTavo;
 class TDatasetCallbacks;
 class TDocumentList;
 class TImportList;
+class TNewDocument;
 class TDocumentNames;
 class TFieldSearch;
 class TFileIndex;
@@ -401,6 +402,7 @@ private:
     QTableWidget* StringGridCrt = nullptr;
     TDocumentList* m_documentList = nullptr;
     TImportList* m_importList = nullptr;
+    TNewDocument* m_newDocument = nullptr;
     QVBoxLayout* m_importBox = nullptr;
     TVekComboboxList* ComboBoxListPrnr = nullptr;
     QComboBox* CmbBoxFolderSource = nullptr;

@@ -71,9 +71,9 @@ QString ProjectSubdirOf(const TStreamFolderState& state, TMyclouds& clouds, cons
 {
     QString folder;
     if (IsIncomingStream(state.tabname, Qt::CaseInsensitive)) {
-        folder = GetProjectDirectory(GetRootIngekomen(), state.prnr);
+        folder = WithoutTrailingDelimiter(GetRootIngekomenOf(state.prnr));
     } else if (state.cloudIndex <= 0) {
-        folder = WithoutTrailingDelimiter(GetProjectDirectory(GetRootSearch(), state.prnr));
+        folder = WithoutTrailingDelimiter(GetRootSearchOf(state.prnr));
     } else {
         const Tcloud& cloud = clouds.Mycloud[static_cast<size_t>(qMin(state.cloudIndex, kCloudCount - 1))];
         folder = cloud.findbestDrivePrnrStream(state.prnr, state.stream);

@@ -10,6 +10,8 @@
 #include "mainwindow/startup_ui.h"
 
 #include "database/datamoduletavo.h"
+#include "database/recordpanel.h"
+#include "database/recordpanel_ui.h"
 #include "database/schema.h"
 #include "foundation/files.h"
 #include "platform/dataset.h"
@@ -35,6 +37,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QStyle>
@@ -515,6 +518,75 @@ TEST_F(DocumentListWindowTest, ADroppedFileIsFiledAsANewIncomingDocument)
     EXPECT_TRUE(form->RecordFileList().RecordFiles().contains("K:\\Ingekomen\\" + kProject + "\\1001i" + nummer +
                                                               "__Offerte dak.pdf"))
         << form->RecordFileList().RecordFiles().join('|').toStdString();
+}
+
+// "Nieuw Document" on the demo models: the outgoing register is shown with
+// a new record, the user types the subject, "Create" files the letter from
+// brief.dotx under the register name and opens it; the letter holds the
+// project's values; a second one keeps the first.
+TEST_F(DocumentListWindowTest, ANewLetterIsMadeFromTheOfficeTemplate)
+{
+    tavotest::DesktopHandler handler(
+        sandbox, {"application/vnd.openxmlformats-officedocument.wordprocessingml.document", "application/zip",
+                  "application/octet-stream"});
+    QProcess make;
+    make.start("python3", {QStringLiteral(TAVO_SOURCE_DIR) + "/scripts/demo-templates", sandbox.tavodrive() + "/Templates"});
+    ASSERT_TRUE(make.waitForFinished(30000));
+    ASSERT_EQ(make.exitCode(), 0) << make.readAllStandardError().toStdString();
+
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    ASSERT_EQ(startup.Run(), TStartupOutcome::MessageLoop) << ui.MessageTexts().join('|').toStdString();
+    auto* form = qobject_cast<TFormPIndex*>(startup.MainWindow());
+    ASSERT_NE(form, nullptr);
+    form->show();
+    form->resize(1280, 800);
+    QApplication::processEvents();
+
+    auto* start = form->findChild<QPushButton*>("ActionNewDocument");
+    ASSERT_NE(start, nullptr);
+    start->click();
+    QApplication::processEvents();
+    EXPECT_EQ(form->findChild<QLabel*>("LabelMenu")->text(), "Uitgegaan");
+    ASSERT_TRUE(form->findChild<QWidget*>("PanelDocCreate")->isVisible());
+    auto* panel = form->findChild<TRecordPanel*>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->Cell(kRowLt), "b");
+    panel->SetCell(kRowBetr, "Offerte 2/3");
+    if (const QString folder = qEnvironmentVariable("TAVO_SCREENSHOT_DIR"); !folder.isEmpty())
+        form->grab().save(folder + "/new-document.png");
+    form->findChild<QPushButton*>("BitBtnCreateDoc")->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join('|').toStdString();
+    EXPECT_TRUE(ui.MessageTexts().filter("Kunnen niet in bestandsnaam").size() == 1) << ui.MessageTexts().join('|').toStdString();
+
+    QSqlQuery q(db());
+    ASSERT_TRUE(q.exec("SELECT nummer, betr, lt FROM w_nrs") && q.next()) << "no record";
+    const QString nummer = q.value(0).toString();
+    EXPECT_EQ(q.value(1).toString(), "Offerte 2/3");
+    const QString letter = sandbox.tavodrive() + "/Tekst/" + kProject + "/1001b" + nummer + "__Offerte 2_3.docx";
+    ASSERT_TRUE(QFile::exists(letter)) << letter.toStdString();
+    EXPECT_EQ(handler.waitForArguments(), QStringList{letter});
+
+    QProcess read;
+    read.start("python3", {"-c",
+                           "import sys,zipfile,re;x=zipfile.ZipFile(sys.argv[1]).read('word/document.xml').decode();"
+                           "print(''.join(re.findall(r'<w:t[^>]*>([^<]*)</w:t>', x)))",
+                           letter});
+    ASSERT_TRUE(read.waitForFinished(30000));
+    const QString text = QString::fromUtf8(read.readAllStandardOutput());
+    EXPECT_TRUE(text.contains("Betreft: project 1001 Woonhuis De Linde")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Demobureau Tavo")) << text.toStdString();
+    EXPECT_FALSE(text.contains('#')) << text.toStdString();
+
+    // A second letter of the same subject: a new number, the first stays.
+    const qint64 size = QFileInfo(letter).size();
+    start->click();
+    QApplication::processEvents();
+    form->findChild<TRecordPanel*>()->SetCell(kRowBetr, "Offerte 2/3");
+    form->findChild<QPushButton*>("BitBtnCreateDoc")->click();
+    QApplication::processEvents();
+    EXPECT_EQ(QFileInfo(letter).size(), size);
+    EXPECT_EQ(QDir(sandbox.tavodrive() + "/Tekst/" + kProject).entryList({"*Offerte 2_3.docx"}).size(), 2);
 }
 
 } // namespace

@@ -1,0 +1,219 @@
+#include "mainwindow/newdocument_ui.h"
+
+#include "mainwindow/documentlist_ui.h"
+#include "mainwindow/documentnames.h"
+
+#include "database/documentnumbers.h"
+#include "database/recordpanel.h"
+#include "database/recordpanel_ui.h"
+#include "database/streamtests.h"
+#include "foundation/pathtemplates.h"
+#include "foundation/strings.h"
+#include "platform/dataset.h"
+#include "platform/hooks.h"
+#include "platform/localpath.h"
+#include "platform/userinteraction.h"
+#include "settings/globals.h"
+#include "settings/pathgetters.h"
+#include "settings/projectfolders.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace tavo {
+
+TNewDocument::TNewDocument(TNewDocumentServices services, TDocumentNames& names, TRecordPanel& panel,
+                           TDocumentList& docs, QWidget* parent)
+    : QObject(parent), m_services(std::move(services)), m_names(names), m_record(panel), m_docs(docs)
+{
+    setObjectName(QStringLiteral("NewDocument"));
+    m_new = new QPushButton(QStringLiteral("Nieuw Document"), parent);
+    m_new->setObjectName(QStringLiteral("ActionNewDocument"));
+    m_new->setToolTip(QStringLiteral("Nieuw document aanmaken"));
+    m_new->setStatusTip(QStringLiteral("Kies daarna een documentsjabloon of -model"));
+    connect(m_new, &QPushButton::clicked, this, [this] { ActionNewDocumentExecute(); });
+
+    m_panel = new QWidget(parent);
+    m_panel->setObjectName(QStringLiteral("PanelDocCreate"));
+    m_panel->setToolTip(QStringLiteral("Nieuwe documenten"));
+    auto* layout = new QVBoxLayout(m_panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new QLabel(QStringLiteral("Nieuwe documenten"), m_panel));
+    m_types = new QComboBox(m_panel);
+    m_types->setObjectName(QStringLiteral("ComboBoxDBlt"));
+    m_types->setToolTip(QStringLiteral("<Documenttype>"));
+    layout->addWidget(m_types);
+    auto* buttons = new QHBoxLayout;
+    m_create = new QPushButton(QStringLiteral("Create"), m_panel);
+    m_create->setObjectName(QStringLiteral("BitBtnCreateDoc"));
+    m_create->setToolTip(QStringLiteral("Maak Document"));
+    connect(m_create, &QPushButton::clicked, this, [this] { BitBtnCreateDocClick(); });
+    auto* cancel = new QPushButton(QStringLiteral("Annuleren"), m_panel);
+    cancel->setObjectName(QStringLiteral("BitBtnCancelCreateDoc"));
+    connect(cancel, &QPushButton::clicked, this, [this] { BitBtnCancelCreateDocClick(); });
+    buttons->addWidget(m_create);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    m_panel->hide();
+    // The type chosen is the record's letter.
+    connect(m_types, &QComboBox::activated, this, [this](int index) {
+        if (index >= 0 && index < m_typeList.size())
+            m_record.SetCell(kRowLt, m_typeList.at(index).letter);
+    });
+}
+
+void TNewDocument::status(const QString& text)
+{
+    if (m_services.Status)
+        m_services.Status(text);
+}
+
+void TNewDocument::ActionNewDocumentExecute()
+{
+    LogLine(QStringLiteral("ActionNewDocumentExecute start"));
+    if (!TabIsUItgegaan(m_services.Tab()) && m_services.ShowOutgoing)
+        m_services.ShowOutgoing();
+    Dataset* ds = m_services.Query();
+    if (!ds || !ds->Active() || !TabIsUItgegaan(m_services.Tab())) {
+        status(QStringLiteral("Geen register Uitgegaan geopend"));
+        return;
+    }
+    QString next;
+    try {
+        next = GetNextDocnr(m_services.Database(), m_services.Tab());
+    } catch (const std::exception&) {
+        status(QStringLiteral("Geen volgend documentnummer"));
+        return;
+    }
+    m_typeList = DocumentTypes(Globals().ModelFiles, GetRootTemplates());
+    m_types->clear();
+    for (const TDocumentType& type : m_typeList)
+        m_types->addItem(type.caption);
+    const int brief = m_types->findText(QStringLiteral("b brief"));
+    m_types->setCurrentIndex(brief >= 0 ? brief : 0);
+    const QString lt = m_typeList.value(m_types->currentIndex()).letter;
+    TTavoUser& user = Globals().ThisUser;
+    const QString p = user.DefaultPublishOut.isEmpty() ? QStringLiteral("P") : user.DefaultPublishOut;
+    const QString aan = ds->IsEmpty() ? QString() : (ds->FindField(QStringLiteral("aan")) ? ds->FindField(QStringLiteral("aan"))->AsString() : QString());
+    if (!ds->Append())
+        return;
+    if (!m_names.NewDocumentIs(GetCurrentPrnr(), next, QString(), QString(),
+                               QDate::currentDate().toString(DatasetFormatSettings().dateFormat), aan,
+                               user.MyInitials, QString(), p, lt)) {
+        ds->Cancel();
+        status(QStringLiteral("Nieuw document kon niet worden voorbereid"));
+        return;
+    }
+    m_panel->show();
+    m_new->setEnabled(false);
+    m_record.StringGridDBSetEditState(true);
+    m_record.Grid()->setCurrentCell(kRowBetr, 1);
+    LogLine(QStringLiteral("ActionNewDocumentExecute finished"));
+}
+
+void TNewDocument::BitBtnCreateDocClick()
+{
+    Dataset* ds = m_services.Query();
+    if (!ds || ds->State() != DatasetState::Insert) {
+        BitBtnCancelCreateDocClick();
+        return;
+    }
+    m_record.StringGridDBToDataset(*ds, QStringLiteral("ABCDEFGHIJKLM"));
+    auto text = [ds](const char* name) {
+        const Field* f = ds->FindField(QString::fromLatin1(name));
+        return f ? f->AsString().trimmed() : QString();
+    };
+    const QString betr = text("betr");
+    if (betr.isEmpty()) {
+        MessageDlg(QStringLiteral("Onderwerp invullen svp"), MsgDlgType::mtInformation, mbOK);
+        return;
+    }
+    const QString forbidden = QStringLiteral("/\\;*?\"><|.");
+    for (const QChar c : forbidden)
+        if (betr.contains(c)) {
+            ShowTimedMessage(forbidden + QStringLiteral("\rKunnen niet in bestandsnaam gebruikt worden en zijn vervangen"));
+            break;
+        }
+    QString prnr = FirstWord(text("prnr"));
+    if (!IsNormalPrnr(prnr) || prnr.isEmpty())
+        prnr = GetCurrentPrnr();
+    const QString lt = text("lt").isEmpty() ? QStringLiteral("o") : text("lt");
+    QVariantMap values;
+    for (const char* name : {"s", "aut", "own", "aan", "datum", "thema", "p", "pdate"}) {
+        const Field* f = ds->FindField(QString::fromLatin1(name));
+        if (f && !f->Value().isNull() && !f->AsString().isEmpty())
+            values.insert(QString::fromLatin1(name), f->Value());
+    }
+    TNewDocumentValues word;
+    word.prnr = prnr;
+    word.lt = lt;
+    word.aut = text("aut");
+    word.aan = text("aan");
+    const QDate date = ds->FindField(QStringLiteral("datum")) ? ds->FindField(QStringLiteral("datum"))->Value().toDate()
+                                                               : QDate();
+    word.datum = (date.isValid() ? date : QDate::currentDate()).toString(QStringLiteral("yyyyMMdd"));
+    word.referencePattern = GetReferenceStr();
+    word.sender = SenderText(word.aut, GetRootTemplates(), GetVekUserAppDataPath(QStringLiteral("Tavo")));
+    {
+        QSqlQuery q(m_services.Database());
+        q.prepare(QStringLiteral("SELECT promschr, prplaats, prtoel FROM projstat WHERE prnr = ?"));
+        q.addBindValue(prnr);
+        if (q.exec() && q.next()) {
+            word.promschr = q.value(0).toString();
+            word.prplaats = q.value(1).toString();
+            word.prtoel = q.value(2).toString();
+        }
+    }
+    QString missing;
+    const QString model = ModelFileOfLetter(m_typeList, lt, QString(), GetRootTemplates(), &missing);
+    if (!missing.isEmpty())
+        MessageDlg(missing + QStringLiteral(" niet gevonden"), MsgDlgType::mtWarning, mbOK);
+    const QString folder = m_services.ProjectFolder ? m_services.ProjectFolder(prnr) : QString();
+
+    ds->Cancel();
+    m_record.StringGridDBSetEditState(false);
+    m_panel->hide();
+    m_new->setEnabled(true);
+    m_create->setText(QStringLiteral("Creating..."));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const TNewDocumentResult result =
+        CreateNewDocument(m_services.Database(), RegisterTableOfStream(m_services.Tab()), folder, prnr, lt, betr,
+                          values, model, word);
+    QApplication::restoreOverrideCursor();
+    m_create->setText(QStringLiteral("Create"));
+    if (!result.ok) {
+        MessageDlg(QStringLiteral("Document niet gemaakt: ") + result.error, MsgDlgType::mtError, mbOK);
+        if (m_services.Refresh)
+            m_services.Refresh();
+        return;
+    }
+    if (m_services.Refresh)
+        m_services.Refresh();
+    if (ds->Active())
+        ds->Locate(QStringLiteral("nummer"), result.nummer);
+    if (m_services.ShowRecordFiles)
+        m_services.ShowRecordFiles();
+    status(QStringLiteral("Aangemaakt %1").arg(result.file));
+    if (!result.file.isEmpty())
+        m_docs.OpenFilename(result.file);
+}
+
+void TNewDocument::BitBtnCancelCreateDocClick()
+{
+    Dataset* ds = m_services.Query();
+    if (ds && ds->State() == DatasetState::Insert)
+        ds->Cancel();
+    m_record.StringGridDBSetEditState(false);
+    m_panel->hide();
+    m_new->setEnabled(true);
+    m_create->setText(QStringLiteral("Create"));
+}
+
+} // namespace tavo

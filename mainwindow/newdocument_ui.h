@@ -1,0 +1,67 @@
+#pragma once
+
+// "Nieuw Document" beside the grid: a new outgoing record with the next
+// number and the defaults, completed in the record panel; the document type
+// chosen in PanelDocCreate; "Create" posts the record and makes its file
+// from the type's model (a Word template filled, another model copied) and
+// opens it with the desktop's program; "Annuleren" drops the record.
+
+#include "mainwindow/newdocument.h"
+
+#include <QObject>
+#include <QSqlDatabase>
+
+#include <functional>
+
+class QComboBox;
+class QPushButton;
+class QWidget;
+
+namespace tavo {
+
+class Dataset;
+class TDocumentList;
+class TDocumentNames;
+class TRecordPanel;
+
+struct TNewDocumentServices
+{
+    std::function<QString()> Tab;
+    std::function<void()> ShowOutgoing; // the outgoing register in the grid
+    std::function<Dataset*()> Query;
+    std::function<QSqlDatabase()> Database;
+    std::function<QString(const QString&)> ProjectFolder;
+    std::function<void(const QString&)> Status;
+    std::function<void()> Refresh;
+    std::function<void()> ShowRecordFiles;
+};
+
+class TNewDocument : public QObject
+{
+    Q_OBJECT
+public:
+    TNewDocument(TNewDocumentServices services, TDocumentNames& names, TRecordPanel& panel, TDocumentList& docs,
+                 QWidget* parent);
+
+    QPushButton* NewButton() const { return m_new; }
+    QWidget* PanelDocCreate() const { return m_panel; }
+
+    void ActionNewDocumentExecute();
+    void BitBtnCreateDocClick();
+    void BitBtnCancelCreateDocClick();
+
+private:
+    void status(const QString& text);
+
+    TNewDocumentServices m_services;
+    TDocumentNames& m_names;
+    TRecordPanel& m_record;
+    TDocumentList& m_docs;
+    QPushButton* m_new = nullptr;
+    QWidget* m_panel = nullptr;
+    QComboBox* m_types = nullptr;
+    QPushButton* m_create = nullptr;
+    QList<TDocumentType> m_typeList;
+};
+
+} // namespace tavo
