@@ -8,6 +8,7 @@
 #include "settings/projectfolders.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -57,6 +58,33 @@ QByteArray fileHash(const QString& localFile)
     if (!hash.addData(&f))
         return {};
     return hash.result();
+}
+
+
+void findInTree(const QString& folder, const QString& name, QStringList& found,
+                const std::function<void(const QString&)>& status, const std::function<bool()>& cancel, bool& stop,
+                bool firstOnly)
+{
+    // Paths keep the form they were given in ("k:\\publ" or a local "/...").
+    const QChar separator = folder.contains(QLatin1Char('\\')) ? QLatin1Char('\\') : QLatin1Char('/');
+    const QString head =
+        folder.endsWith(QLatin1Char('\\')) || folder.endsWith(QLatin1Char('/')) ? folder : folder + separator;
+    const QDir dir(LocalPath(head));
+    for (const QString& file : dir.entryList({name}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase)) {
+        if (stop)
+            return;
+        found << head + file;
+        stop = firstOnly;
+    }
+    for (const QString& sub : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
+        if (cancel && cancel())
+            stop = true;
+        if (stop)
+            return;
+        if (status)
+            status(head + sub + separator + name);
+        findInTree(head + sub, name, found, status, cancel, stop, firstOnly);
+    }
 }
 
 } // namespace
@@ -367,6 +395,17 @@ QString ReplaceQuestionText(const QStringList& AFiles)
     for (const QString& file : AFiles)
         text += nameOf(file) + QStringLiteral("\n\r");
     return text + QStringLiteral(" Vervangen/Verwijderen ?");
+}
+
+QStringList FindFileInTree(const QString& AFile, const std::function<void(const QString&)>& AStatus,
+                           const std::function<bool()>& ACancel, bool AFirstOnly)
+{
+    const qsizetype at = std::max(AFile.lastIndexOf(QLatin1Char('\\')), AFile.lastIndexOf(QLatin1Char('/')));
+    QStringList found;
+    bool stop = false;
+    if (at > 0)
+        findInTree(AFile.left(at), AFile.mid(at + 1), found, AStatus, ACancel, stop, AFirstOnly);
+    return found;
 }
 
 } // namespace tavo

@@ -123,4 +123,12 @@ bool DeleteFilesFromList(QStringList& AFiles, const std::function<void(const QSt
 // by "\n\r", then " Vervangen/Verwijderen ?".
 QString ReplaceQuestionText(const QStringList& AFiles);
 
+// Picking one file of a name below a folder: the paths found (the folder
+// part of `AFile` is the top, its name part the name, wildcards allowed),
+// files before sub-folders. `AStatus` shows each folder searched; `ACancel`
+// is asked between folders and stops the walk when it says so; with
+// `AFirstOnly` the walk ends at the first file.
+QStringList FindFileInTree(const QString& AFile, const std::function<void(const QString&)>& AStatus = {},
+                           const std::function<bool()>& ACancel = {}, bool AFirstOnly = false);
+
 } // namespace tavo

@@ -72,7 +72,8 @@ void TFormTavoVersie::buildVersionTools()
     EditPDFFilename = new QLineEdit;
     EditPDFFilename->setObjectName(QStringLiteral("EditPDFFilename"));
     EditPDFFilename->setReadOnly(true);
-    EditPDFFilename->setPlaceholderText(QStringLiteral("PDF"));
+    EditPDFFilename->setPlaceholderText(QStringLiteral("<PDF-file>"));
+    connect(EditPDFFilename, &QLineEdit::textChanged, this, [this](const QString& file) { ShowPreview(file); });
 
     QAction* location = new QAction(QStringLiteral("Open Bestandslocatie"), ListBoxOpen);
     connect(location, &QAction::triggered, this, [this] {
@@ -207,8 +208,13 @@ void TFormTavoVersie::ActionAddVersionAndImportExecute()
         TimedMessage(QStringLiteral("Geef eerst een auteur op zodat je documenten kunt toevoegen"));
         return;
     }
-    // Without a file the version is added all the same.
-    m_versions->AddVersion(pickDrawingFile(QStringLiteral("Bestand voor de nieuwe versie")));
+    // The selected file of the drop list, else one picked; without a file
+    // the version is added all the same.
+    QString file = SelectedDropFile();
+    if (file.isEmpty())
+        file = pickDrawingFile(QStringLiteral("Bestand voor de nieuwe versie"));
+    m_versions->AddVersion(file);
+    markImported(file);
     Showrecord();
     DBGridWijz->setFocus();
 }
@@ -218,12 +224,15 @@ void TFormTavoVersie::ActionImportFileExecute()
     Dataset& wijz = m_dm->TableWijz;
     if (!wijz.Active() || wijz.IsEmpty())
         return;
-    const QString file = pickDrawingFile(QStringLiteral("Importeer Bestand"));
+    QString file = SelectedDropFile();
+    if (file.isEmpty())
+        file = pickDrawingFile(QStringLiteral("Importeer Bestand"));
     if (file.isEmpty()) {
         MessageDlg(QStringLiteral("Selecteer eerst een bestand"), MsgDlgType::mtCustom, mbOK);
         return;
     }
-    m_versions->ImportFile(file);
+    if (m_versions->ImportFile(file))
+        markImported(file);
     Showrecord();
     DBGridWijz->setFocus();
 }

@@ -5,6 +5,9 @@
 #include "drawingregister/lodradialogs_ui.h"
 #include "communication/auxdialogs_ui.h"
 #include "foundation/recordeditor_ui.h"
+#include "drawingregister/pdfpreview_ui.h"
+#include "settings/aboutbox_ui.h"
+#include "settings/appinfo_ui.h"
 
 #include "database/callbacks.h"
 #include "database/gridpage_ui.h"
@@ -198,9 +201,8 @@ void TFormTavoVersie::buildUi()
 
     auto* nav = new QToolBox;
     nav->setObjectName(QStringLiteral("JvNavigationPane1"));
-    auto* preview = new QLabel(QStringLiteral("De PDF-preview komt in een volgende versie."));
-    preview->setObjectName(QStringLiteral("JvNavPanelPagePreview"));
-    preview->setWordWrap(true);
+    m_preview = new TPdfPreview;
+    connect(m_preview, &TPdfPreview::rotate, this, [this](int code) { PDFdraaiKwarten(code); });
     DBGridPrnr = new TDBGrid;
     DBGridPrnr->setObjectName(QStringLiteral("DBGridPrnr"));
     DBGridPrnr->setToolTip(QStringLiteral("Lijst met projectnummers, SHIFT+INSERT voor nieuw project"));
@@ -216,11 +218,10 @@ void TFormTavoVersie::buildUi()
     PanelLoc->setWordWrap(true);
     arch->addWidget(DBGrid1, 1);
     arch->addWidget(PanelLoc);
-    const int previewPage = nav->addItem(preview, QStringLiteral("Preview"));
-    nav->setItemEnabled(previewPage, false);
-    nav->setItemToolTip(previewPage, kNotYet);
+    nav->addItem(m_preview, QStringLiteral("Preview"));
     nav->addItem(DBGridPrnr, QStringLiteral("Projecten in Tavoversie"));
     nav->addItem(archive, QStringLiteral("Archieflocaties"));
+    nav->addItem(buildImportPane(), QStringLiteral("Import"));
     nav->setCurrentIndex(1);
     left->addWidget(nav, 1);
 
@@ -460,10 +461,15 @@ void TFormTavoVersie::buildMenus()
     QAction* print = file->addAction(QStringLiteral("Print"));
     print->setEnabled(false);
     file->addSeparator();
-    notYet(file, QStringLiteral("Import Reset"));
+    QAction* importReset = file->addAction(QStringLiteral("Import Reset"));
+    importReset->setObjectName(QStringLiteral("ActionImportReset"));
+    importReset->setToolTip(QStringLiteral("Import Bestandenlijst Legen"));
+    connect(importReset, &QAction::triggered, this, &TFormTavoVersie::ActionImportClearlistExecute);
     notYet(file, QStringLiteral("Importeren"));
     notYet(file, QStringLiteral("Import Tekst wissen"));
-    notYet(file, QStringLiteral("Export Pdfs"));
+    QAction* exportPdfs = file->addAction(QStringLiteral("Export Pdfs"));
+    exportPdfs->setObjectName(QStringLiteral("ActionExportPdfs"));
+    connect(exportPdfs, &QAction::triggered, this, [this] { ActionExportPdfsExecute(); });
     file->addSeparator();
     QAction* quit = file->addAction(QStringLiteral("Afsluiten"));
     connect(quit, &QAction::triggered, this, &QWidget::close);
@@ -485,7 +491,12 @@ void TFormTavoVersie::buildMenus()
     connect(adrList, &QAction::triggered, this, &TFormTavoVersie::ActionAdrLIstExecute);
 
     QMenu* view = menu(QStringLiteral("B&eeld"), QStringLiteral("MenuBeeld"));
-    notYet(view, QStringLiteral("PDF bekijken"));
+    QAction* pdfView = view->addAction(QStringLiteral("PDF bekijken"));
+    pdfView->setObjectName(QStringLiteral("ActionPdfView"));
+    connect(pdfView, &QAction::triggered, this, [this] {
+        if (!EditPDFFilename->text().isEmpty())
+            ShellOpen(LocalPath(EditPDFFilename->text()));
+    });
     QAction* autPubl = view->addAction(QStringLiteral("Auteur-Publ"));
     autPubl->setObjectName(QStringLiteral("ActionViewAutPubl"));
     connect(autPubl, &QAction::triggered, this, &TFormTavoVersie::ActionViewAutPublExecute);
@@ -501,11 +512,31 @@ void TFormTavoVersie::buildMenus()
     QMenu* publish = menu(QStringLiteral("&Publiceren"), QStringLiteral("MenuPubliceren"));
     QAction* print2 = publish->addAction(QStringLiteral("Print"));
     print2->setEnabled(false);
-    for (const char* item : {"Html Alle", "Html Selectie", "Html bekijken", "TempPDF", "TempEmail"})
-        notYet(publish, QString::fromLatin1(item));
+    const auto publishItem = [this, publish](const QString& caption, const QString& name, const QString& hint,
+                                             auto slot) {
+        QAction* a = publish->addAction(caption);
+        a->setObjectName(name);
+        a->setToolTip(hint);
+        connect(a, &QAction::triggered, this, slot);
+    };
+    publishItem(QStringLiteral("Html Alle"), QStringLiteral("ActionHtml"), QStringLiteral("Html van Alle getoonde"),
+                [this] { Htmlexport(false); });
+    publishItem(QStringLiteral("Html Selectie"), QStringLiteral("ActionHtmlP"), QString(), [this] { Htmlexport(true); });
+    publishItem(QStringLiteral("Html bekijken"), QStringLiteral("ActionHtmlShow"), QStringLiteral("Html ...."),
+                &TFormTavoVersie::ActionHtmlShowExecute);
+    publishItem(QStringLiteral("TempPDF"), QStringLiteral("TempPdf"), QStringLiteral("PDF in bewerking"),
+                [this] { TempPdfExecute(false); });
+    publishItem(QStringLiteral("TempEmail"), QStringLiteral("TempEmail"), QStringLiteral("Emeil met werkbestanden"),
+                [this] { TempPdfExecute(true); });
 
     QMenu* maintenance = menu(QStringLiteral("O&nderhoud"), QStringLiteral("MenuOnderhoud"));
-    notYet(maintenance, QStringLiteral("Info/Updates"));
+    QAction* updates = maintenance->addAction(QStringLiteral("Info/Updates"));
+    updates->setObjectName(QStringLiteral("ActionInfoUpdates"));
+    connect(updates, &QAction::triggered, this, [this] {
+        TFormAppInfo* form = FormAppInfoOf(this);
+        form->userinfo(QString());
+        form->exec();
+    });
     maintenance->addAction(createAuthor);
 
     QMenu* view2 = menu(QStringLiteral("Beeld"), QStringLiteral("MenuBeeld2"));
@@ -516,8 +547,13 @@ void TFormTavoVersie::buildMenus()
     QAction* fit = view2->addAction(QStringLiteral("Passend maken"));
     fit->setObjectName(QStringLiteral("ActionTekFit"));
     connect(fit, &QAction::triggered, this, &TFormTavoVersie::ActionTekFitExecute);
-    for (const char* item : {"Preview Label", "Preview Browser", "Preview Tavoversie"})
+    for (const char* item : {"Preview Label", "Preview Browser"})
         notYet(view2, QString::fromLatin1(item));
+    QAction* previewOn = view2->addAction(QStringLiteral("Preview Tavoversie"));
+    previewOn->setObjectName(QStringLiteral("ActionShowActiveXpdf"));
+    previewOn->setToolTip(QStringLiteral("Preview in Hoofdscherm"));
+    previewOn->setCheckable(true);
+    connect(previewOn, &QAction::triggered, this, &TFormTavoVersie::ActionShowActiveXpdfExecute);
 
     QMenu* help = menu(QStringLiteral("&Help"), QStringLiteral("MenuHelp"));
     QAction* online = help->addAction(QStringLiteral("Help Online"));
@@ -525,7 +561,9 @@ void TFormTavoVersie::buildMenus()
         StatusText(QStringLiteral("Opening helpfile:") + QString::fromLatin1(kLodraManualUrl));
         ShellOpen(QString::fromLatin1(kLodraManualUrl));
     });
-    notYet(help, QStringLiteral("About"));
+    QAction* about = help->addAction(QStringLiteral("About"));
+    about->setObjectName(QStringLiteral("ActionAbout"));
+    connect(about, &QAction::triggered, this, &TFormTavoVersie::ActionAboutExecute);
     ActionExpert = new QAction(QStringLiteral("Expert"), this);
     ActionExpert->setObjectName(QStringLiteral("ActionExpert"));
     ActionExpert->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+E")));
@@ -606,7 +644,14 @@ void TFormTavoVersie::buildMenus()
         SetFileList(m_files.ArchivedFiles(fieldText(m_dm->TableWijz, "prnr"), QString(),
                                           fieldText(m_dm->TableWijz, "docid")));
     });
-    DBGridWijz->addActions({restore, openHistory, findHistory, editRecord});
+    auto* turn = new QMenu(QStringLiteral("PDF Roteren"), DBGridWijz);
+    const QList<QPair<const char*, int>> turns = {{"PDF draai Linksom", 3}, {"PDF draai Rechtsom", 1}, {"PDF draai 180 gr", 2}};
+    for (const auto& t : turns) {
+        const int code = t.second;
+        connect(turn->addAction(QString::fromLatin1(t.first)), &QAction::triggered, this, [this, code] { PDFdraaiKwarten(code); });
+    }
+    DBGridWijz->addActions({restore, openHistory, findHistory, editRecord, turn->menuAction()});
+    ListBoxOpen->addAction(turn->menuAction());
     DBGridPrnr->setContextMenuPolicy(Qt::ActionsContextMenu);
     QAction* sync = new QAction(QStringLiteral("Sync Projectnaam"), DBGridPrnr);
     connect(sync, &QAction::triggered, this, &TFormTavoVersie::ActionSyncPromschrExecute);
@@ -735,6 +780,7 @@ void TFormTavoVersie::AllUsersIniOpen()
     read("Location", "Newsgroupext", s.Newsgroupext);
     read("Location", "TempHtmlLocation", s.TempHtmlLocation);
     read("Location", "TemplateLocation", s.TemplateLocation);
+    readPdfTools(ini);
     m_files.Roots.PublPre = s.PublPre;
     m_files.Roots.PublPost = s.PublPost;
     m_files.Roots.HistoryRoot = s.HistoryRoot;

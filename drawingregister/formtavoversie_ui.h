@@ -9,6 +9,7 @@
 #include "drawingregister/datamodlodradac.h"
 #include "drawingregister/drawingfiles.h"
 #include "drawingregister/panelswitch.h"
+#include "drawingregister/pdfrotate.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -25,6 +26,7 @@ class QStatusBar;
 class QTableWidget;
 class QCheckBox;
 class QListWidget;
+class QTreeWidget;
 class QWidget;
 
 namespace legacy {
@@ -41,6 +43,7 @@ class TFormLodraAuteur;
 class TFormLog;
 class TFormZoek;
 class TLodraVersions;
+class TPdfPreview;
 
 // The settings of the company data file the register uses.
 struct TLodraSettings
@@ -164,6 +167,44 @@ public:
     void ActionTellLocalVarsExecute();
     void ActionShowLogExecute();
 
+    // ---- drop list, preview and exports ----
+    void ListViewDropAdd1File(const QString& AFilename);
+    void ListViewDropAddFiles(const QStringList& AFilelist);
+    QString ListViewDropFilename(int AItemIndex) const;
+    int DropCount() const;
+    // The file of the selected drop item ("" when none).
+    QString SelectedDropFile() const;
+    // "Tavoport": every file of the import folder (`AFolder`, else the
+    // user's MyTavoPort) into the emptied drop list; the number added.
+    int ActionTAVOimportExecute(const QString& AFolder = {});
+    void ActionImportClearlistExecute();
+    void ImportLijstSelectieLegenClick();
+    void BtnListboxFilesNextClick();
+    void BtnListboxFilesPreviousClick();
+    // "Import TekeningNr": a new drawing from the selected file's name.
+    void ActionImportTnrExecute();
+    // "Preview Tavoversie" on or off.
+    void ActionShowActiveXpdfExecute(bool AOn);
+    void ShowPreview(const QString& AFile);
+    // The preview file field's file turned (1 right, 2 half, 3 left).
+    bool PDFdraaiKwarten(int ACode);
+    // The selected drop files turned.
+    void PdfRotateSelectedfiles(int ACode);
+    TPdfPreview* Preview() const { return m_preview; }
+    TPdfRotateSettings& RotateSettings() { return m_rotate; }
+    // "Html Alle" to a chosen file, "Html Selectie" to the temporary
+    // folder; both open the page with the desktop's program.
+    QString Htmlexport(bool AOnlySelected);
+    void ActionHtmlShowExecute();
+    // "Export Pdfs": the selected drawings' PDFs copied to a chosen folder.
+    int ActionExportPdfsExecute();
+    // "TempPDF" and "TempEmail": the selected drawings' PDFs of the archive
+    // location to the clipboard, then opened or the mail page opened.
+    void TempPdfExecute(bool AMail);
+    // "About": the about box as a splash for a second, the database in
+    // the status bar.
+    void ActionAboutExecute();
+
     TFormDBEdit* FormDBEdit() const { return m_formDBEdit; }
     TFormDlgListbox* FormDlgListbox() const { return m_formDlgListbox; }
     TFormFPick* FormFPick() const { return m_formFPick; }
@@ -174,6 +215,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void buildUi();
@@ -191,6 +234,10 @@ private:
     void updateCaption();
     void buildVersionTools();
     void buildDialogs();
+    QWidget* buildImportPane();
+    // The drop item of the file gets its check mark (imported).
+    void markImported(const QString& AFile);
+    void readPdfTools(TCustomIniFile& AIni);
     QStringList settingsListing() const;
 
     TDataModLodraDAC* m_dm;
@@ -227,6 +274,11 @@ private:
     QLineEdit* EditSearchOnderw = nullptr;
 
     TDrawingFiles m_files;
+    TPdfRotateSettings m_rotate;
+    QTreeWidget* ListViewDrop = nullptr;
+    TPdfPreview* m_preview = nullptr;
+    bool m_previewOn = false;
+    QString m_lastHtml;
     std::unique_ptr<TLodraVersions> m_versions;
     TFormDBEdit* m_formDBEdit = nullptr;
     TFormDlgListbox* m_formDlgListbox = nullptr;

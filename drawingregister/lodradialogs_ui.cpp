@@ -226,42 +226,4 @@ void TFormLodraAuteur::reject()
     QDialog::reject();
 }
 
-// ---- file search ----
-
-namespace {
-
-void findInTree(const QString& folder, const QString& name, QStringList& found,
-                const std::function<void(const QString&)>& status, const std::function<bool()>& cancel, bool& stop)
-{
-    const QString head = folder.endsWith(QLatin1Char('\\')) ? folder : folder + QLatin1Char('\\');
-    const QDir dir(LocalPath(head));
-    for (const QString& file : dir.entryList({name}, QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted)) {
-        if (stop)
-            return;
-        found << head + file;
-    }
-    for (const QString& sub : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted)) {
-        if (cancel && cancel())
-            stop = true;
-        if (stop)
-            return;
-        if (status)
-            status(head + sub + QLatin1Char('\\') + name);
-        findInTree(head + sub, name, found, status, cancel, stop);
-    }
-}
-
-} // namespace
-
-QStringList FindFileInTree(const QString& AFile, const std::function<void(const QString&)>& AStatus,
-                           const std::function<bool()>& ACancel)
-{
-    const qsizetype at = std::max(AFile.lastIndexOf(QLatin1Char('\\')), AFile.lastIndexOf(QLatin1Char('/')));
-    QStringList found;
-    bool stop = false;
-    if (at > 0)
-        findInTree(AFile.left(at), AFile.mid(at + 1), found, AStatus, ACancel, stop);
-    return found;
-}
-
 } // namespace tavo

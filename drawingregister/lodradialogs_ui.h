@@ -8,7 +8,6 @@
 #include <QDialog>
 #include <QStringList>
 
-#include <functional>
 
 class QCheckBox;
 class QDateEdit;
@@ -96,12 +95,5 @@ public:
     void reject() override; // Cancel empties the text first
     legacy::TVekComboboxList* ComboBoxListAut = nullptr;
 };
-
-// Picking one file of a name below a folder: the paths found (the folder
-// part of `AFile` is the top, its name part the name, wildcards allowed),
-// files before sub-folders. `AStatus` shows each folder searched; `ACancel`
-// is asked between folders and stops the walk when it says so.
-QStringList FindFileInTree(const QString& AFile, const std::function<void(const QString&)>& AStatus = {},
-                           const std::function<bool()>& ACancel = {});
 
 } // namespace tavo

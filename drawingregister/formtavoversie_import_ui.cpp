@@ -1,0 +1,582 @@
+// The main window's import pane (the drop list and the Tavoport import),
+// the PDF preview with its page turns, and the exports of the drawing list.
+
+#include "drawingregister/formtavoversie_ui.h"
+
+#include "drawingregister/drawingexports.h"
+#include "drawingregister/drawingrules.h"
+#include "drawingregister/drawingversions.h"
+#include "drawingregister/dropimport.h"
+#include "drawingregister/pdfpreview_ui.h"
+
+#include "settings/aboutbox_ui.h"
+
+#include "foundation/dbgrid_ui.h"
+#include "foundation/files.h"
+#include "foundation/shell.h"
+#include "foundation/strings.h"
+#include "legacylib/tavoglobals.h"
+#include "legacylib/tavotypes.h"
+#include "legacylib/veklib.h"
+#include "platform/dataset.h"
+#include "platform/inifile.h"
+#include "platform/localpath.h"
+#include "platform/userinteraction.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDate>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMimeData>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSplitter>
+#include <QTimer>
+#include <QToolBox>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace tavo {
+
+namespace {
+
+enum DropRoles { FilenameRole = Qt::UserRole + 1, SizeRole, ModifiedRole };
+
+QString text(const Dataset& ds, const char* field)
+{
+    const Field* f = ds.FindField(QString::fromLatin1(field));
+    return f && ds.Active() && ds.CurrentIndex() >= 0 ? f->AsString() : QString();
+}
+
+// Sorts the name column by path ignoring case and the date column by time.
+class DropItem : public QTreeWidgetItem
+{
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+    bool operator<(const QTreeWidgetItem& other) const override
+    {
+        if (treeWidget() && treeWidget()->sortColumn() == 1)
+            return data(0, ModifiedRole).toDateTime() < other.data(0, ModifiedRole).toDateTime();
+        return data(0, FilenameRole).toString().compare(other.data(0, FilenameRole).toString(), Qt::CaseInsensitive) <
+               0;
+    }
+};
+
+bool saveLines(const QString& file, const QStringList& lines, QString* error)
+{
+    QSaveFile out(LocalPath(file));
+    if (!out.open(QIODevice::WriteOnly)) {
+        *error = out.errorString();
+        return false;
+    }
+    out.write(lines.join(QStringLiteral("\r\n")).toUtf8());
+    if (!out.commit()) {
+        *error = out.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QWidget* TFormTavoVersie::buildImportPane()
+{
+    auto* pane = new QWidget;
+    pane->setObjectName(QStringLiteral("PanelImport"));
+    auto* layout = new QVBoxLayout(pane);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* row = new QHBoxLayout;
+    const auto button = [&row, this](const QString& caption, const QString& name, const QString& hint, auto slot) {
+        auto* b = new QPushButton(caption);
+        b->setObjectName(name);
+        b->setToolTip(hint);
+        connect(b, &QPushButton::clicked, this, slot);
+        row->addWidget(b);
+        return b;
+    };
+    button(QStringLiteral("Tavoport"), QStringLiteral("ButtonTavoPort"),
+           QStringLiteral("Importeer Alle files uit MyImportMap"), [this] { ActionTAVOimportExecute(); });
+    button(QStringLiteral("<"), QStringLiteral("ButtonDropPrevious"), QStringLiteral("Vorige"),
+           &TFormTavoVersie::BtnListboxFilesPreviousClick)
+        ->setFixedWidth(26);
+    button(QStringLiteral(">"), QStringLiteral("ButtonDropNext"), QStringLiteral("Volgende"),
+           &TFormTavoVersie::BtnListboxFilesNextClick)
+        ->setFixedWidth(26);
+    row->addStretch(1);
+    layout->addLayout(row);
+
+    ListViewDrop = new QTreeWidget;
+    ListViewDrop->setObjectName(QStringLiteral("ListViewDrop"));
+    ListViewDrop->setToolTip(QStringLiteral("Drop in hier te importeren documenten"));
+    ListViewDrop->setHeaderLabels({QStringLiteral("Import Files"), QStringLiteral("Datum")});
+    ListViewDrop->setRootIsDecorated(false);
+    ListViewDrop->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ListViewDrop->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListViewDrop->setSortingEnabled(false);
+    ListViewDrop->header()->setSectionsClickable(true);
+    ListViewDrop->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(ListViewDrop->header(), &QHeaderView::sectionClicked, this, [this](int column) {
+        StatusText(QStringLiteral("Sorted on Column %1").arg(column));
+        ListViewDrop->sortItems(column, Qt::AscendingOrder);
+    });
+    connect(ListViewDrop, &QTreeWidget::itemSelectionChanged, this, [this] {
+        const QList<QTreeWidgetItem*> items = ListViewDrop->selectedItems();
+        if (items.isEmpty()) {
+            StatusText(QStringLiteral(
+                "Drop Selecie op Itemlijst = nieuwe items / Drop keuze op Versielijst = nieuwe versie"));
+            return;
+        }
+        const QTreeWidgetItem* item = items.first();
+        StatusText(item->data(0, FilenameRole).toString() + QStringLiteral(", ") +
+                   item->data(0, ModifiedRole).toDateTime().toString(QStringLiteral("d-M-yyyy")) +
+                   QStringLiteral(", ") + QString::number(item->data(0, SizeRole).toLongLong()) +
+                   QStringLiteral(" bytes"));
+        EditPDFFilename->setText(item->data(0, FilenameRole).toString());
+    });
+    connect(ListViewDrop, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+        ShellOpenMaximized(this, item->data(0, FilenameRole).toString());
+    });
+    const auto popup = [this](const QString& caption, const QString& name, auto slot) {
+        auto* a = new QAction(caption, ListViewDrop);
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, slot);
+        ListViewDrop->addAction(a);
+        return a;
+    };
+    popup(QStringLiteral("+ Versie"), QStringLiteral("ActionDropAddVersion"),
+          &TFormTavoVersie::ActionAddVersionAndImportExecute);
+    popup(QStringLiteral("+ Bestand"), QStringLiteral("ActionDropImportFile"), &TFormTavoVersie::ActionImportFileExecute);
+    popup(QStringLiteral("Import TekeningNr"), QStringLiteral("ActionImportTnr"), &TFormTavoVersie::ActionImportTnrExecute)
+        ->setToolTip(QStringLiteral("Importeer Tekeningnummer"));
+    popup(QStringLiteral("ImportLijst Selectie legen"), QStringLiteral("ActionDropRemoveSelection"),
+          &TFormTavoVersie::ImportLijstSelectieLegenClick)
+        ->setToolTip(QStringLiteral("Verwijder selectie uit importlijst"));
+    popup(QStringLiteral("ImportLijst Legen"), QStringLiteral("ActionImportClearlist"),
+          &TFormTavoVersie::ActionImportClearlistExecute);
+    popup(QStringLiteral("PDF draai Linksom"), QStringLiteral("ActionPdfRotateLeft"), [this] { PdfRotateSelectedfiles(3); })
+        ->setToolTip(QStringLiteral("PDF rotatie naar links"));
+    popup(QStringLiteral("PDF draai Rechtsom"), QStringLiteral("ActionPDFrotateRight"),
+          [this] { PdfRotateSelectedfiles(1); });
+    popup(QStringLiteral("PDF draai 180 graden"), QStringLiteral("ActionPDFRotate180"),
+          [this] { PdfRotateSelectedfiles(2); });
+    layout->addWidget(ListViewDrop, 1);
+    setAcceptDrops(true);
+    return pane;
+}
+
+// ---- drop list ----
+
+void TFormTavoVersie::ListViewDropAdd1File(const QString& AFilename)
+{
+    TDropFile file;
+    if (!DropFileInfo(AFilename, file))
+        return;
+    auto* item = new DropItem(ListViewDrop);
+    const qsizetype at = std::max(AFilename.lastIndexOf(QLatin1Char('\\')), AFilename.lastIndexOf(QLatin1Char('/')));
+    item->setText(0, AFilename.mid(at + 1));
+    item->setText(1, DropFileDateText(file.Modified));
+    item->setData(0, FilenameRole, file.Filename);
+    item->setData(0, SizeRole, file.Size);
+    item->setData(0, ModifiedRole, file.Modified);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(0, Qt::Unchecked);
+    item->setToolTip(0, file.Filename);
+}
+
+void TFormTavoVersie::markImported(const QString& AFile)
+{
+    for (int i = 0; i < ListViewDrop->topLevelItemCount(); ++i)
+        if (ListViewDrop->topLevelItem(i)->data(0, FilenameRole).toString() == AFile)
+            ListViewDrop->topLevelItem(i)->setCheckState(0, Qt::Checked);
+}
+
+void TFormTavoVersie::ListViewDropAddFiles(const QStringList& AFilelist)
+{
+    LogWindowLine(QStringLiteral("Import Files:"));
+    ListViewDrop->setUpdatesEnabled(false);
+    for (const QString& file : AFilelist) {
+        ListViewDropAdd1File(file);
+        LogWindowLine(file);
+    }
+    ListViewDrop->setUpdatesEnabled(true);
+}
+
+QString TFormTavoVersie::ListViewDropFilename(int AItemIndex) const
+{
+    const QTreeWidgetItem* item = ListViewDrop->topLevelItem(AItemIndex);
+    return item ? item->data(0, FilenameRole).toString() : QString();
+}
+
+int TFormTavoVersie::DropCount() const
+{
+    return ListViewDrop->topLevelItemCount();
+}
+
+QString TFormTavoVersie::SelectedDropFile() const
+{
+    const QList<QTreeWidgetItem*> items = ListViewDrop->selectedItems();
+    return items.isEmpty() ? QString() : items.first()->data(0, FilenameRole).toString();
+}
+
+int TFormTavoVersie::ActionTAVOimportExecute(const QString& AFolder)
+{
+    legacy::TTavoUser& user = legacy::Globals().ThisUser;
+    QString folder = AFolder;
+    if (folder.isEmpty()) {
+        folder = user.MyTavoPort;
+        legacy::EnvironmentVariablesExpand(folder);
+        if (folder.isEmpty() || !LocalDirectoryExists(folder)) {
+            ShowMessage(QStringLiteral("Thisuser.MyTavoport(%1): Path not found: %2").arg(user.MyTavoPort, folder));
+            folder = legacy::GetMyTavoPort(user);
+        }
+    }
+    if (folder.isEmpty() || !LocalDirectoryExists(folder))
+        return 0;
+    ListViewDrop->clear();
+    QElapsedTimer clock;
+    clock.start();
+    StatusText(QStringLiteral("Input from: %1").arg(folder));
+    QStringList files;
+    ListFilesRecursive(folder, QStringLiteral("*.*"), files, true);
+    StatusText(QStringLiteral("Found %1 files in: %2").arg(files.size()).arg(folder));
+    // A long import shows its progress and can be stopped; what was added stays.
+    QProgressDialog progress(QStringLiteral("Bestanden importeren..."), QStringLiteral("Stoppen"), 0,
+                             static_cast<int>(files.size()), this);
+    progress.setObjectName(QStringLiteral("ImportProgress"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(800);
+    ListViewDrop->setUpdatesEnabled(false);
+    LogWindowLine(QStringLiteral("Import Files:"));
+    for (int i = 0; i < files.size(); ++i) {
+        if (i % 25 == 0) {
+            progress.setValue(i);
+            if (progress.wasCanceled())
+                break;
+        }
+        ListViewDropAdd1File(files.at(i));
+        LogWindowLine(files.at(i));
+    }
+    progress.setValue(static_cast<int>(files.size()));
+    ListViewDrop->setUpdatesEnabled(true);
+    const int count = DropCount();
+    StatusText(QStringLiteral("%1 Imported %2 files %3 Files/sec")
+                   .arg(QLocale::c().toString(clock.elapsed() / 1000.0, 'f', 3) + QStringLiteral(" s:"))
+                   .arg(count)
+                   .arg(FilesPerSecond(count, clock.elapsed())));
+    return count;
+}
+
+void TFormTavoVersie::ActionImportClearlistExecute()
+{
+    ListViewDrop->clear();
+}
+
+void TFormTavoVersie::ImportLijstSelectieLegenClick()
+{
+    qDeleteAll(ListViewDrop->selectedItems());
+}
+
+void TFormTavoVersie::BtnListboxFilesNextClick()
+{
+    const int count = DropCount();
+    QTreeWidgetItem* current = ListViewDrop->selectedItems().value(0);
+    const int index = current ? ListViewDrop->indexOfTopLevelItem(current) : -1;
+    if (count == 0 || index == count - 1) {
+        StatusText(QStringLiteral("Einde Importlijst %1/%2").arg(index + 1).arg(count));
+        return;
+    }
+    ListViewDrop->clearSelection();
+    QTreeWidgetItem* next = ListViewDrop->topLevelItem(index + 1);
+    next->setSelected(true);
+    ListViewDrop->setCurrentItem(next);
+    EditPDFFilename->setText(next->data(0, FilenameRole).toString());
+    StatusText(QStringLiteral("Importlijst %1/%2").arg(index + 2).arg(count));
+}
+
+void TFormTavoVersie::BtnListboxFilesPreviousClick()
+{
+    const int count = DropCount();
+    if (count > 0 && ListViewDrop->selectedItems().isEmpty())
+        ListViewDrop->topLevelItem(0)->setSelected(true);
+    QTreeWidgetItem* current = ListViewDrop->selectedItems().value(0);
+    const int index = current ? ListViewDrop->indexOfTopLevelItem(current) : -1;
+    if (index <= 0) {
+        StatusText(QStringLiteral("Begin Importlijst %1/%2").arg(index + 1).arg(count));
+        return;
+    }
+    ListViewDrop->clearSelection();
+    QTreeWidgetItem* previous = ListViewDrop->topLevelItem(index - 1);
+    previous->setSelected(true);
+    ListViewDrop->setCurrentItem(previous);
+    EditPDFFilename->setText(previous->data(0, FilenameRole).toString());
+    StatusText(QStringLiteral("Importlijst %1/%2").arg(index).arg(count));
+}
+
+void TFormTavoVersie::ActionImportTnrExecute()
+{
+    const QString file = SelectedDropFile();
+    if (file.isEmpty()) {
+        MessageDlg(QStringLiteral("No file selected"), MsgDlgType::mtCustom, mbOK);
+        return;
+    }
+    Dataset& tek = m_dm->TableTek;
+    if (!tek.Active() || !tek.CheckBrowseMode())
+        return;
+    QString tnr, onderw;
+    FileNameToDrawing(file, tnr, onderw);
+    const QString aut = text(tek, "aut");
+    const QString fase = text(tek, "fase");
+    if (!tek.Append())
+        return;
+    tek.FieldByName(QStringLiteral("prnr"))->SetAsString(text(m_dm->TablePrnr, "prnr"));
+    tek.FieldByName(QStringLiteral("aut"))->SetAsString(FirstWord(aut));
+    tek.FieldByName(QStringLiteral("fase"))->SetAsString(FirstWord(fase));
+    tek.FieldByName(QStringLiteral("tnr"))->SetAsString(FirstWord(tnr));
+    tek.FieldByName(QStringLiteral("p"))->SetAsString(QStringLiteral("-"));
+    tek.FieldByName(QStringLiteral("s"))->SetAsString(QStringLiteral("-"));
+    tek.FieldByName(QStringLiteral("onderw"))->SetAsString(onderw.trimmed());
+    for (const char* field : {"schaal", "formaat", "tekdat", "tekwak", "tekakt", "docid", "pdate"})
+        tek.FieldByName(QString::fromLatin1(field))->Clear();
+    DBGridTek->setFocus(); // the new row waits there for the user to complete and post
+}
+
+void TFormTavoVersie::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TFormTavoVersie::dropEvent(QDropEvent* event)
+{
+    QStringList files;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            files << url.toLocalFile();
+    ListViewDropAddFiles(files);
+    event->acceptProposedAction();
+}
+
+// ---- preview and rotation ----
+
+void TFormTavoVersie::readPdfTools(TCustomIniFile& AIni)
+{
+    const QString section = QStringLiteral("PDFtools");
+    m_rotate.ParamRotateRight = AIni.ReadString(section, QStringLiteral("PDFParamRotateRight"), m_rotate.ParamRotateRight);
+    m_rotate.ParamRotateBottom =
+        AIni.ReadString(section, QStringLiteral("PDFParamRotateBottom"), m_rotate.ParamRotateBottom);
+    m_rotate.ParamRotateLeft = AIni.ReadString(section, QStringLiteral("PDFParamRotateLeft"), m_rotate.ParamRotateLeft);
+}
+
+void TFormTavoVersie::ActionShowActiveXpdfExecute(bool AOn)
+{
+    m_previewOn = AOn;
+    if (auto* nav = findChild<QToolBox*>(QStringLiteral("JvNavigationPane1"))) {
+        if (AOn) {
+            nav->setCurrentWidget(m_preview);
+            QList<int> sizes = m_splitter->sizes();
+            const int half = width() / 2;
+            sizes[1] += sizes[0] - half;
+            sizes[0] = half;
+            m_splitter->setSizes(sizes);
+            ShowPreview(EditPDFFilename->text());
+        } else {
+            m_preview->Clear();
+            QList<int> sizes = m_splitter->sizes();
+            sizes[1] += sizes[0] - m_widths.LeftNormal;
+            sizes[0] = m_widths.LeftNormal;
+            m_splitter->setSizes(sizes);
+        }
+    }
+}
+
+void TFormTavoVersie::ShowPreview(const QString& AFile)
+{
+    if (!m_previewOn || AFile.isEmpty() || AFile == m_preview->File())
+        return;
+    StatusText(QStringLiteral("Preview in Mainform:") + AFile);
+    m_preview->LoadFile(AFile);
+}
+
+bool TFormTavoVersie::PDFdraaiKwarten(int ACode)
+{
+    const QString file = EditPDFFilename->text();
+    if (file.isEmpty())
+        return false;
+    m_preview->Clear(); // nothing of ours holds the file while it is turned
+    QString error;
+    const bool ok = RotatePdfFile(file, ACode, m_rotate, &error, [this](const QString& t) { StatusText(t); });
+    if (!ok)
+        MessageDlg(error, MsgDlgType::mtWarning, mbOK);
+    else
+        StatusText(QStringLiteral("Gedraaid: ") + file);
+    if (m_previewOn)
+        m_preview->LoadFile(file);
+    return ok;
+}
+
+void TFormTavoVersie::PdfRotateSelectedfiles(int ACode)
+{
+    m_preview->Clear();
+    QStringList failed;
+    for (QTreeWidgetItem* item : ListViewDrop->selectedItems()) {
+        const QString file = item->data(0, FilenameRole).toString();
+        QString error;
+        if (!RotatePdfFile(file, ACode, m_rotate, &error, [this](const QString& t) { StatusText(t); }))
+            failed << error;
+    }
+    if (!failed.isEmpty())
+        MessageDlg(failed.join(QStringLiteral("\r\n")), MsgDlgType::mtWarning, mbOK);
+    if (m_previewOn)
+        m_preview->LoadFile(EditPDFFilename->text());
+}
+
+// ---- exports ----
+
+QString TFormTavoVersie::Htmlexport(bool AOnlySelected)
+{
+    Dataset& tek = m_dm->TableTek;
+    if (!tek.Active())
+        return {};
+    const QString prnr = text(m_dm->TablePrnr, "prnr");
+    QString file;
+    QString htmlDir;
+    if (!AOnlySelected) {
+        FileDialogRequest request;
+        request.caption = m_files.PublicationFolder(prnr, text(tek, "aut"));
+        request.initialDir = request.caption;
+        request.fileName = QStringLiteral("tekeningen");
+        request.defaultExt = QStringLiteral("html");
+        request.filter = QStringLiteral("HTML file (*.html)|*.html|Any file (*.*)|*.*");
+        file = CurrentUserInteraction().SaveFileName(request);
+        if (file.isEmpty())
+            return {};
+        htmlDir = file.left(std::max(file.lastIndexOf(QLatin1Char('\\')), file.lastIndexOf(QLatin1Char('/'))) + 1);
+    } else {
+        htmlDir = m_settings.PublPre + prnr + QLatin1Char('\\');
+        // The temporary location is a folder (older settings named a file there).
+        QString folder = m_settings.TempHtmlLocation;
+        if (folder.endsWith(QStringLiteral(".htm"), Qt::CaseInsensitive) ||
+            folder.endsWith(QStringLiteral(".html"), Qt::CaseInsensitive))
+            folder = folder.left(std::max(folder.lastIndexOf(QLatin1Char('\\')), folder.lastIndexOf(QLatin1Char('/'))));
+        QDir().mkpath(LocalPath(folder));
+        file = folder + (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')) ? QString()
+                                                                                                    : QStringLiteral("/")) +
+               QStringLiteral("temp.html");
+    }
+    StatusText(QStringLiteral("creating:") + htmlDir + QStringLiteral("..."));
+    const QList<QByteArray> selected = DBGridTek->SelectedRows();
+    TDrawingHtmlHead head;
+    head.Prnr = prnr;
+    head.Promschr = text(m_dm->TablePrnr, "promschr");
+    head.Date = QLocale(QLocale::Dutch).toString(QDate::currentDate(), QStringLiteral("dd MMMM yyyy"));
+    head.Icons = m_settings.Icons;
+    const QStringList page = MakeDrawingHtml(tek, htmlDir, AOnlySelected ? &selected : nullptr, head);
+    QString error;
+    if (!saveLines(file, page, &error)) {
+        MessageDlg(QStringLiteral("Html niet bewaard: ") + file + QStringLiteral("\r\n") + error, MsgDlgType::mtError,
+                   mbOK);
+        return {};
+    }
+    StatusText(htmlDir + QStringLiteral(":finished"));
+    m_lastHtml = file;
+    ShellOpen(LocalPath(file));
+    return file;
+}
+
+void TFormTavoVersie::ActionHtmlShowExecute()
+{
+    if (!m_lastHtml.isEmpty())
+        ShellOpen(LocalPath(m_lastHtml));
+}
+
+int TFormTavoVersie::ActionExportPdfsExecute()
+{
+    Dataset& tek = m_dm->TableTek;
+    if (!tek.Active())
+        return 0;
+    QString folder = CurrentUserInteraction().SelectFolder(QStringLiteral("Export Pdfs"), QString());
+    if (folder.isEmpty())
+        return 0;
+    if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
+        folder += QLatin1Char('/');
+    const QByteArray here = tek.GetBookmark();
+    int copied = 0;
+    QStringList failed;
+    for (const QByteArray& b : DBGridTek->SelectedRows()) {
+        if (!tek.BookmarkValid(b) || !tek.GotoBookmark(b))
+            continue;
+        const QStringList files = m_versions->searchTekInPubl();
+        QString pdf;
+        for (qsizetype i = files.size() - 1; i >= 0 && pdf.isEmpty(); --i)
+            if (files.at(i).endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+                pdf = files.at(i);
+        if (pdf.isEmpty())
+            continue;
+        const QString target = folder + ExportPdfName(tek, QStringLiteral("#PRNR#-#TNR# #ONDERW#")) +
+                               QStringLiteral(".pdf");
+        StatusText(pdf + QStringLiteral("->") + target);
+        if (CopyFileVerified(pdf, target, true))
+            ++copied;
+        else
+            failed << pdf + QStringLiteral(" not copied to ") + target;
+    }
+    if (tek.BookmarkValid(here))
+        tek.GotoBookmark(here);
+    if (!failed.isEmpty())
+        ShowMessage(failed.join(QStringLiteral("\r\n")));
+    StatusText(QStringLiteral("Export finished"));
+    return copied;
+}
+
+void TFormTavoVersie::TempPdfExecute(bool AMail)
+{
+    Dataset& tek = m_dm->TableTek;
+    if (!tek.Active())
+        return;
+    const QString location = text(m_dm->TableLoc, "locatie");
+    const QList<QByteArray> selected = DBGridTek->SelectedRows();
+    QStringList missing;
+    const QStringList files = DrawingPdfFiles(tek, location, &selected, &missing);
+    if (!missing.isEmpty()) {
+        MessageBoxCaption(missing.join(QStringLiteral("\r\n")), QStringLiteral("Niet gevonden zijn de bestanden:"),
+                          MsgDlgType::mtInformation, mbOK);
+        return;
+    }
+    const QString list = PdfListClipboardText(files);
+    setWindowTitle(list);
+    QApplication::clipboard()->setText(list);
+    if (AMail) {
+        // The mail page of the project, opened with the desktop's program.
+        ShellOpen(m_settings.MailPre + DotsToUnderscores(text(m_dm->TablePrnr, "prnr")) + m_settings.MailPost);
+        return;
+    }
+    for (const QString& file : files)
+        ShellOpen(LocalPath(file));
+}
+
+void TFormTavoVersie::ActionAboutExecute()
+{
+    auto* box = findChild<TAboutBox*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!box)
+        box = new TAboutBox(this);
+    box->MakeSplash();
+    if (m_expert) {
+        ShowMessage(QStringLiteral("Version:") + m_dm->DatabaseKind);
+        StatusText(QStringLiteral("Database:Database :MySql:") + m_dm->ConnectionParams.host + QLatin1Char(':') +
+                   QString::number(m_dm->ConnectionParams.port));
+    } else {
+        StatusText(QStringLiteral("Database:") + m_dm->DatabaseKind);
+    }
+    QTimer::singleShot(1000, box, &QWidget::close);
+}
+
+} // namespace tavo

@@ -1,0 +1,54 @@
+#pragma once
+
+// The PDF preview of the drawing register's left pane: the pages of one
+// file drawn by poppler, page by page, with the page number ("Nr/Van") and
+// the three turn buttons ("L", "T", "R").
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QScrollArea;
+
+namespace tavo {
+
+class TPdfPreview : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TPdfPreview(QWidget* parent = nullptr);
+    ~TPdfPreview() override;
+
+    // Shows the first page of the file; another file than a PDF, or a file
+    // that cannot be read, shows its name and hides the turn buttons. The
+    // file is read into memory, so it is never held open.
+    void LoadFile(const QString& AFile);
+    // Lets go of the file (nothing shown).
+    void Clear();
+    void ShowPage(int AIndex);
+    QString File() const { return m_file; }
+    int PageCount() const { return m_pages; }
+    int CurrentPage() const { return m_page; }
+    // The turn buttons shown or hidden.
+    void PdfRotatevisible(bool AVisible);
+
+    QLabel* LabelNrOf = nullptr;
+    QLabel* Page = nullptr;
+
+signals:
+    // A turn asked with a button: 1 right, 2 half, 3 left.
+    void rotate(int ACode);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QString m_file;
+    QByteArray m_data;
+    int m_pages = 0;
+    int m_page = 0;
+    QScrollArea* m_scroll = nullptr;
+    QList<QPushButton*> m_turns;
+};
+
+} // namespace tavo

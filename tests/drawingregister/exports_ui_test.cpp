@@ -1,0 +1,189 @@
+// The drawing list handed over as text and as a page, read back; the drop
+// list filled from the import folder; the PDF preview in the running program.
+
+#include "tavoversietest.h"
+
+#include "drawingregister/drawingexports.h"
+#include "drawingregister/dropimport.h"
+#include "drawingregister/formtavoversie_ui.h"
+#include "drawingregister/pdfpreview_ui.h"
+#include "drawingregister/tavoversiestartup_ui.h"
+
+#include "foundation/dbgrid_ui.h"
+#include "platform/localpath.h"
+#include "support/screenshot.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QTextDocumentFragment>
+#include <QToolBox>
+#include <QTreeWidget>
+
+using namespace tavo;
+using tavotest::TavoversieTest;
+
+namespace {
+
+// The cells of every table row of a page, tags removed and entities read.
+QList<QStringList> tableRows(const QString& page)
+{
+    QList<QStringList> rows;
+    static const QRegularExpression row(QStringLiteral("<tr[^>]*>(.*?)</tr>"),
+                                        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression cell(QStringLiteral("<td[^>]*>(.*?)</td>"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+    for (auto r = row.globalMatch(page); r.hasNext();) {
+        QStringList cells;
+        const QString inner = r.next().captured(1);
+        for (auto c = cell.globalMatch(inner); c.hasNext();)
+            cells << QTextDocumentFragment::fromHtml(c.next().captured(1)).toPlainText().trimmed();
+        rows << cells;
+    }
+    return rows;
+}
+
+class ExportsTest : public TavoversieTest
+{
+protected:
+    void SetUp() override
+    {
+        TavoversieTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        exec("INSERT INTO teknrs (prnr, aut, fase, tnr, onderw, schaal, tekdat) VALUES "
+             "('1002', 'JV', '03', 'S03', 'Gevel <oost> & \"west\"', '1:50', '2021-03-12')");
+    }
+};
+
+TEST_F(ExportsTest, TextAndPageReadBackWithTheirValues)
+{
+    ScopedUserInteraction scoped(&answers);
+    TTavoVersieStartup startup({"1002"}, instances.path());
+    ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
+    Dataset& tek = startup.DataModule()->TableTek;
+    ASSERT_EQ(tek.RecordCount(), 3);
+
+    const QStringList text = DrawingRowsToText(tek, nullptr);
+    ASSERT_EQ(text.size(), 3);
+    QStringList s03;
+    for (const QString& line : text)
+        if (line.split('\t').value(1) == "S03")
+            s03 = line.split('\t');
+    ASSERT_EQ(s03.size(), tek.FieldCount() - 2) << "every field from fase on";
+    EXPECT_EQ(s03.at(0), "03");
+    EXPECT_EQ(s03.at(4), "Gevel <oost> & \"west\"");
+    EXPECT_EQ(QString(kDrawingTextHeading).split('\t').size(), 7);
+
+    // A PDF and a DWG of S03 below the page's folder.
+    const QString dir = sandbox.tavodrive() + "/publ/1002/";
+    sandbox.writeFile("Tavodrive/publ/1002/tekeningen/JV/S03.pdf", "%PDF");
+    sandbox.writeFile("Tavodrive/publ/1002/tekeningen/JV/sub/S03.dwg", "dwg");
+    TDrawingHtmlHead head;
+    head.Prnr = "1002";
+    head.Promschr = "Kantoor <Havenstraat>";
+    head.Date = "12 maart 2021";
+    head.Icons = "/icons/";
+    const QString page = MakeDrawingHtml(tek, dir, nullptr, head).join('\n');
+    EXPECT_TRUE(page.contains("Kantoor &lt;Havenstraat&gt;")) << "data in the title is escaped";
+    EXPECT_FALSE(page.contains("<oost>")) << "and so is every value";
+    const QList<QStringList> rows = tableRows(page);
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows.at(0), (QStringList{"Nr", "Onderwerp", "Schaal", "Formaat", "Datum", "Wijz", "Wijz.datum", "Files"}));
+    QStringList row;
+    for (const QStringList& r : rows)
+        if (r.value(0) == "S03")
+            row = r;
+    ASSERT_EQ(row.size(), 8);
+    EXPECT_EQ(row.at(1), "Gevel <oost> & \"west\"");
+    EXPECT_EQ(row.at(2), "1:50");
+    EXPECT_TRUE(page.contains("href=\"./tekeningen/JV/S03.pdf\"")) << page.toStdString();
+    EXPECT_TRUE(page.contains("href=\"./tekeningen/JV/sub/S03.dwg\""));
+    EXPECT_TRUE(page.contains("/icons/DWG.png"));
+
+    // Only the selected rows: the heading alone when nothing is selected.
+    const QList<QByteArray> none;
+    EXPECT_EQ(tableRows(MakeDrawingHtml(tek, dir, &none, head).join('\n')).size(), 1);
+}
+
+TEST(DrawingExports, ClipboardListAndPdfNames)
+{
+    EXPECT_EQ(PdfListClipboardText({"k:\\a b.pdf"}), "k:\\a b.pdf");
+    EXPECT_EQ(PdfListClipboardText({"k:\\a.pdf", "k:\\b.pdf"}), "\"k:\\a.pdf\" \"k:\\b.pdf\"");
+    EXPECT_EQ(DotsToUnderscores("k:\\1001.2\\"), "k:\\1001_2\\");
+    EXPECT_EQ(FilesPerSecond(200, 0), 200000) << "too fast to measure counts as 1 ms";
+    EXPECT_EQ(FilesPerSecond(200, 400), 500);
+    EXPECT_EQ(FilesPerSecond(5, 2000), 2) << "2.5 rounds to even";
+}
+
+TEST_F(ExportsTest, TwoHundredFilesEnterTheDropListWithTheirRate)
+{
+    for (int i = 0; i < 200; ++i)
+        sandbox.writeFile(QStringLiteral("import/%1/T%2 gevel.pdf").arg(i % 4).arg(i, 3, 10, QChar('0')), "%PDF");
+    ScopedUserInteraction scoped(&answers);
+    TTavoVersieStartup startup({"1002"}, instances.path());
+    ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
+    TFormTavoVersie* window = startup.MainWindow();
+    QStringList statuses;
+    QObject::connect(window->findChild<QStatusBar*>("StatusBar1"), &QStatusBar::messageChanged,
+                     [&](const QString& t) { statuses << t; });
+    EXPECT_EQ(window->ActionTAVOimportExecute(sandbox.root() + "/import"), 200);
+    auto* list = window->findChild<QTreeWidget*>("ListViewDrop");
+    ASSERT_EQ(list->topLevelItemCount(), 200);
+    EXPECT_EQ(list->topLevelItem(0)->text(0), "T000 gevel.pdf");
+    EXPECT_EQ(list->topLevelItem(0)->text(1).size(), QString("YYYYMMDD HH:MM:SS").size());
+    ASSERT_FALSE(statuses.filter("Imported 200 files").isEmpty()) << statuses.join("\n").toStdString();
+    EXPECT_TRUE(statuses.filter("Imported 200 files").first().contains(QRegularExpression(" [0-9]+ Files/sec$")));
+
+    // Stepping through the list puts each file in the PDF field.
+    window->BtnListboxFilesNextClick();
+    window->BtnListboxFilesNextClick();
+    EXPECT_EQ(window->SelectedDropFile(), list->topLevelItem(1)->data(0, Qt::UserRole + 1).toString());
+    EXPECT_EQ(statuses.last(), "Importlijst 2/200");
+    window->ImportLijstSelectieLegenClick();
+    EXPECT_EQ(window->DropCount(), 199);
+    window->ActionImportClearlistExecute();
+    EXPECT_EQ(window->DropCount(), 0);
+}
+
+TEST_F(ExportsTest, ThePreviewShowsThePagesOfTheFileInTheField)
+{
+    const QString pdf = sandbox.root() + "/import/plattegrond.pdf";
+    QDir().mkpath(sandbox.root() + "/import");
+    {
+        QPdfWriter writer(pdf);
+        QPainter painter(&writer);
+        QFont big = painter.font();
+        big.setPointSize(48);
+        painter.setFont(big);
+        painter.drawRect(QRect(400, 400, 8000, 11000));
+        painter.drawText(QPointF(1200, 2400), "Blad 1");
+        writer.newPage();
+        painter.drawText(QPointF(1200, 2400), "Blad 2");
+    }
+    ScopedUserInteraction scoped(&answers);
+    TTavoVersieStartup startup({"1002"}, instances.path());
+    ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
+    TFormTavoVersie* window = startup.MainWindow();
+    window->findChild<QAction*>("ActionShowActiveXpdf")->trigger();
+    window->ListViewDropAdd1File(pdf);
+    window->BtnListboxFilesNextClick();
+    TPdfPreview* preview = window->Preview();
+    ASSERT_EQ(preview->File(), pdf);
+    EXPECT_EQ(preview->PageCount(), 2);
+    EXPECT_EQ(preview->LabelNrOf->text(), "1/2");
+    EXPECT_FALSE(preview->Page->pixmap().isNull());
+    EXPECT_FALSE(preview->findChild<QWidget*>("ButtonRotateL")->isHidden()) << "an import file may be turned";
+    QApplication::processEvents();
+    tavotest::saveScreenshot(*window, "tavoversie-pdf-preview");
+    preview->ShowPage(1);
+    EXPECT_EQ(preview->LabelNrOf->text(), "2/2");
+}
+
+} // namespace
