@@ -7,6 +7,7 @@
 #include "drawingregister/drawingrules.h"
 #include "drawingregister/drawingversions.h"
 #include "drawingregister/dropimport.h"
+#include "drawingregister/lodrakal_ui.h"
 #include "drawingregister/pdfpreview_ui.h"
 
 #include "settings/aboutbox_ui.h"
@@ -561,6 +562,23 @@ void TFormTavoVersie::TempPdfExecute(bool AMail)
     }
     for (const QString& file : files)
         ShellOpen(LocalPath(file));
+}
+
+void TFormTavoVersie::ActionCalendarExecute()
+{
+    if (!m_formKal)
+        m_formKal = new TFormKal(this);
+    m_formKal->show();
+    m_formKal->FillCalendarFromDrawings(*m_dm);
+}
+
+void TFormTavoVersie::ActionCalendarFirstExecute()
+{
+    ActionCalendarExecute();
+    if (m_formKal->Earliest().isValid()) {
+        m_formKal->VekVcalendarW->SetDate(m_formKal->Earliest());
+        m_formKal->FillCalendarFromDrawings(*m_dm);
+    }
 }
 
 void TFormTavoVersie::ActionAboutExecute()

@@ -478,8 +478,12 @@ void TFormTavoVersie::buildMenus()
     QAction* wijziging = options->addAction(QStringLiteral("Wijziging"));
     wijziging->setObjectName(QStringLiteral("ActionWijziging"));
     connect(wijziging, &QAction::triggered, this, &TFormTavoVersie::Wijziging);
-    notYet(options, QStringLiteral("Vroegste Kalender"));
-    notYet(options, QStringLiteral("Kalender"));
+    QAction* calendarFirst = options->addAction(QStringLiteral("Vroegste Kalender"));
+    calendarFirst->setObjectName(QStringLiteral("ActionCalendarFirst"));
+    connect(calendarFirst, &QAction::triggered, this, &TFormTavoVersie::ActionCalendarFirstExecute);
+    QAction* calendar = options->addAction(QStringLiteral("Kalender"));
+    calendar->setObjectName(QStringLiteral("ActionCalendar"));
+    connect(calendar, &QAction::triggered, this, &TFormTavoVersie::ActionCalendarExecute);
     QAction* search = options->addAction(QStringLiteral("Zoeken"));
     search->setObjectName(QStringLiteral("ActionSearch"));
     connect(search, &QAction::triggered, this, &TFormTavoVersie::ActionSearchExecute);

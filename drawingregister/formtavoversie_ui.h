@@ -40,6 +40,7 @@ class TFormDBEdit;
 class TFormDlgListbox;
 class TFormFPick;
 class TFormLodraAuteur;
+class TFormKal;
 class TFormLog;
 class TFormZoek;
 class TLodraVersions;
@@ -201,6 +202,11 @@ public:
     // "TempPDF" and "TempEmail": the selected drawings' PDFs of the archive
     // location to the clipboard, then opened or the mail page opened.
     void TempPdfExecute(bool AMail);
+    // "Kalender": the calendar window filled from the drawing list;
+    // "Vroegste Kalender" starts it at the earliest drawing date.
+    void ActionCalendarExecute();
+    void ActionCalendarFirstExecute();
+    TFormKal* FormKal() const { return m_formKal; }
     // "About": the about box as a splash for a second, the database in
     // the status bar.
     void ActionAboutExecute();
@@ -286,6 +292,7 @@ private:
     TFormLog* m_formLog = nullptr;
     TFormZoek* m_formZoek = nullptr;
     TFormLodraAuteur* m_formAuteur = nullptr;
+    TFormKal* m_formKal = nullptr;
 };
 
 } // namespace tavo
