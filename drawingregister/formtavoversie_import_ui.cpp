@@ -8,6 +8,8 @@
 #include "drawingregister/drawingversions.h"
 #include "drawingregister/dropimport.h"
 #include "drawingregister/lodrakal_ui.h"
+#include "drawingregister/lodrasplit_ui.h"
+#include "drawingregister/drawinglistimport.h"
 #include "drawingregister/pdfpreview_ui.h"
 
 #include "settings/aboutbox_ui.h"
@@ -37,6 +39,9 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMimeData>
+#include <QPlainTextEdit>
+#include <QDateEdit>
+#include <QComboBox>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSaveFile>
@@ -579,6 +584,75 @@ void TFormTavoVersie::ActionCalendarFirstExecute()
         m_formKal->VekVcalendarW->SetDate(m_formKal->Earliest());
         m_formKal->FillCalendarFromDrawings(*m_dm);
     }
+}
+
+void TFormTavoVersie::ActionImportTextToGridExecute()
+{
+    if (!m_formSplit)
+        m_formSplit = new TFormSplit(this);
+    TFormSplit* split = m_formSplit;
+    Dataset& tek = m_dm->TableTek;
+    split->ComboBoxAut->clear();
+    for (int i = 0; i < CmbBoxAut->count(); ++i)
+        split->ComboBoxAut->addItem(CmbBoxAut->itemText(i));
+    split->ComboBoxAut->setEditText(CmbBoxAut->currentText().isEmpty() ? text(tek, "aut") : CmbBoxAut->currentText());
+    split->ComboBoxFase->clear();
+    for (int i = 0; i < CmbBoxFase->count(); ++i)
+        split->ComboBoxFase->addItem(CmbBoxFase->itemText(i));
+    split->ComboBoxFase->setEditText(CmbBoxFase->currentText().isEmpty() ? text(tek, "fase")
+                                                                         : CmbBoxFase->currentText());
+    const Field* tekdat = tek.Active() && tek.CurrentIndex() >= 0 ? tek.FindField(QStringLiteral("tekdat")) : nullptr;
+    split->DateTimePicker1->setDate(tekdat && !tekdat->IsNull() ? tekdat->AsDate() : QDate::currentDate());
+    for (QTreeWidgetItem* item : ListViewDrop->selectedItems())
+        split->Memo1->appendPlainText(item->text(0));
+    // The header names the drawing fields from tnr on, unless the user set it.
+    if (tek.Active()) {
+        StringGridData data = split->GridData();
+        data.setColCount(tek.FieldCount());
+        split->SetGridData(data);
+        if (data.cell(0, 0) != QLatin1String("tnr")) {
+            QStringList fields;
+            for (int i = 3; i < tek.FieldCount(); ++i)
+                fields << tek.Fields(i)->FieldName();
+            split->SetHeader(fields);
+        }
+    }
+    split->setGeometry(QRect(centralWidget()->mapToGlobal(QPoint(0, 0)), centralWidget()->size()));
+    if (split->exec() == QDialog::Accepted) {
+        const QStringList failures = getRowsFromFormsplit();
+        if (!failures.isEmpty())
+            ShowMessage(failures.join(QStringLiteral("\r\n")));
+        StatusText(QStringLiteral("Afgesloten met OK"));
+    } else {
+        StatusText(QStringLiteral("Afgesloten met cancel"));
+    }
+}
+
+QStringList TFormTavoVersie::getRowsFromFormsplit()
+{
+    StatusText(QStringLiteral("Converting from text(getRowsFromFormsplit)"));
+    QStringList failures;
+    Dataset& tek = m_dm->TableTek;
+    if (!m_formSplit || !tek.Active() || !tek.CheckBrowseMode())
+        return failures;
+    StringGridData data = m_formSplit->GridData();
+    ImportDrawingRows(data, tek, CmbBoxAut->currentText(), failures);
+    m_formSplit->SetGridData(data);
+    return failures;
+}
+
+void TFormTavoVersie::ActionImportMemoCLearExecute()
+{
+    if (m_formSplit)
+        m_formSplit->Memo1->clear();
+}
+
+void TFormTavoVersie::ActionImportResetExecute()
+{
+    if (!m_formSplit)
+        return;
+    m_formSplit->ClearAll();
+    m_formSplit->StringGrid1->verticalHeader()->setDefaultSectionSize(DBGridTek->verticalHeader()->defaultSectionSize());
 }
 
 void TFormTavoVersie::ActionAboutExecute()

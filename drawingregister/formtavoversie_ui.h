@@ -42,6 +42,7 @@ class TFormFPick;
 class TFormLodraAuteur;
 class TFormKal;
 class TFormLog;
+class TFormSplit;
 class TFormZoek;
 class TLodraVersions;
 class TPdfPreview;
@@ -207,6 +208,14 @@ public:
     void ActionCalendarExecute();
     void ActionCalendarFirstExecute();
     TFormKal* FormKal() const { return m_formKal; }
+    // "Importeren": the import window for a drawing list; after OK its
+    // rows become drawings of the current project.
+    void ActionImportTextToGridExecute();
+    // The rows of the import window imported; the failure lines.
+    QStringList getRowsFromFormsplit();
+    void ActionImportMemoCLearExecute();
+    void ActionImportResetExecute();
+    TFormSplit* FormSplit() const { return m_formSplit; }
     // "About": the about box as a splash for a second, the database in
     // the status bar.
     void ActionAboutExecute();
@@ -293,6 +302,7 @@ private:
     TFormZoek* m_formZoek = nullptr;
     TFormLodraAuteur* m_formAuteur = nullptr;
     TFormKal* m_formKal = nullptr;
+    TFormSplit* m_formSplit = nullptr;
 };
 
 } // namespace tavo
