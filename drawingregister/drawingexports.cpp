@@ -8,6 +8,7 @@
 #include "legacylib/html.h"
 #include "platform/dataset.h"
 #include "platform/localpath.h"
+#include "settings/documentfiles.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -168,6 +169,25 @@ QString ExportPdfName(const Dataset& ATek, const QString& ATemplate)
     for (QChar c : {QLatin1Char('/'), QLatin1Char('\\')})
         name.replace(c, QLatin1Char('_'));
     return name;
+}
+
+QString ReplDocKey(const QString& Aaut, const QString& Atnr)
+{
+    return QLatin1Char('#') + Aaut.toLower() + QLatin1Char('-') + Atnr + QLatin1Char('#');
+}
+
+QString ReplDocValue(const QString& Adocid)
+{
+    return GuidStrBare(Adocid) + QStringLiteral(".pdf");
+}
+
+QString FillLocationTemplate(QString AText, const QList<QPair<QString, QString>>& ARows, const QString& ADocLoc,
+                             const QString& AParam)
+{
+    for (const auto& row : ARows)
+        if (!row.first.isEmpty())
+            AText.replace(row.first, ADocLoc + row.second + AParam, Qt::CaseInsensitive);
+    return AText;
 }
 
 } // namespace tavo

@@ -67,4 +67,13 @@ QString PdfListClipboardText(const QStringList& AFiles);
 // "." and ":" become blanks, "/" and "\" become "_".
 QString ExportPdfName(const Dataset& ATek, const QString& ATemplate);
 
+// The location template: the placeholder of a drawing ("#" + author in
+// lower case + "-" + number + "#") and its value (the bare document id +
+// ".pdf").
+QString ReplDocKey(const QString& Aaut, const QString& Atnr);
+QString ReplDocValue(const QString& Adocid);
+// Every key replaced, ignoring case, by ADocLoc + value + AParam.
+QString FillLocationTemplate(QString AText, const QList<QPair<QString, QString>>& ARows, const QString& ADocLoc,
+                             const QString& AParam);
+
 } // namespace tavo

@@ -9,6 +9,7 @@
 #include "drawingregister/dropimport.h"
 #include "drawingregister/lodrakal_ui.h"
 #include "drawingregister/lodrasplit_ui.h"
+#include "drawingregister/lodratext_ui.h"
 #include "drawingregister/drawinglistimport.h"
 #include "drawingregister/pdfpreview_ui.h"
 
@@ -653,6 +654,39 @@ void TFormTavoVersie::ActionImportResetExecute()
         return;
     m_formSplit->ClearAll();
     m_formSplit->StringGrid1->verticalHeader()->setDefaultSectionSize(DBGridTek->verticalHeader()->defaultSectionSize());
+}
+
+void TFormTavoVersie::ActionFillInReplDocsExecute()
+{
+    if (!m_formReplace)
+        m_formReplace = new TFormReplaceDrawing(this);
+    Dataset& tek = m_dm->TableTek;
+    if (tek.Active()) {
+        const QByteArray here = tek.GetBookmark();
+        tek.DisableControls();
+        for (const QByteArray& b : DBGridTek->SelectedRows()) {
+            if (!tek.BookmarkValid(b) || !tek.GotoBookmark(b) || text(tek, "docid").isEmpty())
+                continue;
+            m_formReplace->AddDoc(ReplDocKey(text(tek, "aut"), text(tek, "tnr")), ReplDocValue(text(tek, "docid")));
+        }
+        if (!here.isEmpty() && tek.BookmarkValid(here))
+            tek.GotoBookmark(here);
+        tek.EnableControls();
+    }
+    m_formReplace->exec();
+}
+
+void TFormTavoVersie::ExportTextExecute(bool AOnlySelected)
+{
+    if (!m_formText)
+        m_formText = new TFormText(this);
+    QPlainTextEdit* memo = m_formText->Memo;
+    if (memo->blockCount() < 2 && memo->toPlainText().isEmpty())
+        memo->appendPlainText(QString::fromLatin1(kDrawingTextHeading));
+    const QList<QByteArray> selected = DBGridTek->SelectedRows();
+    for (const QString& line : DrawingRowsToText(m_dm->TableTek, AOnlySelected ? &selected : nullptr))
+        memo->appendPlainText(line);
+    m_formText->show();
 }
 
 void TFormTavoVersie::ActionAboutExecute()

@@ -533,6 +533,10 @@ void TFormTavoVersie::buildMenus()
     publishItem(QStringLiteral("Html Selectie"), QStringLiteral("ActionHtmlP"), QString(), [this] { Htmlexport(true); });
     publishItem(QStringLiteral("Html bekijken"), QStringLiteral("ActionHtmlShow"), QStringLiteral("Html ...."),
                 &TFormTavoVersie::ActionHtmlShowExecute);
+    publishItem(QStringLiteral("Export Tekst"), QStringLiteral("ExpText"),
+                QStringLiteral("Tekstexport getoonde tekeningen"), [this] { ExportTextExecute(false); });
+    publishItem(QStringLiteral("Export Tekst selectie"), QStringLiteral("ExpTextP"),
+                QStringLiteral("TekstExport van geselecteerde tekeningen"), [this] { ExportTextExecute(true); });
     publishItem(QStringLiteral("TempPDF"), QStringLiteral("TempPdf"), QStringLiteral("PDF in bewerking"),
                 [this] { TempPdfExecute(false); });
     publishItem(QStringLiteral("TempEmail"), QStringLiteral("TempEmail"), QStringLiteral("Emeil met werkbestanden"),
@@ -608,6 +612,9 @@ void TFormTavoVersie::buildMenus()
     expert(QStringLiteral("Restore Versie"), QStringLiteral("ActionRestoreVersionExpert"),
            [this] { m_versions->RestoreVersion(); });
     expert(QStringLiteral("SaveHistory"), QStringLiteral("ActionSaveHistory"), [this] { m_versions->SaveHistory(); });
+    expert(QStringLiteral("Locatiesjabloon invullen"), QStringLiteral("ActionFillInReplDocs"),
+           &TFormTavoVersie::ActionFillInReplDocsExecute)
+        ->setToolTip(QStringLiteral("Replace Tnr by PDF"));
     expert(QStringLiteral("CopyPublDirsToHistory"), QStringLiteral("ActionCopyPublDirsToHistory"),
            [this] { ActionCopyDirsExecute(true); });
     expert(QStringLiteral("HistoryDirToPubl"), QStringLiteral("ActionHistoryDirToPubl"),

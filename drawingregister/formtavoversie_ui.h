@@ -43,6 +43,8 @@ class TFormLodraAuteur;
 class TFormKal;
 class TFormLog;
 class TFormSplit;
+class TFormReplaceDrawing;
+class TFormText;
 class TFormZoek;
 class TLodraVersions;
 class TPdfPreview;
@@ -216,6 +218,14 @@ public:
     void ActionImportMemoCLearExecute();
     void ActionImportResetExecute();
     TFormSplit* FormSplit() const { return m_formSplit; }
+    // "Locatiesjabloon invullen": the placeholders of the selected drawings
+    // into the location template window, which is then shown.
+    void ActionFillInReplDocsExecute();
+    // "Export Tekst" (all rows) and "Export Tekst selectie" into the text
+    // window.
+    void ExportTextExecute(bool AOnlySelected);
+    TFormReplaceDrawing* FormReplaceDrawing() const { return m_formReplace; }
+    TFormText* FormText() const { return m_formText; }
     // "About": the about box as a splash for a second, the database in
     // the status bar.
     void ActionAboutExecute();
@@ -303,6 +313,8 @@ private:
     TFormLodraAuteur* m_formAuteur = nullptr;
     TFormKal* m_formKal = nullptr;
     TFormSplit* m_formSplit = nullptr;
+    TFormReplaceDrawing* m_formReplace = nullptr;
+    TFormText* m_formText = nullptr;
 };
 
 } // namespace tavo
