@@ -5,6 +5,10 @@
 #include "contactmanager/frame1_ui.h"
 
 #include "communication/contactpanel.h"
+#include "communication/vcardreader.h"
+#include "communication/vcardtext.h"
+#include "foundation/files.h"
+#include "foundation/pathtemplates.h"
 #include "foundation/dbgrid_ui.h"
 #include "foundation/shell.h"
 #include "foundation/strings.h"
@@ -19,6 +23,13 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDate>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QMimeData>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -157,6 +168,10 @@ void TFormAdr::buildLayout()
     QMenu* file = bar->addMenu(QStringLiteral("&Bestand"));
     file->addAction(newContact);
     m_fileMenu = file;
+    QAction* openVcard = action("FileOpenVcard", QStringLiteral("&Open VCard (*.vcf)"), &TFormAdr::FileOpenVcardExecute);
+    QAction* vcardExport = action("ActionVcard1", QStringLiteral("Vcard export"), &TFormAdr::ActionVcardExportExecute);
+    file->addActions({openVcard, vcardExport});
+    DBGrid1ExtraActions = {vcardExport};
     file->addSeparator();
     QAction* quit = file->addAction(QStringLiteral("Afsluiten"));
     connect(quit, &QAction::triggered, this, &QWidget::close);
@@ -197,6 +212,10 @@ void TFormAdr::buildLayout()
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
     DBGrid1->addActions({fit, website, add, prjAdd, prjDel, check, uncheck, del});
+    DBGrid1->addActions(DBGrid1ExtraActions);
+    setAcceptDrops(true);
+    connect(Frame11->ListViewDrop, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { VcardFileImport(item->data(Qt::UserRole).toString()); });
     split->setStretchFactor(0, 0);
     split->setStretchFactor(1, 1);
     split->setSizes({430, 850});
@@ -813,6 +832,138 @@ void TFormAdr::ShowInFrame(const TTavoContact& contact)
     Frame11->ContactToFrame(contact);
     Frame11->show();
     FrameCompare();
+}
+
+// ---- vCard files ----
+
+void TFormAdr::FileOpenVcardBeforeExecute()
+{
+    if (!m_editMode)
+        SetEditMode(true);
+    Frame11->show();
+    CheckBoxProject->setChecked(false);
+}
+
+void TFormAdr::FileOpenVcardExecute()
+{
+    FileOpenVcardBeforeExecute();
+    FileDialogRequest request;
+    request.caption = QStringLiteral("Importeren Vcard (.vcf)");
+    request.filter = QStringLiteral("Vcard|*.vcf|Overige|*.*");
+    request.defaultExt = QStringLiteral("vcf");
+    try {
+        request.initialDir = GetDesktopFolder();
+    } catch (const std::exception&) {
+    }
+    const QStringList files = CurrentUserInteraction().OpenFileNames(request);
+    QStringList added;
+    for (const QString& f : files)
+        if (FileOpenVcardAdd(f))
+            added << f;
+    if (!added.isEmpty())
+        VcardFileImport(added.first());
+}
+
+bool TFormAdr::FileOpenVcardAdd(const QString& Afilename)
+{
+    setWindowTitle(QStringLiteral("Dropped:") + Afilename);
+    const QString extension = QLatin1Char('.') + QFileInfo(Afilename).suffix().toLower();
+    if (extension != QLatin1String(".vcf")) {
+        setStatus(QStringLiteral("%1 is geen VCF-bestand (%2;%3)").arg(Afilename, extension, QStringLiteral(".vcf")));
+        return false;
+    }
+    const QFileInfo info(Afilename);
+    if (!info.exists())
+        return false;
+    setWindowTitle(windowTitle() + QStringLiteral("->") + Afilename);
+    auto* item = new QListWidgetItem(info.fileName() + QStringLiteral("  ") +
+                                         info.lastModified().toString(QStringLiteral("yyyyMMdd HH:mm:ss")),
+                                     Frame11->ListViewDrop);
+    item->setData(Qt::UserRole, info.absoluteFilePath());
+    item->setToolTip(info.absoluteFilePath());
+    return true;
+}
+
+bool TFormAdr::VcardFileImport(const QString& file)
+{
+    const QString failed = QStringLiteral("Er ging iets fout met het importeren van ") + file;
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly)) {
+        ShowMessage(failed);
+        return false;
+    }
+    const QList<TVcardContact> cards = ReadVcards(in.readAll());
+    TTavoContact contact;
+    QString reason;
+    if (cards.isEmpty() || !VcardToContact(cards.first(), contact, &reason)) {
+        ShowMessage(failed + (reason.isEmpty() ? QString() : QStringLiteral("\r\n") + reason));
+        return false;
+    }
+    VcardContact = contact;
+    FileOpenVcardBeforeExecute();
+    ReSearch();
+    // The database contact with the same address, else a new row.
+    ComboBoxZoekwoord->setText(contact.email);
+    setStatus(QStringLiteral("Zoeken op: ") + contact.email);
+    if (m_query.IsEmpty())
+        ActionNewContactExecute();
+    ShowInFrame(VcardContact);
+    return true;
+}
+
+void TFormAdr::ActionVcardExportExecute()
+{
+    if (!m_query.Active() || m_query.RecNo() <= 0)
+        return;
+    QString file = VcardFilename;
+    if (file.isEmpty()) {
+        try {
+            file = QDir(GetDesktopFolder()).filePath(QStringLiteral("adressen.vcf"));
+        } catch (const std::exception& e) {
+            ShowMessage(QString::fromUtf8(e.what()));
+            return;
+        }
+    }
+    QList<QByteArray> rows = DBGrid1->SelectedRows();
+    if (rows.isEmpty())
+        rows << m_query.GetBookmark();
+    QString text;
+    const QByteArray here = m_query.GetBookmark();
+    m_query.DisableControls();
+    for (const QByteArray& row : rows)
+        if (m_query.GotoBookmark(row)) {
+            TTavoContact c;
+            c.DBRead(m_query);
+            const Field* datum = m_query.FindField(QStringLiteral("datum"));
+            text += VcardText(c, datum ? datum->AsDateTime() : QDateTime());
+        }
+    m_query.GotoBookmark(here);
+    m_query.EnableControls();
+    QString error;
+    if (!SaveBytesToFile(file, text.toUtf8(), &error)) {
+        ShowMessage(error);
+        return;
+    }
+    ShowTimedMessage(QStringLiteral("Vcard opgeslagen als: %1").arg(file));
+    ShellOpen(file);
+}
+
+void TFormAdr::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TFormAdr::dropEvent(QDropEvent* event)
+{
+    FileOpenVcardBeforeExecute();
+    QString last;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile() && FileOpenVcardAdd(url.toLocalFile()))
+            last = url.toLocalFile();
+    if (!last.isEmpty())
+        setStatus(last);
+    event->acceptProposedAction();
 }
 
 void TFormAdr::closeEvent(QCloseEvent* event)

@@ -79,6 +79,24 @@ public:
     // Shows the frame with a contact read from elsewhere (a vCard file).
     void ShowInFrame(const TTavoContact& contact);
 
+    // ---- vCard files ----
+    // Shows the frame, switches edit mode on and the project limit off.
+    void FileOpenVcardBeforeExecute();
+    // "&Open VCard (*.vcf)": the chosen files into the drop list, the first imported.
+    void FileOpenVcardExecute();
+    // A .vcf file (any letter case) into the frame's drop list; false for another file.
+    bool FileOpenVcardAdd(const QString& Afilename);
+    // The first contact of the file into the frame, beside the database
+    // contact with the same e-mail address (else a new row).
+    bool VcardFileImport(const QString& file);
+    // "Vcard export": the current contact (or the selected ones) as a vCard
+    // file, opened with the desktop's address book.
+    void ActionVcardExportExecute();
+    // Where the export writes ("" : the desktop's "adressen.vcf").
+    QString VcardFilename;
+    // The contact the last import read.
+    TTavoContact VcardContact;
+
     // The contact record of the current row (after every scroll).
     TTavoContact ThisTavoContact;
     QString StatusText() const;
@@ -86,6 +104,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void buildLayout();
@@ -126,6 +146,7 @@ private:
     QAction* ActionOptionsAutoWildcard = nullptr;
     QList<QAction*> m_editActions; // enabled in edit mode only
     QMenu* m_fileMenu = nullptr;
+    QList<QAction*> DBGrid1ExtraActions;
 };
 
 } // namespace tavo

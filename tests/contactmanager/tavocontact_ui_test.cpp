@@ -152,6 +152,39 @@ TEST_F(TavocontactTest, MergeFromTheFrameKeepsProjectsAndFax)
     tavotest::saveScreenshot(*window, "tavocontact-compare");
 }
 
+TEST_F(TavocontactTest, AVcardFileIsComparedWithTheContactOfItsAddress)
+{
+    start({"1001"});
+    const QString known = sandbox.writeFile("jan.VCF", "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Linde;Jan\r\n"
+                                                       "ORG:Aannemer Linde\r\nTEL;WORK:015-9\r\n"
+                                                       "EMAIL;INTERNET:jan@linde.nl\r\nEND:VCARD\r\n");
+    ASSERT_TRUE(window->FileOpenVcardAdd(known)); // the extension in capitals counts
+    EXPECT_FALSE(window->FileOpenVcardAdd(sandbox.writeFile("notes.txt", "x")));
+    EXPECT_TRUE(window->StatusText().contains("is geen VCF-bestand (.txt;.vcf)"));
+    ASSERT_TRUE(window->VcardFileImport(known));
+    Dataset& q = startup->DataModule()->QueryMain;
+    EXPECT_EQ(q.RecordCount(), 1);
+    EXPECT_EQ(field("idx"), "5");
+    EXPECT_TRUE(window->Frame11->isVisible());
+    EXPECT_EQ(window->Frame11->MarkedFields(), QStringList({"naam2", "tel", "voornaam"}));
+
+    // An address the database lacks starts a new contact in the project.
+    const QString unknown = sandbox.writeFile("nieuw.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Nieuw;Nel\r\n"
+                                                           "EMAIL:nel@nieuw.nl\r\nEND:VCARD\r\n");
+    ASSERT_TRUE(window->VcardFileImport(unknown));
+    EXPECT_EQ(q.State(), DatasetState::Insert);
+    window->FrameToContact();
+    window->ActionPostExecute();
+    EXPECT_EQ(firstColumn("SELECT CONCAT(naam2, '|', projekt) FROM adres WHERE email = 'nel@nieuw.nl'"),
+              QStringList{"Nel Nieuw|1001"});
+
+    // Without an e-mail address the import stops with the message.
+    answers.Clear();
+    EXPECT_FALSE(window->VcardFileImport(sandbox.writeFile("leeg.vcf", "BEGIN:VCARD\r\nN:X;Y\r\nEND:VCARD\r\n")));
+    ASSERT_FALSE(answers.MessageTexts().isEmpty());
+    EXPECT_TRUE(answers.MessageTexts().first().startsWith("Er ging iets fout met het importeren van "));
+}
+
 TEST(TavocontactStart, WithoutTheTavodriveNothingIsCreated)
 {
     tavotest::Sandbox sandbox;
