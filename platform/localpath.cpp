@@ -68,11 +68,28 @@ QString mappedFolder(QChar letter)
 // The entry of `dir` named `name` ignoring case; "" when none.
 QString matchIgnoringCase(const QString& dir, const QString& name)
 {
+    // The same few names are looked up again and again (the user's log file
+    // on every log line): a name found before is taken again as long as it
+    // still exists, which is one look-up instead of reading the folder.
+    // Names not found are not remembered, so a name made later is seen.
+    thread_local QHash<QString, QString> found;
+    const QString key = dir + QLatin1Char('/') + name.toCaseFolded();
+    const auto known = found.constFind(key);
+    if (known != found.constEnd()) {
+        if (QFileInfo::exists(dir + QLatin1Char('/') + *known))
+            return *known;
+        found.remove(key);
+    }
     QStringList entries = QDir(dir).entryList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString& entry : entries)
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+    for (const QString& entry : entries) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0) {
+            if (found.size() > 1000)
+                found.clear();
+            found.insert(key, entry);
             return entry;
+        }
+    }
     return {};
 }
 

@@ -116,6 +116,19 @@ TEST_F(LocalPathTest, ExactCaseWinsWhenSeveralEntriesMatch)
     EXPECT_EQ(LocalPath("K:\\data"), sandbox.tavodrive() + "/DATA"); // first in sorted order
 }
 
+// A name matched once in another case is remembered; a folder renamed or
+// made since is still found as it is on disk.
+TEST_F(LocalPathTest, NamesMatchedBeforeFollowRenamesAndNewFolders)
+{
+    QDir().mkpath(sandbox.tavodrive() + "/Werk");
+    EXPECT_EQ(LocalPath("K:\\WERK\\x.txt"), sandbox.tavodrive() + "/Werk/x.txt");
+    ASSERT_TRUE(QDir().rename(sandbox.tavodrive() + "/Werk", sandbox.tavodrive() + "/werK"));
+    EXPECT_EQ(LocalPath("K:\\WERK\\x.txt"), sandbox.tavodrive() + "/werK/x.txt");
+    EXPECT_EQ(LocalPath("K:\\Nieuw"), sandbox.tavodrive() + "/Nieuw") << "not there yet";
+    QDir().mkpath(sandbox.tavodrive() + "/NIEUW");
+    EXPECT_EQ(LocalPath("K:\\Nieuw"), sandbox.tavodrive() + "/NIEUW");
+}
+
 TEST_F(LocalPathTest, ExistenceShorthands)
 {
     EXPECT_TRUE(LocalFileExists("K:\\APPDATA\\netwtavo.ini"));
