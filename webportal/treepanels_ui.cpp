@@ -25,6 +25,7 @@
 #include "webportal/linktreedocument.h"
 #include "webportal/rsswriter.h"
 #include "webportal/pdfjoin.h"
+#include "webportal/htmlexports.h"
 #include "webportal/treefiles.h"
 #include "webportal/treeimports.h"
 #include "settings/webtemplates.h"
@@ -557,6 +558,18 @@ void TTreePanels::buildCollectionCommands(Side& s)
     QObject::connect(all, &QAction::triggered, s.view, [this] { ActionVTColumnsOffExecute(); });
     columns->addAction(all);
     s.actions.insert(all->objectName(), all);
+    // The layout switches of the HTML exports.
+    static const char* const layoutSwitches[][3] = {
+        {"VTExportAsList", "Als lijst", "0"}, {"VTExportHeaders", "Headers getrapt", "1"},
+        {"VTreeExportWithDescription", "Omschrijving", "1"}};
+    for (const auto& sw : layoutSwitches) {
+        auto* a = new QAction(QString::fromLatin1(sw[1]), s.view);
+        a->setObjectName(QString::fromLatin1(sw[0]));
+        a->setCheckable(true);
+        a->setChecked(sw[2][0] == '1');
+        display->addAction(a);
+        s.actions.insert(a->objectName(), a);
+    }
     s.popup->addSeparator();
     QAction* newCollection =
         addCommand(s, QStringLiteral("ActionNewCollection"), QStringLiteral("Nieuwe Collectie"),
@@ -714,8 +727,9 @@ void TTreePanels::buildCollectionExports(Side& s)
         std::function<void()> run;
     };
     const Channel channels[] = {
-        {"ActionVTnewsExport2Html", "Export Collectieselectie", "Export Html", {}},
-        {"ActionVTnewsExportHtmlPure", "Export als pure Html", "Export pure Html", {}},
+        {"ActionVTnewsExport2Html", "Export Collectieselectie", "Export Html", [this] { ActionVTree2HtmlExecute(); }},
+        {"ActionVTnewsExportHtmlPure", "Export als pure Html", "Export pure Html",
+         [this] { ActionVTnewsExportHtmlPureExecute(); }},
         {"ActionVTnewsExportAsTreeview", "Export als Treeview", "Export Treeview", {}},
         {"ActionVTnewsExportTxt", "Export als TXT", "Export naar Plakboek", [this] { ActionVTnewsExportTxtExecute(); }},
         {"ActionVTnewsExportXml", "Export als XML", "Export XML", [this] { ActionVTnewsExportXmlExecute(); }},
@@ -725,7 +739,8 @@ void TTreePanels::buildCollectionExports(Side& s)
         {"ActionVTnewsExportBimGallery", "Export Bim Gallerij", "Export naar BIMgallerij", {}},
         {"ActionVTnewsExportImageGallery", "Export Image Gallerij", "Export ImageGallerij", {}},
         {"ActionVTnewsExportHtmlComposit", "Export Htm-Composiet naar TAVO", "Export Html", {}},
-        {"ActionVTnewsExportBootstrap", "Export Bootstrapmenu", "Export Bootstrap", {}},
+        {"ActionVTnewsExportBootstrap", "Export Bootstrapmenu", "Export Bootstrap",
+         [this] { ActionVTnewsExportHtmlPureExecute(); }},
         {"ActionVTnewsExportToTavo", "Export naar TAVO", "Export naar TAVO", {}},
         {"ActionVTnewsExportDatabase", "Save naar Database", "Export naar Database", {}},
     };
@@ -745,6 +760,8 @@ void TTreePanels::buildCollectionExports(Side& s)
         }
         m_exportChannels << name;
     }
+    // The page of the selection is the chosen channel at start.
+    m_news->actions.value(QStringLiteral("ActionVTnewsExport2Html"))->setChecked(true);
     exports->addSeparator();
     QAction* doChecked = add(exports, QStringLiteral("ActionVTnewsDoChecked"), QStringLiteral("Do Checked"),
                              QStringLiteral("Selectie naar Export instelling"),
@@ -2094,6 +2111,49 @@ void TTreePanels::ActionVTPDFConcatExecute()
     status(QStringLiteral("%1 files gecombineerd in %2").arg(result.added).arg(output));
     if (hooks.AddToImportList)
         hooks.AddToImportList(output);
+}
+
+void TTreePanels::showHtml(const QStringList& lines)
+{
+    const QString file = Globals().ThisUser.tempHTML().isEmpty()
+                             ? QDir::tempPath() + QStringLiteral("/tavo-collectie.html")
+                             : LocalPath(Globals().ThisUser.tempHTML());
+    if (m_parts)
+        m_parts->status.SetMemo1(lines);
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        ShowTimedMessage(QStringLiteral("NIET OPGESLAGEN:") + file);
+        return;
+    }
+    out.write(lines.join(QStringLiteral("\r\n")).toUtf8());
+    out.close();
+    if (m_parts)
+        m_parts->browser.WebBrowserMainBrowseLocalPage(file);
+}
+
+void TTreePanels::ActionVTree2HtmlExecute()
+{
+    Side& s = *m_news;
+    if (TVTNode* focused = s.doc->tree.focusedNode())
+        VTSelectAncestors(s.doc->tree, focused);
+    syncView(PortalTree::Collection);
+    auto checked = [&](const char* name) {
+        QAction* a = s.actions.value(QString::fromLatin1(name));
+        return a && a->isChecked();
+    };
+    int count = 0;
+    const QStringList lines = VTtavo2HtmlMemo(s.doc->tree, checked("VTExportAsList"),
+                                              checked("VTreeExportWithDescription"), checked("VTExportHeaders"), &count);
+    status(QStringLiteral("%1 Items processed").arg(count));
+    showHtml(lines);
+}
+
+void TTreePanels::ActionVTnewsExportHtmlPureExecute()
+{
+    Side& s = *m_news;
+    TVTNode* first = VTFocusFirstSelected(s.doc->tree);
+    showHtml(QStringList{VTHtmlItems(s.doc->tree, first)});
 }
 
 } // namespace tavo

@@ -181,6 +181,10 @@ public:
     void ActionVTnewsExportTxtExecute();
     void ActionVTPDFConcatExecute();
     void ActionVTnewsDoCheckedExecute();
+    // "Export Collectieselectie": the page of the selection in the browser.
+    void ActionVTree2HtmlExecute();
+    // "Export als pure Html", "Export Bootstrapmenu".
+    void ActionVTnewsExportHtmlPureExecute();
     // The theme list of a stream (its query run first).
     ThemeSource Themes;
 
@@ -220,6 +224,7 @@ private:
     void status(const QString& text);
     void loadedIntoView(PortalTree tree);
     void loadTree(PortalTree tree, const QString& file);
+    void showHtml(const QStringList& lines);
     QString projectTextFolderFile(const QString& name) const;
 
     std::unique_ptr<Side> m_news;

@@ -561,3 +561,32 @@ TEST_F(LinkTreesTest, WizardAndPdfJoinFromTheWindow)
     EXPECT_FALSE(QFile::exists(port + "/pdfcombinatie.pdf"));
     EXPECT_TRUE(form->findChild<QPlainTextEdit*>("Memo1")->toPlainText().contains("niet toegevoegd: K:\\Tekst\\brief.docx"));
 }
+
+// "Do Checked" runs the chosen export channel: at start the page of the
+// selection in the browser; a channel run from its menu becomes the chosen
+// one ("Export als TXT" to the clipboard).
+TEST_F(LinkTreesTest, DoCheckedRunsTheChosenExportChannel)
+{
+    openWindow();
+    focus(PortalTree::Collection, "Voorlopig ontwerp");
+    panels().ActionVTnewsDoCheckedExecute();
+    const QString memo = form->findChild<QPlainTextEdit*>("Memo1")->toPlainText();
+    EXPECT_TRUE(memo.contains("<title>" + kProject1 + "</title>")) << memo.toStdString();
+    EXPECT_TRUE(memo.contains("Voorlopig ontwerp"));
+    EXPECT_FALSE(memo.contains("Omgevingsloket"));
+    EXPECT_EQ(form->StatusText(), "5 Items processed");
+
+    panels().Command("ActionVTnewsExportTxt")->trigger();
+    EXPECT_TRUE(panels().Command("ActionVTnewsExportTxt")->isChecked());
+    EXPECT_FALSE(panels().Command("ActionVTnewsExport2Html")->isChecked());
+    QGuiApplication::clipboard()->clear();
+    focus(PortalTree::Collection, "Omgevingsloket");
+    panels().ActionVTnewsDoCheckedExecute();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Omgevingsloket\thttps://omgevingswet.overheid.nl");
+
+    // The XML export writes project.xml in the project's text folder.
+    EXPECT_TRUE(panels().ActionVTnewsExportXmlExecute());
+    TLinkTree read;
+    ASSERT_TRUE(VTLoadFromXmlFile(read, textFolder(kProject1) + "/project.xml"));
+    EXPECT_EQ(read.totalCount(), 5);
+}

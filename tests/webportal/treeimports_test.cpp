@@ -1,6 +1,7 @@
 // The wizards' trees, feeds and pasted lines into the trees, and the PDF
 // join of the collection's selected items.
 
+#include "webportal/htmlexports.h"
 #include "webportal/pdfjoin.h"
 #include "webportal/treeimports.h"
 #include "webportal/treewizards.h"
@@ -194,4 +195,38 @@ TEST(PdfJoin, JoinsTheSelectedPdfsAndListsTheRest)
     const TPdfJoinResult nothing = JoinPdfFiles({{"brief", dir.filePath("c.docx")}}, dir.filePath("leeg.pdf"));
     EXPECT_FALSE(nothing.ok);
     EXPECT_FALSE(QFile::exists(dir.filePath("leeg.pdf")));
+}
+
+TEST(HtmlExports, ItemsAndThePageOfTheSelection)
+{
+    TLinkTree tree;
+    TVTNode* top = tree.addChild(nullptr, TNodeData("Project <1>", "", "https://a.example", ""));
+    TVTNode* doc = tree.addChild(top, TNodeData("Plan", "uitleg", "plan.pdf", ""));
+    TVTNode* view = tree.addChild(top, TNodeData("Zoek", "", "?Ingekomen:brief", ""));
+    TVTNode* var = tree.addChild(top, TNodeData("#A#=1", "", "", ""));
+    for (TVTNode* n : {top, doc, view, var})
+        tree.setSelected(n, true);
+    EXPECT_EQ(VTNodeHtmlItem(tree, doc, false, true),
+              "<b><a href=\"https://a.example/plan.pdf\">Plan</a></b><br>uitleg<br>");
+    EXPECT_EQ(VTNodeHtmlItem(tree, view, true, false), "<H2>Zoek</H2>");
+    EXPECT_EQ(VTNodeHtmlItem(tree, var, true, true), "");
+    tree.setSelected(view, false);
+    EXPECT_EQ(VTNodeHtmlItem(tree, view, true, false), "");
+
+    int count = 0;
+    const QString page = VTtavo2HtmlMemo(tree, false, false, false, &count).join("\n");
+    EXPECT_TRUE(page.contains("<title>Project &lt;1&gt;</title>")) << page.toStdString();
+    EXPECT_TRUE(page.contains("<li><b><a href=\"https://a.example/plan.pdf\">Plan</a></b><br></li>"));
+    EXPECT_FALSE(page.contains("Zoek"));
+    EXPECT_EQ(count, 4);
+    EXPECT_TRUE(VTtavo2HtmlMemo(TLinkTree(), false, false, false).isEmpty());
+
+    // Checked descriptions joined, "#CHILDNODES#" filled from the children.
+    TLinkTree menu;
+    TVTNode* deck = menu.addChild(nullptr, TNodeData("Deck", "<div>#CHILDNODES#</div>", "", ""));
+    menu.addChild(deck, TNodeData("Kaart", "<p>#ITEMTITLE#</p>", "", ""));
+    menu.addChild(deck, TNodeData("Uit", "<p>niet</p>", "", ""));
+    menu.setCheckState(deck, checkstate::Checked);
+    menu.setCheckState(deck->firstChild(), checkstate::Checked);
+    EXPECT_EQ(VTHtmlItems(menu, deck), "<div>\r\n<p>Kaart</p></div>");
 }

@@ -1,0 +1,115 @@
+#include "webportal/htmlexports.h"
+
+#include "foundation/html.h"
+#include "foundation/htmlpages.h"
+#include "webportal/linkroutines.h"
+
+namespace tavo {
+
+QString VTNodeHtmlItem(const TLinkTree& tree, const TVTNode* node, bool asHeading, bool withDescription)
+{
+    if (!node || node->isRoot() || !node->selected())
+        return {};
+    const QString title = node->data.fields[kFieldTitle];
+    if (title.startsWith(QLatin1Char('#')) || title.contains(QLatin1String("#=")))
+        return {};
+    const QString link = node->data.fields[kFieldLink];
+    QString text = title.toHtmlEscaped();
+    if (!link.isEmpty() && !link.startsWith(QLatin1Char('?'))) {
+        const QString full = VTFullLink(tree, node, QStringLiteral("/"));
+        if (!full.isEmpty())
+            text = QStringLiteral("<a href=\"") + PathToUrl(full).toHtmlEscaped() + QStringLiteral("\">") + text +
+                   QStringLiteral("</a>");
+    }
+    QString html;
+    if (!text.isEmpty())
+        html = asHeading ? HtmlHeading(text, node->level())
+                         : QStringLiteral("<b>") + text + QStringLiteral("</b><br>");
+    if (withDescription && !node->data.fields[kFieldDescription].isEmpty())
+        html += node->data.AsHtmlExport() + (asHeading ? QString() : QStringLiteral("<br>"));
+    return html;
+}
+
+QString VTHtmlItems(const TLinkTree& tree, const TVTNode* node)
+{
+    QString text;
+    for (const TVTNode* n = node; n; n = n->nextSibling()) {
+        if (!n->checked())
+            continue;
+        text += n->data.FillNodeContext(QString(), n->data.fields[kFieldDescription]);
+        if (text.contains(QLatin1String("#CHILDNODES#")) && n->firstChild())
+            text.replace(QStringLiteral("#CHILDNODES#"), QStringLiteral("\r\n") + VTHtmlItems(tree, n->firstChild()));
+    }
+    return text;
+}
+
+namespace {
+
+void doHtmlItems(const TLinkTree& tree, const TVTNode* node, QStringList& lines, bool withDescription,
+                 bool withHeaders, bool asList, int& count)
+{
+    if (!asList)
+        lines << QStringLiteral("<ul>");
+    for (const TVTNode* n = node; n; n = n->nextSibling()) {
+        ++count;
+        if (!n->selected())
+            continue;
+        const QString item = VTNodeHtmlItem(tree, n, withHeaders, withDescription);
+        if (!n->firstChild()) {
+            if (!item.isEmpty())
+                lines << (asList ? item : QStringLiteral("<li>") + item + QStringLiteral("</li>"));
+        } else if (asList) {
+            lines << item;
+            doHtmlItems(tree, n->firstChild(), lines, withDescription, withHeaders, asList, count);
+        } else {
+            lines << QStringLiteral("<li>") << item;
+            doHtmlItems(tree, n->firstChild(), lines, withDescription, withHeaders, asList, count);
+            lines << QStringLiteral("</li>");
+        }
+    }
+    if (!asList)
+        lines << QStringLiteral("</ul>");
+}
+
+void doHtmlItemsHeaders(const TLinkTree& tree, const TVTNode* node, QStringList& lines, bool withDescription,
+                        bool asList, int& count)
+{
+    for (const TVTNode* n = node; n; n = n->nextSibling()) {
+        ++count;
+        const QString item = VTNodeHtmlItem(tree, n, true, withDescription);
+        if (n->firstChild()) {
+            lines << item;
+            doHtmlItems(tree, n->firstChild(), lines, withDescription, true, asList, count);
+        } else if (!item.isEmpty()) {
+            lines << item;
+        }
+    }
+}
+
+} // namespace
+
+QStringList VTtavo2HtmlMemo(const TLinkTree& tree, bool asList, bool withDescription, bool withHeaders, int* count)
+{
+    QStringList lines;
+    int walked = 0;
+    if (tree.isEmpty()) {
+        if (count)
+            *count = 0;
+        return lines;
+    }
+    const QString title = tree.firstNode()->data.fields[kFieldTitle];
+    HtmlHead5Bootstrap(title.isEmpty() ? QStringLiteral("Collectie") : title, QStringLiteral("/css/tavomain.css"),
+                       lines);
+    HtmlContainerOpen(lines);
+    if (tree.kind() != TLinkTree::Kind::Collection || withHeaders)
+        doHtmlItemsHeaders(tree, tree.firstNode(), lines, withDescription, asList, walked);
+    else
+        doHtmlItems(tree, tree.firstNode(), lines, withDescription, withHeaders, asList, walked);
+    HtmlDivClose(lines);
+    HtmlPageEnd(lines);
+    if (count)
+        *count = walked;
+    return lines;
+}
+
+} // namespace tavo
