@@ -12,6 +12,7 @@
 #include "webportal/portalpublishing_ui.h"
 #include "webportal/themepages.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -90,6 +91,27 @@ TPortalPublishing* InstallPortalMenu(TFormPIndex& form)
         }
     };
     services.webIndex = [&form]() -> TLinkTree* { return &form.Portal().WebIndex().tree; };
+    services.setStream = [&form](const QString& stream) {
+        return form.Streams() && form.Streams()->SetTab(stream);
+    };
+    services.uploadProject = [&form] {
+        TFormTavoFTP* ftp = publisher(form);
+        if (!ftp)
+            return false;
+        ftp->ListViewFilenamesRefresh();
+        if (!ftp->FTPPrnrInit(GetCurrentPrnr())) {
+            ftp->show();
+            return false;
+        }
+        const int selected = ftp->ListViewFilenamesSelectNewer();
+        form.Status().Userinfo(QStringLiteral("%1/%2 files publiceren").arg(selected).arg(ftp->list.Count()));
+        ShowTimedMessage(QStringLiteral("%1/%2 files publiceren").arg(selected).arg(ftp->list.Count()));
+        if (ftp->CheckBoxCloseWhenReady->isChecked())
+            return ftp->Publishupdate();
+        ftp->show();
+        ftp->raise();
+        return true;
+    };
     services.parent = &form;
 
     auto* publishing = new TPortalPublishing(std::move(services), &form);

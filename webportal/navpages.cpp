@@ -100,10 +100,7 @@ void addMenuEntries(TLinkTree& tree, TVTNode* parent, const QAbstractItemModel& 
             tree.addChild(parent, TNodeData(label, QStringLiteral("webuser"), QString(), QString()));
             continue;
         }
-        const bool leaf = menu.rowCount(entry) == 0;
-        const QString segment = WebMenuPathSegment(label);
-        TVTNode* node = tree.addChild(
-            parent, TNodeData(label, QString(), leaf ? segment + QStringLiteral("/index.html") : segment, QString()));
+        TVTNode* node = tree.addChild(parent, TNodeData(label, QString(), WebMenuPathSegment(label), QString()));
         node->checkState = checkstate::Checked;
         node->setFlag(nodestate::Selected, true);
         addMenuEntries(tree, node, menu, entry);

@@ -45,8 +45,8 @@ struct TNavPagesRun
 
 // A web index made from the web menu when the project has none: the site as
 // top node (its address and the project text), below it the menu's entries
-// with their path segments as links, a leaf linking to its theme page
-// ("<segment>/index.html"); every node checked and selected. The entries of
+// with their path segments as links (a theme's folder holds its page
+// "index.html"); every node checked and selected. The entries of
 // web users (labels beginning with ".") stay user entries of their menu.
 void VTnavFromWebmenu(TLinkTree& tree, const QAbstractItemModel& menu, const QString& siteBase,
                       const QString& title);

@@ -19,6 +19,8 @@
 #include "webportal/themepages.h"
 #include "webportal/linktreeservices.h"
 #include "webportal/webmenus.h"
+#include "webportal/projectpublisher.h"
+#include "webportal/formpubl_ui.h"
 #include "settings/webtemplates.h"
 
 #include <QAction>
@@ -81,6 +83,8 @@ TPortalPublishing::TPortalPublishing(TPortalPublishingServices services, QObject
                                  if (WebmenuLock() > 0 && m_services.showPublisher)
                                      m_services.showPublisher(false);
                              });
+    ActionUpload = make(QStringLiteral("Project publiceren..."), QStringLiteral("ActionUpload"),
+                        QStringLiteral("De portal van het project maken en publiceren"), [this] { PublishProject(); });
     ActionPublishUpload = make(QStringLiteral("Verzendlijst publiceren..."), QStringLiteral("ActionPublishUpload"),
                                QStringLiteral("Opent de publicatie met de nieuwere bestanden van de verzendlijst"),
                                [this] {
@@ -92,6 +96,8 @@ TPortalPublishing::TPortalPublishing(TPortalPublishingServices services, QObject
 void TPortalPublishing::FillMenu(QMenu* menu)
 {
     menu->setToolTipsVisible(true);
+    menu->addAction(ActionUpload);
+    menu->addSeparator();
     menu->addAction(ActionPublishCurrentTheme);
     menu->addAction(ActionPublishAllThemes);
     menu->addSeparator();
@@ -390,6 +396,67 @@ bool TPortalPublishing::HomepageAsFrontpage()
         after(JoinPath(run.localWebFolder, QStringLiteral("index.html")));
     }
     return done;
+}
+
+int TPortalPublishing::PublishProject(bool askSettings)
+{
+    if (GetCurrentPrnr().isEmpty() || LocalWebFolder().isEmpty()) {
+        ShowTimedMessage(QStringLiteral("Geen publicatiemap voor dit project"));
+        return -1;
+    }
+    ShowTimedMessage(QStringLiteral("Publiceren voorbereiden"));
+    if (askSettings && !ShowPublicationSettings(m_services.parent))
+        return -1;
+    const TTavoPubl& settings = Globals().ThisPubl;
+    TProjectPublishRun run;
+    run.nav = navRun();
+    if (!run.nav.tree || run.nav.tree->isEmpty()) {
+        ShowTimedMessage(QStringLiteral("Geen webindex voor dit project"));
+        return -1;
+    }
+    run.itemsIndex = settings.PublItemsIndex;
+    run.sitemapIndex = settings.PublSitemapIndex;
+    run.mainpageIndex = settings.PublMainpageIndex;
+    run.lockIndex = settings.PublLockIndex;
+    run.log = m_services.log;
+    QStandardItemModel menu;
+    LoadWebmenu(JoinPath(GetRootSearch(), QStringLiteral("menuacces.txt")), menu);
+    int filesFound = 0;
+    run.themePage = [this, &menu, &filesFound](const QString& stream, const QString& theme) {
+        if (!m_services.setStream || !m_services.setStream(stream))
+            return QString();
+        TThemePageRun page;
+        if (!themeRun(page))
+            return QString();
+        const QString path = PublishThisThemeHtml(page, menu, theme, true);
+        page.query->SetFiltered(false);
+        page.query->SetFilter(QString());
+        filesFound += page.filesFound;
+        return path;
+    };
+    if (run.lockIndex == 1) {
+        QFile in(LocalPath(ProjectHtpasswdFile()));
+        if (in.open(QIODevice::ReadOnly))
+            for (const QString& line : QString::fromUtf8(in.readAll()).split(u'\n'))
+                if (!line.trimmed().isEmpty())
+                    run.passwordList << line.trimmed();
+        run.lockSettings.title = Globals().ThisUser.MyLastProject;
+        run.lockSettings.webDocsLocation = GetMyCompanyWebDocsLocation();
+        run.lockFolder = GetMyTempDir();
+    }
+    TUploadList* list = m_services.uploadList ? m_services.uploadList() : nullptr;
+    if (list)
+        list->UploadlistClear();
+    say(QStringLiteral("Verwerken publicatie ..."));
+    const int files = ProjectToUploadList(run);
+    say(QStringLiteral("%1 bestanden voor publicatie, %2 documenten").arg(files).arg(filesFound));
+    if (files == 0) {
+        ShowTimedMessage(QStringLiteral("Geen Files voor upload"));
+        return 0;
+    }
+    if (m_services.uploadProject)
+        m_services.uploadProject();
+    return files;
 }
 
 bool TPortalPublishing::VTnav2MenuAccesTxt()

@@ -45,6 +45,13 @@ struct TPortalPublishingServices
     // Opens a local page in the main browser.
     std::function<void(const QString& file)> showPage;
     std::function<TLinkTree*()> webIndex;
+    // Makes the stream current in the grid; false when it cannot be shown.
+    std::function<bool(const QString& stream)> setStream;
+    // Hands the filled upload list to the publisher of the project: the
+    // newer files selected and, with "Automatisch publiceren", uploaded at
+    // once; otherwise the publisher window waits for the user. True when the
+    // list was uploaded or is waiting.
+    std::function<bool()> uploadProject;
     // The dialog parent.
     QWidget* parent = nullptr;
 };
@@ -79,6 +86,12 @@ public:
     QString FrontpageBS4();  // "Voorpagina"
     bool HomepageAsFrontpage();
 
+    // ---- the whole project ----
+    // "Project publiceren": the publication settings (asked when
+    // `askSettings`), the pages they ask for, the upload list, the upload.
+    // The number of files on the list; -1 when cancelled.
+    int PublishProject(bool askSettings = true);
+
     // ---- web menus ----
     // "Export menuacces.txt": the web index as the project's web menu.
     bool VTnav2MenuAccesTxt();
@@ -98,6 +111,7 @@ public:
     QAction* ActionVTNavToBS4 = nullptr;
     QAction* ActionHomepageAsFrontpage = nullptr;
     QAction* ActionPublishUpload = nullptr;
+    QAction* ActionUpload = nullptr; // "Project publiceren"
     QAction* ActionVTnav2MenuAccesTxt = nullptr;
     QAction* ActionWebmenuLock = nullptr;
 

@@ -294,8 +294,11 @@ void DBGridSelectedFilesToHTML_XML(TThemePageRun& run, const QList<QByteArray>& 
     // The feed.
     feed.clear();
     QStringList items;
-    DoRssStart(feed, QStringLiteral("rss"), title, run.siteBase + u'/' + feedFolder,
-               run.siteBase + u'/' + feedFolder, run.projectText, QStringLiteral("nl-nl"),
+    // The channel's link is the feed's folder; its self link adds "/rss.xml".
+    QString link = run.siteBase + u'/' + feedFolder;
+    while (link.endsWith(u'/'))
+        link.chop(1);
+    DoRssStart(feed, QStringLiteral("rss"), title, link, link, run.projectText, QStringLiteral("nl-nl"),
                QStringLiteral("Awebmaster"));
     feed << QStringLiteral("#TAVORSSTABLE#");
     DoRssFinish(feed);

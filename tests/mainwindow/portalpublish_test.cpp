@@ -1,0 +1,190 @@
+// Publishing the demo project's portal to the test FTPS server through the
+// running program: every page and document of the upload list arrives
+// byte-identical where the site expects it; a second publish sends the
+// pages again but no document whose server copy is newer, a changed
+// document goes again.
+
+#include "mainwindow/demoprogram.h"
+
+#include "database/datamoduletavo.h"
+#include "foundation/tcrypt.h"
+#include "ftppublisher/formtavoftp_ui.h"
+#include "ftppublisher/uploadrun.h"
+#include "platform/dataset.h"
+#include "platform/localpath.h"
+#include "settings/globals.h"
+#include "settings/tavouser.h"
+#include "webportal/portalpublishing_ui.h"
+
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QDateTime>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+using namespace tavo;
+
+namespace {
+
+class PortalPublishTest : public tavotest::DemoProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        TAVO_REQUIRE_FTP();
+        DemoProgramTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        sandbox.writeFile("Tavodrive/Tekst/1001 Woonhuis De Linde/menuacces.txt",
+                          "Ingekomen\r\n\tVergunning\r\n\tConstructie\r\n\tOntwerp\r\n"
+                          "Uitgegaan\r\n\tOntwerp\r\n\tConstructie\r\n");
+        sandbox.writeFile("Tavodrive/Templates/www/#home$index.html",
+                          "<!DOCTYPE html>\n<html><head><title>#PRNR#</title></head><body>\n"
+                          "#UL_CLASS=\"NAVBAR-NAV\"#\n</body></html>\n");
+        sandbox.writeFile("Tavodrive/Templates/www/panorama.jpg", "panorama");
+        base = QStringLiteral("/pp%1").arg(QRandomGenerator::global()->generate(), 8, 16, QChar('0'));
+    }
+
+    void TearDown() override
+    {
+        if (ftp && (ftp->IdFTP1.Connected() || ftp->IdFTP1.Connect()))
+            removeTree(base);
+        DemoProgramTest::TearDown();
+    }
+
+    void removeTree(const QString& dir)
+    {
+        QList<FtpEntry> entries;
+        if (!ftp->IdFTP1.List(dir, entries))
+            return;
+        for (const FtpEntry& e : entries) {
+            if (e.isDir)
+                removeTree(dir + '/' + e.name);
+            else
+                ftp->IdFTP1.DeleteFile(dir + '/' + e.name);
+        }
+        ftp->IdFTP1.RemoveDir(dir);
+    }
+
+    // The program on the demo, its publisher on the test server's account
+    // with an FTP root of this test alone, publishing at once.
+    TFormPIndex* open(TTavoStartup& startup)
+    {
+        TFormPIndex* form = tavotest::startProgram(startup);
+        if (!form)
+            return nullptr;
+        const auto server = tavotest::FtpServer::fromEnvironment();
+        ftp = qobject_cast<TFormTavoFTP*>(startup.AuxiliaryForm("TFormTavoFTP"));
+        if (!ftp)
+            return nullptr;
+        Globals().ThisSystem.FtpRoot = base + "/";
+        ftp->FtpCaFile = server.caFile;
+        Globals().ThisUser.MyFtpPassword = TCrypt::encrypt(server.password, QString(), kUserPasswordEncoding);
+        ftp->SetFtpSettings(QStringLiteral("%1:%2").arg(server.host).arg(server.port), server.user,
+                            TCrypt::encrypt(server.password, QString(), kUserPasswordEncoding), "/");
+        EXPECT_TRUE(ftp->Tryconnect()) << ftp->IdFTP1.LastError().toStdString() << " | "
+                                       << ftp->Memo1->toPlainText().toStdString();
+        for (const QString& dir : {base, base + "/1001", base + "/1001/docs"})
+            EXPECT_TRUE(ftp->IdFTP1.MakeDir(dir)) << dir.toStdString();
+        ftp->CheckBoxCloseWhenReady->setChecked(true);
+        Globals().ThisPubl.PublItemsIndex = 3;
+        Globals().ThisPubl.PublSitemapIndex = 3;
+        Globals().ThisPubl.PublMainpageIndex = 1;
+        Globals().ThisPubl.PublLockIndex = 0;
+        return form;
+    }
+
+    int publish(TFormPIndex& form)
+    {
+        auto* publishing = form.findChild<TPortalPublishing*>("PortalPublishing");
+        EXPECT_NE(publishing, nullptr);
+        return publishing ? publishing->PublishProject(false) : -1;
+    }
+
+    // Where a row of the upload list lies on the server.
+    QString serverPath(const TUploadRow& row) const
+    {
+        const QString project = base + "/1001";
+        return IsUploadDocumentFile(row.source) ? project + "/docs/" + row.target : project + "/" + row.target;
+    }
+
+    QByteArray serverBytes(const QString& path)
+    {
+        QTemporaryDir dir;
+        const QString local = dir.path() + "/copy";
+        if (!ftp->IdFTP1.Connected())
+            ftp->IdFTP1.Connect();
+        if (!ftp->IdFTP1.Download(path, local))
+            return "<missing: " + ftp->IdFTP1.LastError().toUtf8() + ">";
+        QFile f(local);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+    }
+
+    QStringList selectedDocuments() const
+    {
+        QStringList docs;
+        for (const TUploadRow& row : ftp->list.view.rows)
+            if (row.selected && IsUploadDocumentFile(row.source))
+                docs << row.target;
+        return docs;
+    }
+
+    QString base;
+    TFormTavoFTP* ftp = nullptr;
+};
+
+} // namespace
+
+TEST_F(PortalPublishTest, TheDemoProjectArrivesWholeAndTheNextPublishSendsOnlyNewerDocuments)
+{
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = open(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+
+    ASSERT_GT(publish(*form), 0) << ui.MessageTexts().join('|').toStdString();
+    ASSERT_TRUE(ftp->LastUploadError.isEmpty()) << ftp->LastUploadError.toStdString();
+    ASSERT_GT(ftp->list.SelectedCount(), 0) << ui.MessageTexts().join('|').toStdString() << "\n"
+                                            << ftp->Memo1->toPlainText().toStdString();
+    QStringList targets;
+    int documents = 0;
+    for (const TUploadRow& row : ftp->list.view.rows) {
+        targets << row.target;
+        QFile local(LocalPath(row.source));
+        ASSERT_TRUE(local.open(QIODevice::ReadOnly)) << row.source.toStdString();
+        EXPECT_EQ(serverBytes(serverPath(row)), local.readAll()) << serverPath(row).toStdString();
+        documents += IsUploadDocumentFile(row.source) ? 1 : 0;
+    }
+    // The theme pages of the menus, their feeds, the site's pages and the
+    // letters of the themes.
+    for (const char* page : {"ingekomen/vergunning/index.html", "ingekomen/vergunning/rss.xml",
+                             "ingekomen/constructie/index.html", "uitgegaan/ontwerp/index.html", "index.html",
+                             "indexleft.html", "home/index.html", "sitemap.html"})
+        EXPECT_TRUE(targets.contains(page)) << page << " not in " << targets.join(' ').toStdString();
+    EXPECT_GE(documents, 3) << targets.join(' ').toStdString();
+
+    // The documents are older than their server copies by two days: the
+    // next publish sends the pages, not the documents.
+    for (const TUploadRow& row : ftp->list.view.rows)
+        if (IsUploadDocumentFile(row.source)) {
+            QFile f(LocalPath(row.source));
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime));
+        }
+    ASSERT_GT(publish(*form), 0);
+    EXPECT_TRUE(ftp->LastUploadError.isEmpty()) << ftp->LastUploadError.toStdString();
+    EXPECT_TRUE(selectedDocuments().isEmpty()) << selectedDocuments().join(' ').toStdString();
+
+    // One letter changed since: that one goes, with its new content.
+    const QString letter = sandbox.tavodrive() + "/Ingekomen/1001 Woonhuis De Linde/1001i000001.txt";
+    {
+        QFile f(letter);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("gewijzigd\n");
+    }
+    ASSERT_GT(publish(*form), 0);
+    EXPECT_TRUE(ftp->LastUploadError.isEmpty()) << ftp->LastUploadError.toStdString();
+    const QStringList sent = selectedDocuments();
+    ASSERT_EQ(sent.size(), 1) << sent.join(' ').toStdString();
+    EXPECT_EQ(serverBytes(base + "/1001/docs/" + sent[0]), "gewijzigd\n");
+    form->close();
+}
