@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QDateTime>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -45,11 +46,13 @@ protected:
         base = QStringLiteral("/pp%1").arg(QRandomGenerator::global()->generate(), 8, 16, QChar('0'));
     }
 
-    void TearDown() override
+    // Takes this test's folders off the shared server; the publisher
+    // window goes with the program, so each test calls it before the end.
+    void cleanServer()
     {
         if (ftp && (ftp->IdFTP1.Connected() || ftp->IdFTP1.Connect()))
             removeTree(base);
-        DemoProgramTest::TearDown();
+        ftp = nullptr;
     }
 
     void removeTree(const QString& dir)
@@ -68,12 +71,11 @@ protected:
 
     // The program on the demo, its publisher on the test server's account
     // with an FTP root of this test alone, publishing at once.
-    TFormPIndex* open(TTavoStartup& startup)
+    TFormPIndex* open(TTavoStartup& startup, tavotest::FtpServer server = tavotest::FtpServer::fromEnvironment())
     {
         TFormPIndex* form = tavotest::startProgram(startup);
         if (!form)
             return nullptr;
-        const auto server = tavotest::FtpServer::fromEnvironment();
         ftp = qobject_cast<TFormTavoFTP*>(startup.AuxiliaryForm("TFormTavoFTP"));
         if (!ftp)
             return nullptr;
@@ -120,6 +122,16 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
     }
 
+    // Every row of the list is on the server, byte for byte.
+    void expectServerHoldsTheList()
+    {
+        for (const TUploadRow& row : ftp->list.view.rows) {
+            QFile local(LocalPath(row.source));
+            ASSERT_TRUE(local.open(QIODevice::ReadOnly)) << row.source.toStdString();
+            EXPECT_EQ(serverBytes(serverPath(row)), local.readAll()) << serverPath(row).toStdString();
+        }
+    }
+
     QStringList selectedDocuments() const
     {
         QStringList docs;
@@ -145,13 +157,11 @@ TEST_F(PortalPublishTest, TheDemoProjectArrivesWholeAndTheNextPublishSendsOnlyNe
     ASSERT_TRUE(ftp->LastUploadError.isEmpty()) << ftp->LastUploadError.toStdString();
     ASSERT_GT(ftp->list.SelectedCount(), 0) << ui.MessageTexts().join('|').toStdString() << "\n"
                                             << ftp->Memo1->toPlainText().toStdString();
+    expectServerHoldsTheList();
     QStringList targets;
     int documents = 0;
     for (const TUploadRow& row : ftp->list.view.rows) {
         targets << row.target;
-        QFile local(LocalPath(row.source));
-        ASSERT_TRUE(local.open(QIODevice::ReadOnly)) << row.source.toStdString();
-        EXPECT_EQ(serverBytes(serverPath(row)), local.readAll()) << serverPath(row).toStdString();
         documents += IsUploadDocumentFile(row.source) ? 1 : 0;
     }
     // The theme pages of the menus, their feeds, the site's pages and the
@@ -186,5 +196,65 @@ TEST_F(PortalPublishTest, TheDemoProjectArrivesWholeAndTheNextPublishSendsOnlyNe
     const QStringList sent = selectedDocuments();
     ASSERT_EQ(sent.size(), 1) << sent.join(' ').toStdString();
     EXPECT_EQ(serverBytes(base + "/1001/docs/" + sent[0]), "gewijzigd\n");
+    cleanServer();
+    form->close();
+}
+
+// The server drops every connection in the middle of a run (it is killed
+// and started again): the run fails and says so; the next run sends what
+// the server lacks and the server ends complete.
+TEST_F(PortalPublishTest, ARunCutOffByTheServerIsCompletedByTheNextRun)
+{
+    QTemporaryDir state;
+    const QString scripts = tavotest::sourceDir() + "/scripts/";
+    ASSERT_EQ(QProcess::execute("bash", {scripts + "testftp-start", state.path()}), 0);
+    struct Stop
+    {
+        QString script, dir;
+        ~Stop() { QProcess::execute("bash", {script, dir}); }
+    } stop{scripts + "testftp-stop", state.path()};
+    QFile envFile(state.path() + "/env");
+    ASSERT_TRUE(envFile.open(QIODevice::ReadOnly));
+    tavotest::FtpServer server;
+    for (const QString& line : QString::fromUtf8(envFile.readAll()).split('\n')) {
+        const QString value = line.section('=', 1);
+        if (line.contains("FTP_HOST="))
+            server.host = value;
+        else if (line.contains("FTP_PORT="))
+            server.port = value.toInt();
+        else if (line.contains("FTP_USER="))
+            server.user = value;
+        else if (line.contains("FTP_PASSWORD="))
+            server.password = value;
+        else if (line.contains("CA_FILE="))
+            server.caFile = value;
+    }
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = open(startup, server);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+
+    int transfers = 0;
+    ftp->IdFTP1.SetTransferBoundary([&](bool begin) {
+        ftp->progressbarupdate();
+        if (begin && ++transfers == 5)
+            QProcess::execute("bash", {scripts + "testftp-restart", state.path()});
+    });
+    auto serverPid = [&state] {
+        QFile f(state.path() + "/ftp.pid");
+        return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray();
+    };
+    const QByteArray before = serverPid();
+    publish(*form);
+    ASSERT_GE(transfers, 5);
+    ASSERT_NE(serverPid(), before) << "the server was not cut off";
+    // Either the run says it failed, or it took up the new connection and
+    // the server holds everything already.
+    if (ftp->LastUploadError.isEmpty())
+        expectServerHoldsTheList();
+
+    ftp->IdFTP1.SetTransferBoundary([&](bool) { ftp->progressbarupdate(); });
+    ASSERT_GT(publish(*form), 0);
+    EXPECT_TRUE(ftp->LastUploadError.isEmpty()) << ftp->LastUploadError.toStdString();
+    expectServerHoldsTheList();
     form->close();
 }
