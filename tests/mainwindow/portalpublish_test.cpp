@@ -158,6 +158,16 @@ TEST_F(PortalPublishTest, TheDemoProjectArrivesWholeAndTheNextPublishSendsOnlyNe
     ASSERT_GT(ftp->list.SelectedCount(), 0) << ui.MessageTexts().join('|').toStdString() << "\n"
                                             << ftp->Memo1->toPlainText().toStdString();
     expectServerHoldsTheList();
+    // For a look by eye: the site as the server has it.
+    const QString shots = qEnvironmentVariable("TAVO_SCREENSHOT_DIR");
+    if (!shots.isEmpty())
+        for (const TUploadRow& row : ftp->list.view.rows) {
+            const QString copy = shots + "/published" + serverPath(row).mid(base.size());
+            QDir().mkpath(QFileInfo(copy).absolutePath());
+            QFile f(copy);
+            if (f.open(QIODevice::WriteOnly))
+                f.write(serverBytes(serverPath(row)));
+        }
     QStringList targets;
     int documents = 0;
     for (const TUploadRow& row : ftp->list.view.rows) {
