@@ -10,7 +10,12 @@
 
 #include "foundation/formatsettings.h"
 #include "foundation/formplacement_ui.h"
+#include "settings/aboutbox_ui.h"
+#include "settings/appinfo_ui.h"
 #include "settings/globals.h"
+#include "settings/webtemplates.h"
+#include "foundation/menuvisibility_ui.h"
+#include "foundation/shell.h"
 #include "settings/settingsfiles.h"
 #include "foundation/strings.h"
 #include "platform/datasetmodel.h"
@@ -20,7 +25,10 @@
 #include <QAction>
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QCursor>
+#include <QDir>
+#include <QTimer>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -111,6 +119,32 @@ void TFormUrenInput::buildLayout()
     QAction* refresh = view->addAction(QStringLiteral("Verversen"));
     refresh->setShortcut(Qt::Key_F5);
     connect(refresh, &QAction::triggered, this, [this] { ShowWeekOf(m_calendar->selectedDate()); });
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    QAction* online = help->addAction(QStringLiteral("&Help Online"));
+    online->setObjectName(QStringLiteral("ActionHelpOnline"));
+    connect(online, &QAction::triggered, this, &TFormUrenInput::ActionHelpOnlineExecute);
+    QAction* feedback = help->addAction(QStringLiteral("&Mail Feedback"));
+    feedback->setObjectName(QStringLiteral("ActionSendFeedback"));
+    connect(feedback, &QAction::triggered, this, &TFormUrenInput::ActionSendFeedbackExecute);
+    QMenu* levels = help->addMenu(QStringLiteral("U&serlevel"));
+    m_levelDown = levels->addAction(QStringLiteral("&Userlevel Lager"));
+    m_levelDown->setObjectName(QStringLiteral("ActionUserlevelDown"));
+    connect(m_levelDown, &QAction::triggered, this, [this] { SetUserlevel(UserlevelLower(Userlevel)); });
+    m_levelUp = levels->addAction(QStringLiteral("U&serlevel Hoger"));
+    m_levelUp->setObjectName(QStringLiteral("ActionUserlevelUp"));
+    connect(m_levelUp, &QAction::triggered, this, [this] { SetUserlevel(UserlevelHigher(Userlevel)); });
+    QAction* update = help->addAction(QStringLiteral("&Update"));
+    update->setObjectName(QStringLiteral("ActionAppinfo"));
+    connect(update, &QAction::triggered, this, [this] {
+        TFormAppInfo* form = FormAppInfoOf(this);
+        form->setWindowTitle(QCoreApplication::applicationFilePath() + u'-' + m_dm.DacStatusText);
+        form->userinfo(QString());
+        form->exec();
+    });
+    QAction* about = help->addAction(QStringLiteral("A&bout TAVOureninput"));
+    about->setObjectName(QStringLiteral("ActionAbout"));
+    connect(about, &QAction::triggered, this, &TFormUrenInput::ActionAboutExecute);
+
     QAction* expert = new QAction(QStringLiteral("Expert"), this);
     expert->setObjectName(QStringLiteral("ActionExpert"));
     expert->setCheckable(true);
@@ -780,6 +814,61 @@ void TFormUrenInput::UrenOpgvSum()
                                   FormatFloat(QStringLiteral("#,##0.00"), s.onkost)));
 }
 
+void TFormUrenInput::ActionHelpOnlineExecute()
+{
+    const QString url = HelpHost + QStringLiteral("/0000/manual/tavouren.html");
+    m_panels[0]->setText(QStringLiteral("Opening helpfile:") + url);
+    ShellOpen(url);
+}
+
+QString TFormUrenInput::FeedbackMailto() const
+{
+    const QString drive = QDir::toNativeSeparators(QCoreApplication::applicationDirPath()).left(2);
+    return MailtoUrl(SupportAddress,
+                     QStringLiteral("Feedback over TAVO (drive ") + drive + u' ' +
+                         QCoreApplication::applicationVersion() + QStringLiteral("):"),
+                     QStringLiteral("Hallo Support,\n\nIk constateer:\nScreenshot:\n\n\nLocatie:Kantoor/buiten "
+                                    "kantoor\n\nMijn tip:"),
+                     QString(), QString());
+}
+
+void TFormUrenInput::ActionSendFeedbackExecute()
+{
+    // the desktop's mail program opens a new mail to support
+    ShellOpen(FeedbackMailto());
+}
+
+void TFormUrenInput::ActionAboutExecute()
+{
+    auto* box = findChild<TAboutBox*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!box)
+        box = new TAboutBox(this);
+    box->MakeSplash();
+    box->ShowBottomText(QStringLiteral("%1 - (%2) -  %3")
+                            .arg(QCoreApplication::applicationFilePath(), QCoreApplication::applicationVersion(),
+                                 m_dm.DacStatusText));
+    box->show();
+    if (Globals().ExpertMode) {
+        const QString db = QStringLiteral("Database :MySql:") + m_dm.Params.host + u':' + QString::number(m_dm.Params.port);
+        loginfo(QStringLiteral("Database:") + db);
+        m_panels[0]->setText(QStringLiteral("Database:") + db);
+    } else {
+        m_panels[0]->setText(QStringLiteral("Database:") + m_dm.DacStatusText);
+    }
+    QTimer::singleShot(3000, box, &QWidget::close);
+}
+
+void TFormUrenInput::SetUserlevel(int level)
+{
+    Userlevel = level;
+    SetMenuVisibilityByTag(this, 0, level);
+    const int ones = ByteToBinStr(level).count(u'1');
+    const QString hint = QStringLiteral("Userlevel :%1 (%2)").arg(ones).arg(level);
+    m_levelUp->setToolTip(hint);
+    m_levelDown->setToolTip(hint);
+    m_panels[0]->setText(QStringLiteral("Userlevel :%1").arg(ones));
+}
+
 void TFormUrenInput::ReadDefaultKcode(const QString& appsIni)
 {
     if (!settingsFileExists(appsIni))
@@ -787,6 +876,8 @@ void TFormUrenInput::ReadDefaultKcode(const QString& appsIni)
     try {
         auto ini = openSettingsIni(appsIni);
         DefaultKcodeList = ini->ReadString(QStringLiteral("Defaults"), QStringLiteral("defaultkcode"), QString());
+        HelpHost = ini->ReadString(QStringLiteral("Help"), QStringLiteral("Host"), HelpHost);
+        SupportAddress = ini->ReadString(QStringLiteral("Help"), QStringLiteral("Support"), SupportAddress);
     } catch (const std::exception& e) {
         loginfo(QStringLiteral("ReadDefaultKcode: ") + QString::fromUtf8(e.what()));
     }

@@ -65,6 +65,18 @@ public:
     void UrenOpgvSum();
     // "Budgetten" (management or expert mode): the budgets window, modal.
     class TFormKcodes* ActionShowkostencodesExecute();
+    // The Help menu: the manual on the makers' site, a feedback mail to
+    // support (both addresses from the apps file, [Help] Host and Support),
+    // the user level, the version window and the about box.
+    void ActionHelpOnlineExecute();
+    void ActionSendFeedbackExecute();
+    QString FeedbackMailto() const;
+    void ActionAboutExecute();
+    void SetUserlevel(int level);
+    int Userlevel = 0;
+    QString HelpHost = QStringLiteral("https://www.velkaro.nl");
+    QString SupportAddress = QStringLiteral("support@velkaro.nl");
+
     // Expert mode (Ctrl+Shift+E): the log, the hours grid and management.
     void ExpertModeApply(bool on);
     // The cost codes the budgets window's "Default" checks.
@@ -204,6 +216,8 @@ private:
     QPushButton* m_quickRefresh = nullptr;
     QAction* m_budgetsAction = nullptr;
     QAction* m_overviewAction = nullptr;
+    QAction* m_levelUp = nullptr;
+    QAction* m_levelDown = nullptr;
     class TFormDataselect* m_dataselect = nullptr;
     class TFormKcodes* m_kcodes = nullptr;
     QLineEdit* m_omschr = nullptr;

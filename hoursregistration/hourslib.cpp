@@ -64,4 +64,14 @@ QString ByteToBinStr(int number)
     return ByteToBinaryStr(number);
 }
 
+int UserlevelHigher(int level)
+{
+    return qMin(level * 2 + 1, 255);
+}
+
+int UserlevelLower(int level)
+{
+    return level < 16 ? level / 2 : 0;
+}
+
 } // namespace tavo

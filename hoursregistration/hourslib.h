@@ -37,4 +37,9 @@ QString ByteSwitchesToLetters(int number);
 // Eight "0"/"1" for the low byte, highest bit first.
 QString ByteToBinStr(int number);
 
+// The user level one step up (level * 2 + 1, at most 255) or down (half the
+// level below 16, else 0).
+int UserlevelHigher(int level);
+int UserlevelLower(int level);
+
 } // namespace tavo

@@ -40,6 +40,7 @@ int main(int argc, char** argv)
         return 1;
     }
     QApplication::setApplicationName(QStringLiteral("TAVOureninput"));
+    QApplication::setApplicationVersion(QStringLiteral(TAVO_PROGRAM_VERSION));
 
     tavo::TDataModuleUrenDAC module;
     legacy::TTavoUser user;
@@ -54,6 +55,7 @@ int main(int argc, char** argv)
     tavo::TFormUrenInput window(module, user.MyInitials);
     window.MyProjectsSet = user.MyProjectsSet;
     window.ReadDefaultKcode(QStringLiteral("k:\\apps\\tavoureninput.INI"));
+    window.Userlevel = user.Userlevel;
     instance.MainWindowExists = [] { return true; };
     instance.ActivateMainWindow = [&window] {
         window.showMaximized();

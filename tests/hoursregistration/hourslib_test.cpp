@@ -90,3 +90,14 @@ TEST(GridFilter, FromAndToValuesBecomeConditions)
     EXPECT_EQ(tavo::GridFilterText({{"prnr", FieldType::String, "1001", ""}, {"uren", FieldType::Float, "", "3"}}),
               "(prnr=\"1001\") AND (uren<=3)");
 }
+
+TEST(Userlevel, StepsUpAndDownAndStopsAt255)
+{
+    EXPECT_EQ(tavo::UserlevelLower(20), 0);
+    EXPECT_EQ(tavo::UserlevelLower(15), 7);
+    EXPECT_EQ(tavo::UserlevelLower(0), 0);
+    EXPECT_EQ(tavo::UserlevelHigher(0), 1);
+    EXPECT_EQ(tavo::UserlevelHigher(1), 3);
+    EXPECT_EQ(tavo::UserlevelHigher(127), 255);
+    EXPECT_EQ(tavo::UserlevelHigher(255), 255);
+}

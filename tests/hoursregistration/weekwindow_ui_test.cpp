@@ -751,3 +751,28 @@ TEST_F(WeekWindow, ExpertModeAndTheDefaultCostCodes)
     w->ReadDefaultKcode(file);
     EXPECT_EQ(w->DefaultKcodeList, "30,40");
 }
+
+// The Help menu: the user level in the status line, the feedback mail to the
+// support address of the apps file, the about box with the database text.
+TEST_F(WeekWindow, HelpMenuUserLevelFeedbackAndAbout)
+{
+    auto w = open("PK");
+    w->Userlevel = 1;
+    w->findChild<QAction*>("ActionUserlevelUp")->trigger();
+    EXPECT_EQ(w->Userlevel, 3);
+    EXPECT_EQ(w->findChild<QLabel*>("StatusPanel0")->text(), "Userlevel :2");
+    EXPECT_EQ(w->findChild<QAction*>("ActionUserlevelDown")->toolTip(), "Userlevel :2 (3)");
+
+    QTemporaryDir dir;
+    QFile f(dir.path() + "/tavoureninput.INI");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Help]\r\nSupport=hulp@bureau.example\r\n");
+    f.close();
+    w->ReadDefaultKcode(f.fileName());
+    EXPECT_TRUE(w->FeedbackMailto().startsWith("mailto:hulp@bureau.example?subject=Feedback%20over%20TAVO%20%28drive"))
+        << w->FeedbackMailto().toStdString();
+    EXPECT_TRUE(w->FeedbackMailto().contains("body=Hallo%20Support%2C%0A%0AIk%20constateer"));
+
+    w->findChild<QAction*>("ActionAbout")->trigger();
+    EXPECT_TRUE(w->findChild<QLabel*>("StatusPanel0")->text().startsWith("Database:"));
+}
