@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QGuiApplication>
 #include <QListView>
 #include <QMenu>
 #include <QVBoxLayout>
@@ -54,6 +55,17 @@ TFolderPanel::TFolderPanel(QWidget* parent) : QWidget(parent)
     }
     connect(RzShellListFolders, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { PopupMenuVstyle->popup(RzShellListFolders->mapToGlobal(pos)); });
+
+    // Alt and a click asks for a preview; a plain click is the list's own.
+    connect(RzShellListFolders, &QListView::clicked, this, [this](const QModelIndex& index) {
+        if (PreviewRequested && (QGuiApplication::keyboardModifiers() & Qt::AltModifier) && index.isValid())
+            PreviewRequested(m_model->filePath(index));
+    });
+    connect(RzShellComboFolders, &QComboBox::activated, this, [this] {
+        LogLine(QStringLiteral("Voor closeup %1/%2").arg(RzShellComboFolders->currentIndex()).arg(RzShellComboFolders->count()));
+        SelectFolder(RzShellComboFolders->currentText());
+        LogLine(QStringLiteral("Na closeup %1/%2").arg(RzShellComboFolders->currentIndex()).arg(RzShellComboFolders->count()));
+    });
 
     CmbBoxFoldersSourceReset();
     connect(CmbBoxFolderSource, &QComboBox::currentIndexChanged, this, [this] { CmbBoxFolderSourceChange(); });

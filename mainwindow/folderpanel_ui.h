@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QComboBox;
 class QFileSystemModel;
 class QListView;
@@ -23,6 +25,8 @@ public:
     QComboBox* RzShellComboFolders = nullptr;
     QListView* RzShellListFolders = nullptr;
     QMenu* PopupMenuVstyle = nullptr;
+    // A click with Alt held on an entry of the list: its full path.
+    std::function<void(const QString& path)> PreviewRequested;
 
     // Refills the source box with its ten items (no item chosen).
     void CmbBoxFoldersSourceReset();

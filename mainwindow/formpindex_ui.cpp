@@ -17,6 +17,7 @@
 #include "mainwindow/userlevels.h"
 #include "mainwindow/displaymodes_ui.h"
 #include "mainwindow/windowcommands_ui.h"
+#include "mainwindow/streamfolders.h"
 #include "mainwindow/tavoapplication_ui.h"
 
 #include "database/callbacks.h"
@@ -197,6 +198,7 @@ TFormPIndex::TFormPIndex(TDatamoduleTavo* datamodule, QWidget* parent)
     markPanesNotBuilt();
     createLayout();
     createStorageLocations();
+    createFolderCommands();
     m_documentNameAdapter = std::make_unique<DocumentNameAdapter>(*this);
     m_documentNames = std::make_unique<TDocumentNames>(*m_documentNameAdapter);
     createImportList();

@@ -140,6 +140,21 @@ public:
     void ActionDisplayFullScreenExecute();
     // "Menubars": the menu bar and the index panel's width in four steps.
     void ActionOnderhoudMenuBarsExecute();
+    // ---- project folders and the folder panel ----
+    // The folder into which a document of the current record is filed (the
+    // correspondent's subfolder when there is one); `targetPrnr` names the
+    // project in the log only.
+    QString ProjectSubdir(const QString& targetPrnr) const;
+    // The folder of a stream root for a project, with the correspondent's subfolder.
+    QString ProjectStreamSubdir(const QString& streamRoot, const QString& prnr) const;
+    // "Mappen": the folder panel of the navigation bar.
+    void ActionShowFoldersExecute();
+    // "Create MyProjects": the user's MyProjects folder, after asking.
+    void ActionMyProjectsFolderCreateExecute();
+    // Alt-click on the folder list: a folder to the picture gallery, a page,
+    // PDF or picture to the browser; the path in the status line.
+    void RzShellListFoldersClick(const QString& path);
+
     // The layout record (widths and pane, written at closing).
     TFormLayout& Layout() { return *m_layout; }
     // The storage-location button's menu and the choice of location.
@@ -386,6 +401,8 @@ private:
     void showRecordPanel();
     void createLayout();
     void createStorageLocations();
+    void createFolderCommands();
+    struct TStreamFolderState streamFolderState() const;
     QToolBar* controlBarTop() const;
     void syncLayoutChecks();
     void statusBarFollowsIndex();
@@ -488,6 +505,8 @@ private:
     QAction* ActionShowIndex = nullptr;
     QAction* ActionShowToolbarTop = nullptr;
     QAction* ActionOnderhoudMenuBars = nullptr;
+    QAction* ActionShowFolders = nullptr;
+    QAction* ActionMyProjectsFolderCreate = nullptr;
     // Panes of the navigation bar whose feature is not in the program yet.
     QStringList m_panesNotBuilt;
     // Stands in for the project selection's timer when there is no database module.

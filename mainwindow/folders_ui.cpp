@@ -1,0 +1,110 @@
+// The main window's project folders: the folder of the current record's
+// documents, the user's MyProjects folder, and the folder panel's commands.
+
+#include "mainwindow/folderpanel_ui.h"
+#include "mainwindow/formpindex_ui.h"
+#include "mainwindow/streamfolders.h"
+
+#include "database/recordpanel_ui.h"
+#include "database/streams.h"
+#include "settings/globals.h"
+#include "settings/pathgetters.h"
+#include "settings/programlog.h"
+
+#include "platform/userinteraction.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QToolBox>
+
+namespace tavo {
+
+namespace {
+
+// The pane of the navigation bar that holds the folder panel.
+constexpr int kFoldersPane = 3;
+
+} // namespace
+
+TStreamFolderState TFormPIndex::streamFolderState() const
+{
+    TStreamFolderState state;
+    state.tabname = LabelMenu->text();
+    state.stream = m_streams ? m_streams->GetCurrentStream() : QString();
+    state.prnr = GetCurrentPrnr();
+    state.aan = RecordPanel ? RecordPanel->Cell(kPanelRowAan) : QString();
+    state.cloudIndex = Globals().MyClouds.CurrentCloudIndex;
+    return state;
+}
+
+QString TFormPIndex::ProjectSubdir(const QString& targetPrnr) const
+{
+    return ProjectSubdirOf(streamFolderState(), Globals().MyClouds, targetPrnr);
+}
+
+QString TFormPIndex::ProjectStreamSubdir(const QString& streamRoot, const QString& prnr) const
+{
+    return ProjectStreamSubdirOf(streamFolderState(), streamRoot, prnr);
+}
+
+void TFormPIndex::createFolderCommands()
+{
+    ActionShowFolders = new QAction(QStringLiteral("Mappen"), this);
+    ActionShowFolders->setObjectName(QStringLiteral("ActionShowFolders"));
+    ActionShowFolders->setToolTip(QStringLiteral("Toon Mappen"));
+    connect(ActionShowFolders, &QAction::triggered, this, [this] { ActionShowFoldersExecute(); });
+    m_menuView->addAction(ActionShowFolders);
+
+    ActionMyProjectsFolderCreate = new QAction(QStringLiteral("Create MyProjects"), this);
+    ActionMyProjectsFolderCreate->setObjectName(QStringLiteral("ActionMyProjectsFolderCreate"));
+    ActionMyProjectsFolderCreate->setToolTip(QStringLiteral("Maak Mijn Projecten map"));
+    connect(ActionMyProjectsFolderCreate, &QAction::triggered, this,
+            [this] { ActionMyProjectsFolderCreateExecute(); });
+    m_menuTools->addAction(ActionMyProjectsFolderCreate);
+
+    // Alt and a click on the folder list: a page or picture in the browser.
+    FolderPanel->PreviewRequested = [this](const QString& path) { RzShellListFoldersClick(path); };
+    FolderPanel->RzShellComboFolders->setEnabled(false);
+}
+
+void TFormPIndex::ActionShowFoldersExecute()
+{
+    PanelLeft->show();
+    AdvNavBar1->setCurrentIndex(kFoldersPane);
+}
+
+void TFormPIndex::ActionMyProjectsFolderCreateExecute()
+{
+    const QString path = Globals().ThisUser.MyProjects;
+    if (path.isEmpty()) {
+        ShowTimedMessage(QStringLiteral("Geen map voor Mijn Projecten ingesteld"));
+        return;
+    }
+    MyProjectsFolderCreate(path, CurrentUserInteraction());
+}
+
+void TFormPIndex::RzShellListFoldersClick(const QString& path)
+{
+    static const QString kPreviewExtensions =
+        QStringLiteral(".htm,.html,.pdf,.bmp,.png,.gif,.jpg,.tif,.eps,.xml,.pbix,.txt,.mp4,.txt");
+    const QFileInfo info(path);
+    if (info.isDir()) {
+        m_panels.ListViewPicturesShow(path);
+    } else {
+        const QString extension = QLatin1Char('.') + info.suffix().toLower();
+        if (!info.suffix().isEmpty() && kPreviewExtensions.contains(extension, Qt::CaseInsensitive)) {
+            m_browser.ShowPage();
+            m_browser.BrowseLocalPage(path);
+        }
+    }
+    m_status.Userinfo(path);
+    QApplication::processEvents();
+    FolderPanel->RzShellListFolders->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace tavo

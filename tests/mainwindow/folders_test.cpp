@@ -1,0 +1,105 @@
+// The project folders through the main window: the folder a document of the
+// current record goes to (with the correspondent's subfolder), the folder
+// panel's Alt-click preview and its commands.
+
+#include "mainwindow/folderpanel_ui.h"
+#include "mainwindow/formpindexfixture.h"
+
+#include "database/recordpanel_ui.h"
+#include "settings/globals.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QListView>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextBrowser>
+#include <QToolBox>
+
+using namespace tavo;
+using tavotest::FormPIndexTest;
+using tavotest::kProject1;
+
+namespace {
+
+using FolderTest = FormPIndexTest;
+
+TEST_F(FolderTest, ADocumentGoesToTheCorrespondentsSubfolderWhenThereIsOne)
+{
+    ASSERT_TRUE(QDir().mkpath(sandbox.tavodrive() + "/Ingekomen/" + kProject1 + "/Gemeente"));
+    auto form = openWindow();
+    Dataset& ds = module->QueryTavo;
+    const QString project = "K:\\Ingekomen\\" + kProject1 + "\\";
+    const struct
+    {
+        int row;
+        QString folder;
+    } rows[] = {
+        {1, project + "Gemeente\\"}, // aan = Gemeente, a folder of that name exists
+        {2, project},                // aan = Constructeur, none
+    };
+    for (const auto& r : rows) {
+        ds.SetRecNo(r.row);
+        QApplication::processEvents();
+        const QString subdir = form->ProjectSubdir("1001");
+        EXPECT_EQ(QDir(LocalPath(subdir)).canonicalPath(), QDir(LocalPath(r.folder)).canonicalPath())
+            << r.row << " " << subdir.toStdString();
+        // The document names take the same route.
+        const QString name = form->GetCurrentDocFilename("Brief");
+        EXPECT_EQ(QDir(LocalPath(QFileInfo(LocalPath(name)).path())).canonicalPath(),
+                  QDir(LocalPath(r.folder)).canonicalPath())
+            << r.row << " " << name.toStdString();
+    }
+    // The publication copy: the project's publication folder.
+    EXPECT_TRUE(form->ProjectStreamSubdir("K:\\Publ", "1001").contains("Publ\\" + kProject1))
+        << form->ProjectStreamSubdir("K:\\Publ", "1001").toStdString();
+}
+
+TEST_F(FolderTest, AltClickOnTheFolderListPreviewsAPage)
+{
+    const QString index = sandbox.tavodrive() + "/Index/" + kProject1;
+    sandbox.writeFile("Tavodrive/Index/" + kProject1 + "/overzicht.html", "<p>Overzicht van het project</p>");
+    auto form = openWindow();
+    form->findChild<QAction*>("ActionShowFolders")->trigger();
+    EXPECT_EQ(form->findChild<QToolBox*>("AdvNavBar1")->currentIndex(), 3);
+    auto* panel = form->findChild<TFolderPanel*>("FolderPanel");
+    panel->CmbBoxFolderSource->setCurrentIndex(0); // Projectmappen: the project's index folder
+    QListView* list = panel->RzShellListFolders;
+    QModelIndex entry;
+    for (int i = 0; i < 100 && !entry.isValid(); ++i) {
+        QTest::qWait(20); // the folder model reads the folder in the background
+        const QModelIndex root = list->rootIndex();
+        for (int row = 0; row < list->model()->rowCount(root); ++row)
+            if (list->model()->index(row, 0, root).data().toString() == "overzicht.html")
+                entry = list->model()->index(row, 0, root);
+    }
+    ASSERT_TRUE(entry.isValid()) << panel->ListFolder().toStdString();
+    const QPoint at = list->visualRect(entry).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(form->findChild<QTabWidget*>("PageControlMain")->currentIndex(), 0) << "a plain click previews nothing";
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::AltModifier, at);
+    QApplication::processEvents();
+    EXPECT_EQ(form->findChild<QTabWidget*>("PageControlMain")->currentIndex(), 1);
+    EXPECT_TRUE(form->findChild<QTextBrowser*>("AdvWebBrowser1")->toPlainText().contains("Overzicht van het project"));
+    EXPECT_TRUE(form->StatusText().endsWith("overzicht.html")) << form->StatusText().toStdString();
+    EXPECT_EQ(QDir(index).canonicalPath(), QDir(panel->ListFolder()).canonicalPath());
+}
+
+TEST_F(FolderTest, CreateMyProjectsAsksAndCreatesOrSaysItExists)
+{
+    auto form = openWindow();
+    const QString mine = sandbox.root() + "/Mijn Projecten/2024";
+    Globals().ThisUser.MyProjects = mine;
+    ui.Clear();
+    ui.AnswerMessage(mrYes);
+    form->findChild<QAction*>("ActionMyProjectsFolderCreate")->trigger();
+    EXPECT_TRUE(QFileInfo(mine).isDir());
+    ASSERT_EQ(ui.MessageTexts().size(), 1);
+    EXPECT_EQ(ui.MessageTexts().first(), "Map \"" + mine + "\" aanmaken ?");
+
+    ui.Clear();
+    form->findChild<QAction*>("ActionMyProjectsFolderCreate")->trigger();
+    EXPECT_EQ(ui.MessageTexts(), QStringList{"Map \"" + mine + "\" bestaat al"});
+}
+
+} // namespace
