@@ -121,7 +121,8 @@ QString observable(TFormPIndex& form, const ScriptedUserInteraction& ui)
     for (QWidget* w : {static_cast<QWidget*>(form.menuBar()), static_cast<QWidget*>(form.statusBar()),
                        form.NavigatorPanel(), form.findChild<QWidget*>("ControlBarTop")})
         parts << QString::number(w && !w->isHidden());
-    parts << QString::number(form.NavigatorPanel()->width());
+    parts << QString::number(form.NavigatorPanel()->width())
+          << QString::number(form.NavigatorPanel()->findChild<QToolBox*>("AdvNavBar1")->currentIndex());
     if (Dataset* ds = &form.Datamodule()->QueryTavo; ds->Active())
         parts << QString::number(ds->RecordCount()) << ds->Filter() << QString::number(ds->Filtered());
     return parts.join(QLatin1Char('|'));
@@ -306,7 +307,9 @@ TEST_F(ProgramWalkTest, EveryCommandDoesSomethingVisible)
                 w->close();
         if (form->WindowCommands()->ActionSplitIndex->isChecked())
             form->WindowCommands()->SplitIndex(false);
-        // A menu the command popped up is closed again.
+        // The tree commands' pane shown again, and a menu the command
+        // popped up closed again.
+        form->NavigatorPanel()->findChild<QToolBox*>("AdvNavBar1")->setCurrentIndex(1);
         while (QWidget* popup = QApplication::activePopupWidget())
             popup->close();
         // The index panel and the top bar shown again for the next command.
