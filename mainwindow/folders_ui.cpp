@@ -35,16 +35,11 @@ TStreamFolderState TFormPIndex::streamFolderState() const
 {
     TStreamFolderState state;
     state.tabname = LabelMenu->text();
-    state.stream = m_streams ? m_streams->GetCurrentStream() : QString();
+    state.stream = Globals().Current.stream;
     state.prnr = GetCurrentPrnr();
     state.aan = RecordPanel ? RecordPanel->Cell(kPanelRowAan) : QString();
     state.cloudIndex = Globals().MyClouds.CurrentCloudIndex;
     return state;
-}
-
-QString TFormPIndex::ProjectSubdir(const QString& targetPrnr) const
-{
-    return ProjectSubdirOf(streamFolderState(), Globals().MyClouds, targetPrnr);
 }
 
 QString TFormPIndex::ProjectStreamSubdir(const QString& streamRoot, const QString& prnr) const

@@ -438,12 +438,9 @@ public:
     // one: the one route to a new document's folder.
     QString ProjectSubdir(const QString& Aprnr) override
     {
-        TStreamFolderState state;
-        state.tabname = Tabname();
-        state.stream = Globals().Current.stream;
-        state.prnr = Aprnr.isEmpty() ? GetCurrentPrnr() : Aprnr;
-        state.aan = PanelValue(kPanelRowAan);
-        state.cloudIndex = Globals().MyClouds.CurrentCloudIndex;
+        TStreamFolderState state = m_form.streamFolderState();
+        if (!Aprnr.isEmpty())
+            state.prnr = Aprnr;
         const QString folder = ProjectSubdirOf(state, Globals().MyClouds, state.prnr);
         return folder.isEmpty() ? QString() : withDelimiter(folder);
     }
@@ -473,6 +470,12 @@ private:
 
     TFormPIndex& m_form;
 };
+
+// The document names' route, so the window and the names file alike.
+QString TFormPIndex::ProjectSubdir(const QString& targetPrnr) const
+{
+    return m_documentNameAdapter->ProjectSubdir(targetPrnr);
+}
 
 // Files dropped beside the grid are filed on the current document stream.
 void TFormPIndex::createImportList()
