@@ -29,6 +29,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
 #include <QDate>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -42,7 +44,6 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QDateEdit>
-#include <QComboBox>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSaveFile>
@@ -120,6 +121,31 @@ QWidget* TFormTavoVersie::buildImportPane()
         ->setFixedWidth(26);
     row->addStretch(1);
     layout->addLayout(row);
+    auto* matchRow = new QHBoxLayout;
+    ComboBoxExFollow = new QComboBox;
+    ComboBoxExFollow->setObjectName(QStringLiteral("ComboBoxExFollow"));
+    ComboBoxExFollow->addItems({QStringLiteral("Niet matchen"), QStringLiteral("Teknr =>Bestand"),
+                                QStringLiteral("Bestand=>Teknr"), QStringLiteral("Bestand=>Onderwerp")});
+    ComboBoxExFollow->setPlaceholderText(QStringLiteral("Find Match"));
+    ComboBoxExFollow->setCurrentIndex(-1);
+    connect(ComboBoxExFollow, &QComboBox::activated, this, &TFormTavoVersie::SetMatchKind);
+    ActionMatchDrawing = new QAction(QStringLiteral("Zoek Tek"), this);
+    ActionMatchDrawing->setObjectName(QStringLiteral("ActionMatchDrawing"));
+    ActionMatchDrawing->setToolTip(QStringLiteral("Zoek TNR van dit bestand"));
+    connect(ActionMatchDrawing, &QAction::triggered, this, &TFormTavoVersie::ActionMatchDrawingExecute);
+    auto* matchButton = new QPushButton(QStringLiteral("Match    >|  "));
+    matchButton->setObjectName(QStringLiteral("ButtonMatch"));
+    matchButton->setToolTip(QStringLiteral("Zoek volgende match"));
+    connect(matchButton, &QPushButton::clicked, ActionMatchDrawing, &QAction::trigger);
+    connect(ActionMatchDrawing, &QAction::changed, matchButton,
+            [this, matchButton] { matchButton->setEnabled(ActionMatchDrawing->isEnabled()); });
+    matchRow->addWidget(ComboBoxExFollow, 1);
+    matchRow->addWidget(matchButton);
+    layout->addLayout(matchRow);
+    PanelZoekTek = new QLabel;
+    PanelZoekTek->setObjectName(QStringLiteral("PanelZoekTek"));
+    PanelZoekTek->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    layout->addWidget(PanelZoekTek);
 
     ListViewDrop = new QTreeWidget;
     ListViewDrop->setObjectName(QStringLiteral("ListViewDrop"));
@@ -148,6 +174,12 @@ QWidget* TFormTavoVersie::buildImportPane()
                    QStringLiteral(", ") + QString::number(item->data(0, SizeRole).toLongLong()) +
                    QStringLiteral(" bytes"));
         EditPDFFilename->setText(item->data(0, FilenameRole).toString());
+    });
+    connect(ListViewDrop, &QTreeWidget::itemClicked, this, [this] {
+        if (ComboBoxExFollow->currentIndex() == 2)
+            MatchTeknrsToListViewDrop(QStringLiteral("tnr"));
+        else if (ComboBoxExFollow->currentIndex() == 3)
+            MatchTeknrsToListViewDrop(QStringLiteral("onderw"));
     });
     connect(ListViewDrop, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
         ShellOpenMaximized(this, item->data(0, FilenameRole).toString());
@@ -326,6 +358,106 @@ void TFormTavoVersie::BtnListboxFilesPreviousClick()
     ListViewDrop->setCurrentItem(previous);
     EditPDFFilename->setText(previous->data(0, FilenameRole).toString());
     StatusText(QStringLiteral("Importlijst %1/%2").arg(index).arg(count));
+}
+
+bool TFormTavoVersie::ListviewDropMatchesTeknr(int AItemIndex, const QString& AFieldname)
+{
+    const QTreeWidgetItem* item = ListViewDrop->topLevelItem(AItemIndex);
+    if (!item)
+        return false;
+    const QString caption = item->text(0).toLower();
+    const Field* f = m_dm->TableTek.Active() && m_dm->TableTek.CurrentIndex() >= 0
+                         ? m_dm->TableTek.FindField(AFieldname)
+                         : nullptr;
+    const QString value = f ? f->AsString().toLower() : QString();
+    LogWindowLine(QStringLiteral("Search %1 in <%2>").arg(value, caption));
+    return !value.isEmpty() && caption.contains(value);
+}
+
+void TFormTavoVersie::SetMatchKind(int AKind)
+{
+    const QStringList captions = {QStringLiteral("Matchen Uit"), QStringLiteral("Match Tnr"),
+                                  QStringLiteral("Match Import"), QStringLiteral("Match Filename")};
+    ComboBoxExFollow->setCurrentIndex(AKind);
+    PanelZoekTek->setText(captions.value(AKind));
+    ActionMatchDrawing->setEnabled(AKind != 0);
+}
+
+void TFormTavoVersie::ActionMatchDrawingExecute()
+{
+    DBGridTek->ClearSelectedRows();
+    switch (ComboBoxExFollow->currentIndex()) {
+    case 0:
+        TimedMessage(QStringLiteral("Kies matchsoort"));
+        break;
+    case 1:
+        MatchListviewDropToTeknrs(QStringLiteral("tnr"));
+        break;
+    case 2:
+        MatchTeknrsToListViewDrop(QStringLiteral("tnr"));
+        break;
+    case 3:
+        MatchTeknrsToListViewDrop(QStringLiteral("onderw"));
+        break;
+    default:
+        break;
+    }
+}
+
+void TFormTavoVersie::MatchListviewDropToTeknrs(const QString& AFieldname)
+{
+    const int count = DropCount();
+    if (count == 0)
+        return;
+    QTreeWidgetItem* selected = ListViewDrop->selectedItems().value(0);
+    const int r = selected ? ListViewDrop->indexOfTopLevelItem(selected) : -1;
+    int found = -1;
+    for (int i = r + 1; i < count && found < 0; ++i)
+        if (ListviewDropMatchesTeknr(i, AFieldname))
+            found = i;
+    for (int i = 0; i <= std::min(r + 1, count - 1) && found < 0; ++i)
+        if (ListviewDropMatchesTeknr(i, AFieldname))
+            found = i;
+    const QString value = text(m_dm->TableTek, AFieldname.toLatin1().constData()).toLower();
+    ListViewDrop->clearSelection();
+    if (found >= 0) {
+        QTreeWidgetItem* item = ListViewDrop->topLevelItem(found);
+        item->setSelected(true);
+        ListViewDrop->setCurrentItem(item);
+        PanelZoekTek->setText((value + QStringLiteral("==") + item->text(0) + QLatin1Char('?')).toLower());
+    } else {
+        if (r >= 0)
+            ListViewDrop->topLevelItem(r)->setSelected(true);
+        PanelZoekTek->setText((value + QStringLiteral(" not found.")).toLower());
+    }
+}
+
+void TFormTavoVersie::MatchTeknrsToListViewDrop(const QString& AFieldname)
+{
+    QTreeWidgetItem* selected = ListViewDrop->selectedItems().value(0);
+    if (!selected) {
+        MessageDlg(QStringLiteral("Please select a file for MatchDrawing"), MsgDlgType::mtInformation, mbOK);
+        return;
+    }
+    const int index = ListViewDrop->indexOfTopLevelItem(selected);
+    Dataset& tek = m_dm->TableTek;
+    if (!tek.Active() || tek.IsEmpty())
+        return;
+    const QByteArray start = tek.GetBookmark();
+    tek.DisableControls();
+    bool matched = false;
+    // From the next drawing round to the current one, which is tried last.
+    for (int step = 0; step < tek.RecordCount() && !matched; ++step) {
+        tek.Next();
+        if (tek.Eof())
+            tek.First();
+        matched = ListviewDropMatchesTeknr(index, AFieldname);
+    }
+    tek.EnableControls();
+    if (!matched) {
+        tek.GotoBookmark(start);
+        StatusText(QStringLiteral("geen nieuwe match gevonden"));
+    }
 }
 
 void TFormTavoVersie::ActionImportTnrExecute()

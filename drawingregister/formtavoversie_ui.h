@@ -185,6 +185,16 @@ public:
     void ImportLijstSelectieLegenClick();
     void BtnListboxFilesNextClick();
     void BtnListboxFilesPreviousClick();
+    // Matching files and drawings (all in lower case): the drop item's name
+    // holds the drawing's field.
+    bool ListviewDropMatchesTeknr(int AItemIndex, const QString& AFieldname);
+    // The next file for the current drawing (kind 1).
+    void MatchListviewDropToTeknrs(const QString& AFieldname);
+    // The next drawing for the selected file (kinds 2 and 3).
+    void MatchTeknrsToListViewDrop(const QString& AFieldname);
+    // "Zoek Tek": one step of the chosen kind.
+    void ActionMatchDrawingExecute();
+    void SetMatchKind(int AKind);
     // "Import TekeningNr": a new drawing from the selected file's name.
     void ActionImportTnrExecute();
     // "Preview Tavoversie" on or off.
@@ -301,6 +311,9 @@ private:
     TDrawingFiles m_files;
     TPdfRotateSettings m_rotate;
     QTreeWidget* ListViewDrop = nullptr;
+    QComboBox* ComboBoxExFollow = nullptr;
+    QLabel* PanelZoekTek = nullptr;
+    QAction* ActionMatchDrawing = nullptr;
     TPdfPreview* m_preview = nullptr;
     bool m_previewOn = false;
     QString m_lastHtml;
