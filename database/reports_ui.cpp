@@ -28,7 +28,6 @@
 #include <QLocale>
 #include <QMenu>
 #include <QTableWidget>
-#include <QTextBrowser>
 #include <QTextCharFormat>
 #include <QVBoxLayout>
 
@@ -309,14 +308,6 @@ QString TReportsUi::ExpandSql(const QString& sql) const
 QString TReportsUi::ExpandText(const QString& text) const
 {
     return ExpandPeriodMacros(text, macroValues());
-}
-
-void TReportsUi::WatchBrowser(QTextBrowser* browser)
-{
-    if (!browser)
-        return;
-    connect(browser, &QTextBrowser::anchorClicked, this,
-            [this](const QUrl& url) { m_reports->UrlIsSqlCheck(url.toString()); });
 }
 
 QStringList TReportsUi::ReportFiles() const

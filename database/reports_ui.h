@@ -22,7 +22,6 @@ class QCheckBox;
 class QDateEdit;
 class QMenu;
 class QTableWidget;
-class QTextBrowser;
 
 namespace tavo {
 
@@ -85,8 +84,6 @@ public:
     std::function<QString()> SelectedFile;
     // Where the cross tables are shown (the chart tab's grid); may be null.
     void SetCrossTableGrid(QTableWidget* grid) { m_crossGrid = grid; }
-    // Report links of this browser are checked before anything else.
-    void WatchBrowser(QTextBrowser* browser);
     // The period panel whose dates the macros take; may be null (today).
     // A click on a date while the grid's row is edited puts the date into
     // its "tijd" (keeping the time of day); "Nieuwe Actie" calls NewAction.

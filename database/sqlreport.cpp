@@ -437,7 +437,7 @@ QString TSqlReports::CrosstablePage(TableAction action, Dataset* dataset)
     return page;
 }
 
-bool TSqlReports::UrlIsSqlCheck(const QString& url)
+bool TSqlReports::UrlIsSqlCheck(const QString& url, bool askTrusted)
 {
     const QString email = hooks.UserEmail ? hooks.UserEmail() : Globals().ThisUser.MyEmail;
     const QString domain = hooks.TrustedDomain ? hooks.TrustedDomain() : TrustedReportDomain();
@@ -465,7 +465,7 @@ bool TSqlReports::UrlIsSqlCheck(const QString& url)
         ShowTimedMessage(QStringLiteral("Download mislukt: %1\r\n%2").arg(url, error));
         return true;
     }
-    if (trust == ReportLinkTrust::AskUser) {
+    if (trust == ReportLinkTrust::AskUser || askTrusted) {
         QStringList text;
         if (!LoadSqlReportFile(copy, text, &error)) {
             ShowTimedMessage(error);

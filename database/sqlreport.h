@@ -137,8 +137,9 @@ public:
     QString SqlProcessCrossTable(const QString& ATitle, const QString& AsqlProcessCommand, Dataset* dataset);
 
     // A browser link: true when it was a report link and has been dealt with
-    // (run, asked or refused); false lets the browser go on.
-    bool UrlIsSqlCheck(const QString& url);
+    // (run, asked or refused); false lets the browser go on. With
+    // `askTrusted` a report from the trusted source is asked about too.
+    bool UrlIsSqlCheck(const QString& url, bool askTrusted = false);
 
     // "SQLencrypt" on a file: ".sql" enciphered into ".sqlx" beside it;
     // ".sqlx" deciphered into ".sql" (asked before an existing file is

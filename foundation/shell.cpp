@@ -40,7 +40,7 @@ QString schemeOf(const QString& text)
 
 bool isAllowedScheme(const QString& scheme)
 {
-    static const QStringList allowed = {"http", "https", "ftp", "ftps", "mailto", "tel", "sip", "file"};
+    static const QStringList allowed = {"http", "https", "ftp", "ftps", "mailto", "tel", "sip", "file", "bimvision"};
     return allowed.contains(scheme);
 }
 

@@ -28,7 +28,7 @@ enum : int {
 
 // Opens a file, folder or address with the desktop's program for it. Addresses
 // are limited to the schemes the programs use (http, https, ftp, ftps, mailto,
-// tel, sip, file); other schemes are refused.
+// tel, sip, file, and bimvision for the BIM viewer); other schemes are refused.
 bool ShellOpen(const QString& fileOrUrl);
 // As ShellOpen: the window state of another program cannot be asked for here.
 bool ShellOpenMaximized(QWidget* owner, const QString& file);

@@ -1,63 +1,139 @@
 #pragma once
 
-// The browser page of the main window: the favourites box, the address box
-// and the page view. The embedded web browser is not in this version: the
-// view shows the program's own texts and local pages only.
+// The browser page of the main window ("Browser", the second page of the
+// main page control): the navigation tool bar, the favourites box, the
+// address box, the PDF parameter box and the embedded browser, with the
+// rules the window applies before and after each navigation (reports,
+// project logos, the history of visited addresses) and the services the
+// rest of the program calls to show something in the browser.
 
 #include "database/browserservices.h"
+#include "foundation/webbrowser_ui.h"
+#include "mainwindow/browserrules.h"
 
+#include <QComboBox>
+#include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
-class QComboBox;
+#include <functional>
+
+class QAction;
 class QTabWidget;
-class QTextBrowser;
+class QToolBar;
 class QWidget;
 
 namespace tavo {
 
-class TBrowserPage : public BrowserServices
+class TWindowStatus;
+
+class TBrowserPage : public QObject, public BrowserServices
 {
+    Q_OBJECT
 public:
     TBrowserPage() = default;
     TBrowserPage(const TBrowserPage&) = delete;
     TBrowserPage& operator=(const TBrowserPage&) = delete;
 
     // Builds the page (object name "TabSheetBrowser") as a tab of `tabs`.
-    void Build(QTabWidget* tabs, const QString& caption);
+    void Build(QTabWidget* tabs, const QString& caption, TWindowStatus* status);
 
-    // The page view (object name "AdvWebBrowser1").
-    QTextBrowser* View() const;
+    // ---- what the page asks of the rest of the window ----
+    // A report link: true when it was one and has been dealt with.
+    std::function<bool(const QString& url)> UrlIsSqlCheck;
+    // A project logo was clicked: the name of the folder holding it.
+    std::function<void(const QString& folder)> ProjectSetPrnr;
+    std::function<QString()> CurrentPrnr;
+    // The HTML of the page, asked for by script, arrives in Memo1.
+    std::function<void(const QString& text)> SetMemo1;
+    // The web-links list (name=address lines); WebLinkLines() unless set.
+    std::function<QStringList()> WebLinks;
 
-    // The page is the current tab.
+    // The embedded browser (object name "AdvWebBrowser1").
+    TWebBrowser* View() const { return m_view; }
+    QComboBox* UrlBox() const { return m_urls; }
+    QComboBox* Favorites() const { return m_favorites; }
+
+    TBrowserHistory History;
+    QString LastPageTitle;
+
+    // ---- services of the page ----
     bool IsVisible() const;
-    // Brings the page to the front.
     void ShowPage();
     void Focus();
-    // The address box.
-    void SetUrlBox(const QString& url) override;
     QString Url() const;
-    // The local file on the page, which comes to the front with the focus.
-    void BrowseLocalPage(const QString& fileName);
+    // The message in the status line, only while the page is in front.
+    void DownloadInfo(const QString& message);
+    void WebbrowserGoToUrlSilent();
+    void FindAddress1();
+    void WebBrowserMainBrowseUrl(const QString& address);
+    void WebBrowserSetUrlDirect(const QString& address);
+    void WebBrowserMainshowText(const QString& html);
+    void WebBrowserLoadFromFile(const QString& fileName);
+    bool WebBrowserMainShowFilename(const QString& fileName);
+    // Memo1's lines as the user's temporary page, shown.
+    void BrowseMemoAsLocalPage(const QStringList& lines);
+    void WebbrowserMainBrowseStream(const QString& stream);
+    void WebbrowserMainBrowseLocalStream(const QString& stream);
+    void SetBrowserToComboboxWBFavorites();
+    void SetLocalItemIndexpage(const QString& favorite);
+    // Refills the favourites box from the web-links list.
+    void ReadLinks();
+    void UrlHistoryAdd(QComboBox* box, const QString& address);
+    // The page's HTML, by script, into Memo1 (later, through the event loop).
+    void WebBrowserJSGetInnerHtml();
+    QString WebBrowserJSGetTitle() const { return LastPageTitle; }
+    void WebBrowserprint();
+    void WebBrowserAddParameters(const QString& address, const QString& parameters);
+    void WebBrowserRefresh();
+    void WebBrowserStop();
+    void WebBrowserGoBack();
+    void WebBrowserGoForward();
+    // "Home": the favourite "Home", its "%1" left as it is.
+    void ActionWBhomepageExecute();
+    // "Copy Html": the page's HTML on the clipboard.
+    void ActionWBCopyToClipboardExecute();
+    // Writes an internet shortcut to the current address on the desktop.
+    void UrlCreateLinkToDeskTop();
 
     // ---- BrowserServices ----
     bool BrowserIsVisible() const override { return IsVisible(); }
-    // Favourites, the project's web address and navigating come with the
-    // embedded web browser; the stream's theme page likewise.
-    void SelectFavorite(const QString&) override {}
-    void SetUrlToPrnr() override {}
-    void WebBrowserGoToUrl() override {}
+    void SelectFavorite(const QString& name) override;
+    void SetUrlToPrnr() override;
+    void SetUrlBox(const QString& url) override;
+    void WebBrowserGoToUrl() override;
     void SetTabbrowser() override { ShowPage(); }
     void FocusBrowser() override { Focus(); }
+    // Looks the stream's theme page up in the web index (not in the program yet: the address box).
     void WebbrowserMainBrowseStreamTheme(const QString&, const QString&) override {}
-    void WebBrowserMainBrowseLocalPage(const QString& fileName) override { BrowseLocalPage(fileName); }
-    QString WebBrowserGetUrl() const override { return Url(); }
+    void WebBrowserMainBrowseLocalPage(const QString& fileName) override;
+    QString WebBrowserGetUrl() const override;
+
+    QAction* ActionWBBack = nullptr;
+    QAction* ActionWBFwd = nullptr;
+    QAction* ActionWBRefresh = nullptr;
+    QAction* ActionWBStopOrRefresh = nullptr;
 
 private:
+    void beforeNavigate(const QString& url, bool& cancel);
+    void navigateComplete(const QString& url);
+    void goToUrl(const QString& text, bool searchWords);
+    QString favoriteAddress(int index) const;
+    void userinfo(const QString& text);
+    QString statusText() const;
+    void updateNavigationActions();
+
     QPointer<QTabWidget> m_tabs;
     QPointer<QWidget> m_page;
     QPointer<QComboBox> m_urls;
-    QPointer<QTextBrowser> m_view;
+    QPointer<QComboBox> m_favorites;
+    QPointer<QComboBox> m_params;
+    QPointer<QWidget> m_paramsPanel;
+    QPointer<TWebBrowser> m_view;
+    TWindowStatus* m_status = nullptr;
+    QStringList m_links; // the web-links lines, name=address
+    int m_stopImage = 4;
 };
 
 } // namespace tavo

@@ -171,7 +171,7 @@ void TFormPIndex::FormDestroy()
     if (TimerPrnrChange)
         TimerPrnrChange->stop();
     MyProjectList.clear();
-    HistoryList.clear();
+    m_browser.History.Clear();
     // Nothing the module, the program-wide hooks or the system signals
     // later may reach the window once it is gone.
     if (m_contactHookInstalled) {

@@ -192,6 +192,13 @@ TFormPIndex::TFormPIndex(TDatamoduleTavo* datamodule, QWidget* parent)
     }
     createDatabaseFeatures();
     createTreePanes();
+    // A project logo clicked in the browser selects its project; the page's
+    // HTML, when asked for, arrives in Memo1.
+    m_browser.ProjectSetPrnr = [this](const QString& folder) {
+        if (m_selection)
+            m_selection->ProjectSetPrnr(folder);
+    };
+    m_browser.SetMemo1 = [this](const QString& text) { m_status.SetMemo1(text.split(QLatin1Char('\n'))); };
     InstallReports(*this);
     InstallPortalMenu(*this);
     createWindowCommands();
@@ -680,7 +687,7 @@ void TFormPIndex::buildLayout()
     PageControlMain = new QTabWidget(PanelMain);
     PageControlMain->setObjectName(QStringLiteral("PageControlMain"));
     PageControlMain->addTab(buildDatabasePage(), QStringLiteral("Database"));
-    m_browser.Build(PageControlMain, QStringLiteral("Browser"));
+    m_browser.Build(PageControlMain, QStringLiteral("Browser"), &m_status);
     PageControlMain->addTab(buildExpertPage(), QStringLiteral("Expert"));
     auto* crosstable = new QWidget(PageControlMain);
     crosstable->setObjectName(QStringLiteral("TabSheetCrosstable"));
@@ -1086,9 +1093,8 @@ void TFormPIndex::FormCreate()
     TSettingsGlobals& g = Globals();
     m_startMoment = StopwatchStartTime();
     // No project history yet.
-    HistoryList.clear();
+    m_browser.History.Clear();
     MyProjectList.clear();
-    HistoryIndex = -1;
     FDBGrid1KeyDown = false;
     // Style-sheet paths of generated pages come with the portal's pages.
     // The dataset handlers of the window.
@@ -1331,8 +1337,9 @@ void TFormPIndex::FormShow()
         Memo1->appendPlainText(
             QStringLiteral("TavodriveIndex(idxTavodrive)=%1").arg(g.MyClouds.CurrentCloudIndex));
         SpeedButton1->setText(QStringLiteral(">"));
-        // The main browser's start page.
-        m_browser.View()->setHtml(QStringLiteral(
+        // The favourites and the main browser's start page.
+        m_browser.ReadLinks();
+        m_browser.WebBrowserMainshowText(QStringLiteral(
             "<b>Je kunt in dit venster een preview krijgen van *.pdf,*.html en afbeeldingen door met "
             "&lt;Alt&gt; te klikken op een bestand.</b>"));
         // Window placement.

@@ -330,9 +330,7 @@ public:
     // project box); running at creation.
     QTimer* TimerPrnrChange = nullptr;
 
-    QStringList HistoryList;
     QStringList MyProjectList;
-    int HistoryIndex = -1;
     bool FDBGrid1KeyDown = false;
     bool StringGridDialoogMode = false;
     bool ImportingXML = false;

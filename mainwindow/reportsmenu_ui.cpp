@@ -17,7 +17,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTextBrowser>
 #include <QToolBox>
 #include <QVBoxLayout>
 
@@ -31,7 +30,10 @@ TReportsUi* InstallReports(TFormPIndex& form)
     auto* reports = new TReportsUi(form.Parts(), *form.StreamQuery(), *widgets.gridPage, &form);
     reports->setObjectName(QStringLiteral("Reports"));
     reports->SetCrossTableGrid(widgets.crossTable);
-    reports->WatchBrowser(form.BrowserPage().View());
+    // Report links in the browser are asked about before they run, whatever their source.
+    form.BrowserPage().UrlIsSqlCheck = [reports](const QString& url) {
+        return reports->Reports().UrlIsSqlCheck(url, true);
+    };
     reports->Reports().hooks.TreeviewFilesAddFile = [&form](const QString& file) {
         form.RecordFileList().TreeviewFilesAddFile(file);
     };

@@ -293,21 +293,10 @@ void TPagesDlg::initialize()
 
 void TPagesDlg::loadWebLinks()
 {
-    const QString userFile = PathJoin(GetVekUserAppDataPath(), kMyLinksFile);
-    const QString allUsersFile = PathJoin(GetVekAllUsersAppDataPath(), kMyLinksFile);
-    if (LocalFileExists(userFile)) {
-        SetLinkLines(ReadSettingsLines(userFile));
-        return;
-    }
-    if (LocalFileExists(allUsersFile)) {
-        SetLinkLines(ReadSettingsLines(allUsersFile));
-        return;
-    }
-    ShowMessage(QStringLiteral("Configuration Error: File (%1) not found: No Weblinks").arg(allUsersFile));
-    const QString tavoIni = PathJoin(GetVekAllUsersAppDataPath(), QStringLiteral("tavo.ini"));
-    QStringList lines;
-    if (LocalFileExists(tavoIni))
-        IniReadSectionValues(lines, tavoIni, QStringLiteral("MyLinks"));
+    QString missing;
+    const QStringList lines = WebLinkLines(&missing);
+    if (!missing.isEmpty())
+        ShowMessage(QStringLiteral("Configuration Error: File (%1) not found: No Weblinks").arg(missing));
     SetLinkLines(lines);
 }
 

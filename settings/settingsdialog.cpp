@@ -1,11 +1,14 @@
 #include "settings/settingsdialog.h"
 
 #include "settings/clouds.h"
+#include "settings/pathgetters.h"
 #include "settings/settingsfiles.h"
 #include "settings/tavosystem.h"
 #include "settings/tavouser.h"
 
+#include "foundation/iniroutines.h"
 #include "foundation/lists.h"
+#include "foundation/pathtemplates.h"
 #include "foundation/stringgrid.h"
 #include "platform/codepage.h"
 #include "platform/localpath.h"
@@ -124,6 +127,24 @@ QStringList ReadSettingsLines(const QString& fileName)
     QStringList lines = text.split(QLatin1Char('\n'));
     while (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
+    return lines;
+}
+
+QStringList WebLinkLines(QString* missingFile)
+{
+    const QString name = QStringLiteral("MyLinks.txt");
+    const QString userFile = PathJoin(GetVekUserAppDataPath(), name);
+    if (LocalFileExists(userFile))
+        return ReadSettingsLines(userFile);
+    const QString allUsersFile = PathJoin(GetVekAllUsersAppDataPath(), name);
+    if (LocalFileExists(allUsersFile))
+        return ReadSettingsLines(allUsersFile);
+    if (missingFile)
+        *missingFile = allUsersFile;
+    const QString tavoIni = PathJoin(GetVekAllUsersAppDataPath(), QStringLiteral("tavo.ini"));
+    QStringList lines;
+    if (LocalFileExists(tavoIni))
+        IniReadSectionValues(lines, tavoIni, QStringLiteral("MyLinks"));
     return lines;
 }
 

@@ -70,6 +70,10 @@ bool ReadSettingsText(const QString& fileName, QString& text);
 // Its lines (CR LF or LF), without trailing empty lines; empty when it
 // cannot be read.
 QStringList ReadSettingsLines(const QString& fileName);
+// The web links (name=address lines): the user's MyLinks.txt, else the
+// all-users one, else section [MyLinks] of the all-users tavo.ini. When
+// neither file is there, `missingFile` gets the all-users file's name.
+QStringList WebLinkLines(QString* missingFile = nullptr);
 
 // ---- settings files for other eyes ----
 

@@ -13,6 +13,9 @@ TAVO_DECLARE_VERSION_MARKER(TAVO_PROGRAM_VERSION);
 
 int main(int argc, char** argv)
 {
+    // The embedded browser's engine, started when the browser is first
+    // shown, shares the GUI's contexts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     tavo::TTavoApplication app(argc, argv);
     tavo::InstallProgramServices();
     tavo::TTavoStartup startup(tavo::TStartupSteps::Defaults());

@@ -49,7 +49,6 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBox>
-#include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -106,8 +105,7 @@ QString observable(TFormPIndex& form, const ScriptedUserInteraction& ui)
           << QString::number(ui.Prompts().size()) << QApplication::palette().color(QPalette::Window).name()
           << form.findChild<QPlainTextEdit*>("Memo1")->toPlainText()
           << form.findChild<QComboBox*>("ComboboxTextSearch")->currentText()
-          << form.findChild<QTextBrowser*>("AdvWebBrowser1")->source().toString()
-          << form.findChild<QTextBrowser*>("AdvWebBrowser1")->toPlainText()
+          << form.BrowserPage().View()->URL() << form.BrowserPage().Url()
           << QString::number(form.NavigatorPanel()->parentWidget() == nullptr ? 0
                                                                        : qintptr(form.NavigatorPanel()->window()));
     for (int i = 0; i < form.findChild<QTabWidget*>("PageControlMain")->count(); ++i)
@@ -277,9 +275,21 @@ TEST_F(ProgramWalkTest, EveryCommandDoesSomethingVisible)
             continue;
         // Only what the user can reach now: shown in a shown menu or bar.
         bool reachable = action->isVisible() && action->isEnabled();
-        for (QObject* o : action->associatedObjects())
-            if (auto* menu = qobject_cast<QMenu*>(o); menu && !menu->menuAction()->isVisible())
-                reachable = false;
+        bool inMenu = false, inBar = false, inShownBar = false;
+        for (QObject* o : action->associatedObjects()) {
+            if (auto* menu = qobject_cast<QMenu*>(o)) {
+                inMenu = true;
+                if (!menu->menuAction()->isVisible())
+                    reachable = false;
+            }
+            if (auto* bar = qobject_cast<QToolBar*>(o)) {
+                inBar = true;
+                inShownBar = inShownBar || bar->isVisibleTo(form);
+            }
+        }
+        // A bar on a page not in front (the browser's) is reached on that page.
+        if (inBar && !inShownBar && !inMenu)
+            reachable = false;
         if (!reachable)
             continue;
         ++tried;
@@ -287,8 +297,8 @@ TEST_F(ProgramWalkTest, EveryCommandDoesSomethingVisible)
         // Each command starts from the grid page with a blank browser and a
         // status line of the walk's own.
         form->findChild<QTabWidget*>("PageControlMain")->setCurrentIndex(0);
-        form->findChild<QTextBrowser*>("AdvWebBrowser1")->setSource(QUrl());
-        form->findChild<QTextBrowser*>("AdvWebBrowser1")->clear();
+        form->BrowserPage().View()->SetURL(QStringLiteral("_blank"));
+        form->BrowserPage().SetUrlBox(QString());
         form->findChild<QLabel*>("StatusLine")->setText(kSentinel);
         const QString before = observable(*form, ui);
         const std::set<QWidget*> windowsBefore = visibleWindows(form);

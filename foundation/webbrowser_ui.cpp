@@ -1,0 +1,338 @@
+#include "foundation/webbrowser_ui.h"
+
+#include "foundation/shell.h"
+#include "platform/localpath.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLibrary>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+namespace tavo {
+
+namespace {
+
+struct EngineModule
+{
+    CreateWebEngineViewFn create = nullptr;
+    QString error;
+    bool tried = false;
+};
+
+EngineModule& engineModule()
+{
+    static EngineModule module;
+    return module;
+}
+
+// The module beside the program, in its lib folder, or in the build's.
+QStringList moduleCandidates()
+{
+    QStringList files;
+    const QString fromEnvironment = qEnvironmentVariable("TAVO_WEBENGINE_MODULE");
+    if (!fromEnvironment.isEmpty())
+        files << fromEnvironment;
+    const QString name = QStringLiteral("tavowebengine.so");
+    const QString programDir = QCoreApplication::applicationDirPath();
+    files << programDir + QLatin1Char('/') + name << programDir + QStringLiteral("/../lib/tavo/") + name;
+#ifdef TAVO_WEBENGINE_MODULE_DIR
+    files << QStringLiteral(TAVO_WEBENGINE_MODULE_DIR) + QLatin1Char('/') + name;
+#endif
+    return files;
+}
+
+CreateWebEngineViewFn loadEngine()
+{
+    EngineModule& module = engineModule();
+    if (module.tried)
+        return module.create;
+    module.tried = true;
+    QStringList errors;
+    for (const QString& file : moduleCandidates()) {
+        if (!QFileInfo::exists(file))
+            continue;
+        QLibrary library(file);
+        // The engine stays loaded for the rest of the run.
+        library.setLoadHints(QLibrary::PreventUnloadHint);
+        if (auto fn = reinterpret_cast<CreateWebEngineViewFn>(library.resolve(kCreateWebEngineViewSymbol))) {
+            module.create = fn;
+            return fn;
+        }
+        errors << library.errorString();
+    }
+    module.error = errors.isEmpty() ? QStringLiteral("tavowebengine.so niet gevonden") : errors.join(QLatin1Char('\n'));
+    return nullptr;
+}
+
+QString schemeOf(const QString& text)
+{
+    // Two letters at least: "K:\..." is a drive, not a scheme.
+    static const QRegularExpression re(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]+):"));
+    const QRegularExpressionMatch m = re.match(text);
+    return m.hasMatch() ? m.captured(1).toLower() : QString();
+}
+
+} // namespace
+
+TWebBrowser::TWebBrowser(QWidget* parent) : QWidget(parent)
+{
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    setMinimumSize(50, 50);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+TWebBrowser::~TWebBrowser()
+{
+    // The engine's view goes first: its events reach this object.
+    delete m_engine;
+}
+
+QString TWebBrowser::EngineError()
+{
+    return engineModule().error;
+}
+
+QUrl TWebBrowser::AddressToUrl(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return {};
+    if (trimmed == QLatin1String("_blank"))
+        return QUrl(QStringLiteral("about:blank"));
+    if (!schemeOf(trimmed).isEmpty())
+        return QUrl(trimmed, QUrl::TolerantMode);
+    // A path: the part from "#" or "?" on stays the address's (a PDF's view
+    // parameters), the rest is the file.
+    QString path = trimmed;
+    QString fragment;
+    const int hash = path.indexOf(QLatin1Char('#'));
+    if (hash >= 0) {
+        fragment = path.mid(hash + 1);
+        path.truncate(hash);
+    }
+    QUrl url = QUrl::fromLocalFile(LocalPath(path));
+    if (hash >= 0)
+        url.setFragment(fragment);
+    return url;
+}
+
+bool TWebBrowser::StartEngine()
+{
+    if (m_engine)
+        return true;
+    if (m_failure)
+        return false;
+    CreateWebEngineViewFn create = loadEngine();
+    if (!create) {
+        m_failure = new QLabel(QStringLiteral("Webbrowser niet beschikbaar:\n") + EngineError(), this);
+        m_failure->setObjectName(QStringLiteral("WebBrowserUnavailable"));
+        m_failure->setAlignment(Qt::AlignCenter);
+        m_failure->setWordWrap(true);
+        m_layout->addWidget(m_failure);
+        return false;
+    }
+    WebEngineEvents events;
+    events.acceptNavigation = [this](const QUrl& url, WebNavigationKind kind, bool mainFrame) {
+        return acceptNavigation(url, kind, mainFrame);
+    };
+    events.loadFinished = [this](const QUrl& url, bool) {
+        if (OnNavigateComplete)
+            OnNavigateComplete(url.toString());
+    };
+    events.titleChanged = [this](const QString& title) {
+        if (OnTitleChanged)
+            OnTitleChanged(title);
+    };
+    events.downloadStarted = [this](const QUrl& url, const QString& file) {
+        if (OnDownloadStarted)
+            OnDownloadStarted(url.toString(), file);
+    };
+    events.downloadStateChanged = [this](const QUrl& url, const QString& file, WebDownloadState state) {
+        if (OnDownloadStateChanged)
+            OnDownloadStateChanged(url.toString(), file, state);
+    };
+    events.printRequested = [this] { PrintPage(); };
+    m_engine = create(this, events);
+    m_engine->widget()->setObjectName(objectName() + QStringLiteral("View"));
+    m_layout->addWidget(m_engine->widget());
+    setFocusProxy(m_engine->widget());
+    applyPending();
+    return true;
+}
+
+void TWebBrowser::applyPending()
+{
+    if (!m_engine || !m_hasPending)
+        return;
+    m_hasPending = false;
+    if (m_pendingIsHtml)
+        m_engine->setHtml(m_pendingHtml, QUrl(QStringLiteral("about:blank")));
+    else
+        m_engine->load(AddressToUrl(m_pendingUrl));
+    m_pendingHtml.clear();
+}
+
+void TWebBrowser::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    StartEngine();
+}
+
+bool TWebBrowser::acceptNavigation(const QUrl& url, WebNavigationKind kind, bool mainFrame)
+{
+    // Frames inside a page (the PDF viewer, embedded maps) are the page's.
+    if (!mainFrame)
+        return true;
+    const QString scheme = url.scheme().toLower();
+    static const QStringList pages = {"http", "https", "file", "about", "qrc"};
+    if (pages.contains(scheme)) {
+        bool cancel = false;
+        if (OnBeforeNavigate)
+            OnBeforeNavigate(url.toString(), cancel);
+        return !cancel;
+    }
+    // The program's own texts, and what a page builds for itself; never a
+    // link to a text address.
+    if (scheme == QLatin1String("data") || scheme == QLatin1String("blob"))
+        return kind != WebNavigationKind::LinkClicked;
+    if (scheme == QLatin1String("mailto") || scheme == QLatin1String("bimvision")) {
+        const QString text = url.toString();
+        if (OpenExternal)
+            OpenExternal(text);
+        else
+            ShellOpen(text);
+    }
+    return false;
+}
+
+QString TWebBrowser::URL() const
+{
+    if (m_hasPending)
+        return m_pendingIsHtml ? QStringLiteral("about:blank") : AddressToUrl(m_pendingUrl).toString();
+    return m_engine ? m_engine->url().toString() : QString();
+}
+
+void TWebBrowser::SetURL(const QString& url)
+{
+    if (m_engine) {
+        m_engine->load(AddressToUrl(url));
+        return;
+    }
+    m_pendingUrl = url;
+    m_pendingIsHtml = false;
+    m_hasPending = true;
+    if (isVisible())
+        StartEngine();
+}
+
+void TWebBrowser::LoadHTML(const QString& html)
+{
+    if (m_engine) {
+        m_engine->setHtml(html, QUrl(QStringLiteral("about:blank")));
+        return;
+    }
+    m_pendingHtml = html;
+    m_pendingIsHtml = true;
+    m_hasPending = true;
+    if (isVisible())
+        StartEngine();
+}
+
+void TWebBrowser::LoadFile(const QString& fileName)
+{
+    if (!fileName.isEmpty() && QFileInfo::exists(LocalPath(fileName)))
+        SetURL(fileName);
+}
+
+void TWebBrowser::ExecuteJavaScript(const QString& script, std::function<void(const QVariant&)> done)
+{
+    if (m_engine)
+        m_engine->runJavaScript(script, std::move(done));
+}
+
+void TWebBrowser::GoBack()
+{
+    if (m_engine)
+        m_engine->back();
+}
+
+void TWebBrowser::GoForward()
+{
+    if (m_engine)
+        m_engine->forward();
+}
+
+bool TWebBrowser::CanGoBack() const
+{
+    return m_engine && m_engine->canGoBack();
+}
+
+bool TWebBrowser::CanGoForward() const
+{
+    return m_engine && m_engine->canGoForward();
+}
+
+void TWebBrowser::StopLoading()
+{
+    if (m_engine)
+        m_engine->stop();
+}
+
+void TWebBrowser::Reload()
+{
+    if (m_engine)
+        m_engine->reload();
+}
+
+void TWebBrowser::PrintPage()
+{
+    if (!m_engine)
+        return;
+    auto* printer = new QPrinter(QPrinter::HighResolution);
+    auto* dialog = new QPrintDialog(printer, this);
+    dialog->setObjectName(QStringLiteral("WebBrowserPrintDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::finished, this, [this, printer](int result) {
+        if (result != QDialog::Accepted || !m_engine) {
+            delete printer;
+            return;
+        }
+        m_engine->print(printer, [printer](bool) { delete printer; });
+    });
+    dialog->open();
+}
+
+void TWebBrowser::ZoomIn()
+{
+    if (m_engine)
+        m_engine->setZoomFactor(qMin(5.0, m_engine->zoomFactor() * 1.25));
+}
+
+void TWebBrowser::ZoomOut()
+{
+    if (m_engine)
+        m_engine->setZoomFactor(qMax(0.25, m_engine->zoomFactor() / 1.25));
+}
+
+void TWebBrowser::ZoomReset()
+{
+    if (m_engine)
+        m_engine->setZoomFactor(1.0);
+}
+
+double TWebBrowser::ZoomFactor() const
+{
+    return m_engine ? m_engine->zoomFactor() : 1.0;
+}
+
+QString TWebBrowser::Title() const
+{
+    return m_engine ? m_engine->title() : QString();
+}
+
+} // namespace tavo

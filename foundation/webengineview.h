@@ -1,0 +1,70 @@
+#pragma once
+
+// The web engine behind TWebBrowser, as the engine module hands it over.
+//
+// The engine (Qt WebEngine, with Chromium under it) is a large library whose
+// loading alone costs a program start a noticeable time, so it lives in a
+// module of its own that TWebBrowser loads the first time a browser is shown.
+// This header is all the two sides share: plain C++, no meta-objects, so the
+// module and the program never depend on each other's Qt classes.
+
+#include <QString>
+#include <QUrl>
+#include <QVariant>
+
+#include <functional>
+
+class QPrinter;
+class QWidget;
+
+namespace tavo {
+
+// How a navigation came about.
+enum class WebNavigationKind { LinkClicked, Typed, FormSubmitted, BackForward, Reload, Redirect, Other };
+
+// The states of a download, as the browser events name them.
+enum class WebDownloadState { InProgress, Interrupted, Completed, Cancelled };
+
+// What the engine reports to its owner; every call comes on the GUI thread.
+struct WebEngineEvents
+{
+    // Before every navigation: false cancels it.
+    std::function<bool(const QUrl& url, WebNavigationKind kind, bool mainFrame)> acceptNavigation;
+    std::function<void(const QUrl& url, bool ok)> loadFinished;
+    std::function<void(const QString& title)> titleChanged;
+    // A download of this view began (the engine's own folder) or changed state.
+    std::function<void(const QUrl& url, const QString& file)> downloadStarted;
+    std::function<void(const QUrl& url, const QString& file, WebDownloadState state)> downloadStateChanged;
+    // The page asked to be printed (window.print()).
+    std::function<void()> printRequested;
+};
+
+class TWebEngineView
+{
+public:
+    virtual ~TWebEngineView() = default;
+
+    virtual QWidget* widget() = 0;
+    virtual void load(const QUrl& url) = 0;
+    virtual void setHtml(const QString& html, const QUrl& baseUrl) = 0;
+    virtual QUrl url() const = 0;
+    virtual QString title() const = 0;
+    virtual void back() = 0;
+    virtual void forward() = 0;
+    virtual bool canGoBack() const = 0;
+    virtual bool canGoForward() const = 0;
+    virtual void stop() = 0;
+    virtual void reload() = 0;
+    // The result arrives later, through the event loop.
+    virtual void runJavaScript(const QString& script, std::function<void(const QVariant&)> done) = 0;
+    virtual void setZoomFactor(double factor) = 0;
+    virtual double zoomFactor() const = 0;
+    // Prints the page; `done` gets whether it worked.
+    virtual void print(QPrinter* printer, std::function<void(bool)> done) = 0;
+};
+
+// The module's one entry point, found by name.
+using CreateWebEngineViewFn = TWebEngineView* (*)(QWidget* parent, const WebEngineEvents& events);
+inline constexpr const char* kCreateWebEngineViewSymbol = "tavoCreateWebEngineView";
+
+} // namespace tavo

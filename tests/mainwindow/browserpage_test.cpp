@@ -1,0 +1,293 @@
+// The main window's browser page on the real web engine, over pages of the
+// test HTTP server: the history of visited addresses, what the address box
+// opens, and which links open nothing or go to the desktop. The rules
+// themselves are checked headless first.
+
+#include "mainwindow/browserpage_ui.h"
+#include "mainwindow/browserrules.h"
+#include "mainwindow/windowstatus_ui.h"
+
+#include "foundation/webbrowser_ui.h"
+#include "settings/globals.h"
+#include "support/sandbox.h"
+#include "support/screenshot.h"
+
+#include "../foundation/desktophandler.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <QThread>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace tavo;
+
+namespace {
+
+// Keeps the event loop running until `done` holds or the time is up.
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = 20000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+} // namespace
+
+// ---- the rules, headless ----
+
+TEST(BrowserRules, HistoryKeepsOneEntryPerAddressAndDropsTheForwardPartOnANewPage)
+{
+    TBrowserHistory h;
+    h.Add("http://x/a/");
+    h.Add("http://x/b");
+    h.Add("http://x/c");
+    EXPECT_EQ(h.HistoryList, (QStringList{"http://x/a", "http://x/b", "http://x/c"}));
+    EXPECT_EQ(h.Back(), "http://x/b");
+    // Going back opens B, which is in the list already: it only becomes current.
+    h.Add("HTTP://X/B/");
+    EXPECT_EQ(h.HistoryIndex, 1);
+    h.Add("http://x/d");
+    EXPECT_EQ(h.HistoryList, (QStringList{"http://x/a", "http://x/b", "http://x/d"}));
+    EXPECT_EQ(h.HistoryIndex, 2);
+    EXPECT_FALSE(h.CanGoForward());
+    EXPECT_EQ(h.Forward(), "");
+    // A page completed that the navigation rules skipped goes in front;
+    // the current entry stays current.
+    h.AddCompleted("http://x/logo/projectlogo.jpg");
+    EXPECT_EQ(h.HistoryList.first(), "http://x/logo/projectlogo.jpg");
+    EXPECT_EQ(h.HistoryList.at(h.HistoryIndex), "http://x/d");
+    h.Clear();
+    EXPECT_FALSE(h.CanGoBack());
+    EXPECT_EQ(h.Back(), "");
+}
+
+TEST(BrowserRules, AddressesLinksAndPreviewTypes)
+{
+    EXPECT_EQ(AddressBoxTarget("bestek", "https://zoek.example/?q="), "https://zoek.example/?q=bestek");
+    EXPECT_EQ(AddressBoxTarget("K:\\Publ\\1001\\index.html", "s="), "K:\\Publ\\1001\\index.html");
+    EXPECT_EQ(AddressBoxTarget("www.example.nl/x", "s="), "www.example.nl/x");
+
+    const struct
+    {
+        const char* address;
+        BrowserLinkKind kind;
+    } links[] = {
+        {"https://rapporten.example.nl/omzet.sql", BrowserLinkKind::SqlReport},
+        {"https://rapporten.example.nl/omzet.sqlx?x=1#y", BrowserLinkKind::SqlReport},
+        {"K:\\Rapporten\\omzet.sql", BrowserLinkKind::SqlReport},
+        // Capitals are not a report: the page is opened as any other.
+        {"https://rapporten.example.nl/OMZET.SQL", BrowserLinkKind::Page},
+        {"https://x/sql/index.html", BrowserLinkKind::Page},
+        {"file:///k/Publ/1004 School/projectlogo.jpg", BrowserLinkKind::ProjectLogo},
+        {"K:\\Publ\\1004\\ProjectLogo.JPG", BrowserLinkKind::ProjectLogo},
+    };
+    for (const auto& l : links)
+        EXPECT_EQ(ClassifyBrowserLink(l.address), l.kind) << l.address;
+    EXPECT_EQ(ProjectLogoFolder("file:///k/Publ/1004%20School/projectlogo.jpg"), "1004 School");
+    EXPECT_EQ(ProjectLogoFolder("K:\\Publ\\1004\\projectlogo.jpg"), "1004");
+
+    EXPECT_TRUE(AddressIsPdf("http://x/tekening.PDF#page=2"));
+    EXPECT_FALSE(AddressIsPdf("http://x/pdf/index.html"));
+    EXPECT_EQ(AddressWithParameters("http://x/t.pdf#page=2", "#zoom=FitH"), "http://x/t.pdf#zoom=FitH");
+    EXPECT_EQ(AddressWithParameters("http://x/t.pdf", "#zoom=Fit"), "http://x/t.pdf#zoom=Fit");
+    EXPECT_EQ(UnquoteScriptText("\"Een \"\"titel\"\"\""), "Een \"titel\"");
+    EXPECT_EQ(UnquoteScriptText("kaal"), "kaal");
+
+    // ".jpeg" is previewed but its navigation refused; ".pbix" the reverse.
+    EXPECT_TRUE(PreviewShows("K:\\Foto\\a.JPEG"));
+    EXPECT_FALSE(PreviewNavigationAllowed("file:///k/Foto/a.jpeg"));
+    EXPECT_FALSE(PreviewShows("K:\\Rapport\\a.pbix"));
+    EXPECT_TRUE(PreviewNavigationAllowed("file:///k/Rapport/a.pbix"));
+    EXPECT_TRUE(PreviewShows("https://www.example.nl"));
+    EXPECT_FALSE(PreviewNavigationAllowed("https://www.example.nl"));
+    EXPECT_FALSE(PreviewShows("K:\\Tekst\\1001\\brief.docx"));
+    EXPECT_FALSE(PreviewShows(""));
+    const QString text = PreviewNotShownHtml("K:\\Tekst\\1001\\<brief>.docx");
+    EXPECT_TRUE(text.startsWith("&lt;brief&gt;.docx<br><br>Dit documenttype (.docx) kan niet")) << text.toStdString();
+}
+
+// ---- the page on the real engine ----
+
+class BrowserPageTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        base = qEnvironmentVariable("TAVO_TEST_HTTP_URL");
+        root = qEnvironmentVariable("TAVO_TEST_HTTP_ROOT");
+        if (base.isEmpty() || root.isEmpty())
+            GTEST_SKIP() << "TAVO_TEST_HTTP_URL is not set: no test web server (run scripts/test)";
+        Globals() = TSettingsGlobals{};
+        for (const char* name : {"a", "b", "c", "d"})
+            writePage(QString::fromLatin1(name) + ".html",
+                      QStringLiteral("<html><head><title>Pagina %1</title></head><body><h1>Pagina %1</h1>"
+                                     "</body></html>")
+                          .arg(QString::fromLatin1(name).toUpper()));
+        writePage("links.html",
+                  "<html><head><title>Links</title></head><body>"
+                  "<a id='script' href=\"javascript:document.title='gestart'\">script</a> "
+                  "<a id='vreemd' href='vreemd:iets'>vreemd</a> "
+                  "<a id='data' href='data:text/html,<b>data</b>'>data</a> "
+                  "<a id='mail' href='mailto:jan@example.nl?subject=Bestek'>mail</a> "
+                  "<a id='verder' href='b.html'>verder</a></body></html>");
+
+        window.resize(1000, 700);
+        tabs = new QTabWidget(&window);
+        tabs->addTab(new QWidget, "Database");
+        page.Build(tabs, "Browser", &status);
+        statusLine = new QLabel(&window);
+        status.Attach(statusLine, nullptr, nullptr, nullptr);
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(tabs);
+        layout->addWidget(statusLine);
+        window.show();
+    }
+
+    void writePage(const QString& name, const QString& html)
+    {
+        QFile f(root + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(html.toUtf8());
+    }
+
+    QString url(const QString& name) const { return base + name; }
+
+    // Types the text into the address box and presses Enter; waits for the
+    // page whose address ends in `expected`.
+    void type(const QString& text, const QString& expected)
+    {
+        page.UrlBox()->lineEdit()->setText(text);
+        QTest::keyClick(page.UrlBox()->lineEdit(), Qt::Key_Return);
+        EXPECT_TRUE(arrived(expected)) << page.View()->URL().toStdString();
+    }
+
+    bool arrived(const QString& ending)
+    {
+        return waitUntil([&] { return completed.endsWith(ending); });
+    }
+
+    // Clicks the link with the mouse, as a user does (the engine hands
+    // addresses to the desktop only on a user's click).
+    bool clickLink(const QString& id)
+    {
+        QPoint at(-1, -1);
+        page.View()->ExecuteJavaScript(
+            QStringLiteral("(function(){var r=document.getElementById('%1').getBoundingClientRect();"
+                           "return [r.left + r.width / 2, r.top + r.height / 2];})()")
+                .arg(id),
+            [&](const QVariant& r) {
+                const QVariantList xy = r.toList();
+                if (xy.size() == 2)
+                    at = QPoint(xy.at(0).toInt(), xy.at(1).toInt());
+            });
+        if (!waitUntil([&] { return at.x() >= 0; }))
+            return false;
+        QWidget* target = page.View();
+        while (target->focusProxy())
+            target = target->focusProxy();
+        QTest::mouseClick(target, Qt::LeftButton, {}, at);
+        return true;
+    }
+
+    QString base, root;
+    QWidget window;
+    QTabWidget* tabs = nullptr;
+    QLabel* statusLine = nullptr;
+    TWindowStatus status{&window};
+    TBrowserPage page;
+    QString completed;
+};
+
+TEST_F(BrowserPageTest, TheEngineStartsWhenThePageIsFirstShown)
+{
+    page.WebBrowserMainshowText("<p>wacht</p>");
+    QApplication::processEvents();
+    EXPECT_FALSE(page.View()->EngineStarted());
+    page.ShowPage();
+    QApplication::processEvents();
+    ASSERT_TRUE(page.View()->EngineStarted()) << TWebBrowser::EngineError().toStdString();
+}
+
+TEST_F(BrowserPageTest, HistoryFollowsVisitsBackAndANewPage)
+{
+    page.ShowPage();
+    auto chained = page.View()->OnNavigateComplete;
+    page.View()->OnNavigateComplete = [&, chained](const QString& u) {
+        chained(u);
+        completed = u;
+    };
+    type(url("a.html"), "a.html");
+    type(url("b.html"), "b.html");
+    type(url("c.html"), "c.html");
+    EXPECT_TRUE(waitUntil([&] { return page.LastPageTitle == "Pagina C"; })) << page.LastPageTitle.toStdString();
+    tavotest::saveScreenshot(window, "browser-page");
+    QAction* back = page.ActionWBBack;
+    ASSERT_TRUE(back->isEnabled());
+    back->trigger();
+    EXPECT_TRUE(arrived("b.html"));
+    EXPECT_EQ(page.History.HistoryIndex, 1);
+    EXPECT_TRUE(page.ActionWBFwd->isEnabled());
+    type(url("d.html"), "d.html");
+    EXPECT_EQ(page.History.HistoryList, (QStringList{url("a.html"), url("b.html"), url("d.html")}));
+    EXPECT_EQ(page.History.HistoryIndex, 2);
+    EXPECT_FALSE(page.ActionWBFwd->isEnabled());
+    // The address box's list: most recent first.
+    EXPECT_EQ(page.UrlBox()->itemText(0), url("d.html"));
+    // The page's HTML arrives in Memo1 after each web page.
+    QString memo;
+    page.SetMemo1 = [&](const QString& t) { memo = t; };
+    page.WebBrowserJSGetInnerHtml();
+    EXPECT_TRUE(waitUntil([&] { return memo.contains("Pagina D"); })) << memo.toStdString();
+}
+
+TEST_F(BrowserPageTest, ASingleWordIsSentToTheSearchAddress)
+{
+    Globals().ThisUser.MySearchEngine = url("a.html?q=");
+    page.ShowPage();
+    page.View()->OnNavigateComplete = [&](const QString& u) { completed = u; };
+    type("bestek", "a.html?q=bestek");
+}
+
+TEST_F(BrowserPageTest, ScriptAndUnknownLinksOpenNothingMailGoesToTheDesktop)
+{
+    tavotest::Sandbox sandbox;
+    tavotest::DesktopHandler handler(sandbox, {"x-scheme-handler/mailto"});
+    page.ShowPage();
+    page.View()->OnNavigateComplete = [&](const QString& u) { completed = u; };
+    type(url("links.html"), "links.html");
+    int navigations = 0;
+    page.View()->OnBeforeNavigate = [&](const QString&, bool&) { ++navigations; };
+    for (const char* id : {"script", "vreemd", "data"}) {
+        ASSERT_TRUE(clickLink(QString::fromLatin1(id))) << id;
+        QTest::qWait(300);
+        EXPECT_TRUE(page.View()->URL().endsWith("links.html")) << id << page.View()->URL().toStdString();
+    }
+    QString title;
+    page.View()->ExecuteJavaScript("document.title", [&](const QVariant& r) { title = r.toString(); });
+    ASSERT_TRUE(waitUntil([&] { return !title.isEmpty(); }));
+    EXPECT_EQ(title, "Links");
+    EXPECT_EQ(navigations, 0);
+
+    ASSERT_TRUE(clickLink("mail"));
+    EXPECT_EQ(handler.waitForArguments(), QStringList{"mailto:jan@example.nl?subject=Bestek"});
+    EXPECT_TRUE(page.View()->URL().endsWith("links.html"));
+    // An ordinary link still works.
+    ASSERT_TRUE(clickLink("verder"));
+    EXPECT_TRUE(arrived("b.html"));
+    EXPECT_EQ(navigations, 1);
+}
