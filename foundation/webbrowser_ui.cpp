@@ -140,8 +140,10 @@ bool TWebBrowser::StartEngine()
     events.acceptNavigation = [this](const QUrl& url, WebNavigationKind kind, bool mainFrame) {
         return acceptNavigation(url, kind, mainFrame);
     };
-    events.loadFinished = [this](const QUrl& url, bool) {
-        if (OnNavigateComplete)
+    // A navigation cancelled before it began ends as a failed load of the
+    // page still shown: only finished pages count.
+    events.loadFinished = [this](const QUrl& url, bool ok) {
+        if (ok && OnNavigateComplete)
             OnNavigateComplete(url.toString());
     };
     events.titleChanged = [this](const QString& title) {

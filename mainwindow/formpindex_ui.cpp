@@ -23,6 +23,7 @@
 #include "database/callbacks.h"
 #include "database/contactstream.h"
 #include "database/datamoduletavo.h"
+#include "database/documentnumbers.h"
 #include "database/fieldsearch.h"
 #include "database/fieldsearch_ui.h"
 #include "database/gridpage_ui.h"
@@ -199,6 +200,16 @@ TFormPIndex::TFormPIndex(TDatamoduleTavo* datamodule, QWidget* parent)
             m_selection->ProjectSetPrnr(folder);
     };
     m_browser.SetMemo1 = [this](const QString& text) { m_status.SetMemo1(text.split(QLatin1Char('\n'))); };
+    // The preview: the record's files, the grid's focus, its documents' web addresses.
+    m_preview.WatchFileList(ListViewOpen);
+    m_preview.RefreshRecordFiles = [this] { m_recordFiles.ShowRecordFiles(false); };
+    m_preview.FocusGrid = [this] {
+        if (GridPage->DBGrid1->isVisible())
+            GridPage->DBGrid1->setFocus();
+    };
+    m_preview.WebDocLink = [this](const QString& file) {
+        return m_datamodule ? CurrentWebDocLink(file, m_datamodule->QueryTavo) : QString();
+    };
     InstallReports(*this);
     InstallPortalMenu(*this);
     createWindowCommands();
@@ -895,6 +906,11 @@ QWidget* TFormPIndex::buildLeftPanel()
         if (qstrcmp(pane[0], "AdvNavBarPanelContacts") == 0 && m_datamodule) {
             ContactPanel = new TContactPanel(m_datamodule->QueryLeft, contactPanelServices(), page);
             pageLayout->addWidget(ContactPanel, 1);
+            AdvNavBar1->addItem(page, QString::fromUtf8(pane[1]));
+            continue;
+        }
+        if (qstrcmp(pane[0], "AdvNavBarPanelPreview") == 0) {
+            m_preview.Build(page, AdvNavBar1);
             AdvNavBar1->addItem(page, QString::fromUtf8(pane[1]));
             continue;
         }

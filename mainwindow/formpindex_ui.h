@@ -14,6 +14,7 @@
 #include "foundation/datetime.h"
 #include "mainwindow/browserpage_ui.h"
 #include "mainwindow/formlayout_ui.h"
+#include "mainwindow/previewbrowser_ui.h"
 #include "mainwindow/recordfilelist_ui.h"
 #include "mainwindow/statusline.h"
 #include "mainwindow/windowpanels_ui.h"
@@ -237,6 +238,8 @@ public:
     TRecordFileList& RecordFileList() { return m_recordFiles; }
     // ---- the browser page ----
     TBrowserPage& BrowserPage() { return m_browser; }
+    // The preview of the navigator's "Preview" pane.
+    TPreviewBrowser& Preview() { return m_preview; }
     // ---- the portal's link trees: the collection and web-index panes ----
     TTreePanels& Portal() { return m_portal; }
 
@@ -469,6 +472,7 @@ private:
     TWindowStatus m_status{this};
     TRecordFileList m_recordFiles{m_datamodule, m_status};
     TBrowserPage m_browser;
+    TPreviewBrowser m_preview{m_browser, m_status};
     TTreePanels m_portal;
     TWindowPanels m_panels{*this};
     std::unique_ptr<TStreamQuery> m_streamQuery;

@@ -34,6 +34,8 @@ TReportsUi* InstallReports(TFormPIndex& form)
     form.BrowserPage().UrlIsSqlCheck = [reports](const QString& url) {
         return reports->Reports().UrlIsSqlCheck(url, true);
     };
+    // A report file previewed runs, when the user says so, into the grid.
+    form.Preview().RunSqlReport = [reports](const QString& file) { reports->RunReport(file); };
     reports->Reports().hooks.TreeviewFilesAddFile = [&form](const QString& file) {
         form.RecordFileList().TreeviewFilesAddFile(file);
     };

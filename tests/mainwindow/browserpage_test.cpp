@@ -13,40 +13,23 @@
 #include "support/screenshot.h"
 
 #include "../foundation/desktophandler.h"
+#include "webclick.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
-#include <QThread>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
 using namespace tavo;
 
-namespace {
-
-// Keeps the event loop running until `done` holds or the time is up.
-bool waitUntil(const std::function<bool()>& done, int timeoutMs = 20000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
-}
-
-} // namespace
+using tavotest::waitUntil;
 
 // ---- the rules, headless ----
 
@@ -181,28 +164,7 @@ protected:
         return waitUntil([&] { return completed.endsWith(ending); });
     }
 
-    // Clicks the link with the mouse, as a user does (the engine hands
-    // addresses to the desktop only on a user's click).
-    bool clickLink(const QString& id)
-    {
-        QPoint at(-1, -1);
-        page.View()->ExecuteJavaScript(
-            QStringLiteral("(function(){var r=document.getElementById('%1').getBoundingClientRect();"
-                           "return [r.left + r.width / 2, r.top + r.height / 2];})()")
-                .arg(id),
-            [&](const QVariant& r) {
-                const QVariantList xy = r.toList();
-                if (xy.size() == 2)
-                    at = QPoint(xy.at(0).toInt(), xy.at(1).toInt());
-            });
-        if (!waitUntil([&] { return at.x() >= 0; }))
-            return false;
-        QWidget* target = page.View();
-        while (target->focusProxy())
-            target = target->focusProxy();
-        QTest::mouseClick(target, Qt::LeftButton, {}, at);
-        return true;
-    }
+    bool clickLink(const QString& id) { return tavotest::clickElement(page.View(), id); }
 
     QString base, root;
     QWidget window;

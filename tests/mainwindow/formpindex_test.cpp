@@ -12,6 +12,8 @@
 #include "database/callbacks.h"
 #include "database/chart_ui.h"
 #include "database/printreport_ui.h"
+#include "database/reports_ui.h"
+#include "foundation/shell.h"
 #include "database/datamoduletavo.h"
 #include "database/gridpage_ui.h"
 #include "database/projectselection_ui.h"
@@ -39,6 +41,7 @@
 #include "mainwindow/formpindexfixture.h"
 #include "mainwindow/networksettings.h"
 #include "mainwindow/programstate.h"
+#include "mainwindow/webclick.h"
 #include "support/keys.h"
 #include "support/sandbox.h"
 #include "support/testservers.h"
@@ -936,11 +939,89 @@ TEST_F(FormPIndexTest, ReportFromTheReportsMenuRunsIntoTheGridAndTheCrossTable)
     saveScreenshot(*form, "formpindex-report-grid");
     form->findChild<QTabWidget*>("PageControlMain")->setCurrentIndex(1);
     QApplication::processEvents();
+    QTest::qWait(700); // the engine paints after the load
     saveScreenshot(*form, "formpindex-report-page");
+    form->findChild<QTabWidget*>("PageControlMain")->setCurrentIndex(0);
     form->findChild<QAction*>("ActionExpert")->trigger();
     form->findChild<QTabWidget*>("PageControlMain")->setCurrentIndex(3);
     QApplication::processEvents();
     saveScreenshot(*form, "formpindex-report-crosstable");
+    EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join('\n').toStdString();
+}
+
+// Links on a page in the browser page: a report from a host that is not
+// trusted opens nothing and downloads nothing; one from the trusted host is
+// fetched and asked about ("SQL uitvoeren"), and refused runs nothing; a
+// project's logo switches the window to that project and is shown.
+TEST_F(FormPIndexTest, BrowserLinksToReportsAndProjectLogos)
+{
+    const QString base = qEnvironmentVariable("TAVO_TEST_HTTP_URL");
+    const QString https = qEnvironmentVariable("TAVO_TEST_HTTPS_URL");
+    const QString www = qEnvironmentVariable("TAVO_TEST_HTTP_ROOT");
+    if (base.isEmpty() || https.isEmpty() || www.isEmpty())
+        GTEST_SKIP() << "TAVO_TEST_HTTP_URL is not set: no test web server (run scripts/test)";
+    const QString trusted = QString(https).replace("127.0.0.1", "rapporten.localhost") + "omzet.sql";
+    const QString untrusted = base + "omzet.sql";
+    ASSERT_TRUE(QDir().mkpath(www + "/" + kProject2));
+    QImage logo(40, 30, QImage::Format_RGB32);
+    logo.fill(Qt::darkGreen);
+    ASSERT_TRUE(logo.save(www + "/" + kProject2 + "/projectlogo.jpg", "JPG"));
+    QFile report(www + "/omzet.sql");
+    ASSERT_TRUE(report.open(QIODevice::WriteOnly));
+    report.write("select prnr from projstat\r\n");
+    report.close();
+    QFile page(www + "/overzicht.html");
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write(("<html><head><title>Overzicht</title></head><body>"
+                "<p><a id='vreemd' href='" + untrusted + "'>omzet (elders)</a></p>"
+                "<p><a id='vertrouwd' href='" + trusted + "'>omzet (rapporten)</a></p>"
+                "<p><a id='logo' href='1002%20Kantoor%20Havenstraat/projectlogo.jpg'>"
+                "<img src='1002%20Kantoor%20Havenstraat/projectlogo.jpg' width=120 height=90></a></p>"
+                "</body></html>").toUtf8());
+    page.close();
+
+    auto form = openWindow();
+    auto* reports = form->findChild<TReportsUi*>("Reports");
+    ASSERT_NE(reports, nullptr);
+    int downloads = 0;
+    QString asked;
+    reports->Reports().hooks.TrustedDomain = [] { return QStringLiteral("localhost"); };
+    reports->Reports().hooks.Download = [&](const QString& url, const QString& file, QString* error) {
+        ++downloads;
+        return DownloadUrlToFile(url, file, qEnvironmentVariable("TAVO_TEST_HTTP_CA_FILE"), error);
+    };
+    reports->Reports().hooks.ConfirmRun = [&](const QString&, const QString& sql) {
+        asked = sql;
+        return false;
+    };
+    const QStringList rows = gridColumn("nummer");
+    TBrowserPage& browser = form->BrowserPage();
+    browser.WebBrowserMainBrowseUrl(base + "overzicht.html");
+    EXPECT_EQ(form->findChild<QTabWidget*>("PageControlMain")->currentIndex(), 1);
+    ASSERT_TRUE(tavotest::waitUntil([&] { return browser.LastPageTitle == "Overzicht"; }))
+        << browser.View()->URL().toStdString();
+    QTest::qWait(700); // the engine paints after the load
+    saveScreenshot(*form, "formpindex-browser-page");
+
+    ASSERT_TRUE(tavotest::clickElement(browser.View(), "vreemd"));
+    EXPECT_TRUE(tavotest::waitUntil([&] { return form->StatusText().startsWith("Rapport niet uitgevoerd"); }))
+        << form->StatusText().toStdString();
+    EXPECT_EQ(downloads, 0);
+
+    ASSERT_TRUE(tavotest::clickElement(browser.View(), "vertrouwd"));
+    EXPECT_TRUE(tavotest::waitUntil([&] { return !asked.isEmpty(); }));
+    EXPECT_EQ(asked, "select prnr from projstat");
+    EXPECT_EQ(downloads, 1);
+    EXPECT_EQ(form->StatusText(), "SQL canceled");
+    // Neither report reached the grid, nor became a page.
+    EXPECT_EQ(gridColumn("nummer"), rows);
+    EXPECT_TRUE(browser.View()->URL().endsWith("overzicht.html")) << browser.View()->URL().toStdString();
+
+    ASSERT_TRUE(tavotest::clickElement(browser.View(), "logo"));
+    EXPECT_TRUE(tavotest::waitUntil([&] {
+        return form->findChild<TVekComboboxList*>("ComboBoxListPrnr")->currentText() == kProject2 &&
+               browser.View()->URL().endsWith("projectlogo.jpg");
+    })) << browser.View()->URL().toStdString();
     EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join('\n').toStdString();
 }
 

@@ -1,0 +1,78 @@
+#pragma once
+
+// The preview of the side navigator's "Preview" pane: a second browser that
+// shows the document selected in the record's file list, or an address,
+// when a browser can show its type (HTML, PDF in the engine's PDF viewer,
+// images, text); other types get a short explanation, and SQL report files
+// are offered to run as reports instead.
+
+#include "foundation/webbrowser_ui.h"
+
+#include <QComboBox>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QListWidget;
+class QToolBox;
+class QWidget;
+
+namespace tavo {
+
+class TBrowserPage;
+class TWindowStatus;
+
+class TPreviewBrowser : public QObject
+{
+    Q_OBJECT
+public:
+    TPreviewBrowser(TBrowserPage& mainBrowser, TWindowStatus& status);
+
+    // Builds the preview into `pane`, a panel of the navigator `navBar`.
+    void Build(QWidget* pane, QToolBox* navBar);
+
+    // ---- what the preview asks of the rest of the window ----
+    // Runs an SQL report file into the grid (the "Database" stream).
+    std::function<void(const QString& fileName)> RunSqlReport;
+    // The grid takes the focus back after a preview, so the user can scroll on.
+    std::function<void()> FocusGrid;
+    // The current record's files again (the preview turned on).
+    std::function<void()> RefreshRecordFiles;
+
+    // "Preview" (ActionPreviewShow): whether previews are on.
+    QAction* ActionPreviewShow = nullptr;
+    TWebBrowser* View() const { return m_view; }
+    QComboBox* UrlBox() const { return m_urls; }
+
+    // The record's file list: its popup gets the preview commands, and with
+    // previews on, the record's first file is previewed when it is listed.
+    void WatchFileList(QListWidget* list);
+    // "Open Doc In Browsertab": the web address of the selected document.
+    std::function<QString(const QString& fileName)> WebDocLink;
+
+    void PreviewFilename(const QString& fileName);
+    void PreviewFileInBrowser(const QString& fileName);
+    void Webbrowser2preview(const QString& fileName);
+    void AdvWebBrowser2showblank();
+    void ShowPreviewOn();
+    void ShowPreviewReset();
+    bool PreviewIsActive() const;
+
+private:
+    void beforeNavigate(const QString& url, bool& cancel);
+    void actionPreviewShowExecute(bool on);
+
+    TBrowserPage& m_main;
+    TWindowStatus& m_status;
+    QPointer<QToolBox> m_navBar;
+    QPointer<QWidget> m_pane;
+    QPointer<QComboBox> m_urls;
+    QPointer<TWebBrowser> m_view;
+    QPointer<QListWidget> m_files;
+    bool m_previewQueued = false;
+};
+
+} // namespace tavo
