@@ -5,9 +5,11 @@
 
 #include "mainwindow/browserpage_ui.h"
 #include "mainwindow/browserrules.h"
+#include "mainwindow/previewbrowser_ui.h"
 #include "mainwindow/windowstatus_ui.h"
 
 #include "foundation/webbrowser_ui.h"
+#include "platform/userinteraction.h"
 #include "settings/globals.h"
 #include "support/sandbox.h"
 #include "support/screenshot.h"
@@ -23,6 +25,10 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QToolBox>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -252,4 +258,135 @@ TEST_F(BrowserPageTest, ScriptAndUnknownLinksOpenNothingMailGoesToTheDesktop)
     ASSERT_TRUE(clickLink("verder"));
     EXPECT_TRUE(arrived("b.html"));
     EXPECT_EQ(navigations, 1);
+}
+
+// ---- the preview pane ----
+
+class PreviewBrowserTest : public ::testing::Test
+{
+protected:
+    PreviewBrowserTest() : m_scope(&ui) {}
+
+    void SetUp() override
+    {
+        Globals() = TSettingsGlobals{};
+        window.resize(1100, 700);
+        auto* layout = new QHBoxLayout(&window);
+        nav = new QToolBox(&window);
+        auto* other = new QWidget;
+        other->setObjectName("AdvNavBarPanelFolders");
+        nav->addItem(other, "Mappen");
+        pane = new QWidget;
+        pane->setObjectName("AdvNavBarPanelPreview");
+        new QVBoxLayout(pane);
+        nav->addItem(pane, "Preview");
+        tabs = new QTabWidget(&window);
+        tabs->addTab(new QWidget, "Database");
+        page.Build(tabs, "Browser", &status);
+        preview.Build(pane, nav);
+        layout->addWidget(nav, 1);
+        layout->addWidget(tabs, 2);
+        window.show();
+        preview.View()->OnNavigateComplete = [&](const QString& u) { completed = u; };
+    }
+
+    QString write(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = sandbox.root() + "/" + name;
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+
+    QString bodyText()
+    {
+        QString text;
+        bool done = false;
+        if (!preview.View()->EngineStarted())
+            return text;
+        preview.View()->ExecuteJavaScript("document.body ? document.body.innerText : ''", [&](const QVariant& r) {
+            text = r.toString();
+            done = true;
+        });
+        waitUntil([&] { return done; });
+        return text;
+    }
+
+    tavotest::Sandbox sandbox;
+    ScriptedUserInteraction ui;
+    QWidget window;
+    QToolBox* nav = nullptr;
+    QWidget* pane = nullptr;
+    QTabWidget* tabs = nullptr;
+    TWindowStatus status{&window};
+    TBrowserPage page;
+    TPreviewBrowser preview{page, status};
+    QString completed;
+
+private:
+    ScopedUserInteraction m_scope;
+};
+
+TEST_F(PreviewBrowserTest, APdfIsShownInTheEnginesViewerAWordDocumentIsExplained)
+{
+    const QString pdf = sandbox.root() + "/1001b0012__Tekening.pdf";
+    {
+        QPdfWriter writer(pdf);
+        QPainter painter(&writer);
+        painter.setFont(QFont("DejaVu Sans", 28));
+        painter.drawText(QRect(0, 0, writer.width(), 2000), Qt::AlignCenter, "Bestektekening 1001");
+    }
+    // Not in front: nothing happens.
+    preview.Webbrowser2preview(pdf);
+    EXPECT_FALSE(preview.View()->EngineStarted());
+    EXPECT_EQ(preview.View()->URL(), "about:blank");
+
+    preview.PreviewFilename(pdf);
+    EXPECT_EQ(nav->currentWidget(), pane);
+    EXPECT_EQ(preview.UrlBox()->currentText(), pdf);
+    ASSERT_TRUE(waitUntil([&] { return completed.endsWith(".pdf"); })) << completed.toStdString();
+    QTest::qWait(1500); // the viewer draws the page after the load
+    tavotest::saveScreenshot(window, "preview-pdf");
+
+    const QString docx = write("1001b0013__Brief.docx", "PK\x03\x04 geen echt document");
+    preview.PreviewFilename(docx);
+    ASSERT_TRUE(waitUntil([&] { return bodyText().contains("Dit documenttype (.docx)"); }));
+    EXPECT_TRUE(bodyText().startsWith("1001b0013__Brief.docx")) << bodyText().toStdString();
+    QTest::qWait(300);
+    tavotest::saveScreenshot(window, "preview-docx");
+}
+
+TEST_F(PreviewBrowserTest, TypesTheNavigationRuleRefusesStayOut)
+{
+    const QString html = write("a.html", "<html><body>Pagina A</body></html>");
+    preview.PreviewFilename(html);
+    ASSERT_TRUE(waitUntil([&] { return completed.endsWith("a.html"); }));
+    // ".jpeg" passes the preview's test, not its navigation rule: the page stays.
+    QImage image(20, 20, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const QString jpeg = sandbox.root() + "/foto.jpeg";
+    ASSERT_TRUE(image.save(jpeg, "JPG"));
+    preview.PreviewFilename(jpeg);
+    QTest::qWait(500);
+    EXPECT_TRUE(preview.View()->URL().endsWith("a.html")) << preview.View()->URL().toStdString();
+    EXPECT_TRUE(bodyText().contains("Pagina A"));
+}
+
+TEST_F(PreviewBrowserTest, AReportFileIsShownAndRunsOnlyWhenTheUserSaysSo)
+{
+    const QString sql = write("omzet.sql", "select prnr\r\nfrom projstat\r\n");
+    QStringList ran;
+    preview.RunSqlReport = [&](const QString& file) { ran << file; };
+    preview.ShowPreviewOn();
+    ui.AnswerMessage(mrNo);
+    preview.PreviewFilename(sql);
+    ASSERT_EQ(ui.Prompts().size(), 1);
+    EXPECT_EQ(ui.Prompts().first().text, "SQL uitvoeren");
+    EXPECT_TRUE(ran.isEmpty());
+    EXPECT_TRUE(waitUntil([&] { return bodyText() == "SQL canceled"; })) << bodyText().toStdString();
+    ui.AnswerMessage(mrYes);
+    preview.PreviewFilename(sql);
+    EXPECT_EQ(ran, QStringList{sql});
+    EXPECT_TRUE(waitUntil([&] { return bodyText().startsWith("Test:select prnr"); })) << bodyText().toStdString();
 }

@@ -98,6 +98,9 @@ TEST_F(FormPIndexTest, OpensOnTheLastProjectAndStreamAndReopensWhereTheUserLeft)
     auto form = openWindow();
     EXPECT_EQ(Globals().EnvironmentFlags, 0) << ui.MessageTexts().join('|').toStdString();
     EXPECT_TRUE(form->FirstShowDone());
+    // The web engine waits until the browser is first shown.
+    EXPECT_FALSE(form->BrowserPage().View()->EngineStarted());
+    EXPECT_FALSE(form->Preview().View()->EngineStarted());
     EXPECT_EQ(form->findChild<TVekComboboxList*>("ComboBoxListPrnr")->currentText(), kProject1);
     EXPECT_EQ(form->findChild<QLabel*>("LabelMenu")->text(), "Ingekomen");
     EXPECT_EQ(gridColumn("nummer"), (QStringList{"000001", "000002"}));
