@@ -62,6 +62,7 @@ void TBrowserPage::Build(QTabWidget* tabs, const QString& caption, TWindowStatus
 
     auto* bar = new QHBoxLayout;
     auto* nav = new QToolBar(page);
+    m_nav = nav;
     nav->setObjectName(QStringLiteral("ActionToolBarWebNav"));
     nav->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     nav->setIconSize(QSize(16, 16));
@@ -91,7 +92,8 @@ void TBrowserPage::Build(QTabWidget* tabs, const QString& caption, TWindowStatus
     nav->addAction(print);
     nav->addAction(zoomIn);
     nav->addAction(zoomOut);
-    bar->addWidget(nav);
+    // The commands above, the favourites and the address below.
+    layout->addWidget(nav);
 
     m_favorites = new QComboBox(page);
     m_favorites->setObjectName(QStringLiteral("ComboBoxWBFavorites"));
@@ -168,6 +170,12 @@ void TBrowserPage::Build(QTabWidget* tabs, const QString& caption, TWindowStatus
     QObject::connect(m_params, qOverload<int>(&QComboBox::activated), this,
                      [this](int) { WebBrowserAddParameters(Url(), m_params->currentText()); });
     updateNavigationActions();
+}
+
+void TBrowserPage::AddToolActions(const QList<QAction*>& actions)
+{
+    if (m_nav)
+        m_nav->addActions(actions);
 }
 
 // ---- state of the page ----

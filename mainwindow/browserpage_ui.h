@@ -50,6 +50,9 @@ public:
     // The web-links list (name=address lines); WebLinkLines() unless set.
     std::function<QStringList()> WebLinks;
 
+    // More commands on the page's tool bar.
+    void AddToolActions(const QList<QAction*>& actions);
+
     // The embedded browser (object name "AdvWebBrowser1").
     TWebBrowser* View() const { return m_view; }
     QComboBox* UrlBox() const { return m_urls; }
@@ -124,6 +127,7 @@ private:
     QString statusText() const;
     void updateNavigationActions();
 
+    QPointer<QToolBar> m_nav;
     QPointer<QTabWidget> m_tabs;
     QPointer<QWidget> m_page;
     QPointer<QComboBox> m_urls;

@@ -1,6 +1,8 @@
 #include "mainwindow/formpindex_ui.h"
 #include "mainwindow/browserpage_ui.h"
 #include "mainwindow/portalmenu_ui.h"
+#include "mainwindow/htmltools_ui.h"
+#include "communication/formbrowser_ui.h"
 #include "mainwindow/reportsmenu_ui.h"
 #include "database/reports_ui.h"
 
@@ -213,6 +215,7 @@ TFormPIndex::TFormPIndex(TDatamoduleTavo* datamodule, QWidget* parent)
     InstallReports(*this);
     InstallPortalMenu(*this);
     createWindowCommands();
+    createHtmlTools();
     markPanesNotBuilt();
     createLayout();
     createStorageLocations();
@@ -1417,6 +1420,35 @@ void TFormPIndex::InstallContactColumnHook(QWidget* form)
 
 // A pane of the navigation bar that no feature has filled yet is shown
 // disabled with a hint, not as an empty pane that can be opened.
+void TFormPIndex::createHtmlTools()
+{
+    auto* tools = new THtmlTools(m_browser, this);
+    tools->setObjectName(QStringLiteral("HtmlTools"));
+    tools->SelectedFile = [this] { return m_recordFiles.CurrentFile(); };
+    m_menuHelp->insertActions(m_menuHelp->actions().value(0), {tools->ActionWWWhelp, tools->ActionHelpOnline,
+                                                              tools->ActionHelpOnFocused,
+                                                              tools->ActionWWWhelpPubliceren});
+    m_menuHelp->insertSeparator(m_menuHelp->actions().value(4));
+    // The page shown now, in a browser window of its own.
+    auto* window = new QAction(QIcon::fromTheme(QStringLiteral("window-new")), QStringLiteral("Venster"), this);
+    window->setObjectName(QStringLiteral("ActionWBNewWindow"));
+    window->setToolTip(QStringLiteral("Deze pagina in een apart browservenster"));
+    connect(window, &QAction::triggered, this, [this] {
+        auto* form = AuxiliaryFormLocator ? qobject_cast<TFormBrowser*>(AuxiliaryFormLocator(QStringLiteral("TFormBrowser")))
+                                          : nullptr;
+        if (!form) {
+            if (!m_ownBrowserWindow)
+                m_ownBrowserWindow = new TFormBrowser(this);
+            form = m_ownBrowserWindow;
+        }
+        form->setWindowTitle(QStringLiteral("TAVO Browser"));
+        form->BrowseUrl(m_browser.WebBrowserGetUrl());
+    });
+    m_browser.AddToolActions({tools->ActionWBSearch, tools->ActionWBIntranet, tools->ActionMypage, window});
+    MenuExtraExpert->addAction(tools->ActionHtmlShowInnerHtml);
+    ListViewOpen->addAction(tools->ActionPersonalize);
+}
+
 void TFormPIndex::markPanesNotBuilt()
 {
     for (int i = 0; i < AdvNavBar1->count(); ++i) {

@@ -393,6 +393,7 @@ private:
     void connectMainGrid();
     void createWindowCommands();
     void createTreePanes();
+    void createHtmlTools();
     void markPanesNotBuilt();
     // The pick list (FormCombobox) at the mouse: false when cancelled.
     bool pickValue(const QString& caption, QString& value, const QStringList& values);
@@ -474,6 +475,7 @@ private:
     TBrowserPage m_browser;
     TPreviewBrowser m_preview{m_browser, m_status};
     TTreePanels m_portal;
+    class TFormBrowser* m_ownBrowserWindow = nullptr; // when the start-up made none
     TWindowPanels m_panels{*this};
     std::unique_ptr<TStreamQuery> m_streamQuery;
     std::unique_ptr<TStreams> m_streams;

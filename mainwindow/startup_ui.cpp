@@ -5,6 +5,7 @@
 #include "mainwindow/startupvalues.h"
 
 #include "communication/auxdialogs_ui.h"
+#include "communication/formbrowser_ui.h"
 #include "communication/formqr_ui.h"
 #include "database/datamoduletavo.h"
 #include "ftppublisher/forminfo_ui.h"
@@ -127,6 +128,7 @@ void createAuxiliaryForm(TTavoStartup& startup, const QString& formClass)
         {QStringLiteral("TFormDBHtml"), [] { return new TFormDBHtml; }},
         {QStringLiteral("TFormTavoFTP"), [] { return new TFormTavoFTP; }},
         {QStringLiteral("TFormQR"), [] { return new TFormQR; }},
+        {QStringLiteral("TFormBrowser"), [] { return new TFormBrowser; }},
     };
     for (const auto& maker : makers)
         if (maker.first == formClass) {

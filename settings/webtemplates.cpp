@@ -413,6 +413,32 @@ QString GroupManualPageUrl()
     return DeploymentSetting(kGroupManualPageUrlVariable);
 }
 
+QString HelpPagesUrl()
+{
+    return DeploymentSetting(kHelpPagesUrlVariable);
+}
+
+QString PublishHelpUrl()
+{
+    return DeploymentSetting(kPublishHelpUrlVariable);
+}
+
+QString WebSearchStartUrl()
+{
+    const QString url = DeploymentSetting(kWebSearchStartUrlVariable);
+    return url.isEmpty() ? QStringLiteral("https://www.google.com/") : url;
+}
+
+QString HtmlEditorPageUrl()
+{
+    return DeploymentSetting(kHtmlEditorPageUrlVariable);
+}
+
+QString BrowserHomeUrl()
+{
+    return DeploymentSetting(kBrowserHomeUrlVariable);
+}
+
 QString GetManualPageUrl()
 {
     const TTavoUser& user = Globals().ThisUser;

@@ -122,6 +122,23 @@ QString ManualPageUrl();
 QString GroupManualPageUrl();
 QString GetManualPageUrl();
 
+// The help and reference pages the main window opens (deployment settings;
+// "" when not set, and their commands are then disabled): the folder of the
+// online help pages (ending in "/"), the help document on publishing, the
+// start page of a web search engine, the HTML-editor page, and the home page
+// of the browser window.
+inline constexpr const char* kHelpPagesUrlVariable = "TAVO_HELP_PAGES_URL";
+inline constexpr const char* kPublishHelpUrlVariable = "TAVO_PUBLISH_HELP_URL";
+inline constexpr const char* kWebSearchStartUrlVariable = "TAVO_WEB_SEARCH_START_URL";
+inline constexpr const char* kHtmlEditorPageUrlVariable = "TAVO_HTML_EDITOR_PAGE_URL";
+inline constexpr const char* kBrowserHomeUrlVariable = "TAVO_BROWSER_HOME_URL";
+QString HelpPagesUrl();
+QString PublishHelpUrl();
+// A public search engine's start page unless set otherwise.
+QString WebSearchStartUrl();
+QString HtmlEditorPageUrl();
+QString BrowserHomeUrl();
+
 // ---- settings file in the older layout ----
 
 // Writes the run's locations, application, letter and template settings to

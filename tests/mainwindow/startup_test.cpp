@@ -127,7 +127,7 @@ TEST_F(StartupTest, FullStartThenASecondInstanceResumesIt)
 
     EXPECT_EQ(first.Announcements(), kAnnouncements);
     EXPECT_EQ(first.CreatedForms(),
-              (QStringList{"TDataModuleImg", "TFormPIndex", "TFormLeftIndex", "TFormLog", "TFormDBEdit",
+              (QStringList{"TDataModuleImg", "TFormPIndex", "TFormLeftIndex", "TFormBrowser", "TFormLog", "TFormDBEdit",
                            "TFormThemeCheck", "TFormThemePick", "TFormPrintFile", "TFormCombobox", "TFormChecklist",
                            "TFormInfo", "TFormDBFilter", "TFormDBHtml", "TFormTavoFTP", "TFormQR"}));
     EXPECT_NE(qobject_cast<TFormChecklist*>(first.AuxiliaryForm("TFormChecklist")), nullptr);

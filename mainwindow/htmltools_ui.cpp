@@ -1,0 +1,175 @@
+#include "mainwindow/htmltools_ui.h"
+
+#include "database/templatefill.h"
+#include "foundation/files.h"
+#include "foundation/shell.h"
+#include "foundation/strings.h"
+#include "mainwindow/browserpage_ui.h"
+#include "platform/localpath.h"
+#include "platform/userinteraction.h"
+#include "settings/documentfiles.h"
+#include "settings/globals.h"
+#include "settings/programlog.h"
+#include "settings/settingsdialog.h"
+#include "settings/webtemplates.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QWidget>
+
+namespace tavo {
+
+namespace {
+
+const char* const kPersonalizeTypes = ".html,.htm,.txt,.ini";
+
+QAction* toolAction(QWidget* window, const char* name, const QString& caption, const QString& hint)
+{
+    auto* a = new QAction(caption, window);
+    a->setObjectName(QString::fromLatin1(name));
+    if (!hint.isEmpty())
+        a->setToolTip(hint);
+    return a;
+}
+
+// A command whose address is a setting that is not set stays disabled.
+void needsAddress(QAction* action, const QString& address, const char* variable)
+{
+    if (!address.isEmpty())
+        return;
+    action->setEnabled(false);
+    action->setToolTip(QStringLiteral("Geen adres ingesteld (%1)").arg(QString::fromLatin1(variable)));
+}
+
+} // namespace
+
+QString PersonalizedFileName(const QString& documentFile, const QString& contactName)
+{
+    QString name = documentFile;
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    name = QFileInfo(name).fileName();
+    QString tail = FilenameTailAfterSeparator(name);
+    if (tail.isEmpty())
+        tail = name;
+    const QString word = CleanFileName(LastWord(contactName.trimmed()));
+    const int dot = tail.lastIndexOf(QLatin1Char('.'));
+    const QString ext = dot < 0 ? QString() : tail.mid(dot);
+    const QString base = dot < 0 ? tail : tail.left(dot);
+    return base + QLatin1Char('-') + word + ext;
+}
+
+THtmlTools::THtmlTools(TBrowserPage& browser, QWidget* window) : QObject(window), m_browser(browser), m_window(window)
+{
+    ActionWWWhelp = toolAction(window, "ActionWWWhelp", QStringLiteral("help WWW"), QStringLiteral("Online Help"));
+    ActionHelpOnline = toolAction(window, "ActionHelpOnline", QStringLiteral("Help Online"),
+                                  QStringLiteral("De website met hulp over Tavo"));
+    ActionHelpOnFocused = toolAction(window, "ActionHelpOnFocused", QStringLiteral("Help Nu"),
+                                     QStringLiteral("Help bij het schermonderdeel met focus"));
+    ActionHelpOnFocused->setShortcut(QKeySequence(Qt::Key_F1));
+    ActionWWWhelpPubliceren = toolAction(window, "ActionWWWhelpPubliceren", QStringLiteral("WWW help Publiceren"),
+                                         QStringLiteral("Uitleg bij publiceren"));
+    ActionWBSearch = toolAction(window, "ActionWBSearch", QStringLiteral("SearchGoogle"),
+                                QStringLiteral("GoogleSearch this site"));
+    ActionWBIntranet = toolAction(window, "ActionWBIntranet", QStringLiteral("Intranet"), QStringLiteral("Ons Intranet"));
+    ActionMypage = toolAction(window, "ActionMypage", QStringLiteral("Mijn Pagina"), QString());
+    ActionMypage->setShortcut(QKeySequence(Qt::Key_F12));
+    ActionHtmlShowInnerHtml = toolAction(window, "ActionHtmlShowInnerHtml", QStringLiteral("ShowInnerHtml"), QString());
+    ActionPersonalize = toolAction(window, "ActionPersonalize", QStringLiteral("ActionPersonalize"),
+                                   QStringLiteral("Persoonlijke kopie van dit document voor het gekozen contact"));
+    for (QAction* a : {ActionHelpOnFocused, ActionMypage})
+        window->addAction(a);
+
+    const QString help = HelpPagesUrl();
+    needsAddress(ActionWWWhelp, help, kHelpPagesUrlVariable);
+    needsAddress(ActionHelpOnline, help, kHelpPagesUrlVariable);
+    needsAddress(ActionHelpOnFocused, help, kHelpPagesUrlVariable);
+    needsAddress(ActionWWWhelpPubliceren, PublishHelpUrl(), kPublishHelpUrlVariable);
+
+    connect(ActionWWWhelp, &QAction::triggered, this, [this] {
+        m_browser.SetUrlBox(HelpPagesUrl());
+        m_browser.WebBrowserGoToUrl();
+        m_browser.ShowPage();
+        m_browser.Focus();
+    });
+    connect(ActionHelpOnline, &QAction::triggered, this,
+            [this] { m_browser.WebBrowserMainBrowseUrl(HelpPagesUrl()); });
+    connect(ActionHelpOnFocused, &QAction::triggered, this,
+            [this] { HelpHtml(HelpPagesUrl() + QStringLiteral("index.html")); });
+    connect(ActionWWWhelpPubliceren, &QAction::triggered, this, [this] {
+        try {
+            m_browser.SetUrlBox(PublishHelpUrl());
+            m_browser.WebBrowserGoToUrl();
+            m_browser.ShowPage();
+            m_browser.Focus();
+        } catch (...) {
+        }
+    });
+    connect(ActionWBSearch, &QAction::triggered, this, [this] {
+        m_browser.SetUrlBox(WebSearchStartUrl());
+        m_browser.WebBrowserGoToUrl();
+        m_browser.ShowPage();
+    });
+    connect(ActionWBIntranet, &QAction::triggered, this,
+            [this] { m_browser.SetLocalItemIndexpage(QStringLiteral("intranet")); });
+    connect(ActionMypage, &QAction::triggered, this,
+            [this] { m_browser.SetLocalItemIndexpage(QStringLiteral("Mijn Projecten")); });
+    connect(ActionHtmlShowInnerHtml, &QAction::triggered, this, [this] {
+        // The engine runs once the browser has been shown; before, no page is there.
+        if (!m_browser.View() || !m_browser.View()->EngineStarted()) {
+            ShowTimedMessage(QStringLiteral("Geen webpagina in de browser"));
+            return;
+        }
+        m_browser.WebBrowserJSGetInnerHtml();
+    });
+    connect(ActionPersonalize, &QAction::triggered, this, [this] { ActionPersonalizeExecute(); });
+}
+
+int THtmlTools::HelpHtml(const QString& address)
+{
+    ShellOpen(address);
+    return 0;
+}
+
+QString THtmlTools::ActionPersonalizeExecute()
+{
+    const QString file = SelectedFile ? SelectedFile() : QString();
+    const QString types = QString::fromLatin1(kPersonalizeTypes);
+    const QString ext = QFileInfo(QString(file).replace(QLatin1Char('\\'), QLatin1Char('/'))).suffix().toLower();
+    if (file.isEmpty() || ext.isEmpty() || !types.contains(QLatin1Char('.') + ext)) {
+        ShowTimedMessage(QStringLiteral("Error: Only filetype %1").arg(types));
+        return {};
+    }
+    QString text;
+    if (!ReadSettingsText(LocalPath(file), text)) {
+        ShowTimedMessage(QStringLiteral("Access to %1 failed").arg(file));
+        return {};
+    }
+    if (LoadCurrentContact)
+        LoadCurrentContact();
+    TemplateReplaceProjectAndContact(text);
+    if (text.contains(QLatin1String("#MESSAGE#"))) {
+        QString message = QStringLiteral("Default String");
+        if (InputQuery(QStringLiteral("Tekst"), QStringLiteral("Tekst"), message))
+            text.replace(QLatin1String("#MESSAGE#"), message);
+    }
+    QString contactName = QStringLiteral("#NAAM2#");
+    TemplateReplaceProjectAndContact(contactName);
+    FileDialogRequest request;
+    request.caption = QStringLiteral("Opslaan als");
+    request.initialDir = GetMyTavoPort(Globals().ThisUser);
+    request.fileName = PersonalizedFileName(file, contactName);
+    request.filter = QStringLiteral("html|*.html|htm|*.htm|*.html;*.htm|*.html;*.htm|*.xml|*.xml");
+    const QString target = CurrentUserInteraction().SaveFileName(request);
+    if (target.isEmpty())
+        return {};
+    QString error;
+    if (!SaveBytesToFile(target, text.toUtf8(), &error)) {
+        ShowTimedMessage(QStringLiteral("Access to %1 failed\r\n%2").arg(target, error));
+        return {};
+    }
+    if (AddToImportList)
+        AddToImportList(target);
+    return target;
+}
+
+} // namespace tavo

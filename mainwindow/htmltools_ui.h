@@ -1,0 +1,59 @@
+#pragma once
+
+// Small commands of the main window around its browser: the online help
+// pages, web search, the favourites "intranet" and "Mijn Projecten", the
+// page's HTML into Memo1, and personalising a text or HTML document for the
+// current contact.
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QWidget;
+
+namespace tavo {
+
+class TBrowserPage;
+
+class THtmlTools : public QObject
+{
+    Q_OBJECT
+public:
+    THtmlTools(TBrowserPage& browser, QWidget* window);
+
+    // ---- what the commands ask of the rest of the window ----
+    // The file selected in the record's file list ("" when none).
+    std::function<QString()> SelectedFile;
+    // Loads the contact selected in the contacts grid into the contact record.
+    std::function<void()> LoadCurrentContact;
+    // Adds a file to the import list, to be filed as a document.
+    std::function<void(const QString& fileName)> AddToImportList;
+
+    QAction* ActionWWWhelp = nullptr;
+    QAction* ActionHelpOnline = nullptr;
+    QAction* ActionHelpOnFocused = nullptr;
+    QAction* ActionWWWhelpPubliceren = nullptr;
+    QAction* ActionWBSearch = nullptr;
+    QAction* ActionWBIntranet = nullptr;
+    QAction* ActionMypage = nullptr;
+    QAction* ActionHtmlShowInnerHtml = nullptr;
+    QAction* ActionPersonalize = nullptr;
+
+    // "Help Nu": the help index in the user's own browser.
+    int HelpHtml(const QString& address);
+    // Returns the file written, "" when stopped or cancelled.
+    QString ActionPersonalizeExecute();
+
+private:
+    TBrowserPage& m_browser;
+    QWidget* m_window;
+};
+
+// The proposed name of a personalised copy: the part of the document's name
+// after its first "__" (the whole name without one), with "-" and the last
+// word of `contactName` (made safe for a file name) before its extension.
+QString PersonalizedFileName(const QString& documentFile, const QString& contactName);
+
+} // namespace tavo
