@@ -5,15 +5,14 @@
 
 #include "settings/globals.h"
 #include "support/screenshot.h"
+#include "support/webclick.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QTest>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -21,18 +20,7 @@ using namespace tavo;
 
 namespace {
 
-bool waitUntil(const std::function<bool()>& done, int timeoutMs = 20000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
-}
+using tavotest::waitUntil;
 
 class FormBrowserTest : public ::testing::Test
 {

@@ -15,7 +15,7 @@
 #include "support/screenshot.h"
 
 #include "../foundation/desktophandler.h"
-#include "webclick.h"
+#include "support/webclick.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -41,7 +41,7 @@
 #include "mainwindow/formpindexfixture.h"
 #include "mainwindow/networksettings.h"
 #include "mainwindow/programstate.h"
-#include "mainwindow/webclick.h"
+#include "support/webclick.h"
 #include "support/keys.h"
 #include "support/sandbox.h"
 #include "support/testservers.h"

@@ -1,7 +1,8 @@
 #pragma once
 
-// Driving the embedded browser in tests: waiting on the event loop, and a
-// user's mouse click on an element of the page shown.
+// Driving the embedded browser in tests of libraries that link foundation_ui:
+// waiting on the event loop, and a user's mouse click on an element of the
+// page shown.
 
 #include "foundation/webbrowser_ui.h"
 
