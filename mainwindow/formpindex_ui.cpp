@@ -203,7 +203,12 @@ TFormPIndex::TFormPIndex(TDatamoduleTavo* datamodule, QWidget* parent)
     };
     m_browser.SetMemo1 = [this](const QString& text) { m_status.SetMemo1(text.split(QLatin1Char('\n'))); };
     // The preview: the record's files, the grid's focus, its documents' web addresses.
-    m_preview.WatchFileList(ListViewOpen);
+    if (m_documentList) {
+        m_preview.WatchFileList(m_documentList->ListView(), m_documentList->PopupMenuDocs(),
+                                [this] { return m_recordFiles.CurrentFile(); });
+        // Alt-click and report files of the list go to the preview.
+        m_documentList->PreviewFile = [this](const QString& file) { m_preview.PreviewFilename(file); };
+    }
     m_preview.RefreshRecordFiles = [this] { m_recordFiles.ShowRecordFiles(false); };
     m_preview.FocusGrid = [this] {
         if (GridPage->DBGrid1->isVisible())
@@ -359,7 +364,7 @@ void TFormPIndex::connectMainGrid()
     services.PreviewRecordFile = [this] {
         const QString file = m_recordFiles.CurrentFile();
         if (!file.isEmpty())
-            m_browser.BrowseLocalPage(file);
+            m_preview.PreviewFilename(file);
     };
     services.PreviewUrl = [this](const QUrl& url) {
         m_browser.SetUrlBox(url.toString());
@@ -1446,7 +1451,8 @@ void TFormPIndex::createHtmlTools()
     });
     m_browser.AddToolActions({tools->ActionWBSearch, tools->ActionWBIntranet, tools->ActionMypage, window});
     MenuExtraExpert->addAction(tools->ActionHtmlShowInnerHtml);
-    ListViewOpen->addAction(tools->ActionPersonalize);
+    if (m_documentList)
+        m_documentList->PopupMenuDocs()->addAction(tools->ActionPersonalize);
 }
 
 void TFormPIndex::markPanesNotBuilt()
@@ -1482,7 +1488,7 @@ void TFormPIndex::createTreePanes()
     };
     h.OpenFile = [](const QString& file) { return ShellOpen(file); };
     h.ShowFolder = [](const QString& folder) { return ShellOpen(folder); };
-    h.BrowserTitle = [this] { return m_browser.View() ? m_browser.View()->documentTitle() : QString(); };
+    h.BrowserTitle = [this] { return m_browser.LastPageTitle; };
     if (m_streams && m_datamodule) {
         m_portal.Attach(Parts(), m_streams.get(), GridPage->DBGrid1, &m_datamodule->QueryTavo);
         // A stream's themes: the search box's list after its query ran.

@@ -86,8 +86,7 @@ TPortalPublishing* InstallPortalMenu(TFormPIndex& form)
     services.showPublisher = [&form](bool onlyNewer) { return showPublisher(form, onlyNewer); };
     services.showPage = [&form](const QString& file) {
         if (file.endsWith(QStringLiteral(".html"), Qt::CaseInsensitive)) {
-            form.BrowserPage().BrowseLocalPage(file);
-            form.BrowserPage().ShowPage();
+            form.BrowserPage().WebBrowserMainBrowseLocalPage(file);
         }
     };
     services.webIndex = [&form]() -> TLinkTree* { return &form.Portal().WebIndex().tree; };

@@ -13,7 +13,8 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QAbstractItemView>
+#include <QMenu>
 #include <QTimer>
 #include <QToolBox>
 #include <QVBoxLayout>
@@ -72,34 +73,29 @@ void TPreviewBrowser::Build(QWidget* pane, QToolBox* navBar)
             [](const QString& text) { LogLine(QStringLiteral("urls2Change:") + text); });
 }
 
-void TPreviewBrowser::WatchFileList(QListWidget* list)
+void TPreviewBrowser::WatchFileList(QAbstractItemView* list, QMenu* popup, std::function<QString()> selectedFile)
 {
-    m_files = list;
-    const auto selectedFile = [list]() -> QString {
-        const QList<QListWidgetItem*> items = list->selectedItems();
-        QListWidgetItem* item = items.isEmpty() ? list->currentItem() : items.first();
-        return item ? item->data(Qt::UserRole).toString() : QString();
-    };
-    auto* local = new QAction(QStringLiteral("Bekijk preview lokaal"), list);
+    m_selectedFile = std::move(selectedFile);
+    auto* local = new QAction(QStringLiteral("Bekijk preview lokaal"), popup);
     local->setObjectName(QStringLiteral("Bekijkpreviewlokaal1"));
-    connect(local, &QAction::triggered, this, [this, selectedFile] {
-        const QString file = selectedFile();
+    connect(local, &QAction::triggered, this, [this] {
+        const QString file = m_selectedFile();
         if (!file.isEmpty())
             PreviewFilename(file);
     });
-    auto* published = new QAction(QStringLiteral("Bekijk publicatie in Browsertab"), list);
+    auto* published = new QAction(QStringLiteral("Bekijk publicatie in Browsertab"), popup);
     published->setObjectName(QStringLiteral("DocsViewInWebBrowser"));
-    connect(published, &QAction::triggered, this, [this, selectedFile] {
-        const QString file = selectedFile();
+    connect(published, &QAction::triggered, this, [this] {
+        const QString file = m_selectedFile();
         if (file.isEmpty())
             AdvWebBrowser2showblank();
         else
             PreviewFileInBrowser(file);
     });
-    auto* web = new QAction(QStringLiteral("Open Doc In Browsertab"), list);
+    auto* web = new QAction(QStringLiteral("Open Doc In Browsertab"), popup);
     web->setObjectName(QStringLiteral("ActionOpenDocInBrowserTab"));
-    connect(web, &QAction::triggered, this, [this, selectedFile] {
-        const QString file = selectedFile();
+    connect(web, &QAction::triggered, this, [this] {
+        const QString file = m_selectedFile();
         if (file.isEmpty()) {
             ShowTimedMessage(QStringLiteral("Selecteer eerst een bestand svp"));
             return;
@@ -110,19 +106,18 @@ void TPreviewBrowser::WatchFileList(QListWidget* list)
         m_main.WebBrowserMainBrowseUrl(link);
         m_status.Userinfo(QStringLiteral("Opened link to:") + link);
     });
-    list->addAction(local);
-    list->addAction(published);
-    list->addAction(web);
-    list->setContextMenuPolicy(Qt::ActionsContextMenu);
-    // With previews on, the record's first file once the list is filled.
+    popup->addSeparator();
+    popup->addActions({local, published, web});
+    // With previews on, the record's current file once the list is filled.
     connect(list->model(), &QAbstractItemModel::rowsInserted, this, [this] {
         if (m_previewQueued || !ActionPreviewShow || !ActionPreviewShow->isChecked())
             return;
         m_previewQueued = true;
         QTimer::singleShot(0, this, [this] {
             m_previewQueued = false;
-            if (m_files && m_files->count() > 0)
-                PreviewFilename(m_files->item(0)->data(Qt::UserRole).toString());
+            const QString file = m_selectedFile();
+            if (!file.isEmpty())
+                PreviewFilename(file);
         });
     });
 }

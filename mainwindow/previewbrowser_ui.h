@@ -16,7 +16,8 @@
 #include <functional>
 
 class QAction;
-class QListWidget;
+class QAbstractItemView;
+class QMenu;
 class QToolBox;
 class QWidget;
 
@@ -47,9 +48,10 @@ public:
     TWebBrowser* View() const { return m_view; }
     QComboBox* UrlBox() const { return m_urls; }
 
-    // The record's file list: its popup gets the preview commands, and with
-    // previews on, the record's first file is previewed when it is listed.
-    void WatchFileList(QListWidget* list);
+    // The record's file list: its popup gets the preview commands
+    // (`selectedFile` gives the file they act on), and with previews on, the
+    // record's current file is previewed once the list is filled.
+    void WatchFileList(QAbstractItemView* list, QMenu* popup, std::function<QString()> selectedFile);
     // "Open Doc In Browsertab": the web address of the selected document.
     std::function<QString(const QString& fileName)> WebDocLink;
 
@@ -71,7 +73,7 @@ private:
     QPointer<QWidget> m_pane;
     QPointer<QComboBox> m_urls;
     QPointer<TWebBrowser> m_view;
-    QPointer<QListWidget> m_files;
+    std::function<QString()> m_selectedFile;
     bool m_previewQueued = false;
 };
 
