@@ -1430,6 +1430,13 @@ void TFormPIndex::createHtmlTools()
     auto* tools = new THtmlTools(m_browser, this);
     tools->setObjectName(QStringLiteral("HtmlTools"));
     tools->SelectedFile = [this] { return m_recordFiles.CurrentFile(); };
+    tools->ShowMemo1 = [this] {
+        for (QWidget* w = Memo1; w; w = w->parentWidget())
+            if (PageControlMain->indexOf(w) >= 0) {
+                PageControlMain->setCurrentWidget(w);
+                return;
+            }
+    };
     m_menuHelp->insertActions(m_menuHelp->actions().value(0), {tools->ActionWWWhelp, tools->ActionHelpOnline,
                                                               tools->ActionHelpOnFocused,
                                                               tools->ActionWWWhelpPubliceren});

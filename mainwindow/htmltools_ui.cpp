@@ -120,6 +120,8 @@ THtmlTools::THtmlTools(TBrowserPage& browser, QWidget* window) : QObject(window)
             return;
         }
         m_browser.WebBrowserJSGetInnerHtml();
+        if (ShowMemo1)
+            ShowMemo1();
     });
     connect(ActionPersonalize, &QAction::triggered, this, [this] { ActionPersonalizeExecute(); });
 }

@@ -28,6 +28,8 @@ public:
     std::function<QString()> SelectedFile;
     // Loads the contact selected in the contacts grid into the contact record.
     std::function<void()> LoadCurrentContact;
+    // Brings Memo1 (the expert page) to the front.
+    std::function<void()> ShowMemo1;
     // Adds a file to the import list, to be filed as a document.
     std::function<void(const QString& fileName)> AddToImportList;
 
