@@ -32,13 +32,19 @@ document.addEventListener('click', function (e) {
 )JS";
 
 // One profile for every browser of the program: its cache and cookies stay
-// between runs, in the program's data folder.
+// between runs, in the program's data folder. TAVO_WEBENGINE_PROFILE names
+// another one; set but empty, nothing is kept (tests running side by side).
 QWebEngineProfile* sharedProfile()
 {
     static QPointer<QWebEngineProfile> profile;
     if (!profile) {
-        profile = new QWebEngineProfile(QStringLiteral("Tavo"), QCoreApplication::instance());
-        profile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
+        const QString name = qEnvironmentVariableIsSet("TAVO_WEBENGINE_PROFILE")
+                                 ? qEnvironmentVariable("TAVO_WEBENGINE_PROFILE")
+                                 : QStringLiteral("Tavo");
+        profile = name.isEmpty() ? new QWebEngineProfile(QCoreApplication::instance())
+                                 : new QWebEngineProfile(name, QCoreApplication::instance());
+        if (!profile->isOffTheRecord())
+            profile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
         QWebEngineScript script;
         script.setName(QStringLiteral("tavo-no-script-links"));
         script.setSourceCode(QString::fromLatin1(kNoScriptLinks));

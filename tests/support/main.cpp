@@ -12,6 +12,9 @@ int main(int argc, char** argv)
     // The web engine's sandbox refuses to run as root, as CI does.
     if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The web engine keeps nothing on disk, so tests side by side share no profile.
+    if (!qEnvironmentVariableIsSet("TAVO_WEBENGINE_PROFILE"))
+        qputenv("TAVO_WEBENGINE_PROFILE", "");
     // The web engine, when a test starts it, shares the GUI's contexts.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
