@@ -2,6 +2,7 @@
 
 #include "mainwindow/documentlist_ui.h"
 #include "mainwindow/documentnames.h"
+#include "mainwindow/doclist.h"
 #include "mainwindow/filing.h"
 #include "mainwindow/formdecompose_ui.h"
 
@@ -26,7 +27,11 @@
 #include <QDate>
 #include <QDir>
 #include <QDragEnterEvent>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDropEvent>
+#include <QFormLayout>
+#include <QLineEdit>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QListWidget>
@@ -107,6 +112,10 @@ TImportList::TImportList(TImportServices services, TDocumentNames& names, TRecor
     m_bulk->setCheckable(true);
     m_bulk->setEnabled(false);
     m_bulk->setToolTip(QStringLiteral("Bestandsnamen ontleden bij het importeren"));
+    auto* replace = menu->addAction(QStringLiteral("Zoek en vervang"));
+    replace->setObjectName(QStringLiteral("ActionSearchAndReplace"));
+    replace->setToolTip(QStringLiteral("Zoek en vervang in geselecteerde items"));
+    connect(replace, &QAction::triggered, this, [this] { ActionSearchAndReplaceExecute(); });
     m_hashed = menu->addAction(QStringLiteral("Import Hashed"));
     m_hashed->setObjectName(QStringLiteral("ActionImportHashed"));
     m_hashed->setCheckable(true);
@@ -385,6 +394,58 @@ void TImportList::fileSelected()
         m_services.ShowRecordFiles();
     status(source + QStringLiteral("->") + result.target + QStringLiteral("> gekopieerd. Reg-nr=<") +
            DocnrFromFilename(source) + u'>');
+}
+
+// The replace dialog: the text to find starts as the selected item's
+// caption; "Volgende" moves to the next selected item, "Vervang" changes the
+// caption at the position, "Alles vervangen" every selected caption; each
+// replaces the first occurrence, ignoring case. Files stay as they are.
+void TImportList::ActionSearchAndReplaceExecute()
+{
+    QListWidgetItem* current = m_list->currentItem();
+    if (!current || !current->isSelected()) {
+        const QList<QListWidgetItem*> selected = m_list->selectedItems();
+        current = selected.isEmpty() ? nullptr : selected.first();
+    }
+    if (!current)
+        return;
+    QDialog dialog(m_list->window());
+    dialog.setObjectName(QStringLiteral("ReplaceDialog1"));
+    dialog.setWindowTitle(QStringLiteral("Zoek en vervang"));
+    auto* form = new QFormLayout(&dialog);
+    auto* find = new QLineEdit(current->text(), &dialog);
+    find->setObjectName(QStringLiteral("EditFind"));
+    auto* with = new QLineEdit(&dialog);
+    with->setObjectName(QStringLiteral("EditReplace"));
+    form->addRow(QStringLiteral("Zoek"), find);
+    form->addRow(QStringLiteral("Vervang door"), with);
+    auto* buttons = new QDialogButtonBox(&dialog);
+    auto* next = buttons->addButton(QStringLiteral("Volgende"), QDialogButtonBox::ActionRole);
+    next->setObjectName(QStringLiteral("BtnFindNext"));
+    auto* one = buttons->addButton(QStringLiteral("Vervang"), QDialogButtonBox::ActionRole);
+    one->setObjectName(QStringLiteral("BtnReplace"));
+    auto* all = buttons->addButton(QStringLiteral("Alles vervangen"), QDialogButtonBox::ActionRole);
+    all->setObjectName(QStringLiteral("BtnReplaceAll"));
+    buttons->addButton(QDialogButtonBox::Close);
+    form->addRow(buttons);
+    int position = m_list->row(current);
+    connect(next, &QPushButton::clicked, &dialog, [this, &position] {
+        int i = position + 1;
+        while (i < m_list->count() - 1 && !m_list->item(i)->isSelected())
+            ++i;
+        if (i < m_list->count())
+            position = i;
+    });
+    connect(one, &QPushButton::clicked, &dialog, [this, &position, find, with] {
+        if (QListWidgetItem* item = m_list->item(position))
+            item->setText(ReplaceFirstIgnoringCase(item->text(), find->text(), with->text()));
+    });
+    connect(all, &QPushButton::clicked, &dialog, [this, find, with] {
+        for (QListWidgetItem* item : m_list->selectedItems())
+            item->setText(ReplaceFirstIgnoringCase(item->text(), find->text(), with->text()));
+    });
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    dialog.exec();
 }
 
 void TImportList::BitBtnCancelDragDropClick()

@@ -58,6 +58,10 @@ public:
 
     // "Bestandsnaam ontleding definïeren": the dialog on the selected file.
     void MenuFileDecomposeClick();
+    // "Zoek en vervang": edits the captions (the subjects to be) of the
+    // selected items; nothing without a selected item.
+    void ActionSearchAndReplaceExecute();
+
 
     // Adds an existing file once (a file listed already is skipped).
     void ListViewDropAdd1File(const QString& file);

@@ -42,7 +42,9 @@
 #include <QSqlQuery>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -587,6 +589,47 @@ TEST_F(DocumentListWindowTest, ANewLetterIsMadeFromTheOfficeTemplate)
     QApplication::processEvents();
     EXPECT_EQ(QFileInfo(letter).size(), size);
     EXPECT_EQ(QDir(sandbox.tavodrive() + "/Tekst/" + kProject).entryList({"*Offerte 2_3.docx"}).size(), 2);
+}
+
+// "Zoek en vervang" in the import list: only the selected captions, only
+// the first occurrence, the files untouched.
+TEST_F(DocumentListWindowTest, SearchAndReplaceEditsTheSelectedCaptions)
+{
+    const QStringList files = {sandbox.writeFile("Tavoport/scan scan 1.pdf", "a"),
+                               sandbox.writeFile("Tavoport/scan 2.pdf", "b"),
+                               sandbox.writeFile("Tavoport/scan 3.pdf", "c")};
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    ASSERT_EQ(startup.Run(), TStartupOutcome::MessageLoop);
+    auto* form = qobject_cast<TFormPIndex*>(startup.MainWindow());
+    ASSERT_NE(form, nullptr);
+    form->show();
+    QApplication::processEvents();
+    ui.AnswerOpenFiles(files);
+    form->findChild<QAction*>("ActionDropAddFiles")->trigger();
+    auto* drop = form->findChild<QListWidget*>("ListViewDrop");
+    ASSERT_EQ(drop->count(), 3);
+    drop->clearSelection();
+    drop->item(0)->setSelected(true);
+    drop->item(2)->setSelected(true);
+    drop->setCurrentItem(drop->item(0), QItemSelectionModel::Select);
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        shown = true;
+        EXPECT_EQ(dialog->findChild<QLineEdit*>("EditFind")->text(), "scan scan 1");
+        dialog->findChild<QLineEdit*>("EditFind")->setText("SCAN");
+        dialog->findChild<QLineEdit*>("EditReplace")->setText("brief");
+        dialog->findChild<QPushButton*>("BtnReplaceAll")->click();
+        dialog->reject();
+    });
+    form->findChild<QAction*>("ActionSearchAndReplace")->trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(drop->item(0)->text(), "brief scan 1");
+    EXPECT_EQ(drop->item(1)->text(), "scan 2");
+    EXPECT_EQ(drop->item(2)->text(), "brief 3");
+    EXPECT_TRUE(QFile::exists(files[0]));
 }
 
 } // namespace
