@@ -519,6 +519,7 @@ void TFormPIndex::createImportList()
             m_streams->TabControl1Change();
     };
     services.ShowRecordFiles = [this] { m_recordFiles.ShowRecordFiles(true); };
+    services.IndexAddFile = [this](const QString& file) { m_recordFiles.TreeviewFilesAddFile(file); };
     m_importList = new TImportList(std::move(services), *m_documentNames, *RecordPanel, *m_documentList, PanelDragDrop);
     m_importList->ListViewDrop()->setMaximumHeight(120);
     auto* buttons = new QHBoxLayout;

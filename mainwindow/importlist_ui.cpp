@@ -112,6 +112,11 @@ TImportList::TImportList(TImportServices services, TDocumentNames& names, TRecor
     m_bulk->setCheckable(true);
     m_bulk->setEnabled(false);
     m_bulk->setToolTip(QStringLiteral("Bestandsnamen ontleden bij het importeren"));
+    auto* attach = menu->addAction(QStringLiteral("Extra Bestand bijvoegen"));
+    attach->setObjectName(QStringLiteral("ActionAddFileToGrid"));
+    attach->setToolTip(QStringLiteral("Bestand toevoegen aan bestaande regel"));
+    attach->setStatusTip(QStringLiteral("Bestand houd naam maar krijgt documentnummer"));
+    connect(attach, &QAction::triggered, this, [this] { ActionAddFileToGrid(); });
     auto* replace = menu->addAction(QStringLiteral("Zoek en vervang"));
     replace->setObjectName(QStringLiteral("ActionSearchAndReplace"));
     replace->setToolTip(QStringLiteral("Zoek en vervang in geselecteerde items"));
@@ -394,6 +399,43 @@ void TImportList::fileSelected()
         m_services.ShowRecordFiles();
     status(source + QStringLiteral("->") + result.target + QStringLiteral("> gekopieerd. Reg-nr=<") +
            DocnrFromFilename(source) + u'>');
+}
+
+// The selected file joins the grid's current record: a copy under the
+// record's register name with the file's own name as subject, never over an
+// existing file; the source goes to the deletion list.
+void TImportList::ActionAddFileToGrid()
+{
+    QListWidgetItem* item = m_list->currentItem();
+    const QString source = selectedFile();
+    if (!item || source.isEmpty())
+        return;
+    const QString target = m_names.GetCurrentDocFilename(FileNameNoExtPart(item->text()) + FileExtPart(source));
+    if (target.isEmpty()) {
+        status(QStringLiteral("Geen huidig document om bij te voegen"));
+        return;
+    }
+    const QString line = QStringLiteral("Copy:") + source + QStringLiteral("->") + target + u'<';
+    status(line);
+    LogLine(line);
+    QString error;
+    if (CopyFileNoReplace(source, target, false, &error) != TMoveResult::Moved) {
+        MessageDlg(QStringLiteral("Kopiëren mislukt\r") + source + u'\r' + target + QStringLiteral(" (") + error + u')',
+                   MsgDlgType::mtError, mbOK);
+        return;
+    }
+    LogLine(QStringLiteral("TreeviewFilesAddFile:") + target);
+    if (m_services.IndexAddFile)
+        m_services.IndexAddFile(target);
+    if (!FilenameHasDocnr(source))
+        m_docs.ListViewTrashAdd(source);
+    const int row = m_list->row(item);
+    delete m_list->takeItem(row);
+    status(u'<' + source + QStringLiteral("->") + target + QStringLiteral("> gekopieerd."));
+    if (m_services.ShowRecordFiles)
+        m_services.ShowRecordFiles();
+    if (row < m_list->count())
+        m_list->setCurrentRow(row);
 }
 
 // The replace dialog: the text to find starts as the selected item's

@@ -39,6 +39,8 @@ struct TImportServices
     // Runs the stream's query again (after a record was filed).
     std::function<void()> Refresh;
     std::function<void()> ShowRecordFiles;
+    // A new file of the current record into the file index.
+    std::function<void(const QString&)> IndexAddFile;
 };
 
 class TImportList : public QObject
@@ -61,6 +63,8 @@ public:
     // "Zoek en vervang": edits the captions (the subjects to be) of the
     // selected items; nothing without a selected item.
     void ActionSearchAndReplaceExecute();
+    // "Extra Bestand bijvoegen": the selected file joins the current record.
+    void ActionAddFileToGrid();
 
 
     // Adds an existing file once (a file listed already is skipped).

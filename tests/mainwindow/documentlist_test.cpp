@@ -632,4 +632,40 @@ TEST_F(DocumentListWindowTest, SearchAndReplaceEditsTheSelectedCaptions)
     EXPECT_TRUE(QFile::exists(files[0]));
 }
 
+// "Extra Bestand bijvoegen": the file joins the current record under its
+// register name and its own name; the same name again is refused and the
+// first copy stays.
+TEST_F(DocumentListWindowTest, AnExtraFileJoinsTheCurrentRecord)
+{
+    const QString source = sandbox.writeFile("Tavoport/bijlage.pdf", "%PDF-1.4 bijlage");
+    const QString again = sandbox.writeFile("Tavoport/ander/bijlage.pdf", "%PDF-1.4 ander");
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    ASSERT_EQ(startup.Run(), TStartupOutcome::MessageLoop);
+    auto* form = qobject_cast<TFormPIndex*>(startup.MainWindow());
+    ASSERT_NE(form, nullptr);
+    form->show();
+    QApplication::processEvents();
+    ui.AnswerOpenFiles({source});
+    form->findChild<QAction*>("ActionDropAddFiles")->trigger();
+    form->findChild<QAction*>("ActionAddFileToGrid")->trigger();
+    QApplication::processEvents();
+    const QString joined = sandbox.tavodrive() + "/Ingekomen/" + kProject + "/1001b000001__bijlage.pdf";
+    EXPECT_TRUE(QFile::exists(joined)) << form->StatusText().toStdString();
+    EXPECT_EQ(form->findChild<QListWidget*>("ListViewDrop")->count(), 0);
+    EXPECT_TRUE(form->RecordFileList().RecordFiles().contains("K:\\Ingekomen\\" + kProject + "\\1001b000001__bijlage.pdf"));
+    auto* trash = form->findChild<QTreeWidget*>("ListViewTrash");
+    ASSERT_EQ(trash->topLevelItemCount(), 1);
+
+    ui.Clear();
+    ui.AnswerOpenFiles({again}).AnswerMessage(mrOk);
+    form->findChild<QAction*>("ActionDropAddFiles")->trigger();
+    form->findChild<QAction*>("ActionAddFileToGrid")->trigger();
+    ASSERT_EQ(ui.MessageTexts().size(), 1);
+    EXPECT_TRUE(ui.MessageTexts().first().startsWith("Kopiëren mislukt")) << ui.MessageTexts().first().toStdString();
+    QFile kept(joined);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "%PDF-1.4 bijlage");
+    EXPECT_EQ(form->findChild<QListWidget*>("ListViewDrop")->count(), 1);
+}
+
 } // namespace
