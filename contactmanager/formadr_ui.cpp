@@ -1,5 +1,6 @@
 #include "contactmanager/formadr_ui.h"
 
+#include "contactmanager/contactexports.h"
 #include "contactmanager/contactsearch.h"
 #include "contactmanager/datamodulecontact.h"
 #include "contactmanager/frame1_ui.h"
@@ -9,12 +10,14 @@
 #include "communication/vcardtext.h"
 #include "foundation/files.h"
 #include "foundation/pathtemplates.h"
+#include "foundation/datasetexport_ui.h"
 #include "foundation/dbgrid_ui.h"
 #include "foundation/shell.h"
 #include "foundation/strings.h"
 #include "foundation/vekcombobox_ui.h"
 #include "platform/dataset.h"
 #include "platform/hooks.h"
+#include "platform/localpath.h"
 #include "platform/userinteraction.h"
 #include "settings/globals.h"
 #include "settings/webtemplates.h"
@@ -36,6 +39,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QSqlQuery>
@@ -202,6 +206,8 @@ void TFormAdr::buildLayout()
     PageControl1 = new QTabWidget(split);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->addTab(buildContactTab(), QStringLiteral("Contact"));
+    PageControl1->addTab(buildTextTab(), QStringLiteral("tekst"));
+    PageControl1->addTab(buildExportTab(), QStringLiteral("Export"));
     auto* right = new QSplitter(Qt::Vertical, split);
     Frame11 = new TFrame1(right);
     Frame11->setVisible(false);
@@ -366,6 +372,172 @@ QWidget* TFormAdr::buildContactTab()
     return scroll;
 }
 
+namespace {
+
+QPushButton* addButton(QLayout* layout, QWidget* parent, const char* name, const QString& caption,
+                       const QString& hint = {})
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setToolTip(hint);
+    layout->addWidget(b);
+    return b;
+}
+
+} // namespace
+
+QWidget* TFormAdr::buildTextTab()
+{
+    auto* page = new QWidget(this);
+    auto* layout = new QVBoxLayout(page);
+    auto* buttons = new QHBoxLayout;
+    connect(addButton(buttons, page, "BtnTekstWissen", QStringLiteral("Tekstlijst wissen")), &QPushButton::clicked,
+            this, [this] { Memotekst->clear(); });
+    connect(addButton(buttons, page, "BtnAdresToevoegen", QStringLiteral("Een adres toevoegen"),
+                      QStringLiteral("Aktuele adresregel toevoegen")),
+            &QPushButton::clicked, this, [this] { AddAddressOfCurrentRow(); });
+    connect(addButton(buttons, page, "BtnGetoondeAdressen", QStringLiteral("Getoonde adressen toevoegen")),
+            &QPushButton::clicked, this, [this] { AddShownAddresses(); });
+    connect(addButton(buttons, page, "BtnTekstOpslaan", QStringLiteral("Opslaan...")), &QPushButton::clicked, this,
+            [this] { SaveMemo(Memotekst); });
+    layout->addLayout(buttons);
+    auto* more = new QHBoxLayout;
+    connect(addButton(more, page, "ActionExportGoogleLocations", QStringLiteral("ExportGoogleLocations")),
+            &QPushButton::clicked, this, [this] { ExportGoogleLocations(); });
+    connect(addButton(more, page, "ActionExportSelectionXML", QStringLiteral("Export XML")), &QPushButton::clicked,
+            this, [this] { ExportSelectionXml(); });
+    layout->addLayout(more);
+    Memotekst = new QPlainTextEdit(page);
+    Memotekst->setObjectName(QStringLiteral("Memotekst"));
+    Memotekst->setToolTip(QStringLiteral("Tekstbestand maken van getoonde contacten"));
+    layout->addWidget(Memotekst, 1);
+    return page;
+}
+
+QWidget* TFormAdr::buildExportTab()
+{
+    auto* page = new QWidget(this);
+    auto* layout = new QHBoxLayout(page);
+    CheckListBoxKolSel = new QListWidget(page);
+    CheckListBoxKolSel->setObjectName(QStringLiteral("CheckListBoxKolSel"));
+    CheckListBoxKolSel->setMaximumWidth(140);
+    CheckListBoxKolSel->setDragDropMode(QAbstractItemView::InternalMove);
+    layout->addWidget(CheckListBoxKolSel);
+    auto* right = new QVBoxLayout;
+    auto* buttons = new QGridLayout;
+    const auto add = [&](int r, int c, const char* name, const QString& caption, const QString& hint,
+                         std::function<void()> run) {
+        auto* b = new QPushButton(caption, page);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setToolTip(hint);
+        buttons->addWidget(b, r, c);
+        connect(b, &QPushButton::clicked, this, std::move(run));
+    };
+    add(0, 0, "BtnClearMemo", QStringLiteral("Clear Memo"), {}, [this] { MemoExport->clear(); });
+    add(0, 1, "BtnCheckAlle", QStringLiteral("Check alle"), {}, [this] {
+        for (int i = 0; i < CheckListBoxKolSel->count(); ++i) {
+            QListWidgetItem* item = CheckListBoxKolSel->item(i);
+            item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        }
+    });
+    add(0, 2, "BtnKolomselectie", QStringLiteral("Kolomselectie->Memo"), QStringLiteral("Schrijf textbestand met tabs"),
+        [this] { ExportTabbed(); });
+    add(1, 0, "BtnCsv", QStringLiteral("CSV"), {}, [this] { ExportCsv(); });
+    add(1, 1, "ButtonVCFexport", QStringLiteral("Adresboek NL"), QStringLiteral("Outlook Nederlands"),
+        [this] { MemoExport->appendPlainText(ContactAddressBookDutch(m_query).join(QLatin1Char('\n'))); });
+    add(1, 2, "TabbedExport", QStringLiteral("Adresboek EN"), QStringLiteral("Outlook Engels"),
+        [this] { MemoExport->appendPlainText(ContactAddressBookEnglish(m_query).join(QLatin1Char('\n'))); });
+    add(2, 0, "BtnExportOpslaan", QStringLiteral("Opslaan..."), {}, [this] { SaveMemo(MemoExport); });
+    right->addLayout(buttons);
+    MemoExport = new QPlainTextEdit(page);
+    MemoExport->setObjectName(QStringLiteral("MemoExport"));
+    MemoExport->setLineWrapMode(QPlainTextEdit::NoWrap);
+    right->addWidget(MemoExport, 1);
+    layout->addLayout(right, 1);
+    return page;
+}
+
+QStringList TFormAdr::CheckedColumns() const
+{
+    QStringList fields;
+    for (int i = 0; i < CheckListBoxKolSel->count(); ++i)
+        if (CheckListBoxKolSel->item(i)->checkState() == Qt::Checked)
+            fields << CheckListBoxKolSel->item(i)->text();
+    return fields;
+}
+
+void TFormAdr::AddAddressOfCurrentRow()
+{
+    if (m_query.RecNo() <= 0)
+        return;
+    Memotekst->appendPlainText(QString());
+    Memotekst->appendPlainText(ContactAddressBlock(ThisTavoContact).join(QLatin1Char('\n')));
+}
+
+void TFormAdr::AddShownAddresses()
+{
+    Memotekst->clear();
+    if (!m_query.Active())
+        return;
+    const QByteArray here = m_query.GetBookmark();
+    m_query.DisableControls();
+    for (m_query.First(); !m_query.Eof(); m_query.Next()) {
+        TTavoContact c;
+        c.DBRead(m_query);
+        Memotekst->appendPlainText(QString());
+        Memotekst->appendPlainText(ContactAddressBlock(c).join(QLatin1Char('\n')));
+    }
+    m_query.GotoBookmark(here);
+    m_query.EnableControls();
+}
+
+void TFormAdr::ExportTabbed()
+{
+    MemoExport->appendPlainText(DatasetTabExport(m_query, CheckedColumns()).join(QLatin1Char('\n')));
+}
+
+void TFormAdr::ExportCsv()
+{
+    MemoExport->clear();
+    MemoExport->setPlainText(DatasetCsvExport(m_query, CheckedColumns()).join(QLatin1Char('\n')));
+}
+
+void TFormAdr::ExportGoogleLocations()
+{
+    const QByteArray here = m_query.GetBookmark();
+    m_query.DisableControls();
+    for (const QByteArray& row : DBGrid1->SelectedRows())
+        if (m_query.GotoBookmark(row)) {
+            TTavoContact c;
+            c.DBRead(m_query);
+            Memotekst->appendPlainText(ContactLocationLine(c));
+        }
+    m_query.GotoBookmark(here);
+    m_query.EnableControls();
+}
+
+void TFormAdr::ExportSelectionXml()
+{
+    const QString file = QDir(LocalPath(GetTempDir())).filePath(QStringLiteral("test.xml"));
+    DBGridSelectionToXML(DBGrid1, file);
+    ShowMessage(QString::number(DBGrid1->SelectedCount()) + QStringLiteral(" records opgeslagen in:") + file);
+}
+
+void TFormAdr::SaveMemo(QPlainTextEdit* memo)
+{
+    FileDialogRequest request;
+    request.caption = QStringLiteral("Opslaan als");
+    request.fileName = QStringLiteral("contacten.txt");
+    request.filter = QStringLiteral("Tekst (*.txt)|*.txt|CSV (*.csv)|*.csv|Alle bestanden|*.*");
+    request.defaultExt = QStringLiteral("txt");
+    const QString file = CurrentUserInteraction().SaveFileName(request);
+    if (file.isEmpty())
+        return;
+    QString error;
+    if (!SaveBytesToFile(LocalPath(file), memo->toPlainText().toUtf8(), &error))
+        ShowMessage(error);
+}
+
 void TFormAdr::assignCallbacks()
 {
     m_dm->FQadresAfterOpenCallback = [this](Dataset&) { FinishSearch(); };
@@ -426,6 +598,14 @@ void TFormAdr::FormCreate(const QStringList& AArguments)
     ReSearch();
     if (AArguments.size() > 1)
         LocateContact(AArguments.at(1), AArguments.value(2));
+    CheckListBoxKolSel->clear();
+    for (const QString& name : m_query.FieldNames()) {
+        auto* item = new QListWidgetItem(name, CheckListBoxKolSel);
+        item->setCheckState(name == QLatin1String("naam1") || name == QLatin1String("naam2") ||
+                                    name == QLatin1String("email") || name == QLatin1String("tel")
+                                ? Qt::Checked
+                                : Qt::Unchecked);
+    }
     if (!AArguments.value(0).isEmpty())
         setStatus(QStringLiteral("Gezocht op :%1;%2;%3").arg(AArguments.value(0), AArguments.value(1), AArguments.value(2)));
 }

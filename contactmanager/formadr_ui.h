@@ -16,6 +16,7 @@ class QAction;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QMenu;
 class QPlainTextEdit;
 class QTabWidget;
@@ -97,6 +98,21 @@ public:
     // The contact the last import read.
     TTavoContact VcardContact;
 
+    // ---- text exports ----
+    QPlainTextEdit* Memotekst = nullptr;
+    QPlainTextEdit* MemoExport = nullptr;
+    QListWidget* CheckListBoxKolSel = nullptr;
+    // The checked fields of the column list, in its order.
+    QStringList CheckedColumns() const;
+    void AddAddressOfCurrentRow();
+    void AddShownAddresses();
+    void ExportTabbed();
+    void ExportCsv();
+    void ExportSelectionXml();
+    void ExportGoogleLocations();
+    // Saves a memo's lines to a file the user chooses.
+    void SaveMemo(QPlainTextEdit* memo);
+
     // The contact record of the current row (after every scroll).
     TTavoContact ThisTavoContact;
     QString StatusText() const;
@@ -111,6 +127,8 @@ private:
     void buildLayout();
     QWidget* buildSearchPanel();
     QWidget* buildContactTab();
+    QWidget* buildTextTab();
+    QWidget* buildExportTab();
     void createActions();
     void assignCallbacks();
     void readRowIntoEdits();

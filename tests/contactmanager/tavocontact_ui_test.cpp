@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -183,6 +184,23 @@ TEST_F(TavocontactTest, AVcardFileIsComparedWithTheContactOfItsAddress)
     EXPECT_FALSE(window->VcardFileImport(sandbox.writeFile("leeg.vcf", "BEGIN:VCARD\r\nN:X;Y\r\nEND:VCARD\r\n")));
     ASSERT_FALSE(answers.MessageTexts().isEmpty());
     EXPECT_TRUE(answers.MessageTexts().first().startsWith("Er ging iets fout met het importeren van "));
+}
+
+TEST_F(TavocontactTest, TextExportsOfTheShownContacts)
+{
+    exec("UPDATE adres SET naam1 = 'O''Brien', straat = 'Markt 1', postbus = 'Markt 1' WHERE idx = 5");
+    start({"1001"});
+    window->AddShownAddresses();
+    const QString text = window->Memotekst->toPlainText();
+    EXPECT_TRUE(text.startsWith("Constructeur\nJoost\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\nO'Brien\nJan\nMarkt 1\n  \nTel:\nFax:015-1")) << text.toStdString();
+    window->ExportCsv(); // naam1, naam2, tel and email are checked at start
+    const QStringList csv = window->MemoExport->toPlainText().split('\n');
+    ASSERT_EQ(csv.size(), 5);
+    EXPECT_EQ(csv.at(0), "naam1;naam2;tel;email");
+    EXPECT_TRUE(csv.contains("'O''Brien';'Jan';'';'jan@linde.nl'")) << csv.join('|').toStdString();
+    QApplication::processEvents();
+    tavotest::saveScreenshot(*window, "tavocontact-text");
 }
 
 TEST(TavocontactStart, WithoutTheTavodriveNothingIsCreated)
