@@ -4,6 +4,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
+#include <QRegularExpression>
+#include <QHelpEvent>
 #include <QPainterPath>
 #include <QScrollBar>
 #include <QTextDocument>
@@ -204,6 +207,37 @@ void TWeekPlanner::scrollContentsBy(int, int)
     viewport()->update();
 }
 
+QString TWeekPlanner::BalloonText(const QString& id) const
+{
+    for (const TPlannerItem& item : m_items) {
+        if (item.id != id)
+            continue;
+        const auto time = [](int cell) {
+            return QStringLiteral("%1:%2").arg(cell / 4, 2, 10, QLatin1Char('0')).arg(cell % 4 * 15, 2, 10, QLatin1Char('0'));
+        };
+        QString text = item.text;
+        text.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+        return QStringLiteral("<b>%1 - %2</b><br>%3")
+            .arg(time(item.beginCell), time(item.endCell),
+                 text.trimmed().isEmpty() ? QStringLiteral("&lt;leeg&gt;") : text.toHtmlEscaped());
+    }
+    return {};
+}
+
+bool TWeekPlanner::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const int index = itemAt(help->pos(), nullptr);
+        if (index >= 0)
+            QToolTip::showText(help->globalPos(), BalloonText(m_items[index].id), viewport());
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
 void TWeekPlanner::paintEvent(QPaintEvent*)
 {
     QPainter p(viewport());
@@ -287,6 +321,28 @@ void TWeekPlanner::paintEvent(QPaintEvent*)
         p.translate(r.x() + 6, r.y());
         p.setClipRect(QRect(0, 0, r.width() - 7, r.height()));
         doc.drawContents(&p);
+        p.restore();
+        // kilometres and expenses as small marks in the block's corner
+        p.save();
+        int x = r.right() - 4;
+        for (const auto& [bit, mark] : {std::pair{2, QStringLiteral("€")}, std::pair{1, QStringLiteral("km")}}) {
+            if (!(item.image & bit) || r.height() < 16)
+                continue;
+            QFont small = font();
+            small.setPointSizeF(small.pointSizeF() * 0.75);
+            small.setBold(true);
+            const int mw = QFontMetrics(small).horizontalAdvance(mark) + 6;
+            const QRect badge(x - mw, r.bottom() - 15, mw, 12);
+            if (badge.left() < r.left() + 8)
+                break;
+            p.setPen(Qt::NoPen);
+            p.setBrush(bit == 2 ? QColor(0xe6, 0x9b, 0x2f) : QColor(0x4a, 0x9a, 0x5b));
+            p.drawRoundedRect(badge, 3, 3);
+            p.setPen(Qt::white);
+            p.setFont(small);
+            p.drawText(badge, Qt::AlignCenter, mark);
+            x = badge.left() - 2;
+        }
         p.restore();
     }
     p.restore();

@@ -69,6 +69,9 @@ public:
     int FooterHeight() const { return 22; }
     QRect CellRect(int position, int cell) const; // in viewport coordinates
     QRect ItemRect(const QString& id) const;      // in viewport coordinates
+    // The balloon of a block: its times ("hh:nn - hh:nn") as the title, then
+    // its text, or "<leeg>".
+    QString BalloonText(const QString& id) const;
     void ScrollToCell(int cell);
 
     // The share of a day's quarter hours that its blocks cover, in percent.
@@ -92,6 +95,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     enum class Drag { None, Select, Move, StretchTop, StretchBottom };

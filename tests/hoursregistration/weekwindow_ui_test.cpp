@@ -159,6 +159,14 @@ TEST_F(Planner, KeysMoveTheCursorAndTheSelectedBlock)
     EXPECT_EQ(deleted.size(), 1) << "Delete without a block asks nothing";
 }
 
+TEST_F(Planner, BalloonsShowTheTimesAndTheText)
+{
+    planner.SetItems({{"A", 1, 32, 42, "a", "Overleg <b>bouw</b>", 3}, {"B", 2, 95, 96, "b", "  ", 0}});
+    EXPECT_EQ(planner.BalloonText("A"), "<b>08:00 - 10:30</b><br>Overleg bouw");
+    EXPECT_EQ(planner.BalloonText("B"), "<b>23:45 - 24:00</b><br>&lt;leeg&gt;");
+    EXPECT_EQ(planner.BalloonText("C"), "");
+}
+
 TEST_F(Planner, OverlappingBlocksShareTheDay)
 {
     planner.SetItems({{"A", 1, 32, 40, "a", "", 0}, {"B", 1, 36, 44, "b", "", 0}, {"C", 1, 44, 48, "c", "", 0}});
