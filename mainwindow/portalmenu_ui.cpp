@@ -90,6 +90,20 @@ TPortalPublishing* InstallPortalMenu(TFormPIndex& form)
         }
     };
     services.webIndex = [&form]() -> TLinkTree* { return &form.Portal().WebIndex().tree; };
+    services.collection = [&form]() -> TLinkTree* { return &form.Portal().Collection().tree; };
+    services.selectRows = [grid, datamodule](const QList<int>& rows) {
+        if (!grid || !grid->DBGrid1 || !datamodule)
+            return;
+        Dataset& query = datamodule->QueryTavo;
+        grid->DBGrid1->ClearSelectedRows();
+        const QByteArray here = query.GetBookmark();
+        for (int row : rows) {
+            query.SetRecNo(row + 1);
+            grid->DBGrid1->SetCurrentRowSelected(true);
+        }
+        if (!here.isEmpty())
+            query.GotoBookmark(here);
+    };
     services.setStream = [&form](const QString& stream) {
         return form.Streams() && form.Streams()->SetTab(stream);
     };

@@ -19,6 +19,7 @@
 #include "webportal/themepages.h"
 #include "webportal/linktreeservices.h"
 #include "webportal/webmenus.h"
+#include "webportal/linkeddocs.h"
 #include "webportal/projectpublisher.h"
 #include "webportal/formpubl_ui.h"
 #include "settings/webtemplates.h"
@@ -85,6 +86,12 @@ TPortalPublishing::TPortalPublishing(TPortalPublishingServices services, QObject
                              });
     ActionUpload = make(QStringLiteral("Project publiceren..."), QStringLiteral("ActionUpload"),
                         QStringLiteral("De portal van het project maken en publiceren"), [this] { PublishProject(); });
+    ActionVTMarkLinkedRecords = make(QStringLiteral("Selecteer gelinkte records"), QStringLiteral("ActionVTMarkLinkedRecords"),
+                                     QStringLiteral("De records waarvan de collectie de documenten linkt"),
+                                     [this] { VTMarkLinkedRecords(); });
+    ActionVTDownloadLinked = make(QStringLiteral("Download gelinkte bestanden"), QStringLiteral("ActionVTDownloadLinked"),
+                                  QStringLiteral("De gelinkte bestanden van de gekozen collectie-items ophalen"),
+                                  [this] { VTDownloadNodeLinkAll(); });
     ActionPublishUpload = make(QStringLiteral("Verzendlijst publiceren..."), QStringLiteral("ActionPublishUpload"),
                                QStringLiteral("Opent de publicatie met de nieuwere bestanden van de verzendlijst"),
                                [this] {
@@ -108,6 +115,9 @@ void TPortalPublishing::FillMenu(QMenu* menu)
     menu->addAction(ActionVTnavSitemap);
     menu->addAction(ActionVTNavToBS4);
     menu->addAction(ActionHomepageAsFrontpage);
+    menu->addSeparator();
+    menu->addAction(ActionVTMarkLinkedRecords);
+    menu->addAction(ActionVTDownloadLinked);
     menu->addSeparator();
     menu->addAction(ActionVTnav2MenuAccesTxt);
     menu->addAction(ActionWebmenuLock);
@@ -457,6 +467,36 @@ int TPortalPublishing::PublishProject(bool askSettings)
     if (m_services.uploadProject)
         m_services.uploadProject();
     return files;
+}
+
+int TPortalPublishing::VTMarkLinkedRecords()
+{
+    TLinkTree* tree = m_services.collection ? m_services.collection() : nullptr;
+    Dataset* query = m_services.query ? m_services.query() : nullptr;
+    if (!tree || !query || !query->Active()) {
+        ShowTimedMessage(QStringLiteral("Open eerst een lijst en een collectie"));
+        return 0;
+    }
+    int linked = 0;
+    const QList<int> rows = tavo::VTMarkLinkedRecords(*tree, *query, nullptr, &linked);
+    if (m_services.selectRows)
+        m_services.selectRows(rows);
+    ShowMessage(QStringLiteral("%1/%2 downloaded").arg(rows.size()).arg(linked));
+    return int(rows.size());
+}
+
+int TPortalPublishing::VTDownloadNodeLinkAll(const QString& given)
+{
+    TLinkTree* tree = m_services.collection ? m_services.collection() : nullptr;
+    if (!tree || tree->isEmpty()) {
+        ShowTimedMessage(QStringLiteral("Geen collectie"));
+        return 0;
+    }
+    const TLinkDownloadResult result = tavo::VTDownloadNodeLinkAll(*tree, given.isEmpty() ? GetMyTempDir() : given);
+    for (const QString& link : result.refused)
+        say(link + QStringLiteral(": alleen http en https worden opgehaald"));
+    ShowMessage(result.Summary());
+    return result.downloaded;
 }
 
 bool TPortalPublishing::VTnav2MenuAccesTxt()

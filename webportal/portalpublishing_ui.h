@@ -45,6 +45,9 @@ struct TPortalPublishingServices
     // Opens a local page in the main browser.
     std::function<void(const QString& file)> showPage;
     std::function<TLinkTree*()> webIndex;
+    std::function<TLinkTree*()> collection;
+    // Selects the dataset's rows (0-based) in the grid, the others not.
+    std::function<void(const QList<int>& rows)> selectRows;
     // Makes the stream current in the grid; false when it cannot be shown.
     std::function<bool(const QString& stream)> setStream;
     // Hands the filled upload list to the publisher of the project: the
@@ -92,6 +95,14 @@ public:
     // The number of files on the list; -1 when cancelled.
     int PublishProject(bool askSettings = true);
 
+    // ---- links of the collection ----
+    // "Selecteer gelinkte records": the grid rows whose published documents
+    // the collection links to; their number.
+    int VTMarkLinkedRecords();
+    // "Download gelinkte bestanden": the linked files of the collection's
+    // selected items into the temporary folder; the number downloaded.
+    int VTDownloadNodeLinkAll(const QString& folder = {});
+
     // ---- web menus ----
     // "Export menuacces.txt": the web index as the project's web menu.
     bool VTnav2MenuAccesTxt();
@@ -112,6 +123,8 @@ public:
     QAction* ActionHomepageAsFrontpage = nullptr;
     QAction* ActionPublishUpload = nullptr;
     QAction* ActionUpload = nullptr; // "Project publiceren"
+    QAction* ActionVTMarkLinkedRecords = nullptr;
+    QAction* ActionVTDownloadLinked = nullptr;
     QAction* ActionVTnav2MenuAccesTxt = nullptr;
     QAction* ActionWebmenuLock = nullptr;
 
