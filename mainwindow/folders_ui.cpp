@@ -94,7 +94,7 @@ void TFormPIndex::RzShellListFoldersClick(const QString& path)
         const QString extension = QLatin1Char('.') + info.suffix().toLower();
         if (!info.suffix().isEmpty() && kPreviewExtensions.contains(extension, Qt::CaseInsensitive)) {
             m_browser.ShowPage();
-            m_browser.BrowseLocalPage(path);
+            m_browser.WebBrowserMainBrowseLocalPage(path);
         }
     }
     m_status.Userinfo(path);
