@@ -1,6 +1,8 @@
 #include "contactmanager/formadr_ui.h"
 
 #include "contactmanager/contactexports.h"
+#include "contactmanager/contactpublish.h"
+#include "contactmanager/formftp_ui.h"
 #include "contactmanager/contactsearch.h"
 #include "contactmanager/datamodulecontact.h"
 #include "contactmanager/frame1_ui.h"
@@ -20,6 +22,8 @@
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
 #include "settings/globals.h"
+#include "settings/loadsettings.h"
+#include "settings/settingsfiles.h"
 #include "settings/webtemplates.h"
 
 #include <QAction>
@@ -175,6 +179,14 @@ void TFormAdr::buildLayout()
     QAction* openVcard = action("FileOpenVcard", QStringLiteral("&Open VCard (*.vcf)"), &TFormAdr::FileOpenVcardExecute);
     QAction* vcardExport = action("ActionVcard1", QStringLiteral("Vcard export"), &TFormAdr::ActionVcardExportExecute);
     file->addActions({openVcard, vcardExport});
+    file->addSeparator();
+    QAction* makeHtml = new QAction(QStringLiteral("Maak Html"), this);
+    makeHtml->setObjectName(QStringLiteral("ActionMaakHtml"));
+    makeHtml->setToolTip(QStringLiteral("Maak Html-file van zichtbare records"));
+    connect(makeHtml, &QAction::triggered, this, [this] { ActionMaakHtmlExecute(); });
+    QAction* publish = action("ActionSaveAndUpload", QStringLiteral("Publiceer"), &TFormAdr::ActionSaveAndUploadExecute);
+    publish->setToolTip(QStringLiteral("Publiceer zichtbare contacten"));
+    file->addActions({makeHtml, publish});
     DBGrid1ExtraActions = {vcardExport};
     file->addSeparator();
     QAction* quit = file->addAction(QStringLiteral("Afsluiten"));
@@ -1012,6 +1024,55 @@ void TFormAdr::ShowInFrame(const TTavoContact& contact)
     Frame11->ContactToFrame(contact);
     Frame11->show();
     FrameCompare();
+}
+
+// ---- the contacts page ----
+
+QString TFormAdr::ActionMaakHtmlExecute(bool open)
+{
+    if (!m_query.Active())
+        return {};
+    const QString project = VekComboboxListProjects->currentText();
+    setStatus(QStringLiteral("Webpagina wordt gemaakt...(") + FirstWord(project) + QStringLiteral("\\Adressen$index.html"));
+    QString title = (project.isEmpty() ? QString() : project + QLatin1Char(' ')) + QStringLiteral("Adressenlijst ");
+    if (!InputQuery(QStringLiteral("Adressenlijst "), QStringLiteral("Titel:"), title))
+        return {};
+    // The page lists the first name and links the mail address.
+    SetContactColumnChecked([](const Dataset&, const QString& field) {
+        return field.compare(QLatin1String("voornaam"), Qt::CaseInsensitive) == 0 ||
+               field.compare(QLatin1String("email"), Qt::CaseInsensitive) == 0;
+    });
+    const QString file = QDir(LocalPath(GetTempDir())).filePath(QStringLiteral("Adressen$index.html"));
+    if (!SaveLinesToFile(file, ContactsHtmlPage(m_query, title, project))) {
+        ShowMessage(QStringLiteral("Kan niet schrijven: ") + file);
+        return {};
+    }
+    if (open)
+        ShellOpen(file);
+    setStatus(QStringLiteral("Webpagina (%1) gereed").arg(file));
+    return file;
+}
+
+void TFormAdr::ActionSaveAndUploadExecute()
+{
+    const QString file = ActionMaakHtmlExecute(false);
+    if (file.isEmpty())
+        return;
+    if (!m_formFtp)
+        m_formFtp = new TFormFTP(this);
+    QString serverDir;
+    FtpAccount account;
+    try {
+        account = ContactFtpAccount(ResolveUserIni(QStringLiteral("tavo"), QStringLiteral("tavocontact")), &serverDir);
+    } catch (const IniFileError& e) {
+        ShowMessage(e.message());
+    }
+    if (!InputQuery(QStringLiteral("Websitelocatie"), QStringLiteral("Map op de server:"), serverDir))
+        return;
+    m_formFtp->PublishToFTP(account, serverDir);
+    m_formFtp->AddFile(file);
+    m_formFtp->show();
+    m_formFtp->raise();
 }
 
 // ---- vCard files ----

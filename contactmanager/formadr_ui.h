@@ -98,6 +98,14 @@ public:
     // The contact the last import read.
     TTavoContact VcardContact;
 
+    // ---- the contacts page ----
+    // "Maak Html": the page of the listed contacts, titled as the user
+    // chooses, written as the temporary "Adressen$index.html" and opened.
+    QString ActionMaakHtmlExecute(bool open = true);
+    // "Publiceer": the page made and handed to the publishing window.
+    void ActionSaveAndUploadExecute();
+    class TFormFTP* FormFTP() const { return m_formFtp; }
+
     // ---- text exports ----
     QPlainTextEdit* Memotekst = nullptr;
     QPlainTextEdit* MemoExport = nullptr;
@@ -165,6 +173,7 @@ private:
     QList<QAction*> m_editActions; // enabled in edit mode only
     QMenu* m_fileMenu = nullptr;
     QList<QAction*> DBGrid1ExtraActions;
+    class TFormFTP* m_formFtp = nullptr;
 };
 
 } // namespace tavo
