@@ -240,40 +240,7 @@ TEST_F(PostingRules, TheMemoPanelShowsOnlyForAMemoFieldAfterTheFirst)
 
 // The main window on a MariaDB of the test's own, which the test stops and
 // starts again.
-class PostingOverALostLink : public MainWindowDbTest
-{
-protected:
-    void SetUp() override
-    {
-        if (!tavotest::PrivateDbServer::installed())
-            GTEST_SKIP() << "mariadbd is not installed: no private test server";
-        ASSERT_TRUE(server.start()) << server.output().toStdString();
-        environment = std::make_unique<tavotest::PrivateDbEnvironment>(server);
-        MainWindowDbTest::SetUp();
-    }
-    void TearDown() override
-    {
-        MainWindowDbTest::TearDown();
-        environment.reset();
-    }
-    // A value as the server holds it now, over a connection of its own (the
-    // test's own link did not live through the restart).
-    QString storedNow(const QString& sql)
-    {
-        QString value;
-        {
-            QSqlDatabase check = server.server().open("check", databaseName());
-            QSqlQuery q(check);
-            if (q.exec(sql) && q.next())
-                value = q.value(0).toString();
-        }
-        QSqlDatabase::removeDatabase("check");
-        return value;
-    }
-
-    tavotest::PrivateDbServer server;
-    std::unique_ptr<tavotest::PrivateDbEnvironment> environment;
-};
+using PostingOverALostLink = tavotest::OnPrivateDbServer<MainWindowDbTest>;
 
 TEST_F(PostingOverALostLink, AnEditPostedWhileTheServerIsDownIsStoredOnceItIsBack)
 {

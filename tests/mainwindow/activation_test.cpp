@@ -212,38 +212,8 @@ TEST_F(ActivationTest, ExceptionsAreShownAndLoggedALostConnectionRestores)
 
 // ---- a database restarted while the window is open -------------------------------
 
-class RestartedDatabaseTest : public FormPIndexTest
-{
-protected:
-    void SetUp() override
-    {
-        if (!tavotest::PrivateDbServer::installed())
-            GTEST_SKIP() << "mariadbd is not installed: no private test server";
-        ASSERT_TRUE(server.start()) << server.output().toStdString();
-        environment = std::make_unique<tavotest::PrivateDbEnvironment>(server);
-        FormPIndexTest::SetUp();
-    }
-    void TearDown() override
-    {
-        FormPIndexTest::TearDown();
-        environment.reset();
-    }
-    QString storedNow(const QString& sql)
-    {
-        QString value;
-        {
-            QSqlDatabase check = server.server().open("check", databaseName());
-            QSqlQuery q(check);
-            if (q.exec(sql) && q.next())
-                value = q.value(0).toString();
-        }
-        QSqlDatabase::removeDatabase("check");
-        return value;
-    }
-
-    tavotest::PrivateDbServer server;
-    std::unique_ptr<tavotest::PrivateDbEnvironment> environment;
-};
+// The window on a MariaDB of the test's own, which the test restarts.
+using RestartedDatabaseTest = tavotest::OnPrivateDbServer<FormPIndexTest>;
 
 TEST_F(RestartedDatabaseTest, AnEditPostedAfterTheRestartIsStoredAndTheStatusLineSaysSo)
 {

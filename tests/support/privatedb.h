@@ -2,11 +2,17 @@
 
 #include "support/testservers.h"
 
+#include <gtest/gtest.h>
+
 #include <QByteArray>
 #include <QList>
 #include <QPair>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QTemporaryDir>
+
+#include <memory>
 
 namespace tavotest {
 
@@ -56,6 +62,45 @@ public:
 private:
     void set(const char* name, const QString& value);
     QList<QPair<QByteArray, QByteArray>> m_saved; // name, value before (null: unset)
+};
+
+// A database fixture (one with databaseName()) on a MariaDB of the test's
+// own, which the test may stop and start again; skipped where mariadbd is
+// not installed.
+template <class Fixture>
+class OnPrivateDbServer : public Fixture
+{
+protected:
+    void SetUp() override
+    {
+        if (!PrivateDbServer::installed())
+            GTEST_SKIP() << "mariadbd is not installed: no private test server";
+        ASSERT_TRUE(server.start()) << server.output().toStdString();
+        environment = std::make_unique<PrivateDbEnvironment>(server);
+        Fixture::SetUp();
+    }
+    void TearDown() override
+    {
+        Fixture::TearDown();
+        environment.reset();
+    }
+    // A value as the server holds it now, over a connection of its own (the
+    // test's own link did not live through a restart).
+    QString storedNow(const QString& sql)
+    {
+        QString value;
+        {
+            QSqlDatabase check = server.server().open("check", this->databaseName());
+            QSqlQuery q(check);
+            if (q.exec(sql) && q.next())
+                value = q.value(0).toString();
+        }
+        QSqlDatabase::removeDatabase("check");
+        return value;
+    }
+
+    PrivateDbServer server;
+    std::unique_ptr<PrivateDbEnvironment> environment;
 };
 
 } // namespace tavotest
