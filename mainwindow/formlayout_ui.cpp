@@ -141,12 +141,7 @@ void TFormLayout::IniReadVars(TCustomIniFile& ini)
 
 void TFormLayout::IniWriteVars(TCustomIniFile& ini)
 {
-    // A collapsed or vanished record panel is stored at a usable width.
-    int right = PanelRightWidthNow();
-    if (right == kPanelRightCollapsed)
-        right = RememberedRightWidth;
-    else if (right <= 10)
-        right = kPanelRightDefault;
+    const int right = usableRightWidth();
     const bool onMain = SplitIndexIsOnMainscreen();
     if (onMain)
         PanelLeftWidth = splitterWidth(m_w.panelLeft);
@@ -163,6 +158,32 @@ void TFormLayout::IniWriteVars(TCustomIniFile& ini)
     ini.WriteInteger(kLayout, QStringLiteral("PanelRightWidth"), PanelRightWidth);
     ini.WriteInteger(kLayout, QStringLiteral("PanelLeftIndex"), PanelLeftIndex);
     ini.WriteInteger(kLayout, QStringLiteral("PanelLeftMaxcount"), PanelLeftMaxcount);
+    writeContactColumns(ini);
+}
+
+int TFormLayout::usableRightWidth() const
+{
+    // A collapsed or vanished record panel is stored at a usable width.
+    const int right = PanelRightWidthNow();
+    if (right == kPanelRightCollapsed)
+        return RememberedRightWidth;
+    return right <= 10 ? kPanelRightDefault : right;
+}
+
+void TFormLayout::ExportVars(TCustomIniFile& ini)
+{
+    if (SplitIndexIsOnMainscreen())
+        ini.WriteInteger(kLayout, QStringLiteral("PanelLeftWidth"), splitterWidth(m_w.panelLeft));
+    ini.WriteInteger(kLayout, QStringLiteral("PanelProjectWidth"), PanelProjectWidthNow());
+    ini.WriteInteger(kLayout, QStringLiteral("RightPanelWidth"), usableRightWidth());
+    // The navigation bar has no splitter of its own: its pane count stands in.
+    ini.WriteInteger(kLayout, QStringLiteral("IndexMaximizedcount"), m_w.navBar ? m_w.navBar->count() : 0);
+    ini.WriteInteger(kLayout, QStringLiteral("Indexpage"), m_w.navBar ? m_w.navBar->currentIndex() : 0);
+    writeContactColumns(ini);
+}
+
+void TFormLayout::writeContactColumns(TCustomIniFile& ini)
+{
     if (QTableView* grid = contactsGrid(m_w.window))
         for (int c = 0; grid->model() && c < grid->model()->columnCount(); ++c)
             ini.WriteInteger(kContacts, QStringLiteral("Columnwidth%1").arg(c), grid->columnWidth(c));

@@ -62,6 +62,8 @@ public:
     void PanelProjectWidthSet(int width);
 
     void IniReadVars(TCustomIniFile& ini);
+    // The layout part of the all-settings export (its own key names).
+    void ExportVars(TCustomIniFile& ini);
     void IniWriteVars(TCustomIniFile& ini);
     // The window placement and the layout; a file that cannot be read or
     // written is logged and changes nothing.
@@ -69,6 +71,9 @@ public:
     void IniWrite(const QString& fileName);
 
 private:
+    int usableRightWidth() const;
+    void writeContactColumns(TCustomIniFile& ini);
+
     TFormLayoutWidgets m_w;
 };
 

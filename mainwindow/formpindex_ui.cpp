@@ -1534,6 +1534,10 @@ void TFormPIndex::createWindowCommands()
     QAction* disconnect = MenuExtraExpert->addAction(QStringLiteral("Database disconnect"));
     disconnect->setObjectName(QStringLiteral("ActionDisconnect"));
     connect(disconnect, &QAction::triggered, this, [this] { ActionDisconnectExecute(); });
+    QAction* allSettings = MenuExtraExpert->addAction(QStringLiteral("AllInOneWrite"));
+    allSettings->setObjectName(QStringLiteral("BtnAllIniWrite"));
+    allSettings->setToolTip(QStringLiteral("Alle instellingen in één bestand in de tijdelijke map"));
+    connect(allSettings, &QAction::triggered, this, [this] { BtnAllIniWriteClick(); });
     addAction(c.ActionEditRecord); // F2 wherever the focus is
     // The grid's popup menus of the streams.
     GridPage->PopupMenuDBGrid->addSeparator();

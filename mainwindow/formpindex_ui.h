@@ -22,6 +22,7 @@
 #include "webportal/treepanels_ui.h"
 
 #include <QMainWindow>
+#include <QMap>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
@@ -223,7 +224,14 @@ public:
     // ---- user settings ----
     void ThisUserIniReadAndProces(const QString& fileName);
     void ThisUserIniClose();
+    // Writes the company settings this run changed (in the settings dialog)
+    // into the all-users settings file, read anew first: keys others changed
+    // meanwhile stay theirs.
     void AllUsersIniClose();
+    // "AllInOneWrite": every settings record and the layout into one file in
+    // the user's temporary folder (readable by the user only); the listing,
+    // passwords masked, in Memo1. Returns the file.
+    QString BtnAllIniWriteClick();
 
     // ---- shutdown ----
     // Whether the window may close; always writes the layout.
@@ -404,6 +412,7 @@ private:
     void createLayout();
     void createStorageLocations();
     void createFolderCommands();
+    void rememberCompanySettings();
     struct TStreamFolderState streamFolderState() const;
     QToolBar* controlBarTop() const;
     void syncLayoutChecks();
@@ -499,6 +508,7 @@ private:
     std::unique_ptr<TFormLayout> m_layout;
     class TStorageLocations* m_storage = nullptr; // owned by the window (QObject parent)
     int m_menuBarState = 3;
+    QMap<QString, QString> m_companyAtLoad;
     QAction* ActionDisplayLayoutStandard = nullptr;
     QAction* ActionDisplayLayoutBare = nullptr;
     QAction* ActionDisplayLayoutFullScreen = nullptr;

@@ -3,19 +3,30 @@
 
 #include "mainwindow/formpindex_ui.h"
 
+#include "settings/allsettings.h"
 #include "settings/globals.h"
 #include "settings/loadsettings.h"
+#include "settings/pathgetters.h"
 #include "settings/programlog.h"
+#include "settings/tavouser.h"
+#include "settings/webtemplates.h"
 #include "settings/settingsfiles.h"
 
 #include "foundation/formplacement_ui.h"
 #include "foundation/pathtemplates.h"
+#include "platform/inifile.h"
+#include "platform/localpath.h"
 #include "foundation/vekcombobox_ui.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
 #include <QLabel>
+#include <QMap>
 
 #include "database/recordpanel_ui.h"
 
@@ -45,6 +56,8 @@ void TFormPIndex::ThisUserIniReadAndProces(const QString& fileName)
     // database is connected; here the box and label get their texts.
     LabelMenu->setText(g.ThisUser.MyLastTabStr);
     ComboBoxListPrnr->setEditText(g.ThisUser.MyLastProject);
+    // The company settings as read: closing writes back only what changed.
+    rememberCompanySettings();
     // The folder source the user had last, when it is still in the box.
     if (g.ThisUser.MyFolderindex >= 0 && g.ThisUser.MyFolderindex < CmbBoxFolderSource->count())
         CmbBoxFolderSource->setCurrentIndex(g.ThisUser.MyFolderindex);
@@ -71,9 +84,89 @@ void TFormPIndex::ThisUserIniClose()
     }
 }
 
+namespace {
+
+// The company record as "section\nkey" -> value, the way it is written.
+QMap<QString, QString> companyValues()
+{
+    TMemIniFile ini{QString()};
+    Globals().ThisCompany.IniWriteVars(&ini);
+    QMap<QString, QString> values;
+    for (const QString& section : ini.ReadSections())
+        for (const QString& key : ini.ReadSection(section))
+            values.insert(section + QLatin1Char('\n') + key, ini.ReadString(section, key, QString()));
+    return values;
+}
+
+} // namespace
+
+void TFormPIndex::rememberCompanySettings()
+{
+    m_companyAtLoad = companyValues();
+}
+
 void TFormPIndex::AllUsersIniClose()
 {
-    LogLine(QStringLiteral("AllUserIninClose=") + GetVekAllUserAppIni());
+    const QString file = GetVekAllUserAppIni();
+    LogLine(QStringLiteral("AllUserIninClose=") + file);
+    // Only what this run changed goes back, into the file as it is now:
+    // other programs and users share it.
+    const QMap<QString, QString> now = companyValues();
+    QList<QPair<QString, QString>> changed;
+    for (auto it = now.cbegin(); it != now.cend(); ++it)
+        if (m_companyAtLoad.value(it.key()) != it.value())
+            changed << qMakePair(it.key(), it.value());
+    if (changed.isEmpty())
+        return;
+    try {
+        auto ini = openSettingsIni(file);
+        for (const auto& [where, value] : changed)
+            ini->WriteString(where.section(QLatin1Char('\n'), 0, 0), where.section(QLatin1Char('\n'), 1), value);
+        saveSettingsIni(*ini);
+        m_companyAtLoad = now;
+        LogLine(QStringLiteral("AllUserIninClose: %1 bedrijfsinstellingen opgeslagen").arg(changed.size()));
+    } catch (const std::exception& e) {
+        ShowTimedMessage(QStringLiteral("Bedrijfsinstellingen konden niet worden opgeslagen in ") + file +
+                         QStringLiteral(": ") + QString::fromUtf8(e.what()));
+    }
+}
+
+QString TFormPIndex::BtnAllIniWriteClick()
+{
+    TSettingsGlobals& g = Globals();
+    const QString target = GetMyTempDir() + ApplicationNameIni + QStringLiteral(".ini");
+    m_status.Userinfo(QStringLiteral("saving Allsettings to:") + target);
+    // The file holds the account passwords: made empty and the user's own
+    // before anything is written into it.
+    const QString local = LocalPath(target);
+    QDir().mkpath(QFileInfo(local).absolutePath());
+    {
+        QFile file(local);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+            ShowTimedMessage(QStringLiteral("Instellingen konden niet worden geschreven naar ") + target);
+            return {};
+        }
+    }
+    AllUsersIniWrite(target);
+    ThisUserIniWrite(target);
+    try {
+        auto ini = openSettingsIni(target);
+        m_layout->ExportVars(*ini);
+        saveSettingsIni(*ini);
+    } catch (const std::exception& e) {
+        LogLine(QStringLiteral("Layout niet opgeslagen in %1: %2").arg(target, QString::fromUtf8(e.what())));
+    }
+    g.ThisUser.IniWrite(target);
+    g.MyClouds.IniWrite(target);
+    g.ThisCompany.IniWrite(target);
+    QFile::setPermissions(local, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // The listing for the screen masks the passwords.
+    QStringList lines;
+    AllInOneSettingsTell(lines);
+    Memo1->setPlainText(lines.join(QLatin1Char('\n')));
+    m_status.Userinfo(QStringLiteral("All Settings written (%1)").arg(target));
+    return target;
 }
 
 } // namespace tavo
