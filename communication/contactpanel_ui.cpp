@@ -1,5 +1,10 @@
 #include "communication/contactpanel_ui.h"
 
+#include "communication/formsms_ui.h"
+#include "communication/sms.h"
+#include "foundation/tcrypt.h"
+#include "settings/pathgetters.h"
+
 #include "communication/vcardtext.h"
 #include "foundation/dbgrid_ui.h"
 #include "foundation/files.h"
@@ -88,6 +93,8 @@ TContactPanel::TContactPanel(Dataset& queryLeft, TContactPanelServices services,
     addAction(PopupMenuMsg, "ActionContactsRoute", QStringLiteral("Route"),
               &TContactPanel::ActionContactsRouteExecute);
     addAction(PopupMenuMsg, "ActionContactsKvK", QStringLiteral("&KvK"), &TContactPanel::ActionContactsKvKExecute);
+    addAction(PopupMenuMsg, "ContactSmsSend", QStringLiteral("&Sms"), &TContactPanel::ContactSmsSendClick)
+        ->setToolTip(QStringLiteral("Stuur SMS aan 1 contact"));
     addAction(PopupMenuMsg, "ActionGoogleSearch", QStringLiteral("Zoek op Google"),
               &TContactPanel::ActionGoogleSearchExecute);
     addAction(PopupMenuMsg, "ActionGotoWebsite", QStringLiteral("Website"),
@@ -126,6 +133,29 @@ TContactPanel::TContactPanel(Dataset& queryLeft, TContactPanelServices services,
 }
 
 TContactPanel::~TContactPanel() = default;
+
+void TContactPanel::ContactSmsSendClick()
+{
+    if (!m_query.Active() || m_query.IsEmpty())
+        return;
+    const auto text = [this](const char* name) {
+        Field* f = m_query.FindField(QString::fromLatin1(name));
+        return f ? f->AsString() : QString();
+    };
+    const QString mobile = text("mobiel");
+    if (mobile.trimmed().isEmpty()) {
+        MessageDlg(QStringLiteral("Mobiel nummer van \"") + text("voorspan") + text("naam1") + text("naam2") +
+                       QStringLiteral("\" onbekend"),
+                   MsgDlgType::mtConfirmation, mbOK);
+        return;
+    }
+    if (!m_sms)
+        m_sms = new TFormSms(window());
+    m_sms->SetAccount(GetMySmsUser(), TCrypt::decrypt(GetMySmsPassword()));
+    m_sms->EditFrom->setText(GetMySmsFrom());
+    m_sms->EditTo->setText(SmsRecipients(mobile));
+    m_sms->show();
+}
 
 QAction* TContactPanel::addAction(QMenu* menu, const char* name, const QString& caption, void (TContactPanel::*slot)())
 {

@@ -71,6 +71,9 @@ public:
     void DBGridContactsCellClick();
     // Starts the contact manager on the current contact.
     void TavoContactEdit();
+    // "&Sms": the SMS window for the current contact's mobile number.
+    void ContactSmsSendClick();
+    class TFormSms* SmsWindow() const { return m_sms; }
 
     // ---- contact commands ----
     void ActionContactAddExecute();
@@ -108,6 +111,7 @@ private:
     QAction* addAction(QMenu* menu, const char* name, const QString& caption, void (TContactPanel::*slot)());
 
     Dataset& m_query;
+    class TFormSms* m_sms = nullptr;
     TContactPanelServices m_services;
     TContactServiceHosts m_hosts;
     QLineEdit* Editznaam1 = nullptr;

@@ -1,5 +1,6 @@
 #include "communication/contactpanel.h"
 #include "communication/contactpanel_ui.h"
+#include "communication/formsms_ui.h"
 
 #include "database/contactstream.h"
 #include "foundation/dbgrid_ui.h"
@@ -18,6 +19,7 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QAction>
 #include <QCheckBox>
 #include <gtest/gtest.h>
 
@@ -283,3 +285,25 @@ TEST_F(ContactPanelDbTest, HandOverWritesTheWindowRectangle)
 }
 
 } // namespace
+
+// "&Sms" opens the SMS window with the contact's number (hyphens as blanks)
+// and the user's account; a contact without a mobile number is told.
+TEST_F(ContactPanelDbTest, SmsGoesToTheContactsMobileNumber)
+{
+    execBound("UPDATE adres SET mobiel = ?, voorspan = ? WHERE naam1 = ?", {"06-12-34 56", "Fa. ", "Bouw BV"});
+    panel->CheckBoxContactClick();
+    Globals().ThisUser.MySmsUser = "kantoor";
+    Globals().ThisUser.MySmsFrom = "Bureau";
+    ASSERT_TRUE(gotoName("O'Brien Architecten"));
+    panel->findChild<QAction*>("ContactSmsSend")->trigger();
+    EXPECT_TRUE(ui.MessageTexts().contains("Mobiel nummer van \"O'Brien ArchitectenSean\" onbekend"))
+        << ui.MessageTexts().join("|").toStdString();
+    EXPECT_EQ(panel->SmsWindow(), nullptr);
+
+    ASSERT_TRUE(gotoName("Bouw BV"));
+    panel->findChild<QAction*>("ContactSmsSend")->trigger();
+    ASSERT_NE(panel->SmsWindow(), nullptr);
+    EXPECT_EQ(panel->SmsWindow()->EditTo->text(), "06 12 34 56");
+    EXPECT_EQ(panel->SmsWindow()->EditFrom->text(), "Bureau");
+    panel->SmsWindow()->close();
+}
