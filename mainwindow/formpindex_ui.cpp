@@ -543,6 +543,17 @@ void TFormPIndex::createImportList()
             m_streams->TabControl1Change();
     };
     doc.ShowRecordFiles = [this] { m_recordFiles.ShowRecordFiles(true); };
+    doc.Contact = [this] {
+        QVariantMap contact;
+        if (!m_datamodule)
+            return contact;
+        const Dataset& q = m_datamodule->QueryLeft;
+        if (!q.Active() || q.IsEmpty())
+            return contact;
+        for (int i = 0; i < q.FieldCount(); ++i)
+            contact.insert(q.Fields(i)->FieldName().toLower(), q.Fields(i)->AsString());
+        return contact;
+    };
     m_newDocument = new TNewDocument(std::move(doc), *m_documentNames, *RecordPanel, *m_documentList, PanelDragDrop);
     buttons->addWidget(m_newDocument->NewButton());
     m_importBox->insertWidget(3, m_newDocument->PanelDocCreate());

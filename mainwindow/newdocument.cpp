@@ -110,10 +110,47 @@ TWordValues NewDocumentWordValues(const TNewDocumentValues& v)
                     .arg(date.day())
                     .arg(FormatSettings().longMonthNames.value(date.month() - 1))
                     .arg(date.year());
-    return {{"#blwReference#", reference}, {"#blwAdres#", v.aan},          {"#blwAanhef#", v.aanhef},
-            {"#blwDatum#", datum},         {"#blwAfzender#", v.sender},    {"#blwPRNR#", v.prnr},
-            {"#blwPROMSCHR#", v.promschr}, {"#blwPRPLAATS#", v.prplaats}, {"#blwPRTOEL#", v.prtoel},
-            {"#blwOPDRGEV#", v.opdrgev},   {"#blwPROJARCH#", v.projarch}, {"#NAAM1#", v.aan}};
+    auto field = [&v](const char* name) { return v.contact.value(QString::fromLatin1(name)).toString(); };
+    const bool hasContact = !v.contact.isEmpty();
+    TWordValues values = {{"#blwReference#", reference},
+                          {"#blwAdres#", hasContact ? ContactAddressBlock(v.contact) : v.aan},
+                          {"#blwAanhef#", hasContact ? field("aanhef") : v.aanhef},
+                          {"#blwDatum#", datum},
+                          {"#blwAfzender#", v.sender},
+                          {"#blwPRNR#", v.prnr},
+                          {"#blwPROMSCHR#", v.promschr},
+                          {"#blwPRPLAATS#", v.prplaats},
+                          {"#blwPRTOEL#", v.prtoel},
+                          {"#blwOPDRGEV#", v.opdrgev},
+                          {"#blwPROJARCH#", v.projarch}};
+    const QString voorspan = field("voorspan");
+    values.append({"#COMPANYNAME#", voorspan.isEmpty() ? field("naam1") : voorspan + u' ' + field("naam1")});
+    for (const char* key : {"VOORSPAN", "NAAM1", "NAAM2", "STRAAT", "PCBEZOEK", "PLAATS", "POSTBUS", "POSTCODE",
+                            "POSTPLAATS", "LAND", "TEL", "MOBIEL", "SKYPE", "EMAIL", "WWW"}) {
+        QString value = field(QString::fromLatin1(key).toLower().toLatin1().constData());
+        if (!hasContact && QLatin1String(key) == QLatin1String("NAAM1"))
+            value = v.aan;
+        values.append({u'#' + QString::fromLatin1(key) + u'#', value});
+    }
+    return values;
+}
+
+QString ContactAddressBlock(const QVariantMap& contact)
+{
+    auto field = [&contact](const char* name) { return contact.value(QString::fromLatin1(name)).toString(); };
+    const QChar vt(11);
+    QString block = field("voorspan").isEmpty() ? QString() : field("voorspan") + u' ';
+    block += field("naam1") + vt;
+    if (!field("naam2").isEmpty())
+        block += field("naam2") + vt;
+    block += field("postbus") + vt + field("postcode") + QStringLiteral("  ") + field("plaats") + vt + field("land");
+    return block;
+}
+
+QString ContactAddressee(const QVariantMap& contact)
+{
+    const QString naam1 = contact.value(QStringLiteral("naam1")).toString();
+    return naam1.isEmpty() ? contact.value(QStringLiteral("naam2")).toString() : naam1;
 }
 
 TNewDocumentResult CreateNewDocument(QSqlDatabase db, const QString& table, const QString& folder,

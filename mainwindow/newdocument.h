@@ -43,7 +43,15 @@ struct TNewDocumentValues
     QString prnr, lt, nummer, aut, datum /* yyyyMMdd */, aan, aanhef, sender;
     QString promschr, prplaats, prtoel, opdrgev, projarch;
     QString referencePattern; // ReferenceStr: "<Prnr>", "<Lt>", "<Nummer>", "<Aut>"
+    // The current contact's fields by column name (voorspan, naam1, naam2,
+    // postbus, postcode, plaats, land, aanhef, straat, ...); empty: none.
+    QVariantMap contact;
 };
+// The address block of a contact: voorspan naam1, naam2, postbus,
+// postcode + two blanks + plaats, land, each line ended by a vertical tab.
+QString ContactAddressBlock(const QVariantMap& contact);
+// The addressee of a new letter: naam1, else naam2.
+QString ContactAddressee(const QVariantMap& contact);
 TWordValues NewDocumentWordValues(const TNewDocumentValues& v);
 
 struct TNewDocumentResult

@@ -101,7 +101,12 @@ void TNewDocument::ActionNewDocumentExecute()
     const QString lt = m_typeList.value(m_types->currentIndex()).letter;
     TTavoUser& user = Globals().ThisUser;
     const QString p = user.DefaultPublishOut.isEmpty() ? QStringLiteral("P") : user.DefaultPublishOut;
-    const QString aan = ds->IsEmpty() ? QString() : (ds->FindField(QStringLiteral("aan")) ? ds->FindField(QStringLiteral("aan"))->AsString() : QString());
+    // A letter goes to the current contact; other documents keep the
+    // correspondent of the record shown before.
+    const QVariantMap contact = m_services.Contact ? m_services.Contact() : QVariantMap();
+    QString aan = lt == QLatin1String("b") ? ContactAddressee(contact) : QString();
+    if (aan.isEmpty() && !ds->IsEmpty() && ds->FindField(QStringLiteral("aan")))
+        aan = ds->FindField(QStringLiteral("aan"))->AsString();
     if (!ds->Append())
         return;
     if (!m_names.NewDocumentIs(GetCurrentPrnr(), next, QString(), QString(),
@@ -160,6 +165,8 @@ void TNewDocument::BitBtnCreateDocClick()
                                                                : QDate();
     word.datum = (date.isValid() ? date : QDate::currentDate()).toString(QStringLiteral("yyyyMMdd"));
     word.referencePattern = GetReferenceStr();
+    if (m_services.Contact)
+        word.contact = m_services.Contact();
     word.sender = SenderText(word.aut, GetRootTemplates(), GetVekUserAppDataPath(QStringLiteral("Tavo")));
     {
         QSqlQuery q(m_services.Database());

@@ -34,6 +34,8 @@ struct TNewDocumentServices
     std::function<void(const QString&)> Status;
     std::function<void()> Refresh;
     std::function<void()> ShowRecordFiles;
+    // The current contact of the contacts pane by column name; empty: none.
+    std::function<QVariantMap()> Contact;
 };
 
 class TNewDocument : public QObject

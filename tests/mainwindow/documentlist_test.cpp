@@ -535,6 +535,9 @@ TEST_F(DocumentListWindowTest, ANewLetterIsMadeFromTheOfficeTemplate)
     make.start("python3", {QStringLiteral(TAVO_SOURCE_DIR) + "/scripts/demo-templates", sandbox.tavodrive() + "/Templates"});
     ASSERT_TRUE(make.waitForFinished(30000));
     ASSERT_EQ(make.exitCode(), 0) << make.readAllStandardError().toStdString();
+    exec("INSERT INTO adres (voorspan, naam1, naam2, postbus, postcode, plaats, land, aanhef, projekt) VALUES "
+         "('Fa.', 'Bouwbedrijf De Vries', 't.a.v. J. de Vries', 'Postbus 12', '1234 AB', 'Utrecht', 'Nederland', "
+         "'heer De Vries,', '1001')");
 
     TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
     ASSERT_EQ(startup.Run(), TStartupOutcome::MessageLoop) << ui.MessageTexts().join('|').toStdString();
@@ -578,6 +581,11 @@ TEST_F(DocumentListWindowTest, ANewLetterIsMadeFromTheOfficeTemplate)
     const QString text = QString::fromUtf8(read.readAllStandardOutput());
     EXPECT_TRUE(text.contains("Betreft: project 1001 Woonhuis De Linde")) << text.toStdString();
     EXPECT_TRUE(text.contains("Demobureau Tavo")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Fa. Bouwbedrijf De Vriest.a.v. J. de VriesPostbus 121234 AB  UtrechtNederland"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("Geachte heer De Vries,")) << text.toStdString();
+    ASSERT_TRUE(q.exec("SELECT aan FROM w_nrs") && q.next());
+    EXPECT_EQ(q.value(0).toString(), "Bouwbedrijf De Vries");
     EXPECT_FALSE(text.contains('#')) << text.toStdString();
 
     // A second letter of the same subject: a new number, the first stays.
