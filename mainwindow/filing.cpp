@@ -4,6 +4,9 @@
 
 #include "database/documentnumbers.h"
 #include "foundation/files.h"
+#include "foundation/strings.h"
+#include "platform/dataset.h"
+#include "settings/projectfolders.h"
 #include "platform/localpath.h"
 #include "settings/documentfiles.h"
 #include "settings/pathgetters.h"
@@ -20,6 +23,26 @@ QString FiledDocumentName(const QString& folder, const QString& prnr, const QStr
 {
     const QString name = PathJoin(folder, DocumentKey(prnr, lt, nummer)) + QStringLiteral("__") + CleanFileName(betr);
     return AppendExtensionGuarded(name, ext);
+}
+
+TPreparedRecord PreparedRecordValues(const Dataset& dataset, const QString& currentPrnr)
+{
+    auto text = [&dataset](const char* name) {
+        const Field* f = dataset.FindField(QString::fromLatin1(name));
+        return f ? f->AsString().trimmed() : QString();
+    };
+    TPreparedRecord record;
+    record.prnr = FirstWord(text("prnr"));
+    if (record.prnr.isEmpty() || !IsNormalPrnr(record.prnr))
+        record.prnr = currentPrnr;
+    record.lt = text("lt");
+    record.betr = text("betr");
+    for (const char* name : {"s", "aut", "own", "aan", "datum", "thema", "p", "pdate"}) {
+        const Field* f = dataset.FindField(QString::fromLatin1(name));
+        if (f && !f->Value().isNull() && !f->AsString().isEmpty())
+            record.values.insert(QString::fromLatin1(name), f->Value());
+    }
+    return record;
 }
 
 TFilingResult FileDocument(QSqlDatabase db, const TFilingRequest& request)

@@ -49,6 +49,19 @@ inline constexpr const char* kFilingStepName = "naam geven";
 
 TFilingResult FileDocument(QSqlDatabase db, const TFilingRequest& request);
 
+class Dataset;
+
+// The values of a register record being prepared in the grid's dataset:
+// prnr (its first word; `currentPrnr` when that is no normal project
+// number), lt and betr apart, the other filled columns (s, aut, own, aan,
+// datum, thema, p, pdate) with their typed values.
+struct TPreparedRecord
+{
+    QString prnr, lt, betr;
+    QVariantMap values;
+};
+TPreparedRecord PreparedRecordValues(const Dataset& dataset, const QString& currentPrnr);
+
 // The register name of a filed document in the folder.
 QString FiledDocumentName(const QString& folder, const QString& prnr, const QString& lt, const QString& nummer,
                           const QString& betr, const QString& ext);

@@ -300,21 +300,11 @@ void TImportList::fileSelected()
     }
     // What the user typed in the panel goes into the record's fields first.
     m_panel.StringGridDBToDataset(*ds, QStringLiteral("ABCDEFGHIJKLM"));
-    auto text = [ds](const char* name) {
-        const Field* f = ds->FindField(QString::fromLatin1(name));
-        return f ? f->AsString().trimmed() : QString();
-    };
-    QString prnr = FirstWord(text("prnr"));
-    if (!IsNormalPrnr(prnr))
-        prnr = GetCurrentPrnr();
-    const QString lt = text("lt");
-    const QString betr = text("betr");
-    QVariantMap values;
-    for (const char* name : {"s", "aut", "own", "aan", "datum", "thema", "p", "pdate"}) {
-        const Field* f = ds->FindField(QString::fromLatin1(name));
-        if (f && !f->Value().isNull() && !f->AsString().isEmpty())
-            values.insert(QString::fromLatin1(name), f->Value());
-    }
+    const TPreparedRecord prepared = PreparedRecordValues(*ds, GetCurrentPrnr());
+    const QString& prnr = prepared.prnr;
+    const QString& lt = prepared.lt;
+    const QString& betr = prepared.betr;
+    QVariantMap values = prepared.values;
     const QString table = RegisterTableOfStream(m_services.Tab());
     const QString source = selectedFile();
 

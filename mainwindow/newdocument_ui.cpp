@@ -2,6 +2,7 @@
 
 #include "mainwindow/documentlist_ui.h"
 #include "mainwindow/documentnames.h"
+#include "mainwindow/filing.h"
 
 #include "database/documentnumbers.h"
 #include "database/recordpanel.h"
@@ -131,11 +132,8 @@ void TNewDocument::BitBtnCreateDocClick()
         return;
     }
     m_record.StringGridDBToDataset(*ds, QStringLiteral("ABCDEFGHIJKLM"));
-    auto text = [ds](const char* name) {
-        const Field* f = ds->FindField(QString::fromLatin1(name));
-        return f ? f->AsString().trimmed() : QString();
-    };
-    const QString betr = text("betr");
+    const TPreparedRecord prepared = PreparedRecordValues(*ds, GetCurrentPrnr());
+    const QString& betr = prepared.betr;
     if (betr.isEmpty()) {
         MessageDlg(QStringLiteral("Onderwerp invullen svp"), MsgDlgType::mtInformation, mbOK);
         return;
@@ -146,21 +144,14 @@ void TNewDocument::BitBtnCreateDocClick()
             ShowTimedMessage(forbidden + QStringLiteral("\rKunnen niet in bestandsnaam gebruikt worden en zijn vervangen"));
             break;
         }
-    QString prnr = FirstWord(text("prnr"));
-    if (!IsNormalPrnr(prnr) || prnr.isEmpty())
-        prnr = GetCurrentPrnr();
-    const QString lt = text("lt").isEmpty() ? QStringLiteral("o") : text("lt");
-    QVariantMap values;
-    for (const char* name : {"s", "aut", "own", "aan", "datum", "thema", "p", "pdate"}) {
-        const Field* f = ds->FindField(QString::fromLatin1(name));
-        if (f && !f->Value().isNull() && !f->AsString().isEmpty())
-            values.insert(QString::fromLatin1(name), f->Value());
-    }
+    const QString& prnr = prepared.prnr;
+    const QString lt = prepared.lt.isEmpty() ? QStringLiteral("o") : prepared.lt;
+    const QVariantMap& values = prepared.values;
     TNewDocumentValues word;
     word.prnr = prnr;
     word.lt = lt;
-    word.aut = text("aut");
-    word.aan = text("aan");
+    word.aut = values.value(QStringLiteral("aut")).toString();
+    word.aan = values.value(QStringLiteral("aan")).toString();
     const QDate date = ds->FindField(QStringLiteral("datum")) ? ds->FindField(QStringLiteral("datum"))->Value().toDate()
                                                                : QDate();
     word.datum = (date.isValid() ? date : QDate::currentDate()).toString(QStringLiteral("yyyyMMdd"));

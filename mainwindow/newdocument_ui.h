@@ -6,6 +6,7 @@
 // from the type's model (a Word template filled, another model copied) and
 // opens it with the desktop's program; "Annuleren" drops the record.
 
+#include "mainwindow/importlist_ui.h"
 #include "mainwindow/newdocument.h"
 
 #include <QObject>
@@ -24,16 +25,10 @@ class TDocumentList;
 class TDocumentNames;
 class TRecordPanel;
 
-struct TNewDocumentServices
+// The import list's services and what a new document needs besides.
+struct TNewDocumentServices : TImportServices
 {
-    std::function<QString()> Tab;
     std::function<void()> ShowOutgoing; // the outgoing register in the grid
-    std::function<Dataset*()> Query;
-    std::function<QSqlDatabase()> Database;
-    std::function<QString(const QString&)> ProjectFolder;
-    std::function<void(const QString&)> Status;
-    std::function<void()> Refresh;
-    std::function<void()> ShowRecordFiles;
     // The current contact of the contacts pane by column name; empty: none.
     std::function<QVariantMap()> Contact;
 };
