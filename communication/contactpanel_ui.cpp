@@ -1,6 +1,8 @@
 #include "communication/contactpanel_ui.h"
 
 #include "communication/formsms_ui.h"
+#include "communication/mail.h"
+#include "settings/globals.h"
 #include "communication/sms.h"
 #include "foundation/tcrypt.h"
 #include "settings/pathgetters.h"
@@ -93,6 +95,7 @@ TContactPanel::TContactPanel(Dataset& queryLeft, TContactPanelServices services,
     addAction(PopupMenuMsg, "ActionContactsRoute", QStringLiteral("Route"),
               &TContactPanel::ActionContactsRouteExecute);
     addAction(PopupMenuMsg, "ActionContactsKvK", QStringLiteral("&KvK"), &TContactPanel::ActionContactsKvKExecute);
+    addAction(PopupMenuMsg, "ActionContactsSendmail", QStringLiteral("Stuur mail"), &TContactPanel::stuurmailAction);
     addAction(PopupMenuMsg, "ContactSmsSend", QStringLiteral("&Sms"), &TContactPanel::ContactSmsSendClick)
         ->setToolTip(QStringLiteral("Stuur SMS aan 1 contact"));
     addAction(PopupMenuMsg, "ActionGoogleSearch", QStringLiteral("Zoek op Google"),
@@ -428,7 +431,7 @@ void TContactPanel::ActionContactsTwitterExecute()
     browse(TwitterSearchUrl(c.voornaam, LastNameWithoutPrefix(c.naam2.isEmpty() ? c.naam1 : c.naam2)));
 }
 
-void TContactPanel::ActionContactsChatTeamsExecute()
+QStringList TContactPanel::selectedEmails()
 {
     QList<QByteArray> rows = DBGridContacts->SelectedRows();
     if (rows.isEmpty() && hasCurrentRow())
@@ -449,11 +452,42 @@ void TContactPanel::ActionContactsChatTeamsExecute()
     }
     m_query.GotoBookmark(here);
     m_query.EnableControls();
-    const QString url = ContactTeamsUrl(m_hosts, emails);
+    return emails;
+}
+
+void TContactPanel::ActionContactsChatTeamsExecute()
+{
+    const QString url = ContactTeamsUrl(m_hosts, selectedEmails());
     if (url.isEmpty())
         ShowTimedMessage(QStringLiteral("Selecteer minstens één contact"));
     else
         browse(url);
+}
+
+TMailRequest TContactPanel::Stuurmail()
+{
+    TMailRequest mail;
+    mail.to = selectedEmails().join(u';');
+    if (hasCurrentRow()) {
+        const QString aanhef = current().aanhef;
+        if (!aanhef.isEmpty())
+            mail.body = aanhef.toHtmlEscaped() + QStringLiteral("<br>");
+    }
+    mail.subject = m_services.CurrentPrnr ? m_services.CurrentPrnr() : QString();
+    if (mail.to.isEmpty()) {
+        mail.to = Globals().ThisUser.MyEmail;
+        ShowTimedMessage(QStringLiteral("Pas geadresseerde aan in het mailprogramma"));
+    }
+    if (m_services.Userinfo)
+        m_services.Userinfo(QStringLiteral("Mail: <") + mail.to + u'>');
+    if (MailSender) {
+        MailSender(mail);
+        return mail;
+    }
+    QString error;
+    if (!SendTavoMail(mail, &error))
+        ShowTimedMessage(QStringLiteral("Mail versturen niet gelukt") + (error.isEmpty() ? QString() : u'\n' + error));
+    return mail;
 }
 
 // ---- label, vCard and pages ----

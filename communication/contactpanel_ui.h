@@ -1,5 +1,7 @@
 #pragma once
 
+#include "communication/mail.h"
+
 // The contact panel of the main window's navigation bar: the contacts of the
 // current project (or of all projects) in a grid over the data module's
 // contact query, a search box that filters them as the user types, and the
@@ -71,6 +73,13 @@ public:
     void DBGridContactsCellClick();
     // Starts the contact manager on the current contact.
     void TavoContactEdit();
+    // "Stuur mail": a new mail to the selected contacts (or the current one)
+    // with the salutation as the start of its body and the project as its
+    // subject, opened in the desktop's mail program. No internal file is
+    // attached to a mail to a contact.
+    struct TMailRequest Stuurmail();
+    // Tests take the mail instead of the desktop's mail program.
+    std::function<void(const struct TMailRequest&)> MailSender;
     // "&Sms": the SMS window for the current contact's mobile number.
     void ContactSmsSendClick();
     class TFormSms* SmsWindow() const { return m_sms; }
@@ -109,6 +118,8 @@ private:
     void browse(const QString& url);
     void browseLocal(const QString& file);
     QAction* addAction(QMenu* menu, const char* name, const QString& caption, void (TContactPanel::*slot)());
+    QStringList selectedEmails();
+    void stuurmailAction() { Stuurmail(); }
 
     Dataset& m_query;
     class TFormSms* m_sms = nullptr;

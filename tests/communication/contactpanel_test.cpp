@@ -307,3 +307,29 @@ TEST_F(ContactPanelDbTest, SmsGoesToTheContactsMobileNumber)
     EXPECT_EQ(panel->SmsWindow()->EditFrom->text(), "Bureau");
     panel->SmsWindow()->close();
 }
+
+// "Stuur mail": the selected contacts' addresses, the salutation first in the
+// body, the project as the subject, and no internal file attached.
+TEST_F(ContactPanelDbTest, MailGoesToTheSelectedContacts)
+{
+    execBound("UPDATE adres SET email = ?, aanhef = ? WHERE naam1 = ?", {"piet@bouw.example", "Beste Piet", "Bouw BV"});
+    execBound("UPDATE adres SET email = ? WHERE naam1 = ?", {"sean@obrien.example", "O'Brien Architecten"});
+    panel->CheckBoxContactClick();
+    QList<TMailRequest> sent;
+    panel->MailSender = [&](const TMailRequest& m) { sent << m; };
+    ASSERT_TRUE(gotoName("Bouw BV"));
+    panel->findChild<QAction*>("ActionContactsSendmail")->trigger();
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0].to, "piet@bouw.example");
+    EXPECT_EQ(sent[0].body, "Beste Piet<br>");
+    EXPECT_EQ(sent[0].subject, "1234");
+    EXPECT_TRUE(sent[0].attachments.isEmpty());
+
+    ASSERT_TRUE(gotoName("Team Bouw")); // no address: the user is told, the mail goes to the user
+    Globals().ThisUser.MyEmail = "ik@bureau.example";
+    panel->Stuurmail();
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent[1].to, "ik@bureau.example");
+    EXPECT_TRUE(ui.MessageTexts().contains("E-mail adres van \"Team BouwDirk\" onbekend"))
+        << ui.MessageTexts().join("|").toStdString();
+}
