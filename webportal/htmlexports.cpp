@@ -3,6 +3,10 @@
 #include "foundation/html.h"
 #include "foundation/htmlpages.h"
 #include "webportal/linkroutines.h"
+#include "webportal/rsswriter.h"
+#include "settings/imageitem.h"
+
+#include <QFileInfo>
 
 namespace tavo {
 
@@ -109,6 +113,85 @@ QStringList VTtavo2HtmlMemo(const TLinkTree& tree, bool asList, bool withDescrip
     HtmlPageEnd(lines);
     if (count)
         *count = walked;
+    return lines;
+}
+
+QList<const TVTNode*> VTGalleryNodes(const TLinkTree& tree)
+{
+    QList<const TVTNode*> nodes;
+    const TVTNode* first = tree.firstNode();
+    if (!first)
+        return nodes;
+    const TVTNode* start = first->firstChild() ? first->firstChild() : first;
+    // Walk from the start node in tree order, staying inside the first
+    // node's sub-tree when starting at its first child.
+    for (const TVTNode* n = start; n; n = TLinkTree::nextNode(n)) {
+        if (start != first) {
+            const TVTNode* p = n;
+            while (p && p != first)
+                p = p->parent;
+            if (!p)
+                break;
+        }
+        if (n->selected())
+            nodes << n;
+    }
+    return nodes;
+}
+
+QString VTThumbnailGallery(const TLinkTree& tree, const QString& templateText)
+{
+    const TVTNode* first = tree.firstNode();
+    if (!first)
+        return {};
+    static const QString images = QStringLiteral(";.jpg;.png;.gif;.ico;.bmp");
+    QStringList lines;
+    for (const TVTNode* n : VTGalleryNodes(tree)) {
+        QString item;
+        const QString ext = QFileInfo(n->data.fields[kFieldLink]).suffix().toLower();
+        if (TTavoImageBS::HtmlContainsBootstrap(n->data.fields[kFieldDescription]))
+            item = n->data.AsHtmlExport();
+        else if (!ext.isEmpty() && images.contains(QStringLiteral(";.") + ext))
+            item = n->data.AsHtmlBSGaleryListItem(300, 300);
+        else
+            item = n->data.AsHtmlBSGaleryListItemNoImage();
+        lines << n->data.FillNodeContext(QString(), item) + QStringLiteral("\r\n");
+    }
+    QString page = templateText;
+    page.replace(QStringLiteral("#TITLE#"), first->data.fields[kFieldTitle].toHtmlEscaped());
+    page.replace(QStringLiteral("#TITLETEXT#"), first->data.fields[kFieldDescription]);
+    page.replace(QStringLiteral("#HTMLIMAGELIST#"), lines.join(QString()));
+    return page;
+}
+
+namespace {
+
+void rssItems(const TLinkTree& tree, const TVTNode* node, const QString& author, QStringList& lines, int& count)
+{
+    for (const TVTNode* n = node; n; n = n->nextSibling()) {
+        ++count;
+        RssAddItem(lines, VTTitlePath(tree, n, QStringLiteral(" - ")), n->data.fields[kFieldLink],
+                   n->data.AsHtmlExport(), author, n->data.fields[kFieldDate], QString());
+        if (n->firstChild())
+            rssItems(tree, n->firstChild(), author, lines, count);
+    }
+}
+
+} // namespace
+
+QStringList VTnews2RSSExport(const TLinkTree& tree, const TVTNode* from, const TRssExportChannel& channel, int* count)
+{
+    QStringList lines;
+    RssDocumentStart(lines);
+    RssOpen(lines);
+    RssChannelStart(lines, channel.fileTitle, channel.projectText, channel.siteLink, QString(), channel.projectText,
+                    QStringLiteral("nl-nl"), QString());
+    int items = 0;
+    rssItems(tree, from ? from : tree.firstNode(), channel.author, lines, items);
+    RssChannelEnd(lines);
+    RssClose(lines);
+    if (count)
+        *count = items;
     return lines;
 }
 

@@ -28,4 +28,27 @@ QString VTHtmlItems(const TLinkTree& tree, const TVTNode* node);
 QStringList VTtavo2HtmlMemo(const TLinkTree& tree, bool asList, bool withDescription, bool withHeaders,
                             int* count = nullptr);
 
+// The nodes a gallery takes: the first node's descendants when it has
+// children, else the top-level nodes with theirs; selected ones only.
+QList<const TVTNode*> VTGalleryNodes(const TLinkTree& tree);
+
+// The thumbnail gallery page from the template text ("#TITLE#",
+// "#TITLETEXT#" from the first node, "#HTMLIMAGELIST#" one line per item:
+// a Bootstrap description as it is, else the picture item for an image link
+// and the plain item otherwise). Empty for an empty tree.
+QString VTThumbnailGallery(const TLinkTree& tree, const QString& templateText);
+
+// The RSS 2.0 feed of the tree from the node on (it, its following siblings
+// and all their descendants): item titles are the title paths (" - "),
+// descriptions the items' HTML, pubDate the item's date.
+struct TRssExportChannel
+{
+    QString fileTitle;   // the file's name without extension
+    QString projectText; // channel title and description
+    QString siteLink;    // the project's web address
+    QString author;
+};
+QStringList VTnews2RSSExport(const TLinkTree& tree, const TVTNode* from, const TRssExportChannel& channel,
+                             int* count = nullptr);
+
 } // namespace tavo

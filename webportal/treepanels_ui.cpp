@@ -37,6 +37,7 @@
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QTime>
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -733,8 +734,9 @@ void TTreePanels::buildCollectionExports(Side& s)
         {"ActionVTnewsExportAsTreeview", "Export als Treeview", "Export Treeview", {}},
         {"ActionVTnewsExportTxt", "Export als TXT", "Export naar Plakboek", [this] { ActionVTnewsExportTxtExecute(); }},
         {"ActionVTnewsExportXml", "Export als XML", "Export XML", [this] { ActionVTnewsExportXmlExecute(); }},
-        {"ActionVTnewsExportRss", "Export als RSS", "Export naar RSS", {}},
-        {"ActionVTnewsExportThumbnailGalery", "Export Thumbnail Gallerij", "Export thumbnail gallerij", {}},
+        {"ActionVTnewsExportRss", "Export als RSS", "Export naar RSS", [this] { ActionVTnewsExportRssExecute(); }},
+        {"ActionVTnewsExportThumbnailGalery", "Export Thumbnail Gallerij", "Export thumbnail gallerij",
+         [this] { ActionVTnewsExportThumbnailGaleryExecute(); }},
         {"ActionVTnewsExportMediaGallery", "Export Media Gallerij", "Export MediaGallerij", {}},
         {"ActionVTnewsExportBimGallery", "Export Bim Gallerij", "Export naar BIMgallerij", {}},
         {"ActionVTnewsExportImageGallery", "Export Image Gallerij", "Export ImageGallerij", {}},
@@ -2154,6 +2156,53 @@ void TTreePanels::ActionVTnewsExportHtmlPureExecute()
     Side& s = *m_news;
     TVTNode* first = VTFocusFirstSelected(s.doc->tree);
     showHtml(QStringList{VTHtmlItems(s.doc->tree, first)});
+}
+
+void TTreePanels::ActionVTnewsExportRssExecute()
+{
+    const std::optional<PortalTree> tree = ActiveTree();
+    if (!tree)
+        return;
+    Side& s = side(*tree);
+    FileDialogRequest request;
+    request.caption = QStringLiteral("Export als RSS");
+    request.initialDir = Globals().ThisUser.MyTavoPort.isEmpty() ? QString() : GetMyTavoPort(Globals().ThisUser);
+    request.fileName = QStringLiteral("rss.xml");
+    request.filter = QStringLiteral("xml|*.xml|html|*.html;*.htm");
+    const QString file = CurrentUserInteraction().SaveFileName(request);
+    if (file.isEmpty())
+        return;
+    TRssExportChannel channel;
+    channel.fileTitle = QFileInfo(file).completeBaseName();
+    channel.projectText = Globals().ThisUser.MyLastProject;
+    channel.siteLink = GetHttpWWWRoot() + GetCurrentPrnr();
+    channel.author = Globals().ThisUser.Author;
+    int count = 0;
+    const QStringList lines =
+        VTnews2RSSExport(s.doc->tree, s.doc->tree.focusedNode(), channel, &count);
+    if (m_parts)
+        m_parts->status.SetMemo1(lines);
+    // Written in one step: a failed export leaves nothing half-written.
+    QSaveFile out(LocalPath(file));
+    if (!out.open(QIODevice::WriteOnly) || out.write(lines.join(QStringLiteral("\r\n")).toUtf8()) < 0 ||
+        !out.commit()) {
+        ShowTimedMessage(QStringLiteral("NIET OPGESLAGEN:") + file);
+        return;
+    }
+    status(QStringLiteral("%1 Items processed").arg(count));
+    ShowTimedMessage(file + QStringLiteral("(") + channel.fileTitle + QStringLiteral(") geschreven."));
+}
+
+void TTreePanels::ActionVTnewsExportThumbnailGaleryExecute()
+{
+    const QString templateFile = GetRootTemplatesWww() + QStringLiteral("#tavogallery.html");
+    QFile in(LocalPath(templateFile));
+    if (!in.open(QIODevice::ReadOnly)) {
+        ShowMessage(QStringLiteral("TAVO is niet geconfigureerd voor %1").arg(templateFile));
+        return;
+    }
+    const QString page = VTThumbnailGallery(m_news->doc->tree, QString::fromUtf8(in.readAll()));
+    showHtml(QStringList{page});
 }
 
 } // namespace tavo

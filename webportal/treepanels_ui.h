@@ -185,6 +185,10 @@ public:
     void ActionVTree2HtmlExecute();
     // "Export als pure Html", "Export Bootstrapmenu".
     void ActionVTnewsExportHtmlPureExecute();
+    // "Export als RSS": the feed of the active pane's tree from its focused item.
+    void ActionVTnewsExportRssExecute();
+    // "Export Thumbnail Gallerij" from the web templates' "#tavogallery.html".
+    void ActionVTnewsExportThumbnailGaleryExecute();
     // The theme list of a stream (its query run first).
     ThemeSource Themes;
 

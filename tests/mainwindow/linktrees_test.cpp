@@ -24,6 +24,7 @@
 #include "webportal/formrssedit_ui.h"
 #include "webportal/linktreedocument.h"
 #include "webportal/treefiles.h"
+#include "webportal/treeimports.h"
 #include "webportal/treepanels_ui.h"
 
 #include <QAction>
@@ -589,4 +590,28 @@ TEST_F(LinkTreesTest, DoCheckedRunsTheChosenExportChannel)
     TLinkTree read;
     ASSERT_TRUE(VTLoadFromXmlFile(read, textFolder(kProject1) + "/project.xml"));
     EXPECT_EQ(read.totalCount(), 5);
+}
+
+// The RSS export writes the chosen file; the gallery needs its template.
+TEST_F(LinkTreesTest, RssExportAndGalleryFromTheWindow)
+{
+    openWindow();
+    navBar()->setCurrentIndex(TTreePanels::kCollectionPanel);
+    focus(PortalTree::Collection, kProject1);
+    const QString file = sandbox.root() + "/rss.xml";
+    ui.AnswerSaveFile(file);
+    panels().ActionVTnewsExportRssExecute();
+    QFile feed(file);
+    ASSERT_TRUE(feed.open(QIODevice::ReadOnly));
+    QList<TNodeData> items;
+    ASSERT_TRUE(ReadRssItems(feed.readAll(), items));
+    EXPECT_EQ(items.size(), 5);
+
+    ui.Clear();
+    panels().ActionVTnewsExportThumbnailGaleryExecute();
+    EXPECT_TRUE(ui.MessageTexts().join('|').startsWith("TAVO is niet geconfigureerd voor")) << ui.MessageTexts().join('|').toStdString();
+    sandbox.writeFile("Tavodrive/Templates/www/#tavogallery.html", "<h1>#TITLE#</h1>#HTMLIMAGELIST#");
+    focus(PortalTree::Collection, "Omgevingsloket");
+    panels().ActionVTnewsExportThumbnailGaleryExecute();
+    EXPECT_TRUE(form->findChild<QPlainTextEdit*>("Memo1")->toPlainText().contains("<h1>" + kProject1 + "</h1>"));
 }

@@ -230,3 +230,36 @@ TEST(HtmlExports, ItemsAndThePageOfTheSelection)
     menu.setCheckState(deck->firstChild(), checkstate::Checked);
     EXPECT_EQ(VTHtmlItems(menu, deck), "<div>\r\n<p>Kaart</p></div>");
 }
+
+TEST(HtmlExports, ThumbnailGalleryAndRssFeed)
+{
+    TLinkTree tree;
+    TVTNode* top = tree.addChild(nullptr, TNodeData("Galerij", "Foto's", "https://a.example", ""));
+    TVTNode* pic = tree.addChild(top, TNodeData("Gevel", "", "gevel.JPG", ""));
+    TVTNode* doc = tree.addChild(top, TNodeData("Plan", "", "plan.pdf", ""));
+    TVTNode* bs = tree.addChild(top, TNodeData("Blok", "<div class=\"col-md-4\">#ITEMTITLE#</div>", "", ""));
+    tree.addChild(top, TNodeData("Niet gekozen", "", "x.png", ""));
+    for (TVTNode* n : {pic, doc, bs})
+        tree.setSelected(n, true);
+    EXPECT_EQ(VTGalleryNodes(tree).size(), 3);
+    const QString page = VTThumbnailGallery(tree, "<h1>#TITLE#</h1><p>#TITLETEXT#</p>\n#HTMLIMAGELIST#<end>");
+    EXPECT_TRUE(page.startsWith("<h1>Galerij</h1><p>Foto's</p>\n")) << page.toStdString();
+    EXPECT_EQ(page.count("\r\n"), 3);
+    EXPECT_TRUE(page.contains("<div class=\"col-md-4\">Blok</div>"));
+    EXPECT_FALSE(page.contains("Niet gekozen"));
+    EXPECT_TRUE(page.endsWith("<end>"));
+
+    TRssExportChannel channel{"rss", "1001 Woonhuis", "https://a.example/1001", "PK"};
+    tree.setField(doc, kFieldDescription, "a ]]> b");
+    int count = 0;
+    const QString feed = VTnews2RSSExport(tree, top, channel, &count).join("\n");
+    EXPECT_EQ(count, 5);
+    EXPECT_TRUE(feed.contains("<title>Galerij - Plan</title>")) << feed.toStdString();
+    EXPECT_TRUE(feed.contains("<author>PK</author>"));
+    EXPECT_FALSE(feed.contains("a ]]> b"));
+    QList<TNodeData> items;
+    QString error;
+    ASSERT_TRUE(ReadRssItems(feed.toUtf8(), items, &error)) << error.toStdString();
+    ASSERT_EQ(items.size(), 5);
+    EXPECT_EQ(items[2].fields[kFieldDescription], "a ]]> b");
+}
