@@ -2147,8 +2147,8 @@ void TTreePanels::ActionVTree2HtmlExecute()
     int count = 0;
     const QStringList lines = VTtavo2HtmlMemo(s.doc->tree, checked("VTExportAsList"),
                                               checked("VTreeExportWithDescription"), checked("VTExportHeaders"), &count);
-    status(QStringLiteral("%1 Items processed").arg(count));
     showHtml(lines);
+    status(QStringLiteral("%1 Items processed").arg(count));
 }
 
 void TTreePanels::ActionVTnewsExportHtmlPureExecute()
