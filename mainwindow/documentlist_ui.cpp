@@ -249,6 +249,11 @@ void TDocumentList::buildDocumentList(QWidget* parent)
     action(m_popupDocs, "ActionKopieDoc", QStringLiteral("Kopie naar Tavoport"),
            QStringLiteral("Maak Kopie van document|Het werkdocument wordt gekopieerd"),
            [this] { ActionDocumentCopyExecute(); });
+    action(m_popupDocs, "ActionDocumentFwd", QStringLiteral("Doorsturen"),
+           QStringLiteral("Document Doorsturen (Forwarding)|Kopie van dit document"), [this] {
+               if (Forward)
+                   Forward(Files());
+           });
     action(m_popupDocs, "DocsLinkToDesktop", QStringLiteral("Snelkoppeling naar BureauBlad"),
            QStringLiteral("Maak snelkoppeling op bureaublad"), [this] { DocsLinkToDesktopClick(); });
     m_popupDocs->addSeparator();

@@ -53,6 +53,9 @@ public:
     std::function<void(int)> SetCloud;
     // A copy for re-use was made in the Tavoport folder (for the import list).
     std::function<void(const QString&)> CopiedForImport;
+    // "Doorsturen": the record's files filed as a new record of the other
+    // document stream; unset: the command is off.
+    std::function<void(const QStringList&)> Forward;
 
     // ---- the document list ----
     // The rows replaced by the items, marked, fitted; the newest (last) file

@@ -520,8 +520,17 @@ void TFormPIndex::createImportList()
     };
     services.ShowRecordFiles = [this] { m_recordFiles.ShowRecordFiles(true); };
     services.IndexAddFile = [this](const QString& file) { m_recordFiles.TreeviewFilesAddFile(file); };
+    services.ShowStream = [this](bool incoming) {
+        if (!m_streams)
+            return;
+        if (incoming)
+            m_streams->ActionIngekomen();
+        else
+            m_streams->ActionUit();
+    };
     m_importList = new TImportList(std::move(services), *m_documentNames, *RecordPanel, *m_documentList, PanelDragDrop);
     m_importList->ListViewDrop()->setMaximumHeight(120);
+    m_documentList->Forward = [this](const QStringList& files) { m_importList->ActionDocumentFwdExecute(files); };
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_importList->ImportButton());
     buttons->addWidget(m_importList->CancelButton());

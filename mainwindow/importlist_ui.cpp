@@ -35,6 +35,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QMap>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -426,6 +427,40 @@ void TImportList::ActionAddFileToGrid()
         m_services.ShowRecordFiles();
     if (row < m_list->count())
         m_list->setCurrentRow(row);
+}
+
+void TImportList::ActionDocumentFwdExecute(const QStringList& files)
+{
+    Dataset* ds = m_services.Query ? m_services.Query() : nullptr;
+    const QString tab = m_services.Tab ? m_services.Tab() : QString();
+    if (!ds || !ds->Active() || ds->IsEmpty() || files.isEmpty() ||
+        (!TabIsIngekomen(tab) && !TabIsUItgegaan(tab)) || !m_services.ShowStream) {
+        status(QStringLiteral("Doorsturen: kies eerst een document met bestanden"));
+        return;
+    }
+    if (m_import->text() != QLatin1String("Import"))
+        BitBtnCancelDragDropClick();
+    // The values of the record forwarded, all but its number.
+    QMap<int, QString> kept;
+    // The visible columns of a document register after its number (the
+    // GUID and the key stay the new record's own).
+    for (int row = kRowLt; row <= kRowThema; ++row)
+        kept.insert(row, m_panel.Cell(row));
+    m_list->clearSelection();
+    const int first = m_list->count();
+    for (const QString& file : files)
+        ListViewDropAdd1File(file);
+    if (QListWidgetItem* item = m_list->item(first < m_list->count() ? first : 0)) {
+        m_list->setCurrentItem(item);
+        item->setSelected(true);
+    }
+    m_services.ShowStream(!TabIsIngekomen(tab));
+    CopyIngekomen();
+    if (m_import->text() != QLatin1String("Confirm"))
+        return;
+    for (auto it = kept.cbegin(); it != kept.cend(); ++it)
+        m_panel.SetCell(it.key(), it.value());
+    status(QStringLiteral("Corrigeer metadata...%1").arg(first));
 }
 
 // The replace dialog: the text to find starts as the selected item's

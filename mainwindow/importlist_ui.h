@@ -39,6 +39,8 @@ struct TImportServices
     // Runs the stream's query again (after a record was filed).
     std::function<void()> Refresh;
     std::function<void()> ShowRecordFiles;
+    // Shows the incoming ("Ingekomen") or outgoing register.
+    std::function<void(bool incoming)> ShowStream;
     // A new file of the current record into the file index.
     std::function<void(const QString&)> IndexAddFile;
 };
@@ -65,6 +67,10 @@ public:
     void ActionSearchAndReplaceExecute();
     // "Extra Bestand bijvoegen": the selected file joins the current record.
     void ActionAddFileToGrid();
+    // Forwarding: the files go onto the list, the other document stream is
+    // shown and a record prepared with the values of the record forwarded
+    // (all but its number); "Confirm" then files the first file.
+    void ActionDocumentFwdExecute(const QStringList& files);
 
 
     // Adds an existing file once (a file listed already is skipped).

@@ -676,4 +676,40 @@ TEST_F(DocumentListWindowTest, AnExtraFileJoinsTheCurrentRecord)
     EXPECT_EQ(form->findChild<QListWidget*>("ListViewDrop")->count(), 1);
 }
 
+// "Doorsturen": an incoming document becomes an outgoing record with the
+// incoming record's values but its own number, its file filed anew.
+TEST_F(DocumentListWindowTest, ForwardingFilesTheDocumentAsANewOutgoingRecord)
+{
+    write("Ingekomen/" + kProject + "/1001b000001__aanvraag.pdf", 5);
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    ASSERT_EQ(startup.Run(), TStartupOutcome::MessageLoop);
+    auto* form = qobject_cast<TFormPIndex*>(startup.MainWindow());
+    ASSERT_NE(form, nullptr);
+    form->show();
+    QApplication::processEvents();
+    ASSERT_EQ(form->RecordFileList().RecordFiles().size(), 1);
+    form->findChild<QAction*>("ActionDocumentFwd")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(form->findChild<QLabel*>("LabelMenu")->text(), "Uitgegaan");
+    auto* import = form->findChild<QPushButton*>("BitBtnCreateDragDrop");
+    ASSERT_EQ(import->text(), "Confirm") << form->StatusText().toStdString();
+    auto* panel = form->findChild<TRecordPanel*>();
+    EXPECT_EQ(panel->Cell(kRowBetr), "Vergunning");
+    EXPECT_EQ(panel->Cell(kRowAan), "Gemeente");
+    import->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(ui.MessageTexts().filter("mislukt").isEmpty()) << ui.MessageTexts().join('|').toStdString();
+    QSqlQuery q(db());
+    ASSERT_TRUE(q.exec("SELECT nummer, lt, aan, betr FROM w_nrs") && q.next());
+    EXPECT_EQ(q.value(1).toString(), "b");
+    EXPECT_EQ(q.value(2).toString(), "Gemeente");
+    EXPECT_EQ(q.value(3).toString(), "Vergunning");
+    const QString forwarded =
+        sandbox.tavodrive() + "/Tekst/" + kProject + "/1001b" + q.value(0).toString() + "__Vergunning.pdf";
+    EXPECT_TRUE(QFile::exists(forwarded)) << forwarded.toStdString();
+    EXPECT_TRUE(QFile::exists(sandbox.tavodrive() + "/Ingekomen/" + kProject + "/1001b000001__aanvraag.pdf"));
+    // A registered source is not offered for deletion.
+    EXPECT_EQ(form->findChild<QTreeWidget*>("ListViewTrash")->topLevelItemCount(), 0);
+}
+
 } // namespace
