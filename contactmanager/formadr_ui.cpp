@@ -11,6 +11,7 @@
 #include "communication/vcardreader.h"
 #include "communication/vcardtext.h"
 #include "foundation/files.h"
+#include "foundation/formplacement_ui.h"
 #include "foundation/pathtemplates.h"
 #include "foundation/datasetexport_ui.h"
 #include "foundation/dbgrid_ui.h"
@@ -858,23 +859,13 @@ void TFormAdr::ActionProjectToevoegenExecute()
         answer = FirstWord(VekComboboxListProjects->currentText());
     if (answer.isEmpty())
         return;
-    const QByteArray here = m_query.GetBookmark();
-    m_query.DisableControls();
-    for (const QByteArray& row : rows) {
-        if (!m_query.GotoBookmark(row) || !m_query.Edit())
-            continue;
-        Field* projekt = m_query.FieldByName(QStringLiteral("projekt"));
-        // A project already linked is not added twice.
-        const QString number = answer.startsWith(QLatin1Char(',')) ? answer.mid(1) : answer;
+    // A project already linked is not added twice.
+    const QString number = answer.startsWith(QLatin1Char(',')) ? answer.mid(1) : answer;
+    editRows(rows, [&](Dataset& d) {
+        Field* projekt = d.FieldByName(QStringLiteral("projekt"));
         if (!ProjektHoldsNumber(projekt->AsString(), number))
             projekt->SetAsString(ProjektAddAnswer(projekt->AsString(), answer));
-        if (!m_query.Post()) {
-            ShowMessage(m_query.LastError());
-            m_query.Cancel();
-        }
-    }
-    m_query.GotoBookmark(here);
-    m_query.EnableControls();
+    });
     readRowIntoEdits();
 }
 
@@ -890,13 +881,21 @@ void TFormAdr::ActionProjektVerwijderenExecute()
         answer = FirstWord(VekComboboxListProjects->currentText());
     if (answer.isEmpty())
         return;
+    editRows(rows, [&](Dataset& d) {
+        Field* projekt = d.FieldByName(QStringLiteral("projekt"));
+        projekt->SetAsString(ProjektRemoveAnswer(projekt->AsString(), answer));
+    });
+    readRowIntoEdits();
+}
+
+void TFormAdr::editRows(const QList<QByteArray>& rows, const std::function<void(Dataset&)>& change)
+{
     const QByteArray here = m_query.GetBookmark();
     m_query.DisableControls();
     for (const QByteArray& row : rows) {
         if (!m_query.GotoBookmark(row) || !m_query.Edit())
             continue;
-        Field* projekt = m_query.FieldByName(QStringLiteral("projekt"));
-        projekt->SetAsString(ProjektRemoveAnswer(projekt->AsString(), answer));
+        change(m_query);
         if (!m_query.Post()) {
             ShowMessage(m_query.LastError());
             m_query.Cancel();
@@ -904,7 +903,6 @@ void TFormAdr::ActionProjektVerwijderenExecute()
     }
     m_query.GotoBookmark(here);
     m_query.EnableControls();
-    readRowIntoEdits();
 }
 
 void TFormAdr::DoMarkSelectedRecords(const QString& Amark)
@@ -917,19 +915,7 @@ void TFormAdr::DoMarkSelectedRecords(const QString& Amark)
     if (!EditmodeCheck())
         return;
     setStatus(QStringLiteral("Markeer %1 adressen...").arg(rows.size()));
-    const QByteArray here = m_query.GetBookmark();
-    m_query.DisableControls();
-    for (const QByteArray& row : rows) {
-        if (!m_query.GotoBookmark(row) || !m_query.Edit())
-            continue;
-        m_query.FieldByName(QStringLiteral("x"))->SetAsString(Amark);
-        if (!m_query.Post()) {
-            ShowMessage(m_query.LastError());
-            m_query.Cancel();
-        }
-    }
-    m_query.GotoBookmark(here);
-    m_query.EnableControls();
+    editRows(rows, [&](Dataset& d) { d.FieldByName(QStringLiteral("x"))->SetAsString(Amark); });
     setStatus(QStringLiteral("Markering %1 adressen gereed.").arg(rows.size()));
 }
 
@@ -1216,6 +1202,18 @@ void TFormAdr::closeEvent(QCloseEvent* event)
             return;
         }
         m_query.Cancel();
+    }
+    // The window's placement for the next start (where the window system
+    // lets a program know it).
+    const QString placement = GetVekUserAppIni();
+    if (settingsFileExists(placement)) {
+        try {
+            auto ini = openSettingsIni(placement);
+            FormPlacementWrite(this, *ini);
+            saveSettingsIni(*ini);
+        } catch (const std::exception& e) {
+            LogLine(QStringLiteral("FormCloseQuery: ") + QString::fromUtf8(e.what()));
+        }
     }
     event->accept();
 }

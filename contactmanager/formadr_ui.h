@@ -12,6 +12,8 @@
 #include <QMap>
 #include <QStringList>
 
+#include <functional>
+
 class QAction;
 class QCheckBox;
 class QLabel;
@@ -144,6 +146,9 @@ private:
     void fillProjectBox();
     void setStatus(const QString& text);
     QList<QByteArray> selectedOrCurrent() const;
+    // Each row edited by `change` and posted (a refused post shown and
+    // cancelled); the current row and the display as they were.
+    void editRows(const QList<QByteArray>& rows, const std::function<void(Dataset&)>& change);
     QAction* action(const char* name, const QString& caption, void (TFormAdr::*slot)(),
                     const QKeySequence& key = {});
 

@@ -4,6 +4,8 @@
 #include "contactmanager/formadr_ui.h"
 
 #include "foundation/dbgrid_ui.h"
+#include "foundation/formplacement_ui.h"
+#include "foundation/pathtemplates.h"
 #include "mainwindow/singleinstance.h"
 #include "mainwindow/startup_ui.h"
 #include "platform/inifile.h"
@@ -107,6 +109,16 @@ void TTavoContactStartup::placeWindow()
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         window->move(area.center() - QPoint(rect.width() / 2, rect.height() / 2));
+    }
+    // The placement the window had when it was last closed, when there is one.
+    const QString placement = GetVekUserAppIni();
+    if (settingsFileExists(placement)) {
+        try {
+            const auto ini = openSettingsIni(placement);
+            FormPlacementRead(window, *ini);
+        } catch (const IniFileError&) {
+            // An unreadable file leaves the window centred.
+        }
     }
 }
 

@@ -9,13 +9,18 @@
 #include "database/schemadatabasetest.h"
 #include "foundation/dbgrid_ui.h"
 #include "mainwindow/networksettings.h"
+#include "foundation/pathtemplates.h"
 #include "platform/dataset.h"
+#include "platform/localpath.h"
 #include "platform/userinteraction.h"
 #include "support/sandbox.h"
 #include "support/screenshot.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSqlQuery>
@@ -201,6 +206,22 @@ TEST_F(TavocontactTest, TextExportsOfTheShownContacts)
     EXPECT_TRUE(csv.contains("'O''Brien';'Jan';'';'jan@linde.nl'")) << csv.join('|').toStdString();
     QApplication::processEvents();
     tavotest::saveScreenshot(*window, "tavocontact-text");
+}
+
+TEST_F(TavocontactTest, TheWindowComesBackWhereItWasClosed)
+{
+    start({});
+    const QString placement = LocalPath(GetVekUserAppIni());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(placement).absolutePath()));
+    QFile(placement).open(QIODevice::WriteOnly);
+    window->setGeometry(40, 50, 900, 600);
+    ASSERT_TRUE(window->close());
+    QFile saved(placement);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().contains("Width=900"));
+    startup.reset();
+    start({});
+    EXPECT_EQ(window->size(), QSize(900, 600));
 }
 
 TEST(TavocontactStart, WithoutTheTavodriveNothingIsCreated)
