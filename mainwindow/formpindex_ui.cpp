@@ -34,6 +34,7 @@
 #include "database/recordpanel_ui.h"
 #include "database/maingrid_ui.h"
 #include "database/fieldchanges_ui.h"
+#include "database/gridcommands_ui.h"
 #include "database/sleepwatcher.h"
 #include "database/streamquery.h"
 #include "database/streams.h"
@@ -267,12 +268,8 @@ void TFormPIndex::createDatabaseFeatures()
             if (m_streams)
                 m_streams->TabControl1Change();
         };
-        // Until the project administration is there, the projects stream
-        // stands in for it.
-        m_selection->hooks.ShowProjectAdministration = [this] {
-            m_panels.SetStreamLabel(QString::fromLatin1(kStreamProjecten));
-            m_streams->TabControl1Change();
-        };
+        m_selection->hooks.ShowProjectAdministration = [this] { TabProjectShowAll(); };
+        m_selection->hooks.TabProjectShowAll = [this] { TabProjectShowAll(); };
         m_selection->hooks.PickValue = [this](const QString& caption, QString& value, const QStringList& values) {
             return pickValue(caption, value, values);
         };
@@ -430,6 +427,74 @@ void TFormPIndex::connectMainGrid()
     QMenu* menu = m_fieldChanges->CreateMenu(this);
     for (QMenu* popup : {GridPage->PopupMenuDBGrid, GridPage->PopupMenuActions, GridPage->PopupMenuProjects})
         popup->addMenu(menu);
+
+    // Selection, clipboard, exports, backup and project administration.
+    m_gridCommands = new TGridCommands(grid, this);
+    TGridCommandServices& commands = m_gridCommands->services;
+    commands.Stream = services.Stream;
+    commands.Userinfo = services.Userinfo;
+    commands.Database = [this] { return m_datamodule->MyConnection1.Database(); };
+    commands.TabProjectShowAll = [this] { TabProjectShowAll(); };
+    commands.CreateProjectDirs = [this](const QString& folder) {
+        TPagesDlg pages(this);
+        pages.FoldersAndLinksSet();
+        pages.EditPrnr->setText(folder);
+        pages.ChkboxCreateDirs->setChecked(true);
+        pages.ActionDirsCreateExecute();
+        // Without folder templates (no storage location set up) the
+        // project's index folder is made under the index root.
+        bool made = !pages.ReportText.contains(QStringLiteral("Niet gemaakt"));
+        if (!made && pages.ReportText.contains(QStringLiteral("Error Creating:<"))) {
+            const QString error = CreateDirTree(GetRootIndex() + folder);
+            made = error.isEmpty();
+            if (!made)
+                ShowMessage(error);
+        }
+        MyProjectList.clear();
+        ListProjectDirs(GetRootIndex(), MyProjectList);
+        if (ExpertMode())
+            Memo1->appendPlainText(QStringLiteral("MyProjectlist:") + MyProjectList.join(QStringLiteral("\r\n")));
+        return made;
+    };
+    commands.ProjectSetPrnr = [this](const QString& prnr) { m_selection->ProjectSetPrnr(prnr); };
+    commands.PanelCopyOff = changes.PanelCopyOff;
+    QMenu* gridMenus[] = {GridPage->PopupMenuDBGrid, GridPage->PopupMenuActions, GridPage->PopupMenuProjects,
+                          GridPage->PopupMenuContacts, GridPage->PopupMenuAnySql, GridPage->PopupMenuAnySqlExpert};
+    for (QMenu* popup : gridMenus) {
+        popup->addSeparator();
+        popup->addActions(m_gridCommands->GridActions());
+    }
+    addActions(m_gridCommands->GridActions()); // Ctrl+A in the grid
+    QMenu* data = m_menuTools->addMenu(QStringLiteral("Gegevens"));
+    data->setObjectName(QStringLiteral("MenuGegevens"));
+    data->addActions(m_gridCommands->GridActions());
+    data->addSeparator();
+    data->addActions(m_gridCommands->ProjectActions());
+    GridPage->PopupMenuProjects->addActions(m_gridCommands->ProjectActions());
+    MenuProjectCommands->addActions(m_gridCommands->ProjectActions());
+}
+
+// Project administration: all projects on the projects stream, every column
+// writable, the status column with the project status letters.
+void TFormPIndex::TabProjectShowAll()
+{
+    PageControlMain->setCurrentWidget(PageControlMain->findChild<QWidget*>(QStringLiteral("TabSheetDBGrid")));
+    ToolBarProject->setEnabled(false);
+    if (m_streamQuery->OnlyThisPrnr())
+        m_streamQuery->SetOnlyThisPrnr(false);
+    m_panels.SetStreamLabel(QString::fromLatin1(kStreamProjecten));
+    m_streams->TabControl1Change();
+    m_recordFiles.SetRecordFilesVisible(false);
+    m_panels.SetLocationsGridVisible(true);
+    DBGridColumnsWritable(GridPage->DBGrid1);
+    const QStringList states{QStringLiteral("A Acquisitie"), QStringLiteral("C Concept"),
+                             QStringLiteral("D Definitief"), QStringLiteral("X Afgesloten"),
+                             QStringLiteral("Y archiveren"), QStringLiteral("Z slapend")};
+    if (GridPage->ColumnCount() > 3)
+        GridPage->SetColumnPickList(3, states, int(states.size()));
+    else
+        ShowTimedMessage(QStringLiteral("Error in TabProjectShowAll, AddStringsToStrings"));
+    ToolBarProject->setEnabled(true);
 }
 
 // The search box filters the grid: typed words over the checked columns,

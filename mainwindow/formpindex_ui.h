@@ -299,6 +299,10 @@ public:
     // The domain whose users are told that settings were not saved (a setting).
     QString SupportDomain = QStringLiteral("velkaro.nl");
 
+    // ---- project administration ----
+    // The projects stream with all projects, open for editing.
+    void TabProjectShowAll();
+
     // ---- project selection ----
     // Selects the project whose box item holds the first word of the text
     // and fetches the current stream (see TProjectSelection).
@@ -494,6 +498,7 @@ private:
     TTextSearch* m_textSearch = nullptr;             // owned by the window (QObject parent)
     class TMainGrid* m_mainGrid = nullptr;           // owned by the window (QObject parent)
     class TFieldChanges* m_fieldChanges = nullptr;   // owned by the window (QObject parent)
+    class TGridCommands* m_gridCommands = nullptr;   // owned by the window (QObject parent)
     TFormDBTextSearch* m_formDBTextSearch = nullptr; // owned by the window (widget parent)
     class DocumentNameAdapter;
     std::unique_ptr<DocumentNameAdapter> m_documentNameAdapter;

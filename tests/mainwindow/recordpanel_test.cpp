@@ -7,6 +7,8 @@
 #include "database/datamoduletavo.h"
 #include "database/gridpage_ui.h"
 #include "database/recordpanel_ui.h"
+#include "database/gridcommands_ui.h"
+#include "settings/pathgetters.h"
 #include "foundation/dbgrid_ui.h"
 #include "platform/dataset.h"
 #include "platform/localpath.h"
@@ -14,7 +16,10 @@
 #include "settings/globals.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QDialog>
 #include <QFile>
 #include <QMenu>
@@ -376,6 +381,112 @@ TEST_F(RecordPanelProgramTest, ProjectChangeMovesFilesOrRollsBack)
     EXPECT_TRUE(QFile::exists(sandbox.tavodrive() + "/Ingekomen/1002 Kantoor Havenstraat/1002i000002.txt"));
     EXPECT_FALSE(QFile::exists(sandbox.tavodrive() + "/Ingekomen/1001 Woonhuis De Linde/1001i000002.txt"));
     EXPECT_EQ(form->StatusText(), "Bestanden van 1 records succesvol verplaatst");
+    form->close();
+}
+
+} // namespace
+
+namespace {
+
+QAction* windowAction(TFormPIndex* form, const char* name)
+{
+    for (QAction* a : form->findChildren<QAction*>(name))
+        return a;
+    return nullptr;
+}
+
+// Three lines pasted from the clipboard become three rows from the selected
+// column on; a line that fails adds nothing, is reported with its number,
+// and the lines before it stay.
+TEST_F(RecordPanelProgramTest, PasteLinesFromTheClipboard)
+{
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr);
+    TDBGrid* grid = form->findChild<TGridPage*>("GridPage")->DBGrid1;
+    grid->SetSelectedIndex(0);
+    QAction* paste = windowAction(form, "ActionPasteClipboardToGrid1");
+    ASSERT_NE(paste, nullptr);
+    QApplication::clipboard()->setText("000010\tb\t1001\r\n000011\te\t1001\r\n000012\tv\t1001\r\n");
+    paste->trigger();
+    EXPECT_EQ(queryOne(db(), "SELECT GROUP_CONCAT(CONCAT(nummer, lt) ORDER BY nummer) FROM i_nrs WHERE nummer >= '000010'"),
+              "000010b,000011e,000012v");
+    EXPECT_TRUE(ui.MessageTexts().isEmpty()) << ui.MessageTexts().join('|').toStdString();
+
+    // The second line takes a number that is there already.
+    QApplication::clipboard()->setText("000013\tb\t1001\n000011\tb\t1001\n000014\tb\t1001\n");
+    paste->trigger();
+    EXPECT_EQ(queryOne(db(), "SELECT GROUP_CONCAT(nummer ORDER BY nummer) FROM i_nrs WHERE nummer >= '000010'"),
+              "000010,000011,000012,000013");
+    EXPECT_TRUE(ui.MessageTexts().contains("Fout bij regel 2 (000011\tb\t1001)")) << ui.MessageTexts().join('|').toStdString();
+    EXPECT_EQ(form->StatusText(), "Fout bij regel 2 (000011\tb\t1001)");
+    form->close();
+}
+
+// A project number with anything but digits, "-" and "_" makes no project
+// and no folder; a good one makes both, and the structure file.
+TEST_F(RecordPanelProgramTest, NewProjectRefusesAHostileNumber)
+{
+    sandbox.writeFile("programdata/Velkaro/tavo/company.ini", "[Company]\r\n");
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr);
+    Globals().ThisCompanyDataPath = sandbox.root() + "/company/tavodata.ini";
+    QAction* add = windowAction(form, "ActionProjectNew");
+    ASSERT_NE(add, nullptr);
+    const QStringList before = QDir(sandbox.tavodrive()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    for (const char* hostile : {"..\\..\\x Kwaad", "1234/.. Kwaad", "../1234 Kwaad"}) {
+        ui.Clear();
+        ui.AnswerInput(QString::fromLatin1(hostile));
+        add->trigger();
+        EXPECT_TRUE(ui.MessageTexts().join('|').contains("kon niet gemaakt worden")) << hostile;
+    }
+    EXPECT_EQ(queryOne(db(), "SELECT COUNT(*) FROM projstat"), "2");
+    EXPECT_EQ(QDir(sandbox.tavodrive()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    EXPECT_FALSE(QFileInfo::exists(sandbox.root() + "/x"));
+    EXPECT_FALSE(QFileInfo::exists(sandbox.tavodrive() + "/Index/x"));
+
+    ui.Clear();
+    ui.AnswerInput("1003 Nieuwe school");
+    add->trigger();
+    EXPECT_EQ(queryOne(db(), "SELECT promschr FROM projstat WHERE prnr = '1003'"), "Nieuwe school");
+    EXPECT_TRUE(QFileInfo::exists(sandbox.tavodrive() + "/Index/1003 Nieuwe school"))
+        << ui.MessageTexts().join('|').toStdString();
+    QFile structure(sandbox.root() + "/company/structure.txt");
+    ASSERT_TRUE(structure.open(QIODevice::ReadOnly));
+    // A new project has no status yet: not in the structure file.
+    const QByteArray text = structure.readAll();
+    EXPECT_TRUE(text.startsWith("\xEF\xBB\xBF")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\t1001 Woonhuis De Linde\r\n")) << text.toStdString();
+    EXPECT_FALSE(text.contains("1003"));
+    form->close();
+}
+
+// The selection as CSV in a folder, and every table backed up through the
+// menu into the user's temporary folder.
+TEST_F(RecordPanelProgramTest, CsvExportAndBackup)
+{
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr);
+    TDBGrid* grid = form->findChild<TGridPage*>("GridPage")->DBGrid1;
+    DBGridMarkAll(grid, true);
+    auto* commands = form->findChild<TGridCommands*>();
+    ASSERT_NE(commands, nullptr);
+    const QString file = commands->ExportCsv(sandbox.root() + "/Bureaublad");
+    QFile csv(file);
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << file.toStdString();
+    const QList<QByteArray> lines = csv.readAll().split('\n');
+    EXPECT_EQ(lines.size(), 1 + 4 + 1); // title, four documents, end
+    EXPECT_TRUE(lines[1].startsWith("\"000001\";")) << lines[1].toStdString();
+    EXPECT_TRUE(ui.MessageTexts().join('|').contains("5 regels opgeslagen als \"TavoCsvExport.csv\" op het bureaublad"))
+        << ui.MessageTexts().join('|').toStdString();
+
+    windowAction(form, "ActionTavoBackupAll")->trigger();
+    const QString temp = LocalPath(TGridCommands::ExportFolder());
+    EXPECT_TRUE(QFile::exists(temp + "/i_nrs.xml")) << temp.toStdString() << form->StatusText().toStdString() << ui.MessageTexts().join("|").toStdString();
+    EXPECT_TRUE(QFile::exists(temp + "/projstat.xml"));
+    EXPECT_TRUE(form->StatusText().startsWith("Backup: ")) << form->StatusText().toStdString();
     form->close();
 }
 

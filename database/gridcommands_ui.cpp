@@ -1,0 +1,408 @@
+#include "database/gridcommands_ui.h"
+
+#include "database/projectadmin.h"
+#include "database/projectvars.h"
+#include "database/streamtests.h"
+#include "foundation/datasetexport.h"
+#include "foundation/datasetexport_ui.h"
+#include "foundation/dbgrid_ui.h"
+#include "foundation/files.h"
+#include "foundation/pathtemplates.h"
+#include "foundation/strings.h"
+#include "platform/dataset.h"
+#include "platform/localpath.h"
+#include "platform/pathdelimiters.h"
+#include "platform/userinteraction.h"
+#include "settings/globals.h"
+#include "settings/pathgetters.h"
+#include "settings/programlog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QProgressDialog>
+
+namespace tavo {
+
+TGridCommands::TGridCommands(TDBGrid* grid, QWidget* window) : QObject(window), m_grid(grid), m_window(window)
+{
+    QAction* all = action(m_gridActions, "ActionDBGridSelectAllItems", QStringLiteral("Selecteer Alle"),
+                          QStringLiteral("Selecteer alle records"), &TGridCommands::ActionDBGridSelectAllItemsExecute);
+    all->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    all->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    action(m_gridActions, "ActionCopyDBGrid1ToClipboard", QStringLiteral("Kopieer naar Clipboard"),
+           QStringLiteral("Kopieer geselecteerde records naar Clipboard"),
+           &TGridCommands::ActionCopyDBGrid1ToClipboardExecute);
+    action(m_gridActions, "ActionPasteClipboardToGrid1", QStringLiteral("Plak Clipboard"),
+           QStringLiteral("Plak Clipboard in kolom"), &TGridCommands::ActionPasteClipboardToGrid1Execute);
+    action(m_gridActions, "ActionDBGridSelectedSum", QStringLiteral("Som"), QStringLiteral("Optelllen van GridSelectie"),
+           &TGridCommands::ActionDBGridSelectedSumExecute);
+    action(m_gridActions, "ActionExportCSV", QStringLiteral("Export CSV"), QStringLiteral("Exporteer Selectie naar CSV"),
+           &TGridCommands::ActionExportCSVExecute);
+    action(m_gridActions, "ActionDBgridSelectedToCsv", QStringLiteral("Kopieer tabel naar clipboard (csv)"),
+           QStringLiteral("Kopieer tabel naar clipboard (csv)"), &TGridCommands::ActionDBgridSelectedToCsvExecute);
+    action(m_gridActions, "ActionExportSelection2XML", QStringLiteral("Export Selectie -> XmlDB"),
+           QStringLiteral("Export Selectie -> XML Database"), &TGridCommands::ActionExportSelection2XMLExecute);
+    action(m_gridActions, "ActionTavoBackupAll", QStringLiteral("Backup Tavodata"),
+           QStringLiteral("Backup van tabellen op in de tijdelijke map van deze gebruiker"),
+           &TGridCommands::ActionTavoBackupAllExecute);
+
+    action(m_projectActions, "ActionProjectAdmin", QStringLiteral("Projectbeheer"), QStringLiteral("Beheer projecten"),
+           &TGridCommands::ActionProjectAdminExecute);
+    action(m_projectActions, "ActionProjectNew", QStringLiteral("Nieuw Project"),
+           QStringLiteral("Maak een nieuw Project aan"), &TGridCommands::ActionProjectNewExecute);
+    action(m_projectActions, "ActionProjectMaakMappen", QStringLiteral("Maak Mappen"),
+           QStringLiteral("Maak mappenstructuur voor dit project"), &TGridCommands::ActionProjectMaakMappenExecute);
+    action(m_projectActions, "ActionWriteStructure", QStringLiteral("WriteStructure"),
+           QStringLiteral("Herschrijf de  projecteigenaarstructuur"), &TGridCommands::ActionWriteStructureExecute);
+}
+
+QAction* TGridCommands::action(QList<QAction*>& list, const char* name, const QString& caption, const QString& hint,
+                               void (TGridCommands::*run)())
+{
+    auto* a = new QAction(caption, m_window);
+    a->setObjectName(QString::fromLatin1(name));
+    a->setToolTip(hint);
+    a->setStatusTip(hint);
+    connect(a, &QAction::triggered, this, [this, run] {
+        try {
+            (this->*run)();
+        } catch (const std::exception& e) {
+            if (Dataset* ds = dataset(); ds && ds->State() != DatasetState::Browse)
+                ds->Cancel();
+            ShowMessage(QString::fromUtf8(e.what()));
+        }
+    });
+    list << a;
+    return a;
+}
+
+Dataset* TGridCommands::dataset() const
+{
+    Dataset* ds = m_grid ? m_grid->DataSet() : nullptr;
+    return ds && ds->Active() ? ds : nullptr;
+}
+
+QString TGridCommands::stream() const
+{
+    return services.Stream ? services.Stream() : QString();
+}
+
+void TGridCommands::userinfo(const QString& text) const
+{
+    if (services.Userinfo)
+        services.Userinfo(text);
+}
+
+// ---- selection, clipboard ----
+
+void TGridCommands::ActionDBGridSelectAllItemsExecute()
+{
+    if (!dataset())
+        return;
+    DBGridMarkAll(m_grid, true);
+    m_grid->viewport()->update();
+    userinfo(QStringLiteral("%1 records geselecteerd").arg(m_grid->SelectedCount()));
+}
+
+void TGridCommands::ActionCopyDBGrid1ToClipboardExecute()
+{
+    if (!dataset())
+        return;
+    QStringList memo;
+    DBGridSelectionToMemo(m_grid, true, memo, QStringLiteral("\t"), QString());
+    QApplication::clipboard()->setText(memo.join(QStringLiteral("\r\n")));
+    userinfo(QStringLiteral("Copied %1 Lines To Clipboard").arg(memo.size()));
+}
+
+int TGridCommands::PasteLines(const QStringList& lines)
+{
+    Dataset* ds = dataset();
+    if (!ds)
+        return 0;
+    if (services.PanelCopyOff)
+        services.PanelCopyOff(true);
+    const int before = ds->RecordCount();
+    // One line at a time: a failing line is dropped, the earlier ones stay.
+    int failed = -1;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (DBGridPasteLines(m_grid, {lines[i]}, QStringLiteral("\t"), true) >= 0) {
+            failed = i;
+            break;
+        }
+    }
+    if (services.PanelCopyOff)
+        services.PanelCopyOff(false);
+    if (failed >= 0) {
+        const QString text = QStringLiteral("Fout bij regel %1 (%2)").arg(failed + 1).arg(lines[failed]);
+        userinfo(text);
+        ShowMessage(text);
+    }
+    return ds->RecordCount() - before;
+}
+
+void TGridCommands::ActionPasteClipboardToGrid1Execute()
+{
+    QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    PasteLines(lines);
+}
+
+void TGridCommands::ActionDBGridSelectedSumExecute()
+{
+    Dataset* ds = dataset();
+    if (!ds || !TabIsDBGrid(stream()))
+        return;
+    try {
+        if (m_grid->SelectedCount() > 1) {
+            userinfo(QStringLiteral("%1/%2 geselecteerd").arg(m_grid->SelectedCount()).arg(ds->RecordCount()));
+        } else {
+            userinfo(QStringLiteral("Geen gebruikersselectie gemaakt: alles automatisch geselecteerd"));
+            DBGridMarkAll(m_grid, true);
+        }
+        DBGridSumColumns(m_grid, DBGridNumericLetters(m_grid));
+    } catch (const std::exception&) {
+        ShowTimedMessage(QStringLiteral("functie niet beschikbaar"));
+    }
+}
+
+// ---- exports ----
+
+QString TGridCommands::ExportCsv(const QString& folder)
+{
+    if (!dataset())
+        return {};
+    QStringList memo;
+    DBGridSelectionToMemo(m_grid, true, memo, QStringLiteral(";"), QStringLiteral("\""));
+    const QString file = WithTrailingDelimiter(folder, u'/') + QStringLiteral("TavoCsvExport.csv");
+    QByteArray bytes;
+    for (const QString& line : memo)
+        bytes += line.toUtf8() + "\r\n";
+    QString error;
+    if (!SaveBytesToFile(file, bytes, &error)) {
+        ShowMessage(QStringLiteral("TavoCsvExport.csv kon niet opgeslagen worden: ") + error);
+        return {};
+    }
+    ShowTimedMessage(QStringLiteral("%1 regels opgeslagen als \"TavoCsvExport.csv\" op het bureaublad").arg(memo.size()));
+    return file;
+}
+
+void TGridCommands::ActionExportCSVExecute()
+{
+    ExportCsv(GetDesktopFolder());
+}
+
+void TGridCommands::ActionDBgridSelectedToCsvExecute()
+{
+    if (!dataset())
+        return;
+    DBGridToClipboardCsv(m_grid);
+    ShowTimedMessage(QStringLiteral("Datatabel gekopieërd naar clipboard"));
+}
+
+QString TGridCommands::ExportXml()
+{
+    Dataset* ds = dataset();
+    if (!ds)
+        return {};
+    const QString file = ExportFolder() + stream().toLower() + QStringLiteral(".xml");
+    if (!DataSetToXML(*ds, file, QChar(0)))
+        return {};
+    return file;
+}
+
+void TGridCommands::ActionExportSelection2XMLExecute()
+{
+    if (!dataset())
+        return;
+    const QString file = ExportFolder() + stream().toLower() + QStringLiteral(".xml");
+    DBGridSelectionToXML(m_grid, file);
+    ShowMessage(QStringLiteral("Selectie opgeslagen als \"") + file + QLatin1Char('"'));
+}
+
+void TGridCommands::ActionTavoBackupAllExecute()
+{
+    const QSqlDatabase db = services.Database ? services.Database() : QSqlDatabase();
+    if (!db.isOpen()) {
+        ShowMessage(QStringLiteral("Backup Tavodata: geen verbinding met de database"));
+        return;
+    }
+    TSettingsGlobals& g = Globals();
+    const bool expert = g.ExpertMode;
+    g.ExpertMode = true;
+    struct Restore
+    {
+        TSettingsGlobals& g;
+        bool expert;
+        ~Restore() { g.ExpertMode = expert; }
+    } restore{g, expert};
+    QProgressDialog progress(QStringLiteral("Backup Tavodata"), QStringLiteral("Afbreken"), 0, 100, m_window);
+    progress.setObjectName(QStringLiteral("BackupProgress"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(300);
+    const QString folder = ExportFolder();
+    const TBackupResult result = BackupAllTables(
+        db, folder, GetTempDir() + QStringLiteral("TAVOtables.ini"),
+        [&](const QString& table, int tableNo, int tables, int rowsDone, int rows) {
+            userinfo(QStringLiteral("Backup: ") + table);
+            progress.setMaximum(tables * 100);
+            progress.setValue((tableNo - 1) * 100 + (rows > 0 ? rowsDone * 100 / rows : 0));
+            progress.setLabelText(QStringLiteral("Backup: %1 (%2 van %3 regels)").arg(table).arg(rowsDone).arg(rows));
+            QApplication::processEvents();
+            return !progress.wasCanceled();
+        });
+    progress.reset();
+    for (const QString& warning : result.warnings)
+        ShowMessage(warning.section(QStringLiteral(": "), 1));
+    for (const QString& failure : result.failed)
+        ShowMessage(QStringLiteral("Error: backup ") + failure.section(QLatin1Char(':'), 0, 0) +
+                    QStringLiteral(" failed"));
+    userinfo(result.cancelled ? QStringLiteral("Backup afgebroken: %1 tabellen opgeslagen").arg(result.written.size())
+                              : QStringLiteral("Backup: %1 tabellen opgeslagen in %2")
+                                    .arg(result.written.size())
+                                    .arg(folder));
+}
+
+// ---- project administration ----
+
+QString TGridCommands::ExportFolder()
+{
+    const QString mine = GetMyTempDir();
+    // An empty setting expands to a bare delimiter: the root is no place for it.
+    return mine.size() > 1 ? mine : GetTempDir();
+}
+
+QString TGridCommands::StructureFileName()
+{
+    const QString company = Globals().ThisCompanyDataPath;
+    return QFileInfo(company).path() + QLatin1Char('/') + QString::fromLatin1(kStructureFileName);
+}
+
+void TGridCommands::ActionProjectAdminExecute()
+{
+    if (services.TabProjectShowAll)
+        services.TabProjectShowAll();
+}
+
+void TGridCommands::ActionWriteStructureExecute()
+{
+    if (!TabIsProjects(stream()))
+        ActionProjectAdminExecute();
+    const QSqlDatabase db = services.Database ? services.Database() : QSqlDatabase();
+    const QString file = StructureFileName();
+    userinfo(QStringLiteral("rewrite projectstructure:") + file);
+    QString error;
+    if (!Writestructure(db, file, &error)) {
+        ShowMessage(QStringLiteral("projectstructure (%1) could not be saved").arg(file));
+        return;
+    }
+    userinfo(file + QStringLiteral(" succesfully written"));
+}
+
+bool TGridCommands::Project1MaakMappen(const QString& prnr, const QString& name)
+{
+    QString error;
+    const QString folder = ProjectFolderName(GetRootIndex(), prnr, name, &error);
+    if (folder.isEmpty()) {
+        ShowMessage(error);
+        return false;
+    }
+    userinfo(QStringLiteral("Maak nu de mappen aan"));
+    const bool made = services.CreateProjectDirs && services.CreateProjectDirs(folder);
+    if (made && Globals().ThisSystem.autoWriteStructure)
+        Writestructure(services.Database ? services.Database() : QSqlDatabase(), StructureFileName());
+    return made;
+}
+
+void TGridCommands::ActionProjectMaakMappenExecute()
+{
+    Dataset* ds = dataset();
+    if (!ds || ds->IsEmpty() || !ds->FindField(QStringLiteral("prnr")))
+        return;
+    auto current = [ds] {
+        const Field* name = ds->FindField(QStringLiteral("promschr"));
+        return qMakePair(ds->FieldByName(QStringLiteral("prnr"))->AsString(), name ? name->AsString() : QString());
+    };
+    if (m_grid->SelectedCount() == 0) {
+        ShowMessage(QStringLiteral("Geen Project voor maak mappen geselecteerd"));
+        const auto [prnr, name] = current();
+        Project1MaakMappen(prnr, name);
+        return;
+    }
+    const QByteArray here = ds->GetBookmark();
+    for (const QByteArray& bookmark : m_grid->SelectedRows())
+        if (ds->GotoBookmark(bookmark)) {
+            const auto [prnr, name] = current();
+            Project1MaakMappen(prnr, name);
+        }
+    ds->GotoBookmark(here);
+}
+
+void TGridCommands::ActionProjectNewExecute()
+{
+    QString proposal;
+    if (!TabIsProjects(stream())) {
+        ActionProjectAdminExecute();
+    } else if (Dataset* ds = dataset(); ds && !ds->IsEmpty()) {
+        proposal = ds->FieldByName(QStringLiteral("prnr"))->AsString();
+        // The next number that is free.
+        do
+            proposal = IncTrailingNumber(proposal);
+        while (ds->Locate(QStringLiteral("prnr"), proposal));
+    }
+    Dataset* ds = dataset();
+    if (!ds || !TabIsProjects(stream()))
+        return;
+    userinfo(QStringLiteral("Voer nu projectgegevens in en maak aansluitend de mappen"));
+    QString text = proposal;
+    if (!InputQuery(QStringLiteral("Nieuw Projectnummer<spatie>Projectnaam"), QStringLiteral("Projectnummer -naam"),
+                    text) ||
+        text.trimmed().isEmpty())
+        return;
+    QString rest = text.trimmed();
+    const QString prnr = CutWord(rest);
+    const QString name = rest.trimmed();
+    auto refuse = [&text](const QString& why) {
+        ShowMessage(QStringLiteral("Nieuw Projectnummer <") + text + QStringLiteral("> kon niet gemaakt worden\r(") +
+                    why + QStringLiteral(")\r<esc> en probeer opnieuw"));
+    };
+    // Only a number the project-number rule keeps as it is becomes a project.
+    QString error;
+    if (ProjectFolderName(GetRootIndex(), prnr, name, &error).isEmpty()) {
+        refuse(error);
+        return;
+    }
+    DBGridColumnsWritable(m_grid);
+    if (services.PanelCopyOff)
+        services.PanelCopyOff(true);
+    const bool posted = [&] {
+        if (!ds->Append())
+            return false;
+        ds->FieldByName(QStringLiteral("prnr"))->SetAsString(prnr);
+        if (Field* own = ds->FindField(QStringLiteral("own")))
+            own->SetAsString(ProjectVars().own);
+        if (Field* promschr = ds->FindField(QStringLiteral("promschr")))
+            promschr->SetAsString(name);
+        return ds->Post();
+    }();
+    if (services.PanelCopyOff)
+        services.PanelCopyOff(false);
+    if (!posted) {
+        const QString why = ds->LastError();
+        if (ds->State() != DatasetState::Browse)
+            ds->Cancel();
+        refuse(why);
+        return;
+    }
+    Project1MaakMappen(prnr, name);
+    Writestructure(services.Database ? services.Database() : QSqlDatabase(), StructureFileName());
+    if (services.ProjectSetPrnr)
+        services.ProjectSetPrnr(prnr);
+}
+
+} // namespace tavo

@@ -1,0 +1,104 @@
+#pragma once
+
+// The commands of the main grid that move its rows in and out: select all,
+// copy the selection to the clipboard, paste clipboard lines as new rows,
+// the sums of the selection, export as CSV (desktop or clipboard) and XML,
+// the backup of every table; and the project administration commands
+// (the projects stream opened for editing, a new project, its folders and
+// the project structure file).
+
+#include <QObject>
+#include <QPointer>
+#include <QSqlDatabase>
+#include <QStringList>
+
+#include <functional>
+
+class QAction;
+class QWidget;
+
+namespace tavo {
+
+class Dataset;
+class TDBGrid;
+
+// What the commands ask of the window; an empty member is not there.
+struct TGridCommandServices
+{
+    std::function<QString()> Stream;
+    std::function<void(const QString&)> Userinfo;
+    std::function<QSqlDatabase()> Database;
+    // ---- project administration ----
+    // The projects stream, all projects, every column writable.
+    std::function<void()> TabProjectShowAll;
+    // The folders of a project folder name ("1001 Woonhuis") made; the
+    // project list reloaded. False when a folder could not be made.
+    std::function<bool(const QString& projectFolder)> CreateProjectDirs;
+    // The project box set to a project number.
+    std::function<void(const QString& prnr)> ProjectSetPrnr;
+    // While true, posting does not copy the record panel into the row.
+    std::function<void(bool)> PanelCopyOff;
+};
+
+class TGridCommands : public QObject
+{
+    Q_OBJECT
+public:
+    TGridCommands(TDBGrid* grid, QWidget* window);
+
+    TGridCommandServices services;
+
+    // The actions, by object name; each is also connected to its command.
+    QList<QAction*> GridActions() const { return m_gridActions; }
+    QList<QAction*> ProjectActions() const { return m_projectActions; }
+
+    // ---- selection, clipboard ----
+    void ActionDBGridSelectAllItemsExecute();
+    void ActionCopyDBGrid1ToClipboardExecute();
+    // Pastes the lines one by one as new rows from the selected column on;
+    // the first line that fails adds nothing and is reported with its
+    // number, the lines before it stay. Returns the rows added.
+    int PasteLines(const QStringList& lines);
+    void ActionPasteClipboardToGrid1Execute();
+    void ActionDBGridSelectedSumExecute();
+
+    // ---- exports ----
+    // The selected rows (with a title line, ";" and quoted texts) into
+    // "TavoCsvExport.csv" in `folder`; the file name, "" when not written.
+    QString ExportCsv(const QString& folder);
+    void ActionExportCSVExecute();
+    void ActionDBgridSelectedToCsvExecute();
+    // The stream's rows as XML into the user's temporary folder.
+    QString ExportXml();
+    void ActionExportSelection2XMLExecute();
+    // Every table into the user's temporary folder, with progress.
+    void ActionTavoBackupAllExecute();
+
+    // ---- project administration ----
+    void ActionProjectAdminExecute();
+    void ActionProjectNewExecute();
+    // The folders of the selected projects (the current one when none).
+    void ActionProjectMaakMappenExecute();
+    // The folders of one project; false (with a message) when its number
+    // is refused or a folder could not be made.
+    bool Project1MaakMappen(const QString& prnr, const QString& name);
+    void ActionWriteStructureExecute();
+    // The user's temporary folder (the program's when the user has none).
+    static QString ExportFolder();
+    // "structure.txt" beside the company data file.
+    static QString StructureFileName();
+
+private:
+    Dataset* dataset() const;
+    QString stream() const;
+    void userinfo(const QString& text) const;
+    QAction* action(QList<QAction*>& list, const char* name, const QString& caption, const QString& hint,
+                    void (TGridCommands::*run)());
+
+    QPointer<TDBGrid> m_grid;
+    QWidget* m_window;
+    QList<QAction*> m_gridActions;
+    QList<QAction*> m_projectActions;
+};
+
+} // namespace tavo
