@@ -48,6 +48,18 @@ TGridCommands::TGridCommands(TDBGrid* grid, QWidget* window) : QObject(window), 
            QStringLiteral("Backup van tabellen op in de tijdelijke map van deze gebruiker"),
            &TGridCommands::ActionTavoBackupAllExecute);
 
+    action(m_myActions, "ActionMyActions", QStringLiteral("Acties"), QStringLiteral("Mijn Acties"),
+           &TGridCommands::ActionMyTodoExecute);
+    action(m_myActions, "ActionMyTasks", QStringLiteral("Verzoeken"), QStringLiteral("Acties die ik heb uitgezet"),
+           &TGridCommands::ActionMyTasksExecute);
+    action(m_myActions, "ActionMyDocsIn", QStringLiteral("Ingekomen stukken"), QStringLiteral("Ingekomen stukken"),
+           &TGridCommands::ActionMyDocsInExecute);
+    action(m_myActions, "ActionMyDocsOut", QStringLiteral("Uitgaande stukken"), QStringLiteral("Uitgaande stukken"),
+           &TGridCommands::ActionMyDocsOutExecute);
+    m_myActions << new QAction(QStringLiteral("Overzicht compleet"), m_window);
+    m_myActions.last()->setObjectName(QStringLiteral("ActionMyTotals"));
+    connect(m_myActions.last(), &QAction::triggered, this, [this] { ActionMyTotalsExecute(); });
+
     action(m_projectActions, "ActionProjectAdmin", QStringLiteral("Projectbeheer"), QStringLiteral("Beheer projecten"),
            &TGridCommands::ActionProjectAdminExecute);
     action(m_projectActions, "ActionProjectNew", QStringLiteral("Nieuw Project"),
@@ -268,6 +280,78 @@ void TGridCommands::ActionTavoBackupAllExecute()
                                     .arg(folder));
 }
 
+// ---- my selections ----
+
+void TGridCommands::MySelection(const QString& fieldName)
+{
+    Dataset* ds = dataset();
+    if (!ds)
+        return;
+    const int column = DBGridColumnByFieldName(m_grid, fieldName);
+    if (column < 0)
+        return;
+    m_grid->SetSelectedIndex(column);
+    const QString initials = Globals().ThisUser.MyInitials;
+    if (services.FilterColumn)
+        services.FilterColumn(column, initials);
+    userinfo(QStringLiteral("column:") + fieldName);
+}
+
+void TGridCommands::ActionMyTodoExecute()
+{
+    // The actions addressed to me; the actions stream keeps them in `voor`.
+    if (services.RunStream)
+        services.RunStream(QStringLiteral("Acties"));
+    MySelection(QStringLiteral("voor"));
+    if (services.TitleClick)
+        services.TitleClick(DBGridColumnByFieldName(m_grid, QStringLiteral("s")));
+}
+
+void TGridCommands::ActionMyTasksExecute()
+{
+    // The actions I asked of others (`van`).
+    if (services.RunStream)
+        services.RunStream(QStringLiteral("Acties"));
+    MySelection(QStringLiteral("van"));
+    if (services.TitleClick)
+        services.TitleClick(DBGridColumnByFieldName(m_grid, QStringLiteral("s")));
+}
+
+void TGridCommands::ActionMyDocsInExecute()
+{
+    if (services.RunStream)
+        services.RunStream(QStringLiteral("Ingekomen"));
+    MySelection(QStringLiteral("own"));
+}
+
+void TGridCommands::ActionMyDocsOutExecute()
+{
+    if (services.RunStream)
+        services.RunStream(QStringLiteral("Uitgegaan"));
+    MySelection(QStringLiteral("own"));
+}
+
+QString TGridCommands::ActionMyTotalsExecute()
+{
+    auto count = [this](void (TGridCommands::*run)()) {
+        (this->*run)();
+        Dataset* ds = dataset();
+        return ds ? ds->RecordCount() : 0;
+    };
+    const int tasks = count(&TGridCommands::ActionMyTasksExecute);
+    const int actions = count(&TGridCommands::ActionMyTodoExecute);
+    const int in = count(&TGridCommands::ActionMyDocsInExecute);
+    const int out = count(&TGridCommands::ActionMyDocsOutExecute);
+    const QString text = QStringLiteral("Voor %1: %2 Taken, %3 Acties, %4 Inkomende, %5 Uitgaande")
+                             .arg(Globals().ThisUser.MyInitials)
+                             .arg(tasks)
+                             .arg(actions)
+                             .arg(in)
+                             .arg(out);
+    ShowMessage(text);
+    return text;
+}
+
 // ---- project administration ----
 
 QString TGridCommands::ExportFolder()
@@ -321,21 +405,30 @@ bool TGridCommands::Project1MaakMappen(const QString& prnr, const QString& name)
 
 void TGridCommands::ActionProjectMaakMappenExecute()
 {
+    // The folders are made from the project records.
+    if (!TabIsProjects(stream()))
+        ActionProjectAdminExecute();
     Dataset* ds = dataset();
-    if (!ds || ds->IsEmpty() || !ds->FindField(QStringLiteral("prnr")))
+    if (!ds || ds->IsEmpty() || !ds->FindField(QStringLiteral("prnr"))) {
+        userinfo(QStringLiteral("Geen Project voor maak mappen geselecteerd"));
         return;
+    }
     auto current = [ds] {
         const Field* name = ds->FindField(QStringLiteral("promschr"));
         return qMakePair(ds->FieldByName(QStringLiteral("prnr"))->AsString(), name ? name->AsString() : QString());
     };
-    if (m_grid->SelectedCount() == 0) {
+    QList<QByteArray> selected;
+    for (const QByteArray& bookmark : m_grid->SelectedRows())
+        if (ds->BookmarkValid(bookmark))
+            selected << bookmark;
+    if (selected.isEmpty()) {
         ShowMessage(QStringLiteral("Geen Project voor maak mappen geselecteerd"));
         const auto [prnr, name] = current();
         Project1MaakMappen(prnr, name);
         return;
     }
     const QByteArray here = ds->GetBookmark();
-    for (const QByteArray& bookmark : m_grid->SelectedRows())
+    for (const QByteArray& bookmark : selected)
         if (ds->GotoBookmark(bookmark)) {
             const auto [prnr, name] = current();
             Project1MaakMappen(prnr, name);

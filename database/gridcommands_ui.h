@@ -38,6 +38,13 @@ struct TGridCommandServices
     std::function<void(const QString& prnr)> ProjectSetPrnr;
     // While true, posting does not copy the record panel into the row.
     std::function<void(bool)> PanelCopyOff;
+    // ---- my selections ----
+    // A stream fetched ("Acties", "Ingekomen", "Uitgegaan").
+    std::function<void(const QString& stream)> RunStream;
+    // The grid filtered on a text anywhere in a column, no question asked.
+    std::function<void(int column, const QString& text)> FilterColumn;
+    // A click on a column's title.
+    std::function<void(int column)> TitleClick;
 };
 
 class TGridCommands : public QObject
@@ -74,6 +81,18 @@ public:
     // Every table into the user's temporary folder, with progress.
     void ActionTavoBackupAllExecute();
 
+    // ---- my selections ----
+    // The grid of the current stream filtered on the user's initials in
+    // the column of the field.
+    void MySelection(const QString& fieldName);
+    void ActionMyTodoExecute();
+    void ActionMyTasksExecute();
+    void ActionMyDocsInExecute();
+    void ActionMyDocsOutExecute();
+    // The four counts in a message; returns its text.
+    QString ActionMyTotalsExecute();
+    QList<QAction*> MyActions() const { return m_myActions; }
+
     // ---- project administration ----
     void ActionProjectAdminExecute();
     void ActionProjectNewExecute();
@@ -99,6 +118,7 @@ private:
     QWidget* m_window;
     QList<QAction*> m_gridActions;
     QList<QAction*> m_projectActions;
+    QList<QAction*> m_myActions;
 };
 
 } // namespace tavo

@@ -259,6 +259,43 @@ void TMainGrid::DBGrid1DblClick()
     }
 }
 
+// ---- own projects ----
+
+void TMainGrid::toggleSet(QString& set, const QString& format)
+{
+    Dataset* ds = dataset();
+    const Field* prnr = ds && !ds->IsEmpty() ? ds->FindField(QStringLiteral("prnr")) : nullptr;
+    if (!prnr)
+        return;
+    // The choice is made on the current record.
+    const bool add = !CommaSetContains(set, prnr->AsString());
+    auto apply = [&set, add](const QString& number) {
+        if (add)
+            CommaSetAdd(set, number);
+        else
+            CommaSetDelete(set, number);
+    };
+    if (m_grid->SelectedCount() == 0) {
+        apply(prnr->AsString());
+    } else {
+        for (int r = 0; r < ds->RecordCount(); ++r)
+            if (m_grid->IsSelected(ds->BookmarkAt(r)))
+                apply(value(r, QStringLiteral("prnr")));
+    }
+    m_grid->viewport()->update();
+    userinfo(format.arg(set));
+}
+
+void TMainGrid::MyProjectsToggleClick()
+{
+    toggleSet(Globals().ThisUser.MyProjectsSet, QStringLiteral("Mijn Projecten:%1"));
+}
+
+void TMainGrid::MyProjectsWwwToggleClick()
+{
+    toggleSet(Globals().ThisUser.MyProjectsWwwSet, QStringLiteral("Mijn Webprojecten:%1"));
+}
+
 // ---- title sort ----
 
 QString DBGridTitleSortToggle(TDBGrid* grid, int column, bool ctrl, SortMarker& marker)

@@ -83,6 +83,13 @@ public:
     void DBGridAClick(bool DoRealyOpen) { DBGridTavoClickRecord(DoRealyOpen); }
     void DBGrid1DblClick();
 
+    // ---- own projects ----
+    // "Mijn Projecten +/-" / "Mijn WebProjecten +/-": the record's project
+    // added to or taken from the user's set; with a selection the same
+    // choice for every selected record.
+    void MyProjectsToggleClick();
+    void MyProjectsWwwToggleClick();
+
     // ---- title sort ----
     void DBGrid1TitleClick(int column, Qt::KeyboardModifiers keys);
     SortMarker Marker() const { return m_marker; }
@@ -108,6 +115,7 @@ private:
     void userinfo(const QString& text) const;
     QString value(int row, const QString& field) const;
     QString columnField(int column) const;
+    void toggleSet(QString& set, const QString& format);
 
     QPointer<TDBGrid> m_grid;
     QTimer* m_timer;

@@ -394,6 +394,12 @@ void TFormPIndex::connectMainGrid()
         m_mainGrid->DBGrid1TitleClick(column, QGuiApplication::keyboardModifiers());
     });
     grid->setToolTip(QStringLiteral("Click:+<Alt>voor instant preview, +Ctrl>+Shift> voor filter"));
+    QAction* own = GridPage->PopupMenuProjects->addAction(QStringLiteral("Mijn Projecten +/-"));
+    own->setObjectName(QStringLiteral("MyProjectsToggle"));
+    connect(own, &QAction::triggered, m_mainGrid, &TMainGrid::MyProjectsToggleClick);
+    QAction* mineWww = GridPage->PopupMenuProjects->addAction(QStringLiteral("Mijn WebProjecten +/-"));
+    mineWww->setObjectName(QStringLiteral("MyProjectsWwwToggle"));
+    connect(mineWww, &QAction::triggered, m_mainGrid, &TMainGrid::MyProjectsWwwToggleClick);
 
     // "Records wijzigen...": one field of the selected records at once.
     m_fieldChanges = new TFieldChanges(grid, this);
@@ -458,6 +464,18 @@ void TFormPIndex::connectMainGrid()
     };
     commands.ProjectSetPrnr = [this](const QString& prnr) { m_selection->ProjectSetPrnr(prnr); };
     commands.PanelCopyOff = changes.PanelCopyOff;
+    commands.RunStream = [this](const QString& stream) {
+        m_panels.SetStreamLabel(stream);
+        m_streams->TabControl1Change();
+    };
+    commands.FilterColumn = services.FilterColumn;
+    commands.TitleClick = [this](int column) {
+        if (column >= 0)
+            m_mainGrid->DBGrid1TitleClick(column, Qt::NoModifier);
+    };
+    QMenu* mine = m_menuTools->addMenu(QStringLiteral("Mijn selecties"));
+    mine->setObjectName(QStringLiteral("MenuMijnSelecties"));
+    mine->addActions(m_gridCommands->MyActions());
     QMenu* gridMenus[] = {GridPage->PopupMenuDBGrid, GridPage->PopupMenuActions, GridPage->PopupMenuProjects,
                           GridPage->PopupMenuContacts, GridPage->PopupMenuAnySql, GridPage->PopupMenuAnySqlExpert};
     for (QMenu* popup : gridMenus) {

@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
+#include <QLabel>
 #include <QDir>
 #include <QFileInfo>
 #include <QDialog>
@@ -487,6 +488,64 @@ TEST_F(RecordPanelProgramTest, CsvExportAndBackup)
     EXPECT_TRUE(QFile::exists(temp + "/i_nrs.xml")) << temp.toStdString() << form->StatusText().toStdString() << ui.MessageTexts().join("|").toStdString();
     EXPECT_TRUE(QFile::exists(temp + "/projstat.xml"));
     EXPECT_TRUE(form->StatusText().startsWith("Backup: ")) << form->StatusText().toStdString();
+    form->close();
+}
+
+} // namespace
+
+namespace {
+
+// "Mijn selecties": the current project's actions and documents of the
+// user (initials PK) and the four counts.
+TEST_F(RecordPanelProgramTest, MySelectionsFilterOnTheUsersInitials)
+{
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr);
+    Dataset& ds = form->Datamodule()->QueryTavo;
+    windowAction(form, "ActionMyDocsIn")->trigger();
+    EXPECT_EQ(form->findChild<QLabel*>("LabelMenu")->text(), "Ingekomen");
+    QStringList numbers;
+    for (ds.First(); !ds.Eof(); ds.Next())
+        numbers << ds.FieldByName("nummer")->AsString();
+    EXPECT_EQ(numbers, QStringList({"000001", "000004"}));
+    EXPECT_EQ(form->StatusText(), "column:own");
+
+    windowAction(form, "ActionMyTotals")->trigger();
+    EXPECT_TRUE(ui.MessageTexts().contains("Voor PK: 1 Taken, 1 Acties, 2 Inkomende, 1 Uitgaande"))
+        << ui.MessageTexts().join('|').toStdString();
+    // The last view is the outgoing register filtered on the user.
+    EXPECT_EQ(form->findChild<QLabel*>("LabelMenu")->text(), "Uitgegaan");
+    EXPECT_EQ(ds.RecordCount(), 1);
+    form->close();
+}
+
+} // namespace
+
+namespace {
+
+// "Mijn Projecten +/-" adds the project to the user's set and takes it out
+// again; the grid shows own projects in bold.
+TEST_F(RecordPanelProgramTest, OwnProjectsToggle)
+{
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr);
+    windowAction(form, "ActionProjectAdmin")->trigger();
+    Dataset& ds = form->Datamodule()->QueryTavo;
+    ASSERT_TRUE(ds.Locate("prnr", "1002"));
+    TDBGrid* grid = form->findChild<TGridPage*>("GridPage")->DBGrid1;
+    Globals().ThisUser.MyProjectsSet = "1001";
+    QAction* toggle = windowAction(form, "MyProjectsToggle");
+    ASSERT_NE(toggle, nullptr);
+    toggle->trigger();
+    EXPECT_EQ(Globals().ThisUser.MyProjectsSet, "1001,1002");
+    EXPECT_EQ(form->StatusText(), "Mijn Projecten:1001,1002");
+    const int row = ds.RecNo() - 1;
+    const QVariant font = grid->model()->data(grid->model()->index(row == 0 ? 1 : 0, 0), Qt::FontRole);
+    EXPECT_TRUE(font.isValid() && font.value<QFont>().bold());
+    toggle->trigger();
+    EXPECT_EQ(Globals().ThisUser.MyProjectsSet, "1001");
     form->close();
 }
 
