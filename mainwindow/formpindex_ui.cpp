@@ -83,6 +83,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QSignalBlocker>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -468,7 +469,15 @@ void TFormPIndex::connectMainGrid()
         m_panels.SetStreamLabel(stream);
         m_streams->TabControl1Change();
     };
-    commands.FilterColumn = services.FilterColumn;
+    // A new filter each time: the search box's old text would switch it off.
+    commands.FilterColumn = [this](int column, const QString& value) {
+        {
+            const QSignalBlocker quiet(ComboboxTextSearch);
+            ComboboxTextSearch->setEditText(QString());
+        }
+        if (m_textSearch)
+            m_textSearch->FilterColumn(column, value, false);
+    };
     commands.TitleClick = [this](int column) {
         if (column >= 0)
             m_mainGrid->DBGrid1TitleClick(column, Qt::NoModifier);
@@ -486,8 +495,6 @@ void TFormPIndex::connectMainGrid()
     QMenu* data = m_menuTools->addMenu(QStringLiteral("Gegevens"));
     data->setObjectName(QStringLiteral("MenuGegevens"));
     data->addActions(m_gridCommands->GridActions());
-    data->addSeparator();
-    data->addActions(m_gridCommands->ProjectActions());
     GridPage->PopupMenuProjects->addActions(m_gridCommands->ProjectActions());
     MenuProjectCommands->addActions(m_gridCommands->ProjectActions());
 }
