@@ -55,6 +55,7 @@
 #include "mainwindow/drawingregisterstart.h"
 
 #include "communication/auxdialogs_ui.h"
+#include "communication/contactpanel.h"
 #include "communication/contactpanel_ui.h"
 #include "foundation/datasetdialogs_ui.h"
 #include "foundation/dates.h"
@@ -83,6 +84,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QProcess>
 #include <QSignalBlocker>
 #include <QLabel>
 #include <QLineEdit>
@@ -372,6 +374,19 @@ void TFormPIndex::connectMainGrid()
         m_browser.SetUrlBox(url.toString());
         m_browser.SetTabbrowser();
         m_browser.WebBrowserGoToUrl();
+    };
+    // The contact manager on the grid's contact: an argument list, never a
+    // command line with contact values in it.
+    services.OpenContactManager = [this](bool onlyThisProject) {
+        Dataset& ds = m_datamodule->QueryTavo;
+        const Field* projekt = ds.FindField(QStringLiteral("projekt"));
+        const Field* idx = ds.FindField(QStringLiteral("idx"));
+        const QString program = ContactManagerProgram();
+        const QStringList arguments = ContactManagerArguments(
+            GetCurrentPrnr(), projekt ? projekt->AsString() : QString(), idx ? idx->AsInteger() : 0, onlyThisProject);
+        m_status.Userinfo(QStringLiteral("Tavocontact: ") + arguments.join(QLatin1Char(' ')));
+        if (program.isEmpty() || !QProcess::startDetached(program, arguments))
+            ShowTimedMessage(ShellExecuteErrorText(SE_ERR_FNF));
     };
     services.FilterColumn = [this](int column, const QString& value) {
         if (m_textSearch)
