@@ -30,6 +30,35 @@ bool projectsDocsDrawingsActions(const QString& s)
     return TabIsProjects(s) || docsDrawingsActions(s);
 }
 
+// The distinct texts of a field over the records, sorted.
+QStringList columnValues(const Dataset& ds, const Field& field)
+{
+    QStringList items;
+    for (int r = 0; r < ds.RecordCount(); ++r) {
+        const QString text = field.TextOf(ds.ValueAt(r, field.Index()));
+        if (!items.contains(text))
+            items << text;
+    }
+    items.sort(Qt::CaseInsensitive);
+    return items;
+}
+
+// While it lives, posting does not copy the record panel into the row.
+struct PanelCopyOffScope
+{
+    explicit PanelCopyOffScope(const TFieldChangeServices& s) : m_s(s)
+    {
+        if (m_s.PanelCopyOff)
+            m_s.PanelCopyOff(true);
+    }
+    ~PanelCopyOffScope()
+    {
+        if (m_s.PanelCopyOff)
+            m_s.PanelCopyOff(false);
+    }
+    const TFieldChangeServices& m_s;
+};
+
 // Disables the dataset's controls for a run of posts and enables them again.
 struct ControlsOffRun
 {
@@ -77,17 +106,7 @@ void TFieldChanges::setSelected(const QString& field, const QString& value)
 {
     if (!dataset())
         return;
-    if (services.PanelCopyOff)
-        services.PanelCopyOff(true);
-    struct Restore
-    {
-        const TFieldChangeServices& s;
-        ~Restore()
-        {
-            if (s.PanelCopyOff)
-                s.PanelCopyOff(false);
-        }
-    } restore{services};
+    const PanelCopyOffScope panelOff(services);
     DBGridSetFieldValueSelected(m_grid, field, value);
     m_grid->viewport()->update();
 }
@@ -228,17 +247,7 @@ void TFieldChanges::DBGridFieldChangePrnrClick()
     const QString newPrnr = FirstWord(choice.trimmed());
     if (newPrnr.isEmpty())
         return;
-    if (services.PanelCopyOff)
-        services.PanelCopyOff(true);
-    struct Restore
-    {
-        const TFieldChangeServices& s;
-        ~Restore()
-        {
-            if (s.PanelCopyOff)
-                s.PanelCopyOff(false);
-        }
-    } restore{services};
+    const PanelCopyOffScope panelOff(services);
 
     if (TabIsActions(s)) {
         // Only the current record changes on the actions stream.
@@ -316,13 +325,7 @@ void TFieldChanges::EditFieldCurrent()
         return;
     const QString name = field->FieldName();
     userinfo(QStringLiteral("Editing:") + name);
-    QStringList items;
-    for (int r = 0; r < ds->RecordCount(); ++r) {
-        const QString text = field->TextOf(ds->ValueAt(r, field->Index()));
-        if (!items.contains(text))
-            items << text;
-    }
-    items.sort(Qt::CaseInsensitive);
+    const QStringList items = columnValues(*ds, *field);
     QString value = field->AsString();
     if (services.PickColumnValue && services.PickColumnValue(s + u',' + name, value, items))
         setSelected(name, value);
@@ -339,13 +342,7 @@ void TFieldChanges::ActionClearNullDateExecute()
         services.Message(name + u' ' + QString::number(m_grid->SelectedCount()) +
                          QStringLiteral(" regels gaan gewijzigd worden"));
     userinfo(QStringLiteral("Editing:") + name);
-    QStringList items;
-    for (int r = 0; r < ds->RecordCount(); ++r) {
-        const QString text = field->TextOf(ds->ValueAt(r, field->Index()));
-        if (!items.contains(text))
-            items << text;
-    }
-    items.sort(Qt::CaseInsensitive);
+    const QStringList items = columnValues(*ds, *field);
     QString chosen = field->AsString();
     if (!services.PickColumnValue || !services.PickColumnValue(stream() + u',' + name, chosen, items))
         return;
