@@ -3,7 +3,7 @@
 // asked about before a project switch drops their edits, and followed on a
 // double click (saved searches and filters, files, reports and programs).
 
-#include "mainwindow/formpindex_ui.h"
+#include "mainwindow/formpindexfixture.h"
 
 #include "database/datamoduletavo.h"
 #include "database/schema.h"
@@ -18,7 +18,6 @@
 #include "platform/userinteraction.h"
 #include "settings/globals.h"
 #include "support/sandbox.h"
-#include "support/screenshot.h"
 #include "support/testservers.h"
 #include "webportal/demotrees.h"
 #include "webportal/formrssedit_ui.h"
@@ -48,8 +47,8 @@ using namespace tavo;
 
 namespace {
 
-const QString kProject1 = QStringLiteral("1001 Woonhuis De Linde");
-const QString kProject2 = QStringLiteral("1002 Kantoor Havenstraat");
+using tavotest::kProject1;
+using tavotest::kProject2;
 
 // Answers the item dialog when it shows: `act` edits it, then OK or Cancel.
 void whenItemDialogShows(const std::function<void(TFormRSSEdit&)>& act, bool ok)
@@ -71,40 +70,22 @@ QStringList titles(const TLinkTree& tree)
     return out;
 }
 
-// A database with two projects and their documents, a sandboxed Tavodrive
-// whose text folders hold the demo trees, and a user whose last work was
-// project 1001's incoming documents.
-class LinkTreesTest : public tavotest::DatabaseTest
+// The main-window fixture's database and Tavodrive, with themes on project
+// 1001's incoming documents, a third one from O'Brien, and the demo trees in
+// the project's text folder.
+class LinkTreesTest : public tavotest::FormPIndexTest
 {
 public:
-    LinkTreesTest() : m_scope(&ui) {}
-
     void SetUp() override
     {
-        TAVO_REQUIRE_DB();
-        DatabaseTest::SetUp();
-        if (HasFatalFailure())
+        FormPIndexTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
             return;
-        tavotest::ResetProgramState();
-        QSqlDatabase d = db();
-        QString error;
-        ASSERT_TRUE(ApplySchema(d, &error)) << error.toStdString();
-        exec("INSERT INTO projstat (prnr, promschr, s) VALUES ('1001', 'Woonhuis De Linde', 'A'), "
-             "('1002', 'Kantoor Havenstraat', 'A')");
+        exec("UPDATE i_nrs SET thema = 'a', betr = 'Brief vergunning' WHERE nummer = '000001'");
+        exec("UPDATE i_nrs SET thema = 'b' WHERE nummer = '000002'");
         exec("INSERT INTO i_nrs (nummer, lt, prnr, s, aan, datum, betr, thema) VALUES "
-             "('000001', 'b', '1001', '4', 'Gemeente', '2024-03-01', 'Brief vergunning', 'a'), "
-             "('000002', 'e', '1001', '3', 'Constructeur', '2024-03-02', 'Fundering', 'b'), "
-             "('000003', 'b', '1001', '3', 'O''Brien', '2024-03-03', 'Offerte', 'a')");
-        const tavotest::DbServer server = tavotest::DbServer::fromEnvironment();
-        sandbox.writeFile("Tavodrive/Appdata/netwtavo.ini",
-                          tavotest::NetworkSettingsIni(QString::number(server.port), databaseName()));
-        sandbox.writeFile("Tavodrive/Appdata/Users/testuser/TAVO/tavo.ini",
-                          "[User]\r\nMyname=Test\r\n[Activity]\r\nMyLastProject=" + kProject1.toUtf8() +
-                              "\r\nMyLastTabStr=Ingekomen\r\n");
-        sandbox.writeFile("programdata/Velkaro/tavo/tavo.ini", "[Company]\r\nCompanyName=Test\r\n");
-        for (const QString& p : {kProject1, kProject2})
-            for (const char* root : {"Index", "Tekst", "Ingekomen", "Werk", "Publ", "Scans"})
-                ASSERT_TRUE(QDir().mkpath(sandbox.tavodrive() + "/" + root + "/" + p));
+             "('000004', 'b', '1001', '3', 'O''Brien', '2024-03-03', 'Offerte', 'a')");
+        QString error;
         ASSERT_TRUE(WriteDemoTrees(sandbox.tavodrive() + "/Tekst", kProject1, &error)) << error.toStdString();
     }
 
@@ -112,19 +93,11 @@ public:
     {
         form.reset();
         module.reset();
-        ResetHooks();
-        DatabaseTest::TearDown();
+        FormPIndexTest::TearDown();
     }
 
-    void openWindow()
-    {
-        module = std::make_unique<TDatamoduleTavo>();
-        module->WaitforconnectionSeconds = 1;
-        form = std::make_unique<TFormPIndex>(module.get());
-        form->FormCreate();
-        form->show();
-        QApplication::processEvents();
-    }
+    void open() { form = FormPIndexTest::openWindow(); }
+    using FormPIndexTest::ui;
 
     TTreePanels& panels() { return form->Portal(); }
     TLinkTree& collection() { return panels().Collection().tree; }
@@ -154,13 +127,7 @@ public:
         QApplication::processEvents();
     }
 
-    tavotest::Sandbox sandbox;
-    ScriptedUserInteraction ui;
-    std::unique_ptr<TDatamoduleTavo> module;
     std::unique_ptr<TFormPIndex> form;
-
-private:
-    ScopedUserInteraction m_scope;
 };
 
 } // namespace
@@ -169,7 +136,7 @@ private:
 // pane's item editor. Both panes are shown, one at a time, and pictured.
 TEST_F(LinkTreesTest, ProjectOpeningFillsBothPanesAndFocusFillsTheItemEditor)
 {
-    openWindow();
+    open();
     ASSERT_TRUE(form->FirstShowDone());
     EXPECT_TRUE(navBar()->isItemEnabled(TTreePanels::kCollectionPanel));
     EXPECT_TRUE(navBar()->isItemEnabled(TTreePanels::kWebIndexPanel));
@@ -203,7 +170,7 @@ TEST_F(LinkTreesTest, ProjectOpeningFillsBothPanesAndFocusFillsTheItemEditor)
 // project's (empty) collection, Yes saves them into the project's file.
 TEST_F(LinkTreesTest, SwitchingProjectAsksBeforeDroppingTreeEdits)
 {
-    openWindow();
+    open();
     navBar()->setCurrentIndex(TTreePanels::kCollectionPanel);
     focus(PortalTree::Collection, "Omgevingsloket");
     panels().ActionVTdeleteChildrenExecute(); // nothing below it, still an edit
@@ -246,7 +213,7 @@ TEST_F(LinkTreesTest, SwitchingProjectAsksBeforeDroppingTreeEdits)
 // Every kind of edit marks its own tree changed, whichever pane is active.
 TEST_F(LinkTreesTest, EveryEditMarksItsOwnTreeChanged)
 {
-    openWindow();
+    open();
     struct Case
     {
         const char* name;
@@ -329,7 +296,7 @@ TEST_F(LinkTreesTest, EveryEditMarksItsOwnTreeChanged)
 // on in grid order, or with Ctrl its last children.
 TEST_F(LinkTreesTest, GridRecordsDroppedWithAndWithoutCtrl)
 {
-    openWindow();
+    open();
     ASSERT_EQ(streamLabel(), "Ingekomen");
     auto* grid = form->findChild<TDBGrid*>("DBGrid1");
     ASSERT_NE(grid, nullptr);
@@ -373,7 +340,7 @@ TEST_F(LinkTreesTest, GridRecordsDroppedWithAndWithoutCtrl)
 // apostrophe is data and a broken expression is refused with a message.
 TEST_F(LinkTreesTest, SavedSearchesAndFiltersFromLinks)
 {
-    openWindow();
+    open();
     TVTNode* item = focus(PortalTree::Collection, "Vergunning (zoeken)");
     collection().setField(item, kFieldLink, "?Ingekomen:brief");
     form->Streams()->ActionUit();
@@ -411,7 +378,7 @@ TEST_F(LinkTreesTest, SavedSearchesAndFiltersFromLinks)
 // a report asks first, a program only shows its folder, a missing file says so.
 TEST_F(LinkTreesTest, DoubleClickRules)
 {
-    openWindow();
+    open();
     QString opened, shown, report;
     panels().hooks.OpenFile = [&](const QString& f) { opened = f; return true; };
     panels().hooks.ShowFolder = [&](const QString& f) { shown = f; return true; };
@@ -460,7 +427,7 @@ TEST_F(LinkTreesTest, DoubleClickRules)
 // Find, select checked, mark, the column switches and the title status.
 TEST_F(LinkTreesTest, FindMarkColumnsAndTitleStatus)
 {
-    openWindow();
+    open();
     focus(PortalTree::Collection, kProject1);
     ui.AnswerInput("ONTWERP");
     panels().VTFind(PortalTree::Collection);
@@ -496,7 +463,7 @@ TEST_F(LinkTreesTest, FindMarkColumnsAndTitleStatus)
 // become items.
 TEST_F(LinkTreesTest, FeedsAndPastedLinesComeIntoTheCollection)
 {
-    openWindow();
+    open();
     sandbox.writeFile("Tavodrive/Tekst/nieuws.xml",
                       "<rss version=\"2.0\"><channel><item><title>Een</title></item><item><title>Twee</title></item>"
                       "<item><title>Drie</title></item></channel></rss>");
@@ -532,7 +499,7 @@ TEST_F(LinkTreesTest, FeedsAndPastedLinesComeIntoTheCollection)
 // items' PDFs into the Tavoport folder.
 TEST_F(LinkTreesTest, WizardAndPdfJoinFromTheWindow)
 {
-    openWindow();
+    open();
     focus(PortalTree::WebIndex, "Home");
     panels().SetChanged(PortalTree::WebIndex);
     ui.AnswerMessage(mrCancel);
@@ -568,7 +535,7 @@ TEST_F(LinkTreesTest, WizardAndPdfJoinFromTheWindow)
 // one ("Export als TXT" to the clipboard).
 TEST_F(LinkTreesTest, DoCheckedRunsTheChosenExportChannel)
 {
-    openWindow();
+    open();
     focus(PortalTree::Collection, "Voorlopig ontwerp");
     panels().ActionVTnewsDoCheckedExecute();
     const QString memo = form->findChild<QPlainTextEdit*>("Memo1")->toPlainText();
@@ -595,7 +562,7 @@ TEST_F(LinkTreesTest, DoCheckedRunsTheChosenExportChannel)
 // The RSS export writes the chosen file; the gallery needs its template.
 TEST_F(LinkTreesTest, RssExportAndGalleryFromTheWindow)
 {
-    openWindow();
+    open();
     navBar()->setCurrentIndex(TTreePanels::kCollectionPanel);
     focus(PortalTree::Collection, kProject1);
     const QString file = sandbox.root() + "/rss.xml";
