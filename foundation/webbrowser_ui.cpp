@@ -143,6 +143,7 @@ bool TWebBrowser::StartEngine()
     // A navigation cancelled before it began ends as a failed load of the
     // page still shown: only finished pages count.
     events.loadFinished = [this](const QUrl& url, bool ok) {
+        m_requestedUrl.clear();
         if (ok && OnNavigateComplete)
             OnNavigateComplete(url.toString());
     };
@@ -172,10 +173,12 @@ void TWebBrowser::applyPending()
     if (!m_engine || !m_hasPending)
         return;
     m_hasPending = false;
-    if (m_pendingIsHtml)
+    if (m_pendingIsHtml) {
         m_engine->setHtml(m_pendingHtml, QUrl(QStringLiteral("about:blank")));
-    else
+    } else {
+        m_requestedUrl = AddressToUrl(m_pendingUrl).toString();
         m_engine->load(AddressToUrl(m_pendingUrl));
+    }
     m_pendingHtml.clear();
 }
 
@@ -196,8 +199,11 @@ bool TWebBrowser::acceptNavigation(const QUrl& url, WebNavigationKind kind, bool
         bool cancel = false;
         if (OnBeforeNavigate)
             OnBeforeNavigate(url.toString(), cancel);
+        if (cancel)
+            m_requestedUrl.clear();
         return !cancel;
     }
+    m_requestedUrl.clear();
     // The program's own texts, and what a page builds for itself; never a
     // link to a text address.
     if (scheme == QLatin1String("data") || scheme == QLatin1String("blob"))
@@ -216,12 +222,15 @@ QString TWebBrowser::URL() const
 {
     if (m_hasPending)
         return m_pendingIsHtml ? QStringLiteral("about:blank") : AddressToUrl(m_pendingUrl).toString();
+    if (!m_requestedUrl.isEmpty())
+        return m_requestedUrl;
     return m_engine ? m_engine->url().toString() : QString();
 }
 
 void TWebBrowser::SetURL(const QString& url)
 {
     if (m_engine) {
+        m_requestedUrl = AddressToUrl(url).toString();
         m_engine->load(AddressToUrl(url));
         return;
     }

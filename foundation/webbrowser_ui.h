@@ -93,6 +93,8 @@ private:
     QPointer<QLabel> m_failure;
     // What waits for the engine: an address, or an HTML text.
     QString m_pendingUrl;
+    // The address asked for, until the engine has loaded it (or refused it).
+    QString m_requestedUrl;
     QString m_pendingHtml;
     bool m_pendingIsHtml = false;
     bool m_hasPending = false;

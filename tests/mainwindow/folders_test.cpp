@@ -4,6 +4,7 @@
 
 #include "mainwindow/folderpanel_ui.h"
 #include "mainwindow/formpindexfixture.h"
+#include "support/webclick.h"
 
 #include "database/recordpanel_ui.h"
 #include "settings/globals.h"
@@ -83,6 +84,15 @@ TEST_F(FolderTest, AltClickOnTheFolderListPreviewsAPage)
     EXPECT_TRUE(form->findChild<QComboBox*>("CmbboxUrls1")->currentText().endsWith("overzicht.html"))
         << form->findChild<QComboBox*>("CmbboxUrls1")->currentText().toStdString();
     EXPECT_TRUE(form->StatusText().endsWith("overzicht.html")) << form->StatusText().toStdString();
+    // The page in the browser, once the engine has loaded it.
+    TWebBrowser* browser = form->BrowserPage().View();
+    QString text;
+    EXPECT_TRUE(tavotest::waitUntil([&] {
+        browser->ExecuteJavaScript("document.body ? document.body.innerText : ''",
+                                   [&](const QVariant& r) { text = r.toString(); });
+        QTest::qWait(50);
+        return text.contains("Overzicht van het project");
+    })) << browser->URL().toStdString();
     EXPECT_EQ(QDir(index).canonicalPath(), QDir(panel->ListFolder()).canonicalPath());
 }
 
