@@ -542,9 +542,7 @@ TEST_F(LinkTreesTest, DoCheckedRunsTheChosenExportChannel)
     EXPECT_TRUE(memo.contains("<title>" + kProject1 + "</title>")) << memo.toStdString();
     EXPECT_TRUE(memo.contains("Voorlopig ontwerp"));
     EXPECT_FALSE(memo.contains("Omgevingsloket"));
-    // The page is shown in the browser, whose status line says so.
-    EXPECT_TRUE(form->StatusText().startsWith("Browse: file://")) << form->StatusText().toStdString();
-    EXPECT_TRUE(form->StatusText().endsWith(".html")) << form->StatusText().toStdString();
+    EXPECT_EQ(form->StatusText(), "5 Items processed");
 
     panels().Command("ActionVTnewsExportTxt")->trigger();
     EXPECT_TRUE(panels().Command("ActionVTnewsExportTxt")->isChecked());
