@@ -8,6 +8,8 @@
 #include "contactmanager/frame1_ui.h"
 
 #include "communication/contactpanel.h"
+#include "database/callbacks.h"
+#include "database/sleepwatcher.h"
 #include "communication/vcardreader.h"
 #include "communication/vcardtext.h"
 #include "foundation/files.h"
@@ -99,6 +101,7 @@ TFormAdr::TFormAdr(TDataModuleContact* dm, QWidget* parent)
     createActions();
     buildLayout();
     assignCallbacks();
+    new TSleepWatcher([this](int event) { PowerBroadcast(event); }, this);
     resize(1280, 760);
 }
 
@@ -1010,6 +1013,27 @@ void TFormAdr::ShowInFrame(const TTavoContact& contact)
     Frame11->ContactToFrame(contact);
     Frame11->show();
     FrameCompare();
+}
+
+// ---- power events ----
+
+void TFormAdr::PowerBroadcast(int event)
+{
+    if (event == PBT_APMSUSPEND || event == PBT_APMSTANDBY) {
+        if ((m_query.State() == DatasetState::Edit || m_query.State() == DatasetState::Insert) && !m_query.Post())
+            ShowMessage(m_query.LastError());
+        m_savedRecNo = m_query.Active() ? m_query.RecNo() : -1;
+        m_query.Close();
+        setStatus(QStringLiteral("Reconnecting database ..."));
+    } else if (event == PBT_APMRESUMESUSPEND) {
+        setStatus(QStringLiteral("Reconnecting database..."));
+        m_dm->Connection1.CheckConnection();
+        m_dm->Reconnect();
+        ReSearch();
+        if (m_savedRecNo > 0 && m_query.Active())
+            m_query.SetRecNo(m_savedRecNo);
+        setStatus(QStringLiteral("Database reconnected."));
+    }
 }
 
 // ---- the contacts page ----

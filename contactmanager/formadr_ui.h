@@ -123,6 +123,12 @@ public:
     // Saves a memo's lines to a file the user chooses.
     void SaveMemo(QPlainTextEdit* memo);
 
+    // ---- power events ----
+    // Suspend or standby: a pending edit posted, the place remembered, the
+    // contacts closed. Resume: the connection restored and the contacts
+    // opened again at the same row.
+    void PowerBroadcast(int event);
+
     // The contact record of the current row (after every scroll).
     TTavoContact ThisTavoContact;
     QString StatusText() const;
@@ -179,6 +185,7 @@ private:
     QMenu* m_fileMenu = nullptr;
     QList<QAction*> DBGrid1ExtraActions;
     class TFormFTP* m_formFtp = nullptr;
+    int m_savedRecNo = -1;
 };
 
 } // namespace tavo

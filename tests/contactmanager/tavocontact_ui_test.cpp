@@ -224,6 +224,24 @@ TEST_F(TavocontactTest, TheWindowComesBackWhereItWasClosed)
     EXPECT_EQ(window->size(), QSize(900, 600));
 }
 
+TEST_F(TavocontactTest, ASuspendPostsThePendingEditAndTheResumeComesBackToTheRow)
+{
+    start({"1001", "19"});
+    Dataset& q = startup->DataModule()->QueryMain;
+    window->SetEditMode(true);
+    auto* tel = window->findChild<QLineEdit*>("DBEdit_tel");
+    tel->setText("071");
+    emit tel->textEdited("071");
+    ASSERT_EQ(q.State(), DatasetState::Edit);
+    window->PowerBroadcast(4); // suspend
+    EXPECT_FALSE(q.Active());
+    EXPECT_EQ(firstColumn("SELECT tel FROM adres WHERE idx = 19"), QStringList{"071"});
+    window->PowerBroadcast(7); // resume
+    EXPECT_TRUE(q.Active());
+    EXPECT_EQ(field("idx"), "19");
+    EXPECT_EQ(window->StatusText(), "Database reconnected.");
+}
+
 TEST(TavocontactStart, WithoutTheTavodriveNothingIsCreated)
 {
     tavotest::Sandbox sandbox;
