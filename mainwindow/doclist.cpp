@@ -232,6 +232,63 @@ QString TavoportCopyName(const QString& file)
     return at >= 0 ? name.mid(at + 2) : name;
 }
 
+// ---- correspondent folders ----
+
+QString CorrespondentFolderOf(const QString& file, const QString& aan)
+{
+    int separators = 0;
+    qsizetype end = -1;
+    for (qsizetype i = 0; i < file.size(); ++i)
+        if ((file.at(i) == u'\\' || file.at(i) == u'/') && ++separators == 3) {
+            end = i;
+            break;
+        }
+    if (end < 0)
+        return folderOf(file);
+    const QString project = file.left(end + 1);
+    const QString word = aan.trimmed().section(u' ', 0, 0);
+    if (word.isEmpty() || word == QLatin1String(".") || word == QLatin1String("..") || word.contains(u'\\') ||
+        word.contains(u'/'))
+        return project;
+    QStringList level{project};
+    for (int depth = 0; depth < 8 && !level.isEmpty(); ++depth) {
+        QStringList next;
+        for (const QString& folder : level) {
+            const QStringList subs =
+                QDir(LocalPath(folder)).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+            for (const QString& sub : subs) {
+                if (sub.startsWith(u'.'))
+                    continue;
+                if (sub.startsWith(word, Qt::CaseInsensitive))
+                    return folder + sub + u'\\';
+                next << folder + sub + u'\\';
+            }
+        }
+        level = next;
+    }
+    return project;
+}
+
+TFilesMoveReport MoveIntoCorrespondentFolders(const QList<QPair<QString, QString>>& filesWithAan)
+{
+    TFilesMoveReport report;
+    for (const auto& [file, aan] : filesWithAan) {
+        ++report.files;
+        const QString folder = CorrespondentFolderOf(file, aan);
+        report.lastFolder = folder;
+        if (folderOf(file).compare(folder, Qt::CaseInsensitive) == 0) {
+            ++report.right;
+            continue;
+        }
+        QString error;
+        if (MoveFileNoReplace(file, folder + FileNamePart(file), false, &error) == TMoveResult::Moved)
+            ++report.moved;
+        else
+            report.failed << file;
+    }
+    return report;
+}
+
 // ---- the deletion list ----
 
 QString TrashRegisteredWarning(const QString& file)

@@ -113,6 +113,28 @@ QString DocRenameProposal(const QString& file, const TTavoDoc& record);
 // after "__", the whole name when there is none.
 QString TavoportCopyName(const QString& file);
 
+// ---- correspondent folders ----
+
+// The folder a document file belongs in: below its project folder (the
+// path through its third separator, "K:\Tekst\1001 X\") the first folder,
+// searched level by level and not below a hit, whose name begins with the
+// first word of `aan` (ignoring case); the project folder itself when there
+// is none, or when that word is no plain folder name.
+QString CorrespondentFolderOf(const QString& file, const QString& aan);
+
+struct TFilesMoveReport
+{
+    int files = 0;
+    int moved = 0;
+    int right = 0; // already in their folder
+    QString lastFolder;
+    QStringList failed;
+};
+// Moves each file (with the `aan` of its record) into its correspondent
+// folder under its own name, never over an existing file; a file that is
+// there already counts as right.
+TFilesMoveReport MoveIntoCorrespondentFolders(const QList<QPair<QString, QString>>& filesWithAan);
+
 // ---- the deletion list ----
 
 struct TTrashItem

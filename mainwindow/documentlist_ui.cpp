@@ -254,6 +254,9 @@ void TDocumentList::buildDocumentList(QWidget* parent)
                if (Forward)
                    Forward(Files());
            });
+    action(m_popupDocs, "ActionFilesMove", QStringLiteral("Bestanden verplaatsen"),
+           QStringLiteral("Bestanden van de geselecteerde regels naar de map van hun correspondent"),
+           [this] { ActionFilesMoveExecute(); });
     action(m_popupDocs, "DocsLinkToDesktop", QStringLiteral("Snelkoppeling naar BureauBlad"),
            QStringLiteral("Maak snelkoppeling op bureaublad"), [this] { DocsLinkToDesktopClick(); });
     m_popupDocs->addSeparator();
@@ -749,6 +752,25 @@ bool TDocumentList::DocMoveToCurrentCLoud(const QString& source)
         row->setIcon(0, locationIcon(clouds.CurrentCloudIndex + 10));
     }
     return true;
+}
+
+void TDocumentList::ActionFilesMoveExecute()
+{
+    if (!TabIsDocuments(m_files.Tab()) || !SelectedRecordFiles)
+        return;
+    const QList<QPair<QString, QString>> files = SelectedRecordFiles();
+    const TFilesMoveReport report = MoveIntoCorrespondentFolders(files);
+    for (const QString& file : report.failed)
+        MessageDlg(QStringLiteral("Moving file:<") + file + QStringLiteral("> to <") + report.lastFolder +
+                       QStringLiteral("> Failed\rMay be in use, try again"),
+                   MsgDlgType::mtWarning, mbOK);
+    ShowTimedMessage(QStringLiteral("%1 / %2 Bestanden verplaatst\r%3 al goed\r%4")
+                         .arg(report.moved)
+                         .arg(report.files)
+                         .arg(report.right)
+                         .arg(report.lastFolder));
+    m_files.TreeviewFilesRebuild();
+    m_files.ShowRecordFiles(false);
 }
 
 void TDocumentList::ThisUserSetCloud(int index)

@@ -56,6 +56,9 @@ public:
     // "Doorsturen": the record's files filed as a new record of the other
     // document stream; unset: the command is off.
     std::function<void(const QStringList&)> Forward;
+    // The files of the grid's selected records (the current one when none is
+    // selected), each with its record's correspondent (`aan`).
+    std::function<QList<QPair<QString, QString>>()> SelectedRecordFiles;
 
     // ---- the document list ----
     // The rows replaced by the items, marked, fitted; the newest (last) file
@@ -95,6 +98,9 @@ public:
     // After the user confirms (when asked), the selected files go to the
     // trash; a folder without trash asks before deleting for good.
     void ListviewOpenDeleteSelected(bool confirm);
+    // "Bestanden verplaatsen": the selected records' files into the folder
+    // of their correspondent below the project folder.
+    void ActionFilesMoveExecute();
     // The storage location chosen in the storage-location menu.
     void ThisUserSetCloud(int index);
 

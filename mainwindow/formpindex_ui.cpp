@@ -636,6 +636,32 @@ void TFormPIndex::createImportList()
     m_importList = new TImportList(std::move(services), *m_documentNames, *RecordPanel, *m_documentList, PanelDragDrop);
     m_importList->ListViewDrop()->setMaximumHeight(120);
     m_documentList->Forward = [this](const QStringList& files) { m_importList->ActionDocumentFwdExecute(files); };
+    m_documentList->SelectedRecordFiles = [this] {
+        QList<QPair<QString, QString>> files;
+        if (!m_datamodule || !m_datamodule->QueryTavo.Active() || m_datamodule->QueryTavo.IsEmpty())
+            return files;
+        Dataset& ds = m_datamodule->QueryTavo;
+        m_recordFiles.CheckTreeviewfilesOK(true);
+        const QByteArray here = ds.GetBookmark();
+        QList<QByteArray> rows = GridPage->DBGrid1->SelectedRows();
+        if (rows.isEmpty())
+            rows << here;
+        ds.DisableControls();
+        for (const QByteArray& row : rows) {
+            if (!ds.GotoBookmark(row))
+                continue;
+            auto text = [&ds](const char* name) {
+                const Field* f = ds.FindField(QString::fromLatin1(name));
+                return f ? f->AsString() : QString();
+            };
+            for (const QString& file :
+                 m_recordFiles.Index().FindInTreeviewfiles(NormalizePrnr(text("prnr")), text("nummer").trimmed()))
+                files.append({file, text("aan")});
+        }
+        ds.GotoBookmark(here);
+        ds.EnableControls();
+        return files;
+    };
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_importList->ImportButton());
     buttons->addWidget(m_importList->CancelButton());

@@ -712,4 +712,34 @@ TEST_F(DocumentListWindowTest, ForwardingFilesTheDocumentAsANewOutgoingRecord)
     EXPECT_EQ(form->findChild<QTreeWidget*>("ListViewTrash")->topLevelItemCount(), 0);
 }
 
+// "Bestanden verplaatsen": a record's file goes into its correspondent's
+// folder below the project folder; run again it is counted as right.
+TEST_F(DocumentListWindowTest, FilesMoveIntoTheirCorrespondentsFolder)
+{
+    write("Ingekomen/" + kProject + "/1001b000001__aanvraag.pdf", 5);
+    ASSERT_TRUE(QDir().mkpath(sandbox.tavodrive() + "/Ingekomen/" + kProject + "/Adviseurs/Gemeente Utrecht"));
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    ASSERT_EQ(startup.Run(), TStartupOutcome::MessageLoop);
+    auto* form = qobject_cast<TFormPIndex*>(startup.MainWindow());
+    ASSERT_NE(form, nullptr);
+    form->show();
+    QApplication::processEvents();
+    ui.Clear();
+    form->findChild<QAction*>("ActionFilesMove")->trigger();
+    const QString moved =
+        sandbox.tavodrive() + "/Ingekomen/" + kProject + "/Adviseurs/Gemeente Utrecht/1001b000001__aanvraag.pdf";
+    EXPECT_TRUE(QFile::exists(moved));
+    ASSERT_FALSE(ui.MessageTexts().isEmpty());
+    EXPECT_TRUE(ui.MessageTexts().last().startsWith("1 / 1 Bestanden verplaatst\r0 al goed")) << ui.MessageTexts().last().toStdString();
+    EXPECT_EQ(form->RecordFileList().RecordFiles().size(), 1);
+    form->findChild<QAction*>("ActionFilesMove")->trigger();
+    EXPECT_TRUE(ui.MessageTexts().last().startsWith("0 / 1 Bestanden verplaatst\r1 al goed")) << ui.MessageTexts().last().toStdString();
+    EXPECT_TRUE(QFile::exists(moved));
+
+    // Where the correspondent's name is no plain folder name, or has no
+    // folder, the file's place is the project folder.
+    EXPECT_EQ(CorrespondentFolderOf("K:\\Ingekomen\\" + kProject + "\\Oud\\x.pdf", ".."), "K:\\Ingekomen\\" + kProject + "\\");
+    EXPECT_EQ(CorrespondentFolderOf("K:\\Ingekomen\\" + kProject + "\\x.pdf", "Niemand"), "K:\\Ingekomen\\" + kProject + "\\");
+}
+
 } // namespace
