@@ -9,6 +9,7 @@
 #include "hoursregistration/weekplanner_ui.h"
 
 #include "foundation/formatsettings.h"
+#include "foundation/guid.h"
 #include "foundation/formplacement_ui.h"
 #include "settings/aboutbox_ui.h"
 #include "settings/appinfo_ui.h"
@@ -27,6 +28,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDialog>
 #include <QDir>
 #include <QTimer>
 #include <QFormLayout>
@@ -260,6 +262,12 @@ void TFormUrenInput::buildLayout()
     m_grid->verticalHeader()->hide();
     m_grid->setMaximumHeight(160);
     m_grid->setVisible(false);
+    m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_importAction = new QAction(QStringLiteral("Import"), m_grid);
+    m_importAction->setObjectName(QStringLiteral("ActionMemoImport"));
+    m_importAction->setToolTip(QStringLiteral("Geplakte regels als uren toevoegen (expert)"));
+    connect(m_importAction, &QAction::triggered, this, &TFormUrenInput::ActionMemoImportExecute);
+    m_grid->addAction(m_importAction);
     outer->addWidget(m_grid);
     setCentralWidget(central);
 
@@ -453,6 +461,7 @@ void TFormUrenInput::EmployeeSelect(const QString& pers)
                                                         : QAbstractItemView::NoEditTriggers);
     m_budgetsAction->setEnabled(m_management || Globals().ExpertMode);
     m_overviewAction->setEnabled(m_management || Globals().ExpertMode);
+    m_importAction->setEnabled(Globals().ExpertMode && !m_readOnly);
     m_new->setEnabled(!m_readOnly);
     ShowWeekOf(m_calendar->selectedDate());
     QuickListBuild();
@@ -867,6 +876,68 @@ void TFormUrenInput::SetUserlevel(int level)
     m_levelUp->setToolTip(hint);
     m_levelDown->setToolTip(hint);
     m_panels[0]->setText(QStringLiteral("Userlevel :%1").arg(ones));
+}
+
+void TFormUrenInput::ActionMemoImportExecute()
+{
+    if (!Globals().ExpertMode)
+        return;
+    QDialog paste(this);
+    paste.setObjectName(QStringLiteral("FormUrenImport"));
+    paste.setWindowTitle(QStringLiteral("Import"));
+    auto* layout = new QVBoxLayout(&paste);
+    auto* memo = new QPlainTextEdit(&paste);
+    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    layout->addWidget(memo);
+    auto* ok = new QPushButton(QStringLiteral("OK"), &paste);
+    connect(ok, &QPushButton::clicked, &paste, &QDialog::accept);
+    layout->addWidget(ok);
+    paste.resize(700, 400);
+    if (paste.exec() == QDialog::Accepted)
+        MemoImport(memo->toPlainText().split(u'\n'));
+}
+
+int TFormUrenInput::MemoImport(const QStringList& lines)
+{
+    if (!Globals().ExpertMode || m_readOnly)
+        return 0;
+    Dataset& ds = m_dm.QueryUrenOpgv;
+    // the fields of the grid's columns as shown, from the selected column on
+    QStringList fields;
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        if (Field* f = m_model->fieldAt(c); f && !m_grid->isColumnHidden(c))
+            fields << f->FieldName();
+    const int start = qMax(0, m_grid->currentIndex().isValid()
+                                  ? int(fields.indexOf(m_model->fieldAt(m_grid->currentIndex().column())
+                                                           ? m_model->fieldAt(m_grid->currentIndex().column())->FieldName()
+                                                           : QString()))
+                                  : 0);
+    int stored = 0;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString line = QString(lines[i]).remove(u'\r');
+        if (line.trimmed().isEmpty())
+            continue;
+        m_panels[0]->setText(QStringLiteral("Paste Row") + QString::number(i));
+        QString error;
+        bool ok = ds.Append();
+        if (ok) {
+            // every entry has a key of its own and belongs to the employee shown
+            ds.FieldByName(QStringLiteral("tavoid"))->SetAsString(TGuidEx::NewGuidStr());
+            ds.FieldByName(QStringLiteral("pers"))->SetAsString(UrenDefaults().DefaultPers);
+            ok = GridPasteLine(ds, fields, start, line, QStringLiteral("\t"), &error);
+        }
+        if (!ok) {
+            if (!error.isEmpty())
+                ShowMessage(error);
+            if (ds.State() != DatasetState::Browse)
+                ds.Cancel();
+            m_panels[0]->setText(QStringLiteral("Cancelled Paste at memo row:") + QString::number(i));
+            break;
+        }
+        ++stored;
+    }
+    QueryUrenOpgvUpdate();
+    return stored;
 }
 
 void TFormUrenInput::ReadDefaultKcode(const QString& appsIni)

@@ -77,6 +77,12 @@ public:
     QString HelpHost = QStringLiteral("https://www.velkaro.nl");
     QString SupportAddress = QStringLiteral("support@velkaro.nl");
 
+    // "Import" of the hours grid (expert mode): pasted tab-separated lines
+    // become entries, each through the before-post checks; the first line
+    // that fails ends the import. Returns the number stored.
+    void ActionMemoImportExecute();
+    int MemoImport(const QStringList& lines);
+
     // Expert mode (Ctrl+Shift+E): the log, the hours grid and management.
     void ExpertModeApply(bool on);
     // The cost codes the budgets window's "Default" checks.
@@ -217,6 +223,7 @@ private:
     QAction* m_budgetsAction = nullptr;
     QAction* m_overviewAction = nullptr;
     QAction* m_levelUp = nullptr;
+    QAction* m_importAction = nullptr;
     QAction* m_levelDown = nullptr;
     class TFormDataselect* m_dataselect = nullptr;
     class TFormKcodes* m_kcodes = nullptr;

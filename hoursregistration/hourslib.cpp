@@ -1,5 +1,7 @@
 #include "hoursregistration/hourslib.h"
 
+#include "platform/dataset.h"
+
 #include "foundation/formatsettings.h"
 
 namespace tavo {
@@ -72,6 +74,29 @@ int UserlevelHigher(int level)
 int UserlevelLower(int level)
 {
     return level < 16 ? level / 2 : 0;
+}
+
+bool GridPasteLine(Dataset& dataset, const QStringList& fieldNames, int startColumn, const QString& text,
+                   const QString& separator, QString* error)
+{
+    try {
+        if (dataset.State() == DatasetState::Browse && !dataset.Edit())
+            throw DatasetError(dataset.LastError());
+        bool written = false;
+        if (startColumn >= 0 && startColumn < fieldNames.size()) {
+            QString rest = text;
+            for (int c = startColumn; c < fieldNames.size() && !rest.isEmpty(); ++c)
+                dataset.FieldByName(fieldNames[c])->SetAsString(CutField(rest, separator));
+            written = true;
+        }
+        if (!dataset.Post())
+            throw DatasetError(dataset.LastError());
+        return written;
+    } catch (const std::exception& e) {
+        if (error)
+            *error = QString::fromUtf8(e.what());
+        return false;
+    }
 }
 
 } // namespace tavo

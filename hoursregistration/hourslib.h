@@ -15,6 +15,8 @@
 
 namespace tavo {
 
+class Dataset;
+
 // The key filter of an edit for a signed decimal number: "," and "." become
 // the program's decimal separator; only backspace, digits, one minus sign
 // at the start and one separator pass. Returns the key to use, or QChar(0)
@@ -36,6 +38,15 @@ void AddToCommaList(QString& list, const QString& text);
 QString ByteSwitchesToLetters(int number);
 // Eight "0"/"1" for the low byte, highest bit first.
 QString ByteToBinStr(int number);
+
+// Writes one separated line into the current row of `dataset`: the row is
+// put into edit (an insert stays an insert); from `startColumn` on, each
+// next field of the line (CutField: leading blanks skipped, a quoted part
+// kept whole) becomes the text value of the field `fieldNames[c]`; then the
+// row is posted. A start column outside the names writes nothing and gives
+// false (the row is posted all the same). An error gives false with its text.
+bool GridPasteLine(Dataset& dataset, const QStringList& fieldNames, int startColumn, const QString& text,
+                   const QString& separator, QString* error);
 
 // The user level one step up (level * 2 + 1, at most 255) or down (half the
 // level below 16, else 0).

@@ -5,6 +5,7 @@
 #include "hoursregistration/formdataselect_ui.h"
 #include "hoursregistration/formkcodes_ui.h"
 #include "foundation/formatsettings.h"
+#include "settings/globals.h"
 #include "hoursregistration/formureninput_ui.h"
 #include "foundation/dbgrid_ui.h"
 #include "hoursregistration/hoursdemo.h"
@@ -783,4 +784,27 @@ TEST_F(WeekWindow, HelpMenuUserLevelFeedbackAndAbout)
 
     w->findChild<QAction*>("ActionAbout")->trigger();
     EXPECT_TRUE(w->findChild<QLabel*>("StatusPanel0")->text().startsWith("Database:"));
+}
+
+// "Import" of the hours grid (expert mode): each pasted line is an entry
+// that passes the before-post checks; the first failing line ends it.
+TEST_F(WeekWindow, PastedLinesBecomeEntriesUntilOneFails)
+{
+    auto w = open("PK");
+    EXPECT_EQ(w->MemoImport({"2026-12-19 09:00:00\t2026-12-19 11:00:00\t1001\t20\tPK\tGeplakt"}), 0)
+        << "outside expert mode nothing is pasted";
+    tavo::Globals().ExpertMode = true;
+    const int stored = w->MemoImport({
+        "2026-12-19 09:00:00\t2026-12-19 11:00:00\t1001\t20\tPK\tGeplakt een",
+        "",
+        "2026-12-19 13:00:00\t2026-12-19 13:30:00\t1002\t90\tPK\tGeplakt twee",
+        "2026-12-19 14:00:00\t2026-12-19 15:00:00\t1003\t21\tPK\tGesloten budget",
+        "2026-12-19 16:00:00\t2026-12-19 17:00:00\t1001\t20\tPK\tNooit bereikt",
+    });
+    tavo::Globals().ExpertMode = false;
+    EXPECT_EQ(stored, 2);
+    EXPECT_EQ(firstColumn("select concat(prnr, '|', kcode, '|', omschr, '|', uren) from urenopgv "
+                          "where omschr like 'Geplakt%' or omschr in ('Gesloten budget', 'Nooit bereikt') order by startdt"),
+              (QStringList{"1001|20|Geplakt een|2", "1002|90|Geplakt twee|0.5"}));
+    EXPECT_EQ(w->findChild<QLabel*>("StatusPanel0")->text(), "Cancelled Paste at memo row:3");
 }
