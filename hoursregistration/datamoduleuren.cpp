@@ -5,6 +5,7 @@
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include <cmath>
@@ -223,6 +224,41 @@ THoursSums SumHours(Dataset& hours)
         hours.GotoBookmark(here);
     hours.EnableControls();
     return s;
+}
+
+int TDataModuleUrenDAC::ProjectNameFromTavo(Dataset& rows)
+{
+    Field* prnr = rows.FindField(QStringLiteral("prnr"));
+    if (!rows.Active() || rows.IsEmpty() || !prnr) {
+        m_lastError = QStringLiteral("Geen project gekozen");
+        return -1;
+    }
+    QSqlQuery q(Connection1.Database());
+    q.prepare(QStringLiteral("select prnr, promschr from projstat where prnr = ?"));
+    q.addBindValue(prnr->AsString());
+    if (!q.exec()) {
+        m_lastError = q.lastError().text();
+        return -1;
+    }
+    int found = 0;
+    QString name;
+    while (q.next()) {
+        ++found;
+        name = q.value(1).toString();
+    }
+    if (found == 0)
+        return 0;
+    if (!rows.Edit()) {
+        m_lastError = rows.LastError();
+        return -1;
+    }
+    rows.FieldByName(QStringLiteral("promschr"))->SetAsString(name);
+    if (!rows.Post()) {
+        m_lastError = rows.LastError();
+        rows.Cancel();
+        return -1;
+    }
+    return found;
 }
 
 } // namespace tavo

@@ -87,6 +87,12 @@ public:
     // The user's role and the canonical form of the chosen employee.
     TEmployeeRole EmployeeRoleCheck(const QString& userInitials, const QString& employee);
 
+    // The name of the current row's project in the main program's project
+    // table (`projstat`) into the row's `promschr`, posted. Returns the
+    // number of rows found there (0: the row keeps its name); -1 when the
+    // look-up or the post failed (LastError says why).
+    int ProjectNameFromTavo(Dataset& rows);
+
     QString LastError() const { return m_lastError; }
 
 private:

@@ -10,6 +10,7 @@
 #include "foundation/strings.h"
 #include "legacylib/forms_ui.h"
 #include "legacylib/vekcombobox_ui.h"
+#include "platform/hooks.h"
 #include "platform/userinteraction.h"
 
 #include <QAction>
@@ -162,7 +163,31 @@ TFormDataselect::TFormDataselect(TDataModuleUrenDAC& module, bool directorsMode,
     connect(sumSel, &QAction::triggered, this, &TFormDataselect::SumSelected);
     auto* copy = new QAction(QStringLiteral("Copy To Clipboard"), m_grid);
     connect(copy, &QAction::triggered, this, &TFormDataselect::CopyToClipboard);
-    m_grid->addActions({all, sumSel, copy});
+    auto* recalc = new QAction(QStringLiteral("Opnieuw berekenen"), m_grid);
+    connect(recalc, &QAction::triggered, this, [this] {
+        if (m_grid->SelectedCount() == 0) {
+            ShowTimedMessage(QStringLiteral("Geen records geselecteerd"));
+            return;
+        }
+        ShowTimedMessage(QStringLiteral("Herberekenen van interne en externe kosten\r\nin deze versie niet beschikbaar"));
+    });
+    auto* names = new QAction(QStringLiteral("Projectnaam sync"), m_grid);
+    names->setObjectName(QStringLiteral("ActionProjectnameupdate"));
+    names->setToolTip(QStringLiteral("Synchroniseer projectnaam met TAVO"));
+    connect(names, &QAction::triggered, this, [this] {
+        if (m_table != Projects)
+            return;
+        const QString prnr = Data().FieldByName(QStringLiteral("prnr"))->AsString();
+        const int found = m_dm.ProjectNameFromTavo(Data());
+        if (found < 0) {
+            ShowMessage(m_dm.LastError());
+            return;
+        }
+        m_status->setText(QString::number(found) + QStringLiteral(" items gevonden"));
+        if (found == 0)
+            ShowMessage(QStringLiteral("Projectnummer niet in TAVO :") + prnr);
+    });
+    m_grid->addActions({all, sumSel, copy, recalc, names});
     // a title click sorts on that column, a second one the other way
     m_grid->horizontalHeader()->setSectionsClickable(true);
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {

@@ -801,33 +801,15 @@ void TFormUrenInput::TreeView1DblClick()
 
 void TFormUrenInput::ActionProjectnamenUpdateExecute()
 {
-    Dataset& proj = m_dm.QueryPlanproj;
-    const QString prnr = fieldText(proj, "prnr");
-    QSqlQuery q(m_dm.Connection1.Database());
-    q.prepare(QStringLiteral("select prnr, promschr from projstat where prnr = ?"));
-    q.addBindValue(prnr);
-    if (!q.exec()) {
-        showTimed(q.lastError().text());
+    const QString prnr = fieldText(m_dm.QueryPlanproj, "prnr");
+    const int found = m_dm.ProjectNameFromTavo(m_dm.QueryPlanproj);
+    if (found < 0) {
+        showTimed(m_dm.LastError());
         return;
-    }
-    QString name;
-    int found = 0;
-    while (q.next()) {
-        ++found;
-        name = q.value(1).toString();
     }
     m_panels[0]->setText(QString::number(found) + QStringLiteral(" items gevonden"));
-    if (found == 0) {
+    if (found == 0)
         ShowMessage(QStringLiteral("Projectnummer niet in TAVO :") + prnr);
-        return;
-    }
-    if (!proj.Edit())
-        return;
-    proj.FieldByName(QStringLiteral("promschr"))->SetAsString(name);
-    if (!proj.Post()) {
-        showTimed(proj.LastError());
-        proj.Cancel();
-    }
 }
 
 } // namespace tavo

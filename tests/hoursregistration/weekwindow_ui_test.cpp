@@ -808,3 +808,23 @@ TEST_F(WeekWindow, PastedLinesBecomeEntriesUntilOneFails)
               (QStringList{"1001|20|Geplakt een|2", "1002|90|Geplakt twee|0.5"}));
     EXPECT_EQ(w->findChild<QLabel*>("StatusPanel0")->text(), "Cancelled Paste at memo row:3");
 }
+
+// "Projectnaam sync" in the overview's projects table and in the week
+// window's projects grid take the name from the main program's projects.
+TEST_F(WeekWindow, ProjectNamesComeFromTheMainProgram)
+{
+    exec("insert into projstat (prnr, promschr) values ('1001', 'Woonhuis De Linde, fase 2')");
+    auto w = open("PK");
+    w->DataselectShowHook = [&](TFormDataselect& d) {
+        d.findChild<QToolButton*>("ActionDatasetProjecten")->click();
+        ASSERT_TRUE(d.Data().Locate("prnr", "1001"));
+        d.Grid()->findChild<QAction*>("ActionProjectnameupdate")->trigger();
+        EXPECT_EQ(d.StatusText(), "1 items gevonden");
+        ASSERT_TRUE(d.Data().Locate("prnr", "1003"));
+        d.Grid()->findChild<QAction*>("ActionProjectnameupdate")->trigger();
+    };
+    w->ActionShowUrenExecute();
+    EXPECT_EQ(firstColumn("select promschr from planproj where prnr in ('1001', '1003') order by prnr"),
+              (QStringList{"Woonhuis De Linde, fase 2", "Renovatie basisschool"}));
+    EXPECT_TRUE(ui.MessageTexts().contains("Projectnummer niet in TAVO :1003")) << ui.MessageTexts().join("|").toStdString();
+}
