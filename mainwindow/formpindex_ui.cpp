@@ -106,6 +106,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace tavo {
 
 namespace {
@@ -1356,11 +1358,13 @@ void TFormPIndex::FormCreate()
     // Creation ends in the log, and the user log starts a new run.
     LogLine(QStringLiteral("TFormPIndex.FormCreate-end"));
     LogToUserFile(DefaultUserLogFile(), QStringLiteral("---- Finished Logfile starting new"));
+    ArchiveTempLog(QString());
     LogToUserFile(
         DefaultUserLogFile(),
         QStringLiteral("====== %1 (ver %2) started").arg(QCoreApplication::applicationFilePath(), version));
-    // The dark-mode check mark follows the user's setting; the storage
-    // locations' own steps follow with their feature.
+    // The storage locations that hold the current project's stream; the
+    // dark-mode check mark follows the user's setting.
+    m_panels.CloudsSetEnabled();
     ActionDisplayDarkmode->setChecked(g.ThisUser.MyDarkmode == 1);
 }
 
@@ -1481,7 +1485,8 @@ void TFormPIndex::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     if (!m_firstShowDone)
         FormShow();
-    Memo1->appendPlainText(ElapsedMinSecs(m_startMoment) + QStringLiteral(" To Start"));
+    Memo1->appendPlainText(FormatDateTime(QStringLiteral("ss:zz"), TDateTime(std::fabs(TDateTime::now() - m_startMoment))) +
+                           QStringLiteral(" To Start"));
 }
 
 void TFormPIndex::FormShow()
