@@ -31,6 +31,8 @@ TGridCommands::TGridCommands(TDBGrid* grid, QWidget* window) : QObject(window), 
                           QStringLiteral("Selecteer alle records"), &TGridCommands::ActionDBGridSelectAllItemsExecute);
     all->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
     all->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    action(m_gridActions, "ActionSelectUnpublished", QStringLiteral("Selecteer ongepubliceerd"),
+           QStringLiteral("Items die nog geen publicatiedatum hebben"), &TGridCommands::ActionSelectUnpublishedExecute);
     action(m_gridActions, "ActionCopyDBGrid1ToClipboard", QStringLiteral("Kopieer naar Clipboard"),
            QStringLiteral("Kopieer geselecteerde records naar Clipboard"),
            &TGridCommands::ActionCopyDBGrid1ToClipboardExecute);
@@ -42,6 +44,8 @@ TGridCommands::TGridCommands(TDBGrid* grid, QWidget* window) : QObject(window), 
            &TGridCommands::ActionExportCSVExecute);
     action(m_gridActions, "ActionDBgridSelectedToCsv", QStringLiteral("Kopieer tabel naar clipboard (csv)"),
            QStringLiteral("Kopieer tabel naar clipboard (csv)"), &TGridCommands::ActionDBgridSelectedToCsvExecute);
+    action(m_gridActions, "ActionExportXml", QStringLiteral("Export XML"),
+           QStringLiteral("De rijen van deze stroom als XML in de tijdelijke map"), &TGridCommands::ActionExportXmlExecute);
     action(m_gridActions, "ActionExportSelection2XML", QStringLiteral("Export Selectie -> XmlDB"),
            QStringLiteral("Export Selectie -> XML Database"), &TGridCommands::ActionExportSelection2XMLExecute);
     action(m_gridActions, "ActionTavoBackupAll", QStringLiteral("Backup Tavodata"),
@@ -116,6 +120,32 @@ void TGridCommands::ActionDBGridSelectAllItemsExecute()
     DBGridMarkAll(m_grid, true);
     m_grid->viewport()->update();
     userinfo(QStringLiteral("%1 records geselecteerd").arg(m_grid->SelectedCount()));
+}
+
+void TGridCommands::DBGridSelectpublished(bool Ispublished)
+{
+    Dataset* ds = dataset();
+    if (!ds)
+        return;
+    const Field* pdate = ds->FindField(QStringLiteral("pdate"));
+    if (!pdate) {
+        userinfo(QStringLiteral("Deze stroom heeft geen publicatiedatum"));
+        return;
+    }
+    // Published: a publication date after 2000-01-01, compared as a date.
+    const QDate limit(2000, 1, 1);
+    m_grid->ClearSelectedRows();
+    ds->DisableControls();
+    const QByteArray here = ds->GetBookmark();
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+        const bool published = !pdate->IsNull() && pdate->AsDate().isValid() && pdate->AsDate() > limit;
+        if (published == Ispublished)
+            m_grid->SetCurrentRowSelected(true);
+    }
+    ds->GotoBookmark(here);
+    ds->EnableControls();
+    m_grid->viewport()->update();
+    userinfo(QStringLiteral("Selected %1/%2 records").arg(m_grid->SelectedCount()).arg(ds->RecordCount()));
 }
 
 void TGridCommands::ActionCopyDBGrid1ToClipboardExecute()
@@ -226,6 +256,13 @@ QString TGridCommands::ExportXml()
     if (!DataSetToXML(*ds, file, QChar(0)))
         return {};
     return file;
+}
+
+void TGridCommands::ActionExportXmlExecute()
+{
+    const QString file = ExportXml();
+    if (!file.isEmpty())
+        ShowMessage(file + QStringLiteral(" Opgeslagen.."));
 }
 
 void TGridCommands::ActionExportSelection2XMLExecute()

@@ -61,6 +61,9 @@ public:
 
     // ---- selection, clipboard ----
     void ActionDBGridSelectAllItemsExecute();
+    // The records published after 2000-01-01 (`Ispublished`) or the others.
+    void DBGridSelectpublished(bool Ispublished);
+    void ActionSelectUnpublishedExecute() { DBGridSelectpublished(false); }
     void ActionCopyDBGrid1ToClipboardExecute();
     // Pastes the lines one by one as new rows from the selected column on;
     // the first line that fails adds nothing and is reported with its
@@ -77,6 +80,7 @@ public:
     void ActionDBgridSelectedToCsvExecute();
     // The stream's rows as XML into the user's temporary folder.
     QString ExportXml();
+    void ActionExportXmlExecute();
     void ActionExportSelection2XMLExecute();
     // Every table into the user's temporary folder, with progress.
     void ActionTavoBackupAllExecute();

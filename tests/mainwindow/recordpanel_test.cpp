@@ -8,6 +8,7 @@
 #include "database/gridpage_ui.h"
 #include "database/recordpanel_ui.h"
 #include "database/gridcommands_ui.h"
+#include "foundation/datasetexport.h"
 #include "settings/pathgetters.h"
 #include "foundation/dbgrid_ui.h"
 #include "platform/dataset.h"
@@ -546,6 +547,39 @@ TEST_F(RecordPanelProgramTest, OwnProjectsToggle)
     EXPECT_TRUE(font.isValid() && font.value<QFont>().bold());
     toggle->trigger();
     EXPECT_EQ(Globals().ThisUser.MyProjectsSet, "1001");
+    form->close();
+}
+
+} // namespace
+
+namespace {
+
+// "Selecteer ongepubliceerd" selects the documents without a publication
+// date after 2000-01-01; "Export XML" writes the stream's rows.
+TEST_F(RecordPanelProgramTest, SelectUnpublishedAndExportXml)
+{
+    QSqlQuery q(db());
+    ASSERT_TRUE(q.exec("UPDATE i_nrs SET pdate = '2024-02-01' WHERE nummer IN ('000001', '000003')"));
+    ASSERT_TRUE(q.exec("UPDATE i_nrs SET pdate = '1999-12-31' WHERE nummer = '000002'"));
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr);
+    Dataset& ds = form->Datamodule()->QueryTavo;
+    TDBGrid* grid = form->findChild<TGridPage*>("GridPage")->DBGrid1;
+    windowAction(form, "ActionSelectUnpublished")->trigger();
+    QStringList selected;
+    for (const QByteArray& b : grid->SelectedRows())
+        if (ds.GotoBookmark(b))
+            selected << ds.FieldByName("nummer")->AsString();
+    selected.sort();
+    EXPECT_EQ(selected, QStringList({"000002", "000004"}));
+    EXPECT_EQ(form->StatusText(), "Selected 2/4 records");
+
+    windowAction(form, "ActionExportXml")->trigger();
+    const QString file = LocalPath(TGridCommands::ExportFolder()) + "/ingekomen.xml";
+    tavo::DataPacket packet;
+    ASSERT_TRUE(tavo::LoadDataPacket(file, packet)) << file.toStdString();
+    EXPECT_EQ(packet.rows.size(), 4);
     form->close();
 }
 
