@@ -159,18 +159,23 @@ void TNewDocument::BitBtnCreateDocClick()
     if (m_services.Contact)
         word.contact = m_services.Contact();
     word.sender = SenderText(word.aut, GetRootTemplates(), GetVekUserAppDataPath(QStringLiteral("Tavo")));
+    QString owner;
     {
         QSqlQuery q(m_services.Database());
-        q.prepare(QStringLiteral("SELECT promschr, prplaats, prtoel FROM projstat WHERE prnr = ?"));
+        q.prepare(QStringLiteral("SELECT promschr, prplaats, prtoel, opdrgev, projarch, own FROM projstat WHERE prnr = ?"));
         q.addBindValue(prnr);
         if (q.exec() && q.next()) {
             word.promschr = q.value(0).toString();
             word.prplaats = q.value(1).toString();
             word.prtoel = q.value(2).toString();
+            word.opdrgev = q.value(3).toString();
+            word.projarch = q.value(4).toString();
+            owner = q.value(5).toString();
         }
     }
     QString missing;
-    const QString model = ModelFileOfLetter(m_typeList, lt, QString(), GetRootTemplates(), &missing);
+    // A project owner's own model (owner + model name) goes first.
+    const QString model = ModelFileOfLetter(m_typeList, lt, owner, GetRootTemplates(), &missing);
     if (!missing.isEmpty())
         MessageDlg(missing + QStringLiteral(" niet gevonden"), MsgDlgType::mtWarning, mbOK);
     const QString folder = m_services.ProjectFolder ? m_services.ProjectFolder(prnr) : QString();

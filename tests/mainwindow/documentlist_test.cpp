@@ -7,6 +7,7 @@
 #include "mainwindow/doclist.h"
 #include "mainwindow/documentlist_ui.h"
 #include "mainwindow/formpindex_ui.h"
+#include "mainwindow/newdocument.h"
 #include "mainwindow/startup_ui.h"
 
 #include "database/datamoduletavo.h"
@@ -318,6 +319,31 @@ TEST_F(DocListTest, WithoutATrashTheUserIsAskedBeforeDeleting)
     EXPECT_FALSE(QFile::exists(local(b)));
     EXPECT_TRUE(QFile::exists(local(a)));
     EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join('|').toStdString();
+}
+
+// The models: a project owner's own model before the office's; a type
+// whose model file is missing says where it was looked for.
+TEST_F(DocListTest, ModelOfALetterPrefersTheOwnersOwn)
+{
+    file("Templates/brief.dotx");
+    file("Templates/RVbrief.dotx");
+    const QList<TDocumentType> types = DocumentTypes({"b=brief.dotx", "v=verslag.dotx"}, "K:\\Templates");
+    ASSERT_EQ(types.size(), 2);
+    EXPECT_EQ(types.first().caption, "b brief");
+    EXPECT_EQ(ModelFileOfLetter(types, "b", "RV", "K:\\Templates"), "K:\\Templates\\RVbrief.dotx");
+    EXPECT_EQ(ModelFileOfLetter(types, "b", "PK", "K:\\Templates"), "K:\\Templates\\brief.dotx");
+    QString missing;
+    EXPECT_EQ(ModelFileOfLetter(types, "v", "", "K:\\Templates", &missing), QString());
+    EXPECT_EQ(missing, "K:\\Templates\\verslag.dotx");
+    EXPECT_EQ(ModelFileOfLetter(types, "x", "", "K:\\Templates"), QString());
+    // Without [ModelFiles] the five standard types, with the models found.
+    const QList<TDocumentType> standard = DocumentTypes({}, "K:\\Templates");
+    ASSERT_EQ(standard.size(), 5);
+    EXPECT_EQ(standard.first().model, "brief.dotx");
+    EXPECT_TRUE(standard.last().model.isEmpty());
+    // The sender of author "R.V" is Rafzender.txt.
+    file("Templates/Rafzender.txt", "Bureau R\nStraat 1\n");
+    EXPECT_EQ(SenderText("R.V", "K:\\Templates", sandbox.root()), QString("Bureau R") + QChar(11) + "Straat 1" + QChar(11));
 }
 
 // ---- the list in the running program ----
