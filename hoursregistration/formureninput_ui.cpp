@@ -369,6 +369,10 @@ bool TFormUrenInput::event(QEvent* event)
     if (event->type() == QEvent::WindowActivate && !m_dm.Connected() &&
         (!m_lastReopen.isValid() || m_lastReopen.elapsed() > 10000))
         Databaseopen();
+    // leaving the window stores a change under way
+    if (event->type() == QEvent::WindowDeactivate && m_dm.QueryUrenOpgv.Active() &&
+        m_dm.QueryUrenOpgv.State() != DatasetState::Browse)
+        m_dm.QueryUrenOpgv.CheckBrowseMode();
     return QMainWindow::event(event);
 }
 
