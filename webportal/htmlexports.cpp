@@ -164,6 +164,25 @@ QString VTThumbnailGallery(const TLinkTree& tree, const QString& templateText)
     return page;
 }
 
+QString VTTavoGalleryBlueImp(const TLinkTree& tree, const QString& templateText)
+{
+    const TVTNode* first = tree.firstNode();
+    if (!first)
+        return {};
+    QStringList lines;
+    for (const TVTNode* n : VTGalleryNodes(tree)) {
+        const QString item = n->data.fields[kFieldLink].isEmpty()
+                                 ? n->data.AsHtmlBSGaleryListItemNoImage()
+                                 : n->data.AsHtmlGalleryListItemBlueImp(QStringLiteral("NoSerie"));
+        lines << n->data.FillNodeContext(QString(), item);
+    }
+    QString page = templateText;
+    page.replace(QStringLiteral("#TITLE#"), first->data.fields[kFieldTitle].toHtmlEscaped());
+    page.replace(QStringLiteral("#TITLETEXT#"), first->data.fields[kFieldTitle].toHtmlEscaped());
+    page.replace(QStringLiteral("#HTMLIMAGELIST#"), lines.join(QStringLiteral("\r\n")));
+    return page;
+}
+
 namespace {
 
 void rssItems(const TLinkTree& tree, const TVTNode* node, const QString& author, QStringList& lines, int& count)

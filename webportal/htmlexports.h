@@ -38,6 +38,11 @@ QList<const TVTNode*> VTGalleryNodes(const TLinkTree& tree);
 // and the plain item otherwise). Empty for an empty tree.
 QString VTThumbnailGallery(const TLinkTree& tree, const QString& templateText);
 
+// The lightbox gallery page from the template text: "#TITLE#" and
+// "#TITLETEXT#" the first node's title, one item per selected gallery node.
+// Empty for an empty tree.
+QString VTTavoGalleryBlueImp(const TLinkTree& tree, const QString& templateText);
+
 // The RSS 2.0 feed of the tree from the node on (it, its following siblings
 // and all their descendants): item titles are the title paths (" - "),
 // descriptions the items' HTML, pubDate the item's date.

@@ -56,6 +56,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace tavo {
 
 namespace {
@@ -571,6 +573,19 @@ void TTreePanels::buildCollectionCommands(Side& s)
         display->addAction(a);
         s.actions.insert(a->objectName(), a);
     }
+    QMenu* links = s.popup->addMenu(QStringLiteral("Webmenu..."));
+    links->setToolTipsVisible(true);
+    for (const auto& [name, caption, hint, relative] :
+         {std::tuple{"VTnewsLinksRelativeren", "Links relativeren", "Maak links relatief tov parents", true},
+          std::tuple{"VTnewsLinksAbsoluteren", "Links Absoluteren", "Maak geselecteerde links absoluut", false}}) {
+        auto* a = new QAction(QString::fromUtf8(caption), s.view);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setToolTip(QString::fromUtf8(hint));
+        const bool rel = relative;
+        QObject::connect(a, &QAction::triggered, s.view, [this, rel] { LinksRelativeOrAbsolute(PortalTree::Collection, rel); });
+        links->addAction(a);
+        s.actions.insert(a->objectName(), a);
+    }
     s.popup->addSeparator();
     QAction* newCollection =
         addCommand(s, QStringLiteral("ActionNewCollection"), QStringLiteral("Nieuwe Collectie"),
@@ -619,6 +634,12 @@ void TTreePanels::buildWebIndexCommands(Side& s)
                                  QStringLiteral("Filter op Itemlink (Dblclick)"), {},
                                  [this, t] { VTnewsShowFilter(t); });
     s.popup->addSeparator();
+    addCommand(s, QStringLiteral("WebnavigatorLinksRelativeren"), QStringLiteral("Webnavigator Links relativeren"),
+               QStringLiteral("Maak verwijzingen relatief tov parents"), {},
+               [this] { LinksRelativeOrAbsolute(PortalTree::WebIndex, true); });
+    addCommand(s, QStringLiteral("ActionVTnavAbsolute"), QStringLiteral("Webnavigator Links absoluteren"),
+               QStringLiteral("Maak verwijzingen van geselecteerde Items absoluut"), {},
+               [this] { LinksRelativeOrAbsolute(PortalTree::WebIndex, false); });
     addCommand(s, QStringLiteral("ActionWebmenuWizzard"), QStringLiteral("Wizzard Webmenu"),
                QStringLiteral("Webmenu maken uit de thema's van het project"), {},
                [this] { ActionWebmenuWizzardExecute(); });
@@ -737,9 +758,11 @@ void TTreePanels::buildCollectionExports(Side& s)
         {"ActionVTnewsExportRss", "Export als RSS", "Export naar RSS", [this] { ActionVTnewsExportRssExecute(); }},
         {"ActionVTnewsExportThumbnailGalery", "Export Thumbnail Gallerij", "Export thumbnail gallerij",
          [this] { ActionVTnewsExportThumbnailGaleryExecute(); }},
-        {"ActionVTnewsExportMediaGallery", "Export Media Gallerij", "Export MediaGallerij", {}},
+        {"ActionVTnewsExportMediaGallery", "Export Media Gallerij", "Export MediaGallerij",
+         [this] { ActionVTnewsExportMediaGalleryExecute(false); }},
         {"ActionVTnewsExportBimGallery", "Export Bim Gallerij", "Export naar BIMgallerij", {}},
-        {"ActionVTnewsExportImageGallery", "Export Image Gallerij", "Export ImageGallerij", {}},
+        {"ActionVTnewsExportImageGallery", "Export Image Gallerij", "Export ImageGallerij",
+         [this] { ActionVTnewsExportMediaGalleryExecute(true); }},
         {"ActionVTnewsExportHtmlComposit", "Export Htm-Composiet naar TAVO", "Export Html", {}},
         {"ActionVTnewsExportBootstrap", "Export Bootstrapmenu", "Export Bootstrap",
          [this] { ActionVTnewsExportHtmlPureExecute(); }},
@@ -2203,6 +2226,37 @@ void TTreePanels::ActionVTnewsExportThumbnailGaleryExecute()
     }
     const QString page = VTThumbnailGallery(m_news->doc->tree, QString::fromUtf8(in.readAll()));
     showHtml(QStringList{page});
+}
+
+void TTreePanels::LinksRelativeOrAbsolute(PortalTree tree, bool relative)
+{
+    TLinkTree& t = side(tree).doc->tree;
+    if (VTSelectedNodes(t).isEmpty()) {
+        status(QStringLiteral("Geen item geselecteerd"));
+        return;
+    }
+    if (relative)
+        VTLinksRelative(t);
+    else
+        VTLinksAbsolute(t);
+}
+
+void TTreePanels::ActionVTnewsExportMediaGalleryExecute(bool imagesOnly)
+{
+    const QString templateFile = GetRootTemplatesWww() + QStringLiteral("#TAVOmediagallery.html");
+    QFile in(LocalPath(templateFile));
+    if (!in.open(QIODevice::ReadOnly)) {
+        ShowMessage(QStringLiteral("TAVO is niet geconfigureerd voor %1").arg(templateFile));
+        return;
+    }
+    Side& s = *m_news;
+    if (imagesOnly) {
+        // The checked leaves only.
+        VTSelectChecked(s.doc->tree);
+        VTSelectParents(s.doc->tree, false);
+        syncView(PortalTree::Collection);
+    }
+    showHtml(QStringList{VTTavoGalleryBlueImp(s.doc->tree, QString::fromUtf8(in.readAll()))});
 }
 
 } // namespace tavo

@@ -189,6 +189,11 @@ public:
     void ActionVTnewsExportRssExecute();
     // "Export Thumbnail Gallerij" from the web templates' "#tavogallery.html".
     void ActionVTnewsExportThumbnailGaleryExecute();
+    // "Export Media Gallerij" (the selection) and "Export Image Gallerij"
+    // (the checked leaves) from the web templates' "#TAVOmediagallery.html".
+    void ActionVTnewsExportMediaGalleryExecute(bool imagesOnly);
+    // The selected items' links relative to their parents', or absolute.
+    void LinksRelativeOrAbsolute(PortalTree tree, bool relative);
     // The theme list of a stream (its query run first).
     ThemeSource Themes;
 

@@ -582,3 +582,27 @@ TEST_F(LinkTreesTest, RssExportAndGalleryFromTheWindow)
     panels().ActionVTnewsExportThumbnailGaleryExecute();
     EXPECT_TRUE(form->findChild<QPlainTextEdit*>("Memo1")->toPlainText().contains("<h1>" + kProject1 + "</h1>"));
 }
+
+// Links made relative to their parents and back; the image gallery takes
+// the checked leaves.
+TEST_F(LinkTreesTest, LinksRelativeAbsoluteAndImageGallery)
+{
+    open();
+    TVTNode* top = focus(PortalTree::Collection, kProject1);
+    collection().setField(top, kFieldLink, "https://site.example/1001");
+    TVTNode* item = focus(PortalTree::Collection, "Omgevingsloket");
+    collection().setField(item, kFieldLink, "https://site.example/1001/loket");
+    panels().Command("VTnewsLinksRelativeren")->trigger();
+    EXPECT_EQ(item->data.fields[kFieldLink], "loket");
+    panels().Command("VTnewsLinksAbsoluteren")->trigger();
+    EXPECT_EQ(item->data.fields[kFieldLink], "https://site.example/1001/loket");
+
+    sandbox.writeFile("Tavodrive/Templates/www/#TAVOmediagallery.html", "<h1>#TITLE#</h1>#HTMLIMAGELIST#");
+    collection().setCheckState(item, checkstate::Checked);
+    collection().setCheckState(top, checkstate::Checked);
+    panels().Command("ActionVTnewsExportImageGallery")->trigger();
+    const QString memo = form->findChild<QPlainTextEdit*>("Memo1")->toPlainText();
+    EXPECT_TRUE(memo.contains("loket")) << memo.toStdString();
+    EXPECT_FALSE(memo.contains("Voorlopig ontwerp"));
+    EXPECT_TRUE(panels().Command("ActionVTnewsExportImageGallery")->isChecked());
+}

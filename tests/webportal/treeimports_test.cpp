@@ -263,3 +263,19 @@ TEST(HtmlExports, ThumbnailGalleryAndRssFeed)
     ASSERT_EQ(items.size(), 5);
     EXPECT_EQ(items[2].fields[kFieldDescription], "a ]]> b");
 }
+
+TEST(HtmlExports, LightboxGallery)
+{
+    TLinkTree tree;
+    TVTNode* top = tree.addChild(nullptr, TNodeData("Foto's", "", "", ""));
+    TVTNode* a = tree.addChild(top, TNodeData("Gevel", "", "gevel.jpg", ""));
+    TVTNode* b = tree.addChild(top, TNodeData("Tekst", "", "", ""));
+    tree.setSelected(a, true);
+    tree.setSelected(b, true);
+    const QString page = VTTavoGalleryBlueImp(tree, "<h1>#TITLE#|#TITLETEXT#</h1>#HTMLIMAGELIST#");
+    EXPECT_TRUE(page.startsWith("<h1>Foto's|Foto's</h1>")) << page.toStdString();
+    EXPECT_TRUE(page.contains("gevel.jpg"));
+    EXPECT_TRUE(page.contains("NoSerie"));
+    EXPECT_EQ(page.count("\r\n"), 1);
+    EXPECT_TRUE(VTTavoGalleryBlueImp(TLinkTree(), "x").isEmpty());
+}
