@@ -1108,16 +1108,16 @@ void TFormTavoVersie::Wijziging()
             letters << fieldText(tek, "tekwak");
     tek.GotoBookmark(here);
     const QString letter = BulkWijzLetter(letters);
-    QString date = QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"));
-    if (!InputQuery(QStringLiteral("Wijziging ") + letter, QStringLiteral("Datum"), date))
+    if (!m_formWijz)
+        m_formWijz = new TFormWijz(this);
+    m_formWijz->setWindowTitle(QStringLiteral("Wijziging ") + letter);
+    m_formWijz->EditDatum->setText(QDate::currentDate().toString(QStringLiteral("d-M-yyyy")));
+    m_formWijz->EditInit->setText(legacy::Globals().ThisUser.MyInitials);
+    if (m_formWijz->exec() != QDialog::Accepted)
         return;
-    const QDate when = QDate::fromString(date.trimmed(), QStringLiteral("d-M-yyyy"));
-    if (!when.isValid()) {
-        ShowMessage(QStringLiteral("Geen geldige datum: ") + date);
-        return;
-    }
     QString error;
-    if (!AddChangeToDrawings(*m_dm, drawings, letter, when, legacy::Globals().ThisUser.MyInitials, &error))
+    if (!AddChangeToDrawings(*m_dm, drawings, letter, m_formWijz->Date(), m_formWijz->EditInit->text().trimmed(),
+                             &error))
         showFailure(error);
 }
 

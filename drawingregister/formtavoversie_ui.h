@@ -42,6 +42,7 @@ class TFormFPick;
 class TFormLodraAuteur;
 class TFormKal;
 class TFormLog;
+class TFormWijz;
 class TFormSplit;
 class TFormReplaceDrawing;
 class TFormText;
@@ -220,6 +221,7 @@ public:
     void ActionCalendarExecute();
     void ActionCalendarFirstExecute();
     TFormKal* FormKal() const { return m_formKal; }
+    TFormWijz* FormWijz() const { return m_formWijz; }
     // "Importeren": the import window for a drawing list; after OK its
     // rows become drawings of the current project.
     void ActionImportTextToGridExecute();
@@ -325,6 +327,7 @@ private:
     TFormZoek* m_formZoek = nullptr;
     TFormLodraAuteur* m_formAuteur = nullptr;
     TFormKal* m_formKal = nullptr;
+    TFormWijz* m_formWijz = nullptr;
     TFormSplit* m_formSplit = nullptr;
     TFormReplaceDrawing* m_formReplace = nullptr;
     TFormText* m_formText = nullptr;

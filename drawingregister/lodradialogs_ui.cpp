@@ -191,6 +191,37 @@ void TFormDlgListbox::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
+// ---- change dialog ----
+
+TFormWijz::TFormWijz(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormWijz"));
+    setWindowTitle(QStringLiteral("Wijziging"));
+    auto* layout = new QGridLayout(this);
+    EditDatum = new QLineEdit;
+    EditDatum->setObjectName(QStringLiteral("EditDatum"));
+    EditInit = new QLineEdit;
+    EditInit->setObjectName(QStringLiteral("EditInit"));
+    layout->addWidget(new QLabel(QStringLiteral("Wijzigingsdatum")), 0, 0);
+    layout->addWidget(EditDatum, 0, 1);
+    layout->addWidget(new QLabel(QStringLiteral("Initialen")), 1, 0);
+    layout->addWidget(EditInit, 1, 1);
+    layout->addWidget(okCancel(this), 2, 0, 1, 2);
+}
+
+QDate TFormWijz::Date() const
+{
+    return QDate::fromString(EditDatum->text().trimmed(), QStringLiteral("d-M-yyyy"));
+}
+
+void TFormWijz::accept()
+{
+    if (Date().isValid())
+        QDialog::accept();
+    else
+        EditDatum->setFocus(); // stays open until the date is one
+}
+
 // ---- author dialog ----
 
 TFormLodraAuteur::TFormLodraAuteur(QWidget* parent) : QDialog(parent)

@@ -84,6 +84,19 @@ protected:
     void showEvent(QShowEvent* event) override;
 };
 
+// "Wijziging": the date and initials of a change over several drawings.
+// OK closes only with a date in the program's format (d-M-yyyy).
+class TFormWijz : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFormWijz(QWidget* parent = nullptr);
+    QDate Date() const;
+    void accept() override;
+    QLineEdit* EditDatum = nullptr;
+    QLineEdit* EditInit = nullptr;
+};
+
 // "Nieuwe Auteur": a code and description, or empty for the list.
 class TFormLodraAuteur : public QDialog
 {

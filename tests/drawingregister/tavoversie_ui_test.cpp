@@ -6,6 +6,7 @@
 #include "database/demodrawings.h"
 #include "drawingregister/formtavoversie_ui.h"
 #include "drawingregister/tavoversiestartup_ui.h"
+#include "drawingregister/lodradialogs_ui.h"
 
 #include "database/gridpage_ui.h"
 #include "foundation/dbgrid_ui.h"
@@ -25,6 +26,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace tavo;
@@ -197,13 +199,23 @@ TEST_F(TavoversieTest, AChangeForTheSelectedDrawingsThroughTheMenu)
         grid->SetCurrentRowSelected(true);
     }
     answers.Clear();
-    answers.AnswerInput("15-06-2026");
+    QTimer::singleShot(0, window, [window] {
+        TFormWijz* dialog = window->FormWijz();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), "Wijziging C");
+        dialog->EditDatum->setText("31-02-2026");
+        dialog->accept();
+        EXPECT_TRUE(dialog->isVisible()) << "no such date: the dialog stays";
+        dialog->EditDatum->setText("15-06-2026");
+        dialog->EditInit->setText("JV");
+        dialog->accept();
+    });
     window->findChild<QAction*>("ActionWijziging")->trigger();
-    ASSERT_FALSE(answers.Prompts().isEmpty());
-    EXPECT_EQ(answers.Prompts().at(0).caption, "Wijziging C");
     EXPECT_EQ(firstColumn("SELECT CONCAT(tnr, tekwak, tekakt) FROM teknrs WHERE prnr='1001' AND aut='PK' AND "
                           "tnr IN ('A101', 'A201') ORDER BY tnr"),
               (QStringList{"A101C2026-06-15", "A201C2026-06-15"}));
+    EXPECT_EQ(firstColumn("SELECT DISTINCT wijzinit FROM tekwijz WHERE prnr='1001' AND wijz='C' AND tnr='A101'"),
+              QStringList{"JV"});
     EXPECT_TRUE(answers.Problems().isEmpty()) << answers.Problems().join("\n").toStdString();
 }
 
