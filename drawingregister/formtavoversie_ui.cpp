@@ -606,7 +606,9 @@ void TFormTavoVersie::buildMenus()
     expert(QStringLiteral("Wijzig Auteur"), QStringLiteral("ActionChangeAutExpert"), [this] { m_versions->ChangeAuthor(); });
     expert(QStringLiteral("Version Find"), QStringLiteral("ActionVersionFindExpert"),
            [this] { m_versions->VersionFindArchive(); });
-    expert(QStringLiteral("Check version"), QStringLiteral("ActionCheck"), [this] { m_versions->Check(); });
+    // Where the check stopped, the drawing's files wait in the drop list.
+    expert(QStringLiteral("Check version"), QStringLiteral("ActionCheck"),
+           [this] { ListViewDropAddFiles(m_versions->Check()); });
     expert(QStringLiteral("ActionCopyIDtoLast"), QStringLiteral("ActionCopyIDtoLast"),
            [this] { m_versions->CopyIDtoLast(); });
     expert(QStringLiteral("Restore Versie"), QStringLiteral("ActionRestoreVersionExpert"),
@@ -667,6 +669,10 @@ void TFormTavoVersie::buildMenus()
         connect(turn->addAction(QString::fromLatin1(t.first)), &QAction::triggered, this, [this, code] { PDFdraaiKwarten(code); });
     }
     DBGridWijz->addActions({restore, openHistory, findHistory, editRecord, turn->menuAction()});
+    QAction* copyToImport = new QAction(QStringLiteral("Copy to Import"), ListBoxOpen);
+    copyToImport->setObjectName(QStringLiteral("CopyToImport"));
+    connect(copyToImport, &QAction::triggered, this, [this] { ListViewDropAddFiles(FileList()); });
+    ListBoxOpen->addAction(copyToImport);
     ListBoxOpen->addAction(turn->menuAction());
     DBGridPrnr->setContextMenuPolicy(Qt::ActionsContextMenu);
     QAction* sync = new QAction(QStringLiteral("Sync Projectnaam"), DBGridPrnr);
