@@ -3,6 +3,7 @@
 #include "hoursregistration/datamoduleuren.h"
 #include "hoursregistration/hourslib.h"
 
+#include "foundation/datasetroutines.h"
 #include "foundation/dbgrid_ui.h"
 #include "foundation/strings.h"
 #include "legacylib/datasetroutines.h"
@@ -446,11 +447,7 @@ void TFormKcodes::BitBtn1Click()
         m_gridAll->SetCurrentRowSelected(!inactive && !known.contains(fieldText(QueryPAll, "prnr").toLower()));
         QueryPAll.Next();
     }
-    const QString selected = DBGridSelectedValuesCsv(m_gridAll, QStringLiteral("prnr"));
-    QStringList quoted;
-    for (const QString& n : selected.split(u',', Qt::SkipEmptyParts))
-        quoted << u'\'' + QString(n).replace(u'\'', QStringLiteral("''")) + u'\'';
-    QueryPAll.SetFilter(QStringLiteral("prnr IN (%1)").arg(quoted.isEmpty() ? QStringLiteral("''") : quoted.join(u',')));
+    QueryPAll.SetFilter(SqlInCondition(QStringLiteral("prnr"), DBGridSelectedValuesCsv(m_gridAll, QStringLiteral("prnr"))));
     QueryPAll.SetFiltered(true);
     QueryPAll.EnableControls();
     QueryPAll.First();

@@ -7,6 +7,7 @@
 #include "hoursregistration/hourslib.h"
 #include "hoursregistration/weekplanner_ui.h"
 
+#include "foundation/datasetroutines.h"
 #include "foundation/dbgrid_ui.h"
 #include "foundation/formatsettings.h"
 #include "foundation/lists.h"
@@ -249,6 +250,18 @@ void TFormUrenInput::Combobox1SetIndex(int index)
     }
 }
 
+void TFormUrenInput::openProjectsAndTitles()
+{
+    Dataset& ds = m_dm.QueryPlanproj;
+    if (!ds.Open()) {
+        showTimed(ds.LastError());
+        return;
+    }
+    AllProjectsUrenTitles.clear();
+    legacy::DatasetFieldsToStrings(ds, QStringLiteral("prnr"), QStringLiteral("promschr"), AllProjectsUrenTitles);
+    applyColumnLetters(ds, kProjectLetters);
+}
+
 void TFormUrenInput::ProjectsAllFill()
 {
     loginfo(QStringLiteral("----ProjectsAllFill"));
@@ -257,13 +270,7 @@ void TFormUrenInput::ProjectsAllFill()
     ds.SetSQL(QStringLiteral("Select * from planproj"));
     ds.SetFiltered(false);
     ds.SetFilter(QString());
-    if (!ds.Open()) {
-        showTimed(ds.LastError());
-        return;
-    }
-    AllProjectsUrenTitles.clear();
-    legacy::DatasetFieldsToStrings(ds, QStringLiteral("prnr"), QStringLiteral("promschr"), AllProjectsUrenTitles);
-    applyColumnLetters(ds, kProjectLetters);
+    openProjectsAndTitles();
 }
 
 void TFormUrenInput::ProjectsActiveFill()
@@ -302,11 +309,8 @@ void TFormUrenInput::MyProjectsFilter(const QString& list)
     m_prnr->SetItemFilterSet(set);
     // the numbers become quoted literals of the local filter: a number with
     // a quote in it filters as itself
-    QStringList quoted;
-    for (const QString& n : list.split(u',', Qt::SkipEmptyParts))
-        quoted << u'\'' + QString(n).replace(u'\'', QStringLiteral("''")) + u'\'';
     Dataset& ds = m_dm.QueryPlanproj;
-    ds.SetFilter(QStringLiteral("prnr in (%1)").arg(quoted.isEmpty() ? QStringLiteral("''") : quoted.join(u',')));
+    ds.SetFilter(SqlInCondition(QStringLiteral("prnr"), list));
     ds.SetFiltered(true);
 }
 
@@ -328,13 +332,7 @@ void TFormUrenInput::DBGridProjinit()
     Dataset& ds = m_dm.QueryPlanproj;
     if (ds.Active())
         return;
-    if (!ds.Open()) {
-        showTimed(ds.LastError());
-        return;
-    }
-    AllProjectsUrenTitles.clear();
-    legacy::DatasetFieldsToStrings(ds, QStringLiteral("prnr"), QStringLiteral("promschr"), AllProjectsUrenTitles);
-    applyColumnLetters(ds, kProjectLetters);
+    openProjectsAndTitles();
 }
 
 void TFormUrenInput::DBGridBudginit()

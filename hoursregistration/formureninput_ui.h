@@ -185,6 +185,7 @@ private:
     void buildLayout();
     void buildSelectionPanel(QWidget* right, QVBoxLayout* layout);
     void applyColumnLetters(Dataset& ds, const QString& letters);
+    void openProjectsAndTitles();
     bool budgetOpen() const;
     void rowsToItems();
     void hoursGridColumns();

@@ -101,13 +101,11 @@ struct RowStore::Column
         return true;
     }
 
-    bool putText(quint32 row, const QString& s)
+    // A text's header: its length and whether it is stored as Latin-1, as a
+    // little-endian base-128 number. Returns the header's length.
+    static int textHeader(qsizetype n, bool latin, uchar* header)
     {
-        const qsizetype n = s.size();
-        const char16_t* u = reinterpret_cast<const char16_t*>(s.utf16());
-        const bool latin = QtPrivate::isLatin1(QStringView(s));
         quint64 head = (quint64(n) << 1) | (latin ? 0 : 1);
-        uchar header[10];
         int h = 0;
         do {
             uchar b = head & 0x7f;
@@ -116,6 +114,16 @@ struct RowStore::Column
                 b |= 0x80;
             header[h++] = b;
         } while (head);
+        return h;
+    }
+
+    bool putText(quint32 row, const QString& s)
+    {
+        const qsizetype n = s.size();
+        const char16_t* u = reinterpret_cast<const char16_t*>(s.utf16());
+        const bool latin = QtPrivate::isLatin1(QStringView(s));
+        uchar header[10];
+        const int h = textHeader(n, latin, header);
         const size_t payload = latin ? size_t(n) : size_t(n) * 2;
         quint32 place;
         char* at;
@@ -136,16 +144,8 @@ struct RowStore::Column
     // Plain ASCII bytes are their own Latin-1 form: stored as they come.
     bool putAscii(quint32 row, const char* bytes, qsizetype n)
     {
-        quint64 head = quint64(n) << 1;
         uchar header[10];
-        int h = 0;
-        do {
-            uchar b = head & 0x7f;
-            head >>= 7;
-            if (head)
-                b |= 0x80;
-            header[h++] = b;
-        } while (head);
+        const int h = textHeader(n, true, header);
         quint32 place;
         char* at;
         if (!allocate(size_t(h) + size_t(n), &place, &at))
