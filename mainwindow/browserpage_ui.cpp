@@ -355,6 +355,15 @@ void TBrowserPage::WebbrowserMainBrowseLocalStream(const QString& stream)
         WebBrowserMainBrowseLocalPage(file);
 }
 
+void TBrowserPage::WebbrowserMainBrowseStreamTheme(const QString& stream, const QString& theme)
+{
+    const QString link = WebIndexLink ? WebIndexLink(stream, theme) : QString();
+    if (link.isEmpty())
+        return;
+    SetUrlBox(link);
+    WebBrowserMainBrowseUrl(link);
+}
+
 // ---- favourites ----
 
 void TBrowserPage::ReadLinks()

@@ -47,6 +47,9 @@ public:
     std::function<QString()> CurrentPrnr;
     // The HTML of the page, asked for by script, arrives in Memo1.
     std::function<void(const QString& text)> SetMemo1;
+    // The address of the web index's first node whose link holds the stream
+    // before the theme ("" when none).
+    std::function<QString(const QString& stream, const QString& theme)> WebIndexLink;
     // The web-links list (name=address lines); WebLinkLines() unless set.
     std::function<QStringList()> WebLinks;
 
@@ -108,8 +111,8 @@ public:
     void WebBrowserGoToUrl() override;
     void SetTabbrowser() override { ShowPage(); }
     void FocusBrowser() override { Focus(); }
-    // Looks the stream's theme page up in the web index (not in the program yet: the address box).
-    void WebbrowserMainBrowseStreamTheme(const QString&, const QString&) override {}
+    // The stream's theme page, looked up in the web index.
+    void WebbrowserMainBrowseStreamTheme(const QString& stream, const QString& theme) override;
     void WebBrowserMainBrowseLocalPage(const QString& fileName) override;
     QString WebBrowserGetUrl() const override;
 

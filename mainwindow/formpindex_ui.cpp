@@ -2,6 +2,8 @@
 #include "mainwindow/browserpage_ui.h"
 #include "mainwindow/portalmenu_ui.h"
 #include "mainwindow/htmltools_ui.h"
+#include "webportal/linkroutines.h"
+#include "webportal/linktreedocument.h"
 #include "communication/formbrowser_ui.h"
 #include "mainwindow/reportsmenu_ui.h"
 #include "database/reports_ui.h"
@@ -206,6 +208,9 @@ TFormPIndex::TFormPIndex(TDatamoduleTavo* datamodule, QWidget* parent)
     m_browser.ProjectSetPrnr = [this](const QString& folder) {
         if (m_selection)
             m_selection->ProjectSetPrnr(folder);
+    };
+    m_browser.WebIndexLink = [this](const QString& stream, const QString& theme) {
+        return VTFindNodeByLinkParts(m_portal.WebIndex().tree, stream, theme);
     };
     m_browser.SetMemo1 = [this](const QString& text) { m_status.SetMemo1(text.split(QLatin1Char('\n'))); };
     // The preview: the record's files, the grid's focus, its documents' web addresses.

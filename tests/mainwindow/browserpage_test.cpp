@@ -5,6 +5,8 @@
 
 #include "mainwindow/browserpage_ui.h"
 #include "mainwindow/browserrules.h"
+#include "mainwindow/htmltools_ui.h"
+#include "database/templatefill.h"
 #include "mainwindow/previewbrowser_ui.h"
 #include "mainwindow/windowstatus_ui.h"
 
@@ -223,6 +225,20 @@ TEST_F(BrowserPageTest, HistoryFollowsVisitsBackAndANewPage)
     EXPECT_TRUE(waitUntil([&] { return memo.contains("Pagina D"); })) << memo.toStdString();
 }
 
+TEST_F(BrowserPageTest, AStreamsThemePageIsFoundInTheWebIndex)
+{
+    page.WebIndexLink = [&](const QString& stream, const QString& theme) {
+        return stream == "ingekomen" && theme == "bestek" ? url("c.html") : QString();
+    };
+    page.View()->OnNavigateComplete = [&](const QString& u) { completed = u; };
+    page.WebbrowserMainBrowseStreamTheme("ingekomen", "tekeningen");
+    EXPECT_FALSE(page.IsVisible()) << "no page for a theme the web index lacks";
+    page.WebbrowserMainBrowseStreamTheme("ingekomen", "bestek");
+    EXPECT_TRUE(page.IsVisible());
+    EXPECT_TRUE(arrived("c.html"));
+    EXPECT_EQ(page.Url(), url("c.html"));
+}
+
 TEST_F(BrowserPageTest, ASingleWordIsSentToTheSearchAddress)
 {
     Globals().ThisUser.MySearchEngine = url("a.html?q=");
@@ -389,4 +405,49 @@ TEST_F(PreviewBrowserTest, AReportFileIsShownAndRunsOnlyWhenTheUserSaysSo)
     preview.PreviewFilename(sql);
     EXPECT_EQ(ran, QStringList{sql});
     EXPECT_TRUE(waitUntil([&] { return bodyText().startsWith("Test:select prnr"); })) << bodyText().toStdString();
+}
+
+// ---- personalising a document ----
+
+TEST(Personalize, TheCopyIsNamedAfterTheSubjectAndTheContactsLastWord)
+{
+    EXPECT_EQ(PersonalizedFileName("K:\\Tekst\\1001\\1001b0012__Uitnodiging.html", "de Vries"),
+              "Uitnodiging-Vries.html");
+    EXPECT_EQ(PersonalizedFileName("/k/Tekst/brief.txt", "Jan Jansen"), "brief-Jansen.txt");
+    // A name unfit for a file is cleaned.
+    EXPECT_EQ(PersonalizedFileName("a__b.htm", "Bakker/Smit"), "b-Bakker_Smit.htm");
+}
+
+TEST(Personalize, OnlyTextAndPagesAreTakenAndTheCopyHasTheContactAndMessage)
+{
+    tavotest::Sandbox sandbox;
+    Globals() = TSettingsGlobals{};
+    ScriptedUserInteraction ui;
+    ScopedUserInteraction scope(&ui);
+    QWidget window;
+    TBrowserPage page;
+    THtmlTools tools(page, &window);
+    QString file = sandbox.root() + "/1001b0003__Tekening.pdf";
+    tools.SelectedFile = [&] { return file; };
+    EXPECT_EQ(tools.ActionPersonalizeExecute(), "");
+    EXPECT_EQ(ui.MessageTexts(), QStringList{"Error: Only filetype .html,.htm,.txt,.ini"});
+
+    file = sandbox.root() + "/1001b0004__Uitnodiging.html";
+    QFile in(file);
+    ASSERT_TRUE(in.open(QIODevice::WriteOnly));
+    in.write("<p>Beste #NAAM2#, #MESSAGE#</p>");
+    in.close();
+    ContactVars().naam2 = "Vries";
+    bool loaded = false;
+    tools.LoadCurrentContact = [&] { loaded = true; };
+    QString imported;
+    tools.AddToImportList = [&](const QString& f) { imported = f; };
+    const QString target = sandbox.root() + "/Uitnodiging-Vries.html";
+    ui.AnswerInput("tot morgen").AnswerSaveFile(target);
+    EXPECT_EQ(tools.ActionPersonalizeExecute(), target);
+    EXPECT_TRUE(loaded);
+    QFile out(target);
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(out.readAll()), "<p>Beste Vries, tot morgen</p>");
+    EXPECT_EQ(imported, target);
 }
