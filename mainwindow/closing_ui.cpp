@@ -4,6 +4,8 @@
 
 #include "mainwindow/formpindex_ui.h"
 
+#include "communication/noteseditor_ui.h"
+
 #include "database/datamoduletavo.h"
 #include "settings/environmentchecks.h"
 #include "settings/globals.h"
@@ -13,6 +15,7 @@
 
 #include "foundation/files.h"
 #include "foundation/pathtemplates.h"
+#include "platform/localpath.h"
 #include "foundation/userlog.h"
 #include "platform/dataset.h"
 #include "platform/inifile.h"
@@ -111,6 +114,11 @@ void TFormPIndex::syncUserFile(const QString& name)
     FileSyncNewest(roaming + name, server + name);
 }
 
+QString TFormPIndex::NotesFileName()
+{
+    return LocalPath(GetVekUserAppDataPath(QStringLiteral("Tavo")) + QStringLiteral("todo.rtf"));
+}
+
 void TFormPIndex::FormClose()
 {
     if (m_closed)
@@ -126,8 +134,8 @@ void TFormPIndex::FormClose()
         m_status.Userinfo(QStringLiteral("Closing: thisuser..."));
         m_status.Userinfo(QStringLiteral("Saving Usernotes to:") + GetVekUserAppDataPath(QStringLiteral("Tavo")) +
                  QStringLiteral("todo.rtf"));
-        // The notes editor saves its notes when it closes; it comes with the
-        // notes feature.
+        if (m_notes)
+            guarded(QStringLiteral("todo.rtf save"), [this] { m_notes->SaveNotes(); });
         m_status.Userinfo(QStringLiteral("Closing: todo closed"));
 
         if (DatabaseGlobals().DatabaseEverConnected) {

@@ -59,6 +59,7 @@
 #include "communication/auxdialogs_ui.h"
 #include "communication/contactpanel.h"
 #include "communication/contactpanel_ui.h"
+#include "communication/noteseditor_ui.h"
 #include "foundation/datasetdialogs_ui.h"
 #include "foundation/dates.h"
 #include "foundation/dbgrid_ui.h"
@@ -1691,6 +1692,16 @@ void TFormPIndex::createWindowCommands()
     m_menuTools->insertSeparator(m_menuTools->actions().value(8));
     m_menuHelp->addAction(c.ActionAboutMain);
     AddHelpCommands(m_menuHelp, this);
+    // The user's notes, made on first use and saved at closing.
+    QAction* notes = m_menuTools->addAction(QStringLiteral("Notities"));
+    notes->setObjectName(QStringLiteral("ActionNotes"));
+    connect(notes, &QAction::triggered, this, [this] {
+        if (!m_notes)
+            m_notes = new TFormWP(NotesFileName(), this);
+        m_notes->setWindowFlag(Qt::Window);
+        m_notes->show();
+        m_notes->raise();
+    });
     MenuExtraExpert->addAction(c.ActionLogShow);
     QAction* disconnect = MenuExtraExpert->addAction(QStringLiteral("Database disconnect"));
     disconnect->setObjectName(QStringLiteral("ActionDisconnect"));

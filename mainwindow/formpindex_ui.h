@@ -533,6 +533,9 @@ private:
     QLabel* m_labelZoek = nullptr;
     QString m_memoField;
     bool m_contactHookInstalled = false;
+    class TFormWP* m_notes = nullptr; // the notes editor, made on first use
+    // The user's notes file (roaming; the closing syncs it with the server copy).
+    static QString NotesFileName();
     QList<QAction*> m_streamActions;
     QString m_lastStartupStep;
     // The start-up's stopwatch start; later fetches restart the stopwatch.

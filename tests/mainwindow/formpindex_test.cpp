@@ -36,6 +36,7 @@
 #include "foundation/vekcombobox_ui.h"
 #include "platform/dataset.h"
 #include "platform/hooks.h"
+#include "foundation/pathtemplates.h"
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
 #include "mainwindow/formpindexfixture.h"
@@ -59,6 +60,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTextEdit>
 #include <QPushButton>
 #include <QListWidget>
 #include <QMenu>
@@ -290,6 +292,22 @@ TEST_F(FormPIndexTest, ConfigurationAndTemplateChecks)
 // the window opens it: the box, the caption, the search label and the user's
 // last project follow, and the grid shows that project's rows of the
 // current stream. The module reports into the window's status line.
+TEST_F(FormPIndexTest, TheNotesAreSavedAtClosing)
+{
+    auto form = openWindow();
+    auto* notes = form->findChild<QAction*>("ActionNotes");
+    ASSERT_TRUE(notes);
+    notes->trigger();
+    auto* editor = form->findChild<QTextEdit*>("RichEdit1");
+    ASSERT_TRUE(editor);
+    editor->setPlainText("Bellen met de aannemer");
+    EXPECT_TRUE(form->close());
+    const QString file = LocalPath(GetVekUserAppDataPath("Tavo") + "todo.rtf");
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly)) << file.toStdString();
+    EXPECT_TRUE(saved.readAll().contains("Bellen met de aannemer"));
+}
+
 TEST_F(FormPIndexTest, ContactPaneFollowsTheProjectAndSearches)
 {
     exec("INSERT INTO adres (naam1, naam2, projekt) VALUES ('Aannemer Linde', 'Jan', '1001'), "

@@ -1,0 +1,324 @@
+#include "communication/noteseditor_ui.h"
+
+#include "foundation/files.h"
+#include "platform/userinteraction.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QFile>
+#include <QMenuBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextList>
+#include <QToolBar>
+
+namespace tavo {
+
+namespace {
+
+bool isAuto(TColor c)
+{
+    return c == clWindowText;
+}
+
+QColor toQColor(TColor c)
+{
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+TColor fromQColor(const QColor& c)
+{
+    return TColor(c.red()) | (TColor(c.green()) << 8) | (TColor(c.blue()) << 16);
+}
+
+QByteArray escaped(const QString& text)
+{
+    QByteArray out;
+    for (const QChar ch : text) {
+        const ushort u = ch.unicode();
+        if (u == '\\' || u == '{' || u == '}') {
+            out += '\\';
+            out += char(u);
+        } else if (u == '\t') {
+            out += "\\tab ";
+        } else if (u == '\v') {
+            out += "\\line ";
+        } else if (u < 0x80) {
+            out += char(u);
+        } else {
+            out += "\\u" + QByteArray::number(qint16(u)) + '?';
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+QByteArray WriteRtf(const RichTextDocument& doc)
+{
+    QList<TColor> colors;
+    for (const RtfCharFormat& f : doc.charFormats)
+        if (!isAuto(f.color) && !colors.contains(f.color))
+            colors << f.color;
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil Sans;}}\r\n{\\colortbl ;";
+    for (TColor c : colors)
+        rtf += "\\red" + QByteArray::number(c & 0xFF) + "\\green" + QByteArray::number((c >> 8) & 0xFF) + "\\blue" +
+               QByteArray::number((c >> 16) & 0xFF) + ';';
+    rtf += "}\r\n";
+    static const char* const align[] = {"\\ql", "\\qr", "\\qc", "\\qj"};
+    qsizetype i = 0;
+    const qsizetype n = doc.text.size();
+    while (i < n) {
+        // One paragraph: up to and including its "\r".
+        qsizetype end = doc.text.indexOf(QLatin1Char('\r'), i);
+        const bool closed = end >= 0;
+        if (!closed)
+            end = n;
+        const RtfParagraphFormat para = i < doc.paraFormats.size() ? doc.paraFormats.at(i) : RtfParagraphFormat{};
+        rtf += "\\pard";
+        rtf += align[qBound(0, para.alignment, 3)];
+        rtf += ' ';
+        if (para.numbering == 1)
+            rtf += "{\\pntext\\'B7\\tab}{\\pn\\pnlvlblt\\pntxtb\\'B7}";
+        qsizetype j = i;
+        while (j < end) {
+            const RtfCharFormat f = j < doc.charFormats.size() ? doc.charFormats.at(j) : RtfCharFormat{};
+            qsizetype k = j + 1;
+            while (k < end && (k < doc.charFormats.size() ? doc.charFormats.at(k) : RtfCharFormat{}) == f)
+                ++k;
+            rtf += '{';
+            const qsizetype open = rtf.size();
+            if (f.style & fsBold)
+                rtf += "\\b";
+            if (f.style & fsItalic)
+                rtf += "\\i";
+            if (f.style & fsUnderline)
+                rtf += "\\ul";
+            if (f.style & fsStrikeOut)
+                rtf += "\\strike";
+            if (!isAuto(f.color))
+                rtf += "\\cf" + QByteArray::number(colors.indexOf(f.color) + 1);
+            // A blank ends the control words; after "{" alone it would be text.
+            if (rtf.size() > open)
+                rtf += ' ';
+            rtf += escaped(doc.text.mid(j, k - j)) + '}';
+            j = k;
+        }
+        if (closed)
+            rtf += "\\par\r\n";
+        i = end + 1;
+    }
+    rtf += "}\r\n";
+    return rtf;
+}
+
+RichTextDocument RichTextFromTextDocument(const QTextDocument& text)
+{
+    RichTextDocument doc;
+    for (QTextBlock block = text.begin(); block.isValid(); block = block.next()) {
+        RtfParagraphFormat para;
+        const Qt::Alignment a = block.blockFormat().alignment();
+        para.alignment = a & Qt::AlignRight ? 1 : a & Qt::AlignHCenter ? 2 : a & Qt::AlignJustify ? 3 : 0;
+        para.numbering = block.textList() ? 1 : 0;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment frag = it.fragment();
+            const QTextCharFormat cf = frag.charFormat();
+            RtfCharFormat f;
+            if (cf.fontWeight() >= QFont::Bold)
+                f.style |= fsBold;
+            if (cf.fontItalic())
+                f.style |= fsItalic;
+            if (cf.fontUnderline())
+                f.style |= fsUnderline;
+            if (cf.fontStrikeOut())
+                f.style |= fsStrikeOut;
+            if (cf.hasProperty(QTextFormat::ForegroundBrush) && cf.foreground().style() != Qt::NoBrush)
+                f.color = fromQColor(cf.foreground().color());
+            QString t = frag.text();
+            t.replace(QChar(QChar::LineSeparator), QLatin1Char('\v'));
+            doc.Append(t, f, para);
+        }
+        doc.Append(QStringLiteral("\r"), RtfCharFormat{}, para);
+    }
+    return doc;
+}
+
+void RichTextToTextDocument(const RichTextDocument& doc, QTextDocument& text)
+{
+    text.clear();
+    QTextCursor cursor(&text);
+    QTextList* list = nullptr;
+    bool firstBlock = true;
+    qsizetype i = 0;
+    while (i < doc.text.size()) {
+        qsizetype end = doc.text.indexOf(QLatin1Char('\r'), i);
+        if (end < 0)
+            end = doc.text.size();
+        const RtfParagraphFormat para = i < doc.paraFormats.size() ? doc.paraFormats.at(i) : RtfParagraphFormat{};
+        QTextBlockFormat bf;
+        static const Qt::Alignment aligns[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter, Qt::AlignJustify};
+        bf.setAlignment(aligns[qBound(0, para.alignment, 3)]);
+        if (firstBlock)
+            cursor.setBlockFormat(bf);
+        else
+            cursor.insertBlock(bf);
+        firstBlock = false;
+        if (para.numbering == 1) {
+            if (list)
+                list->add(cursor.block());
+            else
+                list = cursor.createList(QTextListFormat::ListDisc);
+        } else {
+            list = nullptr;
+        }
+        for (qsizetype j = i; j < end; ++j) {
+            const RtfCharFormat f = j < doc.charFormats.size() ? doc.charFormats.at(j) : RtfCharFormat{};
+            QTextCharFormat cf;
+            cf.setFontWeight(f.style & fsBold ? QFont::Bold : QFont::Normal);
+            cf.setFontItalic(f.style & fsItalic);
+            cf.setFontUnderline(f.style & fsUnderline);
+            cf.setFontStrikeOut(f.style & fsStrikeOut);
+            if (!isAuto(f.color))
+                cf.setForeground(toQColor(f.color));
+            const QChar c = doc.text.at(j);
+            cursor.insertText(c == QLatin1Char('\v') ? QString(QChar(QChar::LineSeparator)) : QString(c), cf);
+        }
+        i = end + 1;
+    }
+}
+
+TFormWP::TFormWP(const QString& notesFile, QWidget* parent) : QMainWindow(parent), m_notesFile(notesFile)
+{
+    setObjectName(QStringLiteral("FormWP"));
+    setWindowTitle(QStringLiteral("Tekst editor"));
+    RichEdit1 = new QTextEdit(this);
+    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
+    setCentralWidget(RichEdit1);
+    auto* bar = addToolBar(QStringLiteral("Werrkbalk Opmaak"));
+    const auto charToggle = [this](QAction* a, const std::function<void(QTextCharFormat&, bool)>& set) {
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this, set](bool on) {
+            QTextCharFormat f;
+            set(f, on);
+            RichEdit1->mergeCurrentCharFormat(f);
+        });
+    };
+    charToggle(formatAction("RichEditBold1", QStringLiteral("&Vet"), QKeySequence::Bold),
+               [](QTextCharFormat& f, bool on) { f.setFontWeight(on ? QFont::Bold : QFont::Normal); });
+    charToggle(formatAction("RichEditItalic1", QStringLiteral("&Cursief"), QKeySequence::Italic),
+               [](QTextCharFormat& f, bool on) { f.setFontItalic(on); });
+    charToggle(formatAction("RichEditUnderline1", QStringLiteral("&Onderlijnen"), QKeySequence::Underline),
+               [](QTextCharFormat& f, bool on) { f.setFontUnderline(on); });
+    charToggle(formatAction("RichEditStrikeOut1", QStringLiteral("&Doorstrepen"), {}),
+               [](QTextCharFormat& f, bool on) { f.setFontStrikeOut(on); });
+    QAction* bullets = formatAction("RichEditBullets1", QStringLiteral("O&psommingstekens"), {});
+    bullets->setCheckable(true);
+    connect(bullets, &QAction::triggered, this, [this](bool on) {
+        QTextCursor c = RichEdit1->textCursor();
+        if (on) {
+            c.createList(QTextListFormat::ListDisc);
+        } else if (QTextList* list = c.currentList()) {
+            list->remove(c.block());
+            QTextBlockFormat bf = c.blockFormat();
+            bf.setIndent(0);
+            c.setBlockFormat(bf);
+        }
+    });
+    const auto alignAction = [this](const char* name, const QString& caption, Qt::Alignment a) {
+        connect(formatAction(name, caption, {}), &QAction::triggered, this, [this, a] { RichEdit1->setAlignment(a); });
+    };
+    alignAction("RichEditAlignLeft1", QStringLiteral("&Links uitlijnen"), Qt::AlignLeft);
+    alignAction("RichEditAlignRight1", QStringLiteral("&Rechts uitlijnen"), Qt::AlignRight);
+    alignAction("RichEditAlignCenter1", QStringLiteral("&Centreren"), Qt::AlignHCenter);
+    connect(formatAction("ActionColor", QStringLiteral("&Kleur..."), {}), &QAction::triggered, this, [this] {
+        const QColor c = QColorDialog::getColor(RichEdit1->textColor(), this);
+        if (c.isValid())
+            RichEdit1->setTextColor(c);
+    });
+    bar->addActions(actions());
+    QMenu* file = menuBar()->addMenu(QStringLiteral("Bestand"));
+    QAction* open = file->addAction(QStringLiteral("&Openen..."));
+    open->setShortcut(QKeySequence::Open);
+    connect(open, &QAction::triggered, this, [this] {
+        FileDialogRequest r;
+        r.caption = QStringLiteral("Openen");
+        r.filter = QStringLiteral("Rich Text  (*.rtf)|*.RTF|Text files (*.txt)|*.TXT|Anyfile|*.*");
+        const QString f = CurrentUserInteraction().OpenFileName(r);
+        if (!f.isEmpty())
+            LoadFile(f);
+    });
+    QAction* saveAs = file->addAction(QStringLiteral("Bewaar &Als..."));
+    connect(saveAs, &QAction::triggered, this, [this] {
+        FileDialogRequest r;
+        r.caption = QStringLiteral("Bewaar Als");
+        r.filter = QStringLiteral("Text files (*.txt)|*.TXT|Rich Text  (*.rtf)|*.RTF|Anyfile|*.*");
+        r.defaultExt = QStringLiteral("rtf");
+        const QString f = CurrentUserInteraction().SaveFileName(r);
+        if (!f.isEmpty() && !SaveBytesToFile(f, WriteRtf(RichTextFromTextDocument(*RichEdit1->document()))))
+            ShowMessage(QStringLiteral("Niet bewaard: ") + f);
+    });
+    QAction* html = file->addAction(QStringLiteral("Copy html to clipboard"));
+    html->setObjectName(QStringLiteral("ActionCopyToHtml"));
+    connect(html, &QAction::triggered, this, [this] {
+        QStringList lines;
+        TJvRichEditToHtmlZT converter;
+        converter.ConvertToHtmlStrings(RichTextFromTextDocument(*RichEdit1->document()), lines);
+        QApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
+    });
+    QAction* close = file->addAction(QStringLiteral("&Afsluiten"));
+    connect(close, &QAction::triggered, this, &QWidget::close);
+    QMenu* format = menuBar()->addMenu(QStringLiteral("Opmaak"));
+    format->addActions(bar->actions());
+    // A first-time user has no notes yet: the file is made at closing.
+    if (QFile::exists(m_notesFile) && !LoadFile(m_notesFile))
+        ShowMessage(QStringLiteral("Notities konden niet gevonden worden in:\r") + m_notesFile + QStringLiteral("\r") +
+                    QStringLiteral("Eerst oplossen alvorens notities te maken (Syteembeheer)"));
+    resize(720, 520);
+}
+
+QAction* TFormWP::formatAction(const char* name, const QString& caption, const QKeySequence& key)
+{
+    auto* a = new QAction(caption, this);
+    a->setObjectName(QString::fromLatin1(name));
+    if (!key.isEmpty())
+        a->setShortcut(key);
+    addAction(a);
+    return a;
+}
+
+bool TFormWP::LoadFile(const QString& file)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    RichTextDocument doc;
+    ReadRtf(in.readAll(), doc);
+    RichTextToTextDocument(doc, *RichEdit1->document());
+    return true;
+}
+
+bool TFormWP::SaveNotes()
+{
+    if (SaveBytesToFile(m_notesFile, WriteRtf(RichTextFromTextDocument(*RichEdit1->document()))))
+        return true;
+    ShowMessage(QStringLiteral("Notities konden niet bewaard worden in:\r") + m_notesFile);
+    return false;
+}
+
+void TFormWP::closeEvent(QCloseEvent* event)
+{
+    if (SaveNotes() ||
+        MessageDlg(QStringLiteral("Close application ?"), MsgDlgType::mtConfirmation, mbYes | mbNo) == mrYes) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    showMinimized();
+}
+
+} // namespace tavo

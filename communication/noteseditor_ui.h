@@ -1,0 +1,50 @@
+#pragma once
+
+// The user's notes: a small rich-text editor ("Tekst editor") over the
+// notes file todo.rtf, with the format actions bold, italic, underline,
+// strike-out, bullets, alignment and text colour, and an RTF writer whose
+// output the suite's RTF reader reads back with the same text and marks.
+
+#include "foundation/richtext.h"
+
+#include <QByteArray>
+#include <QMainWindow>
+
+class QTextDocument;
+class QTextEdit;
+
+namespace tavo {
+
+// RTF of a rich-text document: paragraphs with alignment and bullets, runs
+// with bold, italic, underline, strike-out and colour; characters beyond
+// ASCII as \u escapes.
+QByteArray WriteRtf(const RichTextDocument& document);
+// Between the editor's document and the rich-text document.
+RichTextDocument RichTextFromTextDocument(const QTextDocument& text);
+void RichTextToTextDocument(const RichTextDocument& document, QTextDocument& text);
+
+class TFormWP : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // `notesFile`: the local path of todo.rtf. Loading it at creation; a
+    // file that exists but cannot be read gives the message and an empty
+    // editor; a missing one an empty editor.
+    explicit TFormWP(const QString& notesFile, QWidget* parent = nullptr);
+
+    // Saves the notes; false with the message when the file cannot be written.
+    bool SaveNotes();
+    bool LoadFile(const QString& file);
+    QTextEdit* Editor() const { return RichEdit1; }
+    QString NotesFile() const { return m_notesFile; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QAction* formatAction(const char* name, const QString& caption, const QKeySequence& key);
+    QTextEdit* RichEdit1 = nullptr;
+    QString m_notesFile;
+};
+
+} // namespace tavo

@@ -1,0 +1,126 @@
+#include "communication/noteseditor_ui.h"
+
+#include "platform/userinteraction.h"
+#include "support/sandbox.h"
+#include "support/screenshot.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextList>
+#include <gtest/gtest.h>
+
+using namespace tavo;
+
+namespace {
+
+// A document with every mark the format actions set.
+void fill(QTextDocument& doc)
+{
+    QTextCursor c(&doc);
+    QTextCharFormat plain, bold, italic, under, strike, red;
+    bold.setFontWeight(QFont::Bold);
+    italic.setFontItalic(true);
+    under.setFontUnderline(true);
+    strike.setFontStrikeOut(true);
+    red.setForeground(QColor(200, 10, 20));
+    c.insertText("Gewoon ", plain);
+    c.insertText("vet", bold);
+    c.insertText(" en ", plain);
+    c.insertText("schuin", italic);
+    QTextBlockFormat centre;
+    centre.setAlignment(Qt::AlignHCenter);
+    c.insertBlock(centre);
+    c.insertText("onder", under);
+    c.insertText(" door", strike);
+    c.insertText(" rood é€ {x}\\", red);
+    QTextBlockFormat right;
+    right.setAlignment(Qt::AlignRight);
+    c.insertBlock(right);
+    c.insertText("rechts", plain);
+    QTextBlockFormat left;
+    left.setAlignment(Qt::AlignLeft);
+    c.insertBlock(left);
+    c.createList(QTextListFormat::ListDisc);
+    c.insertText("punt een", plain);
+    c.insertBlock();
+    c.insertText("punt twee", bold);
+}
+
+TEST(NotesRtf, WhatTheEditorWritesReadsBackWithTheSameTextAndMarks)
+{
+    QTextDocument doc;
+    fill(doc);
+    const RichTextDocument written = RichTextFromTextDocument(doc);
+    RichTextDocument read;
+    QString error;
+    ASSERT_TRUE(ReadRtf(WriteRtf(written), read, &error)) << error.toStdString();
+    EXPECT_EQ(read.text, written.text);
+    ASSERT_EQ(read.charFormats.size(), written.charFormats.size());
+    for (int i = 0; i < written.text.size(); ++i) {
+        SCOPED_TRACE(i);
+        if (written.text.at(i) == '\r')
+            continue;
+        EXPECT_EQ(read.charFormats.at(i).style, written.charFormats.at(i).style);
+        EXPECT_EQ(read.charFormats.at(i).color, written.charFormats.at(i).color);
+        EXPECT_EQ(read.paraFormats.at(i).alignment, written.paraFormats.at(i).alignment);
+        EXPECT_EQ(read.paraFormats.at(i).numbering, written.paraFormats.at(i).numbering);
+        if (HasFailure())
+            return;
+    }
+    // And into the editor again: the same document.
+    QTextDocument again;
+    RichTextToTextDocument(read, again);
+    EXPECT_EQ(again.toPlainText(), doc.toPlainText());
+    EXPECT_EQ(RichTextFromTextDocument(again).text, written.text);
+}
+
+TEST(NotesEditor, NotesAreLoadedAtCreationAndSavedAtClosing)
+{
+    tavotest::Sandbox sandbox;
+    ScriptedUserInteraction ui;
+    ScopedUserInteraction scope(&ui);
+    const QString file = sandbox.root() + "/todo.rtf";
+    {
+        TFormWP missing(file);
+        EXPECT_TRUE(ui.MessageTexts().isEmpty()); // no notes yet: an empty editor
+        fill(*missing.Editor()->document());
+        missing.show();
+        QApplication::processEvents();
+        tavotest::saveScreenshot(missing, "noteseditor");
+        EXPECT_TRUE(missing.close());
+    }
+    ASSERT_TRUE(QFile::exists(file));
+    ui.Clear();
+    TFormWP again(file);
+    EXPECT_TRUE(ui.MessageTexts().isEmpty());
+    QTextDocument expected;
+    fill(expected);
+    EXPECT_EQ(again.Editor()->toPlainText(), expected.toPlainText());
+    EXPECT_EQ(RichTextFromTextDocument(*again.Editor()->document()).charFormats,
+              RichTextFromTextDocument(expected).charFormats);
+}
+
+TEST(NotesEditor, AnUnreadableOrUnwritableNotesFileIsReported)
+{
+    tavotest::Sandbox sandbox;
+    ScriptedUserInteraction ui;
+    ScopedUserInteraction scope(&ui);
+    const QString folder = sandbox.root() + "/todo.rtf"; // a folder where the file should be
+    QDir().mkpath(folder);
+    TFormWP notes(folder);
+    ASSERT_FALSE(ui.MessageTexts().isEmpty());
+    EXPECT_TRUE(ui.MessageTexts().first().startsWith("Notities konden niet gevonden worden in:\r" + folder));
+    ui.Clear();
+    ui.AnswerMessage(mrOk).AnswerMessage(mrNo);
+    notes.show();
+    EXPECT_FALSE(notes.close()); // not saved, "No": the window stays (minimised)
+    EXPECT_TRUE(ui.MessageTexts().value(0).startsWith("Notities konden niet bewaard worden in:\r" + folder));
+    EXPECT_EQ(ui.MessageTexts().value(1), "Close application ?");
+}
+
+} // namespace
