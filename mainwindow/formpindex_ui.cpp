@@ -322,6 +322,18 @@ void TFormPIndex::connectRecordPanel()
     services.SetMainGridEnabled = [this](bool on) { GridPage->DBGrid1->setEnabled(on); };
     services.OptionsIndex = [this] { return m_callbacks ? m_callbacks->OptionsIndex : -1; };
     services.FillTextSearchBox = [this](Dataset& dataset, int field) { m_panels.FillTextSearchBox(dataset, field); };
+    // A dropped mail's contact is looked up among the contacts of all projects.
+    services.SearchContact = [this](const QString& contact) {
+        if (!ContactPanel)
+            return;
+        if (ContactPanel->ContactOnlyThisProject()) {
+            if (auto* only = ContactPanel->findChild<QCheckBox*>(QStringLiteral("CheckBoxContact")))
+                only->setChecked(false);
+            ContactPanel->CheckBoxContactClick();
+        }
+        ContactPanel->SearchEdit()->setText(contact);
+        ContactPanel->Editznaam1Change();
+    };
     RecordPanel->NavigatorAllowsEdit = [this] {
         return GridPage->DBNavigator1->isEnabled() && (GridPage->DBNavigator1->VisibleButtons() & nbEdit);
     };

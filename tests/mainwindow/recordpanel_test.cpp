@@ -584,3 +584,26 @@ TEST_F(RecordPanelProgramTest, SelectUnpublishedAndExportXml)
 }
 
 } // namespace
+
+namespace {
+
+// A mail item's name fills date, contact and subject, and the contact is
+// looked up among the contacts of all projects.
+TEST_F(RecordPanelProgramTest, MailNameFillsThePanelAndSearchesTheContact)
+{
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr);
+    TRecordPanel* panel = form->RecordPanelWidget();
+    panel->StringGridDBPutFilename("C:\\Tavoport\\20240301;Stevig;Re planning@x.msg");
+    EXPECT_EQ(panel->Cell(kRowAan), "Stevig");
+    EXPECT_EQ(panel->Cell(kRowBetr), "Re planning@x");
+    // In the date form of the program, so that it reads back into the row.
+    EXPECT_EQ(panel->Cell(kRowDatum), QDate(2024, 3, 1).toString(DatasetFormatSettings().dateFormat));
+    auto* search = form->findChild<QLineEdit*>("Editznaam1");
+    ASSERT_NE(search, nullptr);
+    EXPECT_EQ(search->text(), "Stevig");
+    form->close();
+}
+
+} // namespace
