@@ -586,6 +586,12 @@ void TTreePanels::buildCollectionCommands(Side& s)
         links->addAction(a);
         s.actions.insert(a->objectName(), a);
     }
+    auto* menuLinks = new QAction(QStringLiteral("Update MenuLinks"), s.view);
+    menuLinks->setObjectName(QStringLiteral("ActionVTUpdateMenuLinks"));
+    menuLinks->setToolTip(QStringLiteral("Weblinks aanpassen op basis van deze collectiestructuur"));
+    QObject::connect(menuLinks, &QAction::triggered, s.view, [this] { ActionVTUpdateMenuLinksExecute(); });
+    links->addAction(menuLinks);
+    s.actions.insert(menuLinks->objectName(), menuLinks);
     s.popup->addSeparator();
     QAction* newCollection =
         addCommand(s, QStringLiteral("ActionNewCollection"), QStringLiteral("Nieuwe Collectie"),
@@ -2257,6 +2263,17 @@ void TTreePanels::ActionVTnewsExportMediaGalleryExecute(bool imagesOnly)
         syncView(PortalTree::Collection);
     }
     showHtml(QStringList{VTTavoGalleryBlueImp(s.doc->tree, QString::fromUtf8(in.readAll()))});
+}
+
+void TTreePanels::ActionVTUpdateMenuLinksExecute()
+{
+    if (!m_news->doc->tree.focusedNode()) {
+        status(QStringLiteral("Geen item geselecteerd"));
+        return;
+    }
+    const QStringList lines = VTUpdateMenuLinks(m_news->doc->tree);
+    if (m_parts)
+        m_parts->status.SetMemo1(lines);
 }
 
 } // namespace tavo

@@ -194,6 +194,8 @@ public:
     void ActionVTnewsExportMediaGalleryExecute(bool imagesOnly);
     // The selected items' links relative to their parents', or absolute.
     void LinksRelativeOrAbsolute(PortalTree tree, bool relative);
+    // "Update MenuLinks" on the collection.
+    void ActionVTUpdateMenuLinksExecute();
     // The theme list of a stream (its query run first).
     ThemeSource Themes;
 

@@ -106,4 +106,25 @@ void VTnewsWizardBuild(TLinkTree& tree, TVTNode* reference, const ThemeSource& t
         tree.setExpanded(reference, true);
 }
 
+QStringList VTUpdateMenuLinks(TLinkTree& tree)
+{
+    QStringList lines;
+    const TVTNode* first = tree.firstNode();
+    if (!first)
+        return lines;
+    const QString root = first->data.fields[kFieldLink];
+    for (TVTNode* n = TLinkTree::nextNode(first); n; n = TLinkTree::nextNode(n)) {
+        const bool topLevel = n->parent == tree.root();
+        const QString parentLink = topLevel ? QStringLiteral("<empty>") : n->parent->data.fields[kFieldLink];
+        const QString link = n->data.fields[kFieldLink];
+        if (!link.contains(QLatin1Char('.')) || (!root.isEmpty() && link.contains(root))) {
+            const QString word = n->data.fields[kFieldTitle].trimmed().section(QLatin1Char(' '), 0, 0).toLower();
+            // A top-level item has no parent link to put in front.
+            tree.setField(n, kFieldLink, topLevel ? word : parentLink + QLatin1Char('/') + word);
+        }
+        lines << parentLink + QStringLiteral("=?") + n->data.fields[kFieldLink];
+    }
+    return lines;
+}
+
 } // namespace tavo

@@ -42,4 +42,12 @@ void VTNavWebmenuBuild(TLinkTree& tree, const QString& projectText, const QStrin
 // their themes as saved searches.
 void VTnewsWizardBuild(TLinkTree& tree, TVTNode* reference, const ThemeSource& themes, const QString& date);
 
+// "Update MenuLinks": every item but the first gets, when its link names no
+// file (no ".") or lies on the site of the first item's link, its parent's
+// link + "/" + the first word of its title in lower case; parents go first,
+// so a branch gets the path of its titles (a top-level item just the word).
+// Other links stay. One line
+// "<parent link>=?<link>" per item ("<empty>" for a top-level parent).
+QStringList VTUpdateMenuLinks(TLinkTree& tree);
+
 } // namespace tavo

@@ -279,3 +279,23 @@ TEST(HtmlExports, LightboxGallery)
     EXPECT_EQ(page.count("\r\n"), 1);
     EXPECT_TRUE(VTTavoGalleryBlueImp(TLinkTree(), "x").isEmpty());
 }
+
+TEST(TreeWizards, MenuLinksFollowTheCollectionsStructure)
+{
+    TLinkTree tree;
+    TVTNode* site = tree.addChild(nullptr, TNodeData("Site", "", "https://site.example/1001", ""));
+    TVTNode* acties = tree.addChild(site, TNodeData("Acties van het project", "", "oud", ""));
+    TVTNode* theme = tree.addChild(acties, TNodeData("Vergunning", "", "", ""));
+    TVTNode* pdf = tree.addChild(acties, TNodeData("Besluit", "", "https://other.example/besluit.pdf", ""));
+    TVTNode* own = tree.addChild(site, TNodeData("Plan", "", "https://site.example/1001/x/plan.pdf", ""));
+    TVTNode* next = tree.addChild(nullptr, TNodeData("Tweede", "", "map", ""));
+    const QStringList lines = VTUpdateMenuLinks(tree);
+    EXPECT_EQ(acties->data.fields[kFieldLink], "https://site.example/1001/acties");
+    EXPECT_EQ(theme->data.fields[kFieldLink], "https://site.example/1001/acties/vergunning");
+    EXPECT_EQ(pdf->data.fields[kFieldLink], "https://other.example/besluit.pdf");
+    EXPECT_EQ(own->data.fields[kFieldLink], "https://site.example/1001/plan");
+    EXPECT_EQ(next->data.fields[kFieldLink], "tweede");
+    EXPECT_EQ(lines.last(), "<empty>=?tweede");
+    EXPECT_EQ(lines.first(), "https://site.example/1001=?https://site.example/1001/acties");
+    EXPECT_EQ(lines.size(), 5);
+}
