@@ -850,17 +850,27 @@ void TFormAdr::ActionCancelExecute()
     readRowIntoEdits();
 }
 
-void TFormAdr::ActionProjectToevoegenExecute()
+bool TFormAdr::projectCommandInput(const QString& caption, const QString& prompt, QList<QByteArray>& rows,
+                                   QString& answer)
 {
     if (!EditmodeCheck())
-        return;
-    const QList<QByteArray> rows = selectedOrCurrent();
+        return false;
+    rows = selectedOrCurrent();
     if (rows.isEmpty())
-        return;
-    QString answer = FirstWord(VekComboboxListProjects->currentText());
-    if (!InputQuery(QStringLiteral("Projectnummer toevoegen"), QStringLiteral("Toe te voegen itemnaam"), answer))
+        return false;
+    // The prompt proposes the project box's number; cancelling keeps it.
+    answer = FirstWord(VekComboboxListProjects->currentText());
+    if (!InputQuery(caption, prompt, answer))
         answer = FirstWord(VekComboboxListProjects->currentText());
-    if (answer.isEmpty())
+    return !answer.isEmpty();
+}
+
+void TFormAdr::ActionProjectToevoegenExecute()
+{
+    QList<QByteArray> rows;
+    QString answer;
+    if (!projectCommandInput(QStringLiteral("Projectnummer toevoegen"), QStringLiteral("Toe te voegen itemnaam"), rows,
+                             answer))
         return;
     // A project already linked is not added twice.
     const QString number = answer.startsWith(QLatin1Char(',')) ? answer.mid(1) : answer;
@@ -874,15 +884,10 @@ void TFormAdr::ActionProjectToevoegenExecute()
 
 void TFormAdr::ActionProjektVerwijderenExecute()
 {
-    if (!EditmodeCheck())
-        return;
-    const QList<QByteArray> rows = selectedOrCurrent();
-    if (rows.isEmpty())
-        return;
-    QString answer = FirstWord(VekComboboxListProjects->currentText());
-    if (!InputQuery(QStringLiteral("ProjectNummer verwijderen "), QStringLiteral("Te verwijderen tekst"), answer))
-        answer = FirstWord(VekComboboxListProjects->currentText());
-    if (answer.isEmpty())
+    QList<QByteArray> rows;
+    QString answer;
+    if (!projectCommandInput(QStringLiteral("ProjectNummer verwijderen "), QStringLiteral("Te verwijderen tekst"), rows,
+                             answer))
         return;
     editRows(rows, [&](Dataset& d) {
         Field* projekt = d.FieldByName(QStringLiteral("projekt"));

@@ -152,6 +152,10 @@ private:
     void fillProjectBox();
     void setStatus(const QString& text);
     QList<QByteArray> selectedOrCurrent() const;
+    // The rows and the project number of "Project +" and "Projekt -": false
+    // outside edit mode, without a selection or without a number.
+    bool projectCommandInput(const QString& caption, const QString& prompt, QList<QByteArray>& rows,
+                             QString& answer);
     // Each row edited by `change` and posted (a refused post shown and
     // cancelled); the current row and the display as they were.
     void editRows(const QList<QByteArray>& rows, const std::function<void(Dataset&)>& change);
