@@ -447,7 +447,9 @@ void TFormUrenInput::EmployeesFill()
 void TFormUrenInput::EmployeeSelect(const QString& pers)
 {
     const TEmployeeRole role = m_dm.EmployeeRoleCheck(m_userInitials, pers);
-    m_management = role.management || Globals().ExpertMode;
+    // management comes with the role only: expert mode shows debug views
+    // but grants nobody the other employees' hours or the costs
+    m_management = role.management;
     m_pers->setEnabled(m_management);
     // no valid employee: nothing can be stored, and nothing is stored for a
     // made-up one
@@ -460,11 +462,12 @@ void TFormUrenInput::EmployeeSelect(const QString& pers)
     m_employeeStatus += m_management ? QStringLiteral(", directieinvoer:") + m_userInitials
                                      : QStringLiteral(", medewerker");
     m_grid->setVisible(m_management || Globals().ExpertMode);
+    hoursGridColumns();
     m_grid->setEditTriggers(m_management && !m_readOnly ? QAbstractItemView::DoubleClicked |
                                                               QAbstractItemView::EditKeyPressed
                                                         : QAbstractItemView::NoEditTriggers);
-    m_budgetsAction->setEnabled(m_management || Globals().ExpertMode);
-    m_overviewAction->setEnabled(m_management || Globals().ExpertMode);
+    m_budgetsAction->setEnabled(m_management);
+    m_overviewAction->setEnabled(m_management);
     m_importAction->setEnabled(Globals().ExpertMode && !m_readOnly);
     m_new->setEnabled(!m_readOnly);
     ShowWeekOf(m_calendar->selectedDate());
@@ -557,11 +560,14 @@ void TFormUrenInput::rowsToItems()
 void TFormUrenInput::hoursGridColumns()
 {
     // the key is no business of the user's; of the amounts the grid shows
-    // all but the total
+    // all but the total, and the costs only to management
     static const QString letters = QStringLiteral("ABCDEFGHIJKlmnopqr");
     for (int i = 0; i < m_model->columnCount(); ++i) {
         const QChar c = i >= 1 && i <= letters.size() ? letters[i - 1] : QChar(u'a');
-        m_grid->setColumnHidden(i, !c.isUpper());
+        Field* f = m_model->fieldAt(i);
+        const bool cost = f && (f->FieldName() == QLatin1String("intern") || f->FieldName() == QLatin1String("extern") ||
+                                f->FieldName() == QLatin1String("kosttot"));
+        m_grid->setColumnHidden(i, !c.isUpper() || (cost && !m_management));
     }
 }
 
@@ -675,7 +681,9 @@ void TFormUrenInput::beforePost(Dataset& ds)
         problem += QStringLiteral("Projectnummer ");
     if (ds.FieldByName(QStringLiteral("kcode"))->AsString().isEmpty())
         problem += QStringLiteral("Kostenkode ");
-    if (ds.FieldByName(QStringLiteral("pers"))->AsString().isEmpty() || m_readOnly)
+    const QString pers = ds.FieldByName(QStringLiteral("pers"))->AsString();
+    if (pers.isEmpty() || m_readOnly ||
+        (!m_management && pers.compare(UrenDefaults().DefaultPers, Qt::CaseInsensitive) != 0))
         problem += QStringLiteral("Medewerker ");
     if (problem.isEmpty() &&
         !m_dm.BudgetAvailable(prnr->AsString(), ds.FieldByName(QStringLiteral("kcode"))->AsString()))
@@ -963,13 +971,13 @@ void TFormUrenInput::ExpertModeApply(bool on)
     Globals().ExpertMode = on;
     m_log->setVisible(on);
     m_panels[0]->setText(on ? QStringLiteral("Expert mode aan") : QStringLiteral("Expert mode uit"));
-    // expert mode works as management: any employee, the grid and the costs
+    // the log and the hours grid follow the mode; rights stay with the role
     EmployeeSelect(m_pers->currentText().isEmpty() ? m_userInitials : m_pers->currentText());
 }
 
 TFormDataselect* TFormUrenInput::ActionShowUrenExecute()
 {
-    if (!m_management && !Globals().ExpertMode)
+    if (!m_management)
         return nullptr;
     TraceLine(QStringLiteral("TFormUrenInput.ActionShowUrenExecute"));
     m_dm.QueryUrenOpgv.CheckBrowseMode();
@@ -995,7 +1003,7 @@ TFormDataselect* TFormUrenInput::ActionShowUrenExecute()
 
 TFormKcodes* TFormUrenInput::ActionShowkostencodesExecute()
 {
-    if (!m_management && !Globals().ExpertMode)
+    if (!m_management)
         return nullptr;
     m_dm.QueryUrenOpgv.CheckBrowseMode();
     if (!m_kcodes) {

@@ -732,9 +732,9 @@ TEST_F(WeekWindow, ManagementOverviewFiltersAndSumsTheShownRows)
     EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join("|").toStdString();
 }
 
-// Expert mode (Ctrl+Shift+E) shows the log and the hours grid and works as
-// management; the default cost codes come from the program's file in the
-// office's apps folder.
+// Expert mode (Ctrl+Shift+E) shows the log and the hours grid (without the
+// costs) but grants no management: that comes with the role only. The
+// default cost codes come from the program's file in the office's apps folder.
 TEST_F(WeekWindow, ExpertModeAndTheDefaultCostCodes)
 {
     auto w = open("MB");
@@ -742,9 +742,23 @@ TEST_F(WeekWindow, ExpertModeAndTheDefaultCostCodes)
     auto* expert = w->findChild<QAction*>("ActionExpert");
     ASSERT_TRUE(expert);
     expert->trigger();
-    EXPECT_TRUE(w->ManagementMode());
+    EXPECT_FALSE(w->ManagementMode());
     EXPECT_TRUE(w->findChild<QPlainTextEdit*>("MemoLog")->isVisible());
-    EXPECT_TRUE(w->findChild<QAction*>("ActionShowkostencodes")->isEnabled());
+    auto* grid = w->findChild<QTableView*>("DBGridUrenopgv");
+    EXPECT_TRUE(grid->isVisible());
+    for (int c = 0; c < grid->model()->columnCount(); ++c) {
+        const QString title = grid->model()->headerData(c, Qt::Horizontal).toString();
+        if (title == "intern" || title == "extern")
+            EXPECT_TRUE(grid->isColumnHidden(c)) << title.toStdString();
+    }
+    EXPECT_FALSE(w->findChild<QAction*>("ActionShowkostencodes")->isEnabled());
+    EXPECT_FALSE(w->findChild<QAction*>("ActionShowUren")->isEnabled());
+    EXPECT_EQ(w->ActionShowUrenExecute(), nullptr);
+
+    // a pasted line for another employee is refused
+    EXPECT_EQ(w->MemoImport({"2026-12-19 09:00:00\t2026-12-19 10:00:00\t1001\t20\tPK\tVoor een ander"}), 0);
+    EXPECT_EQ(firstColumn("select count(*) from urenopgv where omschr = 'Voor een ander'"), QStringList{"0"});
+    EXPECT_EQ(w->MemoImport({"2026-12-19 09:00:00\t2026-12-19 10:00:00\t1001\t20\tMB\tVoor mezelf"}), 1);
     expert->trigger();
     EXPECT_FALSE(w->ManagementMode());
     EXPECT_FALSE(w->findChild<QPlainTextEdit*>("MemoLog")->isVisible());
