@@ -655,6 +655,7 @@ void TFormPIndex::createImportList()
     };
     m_importList = new TImportList(std::move(services), *m_documentNames, *RecordPanel, *m_documentList, PanelDragDrop);
     m_importList->ListViewDrop()->setMaximumHeight(120);
+    m_importList->SetFolderBox(ComboBoxDirs);
     m_documentList->Forward = [this](const QStringList& files) { m_importList->ActionDocumentFwdExecute(files); };
     m_documentList->SelectedRecordFiles = [this] {
         QList<QPair<QString, QString>> files;
@@ -1226,6 +1227,9 @@ QWidget* TFormPIndex::buildDatabasePage()
     drop->setContentsMargins(0, 0, 0, 0);
     ComboBoxDirs = new QComboBox(PanelDragDrop);
     ComboBoxDirs->setObjectName(QStringLiteral("ComboBoxDirs"));
+    ComboBoxDirs->setEditable(true);
+    ComboBoxDirs->setToolTip(QStringLiteral("Subfolder van ingekomen/uitgegaan"));
+    ComboBoxDirs->lineEdit()->setPlaceholderText(QStringLiteral("<beschikbare submap>"));
     drop->addWidget(ComboBoxDirs);
     // The import list and its two-press filing; made once the document
     // names exist (createImportList).
@@ -1234,10 +1238,8 @@ QWidget* TFormPIndex::buildDatabasePage()
     ChkBoxAutoImport->setObjectName(QStringLiteral("ChkBoxAutoImport"));
     drop->addWidget(ChkBoxAutoImport);
     // The automatic import is not in this version yet: shown, but off.
-    for (QWidget* w : std::initializer_list<QWidget*>{ComboBoxDirs, ChkBoxAutoImport}) {
-        w->setEnabled(false);
-        w->setToolTip(QStringLiteral("Importeren: nog niet beschikbaar in deze versie"));
-    }
+    ChkBoxAutoImport->setEnabled(false);
+    ChkBoxAutoImport->setToolTip(QStringLiteral("Importeren: nog niet beschikbaar in deze versie"));
     right->addWidget(PanelDragDrop);
     split->addWidget(PanelDBright);
     split->setStretchFactor(0, 1);

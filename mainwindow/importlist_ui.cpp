@@ -15,6 +15,7 @@
 #include "platform/dataset.h"
 #include "platform/hooks.h"
 #include "platform/localpath.h"
+#include "platform/pathdelimiters.h"
 #include "platform/userinteraction.h"
 #include "settings/documentfiles.h"
 #include "settings/globals.h"
@@ -24,6 +25,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDirIterator>
 #include <QDate>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -68,9 +71,23 @@ protected:
     }
     void dropEvent(QDropEvent* event) override
     {
-        for (const QUrl& url : event->mimeData()->urls())
-            if (url.isLocalFile())
-                m_owner.ListViewDropAdd1File(url.toLocalFile());
+        for (const QUrl& url : event->mimeData()->urls()) {
+            if (!url.isLocalFile())
+                continue;
+            const QString path = url.toLocalFile();
+            if (!QFileInfo(path).isDir()) {
+                m_owner.ListViewDropAdd1File(path);
+                continue;
+            }
+            // A folder brings every file below it, in name order.
+            QStringList files;
+            QDirIterator it(path, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
+            while (it.hasNext())
+                files << it.next();
+            files.sort(Qt::CaseInsensitive);
+            for (const QString& file : files)
+                m_owner.ListViewDropAdd1File(file);
+        }
         event->acceptProposedAction();
     }
     Qt::DropActions supportedDropActions() const override { return Qt::CopyAction; }
@@ -80,6 +97,7 @@ private:
 };
 
 constexpr int kRoleFile = Qt::UserRole;
+constexpr int kRoleReason = Qt::UserRole + 1;
 
 } // namespace
 
@@ -110,9 +128,13 @@ TImportList::TImportList(TImportServices services, TDocumentNames& names, TRecor
             [this] { m_decompose->setEnabled(!m_list->selectedItems().isEmpty()); });
     m_bulk = menu->addAction(QStringLiteral("Import Bulkselectie"));
     m_bulk->setObjectName(QStringLiteral("ActionImportBulkSelectie"));
-    m_bulk->setCheckable(true);
     m_bulk->setEnabled(false);
-    m_bulk->setToolTip(QStringLiteral("Bestandsnamen ontleden bij het importeren"));
+    m_bulk->setToolTip(QStringLiteral("Importeer alle geselecteerde bestanden met de ontlede waarden"));
+    connect(m_bulk, &QAction::triggered, this, [this] { ActionImportBulkSelectieExecute(); });
+    auto* sub = menu->addAction(QStringLiteral("Maak Submap"));
+    sub->setObjectName(QStringLiteral("ActionFoldersCreateSub"));
+    sub->setToolTip(QStringLiteral("Subfolder van ingekomen/uitgegaan"));
+    connect(sub, &QAction::triggered, this, [this] { ActionFoldersCreateSubExecute(); });
     auto* attach = menu->addAction(QStringLiteral("Extra Bestand bijvoegen"));
     attach->setObjectName(QStringLiteral("ActionAddFileToGrid"));
     attach->setToolTip(QStringLiteral("Bestand toevoegen aan bestaande regel"));
@@ -143,6 +165,7 @@ TImportList::TImportList(TImportServices services, TDocumentNames& names, TRecor
 
 void TImportList::status(const QString& text)
 {
+    m_lastStatus = text;
     if (m_services.Status)
         m_services.Status(text);
 }
@@ -258,7 +281,7 @@ bool TImportList::prepare()
     const QString file = selectedFile();
     if (!file.isEmpty())
         m_panel.StringGridDBPutFilename(file);
-    if (!file.isEmpty() && m_bulk->isEnabled() && m_bulk->isChecked()) {
+    if (!file.isEmpty() && m_decomposing) {
         const TDecomposedValues v = FileDecompose(file, m_indexes, m_tree, GetCurrentPrnr());
         if (v.write) {
             m_panel.SetCell(kRowPrnr, v.prnr);
@@ -289,7 +312,109 @@ void TImportList::MenuFileDecomposeClick()
         m_tree = dialog.Tree();
     }
     m_bulk->setEnabled(ok);
-    m_bulk->setChecked(ok);
+    m_decomposing = ok;
+}
+
+void TImportList::report(const QString& error)
+{
+    if (m_walking)
+        m_failure = error;
+    else
+        MessageDlg(error, MsgDlgType::mtError, mbOK);
+}
+
+QString TImportList::ItemReason(int row) const
+{
+    const QListWidgetItem* item = m_list->item(row);
+    return item ? item->data(kRoleReason).toString() : QString();
+}
+
+void TImportList::ActionImportBulkSelectieExecute()
+{
+    if (m_import->text() != QLatin1String("Import"))
+        BitBtnCancelDragDropClick();
+    QStringList ticked;
+    for (int i = 0; i < m_list->count(); ++i)
+        if (m_list->item(i)->isSelected())
+            ticked << m_list->item(i)->data(kRoleFile).toString();
+    auto itemOf = [this](const QString& file) -> QListWidgetItem* {
+        for (int i = 0; i < m_list->count(); ++i)
+            if (m_list->item(i)->data(kRoleFile).toString() == file)
+                return m_list->item(i);
+        return nullptr;
+    };
+    QStringList left;
+    int filed = 0;
+    m_walking = true;
+    for (const QString& file : ticked) {
+        QListWidgetItem* item = itemOf(file);
+        if (!item)
+            continue;
+        m_failure.clear();
+        m_lastStatus.clear();
+        m_list->clearSelection();
+        m_list->setCurrentItem(item);
+        item->setSelected(true);
+        // One press prepares the record, the next files it; an item that
+        // is not filed by then stays where it is.
+        CopyIngekomen();
+        if (m_import->text() == QLatin1String("Confirm"))
+            CopyIngekomen();
+        if (m_import->text() != QLatin1String("Import"))
+            BitBtnCancelDragDropClick();
+        if (QListWidgetItem* still = itemOf(file)) {
+            const QString reason = m_failure.isEmpty() ? m_lastStatus : m_failure;
+            still->setData(kRoleReason, reason);
+            still->setToolTip(file + u'\n' + reason);
+            left << still->text() + QStringLiteral(": ") + reason;
+        } else {
+            ++filed;
+        }
+    }
+    m_walking = false;
+    m_list->clearSelection();
+    for (int i = 0; i < m_list->count(); ++i)
+        if (ticked.contains(m_list->item(i)->data(kRoleFile).toString()))
+            m_list->item(i)->setSelected(true);
+    status(QStringLiteral("Bulkimport: %1 geïmporteerd, %2 niet").arg(filed).arg(left.size()));
+    if (!left.isEmpty())
+        MessageDlg(QStringLiteral("Niet geïmporteerd:\r") + left.join(u'\r'), MsgDlgType::mtWarning, mbOK);
+}
+
+void TImportList::ActionFoldersCreateSubExecute()
+{
+    const QString tab = m_services.Tab ? m_services.Tab() : QString();
+    QString base;
+    if (TabIsIngekomen(tab))
+        base = GetRootIngekomen();
+    else if (TabIsUItgegaan(tab))
+        base = GetRootSearch();
+    const QString name = m_dirs ? m_dirs->currentText().trimmed() : QString();
+    // Outside the document streams there is no base: creating relative to
+    // the working folder would scatter folders anywhere.
+    if (base.isEmpty()) {
+        status(QStringLiteral("Maak Submap: alleen bij Ingekomen en Uitgegaan"));
+        return;
+    }
+    if (name.isEmpty() || name == QLatin1String(".") || name.contains(QLatin1String("..")) ||
+        name.contains(u'/') || name.contains(u'\\')) {
+        MessageDlg(QStringLiteral("Ongeldige submap: ") + name, MsgDlgType::mtError, mbOK);
+        return;
+    }
+    const QString folder = WithTrailingDelimiter(base) + name;
+    const QString local = LocalPath(folder);
+    if (QFileInfo::exists(local) || !QDir().mkdir(local)) {
+        MessageDlg(QStringLiteral("Creating directory failed:\r\n") + folder, MsgDlgType::mtError, mbOK);
+        return;
+    }
+    status(QStringLiteral("Map aangemaakt: ") + folder);
+    if (m_dirs) {
+        QStringList subs;
+        ListSubdirectories(GetRootIngekomen(), subs);
+        m_dirs->clear();
+        m_dirs->addItem(QString());
+        m_dirs->addItems(subs);
+    }
 }
 
 void TImportList::fileSelected()
@@ -318,7 +443,7 @@ void TImportList::fileSelected()
         values.insert(QStringLiteral("docid"), CreateGuidStr());
         QString nummer, error;
         if (!InsertDocumentWithNextNumber(m_services.Database(), table, values, &nummer, &error))
-            MessageDlg(error, MsgDlgType::mtError, mbOK);
+            report(error);
         m_panel.StringGridDBSetEditState(false);
         setWaiting(false);
         if (m_services.Refresh)
@@ -328,6 +453,10 @@ void TImportList::fileSelected()
 
     const QString folder = m_services.ProjectFolder ? m_services.ProjectFolder(prnr) : QString();
     if (folder.isEmpty() || !LocalDirectoryExists(folder)) {
+        if (m_walking) {
+            report(QStringLiteral("Map bestaat niet: ") + folder);
+            return;
+        }
         // The record stays prepared; the next press files it.
         if (MessageDlg(folder + QStringLiteral(" bestaat nog niet?\r Aanmaken ?"), MsgDlgType::mtConfirmation,
                        mbYes | mbCancel) == mrYes &&
@@ -355,7 +484,7 @@ void TImportList::fileSelected()
     const TFilingResult result = FileDocument(m_services.Database(), request);
     QApplication::restoreOverrideCursor();
     if (!result.ok) {
-        MessageDlg(result.error, MsgDlgType::mtError, mbOK);
+        report(result.error);
         if (m_services.Refresh)
             m_services.Refresh();
         return;

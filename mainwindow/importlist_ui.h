@@ -18,6 +18,7 @@
 #include <functional>
 
 class QAction;
+class QComboBox;
 class QListWidget;
 class QPushButton;
 class QWidget;
@@ -78,6 +79,19 @@ public:
     QStringList Files() const;
     // The click of the import button: prepare, then file.
     void CopyIngekomen();
+    // "Import Bulkselectie": files every selected item in turn, in list
+    // order. An item that cannot be filed stays on the list, selected, with
+    // its reason as tooltip, and the walk goes on; the items left are shown
+    // with their reasons at the end.
+    void ActionImportBulkSelectieExecute();
+    // "Maak Submap": the sub-folder named in the folder box below the
+    // project's incoming (Ingekomen) or text (Uitgegaan) folder; the box is
+    // refilled with the incoming folder's sub-folders.
+    void ActionFoldersCreateSubExecute();
+    void SetFolderBox(QComboBox* box) { m_dirs = box; }
+    // The reason an item could not be filed by the last bulk walk; empty
+    // for an item not tried or filed.
+    QString ItemReason(int row) const;
     void BitBtnCancelDragDropClick();
     // The files chosen in a file dialog go onto the list.
     void AddFilesFromDialog();
@@ -88,6 +102,9 @@ private:
     QString selectedFile() const;
     void setWaiting(bool waiting);
     void status(const QString& text);
+    // A filing error: shown to the user, or during a bulk walk kept as the
+    // reason of the item being filed.
+    void report(const QString& error);
 
     TImportServices m_services;
     TDocumentNames& m_names;
@@ -101,6 +118,11 @@ private:
     QAction* m_decompose = nullptr;
     TDecomposeIndexes m_indexes;
     QString m_tree; // the ignored path chosen on the dialog's sample
+    QComboBox* m_dirs = nullptr;
+    bool m_decomposing = false; // the decomposition dialog was closed with OK
+    bool m_walking = false;
+    QString m_failure;    // the reason the current walk item failed
+    QString m_lastStatus; // the last status line given
 };
 
 } // namespace tavo

@@ -33,6 +33,12 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QComboBox>
+#include <QMimeData>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QUrl>
+#include <QDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -766,6 +772,85 @@ TEST_F(DocumentListWindowTest, FilesMoveIntoTheirCorrespondentsFolder)
     // folder, the file's place is the project folder.
     EXPECT_EQ(CorrespondentFolderOf("K:\\Ingekomen\\" + kProject + "\\Oud\\x.pdf", ".."), "K:\\Ingekomen\\" + kProject + "\\");
     EXPECT_EQ(CorrespondentFolderOf("K:\\Ingekomen\\" + kProject + "\\x.pdf", "Niemand"), "K:\\Ingekomen\\" + kProject + "\\");
+}
+
+// A folder dropped on the import list brings every file below it; the bulk
+// import files each selected item, and one that cannot be filed stays on the
+// list with its reason while the walk goes on.
+TEST_F(DocumentListWindowTest, ABulkImportFilesEveryItemAndKeepsTheOneThatFails)
+{
+    for (const char* name : {"stapel/a.pdf", "stapel/sub/b.pdf", "stapel/c.pdf", "stapel/d.pdf"})
+        sandbox.writeFile(QStringLiteral("Tavoport/") + name, "%PDF-1.4");
+    const QString folder = QFileInfo(sandbox.writeFile("Tavoport/stapel/c.pdf", "%PDF-1.4")).absolutePath();
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    ASSERT_EQ(startup.Run(), TStartupOutcome::MessageLoop) << ui.MessageTexts().join('|').toStdString();
+    auto* form = qobject_cast<TFormPIndex*>(startup.MainWindow());
+    ASSERT_NE(form, nullptr);
+    form->show();
+    QApplication::processEvents();
+
+    auto* drop = form->findChild<QWidget*>("PanelDragDrop")->findChild<QListWidget*>("ListViewDrop");
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(folder)});
+    // Delivered as Qt delivers a drag from the desktop: enter, then drop.
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(drop->viewport(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent event(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(drop->viewport(), &event);
+    ASSERT_EQ(drop->count(), 4);
+    QStringList captions;
+    for (int i = 0; i < drop->count(); ++i)
+        captions << drop->item(i)->text();
+    EXPECT_EQ(captions, QStringList({"a", "c", "d", "b"}));
+
+    // The bulk import waits for the decomposition dialog closed with OK.
+    auto* bulk = form->findChild<QAction*>("ActionImportBulkSelectie");
+    EXPECT_FALSE(bulk->isEnabled());
+    drop->selectAll();
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->accept();
+    });
+    form->findChild<QAction*>("MenuFileDecompose")->trigger();
+    ASSERT_TRUE(bulk->isEnabled());
+
+    QFile::remove(folder + "/d.pdf"); // gone before its turn: cannot be filed
+    drop->selectAll();
+    bulk->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(drop->count(), 1);
+    EXPECT_EQ(drop->item(0)->text(), "d");
+    EXPECT_TRUE(drop->item(0)->toolTip().contains("mislukt")) << drop->item(0)->toolTip().toStdString();
+    EXPECT_TRUE(drop->item(0)->isSelected());
+    EXPECT_FALSE(ui.MessageTexts().filter("Niet geïmporteerd").isEmpty()) << ui.MessageTexts().join('|').toStdString();
+    EXPECT_EQ(form->findChild<QPushButton*>("BitBtnCreateDragDrop")->text(), "Import");
+
+    QSqlQuery q(db());
+    ASSERT_TRUE(q.exec("SELECT betr FROM i_nrs WHERE nummer <> '000001' ORDER BY nummer"));
+    QStringList subjects;
+    while (q.next())
+        subjects << q.value(0).toString();
+    EXPECT_EQ(subjects.size(), 3) << subjects.join('|').toStdString();
+    QDir filed(sandbox.tavodrive() + "/Ingekomen/" + kProject);
+    EXPECT_EQ(filed.entryList({"1001i*"}, QDir::Files).size(), 3) << filed.entryList().join('|').toStdString();
+
+    // "Maak Submap" makes a plain sub-folder of the incoming folder and
+    // refuses an empty name, a separator and "..".
+    auto* dirs = form->findChild<QComboBox*>("ComboBoxDirs");
+    auto* sub = form->findChild<QAction*>("ActionFoldersCreateSub");
+    for (const QString& bad : {QString(), QStringLiteral("../buiten"), QStringLiteral("a/b"), QStringLiteral("a\\b")}) {
+        const qsizetype before = ui.MessageTexts().size();
+        dirs->setEditText(bad);
+        sub->trigger();
+        EXPECT_EQ(ui.MessageTexts().size(), before + 1) << bad.toStdString();
+    }
+    EXPECT_FALSE(QDir(sandbox.tavodrive() + "/Ingekomen/buiten").exists());
+    dirs->setEditText("Foto");
+    sub->trigger();
+    EXPECT_TRUE(filed.exists("Foto")) << form->StatusText().toStdString();
+    EXPECT_EQ(dirs->itemText(0), "");
+    EXPECT_GE(dirs->findText("Foto"), 1);
 }
 
 } // namespace
