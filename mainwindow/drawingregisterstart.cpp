@@ -3,6 +3,7 @@
 #include "foundation/shell.h"
 #include "foundation/strings.h"
 #include "settings/pathgetters.h"
+#include "settings/projectfolders.h"
 
 #include <QProcess>
 
@@ -18,14 +19,26 @@ QStringList DrawingRegisterArguments(const QString& APrnr, const QString& AAut, 
     return {APrnr, FirstWord(AAut), FirstWord(ATnr)};
 }
 
+bool DrawingRegisterPrnrOk(const QString& APrnr)
+{
+    // Digits first: a number that starts with "-" or "_" would be read by
+    // the register as one of its own options.
+    return !APrnr.isEmpty() && APrnr.front().isDigit() && IsNormalPrnr(APrnr);
+}
+
 bool StartDrawingRegister(const QString& APrnr, const QString& AAut, const QString& ATnr, QString* error)
 {
+    if (!DrawingRegisterPrnrOk(APrnr)) {
+        if (error)
+            *error = QStringLiteral("Geen geldig projectnummer: <%1>").arg(APrnr);
+        return false;
+    }
     const QString program = DrawingRegisterProgram();
     // An argument list: a project or drawing number never becomes a command.
     if (!program.isEmpty() && QProcess::startDetached(program, DrawingRegisterArguments(APrnr, AAut, ATnr)))
         return true;
     if (error)
-        *error = ShellExecuteErrorText(2);
+        *error = QStringLiteral("2 The specified file was not found");
     return false;
 }
 

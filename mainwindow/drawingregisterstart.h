@@ -16,8 +16,12 @@ QString DrawingRegisterProgram();
 // the first word of the drawing number.
 QStringList DrawingRegisterArguments(const QString& APrnr, const QString& AAut, const QString& ATnr);
 
-// Starts the register without waiting for it. False with the shell's error
-// text in `error` when it cannot be started.
+// A project number the register may be started with: digits first, then
+// only digits, "-" and "_".
+bool DrawingRegisterPrnrOk(const QString& APrnr);
+
+// Starts the register without waiting for it. False with the reason in `error`
+// for a project number that is none or a register that cannot be started.
 bool StartDrawingRegister(const QString& APrnr, const QString& AAut, const QString& ATnr, QString* error);
 
 } // namespace tavo

@@ -24,13 +24,21 @@ TEST(DrawingRegisterStart, StartsTheProgramBesideTheMainProgramWithAnArgumentLis
     Globals().ProgramsFolder = sandbox.root() + "/programs/";
     QString error;
     EXPECT_FALSE(StartDrawingRegister("1001", "RV", "A101", &error));
-    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(error, "2 The specified file was not found");
 
     const QString out = sandbox.root() + "/args.txt";
     const QString script = sandbox.writeFile("programs/tavoversie",
                                              "#!/bin/sh\nprintf '%s|' \"$@\" > \"" + out.toUtf8() + ".part\"\nmv \"" +
                                                  out.toUtf8() + ".part\" \"" + out.toUtf8() + "\"\n");
     QFile::setPermissions(script, QFile::permissions(script) | QFile::ExeOwner);
+    // Only a project number reaches the register: nothing it could read as
+    // an option or a second argument.
+    for (const char* bad : {"", "-h", "--help", "1001 x", "10.01", "_1001", "1001;x"}) {
+        error.clear();
+        EXPECT_FALSE(StartDrawingRegister(bad, "RV", "A101", &error)) << bad;
+        EXPECT_TRUE(error.startsWith("Geen geldig projectnummer")) << bad << error.toStdString();
+    }
+    EXPECT_TRUE(DrawingRegisterPrnrOk("1001-2_b") == false && DrawingRegisterPrnrOk("1001-2_3"));
     ASSERT_TRUE(StartDrawingRegister("1001", "RV", "A101; rm -rf x", &error)) << error.toStdString();
     QElapsedTimer wait;
     wait.start();

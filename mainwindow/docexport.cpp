@@ -1,0 +1,90 @@
+#include "mainwindow/docexport.h"
+
+#include "foundation/files.h"
+#include "platform/localpath.h"
+#include "settings/tavorows.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace tavo {
+
+QString ShellQuoted(const QString& text)
+{
+    QString quoted = text;
+    quoted.replace(QLatin1String("'"), QLatin1String("'\\''"));
+    return u'\'' + quoted + u'\'';
+}
+
+QString RelativeExportTarget(const QString& target)
+{
+    QString path = target;
+    path.replace(u'\\', u'/');
+    if (path.isEmpty() || path.startsWith(u'/') || path.contains(u':'))
+        return {};
+    if (path.startsWith(QLatin1String("./")))
+        path.remove(0, 2);
+    const QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
+    if (parts.isEmpty())
+        return {};
+    for (const QString& part : parts)
+        if (part == QLatin1String("..") || part == QLatin1String("."))
+            return {};
+    return QStringLiteral("./") + parts.join(u'/');
+}
+
+TExportLine ExportFileLine(const TTavoDoc& record, const QString& formula, const QString& file)
+{
+    TExportLine line;
+    line.source = file;
+    line.target = RelativeExportTarget(record.TargetFilename(formula, file));
+    line.commented = FileNamePart(file).contains(u'~');
+    return line;
+}
+
+QStringList ExportScript(const QList<TExportLine>& lines, bool recordsOnly)
+{
+    QStringList script{QStringLiteral("#!/bin/sh"),
+                       QStringLiteral("# Kopieert de gekozen documenten naar mappen onder de map van waaruit dit "
+                                      "script gestart wordt; een bestaand bestand blijft staan.")};
+    for (const TExportLine& line : lines) {
+        if (line.target.isEmpty())
+            continue;
+        const QString target = ShellQuoted(line.target);
+        QString command;
+        if (recordsOnly) {
+            command = QStringLiteral("printf '%s\\n' ") + target;
+        } else {
+            const QString folder = line.target.section(u'/', 0, -2);
+            command = QStringLiteral("mkdir -p -- ") + ShellQuoted(folder) + QStringLiteral(" && { [ -e ") + target +
+                      QStringLiteral(" ] || cp -p -- ") + ShellQuoted(LocalPath(line.source)) + u' ' + target +
+                      QStringLiteral("; }");
+        }
+        script << (line.commented ? QStringLiteral("# ") + command : command);
+    }
+    return script;
+}
+
+int CopyExportFiles(const QList<TExportLine>& lines, const QString& folder, QStringList* errors)
+{
+    int copied = 0;
+    for (const TExportLine& line : lines) {
+        if (line.commented || line.target.isEmpty())
+            continue;
+        const QString target = QDir(LocalPath(folder)).filePath(line.target.mid(2));
+        QString error;
+        if (!QDir().mkpath(QFileInfo(target).absolutePath()))
+            error = QStringLiteral("map niet aangemaakt");
+        else if (QFileInfo::exists(target))
+            error = QStringLiteral("bestaat al");
+        else if (CopyFileNoReplace(LocalPath(line.source), target, false, &error) == TMoveResult::Moved)
+            ++copied;
+        else if (error.isEmpty())
+            error = QStringLiteral("kopiëren mislukt");
+        if (!error.isEmpty() && errors)
+            *errors << line.source + QStringLiteral("->") + target + QStringLiteral(": ") + error;
+    }
+    return copied;
+}
+
+} // namespace tavo
