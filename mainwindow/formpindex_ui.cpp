@@ -1259,6 +1259,11 @@ QWidget* TFormPIndex::buildExpertPage()
     Label2->setObjectName(QStringLiteral("Label2"));
     layout->addWidget(Label2);
     layout->addWidget(buildExpertTools(page));
+    Edit1 = new QLineEdit(page);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setToolTip(QStringLiteral("Formule voor bestandsexport "));
+    Edit1->setPlaceholderText(QStringLiteral("<Formule voor bestandsnaam export>"));
+    layout->addWidget(Edit1);
     auto* split = new QSplitter(Qt::Horizontal, page);
     auto memo = [split](const char* name) {
         auto* m = new QPlainTextEdit(split);
@@ -1724,6 +1729,14 @@ void TFormPIndex::createWindowCommands()
     allSettings->setObjectName(QStringLiteral("BtnAllIniWrite"));
     allSettings->setToolTip(QStringLiteral("Alle instellingen in één bestand in de tijdelijke map"));
     connect(allSettings, &QAction::triggered, this, [this] { BtnAllIniWriteClick(); });
+    QAction* exportAll = MenuExtraExpert->addAction(QStringLiteral("Export All Files"));
+    exportAll->setObjectName(QStringLiteral("ActionTavoDocExportFilesAll"));
+    exportAll->setToolTip(QStringLiteral("Alle bestanden van de gekozen records via een kopieerscript"));
+    connect(exportAll, &QAction::triggered, this, [this] { TavoDocExport(false); });
+    QAction* exportRecords = MenuExtraExpert->addAction(QStringLiteral("Export Records"));
+    exportRecords->setObjectName(QStringLiteral("ActionTavoExportRecords"));
+    exportRecords->setToolTip(QStringLiteral("Een doelnaam per gekozen record"));
+    connect(exportRecords, &QAction::triggered, this, [this] { TavoDocExport(true); });
     addAction(c.ActionEditRecord); // F2 wherever the focus is
     // The grid's popup menus of the streams.
     GridPage->PopupMenuDBGrid->addSeparator();

@@ -401,6 +401,9 @@ private:
     void createDatabaseFeatures();
     void createTextSearch();
     void createImportList();
+    // "Export All Files" / "Export Records": the selected rows' documents as
+    // a copy script into folders named by the formula box Edit1.
+    void TavoDocExport(bool recordsOnly);
     void connectRecordPanel();
     void connectMainGrid();
     void createWindowCommands();
@@ -454,6 +457,7 @@ private:
     QToolBar* ToolBarProject = nullptr;
     QComboBox* ComboboxTextSearch = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
+    QLineEdit* Edit1 = nullptr; // the export formula
     QPlainTextEdit* MemoSql = nullptr;
     QPlainTextEdit* MemoLog = nullptr;
     QLabel* Label2 = nullptr;

@@ -777,11 +777,11 @@ TEST_F(DocumentListWindowTest, FilesMoveIntoTheirCorrespondentsFolder)
 // A folder dropped on the import list brings every file below it; the bulk
 // import files each selected item, and one that cannot be filed stays on the
 // list with its reason while the walk goes on.
-TEST_F(DocumentListWindowTest, ABulkImportFilesEveryItemAndKeepsTheOneThatFails)
+TEST_F(DocumentListWindowTest, ABulkImportKeepsWhatFailsAndTheFiledDocumentsExportByScript)
 {
-    for (const char* name : {"stapel/a.pdf", "stapel/sub/b.pdf", "stapel/c.pdf", "stapel/d.pdf"})
-        sandbox.writeFile(QStringLiteral("Tavoport/") + name, "%PDF-1.4");
-    const QString folder = QFileInfo(sandbox.writeFile("Tavoport/stapel/c.pdf", "%PDF-1.4")).absolutePath();
+    for (const char* name : {"stapel/O'Brien.pdf", "stapel/sub/kosten $5.pdf", "stapel/`date`.pdf", "stapel/d.pdf"})
+        sandbox.writeFile(QStringLiteral("Tavoport/") + name, name);
+    const QString folder = sandbox.root() + "/Tavoport/stapel";
     TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
     ASSERT_EQ(startup.Run(), TStartupOutcome::MessageLoop) << ui.MessageTexts().join('|').toStdString();
     auto* form = qobject_cast<TFormPIndex*>(startup.MainWindow());
@@ -802,7 +802,7 @@ TEST_F(DocumentListWindowTest, ABulkImportFilesEveryItemAndKeepsTheOneThatFails)
     QStringList captions;
     for (int i = 0; i < drop->count(); ++i)
         captions << drop->item(i)->text();
-    EXPECT_EQ(captions, QStringList({"a", "c", "d", "b"}));
+    EXPECT_EQ(captions, QStringList({"`date`", "d", "O'Brien", "kosten $5"}));
 
     // The bulk import waits for the decomposition dialog closed with OK.
     auto* bulk = form->findChild<QAction*>("ActionImportBulkSelectie");
@@ -833,7 +833,40 @@ TEST_F(DocumentListWindowTest, ABulkImportFilesEveryItemAndKeepsTheOneThatFails)
         subjects << q.value(0).toString();
     EXPECT_EQ(subjects.size(), 3) << subjects.join('|').toStdString();
     QDir filed(sandbox.tavodrive() + "/Ingekomen/" + kProject);
-    EXPECT_EQ(filed.entryList({"1001i*"}, QDir::Files).size(), 3) << filed.entryList().join('|').toStdString();
+    const QStringList filedNames = filed.entryList({"1001i*"}, QDir::Files, QDir::Name);
+    EXPECT_EQ(filedNames.size(), 3) << filed.entryList().join('|').toStdString();
+
+    // "Export All Files": the script into a folder of the user's choice and,
+    // when the user agrees, the files below it; the script run by sh in a
+    // scratch folder copies them too, every name staying data.
+    auto* formula = form->findChild<QLineEdit*>("Edit1");
+    ASSERT_NE(formula, nullptr);
+    auto* exportAll = form->findChild<QAction*>("ActionTavoDocExportFilesAll");
+    exportAll->trigger();
+    EXPECT_EQ(formula->text(), ".\\#PRNR#\\#AAN#\\#THEMA#\\#DATUM##FILENAMENOID#");
+    formula->setText("#PRNR#\\#FILENAMENOID#");
+    const QString out = sandbox.root() + "/uitvoer";
+    QDir().mkpath(out);
+    ui.AnswerSaveFile(out + "/copy_Ingekomen.sh");
+    ui.AnswerMessage(mrYes);
+    exportAll->trigger();
+    QStringList exported;
+    for (const QString& name : filedNames)
+        exported << name.mid(name.indexOf("__") + 2);
+    exported.sort();
+    EXPECT_EQ(QDir(out + "/1001").entryList(QDir::Files, QDir::Name), exported)
+        << ui.MessageTexts().join('|').toStdString() << form->StatusText().toStdString();
+    EXPECT_TRUE(exported.join("").contains("'") && exported.join("").contains("$") && exported.join("").contains("`"))
+        << exported.join('|').toStdString();
+    const QString scratch = sandbox.root() + "/kladmap";
+    QDir().mkpath(scratch);
+    QProcess sh;
+    sh.setWorkingDirectory(scratch);
+    sh.start("sh", {out + "/copy_Ingekomen.sh"});
+    ASSERT_TRUE(sh.waitForFinished(10000));
+    EXPECT_EQ(sh.exitCode(), 0) << sh.readAllStandardError().toStdString();
+    EXPECT_EQ(QDir(scratch + "/1001").entryList(QDir::Files, QDir::Name), exported);
+    EXPECT_EQ(QDir(scratch).entryList(QDir::Files).size(), 0);
 
     // "Maak Submap" makes a plain sub-folder of the incoming folder and
     // refuses an empty name, a separator and "..".
