@@ -13,6 +13,7 @@
 #include "webportal/themepages.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -124,6 +125,28 @@ TPortalPublishing* InstallPortalMenu(TFormPIndex& form)
         ftp->show();
         ftp->raise();
         return true;
+    };
+    services.makeServerFolders = [&form](const QStringList& folders) {
+        TFormTavoFTP* ftp = publisher(form);
+        if (!ftp || !ftp->FTPPrnrInit(GetCurrentPrnr())) {
+            ShowTimedMessage(QStringLiteral("Geen verbinding met de webserver"));
+            return 0;
+        }
+        const QString location = ftp->EditFTPdir->text();
+        int made = 0;
+        for (const QString& folder : folders) {
+            // Each level in turn; a folder that is there already counts.
+            QString path = location;
+            bool ok = true;
+            for (const QString& segment : folder.split(u'/', Qt::SkipEmptyParts)) {
+                path += u'/' + segment;
+                QList<FtpEntry> entries;
+                if (!ftp->IdFTP1.List(path, entries))
+                    ok = ftp->IdFTP1.MakeDir(path) && ok;
+            }
+            made += ok ? 1 : 0;
+        }
+        return made;
     };
     services.parent = &form;
 

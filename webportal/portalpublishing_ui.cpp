@@ -20,6 +20,8 @@
 #include "webportal/linktreeservices.h"
 #include "webportal/webmenus.h"
 #include "webportal/linkeddocs.h"
+#include "webportal/overviewpages.h"
+#include "foundation/pathtemplates.h"
 #include "webportal/projectpublisher.h"
 #include "webportal/formpubl_ui.h"
 #include "settings/webtemplates.h"
@@ -92,6 +94,12 @@ TPortalPublishing::TPortalPublishing(TPortalPublishingServices services, QObject
     ActionVTDownloadLinked = make(QStringLiteral("Download gelinkte bestanden"), QStringLiteral("ActionVTDownloadLinked"),
                                   QStringLiteral("De gelinkte bestanden van de gekozen collectie-items ophalen"),
                                   [this] { VTDownloadNodeLinkAll(); });
+    ActionWebCreateMenuDirs = make(QStringLiteral("Webstructuur maken"), QStringLiteral("ActionWebCreateMenuDirs"),
+                                   QStringLiteral("De mappen van het webmenu op de webserver maken"),
+                                   [this] { WebCreateMenuDirs(); });
+    ActionMakeProjectsAll = make(QStringLiteral("Alle Projecten"), QStringLiteral("ActionMakeProjectsAll"),
+                                 QStringLiteral("Overzicht met de logo's van alle lopende projecten"),
+                                 [this] { MakeProjectsAll(); });
     ActionPublishUpload = make(QStringLiteral("Verzendlijst publiceren..."), QStringLiteral("ActionPublishUpload"),
                                QStringLiteral("Opent de publicatie met de nieuwere bestanden van de verzendlijst"),
                                [this] {
@@ -116,11 +124,14 @@ void TPortalPublishing::FillMenu(QMenu* menu)
     menu->addAction(ActionVTNavToBS4);
     menu->addAction(ActionHomepageAsFrontpage);
     menu->addSeparator();
+    menu->addAction(ActionMakeProjectsAll);
+    menu->addSeparator();
     menu->addAction(ActionVTMarkLinkedRecords);
     menu->addAction(ActionVTDownloadLinked);
     menu->addSeparator();
     menu->addAction(ActionVTnav2MenuAccesTxt);
     menu->addAction(ActionWebmenuLock);
+    menu->addAction(ActionWebCreateMenuDirs);
     menu->addSeparator();
     menu->addAction(ActionPublishUpload);
 }
@@ -469,6 +480,50 @@ int TPortalPublishing::PublishProject(bool askSettings)
     return files;
 }
 
+QString TPortalPublishing::MakeProjectsAll()
+{
+    Dataset* query = m_services.query ? m_services.query() : nullptr;
+    const QString tab = m_services.tab ? m_services.tab() : QString();
+    if (!query || !query->Active() || tab != QLatin1String("Projecten")) {
+        ShowTimedMessage(QStringLiteral("Alleen op het tabblad Projecten"));
+        return {};
+    }
+    // Sleeping projects ("z") are left out; a project without status stays.
+    query->SetFiltered(false);
+    query->SetFilterOptions(foCaseInsensitive);
+    query->SetFilter(QStringLiteral("([s] IS NULL) OR ([s] <> 'z')"));
+    query->SetFiltered(true);
+    QStringList entries;
+    const Field* prnr = query->FindField(QStringLiteral("prnr"));
+    const Field* descr = query->FindField(QStringLiteral("promschr"));
+    for (int row = 0; prnr && row < query->RecordCount(); ++row)
+        entries << (query->ValueAt(row, prnr->Index()).toString() + u' ' +
+                    (descr ? query->ValueAt(row, descr->Index()).toString() : QString()))
+                       .trimmed();
+    query->SetFiltered(false);
+    query->SetFilter(QString());
+    entries.sort();
+    const QString file = JoinPath(GetRootIndex(), QStringLiteral("index.html"));
+    const QString bar = QStringLiteral("<div class=\"breadcrumb\"><H3><a href=\"index.html\">Alle projecten</a></H3></div>");
+    QStringList missing;
+    const QStringList page = MakeProjectsIndexHtml(QStringLiteral("Actuele Projecten"), QStringLiteral("/css/projectgrid.css"),
+                                                   bar, entries,
+                                                   [](const QString& p) {
+                                                       const QString folder = GetrootPublOf(p);
+                                                       return QFileInfo(LocalPath(folder)).isDir() ? folder : QString();
+                                                   },
+                                                   &missing);
+    if (!SaveLinesToFile(file, page)) {
+        ShowMessage(QStringLiteral("Mijn projecten (%1) niet worden konden opgeslagen").arg(GetWindowsUserName()));
+        return {};
+    }
+    say(QStringLiteral("%1 projecten in %2").arg(entries.size()).arg(file));
+    if (!missing.isEmpty())
+        ShowMessage(QStringLiteral("Paden (%1) niet gevonden:\r\n%2").arg(GetrootPubl(), missing.join(QStringLiteral("\r\n"))));
+    after(file);
+    return file;
+}
+
 int TPortalPublishing::VTMarkLinkedRecords()
 {
     TLinkTree* tree = m_services.collection ? m_services.collection() : nullptr;
@@ -497,6 +552,25 @@ int TPortalPublishing::VTDownloadNodeLinkAll(const QString& given)
         say(link + QStringLiteral(": alleen http en https worden opgehaald"));
     ShowMessage(result.Summary());
     return result.downloaded;
+}
+
+QStringList TPortalPublishing::WebCreateMenuDirs()
+{
+    QStandardItemModel menu;
+    if (GetCurrentPrnr().isEmpty() ||
+        !LoadWebmenu(JoinPath(GetRootSearch(), QStringLiteral("menuacces.txt")), menu) || menu.rowCount() == 0) {
+        ShowTimedMessage(QStringLiteral("Geen webmenu gevonden voor dit project"));
+        return {};
+    }
+    say(QStringLiteral("Creating Webmenu"));
+    // The users of a locked menu are no folders.
+    for (int r = menu.rowCount() - 1; r >= 0; --r)
+        if (menu.item(r)->text().startsWith(u'.'))
+            menu.removeRow(r);
+    const QStringList folders = PublishCreateTreeDirs(QString(), menu);
+    const int made = m_services.makeServerFolders ? m_services.makeServerFolders(folders) : 0;
+    say(QStringLiteral("Creating Webmenu finished: %1/%2 mappen").arg(made).arg(folders.size()));
+    return folders;
 }
 
 bool TPortalPublishing::VTnav2MenuAccesTxt()

@@ -55,6 +55,8 @@ struct TPortalPublishingServices
     // once; otherwise the publisher window waits for the user. True when the
     // list was uploaded or is waiting.
     std::function<bool()> uploadProject;
+    // Makes the folders on the project's server location; the number made.
+    std::function<int(const QStringList& folders)> makeServerFolders;
     // The dialog parent.
     QWidget* parent = nullptr;
 };
@@ -95,6 +97,11 @@ public:
     // The number of files on the list; -1 when cancelled.
     int PublishProject(bool askSettings = true);
 
+    // ---- project overviews ----
+    // "Alle Projecten": the tile overview of the projects (sleeping ones
+    // left out) as "index.html" of the index root; its path.
+    QString MakeProjectsAll();
+
     // ---- links of the collection ----
     // "Selecteer gelinkte records": the grid rows whose published documents
     // the collection links to; their number.
@@ -109,6 +116,9 @@ public:
     // "Webmenu vergrendelen": the lock files of the menus with user entries,
     // on the upload list; the number of files.
     int WebmenuLock();
+    // "Webstructuur maken": the folders of the web menu on the server; the
+    // folders listed.
+    QStringList WebCreateMenuDirs();
 
     // The project's local web folder ("" without a current project).
     static QString LocalWebFolder();
@@ -127,6 +137,8 @@ public:
     QAction* ActionVTDownloadLinked = nullptr;
     QAction* ActionVTnav2MenuAccesTxt = nullptr;
     QAction* ActionWebmenuLock = nullptr;
+    QAction* ActionWebCreateMenuDirs = nullptr;
+    QAction* ActionMakeProjectsAll = nullptr;
 
     // Switches the grid's table foot (publish-and-mail turns it off).
     bool TableFootEnabled = true;

@@ -9,6 +9,7 @@
 #include "webportal/linktreeservices.h"
 #include "webportal/portalhtml.h"
 
+#include <QAbstractItemModel>
 #include <QFileInfo>
 
 namespace tavo {
@@ -145,6 +146,29 @@ QList<TMenuLock> VTnewsHtaccessCreate(const TLinkTree& tree, const QStringList& 
         node = next;
     }
     return locks;
+}
+
+namespace {
+
+void menuFolders(const QAbstractItemModel& menu, const QModelIndex& parent, const QString& root, QStringList& list)
+{
+    for (int r = 0; r < menu.rowCount(parent); ++r) {
+        const QModelIndex entry = menu.index(r, 0, parent);
+        const QString path = WebMenuNodePath(entry, QStringLiteral("/"));
+        if (!path.isEmpty() && path != QLatin1String("docs"))
+            list << root + path;
+        menuFolders(menu, entry, root, list);
+    }
+}
+
+} // namespace
+
+QStringList PublishCreateTreeDirs(const QString& root, const QAbstractItemModel& menu)
+{
+    LogLine(QStringLiteral("Now PublishCreateTreeDirs from root:") + root);
+    QStringList list;
+    menuFolders(menu, QModelIndex(), root, list);
+    return list;
 }
 
 QString ServerPathLocalName(const QString& serverPath)

@@ -19,6 +19,8 @@
 
 #include <functional>
 
+class QAbstractItemModel;
+
 namespace tavo {
 
 class TLinkTree;
@@ -76,6 +78,11 @@ struct TMenuLock
 // menu's consecutive user entries; titles holding "/" are passed over.
 QList<TMenuLock> VTnewsHtaccessCreate(const TLinkTree& tree, const QStringList& passwordList,
                                       const THtaccessSettings& settings);
+
+// The server folders of the web menu: for every entry in tree order its
+// menu path ("/" between cleaned segments) below the root, except an empty
+// path and "docs". The root ends in "/".
+QStringList PublishCreateTreeDirs(const QString& root, const QAbstractItemModel& menu);
 
 // The local name of a server path ("/" as "$", lower case) and its upload
 // target (the part after the first "$", the whole name without one).

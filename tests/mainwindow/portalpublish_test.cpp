@@ -16,6 +16,7 @@
 #include "settings/tavouser.h"
 #include "webportal/portalpublishing_ui.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QDateTime>
@@ -266,5 +267,22 @@ TEST_F(PortalPublishTest, ARunCutOffByTheServerIsCompletedByTheNextRun)
     ASSERT_GT(publish(*form), 0);
     EXPECT_TRUE(ftp->LastUploadError.isEmpty()) << ftp->LastUploadError.toStdString();
     expectServerHoldsTheList();
+    form->close();
+}
+
+// "Webstructuur maken": the folders of the web menu are made on the server
+// below the project's folder.
+TEST_F(PortalPublishTest, WebStructureMakesTheMenuFoldersOnTheServer)
+{
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = open(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+    form->findChild<QAction*>("ActionWebCreateMenuDirs")->trigger();
+    QApplication::processEvents();
+    for (const char* dir : {"/1001/ingekomen", "/1001/ingekomen/vergunning", "/1001/uitgegaan/ontwerp"}) {
+        QList<FtpEntry> entries;
+        EXPECT_TRUE(ftp->IdFTP1.List(base + dir, entries)) << dir << " " << form->StatusText().toStdString();
+    }
+    cleanServer();
     form->close();
 }

@@ -3,6 +3,7 @@
 // templates found ignoring case, and what each puts on the upload list.
 
 #include "webportal/navpages.h"
+#include "webportal/overviewpages.h"
 
 #include "ftppublisher/uploadlist.h"
 #include "platform/localpath.h"
@@ -235,4 +236,27 @@ TEST_F(NavPagesTest, CommonFilesOfTheSiteLeaveTheTemplatesOut)
     list.clear();
     AddHomeIndexToFilelist(run, kTemplates, list);
     EXPECT_EQ(readText(kWeb + "projectlogo.jpg"), "eigen logo");
+}
+
+TEST(ProjectOverview, ElevenProjectsGiveRowsOfFiveFiveAndOneAllClosed)
+{
+    QStringList entries;
+    for (int i = 1; i <= 11; ++i)
+        entries << QString("10%1 Project <b>%1</b> & \"zo\"").arg(i, 2, 10, QChar('0'));
+    QStringList missing;
+    const QStringList page = MakeProjectsIndexHtml(
+        "Actuele Projecten", "/css/projectgrid.css", "<div class=\"breadcrumb\"></div>", entries,
+        [](const QString& prnr) { return prnr == "1003" ? QString() : "K:\\Publ\\" + prnr; }, &missing);
+    const QString text = page.join('\n');
+    EXPECT_EQ(text.count("<tr>"), 3);
+    EXPECT_EQ(text.count("</tr>"), 3);
+    const QList<tavotest::Parsed> parsed = tavotest::parseHtmlPages({page});
+    EXPECT_TRUE(parsed[0].errors.isEmpty()) << parsed[0].errors.join('\n').toStdString();
+    EXPECT_FALSE(parsed[0].tags.contains("b"));
+    EXPECT_EQ(text.count("<td><div class=\"logocontainer\">"), 11);
+    EXPECT_TRUE(text.contains("file:///K:/Publ/1001/projectlogo.jpg"));
+    // A project without a publication folder is reported; its tile points
+    // to no folder.
+    EXPECT_EQ(missing, QStringList({entries[2]}));
+    EXPECT_TRUE(text.contains("file:////projectlogo.jpg"));
 }

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardItemModel>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -254,4 +255,26 @@ TEST_F(WebMenusTest, ApacheOnLoopbackOpensALockedMenuOnlyForItsOwnUsers)
     EXPECT_EQ(apache.status("/1001/uitvoering/index.html", "jan@firm.nl", "jan-geheim"), 200);
     // The lock files themselves are never served.
     EXPECT_NE(apache.status("/1001/ontwerp/.htpasswd", "an@firm.nl", "an-geheim"), 200);
+}
+
+TEST(WebMenuFolders, ServerFoldersComeFromCleanedMenuPathsOnly)
+{
+    QStandardItemModel menu;
+    auto* stream = new QStandardItem("Ingekomen post");
+    stream->appendRow(new QStandardItem("Brieven"));
+    stream->appendRow(new QStandardItem("../../etc/passwd"));
+    stream->appendRow(new QStandardItem("x/../../y"));
+    menu.appendRow(stream);
+    menu.appendRow(new QStandardItem("docs"));
+    menu.appendRow(new QStandardItem("C:\\Windows"));
+    const QStringList folders = PublishCreateTreeDirs("/www/1001/", menu);
+    // "../.." begins with "." like a user entry: no folder at all.
+    ASSERT_EQ(folders.size(), 4) << folders.join(' ').toStdString();
+    EXPECT_EQ(folders[0], "/www/1001/ingekomen");
+    EXPECT_EQ(folders[1], "/www/1001/ingekomen/brieven");
+    for (const QString& f : folders) {
+        const QString below = f.mid(QString("/www/1001/").size());
+        EXPECT_FALSE(below.contains("..") || below.contains('\\') || below.contains(':')) << f.toStdString();
+        EXPECT_LE(below.count('/'), 1) << f.toStdString();
+    }
 }
