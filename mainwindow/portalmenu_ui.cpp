@@ -3,6 +3,7 @@
 #include "database/datamoduletavo.h"
 #include "database/gridpage_ui.h"
 #include "database/streams.h"
+#include "foundation/datasetdialogs_ui.h"
 #include "foundation/dbgrid_ui.h"
 #include "ftppublisher/formtavoftp_ui.h"
 #include "mainwindow/formpindex_ui.h"
@@ -147,6 +148,12 @@ TPortalPublishing* InstallPortalMenu(TFormPIndex& form)
             made += ok ? 1 : 0;
         }
         return made;
+    };
+    services.grid = [grid]() -> TDBGrid* { return grid ? grid->DBGrid1 : nullptr; };
+    services.columnPicker = [&form]() -> TFormDBHtml* {
+        return form.AuxiliaryFormLocator
+                   ? qobject_cast<TFormDBHtml*>(form.AuxiliaryFormLocator(QStringLiteral("TFormDBHtml")))
+                   : nullptr;
     };
     services.parent = &form;
 

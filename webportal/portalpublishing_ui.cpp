@@ -1,6 +1,9 @@
 #include "webportal/portalpublishing_ui.h"
 
 #include "communication/auxdialogs_ui.h"
+#include "foundation/datasetdialogs_ui.h"
+#include "foundation/dbgrid_ui.h"
+#include <QCheckBox>
 #include "foundation/files.h"
 #include "ftppublisher/uploadlist.h"
 #include "platform/dataset.h"
@@ -100,6 +103,9 @@ TPortalPublishing::TPortalPublishing(TPortalPublishingServices services, QObject
     ActionMakeProjectsAll = make(QStringLiteral("Alle Projecten"), QStringLiteral("ActionMakeProjectsAll"),
                                  QStringLiteral("Overzicht met de logo's van alle lopende projecten"),
                                  [this] { MakeProjectsAll(); });
+    ActionPublishSelectionHtml = make(QStringLiteral("Publiceer Html"), QStringLiteral("ActionPublishSelectionHtml"),
+                                      QStringLiteral("De selectie als tabelpagina publiceren"),
+                                      [this] { PublishSelectionHtml(); });
     ActionPublishUpload = make(QStringLiteral("Verzendlijst publiceren..."), QStringLiteral("ActionPublishUpload"),
                                QStringLiteral("Opent de publicatie met de nieuwere bestanden van de verzendlijst"),
                                [this] {
@@ -116,6 +122,7 @@ void TPortalPublishing::FillMenu(QMenu* menu)
     menu->addAction(ActionPublishCurrentTheme);
     menu->addAction(ActionPublishAllThemes);
     menu->addSeparator();
+    menu->addAction(ActionPublishSelectionHtml);
     menu->addAction(ActionPublishSelectionRSS);
     menu->addAction(ActionSortedRSS);
     menu->addSeparator();
@@ -264,6 +271,39 @@ int TPortalPublishing::PublishAllThemesHtml(const QStringList& given)
     run.query->SetFilter(QString());
     say(QStringLiteral("Found %1 files").arg(run.filesFound));
     return written;
+}
+
+QString TPortalPublishing::PublishSelectionHtml()
+{
+    Dataset* query = m_services.query ? m_services.query() : nullptr;
+    TDBGrid* grid = m_services.grid ? m_services.grid() : nullptr;
+    TFormDBHtml* picker = m_services.columnPicker ? m_services.columnPicker() : nullptr;
+    if (!query || !query->Active() || !grid || !picker) {
+        say(QStringLiteral("Open eerst een lijst"));
+        return {};
+    }
+    picker->FillCheckListbox(*query);
+    picker->CheckListboxAllDS(query);
+    if (picker->exec() != QDialog::Accepted)
+        return {};
+    const QString tab = m_services.tab ? m_services.tab() : QString();
+    const QString file = (GetMyTempDir() + tab + QStringLiteral(".html")).toLower();
+    const QString title = (m_services.labelZoek ? m_services.labelZoek() : QString()) + QStringLiteral(" : ") + tab;
+    QStringList page;
+    DatasetToHtmlPage(title, QStringLiteral("/css/tavomain.css"), grid, picker->CheckListBoxHtml,
+                      grid->SelectedCount() > 1, !picker->ChkBoxReversed->isChecked(), page);
+    if (!SaveLinesToFile(file, page)) {
+        ShowMessage(QStringLiteral("Niet opgeslagen: ") + file);
+        return {};
+    }
+    if (TUploadList* list = m_services.uploadList ? m_services.uploadList() : nullptr) {
+        list->UploadlistClear();
+        list->UploadlistAdd(file, QFileInfo(LocalPath(file)).fileName());
+    }
+    after(file);
+    if (m_services.showPublisher)
+        m_services.showPublisher(true);
+    return file;
 }
 
 QString TPortalPublishing::PublishSelectionRSS(const QString& given)

@@ -23,6 +23,8 @@ class QWidget;
 namespace tavo {
 
 class Dataset;
+class TDBGrid;
+class TFormDBHtml;
 class TLinkTree;
 class TUploadList;
 struct TThemePageRun;
@@ -46,6 +48,9 @@ struct TPortalPublishingServices
     std::function<void(const QString& file)> showPage;
     std::function<TLinkTree*()> webIndex;
     std::function<TLinkTree*()> collection;
+    // The main grid and the publish column picker (TFormDBHtml) of the window.
+    std::function<TDBGrid*()> grid;
+    std::function<TFormDBHtml*()> columnPicker;
     // Selects the dataset's rows (0-based) in the grid, the others not.
     std::function<void(const QList<int>& rows)> selectRows;
     // Makes the stream current in the grid; false when it cannot be shown.
@@ -79,6 +84,10 @@ public:
     // The pages of the themes the user ticks (all ticked when `themes` is
     // given); the number of pages written.
     int PublishAllThemesHtml(const QStringList& themes = {});
+    // "Publiceer Html": the plain table page of the grid's selection (all
+    // rows when one or none is selected) with the columns the user ticks,
+    // in the temporary folder, uploaded; its path.
+    QString PublishSelectionHtml();
     // "Selectie->RSS": a feed of the grid's selection into the file; its
     // path.
     QString PublishSelectionRSS(const QString& file = {});
@@ -139,6 +148,7 @@ public:
     QAction* ActionWebmenuLock = nullptr;
     QAction* ActionWebCreateMenuDirs = nullptr;
     QAction* ActionMakeProjectsAll = nullptr;
+    QAction* ActionPublishSelectionHtml = nullptr;
 
     // Switches the grid's table foot (publish-and-mail turns it off).
     bool TableFootEnabled = true;

@@ -12,6 +12,8 @@
 #include "support/htmlcheck.h"
 
 #include <QAction>
+#include <QTimer>
+#include "foundation/datasetdialogs_ui.h"
 #include <QDate>
 #include <QMenu>
 #include <QMenuBar>
@@ -195,5 +197,35 @@ TEST_F(PortalPagesTest, WebmenuLockQueuesTheLockFilesOfTheMenuWithUsers)
     }
     // No password in any line the program logged or showed.
     EXPECT_FALSE(ui.MessageTexts().join('|').contains("$2y$"));
+    form->close();
+}
+
+// "Publiceer Html": with the columns ticked in the publish column picker the
+// grid's rows become a table page in the temporary folder, on the upload list.
+TEST_F(PortalPagesTest, SelectionPageOfTheGridWithTheTickedColumns)
+{
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+    auto* timer = new QTimer(form);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer] {
+        if (auto* picker = qobject_cast<TFormDBHtml*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            picker->accept();
+        }
+    });
+    timer->start();
+    form->findChild<QAction*>("ActionPublishSelectionHtml")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(uploadTargets(startup), QStringList({"ingekomen.html"}));
+    auto* ftp = qobject_cast<TFormTavoFTP*>(startup.AuxiliaryForm("TFormTavoFTP"));
+    ASSERT_NE(ftp, nullptr);
+    ASSERT_EQ(ftp->list.Count(), 1);
+    QFile written(LocalPath(ftp->list.view.rows[0].source));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(written.readAll());
+    EXPECT_TRUE(html.contains("Ontvangstbevestiging aanvraag omgevingsvergunning"));
+    EXPECT_TRUE(html.contains("Berekening fundering"));
     form->close();
 }
