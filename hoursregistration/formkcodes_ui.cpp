@@ -583,20 +583,20 @@ void TFormKcodes::SomKostenQuery1()
         return;
     }
     copySumsToBudgets(sums);
-    if (!property("noSpecification").toBool()) {
-        QDialog spec(this);
-        spec.setObjectName(QStringLiteral("FormQuery"));
-        spec.setWindowTitle(QStringLiteral("Projectkosten specificatie"));
-        auto* layout = new QVBoxLayout(&spec);
-        auto* view = grid(QStringLiteral("DBGridQuery"), &spec);
+    if (!property("noCostDialog").toBool()) {
+        QDialog costs(this);
+        costs.setObjectName(QStringLiteral("FormQuery"));
+        costs.setWindowTitle(QStringLiteral("Projectkosten specificatie"));
+        auto* layout = new QVBoxLayout(&costs);
+        auto* view = grid(QStringLiteral("DBGridQuery"), &costs);
         view->SetDataSet(&sums);
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         layout->addWidget(view);
-        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &spec);
-        connect(buttons, &QDialogButtonBox::rejected, &spec, &QDialog::reject);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &costs);
+        connect(buttons, &QDialogButtonBox::rejected, &costs, &QDialog::reject);
         layout->addWidget(buttons);
-        spec.resize(size().width(), height() * 2 / 3);
-        spec.exec();
+        costs.resize(size().width(), height() * 2 / 3);
+        costs.exec();
     }
     sums.Close();
     setProjectCostTotals();

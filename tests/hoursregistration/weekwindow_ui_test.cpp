@@ -654,7 +654,7 @@ TEST_F(BudgetsWindow, ProjectsWithoutBudgetAreTakenOverWithTheirFirstInitials)
 TEST_F(BudgetsWindow, SumsCopiedToTheBudgetsEqualTheBookings)
 {
     withBudgets([&](TFormKcodes& k) {
-        k.setProperty("noSpecification", true);
+        k.setProperty("noCostDialog", true);
         DBGridMarkAll(k.GridProjBudg(), true);
         k.SomKostenQuery1();
         if (const QString dir = qEnvironmentVariable("TAVO_SCREENSHOT_DIR"); !dir.isEmpty()) {
