@@ -17,11 +17,6 @@ namespace tavo {
 
 namespace {
 
-QString fieldText(const Dataset& dataset, const QString& name)
-{
-    const Field* f = dataset.FindField(name);
-    return f ? f->AsString() : QString();
-}
 
 // A value as one part of a web address: every character that could end the
 // part or start another ("&", "=", "#", "?", "/") is percent-encoded.
@@ -76,7 +71,7 @@ bool ContactSearchNeedsLiteralCheck(const QString& text)
 bool ContactRowHoldsText(const Dataset& dataset, const QString& text)
 {
     for (const QString& field : ContactSearchFields())
-        if (fieldText(dataset, field).contains(text, Qt::CaseInsensitive))
+        if (dataset.FieldText(field).contains(text, Qt::CaseInsensitive))
             return true;
     return false;
 }

@@ -141,10 +141,7 @@ void TContactPanel::ContactSmsSendClick()
 {
     if (!m_query.Active() || m_query.IsEmpty())
         return;
-    const auto text = [this](const char* name) {
-        Field* f = m_query.FindField(QString::fromLatin1(name));
-        return f ? f->AsString() : QString();
-    };
+    const auto text = [this](const char* name) { return m_query.FieldText(QString::fromLatin1(name)); };
     const QString mobile = text("mobiel");
     if (mobile.trimmed().isEmpty()) {
         MessageDlg(QStringLiteral("Mobiel nummer van \"") + text("voorspan") + text("naam1") + text("naam2") +

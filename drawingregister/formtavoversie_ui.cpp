@@ -100,11 +100,6 @@ const QStringList kWijzSPickList = {QString(),
                                     QStringLiteral("X afgehandeld"),
                                     QStringLiteral("- Kopregel          ")};
 
-QString fieldText(const Dataset& ds, const char* field)
-{
-    const Field* f = ds.FindField(QString::fromLatin1(field));
-    return f ? f->AsString() : QString();
-}
 
 // A menu item of a window the register does not have yet.
 QAction* notYet(QMenu* menu, const QString& caption)
@@ -374,7 +369,7 @@ void TFormTavoVersie::buildUi()
             return {};
         const Field* docid = tek.FindField(QStringLiteral("docid"));
         const QString drawingDocid = docid ? tek.ValueAt(row, docid->Index()).toString() : QString();
-        if (drawingDocid.isEmpty() || drawingDocid != fieldText(wijz, "docid"))
+        if (drawingDocid.isEmpty() || drawingDocid != wijz.FieldText("docid"))
             return {};
         return QBrush(QColor(153, 204, 153));
     };
@@ -659,8 +654,8 @@ void TFormTavoVersie::buildMenus()
     connect(openHistory, &QAction::triggered, this, &TFormTavoVersie::OpenHistoryClick);
     QAction* findHistory = new QAction(QStringLiteral("Zoek historiebestand"), DBGridWijz);
     connect(findHistory, &QAction::triggered, this, [this] {
-        SetFileList(m_files.ArchivedFiles(fieldText(m_dm->TableWijz, "prnr"), QString(),
-                                          fieldText(m_dm->TableWijz, "docid")));
+        SetFileList(m_files.ArchivedFiles(m_dm->TableWijz.FieldText("prnr"), QString(),
+                                          m_dm->TableWijz.FieldText("docid")));
     });
     auto* turn = new QMenu(QStringLiteral("PDF Roteren"), DBGridWijz);
     const QList<QPair<const char*, int>> turns = {{"PDF draai Linksom", 3}, {"PDF draai Rechtsom", 1}, {"PDF draai 180 gr", 2}};
@@ -697,12 +692,12 @@ void TFormTavoVersie::AssignCallbacks()
     m_dm->FTableTekAfterOpenCallBack = [this](Dataset& ds) { TableTekAfterOpenCallback(ds); };
     m_dm->FTableTekAfterScrollCallBack = [this](Dataset& ds) { TableTekAfterScrollCallback(ds); };
     m_dm->FTableTekBeforeInsertCallback = [this](Dataset& ds) {
-        LogWindowLine(QStringLiteral("TableTekBeforeInsertCallBack:") + fieldText(ds, "tnr"));
+        LogWindowLine(QStringLiteral("TableTekBeforeInsertCallBack:") + ds.FieldText("tnr"));
         if (!ds.IsEmpty())
             TemplateRow = DatasetRecordToTabText(ds);
     };
     m_dm->FTableTekAfterInsertCallBack = [this](Dataset& ds) {
-        LogWindowLine(QStringLiteral("TableTekAfterInsertCallBack") + fieldText(ds, "tnr"));
+        LogWindowLine(QStringLiteral("TableTekAfterInsertCallBack") + ds.FieldText("tnr"));
         DBGridTek->ClearSelectedRows();
         NewDrawingFromTemplate(ds, TemplateRow);
         DBGridTek->setFocus();
@@ -896,7 +891,7 @@ void TFormTavoVersie::PrnrRefill()
     const QByteArray here = prnr.GetBookmark();
     MyProjectList.clear();
     for (prnr.First(); !prnr.Eof(); prnr.Next())
-        MyProjectList << (fieldText(prnr, "prnr") + QLatin1Char(' ') + fieldText(prnr, "promschr")).trimmed();
+        MyProjectList << (prnr.FieldText("prnr") + QLatin1Char(' ') + prnr.FieldText("promschr")).trimmed();
     if (!here.isEmpty())
         prnr.GotoBookmark(here);
     ComboBoxListPrnr->SetAllItems(MyProjectList);
@@ -966,7 +961,7 @@ void TFormTavoVersie::TablePrnrAfterScrollCallback(Dataset& ds)
     DBGridTek->ClearSelectedRows();
     if (ds.CurrentIndex() >= 0) {
         ComboBoxListPrnr->blockSignals(true);
-        ComboBoxListPrnr->setEditText(fieldText(ds, "prnr") + QLatin1Char(' ') + fieldText(ds, "promschr"));
+        ComboBoxListPrnr->setEditText(ds.FieldText("prnr") + QLatin1Char(' ') + ds.FieldText("promschr"));
         ComboBoxListPrnr->blockSignals(false);
     }
 }
@@ -1015,7 +1010,7 @@ void TFormTavoVersie::TableTekAfterScrollCallback(Dataset& ds)
     wijz.Last();
     // The drawing's status letter goes to its latest change.
     if (!wijz.IsEmpty() && ds.State() == DatasetState::Browse && ds.CurrentIndex() >= 0 &&
-        fieldText(wijz, "tnr") == fieldText(ds, "tnr") && fieldText(wijz, "S") != fieldText(ds, "s") &&
+        wijz.FieldText("tnr") == ds.FieldText("tnr") && wijz.FieldText("S") != ds.FieldText("s") &&
         wijz.State() == DatasetState::Browse) {
         if (wijz.Edit()) {
             wijz.FieldByName(QStringLiteral("S"))->SetValue(ds.FieldByName(QStringLiteral("s"))->Value());
@@ -1037,7 +1032,7 @@ void TFormTavoVersie::TableTekAfterScrollCallback(Dataset& ds)
 
 void TFormTavoVersie::TableLocAfterScrollCallback(Dataset& ds)
 {
-    PanelLoc->setText(ds.CurrentIndex() >= 0 ? fieldText(ds, "locatie") : QStringLiteral("Locatie"));
+    PanelLoc->setText(ds.CurrentIndex() >= 0 ? ds.FieldText("locatie") : QStringLiteral("Locatie"));
 }
 
 void TFormTavoVersie::updateCaption()
@@ -1111,7 +1106,7 @@ void TFormTavoVersie::Wijziging()
     const QByteArray here = tek.GetBookmark();
     for (const QByteArray& b : drawings)
         if (tek.BookmarkValid(b) && tek.GotoBookmark(b))
-            letters << fieldText(tek, "tekwak");
+            letters << tek.FieldText("tekwak");
     tek.GotoBookmark(here);
     const QString letter = BulkWijzLetter(letters);
     if (!m_formWijz)
@@ -1145,15 +1140,15 @@ void TFormTavoVersie::ActionSyncPromschrExecute()
         ++n;
         if (!prnr.GotoBookmark(b))
             continue;
-        const QString number = fieldText(prnr, "prnr");
-        const QString old = number + QLatin1Char(' ') + fieldText(prnr, "promschr");
+        const QString number = prnr.FieldText("prnr");
+        const QString old = number + QLatin1Char(' ') + prnr.FieldText("promschr");
         if (!query.Locate(QStringLiteral("prnr"), number))
             continue;
         if (!prnr.Edit()) {
             ShowMessage(QStringLiteral("Projectmatch (%1) niet gevonden!").arg(old));
             continue;
         }
-        prnr.FieldByName(QStringLiteral("promschr"))->SetAsString(fieldText(query, "promschr"));
+        prnr.FieldByName(QStringLiteral("promschr"))->SetAsString(query.FieldText("promschr"));
         if (!prnr.Post()) {
             prnr.Cancel();
             ShowMessage(QStringLiteral("Projectmatch (%1) niet gevonden!").arg(old));
@@ -1167,7 +1162,7 @@ void TFormTavoVersie::ActionSyncPromschrExecute()
 void TFormTavoVersie::ActionAdrLIstExecute()
 {
     const QString program = LocalPath(m_settings.AdresApp);
-    const QString prnr = m_dm->TablePrnr.Active() ? fieldText(m_dm->TablePrnr, "prnr") : QString();
+    const QString prnr = m_dm->TablePrnr.Active() ? m_dm->TablePrnr.FieldText("prnr") : QString();
     if (!QFileInfo(program).isExecutable() || !QProcess::startDetached(program, {prnr}))
         ShowMessage(legacy::ShellExecuteErrorText(2) + QStringLiteral(": ") + m_settings.AdresApp);
 }
@@ -1214,12 +1209,12 @@ void TFormTavoVersie::DBGrid1DblClick()
     Dataset& loc = m_dm->TableLoc;
     if (!loc.Active() || loc.CurrentIndex() < 0)
         return;
-    const QUrl url(fieldText(loc, "locatie").trimmed());
+    const QUrl url(loc.FieldText("locatie").trimmed());
     // Only web addresses: a location text never starts a program.
     if (url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")))
         ShellOpen(url.toString());
     else
-        StatusText(QStringLiteral("Geen webadres: ") + fieldText(loc, "locatie"));
+        StatusText(QStringLiteral("Geen webadres: ") + loc.FieldText("locatie"));
 }
 
 QString TFormTavoVersie::LayoutFileName() const

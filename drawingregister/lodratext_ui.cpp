@@ -123,14 +123,25 @@ void TFormReplaceDrawing::replacedrawings()
     Userinfo(QStringLiteral("Sjabloon ingevuld"));
 }
 
+namespace {
+
+// The file dialog of a location template: HTML or text.
+FileDialogRequest templateFileRequest(const QString& caption)
+{
+    FileDialogRequest request;
+    request.caption = caption;
+    request.defaultExt = QStringLiteral("html");
+    request.filter = QStringLiteral("html|*.htm;*.html|txt|*.txt");
+    return request;
+}
+
+} // namespace
+
 bool TFormReplaceDrawing::FileOpen1Accept(const QString& AFile)
 {
     QString file = AFile;
     if (file.isEmpty()) {
-        FileDialogRequest request;
-        request.caption = QStringLiteral("Open Template");
-        request.defaultExt = QStringLiteral("html");
-        request.filter = QStringLiteral("html|*.htm;*.html|txt|*.txt");
+        const FileDialogRequest request = templateFileRequest(QStringLiteral("Open Template"));
         file = CurrentUserInteraction().OpenFileName(request);
     }
     QString text;
@@ -145,10 +156,7 @@ bool TFormReplaceDrawing::FileSaveAs1Accept(const QString& AFile)
 {
     QString file = AFile;
     if (file.isEmpty()) {
-        FileDialogRequest request;
-        request.caption = QStringLiteral("Opslaan Als");
-        request.defaultExt = QStringLiteral("html");
-        request.filter = QStringLiteral("html|*.htm;*.html|txt|*.txt");
+        const FileDialogRequest request = templateFileRequest(QStringLiteral("Opslaan Als"));
         file = CurrentUserInteraction().SaveFileName(request);
     }
     if (file.isEmpty() || !writeText(file, MemoHtml->toPlainText()))

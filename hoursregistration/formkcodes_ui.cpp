@@ -38,11 +38,6 @@ bool isGroupHeader(const QString& line)
     return line.size() > 1 && line[1] == u'-';
 }
 
-QString fieldText(const Dataset& ds, const char* name)
-{
-    Field* f = ds.FindField(QString::fromLatin1(name));
-    return f ? f->AsString() : QString();
-}
 
 TDBGrid* grid(const QString& name, QWidget* parent)
 {
@@ -378,7 +373,7 @@ void TFormKcodes::rebindBudgets()
     QueryPlanBudgP.Close();
     if (!QueryP.Active())
         return;
-    QueryPlanBudgP.SetParam(QStringLiteral("prnr"), fieldText(QueryP, "prnr"));
+    QueryPlanBudgP.SetParam(QStringLiteral("prnr"), QueryP.FieldText("prnr"));
     if (!QueryPlanBudgP.Open()) {
         SetStatusText(QueryPlanBudgP.LastError());
         return;
@@ -442,9 +437,9 @@ void TFormKcodes::BitBtn1Click()
     }
     QueryPAll.First();
     while (!QueryPAll.Eof()) {
-        const QString s = fieldText(QueryPAll, "s").toUpper();
+        const QString s = QueryPAll.FieldText("s").toUpper();
         const bool inactive = !s.isEmpty() && QStringLiteral("XYZ").contains(s);
-        m_gridAll->SetCurrentRowSelected(!inactive && !known.contains(fieldText(QueryPAll, "prnr").toLower()));
+        m_gridAll->SetCurrentRowSelected(!inactive && !known.contains(QueryPAll.FieldText("prnr").toLower()));
         QueryPAll.Next();
     }
     QueryPAll.SetFilter(SqlInCondition(QStringLiteral("prnr"), DBGridSelectedValuesCsv(m_gridAll, QStringLiteral("prnr"))));
@@ -499,8 +494,8 @@ bool TFormKcodes::appendBudget(const QString& prnr, const QString& line, QString
 
 void TFormKcodes::ImportProject()
 {
-    const QString prnr = fieldText(QueryPAll, "prnr");
-    QString init = fieldText(QueryPAll, "init");
+    const QString prnr = QueryPAll.FieldText("prnr");
+    QString init = QueryPAll.FieldText("init");
     const QString pers = init.section(u',', 0, 0).trimmed();
     if (QueryP.Locate(QStringLiteral("prnr"), prnr, loCaseInsensitive)) {
         ShowTimedMessage(QStringLiteral("Budgetten toevoegen aan project ") + prnr + QStringLiteral(" bestaat!"));
@@ -508,8 +503,8 @@ void TFormKcodes::ImportProject()
         if (!QueryP.Append())
             return;
         QueryP.FieldByName(QStringLiteral("prnr"))->SetAsString(prnr);
-        QueryP.FieldByName(QStringLiteral("own"))->SetAsString(fieldText(QueryPAll, "own"));
-        QueryP.FieldByName(QStringLiteral("promschr"))->SetAsString(fieldText(QueryPAll, "promschr"));
+        QueryP.FieldByName(QStringLiteral("own"))->SetAsString(QueryPAll.FieldText("own"));
+        QueryP.FieldByName(QStringLiteral("promschr"))->SetAsString(QueryPAll.FieldText("promschr"));
         QueryP.FieldByName(QStringLiteral("pers"))->SetAsString(pers);
         QueryP.FieldByName(QStringLiteral("praktief"))->SetValue(1);
         if (!QueryP.Post()) {
@@ -547,7 +542,7 @@ void TFormKcodes::Button1Click()
 {
     if (!m_mayManage || !QueryP.Active() || QueryP.IsEmpty())
         return;
-    const QString prnr = fieldText(QueryP, "prnr");
+    const QString prnr = QueryP.FieldText("prnr");
     for (const QString& line : CheckedLines()) {
         if (line.size() < 2 || !line[0].isDigit() || !line[1].isDigit())
             continue; // group headers are no cost codes
@@ -609,11 +604,11 @@ void TFormKcodes::copySumsToBudgets(Dataset& sums)
     for (const QByteArray& project : projects) {
         if (!QueryP.GotoBookmark(project))
             continue;
-        const QString prnr = fieldText(QueryP, "prnr");
+        const QString prnr = QueryP.FieldText("prnr");
         Dataset& b = QueryPlanBudgP;
         b.First();
         while (!b.Eof()) {
-            const bool found = sums.Locate(QStringLiteral("prnr;kcode"), QVariantList{prnr, fieldText(b, "kcode")});
+            const bool found = sums.Locate(QStringLiteral("prnr;kcode"), QVariantList{prnr, b.FieldText("kcode")});
             if (b.Edit()) {
                 for (const char* name : copied) {
                     Field* to = b.FindField(QString::fromLatin1(name));
@@ -641,7 +636,7 @@ void TFormKcodes::setProjectCostTotals()
     QueryP.First();
     while (!QueryP.Eof()) {
         q.prepare(QStringLiteral("select coalesce(sum(kosturen), 0) from planbudg where prnr = ?"));
-        q.addBindValue(fieldText(QueryP, "prnr"));
+        q.addBindValue(QueryP.FieldText("prnr"));
         if (q.exec() && q.next() && QueryP.Edit()) {
             QueryP.FieldByName(QStringLiteral("prkosturen"))->SetValue(q.value(0).toDouble());
             if (!QueryP.Post())

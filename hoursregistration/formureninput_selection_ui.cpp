@@ -120,11 +120,6 @@ TDBGrid* readOnlyGrid(const QString& name, QWidget* parent)
     return grid;
 }
 
-QString fieldText(Dataset& ds, const char* name)
-{
-    Field* f = ds.FindField(QString::fromLatin1(name));
-    return f ? f->AsString() : QString();
-}
 
 } // namespace
 
@@ -180,7 +175,7 @@ void TFormUrenInput::buildSelectionPanel(QWidget* right, QVBoxLayout* layout)
     m_dm.FQueryPlanBudgAfterScrollCallback = [this](Dataset& ds) {
         // the project box follows the project the budgets belong to
         if (ds.Active() && m_dm.QueryPlanproj.Active() &&
-            FirstWord(m_prnr->currentText()) != fieldText(m_dm.QueryPlanproj, "prnr"))
+            FirstWord(m_prnr->currentText()) != m_dm.QueryPlanproj.FieldText("prnr"))
             m_prnr->setEditText(PrnrDisplaystr());
     };
     m_dm.FQueryPlanBudgAfterOpenCallback = [this](Dataset& ds) {
@@ -366,7 +361,7 @@ void TFormUrenInput::BudgetQueryRebind()
     Dataset& ds = m_dm.QueryPlanBudg;
     ds.Close();
     ds.SetIndexFieldNames(QStringLiteral("kcode"));
-    ds.SetParam(QStringLiteral("prnr"), fieldText(m_dm.QueryPlanproj, "prnr"));
+    ds.SetParam(QStringLiteral("prnr"), m_dm.QueryPlanproj.FieldText("prnr"));
     if (!ds.Open())
         loginfo(ds.LastError());
 }
@@ -378,7 +373,7 @@ bool TFormUrenInput::budgetOpen() const
     Dataset& ds = m_dm.QueryPlanBudg;
     if (!ds.Active() || ds.IsEmpty())
         return false;
-    return fieldText(ds, "s").toLower() < QStringLiteral("x");
+    return ds.FieldText("s").toLower() < QStringLiteral("x");
 }
 
 bool TFormUrenInput::LocateBudget(const QString& Aprnr, const QString& Akcode)
@@ -442,10 +437,10 @@ bool TFormUrenInput::SetPrnrKcode(const QString& Aprnr, const QString& Akcode)
 
 bool TFormUrenInput::GotoPrnr(const QString& Aprnr)
 {
-    const QString before = fieldText(m_dm.QueryPlanproj, "prnr");
-    const QString kcode = fieldText(m_dm.QueryPlanBudg, "kcode");
+    const QString before = m_dm.QueryPlanproj.FieldText("prnr");
+    const QString kcode = m_dm.QueryPlanBudg.FieldText("kcode");
     const bool found = !Aprnr.isEmpty() && m_dm.QueryPlanproj.Locate(QStringLiteral("prnr"), FirstWord(Aprnr));
-    if (found && fieldText(m_dm.QueryPlanproj, "prnr") != before) {
+    if (found && m_dm.QueryPlanproj.FieldText("prnr") != before) {
         BudgetQueryRebind();
         ComboboxListKcodeUpdate(kcode);
         if (IndexOfFirstWord(FirstWord(kcode), m_kcode->AllItems()) < 0)
@@ -468,26 +463,26 @@ bool TFormUrenInput::GotoBudget(const QString& Aprnr, const QString& Akcode)
 
 QString TFormUrenInput::PrnrDisplaystr() const
 {
-    return fieldText(m_dm.QueryPlanproj, "prnr") + u' ' + fieldText(m_dm.QueryPlanproj, "promschr");
+    return m_dm.QueryPlanproj.FieldText("prnr") + u' ' + m_dm.QueryPlanproj.FieldText("promschr");
 }
 
 QString TFormUrenInput::KcodeDisplaystr() const
 {
-    return fieldText(m_dm.QueryPlanBudg, "kcode") + u' ' + fieldText(m_dm.QueryPlanBudg, "omschr");
+    return m_dm.QueryPlanBudg.FieldText("kcode") + u' ' + m_dm.QueryPlanBudg.FieldText("omschr");
 }
 
 void TFormUrenInput::PrnrTekst()
 {
     m_prnr->SetAllItems(AllProjectsUrenTitles);
-    const int line = IndexOfFirstWord(fieldText(m_dm.QueryPlanproj, "prnr"), AllProjectsUrenTitles);
+    const int line = IndexOfFirstWord(m_dm.QueryPlanproj.FieldText("prnr"), AllProjectsUrenTitles);
     if (line >= 0)
         m_prnr->setEditText(AllProjectsUrenTitles[line]);
 }
 
 void TFormUrenInput::KcodeTekst()
 {
-    m_kcode->setEditText(QStringLiteral("%1 %2").arg(fieldText(m_dm.QueryPlanBudg, "kcode"),
-                                                      fieldText(m_dm.QueryPlanBudg, "omschr")));
+    m_kcode->setEditText(QStringLiteral("%1 %2").arg(m_dm.QueryPlanBudg.FieldText("kcode"),
+                                                      m_dm.QueryPlanBudg.FieldText("omschr")));
 }
 
 // ---- the boxes ------------------------------------------------------------------
@@ -581,9 +576,9 @@ void TFormUrenInput::DBGridProjCellClick()
 {
     loginfo(QStringLiteral("DBGridProjCellClick"));
     Dataset& proj = m_dm.QueryPlanproj;
-    const QString prnr = fieldText(proj, "prnr");
+    const QString prnr = proj.FieldText("prnr");
     const QString line = LineStartingWith(RecentProjectTitles, prnr);
-    m_prnr->setEditText(line.isEmpty() ? prnr + u' ' + fieldText(proj, "promschr") : line);
+    m_prnr->setEditText(line.isEmpty() ? prnr + u' ' + proj.FieldText("promschr") : line);
     UrenDefaults().DefaultPrnr = FirstWord(m_prnr->currentText());
     BudgetQueryRebind();
     Dataset& budg = m_dm.QueryPlanBudg;
@@ -604,7 +599,7 @@ void TFormUrenInput::DBGridProjCellClick()
 
 void TFormUrenInput::DBGridProjDblClick()
 {
-    const QString prnr = fieldText(m_dm.QueryPlanproj, "prnr");
+    const QString prnr = m_dm.QueryPlanproj.FieldText("prnr");
     m_panels[0]->setText(QStringLiteral("Laatste Project:") + prnr);
     if (m_management)
         ActionShowkostencodesExecute();
@@ -617,14 +612,14 @@ void TFormUrenInput::DBGridBudgCellClick()
     Dataset& budg = m_dm.QueryPlanBudg;
     if (!budg.Active() || budg.IsEmpty())
         return;
-    UrenDefaults().DefaultKcode = fieldText(budg, "kcode");
-    m_kcode->setEditText(fieldText(budg, "kcode") + u' ' + fieldText(budg, "omschr"));
+    UrenDefaults().DefaultKcode = budg.FieldText("kcode");
+    m_kcode->setEditText(budg.FieldText("kcode") + u' ' + budg.FieldText("omschr"));
     m_omschr->clear();
     Dataset& hours = m_dm.QueryUrenOpgv;
     if (hours.State() == DatasetState::Edit || hours.State() == DatasetState::Insert) {
-        hours.FieldByName(QStringLiteral("prnr"))->SetAsString(fieldText(budg, "prnr"));
-        hours.FieldByName(QStringLiteral("kcode"))->SetAsString(fieldText(budg, "kcode"));
-        hours.FieldByName(QStringLiteral("omschr"))->SetAsString(fieldText(budg, "omschr"));
+        hours.FieldByName(QStringLiteral("prnr"))->SetAsString(budg.FieldText("prnr"));
+        hours.FieldByName(QStringLiteral("kcode"))->SetAsString(budg.FieldText("kcode"));
+        hours.FieldByName(QStringLiteral("omschr"))->SetAsString(budg.FieldText("omschr"));
     }
     CheckBudgetafterlocate();
 }
@@ -632,7 +627,7 @@ void TFormUrenInput::DBGridBudgCellClick()
 void TFormUrenInput::DBGridBudgDblClick(const QString& fieldName)
 {
     if (fieldName.compare(QStringLiteral("omschr"), Qt::CaseInsensitive) == 0)
-        m_omschr->setText(fieldText(m_dm.QueryPlanBudg, "omschr"));
+        m_omschr->setText(m_dm.QueryPlanBudg.FieldText("omschr"));
     ActionAddOpgvExecute();
     m_km->clear();
     m_onkost->clear();
@@ -750,10 +745,10 @@ void TFormUrenInput::QuickListChoose(const QString& project, const QString& kcod
     if (!m_prnr->ItemFilterSet().split(u',').contains(word))
         m_prnr->SetItemFilterSet(m_prnr->ItemFilterSet() + u',' + word);
     m_prnr->setEditText(project);
-    bool ok = fieldText(m_dm.QueryPlanproj, "prnr") == word || m_dm.QueryPlanproj.Locate(QStringLiteral("prnr"), word);
+    bool ok = m_dm.QueryPlanproj.FieldText("prnr") == word || m_dm.QueryPlanproj.Locate(QStringLiteral("prnr"), word);
     DBGridProjCellClick();
     const QString code = FirstWord(kcode);
-    ok = (fieldText(m_dm.QueryPlanBudg, "kcode") == code || m_dm.QueryPlanBudg.Locate(QStringLiteral("kcode"), code)) && ok;
+    ok = (m_dm.QueryPlanBudg.FieldText("kcode") == code || m_dm.QueryPlanBudg.Locate(QStringLiteral("kcode"), code)) && ok;
     DBGridBudgCellClick();
     UrenDefaults().DefaultOmschr = description;
     m_omschr->setText(description);
@@ -799,7 +794,7 @@ void TFormUrenInput::TreeView1DblClick()
 
 void TFormUrenInput::ActionProjectnamenUpdateExecute()
 {
-    const QString prnr = fieldText(m_dm.QueryPlanproj, "prnr");
+    const QString prnr = m_dm.QueryPlanproj.FieldText("prnr");
     const int found = m_dm.ProjectNameFromTavo(m_dm.QueryPlanproj);
     if (found < 0) {
         showTimed(m_dm.LastError());

@@ -28,11 +28,6 @@ namespace tavo {
 
 namespace {
 
-QString fieldText(const Dataset& query, const char* name)
-{
-    const Field* field = query.FindField(QString::fromLatin1(name));
-    return field ? field->AsString() : QString();
-}
 
 } // namespace
 
@@ -68,7 +63,7 @@ bool TRecordFileList::CurrentDoc(TTavoDoc& record) const
     if (!query.Active() || query.IsEmpty())
         return false;
     // A drawing row has no document number: only the fields it has are read.
-    auto value = [&query](const char* name) { return fieldText(query, name); };
+    auto value = [&query](const char* name) { return query.FieldText(name); };
     record.nummer = value("nummer");
     record.lt = value("lt");
     record.prnr = value("prnr");
@@ -174,7 +169,7 @@ bool TRecordFileList::currentRecordKey(TRecordKey& key) const
     Dataset& query = m_datamodule->QueryTavo;
     if (!query.Active() || query.IsEmpty())
         return false;
-    auto value = [&query](const char* name) { return fieldText(query, name); };
+    auto value = [&query](const char* name) { return query.FieldText(name); };
     key.prnr = value("prnr");
     key.nummer = value("nummer");
     key.tnr = value("tnr");

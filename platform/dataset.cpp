@@ -896,6 +896,12 @@ Field* Dataset::FindField(const QString& name) const
     return nullptr;
 }
 
+QString Dataset::FieldText(const QString& name) const
+{
+    const Field* f = FindField(name);
+    return f ? f->AsString() : QString();
+}
+
 Field* Dataset::FieldByName(const QString& name) const
 {
     Field* f = FindField(name);

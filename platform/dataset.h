@@ -204,6 +204,8 @@ public:
     Field* Fields(int index) const;
     Field* FieldByName(const QString& name) const; // throws DatasetError when missing
     Field* FindField(const QString& name) const;   // nullptr when missing
+    // The text of the named field of the current row; "" when there is no such field.
+    QString FieldText(const QString& name) const;
     QStringList FieldNames() const;
 
     // Navigation over the rows that pass the filter, in sort order.

@@ -84,10 +84,7 @@ void nestedList(const QString& prefix, const QModelIndex& first, QStringList& li
 
 QString fieldText(Dataset* query, const char* name)
 {
-    if (!query)
-        return {};
-    const Field* field = query->FindField(QString::fromLatin1(name));
-    return field ? field->AsString() : QString();
+    return query ? query->FieldText(QString::fromLatin1(name)) : QString();
 }
 
 } // namespace

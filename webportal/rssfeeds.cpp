@@ -17,11 +17,6 @@ namespace tavo {
 
 namespace {
 
-QString fieldText(const Dataset& query, const QString& name)
-{
-    const Field* field = query.FindField(name);
-    return field ? field->AsString() : QString();
-}
 
 QString lowerExtension(const QString& file)
 {
@@ -90,9 +85,9 @@ QString DateToRFC822(const QString& dateText)
 
 int Document2RSS(QStringList& lines, Dataset& query, const TRssRowContext& context)
 {
-    const QString betr = fieldText(query, QStringLiteral("betr"));
-    const QString datum = fieldText(query, QStringLiteral("datum"));
-    const QString base = fieldText(query, QStringLiteral("aan")) + u' ' + betr + QStringLiteral(" d.d.") + datum;
+    const QString betr = query.FieldText(QStringLiteral("betr"));
+    const QString datum = query.FieldText(QStringLiteral("datum"));
+    const QString base = query.FieldText(QStringLiteral("aan")) + u' ' + betr + QStringLiteral(" d.d.") + datum;
     LogLine(QStringLiteral("Document2RSS:") + datum);
     // A date that cannot be read is written as the date of an unset date.
     QDate date;
@@ -115,10 +110,10 @@ int Document2RSS(QStringList& lines, Dataset& query, const TRssRowContext& conte
 
 int Tekening2RSS(QStringList& lines, Dataset& query, const TRssRowContext& context)
 {
-    const QString base = fieldText(query, QStringLiteral("tnr")) + u' ' + fieldText(query, QStringLiteral("onderw")) +
-                         u' ' + fieldText(query, QStringLiteral("schaal")) + QStringLiteral(" wijziging :") +
-                         fieldText(query, QStringLiteral("tekwak")) + QStringLiteral(" d.d.") +
-                         fieldText(query, QStringLiteral("tekakt"));
+    const QString base = query.FieldText(QStringLiteral("tnr")) + u' ' + query.FieldText(QStringLiteral("onderw")) +
+                         u' ' + query.FieldText(QStringLiteral("schaal")) + QStringLiteral(" wijziging :") +
+                         query.FieldText(QStringLiteral("tekwak")) + QStringLiteral(" d.d.") +
+                         query.FieldText(QStringLiteral("tekakt"));
     QDateTime moment;
     if (const Field* f = query.FindField(QStringLiteral("tekakt")); f && !f->IsNull())
         moment = f->AsDateTime();
@@ -173,7 +168,7 @@ QString SortedRSS2Files(Dataset& query, const TRssRowContext& context, const QSt
 {
     if (context.tab != QLatin1String("Uitgegaan") && context.tab != QLatin1String("Ingekomen"))
         return {};
-    const QString aan = fieldText(query, QStringLiteral("aan"));
+    const QString aan = query.FieldText(QStringLiteral("aan"));
     if (aan.trimmed().isEmpty())
         return {};
     query.SetFiltered(false);

@@ -23,11 +23,6 @@ namespace tavo {
 
 namespace {
 
-QString fieldText(const Dataset& query, const QString& name)
-{
-    const Field* field = query.FindField(name);
-    return field ? field->AsString() : QString();
-}
 
 void say(const std::function<void(const QString&)>& to, const QString& text)
 {
@@ -86,7 +81,7 @@ QStringList rowFiles(TThemePageRun& run)
 {
     if (!run.recordFiles)
         return {};
-    const QString p = fieldText(*run.query, QStringLiteral("p")).trimmed().toLower();
+    const QString p = (*run.query).FieldText(QStringLiteral("p")).trimmed().toLower();
     if (ThemePageDocumentsTab(run.tab) && p != QLatin1String("p") && p != QLatin1String("x"))
         return {};
     if (ThemePageDrawingsTab(run.tab) && (p.isEmpty() || p == QLatin1String("-")))
@@ -109,9 +104,9 @@ void thisRowToHtml(TThemePageRun& run, QStringList& table, QStringList& items, c
     rss.recordFiles = [&files] { return files; };
     Q_UNUSED(feedFolder);
 
-    const bool leftOut = filesTab && fieldText(query, QStringLiteral("p")).trimmed() == QLatin1String("-");
+    const bool leftOut = filesTab && query.FieldText(QStringLiteral("p")).trimmed() == QLatin1String("-");
     if (!leftOut) {
-        const QString cls = rowClass(fieldText(query, QStringLiteral("s")));
+        const QString cls = rowClass(query.FieldText(QStringLiteral("s")));
         table << (cls.isEmpty() ? QStringLiteral("  <tr>") : QStringLiteral("  <tr class=\"%1\">").arg(cls));
         for (const QString& caption : run.columns) {
             const QString name = FieldNameByDisplayName(query, caption);
@@ -438,8 +433,8 @@ QString PublishThisThemeHtml(TThemePageRun& run, const QAbstractItemModel& menu,
 QString CurrentRowTheme(const Dataset& query, const QString& tab)
 {
     if (ThemePageDrawingsTab(tab))
-        return fieldText(query, QStringLiteral("aut")).trimmed();
-    return fieldText(query, QStringLiteral("thema")).trimmed().section(u' ', 0, 0, QString::SectionSkipEmpty);
+        return query.FieldText(QStringLiteral("aut")).trimmed();
+    return query.FieldText(QStringLiteral("thema")).trimmed().section(u' ', 0, 0, QString::SectionSkipEmpty);
 }
 
 QStringList DatasetThemes(Dataset& query, const QString& tab)

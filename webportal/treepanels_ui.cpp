@@ -82,10 +82,7 @@ bool isDocumentStream(const QString& stream)
 
 QString fieldText(Dataset* ds, const QString& name)
 {
-    if (!ds)
-        return {};
-    Field* f = ds->FindField(name);
-    return f ? f->AsString() : QString();
+    return ds ? ds->FieldText(name) : QString();
 }
 
 QString fieldRfc822(Dataset* ds, const QString& name)

@@ -12,6 +12,7 @@
 #include "platform/hooks.h"
 #include "platform/userinteraction.h"
 #include "support/sandbox.h"
+#include "support/screenshot.h"
 #include "support/testservers.h"
 
 #include <QApplication>
@@ -37,13 +38,6 @@ inline QString sourceDir()
 inline QString dbsetupProgram()
 {
     return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("../mainwindow/tavo-dbsetup");
-}
-
-inline void saveScreenshot(QWidget& widget, const QString& name)
-{
-    const QString folder = qEnvironmentVariable("TAVO_SCREENSHOT_DIR");
-    if (!folder.isEmpty() && QDir().mkpath(folder))
-        widget.grab().save(folder + "/" + name + ".png");
 }
 
 class DemoProgramTest : public tavotest::DatabaseTest

@@ -18,6 +18,7 @@
 #include "mainwindow/networksettings.h"
 #include "mainwindow/programstate.h"
 #include "support/sandbox.h"
+#include "support/screenshot.h"
 #include "support/testservers.h"
 
 #include <QApplication>
@@ -39,13 +40,6 @@ using namespace tavo;
 
 inline const QString kProject1 = QStringLiteral("1001 Woonhuis De Linde");
 inline const QString kProject2 = QStringLiteral("1002 Kantoor Havenstraat");
-
-inline void saveScreenshot(QWidget& widget, const QString& name)
-{
-    const QString folder = qEnvironmentVariable("TAVO_SCREENSHOT_DIR");
-    if (!folder.isEmpty() && QDir().mkpath(folder))
-        widget.grab().save(folder + "/" + name + ".png");
-}
 
 // A fresh database with two projects and their documents, a sandboxed
 // Tavodrive whose network settings file points at it, and a registered user
