@@ -165,13 +165,16 @@ QString GetrootIcons()
 
 QString GetRootTemplates()
 {
-    return Globals().ThisSystem.TemplatesRoot;
+    // Kept as stored (with or without its delimiter), but a root written
+    // with variables ("%Tavodrive%\\Templates") must not be taken as a folder
+    // relative to the working folder.
+    return expandSettingsPath(Globals().ThisSystem.TemplatesRoot);
 }
 
 QString GetRootTemplatesWww()
 {
     // A root stored without its trailing delimiter must not run into "www".
-    const QString root = Globals().ThisSystem.TemplatesRoot;
+    const QString root = GetRootTemplates();
     return (root.isEmpty() ? root : withDelimiter(root)) + QStringLiteral("www\\");
 }
 
