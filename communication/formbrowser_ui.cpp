@@ -1,6 +1,6 @@
 #include "communication/formbrowser_ui.h"
 
-#include "foundation/formplacement_ui.h"
+#include "communication/formsize_ui.h"
 #include "platform/inifile.h"
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
@@ -44,6 +44,12 @@ TFormBrowser::TFormBrowser(QWidget* parent) : QWidget(parent, Qt::Window)
     resize(900, 700);
     HomeUrl = BrowserHomeUrl();
     SearchStartUrl = WebSearchStartUrl();
+    // The window keeps its place in the user's roaming settings file.
+    FormSizeBrowser = new TFormSize(this);
+    FormSizeBrowser->setObjectName(QStringLiteral("FormSizeBrowser"));
+    FormSizeBrowser->SaveKey = QStringLiteral("FormBrowser");
+    FormSizeBrowser->MagnetDistance = 32;
+    FormSizeBrowser->SaveName = Globals().ThisUser.RoamingIni;
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -297,35 +303,13 @@ void TFormBrowser::BrowseUrl(const QString& url)
     activateWindow();
 }
 
-void TFormBrowser::placement(bool write)
-{
-    const QString ini = Globals().ThisUser.RoamingIni;
-    if (ini.isEmpty() || !LocalFileExists(ini))
-        return;
-    TIniFile file(ini);
-    if (write)
-        FormPlacementWrite(this, file);
-    else
-        FormPlacementRead(this, file);
-}
-
 void TFormBrowser::showEvent(QShowEvent* event)
 {
-    if (!m_placed) {
-        m_placed = true;
-        placement(false);
-    }
     QWidget::showEvent(event);
     // An address set while the window was hidden is opened now.
     const QString wanted = WebBrowserUrlCmbBox->currentText().trimmed();
     if (!wanted.isEmpty() && AdvWebBrowser1->URL() != TWebBrowser::AddressToUrl(wanted).toString())
         WebBrowserGoToUrl();
-}
-
-void TFormBrowser::closeEvent(QCloseEvent* event)
-{
-    placement(true);
-    QWidget::closeEvent(event);
 }
 
 bool TFormBrowser::eventFilter(QObject* watched, QEvent* event)

@@ -19,6 +19,8 @@ class QStatusBar;
 
 namespace tavo {
 
+class TFormSize;
+
 class TFormBrowser : public QWidget
 {
     Q_OBJECT
@@ -63,18 +65,16 @@ public:
     QAction* ActionWBPrint = nullptr;
     QAction* ActionWBStopOrRefresh = nullptr;
     QAction* ActionWBSearchG = nullptr;
+    TFormSize* FormSizeBrowser = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void updateActions();
-    void placement(bool write);
     QWidget* m_paramsPanel = nullptr;
     int m_stopImage = 4;
-    bool m_placed = false;
 };
 
 } // namespace tavo
