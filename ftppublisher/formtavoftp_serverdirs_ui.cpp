@@ -322,15 +322,10 @@ void TFormTavoFTP::FTPGetDocs()
     ListViewDocs->clear();
     QList<FtpEntry> entries;
     if (IdFTP1.List(QString(), entries)) {
-        for (const FtpEntry& entry : entries) {
-            if (entry.isDir)
-                continue;
-            auto* item = new QTreeWidgetItem(ListViewDocs);
-            item->setText(0, entry.name);
-            item->setText(1, entry.modified.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-            item->setText(2, QString::number(entry.size));
-        }
-        ListViewDocs->sortItems(0, Qt::AscendingOrder);
+        for (const FtpEntry& entry : entries)
+            if (!entry.isDir)
+                ListViewDocsAddItem(entry);
+        ListviewDocsSortFND();
         userinfo(QStringLiteral("Reading docs[%1] ready").arg(ListViewDocs->topLevelItemCount()));
     } else {
         StatusLog(IdFTP1.LastError());

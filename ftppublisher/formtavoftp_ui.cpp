@@ -202,7 +202,10 @@ void TFormTavoFTP::buildComponents()
     PageControl1->addTab(pageUpload, QStringLiteral("Upload"));
 
     auto* pageServer = new QWidget;
-    auto* serverLayout = new QHBoxLayout(pageServer);
+    auto* serverPageLayout = new QVBoxLayout(pageServer);
+    serverPageLayout->setContentsMargins(0, 0, 0, 0);
+    auto* serverLayout = new QHBoxLayout;
+    serverPageLayout->addLayout(serverLayout, 1);
     ListBoxPrnrs = new QListWidget(pageServer);
     ListBoxPrnrs->setObjectName(QStringLiteral("ListBoxPrnrs"));
     ListBoxPrnrs->setSortingEnabled(true);
@@ -224,11 +227,10 @@ void TFormTavoFTP::buildComponents()
     connect(ListBoxSubDirs, &QListWidget::itemDoubleClicked, this, [this] { ListBoxSubDirsDblClick(); });
     ListViewDocs = new QTreeWidget(pageServer);
     ListViewDocs->setObjectName(QStringLiteral("ListViewDocs"));
-    ListViewDocs->setHeaderLabels({QStringLiteral("Naam"), QStringLiteral("Datum"), QStringLiteral("Grootte")});
-    ListViewDocs->setRootIsDecorated(false);
     serverLayout->addWidget(ListBoxPrnrs, 1);
     serverLayout->addWidget(ListBoxSubDirs, 2);
-    serverLayout->addWidget(ListViewDocs, 3);
+    serverLayout->addWidget(ListViewDocs, 5);
+    buildServerDocsPanel(pageServer, serverPageLayout);
     PageControl1->addTab(pageServer, QStringLiteral("Server"));
 
     auto* pageLast = new QWidget;
@@ -289,7 +291,6 @@ void TFormTavoFTP::buildComponents()
     ActionClearList = MenuFiles->addAction(QStringLiteral("&Lijst Legen"));
     ActionFilesImport = MenuFiles->addAction(QStringLiteral("Be&standen import"));
     ActionConvertToDT = MenuFiles->addAction(QStringLiteral("&ActionConvertToDT"));
-    ActionShowServerDirs = new QAction(QStringLiteral("Toon server mappen"), this);
 
     setLed(false);
     resize(760, 520);
@@ -613,6 +614,7 @@ void TFormTavoFTP::Uploadinit()
         PageControl1->show();
     }
     ComboBoxTestUpload->setVisible(expert);
+    ComboBoxSpeedTest->setVisible(expert);
     const QDateTime now = QDateTime::currentDateTime();
     setWindowTitle(QStringLiteral("%1 - Publiceren: %2 files %3 kB     (Localtime=%4  -  UTCtime=%5)")
                        .arg(GetCurrentPrnr())

@@ -14,9 +14,12 @@
 #include "ftppublisher/ftpclient.h"
 #include "ftppublisher/uploadlist.h"
 
+#include <QDateTime>
 #include <QMainWindow>
+#include <QTreeWidgetItem>
 
 class QAction;
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -32,6 +35,19 @@ class QTableWidget;
 class QTreeWidget;
 
 namespace tavo {
+
+// One entry of the server document view ListViewDocs.
+class TDoclistitem : public QTreeWidgetItem
+{
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+    QString Filename;
+    QDateTime Modified; // UTC
+    qint64 Size = 0;
+    QString ItemType; // "dir" or "file"
+    QString Unique;
+    QString PermissionDisplay;
+};
 
 class TFormTavoFTP : public QMainWindow
 {
@@ -127,6 +143,46 @@ public:
     static int StartPublishingProgram(const QString& program, const QString& Aprnr);
     QString LastUploadError;
 
+    // ---- server document view (ListViewDocs on the "Server" page) ----
+    // The project's documents folder with each entry's date asked apart.
+    void ListviewDocsRefill(const QString& Adir);
+    // The current folder from its listing's own dates.
+    void FillLV();
+    TDoclistitem* ListViewDocsAddItem(const FtpEntry& entry);
+    static void DoclistitemAssign(const FtpEntry& entry, TDoclistitem* item);
+    static void DoclistitemShow(TDoclistitem* item);
+    void ActionListServerfilesShow();
+    void ListserverDocs();
+    void ListserverFiles(const QString& Adir);
+    void ListViewinfo();
+    // Name without extension (case-sensitive), then date, older first.
+    static int ListViewDocsSortFirstNameDate(const TDoclistitem* Item1, const TDoclistitem* Item2);
+    // By name regardless of case (column 0) or by date (any other column).
+    int ListViewDocsSort(const TDoclistitem* Item1, const TDoclistitem* Item2) const;
+    void ListviewDocsSortFND();
+    // Deletes the selected entries in the current server folder; the
+    // number deleted.
+    int deleteSelected();
+    void FtpDisplay();
+    void FTPGetRootDirs(const QString& AFtpRoot);
+    // Runs one entry of the test combo box by its text.
+    void ComboBoxSpeedTestRun(const QString& entry);
+    void ListViewDocsColumnClick(int column);
+    void ButtonBtnFtpDirUpClick();
+    void btnActionLoopClick();
+    void BtnTestClick();
+    int DocsSortColumn = 0;
+    QLabel* LabelFTPdir = nullptr;
+    QPushButton* BtnRefreshDocs = nullptr;
+    QPushButton* ButtonClearServerfiles = nullptr;
+    QPushButton* ButtonBtnFtpDirUp = nullptr;
+    QCheckBox* CheckBoxDetails = nullptr;
+    QPushButton* BtnWisSelectie = nullptr;
+    QPushButton* BtnTestFtpDir = nullptr;
+    QPushButton* btnFillListView = nullptr; // "Show Files"
+    QComboBox* ComboBoxSpeedTest = nullptr;
+    QAction* ActionListServerDocs = nullptr; // "Toon server docs"
+
     // ---- handlers ----
     void ListBoxPrnrsDblClick();
     void PrnrRefreshClick();
@@ -195,6 +251,8 @@ protected:
 
 private:
     void buildComponents();
+    void buildServerDocsPanel(QWidget* page, QBoxLayout* layout);
+    void sortDocs(const std::function<int(const TDoclistitem*, const TDoclistitem*)>& compare);
     bool uploadFailed(const QString& text);
     bool m_fillingList = false;
     void IdFTP1Connected();

@@ -57,6 +57,7 @@ struct FtpClient::Request
     QString path;        // absolute server path
     bool asDir = false;  // URL ends with "/"
     bool noBody = false;
+    bool fileTime = false; // ask the modification time (MDTM)
     QByteArray customRequest;
     bool dirListOnly = false;
     QStringList quotes;
@@ -247,6 +248,8 @@ bool FtpClient::perform(Request& request)
     libcurl::easy_setopt(curl, CURLOPT_XFERINFODATA, &request);
     if (request.noBody)
         libcurl::easy_setopt(curl, CURLOPT_NOBODY, 1L);
+    if (request.fileTime)
+        libcurl::easy_setopt(curl, CURLOPT_FILETIME, 1L);
     if (!request.customRequest.isEmpty())
         libcurl::easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.customRequest.constData());
     if (request.dirListOnly)
@@ -503,6 +506,24 @@ qint64 FtpClient::Size(const QString& path)
     return qint64(length);
 }
 
+QDateTime FtpClient::ModifiedTime(const QString& path)
+{
+    if (!m_connected) {
+        m_lastError = kNotConnected;
+        return {};
+    }
+    Request request;
+    request.path = AbsolutePath(path);
+    request.noBody = true;
+    request.fileTime = true;
+    if (!perform(request))
+        return {};
+    curl_off_t seconds = -1;
+    if (libcurl::easy_getinfo(handleOf(m_curl), CURLINFO_FILETIME_T, &seconds) != CURLE_OK || seconds < 0)
+        return {};
+    return QDateTime::fromSecsSinceEpoch(qint64(seconds), Qt::UTC);
+}
+
 bool FtpClient::Upload(const QString& localFile, const QString& remotePath, bool createDirs)
 {
     if (!m_connected) {
@@ -573,6 +594,8 @@ QList<FtpEntry> FtpClient::ParseMlsd(const QByteArray& text)
                 type = value.toLower();
             else if (key == QLatin1String("size"))
                 entry.size = value.toLongLong();
+            else if (key == QLatin1String("perm") || (key == QLatin1String("unix.mode") && entry.permissions.isEmpty()))
+                entry.permissions = value;
             else if (key == QLatin1String("modify")) {
                 QDateTime moment = QDateTime::fromString(value.left(14), QStringLiteral("yyyyMMddHHmmss"));
                 moment.setTimeSpec(Qt::UTC);
@@ -606,7 +629,7 @@ QList<FtpEntry> FtpClient::ParseList(const QByteArray& text)
             QRegularExpression::CaseInsensitiveOption);
         // Unix form: "drwxr-xr-x 2 user group 4096 Jul 15 14:30 docs"
         static const QRegularExpression unix(QStringLiteral(
-            "^([\\-dlbcps])\\S*\\s+\\d+\\s+\\S+\\s+\\S+\\s+(\\d+)\\s+(\\w{3})\\s+(\\d{1,2})\\s+(\\d{4}|\\d{1,2}:\\d\\d)\\s(.+)$"));
+            "^(([\\-dlbcps])\\S*)\\s+\\d+\\s+\\S+\\s+\\S+\\s+(\\d+)\\s+(\\w{3})\\s+(\\d{1,2})\\s+(\\d{4}|\\d{1,2}:\\d\\d)\\s(.+)$"));
         if (const auto m = dos.match(line); m.hasMatch()) {
             int year = m.captured(3).toInt();
             if (year < 100)
@@ -622,11 +645,12 @@ QList<FtpEntry> FtpClient::ParseList(const QByteArray& text)
             entry.size = entry.isDir ? -1 : m.captured(7).toLongLong();
             entry.name = m.captured(8);
         } else if (const auto u = unix.match(line); u.hasMatch()) {
-            entry.isDir = u.captured(1) == QLatin1String("d");
-            entry.size = entry.isDir ? -1 : u.captured(2).toLongLong();
-            const int month = int(months.indexOf(u.captured(3).toLower())) + 1;
-            const int day = u.captured(4).toInt();
-            const QString yearOrTime = u.captured(5);
+            entry.permissions = u.captured(1);
+            entry.isDir = u.captured(2) == QLatin1String("d");
+            entry.size = entry.isDir ? -1 : u.captured(3).toLongLong();
+            const int month = int(months.indexOf(u.captured(4).toLower())) + 1;
+            const int day = u.captured(5).toInt();
+            const QString yearOrTime = u.captured(6);
             if (month > 0) {
                 if (yearOrTime.contains(':')) {
                     QDate date(today.year(), month, day);
@@ -637,8 +661,8 @@ QList<FtpEntry> FtpClient::ParseList(const QByteArray& text)
                     entry.modified = QDateTime(QDate(yearOrTime.toInt(), month, day), QTime(0, 0), Qt::UTC);
                 }
             }
-            entry.name = u.captured(6);
-            if (u.captured(1) == QLatin1String("l"))
+            entry.name = u.captured(7);
+            if (u.captured(2) == QLatin1String("l"))
                 entry.name = entry.name.section(QStringLiteral(" -> "), 0, 0);
         } else {
             continue;

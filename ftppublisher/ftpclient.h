@@ -46,6 +46,7 @@ struct FtpEntry
     bool isDir = false;
     qint64 size = -1;    // -1 for folders and unknown sizes
     QDateTime modified;  // UTC; invalid when the server does not tell
+    QString permissions; // as the listing gives them ("rwxr-xr-x", MLSD "perm")
 };
 
 class FtpClient
@@ -92,6 +93,9 @@ public:
     bool DeleteFile(const QString& path);
     // Size of a file; -1 for a folder or a missing name.
     qint64 Size(const QString& path);
+    // The modification time of a file in UTC (MDTM, whole seconds); invalid
+    // for a folder, a missing name or a server that does not tell.
+    QDateTime ModifiedTime(const QString& path);
 
     // Stores a local file; with createDirs the missing folders of the path
     // are made first.
