@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageWriter>
 #include <QPainter>
 #include <QScreen>
 #include <QWidget>
@@ -184,6 +185,20 @@ QString ComponentNameOf(const QObject* object)
 bool BitmapToJpeg(const QImage& bitmap, const QString& fileName)
 {
     return bitmap.save(LocalPath(fileName), "JPG", 90);
+}
+
+bool SaveImageByExtension(const QImage& image, const QString& fileName)
+{
+    if (image.isNull())
+        return false;
+    const QString local = LocalPath(fileName);
+    QString suffix = QFileInfo(local).suffix().toLower();
+    if (suffix.isEmpty())
+        suffix = QStringLiteral("jpg");
+    const QByteArray format = suffix == QStringLiteral("jpeg") ? QByteArray("jpg") : suffix.toLatin1();
+    if (!QImageWriter::supportedImageFormats().contains(format))
+        return false;
+    return image.save(local, format.constData(), 90);
 }
 
 QString DefaultImageListPattern()

@@ -55,6 +55,10 @@ int ShowModalUnlessPreset(QDialog* form, int preset);
 QString ComponentNameOf(const QObject* object);
 // Saves as JPEG with quality 90; false when the file could not be written.
 bool BitmapToJpeg(const QImage& bitmap, const QString& fileName);
+// Saves the picture in the format its file name's extension names (a ".jpg"
+// file holds JPEG data, ".png" PNG); JPEG without an extension. False when
+// the picture is empty, the format unknown or the file not written.
+bool SaveImageByExtension(const QImage& image, const QString& fileName);
 
 // An image list as the developer tools see it.
 struct ImageListImages

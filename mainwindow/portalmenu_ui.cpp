@@ -7,6 +7,7 @@
 #include "foundation/dbgrid_ui.h"
 #include "ftppublisher/formtavoftp_ui.h"
 #include "mainwindow/formpindex_ui.h"
+#include "mainwindow/importlist_ui.h"
 #include "platform/hooks.h"
 #include "settings/pathgetters.h"
 #include "webportal/linktreedocument.h"
@@ -154,6 +155,11 @@ TPortalPublishing* InstallPortalMenu(TFormPIndex& form)
         return form.AuxiliaryFormLocator
                    ? qobject_cast<TFormDBHtml*>(form.AuxiliaryFormLocator(QStringLiteral("TFormDBHtml")))
                    : nullptr;
+    };
+    services.publDocFilename = [&form](const QString& name) { return form.GetPublDocFilename(QString(), name); };
+    services.addToImportList = [&form](const QString& file) {
+        if (auto* imports = form.findChild<TImportList*>())
+            imports->ListViewDropAdd1File(file);
     };
     services.parent = &form;
 

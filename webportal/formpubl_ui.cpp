@@ -1,5 +1,7 @@
 #include "webportal/formpubl_ui.h"
 
+#include "foundation/formplacement_ui.h"
+
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
 #include "settings/globals.h"
@@ -323,12 +325,7 @@ bool writePicture(const QImage& image, const QString& file)
 {
     if (image.isNull())
         return false;
-    const QString local = LocalPath(file);
-    QString suffix = QFileInfo(local).suffix().toLower();
-    if (suffix.isEmpty())
-        suffix = QStringLiteral("jpg");
-    const QByteArray format = suffix == QStringLiteral("jpeg") ? QByteArray("jpg") : suffix.toLatin1();
-    if (image.save(local, format.constData(), 90))
+    if (SaveImageByExtension(image, file))
         return true;
     ShowMessage(QStringLiteral("Afbeelding kan niet worden opgeslagen: %1").arg(file));
     return false;

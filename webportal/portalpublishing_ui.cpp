@@ -22,6 +22,10 @@
 #include "webportal/themepages.h"
 #include "webportal/linktreeservices.h"
 #include "webportal/webmenus.h"
+#include "webportal/formlogo_ui.h"
+#include "webportal/menuframesite.h"
+#include "webportal/videopages.h"
+#include "settings/documentfiles.h"
 #include "webportal/linkeddocs.h"
 #include "webportal/overviewpages.h"
 #include "foundation/pathtemplates.h"
@@ -33,6 +37,9 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QStandardItemModel>
@@ -106,6 +113,22 @@ TPortalPublishing::TPortalPublishing(TPortalPublishingServices services, QObject
     ActionPublishSelectionHtml = make(QStringLiteral("Publiceer Html"), QStringLiteral("ActionPublishSelectionHtml"),
                                       QStringLiteral("De selectie als tabelpagina publiceren"),
                                       [this] { PublishSelectionHtml(); });
+    ActionHtmlThisPrnrMenu = make(QStringLiteral("Klassiek webmenu maken"), QStringLiteral("ActionHtmlThisPrnrMenu"),
+                                  QStringLiteral("De framepagina's van het webmenu (menuacces.txt) maken en publiceren"),
+                                  [this] {
+                                      if (!ClassicMenuSite().isEmpty() && m_services.showPublisher)
+                                          m_services.showPublisher(false);
+                                  });
+    ActionPublishLogoIndex = make(QStringLiteral("Publiceer Tekeningen Index"), QStringLiteral("ActionPublishLogoIndex"),
+                                  QStringLiteral("Publiceert de tekeningenindex (indextop)"), [this] { PublishLogoIndex(); });
+    ActionTemplateVideoSmall = make(QStringLiteral("Video Small"), QStringLiteral("ActionTemplateVideoSmall"),
+                                    QStringLiteral("Kleine videopagina van het huidige document"),
+                                    [this] { TemplateVideo(false); });
+    ActionTemplateVideoLarge = make(QStringLiteral("Video Large"), QStringLiteral("ActionTemplateVideoLarge"),
+                                    QStringLiteral("Grote videopagina van het huidige document"),
+                                    [this] { TemplateVideo(true); });
+    ActionProjectLogo = make(QStringLiteral("Projectlogo..."), QStringLiteral("ActionProjectLogo"),
+                             QStringLiteral("Het logo van het project bekijken en wijzigen"), [this] { EditProjectLogo(); });
     ActionPublishUpload = make(QStringLiteral("Verzendlijst publiceren..."), QStringLiteral("ActionPublishUpload"),
                                QStringLiteral("Opent de publicatie met de nieuwere bestanden van de verzendlijst"),
                                [this] {
@@ -130,6 +153,12 @@ void TPortalPublishing::FillMenu(QMenu* menu)
     menu->addAction(ActionVTnavSitemap);
     menu->addAction(ActionVTNavToBS4);
     menu->addAction(ActionHomepageAsFrontpage);
+    menu->addAction(ActionHtmlThisPrnrMenu);
+    menu->addAction(ActionPublishLogoIndex);
+    menu->addSeparator();
+    menu->addAction(ActionTemplateVideoSmall);
+    menu->addAction(ActionTemplateVideoLarge);
+    menu->addAction(ActionProjectLogo);
     menu->addSeparator();
     menu->addAction(ActionMakeProjectsAll);
     menu->addSeparator();
@@ -673,6 +702,150 @@ int TPortalPublishing::WebmenuLock()
     if (locks.isEmpty())
         ShowTimedMessage(QStringLiteral("Geen menu's met gebruikers in de webindex"));
     return files;
+}
+
+TMenuFrameSiteRun TPortalPublishing::menuRun() const
+{
+    TMenuFrameSiteRun run;
+    run.localWebFolder = LocalWebFolder();
+    run.webmenuFile = JoinPath(GetRootSearch(), QStringLiteral("menuacces.txt"));
+    run.templatesFolder = GetRootTemplatesWww();
+    run.prnr = GetCurrentPrnr();
+    run.projectText = Globals().ThisUser.MyLastProject;
+    run.companyDescription = Globals().ThisCompany.CompanyDescription;
+    run.companyWebsite = Globals().ThisCompany.CompanyWebsite;
+    run.mainCss = PortalStyleSheets().MainCss;
+    run.menuCss = PortalStyleSheets().MenuCss;
+    run.status = m_services.status;
+    run.log = m_services.log;
+    return run;
+}
+
+QStringList TPortalPublishing::ClassicMenuSite()
+{
+    const TMenuFrameSiteRun run = menuRun();
+    if (run.localWebFolder.isEmpty()) {
+        ShowTimedMessage(QStringLiteral("Geen publicatiemap voor dit project"));
+        return {};
+    }
+    QStandardItemModel menu;
+    const QStringList files = HtmlThisPrnrMenuToFtp(run, menu);
+    if (files.isEmpty()) {
+        ShowTimedMessage(QStringLiteral("Geen menu gevonden (") + run.webmenuFile + u')');
+        return {};
+    }
+    if (TUploadList* list = m_services.uploadList ? m_services.uploadList() : nullptr) {
+        list->UploadlistClear();
+        list->UploadListAddFileNameList(files);
+    }
+    after(JoinPath(run.localWebFolder, QStringLiteral("indexm.html")));
+    return files;
+}
+
+QString TPortalPublishing::PublishLogoIndex()
+{
+    const TMenuFrameSiteRun run = menuRun();
+    if (run.localWebFolder.isEmpty()) {
+        ShowTimedMessage(QStringLiteral("Geen publicatiemap voor dit project"));
+        return {};
+    }
+    TUploadList* list = m_services.uploadList ? m_services.uploadList() : nullptr;
+    if (list)
+        list->UploadlistClear();
+    QFile::remove(LocalPath(JoinPath(run.localWebFolder, QStringLiteral("tekeningen$indextop.html"))));
+    const QString page = HtmlCreateTekeningenIndex(run, run.localWebFolder, list);
+    // Only the version page itself is offered for publishing here.
+    if (list)
+        list->UploadlistClear();
+    if (page.isEmpty()) {
+        ShowTimedMessage(QStringLiteral("Geen webmenu gevonden voor dit project"));
+        return {};
+    }
+    after(page);
+    if (MessageDlg(QStringLiteral("Publiceren: ") + page + QStringLiteral(" ?"), MsgDlgType::mtConfirmation,
+                   mbYesNo) == mrYes &&
+        list) {
+        list->UploadlistAdd(page, QStringLiteral("tekeningen$indextop.html"));
+        if (m_services.showPublisher)
+            m_services.showPublisher(false);
+    }
+    return page;
+}
+
+QString TPortalPublishing::TemplateVideo(bool large)
+{
+    Dataset* query = m_services.query ? m_services.query() : nullptr;
+    const QString tab = m_services.tab ? m_services.tab() : QString();
+    if (!query || !query->Active() || query->RecordCount() == 0 || !ThemePageDocumentsTab(tab)) {
+        ShowTimedMessage(QStringLiteral("You can do this in Documentmode only"));
+        return {};
+    }
+    const QString subject = query->FieldText(QStringLiteral("betr"));
+    const QString templateName = large ? QStringLiteral("#videointrolarge.html") : QStringLiteral("#videointrosmall.html");
+    TNavPagesRun templates;
+    templates.templatesFolder = GetRootTemplatesWww();
+    const QString templateFile = NavTemplatePath(templates, templateName);
+    QFile in(LocalPath(templateFile));
+    if (templateFile.isEmpty() || !in.open(QIODevice::ReadOnly)) {
+        ShowMessage(QStringLiteral("Sjabloon niet gevonden: ") + JoinPath(templates.templatesFolder, templateName));
+        return {};
+    }
+    const QString text = QString::fromUtf8(in.readAll());
+    const QStringList files = m_services.recordFiles ? m_services.recordFiles() : QStringList();
+    // Every address holds the document's GUID, made now when it has none.
+    const TVideoSources sources = VideoSourcesOf(
+        files, [query](const QString& file) { return WebDocUrl(file, *query, QStringLiteral("docid")); });
+    GetMyTavoPort(Globals().ThisUser);
+    const QString target = m_services.publDocFilename
+                               ? m_services.publDocFilename(subject + (large ? QStringLiteral("-large.html")
+                                                                             : QStringLiteral("-small.html")))
+                               : QString();
+    if (target.isEmpty()) {
+        say(QStringLiteral("Geen publicatiemap voor dit document"));
+        return {};
+    }
+    QStringList page;
+    page << VideoContainerPage(text, subject, sources);
+    if (!SaveLinesToFile(target, page)) {
+        say(QStringLiteral("Could not save: ") + target);
+        ShowMessage(QStringLiteral("Could not save: ") + target);
+        return {};
+    }
+    if (m_services.addToImportList)
+        m_services.addToImportList(target);
+    say(QStringLiteral("Saved videocontainer as: ") + target);
+    return target;
+}
+
+bool TPortalPublishing::EditProjectLogo()
+{
+    const QString folder = LocalWebFolder();
+    if (folder.isEmpty()) {
+        ShowTimedMessage(QStringLiteral("Geen publicatiemap voor dit project"));
+        return false;
+    }
+    const QString file = JoinPath(folder, QStringLiteral("projectlogo.jpg"));
+    TFormLogo dialog(m_services.parent);
+    dialog.Panel1->setText(Globals().ThisUser.MyLastProject);
+    QImageReader reader(LocalPath(file));
+    reader.setDecideFormatFromContent(true);
+    dialog.SetLogo(reader.read());
+    TTavoPubl& publ = Globals().ThisPubl;
+    dialog.EditSubtitle->setText(publ.PublSubTitle);
+    dialog.EditCustomerWebsite->setText(publ.Publwebsite);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    if (publ.PublSubTitle != dialog.EditSubtitle->text() || publ.Publwebsite != dialog.EditCustomerWebsite->text()) {
+        publ.PublSubTitle = dialog.EditSubtitle->text();
+        publ.Publwebsite = dialog.EditCustomerWebsite->text();
+        publ.IniWrite(folder + QString::fromLatin1(kPublIniName));
+    }
+    if (!dialog.LogoChanged())
+        return false;
+    if (!dialog.FileSaveAs1Accept(file))
+        return false;
+    say(QStringLiteral("Projectlogo opgeslagen: ") + file);
+    return true;
 }
 
 } // namespace tavo

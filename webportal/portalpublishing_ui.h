@@ -29,6 +29,7 @@ class TLinkTree;
 class TUploadList;
 struct TThemePageRun;
 struct TNavPagesRun;
+struct TMenuFrameSiteRun;
 
 struct TPortalPublishingServices
 {
@@ -62,6 +63,11 @@ struct TPortalPublishingServices
     std::function<bool()> uploadProject;
     // Makes the folders on the project's server location; the number made.
     std::function<int(const QStringList& folders)> makeServerFolders;
+    // The publication file name of the grid's current document with the
+    // name's file part (the documents' naming rule).
+    std::function<QString(const QString& name)> publDocFilename;
+    // Adds a file to the import list of the window.
+    std::function<void(const QString& file)> addToImportList;
     // The dialog parent.
     QWidget* parent = nullptr;
 };
@@ -129,6 +135,20 @@ public:
     // folders listed.
     QStringList WebCreateMenuDirs();
 
+    // ---- the classic site of the web menu ----
+    // "Klassiek webmenu maken": the frame pages of menuacces.txt, queued;
+    // the files written.
+    QStringList ClassicMenuSite();
+    // "Publiceer Tekeningen Index": the drawings version page anew, shown
+    // and queued when the user agrees; its path.
+    QString PublishLogoIndex();
+    // "Video Small" / "Video Large": the video container page of the
+    // current document, added to the import list; its path.
+    QString TemplateVideo(bool large);
+    // "Projectlogo...": the logo dialog on the project's logo; true when a
+    // changed logo was written to the project.
+    bool EditProjectLogo();
+
     // The project's local web folder ("" without a current project).
     static QString LocalWebFolder();
 
@@ -149,6 +169,11 @@ public:
     QAction* ActionWebCreateMenuDirs = nullptr;
     QAction* ActionMakeProjectsAll = nullptr;
     QAction* ActionPublishSelectionHtml = nullptr;
+    QAction* ActionHtmlThisPrnrMenu = nullptr;
+    QAction* ActionPublishLogoIndex = nullptr;
+    QAction* ActionTemplateVideoSmall = nullptr;
+    QAction* ActionTemplateVideoLarge = nullptr;
+    QAction* ActionProjectLogo = nullptr;
 
     // Switches the grid's table foot (publish-and-mail turns it off).
     bool TableFootEnabled = true;
@@ -156,6 +181,7 @@ public:
 private:
     bool themeRun(TThemePageRun& run);
     TNavPagesRun navRun();
+    TMenuFrameSiteRun menuRun() const;
     void say(const QString& text) const;
     void after(const QString& file);
 

@@ -10,6 +10,13 @@
 #include "platform/dataset.h"
 #include "platform/localpath.h"
 #include "support/htmlcheck.h"
+#include "mainwindow/browserpage_ui.h"
+#include "mainwindow/importlist_ui.h"
+#include "support/screenshot.h"
+#include "support/webclick.h"
+
+#include <QListWidget>
+#include <QTest>
 
 #include <QAction>
 #include <QTimer>
@@ -21,6 +28,8 @@
 using namespace tavo;
 
 namespace {
+
+const char* const kProject = "1001 Woonhuis De Linde";
 
 class PortalPagesTest : public tavotest::DemoProgramTest
 {
@@ -46,6 +55,17 @@ protected:
                           "Ontwerp\r\n\tVergunning\r\n\tConstructie\r\nUitvoering\r\n\tInstallaties\r\n");
     }
 
+    QString web() const { return sandbox.tavodrive() + "/Publ/" + kProject + "/"; }
+    QAction* portalAction(TFormPIndex* form, const char* name)
+    {
+        auto* menu = form->menuBar()->findChild<QMenu*>("MenuPortal");
+        if (!menu)
+            return nullptr;
+        for (QAction* a : menu->actions())
+            if (a->objectName() == name)
+                return a;
+        return nullptr;
+    }
     QStringList uploadTargets(TTavoStartup& startup)
     {
         QStringList targets;
@@ -227,5 +247,91 @@ TEST_F(PortalPagesTest, SelectionPageOfTheGridWithTheTickedColumns)
     const QString html = QString::fromUtf8(written.readAll());
     EXPECT_TRUE(html.contains("Ontvangstbevestiging aanvraag omgevingsvergunning"));
     EXPECT_TRUE(html.contains("Berekening fundering"));
+    form->close();
+}
+
+// "Klassiek webmenu maken": the frame pages of the project's web menu are
+// written, queued under their server paths and the button page is shown.
+TEST_F(PortalPagesTest, ClassicMenuSiteFromThePortalMenu)
+{
+    sandbox.writeFile(QString("Tavodrive/Tekst/%1/menuacces.txt").arg(kProject),
+                      "Home\r\nOntwerp\r\n\t.an@firm.nl\r\n\tVergunning\r\n\tConstructie\r\nTekeningen\r\n"
+                      "\tA Architect\r\n\tC Constructeur\r\nNieuws\r\n");
+    sandbox.writeFile(QString("Tavodrive/Publ/%1/Tekeningen/A Architect/logoh.jpg").arg(kProject), "jpg");
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+    form->resize(1200, 800);
+    form->show();
+
+    QAction* site = portalAction(form, "ActionHtmlThisPrnrMenu");
+    ASSERT_NE(site, nullptr);
+    EXPECT_TRUE(site->isEnabled());
+    site->trigger();
+    QApplication::processEvents();
+    const QStringList targets = uploadTargets(startup);
+    for (const char* target : {"index.html", "indexleft.html", "indexm.html", "indexmap.html", "ontwerp/index.html",
+                               "ontwerp/indexm.html", "ontwerp/indextop.html", "ontwerp/home.html",
+                               "ontwerp/vergunning/index.html", "tekeningen/indextop.html", "nieuws/index.html"})
+        EXPECT_TRUE(targets.contains(target)) << target << " in " << targets.join(' ').toStdString();
+    EXPECT_FALSE(targets.join(' ').contains("firm.nl"));
+    EXPECT_FALSE(targets.contains("home/index.html"));
+
+    // The button page in the main browser, for a look by eye.
+    TBrowserPage& browser = form->BrowserPage();
+    if (browser.View() && tavotest::waitUntil([&] { return browser.View()->URL().endsWith("indexm.html"); }, 15000)) {
+        QTest::qWait(800);
+        tavotest::saveScreenshot(*form, "classic-menu-site");
+    }
+
+    // "Publiceer Tekeningen Index": the version page anew, offered alone.
+    ui.AnswerMessage(mrYes);
+    QAction* drawings = portalAction(form, "ActionPublishLogoIndex");
+    ASSERT_NE(drawings, nullptr);
+    drawings->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(uploadTargets(startup), QStringList({"tekeningen/indextop.html"}))
+        << ui.MessageTexts().join('|').toStdString();
+    QFile page(web() + "tekeningen$indextop.html");
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(page.readAll().contains("<img src=\"c/logoh.jpg\""));
+    form->close();
+}
+
+// "Video Small" on a letter: the container page of the template, with the
+// letter's subject as its title, beside the letter's publication copy and on
+// the import list; off the documents tabs it says so.
+TEST_F(PortalPagesTest, VideoPageOfTheCurrentDocument)
+{
+    sandbox.writeFile("Tavodrive/Templates/www/#videointrosmall.html",
+                      "<html><head><title>#TITLE#</title></head><body><video poster=\"#LINK-IMG#\">\n"
+                      "#VIDEOLINK-MP4#\n#VIDEOLINK-OGV#\n#VIDEOLINK-WEBM#\n</video></body></html>\n");
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+    Dataset& ds = form->Datamodule()->QueryTavo;
+    ASSERT_TRUE(ds.Active());
+    ASSERT_TRUE(ds.Locate("nummer", "000001"));
+    const QString subject = ds.FieldText("betr");
+
+    QAction* video = portalAction(form, "ActionTemplateVideoSmall");
+    ASSERT_NE(video, nullptr);
+    video->trigger();
+    QApplication::processEvents();
+    auto* imports = form->findChild<TImportList*>();
+    ASSERT_NE(imports, nullptr);
+    QString added;
+    for (int i = 0; i < imports->ListViewDrop()->count(); ++i)
+        if (imports->ListViewDrop()->item(i)->toolTip().endsWith("-small.html"))
+            added = imports->ListViewDrop()->item(i)->toolTip();
+    ASSERT_FALSE(added.isEmpty()) << ui.MessageTexts().join('|').toStdString();
+    EXPECT_TRUE(added.contains(subject)) << added.toStdString();
+    QStringList found = QDir(web()).entryList({"*-small.html"}, QDir::Files);
+    ASSERT_EQ(found.size(), 1) << QDir(web()).entryList().join(' ').toStdString();
+    QFile page(web() + found[0]);
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(page.readAll());
+    EXPECT_TRUE(html.contains("<title>" + subject.toHtmlEscaped())) << html.toStdString();
+    EXPECT_FALSE(html.contains("#VIDEOLINK"));
     form->close();
 }

@@ -2,6 +2,7 @@
 // settings round trip, the pictures' changed flags, OK and Cancel.
 
 #include "webportal/formpubl_ui.h"
+#include "webportal/formlogo_ui.h"
 
 #include "platform/inifile.h"
 #include "platform/userinteraction.h"
@@ -9,6 +10,12 @@
 #include "settings/tavopubl.h"
 #include "support/screenshot.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QImageReader>
+#include <QMimeData>
+#include <QPainter>
 #include <QButtonGroup>
 #include <QFile>
 #include <QFileInfo>
@@ -165,4 +172,101 @@ TEST_F(FormPublTest, AnUnreadablePictureIsReportedAndChangesNothing)
     EXPECT_FALSE(form.LogoChanged());
     ASSERT_FALSE(ui.MessageTexts().isEmpty());
     EXPECT_TRUE(ui.MessageTexts().last().startsWith("Afbeelding kan niet worden gelezen: "));
+}
+
+// ---- the project logo dialog: a picture opened, pasted (text on the
+// clipboard changes nothing) and saved in the format of the name's
+// extension, through the dialog's own menu actions ----
+
+namespace {
+
+QImage logoPicture(const QColor& colour)
+{
+    QImage image(320, 160, QImage::Format_RGB32);
+    image.fill(colour);
+    QPainter p(&image);
+    p.setPen(Qt::white);
+    p.setFont(QFont("Sans", 28, QFont::Bold));
+    p.drawText(image.rect(), Qt::AlignCenter, "1234 School");
+    return image;
+}
+
+class FormLogoTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    ScriptedUserInteraction ui;
+    ScopedUserInteraction scope{&ui};
+    TFormLogo form;
+};
+
+} // namespace
+
+TEST_F(FormLogoTest, SavedLogoHoldsTheFormatOfItsExtension)
+{
+    const QString source = dir.path() + "/bron.png";
+    ASSERT_TRUE(logoPicture(QColor(30, 90, 160)).save(source, "PNG"));
+    ui.AnswerOpenFile(source);
+    form.FileOpen1->trigger();
+    ASSERT_FALSE(form.Logo().isNull());
+    EXPECT_TRUE(form.LogoChanged());
+    form.Panel1->setText("1234 School");
+    form.show();
+    tavotest::saveScreenshot(form, "formlogo");
+
+    const struct
+    {
+        const char* name;
+        QByteArray magic;
+    } cases[] = {{"logo.jpg", kJpegMagic}, {"logo.JPEG", kJpegMagic}, {"logo.png", kPngMagic}};
+    for (const auto& c : cases) {
+        const QString file = dir.path() + "/" + c.name;
+        ui.AnswerSaveFile(file);
+        form.FileSaveAs1->trigger();
+        EXPECT_EQ(head(file, c.magic.size()), c.magic) << c.name;
+        QImageReader reader(file);
+        reader.setDecideFormatFromContent(true);
+        EXPECT_EQ(reader.read().size(), QSize(320, 160)) << c.name;
+    }
+    EXPECT_FALSE(form.LogoChanged());
+    EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join('\n').toStdString();
+}
+
+TEST_F(FormLogoTest, UnreadableFileAndTextOnTheClipboardLeaveTheLogo)
+{
+    form.SetLogo(logoPicture(Qt::darkGreen));
+    const QImage before = form.Logo();
+
+    const QString broken = dir.path() + "/kapot.jpg";
+    QFile f(broken);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("geen plaatje");
+    f.close();
+    ui.AnswerOpenFile(broken);
+    ui.AnswerMessage(mrOk);
+    form.FileOpen1->trigger();
+    EXPECT_EQ(form.Logo(), before);
+    ASSERT_FALSE(ui.MessageTexts().isEmpty());
+    EXPECT_TRUE(ui.MessageTexts().last().startsWith("Error reading " + broken)) << ui.MessageTexts().last().toStdString();
+
+    QApplication::clipboard()->setText("alleen tekst");
+    EXPECT_FALSE(form.ActionImagePasteExecute());
+    EXPECT_EQ(form.Logo(), before);
+    EXPECT_FALSE(form.LogoChanged());
+
+    auto* data = new QMimeData;
+    data->setImageData(logoPicture(Qt::darkRed));
+    QApplication::clipboard()->setMimeData(data);
+    if (QApplication::clipboard()->mimeData()->hasImage()) {
+        form.ActionImagePaste->trigger();
+        EXPECT_NE(form.Logo(), before);
+        EXPECT_TRUE(form.LogoChanged());
+    }
+
+    // A name whose extension is no picture format is refused with a message.
+    ui.AnswerSaveFile(dir.path() + "/logo.xyz");
+    ui.AnswerMessage(mrOk);
+    form.FileSaveAs1->trigger();
+    EXPECT_FALSE(QFile::exists(dir.path() + "/logo.xyz"));
+    EXPECT_TRUE(ui.MessageTexts().last().contains("kan niet worden opgeslagen"));
 }
