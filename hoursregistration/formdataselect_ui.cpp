@@ -1,12 +1,18 @@
 #include "hoursregistration/formdataselect_ui.h"
 
 #include "hoursregistration/datamoduleuren.h"
+#include "hoursregistration/framedbfiltersg_ui.h"
 #include "hoursregistration/gridfilter.h"
+#include "hoursregistration/hourslib.h"
+#include "hoursregistration/vekstringgriddbfilter_ui.h"
+
+#include "database/fieldsearch_ui.h"
 
 #include "foundation/datasetroutines.h"
 #include "foundation/dbgrid_ui.h"
 #include "foundation/formatsettings.h"
 #include "foundation/lists.h"
+#include "foundation/lists_ui.h"
 #include "foundation/strings.h"
 #include "legacylib/forms_ui.h"
 #include "legacylib/vekcombobox_ui.h"
@@ -19,12 +25,16 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
 #include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStatusBar>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
-#include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -50,7 +60,7 @@ const TableInfo kTables[] = {
 // The columns of the projects table a director may change.
 const QString kProjectEditLetters = QStringLiteral("aBCDEFGHijKlmnopqrstuvwxy");
 
-constexpr int kTitleRow = 0, kSumRow = 1, kFromRow = 2, kToRow = 3;
+constexpr int kSumRow = 1;
 constexpr int kRowTitleWidth = 40;
 
 bool isNumeric(FieldType type)
@@ -120,7 +130,9 @@ TFormDataselect::TFormDataselect(TDataModuleUrenDAC& module, bool directorsMode,
     m_search->setEditable(true);
     m_search->lineEdit()->setPlaceholderText(QStringLiteral("<Zoektekst>"));
     m_search->setMinimumWidth(180);
+    m_search->setToolTip(QStringLiteral("Dubbelklik voor de keuze van de kolommen waarin gezocht wordt"));
     connect(m_search, &QComboBox::editTextChanged, this, &TFormDataselect::TextSearch);
+    m_search->lineEdit()->installEventFilter(this);
     top->addWidget(m_search, 1);
     m_filterOn = new QCheckBox(QStringLiteral("Filter"), this);
     m_filterOn->setObjectName(QStringLiteral("CheckBox1"));
@@ -132,8 +144,9 @@ TFormDataselect::TFormDataselect(TDataModuleUrenDAC& module, bool directorsMode,
     refresh->setText(QStringLiteral("↻"));
     refresh->setToolTip(QStringLiteral("Filter verversen"));
     connect(refresh, &QToolButton::clicked, this, [this] {
-        if (m_filterOn->isChecked())
-            SetFilterOn(true);
+        StringgridDBFilterUpdate();
+        if (m_table == Hours)
+            UrenSom();
         Optellen();
     });
     top->addWidget(refresh);
@@ -187,7 +200,36 @@ TFormDataselect::TFormDataselect(TDataModuleUrenDAC& module, bool directorsMode,
         if (found == 0)
             ShowMessage(QStringLiteral("Projectnummer niet in TAVO :") + prnr);
     });
-    m_grid->addActions({all, sumSel, copy, recalc, names});
+    m_dirMode = new QAction(QStringLiteral("Directie"), m_grid);
+    m_dirMode->setObjectName(QStringLiteral("ActionSetDirMode"));
+    m_dirMode->setCheckable(true);
+    m_dirMode->setChecked(m_directors);
+    connect(m_dirMode, &QAction::triggered, this, &TFormDataselect::SetDirMode);
+    m_paste = new QAction(QStringLiteral("Paste Clipboard"), m_grid);
+    m_paste->setObjectName(QStringLiteral("ActionPasteMemoToDBGrid"));
+    m_paste->setToolTip(QStringLiteral("Elke regel van het klembord als nieuw record, vanaf de huidige kolom"));
+    connect(m_paste, &QAction::triggered, this, [this] {
+        const QStringList lines = QApplication::clipboard()->text().split(u'\n');
+        const int stored = PasteLines(lines);
+        m_status->setText(QStringLiteral("%1 regels geplakt").arg(stored));
+    });
+    m_replace = new QAction(QStringLiteral("Zoek en vervang"), m_grid);
+    m_replace->setObjectName(QStringLiteral("ActionSearchAndReplace"));
+    connect(m_replace, &QAction::triggered, this, &TFormDataselect::searchAndReplaceDialog);
+    m_filterPanel = new QAction(QStringLiteral("Filter per veld"), m_grid);
+    m_filterPanel->setObjectName(QStringLiteral("ActionFilterPanel"));
+    m_filterPanel->setCheckable(true);
+    connect(m_filterPanel, &QAction::triggered, this, &TFormDataselect::ShowFilterPanel);
+    auto* sep1 = new QAction(m_grid);
+    sep1->setSeparator(true);
+    auto* sep2 = new QAction(m_grid);
+    sep2->setSeparator(true);
+    m_grid->addActions({m_dirMode, sep1, all, sumSel, copy, m_paste, m_replace, sep2, recalc, names, m_filterPanel});
+    // Shift+Ctrl click: the cell's value as the column's filter value
+    connect(m_grid, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (ShiftDown() && CtrlDown())
+            CellFilterToggle(index.column());
+    });
     // a title click sorts on that column, a second one the other way
     m_grid->horizontalHeader()->setSectionsClickable(true);
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
@@ -198,26 +240,46 @@ TFormDataselect::TFormDataselect(TDataModuleUrenDAC& module, bool directorsMode,
         const QString asc = f->FieldName();
         ds.SetIndexFieldNames(ds.IndexFieldNames() == asc ? asc + QStringLiteral(" DESC") : asc);
     });
-    outer->addWidget(m_grid, 1);
+    auto* middle = new QHBoxLayout;
+    m_leftPanel = new QWidget(this);
+    m_leftPanel->setObjectName(QStringLiteral("PanelLeft"));
+    auto* leftLay = new QVBoxLayout(m_leftPanel);
+    leftLay->setContentsMargins(0, 0, 0, 0);
+    m_frame = new TFrameDBFilterSG(m_leftPanel);
+    m_frame->setObjectName(QStringLiteral("FrameDBFilterSG1"));
+    leftLay->addWidget(m_frame, 1);
+    auto* frameFilter = new QPushButton(QStringLiteral("Filter"), m_leftPanel);
+    frameFilter->setObjectName(QStringLiteral("Button2"));
+    frameFilter->setToolTip(QStringLiteral("Filter op de aangevinkte velden"));
+    connect(frameFilter, &QPushButton::clicked, this, &TFormDataselect::Button2Click);
+    leftLay->addWidget(frameFilter);
+    m_leftPanel->setFixedWidth(300);
+    m_leftPanel->hide();
+    middle->addWidget(m_leftPanel);
+    // the grid and the filter grid under it stand right of the field panel
+    auto* right = new QVBoxLayout;
+    right->addWidget(m_grid, 1);
+    middle->addLayout(right, 1);
+    outer->addLayout(middle, 1);
 
     auto* bottom = new QHBoxLayout;
-    m_filterGrid = new QTableWidget(4, 0, this);
+    m_filterGrid = new TVekStringGridDBFilter(this, 2);
     m_filterGrid->setObjectName(QStringLiteral("StringGridDBFilter1"));
     m_filterGrid->setToolTip(QStringLiteral("Dubbelklik voor filteren op deze grenswaarden"));
-    m_filterGrid->horizontalHeader()->hide();
     m_filterGrid->setVerticalHeaderLabels({QString(), QStringLiteral("Som"), QStringLiteral(">="), QStringLiteral("<=")});
     m_filterGrid->verticalHeader()->setDefaultSectionSize(20);
-    m_filterGrid->verticalHeader()->setFixedWidth(kRowTitleWidth);
-    m_filterGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_filterGrid->setFixedHeight(4 * 20 + 4);
-    connect(m_filterGrid, &QTableWidget::cellDoubleClicked, this, [this] {
-        m_filterOn->setChecked(true);
-        SetFilterOn(true);
-    });
+    m_filterGrid->ApplyFilter = [this](const QString& text) {
+        m_gridFilter = text;
+        m_filterOn->setChecked(!text.isEmpty());
+        return applyFilters();
+    };
+    connect(m_filterGrid, &QTableWidget::cellDoubleClicked, this, &TFormDataselect::StringgridDBFilterUpdate);
     // the filter grid scrolls with the data grid
     connect(m_grid->horizontalScrollBar(), &QScrollBar::valueChanged, m_filterGrid->horizontalScrollBar(),
             &QScrollBar::setValue);
-    connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { realign(); });
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, m_filterGrid,
+            &TVekStringGridDBFilter::Realign);
     bottom->addWidget(m_filterGrid, 1);
     m_people = new TDBGrid(this);
     m_people->setObjectName(QStringLiteral("DBGrid2"));
@@ -227,11 +289,24 @@ TFormDataselect::TFormDataselect(TDataModuleUrenDAC& module, bool directorsMode,
     m_people->setFixedSize(220, 4 * 20 + 4);
     m_people->setVisible(m_directors);
     bottom->addWidget(m_people);
-    outer->addLayout(bottom);
+    right->addLayout(bottom);
 
-    m_status = new QLabel(this);
+    auto* statusBar = new QStatusBar(this);
+    statusBar->setSizeGripEnabled(false);
+    m_status = new QLabel(statusBar);
     m_status->setObjectName(QStringLiteral("StatusBar1"));
-    outer->addWidget(m_status);
+    // a long filter text gives way to the sums beside it
+    m_status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    statusBar->addWidget(m_status, 1);
+    for (int i = 1; i < 7; ++i) {
+        m_panels[i] = new QLabel(statusBar);
+        m_panels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        m_panels[i]->setMinimumWidth(75);
+        m_panels[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        statusBar->addPermanentWidget(m_panels[i]);
+    }
+    m_panels[0] = m_status;
+    outer->addWidget(statusBar);
     if (!m_dm.QueryPlanPers.Active())
         m_dm.QueryPlanPers.Open();
 }
@@ -243,6 +318,7 @@ Dataset& TFormDataselect::Data() const
 
 void TFormDataselect::SetProjectTitles(const QStringList& titles)
 {
+    m_projectTitles = titles;
     m_project->SetAllItems(titles);
     m_project->Refill(false);
 }
@@ -265,6 +341,7 @@ void TFormDataselect::ShowTable(int table)
     ds.SetFilter(QString());
     ds.SetIndexFieldNames(QString());
     m_gridFilter.clear();
+    m_frameFilter.clear();
     m_filterOn->setChecked(false);
     if (!ds.Open(QString::fromLatin1(kTables[table].sql))) {
         m_status->setText(ds.LastError());
@@ -287,43 +364,30 @@ void TFormDataselect::ShowTable(int table)
             m_grid->ColumnRef(i).ReadOnly = !IsUpperAt(kProjectEditLetters, i + 1);
         m_grid->ColumnsChanged();
     }
+    m_paste->setEnabled(editable);
+    m_replace->setEnabled(editable);
+    const QString hint = QStringLiteral("Alleen in de projecten, als directie");
+    m_paste->setToolTip(editable ? QStringLiteral("Elke regel van het klembord als nieuw record, vanaf de huidige kolom")
+                                 : hint);
+    m_replace->setToolTip(editable ? QStringLiteral("Zoek en vervang in de huidige kolom") : hint);
     if (table == Hours)
         legacy::DBGridAutoSizeColumns(m_grid);
     else
         m_grid->resizeColumnsToContents();
-    filterGridInit();
+    // the columns a text search covers, and the from/to values under them
+    m_fieldSearch.InitChklistbox(&ds);
+    m_filterGrid->Filterinit(m_grid, &m_fieldSearch);
+    m_filterGrid->verticalHeader()->setDefaultSectionSize(m_grid->verticalHeader()->defaultSectionSize());
+    m_filterGrid->setFixedHeight(4 * m_grid->verticalHeader()->defaultSectionSize() + 4);
+    for (int i = 1; i < 7; ++i)
+        m_panels[i]->clear();
+    // the per-field filter: the project rows pick from the program's projects
+    m_frame->connect(m_grid);
+    m_frame->FieldnameStringlist(QStringLiteral("prnr"), m_projectTitles);
     applyFilters();
+    if (table == Hours)
+        UrenSom();
     FormInfo();
-}
-
-void TFormDataselect::filterGridInit()
-{
-    m_filterGrid->clearContents();
-    m_filterGrid->setColumnCount(m_grid->ColumnCount());
-    for (int c = 0; c < m_grid->ColumnCount(); ++c) {
-        Field* f = m_grid->ColumnField(c);
-        auto* title = new QTableWidgetItem(f ? f->DisplayLabel() : QString());
-        title->setFlags(Qt::ItemIsEnabled);
-        QFont bold = title->font();
-        bold.setBold(true);
-        title->setFont(bold);
-        m_filterGrid->setItem(kTitleRow, c, title);
-        auto* sum = new QTableWidgetItem;
-        sum->setFlags(Qt::ItemIsEnabled);
-        sum->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        m_filterGrid->setItem(kSumRow, c, sum);
-        m_filterGrid->setItem(kFromRow, c, new QTableWidgetItem);
-        m_filterGrid->setItem(kToRow, c, new QTableWidgetItem);
-    }
-    realign();
-}
-
-void TFormDataselect::realign()
-{
-    for (int c = 0; c < m_filterGrid->columnCount() && c < m_grid->ColumnCount(); ++c) {
-        m_filterGrid->setColumnHidden(c, m_grid->isColumnHidden(c));
-        m_filterGrid->setColumnWidth(c, m_grid->columnWidth(c));
-    }
 }
 
 QString TFormDataselect::projectCondition() const
@@ -334,37 +398,51 @@ QString TFormDataselect::projectCondition() const
     return QStringLiteral("prnr = ") + GridFilterLiteral(FieldType::String, prnr);
 }
 
-QString TFormDataselect::searchCondition() const
+QString TFormDataselect::searchCondition()
 {
     const QString text = m_search->currentText().trimmed();
     Dataset& ds = Data();
-    if (text.isEmpty() || !ds.Active())
+    if (!ds.Active())
         return {};
-    QString filter;
+    // the columns ticked in the text search window; with none ticked, every shown column
+    TFieldSearch shown = m_fieldSearch;
+    if (shown.CheckedFieldIndexes().empty())
+        for (TFieldCheckItem& item : shown.CheckListBoxFilter)
+            item.Checked = item.FieldIndex >= 0 && item.FieldIndex < ds.FieldCount() &&
+                           ds.Fields(item.FieldIndex)->Visible();
+    const QString filter = text.isEmpty() ? QString() : shown.SearchFilter(ds, text);
+    // the columns searched in show their titles bold, as do those with from/to values
+    std::vector<bool> bold = shown.BoldColumns(ds.FieldCount());
     for (int c = 0; c < m_grid->ColumnCount(); ++c) {
         Field* f = m_grid->ColumnField(c);
-        if (f && m_grid->ColumnShown(c))
-            AddLikeFilter(filter, ds, f->FieldName(), text);
+        const bool valued = !m_filterGrid->Cell(c, m_filterGrid->FromRow()).isEmpty() ||
+                            !m_filterGrid->Cell(c, m_filterGrid->ToRow()).isEmpty();
+        m_grid->ColumnRef(c).Bold = valued || (!text.isEmpty() && f && bold[size_t(f->Index())]);
     }
+    m_grid->ColumnsChanged();
     return filter;
 }
 
-void TFormDataselect::applyFilters()
+bool TFormDataselect::applyFilters()
 {
     Dataset& ds = Data();
     if (!ds.Active())
-        return;
+        return false;
     QStringList parts;
-    for (const QString& p : {projectCondition(), searchCondition(), m_filterOn->isChecked() ? m_gridFilter : QString()})
+    for (const QString& p : {projectCondition(), searchCondition(), m_filterOn->isChecked() ? m_gridFilter : QString(),
+                             m_frameFilter})
         if (!p.isEmpty())
             parts << u'(' + p + u')';
     ds.SetFilterOptions(foCaseInsensitive);
     if (!ds.SetFilter(parts.join(QStringLiteral(" AND ")))) {
         m_status->setText(QStringLiteral("Filter %1: Failed").arg(parts.join(QStringLiteral(" AND "))));
-        return;
+        ds.SetFiltered(false);
+        return false;
     }
     ds.SetFiltered(!parts.isEmpty());
     Optellen();
+    UrenSom();
+    return true;
 }
 
 void TFormDataselect::OnlyThisProject(bool on)
@@ -378,6 +456,27 @@ void TFormDataselect::OnlyThisProject(bool on)
 void TFormDataselect::TextSearch(const QString&)
 {
     applyFilters();
+    if (!m_search->currentText().trimmed().isEmpty())
+        m_status->setText(QStringLiteral("Filter:") + Data().Filter() + u'<');
+}
+
+void TFormDataselect::ComboBoxTextSearchDblClick()
+{
+    TextSearch(m_search->currentText());
+    if (!m_searchDialog)
+        m_searchDialog = new TFormDBTextSearch(m_fieldSearch, this);
+    m_fieldSearch.Edit1 = m_search->currentText();
+    m_searchDialog->AComboboxTextSearch(m_search);
+    TextSearch(m_search->currentText());
+}
+
+bool TFormDataselect::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_search->lineEdit() && event->type() == QEvent::MouseButtonDblClick) {
+        ComboBoxTextSearchDblClick();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TFormDataselect::SetFilterCell(const QString& fieldName, int row, const QString& value)
@@ -385,32 +484,228 @@ void TFormDataselect::SetFilterCell(const QString& fieldName, int row, const QSt
     for (int c = 0; c < m_grid->ColumnCount(); ++c) {
         Field* f = m_grid->ColumnField(c);
         if (f && f->FieldName().compare(fieldName, Qt::CaseInsensitive) == 0)
-            m_filterGrid->item(row == 0 ? kFromRow : kToRow, c)->setText(value);
+            m_filterGrid->SetCell(c, row == 0 ? m_filterGrid->FromRow() : m_filterGrid->ToRow(), value);
     }
 }
 
 QString TFormDataselect::FilterText() const
 {
-    QList<TGridFilterColumn> columns;
-    for (int c = 0; c < m_grid->ColumnCount() && c < m_filterGrid->columnCount(); ++c) {
-        Field* f = m_grid->ColumnField(c);
-        if (!f)
-            continue;
-        columns.append({f->FieldName(), f->DataType(), m_filterGrid->item(kFromRow, c)->text(),
-                        m_filterGrid->item(kToRow, c)->text()});
-    }
-    return GridFilterText(columns);
+    return m_filterGrid->Filter(false);
 }
 
 void TFormDataselect::SetFilterOn(bool on)
 {
     m_filterOn->setChecked(on);
-    m_gridFilter = on ? FilterText() : QString();
-    m_status->setText(on ? QStringLiteral("Filter : ") + m_gridFilter : QStringLiteral("Filter Uit"));
-    const QString status = m_status->text();
-    applyFilters();
+    if (on) {
+        const QString text = m_filterGrid->Filter(true);
+        if (!m_status->text().endsWith(QStringLiteral(": Failed")))
+            m_status->setText(QStringLiteral("Filter : ") + text);
+    } else {
+        m_gridFilter.clear();
+        applyFilters();
+        m_status->setText(QStringLiteral("Filter Uit"));
+    }
+    m_filterOn->setChecked(on && !m_gridFilter.isEmpty());
+    if (m_table == Hours)
+        UrenSom();
+}
+
+void TFormDataselect::StringgridDBFilterUpdate()
+{
+    m_filterGrid->FilterUpdate(&m_fieldSearch);
     if (!m_status->text().endsWith(QStringLiteral(": Failed")))
-        m_status->setText(status);
+        m_status->setText(QStringLiteral("Filter :") + m_gridFilter);
+}
+
+void TFormDataselect::CellFilterToggle(int column)
+{
+    Field* f = m_grid->ColumnField(column);
+    Dataset& ds = Data();
+    if (!f || !ds.Active() || ds.IsEmpty())
+        return;
+    const QString v = f->AsString();
+    // an end time bounds from above, any other value is the one to equal
+    const bool upper = f->FieldName().compare(QStringLiteral("einddt"), Qt::CaseInsensitive) == 0;
+    const int target = upper ? m_filterGrid->ToRow() : m_filterGrid->FromRow();
+    m_filterGrid->SetCell(column, upper ? m_filterGrid->FromRow() : m_filterGrid->ToRow(), QString());
+    m_filterGrid->SetCell(column, target, m_filterGrid->Cell(column, target) == v ? QString() : v);
+    StringgridDBFilterUpdate();
+    ds.Locate(f->FieldName(), v, loCaseInsensitive);
+    m_status->setText(m_gridFilter.isEmpty() ? QStringLiteral("filter=off")
+                                             : QStringLiteral("Filter %1: %2 items").arg(m_gridFilter).arg(ds.RecordCount()));
+}
+
+void TFormDataselect::SetDirMode(bool on)
+{
+    m_directors = on;
+    m_dirMode->setChecked(on);
+    m_status->setText(on ? QStringLiteral("Werk nu als directie") : QStringLiteral("Werk nu als medewerker"));
+    m_people->setVisible(on);
+    const QString status = m_status->text();
+    ShowTable(m_table);
+    m_status->setText(status);
+}
+
+int TFormDataselect::PasteLines(const QStringList& lines)
+{
+    Dataset& ds = Data();
+    if (!ds.Active() || m_table != Projects || !m_directors)
+        return 0;
+    QStringList names;
+    for (int c = 0; c < m_grid->ColumnCount(); ++c) {
+        Field* f = m_grid->ColumnField(c);
+        names << (f ? f->FieldName() : QString());
+    }
+    const int start = qMax(0, m_grid->SelectedIndex());
+    int stored = 0;
+    for (int i = 0; i < lines.size(); ++i) {
+        QString line = lines.at(i);
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        if (line.trimmed().isEmpty())
+            continue;
+        QString error;
+        if (!ds.Append() || !GridPasteLine(ds, names, start, line, QStringLiteral("\t"), &error)) {
+            if (error.isEmpty())
+                error = ds.LastError();
+            ds.Cancel();
+            ShowMessage(QStringLiteral("Plakken gestopt bij regel %1:\r\n%2").arg(i + 1).arg(error));
+            break;
+        }
+        ++stored;
+    }
+    return stored;
+}
+
+bool TFormDataselect::FindNext(const QString& find)
+{
+    Dataset& ds = Data();
+    Field* f = m_grid->ColumnField(qMax(0, m_grid->SelectedIndex()));
+    if (!f || find.isEmpty() || !ds.Active())
+        return false;
+    for (int r = ds.RecNo() + 1; r <= ds.RecordCount(); ++r)
+        if (ds.ValueAt(r - 1, f->Index()).toString().contains(find, Qt::CaseInsensitive)) {
+            ds.SetRecNo(r);
+            return true;
+        }
+    m_status->setText(QStringLiteral("'%1' niet meer gevonden").arg(find));
+    return false;
+}
+
+int TFormDataselect::ReplaceAll(const QString& find, const QString& replacement)
+{
+    Dataset& ds = Data();
+    const int column = qMax(0, m_grid->SelectedIndex());
+    Field* f = m_grid->ColumnField(column);
+    if (!f || find.isEmpty() || !ds.Active() || m_table != Projects || !m_directors)
+        return 0;
+    if (m_grid->Column(column).ReadOnly) {
+        ShowMessage(QStringLiteral("Deze kolom kan niet gewijzigd worden"));
+        return 0;
+    }
+    int changed = 0;
+    ds.First();
+    while (!ds.Eof()) {
+        const QString old = f->AsString();
+        QString now = old;
+        now.replace(find, replacement, Qt::CaseInsensitive);
+        if (now != old) {
+            if (!ds.Edit()) {
+                ShowMessage(ds.LastError());
+                break;
+            }
+            f->SetAsString(now);
+            if (!ds.Post()) {
+                ShowMessage(ds.LastError());
+                ds.Cancel();
+                break;
+            }
+            ++changed;
+        }
+        ds.Next();
+    }
+    m_status->setText(QStringLiteral("%1 waarden vervangen").arg(changed));
+    return changed;
+}
+
+void TFormDataselect::searchAndReplaceDialog()
+{
+    QDialog dlg(this);
+    dlg.setObjectName(QStringLiteral("ReplaceDialog1"));
+    dlg.setWindowTitle(QStringLiteral("Zoek en vervang"));
+    auto* form = new QFormLayout(&dlg);
+    auto* find = new QLineEdit(m_search->currentText(), &dlg);
+    find->setObjectName(QStringLiteral("EditFind"));
+    auto* replacement = new QLineEdit(m_search->currentText(), &dlg);
+    replacement->setObjectName(QStringLiteral("EditReplace"));
+    Field* f = m_grid->ColumnField(qMax(0, m_grid->SelectedIndex()));
+    form->addRow(new QLabel(QStringLiteral("In kolom: ") + (f ? f->DisplayLabel() : QString()), &dlg));
+    form->addRow(QStringLiteral("Zoek naar:"), find);
+    form->addRow(QStringLiteral("Vervang door:"), replacement);
+    auto* buttons = new QDialogButtonBox(&dlg);
+    auto* next = buttons->addButton(QStringLiteral("Volgende"), QDialogButtonBox::ActionRole);
+    auto* all = buttons->addButton(QStringLiteral("Alles vervangen"), QDialogButtonBox::ActionRole);
+    buttons->addButton(QStringLiteral("Sluiten"), QDialogButtonBox::RejectRole);
+    connect(next, &QPushButton::clicked, this, [this, find] { FindNext(find->text()); });
+    connect(all, &QPushButton::clicked, &dlg, [this, find, replacement, &dlg] {
+        ReplaceAll(find->text(), replacement->text());
+        dlg.accept();
+    });
+    connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    form->addRow(buttons);
+    dlg.exec();
+}
+
+void TFormDataselect::ShowFilterPanel(bool on)
+{
+    m_filterPanel->setChecked(on);
+    m_leftPanel->setVisible(on);
+    if (!on && !m_frameFilter.isEmpty()) {
+        m_frameFilter.clear();
+        applyFilters();
+    }
+}
+
+void TFormDataselect::Button2Click()
+{
+    // the project and cost-code rows hold "number name": the number filters
+    for (int i = 0; i < m_frame->FieldRowCount(); ++i) {
+        const QString name = m_frame->FieldRow(i).MyFieldname;
+        if (name != QStringLiteral("prnr") && name != QStringLiteral("kcode"))
+            continue;
+        for (int c = 1; c <= 2; ++c)
+            if (QTableWidgetItem* cell = m_frame->StringGridDB->item(i, c))
+                cell->setText(FirstWord(cell->text()));
+    }
+    m_frameFilter = m_frame->FilterDBSG();
+    if (applyFilters())
+        m_status->setText(QStringLiteral("Filter:") + m_frameFilter);
+    else
+        m_status->setText(QStringLiteral("Filter %1: Failed").arg(m_frameFilter));
+}
+
+void TFormDataselect::UrenSom()
+{
+    Dataset& ds = Data();
+    if (m_table != Hours || !ds.Active())
+        return;
+    static const char* const names[] = {"uren", "km", "onkost", "intern", "extern", "kosttot"};
+    static const char* const titles[] = {"Uren", "KM", "Onkost", "Intern", "Extern", "KostTot"};
+    for (int i = 0; i < 6; ++i) {
+        Field* f = ds.FindField(QString::fromLatin1(names[i]));
+        double sum = 0;
+        if (f)
+            for (int r = 0; r < ds.RecordCount(); ++r)
+                sum += ds.ValueAt(r, f->Index()).toDouble();
+        m_panels[i + 1]->setText(sum == 0 ? QString()
+                                          : QString::fromLatin1(titles[i]) + u':' +
+                                                FormatSettings().formatFixed(sum, 2));
+    }
+}
+
+QString TFormDataselect::PanelText(int panel) const
+{
+    return panel >= 0 && panel < 7 && m_panels[panel] ? m_panels[panel]->text() : QString();
 }
 
 void TFormDataselect::Optellen()
@@ -501,7 +796,7 @@ QString TFormDataselect::SumText(const QString& fieldName) const
     for (int c = 0; c < m_grid->ColumnCount() && c < m_filterGrid->columnCount(); ++c) {
         Field* f = m_grid->ColumnField(c);
         if (f && f->FieldName().compare(fieldName, Qt::CaseInsensitive) == 0)
-            return m_filterGrid->item(kSumRow, c)->text();
+            return m_filterGrid->Cell(c, kSumRow);
     }
     return {};
 }

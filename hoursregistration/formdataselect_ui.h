@@ -7,10 +7,13 @@
 
 #include <QDialog>
 
+#include "database/fieldsearch.h"
+
+class QAction;
 class QCheckBox;
 class QLabel;
 class QComboBox;
-class QTableWidget;
+class QPushButton;
 class QToolButton;
 
 namespace legacy {
@@ -22,6 +25,9 @@ namespace tavo {
 class Dataset;
 class TDataModuleUrenDAC;
 class TDBGrid;
+class TFormDBTextSearch;
+class TFrameDBFilterSG;
+class TVekStringGridDBFilter;
 
 class TFormDataselect : public QDialog
 {
@@ -45,6 +51,28 @@ public:
     void TextSearch(const QString& text);
     // The from/to values under the columns into the dataset's filter ("Filter").
     void SetFilterOn(bool on);
+    // The check list follows the from/to values and their filter is applied
+    // (a double click on the filter grid, "Filter verversen").
+    void StringgridDBFilterUpdate();
+    // Shift+Ctrl click on a cell: its value as the column's from value (the
+    // to value for an end time), or cleared when it is there already.
+    void CellFilterToggle(int column);
+    // "Directie": projects editable, the employees list shown.
+    void SetDirMode(bool on);
+    bool DirMode() const { return m_directors; }
+    // "Paste Clipboard": one new record per line, filled from the current
+    // column on with the tab-separated values. Gives the records stored.
+    int PasteLines(const QStringList& lines);
+    // "Zoek en vervang" in the current column: the number of values changed.
+    int ReplaceAll(const QString& find, const QString& replacement);
+    bool FindNext(const QString& find);
+    // The per-field filter panel: shown or hidden, and its "Filter" button.
+    void ShowFilterPanel(bool on);
+    TFrameDBFilterSG* FilterFrame() const { return m_frame; }
+    void Button2Click();
+    // The sums of the hours table in the status panels ("Uren Sommeren").
+    void UrenSom();
+    QString PanelText(int panel) const;
     // The from/to cells of a column; `row` 0 is "from", 1 is "to".
     void SetFilterCell(const QString& fieldName, int row, const QString& value);
     QString FilterText() const;
@@ -60,13 +88,19 @@ public:
     QString StatusText() const;
     QString SumText(const QString& fieldName) const; // the sums row's cell
     TDBGrid* Grid() const { return m_grid; }
+    TVekStringGridDBFilter* FilterGrid() const { return m_filterGrid; }
+    TFieldSearch& FieldSearch() { return m_fieldSearch; }
+    // The text search dialog over the search box (a double click on it).
+    void ComboBoxTextSearchDblClick();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void filterGridInit();
-    void applyFilters();
-    void realign();
+    bool applyFilters();
     QString projectCondition() const;
-    QString searchCondition() const;
+    QString searchCondition();
+    void searchAndReplaceDialog();
 
     TDataModuleUrenDAC& m_dm;
     bool m_directors;
@@ -77,10 +111,21 @@ private:
     QComboBox* m_search = nullptr;
     QCheckBox* m_filterOn = nullptr;
     TDBGrid* m_grid = nullptr;
-    QTableWidget* m_filterGrid = nullptr;
+    TVekStringGridDBFilter* m_filterGrid = nullptr;
     TDBGrid* m_people = nullptr;
+    QWidget* m_leftPanel = nullptr;
+    TFrameDBFilterSG* m_frame = nullptr;
     QLabel* m_status = nullptr;
+    QLabel* m_panels[7] = {};
+    QAction* m_dirMode = nullptr;
+    QAction* m_paste = nullptr;
+    QAction* m_replace = nullptr;
+    QAction* m_filterPanel = nullptr;
+    TFieldSearch m_fieldSearch;
+    TFormDBTextSearch* m_searchDialog = nullptr;
     QString m_gridFilter;
+    QString m_frameFilter;
+    QStringList m_projectTitles;
 };
 
 } // namespace tavo

@@ -30,10 +30,10 @@ QString quoted(const QString& value, QChar quote)
 
 } // namespace
 
-QString GridFilterLiteral(FieldType type, const QString& value)
+QString GridFilterLiteral(FieldType type, const QString& value, QChar textQuote)
 {
     if (isText(type))
-        return quoted(value, u'"');
+        return quoted(value, textQuote);
     if (isMoment(type))
         return quoted(value, u'\'');
     // a number is used as typed, unless it is none: then it is compared as text
@@ -42,7 +42,7 @@ QString GridFilterLiteral(FieldType type, const QString& value)
     return number ? QString(value).replace(u',', u'.') : quoted(value, u'\'');
 }
 
-QString GridFilterText(const QList<TGridFilterColumn>& columns)
+QString GridFilterText(const QList<TGridFilterColumn>& columns, QChar textQuote)
 {
     QStringList conditions;
     for (const TGridFilterColumn& c : columns) {
@@ -50,8 +50,8 @@ QString GridFilterText(const QList<TGridFilterColumn>& columns)
         const QString to = c.to.trimmed();
         if (from.isEmpty() && to.isEmpty())
             continue;
-        const QString f = GridFilterLiteral(c.type, from);
-        const QString t = GridFilterLiteral(c.type, to);
+        const QString f = GridFilterLiteral(c.type, from, textQuote);
+        const QString t = GridFilterLiteral(c.type, to, textQuote);
         QString condition;
         if (isMoment(c.type))
             condition = !from.isEmpty() ? c.name + QStringLiteral(">=") + f : c.name + QStringLiteral("<=") + t;

@@ -748,8 +748,9 @@ TEST_F(WeekWindow, ExpertModeAndTheDefaultCostCodes)
     EXPECT_TRUE(grid->isVisible());
     for (int c = 0; c < grid->model()->columnCount(); ++c) {
         const QString title = grid->model()->headerData(c, Qt::Horizontal).toString();
-        if (title == "intern" || title == "extern")
+        if (title == "intern" || title == "extern") {
             EXPECT_TRUE(grid->isColumnHidden(c)) << title.toStdString();
+        }
     }
     EXPECT_FALSE(w->findChild<QAction*>("ActionShowkostencodes")->isEnabled());
     EXPECT_FALSE(w->findChild<QAction*>("ActionShowUren")->isEnabled());

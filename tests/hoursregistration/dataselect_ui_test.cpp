@@ -1,0 +1,244 @@
+// The management overview's filters as a user drives them, against the test
+// MariaDB: the from/to grid under the columns, the per-field filter panel
+// with its editors, Shift+Ctrl clicks, the directors' switch with paste and
+// replace, and the sums of the hours in the status bar.
+#include "hoursregistration/formdataselect_ui.h"
+#include "hoursregistration/formureninput_ui.h"
+#include "hoursregistration/framedbfiltersg_ui.h"
+#include "hoursregistration/vekstringgriddbfilter_ui.h"
+
+#include "foundation/dbgrid_ui.h"
+#include "foundation/formatsettings.h"
+#include "platform/userinteraction.h"
+#include "support/screenshot.h"
+
+#include "hoursdatabasetest.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace tavo;
+
+namespace {
+
+class Overview : public tavotest::HoursDatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        HoursDatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        fillDemo();
+    }
+    // Opens the overview through the week window's menu as the manager PK
+    // and runs `body` while it is shown.
+    void withOverview(const std::function<void(TFormDataselect&)>& body)
+    {
+        TFormUrenInput w(module, QStringLiteral("PK"));
+        w.resize(1400, 860);
+        w.show();
+        w.Start(QDate(2026, 12, 16));
+        bool shown = false;
+        w.DataselectShowHook = [&](TFormDataselect& d) {
+            shown = true;
+            d.resize(1300, 640);
+            d.show();
+            body(d);
+            d.close();
+        };
+        QAction* action = w.findChild<QAction*>("ActionShowUren");
+        ASSERT_TRUE(action && action->isEnabled());
+        action->trigger();
+        EXPECT_TRUE(shown);
+    }
+    int count(const QString& where)
+    {
+        return firstColumn("select count(*) from urenopgv where " + where).value(0).toInt();
+    }
+    static int column(TFormDataselect& d, const QString& field)
+    {
+        for (int c = 0; c < d.Grid()->ColumnCount(); ++c)
+            if (Field* f = d.Grid()->ColumnField(c); f && f->FieldName() == field)
+                return c;
+        return -1;
+    }
+
+    ScriptedUserInteraction ui;
+    ScopedUserInteraction scope{&ui};
+};
+
+} // namespace
+
+// The grid under the columns: the conditions its values make, the check
+// list following them, and emptied values giving every row back.
+TEST_F(Overview, FromAndToValuesUnderTheColumnsFilterTheHours)
+{
+    withOverview([&](TFormDataselect& d) {
+        d.findChild<QToolButton*>("ActionDatasetUren")->click();
+        TVekStringGridDBFilter* g = d.FilterGrid();
+        const int all = d.Data().RecordCount();
+        ASSERT_GT(all, 3);
+
+        struct Case
+        {
+            const char* field;
+            const char* from;
+            const char* to;
+            const char* filter;
+        };
+        const Case cases[] = {
+            {"uren", "1", "", "(uren=1)"},
+            {"uren", "1", "3", "((uren>=1) AND (uren<=3))"},
+            {"uren", "", "2", "(uren<=2)"},
+            {"pers", "MB", "", "(pers=\"MB\")"},
+            {"startdt", "2026-12-16", "2026-12-17", "(startdt>='2026-12-16')"},
+        };
+        for (const Case& c : cases) {
+            d.SetFilterCell(c.field, 0, c.from);
+            d.SetFilterCell(c.field, 1, c.to);
+            EXPECT_EQ(g->Filter(false), c.filter);
+            d.SetFilterCell(c.field, 0, "");
+            d.SetFilterCell(c.field, 1, "");
+        }
+
+        // two columns: both conditions, the rows and the check list follow
+        d.SetFilterCell("pers", 0, "PK");
+        d.SetFilterCell("uren", 1, "2");
+        g->cellDoubleClicked(g->FromRow(), 0);
+        EXPECT_EQ(g->Filter(false), "(pers=\"PK\") AND (uren<=2)");
+        EXPECT_EQ(d.Data().RecordCount(), count("pers = 'PK' and uren <= 2"));
+        EXPECT_TRUE(d.findChild<QCheckBox*>("CheckBox1")->isChecked());
+        EXPECT_TRUE(d.FieldSearch().FieldChecked(d.Data().FieldByName("pers")->Index()));
+        EXPECT_FALSE(d.FieldSearch().FieldChecked(d.Data().FieldByName("omschr")->Index()));
+        EXPECT_TRUE(d.Grid()->Column(column(d, "uren")).Bold);
+
+        // the sums of the shown hours in the status bar
+        EXPECT_EQ(d.PanelText(1),
+                  "Uren:" + FormatSettings().formatFixed(
+                                firstColumn("select sum(uren) from urenopgv where pers = 'PK' and uren <= 2")
+                                    .value(0)
+                                    .toDouble(),
+                                2));
+
+        QApplication::processEvents();
+        tavotest::saveScreenshot(d, "tavoureninput-overview-filtered");
+        d.SetFilterCell("pers", 0, "");
+        d.SetFilterCell("uren", 1, "");
+        d.findChild<QToolButton*>("SpeedButton1")->click();
+        EXPECT_EQ(d.Data().RecordCount(), all);
+        EXPECT_FALSE(d.findChild<QCheckBox*>("CheckBox1")->isChecked());
+        EXPECT_FALSE(d.FieldSearch().FieldChecked(d.Data().FieldByName("pers")->Index()));
+    });
+    EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join("|").toStdString();
+}
+
+// Shift+Ctrl click on a cell filters on its value; a second click on the
+// same cell clears it again. A search text with a blank narrows by both words.
+TEST_F(Overview, ShiftCtrlClickAndTwoWordSearch)
+{
+    withOverview([&](TFormDataselect& d) {
+        d.findChild<QToolButton*>("ActionDatasetUren")->click();
+        const int all = d.Data().RecordCount();
+        ASSERT_TRUE(d.Data().Locate("kcode", "90"));
+        const int kcode = column(d, "kcode");
+        d.CellFilterToggle(kcode);
+        EXPECT_EQ(d.Data().RecordCount(), count("kcode = '90'"));
+        EXPECT_EQ(d.FilterGrid()->Cell(kcode, d.FilterGrid()->FromRow()), "90");
+        d.CellFilterToggle(kcode);
+        EXPECT_EQ(d.Data().RecordCount(), all);
+        EXPECT_EQ(d.StatusText(), "filter=off");
+
+        auto* search = d.findChild<QComboBox*>("ComboBoxTextSearch");
+        search->setEditText("1002 overleg");
+        EXPECT_EQ(d.Data().RecordCount(), count("prnr = '1002' and omschr like '%overleg%'"));
+        search->setEditText("1003,gevel");
+        EXPECT_EQ(d.Data().RecordCount(), count("prnr = '1003' or omschr like '%gevel%'"));
+        search->setEditText("");
+    });
+}
+
+// The per-field panel: one row per column with the editor of its type;
+// only ticked rows filter, the project row by its number.
+TEST_F(Overview, PerFieldPanelFiltersTheTickedRows)
+{
+    withOverview([&](TFormDataselect& d) {
+        d.SetProjectTitles({"1001 Woonhuis De Linde", "1002 Kantoor Havenstraat"});
+        d.findChild<QToolButton*>("ActionDatasetUren")->click();
+        QAction* panel = d.Grid()->findChild<QAction*>("ActionFilterPanel");
+        ASSERT_TRUE(panel);
+        panel->trigger();
+        TFrameDBFilterSG* f = d.FilterFrame();
+        ASSERT_TRUE(f->isVisible());
+        ASSERT_EQ(f->StringGridDB->rowCount(), d.Grid()->ColumnCount());
+        const int prnr = column(d, "prnr"), start = column(d, "startdt"), omschr = column(d, "omschr");
+
+        // the project row picks from the projects, the start row is a date
+        f->StringGridDB->setCurrentCell(prnr, 1);
+        EXPECT_TRUE(f->ComboBoxDB->isVisible());
+        EXPECT_EQ(f->ComboBoxDB->count(), 2);
+        f->ComboBoxDB->setCurrentIndex(1);
+        f->ComboBoxDB->activated(1);
+        EXPECT_EQ(f->StringGridDB->item(prnr, 1)->text(), "1002 Kantoor Havenstraat");
+        f->StringGridDB->setCurrentCell(start, 1);
+        EXPECT_FALSE(f->ComboBoxDB->isVisible());
+        EXPECT_TRUE(f->DateTimePickerDB->isVisible());
+        f->DateTimePickerDB->Check->setChecked(false);
+        f->DateTimePickerDBExit();
+        EXPECT_EQ(f->StringGridDB->item(start, 1)->text(), "");
+        f->StringGridDB->item(omschr, 1)->setText("niet aangevinkt");
+
+        f->CheckListBox1->item(prnr)->setCheckState(Qt::Checked);
+        tavotest::saveScreenshot(d, "tavoureninput-overview-fieldfilter");
+        d.findChild<QPushButton*>("Button2")->click();
+        EXPECT_EQ(d.StatusText(), "Filter:(prnr='1002')");
+        EXPECT_EQ(d.Data().RecordCount(), count("prnr = '1002'"));
+        EXPECT_TRUE(ui.MessageTexts().contains("(prnr='1002')"));
+
+        panel->trigger();
+        EXPECT_FALSE(f->isVisible());
+        EXPECT_EQ(d.Data().RecordCount(), count("1=1"));
+    });
+}
+
+// "Directie" off leaves projects read-only; on, pasted lines become
+// projects and "Zoek en vervang" changes a column of the shown rows.
+TEST_F(Overview, DirectorsPasteAndReplaceInTheProjects)
+{
+    withOverview([&](TFormDataselect& d) {
+        d.findChild<QToolButton*>("ActionDatasetProjecten")->click();
+        QAction* dir = d.Grid()->findChild<QAction*>("ActionSetDirMode");
+        QAction* paste = d.Grid()->findChild<QAction*>("ActionPasteMemoToDBGrid");
+        ASSERT_TRUE(dir && paste);
+        ASSERT_TRUE(dir->isChecked());
+        dir->trigger();
+        EXPECT_EQ(d.StatusText(), "Werk nu als medewerker");
+        EXPECT_FALSE(paste->isEnabled());
+        EXPECT_EQ(d.PasteLines({"3001\tNiet toegestaan"}), 0);
+        dir->trigger();
+        EXPECT_TRUE(paste->isEnabled());
+
+        d.Grid()->SetSelectedIndex(column(d, "prnr"));
+        EXPECT_EQ(d.PasteLines({"3001\tBrug Zuid\r", "", "3002\tBrug Noord"}), 2);
+        EXPECT_EQ(firstColumn("select concat(prnr, '|', promschr) from planproj where prnr like '300%' order by prnr"),
+                  (QStringList{"3001|Brug Zuid", "3002|Brug Noord"}));
+
+        d.Grid()->SetSelectedIndex(column(d, "promschr"));
+        EXPECT_EQ(d.ReplaceAll("Brug", "Viaduct"), 2);
+        EXPECT_EQ(firstColumn("select promschr from planproj where prnr like '300%' order by prnr"),
+                  (QStringList{"Viaduct Zuid", "Viaduct Noord"}));
+        d.Grid()->SetSelectedIndex(column(d, "prnr"));
+        EXPECT_EQ(d.ReplaceAll("300", "400"), 0) << "the number column is read-only";
+        EXPECT_TRUE(ui.MessageTexts().contains("Deze kolom kan niet gewijzigd worden"));
+    });
+}
