@@ -31,16 +31,9 @@ using namespace tavo;
 
 namespace {
 
-class Overview : public tavotest::HoursDatabaseTest
+class Overview : public tavotest::HoursDemoTest
 {
 protected:
-    void SetUp() override
-    {
-        HoursDatabaseTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        fillDemo();
-    }
     // Opens the overview through the week window's menu as the manager PK
     // and runs `body` while it is shown.
     void withOverview(const std::function<void(TFormDataselect&)>& body)

@@ -44,4 +44,17 @@ protected:
     tavo::TDataModuleUrenDAC module;
 };
 
+// The same with the demo rows filled.
+class HoursDemoTest : public HoursDatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        HoursDatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        fillDemo();
+    }
+};
+
 } // namespace tavotest

@@ -180,16 +180,9 @@ TEST_F(Planner, OverlappingBlocksShareTheDay)
 
 // ---- the week window on the test database ----
 
-class WeekWindow : public tavotest::HoursDatabaseTest
+class WeekWindow : public tavotest::HoursDemoTest
 {
 protected:
-    void SetUp() override
-    {
-        HoursDatabaseTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        fillDemo();
-    }
     std::unique_ptr<TFormUrenInput> open(const QString& user)
     {
         auto w = std::make_unique<TFormUrenInput>(module, user);
