@@ -362,7 +362,8 @@ void ListFilesInDir(const QString& folder, const QString& mask, QStringList& lis
     }
 }
 
-void ListFilesCreatedAfter(const QString& folder, const QString& mask, QStringList& list, TDateTime moment)
+void ListFilesCreatedAfter(const QString& folder, const QString& mask, QStringList& list, TDateTime moment,
+                           bool* changeTimeUsed)
 {
     for (const QFileInfo& info : entries(LocalPath(folder), mask, QDir::Files | QDir::Hidden)) {
         if (startsWithDot(info))
@@ -370,8 +371,11 @@ void ListFilesCreatedAfter(const QString& folder, const QString& mask, QStringLi
         // Not every file system keeps the creation time; the last change of
         // the entry stands in for it there.
         QDateTime created = info.birthTime();
-        if (!created.isValid())
+        if (!created.isValid()) {
             created = info.metadataChangeTime();
+            if (changeTimeUsed)
+                *changeTimeUsed = true;
+        }
         if (localDateTime(created) > moment)
             list.append(withTrailingDelimiter(folder) + info.fileName());
     }

@@ -47,7 +47,10 @@ QString FileSyncNewest(const QString& templateA, const QString& templateB);
 // that start with "." are the hidden entries here.
 QString FirstMatchInDir(const QString& folder, const QString& mask);
 void ListFilesInDir(const QString& folder, const QString& mask, QStringList& list);
-void ListFilesCreatedAfter(const QString& folder, const QString& mask, QStringList& list, TDateTime moment);
+// Where the file system keeps no creation time, the last change of the
+// entry stands in; `changeTimeUsed` (when given) is set when that happened.
+void ListFilesCreatedAfter(const QString& folder, const QString& mask, QStringList& list, TDateTime moment,
+                           bool* changeTimeUsed = nullptr);
 void ListFilesRecursive(const QString& folder, const QString& mask, QStringList& list, bool recurse);
 void FindFoldersNamed(const QString& folder, const QString& name, QStringList& list);
 

@@ -5,6 +5,7 @@
 
 #include "database/streamtests.h"
 #include "foundation/files.h"
+#include "foundation/lists_ui.h"
 #include "foundation/shell.h"
 #include "platform/hooks.h"
 #include "platform/localpath.h"
@@ -249,6 +250,15 @@ void TDocumentList::buildDocumentList(QWidget* parent)
     action(m_popupDocs, "ActionKopieDoc", QStringLiteral("Kopie naar Tavoport"),
            QStringLiteral("Maak Kopie van document|Het werkdocument wordt gekopieerd"),
            [this] { ActionDocumentCopyExecute(); });
+    action(m_popupDocs, "DocsCopyToTavoPort", QStringLiteral("Kopieer bestanden naar Tavoport"),
+           QStringLiteral("Kopieer de geselecteerde bestanden om opnieuw te importeren"), [this] {
+               if (CopyToTavoport)
+                   CopyToTavoport(SelectedFiles());
+           });
+    action(m_popupDocs, "DocsCopyToClipboard", QStringLiteral("Kopieer bestanden naar klembord"),
+           QStringLiteral("Om in een map of mail te plakken"), [this] { DocsCopyToClipboardClick(); });
+    action(m_popupDocs, "CopyFilenameToClipboard", QStringLiteral("Kopieer Bestandsnaam naar klembord"),
+           QStringLiteral("Kopieer de naam van het geselecteerde bestand"), [this] { CopyFilenameToClipboardClick(); });
     action(m_popupDocs, "ActionDocumentFwd", QStringLiteral("Doorsturen"),
            QStringLiteral("Document Doorsturen (Forwarding)|Kopie van dit document"), [this] {
                if (Forward)
@@ -824,6 +834,24 @@ void TDocumentList::ActionDocumentCopyExecute()
     }
     if (copied == 0 && m_status.StatusText().startsWith(QLatin1String("Copy: ")))
         status(QStringLiteral("Geen bestanden gekopieerd"));
+}
+
+void TDocumentList::DocsCopyToClipboardClick()
+{
+    const QStringList files = SelectedFiles();
+    CopyFilesToClipboard(files, false);
+    status(QStringLiteral("%1 items in clipboard to paste").arg(files.size()));
+}
+
+void TDocumentList::CopyFilenameToClipboardClick()
+{
+    const QTreeWidgetItem* item = selectedItem();
+    if (!item) {
+        ShowTimedMessage(QStringLiteral("geen bestand geselecteerd"));
+        return;
+    }
+    CopyTextToClipboard(item->text(0));
+    status(QStringLiteral("Bestandsnaam (%1) gekopiëerd").arg(item->text(0)));
 }
 
 void TDocumentList::ListviewOpenDeleteSelected(bool confirm)

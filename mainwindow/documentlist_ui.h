@@ -53,6 +53,9 @@ public:
     std::function<void(int)> SetCloud;
     // A copy for re-use was made in the Tavoport folder (for the import list).
     std::function<void(const QString&)> CopiedForImport;
+    // "Kopieer bestanden naar Tavoport": the selected files copied for a
+    // new import (the import list does it, never over a file there).
+    std::function<void(const QStringList&)> CopyToTavoport;
     // "Doorsturen": the record's files filed as a new record of the other
     // document stream; unset: the command is off.
     std::function<void(const QStringList&)> Forward;
@@ -92,6 +95,10 @@ public:
     bool DocMoveToCurrentCLoud(const QString& source);
     void DocsOpenFolderClick();
     void DocsLinkToDesktopClick();
+    // The selected files on the clipboard as a file list.
+    void DocsCopyToClipboardClick();
+    // The caption of the selected file on the clipboard as text.
+    void CopyFilenameToClipboardClick();
     // Copies the record's files (no PDF) into the user's Tavoport folder
     // under their name after "__", never over an existing file.
     void ActionDocumentCopyExecute();

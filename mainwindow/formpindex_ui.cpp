@@ -657,6 +657,15 @@ void TFormPIndex::createImportList()
     m_importList->ListViewDrop()->setMaximumHeight(120);
     m_importList->SetFolderBox(ComboBoxDirs);
     m_documentList->Forward = [this](const QStringList& files) { m_importList->ActionDocumentFwdExecute(files); };
+    m_documentList->CopiedForImport = [this](const QString& file) { m_importList->ListViewDropAdd1File(file); };
+    m_documentList->CopyToTavoport = [this](const QStringList& files) { m_importList->CopyToTavoport(files); };
+    // What was put into the Tavoport folder while the user was away.
+    ImportDroppedFiles = [this](TDateTime since) {
+        QString port = Globals().ThisUser.MyTavoPort;
+        EnvironmentVariablesExpand(port);
+        if (!port.isEmpty())
+            m_importList->DropFilesSince(port, since);
+    };
     m_documentList->SelectedRecordFiles = [this] {
         QList<QPair<QString, QString>> files;
         if (!m_datamodule || !m_datamodule->QueryTavo.Active() || m_datamodule->QueryTavo.IsEmpty())
@@ -688,6 +697,11 @@ void TFormPIndex::createImportList()
     buttons->addWidget(m_importList->CancelButton());
     m_importBox->insertWidget(1, m_importList->ListViewDrop());
     m_importBox->insertLayout(2, buttons);
+    auto* port = new QHBoxLayout;
+    port->addWidget(m_importList->TavoPortButton());
+    port->addWidget(m_importList->AutoImportBox());
+    port->addStretch();
+    m_importBox->addLayout(port);
 
     TNewDocumentServices doc;
     doc.Tab = [this] { return m_panels.StreamLabel(); };
@@ -1234,12 +1248,6 @@ QWidget* TFormPIndex::buildDatabasePage()
     // The import list and its two-press filing; made once the document
     // names exist (createImportList).
     m_importBox = drop;
-    auto* ChkBoxAutoImport = new QCheckBox(QStringLiteral("Automatisch importeren"), PanelDragDrop);
-    ChkBoxAutoImport->setObjectName(QStringLiteral("ChkBoxAutoImport"));
-    drop->addWidget(ChkBoxAutoImport);
-    // The automatic import is not in this version yet: shown, but off.
-    ChkBoxAutoImport->setEnabled(false);
-    ChkBoxAutoImport->setToolTip(QStringLiteral("Importeren: nog niet beschikbaar in deze versie"));
     right->addWidget(PanelDragDrop);
     split->addWidget(PanelDBright);
     split->setStretchFactor(0, 1);

@@ -11,6 +11,8 @@
 #include "database/recordpanel_ui.h"
 #include "database/streamtests.h"
 #include "foundation/files.h"
+#include "foundation/pathtemplates.h"
+#include "foundation/shell.h"
 #include "foundation/strings.h"
 #include "platform/dataset.h"
 #include "platform/hooks.h"
@@ -37,22 +39,49 @@
 #include <QLineEdit>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QListWidget>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QTreeWidget>
 #include <QMap>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace tavo {
 
 namespace {
 
-// The list takes files dropped from the desktop or the document list.
-class DropList : public QListWidget
+constexpr int kRoleFile = Qt::UserRole;
+constexpr int kRoleReason = Qt::UserRole + 1;
+constexpr int kRoleModified = Qt::UserRole + 2;
+constexpr int kRoleSize = Qt::UserRole + 3;
+constexpr int kRoleOwnCaption = Qt::UserRole + 4;
+
+// Every file of a folder and its sub-folders, in name order; links to
+// folders are not followed.
+QStringList filesBelow(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    files.sort(Qt::CaseInsensitive);
+    return files;
+}
+
+} // namespace
+
+// The list takes files dropped from the desktop (a folder brings every file
+// below it) and documents dragged from the record's document list (copied
+// into the Tavoport folder first).
+class TImportDropList : public QTreeWidget
 {
 public:
-    DropList(TImportList& owner, QWidget* parent) : QListWidget(parent), m_owner(owner)
+    TImportDropList(TImportList& owner, QWidget* parent) : QTreeWidget(parent), m_owner(owner)
     {
         setAcceptDrops(true);
         setDragDropMode(QAbstractItemView::DropOnly);
@@ -66,65 +95,131 @@ protected:
     }
     void dragMoveEvent(QDragMoveEvent* event) override
     {
-        if (event->mimeData()->hasUrls())
-            event->acceptProposedAction();
+        if (!event->mimeData()->hasUrls())
+            return;
+        event->acceptProposedAction();
+        m_owner.status(QStringLiteral("Dragging") + sourceName(event->source()));
     }
     void dropEvent(QDropEvent* event) override
     {
-        for (const QUrl& url : event->mimeData()->urls()) {
-            if (!url.isLocalFile())
-                continue;
-            const QString path = url.toLocalFile();
+        QStringList paths;
+        for (const QUrl& url : event->mimeData()->urls())
+            if (url.isLocalFile())
+                paths << url.toLocalFile();
+        event->acceptProposedAction();
+        // A registered document dragged from the record's list becomes a new
+        // import candidate through a copy in the Tavoport folder.
+        if (event->source() && event->source()->objectName() == QLatin1String("ListViewOpen")) {
+            m_owner.CopyToTavoport(paths);
+            return;
+        }
+        m_owner.status(QStringLiteral("Start dropped"));
+        for (const QString& path : paths) {
             if (!QFileInfo(path).isDir()) {
-                m_owner.ListViewDropAdd1File(path);
+                m_owner.ListViewDropAdd1File(path, true);
                 continue;
             }
-            // A folder brings every file below it, in name order.
-            QStringList files;
-            QDirIterator it(path, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
-            while (it.hasNext())
-                files << it.next();
-            files.sort(Qt::CaseInsensitive);
-            for (const QString& file : files)
-                m_owner.ListViewDropAdd1File(file);
+            for (const QString& file : filesBelow(path))
+                m_owner.ListViewDropAdd1File(file, true);
         }
-        event->acceptProposedAction();
+        if (!paths.isEmpty()) {
+            const QWidget* focus = QApplication::focusWidget();
+            m_owner.status(paths.last() + QString::number(paths.size()) + QStringLiteral(" items were dropped on") +
+                           (focus ? focus->objectName() : objectName()));
+        }
     }
     Qt::DropActions supportedDropActions() const override { return Qt::CopyAction; }
 
 private:
+    static QString sourceName(const QObject* source)
+    {
+        return source ? source->objectName() : QStringLiteral("Desktop");
+    }
     TImportList& m_owner;
 };
-
-constexpr int kRoleFile = Qt::UserRole;
-constexpr int kRoleReason = Qt::UserRole + 1;
-
-} // namespace
 
 TImportList::TImportList(TImportServices services, TDocumentNames& names, TRecordPanel& panel, TDocumentList& docs,
                          QWidget* parent)
     : QObject(parent), m_services(std::move(services)), m_names(names), m_panel(panel), m_docs(docs)
 {
     setObjectName(QStringLiteral("ImportList"));
-    m_list = new DropList(*this, parent);
+    m_list = new TImportDropList(*this, parent);
     m_list->setObjectName(QStringLiteral("ListViewDrop"));
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_list->setToolTip(QStringLiteral("Sleep hier bestanden heen om ze te archiveren"));
-    auto* menu = new QMenu(m_list);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setRootIsDecorated(false);
+    m_list->setToolTip(QStringLiteral("Drop in hier te importeren documenten"));
+    m_list->setHeaderLabels({QStringLiteral("Import Files"), QStringLiteral("Datum")});
+    m_list->header()->setStretchLastSection(false);
+    m_list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_list->header()->setSectionResizeMode(1, QHeaderView::Fixed);
+    // Wide enough for the date and time in the list's font.
+    m_list->header()->resizeSection(
+        1, std::max(110, m_list->fontMetrics().horizontalAdvance(QStringLiteral("20241231 23:59:59")) + 16));
+    m_list->header()->setSectionsClickable(true);
+    m_list->header()->viewport()->installEventFilter(this);
+    connect(m_list->header(), &QHeaderView::sectionClicked, this,
+            [this](int column) { ListViewDropColumnClick(column, m_headerX); });
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { ListViewDropDblClick(); });
+    connect(m_list, &QTreeWidget::itemSelectionChanged, this, [this] {
+        if (m_adding)
+            return;
+        ListViewDropSelectItem();
+        ListViewDropSelect();
+    });
+    buildMenu();
+
+    m_import = new QPushButton(QStringLiteral("Import"), parent);
+    m_import->setObjectName(QStringLiteral("BitBtnCreateDragDrop"));
+    m_import->setToolTip(QStringLiteral("Importeer Document"));
+    connect(m_import, &QPushButton::clicked, this, [this] { CopyIngekomen(); });
+    m_cancel = new QPushButton(QStringLiteral("Annuleren"), parent);
+    m_cancel->setObjectName(QStringLiteral("BitBtnCancelDragDrop"));
+    m_cancel->setToolTip(QStringLiteral("Cancel Import"));
+    m_cancel->setEnabled(false);
+    connect(m_cancel, &QPushButton::clicked, this, [this] { BitBtnCancelDragDropClick(); });
+    m_port = new QPushButton(QStringLiteral("Tavoport"), parent);
+    m_port->setObjectName(QStringLiteral("BtnTavoPort"));
+    m_port->setToolTip(QStringLiteral("Importeer Alle files uit Tavoport"));
+    connect(m_port, &QPushButton::clicked, this, [this] { ActionTavoportImportfiles(); });
+    m_auto = new QCheckBox(QStringLiteral("Autoimport"), parent);
+    m_auto->setObjectName(QStringLiteral("ChkBoxAutoImport"));
+    connect(m_auto, &QCheckBox::toggled, this, [](bool on) {
+        ShowTimedMessage(on ? QStringLiteral("Automatisch importeren ingeschakeld")
+                            : QStringLiteral("Automatisch importeren uitgeschakeld"));
+    });
+}
+
+bool TImportList::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_list->header()->viewport() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease))
+        m_headerX = static_cast<QMouseEvent*>(event)->position().toPoint().x() + m_list->header()->offset();
+    return QObject::eventFilter(watched, event);
+}
+
+void TImportList::buildMenu()
+{
+    m_menu = new QMenu(m_list);
+    QMenu* menu = m_menu;
     menu->setObjectName(QStringLiteral("PopupMenuDragDrop"));
     auto* add = menu->addAction(QStringLiteral("Bestanden toevoegen..."));
     add->setObjectName(QStringLiteral("ActionDropAddFiles"));
     connect(add, &QAction::triggered, this, [this] { AddFilesFromDialog(); });
+    addPeriodMenus(menu);
     auto* all = menu->addAction(QStringLiteral("Selecteer Alle"));
     all->setObjectName(QStringLiteral("DragDropImportFilesSelectAll"));
     all->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
-    connect(all, &QAction::triggered, m_list, &QListWidget::selectAll);
+    connect(all, &QAction::triggered, m_list, &QTreeWidget::selectAll);
+    auto* sort = menu->addAction(QStringLiteral("Sorteer"));
+    sort->setObjectName(QStringLiteral("ActionDragdropListSortFilename"));
+    connect(sort, &QAction::triggered, this, [this] { ActionDragdropListSortFilename(); });
     m_decompose = menu->addAction(QStringLiteral("Bestandsnaam ontleding definïeren"));
     m_decompose->setObjectName(QStringLiteral("MenuFileDecompose"));
     m_decompose->setToolTip(QStringLiteral("Instellingen voor bulkimport"));
     m_decompose->setEnabled(false);
     connect(m_decompose, &QAction::triggered, this, [this] { MenuFileDecomposeClick(); });
-    connect(m_list, &QListWidget::itemSelectionChanged, this,
+    connect(m_list, &QTreeWidget::itemSelectionChanged, this,
             [this] { m_decompose->setEnabled(!m_list->selectedItems().isEmpty()); });
     m_bulk = menu->addAction(QStringLiteral("Import Bulkselectie"));
     m_bulk->setObjectName(QStringLiteral("ActionImportBulkSelectie"));
@@ -135,6 +230,10 @@ TImportList::TImportList(TImportServices services, TDocumentNames& names, TRecor
     sub->setObjectName(QStringLiteral("ActionFoldersCreateSub"));
     sub->setToolTip(QStringLiteral("Subfolder van ingekomen/uitgegaan"));
     connect(sub, &QAction::triggered, this, [this] { ActionFoldersCreateSubExecute(); });
+    auto* zip = menu->addAction(QStringLiteral("Import in ZIP-file"));
+    zip->setObjectName(QStringLiteral("ImportInZip"));
+    zip->setToolTip(QStringLiteral("Verpak bestanden in ZIP bestand voor import"));
+    connect(zip, &QAction::triggered, this, [this] { ImportInZipClick(); });
     auto* attach = menu->addAction(QStringLiteral("Extra Bestand bijvoegen"));
     attach->setObjectName(QStringLiteral("ActionAddFileToGrid"));
     attach->setToolTip(QStringLiteral("Bestand toevoegen aan bestaande regel"));
@@ -148,19 +247,23 @@ TImportList::TImportList(TImportServices services, TDocumentNames& names, TRecor
     m_hashed->setObjectName(QStringLiteral("ActionImportHashed"));
     m_hashed->setCheckable(true);
     m_hashed->setToolTip(QStringLiteral("Het documentID is de MD5 van het bestand"));
+    menu->addSeparator();
+    auto* toTrash = menu->addAction(QStringLiteral("Verplaats naar Wislijst"));
+    toTrash->setObjectName(QStringLiteral("DragDropImportFilesMoveToCleanlist"));
+    toTrash->setShortcut(QKeySequence(QStringLiteral("Ctrl+Del")));
+    toTrash->setToolTip(QStringLiteral("Zodat je deze bestanden kunt wissen"));
+    connect(toTrash, &QAction::triggered, this, [this] { ListViewDropFilesToTrash(); });
+    auto* empty = menu->addAction(QStringLiteral("Selectie legen"));
+    empty->setObjectName(QStringLiteral("ActionEmptyDragDropListbox"));
+    empty->setShortcut(QKeySequence(QStringLiteral("Shift+Del")));
+    connect(empty, &QAction::triggered, this, [this] { ActionEmptyDragDropListbox(); });
+    for (QAction* a : {all, toTrash, empty}) {
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        m_list->addAction(a);
+    }
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_list, &QWidget::customContextMenuRequested, this,
-            [this, menu](const QPoint& pos) { menu->popup(m_list->viewport()->mapToGlobal(pos)); });
-
-    m_import = new QPushButton(QStringLiteral("Import"), parent);
-    m_import->setObjectName(QStringLiteral("BitBtnCreateDragDrop"));
-    m_import->setToolTip(QStringLiteral("Importeer Document"));
-    connect(m_import, &QPushButton::clicked, this, [this] { CopyIngekomen(); });
-    m_cancel = new QPushButton(QStringLiteral("Annuleren"), parent);
-    m_cancel->setObjectName(QStringLiteral("BitBtnCancelDragDrop"));
-    m_cancel->setToolTip(QStringLiteral("Cancel Import"));
-    m_cancel->setEnabled(false);
-    connect(m_cancel, &QPushButton::clicked, this, [this] { BitBtnCancelDragDropClick(); });
+            [this](const QPoint& pos) { m_menu->popup(m_list->viewport()->mapToGlobal(pos)); });
 }
 
 void TImportList::status(const QString& text)
@@ -170,26 +273,262 @@ void TImportList::status(const QString& text)
         m_services.Status(text);
 }
 
-void TImportList::ListViewDropAdd1File(const QString& file)
+QTreeWidgetItem* TImportList::item(int row) const
+{
+    return m_list->topLevelItem(row);
+}
+
+int TImportList::count() const
+{
+    return m_list->topLevelItemCount();
+}
+
+int TImportList::rowOf(const QString& file) const
+{
+    for (int i = 0; i < count(); ++i)
+        if (item(i)->data(0, kRoleFile).toString().compare(file, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+void TImportList::removeRow(int row)
+{
+    delete m_list->takeTopLevelItem(row);
+}
+
+void TImportList::ListViewDropAdd1File(const QString& file, bool withExtension)
 {
     if (!LocalFileExists(file))
         return;
-    for (int i = 0; i < m_list->count(); ++i)
-        if (m_list->item(i)->data(kRoleFile).toString().compare(file, Qt::CaseInsensitive) == 0)
-            return;
-    auto* item = new QListWidgetItem(FileNameNoExtPart(file), m_list);
-    item->setData(kRoleFile, file);
-    item->setToolTip(file);
+    if (rowOf(file) >= 0)
+        return;
+    const QFileInfo info(LocalPath(file));
+    const QString caption = withExtension ? FileNamePart(file) : FileNameNoExtPart(file);
+    auto* row = new QTreeWidgetItem(m_list);
+    row->setText(0, caption);
+    row->setText(1, info.lastModified().toString(QStringLiteral("yyyyMMdd HH:mm:ss")));
+    row->setData(0, kRoleFile, file);
+    row->setData(0, kRoleOwnCaption, caption);
+    row->setData(0, kRoleModified, info.lastModified());
+    row->setData(0, kRoleSize, info.size());
+    row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    row->setCheckState(0, Qt::Unchecked);
+    row->setToolTip(0, file);
     if (m_list->selectedItems().isEmpty())
-        m_list->setCurrentItem(item);
+        m_list->setCurrentItem(row);
+}
+
+void TImportList::ListViewDropAddFiles(const QStringList& files)
+{
+    m_list->setUpdatesEnabled(false);
+    m_adding = true;
+    for (const QString& file : files)
+        ListViewDropAdd1File(file);
+    m_adding = false;
+    m_list->setUpdatesEnabled(true);
+    LogLine(QStringLiteral("Listview Import Files:Finished"));
 }
 
 QStringList TImportList::Files() const
 {
     QStringList files;
-    for (int i = 0; i < m_list->count(); ++i)
-        files << m_list->item(i)->data(kRoleFile).toString();
+    for (int i = 0; i < count(); ++i)
+        files << item(i)->data(0, kRoleFile).toString();
     return files;
+}
+
+QStringList TImportList::SelectedFiles() const
+{
+    QStringList files;
+    for (int i = 0; i < count(); ++i)
+        if (item(i)->isSelected())
+            files << item(i)->data(0, kRoleFile).toString();
+    return files;
+}
+
+QString TImportList::Caption(int row) const
+{
+    return item(row) ? item(row)->text(0) : QString();
+}
+
+bool TImportList::Ticked(int row) const
+{
+    return item(row) && item(row)->checkState(0) == Qt::Checked;
+}
+
+void TImportList::SetTicked(int row, bool on)
+{
+    if (item(row))
+        item(row)->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+}
+
+int TImportList::ListViewDropFindFirstSelected()
+{
+    for (int i = 0; i < count(); ++i)
+        if (item(i)->isSelected()) {
+            m_list->setCurrentItem(item(i), 0, QItemSelectionModel::NoUpdate);
+            return i;
+        }
+    return -1;
+}
+
+QString TImportList::ListViewDropFilename() const
+{
+    return selectedFile();
+}
+
+void TImportList::ListViewDropColumnClick(int column, int x)
+{
+    if (x < 10)
+        column = -1;
+    if (column == m_sortColumn)
+        m_sortDirection = -m_sortDirection;
+    else
+        m_sortDirection = 1;
+    m_sortColumn = column;
+    sortList();
+    if (column == -1)
+        status(QStringLiteral("gesorteerd op map (%1)").arg(QStringLiteral("down")));
+    else if (column == 0)
+        status(QStringLiteral("gesorteerd op omschrijving (%1)").arg(QStringLiteral("down")));
+    else
+        status(QStringLiteral("gesorteerd op datumtijd (%1)").arg(QStringLiteral("up")));
+}
+
+void TImportList::ActionDragdropListSortFilename()
+{
+    m_sortColumn = -1;
+    m_sortDirection = 1;
+    sortList();
+    status(QStringLiteral("gesorteerd op map (%1)").arg(QStringLiteral("down")));
+}
+
+void TImportList::sortList()
+{
+    const int column = m_sortColumn;
+    const int direction = m_sortDirection;
+    auto compare = [column](const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
+        if (column == -1)
+            return QString::compare(a->data(0, kRoleFile).toString(), b->data(0, kRoleFile).toString(),
+                                    Qt::CaseInsensitive);
+        if (column == 0)
+            return QString::compare(a->text(0), b->text(0), Qt::CaseInsensitive);
+        const QDateTime x = a->data(0, kRoleModified).toDateTime();
+        const QDateTime y = b->data(0, kRoleModified).toDateTime();
+        return x < y ? -1 : (y < x ? 1 : 0);
+    };
+    QTreeWidgetItem* current = m_list->currentItem();
+    QList<QTreeWidgetItem*> selected = m_list->selectedItems();
+    QList<QTreeWidgetItem*> items;
+    while (count() > 0)
+        items << m_list->takeTopLevelItem(0);
+    std::stable_sort(items.begin(), items.end(), [&](const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
+        return compare(a, b) * direction < 0;
+    });
+    m_list->addTopLevelItems(items);
+    for (QTreeWidgetItem* i : selected)
+        i->setSelected(true);
+    if (current)
+        m_list->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
+}
+
+void TImportList::ActionEmptyDragDropListbox()
+{
+    QStringList ticked;
+    for (int i = 0; i < count(); ++i)
+        if (Ticked(i))
+            ticked << item(i)->data(0, kRoleFile).toString();
+    // Files go to the trash only when the user says so; else the ticked
+    // items only leave the list, like the selected ones.
+    bool toTrash = false;
+    if (!ticked.isEmpty())
+        toTrash = MessageDlg(QStringLiteral("%1 aangevinkte bestanden naar de prullenbak?\r").arg(ticked.size()) +
+                                 ticked.join(u'\r'),
+                             MsgDlgType::mtConfirmation, mbYes | mbNo) == mrYes;
+    int trashed = 0;
+    for (int i = count() - 1; i >= 0; --i) {
+        QTreeWidgetItem* row = item(i);
+        if (Ticked(i)) {
+            if (toTrash) {
+                const QString file = row->data(0, kRoleFile).toString();
+                const TTrashResult done = TrashFileOrAskDelete(file);
+                if (done == TTrashResult::Cancelled)
+                    break;
+                if (LocalFileExists(file))
+                    continue; // kept: the item stays
+                ++trashed;
+            }
+            removeRow(i);
+        } else if (row->isSelected()) {
+            removeRow(i);
+        }
+    }
+    if (trashed > 0)
+        status(QStringLiteral("%1 bestanden naar de prullenbak").arg(trashed));
+}
+
+void TImportList::ListViewDropFilesToTrash()
+{
+    for (int i = count() - 1; i >= 0; --i) {
+        if (!item(i)->isSelected())
+            continue;
+        m_docs.ListViewTrashAdd(item(i)->data(0, kRoleFile).toString());
+        removeRow(i);
+    }
+    m_docs.ListViewTrashFit();
+}
+
+void TImportList::ListViewDropDblClick()
+{
+    const QString file = selectedFile();
+    if (!file.isEmpty())
+        ShellOpenMaximized(m_list->window(), LocalPath(file));
+}
+
+void TImportList::ListViewDropSelectItem()
+{
+    const QTreeWidgetItem* row = m_list->currentItem();
+    if (!row || !row->isSelected())
+        return;
+    status(row->data(0, kRoleFile).toString() + QStringLiteral(", ") + row->text(1) + QStringLiteral(", ") +
+           QString::number(row->data(0, kRoleSize).toLongLong()) + QStringLiteral(" bytes"));
+}
+
+// The proposal follows the selection while a record is prepared.
+void TImportList::ListViewDropSelect()
+{
+    const QString file = selectedFile();
+    if (file.isEmpty() || m_walking)
+        return;
+    if (m_services.Preview && (QApplication::keyboardModifiers() & Qt::AltModifier))
+        m_services.Preview(file);
+    Dataset* ds = m_services.Query ? m_services.Query() : nullptr;
+    if (!ds || ds->State() != DatasetState::Insert)
+        return;
+    propose(file);
+}
+
+QStringList TImportList::CopyToTavoport(const QStringList& files)
+{
+    TTavoUser& user = Globals().ThisUser;
+    QString port = user.MyTavoPort;
+    EnvironmentVariablesExpand(port);
+    if (port.isEmpty() || !LocalDirectoryExists(port)) {
+        MessageDlg(QStringLiteral("Tavoport not found (now: %1)").arg(user.MyTavoPort), MsgDlgType::mtWarning, mbOK);
+        return {};
+    }
+    QStringList copies;
+    for (const QString& file : files) {
+        // Never over a file that waits there already.
+        const QString target = WithTrailingDelimiter(port, port.contains(u'\\') ? u'\\' : u'/') +
+                               FilenameTailAfterSeparator(FileNamePart(file));
+        if (CopyFileNoReplace(file, target) == TMoveResult::Moved) {
+            copies << target;
+            ListViewDropAdd1File(target);
+        }
+        status(QStringLiteral("Copied %1/%2 to Tavoport").arg(copies.size()).arg(files.size()));
+    }
+    return copies;
 }
 
 void TImportList::AddFilesFromDialog()
@@ -202,12 +541,12 @@ void TImportList::AddFilesFromDialog()
 
 QString TImportList::selectedFile() const
 {
-    const QListWidgetItem* item = m_list->currentItem();
+    const QTreeWidgetItem* item = m_list->currentItem();
     if (!item || !item->isSelected()) {
-        const QList<QListWidgetItem*> selected = m_list->selectedItems();
+        const QList<QTreeWidgetItem*> selected = m_list->selectedItems();
         item = selected.isEmpty() ? nullptr : selected.first();
     }
-    return item ? item->data(kRoleFile).toString() : QString();
+    return item ? item->data(0, kRoleFile).toString() : QString();
 }
 
 void TImportList::setWaiting(bool waiting)
@@ -223,8 +562,8 @@ void TImportList::CopyIngekomen()
         status(QStringLiteral("Importeren kan bij Ingekomen en Uitgegaan"));
         return;
     }
-    if (m_list->count() > 0 && m_list->selectedItems().isEmpty()) {
-        m_list->setCurrentRow(0);
+    if (count() > 0 && m_list->selectedItems().isEmpty()) {
+        m_list->setCurrentItem(item(0));
         m_list->setFocus();
     }
     if (m_import->text() == QLatin1String("Import")) {
@@ -235,7 +574,7 @@ void TImportList::CopyIngekomen()
     } else {
         fileSelected();
     }
-    if (m_list->count() == 0 && !m_docs.TrashFiles().isEmpty())
+    if (count() == 0 && !m_docs.TrashFiles().isEmpty())
         m_docs.TrashPanel()->setFocus();
 }
 
@@ -280,8 +619,15 @@ bool TImportList::prepare()
     }
     const QString file = selectedFile();
     if (!file.isEmpty())
-        m_panel.StringGridDBPutFilename(file);
-    if (!file.isEmpty() && m_decomposing) {
+        propose(file);
+    return true;
+}
+
+void TImportList::propose(const QString& file)
+{
+    m_panel.StringGridDBPutFilename(file);
+    QTreeWidgetItem* current = m_list->currentItem();
+    if (m_decomposing) {
         const TDecomposedValues v = FileDecompose(file, m_indexes, m_tree, GetCurrentPrnr());
         if (v.write) {
             m_panel.SetCell(kRowPrnr, v.prnr);
@@ -289,11 +635,17 @@ bool TImportList::prepare()
                                       std::pair{kRowThema, v.thema}, std::pair{kRowBetr, v.betr}})
                 if (!value.isEmpty())
                     m_panel.SetCell(row, value);
-            if (!v.betr.isEmpty() && m_list->currentItem())
-                m_list->currentItem()->setText(v.betr);
+            if (!v.betr.isEmpty() && current)
+                current->setText(0, v.betr);
         }
     }
-    return true;
+    if (m_panel.Cell(kRowPrnr).trimmed().isEmpty())
+        m_panel.SetCell(kRowPrnr, GetCurrentPrnr());
+    // A caption the user changed (through "Zoek en vervang") is the
+    // subject; the file's own name gives its subject by the name rules.
+    if (current && current->data(0, kRoleFile).toString() == file &&
+        current->text(0) != current->data(0, kRoleOwnCaption).toString())
+        m_panel.SetCell(kRowBetr, current->text(0));
 }
 
 void TImportList::MenuFileDecomposeClick()
@@ -325,36 +677,39 @@ void TImportList::report(const QString& error)
 
 QString TImportList::ItemReason(int row) const
 {
-    const QListWidgetItem* item = m_list->item(row);
-    return item ? item->data(kRoleReason).toString() : QString();
+    const QTreeWidgetItem* entry = item(row);
+    return entry ? entry->data(0, kRoleReason).toString() : QString();
 }
 
 void TImportList::ActionImportBulkSelectieExecute()
 {
     if (m_import->text() != QLatin1String("Import"))
         BitBtnCancelDragDropClick();
+    // The selected items are ticked, the others unticked.
     QStringList ticked;
-    for (int i = 0; i < m_list->count(); ++i)
-        if (m_list->item(i)->isSelected())
-            ticked << m_list->item(i)->data(kRoleFile).toString();
-    auto itemOf = [this](const QString& file) -> QListWidgetItem* {
-        for (int i = 0; i < m_list->count(); ++i)
-            if (m_list->item(i)->data(kRoleFile).toString() == file)
-                return m_list->item(i);
+    for (int i = 0; i < count(); ++i) {
+        SetTicked(i, item(i)->isSelected());
+        if (item(i)->isSelected())
+            ticked << item(i)->data(0, kRoleFile).toString();
+    }
+    auto itemOf = [this](const QString& file) -> QTreeWidgetItem* {
+        for (int i = 0; i < count(); ++i)
+            if (item(i)->data(0, kRoleFile).toString() == file)
+                return item(i);
         return nullptr;
     };
     QStringList left;
     int filed = 0;
     m_walking = true;
     for (const QString& file : ticked) {
-        QListWidgetItem* item = itemOf(file);
-        if (!item)
+        QTreeWidgetItem* row = itemOf(file);
+        if (!row)
             continue;
         m_failure.clear();
         m_lastStatus.clear();
         m_list->clearSelection();
-        m_list->setCurrentItem(item);
-        item->setSelected(true);
+        m_list->setCurrentItem(row);
+        row->setSelected(true);
         // One press prepares the record, the next files it; an item that
         // is not filed by then stays where it is.
         CopyIngekomen();
@@ -362,20 +717,20 @@ void TImportList::ActionImportBulkSelectieExecute()
             CopyIngekomen();
         if (m_import->text() != QLatin1String("Import"))
             BitBtnCancelDragDropClick();
-        if (QListWidgetItem* still = itemOf(file)) {
+        if (QTreeWidgetItem* still = itemOf(file)) {
             const QString reason = m_failure.isEmpty() ? m_lastStatus : m_failure;
-            still->setData(kRoleReason, reason);
-            still->setToolTip(file + u'\n' + reason);
-            left << still->text() + QStringLiteral(": ") + reason;
+            still->setData(0, kRoleReason, reason);
+            still->setToolTip(0, file + u'\n' + reason);
+            left << still->text(0) + QStringLiteral(": ") + reason;
         } else {
             ++filed;
         }
     }
     m_walking = false;
     m_list->clearSelection();
-    for (int i = 0; i < m_list->count(); ++i)
-        if (ticked.contains(m_list->item(i)->data(kRoleFile).toString()))
-            m_list->item(i)->setSelected(true);
+    for (int i = 0; i < count(); ++i)
+        if (ticked.contains(item(i)->data(0, kRoleFile).toString()))
+            item(i)->setSelected(true);
     status(QStringLiteral("Bulkimport: %1 geïmporteerd, %2 niet").arg(filed).arg(left.size()));
     if (!left.isEmpty())
         MessageDlg(QStringLiteral("Niet geïmporteerd:\r") + left.join(u'\r'), MsgDlgType::mtWarning, mbOK);
@@ -504,12 +859,12 @@ void TImportList::fileSelected()
     } else if (!FilenameHasDocnr(source)) {
         m_docs.ListViewTrashAdd(source);
     }
-    const int row = m_list->currentRow();
-    for (int i = m_list->count() - 1; i >= 0; --i)
-        if (m_list->item(i)->data(kRoleFile).toString() == source)
-            delete m_list->takeItem(i);
-    if (row >= 0 && row < m_list->count() - 1)
-        m_list->setCurrentRow(row);
+    const int row = m_list->indexOfTopLevelItem(m_list->currentItem());
+    for (int i = count() - 1; i >= 0; --i)
+        if (item(i)->data(0, kRoleFile).toString() == source)
+            removeRow(i);
+    if (row >= 0 && row < count() - 1)
+        m_list->setCurrentItem(this->item(row));
 
     if (m_services.Refresh)
         m_services.Refresh();
@@ -526,11 +881,11 @@ void TImportList::fileSelected()
 // existing file; the source goes to the deletion list.
 void TImportList::ActionAddFileToGrid()
 {
-    QListWidgetItem* item = m_list->currentItem();
+    QTreeWidgetItem* item = m_list->currentItem();
     const QString source = selectedFile();
     if (!item || source.isEmpty())
         return;
-    const QString target = m_names.GetCurrentDocFilename(FileNameNoExtPart(item->text()) + FileExtPart(source));
+    const QString target = m_names.GetCurrentDocFilename(FileNameNoExtPart(item->text(0)) + FileExtPart(source));
     if (target.isEmpty()) {
         status(QStringLiteral("Geen huidig document om bij te voegen"));
         return;
@@ -549,13 +904,13 @@ void TImportList::ActionAddFileToGrid()
         m_services.IndexAddFile(target);
     if (!FilenameHasDocnr(source))
         m_docs.ListViewTrashAdd(source);
-    const int row = m_list->row(item);
-    delete m_list->takeItem(row);
+    const int row = m_list->indexOfTopLevelItem(item);
+    removeRow(row);
     status(u'<' + source + QStringLiteral("->") + target + QStringLiteral("> gekopieerd."));
     if (m_services.ShowRecordFiles)
         m_services.ShowRecordFiles();
-    if (row < m_list->count())
-        m_list->setCurrentRow(row);
+    if (row < count())
+        m_list->setCurrentItem(this->item(row));
 }
 
 void TImportList::ActionDocumentFwdExecute(const QStringList& files)
@@ -576,10 +931,10 @@ void TImportList::ActionDocumentFwdExecute(const QStringList& files)
     for (int row = kRowLt; row <= kRowThema; ++row)
         kept.insert(row, m_panel.Cell(row));
     m_list->clearSelection();
-    const int first = m_list->count();
+    const int first = count();
     for (const QString& file : files)
         ListViewDropAdd1File(file);
-    if (QListWidgetItem* item = m_list->item(first < m_list->count() ? first : 0)) {
+    if (QTreeWidgetItem* item = this->item(first < count() ? first : 0)) {
         m_list->setCurrentItem(item);
         item->setSelected(true);
     }
@@ -598,9 +953,9 @@ void TImportList::ActionDocumentFwdExecute(const QStringList& files)
 // replaces the first occurrence, ignoring case. Files stay as they are.
 void TImportList::ActionSearchAndReplaceExecute()
 {
-    QListWidgetItem* current = m_list->currentItem();
+    QTreeWidgetItem* current = m_list->currentItem();
     if (!current || !current->isSelected()) {
-        const QList<QListWidgetItem*> selected = m_list->selectedItems();
+        const QList<QTreeWidgetItem*> selected = m_list->selectedItems();
         current = selected.isEmpty() ? nullptr : selected.first();
     }
     if (!current)
@@ -609,7 +964,7 @@ void TImportList::ActionSearchAndReplaceExecute()
     dialog.setObjectName(QStringLiteral("ReplaceDialog1"));
     dialog.setWindowTitle(QStringLiteral("Zoek en vervang"));
     auto* form = new QFormLayout(&dialog);
-    auto* find = new QLineEdit(current->text(), &dialog);
+    auto* find = new QLineEdit(current->text(0), &dialog);
     find->setObjectName(QStringLiteral("EditFind"));
     auto* with = new QLineEdit(&dialog);
     with->setObjectName(QStringLiteral("EditReplace"));
@@ -624,21 +979,21 @@ void TImportList::ActionSearchAndReplaceExecute()
     all->setObjectName(QStringLiteral("BtnReplaceAll"));
     buttons->addButton(QDialogButtonBox::Close);
     form->addRow(buttons);
-    int position = m_list->row(current);
+    int position = m_list->indexOfTopLevelItem(current);
     connect(next, &QPushButton::clicked, &dialog, [this, &position] {
         int i = position + 1;
-        while (i < m_list->count() - 1 && !m_list->item(i)->isSelected())
+        while (i < count() - 1 && !item(i)->isSelected())
             ++i;
-        if (i < m_list->count())
+        if (i < count())
             position = i;
     });
     connect(one, &QPushButton::clicked, &dialog, [this, &position, find, with] {
-        if (QListWidgetItem* item = m_list->item(position))
-            item->setText(ReplaceFirstIgnoringCase(item->text(), find->text(), with->text()));
+        if (QTreeWidgetItem* item = this->item(position))
+            item->setText(0, ReplaceFirstIgnoringCase(item->text(0), find->text(), with->text()));
     });
     connect(all, &QPushButton::clicked, &dialog, [this, find, with] {
-        for (QListWidgetItem* item : m_list->selectedItems())
-            item->setText(ReplaceFirstIgnoringCase(item->text(), find->text(), with->text()));
+        for (QTreeWidgetItem* item : m_list->selectedItems())
+            item->setText(0, ReplaceFirstIgnoringCase(item->text(0), find->text(), with->text()));
     });
     connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     dialog.exec();

@@ -8,6 +8,7 @@
 // record and the register-named copy in one step, the source put on the
 // deletion list. "Annuleren" drops the prepared record.
 
+#include "foundation/datetime.h"
 #include "mainwindow/decompose.h"
 
 #include <QObject>
@@ -18,9 +19,12 @@
 #include <functional>
 
 class QAction;
+class QCheckBox;
 class QComboBox;
-class QListWidget;
+class QMenu;
 class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
 class QWidget;
 
 namespace tavo {
@@ -44,6 +48,8 @@ struct TImportServices
     std::function<void(bool incoming)> ShowStream;
     // A new file of the current record into the file index.
     std::function<void(const QString&)> IndexAddFile;
+    // A file shown in the preview (Alt held or preview on) when selected.
+    std::function<void(const QString&)> Preview;
 };
 
 class TImportList : public QObject
@@ -53,7 +59,12 @@ public:
     TImportList(TImportServices services, TDocumentNames& names, TRecordPanel& panel, TDocumentList& docs,
                 QWidget* parent);
 
-    QListWidget* ListViewDrop() const { return m_list; }
+    // Two columns: "Import Files" (the caption, a tick box in front) and
+    // "Datum" ("yyyyMMdd HH:mm:ss" of the last change).
+    QTreeWidget* ListViewDrop() const { return m_list; }
+    QMenu* PopupMenuDragDrop() const { return m_menu; }
+    QPushButton* TavoPortButton() const { return m_port; }
+    QCheckBox* AutoImportBox() const { return m_auto; }
     QPushButton* ImportButton() const { return m_import; }
     QPushButton* CancelButton() const { return m_cancel; }
     QAction* ActionImportHashed() const { return m_hashed; }
@@ -74,9 +85,66 @@ public:
     void ActionDocumentFwdExecute(const QStringList& files);
 
 
-    // Adds an existing file once (a file listed already is skipped).
-    void ListViewDropAdd1File(const QString& file);
+    // Adds an existing file once (a file listed already is skipped);
+    // `withExtension` makes the caption the whole file name (a file
+    // dropped from the desktop), else the name without extension.
+    void ListViewDropAdd1File(const QString& file, bool withExtension = false);
+    void ListViewDropAddFiles(const QStringList& files);
     QStringList Files() const;
+    QStringList SelectedFiles() const;
+    // Index of the first selected item (made current); -1 for none.
+    int ListViewDropFindFirstSelected();
+    QString ListViewDropFilename() const;
+    // The caption (the subject to be) and the tick of an item.
+    QString Caption(int row) const;
+    bool Ticked(int row) const;
+    void SetTicked(int row, bool on);
+
+    // ---- sorting ----
+    // A header click at x (list coordinates) on `column`: closer than 10
+    // pixels to the left edge sorts on the full path (column -1); the same
+    // column again turns the direction.
+    void ListViewDropColumnClick(int column, int x = 10);
+    // "Sorteer": on the full path, ascending.
+    void ActionDragdropListSortFilename();
+    int SortColumn() const { return m_sortColumn; }
+    int SortDirection() const { return m_sortDirection; }
+
+    // ---- emptying ----
+    // "Selectie legen": the selected items leave the list, their files
+    // untouched; the ticked ones go to the trash only when the user agrees,
+    // else they too only leave the list.
+    void ActionEmptyDragDropListbox();
+    // "Verplaats naar Wislijst": the selected items to the deletion list.
+    void ListViewDropFilesToTrash();
+    // Opens the selected file with the desktop's program.
+    void ListViewDropDblClick();
+    // Status line: file, date, size.
+    void ListViewDropSelectItem();
+    // Copies files into the user's Tavoport folder under their name after
+    // "__", never over a file there; each copy made is listed. The status
+    // says "Copied n/m to Tavoport" after each file. Returns the copies.
+    QStringList CopyToTavoport(const QStringList& files);
+
+    // ---- imports by period and source ----
+    // The files of one folder (no sub-folders, no dot files) created after
+    // `since` (all when `since` is 0), each listed once. Where the file
+    // system keeps no creation time the last change of the entry counts,
+    // and the status line says so.
+    void DropFilesSince(const QString& folder, TDateTime since);
+    // Drops the items from the Tavoport folder, then lists every file of
+    // `folder` and its sub-folders.
+    void ListviewDropImportFiles(const QString& folder);
+    // "Tavoimport": the list emptied and filled with every file below the
+    // Tavoport folder.
+    void ActionTavoportImportfiles();
+    // "Import Bestanden uit Directory": a folder of the user's choice.
+    void ActionTavoportImportFilesFromDir();
+    // "Mobiel": every file of the user's mobile-scan folder.
+    void DragDropImportFilesScansMobileClick();
+    // "Import in ZIP-file": the template archive copied to the Tavoport
+    // folder and opened.
+    void ImportInZipClick();
     // The click of the import button: prepare, then file.
     void CopyIngekomen();
     // "Import Bulkselectie": files every selected item in turn, in list
@@ -96,7 +164,22 @@ public:
     // The files chosen in a file dialog go onto the list.
     void AddFilesFromDialog();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    friend class TImportDropList;
+    // Proposes the register fields of a file in the prepared record.
+    void propose(const QString& file);
+    void ListViewDropSelect();
+    void buildMenu();
+    QTreeWidgetItem* item(int row) const;
+    int count() const;
+    int rowOf(const QString& file) const;
+    void removeRow(int row);
+    void sortList();
+    // The period entries of the import menu.
+    void addPeriodMenus(QMenu* menu);
     bool prepare();
     void fileSelected();
     QString selectedFile() const;
@@ -110,7 +193,13 @@ private:
     TDocumentNames& m_names;
     TRecordPanel& m_panel;
     TDocumentList& m_docs;
-    QListWidget* m_list = nullptr;
+    QTreeWidget* m_list = nullptr;
+    QMenu* m_menu = nullptr;
+    QPushButton* m_port = nullptr;
+    QCheckBox* m_auto = nullptr;
+    int m_sortColumn = 0;    // -1 full path, 0 caption, 1 date
+    int m_sortDirection = 1; // 1 ascending, -1 descending
+    int m_headerX = 10;      // where the header was last pressed
     QPushButton* m_import = nullptr;
     QPushButton* m_cancel = nullptr;
     QAction* m_hashed = nullptr;
@@ -121,6 +210,7 @@ private:
     QComboBox* m_dirs = nullptr;
     bool m_decomposing = false; // the decomposition dialog was closed with OK
     bool m_walking = false;
+    bool m_adding = false; // a batch of files is being listed
     QString m_failure;    // the reason the current walk item failed
     QString m_lastStatus; // the last status line given
 };

@@ -7,6 +7,7 @@
 #include "mainwindow/doclist.h"
 #include "mainwindow/documentlist_ui.h"
 #include "mainwindow/formpindex_ui.h"
+#include "mainwindow/importlist_ui.h"
 #include "mainwindow/newdocument.h"
 #include "mainwindow/startup_ui.h"
 
@@ -520,9 +521,9 @@ TEST_F(DocumentListWindowTest, ADroppedFileIsFiledAsANewIncomingDocument)
 
     ui.AnswerOpenFiles({source});
     form->findChild<QAction*>("ActionDropAddFiles")->trigger();
-    auto* drop = form->findChild<QListWidget*>("ListViewDrop");
-    ASSERT_EQ(drop->count(), 1);
-    EXPECT_EQ(drop->item(0)->text(), "Offerte dak");
+    auto* drop = form->findChild<QTreeWidget*>("ListViewDrop");
+    ASSERT_EQ(drop->topLevelItemCount(), 1);
+    EXPECT_EQ(drop->topLevelItem(0)->text(0), "Offerte dak");
     auto* import = form->findChild<QPushButton*>("BitBtnCreateDragDrop");
     ASSERT_TRUE(import->isEnabled());
     import->click();
@@ -544,7 +545,7 @@ TEST_F(DocumentListWindowTest, ADroppedFileIsFiledAsANewIncomingDocument)
     EXPECT_EQ(q.value(2).toString().size(), 38);
     const QString filed = sandbox.tavodrive() + "/Ingekomen/" + kProject + "/1001i" + nummer + "__Offerte dak.pdf";
     EXPECT_TRUE(QFile::exists(filed)) << filed.toStdString();
-    EXPECT_EQ(drop->count(), 0);
+    EXPECT_EQ(drop->topLevelItemCount(), 0);
     auto* trash = form->findChild<QTreeWidget*>("ListViewTrash");
     ASSERT_EQ(trash->topLevelItemCount(), 1);
     EXPECT_EQ(trash->topLevelItem(0)->text(0), source);
@@ -646,12 +647,12 @@ TEST_F(DocumentListWindowTest, SearchAndReplaceEditsTheSelectedCaptions)
     QApplication::processEvents();
     ui.AnswerOpenFiles(files);
     form->findChild<QAction*>("ActionDropAddFiles")->trigger();
-    auto* drop = form->findChild<QListWidget*>("ListViewDrop");
-    ASSERT_EQ(drop->count(), 3);
+    auto* drop = form->findChild<QTreeWidget*>("ListViewDrop");
+    ASSERT_EQ(drop->topLevelItemCount(), 3);
     drop->clearSelection();
-    drop->item(0)->setSelected(true);
-    drop->item(2)->setSelected(true);
-    drop->setCurrentItem(drop->item(0), QItemSelectionModel::Select);
+    drop->topLevelItem(0)->setSelected(true);
+    drop->topLevelItem(2)->setSelected(true);
+    drop->setCurrentItem(drop->topLevelItem(0), 0, QItemSelectionModel::Select);
     bool shown = false;
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -666,9 +667,9 @@ TEST_F(DocumentListWindowTest, SearchAndReplaceEditsTheSelectedCaptions)
     });
     form->findChild<QAction*>("ActionSearchAndReplace")->trigger();
     EXPECT_TRUE(shown);
-    EXPECT_EQ(drop->item(0)->text(), "brief scan 1");
-    EXPECT_EQ(drop->item(1)->text(), "scan 2");
-    EXPECT_EQ(drop->item(2)->text(), "brief 3");
+    EXPECT_EQ(drop->topLevelItem(0)->text(0), "brief scan 1");
+    EXPECT_EQ(drop->topLevelItem(1)->text(0), "scan 2");
+    EXPECT_EQ(drop->topLevelItem(2)->text(0), "brief 3");
     EXPECT_TRUE(QFile::exists(files[0]));
 }
 
@@ -691,7 +692,7 @@ TEST_F(DocumentListWindowTest, AnExtraFileJoinsTheCurrentRecord)
     QApplication::processEvents();
     const QString joined = sandbox.tavodrive() + "/Ingekomen/" + kProject + "/1001b000001__bijlage.pdf";
     EXPECT_TRUE(QFile::exists(joined)) << form->StatusText().toStdString();
-    EXPECT_EQ(form->findChild<QListWidget*>("ListViewDrop")->count(), 0);
+    EXPECT_EQ(form->findChild<QTreeWidget*>("ListViewDrop")->topLevelItemCount(), 0);
     EXPECT_TRUE(form->RecordFileList().RecordFiles().contains("K:\\Ingekomen\\" + kProject + "\\1001b000001__bijlage.pdf"));
     auto* trash = form->findChild<QTreeWidget*>("ListViewTrash");
     ASSERT_EQ(trash->topLevelItemCount(), 1);
@@ -705,7 +706,7 @@ TEST_F(DocumentListWindowTest, AnExtraFileJoinsTheCurrentRecord)
     QFile kept(joined);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), "%PDF-1.4 bijlage");
-    EXPECT_EQ(form->findChild<QListWidget*>("ListViewDrop")->count(), 1);
+    EXPECT_EQ(form->findChild<QTreeWidget*>("ListViewDrop")->topLevelItemCount(), 1);
 }
 
 // "Doorsturen": an incoming document becomes an outgoing record with the
@@ -774,6 +775,151 @@ TEST_F(DocumentListWindowTest, FilesMoveIntoTheirCorrespondentsFolder)
     EXPECT_EQ(CorrespondentFolderOf("K:\\Ingekomen\\" + kProject + "\\x.pdf", "Niemand"), "K:\\Ingekomen\\" + kProject + "\\");
 }
 
+// The import list: its two columns, sorting by the header, "Selectie
+// legen" that trashes ticked files only when the user agrees, the Tavoport
+// import, the import from a folder, files since a moment, copies to the
+// Tavoport folder that never replace a file there, and the archive template.
+TEST_F(DocumentListWindowTest, TheImportListSortsEmptiesAndFillsFromItsSources)
+{
+    sandbox.writeFile("Tavodrive/Appdata/Users/testuser/TAVO/tavo.ini",
+                      "[User]\r\nUsername=testuser\r\nMyname=Test\r\nUserlevel=8\r\n[Activity]\r\nMyLastProject=" +
+                          kProject.toUtf8() + "\r\nMyLastTabStr=Ingekomen\r\n[Location]\r\nImportPath=" +
+                          QFile::encodeName(sandbox.root() + "/Tavoport") + "\r\n");
+    const QString port = sandbox.root() + "/Tavoport";
+    auto aged = [this](const QString& relative, int hoursAgo) {
+        const QString path = sandbox.writeFile(relative, relative.toUtf8());
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadWrite));
+        f.setFileTime(QDateTime::currentDateTime().addSecs(-3600 * hoursAgo), QFileDevice::FileModificationTime);
+        return path;
+    };
+    const QString b = aged("Tavoport/b.pdf", 1);
+    const QString a = aged("Tavoport/sub/a.pdf", 3);
+    const QString c = aged("Tavoport/C.pdf", 2);
+    write("Ingekomen/" + kProject + "/1001b000001__aanvraag.pdf", 5);
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    ASSERT_EQ(startup.Run(), TStartupOutcome::MessageLoop) << ui.MessageTexts().join('|').toStdString();
+    auto* form = qobject_cast<TFormPIndex*>(startup.MainWindow());
+    ASSERT_NE(form, nullptr);
+    form->show();
+    form->resize(1280, 800);
+    QApplication::processEvents();
+    auto* drop = form->findChild<QTreeWidget*>("ListViewDrop");
+    auto* list = form->findChild<TImportList*>("ImportList");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(drop->headerItem()->text(0), "Import Files");
+    EXPECT_EQ(drop->headerItem()->text(1), "Datum");
+
+    // "Tavoport" lists every file below the Tavoport folder.
+    form->findChild<QPushButton*>("BtnTavoPort")->click();
+    ASSERT_EQ(drop->topLevelItemCount(), 3) << form->StatusText().toStdString();
+    EXPECT_TRUE(form->StatusText().startsWith("Found 3 files in: ")) << form->StatusText().toStdString();
+    EXPECT_EQ(QDateTime::fromString(drop->topLevelItem(0)->text(1), "yyyyMMdd HH:mm:ss").isValid(), true);
+    if (const QString folder = qEnvironmentVariable("TAVO_SCREENSHOT_DIR"); !folder.isEmpty())
+        form->grab().save(folder + "/import-list.png");
+
+    // Three clicks on the date header: ascending, descending, ascending.
+    auto order = [list] {
+        QStringList captions;
+        for (int i = 0; i < list->ListViewDrop()->topLevelItemCount(); ++i)
+            captions << list->Caption(i);
+        return captions;
+    };
+    for (const QStringList& expected : {QStringList{"a", "C", "b"}, QStringList{"b", "C", "a"}, QStringList{"a", "C", "b"}}) {
+        emit drop->header()->sectionClicked(1);
+        EXPECT_EQ(order(), expected);
+        EXPECT_EQ(form->StatusText(), "gesorteerd op datumtijd (up)");
+    }
+    list->ListViewDropColumnClick(0, 50);
+    EXPECT_EQ(order(), (QStringList{"a", "b", "C"}));
+    list->ListViewDropColumnClick(0, 50);
+    EXPECT_EQ(order(), (QStringList{"C", "b", "a"}));
+    EXPECT_EQ(form->StatusText(), "gesorteerd op omschrijving (down)");
+    list->ListViewDropColumnClick(0, 3); // at the left edge: the full path
+    EXPECT_EQ(order(), (QStringList{"b", "C", "a"}));
+    EXPECT_EQ(form->StatusText(), "gesorteerd op map (down)");
+
+    // "Selectie legen": No keeps the files, the items leave the list.
+    list->SetTicked(0, true);
+    drop->clearSelection();
+    drop->topLevelItem(1)->setSelected(true);
+    ui.Clear();
+    ui.AnswerMessage(mrNo);
+    form->findChild<QAction*>("ActionEmptyDragDropListbox")->trigger();
+    EXPECT_EQ(order(), QStringList{"a"});
+    EXPECT_EQ(ui.MessageTexts().size(), 1);
+    EXPECT_TRUE(QFile::exists(b) && QFile::exists(c));
+    // Yes sends the ticked file to the trash; a selected one stays on disk.
+    form->findChild<QPushButton*>("BtnTavoPort")->click();
+    ASSERT_EQ(drop->topLevelItemCount(), 3);
+    list->ActionDragdropListSortFilename();
+    ASSERT_EQ(order(), (QStringList{"b", "C", "a"}));
+    list->SetTicked(0, true);
+    drop->clearSelection();
+    drop->topLevelItem(1)->setSelected(true);
+    ui.AnswerMessage(mrYes);
+    form->findChild<QAction*>("ActionEmptyDragDropListbox")->trigger();
+    EXPECT_EQ(order(), QStringList{"a"});
+    EXPECT_FALSE(QFile::exists(b));
+    EXPECT_TRUE(QFile::exists(sandbox.dataHome() + "/Trash/files/b.pdf"));
+    EXPECT_TRUE(QFile::exists(c));
+
+    // From a folder: the Tavoport items leave first.
+    const QString elders = sandbox.writeFile("elders/x/brief.pdf", "brief");
+    ui.AnswerFolder(sandbox.root() + "/elders");
+    form->findChild<QAction*>("ActionTavoportImportFilesFromDir")->trigger();
+    EXPECT_EQ(list->Files(), QStringList{sandbox.root() + "/elders/x/brief.pdf"});
+    EXPECT_EQ(form->StatusText(), "Input from: " + sandbox.root() + "/elders");
+
+    // Files since a moment: the older one is left out.
+    const QString scans = sandbox.root() + "/scans";
+    sandbox.writeFile("scans/oud.pdf", "oud");
+    QTest::qWait(1100);
+    const TDateTime moment = TDateTime::now();
+    QTest::qWait(1100);
+    sandbox.writeFile("scans/nieuw.pdf", "nieuw");
+    list->DropFilesSince(scans, moment);
+    EXPECT_EQ(list->Files().last(), scans + "/nieuw.pdf");
+    EXPECT_EQ(list->Files().size(), 2);
+    EXPECT_TRUE(form->StatusText().startsWith("1 Files geïmporteerd uit " + scans)) << form->StatusText().toStdString();
+    list->DropFilesSince(sandbox.root() + "/geen", TDateTime());
+    EXPECT_EQ(form->StatusText(), "Geen nieuwe bestanden in " + sandbox.root() + "/geen");
+    ui.Clear();
+    ui.AnswerMessage(mrOk);
+    form->findChild<QAction*>("DragDropImportFilesScansMobile")->trigger();
+    EXPECT_EQ(ui.MessageTexts(),
+              QStringList{"Om deze scanfunctie te kunnen gebruiken dient MyScan () gedefinieerd te zijn"});
+
+    // A registered document copied to Tavoport under its name after "__";
+    // the same name again is refused and not counted.
+    auto* docs = form->findChild<QTreeWidget*>("ListViewOpen");
+    ASSERT_EQ(docs->topLevelItemCount(), 1);
+    docs->topLevelItem(0)->setSelected(true);
+    form->findChild<QAction*>("DocsCopyToTavoPort")->trigger();
+    EXPECT_TRUE(QFile::exists(port + "/aanvraag.pdf"));
+    EXPECT_EQ(form->StatusText(), "Copied 1/1 to Tavoport");
+    EXPECT_TRUE(list->Files().contains(port + "/aanvraag.pdf") ||
+                list->Files().contains(QDir::toNativeSeparators(port + "/aanvraag.pdf")))
+        << list->Files().join('|').toStdString();
+    QFile own(port + "/aanvraag.pdf");
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    own.write("eigen");
+    own.close();
+    form->findChild<QAction*>("DocsCopyToTavoPort")->trigger();
+    EXPECT_EQ(form->StatusText(), "Copied 0/1 to Tavoport");
+    EXPECT_EQ(readAll(port + "/aanvraag.pdf"), "eigen");
+
+    // The archive template: refused, the failure names source and target.
+    sandbox.writeFile("Tavodrive/Templates/tavo.zip", "PK");
+    sandbox.writeFile("Tavoport/tavo.zip", "oud");
+    ui.AnswerMessage(mrNo);
+    form->findChild<QAction*>("ImportInZip")->trigger();
+    EXPECT_TRUE(form->StatusText().startsWith("Copy Zipfile (") && form->StatusText().endsWith("tavo.zip) failed"))
+        << form->StatusText().toStdString();
+    EXPECT_EQ(readAll(port + "/tavo.zip"), "oud");
+    EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join('|').toStdString();
+}
+
 // A folder dropped on the import list brings every file below it; the bulk
 // import files each selected item, and one that cannot be filed stays on the
 // list with its reason while the walk goes on.
@@ -789,7 +935,7 @@ TEST_F(DocumentListWindowTest, ABulkImportKeepsWhatFailsAndTheFiledDocumentsExpo
     form->show();
     QApplication::processEvents();
 
-    auto* drop = form->findChild<QWidget*>("PanelDragDrop")->findChild<QListWidget*>("ListViewDrop");
+    auto* drop = form->findChild<QWidget*>("PanelDragDrop")->findChild<QTreeWidget*>("ListViewDrop");
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile(folder)});
     // Delivered as Qt delivers a drag from the desktop: enter, then drop.
@@ -798,11 +944,11 @@ TEST_F(DocumentListWindowTest, ABulkImportKeepsWhatFailsAndTheFiledDocumentsExpo
     ASSERT_TRUE(enter.isAccepted());
     QDropEvent event(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(drop->viewport(), &event);
-    ASSERT_EQ(drop->count(), 4);
+    ASSERT_EQ(drop->topLevelItemCount(), 4);
     QStringList captions;
-    for (int i = 0; i < drop->count(); ++i)
-        captions << drop->item(i)->text();
-    EXPECT_EQ(captions, QStringList({"`date`", "d", "O'Brien", "kosten $5"}));
+    for (int i = 0; i < drop->topLevelItemCount(); ++i)
+        captions << drop->topLevelItem(i)->text(0);
+    EXPECT_EQ(captions, QStringList({"`date`.pdf", "d.pdf", "O'Brien.pdf", "kosten $5.pdf"}));
 
     // The bulk import waits for the decomposition dialog closed with OK.
     auto* bulk = form->findChild<QAction*>("ActionImportBulkSelectie");
@@ -819,10 +965,10 @@ TEST_F(DocumentListWindowTest, ABulkImportKeepsWhatFailsAndTheFiledDocumentsExpo
     drop->selectAll();
     bulk->trigger();
     QApplication::processEvents();
-    ASSERT_EQ(drop->count(), 1);
-    EXPECT_EQ(drop->item(0)->text(), "d");
-    EXPECT_TRUE(drop->item(0)->toolTip().contains("mislukt")) << drop->item(0)->toolTip().toStdString();
-    EXPECT_TRUE(drop->item(0)->isSelected());
+    ASSERT_EQ(drop->topLevelItemCount(), 1);
+    EXPECT_EQ(drop->topLevelItem(0)->text(0), "d.pdf");
+    EXPECT_TRUE(drop->topLevelItem(0)->toolTip(0).contains("mislukt")) << drop->topLevelItem(0)->toolTip(0).toStdString();
+    EXPECT_TRUE(drop->topLevelItem(0)->isSelected());
     EXPECT_FALSE(ui.MessageTexts().filter("Niet geïmporteerd").isEmpty()) << ui.MessageTexts().join('|').toStdString();
     EXPECT_EQ(form->findChild<QPushButton*>("BitBtnCreateDragDrop")->text(), "Import");
 
