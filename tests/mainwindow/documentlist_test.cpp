@@ -784,18 +784,11 @@ TEST_F(DocumentListWindowTest, TheImportListSortsEmptiesAndFillsFromItsSources)
     sandbox.writeFile("Tavodrive/Appdata/Users/testuser/TAVO/tavo.ini",
                       "[User]\r\nUsername=testuser\r\nMyname=Test\r\nUserlevel=8\r\n[Activity]\r\nMyLastProject=" +
                           kProject.toUtf8() + "\r\nMyLastTabStr=Ingekomen\r\n[Location]\r\nImportPath=" +
-                          QFile::encodeName(sandbox.root() + "/Tavoport") + "\r\n");
-    const QString port = sandbox.root() + "/Tavoport";
-    auto aged = [this](const QString& relative, int hoursAgo) {
-        const QString path = sandbox.writeFile(relative, relative.toUtf8());
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::ReadWrite));
-        f.setFileTime(QDateTime::currentDateTime().addSecs(-3600 * hoursAgo), QFileDevice::FileModificationTime);
-        return path;
-    };
-    const QString b = aged("Tavoport/b.pdf", 1);
-    const QString a = aged("Tavoport/sub/a.pdf", 3);
-    const QString c = aged("Tavoport/C.pdf", 2);
+                          QFile::encodeName(sandbox.tavodrive() + "/Tavoport") + "\r\n");
+    const QString port = sandbox.tavodrive() + "/Tavoport";
+    const QString b = write("Tavoport/b.pdf", 60);
+    write("Tavoport/sub/a.pdf", 180);
+    const QString c = write("Tavoport/C.pdf", 120);
     write("Ingekomen/" + kProject + "/1001b000001__aanvraag.pdf", 5);
     TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
     ASSERT_EQ(startup.Run(), TStartupOutcome::MessageLoop) << ui.MessageTexts().join('|').toStdString();
@@ -911,7 +904,7 @@ TEST_F(DocumentListWindowTest, TheImportListSortsEmptiesAndFillsFromItsSources)
 
     // The archive template: refused, the failure names source and target.
     sandbox.writeFile("Tavodrive/Templates/tavo.zip", "PK");
-    sandbox.writeFile("Tavoport/tavo.zip", "oud");
+    sandbox.writeFile("Tavodrive/Tavoport/tavo.zip", "oud");
     ui.AnswerMessage(mrNo);
     form->findChild<QAction*>("ImportInZip")->trigger();
     EXPECT_TRUE(form->StatusText().startsWith("Copy Zipfile (") && form->StatusText().endsWith("tavo.zip) failed"))
