@@ -243,6 +243,26 @@ QList<TVcardContact> ReadVcards(const QByteArray& data)
             card.url = single(text, modern);
         } else if (p.name == "NOTE") {
             card.note = single(text, modern);
+        } else if (p.name == "NICKNAME") {
+            card.nickName = single(text, modern);
+        } else if (p.name == "ROLE") {
+            card.role = single(text, modern);
+        } else if (p.name == "BDAY") {
+            card.birthday = single(text, modern).trimmed();
+        } else if (p.name == "REV") {
+            card.revision = single(text, modern).trimmed();
+        } else if (p.name == "PHOTO") {
+            QByteArray raw = p.value.trimmed();
+            const QByteArray encoding = paramValue(p, "ENCODING");
+            if (raw.startsWith("data:") && raw.contains(',')) { // 4.0: data:image/jpeg;base64,...
+                const QByteArray head = raw.left(raw.indexOf(','));
+                card.photoType = QString::fromLatin1(head.mid(head.indexOf('/') + 1).split(';').value(0)).toUpper();
+                card.photo = QByteArray::fromBase64(raw.mid(raw.indexOf(',') + 1));
+            } else if (encoding == "B" || encoding == "BASE64" || hasParam(p, "BASE64")) {
+                card.photo = QByteArray::fromBase64(raw);
+                const QStringList types = typesOf(p);
+                card.photoType = types.value(0);
+            }
         } else if (p.name == "EMAIL") {
             card.emails << TVcardTyped{single(text, modern).trimmed(), typesOf(p)};
         } else if (p.name == "TEL") {
@@ -267,6 +287,91 @@ QList<TVcardContact> ReadVcards(const QByteArray& data)
     if (inside)
         cards << card;
     return cards;
+}
+
+namespace {
+
+QString escape3(const QString& value)
+{
+    QString out;
+    out.reserve(value.size());
+    for (const QChar c : value) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char(',') || c == QLatin1Char(';'))
+            out += QLatin1Char('\\');
+        if (c == QLatin1Char('\n')) {
+            out += QStringLiteral("\\n");
+            continue;
+        }
+        if (c == QLatin1Char('\r'))
+            continue;
+        out += c;
+    }
+    return out;
+}
+
+QString typeParam(const QStringList& types)
+{
+    return types.isEmpty() ? QString() : QStringLiteral(";TYPE=") + types.join(QLatin1Char(','));
+}
+
+// Lines longer than 75 bytes continue on lines starting with a blank; a
+// UTF-8 sequence is never cut.
+void appendFolded(QByteArray& out, const QString& line)
+{
+    const QByteArray bytes = line.toUtf8();
+    qsizetype start = 0;
+    int limit = 75;
+    while (bytes.size() - start > limit) {
+        qsizetype cut = start + limit;
+        while (cut > start && (static_cast<unsigned char>(bytes.at(cut)) & 0xC0) == 0x80)
+            --cut;
+        out += bytes.mid(start, cut - start) + "\r\n ";
+        start = cut;
+        limit = 74;
+    }
+    out += bytes.mid(start) + "\r\n";
+}
+
+} // namespace
+
+QByteArray WriteVcards(const QList<TVcardContact>& cards)
+{
+    QByteArray out;
+    for (const TVcardContact& c : cards) {
+        QStringList lines{QStringLiteral("BEGIN:VCARD"), QStringLiteral("VERSION:3.0")};
+        lines << QStringLiteral("N:%1;%2;%3;;").arg(escape3(c.lastName), escape3(c.firstName), escape3(c.middleName));
+        lines << QStringLiteral("FN:") + escape3(c.fullName);
+        auto optional = [&lines](const char* name, const QString& value) {
+            if (!value.isEmpty())
+                lines << QString::fromLatin1(name) + QLatin1Char(':') + escape3(value);
+        };
+        optional("NICKNAME", c.nickName);
+        if (!c.company.isEmpty())
+            lines << QStringLiteral("ORG:") + escape3(c.company);
+        optional("TITLE", c.jobTitle);
+        optional("ROLE", c.role);
+        optional("BDAY", c.birthday);
+        optional("URL", c.url);
+        optional("NOTE", c.note);
+        for (const TVcardTyped& e : c.emails)
+            lines << QStringLiteral("EMAIL") + typeParam(e.types) + QLatin1Char(':') + escape3(e.value);
+        for (const TVcardTyped& t : c.phones)
+            lines << QStringLiteral("TEL") + typeParam(t.types) + QLatin1Char(':') + escape3(t.value);
+        for (const TVcardAddress& a : c.addresses)
+            lines << QStringLiteral("ADR") + typeParam(a.types) + QLatin1Char(':') +
+                         QStringList{escape3(a.pobox), escape3(a.extended), escape3(a.street), escape3(a.city),
+                                     escape3(a.region), escape3(a.postcode), escape3(a.country)}
+                             .join(QLatin1Char(';'));
+        if (!c.photo.isEmpty())
+            lines << QStringLiteral("PHOTO;ENCODING=b") +
+                         typeParam(c.photoType.isEmpty() ? QStringList() : QStringList{c.photoType}) +
+                         QLatin1Char(':') + QString::fromLatin1(c.photo.toBase64());
+        optional("REV", c.revision);
+        lines << QStringLiteral("END:VCARD");
+        for (const QString& l : lines)
+            appendFolded(out, l);
+    }
+    return out;
 }
 
 bool VcardToContact(const TVcardContact& card, TTavoContact& contact, QString* error)

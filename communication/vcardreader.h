@@ -34,6 +34,9 @@ struct TVcardContact
     QString version;
     QString firstName, middleName, lastName, fullName;
     QString company, jobTitle, url, note;
+    QString nickName, role, birthday, revision;
+    QByteArray photo;     // the picture's bytes (embedded photos only)
+    QString photoType;    // JPEG, PNG, ... as the card names it
     QList<TVcardTyped> emails;
     QList<TVcardTyped> phones;
     QList<TVcardAddress> addresses;
@@ -50,5 +53,10 @@ QList<TVcardContact> ReadVcards(const QByteArray& data);
 // first address). False with the reason in `error` for a card without any
 // e-mail address, which cannot be matched to a database contact.
 bool VcardToContact(const TVcardContact& card, TTavoContact& contact, QString* error = nullptr);
+
+// The cards as vCard 3.0 text (CR LF lines folded at 75 characters; "\\",
+// ",", ";" and line breaks escaped; the photo embedded as base64), which
+// ReadVcards reads back to the same values.
+QByteArray WriteVcards(const QList<TVcardContact>& cards);
 
 } // namespace tavo

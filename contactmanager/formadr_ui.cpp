@@ -6,6 +6,8 @@
 #include "contactmanager/contactsearch.h"
 #include "contactmanager/datamodulecontact.h"
 #include "contactmanager/frame1_ui.h"
+#include "contactmanager/formvcard_ui.h"
+#include "communication/formqr_ui.h"
 
 #include "communication/contactpanel.h"
 #include "database/callbacks.h"
@@ -181,8 +183,17 @@ void TFormAdr::buildLayout()
     file->addAction(newContact);
     m_fileMenu = file;
     QAction* openVcard = action("FileOpenVcard", QStringLiteral("&Open VCard (*.vcf)"), &TFormAdr::FileOpenVcardExecute);
-    QAction* vcardExport = action("ActionVcard1", QStringLiteral("Vcard export"), &TFormAdr::ActionVcardExportExecute);
-    file->addActions({openVcard, vcardExport});
+    QAction* vcardExport = action("ActionVcard1", QStringLiteral("Vcard export"), &TFormAdr::ActionVcard1Execute);
+    QAction* vcardsExport =
+        action("ActionVCardsExport", QStringLiteral("VCards export"), &TFormAdr::ActionVCardsExportExecute);
+    QAction* vcardToApp =
+        action("ActionVcardSaveAndOpen", QStringLiteral("Vcard naar app"), &TFormAdr::ActionVcardSaveAndOpenExecute);
+    QAction* vcardImport = action("ActionVcardFileInfoshow", QStringLiteral("Vcard import"),
+                                  &TFormAdr::FileOpenVcardBeforeExecute);
+    QAction* qrCode = action("ActionQRCode", QStringLiteral("QRCode"), &TFormAdr::ActionQRCodeExecute);
+    QAction* importExport = action("Action1", QStringLiteral("ImportExport"), &TFormAdr::Action1Execute);
+    importExport->setToolTip(QStringLiteral("Contacten van vCard-bestanden bekijken, toevoegen en opslaan"));
+    file->addActions({openVcard, vcardImport, vcardExport, vcardsExport, vcardToApp, qrCode});
     file->addSeparator();
     QAction* makeHtml = new QAction(QStringLiteral("Maak Html"), this);
     makeHtml->setObjectName(QStringLiteral("ActionMaakHtml"));
@@ -191,7 +202,7 @@ void TFormAdr::buildLayout()
     QAction* publish = action("ActionSaveAndUpload", QStringLiteral("Publiceer"), &TFormAdr::ActionSaveAndUploadExecute);
     publish->setToolTip(QStringLiteral("Publiceer zichtbare contacten"));
     file->addActions({makeHtml, publish});
-    DBGrid1ExtraActions = {vcardExport};
+    DBGrid1ExtraActions = {vcardExport, vcardsExport, qrCode};
     file->addSeparator();
     QAction* quit = file->addAction(QStringLiteral("Afsluiten"));
     connect(quit, &QAction::triggered, this, &QWidget::close);
@@ -202,7 +213,7 @@ void TFormAdr::buildLayout()
     QMenu* info = bar->addMenu(QStringLiteral("&Contactinfo"));
     info->addActions({company, linkedIn, twitter, website});
     QMenu* tools = bar->addMenu(QStringLiteral("&Tools"));
-    tools->addActions({mail2www, compare});
+    tools->addActions({mail2www, compare, importExport});
     QMenu* options = bar->addMenu(QStringLiteral("&Opties"));
     options->addActions({ActionCanEdit, ActionOptionsDirectSearch, ActionOptionsAutoWildcard});
 
@@ -224,6 +235,7 @@ void TFormAdr::buildLayout()
     PageControl1->addTab(buildContactTab(), QStringLiteral("Contact"));
     PageControl1->addTab(buildTextTab(), QStringLiteral("tekst"));
     PageControl1->addTab(buildExportTab(), QStringLiteral("Export"));
+    PageControl1->addTab(buildVcardTab(), QStringLiteral("Vcards"));
     auto* right = new QSplitter(Qt::Vertical, split);
     Frame11 = new TFrame1(right);
     Frame11->setVisible(false);
@@ -1156,6 +1168,10 @@ bool TFormAdr::VcardFileImport(const QString& file)
         return false;
     }
     VcardContact = contact;
+    MemoVcard->clear();
+    QStringList told;
+    VcardContact.Tell(told);
+    MemoVcard->setPlainText(told.join(QLatin1Char('\n')));
     FileOpenVcardBeforeExecute();
     ReSearch();
     // The database contact with the same address, else a new row.
@@ -1167,41 +1183,209 @@ bool TFormAdr::VcardFileImport(const QString& file)
     return true;
 }
 
-void TFormAdr::ActionVcardExportExecute()
+QString TFormAdr::VcardFile() const
+{
+    if (!VcardFilename.isEmpty())
+        return VcardFilename;
+    try {
+        return QDir(GetDesktopFolder()).filePath(QStringLiteral("adressen.vcf"));
+    } catch (const std::exception& e) {
+        ShowMessage(QString::fromUtf8(e.what()));
+        return QString();
+    }
+}
+
+QString TFormAdr::currentVcardText()
+{
+    if (!m_query.Active() || m_query.RecNo() <= 0)
+        return QString();
+    TTavoContact c;
+    c.DBRead(m_query);
+    const Field* datum = m_query.FindField(QStringLiteral("datum"));
+    return VcardText(c, datum ? datum->AsDateTime() : QDateTime());
+}
+
+QWidget* TFormAdr::buildVcardTab()
+{
+    auto* page = new QWidget(this);
+    auto* layout = new QVBoxLayout(page);
+    auto* buttons = new QGridLayout;
+    const struct
+    {
+        const char* name;
+        QString caption;
+        void (TFormAdr::*slot)();
+    } commands[] = {
+        {"ActionVcard", QStringLiteral("Vcard"), &TFormAdr::ActionVcardExecute},
+        {"ActionVcardSelection", QStringLiteral("Vcard van selectie"), &TFormAdr::MemoVcardSelection},
+        {"ActionVcardsClear", QStringLiteral("Vcardlijst legen"), nullptr},
+        {"ActionVCardSave", QStringLiteral("VCard opslaan"), nullptr},
+        {"ActionVcardOpen", QStringLiteral("Open in mailprogramma"), nullptr},
+        {"Action1", QStringLiteral("ImportExport"), &TFormAdr::Action1Execute},
+    };
+    int i = 0;
+    for (const auto& c : commands) {
+        auto* b = new QPushButton(c.caption, page);
+        b->setObjectName(QStringLiteral("Btn") + QString::fromLatin1(c.name));
+        buttons->addWidget(b, i / 3, i % 3);
+        ++i;
+        if (c.slot)
+            connect(b, &QPushButton::clicked, this, [this, slot = c.slot] { (this->*slot)(); });
+        else if (QLatin1String(c.name) == QLatin1String("ActionVcardsClear"))
+            connect(b, &QPushButton::clicked, this, [this] { MemoVcard->clear(); });
+        else if (QLatin1String(c.name) == QLatin1String("ActionVCardSave"))
+            connect(b, &QPushButton::clicked, this, [this] { MemoVcardSave(); });
+        else
+            connect(b, &QPushButton::clicked, this, [this] { MemoVcardOpen(); });
+    }
+    layout->addLayout(buttons);
+    MemoVcard = new QPlainTextEdit(page);
+    MemoVcard->setObjectName(QStringLiteral("MemoVcard"));
+    MemoVcard->setLineWrapMode(QPlainTextEdit::NoWrap);
+    layout->addWidget(MemoVcard, 1);
+    return page;
+}
+
+void TFormAdr::ActionVcardExecute()
+{
+    const QString text = currentVcardText();
+    if (text.isEmpty())
+        return;
+    QString lines = text;
+    if (lines.endsWith(QStringLiteral("\r\n")))
+        lines.chop(2);
+    MemoVcard->appendPlainText(lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+void TFormAdr::MemoVcardSelection()
+{
+    MemoVcard->clear();
+    const QList<QByteArray> rows = DBGrid1->SelectedRows();
+    if (rows.isEmpty())
+        return;
+    const QByteArray here = m_query.GetBookmark();
+    MemoVcard->setUpdatesEnabled(false);
+    m_query.DisableControls();
+    for (const QByteArray& row : rows)
+        if (m_query.GotoBookmark(row))
+            ActionVcardExecute();
+    m_query.GotoBookmark(here);
+    m_query.EnableControls();
+    MemoVcard->setUpdatesEnabled(true);
+}
+
+bool TFormAdr::MemoVcardSave(const QString& file)
+{
+    const QString target = file.isEmpty() ? VcardFile() : file;
+    if (target.isEmpty())
+        return false;
+    QString text = MemoVcard->toPlainText();
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    if (!text.isEmpty())
+        text += QStringLiteral("\r\n");
+    QString error;
+    if (!SaveBytesToFile(target, text.toUtf8(), &error)) {
+        ShowMessage(error);
+        return false;
+    }
+    ShowTimedMessage(QStringLiteral("Vcard opgeslagen als: %1").arg(target));
+    return true;
+}
+
+void TFormAdr::MemoVcardOpen(const QString& file)
+{
+    const QString target = file.isEmpty() ? VcardFile() : file;
+    if (!target.isEmpty())
+        ShellOpen(target);
+}
+
+void TFormAdr::ActionVCardsExportExecute()
+{
+    const QList<QByteArray> rows = DBGrid1->SelectedRows();
+    if (rows.isEmpty()) {
+        const QByteArray here = m_query.GetBookmark();
+        m_query.DisableControls();
+        for (m_query.First(); !m_query.Eof(); m_query.Next())
+            DBGrid1->SetCurrentRowSelected(true);
+        m_query.GotoBookmark(here);
+        m_query.EnableControls();
+        setStatus(QStringLiteral("Er was niets geselecteerd, nu %1Records, herhaal de actie.").arg(m_query.RecordCount()));
+        return;
+    }
+    MemoVcard->clear();
+    MemoVcardSelection();
+    if (!MemoVcardSave())
+        return;
+    if (MessageDlg(QStringLiteral("(%1) %2 Adres(sen) importeren in uw mailprogramma ?").arg(VcardFile()).arg(rows.size()),
+                   MsgDlgType::mtConfirmation, mbNo | mbOK) == mrOk)
+        MemoVcardOpen();
+}
+
+void TFormAdr::ActionVcard1Execute()
+{
+    MemoVcard->clear();
+    ActionVcardExecute();
+    if (MemoVcard->toPlainText().isEmpty())
+        return;
+    if (MemoVcardSave())
+        MemoVcardOpen();
+}
+
+void TFormAdr::ActionVcardSaveAndOpenExecute()
+{
+    MemoVcard->clear();
+    ActionVcardExecute();
+    if (MemoVcard->toPlainText().isEmpty())
+        return;
+    QString file;
+    try {
+        file = QDir(GetDesktopFolder()).filePath(QStringLiteral("contact.vcf"));
+    } catch (const std::exception& e) {
+        ShowMessage(QString::fromUtf8(e.what()));
+        return;
+    }
+    if (MemoVcardSave(file))
+        MemoVcardOpen(file);
+}
+
+void TFormAdr::ActionQRCodeExecute()
 {
     if (!m_query.Active() || m_query.RecNo() <= 0)
         return;
-    QString file = VcardFilename;
-    if (file.isEmpty()) {
-        try {
-            file = QDir(GetDesktopFolder()).filePath(QStringLiteral("adressen.vcf"));
-        } catch (const std::exception& e) {
-            ShowMessage(QString::fromUtf8(e.what()));
-            return;
-        }
-    }
-    QList<QByteArray> rows = DBGrid1->SelectedRows();
-    if (rows.isEmpty())
-        rows << m_query.GetBookmark();
-    QString text;
-    const QByteArray here = m_query.GetBookmark();
-    m_query.DisableControls();
-    for (const QByteArray& row : rows)
-        if (m_query.GotoBookmark(row)) {
-            TTavoContact c;
-            c.DBRead(m_query);
-            const Field* datum = m_query.FindField(QStringLiteral("datum"));
-            text += VcardText(c, datum ? datum->AsDateTime() : QDateTime());
-        }
-    m_query.GotoBookmark(here);
-    m_query.EnableControls();
-    QString error;
-    if (!SaveBytesToFile(file, text.toUtf8(), &error)) {
-        ShowMessage(error);
-        return;
-    }
-    ShowTimedMessage(QStringLiteral("Vcard opgeslagen als: %1").arg(file));
-    ShellOpen(file);
+    TTavoContact c;
+    c.DBRead(m_query);
+    const Field* datum = m_query.FindField(QStringLiteral("datum"));
+    MemoVcard->clear();
+    ActionVcardExecute();
+    TFormQR qr(this);
+    qr.PrepareForContact(c, datum ? datum->AsDateTime() : QDateTime(), false);
+    // The title from the contact's edits, as the user sees them now.
+    QStringList title;
+    if (const QString v = m_edits.value(QStringLiteral("voorspan")) ? m_edits.value(QStringLiteral("voorspan"))->text()
+                                                                     : c.voorspan;
+        !v.isEmpty())
+        title << v;
+    const QLineEdit* naam1 = m_edits.value(QStringLiteral("naam1"));
+    const QLineEdit* naam2 = m_edits.value(QStringLiteral("naam2"));
+    title << (naam1 ? naam1->text() : c.naam1) << (naam2 ? naam2->text() : c.naam2);
+    qr.EditTitle->setText(title.join(QLatin1Char(' ')));
+    qr.BtnGenerateClick();
+    qr.exec();
+}
+
+void TFormAdr::Action1Execute()
+{
+    if (!m_formVcard)
+        m_formVcard = new TFormVcard(this);
+    if (!m_formVcard->FCompareContactCallback)
+        m_formVcard->FCompareContactCallback = [this](const QString& text) { CompareContactCallback(text); };
+    m_formVcard->show();
+    m_formVcard->raise();
+}
+
+void TFormAdr::CompareContactCallback(const QString& Asearchtext)
+{
+    ComboBoxZoekwoord->setText(Asearchtext); // its change handler filters the grid
 }
 
 void TFormAdr::dragEnterEvent(QDragEnterEvent* event)

@@ -92,11 +92,35 @@ public:
     // The first contact of the file into the frame, beside the database
     // contact with the same e-mail address (else a new row).
     bool VcardFileImport(const QString& file);
-    // "Vcard export": the current contact (or the selected ones) as a vCard
-    // file, opened with the desktop's address book.
-    void ActionVcardExportExecute();
-    // Where the export writes ("" : the desktop's "adressen.vcf").
+    // The vCard memo of the "Vcards" tab: what the save commands write.
+    QPlainTextEdit* MemoVcard = nullptr;
+    // "Vcard": the current contact's vCard text appended to the memo.
+    void ActionVcardExecute();
+    // "Vcard van selectie": the memo := the texts of the selected rows.
+    void MemoVcardSelection();
+    // "VCard opslaan": the memo's lines as the file ("": the export file).
+    bool MemoVcardSave(const QString& file = QString());
+    // The file handed to the desktop's address book or mail program.
+    void MemoVcardOpen(const QString& file = QString());
+    // "VCards export": the selected rows to the export file, offered to the
+    // mail program; without a selection every row is selected and the user
+    // asked to repeat.
+    void ActionVCardsExportExecute();
+    // "Vcard export": the current contact to the export file, opened.
+    void ActionVcard1Execute();
+    // "Vcard naar app": the current contact as "contact.vcf" on the desktop, opened.
+    void ActionVcardSaveAndOpenExecute();
+    // "QRCode": the current contact as a QR code.
+    void ActionQRCodeExecute();
+    // "ImportExport": the vCard list window, its search wired to this window.
+    void Action1Execute();
+    class TFormVcard* FormVcard() const { return m_formVcard; }
+    // The vCard window's search: the text into the search-word box.
+    void CompareContactCallback(const QString& Asearchtext);
+    // Where the exports write ("" : the desktop's "adressen.vcf").
     QString VcardFilename;
+    // The export file as used now.
+    QString VcardFile() const;
     // The contact the last import read.
     TTavoContact VcardContact;
 
@@ -145,6 +169,8 @@ private:
     QWidget* buildContactTab();
     QWidget* buildTextTab();
     QWidget* buildExportTab();
+    QWidget* buildVcardTab();
+    QString currentVcardText();
     void createActions();
     void assignCallbacks();
     void readRowIntoEdits();
@@ -189,6 +215,7 @@ private:
     QMenu* m_fileMenu = nullptr;
     QList<QAction*> DBGrid1ExtraActions;
     class TFormFTP* m_formFtp = nullptr;
+    class TFormVcard* m_formVcard = nullptr;
     int m_savedRecNo = -1;
 };
 

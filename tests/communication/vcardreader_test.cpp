@@ -245,3 +245,64 @@ print(repr(out['ORG'][0]), repr(out['N'][1]), repr(out['ADR;WORK;PREF'][2]), rep
 }
 
 } // namespace
+
+TEST(VcardWriter, VersionThreeCardsReadBackWithPhotoAndEscapes)
+{
+    TVcardContact c;
+    c.firstName = "Zoë";
+    c.lastName = "van der Berg; Jr.";
+    c.fullName = "Zoë van der Berg; Jr.";
+    c.nickName = "Zo, \\bee";
+    c.company = "Bouw; & Co";
+    c.jobTitle = "Projectleider\nUitvoering";
+    c.role = "Role";
+    c.birthday = "1969-04-18";
+    c.url = "https://example.com/a,b";
+    c.emails << TVcardTyped{"zoe@example.com", {"INTERNET", "WORK", "PREF"}};
+    c.phones << TVcardTyped{"+31 6 1234", {"TEXT", "VOICE", "CELL", "PREF"}};
+    TVcardAddress a;
+    a.street = "Laan 1; achter";
+    a.city = "Delft";
+    a.postcode = "2611 AA";
+    a.country = "NL";
+    a.types = {"WORK", "PREF"};
+    c.addresses << a;
+    QByteArray photo;
+    for (int i = 0; i < 300; ++i) // long enough to be folded
+        photo += char(i % 251);
+    c.photo = photo;
+    c.photoType = "JPEG";
+    const QByteArray text = WriteVcards({c, c});
+    for (const QByteArray& line : text.split('\n'))
+        EXPECT_LE(line.size(), 76) << line.constData(); // 75 bytes and the CR
+    const QList<TVcardContact> back = ReadVcards(text);
+    ASSERT_EQ(back.size(), 2);
+    const TVcardContact& b = back.first();
+    EXPECT_EQ(b.version, "3.0");
+    EXPECT_EQ(b.firstName, c.firstName);
+    EXPECT_EQ(b.lastName, c.lastName);
+    EXPECT_EQ(b.fullName, c.fullName);
+    EXPECT_EQ(b.nickName, c.nickName);
+    EXPECT_EQ(b.company, c.company);
+    EXPECT_EQ(b.jobTitle, c.jobTitle);
+    EXPECT_EQ(b.role, c.role);
+    EXPECT_EQ(b.birthday, c.birthday);
+    EXPECT_EQ(b.url, c.url);
+    ASSERT_EQ(b.emails.size(), 1);
+    EXPECT_EQ(b.emails.first().types, c.emails.first().types);
+    ASSERT_EQ(b.phones.size(), 1);
+    EXPECT_EQ(b.phones.first().value, "+31 6 1234");
+    ASSERT_EQ(b.addresses.size(), 1);
+    EXPECT_EQ(b.addresses.first().street, a.street);
+    EXPECT_EQ(b.addresses.first().postcode, a.postcode);
+    EXPECT_EQ(b.photo, photo);
+    EXPECT_EQ(b.photoType, "JPEG");
+
+    // A 4.0 photo as a data address.
+    const QList<TVcardContact> modern = ReadVcards(
+        "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:X\r\nPHOTO:data:image/png;base64," + QByteArray("abc").toBase64() +
+        "\r\nEND:VCARD\r\n");
+    ASSERT_EQ(modern.size(), 1);
+    EXPECT_EQ(modern.first().photo, "abc");
+    EXPECT_EQ(modern.first().photoType, "PNG");
+}

@@ -4,6 +4,9 @@
 #include "contactmanager/datamodulecontact.h"
 #include "contactmanager/formadr_ui.h"
 #include "contactmanager/frame1_ui.h"
+#include "contactmanager/formvcard_ui.h"
+#include "communication/formqr_ui.h"
+#include "communication/vcardreader.h"
 #include "contactmanager/tavocontactstartup_ui.h"
 
 #include "database/schemadatabasetest.h"
@@ -25,6 +28,12 @@
 #include <QPlainTextEdit>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace tavo;
@@ -189,6 +198,132 @@ TEST_F(TavocontactTest, AVcardFileIsComparedWithTheContactOfItsAddress)
     EXPECT_FALSE(window->VcardFileImport(sandbox.writeFile("leeg.vcf", "BEGIN:VCARD\r\nN:X;Y\r\nEND:VCARD\r\n")));
     ASSERT_FALSE(answers.MessageTexts().isEmpty());
     EXPECT_TRUE(answers.MessageTexts().first().startsWith("Er ging iets fout met het importeren van "));
+}
+
+TEST_F(TavocontactTest, TheVcardMemoCollectsSavesAndExportsContacts)
+{
+    start({"1001"});
+    window->VcardFilename = sandbox.root() + "/adressen.vcf";
+    Dataset& q = startup->DataModule()->QueryMain;
+    ASSERT_EQ(q.RecordCount(), 4);
+
+    // "Vcard" appends the current contact; "Vcardlijst legen" would empty it.
+    window->ActionVcardExecute();
+    window->ActionVcardExecute();
+    EXPECT_EQ(window->MemoVcard->toPlainText().count("BEGIN:VCARD"), 2);
+
+    // "VCards export" without a selection selects every row and asks to repeat.
+    answers.Clear();
+    window->ActionVCardsExportExecute();
+    EXPECT_EQ(window->StatusText(), "Er was niets geselecteerd, nu 4Records, herhaal de actie.");
+    EXPECT_EQ(window->Grid()->SelectedCount(), 4);
+    EXPECT_FALSE(QFile::exists(window->VcardFilename));
+
+    // With the selection: the memo holds the selected rows, saved and offered to the mail program.
+    window->Grid()->ClearSelectedRows();
+    for (int idx : {5, 18}) {
+        ASSERT_TRUE(q.Locate("idx", idx));
+        window->Grid()->SetCurrentRowSelected(true);
+    }
+    answers.AnswerMessage(mrNo);
+    window->ActionVCardsExportExecute();
+    const QStringList texts = answers.MessageTexts();
+    ASSERT_EQ(texts.size(), 2) << texts.join('|').toStdString();
+    EXPECT_EQ(texts.at(0), "Vcard opgeslagen als: " + window->VcardFilename);
+    EXPECT_EQ(texts.at(1), "(" + window->VcardFilename + ") 2 Adres(sen) importeren in uw mailprogramma ?");
+    QFile file(window->VcardFilename);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<TVcardContact> cards = ReadVcards(file.readAll());
+    ASSERT_EQ(cards.size(), 2);
+    EXPECT_EQ(cards.at(0).company, "Aannemer Linde");
+    EXPECT_EQ(cards.at(1).company, "Constructeur");
+
+    // "QRCode": the contact's vCard as a code, titled with its names.
+    ASSERT_TRUE(q.Locate("idx", 18));
+    QString title, data;
+    QTimer::singleShot(0, [&] {
+        if (auto* qr = qobject_cast<TFormQR*>(QApplication::activeModalWidget())) {
+            title = qr->EditTitle->text();
+            data = qr->MemoData->toPlainText();
+            tavotest::saveScreenshot(*qr, "tavocontact-qrcode");
+            qr->reject();
+        }
+    });
+    window->ActionQRCodeExecute();
+    EXPECT_EQ(title, "Constructeur Joost");
+    EXPECT_TRUE(data.startsWith("BEGIN:VCARD")) << data.toStdString();
+    EXPECT_EQ(window->MemoVcard->toPlainText().count("BEGIN:VCARD"), 1);
+    // An import writes the card's fields into the memo.
+    const QString card = sandbox.writeFile("jan.vcf", "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Linde;Jan\r\n"
+                                                      "EMAIL;INTERNET:jan@linde.nl\r\nEND:VCARD\r\n");
+    ASSERT_TRUE(window->VcardFileImport(card));
+    EXPECT_TRUE(window->MemoVcard->toPlainText().contains(":= jan@linde.nl")) << window->MemoVcard->toPlainText().toStdString();
+    EXPECT_FALSE(window->MemoVcard->toPlainText().contains("BEGIN:VCARD"));
+    window->ActionCancelExecute();
+
+}
+
+TEST_F(TavocontactTest, TheVcardWindowListsAddsSavesAndSearches)
+{
+    start({"1001"});
+    window->Action1Execute();
+    TFormVcard* form = window->FormVcard();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isVisible());
+
+    // "Preset" with a photo, then "Toevoegen".
+    form->Preset();
+    EXPECT_EQ(form->EditBirthday->text(), "1969-04-18");
+    QImage picture(40, 40, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    const QString png = sandbox.root() + "/foto.png";
+    ASSERT_TRUE(picture.save(png));
+    ASSERT_TRUE(form->LoadPhoto(png));
+    form->EditEmailWork->setText("jan@linde.nl");
+    form->AddFromEdits();
+    ASSERT_EQ(form->vContacts.size(), 1);
+    EXPECT_EQ(form->lbContacts->item(0)->text(), "FirstName LastName");
+    const QStringList details = form->MemoDetails->toPlainText().split('\n');
+    EXPECT_EQ(details.value(0), "VC Version: 3.0");
+    EXPECT_TRUE(details.contains("Email0: jan@linde.nl - 1 - True")) << details.join('|').toStdString();
+    EXPECT_TRUE(details.contains("Phone1: 999999999 - True"));
+    EXPECT_TRUE(details.contains("Adr1: Homestreet, Homecity - 0 - False"));
+    EXPECT_TRUE(details.contains("Label0: Workstreet, 1234 Workcity"));
+
+    // Saved, one file per contact and all together, and read back in a new window.
+    const QString folder = sandbox.root() + "/export";
+    QDir().mkpath(folder);
+    EXPECT_EQ(form->ExportSelected(folder), folder + "/FirstName LastName.vcf");
+    const QString all = form->ExportAll(folder);
+    EXPECT_EQ(all, folder + "/contacts.vcf");
+    TFormVcard other;
+    ASSERT_TRUE(other.ImportFile(all));
+    ASSERT_EQ(other.vContacts.size(), 1);
+    EXPECT_EQ(other.vContacts.first().role, "Role");
+    EXPECT_FALSE(other.vContacts.first().photo.isEmpty());
+    EXPECT_NE(other.ImagePhoto->pixmap().isNull(), true);
+    // A full name from outside never leaves the folder.
+    EXPECT_EQ(TFormVcard::SafeFileName("../../etc/passwd"), "etcpasswd");
+    EXPECT_EQ(TFormVcard::SafeFileName("..\\"), "contact");
+
+    // A double click on the left edit searches the main window on its text.
+    form->lbContacts->setCurrentRow(0);
+    EXPECT_EQ(form->EditCompare->text(), "home@example.com");
+    form->EditCompare->setText("jan@linde.nl");
+    QTest::mouseDClick(form->EditCompare, Qt::LeftButton);
+    EXPECT_EQ(startup->DataModule()->QueryMain.RecordCount(), 1);
+    EXPECT_EQ(field("idx"), "5");
+    answers.Clear();
+    other.CompareEditDoubleClick();
+    EXPECT_EQ(answers.MessageTexts(), QStringList{"FCompareContactCallback not assigned"});
+
+    // A file that is not a vCard is reported and adds nothing.
+    answers.Clear();
+    EXPECT_FALSE(other.ImportFile(sandbox.writeFile("leeg.vcf", "geen kaart")));
+    EXPECT_EQ(other.vContacts.size(), 1);
+    EXPECT_EQ(answers.MessageTexts().size(), 1);
+    QApplication::processEvents();
+    tavotest::saveScreenshot(*form, "tavocontact-vcardwindow");
 }
 
 TEST_F(TavocontactTest, TextExportsOfTheShownContacts)
