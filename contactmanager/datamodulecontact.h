@@ -6,6 +6,7 @@
 // whose events call the main window's callbacks.
 
 #include "database/datamoduletavo.h"
+#include "database/printtemplate.h"
 #include "platform/dataset.h"
 
 #include <QString>
@@ -46,6 +47,37 @@ public:
     void StartupCheckDatabase();
     // "MS Access" for an ODBC link, else "".
     QString DBInfostr() const;
+
+    // ---- print reports of the listed contacts ----
+    QString ReportTemplateFile;
+    QString ReportTitle = QStringLiteral("Titel");
+    QString ReportSubject = QStringLiteral("Onderwerp");
+    // The pages prepared so far (shown, printed or exported by the window).
+    TPreparedReport frxReport1;
+    // The file <templates root>\<name>.fr3 becomes the template when it
+    // exists; otherwise the template stays as it was.
+    void TavoReportSetTemplate(const QString& Atemplate);
+    // A variable the loaded template declares gets the value (as plain
+    // text, never evaluated); other names are ignored.
+    void TavoReportSetVarValue(const QString& AVarName, const QString& ANewValue);
+    void TavoReportSetTitleSubject(const QString& Atitle, const QString& ASubject);
+    void TavoReportSetTitle(const QString& Atitle);
+    void TavoReportSetSubject(const QString& ASubject);
+    // Lays the template out over the dataset's rows ("Titel" and
+    // "Onderwerp" from ReportTitle and ReportSubject); `Restart` drops the
+    // pages prepared before. Without a template file the built-in address
+    // list is used. False with the reason when a template cannot be read.
+    bool TavoReportPrepare(Dataset* Adataset, const QString& AfirstFilename, bool Restart, QString* error = nullptr);
+    // The built-in design: an A4 address list with a block per contact.
+    static TReportTemplate BuiltInReport();
+    // The variables the next preparation uses.
+    const QHash<QString, QString>& ReportVariables() const { return m_reportVariables; }
+
+private:
+    TReportTemplate m_report;
+    QString m_loadedTemplate;
+    bool m_reportLoaded = false;
+    QHash<QString, QString> m_reportVariables;
 };
 
 } // namespace tavo

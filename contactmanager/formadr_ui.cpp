@@ -11,6 +11,7 @@
 
 #include "communication/contactpanel.h"
 #include "database/callbacks.h"
+#include "database/printreport_ui.h"
 #include "database/sleepwatcher.h"
 #include "communication/vcardreader.h"
 #include "communication/vcardtext.h"
@@ -48,6 +49,8 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
@@ -201,7 +204,10 @@ void TFormAdr::buildLayout()
     connect(makeHtml, &QAction::triggered, this, [this] { ActionMaakHtmlExecute(); });
     QAction* publish = action("ActionSaveAndUpload", QStringLiteral("Publiceer"), &TFormAdr::ActionSaveAndUploadExecute);
     publish->setToolTip(QStringLiteral("Publiceer zichtbare contacten"));
-    file->addActions({makeHtml, publish});
+    QAction* print = action("ActionPrint", QStringLiteral("Print"), &TFormAdr::ActionPrintExecute,
+                            QKeySequence(QStringLiteral("Ctrl+P")));
+    print->setToolTip(QStringLiteral("Printen van getoonde contacten volgens sjabloon"));
+    file->addActions({makeHtml, publish, print});
     DBGrid1ExtraActions = {vcardExport, vcardsExport, qrCode};
     file->addSeparator();
     QAction* quit = file->addAction(QStringLiteral("Afsluiten"));
@@ -236,6 +242,14 @@ void TFormAdr::buildLayout()
     PageControl1->addTab(buildTextTab(), QStringLiteral("tekst"));
     PageControl1->addTab(buildExportTab(), QStringLiteral("Export"));
     PageControl1->addTab(buildVcardTab(), QStringLiteral("Vcards"));
+    const int printTab = PageControl1->addTab(buildPrintTab(), QStringLiteral("Print"));
+    PageControl1->setTabToolTip(printTab, QStringLiteral("Printen van getoonde contacten volgens sjabloon"));
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this, printTab](int index) {
+        if (index == printTab) { // the template list starts again from the one address list
+            ListBox1->clear();
+            ListBox1->addItem(QStringLiteral("Adressen"));
+        }
+    });
     auto* right = new QSplitter(Qt::Vertical, split);
     Frame11 = new TFrame1(right);
     Frame11->setVisible(false);
@@ -346,7 +360,11 @@ QWidget* TFormAdr::buildSearchPanel()
     connect(Editznaam2, &QLineEdit::editingFinished, this, [this] { ReSearch(); });
     connect(CheckBoxProject, &QCheckBox::clicked, this, [this] { ReSearch(); });
     connect(CheckBoxX, &QCheckBox::clicked, this, [this] { ReSearch(); });
-    connect(VekComboboxListProjects, &TVekComboboxList::OnComplete, this, [this] { ReSearch(); });
+    connect(VekComboboxListProjects, &TVekComboboxList::OnComplete, this, [this] {
+        if (EditRptOmschrijving && !VekComboboxListProjects->currentText().trimmed().isEmpty())
+            EditRptOmschrijving->setText(VekComboboxListProjects->currentText() + QStringLiteral(" - Adressenlijst"));
+        ReSearch();
+    });
     connect(VekComboboxListProjects->lineEdit(), &QLineEdit::editingFinished, this, [this] { ReSearch(); });
     connect(ComboBoxZoekwoord, &QLineEdit::textChanged, this, [this] { ComboBoxZoekwoordChange(); });
     connect(plus, &QToolButton::clicked, this, [this] {
@@ -1203,6 +1221,81 @@ QString TFormAdr::currentVcardText()
     c.DBRead(m_query);
     const Field* datum = m_query.FindField(QStringLiteral("datum"));
     return VcardText(c, datum ? datum->AsDateTime() : QDateTime());
+}
+
+QWidget* TFormAdr::buildPrintTab()
+{
+    auto* page = new QWidget(this);
+    auto* layout = new QGridLayout(page);
+    EditRptDatum = new QLineEdit(QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy")), page);
+    EditRptDatum->setObjectName(QStringLiteral("EditRptDatum"));
+    EditRptOmschrijving = new QLineEdit(QStringLiteral("Adressenlijst"), page);
+    EditRptOmschrijving->setObjectName(QStringLiteral("EditRptOmschrijving"));
+    ListBox1 = new QListWidget(page);
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    ListBox1->addItem(QStringLiteral("Adressen"));
+    layout->addWidget(new QLabel(QStringLiteral("Datum :"), page), 0, 0);
+    layout->addWidget(EditRptDatum, 0, 1);
+    layout->addWidget(new QLabel(QStringLiteral("Titel :"), page), 1, 0);
+    layout->addWidget(EditRptOmschrijving, 1, 1);
+    layout->addWidget(new QLabel(QStringLiteral("Sjabloon :"), page), 2, 0, Qt::AlignTop);
+    layout->addWidget(ListBox1, 2, 1);
+    layout->addWidget(new QLabel(QStringLiteral("Klik de gewenste sjabloon aan"), page), 3, 1);
+    layout->setRowStretch(2, 1);
+    connect(ListBox1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { ListBox1Click(item->text()); });
+    return page;
+}
+
+void TFormAdr::ListBox1Click(const QString& Atemplate)
+{
+    m_dm->ReportTitle = EditRptOmschrijving->text();
+    m_dm->ReportSubject = EditRptDatum->text();
+    QString reason;
+    if (!m_dm->TavoReportPrepare(&m_query, Atemplate, true, &reason)) {
+        ShowMessage(QStringLiteral("Report niet gevonden") + (reason.isEmpty() ? QString() : QStringLiteral("\r\n") + reason));
+        return;
+    }
+    ShowReportPreview();
+}
+
+void TFormAdr::ActionPrintExecute()
+{
+    const QString project = VekComboboxListProjects->currentText().trimmed();
+    QString title = project.isEmpty() ? EditRptOmschrijving->text() : project;
+    QString subject = QStringLiteral("Adressenlijst");
+    InputQuery(QStringLiteral("Adressenlijst "), QStringLiteral("Titel:"), title); // cancelled: the proposal
+    InputQuery(QStringLiteral("Adressenlijst "), QStringLiteral("Onderwerp:"), subject);
+    m_dm->ReportTitle = title;
+    m_dm->ReportSubject = subject;
+    m_dm->frxReport1 = TPreparedReport();
+    QString reason;
+    if (!m_dm->TavoReportPrepare(&m_query, QStringLiteral("Adressen"), true, &reason)) {
+        ShowMessage(QStringLiteral("Report niet gevonden") + (reason.isEmpty() ? QString() : QStringLiteral("\r\n") + reason));
+        return;
+    }
+    ShowReportPreview();
+}
+
+QPrintPreviewDialog* TFormAdr::ShowReportPreview()
+{
+    const TPreparedReport pages = m_dm->frxReport1;
+    if (pages.PageCount() == 0) {
+        ShowTimedMessage(QStringLiteral("Rapport bevat 0 pagina's"));
+        return nullptr;
+    }
+    auto* printer = new QPrinter(QPrinter::HighResolution);
+    printer->setFullPage(true);
+    printer->setDocName(m_dm->ReportTitle);
+    auto* dialog = new QPrintPreviewDialog(printer, this);
+    dialog->setObjectName(QStringLiteral("ReportPreview"));
+    dialog->setWindowTitle(QStringLiteral("Rapport: %1 (%2 pagina's)").arg(m_dm->ReportTitle).arg(pages.PageCount()));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QObject::destroyed, dialog, [printer] { delete printer; });
+    connect(dialog, &QPrintPreviewDialog::paintRequested, dialog,
+            [pages](QPrinter* target) { PaintPreparedPages(pages, *target); });
+    dialog->resize(900, 1000);
+    dialog->open();
+    return dialog;
 }
 
 QWidget* TFormAdr::buildVcardTab()

@@ -21,6 +21,7 @@ class QLineEdit;
 class QListWidget;
 class QMenu;
 class QPlainTextEdit;
+class QPrintPreviewDialog;
 class QTabWidget;
 class QToolButton;
 
@@ -132,6 +133,18 @@ public:
     void ActionSaveAndUploadExecute();
     class TFormFTP* FormFTP() const { return m_formFtp; }
 
+    // ---- print reports ----
+    QLineEdit* EditRptDatum = nullptr;
+    QLineEdit* EditRptOmschrijving = nullptr;
+    QListWidget* ListBox1 = nullptr;
+    // A template of the print tab clicked: prepared over the listed
+    // contacts with the title and date boxes, and shown.
+    void ListBox1Click(const QString& Atemplate);
+    // "Print": title and subject asked, template "Adressen" previewed.
+    void ActionPrintExecute();
+    // The print preview of the prepared pages (null when there are none).
+    QPrintPreviewDialog* ShowReportPreview();
+
     // ---- text exports ----
     QPlainTextEdit* Memotekst = nullptr;
     QPlainTextEdit* MemoExport = nullptr;
@@ -170,6 +183,7 @@ private:
     QWidget* buildTextTab();
     QWidget* buildExportTab();
     QWidget* buildVcardTab();
+    QWidget* buildPrintTab();
     QString currentVcardText();
     void createActions();
     void assignCallbacks();

@@ -16,6 +16,7 @@
 #include "platform/dataset.h"
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
+#include "settings/globals.h"
 #include "support/sandbox.h"
 #include "support/screenshot.h"
 
@@ -32,6 +33,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPrintPreviewDialog>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -324,6 +326,72 @@ TEST_F(TavocontactTest, TheVcardWindowListsAddsSavesAndSearches)
     EXPECT_EQ(answers.MessageTexts().size(), 1);
     QApplication::processEvents();
     tavotest::saveScreenshot(*form, "tavocontact-vcardwindow");
+}
+
+TEST_F(TavocontactTest, ListedContactsPrintThroughATemplateOrTheBuiltInList)
+{
+    exec("UPDATE adres SET tel = '015-123', plaats = 'Delft' WHERE idx = 5");
+    start({"1001"});
+    TDataModuleContact& dm = *startup->DataModule();
+    Globals().ThisSystem.TemplatesRoot = sandbox.root() + "/templates";
+
+    // No template file: the built-in address list, one block per contact.
+    answers.AnswerInput("Linde & co's").AnswerInput("Bouwteam");
+    window->ActionPrintExecute();
+    EXPECT_EQ(dm.ReportTitle, "Linde & co's");
+    ASSERT_EQ(dm.frxReport1.PageCount(), 1);
+    const QString page = dm.frxReport1.PageText(0);
+    for (const char* text : {"Adressenlijst", "Linde & co's Bouwteam", "Aannemer Linde", "Tel: 015-123", "Pag. 1/1"})
+        EXPECT_TRUE(page.contains(text)) << text << "\n" << page.toStdString();
+    auto* preview = window->findChild<QPrintPreviewDialog*>("ReportPreview");
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->windowTitle().startsWith("Rapport: Linde & co's"));
+    QApplication::processEvents();
+    tavotest::saveScreenshot(*preview, "tavocontact-print");
+    preview->close();
+
+    // A template file "Adressen.fr3" of the templates folder replaces it; a
+    // quote in the title stays text. Clicking twice gives the same pages.
+    sandbox.writeFile("templates/Adressen.fr3", R"(<?xml version="1.0" encoding="utf-8"?>
+<TfrxReport Version="6.0">
+  <Variables><item Name="Titel" Value="'T'"/><item Name="Onderwerp" Value="'O'"/></Variables>
+  <TfrxReportPage Name="Page1" PaperWidth="210" PaperHeight="297">
+    <TfrxPageHeader Name="PageHeader1" Height="40" Top="0" Width="700">
+      <TfrxMemoView Name="Kop" Left="0" Top="0" Width="600" Height="20" Text="Lijst [Titel] / [Onderwerp]"/>
+    </TfrxPageHeader>
+    <TfrxMasterData Name="MasterData1" Height="20" Top="60" Width="700" DataSet="frxDBDataset1">
+      <TfrxMemoView Name="Naam" Left="0" Top="0" Width="600" Height="18" Text="Rij [frxDBDataset1.&#34;naam1&#34;]"/>
+    </TfrxMasterData>
+  </TfrxReportPage>
+</TfrxReport>
+)");
+    window->findChild<QLineEdit*>("EditRptOmschrijving")->setText("1001 - Adressenlijst");
+    window->findChild<QLineEdit*>("EditRptDatum")->setText("18-12-2026");
+    window->ListBox1Click("Adressen");
+    const int pages = dm.frxReport1.PageCount();
+    window->ListBox1Click("Adressen");
+    EXPECT_EQ(dm.frxReport1.PageCount(), pages);
+    EXPECT_TRUE(dm.ReportTemplateFile.endsWith("Adressen.fr3"));
+    const QString text = dm.frxReport1.PageText(0);
+    EXPECT_TRUE(text.contains("Lijst 1001 - Adressenlijst / 18-12-2026")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Rij Aannemer Linde"));
+    // Without restart the pages follow the ones before.
+    ASSERT_TRUE(dm.TavoReportPrepare(&dm.QueryMain, "Adressen", false));
+    EXPECT_EQ(dm.frxReport1.PageCount(), 2 * pages);
+    // An unknown template keeps the current one; a variable the template lacks is ignored.
+    dm.TavoReportSetTemplate("Bestaatniet");
+    EXPECT_TRUE(dm.ReportTemplateFile.endsWith("Adressen.fr3"));
+    dm.TavoReportSetTitle("nergens");
+    EXPECT_FALSE(dm.ReportVariables().contains("Title"));
+
+    // A template that cannot be read: "Report niet gevonden", nothing prepared.
+    sandbox.writeFile("templates/Kapot.fr3", "<TfrxReport");
+    answers.Clear();
+    dm.frxReport1 = TPreparedReport();
+    window->ListBox1Click("Kapot");
+    ASSERT_EQ(answers.MessageTexts().size(), 1);
+    EXPECT_TRUE(answers.MessageTexts().first().startsWith("Report niet gevonden"));
+    EXPECT_EQ(dm.frxReport1.PageCount(), 0);
 }
 
 TEST_F(TavocontactTest, TextExportsOfTheShownContacts)
