@@ -13,6 +13,7 @@
 #include "drawingregister/drawinglistimport.h"
 #include "drawingregister/pdfpreview_ui.h"
 
+#include "communication/formbrowser_ui.h"
 #include "settings/aboutbox_ui.h"
 
 #include "foundation/dbgrid_ui.h"
@@ -47,10 +48,12 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScreen>
 #include <QSplitter>
 #include <QTimer>
 #include <QToolBox>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace tavo {
@@ -518,6 +521,14 @@ void TFormTavoVersie::readPdfTools(TCustomIniFile& AIni)
 void TFormTavoVersie::ActionShowActiveXpdfExecute(bool AOn)
 {
     m_previewOn = AOn;
+    m_actionShowActiveXpdf->setChecked(AOn);
+    if (AOn && m_browserOn) {
+        PreviewBrowserOff();
+        m_browserOn = false;
+        m_actionShowBrowser->setChecked(false);
+        if (m_browser)
+            m_browser->hide();
+    }
     if (auto* nav = findChild<QToolBox*>(QStringLiteral("JvNavigationPane1"))) {
         if (AOn) {
             nav->setCurrentWidget(m_preview);
@@ -537,8 +548,78 @@ void TFormTavoVersie::ActionShowActiveXpdfExecute(bool AOn)
     }
 }
 
+void TFormTavoVersie::ActionShowBrowserExecute(bool AOn)
+{
+    if (m_browserOn && !AOn) {
+        PreviewBrowserOff();
+        if (m_browser)
+            m_browser->close();
+    }
+    m_browserOn = AOn;
+    m_actionShowBrowser->setChecked(AOn);
+    if (!AOn)
+        return;
+    if (m_previewOn)
+        ActionShowActiveXpdfExecute(false);
+    PreviewBrowserShow(EditPDFFilename->text());
+    StatusText(QStringLiteral("Preview in Browser"));
+}
+
+void TFormTavoVersie::PreviewBrowserShow(const QString& AFile)
+{
+    if (!m_browserOn)
+        return;
+    if (!m_browser) {
+        m_browser = new TFormBrowser(this);
+        m_browser->setWindowFlag(Qt::Window);
+        m_browser->setObjectName(QStringLiteral("FormBrowserPreview"));
+        m_browser->setWindowTitle(QStringLiteral("Preview"));
+        m_browser->resize(900, 800);
+    }
+    if (AFile.isEmpty()) {
+        m_browser->show();
+        return;
+    }
+    // a PDF opens with the browser window's own zoom parameters
+    QString url = QUrl::fromLocalFile(LocalPath(AFile)).toString();
+    if (AFile.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        url += m_browser->WebbrowserCmbBoxParams->currentText();
+    m_browser->BrowseUrl(url);
+}
+
+void TFormTavoVersie::PreviewBrowserOff()
+{
+    if (m_browser)
+        m_browser->AdvWebBrowser1->Navigate(QStringLiteral("about:blank"));
+}
+
+void TFormTavoVersie::ShowPreviewNil()
+{
+    if (m_browserOn)
+        PreviewBrowserOff();
+    m_preview->Clear();
+}
+
+void TFormTavoVersie::ActionDivideScreenExecute()
+{
+    // the division is of the browser preview and the main window
+    if (!m_browserOn)
+        ActionShowBrowserExecute(true);
+    if (!m_browser)
+        return;
+    const QRect area = screen()->availableGeometry();
+    const int half = area.width() / 2;
+    m_browser->show();
+    m_browser->setGeometry(QRect(area.left(), area.top(), half, area.height()));
+    setGeometry(QRect(area.left() + half, area.top(), half, area.height()));
+}
+
 void TFormTavoVersie::ShowPreview(const QString& AFile)
 {
+    if (m_browserOn) {
+        PreviewBrowserShow(AFile);
+        return;
+    }
     if (!m_previewOn || AFile.isEmpty() || AFile == m_preview->File())
         return;
     StatusText(QStringLiteral("Preview in Mainform:") + AFile);
@@ -550,7 +631,7 @@ bool TFormTavoVersie::PDFdraaiKwarten(int ACode)
     const QString file = EditPDFFilename->text();
     if (file.isEmpty())
         return false;
-    m_preview->Clear(); // nothing of ours holds the file while it is turned
+    ShowPreviewNil(); // nothing of ours holds the file while it is turned
     QString error;
     const bool ok = RotatePdfFile(file, ACode, m_rotate, &error, [this](const QString& t) { StatusText(t); });
     if (!ok)
@@ -559,12 +640,13 @@ bool TFormTavoVersie::PDFdraaiKwarten(int ACode)
         StatusText(QStringLiteral("Gedraaid: ") + file);
     if (m_previewOn)
         m_preview->LoadFile(file);
+    PreviewBrowserShow(file);
     return ok;
 }
 
 void TFormTavoVersie::PdfRotateSelectedfiles(int ACode)
 {
-    m_preview->Clear();
+    ShowPreviewNil();
     QStringList failed;
     for (QTreeWidgetItem* item : ListViewDrop->selectedItems()) {
         const QString file = item->data(0, FilenameRole).toString();
@@ -576,6 +658,7 @@ void TFormTavoVersie::PdfRotateSelectedfiles(int ACode)
         MessageDlg(failed.join(QStringLiteral("\r\n")), MsgDlgType::mtWarning, mbOK);
     if (m_previewOn)
         m_preview->LoadFile(EditPDFFilename->text());
+    PreviewBrowserShow(EditPDFFilename->text());
 }
 
 // ---- exports ----

@@ -548,20 +548,27 @@ void TFormTavoVersie::buildMenus()
     maintenance->addAction(createAuthor);
 
     QMenu* view2 = menu(QStringLiteral("Beeld"), QStringLiteral("MenuBeeld2"));
-    notYet(view2, QStringLiteral("Deelbeeld"));
+    m_actionDivideScreen = view2->addAction(QStringLiteral("Deelbeeld"));
+    m_actionDivideScreen->setObjectName(QStringLiteral("ActionDivideScreen"));
+    m_actionDivideScreen->setToolTip(QStringLiteral("Preview Browser links, Tavoversie rechts"));
+    connect(m_actionDivideScreen, &QAction::triggered, this, &TFormTavoVersie::ActionDivideScreenExecute);
     QAction* font = view2->addAction(QStringLiteral("Font grootte"));
     font->setObjectName(QStringLiteral("ActionFontResize"));
     connect(font, &QAction::triggered, this, &TFormTavoVersie::ActionFontResizeExecute);
     QAction* fit = view2->addAction(QStringLiteral("Passend maken"));
     fit->setObjectName(QStringLiteral("ActionTekFit"));
     connect(fit, &QAction::triggered, this, &TFormTavoVersie::ActionTekFitExecute);
-    for (const char* item : {"Preview Label", "Preview Browser"})
-        notYet(view2, QString::fromLatin1(item));
-    QAction* previewOn = view2->addAction(QStringLiteral("Preview Tavoversie"));
-    previewOn->setObjectName(QStringLiteral("ActionShowActiveXpdf"));
-    previewOn->setToolTip(QStringLiteral("Preview in Hoofdscherm"));
-    previewOn->setCheckable(true);
-    connect(previewOn, &QAction::triggered, this, &TFormTavoVersie::ActionShowActiveXpdfExecute);
+    notYet(view2, QStringLiteral("Preview Label"));
+    m_actionShowBrowser = view2->addAction(QStringLiteral("Preview Browser"));
+    m_actionShowBrowser->setObjectName(QStringLiteral("ActionShowBrowser"));
+    m_actionShowBrowser->setToolTip(QStringLiteral("Preview in een browservenster"));
+    m_actionShowBrowser->setCheckable(true);
+    connect(m_actionShowBrowser, &QAction::triggered, this, &TFormTavoVersie::ActionShowBrowserExecute);
+    m_actionShowActiveXpdf = view2->addAction(QStringLiteral("Preview Tavoversie"));
+    m_actionShowActiveXpdf->setObjectName(QStringLiteral("ActionShowActiveXpdf"));
+    m_actionShowActiveXpdf->setToolTip(QStringLiteral("Preview in Hoofdscherm"));
+    m_actionShowActiveXpdf->setCheckable(true);
+    connect(m_actionShowActiveXpdf, &QAction::triggered, this, &TFormTavoVersie::ActionShowActiveXpdfExecute);
 
     QMenu* help = menu(QStringLiteral("&Help"), QStringLiteral("MenuHelp"));
     QAction* online = help->addAction(QStringLiteral("Help Online"));

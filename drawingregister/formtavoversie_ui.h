@@ -200,6 +200,20 @@ public:
     void ActionImportTnrExecute();
     // "Preview Tavoversie" on or off.
     void ActionShowActiveXpdfExecute(bool AOn);
+    // "Preview Browser" on or off: the file of the preview field in a
+    // browser window of its own; at most one of the two previews is on.
+    void ActionShowBrowserExecute(bool AOn);
+    bool BrowserPreviewOn() const { return m_browserOn; }
+    class TFormBrowser* PreviewBrowser() const { return m_browser; }
+    // The browser window shows the file (a PDF with the window's zoom).
+    void PreviewBrowserShow(const QString& AFile);
+    // The browser window lets go of the file it shows.
+    void PreviewBrowserOff();
+    // Both previews let go of their file before it changes on disk.
+    void ShowPreviewNil();
+    // "Deelbeeld": the browser preview (switched on when off) the left half
+    // of the screen, the main window the right half.
+    void ActionDivideScreenExecute();
     void ShowPreview(const QString& AFile);
     // The preview file field's file turned (1 right, 2 half, 3 left).
     bool PDFdraaiKwarten(int ACode);
@@ -318,6 +332,11 @@ private:
     QAction* ActionMatchDrawing = nullptr;
     TPdfPreview* m_preview = nullptr;
     bool m_previewOn = false;
+    class TFormBrowser* m_browser = nullptr;
+    bool m_browserOn = false;
+    QAction* m_actionShowActiveXpdf = nullptr;
+    QAction* m_actionShowBrowser = nullptr;
+    QAction* m_actionDivideScreen = nullptr;
     QString m_lastHtml;
     std::unique_ptr<TLodraVersions> m_versions;
     TFormDBEdit* m_formDBEdit = nullptr;

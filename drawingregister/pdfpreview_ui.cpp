@@ -4,6 +4,7 @@
 
 #include <poppler-qt6.h>
 
+#include <QComboBox>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -47,6 +48,18 @@ TPdfPreview::TPdfPreview(QWidget* parent) : QWidget(parent)
     for (QPushButton* b : {previous, next})
         b->setFixedWidth(26);
     layout->addLayout(row);
+    PDFbrowserCmbBoxParams = new QComboBox;
+    PDFbrowserCmbBoxParams->setObjectName(QStringLiteral("PDFbrowserCmbBoxParams"));
+    PDFbrowserCmbBoxParams->setToolTip(QStringLiteral("Zoom van de preview"));
+    PDFbrowserCmbBoxParams->addItems({QString(), QStringLiteral("#zoom=100,16000,16000"), QStringLiteral("#zoom=Fit"),
+                                      QStringLiteral("#zoom=FitV"), QStringLiteral("#zoom=FitH"),
+                                      QStringLiteral("#zoom=FitB")});
+    PDFbrowserCmbBoxParams->setCurrentIndex(1);
+    connect(PDFbrowserCmbBoxParams, &QComboBox::activated, this, [this] {
+        if (m_pages > 0)
+            ShowPage(m_page);
+    });
+    layout->addWidget(PDFbrowserCmbBoxParams);
     Page = new QLabel;
     Page->setObjectName(QStringLiteral("PreviewPage"));
     Page->setAlignment(Qt::AlignCenter);
@@ -120,11 +133,43 @@ void TPdfPreview::ShowPage(int AIndex)
     if (!page)
         return;
     m_page = AIndex;
-    const QSizeF points = page->pageSizeF();
-    const int width = std::max(100, m_scroll->viewport()->width() - 4);
-    const double dpi = points.width() > 0 ? 72.0 * width / points.width() : 72.0;
+    const QSize view(std::max(100, m_scroll->viewport()->width() - 4), std::max(100, m_scroll->viewport()->height() - 4));
+    const double dpi = 72.0 * ZoomScale(ZoomParams(), page->pageSizeF(), view, logicalDpiX());
     Page->setPixmap(QPixmap::fromImage(page->renderToImage(dpi, dpi)));
     LabelNrOf->setText(QStringLiteral("%1/%2").arg(AIndex + 1).arg(m_pages));
+}
+
+QString TPdfPreview::ZoomParams() const
+{
+    return PDFbrowserCmbBoxParams->currentText();
+}
+
+void TPdfPreview::SetZoomParams(const QString& AParams)
+{
+    const int index = PDFbrowserCmbBoxParams->findText(AParams);
+    if (index >= 0)
+        PDFbrowserCmbBoxParams->setCurrentIndex(index);
+    if (m_pages > 0)
+        ShowPage(m_page);
+}
+
+double TPdfPreview::ZoomScale(const QString& AParams, QSizeF points, QSize view, double screenDpi)
+{
+    if (points.width() <= 0 || points.height() <= 0)
+        return 1.0;
+    const double byWidth = view.width() / points.width();
+    const double byHeight = view.height() / points.height();
+    const QString zoom = AParams.section(u'=', 1).section(u',', 0, 0).trimmed();
+    if (zoom.compare(QStringLiteral("FitV"), Qt::CaseInsensitive) == 0)
+        return byHeight;
+    if (zoom.compare(QStringLiteral("Fit"), Qt::CaseInsensitive) == 0 ||
+        zoom.compare(QStringLiteral("FitB"), Qt::CaseInsensitive) == 0)
+        return std::min(byWidth, byHeight);
+    bool number = false;
+    const double percent = zoom.toDouble(&number);
+    if (number && percent > 0)
+        return percent / 100.0 * screenDpi / 72.0;
+    return byWidth; // no parameters, FitH or one not known
 }
 
 void TPdfPreview::resizeEvent(QResizeEvent* event)

@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+class QComboBox;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -32,8 +33,19 @@ public:
     // The turn buttons shown or hidden.
     void PdfRotatevisible(bool AVisible);
 
+    // The zoom of the pages, in the PDF viewers' parameter form: "" and
+    // "#zoom=FitH" fit the width, "#zoom=100,..." shows the page at its
+    // size, "#zoom=FitV" fits the height, "#zoom=Fit" and "#zoom=FitB" the
+    // whole page.
+    QString ZoomParams() const;
+    void SetZoomParams(const QString& AParams);
+    // The scale of a page of `points` for the zoom in a view of `view`
+    // pixels: pixels per point.
+    static double ZoomScale(const QString& AParams, QSizeF points, QSize view, double screenDpi);
+
     QLabel* LabelNrOf = nullptr;
     QLabel* Page = nullptr;
+    QComboBox* PDFbrowserCmbBoxParams = nullptr;
 
 signals:
     // A turn asked with a button: 1 right, 2 half, 3 left.

@@ -9,12 +9,17 @@
 #include "drawingregister/pdfpreview_ui.h"
 #include "drawingregister/tavoversiestartup_ui.h"
 
+#include "communication/formbrowser_ui.h"
+
 #include "foundation/dbgrid_ui.h"
 #include "platform/localpath.h"
 #include "support/screenshot.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -184,6 +189,74 @@ TEST_F(ExportsTest, ThePreviewShowsThePagesOfTheFileInTheField)
     tavotest::saveScreenshot(*window, "tavoversie-pdf-preview");
     preview->ShowPage(1);
     EXPECT_EQ(preview->LabelNrOf->text(), "2/2");
+
+    // the whole page fits in less room than the page at its width
+    const int byWidth = preview->Page->pixmap().height();
+    preview->SetZoomParams("#zoom=Fit");
+    EXPECT_LT(preview->Page->pixmap().height(), byWidth);
+    EXPECT_LE(preview->Page->pixmap().height(), preview->height());
+
+    // "Preview Browser" takes over: the file in a window of its own with
+    // that window's zoom; "Deelbeeld" puts it beside the main window
+    QAction* browser = window->findChild<QAction*>("ActionShowBrowser");
+    QAction* divide = window->findChild<QAction*>("ActionDivideScreen");
+    ASSERT_TRUE(browser && divide);
+    browser->trigger();
+    EXPECT_TRUE(window->BrowserPreviewOn());
+    EXPECT_FALSE(window->findChild<QAction*>("ActionShowActiveXpdf")->isChecked());
+    TFormBrowser* form = window->PreviewBrowser();
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->WebBrowserUrlCmbBox->currentText(),
+              QUrl::fromLocalFile(pdf).toString() + form->WebbrowserCmbBoxParams->currentText());
+    if (!qEnvironmentVariable("TAVO_SCREENSHOT_DIR").isEmpty()) {
+        QElapsedTimer shown;
+        shown.start();
+        while (shown.elapsed() < 3000)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        tavotest::saveScreenshot(*form, "tavoversie-browser-preview");
+    }
+    divide->trigger();
+    EXPECT_EQ(form->geometry().right() + 1, window->geometry().left());
+
+    // turning the file lets go of it in the browser, then shows it again
+    window->findChild<QLineEdit*>("EditPDFFilename")->setText(pdf);
+    window->RotateSettings().Tool = "/nonexistent/pdftk";
+    window->PDFdraaiKwarten(1);
+    EXPECT_EQ(form->WebBrowserUrlCmbBox->currentText(),
+              QUrl::fromLocalFile(pdf).toString() + form->WebbrowserCmbBoxParams->currentText());
+
+    window->findChild<QAction*>("ActionShowActiveXpdf")->trigger();
+    EXPECT_FALSE(window->BrowserPreviewOn());
+    EXPECT_FALSE(browser->isChecked());
+    EXPECT_FALSE(form->isVisible());
+    // "Deelbeeld" switches the browser preview on again
+    divide->trigger();
+    EXPECT_TRUE(window->BrowserPreviewOn());
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST(PdfPreviewZoom, ParametersGiveTheScale)
+{
+    const QSizeF a4(595, 842);
+    const QSize view(300, 600);
+    struct Case
+    {
+        const char* params;
+        double scale;
+    };
+    const Case cases[] = {
+        {"", 300.0 / 595},
+        {"#zoom=FitH", 300.0 / 595},
+        {"#zoom=FitV", 600.0 / 842},
+        {"#zoom=Fit", 300.0 / 595},
+        {"#zoom=FitB", 300.0 / 595},
+        {"#zoom=100,16000,16000", 96.0 / 72},
+        {"#zoom=50", 48.0 / 72},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(TPdfPreview::ZoomScale(c.params, a4, view, 96), c.scale) << c.params;
+    EXPECT_DOUBLE_EQ(TPdfPreview::ZoomScale("#zoom=Fit", a4, QSize(600, 300), 96), 300.0 / 842);
 }
 
 } // namespace
