@@ -321,9 +321,9 @@ TEST_F(PortalPagesTest, VideoPageOfTheCurrentDocument)
     auto* imports = form->findChild<TImportList*>();
     ASSERT_NE(imports, nullptr);
     QString added;
-    for (int i = 0; i < imports->ListViewDrop()->count(); ++i)
-        if (imports->ListViewDrop()->item(i)->toolTip().endsWith("-small.html"))
-            added = imports->ListViewDrop()->item(i)->toolTip();
+    for (const QString& file : imports->Files())
+        if (file.endsWith("-small.html"))
+            added = file;
     ASSERT_FALSE(added.isEmpty()) << ui.MessageTexts().join('|').toStdString();
     EXPECT_TRUE(added.contains(subject)) << added.toStdString();
     QStringList found = QDir(web()).entryList({"*-small.html"}, QDir::Files);
