@@ -658,6 +658,31 @@ void TFormPIndex::createImportList()
     m_importList->SetFolderBox(ComboBoxDirs);
     m_documentList->Forward = [this](const QStringList& files) { m_importList->ActionDocumentFwdExecute(files); };
     m_documentList->CopiedForImport = [this](const QString& file) { m_importList->ListViewDropAdd1File(file); };
+    // The import menu's entries that hand over to other parts of the window.
+    QMenu* more = m_importList->PopupMenuDragDrop()->addMenu(QStringLiteral("Meer"));
+    more->setObjectName(QStringLiteral("MenuImportMore"));
+    auto forward = [this, more](const char* name, const QString& caption, const QString& hint,
+                                std::function<void()> run) {
+        QAction* a = more->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setToolTip(hint);
+        if (run)
+            connect(a, &QAction::triggered, this, std::move(run));
+        else {
+            a->setEnabled(false);
+            a->setToolTip(QStringLiteral("Nog niet beschikbaar in deze versie"));
+        }
+    };
+    forward("ImportFilesIndexFolder", QStringLiteral("Via Indexmap"), QStringLiteral("Selectiemap openen via Indexmap"),
+            [this] { ActionShowFoldersExecute(); });
+    forward("ImportHtmToTavo", QStringLiteral("als Mht-file"), QString(),
+            [] { ShowTimedMessage(QStringLiteral("Create Mht disabled")); });
+    forward("ImportMenuacces", QStringLiteral("Import menuacces.txt"), QString(), {});
+    forward("ActionCreateImageLink", QStringLiteral("maak ImageLink"), QString(), {});
+    forward("ActionFormPublShow", QStringLiteral("Publicatieform tonen"), QString(),
+            [this] { ShowPublicationSettings(this); });
+    if (m_windowCommands)
+        more->addActions({m_windowCommands->ActionFormInfoshow, m_windowCommands->ActionCreateExtraFolders});
     m_documentList->CopyToTavoport = [this](const QStringList& files) { m_importList->CopyToTavoport(files); };
     // What was put into the Tavoport folder while the user was away.
     ImportDroppedFiles = [this](TDateTime since) {
