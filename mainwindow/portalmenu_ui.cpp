@@ -8,6 +8,8 @@
 #include "ftppublisher/formtavoftp_ui.h"
 #include "mainwindow/formpindex_ui.h"
 #include "mainwindow/importlist_ui.h"
+#include "foundation/vekcombobox_ui.h"
+#include "database/projectselection_ui.h"
 #include "platform/hooks.h"
 #include "settings/pathgetters.h"
 #include "webportal/linktreedocument.h"
@@ -160,6 +162,22 @@ TPortalPublishing* InstallPortalMenu(TFormPIndex& form)
     services.addToImportList = [&form](const QString& file) {
         if (auto* imports = form.findChild<TImportList*>())
             imports->ListViewDropAdd1File(file);
+    };
+    services.setProjectItemFilter = [&form](const QString& set) {
+        TVekComboboxList* box = form.ProjectSelection() ? form.ProjectSelection()->ComboBoxListPrnr() : nullptr;
+        if (box) {
+            box->SetItemFilterSet(set);
+            box->Refill(false);
+        }
+    };
+    services.showProjects = [&form] { form.TabProjectShowAll(); };
+    services.publishToFolder = [&form](const QString& folder) {
+        TFormTavoFTP* ftp = publisher(form);
+        if (!ftp)
+            return false;
+        ftp->ListViewFilenamesRefresh();
+        ftp->FTPPrnrSetDefault(folder);
+        return ftp->PublishAuto();
     };
     services.parent = &form;
 

@@ -28,4 +28,38 @@ QStringList MakeProjectsIndexHtml(const QString& title, const QString& styleShee
                                   const std::function<QString(const QString& prnr)>& publFolder,
                                   QStringList* missing = nullptr);
 
+// The three overviews of the index root.
+enum class TProjectsOverview
+{
+    All,     // "index.html", the projects that are not sleeping
+    Current, // "indexcurrent.html", the projects with a status below "X"
+    Mine,    // the user name in lower case + ".html", the user's set
+};
+// The overview's file name in the index root.
+QString ProjectsOverviewFileName(TProjectsOverview kind, const QString& userName);
+// Whether a project of this status belongs to the overview of all projects
+// (not "z" or "Z") or of the current ones (a status, below "X").
+bool ProjectInOverview(TProjectsOverview kind, const QString& status);
+// The breadcrumb bar of the overview: the home button and the links to the
+// overviews of all and of the current projects (beside each other in the
+// index root, so the links are relative), "Mijn projecten [initials]" on the
+// user's own.
+QString ProjectsOverviewBar(TProjectsOverview kind, const QString& initials);
+
+// Copies a logo and a panorama into the project folder: the "projectlogo.jpg"
+// of the first entry of `publFolder` whose name begins with the text's first
+// word, else the default logo of the templates folder; the same for
+// "panorama.jpg". An existing file of the project is never replaced. True
+// when the folder holds a logo afterwards.
+bool ProjectLogoCopy(const QString& text, const QString& folder, const QString& publFolder,
+                     const QString& templatesFolder);
+
+// The name of the user's published overview: the e-mail address before "@",
+// or the user name when the address has none, in lower case.
+QString OverviewOwnerName(const QString& email, const QString& userName);
+// The logo page of one project of the user's web overview: its logo
+// "<prnr>.jpg" linking to the project site.
+QStringList ProjectLogoLinkPage(const QString& prnr, const QString& description, const QString& siteUrl,
+                                const QString& styleSheet);
+
 } // namespace tavo

@@ -26,6 +26,8 @@
 #include "webportal/menuframesite.h"
 #include "webportal/videopages.h"
 #include "settings/documentfiles.h"
+#include "foundation/htmlpages.h"
+#include "foundation/strings.h"
 #include "webportal/linkeddocs.h"
 #include "webportal/overviewpages.h"
 #include "foundation/pathtemplates.h"
@@ -110,6 +112,21 @@ TPortalPublishing::TPortalPublishing(TPortalPublishingServices services, QObject
     ActionMakeProjectsAll = make(QStringLiteral("Alle Projecten"), QStringLiteral("ActionMakeProjectsAll"),
                                  QStringLiteral("Overzicht met de logo's van alle lopende projecten"),
                                  [this] { MakeProjectsAll(); });
+    ActionMakeProjectsCurrent = make(QStringLiteral("Actuele projecten"), QStringLiteral("ActionMakeProjectsCurrent"),
+                                     QStringLiteral("Overzicht met de logo's van de actuele projecten"),
+                                     [this] { MakeProjectsCurrent(); });
+    ActionProjectsMineMake = make(QStringLiteral("Update Mijn Projecten"), QStringLiteral("ActionProjectsMineMake"),
+                                  QStringLiteral("Update mijn projectenset"), [this] { ProjectsMineMake(); });
+    ActionProjectsWwwMake = make(QStringLiteral("Update Mijn Webprojecten"), QStringLiteral("ActionProjectsWwwMake"),
+                                 QStringLiteral("Update mijn webprojectenset"), [this] { ProjectsWwwMake(); });
+    ActionMyProjectsWeb = make(QStringLiteral("Maak mijn webProjecten"), QStringLiteral("ActionMyProjectsWeb"),
+                               QStringLiteral("Logopagina's van de gekozen projecten publiceren"),
+                               [this] { MyProjectsWeb(); });
+    ActionMyProjectsReset = make(QStringLiteral("Mijn Projecten Reset"), QStringLiteral("ActionMyProjectsReset"),
+                                 QStringLiteral("Mijn projectenset leegmaken"), [this] { MyProjectsReset(); });
+    ActionMyProjectsShowVisualIndex =
+        make(QStringLiteral("Mijn Projecten"), QStringLiteral("ActionMyProjectsShowVisualIndex"),
+             QStringLiteral("Toont het visuele overzicht van mijn projecten"), [this] { MyProjectsShowVisualIndex(); });
     ActionPublishSelectionHtml = make(QStringLiteral("Publiceer Html"), QStringLiteral("ActionPublishSelectionHtml"),
                                       QStringLiteral("De selectie als tabelpagina publiceren"),
                                       [this] { PublishSelectionHtml(); });
@@ -160,7 +177,13 @@ void TPortalPublishing::FillMenu(QMenu* menu)
     menu->addAction(ActionTemplateVideoLarge);
     menu->addAction(ActionProjectLogo);
     menu->addSeparator();
+    menu->addAction(ActionMyProjectsShowVisualIndex);
     menu->addAction(ActionMakeProjectsAll);
+    menu->addAction(ActionMakeProjectsCurrent);
+    menu->addAction(ActionProjectsMineMake);
+    menu->addAction(ActionMyProjectsReset);
+    menu->addAction(ActionProjectsWwwMake);
+    menu->addAction(ActionMyProjectsWeb);
     menu->addSeparator();
     menu->addAction(ActionVTMarkLinkedRecords);
     menu->addAction(ActionVTDownloadLinked);
@@ -549,48 +572,275 @@ int TPortalPublishing::PublishProject(bool askSettings)
     return files;
 }
 
-QString TPortalPublishing::MakeProjectsAll()
+Dataset* TPortalPublishing::projectsQuery()
 {
     Dataset* query = m_services.query ? m_services.query() : nullptr;
     const QString tab = m_services.tab ? m_services.tab() : QString();
     if (!query || !query->Active() || tab != QLatin1String("Projecten")) {
         ShowTimedMessage(QStringLiteral("Alleen op het tabblad Projecten"));
-        return {};
+        return nullptr;
     }
-    // Sleeping projects ("z") are left out; a project without status stays.
-    query->SetFiltered(false);
-    query->SetFilterOptions(foCaseInsensitive);
-    query->SetFilter(QStringLiteral("([s] IS NULL) OR ([s] <> 'z')"));
-    query->SetFiltered(true);
+    return query;
+}
+
+QStringList TPortalPublishing::selectedProjects()
+{
+    Dataset* query = m_services.query ? m_services.query() : nullptr;
     QStringList entries;
-    const Field* prnr = query->FindField(QStringLiteral("prnr"));
-    const Field* descr = query->FindField(QStringLiteral("promschr"));
-    for (int row = 0; prnr && row < query->RecordCount(); ++row)
-        entries << (query->ValueAt(row, prnr->Index()).toString() + u' ' +
-                    (descr ? query->ValueAt(row, descr->Index()).toString() : QString()))
-                       .trimmed();
-    query->SetFiltered(false);
-    query->SetFilter(QString());
+    if (!query || !query->Active())
+        return entries;
+    const QByteArray here = query->GetBookmark();
+    for (const QByteArray& mark : m_services.selection ? m_services.selection() : QList<QByteArray>())
+        if (query->GotoBookmark(mark))
+            entries << (query->FieldText(QStringLiteral("prnr")) + u' ' + query->FieldText(QStringLiteral("promschr")))
+                           .trimmed();
+    if (!here.isEmpty())
+        query->GotoBookmark(here);
+    return entries;
+}
+
+QString TPortalPublishing::projectsOverview(int kindValue, QStringList entries)
+{
+    const auto kind = static_cast<TProjectsOverview>(kindValue);
+    const QString user = GetWindowsUserName();
+    const QString file = JoinPath(GetRootIndex(), ProjectsOverviewFileName(kind, Globals().ThisUser.Username.isEmpty()
+                                                                                      ? user
+                                                                                      : Globals().ThisUser.Username));
     entries.sort();
-    const QString file = JoinPath(GetRootIndex(), QStringLiteral("index.html"));
-    const QString bar = QStringLiteral("<div class=\"breadcrumb\"><H3><a href=\"index.html\">Alle projecten</a></H3></div>");
+    say(QStringLiteral("Geselecteerde projecten: %1").arg(entries.size()));
+    // A project folder without a logo gets the default logo and panorama.
+    const QString templates = GetRootTemplatesWww();
+    for (const QString& entry : entries) {
+        const QString folder = GetrootPublOf(FirstWord(entry));
+        if (!folder.isEmpty() && QFileInfo(LocalPath(folder)).isDir() &&
+            !QFileInfo::exists(LocalPath(JoinPath(folder, QStringLiteral("projectlogo.jpg")))))
+            ProjectLogoCopy(entry.section(u' ', 1), folder, GetrootPubl(), templates);
+    }
+    const QString css = QStringLiteral("file:///") +
+                        QString(LocalPath(ExpandVariables(QStringLiteral("%TAVODRIVE%")))).replace(u'\\', u'/') +
+                        QStringLiteral("/css/projectgrid.css");
+    const QString title = kind == TProjectsOverview::Mine ? QStringLiteral("Mijn Projecten") : QStringLiteral("Actuele Projecten");
     QStringList missing;
-    const QStringList page = MakeProjectsIndexHtml(QStringLiteral("Actuele Projecten"), QStringLiteral("/css/projectgrid.css"),
-                                                   bar, entries,
+    const QStringList page = MakeProjectsIndexHtml(title, css, ProjectsOverviewBar(kind, Globals().ThisUser.MyInitials),
+                                                   entries,
                                                    [](const QString& p) {
                                                        const QString folder = GetrootPublOf(p);
                                                        return QFileInfo(LocalPath(folder)).isDir() ? folder : QString();
                                                    },
                                                    &missing);
     if (!SaveLinesToFile(file, page)) {
-        ShowMessage(QStringLiteral("Mijn projecten (%1) niet worden konden opgeslagen").arg(GetWindowsUserName()));
-        return {};
+        ShowMessage(QStringLiteral("Mijn projecten (%1) niet worden konden opgeslagen").arg(user));
+    } else {
+        const QString saved = QStringLiteral("Mijn projecten (%1) succesvol opgeslagen").arg(user);
+        ShowTimedMessage(saved);
+        say(saved);
     }
-    say(QStringLiteral("%1 projecten in %2").arg(entries.size()).arg(file));
     if (!missing.isEmpty())
         ShowMessage(QStringLiteral("Paden (%1) niet gevonden:\r\n%2").arg(GetrootPubl(), missing.join(QStringLiteral("\r\n"))));
+    const QString count = QStringLiteral("%1 projecten in %2").arg(entries.size()).arg(file);
+    say(count);
+    if (m_services.log)
+        m_services.log(count);
     after(file);
     return file;
+}
+
+namespace {
+// "prnr promschr" of the rows of the query that belong to the overview.
+QStringList overviewEntries(const Dataset& query, TProjectsOverview kind)
+{
+    const Field* prnr = query.FindField(QStringLiteral("prnr"));
+    const Field* descr = query.FindField(QStringLiteral("promschr"));
+    const Field* status = query.FindField(QStringLiteral("s"));
+    QStringList entries;
+    for (int row = 0; prnr && row < query.RecordCount(); ++row)
+        if (ProjectInOverview(kind, status ? query.ValueAt(row, status->Index()).toString() : QString()))
+            entries << (query.ValueAt(row, prnr->Index()).toString() + u' ' +
+                        (descr ? query.ValueAt(row, descr->Index()).toString() : QString()))
+                           .trimmed();
+    return entries;
+}
+} // namespace
+
+QString TPortalPublishing::MakeProjectsAll()
+{
+    Dataset* query = projectsQuery();
+    return query ? projectsOverview(int(TProjectsOverview::All), overviewEntries(*query, TProjectsOverview::All))
+                 : QString();
+}
+
+QString TPortalPublishing::MakeProjectsCurrent()
+{
+    Dataset* query = projectsQuery();
+    if (!query)
+        return {};
+    const QString file =
+        projectsOverview(int(TProjectsOverview::Current), overviewEntries(*query, TProjectsOverview::Current));
+    say(QStringLiteral("Actuele projecten opgeslagen als:") + file);
+    return file;
+}
+
+namespace {
+void writeUserSession(const std::function<void(const QString&)>& log)
+{
+    TTavoUser& user = Globals().ThisUser;
+    if (log)
+        log(QStringLiteral("ThisUser.IniWriteSession(%1)").arg(user.UserIniFilename));
+    if (!user.UserIniFilename.isEmpty())
+        user.IniWriteSession(user.UserIniFilename);
+}
+
+QStringList projectNumbers(const QStringList& entries)
+{
+    QStringList numbers;
+    for (const QString& entry : entries)
+        numbers << FirstWord(entry);
+    return numbers;
+}
+} // namespace
+
+QString TPortalPublishing::ProjectsMineMake()
+{
+    if (!projectsQuery())
+        return {};
+    const QStringList entries = selectedProjects();
+    TTavoUser& user = Globals().ThisUser;
+    if (entries.isEmpty()) {
+        if (MessageDlg(QStringLiteral("Geen projecten geselecteerd, reset \"Mijn Projecten\""), MsgDlgType::mtConfirmation,
+                       mbOKCancel) == mrOk)
+            MyProjectsReset();
+        return {};
+    }
+    say(QStringLiteral("%1 projecten geselecteerd voor \"Mijn Projecten\"").arg(entries.size()));
+    user.MyProjectsSet = projectNumbers(entries).join(u',');
+    writeUserSession(m_services.log);
+    if (m_services.setProjectItemFilter)
+        m_services.setProjectItemFilter(user.MyProjectsSet);
+    return projectsOverview(int(TProjectsOverview::Mine), entries);
+}
+
+void TPortalPublishing::MyProjectsReset()
+{
+    Globals().ThisUser.MyProjectsSet.clear();
+    if (m_services.setProjectItemFilter)
+        m_services.setProjectItemFilter(QString());
+    writeUserSession(m_services.log);
+    say(QStringLiteral("Mijn Projecten: leeg"));
+}
+
+bool TPortalPublishing::ProjectsWwwMake()
+{
+    if (!projectsQuery())
+        return false;
+    const QStringList entries = selectedProjects();
+    TTavoUser& user = Globals().ThisUser;
+    if (entries.isEmpty()) {
+        if (MessageDlg(QStringLiteral("Geen projecten geselecteerd, reset \"Mijn Webprojecten\""),
+                       MsgDlgType::mtConfirmation, mbOKCancel) == mrOk) {
+            user.MyProjectsWwwSet.clear();
+            writeUserSession(m_services.log);
+        }
+        return false;
+    }
+    user.MyProjectsWwwSet = projectNumbers(entries).join(u',');
+    writeUserSession(m_services.log);
+    say(QStringLiteral("%1 projecten geselecteerd").arg(entries.size()));
+    if (MessageDlg(QStringLiteral("\"Mijn Webprojecten\" index[%1] wordt gepubliceerd").arg(entries.size()),
+                   MsgDlgType::mtConfirmation, mbOKCancel) != mrOk)
+        return false;
+    return MyProjectsWeb() > 0;
+}
+
+int TPortalPublishing::MyProjectsWeb()
+{
+    const QString tab = m_services.tab ? m_services.tab() : QString();
+    if (tab != QLatin1String("Projecten")) {
+        ShowMessage(QStringLiteral("Selecteer eerst \"mijn\" projecten"));
+        if (m_services.showProjects)
+            m_services.showProjects();
+        return 0;
+    }
+    const TTavoUser& user = Globals().ThisUser;
+    const QString owner = OverviewOwnerName(user.MyEmail, user.Username.isEmpty() ? GetWindowsUserName() : user.Username);
+    TUploadList* list = m_services.uploadList ? m_services.uploadList() : nullptr;
+    if (!list)
+        return 0;
+    list->UploadlistClear();
+    const QString templates = GetRootTemplatesWww();
+    QStringList entries;
+    for (const QString& entry : selectedProjects()) {
+        entries << entry;
+        const QString prnr = FirstWord(entry);
+        const QString folder = GetrootPublOf(prnr);
+        if (folder.isEmpty() || !QFileInfo(LocalPath(folder)).isDir()) {
+            say(QStringLiteral("Geen publicatiemap: ") + entry);
+            continue;
+        }
+        const QString logo = JoinPath(folder, QStringLiteral("projectlogo.jpg"));
+        if (!QFileInfo::exists(LocalPath(logo)))
+            QFile::copy(LocalPath(JoinPath(templates, QStringLiteral("projectlogo.jpg"))), LocalPath(logo));
+        list->UploadlistAdd(logo, prnr + QStringLiteral(".jpg"));
+        const QString page = JoinPath(folder, QStringLiteral("logolink.html"));
+        if (SaveLinesToFile(page, ProjectLogoLinkPage(prnr, entry.section(u' ', 1), GetHttpWWWRoot() + prnr,
+                                                      PortalStyleSheets().BaseCss)))
+            list->UploadlistAdd(page, prnr + QStringLiteral(".html"));
+    }
+    QStringList overview;
+    HtmlMyProjectsPage(QStringLiteral("/css/tavomyprojects.css"), entries, QString(), overview);
+    const QString file = JoinPath(GetTempHtmlRoot(), owner + QStringLiteral(".html"));
+    if (SaveLinesToFile(file, overview))
+        list->UploadlistAdd(file, owner + QStringLiteral(".html"));
+    after(file);
+    const int queued = list->Count();
+    if (m_services.publishToFolder && m_services.publishToFolder(QStringLiteral("projectlogos")) && m_services.showPage)
+        m_services.showPage(GetHttpWWWRoot() + QStringLiteral("projectlogos/") + owner + QStringLiteral(".html"));
+    return queued;
+}
+
+bool TPortalPublishing::showOverview(int kindValue, const QString& logName, const QString& tip)
+{
+    const auto kind = static_cast<TProjectsOverview>(kindValue);
+    const QString user = Globals().ThisUser.Username.isEmpty() ? GetWindowsUserName() : Globals().ThisUser.Username;
+    const QString file = JoinPath(GetRootIndex(), ProjectsOverviewFileName(kind, user));
+    if (m_services.log)
+        m_services.log(logName + file);
+    if (!QFileInfo::exists(LocalPath(file))) {
+        say(tip);
+        return false;
+    }
+    after(file);
+    return true;
+}
+
+bool TPortalPublishing::VisualIndexProjectsAll()
+{
+    return showOverview(int(TProjectsOverview::All), QStringLiteral("VisualIndexProjectsAll:"),
+                        QStringLiteral("Tip: Maak een visueel Projectoverzicht overzicht met Popup: \"Projectoverzicht updaten\""));
+}
+
+bool TPortalPublishing::VisualIndexProjectsCurrent()
+{
+    return showOverview(int(TProjectsOverview::Current), QStringLiteral("VisualIndexProjectsCurrent:"),
+                        QStringLiteral("Tip: Maak een visueel Projectoverzicht van \"Actuele Projecten\" met met Popup: "
+                                       "\"Projectoverzicht updaten\""));
+}
+
+bool TPortalPublishing::VisualIndexProjectsThisUser()
+{
+    return showOverview(int(TProjectsOverview::Mine), QStringLiteral("VisualIndexProjectsThisUser:"),
+                        QStringLiteral("Tip: Maak een visueel Projectoverzicht van \"Mijn Projecten\" met met Popup: "
+                                       "\"Projectoverzicht updaten\""));
+}
+
+bool TPortalPublishing::MyProjectsShowVisualIndex()
+{
+    if (VisualIndexProjectsThisUser() || VisualIndexProjectsCurrent())
+        return true;
+    const bool shown = VisualIndexProjectsAll();
+    if (!shown && m_services.showProjects)
+        m_services.showProjects();
+    say(QStringLiteral("Tip: Maak een visuele Projectoverzichten met Popup: \"Projectoverzicht updaten\""));
+    return shown;
 }
 
 int TPortalPublishing::VTMarkLinkedRecords()

@@ -68,6 +68,14 @@ struct TPortalPublishingServices
     std::function<QString(const QString& name)> publDocFilename;
     // Adds a file to the import list of the window.
     std::function<void(const QString& file)> addToImportList;
+    // Narrows the project selector to the comma-separated project numbers
+    // ("" shows all).
+    std::function<void(const QString& set)> setProjectItemFilter;
+    // Opens the projects tab (the project administration).
+    std::function<void()> showProjects;
+    // Shows the publisher with the upload list for the server folder below
+    // the FTP root and uploads it at once; true when it was sent.
+    std::function<bool(const QString& serverFolder)> publishToFolder;
     // The dialog parent.
     QWidget* parent = nullptr;
 };
@@ -116,6 +124,29 @@ public:
     // "Alle Projecten": the tile overview of the projects (sleeping ones
     // left out) as "index.html" of the index root; its path.
     QString MakeProjectsAll();
+    // "Actuele projecten": the projects with a status below "X" as
+    // "indexcurrent.html"; its path.
+    QString MakeProjectsCurrent();
+    // "Update Mijn Projecten": the selected projects become the user's set
+    // and overview (the user name + ".html"); its path. Without a selection
+    // the set is cleared when the user agrees.
+    QString ProjectsMineMake();
+    // "Mijn Projecten Reset": the user's set cleared.
+    void MyProjectsReset();
+    // "Update Mijn Webprojecten": the selected projects become the user's
+    // web set, published when the user agrees.
+    bool ProjectsWwwMake();
+    // "Maak mijn webProjecten": a logo page per selected project and the
+    // user's overview page, queued for the server folder "projectlogos"; the
+    // number of files queued.
+    int MyProjectsWeb();
+    // The overviews in the main browser; true when the file exists.
+    bool VisualIndexProjectsAll();
+    bool VisualIndexProjectsCurrent();
+    bool VisualIndexProjectsThisUser();
+    // "Mijn Projecten": the first overview that exists (the user's, the
+    // current, all), else the projects tab.
+    bool MyProjectsShowVisualIndex();
 
     // ---- links of the collection ----
     // "Selecteer gelinkte records": the grid rows whose published documents
@@ -168,6 +199,12 @@ public:
     QAction* ActionWebmenuLock = nullptr;
     QAction* ActionWebCreateMenuDirs = nullptr;
     QAction* ActionMakeProjectsAll = nullptr;
+    QAction* ActionMakeProjectsCurrent = nullptr;
+    QAction* ActionProjectsMineMake = nullptr;
+    QAction* ActionProjectsWwwMake = nullptr;
+    QAction* ActionMyProjectsWeb = nullptr;
+    QAction* ActionMyProjectsReset = nullptr;
+    QAction* ActionMyProjectsShowVisualIndex = nullptr;
     QAction* ActionPublishSelectionHtml = nullptr;
     QAction* ActionHtmlThisPrnrMenu = nullptr;
     QAction* ActionPublishLogoIndex = nullptr;
@@ -182,6 +219,12 @@ private:
     bool themeRun(TThemePageRun& run);
     TNavPagesRun navRun();
     TMenuFrameSiteRun menuRun() const;
+    // The projects tab's query; nullptr (with a message) elsewhere.
+    Dataset* projectsQuery();
+    // "prnr promschr" of the selected rows, in selection order.
+    QStringList selectedProjects();
+    QString projectsOverview(int kind, QStringList entries);
+    bool showOverview(int kind, const QString& logName, const QString& tip);
     void say(const QString& text) const;
     void after(const QString& file);
 

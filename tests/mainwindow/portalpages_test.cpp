@@ -14,6 +14,10 @@
 #include "mainwindow/importlist_ui.h"
 #include "support/screenshot.h"
 #include "support/webclick.h"
+#include "database/gridpage_ui.h"
+#include "database/streams.h"
+#include "foundation/dbgrid_ui.h"
+#include "settings/globals.h"
 
 #include <QListWidget>
 #include <QTest>
@@ -333,5 +337,65 @@ TEST_F(PortalPagesTest, VideoPageOfTheCurrentDocument)
     const QString html = QString::fromUtf8(page.readAll());
     EXPECT_TRUE(html.contains("<title>" + subject.toHtmlEscaped())) << html.toStdString();
     EXPECT_FALSE(html.contains("#VIDEOLINK"));
+    form->close();
+}
+
+// The project overviews on the projects tab: the current projects, the
+// user's own set from the selected rows (kept in the user settings and
+// shown by "Mijn Projecten"), and its reset.
+TEST_F(PortalPagesTest, ProjectOverviewsOfTheProjectsTab)
+{
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+    ASSERT_TRUE(form->Streams()->SetTab("Projecten"));
+    QApplication::processEvents();
+    Dataset& ds = form->Datamodule()->QueryTavo;
+    ASSERT_TRUE(ds.Active());
+    ASSERT_GT(ds.RecordCount(), 1);
+    const QString index = sandbox.tavodrive() + "/Index/";
+    ui.AnswerMessage(mrOk); // the paths not found, if any
+
+    portalAction(form, "ActionMakeProjectsCurrent")->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(QFile::exists(index + "indexcurrent.html")) << QDir(sandbox.tavodrive()).entryList().join(' ').toStdString();
+
+    // Two selected projects become the user's set and overview.
+    TDBGrid* grid = form->ReportsWidgets().gridPage->DBGrid1;
+    grid->ClearSelectedRows();
+    ds.SetRecNo(1);
+    const QString first = ds.FieldText("prnr");
+    grid->SetCurrentRowSelected(true);
+    ds.SetRecNo(2);
+    const QString second = ds.FieldText("prnr");
+    grid->SetCurrentRowSelected(true);
+    ui.Clear();
+    ui.AnswerMessage(mrOk);
+    portalAction(form, "ActionProjectsMineMake")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(Globals().ThisUser.MyProjectsSet, first + "," + second);
+    QFile mine(index + "testuser.html");
+    ASSERT_TRUE(mine.open(QIODevice::ReadOnly)) << ui.MessageTexts().join('|').toStdString();
+    const QString html = QString::fromUtf8(mine.readAll());
+    EXPECT_EQ(html.count("<td><div class=\"logocontainer\">"), 2);
+    EXPECT_TRUE(html.contains("Mijn projecten [PK]"));
+    const tavotest::Parsed parsed = tavotest::parseHtml(html.split('\n'));
+    EXPECT_TRUE(parsed.errors.isEmpty()) << parsed.errors.join('\n').toStdString();
+    QFile ini(LocalPath(Globals().ThisUser.UserIniFilename));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(ini.readAll().contains(("MyProjectsSet=" + first + "," + second).toUtf8()))
+        << Globals().ThisUser.UserIniFilename.toStdString();
+
+    // "Mijn Projecten" shows the user's overview in the main browser.
+    portalAction(form, "ActionMyProjectsShowVisualIndex")->trigger();
+    QApplication::processEvents();
+    TBrowserPage& browser = form->BrowserPage();
+    if (browser.View() && tavotest::waitUntil([&] { return browser.View()->URL().endsWith("testuser.html"); }, 15000)) {
+        QTest::qWait(800);
+        tavotest::saveScreenshot(*form, "my-projects-overview");
+    }
+
+    portalAction(form, "ActionMyProjectsReset")->trigger();
+    EXPECT_TRUE(Globals().ThisUser.MyProjectsSet.isEmpty());
     form->close();
 }

@@ -260,3 +260,88 @@ TEST(ProjectOverview, ElevenProjectsGiveRowsOfFiveFiveAndOneAllClosed)
     EXPECT_EQ(missing, QStringList({entries[2]}));
     EXPECT_TRUE(text.contains("file:////projectlogo.jpg"));
 }
+
+TEST(ProjectOverview, EachOverviewHasItsFileProjectsAndBar)
+{
+    const struct
+    {
+        TProjectsOverview kind;
+        const char* file;
+        QStringList in;
+        QStringList out;
+        QStringList barHas;
+        QStringList barHasNot;
+    } cases[] = {
+        {TProjectsOverview::All, "index.html", {"", "A", "X", "zz"}, {"z", "Z"},
+         {"Alle projecten </a>", " Actuele projecten "}, {"&gt;", "indexcurrent.html", "Mijn projecten"}},
+        {TProjectsOverview::Current, "indexcurrent.html", {"A", "W", "1"}, {"", "X", "Z", "z", "x"},
+         {"Alle projecten</a> &gt; Actuele projecten "}, {"indexcurrent.html", "Mijn projecten"}},
+        {TProjectsOverview::Mine, "piet.html", {"", "z"}, {},
+         {"<a href=\"indexcurrent.html\" target=\"_top\"> Actuele projecten</a> &gt;  Mijn projecten [P&amp;K]"},
+         {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ProjectsOverviewFileName(c.kind, "Piet"), c.file);
+        for (const QString& s : c.in)
+            EXPECT_TRUE(ProjectInOverview(c.kind, s)) << c.file << " status " << s.toStdString();
+        for (const QString& s : c.out)
+            EXPECT_FALSE(ProjectInOverview(c.kind, s)) << c.file << " status " << s.toStdString();
+        const QString bar = ProjectsOverviewBar(c.kind, "P&K");
+        for (const QString& s : c.barHas)
+            EXPECT_TRUE(bar.contains(s)) << c.file << ": " << bar.toStdString();
+        for (const QString& s : c.barHasNot)
+            EXPECT_FALSE(bar.contains(s)) << c.file << ": " << bar.toStdString();
+        EXPECT_TRUE(bar.startsWith("<div class=\"breadcrumb\"><H3><a href=\"index.html\" target=\"_top\">"));
+        const tavotest::Parsed parsed = tavotest::parseHtmlFragment(bar);
+        EXPECT_TRUE(parsed.errors.isEmpty()) << c.file << ": " << parsed.errors.join('\n').toStdString();
+    }
+}
+
+TEST(ProjectOverview, OwnerNameIsTheMailboxOrTheUser)
+{
+    EXPECT_EQ(OverviewOwnerName("Piet.Klaassen@Bureau.nl", "piet"), "piet.klaassen");
+    EXPECT_EQ(OverviewOwnerName("", "Piet"), "piet");
+    EXPECT_EQ(OverviewOwnerName("geen-adres", "Piet"), "piet");
+    const QStringList page = ProjectLogoLinkPage("1001", "School <b>", "https://www.portal.example/1001", "/css/tavobase.css");
+    const QString text = page.join('\n');
+    EXPECT_TRUE(text.contains("<H2>1001 School &lt;b&gt;</H2>"));
+    EXPECT_TRUE(text.contains("<a href=\"https://www.portal.example/1001\" target=\"_blank\"><img src=\"1001.jpg\""));
+    EXPECT_TRUE(tavotest::parseHtml(page).errors.isEmpty());
+}
+
+class ProjectLogoCopyTest : public tavotest::SandboxTest
+{
+protected:
+    QString read(const QString& file)
+    {
+        QFile in(LocalPath(file));
+        return in.open(QIODevice::ReadOnly) ? QString::fromUtf8(in.readAll()) : QString();
+    }
+};
+
+TEST_F(ProjectLogoCopyTest, DefaultOrMatchingLogoIsCopiedNeverOverTheProjectsOwn)
+{
+    sandbox.writeFile("Tavodrive/Templates/www/projectlogo.jpg", "standaard logo");
+    sandbox.writeFile("Tavodrive/Templates/www/panorama.jpg", "standaard panorama");
+    sandbox.writeFile("Tavodrive/Publ/1001 School/Bouwteam Oost/projectlogo.jpg", "bouwteam logo");
+    sandbox.writeFile("Tavodrive/Publ/1002 Brug/.keep", "");
+    sandbox.writeFile("Tavodrive/Publ/1003 Hal/projectlogo.jpg", "eigen logo");
+    const QString templates = "K:\\Templates\\www\\";
+    const QString current = "K:\\Publ\\1001 School\\";
+
+    // A description whose first word names an entry of the current
+    // project's folder takes that entry's logo; the panorama has none there
+    // and is left.
+    EXPECT_TRUE(ProjectLogoCopy("Bouwteam", "K:\\Publ\\1002 Brug", current, templates));
+    EXPECT_EQ(read("K:\\Publ\\1002 Brug\\projectlogo.jpg"), "bouwteam logo");
+    // Otherwise the default logo and panorama.
+    QFile::remove(LocalPath("K:\\Publ\\1002 Brug\\projectlogo.jpg"));
+    EXPECT_TRUE(ProjectLogoCopy("Brug [*]", "K:\\Publ\\1002 Brug", current, templates));
+    EXPECT_EQ(read("K:\\Publ\\1002 Brug\\projectlogo.jpg"), "standaard logo");
+    EXPECT_EQ(read("K:\\Publ\\1002 Brug\\panorama.jpg"), "standaard panorama");
+    // The project's own logo stays.
+    EXPECT_TRUE(ProjectLogoCopy("Hal", "K:\\Publ\\1003 Hal", current, templates));
+    EXPECT_EQ(read("K:\\Publ\\1003 Hal\\projectlogo.jpg"), "eigen logo");
+    // No default and no folder: false.
+    EXPECT_FALSE(ProjectLogoCopy("Hal", "K:\\Publ\\9999 Weg", current, "K:\\Geen\\"));
+}
