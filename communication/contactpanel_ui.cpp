@@ -149,12 +149,18 @@ void TContactPanel::ContactSmsSendClick()
                    MsgDlgType::mtConfirmation, mbOK);
         return;
     }
-    if (!m_sms)
-        m_sms = new TFormSms(window());
+    SmsForm();
     m_sms->SetAccount(GetMySmsUser(), TCrypt::decrypt(GetMySmsPassword()));
     m_sms->EditFrom->setText(GetMySmsFrom());
     m_sms->EditTo->setText(SmsRecipients(mobile));
     m_sms->show();
+}
+
+TFormSms* TContactPanel::SmsForm()
+{
+    if (!m_sms)
+        m_sms = new TFormSms(window());
+    return m_sms;
 }
 
 QAction* TContactPanel::addAction(QMenu* menu, const char* name, const QString& caption, void (TContactPanel::*slot)())

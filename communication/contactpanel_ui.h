@@ -83,6 +83,8 @@ public:
     // "&Sms": the SMS window for the current contact's mobile number.
     void ContactSmsSendClick();
     class TFormSms* SmsWindow() const { return m_sms; }
+    // The SMS window, made once.
+    class TFormSms* SmsForm();
 
     // ---- contact commands ----
     void ActionContactAddExecute();

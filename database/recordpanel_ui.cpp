@@ -97,7 +97,7 @@ TRecordPanel::TRecordPanel(QWidget* parent) : QWidget(parent)
                 writeCurrent(text);
         });
     connect(m_prnr, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (!m_filling && m_prnr->isVisible() && index > 0)
+        if (!m_filling && m_prnr->isVisible() && index >= 0)
             writeCurrent(FirstWord(m_prnr->itemText(index)));
     });
     connect(m_lt, &QComboBox::currentTextChanged, this, [this](const QString& text) {
@@ -560,6 +560,17 @@ void TRecordPanel::SetStatusItems(const QStringList& items)
     m_filling = true;
     m_state->clear();
     m_state->addItems(items);
+    m_filling = false;
+}
+
+void TRecordPanel::SetBoxItems(const QString& boxName, const QStringList& items)
+{
+    auto* box = findChild<QComboBox*>(boxName);
+    if (!box)
+        return;
+    m_filling = true;
+    box->clear();
+    box->addItems(items);
     m_filling = false;
 }
 

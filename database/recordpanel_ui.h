@@ -101,6 +101,9 @@ public:
     void HideEditors();
     // The status box's items (read with the user settings).
     void SetStatusItems(const QStringList& items);
+    // The items of a pick box by name (the project and type lists of the
+    // window's first showing).
+    void SetBoxItems(const QString& boxName, const QStringList& items);
 
     QTableWidget* Grid() const { return m_grid; }
 

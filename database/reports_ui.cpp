@@ -1,5 +1,7 @@
 #include "database/reports_ui.h"
 
+#include "foundation/dates.h"
+
 #include "database/crosstable.h"
 #include "database/datamoduletavo.h"
 #include "database/gridpage_ui.h"
@@ -112,6 +114,15 @@ void TPeriodPanel::SetPeriod(const TPeriod& period)
 {
     DateTimePickerDTstart->setDate(period.start.date());
     DateTimePickerDTend->setDate(period.end.date());
+}
+
+void TPeriodPanel::SetMonthOf(const QDate& today)
+{
+    AdvSmoothCalendarGroup1->setSelectedDate(today);
+    const TDateTime day = TDateTime::fromQDate(today);
+    SetPeriod({FirstOfMonth(day), EndOfMonthTime(day)});
+    AdvSmoothCalendarGroup1->setSelectedDate(today);
+    AdvSmoothCalendarGroup1->setCurrentPage(today.year(), today.month());
 }
 
 void TPeriodPanel::SelectDate(const QDate& date, bool shift)

@@ -47,6 +47,9 @@ public:
 
     TPeriod Period() const;
     void SetPeriod(const TPeriod& period);
+    // The month of `today` as the period, the calendar on today (the
+    // window's start).
+    void SetMonthOf(const QDate& today);
     // A click on one date; `shift`: the period ends at the date.
     void SelectDate(const QDate& date, bool shift);
     // With "Auto": the start becomes the automatic start for the months

@@ -48,6 +48,8 @@
 #include "settings/globals.h"
 #include "settings/loadsettings.h"
 #include "settings/pagesdlg_ui.h"
+#include "settings/allsettings.h"
+#include "settings/appupdate.h"
 #include "settings/pathgetters.h"
 #include "settings/programlog.h"
 #include "settings/projectfolders.h"
@@ -1318,9 +1320,10 @@ QWidget* TFormPIndex::buildExpertPage()
 void TFormPIndex::startupStep(const QString& text)
 {
     m_lastStartupStep = text;
+    if (ShowOnSplash)
+        ShowOnSplash(text);
     Memo1->appendPlainText(text);
-    // The splash shows the start-up's own announcements; the window's steps
-    // go to the log so a failed creation can be traced.
+    // In the log too, so a failed creation can be traced.
     LogLine(text);
 }
 
@@ -1379,8 +1382,10 @@ void TFormPIndex::FormCreate()
                     QStringLiteral("\r\nzie:") + QDir::tempPath() + QLatin1Char('/'));
     }
 
-    // The program's version, for the status line below.
+    // The program's version, for the status line below; the latest version
+    // in the Tavodrive's apps folder is noted for the version window.
     const QString version = GetThisversion();
+    TSelfUpdate().GetlatestversionFromAppsRoot(GetAppsRoot());
     // The caption shows the database.
     if (m_datamodule)
         m_baseCaption =
@@ -1390,6 +1395,8 @@ void TFormPIndex::FormCreate()
     PanelNavigatorStyle();
     // The first hint in the status line.
     m_status.Userinfo(QStringLiteral("Kies een project (Laatste nieuws over TAVO in browser)"));
+    // The calendar pane on the current month.
+    SetPeriodToCurrentMonth();
     // The last start-up step reached, for the expert.
     Memo1->appendPlainText(m_lastStartupStep);
     // The user level of the main program: every run starts one step above
@@ -1399,22 +1406,28 @@ void TFormPIndex::FormCreate()
     ShowUserMenu();
     // The database: connected and checked, with the time it took.
     const QString info = QStringLiteral("-----------Connecting To Database (%1) in %2");
-    Memo1->appendPlainText(info.arg(g.ThisSystem.DBDatabase, StopwatchSecs()));
+    const QString dbInfo = m_datamodule ? m_datamodule->DBInfostr() : QString();
+    Memo1->appendPlainText(info.arg(dbInfo, StopwatchSecs()));
     DatabaseGlobals().LastIPAddress = GetLocalIPAddress();
     if (m_datamodule) {
         m_datamodule->Reconnect();
         m_datamodule->StartupCheckDatabase();
     }
-    Memo1->appendPlainText(info.arg(g.ThisSystem.DBDatabase, StopwatchSecs()));
+    Memo1->appendPlainText(info.arg(dbInfo, StopwatchSecs()));
     Memo1->appendPlainText(QStringLiteral("===========succesfull end of FormCreate: ") + StopwatchSecs());
     RadioButton1->setChecked(m_datamodule && m_datamodule->Connected());
     TimerConnected.start();
     // The configured paths and template files checked.
     ConfigurationCheck();
-    // The version in the status line.
-    m_status.Userinfo(QStringLiteral("TAVO versie %1").arg(version));
-    // Creation ends in the log, and the user log starts a new run.
+    // The version in the status line: on the build machine the version
+    // files are written and named, elsewhere the running version.
+    const QString written =
+        WriteVersion(QCoreApplication::applicationFilePath(), QStringLiteral("TAVO"), version);
+    m_status.Userinfo(written.isEmpty() ? QStringLiteral("TAVO versie %1").arg(version) : written);
+    // Creation ends in the log; the main browser shows what is new.
     LogLine(QStringLiteral("TFormPIndex.FormCreate-end"));
+    ShowWhatsNew();
+    // The user log starts a new run.
     LogToUserFile(DefaultUserLogFile(), QStringLiteral("---- Finished Logfile starting new"));
     ArchiveTempLog(QString());
     LogToUserFile(
@@ -1554,18 +1567,24 @@ void TFormPIndex::FormShow()
     m_firstShowDone = true;
     TSettingsGlobals& g = Globals();
     try {
-        // The settings dialog, the links and the notes editor come with
-        // their features. The last project against the project box, in the log.
+        // The settings dialog is made (and filled) with the auxiliary forms;
+        // the user's links, the notes editor as the last page.
+        m_browser.ReadLinks();
+        InitDock();
+        // The last project against the project box, in the log.
         LogLine(g.ThisUser.MyLastProject + QStringLiteral("->") + ComboBoxListPrnr->currentText());
-        // The pick lists of the record panel come with the record panel.
-        // The expert action: creation ran in expert mode, the user's work
-        // runs as the action says. The publication options come with the
-        // portal.
+        // The record panel's project and document-type pick lists.
+        FillProjectPickList();
+        ReadModelFileList();
+        // The publication options; the expert action: creation ran in expert
+        // mode, the user's work runs as the action says.
+        PublishOptionsIniRead(GetNetwTavoIni());
         Setexpert();
         // The publisher's FTP settings, now that the user's settings are read.
         if (AuxiliaryFormLocator)
             if (auto* ftp = qobject_cast<TFormTavoFTP*>(AuxiliaryFormLocator(QStringLiteral("TFormTavoFTP"))))
                 ftp->readFtpSettings();
+        CheckDirectoriesIntoMemo();
         // The last project and stream.
         ComboBoxListPrnr->setEditText(g.ThisUser.MyLastProject);
         LogLine(QStringLiteral("ComboBoxPrnr.Text := ThisUser.MyLastProject := ") + g.ThisUser.MyLastProject);
@@ -1576,13 +1595,12 @@ void TFormPIndex::FormShow()
         Memo1->appendPlainText(
             QStringLiteral("TavodriveIndex(idxTavodrive)=%1").arg(g.MyClouds.CurrentCloudIndex));
         SpeedButton1->setText(QStringLiteral(">"));
-        // The favourites and the main browser's start page.
-        m_browser.ReadLinks();
-        m_browser.WebBrowserMainshowText(QStringLiteral(
-            "<b>Je kunt in dit venster een preview krijgen van *.pdf,*.html en afbeeldingen door met "
-            "&lt;Alt&gt; te klikken op een bestand.</b>"));
-        // Window placement.
-        readLayout();
+        // The preview with its hint; the help pages.
+        ShowStartPages();
+        // The layout from the user's application settings, the window
+        // placement from the user's settings file.
+        m_layout->IniRead(GetVekUserAppIni());
+        readPlacement(GetVekUserTavoIni());
         // The contacts listing's columns follow the publish column picker.
         if (AuxiliaryFormLocator)
             InstallContactColumnHook(AuxiliaryFormLocator(QStringLiteral("TFormDBHtml")));
@@ -1744,16 +1762,10 @@ void TFormPIndex::createWindowCommands()
     m_menuTools->insertSeparator(m_menuTools->actions().value(8));
     m_menuHelp->addAction(c.ActionAboutMain);
     AddHelpCommands(m_menuHelp, this);
-    // The user's notes, made on first use and saved at closing.
+    // The user's notes, a page of the page control, saved at closing.
     QAction* notes = m_menuTools->addAction(QStringLiteral("Notities"));
     notes->setObjectName(QStringLiteral("ActionNotes"));
-    connect(notes, &QAction::triggered, this, [this] {
-        if (!m_notes)
-            m_notes = new TFormWP(NotesFileName(), this);
-        m_notes->setWindowFlag(Qt::Window);
-        m_notes->show();
-        m_notes->raise();
-    });
+    connect(notes, &QAction::triggered, this, [this] { ShowNotesPage(); });
     MenuExtraExpert->addAction(c.ActionLogShow);
     QAction* disconnect = MenuExtraExpert->addAction(QStringLiteral("Database disconnect"));
     disconnect->setObjectName(QStringLiteral("ActionDisconnect"));
@@ -1866,6 +1878,10 @@ QMainWindow* CreateFormPIndex(TTavoStartup& startup)
     auto* form = new TFormPIndex(startup.DatabaseModule());
     form->AuxiliaryFormLocator = [&startup](const QString& formClass) {
         return startup.AuxiliaryForm(formClass);
+    };
+    form->ShowOnSplash = [&startup](const QString& text) {
+        if (startup.Splash() && startup.Splash()->isVisible())
+            startup.Splash()->loadinfo(text);
     };
     form->FormCreate();
     return form;

@@ -115,6 +115,30 @@ public:
     QString CheckFilesNeededOK();
     void UserChange();
     void PanelNavigatorStyle();
+    // Value pairs of an SQL text: "first second" per row (é as e) into
+    // `items` and Memo1; false when the query could not run.
+    bool DBGridPulldownFields(const QString& sql, const QString& field1, QStringList& items,
+                              const QString& field2);
+    // The record panel's project pick list: the projects that are not dormant.
+    void FillProjectPickList();
+    // The [ModelFiles] entries into the model-file list and the record
+    // panel's document types, both listed in Memo1.
+    void ReadModelFileList();
+    // The user's notes editor, made once (the start-up makes it).
+    class TFormWP* NotesEditor();
+    // The notes editor as the last page of the page control; its command
+    // "Notities" shows that page.
+    void InitDock();
+    void ShowNotesPage();
+    // The calendar pane's period: the current month.
+    void SetPeriodToCurrentMonth();
+    // The main browser on the what's-new page, when one is set.
+    void ShowWhatsNew();
+    // The preview blanked with its hint, the main browser on the help pages
+    // when no what's-new page is set.
+    void ShowStartPages();
+    // The configured folders checked, into Memo1.
+    void CheckDirectoriesIntoMemo();
     bool FirstShowDone() const { return m_firstShowDone; }
     // ExpertMode follows the check state of ActionExpert (unchecked at start);
     // shows or hides the expert menu, the pages "Expert" and "Grafiek" and
@@ -315,6 +339,13 @@ public:
     // How the window finds an auxiliary form of the start-up by class name;
     // the first showing installs the contact column hook through it.
     std::function<QWidget*(const QString& formClass)> AuxiliaryFormLocator;
+    // Shows a start-up step on the splash while the splash is up (set by
+    // the start-up before creation).
+    std::function<void(const QString& text)> ShowOnSplash;
+    // The auxiliary forms the window keeps one of itself (the notes editor,
+    // the version window, the text search, the RSS
+    // editor, the SMS window), made now when not yet; null for others.
+    QWidget* OwnAuxiliaryForm(const QString& formClass);
 
     // The status line's text.
     QString StatusText() const { return m_status.StatusText(); }
@@ -426,7 +457,8 @@ private:
     void statusBarFollowsIndex();
     void baseLayout();
     void writeLayout(const QString& iniFile);
-    void readLayout();
+    // The window placement from a settings file.
+    void readPlacement(const QString& fileName);
     void syncUserFile(const QString& name);
     // ---- widgets and actions only the window itself uses ----
     QToolBox* AdvNavBar1 = nullptr;
@@ -537,7 +569,8 @@ private:
     QLabel* m_labelZoek = nullptr;
     QString m_memoField;
     bool m_contactHookInstalled = false;
-    class TFormWP* m_notes = nullptr; // the notes editor, made on first use
+    class TFormWP* m_notes = nullptr; // the notes editor, made once
+    QWidget* m_notesPage = nullptr;   // its page of the page control
     // The user's notes file (roaming; the closing syncs it with the server copy).
     static QString NotesFileName();
     QList<QAction*> m_streamActions;

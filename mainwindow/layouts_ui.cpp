@@ -11,6 +11,10 @@
 #include "database/streamquery.h"
 #include "database/streams.h"
 #include "settings/globals.h"
+#include "settings/programlog.h"
+#include "settings/settingsfiles.h"
+#include "foundation/formplacement_ui.h"
+#include "platform/inifile.h"
 
 #include "foundation/vekcombobox_ui.h"
 
@@ -253,9 +257,16 @@ void TFormPIndex::writeLayout(const QString& iniFile)
     m_layout->IniWrite(iniFile);
 }
 
-void TFormPIndex::readLayout()
+void TFormPIndex::readPlacement(const QString& fileName)
 {
-    m_layout->IniRead(Globals().ThisUser.RoamingIni);
+    if (fileName.isEmpty() || !settingsFileExists(fileName))
+        return;
+    try {
+        auto ini = openSettingsIni(fileName);
+        FormPlacementRead(this, *ini);
+    } catch (const std::exception& e) {
+        LogLine(QStringLiteral("Vensterpositie niet gelezen uit %1: %2").arg(fileName, QString::fromUtf8(e.what())));
+    }
 }
 
 } // namespace tavo

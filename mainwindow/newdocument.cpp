@@ -8,6 +8,9 @@
 #include "platform/localpath.h"
 #include "settings/documentfiles.h"
 #include "settings/tavorows.h"
+#include "settings/globals.h"
+#include "settings/pathgetters.h"
+#include "foundation/iniroutines.h"
 
 #include <QDate>
 #include <QDir>
@@ -32,12 +35,26 @@ bool isWordTemplate(const QString& model)
 
 } // namespace
 
+QString ModelFilesIni()
+{
+    const QString allUsers = Globals().AllUsersIniFile;
+    if (!allUsers.isEmpty() && LocalFileExists(allUsers))
+        return allUsers;
+    return GetNetwTavoIni();
+}
+
+QStringList ModelFileEntries()
+{
+    QStringList entries;
+    ReadModelFiles(ModelFilesIni(), entries);
+    return entries;
+}
+
 QList<TDocumentType> DocumentTypes(const QStringList& modelFileLines, const QString& templatesFolder)
 {
     QList<TDocumentType> types;
     for (const QString& line : modelFileLines) {
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq != 1)
+        if (line.size() < 3 || (line.at(1) != u'=' && line.at(1) != u' '))
             continue;
         const QString model = line.mid(2).trimmed();
         types.append({line.left(1).toLower(), line.left(1).toLower() + u' ' + FileNameNoExtPart(model), model});

@@ -16,8 +16,9 @@
 
 namespace tavo {
 
-// The types as "letter name" lines ("b brief"), from [ModelFiles] lines
-// "b=brief.dotx" when there are any, else the five standard types.
+// The types as "letter name" lines ("b brief"), from [ModelFiles] entries
+// "b brief.dotx" (or "b=brief.dotx") when there are any, else the five
+// standard types.
 struct TDocumentType
 {
     QString letter;
@@ -25,6 +26,12 @@ struct TDocumentType
     QString model;   // the model file name, "" for none
 };
 QList<TDocumentType> DocumentTypes(const QStringList& modelFileLines, const QString& templatesFolder);
+
+// The settings file that holds the model files: the all-users settings file
+// when one is set and exists, else the network settings file.
+QString ModelFilesIni();
+// Its [ModelFiles] entries, "letter file" in letter order.
+QStringList ModelFileEntries();
 
 // The model file of a letter: the project owner's own model (owner + model
 // name) in the templates folder first, else the model itself; "" when the

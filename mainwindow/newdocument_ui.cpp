@@ -93,7 +93,7 @@ void TNewDocument::ActionNewDocumentExecute()
         status(QStringLiteral("Geen volgend documentnummer"));
         return;
     }
-    m_typeList = DocumentTypes(Globals().ModelFiles, GetRootTemplates());
+    m_typeList = DocumentTypes(ModelFileEntries(), GetRootTemplates());
     m_types->clear();
     for (const TDocumentType& type : m_typeList)
         m_types->addItem(type.caption);

@@ -140,8 +140,16 @@ void TPreviewBrowser::ShowPreviewReset()
 
 void TPreviewBrowser::AdvWebBrowser2showblank()
 {
+    m_shownText.clear();
     if (m_view)
         m_view->LoadHTML(QStringLiteral("Document not displayed"));
+}
+
+void TPreviewBrowser::ShowText(const QString& html)
+{
+    m_shownText = html;
+    if (m_view)
+        m_view->LoadHTML(html);
 }
 
 void TPreviewBrowser::actionPreviewShowExecute(bool on)

@@ -59,6 +59,10 @@ public:
     void PreviewFileInBrowser(const QString& fileName);
     void Webbrowser2preview(const QString& fileName);
     void AdvWebBrowser2showblank();
+    // Shows an HTML text in the preview (the hint of the first showing).
+    void ShowText(const QString& html);
+    // The last text ShowText showed ("" after the blank page).
+    QString ShownText() const { return m_shownText; }
     void ShowPreviewOn();
     void ShowPreviewReset();
     bool PreviewIsActive() const;
@@ -75,6 +79,7 @@ private:
     QPointer<TWebBrowser> m_view;
     std::function<QString()> m_selectedFile;
     bool m_previewQueued = false;
+    QString m_shownText;
 };
 
 } // namespace tavo

@@ -111,10 +111,19 @@ void createDatabaseModule(TTavoStartup& startup)
     startup.SetDatabaseModule(std::make_unique<TDatamoduleTavo>());
 }
 
-// Forms whose code exists are created here, in the start-up's order; the
-// others follow as they are built. Their announcements stay in place meanwhile.
+// The forms the main window keeps one of are made by the window (so there
+// is one of each); the others here, in the start-up's order. The dialogs
+// that are built on the moment they open (the publication, theme tree
+// check, search-and-replace and file-name decomposition dialogs, and the
+// settings dialog, which checks the configuration files as it fills) are
+// made when the user opens them; their announcements keep their place.
 void createAuxiliaryForm(TTavoStartup& startup, const QString& formClass)
 {
+    if (auto* window = qobject_cast<TFormPIndex*>(startup.MainWindow()))
+        if (QWidget* own = window->OwnAuxiliaryForm(formClass)) {
+            startup.AddAuxiliaryForm(formClass, own);
+            return;
+        }
     static const QList<QPair<QString, std::function<QWidget*()>>> makers = {
         {QStringLiteral("TFormThemeCheck"), [] { return new TFormThemeCheck; }},
         {QStringLiteral("TFormLog"), [] { return new TFormLog; }},
@@ -216,8 +225,9 @@ TTavoStartup::~TTavoStartup()
     // The main window first: it hands back what it lent to the auxiliary
     // forms (the index panel in the left index window).
     m_mainWindow.reset();
+    // Forms of the main window went with it.
     for (auto& form : m_auxiliary)
-        delete form.second;
+        delete form.second.data();
     m_auxiliary.clear();
     m_imageModule.reset();
     m_databaseModule.reset();

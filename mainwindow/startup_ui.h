@@ -117,7 +117,7 @@ private:
     std::unique_ptr<TDatamoduleTavo> m_databaseModule;
     std::unique_ptr<TDataModuleImg> m_imageModule;
     std::unique_ptr<QMainWindow> m_mainWindow;
-    QList<QPair<QString, QWidget*>> m_auxiliary;
+    QList<QPair<QString, QPointer<QWidget>>> m_auxiliary;
     QStringList m_announcements;
     QStringList m_created;
     QString m_splashLine;

@@ -157,14 +157,14 @@ void TAboutBox::MakeSplash()
 
 void TAboutBox::loadinfo(const QString& t)
 {
-    PanelBottom->setText(SplashElapsedText(StopwatchStartTime(), TDateTime::now()) + QLatin1Char(' ') + t);
-    PanelBottom->repaint();
+    ShowBottomText(SplashElapsedText(StopwatchStartTime(), TDateTime::now()) + QLatin1Char(' ') + t);
 }
 
 void TAboutBox::ShowBottomText(const QString& text)
 {
     PanelBottom->setText(text);
     PanelBottom->repaint();
+    m_bottomLines << text;
 }
 
 QString TAboutBox::BottomText() const

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QPixmap>
+#include <QStringList>
 
 class QLabel;
 class QPushButton;
@@ -33,6 +34,8 @@ public:
 
     // The bottom panel's text (the splash line, the last step).
     QString BottomText() const;
+    // Every text the bottom panel showed, in order.
+    const QStringList& BottomLines() const { return m_bottomLines; }
     QString TopText() const;
 
     QLabel* Image1 = nullptr;
@@ -47,6 +50,7 @@ public:
 
 private:
     void FormCreate();
+    QStringList m_bottomLines;
 };
 
 // The elapsed time text of the splash, "ss:zz", from the time of day of

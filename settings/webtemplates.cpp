@@ -439,6 +439,11 @@ QString BrowserHomeUrl()
     return DeploymentSetting(kBrowserHomeUrlVariable);
 }
 
+QString WhatsNewUrl()
+{
+    return DeploymentSetting(kWhatsNewUrlVariable);
+}
+
 QString GetManualPageUrl()
 {
     const TTavoUser& user = Globals().ThisUser;

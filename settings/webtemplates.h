@@ -132,12 +132,15 @@ inline constexpr const char* kPublishHelpUrlVariable = "TAVO_PUBLISH_HELP_URL";
 inline constexpr const char* kWebSearchStartUrlVariable = "TAVO_WEB_SEARCH_START_URL";
 inline constexpr const char* kHtmlEditorPageUrlVariable = "TAVO_HTML_EDITOR_PAGE_URL";
 inline constexpr const char* kBrowserHomeUrlVariable = "TAVO_BROWSER_HOME_URL";
+// The program's what's-new page, which the main browser opens at start.
+inline constexpr const char* kWhatsNewUrlVariable = "TAVO_WHATS_NEW_URL";
 QString HelpPagesUrl();
 QString PublishHelpUrl();
 // A public search engine's start page unless set otherwise.
 QString WebSearchStartUrl();
 QString HtmlEditorPageUrl();
 QString BrowserHomeUrl();
+QString WhatsNewUrl();
 
 // ---- settings file in the older layout ----
 

@@ -117,6 +117,8 @@ public:
     QString GridRow(PortalTree tree, int row) const;
     void SetGridRow(PortalTree tree, int row, const QString& text);
     TFormRSSEdit& RSSEdit() const { return *m_rssEdit; }
+    // Null before the panes are built.
+    TFormRSSEdit* RSSEditForm() const { return m_rssEdit; }
     // The tree of the active pane; none when neither tree pane is active.
     std::optional<PortalTree> ActiveTree() const;
     // The command of that name (object name of its action).

@@ -9,6 +9,7 @@
 #include "mainwindow/windowcommands_ui.h"
 
 #include "communication/auxdialogs_ui.h"
+#include "communication/noteseditor_ui.h"
 
 #include "database/datamoduletavo.h"
 #include "ftppublisher/formtavoftp_ui.h"
@@ -49,6 +50,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBox>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -121,6 +123,9 @@ QString observable(TFormPIndex& form, const ScriptedUserInteraction& ui)
         parts << QString::number(w && !w->isHidden());
     parts << QString::number(form.NavigatorPanel()->width())
           << QString::number(form.NavigatorPanel()->findChild<QToolBox*>("AdvNavBar1")->currentIndex());
+    // The user's notes (their format commands act on the selected text).
+    if (auto* notes = form.findChild<TFormWP*>())
+        parts << notes->Editor()->toHtml();
     if (Dataset* ds = &form.Datamodule()->QueryTavo; ds->Active())
         parts << QString::number(ds->RecordCount()) << ds->Filter() << QString::number(ds->Filtered());
     return parts.join(QLatin1Char('|'));
@@ -263,6 +268,13 @@ TEST_F(ProgramWalkTest, EveryCommandDoesSomethingVisible)
         }
     QAction* exit = form->findChild<QAction*>("ActionExit");
     actions.removeAll(exit);
+    // A centred note whose text is selected, for the notes page's format
+    // commands (left alignment is then a change too).
+    if (auto* notes = form->findChild<TFormWP*>()) {
+        notes->Editor()->setPlainText(QStringLiteral("Bel de aannemer"));
+        notes->Editor()->selectAll();
+        notes->Editor()->setAlignment(Qt::AlignCenter);
+    }
     // The tree commands act on the tree pane that is shown: the collection's.
     form->findChild<QToolBox*>("AdvNavBar1")->setCurrentIndex(1);
     std::set<QAction*> done;

@@ -1,0 +1,188 @@
+// The pick lists, the docked notes editor and the start pages that the main
+// window fills when it is first shown.
+
+#include "mainwindow/formpindex_ui.h"
+#include "mainwindow/newdocument.h"
+#include "mainwindow/previewbrowser_ui.h"
+
+#include "communication/contactpanel_ui.h"
+#include "communication/formsms_ui.h"
+#include "communication/noteseditor_ui.h"
+#include "database/fieldsearch_ui.h"
+#include "settings/appinfo_ui.h"
+#include "webportal/formrssedit_ui.h"
+#include "database/datamoduletavo.h"
+#include "database/recordpanel_ui.h"
+#include "database/reports_ui.h"
+#include "platform/dataset.h"
+#include "settings/globals.h"
+#include "settings/imagemodule_ui.h"
+#include "settings/pathgetters.h"
+#include "settings/programlog.h"
+#include "settings/webtemplates.h"
+
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace tavo {
+
+namespace {
+
+// The projects of the pick list: every project that is not dormant. Single
+// quotes, so every driver reads the literals alike.
+const QString kProjectPickSql = QStringLiteral(
+    "SELECT prnr, promschr from projstat WHERE prnr>='0000' AND (s IS NULL OR s<>'Z')");
+
+const QString kPreviewHint = QStringLiteral(
+    "<b>Je kunt in dit venster een preview krijgen van *.pdf,*.html en afbeeldingen door met <Alt> te klikken "
+    "op een bestand.<b>");
+
+constexpr int kNotesPageImage = 41;
+
+} // namespace
+
+bool TFormPIndex::DBGridPulldownFields(const QString& sql, const QString& field1, QStringList& items,
+                                       const QString& field2)
+{
+    LogLine(QStringLiteral("Field:") + field1);
+    if (!m_datamodule || !m_datamodule->Connected())
+        return false;
+    Dataset& temp = m_datamodule->Querytemp;
+    temp.Close();
+    temp.SetSQL(sql);
+    QString last;
+    const bool opened = temp.Open();
+    if (opened)
+        for (temp.First(); !temp.Eof(); temp.Next()) {
+            QString line = temp.FieldText(field1) + QLatin1Char(' ') + temp.FieldText(field2);
+            line.replace(QStringLiteral("é"), QStringLiteral("e"), Qt::CaseInsensitive);
+            Memo1->appendPlainText(line);
+            items << line;
+            last = line;
+        }
+    else
+        LogLine(QStringLiteral("DBGridPulldown: ") + temp.LastError());
+    temp.Close();
+    LogLine(QStringLiteral("Finished:DBGridPulldown(%1(lastname=%2").arg(field1, last));
+    return opened;
+}
+
+void TFormPIndex::FillProjectPickList()
+{
+    QStringList items;
+    DBGridPulldownFields(kProjectPickSql, QStringLiteral("prnr"), items, QStringLiteral("promschr"));
+    if (RecordPanel)
+        RecordPanel->SetBoxItems(QStringLiteral("ComboBoxDBPrnr"), items);
+}
+
+void TFormPIndex::ReadModelFileList()
+{
+    const QStringList entries = ModelFileEntries();
+    QStringList& models = Globals().ModelFiles;
+    models.clear();
+    QStringList types;
+    for (const QString& entry : entries) {
+        models << entry.section(QLatin1Char(' '), 1);
+        const qsizetype dot = entry.lastIndexOf(QLatin1Char('.'));
+        types << (dot > 1 ? entry.left(dot) : entry);
+    }
+    Memo1->appendPlainText(QStringLiteral("Modelfilelist:"));
+    Memo1->appendPlainText(models.join(QLatin1Char('\n')));
+    Memo1->appendPlainText(QStringLiteral("ComboboxDBLt:"));
+    Memo1->appendPlainText(types.join(QLatin1Char('\n')));
+    // Without model files the box keeps its standard types.
+    if (RecordPanel && !types.isEmpty()) {
+        types.sort();
+        RecordPanel->SetBoxItems(QStringLiteral("ComboBoxDBlt"), types);
+    }
+}
+
+TFormWP* TFormPIndex::NotesEditor()
+{
+    if (!m_notes)
+        m_notes = new TFormWP(NotesFileName(), this);
+    return m_notes;
+}
+
+QWidget* TFormPIndex::OwnAuxiliaryForm(const QString& formClass)
+{
+    if (formClass == QLatin1String("TFormWP"))
+        return NotesEditor();
+    if (formClass == QLatin1String("TFormAppInfo"))
+        return FormAppInfoOf(this);
+    if (formClass == QLatin1String("TFormDBTextSearch"))
+        return m_formDBTextSearch;
+    if (formClass == QLatin1String("TFormRSSEdit"))
+        return m_portal.RSSEditForm();
+    if (formClass == QLatin1String("TFormSms"))
+        return ContactPanel ? ContactPanel->SmsForm() : nullptr;
+    return nullptr;
+}
+
+void TFormPIndex::InitDock()
+{
+    TFormWP* notes = NotesEditor();
+    if (m_notesPage)
+        return;
+    // The editor fills a page of its own.
+    m_notesPage = new QWidget(PageControlMain);
+    m_notesPage->setObjectName(QStringLiteral("TabSheetNotes"));
+    auto* layout = new QVBoxLayout(m_notesPage);
+    layout->setContentsMargins(0, 0, 0, 0);
+    notes->setWindowFlags(Qt::Widget);
+    layout->addWidget(notes);
+    const QIcon icon = DataModuleImg() ? DataModuleImg()->SVGIconImageCollection24.Icon(kNotesPageImage) : QIcon();
+    PageControlMain->addTab(m_notesPage, icon, notes->windowTitle());
+    notes->show();
+    QTextEdit* editor = notes->Editor();
+    QPalette palette = editor->palette();
+    palette.setColor(QPalette::Text, Qt::red);
+    editor->setPalette(palette);
+    editor->setTextColor(Qt::red);
+}
+
+void TFormPIndex::ShowNotesPage()
+{
+    InitDock();
+    PageControlMain->setCurrentWidget(m_notesPage);
+    m_notes->Editor()->setFocus();
+}
+
+void TFormPIndex::SetPeriodToCurrentMonth()
+{
+    if (auto* period = PanelLeft->findChild<TPeriodPanel*>())
+        period->SetMonthOf(QDate::currentDate());
+}
+
+void TFormPIndex::ShowWhatsNew()
+{
+    const QString url = WhatsNewUrl();
+    if (url.isEmpty())
+        return;
+    m_browser.SetUrlBox(url);
+    m_browser.WebBrowserGoToUrl();
+}
+
+void TFormPIndex::ShowStartPages()
+{
+    m_preview.AdvWebBrowser2showblank();
+    // The help pages are the start page when no what's-new page is set.
+    if (WhatsNewUrl().isEmpty() && !HelpPagesUrl().isEmpty())
+        m_browser.WebBrowserMainBrowseUrl(HelpPagesUrl());
+    // The hint names the key in angle brackets, which the page must show.
+    QString hint = kPreviewHint;
+    hint.replace(QStringLiteral("<Alt>"), QStringLiteral("&lt;Alt&gt;"));
+    m_preview.ShowText(hint);
+}
+
+void TFormPIndex::CheckDirectoriesIntoMemo()
+{
+    QStringList lines;
+    CheckDirectories(lines);
+    for (const QString& line : lines)
+        Memo1->appendPlainText(line);
+}
+
+} // namespace tavo

@@ -1,0 +1,142 @@
+// The program's real start-up chain walked once on the demo: every line the
+// splash shows, in order, every auxiliary form the start creates, and what
+// the main window's first showing fills (pick lists, model files, the notes
+// page, the calendar's month, the preview's hint, the checks in Memo1).
+
+#include "mainwindow/demoprogram.h"
+#include "mainwindow/formpindex_ui.h"
+#include "mainwindow/previewbrowser_ui.h"
+#include "mainwindow/startup_ui.h"
+
+#include "communication/noteseditor_ui.h"
+#include "database/datamoduletavo.h"
+#include "database/reports_ui.h"
+#include "settings/globals.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+using namespace tavo;
+
+namespace {
+
+using StartupChainTest = tavotest::DemoProgramTest;
+
+QStringList boxItems(QWidget& form, const char* name)
+{
+    QStringList items;
+    if (auto* box = form.findChild<QComboBox*>(name))
+        for (int i = 0; i < box->count(); ++i)
+            items << box->itemText(i);
+    return items;
+}
+
+// The splash's lines without their elapsed-time prefix ("ss:zz ").
+QStringList withoutTimes(const QStringList& lines)
+{
+    static const QRegularExpression time(QStringLiteral("^\\d\\d:\\d\\d\\d? "));
+    QStringList texts;
+    for (QString line : lines) {
+        const QRegularExpressionMatch m = time.match(line);
+        texts << (m.hasMatch() ? line.mid(m.capturedLength()) : line);
+    }
+    return texts;
+}
+
+TEST_F(StartupChainTest, EverySplashLineInOrderAndEveryFormOfTheStart)
+{
+    // A dormant project and one with an accent, and the office's model files.
+    exec("INSERT INTO projstat (prnr, promschr, s) VALUES ('1003', 'Slapend project', 'Z'), "
+         "('1004', 'Café Zuid', NULL)");
+    const tavotest::DbServer s = tavotest::DbServer::fromEnvironment();
+    sandbox.writeFile("Tavodrive/Appdata/netwtavo.ini",
+                      tavotest::NetworkSettingsIni(QString::number(s.port), databaseName()) +
+                          "[ModelFiles]\r\nv=verslag.dotx\r\nb=brief.dotx\r\n");
+
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+    EXPECT_TRUE(ui.MessageTexts().isEmpty()) << ui.MessageTexts().join('|').toStdString();
+
+    // ---- the splash: the window's creation steps, the program line, the
+    // announcements of the auxiliary forms ----
+    ASSERT_NE(startup.Splash(), nullptr);
+    QStringList expected = {"Creating form, loading Settings...",
+                            "ThisUserReadClouds.iniread:" + Globals().ThisUser.UserIniFilename,
+                            "Start Userchange",
+                            "All went well",
+                            startup.SplashLine()};
+    for (const TAuxiliaryFormsStep& step : AuxiliaryFormsSteps())
+        if (!step.announcement.isEmpty())
+            expected << step.announcement;
+    EXPECT_EQ(withoutTimes(startup.Splash()->BottomLines()), expected);
+    EXPECT_TRUE(startup.SplashLine().endsWith(" -  " + startup.DatabaseModule()->DBInfostr()));
+    // Showing the window closed the splash.
+    EXPECT_FALSE(startup.Splash()->isVisible());
+
+    // ---- the forms: modules, window, left index, then the start's own
+    // order; the window's own forms are its single instances ----
+    const QStringList created = startup.CreatedForms();
+    EXPECT_EQ(created.mid(0, 4), (QStringList{"TDatamoduleTavo", "TDataModuleImg", "TFormPIndex", "TFormLeftIndex"}));
+    QStringList auxiliary;
+    for (const TAuxiliaryFormsStep& step : AuxiliaryFormsSteps())
+        for (const QString& f : step.forms)
+            if (created.contains(f))
+                auxiliary << f;
+    EXPECT_EQ(created.mid(4), auxiliary) << "the forms are made in the start's order";
+    for (const char* name : {"TFormBrowser", "TFormLog", "TFormDBEdit", "TFormRSSEdit", "TFormThemeCheck",
+                             "TFormThemePick", "TFormPrintFile", "TFormCombobox", "TFormChecklist", "TFormInfo",
+                             "TFormSms", "TFormWP", "TFormDBFilter", "TFormDBHtml", "TFormDBTextSearch",
+                             "TFormTavoFTP", "TFormAppInfo", "TFormQR"}) {
+        EXPECT_TRUE(created.contains(name)) << name;
+        EXPECT_NE(startup.AuxiliaryForm(name), nullptr) << name;
+    }
+    EXPECT_EQ(startup.AuxiliaryForm("TFormWP"), form->NotesEditor());
+    EXPECT_EQ(startup.AuxiliaryForm("TFormWP"), form->findChild<TFormWP*>());
+
+    // ---- the first showing ----
+    // The project pick list: the projects that are not dormant, é as e.
+    EXPECT_EQ(boxItems(*form, "ComboBoxDBPrnr"),
+              (QStringList{"1001 Woonhuis De Linde", "1002 Kantoor Havenstraat", "1004 Cafe Zuid"}));
+    // The model files, and the types without their extension.
+    EXPECT_EQ(Globals().ModelFiles, (QStringList{"brief.dotx", "verslag.dotx"}));
+    EXPECT_EQ(boxItems(*form, "ComboBoxDBlt"), (QStringList{"b brief", "v verslag"}));
+    const QString memo = form->findChild<QPlainTextEdit*>("Memo1")->toPlainText();
+    EXPECT_TRUE(memo.contains("Modelfilelist:\nbrief.dotx\nverslag.dotx\nComboboxDBLt:\nb brief\nv verslag"))
+        << memo.toStdString();
+    EXPECT_TRUE(memo.contains("Check directories----"));
+    EXPECT_TRUE(memo.contains("GetRootIndex:"));
+    // The connection's lines name the database module's text, not the bare database name.
+    EXPECT_EQ(memo.count(QRegularExpression("-----------Connecting To Database \\(MYSQL[^)]*\\) in \\d\\d,\\d\\d\\d\n")), 2)
+        << memo.toStdString();
+    // The notes editor is the page control's page 4.
+    auto* pages = form->findChild<QTabWidget*>("PageControlMain");
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->indexOf(form->findChild<QWidget*>("TabSheetNotes")), 4);
+    EXPECT_EQ(form->NotesEditor()->parentWidget(), form->findChild<QWidget*>("TabSheetNotes"));
+    EXPECT_EQ(form->NotesEditor()->Editor()->textColor(), QColor(Qt::red));
+    form->findChild<QAction*>("ActionNotes")->trigger();
+    EXPECT_EQ(pages->currentIndex(), 4);
+    // The calendar pane on the current month.
+    const QDate today = QDate::currentDate();
+    auto* start = form->NavigatorPanel()->findChild<QDateEdit*>("DateTimePickerDTstart");
+    auto* end = form->NavigatorPanel()->findChild<QDateEdit*>("DateTimePickerDTend");
+    ASSERT_NE(start, nullptr);
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->date(), QDate(today.year(), today.month(), today.daysInMonth()));
+    EXPECT_LE(start->date(), QDate(today.year(), today.month(), 1));
+    // The preview's hint, the key shown as text.
+    EXPECT_EQ(form->Preview().ShownText(),
+              "<b>Je kunt in dit venster een preview krijgen van *.pdf,*.html en afbeeldingen door met "
+              "&lt;Alt&gt; te klikken op een bestand.<b>");
+    tavotest::saveScreenshot(*form, "startup-chain-notes-page");
+    form->close();
+}
+
+} // namespace
