@@ -4,12 +4,25 @@
 
 #include "foundation/strings.h"
 #include "platform/dataset.h"
+#include "platform/localpath.h"
+#include "platform/userinteraction.h"
 
+#include <QFontDialog>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLocale>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace tavo {
 
@@ -64,7 +77,7 @@ void TVekVcalendar::SetCell(int ACol, int ARow, const QString& AText)
     i->setText(AText);
     const bool header = ARow < FixedRows;
     const bool data = !header && ACol >= Axis.FixedCols;
-    i->setTextAlignment(data ? int(Qt::AlignRight | Qt::AlignVCenter) : int(Qt::AlignCenter));
+    i->setTextAlignment(data ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignCenter);
     if (data)
         i->setBackground(!AText.isEmpty() && AText != QLatin1String("0") ? QBrush(Qt::yellow) : QBrush());
 }
@@ -130,6 +143,206 @@ void TVekVcalendar::uitlijnen(bool AHeadersOnly)
     }
 }
 
+TVekVcalendar::Block TVekVcalendar::Selection() const
+{
+    Block b;
+    bool any = false;
+    for (const QTableWidgetSelectionRange& r : selectedRanges()) {
+        const int left = std::max(r.leftColumn(), Axis.FixedCols), top = std::max(r.topRow(), FixedRows);
+        if (r.rightColumn() < left || r.bottomRow() < top)
+            continue;
+        b.Left = any ? std::min(b.Left, left) : left;
+        b.Top = any ? std::min(b.Top, top) : top;
+        b.Right = any ? std::max(b.Right, r.rightColumn()) : r.rightColumn();
+        b.Bottom = any ? std::max(b.Bottom, r.bottomRow()) : r.bottomRow();
+        any = true;
+    }
+    if (!any)
+        b = {Axis.FixedCols, columnCount() - 1, FixedRows, rowCount() - 1};
+    return b;
+}
+
+int TVekVcalendar::Getwidth(int AColFirst, int AColLast) const
+{
+    int w = 0;
+    for (int c = AColFirst; c <= AColLast && c < columnCount(); ++c)
+        w += columnWidth(c);
+    return w;
+}
+
+int TVekVcalendar::Getheight(int ARowFirst, int ARowLast) const
+{
+    int h = 0;
+    for (int r = ARowFirst; r <= ARowLast && r < rowCount(); ++r)
+        h += rowHeight(r);
+    return h;
+}
+
+int TVekVcalendar::getMaxWidth(const Block& ABlock) const
+{
+    const QFontMetrics fm(font());
+    int widest = 0;
+    for (int c = ABlock.Left; c <= ABlock.Right; ++c)
+        for (int r = ABlock.Top; r <= ABlock.Bottom; ++r)
+            widest = std::max(widest, fm.horizontalAdvance(Cell(c, r)));
+    return widest;
+}
+
+int TVekVcalendar::getMaxHeight(const Block& ABlock) const
+{
+    const QFontMetrics fm(font());
+    for (int c = ABlock.Left; c <= ABlock.Right; ++c)
+        for (int r = ABlock.Top; r <= ABlock.Bottom; ++r)
+            if (!Cell(c, r).isEmpty())
+                return fm.height();
+    return 0;
+}
+
+double TVekVcalendar::GetScale(double AMaxWidth, double AMaxHeight) const
+{
+    const Block sel = Selection();
+    const int w = Getwidth(0, Axis.FixedCols - 1) + Getwidth(sel.Left, sel.Right);
+    const int h = Getheight(0, FixedRows - 1) + Getheight(sel.Top, sel.Bottom);
+    double scale = w > 0 ? AMaxWidth / w : 1.0;
+    if (h > 0)
+        scale = std::min(scale, AMaxHeight / h);
+    return scale;
+}
+
+void TVekVcalendar::PrintCell(QPointF AOffset, int ACol, int ARow, QPainter& ACanvas, double AscaleFact) const
+{
+    const double p = 1.0;
+    const QRectF cell(QPointF(AOffset.x() - p, AOffset.y() - p) * AscaleFact,
+                      QPointF(AOffset.x() + columnWidth(ACol) + p, AOffset.y() + rowHeight(ARow) + p) * AscaleFact);
+    ACanvas.drawRect(cell);
+    const QString text = Cell(ACol, ARow);
+    if (text.isEmpty())
+        return;
+    const double q = std::nearbyint(AscaleFact * p);
+    const QRectF box = cell.adjusted(q, q, -q, -q);
+    // day columns: numbers right-aligned in the lower header rows and below
+    Qt::Alignment align = Qt::AlignLeft;
+    if (ACol >= Axis.FixedCols)
+        align = ARow >= FixedRows - 2 ? Qt::AlignRight : Qt::AlignHCenter;
+    ACanvas.save();
+    ACanvas.setClipRect(box);
+    ACanvas.drawText(box, int(align | Qt::AlignTop), text);
+    ACanvas.restore();
+}
+
+void TVekVcalendar::printRange(const Block& ABlock, QPointF AOffset, QPainter& ACanvas, double AscaleFact) const
+{
+    const double p = 1.0;
+    QPointF at = AOffset;
+    for (int c = ABlock.Left; c <= ABlock.Right; ++c) {
+        at.setY(AOffset.y());
+        for (int r = ABlock.Top; r <= ABlock.Bottom; ++r) {
+            PrintCell(at, c, r, ACanvas, AscaleFact);
+            at.ry() += rowHeight(r) + p;
+        }
+        at.rx() += columnWidth(c) + p;
+    }
+}
+
+void TVekVcalendar::PrintSelOnScale(QPointF ABorderPoint, QPainter& ACanvas, double AscaleFact) const
+{
+    const double p = 1.0;
+    QPen pen = ACanvas.pen();
+    pen.setWidthF(p);
+    ACanvas.setPen(pen);
+    const QPointF start = ABorderPoint + QPointF(p, p);
+    const Block sel = Selection();
+    const Block corner{0, Axis.FixedCols - 1, 0, FixedRows - 1};
+    printRange(corner, start, ACanvas, AscaleFact);
+    // the selection right of and below the corner, one pen width further
+    const QPointF body(start.x() + Getwidth(0, Axis.FixedCols - 1) + Axis.FixedCols * p + p,
+                       start.y() + Getheight(0, FixedRows - 1) + FixedRows * p + p);
+    printRange(sel, body, ACanvas, AscaleFact);
+    printRange({sel.Left, sel.Right, 0, FixedRows - 1}, QPointF(body.x(), start.y()), ACanvas, AscaleFact);
+    printRange({0, Axis.FixedCols - 1, sel.Top, sel.Bottom}, QPointF(start.x(), body.y()), ACanvas, AscaleFact);
+}
+
+bool TVekVcalendar::PrintSelToFit(QPrinter& APrinter, const QMarginsF& ABorder) const
+{
+    QPainter painter;
+    if (!painter.begin(&APrinter))
+        return false;
+    const QRect page = APrinter.pageLayout().fullRectPixels(APrinter.resolution());
+    const double perMm = APrinter.resolution() / 25.4;
+    const QMarginsF m(ABorder.left() * perMm, ABorder.top() * perMm, ABorder.right() * perMm, ABorder.bottom() * perMm);
+    // the painter starts at the printable area; the margins count from the sheet's edge
+    const QRect paintable = APrinter.pageLayout().paintRectPixels(APrinter.resolution());
+    const double scale = GetScale(page.width() - m.left() - m.right(), page.height() - m.top() - m.bottom());
+    QFont f = font();
+    f.setPixelSize(std::max(1, int(std::lround(std::abs(QFontMetricsF(font()).height() * scale * 0.8)))));
+    painter.setFont(f);
+    const QPointF border(std::lround((m.left() - paintable.left()) / scale) + 1,
+                         std::lround((m.top() - paintable.top()) / scale) + 1);
+    PrintSelOnScale(border, painter, scale);
+    return painter.end();
+}
+
+TFormPrin::TFormPrin(QWidget* parent) : QDialog(parent), m_printer(std::make_unique<QPrinter>())
+{
+    setObjectName(QStringLiteral("FormPrin"));
+    setWindowTitle(QStringLiteral("Printerinstelling"));
+    auto* grid = new QGridLayout(this);
+    const auto box = [this](const QString& name, const QString& hint, int value) {
+        auto* b = new QSpinBox(this);
+        b->setObjectName(name);
+        b->setToolTip(hint);
+        b->setRange(-9999, 9999);
+        b->setValue(value);
+        b->setSuffix(QStringLiteral(" mm"));
+        return b;
+    };
+    EditTop = box(QStringLiteral("EditTop"), QStringLiteral("bovenmarge"), 30);
+    EditLeft = box(QStringLiteral("EditLeft"), QStringLiteral("linkermarge"), 30);
+    EditRight = box(QStringLiteral("EditRight"), QStringLiteral("rechtermarge"), 10);
+    EditBottom = box(QStringLiteral("EditBottom"), QStringLiteral("ondermarge"), 30);
+    auto* sheet = new QLabel(QStringLiteral("blad"), this);
+    sheet->setObjectName(QStringLiteral("Panelblad"));
+    sheet->setAlignment(Qt::AlignCenter);
+    sheet->setFrameShape(QFrame::Box);
+    sheet->setMinimumSize(120, 160);
+    sheet->setAutoFillBackground(true);
+    QPalette white = sheet->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    sheet->setPalette(white);
+    grid->addWidget(EditTop, 0, 1, Qt::AlignCenter);
+    grid->addWidget(EditLeft, 1, 0, Qt::AlignVCenter);
+    grid->addWidget(sheet, 1, 1);
+    grid->addWidget(EditRight, 1, 2, Qt::AlignVCenter);
+    grid->addWidget(EditBottom, 2, 1, Qt::AlignCenter);
+    auto* setup = new QPushButton(QStringLiteral("Setup"), this);
+    setup->setObjectName(QStringLiteral("BtnPrinterSetup"));
+    setup->setToolTip(QStringLiteral("Printer kiezen"));
+    connect(setup, &QPushButton::clicked, this, &TFormPrin::BtnPrinterSetupClick);
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    grid->addWidget(setup, 3, 0);
+    grid->addWidget(ok, 3, 2);
+}
+
+TFormPrin::~TFormPrin() = default;
+
+QMarginsF TFormPrin::Margins() const
+{
+    return QMarginsF(EditLeft->value(), EditTop->value(), EditRight->value(), EditBottom->value());
+}
+
+bool TFormPrin::HasPrinter() const
+{
+    return m_chosen || !QPrinterInfo::defaultPrinter().isNull();
+}
+
+void TFormPrin::BtnPrinterSetupClick()
+{
+    QPrintDialog dialog(m_printer.get(), this);
+    if (dialog.exec() == QDialog::Accepted)
+        m_chosen = true;
+}
+
 TFormKal::TFormKal(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormKal"));
@@ -159,10 +372,45 @@ TFormKal::TFormKal(QWidget* parent) : QDialog(parent)
         ButtonWeeks->setText(four ? QStringLiteral("1 week") : QStringLiteral("4 weken"));
     });
     button(QStringLiteral("smalst"), QStringLiteral("ButtonNarrow"), [this] { VekVcalendarW->uitlijnen(true); });
+    m_prin = new TFormPrin(this);
+    button(QStringLiteral("PrtFit"), QStringLiteral("ButtonPrtFit"), [this] { PrtFitClick(); })
+        ->setToolTip(QStringLiteral("Selectie passend afdrukken"));
+    button(QStringLiteral("Marges"), QStringLiteral("ButtonPrinterSettings"), [this] { m_prin->exec(); })
+        ->setToolTip(QStringLiteral("Marges en printer"));
+    button(QStringLiteral("Font"), QStringLiteral("ButtonFont"), [this] {
+        bool ok = false;
+        const QFont f = QFontDialog::getFont(&ok, VekVcalendarW->font(), this, QStringLiteral("Font"));
+        if (ok)
+            VekVcalendarW->setFont(f);
+    })->setToolTip(QStringLiteral("Lettertype van de kalender"));
     bar->addStretch(1);
     layout->addLayout(bar);
     layout->addWidget(VekVcalendarW, 1);
     resize(1000, 560);
+}
+
+bool TFormKal::PrtFitClick()
+{
+    QPrinter& printer = m_prin->Printer();
+    if (!m_prin->HasPrinter()) {
+        // no printer on this desktop: the page goes to a PDF file
+        FileDialogRequest request;
+        request.caption = QStringLiteral("Kalender afdrukken naar PDF");
+        request.fileName = QStringLiteral("kalender.pdf");
+        request.filter = QStringLiteral("PDF (*.pdf)|*.pdf");
+        request.defaultExt = QStringLiteral("pdf");
+        const QString file = CurrentUserInteraction().SaveFileName(request);
+        if (file.isEmpty())
+            return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(LocalPath(file));
+    }
+    printer.setPageOrientation(QPageLayout::Landscape);
+    if (!VekVcalendarW->PrintSelToFit(printer, m_prin->Margins())) {
+        ShowMessage(QStringLiteral("Afdrukken is mislukt"));
+        return false;
+    }
+    return true;
 }
 
 void TFormKal::move(int ADays)

@@ -7,9 +7,15 @@
 #include "drawingregister/weekcalendar.h"
 
 #include <QDialog>
+#include <QMarginsF>
 #include <QTableWidget>
 
+#include <memory>
+
+class QPainter;
+class QPrinter;
 class QPushButton;
+class QSpinBox;
 
 namespace tavo {
 
@@ -37,6 +43,59 @@ public:
     void uitlijnen(bool AHeadersOnly = false);
     QString Cell(int ACol, int ARow) const;
     void SetCell(int ACol, int ARow, const QString& AText);
+
+    // ---- printing a selected block with its headers ----
+    // A block of cells, all bounds inclusive.
+    struct Block
+    {
+        int Left = 0, Right = -1, Top = 0, Bottom = -1;
+    };
+    // The selected cells' bounding block below and right of the headers;
+    // the whole data block when nothing is selected.
+    Block Selection() const;
+    // Sum of the column widths, row heights of a range (0 when last < first).
+    int Getwidth(int AColFirst, int AColLast) const;
+    int Getheight(int ARowFirst, int ARowLast) const;
+    // The widest text and the highest text of a block (0 when empty).
+    int getMaxWidth(const Block& ABlock) const;
+    int getMaxHeight(const Block& ABlock) const;
+    // The scale that fits the headers and the selection in the room.
+    double GetScale(double AMaxWidth, double AMaxHeight) const;
+    // One cell framed at the offset (grid pixels), scaled.
+    void PrintCell(QPointF AOffset, int ACol, int ARow, QPainter& ACanvas, double AscaleFact) const;
+    // A block column by column from the offset; the offset after it.
+    void printRange(const Block& ABlock, QPointF AOffset, QPainter& ACanvas, double AscaleFact) const;
+    // The header corner, the selection, its header rows and title columns.
+    void PrintSelOnScale(QPointF ABorderPoint, QPainter& ACanvas, double AscaleFact) const;
+    // The selection fitted on a page of the printer within the margins
+    // (millimetres: left, top, right, bottom). False when printing failed.
+    bool PrintSelToFit(QPrinter& APrinter, const QMarginsF& ABorder) const;
+};
+
+// "Printerinstelling": the margins of the calendar's print-to-fit around a
+// picture of the sheet, and the printer it prints on.
+class TFormPrin : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFormPrin(QWidget* parent = nullptr);
+    ~TFormPrin() override;
+    // Left, top, right, bottom in millimetres.
+    QMarginsF Margins() const;
+    // The printer chosen with "Setup" (the system's default until then).
+    QPrinter& Printer() const { return *m_printer; }
+    // Whether a printer was chosen or the system has one.
+    bool HasPrinter() const;
+    void BtnPrinterSetupClick();
+
+    QSpinBox* EditTop = nullptr;
+    QSpinBox* EditLeft = nullptr;
+    QSpinBox* EditRight = nullptr;
+    QSpinBox* EditBottom = nullptr;
+
+private:
+    std::unique_ptr<QPrinter> m_printer;
+    bool m_chosen = false;
 };
 
 class TFormKal : public QDialog
@@ -50,12 +109,18 @@ public:
     // The earliest drawing date of the last fill (invalid when none).
     QDate Earliest() const { return m_earliest; }
 
+    // "PrtFit": the selection printed to fit within the margins of the
+    // printer settings; without a printer it goes to a chosen PDF file.
+    bool PrtFitClick();
+    TFormPrin* FormPrin() const { return m_prin; }
+
     TVekVcalendar* VekVcalendarW = nullptr;
     QPushButton* ButtonWeeks = nullptr;
 
 private:
     void move(int ADays);
     QDate m_earliest;
+    TFormPrin* m_prin = nullptr;
 };
 
 } // namespace tavo

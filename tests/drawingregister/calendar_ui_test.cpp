@@ -10,8 +10,13 @@
 
 #include "support/screenshot.h"
 
+#include <poppler-qt6.h>
+
 #include <QApplication>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
+#include <QSpinBox>
 
 using namespace tavo;
 using tavotest::TavoversieTest;
@@ -90,6 +95,41 @@ TEST_F(TavoversieTest, TheCalendarMarksDrawingsAndChangesOnTheirDays)
     kal->findChild<QPushButton*>("ButtonNarrow")->click();
     QApplication::processEvents();
     tavotest::saveScreenshot(*kal, "tavoversie-calendar");
+
+    // "PrtFit": the headers and the selected block fitted on one page
+    kal->findChild<QPushButton*>("ButtonWeeks")->click();
+    kal->findChild<QPushButton*>("ButtonYearBack")->click();
+    kal->FillCalendarFromDrawings(*startup.DataModule());
+    const int first = grid->Axis.getCol(QDate(2012, 3, 5));
+    ASSERT_GE(first, 0);
+    grid->setRangeSelected(QTableWidgetSelectionRange(k1, first, k1, first + 3), true);
+    const TVekVcalendar::Block sel = grid->Selection();
+    EXPECT_EQ(sel.Left, first);
+    EXPECT_EQ(sel.Right, first + 3);
+    EXPECT_EQ(sel.Top, k1);
+    EXPECT_EQ(sel.Bottom, k1);
+    const QString pdf = sandbox.root() + "/kalender.pdf";
+    if (QPrinterInfo::defaultPrinter().isNull()) {
+        answers.AnswerSaveFile(pdf);
+        EXPECT_TRUE(kal->PrtFitClick());
+    } else {
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        EXPECT_TRUE(grid->PrintSelToFit(printer, kal->FormPrin()->Margins()));
+    }
+    std::unique_ptr<Poppler::Document> doc = Poppler::Document::load(pdf);
+    ASSERT_TRUE(doc);
+    ASSERT_EQ(doc->numPages(), 1);
+    const QString text = doc->page(0)->text(QRectF());
+    for (const char* wanted : {"1002", "K1", "X", "A", "5-3-2012"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(wanted))) << wanted << " in " << text.toStdString();
+    EXPECT_FALSE(text.contains("K2")) << "only the selected row";
+    if (const QString dir = qEnvironmentVariable("TAVO_SCREENSHOT_DIR"); !dir.isEmpty())
+        doc->page(0)->renderToImage(60, 60).save(dir + "/tavoversie-calendar-print.png");
+    EXPECT_EQ(kal->FormPrin()->Margins(), QMarginsF(30, 30, 10, 30));
+    QApplication::processEvents();
+    tavotest::saveScreenshot(*kal->FormPrin(), "tavoversie-printer-settings");
 }
 
 } // namespace
