@@ -428,6 +428,9 @@ void TFormKal::FillCalendarFromDrawings(TDataModLodraDAC& ADM)
             grid->SetCell(col, row, QString());
     // The title columns hold the drawing; the days start after them.
     grid->Axis.FixedCols = fixedCols;
+    for (int row = 0; row < fixedRows; ++row)
+        for (int col = 0; col < fixedCols; ++col)
+            grid->SetCell(col, row, QString());
     grid->CalFill();
     grid->SetCell(0, 0, field(ADM.TablePrnr, "prnr"));
     grid->SetCell(1, 0, field(ADM.TablePrnr, "promschr"));

@@ -98,8 +98,7 @@ TEST_F(TavoversieTest, TheCalendarMarksDrawingsAndChangesOnTheirDays)
 
     // "PrtFit": the headers and the selected block fitted on one page
     kal->findChild<QPushButton*>("ButtonWeeks")->click();
-    kal->findChild<QPushButton*>("ButtonYearBack")->click();
-    kal->FillCalendarFromDrawings(*startup.DataModule());
+    window->findChild<QAction*>("ActionCalendarFirst")->trigger();
     const int first = grid->Axis.getCol(QDate(2012, 3, 5));
     ASSERT_GE(first, 0);
     grid->setRangeSelected(QTableWidgetSelectionRange(k1, first, k1, first + 3), true);
