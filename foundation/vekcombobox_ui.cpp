@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTimer>
 
 namespace tavo {
 
@@ -74,7 +75,15 @@ TVekComboboxList::TVekComboboxList(QWidget* parent) : QComboBox(parent)
     connect(lineEdit(), &QLineEdit::textEdited, this, [this] { Change(); });
     // Picking an item from the list is an edit of the text as well: it leaves
     // one item and so completes.
-    connect(this, qOverload<int>(&QComboBox::activated), this, [this] { Change(); });
+    // Qt also reports an item as activated when the text box merely loses the
+    // focus while holding an item's text (a page switch moving the focus):
+    // that is no pick and must not open the project again.
+    connect(this, qOverload<int>(&QComboBox::activated), this, [this] {
+        const bool pick = m_listPick || lineEdit()->hasFocus();
+        m_listPick = false;
+        if (pick)
+            Change();
+    });
     // Keys typed while the list is open go on into the text.
     view()->installEventFilter(this);
 }
@@ -176,6 +185,17 @@ void TVekComboboxList::showPopup()
     if (count() > 0 && count() < maxVisibleItems())
         setMaxVisibleItems(count());
     QComboBox::showPopup();
+}
+
+void TVekComboboxList::hidePopup()
+{
+    // A pick in the open list closes it and is then reported as activated,
+    // in the same pass of the event loop.
+    if (view()->isVisible()) {
+        m_listPick = true;
+        QTimer::singleShot(0, this, [this] { m_listPick = false; });
+    }
+    QComboBox::hidePopup();
 }
 
 void TVekComboboxList::Change()

@@ -45,6 +45,7 @@ public:
     void DropDown();
 
     void showPopup() override;
+    void hidePopup() override;
 
 signals:
     // Typing has left exactly one item; the text is now that item.
@@ -63,6 +64,7 @@ private:
 
     QStringList m_allItems;
     QString m_itemFilterSet;
+    bool m_listPick = false; // a mouse or Enter pick in the open list
 };
 
 } // namespace tavo

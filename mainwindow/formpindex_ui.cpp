@@ -1,4 +1,5 @@
 #include "mainwindow/formpindex_ui.h"
+#include "mainwindow/textsearchbar_ui.h"
 #include "mainwindow/browserpage_ui.h"
 #include "mainwindow/portalmenu_ui.h"
 #include "mainwindow/htmltools_ui.h"
@@ -78,6 +79,8 @@
 #include "platform/userinteraction.h"
 #include "platform/pathdelimiters.h"
 #include "settings/streamnames.h"
+
+#include <algorithm>
 
 #include <QAction>
 #include <QActionGroup>
@@ -570,6 +573,13 @@ void TFormPIndex::createTextSearch()
     ConnectFieldSearchDialog(*m_formDBTextSearch, *m_textSearch, *GridPage, ComboboxTextSearch);
     connect(ComboboxTextSearch, &QComboBox::editTextChanged, m_textSearch,
             [this] { m_textSearch->ComboboxTextSearchChange(); });
+    TTextSearchBarParts bar;
+    bar.search = m_textSearch;
+    bar.box = ComboboxTextSearch;
+    bar.portal = &m_portal;
+    bar.previewAction = m_preview.ActionPreviewShow;
+    bar.clearSortMark = [this] { m_panels.ClearGridSortMark(); };
+    m_textSearchBar = new TTextSearchBar(bar, this);
 }
 
 // What the document names read of the window: the stream label, the
@@ -1074,6 +1084,62 @@ void TFormPIndex::buildTopBars()
     });
     ToolBarProject->addAction(correspondence);
     m_streamActions << correspondence;
+    // The office's further streams; which of them show is the user's menu
+    // choice (the letters F to O of the menu options).
+    struct MoreStream
+    {
+        const char* action;
+        const char* caption;
+        const char* icon;
+        std::function<void(TStreams&, unsigned keys)> run;
+    };
+    const MoreStream more[] = {
+        {"ActionActiviteiten", "Activiteiten", "view-calendar-tasks", [](TStreams& s, unsigned) { s.ActionActiviteiten(); }},
+        {"ActionUrenopgave", "Urenopgave", "appointment-new", [](TStreams& s, unsigned) { s.ActionUrenopgave(); }},
+        {"ActionOpdrachten", "Opdrachten", "document-properties", [](TStreams& s, unsigned) { s.ActionOpdrachten(); }},
+        {"ActionDeclaraties", "Declaraties", "document-edit", [](TStreams& s, unsigned) { s.ActionDeclaraties(); }},
+        {"ActionBudgetten", "Budgetten", "accessories-calculator", [](TStreams& s, unsigned) { s.ActionBudgetten(); }},
+        {"ActionKostenverloop", "Business Information", "office-chart-line",
+         [](TStreams& s, unsigned) { s.ActionKostenverloop(); }},
+        {"ActionPlanning", "Planning", "x-office-calendar", [](TStreams& s, unsigned) { s.ActionPlanning(); }},
+        {"ActionFoto", "Foto's", "image-x-generic", [](TStreams& s, unsigned) { s.ActionFoto(); }},
+        {"ActionWebsite", "website", "internet-web-browser",
+         [](TStreams& s, unsigned keys) { s.ActionWebsite(StreamKeys(keys)); }},
+        {"ActionProjectRSS", "RSS Project", "application-rss+xml", [](TStreams& s, unsigned) { s.ActionProjectRSS(); }},
+    };
+    // They sit under one "Meer" button, so that the bar fits a 1280 pixel
+    // wide screen with every stream switched on.
+    auto* moreMenu = new QMenu(this);
+    moreMenu->setObjectName(QStringLiteral("MenuMoreStreams"));
+    auto* moreButton = new QToolButton(ToolBarProject);
+    moreButton->setObjectName(QStringLiteral("BtnMoreStreams"));
+    moreButton->setText(QStringLiteral("Meer"));
+    moreButton->setToolTip(QStringLiteral("Meer stromen"));
+    moreButton->setIcon(QIcon::fromTheme(QStringLiteral("view-more")));
+    moreButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    moreButton->setPopupMode(QToolButton::InstantPopup);
+    moreButton->setMenu(moreMenu);
+    for (const MoreStream& m : more) {
+        auto* action = new QAction(QIcon::fromTheme(QString::fromLatin1(m.icon)), QString::fromUtf8(m.caption), this);
+        action->setObjectName(QString::fromLatin1(m.action));
+        action->setCheckable(true);
+        group->addAction(action);
+        const auto run = m.run;
+        connect(action, &QAction::triggered, this, [this, run] {
+            if (m_streams)
+                run(*m_streams, streamKeys());
+        });
+        moreMenu->addAction(action);
+        m_streamActions << action;
+    }
+    QAction* moreAction = ToolBarProject->addWidget(moreButton);
+    moreAction->setObjectName(QStringLiteral("ActionMoreStreams"));
+    const auto showMore = [moreMenu, moreAction] {
+        const QList<QAction*> actions = moreMenu->actions();
+        moreAction->setVisible(std::any_of(actions.begin(), actions.end(), [](QAction* a) { return a->isVisible(); }));
+    };
+    for (QAction* action : moreMenu->actions())
+        connect(action, &QAction::visibleChanged, this, showMore);
     // "Projecten": the projects stream; its menu holds the project commands.
     ActionProjecten = new QAction(QIcon::fromTheme(QStringLiteral("folder")), QStringLiteral("Projecten"), this);
     ActionProjecten->setObjectName(QStringLiteral("ActionProjecten"));

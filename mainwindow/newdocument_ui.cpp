@@ -219,4 +219,9 @@ void TNewDocument::BitBtnCancelCreateDocClick()
     m_create->setText(QStringLiteral("Create"));
 }
 
+void TNewDocument::SetCreateCaption(const QString& caption)
+{
+    m_create->setText(caption);
+}
+
 } // namespace tavo

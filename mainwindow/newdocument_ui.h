@@ -46,6 +46,8 @@ public:
     void ActionNewDocumentExecute();
     void BitBtnCreateDocClick();
     void BitBtnCancelCreateDocClick();
+    // The caption of the create button ("Create" on a new stream).
+    void SetCreateCaption(const QString& caption);
 
 private:
     void status(const QString& text);

@@ -5,20 +5,29 @@
 #include "foundation/dbgrid_ui.h"
 #include "foundation/vekcombobox_ui.h"
 #include "mainwindow/folderpanel_ui.h"
+#include "mainwindow/documentnames.h"
 #include "mainwindow/formpindex_ui.h"
+#include "mainwindow/newdocument_ui.h"
+#include "mainwindow/textsearchbar_ui.h"
 #include "mainwindow/storagelocations_ui.h"
 #include "platform/dataset.h"
+#include "platform/localpath.h"
 #include "settings/clouds.h"
+#include "settings/projectarchive.h"
+#include "settings/streamnames.h"
 #include "settings/globals.h"
 #include "settings/programlog.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QToolBar>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QToolBox>
 
@@ -62,6 +71,29 @@ void TWindowPanels::PageControlMainSet()
         m_w.PageControlMain->setCurrentIndex(0);
 }
 
+void TWindowPanels::UncheckFilterAction()
+{
+    SetFilterActionChecked(false);
+}
+
+void TWindowPanels::SetFilterActionChecked(bool checked)
+{
+    if (m_w.m_textSearchBar)
+        m_w.m_textSearchBar->ShowFilterSwitch(checked);
+}
+
+void TWindowPanels::ToolBarProjectRelayout()
+{
+    // One pixel wider and back: the tool bar lays its buttons out again.
+    QToolBar* bar = m_w.ToolBarProject;
+    const int width = bar->width();
+    bar->resize(width + 1, bar->height());
+    bar->resize(width, bar->height());
+    bar->updateGeometry();
+}
+
+// The window shows no separate locations grid: the projects register itself
+// holds the storage columns, so there is nothing to show or hide.
 void TWindowPanels::SetLocationsGridVisible(bool) {}
 
 void TWindowPanels::SetRecordAreaEnabled(bool enabled)
@@ -74,9 +106,26 @@ void TWindowPanels::SetDropPanelVisible(bool visible)
     m_w.PanelDragDrop->setVisible(visible);
 }
 
-void TWindowPanels::SetMailSelectionEnabled(bool) {}
-void TWindowPanels::SetNewDocumentEnabled(bool) {}
-void TWindowPanels::SetCreateDocumentCaption(const QString&) {}
+void TWindowPanels::SetMailSelectionEnabled(bool enabled)
+{
+    // The mail commands over the grid's selection, wherever they are built.
+    for (QAction* action : m_w.findChildren<QAction*>(QStringLiteral("MailSelectie1")))
+        action->setEnabled(enabled);
+}
+
+void TWindowPanels::SetNewDocumentEnabled(bool enabled)
+{
+    // "Nieuw Document" first shows the outgoing register itself, so beside
+    // the incoming register it stays available too.
+    if (m_w.m_newDocument)
+        m_w.m_newDocument->NewButton()->setEnabled(enabled || StreamLabel() == QLatin1String(kStreamIngekomen));
+}
+
+void TWindowPanels::SetCreateDocumentCaption(const QString& caption)
+{
+    if (m_w.m_newDocument)
+        m_w.m_newDocument->SetCreateCaption(caption);
+}
 
 void TWindowPanels::SetFolderBoxItems(const QStringList& items)
 {
@@ -124,7 +173,21 @@ void TWindowPanels::FillTextSearchBox(Dataset& dataset, int fieldIndex)
     m_w.ComboboxTextSearch->setEditText(text);
 }
 
-void TWindowPanels::FlushKeyboardMessages() {}
+void TWindowPanels::FlushKeyboardMessages()
+{
+    // Keys typed ahead while the rows were fetched (a held arrow key) are
+    // dropped, so the grid does not run on past the new first row.
+    struct KeyEater : QObject {
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            const QEvent::Type type = event->type();
+            return type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride;
+        }
+    } eater;
+    qApp->installEventFilter(&eater);
+    QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers);
+    qApp->removeEventFilter(&eater);
+}
 
 bool TWindowPanels::ContactOnlyThisProject() const
 {
@@ -149,12 +212,34 @@ void TWindowPanels::LeftTabSet(int index)
         m_w.AdvNavBar1->setCurrentIndex(index);
 }
 
-QString TWindowPanels::ProjectFolderFromDirsList(const QString&)
+QString TWindowPanels::ProjectFolderFromDirsList(const QString& name)
 {
-    return {};
+    const TFolderTemplates templates = ReadFolderTemplates();
+    return tavo::ProjectFolderFromDirsList(name, [&templates](const QString& key, QString& value) {
+        for (const TFolderTemplate& row : templates)
+            if (row.first.compare(key, Qt::CaseInsensitive) == 0) {
+                value = row.second;
+                return true;
+            }
+        return false;
+    });
 }
 
-void TWindowPanels::SetShellFolder(const QString&) {}
+void TWindowPanels::SetShellFolder(const QString& folder)
+{
+    if (m_w.FolderPanel)
+        m_w.FolderPanel->SelectFolder(folder);
+}
+
+void TWindowPanels::ShellFolderUp()
+{
+    if (!m_w.FolderPanel)
+        return;
+    const QString shown = m_w.FolderPanel->SelectedFolder();
+    QDir dir(LocalPath(shown));
+    if (!shown.isEmpty() && dir.cdUp())
+        m_w.FolderPanel->SelectFolder(dir.absolutePath());
+}
 void TWindowPanels::ListViewPicturesShow(const QString&) {}
 void TWindowPanels::ActionImageBrowseExecute() {}
 

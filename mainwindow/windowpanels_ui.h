@@ -23,9 +23,9 @@ public:
     // ---- StreamServices ----
     QString StreamLabel() const override;
     void SetStreamLabel(const QString& text) override;
-    void UncheckFilterAction() override {}
+    void UncheckFilterAction() override;
     QString ActivePageCaption() const override;
-    void ToolBarProjectRelayout() override {}
+    void ToolBarProjectRelayout() override;
     void SetStreamActionChecked(const QString& actionName, bool checked) override;
     void ShowGridPage() override;
     void PageControlMainSet() override;
@@ -44,7 +44,7 @@ public:
     void LeftTabSet(int index) override;
     QString ProjectFolderFromDirsList(const QString& name) override;
     void SetShellFolder(const QString& folder) override;
-    void ShellFolderUp() override {}
+    void ShellFolderUp() override;
     void ListViewPicturesShow(const QString& folder) override;
     void ActionImageBrowseExecute() override;
 
@@ -73,7 +73,7 @@ public:
     void ClearGridSelection() override;
     bool NavigatorEnabled() const override;
     bool ShowRecordChecked() const override;
-    void SetFilterActionChecked(bool) override {}
+    void SetFilterActionChecked(bool checked) override;
     void BindMemo(const QString& fieldName, bool visible) override;
     bool MemoVisible() const override;
 

@@ -201,22 +201,22 @@ void TPagesDlg::SetFolderTemplates(const QList<QPair<QString, QString>>& templat
 
 QString TPagesDlg::AppValuesFile() const
 {
-    return PathJoin(GetVekAllUsersAppDataPath(), QString::fromLatin1(kAppValuesFileName));
+    return AppValuesFilePath();
 }
 
 void TPagesDlg::loadFolderTemplates()
 {
     // The office's own folder set, when it has one; else the starting rows.
-    const QString file = AppValuesFile();
-    QString text;
-    if (!ReadSettingsText(file, text)) {
+    bool found = false;
+    const TFolderTemplates templates = ReadFolderTemplates(&found);
+    if (!found) {
         if (FolderTemplates().isEmpty())
-            SetFolderTemplates(DefaultFolderTemplates());
-        ShowMessage(QStringLiteral("Configuration Error: File (%1) not found: creating Projects will fail!").arg(file));
+            SetFolderTemplates(templates);
+        ShowMessage(QStringLiteral("Configuration Error: File (%1) not found: creating Projects will fail!")
+                        .arg(AppValuesFile()));
         return;
     }
-    const TFolderTemplates templates = FolderTemplatesFromLines(text.split(QRegularExpression(QStringLiteral("\r?\n"))));
-    SetFolderTemplates(templates.isEmpty() ? DefaultFolderTemplates() : templates);
+    SetFolderTemplates(templates);
 }
 
 bool TPagesDlg::saveFolderTemplates()

@@ -1,6 +1,9 @@
 #include "settings/projectarchive.h"
 
 #include "settings/clouds.h"
+#include "settings/pathgetters.h"
+#include "settings/settingsdialog.h"
+#include "foundation/pathtemplates.h"
 
 #include "foundation/formatsettings.h"
 #include "foundation/strings.h"
@@ -13,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QStandardPaths>
 
@@ -65,6 +69,22 @@ TFolderTemplates FolderTemplatesFromLines(const QStringList& lines)
             templates.append({line.left(eq), line.mid(eq + 1)});
     }
     return templates;
+}
+
+QString AppValuesFilePath()
+{
+    return PathJoin(GetVekAllUsersAppDataPath(), QString::fromLatin1(kAppValuesFileName));
+}
+
+TFolderTemplates ReadFolderTemplates(bool* found)
+{
+    QString text;
+    const bool read = ReadSettingsText(AppValuesFilePath(), text);
+    const TFolderTemplates templates =
+        read ? FolderTemplatesFromLines(text.split(QRegularExpression(QStringLiteral("\r?\n")))) : TFolderTemplates();
+    if (found)
+        *found = read;
+    return templates.isEmpty() ? DefaultFolderTemplates() : templates;
 }
 
 bool IsProgramTemplate(const QString& value)

@@ -31,6 +31,11 @@ TFolderTemplates DefaultFolderTemplates();
 // "name=template" lines and back; lines without "=" are left out.
 QStringList FolderTemplateLines(const TFolderTemplates& templates);
 TFolderTemplates FolderTemplatesFromLines(const QStringList& lines);
+// The office's folder list file (AppValues.txt in the all-users data folder).
+QString AppValuesFilePath();
+// The office's folder list; *found false (and the starting rows) when its
+// file cannot be read or holds no row.
+TFolderTemplates ReadFolderTemplates(bool* found = nullptr);
 
 // A template that names a program (".EXE" in any case), not a folder.
 bool IsProgramTemplate(const QString& value);

@@ -2,6 +2,7 @@
 #include "foundation/vekcombobox_ui.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QPainter>
@@ -214,6 +215,30 @@ TEST_F(VekCombobox, PickingFromTheListCompletes)
     EXPECT_EQ(completed.count(), 1);
     EXPECT_TRUE(combo.lineEdit()->text().startsWith("123"));
     EXPECT_EQ(combo.VisibleItems().size(), 1);
+}
+
+// Losing the focus while the box holds an item's text is no pick: a page
+// switch elsewhere in the window must not open the project again.
+TEST_F(VekCombobox, LosingTheFocusOnAnItemsTextCompletesNothing)
+{
+    QLineEdit other;
+    other.show();
+    CompleteCounter completed(combo);
+    type("1234");
+    ASSERT_EQ(completed.count(), 1);
+    QApplication::setActiveWindow(&combo);
+    combo.lineEdit()->setFocus();
+    QApplication::processEvents();
+    {
+        // The box shows the item without being the current one, as after an
+        // owner set its text.
+        const QSignalBlocker quiet(&combo);
+        combo.setCurrentIndex(-1);
+        combo.lineEdit()->setText("1234 School");
+    }
+    other.setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(completed.count(), 1);
 }
 
 } // namespace
