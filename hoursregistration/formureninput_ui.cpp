@@ -1,5 +1,7 @@
 #include "hoursregistration/formureninput_ui.h"
 
+#include "foundation/recordeditor_ui.h"
+
 #include "hoursregistration/formdataselect_ui.h"
 #include "hoursregistration/formkcodes_ui.h"
 #include "hoursregistration/formurenitem_ui.h"
@@ -248,6 +250,12 @@ void TFormUrenInput::buildLayout()
     m_quickRefresh->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
     m_quickRefresh->setToolTip(QStringLiteral("Snelkeuzelijst verversen"));
     buttons->addWidget(m_quickRefresh);
+    m_test = new QPushButton(QStringLiteral("Add Item"), right);
+    m_test->setObjectName(QStringLiteral("BtnTest"));
+    m_test->setToolTip(QStringLiteral("Test: nieuwe opgave over de selectie (expert)"));
+    m_test->setVisible(Globals().ExpertMode);
+    connect(m_test, &QPushButton::clicked, this, &TFormUrenInput::ActionAddItemExecute);
+    buttons->addWidget(m_test);
     rightLayout->addLayout(buttons);
     buildSelectionPanel(right, rightLayout);
     row->addWidget(right);
@@ -268,6 +276,13 @@ void TFormUrenInput::buildLayout()
     m_importAction->setToolTip(QStringLiteral("Geplakte regels als uren toevoegen (expert)"));
     connect(m_importAction, &QAction::triggered, this, &TFormUrenInput::ActionMemoImportExecute);
     m_grid->addAction(m_importAction);
+    m_editRecordAction = new QAction(QStringLiteral("E&dit Record"), m_grid);
+    m_editRecordAction->setObjectName(QStringLiteral("ActionEditRecord"));
+    m_editRecordAction->setShortcut(Qt::Key_F2);
+    m_editRecordAction->setShortcutContext(Qt::WidgetShortcut);
+    m_editRecordAction->setToolTip(QStringLiteral("De huidige urenopgave wijzigen (expert)"));
+    connect(m_editRecordAction, &QAction::triggered, this, &TFormUrenInput::EditHoursRecord);
+    m_grid->addAction(m_editRecordAction);
     outer->addWidget(m_grid);
     setCentralWidget(central);
 
@@ -469,6 +484,8 @@ void TFormUrenInput::EmployeeSelect(const QString& pers)
     m_budgetsAction->setEnabled(m_management);
     m_overviewAction->setEnabled(m_management);
     m_importAction->setEnabled(Globals().ExpertMode && !m_readOnly);
+    m_editRecordAction->setEnabled(Globals().ExpertMode && !m_readOnly);
+    m_test->setVisible(Globals().ExpertMode);
     m_new->setEnabled(!m_readOnly);
     ShowWeekOf(m_calendar->selectedDate());
     QuickListBuild();
@@ -619,6 +636,34 @@ void TFormUrenInput::ActionAddOpgvExecute()
         m_planner->SetSelection(m_planner->SelPosition(), from, to);
     }
     DBPlanner1ItemInsert(m_planner->SelPosition(), from, to);
+}
+
+bool TFormUrenInput::ActionAddItemExecute()
+{
+    if (!Globals().ExpertMode)
+        return false;
+    TraceLine(QStringLiteral("New Item"));
+    m_panels[0]->setText(QStringLiteral("Test Popup change"));
+    return DBPlanner1ItemInsert(m_planner->SelPosition(), m_planner->SelBegin(), m_planner->SelEnd());
+}
+
+int TFormUrenInput::EditHoursRecord()
+{
+    Dataset& ds = m_dm.QueryUrenOpgv;
+    if (!Globals().ExpertMode || m_readOnly || !ds.Active() || ds.IsEmpty())
+        return QDialog::Rejected;
+    if (!m_recordEditor)
+        m_recordEditor = new TFormDBEdit(this);
+    m_recordEditor->setWindowTitle(QStringLiteral("Wijzig urenopgave"));
+    m_recordEditor->resize(m_recordEditor->width(), 310);
+    // times, project, cost code, description, kilometres and expenses; the
+    // key, the employee and the computed hours and costs stay as they are
+    const int result = m_recordEditor->EditRecord(ds, 0, QStringLiteral("aBCDEfGhIJklm"));
+    m_panels[0]->setText(result == QDialog::Accepted ? QStringLiteral("Edited finished")
+                                                     : QStringLiteral("Editing canceled"));
+    if (result == QDialog::Accepted)
+        QueryUrenOpgvUpdate();
+    return result;
 }
 
 bool TFormUrenInput::DBPlanner1ItemInsert(int position, int fromCell, int toCell)

@@ -82,6 +82,12 @@ public:
     // that fails ends the import. Returns the number stored.
     void ActionMemoImportExecute();
     int MemoImport(const QStringList& lines);
+    // The test button "Add Item" (expert mode): a new entry over the
+    // planner's selection, as a planner insert does.
+    bool ActionAddItemExecute();
+    // "E&dit Record" (F2, expert mode): the current hours row in the record
+    // editor; the row passes the same checks as a booking.
+    int EditHoursRecord();
 
     // Expert mode (Ctrl+Shift+E): the log, the hours grid and management.
     void ExpertModeApply(bool on);
@@ -225,6 +231,9 @@ private:
     QAction* m_overviewAction = nullptr;
     QAction* m_levelUp = nullptr;
     QAction* m_importAction = nullptr;
+    QAction* m_editRecordAction = nullptr;
+    QPushButton* m_test = nullptr;
+    class TFormDBEdit* m_recordEditor = nullptr;
     QAction* m_levelDown = nullptr;
     class TFormDataselect* m_dataselect = nullptr;
     class TFormKcodes* m_kcodes = nullptr;

@@ -8,6 +8,7 @@
 #include "settings/globals.h"
 #include "hoursregistration/formureninput_ui.h"
 #include "foundation/dbgrid_ui.h"
+#include "foundation/recordeditor_ui.h"
 #include "hoursregistration/hoursdemo.h"
 #include "hoursregistration/weekplanner_ui.h"
 
@@ -35,6 +36,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTableView>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -835,4 +837,49 @@ TEST_F(WeekWindow, ProjectNamesComeFromTheMainProgram)
     EXPECT_EQ(firstColumn("select promschr from planproj where prnr in ('1001', '1003') order by prnr"),
               (QStringList{"Woonhuis De Linde, fase 2", "Renovatie basisschool"}));
     EXPECT_TRUE(ui.MessageTexts().contains("Projectnummer niet in TAVO :1003")) << ui.MessageTexts().join("|").toStdString();
+}
+
+// Expert mode shows the test button, which books over the planner's
+// selection, and "Edit Record" (F2) on the hours grid, which changes the
+// editable fields of the current row only.
+TEST_F(WeekWindow, ExpertTestButtonAndRecordEditor)
+{
+    auto w = open("PK");
+    auto* test = w->findChild<QPushButton*>("BtnTest");
+    ASSERT_TRUE(test);
+    EXPECT_FALSE(test->isVisible());
+    EXPECT_FALSE(w->ActionAddItemExecute());
+    QAction* expert = w->findChild<QAction*>("ActionExpert");
+    expert->trigger();
+    EXPECT_TRUE(test->isVisible());
+
+    choose(*w, "ComboBoxListPrnr", "1001");
+    choose(*w, "ComboBoxListKcode", "20");
+    w->Planner()->SetSelection(6, 40, 44);
+    test->click();
+    EXPECT_EQ(w->findChild<QLabel*>("StatusPanel0")->text(), "Test Popup change");
+    EXPECT_EQ(firstColumn("select concat(startdt, '|', einddt, '|', prnr, '|', kcode) from urenopgv "
+                          "where startdt >= '2026-12-20'"),
+              QStringList{"2026-12-20 10:00:00|2026-12-20 11:00:00|1001|20"});
+
+    ASSERT_TRUE(module.QueryUrenOpgv.Locate("omschr", "Gevelstudie"));
+    QTimer::singleShot(0, w.get(), [&] {
+        auto* editor = w->findChild<TFormDBEdit*>();
+        ASSERT_TRUE(editor && editor->isVisible());
+        EXPECT_EQ(editor->windowTitle(), "Wijzig urenopgave");
+        EXPECT_TRUE(editor->Editor().RowEditable(6)) << "omschr";
+        EXPECT_FALSE(editor->Editor().RowEditable(5)) << "pers";
+        EXPECT_FALSE(editor->Editor().RowEditable(7)) << "uren";
+        editor->StringGridDB->item(6, 1)->setText("Gevelstudie noord");
+        tavotest::saveScreenshot(*editor, "tavoureninput-record-editor");
+        editor->BitBtn1->click();
+    });
+    EXPECT_EQ(w->findChild<QAction*>("ActionEditRecord")->isEnabled(), true);
+    EXPECT_EQ(w->EditHoursRecord(), QDialog::Accepted);
+    EXPECT_EQ(w->findChild<QLabel*>("StatusPanel0")->text(), "Edited finished");
+    EXPECT_EQ(firstColumn("select concat(pers, '|', omschr) from urenopgv where omschr like 'Gevelstudie%'"),
+              QStringList{"PK|Gevelstudie noord"});
+    expert->trigger();
+    EXPECT_FALSE(test->isVisible());
+    EXPECT_FALSE(w->findChild<QAction*>("ActionEditRecord")->isEnabled());
 }
