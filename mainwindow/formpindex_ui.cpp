@@ -1795,6 +1795,15 @@ void TFormPIndex::createTreePanes()
     h.OpenFile = [](const QString& file) { return ShellOpen(file); };
     h.ShowFolder = [](const QString& folder) { return ShellOpen(folder); };
     h.BrowserTitle = [this] { return m_browser.LastPageTitle; };
+    h.AddToImportList = [this](const QString& file) {
+        if (m_importList)
+            m_importList->ListViewDropAdd1File(file);
+    };
+    h.AuxiliaryForm = [this](const QString& formClass) {
+        return AuxiliaryFormLocator ? AuxiliaryFormLocator(formClass) : nullptr;
+    };
+    if (QAction* importRss = m_portal.Command(QStringLiteral("ActionVTnewsImportRSS")))
+        GridPage->PopupMenuDBGrid->addAction(importRss);
     if (m_streams && m_datamodule) {
         m_portal.Attach(Parts(), m_streams.get(), GridPage->DBGrid1, &m_datamodule->QueryTavo);
         // A stream's themes: the search box's list after its query ran.

@@ -56,4 +56,55 @@ struct TRssExportChannel
 QStringList VTnews2RSSExport(const TLinkTree& tree, const TVTNode* from, const TRssExportChannel& channel,
                              int* count = nullptr);
 
+// The BIM model gallery: as the thumbnail gallery, but every item that is no
+// Bootstrap description is the model item under the root link.
+QString VTBimGallery(const TLinkTree& tree, const QString& templateText, const QString& rootLink);
+
+// One text per checked node from the node on: a leaf gives its description;
+// a node with children gives, per checked child, the child's description
+// with "#TITLE#", "#DESCRIPTION#" and "#LINK#" of that child filled in.
+QStringList VTHtmlComposite(const TLinkTree& tree, const TVTNode* node);
+
+// The lightbox item of a picture file and the gallery of a list of them
+// ("#TITLE#" the first file's folder, "#TITLETEXT#" that folder and the
+// count). "Geen afbeeldingen om te vertonen" for no files or no template.
+QString MediaGalleryItem(const QString& file);
+QString MediaGalleryFromList(const QStringList& files, const QString& templateText);
+
+// "Maak Kaart": a page with a file-type icon per checked item, linking the
+// item, placed by its depth (top) and its position among its siblings.
+QStringList VTnews2Map(const TLinkTree& tree);
+
+// One line per node from the node over its following siblings: as many tabs
+// as its level, then its title.
+QStringList VTTreeviewLines(const TVTNode* from);
+
+// The variable items ("#NAME#=value") met from the node back over its
+// previous siblings and up over its parents, the first top-level item not
+// included; nearest first.
+QStringList VTree2Varlist(const TLinkTree& tree, const TVTNode* node);
+bool VTIsVariableItem(const TVTNode* node);
+
+// The selected nodes in tree order as text lines of the format (placeholders
+// of the node filled); an empty format is title, a tab and the link.
+QStringList VTSelectedToText(const TLinkTree& tree, const QString& format = {});
+
+// Whether the description begins with a thumbnail block; the thumbnail
+// template put in front of the descriptions of the selected nodes that have
+// none (the number changed).
+bool VTHasThumbnail(const TVTNode* node);
+int VTSelectedToThumbnailItems(TLinkTree& tree);
+
+// The layout switches of the HTML exports and the picture that shows them:
+// 132 less 1 without "Als lijst", 4 without "Omschrijving", 2 without
+// "Headers getrapt"; the layout command steps through them.
+struct TVTExportLayout
+{
+    bool asList = false;
+    bool headers = true;
+    bool description = true;
+};
+int VTlayoutImageIndex(const TVTExportLayout& layout);
+TVTExportLayout VTlayoutNext(int imageIndex);
+
 } // namespace tavo

@@ -28,16 +28,28 @@
 #include "webportal/htmlexports.h"
 #include "webportal/treefiles.h"
 #include "webportal/treeimports.h"
+#include "webportal/treetable.h"
+#include "webportal/portalpublishing_ui.h"
+#include "ftppublisher/formtavoftp_ui.h"
+#include "webportal/linkeddocs.h"
+#include "communication/auxdialogs_ui.h"
+#include "communication/formqr_ui.h"
+#include "database/templatefill.h"
+#include "foundation/files.h"
+#include "foundation/stringgrid.h"
+#include "foundation/strings.h"
 #include "settings/webtemplates.h"
 #include "foundation/pathtemplates.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <QSqlDatabase>
 #include <QTime>
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -250,6 +262,7 @@ struct TTreePanels::Side
     QMenu* popup = nullptr;
     QHash<QString, QAction*> actions;
     bool syncing = false;
+    QPoint popupAt; // where the popup was last opened
 };
 
 TTreePanels::TTreePanels() : m_news(std::make_unique<Side>()), m_nav(std::make_unique<Side>())
@@ -350,6 +363,7 @@ void TTreePanels::SetChanged(PortalTree tree)
 
 void TTreePanels::BuildPanes(QWidget* collectionPage, QWidget* webIndexPage, QWidget* window)
 {
+    m_window = window;
     m_rssEdit = new TFormRSSEdit(window);
     buildPane(*m_news, collectionPage);
     buildPane(*m_nav, webIndexPage);
@@ -460,7 +474,8 @@ void TTreePanels::buildPane(Side& s, QWidget* page)
     QObject::connect(s.view, &QWidget::customContextMenuRequested, s.view,
                      [this, which](const QPoint& at) {
                          Side& sd = side(which);
-                         sd.popup->popup(sd.view->viewport()->mapToGlobal(at));
+                         sd.popupAt = sd.view->viewport()->mapToGlobal(at);
+                         sd.popup->popup(sd.popupAt);
                      });
 }
 
@@ -567,6 +582,13 @@ void TTreePanels::buildCollectionCommands(Side& s)
         a->setObjectName(QString::fromLatin1(sw[0]));
         a->setCheckable(true);
         a->setChecked(sw[2][0] == '1');
+        // Toggling one shows the picture and opens the menu again, so that
+        // several can be switched in one go.
+        QObject::connect(a, &QAction::triggered, s.view, [this] {
+            VTlayoutImageIndexSet();
+            if (!m_news->popupAt.isNull())
+                m_news->popup->popup(m_news->popupAt);
+        });
         display->addAction(a);
         s.actions.insert(a->objectName(), a);
     }
@@ -646,6 +668,12 @@ void TTreePanels::buildWebIndexCommands(Side& s)
     addCommand(s, QStringLiteral("ActionWebmenuWizzard"), QStringLiteral("Wizzard Webmenu"),
                QStringLiteral("Webmenu maken uit de thema's van het project"), {},
                [this] { ActionWebmenuWizzardExecute(); });
+    addCommand(s, QStringLiteral("ActionAutoWebmenu"), QStringLiteral("Auto Webmenu"),
+               QStringLiteral("Genereer Webmenu op basis van gebruikte thema's|Op basis van gebruikte thema's de "
+                              "portaalindex maken"),
+               {}, [this] { ActionAutoWebmenuExecute(); });
+    addCommand(s, QStringLiteral("ActionVTnav2Html"), QStringLiteral("Index Selectie -> Html"),
+               QStringLiteral("Menu bekijken in browser| Als html in browser"), {}, [this] { ActionVTnav2HtmlExecute(); });
     addCommand(s, QStringLiteral("WebmenuReload"), QStringLiteral("Herlees Webmenu"),
                QStringLiteral("Opgeslagen webmenu opnieuwinlezen"), {}, [this] { WebmenuReloadClick(); });
     addCommand(s, QStringLiteral("DefaultWebmenu1"), QStringLiteral("Standaard webmenu"),
@@ -755,7 +783,8 @@ void TTreePanels::buildCollectionExports(Side& s)
         {"ActionVTnewsExport2Html", "Export Collectieselectie", "Export Html", [this] { ActionVTree2HtmlExecute(); }},
         {"ActionVTnewsExportHtmlPure", "Export als pure Html", "Export pure Html",
          [this] { ActionVTnewsExportHtmlPureExecute(); }},
-        {"ActionVTnewsExportAsTreeview", "Export als Treeview", "Export Treeview", {}},
+        {"ActionVTnewsExportAsTreeview", "Export als Treeview", "Export Treeview",
+         [this] { ActionVTnewsExportAsTreeviewExecute(); }},
         {"ActionVTnewsExportTxt", "Export als TXT", "Export naar Plakboek", [this] { ActionVTnewsExportTxtExecute(); }},
         {"ActionVTnewsExportXml", "Export als XML", "Export XML", [this] { ActionVTnewsExportXmlExecute(); }},
         {"ActionVTnewsExportRss", "Export als RSS", "Export naar RSS", [this] { ActionVTnewsExportRssExecute(); }},
@@ -763,29 +792,39 @@ void TTreePanels::buildCollectionExports(Side& s)
          [this] { ActionVTnewsExportThumbnailGaleryExecute(); }},
         {"ActionVTnewsExportMediaGallery", "Export Media Gallerij", "Export MediaGallerij",
          [this] { ActionVTnewsExportMediaGalleryExecute(false); }},
-        {"ActionVTnewsExportBimGallery", "Export Bim Gallerij", "Export naar BIMgallerij", {}},
+        {"ActionVTnewsExportBimGallery", "Export Bim Gallerij", "Export naar BIMgallerij",
+         [this] { ActionVTnewsExportBimGalleryExecute(); }},
         {"ActionVTnewsExportImageGallery", "Export Image Gallerij", "Export ImageGallerij",
          [this] { ActionVTnewsExportMediaGalleryExecute(true); }},
-        {"ActionVTnewsExportHtmlComposit", "Export Htm-Composiet naar TAVO", "Export Html", {}},
+        {"ActionVTnewsExportHtmlComposit", "Export Htm-Composiet naar TAVO", "Export Html",
+         [this] { ActionVTnewsExportHtmlCompositExecute(); }},
         {"ActionVTnewsExportBootstrap", "Export Bootstrapmenu", "Export Bootstrap",
          [this] { ActionVTnewsExportHtmlPureExecute(); }},
-        {"ActionVTnewsExportToTavo", "Export naar TAVO", "Export naar TAVO", {}},
-        {"ActionVTnewsExportDatabase", "Save naar Database", "Export naar Database", {}},
+        {"ActionVTnewsExportToTavo", "Export naar TAVO", "Export naar TAVO", [this] { ActionVTnewsExportToTavoExecute(); }},
+        {"ActionVTnewsExportDatabase", "Save naar Database", "Export naar Database",
+         [this] { ActionVTnewsExportDatabaseExecute(); }},
     };
+    // Run from its menu, a channel becomes the chosen one, except the feed,
+    // the BIM gallery, the composite, the Tavoport file and the database.
+    static const QStringList notChosen = {
+        QStringLiteral("ActionVTnewsExportRss"), QStringLiteral("ActionVTnewsExportBimGallery"),
+        QStringLiteral("ActionVTnewsExportHtmlComposit"), QStringLiteral("ActionVTnewsExportToTavo"),
+        QStringLiteral("ActionVTnewsExportDatabase")};
     for (const Channel& c : channels) {
         const QString name = QString::fromLatin1(c.name);
         const std::function<void()> run = c.run;
         QAction* a = add(exports, name, QString::fromUtf8(c.caption), QString::fromUtf8(c.hint), [this, name, run] {
-            // Running a channel from its menu makes it the chosen one.
-            for (const QString& other : m_exportChannels)
-                m_news->actions.value(other)->setChecked(other == name);
+            QAction* self = m_news->actions.value(name);
+            if (m_runningChecked || notChosen.contains(name)) {
+                // Keep the check marks as they were before the click.
+                self->setChecked(m_runningChecked || !self->isChecked());
+            } else {
+                for (const QString& other : m_exportChannels)
+                    m_news->actions.value(other)->setChecked(other == name);
+            }
             run();
         });
         a->setCheckable(true);
-        if (!run) {
-            a->setEnabled(false);
-            a->setToolTip(QStringLiteral("Nog niet beschikbaar in deze versie"));
-        }
         m_exportChannels << name;
     }
     // The page of the selection is the chosen channel at start.
@@ -797,11 +836,70 @@ void TTreePanels::buildCollectionExports(Side& s)
     QAction* pdf = add(exports, QStringLiteral("ActionVTPDFConcat"), QStringLiteral("PDF verzamelen"),
                        QStringLiteral("Geselecteerde PDF-items samenvoegen in 1 PDF"),
                        [this] { ActionVTPDFConcatExecute(); });
+    add(exports, QStringLiteral("VTreeExportToXML1"), QStringLiteral("Export als XML"),
+        QStringLiteral("exporteren als XML"), [this] { ActionVTnewsExportXmlExecute(); });
+
+    // "meer...": the other exports of the collection.
+    QMenu* more = s.popup->addMenu(QStringLiteral("meer..."));
+    more->setObjectName(QStringLiteral("MenuVTMore"));
+    more->setToolTipsVisible(true);
+    QAction* map = add(more, QStringLiteral("ActionVTtree2Map"), QStringLiteral("Maak Kaart"),
+                       QStringLiteral("Kaart van documenten"), [this] { ActionVTtree2MapExecute(); });
+    QAction* qr = add(more, QStringLiteral("ActionVTQRlink"), QStringLiteral("QRcode van deze link"),
+                      QStringLiteral("Maak een QRcode voor de link naardeze verwijzing|QRcode voor collectieitem"),
+                      [this] { ActionVTQRlinkExecute(); });
+    add(more, QStringLiteral("ActionVTreeFillVars"), QStringLiteral("Vul variabelen in"),
+        QStringLiteral("Invullen van variabelen"), [this] { ActionVTreeFillVarsExecute(); });
+    add(more, QStringLiteral("ActionVTAddThumbnail"), QStringLiteral("bijbehorende Image toevoegen"),
+        QStringLiteral("Thumbnail-sjabloon voor de omschrijving van de geselecteerde items"), [this] {
+            if (VTSelectedToThumbnailItems(m_news->doc->tree) > 0)
+                SetChanged(PortalTree::Collection);
+        });
+    add(more, QStringLiteral("ActionPictureFolderGallery"), QStringLiteral("Fotomap als gallerij"),
+        QStringLiteral("De afbeeldingen van een map als gallerij in de browser"),
+        [this] { ActionPictureFolderGalleryExecute(); });
+    add(imports, QStringLiteral("ActionVTnewsDatabaseImport"), QStringLiteral("Import uit database"),
+        QStringLiteral("De opgeslagen collectie uit de database"), [this] { ActionVTnewsDatabaseImportExecute(); });
+    add(imports, QStringLiteral("ActionVTDownloadLinkedFiles"), QStringLiteral("Download Linked Files"),
+        QStringLiteral("Downloaden van gelinkte files"), [this] { ActionVTDownloadLinkedFilesExecute(); });
+    // "(Import RSS)" belongs to the document grid's popup menu; the window
+    // puts it there.
+    auto* importRss = new QAction(QStringLiteral("(Import RSS)"), s.view);
+    importRss->setObjectName(QStringLiteral("ActionVTnewsImportRSS"));
+    importRss->setToolTip(QStringLiteral("Importeer een RSSfeed als collectie"));
+    QObject::connect(importRss, &QAction::triggered, s.view, [this] { TryImportRSS(); });
+    s.actions.insert(importRss->objectName(), importRss);
+
+    // The tool bar: layout, "Do Checked" and the two Tavoport exports.
+    auto* layoutAction = new QAction(QStringLiteral("Layout"), s.view);
+    layoutAction->setObjectName(QStringLiteral("ActionVTlayout"));
+    layoutAction->setToolTip(QStringLiteral("Instelling Collectie Export"));
+    QObject::connect(layoutAction, &QAction::triggered, s.view, [this] { ActionVTlayoutExecute(); });
+    s.actions.insert(layoutAction->objectName(), layoutAction);
+    auto* toTavoMenu = new QMenu(s.view);
+    toTavoMenu->setObjectName(QStringLiteral("PopupActionBarVTtoTavo"));
+    add(toTavoMenu, QStringLiteral("ActionVTnews2TavoAsHtml"), QStringLiteral("Selectie naar Tavoport (.html)"),
+        QStringLiteral("De pagina van de selectie naar de importlijst"), [this] { ActionVTnews2TavoAsHtmlExecute(); });
+    add(toTavoMenu, QStringLiteral("ActionVTnews2tavoAsDatfile"), QStringLiteral("Collectie naar Tavoport (.dat)"),
+        QStringLiteral("Het collectiebestand naar de importlijst"), [this] { ActionVTnewsExportToTavoExecute(); });
+    auto* toTavo = new QAction(QStringLiteral("Collectie naar TAVO"), s.view);
+    toTavo->setObjectName(QStringLiteral("ActionVTtoTavoAsHtml"));
+    toTavo->setToolTip(QStringLiteral("Collectie naar TAVO"));
+    QObject::connect(toTavo, &QAction::triggered, s.view, [toTavoMenu] { toTavoMenu->popup(QCursor::pos()); });
+    s.actions.insert(toTavo->objectName(), toTavo);
+
     doChecked->setIcon(QIcon::fromTheme(QStringLiteral("document-send")));
     wizard->setIcon(QIcon::fromTheme(QStringLiteral("folder-new")));
     pdf->setIcon(QIcon::fromTheme(QStringLiteral("x-office-document")));
+    toTavo->setIcon(QIcon::fromTheme(QStringLiteral("go-next")));
+    layoutAction->setIcon(QIcon::fromTheme(QStringLiteral("view-list-tree")));
+    map->setIcon(QIcon::fromTheme(QStringLiteral("applications-internet")));
+    qr->setIcon(QIcon::fromTheme(QStringLiteral("insert-image")));
+    s.toolBar->addAction(layoutAction);
     s.toolBar->addAction(doChecked);
+    s.toolBar->addAction(toTavo);
     s.toolBar->addAction(wizard);
+    VTlayoutImageIndexSet();
     Q_UNUSED(t);
 }
 
@@ -1917,8 +2015,8 @@ void TTreePanels::ActionWebmenuWizzardExecute()
     const QString label = m_streams ? m_streams->Tabname() : QString();
     Side& s = *m_nav;
     s.syncing = true;
-    VTNavWebmenuBuild(s.doc->tree, Globals().ThisUser.MyLastProject, GetHttpWWWRoot(), GetCurrentPrnr(), Themes,
-                      nowRfc822());
+    VTNavWebmenuBuild(s.doc->tree, Globals().ThisUser.MyLastProject, GetHttpWWWRoot(), GetCurrentPrnr(),
+                      [this](const QString& stream) { return themeEntries(stream); }, nowRfc822());
     s.syncing = false;
     // Back on the stream the user was in.
     if (m_streams && !label.isEmpty() && m_streams->Tabname() != label)
@@ -1933,7 +2031,8 @@ void TTreePanels::ActionVTnewsWizardExecute()
 {
     Side& s = *m_news;
     const QString label = m_streams ? m_streams->Tabname() : QString();
-    VTnewsWizardBuild(s.doc->tree, s.doc->tree.focusedNode(), Themes, nowRfc822());
+    VTnewsWizardBuild(s.doc->tree, s.doc->tree.focusedNode(),
+                      [this](const QString& stream) { return themeEntries(stream); }, nowRfc822());
     if (m_streams && !label.isEmpty() && m_streams->Tabname() != label)
         m_streams->SetTab(label);
     SetChanged(PortalTree::Collection);
@@ -2108,7 +2207,9 @@ void TTreePanels::ActionVTnewsDoCheckedExecute()
         if (channel && channel->isChecked() && channel->isEnabled()) {
             if (QAction* doChecked = m_news->actions.value(QStringLiteral("ActionVTnewsDoChecked")))
                 doChecked->setToolTip(channel->toolTip());
+            m_runningChecked = true;
             channel->trigger();
+            m_runningChecked = false;
             channel->setChecked(true);
             return;
         }
@@ -2216,7 +2317,21 @@ void TTreePanels::ActionVTnewsExportRssExecute()
         return;
     }
     status(QStringLiteral("%1 Items processed").arg(count));
-    ShowTimedMessage(file + QStringLiteral("(") + channel.fileTitle + QStringLiteral(") geschreven."));
+    if (MessageDlg(file + QStringLiteral("(") + channel.fileTitle + QStringLiteral(") geschreven. Ook publiceren ?"),
+                   MsgDlgType::mtConfirmation, mbNo | mbOK) != mrOk)
+        return;
+    // On the upload list under its bare name, then the list is published.
+    auto* ftp = qobject_cast<TFormTavoFTP*>(auxiliaryForm(QStringLiteral("TFormTavoFTP")));
+    if (!ftp) {
+        ShowTimedMessage(QStringLiteral("Publiceren is niet beschikbaar"));
+        return;
+    }
+    ftp->list.UploadlistAdd(LocalPath(file), QFileInfo(LocalPath(file)).fileName());
+    auto* publishing = m_window ? m_window->findChild<TPortalPublishing*>(QStringLiteral("PortalPublishing")) : nullptr;
+    if (publishing && publishing->ActionPublishUpload)
+        publishing->ActionPublishUpload->trigger();
+    else
+        ftp->show();
 }
 
 void TTreePanels::ActionVTnewsExportThumbnailGaleryExecute()
@@ -2271,6 +2386,382 @@ void TTreePanels::ActionVTUpdateMenuLinksExecute()
     const QStringList lines = VTUpdateMenuLinks(m_news->doc->tree);
     if (m_parts)
         m_parts->status.SetMemo1(lines);
+}
+
+// ---- more exports ----
+
+QWidget* TTreePanels::auxiliaryForm(const QString& formClass) const
+{
+    return hooks.AuxiliaryForm ? hooks.AuxiliaryForm(formClass) : nullptr;
+}
+
+QString TTreePanels::tavoportFile(const QString& name) const
+{
+    if (Globals().ThisUser.MyTavoPort.isEmpty())
+        return {};
+    QString port = GetMyTavoPort(Globals().ThisUser);
+    if (port.isEmpty())
+        return {};
+    if (!port.endsWith(QLatin1Char('/')) && !port.endsWith(QLatin1Char('\\')))
+        port += QLatin1Char('\\');
+    return port + name;
+}
+
+bool TTreePanels::saveUtf8(const QString& file, const QStringList& lines)
+{
+    // Written in one step: a failed export leaves nothing under the name.
+    const QString local = LocalPath(file);
+    QDir().mkpath(QFileInfo(local).absolutePath());
+    QSaveFile out(local);
+    return out.open(QIODevice::WriteOnly) && out.write(lines.join(QStringLiteral("\r\n")).toUtf8()) >= 0 &&
+           out.commit();
+}
+
+bool TTreePanels::switchToStream(const QString& stream)
+{
+    if (!m_streams)
+        return false;
+    return m_streams->Tabname() == stream || m_streams->SetTab(stream);
+}
+
+QStringList TTreePanels::themeEntries(const QString& stream)
+{
+    QStringList entries = Themes ? Themes(stream) : QStringList();
+    if (stream != QLatin1String(kStreamTekeningen) || !m_query || !m_query->Active())
+        return entries;
+    // A drawing's author code is shown with the drawing's subject.
+    const QString prnr = GetCurrentPrnr();
+    const QByteArray here = m_query->GetBookmark();
+    for (QString& entry : entries) {
+        if (entry.section(QLatin1Char(' '), 0, 0).isEmpty())
+            continue;
+        if (m_query->FindField(QStringLiteral("aut")) && m_query->FindField(QStringLiteral("onderw")) &&
+            m_query->Locate(QStringLiteral("prnr;aut"), QVariantList{prnr, entry}, loCaseInsensitive))
+            entry += QLatin1Char(' ') + m_query->FieldText(QStringLiteral("onderw"));
+    }
+    if (!here.isEmpty())
+        m_query->GotoBookmark(here);
+    return entries;
+}
+
+void TTreePanels::ActionVTnewsExportAsTreeviewExecute()
+{
+    const QStringList lines = VTTreeviewLines(m_news->doc->tree.focusedNode());
+    if (m_parts)
+        m_parts->status.SetMemo1(lines);
+    QString myTemp = GetMyTempDir();
+    if (myTemp.isEmpty())
+        myTemp = GetTempDir();
+    const QString file = myTemp + QStringLiteral("Atreeview.tre");
+    if (!saveUtf8(GetTempDir() + QStringLiteral("Atree.tre"), lines) | !saveUtf8(file, lines)) {
+        ShowTimedMessage(QStringLiteral("NIET OPGESLAGEN:") + file);
+        return;
+    }
+    auto* pick = qobject_cast<TFormThemePick*>(auxiliaryForm(QStringLiteral("TFormThemePick")));
+    std::unique_ptr<TFormThemePick> own;
+    if (!pick) {
+        own = std::make_unique<TFormThemePick>(m_window);
+        pick = own.get();
+    }
+    pick->LoadMenuAccess(LocalPath(file));
+    pick->exec();
+}
+
+void TTreePanels::ActionVTnewsExportBimGalleryExecute()
+{
+    const QString templateFile = GetRootTemplatesWww() + QStringLiteral("#tavogallery.html");
+    QFile in(LocalPath(templateFile));
+    if (!in.open(QIODevice::ReadOnly)) {
+        ShowMessage(QStringLiteral("TAVO is niet geconfigureerd voor %1").arg(templateFile));
+        return;
+    }
+    const TLinkTree& tree = m_news->doc->tree;
+    const QString root = tree.firstNode() ? tree.firstNode()->data.fields[kFieldLink] : QString();
+    showHtml(QStringList{VTBimGallery(tree, QString::fromUtf8(in.readAll()), root)});
+}
+
+bool TTreePanels::ActionVTnewsExportHtmlCompositExecute()
+{
+    TLinkTree& tree = m_news->doc->tree;
+    TVTNode* focused = tree.focusedNode();
+    if (!focused || !focused->firstChild()) {
+        ShowTimedMessage(QStringLiteral("You need to select an item with childnodes"));
+        return false;
+    }
+    QString folder = GetMyTempDir();
+    if (folder.isEmpty())
+        folder = GetTempDir();
+    const QString file = folder + CleanFileName(focused->data.fields[kFieldTitle]) + QStringLiteral(".html");
+    const QStringList lines = VTHtmlComposite(tree, focused->firstChild());
+    VTFocusFirstSelected(tree);
+    if (m_parts)
+        m_parts->status.SetMemo1(lines);
+    if (!saveUtf8(file, lines)) {
+        ShowTimedMessage(QStringLiteral("NIET OPGESLAGEN:") + file);
+        return false;
+    }
+    status(QStringLiteral("Saved tree to:") + file);
+    if (hooks.AddToImportList)
+        hooks.AddToImportList(LocalPath(file));
+    return true;
+}
+
+bool TTreePanels::ActionVTnewsExportToTavoExecute()
+{
+    if (!switchToStream(QLatin1String(kStreamUitgegaan)))
+        return false;
+    return Vnews2tavoAsDat();
+}
+
+bool TTreePanels::Vnews2tavoAsDat()
+{
+    TLinkTree& tree = m_news->doc->tree;
+    const TVTNode* focused = VTFocusFirstSelected(tree);
+    if (!focused)
+        focused = tree.focusedNode();
+    const QString title =
+        focused ? focused->data.fields[kFieldTitle] : QStringLiteral("No data in TavoVTGetData");
+    const QString file = tavoportFile(CleanFileName(title) + QStringLiteral(".dat"));
+    if (file.isEmpty())
+        return false;
+    status(QStringLiteral("saving: ") + file);
+    if (!VTSaveToFile(tree, file))
+        return false;
+    if (hooks.AddToImportList)
+        hooks.AddToImportList(LocalPath(file));
+    return true;
+}
+
+bool TTreePanels::ActionVTnews2TavoAsHtmlExecute()
+{
+    if (!m_news->doc->tree.focusedNode()) {
+        ShowTimedMessage(QStringLiteral("You need to select a treeitem"));
+        return false;
+    }
+    if (!switchToStream(QLatin1String(kStreamUitgegaan)))
+        return false;
+    return VTnews2tavoAsHtml();
+}
+
+bool TTreePanels::VTnews2tavoAsHtml()
+{
+    const TLinkTree& tree = m_news->doc->tree;
+    const TVTNode* focused = tree.focusedNode();
+    const QString name = focused ? CleanFileName(focused->data.fields[kFieldTitle]) + QStringLiteral(".html")
+                                 : QStringLiteral("collectie.html");
+    const QString file = tavoportFile(name);
+    if (file.isEmpty())
+        return false;
+    const QStringList lines = VTtavo2HtmlMemo(tree, false, true, true);
+    status(QStringLiteral("saving: ") + file);
+    if (!saveUtf8(file, lines))
+        return false;
+    if (hooks.AddToImportList)
+        hooks.AddToImportList(LocalPath(file));
+    return true;
+}
+
+bool TTreePanels::ActionVTnewsExportDatabaseExecute()
+{
+    QString error;
+    if (!m_query || !VTSaveToDataset(m_news->doc->tree, QSqlDatabase::database(m_query->ConnectionName(), false), kCollectionTreeId, &error)) {
+        ShowTimedMessage(QStringLiteral("NIET OPGESLAGEN: ") + (error.isEmpty() ? QStringLiteral("geen database") : error));
+        return false;
+    }
+    status(QStringLiteral("Collectie opgeslagen in de database"));
+    return true;
+}
+
+bool TTreePanels::ActionVTnewsDatabaseImportExecute()
+{
+    Side& s = *m_news;
+    TLinkTree read(TLinkTree::Kind::Collection);
+    QString error;
+    if (!m_query || !VTLoadFromDataset(read, QSqlDatabase::database(m_query->ConnectionName(), false), kCollectionTreeId, &error)) {
+        ShowTimedMessage(QStringLiteral("Collectie niet gelezen: ") + (error.isEmpty() ? QStringLiteral("geen database") : error));
+        return false;
+    }
+    // The stored collection replaces what the tree holds.
+    s.syncing = true;
+    s.doc->tree.clear();
+    for (TVTNode* n = read.firstNode(); n; n = n->nextSibling())
+        VTCopyNodeTo(s.doc->tree, n, nullptr, TAttachMode::AddChildLast);
+    s.syncing = false;
+    SetChanged(PortalTree::Collection);
+    syncView(PortalTree::Collection);
+    return true;
+}
+
+void TTreePanels::ActionVTtree2MapExecute()
+{
+    if (ActiveTree() != PortalTree::Collection)
+        return;
+    const QStringList lines = VTnews2Map(m_news->doc->tree);
+    if (m_parts)
+        m_parts->status.SetMemo1(lines);
+    const QString file = GetTempDir() + QStringLiteral("map.html");
+    if (!saveUtf8(file, lines)) {
+        ShowTimedMessage(QStringLiteral("NIET OPGESLAGEN:") + file);
+        return;
+    }
+    if (hooks.OpenFile)
+        hooks.OpenFile(LocalPath(file));
+}
+
+void TTreePanels::ActionVTQRlinkExecute()
+{
+    const TVTNode* focused = m_news->doc->tree.focusedNode();
+    if (!focused)
+        return;
+    const QString link = GridRow(PortalTree::Collection, kFieldLink);
+    if (link.isEmpty()) {
+        status(QStringLiteral("geen locatie bekend voor dit item"));
+        return;
+    }
+    status(QStringLiteral("QRcode link to:") + link);
+    auto* qr = qobject_cast<TFormQR*>(auxiliaryForm(QStringLiteral("TFormQR")));
+    std::unique_ptr<TFormQR> own;
+    if (!qr) {
+        own = std::make_unique<TFormQR>(m_window);
+        qr = own.get();
+    }
+    qr->MemoData->clear();
+    QString title = GridRow(PortalTree::Collection, kFieldTitle);
+    const QString stream = m_streams ? m_streams->Tabname() : QString();
+    if (m_query && m_query->Active() && !m_query->IsEmpty()) {
+        if (isDocumentStream(stream))
+            title = GetCurrentPrnr() + QLatin1Char('-') + fieldText(m_query, QStringLiteral("betr"));
+        else if (stream == QLatin1String(kStreamTekeningen))
+            title = fieldText(m_query, QStringLiteral("tnr")) + QLatin1Char('-') +
+                    fieldText(m_query, QStringLiteral("onderw"));
+    }
+    qr->EditTitle->setText(title);
+    qr->MemoData->appendPlainText(link);
+    qr->BtnGenerateClick();
+    qr->exec();
+}
+
+void TTreePanels::ActionVTDownloadLinkedFilesExecute()
+{
+    QString folder = CurrentUserInteraction().SelectFolder(QStringLiteral("Opslaan op directory"), QDir::tempPath());
+    if (folder.isEmpty())
+        folder = GetMyTempDir().isEmpty() ? GetTempDir() : GetMyTempDir();
+    const TLinkDownloadResult result = VTDownloadNodeLinkAll(m_news->doc->tree, LocalPath(folder));
+    for (const QString& link : result.refused)
+        LogLine(link + QStringLiteral(": alleen http en https worden opgehaald"));
+    status(result.Summary());
+    if (hooks.ShowFolder)
+        hooks.ShowFolder(LocalPath(folder));
+}
+
+void TTreePanels::VTlayoutImageIndexSet()
+{
+    auto on = [&](const char* name) {
+        QAction* a = m_news->actions.value(QString::fromLatin1(name));
+        return a && a->isChecked();
+    };
+    TVTExportLayout layout;
+    layout.asList = on("VTExportAsList");
+    layout.headers = on("VTExportHeaders");
+    layout.description = on("VTreeExportWithDescription");
+    const int index = VTlayoutImageIndex(layout);
+    if (QAction* a = m_news->actions.value(QStringLiteral("ActionVTlayout"))) {
+        a->setData(index);
+        a->setStatusTip(QStringLiteral("VTlayout.ImageIndex:%1").arg(index));
+    }
+    if (m_parts)
+        status(QStringLiteral("VTlayout.ImageIndex:%1").arg(index));
+}
+
+void TTreePanels::ActionVTlayoutExecute()
+{
+    QAction* action = m_news->actions.value(QStringLiteral("ActionVTlayout"));
+    const TVTExportLayout next = VTlayoutNext(action ? action->data().toInt() : 0);
+    m_news->actions.value(QStringLiteral("VTExportAsList"))->setChecked(next.asList);
+    m_news->actions.value(QStringLiteral("VTExportHeaders"))->setChecked(next.headers);
+    m_news->actions.value(QStringLiteral("VTreeExportWithDescription"))->setChecked(next.description);
+    VTlayoutImageIndexSet();
+}
+
+void TTreePanels::ActionAutoWebmenuExecute()
+{
+    const QString label = m_streams ? m_streams->Tabname() : QString();
+    QStringList lines{QStringLiteral("Home"), QStringLiteral("Contacten"), QStringLiteral("Acties")};
+    for (const char* stream : {kStreamIngekomen, kStreamUitgegaan, kStreamTekeningen}) {
+        lines << QString::fromLatin1(stream);
+        for (const QString& entry : themeEntries(QString::fromLatin1(stream)))
+            if (!entry.trimmed().isEmpty())
+                lines << QLatin1Char('\t') + entry;
+    }
+    lines << QStringLiteral("Planning") << QStringLiteral("Foto");
+    if (m_streams && !label.isEmpty() && m_streams->Tabname() != label)
+        m_streams->SetTab(label);
+    if (m_parts)
+        m_parts->status.SetMemo1(lines);
+    QGuiApplication::clipboard()->setText(lines.join(QStringLiteral("\r\n")));
+    status(QStringLiteral("Het nieuw gemaakte Webmenu staat in uw clipboard om te plakken"));
+}
+
+void TTreePanels::ActionVTreeFillVarsExecute()
+{
+    const TLinkTree& tree = m_news->doc->tree;
+    const QStringList vars = VTree2Varlist(tree, tree.focusedNode());
+    auto* memo = m_window ? m_window->findChild<QPlainTextEdit*>(QStringLiteral("Memo1")) : nullptr;
+    const QString text = ReplaceListVars(memo ? memo->toPlainText() : QString(), vars);
+    showHtml(text.split(QLatin1Char('\n')));
+}
+
+void TTreePanels::ActionVTnav2HtmlExecute()
+{
+    Side& s = *m_nav;
+    TLinkTree& tree = s.doc->tree;
+    if (!tree.firstNode())
+        return;
+    for (TVTNode* n = tree.firstNode(); n; n = TLinkTree::nextNode(n)) {
+        tree.setExpanded(n, true);
+        // The users of a locked menu stay out of the page.
+        if (n->data.fields[kFieldTitle].startsWith(QLatin1Char('.')))
+            tree.setSelected(n, false);
+    }
+    syncView(PortalTree::WebIndex);
+    QStringList lines = VTtavo2HtmlMemo(tree, false, true, true);
+    ProjectTemplateReplaceStrings(lines);
+    showHtml(lines);
+}
+
+void TTreePanels::TryImportRSS()
+{
+    Dataset* ds = m_grid ? m_grid->DataSet() : nullptr;
+    if (!ds || !ds->Active()) {
+        ShowTimedMessage(QStringLiteral("Geen gegevens om aan toe te voegen"));
+        return;
+    }
+    const QStringList values = CommaTextToList(GridRow(PortalTree::Collection, kFieldDescription));
+    ds->Append();
+    // The values fill the record only when there is one for every field;
+    // the record waits in insert state for the user to post or cancel.
+    DBGridRecordFromList(m_grid, values);
+}
+
+void TTreePanels::ActionPictureFolderGalleryExecute(const QString& given)
+{
+    const QString folder = given.isEmpty()
+                               ? CurrentUserInteraction().SelectFolder(QStringLiteral("Fotomap"), GetRootSearch())
+                               : given;
+    if (folder.isEmpty())
+        return;
+    QStringList files;
+    const QDir dir(LocalPath(folder));
+    for (const QFileInfo& f : dir.entryInfoList(QDir::Files, QDir::Name))
+        if (QStringList{QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("gif"),
+                        QStringLiteral("bmp")}
+                .contains(f.suffix().toLower()))
+            files << f.absoluteFilePath();
+    QString templateText;
+    QFile in(LocalPath(GetRootTemplatesWww() + QStringLiteral("#TAVOmediagallery.html")));
+    if (in.open(QIODevice::ReadOnly))
+        templateText = QString::fromUtf8(in.readAll());
+    showHtml(QStringList{MediaGalleryFromList(files, templateText)});
 }
 
 } // namespace tavo

@@ -78,8 +78,11 @@ struct TTreeWindowHooks
     std::function<bool(const QString& folder)> ShowFolder;
     // The title of the page in the browser.
     std::function<QString()> BrowserTitle;
-    // Adds a file to the import list.
+    // Adds a file to the import list as its selected last item.
     std::function<void(const QString& file)> AddToImportList;
+    // The program's auxiliary window of that class (QR code, theme pick,
+    // publisher); nullptr when there is none.
+    std::function<QWidget*(const QString& formClass)> AuxiliaryForm;
 };
 
 class TTreePanels : public TPortalPanels
@@ -198,6 +201,48 @@ public:
     void LinksRelativeOrAbsolute(PortalTree tree, bool relative);
     // "Update MenuLinks" on the collection.
     void ActionVTUpdateMenuLinksExecute();
+    // "Export als Treeview": the focused item and its following siblings as
+    // a tab-indented tree in the theme pick dialog.
+    void ActionVTnewsExportAsTreeviewExecute();
+    // "Export Bim Gallerij" from the web templates' "#tavogallery.html".
+    void ActionVTnewsExportBimGalleryExecute();
+    // "Export Htm-Composiet naar TAVO": the checked children's texts as one
+    // document, put on the import list.
+    bool ActionVTnewsExportHtmlCompositExecute();
+    // "Export naar TAVO": the collection file into the Tavoport folder on
+    // the "Uitgegaan" stream; false when it could not be written.
+    bool ActionVTnewsExportToTavoExecute();
+    bool Vnews2tavoAsDat();
+    // "Selectie naar Tavoport (.html)": the page of the selection.
+    bool ActionVTnews2TavoAsHtmlExecute();
+    bool VTnews2tavoAsHtml();
+    // "Save naar Database" and "Import uit database": the collection as the
+    // rows of its tree id in `vtnews`, and back.
+    bool ActionVTnewsExportDatabaseExecute();
+    bool ActionVTnewsDatabaseImportExecute();
+    // "Maak Kaart": the checked items as a map page opened by the shell.
+    void ActionVTtree2MapExecute();
+    // "QR link": the QR dialog with the focused item's link.
+    void ActionVTQRlinkExecute();
+    // "Download Linked Files": the selected items' linked files into a
+    // chosen folder.
+    void ActionVTDownloadLinkedFilesExecute();
+    // "Layout": steps through the layout switches of the HTML exports.
+    void ActionVTlayoutExecute();
+    // Shows the switches' picture index on the layout command.
+    void VTlayoutImageIndexSet();
+    // "Auto Webmenu": the tab-indented menu of the used themes on the clipboard.
+    void ActionAutoWebmenuExecute();
+    // "Vul variabelen in": the variable items above the focused item filled
+    // into the expert memo's text, shown in the browser.
+    void ActionVTreeFillVarsExecute();
+    // "Index Selectie -> Html": the web index as a page in the browser.
+    void ActionVTnav2HtmlExecute();
+    // "(Import RSS)": a new record of the grid from the item editor's
+    // description read as comma-separated values.
+    void TryImportRSS();
+    // "Fotomap als gallerij": the pictures of a chosen folder as a lightbox page.
+    void ActionPictureFolderGalleryExecute(const QString& folder = {});
     // The theme list of a stream (its query run first).
     ThemeSource Themes;
 
@@ -239,9 +284,16 @@ private:
     void loadTree(PortalTree tree, const QString& file);
     void showHtml(const QStringList& lines);
     QString projectTextFolderFile(const QString& name) const;
+    QString tavoportFile(const QString& name) const;
+    // The stream's themes; drawings' author codes get the drawing's subject.
+    QStringList themeEntries(const QString& stream);
+    bool saveUtf8(const QString& file, const QStringList& lines);
+    QWidget* auxiliaryForm(const QString& formClass) const;
+    bool switchToStream(const QString& stream);
 
     std::unique_ptr<Side> m_news;
     std::unique_ptr<Side> m_nav;
+    QPointer<QWidget> m_window;
     QPointer<TFormRSSEdit> m_rssEdit;
     std::optional<StreamWindowParts> m_parts;
     TStreams* m_streams = nullptr;
@@ -250,6 +302,7 @@ private:
     QObject* m_gridWatch = nullptr;
     // The export channels, in the order "Do Checked" tries them.
     QStringList m_exportChannels;
+    bool m_runningChecked = false; // "Do Checked" is running a channel
 };
 
 } // namespace tavo
