@@ -1796,8 +1796,16 @@ void TFormPIndex::createTreePanes()
     h.ShowFolder = [](const QString& folder) { return ShellOpen(folder); };
     h.BrowserTitle = [this] { return m_browser.LastPageTitle; };
     h.AddToImportList = [this](const QString& file) {
-        if (m_importList)
-            m_importList->ListViewDropAdd1File(file);
+        if (!m_importList)
+            return;
+        // The file becomes the list's selected last item.
+        m_importList->ListViewDropAdd1File(file);
+        QListWidget* list = m_importList->ListViewDrop();
+        for (int i = list->count() - 1; i >= 0; --i)
+            if (list->item(i)->toolTip() == file) {
+                list->setCurrentRow(i);
+                break;
+            }
     };
     h.AuxiliaryForm = [this](const QString& formClass) {
         return AuxiliaryFormLocator ? AuxiliaryFormLocator(formClass) : nullptr;

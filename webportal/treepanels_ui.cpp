@@ -2516,9 +2516,11 @@ bool TTreePanels::ActionVTnewsExportToTavoExecute()
 bool TTreePanels::Vnews2tavoAsDat()
 {
     TLinkTree& tree = m_news->doc->tree;
-    const TVTNode* focused = VTFocusFirstSelected(tree);
-    if (!focused)
-        focused = tree.focusedNode();
+    // The first selected item takes the focus; without a selection the
+    // focused item names the file.
+    if (TVTNode* first = VTFirstSelected(tree))
+        focusNode(PortalTree::Collection, first);
+    const TVTNode* focused = tree.focusedNode();
     const QString title =
         focused ? focused->data.fields[kFieldTitle] : QStringLiteral("No data in TavoVTGetData");
     const QString file = tavoportFile(CleanFileName(title) + QStringLiteral(".dat"));
@@ -2738,9 +2740,19 @@ void TTreePanels::TryImportRSS()
     }
     const QStringList values = CommaTextToList(GridRow(PortalTree::Collection, kFieldDescription));
     ds->Append();
-    // The values fill the record only when there is one for every field;
-    // the record waits in insert state for the user to post or cancel.
-    DBGridRecordFromList(m_grid, values);
+    // The values fill the record only when there is one for every field of
+    // the grid; fields the record keeps to itself (its id) are passed over.
+    // The record waits in insert state for the user to post or cancel. A
+    // value its field cannot take drops the new record.
+    try {
+        if (values.size() == m_grid->FieldCount() && values.size() <= ds->FieldCount())
+            for (int n = 0; n < values.size(); ++n)
+                if (!ds->Fields(n)->ReadOnly() && ds->Fields(n)->DataType() != FieldType::AutoInc)
+                    ds->Fields(n)->SetAsString(values[n]);
+    } catch (const DatasetError& e) {
+        ds->Cancel();
+        ShowMessage(QStringLiteral("Niet ingelezen: ") + QString::fromUtf8(e.what()));
+    }
 }
 
 void TTreePanels::ActionPictureFolderGalleryExecute(const QString& given)

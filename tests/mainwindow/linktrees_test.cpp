@@ -7,7 +7,10 @@
 
 #include "database/datamoduletavo.h"
 #include "database/schema.h"
+#include "communication/formqr_ui.h"
 #include "database/streams.h"
+#include "foundation/files.h"
+#include "foundation/stringgrid.h"
 #include "foundation/dbgrid_ui.h"
 #include "foundation/vekcombobox_ui.h"
 #include "mainwindow/networksettings.h"
@@ -18,6 +21,7 @@
 #include "platform/userinteraction.h"
 #include "settings/globals.h"
 #include "support/sandbox.h"
+#include "support/screenshot.h"
 #include "support/testservers.h"
 #include "webportal/demotrees.h"
 #include "webportal/formrssedit_ui.h"
@@ -34,6 +38,9 @@
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QDir>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -605,4 +612,276 @@ TEST_F(LinkTreesTest, LinksRelativeAbsoluteAndImageGallery)
     EXPECT_TRUE(memo.contains("loket")) << memo.toStdString();
     EXPECT_FALSE(memo.contains("Voorlopig ontwerp"));
     EXPECT_TRUE(panels().Command("ActionVTnewsExportImageGallery")->isChecked());
+}
+
+// Which channels become the chosen one when run from their menu, and the
+// layout switches with their picture.
+TEST_F(LinkTreesTest, ChosenChannelAndLayoutSwitches)
+{
+    open();
+    navBar()->setCurrentIndex(TTreePanels::kWebIndexPanel);
+    focus(PortalTree::WebIndex, "Home");
+    ui.AnswerSaveFile(sandbox.root() + "/web.xml");
+    ui.AnswerMessage(mrNo);
+    panels().Command("ActionVTnewsExportRss")->trigger();
+    // The feed of the web index starts at its focused item.
+    QFile feed(sandbox.root() + "/web.xml");
+    ASSERT_TRUE(feed.open(QIODevice::ReadOnly));
+    QList<TNodeData> items;
+    ASSERT_TRUE(ReadRssItems(feed.readAll(), items));
+    ASSERT_FALSE(items.isEmpty());
+    EXPECT_TRUE(items.first().fields[kFieldTitle].endsWith("Home")) << items.first().fields[kFieldTitle].toStdString();
+    EXPECT_TRUE(ui.MessageTexts().join('|').endsWith("(web) geschreven. Ook publiceren ?"));
+    EXPECT_FALSE(panels().Command("ActionVTnewsExportRss")->isChecked());
+    EXPECT_TRUE(panels().Command("ActionVTnewsExport2Html")->isChecked());
+
+    panels().Command("VTreeExportToXML1")->trigger();
+    EXPECT_TRUE(panels().Command("ActionVTnewsExport2Html")->isChecked());
+    EXPECT_FALSE(panels().Command("ActionVTnewsExportXml")->isChecked());
+    panels().Command("ActionVTnewsExportXml")->trigger();
+    EXPECT_TRUE(panels().Command("ActionVTnewsExportXml")->isChecked());
+    EXPECT_FALSE(panels().Command("ActionVTnewsExport2Html")->isChecked());
+    // Every channel is there to be chosen.
+    for (const char* name : {"ActionVTnewsExportAsTreeview", "ActionVTnewsExportBimGallery",
+                             "ActionVTnewsExportHtmlComposit", "ActionVTnewsExportToTavo", "ActionVTnewsExportDatabase"})
+        EXPECT_TRUE(panels().Command(name)->isEnabled()) << name;
+
+    QAction* layout = panels().Command("ActionVTlayout");
+    EXPECT_EQ(layout->data().toInt(), 131);
+    QList<int> seen;
+    for (int i = 0; i < 3; ++i) {
+        layout->trigger();
+        seen << layout->data().toInt();
+    }
+    EXPECT_EQ(seen, (QList<int>{129, 126, 131}));
+    panels().Command("VTExportAsList")->trigger();
+    EXPECT_EQ(layout->data().toInt(), 132);
+    EXPECT_EQ(form->StatusText(), "VTlayout.ImageIndex:132");
+
+    // The export menu and "meer..." as a user sees them.
+    form->resize(1280, 800);
+    navBar()->setCurrentIndex(TTreePanels::kCollectionPanel);
+    for (const char* name : {"MenuVTExport", "MenuVTMore"}) {
+        auto* menu = form->findChild<QMenu*>(name);
+        ASSERT_NE(menu, nullptr) << name;
+        menu->popup(form->mapToGlobal(QPoint(200, 200)));
+        QApplication::processEvents();
+        tavotest::saveScreenshot(*menu, QString("collection-") + name);
+        menu->hide();
+    }
+    tavotest::saveScreenshot(*form, "mainwindow-collection-exports");
+}
+
+// The collection file and the page of the selection go to the Tavoport
+// folder and onto the import list on the "Uitgegaan" stream; the composite
+// of the checked children too. A folder that cannot be written gets nothing.
+TEST_F(LinkTreesTest, TavoportFilesAndCompositeOnTheImportList)
+{
+    open();
+    const QString port = sandbox.root() + "/Tavoport";
+    ASSERT_TRUE(QDir().mkpath(port));
+    Globals().ThisUser.MyTavoPort = port;
+    auto* importList = form->findChild<QListWidget*>("ListViewDrop");
+    ASSERT_NE(importList, nullptr);
+
+    focus(PortalTree::Collection, "Voorlopig ontwerp");
+    ASSERT_TRUE(panels().ActionVTnewsExportToTavoExecute());
+    EXPECT_EQ(streamLabel(), "Uitgegaan");
+    TLinkTree read;
+    ASSERT_TRUE(VTLoadFromFile(read, port + "/Voorlopig ontwerp.dat"));
+    EXPECT_EQ(read.totalCount(), 5);
+
+    focus(PortalTree::Collection, kProject1);
+    ASSERT_TRUE(panels().ActionVTnews2TavoAsHtmlExecute());
+    const QString page = readFile(port + "/" + CleanFileName(kProject1) + ".html");
+    EXPECT_TRUE(page.contains("<title>" + kProject1 + "</title>")) << page.toStdString();
+    ASSERT_EQ(importList->count(), 2);
+    EXPECT_TRUE(importList->item(1)->toolTip().endsWith(".html"));
+
+    // The composite: the texts of the focused item's checked children.
+    TVTNode* top = focus(PortalTree::Collection, kProject1);
+    TVTNode* child = top->firstChild();
+    collection().setField(child, kFieldDescription, "<p>Zie de aanvraag</p>");
+    collection().setCheckState(top, checkstate::Checked);
+    collection().setCheckState(child, checkstate::Checked);
+    focus(PortalTree::Collection, kProject1);
+    ASSERT_TRUE(panels().ActionVTnewsExportHtmlCompositExecute());
+    EXPECT_EQ(importList->count(), 3);
+    const QString composite = readFile(importList->item(2)->toolTip());
+    EXPECT_EQ(composite, "<p>Zie de aanvraag</p>"); // the one checked child
+    EXPECT_EQ(importList->currentRow(), 2);
+    focus(PortalTree::Collection, "Omgevingsloket");
+    ui.Clear();
+    EXPECT_FALSE(panels().ActionVTnewsExportHtmlCompositExecute());
+    EXPECT_EQ(ui.MessageTexts(), QStringList{"You need to select an item with childnodes"});
+
+    // A name that cannot be written (a folder is in the way): nothing is
+    // written and nothing goes onto the list; the call says so.
+    focus(PortalTree::Collection, "Omgevingsloket");
+    ASSERT_TRUE(QDir().mkpath(port + "/Omgevingsloket.dat"));
+    ASSERT_TRUE(QDir().mkpath(port + "/Omgevingsloket.html"));
+    EXPECT_FALSE(panels().Vnews2tavoAsDat());
+    EXPECT_FALSE(panels().VTnews2tavoAsHtml());
+    EXPECT_TRUE(QFileInfo(port + "/Omgevingsloket.dat").isDir());
+    EXPECT_EQ(importList->count(), 3);
+}
+
+// "Save naar Database" and "Import uit database" give the same collection
+// back; the map of the checked items opens through the shell.
+TEST_F(LinkTreesTest, DatabaseCopyAndMapOfDocuments)
+{
+    open();
+    TVTNode* top = focus(PortalTree::Collection, kProject1);
+    collection().setCheckState(top, checkstate::Checked);
+    const QStringList before = titles(collection());
+    ASSERT_TRUE(panels().ActionVTnewsExportDatabaseExecute());
+    collection().clear();
+    ASSERT_TRUE(panels().ActionVTnewsDatabaseImportExecute());
+    EXPECT_EQ(titles(collection()), before);
+    EXPECT_TRUE(panels().Collection().HasChanged);
+
+    QString opened;
+    panels().hooks.OpenFile = [&](const QString& f) { opened = f; return true; };
+    navBar()->setCurrentIndex(TTreePanels::kWebIndexPanel);
+    panels().Command("ActionVTtree2Map")->trigger();
+    EXPECT_TRUE(opened.isEmpty()); // only from the collection's pane
+    navBar()->setCurrentIndex(TTreePanels::kCollectionPanel);
+    panels().Command("ActionVTtree2Map")->trigger();
+    ASSERT_TRUE(opened.endsWith("map.html")) << opened.toStdString();
+    const QString map = readFile(opened);
+    EXPECT_TRUE(map.contains("top: 100px; left: 150px")) << map.toStdString();
+    EXPECT_TRUE(map.contains("Kaart van documenten"));
+}
+
+// The QR dialog gets the item's link and title; without a link the status
+// line says so. "Auto Webmenu" puts the used themes on the clipboard.
+TEST_F(LinkTreesTest, QrLinkAndAutoWebmenu)
+{
+    auto* qr = new TFormQR;
+    form = FormPIndexTest::openWindow([qr](const QString& c) -> QWidget* { return c == "TFormQR" ? qr : nullptr; });
+    TVTNode* item = focus(PortalTree::Collection, "Omgevingsloket");
+    ASSERT_NE(item, nullptr);
+    QString title;
+    QTimer::singleShot(0, [&] {
+        if (auto* shown = qobject_cast<TFormQR*>(QApplication::activeModalWidget())) {
+            title = shown->EditTitle->text();
+            tavotest::saveScreenshot(*shown, "collection-qrlink");
+            shown->reject();
+        }
+    });
+    panels().Command("ActionVTQRlink")->trigger();
+    EXPECT_EQ(qr->MemoData->toPlainText(), "https://omgevingswet.overheid.nl");
+    EXPECT_FALSE(title.isEmpty());
+    EXPECT_EQ(form->StatusText(), "QRcode link to:https://omgevingswet.overheid.nl");
+    collection().setField(item, kFieldLink, "");
+    focus(PortalTree::Collection, kProject1);
+    focus(PortalTree::Collection, "Omgevingsloket");
+    panels().Command("ActionVTQRlink")->trigger();
+    EXPECT_EQ(form->StatusText(), "geen locatie bekend voor dit item");
+
+    QGuiApplication::clipboard()->clear();
+    panels().Command("ActionAutoWebmenu")->trigger();
+    const QStringList menu = QGuiApplication::clipboard()->text().split("\r\n");
+    EXPECT_EQ(menu.mid(0, 4), (QStringList{"Home", "Contacten", "Acties", "Ingekomen"}));
+    EXPECT_TRUE(menu.contains("\ta")) << menu.join('|').toStdString();
+    EXPECT_EQ(menu.mid(menu.size() - 2), (QStringList{"Planning", "Foto"}));
+    EXPECT_EQ(form->StatusText(), "Het nieuw gemaakte Webmenu staat in uw clipboard om te plakken");
+    form.reset();
+    delete qr;
+}
+
+// The web-index wizard shows a drawing's subject after its author code.
+TEST_F(LinkTreesTest, WizardThemesOfDrawingsCarryTheirSubject)
+{
+    exec("INSERT INTO teknrs (prnr, aut, tnr, onderw) VALUES ('1001', 'AB', '001', 'Plattegrond')");
+    open();
+    auto real = panels().Themes;
+    panels().Themes = [real](const QString& stream) {
+        const QStringList list = real(stream);
+        return stream == "Tekeningen" ? QStringList{"ab", "XY"} : list;
+    };
+    ui.AnswerMessage(mrNo);
+    panels().ActionWebmenuWizzardExecute();
+    const QStringList t = titles(webIndex());
+    const int drawings = t.indexOf("-Tekeningen");
+    ASSERT_GE(drawings, 0) << t.join(',').toStdString();
+    EXPECT_EQ(t.mid(drawings + 1), (QStringList{"--ab Plattegrond", "--XY"}));
+}
+
+// Variables above the focused item fill the expert memo's text; the
+// picture-folder gallery lists a folder's pictures; linked files go to the
+// chosen folder, which is shown.
+TEST_F(LinkTreesTest, VariablesPictureFolderAndLinkedDownloads)
+{
+    open();
+    TVTNode* top = focus(PortalTree::Collection, kProject1);
+    collection().addChild(top, TNodeData("#KLANT#=Jansen", "", "", ""), 0);
+    focus(PortalTree::Collection, "Omgevingsloket");
+    auto* memo = form->findChild<QPlainTextEdit*>("Memo1");
+    memo->setPlainText("Beste #KLANT#,");
+    panels().Command("ActionVTreeFillVars")->trigger();
+    EXPECT_EQ(memo->toPlainText(), "Beste Jansen,");
+
+    sandbox.writeFile("Fotos/a.jpg", "x");
+    sandbox.writeFile("Fotos/b.PNG", "x");
+    sandbox.writeFile("Fotos/c.txt", "x");
+    sandbox.writeFile("Tavodrive/Templates/www/#TAVOmediagallery.html", "<h1>#TITLETEXT#</h1>#HTMLIMAGELIST#");
+    ui.AnswerFolder(sandbox.root() + "/Fotos");
+    panels().Command("ActionPictureFolderGallery")->trigger();
+    const QString page = memo->toPlainText();
+    EXPECT_TRUE(page.contains("(2 items)")) << page.toStdString();
+    EXPECT_TRUE(page.contains("a.jpg"));
+    EXPECT_FALSE(page.contains("c.txt"));
+
+    QString shown;
+    panels().hooks.ShowFolder = [&](const QString& f) { shown = f; return true; };
+    ASSERT_TRUE(QDir().mkpath(sandbox.root() + "/Downloads"));
+    TVTNode* item = focus(PortalTree::Collection, "Omgevingsloket");
+    collection().setField(item, kFieldLink, "ftp://files.example/plan.pdf");
+    collection().setSelected(item, true);
+    ui.AnswerFolder(sandbox.root() + "/Downloads");
+    panels().Command("ActionVTDownloadLinkedFiles")->trigger();
+    EXPECT_EQ(shown, sandbox.root() + "/Downloads");
+    EXPECT_TRUE(QDir(sandbox.root() + "/Downloads").isEmpty());
+}
+
+// "(Import RSS)" on the grid's popup: a new record from the item editor's
+// comma-separated description when the count fits, else an empty one.
+TEST_F(LinkTreesTest, ImportRssMakesARecordFromTheItemEditor)
+{
+    open();
+    QAction* importRss = panels().Command("ActionVTnewsImportRSS");
+    ASSERT_NE(importRss, nullptr);
+    auto* grid = form->findChild<TDBGrid*>("DBGrid1");
+    ASSERT_NE(grid, nullptr);
+    Dataset* ds = grid->DataSet();
+    ASSERT_TRUE(ds && ds->Active());
+    // The current record's values, the subject changed, as comma text.
+    const int fields = grid->FieldCount();
+    const int subject = ds->FindField("betr") ? ds->FindField("betr")->Index() : -1;
+    ASSERT_GE(subject, 0);
+    QStringList values;
+    for (int i = 0; i < fields; ++i)
+        values << (i == subject ? QString("Nieuw onderwerp") : ds->Fields(i)->AsString());
+    panels().SetGridRow(PortalTree::Collection, kFieldDescription, CommaTextFromList(values));
+    importRss->trigger();
+    EXPECT_EQ(ds->State(), DatasetState::Insert);
+    EXPECT_EQ(ds->Fields(subject)->AsString(), "Nieuw onderwerp");
+    ds->Cancel();
+
+    // A value its field cannot take: said, and no record waits.
+    for (int i = 0; i < fields; ++i)
+        if (ds->Fields(i)->DataType() == FieldType::Date || ds->Fields(i)->DataType() == FieldType::DateTime)
+            values[i] = "geen datum";
+    panels().SetGridRow(PortalTree::Collection, kFieldDescription, CommaTextFromList(values));
+    ui.Clear();
+    importRss->trigger();
+    EXPECT_NE(ds->State(), DatasetState::Insert);
+    EXPECT_TRUE(ui.MessageTexts().join('|').startsWith("Niet ingelezen: ")) << ui.MessageTexts().join('|').toStdString();
+
+    panels().SetGridRow(PortalTree::Collection, kFieldDescription, "te,weinig");
+    importRss->trigger();
+    EXPECT_EQ(ds->State(), DatasetState::Insert);
+    EXPECT_TRUE(ds->Fields(0)->AsString().isEmpty());
+    ds->Cancel();
 }
