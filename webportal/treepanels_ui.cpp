@@ -752,7 +752,8 @@ void TTreePanels::buildCollectionExports(Side& s)
         a->setObjectName(name);
         a->setToolTip(hint);
         QObject::connect(a, &QAction::triggered, s.view, run);
-        menu->addAction(a);
+        if (menu)
+            menu->addAction(a);
         s.actions.insert(name, a);
         return a;
     };
@@ -864,29 +865,20 @@ void TTreePanels::buildCollectionExports(Side& s)
         QStringLiteral("Downloaden van gelinkte files"), [this] { ActionVTDownloadLinkedFilesExecute(); });
     // "(Import RSS)" belongs to the document grid's popup menu; the window
     // puts it there.
-    auto* importRss = new QAction(QStringLiteral("(Import RSS)"), s.view);
-    importRss->setObjectName(QStringLiteral("ActionVTnewsImportRSS"));
-    importRss->setToolTip(QStringLiteral("Importeer een RSSfeed als collectie"));
-    QObject::connect(importRss, &QAction::triggered, s.view, [this] { TryImportRSS(); });
-    s.actions.insert(importRss->objectName(), importRss);
+    add(nullptr, QStringLiteral("ActionVTnewsImportRSS"), QStringLiteral("(Import RSS)"),
+        QStringLiteral("Importeer een RSSfeed als collectie"), [this] { TryImportRSS(); });
 
     // The tool bar: layout, "Do Checked" and the two Tavoport exports.
-    auto* layoutAction = new QAction(QStringLiteral("Layout"), s.view);
-    layoutAction->setObjectName(QStringLiteral("ActionVTlayout"));
-    layoutAction->setToolTip(QStringLiteral("Instelling Collectie Export"));
-    QObject::connect(layoutAction, &QAction::triggered, s.view, [this] { ActionVTlayoutExecute(); });
-    s.actions.insert(layoutAction->objectName(), layoutAction);
+    QAction* layoutAction = add(nullptr, QStringLiteral("ActionVTlayout"), QStringLiteral("Layout"),
+                                QStringLiteral("Instelling Collectie Export"), [this] { ActionVTlayoutExecute(); });
     auto* toTavoMenu = new QMenu(s.view);
     toTavoMenu->setObjectName(QStringLiteral("PopupActionBarVTtoTavo"));
     add(toTavoMenu, QStringLiteral("ActionVTnews2TavoAsHtml"), QStringLiteral("Selectie naar Tavoport (.html)"),
         QStringLiteral("De pagina van de selectie naar de importlijst"), [this] { ActionVTnews2TavoAsHtmlExecute(); });
     add(toTavoMenu, QStringLiteral("ActionVTnews2tavoAsDatfile"), QStringLiteral("Collectie naar Tavoport (.dat)"),
         QStringLiteral("Het collectiebestand naar de importlijst"), [this] { ActionVTnewsExportToTavoExecute(); });
-    auto* toTavo = new QAction(QStringLiteral("Collectie naar TAVO"), s.view);
-    toTavo->setObjectName(QStringLiteral("ActionVTtoTavoAsHtml"));
-    toTavo->setToolTip(QStringLiteral("Collectie naar TAVO"));
-    QObject::connect(toTavo, &QAction::triggered, s.view, [toTavoMenu] { toTavoMenu->popup(QCursor::pos()); });
-    s.actions.insert(toTavo->objectName(), toTavo);
+    QAction* toTavo = add(nullptr, QStringLiteral("ActionVTtoTavoAsHtml"), QStringLiteral("Collectie naar TAVO"),
+                          QStringLiteral("Collectie naar TAVO"), [toTavoMenu] { toTavoMenu->popup(QCursor::pos()); });
 
     doChecked->setIcon(QIcon::fromTheme(QStringLiteral("document-send")));
     wizard->setIcon(QIcon::fromTheme(QStringLiteral("folder-new")));
@@ -2336,13 +2328,10 @@ void TTreePanels::ActionVTnewsExportRssExecute()
 
 void TTreePanels::ActionVTnewsExportThumbnailGaleryExecute()
 {
-    const QString templateFile = GetRootTemplatesWww() + QStringLiteral("#tavogallery.html");
-    QFile in(LocalPath(templateFile));
-    if (!in.open(QIODevice::ReadOnly)) {
-        ShowMessage(QStringLiteral("TAVO is niet geconfigureerd voor %1").arg(templateFile));
+    QString templateText;
+    if (!webTemplate(QStringLiteral("#tavogallery.html"), templateText))
         return;
-    }
-    const QString page = VTThumbnailGallery(m_news->doc->tree, QString::fromUtf8(in.readAll()));
+    const QString page = VTThumbnailGallery(m_news->doc->tree, templateText);
     showHtml(QStringList{page});
 }
 
@@ -2361,12 +2350,9 @@ void TTreePanels::LinksRelativeOrAbsolute(PortalTree tree, bool relative)
 
 void TTreePanels::ActionVTnewsExportMediaGalleryExecute(bool imagesOnly)
 {
-    const QString templateFile = GetRootTemplatesWww() + QStringLiteral("#TAVOmediagallery.html");
-    QFile in(LocalPath(templateFile));
-    if (!in.open(QIODevice::ReadOnly)) {
-        ShowMessage(QStringLiteral("TAVO is niet geconfigureerd voor %1").arg(templateFile));
+    QString templateText;
+    if (!webTemplate(QStringLiteral("#TAVOmediagallery.html"), templateText))
         return;
-    }
     Side& s = *m_news;
     if (imagesOnly) {
         // The checked leaves only.
@@ -2374,7 +2360,7 @@ void TTreePanels::ActionVTnewsExportMediaGalleryExecute(bool imagesOnly)
         VTSelectParents(s.doc->tree, false);
         syncView(PortalTree::Collection);
     }
-    showHtml(QStringList{VTTavoGalleryBlueImp(s.doc->tree, QString::fromUtf8(in.readAll()))});
+    showHtml(QStringList{VTTavoGalleryBlueImp(s.doc->tree, templateText)});
 }
 
 void TTreePanels::ActionVTUpdateMenuLinksExecute()
@@ -2389,6 +2375,18 @@ void TTreePanels::ActionVTUpdateMenuLinksExecute()
 }
 
 // ---- more exports ----
+
+bool TTreePanels::webTemplate(const QString& name, QString& text) const
+{
+    const QString file = GetRootTemplatesWww() + name;
+    QFile in(LocalPath(file));
+    if (!in.open(QIODevice::ReadOnly)) {
+        ShowMessage(QStringLiteral("TAVO is niet geconfigureerd voor %1").arg(file));
+        return false;
+    }
+    text = QString::fromUtf8(in.readAll());
+    return true;
+}
 
 QWidget* TTreePanels::auxiliaryForm(const QString& formClass) const
 {
@@ -2469,15 +2467,12 @@ void TTreePanels::ActionVTnewsExportAsTreeviewExecute()
 
 void TTreePanels::ActionVTnewsExportBimGalleryExecute()
 {
-    const QString templateFile = GetRootTemplatesWww() + QStringLiteral("#tavogallery.html");
-    QFile in(LocalPath(templateFile));
-    if (!in.open(QIODevice::ReadOnly)) {
-        ShowMessage(QStringLiteral("TAVO is niet geconfigureerd voor %1").arg(templateFile));
+    QString templateText;
+    if (!webTemplate(QStringLiteral("#tavogallery.html"), templateText))
         return;
-    }
     const TLinkTree& tree = m_news->doc->tree;
     const QString root = tree.firstNode() ? tree.firstNode()->data.fields[kFieldLink] : QString();
-    showHtml(QStringList{VTBimGallery(tree, QString::fromUtf8(in.readAll()), root)});
+    showHtml(QStringList{VTBimGallery(tree, templateText, root)});
 }
 
 bool TTreePanels::ActionVTnewsExportHtmlCompositExecute()

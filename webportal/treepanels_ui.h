@@ -289,6 +289,9 @@ private:
     QStringList themeEntries(const QString& stream);
     bool saveUtf8(const QString& file, const QStringList& lines);
     QWidget* auxiliaryForm(const QString& formClass) const;
+    // The page template of the web templates folder; false, having said that
+    // the program is not set up for it, when it cannot be read.
+    bool webTemplate(const QString& name, QString& text) const;
     bool switchToStream(const QString& stream);
 
     std::unique_ptr<Side> m_news;
