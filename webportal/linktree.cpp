@@ -349,7 +349,15 @@ QVariant TLinkTree::headerData(int section, Qt::Orientation orientation, int rol
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= kNodeFieldCount)
         return {};
+    if (section == 0 && !m_titleHeader.isEmpty())
+        return m_titleHeader;
     return columnCaptions().at(section);
+}
+
+void TLinkTree::setTitleHeader(const QString& text)
+{
+    m_titleHeader = text;
+    emit headerDataChanged(Qt::Horizontal, 0, 0);
 }
 
 } // namespace tavo

@@ -82,6 +82,9 @@ public:
     // "description", "link", "date" for the web index. They are also the
     // element names of the tree XML file.
     QStringList columnCaptions() const;
+    // The header text shown above the title column ("" : its caption); the
+    // files keep the captions.
+    void setTitleHeader(const QString& text);
     static QStringList columnCaptions(Kind kind);
 
     // ---- structure ----
@@ -144,6 +147,7 @@ signals:
     void treeChanged();
 
 private:
+    QString m_titleHeader;
     void nodeChanged(TVTNode* node, int firstColumn, int lastColumn, const QList<int>& roles = {});
     static void renumber(TVTNode* parent, int from = 0);
     static bool contains(const TVTNode* node, const TVTNode* other);

@@ -878,7 +878,11 @@ void TTreePanels::buildCollectionExports(Side& s)
     add(toTavoMenu, QStringLiteral("ActionVTnews2tavoAsDatfile"), QStringLiteral("Collectie naar Tavoport (.dat)"),
         QStringLiteral("Het collectiebestand naar de importlijst"), [this] { ActionVTnewsExportToTavoExecute(); });
     QAction* toTavo = add(nullptr, QStringLiteral("ActionVTtoTavoAsHtml"), QStringLiteral("Collectie naar TAVO"),
-                          QStringLiteral("Collectie naar TAVO"), [toTavoMenu] { toTavoMenu->popup(QCursor::pos()); });
+                          QStringLiteral("Collectie naar TAVO"), [this, toTavoMenu] {
+                              status(QStringLiteral("Collectie naar TAVO: als pagina (.html) of als collectie (.dat)"));
+                              toTavoMenu->popup(QCursor::pos());
+                          });
+    toTavo->setMenu(toTavoMenu);
 
     doChecked->setIcon(QIcon::fromTheme(QStringLiteral("document-send")));
     wizard->setIcon(QIcon::fromTheme(QStringLiteral("folder-new")));
@@ -2009,6 +2013,8 @@ void TTreePanels::ActionWebmenuWizzardExecute()
     s.syncing = true;
     VTNavWebmenuBuild(s.doc->tree, Globals().ThisUser.MyLastProject, GetHttpWWWRoot(), GetCurrentPrnr(),
                       [this](const QString& stream) { return themeEntries(stream); }, nowRfc822());
+    if (s.doc->tree.firstNode())
+        s.doc->tree.setTitleHeader(QStringLiteral("Webmenu"));
     s.syncing = false;
     // Back on the stream the user was in.
     if (m_streams && !label.isEmpty() && m_streams->Tabname() != label)
@@ -2025,6 +2031,8 @@ void TTreePanels::ActionVTnewsWizardExecute()
     const QString label = m_streams ? m_streams->Tabname() : QString();
     VTnewsWizardBuild(s.doc->tree, s.doc->tree.focusedNode(),
                       [this](const QString& stream) { return themeEntries(stream); }, nowRfc822());
+    if (s.doc->tree.firstNode())
+        s.doc->tree.setTitleHeader(QStringLiteral("Virtuele Mappen"));
     if (m_streams && !label.isEmpty() && m_streams->Tabname() != label)
         m_streams->SetTab(label);
     SetChanged(PortalTree::Collection);
@@ -2505,7 +2513,12 @@ bool TTreePanels::ActionVTnewsExportToTavoExecute()
 {
     if (!switchToStream(QLatin1String(kStreamUitgegaan)))
         return false;
-    return Vnews2tavoAsDat();
+    // The writer itself stays silent; the command says when it failed.
+    if (Vnews2tavoAsDat())
+        return true;
+    ShowTimedMessage(tavoportFile(QString()).isEmpty() ? QStringLiteral("Geen Tavoport-map")
+                                                       : QStringLiteral("NIET OPGESLAGEN in Tavoport"));
+    return false;
 }
 
 bool TTreePanels::Vnews2tavoAsDat()
@@ -2537,7 +2550,11 @@ bool TTreePanels::ActionVTnews2TavoAsHtmlExecute()
     }
     if (!switchToStream(QLatin1String(kStreamUitgegaan)))
         return false;
-    return VTnews2tavoAsHtml();
+    if (VTnews2tavoAsHtml())
+        return true;
+    ShowTimedMessage(tavoportFile(QString()).isEmpty() ? QStringLiteral("Geen Tavoport-map")
+                                                       : QStringLiteral("NIET OPGESLAGEN in Tavoport"));
+    return false;
 }
 
 bool TTreePanels::VTnews2tavoAsHtml()

@@ -806,6 +806,7 @@ TEST_F(LinkTreesTest, WizardThemesOfDrawingsCarryTheirSubject)
     const int drawings = t.indexOf("-Tekeningen");
     ASSERT_GE(drawings, 0) << t.join(',').toStdString();
     EXPECT_EQ(t.mid(drawings + 1), (QStringList{"--ab Plattegrond", "--XY"}));
+    EXPECT_EQ(panels().View(PortalTree::WebIndex)->model()->headerData(0, Qt::Horizontal).toString(), "Webmenu");
 }
 
 // Variables above the focused item fill the expert memo's text; the
