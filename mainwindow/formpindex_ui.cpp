@@ -1857,6 +1857,7 @@ void TFormPIndex::createWindowCommands()
     allSettings->setObjectName(QStringLiteral("BtnAllIniWrite"));
     allSettings->setToolTip(QStringLiteral("Alle instellingen in één bestand in de tijdelijke map"));
     connect(allSettings, &QAction::triggered, this, [this] { BtnAllIniWriteClick(); });
+    createSettingsCommands();
     QAction* exportAll = MenuExtraExpert->addAction(QStringLiteral("Export All Files"));
     exportAll->setObjectName(QStringLiteral("ActionTavoDocExportFilesAll"));
     exportAll->setToolTip(QStringLiteral("Alle bestanden van de gekozen records via een kopieerscript"));

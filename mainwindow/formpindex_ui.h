@@ -256,6 +256,16 @@ public:
     // the user's temporary folder (readable by the user only); the listing,
     // passwords masked, in Memo1. Returns the file.
     QString BtnAllIniWriteClick();
+    // "Save Ini &As...": Thisuser.ini and Alluser.ini in the chosen file's folder.
+    void FileSaveIniAsAccept(const QString& chosenFile);
+    // "Download User settings": the settings package of an address, installed
+    // after the user's OK.
+    bool ActionSettingsdownloadExecute();
+    // "Join Team": the account's tavo.ini, then its company's netwtavo.ini,
+    // into the temporary folder; the grids close on success.
+    bool ActionDownloadThisUserSettingsExecute();
+    // "Login": the browser window on the Teams address.
+    void ActionLoginExecute();
 
     // ---- shutdown ----
     // Whether the window may close; always writes the layout.
@@ -460,6 +470,7 @@ private:
     void writeLayout(const QString& iniFile);
     // The window placement from a settings file.
     void readPlacement(const QString& fileName);
+    void createSettingsCommands();
     void syncUserFile(const QString& name);
     // ---- widgets and actions only the window itself uses ----
     QToolBox* AdvNavBar1 = nullptr;

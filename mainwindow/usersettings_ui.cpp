@@ -27,8 +27,15 @@
 #include <QPlainTextEdit>
 #include <QLabel>
 #include <QMap>
+#include <QMenu>
 
+#include "communication/formbrowser_ui.h"
+#include "database/datamoduletavo.h"
 #include "database/recordpanel_ui.h"
+#include "platform/pathdelimiters.h"
+#include "platform/userinteraction.h"
+#include "settings/pagesdlg_ui.h"
+#include "settings/tavosystem.h"
 
 namespace tavo {
 
@@ -167,6 +174,129 @@ QString TFormPIndex::BtnAllIniWriteClick()
     Memo1->setPlainText(lines.join(QLatin1Char('\n')));
     m_status.Userinfo(QStringLiteral("All Settings written (%1)").arg(target));
     return target;
+}
+
+// ---- settings on request: save as, downloads, login ----
+
+namespace {
+
+// The address proposed in the settings download's box.
+const QString kExampleAddress = QStringLiteral("naam@bedrijf.nl");
+
+// Settings files hold the account passwords: the user's own, also when
+// written somewhere the user chose.
+void ownerOnly(const QString& file)
+{
+    QFile::setPermissions(LocalPath(file), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+} // namespace
+
+void TFormPIndex::createSettingsCommands()
+{
+    QAction* saveAs = new QAction(QStringLiteral("Save Ini &As..."), this);
+    saveAs->setObjectName(QStringLiteral("FileSaveIniAs"));
+    saveAs->setToolTip(QStringLiteral("Gebruikers- en bedrijfsinstellingen opslaan in een map naar keuze"));
+    connect(saveAs, &QAction::triggered, this, [this] {
+        FileDialogRequest request;
+        request.caption = QStringLiteral("Save Ini As");
+        request.fileName = QStringLiteral("Thisuser.ini");
+        request.filter = QStringLiteral("Ini (*.ini)|*.ini");
+        request.defaultExt = QStringLiteral("ini");
+        const QString chosen = CurrentUserInteraction().SaveFileName(request);
+        if (!chosen.isEmpty())
+            FileSaveIniAsAccept(chosen);
+    });
+    QAction* download = new QAction(QStringLiteral("Download User settings"), this);
+    download->setObjectName(QStringLiteral("ActionSettingsdownload"));
+    download->setToolTip(QStringLiteral("Instellingen van een gebruiker installeren"));
+    connect(download, &QAction::triggered, this, [this] { ActionSettingsdownloadExecute(); });
+    QAction* join = new QAction(QStringLiteral("Dowload user setting"), this);
+    join->setObjectName(QStringLiteral("ActionDownloadThisUserSettings"));
+    join->setToolTip(QStringLiteral("Join Team: de instellingen van uw account en uw bedrijf ophalen"));
+    connect(join, &QAction::triggered, this, [this] { ActionDownloadThisUserSettingsExecute(); });
+    QAction* login = new QAction(QStringLiteral("Login"), this);
+    login->setObjectName(QStringLiteral("ActionLogin"));
+    connect(login, &QAction::triggered, this, [this] { ActionLoginExecute(); });
+    if (TeamsLoginUrl().isEmpty()) {
+        login->setEnabled(false);
+        login->setToolTip(
+            QStringLiteral("Geen adres ingesteld (%1)").arg(QString::fromLatin1(kTeamsLoginUrlVariable)));
+    }
+    QAction* before = m_menuFile->actions().value(0);
+    m_menuFile->insertActions(before, {saveAs, download, join, login});
+    m_menuFile->insertSeparator(before);
+}
+
+void TFormPIndex::FileSaveIniAsAccept(const QString& chosenFile)
+{
+    const QString folder = WithTrailingDelimiter(QFileInfo(chosenFile).absolutePath(), u'/');
+    const QString user = folder + QStringLiteral("Thisuser.ini");
+    const QString allUsers = folder + QStringLiteral("Alluser.ini");
+    ThisUserIniWrite(user);
+    ownerOnly(user);
+    AllUsersIniWrite(allUsers);
+    ownerOnly(allUsers);
+    m_status.Userinfo(QStringLiteral("Instellingen opgeslagen in %1").arg(folder));
+}
+
+bool TFormPIndex::ActionSettingsdownloadExecute()
+{
+    QString address = Globals().ThisUser.MyEmail.isEmpty() ? kExampleAddress : Globals().ThisUser.MyEmail;
+    if (!InputQuery(QStringLiteral("Your LoginCredentials"), QStringLiteral("Emailadress"), address))
+        return false;
+    QStringList lines;
+    const bool ok = PagesDlgOf(this)->SettingsDownloadStart(address, lines);
+    Memo1->setPlainText(lines.join(QLatin1Char('\n')));
+    if (ok)
+        ShowTimedMessage(QStringLiteral("Instellingen geinstalleerd van %1").arg(address));
+    else
+        ShowTimedMessage(QStringLiteral("Instellingen van %1 niet gevonden, probeer iets anders").arg(address));
+    return ok;
+}
+
+bool TFormPIndex::ActionDownloadThisUserSettingsExecute()
+{
+    QString address = QStringLiteral("<emailadres>");
+    if (!InputQuery(QStringLiteral("Join Team"), QStringLiteral("Gebruikernaam"), address))
+        return false;
+    address = address.trimmed();
+    if (!DownloadCompanyIni(address, QStringLiteral("tavo"), QString())) {
+        ShowTimedMessage(QStringLiteral("Inloggen %1: geen toegang").arg(address));
+        return false;
+    }
+    ShowTimedMessage(QStringLiteral("Fase 1:\n\r") + GetTempDir() + QStringLiteral("tavo.ini"));
+    const qsizetype at = address.indexOf(QLatin1Char('@'));
+    const QString company = at >= 0 ? address.mid(at) : address;
+    ShowTimedMessage(QStringLiteral("CompanyAdress:") + company);
+    if (!DownloadCompanyIni(company, QStringLiteral("netwtavo"), QString())) {
+        ShowTimedMessage(QStringLiteral("Inloggen Fase2 mislukt"));
+        return false;
+    }
+    ShowTimedMessage(QStringLiteral("Inloggen fase 2 succesvol:\r\n") + GetTempDir() +
+                     QStringLiteral("netwtavo.ini"));
+    // The next activation or project choice opens them on the new settings.
+    if (m_datamodule) {
+        m_datamodule->QueryTavo.Close();
+        m_datamodule->QueryLeft.Close();
+    }
+    return true;
+}
+
+void TFormPIndex::ActionLoginExecute()
+{
+    auto* browser =
+        qobject_cast<TFormBrowser*>(AuxiliaryFormLocator ? AuxiliaryFormLocator(QStringLiteral("TFormBrowser")) : nullptr);
+    const QString url = TeamsLoginUrl();
+    if (!browser || url.isEmpty()) {
+        ShowTimedMessage(QStringLiteral("Login window niet beschikbaar"));
+        return;
+    }
+    browser->WebBrowserUrlCmbBox->setEditText(url);
+    browser->WebBrowserGoToUrl();
+    browser->setWindowModality(Qt::ApplicationModal);
+    browser->show();
+    browser->raise();
 }
 
 } // namespace tavo

@@ -74,6 +74,21 @@ bool DownloadToFile(const QString& url, const QString& file, QString* error)
     return DownloadUrlToFile(url, file, DownloadCaFile(), error);
 }
 
+// Settings carry the office's passwords: they come only over https and are
+// readable by the user alone once here.
+static bool DownloadSettingsFile(const QString& url, const QString& file, QString* error)
+{
+    if (!url.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive)) {
+        if (error)
+            *error = QStringLiteral("Instellingen worden alleen via https gedownload: %1").arg(url);
+        return false;
+    }
+    if (!DownloadToFile(url, file, error))
+        return false;
+    QFile::setPermissions(LocalPath(file), QFile::ReadOwner | QFile::WriteOwner);
+    return true;
+}
+
 // ---- web templates ----
 
 QString GetWwwTemplate(const QString& AName, bool AShowNotice)
@@ -209,7 +224,7 @@ bool SettingsDownload(const QString& AEmail, QString* error)
 
     LogLine(QStringLiteral("Downloading from ") + AEmail + QStringLiteral(" to ") + target);
     QString why;
-    if (!DownloadToFile(url, target, &why)) {
+    if (!DownloadSettingsFile(url, target, &why)) {
         LogLine(QStringLiteral("Failed Downloading %1 to %2").arg(url, target));
         return fail(why);
     }
@@ -235,7 +250,7 @@ bool DownloadCompanyIni(const QString& AEmail, const QString& AName, const QStri
         url += ASub + QLatin1Char('/');
     url += AName + QStringLiteral(".ini");
     QString error;
-    const bool ok = DownloadToFile(url, GetTempDir() + AName + QStringLiteral(".ini"), &error);
+    const bool ok = DownloadSettingsFile(url, GetTempDir() + AName + QStringLiteral(".ini"), &error);
     if (!ok)
         LogLine(error);
     return ok;
@@ -442,6 +457,11 @@ QString BrowserHomeUrl()
 QString WhatsNewUrl()
 {
     return DeploymentSetting(kWhatsNewUrlVariable);
+}
+
+QString TeamsLoginUrl()
+{
+    return DeploymentSetting(kTeamsLoginUrlVariable);
 }
 
 QString GetManualPageUrl()

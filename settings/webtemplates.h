@@ -69,15 +69,17 @@ QString GetAllInOneIxiPath();
 // The company folder of an address: CompaniesBaseUrl + domain + "/" + user +
 // "/" (lower case when `lowerCase`); "" without a companies address.
 QString CompanyFolderUrl(const TEmailParts& AParts, bool lowerCase);
-// Downloads the address's settings package over the old one and, after the
-// user's OK, reads it into the run's settings. False when the old package
+// Downloads the address's settings package over the old one (https only;
+// the file readable by the user alone) and, after the user's OK, reads it
+// into the run's settings. False when the old package
 // could not be removed, the download failed, or the reading failed.
 bool SettingsDownload(const QString& AEmail, QString* error = nullptr);
 // Reads system, user and company settings from the package, in that order;
 // false (with the notice "Error Reading Decrypted Settings") at the first
 // reader that fails.
 bool ReadDecryptedSettings(const QString& AFilename, QString* error = nullptr);
-// Fetches <company folder>[ASub/]AName.ini into the temporary folder.
+// Fetches <company folder>[ASub/]AName.ini into the temporary folder (https
+// only; the file readable by the user alone).
 bool DownloadCompanyIni(const QString& AEmail, const QString& AName, const QString& ASub);
 // DownloadCompanyIni, then [user] UserID of the file (deleted once read).
 QString DownloadUserIdFromCompanyIni(const QString& AEmail, const QString& AName, const QString& ASub);
@@ -134,6 +136,8 @@ inline constexpr const char* kHtmlEditorPageUrlVariable = "TAVO_HTML_EDITOR_PAGE
 inline constexpr const char* kBrowserHomeUrlVariable = "TAVO_BROWSER_HOME_URL";
 // The program's what's-new page, which the main browser opens at start.
 inline constexpr const char* kWhatsNewUrlVariable = "TAVO_WHATS_NEW_URL";
+// The Microsoft Teams web address of the main program's "Login".
+inline constexpr const char* kTeamsLoginUrlVariable = "TAVO_TEAMS_LOGIN_URL";
 QString HelpPagesUrl();
 QString PublishHelpUrl();
 // A public search engine's start page unless set otherwise.
@@ -141,6 +145,7 @@ QString WebSearchStartUrl();
 QString HtmlEditorPageUrl();
 QString BrowserHomeUrl();
 QString WhatsNewUrl();
+QString TeamsLoginUrl();
 
 // ---- settings file in the older layout ----
 
