@@ -110,6 +110,7 @@
 #include <QTextBrowser>
 #include <QTime>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <QToolBox>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -1800,10 +1801,10 @@ void TFormPIndex::createTreePanes()
             return;
         // The file becomes the list's selected last item.
         m_importList->ListViewDropAdd1File(file);
-        QListWidget* list = m_importList->ListViewDrop();
-        for (int i = list->count() - 1; i >= 0; --i)
-            if (list->item(i)->toolTip() == file) {
-                list->setCurrentRow(i);
+        QTreeWidget* list = m_importList->ListViewDrop();
+        for (int i = list->topLevelItemCount() - 1; i >= 0; --i)
+            if (list->topLevelItem(i)->toolTip(0) == file) {
+                list->setCurrentItem(list->topLevelItem(i));
                 break;
             }
     };

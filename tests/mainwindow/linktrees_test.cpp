@@ -38,7 +38,7 @@
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QTreeWidget>
 #include <QMenu>
 #include <QDir>
 #include <QMimeData>
@@ -681,7 +681,7 @@ TEST_F(LinkTreesTest, TavoportFilesAndCompositeOnTheImportList)
     const QString port = sandbox.root() + "/Tavoport";
     ASSERT_TRUE(QDir().mkpath(port));
     Globals().ThisUser.MyTavoPort = port;
-    auto* importList = form->findChild<QListWidget*>("ListViewDrop");
+    auto* importList = form->findChild<QTreeWidget*>("ListViewDrop");
     ASSERT_NE(importList, nullptr);
 
     focus(PortalTree::Collection, "Voorlopig ontwerp");
@@ -695,8 +695,8 @@ TEST_F(LinkTreesTest, TavoportFilesAndCompositeOnTheImportList)
     ASSERT_TRUE(panels().ActionVTnews2TavoAsHtmlExecute());
     const QString page = readFile(port + "/" + CleanFileName(kProject1) + ".html");
     EXPECT_TRUE(page.contains("<title>" + kProject1 + "</title>")) << page.toStdString();
-    ASSERT_EQ(importList->count(), 2);
-    EXPECT_TRUE(importList->item(1)->toolTip().endsWith(".html"));
+    ASSERT_EQ(importList->topLevelItemCount(), 2);
+    EXPECT_TRUE(importList->topLevelItem(1)->toolTip(0).endsWith(".html"));
 
     // The composite: the texts of the focused item's checked children.
     TVTNode* top = focus(PortalTree::Collection, kProject1);
@@ -706,10 +706,10 @@ TEST_F(LinkTreesTest, TavoportFilesAndCompositeOnTheImportList)
     collection().setCheckState(child, checkstate::Checked);
     focus(PortalTree::Collection, kProject1);
     ASSERT_TRUE(panels().ActionVTnewsExportHtmlCompositExecute());
-    EXPECT_EQ(importList->count(), 3);
-    const QString composite = readFile(importList->item(2)->toolTip());
+    EXPECT_EQ(importList->topLevelItemCount(), 3);
+    const QString composite = readFile(importList->topLevelItem(2)->toolTip(0));
     EXPECT_EQ(composite, "<p>Zie de aanvraag</p>"); // the one checked child
-    EXPECT_EQ(importList->currentRow(), 2);
+    EXPECT_EQ(importList->currentItem(), importList->topLevelItem(2));
     focus(PortalTree::Collection, "Omgevingsloket");
     ui.Clear();
     EXPECT_FALSE(panels().ActionVTnewsExportHtmlCompositExecute());
@@ -723,7 +723,7 @@ TEST_F(LinkTreesTest, TavoportFilesAndCompositeOnTheImportList)
     EXPECT_FALSE(panels().Vnews2tavoAsDat());
     EXPECT_FALSE(panels().VTnews2tavoAsHtml());
     EXPECT_TRUE(QFileInfo(port + "/Omgevingsloket.dat").isDir());
-    EXPECT_EQ(importList->count(), 3);
+    EXPECT_EQ(importList->topLevelItemCount(), 3);
 }
 
 // "Save naar Database" and "Import uit database" give the same collection
