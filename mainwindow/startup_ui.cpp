@@ -139,9 +139,11 @@ void createAuxiliaryForm(TTavoStartup& startup, const QString& formClass)
         {QStringLiteral("TFormQR"), [] { return new TFormQR; }},
         {QStringLiteral("TFormBrowser"), [] { return new TFormBrowser; }},
     };
+    // Each is made when first asked for: a start that never opens one never
+    // pays for it.
     for (const auto& maker : makers)
         if (maker.first == formClass) {
-            startup.AddAuxiliaryForm(formClass, maker.second());
+            startup.AddAuxiliaryForm(formClass, maker.second);
             return;
         }
 }
@@ -222,6 +224,17 @@ TTavoStartup::TTavoStartup(TStartupSteps steps, const QString& instanceFolder)
 TTavoStartup::~TTavoStartup()
 {
     Shutdown();
+    if (m_leaveWindowsToExit) {
+        // The run is over and what closing saves is saved: the windows'
+        // widget trees are not taken apart one by one, the process's end
+        // frees them. They stay reachable, and the modules below still close
+        // properly (the database connection says goodbye to its server).
+        static QList<QWidget*> leftToExit;
+        leftToExit << m_mainWindow.release();
+        for (auto& form : m_auxiliary)
+            leftToExit << form.second.data();
+        m_auxiliary.clear();
+    }
     // The main window first: it hands back what it lent to the auxiliary
     // forms (the index panel in the left index window).
     m_mainWindow.reset();
@@ -238,6 +251,13 @@ QWidget* TTavoStartup::AuxiliaryForm(const QString& formClass) const
     for (const auto& form : m_auxiliary)
         if (form.first == formClass)
             return form.second;
+    for (int i = 0; i < m_auxiliaryMakers.size(); ++i)
+        if (m_auxiliaryMakers[i].first == formClass) {
+            const std::function<QWidget*()> maker = m_auxiliaryMakers.takeAt(i).second;
+            QWidget* form = maker();
+            m_auxiliary.append({formClass, form});
+            return form;
+        }
     return nullptr;
 }
 
@@ -251,6 +271,11 @@ void TTavoStartup::SetDatabaseModule(std::unique_ptr<TDatamoduleTavo> module)
 void TTavoStartup::AddAuxiliaryForm(const QString& formClass, QWidget* form)
 {
     m_auxiliary.append({formClass, form});
+}
+
+void TTavoStartup::AddAuxiliaryForm(const QString& formClass, std::function<QWidget*()> maker)
+{
+    m_auxiliaryMakers.append({formClass, std::move(maker)});
 }
 
 void TTavoStartup::announce(const QString& text)
@@ -349,9 +374,9 @@ TStartupOutcome TTavoStartup::runSteps()
         if (!step.announcement.isEmpty())
             announce(step.announcement);
         for (const QString& form : step.forms) {
-            const int before = static_cast<int>(m_auxiliary.size());
+            const auto before = m_auxiliary.size() + m_auxiliaryMakers.size();
             m_steps.CreateAuxiliaryForm(*this, form);
-            if (m_auxiliary.size() > before)
+            if (m_auxiliary.size() + m_auxiliaryMakers.size() > before)
                 NoteCreated(form);
         }
     }
@@ -377,6 +402,7 @@ int TTavoStartup::Exec()
                 QCoreApplication::exit(0);
             });
         code = QApplication::exec();
+        m_leaveWindowsToExit = true;
     }
     Shutdown();
     return code;

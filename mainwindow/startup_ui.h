@@ -88,6 +88,8 @@ public:
     TDataModuleImg* ImageModule() const { return m_imageModule.get(); }
     TDatamoduleTavo* DatabaseModule() const { return m_databaseModule.get(); }
     QMainWindow* MainWindow() const { return m_mainWindow.get(); }
+    // An auxiliary form registered with a maker is made here, when first
+    // asked for.
     QWidget* AuxiliaryForm(const QString& formClass) const;
 
     // The texts announced on the splash, in order, and every form class
@@ -100,6 +102,8 @@ public:
     // Called by the creation steps.
     void SetDatabaseModule(std::unique_ptr<TDatamoduleTavo> module);
     void AddAuxiliaryForm(const QString& formClass, QWidget* form);
+    // The form is made by `maker` the first time AuxiliaryForm asks for it.
+    void AddAuxiliaryForm(const QString& formClass, std::function<QWidget*()> maker);
     void NoteCreated(const QString& formClass) { m_created << formClass; }
 
     // How long a second instance waits for the running one's answer.
@@ -117,7 +121,13 @@ private:
     std::unique_ptr<TDatamoduleTavo> m_databaseModule;
     std::unique_ptr<TDataModuleImg> m_imageModule;
     std::unique_ptr<QMainWindow> m_mainWindow;
-    QList<QPair<QString, QPointer<QWidget>>> m_auxiliary;
+    // Made forms (those of the main window go with it), and those still
+    // waiting for their first use.
+    mutable QList<QPair<QString, QPointer<QWidget>>> m_auxiliary;
+    mutable QList<QPair<QString, std::function<QWidget*()>>> m_auxiliaryMakers;
+    // Set when the message loop has ended: the windows are left to the
+    // process's end instead of being taken apart.
+    bool m_leaveWindowsToExit = false;
     QStringList m_announcements;
     QStringList m_created;
     QString m_splashLine;

@@ -1,6 +1,7 @@
 #include "mainwindow/singleinstance.h"
 #include "mainwindow/startup_ui.h"
 
+#include "communication/formqr_ui.h"
 #include "foundation/datasetdialogs_ui.h"
 #include "foundation/recordeditor_ui.h"
 #include "mainwindow/startupvalues.h"
@@ -182,6 +183,28 @@ TEST_F(StartupTest, FullStartThenASecondInstanceResumesIt)
 
 // An instance that runs but has no main window yet, or has not started
 // answering at all, gets the second start its own message, and it ends.
+// The auxiliary forms are registered in the start's order but made when
+// first asked for: a start that never opens one never pays for it.
+TEST_F(StartupTest, AuxiliaryFormsAreMadeWhenFirstAskedFor)
+{
+    TTavoStartup startup(withoutDatabase(), instanceFolder());
+    ASSERT_EQ(startup.Run(), TStartupOutcome::MessageLoop);
+    EXPECT_TRUE(startup.CreatedForms().contains("TFormQR"));
+    auto made = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            n += qobject_cast<TFormQR*>(w) != nullptr;
+        return n;
+    };
+    EXPECT_EQ(made(), 0);
+    QWidget* qr = startup.AuxiliaryForm("TFormQR");
+    ASSERT_NE(qobject_cast<TFormQR*>(qr), nullptr);
+    EXPECT_EQ(made(), 1);
+    EXPECT_EQ(startup.AuxiliaryForm("TFormQR"), qr);
+    EXPECT_EQ(made(), 1);
+    EXPECT_EQ(startup.AuxiliaryForm("TFormUnknown"), nullptr);
+}
+
 TEST_F(StartupTest, SecondInstanceWhileTheFirstIsStillStarting)
 {
     for (const bool listening : {true, false}) {
