@@ -88,7 +88,31 @@ quint32 numberValue(const QString& text, quint32 fallback)
     return ok ? value : fallback;
 }
 
+const char*& runningMarker()
+{
+    static const char* marker = nullptr;
+    return marker;
+}
+
 } // namespace
+
+bool RegisterRunningVersionMarker(const char* marker)
+{
+    runningMarker() = marker;
+    return true;
+}
+
+QString RunningProgramVersion()
+{
+    const char* text = runningMarker();
+    Marker marker;
+    if (!text || !findMarker(QByteArray(text), marker))
+        return QString();
+    for (const auto& [key, value] : marker.fields)
+        if (key.compare(u"FileVersion", Qt::CaseInsensitive) == 0)
+            return value;
+    return QString();
+}
 
 QString FileFunctionText(const TFixedFileInfo& fixed)
 {

@@ -58,6 +58,10 @@ struct TFileVersionInfo
 // version data; never raises for them.
 void ReadFileVersionInfo(const QString& file, TFileVersionInfo& info);
 
+// The FileVersion of the running program's own marker, when the program
+// declared one (foundation/versionmarker.h); a null string otherwise.
+QString RunningProgramVersion();
+
 QString FileFunctionText(const TFixedFileInfo& fixed);
 bool HasFileFlag(const TFixedFileInfo& fixed, quint32 flag);
 

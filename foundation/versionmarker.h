@@ -33,7 +33,17 @@
     TAVO_VERSION_MARKER_BEGIN "FileVersion=" version "\n"                                                    \
                               "ProductVersion=" version "\n" extra TAVO_VERSION_MARKER_END
 
+// The marker is also handed to RegisterRunningVersionMarker, so that the
+// running program knows its own version without reading its program file.
 #define TAVO_DECLARE_VERSION_MARKER_WITH(version, extra)                                                     \
-    [[gnu::used]] static const char tavo_version_marker[] = TAVO_VERSION_MARKER_TEXT(version, extra)
+    [[gnu::used]] static const char tavo_version_marker[] = TAVO_VERSION_MARKER_TEXT(version, extra);        \
+    [[maybe_unused]] static const bool tavo_version_marker_registered =                                      \
+        ::tavo::RegisterRunningVersionMarker(tavo_version_marker)
 
 #define TAVO_DECLARE_VERSION_MARKER(version) TAVO_DECLARE_VERSION_MARKER_WITH(version, "")
+
+namespace tavo {
+// Remembers the running program's own marker (TAVO_DECLARE_VERSION_MARKER
+// calls it); RunningProgramVersion (foundation/versioninfo.h) reads it.
+bool RegisterRunningVersionMarker(const char* marker);
+} // namespace tavo

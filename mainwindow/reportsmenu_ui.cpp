@@ -90,24 +90,37 @@ TReportsUi* InstallReports(TFormPIndex& form)
             buttons->addWidget(transpose);
             buttons->addStretch(1);
             box->insertLayout(0, buttons);
-            // The chart below the grid.
-            auto* chart = new TChartPanel(widgets.crossTable, tab);
-            chart->Reports = &reports->Reports();
-            chart->GridDataset = [widgets] { return widgets.gridPage->GridDataset(); };
-            chart->StreamLabel = [&form] { return form.Panels().StreamLabel(); };
-            chart->Userinfo = [&form](const QString& text) { form.Status().Userinfo(text); };
-            chart->ExpandMacros = [reports](const QString& text) { return reports->ExpandText(text); };
-            chart->ValueFieldNames = [widgets] {
-                QStringList names;
-                if (TDBGrid* grid = widgets.gridPage->DBGrid1)
-                    OptionLettersToFieldNames(grid, DBGridNumericLetters(grid), names);
-                return names;
+            // The chart below the grid, made when first needed: the tab
+            // shown, a cross table built, a report file's chart command.
+            auto chartPanel = [widgets, tab, box, reports, &form]() -> TChartPanel* {
+                if (auto* made = tab->findChild<TChartPanel*>(QStringLiteral("ChartPanel"),
+                                                              Qt::FindDirectChildrenOnly))
+                    return made;
+                auto* chart = new TChartPanel(widgets.crossTable, tab);
+                chart->Reports = &reports->Reports();
+                chart->GridDataset = [widgets] { return widgets.gridPage->GridDataset(); };
+                chart->StreamLabel = [&form] { return form.Panels().StreamLabel(); };
+                chart->Userinfo = [&form](const QString& text) { form.Status().Userinfo(text); };
+                chart->ExpandMacros = [reports](const QString& text) { return reports->ExpandText(text); };
+                chart->ValueFieldNames = [widgets] {
+                    QStringList names;
+                    if (TDBGrid* grid = widgets.gridPage->DBGrid1)
+                        OptionLettersToFieldNames(grid, DBGridNumericLetters(grid), names);
+                    return names;
+                };
+                box->addWidget(chart, 1);
+                return chart;
             };
-            box->addWidget(chart, 1);
-            reports->CrossTableShown = [chart] { chart->CrossTableShown(); };
-            reports->Reports().hooks.ChartCommand = [chart](const TReportCommandLine& c, const QString& folder) {
-                chart->RunCommand(c, folder);
+            reports->CrossTableShown = [chartPanel] { chartPanel()->CrossTableShown(); };
+            reports->Reports().hooks.ChartCommand = [chartPanel](const TReportCommandLine& c,
+                                                                 const QString& folder) {
+                chartPanel()->RunCommand(c, folder);
             };
+            if (widgets.pages)
+                QObject::connect(widgets.pages, &QTabWidget::currentChanged, reports, [widgets, tab, chartPanel] {
+                    if (widgets.pages->currentWidget() == tab)
+                        chartPanel();
+                });
             auto* showChart = new QAction(QStringLiteral("Grafiek"), reports);
             showChart->setObjectName(QStringLiteral("ActionChart"));
             showChart->setToolTip(QStringLiteral("De kruistabel en de grafiek tonen"));

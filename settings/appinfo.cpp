@@ -15,9 +15,13 @@ QString GetFileversionOf(const QString& programFile)
 
 QString GetThisversion()
 {
-    // The program file does not change while it runs; reading a large file
-    // for every caption and splash text would cost a noticeable moment.
-    static const QString version = GetFileversionOf(QCoreApplication::applicationFilePath());
+    // The running program's own marker, in its memory; the program file
+    // only when it declared none (reading a large file costs a noticeable
+    // moment, and the file may already be a newer one).
+    static const QString version = [] {
+        const QString running = RunningProgramVersion();
+        return running.isNull() ? GetFileversionOf(QCoreApplication::applicationFilePath()) : running;
+    }();
     return version;
 }
 

@@ -300,7 +300,16 @@ TImageList::TImageList(const QString& name, int width, int height) : Name(name),
 
 QIcon TImageList::Icon(int index) const
 {
-    return index >= 0 && index < Count() ? m_entries[index].icon : QIcon();
+    if (index < 0 || index >= Count())
+        return QIcon();
+    Entry& entry = m_entries[index];
+    // A collection entry looks its icon up when first asked for: the lists
+    // are filled at every start, most of their images are never shown.
+    if (entry.collectionIndex >= 0 && !entry.resolved) {
+        entry.icon = TSVGIconImageCollection().Icon(entry.collectionIndex);
+        entry.resolved = true;
+    }
+    return entry.icon;
 }
 
 QPixmap TImageList::Pixmap(int index, bool enabled) const
@@ -318,13 +327,18 @@ int TImageList::CollectionIndex(int index) const
 
 void TImageList::Add(const QIcon& icon)
 {
-    m_entries.append(Entry{icon, -1});
+    m_entries.append(Entry{icon, -1, true});
     ++m_changes;
 }
 
 void TImageList::AddFromCollection(const TSVGIconImageCollection& collection, int collectionIndex)
 {
-    m_entries.append(Entry{collection.Icon(collectionIndex), collectionIndex});
+    // Every collection gives the same icon for an index (it only remembers
+    // what it looked up), so the entry keeps the index alone.
+    if (collectionIndex >= 0 && collectionIndex < collection.Count())
+        m_entries.append(Entry{QIcon(), collectionIndex, false});
+    else
+        m_entries.append(Entry{QIcon(), collectionIndex, true});
     ++m_changes;
 }
 
@@ -343,6 +357,12 @@ TDataModuleImg* DataModuleImg()
 
 void TDataModuleImg::InstallIconTheme()
 {
+    // Once per run, unless someone set another theme since: every icon of
+    // the collection asks, and the folders are looked up each time.
+    static bool installed = false;
+    if (installed && QIcon::themeName() == QString::fromUtf16(kThemeName))
+        return;
+    installed = true;
     QStringList paths = QIcon::themeSearchPaths();
     for (const QString& folder :
          {QStringLiteral("/usr/share/icons"), QStringLiteral("/usr/local/share/icons")})

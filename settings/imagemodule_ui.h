@@ -77,8 +77,9 @@ private:
     {
         QIcon icon;
         int collectionIndex = -1;
+        bool resolved = true; // false: a collection entry not looked up yet
     };
-    QList<Entry> m_entries;
+    mutable QList<Entry> m_entries;
     int m_updateCount = 0;
     int m_changes = 0;
 };

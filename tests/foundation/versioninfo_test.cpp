@@ -49,6 +49,16 @@ TEST_F(VersionInfoTest, ReadsTheMarkerOfThisProgramAndOfACopy)
     }
 }
 
+// The running program knows its version from its own marker in memory, the
+// same one its program file carries.
+TEST_F(VersionInfoTest, TheRunningProgramsVersionComesFromItsOwnMarker)
+{
+    EXPECT_EQ(tavo::RunningProgramVersion(), QStringLiteral("9.8.7.6"));
+    TFileVersionInfo info;
+    tavo::ReadFileVersionInfo(QCoreApplication::applicationFilePath(), info);
+    EXPECT_EQ(tavo::RunningProgramVersion(), info.Fileversion);
+}
+
 TEST_F(VersionInfoTest, ReadsAWrittenMarkerAndSkipsBrokenOnes)
 {
     QByteArray bytes = elfHeader();
