@@ -13,6 +13,7 @@
 
 #include "foundation/versioninfo.h"
 #include "foundation/versionmarker.h"
+#include "tavoprocess.h"
 #include "settings/appinfo.h"
 
 #include <QApplication>
@@ -314,10 +315,7 @@ TEST_F(StartupTest, StyleIsSetOnlyWhenAnotherIsActive)
 
 QString programFile()
 {
-    const QString fromEnv = qEnvironmentVariable("TAVO_PROGRAM");
-    if (!fromEnv.isEmpty())
-        return fromEnv;
-    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("../mainwindow/tavo");
+    return tavotest::tavoProgramFile();
 }
 
 class ProgramTest : public tavotest::SandboxTest
@@ -329,27 +327,11 @@ protected:
             GTEST_SKIP() << "tavo is not built: " << programFile().toStdString();
     }
 
-    // Runs tavo in the sandbox on the offscreen platform; it must end by
-    // itself. Returns its standard error.
+    // Runs tavo in the sandbox; it must end by itself. Returns its standard
+    // error.
     QString run(const QStringList& extraEnvironment, int& exitCode)
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove("XDG_RUNTIME_DIR");
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        for (const QString& pair : extraEnvironment)
-            env.insert(pair.section('=', 0, 0), pair.section('=', 1));
-        QProcess process;
-        process.setProcessEnvironment(env);
-        process.start(programFile(), {});
-        EXPECT_TRUE(process.waitForStarted(10000));
-        const bool ended = process.waitForFinished(60000);
-        EXPECT_TRUE(ended) << "tavo did not end by itself";
-        if (!ended) {
-            process.kill();
-            process.waitForFinished(5000);
-        }
-        exitCode = process.exitCode();
-        return QString::fromUtf8(process.readAllStandardError());
+        return tavotest::runTavo(extraEnvironment, exitCode);
     }
 };
 
