@@ -14,6 +14,8 @@
 #include "settings/pathgetters.h"
 #include "webportal/linktreedocument.h"
 #include "webportal/portalpublishing_ui.h"
+#include "webportal/webaccess_ui.h"
+#include "webportal/treepanels_ui.h"
 #include "webportal/themepages.h"
 
 #include <QCheckBox>
@@ -181,6 +183,15 @@ TPortalPublishing* InstallPortalMenu(TFormPIndex& form)
     };
     services.parent = &form;
 
+    TWebAccessServices accessServices;
+    accessServices.webIndexChanged = [&form] { form.Portal().SetChanged(PortalTree::WebIndex); };
+    accessServices.webIndexMayBeDiscarded = [&form] { return form.Portal().CheckVTnavSavedAct(); };
+    accessServices.browse = [&form](const QString& url) {
+        form.BrowserPage().ShowPage();
+        form.BrowserPage().WebBrowserMainBrowseUrl(url);
+    };
+    auto* access = new TWebAccess(services, std::move(accessServices), &form);
+    access->setObjectName(QStringLiteral("PortalWebAccess"));
     auto* publishing = new TPortalPublishing(std::move(services), &form);
     publishing->setObjectName(QStringLiteral("PortalPublishing"));
 
@@ -188,6 +199,16 @@ TPortalPublishing* InstallPortalMenu(TFormPIndex& form)
     auto* menu = new QMenu(QStringLiteral("&Portaal"), bar);
     menu->setObjectName(QStringLiteral("MenuPortal"));
     publishing->FillMenu(menu);
+    access->FillMenu(menu);
+    // The web index's own popup offers its rebuilding from the web menu, its
+    // users and its lock.
+    if (QAction* save = form.Portal().Command(QStringLiteral("VTnavFileSave")))
+        for (QObject* holder : save->associatedObjects())
+            if (auto* popup = qobject_cast<QMenu*>(holder)) {
+                popup->insertActions(save, {access->ActionVTnavLoadMenuaccesTxt, access->ActionWebmenuAddAccess,
+                                            publishing->ActionVTwebmenuLock});
+                popup->insertSeparator(save);
+            }
     // Before the reports, which come just before "Help".
     QAction* before = nullptr;
     if (auto* reports = bar->findChild<QMenu*>(QStringLiteral("MenuRapporten")))

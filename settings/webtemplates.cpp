@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QUrl>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -302,8 +303,12 @@ QString WebUserLookup(const QString& AEmail)
     const qsizetype at = AEmail.indexOf(QLatin1Char('@'));
     TEmailParts parts;
     if (at >= 0) {
-        parts.user = AEmail.left(at).replace(QLatin1Char('.'), QLatin1Char('_'));
-        parts.domain = AEmail.mid(at + 1).replace(QLatin1Char('.'), QLatin1Char('_'));
+        // Each part one path segment, whatever the address holds ("/", "?",
+        // "#", "%" never change the address asked for).
+        parts.user = QString::fromLatin1(
+            QUrl::toPercentEncoding(AEmail.left(at).trimmed().replace(QLatin1Char('.'), QLatin1Char('_'))));
+        parts.domain = QString::fromLatin1(
+            QUrl::toPercentEncoding(AEmail.mid(at + 1).trimmed().replace(QLatin1Char('.'), QLatin1Char('_'))));
     }
     const QString folder = CompanyFolderUrl(parts, false);
     const QString url = folder + QStringLiteral("login.txt");

@@ -25,6 +25,7 @@
 #include "webportal/formlogo_ui.h"
 #include "webportal/menuframesite.h"
 #include "webportal/videopages.h"
+#include "webportal/webaccess_ui.h"
 #include "settings/documentfiles.h"
 #include "foundation/htmlpages.h"
 #include "foundation/strings.h"
@@ -48,16 +49,22 @@
 
 namespace tavo {
 
+QAction* PortalCommand(QObject* owner, const QString& text, const QString& name, const QString& tip,
+                       const std::function<void()>& slot)
+{
+    auto* action = new QAction(text, owner);
+    action->setObjectName(name);
+    action->setToolTip(tip);
+    action->setStatusTip(tip);
+    QObject::connect(action, &QAction::triggered, owner, slot);
+    return action;
+}
+
 TPortalPublishing::TPortalPublishing(TPortalPublishingServices services, QObject* parent)
     : QObject(parent), m_services(std::move(services))
 {
     auto make = [this](const QString& text, const QString& name, const QString& tip, auto slot) {
-        auto* action = new QAction(text, this);
-        action->setObjectName(name);
-        action->setToolTip(tip);
-        action->setStatusTip(tip);
-        connect(action, &QAction::triggered, this, slot);
-        return action;
+        return PortalCommand(this, text, name, tip, slot);
     };
     ActionPublishCurrentTheme = make(QStringLiteral("Actueel Thema publiceren"), QStringLiteral("ActionPublishCurrentTheme"),
                                      QStringLiteral("Themapagina van het thema van de huidige regel"),
@@ -93,8 +100,8 @@ TPortalPublishing::TPortalPublishing(TPortalPublishingServices services, QObject
     ActionVTnav2MenuAccesTxt = make(QStringLiteral("Export menuacces.txt"), QStringLiteral("ActionVTnav2MenuAccesTxt"),
                                     QStringLiteral("De webindex als webmenu van het project opslaan"),
                                     [this] { VTnav2MenuAccesTxt(); });
-    ActionWebmenuLock = make(QStringLiteral("Webmenu vergrendelen"), QStringLiteral("ActionWebmenuLock"),
-                             QStringLiteral("Toegangsbestanden van de menu's met gebruikers maken en publiceren"), [this] {
+    ActionVTwebmenuLock = make(QStringLiteral("RODIdavira vergrendelen (6o)"), QStringLiteral("ActionVTwebmenuLock"),
+                             QStringLiteral("Toegangsbestanden van de menu's met gebruikers van de webindex maken"), [this] {
                                  if (WebmenuLock() > 0 && m_services.showPublisher)
                                      m_services.showPublisher(false);
                              });
@@ -189,7 +196,7 @@ void TPortalPublishing::FillMenu(QMenu* menu)
     menu->addAction(ActionVTDownloadLinked);
     menu->addSeparator();
     menu->addAction(ActionVTnav2MenuAccesTxt);
-    menu->addAction(ActionWebmenuLock);
+    menu->addAction(ActionVTwebmenuLock);
     menu->addAction(ActionWebCreateMenuDirs);
     menu->addSeparator();
     menu->addAction(ActionPublishUpload);
@@ -303,6 +310,8 @@ int TPortalPublishing::PublishAllThemesHtml(const QStringList& given)
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(Qt::Checked);
         }
+        // A theme without a menu of its own would have no place on the site.
+        TWebAccess::ChecklistboxIsMenu(dialog.CheckListBoxThemes, tab, m_services.status);
         if (dialog.exec() != QDialog::Accepted)
             return 0;
         for (int i = 0; i < dialog.CheckListBoxThemes->count(); ++i)
@@ -548,13 +557,8 @@ int TPortalPublishing::PublishProject(bool askSettings)
         return path;
     };
     if (run.lockIndex == 1) {
-        QFile in(LocalPath(ProjectHtpasswdFile()));
-        if (in.open(QIODevice::ReadOnly))
-            for (const QString& line : QString::fromUtf8(in.readAll()).split(u'\n'))
-                if (!line.trimmed().isEmpty())
-                    run.passwordList << line.trimmed();
-        run.lockSettings.title = Globals().ThisUser.MyLastProject;
-        run.lockSettings.webDocsLocation = GetMyCompanyWebDocsLocation();
+        run.passwordList = ReadPasswordList(ProjectHtpasswdFile());
+        run.lockSettings = LockSettingsOfThisRun();
         run.lockFolder = GetMyTempDir();
     }
     TUploadList* list = m_services.uploadList ? m_services.uploadList() : nullptr;
@@ -914,29 +918,13 @@ int TPortalPublishing::WebmenuLock()
         ShowTimedMessage(QStringLiteral("Geen webindex voor dit project"));
         return 0;
     }
-    const QString file = ProjectHtpasswdFile();
-    QFile in(LocalPath(file));
-    if (file.isEmpty() || !in.open(QIODevice::ReadOnly)) {
+    bool exists = false;
+    const QStringList passwords = ReadPasswordList(ProjectHtpasswdFile(), &exists);
+    if (!exists || passwords.isEmpty()) {
         ShowTimedMessage(QStringLiteral("No passwordlist found, no lock applicable.."));
         return 0;
     }
-    QStringList passwords;
-    for (const QString& line : QString::fromUtf8(in.readAll()).split(u'\n'))
-        if (!line.trimmed().isEmpty())
-            passwords << line.trimmed();
-    if (passwords.isEmpty()) {
-        ShowTimedMessage(QStringLiteral("No passwordlist found, no lock applicable.."));
-        return 0;
-    }
-    THtaccessSettings settings;
-    QFile htaccess(QCoreApplication::applicationDirPath() + QStringLiteral("/htaccess.txt"));
-    if (htaccess.open(QIODevice::ReadOnly))
-        settings.templateText = QString::fromUtf8(htaccess.readAll()).remove(u'\r');
-    const QString pathTemplate = DeploymentSetting(kHtaccessPathTemplateVariable);
-    if (!pathTemplate.isEmpty())
-        settings.pathTemplate = pathTemplate;
-    settings.title = Globals().ThisUser.MyLastProject;
-    settings.webDocsLocation = GetMyCompanyWebDocsLocation();
+    const THtaccessSettings settings = LockSettingsOfThisRun();
     const QList<TMenuLock> locks = VTnewsHtaccessCreate(*run.tree, passwords, settings);
     for (const TMenuLock& lock : locks)
         for (const QString& user : lock.unknownUsers)

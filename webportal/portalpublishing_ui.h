@@ -31,6 +31,11 @@ struct TThemePageRun;
 struct TNavPagesRun;
 struct TMenuFrameSiteRun;
 
+// A command of the portal's menus: the action with its object name and tip,
+// its trigger running the slot.
+QAction* PortalCommand(QObject* owner, const QString& text, const QString& name, const QString& tip,
+                       const std::function<void()>& slot);
+
 struct TPortalPublishingServices
 {
     std::function<Dataset*()> query;
@@ -159,8 +164,8 @@ public:
     // ---- web menus ----
     // "Export menuacces.txt": the web index as the project's web menu.
     bool VTnav2MenuAccesTxt();
-    // "Webmenu vergrendelen": the lock files of the menus with user entries,
-    // on the upload list; the number of files.
+    // "RODIdavira vergrendelen (6o)": the lock files of the web index's
+    // menus with user entries, on the upload list; the number of files.
     int WebmenuLock();
     // "Webstructuur maken": the folders of the web menu on the server; the
     // folders listed.
@@ -196,7 +201,7 @@ public:
     QAction* ActionVTMarkLinkedRecords = nullptr;
     QAction* ActionVTDownloadLinked = nullptr;
     QAction* ActionVTnav2MenuAccesTxt = nullptr;
-    QAction* ActionWebmenuLock = nullptr;
+    QAction* ActionVTwebmenuLock = nullptr;
     QAction* ActionWebCreateMenuDirs = nullptr;
     QAction* ActionMakeProjectsAll = nullptr;
     QAction* ActionMakeProjectsCurrent = nullptr;

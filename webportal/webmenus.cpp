@@ -3,13 +3,18 @@
 #include "foundation/files.h"
 #include "ftppublisher/uploadlist.h"
 #include "platform/localpath.h"
+#include "settings/globals.h"
+#include "settings/pathgetters.h"
 #include "settings/programlog.h"
+#include "settings/webtemplates.h"
 #include "webportal/linkroutines.h"
 #include "webportal/linktree.h"
 #include "webportal/linktreeservices.h"
 #include "webportal/portalhtml.h"
 
 #include <QAbstractItemModel>
+#include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 
 namespace tavo {
@@ -24,6 +29,33 @@ namespace {
 bool isUserEntry(const TLinkTree& tree, const TVTNode* node)
 {
     return VTNodeField(tree, node, kFieldTitle).startsWith(u'.');
+}
+
+// The user's line for a lock: a line without a password (the bare name of
+// a user whose password is not known yet) opens nothing and is left out.
+int lockLineIndex(const QStringList& passwordList, const QString& user)
+{
+    const int line = PasswordLineIndex(passwordList, user);
+    if (line < 0)
+        return -1;
+    const QString text = passwordList[line];
+    const qsizetype colon = text.indexOf(u':');
+    return colon > 0 && colon < text.trimmed().size() - 1 ? line : -1;
+}
+
+// One user entry of a lock: its password line kept, or the user noted as
+// unknown (the log names users only, never a line).
+void addLockUser(TMenuLock& lock, const QStringList& passwordList, const QString& user, int index)
+{
+    lock.users << user;
+    const int line = lockLineIndex(passwordList, user);
+    if (line >= 0) {
+        LogLine(QStringLiteral("User <%1> in passwordlist [%2]/%3").arg(user).arg(index).arg(passwordList.size()));
+        lock.htpasswd << passwordList[line];
+    } else {
+        LogLine(QStringLiteral("User <%1> unknown in passwordlist ! [%2]/%3").arg(user).arg(index).arg(passwordList.size()));
+        lock.unknownUsers << user;
+    }
 }
 
 // A value put into the lock file: one line, no quote of its own.
@@ -119,19 +151,7 @@ QList<TMenuLock> VTnewsHtaccessCreate(const TLinkTree& tree, const QStringList& 
         int index = 0;
         for (TVTNode* entry = node; entry && isUserEntry(tree, entry); entry = entry->nextSibling(), ++index) {
             last = entry;
-            const QString user = WebUserName(entry);
-            lock.users << user;
-            const int line = PasswordLineIndex(passwordList, user);
-            if (line >= 0) {
-                LogLine(QStringLiteral("User <%1> in passwordlist [%2]/%3").arg(user).arg(index).arg(passwordList.size()));
-                lock.htpasswd << passwordList[line];
-            } else {
-                LogLine(QStringLiteral("User <%1> unknown in passwordlist ! [%2]/%3")
-                            .arg(user)
-                            .arg(index)
-                            .arg(passwordList.size()));
-                lock.unknownUsers << user;
-            }
+            addLockUser(lock, passwordList, WebUserName(entry), index);
         }
         if (!lock.serverDir.isEmpty())
             locks << lock;
@@ -213,6 +233,160 @@ int WriteMenuLocks(const QList<TMenuLock>& locks, const QString& folder, TUpload
         }
     }
     return written;
+}
+
+namespace {
+
+QString menuLabel(const QModelIndex& node)
+{
+    return node.data(Qt::DisplayRole).toString();
+}
+
+void menuLocks(const QAbstractItemModel& menu, const QModelIndex& parent, const QString& prnr,
+               const QStringList& passwordList, const THtaccessSettings& settings, QList<TMenuLock>& locks)
+{
+    const int rows = menu.rowCount(parent);
+    for (int r = 0; r < rows; ++r) {
+        const QModelIndex node = menu.index(r, 0, parent);
+        if (!menuLabel(node).startsWith(u'.')) {
+            menuLocks(menu, node, prnr, passwordList, settings, locks);
+            continue;
+        }
+        TMenuLock lock;
+        const QString path = WebMenuNodePath(parent, QStringLiteral("/"));
+        if (!parent.isValid())
+            LogLine(QStringLiteral("A menunode %1 is empty").arg(menuLabel(node)));
+        lock.serverDir = path.isEmpty() ? WebMenuPathSegment(prnr) : WebMenuPathSegment(prnr) + u'/' + path;
+        LogLine(QStringLiteral("Did Dotheusers to") + lock.serverDir);
+        lock.htaccess = HtAccessText(settings, lock.serverDir);
+        int index = 0;
+        for (; r < rows && menuLabel(menu.index(r, 0, parent)).startsWith(u'.'); ++r, ++index) {
+            addLockUser(lock, passwordList, menuLabel(menu.index(r, 0, parent)).mid(1).trimmed(), index);
+        }
+        --r; // the loop's step goes on after the last user entry
+        locks << lock;
+    }
+}
+
+QModelIndex findMenuEntry(const QAbstractItemModel& menu, const QModelIndex& parent, const QString& text,
+                          bool firstWord)
+{
+    for (int r = 0; r < menu.rowCount(parent); ++r) {
+        const QModelIndex node = menu.index(r, 0, parent);
+        const QString label = menuLabel(node).trimmed();
+        const QString compared = firstWord ? label.section(u' ', 0, 0) : label;
+        if (!label.startsWith(u'.') && compared.compare(text, Qt::CaseInsensitive) == 0)
+            return node;
+        const QModelIndex found = findMenuEntry(menu, node, text, firstWord);
+        if (found.isValid())
+            return found;
+    }
+    return {};
+}
+
+} // namespace
+
+QList<TMenuLock> MenuaccesHtaccessCreate(const QAbstractItemModel& menu, const QString& prnr,
+                                         const QStringList& passwordList, const THtaccessSettings& settings)
+{
+    QList<TMenuLock> locks;
+    if (!passwordList.isEmpty())
+        menuLocks(menu, QModelIndex(), prnr, passwordList, settings, locks);
+    return locks;
+}
+
+TWebKeysResult WebusersLoad(const QStringList& passwordList, const QList<TWebKeyContact>& contacts,
+                            const std::function<QString(const QString&)>& lookup)
+{
+    TWebKeysResult result;
+    QStringList list = passwordList;
+    for (const TWebKeyContact& contact : contacts) {
+        const QString email = contact.email.trimmed().toLower();
+        if (email.isEmpty()) {
+            result.items << contact.name;
+            result.needsPassword << false;
+            result.withoutEmail << contact.name;
+            continue;
+        }
+        const QString service = lookup ? lookup(email) : QString();
+        const int at = PasswordLineIndex(list, email);
+        bool needs = false;
+        if (at < 0) {
+            needs = service.isEmpty();
+            list << (needs ? email : service);
+        } else if (!service.isEmpty()) {
+            list[at] = service;
+        } else {
+            needs = true;
+        }
+        result.items << email;
+        result.needsPassword << needs;
+    }
+    for (QString& line : list)
+        line = line.trimmed();
+    list.removeAll(QString());
+    list.sort(Qt::CaseInsensitive);
+    list.removeDuplicates();
+    result.passwordList = list;
+    return result;
+}
+
+QString WebAccessRequestLine(const QString& email, const QString& firstName, const QString& lastName,
+                             const QString& mobile, const QString& siteUrl)
+{
+    QString digits;
+    for (const QChar c : mobile)
+        if (QStringLiteral("+-0123456789").contains(c))
+            digits += c;
+    return email.trimmed() + u';' + (firstName.trimmed() + u' ' + lastName.trimmed()).trimmed() + u';' + digits + u';' +
+           siteUrl;
+}
+
+QList<bool> ThemesInWebmenu(const QAbstractItemModel& menu, const QString& tab, const QStringList& themes)
+{
+    QList<bool> found;
+    const QModelIndex tabNode = findMenuEntry(menu, QModelIndex(), tab.trimmed(), false);
+    LogLine(QStringLiteral("check:%1 of %2").arg(tab).arg(menu.rowCount()));
+    for (const QString& theme : themes) {
+        const QString word = theme.trimmed().section(u' ', 0, 0);
+        const QModelIndex node =
+            tabNode.isValid() && !word.isEmpty() ? findMenuEntry(menu, tabNode, word, true) : QModelIndex();
+        if (node.isValid())
+            LogLine(menuLabel(node) + QStringLiteral("> found in <") + WebMenuNodePath(node, QStringLiteral("\\")));
+        found << node.isValid();
+    }
+    return found;
+}
+
+QStringList ReadPasswordList(const QString& file, bool* exists)
+{
+    QStringList lines;
+    QFile in(LocalPath(file));
+    if (exists)
+        *exists = !file.isEmpty() && in.exists();
+    if (file.isEmpty() || !in.open(QIODevice::ReadOnly))
+        return lines;
+    QString text = QString::fromUtf8(in.readAll());
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    for (const QString& line : text.split(u'\n'))
+        if (!line.trimmed().isEmpty())
+            lines << line.trimmed();
+    return lines;
+}
+
+THtaccessSettings LockSettingsOfThisRun()
+{
+    THtaccessSettings settings;
+    QFile htaccess(QCoreApplication::applicationDirPath() + QStringLiteral("/htaccess.txt"));
+    if (htaccess.open(QIODevice::ReadOnly))
+        settings.templateText = QString::fromUtf8(htaccess.readAll()).remove(u'\r');
+    const QString pathTemplate = DeploymentSetting(kHtaccessPathTemplateVariable);
+    if (!pathTemplate.isEmpty())
+        settings.pathTemplate = pathTemplate;
+    settings.title = Globals().ThisUser.MyLastProject;
+    settings.webDocsLocation = GetMyCompanyWebDocsLocation();
+    return settings;
 }
 
 } // namespace tavo

@@ -55,6 +55,13 @@ struct THtaccessSettings
     QString title;            // the user's last project text
     QString webDocsLocation;  // the company's web documents location
 };
+// The lock settings of this run: htaccess.txt beside the program (the
+// built-in lock without one), the path template setting, the user's last
+// project and the company's web documents location.
+THtaccessSettings LockSettingsOfThisRun();
+// The lines of a password list (UTF-8, a byte-order mark skipped, empty
+// lines left out); *exists tells whether the file is there.
+QStringList ReadPasswordList(const QString& file, bool* exists = nullptr);
 // The built-in lock: basic authentication against the menu's .htpasswd.
 extern const char kDefaultHtaccess[];
 
@@ -94,5 +101,48 @@ QString ServerPathUploadTarget(const QString& localName);
 // *error.
 int WriteMenuLocks(const QList<TMenuLock>& locks, const QString& folder, TUploadList* upload,
                    QString* error = nullptr);
+
+// ---- the older lock, from the menu access list ----
+
+// The locks of the web menu as menuacces.txt holds it: at the first user
+// entry of a menu, the menu's consecutive user entries. The menu's folder is
+// its path (first words, lower case, blanks as "_", cleaned) below the
+// project number; a user entry on the top level locks the project folder.
+QList<TMenuLock> MenuaccesHtaccessCreate(const QAbstractItemModel& menu, const QString& prnr,
+                                         const QStringList& passwordList, const THtaccessSettings& settings);
+
+// ---- web users and their keys ----
+
+// A selected contact of the key reader.
+struct TWebKeyContact
+{
+    QString email;
+    QString name; // "voorspan naam1,naam2", for the message of contacts without e-mail
+};
+struct TWebKeysResult
+{
+    QStringList passwordList;  // sorted, each line once
+    QStringList items;         // the dialog's lines, one per contact
+    QList<bool> needsPassword; // per contact: still needs a password (the item checked)
+    QStringList withoutEmail;  // the names of the contacts without e-mail
+};
+// "Webmenu sleutels inlezen": every contact with an address gets the line of
+// the web users service (`lookup`, "" when it has none) in the project
+// password list, or, when neither has one, the bare address. Lines are
+// matched by the exact name before ":". A contact keeps its selection when it
+// still needs a password; one without e-mail never does.
+TWebKeysResult WebusersLoad(const QStringList& passwordList, const QList<TWebKeyContact>& contacts,
+                            const std::function<QString(const QString& email)>& lookup);
+
+// One line of a web access request: e-mail ";" first and last name ";"
+// mobile number (only "+-0123456789") ";" the project site.
+QString WebAccessRequestLine(const QString& email, const QString& firstName, const QString& lastName,
+                             const QString& mobile, const QString& siteUrl);
+
+// ---- themes and their menus ----
+
+// Per theme: whether the web menu holds an entry of the theme's first word
+// below the entry of the tab (all false when the tab has none).
+QList<bool> ThemesInWebmenu(const QAbstractItemModel& menu, const QString& tab, const QStringList& themes);
 
 } // namespace tavo

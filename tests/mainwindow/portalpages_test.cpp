@@ -18,6 +18,11 @@
 #include "database/streams.h"
 #include "foundation/dbgrid_ui.h"
 #include "settings/globals.h"
+#include "webportal/linkroutines.h"
+#include "webportal/linktree.h"
+#include "webportal/nodedata.h"
+#include "webportal/treepanels_ui.h"
+#include "webportal/linktreedocument.h"
 
 #include <QListWidget>
 #include <QTest>
@@ -397,5 +402,108 @@ TEST_F(PortalPagesTest, ProjectOverviewsOfTheProjectsTab)
 
     portalAction(form, "ActionMyProjectsReset")->trigger();
     EXPECT_TRUE(Globals().ThisUser.MyProjectsSet.isEmpty());
+    form->close();
+}
+
+// The web access commands of the running program: the web index rebuilt from
+// the web menu, the selected contacts made users of its focused menu, their
+// keys read from the web users service over https into the project password
+// list (a contact without a line keeps its bare address and its selection),
+// and the lock of the web index.
+TEST_F(PortalPagesTest, WebAccessOfTheContactsAndTheWebIndex)
+{
+    const QString https = qEnvironmentVariable("TAVO_TEST_HTTPS_URL");
+    const QString root = qEnvironmentVariable("TAVO_TEST_HTTP_ROOT");
+    if (https.isEmpty() || root.isEmpty())
+        GTEST_SKIP() << "no test web servers (run scripts/test)";
+    const QString folder = "webusers" + QString::number(QCoreApplication::applicationPid()) + "/";
+    QDir().mkpath(root + "/" + folder + "companies/delinde_example/anna");
+    {
+        QFile line(root + "/" + folder + "companies/delinde_example/anna/login.txt");
+        ASSERT_TRUE(line.open(QIODevice::WriteOnly));
+        line.write("anna@delinde.example:$apr1$anna$hash\n");
+    }
+    qputenv("TAVO_COMPANIES_BASE_URL", (https + folder + "companies/").toUtf8());
+    qputenv("TAVO_DOWNLOAD_CA_FILE", qgetenv("TAVO_TEST_HTTP_CA_FILE"));
+    sandbox.writeFile(QString("Tavodrive/Tekst/%1/menuacces.txt").arg(kProject),
+                      "Ontwerp\r\n\tVergunning\r\nUitvoering\r\n\tInstallaties\r\n");
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+
+    // The web index anew from the web menu, from the web index's popup.
+    QAction* load = form->Portal().Command("VTnavFileSave")
+                        ? form->findChild<QAction*>("ActionVTnavLoadMenuaccesTxt")
+                        : nullptr;
+    ASSERT_NE(load, nullptr);
+    bool inPopup = false;
+    for (QObject* holder : load->associatedObjects())
+        inPopup = inPopup || holder != form->menuBar()->findChild<QMenu*>("MenuWebAccess");
+    EXPECT_TRUE(inPopup);
+    load->trigger();
+    TLinkTree& index = form->Portal().WebIndex().tree;
+    ASSERT_EQ(index.topCount(), 1);
+    TVTNode* ontwerp = index.firstNode()->firstChild();
+    ASSERT_NE(ontwerp, nullptr);
+    EXPECT_EQ(VTNodeField(index, ontwerp, kFieldTitle), "Ontwerp");
+
+    // Two contacts of the project, one with a key at the service.
+    ASSERT_TRUE(form->Streams()->SetTab("Contacten"));
+    QApplication::processEvents();
+    Dataset& ds = form->Datamodule()->QueryTavo;
+    TDBGrid* grid = form->ReportsWidgets().gridPage->DBGrid1;
+    grid->ClearSelectedRows();
+    QStringList chosen;
+    for (int row = 1; row <= ds.RecordCount(); ++row) {
+        ds.SetRecNo(row);
+        const QString email = ds.FieldText("email");
+        if (email == "anna@delinde.example" || email == "info@stevig.example") {
+            grid->SetCurrentRowSelected(true);
+            chosen << email;
+        }
+    }
+    ASSERT_EQ(chosen.size(), 2) << "contacts of the demo";
+    index.setFocusedNode(ontwerp);
+    form->findChild<QAction*>("ActionWebmenuAddAccess")->trigger();
+    ASSERT_NE(ontwerp->firstChild(), nullptr);
+    EXPECT_EQ(VTNodeField(index, ontwerp->firstChild(), kFieldTitle), ".anna@delinde.example");
+    EXPECT_EQ(VTNodeField(index, ontwerp->children[1].get(), kFieldTitle), ".info@stevig.example");
+
+    // The keys: the dialog is accepted, no request is made now.
+    auto* timer = new QTimer(form);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            dialog->accept();
+        }
+    });
+    timer->start();
+    ui.AnswerMessage(mrCancel); // "Nu Sleutels aanvragen?"
+    form->findChild<QAction*>("ActionWebusersload")->trigger();
+    QFile list(web() + ".htpasswd");
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly)) << ui.MessageTexts().join('|').toStdString();
+    EXPECT_EQ(list.readAll(), "anna@delinde.example:$apr1$anna$hash\ninfo@stevig.example\n");
+    EXPECT_EQ(grid->SelectedCount(), 1); // only the contact that still needs a password
+    EXPECT_FALSE(ui.MessageTexts().join('|').contains("$apr1$"));
+
+    // The web index's lock: anna's menu, her line only; a bare address
+    // opens nothing.
+    ui.Clear();
+    ui.AnswerMessage(mrOk);
+    form->findChild<QAction*>("ActionVTwebmenuLock")->trigger();
+    EXPECT_EQ(ui.MessageTexts().value(0), "User <info@stevig.example> unknown in passwordlist !");
+    QApplication::processEvents();
+    EXPECT_EQ(uploadTargets(startup), QStringList({"ontwerp/.htaccess", "ontwerp/.htpasswd"}))
+        << ui.MessageTexts().join('|').toStdString();
+    if (auto* ftp = qobject_cast<TFormTavoFTP*>(startup.AuxiliaryForm("TFormTavoFTP")))
+        for (const TUploadRow& row : ftp->list.view.rows)
+            if (row.target.endsWith(".htpasswd")) {
+                QFile f(LocalPath(row.source));
+                ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+                EXPECT_EQ(f.readAll(), "anna@delinde.example:$apr1$anna$hash\n");
+            }
+    qunsetenv("TAVO_COMPANIES_BASE_URL");
+    qunsetenv("TAVO_DOWNLOAD_CA_FILE");
     form->close();
 }

@@ -207,6 +207,11 @@ TEST_F(WebTemplatesTest, WebUserLookupTakesHttpsOnly)
     qputenv(kCompaniesBaseUrlVariable, (m_https + m_folder + "companies/").toUtf8());
     EXPECT_EQ(WebUserLookup("jan@bureau.nl"), "jan@bureau.nl:$apr1$x$hash");
     EXPECT_EQ(WebUserLookup("piet@bureau.nl"), "");
+    // The parts of the address are percent-encoded path segments: a "?" or
+    // "#" in the mailbox names its own folder, a "/" never another one.
+    serve("companies/bureau_nl/jan?x#y/login.txt", "jan?x#y@bureau.nl:$apr1$q$hash\n");
+    EXPECT_EQ(WebUserLookup("jan?x#y@bureau.nl"), "jan?x#y@bureau.nl:$apr1$q$hash");
+    EXPECT_EQ(WebUserLookup("x/../jan@bureau.nl"), "");
 
     QStringList users = {"jan@bureau.nl:oud", "kees@bureau.nl:k"};
     WebUsersClassify({"jan@bureau.nl", "piet@bureau.nl"}, users);

@@ -10,6 +10,10 @@
 #include "platform/localpath.h"
 #include "support/sandbox.h"
 #include "webportal/linktree.h"
+#include "webportal/themepages.h"
+
+#include <QMap>
+#include <memory>
 
 #include <QDir>
 #include <QFile>
@@ -277,4 +281,113 @@ TEST(WebMenuFolders, ServerFoldersComeFromCleanedMenuPathsOnly)
         EXPECT_FALSE(below.contains("..") || below.contains('\\') || below.contains(':')) << f.toStdString();
         EXPECT_LE(below.count('/'), 1) << f.toStdString();
     }
+}
+
+// ---- the older lock, from menuacces.txt ----
+
+namespace {
+
+QStandardItemModel* menuOf(const QString& text, tavotest::Sandbox& sandbox)
+{
+    sandbox.writeFile("menu/menuacces.txt", text.toUtf8());
+    auto* menu = new QStandardItemModel;
+    EXPECT_TRUE(LoadWebmenu(sandbox.root() + "/menu/menuacces.txt", *menu));
+    return menu;
+}
+
+} // namespace
+
+TEST_F(WebMenusTest, LockFromTheMenuFileEqualsTheLockFromTheWebIndex)
+{
+    // The same site as the web index of the fixture, as menuacces.txt.
+    tavotest::Sandbox sandbox;
+    std::unique_ptr<QStandardItemModel> menu(menuOf(VTnavMenuAccesLines(tree).join('\n'), sandbox));
+    const QStringList passwords = {"jan@firm.nl:$2y$05$jan", "an@firm.nl:$2y$05$an", "jansen@firm.nl:$2y$05$js"};
+    THtaccessSettings settings;
+    settings.title = "1001 Woonhuis";
+    const QList<TMenuLock> fromIndex = VTnewsHtaccessCreate(tree, passwords, settings);
+    const QList<TMenuLock> fromFile = MenuaccesHtaccessCreate(*menu, "1001", passwords, settings);
+    ASSERT_EQ(fromFile.size(), fromIndex.size());
+    for (int i = 0; i < fromFile.size(); ++i) {
+        EXPECT_EQ(fromFile[i].serverDir, fromIndex[i].serverDir);
+        EXPECT_EQ(fromFile[i].htaccess, fromIndex[i].htaccess);
+        EXPECT_EQ(fromFile[i].htpasswd, fromIndex[i].htpasswd);
+        EXPECT_EQ(fromFile[i].unknownUsers, fromIndex[i].unknownUsers);
+    }
+    EXPECT_EQ(fromFile[0].htpasswd, QStringList({"an@firm.nl:$2y$05$an"}));
+    EXPECT_EQ(fromFile[0].unknownUsers, QStringList({"Piet@firm.nl"}));
+}
+
+TEST(MenuAccessLock, MenusWithOnlyUsersDeeperMenusAndTheProjectFolder)
+{
+    tavotest::Sandbox sandbox;
+    std::unique_ptr<QStandardItemModel> menu(menuOf(".top@firm.nl\n"
+                                                    "Ontwerp\n\t.an@firm.nl\n\t.bare@firm.nl\n"
+                                                    "Uitvoering\n\tBouw fase\n\t\t.jan@firm.nl\n\t\t.an@firm.nl\n\t\tWeek 1\n"
+                                                    "Nieuws\n",
+                                                    sandbox));
+    // A bare address is a user whose password is not known yet: it opens
+    // nothing, so it never enters a lock.
+    const QStringList passwords = {"jan@firm.nl:J", "an@firm.nl:A", "top@firm.nl:T", "bare@firm.nl", "bare2@firm.nl:"};
+    const QList<TMenuLock> locks = MenuaccesHtaccessCreate(*menu, "1001", passwords, {});
+    ASSERT_EQ(locks.size(), 3);
+    EXPECT_EQ(locks[0].serverDir, "1001");
+    EXPECT_EQ(locks[0].htpasswd, QStringList({"top@firm.nl:T"}));
+    EXPECT_EQ(locks[1].serverDir, "1001/ontwerp");
+    EXPECT_EQ(locks[1].htpasswd, QStringList({"an@firm.nl:A"}));
+    EXPECT_EQ(locks[1].unknownUsers, QStringList({"bare@firm.nl"}));
+    EXPECT_EQ(locks[2].serverDir, "1001/uitvoering/bouw");
+    EXPECT_EQ(locks[2].htpasswd, QStringList({"jan@firm.nl:J", "an@firm.nl:A"}));
+    // Without a password list nothing is locked.
+    EXPECT_TRUE(MenuaccesHtaccessCreate(*menu, "1001", {}, {}).isEmpty());
+
+    TUploadList upload;
+    const QString folder = sandbox.root() + "/tmp";
+    QDir().mkpath(folder);
+    EXPECT_EQ(WriteMenuLocks(locks, folder, &upload), 6);
+    QStringList targets;
+    for (const TUploadRow& row : upload.view.rows)
+        targets << row.target;
+    EXPECT_TRUE(targets.contains("uitvoering/bouw/.htpasswd")) << targets.join(' ').toStdString();
+    EXPECT_TRUE(targets.contains("1001/.htaccess") || targets.contains(".htaccess")) << targets.join(' ').toStdString();
+}
+
+// ---- web users and their keys ----
+
+TEST(WebKeys, EachContactGetsTheServiceLineOrItsBareAddress)
+{
+    const QStringList list = {"jan@firm.nl:oud", "old@firm.nl:$apr1$old", "jansen@firm.nl:$apr1$js"};
+    const QMap<QString, QString> service = {{"an@firm.nl", "an@firm.nl:$apr1$an"},
+                                            {"jan@firm.nl", "jan@firm.nl:$apr1$new"}};
+    const QList<TWebKeyContact> contacts = {
+        {"An@Firm.nl", "An"},          // no line, the service has one
+        {"new@firm.nl", "Nieuw"},      // no line anywhere: the bare address
+        {"jan@firm.nl", "Jan"},        // a line, the service has a newer one
+        {"old@firm.nl", "Oud"},        // a line, the service has none
+        {"", "de heer Geen,Adres"},    // no e-mail
+        {"jans@firm.nl", "Jans"},      // "jansen" is not "jans"
+    };
+    const TWebKeysResult r = WebusersLoad(list, contacts, [&](const QString& e) { return service.value(e); });
+    EXPECT_EQ(r.needsPassword, QList<bool>({false, true, false, true, false, true}));
+    EXPECT_EQ(r.withoutEmail, QStringList({"de heer Geen,Adres"}));
+    EXPECT_EQ(r.passwordList, QStringList({"an@firm.nl:$apr1$an", "jan@firm.nl:$apr1$new", "jans@firm.nl",
+                                           "jansen@firm.nl:$apr1$js", "new@firm.nl", "old@firm.nl:$apr1$old"}));
+    EXPECT_EQ(r.items.size(), contacts.size());
+}
+
+TEST(WebKeys, RequestLineKeepsOnlyTheDialableCharactersOfTheMobileNumber)
+{
+    EXPECT_EQ(WebAccessRequestLine("an@firm.nl", "An", "Berg", "+31 (0)6-1234 5678", "https://portal.example/1001"),
+              "an@firm.nl;An Berg;+3106-12345678;https://portal.example/1001");
+    EXPECT_EQ(WebAccessRequestLine("an@firm.nl", "", "Berg", "onbekend", "x").section(';', 2, 2), "");
+}
+
+TEST(WebKeys, ThemesArePublishedOnlyWithAMenuBelowTheirTab)
+{
+    tavotest::Sandbox sandbox;
+    std::unique_ptr<QStandardItemModel> menu(
+        menuOf("Ingekomen\n\t.an@firm.nl\n\tOntwerp fase\n\t\tVergunning\nTekeningen\n\tBestek\n", sandbox));
+    const QStringList themes = {"Ontwerp", "vergunning aanvraag", "Bestek", "Onbekend", "", ".an@firm.nl"};
+    EXPECT_EQ(ThemesInWebmenu(*menu, "Ingekomen", themes), QList<bool>({true, true, false, false, false, false}));
+    EXPECT_EQ(ThemesInWebmenu(*menu, "Uitgegaan", themes), QList<bool>(6, false));
 }

@@ -1,0 +1,90 @@
+#pragma once
+
+// Who may open a project's locked web menus: the users of a menu taken from
+// the selected contacts, their password lines from the web users service
+// into the project password list, requests for the missing ones mailed to
+// the support mailbox, and the hand-made keys (the passwords note and the
+// online password-file generator, whose address is a setting). The program
+// copies password lines only; it never makes, logs or shows a hash.
+//
+// Also the older lock made from the web menu file itself, and the web index
+// rebuilt from that file.
+
+#include "webportal/portalpublishing_ui.h"
+
+#include <QObject>
+
+class QListWidget;
+class QMenu;
+
+namespace tavo {
+
+// The support mailbox that receives the requests for web access.
+inline constexpr const char* kSupportMailVariable = "TAVO_SUPPORT_MAIL";
+// The online page that makes password-file lines.
+inline constexpr const char* kHtpasswdGeneratorUrlVariable = "TAVO_HTPASSWD_GENERATOR_URL";
+
+struct TWebAccessServices
+{
+    // Marks the web index changed and shows it.
+    std::function<void()> webIndexChanged;
+    // Whether the web index may be replaced (asks to save a changed one).
+    std::function<bool()> webIndexMayBeDiscarded;
+    // Opens an address in the browser tab of the main window.
+    std::function<void(const QString& url)> browse;
+};
+
+class TWebAccess : public QObject
+{
+    Q_OBJECT
+public:
+    TWebAccess(TPortalPublishingServices services, TWebAccessServices access, QObject* parent = nullptr);
+
+    // The commands, for the menu "Portaal".
+    void FillMenu(QMenu* menu);
+
+    // "Import menuacces.txt": the web index anew from the web menu file.
+    bool VTnavLoadMenuaccesTxt();
+    // "Webmenu vergrendelen": the locks of menuacces.txt on the upload list;
+    // the number of files.
+    int WebmenuLock();
+    // "Webmenu Toegang": the selected contacts become users of the web
+    // index's focused menu; their number.
+    int WebmenuAddAccess();
+    // "Webmenu sleutels inlezen": the selected contacts' lines from the web
+    // users service into the project password list; the number of contacts
+    // that still need a password.
+    int Webusersload();
+    // "Wachtwoord aanvraag": the contacts of the web index without a
+    // password line selected; their number.
+    int VTnavRequestAccess();
+    // "Verzoek TAVOpassword": a request mail for the selected contacts.
+    bool MailPasswordRequest();
+    // "Webmenu sleutels noteren": the user's passwords note of the project.
+    bool PassWordsNote();
+    // "Webmenu sleutels smeden": the generator page and the password list.
+    bool WebmenuKeyEdit();
+    // Unchecks the themes of the list that have no menu below the tab's
+    // entry of the web menu (the others checked); the number unchecked. A
+    // project without a web menu leaves the list as it is.
+    static int ChecklistboxIsMenu(QListWidget* list, const QString& tab,
+                                  const std::function<void(const QString&)>& status = {});
+
+    QAction* ActionVTnavLoadMenuaccesTxt = nullptr;
+    QAction* ActionWebmenuLock = nullptr;
+    QAction* ActionWebmenuAddAccess = nullptr;
+    QAction* ActionWebusersload = nullptr;
+    QAction* ActionVTnavRequestAccess = nullptr;
+    QAction* ActionMailPasswordRequest = nullptr;
+    QAction* ActionPasswordsNote = nullptr;
+    QAction* ActionWebmenuKeyEdit = nullptr;
+
+private:
+    bool onContacts();
+    void say(const QString& text) const;
+
+    TPortalPublishingServices m_services;
+    TWebAccessServices m_access;
+};
+
+} // namespace tavo
