@@ -1,11 +1,13 @@
 #include "database/chart_ui.h"
 
+#include "database/charttab_ui.h"
 #include "database/crosstable.h"
 #include "database/sqlreport.h"
 #include "database/sqlreportfile.h"
 #include "foundation/files.h"
 #include "foundation/formatsettings.h"
 #include "foundation/lists_ui.h"
+#include "foundation/programmodule.h"
 #include "foundation/stringgrid_ui.h"
 #include "foundation/strings.h"
 #include "platform/dataset.h"
@@ -40,6 +42,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QValueAxis>
+
+extern "C" Q_DECL_EXPORT QWidget* tavoCreateChartPanel(QTableWidget* grid, QWidget* parent,
+                                                      const tavo::TChartPanelSetup& setup,
+                                                      tavo::TChartPanelCommands& commands);
 
 namespace tavo {
 
@@ -651,4 +657,32 @@ void TChartPanel::RunCommand(const TReportCommandLine& command, const QString& f
     }
 }
 
+namespace {
+
+// Linked into a program or a test, the panel is made in place; the module
+// "tavocharts.so" registers the same maker when it is loaded.
+[[maybe_unused]] const bool kMakerRegistered = RegisterProgramModuleSymbol(kChartModule, kCreateChartPanelSymbol,
+                                                          reinterpret_cast<void*>(&tavoCreateChartPanel));
+
+} // namespace
+
 } // namespace tavo
+
+// The module's maker (database/charttab_ui.h).
+extern "C" Q_DECL_EXPORT QWidget* tavoCreateChartPanel(QTableWidget* grid, QWidget* parent,
+                                                      const tavo::TChartPanelSetup& setup,
+                                                      tavo::TChartPanelCommands& commands)
+{
+    auto* chart = new tavo::TChartPanel(grid, parent);
+    chart->Reports = setup.Reports;
+    chart->GridDataset = setup.GridDataset;
+    chart->ValueFieldNames = setup.ValueFieldNames;
+    chart->StreamLabel = setup.StreamLabel;
+    chart->Userinfo = setup.Userinfo;
+    chart->ExpandMacros = setup.ExpandMacros;
+    commands.CrossTableShown = [chart] { chart->CrossTableShown(); };
+    commands.RunCommand = [chart](const tavo::TReportCommandLine& command, const QString& folder) {
+        chart->RunCommand(command, folder);
+    };
+    return chart;
+}

@@ -1,12 +1,12 @@
 #include "foundation/webbrowser_ui.h"
 
+#include "foundation/programmodule.h"
 #include "foundation/shell.h"
 #include "platform/localpath.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
-#include <QLibrary>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -16,56 +16,10 @@ namespace tavo {
 
 namespace {
 
-struct EngineModule
+CreateWebEngineViewFn loadEngine(QString* error = nullptr)
 {
-    CreateWebEngineViewFn create = nullptr;
-    QString error;
-    bool tried = false;
-};
-
-EngineModule& engineModule()
-{
-    static EngineModule module;
-    return module;
-}
-
-// The module beside the program, in its lib folder, or in the build's.
-QStringList moduleCandidates()
-{
-    QStringList files;
-    const QString fromEnvironment = qEnvironmentVariable("TAVO_WEBENGINE_MODULE");
-    if (!fromEnvironment.isEmpty())
-        files << fromEnvironment;
-    const QString name = QStringLiteral("tavowebengine.so");
-    const QString programDir = QCoreApplication::applicationDirPath();
-    files << programDir + QLatin1Char('/') + name << programDir + QStringLiteral("/../lib/tavo/") + name;
-#ifdef TAVO_WEBENGINE_MODULE_DIR
-    files << QStringLiteral(TAVO_WEBENGINE_MODULE_DIR) + QLatin1Char('/') + name;
-#endif
-    return files;
-}
-
-CreateWebEngineViewFn loadEngine()
-{
-    EngineModule& module = engineModule();
-    if (module.tried)
-        return module.create;
-    module.tried = true;
-    QStringList errors;
-    for (const QString& file : moduleCandidates()) {
-        if (!QFileInfo::exists(file))
-            continue;
-        QLibrary library(file);
-        // The engine stays loaded for the rest of the run.
-        library.setLoadHints(QLibrary::PreventUnloadHint);
-        if (auto fn = reinterpret_cast<CreateWebEngineViewFn>(library.resolve(kCreateWebEngineViewSymbol))) {
-            module.create = fn;
-            return fn;
-        }
-        errors << library.errorString();
-    }
-    module.error = errors.isEmpty() ? QStringLiteral("tavowebengine.so niet gevonden") : errors.join(QLatin1Char('\n'));
-    return nullptr;
+    return reinterpret_cast<CreateWebEngineViewFn>(
+        ResolveProgramModuleSymbol(QStringLiteral("tavowebengine.so"), kCreateWebEngineViewSymbol, error));
 }
 
 QString schemeOf(const QString& text)
@@ -94,7 +48,7 @@ TWebBrowser::~TWebBrowser()
 
 QString TWebBrowser::EngineError()
 {
-    return engineModule().error;
+    return ProgramModuleError(QStringLiteral("tavowebengine.so"), kCreateWebEngineViewSymbol);
 }
 
 QUrl TWebBrowser::AddressToUrl(const QString& text)

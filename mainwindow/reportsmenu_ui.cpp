@@ -1,6 +1,6 @@
 #include "mainwindow/reportsmenu_ui.h"
 
-#include "database/chart_ui.h"
+#include "database/charttab_ui.h"
 #include "database/gridpage_ui.h"
 #include "database/printreport_ui.h"
 #include "database/projectselection_ui.h"
@@ -12,6 +12,7 @@
 #include "mainwindow/formpindex_ui.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -19,6 +20,8 @@
 #include <QTableWidget>
 #include <QToolBox>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace tavo {
 
@@ -90,31 +93,47 @@ TReportsUi* InstallReports(TFormPIndex& form)
             buttons->addWidget(transpose);
             buttons->addStretch(1);
             box->insertLayout(0, buttons);
-            // The chart below the grid, made when first needed: the tab
-            // shown, a cross table built, a report file's chart command.
-            auto chartPanel = [widgets, tab, box, reports, &form]() -> TChartPanel* {
-                if (auto* made = tab->findChild<TChartPanel*>(QStringLiteral("ChartPanel"),
-                                                              Qt::FindDirectChildrenOnly))
-                    return made;
-                auto* chart = new TChartPanel(widgets.crossTable, tab);
-                chart->Reports = &reports->Reports();
-                chart->GridDataset = [widgets] { return widgets.gridPage->GridDataset(); };
-                chart->StreamLabel = [&form] { return form.Panels().StreamLabel(); };
-                chart->Userinfo = [&form](const QString& text) { form.Status().Userinfo(text); };
-                chart->ExpandMacros = [reports](const QString& text) { return reports->ExpandText(text); };
-                chart->ValueFieldNames = [widgets] {
+            // The chart below the grid, made when first needed (the tab
+            // shown, a cross table built, a report file's chart command), from
+            // its own module: a run without a chart never loads Qt Charts.
+            auto commands = std::make_shared<TChartPanelCommands>();
+            auto chartPanel = [widgets, tab, box, reports, commands, &form]() -> TChartPanelCommands* {
+                if (tab->findChild<QWidget*>(QStringLiteral("ChartPanel"), Qt::FindDirectChildrenOnly))
+                    return commands.get();
+                if (tab->findChild<QLabel*>(QStringLiteral("ChartPanelError"), Qt::FindDirectChildrenOnly))
+                    return nullptr;
+                TChartPanelSetup setup;
+                setup.Reports = &reports->Reports();
+                setup.GridDataset = [widgets] { return widgets.gridPage->GridDataset(); };
+                setup.StreamLabel = [&form] { return form.Panels().StreamLabel(); };
+                setup.Userinfo = [&form](const QString& text) { form.Status().Userinfo(text); };
+                setup.ExpandMacros = [reports](const QString& text) { return reports->ExpandText(text); };
+                setup.ValueFieldNames = [widgets] {
                     QStringList names;
                     if (TDBGrid* grid = widgets.gridPage->DBGrid1)
                         OptionLettersToFieldNames(grid, DBGridNumericLetters(grid), names);
                     return names;
                 };
+                QString error;
+                QWidget* chart = CreateChartPanel(widgets.crossTable, tab, setup, *commands, &error);
+                if (!chart) {
+                    auto* label = new QLabel(QStringLiteral("Grafiek niet beschikbaar: ") + error, tab);
+                    label->setObjectName(QStringLiteral("ChartPanelError"));
+                    label->setWordWrap(true);
+                    box->addWidget(label);
+                    return nullptr;
+                }
                 box->addWidget(chart, 1);
-                return chart;
+                return commands.get();
             };
-            reports->CrossTableShown = [chartPanel] { chartPanel()->CrossTableShown(); };
+            reports->CrossTableShown = [chartPanel] {
+                if (TChartPanelCommands* chart = chartPanel())
+                    chart->CrossTableShown();
+            };
             reports->Reports().hooks.ChartCommand = [chartPanel](const TReportCommandLine& c,
                                                                  const QString& folder) {
-                chartPanel()->RunCommand(c, folder);
+                if (TChartPanelCommands* chart = chartPanel())
+                    chart->RunCommand(c, folder);
             };
             if (widgets.pages)
                 QObject::connect(widgets.pages, &QTabWidget::currentChanged, reports, [widgets, tab, chartPanel] {
