@@ -246,6 +246,7 @@ TFormPIndex::TFormPIndex(TDatamoduleTavo* datamodule, QWidget* parent)
     m_documentNameAdapter = std::make_unique<DocumentNameAdapter>(*this);
     m_documentNames = std::make_unique<TDocumentNames>(*m_documentNameAdapter);
     createImportList();
+    createMenuForwards();
     resize(1280, 800);
     connectApplicationState();
     ApplicationExceptionHandler() = [this](const QString& message) { ApplicationEvents1Exception(message); };

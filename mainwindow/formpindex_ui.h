@@ -215,6 +215,25 @@ public:
     void ClrMemo1Click();  // empties Memo1
     void MemoSqlClick();   // the stream query's SQL and record count to Memo1
     void ActionGuidNewExecute(); // a new GUID without braces to Memo1
+    // "Tell Sql and Filter": the stream query's SQL and filter in the browser.
+    void ActionExpertTellSqlExecute();
+    // "TestFieldnames": the stream and its visible columns' fields to Memo1.
+    void TestFieldnamesClick();
+    // "ExportXml": the stream's rows as XML.
+    void ExportXmlClick();
+
+    // ---- menu forwards ----
+    // "Toon alle projecten": the projects stream without status filter.
+    void ActionShowAllProjectsExecute();
+    // "Alle Projecten": the project administration without status filter.
+    void ToonAlleProjectenClick();
+    // "Correspondentie": the correspondence stream searched for the contact.
+    void ActionContactsShowCorrespondentieExecute();
+    // "Projecten": the visual overview of the current projects, else of all,
+    // else the project administration.
+    void ActionProjectIndexShowCurrentlExecute();
+    // The import list's menu before it opens: the decomposition's hints.
+    void PopupMenuDragDropPopup();
 
     // ---- status line and counters ----
     // Describes the dataset's filter in the status line.
@@ -471,6 +490,7 @@ private:
     // The window placement from a settings file.
     void readPlacement(const QString& fileName);
     void createSettingsCommands();
+    void createMenuForwards();
     void syncUserFile(const QString& name);
     // ---- widgets and actions only the window itself uses ----
     QToolBox* AdvNavBar1 = nullptr;

@@ -4,6 +4,20 @@
 
 namespace tavo {
 
+QString TellSqlAndFilter(const QString& sql, bool filtered, const QString& filter)
+{
+    return QStringLiteral("Sql:\r\n") + sql + QStringLiteral("\r\n") +
+           (filtered ? QStringLiteral("Filter(on):") : QStringLiteral("Filter(off):")) + filter;
+}
+
+QString TestFieldnamesLine(const QString& stream, const QStringList& fields)
+{
+    QString line = stream + QLatin1Char('=');
+    for (const QString& field : fields)
+        line += QStringLiteral(",#") + field.toUpper() + QLatin1Char('#');
+    return line;
+}
+
 QString UserlevelCaption(int level)
 {
     static const struct

@@ -8,6 +8,7 @@
 // anywhere in the options.
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 namespace tavo {
@@ -20,6 +21,11 @@ inline constexpr int kUserlevelStart = 4;
 inline constexpr const char* kUserlevelMask = "XXXXXXXX";
 
 // The caption of the first row whose limit the level does not exceed.
+// "Sql:\r\n" + the SQL + "\r\n" + "Filter(on):" or "Filter(off):" + the filter.
+QString TellSqlAndFilter(const QString& sql, bool filtered, const QString& filter);
+// The expert's field list of a stream: "<stream>=,#FIELD#,#FIELD#...".
+QString TestFieldnamesLine(const QString& stream, const QStringList& fields);
+
 QString UserlevelCaption(int level);
 
 // One step up: 1 from 0 or below, 128 stays 128 (and above becomes 128),

@@ -300,6 +300,9 @@ QWidget* TFormPIndex::buildExpertTools(QWidget* page)
         {"BtnClrMemo1", "ClrMemo1", &TFormPIndex::ClrMemo1Click},
         {"BtnMemoSql", "MemoSql", &TFormPIndex::MemoSqlClick},
         {"BtnGuidNew", "Make a new Guid", &TFormPIndex::ActionGuidNewExecute},
+        {"BtnExportXml", "ExportXml", &TFormPIndex::ExportXmlClick},
+        {"BtnTestFieldnames", "TestFieldnames", &TFormPIndex::TestFieldnamesClick},
+        {"ActionExpertTellSql", "Tell Sql and Filter", &TFormPIndex::ActionExpertTellSqlExecute},
     };
     for (const auto& b : buttons) {
         auto* button = new QPushButton(QString::fromUtf8(b.caption), bar);
