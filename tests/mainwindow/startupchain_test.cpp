@@ -10,10 +10,15 @@
 
 #include "communication/noteseditor_ui.h"
 #include "database/datamoduletavo.h"
+#include "database/gridpage_ui.h"
 #include "database/reports_ui.h"
+#include "platform/dataset.h"
 #include "settings/globals.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QDateEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -136,6 +141,53 @@ TEST_F(StartupChainTest, EverySplashLineInOrderAndEveryFormOfTheStart)
               "<b>Je kunt in dit venster een preview krijgen van *.pdf,*.html en afbeeldingen door met "
               "&lt;Alt&gt; te klikken op een bestand.<b>");
     tavotest::saveScreenshot(*form, "startup-chain-notes-page");
+    form->close();
+}
+
+// The View menu's project commands, the contacts' correspondence and the
+// expert's field list, through the started program.
+TEST_F(StartupChainTest, MenuForwardsReachTheirStreamsAndPages)
+{
+    sandbox.writeFile("Tavodrive/Index/indexcurrent.html", "<html><body>Actueel</body></html>");
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr);
+    auto* label = form->findChild<QLabel*>("LabelMenu");
+    auto trigger = [&](const char* name) {
+        auto* action = form->findChild<QAction*>(name);
+        ASSERT_NE(action, nullptr) << name;
+        action->trigger();
+        QApplication::processEvents();
+    };
+
+    // The expert's field list of the current stream.
+    trigger("ActionIngekomen");
+    form->TestFieldnamesClick();
+    const QString memo = form->findChild<QPlainTextEdit*>("Memo1")->toPlainText();
+    EXPECT_TRUE(memo.section('\n', -1).startsWith("Ingekomen=,#")) << memo.section('\n', -1).toStdString();
+    EXPECT_TRUE(memo.section('\n', -1).contains(",#BETR#"));
+
+    // The current projects' overview in the browser, with the tip.
+    trigger("ActionProjectIndexShowCurrentl");
+    EXPECT_TRUE(form->BrowserPage().Url().endsWith("indexcurrent.html")) << form->BrowserPage().Url().toStdString();
+    EXPECT_EQ(form->StatusText(), "Tip: Maak een visuele Projectoverzichten met Popup: \"Projectoverzicht updaten\"");
+
+    // All projects, the status filter emptied.
+    auto* state = form->findChild<TGridPage*>("GridPage")->ComboBoxState;
+    state->setEditText("A");
+    trigger("ActionShowAllProjects");
+    EXPECT_EQ(label->text(), "Projecten");
+    EXPECT_EQ(state->currentText(), "");
+
+    // The correspondence with the current contact.
+    trigger("ActionIngekomen");
+    Dataset& contacts = form->Datamodule()->QueryLeft;
+    ASSERT_TRUE(contacts.Active());
+    ASSERT_FALSE(contacts.IsEmpty());
+    const QString naam = contacts.FieldText("naam1");
+    trigger("ActionContactsShowCorrespondentie");
+    EXPECT_EQ(label->text(), "Correspondentie");
+    EXPECT_EQ(form->findChild<QComboBox*>("ComboboxTextSearch")->currentText(), naam);
     form->close();
 }
 
