@@ -18,6 +18,7 @@
 
 #include "foundation/dbgrid_ui.h"
 #include "foundation/files.h"
+#include "foundation/lists.h"
 #include "foundation/shell.h"
 #include "foundation/strings.h"
 #include "legacylib/tavoglobals.h"
@@ -199,6 +200,9 @@ QWidget* TFormTavoVersie::buildImportPane()
     popup(QStringLiteral("+ Bestand"), QStringLiteral("ActionDropImportFile"), &TFormTavoVersie::ActionImportFileExecute);
     popup(QStringLiteral("Import TekeningNr"), QStringLiteral("ActionImportTnr"), &TFormTavoVersie::ActionImportTnrExecute)
         ->setToolTip(QStringLiteral("Importeer Tekeningnummer"));
+    popup(QStringLiteral("Tekeningnummers toevoegen"), QStringLiteral("ActionAddImportToLodra"),
+          [this] { AddImportToLodra(); })
+        ->setToolTip(QStringLiteral("Een tekening per geselecteerd bestand (of sleep ze naar de tekeningen)"));
     popup(QStringLiteral("ImportLijst Selectie legen"), QStringLiteral("ActionDropRemoveSelection"),
           &TFormTavoVersie::ImportLijstSelectieLegenClick)
         ->setToolTip(QStringLiteral("Verwijder selectie uit importlijst"));
@@ -505,6 +509,72 @@ void TFormTavoVersie::dropEvent(QDropEvent* event)
             files << url.toLocalFile();
     ListViewDropAddFiles(files);
     event->acceptProposedAction();
+}
+
+// ---- dragging from the drop list ----
+
+void TFormTavoVersie::buildListDrag()
+{
+    ListViewDrop->setDragEnabled(true);
+    ListViewDrop->setDragDropMode(QAbstractItemView::DragOnly);
+    for (TDBGrid* grid : {DBGridTek, DBGridWijz}) {
+        grid->setDragDropMode(QAbstractItemView::DropOnly);
+        grid->viewport()->setAcceptDrops(true);
+        grid->viewport()->installEventFilter(this);
+    }
+}
+
+void TFormTavoVersie::DropListDropped(TDBGrid* AGrid)
+{
+    if (AGrid == DBGridTek) {
+        StatusText(QStringLiteral("Dropped on DBGridTek") + text(m_dm->TableTek, "tnr"));
+        AddImportToLodra();
+    } else if (AGrid == DBGridWijz) {
+        StatusText(QStringLiteral("Dropped on DBGridWijz:") + text(m_dm->TableTek, "tnr") +
+                   QStringLiteral(" Wijziging:") + text(m_dm->TableWijz, "wijz"));
+        ActionAddVersionAndImportExecute();
+    }
+}
+
+int TFormTavoVersie::AddImportToLodra()
+{
+    // the selected files in list order
+    QStringList files;
+    for (int i = 0; i < ListViewDrop->topLevelItemCount(); ++i)
+        if (ListViewDrop->topLevelItem(i)->isSelected())
+            files << ListViewDrop->topLevelItem(i)->data(0, FilenameRole).toString();
+    int added = 0;
+    for (const QString& file : files) {
+        if (!NewDrawingFromFileName(file))
+            break;
+        ++added;
+    }
+    return added;
+}
+
+bool TFormTavoVersie::NewDrawingFromFileName(const QString& AFile)
+{
+    Dataset& tek = m_dm->TableTek;
+    if (!tek.Active() || !tek.CheckBrowseMode())
+        return false;
+    // the new drawing belongs to the current author and phase
+    const QString aut = FirstWord(text(tek, "aut"));
+    const QString fase = FirstWord(text(tek, "fase"));
+    const QString onderw = ExtractFileNameNoExt(AFile);
+    if (!tek.Append())
+        return false;
+    tek.FieldByName(QStringLiteral("prnr"))->SetAsString(text(m_dm->TablePrnr, "prnr"));
+    tek.FieldByName(QStringLiteral("aut"))->SetAsString(aut);
+    tek.FieldByName(QStringLiteral("fase"))->SetAsString(fase);
+    tek.FieldByName(QStringLiteral("tnr"))->SetAsString(FirstWord(onderw));
+    tek.FieldByName(QStringLiteral("onderw"))->SetAsString(onderw);
+    StatusText(QStringLiteral("Tekening gegevens aanpassen..."));
+    QString options = QStringLiteral("abCdEFGHIJklmno");
+    MergeOptionLetters(options, QStringLiteral("D"));
+    const int result = ShowRecordEditor(DBGridTek, options, QStringLiteral("Nieuw item"));
+    if (tek.State() != DatasetState::Browse)
+        tek.Cancel();
+    return result == QDialog::Accepted;
 }
 
 // ---- preview and rotation ----

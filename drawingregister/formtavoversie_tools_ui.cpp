@@ -27,6 +27,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDropEvent>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -37,6 +38,8 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTextStream>
+#include <QTreeWidget>
+#include <QTimer>
 
 namespace tavo {
 
@@ -158,6 +161,36 @@ bool TFormTavoVersie::eventFilter(QObject* watched, QEvent* event)
             ActionCreateAuthorExecute();
     } else if (watched == EditSearchOnderw && event->type() == QEvent::MouseButtonDblClick) {
         EditSearchOnderwDblClick();
+    } else if (DBGridTek && DBGridWijz && (watched == DBGridTek->viewport() || watched == DBGridWijz->viewport())) {
+        TDBGrid* grid = watched == DBGridTek->viewport() ? DBGridTek : DBGridWijz;
+        // only the drop list's own items: files from the desktop go to the window
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            if (drag->source() != ListViewDrop)
+                return false;
+            drag->acceptProposedAction();
+            // the drawing under the mouse becomes the current one
+            if (grid == DBGridTek && event->type() == QEvent::DragMove) {
+                const QModelIndex at = grid->indexAt(drag->position().toPoint());
+                if (at.isValid())
+                    grid->setCurrentIndex(at);
+            }
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            if (drop->source() != ListViewDrop)
+                return false;
+            drop->acceptProposedAction();
+            // the editors open after the drag has ended
+            QTimer::singleShot(0, this, [this, grid] { DropListDropped(grid); });
+            return true;
+        }
+        default:
+            break;
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -292,7 +325,7 @@ void TFormTavoVersie::ActionExpertHistoryDelete1fileExecute()
 
 // ---- record editor ----
 
-int TFormTavoVersie::ShowRecordEditor(TDBGrid* AGrid, const QString& AOptions)
+int TFormTavoVersie::ShowRecordEditor(TDBGrid* AGrid, const QString& AOptions, const QString& ATitle)
 {
     Dataset* ds = AGrid ? AGrid->DataSet() : nullptr;
     if (!ds || !ds->Active() || (ds->IsEmpty() && ds->State() != DatasetState::Insert))
@@ -309,7 +342,7 @@ int TFormTavoVersie::ShowRecordEditor(TDBGrid* AGrid, const QString& AOptions)
     } else if (options.isEmpty()) {
         options = QString::fromLatin1(kWijzOptions);
     }
-    m_formDBEdit->setWindowTitle(QStringLiteral("Edit Record"));
+    m_formDBEdit->setWindowTitle(ATitle);
     const int result = m_formDBEdit->EditRecord(*ds, hidden, options);
     AGrid->setFocus();
     if (AGrid == DBGridTek)

@@ -123,6 +123,7 @@ TFormTavoVersie::TFormTavoVersie(TDataModLodraDAC* ADataModule, QWidget* parent)
     buildUi();
     buildDialogs();
     buildMenus();
+    buildListDrag();
     resize(1280, 760);
     new TSleepWatcher([this](int event) { WMPowerBroadcast(event); }, this);
 }

@@ -150,7 +150,8 @@ public:
 
     // ---- record editor, authors, search ----
     // The record of the grid in the editor; the dialog's result (1 OK).
-    int ShowRecordEditor(TDBGrid* AGrid, const QString& AOptions);
+    int ShowRecordEditor(TDBGrid* AGrid, const QString& AOptions,
+                         const QString& ATitle = QStringLiteral("Edit Record"));
     // "Edit Record" (F2) on the focused grid (`AGrid` when given).
     void ActionDBEditTekExecute(TDBGrid* AGrid = nullptr);
     void ActionCreateAuthorExecute();
@@ -198,6 +199,14 @@ public:
     void SetMatchKind(int AKind);
     // "Import TekeningNr": a new drawing from the selected file's name.
     void ActionImportTnrExecute();
+    // "Tekeningnummers toevoegen" and a drop of the drop list on the drawing
+    // grid: a drawing per selected file, each confirmed in the record
+    // editor; Cancel stops the series. Gives the drawings added.
+    int AddImportToLodra();
+    bool NewDrawingFromFileName(const QString& AFile);
+    // The drop list's selection dropped on the drawing grid (new drawings)
+    // or on the change grid (a new version of the current drawing).
+    void DropListDropped(TDBGrid* AGrid);
     // "Preview Tavoversie" on or off.
     void ActionShowActiveXpdfExecute(bool AOn);
     // "Preview Browser" on or off: the file of the preview field in a
@@ -266,6 +275,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void buildListDrag();
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
+#include <QTreeWidget>
 
 using namespace tavo;
 using tavotest::TavoversieTest;
@@ -307,3 +308,77 @@ TEST_F(VersionsTest, TheAuthorListJoinsTableAndFoldersAndANewAuthorGetsFoldersAn
 }
 
 } // namespace
+
+namespace {
+
+// Answers the record editors as they show, one act per editor, in order.
+class EditorAnswers : public QObject
+{
+public:
+    EditorAnswers(TFormTavoVersie* window, QList<std::function<void(TFormDBEdit*)>> acts)
+        : m_window(window), m_acts(std::move(acts))
+    {
+        m_timer.setInterval(5);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* d = qobject_cast<TFormDBEdit*>(w);
+                if (d && d->isVisible() && d->parent() == m_window && !m_acts.isEmpty())
+                    m_acts.takeFirst()(d);
+            }
+        });
+        m_timer.start();
+    }
+    int Left() const { return int(m_acts.size()); }
+
+private:
+    TFormTavoVersie* m_window;
+    QList<std::function<void(TFormDBEdit*)>> m_acts;
+    QTimer m_timer;
+};
+
+} // namespace
+
+// The drop list's files dragged onto the grids: on the drawings a drawing
+// per file, confirmed one by one (Cancel stops the series); on the changes
+// a new version with the file.
+TEST_F(VersionsTest, DropListFilesDraggedOntoTheGrids)
+{
+    ScopedUserInteraction scoped(&answers);
+    TFormTavoVersie* window = start();
+    ASSERT_NE(window, nullptr);
+    auto* tek = window->findChild<TDBGrid*>("DBGridTek");
+    auto* wijz = window->findChild<TDBGrid*>("DBGridWijz");
+    EXPECT_TRUE(tek->viewport()->acceptDrops());
+    EXPECT_TRUE(wijz->viewport()->acceptDrops());
+    QStringList named;
+    for (const char* name : {"K301 Plattegrond begane grond.pdf", "K302 Plattegrond verdieping.pdf", "K303 Kap.pdf"})
+        named << sandbox.writeFile(QStringLiteral("import/") + name, "%PDF");
+    window->ListViewDropAddFiles(named);
+    auto* list = window->findChild<QTreeWidget*>("ListViewDrop");
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        list->topLevelItem(i)->setSelected(true);
+    {
+        EditorAnswers editors(window, {[](TFormDBEdit* e) {
+                                           EXPECT_EQ(e->windowTitle(), "Nieuw item");
+                                           e->BitBtn1->click();
+                                       },
+                                       [](TFormDBEdit* e) { e->BitBtn2->click(); }});
+        window->DropListDropped(tek);
+        EXPECT_EQ(editors.Left(), 0);
+    }
+    EXPECT_EQ(firstColumn("SELECT CONCAT(aut, '|', fase, '|', tnr, '|', onderw) FROM teknrs WHERE tnr LIKE 'K30%'"),
+              QStringList{"PK|05|K301|K301 Plattegrond begane grond"});
+
+    // the third file as the first version of Z01
+    ASSERT_TRUE(dm->TableTek.Locate("tnr", "Z01"));
+    list->clearSelection();
+    list->topLevelItem(2)->setSelected(true);
+    {
+        EditorAnswers editors(window, {[](TFormDBEdit* e) { e->BitBtn1->click(); }});
+        window->DropListDropped(wijz);
+        EXPECT_EQ(editors.Left(), 0);
+    }
+    EXPECT_EQ(firstColumn("SELECT wijz FROM tekwijz WHERE tnr='Z01'"), QStringList{"A"});
+    EXPECT_EQ(namesIn(publ), QStringList{"Z01.pdf"});
+}
