@@ -6,12 +6,16 @@
 #include "database/gridpage_ui.h"
 #include "foundation/dbgrid_ui.h"
 #include "mainwindow/docexport.h"
+#include "mainwindow/doclist.h"
 #include "mainwindow/fileindex.h"
 #include "foundation/files.h"
+#include "foundation/lists_ui.h"
 #include "platform/dataset.h"
 #include "platform/hooks.h"
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
+#include "settings/globals.h"
+#include "settings/pathgetters.h"
 #include "settings/projectfolders.h"
 #include "settings/tavorows.h"
 
@@ -19,12 +23,93 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
 namespace tavo {
 
-void TFormPIndex::TavoDocExport(bool recordsOnly)
+void TFormPIndex::createExportActions(QMenu* expert)
+{
+    auto add = [this, expert](const char* name, const QString& caption, const QString& hint,
+                              std::function<void()> run) {
+        QAction* a = expert->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setToolTip(hint);
+        connect(a, &QAction::triggered, this, std::move(run));
+        return a;
+    };
+    add("ActionTavoDocExportFilesAll", QStringLiteral("Export All Files"),
+        QStringLiteral("Alle bestanden van de gekozen records via een kopieerscript"), [this] { TavoDocExport(false); });
+    add("ActionTavoDocExportFiles", QStringLiteral("Export Files"),
+        QStringLiteral("De aangevinkte bestanden van de gekozen records via een kopieerscript"),
+        [this] { TavoDocExport(false, true); });
+    add("ActionTavoExportRecords", QStringLiteral("Export Records"), QStringLiteral("Een doelnaam per gekozen record"),
+        [this] { TavoDocExport(true); });
+    QAction* paste = add("ActionCopyFileLIstToClipboard", QStringLiteral("(Plak files in Directory)"),
+                         QStringLiteral("Kopieer bijbehorende bestanden om in een directory te plakken"),
+                         [this] { ActionCopyFileLIstToClipboardExecute(); });
+    paste->setStatusTip(QStringLiteral("Om een ZIP-bestand te maken"));
+    add("ActionSelectionToClipboard", QStringLiteral("FileSelectie"),
+        QStringLiteral("Kopieer Geselecteerde bestandsnamen naar Klembord"),
+        [this] { ActionSelectionToClipboardExecute(); });
+    // Also where the grid's records are picked.
+    GridPage->PopupMenuDBGrid->addAction(paste);
+}
+
+QList<QPair<QString, QString>> TFormPIndex::selectedRowFiles()
+{
+    QList<QPair<QString, QString>> files;
+    if (!m_datamodule || !m_datamodule->QueryTavo.Active() || m_datamodule->QueryTavo.IsEmpty())
+        return files;
+    Dataset& ds = m_datamodule->QueryTavo;
+    m_recordFiles.CheckTreeviewfilesOK(true);
+    const QByteArray here = ds.GetBookmark();
+    QList<QByteArray> rows = GridPage->DBGrid1->SelectedRows();
+    if (rows.isEmpty())
+        rows << here;
+    ds.DisableControls();
+    for (const QByteArray& row : rows) {
+        if (!ds.GotoBookmark(row))
+            continue;
+        for (const QString& file : m_recordFiles.Index().FindInTreeviewfiles(NormalizePrnr(ds.FieldText("prnr")),
+                                                                              ds.FieldText("nummer").trimmed()))
+            files.append({file, ds.FieldText("aan")});
+    }
+    ds.GotoBookmark(here);
+    ds.EnableControls();
+    return files;
+}
+
+QStringList TFormPIndex::GetDBGridSelectedfiles()
+{
+    QStringList files;
+    for (const auto& [file, aan] : selectedRowFiles())
+        files << file;
+    return files;
+}
+
+void TFormPIndex::ActionCopyFileLIstToClipboardExecute()
+{
+    const QStringList files = GetDBGridSelectedfiles();
+    if (ExpertMode())
+        Memo1->clear();
+    for (const QString& file : files)
+        Memo1->appendPlainText(file);
+    CopyFilesToClipboard(files, false);
+    m_status.Userinfo(QString::number(files.size()) + QStringLiteral(" items in clipboard"));
+}
+
+void TFormPIndex::ActionSelectionToClipboardExecute()
+{
+    m_status.Userinfo(QStringLiteral("Verzamelen van bestanden..."));
+    const QStringList files = GetDBGridSelectedfiles();
+    Memo1->setPlainText(files.join(u'\n'));
+    CopyFilesToClipboard(files, true);
+    m_status.Userinfo(QStringLiteral("Bestanden zijn verzameld"));
+}
+
+void TFormPIndex::TavoDocExport(bool recordsOnly, bool tickedOnly)
 {
     const QString formula = Edit1->text().trimmed();
     if (formula.isEmpty()) {
@@ -58,9 +143,17 @@ void TFormPIndex::TavoDocExport(bool recordsOnly)
             lines << line;
             continue;
         }
-        for (const QString& file :
-             m_recordFiles.Index().FindInTreeviewfiles(NormalizePrnr(doc.prnr), doc.nummer.trimmed()))
+        const QString prnr = NormalizePrnr(doc.prnr);
+        const TDocRoots roots{GetRootIngekomenOf(prnr), GetRootSearchOf(prnr), GetrootPublOf(prnr)};
+        for (const QString& file : m_recordFiles.Index().FindInTreeviewfiles(prnr, doc.nummer.trimmed())) {
+            // "Export Files": only what the record's list ticks (published).
+            if (tickedOnly &&
+                DocRefreshedState(LabelMenu->text(), doc.p, roots, file,
+                                  DocAddedState(GetDocIndex(Globals().MyClouds, roots, file),
+                                                ShouldpublishFilename(doc.p, file, roots.publ))) != kStateChecked)
+                continue;
             lines << ExportFileLine(doc, formula, file);
+        }
     }
     ds.GotoBookmark(here);
     ds.EnableControls();

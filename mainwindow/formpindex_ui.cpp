@@ -381,7 +381,7 @@ void TFormPIndex::connectMainGrid()
         return MyProjectList;
     };
     services.ShowRecordFiles = [this] { m_recordFiles.ShowRecordFiles(true); };
-    services.RecordFiles = [this] { return m_recordFiles.RecordFiles(); };
+    services.RecordFiles = [this] { return GetDBGridSelectedfiles(); };
     services.OpenFile = [this](const QString& file) {
         if (!ShellOpen(LocalPath(file)))
             m_status.Userinfo(QStringLiteral("Kan niet openen: ") + file);
@@ -705,32 +705,7 @@ void TFormPIndex::createImportList()
         if (!port.isEmpty())
             m_importList->DropFilesSince(port, since);
     };
-    m_documentList->SelectedRecordFiles = [this] {
-        QList<QPair<QString, QString>> files;
-        if (!m_datamodule || !m_datamodule->QueryTavo.Active() || m_datamodule->QueryTavo.IsEmpty())
-            return files;
-        Dataset& ds = m_datamodule->QueryTavo;
-        m_recordFiles.CheckTreeviewfilesOK(true);
-        const QByteArray here = ds.GetBookmark();
-        QList<QByteArray> rows = GridPage->DBGrid1->SelectedRows();
-        if (rows.isEmpty())
-            rows << here;
-        ds.DisableControls();
-        for (const QByteArray& row : rows) {
-            if (!ds.GotoBookmark(row))
-                continue;
-            auto text = [&ds](const char* name) {
-                const Field* f = ds.FindField(QString::fromLatin1(name));
-                return f ? f->AsString() : QString();
-            };
-            for (const QString& file :
-                 m_recordFiles.Index().FindInTreeviewfiles(NormalizePrnr(text("prnr")), text("nummer").trimmed()))
-                files.append({file, text("aan")});
-        }
-        ds.GotoBookmark(here);
-        ds.EnableControls();
-        return files;
-    };
+    m_documentList->SelectedRecordFiles = [this] { return selectedRowFiles(); };
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_importList->ImportButton());
     buttons->addWidget(m_importList->CancelButton());
@@ -1832,7 +1807,7 @@ void TFormPIndex::createWindowCommands()
     services.Userinfo = [this](const QString& text) { m_status.Userinfo(text); };
     services.Stream = [this] { return m_panels.StreamLabel(); };
     services.GridDataset = [this]() -> Dataset* { return m_datamodule ? &m_datamodule->QueryTavo : nullptr; };
-    services.RecordFiles = [this] { return m_recordFiles.RecordFiles(); };
+    services.RecordFiles = [this] { return GetDBGridSelectedfiles(); };
     services.SetSearchText = [this](const QString& text) { m_panels.SetTextSearchText(text); };
     services.DatabaseInfo = [this] {
         return m_datamodule && m_datamodule->Connected() ? m_datamodule->DBInfostr() : QString();
@@ -1860,14 +1835,7 @@ void TFormPIndex::createWindowCommands()
     allSettings->setToolTip(QStringLiteral("Alle instellingen in één bestand in de tijdelijke map"));
     connect(allSettings, &QAction::triggered, this, [this] { BtnAllIniWriteClick(); });
     createSettingsCommands();
-    QAction* exportAll = MenuExtraExpert->addAction(QStringLiteral("Export All Files"));
-    exportAll->setObjectName(QStringLiteral("ActionTavoDocExportFilesAll"));
-    exportAll->setToolTip(QStringLiteral("Alle bestanden van de gekozen records via een kopieerscript"));
-    connect(exportAll, &QAction::triggered, this, [this] { TavoDocExport(false); });
-    QAction* exportRecords = MenuExtraExpert->addAction(QStringLiteral("Export Records"));
-    exportRecords->setObjectName(QStringLiteral("ActionTavoExportRecords"));
-    exportRecords->setToolTip(QStringLiteral("Een doelnaam per gekozen record"));
-    connect(exportRecords, &QAction::triggered, this, [this] { TavoDocExport(true); });
+    createExportActions(MenuExtraExpert);
     addAction(c.ActionEditRecord); // F2 wherever the focus is
     // The grid's popup menus of the streams.
     GridPage->PopupMenuDBGrid->addSeparator();

@@ -462,9 +462,20 @@ private:
     void createDatabaseFeatures();
     void createTextSearch();
     void createImportList();
-    // "Export All Files" / "Export Records": the selected rows' documents as
-    // a copy script into folders named by the formula box Edit1.
-    void TavoDocExport(bool recordsOnly);
+    // "Export All Files" / "Export Files" / "Export Records": the selected
+    // rows' documents (all, or only those ticked for publication) as a copy
+    // script into folders named by the formula box Edit1.
+    void TavoDocExport(bool recordsOnly, bool tickedOnly = false);
+    // The export and clipboard commands of the grid's selection.
+    void createExportActions(QMenu* expert);
+    // Every file of the grid's selected rows (the current row when none is
+    // selected), each with its record's correspondent.
+    QList<QPair<QString, QString>> selectedRowFiles();
+    QStringList GetDBGridSelectedfiles();
+    // "(Plak files in Directory)": the selection's files on the clipboard.
+    void ActionCopyFileLIstToClipboardExecute();
+    // "FileSelectie": the selection's files in Memo1 and on the clipboard.
+    void ActionSelectionToClipboardExecute();
     void connectRecordPanel();
     void connectMainGrid();
     void createWindowCommands();

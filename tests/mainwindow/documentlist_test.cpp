@@ -4,6 +4,7 @@
 // list in the running program: marks, swapping by its check box, renaming,
 // opening with the desktop's program and deleting to the trash.
 
+#include "communication/auxdialogs_ui.h"
 #include "mainwindow/doclist.h"
 #include "mainwindow/documentlist_ui.h"
 #include "mainwindow/formpindex_ui.h"
@@ -31,6 +32,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -911,6 +913,55 @@ TEST_F(DocumentListWindowTest, TheImportListSortsEmptiesAndFillsFromItsSources)
         << form->StatusText().toStdString();
     EXPECT_EQ(readAll(port + "/tavo.zip"), "oud");
     EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join('|').toStdString();
+}
+
+// "Export Files" copies only the files the record's list ticks (here the
+// publication copy of a "p" record); the selection's files go to the
+// clipboard as a file list and to the print selection, PDFs ticked.
+TEST_F(DocumentListWindowTest, ExportFilesTakesTheTickedFilesAndTheSelectionGoesToClipboardAndPrint)
+{
+    write("Ingekomen/" + kProject + "/1001b000001__aanvraag.docx", 5);
+    write("Publ/" + kProject + "/1001b000001__aanvraag.PDF", 4);
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    ASSERT_EQ(startup.Run(), TStartupOutcome::MessageLoop) << ui.MessageTexts().join('|').toStdString();
+    auto* form = qobject_cast<TFormPIndex*>(startup.MainWindow());
+    ASSERT_NE(form, nullptr);
+    form->show();
+    QApplication::processEvents();
+    ASSERT_EQ(form->RecordFileList().RecordFiles().size(), 2);
+
+    form->findChild<QLineEdit*>("Edit1")->setText("#PRNR#\\#FILENAMENOID#");
+    const QString out = sandbox.root() + "/uitvoer";
+    QDir().mkpath(out);
+    ui.AnswerSaveFile(out + "/copy_Ingekomen.sh").AnswerMessage(mrYes);
+    form->findChild<QAction*>("ActionTavoDocExportFiles")->trigger();
+    EXPECT_EQ(QDir(out + "/1001").entryList(QDir::Files), QStringList{"aanvraag.PDF"})
+        << ui.MessageTexts().join('|').toStdString();
+
+    QApplication::clipboard()->clear();
+    form->findChild<QAction*>("ActionCopyFileLIstToClipboard")->trigger();
+    const QMimeData* clip = QApplication::clipboard()->mimeData();
+    ASSERT_NE(clip, nullptr);
+    QStringList pasted;
+    for (const QUrl& url : clip->urls())
+        pasted << QFileInfo(url.toLocalFile()).fileName();
+    pasted.sort();
+    EXPECT_EQ(pasted, (QStringList{"1001b000001__aanvraag.PDF", "1001b000001__aanvraag.docx"}));
+    EXPECT_EQ(form->StatusText(), "2 items in clipboard");
+
+    form->findChild<QAction*>("ActionPrintSelection")->trigger();
+    TFormPrintFile* print = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<TFormPrintFile*>(w); p && p->isVisible())
+            print = p;
+    ASSERT_NE(print, nullptr);
+    EXPECT_EQ(print->windowTitle(), "Print Document selectie");
+    ASSERT_EQ(print->CheckListBox1->count(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const QListWidgetItem* item = print->CheckListBox1->item(i);
+        EXPECT_EQ(item->checkState() == Qt::Checked, item->text().endsWith(".PDF")) << item->text().toStdString();
+    }
+    print->close();
 }
 
 // A folder dropped on the import list brings every file below it; the bulk
