@@ -238,6 +238,7 @@ TFormPIndex::TFormPIndex(TDatamoduleTavo* datamodule, QWidget* parent)
     InstallReports(*this);
     InstallPortalMenu(*this);
     createWindowCommands();
+    createToolCommands();
     createHtmlTools();
     markPanesNotBuilt();
     createLayout();
@@ -1337,6 +1338,7 @@ QWidget* TFormPIndex::buildExpertPage()
     Label2->setObjectName(QStringLiteral("Label2"));
     layout->addWidget(Label2);
     layout->addWidget(buildExpertTools(page));
+    layout->addWidget(buildTestTools(page));
     Edit1 = new QLineEdit(page);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setToolTip(QStringLiteral("Formule voor bestandsexport "));

@@ -472,6 +472,20 @@ private:
     // selected), each with its record's correspondent.
     QList<QPair<QString, QString>> selectedRowFiles();
     QStringList GetDBGridSelectedfiles();
+    // "Hulp op afstand", "Forum", "Video demo's", "Update Grid" (F5), DropBox.
+    void createToolCommands();
+    void ActionRefreshDBGridExecute();
+    void ActionMyDropBoxExecute();
+    // The test tools row of the expert page and the expert menu's tests.
+    QWidget* buildTestTools(QWidget* page);
+    void BtnShowVarsClick();
+    void BtnWindowsVarsClick();
+    void CmbBoxSelectIniToLoadChoose(const QString& entry);
+    // "Init Periodes": the period table for the years asked, each period once.
+    void BtnInitPeriodesClick();
+    void ActionTestSpeedExecute();
+    // "TestDeleteFiles": the record list's files to the trash, after asking.
+    void TestDeleteFilesClick();
     // "(Plak files in Directory)": the selection's files on the clipboard.
     void ActionCopyFileLIstToClipboardExecute();
     // "FileSelectie": the selection's files in Memo1 and on the clipboard.
@@ -535,6 +549,7 @@ private:
     QLineEdit* Edit1 = nullptr; // the export formula
     QPlainTextEdit* MemoSql = nullptr;
     QPlainTextEdit* MemoLog = nullptr;
+    QTableWidget* StringGrid2 = nullptr; // the expert page's variables table
     QLabel* Label2 = nullptr;
     QLabel* StatusLine = nullptr;
     QMenu* MenuProjectCommands = nullptr;

@@ -138,6 +138,10 @@ inline constexpr const char* kBrowserHomeUrlVariable = "TAVO_BROWSER_HOME_URL";
 inline constexpr const char* kWhatsNewUrlVariable = "TAVO_WHATS_NEW_URL";
 // The Microsoft Teams web address of the main program's "Login".
 inline constexpr const char* kTeamsLoginUrlVariable = "TAVO_TEAMS_LOGIN_URL";
+// The maker's remote-support, forum and demo-video pages.
+inline constexpr const char* kQuickSupportUrlVariable = "TAVO_QUICK_SUPPORT_URL";
+inline constexpr const char* kForumUrlVariable = "TAVO_FORUM_URL";
+inline constexpr const char* kDemoVideosUrlVariable = "TAVO_DEMO_VIDEOS_URL";
 QString HelpPagesUrl();
 QString PublishHelpUrl();
 // A public search engine's start page unless set otherwise.

@@ -47,12 +47,14 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -962,6 +964,74 @@ TEST_F(DocumentListWindowTest, ExportFilesTakesTheTickedFilesAndTheSelectionGoes
         EXPECT_EQ(item->checkState() == Qt::Checked, item->text().endsWith(".PDF")) << item->text().toStdString();
     }
     print->close();
+}
+
+// The expert page's tools: "Init Periodes" fills each period once however
+// often it runs and refuses a year that is no number; "TestDeleteFiles"
+// asks before anything goes to the trash; the company settings file loads
+// into Memo1; "Update Grid" reports its time; the support pages are off
+// without an address; a missing Dropbox is said in the status line.
+TEST_F(DocumentListWindowTest, ExpertToolsFillPeriodsOnceAndAskBeforeDeleting)
+{
+    const QString doc = write("Ingekomen/" + kProject + "/1001b000001__aanvraag.pdf", 5);
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    ASSERT_EQ(startup.Run(), TStartupOutcome::MessageLoop) << ui.MessageTexts().join('|').toStdString();
+    auto* form = qobject_cast<TFormPIndex*>(startup.MainWindow());
+    ASSERT_NE(form, nullptr);
+    form->show();
+    QApplication::processEvents();
+    auto periods = [this] {
+        QSqlQuery q(db());
+        return q.exec("SELECT COUNT(*), MAX(periode) FROM periode") && q.next()
+                   ? q.value(0).toString() + "/" + q.value(1).toString()
+                   : QString();
+    };
+    auto* init = form->findChild<QPushButton*>("BtnInitPeriodes");
+    ASSERT_NE(init, nullptr);
+    for (int run = 0; run < 2; ++run) {
+        ui.AnswerInput("2010").AnswerInput("2011");
+        init->click();
+        EXPECT_EQ(periods(), "24/201112") << run;
+    }
+    EXPECT_EQ(form->StatusText(), "0 perioden toegevoegd (2010-2011)");
+    ui.AnswerInput("2012").AnswerInput("twintig").AnswerMessage(mrOk);
+    init->click();
+    EXPECT_EQ(periods(), "24/201112");
+    EXPECT_TRUE(ui.MessageTexts().last().contains("twintig")) << ui.MessageTexts().last().toStdString();
+
+    ui.Clear();
+    ui.AnswerMessage(mrNo);
+    form->findChild<QAction*>("TestDeleteFiles")->trigger();
+    ASSERT_EQ(ui.MessageTexts().size(), 1);
+    EXPECT_TRUE(ui.MessageTexts().first().startsWith("1 bestanden naar de prullenbak?"));
+    EXPECT_TRUE(QFile::exists(doc));
+    ui.AnswerMessage(mrYes);
+    form->findChild<QAction*>("TestDeleteFiles")->trigger();
+    EXPECT_FALSE(QFile::exists(doc));
+    EXPECT_TRUE(QFile::exists(sandbox.dataHome() + "/Trash/files/1001b000001__aanvraag.pdf"));
+
+    auto* ini = form->findChild<QComboBox*>("CmbBoxSelectIniToLoad");
+    ini->setCurrentIndex(ini->findText("ThisCompany"));
+    emit ini->activated(ini->currentIndex());
+    EXPECT_TRUE(form->findChild<QPlainTextEdit*>("Memo1")->toPlainText().contains("CompanyName=Test"))
+        << form->StatusText().toStdString();
+
+    form->findChild<QAction*>("ActionRefreshDBGrid")->trigger();
+    EXPECT_TRUE(form->StatusText().startsWith("Grid bijgewerkt in :")) << form->StatusText().toStdString();
+    for (const char* name : {"ActionDisplayQuickSupport", "ActionFeedback", "ActionVideo"})
+        EXPECT_FALSE(form->findChild<QAction*>(name)->isEnabled()) << name;
+    form->findChild<QAction*>("ActionMyDropBox")->trigger();
+    EXPECT_EQ(form->StatusText(), "No Dropbox found");
+    if (const QString folder = qEnvironmentVariable("TAVO_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        form->findChild<QAction*>("ActionExpert")->trigger();
+        auto* pages = form->findChild<QTabWidget*>("PageControlMain");
+        pages->setCurrentWidget(form->findChild<QWidget*>("TabSheetExpert"));
+        form->findChild<QPushButton*>("BtnShowVars")->click();
+        form->resize(1280, 800);
+        QApplication::processEvents();
+        form->grab().save(folder + "/expert-tools.png");
+    }
+    EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join('|').toStdString();
 }
 
 // A folder dropped on the import list brings every file below it; the bulk

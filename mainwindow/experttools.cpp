@@ -1,0 +1,70 @@
+#include "mainwindow/experttools.h"
+
+#include "foundation/formatsettings.h"
+#include "settings/documentfiles.h"
+#include "settings/pathgetters.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace tavo {
+
+int InitPeriodes(QSqlDatabase db, int from, int to, QString* error)
+{
+    if (to < from)
+        return 0;
+    QSqlQuery q(db);
+    // The period is the table's key: one that exists stays as it is.
+    if (!q.prepare(QStringLiteral("INSERT IGNORE INTO periode (jaar, maand, periode) VALUES (?, ?, ?)"))) {
+        if (error)
+            *error = q.lastError().text();
+        return -1;
+    }
+    int added = 0;
+    for (int year = from; year <= to; ++year)
+        for (int month = 1; month <= 12; ++month) {
+            q.addBindValue(year);
+            q.addBindValue(month);
+            q.addBindValue(year * 100 + month);
+            if (!q.exec()) {
+                if (error)
+                    *error = q.lastError().text();
+                return -1;
+            }
+            added += q.numRowsAffected() > 0 ? 1 : 0;
+        }
+    return added;
+}
+
+QStringList DateTestLines()
+{
+    QStringList lines;
+    for (const char* text : {"A 20101225_en_nog_wat_tekst_dd-mm-yyyy", "B 26.12.2010_en_nog_wat_tekst_dd-mm-yyyy",
+                             "D 20101101_i_Kennis van ruimte in de tussenschoolse opvang.pdf"}) {
+        const QString sample = QString::fromUtf8(text);
+        lines << sample;
+        TDateTime date;
+        if (FindDateInText(sample, date))
+            lines << QStringLiteral("OK:") + FormatDateTime(QStringLiteral("'") + sample + QStringLiteral("' dd-mm-yyyy"), date);
+        else
+            lines << QStringLiteral("--FOUT:") + sample;
+    }
+    return lines;
+}
+
+QStringList TestRootsLines()
+{
+    return {QStringLiteral("GetRootApps:=") + GetAppsRoot(),
+            QStringLiteral("GetRootIndex:=") + GetRootIndex(),
+            QStringLiteral("GetRootSearch:=") + GetRootSearch(),
+            QStringLiteral("GetRootIngekomen:=") + GetRootIngekomen(),
+            QStringLiteral("GetrootPubl:=") + GetrootPubl(),
+            QStringLiteral("GetRootHistory:=") + GetRootHistory(),
+            QStringLiteral("GetRootIcons:=") + GetrootIcons(),
+            QStringLiteral("GetRootTempHtml:=") + GetTempHtmlRoot(),
+            QStringLiteral("GetRootTemplates:=") + GetRootTemplates(),
+            QStringLiteral("GetRootTemplatesWww:=") + GetRootTemplatesWww()};
+}
+
+} // namespace tavo

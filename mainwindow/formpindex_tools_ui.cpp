@@ -1,0 +1,332 @@
+// The main window's support and refresh commands and the test tools of its
+// expert page (TFormPIndex commands).
+
+#include "mainwindow/formpindex_ui.h"
+
+#include "database/datamoduletavo.h"
+#include "database/gridpage_ui.h"
+#include "foundation/dbgrid_ui.h"
+#include "foundation/files.h"
+#include "foundation/pathtemplates.h"
+#include "foundation/shell.h"
+#include "mainwindow/documentlist_ui.h"
+#include "mainwindow/experttools.h"
+#include "mainwindow/fileindex.h"
+#include "mainwindow/folderpanel_ui.h"
+#include "mainwindow/startupvalues.h"
+#include "platform/dataset.h"
+#include "platform/hooks.h"
+#include "platform/localpath.h"
+#include "platform/userinteraction.h"
+#include "settings/documentfiles.h"
+#include "settings/globals.h"
+#include "settings/pathgetters.h"
+#include "settings/webtemplates.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <algorithm>
+
+namespace tavo {
+
+void TFormPIndex::createToolCommands()
+{
+    // The maker's support pages are deployment settings; without one the
+    // command says where it would be set.
+    auto page = [this](const char* name, const QString& caption, const QString& hint, const char* variable,
+                       std::function<void(const QString&)> open) {
+        QAction* a = m_menuHelp->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        const QString url = DeploymentSetting(variable);
+        a->setEnabled(!url.isEmpty());
+        a->setToolTip(url.isEmpty() ? QStringLiteral("Geen adres ingesteld (%1)").arg(QString::fromLatin1(variable))
+                                    : hint);
+        connect(a, &QAction::triggered, this, [variable, open] { open(DeploymentSetting(variable)); });
+    };
+    page("ActionDisplayQuickSupport", QStringLiteral("Hulp op afstand"),
+         QStringLiteral("Hulp Op Afstand (Bel eerst even a.u.b.)"), kQuickSupportUrlVariable, [this](const QString& url) {
+             m_status.Userinfo(QStringLiteral("Start QuickSupport..."));
+             ShellOpen(url);
+         });
+    page("ActionFeedback", QStringLiteral("Forum"),
+         QStringLiteral("Feedback over Tavo: vragen die voor meer gebruikers interessant zijn"), kForumUrlVariable,
+         [this](const QString& url) {
+             m_browser.SetUrlBox(url);
+             m_browser.ShowPage();
+             m_browser.WebBrowserGoToUrl();
+         });
+    page("ActionVideo", QStringLiteral("Video demo's"), QStringLiteral("Online video's "), kDemoVideosUrlVariable,
+         [this](const QString& url) { m_browser.WebBrowserMainBrowseUrl(url); });
+
+    QAction* refresh = m_menuView->addAction(QStringLiteral("Update Grid"));
+    refresh->setObjectName(QStringLiteral("ActionRefreshDBGrid"));
+    refresh->setToolTip(QStringLiteral("Ververs het databasegrid"));
+    refresh->setShortcut(QKeySequence(Qt::Key_F5));
+    addAction(refresh);
+    connect(refresh, &QAction::triggered, this, [this] { ActionRefreshDBGridExecute(); });
+
+    connect(ActionMyDropBox, &QAction::triggered, this, [this] { ActionMyDropBoxExecute(); });
+
+    // The expert menu's test commands.
+    QAction* timerlog = MenuExtraExpert->addAction(QStringLiteral("Timerlog"));
+    timerlog->setObjectName(QStringLiteral("ActionTimerlog"));
+    timerlog->setToolTip(QStringLiteral("TimerLog on-of"));
+    timerlog->setCheckable(true);
+    timerlog->setChecked(TimerlogEnabled());
+    connect(timerlog, &QAction::toggled, this, [](bool on) { TimerlogEnabled() = on; });
+    QAction* published = MenuExtraExpert->addAction(QStringLiteral("ActionTest"));
+    published->setObjectName(QStringLiteral("ActionTestx"));
+    published->setToolTip(QStringLiteral("ActionTest Is gepubliceerd Ja/Nee"));
+    connect(published, &QAction::triggered, this, [this] {
+        if (m_datamodule && m_datamodule->QueryTavo.Active() && !m_datamodule->QueryTavo.IsEmpty())
+            m_status.Userinfo(TTavoDocPub::PublishNeeded(m_datamodule->QueryTavo) ? QStringLiteral("Publish needed")
+                                                                                 : QStringLiteral("Is published"));
+    });
+    QAction* roots = MenuExtraExpert->addAction(QStringLiteral("Test Roots"));
+    roots->setObjectName(QStringLiteral("ActionTestRoots"));
+    connect(roots, &QAction::triggered, this, [this] {
+        for (const QString& line : TestRootsLines())
+            Memo1->appendPlainText(line);
+    });
+    QAction* speed = MenuExtraExpert->addAction(QStringLiteral("Speedtest"));
+    speed->setObjectName(QStringLiteral("ActionTestSpeed"));
+    connect(speed, &QAction::triggered, this, [this] { ActionTestSpeedExecute(); });
+    QAction* deleteFiles = MenuExtraExpert->addAction(QStringLiteral("TestDeleteFiles"));
+    deleteFiles->setObjectName(QStringLiteral("TestDeleteFiles"));
+    connect(deleteFiles, &QAction::triggered, this, [this] { TestDeleteFilesClick(); });
+}
+
+void TFormPIndex::ActionRefreshDBGridExecute()
+{
+    QElapsedTimer stopwatch;
+    stopwatch.start();
+    m_recordFiles.TreeviewFilesReset();
+    m_recordFiles.ListViewOpenReset();
+    m_recordFiles.ActionSearchDoc();
+    if (m_streams)
+        m_streams->TabControl1Change();
+    m_status.Userinfo(QStringLiteral("Grid bijgewerkt in :") + QString::number(stopwatch.elapsed() / 1000.0, 'f', 3));
+}
+
+void TFormPIndex::ActionMyDropBoxExecute()
+{
+    QString folder = Globals().ThisUser.MyDropbox;
+    EnvironmentVariablesExpand(folder);
+    m_status.Userinfo(QStringLiteral("Opening DropBox:") + folder);
+    if (folder.isEmpty() || !LocalDirectoryExists(folder)) {
+        m_status.Userinfo(QStringLiteral("No Dropbox found"));
+        return;
+    }
+    ActionShowFoldersExecute();
+    if (FolderPanel)
+        FolderPanel->SelectFolder(folder);
+}
+
+// ---- test tools of the expert page ----
+
+QWidget* TFormPIndex::buildTestTools(QWidget* page)
+{
+    auto* bar = new QWidget(page);
+    bar->setObjectName(QStringLiteral("PanelTestTools"));
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto button = [this, bar, layout](const char* name, const QString& caption, const QString& hint,
+                                      std::function<void()> run) {
+        auto* b = new QPushButton(caption, bar);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setToolTip(hint);
+        connect(b, &QPushButton::clicked, this, std::move(run));
+        layout->addWidget(b);
+        return b;
+    };
+    StringGrid2 = new QTableWidget(page);
+    StringGrid2->setObjectName(QStringLiteral("StringGrid2"));
+    StringGrid2->setVisible(false);
+    button("BtnShowVars", QStringLiteral("ShowVars"), QStringLiteral("PIvarsToStringgrid"),
+           [this] { BtnShowVarsClick(); });
+    button("BtnDateTest", QStringLiteral("DateTest"), QStringLiteral("Test een paar datums"), [this] {
+        for (const QString& line : DateTestLines())
+            Memo1->appendPlainText(line);
+    });
+    button("BtnWindowsVars", QStringLiteral("WindowsVars"), QStringLiteral("Log WindowsSettings"),
+           [this] { BtnWindowsVarsClick(); });
+    button("BtnInitPeriodes", QStringLiteral("Init Periodes"), QString(), [this] { BtnInitPeriodesClick(); });
+    button("BtnQueryFilterShow", QStringLiteral("ShowFilter"), QString(), [this] {
+        if (m_datamodule)
+            Memo1->appendPlainText(QStringLiteral("Filter=") + m_datamodule->QueryTavo.Filter());
+    });
+    button("BtnTellFilter", QStringLiteral("Tell Filter"), QString(), [this] {
+        if (m_datamodule)
+            m_status.Userinfo(QStringLiteral("Filter:") + m_datamodule->QueryTavo.Filter());
+    });
+    auto* ini = new QComboBox(bar);
+    ini->setObjectName(QStringLiteral("CmbBoxSelectIniToLoad"));
+    ini->setPlaceholderText(QStringLiteral("<Select ini to load>"));
+    ini->addItems({QStringLiteral("ThisUser"), QStringLiteral("ThisCompany"), QStringLiteral("ThisSystem")});
+    ini->setCurrentIndex(-1);
+    connect(ini, &QComboBox::activated, this, [this, ini](int index) { CmbBoxSelectIniToLoadChoose(ini->itemText(index)); });
+    layout->addWidget(ini);
+    auto* tests = new QComboBox(bar);
+    tests->setObjectName(QStringLiteral("ComboBox3"));
+    tests->setPlaceholderText(QStringLiteral("<Testen>"));
+    tests->addItems({QStringLiteral("Speedtest"), QStringLiteral("Test Roots")});
+    tests->setCurrentIndex(-1);
+    connect(tests, &QComboBox::activated, this, [this, tests](int index) {
+        const QString entry = tests->itemText(index).toLower();
+        if (entry == QLatin1String("speedtest"))
+            ActionTestSpeedExecute();
+        else if (entry == QLatin1String("test roots"))
+            for (const QString& line : TestRootsLines())
+                Memo1->appendPlainText(line);
+    });
+    layout->addWidget(tests);
+    layout->addStretch(1);
+
+    auto* box = new QWidget(page);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(bar);
+    column->addWidget(StringGrid2);
+    return box;
+}
+
+void TFormPIndex::BtnShowVarsClick()
+{
+    StringGrid2->setVisible(!StringGrid2->isVisible());
+    if (!StringGrid2->isVisible())
+        return;
+    const TSettingsGlobals& g = Globals();
+    const QList<QPair<QString, QString>> vars = {
+        {QStringLiteral("GetrootIcons"), GetrootIcons()},
+        {QStringLiteral("TempHtmlLocation"), GetTempHtmlRoot()},
+        {QStringLiteral("RootApps"), GetAppsRoot()},
+        {QStringLiteral("Projectindex"), GetRootIndex()},
+        {QStringLiteral("GetRootSearch"), GetRootSearch()},
+        {QStringLiteral("GetRootIngekomen"), GetRootIngekomen()},
+        {QStringLiteral("GetRootScans"), GetRootScans()},
+        {QStringLiteral("GetrootPubl"), GetrootPubl()},
+        {QStringLiteral("ThisUser.MyLastProject"), g.ThisUser.MyLastProject},
+        {QStringLiteral("AppIniName"), g.ThisUser.UserIniFilename},
+        {QStringLiteral("ZTGetUserName"), GetWindowsUserName()},
+        {QStringLiteral("Ctemp"), QDir::tempPath()},
+    };
+    StringGrid2->clear();
+    StringGrid2->setColumnCount(2);
+    StringGrid2->setHorizontalHeaderLabels({QStringLiteral("Naam"), QStringLiteral("Waarde")});
+    StringGrid2->setRowCount(int(vars.size()));
+    for (int row = 0; row < vars.size(); ++row) {
+        StringGrid2->setItem(row, 0, new QTableWidgetItem(vars[row].first));
+        StringGrid2->setItem(row, 1, new QTableWidgetItem(vars[row].second));
+        Memo1->appendPlainText(vars[row].first + u'=' + vars[row].second);
+    }
+    StringGrid2->resizeColumnsToContents();
+}
+
+void TFormPIndex::BtnWindowsVarsClick()
+{
+    const TSettingsGlobals& g = Globals();
+    Memo1->clear();
+    LogLine(QStringLiteral("AllUsersIniFilename=") + GetVekAllUserAppIni());
+    LogLine(QStringLiteral("ThisUserIniFilename=") + g.ThisUser.UserIniFilename);
+    LogLine(QStringLiteral("From:") + GetVekAllUserAppIni() + QStringLiteral("Location,Importpath=") +
+            g.ThisUser.MyTavoPort);
+}
+
+void TFormPIndex::CmbBoxSelectIniToLoadChoose(const QString& entry)
+{
+    const TSettingsGlobals& g = Globals();
+    QString file;
+    if (entry == QLatin1String("ThisUser"))
+        file = g.ThisUser.UserIniFilename.isEmpty() ? GetVekUserAppIni() : g.ThisUser.UserIniFilename;
+    else if (entry == QLatin1String("ThisCompany"))
+        file = GetVekAllUserAppIni();
+    else if (entry == QLatin1String("ThisSystem"))
+        file = g.ThisSystem.SystemIniFilename;
+    m_status.Userinfo(QStringLiteral("Filename=") + file);
+    QFile in(LocalPath(file));
+    if (file.isEmpty() || !in.open(QIODevice::ReadOnly)) {
+        MessageDlg(QStringLiteral("Kan niet lezen: ") + file, MsgDlgType::mtError, mbOK);
+        return;
+    }
+    Memo1->setPlainText(QString::fromUtf8(in.readAll()));
+}
+
+void TFormPIndex::BtnInitPeriodesClick()
+{
+    QString begin = QStringLiteral("2010");
+    QString end = QString::number(QDate::currentDate().year());
+    if (!InputQuery(QStringLiteral("Periode instellen"), QStringLiteral("Beginjaar"), begin) ||
+        !InputQuery(QStringLiteral("Periode instellen"), QStringLiteral("Eindjaar"), end))
+        return;
+    bool okBegin = false;
+    bool okEnd = false;
+    const int from = begin.trimmed().toInt(&okBegin);
+    const int to = end.trimmed().toInt(&okEnd);
+    if (!okBegin || !okEnd) {
+        MessageDlg(QStringLiteral("'%1' is geen geldig jaar").arg(okBegin ? end : begin), MsgDlgType::mtError, mbOK);
+        return;
+    }
+    if (!m_datamodule || !m_datamodule->Connected()) {
+        m_status.Userinfo(QStringLiteral("Geen database verbinding"));
+        return;
+    }
+    QString error;
+    const int added = InitPeriodes(m_datamodule->MyConnection1.Database(), from, to, &error);
+    if (added < 0)
+        MessageDlg(QStringLiteral("Perioden niet aangemaakt: ") + error, MsgDlgType::mtError, mbOK);
+    else
+        m_status.Userinfo(QStringLiteral("%1 perioden toegevoegd (%2-%3)").arg(added).arg(from).arg(to));
+}
+
+void TFormPIndex::ActionTestSpeedExecute()
+{
+    LogLine(QStringLiteral("Test TreeviewFilesReread"));
+    m_status.Userinfo(QStringLiteral("Indexeren..."));
+    m_recordFiles.TreeviewFilesReset();
+    QElapsedTimer stopwatch;
+    stopwatch.start();
+    LogLine(QStringLiteral("TreeviewFilesReread:") + GetRootIngekomen());
+    const bool project = ActionOnlyThisPrnr && ActionOnlyThisPrnr->isChecked();
+    const QString prnr = GetCurrentPrnr();
+    const QStringList folders = project ? QStringList{GetRootIngekomenOf(prnr), GetRootSearchOf(prnr), GetrootPublOf(prnr)}
+                                        : QStringList{GetRootIngekomen(), GetRootSearch(), GetrootPubl()};
+    for (const QString& folder : folders)
+        m_recordFiles.Index().TreeviewFilesAddRoot(folder);
+    const int nodes = m_recordFiles.Index().Count();
+    const double secs = std::max(stopwatch.elapsed(), qint64(1)) / 1000.0;
+    if (Globals().ExpertMode)
+        MemoLog->appendPlainText(QStringLiteral("Reread Tree:%1Items in:%2").arg(nodes).arg(secs, 0, 'f', 3));
+    m_status.Userinfo(QStringLiteral("Reread Tree:%1 Items in:%2= %3 Files/sec")
+                          .arg(nodes)
+                          .arg(QString::number(secs, 'f', 3).replace(u'.', u','))
+                          .arg(qRound(nodes / secs)));
+}
+
+void TFormPIndex::TestDeleteFilesClick()
+{
+    const QStringList files = m_documentList->Files();
+    if (files.isEmpty())
+        return;
+    // A test tool that throws files away asks first, naming them.
+    if (MessageDlg(QStringLiteral("%1 bestanden naar de prullenbak?\r").arg(files.size()) + files.join(u'\r'),
+                   MsgDlgType::mtConfirmation, mbYes | mbNo) != mrYes)
+        return;
+    for (const QString& file : files)
+        if (TrashFileOrAskDelete(file) == TTrashResult::Cancelled)
+            break;
+    m_recordFiles.TreeviewFilesRebuild();
+    m_recordFiles.ShowRecordFiles(false);
+}
+
+} // namespace tavo
