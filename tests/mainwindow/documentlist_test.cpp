@@ -27,6 +27,7 @@
 #include "foundation/desktophandler.h"
 #include "mainwindow/networksettings.h"
 #include "mainwindow/programstate.h"
+#include "mainwindow/demoprogram.h"
 #include "support/sandbox.h"
 #include "support/testservers.h"
 
@@ -795,12 +796,8 @@ TEST_F(DocumentListWindowTest, TheImportListSortsEmptiesAndFillsFromItsSources)
     const QString c = write("Tavoport/C.pdf", 120);
     write("Ingekomen/" + kProject + "/1001b000001__aanvraag.pdf", 5);
     TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
-    ASSERT_EQ(startup.Run(), TStartupOutcome::MessageLoop) << ui.MessageTexts().join('|').toStdString();
-    auto* form = qobject_cast<TFormPIndex*>(startup.MainWindow());
-    ASSERT_NE(form, nullptr);
-    form->show();
-    form->resize(1280, 800);
-    QApplication::processEvents();
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
     auto* drop = form->findChild<QTreeWidget*>("ListViewDrop");
     auto* list = form->findChild<TImportList*>("ImportList");
     ASSERT_NE(list, nullptr);
@@ -925,11 +922,8 @@ TEST_F(DocumentListWindowTest, ExportFilesTakesTheTickedFilesAndTheSelectionGoes
     write("Ingekomen/" + kProject + "/1001b000001__aanvraag.docx", 5);
     write("Publ/" + kProject + "/1001b000001__aanvraag.PDF", 4);
     TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
-    ASSERT_EQ(startup.Run(), TStartupOutcome::MessageLoop) << ui.MessageTexts().join('|').toStdString();
-    auto* form = qobject_cast<TFormPIndex*>(startup.MainWindow());
-    ASSERT_NE(form, nullptr);
-    form->show();
-    QApplication::processEvents();
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
     ASSERT_EQ(form->RecordFileList().RecordFiles().size(), 2);
 
     form->findChild<QLineEdit*>("Edit1")->setText("#PRNR#\\#FILENAMENOID#");
@@ -975,11 +969,8 @@ TEST_F(DocumentListWindowTest, ExpertToolsFillPeriodsOnceAndAskBeforeDeleting)
 {
     const QString doc = write("Ingekomen/" + kProject + "/1001b000001__aanvraag.pdf", 5);
     TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
-    ASSERT_EQ(startup.Run(), TStartupOutcome::MessageLoop) << ui.MessageTexts().join('|').toStdString();
-    auto* form = qobject_cast<TFormPIndex*>(startup.MainWindow());
-    ASSERT_NE(form, nullptr);
-    form->show();
-    QApplication::processEvents();
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
     auto periods = [this] {
         QSqlQuery q(db());
         return q.exec("SELECT COUNT(*), MAX(periode) FROM periode") && q.next()
