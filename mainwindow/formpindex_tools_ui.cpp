@@ -84,7 +84,10 @@ void TFormPIndex::createToolCommands()
     timerlog->setToolTip(QStringLiteral("TimerLog on-of"));
     timerlog->setCheckable(true);
     timerlog->setChecked(TimerlogEnabled());
-    connect(timerlog, &QAction::toggled, this, [](bool on) { TimerlogEnabled() = on; });
+    connect(timerlog, &QAction::toggled, this, [this](bool on) {
+        TimerlogEnabled() = on;
+        m_status.Userinfo(on ? QStringLiteral("Timerlog aan") : QStringLiteral("Timerlog uit"));
+    });
     QAction* published = MenuExtraExpert->addAction(QStringLiteral("ActionTest"));
     published->setObjectName(QStringLiteral("ActionTestx"));
     published->setToolTip(QStringLiteral("ActionTest Is gepubliceerd Ja/Nee"));
