@@ -58,7 +58,7 @@ QString VTHtmlItems(const TLinkTree& tree, const TVTNode* node)
 
 namespace {
 
-void doHtmlItems(const TLinkTree& tree, const TVTNode* node, QStringList& lines, bool withDescription,
+void DoHtmlitems(const TLinkTree& tree, const TVTNode* node, QStringList& lines, bool withDescription,
                  bool withHeaders, bool asList, int& count)
 {
     if (!asList)
@@ -73,10 +73,10 @@ void doHtmlItems(const TLinkTree& tree, const TVTNode* node, QStringList& lines,
                 lines << (asList ? item : QStringLiteral("<li>") + item + QStringLiteral("</li>"));
         } else if (asList) {
             lines << item;
-            doHtmlItems(tree, n->firstChild(), lines, withDescription, withHeaders, asList, count);
+            DoHtmlitems(tree, n->firstChild(), lines, withDescription, withHeaders, asList, count);
         } else {
             lines << QStringLiteral("<li>") << item;
-            doHtmlItems(tree, n->firstChild(), lines, withDescription, withHeaders, asList, count);
+            DoHtmlitems(tree, n->firstChild(), lines, withDescription, withHeaders, asList, count);
             lines << QStringLiteral("</li>");
         }
     }
@@ -84,7 +84,7 @@ void doHtmlItems(const TLinkTree& tree, const TVTNode* node, QStringList& lines,
         lines << QStringLiteral("</ul>");
 }
 
-void doHtmlItemsHeaders(const TLinkTree& tree, const TVTNode* node, QStringList& lines, bool withDescription,
+void DoHtmlitemsHeaders(const TLinkTree& tree, const TVTNode* node, QStringList& lines, bool withDescription,
                         bool asList, int& count)
 {
     for (const TVTNode* n = node; n; n = n->nextSibling()) {
@@ -92,7 +92,7 @@ void doHtmlItemsHeaders(const TLinkTree& tree, const TVTNode* node, QStringList&
         const QString item = VTNodeHtmlItem(tree, n, true, withDescription);
         if (n->firstChild()) {
             lines << item;
-            doHtmlItems(tree, n->firstChild(), lines, withDescription, true, asList, count);
+            DoHtmlitems(tree, n->firstChild(), lines, withDescription, true, asList, count);
         } else if (!item.isEmpty()) {
             lines << item;
         }
@@ -115,9 +115,9 @@ QStringList VTtavo2HtmlMemo(const TLinkTree& tree, bool asList, bool withDescrip
                        lines);
     HtmlContainerOpen(lines);
     if (tree.kind() != TLinkTree::Kind::Collection || withHeaders)
-        doHtmlItemsHeaders(tree, tree.firstNode(), lines, withDescription, asList, walked);
+        DoHtmlitemsHeaders(tree, tree.firstNode(), lines, withDescription, asList, walked);
     else
-        doHtmlItems(tree, tree.firstNode(), lines, withDescription, withHeaders, asList, walked);
+        DoHtmlitems(tree, tree.firstNode(), lines, withDescription, withHeaders, asList, walked);
     HtmlDivClose(lines);
     HtmlPageEnd(lines);
     if (count)
@@ -217,14 +217,14 @@ QString VTTavoGalleryBlueImp(const TLinkTree& tree, const QString& templateText)
 
 namespace {
 
-void rssItems(const TLinkTree& tree, const TVTNode* node, const QString& author, QStringList& lines, int& count)
+void DoXMLitems(const TLinkTree& tree, const TVTNode* node, const QString& author, QStringList& lines, int& count)
 {
     for (const TVTNode* n = node; n; n = n->nextSibling()) {
         ++count;
         RssAddItem(lines, VTTitlePath(tree, n, QStringLiteral(" - ")), n->data.fields[kFieldLink],
                    n->data.AsHtmlExport(), author, n->data.fields[kFieldDate], QString());
         if (n->firstChild())
-            rssItems(tree, n->firstChild(), author, lines, count);
+            DoXMLitems(tree, n->firstChild(), author, lines, count);
     }
 }
 
@@ -238,7 +238,7 @@ QStringList VTnews2RSSExport(const TLinkTree& tree, const TVTNode* from, const T
     RssChannelStart(lines, channel.fileTitle, channel.projectText, channel.siteLink, QString(), channel.projectText,
                     QStringLiteral("nl-nl"), QString());
     int items = 0;
-    rssItems(tree, from ? from : tree.firstNode(), channel.author, lines, items);
+    DoXMLitems(tree, from ? from : tree.firstNode(), channel.author, lines, items);
     RssChannelEnd(lines);
     RssClose(lines);
     if (count)

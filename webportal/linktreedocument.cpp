@@ -2,7 +2,10 @@
 
 #include "platform/localpath.h"
 #include "webportal/linkroutines.h"
+#include "webportal/rsswriter.h"
+#include "webportal/treecommands.h"
 #include "webportal/treefiles.h"
+#include "webportal/treeimports.h"
 
 #include <QFileInfo>
 
@@ -50,6 +53,18 @@ bool TLinkTreeDocument::Open(const QString& file, QString* error)
     if (suffix == u".xml") {
         if (!VTLoadFromXmlFile(tree, file, error))
             return false;
+        FileName = file;
+        HasChanged = false;
+        return true;
+    }
+    if (suffix == u".txt") {
+        // A tab-indented text: its lines become the tree, titles only.
+        TLinkTree read(tree.kind());
+        if (!VTTavoLoadFromTxtFile(file, read, TAttachMode::AddChildLast, nullptr, RssNowRFC822(), error))
+            return false;
+        tree.clear();
+        for (TVTNode* n = read.firstNode(); n; n = n->nextSibling())
+            VTCopyNodeTo(tree, n, nullptr, TAttachMode::AddChildLast);
         FileName = file;
         HasChanged = false;
         return true;

@@ -1,5 +1,9 @@
 #include "webportal/treeimports.h"
 
+#include "webportal/themepages.h"
+
+#include <QStandardItemModel>
+
 #include <QRegularExpression>
 #include <QUrl>
 #include <QXmlStreamReader>
@@ -103,6 +107,43 @@ bool FeedAddressAllowed(const QString& address)
     const QString scheme = url.scheme().toLower();
     return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
            !url.host().isEmpty();
+}
+
+int VTTavoCopyFromTreeview(const QAbstractItemModel& menu, const QModelIndex& first, TLinkTree& tree,
+                           TVTNode* reference, TAttachMode mode, bool withLinks, const QString& date)
+{
+    int made = 0;
+    const QModelIndex parent = first.parent();
+    TVTNode* place = reference;
+    TAttachMode how = mode;
+    for (int row = first.row(); first.isValid() && row < menu.rowCount(parent); ++row) {
+        const QModelIndex entry = menu.index(row, 0, parent);
+        const QString text = entry.data().toString();
+        const QString link = withLinks ? text.trimmed().section(QLatin1Char(' '), 0, 0).toLower() : QString();
+        TVTNode* node = VTInsertNode(tree, place, how, TNodeData(text, QString(), link, date));
+        if (!node)
+            break;
+        ++made;
+        if (menu.rowCount(entry) > 0)
+            made += VTTavoCopyFromTreeview(menu, menu.index(0, 0, entry), tree, node, TAttachMode::AddChildFirst,
+                                           withLinks, date);
+        place = node;
+        how = TAttachMode::InsertAfter;
+    }
+    return made;
+}
+
+bool VTTavoLoadFromTxtFile(const QString& file, TLinkTree& tree, TAttachMode mode, TVTNode* node,
+                           const QString& date, QString* error)
+{
+    QStandardItemModel menu;
+    if (!LoadWebmenu(file, menu)) {
+        if (error)
+            *error = QStringLiteral("Bestand niet gevonden: ") + file;
+        return false;
+    }
+    VTTavoCopyFromTreeview(menu, menu.index(0, 0), tree, node, mode, false, date);
+    return true;
 }
 
 } // namespace tavo

@@ -7,10 +7,14 @@
 // https.
 
 #include "webportal/linktree.h"
+#include "webportal/treecommands.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
+
+class QAbstractItemModel;
+class QModelIndex;
 
 namespace tavo {
 
@@ -32,5 +36,21 @@ QList<TNodeData> PastedLineItems(const QString& text);
 
 // Whether a feed may be fetched from the address: http or https with a host.
 bool FeedAddressAllowed(const QString& address);
+
+// Copies the entries of a menu model (a tab-indented text read by
+// LoadWebmenu) from the entry on, with its following siblings and, depth
+// first, their children, into the tree: the first relative to the
+// reference by the mode, each following sibling after the node made before,
+// children as first and following children of their node. Titles are the
+// entries' texts; with links (the web menu) each node's link is the first
+// word of its text in lower case; dates are `date`. The number of nodes.
+int VTTavoCopyFromTreeview(const QAbstractItemModel& menu, const QModelIndex& first, TLinkTree& tree,
+                           TVTNode* reference, TAttachMode mode, bool withLinks, const QString& date);
+
+// Reads a tab-indented text file (one entry a line, its depth by the leading
+// tabs; UTF-8, else Windows-1252) into the tree as above, titles only. False
+// with the reason in *error when the file cannot be read (tree unchanged).
+bool VTTavoLoadFromTxtFile(const QString& file, TLinkTree& tree, TAttachMode mode, TVTNode* node,
+                           const QString& date, QString* error = nullptr);
 
 } // namespace tavo

@@ -859,6 +859,9 @@ void TTreePanels::buildCollectionExports(Side& s)
     add(more, QStringLiteral("ActionPictureFolderGallery"), QStringLiteral("Fotomap als gallerij"),
         QStringLiteral("De afbeeldingen van een map als gallerij in de browser"),
         [this] { ActionPictureFolderGalleryExecute(); });
+    add(imports, QStringLiteral("ActionVTTavoLoadFromTxtFile"), QStringLiteral("Import tekstbestand"),
+        QStringLiteral("Tab-ingesprongen tekst als items onder het gekozen item"),
+        [this] { ActionVTTavoLoadFromTxtFileExecute(); });
     add(imports, QStringLiteral("ActionVTnewsDatabaseImport"), QStringLiteral("Import uit database"),
         QStringLiteral("De opgeslagen collectie uit de database"), [this] { ActionVTnewsDatabaseImportExecute(); });
     add(imports, QStringLiteral("ActionVTDownloadLinkedFiles"), QStringLiteral("Download Linked Files"),
@@ -2786,6 +2789,29 @@ void TTreePanels::ActionPictureFolderGalleryExecute(const QString& given)
     if (in.open(QIODevice::ReadOnly))
         templateText = QString::fromUtf8(in.readAll());
     showHtml(QStringList{MediaGalleryFromList(files, templateText)});
+}
+
+void TTreePanels::ActionVTTavoLoadFromTxtFileExecute(const QString& given)
+{
+    QString file = given;
+    if (file.isEmpty()) {
+        FileDialogRequest request;
+        request.caption = QStringLiteral("Import tekstbestand");
+        request.initialDir = GetRootSearch();
+        request.filter = QStringLiteral("Tekst (*.txt)|*.txt|Alle bestanden|*.*");
+        file = CurrentUserInteraction().OpenFileName(request);
+    }
+    if (file.isEmpty())
+        return;
+    Side& s = *m_news;
+    TVTNode* parent = s.doc->tree.focusedNode();
+    QString error;
+    if (!VTTavoLoadFromTxtFile(file, s.doc->tree, TAttachMode::AddChildLast, parent, nowRfc822(), &error)) {
+        ShowTimedMessage(error);
+        return;
+    }
+    SetChanged(PortalTree::Collection);
+    syncView(PortalTree::Collection);
 }
 
 } // namespace tavo

@@ -241,6 +241,9 @@ public:
     // "(Import RSS)": a new record of the grid from the item editor's
     // description read as comma-separated values.
     void TryImportRSS();
+    // "Import tekstbestand": a tab-indented text's lines as items under the
+    // focused collection item (at the top without one).
+    void ActionVTTavoLoadFromTxtFileExecute(const QString& file = {});
     // "Fotomap als gallerij": the pictures of a chosen folder as a lightbox page.
     void ActionPictureFolderGalleryExecute(const QString& folder = {});
     // The theme list of a stream (its query run first).

@@ -886,3 +886,25 @@ TEST_F(LinkTreesTest, ImportRssMakesARecordFromTheItemEditor)
     EXPECT_TRUE(ds->Fields(0)->AsString().isEmpty());
     ds->Cancel();
 }
+
+// "Import tekstbestand": a tab-indented text under the focused item; a
+// missing file says so and changes nothing.
+TEST_F(LinkTreesTest, TabIndentedTextUnderTheFocusedItem)
+{
+    open();
+    sandbox.writeFile("menu.txt", "Ingekomen\n\tVergunning\n");
+    focus(PortalTree::Collection, "Omgevingsloket");
+    ui.AnswerOpenFile(sandbox.root() + "/menu.txt");
+    panels().Command("ActionVTTavoLoadFromTxtFile")->trigger();
+    EXPECT_EQ(titles(collection()).mid(4), (QStringList{"-Omgevingsloket", "--Ingekomen", "---Vergunning"}));
+    EXPECT_TRUE(panels().Collection().HasChanged);
+
+    ui.Clear();
+    panels().ActionVTTavoLoadFromTxtFileExecute(sandbox.root() + "/weg.txt");
+    EXPECT_TRUE(ui.MessageTexts().join('|').contains("weg.txt"));
+    EXPECT_EQ(collection().totalCount(), 7);
+
+    // Opened as a tree file, the text replaces the collection.
+    EXPECT_TRUE(panels().Collection().Open(sandbox.root() + "/menu.txt"));
+    EXPECT_EQ(titles(collection()), (QStringList{"Ingekomen", "-Vergunning"}));
+}

@@ -5,8 +5,10 @@
 #include "webportal/pdfjoin.h"
 #include "webportal/treeimports.h"
 #include "webportal/treewizards.h"
+#include "webportal/themepages.h"
 
 #include <QDir>
+#include <QStandardItemModel>
 #include <QFile>
 #include <QPageSize>
 #include <QPainter>
@@ -298,4 +300,37 @@ TEST(TreeWizards, MenuLinksFollowTheCollectionsStructure)
     EXPECT_EQ(lines.last(), "<empty>=?tweede");
     EXPECT_EQ(lines.first(), "https://site.example/1001=?https://site.example/1001/acties");
     EXPECT_EQ(lines.size(), 5);
+}
+
+// A tab-indented text: depth by the leading tabs (a jump of more than one
+// level goes one level down), empty lines passed over; under an item with a
+// child the entries come last, the web menu's links are the first words.
+TEST(TreeImports, TabIndentedTextBecomesItems)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("menu.txt");
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("Home\r\nIngekomen\r\n\tVergunning aanvraag\r\n\t\t\tDiep\r\n\r\n\tConstructie\r\nFoto\r\n");
+    out.close();
+
+    TLinkTree tree;
+    TVTNode* top = tree.addChild(nullptr, TNodeData("Project", "", "", ""));
+    tree.addChild(top, TNodeData("bestaand", "", "", ""));
+    ASSERT_TRUE(VTTavoLoadFromTxtFile(file, tree, TAttachMode::AddChildLast, top, "d"));
+    EXPECT_EQ(rows(tree), (QStringList{"Project|", "-bestaand|", "-Home|", "-Ingekomen|", "--Vergunning aanvraag|",
+                                       "---Diep|", "--Constructie|", "-Foto|"}));
+    EXPECT_EQ(tree.firstNode()->firstChild()->nextSibling()->data.fields[kFieldDate], "d");
+
+    QStandardItemModel menu;
+    ASSERT_TRUE(LoadWebmenu(file, menu));
+    TLinkTree web(TLinkTree::Kind::WebIndex);
+    EXPECT_EQ(VTTavoCopyFromTreeview(menu, menu.index(0, 0), web, nullptr, TAttachMode::AddChildLast, true, "d"), 6);
+    EXPECT_EQ(rows(web), (QStringList{"Home|home", "Ingekomen|ingekomen", "-Vergunning aanvraag|vergunning",
+                                      "--Diep|diep", "-Constructie|constructie", "Foto|foto"}));
+
+    QString error;
+    EXPECT_FALSE(VTTavoLoadFromTxtFile(dir.filePath("weg.txt"), tree, TAttachMode::AddChildLast, nullptr, "d", &error));
+    EXPECT_TRUE(error.contains("weg.txt"));
+    EXPECT_EQ(tree.totalCount(), 8);
 }
