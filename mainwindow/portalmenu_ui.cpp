@@ -19,6 +19,7 @@
 #include "webportal/themepages.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QLabel>
 #include <QMenu>
@@ -164,6 +165,15 @@ TPortalPublishing* InstallPortalMenu(TFormPIndex& form)
     services.addToImportList = [&form](const QString& file) {
         if (auto* imports = form.findChild<TImportList*>())
             imports->ListViewDropAdd1File(file);
+    };
+    services.selectedImportFile = [&form] {
+        auto* imports = form.findChild<TImportList*>();
+        const QStringList files = imports ? imports->SelectedFiles() : QStringList();
+        return files.value(0);
+    };
+    services.searchFor = [&form](const QString& text) {
+        if (auto* box = form.findChild<QComboBox*>(QStringLiteral("ComboboxTextSearch")))
+            box->setEditText(text);
     };
     services.setProjectItemFilter = [&form](const QString& set) {
         TVekComboboxList* box = form.ProjectSelection() ? form.ProjectSelection()->ComboBoxListPrnr() : nullptr;

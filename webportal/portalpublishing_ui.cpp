@@ -29,6 +29,8 @@
 #include "settings/documentfiles.h"
 #include "foundation/htmlpages.h"
 #include "foundation/strings.h"
+#include "foundation/datasetroutines.h"
+#include "foundation/lists.h"
 #include "webportal/linkeddocs.h"
 #include "webportal/overviewpages.h"
 #include "foundation/pathtemplates.h"
@@ -122,6 +124,8 @@ TPortalPublishing::TPortalPublishing(TPortalPublishingServices services, QObject
     ActionMakeProjectsCurrent = make(QStringLiteral("Actuele projecten"), QStringLiteral("ActionMakeProjectsCurrent"),
                                      QStringLiteral("Overzicht met de logo's van de actuele projecten"),
                                      [this] { MakeProjectsCurrent(); });
+    ActionMatchFilename = make(QStringLiteral("Match Filename"), QStringLiteral("ActionMatchFilename1"),
+                               QStringLiteral("Zoek filter bij gekozen bestandsnaam"), [this] { MatchFilename(); });
     ActionProjectsMineMake = make(QStringLiteral("Update Mijn Projecten"), QStringLiteral("ActionProjectsMineMake"),
                                   QStringLiteral("Update mijn projectenset"), [this] { ProjectsMineMake(); });
     ActionProjectsWwwMake = make(QStringLiteral("Update Mijn Webprojecten"), QStringLiteral("ActionProjectsWwwMake"),
@@ -191,6 +195,7 @@ void TPortalPublishing::FillMenu(QMenu* menu)
     menu->addAction(ActionMyProjectsReset);
     menu->addAction(ActionProjectsWwwMake);
     menu->addAction(ActionMyProjectsWeb);
+    menu->addAction(ActionMatchFilename);
     menu->addSeparator();
     menu->addAction(ActionVTMarkLinkedRecords);
     menu->addAction(ActionVTDownloadLinked);
@@ -799,6 +804,28 @@ int TPortalPublishing::MyProjectsWeb()
     if (m_services.publishToFolder && m_services.publishToFolder(QStringLiteral("projectlogos")) && m_services.showPage)
         m_services.showPage(GetHttpWWWRoot() + QStringLiteral("projectlogos/") + owner + QStringLiteral(".html"));
     return queued;
+}
+
+QString TPortalPublishing::MatchFilename()
+{
+    const QString file = m_services.selectedImportFile ? m_services.selectedImportFile() : QString();
+    if (file.isEmpty()) {
+        ShowTimedMessage(QStringLiteral("%1: niet gevonden").arg(QString()));
+        return {};
+    }
+    QString name = QFileInfo(LocalPath(file)).completeBaseName();
+    name = name.section(u';', -1).trimmed().toLower();
+    QStringList subjects;
+    Dataset* query = m_services.query ? m_services.query() : nullptr;
+    if (query && query->Active() && query->FindField(QStringLiteral("betr")))
+        DatasetColumnToSortedList(subjects, *query, false, QStringLiteral("betr"));
+    // The name is in lower case: the subjects are compared the same way.
+    for (QString& subject : subjects)
+        subject = subject.toLower();
+    const QString text = LastIndexStartingWith(name, subjects) > 0 ? name : FirstWord(name);
+    if (m_services.searchFor)
+        m_services.searchFor(text);
+    return text;
 }
 
 bool TPortalPublishing::showOverview(int kindValue, const QString& logName, const QString& tip)

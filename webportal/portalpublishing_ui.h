@@ -73,6 +73,10 @@ struct TPortalPublishingServices
     std::function<QString(const QString& name)> publDocFilename;
     // Adds a file to the import list of the window.
     std::function<void(const QString& file)> addToImportList;
+    // The first selected file of the import list ("" for none).
+    std::function<QString()> selectedImportFile;
+    // Puts the text into the search box, which runs the search.
+    std::function<void(const QString& text)> searchFor;
     // Narrows the project selector to the comma-separated project numbers
     // ("" shows all).
     std::function<void(const QString& set)> setProjectItemFilter;
@@ -145,6 +149,10 @@ public:
     // user's overview page, queued for the server folder "projectlogos"; the
     // number of files queued.
     int MyProjectsWeb();
+    // "Match Filename": the search box gets the name of the import list's
+    // selected file (the part after its last ";"), or its first word when
+    // no subject of the grid begins with it; the text searched for.
+    QString MatchFilename();
     // The overviews in the main browser; true when the file exists.
     bool VisualIndexProjectsAll();
     bool VisualIndexProjectsCurrent();
@@ -205,6 +213,7 @@ public:
     QAction* ActionWebCreateMenuDirs = nullptr;
     QAction* ActionMakeProjectsAll = nullptr;
     QAction* ActionMakeProjectsCurrent = nullptr;
+    QAction* ActionMatchFilename = nullptr;
     QAction* ActionProjectsMineMake = nullptr;
     QAction* ActionProjectsWwwMake = nullptr;
     QAction* ActionMyProjectsWeb = nullptr;

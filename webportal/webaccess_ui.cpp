@@ -58,6 +58,9 @@ TWebAccess::TWebAccess(TPortalPublishingServices services, TWebAccessServices ac
                                  if (WebmenuLock() > 0 && m_services.showPublisher)
                                      m_services.showPublisher(false);
                              });
+    ActionWebmenuEdit = make(QStringLiteral("Webmenu aanpassen"), QStringLiteral("ActionWebmenuEdit"),
+                             QStringLiteral("Het webmenu (menuacces.txt) van het project bewerken"),
+                             [this] { WebmenuEdit(); });
     ActionWebmenuAddAccess = make(QStringLiteral("Webmenu Toegang"), QStringLiteral("ActionWebmenuAddAccess"),
                                   QStringLiteral("De gekozen contacten toegang geven tot het gekozen menu van de webindex"),
                                   [this] { WebmenuAddAccess(); });
@@ -81,7 +84,7 @@ void TWebAccess::FillMenu(QMenu* menu)
     QMenu* sub = menu->addMenu(QStringLiteral("Webmenu toegang"));
     sub->setObjectName(QStringLiteral("MenuWebAccess"));
     sub->setToolTipsVisible(true);
-    for (QAction* a : {ActionVTnavLoadMenuaccesTxt, ActionWebmenuLock, ActionWebmenuAddAccess, ActionWebusersload,
+    for (QAction* a : {ActionWebmenuEdit, ActionVTnavLoadMenuaccesTxt, ActionWebmenuLock, ActionWebmenuAddAccess, ActionWebusersload,
                        ActionVTnavRequestAccess, ActionMailPasswordRequest, ActionPasswordsNote, ActionWebmenuKeyEdit})
         sub->addAction(a);
 }
@@ -334,6 +337,22 @@ bool TWebAccess::MailPasswordRequest()
     ShowMessage(QStringLiteral("Er is een aanvraag in uw mailprogramma gegenereerd aan") + to);
     say(QStringLiteral("Er wordt een aanvraag gegenereerd<") + to + QStringLiteral(">\r\nIndien accoord verzenden aub."));
     return true;
+}
+
+bool TWebAccess::WebmenuEdit()
+{
+    if (GetCurrentPrnr().isEmpty())
+        return false;
+    const QString file = webmenuFile();
+    // The default web menu of the templates, else the one beside the program.
+    const QStringList defaults = {JoinPath(GetRootTemplates(), QStringLiteral("menuacces.txt")),
+                                  QCoreApplication::applicationDirPath() + QStringLiteral("/menuacces.txt")};
+    QString message;
+    if (!CheckWebmenumenuexists(file, defaults, &message)) {
+        ShowMessage(message);
+        return false;
+    }
+    return ShellOpen(file);
 }
 
 bool TWebAccess::PassWordsNote()

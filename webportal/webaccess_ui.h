@@ -60,6 +60,9 @@ public:
     int VTnavRequestAccess();
     // "Verzoek TAVOpassword": a request mail for the selected contacts.
     bool MailPasswordRequest();
+    // "Webmenu aanpassen": the project's web menu file (from the default
+    // when missing) opened in its program.
+    bool WebmenuEdit();
     // "Webmenu sleutels noteren": the user's passwords note of the project.
     bool PassWordsNote();
     // "Webmenu sleutels smeden": the generator page and the password list.
@@ -72,6 +75,7 @@ public:
 
     QAction* ActionVTnavLoadMenuaccesTxt = nullptr;
     QAction* ActionWebmenuLock = nullptr;
+    QAction* ActionWebmenuEdit = nullptr;
     QAction* ActionWebmenuAddAccess = nullptr;
     QAction* ActionWebusersload = nullptr;
     QAction* ActionVTnavRequestAccess = nullptr;

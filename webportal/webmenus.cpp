@@ -14,6 +14,7 @@
 
 #include <QAbstractItemModel>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -387,6 +388,25 @@ THtaccessSettings LockSettingsOfThisRun()
     settings.title = Globals().ThisUser.MyLastProject;
     settings.webDocsLocation = GetMyCompanyWebDocsLocation();
     return settings;
+}
+
+bool CheckWebmenumenuexists(const QString& target, const QStringList& defaults, QString* message)
+{
+    if (QFileInfo::exists(LocalPath(target)))
+        return true;
+    for (const QString& source : defaults) {
+        if (!QFileInfo(LocalPath(source)).isFile())
+            continue;
+        QDir().mkpath(QFileInfo(LocalPath(target)).absolutePath());
+        if (QFile::copy(LocalPath(source), LocalPath(target)))
+            return true;
+        if (message)
+            *message = QStringLiteral("copy menuacces file to %1 failed").arg(target);
+        return false;
+    }
+    if (message)
+        *message = QStringLiteral("Configuratiebestand (%1) niet gevonden").arg(defaults.value(0));
+    return false;
 }
 
 } // namespace tavo

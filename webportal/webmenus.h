@@ -139,6 +139,11 @@ TWebKeysResult WebusersLoad(const QStringList& passwordList, const QList<TWebKey
 QString WebAccessRequestLine(const QString& email, const QString& firstName, const QString& lastName,
                              const QString& mobile, const QString& siteUrl);
 
+// Makes sure the web menu file exists: the first default that exists is
+// copied there, never over an existing file. False when there is none
+// (*message names the file looked for) or the copy failed.
+bool CheckWebmenumenuexists(const QString& target, const QStringList& defaults, QString* message = nullptr);
+
 // ---- themes and their menus ----
 
 // Per theme: whether the web menu holds an entry of the theme's first word

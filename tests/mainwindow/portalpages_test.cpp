@@ -24,7 +24,9 @@
 #include "webportal/treepanels_ui.h"
 #include "webportal/linktreedocument.h"
 
+#include <QComboBox>
 #include <QListWidget>
+#include <QTreeWidget>
 #include <QTest>
 
 #include <QAction>
@@ -505,5 +507,36 @@ TEST_F(PortalPagesTest, WebAccessOfTheContactsAndTheWebIndex)
             }
     qunsetenv("TAVO_COMPANIES_BASE_URL");
     qunsetenv("TAVO_DOWNLOAD_CA_FILE");
+    form->close();
+}
+
+// "Match Filename": the name of the import list's selected file, after its
+// last ";", goes into the search box; without a selected file it says so.
+TEST_F(PortalPagesTest, MatchFilenameSearchesForTheImportFilesName)
+{
+    const QString whole = sandbox.writeFile("scans/1001;Ontvangstbevestiging aanvraag.pdf", "%PDF");
+    const QString other = sandbox.writeFile("scans/1001;Berekening fundering rev B.pdf", "%PDF");
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+    auto* box = form->findChild<QComboBox*>("ComboboxTextSearch");
+    ASSERT_NE(box, nullptr);
+    ui.Clear();
+    portalAction(form, "ActionMatchFilename1")->trigger();
+    EXPECT_EQ(ui.MessageTexts(), QStringList({": niet gevonden"}));
+
+    auto* imports = form->findChild<TImportList*>();
+    ASSERT_NE(imports, nullptr);
+    // A subject begins with the whole name: the whole name is searched;
+    // otherwise its first word.
+    for (const auto& [file, expected] :
+         {std::pair{whole, QString("ontvangstbevestiging aanvraag")}, std::pair{other, QString("berekening")}}) {
+        imports->ListViewDrop()->clear();
+        imports->ListViewDropAdd1File(file);
+        ASSERT_EQ(imports->ListViewDrop()->topLevelItemCount(), 1);
+        imports->ListViewDrop()->topLevelItem(0)->setSelected(true);
+        portalAction(form, "ActionMatchFilename1")->trigger();
+        EXPECT_EQ(box->currentText(), expected) << ui.MessageTexts().join('|').toStdString();
+    }
     form->close();
 }

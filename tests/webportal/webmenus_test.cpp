@@ -391,3 +391,24 @@ TEST(WebKeys, ThemesArePublishedOnlyWithAMenuBelowTheirTab)
     EXPECT_EQ(ThemesInWebmenu(*menu, "Ingekomen", themes), QList<bool>({true, true, false, false, false, false}));
     EXPECT_EQ(ThemesInWebmenu(*menu, "Uitgegaan", themes), QList<bool>(6, false));
 }
+
+TEST(WebMenuFile, MissingMenuComesFromTheFirstDefaultNeverOverAnExistingOne)
+{
+    tavotest::Sandbox sandbox;
+    const QString target = sandbox.root() + "/Tekst/1001/menuacces.txt";
+    const QString templates = sandbox.writeFile("Templates/menuacces.txt", "Home\nOntwerp\n");
+    const QString program = sandbox.writeFile("program/menuacces.txt", "Anders\n");
+    QString message;
+    EXPECT_FALSE(CheckWebmenumenuexists(target, {sandbox.root() + "/Geen/menuacces.txt"}, &message));
+    EXPECT_TRUE(message.startsWith("Configuratiebestand (")) << message.toStdString();
+    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_TRUE(CheckWebmenumenuexists(target, {sandbox.root() + "/Geen/menuacces.txt", templates, program}));
+    QFile made(target);
+    ASSERT_TRUE(made.open(QIODevice::ReadOnly));
+    EXPECT_EQ(made.readAll(), "Home\nOntwerp\n");
+    made.close();
+    // The project's own menu stays.
+    EXPECT_TRUE(CheckWebmenumenuexists(target, {program}));
+    ASSERT_TRUE(made.open(QIODevice::ReadOnly));
+    EXPECT_EQ(made.readAll(), "Home\nOntwerp\n");
+}
