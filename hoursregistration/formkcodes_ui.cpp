@@ -77,6 +77,22 @@ TFormKcodes::TFormKcodes(TDataModuleUrenDAC& module, bool mayManage, QWidget* pa
     QueryPlanBudgP.SetSQL(QStringLiteral("Select * from planbudg where prnr = :prnr"));
     QueryPlanBudgP.SetIndexFieldNames(QStringLiteral("kcode"));
     QueryP.AfterScroll = [this](Dataset&) { rebindBudgets(); };
+    // a project with budgets keeps its row: the budgets would be orphaned
+    QueryP.BeforeDelete = [this](Dataset&) {
+        if (QueryPlanBudgP.Active() && QueryPlanBudgP.RecordCount() > 0) {
+            ShowMessage(QStringLiteral("Je kunt geen projectregel wissen als er budgetten gealloceerd zijn"));
+            m_deleteRefused = true;
+            Dataset::Abort();
+        }
+    };
+    // a budget with hours booked on it stays, or the bookings lose their budget
+    QueryPlanBudgP.BeforeDelete = [this](Dataset& ds) {
+        if (m_dm.CountBudgetCosts(ds.FieldText(QStringLiteral("prnr")), ds.FieldText(QStringLiteral("kcode"))) > 0) {
+            ShowMessage(QStringLiteral("Je kunt geen budgetregel wissen als er kosten op gemaakt zijn"));
+            m_deleteRefused = true;
+            Dataset::Abort();
+        }
+    };
 
     auto* outer = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
@@ -157,6 +173,18 @@ TFormKcodes::TFormKcodes(TDataModuleUrenDAC& module, bool mayManage, QWidget* pa
     importSelection->setEnabled(m_mayManage);
     connect(importSelection, &QAction::triggered, this, &TFormKcodes::ActionImportselectionExecute);
     m_gridP->addAction(importSelection);
+    const auto deleteAction = [this](TDBGrid* grid, Dataset& ds, const QString& name) {
+        auto* remove = new QAction(QStringLiteral("Verwijderen"), grid);
+        remove->setObjectName(name);
+        remove->setShortcut(QKeySequence(QStringLiteral("Ctrl+Del")));
+        remove->setShortcutContext(Qt::WidgetShortcut);
+        remove->setEnabled(m_mayManage);
+        remove->setToolTip(m_mayManage ? QStringLiteral("De huidige regel verwijderen")
+                                       : QStringLiteral("Alleen voor de directie"));
+        connect(remove, &QAction::triggered, this, [this, &ds] { DeleteCurrentRow(ds); });
+        grid->addAction(remove);
+    };
+    deleteAction(m_gridP, QueryP, QStringLiteral("ActionDeleteProject"));
     connect(m_gridP, &QAbstractItemView::clicked, this, [this] {
         // only the first four columns are the user's to edit
         for (int i = 0; i < m_gridP->ColumnCount(); ++i)
@@ -167,6 +195,8 @@ TFormKcodes::TFormKcodes(TDataModuleUrenDAC& module, bool mayManage, QWidget* pa
     middle->addWidget(titled(QStringLiteral("Gebudgeteerde projecten in TAVOuren"), m_gridP, m_activeBox, middle));
     m_gridBudg = grid(QStringLiteral("DBGridBudgP"), middle);
     m_gridBudg->SetDataSet(&QueryPlanBudgP);
+    m_gridBudg->setContextMenuPolicy(Qt::ActionsContextMenu);
+    deleteAction(m_gridBudg, QueryPlanBudgP, QStringLiteral("ActionDeleteBudget"));
     m_gridBudg->setEditTriggers(m_mayManage ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                             : QAbstractItemView::NoEditTriggers);
     // what was booked against what was budgeted: red over, green within
@@ -553,6 +583,27 @@ void TFormKcodes::Button1Click()
             ShowMessage(line + QStringLiteral("\r\n") + error);
     }
     ShowTimedMessage(QStringLiteral("Budgetten toegevoegd"));
+}
+
+bool TFormKcodes::DeleteCurrentRow(Dataset& ADataset)
+{
+    if (!m_mayManage || !ADataset.Active() || ADataset.IsEmpty() || !ADataset.CheckBrowseMode())
+        return false;
+    const QString what = &ADataset == &QueryP
+                             ? QStringLiteral("Project ") + ADataset.FieldText(QStringLiteral("prnr"))
+                             : QStringLiteral("Budget ") + ADataset.FieldText(QStringLiteral("prnr")) + u' ' +
+                                   ADataset.FieldText(QStringLiteral("kcode"));
+    if (MessageDlg(what + QStringLiteral(" verwijderen?"), MsgDlgType::mtConfirmation, mbYesNo, mrNo) != mrYes)
+        return false;
+    m_deleteRefused = false;
+    if (!ADataset.Delete()) {
+        // a refusal of the guards was already told; the server's own is shown
+        if (!m_deleteRefused)
+            ShowMessage(ADataset.LastError());
+        return false;
+    }
+    SetStatusText(what + QStringLiteral(" verwijderd"));
+    return true;
 }
 
 void TFormKcodes::ActionImportselectionExecute()

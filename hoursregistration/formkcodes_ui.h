@@ -56,6 +56,10 @@ public:
     void BtnKcodeDefaultClick();
     void Button1Click();
     void ActionImportselectionExecute();
+    // "Verwijderen" (Ctrl+Del) on the projects or the budgets grid: after
+    // confirmation the row goes, unless a project still has budgets or a
+    // budget has hours booked on it. True when the row was deleted.
+    bool DeleteCurrentRow(Dataset& ADataset);
     void CheckListBox1ClickCheck(QListWidgetItem* item);
     void SomKostenQuery1();
     void SetStatusText(const QString& text);
@@ -83,6 +87,7 @@ private:
     void setProjectCostTotals();
 
     TDataModuleUrenDAC& m_dm;
+    bool m_deleteRefused = false;
     bool m_mayManage;
     legacy::TVekComboboxList* m_reference = nullptr;
     QComboBox* m_state = nullptr;

@@ -616,6 +616,43 @@ TEST_F(BudgetsWindow, GroupHeadersDefaultsAndTheAddButtonSkipHeadersAndExistingC
     EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join("|").toStdString();
 }
 
+// "Verwijderen" in the budgets window asks first, and keeps a budget with
+// hours booked on it and a project that still has budgets.
+TEST_F(BudgetsWindow, DeletesKeepBookedBudgetsAndProjectsWithBudgets)
+{
+    exec("insert into planbudg (prnr, kcode, omschr, budg) values ('1001', '24', 'begroting', 1)");
+    exec("insert into planproj (prnr, promschr, praktief) values ('3001', 'Leeg project', 1)");
+    withBudgets([&](TFormKcodes& k) {
+        QAction* budget = k.findChild<QAction*>("ActionDeleteBudget");
+        QAction* project = k.findChild<QAction*>("ActionDeleteProject");
+        ASSERT_TRUE(budget && project);
+        ASSERT_TRUE(budget->isEnabled());
+        ASSERT_TRUE(k.QueryP.Locate("prnr", "1001"));
+
+        ASSERT_TRUE(k.QueryPlanBudgP.Locate("kcode", "20"));
+        ui.AnswerMessage(mrYes).AnswerMessage(mrOk);
+        budget->trigger();
+        EXPECT_TRUE(ui.MessageTexts().contains("Je kunt geen budgetregel wissen als er kosten op gemaakt zijn"));
+        ASSERT_TRUE(k.QueryPlanBudgP.Locate("kcode", "24"));
+        ui.AnswerMessage(mrNo);
+        budget->trigger();
+        ASSERT_TRUE(k.QueryPlanBudgP.Locate("kcode", "24"));
+        ui.AnswerMessage(mrYes);
+        budget->trigger();
+        EXPECT_EQ(firstColumn("select kcode from planbudg where prnr = '1001' and kcode in ('20', '24')"),
+                  QStringList{"20"});
+
+        ui.AnswerMessage(mrYes).AnswerMessage(mrOk);
+        project->trigger();
+        EXPECT_TRUE(ui.MessageTexts().contains("Je kunt geen projectregel wissen als er budgetten gealloceerd zijn"));
+        ASSERT_TRUE(k.QueryP.Locate("prnr", "3001"));
+        ui.AnswerMessage(mrYes);
+        project->trigger();
+        EXPECT_EQ(firstColumn("select prnr from planproj where prnr in ('1001', '3001')"), QStringList{"1001"});
+    });
+    EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join("|").toStdString();
+}
+
 TEST_F(BudgetsWindow, ProjectsWithoutBudgetAreTakenOverWithTheirFirstInitials)
 {
     withBudgets([&](TFormKcodes& k) {
