@@ -1,6 +1,8 @@
 #include "hoursregistration/formureninput_ui.h"
 
 #include "foundation/recordeditor_ui.h"
+#include "database/callbacks.h"
+#include "database/sleepwatcher.h"
 
 #include "hoursregistration/formdataselect_ui.h"
 #include "hoursregistration/formkcodes_ui.h"
@@ -76,6 +78,23 @@ TFormUrenInput::TFormUrenInput(TDataModuleUrenDAC& module, const QString& userIn
     buildLayout();
     m_dm.FQueryUrenOpgvBeforePostCallback = [this](Dataset& ds) { beforePost(ds); };
     m_dm.FQueryUrenOpgvAfterScrollCallback = [this](Dataset&) { currentEntryToEdits(); };
+    new TSleepWatcher([this](int event) { WMPowerBroadcast(event); }, this);
+}
+
+void TFormUrenInput::WMPowerBroadcast(int AEvent)
+{
+    if (AEvent == PBT_APMSUSPEND || AEvent == PBT_APMSTANDBY) {
+        if (m_dm.QueryUrenOpgv.Active())
+            m_dm.QueryUrenOpgv.CheckBrowseMode();
+        m_dm.QueryUrenOpgv.Close();
+        m_panels[0]->setText(QStringLiteral("Reconnecting database ..."));
+    } else if (AEvent == PBT_APMRESUMESUSPEND) {
+        loginfo(QStringLiteral("reconnecting..."));
+        m_lastReopen.invalidate(); // waking up always reopens
+        Databaseopen();
+        if (m_dm.QueryUrenOpgv.Active())
+            m_panels[0]->setText(QStringLiteral("Database reconnected to ") + m_dm.Params.host);
+    }
 }
 
 TFormUrenInput::~TFormUrenInput()

@@ -182,6 +182,9 @@ public:
     // Reconnects and reloads what the window shows: at activation with the
     // connection closed, and after a lost connection.
     void Databaseopen();
+    // Sleep and wake of the computer: before sleep a change under way is
+    // stored and the hours closed; after waking the database is reopened.
+    void WMPowerBroadcast(int AEvent);
 
 protected:
     bool event(QEvent* event) override;

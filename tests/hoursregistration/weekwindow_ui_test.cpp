@@ -12,7 +12,9 @@
 #include "hoursregistration/hoursdemo.h"
 #include "hoursregistration/weekplanner_ui.h"
 
+#include "database/callbacks.h"
 #include "database/schema.h"
+#include "database/sleepwatcher.h"
 #include "platform/userinteraction.h"
 
 #include "support/screenshot.h"
@@ -919,4 +921,25 @@ TEST_F(WeekWindow, ExpertTestButtonAndRecordEditor)
     expert->trigger();
     EXPECT_FALSE(test->isVisible());
     EXPECT_FALSE(w->findChild<QAction*>("ActionEditRecord")->isEnabled());
+}
+
+// Sleep stores a change under way and closes the hours; waking reopens the
+// database and shows the week again.
+TEST_F(WeekWindow, SleepStoresTheChangeAndWakingReopens)
+{
+    auto w = open("PK");
+    EXPECT_NE(w->findChild<TSleepWatcher*>(), nullptr);
+    Dataset& hours = module.QueryUrenOpgv;
+    ASSERT_TRUE(hours.Locate("omschr", "Teamoverleg"));
+    ASSERT_TRUE(hours.Edit());
+    hours.FieldByName("omschr")->SetAsString("Teamoverleg (verzet)");
+    w->WMPowerBroadcast(PBT_APMSUSPEND);
+    EXPECT_FALSE(hours.Active());
+    EXPECT_EQ(w->findChild<QLabel*>("StatusPanel0")->text(), "Reconnecting database ...");
+    EXPECT_EQ(firstColumn("select count(*) from urenopgv where omschr = 'Teamoverleg (verzet)'"), QStringList{"1"});
+    w->WMPowerBroadcast(PBT_APMRESUMESUSPEND);
+    EXPECT_TRUE(hours.Active());
+    EXPECT_TRUE(w->findChild<QLabel*>("StatusPanel0")->text().startsWith("Database reconnected to "))
+        << w->findChild<QLabel*>("StatusPanel0")->text().toStdString();
+    EXPECT_FALSE(w->Planner()->Items().isEmpty());
 }
