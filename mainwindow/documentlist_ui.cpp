@@ -449,17 +449,24 @@ void TDocumentList::ListviewOpenCheckStates()
     TTavoDoc record;
     if (!m_files.CurrentDoc(record))
         return;
-    m_sortKey = 1;
-    sortItems();
-    const TDocRoots r = roots();
-    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = m_list->topLevelItem(i);
-        const QString file = item->data(0, kRoleFile).toString();
-        const int before = itemState(item);
-        const int state = DocRefreshedState(tab, record.p, r, file, before);
-        if (state != before)
-            LogLine(QStringLiteral("Listviewopen: %1 = %2").arg(item->text(0)).arg(state));
-        setItemState(item, state);
+    // A failure leaves the marks as they were.
+    try {
+        m_sortKey = 1;
+        sortItems();
+        const TDocRoots r = roots();
+        QList<int> states;
+        for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* item = m_list->topLevelItem(i);
+            states << DocRefreshedState(tab, record.p, r, item->data(0, kRoleFile).toString(), itemState(item));
+        }
+        for (int i = 0; i < states.size(); ++i) {
+            QTreeWidgetItem* item = m_list->topLevelItem(i);
+            if (states[i] != itemState(item))
+                LogLine(QStringLiteral("Listviewopen: %1 = %2").arg(item->text(0)).arg(states[i]));
+            setItemState(item, states[i]);
+        }
+    } catch (const std::exception&) {
+        m_status.Userinfo(QStringLiteral("Check States failed"));
     }
 }
 

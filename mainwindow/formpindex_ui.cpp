@@ -248,6 +248,7 @@ TFormPIndex::TFormPIndex(TDatamoduleTavo* datamodule, QWidget* parent)
     m_documentNames = std::make_unique<TDocumentNames>(*m_documentNameAdapter);
     createImportList();
     createMenuForwards();
+    createDocumentMarkCommands();
     resize(1280, 800);
     connectApplicationState();
     ApplicationExceptionHandler() = [this](const QString& message) { ApplicationEvents1Exception(message); };

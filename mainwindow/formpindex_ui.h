@@ -235,6 +235,16 @@ public:
     // The import list's menu before it opens: the decomposition's hints.
     void PopupMenuDragDropPopup();
 
+    // ---- the document list's web address and pictures ----
+    // The selected file's (else the last file's) web address when the record
+    // has a GUID, else its local path; "" without a file.
+    QString ListViewOpenGetWebfilename();
+    // The newest picture among the record's files; "" when none.
+    QString ListViewFindImageFileName() const;
+    // "Afbeelding -> Collectie": the record's picture as a thumbnail block in
+    // the focused collection item's description.
+    bool ListViewOpenImageToVtNews();
+
     // ---- status line and counters ----
     // Describes the dataset's filter in the status line.
     void FilterInfo(const Dataset& dataset);
@@ -516,6 +526,7 @@ private:
     void readPlacement(const QString& fileName);
     void createSettingsCommands();
     void createMenuForwards();
+    void createDocumentMarkCommands();
     void syncUserFile(const QString& name);
     // ---- widgets and actions only the window itself uses ----
     QToolBox* AdvNavBar1 = nullptr;

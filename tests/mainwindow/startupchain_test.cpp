@@ -13,6 +13,8 @@
 #include "database/gridpage_ui.h"
 #include "database/reports_ui.h"
 #include "platform/dataset.h"
+#include "webportal/linktreedocument.h"
+#include "webportal/treepanels_ui.h"
 #include "settings/globals.h"
 
 #include <QAction>
@@ -188,6 +190,45 @@ TEST_F(StartupChainTest, MenuForwardsReachTheirStreamsAndPages)
     trigger("ActionContactsShowCorrespondentie");
     EXPECT_EQ(label->text(), "Correspondentie");
     EXPECT_EQ(form->findChild<QComboBox*>("ComboboxTextSearch")->currentText(), naam);
+    form->close();
+}
+
+// "Afbeelding -> Collectie": the record's picture, by its web address, as
+// a thumbnail block in the focused collection item's description; without
+// a focused item or a picture, the messages, and nothing changes.
+TEST_F(StartupChainTest, ThePictureOfARecordGoesIntoTheFocusedCollectionItem)
+{
+    for (const char* number : {"i000001", "i000002", "i000003", "i000004"})
+        sandbox.writeFile(QStringLiteral("Tavodrive/Ingekomen/1001 Woonhuis De Linde/1001%1.jpg").arg(number), "jpg");
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr);
+    form->findChild<QAction*>("ActionIngekomen")->trigger();
+    QApplication::processEvents();
+    ASSERT_FALSE(form->ListViewFindImageFileName().isEmpty());
+    auto* command = form->findChild<QAction*>("ActionListviewOpenAddImage");
+    ASSERT_NE(command, nullptr);
+
+    TLinkTree& tree = form->Portal().Document(PortalTree::Collection).tree;
+    tree.setFocusedNode(nullptr);
+    ui.Clear();
+    command->trigger();
+    EXPECT_EQ(ui.MessageTexts(), QStringList{"Geen collectie-item geselecteerd"});
+
+    TVTNode* node = tree.addChild(nullptr, TNodeData("Foto's", "Bouwfoto's", "", ""));
+    tree.setFocusedNode(node);
+    ui.Clear();
+    command->trigger();
+    const QString description = node->data.fields[1];
+    EXPECT_TRUE(description.startsWith("<div class=\"col-md-3 col-sm-4 col-xs-6\"><div class=\"thumbnail\">"))
+        << description.toStdString();
+    EXPECT_TRUE(description.endsWith("Bouwfoto's")) << description.toStdString();
+    // The record has a GUID now, so the picture is named by its web address.
+    const QString docid = form->Datamodule()->QueryTavo.FieldText("docid");
+    ASSERT_FALSE(docid.isEmpty());
+    EXPECT_TRUE(description.contains("/1001/docs/")) << description.toStdString();
+    EXPECT_TRUE(description.contains("width:300px"));
+    EXPECT_EQ(form->StatusText(), description);
     form->close();
 }
 
