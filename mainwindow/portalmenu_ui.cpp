@@ -10,6 +10,7 @@
 #include "mainwindow/importlist_ui.h"
 #include "foundation/vekcombobox_ui.h"
 #include "database/projectselection_ui.h"
+#include "mainwindow/publishactions_ui.h"
 #include "platform/hooks.h"
 #include "settings/pathgetters.h"
 #include "webportal/linktreedocument.h"
@@ -27,13 +28,18 @@
 
 namespace tavo {
 
-namespace {
-
-TFormTavoFTP* publisher(TFormPIndex& form)
+TFormTavoFTP* PortalPublisher(TFormPIndex& form)
 {
     return form.AuxiliaryFormLocator
                ? qobject_cast<TFormTavoFTP*>(form.AuxiliaryFormLocator(QStringLiteral("TFormTavoFTP")))
                : nullptr;
+}
+
+namespace {
+
+TFormTavoFTP* publisher(TFormPIndex& form)
+{
+    return PortalPublisher(form);
 }
 
 // Opens the publisher on the project with the rows to send selected: the
@@ -219,6 +225,7 @@ TPortalPublishing* InstallPortalMenu(TFormPIndex& form)
                                             publishing->ActionVTwebmenuLock});
                 popup->insertSeparator(save);
             }
+    new TPublishActions(form, menu);
     // Before the reports, which come just before "Help".
     QAction* before = nullptr;
     if (auto* reports = bar->findChild<QMenu*>(QStringLiteral("MenuRapporten")))

@@ -7,8 +7,12 @@
 namespace tavo {
 
 class TFormPIndex;
+class TFormTavoFTP;
 class TPortalPublishing;
 
 TPortalPublishing* InstallPortalMenu(TFormPIndex& form);
+
+// The program's publisher window (nullptr when there is none).
+TFormTavoFTP* PortalPublisher(TFormPIndex& form);
 
 } // namespace tavo

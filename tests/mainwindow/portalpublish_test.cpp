@@ -10,6 +10,10 @@
 #include "foundation/tcrypt.h"
 #include "ftppublisher/formtavoftp_ui.h"
 #include "ftppublisher/uploadrun.h"
+#include "foundation/dbgrid_ui.h"
+#include "mainwindow/publishactions_ui.h"
+#include "settings/documentfiles.h"
+#include "database/streams.h"
 #include "platform/dataset.h"
 #include "platform/localpath.h"
 #include "settings/globals.h"
@@ -18,6 +22,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QMouseEvent>
+#include <QStatusBar>
+#include <QTreeWidget>
 #include <QPlainTextEdit>
 #include <QDateTime>
 #include <QProcess>
@@ -284,5 +291,116 @@ TEST_F(PortalPublishTest, WebStructureMakesTheMenuFoldersOnTheServer)
         EXPECT_TRUE(ftp->IdFTP1.List(base + dir, entries)) << dir << " " << form->StatusText().toStdString();
     }
     cleanServer();
+    form->close();
+}
+
+// "Depubliceren": the published files of the selected record leave the
+// server's documents folder; the others stay. Without a selection nothing
+// is deleted.
+TEST_F(PortalPublishTest, DepublishingTakesOnlyTheSelectedRecordsDocumentsOffTheServer)
+{
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = open(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+    ASSERT_GT(publish(*form), 0) << ui.MessageTexts().join('|').toStdString();
+    ASSERT_TRUE(ftp->LastUploadError.isEmpty()) << ftp->LastUploadError.toStdString();
+    auto serverDocs = [this] {
+        QStringList names;
+        if (!ftp->IdFTP1.Connected())
+            ftp->IdFTP1.Connect();
+        ftp->IdFTP1.NameList(base + "/1001/docs", names);
+        return names;
+    };
+    const QStringList before = serverDocs();
+
+    // a record of the grid whose document is on the server
+    Dataset& query = form->Datamodule()->QueryTavo;
+    auto* grid = form->findChild<TDBGrid*>("DBGrid1");
+    ASSERT_NE(grid, nullptr);
+    int row = -1;
+    QString file;
+    for (int r = 0; r < query.RecordCount() && row < 0; ++r) {
+        query.SetRecNo(r + 1);
+        const QString id = GuidStrBare(query.FieldText("docid"));
+        for (const QString& name : before)
+            if (!id.isEmpty() && name.startsWith(id + '.', Qt::CaseInsensitive)) {
+                row = r;
+                file = name;
+            }
+    }
+    ASSERT_GE(row, 0) << before.join(' ').toStdString();
+
+    auto* unpublish = form->findChild<QAction*>("ActionUnPublish");
+    ASSERT_NE(unpublish, nullptr);
+    grid->ClearSelectedRows();
+    unpublish->trigger();
+    EXPECT_EQ(serverDocs(), before);
+    EXPECT_EQ(ftp->ListViewDocs->topLevelItemCount(), before.size());
+
+    query.SetRecNo(row + 1);
+    grid->SetCurrentRowSelected(true);
+    unpublish->trigger();
+    QStringList expected = before;
+    expected.removeAll(file);
+    EXPECT_EQ(serverDocs(), expected);
+    cleanServer();
+    form->close();
+}
+
+// "Index Maak webmappen" makes the web index's folders below the project;
+// "Ftp-Directory" names the folder without a password.
+TEST_F(PortalPublishTest, WebIndexFoldersAreMadeAndTheFtpAddressHoldsNoPassword)
+{
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = open(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+    auto* actions = form->findChild<TPublishActions*>("PublishActions");
+    ASSERT_NE(actions, nullptr);
+    const QStringList folders = actions->ActionWebVTnavCreateDirsExecute();
+    ASSERT_FALSE(folders.isEmpty());
+    EXPECT_TRUE(folders.contains(base + "/1001/docs")) << folders.join(' ').toStdString();
+    if (!ftp->IdFTP1.Connected())
+        ftp->IdFTP1.Connect();
+    for (const QString& dir : folders) {
+        QList<FtpEntry> entries;
+        EXPECT_TRUE(ftp->IdFTP1.List(dir, entries)) << dir.toStdString();
+    }
+
+    const auto server = tavotest::FtpServer::fromEnvironment();
+    const QString address = actions->ActionFtpDirPrnr2Execute();
+    EXPECT_EQ(address, QStringLiteral("ftps://%1@%2:%3%4/1001").arg(server.user, server.host).arg(server.port).arg(base));
+    EXPECT_FALSE(address.contains(server.password));
+    cleanServer();
+    form->close();
+}
+
+// The SQL memo's text runs as the free SQL of the "Database" stream on its
+// double click; a faulty text is reported and the program goes on.
+TEST_F(PortalPublishTest, DoubleClickOnTheSqlMemoRunsItsSql)
+{
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = open(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+    auto* memo = form->findChild<QPlainTextEdit*>("MemoSql");
+    ASSERT_NE(memo, nullptr);
+    auto doubleClick = [memo] {
+        const QPointF at(5, 5);
+        QMouseEvent click(QEvent::MouseButtonDblClick, at, memo->viewport()->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(memo->viewport(), &click);
+    };
+    memo->setPlainText("select * from projstat where prnr = '1001'");
+    doubleClick();
+    Dataset& query = form->Datamodule()->QueryTavo;
+    ASSERT_TRUE(query.Active()) << ui.MessageTexts().join('|').toStdString();
+    EXPECT_EQ(query.RecordCount(), 1);
+    EXPECT_EQ(form->Streams()->Tabname(), "Database");
+    EXPECT_TRUE(form->StatusText().startsWith("result in ")) << form->StatusText().toStdString();
+
+    ui.Clear();
+    memo->setPlainText("selec niets");
+    doubleClick();
+    EXPECT_FALSE(query.Active());
+    EXPECT_FALSE(ui.MessageTexts().isEmpty());
     form->close();
 }

@@ -1,0 +1,236 @@
+#include "mainwindow/publishactions_ui.h"
+
+#include "database/datamoduletavo.h"
+#include "database/gridpage_ui.h"
+#include "database/streamquery.h"
+#include "database/streams.h"
+#include "foundation/dates.h"
+#include "foundation/dbgrid_ui.h"
+#include "foundation/shell.h"
+#include "ftppublisher/forminfo_ui.h"
+#include "ftppublisher/formtavoftp_ui.h"
+#include "mainwindow/formpindex_ui.h"
+#include "mainwindow/portalmenu_ui.h"
+#include "platform/hooks.h"
+#include "settings/globals.h"
+#include "settings/pathgetters.h"
+#include "settings/programlog.h"
+#include "webportal/linkroutines.h"
+#include "webportal/linktreedocument.h"
+#include "webportal/publishactions.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+namespace tavo {
+
+namespace {
+
+QPlainTextEdit* memoSql(TFormPIndex& form)
+{
+    return form.findChild<QPlainTextEdit*>(QStringLiteral("MemoSql"));
+}
+
+TDBGrid* mainGrid(TFormPIndex& form)
+{
+    TGridPage* page = form.ReportsWidgets().gridPage;
+    return page ? page->DBGrid1 : nullptr;
+}
+
+// The publisher as wide as the main grid, in front.
+void showBeside(TFormPIndex& form, TFormTavoFTP* ftp)
+{
+    if (TDBGrid* grid = mainGrid(form))
+        ftp->resize(std::max(grid->width(), 600), ftp->height());
+    ftp->show();
+    ftp->raise();
+}
+
+} // namespace
+
+TPublishActions::TPublishActions(TFormPIndex& form, QMenu* portalMenu) : QObject(&form), m_form(form)
+{
+    setObjectName(QStringLiteral("PublishActions"));
+    auto make = [this](const QString& text, const QString& name, const QString& tip) {
+        auto* action = new QAction(text, this);
+        action->setObjectName(name);
+        action->setToolTip(tip);
+        action->setStatusTip(tip);
+        return action;
+    };
+    ActionUnPublish = make(QStringLiteral("Depubliceren"), QStringLiteral("ActionUnPublish"),
+                           QStringLiteral("De documenten van de geselecteerde records van de webserver verwijderen"));
+    connect(ActionUnPublish, &QAction::triggered, this, [this] { ActionUnPublishExecute(); });
+    ActionWebVTnavCreateDirs = make(QStringLiteral("Index Maak webmappen"), QStringLiteral("ActionWebVTnavCreateDirs"),
+                                    QStringLiteral("De mappen van de webindex op de webserver maken"));
+    connect(ActionWebVTnavCreateDirs, &QAction::triggered, this, [this] { ActionWebVTnavCreateDirsExecute(); });
+    ActionFtpDirPrnr2 = make(QStringLiteral("Ftp-Directory"), QStringLiteral("ActionFtpDirPrnr2"),
+                             QStringLiteral("De map van het project op de FTP-server openen"));
+    connect(ActionFtpDirPrnr2, &QAction::triggered, this, [this] { ActionFtpDirPrnr2Execute(); });
+    ActionFtpInfo = make(QStringLiteral("FtpInfo"), QStringLiteral("ActionFtpInfo"),
+                         QStringLiteral("Het publicatievenster met de servermappen van het project"));
+    connect(ActionFtpInfo, &QAction::triggered, this, [this] { ActionFtpInfoExecute(); });
+
+    if (portalMenu) {
+        auto* server = portalMenu->addMenu(QStringLiteral("Server"));
+        server->setObjectName(QStringLiteral("MenuPortalServer"));
+        server->setToolTipsVisible(true);
+        server->addAction(ActionUnPublish);
+        server->addAction(ActionWebVTnavCreateDirs);
+        server->addSeparator();
+        server->addAction(ActionFtpDirPrnr2);
+        server->addAction(ActionFtpInfo);
+    }
+    if (QPlainTextEdit* memo = memoSql(form)) {
+        memo->viewport()->installEventFilter(this);
+        memo->setToolTip(QStringLiteral("Dubbelklik: SQL uitvoeren"));
+    }
+}
+
+bool TPublishActions::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        QPlainTextEdit* memo = memoSql(m_form);
+        if (memo && watched == memo->viewport()) {
+            MemoSqlDblClick();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+int TPublishActions::ActionUnPublishExecute()
+{
+    TFormTavoFTP* ftp = PortalPublisher(m_form);
+    if (!ftp) {
+        ShowTimedMessage(QStringLiteral("Geen publicatievenster"));
+        return 0;
+    }
+    const QString prnr = GetCurrentPrnr();
+    ftp->PageControl1->show();
+    ftp->PageControl1->setCurrentIndex(1);
+    ftp->FtpPrnrSet(prnr);
+    ftp->CheckBoxDetails->setChecked(false);
+    ftp->ListserverDocs();
+
+    // The ids of the selected records.
+    QStringList docids;
+    TDatamoduleTavo* datamodule = m_form.Datamodule();
+    TDBGrid* grid = mainGrid(m_form);
+    if (datamodule && grid && datamodule->QueryTavo.Active()) {
+        Dataset& query = datamodule->QueryTavo;
+        query.DisableControls();
+        const QByteArray here = query.GetBookmark();
+        for (const QByteArray& row : grid->SelectedRows())
+            if (query.GotoBookmark(row))
+                docids << query.FieldText(QStringLiteral("docid"));
+        if (!here.isEmpty())
+            query.GotoBookmark(here);
+        query.EnableControls();
+    }
+    QStringList names;
+    for (int i = 0; i < ftp->ListViewDocs->topLevelItemCount(); ++i)
+        names << ftp->ListViewDocs->topLevelItem(i)->text(0);
+    const QList<int> marks = UnpublishMarks(names, docids);
+    ftp->ListViewDocs->clearSelection();
+    for (int i : marks)
+        ftp->ListViewDocs->topLevelItem(i)->setSelected(true);
+    ftp->userinfo(QStringLiteral("%1/%2 items geselecteerd voor wissen...").arg(marks.size()).arg(names.size()));
+    showBeside(m_form, ftp);
+    return marks.isEmpty() ? 0 : ftp->deleteSelected();
+}
+
+QStringList TPublishActions::ActionWebVTnavCreateDirsExecute()
+{
+    const QString prnr = GetCurrentPrnr();
+    TFormTavoFTP* ftp = PortalPublisher(m_form);
+    if (!ftp || prnr.isEmpty()) {
+        ShowTimedMessage(QStringLiteral("Geen project of publicatievenster"));
+        return {};
+    }
+    QStringList folders;
+    try {
+        folders = WebIndexServerFolders(VTWebDirsList(m_form.Portal().WebIndex().tree), Globals().ThisSystem.HttpWWWroot,
+                                        GetFtpRoot(), prnr);
+        ftp->FtpPrnrSet(prnr);
+        showBeside(m_form, ftp);
+        ftp->PublishDirlist(ftp->EditFTPdir->text(), folders);
+        LogLine(QStringLiteral("Created %1 directories").arg(folders.size()));
+    } catch (...) {
+        LogLine(QStringLiteral("WebVTnavCreateDirs FAILED"));
+    }
+    return folders;
+}
+
+QString TPublishActions::ActionFtpDirPrnr2Execute()
+{
+    TFormTavoFTP* ftp = PortalPublisher(m_form);
+    const QString user = ftp ? ftp->FtpUser : QString();
+    const QString host = ftp ? ftp->FtpHost : QString();
+    // the folder the projects are published in
+    QString dir = GetFtpRoot();
+    if (dir.isEmpty() && ftp)
+        dir = ftp->FtpServerDir;
+    if (host.trimmed().isEmpty()) {
+        ShowTimedMessage(QStringLiteral("Geen FTP-server ingesteld"));
+        return {};
+    }
+    const QString address = FtpDirectoryUrl(user, host, dir, GetCurrentPrnr());
+    m_form.Status().Userinfo(address);
+    // The web engine has no FTP: the desktop's file manager opens the
+    // address and asks for the password itself.
+    ShellOpen(address);
+    return address;
+}
+
+void TPublishActions::ActionFtpInfoExecute()
+{
+    TFormTavoFTP* ftp = PortalPublisher(m_form);
+    if (!ftp) {
+        ShowTimedMessage(QStringLiteral("Geen publicatievenster"));
+        return;
+    }
+    if (TFormInfo* info = FormInfo())
+        info->show();
+    QString dir = ftp->FtpServerDir.isEmpty() ? GetFtpRoot() : ftp->FtpServerDir;
+    if (!dir.endsWith(u'/'))
+        dir += u'/';
+    ftp->EditFTPdir->setText(dir + GetCurrentPrnr());
+    ftp->LabelFTP->setText(ftp->FtpServerDir);
+    const QString account = QStringLiteral("FTP: %1 (%2)").arg(ftp->FtpHost, ftp->FtpUser);
+    if (ExpertMode())
+        ftp->StatusLog(account);
+    showBeside(m_form, ftp);
+    if (ExpertMode())
+        ftp->StatusLog(account);
+}
+
+bool TPublishActions::MemoSqlDblClick()
+{
+    QPlainTextEdit* memo = memoSql(m_form);
+    TDatamoduleTavo* datamodule = m_form.Datamodule();
+    TStreamQuery* stream = m_form.StreamQuery();
+    if (!memo || !datamodule || !stream)
+        return false;
+    const QString sql = memo->toPlainText().trimmed();
+    if (sql.isEmpty())
+        return false;
+    // The user's own SQL is the command; it reaches the server as typed.
+    datamodule->QueryTavo.Close();
+    FreeSqlState().FreeSqlText = sql;
+    const TDateTime start = TDateTime::now();
+    stream->research(QString::fromLatin1(kStreamDatabase));
+    const bool open = datamodule->QueryTavo.Active();
+    m_form.Status().Userinfo(QStringLiteral("result in ") + ElapsedSince(start));
+    return open;
+}
+
+} // namespace tavo

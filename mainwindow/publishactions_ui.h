@@ -1,0 +1,46 @@
+#pragma once
+
+// The server commands of the portal in the main window: withdrawing the
+// selected records' documents from the server, making the web index's
+// folders there, the project's FTP folder and account, and running the SQL
+// of the SQL memo on its double click.
+
+#include <QObject>
+
+class QAction;
+class QMenu;
+
+namespace tavo {
+
+class TFormPIndex;
+
+class TPublishActions : public QObject
+{
+    Q_OBJECT
+public:
+    TPublishActions(TFormPIndex& form, QMenu* portalMenu);
+
+    // "Depubliceren": the number of documents deleted on the server.
+    int ActionUnPublishExecute();
+    // "Index Maak webmappen": the folders listed for the server.
+    QStringList ActionWebVTnavCreateDirsExecute();
+    // "Ftp-Directory": the address opened.
+    QString ActionFtpDirPrnr2Execute();
+    void ActionFtpInfoExecute();
+    // The double click on the SQL memo: its text as the free SQL of the
+    // "Database" stream; true when that opened.
+    bool MemoSqlDblClick();
+
+    QAction* ActionUnPublish = nullptr;
+    QAction* ActionWebVTnavCreateDirs = nullptr;
+    QAction* ActionFtpDirPrnr2 = nullptr;
+    QAction* ActionFtpInfo = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    TFormPIndex& m_form;
+};
+
+} // namespace tavo
