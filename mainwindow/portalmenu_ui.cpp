@@ -11,6 +11,7 @@
 #include "foundation/vekcombobox_ui.h"
 #include "database/projectselection_ui.h"
 #include "mainwindow/publishactions_ui.h"
+#include "mainwindow/treelinks_ui.h"
 #include "platform/hooks.h"
 #include "settings/pathgetters.h"
 #include "webportal/linktreedocument.h"
@@ -226,6 +227,7 @@ TPortalPublishing* InstallPortalMenu(TFormPIndex& form)
                 popup->insertSeparator(save);
             }
     new TPublishActions(form, menu);
+    new TTreeLinks(form);
     // Before the reports, which come just before "Help".
     QAction* before = nullptr;
     if (auto* reports = bar->findChild<QMenu*>(QStringLiteral("MenuRapporten")))

@@ -259,6 +259,10 @@ public:
     bool AcceptsDrag(PortalTree tree, const QMimeData* data);
     // Starts a drag of the grid's records (the grid's viewport watch).
     void StartGridDrag();
+    // A node from rows 0-3 of the tree's item editor (dated now) placed
+    // by the reference; marks the tree changed.
+    TVTNode* insertFromGrid(PortalTree tree, TVTNode* reference, TAttachMode mode, bool checked);
+    void focusNode(PortalTree tree, TVTNode* node);
 
 private:
     struct Side;
@@ -273,10 +277,8 @@ private:
     void buildCollectionExports(Side& s);
     QAction* addCommand(Side& s, const QString& name, const QString& caption, const QString& hint,
                         const QKeySequence& key, const std::function<void()>& run);
-    TVTNode* insertFromGrid(PortalTree tree, TVTNode* reference, TAttachMode mode, bool checked);
     void nodeToGrid(PortalTree tree, const TVTNode* node);
     void syncView(PortalTree tree);
-    void focusNode(PortalTree tree, TVTNode* node);
     bool editThroughDialog(PortalTree tree, const QString& caption, bool fromGrid);
     void gridToDialog(PortalTree tree);
     void dialogToGrid(PortalTree tree);

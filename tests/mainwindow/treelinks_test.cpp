@@ -1,0 +1,206 @@
+// Links between the link trees, the browser page and the documents in the
+// real main window: a collection item's link shown as its record, the
+// browser's page added to a tree or put into an item, a grid record dropped
+// on an item editor, and the browser's page filed as a forwarding document.
+
+#include "mainwindow/formpindexfixture.h"
+
+#include "database/datamoduletavo.h"
+#include "foundation/dbgrid_ui.h"
+#include "mainwindow/browserpage_ui.h"
+#include "mainwindow/importlist_ui.h"
+#include "mainwindow/treelinks_ui.h"
+#include "platform/dataset.h"
+#include "platform/localpath.h"
+#include "settings/globals.h"
+#include "settings/pathgetters.h"
+#include "support/testservers.h"
+#include "support/webclick.h"
+#include "webportal/demotrees.h"
+#include "webportal/linktreedocument.h"
+#include "webportal/nodedata.h"
+#include "webportal/treepanels_ui.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QMimeData>
+#include <QTableWidget>
+#include <QToolBox>
+
+#include <gtest/gtest.h>
+
+using namespace tavo;
+
+namespace {
+
+using tavotest::kProject1;
+
+class TreeLinksTest : public tavotest::FormPIndexTest
+{
+public:
+    void SetUp() override
+    {
+        FormPIndexTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        exec("UPDATE i_nrs SET betr = 'Brief vergunning', docid = '{0A1B2C3D-0000-4000-8000-00000000AA01}' "
+             "WHERE nummer = '000001'");
+        QString error;
+        ASSERT_TRUE(WriteDemoTrees(sandbox.tavodrive() + "/Tekst", kProject1, &error)) << error.toStdString();
+    }
+
+    void TearDown() override
+    {
+        form.reset();
+        module.reset();
+        FormPIndexTest::TearDown();
+    }
+
+    TTreePanels& panels() { return form->Portal(); }
+    TLinkTree& collection() { return panels().Collection().tree; }
+    TTreeLinks* links() { return form->findChild<TTreeLinks*>("TreeLinks"); }
+    QToolBox* navBar() { return form->findChild<QToolBox*>("AdvNavBar1"); }
+
+    TVTNode* focus(PortalTree tree, const QString& title)
+    {
+        TLinkTree& t = tree == PortalTree::Collection ? collection() : panels().WebIndex().tree;
+        for (TVTNode* n = t.firstNode(); n; n = TLinkTree::nextNode(n))
+            if (n->data.fields[kFieldTitle] == title) {
+                panels().View(tree)->setCurrentIndex(t.indexOf(n));
+                return n;
+            }
+        ADD_FAILURE() << "no node " << title.toStdString();
+        return nullptr;
+    }
+
+    // The browser page in front with a page of the HTTP test server.
+    bool browse(const QString& title)
+    {
+        const QString base = qEnvironmentVariable("TAVO_TEST_HTTP_URL");
+        Q_UNUSED(title);
+        TBrowserPage& browser = form->BrowserPage();
+        browser.WebBrowserMainBrowseUrl(base);
+        return tavotest::waitUntil([&] { return browser.Url().startsWith("http") && browser.IsVisible(); });
+    }
+
+    std::unique_ptr<TFormPIndex> form;
+};
+
+} // namespace
+
+// "GetLinkedDoc": a Tavodrive link of a collection item finds its record in
+// the grid; a link that names no document leaves the search alone.
+TEST_F(TreeLinksTest, LinkedDocumentIsFoundInTheGrid)
+{
+    form = openWindow();
+    ASSERT_NE(links(), nullptr);
+    auto* search = form->findChild<QComboBox*>("ComboboxTextSearch");
+    TVTNode* item = focus(PortalTree::Collection, "Voorlopig ontwerp");
+    ASSERT_NE(item, nullptr);
+    panels().SetGridRow(PortalTree::Collection, kFieldLink, "K:\\Ingekomen\\1001 Woonhuis\\1001i000001__Brief.txt");
+    EXPECT_TRUE(links()->ActionVTGetLinkedDocExecute()) << form->StatusText().toStdString();
+    EXPECT_EQ(form->findChild<QLabel*>("LabelMenu")->text(), "Ingekomen");
+    EXPECT_EQ(search->currentText(), "1001 000001");
+    EXPECT_EQ(module->QueryTavo.FieldText("nummer"), "000001");
+
+    const QString before = search->currentText();
+    EXPECT_FALSE(links()->FindLinkedDoc("https://elders.nl/pagina.html"));
+    EXPECT_TRUE(form->StatusText().startsWith("geen documentlink..")) << form->StatusText().toStdString();
+    EXPECT_EQ(search->currentText(), before);
+}
+
+// A grid record dropped on the item editor of the active pane becomes the
+// last child of its focused item; without a focused item it is refused.
+TEST_F(TreeLinksTest, GridRecordDroppedOnTheItemEditorBecomesALastChild)
+{
+    form = openWindow();
+    navBar()->setCurrentIndex(TTreePanels::kCollectionPanel);
+    Dataset& q = module->QueryTavo;
+    for (q.First(); !q.Eof() && q.FieldText("nummer") != "000001"; q.Next()) {
+    }
+    ASSERT_EQ(q.FieldText("nummer"), "000001");
+    TVTNode* target = focus(PortalTree::Collection, "Omgevingsloket");
+    ASSERT_NE(target, nullptr);
+    const int before = int(target->children.size());
+
+    QMimeData data;
+    data.setData(kDragSourceMimeType, "DBGrid1");
+    ASSERT_TRUE(TTreeLinks::AcceptsItemEditorDrop(&data));
+    ASSERT_TRUE(links()->StringGridVTDragDrop()) << ui.MessageTexts().join('|').toStdString();
+    ASSERT_EQ(int(target->children.size()), before + 1);
+    const TNodeData& added = target->children.back()->data;
+    EXPECT_EQ(added.fields[kFieldTitle], "Brief vergunning");
+    EXPECT_TRUE(added.fields[1].startsWith("Ingekomen:")) << added.fields[1].toStdString();
+    EXPECT_TRUE(added.fields[1].endsWith(":1001b000001")) << added.fields[1].toStdString();
+    EXPECT_TRUE(panels().Collection().HasChanged);
+
+    // text from elsewhere is not taken
+    QMimeData text;
+    text.setText("los");
+    EXPECT_FALSE(TTreeLinks::AcceptsItemEditorDrop(&text));
+
+    // without a focused item nothing is added
+    panels().Document(PortalTree::Collection).tree.setFocusedNode(nullptr);
+    ui.Clear();
+    EXPECT_FALSE(links()->StringGridVTDragDrop());
+    EXPECT_TRUE(ui.MessageTexts().contains("selecteer eerst een node"));
+}
+
+// The browser's page: added after the focused item (checked, titled), its
+// address put into an item, and filed as a forwarding page; only web pages
+// are filed.
+TEST_F(TreeLinksTest, BrowserPageBecomesAnItemALinkAndAForwardingDocument)
+{
+    if (qEnvironmentVariableIsEmpty("TAVO_TEST_HTTP_URL"))
+        GTEST_SKIP() << "no HTTP test server";
+    Globals().ThisUser.MyTempDir = sandbox.tempDir();
+    form = openWindow();
+    ASSERT_TRUE(browse("Linkpagina"));
+    TBrowserPage& browser = form->BrowserPage();
+    const QString address = browser.Url();
+
+    // neither tree pane active
+    navBar()->setCurrentIndex(0);
+    ui.Clear();
+    links()->UrlAddLinkToTree();
+    EXPECT_TRUE(ui.MessageTexts().contains("Kies Collectie..")) << ui.MessageTexts().join('|').toStdString();
+
+    navBar()->setCurrentIndex(TTreePanels::kCollectionPanel);
+    TVTNode* focused = focus(PortalTree::Collection, "Voorlopig ontwerp");
+    ASSERT_NE(focused, nullptr);
+    browser.LastPageTitle.clear();
+    form->findChild<QTabWidget*>("PageControlMain")->setCurrentIndex(1);
+    links()->UrlAddLinkToTree();
+    TVTNode* next = focused->nextSibling();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->data.fields[kFieldTitle], "zonder titel");
+    EXPECT_EQ(next->checkState, checkstate::Checked);
+
+    focus(PortalTree::Collection, "Omgevingsloket");
+    ASSERT_TRUE(browse("Linkpagina"));
+    const QString now = browser.Url();
+    links()->UrlReplaceLink();
+    TVTNode* replaced = focus(PortalTree::Collection, "Omgevingsloket");
+    EXPECT_EQ(replaced->data.fields[kFieldLink], now);
+
+    ASSERT_TRUE(browse("Linkpagina"));
+    browser.LastPageTitle = "Linkpagina";
+    const QString file = links()->ActionAddDoorlinkHtmlExecute();
+    ASSERT_EQ(file, GetMyTempDir() + "Link to Linkpagina.html");
+    QFile page(LocalPath(file));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(page.readAll());
+    EXPECT_TRUE(html.contains("URL=" + address)) << html.toStdString();
+    EXPECT_TRUE(html.contains("<title>Link to Linkpagina</title>")) << html.toStdString();
+
+    browser.WebBrowserLoadFromFile(LocalPath(file));
+    tavotest::waitUntil([&] { return browser.Url().startsWith("file:"); }, 5000);
+    if (browser.Url().startsWith("file:")) {
+        ui.Clear();
+        EXPECT_TRUE(links()->ActionAddDoorlinkHtmlExecute().isEmpty());
+        EXPECT_FALSE(ui.MessageTexts().isEmpty());
+    }
+}
