@@ -1,6 +1,7 @@
 #include "mainwindow/publishactions_ui.h"
 
 #include "database/datamoduletavo.h"
+#include "database/reports_ui.h"
 #include "database/gridpage_ui.h"
 #include "database/streamquery.h"
 #include "database/streams.h"
@@ -59,23 +60,19 @@ void showBeside(TFormPIndex& form, TFormTavoFTP* ftp)
 TPublishActions::TPublishActions(TFormPIndex& form, QMenu* portalMenu) : QObject(&form), m_form(form)
 {
     setObjectName(QStringLiteral("PublishActions"));
-    auto make = [this](const QString& text, const QString& name, const QString& tip) {
-        auto* action = new QAction(text, this);
-        action->setObjectName(name);
-        action->setToolTip(tip);
-        action->setStatusTip(tip);
-        return action;
+    auto make = [this](const QString& text, const char* name, const QString& tip) {
+        return NewReportAction(this, name, text, tip);
     };
-    ActionUnPublish = make(QStringLiteral("Depubliceren"), QStringLiteral("ActionUnPublish"),
+    ActionUnPublish = make(QStringLiteral("Depubliceren"), "ActionUnPublish",
                            QStringLiteral("De documenten van de geselecteerde records van de webserver verwijderen"));
     connect(ActionUnPublish, &QAction::triggered, this, [this] { ActionUnPublishExecute(); });
-    ActionWebVTnavCreateDirs = make(QStringLiteral("Index Maak webmappen"), QStringLiteral("ActionWebVTnavCreateDirs"),
+    ActionWebVTnavCreateDirs = make(QStringLiteral("Index Maak webmappen"), "ActionWebVTnavCreateDirs",
                                     QStringLiteral("De mappen van de webindex op de webserver maken"));
     connect(ActionWebVTnavCreateDirs, &QAction::triggered, this, [this] { ActionWebVTnavCreateDirsExecute(); });
-    ActionFtpDirPrnr2 = make(QStringLiteral("Ftp-Directory"), QStringLiteral("ActionFtpDirPrnr2"),
+    ActionFtpDirPrnr2 = make(QStringLiteral("Ftp-Directory"), "ActionFtpDirPrnr2",
                              QStringLiteral("De map van het project op de FTP-server openen"));
     connect(ActionFtpDirPrnr2, &QAction::triggered, this, [this] { ActionFtpDirPrnr2Execute(); });
-    ActionFtpInfo = make(QStringLiteral("FtpInfo"), QStringLiteral("ActionFtpInfo"),
+    ActionFtpInfo = make(QStringLiteral("FtpInfo"), "ActionFtpInfo",
                          QStringLiteral("Het publicatievenster met de servermappen van het project"));
     connect(ActionFtpInfo, &QAction::triggered, this, [this] { ActionFtpInfoExecute(); });
 

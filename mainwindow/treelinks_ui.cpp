@@ -1,6 +1,7 @@
 #include "mainwindow/treelinks_ui.h"
 
 #include "database/datamoduletavo.h"
+#include "database/reports_ui.h"
 #include "database/documentnumbers.h"
 #include "database/maingrid_ui.h"
 #include "database/streams.h"
@@ -57,27 +58,23 @@ bool isHttp(const QString& address)
 TTreeLinks::TTreeLinks(TFormPIndex& form) : QObject(&form), m_form(form)
 {
     setObjectName(QStringLiteral("TreeLinks"));
-    auto make = [this](const QString& text, const QString& name, const QString& tip) {
-        auto* action = new QAction(text, this);
-        action->setObjectName(name);
-        action->setToolTip(tip);
-        action->setStatusTip(tip);
-        return action;
+    auto make = [this](const QString& text, const char* name, const QString& tip) {
+        return NewReportAction(this, name, text, tip);
     };
-    ActionVTGetLinkedDoc = make(QStringLiteral("GetLinkedDoc"), QStringLiteral("ActionVTGetLinkedDoc"),
+    ActionVTGetLinkedDoc = make(QStringLiteral("GetLinkedDoc"), "ActionVTGetLinkedDoc",
                                 QStringLiteral("Het document van de link tonen"));
     connect(ActionVTGetLinkedDoc, &QAction::triggered, this, [this] { ActionVTGetLinkedDocExecute(); });
-    ActionAddDoorlinkHtml = make(QStringLiteral("Website in Tavo importeren"), QStringLiteral("ActionAddDoorlinkHtml"),
+    ActionAddDoorlinkHtml = make(QStringLiteral("Website in Tavo importeren"), "ActionAddDoorlinkHtml",
                                  QStringLiteral("De Tavobrowserpagina als document in Tavo opnemen"));
     connect(ActionAddDoorlinkHtml, &QAction::triggered, this, [this] { ActionAddDoorlinkHtmlExecute(); });
     ActionWebDocLinkToCollection =
-        make(QStringLiteral("Update link in collectie"), QStringLiteral("ActionWebDocLinkToCollection"),
+        make(QStringLiteral("Update link in collectie"), "ActionWebDocLinkToCollection",
              QStringLiteral("Update de link naar dit web-document"));
     connect(ActionWebDocLinkToCollection, &QAction::triggered, this, [this] { ActionWebDocLinkToCollectionExecute(); });
-    UrlAddLinkToTreeAction = make(QStringLiteral("Weblink toevoegen aan collectie"), QStringLiteral("UrlAddLinkToTree"),
+    UrlAddLinkToTreeAction = make(QStringLiteral("Weblink toevoegen aan collectie"), "UrlAddLinkToTree",
                                   QStringLiteral("De pagina als item na het gekozen item"));
     connect(UrlAddLinkToTreeAction, &QAction::triggered, this, [this] { UrlAddLinkToTree(); });
-    UrlReplaceLinkAction = make(QStringLiteral("Weblink vervangen in collectie"), QStringLiteral("UrlReplaceLink"),
+    UrlReplaceLinkAction = make(QStringLiteral("Weblink vervangen in collectie"), "UrlReplaceLink",
                                 QStringLiteral("De link van het gekozen item wordt het adres van de pagina"));
     connect(UrlReplaceLinkAction, &QAction::triggered, this, [this] { UrlReplaceLink(); });
 
