@@ -5,6 +5,7 @@
 #include "database/streams.h"
 #include "foundation/datasetdialogs_ui.h"
 #include "foundation/dbgrid_ui.h"
+#include "ftppublisher/forminfo_ui.h"
 #include "ftppublisher/formtavoftp_ui.h"
 #include "mainwindow/formpindex_ui.h"
 #include "mainwindow/importlist_ui.h"
@@ -197,6 +198,11 @@ TPortalPublishing* InstallPortalMenu(TFormPIndex& form)
         ftp->ListViewFilenamesRefresh();
         ftp->FTPPrnrSetDefault(folder);
         return ftp->PublishAuto();
+    };
+    services.progressWindow = [&form]() -> TFormInfo* {
+        return form.AuxiliaryFormLocator
+                   ? qobject_cast<TFormInfo*>(form.AuxiliaryFormLocator(QStringLiteral("TFormInfo")))
+                   : nullptr;
     };
     services.parent = &form;
 

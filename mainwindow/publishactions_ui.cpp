@@ -195,7 +195,10 @@ void TPublishActions::ActionFtpInfoExecute()
         ShowTimedMessage(QStringLiteral("Geen publicatievenster"));
         return;
     }
-    if (TFormInfo* info = FormInfo())
+    auto* info = m_form.AuxiliaryFormLocator
+                     ? qobject_cast<TFormInfo*>(m_form.AuxiliaryFormLocator(QStringLiteral("TFormInfo")))
+                     : FormInfo();
+    if (info)
         info->show();
     QString dir = ftp->FtpServerDir.isEmpty() ? GetFtpRoot() : ftp->FtpServerDir;
     if (!dir.endsWith(u'/'))

@@ -5,6 +5,7 @@
 #include "foundation/dbgrid_ui.h"
 #include <QCheckBox>
 #include "foundation/files.h"
+#include "ftppublisher/forminfo_ui.h"
 #include "ftppublisher/uploadlist.h"
 #include "platform/dataset.h"
 #include "platform/hooks.h"
@@ -39,6 +40,8 @@
 #include "settings/webtemplates.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QPointer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -535,6 +538,32 @@ int TPortalPublishing::PublishProject(bool askSettings)
     if (askSettings && !ShowPublicationSettings(m_services.parent))
         return -1;
     const TTavoPubl& settings = Globals().ThisPubl;
+    // The progress window and the busy cursor while the site is built; both
+    // go again however the command ends.
+    struct Busy
+    {
+        QPointer<TFormInfo> info;
+        explicit Busy(TFormInfo* window) : info(window)
+        {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            if (info) {
+                info->MessageNew(QStringLiteral("Publiceren.."), QStringLiteral("Start publiceren"));
+                info->show();
+            }
+        }
+        ~Busy()
+        {
+            if (info)
+                info->hide();
+            QApplication::restoreOverrideCursor();
+        }
+        void add(const QString& text) const
+        {
+            if (info)
+                info->MessageAdd(text);
+        }
+    } busy(m_services.progressWindow ? m_services.progressWindow() : FormInfo());
+    ShowTimedMessage(QStringLiteral("TAVO verzamelt data voor upload"));
     TProjectPublishRun run;
     run.nav = navRun();
     if (!run.nav.tree || run.nav.tree->isEmpty()) {
@@ -545,7 +574,11 @@ int TPortalPublishing::PublishProject(bool askSettings)
     run.sitemapIndex = settings.PublSitemapIndex;
     run.mainpageIndex = settings.PublMainpageIndex;
     run.lockIndex = settings.PublLockIndex;
-    run.log = m_services.log;
+    run.log = [this, &busy](const QString& text) {
+        busy.add(text);
+        if (m_services.log)
+            m_services.log(text);
+    };
     QStandardItemModel menu;
     LoadWebmenu(JoinPath(GetRootSearch(), QStringLiteral("menuacces.txt")), menu);
     int filesFound = 0;
@@ -570,7 +603,9 @@ int TPortalPublishing::PublishProject(bool askSettings)
     if (list)
         list->UploadlistClear();
     say(QStringLiteral("Verwerken publicatie ..."));
+    busy.add(QStringLiteral("Uploadlist wordt gemaakt..."));
     const int files = ProjectToUploadList(run);
+    busy.add(QStringLiteral("Uploadlist gereed."));
     say(QStringLiteral("%1 bestanden voor publicatie, %2 documenten").arg(files).arg(filesFound));
     if (files == 0) {
         ShowTimedMessage(QStringLiteral("Geen Files voor upload"));

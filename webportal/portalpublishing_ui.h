@@ -25,6 +25,7 @@ namespace tavo {
 class Dataset;
 class TDBGrid;
 class TFormDBHtml;
+class TFormInfo;
 class TLinkTree;
 class TUploadList;
 struct TThemePageRun;
@@ -85,6 +86,9 @@ struct TPortalPublishingServices
     // Shows the publisher with the upload list for the server folder below
     // the FTP root and uploads it at once; true when it was sent.
     std::function<bool(const QString& serverFolder)> publishToFolder;
+    // The progress window of the publisher (made when first asked for);
+    // unset: the one there is, if any.
+    std::function<TFormInfo*()> progressWindow;
     // The dialog parent.
     QWidget* parent = nullptr;
 };

@@ -8,6 +8,7 @@
 
 #include "database/datamoduletavo.h"
 #include "foundation/tcrypt.h"
+#include "ftppublisher/forminfo_ui.h"
 #include "ftppublisher/formtavoftp_ui.h"
 #include "ftppublisher/uploadrun.h"
 #include "foundation/dbgrid_ui.h"
@@ -166,6 +167,13 @@ TEST_F(PortalPublishTest, TheDemoProjectArrivesWholeAndTheNextPublishSendsOnlyNe
     ASSERT_GT(ftp->list.SelectedCount(), 0) << ui.MessageTexts().join('|').toStdString() << "\n"
                                             << ftp->Memo1->toPlainText().toStdString();
     expectServerHoldsTheList();
+    // The progress window told the steps and is gone again.
+    ASSERT_NE(FormInfo(), nullptr);
+    const QString progress = FormInfo()->Memo1->toPlainText();
+    EXPECT_TRUE(progress.startsWith("Start publiceren")) << progress.toStdString();
+    EXPECT_TRUE(progress.contains("Uploadlist gereed.")) << progress.toStdString();
+    EXPECT_FALSE(FormInfo()->isVisible());
+    EXPECT_EQ(FormInfo()->windowTitle(), "Publiceren..");
     // For a look by eye: the site as the server has it.
     const QString shots = qEnvironmentVariable("TAVO_SCREENSHOT_DIR");
     if (!shots.isEmpty())
