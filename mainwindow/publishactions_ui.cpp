@@ -5,6 +5,9 @@
 #include "database/gridpage_ui.h"
 #include "database/streamquery.h"
 #include "database/streams.h"
+#include "database/streamtests.h"
+#include "database/maingrid_ui.h"
+#include "mainwindow/recordfilelist_ui.h"
 #include "foundation/dates.h"
 #include "foundation/dbgrid_ui.h"
 #include "foundation/shell.h"
@@ -76,12 +79,45 @@ TPublishActions::TPublishActions(TFormPIndex& form, QMenu* portalMenu) : QObject
                          QStringLiteral("Het publicatievenster met de servermappen van het project"));
     connect(ActionFtpInfo, &QAction::triggered, this, [this] { ActionFtpInfoExecute(); });
 
+    ActionPublishCheck = make(QStringLiteral("Publicatie Check"), "ActionPublishCheck",
+                              QStringLiteral("Markeer de records die (opnieuw) gepubliceerd moeten worden"));
+    connect(ActionPublishCheck, &QAction::triggered, this, [this] { ActionPublishCheckExecute(); });
+    ActionCheckPublished = make(QStringLiteral("Check Published"), "ActionCheckPublished",
+                                QStringLiteral("Gepubliceerde documenten van dit project controleren"));
+    connect(ActionCheckPublished, &QAction::triggered, this, [this] { ActionCheckPublishedExecute(); });
+    const struct
+    {
+        QAction** action;
+        const char* name;
+        const char* caption;
+        const char* value;
+    } sources[] = {
+        {&DBGridPublishFromP, "DBGridPublishFromP", "&P Publicatieschijf", "p"},
+        {&DBGridPublishFromX, "DBGridPublishFromX", "&X Ingekomen/Uitgegaan", "x"},
+        {&DBGridPublishShowNot, "DBGridPublishShowNot", "&- Niet tonen", "-"},
+        {&DBGridPublishShowOnly, "DBGridPublishShowOnly", "(leeg) Alleen tonen, niet publiceren", ""},
+    };
+    for (const auto& source : sources) {
+        *source.action = make(QString::fromUtf8(source.caption), source.name, QString::fromUtf8(source.caption));
+        const QString value = QString::fromLatin1(source.value);
+        connect(*source.action, &QAction::triggered, this, [this, value] { DBGridPublishSource(value); });
+    }
+    if (auto* popup = form.findChild<QMenu*>(QStringLiteral("PopupMenuDBGrid"))) {
+        auto* sourceMenu = popup->addMenu(QStringLiteral("Wijzig publicatie bron..."));
+        sourceMenu->setObjectName(QStringLiteral("MenuPublishSource"));
+        sourceMenu->menuAction()->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
+        for (const auto& source : sources)
+            sourceMenu->addAction(*source.action);
+    }
+
     if (portalMenu) {
         auto* server = portalMenu->addMenu(QStringLiteral("Server"));
         server->setObjectName(QStringLiteral("MenuPortalServer"));
         server->setToolTipsVisible(true);
         server->addAction(ActionUnPublish);
         server->addAction(ActionWebVTnavCreateDirs);
+        server->addAction(ActionPublishCheck);
+        server->addAction(ActionCheckPublished);
         server->addSeparator();
         server->addAction(ActionFtpDirPrnr2);
         server->addAction(ActionFtpInfo);
@@ -211,6 +247,46 @@ void TPublishActions::ActionFtpInfoExecute()
     showBeside(m_form, ftp);
     if (ExpertMode())
         ftp->StatusLog(account);
+}
+
+int TPublishActions::ActionPublishCheckExecute()
+{
+    TMainGrid* grid = m_form.MainGrid();
+    if (!grid)
+        return -1;
+    TRecordFileList& files = m_form.RecordFileList();
+    const int changed = grid->DBGridCheckPublished(GetWebDocsIndexIni(), [&files] {
+        return files.ActionSearchDoc() > 0 ? files.RecordFiles() : QStringList();
+    });
+    m_form.Status().Userinfo(changed < 0 ? QStringLiteral("Publicatie Check mislukt")
+                                         : QStringLiteral("Publicatie Check: %1 records gewijzigd").arg(changed));
+    return changed;
+}
+
+int TPublishActions::ActionCheckPublishedExecute()
+{
+    const QString stream = m_form.Streams() ? m_form.Streams()->Tabname() : QString();
+    if (!TabIsDocuments(stream) && !TabIsDrawings(stream)) {
+        ShowTimedMessage(QStringLiteral("Check Published only works with documents..."));
+        return -1;
+    }
+    if (!m_form.Streams()->IsOnlyThisPrnr()) {
+        ShowTimedMessage(QStringLiteral("Check Published only works with selected project..."));
+        return -1;
+    }
+    m_form.Status().Userinfo(QStringLiteral("Checking published documents..."));
+    return ActionPublishCheckExecute();
+}
+
+int TPublishActions::DBGridPublishSource(const QString& value)
+{
+    TDatamoduleTavo* datamodule = m_form.Datamodule();
+    TDBGrid* grid = mainGrid(m_form);
+    if (!datamodule || !grid)
+        return 0;
+    const QString stream = m_form.Streams() ? m_form.Streams()->Tabname() : QString();
+    const int changed = SetPublicationSource(datamodule->QueryTavo, grid->SelectedRows(), stream, value);
+    return std::max(0, changed);
 }
 
 bool TPublishActions::MemoSqlDblClick()

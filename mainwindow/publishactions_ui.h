@@ -30,11 +30,25 @@ public:
     // The double click on the SQL memo: its text as the free SQL of the
     // "Database" stream; true when that opened.
     bool MemoSqlDblClick();
+    // "Publicatie Check" / "Check Published": the publication marks of the
+    // grid's records (upper case: to publish); the number changed, -1 when
+    // refused.
+    int ActionPublishCheckExecute();
+    int ActionCheckPublishedExecute();
+    // "Wijzig publicatie bron...": the selected records' source; the number
+    // changed.
+    int DBGridPublishSource(const QString& value);
 
     QAction* ActionUnPublish = nullptr;
     QAction* ActionWebVTnavCreateDirs = nullptr;
     QAction* ActionFtpDirPrnr2 = nullptr;
     QAction* ActionFtpInfo = nullptr;
+    QAction* ActionPublishCheck = nullptr;
+    QAction* ActionCheckPublished = nullptr;
+    QAction* DBGridPublishFromP = nullptr;
+    QAction* DBGridPublishFromX = nullptr;
+    QAction* DBGridPublishShowNot = nullptr;
+    QAction* DBGridPublishShowOnly = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

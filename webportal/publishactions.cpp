@@ -1,5 +1,7 @@
 #include "webportal/publishactions.h"
 
+#include "database/streamtests.h"
+#include "platform/dataset.h"
 #include "settings/documentfiles.h"
 
 #include <QUrl>
@@ -93,6 +95,38 @@ QString FtpDirectoryUrl(const QString& user, const QString& host, const QString&
         path.prepend(u'/');
     url.setPath(withSlash(path) + prnr);
     return url.toString(QUrl::FullyEncoded);
+}
+
+int SetPublicationSource(Dataset& query, const QList<QByteArray>& rows, const QString& stream, const QString& value)
+{
+    const bool documents = TabIsDocuments(stream);
+    if (!(documents || TabIsDrawings(stream)) || !query.Active())
+        return -1;
+    if (!(value == QLatin1String("p") || value == QLatin1String("-") || value.isEmpty()
+          || (value == QLatin1String("x") && documents)))
+        return -1;
+    Field* p = query.FindField(QStringLiteral("p"));
+    if (!p)
+        return -1;
+    int changed = 0;
+    query.DisableControls();
+    const QByteArray here = query.GetBookmark();
+    for (const QByteArray& row : rows) {
+        if (!query.GotoBookmark(row) || p->AsString() == value)
+            continue;
+        if (!query.Edit())
+            break;
+        p->SetAsString(value);
+        if (!query.Post()) {
+            query.Cancel();
+            break;
+        }
+        ++changed;
+    }
+    if (!here.isEmpty())
+        query.GotoBookmark(here);
+    query.EnableControls();
+    return changed;
 }
 
 } // namespace tavo

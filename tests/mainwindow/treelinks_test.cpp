@@ -1,7 +1,8 @@
 // Links between the link trees, the browser page and the documents in the
 // real main window: a collection item's link shown as its record, the
 // browser's page added to a tree or put into an item, a grid record dropped
-// on an item editor, and the browser's page filed as a forwarding document.
+// on an item editor, and the browser's page filed as a forwarding document;
+// and the publication source of the selected records set from the grid.
 
 #include "mainwindow/formpindexfixture.h"
 
@@ -9,6 +10,8 @@
 #include "foundation/dbgrid_ui.h"
 #include "mainwindow/browserpage_ui.h"
 #include "mainwindow/importlist_ui.h"
+#include "mainwindow/publishactions_ui.h"
+#include "webportal/publishactions.h"
 #include "mainwindow/treelinks_ui.h"
 #include "platform/dataset.h"
 #include "platform/localpath.h"
@@ -26,6 +29,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QTableWidget>
 #include <QToolBox>
@@ -203,4 +207,35 @@ TEST_F(TreeLinksTest, BrowserPageBecomesAnItemALinkAndAForwardingDocument)
         EXPECT_TRUE(links()->ActionAddDoorlinkHtmlExecute().isEmpty());
         EXPECT_FALSE(ui.MessageTexts().isEmpty());
     }
+}
+
+// "Wijzig publicatie bron...": the selected records get the source, on the
+// server too; "x" is for documents only, so drawings keep theirs.
+TEST_F(TreeLinksTest, PublicationSourceOfTheSelectedRecords)
+{
+    form = openWindow();
+    auto* actions = form->findChild<TPublishActions*>("PublishActions");
+    ASSERT_NE(actions, nullptr);
+    auto* grid = form->findChild<TDBGrid*>("DBGrid1");
+    Dataset& q = module->QueryTavo;
+    ASSERT_GE(q.RecordCount(), 2);
+    q.First();
+    grid->SetCurrentRowSelected(true);
+    const QString first = q.FieldText("nummer");
+    q.Next();
+    grid->SetCurrentRowSelected(true);
+    const QString second = q.FieldText("nummer");
+
+    actions->DBGridPublishFromX->trigger();
+    EXPECT_EQ(firstColumn("SELECT p FROM i_nrs WHERE nummer IN ('" + first + "', '" + second + "') AND prnr = '1001'"),
+              (QStringList{"x", "x"}));
+    actions->DBGridPublishShowNot->trigger();
+    EXPECT_EQ(firstColumn("SELECT DISTINCT p FROM i_nrs WHERE nummer IN ('" + first + "', '" + second + "') AND prnr = '1001'"),
+              QStringList{"-"});
+    EXPECT_EQ(SetPublicationSource(q, grid->SelectedRows(), "Tekeningen", "x"), -1);
+    EXPECT_EQ(SetPublicationSource(q, grid->SelectedRows(), "Ingekomen", "q"), -1);
+    EXPECT_EQ(SetPublicationSource(q, {}, "Ingekomen", "p"), 0);
+    auto* menu = form->findChild<QMenu*>("MenuPublishSource");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->actions().size(), 4);
 }
