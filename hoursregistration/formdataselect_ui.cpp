@@ -18,6 +18,7 @@
 #include "legacylib/vekcombobox_ui.h"
 #include "platform/hooks.h"
 #include "platform/userinteraction.h"
+#include "settings/globals.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,6 +26,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -44,6 +46,7 @@ namespace {
 
 struct TableInfo
 {
+    const char* table; // its section of the display labels
     const char* caption;
     const char* sql;
     const char* letters; // shown columns
@@ -51,10 +54,10 @@ struct TableInfo
 };
 
 const TableInfo kTables[] = {
-    {"Uren", "select * from urenopgv order by startdt", "ABCDEFGHIJKlmnopqr", "Geregistreerde specificatie:"},
-    {"Projecten", "select * from planproj", "ABCDEFGHIJKlmnopqrstuvwxy", "Projectstatus"},
-    {"Budgetten", "select * from planbudg", "ABCDEFGHI", "Budgetten:"},
-    {"Medewerkers", "select * from planpers", "ABCDEFGH", "Medewerkers:"},
+    {"urenopgv", "Uren", "select * from urenopgv order by startdt", "ABCDEFGHIJKlmnopqr", "Geregistreerde specificatie:"},
+    {"planproj", "Projecten", "select * from planproj", "ABCDEFGHIJKlmnopqrstuvwxy", "Projectstatus"},
+    {"planbudg", "Budgetten", "select * from planbudg", "ABCDEFGHI", "Budgetten:"},
+    {"planpers", "Medewerkers", "select * from planpers", "ABCDEFGH", "Medewerkers:"},
 };
 
 // The columns of the projects table a director may change.
@@ -88,6 +91,7 @@ TFormDataselect::TFormDataselect(TDataModuleUrenDAC& module, bool directorsMode,
     : QDialog(parent), m_dm(module), m_directors(directorsMode)
 {
     setObjectName(QStringLiteral("FormDataselect"));
+    LanguageIni = QCoreApplication::applicationDirPath() + QStringLiteral("/language.ini");
     setWindowTitle(QStringLiteral("Selectie Uren"));
     auto* outer = new QVBoxLayout(this);
 
@@ -370,6 +374,9 @@ void TFormDataselect::ShowTable(int table)
     m_paste->setToolTip(editable ? QStringLiteral("Elke regel van het klembord als nieuw record, vanaf de huidige kolom")
                                  : hint);
     m_replace->setToolTip(editable ? QStringLiteral("Zoek en vervang in de huidige kolom") : hint);
+    // the office's own column titles, except for the developer
+    if (!Globals().ExpertMode)
+        readdisplaylabels(LanguageIni, &ds, m_grid, QString::fromLatin1(kTables[table].table));
     if (table == Hours)
         legacy::DBGridAutoSizeColumns(m_grid);
     else

@@ -39,6 +39,10 @@ public:
     // editing of projects.
     TFormDataselect(TDataModuleUrenDAC& module, bool directorsMode, QWidget* parent = nullptr);
 
+    // The file with the column titles per table (sections urenopgv,
+    // planproj, planbudg, planpers); beside the program unless set.
+    QString LanguageIni;
+
     void SetProjectTitles(const QStringList& titles);
     void ShowTable(int table);
     int CurrentTable() const { return m_table; }

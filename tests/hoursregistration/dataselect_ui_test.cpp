@@ -19,10 +19,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -234,4 +236,29 @@ TEST_F(Overview, DirectorsPasteAndReplaceInTheProjects)
         EXPECT_EQ(d.ReplaceAll("300", "400"), 0) << "the number column is read-only";
         EXPECT_TRUE(ui.MessageTexts().contains("Deze kolom kan niet gewijzigd worden"));
     });
+}
+
+// The office's column titles come from the language file, per table; the
+// filter grid and the text search follow them, the filter keeps the field.
+TEST_F(Overview, ColumnTitlesFromTheLanguageFile)
+{
+    QTemporaryDir dir;
+    QFile ini(dir.path() + "/language.ini");
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[urenopgv]\r\nomschr=Omschrijving\r\nuren=Aantal uren\r\n[planproj]\r\npromschr=Projectnaam\r\n");
+    ini.close();
+    withOverview([&](TFormDataselect& d) {
+        d.LanguageIni = ini.fileName();
+        d.findChild<QToolButton*>("ActionDatasetUren")->click();
+        const int omschr = column(d, "omschr");
+        EXPECT_EQ(d.Grid()->model()->headerData(omschr, Qt::Horizontal).toString(), "Omschrijving");
+        EXPECT_EQ(d.FilterGrid()->Cell(column(d, "uren"), 0), "Aantal uren");
+        d.SetFilterCell("omschr", 0, "Gevelstudie");
+        d.FilterGrid()->cellDoubleClicked(d.FilterGrid()->FromRow(), omschr);
+        EXPECT_EQ(d.Data().RecordCount(), count("omschr = 'Gevelstudie'"));
+        EXPECT_TRUE(d.FieldSearch().FieldChecked(d.Data().FieldByName("omschr")->Index()));
+        d.findChild<QToolButton*>("ActionDatasetProjecten")->click();
+        EXPECT_EQ(d.Grid()->model()->headerData(column(d, "promschr"), Qt::Horizontal).toString(), "Projectnaam");
+    });
+    EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join("|").toStdString();
 }
