@@ -8,6 +8,7 @@
 #include "foundation/datasetroutines.h"
 #include "foundation/files.h"
 #include "foundation/formatsettings.h"
+#include "foundation/programmodule.h"
 #include "platform/dataset.h"
 #include "platform/hooks.h"
 #include "platform/localpath.h"
@@ -19,8 +20,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 
 namespace tavo {
 
@@ -358,33 +357,22 @@ void TPrintReports::ReportReset(bool ask)
     m_prepared.pages.clear();
 }
 
-QPrintPreviewDialog* TPrintReports::CreatePreviewDialog(QWidget* parent)
+void TPrintReports::ReportShow()
 {
     if (PageCount() == 0) {
         ShowTimedMessage(QStringLiteral("Rapport bevat 0 pagina's"));
-        return nullptr;
+        return;
     }
-    auto* printer = new QPrinter(QPrinter::HighResolution);
-    printer->setFullPage(true);
-    printer->setDocName(m_reports.ReportTitle);
-    auto* dialog = new QPrintPreviewDialog(printer, parent);
-    dialog->setObjectName(QStringLiteral("ReportPreview"));
-    dialog->setWindowTitle(
-        QStringLiteral("Rapport: %1 (%2 pagina's)").arg(m_reports.ReportTitle).arg(PageCount()));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QObject::destroyed, dialog, [printer] { delete printer; });
-    const TPreparedReport pages = m_prepared;
-    connect(dialog, &QPrintPreviewDialog::paintRequested, dialog,
-            [pages](QPrinter* target) { PaintPreparedPages(pages, *target); });
-    return dialog;
-}
-
-void TPrintReports::ReportShow()
-{
-    if (QPrintPreviewDialog* dialog = CreatePreviewDialog(DialogParent ? DialogParent() : nullptr)) {
-        dialog->resize(900, 1000);
-        dialog->open();
+    // The preview comes from its own module: a run that shows no preview
+    // never loads the print support.
+    QString error;
+    auto show = reinterpret_cast<ShowReportPreviewFn>(
+        ResolveProgramModuleSymbol(QString::fromLatin1(kPrintModule), kShowReportPreviewSymbol, &error));
+    if (!show) {
+        ShowMessage(QStringLiteral("Rapport tonen niet beschikbaar: ") + error);
+        return;
     }
+    show(*this, DialogParent ? DialogParent() : nullptr);
 }
 
 bool TPrintReports::ReportSavePdf(const QString& fileName)

@@ -32,6 +32,13 @@ bool PaintPreparedPages(const TPreparedReport& report, QPagedPaintDevice& device
 // Writes the pages as a PDF file (created or replaced). False with a reason.
 bool ExportPreparedPdf(const TPreparedReport& report, const QString& fileName, QString* error = nullptr);
 
+class TPrintReports;
+
+// The print preview's module and its entry point (database/printpreview_ui.cpp).
+inline constexpr const char* kPrintModule = "tavoprint.so";
+inline constexpr const char* kShowReportPreviewSymbol = "tavoShowReportPreview";
+using ShowReportPreviewFn = void (*)(TPrintReports& reports, QWidget* parent);
+
 class TPrintReports : public QObject
 {
     Q_OBJECT

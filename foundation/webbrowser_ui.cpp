@@ -7,8 +7,6 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
@@ -256,20 +254,8 @@ void TWebBrowser::Reload()
 
 void TWebBrowser::PrintPage()
 {
-    if (!m_engine)
-        return;
-    auto* printer = new QPrinter(QPrinter::HighResolution);
-    auto* dialog = new QPrintDialog(printer, this);
-    dialog->setObjectName(QStringLiteral("WebBrowserPrintDialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QDialog::finished, this, [this, printer](int result) {
-        if (result != QDialog::Accepted || !m_engine) {
-            delete printer;
-            return;
-        }
-        m_engine->print(printer, [printer](bool) { delete printer; });
-    });
-    dialog->open();
+    if (m_engine)
+        m_engine->printWithDialog(this);
 }
 
 void TWebBrowser::ZoomIn()

@@ -14,7 +14,6 @@
 
 #include <functional>
 
-class QPrinter;
 class QWidget;
 
 namespace tavo {
@@ -59,8 +58,10 @@ public:
     virtual void runJavaScript(const QString& script, std::function<void(const QVariant&)> done) = 0;
     virtual void setZoomFactor(double factor) = 0;
     virtual double zoomFactor() const = 0;
-    // Prints the page; `done` gets whether it worked.
-    virtual void print(QPrinter* printer, std::function<void(bool)> done) = 0;
+    // Asks for a printer in the print dialog ("WebBrowserPrintDialog", a
+    // child of `dialogParent`) and prints the page when it is accepted. The
+    // print support lives in the module, so the programs do not load it.
+    virtual void printWithDialog(QWidget* dialogParent) = 0;
 };
 
 // The module's one entry point, found by name.

@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
@@ -185,10 +187,21 @@ public:
     }
     void setZoomFactor(double factor) override { QWebEngineView::setZoomFactor(factor); }
     double zoomFactor() const override { return QWebEngineView::zoomFactor(); }
-    void print(QPrinter* printer, std::function<void(bool)> done) override
+    void printWithDialog(QWidget* dialogParent) override
     {
-        m_printDone = std::move(done);
-        QWebEngineView::print(printer);
+        auto* printer = new QPrinter(QPrinter::HighResolution);
+        auto* dialog = new QPrintDialog(printer, dialogParent);
+        dialog->setObjectName(QStringLiteral("WebBrowserPrintDialog"));
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        connect(dialog, &QDialog::finished, this, [this, printer](int result) {
+            if (result != QDialog::Accepted) {
+                delete printer;
+                return;
+            }
+            m_printDone = [printer](bool) { delete printer; };
+            QWebEngineView::print(printer);
+        });
+        dialog->open();
     }
 
 protected:
