@@ -11,9 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHostAddress>
 #include <QMimeDatabase>
-#include <QNetworkInterface>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -21,7 +19,11 @@
 #include <QTextStream>
 #include <QUrl>
 
+#include <arpa/inet.h>
 #include <cerrno>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
 #include <unistd.h>
 
 namespace tavo {
@@ -434,16 +436,23 @@ bool DownloadUrlToFile(const QString& url, const QString& file, const QString& c
 
 QString GetLocalIPAddress()
 {
-    for (const QNetworkInterface& iface : QNetworkInterface::allInterfaces()) {
-        const auto flags = iface.flags();
-        if (!(flags & QNetworkInterface::IsUp) || (flags & QNetworkInterface::IsLoopBack))
+    // The system's own list (Qt's network library is not loaded for this).
+    ifaddrs* list = nullptr;
+    if (::getifaddrs(&list) != 0)
+        return QStringLiteral("127.0.0.1");
+    QString found;
+    for (const ifaddrs* entry = list; entry && found.isEmpty(); entry = entry->ifa_next) {
+        if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_INET)
             continue;
-        for (const QNetworkAddressEntry& entry : iface.addressEntries()) {
-            if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol)
-                return entry.ip().toString();
-        }
+        if (!(entry->ifa_flags & IFF_UP) || (entry->ifa_flags & IFF_LOOPBACK))
+            continue;
+        char text[INET_ADDRSTRLEN] = {};
+        const auto* address = reinterpret_cast<const sockaddr_in*>(entry->ifa_addr);
+        if (::inet_ntop(AF_INET, &address->sin_addr, text, sizeof text))
+            found = QString::fromLatin1(text);
     }
-    return QStringLiteral("127.0.0.1");
+    ::freeifaddrs(list);
+    return found.isEmpty() ? QStringLiteral("127.0.0.1") : found;
 }
 
 void CreateInternetShortcut(const QString& file, const QString& url)

@@ -14,8 +14,7 @@
 #include <functional>
 #include <memory>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 class QLockFile;
 
 namespace tavo {
@@ -69,13 +68,15 @@ public:
     void Release();
 
 private:
+    void listen();
     void onNewConnection();
 
     QString m_folder;
     QString m_user;
     QString m_program = QStringLiteral("tavo");
     std::unique_ptr<QLockFile> m_lock;
-    QLocalServer* m_server = nullptr;
+    int m_listenFd = -1;
+    QSocketNotifier* m_listener = nullptr;
 };
 
 } // namespace tavo
