@@ -5,6 +5,8 @@
 #include "database/streamtests.h"
 #include "foundation/datasetexport.h"
 #include "foundation/datasetexport_ui.h"
+#include "foundation/datasetroutines.h"
+#include "foundation/formatsettings.h"
 #include "foundation/dbgrid_ui.h"
 #include "foundation/files.h"
 #include "foundation/pathtemplates.h"
@@ -40,6 +42,11 @@ TGridCommands::TGridCommands(TDBGrid* grid, QWidget* window) : QObject(window), 
            QStringLiteral("Plak Clipboard in kolom"), &TGridCommands::ActionPasteClipboardToGrid1Execute);
     action(m_gridActions, "ActionDBGridSelectedSum", QStringLiteral("Som"), QStringLiteral("Optelllen van GridSelectie"),
            &TGridCommands::ActionDBGridSelectedSumExecute);
+    action(m_gridActions, "ActionSumColumn", QStringLiteral("Kolom optellen"),
+           QStringLiteral("Huidige kolom optellen|Optellen werkt alleen bij optelbare velden"),
+           &TGridCommands::ActionSumColumnExecute);
+    action(m_gridActions, "ActionColumnFit", QStringLiteral("Kolom passend maken"),
+           QStringLiteral("Kolom passend maken|Maakt kolombreedte passend"), &TGridCommands::ActionColumnFitExecute);
     action(m_gridActions, "ActionExportCSV", QStringLiteral("Export CSV"), QStringLiteral("Exporteer Selectie naar CSV"),
            &TGridCommands::ActionExportCSVExecute);
     action(m_gridActions, "ActionDBgridSelectedToCsv", QStringLiteral("Kopieer tabel naar clipboard (csv)"),
@@ -193,6 +200,43 @@ void TGridCommands::ActionPasteClipboardToGrid1Execute()
     while (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     PasteLines(lines);
+}
+
+void TGridCommands::ActionSumColumnExecute()
+{
+    Dataset* ds = dataset();
+    const Field* field = ds ? m_grid->ColumnField(m_grid->SelectedIndex()) : nullptr;
+    if (!field)
+        return;
+    // Only number columns add up; a text that merely looks like a number
+    // is no amount.
+    bool ok = false;
+    double sum = 0;
+    switch (field->DataType()) {
+    case FieldType::Smallint:
+    case FieldType::Integer:
+    case FieldType::AutoInc:
+    case FieldType::Largeint:
+    case FieldType::Float:
+    case FieldType::BCD:
+        sum = DatasetFieldSum(*ds, field->FieldName());
+        ok = true;
+        break;
+    default:
+        break;
+    }
+    if (!ok) {
+        userinfo(field->DisplayLabel() + QStringLiteral("kon niet opgeteld worden"));
+        return;
+    }
+    userinfo(QStringLiteral("Som:") + FormatFloat(QStringLiteral("€ #,##0.00"), sum));
+}
+
+void TGridCommands::ActionColumnFitExecute()
+{
+    const int column = m_grid ? m_grid->SelectedIndex() : -1;
+    if (column >= 0)
+        m_grid->resizeColumnToContents(column);
 }
 
 void TGridCommands::ActionDBGridSelectedSumExecute()

@@ -71,6 +71,11 @@ public:
     int PasteLines(const QStringList& lines);
     void ActionPasteClipboardToGrid1Execute();
     void ActionDBGridSelectedSumExecute();
+    // "Kolom optellen": the sum of the current column over every row, as an
+    // amount in the status line; a column that is no number is reported.
+    void ActionSumColumnExecute();
+    // "Kolom passend maken": the current column as wide as its contents.
+    void ActionColumnFitExecute();
 
     // ---- exports ----
     // The selected rows (with a title line, ";" and quoted texts) into

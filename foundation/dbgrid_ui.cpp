@@ -566,6 +566,7 @@ void TDBGrid::toggleRow(int row, bool on)
 void TDBGrid::mousePressEvent(QMouseEvent* event)
 {
     const QModelIndex hit = indexAt(event->position().toPoint());
+    m_clearOnRelease = false;
     QTableView::mousePressEvent(event);
     if (!hit.isValid() || event->button() != Qt::LeftButton || !m_dataset)
         return;
@@ -588,8 +589,20 @@ void TDBGrid::mousePressEvent(QMouseEvent* event)
         }
         datasetMoved(m_dataset->CurrentIndex());
     } else {
-        ClearSelectedRows();
+        if (CurrentRowSelected() && SelectedCount() > 1)
+            m_clearOnRelease = true;
+        else
+            ClearSelectedRows();
         m_anchorRow = row;
+    }
+}
+
+void TDBGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTableView::mouseReleaseEvent(event);
+    if (m_clearOnRelease) {
+        m_clearOnRelease = false;
+        ClearSelectedRows();
     }
 }
 

@@ -137,6 +137,7 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
@@ -155,6 +156,9 @@ private:
     QList<QByteArray> m_selected;
     QSet<int> m_selectedViewRows;
     int m_anchorRow = -1;
+    // A plain press on a row of a multi-selection clears the others only on
+    // release, so the selection can still be dragged away.
+    bool m_clearOnRelease = false;
     bool m_syncing = false;
 };
 

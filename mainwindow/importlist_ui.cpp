@@ -84,15 +84,26 @@ public:
     TImportDropList(TImportList& owner, QWidget* parent) : QTreeWidget(parent), m_owner(owner)
     {
         setAcceptDrops(true);
-        setDragDropMode(QAbstractItemView::DropOnly);
+        // Its files can also be dragged onto the grid, to be filed there.
+        setDragDropMode(QAbstractItemView::DragDrop);
     }
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override
     {
-        if (event->mimeData()->hasUrls())
+        if (event->mimeData()->hasUrls() && event->source() != this)
             event->acceptProposedAction();
     }
+    QMimeData* mimeData(const QList<QTreeWidgetItem*>& items) const override
+    {
+        auto* data = QTreeWidget::mimeData(items);
+        QList<QUrl> urls;
+        for (const QTreeWidgetItem* item : items)
+            urls << QUrl::fromLocalFile(item->data(0, kRoleFile).toString());
+        data->setUrls(urls);
+        return data;
+    }
+    Qt::DropActions supportedDragActions() const override { return Qt::CopyAction; }
     void dragMoveEvent(QDragMoveEvent* event) override
     {
         if (!event->mimeData()->hasUrls())
