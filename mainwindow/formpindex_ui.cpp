@@ -1,5 +1,6 @@
 #include "mainwindow/formpindex_ui.h"
 #include "mainwindow/textsearchbar_ui.h"
+#include "mainwindow/griddragdrop_ui.h"
 #include "mainwindow/browserpage_ui.h"
 #include "mainwindow/portalmenu_ui.h"
 #include "mainwindow/htmltools_ui.h"
@@ -672,6 +673,21 @@ void TFormPIndex::createImportList()
     m_importList = new TImportList(std::move(services), *m_documentNames, *RecordPanel, *m_documentList, PanelDragDrop);
     m_importList->ListViewDrop()->setMaximumHeight(120);
     m_importList->SetFolderBox(ComboBoxDirs);
+    TGridDragDropServices dragDrop;
+    dragDrop.Stream = [this] { return m_panels.StreamLabel(); };
+    dragDrop.Userinfo = [this](const QString& text) { m_status.Userinfo(text); };
+    dragDrop.SelectedFiles = [this] { return GetDBGridSelectedfiles(); };
+    dragDrop.ImportDropped = [this](const QString& dropTargetText) {
+        // The new record takes the values of the record it was dropped on,
+        // this once.
+        if (m_callbacks)
+            m_callbacks->DropTargetText = dropTargetText;
+        m_importList->ImportButton()->setText(QStringLiteral("Import"));
+        m_importList->CopyIngekomen();
+        if (m_callbacks)
+            m_callbacks->DropTargetText.clear();
+    };
+    m_gridDragDrop = new TGridDragDrop(GridPage->DBGrid1, std::move(dragDrop), this);
     m_documentList->Forward = [this](const QStringList& files) { m_importList->ActionDocumentFwdExecute(files); };
     m_documentList->CopiedForImport = [this](const QString& file) { m_importList->ListViewDropAdd1File(file); };
     // The import menu's entries that hand over to other parts of the window.
@@ -1942,6 +1958,25 @@ QMainWindow* CreateFormPIndex(TTavoStartup& startup)
     };
     form->FormCreate();
     return form;
+}
+
+QStringList TFormPIndex::GetDBGridSelectedfiles()
+{
+    QStringList files;
+    Dataset* ds = m_datamodule ? &m_datamodule->QueryTavo : nullptr;
+    TDBGrid* grid = GridPage->DBGrid1;
+    if (!ds || !ds->Active())
+        return files;
+    const QByteArray here = ds->GetBookmark();
+    ds->DisableControls();
+    for (const QByteArray& row : grid->SelectedRows())
+        if (ds->GotoBookmark(row))
+            for (const QString& file : m_recordFiles.CurrentRecordFiles())
+                files << LocalPath(file);
+    ds->GotoBookmark(here);
+    ds->EnableControls();
+    ShowTimedMessage(QStringLiteral("%1 bestanden te plakken").arg(files.size()));
+    return files;
 }
 
 } // namespace tavo

@@ -431,6 +431,9 @@ public:
     // The main grid's clicks, sort and colours (see database/maingrid_ui.h).
     class TMainGrid* MainGrid() const { return m_mainGrid; }
     TTextSearch* TextSearch() const { return m_textSearch; }
+    // The files of the grid's selected records (each record's own files).
+    QStringList GetDBGridSelectedfiles();
+    class TGridDragDrop* GridDragDrop() const { return m_gridDragDrop; }
     class TTextSearchBar* TextSearchBar() const { return m_textSearchBar; }
 
     // The layout's part of the window as the stream features and the
@@ -602,6 +605,7 @@ private:
     std::unique_ptr<TFieldSearch> m_fieldSearch;
     TTextSearch* m_textSearch = nullptr;             // owned by the window (QObject parent)
     class TTextSearchBar* m_textSearchBar = nullptr; // owned by the window (QObject parent)
+    class TGridDragDrop* m_gridDragDrop = nullptr;   // owned by the window (QObject parent)
     class TMainGrid* m_mainGrid = nullptr;           // owned by the window (QObject parent)
     class TFieldChanges* m_fieldChanges = nullptr;   // owned by the window (QObject parent)
     class TGridCommands* m_gridCommands = nullptr;   // owned by the window (QObject parent)

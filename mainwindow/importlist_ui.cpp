@@ -86,6 +86,7 @@ public:
         setAcceptDrops(true);
         // Its files can also be dragged onto the grid, to be filed there.
         setDragDropMode(QAbstractItemView::DragDrop);
+        setDefaultDropAction(Qt::CopyAction);
     }
 
 protected:
@@ -103,7 +104,6 @@ protected:
         data->setUrls(urls);
         return data;
     }
-    Qt::DropActions supportedDragActions() const override { return Qt::CopyAction; }
     void dragMoveEvent(QDragMoveEvent* event) override
     {
         if (!event->mimeData()->hasUrls())

@@ -97,6 +97,24 @@ protected:
     std::unique_ptr<TDBGrid> grid;
 };
 
+// A press on a row of the selection keeps the selection until the button
+// goes up, so it can be dragged away; the release without a drag clears it.
+TEST_F(DBGridTest, APressOnTheSelectionKeepsItUntilTheRelease)
+{
+    click(0, Qt::ControlModifier);
+    click(2, Qt::ControlModifier);
+    ASSERT_EQ(grid->SelectedCount(), 2);
+    const QPointF at = grid->visualRect(grid->model()->index(2, 0)).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, grid->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &press);
+    EXPECT_EQ(grid->SelectedCount(), 2);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, grid->viewport()->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &release);
+    EXPECT_EQ(grid->SelectedCount(), 0);
+}
+
 TEST_F(DBGridTest, SelectionKeepsThePickOrderAndFollowsSorting)
 {
     click(2); // a plain click selects nothing
