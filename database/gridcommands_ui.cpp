@@ -235,8 +235,11 @@ void TGridCommands::ActionSumColumnExecute()
 void TGridCommands::ActionColumnFitExecute()
 {
     const int column = m_grid ? m_grid->SelectedIndex() : -1;
-    if (column >= 0)
-        m_grid->resizeColumnToContents(column);
+    if (column < 0)
+        return;
+    m_grid->resizeColumnToContents(column);
+    const Field* field = m_grid->ColumnField(column);
+    userinfo(QStringLiteral("Kolombreedte passend gemaakt: ") + (field ? field->DisplayLabel() : QString()));
 }
 
 void TGridCommands::ActionDBGridSelectedSumExecute()

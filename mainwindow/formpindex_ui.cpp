@@ -1960,23 +1960,4 @@ QMainWindow* CreateFormPIndex(TTavoStartup& startup)
     return form;
 }
 
-QStringList TFormPIndex::GetDBGridSelectedfiles()
-{
-    QStringList files;
-    Dataset* ds = m_datamodule ? &m_datamodule->QueryTavo : nullptr;
-    TDBGrid* grid = GridPage->DBGrid1;
-    if (!ds || !ds->Active())
-        return files;
-    const QByteArray here = ds->GetBookmark();
-    ds->DisableControls();
-    for (const QByteArray& row : grid->SelectedRows())
-        if (ds->GotoBookmark(row))
-            for (const QString& file : m_recordFiles.CurrentRecordFiles())
-                files << LocalPath(file);
-    ds->GotoBookmark(here);
-    ds->EnableControls();
-    ShowTimedMessage(QStringLiteral("%1 bestanden te plakken").arg(files.size()));
-    return files;
-}
-
 } // namespace tavo

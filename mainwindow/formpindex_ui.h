@@ -431,8 +431,6 @@ public:
     // The main grid's clicks, sort and colours (see database/maingrid_ui.h).
     class TMainGrid* MainGrid() const { return m_mainGrid; }
     TTextSearch* TextSearch() const { return m_textSearch; }
-    // The files of the grid's selected records (each record's own files).
-    QStringList GetDBGridSelectedfiles();
     class TGridDragDrop* GridDragDrop() const { return m_gridDragDrop; }
     class TTextSearchBar* TextSearchBar() const { return m_textSearchBar; }
 

@@ -3,6 +3,7 @@
 #include "foundation/datasetroutines.h"
 #include "foundation/dbgrid_ui.h"
 #include "platform/dataset.h"
+#include "platform/localpath.h"
 #include "settings/programlog.h"
 #include "settings/streamnames.h"
 
@@ -38,7 +39,7 @@ QMimeData* TGridDragDrop::DragData() const
         return nullptr;
     QList<QUrl> urls;
     for (const QString& file : files)
-        urls << QUrl::fromLocalFile(file);
+        urls << QUrl::fromLocalFile(LocalPath(file));
     auto* data = new QMimeData;
     data->setUrls(urls);
     return data;

@@ -205,13 +205,6 @@ bool TRecordFileList::currentRecordFiles(bool mustFindFiles, QStringList& files)
     return true;
 }
 
-QStringList TRecordFileList::CurrentRecordFiles()
-{
-    QStringList files;
-    currentRecordFiles(true, files);
-    return files;
-}
-
 void TRecordFileList::ListViewOpenReset()
 {
     if (m_list)

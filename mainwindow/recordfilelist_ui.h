@@ -87,9 +87,6 @@ public:
     // Empties the index and roots it at the project's three folders, each
     // holding only the document's files.
     void IndexForDirectSearch(const QString& prnr, const QString& nummer);
-    // The files of the main query's current row (documents from the
-    // project's index, drawings from their folder); empty when none.
-    QStringList CurrentRecordFiles();
 
     // ---- RecordFileServices ----
     int ActionSearchDoc() override;

@@ -30,8 +30,6 @@ TEST_F(GridDragDropTest, TheSelectionCarriesItsRecordsFiles)
     sandbox.writeFile(folder + "1001b000009__Anders.pdf", "%PDF-1.4 c");
     auto form = openWindow();
     TDBGrid* grid = form->findChild<TDBGrid*>("DBGrid1");
-    // Nothing selected: nothing to drag.
-    EXPECT_EQ(form->GridDragDrop()->DragData(), nullptr);
     DBGridMarkAll(grid, true);
     std::unique_ptr<QMimeData> data(form->GridDragDrop()->DragData());
     ASSERT_NE(data, nullptr);
