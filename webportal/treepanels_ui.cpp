@@ -667,7 +667,7 @@ void TTreePanels::buildWebIndexCommands(Side& s)
                [this] { LinksRelativeOrAbsolute(PortalTree::WebIndex, false); });
     addCommand(s, QStringLiteral("ActionWebmenuWizzard"), QStringLiteral("Wizzard Webmenu"),
                QStringLiteral("Webmenu maken uit de thema's van het project"), {},
-               [this] { ActionWebmenuWizzardExecute(); });
+               [this] { VTNavWebmenuwizzard(); });
     addCommand(s, QStringLiteral("ActionAutoWebmenu"), QStringLiteral("Auto Webmenu"),
                QStringLiteral("Genereer Webmenu op basis van gebruikte thema's|Op basis van gebruikte thema's de "
                               "portaalindex maken"),
@@ -2003,7 +2003,7 @@ void TTreePanels::ActionVTColumnsOffExecute()
 
 // ---- wizards ----
 
-void TTreePanels::ActionWebmenuWizzardExecute()
+void TTreePanels::VTNavWebmenuwizzard()
 {
     if (!CheckVTnavSavedAct()) {
         ShowTimedMessage(QStringLiteral("Genereren van deze index kan pas nadat de huidig leeg is of opgeslagen"));

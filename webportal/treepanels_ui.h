@@ -170,7 +170,11 @@ public:
     void VTDBGridInsertSelected(bool childMode);
 
     // ---- wizards, imports and exports ----
-    void ActionWebmenuWizzardExecute();
+    // "Wizzard Webmenu": the web index rebuilt as the standard menu with the
+    // project's themes, after the save question; VTnavWizzard is how the
+    // portal's page builders ask for it.
+    void VTNavWebmenuwizzard();
+    void VTnavWizzard() { VTNavWebmenuwizzard(); }
     void ActionVTnewsWizardExecute();
     // Reads a local feed file under the focused collection item.
     bool Xml2VTnews(const QString& file);

@@ -8,6 +8,7 @@
 #include "database/datamoduletavo.h"
 #include "database/schema.h"
 #include "communication/formqr_ui.h"
+#include "ftppublisher/formtavoftp_ui.h"
 #include "database/streams.h"
 #include "foundation/files.h"
 #include "foundation/stringgrid.h"
@@ -510,13 +511,13 @@ TEST_F(LinkTreesTest, WizardAndPdfJoinFromTheWindow)
     focus(PortalTree::WebIndex, "Home");
     panels().SetChanged(PortalTree::WebIndex);
     ui.AnswerMessage(mrCancel);
-    panels().ActionWebmenuWizzardExecute();
+    panels().VTNavWebmenuwizzard();
     EXPECT_TRUE(ui.MessageTexts().join('|').contains("Genereren van deze index kan pas nadat"));
     EXPECT_EQ(webIndex().firstNode()->firstChild()->data.fields[kFieldTitle], "Home");
 
     ui.Clear();
     ui.AnswerMessage(mrNo);
-    panels().ActionWebmenuWizzardExecute();
+    panels().VTNavWebmenuwizzard();
     QStringList t = titles(webIndex());
     EXPECT_EQ(t.first(), kProject1);
     EXPECT_TRUE(t.contains("-Ingekomen"));
@@ -801,7 +802,7 @@ TEST_F(LinkTreesTest, WizardThemesOfDrawingsCarryTheirSubject)
         return stream == "Tekeningen" ? QStringList{"ab", "XY"} : list;
     };
     ui.AnswerMessage(mrNo);
-    panels().ActionWebmenuWizzardExecute();
+    panels().VTNavWebmenuwizzard();
     const QStringList t = titles(webIndex());
     const int drawings = t.indexOf("-Tekeningen");
     ASSERT_GE(drawings, 0) << t.join(',').toStdString();
@@ -907,4 +908,26 @@ TEST_F(LinkTreesTest, TabIndentedTextUnderTheFocusedItem)
     // Opened as a tree file, the text replaces the collection.
     EXPECT_TRUE(panels().Collection().Open(sandbox.root() + "/menu.txt"));
     EXPECT_EQ(titles(collection()), (QStringList{"Ingekomen", "-Vergunning"}));
+}
+
+// "Ook publiceren ?" answered OK: the feed goes onto the publisher's upload
+// list under its bare name; No leaves the list alone.
+TEST_F(LinkTreesTest, RssFeedPublishedWhenAsked)
+{
+    auto* ftp = new TFormTavoFTP;
+    form = FormPIndexTest::openWindow([ftp](const QString& c) -> QWidget* { return c == "TFormTavoFTP" ? ftp : nullptr; });
+    navBar()->setCurrentIndex(TTreePanels::kCollectionPanel);
+    focus(PortalTree::Collection, kProject1);
+    ftp->list.UploadlistClear();
+    ui.AnswerSaveFile(sandbox.root() + "/nieuws.xml");
+    ui.AnswerMessage(mrNo);
+    panels().ActionVTnewsExportRssExecute();
+    EXPECT_EQ(ftp->list.Count(), 0);
+    ui.AnswerSaveFile(sandbox.root() + "/nieuws.xml");
+    ui.AnswerMessage(mrOk);
+    panels().ActionVTnewsExportRssExecute();
+    ASSERT_EQ(ftp->list.Count(), 1);
+    EXPECT_EQ(ftp->list.view.rows.first().target, "nieuws.xml");
+    form.reset();
+    delete ftp;
 }
