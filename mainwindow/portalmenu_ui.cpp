@@ -174,6 +174,16 @@ TPortalPublishing* InstallPortalMenu(TFormPIndex& form)
         if (auto* imports = form.findChild<TImportList*>())
             imports->ListViewDropAdd1File(file);
     };
+    services.selectFavorite = [&form](const QString& firstWord) {
+        auto* box = form.findChild<QComboBox*>(QStringLiteral("ComboBoxWBFavorites"));
+        if (!box)
+            return;
+        for (int i = 0; i < box->count(); ++i)
+            if (box->itemText(i).section(u' ', 0, 0).compare(firstWord, Qt::CaseInsensitive) == 0) {
+                box->setCurrentIndex(i);
+                return;
+            }
+    };
     services.selectedImportFile = [&form] {
         auto* imports = form.findChild<TImportList*>();
         const QStringList files = imports ? imports->SelectedFiles() : QStringList();

@@ -172,4 +172,24 @@ QStringList ProjectLogoLinkPage(const QString& prnr, const QString& description,
     return page;
 }
 
+QStringList MyProjectsWebPage(const QStringList& entries, const QString& styleSheet)
+{
+    QStringList page;
+    HtmlMyProjectsPage(styleSheet, entries, QString(), page);
+    // Before the page end: the list of the projects.
+    QStringList list;
+    list << QStringLiteral("<ul class=\"myprojects\">");
+    for (const QString& entry : entries) {
+        const QString prnr = HtmlEscape(FirstWord(entry.trimmed()).toLower());
+        const QString shown = HtmlEscape(entry.trimmed());
+        list << QStringLiteral("<li><a href=\"%1.html\"><img src=\"%1.jpg\" alt=\"%2\" title=\"%2\"> %2</a></li>")
+                    .arg(prnr, shown);
+    }
+    list << QStringLiteral("</ul>");
+    const qsizetype end = page.lastIndexOf(QStringLiteral("</body>"));
+    for (qsizetype i = 0; i < list.size(); ++i)
+        page.insert(end < 0 ? page.size() : end + i, list[i]);
+    return page;
+}
+
 } // namespace tavo

@@ -62,4 +62,9 @@ QString OverviewOwnerName(const QString& email, const QString& userName);
 QStringList ProjectLogoLinkPage(const QString& prnr, const QString& description, const QString& siteUrl,
                                 const QString& styleSheet);
 
+// The user's published overview ("Mijn projecten"): per project its logo
+// and text linking to its logo page, all beside each other in one server
+// folder ("<prnr>.jpg", "<prnr>.html").
+QStringList MyProjectsWebPage(const QStringList& entries, const QString& styleSheet);
+
 } // namespace tavo

@@ -792,7 +792,10 @@ bool TPortalPublishing::ProjectsWwwMake()
     if (MessageDlg(QStringLiteral("\"Mijn Webprojecten\" index[%1] wordt gepubliceerd").arg(entries.size()),
                    MsgDlgType::mtConfirmation, mbOKCancel) != mrOk)
         return false;
-    return MyProjectsWeb() > 0;
+    const int queued = MyProjectsWeb();
+    if (m_services.selectFavorite)
+        m_services.selectFavorite(QStringLiteral("Mijn"));
+    return queued > 0;
 }
 
 int TPortalPublishing::MyProjectsWeb()
@@ -829,8 +832,7 @@ int TPortalPublishing::MyProjectsWeb()
                                                       PortalStyleSheets().BaseCss)))
             list->UploadlistAdd(page, prnr + QStringLiteral(".html"));
     }
-    QStringList overview;
-    HtmlMyProjectsPage(QStringLiteral("/css/tavomyprojects.css"), entries, QString(), overview);
+    const QStringList overview = MyProjectsWebPage(entries, QStringLiteral("/css/tavomyprojects.css"));
     const QString file = JoinPath(GetTempHtmlRoot(), owner + QStringLiteral(".html"));
     if (SaveLinesToFile(file, overview))
         list->UploadlistAdd(file, owner + QStringLiteral(".html"));

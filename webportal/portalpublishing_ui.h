@@ -74,6 +74,8 @@ struct TPortalPublishingServices
     std::function<QString(const QString& name)> publDocFilename;
     // Adds a file to the import list of the window.
     std::function<void(const QString& file)> addToImportList;
+    // Selects the browser favourite whose first word is the given one.
+    std::function<void(const QString& firstWord)> selectFavorite;
     // The first selected file of the import list ("" for none).
     std::function<QString()> selectedImportFile;
     // Puts the text into the search box, which runs the search.

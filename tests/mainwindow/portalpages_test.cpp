@@ -477,6 +477,7 @@ TEST_F(PortalPagesTest, WebAccessOfTheContactsAndTheWebIndex)
     QObject::connect(timer, &QTimer::timeout, [timer] {
         if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
             timer->stop();
+            tavotest::saveScreenshot(*dialog, "webkeys-dialog");
             dialog->accept();
         }
     });

@@ -307,6 +307,15 @@ TEST(ProjectOverview, OwnerNameIsTheMailboxOrTheUser)
     EXPECT_TRUE(text.contains("<H2>1001 School &lt;b&gt;</H2>"));
     EXPECT_TRUE(text.contains("<a href=\"https://www.portal.example/1001\" target=\"_blank\"><img src=\"1001.jpg\""));
     EXPECT_TRUE(tavotest::parseHtml(page).errors.isEmpty());
+
+    // The published overview lists each project with its logo page.
+    const QStringList mine = MyProjectsWebPage({"1001 School <b>", "1002A Brug"}, "/css/tavomyprojects.css");
+    const QString all = mine.join('\n');
+    EXPECT_TRUE(all.contains("<li><a href=\"1001.html\"><img src=\"1001.jpg\" alt=\"1001 School &lt;b&gt;\""));
+    EXPECT_TRUE(all.contains("<a href=\"1002a.html\">"));
+    const tavotest::Parsed parsed = tavotest::parseHtml(mine);
+    EXPECT_TRUE(parsed.errors.isEmpty()) << parsed.errors.join('\n').toStdString();
+    EXPECT_FALSE(parsed.tags.contains("b"));
 }
 
 class ProjectLogoCopyTest : public tavotest::SandboxTest
