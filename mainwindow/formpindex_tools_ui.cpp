@@ -22,6 +22,7 @@
 #include "settings/globals.h"
 #include "settings/pathgetters.h"
 #include "settings/webtemplates.h"
+#include "webportal/htmlexports.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -29,6 +30,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
@@ -77,6 +79,10 @@ void TFormPIndex::createToolCommands()
     connect(refresh, &QAction::triggered, this, [this] { ActionRefreshDBGridExecute(); });
 
     connect(ActionMyDropBox, &QAction::triggered, this, [this] { ActionMyDropBoxExecute(); });
+    QAction* pictures = m_menuView->addAction(QStringLiteral("Afbeeldingen"));
+    pictures->setObjectName(QStringLiteral("ActionImageBrowse"));
+    pictures->setToolTip(QStringLiteral("De afbeeldingen van de gekozen map als galerij"));
+    connect(pictures, &QAction::triggered, this, [this] { m_panels.ActionImageBrowseExecute(); });
 
     // The expert menu's test commands.
     QAction* timerlog = MenuExtraExpert->addAction(QStringLiteral("Timerlog"));
@@ -108,6 +114,32 @@ void TFormPIndex::createToolCommands()
     QAction* deleteFiles = MenuExtraExpert->addAction(QStringLiteral("TestDeleteFiles"));
     deleteFiles->setObjectName(QStringLiteral("TestDeleteFiles"));
     connect(deleteFiles, &QAction::triggered, this, [this] { TestDeleteFilesClick(); });
+}
+
+void TFormPIndex::ListViewPicturesShow(const QString& folder)
+{
+    static const QString kKinds = QStringLiteral(".bmp,.png,.gif,.jpg,.jpeg,.tif,.eps,.mp4,");
+    QFileInfoList pictures;
+    const QDir dir(LocalPath(folder));
+    for (const QFileInfo& info : dir.entryInfoList(QDir::Files, QDir::NoSort)) {
+        const QString ext = u'.' + info.suffix().toLower() + u',';
+        if (!info.suffix().isEmpty() && kKinds.contains(ext))
+            pictures << info;
+    }
+    m_status.Userinfo(QStringLiteral("%1 Afbeeldingen worden verwerkt").arg(pictures.size()));
+    std::stable_sort(pictures.begin(), pictures.end(),
+                     [](const QFileInfo& a, const QFileInfo& b) { return a.lastModified() < b.lastModified(); });
+    m_status.Userinfo(QStringLiteral("gesorteerd op datumtijd (%1)").arg(QStringLiteral("up")));
+    QStringList files;
+    for (const QFileInfo& info : pictures)
+        files << info.absoluteFilePath();
+    QString templateText;
+    QFile in(LocalPath(GetRootTemplatesWww() + QStringLiteral("#TAVOmediagallery.html")));
+    if (in.open(QIODevice::ReadOnly))
+        templateText = QString::fromUtf8(in.readAll());
+    const QString page = MediaGalleryFromList(files, templateText);
+    Memo1->setPlainText(page);
+    m_browser.BrowseMemoAsLocalPage(page.split(u'\n'));
 }
 
 void TFormPIndex::ActionRefreshDBGridExecute()

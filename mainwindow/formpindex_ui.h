@@ -483,6 +483,9 @@ private:
     // selected), each with its record's correspondent.
     QList<QPair<QString, QString>> selectedRowFiles();
     QStringList GetDBGridSelectedfiles();
+    // The pictures (and films) of a folder, oldest first, as a gallery page
+    // in the browser; the page also in Memo1.
+    void ListViewPicturesShow(const QString& folder);
     // "Hulp op afstand", "Forum", "Video demo's", "Update Grid" (F5), DropBox.
     void createToolCommands();
     void ActionRefreshDBGridExecute();

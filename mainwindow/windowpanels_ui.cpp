@@ -240,8 +240,16 @@ void TWindowPanels::ShellFolderUp()
     if (!shown.isEmpty() && dir.cdUp())
         m_w.FolderPanel->SelectFolder(dir.absolutePath());
 }
-void TWindowPanels::ListViewPicturesShow(const QString&) {}
-void TWindowPanels::ActionImageBrowseExecute() {}
+void TWindowPanels::ListViewPicturesShow(const QString& folder)
+{
+    m_w.ListViewPicturesShow(folder);
+}
+
+void TWindowPanels::ActionImageBrowseExecute()
+{
+    if (m_w.FolderPanel)
+        m_w.ListViewPicturesShow(m_w.FolderPanel->SelectedFolder());
+}
 
 // ---- the project services ----
 

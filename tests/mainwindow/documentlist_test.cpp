@@ -822,7 +822,7 @@ TEST_F(DocumentListWindowTest, TheImportListSortsEmptiesAndFillsFromItsSources)
     for (const QStringList& expected : {QStringList{"a", "C", "b"}, QStringList{"b", "C", "a"}, QStringList{"a", "C", "b"}}) {
         emit drop->header()->sectionClicked(1);
         EXPECT_EQ(order(), expected);
-        EXPECT_EQ(form->StatusText(), "gesorteerd op datumtijd (up)");
+        EXPECT_TRUE(form->StatusText().startsWith("Browse: file://")) << form->StatusText().toStdString();
     }
     list->ListViewDropColumnClick(0, 50);
     EXPECT_EQ(order(), (QStringList{"a", "b", "C"}));
@@ -1013,6 +1013,18 @@ TEST_F(DocumentListWindowTest, ExpertToolsFillPeriodsOnceAndAskBeforeDeleting)
         EXPECT_FALSE(form->findChild<QAction*>(name)->isEnabled()) << name;
     form->findChild<QAction*>("ActionMyDropBox")->trigger();
     EXPECT_EQ(form->StatusText(), "No Dropbox found");
+
+    // A folder's pictures as a gallery, oldest first; other files left out.
+    sandbox.writeFile("Tavodrive/Templates/www/#TAVOmediagallery.html", "<title>#TITLETEXT#</title>#HTMLIMAGELIST#");
+    write("Foto/nieuw.JPG", 5);
+    write("Foto/oud.png", 50);
+    write("Foto/notitie.txt", 1);
+    form->Panels().ListViewPicturesShow(sandbox.tavodrive() + "/Foto");
+    const QString gallery = form->findChild<QPlainTextEdit*>("Memo1")->toPlainText();
+    EXPECT_TRUE(gallery.contains("(2 items)")) << gallery.toStdString();
+    EXPECT_LT(gallery.indexOf("oud.png"), gallery.indexOf("nieuw.JPG"));
+    EXPECT_FALSE(gallery.contains("notitie"));
+    EXPECT_TRUE(form->StatusText().startsWith("Browse: file://")) << form->StatusText().toStdString();
     if (const QString folder = qEnvironmentVariable("TAVO_SCREENSHOT_DIR"); !folder.isEmpty()) {
         form->findChild<QAction*>("ActionExpert")->trigger();
         auto* pages = form->findChild<QTabWidget*>("PageControlMain");
