@@ -3,7 +3,9 @@
 
 #include "mainwindow/formpindex_ui.h"
 
+#include "communication/formqr_ui.h"
 #include "database/datamoduletavo.h"
+#include "database/documentnumbers.h"
 #include "database/gridpage_ui.h"
 #include "foundation/dbgrid_ui.h"
 #include "foundation/files.h"
@@ -79,6 +81,10 @@ void TFormPIndex::createToolCommands()
     connect(refresh, &QAction::triggered, this, [this] { ActionRefreshDBGridExecute(); });
 
     connect(ActionMyDropBox, &QAction::triggered, this, [this] { ActionMyDropBoxExecute(); });
+    QAction* qrdoc = m_documentList->PopupMenuDocs()->addAction(QStringLiteral("QRcode"));
+    qrdoc->setObjectName(QStringLiteral("ActionQRdoc"));
+    qrdoc->setToolTip(QStringLiteral("QR-code met de weblink van dit document"));
+    connect(qrdoc, &QAction::triggered, this, [this] { ActionQRdocExecute(); });
     QAction* pictures = m_menuView->addAction(QStringLiteral("Afbeeldingen"));
     pictures->setObjectName(QStringLiteral("ActionImageBrowse"));
     pictures->setToolTip(QStringLiteral("De afbeeldingen van de gekozen map als galerij"));
@@ -140,6 +146,30 @@ void TFormPIndex::ListViewPicturesShow(const QString& folder)
     const QString page = MediaGalleryFromList(files, templateText);
     Memo1->setPlainText(page);
     m_browser.BrowseMemoAsLocalPage(page.split(u'\n'));
+}
+
+void TFormPIndex::ActionQRdocExecute()
+{
+    const QString file = m_documentList->CurrentFile();
+    if (file.isEmpty()) {
+        ShowTimedMessage(QStringLiteral("Selecteer eerst een bestand svp"));
+        return;
+    }
+    if (!m_datamodule || !m_datamodule->QueryTavo.Active() || m_datamodule->QueryTavo.IsEmpty())
+        return;
+    Dataset& ds = m_datamodule->QueryTavo;
+    if (ds.FieldText(QStringLiteral("docid")).isEmpty())
+        return;
+    auto* qr = qobject_cast<TFormQR*>(AuxiliaryFormLocator ? AuxiliaryFormLocator(QStringLiteral("TFormQR")) : nullptr);
+    const QString link = CurrentWebDocLink(file, ds);
+    m_status.Userinfo(QStringLiteral("QRcode link to:") + link);
+    if (!qr)
+        return;
+    const bool drawings = m_panels.StreamLabel() == QLatin1String("Tekeningen");
+    qr->setWindowTitle(drawings ? ds.FieldText(QStringLiteral("tnr")) + u'-' + ds.FieldText(QStringLiteral("onderw"))
+                                : GetCurrentPrnr() + u'-' + ds.FieldText(QStringLiteral("betr")));
+    qr->PrepareForUrl(link);
+    qr->show();
 }
 
 void TFormPIndex::ActionRefreshDBGridExecute()

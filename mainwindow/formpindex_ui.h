@@ -489,6 +489,8 @@ private:
     // "Hulp op afstand", "Forum", "Video demo's", "Update Grid" (F5), DropBox.
     void createToolCommands();
     void ActionRefreshDBGridExecute();
+    // "QRcode" of the record's file list: the document's web link as a code.
+    void ActionQRdocExecute();
     void ActionMyDropBoxExecute();
     // The test tools row of the expert page and the expert menu's tests.
     QWidget* buildTestTools(QWidget* page);

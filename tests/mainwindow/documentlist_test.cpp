@@ -5,6 +5,7 @@
 // opening with the desktop's program and deleting to the trash.
 
 #include "communication/auxdialogs_ui.h"
+#include "communication/formqr_ui.h"
 #include "mainwindow/doclist.h"
 #include "mainwindow/documentlist_ui.h"
 #include "mainwindow/formpindex_ui.h"
@@ -921,6 +922,7 @@ TEST_F(DocumentListWindowTest, ExportFilesTakesTheTickedFilesAndTheSelectionGoes
 {
     write("Ingekomen/" + kProject + "/1001b000001__aanvraag.docx", 5);
     write("Publ/" + kProject + "/1001b000001__aanvraag.PDF", 4);
+    exec("UPDATE i_nrs SET docid = '{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}'");
     TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
     TFormPIndex* form = tavotest::startProgram(startup);
     ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
@@ -958,6 +960,18 @@ TEST_F(DocumentListWindowTest, ExportFilesTakesTheTickedFilesAndTheSelectionGoes
         EXPECT_EQ(item->checkState() == Qt::Checked, item->text().endsWith(".PDF")) << item->text().toStdString();
     }
     print->close();
+
+    // The QR code of a document carries its web link.
+    form->findChild<QAction*>("ActionQRdoc")->trigger();
+    EXPECT_TRUE(form->StatusText().startsWith("QRcode link to:")) << form->StatusText().toStdString();
+    TFormQR* qr = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* q = qobject_cast<TFormQR*>(w); q && q->isVisible())
+            qr = q;
+    ASSERT_NE(qr, nullptr);
+    EXPECT_EQ(qr->windowTitle(), "1001-Vergunning");
+    EXPECT_EQ("QRcode link to:" + qr->MemoData->toPlainText(), form->StatusText());
+    qr->close();
 }
 
 // The expert page's tools: "Init Periodes" fills each period once however
