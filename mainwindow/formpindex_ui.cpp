@@ -48,6 +48,8 @@
 #include "settings/appinfo_ui.h"
 #include "settings/clouds.h"
 #include "settings/globals.h"
+#include "settings/nameaddress.h"
+#include "settings/webtemplates.h"
 #include "settings/loadsettings.h"
 #include "settings/pagesdlg_ui.h"
 #include "settings/allsettings.h"
@@ -91,6 +93,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QProcess>
@@ -705,6 +708,19 @@ void TFormPIndex::createImportList()
             a->setToolTip(QStringLiteral("Nog niet beschikbaar in deze versie"));
         }
     };
+    forward("ActionTavoportImportPreview", QStringLiteral("Import Browserpagina"),
+            QStringLiteral("Importeer de laatste preview (uit de browsertab)"), [this] {
+                const QString target = Globals().ThisUser.tempHTML();
+                const QString url = m_browser.Url();
+                if (IsHttpUrl(url)) {
+                    QFile::remove(LocalPath(target));
+                    QDir().mkpath(QFileInfo(LocalPath(target)).absolutePath());
+                    if (!WebFileDownload(url, target))
+                        m_status.Userinfo(QStringLiteral("Download mislukt: ") + url);
+                }
+                if (LocalFileExists(target))
+                    m_importList->ListViewDropAdd1File(target);
+            });
     forward("ImportFilesIndexFolder", QStringLiteral("Via Indexmap"), QStringLiteral("Selectiemap openen via Indexmap"),
             [this] { ActionShowFoldersExecute(); });
     forward("ImportHtmToTavo", QStringLiteral("als Mht-file"), QString(),

@@ -823,7 +823,7 @@ TEST_F(DocumentListWindowTest, TheImportListSortsEmptiesAndFillsFromItsSources)
     for (const QStringList& expected : {QStringList{"a", "C", "b"}, QStringList{"b", "C", "a"}, QStringList{"a", "C", "b"}}) {
         emit drop->header()->sectionClicked(1);
         EXPECT_EQ(order(), expected);
-        EXPECT_TRUE(form->StatusText().startsWith("Browse: file://")) << form->StatusText().toStdString();
+        EXPECT_EQ(form->StatusText(), "gesorteerd op datumtijd (up)");
     }
     list->ListViewDropColumnClick(0, 50);
     EXPECT_EQ(order(), (QStringList{"a", "b", "C"}));
@@ -903,6 +903,22 @@ TEST_F(DocumentListWindowTest, TheImportListSortsEmptiesAndFillsFromItsSources)
     form->findChild<QAction*>("DocsCopyToTavoPort")->trigger();
     EXPECT_EQ(form->StatusText(), "Copied 0/1 to Tavoport");
     EXPECT_EQ(readAll(port + "/aanvraag.pdf"), "eigen");
+
+    // "Import Browserpagina": the page in the address box downloaded into
+    // the user's temporary page, which joins the list.
+    if (const QString http = qEnvironmentVariable("TAVO_TEST_HTTP_URL"); !http.isEmpty()) {
+        QFile page(qEnvironmentVariable("TAVO_TEST_HTTP_ROOT") + "/voorbeeld-import.html");
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+        page.write("<html>voorbeeld</html>");
+        page.close();
+        form->BrowserPage().UrlBox()->setEditText(http + "voorbeeld-import.html");
+        form->findChild<QAction*>("ActionTavoportImportPreview")->trigger();
+        const QString temp = Globals().ThisUser.tempHTML();
+        EXPECT_TRUE(list->Files().contains(temp)) << list->Files().join('|').toStdString() << " url "
+                                                  << form->BrowserPage().Url().toStdString() << " temp "
+                                                  << temp.toStdString();
+        EXPECT_EQ(readAll(LocalPath(temp)), "<html>voorbeeld</html>");
+    }
 
     // The archive template: refused, the failure names source and target.
     sandbox.writeFile("Tavodrive/Templates/tavo.zip", "PK");
