@@ -125,6 +125,11 @@ QVariant DBGridModel::data(const QModelIndex& idx, int role) const
         return column.PickList;
     case FieldNameRole:
         return column.FieldName;
+    case Qt::DisplayRole:
+        if (m_grid->CellText)
+            if (const QVariant own = m_grid->CellText(idx.row(), idx.column()); own.isValid())
+                return own;
+        break;
     default:
         break;
     }

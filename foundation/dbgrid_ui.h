@@ -127,6 +127,9 @@ public:
     std::function<QVariant(int row, int column)> CellBackground;
     // The same for the text colour and for a bold font (a true value).
     std::function<QVariant(int row, int column)> CellForeground;
+    // The shown text of a cell in the owner's format (an invalid value: the
+    // field's own text). Editing still starts from the field's value.
+    std::function<QVariant(int row, int column)> CellText;
     std::function<QVariant(int row, int column)> CellBold;
 
     // Whether the view row is the current record (marked in the grid).

@@ -80,6 +80,27 @@ bool isNumeric(FieldType type)
     }
 }
 
+// The display format of a field of the overview's tables: "" for none.
+QString displayFormat(const QString& fieldName)
+{
+    const QString name = fieldName.toLower();
+    if (name == QLatin1String("startdt"))
+        return QStringLiteral("yyyy-mm-dd hh:nn");
+    if (name == QLatin1String("einddt"))
+        return QStringLiteral("hh:nn");
+    static const QStringList money = {QStringLiteral("intern"), QStringLiteral("extern"), QStringLiteral("propdr"),
+                                      QStringLiteral("prbudg"), QStringLiteral("budg"),   QStringLiteral("prdecl"),
+                                      QStringLiteral("prkost"), QStringLiteral("onkost"), QStringLiteral("btw"),
+                                      QStringLiteral("kost"),   QStringLiteral("km")};
+    if (money.contains(name))
+        return QStringLiteral("#,##0.#0");
+    if (name == QLatin1String("uren") || name == QLatin1String("kosturen"))
+        return QStringLiteral("0.#0");
+    if (QStringLiteral(",budg,rest,kost,bedrag,").contains(u',' + name + u','))
+        return QStringLiteral("#,##0.00");
+    return {};
+}
+
 QString sumText(double value)
 {
     return FormatSettings().formatFloat(QStringLiteral("#,##0.##"), value);
@@ -234,6 +255,22 @@ TFormDataselect::TFormDataselect(TDataModuleUrenDAC& module, bool directorsMode,
         if (ShiftDown() && CtrlDown())
             CellFilterToggle(index.column());
     });
+    // times and amounts in the office's formats
+    m_grid->CellText = [this](int row, int column) -> QVariant {
+        Field* f = m_grid->ColumnField(column);
+        Dataset* ds = m_grid->DataSet();
+        if (!f || !ds || row < 0 || row >= ds->RecordCount())
+            return {};
+        const QString format = displayFormat(f->FieldName());
+        const QVariant value = ds->ValueAt(row, f->Index());
+        if (format.isEmpty() || value.isNull())
+            return {};
+        if (f->DataType() == FieldType::DateTime || f->DataType() == FieldType::Date)
+            return FormatSettings().formatDateTime(format, TDateTime::fromQDateTime(value.toDateTime()));
+        bool number = false;
+        const double v = value.toDouble(&number);
+        return number ? QVariant(FormatSettings().formatFloat(format, v)) : QVariant();
+    };
     // a title click sorts on that column, a second one the other way
     m_grid->horizontalHeader()->setSectionsClickable(true);
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {

@@ -257,6 +257,16 @@ TEST_F(Overview, ColumnTitlesFromTheLanguageFile)
         d.FilterGrid()->cellDoubleClicked(d.FilterGrid()->FromRow(), omschr);
         EXPECT_EQ(d.Data().RecordCount(), count("omschr = 'Gevelstudie'"));
         EXPECT_TRUE(d.FieldSearch().FieldChecked(d.Data().FieldByName("omschr")->Index()));
+        // times and amounts in the office's formats
+        ASSERT_TRUE(d.Data().Locate("omschr", "Gevelstudie"));
+        const int row = d.Data().RecNo() - 1;
+        const auto shown = [&](const char* field) {
+            return d.Grid()->model()->index(row, column(d, field)).data().toString();
+        };
+        EXPECT_EQ(shown("startdt"), "2026-12-15 09:00");
+        EXPECT_EQ(shown("einddt"), "12:00");
+        EXPECT_EQ(shown("uren"), "3,00");
+        EXPECT_EQ(shown("intern"), "150,00");
         d.findChild<QToolButton*>("ActionDatasetProjecten")->click();
         EXPECT_EQ(d.Grid()->model()->headerData(column(d, "promschr"), Qt::Horizontal).toString(), "Projectnaam");
     });
