@@ -1658,9 +1658,12 @@ void TFormPIndex::FormShow()
         // mode, the user's work runs as the action says.
         PublishOptionsIniRead(GetNetwTavoIni());
         Setexpert();
-        // The publisher's FTP settings, now that the user's settings are read.
-        if (AuxiliaryFormLocator)
-            if (auto* ftp = qobject_cast<TFormTavoFTP*>(AuxiliaryFormLocator(QStringLiteral("TFormTavoFTP"))))
+        // The publisher's FTP settings, now that the user's settings are
+        // read: a publisher made already reads them here, one made later
+        // when it is made (TTavoStartup).
+        m_userSettingsRead = true;
+        if (MadeAuxiliaryForm)
+            if (auto* ftp = qobject_cast<TFormTavoFTP*>(MadeAuxiliaryForm(QStringLiteral("TFormTavoFTP"))))
                 ftp->readFtpSettings();
         CheckDirectoriesIntoMemo();
         // The last project and stream.
@@ -1968,6 +1971,7 @@ QMainWindow* CreateFormPIndex(TTavoStartup& startup)
     form->AuxiliaryFormLocator = [&startup](const QString& formClass) {
         return startup.AuxiliaryForm(formClass);
     };
+    form->MadeAuxiliaryForm = [&startup](const QString& formClass) { return startup.MadeAuxiliaryForm(formClass); };
     form->ShowOnSplash = [&startup](const QString& text) {
         if (startup.Splash() && startup.Splash()->isVisible())
             startup.Splash()->loadinfo(text);

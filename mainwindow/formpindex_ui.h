@@ -378,6 +378,10 @@ public:
     // How the window finds an auxiliary form of the start-up by class name;
     // the first showing installs the contact column hook through it.
     std::function<QWidget*(const QString& formClass)> AuxiliaryFormLocator;
+    // The same, but only a form made already (null for one not made yet).
+    std::function<QWidget*(const QString& formClass)> MadeAuxiliaryForm;
+    // Whether the first showing has read the user's settings into the forms.
+    bool UserSettingsRead() const { return m_userSettingsRead; }
     // Shows a start-up step on the splash while the splash is up (set by
     // the start-up before creation).
     std::function<void(const QString& text)> ShowOnSplash;
@@ -659,6 +663,7 @@ private:
     int m_activationImports = 0;
     bool m_closing = false;
     bool m_closed = false;
+    bool m_userSettingsRead = false;
 };
 
 // The start-up's step that creates the main window.

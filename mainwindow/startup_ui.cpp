@@ -124,6 +124,17 @@ void createAuxiliaryForm(TTavoStartup& startup, const QString& formClass)
             startup.AddAuxiliaryForm(formClass, own);
             return;
         }
+    // The publisher made after the window's first showing reads the user's
+    // FTP account as that showing has the one made before it do.
+    if (formClass == QLatin1String("TFormTavoFTP")) {
+        startup.AddAuxiliaryForm(formClass, [&startup]() -> QWidget* {
+            auto* ftp = new TFormTavoFTP;
+            if (auto* window = qobject_cast<TFormPIndex*>(startup.MainWindow()); window && window->UserSettingsRead())
+                ftp->readFtpSettings();
+            return ftp;
+        });
+        return;
+    }
     static const QList<QPair<QString, std::function<QWidget*()>>> makers = {
         {QStringLiteral("TFormThemeCheck"), [] { return new TFormThemeCheck; }},
         {QStringLiteral("TFormLog"), [] { return new TFormLog; }},
@@ -135,7 +146,6 @@ void createAuxiliaryForm(TTavoStartup& startup, const QString& formClass)
         {QStringLiteral("TFormInfo"), [] { return new TFormInfo; }},
         {QStringLiteral("TFormDBFilter"), [] { return new TFormDBFilter; }},
         {QStringLiteral("TFormDBHtml"), [] { return new TFormDBHtml; }},
-        {QStringLiteral("TFormTavoFTP"), [] { return new TFormTavoFTP; }},
         {QStringLiteral("TFormQR"), [] { return new TFormQR; }},
         {QStringLiteral("TFormBrowser"), [] { return new TFormBrowser; }},
     };
@@ -244,6 +254,14 @@ TTavoStartup::~TTavoStartup()
     m_auxiliary.clear();
     m_imageModule.reset();
     m_databaseModule.reset();
+}
+
+QWidget* TTavoStartup::MadeAuxiliaryForm(const QString& formClass) const
+{
+    for (const auto& form : m_auxiliary)
+        if (form.first == formClass)
+            return form.second;
+    return nullptr;
 }
 
 QWidget* TTavoStartup::AuxiliaryForm(const QString& formClass) const

@@ -91,6 +91,8 @@ public:
     // An auxiliary form registered with a maker is made here, when first
     // asked for.
     QWidget* AuxiliaryForm(const QString& formClass) const;
+    // A form made already; null for one not made (yet).
+    QWidget* MadeAuxiliaryForm(const QString& formClass) const;
 
     // The texts announced on the splash, in order, and every form class
     // created, in order (modules and main window included).

@@ -2,6 +2,7 @@
 // with the grid filled, its end, and a second run right after it.
 
 #include "demoprogram.h"
+#include "ftppublisher/formtavoftp_ui.h"
 #include "tavoprocess.h"
 
 #include <QRegularExpression>
@@ -29,6 +30,24 @@ TEST_F(ProgramRunTest, ShowsTheFilledGridAndEndsCleanlyTwiceInARow)
         EXPECT_FALSE(err.contains("lopende TAVO sessie")) << err.toStdString();
         EXPECT_FALSE(err.contains("[message]")) << err.toStdString();
     }
+}
+
+// The first showing leaves the publisher unmade; made later, it has the
+// user's FTP account all the same, as the showing gives it to one made before.
+TEST_F(ProgramRunTest, ThePublisherMadeAfterTheFirstShowingHasTheUsersFtpAccount)
+{
+    sandbox.writeFile("Tavodrive/Appdata/Users/testuser/TAVO/tavo.ini",
+                      "[User]\r\nUsername=testuser\r\nMyname=Demo Gebruiker\r\nMyinitials=PK\r\n"
+                      "Userlevel=8\r\n[Activity]\r\nMyLastProject=1001 Woonhuis De Linde\r\n"
+                      "MyLastTabStr=Ingekomen\r\n[FTP]\r\nFtpsite=ftp.demobureau.example\r\nFtpUser=demo\r\n");
+    tavo::TTavoStartup startup(tavo::TStartupSteps::Defaults(), sandbox.tempDir());
+    ASSERT_NE(tavotest::startProgram(startup), nullptr) << ui.MessageTexts().join('|').toStdString();
+    EXPECT_EQ(startup.MadeAuxiliaryForm("TFormTavoFTP"), nullptr);
+    auto* ftp = qobject_cast<tavo::TFormTavoFTP*>(startup.AuxiliaryForm("TFormTavoFTP"));
+    ASSERT_NE(ftp, nullptr);
+    EXPECT_EQ(startup.MadeAuxiliaryForm("TFormTavoFTP"), ftp);
+    EXPECT_EQ(ftp->FtpHost, "ftp.demobureau.example");
+    EXPECT_EQ(ftp->FtpUser, "demo");
 }
 
 } // namespace
