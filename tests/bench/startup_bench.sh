@@ -34,9 +34,15 @@ ms() {
 }
 median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
 
+# The user's first start makes the user's settings (and says so); the
+# measured starts are the ones after it.
+TAVO_QUIT_WHEN_SHOWN=1 "$tavo" >/dev/null 2>&1 || true
 # The grid must be filled, else the figure means nothing.
-TAVO_QUIT_WHEN_SHOWN=1 "$tavo" 2>&1 | grep -q 'tavo: shown, grid rows [1-9]' \
-  || { echo "startup_bench: tavo did not show a filled grid" >&2; TAVO_QUIT_WHEN_SHOWN=1 "$tavo" >&2 || true; exit 1; }
+# (Its output goes to a file first: a reader that stops at the line would
+# end tavo by a broken pipe.)
+TAVO_QUIT_WHEN_SHOWN=1 "$tavo" >"$work/first.out" 2>&1 || true
+grep -q 'tavo: shown, grid rows [1-9]' "$work/first.out" \
+  || { echo "startup_bench: tavo did not show a filled grid" >&2; cat "$work/first.out" >&2; exit 1; }
 
 # Warm-up, then paired runs.
 "$bare" >/dev/null 2>&1; TAVO_QUIT_WHEN_SHOWN=1 "$tavo" >/dev/null 2>&1
