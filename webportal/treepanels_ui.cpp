@@ -820,8 +820,8 @@ void TTreePanels::buildCollectionExports(Side& s)
                 // Keep the check marks as they were before the click.
                 self->setChecked(m_runningChecked || !self->isChecked());
             } else {
-                for (const QString& other : m_exportChannels)
-                    m_news->actions.value(other)->setChecked(other == name);
+                VTnewsExportUncheckAll();
+                self->setChecked(true);
             }
             run();
         });
@@ -2194,9 +2194,7 @@ bool TTreePanels::ActionVTnewsExportXmlExecute()
 
 void TTreePanels::ActionVTnewsExportTxtExecute()
 {
-    QStringList lines;
-    for (const TVTNode* n : VTSelectedNodes(m_news->doc->tree))
-        lines << n->data.fields[kFieldTitle] + QLatin1Char('\t') + n->data.fields[kFieldLink];
+    const QStringList lines = VTSelectedToText(m_news->doc->tree);
     if (m_parts)
         m_parts->status.SetMemo1(lines);
     QGuiApplication::clipboard()->setText(lines.join(QStringLiteral("\r\n")));
@@ -2204,6 +2202,17 @@ void TTreePanels::ActionVTnewsExportTxtExecute()
 }
 
 void TTreePanels::ActionVTnewsDoCheckedExecute()
+{
+    VTnewsExportRunChecked();
+}
+
+void TTreePanels::VTnewsExportUncheckAll()
+{
+    for (const QString& name : m_exportChannels)
+        m_news->actions.value(name)->setChecked(false);
+}
+
+void TTreePanels::VTnewsExportRunChecked()
 {
     for (const QString& name : m_exportChannels) {
         QAction* channel = m_news->actions.value(name);

@@ -190,6 +190,10 @@ public:
     void ActionVTnewsExportTxtExecute();
     void ActionVTPDFConcatExecute();
     void ActionVTnewsDoCheckedExecute();
+    // Runs the first checked channel (its hint goes to "Do Checked").
+    void VTnewsExportRunChecked();
+    // Clears the check marks of all channels.
+    void VTnewsExportUncheckAll();
     // "Export Collectieselectie": the page of the selection in the browser.
     void ActionVTree2HtmlExecute();
     // "Export als pure Html", "Export Bootstrapmenu".
