@@ -2600,6 +2600,9 @@ bool TTreePanels::ActionVTnewsExportDatabaseExecute()
 
 bool TTreePanels::ActionVTnewsDatabaseImportExecute()
 {
+    // The stored collection replaces the tree: unsaved edits are asked about.
+    if (!CheckVTnewsSavedAct())
+        return false;
     Side& s = *m_news;
     TLinkTree read(TLinkTree::Kind::Collection);
     QString error;
@@ -2763,7 +2766,10 @@ void TTreePanels::TryImportRSS()
         return;
     }
     const QStringList values = CommaTextToList(GridRow(PortalTree::Collection, kFieldDescription));
-    ds->Append();
+    if (!ds->Append()) {
+        ShowMessage(QStringLiteral("Niet ingelezen: ") + ds->LastError());
+        return;
+    }
     // The values fill the record only when there is one for every field of
     // the grid; fields the record keeps to itself (its id) are passed over.
     // The record waits in insert state for the user to post or cancel. A

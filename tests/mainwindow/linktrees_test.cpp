@@ -736,7 +736,13 @@ TEST_F(LinkTreesTest, DatabaseCopyAndMapOfDocuments)
     collection().setCheckState(top, checkstate::Checked);
     const QStringList before = titles(collection());
     ASSERT_TRUE(panels().ActionVTnewsExportDatabaseExecute());
-    collection().clear();
+    // Unsaved edits are asked about first; closing the question keeps them.
+    collection().setField(top, kFieldTitle, "Gewijzigd");
+    panels().SetChanged(PortalTree::Collection);
+    ui.AnswerMessage(mrCancel);
+    EXPECT_FALSE(panels().ActionVTnewsDatabaseImportExecute());
+    EXPECT_EQ(top->data.fields[kFieldTitle], "Gewijzigd");
+    ui.AnswerMessage(mrNo);
     ASSERT_TRUE(panels().ActionVTnewsDatabaseImportExecute());
     EXPECT_EQ(titles(collection()), before);
     EXPECT_TRUE(panels().Collection().HasChanged);
