@@ -22,6 +22,17 @@
 #include "webportal/linkroutines.h"
 #include "webportal/linktreedocument.h"
 #include "webportal/publishactions.h"
+#include "webportal/portalpublishing_ui.h"
+#include "webportal/themepages.h"
+#include "foundation/files.h"
+#include "platform/localpath.h"
+#include "platform/userinteraction.h"
+#include "mainwindow/browserpage_ui.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardItemModel>
 
 #include <QAction>
 #include <QCheckBox>
@@ -85,6 +96,9 @@ TPublishActions::TPublishActions(TFormPIndex& form, QMenu* portalMenu) : QObject
     ActionCheckPublished = make(QStringLiteral("Check Published"), "ActionCheckPublished",
                                 QStringLiteral("Gepubliceerde documenten van dit project controleren"));
     connect(ActionCheckPublished, &QAction::triggered, this, [this] { ActionCheckPublishedExecute(); });
+    ActionPublishSiteMap = make(QStringLiteral("SiteMap maken"), "ActionPublishSiteMap",
+                                QStringLiteral("Sitemap van het webmenu maken en publiceren"));
+    connect(ActionPublishSiteMap, &QAction::triggered, this, [this] { ActionPublishSiteMapExecute(); });
     const struct
     {
         QAction** action;
@@ -118,6 +132,7 @@ TPublishActions::TPublishActions(TFormPIndex& form, QMenu* portalMenu) : QObject
         server->addAction(ActionWebVTnavCreateDirs);
         server->addAction(ActionPublishCheck);
         server->addAction(ActionCheckPublished);
+        server->addAction(ActionPublishSiteMap);
         server->addSeparator();
         server->addAction(ActionFtpDirPrnr2);
         server->addAction(ActionFtpInfo);
@@ -287,6 +302,53 @@ int TPublishActions::DBGridPublishSource(const QString& value)
     const QString stream = m_form.Streams() ? m_form.Streams()->Tabname() : QString();
     const int changed = SetPublicationSource(datamodule->QueryTavo, grid->SelectedRows(), stream, value);
     return std::max(0, changed);
+}
+
+QString TPublishActions::ActionPublishSiteMapExecute()
+{
+    const QString prnr = GetCurrentPrnr();
+    const QString folder = TPortalPublishing::LocalWebFolder();
+    QStandardItemModel menu;
+    if (prnr.isEmpty() || folder.isEmpty()
+        || !LoadWebmenu(JoinPath(GetRootSearch(), QStringLiteral("menuacces.txt")), menu) || menu.rowCount() == 0) {
+        ShowTimedMessage(QStringLiteral("Geen webmenu gevonden voor dit project"));
+        return {};
+    }
+    m_form.Status().Userinfo(QStringLiteral("Creating Sitemap"));
+    QString templateText;
+    QFile in(LocalPath(GetRootTemplatesWww() + QStringLiteral("#sitemap.html")));
+    if (in.open(QIODevice::ReadOnly))
+        templateText = QString::fromUtf8(in.readAll());
+    const QString page = MenuSitemapPage(menu, prnr, Globals().ThisUser.MyLastProject, templateText);
+    m_form.Status().Userinfo(QStringLiteral("Creating Sitemap finished"));
+    const QString file = folder + QStringLiteral("sitemap.html");
+    QSaveFile out(LocalPath(file));
+    if (!out.open(QIODevice::WriteOnly) || out.write(page.toUtf8()) < 0 || !out.commit()) {
+        ShowTimedMessage(QStringLiteral("%1 kan niet worden geschreven").arg(file));
+        return {};
+    }
+    PublishAskPermission(file);
+    return file;
+}
+
+bool TPublishActions::PublishAskPermission(const QString& file)
+{
+    m_form.BrowserPage().WebBrowserMainShowFilename(LocalPath(file));
+    TFormTavoFTP* ftp = PortalPublisher(m_form);
+    const bool yes = MessageDlg(file + QStringLiteral(" geschreven. Ook publiceren ?"), MsgDlgType::mtConfirmation,
+                                mbYesNo)
+                     == mrYes;
+    if (!ftp)
+        return false;
+    ftp->FtpPrnrSet(GetCurrentPrnr());
+    if (!yes)
+        return false;
+    ftp->list.UploadlistAdd(file, QFileInfo(LocalPath(file)).fileName());
+    ftp->ListViewFilenamesRefresh();
+    const bool ok = ftp->PublishAuto();
+    if (ftp->CheckBoxCloseWhenReady->isChecked())
+        ShowTimedMessage(QStringLiteral("Finished publishing"));
+    return ok;
 }
 
 bool TPublishActions::MemoSqlDblClick()

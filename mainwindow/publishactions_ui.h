@@ -38,6 +38,12 @@ public:
     // "Wijzig publicatie bron...": the selected records' source; the number
     // changed.
     int DBGridPublishSource(const QString& value);
+    // "SiteMap maken": sitemap.html of the web menu in the publication
+    // folder, published when the user agrees; its path ("" when none).
+    QString ActionPublishSiteMapExecute();
+    // Shows the file, asks whether to publish it and on Yes publishes it
+    // under its bare name; true when it was handed to the publisher.
+    bool PublishAskPermission(const QString& file);
 
     QAction* ActionUnPublish = nullptr;
     QAction* ActionWebVTnavCreateDirs = nullptr;
@@ -45,6 +51,7 @@ public:
     QAction* ActionFtpInfo = nullptr;
     QAction* ActionPublishCheck = nullptr;
     QAction* ActionCheckPublished = nullptr;
+    QAction* ActionPublishSiteMap = nullptr;
     QAction* DBGridPublishFromP = nullptr;
     QAction* DBGridPublishFromX = nullptr;
     QAction* DBGridPublishShowNot = nullptr;

@@ -3,6 +3,10 @@
 #include "database/streamtests.h"
 #include "platform/dataset.h"
 #include "settings/documentfiles.h"
+#include "webportal/menuframesite.h"
+#include "webportal/portalhtml.h"
+
+#include <QStandardItemModel>
 
 #include <QUrl>
 
@@ -127,6 +131,22 @@ int SetPublicationSource(Dataset& query, const QList<QByteArray>& rows, const QS
         query.GotoBookmark(here);
     query.EnableControls();
     return changed;
+}
+
+QString MenuSitemapPage(QStandardItemModel& menu, const QString& prnr, const QString& projectText,
+                        const QString& templateText)
+{
+    RemoveHiddenLeaves(menu);
+    QStringList memo;
+    const QString list = WebMenuNestedListHtml(prnr + u'/', menu, QModelIndex(), memo);
+    QString text = templateText;
+    if (text.trimmed().isEmpty())
+        text = QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>#TITLE#</title></head>\n"
+                              "<body>\n<h1>#TITLE#</h1>\n#UNNUMBEREDLIST#\n</body></html>\n");
+    text.replace(QStringLiteral("#TITLE#"), (QStringLiteral("Sitemap: ") + projectText).toHtmlEscaped());
+    text.replace(QStringLiteral("#UNNUMBEREDLIST#"), list);
+    text.replace(QStringLiteral("#PRNR#"), prnr.toHtmlEscaped());
+    return text;
 }
 
 } // namespace tavo

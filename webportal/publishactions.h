@@ -9,9 +9,12 @@
 #include <QString>
 #include <QStringList>
 
+class QStandardItemModel;
+
 namespace tavo {
 
 class Dataset;
+
 
 // The entries (indexes into `serverNames`) of the published files of the
 // records: a document is published under its bare id, so a name holding an
@@ -37,5 +40,12 @@ QString FtpDirectoryUrl(const QString& user, const QString& host, const QString&
 // the bookmarks of a document or drawing stream; the number of rows changed,
 // -1 when the stream or the value does not allow it (nothing changes).
 int SetPublicationSource(Dataset& query, const QList<QByteArray>& rows, const QString& stream, const QString& value);
+
+// "SiteMap maken": the page of the web menu (its user entries left out) as
+// a nested list with links under "prnr/": the template's "#TITLE#" becomes
+// "Sitemap: " + the project text, "#UNNUMBEREDLIST#" the list and "#PRNR#"
+// the project number; a plain page when there is no template.
+QString MenuSitemapPage(QStandardItemModel& menu, const QString& prnr, const QString& projectText,
+                        const QString& templateText);
 
 } // namespace tavo

@@ -24,6 +24,7 @@
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QTreeWidget>
 #include <QRandomGenerator>
 #include <QStandardItemModel>
 
@@ -213,9 +214,48 @@ void BM_Curl500_Floor(benchmark::State& state)
     }
 }
 
+// The server page's views of the 500 published documents: the listing's
+// own dates (the path of every reading) against one date request per file.
+void serverDocs(benchmark::State& state, bool exactDates)
+{
+    if (!g_error.isEmpty()) {
+        state.SkipWithError(g_error.toStdString().c_str());
+        return;
+    }
+    auto form = openWindow();
+    if (!form) {
+        state.SkipWithError("the publisher window did not connect");
+        return;
+    }
+    form->FtpPrnrSet("1010");
+    for (auto _ : state) {
+        if (exactDates)
+            form->ListviewDocsRefill(QString());
+        else
+            form->ListserverDocs();
+        if (form->ListViewDocs->topLevelItemCount() < kDocuments) {
+            state.SkipWithError("the documents folder was not listed whole (run after the publish)");
+            return;
+        }
+        state.counters["entries"] = double(form->ListViewDocs->topLevelItemCount());
+    }
+}
+
+void BM_ServerDocsListing500(benchmark::State& state)
+{
+    serverDocs(state, false);
+}
+
+void BM_ServerDocsExactDates500(benchmark::State& state)
+{
+    serverDocs(state, true);
+}
+
 BENCHMARK(BM_PageBuild500)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Curl500_Floor)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ProjectPublish500)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ServerDocsListing500)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ServerDocsExactDates500)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

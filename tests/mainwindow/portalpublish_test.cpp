@@ -17,6 +17,7 @@
 #include "database/streams.h"
 #include "platform/dataset.h"
 #include "platform/localpath.h"
+#include "platform/userinteraction.h"
 #include "settings/globals.h"
 #include "settings/tavouser.h"
 #include "webportal/portalpublishing_ui.h"
@@ -410,5 +411,30 @@ TEST_F(PortalPublishTest, DoubleClickOnTheSqlMemoRunsItsSql)
     doubleClick();
     EXPECT_FALSE(query.Active());
     EXPECT_FALSE(ui.MessageTexts().isEmpty());
+    form->close();
+}
+
+// "SiteMap maken": the sitemap of the web menu from the template, published
+// on Yes.
+TEST_F(PortalPublishTest, SitemapOfTheWebMenuIsWrittenAndPublishedOnYes)
+{
+    sandbox.writeFile("Tavodrive/Templates/www/#sitemap.html",
+                      "<html><head><title>#TITLE#</title></head><body>#UNNUMBEREDLIST#</body></html>");
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = open(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+    auto* actions = form->findChild<TPublishActions*>("PublishActions");
+    ASSERT_NE(actions, nullptr);
+    ui.AnswerMessage(mrYes);
+    const QString file = actions->ActionPublishSiteMapExecute();
+    ASSERT_FALSE(file.isEmpty()) << ui.MessageTexts().join('|').toStdString();
+    QFile local(LocalPath(file));
+    ASSERT_TRUE(local.open(QIODevice::ReadOnly));
+    const QByteArray page = local.readAll();
+    EXPECT_TRUE(page.contains("<title>Sitemap: ")) << page.toStdString();
+    EXPECT_TRUE(page.contains("Vergunning")) << page.toStdString();
+    EXPECT_TRUE(ui.MessageTexts().join('|').contains(" geschreven. Ook publiceren ?"));
+    EXPECT_EQ(serverBytes(base + "/1001/sitemap.html"), page);
+    cleanServer();
     form->close();
 }

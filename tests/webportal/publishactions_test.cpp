@@ -1,5 +1,7 @@
 #include "webportal/publishactions.h"
 
+#include <QStandardItemModel>
+
 #include <gtest/gtest.h>
 
 using namespace tavo;
@@ -43,4 +45,23 @@ TEST(PublishActions, FtpAddressCarriesUserHostAndFolderButNoPassword)
     };
     for (const Case& c : cases)
         EXPECT_EQ(FtpDirectoryUrl(c.user, c.host, c.dir, "1010"), QString::fromUtf8(c.expected)) << c.host;
+}
+
+TEST(PublishActions, SitemapListsTheMenuWithoutItsUsers)
+{
+    QStandardItemModel menu;
+    auto* in = new QStandardItem("Ingekomen");
+    in->appendRow(new QStandardItem("Vergunning"));
+    in->appendRow(new QStandardItem(".jan geheim"));
+    menu.appendRow(in);
+    menu.appendRow(new QStandardItem("Uitgegaan"));
+    const QString page = MenuSitemapPage(menu, "1001", "1001 <Woonhuis>", "<title>#TITLE#</title>#PRNR#|#UNNUMBEREDLIST#");
+    EXPECT_TRUE(page.startsWith("<title>Sitemap: 1001 &lt;Woonhuis&gt;</title>1001|")) << page.toStdString();
+    EXPECT_TRUE(page.contains("Vergunning")) << page.toStdString();
+    EXPECT_TRUE(page.contains("1001/")) << page.toStdString();
+    EXPECT_FALSE(page.contains("geheim")) << page.toStdString();
+    // no template: a plain page with the list
+    QStandardItemModel again;
+    again.appendRow(new QStandardItem("Home"));
+    EXPECT_TRUE(MenuSitemapPage(again, "1001", "x", {}).contains("Home"));
 }
