@@ -454,8 +454,7 @@ void TFormTavoVersie::buildMenus()
     createAuthor->setObjectName(QStringLiteral("ActionCreateAuthor"));
     createAuthor->setToolTip(QStringLiteral("Nieuwe Auteur aanmaken in dit project"));
     connect(createAuthor, &QAction::triggered, this, &TFormTavoVersie::ActionCreateAuthorExecute);
-    QAction* print = file->addAction(QStringLiteral("Print"));
-    print->setEnabled(false);
+    notYet(file, QStringLiteral("Print"));
     file->addSeparator();
     QAction* importReset = file->addAction(QStringLiteral("Import Reset"));
     importReset->setObjectName(QStringLiteral("ActionImportReset"));
@@ -515,8 +514,7 @@ void TFormTavoVersie::buildMenus()
     });
 
     QMenu* publish = menu(QStringLiteral("&Publiceren"), QStringLiteral("MenuPubliceren"));
-    QAction* print2 = publish->addAction(QStringLiteral("Print"));
-    print2->setEnabled(false);
+    notYet(publish, QStringLiteral("Print"));
     const auto publishItem = [this, publish](const QString& caption, const QString& name, const QString& hint,
                                              auto slot) {
         QAction* a = publish->addAction(caption);
@@ -559,7 +557,14 @@ void TFormTavoVersie::buildMenus()
     QAction* fit = view2->addAction(QStringLiteral("Passend maken"));
     fit->setObjectName(QStringLiteral("ActionTekFit"));
     connect(fit, &QAction::triggered, this, &TFormTavoVersie::ActionTekFitExecute);
-    notYet(view2, QStringLiteral("Preview Label"));
+    m_actionPreviewLabel = view2->addAction(QStringLiteral("Preview Label"));
+    m_actionPreviewLabel->setObjectName(QStringLiteral("ActionPreviewLabel"));
+    m_actionPreviewLabel->setToolTip(QStringLiteral("Start Preview bij Tekeninglabel"));
+    m_actionPreviewLabel->setCheckable(true);
+    connect(m_actionPreviewLabel, &QAction::triggered, this, [this](bool on) {
+        if (on)
+            PreviewDrawingLabel();
+    });
     m_actionShowBrowser = view2->addAction(QStringLiteral("Preview Browser"));
     m_actionShowBrowser->setObjectName(QStringLiteral("ActionShowBrowser"));
     m_actionShowBrowser->setToolTip(QStringLiteral("Preview in een browservenster"));
@@ -1033,9 +1038,25 @@ void TFormTavoVersie::TableTekAfterScrollCallback(Dataset& ds)
         DBGridTek->SetSelectedIndex(3);
     } else if (ds.CurrentIndex() >= 0) {
         Showrecord();
+        if (m_actionPreviewLabel && m_actionPreviewLabel->isChecked())
+            PreviewDrawingLabel();
     }
     if (DBGridTek->hasFocus())
         updateCaption();
+}
+
+void TFormTavoVersie::PreviewDrawingLabel()
+{
+    Dataset& tek = m_dm->TableTek;
+    if (!tek.Active() || tek.CurrentIndex() < 0 || tek.State() != DatasetState::Browse)
+        return;
+    const QStringList files = m_versions->searchTekInPubl();
+    for (qsizetype i = files.size() - 1; i >= 0; --i)
+        if (files.at(i).endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) {
+            EditPDFFilename->setText(files.at(i));
+            return;
+        }
+    StatusText(QStringLiteral("Geen gepubliceerde PDF van ") + tek.FieldText(QStringLiteral("tnr")));
 }
 
 void TFormTavoVersie::TableLocAfterScrollCallback(Dataset& ds)

@@ -224,6 +224,9 @@ public:
     // of the screen, the main window the right half.
     void ActionDivideScreenExecute();
     void ShowPreview(const QString& AFile);
+    // "Preview Label": the current drawing's published PDF into the preview
+    // field (and so into the preview that is on), at every drawing moved to.
+    void PreviewDrawingLabel();
     // The preview file field's file turned (1 right, 2 half, 3 left).
     bool PDFdraaiKwarten(int ACode);
     // The selected drop files turned.
@@ -347,6 +350,7 @@ private:
     QAction* m_actionShowActiveXpdf = nullptr;
     QAction* m_actionShowBrowser = nullptr;
     QAction* m_actionDivideScreen = nullptr;
+    QAction* m_actionPreviewLabel = nullptr;
     QString m_lastHtml;
     std::unique_ptr<TLodraVersions> m_versions;
     TFormDBEdit* m_formDBEdit = nullptr;

@@ -97,7 +97,7 @@ TEST_F(TavoversieTest, LaterWindowsAreAnnouncedNotFaked)
         if (!menu->menu())
             continue;
         for (QAction* item : menu->menu()->actions()) {
-            if (item->isSeparator() || item->menu() || item->text() == "Print")
+            if (item->isSeparator() || item->menu())
                 continue;
             if (!item->isEnabled()) {
                 ++disabled;

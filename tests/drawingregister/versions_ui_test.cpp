@@ -381,4 +381,21 @@ TEST_F(VersionsTest, DropListFilesDraggedOntoTheGrids)
     }
     EXPECT_EQ(firstColumn("SELECT wijz FROM tekwijz WHERE tnr='Z01'"), QStringList{"A"});
     EXPECT_EQ(namesIn(publ), QStringList{"Z01.pdf"});
+
+    // "Preview Label": each drawing moved to puts its published PDF in the field
+    auto* label = window->findChild<QAction*>("ActionPreviewLabel");
+    ASSERT_TRUE(label && label->isEnabled());
+    auto* field = window->findChild<QLineEdit*>("EditPDFFilename");
+    label->trigger();
+    EXPECT_TRUE(field->text().endsWith("Z01.pdf")) << field->text().toStdString();
+    window->findChild<QLineEdit*>("EditTnr")->clear(); // every drawing listed
+    ASSERT_TRUE(dm->TableTek.Locate("tnr", "K301"));
+    field->clear();
+    ASSERT_TRUE(dm->TableTek.Locate("tnr", "Z01"));
+    EXPECT_TRUE(field->text().endsWith("Z01.pdf")) << field->text().toStdString();
+    label->trigger();
+    ASSERT_TRUE(dm->TableTek.Locate("tnr", "K301"));
+    field->clear();
+    ASSERT_TRUE(dm->TableTek.Locate("tnr", "Z01"));
+    EXPECT_TRUE(field->text().isEmpty()) << "off: the field stays";
 }
