@@ -6,6 +6,7 @@
 #include "communication/formqr_ui.h"
 #include "database/datamoduletavo.h"
 #include "database/documentnumbers.h"
+#include "database/gridcommands_ui.h"
 #include "database/gridpage_ui.h"
 #include "foundation/dbgrid_ui.h"
 #include "foundation/files.h"
@@ -25,6 +26,7 @@
 #include "settings/pathgetters.h"
 #include "settings/webtemplates.h"
 #include "webportal/htmlexports.h"
+#include "webportal/overviewpages.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -39,6 +41,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -81,6 +84,15 @@ void TFormPIndex::createToolCommands()
     connect(refresh, &QAction::triggered, this, [this] { ActionRefreshDBGridExecute(); });
 
     connect(ActionMyDropBox, &QAction::triggered, this, [this] { ActionMyDropBoxExecute(); });
+    // The visual project choice beside the project box.
+    if (QWidget* panel = findChild<QWidget*>(QStringLiteral("PanelProject")); panel && panel->layout()) {
+        auto* choice = new QToolButton(panel);
+        choice->setObjectName(QStringLiteral("Button2"));
+        choice->setText(QStringLiteral("..."));
+        choice->setToolTip(QStringLiteral("Visuele projectkeus|Kies uit \"Mijn projecten\""));
+        panel->layout()->addWidget(choice);
+        connect(choice, &QToolButton::clicked, this, [this] { Button2Click(); });
+    }
     QAction* qrdoc = m_documentList->PopupMenuDocs()->addAction(QStringLiteral("QRcode"));
     qrdoc->setObjectName(QStringLiteral("ActionQRdoc"));
     qrdoc->setToolTip(QStringLiteral("QR-code met de weblink van dit document"));
@@ -146,6 +158,19 @@ void TFormPIndex::ListViewPicturesShow(const QString& folder)
     const QString page = MediaGalleryFromList(files, templateText);
     Memo1->setPlainText(page);
     m_browser.BrowseMemoAsLocalPage(page.split(u'\n'));
+}
+
+void TFormPIndex::Button2Click()
+{
+    // The user's own overview first, then the current projects, then all.
+    const QString user = Globals().ThisUser.Username;
+    for (TProjectsOverview kind : {TProjectsOverview::Mine, TProjectsOverview::Current, TProjectsOverview::All}) {
+        const QString file = GetRootIndex() + ProjectsOverviewFileName(kind, user);
+        if (LocalFileExists(file) && m_browser.WebBrowserMainShowFilename(file))
+            return;
+    }
+    if (m_gridCommands)
+        m_gridCommands->ActionProjectAdminExecute();
 }
 
 void TFormPIndex::ActionQRdocExecute()

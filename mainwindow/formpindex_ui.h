@@ -495,6 +495,9 @@ private:
     void ActionRefreshDBGridExecute();
     // "QRcode" of the record's file list: the document's web link as a code.
     void ActionQRdocExecute();
+    // The project-choice button: the user's, the current or all projects'
+    // overview page in the browser; without one, the project administration.
+    void Button2Click();
     void ActionMyDropBoxExecute();
     // The test tools row of the expert page and the expert menu's tests.
     QWidget* buildTestTools(QWidget* page);

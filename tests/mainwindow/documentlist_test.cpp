@@ -59,6 +59,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -1043,6 +1044,12 @@ TEST_F(DocumentListWindowTest, ExpertToolsFillPeriodsOnceAndAskBeforeDeleting)
         EXPECT_FALSE(form->findChild<QAction*>(name)->isEnabled()) << name;
     form->findChild<QAction*>("ActionMyDropBox")->trigger();
     EXPECT_EQ(form->StatusText(), "No Dropbox found");
+
+    // The project choice shows the current projects' overview when the
+    // user has none of his own.
+    sandbox.writeFile("Tavodrive/Index/indexcurrent.html", "<html>actueel</html>");
+    form->findChild<QToolButton*>("Button2")->click();
+    EXPECT_TRUE(form->StatusText().contains("indexcurrent.html")) << form->StatusText().toStdString();
 
     // A folder's pictures as a gallery, oldest first; other files left out.
     sandbox.writeFile("Tavodrive/Templates/www/#TAVOmediagallery.html", "<title>#TITLETEXT#</title>#HTMLIMAGELIST#");
