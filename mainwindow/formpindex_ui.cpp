@@ -678,8 +678,6 @@ void TFormPIndex::createImportList()
     m_importList->SetFolderBox(ComboBoxDirs);
     TGridDragDropServices dragDrop;
     dragDrop.Stream = [this] { return m_panels.StreamLabel(); };
-    dragDrop.Userinfo = [this](const QString& text) { m_status.Userinfo(text); };
-    dragDrop.SelectedFiles = [this] { return GetDBGridSelectedfiles(); };
     dragDrop.ImportDropped = [this](const QString& dropTargetText) {
         // The new record takes the values of the record it was dropped on,
         // this once.
@@ -1801,6 +1799,7 @@ void TFormPIndex::createTreePanes()
     m_portal.BuildPanes(AdvNavBar1->findChild<QWidget*>(QStringLiteral("AdvNavBarPanelCollectie")),
                         AdvNavBar1->findChild<QWidget*>(QStringLiteral("AdvNavBarPanelVTnav")), this);
     TTreeWindowHooks& h = m_portal.hooks;
+    h.GridDragFiles = [this] { return GetDBGridSelectedfiles(); };
     h.ActiveNavPanel = [this] { return AdvNavBar1->currentIndex(); };
     h.SetNavPanel = [this](int index) { AdvNavBar1->setCurrentIndex(index); };
     h.RunSqlReport = [this](const QString& file) {

@@ -92,7 +92,11 @@ public:
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override
     {
-        if (event->mimeData()->hasUrls() && event->source() != this)
+        // Records dragged from the grid carry their registered files: those
+        // are filed already.
+        const QObject* source = event->source();
+        const bool fromGrid = source && source->objectName() == QLatin1String("DBGrid1");
+        if (event->mimeData()->hasUrls() && source != this && !fromGrid)
             event->acceptProposedAction();
     }
     QMimeData* mimeData(const QList<QTreeWidgetItem*>& items) const override

@@ -734,6 +734,13 @@ void TTreePanels::StartGridDrag()
         return;
     auto* data = new QMimeData;
     data->setData(QString::fromLatin1(kDragSourceMimeType), QByteArrayLiteral("DBGrid1"));
+    if (hooks.GridDragFiles) {
+        QList<QUrl> urls;
+        for (const QString& file : hooks.GridDragFiles())
+            urls << QUrl::fromLocalFile(LocalPath(file));
+        if (!urls.isEmpty())
+            data->setUrls(urls);
+    }
     auto* drag = new QDrag(m_grid);
     drag->setMimeData(data);
     drag->exec(Qt::CopyAction);

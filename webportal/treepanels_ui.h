@@ -83,6 +83,9 @@ struct TTreeWindowHooks
     // The program's auxiliary window of that class (QR code, theme pick,
     // publisher); nullptr when there is none.
     std::function<QWidget*(const QString& formClass)> AuxiliaryForm;
+    // The files of the grid's records being dragged, carried along so the
+    // desktop, a mail or a folder can take them.
+    std::function<QStringList()> GridDragFiles;
 };
 
 class TTreePanels : public TPortalPanels

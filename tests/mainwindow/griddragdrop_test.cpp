@@ -1,5 +1,5 @@
 // Drag and drop on the main grid through the window: the selected records
-// carry their own files; files of the import list dropped on a record of
+// carry their own files (for the desktop, beside the trees' own drag); files of the import list dropped on a record of
 // the incoming register are filed as a new record taking that record's
 // values, and refused on the drawings.
 
@@ -8,6 +8,7 @@
 #include "mainwindow/importlist_ui.h"
 
 #include "foundation/dbgrid_ui.h"
+#include "webportal/treepanels_ui.h"
 
 #include <QMimeData>
 #include <QPushButton>
@@ -31,11 +32,10 @@ TEST_F(GridDragDropTest, TheSelectionCarriesItsRecordsFiles)
     auto form = openWindow();
     TDBGrid* grid = form->findChild<TDBGrid*>("DBGrid1");
     DBGridMarkAll(grid, true);
-    std::unique_ptr<QMimeData> data(form->GridDragDrop()->DragData());
-    ASSERT_NE(data, nullptr);
+    ASSERT_TRUE(form->Portal().hooks.GridDragFiles);
     QStringList files;
-    for (const QUrl& url : data->urls())
-        files << QFileInfo(url.toLocalFile()).canonicalFilePath();
+    for (const QString& file : form->Portal().hooks.GridDragFiles())
+        files << QFileInfo(LocalPath(file)).canonicalFilePath();
     files.sort();
     EXPECT_EQ(files, (QStringList{QFileInfo(vergunning).canonicalFilePath(), QFileInfo(fundering).canonicalFilePath()}));
     closeWindow(form);
