@@ -219,6 +219,7 @@ TPortalPublishing* InstallPortalMenu(TFormPIndex& form)
     TWebAccessServices accessServices;
     accessServices.webIndexChanged = [&form] { form.Portal().SetChanged(PortalTree::WebIndex); };
     accessServices.webIndexMayBeDiscarded = [&form] { return form.Portal().CheckVTnavSavedAct(); };
+    accessServices.loadDefaultWebIndex = [&form] { form.Portal().DefaultWebmenu1Click(); };
     accessServices.browse = [&form](const QString& url) {
         form.BrowserPage().ShowPage();
         form.BrowserPage().WebBrowserMainBrowseUrl(url);

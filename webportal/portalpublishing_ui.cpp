@@ -278,7 +278,7 @@ QString TPortalPublishing::PushCurrentThemeHtml()
         return {};
     }
     QStandardItemModel menu;
-    LoadWebmenu(JoinPath(GetRootSearch(), QStringLiteral("menuacces.txt")), menu);
+    LoadWebmenu(getmenuaccesfilename(), menu);
     const QString page = PublishThisThemeHtml(run, menu, theme, true);
     say(QStringLiteral("Found %1 files").arg(run.filesFound));
     return page;
@@ -327,7 +327,7 @@ int TPortalPublishing::PublishAllThemesHtml(const QStringList& given)
                 themes << dialog.CheckListBoxThemes->item(i)->text();
     }
     QStandardItemModel menu;
-    LoadWebmenu(JoinPath(GetRootSearch(), QStringLiteral("menuacces.txt")), menu);
+    LoadWebmenu(getmenuaccesfilename(), menu);
     int written = 0;
     for (const QString& theme : themes) {
         if (theme.trimmed().isEmpty())
@@ -456,7 +456,7 @@ TNavPagesRun TPortalPublishing::navRun()
     // A project without a web index gets one from its web menu.
     if (run.tree && run.tree->isEmpty()) {
         QStandardItemModel menu;
-        if (LoadWebmenu(JoinPath(GetRootSearch(), QStringLiteral("menuacces.txt")), menu) && menu.rowCount() > 0) {
+        if (LoadWebmenu(getmenuaccesfilename(), menu) && menu.rowCount() > 0) {
             VTnavFromWebmenu(*run.tree, menu, PortalSiteBase(), Globals().ThisUser.MyLastProject);
             say(QStringLiteral("Webindex gemaakt uit het webmenu (menuacces.txt)"));
         }
@@ -580,7 +580,7 @@ int TPortalPublishing::PublishProject(bool askSettings)
             m_services.log(text);
     };
     QStandardItemModel menu;
-    LoadWebmenu(JoinPath(GetRootSearch(), QStringLiteral("menuacces.txt")), menu);
+    LoadWebmenu(getmenuaccesfilename(), menu);
     int filesFound = 0;
     run.themePage = [this, &menu, &filesFound](const QString& stream, const QString& theme) {
         if (!m_services.setStream || !m_services.setStream(stream))
@@ -945,7 +945,7 @@ QStringList TPortalPublishing::WebCreateMenuDirs()
 {
     QStandardItemModel menu;
     if (GetCurrentPrnr().isEmpty() ||
-        !LoadWebmenu(JoinPath(GetRootSearch(), QStringLiteral("menuacces.txt")), menu) || menu.rowCount() == 0) {
+        !LoadWebmenu(getmenuaccesfilename(), menu) || menu.rowCount() == 0) {
         ShowTimedMessage(QStringLiteral("Geen webmenu gevonden voor dit project"));
         return {};
     }
@@ -969,7 +969,7 @@ bool TPortalPublishing::VTnav2MenuAccesTxt()
     }
     QString status;
     const bool ok = tavo::VTnav2MenuAccesTxt(
-        *tree, JoinPath(GetRootSearch(), QStringLiteral("menuacces.txt")),
+        *tree, getmenuaccesfilename(),
         [](const QString& q) { return MessageDlg(q, MsgDlgType::mtConfirmation, mbYesNo) == mrYes; }, &status);
     say(status);
     return ok;
@@ -1010,7 +1010,7 @@ TMenuFrameSiteRun TPortalPublishing::menuRun() const
 {
     TMenuFrameSiteRun run;
     run.localWebFolder = LocalWebFolder();
-    run.webmenuFile = JoinPath(GetRootSearch(), QStringLiteral("menuacces.txt"));
+    run.webmenuFile = getmenuaccesfilename();
     run.templatesFolder = GetRootTemplatesWww();
     run.prnr = GetCurrentPrnr();
     run.projectText = Globals().ThisUser.MyLastProject;

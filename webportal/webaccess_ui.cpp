@@ -35,10 +35,6 @@ namespace tavo {
 
 namespace {
 
-QString webmenuFile()
-{
-    return JoinPath(GetRootSearch(), QStringLiteral("menuacces.txt"));
-}
 
 } // namespace
 
@@ -61,6 +57,9 @@ TWebAccess::TWebAccess(TPortalPublishingServices services, TWebAccessServices ac
     ActionWebmenuEdit = make(QStringLiteral("Webmenu aanpassen"), QStringLiteral("ActionWebmenuEdit"),
                              QStringLiteral("Het webmenu (menuacces.txt) van het project bewerken"),
                              [this] { WebmenuEdit(); });
+    ActionVTnavLoadDefault = make(QStringLiteral("Open Default Webmenu"), QStringLiteral("ActionVTnavLoadDefault"),
+                                  QStringLiteral("Begin de webindex met het standaard webmenu"),
+                                  [this] { VTnavLoadDefault(); });
     ActionWebmenuAddAccess = make(QStringLiteral("Webmenu Toegang"), QStringLiteral("ActionWebmenuAddAccess"),
                                   QStringLiteral("De gekozen contacten toegang geven tot het gekozen menu van de webindex"),
                                   [this] { WebmenuAddAccess(); });
@@ -84,7 +83,7 @@ void TWebAccess::FillMenu(QMenu* menu)
     QMenu* sub = menu->addMenu(QStringLiteral("Webmenu toegang"));
     sub->setObjectName(QStringLiteral("MenuWebAccess"));
     sub->setToolTipsVisible(true);
-    for (QAction* a : {ActionWebmenuEdit, ActionVTnavLoadMenuaccesTxt, ActionWebmenuLock, ActionWebmenuAddAccess, ActionWebusersload,
+    for (QAction* a : {ActionWebmenuEdit, ActionVTnavLoadDefault, ActionVTnavLoadMenuaccesTxt, ActionWebmenuLock, ActionWebmenuAddAccess, ActionWebusersload,
                        ActionVTnavRequestAccess, ActionMailPasswordRequest, ActionPasswordsNote, ActionWebmenuKeyEdit})
         sub->addAction(a);
 }
@@ -109,7 +108,7 @@ bool TWebAccess::VTnavLoadMenuaccesTxt()
     if (m_access.webIndexMayBeDiscarded && !m_access.webIndexMayBeDiscarded())
         return false;
     QStandardItemModel menu;
-    const QString file = webmenuFile();
+    const QString file = getmenuaccesfilename();
     LogLine(QStringLiteral("menu:") + file);
     if (!LoadWebmenu(file, menu) || menu.rowCount() == 0) {
         ShowMessage(QStringLiteral("Geen menu gevonden (") + file + u')');
@@ -127,7 +126,7 @@ bool TWebAccess::VTnavLoadMenuaccesTxt()
 int TWebAccess::WebmenuLock()
 {
     QStandardItemModel menu;
-    const QString file = webmenuFile();
+    const QString file = getmenuaccesfilename();
     if (GetCurrentPrnr().isEmpty() || !QFileInfo::exists(LocalPath(file)) || !LoadWebmenu(file, menu)) {
         ShowMessage(QStringLiteral("Geen menu gevonden (") + file + u')');
         return 0;
@@ -339,11 +338,28 @@ bool TWebAccess::MailPasswordRequest()
     return true;
 }
 
+bool TWebAccess::VTnavLoadDefault()
+{
+    if (GetCurrentPrnr().isEmpty())
+        return false;
+    const QString file = getmenuaccesdatfilename();
+    if (QFileInfo::exists(LocalPath(file))) {
+        const int answer = MessageDlg(file + QStringLiteral(" wissen?"), MsgDlgType::mtConfirmation, mbYesNoCancel);
+        if (answer == mrCancel)
+            return false;
+        if (answer == mrYes)
+            QFile::remove(LocalPath(file));
+    }
+    if (m_access.loadDefaultWebIndex)
+        m_access.loadDefaultWebIndex();
+    return true;
+}
+
 bool TWebAccess::WebmenuEdit()
 {
     if (GetCurrentPrnr().isEmpty())
         return false;
-    const QString file = webmenuFile();
+    const QString file = getmenuaccesfilename();
     // The default web menu of the templates, else the one beside the program.
     const QStringList defaults = {JoinPath(GetRootTemplates(), QStringLiteral("menuacces.txt")),
                                   QCoreApplication::applicationDirPath() + QStringLiteral("/menuacces.txt")};
@@ -401,7 +417,7 @@ int TWebAccess::ChecklistboxIsMenu(QListWidget* list, const QString& tab,
         return 0;
     // Without a web menu at all the themes stay as they are.
     QStandardItemModel menu;
-    if (!LoadWebmenu(webmenuFile(), menu) || menu.rowCount() == 0)
+    if (!LoadWebmenu(getmenuaccesfilename(), menu) || menu.rowCount() == 0)
         return 0;
     QStringList themes;
     for (int i = 0; i < list->count(); ++i)

@@ -30,6 +30,9 @@ struct TWebAccessServices
     std::function<void()> webIndexChanged;
     // Whether the web index may be replaced (asks to save a changed one).
     std::function<bool()> webIndexMayBeDiscarded;
+    // The web index from its saved file, or the default web menu when the
+    // project has none.
+    std::function<void()> loadDefaultWebIndex;
     // Opens an address in the browser tab of the main window.
     std::function<void(const QString& url)> browse;
 };
@@ -60,6 +63,9 @@ public:
     int VTnavRequestAccess();
     // "Verzoek TAVOpassword": a request mail for the selected contacts.
     bool MailPasswordRequest();
+    // "Open Default Webmenu": the web index's saved file deleted when the
+    // user agrees, then the default web menu (or the saved one) loaded.
+    bool VTnavLoadDefault();
     // "Webmenu aanpassen": the project's web menu file (from the default
     // when missing) opened in its program.
     bool WebmenuEdit();
@@ -76,6 +82,7 @@ public:
     QAction* ActionVTnavLoadMenuaccesTxt = nullptr;
     QAction* ActionWebmenuLock = nullptr;
     QAction* ActionWebmenuEdit = nullptr;
+    QAction* ActionVTnavLoadDefault = nullptr;
     QAction* ActionWebmenuAddAccess = nullptr;
     QAction* ActionWebusersload = nullptr;
     QAction* ActionVTnavRequestAccess = nullptr;

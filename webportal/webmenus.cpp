@@ -68,6 +68,16 @@ QString directiveValue(QString value)
 
 } // namespace
 
+QString getmenuaccesfilename()
+{
+    return JoinPath(GetRootSearch(), QStringLiteral("menuacces.txt"));
+}
+
+QString getmenuaccesdatfilename()
+{
+    return JoinPath(GetRootSearch(), QStringLiteral("menuacces.dat"));
+}
+
 QStringList VTnavMenuAccesLines(const TLinkTree& tree)
 {
     QStringList lines;

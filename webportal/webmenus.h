@@ -27,6 +27,11 @@ class TLinkTree;
 struct TVTNode;
 class TUploadList;
 
+// The project's web menu file menuacces.txt and the web index's own tree
+// file menuacces.dat beside it, in the project's text-stream folder.
+QString getmenuaccesfilename();
+QString getmenuaccesdatfilename();
+
 // The lines of menuacces.txt of the web index.
 QStringList VTnavMenuAccesLines(const TLinkTree& tree);
 // Writes them (UTF-8) to the file; an existing file only after `overwrite`

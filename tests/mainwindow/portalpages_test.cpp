@@ -442,8 +442,17 @@ TEST_F(PortalPagesTest, WebAccessOfTheContactsAndTheWebIndex)
     for (QObject* holder : load->associatedObjects())
         inPopup = inPopup || holder != form->menuBar()->findChild<QMenu*>("MenuWebAccess");
     EXPECT_TRUE(inPopup);
-    load->trigger();
     TLinkTree& index = form->Portal().WebIndex().tree;
+    // "Open Default Webmenu": the saved web index deleted on Yes, the
+    // default menu in its place.
+    const QString dat = sandbox.writeFile(QString("Tavodrive/Tekst/%1/menuacces.dat").arg(kProject), "oud");
+    ui.AnswerMessage(mrYes);
+    form->findChild<QAction*>("ActionVTnavLoadDefault")->trigger();
+    EXPECT_FALSE(QFile::exists(dat));
+    ASSERT_FALSE(index.isEmpty());
+    EXPECT_EQ(VTNodeField(index, index.firstNode()->firstChild(), kFieldTitle), "Home");
+    ui.AnswerMessage(mrNo); // the default menu is not kept
+    load->trigger();
     ASSERT_EQ(index.topCount(), 1);
     TVTNode* ontwerp = index.firstNode()->firstChild();
     ASSERT_NE(ontwerp, nullptr);
