@@ -352,6 +352,11 @@ bool TWebAccess::VTnavLoadDefault()
     }
     if (m_access.loadDefaultWebIndex)
         m_access.loadDefaultWebIndex();
+    // The web index opens on its first menu, ready for the menu commands.
+    TLinkTree* tree = m_services.webIndex ? m_services.webIndex() : nullptr;
+    if (tree && !tree->isEmpty() && (!tree->focusedNode() || tree->focusedNode()->level() < 1) &&
+        tree->firstNode()->firstChild())
+        tree->setFocusedNode(tree->firstNode()->firstChild());
     return true;
 }
 

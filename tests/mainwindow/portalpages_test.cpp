@@ -14,6 +14,7 @@
 #include "mainwindow/importlist_ui.h"
 #include "support/screenshot.h"
 #include "support/webclick.h"
+#include "foundation/desktophandler.h"
 #include "database/gridpage_ui.h"
 #include "database/streams.h"
 #include "foundation/dbgrid_ui.h"
@@ -548,5 +549,37 @@ TEST_F(PortalPagesTest, MatchFilenameSearchesForTheImportFilesName)
         portalAction(form, "ActionMatchFilename1")->trigger();
         EXPECT_EQ(box->currentText(), expected) << ui.MessageTexts().join('|').toStdString();
     }
+    form->close();
+}
+
+// The hand-made keys: without a passwords note setting the user is told so;
+// with one, the project's note is made on Yes and opened in the desktop's
+// text program, as is the project password list after the generator page.
+TEST_F(PortalPagesTest, PasswordsNoteAndKeyForgeOpenTheirFiles)
+{
+    // The note and the password list are new, so empty files.
+    tavotest::DesktopHandler handler(sandbox, {"text/plain", "inode/x-empty", "application/x-zerosize"});
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+    Globals().ThisUser.MyFtpPasswords.clear();
+    ui.Clear();
+    ui.AnswerMessage(mrOk);
+    form->findChild<QAction*>("ActionPasswordsNote")->trigger();
+    ASSERT_EQ(ui.MessageTexts().size(), 1);
+    EXPECT_TRUE(ui.MessageTexts()[0].startsWith("U heeft geen toegangrechten tot wachtwoorden."));
+
+    Globals().ThisUser.MyFtpPasswords = "K:\\Wachtwoorden\\%1 sleutels.txt";
+    ui.AnswerMessage(mrYes);
+    form->findChild<QAction*>("ActionPasswordsNote")->trigger();
+    const QString note = sandbox.tavodrive() + "/Wachtwoorden/1001 sleutels.txt";
+    EXPECT_TRUE(QFile::exists(note)) << ui.MessageTexts().join('|').toStdString();
+    EXPECT_EQ(handler.waitForArguments(), QStringList({note}));
+
+    qputenv("TAVO_HTPASSWD_GENERATOR_URL", "https://wachtwoorden.example/htpasswd");
+    form->findChild<QAction*>("ActionWebmenuKeyEdit")->trigger();
+    EXPECT_EQ(form->BrowserPage().UrlBox()->currentText(), "https://wachtwoorden.example/htpasswd");
+    EXPECT_EQ(handler.waitForArguments(), QStringList({web() + ".htpasswd"}));
+    qunsetenv("TAVO_HTPASSWD_GENERATOR_URL");
     form->close();
 }
