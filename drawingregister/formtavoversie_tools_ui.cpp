@@ -161,6 +161,9 @@ bool TFormTavoVersie::eventFilter(QObject* watched, QEvent* event)
             ActionCreateAuthorExecute();
     } else if (watched == EditSearchOnderw && event->type() == QEvent::MouseButtonDblClick) {
         EditSearchOnderwDblClick();
+    } else if (watched == DBGridWijz && event->type() == QEvent::FocusIn) {
+        StatusText(QString::number(m_dm->TableWijz.Active() ? m_dm->TableWijz.RecordCount() : 0) +
+                   QStringLiteral(" wijzigingen"));
     } else if (DBGridTek && DBGridWijz && (watched == DBGridTek->viewport() || watched == DBGridWijz->viewport())) {
         TDBGrid* grid = watched == DBGridTek->viewport() ? DBGridTek : DBGridWijz;
         // only the drop list's own items: files from the desktop go to the window

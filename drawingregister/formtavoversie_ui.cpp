@@ -374,6 +374,31 @@ void TFormTavoVersie::buildUi()
             return {};
         return QBrush(QColor(153, 204, 153));
     };
+    // The change whose files are the drawing's current ones shows its letter
+    // in green.
+    DBGridWijz->CellBackground = [this](int row, int column) -> QVariant {
+        const Field* field = DBGridWijz->ColumnField(column);
+        Dataset& tek = m_dm->TableTek;
+        Dataset& wijz = m_dm->TableWijz;
+        if (!field || field->FieldName().compare(QLatin1String("wijz"), Qt::CaseInsensitive) != 0 ||
+            tek.CurrentIndex() < 0)
+            return {};
+        const Field* docid = wijz.FindField(QStringLiteral("docid"));
+        const QString changeDocid = docid ? wijz.ValueAt(row, docid->Index()).toString() : QString();
+        if (changeDocid.isEmpty() || changeDocid != tek.FieldText("docid"))
+            return {};
+        return QBrush(QColor(153, 204, 153));
+    };
+    // a click lists the change's archived files, a double click also
+    // previews the last PDF of them
+    connect(DBGridWijz, &QAbstractItemView::clicked, this, [this] { DBGridWijzCellClick(); });
+    connect(DBGridWijz, &QAbstractItemView::doubleClicked, this, [this] {
+        DBGridWijzCellClick();
+        ShowListBoxOPenPdf();
+        LogWindowLine(QStringLiteral("DBGridWijzDblClick:i=") + QString::number(ListBoxOpen->currentRow()));
+        ShowPreview(EditPDFFilename->text());
+    });
+    DBGridWijz->installEventFilter(this);
     // A refused post tells why; the row stays in edit with what was typed.
     for (TDBGrid* grid : {DBGridPrnr, DBGridTek, DBGridWijz, DBGrid1})
         connect(grid->Adapter(), &DatasetModel::editFailed, this, &TFormTavoVersie::showFailure);

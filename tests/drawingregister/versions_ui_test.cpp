@@ -156,6 +156,20 @@ TEST_F(VersionsTest, ThreeVersionsKeepTheirFilesInHistoryAndTheLatestInPublicati
     EXPECT_TRUE(list->item(0)->text().endsWith(rows.at(2).mid(3, 36) + ".pdf")) << list->item(0)->text().toStdString();
     QApplication::processEvents();
     tavotest::saveScreenshot(*window, "tavoversie-versions");
+
+    // the current change's letter is green; a double click on the first
+    // change puts its archived PDF in the preview field
+    auto* changes = window->findChild<TDBGrid*>("DBGridWijz");
+    const int wijzColumn = DBGridColumnIndexByFieldName(changes, "wijz");
+    ASSERT_GE(wijzColumn, 0);
+    EXPECT_TRUE(changes->CellBackground(2, wijzColumn).isValid());
+    EXPECT_FALSE(changes->CellBackground(0, wijzColumn).isValid());
+    const QModelIndex first = changes->model()->index(0, wijzColumn);
+    changes->setCurrentIndex(first);
+    emit changes->doubleClicked(first);
+    EXPECT_EQ(current(dm->TableWijz, "wijz"), "A");
+    EXPECT_TRUE(window->findChild<QLineEdit*>("EditPDFFilename")->text().endsWith(rows.at(0).mid(3, 36) + ".pdf"))
+        << window->findChild<QLineEdit*>("EditPDFFilename")->text().toStdString();
 }
 
 TEST_F(VersionsTest, ADeleteTakesOnlyTheTickedFilesAndKeepsTheRowWhileOthersRemain)
