@@ -863,9 +863,6 @@ void TTreePanels::buildCollectionExports(Side& s)
             if (VTSelectedToThumbnailItems(m_news->doc->tree) > 0)
                 SetChanged(PortalTree::Collection);
         });
-    add(more, QStringLiteral("ActionPictureFolderGallery"), QStringLiteral("Fotomap als gallerij"),
-        QStringLiteral("De afbeeldingen van een map als gallerij in de browser"),
-        [this] { ActionPictureFolderGalleryExecute(); });
     add(imports, QStringLiteral("ActionVTTavoLoadFromTxtFile"), QStringLiteral("Import tekstbestand"),
         QStringLiteral("Tab-ingesprongen tekst als items onder het gekozen item"),
         [this] { ActionVTTavoLoadFromTxtFileExecute(); });
@@ -2790,27 +2787,6 @@ void TTreePanels::TryImportRSS()
         ds->Cancel();
         ShowMessage(QStringLiteral("Niet ingelezen: ") + QString::fromUtf8(e.what()));
     }
-}
-
-void TTreePanels::ActionPictureFolderGalleryExecute(const QString& given)
-{
-    const QString folder = given.isEmpty()
-                               ? CurrentUserInteraction().SelectFolder(QStringLiteral("Fotomap"), GetRootSearch())
-                               : given;
-    if (folder.isEmpty())
-        return;
-    QStringList files;
-    const QDir dir(LocalPath(folder));
-    for (const QFileInfo& f : dir.entryInfoList(QDir::Files, QDir::Name))
-        if (QStringList{QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("gif"),
-                        QStringLiteral("bmp")}
-                .contains(f.suffix().toLower()))
-            files << f.absoluteFilePath();
-    QString templateText;
-    QFile in(LocalPath(GetRootTemplatesWww() + QStringLiteral("#TAVOmediagallery.html")));
-    if (in.open(QIODevice::ReadOnly))
-        templateText = QString::fromUtf8(in.readAll());
-    showHtml(QStringList{MediaGalleryFromList(files, templateText)});
 }
 
 void TTreePanels::ActionVTTavoLoadFromTxtFileExecute(const QString& given)

@@ -255,8 +255,7 @@ public:
     // "Import tekstbestand": a tab-indented text's lines as items under the
     // focused collection item (at the top without one).
     void ActionVTTavoLoadFromTxtFileExecute(const QString& file = {});
-    // "Fotomap als gallerij": the pictures of a chosen folder as a lightbox page.
-    void ActionPictureFolderGalleryExecute(const QString& folder = {});
+
     // The theme list of a stream (its query run first).
     ThemeSource Themes;
 

@@ -816,10 +816,9 @@ TEST_F(LinkTreesTest, WizardThemesOfDrawingsCarryTheirSubject)
     EXPECT_EQ(panels().View(PortalTree::WebIndex)->model()->headerData(0, Qt::Horizontal).toString(), "Webmenu");
 }
 
-// Variables above the focused item fill the expert memo's text; the
-// picture-folder gallery lists a folder's pictures; linked files go to the
-// chosen folder, which is shown.
-TEST_F(LinkTreesTest, VariablesPictureFolderAndLinkedDownloads)
+// Variables above the focused item fill the expert memo's text; linked
+// files go to the chosen folder, which is shown.
+TEST_F(LinkTreesTest, VariablesAndLinkedDownloads)
 {
     open();
     TVTNode* top = focus(PortalTree::Collection, kProject1);
@@ -829,17 +828,6 @@ TEST_F(LinkTreesTest, VariablesPictureFolderAndLinkedDownloads)
     memo->setPlainText("Beste #KLANT#,");
     panels().Command("ActionVTreeFillVars")->trigger();
     EXPECT_EQ(memo->toPlainText(), "Beste Jansen,");
-
-    sandbox.writeFile("Fotos/a.jpg", "x");
-    sandbox.writeFile("Fotos/b.PNG", "x");
-    sandbox.writeFile("Fotos/c.txt", "x");
-    sandbox.writeFile("Tavodrive/Templates/www/#TAVOmediagallery.html", "<h1>#TITLETEXT#</h1>#HTMLIMAGELIST#");
-    ui.AnswerFolder(sandbox.root() + "/Fotos");
-    panels().Command("ActionPictureFolderGallery")->trigger();
-    const QString page = memo->toPlainText();
-    EXPECT_TRUE(page.contains("(2 items)")) << page.toStdString();
-    EXPECT_TRUE(page.contains("a.jpg"));
-    EXPECT_FALSE(page.contains("c.txt"));
 
     QString shown;
     panels().hooks.ShowFolder = [&](const QString& f) { shown = f; return true; };
