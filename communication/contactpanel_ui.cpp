@@ -31,7 +31,9 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QProcess>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace tavo {
@@ -96,6 +98,8 @@ TContactPanel::TContactPanel(Dataset& queryLeft, TContactPanelServices services,
               &TContactPanel::ActionContactsRouteExecute);
     addAction(PopupMenuMsg, "ActionContactsKvK", QStringLiteral("&KvK"), &TContactPanel::ActionContactsKvKExecute);
     addAction(PopupMenuMsg, "ActionContactsSendmail", QStringLiteral("Stuur mail"), &TContactPanel::stuurmailAction);
+    addAction(PopupMenuMsg, "ActionContactsMailAttachments", QStringLiteral("Mailen met bijlagen"),
+              &TContactPanel::ActionContactsMailAttachmentsExecute);
     addAction(PopupMenuMsg, "ContactSmsSend", QStringLiteral("&Sms"), &TContactPanel::ContactSmsSendClick)
         ->setToolTip(QStringLiteral("Stuur SMS aan 1 contact"));
     addAction(PopupMenuMsg, "ActionGoogleSearch", QStringLiteral("Zoek op Google"),
@@ -467,9 +471,36 @@ void TContactPanel::ActionContactsChatTeamsExecute()
         browse(url);
 }
 
-TMailRequest TContactPanel::Stuurmail()
+void TContactPanel::ActionContactsMailAttachmentsExecute()
+{
+    QStringList files;
+    if (!m_services.SelectedDocumentFiles || !m_services.SelectedDocumentFiles(files)) {
+        ShowTimedMessage(QStringLiteral("Selecteer eerst documenten om als bijlage mee te sturen"));
+        return;
+    }
+    if (DBGridContacts->SelectedCount() == 0 && hasCurrentRow())
+        DBGridContacts->SetCurrentRowSelected(true);
+    // The file list on the clipboard, to paste into any mail program.
+    auto* data = new QMimeData;
+    QList<QUrl> urls;
+    for (const QString& f : files)
+        urls << QUrl::fromLocalFile(LocalPath(f));
+    data->setUrls(urls);
+    data->setText(files.join(QLatin1Char('\n')));
+    QApplication::clipboard()->setMimeData(data);
+    if (MessageDlg(QStringLiteral("Bestandsnamen zijn gekopieerd,\r en kunnen bij het invoegen bijlagen \rin uw "
+                                  "mailprogramma geplakt worden \rmet <Ctrl-V). Mail starten ?"),
+                   MsgDlgType::mtConfirmation, mbYesNo) == mrYes)
+        Stuurmail(files);
+}
+
+TMailRequest TContactPanel::Stuurmail(const QStringList& attachments)
 {
     TMailRequest mail;
+    QStringList local;
+    for (const QString& f : attachments)
+        local << LocalPath(f);
+    mail.attachments = local.join(u';');
     mail.to = selectedEmails().join(u';');
     if (hasCurrentRow()) {
         const QString aanhef = current().aanhef;

@@ -48,6 +48,10 @@ struct TContactPanelServices
     std::function<QRect()> HandOverRect;
     // The user's own location for the route planner.
     std::function<QString()> MyLocation;
+    // The document files of the main grid's selected records (the current
+    // one when none is selected); false when the main window does not show
+    // its document grid.
+    std::function<bool(QStringList& files)> SelectedDocumentFiles;
 };
 
 class TContactPanel : public QWidget
@@ -77,7 +81,10 @@ public:
     // with the salutation as the start of its body and the project as its
     // subject, opened in the desktop's mail program. No internal file is
     // attached to a mail to a contact.
-    struct TMailRequest Stuurmail();
+    struct TMailRequest Stuurmail(const QStringList& attachments = {});
+    // "Mailen met bijlagen": the selected documents as attachments (and as
+    // a file list on the clipboard) of a mail to the selected contacts.
+    void ActionContactsMailAttachmentsExecute();
     // Tests take the mail instead of the desktop's mail program.
     std::function<void(const struct TMailRequest&)> MailSender;
     // "&Sms": the SMS window for the current contact's mobile number.

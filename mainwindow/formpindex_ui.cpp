@@ -1261,6 +1261,15 @@ TContactPanelServices TFormPIndex::contactPanelServices()
         return QRect(topLeft, QSize(grid->width() + (PanelDBright ? PanelDBright->width() : 0), grid->height()));
     };
     services.MyLocation = [] { return Globals().ThisUser.MyGoogleLocation; };
+    services.SelectedDocumentFiles = [this](QStringList& files) {
+        const QWidget* page = PageControlMain ? PageControlMain->currentWidget() : nullptr;
+        if (!page || page->objectName() != QLatin1String("TabSheetDBGrid") || !m_documentList ||
+            !m_documentList->SelectedRecordFiles)
+            return false;
+        for (const auto& file : m_documentList->SelectedRecordFiles())
+            files << file.first;
+        return true;
+    };
     return services;
 }
 

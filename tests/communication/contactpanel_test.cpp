@@ -20,6 +20,9 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QCheckBox>
 #include <gtest/gtest.h>
 
@@ -156,6 +159,7 @@ protected:
             return SqlProjectcontacten(prnr, QString(), QString(), "MARIADB", params);
         };
         services.BrowseLocalPage = [this](const QString& f) { browsed = f; };
+        services.SelectedDocumentFiles = [this](QStringList& files) { return documents && documents(files); };
         panel = std::make_unique<TContactPanel>(*query, services);
         panel->OutputFolder = sandbox.tempDir();
         query->OnFilterRecord = [this](Dataset& d) { return panel->FilterRecord(d); };
@@ -201,6 +205,7 @@ protected:
     std::unique_ptr<TContactPanel> panel;
     QString status;
     QString browsed;
+    std::function<bool(QStringList&)> documents; // the main window's selected documents
 };
 
 TEST_F(ContactPanelDbTest, ListsTheProjectsContactsOrAllOfThem)
@@ -332,4 +337,40 @@ TEST_F(ContactPanelDbTest, MailGoesToTheSelectedContacts)
     EXPECT_EQ(sent[1].to, "ik@bureau.example");
     EXPECT_TRUE(ui.MessageTexts().contains("E-mail adres van \"Team BouwDirk\" onbekend"))
         << ui.MessageTexts().join("|").toStdString();
+}
+
+TEST_F(ContactPanelDbTest, MailWithTheSelectedDocumentsAttached)
+{
+    execBound("UPDATE adres SET email = ? WHERE naam1 = ?", {"piet@bouw.example", "Bouw BV"});
+    panel->CheckBoxContactClick();
+    QList<TMailRequest> sent;
+    panel->MailSender = [&](const TMailRequest& m) { sent << m; };
+    QAction* action = panel->findChild<QAction*>("ActionContactsMailAttachments");
+    ASSERT_NE(action, nullptr);
+
+    // Not on the document grid: the user is told to select documents first.
+    action->trigger();
+    EXPECT_EQ(ui.MessageTexts(), QStringList{"Selecteer eerst documenten om als bijlage mee te sturen"});
+    EXPECT_TRUE(sent.isEmpty());
+
+    const QString a = sandbox.writeFile("docs/brief 1.pdf", "%PDF");
+    const QString b = sandbox.writeFile("docs/tekening.dwg", "DWG");
+    documents = [&](QStringList& files) {
+        files << a << b;
+        return true;
+    };
+    ASSERT_TRUE(gotoName("Bouw BV"));
+    ui.Clear();
+    ui.AnswerMessage(mrNo); // the file list stays on the clipboard, no mail
+    action->trigger();
+    EXPECT_TRUE(sent.isEmpty());
+    EXPECT_EQ(QApplication::clipboard()->mimeData()->urls().size(), 2);
+    EXPECT_TRUE(ui.MessageTexts().value(0).startsWith("Bestandsnamen zijn gekopieerd"));
+    EXPECT_EQ(panel->Grid()->SelectedCount(), 1); // the current contact became selected
+
+    ui.AnswerMessage(mrYes);
+    action->trigger();
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0].to, "piet@bouw.example");
+    EXPECT_EQ(sent[0].attachments, a + ";" + b);
 }
