@@ -1,6 +1,8 @@
 #include "communication/noteseditor_ui.h"
 
 #include "foundation/files.h"
+#include "foundation/shell.h"
+#include "platform/hooks.h"
 #include "platform/userinteraction.h"
 
 #include <QAction>
@@ -10,6 +12,9 @@
 #include <QColorDialog>
 #include <QFile>
 #include <QMenuBar>
+#include <QPageSetupDialog>
+#include <QPlainTextEdit>
+#include <QPrinter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -262,18 +267,105 @@ TFormWP::TFormWP(const QString& notesFile, QWidget* parent) : QMainWindow(parent
         if (!f.isEmpty() && !SaveBytesToFile(f, WriteRtf(RichTextFromTextDocument(*RichEdit1->document()))))
             ShowMessage(QStringLiteral("Niet bewaard: ") + f);
     });
-    QAction* html = file->addAction(QStringLiteral("Copy html to clipboard"));
-    html->setObjectName(QStringLiteral("ActionCopyToHtml"));
-    connect(html, &QAction::triggered, this, [this] {
-        QStringList lines;
-        TJvRichEditToHtmlZT converter;
-        converter.ConvertToHtmlStrings(RichTextFromTextDocument(*RichEdit1->document()), lines);
-        QApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
+    // The notes are saved when the window closes.
+    QAction* save = file->addAction(QStringLiteral("Bewaar"));
+    save->setEnabled(false);
+    save->setToolTip(QStringLiteral("Notities worden bewaard bij het sluiten"));
+    file->insertAction(saveAs, save);
+    QAction* run = file->addAction(QStringLiteral("&Uitvoeren..."));
+    run->setObjectName(QStringLiteral("FileRun1"));
+    connect(run, &QAction::triggered, this, [] {
+        FileDialogRequest r;
+        r.caption = QStringLiteral("Uitvoeren");
+        const QString f = CurrentUserInteraction().OpenFileName(r);
+        if (!f.isEmpty() && !ShellOpen(f))
+            ShowMessage(QStringLiteral("Kan niet openen: ") + f);
+    });
+    QAction* pageSetup = file->addAction(QStringLiteral("Pagina &insteling"));
+    pageSetup->setObjectName(QStringLiteral("FilePageSetup1"));
+    connect(pageSetup, &QAction::triggered, this, [this] {
+        // Letter paper with margins of one inch, as the notes were always set up.
+        static QPrinter printer;
+        static bool initialised = false;
+        if (!initialised) {
+            printer.setPageSize(QPageSize(QSizeF(8.5, 11.0), QPageSize::Inch));
+            printer.setPageMargins(QMarginsF(1, 1, 1, 1), QPageLayout::Inch);
+            initialised = true;
+        }
+        QPageSetupDialog dialog(&printer, this);
+        dialog.exec();
     });
     QAction* close = file->addAction(QStringLiteral("&Afsluiten"));
     connect(close, &QAction::triggered, this, &QWidget::close);
+
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("Bewerken"));
+    addToolBarBreak();
+    auto* editBar = addToolBar(QStringLiteral("Werkbalk bewerken"));
+    const auto editAction = [&](const char* name, const QString& caption, const QKeySequence& key, auto slot) {
+        QAction* a = edit->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        connect(a, &QAction::triggered, RichEdit1, slot);
+        editBar->addAction(a);
+        return a;
+    };
+    editAction("EditCut1", QStringLiteral("Knippen"), QKeySequence::Cut, &QTextEdit::cut);
+    editAction("EditCopy1", QStringLiteral("&Kopiëren"), QKeySequence::Copy, &QTextEdit::copy);
+    editAction("EditPaste1", QStringLiteral("&Plakken"), QKeySequence::Paste, &QTextEdit::paste);
+    editAction("EditSelectAll1", QStringLiteral("Selecteer &Alles"), QKeySequence::SelectAll, &QTextEdit::selectAll);
+    editAction("EditUndo1", QStringLiteral("&Ongedaan maken"), QKeySequence::Undo, &QTextEdit::undo);
+    QAction* del = edit->addAction(QStringLiteral("&Wissen"));
+    del->setObjectName(QStringLiteral("EditDelete1"));
+    connect(del, &QAction::triggered, this, [this] { RichEdit1->textCursor().removeSelectedText(); });
+    editBar->addAction(del);
+
+    QMenu* search = menuBar()->addMenu(QStringLiteral("Zoeken"));
+    auto* searchBar = addToolBar(QStringLiteral("Werkbalk Zoeken"));
+    const auto searchAction = [&](const char* name, const QString& caption, const QKeySequence& key) {
+        QAction* a = search->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        if (!key.isEmpty())
+            a->setShortcut(key);
+        searchBar->addAction(a);
+        return a;
+    };
+    connect(searchAction("SearchFind1", QStringLiteral("&Zoek..."), QKeySequence::Find), &QAction::triggered, this,
+            [this] {
+                QString text = m_searchText;
+                if (InputQuery(QStringLiteral("Zoek"), QStringLiteral("Zoek naar:"), text) && !text.isEmpty())
+                    SearchFind(text);
+            });
+    connect(searchAction("SearchFindNext1", QStringLiteral("Zoek &Volgende"), Qt::Key_F3), &QAction::triggered, this,
+            [this] { SearchFindNext(); });
+    connect(searchAction("SearchReplace1", QStringLiteral("&Vervang"), {}), &QAction::triggered, this, [this] {
+        QString text = m_searchText, replacement;
+        if (InputQuery(QStringLiteral("Vervang"), QStringLiteral("Zoek naar:"), text) && !text.isEmpty() &&
+            InputQuery(QStringLiteral("Vervang"), QStringLiteral("Vervang door:"), replacement))
+            SearchReplace(text, replacement);
+    });
+    connect(searchAction("SearchFindFirst1", QStringLiteral("Zoek &eerste"), {}), &QAction::triggered, this, [this] {
+        QString text = m_searchText;
+        if (InputQuery(QStringLiteral("Zoek eerste"), QStringLiteral("Zoek naar:"), text) && !text.isEmpty())
+            SearchFindFirst(text);
+    });
+
     QMenu* format = menuBar()->addMenu(QStringLiteral("Opmaak"));
     format->addActions(bar->actions());
+
+    QMenu* extra = menuBar()->addMenu(QStringLiteral("Extra"));
+    QAction* bigger = extra->addAction(QStringLiteral("Lettergrootte +"));
+    bigger->setObjectName(QStringLiteral("ActionFontBigger"));
+    bigger->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+.")));
+    bigger->setVisible(false);
+    addAction(bigger); // hidden, its short cut still works
+    connect(bigger, &QAction::triggered, this, &TFormWP::ActionFontBiggerExecute);
+    QAction* html = extra->addAction(QStringLiteral("Copy html to clipboard"));
+    html->setObjectName(QStringLiteral("ActionCopyToHtml"));
+    connect(html, &QAction::triggered, this, &TFormWP::ActionCopyToHtmlExecute);
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setVisible(false);
     // A first-time user has no notes yet: the file is made at closing.
     if (QFile::exists(m_notesFile) && !LoadFile(m_notesFile))
         ShowMessage(QStringLiteral("Notities konden niet gevonden worden in:\r") + m_notesFile + QStringLiteral("\r") +
@@ -300,6 +392,65 @@ bool TFormWP::LoadFile(const QString& file)
     ReadRtf(in.readAll(), doc);
     RichTextToTextDocument(doc, *RichEdit1->document());
     return true;
+}
+
+void TFormWP::ActionCopyToHtmlExecute()
+{
+    QStringList lines;
+    TJvRichEditToHtmlZT converter;
+    converter.ConvertToHtmlStrings(RichTextFromTextDocument(*RichEdit1->document()), lines);
+    Memo1->setPlainText(lines.join(QLatin1Char('\n')));
+    QApplication::clipboard()->setText(Memo1->toPlainText());
+}
+
+void TFormWP::ActionFontBiggerExecute()
+{
+    QFont font = RichEdit1->font();
+    const double points = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 72.0 / logicalDpiY();
+    const int pixels = font.pixelSize() > 0 ? font.pixelSize() : qRound(font.pointSizeF() * logicalDpiY() / 72.0);
+    font.setPixelSize(points > 16 ? pixels + 1 : 11);
+    RichEdit1->setFont(font);
+}
+
+bool TFormWP::SearchFind(const QString& text)
+{
+    m_searchText = text;
+    return SearchFindNext();
+}
+
+bool TFormWP::SearchFindNext()
+{
+    if (m_searchText.isEmpty())
+        return false;
+    if (RichEdit1->find(m_searchText))
+        return true;
+    ShowTimedMessage(QStringLiteral("Niet gevonden: ") + m_searchText);
+    return false;
+}
+
+bool TFormWP::SearchFindFirst(const QString& text)
+{
+    QTextCursor c = RichEdit1->textCursor();
+    c.movePosition(QTextCursor::Start);
+    RichEdit1->setTextCursor(c);
+    return SearchFind(text);
+}
+
+int TFormWP::SearchReplace(const QString& text, const QString& replacement)
+{
+    m_searchText = text;
+    int count = 0;
+    QTextCursor c(RichEdit1->document());
+    c.beginEditBlock();
+    for (QTextCursor found = RichEdit1->document()->find(text, c); !found.isNull();
+         found = RichEdit1->document()->find(text, found)) {
+        found.insertText(replacement); // keeps the format of the text it replaces
+        ++count;
+    }
+    c.endEditBlock();
+    if (count == 0)
+        ShowTimedMessage(QStringLiteral("Niet gevonden: ") + text);
+    return count;
 }
 
 bool TFormWP::SaveNotes()

@@ -11,6 +11,7 @@
 #include <QMainWindow>
 
 class QTextDocument;
+class QPlainTextEdit;
 class QTextEdit;
 
 namespace tavo {
@@ -36,6 +37,19 @@ public:
     bool SaveNotes();
     bool LoadFile(const QString& file);
     QTextEdit* Editor() const { return RichEdit1; }
+
+    // "Copy html to clipboard": the notes as HTML lines (also in the hidden
+    // scratch memo) on the clipboard.
+    void ActionCopyToHtmlExecute();
+    // "Lettergrootte +": above 16 points one pixel larger, otherwise 11 pixels.
+    void ActionFontBiggerExecute();
+    // The search commands; false when the text is not found (the user is told).
+    bool SearchFind(const QString& text);
+    bool SearchFindNext();
+    bool SearchFindFirst(const QString& text);
+    // Replaces every occurrence; returns the number replaced.
+    int SearchReplace(const QString& text, const QString& replacement);
+    QString SearchText() const { return m_searchText; }
     QString NotesFile() const { return m_notesFile; }
 
 protected:
@@ -44,7 +58,9 @@ protected:
 private:
     QAction* formatAction(const char* name, const QString& caption, const QKeySequence& key);
     QTextEdit* RichEdit1 = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
     QString m_notesFile;
+    QString m_searchText;
 };
 
 } // namespace tavo

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QTextCursor>
@@ -124,3 +125,59 @@ TEST(NotesEditor, AnUnreadableOrUnwritableNotesFileIsReported)
 }
 
 } // namespace
+
+TEST(NotesEditor, SearchReplaceFontAndHtmlCopy)
+{
+    tavotest::Sandbox sandbox;
+    ScriptedUserInteraction ui;
+    ScopedUserInteraction scope(&ui);
+    TFormWP form(sandbox.root() + "/todo.rtf");
+    QTextEdit* edit = form.Editor();
+    QTextCursor c(edit->document());
+    c.insertText("Bel Piet over ");
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    c.insertText("dak", bold);
+    c.insertText(", daarna Piet mailen.", QTextCharFormat());
+    edit->moveCursor(QTextCursor::Start);
+
+    // "Zoek...", "Zoek Volgende" (F3), "Zoek eerste".
+    ui.AnswerInput("piet");
+    form.findChild<QAction*>("SearchFind1")->trigger();
+    EXPECT_EQ(edit->textCursor().selectionStart(), 4);
+    EXPECT_TRUE(form.SearchFindNext());
+    EXPECT_EQ(edit->textCursor().selectionStart(), 26);
+    EXPECT_FALSE(form.SearchFindNext()); // past the last one: the user is told
+    EXPECT_TRUE(ui.MessageTexts().contains("Niet gevonden: piet"));
+    EXPECT_TRUE(form.SearchFindFirst("piet"));
+    EXPECT_EQ(edit->textCursor().selectionStart(), 4);
+
+    // "Vervang" replaces every occurrence and keeps the marks of the text.
+    EXPECT_EQ(form.SearchReplace("dak", "dakgoot"), 1);
+    EXPECT_EQ(form.SearchReplace("Piet", "Kees"), 2);
+    EXPECT_EQ(edit->toPlainText(), "Bel Kees over dakgoot, daarna Kees mailen.");
+    QTextCursor at(edit->document());
+    at.setPosition(16);
+    EXPECT_EQ(at.charFormat().fontWeight(), QFont::Bold);
+
+    // "Lettergrootte +": small fonts become 11 pixels, large ones grow by one.
+    QFont font = edit->font();
+    font.setPointSize(10);
+    edit->setFont(font);
+    form.ActionFontBiggerExecute();
+    EXPECT_EQ(edit->font().pixelSize(), 11);
+    font.setPixelSize(30);
+    edit->setFont(font);
+    form.ActionFontBiggerExecute();
+    EXPECT_EQ(edit->font().pixelSize(), 31);
+
+    // "Copy html to clipboard".
+    form.findChild<QAction*>("ActionCopyToHtml")->trigger();
+    const QString html = QApplication::clipboard()->text();
+    EXPECT_TRUE(html.contains("dakgoot")) << html.toStdString();
+    EXPECT_TRUE(html.contains("<b>") || html.contains("bold")) << html.toStdString();
+    form.show();
+    QApplication::processEvents();
+    tavotest::saveScreenshot(form, "noteseditor-full");
+    form.close();
+}
