@@ -126,4 +126,32 @@ QString ContactLocationLine(const TTavoContact& c)
     return projects + QLatin1Char(' ') + place;
 }
 
+QString ContactExportLine(const Dataset& dataset, const QStringList& items, bool title)
+{
+    const auto value = [&dataset, title](const QString& name) {
+        const Field* f = dataset.FindField(name);
+        if (!f)
+            return QString();
+        return title ? f->DisplayName() : f->AsString();
+    };
+    const auto pair = [&value](const char* first, const char* second) {
+        const QString a = value(QLatin1String(first));
+        const QString b = value(QLatin1String(second));
+        return a.isEmpty() ? b : a + QLatin1Char(' ') + b;
+    };
+    QStringList parts;
+    for (const QString& item : items) {
+        const QString name = item.toLower();
+        if (name == QLatin1String("voorspan") || name == QLatin1String("naam1"))
+            parts << pair("voorspan", "naam1");
+        else if (name == QLatin1String("postcode") || name == QLatin1String("postplaats"))
+            parts << pair("postcode", "postplaats");
+        else if (name == QLatin1String("x") && value(item).isEmpty())
+            parts << QStringLiteral(" ");
+        else
+            parts << value(item);
+    }
+    return parts.join(QLatin1Char('\t'));
+}
+
 } // namespace tavo

@@ -28,6 +28,14 @@ QStringList DatasetCsvExport(Dataset& dataset, const QStringList& fields);
 // The address books: Dutch (";") and English (TAB) column titles.
 QStringList ContactAddressBookDutch(Dataset& dataset);
 QStringList ContactAddressBookEnglish(Dataset& dataset);
+// One line of "Export Selectie als tekst" over the current row, the parts
+// TAB-separated in the order of `items` (field names): "voorspan" and
+// "naam1" give voorspan + " " + naam1 (the first part and the blank only when
+// voorspan is not empty), "postcode" and "postplaats" likewise give postcode
+// + " " + postplaats, an empty "x" one blank, any other item its field's
+// text. With `title` the fields' display names stand for their values.
+QString ContactExportLine(const Dataset& dataset, const QStringList& items, bool title);
+
 // "projekt with blanks as ','" + " " + "straat+plaats with blanks as '+'".
 QString ContactLocationLine(const TTavoContact& c);
 

@@ -19,6 +19,8 @@
 #include "foundation/formplacement_ui.h"
 #include "foundation/pathtemplates.h"
 #include "foundation/datasetexport_ui.h"
+#include "foundation/datasetdialogs_ui.h"
+#include "foundation/lists_ui.h"
 #include "foundation/dbgrid_ui.h"
 #include "foundation/shell.h"
 #include "foundation/strings.h"
@@ -47,6 +49,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
@@ -208,7 +211,16 @@ void TFormAdr::buildLayout()
                             QKeySequence(QStringLiteral("Ctrl+P")));
     print->setToolTip(QStringLiteral("Printen van getoonde contacten volgens sjabloon"));
     file->addActions({makeHtml, publish, print});
-    DBGrid1ExtraActions = {vcardExport, vcardsExport, qrCode};
+    QAction* exportText = action("ActionExport", QStringLiteral("Export Selectie als tekst"), &TFormAdr::ActionExportExecute);
+    QAction* importMemo = action("ActionCopyMemoToDBgridPos2", QStringLiteral("Import Memo"),
+                                 &TFormAdr::ActionCopyMemoToDBgridPos2Execute);
+    importMemo->setToolTip(QStringLiteral("Regels van de tekstlijst (tab-gescheiden) in de rijen vanaf de gekozen kolom"));
+    auto* extraMenu = new QMenu(QStringLiteral("Extra"), this);
+    extraMenu->setObjectName(QStringLiteral("PopupMenuExtra"));
+    extraMenu->addAction(importMemo);
+    QAction* extra = new QAction(QStringLiteral("Extra"), this);
+    extra->setMenu(extraMenu);
+    DBGrid1ExtraActions = {vcardExport, vcardsExport, qrCode, exportText, extra};
     file->addSeparator();
     QAction* quit = file->addAction(QStringLiteral("Afsluiten"));
     connect(quit, &QAction::triggered, this, &QWidget::close);
@@ -356,8 +368,10 @@ QWidget* TFormAdr::buildSearchPanel()
     };
     connect(Editznaam1, &QLineEdit::textEdited, this, [this, typed] { typed(Editznaam1); });
     connect(Editznaam2, &QLineEdit::textEdited, this, [this, typed] { typed(Editznaam2); });
-    connect(Editznaam1, &QLineEdit::editingFinished, this, [this] { ReSearch(); });
-    connect(Editznaam2, &QLineEdit::editingFinished, this, [this] { ReSearch(); });
+    // Leaving a box searches again only when its text changed since the last
+    // search, so a dialog taking the focus keeps the rows and the selection.
+    connect(Editznaam1, &QLineEdit::editingFinished, this, [this] { reSearchWhenChanged(); });
+    connect(Editznaam2, &QLineEdit::editingFinished, this, [this] { reSearchWhenChanged(); });
     connect(CheckBoxProject, &QCheckBox::clicked, this, [this] { ReSearch(); });
     connect(CheckBoxX, &QCheckBox::clicked, this, [this] { ReSearch(); });
     connect(VekComboboxListProjects, &TVekComboboxList::OnComplete, this, [this] {
@@ -365,7 +379,7 @@ QWidget* TFormAdr::buildSearchPanel()
             EditRptOmschrijving->setText(VekComboboxListProjects->currentText() + QStringLiteral(" - Adressenlijst"));
         ReSearch();
     });
-    connect(VekComboboxListProjects->lineEdit(), &QLineEdit::editingFinished, this, [this] { ReSearch(); });
+    connect(VekComboboxListProjects->lineEdit(), &QLineEdit::editingFinished, this, [this] { reSearchWhenChanged(); });
     connect(ComboBoxZoekwoord, &QLineEdit::textChanged, this, [this] { ComboBoxZoekwoordChange(); });
     connect(plus, &QToolButton::clicked, this, [this] {
         const bool empty = m_query.IsEmpty();
@@ -452,6 +466,11 @@ QWidget* TFormAdr::buildTextTab()
             &QPushButton::clicked, this, [this] { ExportGoogleLocations(); });
     connect(addButton(more, page, "ActionExportSelectionXML", QStringLiteral("Export XML")), &QPushButton::clicked,
             this, [this] { ExportSelectionXml(); });
+    connect(addButton(more, page, "BtnExportSelectie", QStringLiteral("Export Selectie als tekst")),
+            &QPushButton::clicked, this, [this] { ActionExportExecute(); });
+    connect(addButton(more, page, "BtnImportMemo", QStringLiteral("Import Memo"),
+                      QStringLiteral("Regels van de tekstlijst (tab-gescheiden) in de rijen vanaf de gekozen kolom")),
+            &QPushButton::clicked, this, [this] { ActionCopyMemoToDBgridPos2Execute(); });
     layout->addLayout(more);
     Memotekst = new QPlainTextEdit(page);
     Memotekst->setObjectName(QStringLiteral("Memotekst"));
@@ -548,10 +567,106 @@ void TFormAdr::ExportCsv()
     MemoExport->setPlainText(DatasetCsvExport(m_query, CheckedColumns()).join(QLatin1Char('\n')));
 }
 
+QStringList TFormAdr::ExportPickerFields() const
+{
+    QStringList fields;
+    if (!m_exportPicker)
+        return fields;
+    QListWidget* list = m_exportPicker->CheckListBoxHtml;
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->item(i)->checkState() != Qt::Checked)
+            continue;
+        // Items are display names; the field of that name (or label).
+        const QString text = list->item(i)->text();
+        QString field = text;
+        for (int f = 0; f < m_query.FieldCount(); ++f)
+            if (m_query.Fields(f)->DisplayName() == text)
+                field = m_query.Fields(f)->FieldName();
+        fields << field;
+    }
+    return fields;
+}
+
+void TFormAdr::ActionExportExecute()
+{
+    if (!m_query.Active())
+        return;
+    if (!m_exportPicker) {
+        m_exportPicker = new TFormDBHtml(this);
+        m_exportPicker->ChkBoxReversed->hide(); // publishing options, not for a text export
+        m_exportPicker->ChkBxDialogUserInteraction->hide();
+    }
+    if (m_exportPicker->CheckListBoxHtml->count() != m_query.FieldCount()) {
+        Memotekst->clear();
+        m_exportPicker->FillCheckListbox(m_query);
+        CheckListFromLetters(m_exportPicker->CheckListBoxHtml, QStringLiteral("aBcDEfghiJkLM"));
+    }
+    m_exportPicker->setWindowTitle(QStringLiteral("Export Selectie als tekst"));
+    m_exportPicker->exec(); // the ticks count, whichever button closes it
+    const QStringList fields = ExportPickerFields();
+    const QByteArray here = m_query.GetBookmark();
+    m_query.DisableControls();
+    if (Memotekst->toPlainText().isEmpty())
+        Memotekst->appendPlainText(ContactExportLine(m_query, fields, true));
+    for (const QByteArray& row : DBGrid1->SelectedRows())
+        if (m_query.GotoBookmark(row))
+            Memotekst->appendPlainText(ContactExportLine(m_query, fields, false));
+    m_query.GotoBookmark(here);
+    m_query.EnableControls();
+}
+
+void TFormAdr::ActionCopyMemoToDBgridPos2Execute()
+{
+    if (!m_query.Active())
+        return;
+    m_copyOnInsert = false;
+    struct CopyOnInsertBack
+    {
+        bool& flag;
+        ~CopyOnInsertBack() { flag = true; }
+    } back{m_copyOnInsert};
+    const int first = std::max(0, DBGrid1->SelectedIndex());
+    QString text = Memotekst->toPlainText();
+    const QStringList lines = text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+        try {
+            if (m_query.IsEmpty() || m_query.RecNo() >= m_query.RecordCount() - 1) {
+                if (!m_query.Append())
+                    throw DatasetError(m_query.LastError().isEmpty() ? QStringLiteral("Geen nieuwe rij")
+                                                                      : m_query.LastError());
+            } else if (!m_query.Edit()) {
+                throw DatasetError(m_query.LastError());
+            }
+            QString rest = line;
+            for (int column = first; column < DBGrid1->ColumnCount() && !rest.isEmpty(); ++column) {
+                Field* field = DBGrid1->ColumnField(column);
+                const QString part = CutField(rest, QStringLiteral("\t"));
+                if (field && !field->ReadOnly())
+                    field->SetAsString(part);
+            }
+            if (!m_query.Post()) {
+                const QString error = m_query.LastError();
+                m_query.Cancel();
+                if (!error.isEmpty())
+                    ShowMessage(error);
+                continue;
+            }
+        } catch (const std::exception& e) {
+            if (m_query.State() != DatasetState::Browse)
+                m_query.Cancel();
+            ShowMessage(QString::fromUtf8(e.what()));
+            continue;
+        }
+        m_query.Next();
+    }
+}
+
 void TFormAdr::ExportGoogleLocations()
 {
     const QByteArray here = m_query.GetBookmark();
     m_query.DisableControls();
+    if (Memotekst->toPlainText().isEmpty() && !ExportPickerFields().isEmpty())
+        Memotekst->appendPlainText(ContactExportLine(m_query, ExportPickerFields(), true));
     for (const QByteArray& row : DBGrid1->SelectedRows())
         if (m_query.GotoBookmark(row)) {
             TTavoContact c;
@@ -672,6 +787,12 @@ void TFormAdr::fillProjectBox()
 
 // ---- search ----
 
+void TFormAdr::reSearchWhenChanged()
+{
+    if (QStringList{Editznaam1->text(), Editznaam2->text(), VekComboboxListProjects->currentText()} != m_searchedBoxes)
+        ReSearch();
+}
+
 void TFormAdr::ReSearch()
 {
     if (!m_dm->Connected() && !m_dm->Reconnect())
@@ -686,6 +807,7 @@ void TFormAdr::ReSearch()
     input.databaseDriver = Globals().DatabaseDriver;
     QVariantMap params;
     const QString sql = ContactSearchSql(input, &params);
+    m_searchedBoxes = {input.naam1, input.naam2, input.project};
     m_query.Close();
     if (!m_query.Open(sql, params)) {
         ShowMessage(QStringLiteral("Hier: ") + m_query.LastError());

@@ -157,6 +157,16 @@ public:
     void ExportCsv();
     void ExportSelectionXml();
     void ExportGoogleLocations();
+    // "Export Selectie als tekst": the fields ticked in the picker, of the
+    // selected rows, into the text memo (a title line first when it is empty).
+    void ActionExportExecute();
+    // The picker's ticked fields, in its order.
+    QStringList ExportPickerFields() const;
+    // "Import Memo": each line of the text memo, cut at TABs, into the
+    // fields of the grid's columns from the selected column onward, row
+    // after row (new rows at the end); a line that cannot be written is
+    // reported and the next one goes on.
+    void ActionCopyMemoToDBgridPos2Execute();
     // Saves a memo's lines to a file the user chooses.
     void SaveMemo(QPlainTextEdit* memo);
 
@@ -178,6 +188,7 @@ protected:
 
 private:
     void buildLayout();
+    void reSearchWhenChanged();
     QWidget* buildSearchPanel();
     QWidget* buildContactTab();
     QWidget* buildTextTab();
@@ -209,6 +220,7 @@ private:
     bool m_readingRow = false;
     QStringList m_insertValues;
     QStringList m_arguments;
+    QStringList m_searchedBoxes; // naam1, naam2 and project box of the last search
 
     TVekComboboxList* VekComboboxListProjects = nullptr;
     QCheckBox* CheckBoxProject = nullptr;
@@ -230,6 +242,7 @@ private:
     QList<QAction*> DBGrid1ExtraActions;
     class TFormFTP* m_formFtp = nullptr;
     class TFormVcard* m_formVcard = nullptr;
+    class TFormDBHtml* m_exportPicker = nullptr;
     int m_savedRecNo = -1;
 };
 

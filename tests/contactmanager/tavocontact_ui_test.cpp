@@ -1,6 +1,7 @@
 // The contact manager started through its real start-up chain on a
 // sandboxed Tavodrive and the test database.
 
+#include "contactmanager/contactexports.h"
 #include "contactmanager/datamodulecontact.h"
 #include "contactmanager/formadr_ui.h"
 #include "contactmanager/frame1_ui.h"
@@ -22,6 +23,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -392,6 +394,57 @@ TEST_F(TavocontactTest, ListedContactsPrintThroughATemplateOrTheBuiltInList)
     ASSERT_EQ(answers.MessageTexts().size(), 1);
     EXPECT_TRUE(answers.MessageTexts().first().startsWith("Report niet gevonden"));
     EXPECT_EQ(dm.frxReport1.PageCount(), 0);
+}
+
+TEST_F(TavocontactTest, SelectionAsTextAndMemoLinesIntoRows)
+{
+    exec("UPDATE adres SET voorspan = 'Fa.', postcode = '2611 AA', postplaats = 'Delft' WHERE idx = 5");
+    start({"1001"});
+    Dataset& q = startup->DataModule()->QueryMain;
+
+    // The picker ticks naam1 (with voorspan), naam2 and the letters' other
+    // fields; the selection follows the title line.
+    ASSERT_TRUE(q.Locate("idx", 5));
+    window->Grid()->SetCurrentRowSelected(true);
+    QApplication::processEvents();
+    ASSERT_EQ(window->Grid()->SelectedCount(), 1);
+    QStringList picked;
+    QTimer poll; // closes the picker once it is shown
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* picker = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            poll.stop();
+            tavotest::saveScreenshot(*picker, "tavocontact-exportpicker");
+            picker->accept();
+        }
+    });
+    poll.start(10);
+    window->ActionExportExecute();
+    picked = window->ExportPickerFields();
+    EXPECT_EQ(window->Grid()->SelectedCount(), 1);
+    ASSERT_FALSE(picked.isEmpty());
+    const QStringList lines = window->Memotekst->toPlainText().split('\n');
+    ASSERT_EQ(lines.size(), 2) << window->Memotekst->toPlainText().toStdString();
+    EXPECT_EQ(lines.at(0).split('\t').size(), picked.size());
+    EXPECT_TRUE(lines.at(1).contains("Fa. Aannemer Linde\t")) << lines.at(1).toStdString();
+    EXPECT_EQ(ContactExportLine(q, {"x", "postplaats", "naam2"}, false), " \t2611 AA Delft\tJan");
+
+    // "Import Memo" needs edit mode; a line becomes a new row at the end,
+    // its parts in the columns from naam1 on, extra parts dropped.
+    window->SetEditMode(true);
+    const int naam1Column = [&] {
+        for (int c = 0; c < window->Grid()->ColumnCount(); ++c)
+            if (window->Grid()->ColumnField(c) && window->Grid()->ColumnField(c)->FieldName() == "naam1")
+                return c;
+        return -1;
+    }();
+    ASSERT_GE(naam1Column, 0);
+    q.Last();
+    window->Grid()->SetSelectedIndex(naam1Column);
+    window->Memotekst->setPlainText("Nieuw Bouw\tPien");
+    window->ActionCopyMemoToDBgridPos2Execute();
+    EXPECT_EQ(firstColumn("SELECT CONCAT(naam1, '|', naam2) FROM adres WHERE naam1 = 'Nieuw Bouw'"),
+              QStringList{"Nieuw Bouw|Pien"});
+    EXPECT_EQ(q.State(), DatasetState::Browse);
 }
 
 TEST_F(TavocontactTest, TextExportsOfTheShownContacts)
