@@ -310,15 +310,28 @@ TFormWP::TFormWP(const QString& notesFile, QWidget* parent) : QMainWindow(parent
         editBar->addAction(a);
         return a;
     };
-    editAction("EditCut1", QStringLiteral("Knippen"), QKeySequence::Cut, &QTextEdit::cut);
-    editAction("EditCopy1", QStringLiteral("&Kopiëren"), QKeySequence::Copy, &QTextEdit::copy);
+    QAction* cut = editAction("EditCut1", QStringLiteral("Knippen"), QKeySequence::Cut, &QTextEdit::cut);
+    QAction* copy = editAction("EditCopy1", QStringLiteral("&Kopiëren"), QKeySequence::Copy, &QTextEdit::copy);
     editAction("EditPaste1", QStringLiteral("&Plakken"), QKeySequence::Paste, &QTextEdit::paste);
-    editAction("EditSelectAll1", QStringLiteral("Selecteer &Alles"), QKeySequence::SelectAll, &QTextEdit::selectAll);
-    editAction("EditUndo1", QStringLiteral("&Ongedaan maken"), QKeySequence::Undo, &QTextEdit::undo);
+    QAction* selectAll =
+        editAction("EditSelectAll1", QStringLiteral("Selecteer &Alles"), QKeySequence::SelectAll, &QTextEdit::selectAll);
+    QAction* undo = editAction("EditUndo1", QStringLiteral("&Ongedaan maken"), QKeySequence::Undo, &QTextEdit::undo);
     QAction* del = edit->addAction(QStringLiteral("&Wissen"));
     del->setObjectName(QStringLiteral("EditDelete1"));
     connect(del, &QAction::triggered, this, [this] { RichEdit1->textCursor().removeSelectedText(); });
     editBar->addAction(del);
+    // The commands are on while they have something to work on.
+    for (QAction* a : {cut, copy, del})
+        a->setEnabled(false);
+    undo->setEnabled(false);
+    selectAll->setEnabled(false);
+    connect(RichEdit1, &QTextEdit::copyAvailable, this, [cut, copy, del](bool on) {
+        for (QAction* a : {cut, copy, del})
+            a->setEnabled(on);
+    });
+    connect(RichEdit1, &QTextEdit::undoAvailable, undo, &QAction::setEnabled);
+    connect(RichEdit1, &QTextEdit::textChanged, this,
+            [this, selectAll] { selectAll->setEnabled(!RichEdit1->document()->isEmpty()); });
 
     QMenu* search = menuBar()->addMenu(QStringLiteral("Zoeken"));
     auto* searchBar = addToolBar(QStringLiteral("Werkbalk Zoeken"));
@@ -336,8 +349,9 @@ TFormWP::TFormWP(const QString& notesFile, QWidget* parent) : QMainWindow(parent
                 if (InputQuery(QStringLiteral("Zoek"), QStringLiteral("Zoek naar:"), text) && !text.isEmpty())
                     SearchFind(text);
             });
-    connect(searchAction("SearchFindNext1", QStringLiteral("Zoek &Volgende"), Qt::Key_F3), &QAction::triggered, this,
-            [this] { SearchFindNext(); });
+    m_findNext = searchAction("SearchFindNext1", QStringLiteral("Zoek &Volgende"), Qt::Key_F3);
+    m_findNext->setEnabled(false); // on once there is a text to look for
+    connect(m_findNext, &QAction::triggered, this, [this] { SearchFindNext(); });
     connect(searchAction("SearchReplace1", QStringLiteral("&Vervang"), {}), &QAction::triggered, this, [this] {
         QString text = m_searchText, replacement;
         if (InputQuery(QStringLiteral("Vervang"), QStringLiteral("Zoek naar:"), text) && !text.isEmpty() &&
@@ -364,7 +378,7 @@ TFormWP::TFormWP(const QString& notesFile, QWidget* parent) : QMainWindow(parent
     html->setObjectName(QStringLiteral("ActionCopyToHtml"));
     connect(html, &QAction::triggered, this, &TFormWP::ActionCopyToHtmlExecute);
     Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setObjectName(QStringLiteral("MemoWPHtml")); // the window docks into the main window, which has its own Memo1
     Memo1->setVisible(false);
     // A first-time user has no notes yet: the file is made at closing.
     if (QFile::exists(m_notesFile) && !LoadFile(m_notesFile))
@@ -415,6 +429,7 @@ void TFormWP::ActionFontBiggerExecute()
 bool TFormWP::SearchFind(const QString& text)
 {
     m_searchText = text;
+    m_findNext->setEnabled(!text.isEmpty());
     return SearchFindNext();
 }
 
@@ -439,6 +454,7 @@ bool TFormWP::SearchFindFirst(const QString& text)
 int TFormWP::SearchReplace(const QString& text, const QString& replacement)
 {
     m_searchText = text;
+    m_findNext->setEnabled(!text.isEmpty());
     int count = 0;
     QTextCursor c(RichEdit1->document());
     c.beginEditBlock();

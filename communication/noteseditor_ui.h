@@ -61,6 +61,7 @@ private:
     QPlainTextEdit* Memo1 = nullptr;
     QString m_notesFile;
     QString m_searchText;
+    QAction* m_findNext = nullptr;
 };
 
 } // namespace tavo

@@ -125,7 +125,8 @@ QString observable(TFormPIndex& form, const ScriptedUserInteraction& ui)
           << QString::number(form.NavigatorPanel()->findChild<QToolBox*>("AdvNavBar1")->currentIndex());
     // The user's notes (their format commands act on the selected text).
     if (auto* notes = form.findChild<TFormWP*>())
-        parts << notes->Editor()->toHtml();
+        parts << notes->Editor()->toHtml() << QString::number(notes->Editor()->textCursor().selectionStart())
+              << QString::number(notes->Editor()->textCursor().selectionEnd());
     if (Dataset* ds = &form.Datamodule()->QueryTavo; ds->Active())
         parts << QString::number(ds->RecordCount()) << ds->Filter() << QString::number(ds->Filtered());
     return parts.join(QLatin1Char('|'));
