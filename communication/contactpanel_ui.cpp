@@ -507,6 +507,8 @@ TMailRequest TContactPanel::Stuurmail(const QStringList& attachments)
         if (!aanhef.isEmpty())
             mail.body = aanhef.toHtmlEscaped() + QStringLiteral("<br>");
     }
+    if (m_services.BrowserPageHtml)
+        mail.body += m_services.BrowserPageHtml();
     mail.subject = m_services.CurrentPrnr ? m_services.CurrentPrnr() : QString();
     if (mail.to.isEmpty()) {
         mail.to = Globals().ThisUser.MyEmail;

@@ -52,6 +52,9 @@ struct TContactPanelServices
     // one when none is selected); false when the main window does not show
     // its document grid.
     std::function<bool(QStringList& files)> SelectedDocumentFiles;
+    // The HTML of the page the main browser shows when it is the active
+    // page; "" otherwise. It becomes part of a mail's body.
+    std::function<QString()> BrowserPageHtml;
 };
 
 class TContactPanel : public QWidget

@@ -93,6 +93,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -120,6 +121,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <optional>
 
 namespace tavo {
 
@@ -1269,6 +1271,20 @@ TContactPanelServices TFormPIndex::contactPanelServices()
         for (const auto& file : m_documentList->SelectedRecordFiles())
             files << file.first;
         return true;
+    };
+    services.BrowserPageHtml = [this]() -> QString {
+        TWebBrowser* view = m_browser.View();
+        if (!view || !m_browser.BrowserIsVisible())
+            return QString();
+        // The script answers later; the mail waits for it a few seconds at most.
+        auto result = std::make_shared<std::optional<QString>>();
+        view->ExecuteJavaScript(QStringLiteral("function GetHTML(){return document.documentElement.innerHTML;} GetHTML();"),
+                                [result](const QVariant& html) { *result = html.toString(); });
+        QElapsedTimer waited;
+        waited.start();
+        while (!result->has_value() && waited.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+        return result->value_or(QString());
     };
     return services;
 }

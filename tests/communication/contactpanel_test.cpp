@@ -160,6 +160,7 @@ protected:
         };
         services.BrowseLocalPage = [this](const QString& f) { browsed = f; };
         services.SelectedDocumentFiles = [this](QStringList& files) { return documents && documents(files); };
+        services.BrowserPageHtml = [this] { return browserHtml; };
         panel = std::make_unique<TContactPanel>(*query, services);
         panel->OutputFolder = sandbox.tempDir();
         query->OnFilterRecord = [this](Dataset& d) { return panel->FilterRecord(d); };
@@ -206,6 +207,7 @@ protected:
     QString status;
     QString browsed;
     std::function<bool(QStringList&)> documents; // the main window's selected documents
+    QString browserHtml;                         // the main browser's page when it is shown
 };
 
 TEST_F(ContactPanelDbTest, ListsTheProjectsContactsOrAllOfThem)
@@ -369,8 +371,10 @@ TEST_F(ContactPanelDbTest, MailWithTheSelectedDocumentsAttached)
     EXPECT_EQ(panel->Grid()->SelectedCount(), 1); // the current contact became selected
 
     ui.AnswerMessage(mrYes);
+    browserHtml = "<h2>Verslag bouwteam</h2>"; // the page the main browser shows goes along
     action->trigger();
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent[0].to, "piet@bouw.example");
     EXPECT_EQ(sent[0].attachments, a + ";" + b);
+    EXPECT_EQ(sent[0].body, "<h2>Verslag bouwteam</h2>");
 }
