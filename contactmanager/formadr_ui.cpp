@@ -21,6 +21,7 @@
 #include "foundation/datasetexport_ui.h"
 #include "foundation/datasetdialogs_ui.h"
 #include "foundation/lists_ui.h"
+#include "foundation/iniroutines.h"
 #include "foundation/dbgrid_ui.h"
 #include "foundation/shell.h"
 #include "foundation/strings.h"
@@ -30,12 +31,18 @@
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
 #include "settings/globals.h"
+#include "settings/appupdate.h"
+#include "settings/appinfo_ui.h"
+#include "settings/aboutbox_ui.h"
+#include "settings/pathgetters.h"
 #include "settings/loadsettings.h"
 #include "settings/settingsfiles.h"
 #include "settings/webtemplates.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCloseEvent>
 #include <QDate>
 #include <QDir>
@@ -59,6 +66,9 @@
 #include <QSplitter>
 #include <QSqlQuery>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTimer>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -234,6 +244,42 @@ void TFormAdr::buildLayout()
     tools->addActions({mail2www, compare, importExport});
     QMenu* options = bar->addMenu(QStringLiteral("&Opties"));
     options->addActions({ActionCanEdit, ActionOptionsDirectSearch, ActionOptionsAutoWildcard});
+    ActionStyleSet = new QAction(QStringLiteral("Donkere modus"), this);
+    ActionStyleSet->setObjectName(QStringLiteral("ActionStyleSet"));
+    ActionStyleSet->setCheckable(true);
+    ActionStyleSet->setChecked(true);
+    connect(ActionStyleSet, &QAction::triggered, this, [this](bool on) { ActionStyleSetExecute(on); });
+    ActionExpert = new QAction(QStringLiteral("Expert"), this);
+    ActionExpert->setObjectName(QStringLiteral("ActionExpert"));
+    ActionExpert->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+E")));
+    ActionExpert->setCheckable(true);
+    connect(ActionExpert, &QAction::triggered, this, [this](bool on) { ShowExpert(on); });
+    options->addSeparator();
+    options->addActions({ActionStyleSet, ActionExpert});
+
+    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+    QAction* onlineHelp = action("ActionHelp", QStringLiteral("Online help"), &TFormAdr::ActionHelpExecute);
+    onlineHelp->setEnabled(!ManualUrl().isEmpty());
+    onlineHelp->setToolTip(ManualUrl().isEmpty() ? QStringLiteral("Geen adres van de helpserver ingesteld")
+                                                 : QStringLiteral("Handleiding van TAVOcontact"));
+    QAction* update = action("ActionUpdate", QStringLiteral("Update"), &TFormAdr::ActionUpdateExecute);
+    QAction* writeVersion = new QAction(QStringLiteral("Writeversion"), this);
+    writeVersion->setObjectName(QStringLiteral("ActionWriteversion"));
+    connect(writeVersion, &QAction::triggered, this, [this] { ActionWriteversionExecute(); });
+    QAction* about = action("ActionAbout", QStringLiteral("Over TAVOcontact"), &TFormAdr::ActionAboutExecute);
+    help->setToolTipsVisible(true);
+    help->addActions({onlineHelp, update, writeVersion, about});
+
+    ActionToolBarExpert = addToolBar(QStringLiteral("Expert"));
+    ActionToolBarExpert->setObjectName(QStringLiteral("ActionToolBarExpert"));
+    QAction* layoutRecording =
+        action("ActionLAyoutRecording", QStringLiteral("LayoutRecording"), &TFormAdr::ActionLAyoutRecordingExecute);
+    QAction* googleLocations =
+        action("ActionExportGoogleLocations", QStringLiteral("ExportGoogleLocations"), &TFormAdr::ExportGoogleLocations);
+    QAction* disconnect = action("ActionDisconnect", QStringLiteral("Disconnect"), &TFormAdr::ActionDisconnectExecute,
+                                 QKeySequence(QStringLiteral("Ctrl+F4")));
+    ActionToolBarExpert->addActions({layoutRecording, googleLocations, importExport, disconnect});
+    ActionToolBarExpert->setVisible(false);
 
     auto* toolBar = addToolBar(QStringLiteral("Acties"));
     toolBar->setObjectName(QStringLiteral("ActionToolBar1"));
@@ -242,6 +288,8 @@ void TFormAdr::buildLayout()
     toolBar->addActions({prjAdd, prjDel, check, uncheck, reset, fit});
     toolBar->addSeparator();
     toolBar->addActions({website, company, linkedIn});
+    addToolBarBreak();
+    addToolBar(ActionToolBarExpert); // the second bar, on a row of its own
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -252,7 +300,10 @@ void TFormAdr::buildLayout()
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->addTab(buildContactTab(), QStringLiteral("Contact"));
     PageControl1->addTab(buildTextTab(), QStringLiteral("tekst"));
-    PageControl1->addTab(buildExportTab(), QStringLiteral("Export"));
+    m_exportTab = buildExportTab();
+    PageControl1->addTab(m_exportTab, QStringLiteral("Export"));
+    m_expertTab = buildExpertTab();
+    PageControl1->addTab(m_expertTab, QStringLiteral("Expert"));
     PageControl1->addTab(buildVcardTab(), QStringLiteral("Vcards"));
     const int printTab = PageControl1->addTab(buildPrintTab(), QStringLiteral("Print"));
     PageControl1->setTabToolTip(printTab, QStringLiteral("Printen van getoonde contacten volgens sjabloon"));
@@ -429,6 +480,23 @@ QWidget* TFormAdr::buildContactTab()
     });
     // Leaving the web site or the company name: the look-ups.
     scroll->setWidget(inner);
+
+    // The pickers float over their edits.
+    CheckListBoxDBOptions = new QListWidget(inner);
+    CheckListBoxDBOptions->setObjectName(QStringLiteral("CheckListBoxDBOptions"));
+    CheckListBoxDBOptions->setVisible(false);
+    CheckListBoxDBOptions->installEventFilter(this);
+    ComboBoxRating = new QComboBox(inner);
+    ComboBoxRating->setObjectName(QStringLiteral("ComboBoxRating"));
+    ComboBoxRating->addItems({QStringLiteral("niet beoordeeld"), QStringLiteral("1 ster"), QStringLiteral("2 sterren"),
+                              QStringLiteral("3 sterren"), QStringLiteral("4 sterren"), QStringLiteral("5 sterren")});
+    ComboBoxRating->setVisible(false);
+    connect(ComboBoxRating, &QComboBox::activated, this, &TFormAdr::ComboBoxRatingCloseUp);
+    for (const char* f : {"options", "r"})
+        if (QLineEdit* e = m_edits.value(QLatin1String(f))) {
+            e->setReadOnly(true); // written through their pickers
+            e->installEventFilter(this);
+        }
     return scroll;
 }
 
@@ -716,6 +784,7 @@ void TFormAdr::assignCallbacks()
             m_copyOnInsert = !d.IsEmpty();
         d.SetFiltered(false);
         m_insertValues.clear();
+        ListBoxTemp->clear();
         if (!m_copyOnInsert)
             return;
         const QString question = QStringLiteral("Gegevens van ") + ThisTavoContact.voorspan + ThisTavoContact.naam1 +
@@ -723,6 +792,8 @@ void TFormAdr::assignCallbacks()
         if (MessageDlg(question, MsgDlgType::mtCustom, mbYes | mbNo) == mrYes)
             for (int i = 0; i < d.FieldCount(); ++i)
                 m_insertValues << d.Fields(i)->AsString();
+        ListBoxTemp->clear();
+        ListBoxTemp->addItems(m_insertValues);
     };
     m_dm->FQadresAfterInsertCallback = [this](Dataset& d) {
         for (int i = 1; i < d.FieldCount() && i < m_insertValues.size(); ++i)
@@ -747,9 +818,273 @@ void TFormAdr::assignCallbacks()
     };
 }
 
+void TFormAdr::FillContactOptions()
+{
+    QStringList items;
+    IniSectionToStrings(GetNetwTavoIni(), QStringLiteral("ContactOptions"), items);
+    CheckListBoxDBOptions->clear();
+    for (const QString& text : items) {
+        auto* item = new QListWidgetItem(text, CheckListBoxDBOptions);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
+        item->setCheckState(Qt::Unchecked);
+    }
+}
+
+void TFormAdr::ShowOptionsPicker()
+{
+    QLineEdit* edit = m_edits.value(QStringLiteral("options"));
+    if (!edit || CheckListBoxDBOptions->count() == 0)
+        return;
+    const int rowHeight = CheckListBoxDBOptions->sizeHintForRow(0);
+    const int height = CheckListBoxDBOptions->count() * (rowHeight + 1) + 1 + 2 * CheckListBoxDBOptions->frameWidth();
+    const QPoint bottomLeft = edit->mapTo(CheckListBoxDBOptions->parentWidget(), QPoint(0, edit->height()));
+    CheckListBoxDBOptions->setGeometry(bottomLeft.x(), std::max(0, bottomLeft.y() - height), edit->width(), height);
+    CheckListFromLetters(CheckListBoxDBOptions, edit->text());
+    CheckListBoxDBOptions->show();
+    CheckListBoxDBOptions->raise();
+    CheckListBoxDBOptions->setFocus();
+}
+
+void TFormAdr::OptionsPickerDone()
+{
+    if (!CheckListBoxDBOptions->isVisible())
+        return;
+    CheckListBoxDBOptions->hide();
+    const QString letters = CheckListToLetters(CheckListBoxDBOptions);
+    if (QLineEdit* edit = m_edits.value(QStringLiteral("options"))) {
+        edit->setText(letters);
+        if (m_editMode)
+            editChanged(QStringLiteral("options"), letters);
+    }
+    setStatus(QStringLiteral("Waarde moet nog overgenomen worden"));
+    if (QLineEdit* rating = m_edits.value(QStringLiteral("r")))
+        rating->setFocus();
+}
+
+void TFormAdr::ShowRatingPicker()
+{
+    QLineEdit* edit = m_edits.value(QStringLiteral("r"));
+    if (!edit || !m_editMode || ComboBoxRating->isVisible())
+        return;
+    bool number = false;
+    const int stars = edit->text().trimmed().toInt(&number);
+    ComboBoxRating->setCurrentIndex(number && stars >= 1 && stars <= 5 ? stars : 0);
+    ComboBoxRating->setGeometry(edit->geometry().adjusted(0, 0, 120, 0));
+    ComboBoxRating->show();
+    ComboBoxRating->raise();
+    ComboBoxRating->setFocus();
+    ComboBoxRating->showPopup();
+}
+
+void TFormAdr::ComboBoxRatingCloseUp(int index)
+{
+    if (m_editMode) {
+        const QString value = index > 0 ? QString::number(index) : QString();
+        if (index <= 0)
+            ComboBoxRating->setCurrentIndex(-1);
+        if (QLineEdit* edit = m_edits.value(QStringLiteral("r")))
+            edit->setText(value);
+        editChanged(QStringLiteral("r"), value);
+    }
+    setStatus(QStringLiteral("Index=%1").arg(index));
+    ComboBoxRating->hide();
+    if (QLineEdit* projects = m_edits.value(QStringLiteral("projekt")))
+        projects->setFocus();
+}
+
+bool TFormAdr::eventFilter(QObject* watched, QEvent* event)
+{
+    const QLineEdit* options = m_edits.value(QStringLiteral("options"));
+    const QLineEdit* rating = m_edits.value(QStringLiteral("r"));
+    const bool enter = event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonPress;
+    if (watched == options && enter)
+        ShowOptionsPicker();
+    else if (watched == rating && enter)
+        ShowRatingPicker();
+    else if (watched == CheckListBoxDBOptions && event->type() == QEvent::FocusOut)
+        OptionsPickerDone();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+QWidget* TFormAdr::buildExpertTab()
+{
+    auto* page = new QWidget(this);
+    auto* layout = new QGridLayout(page);
+    ComboBoxStyles = new QComboBox(page);
+    ComboBoxStyles->setObjectName(QStringLiteral("ComboBoxStyles"));
+    connect(ComboBoxStyles, &QComboBox::activated, this, [this](int index) {
+        if (QStyle* style = QStyleFactory::create(ComboBoxStyles->itemText(index))) {
+            QApplication::setStyle(style);
+            setStatus(QStringLiteral("Stijl: %1").arg(ComboBoxStyles->itemText(index)));
+        }
+    });
+    CmbboxConnectiontest = new QComboBox(page);
+    CmbboxConnectiontest->setObjectName(QStringLiteral("CmbboxConnectiontest"));
+    CmbboxConnectiontest->addItems({QStringLiteral("Activate"), QStringLiteral("DisConnect"), QStringLiteral("Close Datatable")});
+    CmbboxConnectiontest->setCurrentIndex(-1);
+    CmbboxConnectiontest->setPlaceholderText(QStringLiteral("Verbindingstest"));
+    connect(CmbboxConnectiontest, &QComboBox::activated, this, &TFormAdr::CmbboxConnectiontestCloseUp);
+    ListBoxTemp = new QListWidget(page);
+    ListBoxTemp->setObjectName(QStringLiteral("ListBoxTemp"));
+    ListBoxTemp->setToolTip(QStringLiteral("Waarden die een nieuw contact overneemt"));
+    MemoHtml = new QPlainTextEdit(page);
+    MemoHtml->setObjectName(QStringLiteral("MemoHtml"));
+    MemoHtml->setReadOnly(true);
+    MemoHtml->setToolTip(QStringLiteral("Html van de laatst gemaakte pagina"));
+    layout->addWidget(new QLabel(QStringLiteral("Stijl :"), page), 0, 0);
+    layout->addWidget(ComboBoxStyles, 0, 1);
+    layout->addWidget(new QLabel(QStringLiteral("Verbinding :"), page), 1, 0);
+    layout->addWidget(CmbboxConnectiontest, 1, 1);
+    layout->addWidget(ListBoxTemp, 2, 0, 1, 2);
+    layout->addWidget(MemoHtml, 3, 0, 1, 2);
+    layout->setRowStretch(3, 1);
+    return page;
+}
+
+QString TFormAdr::ManualUrl()
+{
+    const QString base = Globals().HelpBaseUrl.trimmed();
+    if (base.isEmpty())
+        return QString();
+    return (base.endsWith(QLatin1Char('/')) ? base.chopped(1) : base) + QStringLiteral("/0000/manual/tavocontact.html");
+}
+
+void TFormAdr::ShowExpert(bool on)
+{
+    m_expert = on;
+    if (ActionExpert->isChecked() != on)
+        ActionExpert->setChecked(on);
+    ActionToolBarExpert->setVisible(on);
+    PageControl1->setTabVisible(PageControl1->indexOf(m_exportTab), on);
+    PageControl1->setTabVisible(PageControl1->indexOf(m_expertTab), on);
+    if (on)
+        FillStyleList();
+}
+
+void TFormAdr::FillStyleList()
+{
+    ComboBoxStyles->clear();
+    ComboBoxStyles->addItems(QStyleFactory::keys());
+    const int active = ComboBoxStyles->findText(QApplication::style()->name(), Qt::MatchFixedString);
+    ComboBoxStyles->setCurrentIndex(active);
+}
+
+void TFormAdr::ActionStyleSetExecute(bool light)
+{
+    ComboBoxZoekwoord->setFocus();
+    // The light office palette, or a dark slate one.
+    QPalette palette = QApplication::style()->standardPalette();
+    if (!light) {
+        const QColor slate(0x2f, 0x3b, 0x46), base(0x26, 0x30, 0x3a), text(0xe6, 0xea, 0xee);
+        palette.setColor(QPalette::Window, slate);
+        palette.setColor(QPalette::WindowText, text);
+        palette.setColor(QPalette::Base, base);
+        palette.setColor(QPalette::AlternateBase, slate);
+        palette.setColor(QPalette::Text, text);
+        palette.setColor(QPalette::Button, slate);
+        palette.setColor(QPalette::ButtonText, text);
+        palette.setColor(QPalette::ToolTipBase, base);
+        palette.setColor(QPalette::ToolTipText, text);
+        palette.setColor(QPalette::Highlight, QColor(0x4a, 0x7d, 0xb0));
+        palette.setColor(QPalette::HighlightedText, Qt::white);
+    }
+    setPalette(palette);
+    ActionStyleSet->setChecked(light);
+    ActionStyleSet->setText(light ? QStringLiteral("Donkere modus") : QStringLiteral("Lichte modus"));
+    setStatus(QStringLiteral("Stijl: %1").arg(light ? QStringLiteral("licht") : QStringLiteral("donker")));
+}
+
+void TFormAdr::CmbboxConnectiontestCloseUp(int index)
+{
+    switch (index) {
+    case 0: // Activate: the state saved before comes back
+        if (!m_dm->Connected())
+            m_dm->Reconnect();
+        if (!m_query.Active()) {
+            ReSearch();
+            if (m_savedExpertRecNo > 0)
+                m_query.SetRecNo(std::min(m_savedExpertRecNo, m_query.RecordCount()));
+        }
+        setStatus(m_dm->Connected() ? QStringLiteral("Verbonden") : QStringLiteral("Niet verbonden"));
+        break;
+    case 1:
+        ActionDisconnectExecute();
+        break;
+    case 2:
+        if (m_query.Active()) {
+            m_savedExpertRecNo = m_query.RecNo();
+            m_query.Close();
+        }
+        setStatus(QStringLiteral("Tabel gesloten"));
+        break;
+    default:
+        ShowTimedMessage(QStringLiteral("None selected"));
+        break;
+    }
+}
+
+void TFormAdr::ActionDisconnectExecute()
+{
+    if (m_dm->Connected()) {
+        m_savedExpertRecNo = m_query.Active() ? m_query.RecNo() : m_savedExpertRecNo;
+        if (m_query.State() == DatasetState::Edit || m_query.State() == DatasetState::Insert)
+            m_query.Cancel();
+        m_query.Close();
+        m_dm->Connection1.MyConnection1.Close();
+    }
+    setStatus(QStringLiteral("Verbinding verbroken"));
+}
+
+void TFormAdr::ActionLAyoutRecordingExecute()
+{
+    showNormal();
+    resize(1280, 760);
+}
+
+void TFormAdr::ActionHelpExecute()
+{
+    const QString url = ManualUrl();
+    if (url.isEmpty() || !ShellOpen(url))
+        ShowMessage(QStringLiteral("De handleiding kan niet worden geopend: ") + url);
+}
+
+void TFormAdr::ActionUpdateExecute()
+{
+    TFormAppInfo* form = FormAppInfoOf(this);
+    form->setWindowTitle(QCoreApplication::applicationFilePath() + QStringLiteral("-x") + m_dm->DBInfostr());
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    form->BitBtnHasUpdateClick();
+    QApplication::restoreOverrideCursor();
+    form->exec();
+}
+
+QString TFormAdr::ActionWriteversionExecute()
+{
+    const QString program = QCoreApplication::applicationFilePath();
+    const QString version = QCoreApplication::applicationVersion();
+    WriteVersion(program, QStringLiteral("tavocontact"), version);
+    const QString text = WriteVersion(program, QStringLiteral("tavocontact"), version);
+    setStatus(text);
+    return text;
+}
+
+void TFormAdr::ActionAboutExecute()
+{
+    auto* box = findChild<TAboutBox*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!box)
+        box = new TAboutBox(this);
+    box->MakeSplash();
+    box->loadinfo(QStringLiteral("%1 - (%2) -  %3")
+                      .arg(QCoreApplication::applicationFilePath(), QCoreApplication::applicationVersion(),
+                           m_dm->DBInfostr()));
+    QTimer::singleShot(1000, box, &QWidget::close);
+}
+
 void TFormAdr::FormCreate(const QStringList& AArguments)
 {
     m_arguments = AArguments;
+    FillContactOptions();
+    ShowExpert(false);
     if (!AArguments.value(0).isEmpty())
         VekComboboxListProjects->setEditText(AArguments.value(0));
     SetEditMode(false);
@@ -1210,7 +1545,9 @@ QString TFormAdr::ActionMaakHtmlExecute(bool open)
                field.compare(QLatin1String("email"), Qt::CaseInsensitive) == 0;
     });
     const QString file = QDir(LocalPath(GetTempDir())).filePath(QStringLiteral("Adressen$index.html"));
-    if (!SaveLinesToFile(file, ContactsHtmlPage(m_query, title, project))) {
+    const QStringList page = ContactsHtmlPage(m_query, title, project);
+    MemoHtml->setPlainText(page.join(QLatin1Char('\n')));
+    if (!SaveLinesToFile(file, page)) {
         ShowMessage(QStringLiteral("Kan niet schrijven: ") + file);
         return {};
     }

@@ -16,6 +16,8 @@
 
 class QAction;
 class QCheckBox;
+class QComboBox;
+class QToolBar;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -67,6 +69,38 @@ public:
     void ActionProjektVerwijderenExecute();
     void DoMarkSelectedRecords(const QString& Amark);
     void ActionMail2WWWExecute();
+
+    // ---- the contact-type and rating pickers ----
+    QListWidget* CheckListBoxDBOptions = nullptr;
+    QComboBox* ComboBoxRating = nullptr;
+    // The contact types of the network settings' [ContactOptions].
+    void FillContactOptions();
+    // Shows the type list over the type edit, ticked per the row's letters.
+    void ShowOptionsPicker();
+    // The ticked types' letters into the edit (and the row in edit mode).
+    void OptionsPickerDone();
+    // In edit mode: the rating box over the rating edit, on the row's stars.
+    void ShowRatingPicker();
+    void ComboBoxRatingCloseUp(int index);
+
+    // ---- expert mode, styles, help ----
+    // Expert mode (off at start): the expert tool bar and the Export and
+    // Expert tabs with the style list, the connection test and the scratch lists.
+    void ShowExpert(bool on);
+    bool Expert() const { return m_expert; }
+    // "Donkere modus" checked: the light style; unchecked: the dark one.
+    void ActionStyleSetExecute(bool light);
+    void FillStyleList();
+    // "Activate", "DisConnect", "Close Datatable".
+    void CmbboxConnectiontestCloseUp(int index);
+    void ActionDisconnectExecute();
+    void ActionLAyoutRecordingExecute();
+    void ActionHelpExecute();
+    void ActionUpdateExecute();
+    QString ActionWriteversionExecute();
+    void ActionAboutExecute();
+    // The manual page of the program ("" without the help server setting).
+    static QString ManualUrl();
 
     // ---- look-ups ----
     void BrowseURL1Execute();
@@ -183,6 +217,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -195,6 +230,7 @@ private:
     QWidget* buildExportTab();
     QWidget* buildVcardTab();
     QWidget* buildPrintTab();
+    QWidget* buildExpertTab();
     QString currentVcardText();
     void createActions();
     void assignCallbacks();
@@ -221,6 +257,17 @@ private:
     QStringList m_insertValues;
     QStringList m_arguments;
     QStringList m_searchedBoxes; // naam1, naam2 and project box of the last search
+    bool m_expert = false;
+    QToolBar* ActionToolBarExpert = nullptr;
+    QWidget* m_exportTab = nullptr;
+    QWidget* m_expertTab = nullptr;
+    QComboBox* ComboBoxStyles = nullptr;
+    QComboBox* CmbboxConnectiontest = nullptr;
+    QListWidget* ListBoxTemp = nullptr;
+    QPlainTextEdit* MemoHtml = nullptr;
+    QAction* ActionExpert = nullptr;
+    QAction* ActionStyleSet = nullptr;
+    int m_savedExpertRecNo = -1;
 
     TVekComboboxList* VekComboboxListProjects = nullptr;
     QCheckBox* CheckBoxProject = nullptr;

@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -36,7 +37,9 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPrintPreviewDialog>
+#include <QTabWidget>
 #include <QTest>
+#include <QToolBar>
 #include <QTimer>
 #include <QToolButton>
 
@@ -445,6 +448,122 @@ TEST_F(TavocontactTest, SelectionAsTextAndMemoLinesIntoRows)
     EXPECT_EQ(firstColumn("SELECT CONCAT(naam1, '|', naam2) FROM adres WHERE naam1 = 'Nieuw Bouw'"),
               QStringList{"Nieuw Bouw|Pien"});
     EXPECT_EQ(q.State(), DatasetState::Browse);
+}
+
+TEST_F(TavocontactTest, TypeAndRatingPickersWriteTheirFieldsInEditMode)
+{
+    const tavotest::DbServer server = tavotest::DbServer::fromEnvironment();
+    sandbox.writeFile("Tavodrive/Appdata/netwtavo.ini",
+                      tavotest::NetworkSettingsIni(QString::number(server.port), databaseName()) +
+                          "\r\n[ContactOptions]\r\nA=Aannemer\r\nB=Architect\r\nC=Constructeur\r\n");
+    exec("UPDATE adres SET options = 'C', r = '3' WHERE idx = 18");
+    start({"1001"});
+    Dataset& q = startup->DataModule()->QueryMain;
+    ASSERT_TRUE(q.Locate("idx", 18));
+    ASSERT_EQ(window->CheckListBoxDBOptions->count(), 3);
+    EXPECT_EQ(window->CheckListBoxDBOptions->item(1)->text(), "Architect (B)");
+
+    // The type list opens on the row's letters; leaving it writes the ticked ones.
+    window->SetEditMode(true);
+    window->ShowOptionsPicker();
+    EXPECT_TRUE(window->CheckListBoxDBOptions->isVisible());
+    EXPECT_EQ(window->CheckListBoxDBOptions->item(2)->checkState(), Qt::Checked);
+    EXPECT_EQ(window->CheckListBoxDBOptions->item(0)->checkState(), Qt::Unchecked);
+    window->CheckListBoxDBOptions->item(0)->setCheckState(Qt::Checked);
+    QApplication::processEvents();
+    tavotest::saveScreenshot(*window, "tavocontact-optionspicker");
+    window->OptionsPickerDone();
+    EXPECT_FALSE(window->CheckListBoxDBOptions->isVisible());
+    EXPECT_EQ(window->StatusText(), "Waarde moet nog overgenomen worden");
+    EXPECT_EQ(window->findChild<QLineEdit*>("DBEdit_options")->text(), "AC");
+
+    // The rating box opens on the row's stars; "niet beoordeeld" empties it.
+    window->ShowRatingPicker();
+    EXPECT_EQ(window->ComboBoxRating->currentIndex(), 3);
+    window->ComboBoxRating->hidePopup();
+    window->ComboBoxRatingCloseUp(5);
+    EXPECT_EQ(window->StatusText(), "Index=5");
+    window->ActionPostExecute();
+    EXPECT_EQ(firstColumn("SELECT CONCAT(options, '|', r) FROM adres WHERE idx = 18"), QStringList{"AC|5"});
+    window->ShowRatingPicker();
+    window->ComboBoxRating->hidePopup();
+    window->ComboBoxRatingCloseUp(0);
+    window->ActionPostExecute();
+    EXPECT_EQ(firstColumn("SELECT COALESCE(r, '') FROM adres WHERE idx = 18"), QStringList{""});
+
+    // Outside edit mode the rating box stays closed.
+    window->SetEditMode(false);
+    window->ShowRatingPicker();
+    EXPECT_FALSE(window->ComboBoxRating->isVisible());
+}
+
+TEST_F(TavocontactTest, ExpertModeStylesConnectionTestAndHelp)
+{
+    start({"1001"});
+    Dataset& q = startup->DataModule()->QueryMain;
+    auto* tabs = window->findChild<QTabWidget*>("PageControl1");
+    auto tabShown = [tabs](const char* caption) {
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabText(i) == caption)
+                return tabs->isTabVisible(i);
+        return false;
+    };
+    // Off at start: no expert bar, no Export or Expert tab.
+    EXPECT_FALSE(window->Expert());
+    EXPECT_FALSE(tabShown("Export"));
+    EXPECT_FALSE(tabShown("Expert"));
+    EXPECT_FALSE(window->findChild<QToolBar*>("ActionToolBarExpert")->isVisibleTo(window));
+    window->findChild<QAction*>("ActionExpert")->trigger();
+    EXPECT_TRUE(window->Expert());
+    EXPECT_TRUE(tabShown("Export"));
+    EXPECT_TRUE(tabShown("Expert"));
+    EXPECT_TRUE(window->findChild<QToolBar*>("ActionToolBarExpert")->isVisibleTo(window));
+    auto* styles = window->findChild<QComboBox*>("ComboBoxStyles");
+    EXPECT_GT(styles->count(), 0);
+    EXPECT_EQ(styles->currentText().toLower(), QApplication::style()->name().toLower());
+
+    // The connection test: close the table, activate again at the same row.
+    ASSERT_TRUE(q.Locate("idx", 19));
+    const int row = q.RecNo();
+    window->CmbboxConnectiontestCloseUp(2);
+    EXPECT_FALSE(q.Active());
+    window->CmbboxConnectiontestCloseUp(0);
+    ASSERT_TRUE(q.Active());
+    EXPECT_EQ(q.RecNo(), row);
+    window->CmbboxConnectiontestCloseUp(1);
+    EXPECT_FALSE(startup->DataModule()->Connected());
+    window->CmbboxConnectiontestCloseUp(0);
+    EXPECT_TRUE(startup->DataModule()->Connected());
+    EXPECT_TRUE(q.Active());
+    answers.Clear();
+    window->CmbboxConnectiontestCloseUp(-1);
+    EXPECT_EQ(answers.MessageTexts(), QStringList{"None selected"});
+    tabs->setCurrentIndex(tabs->indexOf(window->findChild<QComboBox*>("ComboBoxStyles")->parentWidget()));
+    QApplication::processEvents();
+    tavotest::saveScreenshot(*window, "tavocontact-expert");
+
+    // The dark style and back.
+    window->ActionStyleSetExecute(false);
+    EXPECT_EQ(window->findChild<QAction*>("ActionStyleSet")->text(), "Lichte modus");
+    EXPECT_LT(window->palette().color(QPalette::Window).lightness(), 100);
+    window->ActionStyleSetExecute(true);
+    EXPECT_EQ(window->findChild<QAction*>("ActionStyleSet")->text(), "Donkere modus");
+    EXPECT_EQ(window->StatusText(), "Stijl: licht");
+
+    // Help: without the help server's address the manual is off; the about box shows and closes.
+    EXPECT_FALSE(window->findChild<QAction*>("ActionHelp")->isEnabled());
+    Globals().HelpBaseUrl = "https://help.example/";
+    EXPECT_EQ(TFormAdr::ManualUrl(), "https://help.example/0000/manual/tavocontact.html");
+    window->ActionAboutExecute();
+    auto* about = window->findChild<QDialog*>("AboutBox");
+    if (!about)
+        for (QDialog* d : window->findChildren<QDialog*>())
+            if (QString(d->metaObject()->className()).endsWith("TAboutBox"))
+                about = d;
+    ASSERT_NE(about, nullptr);
+    EXPECT_TRUE(about->isVisible());
+    QTest::qWait(1200);
+    EXPECT_FALSE(about->isVisible());
 }
 
 TEST_F(TavocontactTest, TextExportsOfTheShownContacts)
