@@ -21,6 +21,7 @@
 #include "foundation/datasetexport_ui.h"
 #include "foundation/datasetdialogs_ui.h"
 #include "foundation/lists_ui.h"
+#include "mainwindow/displaymodes_ui.h"
 #include "foundation/iniroutines.h"
 #include "foundation/dbgrid_ui.h"
 #include "foundation/shell.h"
@@ -972,23 +973,7 @@ void TFormAdr::FillStyleList()
 void TFormAdr::ActionStyleSetExecute(bool light)
 {
     ComboBoxZoekwoord->setFocus();
-    // The light office palette, or a dark slate one.
-    QPalette palette = QApplication::style()->standardPalette();
-    if (!light) {
-        const QColor slate(0x2f, 0x3b, 0x46), base(0x26, 0x30, 0x3a), text(0xe6, 0xea, 0xee);
-        palette.setColor(QPalette::Window, slate);
-        palette.setColor(QPalette::WindowText, text);
-        palette.setColor(QPalette::Base, base);
-        palette.setColor(QPalette::AlternateBase, slate);
-        palette.setColor(QPalette::Text, text);
-        palette.setColor(QPalette::Button, slate);
-        palette.setColor(QPalette::ButtonText, text);
-        palette.setColor(QPalette::ToolTipBase, base);
-        palette.setColor(QPalette::ToolTipText, text);
-        palette.setColor(QPalette::Highlight, QColor(0x4a, 0x7d, 0xb0));
-        palette.setColor(QPalette::HighlightedText, Qt::white);
-    }
-    setPalette(palette);
+    DarkmodeSet(!light); // the suite's light or dark palette
     ActionStyleSet->setChecked(light);
     ActionStyleSet->setText(light ? QStringLiteral("Donkere modus") : QStringLiteral("Lichte modus"));
     setStatus(QStringLiteral("Stijl: %1").arg(light ? QStringLiteral("licht") : QStringLiteral("donker")));

@@ -545,7 +545,7 @@ TEST_F(TavocontactTest, ExpertModeStylesConnectionTestAndHelp)
     // The dark style and back.
     window->ActionStyleSetExecute(false);
     EXPECT_EQ(window->findChild<QAction*>("ActionStyleSet")->text(), "Lichte modus");
-    EXPECT_LT(window->palette().color(QPalette::Window).lightness(), 100);
+    EXPECT_LT(QApplication::palette().color(QPalette::Window).lightness(), 100);
     window->ActionStyleSetExecute(true);
     EXPECT_EQ(window->findChild<QAction*>("ActionStyleSet")->text(), "Donkere modus");
     EXPECT_EQ(window->StatusText(), "Stijl: licht");
