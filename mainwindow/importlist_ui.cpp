@@ -298,25 +298,27 @@ int TImportList::count() const
     return m_list->topLevelItemCount();
 }
 
-int TImportList::rowOf(const QString& file) const
-{
-    for (int i = 0; i < count(); ++i)
-        if (item(i)->data(0, kRoleFile).toString().compare(file, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}
-
 void TImportList::removeRow(int row)
 {
-    delete m_list->takeTopLevelItem(row);
+    if (QTreeWidgetItem* entry = m_list->takeTopLevelItem(row)) {
+        m_listed.remove(entry->data(0, kRoleFile).toString().toLower());
+        delete entry;
+    }
+}
+
+void TImportList::clearList()
+{
+    m_list->clear();
+    m_listed.clear();
 }
 
 void TImportList::ListViewDropAdd1File(const QString& file, bool withExtension)
 {
-    if (!LocalFileExists(file))
+    // A set of the listed paths keeps a large import from comparing every
+    // new file with every listed one.
+    if (m_listed.contains(file.toLower()) || !LocalFileExists(file))
         return;
-    if (rowOf(file) >= 0)
-        return;
+    m_listed.insert(file.toLower());
     const QFileInfo info(LocalPath(file));
     const QString caption = withExtension ? FileNamePart(file) : FileNameNoExtPart(file);
     auto* row = new QTreeWidgetItem(m_list);

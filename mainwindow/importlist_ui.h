@@ -12,6 +12,7 @@
 #include "mainwindow/decompose.h"
 
 #include <QObject>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -175,8 +176,8 @@ private:
     void buildMenu();
     QTreeWidgetItem* item(int row) const;
     int count() const;
-    int rowOf(const QString& file) const;
     void removeRow(int row);
+    void clearList();
     void sortList();
     // The period entries of the import menu.
     void addPeriodMenus(QMenu* menu);
@@ -200,6 +201,7 @@ private:
     int m_sortColumn = 0;    // -1 full path, 0 caption, 1 date
     int m_sortDirection = 1; // 1 ascending, -1 descending
     int m_headerX = 10;      // where the header was last pressed
+    QSet<QString> m_listed;  // the listed paths in lower case
     QPushButton* m_import = nullptr;
     QPushButton* m_cancel = nullptr;
     QAction* m_hashed = nullptr;

@@ -149,7 +149,7 @@ void TImportList::ActionTavoportImportfiles()
         folder = GetMyTavoPort(user);
     }
     LogLine(QStringLiteral("%1 start fileread").arg(stopwatch.elapsed() / 1000.0, 0, 'f', 3));
-    m_list->clear();
+    clearList();
     status(QStringLiteral("Input from: %1").arg(folder));
     QStringList files;
     ListFilesRecursive(folder, QStringLiteral("*.*"), files, true);
