@@ -156,26 +156,8 @@ TFormThemePick::TFormThemePick(QWidget* parent) : QDialog(parent)
 
 bool TFormThemePick::LoadMenuAccess(const QString& Afilename)
 {
-    TreeViewSel->clear();
-    QFile file(Afilename);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!TreeLoadFromTabFile(TreeViewSel, Afilename))
         return false;
-    const QString text = QString::fromUtf8(file.readAll());
-    QList<QTreeWidgetItem*> parents; // the last node of each level
-    for (QString line : text.split('\n')) {
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (line.trimmed().isEmpty())
-            continue;
-        int level = 0;
-        while (level < line.size() && line.at(level) == '\t')
-            ++level;
-        level = std::min<int>(level, static_cast<int>(parents.size())); // no level skipped
-        auto* node = level == 0 ? new QTreeWidgetItem(TreeViewSel) : new QTreeWidgetItem(parents[level - 1]);
-        node->setText(0, line.mid(level));
-        parents.resize(level);
-        parents.append(node);
-    }
     TreeViewCleanTexts(*TreeViewSel->model());
     return true;
 }

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QMenu>
+#include <QFile>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 
@@ -169,6 +170,31 @@ QString MenuItemCaptionText(const QString& caption)
 QString MenuItemCaptionText(const QAction* item)
 {
     return item ? MenuItemCaptionText(item->text()) : QString();
+}
+
+bool TreeLoadFromTabFile(QTreeWidget* tree, const QString& fileName)
+{
+    tree->clear();
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QString text = QString::fromUtf8(file.readAll());
+    QList<QTreeWidgetItem*> parents; // the last node of each level
+    for (QString line : text.split(QLatin1Char('\n'))) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (line.trimmed().isEmpty())
+            continue;
+        int level = 0;
+        while (level < line.size() && line.at(level) == QLatin1Char('\t'))
+            ++level;
+        level = std::min<int>(level, static_cast<int>(parents.size())); // no level skipped
+        auto* node = level == 0 ? new QTreeWidgetItem(tree) : new QTreeWidgetItem(parents[level - 1]);
+        node->setText(0, line.mid(level));
+        parents.resize(level);
+        parents.append(node);
+    }
+    return true;
 }
 
 } // namespace tavo

@@ -8,6 +8,7 @@
 
 class QAction;
 class QMenu;
+class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace tavo {
@@ -49,6 +50,11 @@ QTreeWidgetItem* TreeNodeFindFile(QTreeWidgetItem* node, const QString& path);
 // child's text, triggering what `item` triggers; a child with children gets
 // a submenu with its own items. `menu` is not used.
 void TreeToMenuItems(QTreeWidgetItem* node, QMenu* menu, QMenu* item);
+
+// Clears the tree and loads a tab-indented text file into it: one node per
+// line, its level given by the leading tabs (a level is never skipped),
+// blank lines left out. False when the file cannot be read.
+bool TreeLoadFromTabFile(QTreeWidget* tree, const QString& fileName);
 
 // The caption without its hot-key marker ("&Open" -> "Open", "&&" -> "&").
 QString MenuItemCaptionText(const QAction* item);

@@ -8,6 +8,7 @@
 #include "contactmanager/frame1_ui.h"
 #include "contactmanager/formvcard_ui.h"
 #include "communication/formqr_ui.h"
+#include "communication/treeroutines_ui.h"
 
 #include "communication/contactpanel.h"
 #include "database/callbacks.h"
@@ -73,6 +74,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -1065,10 +1067,48 @@ void TFormAdr::ActionAboutExecute()
     QTimer::singleShot(1000, box, &QWidget::close);
 }
 
+bool TFormAdr::BuildProjectPopup()
+{
+    if (!PopupMenuPrnr) {
+        PopupMenuPrnr = new QMenu(this);
+        PopupMenuPrnr->setObjectName(QStringLiteral("PopupMenuPrnr"));
+        connect(PopupMenuPrnr, &QMenu::triggered, this, &TFormAdr::PopupMenuPrnrClick);
+        for (const char* f : {"projekt", "r", "geo"})
+            if (QLineEdit* e = m_edits.value(QLatin1String(f))) {
+                e->setContextMenuPolicy(Qt::CustomContextMenu);
+                connect(e, &QWidget::customContextMenuRequested, this, [this, e](const QPoint& at) {
+                    if (!PopupMenuPrnr->isEmpty())
+                        PopupMenuPrnr->popup(e->mapToGlobal(at));
+                    else
+                        e->createStandardContextMenu()->popup(e->mapToGlobal(at));
+                });
+            }
+    }
+    PopupMenuPrnr->clear();
+    const QString file =
+        ProjectPopupFile.isEmpty() ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("adr_project.txt"))
+                                   : ProjectPopupFile;
+    QTreeWidget tree;
+    if (!QFileInfo::exists(file) || !TreeLoadFromTabFile(&tree, file) || tree.topLevelItemCount() == 0)
+        return false;
+    QTreeWidgetItem* top = tree.topLevelItem(0);
+    QMenu* sub = PopupMenuPrnr->addMenu(top->text(0));
+    TreeToMenuItems(top, PopupMenuPrnr, sub);
+    return true;
+}
+
+void TFormAdr::PopupMenuPrnrClick(const QAction* item)
+{
+    if (!item || item->menu())
+        return;
+    setStatus(MenuItemCaptionText(item));
+}
+
 void TFormAdr::FormCreate(const QStringList& AArguments)
 {
     m_arguments = AArguments;
     FillContactOptions();
+    BuildProjectPopup();
     ShowExpert(false);
     if (!AArguments.value(0).isEmpty())
         VekComboboxListProjects->setEditText(AArguments.value(0));

@@ -83,6 +83,16 @@ public:
     void ShowRatingPicker();
     void ComboBoxRatingCloseUp(int index);
 
+    // ---- the project popup ----
+    // The tree file of the projects popup ("adr_project.txt" beside the program).
+    QString ProjectPopupFile;
+    // Builds the popup of the projects, rating and geo edits from the file
+    // (nothing when it is missing); returns whether it was built.
+    bool BuildProjectPopup();
+    // A popup item chosen: its caption in the status line.
+    void PopupMenuPrnrClick(const QAction* item);
+    QMenu* PopupMenuPrnr = nullptr;
+
     // ---- expert mode, styles, help ----
     // Expert mode (off at start): the expert tool bar and the Export and
     // Expert tabs with the style list, the connection test and the scratch lists.

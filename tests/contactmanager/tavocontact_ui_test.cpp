@@ -35,6 +35,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPrintPreviewDialog>
 #include <QTabWidget>
@@ -490,6 +491,21 @@ TEST_F(TavocontactTest, TypeAndRatingPickersWriteTheirFieldsInEditMode)
     window->ComboBoxRatingCloseUp(0);
     window->ActionPostExecute();
     EXPECT_EQ(firstColumn("SELECT COALESCE(r, '') FROM adres WHERE idx = 18"), QStringList{""});
+
+    // The projects popup from the tree file: its top node with nested items.
+    EXPECT_FALSE(window->BuildProjectPopup()); // no file beside the program
+    window->ProjectPopupFile = sandbox.writeFile("adr_project.txt", "Projecten\r\n\t1001 Woonhuis\r\n\t1002 "
+                                                                     "Kantoor\r\n\t\t1002-01 Fase &1\r\n");
+    ASSERT_TRUE(window->BuildProjectPopup());
+    ASSERT_EQ(window->PopupMenuPrnr->actions().size(), 1);
+    QMenu* top = window->PopupMenuPrnr->actions().first()->menu();
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->title(), "Projecten");
+    ASSERT_EQ(top->actions().size(), 2);
+    QMenu* nested = top->actions().at(1)->menu();
+    ASSERT_NE(nested, nullptr);
+    window->PopupMenuPrnrClick(nested->actions().first());
+    EXPECT_EQ(window->StatusText(), "1002-01 Fase 1");
 
     // Outside edit mode the rating box stays closed.
     window->SetEditMode(false);
