@@ -113,6 +113,11 @@ void TBrowserPage::Build(QTabWidget* tabs, const QString& caption, TWindowStatus
     desktopLink->setObjectName(QStringLiteral("UrlCreateLinkToDeskTop"));
     m_urls->addAction(desktopLink);
     m_urls->addAction(copyHtml);
+    auto* newBrowser = new QAction(QStringLiteral("Open in nieuwe browser"), m_urls);
+    newBrowser->setObjectName(QStringLiteral("Openinnieuwebrowser2"));
+    newBrowser->setToolTip(QStringLiteral("Het adres in de browser van het bureaublad"));
+    m_urls->addAction(newBrowser);
+    QObject::connect(newBrowser, &QAction::triggered, this, [this] { Openinnieuwebrowser2Click(); });
     bar->addWidget(m_urls, 1);
 
     m_paramsPanel = new QWidget(page);
@@ -526,6 +531,16 @@ void TBrowserPage::ActionWBCopyToClipboardExecute()
     });
     ShowTimedMessage(QStringLiteral("Geen mailcontacten geselecteerd\rJe kunt deze lijst kopiëren en plakken in een "
                                     "ander programma"));
+}
+
+bool TBrowserPage::Openinnieuwebrowser2Click()
+{
+    const QString url = PathToUrl(m_urls->currentText());
+    if (!IsWebLink(url) && !url.startsWith(QStringLiteral("file://"), Qt::CaseInsensitive)) {
+        ShowTimedMessage(QStringLiteral("openen doel (%1) wordt niet ondersteund").arg(url));
+        return false;
+    }
+    return ShellOpen(url);
 }
 
 void TBrowserPage::UrlCreateLinkToDeskTop()

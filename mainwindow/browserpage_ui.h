@@ -102,6 +102,9 @@ public:
     void ActionWBCopyToClipboardExecute();
     // Writes an internet shortcut to the current address on the desktop.
     void UrlCreateLinkToDeskTop();
+    // "Open in nieuwe browser": the address box's text in the desktop's
+    // browser; other targets than web and file addresses are refused.
+    bool Openinnieuwebrowser2Click();
 
     // ---- BrowserServices ----
     bool BrowserIsVisible() const override { return IsVisible(); }

@@ -3,6 +3,8 @@
 // the end of the run in the user's log.
 
 #include "mainwindow/formpindex_ui.h"
+#include "mainwindow/formlayout_ui.h"
+#include "mainwindow/windowcommands_ui.h"
 
 #include "communication/noteseditor_ui.h"
 
@@ -81,8 +83,10 @@ bool TFormPIndex::FormCloseQuery()
     if (StorageUnreachable) {
         question = QString::fromUtf8(kStorageUnreachableText);
     } else {
-        // The split index and the collection and web-index trees come with
-        // their features; a pending record edit is posted here.
+        // The index panel back on the main window, so its place is saved
+        // there; a pending record edit is posted.
+        if (m_windowCommands && !m_layout->SplitIndexIsOnMainscreen())
+            m_windowCommands->SplitIndex(false);
         if (FormCloseTavodriveOK())
             FormCloseDatabaseOK();
         if (!m_portal.CheckVTnewsSavedAct())

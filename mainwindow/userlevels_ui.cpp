@@ -75,12 +75,17 @@ void TFormPIndex::createUserlevelActions()
     ActionUserShowContacts->setChecked(true);
     connect(ActionUserShowContacts, &QAction::triggered, this,
             [this](bool on) { ActionUserShowContactsExecute(on); });
-    ActionShowFilterState = namedAction(this, "ActionShowFilterState", QStringLiteral("Toon filterstatus"), true);
+    // "Filterstatus": the status filter beside the stream buttons shown or hidden.
+    ActionShowFilterState = namedAction(this, "ActionShowFilterState", QStringLiteral("Filterstatus"), true);
+    ActionShowFilterState->setChecked(true);
+    ActionShowFilterState->setToolTip(QStringLiteral("Toolbar Filterstus aan/uitzetten"));
+    connect(ActionShowFilterState, &QAction::toggled, this, [this](bool on) {
+        if (auto* panel = findChild<QWidget*>(QStringLiteral("PanelState")))
+            panel->setVisible(on);
+    });
     ActionToolBarQuery = namedAction(this, "ActionToolBarQuery", QStringLiteral("Query werkbalk"), true);
-    for (QAction* action : {ActionShowFilterState, ActionToolBarQuery}) {
-        action->setEnabled(false);
-        action->setToolTip(QStringLiteral("Nog niet beschikbaar in deze versie"));
-    }
+    ActionToolBarQuery->setEnabled(false);
+    ActionToolBarQuery->setToolTip(QStringLiteral("Nog niet beschikbaar in deze versie"));
     SetMenuTag(ActionToolBarQuery, kTagFromLevel16);
     SetMenuTag(ActionShowFilterState, kTagFromLevel16);
     SetMenuTag(ActionTrashAutoTavoport, kTagFromLevel4);

@@ -5,6 +5,7 @@
 
 #include "mainwindow/demoprogram.h"
 #include "mainwindow/formpindex_ui.h"
+#include "mainwindow/browserpage_ui.h"
 #include "mainwindow/previewbrowser_ui.h"
 #include "mainwindow/startup_ui.h"
 
@@ -230,6 +231,40 @@ TEST_F(StartupChainTest, ThePictureOfARecordGoesIntoTheFocusedCollectionItem)
     EXPECT_TRUE(description.contains("width:300px"));
     EXPECT_EQ(form->StatusText(), description);
     form->close();
+}
+
+// "Filterstatus" shows and hides the status filter; "Open in nieuwe
+// browser" refuses an empty address; closing brings the index panel back
+// from its own window.
+TEST_F(StartupChainTest, FilterStateNewBrowserAndTheIndexBackAtClosing)
+{
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr);
+    auto* filterState = form->findChild<QAction*>("ActionShowFilterState");
+    // A command from level 16 ("poweruser collecties") on.
+    form->ActionUserlevelUpExecute();
+    ASSERT_TRUE(filterState->isEnabled());
+    ASSERT_TRUE(filterState->isVisible());
+    EXPECT_EQ(filterState->toolTip(), "Toolbar Filterstus aan/uitzetten");
+    auto* panel = form->findChild<QWidget*>("PanelState");
+    ASSERT_NE(panel, nullptr);
+    filterState->trigger();
+    EXPECT_TRUE(panel->isHidden());
+    filterState->trigger();
+    EXPECT_FALSE(panel->isHidden());
+
+    auto* urls = form->findChild<QComboBox*>("CmbboxUrls1");
+    urls->setEditText(QString());
+    ui.Clear();
+    EXPECT_FALSE(form->BrowserPage().Openinnieuwebrowser2Click());
+    EXPECT_EQ(ui.MessageTexts(), QStringList{"openen doel () wordt niet ondersteund"});
+
+    form->findChild<QAction*>("ActionSplitIndex")->trigger();
+    ASSERT_NE(form->NavigatorPanel()->window(), form);
+    ui.AnswerMessage(mrOk);
+    form->close();
+    EXPECT_EQ(form->NavigatorPanel()->window(), form);
 }
 
 } // namespace
