@@ -15,7 +15,9 @@
 #include "platform/dataset.h"
 #include "platform/localpath.h"
 #include "platform/pathdelimiters.h"
+#include "settings/globals.h"
 #include "settings/pathgetters.h"
+#include "webportal/overviewpages.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -84,9 +86,11 @@ void TFormPIndex::ActionProjectIndexShowCurrentlExecute()
 {
     const QString root = WithTrailingDelimiter(GetRootIndex());
     QString page;
-    for (const char* name : {"indexcurrent.html", "index.html"})
-        if (page.isEmpty() && LocalFileExists(root + QString::fromLatin1(name)))
-            page = root + QString::fromLatin1(name);
+    for (TProjectsOverview kind : {TProjectsOverview::Current, TProjectsOverview::All}) {
+        const QString file = root + ProjectsOverviewFileName(kind, Globals().ThisUser.Username);
+        if (page.isEmpty() && LocalFileExists(file))
+            page = file;
+    }
     if (page.isEmpty()) {
         if (m_gridCommands)
             m_gridCommands->ActionProjectAdminExecute();
