@@ -2162,12 +2162,16 @@ void TTreePanels::ActionTreePasteFromClipboardExecute()
 
 void TTreePanels::ActionVTreeImportXMLExecute()
 {
-    const QString file = projectTextFolderFile(QStringLiteral("project.xml"));
+    VTtavoOpenXMLFile(projectTextFolderFile(QStringLiteral("project.xml")));
+}
+
+bool TTreePanels::VTtavoOpenXMLFile(const QString& file)
+{
     TLinkTree read(TLinkTree::Kind::Collection);
     QString error;
     if (file.isEmpty() || !VTLoadFromXmlFile(read, file, &error)) {
         ShowTimedMessage(error.isEmpty() ? QStringLiteral("Niet gevonden:") + file : error);
-        return;
+        return false;
     }
     // The file's tree goes in front of what the collection holds.
     Side& s = *m_news;
@@ -2179,6 +2183,7 @@ void TTreePanels::ActionVTreeImportXMLExecute()
     }
     SetChanged(PortalTree::Collection);
     syncView(PortalTree::Collection);
+    return true;
 }
 
 // ---- exports ----

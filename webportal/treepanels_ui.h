@@ -189,6 +189,9 @@ public:
     bool RefreshNodeNews(TVTNode* node);
     void ActionTreePasteFromClipboardExecute();
     void ActionVTreeImportXMLExecute();
+    // A tree XML file in front of the collection's items; false (and said
+    // why) when it cannot be read.
+    bool VTtavoOpenXMLFile(const QString& file);
     bool ActionVTnewsExportXmlExecute();
     void ActionVTnewsExportTxtExecute();
     void ActionVTPDFConcatExecute();
