@@ -252,6 +252,8 @@ QWidget* TFormPIndex::buildTestTools(QWidget* page)
     button("BtnWindowsVars", QStringLiteral("WindowsVars"), QStringLiteral("Log WindowsSettings"),
            [this] { BtnWindowsVarsClick(); });
     button("BtnInitPeriodes", QStringLiteral("Init Periodes"), QString(), [this] { BtnInitPeriodesClick(); });
+    button("BtnAllInOneTell", QStringLiteral("Tell AllInOne"), QStringLiteral("Verbinding sluiten, beschrijven en opnieuw maken"),
+           [this] { BtnAllInOneTellClick(); });
     button("BtnQueryFilterShow", QStringLiteral("ShowFilter"), QString(), [this] {
         if (m_datamodule)
             Memo1->appendPlainText(QStringLiteral("Filter=") + m_datamodule->QueryTavo.Filter());
@@ -377,6 +379,32 @@ void TFormPIndex::BtnInitPeriodesClick()
         MessageDlg(QStringLiteral("Perioden niet aangemaakt: ") + error, MsgDlgType::mtError, mbOK);
     else
         m_status.Userinfo(QStringLiteral("%1 perioden toegevoegd (%2-%3)").arg(added).arg(from).arg(to));
+}
+
+void TFormPIndex::BtnAllInOneTellClick()
+{
+    if (!m_datamodule)
+        return;
+    TDatamoduleTavo& dm = *m_datamodule;
+    ProgramStateSave();
+    dm.MyConnection1.Close();
+    Memo1->clear();
+    QStringList lines;
+    dm.ConnectionTell(lines);
+    for (const QString& line : lines)
+        Memo1->appendPlainText(line);
+    // The local reconnection: the same settings again, the grid where it was.
+    ProgramStateRestore();
+    const QString server = dm.ParamValue(QStringLiteral("Server"));
+    const QString database = dm.ParamValue(QStringLiteral("Database"));
+    if (dm.Connected())
+        ShowTimedMessage(QStringLiteral("Now connected to server %1, database %2").arg(server, database));
+    else
+        MessageDlg(QStringLiteral("Connection Failed to server %1, database %2").arg(server, database),
+                   MsgDlgType::mtError, mbOK);
+    const QString info = dm.reconnectinfo();
+    TraceLine(info);
+    Memo1->appendPlainText(info);
 }
 
 void TFormPIndex::ActionTestSpeedExecute()

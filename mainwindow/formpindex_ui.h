@@ -506,6 +506,9 @@ private:
     void CmbBoxSelectIniToLoadChoose(const QString& entry);
     // "Init Periodes": the period table for the years asked, each period once.
     void BtnInitPeriodesClick();
+    // "Tell AllInOne": the connection closed, described in Memo1 and made
+    // again with the same settings; the result told.
+    void BtnAllInOneTellClick();
     void ActionTestSpeedExecute();
     // "TestDeleteFiles": the record list's files to the trash, after asking.
     void TestDeleteFilesClick();

@@ -1038,6 +1038,12 @@ TEST_F(DocumentListWindowTest, ExpertToolsFillPeriodsOnceAndAskBeforeDeleting)
     EXPECT_TRUE(form->findChild<QPlainTextEdit*>("Memo1")->toPlainText().contains("CompanyName=Test"))
         << form->StatusText().toStdString();
 
+    ui.Clear();
+    form->findChild<QPushButton*>("BtnAllInOneTell")->click();
+    ASSERT_FALSE(ui.MessageTexts().isEmpty());
+    EXPECT_TRUE(ui.MessageTexts().last().startsWith("Now connected to server ")) << ui.MessageTexts().join('|').toStdString();
+    EXPECT_TRUE(form->Datamodule()->QueryTavo.Active());
+
     form->findChild<QAction*>("ActionRefreshDBGrid")->trigger();
     EXPECT_TRUE(form->StatusText().startsWith("Grid bijgewerkt in :")) << form->StatusText().toStdString();
     for (const char* name : {"ActionDisplayQuickSupport", "ActionFeedback", "ActionVideo"})
