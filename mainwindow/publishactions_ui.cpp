@@ -25,11 +25,15 @@
 #include "webportal/portalpublishing_ui.h"
 #include "webportal/themepages.h"
 #include "foundation/files.h"
+#include "foundation/datasetexport.h"
+#include "database/recordpanel_ui.h"
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
 #include "mainwindow/browserpage_ui.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardItemModel>
@@ -99,6 +103,12 @@ TPublishActions::TPublishActions(TFormPIndex& form, QMenu* portalMenu) : QObject
     ActionPublishSiteMap = make(QStringLiteral("SiteMap maken"), "ActionPublishSiteMap",
                                 QStringLiteral("Sitemap van het webmenu maken en publiceren"));
     connect(ActionPublishSiteMap, &QAction::triggered, this, [this] { ActionPublishSiteMapExecute(); });
+    ActionPublishXML = make(QStringLiteral("Publiceer XML"), "ActionPublishXML",
+                            QStringLiteral("Een XML maken van huidige pagina en publiceren"));
+    connect(ActionPublishXML, &QAction::triggered, this, [this] { ActionPublishXMLExecute(); });
+    ActionCopyThemesToCLipboad = make(QStringLiteral("Copy Themas"), "ActionCopyThemesToCLipboad",
+                                      QStringLiteral("De thema's van de lijst naar het klembord"));
+    connect(ActionCopyThemesToCLipboad, &QAction::triggered, this, [this] { ActionCopyThemesToClipboardExecute(); });
     const struct
     {
         QAction** action;
@@ -133,6 +143,8 @@ TPublishActions::TPublishActions(TFormPIndex& form, QMenu* portalMenu) : QObject
         server->addAction(ActionPublishCheck);
         server->addAction(ActionCheckPublished);
         server->addAction(ActionPublishSiteMap);
+        server->addAction(ActionPublishXML);
+        server->addAction(ActionCopyThemesToCLipboad);
         server->addSeparator();
         server->addAction(ActionFtpDirPrnr2);
         server->addAction(ActionFtpInfo);
@@ -349,6 +361,62 @@ bool TPublishActions::PublishAskPermission(const QString& file)
     if (ftp->CheckBoxCloseWhenReady->isChecked())
         ShowTimedMessage(QStringLiteral("Finished publishing"));
     return ok;
+}
+
+QString TPublishActions::ActionPublishXMLExecute()
+{
+    TDatamoduleTavo* datamodule = m_form.Datamodule();
+    TDBGrid* grid = mainGrid(m_form);
+    const QString folder = TPortalPublishing::LocalWebFolder();
+    const QString stream = m_form.Streams() ? m_form.Streams()->Tabname() : QString();
+    if (!datamodule || !grid || !datamodule->QueryTavo.Active() || folder.isEmpty() || stream.isEmpty()) {
+        ShowTimedMessage(QStringLiteral("Open eerst een lijst van een project"));
+        return {};
+    }
+    Dataset& query = datamodule->QueryTavo;
+    QList<int> fields;
+    for (int i = 0; i < query.FieldCount(); ++i)
+        fields << i;
+    const QString file = folder + stream.toLower() + QStringLiteral(".xml");
+    try {
+        DataSetRecordsToXML(query, fields, grid->SelectedRows(), LocalPath(file));
+    } catch (const std::exception& e) {
+        ShowMessage(QString::fromUtf8(e.what()));
+        return {};
+    }
+    if (MessageDlg(file + QStringLiteral(" geschreven. Ook publiceren ?"), MsgDlgType::mtConfirmation, mbOKCancel)
+        != mrOk)
+        return file;
+    TFormTavoFTP* ftp = PortalPublisher(m_form);
+    if (!ftp)
+        return file;
+    ftp->list.UploadlistClear();
+    ftp->list.UploadlistAdd(file, QFileInfo(LocalPath(file)).fileName());
+    ftp->ListViewFilenamesRefresh();
+    ftp->FtpPrnrSet(GetCurrentPrnr());
+    ftp->show();
+    if (ftp->Tryconnect(ftp->EditFTPdir->text()))
+        ftp->Publishupdate();
+    QString& summary = PublisherRunState().Loguploadstr;
+    if (!summary.isEmpty()) {
+        ftp->userinfo(summary);
+        LogLine(summary);
+        summary.clear();
+    }
+    return file;
+}
+
+QStringList TPublishActions::ActionCopyThemesToClipboardExecute()
+{
+    const QStringList themes =
+        m_form.RecordPanelWidget() ? m_form.RecordPanelWidget()->BoxItems(QStringLiteral("ComboBoxDBThema")) : QStringList();
+    if (auto* memo = m_form.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))) {
+        memo->setPlainText(themes.join(u'\n'));
+        memo->selectAll();
+        memo->copy();
+    }
+    QGuiApplication::clipboard()->setText(themes.join(u'\n'));
+    return themes;
 }
 
 bool TPublishActions::MemoSqlDblClick()

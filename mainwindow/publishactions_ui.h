@@ -44,6 +44,12 @@ public:
     // Shows the file, asks whether to publish it and on Yes publishes it
     // under its bare name; true when it was handed to the publisher.
     bool PublishAskPermission(const QString& file);
+    // ActionPublishXML: the selected rows as a data packet named after the
+    // stream, in the publication folder, published when the user agrees;
+    // the file ("" when none was written).
+    QString ActionPublishXMLExecute();
+    // "Copy Themas": the theme box's entries into Memo1 and the clipboard.
+    QStringList ActionCopyThemesToClipboardExecute();
 
     QAction* ActionUnPublish = nullptr;
     QAction* ActionWebVTnavCreateDirs = nullptr;
@@ -52,6 +58,8 @@ public:
     QAction* ActionPublishCheck = nullptr;
     QAction* ActionCheckPublished = nullptr;
     QAction* ActionPublishSiteMap = nullptr;
+    QAction* ActionPublishXML = nullptr;
+    QAction* ActionCopyThemesToCLipboad = nullptr;
     QAction* DBGridPublishFromP = nullptr;
     QAction* DBGridPublishFromX = nullptr;
     QAction* DBGridPublishShowNot = nullptr;

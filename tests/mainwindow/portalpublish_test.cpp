@@ -24,6 +24,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QStatusBar>
 #include <QTreeWidget>
@@ -435,6 +437,37 @@ TEST_F(PortalPublishTest, SitemapOfTheWebMenuIsWrittenAndPublishedOnYes)
     EXPECT_TRUE(page.contains("Vergunning")) << page.toStdString();
     EXPECT_TRUE(ui.MessageTexts().join('|').contains(" geschreven. Ook publiceren ?"));
     EXPECT_EQ(serverBytes(base + "/1001/sitemap.html"), page);
+    cleanServer();
+    form->close();
+}
+
+// The selected rows as a data packet named after the stream, published on
+// OK; the theme box's entries onto the clipboard.
+TEST_F(PortalPublishTest, SelectionAsXmlIsPublishedAndThemesAreCopied)
+{
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = open(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+    auto* actions = form->findChild<TPublishActions*>("PublishActions");
+    ASSERT_NE(actions, nullptr);
+    Dataset& query = form->Datamodule()->QueryTavo;
+    ASSERT_TRUE(query.Active());
+    auto* grid = form->findChild<TDBGrid*>("DBGrid1");
+    query.First();
+    grid->ClearSelectedRows();
+    grid->SetCurrentRowSelected(true);
+    ui.AnswerMessage(mrOk);
+    const QString file = actions->ActionPublishXMLExecute();
+    ASSERT_FALSE(file.isEmpty()) << ui.MessageTexts().join('|').toStdString();
+    QFile local(LocalPath(file));
+    ASSERT_TRUE(local.open(QIODevice::ReadOnly));
+    const QByteArray xml = local.readAll();
+    EXPECT_TRUE(xml.contains("<DATAPACKET")) << xml.left(200).toStdString();
+    EXPECT_EQ(xml.count("<ROW "), 1) << xml.toStdString();
+    EXPECT_EQ(serverBytes(base + "/1001/" + QFileInfo(LocalPath(file)).fileName()), xml);
+
+    const QStringList themes = actions->ActionCopyThemesToClipboardExecute();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), themes.join('\n'));
     cleanServer();
     form->close();
 }

@@ -32,6 +32,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTableWidget>
+#include <QTest>
 #include <QToolBox>
 
 #include <gtest/gtest.h>
@@ -214,6 +215,8 @@ TEST_F(TreeLinksTest, BrowserPageBecomesAnItemALinkAndAForwardingDocument)
 TEST_F(TreeLinksTest, PublicationSourceOfTheSelectedRecords)
 {
     form = openWindow();
+    // the opening's deferred steps (a new fetch clears the selection) first
+    QTest::qWait(500);
     auto* actions = form->findChild<TPublishActions*>("PublishActions");
     ASSERT_NE(actions, nullptr);
     auto* grid = form->findChild<TDBGrid*>("DBGrid1");
@@ -226,7 +229,8 @@ TEST_F(TreeLinksTest, PublicationSourceOfTheSelectedRecords)
     grid->SetCurrentRowSelected(true);
     const QString second = q.FieldText("nummer");
 
-    actions->DBGridPublishFromX->trigger();
+    ASSERT_EQ(grid->SelectedCount(), 2);
+    EXPECT_EQ(actions->DBGridPublishSource("x"), 2);
     EXPECT_EQ(firstColumn("SELECT p FROM i_nrs WHERE nummer IN ('" + first + "', '" + second + "') AND prnr = '1001'"),
               (QStringList{"x", "x"}));
     actions->DBGridPublishShowNot->trigger();
