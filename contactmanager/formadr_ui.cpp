@@ -22,6 +22,7 @@
 #include "foundation/datasetexport_ui.h"
 #include "foundation/datasetdialogs_ui.h"
 #include "foundation/lists_ui.h"
+#include "foundation/datasetroutines.h"
 #include "mainwindow/displaymodes_ui.h"
 #include "foundation/iniroutines.h"
 #include "foundation/dbgrid_ui.h"
@@ -906,6 +907,9 @@ bool TFormAdr::eventFilter(QObject* watched, QEvent* event)
         ShowRatingPicker();
     else if (watched == CheckListBoxDBOptions && event->type() == QEvent::FocusOut)
         OptionsPickerDone();
+    else if (VekComboboxListCompany && watched == VekComboboxListCompany->lineEdit() &&
+             event->type() == QEvent::MouseButtonDblClick)
+        FillPickBoxes();
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -938,9 +942,23 @@ QWidget* TFormAdr::buildExpertTab()
     layout->addWidget(ComboBoxStyles, 0, 1);
     layout->addWidget(new QLabel(QStringLiteral("Verbinding :"), page), 1, 0);
     layout->addWidget(CmbboxConnectiontest, 1, 1);
-    layout->addWidget(ListBoxTemp, 2, 0, 1, 2);
-    layout->addWidget(MemoHtml, 3, 0, 1, 2);
-    layout->setRowStretch(3, 1);
+    VekComboboxListCompany = new TVekComboboxList(page);
+    VekComboboxListCompany->setObjectName(QStringLiteral("VekComboboxListCompany"));
+    VekComboboxListCompany->setEditable(true);
+    VekComboboxListCompany->setToolTip(QStringLiteral("Dubbelklik: bedrijvenlijst vullen"));
+    VekComboboxListCompany->lineEdit()->installEventFilter(this);
+    connect(VekComboboxListCompany, &TVekComboboxList::OnComplete, this,
+            [this] { setStatus(VekComboboxListCompany->currentText() + QStringLiteral("Complete")); });
+    VekComboboxListContact = new TVekComboboxList(page);
+    VekComboboxListContact->setObjectName(QStringLiteral("VekComboboxListContact"));
+    VekComboboxListContact->setEditable(true);
+    layout->addWidget(new QLabel(QStringLiteral("Bedrijven :"), page), 2, 0);
+    layout->addWidget(VekComboboxListCompany, 2, 1);
+    layout->addWidget(new QLabel(QStringLiteral("Contacten :"), page), 3, 0);
+    layout->addWidget(VekComboboxListContact, 3, 1);
+    layout->addWidget(ListBoxTemp, 4, 0, 1, 2);
+    layout->addWidget(MemoHtml, 5, 0, 1, 2);
+    layout->setRowStretch(5, 1);
     return page;
 }
 
@@ -1101,7 +1119,31 @@ void TFormAdr::PopupMenuPrnrClick(const QAction* item)
 {
     if (!item || item->menu())
         return;
-    setStatus(MenuItemCaptionText(item));
+    const QString caption = MenuItemCaptionText(item);
+    setStatus(caption);
+    const QString first = caption.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+    if (first.size() >= 4 && first.size() <= 6)
+        VekComboboxListCompany->setEditText(first);
+}
+
+void TFormAdr::FillPickBoxes()
+{
+    SetDBGridColumnWidths(DBGrid1);
+    QStringList companies;
+    const QString index = QStringLiteral("K:\\index\\index.txt");
+    QFile file(LocalPath(index));
+    if (file.exists() && file.open(QIODevice::ReadOnly)) {
+        for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')))
+            if (!line.trimmed().isEmpty())
+                companies << line.trimmed();
+    } else if (m_query.Active()) {
+        DatasetColumnToSortedList(companies, m_query, true, QStringLiteral("naam1"));
+    }
+    VekComboboxListCompany->SetAllItems(companies);
+    QStringList contacts;
+    if (m_query.Active())
+        DatasetColumnToSortedList(contacts, m_query, true, QStringLiteral("naam2"));
+    VekComboboxListContact->SetAllItems(contacts);
 }
 
 void TFormAdr::FormCreate(const QStringList& AArguments)

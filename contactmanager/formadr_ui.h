@@ -92,6 +92,12 @@ public:
     // A popup item chosen: its caption in the status line.
     void PopupMenuPrnrClick(const QAction* item);
     QMenu* PopupMenuPrnr = nullptr;
+    // The company and contact pick boxes (Expert tab): filled on a double
+    // click from "K:\index\index.txt" or the listed companies, and the
+    // listed contacts.
+    TVekComboboxList* VekComboboxListCompany = nullptr;
+    TVekComboboxList* VekComboboxListContact = nullptr;
+    void FillPickBoxes();
 
     // ---- expert mode, styles, help ----
     // Expert mode (off at start): the expert tool bar and the Export and

@@ -12,6 +12,7 @@
 
 #include "database/schemadatabasetest.h"
 #include "foundation/dbgrid_ui.h"
+#include "foundation/vekcombobox_ui.h"
 #include "mainwindow/networksettings.h"
 #include "foundation/pathtemplates.h"
 #include "platform/dataset.h"
@@ -506,6 +507,8 @@ TEST_F(TavocontactTest, TypeAndRatingPickersWriteTheirFieldsInEditMode)
     ASSERT_NE(nested, nullptr);
     window->PopupMenuPrnrClick(nested->actions().first());
     EXPECT_EQ(window->StatusText(), "1002-01 Fase 1");
+    window->PopupMenuPrnrClick(top->actions().first()); // a first word of 4 to 6 characters goes to the pick box
+    EXPECT_EQ(window->VekComboboxListCompany->currentText(), "1001");
 
     // Outside edit mode the rating box stays closed.
     window->SetEditMode(false);
@@ -551,6 +554,13 @@ TEST_F(TavocontactTest, ExpertModeStylesConnectionTestAndHelp)
     window->CmbboxConnectiontestCloseUp(0);
     EXPECT_TRUE(startup->DataModule()->Connected());
     EXPECT_TRUE(q.Active());
+    // The pick boxes: the listed companies and contacts, or the index file's companies.
+    window->FillPickBoxes();
+    EXPECT_EQ(window->VekComboboxListCompany->AllItems(), QStringList({"Aannemer Linde", "Constructeur", "Jansen"}));
+    EXPECT_TRUE(window->VekComboboxListContact->AllItems().contains("Klaas"));
+    sandbox.writeFile("Tavodrive/index/index.txt", "Bouwbedrijf Noord\r\nInstallateur Zuid\r\n");
+    window->FillPickBoxes();
+    EXPECT_EQ(window->VekComboboxListCompany->AllItems(), QStringList({"Bouwbedrijf Noord", "Installateur Zuid"}));
     answers.Clear();
     window->CmbboxConnectiontestCloseUp(-1);
     EXPECT_EQ(answers.MessageTexts(), QStringList{"None selected"});
