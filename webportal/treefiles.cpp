@@ -487,7 +487,7 @@ bool VTLoadFromXml(TLinkTree& tree, const QByteArray& bytes, QString* error, QLi
     return true;
 }
 
-bool VTLoadFromXmlFile(TLinkTree& tree, const QString& file, QString* error)
+bool VTLoadFromXmlFile(TLinkTree& tree, const QString& file, QString* error, QList<TTreeXmlValues>* extra)
 {
     QFile f(LocalPath(file));
     if (!f.open(QIODevice::ReadOnly)) {
@@ -495,7 +495,7 @@ bool VTLoadFromXmlFile(TLinkTree& tree, const QString& file, QString* error)
             *error = QStringLiteral("Bestand niet te openen: ") + file;
         return false;
     }
-    return VTLoadFromXml(tree, f.readAll(), error);
+    return VTLoadFromXml(tree, f.readAll(), error, extra);
 }
 
 // ---- tab-indented text ----

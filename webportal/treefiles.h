@@ -112,7 +112,8 @@ struct TTreeXmlValues
 // `extra`, when given, gets the values of every node in tree order.
 bool VTLoadFromXml(TLinkTree& tree, const QByteArray& bytes, QString* error = nullptr,
                    QList<TTreeXmlValues>* extra = nullptr);
-bool VTLoadFromXmlFile(TLinkTree& tree, const QString& file, QString* error = nullptr);
+bool VTLoadFromXmlFile(TLinkTree& tree, const QString& file, QString* error = nullptr,
+                       QList<TTreeXmlValues>* extra = nullptr);
 
 // ---- tab-indented text ----
 

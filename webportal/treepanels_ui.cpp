@@ -619,6 +619,7 @@ void TTreePanels::buildCollectionCommands(Side& s)
     QAction* save = addCommand(s, QStringLiteral("VTnewsFileSave"), QStringLiteral("Collectie opslaan"),
                                QStringLiteral("Sla de collectie op"), QKeySequence(Qt::CTRL | Qt::Key_S),
                                [this, t] { SaveTree(t); });
+    buildCollectionFileCommands(s);
     for (QAction* a : {insert, edit, del, find, filter, newCollection, save}) {
         a->setIcon(commandIcon(a->objectName()));
         s.toolBar->addAction(a);
@@ -678,9 +679,10 @@ void TTreePanels::buildWebIndexCommands(Side& s)
                QStringLiteral("Opgeslagen webmenu opnieuwinlezen"), {}, [this] { WebmenuReloadClick(); });
     addCommand(s, QStringLiteral("DefaultWebmenu1"), QStringLiteral("Standaard webmenu"),
                QStringLiteral("Begin met het standaard webmenu"), {}, [this] { DefaultWebmenu1Click(); });
+    buildWebIndexFileCommands(s);
     QAction* save = addCommand(s, QStringLiteral("VTnavFileSave"), QStringLiteral("Webmenu opslaan"),
                                QStringLiteral("Sla het webmenu op"), QKeySequence(Qt::CTRL | Qt::Key_S),
-                               [this, t] { SaveTree(t); });
+                               [this] { VTnavFileSaveExecute(); });
     for (QAction* a : {insert, edit, del, find, filter, save}) {
         a->setIcon(commandIcon(a->objectName()));
         s.toolBar->addAction(a);
@@ -2167,22 +2169,9 @@ void TTreePanels::ActionVTreeImportXMLExecute()
 
 bool TTreePanels::VTtavoOpenXMLFile(const QString& file)
 {
-    TLinkTree read(TLinkTree::Kind::Collection);
-    QString error;
-    if (file.isEmpty() || !VTLoadFromXmlFile(read, file, &error)) {
-        ShowTimedMessage(error.isEmpty() ? QStringLiteral("Niet gevonden:") + file : error);
+    if (!VTtavoOpenXMLFile(PortalTree::Collection, file))
         return false;
-    }
-    // The file's tree goes in front of what the collection holds.
-    Side& s = *m_news;
-    TVTNode* place = nullptr;
-    TAttachMode mode = TAttachMode::InsertBefore;
-    for (TVTNode* n = read.firstNode(); n; n = n->nextSibling()) {
-        place = VTCopyNodeTo(s.doc->tree, n, place ? place : s.doc->tree.firstNode(), mode);
-        mode = TAttachMode::InsertAfter;
-    }
     SetChanged(PortalTree::Collection);
-    syncView(PortalTree::Collection);
     return true;
 }
 

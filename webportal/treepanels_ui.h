@@ -109,7 +109,7 @@ public:
     bool CheckVTnewsSavedAct() override;
     bool CheckVTnavSavedAct() override;
     void VTnavClear() override;
-    void VTnewsFileOpen2BeforeExecute() override {}
+    void VTnewsFileOpen2BeforeExecute() override;
     void VTnewsAutoload(const QString& AFilename) override;
     void VTnavAutoload(const QString& AFilename) override;
     void ActionVTnewsInsertDBGridSelectedExecute() override;
@@ -172,6 +172,33 @@ public:
     // the focused collection item.
     void VTDBGridInsertSelected(bool childMode);
 
+    // ---- tree files ----
+    // "&Open Collectie": the project's own project.dat again, then the open
+    // dialog; "&Open Collectie...": the dialog in the project's text folder.
+    void VTnewsFileOpenExecute();
+    void VTnewsFileOpen2Execute();
+    void VTnewsFileOpenBeforeExecute();
+    // Opens a collection by its extension (".dat", ".xml", ".txt"); false
+    // when nothing was read.
+    bool VTnewsFileOpenAccept(const QString& file);
+    // Reads a tree XML file in front of the tree's items; false, having
+    // said why, when it cannot be read.
+    bool VTtavoOpenXMLFile(PortalTree tree, const QString& file);
+    // "Open Webmenu Sjablooncollectie": a web index from the web templates.
+    void VTnavFileOpenExecute();
+    bool VTnavFileOpenAccept(const QString& file);
+    // "Bewaar Collectie &Als...": the save dialog, then by extension.
+    void VTnewsFileSaveAsExecute();
+    bool VTnewsFileSaveAsAccept(const QString& file);
+    // "Webmenu opslaan": the save dialog with menuacces.dat, then
+    // menuacces.txt, the tree file and the project's password list.
+    void VTnavFileSaveExecute();
+    bool VTnavFileSaveAccept(const QString& file);
+    // The item editor's date row of the active pane's tree set to now.
+    void VTPopupSetDateToNowClick();
+    // The folder the collection's open dialog starts in.
+    QString NewsOpenFolder() const { return m_newsOpenFolder; }
+
     // ---- wizards, imports and exports ----
     // "Wizzard Webmenu": the web index rebuilt as the standard menu with the
     // project's themes, after the save question; VTnavWizzard is how the
@@ -189,8 +216,8 @@ public:
     bool RefreshNodeNews(TVTNode* node);
     void ActionTreePasteFromClipboardExecute();
     void ActionVTreeImportXMLExecute();
-    // A tree XML file in front of the collection's items; false (and said
-    // why) when it cannot be read.
+    // A tree XML file in front of the collection's items, which then count
+    // as changed; false (and said why) when it cannot be read.
     bool VTtavoOpenXMLFile(const QString& file);
     bool ActionVTnewsExportXmlExecute();
     void ActionVTnewsExportTxtExecute();
@@ -288,6 +315,9 @@ private:
     void buildCollectionCommands(Side& s);
     void buildWebIndexCommands(Side& s);
     void buildCollectionExports(Side& s);
+    void buildCollectionFileCommands(Side& s);
+    void buildWebIndexFileCommands(Side& s);
+    bool openTreeFile(PortalTree tree, const QString& file);
     QAction* addCommand(Side& s, const QString& name, const QString& caption, const QString& hint,
                         const QKeySequence& key, const std::function<void()>& run);
     void nodeToGrid(PortalTree tree, const TVTNode* node);
@@ -324,6 +354,7 @@ private:
     // The export channels, in the order "Do Checked" tries them.
     QStringList m_exportChannels;
     bool m_runningChecked = false; // "Do Checked" is running a channel
+    QString m_newsOpenFolder;      // start folder of "&Open Collectie..."
 };
 
 } // namespace tavo
