@@ -11,14 +11,12 @@
 
 namespace tavo {
 
-namespace {
-QString lowerSuffix(const QString& file)
+QString TreeFileExt(const QString& file)
 {
     const QString name = file.mid(qMax(file.lastIndexOf(u'\\'), file.lastIndexOf(u'/')) + 1);
     const qsizetype dot = name.lastIndexOf(u'.');
     return dot < 0 ? QString() : name.mid(dot).toLower();
 }
-} // namespace
 
 bool TLinkTreeDocument::LoadFromFileOK(const QString& file, QString* error)
 {
@@ -43,7 +41,7 @@ bool TLinkTreeDocument::LoadFromFileOK(const QString& file, QString* error)
 
 bool TLinkTreeDocument::Open(const QString& file, QString* error)
 {
-    const QString suffix = lowerSuffix(file);
+    const QString suffix = TreeFileExt(file);
     if (suffix == u".dat") {
         const bool ok = LoadFromFileOK(file, error);
         if (!ok && error && error->isEmpty())
@@ -76,7 +74,7 @@ bool TLinkTreeDocument::Open(const QString& file, QString* error)
 
 bool TLinkTreeDocument::SaveAs(const QString& file, QString* error)
 {
-    const QString suffix = lowerSuffix(file);
+    const QString suffix = TreeFileExt(file);
     bool saved = false;
     if (suffix == u".dat") {
         saved = VTSaveToFile(tree, file, error);

@@ -10,6 +10,10 @@
 
 namespace tavo {
 
+// The extension of a file name (either path separator), dot included, in
+// lower case; "" when it has none.
+QString TreeFileExt(const QString& file);
+
 class TLinkTreeDocument
 {
 public:

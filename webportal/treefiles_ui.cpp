@@ -29,17 +29,16 @@ namespace tavo {
 
 namespace {
 
-QString lowerSuffix(const QString& file)
-{
-    const QString name = file.mid(qMax(file.lastIndexOf(u'\\'), file.lastIndexOf(u'/')) + 1);
-    const qsizetype dot = name.lastIndexOf(u'.');
-    return dot < 0 ? QString() : name.mid(dot).toLower();
-}
-
 QString folderOf(const QString& file)
 {
     const qsizetype cut = qMax(file.lastIndexOf(u'\\'), file.lastIndexOf(u'/'));
     return cut < 0 ? QString() : file.left(cut + 1);
+}
+
+// A file that could not be written, with the reason.
+void sayNotSaved(const QString& file, const QString& error)
+{
+    ShowMessage(QStringLiteral("NIET OPGESLAGEN: ") + file + QStringLiteral("\r\n") + error);
 }
 
 const QString kTreeOpenFilter = QStringLiteral("Tavo Tree (*.dat)|*.dat|XML (*.xml)|*.xml|Tekst (*.txt)|*.txt");
@@ -157,7 +156,7 @@ bool TTreePanels::VTtavoOpenXMLFile(PortalTree tree, const QString& file)
 bool TTreePanels::openTreeFile(PortalTree tree, const QString& file)
 {
     TLinkTreeDocument& doc = Document(tree);
-    const QString suffix = lowerSuffix(file);
+    const QString suffix = TreeFileExt(file);
     if (suffix != u".dat" && suffix != u".xml" && suffix != u".txt") {
         status(QStringLiteral("Onbekend formaat: ") + file);
         return false;
@@ -244,7 +243,7 @@ bool TTreePanels::VTnewsFileSaveAsAccept(const QString& file)
 {
     status(QStringLiteral("Save Current Tree as..."));
     status(QStringLiteral("Saving Current Tree as:") + file);
-    const QString suffix = lowerSuffix(file);
+    const QString suffix = TreeFileExt(file);
     if (suffix != u".dat" && suffix != u".xml") {
         ShowTimedMessage(QStringLiteral("Unknown format could not be saved\r\n%1").arg(file));
         return false;
@@ -255,7 +254,7 @@ bool TTreePanels::VTnewsFileSaveAsAccept(const QString& file)
     if (suffix == u".xml")
         status((saved ? QStringLiteral("Collectie opgeslagen als:") : QStringLiteral("NIET OPGESLAGEN:")) + file);
     if (!saved) {
-        ShowMessage(QStringLiteral("NIET OPGESLAGEN: ") + file + QStringLiteral("\r\n") + error);
+        sayNotSaved(file, error);
         return false;
     }
     if (TLinkTreeView* view = View(PortalTree::Collection))
@@ -296,11 +295,11 @@ bool TTreePanels::VTnavFileSaveAccept(const QString& file)
             [](const QString& q) { return MessageDlg(q, MsgDlgType::mtCustom, mbYesNo) == mrYes; }, &said);
         status(said);
     }
-    if (lowerSuffix(file) != u".dat")
+    if (TreeFileExt(file) != u".dat")
         return true;
     QString error;
     if (!doc.SaveAs(file, &error)) {
-        ShowMessage(QStringLiteral("NIET OPGESLAGEN: ") + file + QStringLiteral("\r\n") + error);
+        sayNotSaved(file, error);
         return false;
     }
     if (TLinkTreeView* view = View(PortalTree::WebIndex))
@@ -314,7 +313,7 @@ bool TTreePanels::VTnavFileSaveAccept(const QString& file)
         for (const QString& line : passwords)
             bytes += line.toUtf8() + '\n';
         if (!SaveBytesToFile(htpasswd, bytes, &error)) {
-            ShowMessage(QStringLiteral("NIET OPGESLAGEN: ") + htpasswd + QStringLiteral("\r\n") + error);
+            sayNotSaved(htpasswd, error);
             return false;
         }
     }
