@@ -2091,6 +2091,17 @@ bool TTreePanels::RefreshNodeNews(TVTNode* node)
         ShowTimedMessage(QStringLiteral("Geen node geselecteerd in RefreshNodeNews"));
         return false;
     }
+    return fetchNews(node, true);
+}
+
+bool TTreePanels::VTtavoRSSdownload()
+{
+    TVTNode* node = m_news->doc->tree.focusedNode();
+    return node && fetchNews(node, false);
+}
+
+bool TTreePanels::fetchNews(TVTNode* node, bool replace)
+{
     const QString link = node->data.fields[kFieldLink].trimmed();
     status(QStringLiteral("Loading <") + link + QStringLiteral(">.."));
     QString file = link;
@@ -2123,8 +2134,8 @@ bool TTreePanels::RefreshNodeNews(TVTNode* node)
         QString error;
         if (in.open(QIODevice::ReadOnly) && ReadRssItems(in.read(32 * 1024 * 1024), probe, &error)) {
             // The old news goes only when the new news can be read.
-            while (TVTNode* child = node->firstChild())
-                s.doc->tree.deleteNode(child);
+            while (replace && node->firstChild())
+                s.doc->tree.deleteNode(node->firstChild());
             ok = Xml2VTnews(file);
         } else {
             ShowTimedMessage(error.isEmpty() ? QStringLiteral("Niet gevonden:") + link : error);
@@ -2137,7 +2148,7 @@ bool TTreePanels::RefreshNodeNews(TVTNode* node)
 
 void TTreePanels::ActionVTGettRSSExecute()
 {
-    RefreshNodeNews(m_news->doc->tree.focusedNode());
+    VTtavoRSSdownload();
 }
 
 void TTreePanels::ActionVTrssGetExecute()

@@ -211,8 +211,10 @@ public:
     // "Nieuws ophalen": the feeds of the focused item and its following
     // siblings whose link ends in ".xml".
     void ActionVTrssGetExecute();
-    // "RSS nieuws ophalen": the feed of the focused item.
+    // "RSS nieuws ophalen": the feed of the focused item added under it
+    // (VTtavoRSSdownload); its children stay.
     void ActionVTGettRSSExecute();
+    bool VTtavoRSSdownload();
     bool RefreshNodeNews(TVTNode* node);
     void ActionTreePasteFromClipboardExecute();
     void ActionVTreeImportXMLExecute();
@@ -330,6 +332,9 @@ private:
     void status(const QString& text);
     void loadedIntoView(PortalTree tree);
     void loadTree(PortalTree tree, const QString& file);
+    // Fetches the node's feed (http/https or a local file) and adds its
+    // items under the node, replacing its children when asked.
+    bool fetchNews(TVTNode* node, bool replace);
     void showHtml(const QStringList& lines);
     QString projectTextFolderFile(const QString& name) const;
     QString tavoportFile(const QString& name) const;

@@ -483,6 +483,12 @@ TEST_F(LinkTreesTest, FeedsAndPastedLinesComeIntoTheCollection)
     panels().ActionVTrssGetExecute();
     EXPECT_EQ(titles(collection()), (QStringList{kProject1, "-Een", "-Twee", "-Drie"}))
         << "the feed's items replace the item's children";
+    // "RSS nieuws ophalen" adds the feed under the item and keeps what is there.
+    focus(PortalTree::Collection, kProject1);
+    panels().Command("ActionVTGettRSS")->trigger();
+    EXPECT_EQ(titles(collection()), (QStringList{kProject1, "-Een", "-Twee", "-Drie", "-Een", "-Twee", "-Drie"}));
+    for (int i = 0; i < 3; ++i)
+        collection().deleteNode(top->children.back().get());
 
     collection().setField(top, kFieldLink, "K:\\Tekst\\lol.xml");
     ui.Clear();
