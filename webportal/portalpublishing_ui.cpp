@@ -2,6 +2,8 @@
 
 #include "communication/auxdialogs_ui.h"
 #include "foundation/datasetdialogs_ui.h"
+#include "foundation/datasetexport.h"
+#include "foundation/datasetexport_ui.h"
 #include "foundation/dbgrid_ui.h"
 #include <QCheckBox>
 #include "foundation/files.h"
@@ -43,6 +45,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -85,6 +88,12 @@ TPortalPublishing::TPortalPublishing(TPortalPublishingServices services, QObject
     ActionSortedRSS = make(QStringLiteral("RSS van geadresseerde"), QStringLiteral("ActionSortedRSS"),
                            QStringLiteral("RSS-feed van alle documenten van de geadresseerde van de huidige regel"),
                            [this] { SortedRSS2Files(); });
+    ActionPublishAllThemesXML = make(QStringLiteral("Alle Thema's publiceren (XML)"),
+                                     QStringLiteral("ActionPublishAllThemesXML"),
+                                     QStringLiteral("De XML-gegevensbestanden van alle thema's publiceren"),
+                                     [this] { PublishAllThemesRSS(); });
+    ActionpPublXml = make(QStringLiteral("Selectie->XML"), QStringLiteral("ActionpPublXml"),
+                          QStringLiteral("Publiceer Selectie als XML-bestand"), [this] { PublishSelectionXml(); });
     ActionCreateWebNav = make(QStringLiteral("Maak Webindex"), QStringLiteral("ActionCreateWebNav"),
                               QStringLiteral("Webmenu nieuwe stijl: vervangt basisnavigatie"), [this] {
                                   if (CreateWebNav() && m_services.showPublisher)
@@ -179,6 +188,8 @@ void TPortalPublishing::FillMenu(QMenu* menu)
     menu->addAction(ActionPublishSelectionHtml);
     menu->addAction(ActionPublishSelectionRSS);
     menu->addAction(ActionSortedRSS);
+    menu->addAction(ActionpPublXml);
+    menu->addAction(ActionPublishAllThemesXML);
     menu->addSeparator();
     menu->addAction(ActionCreateWebNav);
     menu->addAction(ActionVTnavSitemap);
@@ -406,6 +417,56 @@ QString TPortalPublishing::PublishSelectionRSS(const QString& given)
     }
     after(file);
     if (MessageDlg(file + QStringLiteral(" geschreven. Ook publiceren ?"), MsgDlgType::mtConfirmation, mbYesNo) == mrYes) {
+        if (TUploadList* list = m_services.uploadList ? m_services.uploadList() : nullptr) {
+            list->UploadlistClear();
+            list->UploadlistAdd(file, QFileInfo(LocalPath(file)).fileName());
+        }
+        if (m_services.showPublisher)
+            m_services.showPublisher(false);
+    }
+    return file;
+}
+
+QStringList TPortalPublishing::PublishAllThemesRSS()
+{
+    const QString tab = m_services.tab ? m_services.tab() : QString();
+    if (!ThemePageDocumentsTab(tab) && !ThemePageDrawingsTab(tab)) {
+        ShowTimedMessage(QStringLiteral("PublishAllThemesRSS not applicable on %1").arg(tab));
+        return {};
+    }
+    TThemePageRun run;
+    if (!themeRun(run))
+        return {};
+    if (run.upload)
+        run.upload->UploadlistClear();
+    const QStringList files = tavo::PublishAllThemesRSS(run);
+    say(QStringLiteral("%1 themabestanden (xml) geschreven").arg(files.size()));
+    if (!files.isEmpty() && m_services.showPublisher)
+        m_services.showPublisher(true);
+    return files;
+}
+
+QString TPortalPublishing::PublishSelectionXml(const QString& given)
+{
+    TDBGrid* grid = m_services.grid ? m_services.grid() : nullptr;
+    Dataset* query = m_services.query ? m_services.query() : nullptr;
+    if (!grid || !query || !query->Active()) {
+        say(QStringLiteral("Open eerst een lijst"));
+        return {};
+    }
+    // Named after the stream, in the user's temporary folder: the program's
+    // current folder may be anywhere, and is no place for a user's file.
+    const QString tab = m_services.tab ? m_services.tab() : QString();
+    const QString file = given.isEmpty() ? (GetMyTempDir() + tab + QStringLiteral(".xml")).toLower() : given;
+    QDir().mkpath(QFileInfo(LocalPath(file)).absolutePath());
+    try {
+        DBGridSelectionToXML(grid, file);
+    } catch (const EDataSetExportError& e) {
+        ShowMessage(e.message());
+        return {};
+    }
+    if (MessageDlg(file + QStringLiteral(" geschreven. Ook publiceren ?"), MsgDlgType::mtConfirmation, mbOKCancel) ==
+        mrOk) {
         if (TUploadList* list = m_services.uploadList ? m_services.uploadList() : nullptr) {
             list->UploadlistClear();
             list->UploadlistAdd(file, QFileInfo(LocalPath(file)).fileName());

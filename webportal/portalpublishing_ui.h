@@ -122,6 +122,13 @@ public:
     QString PublishSelectionRSS(const QString& file = {});
     // The feed of the current row's addressee.
     QString SortedRSS2Files();
+    // "Alle Thema's publiceren (XML)": the XML data file of every theme of
+    // the stream, queued and handed to the publisher; the files written.
+    QStringList PublishAllThemesRSS();
+    // "Selectie->XML": the grid's selected rows as an XML data packet named
+    // after the stream in the temporary folder, published when the user
+    // agrees; its path.
+    QString PublishSelectionXml(const QString& file = {});
 
     // ---- navigation and front pages ----
     bool CreateWebNav();     // side menu and frameset
@@ -206,6 +213,8 @@ public:
     QAction* ActionPublishAllThemes = nullptr;
     QAction* ActionPublishSelectionRSS = nullptr;
     QAction* ActionSortedRSS = nullptr;
+    QAction* ActionPublishAllThemesXML = nullptr;
+    QAction* ActionpPublXml = nullptr;
     QAction* ActionCreateWebNav = nullptr;
     QAction* ActionVTnavSitemap = nullptr;
     QAction* ActionVTNavToBS4 = nullptr;

@@ -1,5 +1,6 @@
 #include "webportal/themepages.h"
 
+#include "foundation/datasetexport.h"
 #include "foundation/datasetroutines.h"
 #include "foundation/files.h"
 #include "foundation/html.h"
@@ -15,6 +16,7 @@
 #include "webportal/rssfeeds.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QSet>
 #include <QStandardItemModel>
@@ -230,6 +232,13 @@ QString LegalisemenuHtmlFilename(const QString& tab, const QString& theme)
     return name.replace(u' ', u'_').toLower();
 }
 
+QString LegalisemenuXMLFilename(const QString& tab, const QString& theme)
+{
+    // The theme is register text: one path segment, never a folder.
+    QString name = tab + u'_' + WebMenuPathSegment(theme.trimmed().replace(u' ', u'_')) + QStringLiteral(".xml");
+    return name.replace(u' ', u'_').toLower();
+}
+
 bool LoadWebmenu(const QString& file, QStandardItemModel& model)
 {
     model.clear();
@@ -428,6 +437,44 @@ QString PublishThisThemeHtml(TThemePageRun& run, const QAbstractItemModel& menu,
     }
     say(run.log, QStringLiteral("Finished PublishThisThemeHtml(") + theme + u')');
     return names.page;
+}
+
+QStringList PublishAllThemesRSS(TThemePageRun& run, const QStringList& given)
+{
+    QStringList written;
+    if (!run.query)
+        return written;
+    run.query->SetFiltered(false);
+    run.query->SetFilter(QString());
+    const QStringList themes = given.isEmpty() ? DatasetThemes(*run.query, run.tab) : given;
+    QList<int> fields;
+    for (int i = 0; i < run.query->FieldCount(); ++i)
+        if (run.query->Fields(i)->Visible())
+            fields << i;
+    QDir().mkpath(LocalPath(run.localWebFolder));
+    for (const QString& theme : themes) {
+        if (theme.trimmed().isEmpty())
+            continue;
+        say(run.status, QStringLiteral("Publishing theme (xml):") + theme);
+        DBFilterSetToTheme(*run.query, run.tab, theme);
+        QList<QByteArray> all;
+        for (int row = 0; row < run.query->RecordCount(); ++row)
+            all << run.query->BookmarkAt(row);
+        const QString name = LegalisemenuXMLFilename(run.tab, theme);
+        const QString file = JoinPath(run.localWebFolder, name);
+        try {
+            DataSetRecordsToXML(*run.query, fields, all, file);
+        } catch (const EDataSetExportError& e) {
+            say(run.log, e.message());
+            continue;
+        }
+        if (run.upload)
+            run.upload->UploadlistAdd(file, name);
+        written << file;
+    }
+    run.query->SetFiltered(false);
+    run.query->SetFilter(QString());
+    return written;
 }
 
 QString CurrentRowTheme(const Dataset& query, const QString& tab)

@@ -63,6 +63,9 @@ TThemePageNames ThemePageNames(const QString& localWebFolder, const QString& pag
 // tab + "$" + theme + "$index.html", blanks as "_", lower case; the theme is
 // cleaned as a menu path segment (no "..", "/", "\" or ":").
 QString LegalisemenuHtmlFilename(const QString& tab, const QString& theme);
+// The theme's data file: stream + "_" + theme + ".xml", blanks as "_", in
+// lower case ("Ingekomen", "Brieven 2") -> "ingekomen_brieven_2.xml".
+QString LegalisemenuXMLFilename(const QString& tab, const QString& theme);
 
 // Reads a tab-indented web menu (menuacces.txt: one entry per line, its level
 // by the leading tabs; UTF-8, else Windows-1252) into the model. False when
@@ -120,6 +123,12 @@ int DBFilterSetToTheme(Dataset& query, const QString& tab, const QString& theme)
 // The dataset's filter is left on the theme.
 QString PublishThisThemeHtml(TThemePageRun& run, const QAbstractItemModel& menu, const QString& theme,
                              bool forwards, const QString& breadcrumb = {});
+
+// The XML data file of every theme (all rows of the dataset's themes when
+// `themes` is empty): the dataset filtered on the theme, its rows and shown
+// fields saved as a data packet into the local web folder and queued under
+// the bare file name. The filter is off afterwards. The files written.
+QStringList PublishAllThemesRSS(TThemePageRun& run, const QStringList& themes = {});
 
 // The theme of the current row: the first word of "thema", the author on
 // the drawings stream.

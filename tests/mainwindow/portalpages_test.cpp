@@ -6,6 +6,7 @@
 #include "mainwindow/demoprogram.h"
 
 #include "database/datamoduletavo.h"
+#include "foundation/datasetexport.h"
 #include "ftppublisher/formtavoftp_ui.h"
 #include "platform/dataset.h"
 #include "platform/localpath.h"
@@ -581,5 +582,61 @@ TEST_F(PortalPagesTest, PasswordsNoteAndKeyForgeOpenTheirFiles)
     EXPECT_EQ(form->BrowserPage().UrlBox()->currentText(), "https://wachtwoorden.example/htpasswd");
     EXPECT_EQ(handler.waitForArguments(), QStringList({web() + ".htpasswd"}));
     qunsetenv("TAVO_HTPASSWD_GENERATOR_URL");
+    form->close();
+}
+
+// "Selectie->XML" and "Alle Thema's publiceren (XML)" in the menu Portaal:
+// the selected rows as a data packet named after the stream, queued when the
+// user agrees; and one data file per theme of the stream, all queued, with
+// the grid unfiltered afterwards.
+TEST_F(PortalPagesTest, SelectionAndThemesAsXmlFromThePortalMenu)
+{
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+    Dataset& ds = form->Datamodule()->QueryTavo;
+    ASSERT_TRUE(ds.Active());
+    const int all = ds.RecordCount();
+    TDBGrid* grid = form->findChild<TDBGrid*>("DBGrid1");
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(ds.Locate("nummer", "000001"));
+    grid->SetCurrentRowSelected(true);
+    ASSERT_TRUE(ds.Locate("nummer", "000002"));
+    grid->SetCurrentRowSelected(true);
+
+    QAction* xml = portalAction(form, "ActionpPublXml");
+    ASSERT_NE(xml, nullptr);
+    ui.AnswerMessage(mrOk); // "... geschreven. Ook publiceren ?"
+    xml->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(ui.MessageTexts().join('|').contains(" geschreven. Ook publiceren ?"))
+        << ui.MessageTexts().join('|').toStdString();
+    ASSERT_EQ(uploadTargets(startup), QStringList({"ingekomen.xml"}));
+    auto* ftp = qobject_cast<TFormTavoFTP*>(startup.AuxiliaryForm("TFormTavoFTP"));
+    ASSERT_NE(ftp, nullptr);
+    DataPacket packet;
+    QString error;
+    ASSERT_TRUE(LoadDataPacket(ftp->list.view.rows[0].source, packet, &error)) << error.toStdString();
+    EXPECT_EQ(packet.rows.size(), 2);
+
+    QAction* themes = portalAction(form, "ActionPublishAllThemesXML");
+    ASSERT_NE(themes, nullptr);
+    themes->trigger();
+    QApplication::processEvents();
+    const QStringList targets = uploadTargets(startup);
+    ASSERT_FALSE(targets.isEmpty());
+    int rows = 0;
+    for (int i = 0; i < ftp->list.Count(); ++i) {
+        const TUploadRow& row = ftp->list.view.rows[i];
+        EXPECT_TRUE(row.target.startsWith("ingekomen_") && row.target.endsWith(".xml")) << row.target.toStdString();
+        EXPECT_TRUE(QFile::exists(LocalPath(row.source))) << row.source.toStdString();
+        ASSERT_TRUE(LoadDataPacket(row.source, packet, &error)) << error.toStdString();
+        EXPECT_GT(packet.rows.size(), 0) << row.target.toStdString();
+        rows += int(packet.rows.size());
+    }
+    EXPECT_GE(rows, 1);
+    EXPECT_LE(rows, all * targets.size());
+    EXPECT_FALSE(ds.Filtered());
+    EXPECT_EQ(ds.RecordCount(), all);
     form->close();
 }

@@ -6,6 +6,8 @@
 #include "webportal/rssfeeds.h"
 #include "webportal/themepages.h"
 
+#include "foundation/datasetexport.h"
+
 #include "database/schemadatabasetest.h"
 #include "ftppublisher/uploadlist.h"
 #include "platform/dataset.h"
@@ -16,6 +18,7 @@
 #include "support/sandbox.h"
 
 #include <QDate>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -353,4 +356,40 @@ TEST_F(ThemePagesTest, ThemeFilterTakesQuotesAsData)
     EXPECT_EQ(DBFilterSetToTheme(*query, "Ingekomen", ""), 4);
     EXPECT_FALSE(query->Filtered());
     EXPECT_EQ(DatasetThemes(*query, "Ingekomen"), QStringList({"Brieven", "Brief's", "Tekeningen"}));
+}
+
+// The XML data file of every theme: one packet per theme holding exactly the
+// theme's rows, a theme with a folder in its text stays one file in the web
+// folder, every file is queued under its bare name, and the filter is off
+// afterwards.
+TEST_F(ThemePagesTest, AllThemesAsXmlDataFilesOneTheme)
+{
+    exec("UPDATE i_nrs SET thema = '../../Geheim x' WHERE nummer = '000004'");
+    ASSERT_TRUE(query->Refresh());
+    run.localWebFolder = "K:\\web\\new\\";
+    QStringList log;
+    run.log = [&log](const QString& line) { log << line; };
+    const QStringList files = PublishAllThemesRSS(run);
+    EXPECT_TRUE(log.isEmpty()) << log.join('\n').toStdString();
+    ASSERT_EQ(files.size(), 2) << files.join('\n').toStdString();
+    EXPECT_EQ(LegalisemenuXMLFilename("Ingekomen", "Brieven 2"), "ingekomen_brieven_2.xml");
+    EXPECT_EQ(targets(), QStringList({"ingekomen_brieven.xml", "ingekomen_.geheim.xml"}));
+    QMap<QString, QStringList> rowsOf;
+    for (const QString& file : files) {
+        EXPECT_EQ(QFileInfo(LocalPath(file)).absolutePath(), QFileInfo(LocalPath(run.localWebFolder + "x")).absolutePath());
+        DataPacket packet;
+        QString error;
+        ASSERT_TRUE(LoadDataPacket(file, packet, &error)) << error.toStdString();
+        int nummer = -1;
+        for (int i = 0; i < packet.fields.size(); ++i)
+            if (packet.fields[i].name == "nummer")
+                nummer = i;
+        ASSERT_GE(nummer, 0);
+        for (const QVariantList& row : packet.rows)
+            rowsOf[QFileInfo(LocalPath(file)).fileName()] << row[nummer].toString();
+    }
+    EXPECT_EQ(rowsOf["ingekomen_brieven.xml"], QStringList({"000001", "000002", "000003"}));
+    EXPECT_EQ(rowsOf["ingekomen_.geheim.xml"], QStringList({"000004"}));
+    EXPECT_FALSE(query->Filtered());
+    EXPECT_EQ(query->RecordCount(), 4);
 }
