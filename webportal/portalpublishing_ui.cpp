@@ -416,15 +416,22 @@ QString TPortalPublishing::PublishSelectionRSS(const QString& given)
         return {};
     }
     after(file);
-    if (MessageDlg(file + QStringLiteral(" geschreven. Ook publiceren ?"), MsgDlgType::mtConfirmation, mbYesNo) == mrYes) {
-        if (TUploadList* list = m_services.uploadList ? m_services.uploadList() : nullptr) {
-            list->UploadlistClear();
-            list->UploadlistAdd(file, QFileInfo(LocalPath(file)).fileName());
-        }
-        if (m_services.showPublisher)
-            m_services.showPublisher(false);
-    }
+    offerPublish(file, false);
     return file;
+}
+
+void TPortalPublishing::offerPublish(const QString& file, bool okCancel)
+{
+    const int answer = MessageDlg(file + QStringLiteral(" geschreven. Ook publiceren ?"), MsgDlgType::mtConfirmation,
+                                  okCancel ? mbOKCancel : mbYesNo);
+    if (answer != (okCancel ? mrOk : mrYes))
+        return;
+    if (TUploadList* list = m_services.uploadList ? m_services.uploadList() : nullptr) {
+        list->UploadlistClear();
+        list->UploadlistAdd(file, QFileInfo(LocalPath(file)).fileName());
+    }
+    if (m_services.showPublisher)
+        m_services.showPublisher(false);
 }
 
 QStringList TPortalPublishing::PublishAllThemesRSS()
@@ -465,15 +472,7 @@ QString TPortalPublishing::PublishSelectionXml(const QString& given)
         ShowMessage(e.message());
         return {};
     }
-    if (MessageDlg(file + QStringLiteral(" geschreven. Ook publiceren ?"), MsgDlgType::mtConfirmation, mbOKCancel) ==
-        mrOk) {
-        if (TUploadList* list = m_services.uploadList ? m_services.uploadList() : nullptr) {
-            list->UploadlistClear();
-            list->UploadlistAdd(file, QFileInfo(LocalPath(file)).fileName());
-        }
-        if (m_services.showPublisher)
-            m_services.showPublisher(false);
-    }
+    offerPublish(file, true);
     return file;
 }
 

@@ -256,6 +256,9 @@ private:
     bool showOverview(int kind, const QString& logName, const QString& tip);
     void say(const QString& text) const;
     void after(const QString& file);
+    // Asks "<file> geschreven. Ook publiceren ?" and, when agreed, hands the
+    // file alone to the publisher.
+    void offerPublish(const QString& file, bool okCancel);
 
     TPortalPublishingServices m_services;
 };
