@@ -10,6 +10,7 @@
 #include "mainwindow/recordfilelist_ui.h"
 #include "foundation/dates.h"
 #include "foundation/dbgrid_ui.h"
+#include "foundation/datasetdialogs_ui.h"
 #include "foundation/shell.h"
 #include "ftppublisher/forminfo_ui.h"
 #include "ftppublisher/formtavoftp_ui.h"
@@ -109,6 +110,9 @@ TPublishActions::TPublishActions(TFormPIndex& form, QMenu* portalMenu) : QObject
     ActionCopyThemesToCLipboad = make(QStringLiteral("Copy Themas"), "ActionCopyThemesToCLipboad",
                                       QStringLiteral("De thema's van de lijst naar het klembord"));
     connect(ActionCopyThemesToCLipboad, &QAction::triggered, this, [this] { ActionCopyThemesToClipboardExecute(); });
+    ActionPublishGridSetting = make(QStringLiteral("Publicatie instelling"), "ActionPublishGridSetting",
+                                    QStringLiteral("De kolommen van de tabelpagina kiezen"));
+    connect(ActionPublishGridSetting, &QAction::triggered, this, [this] { ActionPublishGridSettingExecute(); });
     const struct
     {
         QAction** action;
@@ -145,6 +149,7 @@ TPublishActions::TPublishActions(TFormPIndex& form, QMenu* portalMenu) : QObject
         server->addAction(ActionPublishSiteMap);
         server->addAction(ActionPublishXML);
         server->addAction(ActionCopyThemesToCLipboad);
+        server->addAction(ActionPublishGridSetting);
         server->addSeparator();
         server->addAction(ActionFtpDirPrnr2);
         server->addAction(ActionFtpInfo);
@@ -417,6 +422,21 @@ QStringList TPublishActions::ActionCopyThemesToClipboardExecute()
     }
     QGuiApplication::clipboard()->setText(themes.join(u'\n'));
     return themes;
+}
+
+bool TPublishActions::ActionPublishGridSettingExecute()
+{
+    TDatamoduleTavo* datamodule = m_form.Datamodule();
+    auto* picker = m_form.AuxiliaryFormLocator
+                       ? qobject_cast<TFormDBHtml*>(m_form.AuxiliaryFormLocator(QStringLiteral("TFormDBHtml")))
+                       : nullptr;
+    if (!datamodule || !datamodule->QueryTavo.Active() || !picker) {
+        ShowTimedMessage(QStringLiteral("Open eerst een lijst"));
+        return false;
+    }
+    picker->FillCheckListbox(datamodule->QueryTavo);
+    picker->CheckListboxAllDS(&datamodule->QueryTavo);
+    return picker->exec() == QDialog::Accepted;
 }
 
 bool TPublishActions::MemoSqlDblClick()

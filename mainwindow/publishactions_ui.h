@@ -50,6 +50,9 @@ public:
     QString ActionPublishXMLExecute();
     // "Copy Themas": the theme box's entries into Memo1 and the clipboard.
     QStringList ActionCopyThemesToClipboardExecute();
+    // "Publicatie instelling": the table page's column picker on the grid's
+    // columns, shown modally; true when closed with OK.
+    bool ActionPublishGridSettingExecute();
 
     QAction* ActionUnPublish = nullptr;
     QAction* ActionWebVTnavCreateDirs = nullptr;
@@ -60,6 +63,7 @@ public:
     QAction* ActionPublishSiteMap = nullptr;
     QAction* ActionPublishXML = nullptr;
     QAction* ActionCopyThemesToCLipboad = nullptr;
+    QAction* ActionPublishGridSetting = nullptr;
     QAction* DBGridPublishFromP = nullptr;
     QAction* DBGridPublishFromX = nullptr;
     QAction* DBGridPublishShowNot = nullptr;

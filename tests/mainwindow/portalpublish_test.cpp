@@ -25,6 +25,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDialog>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QStatusBar>
@@ -465,6 +467,13 @@ TEST_F(PortalPublishTest, SelectionAsXmlIsPublishedAndThemesAreCopied)
     EXPECT_TRUE(xml.contains("<DATAPACKET")) << xml.left(200).toStdString();
     EXPECT_EQ(xml.count("<ROW "), 1) << xml.toStdString();
     EXPECT_EQ(serverBytes(base + "/1001/" + QFileInfo(LocalPath(file)).fileName()), xml);
+
+    // the column picker of the table page, on the grid's columns
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->accept();
+    });
+    EXPECT_TRUE(actions->ActionPublishGridSettingExecute());
 
     const QStringList themes = actions->ActionCopyThemesToClipboardExecute();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), themes.join('\n'));
