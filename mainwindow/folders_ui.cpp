@@ -14,6 +14,8 @@
 #include "platform/userinteraction.h"
 
 #include <QAction>
+#include <QBoxLayout>
+#include <QToolButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
@@ -61,6 +63,20 @@ void TFormPIndex::createFolderCommands()
     connect(ActionMyProjectsFolderCreate, &QAction::triggered, this,
             [this] { ActionMyProjectsFolderCreateExecute(); });
     m_menuTools->addAction(ActionMyProjectsFolderCreate);
+
+    // "Gallery": the folder list's folder as a picture gallery in the browser.
+    auto* gallery = new QAction(QStringLiteral("Gallery"), this);
+    gallery->setObjectName(QStringLiteral("ActionFotoGallery"));
+    gallery->setToolTip(QStringLiteral("Show gallery"));
+    connect(gallery, &QAction::triggered, this, [this] {
+        ListViewPicturesShow(FolderPanel->SelectedFolder());
+        m_browser.ShowPage();
+    });
+    auto* galleryButton = new QToolButton(FolderPanel);
+    galleryButton->setObjectName(QStringLiteral("BtnShowGallery"));
+    galleryButton->setDefaultAction(gallery);
+    if (auto* box = qobject_cast<QBoxLayout*>(FolderPanel->layout()))
+        box->insertWidget(box->indexOf(FolderPanel->RzShellComboFolders) + 1, galleryButton);
 
     // Alt and a click on the folder list: a page or picture in the browser.
     FolderPanel->PreviewRequested = [this](const QString& path) { RzShellListFoldersClick(path); };

@@ -6,6 +6,7 @@
 #include "mainwindow/demoprogram.h"
 #include "mainwindow/formpindex_ui.h"
 #include "mainwindow/browserpage_ui.h"
+#include "mainwindow/folderpanel_ui.h"
 #include "mainwindow/previewbrowser_ui.h"
 #include "mainwindow/startup_ui.h"
 
@@ -27,6 +28,7 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -265,6 +267,29 @@ TEST_F(StartupChainTest, FilterStateNewBrowserAndTheIndexBackAtClosing)
     ui.AnswerMessage(mrOk);
     form->close();
     EXPECT_EQ(form->NavigatorPanel()->window(), form);
+}
+
+// "Gallery" beside the folder panel's folder box: the pictures of the
+// folder shown as a gallery page in the browser.
+TEST_F(StartupChainTest, TheFolderPanelShowsItsFolderAsAGallery)
+{
+    sandbox.writeFile("Tavodrive/Werk/1001 Woonhuis De Linde/bouwfoto1.jpg", "jpg");
+    sandbox.writeFile("Tavodrive/Werk/1001 Woonhuis De Linde/notitie.txt", "txt");
+    sandbox.writeFile("Tavodrive/Templates/www/#TAVOmediagallery.html", "<h1>#TITLETEXT#</h1>#HTMLIMAGELIST#");
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr);
+    auto* panel = form->NavigatorPanel()->findChild<TFolderPanel*>();
+    ASSERT_NE(panel, nullptr);
+    panel->SelectFolder(sandbox.tavodrive() + "/Werk/1001 Woonhuis De Linde");
+    auto* button = form->NavigatorPanel()->findChild<QToolButton*>("BtnShowGallery");
+    ASSERT_NE(button, nullptr);
+    button->click();
+    const QString page = form->findChild<QPlainTextEdit*>("Memo1")->toPlainText();
+    EXPECT_TRUE(page.contains("bouwfoto1.jpg")) << page.toStdString();
+    EXPECT_FALSE(page.contains("notitie.txt"));
+    EXPECT_TRUE(form->BrowserPage().IsVisible());
+    form->close();
 }
 
 } // namespace
