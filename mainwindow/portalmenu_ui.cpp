@@ -242,6 +242,10 @@ TPortalPublishing* InstallPortalMenu(TFormPIndex& form)
                 popup->insertActions(save, {access->ActionVTnavLoadMenuaccesTxt, access->ActionWebmenuAddAccess,
                                             publishing->ActionVTwebmenuLock});
                 popup->insertSeparator(save);
+                // The default web menu beside the template's open command.
+                QAction* open = form.Portal().Command(QStringLiteral("VTnavFileOpen"));
+                popup->insertAction(open && open->associatedObjects().contains(popup) ? open : save,
+                                    access->ActionVTnavLoadDefault);
             }
     new TPublishActions(form, menu);
     new TTreeLinks(form);

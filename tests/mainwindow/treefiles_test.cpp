@@ -97,6 +97,12 @@ TEST_F(TreeFilesTest, SaveCollectionAsWritesByExtensionWithBackups)
     // The dialog proposes the current file in its own folder.
     const QString xml = projectFile("kopie.xml");
     ui.AnswerSaveFile(xml);
+    if (QMenu* popup = form->findChild<QMenu*>("PopupMenuVT")) {
+        popup->popup(QPoint(10, 10));
+        QApplication::processEvents();
+        tavotest::saveScreenshot(*popup, "collection-popup-files");
+        popup->hide();
+    }
     run("VTnewsFileSaveAs", PortalTree::Collection);
     ASSERT_FALSE(ui.Prompts().isEmpty());
     EXPECT_EQ(ui.Prompts().last().kind, ScriptedUserInteraction::Kind::SaveFile);
@@ -208,6 +214,21 @@ TEST_F(TreeFilesTest, WebIndexOpensFromTemplatesAndSavesMenuAndPasswords)
     ASSERT_TRUE(QDir().mkpath(LocalPath(GetRootTemplatesWww())));
     const QString templFile = JoinPath(GetRootTemplatesWww(), "standaard.dat");
     ASSERT_TRUE(VTSaveToFile(templ, templFile));
+
+    // The default web menu sits beside the template's command in the popup.
+    QAction* loadDefault = form->findChild<QAction*>("ActionVTnavLoadDefault");
+    ASSERT_NE(loadDefault, nullptr);
+    QMenu* navPopup = nullptr;
+    for (QObject* holder : loadDefault->associatedObjects())
+        if (auto* m = qobject_cast<QMenu*>(holder); m && m->parent() == panels().View(PortalTree::WebIndex))
+            navPopup = m;
+    ASSERT_NE(navPopup, nullptr);
+    const QList<QAction*> items = navPopup->actions();
+    EXPECT_EQ(items.indexOf(loadDefault) + 1, items.indexOf(panels().Command("VTnavFileOpen")));
+    navPopup->popup(QPoint(10, 10));
+    QApplication::processEvents();
+    tavotest::saveScreenshot(*navPopup, "webindex-popup-files");
+    navPopup->hide();
 
     ui.AnswerOpenFile(templFile);
     run("VTnavFileOpen", PortalTree::WebIndex);
