@@ -71,6 +71,13 @@ TTreeLinks::TTreeLinks(TFormPIndex& form) : QObject(&form), m_form(form)
         make(QStringLiteral("Update link in collectie"), "ActionWebDocLinkToCollection",
              QStringLiteral("Update de link naar dit web-document"));
     connect(ActionWebDocLinkToCollection, &QAction::triggered, this, [this] { ActionWebDocLinkToCollectionExecute(); });
+    ShowNodesToRoot = make(QStringLiteral("Toon Stamboom"), "ShowNodesToRoot",
+                           QStringLiteral("Het lokale bronbestand van het gepubliceerde document van de link"));
+    connect(ShowNodesToRoot, &QAction::triggered, this, [this] {
+        TLinkTree& tree = m_form.Portal().Collection().tree;
+        if (TVTNode* node = tree.focusedNode())
+            VTnewsSearchLocalDocumentByLink(node->data.fields[kFieldLink]);
+    });
     UrlAddLinkToTreeAction = make(QStringLiteral("Weblink toevoegen aan collectie"), "UrlAddLinkToTree",
                                   QStringLiteral("De pagina als item na het gekozen item"));
     connect(UrlAddLinkToTreeAction, &QAction::triggered, this, [this] { UrlAddLinkToTree(); });
@@ -83,6 +90,7 @@ TTreeLinks::TTreeLinks(TFormPIndex& form) : QObject(&form), m_form(form)
         popup->addSeparator();
         popup->addAction(ActionVTGetLinkedDoc);
         popup->addAction(ActionWebDocLinkToCollection);
+        popup->addAction(ShowNodesToRoot);
     }
     if (auto* popup = m_form.findChild<QMenu*>(QStringLiteral("PopupMenuVTnav")))
         popup->addAction(ActionWebDocLinkToCollection);

@@ -27,6 +27,10 @@ public:
     // The stream, project and record of a linked document in the grid and
     // its file selected; false when the link names no document.
     bool FindLinkedDoc(const QString& link);
+    // "Toon Stamboom": the local source of a published document's link (its
+    // project, its "Uitgegaan" record by document id, the file of the link's
+    // extension selected); false when none was found.
+    bool VTnewsSearchLocalDocumentByLink(const QString& link);
     // "GetLinkedDoc": FindLinkedDoc of the focused collection item's link.
     bool ActionVTGetLinkedDocExecute();
     // The browser's page as a checked item after the focused one.
@@ -51,6 +55,7 @@ public:
     static bool AcceptsItemEditorDrop(const QMimeData* data);
 
     QAction* ActionVTGetLinkedDoc = nullptr;
+    QAction* ShowNodesToRoot = nullptr;
     QAction* ActionAddDoorlinkHtml = nullptr;
     QAction* ActionWebDocLinkToCollection = nullptr;
     QAction* UrlAddLinkToTreeAction = nullptr;

@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QLabel>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTableWidget>
@@ -290,4 +291,33 @@ TEST_F(TreeFilesTest, ItemEditorPopupSetsTodaysDate)
     EXPECT_FALSE(row.contains("2024"));
     EXPECT_EQ(node->data.fields[kFieldDate], row);
     EXPECT_TRUE(collection().HasChanged);
+}
+
+// "Toon Stamboom": a published document's link leads back to its project,
+// its "Uitgegaan" record and its file; a link outside "docs" finds nothing.
+TEST_F(TreeFilesTest, ShowNodesToRootFindsTheLocalSourceOfAPublishedDocument)
+{
+    exec("UPDATE w_nrs SET docid = '{0A1B2C3D-0000-4000-8000-00000000AA02}' WHERE nummer = '000001'");
+    open();
+    QAction* stamboom = form->findChild<QAction*>("ShowNodesToRoot");
+    ASSERT_NE(stamboom, nullptr);
+    EXPECT_EQ(stamboom->text(), "Toon Stamboom");
+    TLinkTree& tree = collection().tree;
+    TVTNode* node = tree.firstNode();
+    tree.setField(node, kFieldLink, "https://portaal.example/1002/docs/0a1b2c3d-0000-4000-8000-00000000aa02.pdf");
+    panels().View(PortalTree::Collection)->setCurrentIndex(tree.indexOf(node));
+    stamboom->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(GetCurrentPrnr(), "1002");
+    EXPECT_EQ(form->findChild<QLabel*>("LabelMenu")->text(), "Uitgegaan");
+    EXPECT_EQ(module->QueryTavo.FieldText("nummer"), "000001");
+    EXPECT_TRUE(form->StatusText().startsWith("Geen Lokaal bronbestand gevonden voor: ") ||
+                form->StatusText().startsWith("Open ?"))
+        << form->StatusText().toStdString();
+
+    // The other project's (empty) collection is shown now.
+    node = tree.addChild(nullptr, TNodeData("Pagina", "", "https://portaal.example/1002/pagina.html", ""));
+    panels().View(PortalTree::Collection)->setCurrentIndex(tree.indexOf(node));
+    stamboom->trigger();
+    EXPECT_EQ(form->StatusText(), "Geen Lokaal bronbestand gevonden voor: https://portaal.example/1002/pagina.html");
 }
