@@ -210,25 +210,11 @@ void TGridCommands::ActionSumColumnExecute()
         return;
     // Only number columns add up; a text that merely looks like a number
     // is no amount.
-    bool ok = false;
-    double sum = 0;
-    switch (field->DataType()) {
-    case FieldType::Smallint:
-    case FieldType::Integer:
-    case FieldType::AutoInc:
-    case FieldType::Largeint:
-    case FieldType::Float:
-    case FieldType::BCD:
-        sum = DatasetFieldSum(*ds, field->FieldName());
-        ok = true;
-        break;
-    default:
-        break;
-    }
-    if (!ok) {
+    if (!IsNumberType(field->DataType())) {
         userinfo(field->DisplayLabel() + QStringLiteral("kon niet opgeteld worden"));
         return;
     }
+    const double sum = DatasetFieldSum(*ds, field->FieldName());
     userinfo(QStringLiteral("Som:") + FormatFloat(QStringLiteral("€ #,##0.00"), sum));
 }
 

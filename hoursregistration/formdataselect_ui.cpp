@@ -66,20 +66,6 @@ const QString kProjectEditLetters = QStringLiteral("aBCDEFGHijKlmnopqrstuvwxy");
 constexpr int kSumRow = 1;
 constexpr int kRowTitleWidth = 40;
 
-bool isNumeric(FieldType type)
-{
-    switch (type) {
-    case FieldType::Smallint:
-    case FieldType::Integer:
-    case FieldType::Largeint:
-    case FieldType::Float:
-    case FieldType::BCD:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The display format of a field of the overview's tables: "" for none.
 QString displayFormat(const QString& fieldName)
 {
@@ -763,7 +749,7 @@ void TFormDataselect::Optellen()
         QTableWidgetItem* cell = m_filterGrid->item(kSumRow, c);
         if (!f || !cell)
             continue;
-        if (!isNumeric(f->DataType()) || f->DataType() == FieldType::AutoInc) {
+        if (!IsNumberType(f->DataType()) || f->DataType() == FieldType::AutoInc) {
             cell->setText(QString());
             continue;
         }
@@ -786,7 +772,7 @@ void TFormDataselect::SumSelected()
     }
     for (int c = 0; c < m_grid->ColumnCount() && c < m_filterGrid->columnCount(); ++c) {
         Field* f = m_grid->ColumnField(c);
-        if (!f || !isNumeric(f->DataType()))
+        if (!f || !IsNumberType(f->DataType()) || f->DataType() == FieldType::AutoInc)
             continue;
         double sum = 0;
         for (const QByteArray& b : m_grid->SelectedRows()) {

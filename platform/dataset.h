@@ -42,6 +42,23 @@ enum class FieldType {
     Blob
 };
 
+// Integer, floating-point and decimal columns: the ones that add up and
+// align to the right.
+constexpr bool IsNumberType(FieldType type)
+{
+    switch (type) {
+    case FieldType::Smallint:
+    case FieldType::Integer:
+    case FieldType::AutoInc:
+    case FieldType::Largeint:
+    case FieldType::Float:
+    case FieldType::BCD:
+        return true;
+    default:
+        return false;
+    }
+}
+
 enum class DatasetState { Inactive, Browse, Edit, Insert };
 
 // Options of Locate.

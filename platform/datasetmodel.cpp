@@ -73,17 +73,7 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
     case Qt::EditRole:
         return f->TextOf(v);
     case Qt::TextAlignmentRole:
-        switch (f->DataType()) {
-        case FieldType::Smallint:
-        case FieldType::Integer:
-        case FieldType::AutoInc:
-        case FieldType::Largeint:
-        case FieldType::Float:
-        case FieldType::BCD:
-            return int(Qt::AlignRight | Qt::AlignVCenter);
-        default:
-            return int(Qt::AlignLeft | Qt::AlignVCenter);
-        }
+        return int((IsNumberType(f->DataType()) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     default:
         return {};
     }
