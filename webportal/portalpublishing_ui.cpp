@@ -54,6 +54,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QStandardItemModel>
+#include <QTreeWidget>
 
 namespace tavo {
 
@@ -83,6 +84,9 @@ TPortalPublishing::TPortalPublishing(TPortalPublishingServices services, QObject
                  if (PublishAllThemesHtml() > 0 && m_services.showPublisher)
                      m_services.showPublisher(true);
              });
+    ActionPublishAsTheme = make(QStringLiteral("Publiceer als thema"), QStringLiteral("ActionPublishAsTheme"),
+                                QStringLiteral("De selectie publiceren als pagina van een gekozen menu"),
+                                [this] { PublishAsTheme(); });
     ActionPublishSelectionRSS = make(QStringLiteral("Selectie->RSS"), QStringLiteral("ActionPublishSelectionRSS"),
                                      QStringLiteral("Publiceer Selectie als RSSfeed"), [this] { PublishSelectionRSS(); });
     ActionSortedRSS = make(QStringLiteral("RSS van geadresseerde"), QStringLiteral("ActionSortedRSS"),
@@ -184,6 +188,7 @@ void TPortalPublishing::FillMenu(QMenu* menu)
     menu->addSeparator();
     menu->addAction(ActionPublishCurrentTheme);
     menu->addAction(ActionPublishAllThemes);
+    menu->addAction(ActionPublishAsTheme);
     menu->addSeparator();
     menu->addAction(ActionPublishSelectionHtml);
     menu->addAction(ActionPublishSelectionRSS);
@@ -351,6 +356,54 @@ int TPortalPublishing::PublishAllThemesHtml(const QStringList& given)
     run.query->SetFilter(QString());
     say(QStringLiteral("Found %1 files").arg(run.filesFound));
     return written;
+}
+
+QString TPortalPublishing::PublishAsTheme()
+{
+    LogLine(QStringLiteral("ActionPublishAsThemeExecute"));
+    TThemePageRun run;
+    if (!themeRun(run))
+        return {};
+    QStandardItemModel menu;
+    if (!LoadWebmenu(getmenuaccesfilename(), menu) || menu.rowCount() == 0) {
+        ShowTimedMessage(QStringLiteral("Geen webmenu gevonden voor dit project"));
+        return {};
+    }
+    // The picker shows the menu's own entries, each knowing its place in the
+    // menu, so the page name and breadcrumb come from the same entry.
+    TFormThemePick pick(m_services.parent);
+    std::function<void(const QModelIndex&, QTreeWidgetItem*)> fill = [&](const QModelIndex& parent,
+                                                                        QTreeWidgetItem* into) {
+        for (int row = 0; row < menu.rowCount(parent); ++row) {
+            const QModelIndex entry = menu.index(row, 0, parent);
+            auto* item = into ? new QTreeWidgetItem(into) : new QTreeWidgetItem(pick.TreeViewSel);
+            item->setText(0, entry.data().toString());
+            item->setData(0, Qt::UserRole, QVariant::fromValue(QPersistentModelIndex(entry)));
+            fill(entry, item);
+        }
+    };
+    fill(QModelIndex(), nullptr);
+    pick.StripPasswords();
+    pick.TreeViewSel->expandAll();
+    if (pick.exec() != QDialog::Accepted || !pick.TreeViewSel->currentItem())
+        return {};
+    const QModelIndex node =
+        pick.TreeViewSel->currentItem()->data(0, Qt::UserRole).value<QPersistentModelIndex>();
+    const QString pageName = WebMenuNodeLocalFileName(node);
+    if (pageName.isEmpty())
+        return {};
+    say(QStringLiteral("Geselecteerd thema:") + pageName);
+    QList<QByteArray> rows = m_services.selection ? m_services.selection() : QList<QByteArray>();
+    if (rows.isEmpty() && run.query->RecNo() > 0)
+        rows << run.query->GetBookmark();
+    if (run.upload)
+        run.upload->UploadlistClear();
+    const QString page = PublishRowsAsThemeHtml(run, rows, pageName, true, BreadcrumbHtml(node));
+    say(QStringLiteral("Found %1 files").arg(run.filesFound));
+    after(page);
+    if (!page.isEmpty() && m_services.showPublisher)
+        m_services.showPublisher(true);
+    return page;
 }
 
 QString TPortalPublishing::PublishSelectionHtml()

@@ -113,6 +113,11 @@ public:
     // The pages of the themes the user ticks (all ticked when `themes` is
     // given); the number of pages written.
     int PublishAllThemesHtml(const QStringList& themes = {});
+    // "Publiceer als thema": the grid's selection (the current row when
+    // none is selected) as the page of the web menu entry the user picks,
+    // with that entry's breadcrumb bar, queued and handed to the publisher;
+    // its path, "" when none was written.
+    QString PublishAsTheme();
     // "Publiceer Html": the plain table page of the grid's selection (all
     // rows when one or none is selected) with the columns the user ticks,
     // in the temporary folder, uploaded; its path.
@@ -211,6 +216,7 @@ public:
 
     QAction* ActionPublishCurrentTheme = nullptr;
     QAction* ActionPublishAllThemes = nullptr;
+    QAction* ActionPublishAsTheme = nullptr;
     QAction* ActionPublishSelectionRSS = nullptr;
     QAction* ActionSortedRSS = nullptr;
     QAction* ActionPublishAllThemesXML = nullptr;

@@ -405,7 +405,6 @@ QString PublishThisThemeHtml(TThemePageRun& run, const QAbstractItemModel& menu,
     LogLine(QStringLiteral("Filename=") + pageName);
     if (pageName.isEmpty())
         pageName = LegalisemenuHtmlFilename(run.tab, theme);
-    const TThemePageNames names = ThemePageNames(run.localWebFolder, pageName);
 
     DBFilterSetToTheme(*run.query, run.tab, theme);
     LogLine(QStringLiteral("Filter gezet, nu alle records selecteren"));
@@ -415,9 +414,20 @@ QString PublishThisThemeHtml(TThemePageRun& run, const QAbstractItemModel& menu,
     say(run.log, QStringLiteral("%1 Processing: %2-%3")
                      .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), run.tab,
                           theme));
+    const QString written = PublishRowsAsThemeHtml(run, all, pageName, forwards, breadcrumb);
+    if (!written.isEmpty())
+        say(run.log, QStringLiteral("Finished PublishThisThemeHtml(") + theme + u')');
+    return written;
+}
 
+QString PublishRowsAsThemeHtml(TThemePageRun& run, const QList<QByteArray>& rows, const QString& pageName,
+                               bool forwards, const QString& breadcrumb)
+{
+    if (!run.query || pageName.isEmpty())
+        return {};
+    const TThemePageNames names = ThemePageNames(run.localWebFolder, pageName);
     QStringList page, feed;
-    DBGridSelectedFilesToHTML_XML(run, all, forwards, page, feed, names.feedFolder, breadcrumb);
+    DBGridSelectedFilesToHTML_XML(run, rows, forwards, page, feed, names.feedFolder, breadcrumb);
     QString text = page.join(u'\n');
     text.replace(QStringLiteral("#TITLE#"), HtmlEscape(run.prnr + u' ' + run.projectDescription));
     page = text.split(u'\n');
@@ -435,7 +445,6 @@ QString PublishThisThemeHtml(TThemePageRun& run, const QAbstractItemModel& menu,
             run.upload->UploadlistAdd(names.feed, feedName.replace(QStringLiteral("index.html"), QStringLiteral("rss.xml")));
         }
     }
-    say(run.log, QStringLiteral("Finished PublishThisThemeHtml(") + theme + u')');
     return names.page;
 }
 

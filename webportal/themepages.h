@@ -124,6 +124,12 @@ int DBFilterSetToTheme(Dataset& query, const QString& tab, const QString& theme)
 QString PublishThisThemeHtml(TThemePageRun& run, const QAbstractItemModel& menu, const QString& theme,
                              bool forwards, const QString& breadcrumb = {});
 
+// Generates, saves and queues the page (and its feed) of the given rows
+// (bookmarks of run.query) under the local page name; the dataset's filter
+// is left as it is. The page path; "" when nothing was written.
+QString PublishRowsAsThemeHtml(TThemePageRun& run, const QList<QByteArray>& rows, const QString& pageName,
+                               bool forwards, const QString& breadcrumb = {});
+
 // The XML data file of every theme (all rows of the dataset's themes when
 // `themes` is empty): the dataset filtered on the theme, its rows and shown
 // fields saved as a data packet into the local web folder and queued under
