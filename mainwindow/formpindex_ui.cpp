@@ -725,7 +725,11 @@ void TFormPIndex::createImportList()
             [this] { ActionShowFoldersExecute(); });
     forward("ImportHtmToTavo", QStringLiteral("als Mht-file"), QString(),
             [] { ShowTimedMessage(QStringLiteral("Create Mht disabled")); });
-    forward("ImportMenuacces", QStringLiteral("Import menuacces.txt"), QString(), {});
+    forward("ImportMenuacces", QStringLiteral("Import menuacces.txt"),
+            QStringLiteral("Het webmenu van het project inlezen in de webindex"), [this] {
+                if (auto* load = findChild<QAction*>(QStringLiteral("ActionVTnavLoadMenuaccesTxt")))
+                    load->trigger();
+            });
     forward("ActionCreateImageLink", QStringLiteral("maak ImageLink"), QString(), {});
     forward("ActionFormPublShow", QStringLiteral("Publicatieform tonen"), QString(),
             [this] { ShowPublicationSettings(this); });

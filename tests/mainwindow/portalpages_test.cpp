@@ -454,7 +454,11 @@ TEST_F(PortalPagesTest, WebAccessOfTheContactsAndTheWebIndex)
     ASSERT_FALSE(index.isEmpty());
     EXPECT_EQ(VTNodeField(index, index.firstNode()->firstChild(), kFieldTitle), "Home");
     ui.AnswerMessage(mrNo); // the default menu is not kept
-    load->trigger();
+    // Also reached from the import list's "Meer" menu.
+    QAction* forward = form->findChild<QAction*>("ImportMenuacces");
+    ASSERT_NE(forward, nullptr);
+    ASSERT_TRUE(forward->isEnabled());
+    forward->trigger();
     ASSERT_EQ(index.topCount(), 1);
     TVTNode* ontwerp = index.firstNode()->firstChild();
     ASSERT_NE(ontwerp, nullptr);
