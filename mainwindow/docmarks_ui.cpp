@@ -6,11 +6,13 @@
 
 #include "database/datamoduletavo.h"
 #include "database/documentnumbers.h"
+#include "foundation/files.h"
 #include "platform/dataset.h"
 #include "platform/hooks.h"
 #include "platform/userinteraction.h"
 #include "settings/imageitem.h"
 #include "webportal/linktreedocument.h"
+#include "webportal/portalhtml.h"
 #include "webportal/treepanels_ui.h"
 
 #include <QAction>
@@ -105,6 +107,39 @@ bool TFormPIndex::ListViewOpenImageToVtNews()
     m_portal.SetChanged(PortalTree::Collection);
     m_status.Userinfo(description);
     return true;
+}
+
+QString TFormPIndex::PublishThisCenteredImageLinkHtml()
+{
+    if (!m_datamodule || !m_documentList)
+        return {};
+    Dataset& ds = m_datamodule->QueryTavo;
+    const QStringList files = m_documentList->Files();
+    const QString selected = files.value(m_documentList->SelectedIndex());
+    QString picture = kImageExtensions.contains(QFileInfo(selected).suffix().toLower()) ? selected : QString();
+    if (picture.isEmpty())
+        picture = ListViewFindImageFileName();
+    if (picture.isEmpty()) {
+        ShowMessage(QStringLiteral("No imagefile found"));
+        return {};
+    }
+    const QString link = CurrentWebDocLink(selected, ds);
+    const QString title = ds.FieldText(QStringLiteral("betr"));
+    const QString image = CurrentWebDocLink(picture, ds);
+    const QString target = GetCurrentDocFilename(QStringLiteral("LinkImage.html"));
+    if (target.isEmpty()) {
+        ShowMessage(QStringLiteral("Fout in documentnaam: svp melden!"));
+        return {};
+    }
+    QStringList page;
+    PublishThisCenteredImage(image, title, link, page);
+    if (!SaveLinesToFile(target, page)) {
+        ShowMessage(QStringLiteral("Niet opgeslagen: ") + target);
+        return {};
+    }
+    m_status.Userinfo(QStringLiteral("Saved Html as:") + target);
+    ShowMessage(QStringLiteral("Image:%1\nTitle:%2\nLink:%3\nTarget:_blank").arg(image, title, link));
+    return target;
 }
 
 } // namespace tavo

@@ -730,7 +730,9 @@ void TFormPIndex::createImportList()
                 if (auto* load = findChild<QAction*>(QStringLiteral("ActionVTnavLoadMenuaccesTxt")))
                     load->trigger();
             });
-    forward("ActionCreateImageLink", QStringLiteral("maak ImageLink"), QString(), {});
+    forward("ActionCreateImageLink", QStringLiteral("maak ImageLink"),
+            QStringLiteral("Pagina met de afbeelding van het record, gelinkt naar het gekozen bestand"),
+            [this] { PublishThisCenteredImageLinkHtml(); });
     forward("ActionFormPublShow", QStringLiteral("Publicatieform tonen"), QString(),
             [this] { ShowPublicationSettings(this); });
     if (m_windowCommands)

@@ -244,6 +244,10 @@ public:
     // "Afbeelding -> Collectie": the record's picture as a thumbnail block in
     // the focused collection item's description.
     bool ListViewOpenImageToVtNews();
+    // "maak ImageLink": the record's picture centred on a page of its own,
+    // linking to the selected file's web address, saved beside the record's
+    // documents as "LinkImage.html"; the page's path, "" when none was made.
+    QString PublishThisCenteredImageLinkHtml();
 
     // ---- status line and counters ----
     // Describes the dataset's filter in the status line.

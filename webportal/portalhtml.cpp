@@ -1,6 +1,7 @@
 #include "webportal/portalhtml.h"
 
 #include "foundation/html.h"
+#include "foundation/htmlpages.h"
 #include "foundation/strings.h"
 #include "platform/dataset.h"
 #include "settings/documentfiles.h"
@@ -229,6 +230,18 @@ QString WebDocUrl(const QString& fileName, Dataset& dataset, const QString& guid
 {
     return PortalSiteBase() + QStringLiteral("/docs/") + DatasetRecordGuid(dataset, guidField) +
            FileExtPart(fileName).toLower();
+}
+
+void PublishThisCenteredImage(const QString& image, const QString& title, const QString& link, QStringList& page)
+{
+    HtmlHead(title, QStringLiteral("/css/tavomain.css"), page);
+    page << QStringLiteral("<div class=\"container mt-3\">") << QStringLiteral("<table class=\"center\"><tr><td>");
+    if (!title.isEmpty())
+        page << QStringLiteral("<H2>") + HtmlEscape(title) + QStringLiteral("</H2>");
+    page << QStringLiteral("<a href=\"%1\" target=\"_blank\"><img title=\"%2\" src=\"%3\" width=\"100%\" alt=\"%3\"></a>")
+                .arg(HtmlEscape(link), HtmlEscape(title), HtmlEscape(image))
+         << QStringLiteral("</td> <td width=\"30%\"></td></tr></table>") << QStringLiteral("</div>")
+         << QStringLiteral("</body>") << QStringLiteral("</html>");
 }
 
 } // namespace tavo

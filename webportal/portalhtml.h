@@ -98,4 +98,9 @@ QString FilesToHtmlCells(const TFileIconContext& context, const QString& iconFol
 // GUID is made when missing).
 QString WebDocUrl(const QString& fileName, Dataset& dataset, const QString& guidField);
 
+// The page that shows one picture centred, the picture linking to the
+// address in a new window; the title (when not empty) above it. Texts are
+// escaped.
+void PublishThisCenteredImage(const QString& image, const QString& title, const QString& link, QStringList& page);
+
 } // namespace tavo

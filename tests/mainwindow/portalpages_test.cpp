@@ -35,6 +35,7 @@
 #include <QTimer>
 #include "foundation/datasetdialogs_ui.h"
 #include <QDate>
+#include <QDir>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -642,5 +643,49 @@ TEST_F(PortalPagesTest, SelectionAndThemesAsXmlFromThePortalMenu)
     EXPECT_LE(rows, all * targets.size());
     EXPECT_FALSE(ds.Filtered());
     EXPECT_EQ(ds.RecordCount(), all);
+    form->close();
+}
+
+// "maak ImageLink" in the import list's menu "Meer": the record's picture
+// centred on a page beside the record's documents, linking by the web
+// addresses of the record's published copies; a record without a picture
+// gets the message and no page.
+TEST_F(PortalPagesTest, CenteredImagePageOfTheRecordsPicture)
+{
+    const QString folder = "Tavodrive/Ingekomen/1001 Woonhuis De Linde/";
+    sandbox.writeFile(folder + "1001i000001 foto.jpg", "jpg");
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+    form->findChild<QAction*>("ActionIngekomen")->trigger();
+    QApplication::processEvents();
+    Dataset& ds = form->Datamodule()->QueryTavo;
+    ASSERT_TRUE(ds.Locate("nummer", "000001"));
+    QApplication::processEvents();
+    auto* imageLink = form->findChild<QAction*>("ActionCreateImageLink");
+    ASSERT_NE(imageLink, nullptr);
+    EXPECT_TRUE(imageLink->isEnabled());
+    ui.AnswerMessage(mrOk);
+    imageLink->trigger();
+    QApplication::processEvents();
+    const QString page = sandbox.tavodrive() + "/Ingekomen/1001 Woonhuis De Linde/1001b000001__LinkImage.html";
+    ASSERT_TRUE(QFile::exists(page)) << ui.MessageTexts().join('|').toStdString()
+                                     << QDir(sandbox.tavodrive() + "/Ingekomen/1001 Woonhuis De Linde/").entryList().join(' ').toStdString();
+    QFile in(page);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(in.readAll());
+    const QString guid = ds.FieldText("docid").remove('{').remove('}');
+    ASSERT_FALSE(guid.isEmpty());
+    EXPECT_TRUE(html.contains("/1001/docs/" + guid + ".jpg\" width=\"100%\"")) << html.toStdString();
+    EXPECT_TRUE(html.contains("target=\"_blank\""));
+    EXPECT_TRUE(ui.MessageTexts().join('|').contains("Target:_blank"));
+    const tavotest::Parsed parsed = tavotest::parseHtml(html.split('\n'));
+    EXPECT_TRUE(parsed.errors.isEmpty()) << parsed.errors.join('\n').toStdString();
+
+    ASSERT_TRUE(ds.Locate("nummer", "000002"));
+    QApplication::processEvents();
+    ui.AnswerMessage(mrOk);
+    imageLink->trigger();
+    EXPECT_TRUE(ui.MessageTexts().join('|').contains("No imagefile found"));
     form->close();
 }
