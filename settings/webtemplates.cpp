@@ -438,6 +438,22 @@ QString HelpPagesUrl()
     return DeploymentSetting(kHelpPagesUrlVariable);
 }
 
+QString ProjectPagesBase()
+{
+    QString base = DeploymentSetting(kProjectPagesBaseVariable);
+    if (base.isEmpty())
+        base = GetHttpWWWRoot();
+    if (!base.isEmpty() && !base.endsWith(QLatin1Char('/')))
+        base += QLatin1Char('/');
+    return base;
+}
+
+QString ProjectOverviewFile()
+{
+    const QString file = DeploymentSetting(kProjectOverviewFileVariable);
+    return file.isEmpty() ? GetMyTempDir() + QStringLiteral("bsprojects.html") : file;
+}
+
 QString PublishHelpUrl()
 {
     return DeploymentSetting(kPublishHelpUrlVariable);

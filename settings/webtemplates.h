@@ -142,6 +142,14 @@ inline constexpr const char* kTeamsLoginUrlVariable = "TAVO_TEAMS_LOGIN_URL";
 inline constexpr const char* kQuickSupportUrlVariable = "TAVO_QUICK_SUPPORT_URL";
 inline constexpr const char* kForumUrlVariable = "TAVO_FORUM_URL";
 inline constexpr const char* kDemoVideosUrlVariable = "TAVO_DEMO_VIDEOS_URL";
+// The office's shared project pages of the responsive project overview: the
+// base address of the public project pages (ending in "/"; the web root when
+// not set) and the overview file written ("bsprojects.html" in the user's
+// temporary folder when not set).
+inline constexpr const char* kProjectPagesBaseVariable = "TAVO_PROJECT_PAGES_BASE";
+inline constexpr const char* kProjectOverviewFileVariable = "TAVO_PROJECT_OVERVIEW_FILE";
+QString ProjectPagesBase();
+QString ProjectOverviewFile();
 QString HelpPagesUrl();
 QString PublishHelpUrl();
 // A public search engine's start page unless set otherwise.

@@ -30,6 +30,7 @@
 #include "webportal/videopages.h"
 #include "webportal/webaccess_ui.h"
 #include "settings/documentfiles.h"
+#include "foundation/html.h"
 #include "foundation/htmlpages.h"
 #include "foundation/strings.h"
 #include "foundation/datasetroutines.h"
@@ -48,6 +49,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QLabel>
@@ -140,6 +142,9 @@ TPortalPublishing::TPortalPublishing(TPortalPublishingServices services, QObject
     ActionMakeProjectsCurrent = make(QStringLiteral("Actuele projecten"), QStringLiteral("ActionMakeProjectsCurrent"),
                                      QStringLiteral("Overzicht met de logo's van de actuele projecten"),
                                      [this] { MakeProjectsCurrent(); });
+    ActionDBGridSelectedToBS = make(QStringLiteral("SelectedToBS"), QStringLiteral("ActionDBGridSelectedToBS"),
+                                    QStringLiteral("Responsief overzicht van de gekozen projecten"),
+                                    [this] { SelectedToBS(); });
     ActionMatchFilename = make(QStringLiteral("Match Filename"), QStringLiteral("ActionMatchFilename1"),
                                QStringLiteral("Zoek filter bij gekozen bestandsnaam"), [this] { MatchFilename(); });
     ActionProjectsMineMake = make(QStringLiteral("Update Mijn Projecten"), QStringLiteral("ActionProjectsMineMake"),
@@ -210,6 +215,7 @@ void TPortalPublishing::FillMenu(QMenu* menu)
     menu->addAction(ActionMyProjectsShowVisualIndex);
     menu->addAction(ActionMakeProjectsAll);
     menu->addAction(ActionMakeProjectsCurrent);
+    menu->addAction(ActionDBGridSelectedToBS);
     menu->addAction(ActionProjectsMineMake);
     menu->addAction(ActionMyProjectsReset);
     menu->addAction(ActionProjectsWwwMake);
@@ -818,6 +824,54 @@ QStringList overviewEntries(const Dataset& query, TProjectsOverview kind)
     return entries;
 }
 } // namespace
+
+QString TPortalPublishing::SelectedToBS()
+{
+    Dataset* query = projectsQuery();
+    if (!query)
+        return {};
+    const QString base = ProjectPagesBase();
+    QList<QByteArray> marks = m_services.selection ? m_services.selection() : QList<QByteArray>();
+    if (marks.isEmpty() && query->RecNo() > 0)
+        marks << query->GetBookmark();
+    const QByteArray here = query->GetBookmark();
+    QStringList tiles;
+    for (const QByteArray& mark : marks) {
+        if (!query->GotoBookmark(mark))
+            continue;
+        const QString prnr = query->FieldText(QStringLiteral("prnr")).trimmed();
+        // Register text goes into the page as text, the number into the
+        // addresses as one path segment.
+        const QString address = HtmlEscape(base + QString::fromLatin1(QUrl::toPercentEncoding(prnr)));
+        const QString logo = HtmlEscape(base + QStringLiteral("projectlogos/") +
+                                        QString::fromLatin1(QUrl::toPercentEncoding(prnr)) + QStringLiteral(".jpg"));
+        const QString alt = HtmlEscape((prnr + u' ' + query->FieldText(QStringLiteral("promschr"))).trimmed());
+        tiles << QStringLiteral("<div class=\"col-sm-2\"><div class=\"thumbnail\"><a href=\"%1\"><p>%2</p>"
+                                "<img src=\"%3\" alt=\"%4\" style=\"width:300px\"></a><p></p></div></div>")
+                     .arg(address, HtmlEscape(prnr), logo, alt);
+    }
+    if (!here.isEmpty())
+        query->GotoBookmark(here);
+    QStringList page;
+    if (!LoadWwwTemplate(page, QStringLiteral("#bsprojects.txt"))) {
+        // Without the office's template a plain Bootstrap page still shows
+        // the tiles.
+        page.clear();
+        HtmlHead5Bootstrap(QStringLiteral("Projecten"), QStringLiteral("/css/tavomain.css"), page);
+        page << QStringLiteral("<div class=\"container\"><div class=\"row\">") << QStringLiteral("#BSPROJECTLIST#")
+             << QStringLiteral("</div></div>") << QStringLiteral("</body>") << QStringLiteral("</html>");
+    }
+    QString text = page.join(u'\n');
+    text.replace(QStringLiteral("#BSPROJECTLIST#"), tiles.join(u'\n'));
+    const QString file = ProjectOverviewFile();
+    if (!SaveLinesToFile(file, text.split(u'\n'))) {
+        ShowMessage(QStringLiteral("Niet opgeslagen: ") + file);
+        return {};
+    }
+    say(QStringLiteral("%1 projecten: ").arg(tiles.size()) + file);
+    after(file);
+    return file;
+}
 
 QString TPortalPublishing::MakeProjectsAll()
 {

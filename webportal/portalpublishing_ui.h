@@ -171,6 +171,11 @@ public:
     // selected file (the part after its last ";"), or its first word when
     // no subject of the grid begins with it; the text searched for.
     QString MatchFilename();
+    // "SelectedToBS": a responsive tile overview of the selected projects
+    // (the current one when none is selected) from the web template
+    // "#bsprojects.txt", saved as the project overview file and shown; its
+    // path.
+    QString SelectedToBS();
     // The overviews in the main browser; true when the file exists.
     bool VisualIndexProjectsAll();
     bool VisualIndexProjectsCurrent();
@@ -234,6 +239,7 @@ public:
     QAction* ActionWebCreateMenuDirs = nullptr;
     QAction* ActionMakeProjectsAll = nullptr;
     QAction* ActionMakeProjectsCurrent = nullptr;
+    QAction* ActionDBGridSelectedToBS = nullptr;
     QAction* ActionMatchFilename = nullptr;
     QAction* ActionProjectsMineMake = nullptr;
     QAction* ActionProjectsWwwMake = nullptr;

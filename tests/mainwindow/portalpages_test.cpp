@@ -689,3 +689,45 @@ TEST_F(PortalPagesTest, CenteredImagePageOfTheRecordsPicture)
     EXPECT_TRUE(ui.MessageTexts().join('|').contains("No imagefile found"));
     form->close();
 }
+
+// "SelectedToBS" on the projects tab: one tile per selected project with its
+// page and logo below the shared project pages' base, written to the
+// overview file; off the projects tab nothing is written.
+TEST_F(PortalPagesTest, TileOverviewOfTheSelectedProjects)
+{
+    const QString overview = sandbox.tempDir() + "/overzicht/bsprojects.html";
+    qputenv("TAVO_PROJECT_PAGES_BASE", "https://projecten.example/p");
+    qputenv("TAVO_PROJECT_OVERVIEW_FILE", overview.toLocal8Bit());
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+    QAction* tiles = portalAction(form, "ActionDBGridSelectedToBS");
+    ASSERT_NE(tiles, nullptr);
+    tiles->trigger(); // on the documents stream
+    EXPECT_FALSE(QFile::exists(overview));
+
+    ASSERT_TRUE(form->Streams()->SetTab("Projecten"));
+    QApplication::processEvents();
+    Dataset& ds = form->Datamodule()->QueryTavo;
+    ASSERT_GT(ds.RecordCount(), 1);
+    TDBGrid* grid = form->findChild<TDBGrid*>("DBGrid1");
+    ASSERT_TRUE(ds.Locate("prnr", "1001"));
+    grid->SetCurrentRowSelected(true);
+    ds.Last();
+    const QString last = ds.FieldText("prnr");
+    grid->SetCurrentRowSelected(true);
+    tiles->trigger();
+    QApplication::processEvents();
+    qunsetenv("TAVO_PROJECT_PAGES_BASE");
+    qunsetenv("TAVO_PROJECT_OVERVIEW_FILE");
+    QFile in(overview);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << ui.MessageTexts().join('|').toStdString();
+    const QString html = QString::fromUtf8(in.readAll());
+    EXPECT_EQ(html.count("class=\"thumbnail\""), 2) << html.toStdString();
+    EXPECT_TRUE(html.contains("<a href=\"https://projecten.example/p/1001\"><p>1001</p>"));
+    EXPECT_TRUE(html.contains("src=\"https://projecten.example/p/projectlogos/" + last + ".jpg\""));
+    EXPECT_TRUE(html.contains("alt=\"1001 Woonhuis De Linde\""));
+    const tavotest::Parsed parsed = tavotest::parseHtml(html.split('\n'));
+    EXPECT_TRUE(parsed.errors.isEmpty()) << parsed.errors.join('\n').toStdString();
+    form->close();
+}
