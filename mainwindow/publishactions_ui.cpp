@@ -26,6 +26,8 @@
 #include "webportal/portalpublishing_ui.h"
 #include "webportal/themepages.h"
 #include "foundation/files.h"
+#include "communication/contactpanel.h"
+#include "settings/streamnames.h"
 #include "foundation/datasetexport.h"
 #include "database/recordpanel_ui.h"
 #include "platform/localpath.h"
@@ -113,6 +115,9 @@ TPublishActions::TPublishActions(TFormPIndex& form, QMenu* portalMenu) : QObject
     ActionPublishGridSetting = make(QStringLiteral("Publicatie instelling"), "ActionPublishGridSetting",
                                     QStringLiteral("De kolommen van de tabelpagina kiezen"));
     connect(ActionPublishGridSetting, &QAction::triggered, this, [this] { ActionPublishGridSettingExecute(); });
+    ActionPublishContacts = make(QStringLiteral("Publiceer contacten"), "ActionPublishContacts",
+                                 QStringLiteral("De contactpagina van de gekozen contacten publiceren"));
+    connect(ActionPublishContacts, &QAction::triggered, this, [this] { ActionPublishContactsExecute(); });
     const struct
     {
         QAction** action;
@@ -150,6 +155,7 @@ TPublishActions::TPublishActions(TFormPIndex& form, QMenu* portalMenu) : QObject
         server->addAction(ActionPublishXML);
         server->addAction(ActionCopyThemesToCLipboad);
         server->addAction(ActionPublishGridSetting);
+        server->addAction(ActionPublishContacts);
         server->addSeparator();
         server->addAction(ActionFtpDirPrnr2);
         server->addAction(ActionFtpInfo);
@@ -437,6 +443,58 @@ bool TPublishActions::ActionPublishGridSettingExecute()
     picker->FillCheckListbox(datamodule->QueryTavo);
     picker->CheckListboxAllDS(&datamodule->QueryTavo);
     return picker->exec() == QDialog::Accepted;
+}
+
+QString TPublishActions::ActionPublishContactsExecute()
+{
+    TDatamoduleTavo* datamodule = m_form.Datamodule();
+    TStreamQuery* stream = m_form.StreamQuery();
+    const QString folder = TPortalPublishing::LocalWebFolder();
+    const QString prnr = GetCurrentPrnr();
+    if (!datamodule || !stream || !m_form.Streams() || folder.isEmpty() || prnr.isEmpty()) {
+        ShowTimedMessage(QStringLiteral("Geen publicatiemap voor dit project"));
+        return {};
+    }
+    if (m_form.Streams()->Tabname() != QLatin1String(kStreamContacten)) {
+        stream->research(QString::fromLatin1(kStreamContacten));
+        ShowTimedMessage(QStringLiteral("Selecteer de te publiceren contacten"));
+    }
+    Dataset& query = datamodule->QueryTavo;
+    TDBGrid* grid = mainGrid(m_form);
+    if (!query.Active() || !grid) {
+        ShowTimedMessage(QStringLiteral("Open eerst een lijst"));
+        return {};
+    }
+    const QString name = QStringLiteral("contacten$index.html");
+    const QString file = folder + name;
+    if (auto* memo = m_form.findChild<QPlainTextEdit*>(QStringLiteral("Memo1")))
+        memo->clear();
+    const QString subject = QStringLiteral("&subject=") + prnr + QStringLiteral("%20Onderwerp");
+    if (!SaveLinesToFile(file, ContactsPageHtml(QStringLiteral("Contactgegevens"),
+                                                ContactsTableHtml(query, grid->SelectedRows(), subject)))) {
+        ShowMessage(QStringLiteral("Kan niet schrijven: ") + file);
+        return {};
+    }
+    TFormTavoFTP* ftp = PortalPublisher(m_form);
+    if (!ftp)
+        return file;
+    ftp->list.UploadlistClear();
+    ftp->list.UploadlistAdd(file, name);
+    ftp->ListViewFilenamesRefresh();
+    ftp->FtpPrnrSet(prnr);
+    ftp->show();
+    if (ftp->Tryconnect(ftp->EditFTPdir->text()))
+        ftp->Publishupdate();
+    QString& summary = PublisherRunState().Loguploadstr;
+    if (!summary.isEmpty()) {
+        ftp->userinfo(summary);
+        LogLine(summary);
+        summary.clear();
+    }
+    // The contacts just published may be the ones holding web keys.
+    if (auto* keys = m_form.findChild<QAction*>(QStringLiteral("ActionWebusersload")))
+        keys->trigger();
+    return file;
 }
 
 bool TPublishActions::MemoSqlDblClick()

@@ -53,6 +53,11 @@ public:
     // "Publicatie instelling": the table page's column picker on the grid's
     // columns, shown modally; true when closed with OK.
     bool ActionPublishGridSettingExecute();
+    // "Publiceer contacten": the contacts page of the contacts stream's
+    // selected rows (all rows when none is selected) in the publication
+    // folder, uploaded; opens the contacts stream first when another is
+    // current. The page ("" when none was written).
+    QString ActionPublishContactsExecute();
 
     QAction* ActionUnPublish = nullptr;
     QAction* ActionWebVTnavCreateDirs = nullptr;
@@ -64,6 +69,7 @@ public:
     QAction* ActionPublishXML = nullptr;
     QAction* ActionCopyThemesToCLipboad = nullptr;
     QAction* ActionPublishGridSetting = nullptr;
+    QAction* ActionPublishContacts = nullptr;
     QAction* DBGridPublishFromP = nullptr;
     QAction* DBGridPublishFromX = nullptr;
     QAction* DBGridPublishShowNot = nullptr;
