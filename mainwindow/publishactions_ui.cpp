@@ -27,6 +27,8 @@
 #include "webportal/themepages.h"
 #include "foundation/files.h"
 #include "communication/contactpanel.h"
+#include "webportal/navlists.h"
+#include "webportal/portalpanels.h"
 #include "settings/streamnames.h"
 #include "foundation/datasetexport.h"
 #include "database/recordpanel_ui.h"
@@ -118,6 +120,9 @@ TPublishActions::TPublishActions(TFormPIndex& form, QMenu* portalMenu) : QObject
     ActionPublishContacts = make(QStringLiteral("Publiceer contacten"), "ActionPublishContacts",
                                  QStringLiteral("De contactpagina van de gekozen contacten publiceren"));
     connect(ActionPublishContacts, &QAction::triggered, this, [this] { ActionPublishContactsExecute(); });
+    ExportBS4Html = make(QStringLiteral("ExportBS4Html"), "ExportBS4Html",
+                         QStringLiteral("De Bootstrap-navigatiebalk van de collectie tonen"));
+    connect(ExportBS4Html, &QAction::triggered, this, [this] { ExportBS4HtmlExecute(); });
     const struct
     {
         QAction** action;
@@ -156,6 +161,7 @@ TPublishActions::TPublishActions(TFormPIndex& form, QMenu* portalMenu) : QObject
         server->addAction(ActionCopyThemesToCLipboad);
         server->addAction(ActionPublishGridSetting);
         server->addAction(ActionPublishContacts);
+        server->addAction(ExportBS4Html);
         server->addSeparator();
         server->addAction(ActionFtpDirPrnr2);
         server->addAction(ActionFtpInfo);
@@ -495,6 +501,18 @@ QString TPublishActions::ActionPublishContactsExecute()
     if (auto* keys = m_form.findChild<QAction*>(QStringLiteral("ActionWebusersload")))
         keys->trigger();
     return file;
+}
+
+QString TPublishActions::ExportBS4HtmlExecute()
+{
+    const TLinkTree& tree = m_form.Portal().Collection().tree;
+    const QString navbar = BS4Navbar(tree, tree.firstNode());
+    if (auto* memo = m_form.findChild<QPlainTextEdit*>(QStringLiteral("Memo1")))
+        memo->setPlainText(navbar);
+    const QString test = GetTempHtmlRoot() + QStringLiteral("test.html");
+    if (QFileInfo::exists(LocalPath(test)))
+        ShellOpen(test);
+    return navbar;
 }
 
 bool TPublishActions::MemoSqlDblClick()

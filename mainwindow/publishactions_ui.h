@@ -58,6 +58,10 @@ public:
     // folder, uploaded; opens the contacts stream first when another is
     // current. The page ("" when none was written).
     QString ActionPublishContactsExecute();
+    // "ExportBS4Html": the collection's Bootstrap navigation bar from its
+    // first node into Memo1; test.html of the temporary HTML folder opened
+    // when it exists. The bar.
+    QString ExportBS4HtmlExecute();
 
     QAction* ActionUnPublish = nullptr;
     QAction* ActionWebVTnavCreateDirs = nullptr;
@@ -70,6 +74,7 @@ public:
     QAction* ActionCopyThemesToCLipboad = nullptr;
     QAction* ActionPublishGridSetting = nullptr;
     QAction* ActionPublishContacts = nullptr;
+    QAction* ExportBS4Html = nullptr;
     QAction* DBGridPublishFromP = nullptr;
     QAction* DBGridPublishFromX = nullptr;
     QAction* DBGridPublishShowNot = nullptr;

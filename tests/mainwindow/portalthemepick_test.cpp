@@ -10,6 +10,10 @@
 #include "ftppublisher/formtavoftp_ui.h"
 #include "platform/dataset.h"
 #include "platform/localpath.h"
+#include "webportal/linktreedocument.h"
+#include "webportal/navlists.h"
+#include "webportal/portalpanels.h"
+#include <QPlainTextEdit>
 
 #include <QAction>
 #include <QMenu>
@@ -126,5 +130,32 @@ TEST_F(PortalThemePickTest, SelectionPublishedAsThePickedMenuEntry)
     EXPECT_TRUE(targets.contains("ingekomen/constructie/rss.xml"));
     // The grid's filter is untouched: every row still shown.
     EXPECT_FALSE(ds.Filtered());
+    form->close();
+}
+
+// "ExportBS4Html" shows the collection's navigation bar in the work memo.
+TEST_F(PortalThemePickTest, ExportBS4HtmlShowsTheCollectionsNavigationBar)
+{
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+    auto* server = form->menuBar()->findChild<QMenu*>("MenuPortalServer");
+    ASSERT_NE(server, nullptr);
+    QAction* action = nullptr;
+    for (QAction* a : server->actions())
+        if (a->objectName() == "ExportBS4Html")
+            action = a;
+    ASSERT_NE(action, nullptr);
+    auto* memo = form->findChild<QPlainTextEdit*>("Memo1");
+    ASSERT_NE(memo, nullptr);
+    memo->setPlainText("oud");
+    action->trigger();
+    QApplication::processEvents();
+    const TLinkTree& tree = form->Portal().Collection().tree;
+    QString navbar = BS4Navbar(tree, tree.firstNode());
+    navbar.replace("\r\n", "\n");
+    EXPECT_EQ(memo->toPlainText(), navbar);
+    EXPECT_TRUE(navbar.contains("navbar"));
+    EXPECT_NE(memo->toPlainText(), "oud");
     form->close();
 }
