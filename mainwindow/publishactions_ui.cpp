@@ -78,6 +78,26 @@ void showBeside(TFormPIndex& form, TFormTavoFTP* ftp)
     ftp->raise();
 }
 
+// Sends one file as the publisher's only item: the list emptied, the file
+// queued under `target`, the publisher shown and run; its summary goes to
+// the status line and the log.
+void publishOneFile(TFormTavoFTP* ftp, const QString& file, const QString& target, const QString& prnr)
+{
+    ftp->list.UploadlistClear();
+    ftp->list.UploadlistAdd(file, target);
+    ftp->ListViewFilenamesRefresh();
+    ftp->FtpPrnrSet(prnr);
+    ftp->show();
+    if (ftp->Tryconnect(ftp->EditFTPdir->text()))
+        ftp->Publishupdate();
+    QString& summary = PublisherRunState().Loguploadstr;
+    if (!summary.isEmpty()) {
+        ftp->userinfo(summary);
+        LogLine(summary);
+        summary.clear();
+    }
+}
+
 } // namespace
 
 TPublishActions::TPublishActions(TFormPIndex& form, QMenu* portalMenu) : QObject(&form), m_form(form)
@@ -407,19 +427,7 @@ QString TPublishActions::ActionPublishXMLExecute()
     TFormTavoFTP* ftp = PortalPublisher(m_form);
     if (!ftp)
         return file;
-    ftp->list.UploadlistClear();
-    ftp->list.UploadlistAdd(file, QFileInfo(LocalPath(file)).fileName());
-    ftp->ListViewFilenamesRefresh();
-    ftp->FtpPrnrSet(GetCurrentPrnr());
-    ftp->show();
-    if (ftp->Tryconnect(ftp->EditFTPdir->text()))
-        ftp->Publishupdate();
-    QString& summary = PublisherRunState().Loguploadstr;
-    if (!summary.isEmpty()) {
-        ftp->userinfo(summary);
-        LogLine(summary);
-        summary.clear();
-    }
+    publishOneFile(ftp, file, QFileInfo(LocalPath(file)).fileName(), GetCurrentPrnr());
     return file;
 }
 
@@ -484,19 +492,7 @@ QString TPublishActions::ActionPublishContactsExecute()
     TFormTavoFTP* ftp = PortalPublisher(m_form);
     if (!ftp)
         return file;
-    ftp->list.UploadlistClear();
-    ftp->list.UploadlistAdd(file, name);
-    ftp->ListViewFilenamesRefresh();
-    ftp->FtpPrnrSet(prnr);
-    ftp->show();
-    if (ftp->Tryconnect(ftp->EditFTPdir->text()))
-        ftp->Publishupdate();
-    QString& summary = PublisherRunState().Loguploadstr;
-    if (!summary.isEmpty()) {
-        ftp->userinfo(summary);
-        LogLine(summary);
-        summary.clear();
-    }
+    publishOneFile(ftp, file, name, prnr);
     // The contacts just published may be the ones holding web keys.
     if (auto* keys = m_form.findChild<QAction*>(QStringLiteral("ActionWebusersload")))
         keys->trigger();
