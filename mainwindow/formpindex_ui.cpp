@@ -1,5 +1,6 @@
 #include "mainwindow/formpindex_ui.h"
 #include "mainwindow/textsearchbar_ui.h"
+#include "mainwindow/docexportcommands_ui.h"
 #include "mainwindow/griddragdrop_ui.h"
 #include "mainwindow/browserpage_ui.h"
 #include "mainwindow/portalmenu_ui.h"
@@ -745,7 +746,9 @@ void TFormPIndex::createImportList()
         if (!port.isEmpty())
             m_importList->DropFilesSince(port, since);
     };
-    m_documentList->SelectedRecordFiles = [this] { return selectedRowFiles(); };
+    m_documentList->SelectedRecordFiles = [this] {
+        return m_docExport ? m_docExport->SelectedRowFiles() : QList<QPair<QString, QString>>();
+    };
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_importList->ImportButton());
     buttons->addWidget(m_importList->CancelButton());
@@ -1903,7 +1906,17 @@ void TFormPIndex::createWindowCommands()
     allSettings->setToolTip(QStringLiteral("Alle instellingen in één bestand in de tijdelijke map"));
     connect(allSettings, &QAction::triggered, this, [this] { BtnAllIniWriteClick(); });
     createSettingsCommands();
-    createExportActions(MenuExtraExpert);
+    TDocExportParts exportParts;
+    exportParts.datamodule = m_datamodule;
+    exportParts.recordFiles = &m_recordFiles;
+    exportParts.gridPage = GridPage;
+    exportParts.pages = PageControlMain;
+    exportParts.formula = Edit1;
+    exportParts.memo = Memo1;
+    exportParts.streamLabel = LabelMenu;
+    exportParts.status = &m_status;
+    m_docExport = new TDocExportCommands(exportParts, this);
+    m_docExport->CreateActions(MenuExtraExpert);
     addAction(c.ActionEditRecord); // F2 wherever the focus is
     // The grid's popup menus of the streams.
     GridPage->PopupMenuDBGrid->addSeparator();
@@ -2008,6 +2021,11 @@ QMainWindow* CreateFormPIndex(TTavoStartup& startup)
     };
     form->FormCreate();
     return form;
+}
+
+QStringList TFormPIndex::GetDBGridSelectedfiles()
+{
+    return m_docExport ? m_docExport->SelectedFiles() : QStringList();
 }
 
 } // namespace tavo

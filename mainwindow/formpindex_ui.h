@@ -481,15 +481,8 @@ private:
     void createDatabaseFeatures();
     void createTextSearch();
     void createImportList();
-    // "Export All Files" / "Export Files" / "Export Records": the selected
-    // rows' documents (all, or only those ticked for publication) as a copy
-    // script into folders named by the formula box Edit1.
-    void TavoDocExport(bool recordsOnly, bool tickedOnly = false);
-    // The export and clipboard commands of the grid's selection.
-    void createExportActions(QMenu* expert);
-    // Every file of the grid's selected rows (the current row when none is
-    // selected), each with its record's correspondent.
-    QList<QPair<QString, QString>> selectedRowFiles();
+    // The files of the grid's selected rows (the current row when none is
+    // selected), through the export commands.
     QStringList GetDBGridSelectedfiles();
     // The pictures (and films) of a folder, oldest first, as a gallery page
     // in the browser; the page also in Memo1.
@@ -516,10 +509,6 @@ private:
     void ActionTestSpeedExecute();
     // "TestDeleteFiles": the record list's files to the trash, after asking.
     void TestDeleteFilesClick();
-    // "(Plak files in Directory)": the selection's files on the clipboard.
-    void ActionCopyFileLIstToClipboardExecute();
-    // "FileSelectie": the selection's files in Memo1 and on the clipboard.
-    void ActionSelectionToClipboardExecute();
     void connectRecordPanel();
     void connectMainGrid();
     void createWindowCommands();
@@ -623,6 +612,7 @@ private:
     TTextSearch* m_textSearch = nullptr;             // owned by the window (QObject parent)
     class TTextSearchBar* m_textSearchBar = nullptr; // owned by the window (QObject parent)
     class TGridDragDrop* m_gridDragDrop = nullptr;   // owned by the window (QObject parent)
+    class TDocExportCommands* m_docExport = nullptr; // owned by the window (QObject parent)
     class TMainGrid* m_mainGrid = nullptr;           // owned by the window (QObject parent)
     class TFieldChanges* m_fieldChanges = nullptr;   // owned by the window (QObject parent)
     class TGridCommands* m_gridCommands = nullptr;   // owned by the window (QObject parent)

@@ -440,12 +440,8 @@ TEST_F(DocumentListWindowTest, TheRecordsFilesAreMarkedSwappedRenamedOpenedAndTr
     write("Publ/" + kProject + "/1001b000001__vergunning.pdf", 10);
 
     TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
-    ASSERT_EQ(startup.Run(), TStartupOutcome::MessageLoop) << ui.MessageTexts().join('|').toStdString();
-    auto* form = qobject_cast<TFormPIndex*>(startup.MainWindow());
-    ASSERT_NE(form, nullptr);
-    form->show();
-    form->resize(1280, 800);
-    QApplication::processEvents();
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
     ASSERT_EQ(form->findChild<QLabel*>("LabelMenu")->text(), "Ingekomen");
 
     auto* list = form->findChild<QTreeWidget*>("ListViewOpen");
@@ -519,12 +515,8 @@ TEST_F(DocumentListWindowTest, ADroppedFileIsFiledAsANewIncomingDocument)
 {
     const QString source = sandbox.writeFile("Tavoport/Offerte dak.pdf", "%PDF-1.4 offerte");
     TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
-    ASSERT_EQ(startup.Run(), TStartupOutcome::MessageLoop) << ui.MessageTexts().join('|').toStdString();
-    auto* form = qobject_cast<TFormPIndex*>(startup.MainWindow());
-    ASSERT_NE(form, nullptr);
-    form->show();
-    form->resize(1280, 800);
-    QApplication::processEvents();
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
 
     ui.AnswerOpenFiles({source});
     form->findChild<QAction*>("ActionDropAddFiles")->trigger();
@@ -580,12 +572,8 @@ TEST_F(DocumentListWindowTest, ANewLetterIsMadeFromTheOfficeTemplate)
          "'heer De Vries,', '1001')");
 
     TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
-    ASSERT_EQ(startup.Run(), TStartupOutcome::MessageLoop) << ui.MessageTexts().join('|').toStdString();
-    auto* form = qobject_cast<TFormPIndex*>(startup.MainWindow());
-    ASSERT_NE(form, nullptr);
-    form->show();
-    form->resize(1280, 800);
-    QApplication::processEvents();
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
 
     auto* start = form->findChild<QPushButton*>("ActionNewDocument");
     ASSERT_NE(start, nullptr);
@@ -647,11 +635,8 @@ TEST_F(DocumentListWindowTest, SearchAndReplaceEditsTheSelectedCaptions)
                                sandbox.writeFile("Tavoport/scan 2.pdf", "b"),
                                sandbox.writeFile("Tavoport/scan 3.pdf", "c")};
     TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
-    ASSERT_EQ(startup.Run(), TStartupOutcome::MessageLoop);
-    auto* form = qobject_cast<TFormPIndex*>(startup.MainWindow());
-    ASSERT_NE(form, nullptr);
-    form->show();
-    QApplication::processEvents();
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
     ui.AnswerOpenFiles(files);
     form->findChild<QAction*>("ActionDropAddFiles")->trigger();
     auto* drop = form->findChild<QTreeWidget*>("ListViewDrop");
@@ -688,11 +673,8 @@ TEST_F(DocumentListWindowTest, AnExtraFileJoinsTheCurrentRecord)
     const QString source = sandbox.writeFile("Tavoport/bijlage.pdf", "%PDF-1.4 bijlage");
     const QString again = sandbox.writeFile("Tavoport/ander/bijlage.pdf", "%PDF-1.4 ander");
     TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
-    ASSERT_EQ(startup.Run(), TStartupOutcome::MessageLoop);
-    auto* form = qobject_cast<TFormPIndex*>(startup.MainWindow());
-    ASSERT_NE(form, nullptr);
-    form->show();
-    QApplication::processEvents();
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
     ui.AnswerOpenFiles({source});
     form->findChild<QAction*>("ActionDropAddFiles")->trigger();
     form->findChild<QAction*>("ActionAddFileToGrid")->trigger();
@@ -722,11 +704,8 @@ TEST_F(DocumentListWindowTest, ForwardingFilesTheDocumentAsANewOutgoingRecord)
 {
     write("Ingekomen/" + kProject + "/1001b000001__aanvraag.pdf", 5);
     TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
-    ASSERT_EQ(startup.Run(), TStartupOutcome::MessageLoop);
-    auto* form = qobject_cast<TFormPIndex*>(startup.MainWindow());
-    ASSERT_NE(form, nullptr);
-    form->show();
-    QApplication::processEvents();
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
     ASSERT_EQ(form->RecordFileList().RecordFiles().size(), 1);
     form->findChild<QAction*>("ActionDocumentFwd")->trigger();
     QApplication::processEvents();
@@ -759,11 +738,8 @@ TEST_F(DocumentListWindowTest, FilesMoveIntoTheirCorrespondentsFolder)
     write("Ingekomen/" + kProject + "/1001b000001__aanvraag.pdf", 5);
     ASSERT_TRUE(QDir().mkpath(sandbox.tavodrive() + "/Ingekomen/" + kProject + "/Adviseurs/Gemeente Utrecht"));
     TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
-    ASSERT_EQ(startup.Run(), TStartupOutcome::MessageLoop);
-    auto* form = qobject_cast<TFormPIndex*>(startup.MainWindow());
-    ASSERT_NE(form, nullptr);
-    form->show();
-    QApplication::processEvents();
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
     ui.Clear();
     form->findChild<QAction*>("ActionFilesMove")->trigger();
     const QString moved =
@@ -1089,11 +1065,8 @@ TEST_F(DocumentListWindowTest, ABulkImportKeepsWhatFailsAndTheFiledDocumentsExpo
         sandbox.writeFile(QStringLiteral("Tavoport/") + name, name);
     const QString folder = sandbox.root() + "/Tavoport/stapel";
     TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
-    ASSERT_EQ(startup.Run(), TStartupOutcome::MessageLoop) << ui.MessageTexts().join('|').toStdString();
-    auto* form = qobject_cast<TFormPIndex*>(startup.MainWindow());
-    ASSERT_NE(form, nullptr);
-    form->show();
-    QApplication::processEvents();
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
 
     auto* drop = form->findChild<QWidget*>("PanelDragDrop")->findChild<QTreeWidget*>("ListViewDrop");
     QMimeData mime;

@@ -1,6 +1,7 @@
-// The export of the grid's selected documents (a TFormPIndex command).
+#include "mainwindow/docexportcommands_ui.h"
 
-#include "mainwindow/formpindex_ui.h"
+#include "mainwindow/recordfilelist_ui.h"
+#include "mainwindow/windowstatus_ui.h"
 
 #include "database/datamoduletavo.h"
 #include "database/gridpage_ui.h"
@@ -29,7 +30,12 @@
 
 namespace tavo {
 
-void TFormPIndex::createExportActions(QMenu* expert)
+TDocExportCommands::TDocExportCommands(const TDocExportParts& parts, QObject* parent)
+    : QObject(parent), m_parts(parts)
+{
+}
+
+void TDocExportCommands::CreateActions(QMenu* expert)
 {
     auto add = [this, expert](const char* name, const QString& caption, const QString& hint,
                               std::function<void()> run) {
@@ -54,25 +60,25 @@ void TFormPIndex::createExportActions(QMenu* expert)
         QStringLiteral("Kopieer Geselecteerde bestandsnamen naar Klembord"),
         [this] { ActionSelectionToClipboardExecute(); });
     // Also where the grid's records are picked.
-    GridPage->PopupMenuDBGrid->addAction(paste);
+    m_parts.gridPage->PopupMenuDBGrid->addAction(paste);
 }
 
-QList<QPair<QString, QString>> TFormPIndex::selectedRowFiles()
+QList<QPair<QString, QString>> TDocExportCommands::SelectedRowFiles()
 {
     QList<QPair<QString, QString>> files;
-    if (!m_datamodule || !m_datamodule->QueryTavo.Active() || m_datamodule->QueryTavo.IsEmpty())
+    if (!m_parts.datamodule || !m_parts.datamodule->QueryTavo.Active() || m_parts.datamodule->QueryTavo.IsEmpty())
         return files;
-    Dataset& ds = m_datamodule->QueryTavo;
-    m_recordFiles.CheckTreeviewfilesOK(true);
+    Dataset& ds = m_parts.datamodule->QueryTavo;
+    m_parts.recordFiles->CheckTreeviewfilesOK(true);
     const QByteArray here = ds.GetBookmark();
-    QList<QByteArray> rows = GridPage->DBGrid1->SelectedRows();
+    QList<QByteArray> rows = m_parts.gridPage->DBGrid1->SelectedRows();
     if (rows.isEmpty())
         rows << here;
     ds.DisableControls();
     for (const QByteArray& row : rows) {
         if (!ds.GotoBookmark(row))
             continue;
-        for (const QString& file : m_recordFiles.Index().FindInTreeviewfiles(NormalizePrnr(ds.FieldText("prnr")),
+        for (const QString& file : m_parts.recordFiles->Index().FindInTreeviewfiles(NormalizePrnr(ds.FieldText("prnr")),
                                                                               ds.FieldText("nummer").trimmed()))
             files.append({file, ds.FieldText("aan")});
     }
@@ -81,50 +87,50 @@ QList<QPair<QString, QString>> TFormPIndex::selectedRowFiles()
     return files;
 }
 
-QStringList TFormPIndex::GetDBGridSelectedfiles()
+QStringList TDocExportCommands::SelectedFiles()
 {
     QStringList files;
-    for (const auto& [file, aan] : selectedRowFiles())
+    for (const auto& [file, aan] : SelectedRowFiles())
         files << file;
     return files;
 }
 
-void TFormPIndex::ActionCopyFileLIstToClipboardExecute()
+void TDocExportCommands::ActionCopyFileLIstToClipboardExecute()
 {
-    const QStringList files = GetDBGridSelectedfiles();
+    const QStringList files = SelectedFiles();
     if (ExpertMode())
-        Memo1->clear();
+        m_parts.memo->clear();
     for (const QString& file : files)
-        Memo1->appendPlainText(file);
+        m_parts.memo->appendPlainText(file);
     CopyFilesToClipboard(files, false);
-    m_status.Userinfo(QString::number(files.size()) + QStringLiteral(" items in clipboard"));
+    m_parts.status->Userinfo(QString::number(files.size()) + QStringLiteral(" items in clipboard"));
 }
 
-void TFormPIndex::ActionSelectionToClipboardExecute()
+void TDocExportCommands::ActionSelectionToClipboardExecute()
 {
-    m_status.Userinfo(QStringLiteral("Verzamelen van bestanden..."));
-    const QStringList files = GetDBGridSelectedfiles();
-    Memo1->setPlainText(files.join(u'\n'));
+    m_parts.status->Userinfo(QStringLiteral("Verzamelen van bestanden..."));
+    const QStringList files = SelectedFiles();
+    m_parts.memo->setPlainText(files.join(u'\n'));
     CopyFilesToClipboard(files, true);
-    m_status.Userinfo(QStringLiteral("Bestanden zijn verzameld"));
+    m_parts.status->Userinfo(QStringLiteral("Bestanden zijn verzameld"));
 }
 
-void TFormPIndex::TavoDocExport(bool recordsOnly, bool tickedOnly)
+void TDocExportCommands::TavoDocExport(bool recordsOnly, bool tickedOnly)
 {
-    const QString formula = Edit1->text().trimmed();
+    const QString formula = m_parts.formula->text().trimmed();
     if (formula.isEmpty()) {
-        Edit1->setText(QString::fromLatin1(kDefaultExportFormula));
+        m_parts.formula->setText(QString::fromLatin1(kDefaultExportFormula));
         MessageDlg(QStringLiteral("gebruik formule voor ontleding naar doelnaam zoals\r\n") +
                        QString::fromLatin1(kDefaultExportFormula),
                    MsgDlgType::mtInformation, mbOK);
         return;
     }
-    if (!m_datamodule || !m_datamodule->QueryTavo.Active() || m_datamodule->QueryTavo.IsEmpty())
+    if (!m_parts.datamodule || !m_parts.datamodule->QueryTavo.Active() || m_parts.datamodule->QueryTavo.IsEmpty())
         return;
-    Dataset& ds = m_datamodule->QueryTavo;
-    m_recordFiles.CheckTreeviewfilesOK(true);
-    PageControlMain->setCurrentIndex(0);
-    TDBGrid* grid = GridPage->DBGrid1;
+    Dataset& ds = m_parts.datamodule->QueryTavo;
+    m_parts.recordFiles->CheckTreeviewfilesOK(true);
+    m_parts.pages->setCurrentIndex(0);
+    TDBGrid* grid = m_parts.gridPage->DBGrid1;
     if (grid->SelectedRows().isEmpty()) {
         DBGridMarkAll(grid, true);
         ShowTimedMessage(QStringLiteral("Geen records gekozen, automatisch alle geselecteerd"));
@@ -145,10 +151,10 @@ void TFormPIndex::TavoDocExport(bool recordsOnly, bool tickedOnly)
         }
         const QString prnr = NormalizePrnr(doc.prnr);
         const TDocRoots roots{GetRootIngekomenOf(prnr), GetRootSearchOf(prnr), GetrootPublOf(prnr)};
-        for (const QString& file : m_recordFiles.Index().FindInTreeviewfiles(prnr, doc.nummer.trimmed())) {
+        for (const QString& file : m_parts.recordFiles->Index().FindInTreeviewfiles(prnr, doc.nummer.trimmed())) {
             // "Export Files": only what the record's list ticks (published).
             if (tickedOnly &&
-                DocRefreshedState(LabelMenu->text(), doc.p, roots, file,
+                DocRefreshedState(m_parts.streamLabel->text(), doc.p, roots, file,
                                   DocAddedState(GetDocIndex(Globals().MyClouds, roots, file),
                                                 ShouldpublishFilename(doc.p, file, roots.publ))) != kStateChecked)
                 continue;
@@ -158,13 +164,13 @@ void TFormPIndex::TavoDocExport(bool recordsOnly, bool tickedOnly)
     ds.GotoBookmark(here);
     ds.EnableControls();
     const QStringList script = ExportScript(lines, recordsOnly);
-    Memo1->setPlainText(script.join(u'\n'));
+    m_parts.memo->setPlainText(script.join(u'\n'));
 
     FileDialogRequest request;
     request.caption = QStringLiteral("Kies de doellocatie om batchfile op te slaan");
     request.defaultExt = QStringLiteral("sh");
     request.filter = QStringLiteral("Shellscript (*.sh)|*.sh|Alle bestanden|*.*");
-    request.fileName = QStringLiteral("copy_") + LabelMenu->text() + QStringLiteral(".sh");
+    request.fileName = QStringLiteral("copy_") + m_parts.streamLabel->text() + QStringLiteral(".sh");
     const QString chosen = CurrentUserInteraction().SaveFileName(request);
     if (chosen.isEmpty())
         return;
@@ -179,7 +185,7 @@ void TFormPIndex::TavoDocExport(bool recordsOnly, bool tickedOnly)
     // The script is never started by the program; the files themselves are
     // copied only when the user says so.
     ShowTimedMessage(QStringLiteral("Script opgeslagen: %1.\n\rStart vanuit de verkenner").arg(chosen));
-    m_status.Userinfo(QStringLiteral("Script opgeslagen. Start vanuit de verkenner: <%1>").arg(chosen));
+    m_parts.status->Userinfo(QStringLiteral("Script opgeslagen. Start vanuit de verkenner: <%1>").arg(chosen));
     if (recordsOnly || lines.isEmpty())
         return;
     const QString folder = QFileInfo(LocalPath(chosen)).absolutePath();
@@ -188,7 +194,7 @@ void TFormPIndex::TavoDocExport(bool recordsOnly, bool tickedOnly)
         return;
     QStringList errors;
     const int copied = CopyExportFiles(lines, folder, &errors);
-    m_status.Userinfo(QStringLiteral("%1 bestanden gekopieerd naar %2").arg(copied).arg(folder));
+    m_parts.status->Userinfo(QStringLiteral("%1 bestanden gekopieerd naar %2").arg(copied).arg(folder));
     if (!errors.isEmpty())
         MessageDlg(QStringLiteral("Niet gekopieerd:\r") + errors.join(u'\r'), MsgDlgType::mtWarning, mbOK);
 }
