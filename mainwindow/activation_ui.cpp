@@ -80,6 +80,7 @@ bool TFormPIndex::DatabaseConnected() const
 void TFormPIndex::AppDeactivate()
 {
     LastDeactivated() = Now();
+    m_leftOnce = true;
     LogToUserFile(DefaultUserLogFile(),
                   QStringLiteral(".... Left TAVO by AppDeactivate ") +
                       LastDeactivated().toQDateTime().toString(Qt::ISODate));
@@ -127,9 +128,12 @@ void TFormPIndex::AllActivate()
     const TDateTime now = Now();
     const TActivationPlan plan = PlanActivation(LastDeactivated(), now, DatabaseConnected());
     const double awaySeconds = (now - LastDeactivated()) * 86400.0;
-    const QString left = momentText(LastDeactivated());
     const QString back = momentText(now);
-    const QString away = AbsenceText(awaySeconds);
+    // Before the first leave there is no moment of leaving to tell.
+    const QString leftAndBack =
+        m_leftOnce ? QStringLiteral("TAVO verlaten om %1; %4 %2 (%3)")
+                         .arg(momentText(LastDeactivated()), back, AbsenceText(awaySeconds))
+                   : QStringLiteral("TAVO %2 %1").arg(back);
     m_status.Userinfo(QStringLiteral("TAVO is weer actief geworden na %1 (delay = %2) seconden")
                           .arg(plan.absenceSeconds)
                           .arg(kAbsenceSeconds));
@@ -146,13 +150,15 @@ void TFormPIndex::AllActivate()
             if (m_datamodule)
                 m_datamodule->CheckConnection();
             if (DatabaseConnected())
-                m_status.Userinfo(QStringLiteral("TAVO verlaten om %1; actief %2 (%3): Not connected...")
-                                      .arg(left, back, away) +
+                m_status.Userinfo(leftAndBack.arg(QStringLiteral("actief")) + QStringLiteral(": Not connected...") +
                                   tavodrivesAvail());
             else
-                m_status.Userinfo(QStringLiteral("TAVO %1 inaktief, actief %2 (%3): WaitForConnection...")
-                                      .arg(left, back, away) +
-                                  tavodrivesAvail() + QStringLiteral(" IP=") + DatabaseGlobals().LastIPAddress);
+                m_status.Userinfo((m_leftOnce ? QStringLiteral("TAVO %1 inaktief, actief %2 (%3)")
+                                                    .arg(momentText(LastDeactivated()), back,
+                                                         AbsenceText(awaySeconds))
+                                              : QStringLiteral("TAVO actief %1").arg(back)) +
+                                  QStringLiteral(": WaitForConnection...") + tavodrivesAvail() +
+                                  QStringLiteral(" IP=") + DatabaseGlobals().LastIPAddress);
         } catch (const std::exception&) {
             ShowTimedMessage(QStringLiteral("Connection failed in Onactivate"));
         }
@@ -184,7 +190,7 @@ void TFormPIndex::AllActivate()
     TSettingsGlobals& g = Globals();
     const int cloudIndex = g.MyClouds.CurrentCloudIndex;
     const QString drives = tavodrivesAvail();
-    m_status.Userinfo(QStringLiteral("TAVO verlaten om %1; weer actief %2 (%3)").arg(left, back, away) +
+    m_status.Userinfo(leftAndBack.arg(m_leftOnce ? QStringLiteral("weer actief") : QStringLiteral("actief")) +
                       QLatin1Char(' ') + drives +
                       QStringLiteral(" activedrive:%1").arg(g.MyClouds.CurrentCloud().drive) +
                       QStringLiteral(" IP=") + DatabaseGlobals().LastIPAddress);

@@ -26,6 +26,7 @@
 #include "mainwindow/windowcommands_ui.h"
 #include "mainwindow/streamfolders.h"
 #include "mainwindow/tavoapplication_ui.h"
+#include "mainwindow/startupvalues.h"
 
 #include "database/callbacks.h"
 #include "database/contactstream.h"
@@ -1464,8 +1465,11 @@ void TFormPIndex::FormCreate()
     // Creation starts in the log; the expert memo starts empty.
     LogLine(QStringLiteral("TFormPIndex.FormCreate-start"));
     Memo1->clear();
-    // LastDeactivated is set by the start-up; the folder source and the
-    // storage locations start from their defaults.
+    // The first activation after creation is no return: the moment of
+    // leaving lies a minute ahead, so nothing counts as time away. The
+    // folder source and the storage locations start from their defaults.
+    LastDeactivated() = Now() + 1.0 / (24 * 60);
+    m_leftOnce = false;
     ProgramStateInit();
     // No dialog or import runs yet; the program folder, the storage
     // locations and the date and number forms of the datasets.

@@ -661,6 +661,7 @@ private:
     QString m_baseCaption = QStringLiteral("TAVO");
     bool m_firstShowDone = false;
     int m_activationImports = 0;
+    bool m_leftOnce = false; // the application lost the focus once since creation
     bool m_closing = false;
     bool m_closed = false;
     bool m_userSettingsRead = false;

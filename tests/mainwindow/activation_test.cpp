@@ -12,6 +12,7 @@
 #include "foundation/shell.h"
 #include "support/privatedb.h"
 
+#include <QDate>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSqlQuery>
@@ -136,6 +137,29 @@ TEST_F(ActivationTest, ReturnAfterAbsenceFollowsTheThresholds)
         << form->NavigatorStatusBar()->currentMessage().toStdString();
     // The two refreshes said so; nothing else was shown.
     EXPECT_EQ(ui.MessageTexts(), QStringList(2, "Verversen Verbinding en data..."));
+}
+
+// The first activation after the window was made is no return: no moment of
+// leaving is told (none exists yet), nothing is refreshed or read again.
+TEST_F(ActivationTest, FirstActivationTellsNoLeavingMoment)
+{
+    LastDeactivated() = TDateTime(); // as before any start-up step set it
+    auto form = openWindow();
+    const int before = refreshes(*form);
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    QApplication::processEvents();
+    const QString status = form->StatusText();
+    EXPECT_TRUE(status.startsWith("TAVO actief " + QDate::currentDate().toString("dd-MM-yyyy")))
+        << status.toStdString();
+    EXPECT_FALSE(status.contains("1899")) << status.toStdString();
+    EXPECT_FALSE(status.contains("verlaten")) << status.toStdString();
+    EXPECT_EQ(refreshes(*form), before);
+    EXPECT_EQ(form->ActivationImportRuns(), 1);
+    // After a real leave the moment is told.
+    form->Clock = [this] { return clock; };
+    leaveAndReturn(*form, TDateTime::now(), 30);
+    EXPECT_TRUE(form->StatusText().startsWith("TAVO verlaten om ")) << form->StatusText().toStdString();
+    EXPECT_TRUE(form->StatusText().contains("; weer actief ")) << form->StatusText().toStdString();
 }
 
 // Returning before the first showing changes nothing but the caption.
