@@ -2,6 +2,7 @@
 // documents, the user's MyProjects folder, and the folder panel's commands.
 
 #include "mainwindow/folderpanel_ui.h"
+#include "mainwindow/toolcommands_ui.h"
 #include "mainwindow/formpindex_ui.h"
 #include "mainwindow/streamfolders.h"
 
@@ -69,7 +70,7 @@ void TFormPIndex::createFolderCommands()
     gallery->setObjectName(QStringLiteral("ActionFotoGallery"));
     gallery->setToolTip(QStringLiteral("Show gallery"));
     connect(gallery, &QAction::triggered, this, [this] {
-        ListViewPicturesShow(FolderPanel->SelectedFolder());
+        m_tools->ListViewPicturesShow(FolderPanel->SelectedFolder());
         m_browser.ShowPage();
     });
     auto* galleryButton = new QToolButton(FolderPanel);

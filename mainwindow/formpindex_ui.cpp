@@ -1,6 +1,7 @@
 #include "mainwindow/formpindex_ui.h"
 #include "mainwindow/textsearchbar_ui.h"
 #include "mainwindow/docexportcommands_ui.h"
+#include "mainwindow/toolcommands_ui.h"
 #include "mainwindow/griddragdrop_ui.h"
 #include "mainwindow/browserpage_ui.h"
 #include "mainwindow/portalmenu_ui.h"
@@ -192,6 +193,7 @@ TFormPIndex::TFormPIndex(TDatamoduleTavo* datamodule, QWidget* parent)
     m_portal.ShowStatusMessage = [this](const QString& text) { StatusBar2->showMessage(text); };
     createActions();
     createUserlevelActions();
+    m_tools = new TToolCommands(this);
     buildLayout();
     m_status.Attach(StatusLine, Memo1, MemoSql, MemoLog);
     m_recordFiles.Attach(m_documentList);
@@ -1404,7 +1406,7 @@ QWidget* TFormPIndex::buildExpertPage()
     Label2->setObjectName(QStringLiteral("Label2"));
     layout->addWidget(Label2);
     layout->addWidget(buildExpertTools(page));
-    layout->addWidget(buildTestTools(page));
+    layout->addWidget(m_tools->BuildTestTools(page));
     Edit1 = new QLineEdit(page);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setToolTip(QStringLiteral("Formule voor bestandsexport "));
@@ -1871,6 +1873,38 @@ void TFormPIndex::createTreePanes()
             return m_streams->SetTab(stream) ? m_panels.TextSearchItems() : QStringList();
         };
     }
+}
+
+void TFormPIndex::createToolCommands()
+{
+    TToolCommandParts parts;
+    parts.datamodule = m_datamodule;
+    parts.status = &m_status;
+    parts.browser = &m_browser;
+    parts.recordFiles = &m_recordFiles;
+    parts.panels = &m_panels;
+    parts.documentList = m_documentList;
+    parts.streams = m_streams.get();
+    parts.memo = Memo1;
+    parts.memoLog = MemoLog;
+    parts.onlyThisPrnr = ActionOnlyThisPrnr;
+    parts.auxiliaryForm = [this](const QString& formClass) {
+        return AuxiliaryFormLocator ? AuxiliaryFormLocator(formClass) : nullptr;
+    };
+    parts.showFolder = [this](const QString& folder) {
+        ActionShowFoldersExecute();
+        if (FolderPanel)
+            FolderPanel->SelectFolder(folder);
+    };
+    parts.projectAdministration = [this] {
+        if (m_gridCommands)
+            m_gridCommands->ActionProjectAdminExecute();
+    };
+    parts.programStateSave = [this] { ProgramStateSave(); };
+    parts.programStateRestore = [this] { ProgramStateRestore(); };
+    m_tools->SetParts(parts);
+    m_tools->CreateActions(this, m_menuHelp, m_menuView, MenuExtraExpert, ActionMyDropBox,
+                           findChild<QWidget*>(QStringLiteral("PanelProject")), m_documentList->PopupMenuDocs());
 }
 
 void TFormPIndex::createWindowCommands()

@@ -484,31 +484,8 @@ private:
     // The files of the grid's selected rows (the current row when none is
     // selected), through the export commands.
     QStringList GetDBGridSelectedfiles();
-    // The pictures (and films) of a folder, oldest first, as a gallery page
-    // in the browser; the page also in Memo1.
-    void ListViewPicturesShow(const QString& folder);
-    // "Hulp op afstand", "Forum", "Video demo's", "Update Grid" (F5), DropBox.
+    // The support, refresh and test-tool commands into the menus.
     void createToolCommands();
-    void ActionRefreshDBGridExecute();
-    // "QRcode" of the record's file list: the document's web link as a code.
-    void ActionQRdocExecute();
-    // The project-choice button: the user's, the current or all projects'
-    // overview page in the browser; without one, the project administration.
-    void Button2Click();
-    void ActionMyDropBoxExecute();
-    // The test tools row of the expert page and the expert menu's tests.
-    QWidget* buildTestTools(QWidget* page);
-    void BtnShowVarsClick();
-    void BtnWindowsVarsClick();
-    void CmbBoxSelectIniToLoadChoose(const QString& entry);
-    // "Init Periodes": the period table for the years asked, each period once.
-    void BtnInitPeriodesClick();
-    // "Tell AllInOne": the connection closed, described in Memo1 and made
-    // again with the same settings; the result told.
-    void BtnAllInOneTellClick();
-    void ActionTestSpeedExecute();
-    // "TestDeleteFiles": the record list's files to the trash, after asking.
-    void TestDeleteFilesClick();
     void connectRecordPanel();
     void connectMainGrid();
     void createWindowCommands();
@@ -569,7 +546,6 @@ private:
     QLineEdit* Edit1 = nullptr; // the export formula
     QPlainTextEdit* MemoSql = nullptr;
     QPlainTextEdit* MemoLog = nullptr;
-    QTableWidget* StringGrid2 = nullptr; // the expert page's variables table
     QLabel* Label2 = nullptr;
     QLabel* StatusLine = nullptr;
     QMenu* MenuProjectCommands = nullptr;
@@ -613,6 +589,7 @@ private:
     class TTextSearchBar* m_textSearchBar = nullptr; // owned by the window (QObject parent)
     class TGridDragDrop* m_gridDragDrop = nullptr;   // owned by the window (QObject parent)
     class TDocExportCommands* m_docExport = nullptr; // owned by the window (QObject parent)
+    class TToolCommands* m_tools = nullptr;          // owned by the window (QObject parent)
     class TMainGrid* m_mainGrid = nullptr;           // owned by the window (QObject parent)
     class TFieldChanges* m_fieldChanges = nullptr;   // owned by the window (QObject parent)
     class TGridCommands* m_gridCommands = nullptr;   // owned by the window (QObject parent)

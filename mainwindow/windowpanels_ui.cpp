@@ -5,6 +5,7 @@
 #include "foundation/dbgrid_ui.h"
 #include "foundation/vekcombobox_ui.h"
 #include "mainwindow/folderpanel_ui.h"
+#include "mainwindow/toolcommands_ui.h"
 #include "mainwindow/documentnames.h"
 #include "mainwindow/formpindex_ui.h"
 #include "mainwindow/newdocument_ui.h"
@@ -242,13 +243,13 @@ void TWindowPanels::ShellFolderUp()
 }
 void TWindowPanels::ListViewPicturesShow(const QString& folder)
 {
-    m_w.ListViewPicturesShow(folder);
+    m_w.m_tools->ListViewPicturesShow(folder);
 }
 
 void TWindowPanels::ActionImageBrowseExecute()
 {
     if (m_w.FolderPanel)
-        m_w.ListViewPicturesShow(m_w.FolderPanel->SelectedFolder());
+        m_w.m_tools->ListViewPicturesShow(m_w.FolderPanel->SelectedFolder());
 }
 
 // ---- the project services ----

@@ -1,13 +1,14 @@
-// The main window's support and refresh commands and the test tools of its
-// expert page (TFormPIndex commands).
+#include "mainwindow/toolcommands_ui.h"
 
-#include "mainwindow/formpindex_ui.h"
+#include "mainwindow/browserpage_ui.h"
+#include "mainwindow/recordfilelist_ui.h"
+#include "mainwindow/windowpanels_ui.h"
+#include "mainwindow/windowstatus_ui.h"
 
 #include "communication/formqr_ui.h"
 #include "database/datamoduletavo.h"
 #include "database/documentnumbers.h"
-#include "database/gridcommands_ui.h"
-#include "database/gridpage_ui.h"
+#include "database/streams.h"
 #include "foundation/dbgrid_ui.h"
 #include "foundation/files.h"
 #include "foundation/pathtemplates.h"
@@ -15,7 +16,6 @@
 #include "mainwindow/documentlist_ui.h"
 #include "mainwindow/experttools.h"
 #include "mainwindow/fileindex.h"
-#include "mainwindow/folderpanel_ui.h"
 #include "mainwindow/startupvalues.h"
 #include "platform/dataset.h"
 #include "platform/hooks.h"
@@ -47,13 +47,16 @@
 
 namespace tavo {
 
-void TFormPIndex::createToolCommands()
+TToolCommands::TToolCommands(QObject* parent) : QObject(parent) {}
+
+void TToolCommands::CreateActions(QWidget* window, QMenu* help, QMenu* view, QMenu* expert, QAction* myDropBox,
+                                  QWidget* projectPanel, QMenu* docsPopup)
 {
     // The maker's support pages are deployment settings; without one the
     // command says where it would be set.
-    auto page = [this](const char* name, const QString& caption, const QString& hint, const char* variable,
+    auto page = [this, help](const char* name, const QString& caption, const QString& hint, const char* variable,
                        std::function<void(const QString&)> open) {
-        QAction* a = m_menuHelp->addAction(caption);
+        QAction* a = help->addAction(caption);
         a->setObjectName(QString::fromLatin1(name));
         const QString url = DeploymentSetting(variable);
         a->setEnabled(!url.isEmpty());
@@ -63,29 +66,29 @@ void TFormPIndex::createToolCommands()
     };
     page("ActionDisplayQuickSupport", QStringLiteral("Hulp op afstand"),
          QStringLiteral("Hulp Op Afstand (Bel eerst even a.u.b.)"), kQuickSupportUrlVariable, [this](const QString& url) {
-             m_status.Userinfo(QStringLiteral("Start QuickSupport..."));
+             m_parts.status->Userinfo(QStringLiteral("Start QuickSupport..."));
              ShellOpen(url);
          });
     page("ActionFeedback", QStringLiteral("Forum"),
          QStringLiteral("Feedback over Tavo: vragen die voor meer gebruikers interessant zijn"), kForumUrlVariable,
          [this](const QString& url) {
-             m_browser.SetUrlBox(url);
-             m_browser.ShowPage();
-             m_browser.WebBrowserGoToUrl();
+             m_parts.browser->SetUrlBox(url);
+             m_parts.browser->ShowPage();
+             m_parts.browser->WebBrowserGoToUrl();
          });
     page("ActionVideo", QStringLiteral("Video demo's"), QStringLiteral("Online video's "), kDemoVideosUrlVariable,
-         [this](const QString& url) { m_browser.WebBrowserMainBrowseUrl(url); });
+         [this](const QString& url) { m_parts.browser->WebBrowserMainBrowseUrl(url); });
 
-    QAction* refresh = m_menuView->addAction(QStringLiteral("Update Grid"));
+    QAction* refresh = view->addAction(QStringLiteral("Update Grid"));
     refresh->setObjectName(QStringLiteral("ActionRefreshDBGrid"));
     refresh->setToolTip(QStringLiteral("Ververs het databasegrid"));
     refresh->setShortcut(QKeySequence(Qt::Key_F5));
-    addAction(refresh);
+    window->addAction(refresh);
     connect(refresh, &QAction::triggered, this, [this] { ActionRefreshDBGridExecute(); });
 
-    connect(ActionMyDropBox, &QAction::triggered, this, [this] { ActionMyDropBoxExecute(); });
+    connect(myDropBox, &QAction::triggered, this, [this] { ActionMyDropBoxExecute(); });
     // The visual project choice beside the project box.
-    if (QWidget* panel = findChild<QWidget*>(QStringLiteral("PanelProject")); panel && panel->layout()) {
+    if (QWidget* panel = projectPanel; panel && panel->layout()) {
         auto* choice = new QToolButton(panel);
         choice->setObjectName(QStringLiteral("Button2"));
         choice->setText(QStringLiteral("..."));
@@ -93,48 +96,48 @@ void TFormPIndex::createToolCommands()
         panel->layout()->addWidget(choice);
         connect(choice, &QToolButton::clicked, this, [this] { Button2Click(); });
     }
-    QAction* qrdoc = m_documentList->PopupMenuDocs()->addAction(QStringLiteral("QRcode"));
+    QAction* qrdoc = docsPopup->addAction(QStringLiteral("QRcode"));
     qrdoc->setObjectName(QStringLiteral("ActionQRdoc"));
     qrdoc->setToolTip(QStringLiteral("QR-code met de weblink van dit document"));
     connect(qrdoc, &QAction::triggered, this, [this] { ActionQRdocExecute(); });
-    QAction* pictures = m_menuView->addAction(QStringLiteral("Afbeeldingen"));
+    QAction* pictures = view->addAction(QStringLiteral("Afbeeldingen"));
     pictures->setObjectName(QStringLiteral("ActionImageBrowse"));
     pictures->setToolTip(QStringLiteral("De afbeeldingen van de gekozen map als galerij"));
-    connect(pictures, &QAction::triggered, this, [this] { m_panels.ActionImageBrowseExecute(); });
+    connect(pictures, &QAction::triggered, this, [this] { m_parts.panels->ActionImageBrowseExecute(); });
 
     // The expert menu's test commands.
-    QAction* timerlog = MenuExtraExpert->addAction(QStringLiteral("Timerlog"));
+    QAction* timerlog = expert->addAction(QStringLiteral("Timerlog"));
     timerlog->setObjectName(QStringLiteral("ActionTimerlog"));
     timerlog->setToolTip(QStringLiteral("TimerLog on-of"));
     timerlog->setCheckable(true);
     timerlog->setChecked(TimerlogEnabled());
     connect(timerlog, &QAction::toggled, this, [this](bool on) {
         TimerlogEnabled() = on;
-        m_status.Userinfo(on ? QStringLiteral("Timerlog aan") : QStringLiteral("Timerlog uit"));
+        m_parts.status->Userinfo(on ? QStringLiteral("Timerlog aan") : QStringLiteral("Timerlog uit"));
     });
-    QAction* published = MenuExtraExpert->addAction(QStringLiteral("ActionTest"));
+    QAction* published = expert->addAction(QStringLiteral("ActionTest"));
     published->setObjectName(QStringLiteral("ActionTestx"));
     published->setToolTip(QStringLiteral("ActionTest Is gepubliceerd Ja/Nee"));
     connect(published, &QAction::triggered, this, [this] {
-        if (m_datamodule && m_datamodule->QueryTavo.Active() && !m_datamodule->QueryTavo.IsEmpty())
-            m_status.Userinfo(TTavoDocPub::PublishNeeded(m_datamodule->QueryTavo) ? QStringLiteral("Publish needed")
+        if (m_parts.datamodule && m_parts.datamodule->QueryTavo.Active() && !m_parts.datamodule->QueryTavo.IsEmpty())
+            m_parts.status->Userinfo(TTavoDocPub::PublishNeeded(m_parts.datamodule->QueryTavo) ? QStringLiteral("Publish needed")
                                                                                  : QStringLiteral("Is published"));
     });
-    QAction* roots = MenuExtraExpert->addAction(QStringLiteral("Test Roots"));
+    QAction* roots = expert->addAction(QStringLiteral("Test Roots"));
     roots->setObjectName(QStringLiteral("ActionTestRoots"));
     connect(roots, &QAction::triggered, this, [this] {
         for (const QString& line : TestRootsLines())
-            Memo1->appendPlainText(line);
+            m_parts.memo->appendPlainText(line);
     });
-    QAction* speed = MenuExtraExpert->addAction(QStringLiteral("Speedtest"));
+    QAction* speed = expert->addAction(QStringLiteral("Speedtest"));
     speed->setObjectName(QStringLiteral("ActionTestSpeed"));
     connect(speed, &QAction::triggered, this, [this] { ActionTestSpeedExecute(); });
-    QAction* deleteFiles = MenuExtraExpert->addAction(QStringLiteral("TestDeleteFiles"));
+    QAction* deleteFiles = expert->addAction(QStringLiteral("TestDeleteFiles"));
     deleteFiles->setObjectName(QStringLiteral("TestDeleteFiles"));
     connect(deleteFiles, &QAction::triggered, this, [this] { TestDeleteFilesClick(); });
 }
 
-void TFormPIndex::ListViewPicturesShow(const QString& folder)
+void TToolCommands::ListViewPicturesShow(const QString& folder)
 {
     static const QString kKinds = QStringLiteral(".bmp,.png,.gif,.jpg,.jpeg,.tif,.eps,.mp4,");
     QFileInfoList pictures;
@@ -144,10 +147,10 @@ void TFormPIndex::ListViewPicturesShow(const QString& folder)
         if (!info.suffix().isEmpty() && kKinds.contains(ext))
             pictures << info;
     }
-    m_status.Userinfo(QStringLiteral("%1 Afbeeldingen worden verwerkt").arg(pictures.size()));
+    m_parts.status->Userinfo(QStringLiteral("%1 Afbeeldingen worden verwerkt").arg(pictures.size()));
     std::stable_sort(pictures.begin(), pictures.end(),
                      [](const QFileInfo& a, const QFileInfo& b) { return a.lastModified() < b.lastModified(); });
-    m_status.Userinfo(QStringLiteral("gesorteerd op datumtijd (%1)").arg(QStringLiteral("up")));
+    m_parts.status->Userinfo(QStringLiteral("gesorteerd op datumtijd (%1)").arg(QStringLiteral("up")));
     QStringList files;
     for (const QFileInfo& info : pictures)
         files << info.absoluteFilePath();
@@ -156,76 +159,75 @@ void TFormPIndex::ListViewPicturesShow(const QString& folder)
     if (in.open(QIODevice::ReadOnly))
         templateText = QString::fromUtf8(in.readAll());
     const QString page = MediaGalleryFromList(files, templateText);
-    Memo1->setPlainText(page);
-    m_browser.BrowseMemoAsLocalPage(page.split(u'\n'));
+    m_parts.memo->setPlainText(page);
+    m_parts.browser->BrowseMemoAsLocalPage(page.split(u'\n'));
 }
 
-void TFormPIndex::Button2Click()
+void TToolCommands::Button2Click()
 {
     // The user's own overview first, then the current projects, then all.
     const QString user = Globals().ThisUser.Username;
     for (TProjectsOverview kind : {TProjectsOverview::Mine, TProjectsOverview::Current, TProjectsOverview::All}) {
         const QString file = GetRootIndex() + ProjectsOverviewFileName(kind, user);
-        if (LocalFileExists(file) && m_browser.WebBrowserMainShowFilename(file))
+        if (LocalFileExists(file) && m_parts.browser->WebBrowserMainShowFilename(file))
             return;
     }
-    if (m_gridCommands)
-        m_gridCommands->ActionProjectAdminExecute();
+    if (m_parts.projectAdministration)
+        m_parts.projectAdministration();
 }
 
-void TFormPIndex::ActionQRdocExecute()
+void TToolCommands::ActionQRdocExecute()
 {
-    const QString file = m_documentList->CurrentFile();
+    const QString file = m_parts.documentList->CurrentFile();
     if (file.isEmpty()) {
         ShowTimedMessage(QStringLiteral("Selecteer eerst een bestand svp"));
         return;
     }
-    if (!m_datamodule || !m_datamodule->QueryTavo.Active() || m_datamodule->QueryTavo.IsEmpty())
+    if (!m_parts.datamodule || !m_parts.datamodule->QueryTavo.Active() || m_parts.datamodule->QueryTavo.IsEmpty())
         return;
-    Dataset& ds = m_datamodule->QueryTavo;
+    Dataset& ds = m_parts.datamodule->QueryTavo;
     if (ds.FieldText(QStringLiteral("docid")).isEmpty())
         return;
-    auto* qr = qobject_cast<TFormQR*>(AuxiliaryFormLocator ? AuxiliaryFormLocator(QStringLiteral("TFormQR")) : nullptr);
+    auto* qr = qobject_cast<TFormQR*>(m_parts.auxiliaryForm ? m_parts.auxiliaryForm(QStringLiteral("TFormQR")) : nullptr);
     const QString link = CurrentWebDocLink(file, ds);
-    m_status.Userinfo(QStringLiteral("QRcode link to:") + link);
+    m_parts.status->Userinfo(QStringLiteral("QRcode link to:") + link);
     if (!qr)
         return;
-    const bool drawings = m_panels.StreamLabel() == QLatin1String("Tekeningen");
+    const bool drawings = m_parts.panels->StreamLabel() == QLatin1String("Tekeningen");
     qr->setWindowTitle(drawings ? ds.FieldText(QStringLiteral("tnr")) + u'-' + ds.FieldText(QStringLiteral("onderw"))
                                 : GetCurrentPrnr() + u'-' + ds.FieldText(QStringLiteral("betr")));
     qr->PrepareForUrl(link);
     qr->show();
 }
 
-void TFormPIndex::ActionRefreshDBGridExecute()
+void TToolCommands::ActionRefreshDBGridExecute()
 {
     QElapsedTimer stopwatch;
     stopwatch.start();
-    m_recordFiles.TreeviewFilesReset();
-    m_recordFiles.ListViewOpenReset();
-    m_recordFiles.ActionSearchDoc();
-    if (m_streams)
-        m_streams->TabControl1Change();
-    m_status.Userinfo(QStringLiteral("Grid bijgewerkt in :") + QString::number(stopwatch.elapsed() / 1000.0, 'f', 3));
+    m_parts.recordFiles->TreeviewFilesReset();
+    m_parts.recordFiles->ListViewOpenReset();
+    m_parts.recordFiles->ActionSearchDoc();
+    if (m_parts.streams)
+        m_parts.streams->TabControl1Change();
+    m_parts.status->Userinfo(QStringLiteral("Grid bijgewerkt in :") + QString::number(stopwatch.elapsed() / 1000.0, 'f', 3));
 }
 
-void TFormPIndex::ActionMyDropBoxExecute()
+void TToolCommands::ActionMyDropBoxExecute()
 {
     QString folder = Globals().ThisUser.MyDropbox;
     EnvironmentVariablesExpand(folder);
-    m_status.Userinfo(QStringLiteral("Opening DropBox:") + folder);
+    m_parts.status->Userinfo(QStringLiteral("Opening DropBox:") + folder);
     if (folder.isEmpty() || !LocalDirectoryExists(folder)) {
-        m_status.Userinfo(QStringLiteral("No Dropbox found"));
+        m_parts.status->Userinfo(QStringLiteral("No Dropbox found"));
         return;
     }
-    ActionShowFoldersExecute();
-    if (FolderPanel)
-        FolderPanel->SelectFolder(folder);
+    if (m_parts.showFolder)
+        m_parts.showFolder(folder);
 }
 
 // ---- test tools of the expert page ----
 
-QWidget* TFormPIndex::buildTestTools(QWidget* page)
+QWidget* TToolCommands::BuildTestTools(QWidget* page)
 {
     auto* bar = new QWidget(page);
     bar->setObjectName(QStringLiteral("PanelTestTools"));
@@ -247,7 +249,7 @@ QWidget* TFormPIndex::buildTestTools(QWidget* page)
            [this] { BtnShowVarsClick(); });
     button("BtnDateTest", QStringLiteral("DateTest"), QStringLiteral("Test een paar datums"), [this] {
         for (const QString& line : DateTestLines())
-            Memo1->appendPlainText(line);
+            m_parts.memo->appendPlainText(line);
     });
     button("BtnWindowsVars", QStringLiteral("WindowsVars"), QStringLiteral("Log WindowsSettings"),
            [this] { BtnWindowsVarsClick(); });
@@ -255,12 +257,12 @@ QWidget* TFormPIndex::buildTestTools(QWidget* page)
     button("BtnAllInOneTell", QStringLiteral("Tell AllInOne"), QStringLiteral("Verbinding sluiten, beschrijven en opnieuw maken"),
            [this] { BtnAllInOneTellClick(); });
     button("BtnQueryFilterShow", QStringLiteral("ShowFilter"), QString(), [this] {
-        if (m_datamodule)
-            Memo1->appendPlainText(QStringLiteral("Filter=") + m_datamodule->QueryTavo.Filter());
+        if (m_parts.datamodule)
+            m_parts.memo->appendPlainText(QStringLiteral("Filter=") + m_parts.datamodule->QueryTavo.Filter());
     });
     button("BtnTellFilter", QStringLiteral("Tell Filter"), QString(), [this] {
-        if (m_datamodule)
-            m_status.Userinfo(QStringLiteral("Filter:") + m_datamodule->QueryTavo.Filter());
+        if (m_parts.datamodule)
+            m_parts.status->Userinfo(QStringLiteral("Filter:") + m_parts.datamodule->QueryTavo.Filter());
     });
     auto* ini = new QComboBox(bar);
     ini->setObjectName(QStringLiteral("CmbBoxSelectIniToLoad"));
@@ -280,7 +282,7 @@ QWidget* TFormPIndex::buildTestTools(QWidget* page)
             ActionTestSpeedExecute();
         else if (entry == QLatin1String("test roots"))
             for (const QString& line : TestRootsLines())
-                Memo1->appendPlainText(line);
+                m_parts.memo->appendPlainText(line);
     });
     layout->addWidget(tests);
     layout->addStretch(1);
@@ -293,7 +295,7 @@ QWidget* TFormPIndex::buildTestTools(QWidget* page)
     return box;
 }
 
-void TFormPIndex::BtnShowVarsClick()
+void TToolCommands::BtnShowVarsClick()
 {
     StringGrid2->setVisible(!StringGrid2->isVisible());
     if (!StringGrid2->isVisible())
@@ -320,22 +322,22 @@ void TFormPIndex::BtnShowVarsClick()
     for (int row = 0; row < vars.size(); ++row) {
         StringGrid2->setItem(row, 0, new QTableWidgetItem(vars[row].first));
         StringGrid2->setItem(row, 1, new QTableWidgetItem(vars[row].second));
-        Memo1->appendPlainText(vars[row].first + u'=' + vars[row].second);
+        m_parts.memo->appendPlainText(vars[row].first + u'=' + vars[row].second);
     }
     StringGrid2->resizeColumnsToContents();
 }
 
-void TFormPIndex::BtnWindowsVarsClick()
+void TToolCommands::BtnWindowsVarsClick()
 {
     const TSettingsGlobals& g = Globals();
-    Memo1->clear();
+    m_parts.memo->clear();
     LogLine(QStringLiteral("AllUsersIniFilename=") + GetVekAllUserAppIni());
     LogLine(QStringLiteral("ThisUserIniFilename=") + g.ThisUser.UserIniFilename);
     LogLine(QStringLiteral("From:") + GetVekAllUserAppIni() + QStringLiteral("Location,Importpath=") +
             g.ThisUser.MyTavoPort);
 }
 
-void TFormPIndex::CmbBoxSelectIniToLoadChoose(const QString& entry)
+void TToolCommands::CmbBoxSelectIniToLoadChoose(const QString& entry)
 {
     const TSettingsGlobals& g = Globals();
     QString file;
@@ -345,16 +347,16 @@ void TFormPIndex::CmbBoxSelectIniToLoadChoose(const QString& entry)
         file = GetVekAllUserAppIni();
     else if (entry == QLatin1String("ThisSystem"))
         file = g.ThisSystem.SystemIniFilename;
-    m_status.Userinfo(QStringLiteral("Filename=") + file);
+    m_parts.status->Userinfo(QStringLiteral("Filename=") + file);
     QFile in(LocalPath(file));
     if (file.isEmpty() || !in.open(QIODevice::ReadOnly)) {
         MessageDlg(QStringLiteral("Kan niet lezen: ") + file, MsgDlgType::mtError, mbOK);
         return;
     }
-    Memo1->setPlainText(QString::fromUtf8(in.readAll()));
+    m_parts.memo->setPlainText(QString::fromUtf8(in.readAll()));
 }
 
-void TFormPIndex::BtnInitPeriodesClick()
+void TToolCommands::BtnInitPeriodesClick()
 {
     QString begin = QStringLiteral("2010");
     QString end = QString::number(QDate::currentDate().year());
@@ -369,32 +371,34 @@ void TFormPIndex::BtnInitPeriodesClick()
         MessageDlg(QStringLiteral("'%1' is geen geldig jaar").arg(okBegin ? end : begin), MsgDlgType::mtError, mbOK);
         return;
     }
-    if (!m_datamodule || !m_datamodule->Connected()) {
-        m_status.Userinfo(QStringLiteral("Geen database verbinding"));
+    if (!m_parts.datamodule || !m_parts.datamodule->Connected()) {
+        m_parts.status->Userinfo(QStringLiteral("Geen database verbinding"));
         return;
     }
     QString error;
-    const int added = InitPeriodes(m_datamodule->MyConnection1.Database(), from, to, &error);
+    const int added = InitPeriodes(m_parts.datamodule->MyConnection1.Database(), from, to, &error);
     if (added < 0)
         MessageDlg(QStringLiteral("Perioden niet aangemaakt: ") + error, MsgDlgType::mtError, mbOK);
     else
-        m_status.Userinfo(QStringLiteral("%1 perioden toegevoegd (%2-%3)").arg(added).arg(from).arg(to));
+        m_parts.status->Userinfo(QStringLiteral("%1 perioden toegevoegd (%2-%3)").arg(added).arg(from).arg(to));
 }
 
-void TFormPIndex::BtnAllInOneTellClick()
+void TToolCommands::BtnAllInOneTellClick()
 {
-    if (!m_datamodule)
+    if (!m_parts.datamodule)
         return;
-    TDatamoduleTavo& dm = *m_datamodule;
-    ProgramStateSave();
+    TDatamoduleTavo& dm = *m_parts.datamodule;
+    if (m_parts.programStateSave)
+        m_parts.programStateSave();
     dm.MyConnection1.Close();
-    Memo1->clear();
+    m_parts.memo->clear();
     QStringList lines;
     dm.ConnectionTell(lines);
     for (const QString& line : lines)
-        Memo1->appendPlainText(line);
+        m_parts.memo->appendPlainText(line);
     // The local reconnection: the same settings again, the grid where it was.
-    ProgramStateRestore();
+    if (m_parts.programStateRestore)
+        m_parts.programStateRestore();
     const QString server = dm.ParamValue(QStringLiteral("Server"));
     const QString database = dm.ParamValue(QStringLiteral("Database"));
     if (dm.Connected())
@@ -404,36 +408,36 @@ void TFormPIndex::BtnAllInOneTellClick()
                    MsgDlgType::mtError, mbOK);
     const QString info = dm.reconnectinfo();
     TraceLine(info);
-    Memo1->appendPlainText(info);
+    m_parts.memo->appendPlainText(info);
 }
 
-void TFormPIndex::ActionTestSpeedExecute()
+void TToolCommands::ActionTestSpeedExecute()
 {
     LogLine(QStringLiteral("Test TreeviewFilesReread"));
-    m_status.Userinfo(QStringLiteral("Indexeren..."));
-    m_recordFiles.TreeviewFilesReset();
+    m_parts.status->Userinfo(QStringLiteral("Indexeren..."));
+    m_parts.recordFiles->TreeviewFilesReset();
     QElapsedTimer stopwatch;
     stopwatch.start();
     LogLine(QStringLiteral("TreeviewFilesReread:") + GetRootIngekomen());
-    const bool project = ActionOnlyThisPrnr && ActionOnlyThisPrnr->isChecked();
+    const bool project = m_parts.onlyThisPrnr && m_parts.onlyThisPrnr->isChecked();
     const QString prnr = GetCurrentPrnr();
     const QStringList folders = project ? QStringList{GetRootIngekomenOf(prnr), GetRootSearchOf(prnr), GetrootPublOf(prnr)}
                                         : QStringList{GetRootIngekomen(), GetRootSearch(), GetrootPubl()};
     for (const QString& folder : folders)
-        m_recordFiles.Index().TreeviewFilesAddRoot(folder);
-    const int nodes = m_recordFiles.Index().Count();
+        m_parts.recordFiles->Index().TreeviewFilesAddRoot(folder);
+    const int nodes = m_parts.recordFiles->Index().Count();
     const double secs = std::max(stopwatch.elapsed(), qint64(1)) / 1000.0;
     if (Globals().ExpertMode)
-        MemoLog->appendPlainText(QStringLiteral("Reread Tree:%1Items in:%2").arg(nodes).arg(secs, 0, 'f', 3));
-    m_status.Userinfo(QStringLiteral("Reread Tree:%1 Items in:%2= %3 Files/sec")
+        m_parts.memoLog->appendPlainText(QStringLiteral("Reread Tree:%1Items in:%2").arg(nodes).arg(secs, 0, 'f', 3));
+    m_parts.status->Userinfo(QStringLiteral("Reread Tree:%1 Items in:%2= %3 Files/sec")
                           .arg(nodes)
                           .arg(QString::number(secs, 'f', 3).replace(u'.', u','))
                           .arg(qRound(nodes / secs)));
 }
 
-void TFormPIndex::TestDeleteFilesClick()
+void TToolCommands::TestDeleteFilesClick()
 {
-    const QStringList files = m_documentList->Files();
+    const QStringList files = m_parts.documentList->Files();
     if (files.isEmpty())
         return;
     // A test tool that throws files away asks first, naming them.
@@ -443,8 +447,8 @@ void TFormPIndex::TestDeleteFilesClick()
     for (const QString& file : files)
         if (TrashFileOrAskDelete(file) == TTrashResult::Cancelled)
             break;
-    m_recordFiles.TreeviewFilesRebuild();
-    m_recordFiles.ShowRecordFiles(false);
+    m_parts.recordFiles->TreeviewFilesRebuild();
+    m_parts.recordFiles->ShowRecordFiles(false);
 }
 
 } // namespace tavo

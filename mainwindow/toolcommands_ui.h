@@ -1,0 +1,101 @@
+#pragma once
+
+// The main window's support and refresh commands ("Hulp op afstand",
+// "Forum", "Video demo's", "Update Grid", "Mijn Dropbox", the visual project
+// choice, the document's QR code, the picture gallery) and the test tools of
+// its expert page and expert menu. The window owns one and hands it the
+// parts it acts on.
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QMenu;
+class QPlainTextEdit;
+class QTableWidget;
+class QWidget;
+
+namespace tavo {
+
+class TBrowserPage;
+class TDatamoduleTavo;
+class TDocumentList;
+class TRecordFileList;
+class TStreams;
+class TWindowPanels;
+class TWindowStatus;
+
+struct TToolCommandParts
+{
+    TDatamoduleTavo* datamodule = nullptr;
+    TWindowStatus* status = nullptr;
+    TBrowserPage* browser = nullptr;
+    TRecordFileList* recordFiles = nullptr;
+    TWindowPanels* panels = nullptr;
+    TDocumentList* documentList = nullptr;
+    TStreams* streams = nullptr;
+    QPlainTextEdit* memo = nullptr;    // Memo1
+    QPlainTextEdit* memoLog = nullptr; // MemoLog
+    QAction* onlyThisPrnr = nullptr;   // "Alleen dit project"
+    // An auxiliary form of the start-up by class name (null when none).
+    std::function<QWidget*(const QString& formClass)> auxiliaryForm;
+    // The folder panel shown on a folder.
+    std::function<void(const QString& folder)> showFolder;
+    // The project administration (the project choice's last resort).
+    std::function<void()> projectAdministration;
+    // The program state saved and restored around a reconnection.
+    std::function<void()> programStateSave;
+    std::function<void()> programStateRestore;
+};
+
+class TToolCommands : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TToolCommands(QObject* parent);
+
+    // The parts are handed over once the window has made them; the test
+    // tools row may be built before (it acts on them only when used).
+    void SetParts(const TToolCommandParts& parts) { m_parts = parts; }
+
+    // The commands into the window's menus: support pages into `help`,
+    // "Update Grid" and "Afbeeldingen" into `view` (F5 on `window`), the test
+    // commands into `expert`; "Mijn Dropbox" on its action; the project
+    // choice button into `projectPanel`; "QRcode" into the record list's popup.
+    void CreateActions(QWidget* window, QMenu* help, QMenu* view, QMenu* expert, QAction* myDropBox,
+                       QWidget* projectPanel, QMenu* docsPopup);
+    // The expert page's row of test tools, with the variables table below.
+    QWidget* BuildTestTools(QWidget* page);
+
+    // The pictures (and films) of a folder, oldest first, as a gallery page
+    // in the browser; the page also in Memo1.
+    void ListViewPicturesShow(const QString& folder);
+    // "Update Grid" (F5): the record's files and the stream read again.
+    void ActionRefreshDBGridExecute();
+    // "QRcode" of the record's file list: the document's web link as a code.
+    void ActionQRdocExecute();
+    // The project-choice button: the user's, the current or all projects'
+    // overview page in the browser; without one, the project administration.
+    void Button2Click();
+    void ActionMyDropBoxExecute();
+
+    void BtnShowVarsClick();
+    void BtnWindowsVarsClick();
+    void CmbBoxSelectIniToLoadChoose(const QString& entry);
+    // "Init Periodes": the period table for the years asked, each period once.
+    void BtnInitPeriodesClick();
+    // "Tell AllInOne": the connection closed, described in Memo1 and made
+    // again with the same settings; the result told.
+    void BtnAllInOneTellClick();
+    void ActionTestSpeedExecute();
+    // "TestDeleteFiles": the record list's files to the trash, after asking.
+    void TestDeleteFilesClick();
+
+private:
+    TToolCommandParts m_parts;
+    QTableWidget* StringGrid2 = nullptr; // the expert page's variables table
+};
+
+} // namespace tavo
