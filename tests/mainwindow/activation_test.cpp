@@ -146,6 +146,7 @@ TEST_F(ActivationTest, FirstActivationTellsNoLeavingMoment)
     LastDeactivated() = TDateTime(); // as before any start-up step set it
     auto form = openWindow();
     const int before = refreshes(*form);
+    const int imports = form->ActivationImportRuns();
     emit qApp->applicationStateChanged(Qt::ApplicationActive);
     QApplication::processEvents();
     const QString status = form->StatusText();
@@ -154,7 +155,7 @@ TEST_F(ActivationTest, FirstActivationTellsNoLeavingMoment)
     EXPECT_FALSE(status.contains("1899")) << status.toStdString();
     EXPECT_FALSE(status.contains("verlaten")) << status.toStdString();
     EXPECT_EQ(refreshes(*form), before);
-    EXPECT_EQ(form->ActivationImportRuns(), 1);
+    EXPECT_EQ(form->ActivationImportRuns(), imports + 1);
     // After a real leave the moment is told.
     form->Clock = [this] { return clock; };
     leaveAndReturn(*form, TDateTime::now(), 30);
