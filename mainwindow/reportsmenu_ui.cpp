@@ -18,12 +18,49 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QToolBar>
 #include <QToolBox>
 #include <QVBoxLayout>
 
 #include <memory>
 
 namespace tavo {
+
+// The query tool bar ("QueryTools"): the sum of the grid's selection, the
+// cross tables and the chart, shown and hidden by its check item in the
+// view menu and shown when a report link is opened in the browser.
+static void InstallQueryToolBar(TFormPIndex& form, TReportsUi& reports)
+{
+    QAction* toggle = form.findChild<QAction*>(QStringLiteral("ActionToolBarQuery"));
+    if (!toggle)
+        return;
+    auto* tools = new QToolBar(QStringLiteral("QueryTools"), &form);
+    tools->setObjectName(QStringLiteral("ToolBarQuery"));
+    tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    if (QAction* sum = form.findChild<QAction*>(QStringLiteral("ActionDBGridSelectedSum")))
+        tools->addAction(sum);
+    tools->addActions({reports.ActionCrosstableDefault, reports.ActionCrosstableAverage, reports.ActionCrosstableVert});
+    if (QAction* chart = reports.findChild<QAction*>(QStringLiteral("ActionChart")))
+        tools->addAction(chart);
+    form.addToolBar(Qt::TopToolBarArea, tools);
+    tools->hide();
+    toggle->setEnabled(true);
+    toggle->setCheckable(true);
+    toggle->setChecked(false);
+    toggle->setToolTip(QStringLiteral("SomTabel: Som, Kruistabel, Tabel en Grafiek als werkbalk"));
+    QObject::connect(toggle, &QAction::toggled, tools, &QWidget::setVisible);
+    // Closed by its own handle or shown by a report link: the check follows.
+    QObject::connect(tools, &QToolBar::visibilityChanged, toggle, [toggle, tools](bool) {
+        if (!tools->isHidden() != toggle->isChecked())
+            toggle->setChecked(!tools->isHidden());
+    });
+    form.BrowserPage().UrlIsSqlCheck = [previous = form.BrowserPage().UrlIsSqlCheck, toggle](const QString& url) {
+        const bool report = previous && previous(url);
+        if (report)
+            toggle->setChecked(true);
+        return report;
+    };
+}
 
 TReportsUi* InstallReports(TFormPIndex& form)
 {
@@ -157,6 +194,8 @@ TReportsUi* InstallReports(TFormPIndex& form)
             });
         }
     }
+
+    InstallQueryToolBar(form, *reports);
 
     // The project selection's period SQL.
     if (form.ProjectSelection()) {

@@ -655,6 +655,25 @@ TEST_F(FormPIndexTest, UserlevelsShowAndHideTaggedCommands)
     EXPECT_TRUE(form->findChild<QAction*>("ActionToolBarQuery")->isVisible());
     EXPECT_TRUE(form->findChild<QAction*>("ActionShowFilterState")->isChecked());
     EXPECT_FALSE(form->findChild<QToolBar*>("ToolBarGlobal")->isHidden());
+    // "Query werkbalk" shows the query tool bar: the sum of the selection, the
+    // cross tables and the chart, each doing its command.
+    QAction* queryTools = form->findChild<QAction*>("ActionToolBarQuery");
+    auto* toolBar = form->findChild<QToolBar*>("ToolBarQuery");
+    ASSERT_NE(toolBar, nullptr);
+    EXPECT_TRUE(queryTools->isEnabled());
+    EXPECT_TRUE(toolBar->isHidden());
+    queryTools->trigger();
+    EXPECT_FALSE(toolBar->isHidden());
+    QStringList tools;
+    for (QAction* a : toolBar->actions())
+        tools << a->text();
+    EXPECT_EQ(tools, (QStringList{"Som", "Kruistabel (Html)", "Kruistabel2 (Html)", "Tabel (Html)", "Grafiek"}));
+    saveScreenshot(*form, "formpindex-query-toolbar");
+    toolBar->actions().constFirst()->trigger();
+    EXPECT_TRUE(form->StatusText().contains("geselecteerd") || form->StatusText().contains("Geen gebruikersselectie"))
+        << form->StatusText().toStdString();
+    toolBar->hide(); // its own handle closes it: the check item follows
+    EXPECT_FALSE(queryTools->isChecked());
     form->ActionUserlevelUpExecute();
     form->ActionUserlevelUpExecute();
     form->ActionUserlevelUpExecute();
