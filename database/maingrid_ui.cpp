@@ -13,7 +13,13 @@
 #include "settings/tavouser.h"
 #include "settings/themecolors_ui.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QFileInfo>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
 #include <QHeaderView>
 #include <QThread>
 #include <QTimer>
@@ -61,6 +67,162 @@ QString TMainGrid::value(int row, const QString& field) const
     if (!f || row < 0 || row >= ds->RecordCount())
         return {};
     return f->TextOf(ds->ValueAt(row, f->Index()));
+}
+
+// ---- mouse and keys ----
+
+void TMainGrid::InstallInputHandling()
+{
+    if (!m_grid)
+        return;
+    m_grid->installEventFilter(this);
+    m_grid->viewport()->installEventFilter(this);
+    m_grid->verticalHeader()->viewport()->installEventFilter(this);
+    m_grid->verticalHeader()->viewport()->setMouseTracking(true);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentColumnChanged, this,
+            [this](const QModelIndex& current) {
+                if (!m_grid || !current.isValid())
+                    return;
+                const QString title = m_grid->model()->headerData(current.column(), Qt::Horizontal).toString();
+                TraceLine(QStringLiteral("DBGrid1ColEnter: Entered column %1:%2").arg(current.column()).arg(title));
+            });
+}
+
+bool TMainGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!m_grid)
+        return false;
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (watched == m_grid && !static_cast<QKeyEvent*>(event)->isAutoRepeat() && !m_keyDown) {
+            m_keyDown = true;
+            if (services.KeyHeld)
+                services.KeyHeld(true);
+        }
+        break;
+    case QEvent::KeyRelease:
+        // The record's files and panel caught up once the key is let go.
+        if (watched == m_grid && !static_cast<QKeyEvent*>(event)->isAutoRepeat() && m_keyDown) {
+            m_keyDown = false;
+            if (services.KeyHeld)
+                services.KeyHeld(false);
+            if (services.AfterScroll && dataset() && dataset()->Active())
+                services.AfterScroll();
+        }
+        break;
+    case QEvent::FocusOut:
+        // A key let go elsewhere: never leave the grid waiting for it.
+        if (watched == m_grid && m_keyDown) {
+            m_keyDown = false;
+            if (services.KeyHeld)
+                services.KeyHeld(false);
+        }
+        break;
+    case QEvent::MouseMove:
+        if (watched == m_grid->verticalHeader()->viewport()) {
+            // The hand near the grid's left edge, where a row is grabbed.
+            auto* header = static_cast<QWidget*>(watched);
+            const int x = header->mapTo(m_grid, static_cast<QMouseEvent*>(event)->position().toPoint()).x();
+            if (x >= 3 && x <= 9)
+                header->setCursor(Qt::PointingHandCursor);
+            else
+                header->unsetCursor();
+        }
+        break;
+    case QEvent::Wheel:
+        if (watched == m_grid->viewport()) {
+            // A notch moves the current record by the system's wheel lines.
+            Dataset* ds = dataset();
+            if (!ds || !ds->Active() || ds->IsEmpty())
+                break;
+            m_wheelRest += static_cast<QWheelEvent*>(event)->angleDelta().y();
+            const int notches = m_wheelRest / 120;
+            if (notches == 0)
+                return true;
+            m_wheelRest -= notches * 120;
+            ds->MoveBy(-notches * QApplication::wheelScrollLines());
+            m_grid->viewport()->update();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+// ---- the main page control ----
+
+namespace {
+
+bool enabledOf(QObject* item)
+{
+    if (auto* a = qobject_cast<QAction*>(item))
+        return a->isEnabled();
+    if (auto* w = qobject_cast<QWidget*>(item))
+        return w->isEnabled();
+    return false;
+}
+
+void setEnabledOf(QObject* item, bool on)
+{
+    if (auto* a = qobject_cast<QAction*>(item))
+        a->setEnabled(on);
+    else if (auto* w = qobject_cast<QWidget*>(item))
+        w->setEnabled(on);
+}
+
+} // namespace
+
+void TMainGrid::SetGridBound(const QList<QObject*>& items)
+{
+    m_gridBound.clear();
+    for (QObject* item : items)
+        if (item)
+            m_gridBound << item;
+}
+
+void TMainGrid::DBGridActionsSet(bool Aactive)
+{
+    if (Aactive == m_gridActionsActive)
+        return;
+    m_gridActionsActive = Aactive;
+    if (!Aactive) {
+        m_gridBoundEnabled.clear();
+        for (const QPointer<QObject>& item : std::as_const(m_gridBound)) {
+            m_gridBoundEnabled << (item && enabledOf(item));
+            if (item)
+                setEnabledOf(item, false);
+        }
+        return;
+    }
+    for (int i = 0; i < m_gridBound.size(); ++i)
+        if (m_gridBound[i])
+            setEnabledOf(m_gridBound[i], i < m_gridBoundEnabled.size() ? m_gridBoundEnabled[i] : true);
+}
+
+void TMainGrid::PageControlMainChange(bool databaseTabActive)
+{
+    Dataset* ds = dataset();
+    if (databaseTabActive && (!ds || !ds->Active()))
+        userinfo(QStringLiteral("Kies een databasefunctie om de database te activeren voor dit project"));
+    DBGridActionsSet(databaseTabActive);
+}
+
+void TMainGrid::ActionSearchDoc2Execute()
+{
+    const QString s = stream();
+    if (!TabIsDocuments(s) && !TabIsDrawings(s)) {
+        userinfo(QStringLiteral("Zoek Doc: alleen bij documenten en tekeningen"));
+        return;
+    }
+    const int found = services.SearchRecordFiles ? services.SearchRecordFiles() : -1;
+    userinfo(s + QStringLiteral(" gevonden:") + QString::number(qMax(found, 0)));
+    if (found == 1 && services.CurrentRecordFiles && services.OpenFile) {
+        const QStringList files = services.CurrentRecordFiles();
+        if (!files.isEmpty())
+            services.OpenFile(files.constFirst());
+    }
 }
 
 // ---- clicks ----

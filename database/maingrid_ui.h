@@ -63,6 +63,16 @@ struct TMainGridServices
     std::function<int()> StreamRecordCount;
     // The web address of the project pages (HttpWWW).
     std::function<QString()> HttpWWW;
+    // A key held down in the grid (true) or let go (false): the record's
+    // files and panel wait while a key is held and follow when it is let go.
+    std::function<void(bool down)> KeyHeld;
+    // The after-scroll work of the grid's dataset (record files, panel).
+    std::function<void()> AfterScroll;
+    // The current record's files looked up into its file list; their number
+    // (-1: the list cannot tell).
+    std::function<int()> SearchRecordFiles;
+    // The files of the current record's file list.
+    std::function<QStringList()> CurrentRecordFiles;
 };
 
 class TMainGrid : public QObject
@@ -82,6 +92,24 @@ public:
     void DBGridTavoClickRecord(bool DoRealyOpen, Qt::KeyboardModifiers keys = Qt::NoModifier);
     void DBGridAClick(bool DoRealyOpen) { DBGridTavoClickRecord(DoRealyOpen); }
     void DBGrid1DblClick();
+
+    // ---- mouse and keys ----
+    // The grid's pointer, wheel, key and column-enter handling installed.
+    void InstallInputHandling();
+    bool KeyDown() const { return m_keyDown; }
+
+    // ---- the main page control ----
+    // The commands and controls that act on the grid (enabled only while
+    // the database tab is shown).
+    void SetGridBound(const QList<QObject*>& items);
+    // Leaving the database tab disables them; coming back gives each the
+    // state it had when the tab was left.
+    void DBGridActionsSet(bool Aactive);
+    // The main page control switched to another page.
+    void PageControlMainChange(bool databaseTabActive);
+
+    // "Zoek Doc": the record's files found; the only one opened.
+    void ActionSearchDoc2Execute();
 
     // ---- own projects ----
     // "Mijn Projecten +/-" / "Mijn WebProjecten +/-": the record's project
@@ -109,6 +137,9 @@ public:
     int DBGridCheckPublished(const QString& webDocsIndexIni,
                              const std::function<QStringList()>& publishedCopies = {});
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     Dataset* dataset() const;
     QString stream() const;
@@ -121,6 +152,11 @@ private:
     QTimer* m_timer;
     Qt::KeyboardModifiers m_clickKeys;
     SortMarker m_marker = SortMarker::Down;
+    bool m_keyDown = false;
+    QList<QPointer<QObject>> m_gridBound;
+    QList<bool> m_gridBoundEnabled; // their states when the tab was left
+    bool m_gridActionsActive = true;
+    int m_wheelRest = 0; // wheel angle not yet turned into rows
 };
 
 // The sort of a grid on a clicked title (Ctrl held: added to the sort):

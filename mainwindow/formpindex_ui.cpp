@@ -259,6 +259,21 @@ TFormPIndex::TFormPIndex(TDatamoduleTavo* datamodule, QWidget* parent)
     createImportList();
     createMenuForwards();
     createDocumentMarkCommands();
+    // The grid-bound commands follow the database tab.
+    if (m_mainGrid) {
+        QList<QObject*> gridBound;
+        for (const char* name : {"ActionNewDocument", "ActionProjectNew", "ActionDBGridSelectedSum",
+                                 "ActionCrosstableDefault", "ActionCrosstableVert", "ActionFilterSwitch",
+                                 "ActionSearchDoc2"})
+            gridBound << findChild<QAction*>(QString::fromLatin1(name));
+        gridBound << ComboboxTextSearch;
+        m_mainGrid->SetGridBound(gridBound);
+        QWidget* databaseTab = GridPage;
+        connect(PageControlMain, &QTabWidget::currentChanged, m_mainGrid, [this, databaseTab] {
+            m_mainGrid->PageControlMainChange(PageControlMain->currentWidget() == databaseTab ||
+                                              PageControlMain->currentWidget()->isAncestorOf(databaseTab));
+        });
+    }
     resize(1280, 800);
     connectApplicationState();
     ApplicationExceptionHandler() = [this](const QString& message) { ApplicationEvents1Exception(message); };
@@ -435,6 +450,22 @@ void TFormPIndex::connectMainGrid()
     services.ShowMessage = [](const QString& text) { ShowMessage(text); };
     services.NavigatorEnabled = [this] { return GridPage->DBNavigator1->isEnabled(); };
     services.StreamRecordCount = [this] { return m_streamQuery->LastRowCount(); };
+    services.KeyHeld = [this](bool down) {
+        FDBGrid1KeyDown = down;
+        if (m_callbacks)
+            m_callbacks->FDBGrid1KeyDown = down;
+    };
+    services.AfterScroll = [this] {
+        if (m_callbacks && GridPage->GridDataset())
+            m_callbacks->QueryTavoAfterScrollCallback(*GridPage->GridDataset());
+    };
+    m_mainGrid->InstallInputHandling();
+    services.SearchRecordFiles = [this] { return m_recordFiles.ActionSearchDoc(); };
+    services.CurrentRecordFiles = [this] { return m_recordFiles.RecordFiles(); };
+    QAction* searchDoc = GridPage->PopupMenuDBGrid->addAction(QStringLiteral("Zoek Doc"));
+    searchDoc->setObjectName(QStringLiteral("ActionSearchDoc2"));
+    searchDoc->setToolTip(QStringLiteral("De bestanden van dit document zoeken; het enige bestand openen"));
+    connect(searchDoc, &QAction::triggered, m_mainGrid, &TMainGrid::ActionSearchDoc2Execute);
     grid->CellBackground = [this](int row, int column) { return m_mainGrid->CellBackground(row, column); };
     grid->CellForeground = [this](int row, int column) { return m_mainGrid->CellForeground(row, column); };
     grid->CellBold = [this](int row, int column) { return m_mainGrid->CellBold(row, column); };

@@ -4,6 +4,7 @@
 
 #include "mainwindow/demoprogram.h"
 
+#include "database/callbacks.h"
 #include "database/datamoduletavo.h"
 #include "database/gridpage_ui.h"
 #include "database/recordpanel_ui.h"
@@ -15,6 +16,8 @@
 #include "platform/localpath.h"
 #include "database/streamquery.h"
 #include "settings/globals.h"
+#include "settings/programlog.h"
+#include "platform/hooks.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -30,8 +33,10 @@
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QTableWidget>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 using namespace tavo;
 
@@ -234,6 +239,77 @@ TEST_F(RecordPanelProgramTest, ClickOnADocumentOfAnotherProjectLimitsTheGridToIt
     waitForClickAction();
     EXPECT_EQ(ds.FieldByName("prnr")->AsString(), "1002");
     EXPECT_EQ(Globals().ThisTavoRec.Menutitle, "Ingekomen");
+    form->close();
+}
+
+// The grid's keys, wheel and columns: a held key makes the record's files
+// and panel wait until it is let go; a wheel notch moves the current record
+// by the system's wheel lines; entering a column is traced.
+TEST_F(RecordPanelProgramTest, GridKeysWheelAndColumnEnter)
+{
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr);
+    Dataset& ds = form->Datamodule()->QueryTavo;
+    TDBGrid* grid = form->findChild<TGridPage*>("GridPage")->DBGrid1;
+    form->SetOnlyThisPrnr(false);
+    QApplication::processEvents();
+    ASSERT_GE(ds.RecordCount(), 1 + QApplication::wheelScrollLines());
+    QStringList traces;
+    TavoHooks hooks;
+    hooks.traceLine = [&traces](const QString& text) { traces << text; };
+    InstallHooks(hooks);
+
+    grid->setFocus();
+    ds.First();
+    QTest::keyPress(grid, Qt::Key_Down);
+    EXPECT_TRUE(form->DatasetCallbacks()->FDBGrid1KeyDown);
+    QTest::keyRelease(grid, Qt::Key_Down);
+    EXPECT_FALSE(form->DatasetCallbacks()->FDBGrid1KeyDown);
+    EXPECT_EQ(ds.RecNo(), 2);
+
+    // Down one notch, then half a notch twice (a touchpad) back up.
+    const QPoint at = grid->viewport()->rect().center();
+    auto wheel = [&](int delta) {
+        QWheelEvent event(at, grid->viewport()->mapToGlobal(at), {}, {0, delta}, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(grid->viewport(), &event);
+    };
+    wheel(-120);
+    EXPECT_EQ(ds.RecNo(), 2 + QApplication::wheelScrollLines());
+    wheel(60);
+    EXPECT_EQ(ds.RecNo(), 2 + QApplication::wheelScrollLines());
+    wheel(60);
+    EXPECT_EQ(ds.RecNo(), 2);
+
+    const int betr = columnOf(grid, "betr");
+    grid->setCurrentIndex(grid->model()->index(0, betr));
+    EXPECT_TRUE(traces.contains(QStringLiteral("DBGrid1ColEnter: Entered column %1:%2")
+                                    .arg(betr)
+                                    .arg(grid->model()->headerData(betr, Qt::Horizontal).toString())))
+        << traces.join('|').toStdString();
+    hooks.traceLine = &programlog::TraceLine;
+    InstallHooks(hooks);
+
+    // The grid-bound commands rest while another page is shown, and come
+    // back as they were.
+    auto* pages = form->findChild<QTabWidget*>("PageControlMain");
+    QAction* filter = form->findChild<QAction*>("ActionFilterSwitch");
+    QAction* searchDoc = form->findChild<QAction*>("ActionSearchDoc2");
+    auto* box = form->findChild<QComboBox*>("ComboboxTextSearch");
+    ASSERT_TRUE(filter && searchDoc && box);
+    ASSERT_TRUE(filter->isEnabled());
+    pages->setCurrentIndex(1);
+    EXPECT_FALSE(filter->isEnabled());
+    EXPECT_FALSE(searchDoc->isEnabled());
+    EXPECT_FALSE(box->isEnabled());
+    pages->setCurrentIndex(0);
+    EXPECT_TRUE(filter->isEnabled());
+    EXPECT_TRUE(box->isEnabled());
+
+    // "Zoek Doc" tells how many files the document has.
+    searchDoc->trigger();
+    EXPECT_TRUE(form->StatusText().startsWith("Ingekomen gevonden:")) << form->StatusText().toStdString();
     form->close();
 }
 
