@@ -18,9 +18,11 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QProcess>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tavo {
@@ -244,6 +246,20 @@ void TFormAppInfo::BtnFNCCheckUpdatesClick()
     ProgressBar1->setValue(ok ? 1 : 0);
     Memo1->appendPlainText(ok ? QStringLiteral("Finished downloading ") + Updater.ProgramUrl()
                               : QStringLiteral("Update failed"));
+    if (!ok || MessageDlg(QStringLiteral("Update complete. Would you like to restart the application?"),
+                          MsgDlgType::mtConfirmation, mbYesNo) != mrYes)
+        return;
+    Memo1->appendPlainText(QStringLiteral("Restarting application"));
+    if (RestartApplication) {
+        RestartApplication();
+        return;
+    }
+    const QString program = Updater.ProgramPath;
+    if (!QProcess::startDetached(program, QCoreApplication::arguments().mid(1))) {
+        ShowMessage(QStringLiteral("Het programma kon niet opnieuw worden gestart: ") + program);
+        return;
+    }
+    QTimer::singleShot(0, qApp, [] { QApplication::closeAllWindows(); });
 }
 
 TFormAppInfo* FormAppInfoOf(QWidget* mainWindow)

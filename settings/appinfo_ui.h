@@ -17,6 +17,8 @@ class QPushButton;
 class QStatusBar;
 class QTabWidget;
 
+#include <functional>
+
 namespace tavo {
 
 class TFormAppInfo : public QDialog
@@ -38,8 +40,13 @@ public:
     bool forceUpdate(const QString& newVersion);
     // "Do Update".
     void ButtonUpdateElevationRequiredClick();
-    // "Check updates": the same check, reported in the memo.
+    // "Check updates": the same check, reported in the memo; after an
+    // update the user may restart the program at once.
     void BtnFNCCheckUpdatesClick();
+    // Starts the updated program and closes this one (by default the
+    // program file with the same arguments, then every window closed so the
+    // main window saves its work as on any close).
+    std::function<void()> RestartApplication;
 
     // The program file the window updates (the running one by default).
     TSelfUpdate Updater;

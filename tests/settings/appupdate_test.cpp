@@ -8,6 +8,7 @@
 #include "support/programfile.h"
 
 #include <QDir>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QStatusBar>
@@ -392,6 +393,31 @@ TEST_F(SelfUpdateTest, VersionWindowComparesByNumberAndUpdatesOnTheSecondPress)
     form.ButtonUpdateElevationRequired->click();
     EXPECT_EQ(programBytes(), m_new);
     EXPECT_EQ(form.ButtonUpdateElevationRequired->text(), "Forceer Update ");
+}
+
+// "Check updates" reports in its memo and, after the update, asks whether to
+// restart; only Yes restarts.
+TEST_F(SelfUpdateTest, CheckUpdatesAsksToRestartAfterTheUpdate)
+{
+    for (const int answer : {mrNo, mrYes}) {
+        SCOPED_TRACE(answer);
+        QFile::remove(m_program);
+        m_program = sandbox.writeFile("apps/tavo", m_old);
+        TFormAppInfo form;
+        form.Updater = updater;
+        int restarts = 0;
+        form.RestartApplication = [&restarts] { ++restarts; };
+        ui.Clear();
+        ui.AnswerMessage(mrOk).AnswerMessage(answer);
+        form.BtnCheckUpdates->click();
+        EXPECT_EQ(programBytes(), m_new);
+        const QStringList memo = form.Memo1->toPlainText().split('\n');
+        EXPECT_EQ(memo.mid(0, 4), (QStringList{"Press Check for updates", "Starting update", "New version available :3.0.5.1",
+                                                "Proceeding with update"}));
+        EXPECT_EQ(ui.MessageTexts().last(), "Update complete. Would you like to restart the application?");
+        EXPECT_EQ(restarts, answer == mrYes ? 1 : 0);
+        EXPECT_EQ(memo.last() == "Restarting application", answer == mrYes) << memo.join('|').toStdString();
+    }
 }
 
 } // namespace
