@@ -82,16 +82,193 @@ void TVekVcalendar::SetCell(int ACol, int ARow, const QString& AText)
         i->setBackground(!AText.isEmpty() && AText != QLatin1String("0") ? QBrush(Qt::yellow) : QBrush());
 }
 
+void TVekVcalendar::CalClean(int Acol1, int Acol2, int Arow1, int Arow2)
+{
+    for (int c = std::max(0, Acol1); c <= Acol2 && c < columnCount(); ++c)
+        for (int r = std::max(0, Arow1); r <= Arow2 && r < rowCount(); ++r)
+            if (!Cell(c, r).isEmpty())
+                SetCell(c, r, QString());
+    viewport()->update();
+}
+
+double TVekVcalendar::CellNumber(int ACol, int ARow) const
+{
+    return StrToFloatZero(Cell(ACol, ARow));
+}
+
+void TVekVcalendar::CalAdd(int ACol, int ARow, double Avalue)
+{
+    SetCell(ACol, ARow, FloatToStrEmpty(CellNumber(ACol, ARow) + Avalue));
+}
+
+namespace {
+
+// "Som:" beside the grand total, where there is room for it.
+void writeTotal(TVekVcalendar& grid, double total)
+{
+    const int row = grid.FixedRows - 1, col = grid.Axis.FixedCols - 1;
+    if (row < 0 || col < 0)
+        return;
+    grid.SetCell(col, row, FloatToStrEmpty(total));
+    if (grid.FixedRows > 1 && grid.Axis.FixedCols > 1)
+        grid.SetCell(col - 1, row, QStringLiteral("Som:"));
+}
+
+} // namespace
+
+void TVekVcalendar::CalSum()
+{
+    if (FixedRows < 1)
+        return;
+    double total = 0;
+    for (int c = Axis.FixedCols; c < columnCount(); ++c) {
+        double sum = 0;
+        for (int r = FixedRows; r < rowCount(); ++r)
+            sum += CellNumber(c, r);
+        SetCell(c, FixedRows - 1, FloatToStrEmpty(sum));
+        total += sum;
+    }
+    writeTotal(*this, total);
+    viewport()->update();
+}
+
+void TVekVcalendar::CalSelSum()
+{
+    const int sumRow = FixedRows - 1, sumCol = Axis.FixedCols - 1;
+    if (sumRow >= 0)
+        CalClean(Axis.FixedCols, columnCount() - 1, sumRow, sumRow);
+    if (sumCol >= 0)
+        CalClean(sumCol, sumCol, FixedRows, rowCount() - 1);
+    const Block sel = Selection();
+    double total = 0;
+    for (int c = sel.Left; c <= sel.Right; ++c) {
+        double sum = 0;
+        for (int r = sel.Top; r <= sel.Bottom; ++r)
+            sum += CellNumber(c, r);
+        if (sumRow >= 0)
+            SetCell(c, sumRow, FloatToStrEmpty(sum));
+        total += sum;
+    }
+    if (sumCol >= 0)
+        for (int r = sel.Top; r <= sel.Bottom; ++r) {
+            double sum = 0;
+            for (int c = sel.Left; c <= sel.Right; ++c)
+                sum += CellNumber(c, r);
+            SetCell(sumCol, r, FloatToStrEmpty(sum));
+        }
+    writeTotal(*this, total);
+    viewport()->update();
+}
+
+void TVekVcalendar::CalSubtot()
+{
+    const int last = rowCount() - 1;
+    const auto isHead = [this](int r) { return !Cell(1, r).isEmpty(); };
+    int head = FixedRows;
+    while (head < last) {
+        // the next head is looked for from the second row after this one,
+        // so a group has at least one row
+        int next = head + 2;
+        while (next <= last && !isHead(next))
+            ++next;
+        const int groupEnd = std::min(next - 1, last);
+        for (int c = Axis.FixedCols; c < columnCount(); ++c) {
+            double sum = 0;
+            for (int r = head + 1; r <= groupEnd; ++r)
+                sum += CellNumber(c, r);
+            SetCell(c, head, FloatToStrEmpty(sum));
+        }
+        head = next;
+    }
+    viewport()->update();
+}
+
+QDate TVekVcalendar::roundToWeekStart(const QDate& ADate) const
+{
+    if (!ADate.isValid() || !Axis.Calstart.isValid())
+        return ADate;
+    const qint64 off = ((Axis.Calstart.daysTo(ADate) % 7) + 7) % 7;
+    return ADate.addDays(-off);
+}
+
+int TVekVcalendar::weekcount(const QDate& startD, const QDate& eindD) const
+{
+    return std::max<int>(1, int(roundToWeekStart(startD).daysTo(roundToWeekStart(eindD)) / 7));
+}
+
+namespace {
+
+// Adds `amount` to the row's cell of every week from the start's week up to
+// the end's week that the grid shows.
+bool addPerWeek(TVekVcalendar& grid, int ARow, const QDate& startD, const QDate& eindD, double amount)
+{
+    const QDate s = grid.roundToWeekStart(startD), e = grid.roundToWeekStart(eindD);
+    const QDate calstart = grid.Axis.Calstart;
+    if (!s.isValid() || !e.isValid() || !calstart.isValid() || ARow < 0 || ARow >= grid.rowCount())
+        return false;
+    const QDate gridEnd = calstart.addDays(qint64(grid.Axis.CalStep) * (grid.columnCount() - grid.Axis.FixedCols));
+    bool added = false;
+    for (QDate d = grid.roundToWeekStart(std::max(s, calstart)); d < eindD && d < gridEnd; d = d.addDays(7)) {
+        if (d < s || d >= e)
+            continue;
+        const int col = grid.Axis.getCol(d);
+        if (col < 0)
+            continue;
+        grid.CalAdd(col, ARow, amount);
+        added = true;
+    }
+    return added;
+}
+
+} // namespace
+
+bool TVekVcalendar::Caldeel(int ARow, const QDate& startD, const QDate& eindD, double weeksom)
+{
+    return addPerWeek(*this, ARow, startD, eindD, weeksom);
+}
+
+bool TVekVcalendar::Calverdeel(int ARow, const QDate& startD, const QDate& eindD, double bedrag)
+{
+    const int weeks = weekcount(startD, eindD);
+    double perWeek = std::nearbyint(bedrag / weeks);
+    if (bedrag != 0 && perWeek == 0)
+        perWeek = 1;
+    return addPerWeek(*this, ARow, startD, eindD, perWeek);
+}
+
 void TVekVcalendar::SetDate(const QDate& AValue)
 {
     Axis.Calstart = AValue;
     CalFill();
+    emit OnChange();
 }
 
 void TVekVcalendar::SetCalStep(int AStep)
 {
     Axis.CalStep = AStep;
     CalFill();
+    emit OnChange();
+}
+
+void TVekVcalendar::SetCalstartday(int ADay)
+{
+    const QDate d(Axis.Calstart.year(), Axis.Calstart.month(), ADay);
+    if (d.isValid())
+        SetDate(d);
+}
+
+void TVekVcalendar::SetCalstartmonth(int AMonth)
+{
+    const QDate d(Axis.Calstart.year(), AMonth, Axis.Calstart.day());
+    if (d.isValid())
+        SetDate(d);
+}
+
+void TVekVcalendar::SetCalstartyear(int AYear)
+{
+    const QDate d(AYear, Axis.Calstart.month(), Axis.Calstart.day());
+    if (d.isValid())
+        SetDate(d);
 }
 
 void TVekVcalendar::CalFill()

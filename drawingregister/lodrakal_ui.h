@@ -36,6 +36,14 @@ public:
     void SetDate(const QDate& AValue);
     QDate Getdate() const { return Axis.Calstart; }
     void SetCalStep(int AStep);
+    // One part of the start date replaced, the others kept (a date that
+    // does not exist changes nothing).
+    int Calstartday() const { return Axis.Calstart.day(); }
+    int Calstartmonth() const { return Axis.Calstart.month(); }
+    int Calstartyear() const { return Axis.Calstart.year(); }
+    void SetCalstartday(int ADay);
+    void SetCalstartmonth(int AMonth);
+    void SetCalstartyear(int AYear);
     // The headers of the day columns.
     void CalFill();
     // Rows and columns as narrow as the texts of the data rows allow (of
@@ -43,6 +51,34 @@ public:
     void uitlijnen(bool AHeadersOnly = false);
     QString Cell(int ACol, int ARow) const;
     void SetCell(int ACol, int ARow, const QString& AText);
+    // Empties the cells of a block (bounds inclusive) and repaints.
+    void CalClean(int Acol1, int Acol2, int Arow1, int Arow2);
+
+    // ---- numbers in cells ----
+    // A cell's number is its text read with the program's number format
+    // ("" counts as 0; other text raises EConvertError); a result of 0 is
+    // written as "".
+    double CellNumber(int ACol, int ARow) const;
+    void CalAdd(int ACol, int ARow, double Avalue);
+    // Every day column's sum into its last header row, their total into
+    // the last header row of the last title column ("Som:" to its left).
+    void CalSum();
+    // The same for the selected block only, with the sums of its rows in
+    // the last title column.
+    void CalSelSum();
+    // Rows with a text in column 1 head a group: each gets the sums of the
+    // rows below it up to the next head.
+    void CalSubtot();
+    // The date moved back to the start weekday of the calendar.
+    QDate roundToWeekStart(const QDate& ADate) const;
+    // Whole weeks between two dates, at least 1.
+    int weekcount(const QDate& startD, const QDate& eindD) const;
+    // Adds `weeksom` to each week of the row from start up to (not
+    // including) the end's week; true when any week lay in the grid.
+    bool Caldeel(int ARow, const QDate& startD, const QDate& eindD, double weeksom);
+    // Spreads `bedrag` evenly over those weeks (whole numbers, at least 1
+    // per week for a non-zero amount).
+    bool Calverdeel(int ARow, const QDate& startD, const QDate& eindD, double bedrag);
 
     // ---- printing a selected block with its headers ----
     // A block of cells, all bounds inclusive.
@@ -70,6 +106,10 @@ public:
     // The selection fitted on a page of the printer within the margins
     // (millimetres: left, top, right, bottom). False when printing failed.
     bool PrintSelToFit(QPrinter& APrinter, const QMarginsF& ABorder) const;
+
+signals:
+    // The start date or the step changed (the headers are refilled).
+    void OnChange();
 };
 
 // "Printerinstelling": the margins of the calendar's print-to-fit around a

@@ -17,6 +17,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QSpinBox>
+#include "foundation/errors.h"
 
 using namespace tavo;
 using tavotest::TavoversieTest;
@@ -51,6 +52,111 @@ TEST(WeekCalendar, ColumnsAndDays)
     EXPECT_EQ(CalendarWeekNumber(QDate(2015, 1, 1)), 1);
     EXPECT_EQ(CalendarWeekNumber(QDate(2014, 12, 28)), 1) << "the same week as 1 January";
     EXPECT_EQ(CalendarWeekNumber(QDate(2015, 1, 4)), 2);
+}
+
+// A small grid of numbers: 2 title columns, 2 header rows, day columns 2-4.
+struct NumberGrid
+{
+    TVekVcalendar grid;
+    NumberGrid()
+    {
+        grid.setColumnCount(5);
+        grid.setRowCount(6);
+        grid.FixedRows = 2;
+        grid.Axis.FixedCols = 2;
+        grid.Axis.CalRange = 1;
+        grid.RowYear = grid.RowMonth = grid.RowDay = -1; // headers in rows 0 and 1 only
+        grid.SetDate(QDate(2024, 1, 7)); // a Sunday
+        grid.CalClean(0, grid.columnCount() - 1, grid.FixedRows, grid.rowCount() - 1);
+    }
+    void fill(const QStringList& rows)
+    {
+        for (int r = 0; r < rows.size(); ++r) {
+            const QStringList cells = rows.at(r).split(QLatin1Char('|'));
+            for (int c = 0; c < cells.size(); ++c)
+                grid.SetCell(c, grid.FixedRows + r, cells.at(c));
+        }
+    }
+    QStringList row(int r) const
+    {
+        QStringList out;
+        for (int c = 0; c < grid.columnCount(); ++c)
+            out << grid.Cell(c, r);
+        return out;
+    }
+};
+
+TEST(WeekCalendar, CellNumbersAddUpAndZeroStaysEmpty)
+{
+    NumberGrid g;
+    g.fill({"a||1|2,5|", "b||3||", "c||-1|0,5|4", "d||||"});
+    g.grid.CalAdd(4, 5, 1.25);
+    EXPECT_EQ(g.grid.Cell(4, 5), QStringLiteral("1,25")) << "the program's decimal comma";
+    g.grid.CalAdd(4, 5, -1.25);
+    EXPECT_EQ(g.grid.Cell(4, 5), QString()) << "0 is written as the empty text";
+
+    g.grid.CalSum();
+    EXPECT_EQ(g.row(1), (QStringList{"Som:", "10", "3", "3", "4"})) << "column sums under the headers, total in the corner";
+
+    // the selected block only: columns 2-3 of the first two data rows
+    g.grid.setRangeSelected(QTableWidgetSelectionRange(2, 2, 3, 3), true);
+    g.grid.CalSelSum();
+    EXPECT_EQ(g.row(1), (QStringList{"Som:", "6,5", "4", "2,5", ""}));
+    EXPECT_EQ(g.grid.Cell(1, 2), QStringLiteral("3,5"));
+    EXPECT_EQ(g.grid.Cell(1, 3), QStringLiteral("3"));
+    EXPECT_EQ(g.grid.Cell(1, 4), QString()) << "rows outside the selection are emptied";
+
+    g.grid.SetCell(3, 3, QStringLiteral("twee"));
+    EXPECT_THROW(g.grid.CalSum(), EConvertError) << "text that is no number stops the sum";
+}
+
+TEST(WeekCalendar, SubtotalsGoIntoTheGroupHeads)
+{
+    NumberGrid g;
+    // column 1 holds the group names: rows 2 and 5 head groups
+    g.fill({"|kop1||", "x||1|2", "y||3|", "|kop2||"});
+    g.grid.setRowCount(7);
+    g.grid.SetCell(2, 6, QStringLiteral("5"));
+    g.grid.CalSubtot();
+    EXPECT_EQ(g.grid.Cell(2, 2), QStringLiteral("4")) << "the rows up to the next head";
+    EXPECT_EQ(g.grid.Cell(3, 2), QStringLiteral("2"));
+    EXPECT_EQ(g.grid.Cell(2, 5), QStringLiteral("5")) << "the last group runs to the last row";
+}
+
+TEST(WeekCalendar, AmountsSpreadOverWeeks)
+{
+    NumberGrid g;
+    TVekVcalendar& grid = g.grid;
+    grid.setColumnCount(2 + 10); // ten weeks from 2024-01-07
+    grid.CalFill();
+    EXPECT_EQ(grid.roundToWeekStart(QDate(2024, 1, 10)), QDate(2024, 1, 7));
+    EXPECT_EQ(grid.roundToWeekStart(QDate(2024, 1, 14)), QDate(2024, 1, 14));
+    EXPECT_EQ(grid.weekcount(QDate(2024, 1, 8), QDate(2024, 1, 30)), 3);
+    EXPECT_EQ(grid.weekcount(QDate(2024, 1, 8), QDate(2024, 1, 9)), 1) << "at least one week";
+
+    // 10 per week from the week of 14 January up to (not) the week of 4 February
+    EXPECT_TRUE(grid.Caldeel(2, QDate(2024, 1, 15), QDate(2024, 2, 5), 10));
+    QStringList weeks;
+    for (int c = 2; c < grid.columnCount(); ++c)
+        weeks << grid.Cell(c, 2);
+    EXPECT_EQ(weeks, (QStringList{"", "10", "10", "10", "", "", "", "", "", ""}));
+    EXPECT_FALSE(grid.Caldeel(3, QDate(2023, 1, 1), QDate(2023, 3, 1), 10)) << "weeks before the grid add nothing";
+
+    // 100 over 3 weeks: 33 each; 2 over 3 weeks rounds to 1 each
+    EXPECT_TRUE(grid.Calverdeel(4, QDate(2024, 1, 7), QDate(2024, 1, 28), 100));
+    EXPECT_EQ(grid.Cell(2, 4), QStringLiteral("33"));
+    EXPECT_EQ(grid.Cell(4, 4), QStringLiteral("33"));
+    EXPECT_EQ(grid.Cell(5, 4), QString());
+    EXPECT_TRUE(grid.Calverdeel(5, QDate(2024, 1, 7), QDate(2024, 1, 28), 0.4));
+    EXPECT_EQ(grid.Cell(3, 5), QStringLiteral("1")) << "a small amount still gives 1 per week";
+
+    int changed = 0;
+    QObject::connect(&grid, &TVekVcalendar::OnChange, [&changed] { ++changed; });
+    grid.SetCalstartmonth(2);
+    EXPECT_EQ(grid.Getdate(), QDate(2024, 2, 7));
+    grid.SetCalstartday(31);
+    EXPECT_EQ(grid.Getdate(), QDate(2024, 2, 7)) << "no 31 February";
+    EXPECT_EQ(changed, 1);
 }
 
 TEST_F(TavoversieTest, TheCalendarMarksDrawingsAndChangesOnTheirDays)
