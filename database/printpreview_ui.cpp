@@ -15,25 +15,33 @@
 
 namespace tavo {
 
+namespace {
+
+// The preview of a copy of the pages; it deletes itself and its printer.
+QPrintPreviewDialog* previewDialog(const TPreparedReport& pages, const QString& title, QWidget* parent)
+{
+    auto* printer = new QPrinter(QPrinter::HighResolution);
+    printer->setFullPage(true);
+    printer->setDocName(title);
+    auto* dialog = new QPrintPreviewDialog(printer, parent);
+    dialog->setObjectName(QStringLiteral("ReportPreview"));
+    dialog->setWindowTitle(QStringLiteral("Rapport: %1 (%2 pagina's)").arg(title).arg(pages.PageCount()));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialog, &QObject::destroyed, dialog, [printer] { delete printer; });
+    QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog,
+                     [pages](QPrinter* target) { PaintPreparedPages(pages, *target); });
+    return dialog;
+}
+
+} // namespace
+
 QPrintPreviewDialog* TPrintReports::CreatePreviewDialog(QWidget* parent)
 {
     if (PageCount() == 0) {
         ShowTimedMessage(QStringLiteral("Rapport bevat 0 pagina's"));
         return nullptr;
     }
-    auto* printer = new QPrinter(QPrinter::HighResolution);
-    printer->setFullPage(true);
-    printer->setDocName(m_reports.ReportTitle);
-    auto* dialog = new QPrintPreviewDialog(printer, parent);
-    dialog->setObjectName(QStringLiteral("ReportPreview"));
-    dialog->setWindowTitle(
-        QStringLiteral("Rapport: %1 (%2 pagina's)").arg(m_reports.ReportTitle).arg(PageCount()));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QObject::destroyed, dialog, [printer] { delete printer; });
-    const TPreparedReport pages = m_prepared;
-    connect(dialog, &QPrintPreviewDialog::paintRequested, dialog,
-            [pages](QPrinter* target) { PaintPreparedPages(pages, *target); });
-    return dialog;
+    return previewDialog(m_prepared, m_reports.ReportTitle, parent);
 }
 
 } // namespace tavo
@@ -47,11 +55,24 @@ extern "C" Q_DECL_EXPORT void tavoShowReportPreview(tavo::TPrintReports& reports
     }
 }
 
+// The second entry point: the preview of pages a program prepared itself.
+extern "C" Q_DECL_EXPORT QDialog* tavoShowPreparedReportPreview(const tavo::TPreparedReport& pages,
+                                                                 const QString& title, QWidget* parent)
+{
+    QPrintPreviewDialog* dialog = tavo::previewDialog(pages, title, parent);
+    dialog->resize(900, 1000);
+    dialog->open();
+    return dialog;
+}
+
 namespace {
 
 // Linked into a program or a test, the preview is shown in place; the module
 // registers the same entry point when it is loaded.
 [[maybe_unused]] const bool kPreviewRegistered = tavo::RegisterProgramModuleSymbol(
     tavo::kPrintModule, tavo::kShowReportPreviewSymbol, reinterpret_cast<void*>(&tavoShowReportPreview));
+[[maybe_unused]] const bool kPreparedPreviewRegistered =
+    tavo::RegisterProgramModuleSymbol(tavo::kPrintModule, tavo::kShowPreparedPreviewSymbol,
+                                      reinterpret_cast<void*>(&tavoShowPreparedReportPreview));
 
 } // namespace

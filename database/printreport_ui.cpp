@@ -375,6 +375,22 @@ void TPrintReports::ReportShow()
     show(*this, DialogParent ? DialogParent() : nullptr);
 }
 
+QDialog* ShowPreparedReportPreview(const TPreparedReport& pages, const QString& title, QWidget* parent)
+{
+    if (pages.PageCount() == 0) {
+        ShowTimedMessage(QStringLiteral("Rapport bevat 0 pagina's"));
+        return nullptr;
+    }
+    QString error;
+    auto show = reinterpret_cast<ShowPreparedPreviewFn>(
+        ResolveProgramModuleSymbol(QString::fromLatin1(kPrintModule), kShowPreparedPreviewSymbol, &error));
+    if (!show) {
+        ShowMessage(QStringLiteral("Rapport tonen niet beschikbaar: ") + error);
+        return nullptr;
+    }
+    return show(pages, title, parent);
+}
+
 bool TPrintReports::ReportSavePdf(const QString& fileName)
 {
     if (PageCount() == 0) {

@@ -14,6 +14,7 @@
 #include <functional>
 
 class QAction;
+class QDialog;
 class QPagedPaintDevice;
 class QPrintPreviewDialog;
 class QWidget;
@@ -38,6 +39,13 @@ class TPrintReports;
 inline constexpr const char* kPrintModule = "tavoprint.so";
 inline constexpr const char* kShowReportPreviewSymbol = "tavoShowReportPreview";
 using ShowReportPreviewFn = void (*)(TPrintReports& reports, QWidget* parent);
+inline constexpr const char* kShowPreparedPreviewSymbol = "tavoShowPreparedReportPreview";
+using ShowPreparedPreviewFn = QDialog* (*)(const TPreparedReport& pages, const QString& title, QWidget* parent);
+
+// The print preview (with its print button) of prepared pages, opened, from
+// the print module; for a program's own lists that have no stream. Null with
+// a message when there are no pages or the module cannot be had.
+QDialog* ShowPreparedReportPreview(const TPreparedReport& pages, const QString& title, QWidget* parent);
 
 class TPrintReports : public QObject
 {

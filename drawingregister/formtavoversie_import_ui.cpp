@@ -7,6 +7,7 @@
 #include "drawingregister/drawingrules.h"
 #include "drawingregister/drawingversions.h"
 #include "drawingregister/dropimport.h"
+#include "drawingregister/lodradialogs_ui.h"
 #include "drawingregister/lodrakal_ui.h"
 #include "drawingregister/lodrasplit_ui.h"
 #include "drawingregister/lodratext_ui.h"
@@ -769,7 +770,9 @@ QString TFormTavoVersie::Htmlexport(bool AOnlySelected)
     TDrawingHtmlHead head;
     head.Prnr = prnr;
     head.Promschr = text(m_dm->TablePrnr, "promschr");
-    head.Date = QLocale(QLocale::Dutch).toString(QDate::currentDate(), QStringLiteral("dd MMMM yyyy"));
+    // the heading of the print window, as the printed list has it
+    head.Description = FormPrint()->Description();
+    head.Date = FormPrint()->DateText();
     head.Icons = m_settings.Icons;
     const QStringList page = MakeDrawingHtml(tek, htmlDir, AOnlySelected ? &selected : nullptr, head);
     QString error;

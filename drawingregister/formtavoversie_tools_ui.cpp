@@ -560,6 +560,11 @@ void TFormTavoVersie::ActionTekFitExecute()
     legacy::DBGridAutoSizeColumns(DBGridTek);
     legacy::DBGridWidenPicklistColumns(DBGridTek);
     DBGridFillLastColumn(DBGridTek);
+    CopyChangeColumnWidths();
+}
+
+void TFormTavoVersie::CopyChangeColumnWidths()
+{
     const QList<QPair<const char*, const char*>> pairs = {
         {"tnr", "tnr"}, {"tekwak", "wijz"}, {"tekakt", "wijzdat"}, {"tekakt", "ontv"}};
     for (const auto& p : pairs)

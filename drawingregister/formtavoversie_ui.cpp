@@ -62,7 +62,6 @@ namespace {
 // The drawing fields the record editor may change, a letter per field.
 const QString kDrawingOptions = QStringLiteral("abCdEFGHIJklmno");
 
-const QString kNotYet = QStringLiteral("Nog niet beschikbaar in deze versie van Tavoversie");
 
 const QStringList kFasePickList = {
     QString(),
@@ -100,16 +99,6 @@ const QStringList kWijzSPickList = {QString(),
                                     QStringLiteral("X afgehandeld"),
                                     QStringLiteral("- Kopregel          ")};
 
-
-// A menu item of a window the register does not have yet.
-QAction* notYet(QMenu* menu, const QString& caption)
-{
-    QAction* a = menu->addAction(caption);
-    a->setEnabled(false);
-    a->setToolTip(kNotYet);
-    a->setStatusTip(kNotYet);
-    return a;
-}
 
 } // namespace
 
@@ -271,6 +260,7 @@ void TFormTavoVersie::buildUi()
     barRow->addWidget(CmbBoxFase);
     barRow->addWidget(EditTnr);
     barRow->addWidget(EditSearchOnderw, 1);
+    buildExpertPanel(mid);
     mid->addWidget(bar);
     PanelFilter = new QWidget;
     PanelFilter->setObjectName(QStringLiteral("PanelFilter"));
@@ -479,7 +469,11 @@ void TFormTavoVersie::buildMenus()
     createAuthor->setObjectName(QStringLiteral("ActionCreateAuthor"));
     createAuthor->setToolTip(QStringLiteral("Nieuwe Auteur aanmaken in dit project"));
     connect(createAuthor, &QAction::triggered, this, &TFormTavoVersie::ActionCreateAuthorExecute);
-    notYet(file, QStringLiteral("Print"));
+    ActionPrint = new QAction(QIcon::fromTheme(QStringLiteral("document-print")), QStringLiteral("Print"), this);
+    ActionPrint->setObjectName(QStringLiteral("ActionPrint"));
+    ActionPrint->setToolTip(QStringLiteral("Tekeningenlijst afdrukken"));
+    connect(ActionPrint, &QAction::triggered, this, [this] { ActionPrintExecute(); });
+    file->addAction(ActionPrint);
     file->addSeparator();
     QAction* importReset = file->addAction(QStringLiteral("Import Reset"));
     importReset->setObjectName(QStringLiteral("ActionImportReset"));
@@ -539,15 +533,16 @@ void TFormTavoVersie::buildMenus()
     });
 
     QMenu* publish = menu(QStringLiteral("&Publiceren"), QStringLiteral("MenuPubliceren"));
-    notYet(publish, QStringLiteral("Print"));
+    publish->addAction(ActionPrint);
     const auto publishItem = [this, publish](const QString& caption, const QString& name, const QString& hint,
                                              auto slot) {
         QAction* a = publish->addAction(caption);
         a->setObjectName(name);
         a->setToolTip(hint);
         connect(a, &QAction::triggered, this, slot);
+        return a;
     };
-    publishItem(QStringLiteral("Html Alle"), QStringLiteral("ActionHtml"), QStringLiteral("Html van Alle getoonde"),
+    QAction* htmlAll = publishItem(QStringLiteral("Html Alle"), QStringLiteral("ActionHtml"), QStringLiteral("Html van Alle getoonde"),
                 [this] { Htmlexport(false); });
     publishItem(QStringLiteral("Html Selectie"), QStringLiteral("ActionHtmlP"), QString(), [this] { Htmlexport(true); });
     publishItem(QStringLiteral("Html bekijken"), QStringLiteral("ActionHtmlShow"), QStringLiteral("Html ...."),
@@ -600,6 +595,14 @@ void TFormTavoVersie::buildMenus()
     m_actionShowActiveXpdf->setToolTip(QStringLiteral("Preview in Hoofdscherm"));
     m_actionShowActiveXpdf->setCheckable(true);
     connect(m_actionShowActiveXpdf, &QAction::triggered, this, &TFormTavoVersie::ActionShowActiveXpdfExecute);
+
+    // The tool bar: the previews, printing, the filter, the fit, the page.
+    QToolBar* tools = addToolBar(QStringLiteral("Werkbalk"));
+    tools->setObjectName(QStringLiteral("ToolBar1"));
+    tools->setMovable(false);
+    tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    tools->addActions({m_actionPreviewLabel, m_actionShowActiveXpdf, m_actionShowBrowser, ActionPrint, filterDialog, fit,
+                       htmlAll});
 
     QMenu* help = menu(QStringLiteral("&Help"), QStringLiteral("MenuHelp"));
     QAction* online = help->addAction(QStringLiteral("Help Online"));
@@ -905,6 +908,7 @@ void TFormTavoVersie::Setexpert(bool on)
     if (m_formLog)
         m_formLog->setVisible(on);
     MenuExpert->menuAction()->setVisible(on);
+    PanelTop->setVisible(on);
     const int docid = DBGridColumnIndexByFieldName(DBGridTek, QStringLiteral("docid"));
     if (docid >= 0) {
         DBGridTek->ColumnRef(docid).Visible = on;

@@ -11,12 +11,15 @@
 #include "drawingregister/panelswitch.h"
 #include "drawingregister/pdfrotate.h"
 
+#include <QDialog>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 
 #include <memory>
 
 class QComboBox;
+class QVBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -41,6 +44,7 @@ class TFormDlgListbox;
 class TFormFPick;
 class TFormLodraAuteur;
 class TFormKal;
+class TFormPrint;
 class TFormLog;
 class TFormWijz;
 class TFormSplit;
@@ -268,6 +272,21 @@ public:
     // the status bar.
     void ActionAboutExecute();
 
+    // "Print": the print heading window, then the drawing list's print
+    // preview (the office's template where there is one).
+    void ActionPrintExecute();
+    // The expert panel's "ButtonFR": the office's template with the subject
+    // "TEST Company" in the print preview.
+    void ActionFrxReportExecute();
+    // The print heading ("Afdrukken") of the printed list and the HTML page.
+    TFormPrint* FormPrint();
+    // The change grid's columns as wide as the drawing grid's matching ones.
+    void CopyChangeColumnWidths();
+    // The PDF of the preview field in the browser preview at 200 %.
+    void Button7Click();
+    // The print preview last opened (null when none is open).
+    QDialog* ReportPreview() const { return m_reportPreview; }
+
     TFormDBEdit* FormDBEdit() const { return m_formDBEdit; }
     TFormDlgListbox* FormDlgListbox() const { return m_formDlgListbox; }
     TFormFPick* FormFPick() const { return m_formFPick; }
@@ -298,6 +317,12 @@ private:
     void updateCaption();
     void buildVersionTools();
     void buildDialogs();
+    void buildExpertPanel(QVBoxLayout* AInto);
+    void showDrawingReport(const QString& ATemplateFile, const QString& ATitle, const QString& ASubject);
+    QAction* ActionPrint = nullptr;
+    QWidget* PanelTop = nullptr;
+    TFormPrint* m_formPrint = nullptr;
+    QPointer<QDialog> m_reportPreview;
     QWidget* buildImportPane();
     // The drop item of the file gets its check mark (imported).
     void markImported(const QString& AFile);

@@ -8,12 +8,14 @@
 
 #include <QCheckBox>
 #include <QDate>
+#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -220,6 +222,39 @@ void TFormWijz::accept()
         QDialog::accept();
     else
         EditDatum->setFocus(); // stays open until the date is one
+}
+
+// ---- print heading ----
+
+TFormPrint::TFormPrint(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormPrint"));
+    setWindowTitle(QStringLiteral("Afdrukken"));
+    auto* layout = new QGridLayout(this);
+    EditOmschrijving = new QLineEdit(QStringLiteral("Tekeningenlijst"));
+    EditOmschrijving->setObjectName(QStringLiteral("EditOmschrijving"));
+    EditOmschrijving->setToolTip(QStringLiteral("Omschrijving"));
+    DateTimePicker1 = new QDateEdit(QDate::currentDate());
+    DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
+    DateTimePicker1->setLocale(QLocale(QLocale::Dutch));
+    DateTimePicker1->setDisplayFormat(QStringLiteral("dd MMMM yyyy"));
+    DateTimePicker1->setCalendarPopup(true);
+    layout->addWidget(new QLabel(QStringLiteral("Omschrijving")), 0, 0);
+    layout->addWidget(EditOmschrijving, 0, 1);
+    layout->addWidget(new QLabel(QStringLiteral("Datum")), 1, 0);
+    layout->addWidget(DateTimePicker1, 1, 1);
+    layout->addWidget(okCancel(this), 2, 0, 1, 2);
+    resize(360, 120);
+}
+
+QString TFormPrint::Description() const
+{
+    return EditOmschrijving->text();
+}
+
+QString TFormPrint::DateText() const
+{
+    return QLocale(QLocale::Dutch).toString(DateTimePicker1->date(), QStringLiteral("dd MMMM yyyy"));
 }
 
 // ---- author dialog ----

@@ -97,6 +97,20 @@ public:
     QLineEdit* EditInit = nullptr;
 };
 
+// "Afdrukken": the heading of the printed drawing list and of the HTML
+// export, a description ("Tekeningenlijst") and a date.
+class TFormPrint : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFormPrint(QWidget* parent = nullptr);
+    QString Description() const;
+    // The date as the headings show it ("dd MMMM yyyy", Dutch month names).
+    QString DateText() const;
+    QLineEdit* EditOmschrijving = nullptr;
+    QDateEdit* DateTimePicker1 = nullptr;
+};
+
 // "Nieuwe Auteur": a code and description, or empty for the list.
 class TFormLodraAuteur : public QDialog
 {

@@ -4,6 +4,8 @@
 #include "tavoversietest.h"
 
 #include "drawingregister/drawingexports.h"
+#include "drawingregister/drawingreport_ui.h"
+#include "drawingregister/lodradialogs_ui.h"
 #include "drawingregister/dropimport.h"
 #include "drawingregister/formtavoversie_ui.h"
 #include "drawingregister/pdfpreview_ui.h"
@@ -18,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -25,9 +28,11 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QTextDocumentFragment>
+#include <QTimer>
 #include <QToolBox>
 #include <QTreeWidget>
 
@@ -260,3 +265,100 @@ TEST(PdfPreviewZoom, ParametersGiveTheScale)
 }
 
 } // namespace
+
+namespace {
+
+// The next print heading window is filled and confirmed (or cancelled).
+void answerPrintHeading(TFormTavoVersie* window, const QString& description, const QDate& date, bool ok)
+{
+    QTimer::singleShot(0, window, [=] {
+        auto* heading = window->findChild<TFormPrint*>();
+        if (!heading || !heading->isVisible()) {
+            ADD_FAILURE() << "no print heading showed";
+            return;
+        }
+        tavotest::saveScreenshot(*heading, "tavoversie-print-heading");
+        heading->EditOmschrijving->setText(description);
+        heading->DateTimePicker1->setDate(date);
+        ok ? heading->accept() : heading->reject();
+    });
+}
+
+} // namespace
+
+TEST_F(ExportsTest, PrintShowsTheDrawingListUnderTheHeadingAndTheHtmlPageSharesIt)
+{
+    ScopedUserInteraction scoped(&answers);
+    TTavoVersieStartup startup({"1002"}, instances.path());
+    ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
+    TFormTavoVersie* window = startup.MainWindow();
+    Dataset& tek = startup.DataModule()->TableTek;
+    ASSERT_EQ(tek.RecordCount(), 3);
+
+    // one action, in both menus and on the tool bar, enabled
+    auto* print = window->findChild<QAction*>("ActionPrint");
+    ASSERT_NE(print, nullptr);
+    EXPECT_TRUE(print->isEnabled());
+    for (const char* place : {"MenuBestand", "MenuPubliceren", "ToolBar1"})
+        EXPECT_TRUE(window->findChild<QWidget*>(place)->actions().contains(print)) << place;
+
+    answerPrintHeading(window, "Tekeningenlijst", QDate(2024, 5, 3), false);
+    print->trigger();
+    EXPECT_EQ(window->ReportPreview(), nullptr) << "Cancel prints nothing";
+
+    answerPrintHeading(window, "Bouwtekeningen", QDate(2024, 5, 3), true);
+    print->trigger();
+    QDialog* preview = window->ReportPreview();
+    ASSERT_NE(preview, nullptr) << answers.MessageTexts().join('\n').toStdString();
+    EXPECT_EQ(preview->windowTitle(), "Rapport: Bouwtekeningen: 1002 Kantoor Havenstraat (1 pagina's)");
+    tavotest::saveScreenshot(*preview, "tavoversie-print-preview");
+    preview->close();
+
+    // the pages themselves: heading, column heads and every drawing's line
+    const TPreparedReport pages =
+        PrepareDrawingReport(DrawingListReport(), tek, "Bouwtekeningen: 1002 Kantoor Havenstraat", "dd. 03 mei 2024");
+    ASSERT_EQ(pages.PageCount(), 1);
+    const QString page = pages.PageText(0);
+    for (const char* expected : {"Bouwtekeningen: 1002 Kantoor Havenstraat", "dd. 03 mei 2024", "Wijz.datum", "S03",
+                                 "Gevel <oost> & \"west\"", "1:50", "Pag. 1/1"})
+        EXPECT_TRUE(page.contains(QString::fromUtf8(expected))) << expected << "\n" << page.toStdString();
+
+    // the office's own template replaces the built-in layout; a broken one does not
+    const QString office = sandbox.writeFile("Tavodrive/Appdata/Sjablonen/tavoFR.fr3", "geen sjabloon");
+    QString reason;
+    const TReportTemplate fallback = DrawingReportTemplate("K:\\Appdata\\Sjablonen\\tavoFR.fr3", &reason);
+    EXPECT_TRUE(reason.contains("tavoFR.fr3")) << reason.toStdString();
+    EXPECT_EQ(fallback.pages.size(), 1) << "the built-in layout is shown";
+    QFile::remove(office);
+
+    // the HTML page takes the same heading
+    const QString html = sandbox.tavodrive() + "/publ/1002/tekeningen.html";
+    QDir().mkpath(QFileInfo(html).path());
+    answers.AnswerSaveFile(html);
+    ASSERT_EQ(window->Htmlexport(false), html);
+    QFile f(html);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains("Bouwtekeningen: 1002 Kantoor Havenstraat dd. 03 mei 2024"));
+}
+
+TEST_F(ExportsTest, TheExpertPanelShowsInExpertModeOnly)
+{
+    ScopedUserInteraction scoped(&answers);
+    TTavoVersieStartup startup({"1002"}, instances.path());
+    ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
+    TFormTavoVersie* window = startup.MainWindow();
+    window->show();
+    auto* panel = window->findChild<QWidget*>("PanelTop");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->isVisible());
+    window->Setexpert(true);
+    EXPECT_TRUE(panel->isVisible());
+    for (const char* name : {"Button2", "Button3", "Button7", "ButtonFR"})
+        EXPECT_NE(panel->findChild<QPushButton*>(name), nullptr) << name;
+    panel->findChild<QPushButton*>("ButtonFR")->click();
+    ASSERT_NE(window->ReportPreview(), nullptr);
+    EXPECT_TRUE(window->ReportPreview()->windowTitle().startsWith("Rapport: Tekeningenlijst"));
+    window->ReportPreview()->close();
+    tavotest::saveScreenshot(*window, "tavoversie-expert-panel");
+    window->Setexpert(false);
+}

@@ -87,12 +87,11 @@ TEST_F(TavoversieTest, AFailedPostShowsTheServersMessageAndKeepsTheEdit)
               QStringList{"1"});
 }
 
-TEST_F(TavoversieTest, LaterWindowsAreAnnouncedNotFaked)
+TEST_F(TavoversieTest, EveryMenuItemWorksOrSaysItIsNotThereYet)
 {
     ScopedUserInteraction scoped(&answers);
     TTavoVersieStartup startup({}, instances.path());
     ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
-    int disabled = 0;
     for (QAction* menu : startup.MainWindow()->menuBar()->actions()) {
         if (!menu->menu())
             continue;
@@ -100,12 +99,13 @@ TEST_F(TavoversieTest, LaterWindowsAreAnnouncedNotFaked)
             if (item->isSeparator() || item->menu())
                 continue;
             if (!item->isEnabled()) {
-                ++disabled;
                 EXPECT_TRUE(item->toolTip().startsWith("Nog niet beschikbaar")) << item->text().toStdString();
             }
         }
     }
-    EXPECT_GT(disabled, 0);
+    auto* print = startup.MainWindow()->findChild<QAction*>("ActionPrint");
+    ASSERT_NE(print, nullptr);
+    EXPECT_TRUE(print->isEnabled());
 }
 
 TEST_F(TavoversieTest, ASecondStartEnds)
