@@ -3,7 +3,9 @@
 #include "drawingregister/datamodlodradac.h"
 #include "drawingregister/drawingrules.h"
 
+#include "foundation/datasetroutines.h"
 #include "foundation/files.h"
+#include "foundation/strings.h"
 #include "foundation/lists.h"
 #include "platform/dataset.h"
 #include "platform/localpath.h"
@@ -52,6 +54,8 @@ TLodraVersions::~TLodraVersions()
     m_dm.FTableWijzBeforeDeleteCallback = nullptr;
     m_dm.FTableWijzAfterDeleteCallBack = nullptr;
     m_dm.FTableTekBeforeDeleteCallback = nullptr;
+    m_dm.FTableTekBeforeEditCallback = nullptr;
+    m_dm.FTableTekBeforePostCallBack = nullptr;
 }
 
 void TLodraVersions::AssignCallbacks()
@@ -61,6 +65,8 @@ void TLodraVersions::AssignCallbacks()
     m_dm.FTableWijzBeforeDeleteCallback = [this](Dataset& ds) { WijzBeforeDelete(ds); };
     m_dm.FTableWijzAfterDeleteCallBack = [this](Dataset& ds) { WijzAfterDelete(ds); };
     m_dm.FTableTekBeforeDeleteCallback = [this](Dataset& ds) { TekBeforeDelete(ds); };
+    m_dm.FTableTekBeforeEditCallback = [this](Dataset& ds) { TekBeforeEdit(ds); };
+    m_dm.FTableTekBeforePostCallBack = [this](Dataset& ds) { TekBeforePost(ds); };
 }
 
 void TLodraVersions::status(const QString& text) const
@@ -337,6 +343,75 @@ bool TLodraVersions::reopenOn(const QString& Aprnr, const QString& Aaut, const Q
     return found;
 }
 
+// ---- editing a drawing's row ----
+
+void TLodraVersions::TekBeforeEdit(Dataset& ds)
+{
+    m_snapshot.prnr = textOf(ds, "prnr");
+    m_snapshot.aut = textOf(ds, "aut");
+    m_snapshot.tnr = textOf(ds, "tnr");
+    m_snapshot.row = DatasetRecordToTabText(ds);
+    m_snapshot.changes = m_dm.MyConnection1.Connected()
+                             ? m_dm.MyConnection1
+                                   .ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM tekwijz WHERE prnr=? AND aut=? AND tnr=?"),
+                                                  {m_snapshot.prnr, m_snapshot.aut, m_snapshot.tnr})
+                                   .toInt()
+                             : 0;
+    const QString key = m_snapshot.prnr + QLatin1Char(',') + m_snapshot.aut + QLatin1Char(',') + m_snapshot.tnr;
+    status(QStringLiteral("Actuele bladnr (beforeEdit):") + key + QStringLiteral("..."));
+    log(QStringLiteral("BeforeEdit Actuele bladnr:") + key + QLatin1Char(':') + QString::number(m_snapshot.changes) +
+        QStringLiteral(" wijz"));
+}
+
+void TLodraVersions::TekBeforePost(Dataset& ds)
+{
+    DoChangeTekWijz(ds);
+    // the phase is kept as its code: "03 Structuurontwerp (SO) " -> "03"
+    if (Field* fase = ds.FindField(QStringLiteral("fase")); fase && !fase->IsNull())
+        fase->SetValue(FirstWord(fase->AsString().trimmed()));
+    const QVariant n = m_dm.MyConnection1.Connected()
+                           ? m_dm.MyConnection1.ExecSQLScalar(
+                                 QStringLiteral("SELECT COUNT(*) FROM tekwijz WHERE prnr=? AND aut=? AND tnr=?"),
+                                 {textOf(ds, "prnr"), textOf(ds, "aut"), textOf(ds, "tnr")})
+                           : QVariant();
+    const int changes = n.isValid() ? n.toInt() : 999;
+    status(QStringLiteral("wijzigingen:") + QString::number(changes));
+    log(QStringLiteral("ER zouden wijziging zijn:") + QString::number(changes));
+}
+
+void TLodraVersions::DoChangeTekWijz(Dataset& ds)
+{
+    if (ds.State() != DatasetState::Edit || m_snapshot.changes == 0)
+        return;
+    const QString prnr = textOf(ds, "prnr"), aut = textOf(ds, "aut").trimmed(), tnr = textOf(ds, "tnr").trimmed();
+    if (prnr == m_snapshot.prnr && aut == m_snapshot.aut && tnr == m_snapshot.tnr)
+        return;
+    log(QStringLiteral("DoChangeTekwijz:") + m_snapshot.prnr + QLatin1Char('|') + m_snapshot.aut + QLatin1Char('|') +
+        m_snapshot.tnr + QStringLiteral("To:") + prnr + QLatin1Char('|') + aut + QLatin1Char('|') + tnr);
+    // The row is posted under its old key; its changes keep pointing at it.
+    ds.FieldByName(QStringLiteral("prnr"))->SetValue(m_snapshot.prnr);
+    ds.FieldByName(QStringLiteral("aut"))->SetValue(m_snapshot.aut);
+    ds.FieldByName(QStringLiteral("tnr"))->SetValue(m_snapshot.tnr);
+    if (prnr != m_snapshot.prnr) {
+        timed(QStringLiteral("Het project van een tekening met wijzigingen blijft ") + m_snapshot.prnr);
+        return;
+    }
+    // After the post has ended: the drawing is reopened by the key change.
+    const std::weak_ptr<int> alive = m_alive;
+    const QString oldAut = m_snapshot.aut, oldTnr = m_snapshot.tnr;
+    QMetaObject::invokeMethod(
+        &m_dm,
+        [this, alive, oldAut, oldTnr, aut, tnr] {
+            if (alive.expired() || tek("aut") != oldAut || tek("tnr") != oldTnr)
+                return;
+            if (tnr != oldTnr && !WijzigTnr(tnr))
+                return;
+            if (aut != oldAut)
+                ChangeAuthor(aut, true);
+        },
+        Qt::QueuedConnection);
+}
+
 bool TLodraVersions::WijzigTnr(QString ANewTnr)
 {
     Dataset& t = m_dm.TableTek;
@@ -397,7 +472,7 @@ bool TLodraVersions::WijzigTnr(QString ANewTnr)
     return true;
 }
 
-bool TLodraVersions::ChangeAuthor(QString ANewAut)
+bool TLodraVersions::ChangeAuthor(QString ANewAut, bool AOnlyCurrent)
 {
     Dataset& t = m_dm.TableTek;
     if (!t.Active() || t.IsEmpty())
@@ -418,7 +493,8 @@ bool TLodraVersions::ChangeAuthor(QString ANewAut)
     if (!t.CheckBrowseMode() || !m_dm.TableWijz.CheckBrowseMode())
         return false;
     status(QString::number(m_dm.TableWijz.RecordCount()) + QStringLiteral(" wijzigingen"));
-    QList<QByteArray> drawings = Hooks.SelectedDrawings ? Hooks.SelectedDrawings() : QList<QByteArray>{};
+    QList<QByteArray> drawings =
+        Hooks.SelectedDrawings && !AOnlyCurrent ? Hooks.SelectedDrawings() : QList<QByteArray>{};
     if (drawings.isEmpty())
         drawings << t.GetBookmark();
     struct Moved

@@ -19,6 +19,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 
 namespace tavo {
 
@@ -75,7 +76,7 @@ public:
     bool WijzigTnr(QString ANewTnr = {});
     // A new author for the selected drawings (asked when empty). The files
     // stay where they are unless the user agrees to move them.
-    bool ChangeAuthor(QString ANewAut = {});
+    bool ChangeAuthor(QString ANewAut = {}, bool AOnlyCurrent = false);
     void CopyIDtoLast();
     bool Versionfind(const QString& Aprnr, const QString& Aaut, const QString& ATnr, const QString& Awijz);
     // The current files archived into the change of the drawing's letter.
@@ -93,6 +94,24 @@ public:
     void WijzBeforeDelete(Dataset& ds);
     void WijzAfterDelete(Dataset& ds);
     void TekBeforeDelete(Dataset& ds);
+    // Editing a drawing: the snapshot of its key, its row and its number of
+    // changes; posting: the key check below, the phase cut to its code.
+    void TekBeforeEdit(Dataset& ds);
+    void TekBeforePost(Dataset& ds);
+    // A drawing with changes whose number or author was typed over: the
+    // other edits are posted under the old key, and the new number or
+    // author is then given as "Wijzig Tnr" and "Wijzig Auteur" give it, so
+    // that the changes and the files go along. A new project number is
+    // refused (the drawing would leave the project shown).
+    void DoChangeTekWijz(Dataset& ds);
+
+    struct EditSnapshot
+    {
+        QString prnr, aut, tnr;
+        QString row; // the values, tab-separated
+        int changes = 0;
+    };
+    const EditSnapshot& Snapshot() const { return m_snapshot; }
 
     // The defaults of the next new change.
     struct Defaults
@@ -117,6 +136,9 @@ private:
     bool m_hadChanges = false;
     bool m_deletingDrawing = false;
     QString m_lastWijz;
+    EditSnapshot m_snapshot;
+    // Whether this object still lives when a queued key change runs.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 
 } // namespace tavo

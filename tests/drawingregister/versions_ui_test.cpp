@@ -296,6 +296,54 @@ TEST_F(VersionsTest, TheRecordEditorKeepsTheKeyOfADrawingWithChangesReadOnly)
     window->ActionDBEditTekExecute(grid);
 }
 
+TEST_F(VersionsTest, ANumberTypedOverInTheGridTakesTheChangesAndFilesAlong)
+{
+    ScopedUserInteraction scoped(&answers);
+    TFormTavoVersie* window = start();
+    ASSERT_NE(window, nullptr);
+    addVersion(window, scans.at(0));
+    answers.Clear();
+    Dataset& tek = dm->TableTek;
+    ASSERT_EQ(current(tek, "tnr"), "Z01");
+
+    // the number and the subject typed over, the phase picked with its name
+    tek.Edit();
+    EXPECT_EQ(window->Versions().Snapshot().changes, 1);
+    EXPECT_EQ(window->Versions().Snapshot().tnr, "Z01");
+    tek.FieldByName("tnr")->SetValue("Z07");
+    tek.FieldByName("onderw")->SetValue("Plattegrond nieuw");
+    tek.FieldByName("fase")->SetValue("03 Structuurontwerp (SO) ");
+    tek.Post();
+    QApplication::processEvents();
+    EXPECT_EQ(firstColumn("SELECT CONCAT(tnr, '|', onderw, '|', fase) FROM teknrs WHERE tnr LIKE 'Z0%'"),
+              QStringList{"Z07|Plattegrond nieuw|03"});
+    EXPECT_EQ(firstColumn("SELECT tnr FROM tekwijz WHERE prnr='1001' AND aut='PK' AND tnr LIKE 'Z0%'"),
+              QStringList{"Z07"})
+        << "the change went along";
+    EXPECT_EQ(namesIn(publ), QStringList{"Z07.pdf"});
+    EXPECT_EQ(current(tek, "tnr"), "Z07");
+
+    // another project is refused: the row stays in this one
+    tek.Edit();
+    tek.FieldByName("prnr")->SetValue("1002");
+    tek.Post();
+    QApplication::processEvents();
+    EXPECT_EQ(firstColumn("SELECT prnr FROM teknrs WHERE tnr='Z07'"), QStringList{"1001"});
+    EXPECT_TRUE(answers.MessageTexts().join('\n').contains("blijft 1001")) << answers.MessageTexts().join('\n').toStdString();
+
+    // a drawing without changes simply takes the new number
+    exec("INSERT INTO teknrs (prnr, aut, fase, tnr) VALUES ('1001', 'PK', '03', 'Z20')");
+    window->findChild<QLineEdit*>("EditTnr")->clear();
+    dm->RefreshPrnrDetails(true);
+    ASSERT_TRUE(dm->TableTek.Locate("tnr", "Z20"));
+    tek.Edit();
+    EXPECT_EQ(window->Versions().Snapshot().changes, 0);
+    tek.FieldByName("tnr")->SetValue("Z21");
+    tek.Post();
+    QApplication::processEvents();
+    EXPECT_EQ(firstColumn("SELECT tnr FROM teknrs WHERE tnr IN ('Z20', 'Z21')"), QStringList{"Z21"});
+}
+
 TEST_F(VersionsTest, TheAuthorListJoinsTableAndFoldersAndANewAuthorGetsFoldersAndAHeader)
 {
     ScopedUserInteraction scoped(&answers);
