@@ -386,6 +386,19 @@ void TLodraVersions::DoChangeTekWijz(Dataset& ds)
     const QString prnr = textOf(ds, "prnr"), aut = textOf(ds, "aut").trimmed(), tnr = textOf(ds, "tnr").trimmed();
     if (prnr == m_snapshot.prnr && aut == m_snapshot.aut && tnr == m_snapshot.tnr)
         return;
+    // A key that is taken is left to the server, which refuses the post
+    // with its own message and keeps the edit.
+    if (prnr == m_snapshot.prnr && m_dm.MyConnection1.Connected() &&
+        m_dm.MyConnection1
+                .ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM teknrs WHERE prnr=? AND aut=? AND tnr=?"),
+                               {prnr, aut, tnr})
+                .toInt() > 0)
+        return;
+    if (!IsCleanName(aut) || !IsCleanName(tnr)) {
+        ShowMessage(QStringLiteral("Ongeldig tekeningnummer of auteurscode (wordt een bestands- of mapnaam): ") + aut +
+                    QLatin1Char(' ') + tnr);
+        Dataset::Abort();
+    }
     log(QStringLiteral("DoChangeTekwijz:") + m_snapshot.prnr + QLatin1Char('|') + m_snapshot.aut + QLatin1Char('|') +
         m_snapshot.tnr + QStringLiteral("To:") + prnr + QLatin1Char('|') + aut + QLatin1Char('|') + tnr);
     // The row is posted under its old key; its changes keep pointing at it.

@@ -323,6 +323,16 @@ TEST_F(VersionsTest, ANumberTypedOverInTheGridTakesTheChangesAndFilesAlong)
     EXPECT_EQ(namesIn(publ), QStringList{"Z07.pdf"});
     EXPECT_EQ(current(tek, "tnr"), "Z07");
 
+    // a number that would become a path is refused and the edit kept
+    tek.Edit();
+    tek.FieldByName("tnr")->SetValue("..\\Z08");
+    tek.Post();
+    EXPECT_EQ(tek.State(), DatasetState::Edit);
+    EXPECT_TRUE(answers.MessageTexts().last().startsWith("Ongeldig tekeningnummer"));
+    tek.Cancel();
+    EXPECT_EQ(firstColumn("SELECT tnr FROM tekwijz WHERE prnr='1001' AND aut='PK' AND tnr LIKE '%Z0%'"),
+              QStringList{"Z07"});
+
     // another project is refused: the row stays in this one
     tek.Edit();
     tek.FieldByName("prnr")->SetValue("1002");
