@@ -3,6 +3,7 @@
 #include "database/datamoduletavo.h"
 #include "database/gridpage_ui.h"
 #include "database/streams.h"
+#include "communication/contactpanel_ui.h"
 #include "foundation/datasetdialogs_ui.h"
 #include "foundation/dbgrid_ui.h"
 #include "ftppublisher/forminfo_ui.h"
@@ -27,6 +28,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QListWidget>
+#include <QPlainTextEdit>
 
 namespace tavo {
 
@@ -169,6 +172,13 @@ TPortalPublishing* InstallPortalMenu(TFormPIndex& form)
                    ? qobject_cast<TFormDBHtml*>(form.AuxiliaryFormLocator(QStringLiteral("TFormDBHtml")))
                    : nullptr;
     };
+    services.madeColumnPicker = [&form]() -> TFormDBHtml* {
+        const QString name = QStringLiteral("TFormDBHtml");
+        QWidget* made = form.MadeAuxiliaryForm      ? form.MadeAuxiliaryForm(name)
+                        : form.AuxiliaryFormLocator ? form.AuxiliaryFormLocator(name)
+                                                    : nullptr;
+        return qobject_cast<TFormDBHtml*>(made);
+    };
     services.publDocFilename = [&form](const QString& name) { return form.GetPublDocFilename(QString(), name); };
     services.addToImportList = [&form](const QString& file) {
         if (auto* imports = form.findChild<TImportList*>())
@@ -214,6 +224,33 @@ TPortalPublishing* InstallPortalMenu(TFormPIndex& form)
                    ? qobject_cast<TFormInfo*>(form.AuxiliaryFormLocator(QStringLiteral("TFormInfo")))
                    : nullptr;
     };
+    services.searchText = [&form] {
+        auto* box = form.findChild<QComboBox*>(QStringLiteral("ComboboxTextSearch"));
+        return box ? box->currentText() : QString();
+    };
+    services.browse = [&form](const QString& url) { form.BrowserPage().WebBrowserMainBrowseUrl(url); };
+    services.placeColumnPicker = [&form](TFormDBHtml* picker) {
+        // Over the record panel: its grid's font, the panel's size.
+        if (auto* grid = form.findChild<QWidget*>(QStringLiteral("StringGridDB")))
+            picker->CheckListBoxHtml->setFont(grid->font());
+        if (auto* panel = form.findChild<QWidget*>(QStringLiteral("PanelDBright")); panel && panel->isVisible()) {
+            const int width = panel->width() > 200 ? panel->width() : picker->width();
+            picker->resize(width, std::max(panel->height(), picker->minimumSizeHint().height()));
+        }
+    };
+    services.onlyThisProject = [&form] { return form.Streams() && form.Streams()->IsOnlyThisPrnr(); };
+    services.setWorkMemo = [&form](const QString& text) {
+        if (auto* memo = form.findChild<QPlainTextEdit*>(QStringLiteral("Memo1")))
+            memo->setPlainText(text);
+    };
+    services.contactsSelected = [&form] {
+        auto* contacts = form.findChild<TContactPanel*>();
+        return contacts && contacts->Grid() && !contacts->Grid()->SelectedRows().isEmpty();
+    };
+    services.mailSelectedContacts = [&form] {
+        if (auto* contacts = form.findChild<TContactPanel*>())
+            contacts->Stuurmail();
+    };
     services.parent = &form;
 
     TWebAccessServices accessServices;
@@ -240,7 +277,7 @@ TPortalPublishing* InstallPortalMenu(TFormPIndex& form)
         for (QObject* holder : save->associatedObjects())
             if (auto* popup = qobject_cast<QMenu*>(holder)) {
                 popup->insertActions(save, {access->ActionVTnavLoadMenuaccesTxt, access->ActionWebmenuAddAccess,
-                                            publishing->ActionVTwebmenuLock});
+                                            publishing->ActionVTwebmenuLock, publishing->ActionVTnavPublishAsTheme});
                 popup->insertSeparator(save);
                 // The default web menu beside the template's open command.
                 QAction* open = form.Portal().Command(QStringLiteral("VTnavFileOpen"));
@@ -258,6 +295,8 @@ TPortalPublishing* InstallPortalMenu(TFormPIndex& form)
             before = a;
     bar->insertMenu(before, menu);
 
+    // The column picker follows each stream query.
+    form.Portal().SetListboxToTab = [publishing] { publishing->FormDBHtmlSetListboxToTab(); };
     // The grid filter on a theme, asked for by the stream switching.
     form.Portal().FilterGridOnTheme = [&form, datamodule](const QString& theme) {
         if (!datamodule || !form.Streams())

@@ -446,17 +446,12 @@ QStringList TPublishActions::ActionCopyThemesToClipboardExecute()
 
 bool TPublishActions::ActionPublishGridSettingExecute()
 {
-    TDatamoduleTavo* datamodule = m_form.Datamodule();
-    auto* picker = m_form.AuxiliaryFormLocator
-                       ? qobject_cast<TFormDBHtml*>(m_form.AuxiliaryFormLocator(QStringLiteral("TFormDBHtml")))
-                       : nullptr;
-    if (!datamodule || !datamodule->QueryTavo.Active() || !picker) {
+    auto* publishing = m_form.findChild<TPortalPublishing*>(QStringLiteral("PortalPublishing"));
+    if (!publishing) {
         ShowTimedMessage(QStringLiteral("Open eerst een lijst"));
         return false;
     }
-    picker->FillCheckListbox(datamodule->QueryTavo);
-    picker->CheckListboxAllDS(&datamodule->QueryTavo);
-    return picker->exec() == QDialog::Accepted;
+    return publishing->PublishGridSetting();
 }
 
 QString TPublishActions::ActionPublishContactsExecute()

@@ -92,10 +92,6 @@ TFormRSSEdit::TFormRSSEdit(QWidget* parent) : QDialog(parent)
         const QString text = s.text;
         addAction(bootstrap, s.name, s.caption, s.hint, [this, text] { ReplaceSelection(text); });
     }
-    QAction* divRow = bootstrap->addAction(QStringLiteral("Div Row"));
-    divRow->setObjectName(QStringLiteral("ActionDivRow"));
-    divRow->setEnabled(false);
-    divRow->setToolTip(QStringLiteral("Nog niet beschikbaar in deze versie"));
     PopupMenu1->addSeparator();
     addAction(PopupMenu1, QStringLiteral("YoutubeDirectLink"), QStringLiteral("Youtube DirectLink"), QString(),
               [this] { YoutubeDirectLinkClick(); });

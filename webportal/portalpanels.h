@@ -34,6 +34,9 @@ public:
     // Filters the main grid on a theme (empty: filter off); set by the
     // window's portal commands.
     std::function<void(const QString&)> FilterGridOnTheme;
+    // Lists the stream's fields in the publish column picker; set by the
+    // window's portal commands.
+    std::function<void()> SetListboxToTab;
 
     TLinkTreeDocument& Collection() const { return *m_collection; } // VTnews
     TLinkTreeDocument& WebIndex() const { return *m_webIndex; }     // VTnav
@@ -52,7 +55,11 @@ public:
     void VTSearchAndReplace(PortalTree tree, const QString& ASearch, const QString& AReplace) override;
     QString WebIndexFileName() const override;
     void DBFilterSetToTheme(const QString& ATheme) override;
-    void FormDBHtmlSetListboxToTab() override {}
+    void FormDBHtmlSetListboxToTab() override
+    {
+        if (SetListboxToTab)
+            SetListboxToTab();
+    }
     QString BreadcrumbHtml(const QStringList& nodePath) override;
     void ActionVTwebmenuLockExecute() override;
     bool VisualIndexProjectsThisUser() override;

@@ -14,6 +14,8 @@
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
 #include "settings/globals.h"
+#include "foundation/formplacement_ui.h"
+#include "settings/streamnames.h"
 #include "settings/pathgetters.h"
 #include "settings/programlog.h"
 #include "settings/tavopubl.h"
@@ -43,6 +45,8 @@
 #include "settings/webtemplates.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QApplication>
 #include <QPointer>
 #include <QCoreApplication>
@@ -89,6 +93,18 @@ TPortalPublishing::TPortalPublishing(TPortalPublishingServices services, QObject
     ActionPublishAsTheme = make(QStringLiteral("Publiceer als thema"), QStringLiteral("ActionPublishAsTheme"),
                                 QStringLiteral("De selectie publiceren als pagina van een gekozen menu"),
                                 [this] { PublishAsTheme(); });
+    ActionVTnavPublishAsTheme = make(QStringLiteral("Publish AsTheme"), QStringLiteral("ActionVTnavPublishAsTheme"),
+                                     QStringLiteral("De selectie publiceren als pagina van het gekozen webindex-item"),
+                                     [this] { VTnavPublishAsTheme(); });
+    ActionWebThemeShow = make(QStringLiteral("Webmenu"), QStringLiteral("ActionWebThemeShow"),
+                              QStringLiteral("De webpagina van het gezochte thema in de browser"),
+                              [this] { WebThemeShow(); });
+    ActionDBGridSelectedFilesToHTML = make(QStringLiteral("Files To HTML"), QStringLiteral("ActionDBGridSelectedFilesToHTML"),
+                                           QStringLiteral("Publiceer alle bestanden en indexpagina"),
+                                           [this] { FilesToHtml(); });
+    ActionPublishAndMail = make(QStringLiteral("Publiceer en mail link"), QStringLiteral("ActionPublishAndMail"),
+                                QStringLiteral("De links naar de geselecteerde documenten publiceren en mailen"),
+                                [this] { PublishAndMail(); });
     ActionPublishSelectionRSS = make(QStringLiteral("Selectie->RSS"), QStringLiteral("ActionPublishSelectionRSS"),
                                      QStringLiteral("Publiceer Selectie als RSSfeed"), [this] { PublishSelectionRSS(); });
     ActionSortedRSS = make(QStringLiteral("RSS van geadresseerde"), QStringLiteral("ActionSortedRSS"),
@@ -194,7 +210,10 @@ void TPortalPublishing::FillMenu(QMenu* menu)
     menu->addAction(ActionPublishCurrentTheme);
     menu->addAction(ActionPublishAllThemes);
     menu->addAction(ActionPublishAsTheme);
+    menu->addAction(ActionWebThemeShow);
     menu->addSeparator();
+    menu->addAction(ActionDBGridSelectedFilesToHTML);
+    menu->addAction(ActionPublishAndMail);
     menu->addAction(ActionPublishSelectionHtml);
     menu->addAction(ActionPublishSelectionRSS);
     menu->addAction(ActionSortedRSS);
@@ -275,18 +294,97 @@ bool TPortalPublishing::themeRun(TThemePageRun& run)
     run.projectDescription = project.promschr;
     run.projectText = Globals().ThisUser.MyLastProject;
     run.siteBase = PortalSiteBase();
-    QStringList names;
-    for (int i = 0; i < query->FieldCount(); ++i)
-        if (query->Fields(i)->Visible())
-            names << query->Fields(i)->DisplayName();
-    run.columns = TickedColumns(FormDBHtmlColumnPresets(tab, names));
+    run.columns = PickedColumns();
     run.tableFootEnabled = TableFootEnabled;
-    run.tableTemplateFile = JoinPath(GetRootTemplatesWww(), QString::fromLatin1(kThemeTableTemplate));
+    run.tableTemplateFile = TableTemplateFile.isEmpty()
+                                ? TavoTableTemplateFilename(GetRootTemplatesWww(), QString::fromLatin1(kThemeTableTemplate))
+                                : TableTemplateFile;
     run.upload = m_services.uploadList ? m_services.uploadList() : nullptr;
     run.recordFiles = m_services.recordFiles;
     run.status = m_services.status;
     run.log = m_services.log;
     return true;
+}
+
+namespace {
+
+QStringList shownDisplayNames(const Dataset& query)
+{
+    QStringList names;
+    for (int i = 0; i < query.FieldCount(); ++i)
+        if (query.Fields(i)->Visible())
+            names << query.Fields(i)->DisplayName();
+    return names;
+}
+
+} // namespace
+
+void TPortalPublishing::FormDBHtmlSetListboxToTab()
+{
+    // A picker not made yet is filled when it is first shown.
+    TFormDBHtml* picker = m_services.madeColumnPicker ? m_services.madeColumnPicker()
+                          : m_services.columnPicker   ? m_services.columnPicker()
+                                                      : nullptr;
+    Dataset* query = m_services.query ? m_services.query() : nullptr;
+    if (!picker || !query || !query->Active())
+        return;
+    const QString tab = m_services.tab ? m_services.tab() : QString();
+    picker->CheckListBoxHtml->clear();
+    for (const TColumnPreset& preset : FormDBHtmlColumnPresets(tab, shownDisplayNames(*query))) {
+        auto* item = new QListWidgetItem(preset.name, picker->CheckListBoxHtml);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(preset.ticked ? Qt::Checked : Qt::Unchecked);
+    }
+    picker->ChkBoxReversed->setChecked(false);
+}
+
+void TPortalPublishing::FormDBHtmlBeforeShow()
+{
+    TFormDBHtml* picker = m_services.columnPicker ? m_services.columnPicker() : nullptr;
+    FormDBHtmlSetListboxToTab();
+    if (picker && m_services.placeColumnPicker)
+        m_services.placeColumnPicker(picker);
+}
+
+bool TPortalPublishing::PublishGridSetting()
+{
+    TFormDBHtml* picker = m_services.columnPicker ? m_services.columnPicker() : nullptr;
+    Dataset* query = m_services.query ? m_services.query() : nullptr;
+    if (!picker || !query || !query->Active()) {
+        ShowTimedMessage(QStringLiteral("Open eerst een lijst"));
+        return false;
+    }
+    FormDBHtmlBeforeShow();
+    return picker->exec() == QDialog::Accepted;
+}
+
+QStringList TPortalPublishing::PickedColumns()
+{
+    Dataset* query = m_services.query ? m_services.query() : nullptr;
+    if (!query)
+        return {};
+    const QStringList names = shownDisplayNames(*query);
+    QStringList columns;
+    bool listsStream = false;
+    if (TFormDBHtml* picker = m_services.columnPicker ? m_services.columnPicker() : nullptr)
+        for (int i = 0; i < picker->CheckListBoxHtml->count(); ++i) {
+            const QListWidgetItem* item = picker->CheckListBoxHtml->item(i);
+            if (!names.contains(item->text()))
+                continue;
+            listsStream = true;
+            if (item->checkState() == Qt::Checked)
+                columns << item->text();
+        }
+    // A picker still listing another stream's fields says nothing here.
+    if (!listsStream)
+        columns = TickedColumns(FormDBHtmlColumnPresets(m_services.tab ? m_services.tab() : QString(), names));
+    return columns;
+}
+
+bool TPortalPublishing::PickedForwards()
+{
+    TFormDBHtml* picker = m_services.columnPicker ? m_services.columnPicker() : nullptr;
+    return !(picker && picker->ChkBoxReversed->isChecked());
 }
 
 QString TPortalPublishing::PushCurrentThemeHtml()
@@ -301,13 +399,15 @@ QString TPortalPublishing::PushCurrentThemeHtml()
     }
     QStandardItemModel menu;
     LoadWebmenu(getmenuaccesfilename(), menu);
-    const QString page = PublishThisThemeHtml(run, menu, theme, true);
+    const QString page = PublishThisThemeHtml(run, menu, theme, PickedForwards());
     say(QStringLiteral("Found %1 files").arg(run.filesFound));
     return page;
 }
 
 void TPortalPublishing::PublishCurrentThemeHtml()
 {
+    ResetCounterAndStopwatch();
+    TableTemplateFile = TavoTableTemplateFilename(GetRootTemplatesWww(), QString::fromLatin1(kThemeTableTemplate));
     if (TUploadList* list = m_services.uploadList ? m_services.uploadList() : nullptr)
         list->UploadlistClear();
     Dataset* query = m_services.query ? m_services.query() : nullptr;
@@ -331,6 +431,8 @@ int TPortalPublishing::PublishAllThemesHtml(const QStringList& given)
     TThemePageRun run;
     if (!themeRun(run))
         return 0;
+    ResetCounterAndStopwatch();
+    FormDBHtmlBeforeShow();
     QStringList themes = given;
     if (themes.isEmpty()) {
         TFormThemeCheck dialog(m_services.parent);
@@ -347,7 +449,15 @@ int TPortalPublishing::PublishAllThemesHtml(const QStringList& given)
         for (int i = 0; i < dialog.CheckListBoxThemes->count(); ++i)
             if (dialog.CheckListBoxThemes->item(i)->checkState() == Qt::Checked)
                 themes << dialog.CheckListBoxThemes->item(i)->text();
+        // The columns next, unless the user asked to publish without it.
+        if (TFormDBHtml* picker = m_services.columnPicker ? m_services.columnPicker() : nullptr) {
+            const int preset = picker->ChkBxDialogUserInteraction->isChecked() ? int(QDialog::Accepted) : 0;
+            if (ShowModalUnlessPreset(picker, preset) != QDialog::Accepted)
+                return 0;
+            run.columns = PickedColumns();
+        }
     }
+    const bool forwards = PickedForwards();
     QStandardItemModel menu;
     LoadWebmenu(getmenuaccesfilename(), menu);
     int written = 0;
@@ -355,7 +465,7 @@ int TPortalPublishing::PublishAllThemesHtml(const QStringList& given)
         if (theme.trimmed().isEmpty())
             continue;
         say(QStringLiteral("Publishing theme (html):") + theme);
-        if (!PublishThisThemeHtml(run, menu, theme, true).isEmpty())
+        if (!PublishThisThemeHtml(run, menu, theme, forwards).isEmpty())
             ++written;
     }
     run.query->SetFiltered(false);
@@ -366,7 +476,9 @@ int TPortalPublishing::PublishAllThemesHtml(const QStringList& given)
 
 QString TPortalPublishing::PublishAsTheme()
 {
+    TableTemplateFile = TavoTableTemplateFilename(GetRootTemplatesWww(), QString::fromLatin1(kThemeTableTemplate));
     LogLine(QStringLiteral("ActionPublishAsThemeExecute"));
+    ResetCounterAndStopwatch();
     TThemePageRun run;
     if (!themeRun(run))
         return {};
@@ -404,12 +516,180 @@ QString TPortalPublishing::PublishAsTheme()
         rows << run.query->GetBookmark();
     if (run.upload)
         run.upload->UploadlistClear();
-    const QString page = PublishRowsAsThemeHtml(run, rows, pageName, true, BreadcrumbHtml(node));
+    const QString page = PublishRowsAsThemeHtml(run, rows, pageName, PickedForwards(), BreadcrumbHtml(node));
     say(QStringLiteral("Found %1 files").arg(run.filesFound));
     after(page);
     if (!page.isEmpty() && m_services.showPublisher)
         m_services.showPublisher(true);
     return page;
+}
+
+QString TPortalPublishing::VTnavPublishAsTheme()
+{
+    TLinkTree* tree = m_services.webIndex ? m_services.webIndex() : nullptr;
+    const TVTNode* node = tree ? tree->focusedNode() : nullptr;
+    const QString folder = LocalWebFolder();
+    if (!node || folder.isEmpty()) {
+        ShowTimedMessage(QStringLiteral("Kies eerst een item in de webindex"));
+        return {};
+    }
+    TableTemplateFile = TavoTableTemplateFilename(GetRootTemplatesWww(), QString::fromLatin1(kThemeTableTemplate));
+    LogLine(QStringLiteral("ActionPublishAsThemeExecute"));
+    ResetCounterAndStopwatch();
+    QString bar = WebIndexBreadcrumbHtml(*tree, node);
+    // An item without crumbs (the site's top) still publishes its page.
+    if (bar.isEmpty())
+        bar = QStringLiteral("<div class=\"tavobreadcrumb\"></div>");
+    return PutFilesAndIndexInFTP(true, true, bar, JoinPath(folder, VTLocalPageName(*tree, node)));
+}
+
+QString TPortalPublishing::WebThemeShow()
+{
+    QStandardItemModel menu;
+    LoadWebmenu(getmenuaccesfilename(), menu);
+    const QString theme = m_services.searchText ? m_services.searchText().trimmed() : QString();
+    QString page = theme.isEmpty() ? QString() : FindWebmenu(menu, theme);
+    const QString address = PortalSiteBase() + u'/' + page.replace(u'$', u'/');
+    say(QStringLiteral("webmenu:") + address);
+    if (m_services.browse)
+        m_services.browse(address);
+    return address;
+}
+
+QString TPortalPublishing::PutFilesAndIndexInFTP(bool publishFiles, bool publishByFtp, const QString& breadcrumb,
+                                                 const QString& proposed, QString* pageText)
+{
+    TThemePageRun run;
+    if (!themeRun(run))
+        return {};
+    LogLine(QStringLiteral("TAVOTABLESJABLOON:%1").arg(run.tableTemplateFile));
+    LogLine(QStringLiteral("PutFilesAndIndexInFTP"));
+    const QString temp = GetMyTempDir();
+    const bool publishing = (publishFiles || publishByFtp) && !breadcrumb.isEmpty();
+    TFormDBHtml* picker = m_services.columnPicker ? m_services.columnPicker() : nullptr;
+    if (picker && picker->isVisible())
+        picker->hide();
+    QString target;
+    if (publishing) {
+        FileDialogRequest request;
+        request.caption = QStringLiteral("Publiceren als");
+        request.initialDir = proposed.isEmpty() ? temp : QFileInfo(LocalPath(proposed)).absolutePath();
+        request.fileName = proposed.isEmpty() ? QString() : QFileInfo(LocalPath(proposed)).fileName();
+        request.filter = QStringLiteral("html|*.html|htm|*.htm|xml|*.xml");
+        request.defaultExt = QStringLiteral("html");
+        target = CurrentUserInteraction().SaveFileName(request);
+        if (target.isEmpty())
+            return {};
+        // Page names are lower case on the site; the folder stays as it is.
+        const QFileInfo chosen(target);
+        target = JoinPath(chosen.absolutePath(), chosen.fileName().toLower());
+    } else {
+        target = JoinPath(temp, QStringLiteral("preview.html"));
+    }
+    ResetCounterAndStopwatch();
+    if (run.upload)
+        run.upload->UploadlistClear();
+    const QString targetName = QFileInfo(LocalPath(target)).fileName();
+    QString feedFolder = targetName;
+    feedFolder.replace(u'$', u'/');
+
+    QStringList page, feed;
+    if (run.tab != QLatin1String(kStreamContacten)) {
+        const QList<QByteArray> rows = m_services.selection ? m_services.selection() : QList<QByteArray>();
+        DBGridSelectedFilesToHTML_XML(run, rows, PickedForwards(), page, feed, feedFolder, breadcrumb);
+    }
+    QString text = page.join(u'\n');
+    if (text.contains(QStringLiteral("#TITLE#"), Qt::CaseInsensitive) && m_services.onlyThisProject &&
+        m_services.onlyThisProject())
+        text.replace(QStringLiteral("#TITLE#"), HtmlEscape(run.prnr + u' ' + run.projectDescription),
+                     Qt::CaseInsensitive);
+    if (!SaveLinesToFile(target, text.split(u'\n'))) {
+        ShowMessage(QStringLiteral("Niet opgeslagen: ") + target);
+        return {};
+    }
+    if (pageText)
+        *pageText = text;
+    if (!publishFiles && run.upload)
+        run.upload->UploadlistClear();
+    if (!targetName.contains(QStringLiteral("preview.html")) && run.upload)
+        run.upload->UploadlistAdd(target, targetName);
+    if (publishByFtp) {
+        if (run.upload && run.upload->Count() > 0) {
+            if (m_services.showPublisher)
+                m_services.showPublisher(true);
+        } else {
+            ShowTimedMessage(QStringLiteral("No files to upload"));
+        }
+    } else {
+        say(target + QStringLiteral("wordt geopend in Browser..."));
+        after(target);
+    }
+    say(QStringLiteral("Found %1 files").arg(run.filesFound));
+    return target;
+}
+
+QString TPortalPublishing::FilesToHtml()
+{
+    return PutFilesAndIndexInFTP(true, true, QString());
+}
+
+QString TPortalPublishing::PublishAndMail()
+{
+    const QList<QByteArray> rows = m_services.selection ? m_services.selection() : QList<QByteArray>();
+    if (rows.isEmpty()) {
+        ShowTimedMessage(QStringLiteral("Mail links:\rgeen records geselecteerd"));
+        return {};
+    }
+    const QString file = GetTempHtmlRoot() + QStringLiteral("temp.html");
+    TFormInfo* info = m_services.progressWindow ? m_services.progressWindow() : nullptr;
+    if (info) {
+        info->resize(info->width(), 300);
+        info->MessageNew(QStringLiteral("Publiceren"), QStringLiteral("Lezen gepubliceerde bestanden.."));
+        info->show();
+        info->MessageAdd(QStringLiteral("Bestanden verzamelen..."));
+    }
+    if (m_services.setWorkMemo)
+        m_services.setWorkMemo(QString());
+    // The link list has no foot and its own template; both come back
+    // however the run ends.
+    const QString template_ = TableTemplateFile;
+    const bool foot = TableFootEnabled;
+    struct Restore
+    {
+        TPortalPublishing* self;
+        QString templateFile;
+        bool foot;
+        ~Restore()
+        {
+            self->TableTemplateFile = templateFile;
+            self->TableFootEnabled = foot;
+        }
+    } restore{this, template_, foot};
+    TableFootEnabled = false;
+    TableTemplateFile = TavoTableTemplateFilename(GetRootTemplatesWww(), QStringLiteral("#tavotable0.html"));
+    if (info)
+        info->MessageAdd(QStringLiteral("Bestanden verzamelen, indexeren..."));
+    QString text;
+    if (PutFilesAndIndexInFTP(true, true, QString(), QString(), &text).isEmpty())
+        return {};
+    if (m_services.setWorkMemo)
+        m_services.setWorkMemo(text);
+    say(QStringLiteral("Saving %1").arg(file));
+    if (!SaveLinesToFile(file, text.split(u'\n')))
+        ShowMessage(QStringLiteral("Saving html failed (%1), Check TAVOsystem settings (TempHtmlRoot)").arg(file));
+    after(file);
+    if (info && !ExpertMode())
+        info->hide();
+    QGuiApplication::clipboard()->setText(text);
+    if (!m_services.contactsSelected || !m_services.contactsSelected()) {
+        ShowTimedMessage(QStringLiteral("Geen mailcontacten geselecteerd\rJe kunt deze lijst kopi\u00EBren en plakken in "
+                                        "een ander programma"));
+    } else {
+        ShowTimedMessage(QStringLiteral("Documentenlijst in Clipboard gezet;\r er wordt nu een Mail gegenereerd..."));
+        if (m_services.mailSelectedContacts)
+            m_services.mailSelectedContacts();
+    }
+    return file;
 }
 
 QString TPortalPublishing::PublishSelectionHtml()
@@ -1149,24 +1429,14 @@ int TPortalPublishing::WebmenuLock()
         ShowTimedMessage(QStringLiteral("Geen webindex voor dit project"));
         return 0;
     }
-    bool exists = false;
-    const QStringList passwords = ReadPasswordList(ProjectHtpasswdFile(), &exists);
-    if (!exists || passwords.isEmpty()) {
-        ShowTimedMessage(QStringLiteral("No passwordlist found, no lock applicable.."));
+    const QStringList passwords = LockPasswordList();
+    if (passwords.isEmpty())
         return 0;
-    }
-    const THtaccessSettings settings = LockSettingsOfThisRun();
-    const QList<TMenuLock> locks = VTnewsHtaccessCreate(*run.tree, passwords, settings);
-    for (const TMenuLock& lock : locks)
-        for (const QString& user : lock.unknownUsers)
-            ShowMessage(QStringLiteral("User <%1> unknown in passwordlist !").arg(user));
-    TUploadList* list = m_services.uploadList ? m_services.uploadList() : nullptr;
-    if (list)
-        list->UploadlistClear();
-    QString error;
-    const int files = WriteMenuLocks(locks, GetMyTempDir(), list, &error);
-    if (!error.isEmpty())
-        ShowMessage(error);
+    const QList<TMenuLock> locks = VTnewsHtaccessCreate(*run.tree, passwords, LockSettingsOfThisRun());
+    const int files = QueueMenuLocks(locks, m_services.uploadList ? m_services.uploadList() : nullptr,
+                                     [](const QString& user) {
+                                         ShowMessage(QStringLiteral("User <%1> unknown in passwordlist !").arg(user));
+                                     });
     say(QStringLiteral("%1 lockfiles voor %2 menu's").arg(files).arg(locks.size()));
     if (locks.isEmpty())
         ShowTimedMessage(QStringLiteral("Geen menu's met gebruikers in de webindex"));

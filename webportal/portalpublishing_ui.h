@@ -58,6 +58,8 @@ struct TPortalPublishingServices
     // The main grid and the publish column picker (TFormDBHtml) of the window.
     std::function<TDBGrid*()> grid;
     std::function<TFormDBHtml*()> columnPicker;
+    // The picker when it has been made already (unset: columnPicker).
+    std::function<TFormDBHtml*()> madeColumnPicker;
     // Selects the dataset's rows (0-based) in the grid, the others not.
     std::function<void(const QList<int>& rows)> selectRows;
     // Makes the stream current in the grid; false when it cannot be shown.
@@ -91,6 +93,23 @@ struct TPortalPublishingServices
     // The progress window of the publisher (made when first asked for);
     // unset: the one there is, if any.
     std::function<TFormInfo*()> progressWindow;
+    // The text of the search box (the theme of "Webmenu").
+    std::function<QString()> searchText;
+    // Puts the address into the address box and shows it in the main
+    // browser, which takes the focus.
+    std::function<void(const QString& url)> browse;
+    // Gives the column picker the font of the record panel and the size of
+    // its pane.
+    std::function<void(TFormDBHtml* picker)> placeColumnPicker;
+    // The grid shows only the current project's rows.
+    std::function<bool()> onlyThisProject;
+    // The work memo's text becomes the given page (publish-and-mail shows
+    // the page it mails in the memo); unset: no memo.
+    std::function<void(const QString& text)> setWorkMemo;
+    // Contacts are selected in the contact panel; a mail to them is opened
+    // in the mail program.
+    std::function<bool()> contactsSelected;
+    std::function<void()> mailSelectedContacts;
     // The dialog parent.
     QWidget* parent = nullptr;
 };
@@ -103,6 +122,20 @@ public:
 
     // The menu "Portaal" with every command.
     void FillMenu(QMenu* menu);
+
+    // ---- the column picker of the table pages ----
+    // After each stream query: every shown field of the stream listed and
+    // ticked by the stream's presets, "laatste eerst" off.
+    void FormDBHtmlSetListboxToTab();
+    // The presets, then the picker sized over the record panel.
+    void FormDBHtmlBeforeShow();
+    // "Publicatie instelling": the picker prepared and shown; true on OK.
+    bool PublishGridSetting();
+    // The picker's ticked columns (the stream's presets when the picker
+    // holds none of the stream's fields).
+    QStringList PickedColumns();
+    // Not "laatste eerst".
+    bool PickedForwards();
 
     // ---- theme pages ----
     // The page of the current row's theme; its path, "" when none.
@@ -118,6 +151,31 @@ public:
     // with that entry's breadcrumb bar, queued and handed to the publisher;
     // its path, "" when none was written.
     QString PublishAsTheme();
+    // "Publish AsTheme" of the web index: the grid's selection as the page
+    // of the web index's focused item, saved where the user says (starting
+    // with the item's page in the project's publication folder) with the
+    // item's breadcrumb bar, its record files and page queued and handed to
+    // the publisher; its path, "" when cancelled.
+    QString VTnavPublishAsTheme();
+    // "Webmenu": the site's page of the search box's theme in the main
+    // browser (the site root when the menu has none); the address.
+    QString WebThemeShow();
+    // The selection's table page with its record files queued. With a
+    // breadcrumb bar and either switch on it is published: saved where the
+    // user says (`proposed` first) and queued; otherwise a preview,
+    // "preview.html" in the temporary folder, not queued. Without
+    // `publishFiles` the record files are not sent; with `publishByFtp` the
+    // publisher takes the list (else the page opens in the browser). The
+    // page written, "" when cancelled; `pageText` receives its text.
+    QString PutFilesAndIndexInFTP(bool publishFiles, bool publishByFtp, const QString& breadcrumb,
+                                  const QString& proposed = {}, QString* pageText = nullptr);
+    // "Files To HTML": the selection's preview page, its record files
+    // handed to the publisher.
+    QString FilesToHtml();
+    // "Publiceer en mail link": the selection's link page without a foot in
+    // the temporary HTML folder, shown, its text on the clipboard and in a
+    // mail to the chosen contacts; the page, "" when nothing was selected.
+    QString PublishAndMail();
     // "Publiceer Html": the plain table page of the grid's selection (all
     // rows when one or none is selected) with the columns the user ticks,
     // in the temporary folder, uploaded; its path.
@@ -222,6 +280,10 @@ public:
     QAction* ActionPublishCurrentTheme = nullptr;
     QAction* ActionPublishAllThemes = nullptr;
     QAction* ActionPublishAsTheme = nullptr;
+    QAction* ActionVTnavPublishAsTheme = nullptr;
+    QAction* ActionWebThemeShow = nullptr;
+    QAction* ActionDBGridSelectedFilesToHTML = nullptr;
+    QAction* ActionPublishAndMail = nullptr;
     QAction* ActionPublishSelectionRSS = nullptr;
     QAction* ActionSortedRSS = nullptr;
     QAction* ActionPublishAllThemesXML = nullptr;
@@ -255,6 +317,8 @@ public:
 
     // Switches the grid's table foot (publish-and-mail turns it off).
     bool TableFootEnabled = true;
+    // The table template of the next pages (the commands set it).
+    QString TableTemplateFile;
 
 private:
     bool themeRun(TThemePageRun& run);

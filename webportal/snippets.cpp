@@ -104,6 +104,9 @@ QList<TSnippet> BootstrapSnippets()
         {QStringLiteral("ActionCardContent"), QStringLiteral("  Card Content"),
          QStringLiteral("Card Content Image+Text"), cardContent},
         {QStringLiteral("ActionCardContentVideo"), QStringLiteral("  CardContent Video"), QString(), cardVideo},
+        // A row of the grid holding the item's children (their columns).
+        {QStringLiteral("ActionDivRow"), QStringLiteral("Div Row"), QStringLiteral("Rij met de onderliggende items"),
+         QStringLiteral("<div class=\"row\">#CHILDNODES#</div>")},
     };
 }
 

@@ -17,6 +17,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QSet>
 #include <QStandardItemModel>
@@ -225,8 +226,18 @@ TThemePageNames ThemePageNames(const QString& localWebFolder, const QString& pag
     return names;
 }
 
+QString TavoTableTemplateFilename(const QString& templatesFolder, const QString& name)
+{
+    const QString named = JoinPath(templatesFolder, name);
+    if (QFileInfo::exists(LocalPath(named)))
+        return named;
+    return JoinPath(templatesFolder, QStringLiteral("#tavotable.html"));
+}
+
 QString LegalisemenuHtmlFilename(const QString& tab, const QString& theme)
 {
+    if (theme.trimmed().isEmpty())
+        return QString(tab + QStringLiteral("$home.html")).replace(u' ', u'_').toLower();
     QString name = tab + u'$' + WebMenuPathSegment(theme.trimmed().replace(u' ', u'_')) +
                    QStringLiteral("$index.html");
     return name.replace(u' ', u'_').toLower();
@@ -234,6 +245,8 @@ QString LegalisemenuHtmlFilename(const QString& tab, const QString& theme)
 
 QString LegalisemenuXMLFilename(const QString& tab, const QString& theme)
 {
+    if (theme.trimmed().isEmpty())
+        return QString(tab + QStringLiteral(".xml")).replace(u' ', u'_').toLower();
     // The theme is register text: one path segment, never a folder.
     QString name = tab + u'_' + WebMenuPathSegment(theme.trimmed().replace(u' ', u'_')) + QStringLiteral(".xml");
     return name.replace(u' ', u'_').toLower();

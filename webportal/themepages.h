@@ -30,6 +30,10 @@ class TUploadList;
 // The table template the theme pages use by default.
 inline constexpr const char* kThemeTableTemplate = "#tavotable2.html";
 
+// The named table template of the web templates folder when it exists, else
+// that folder's "#tavotable.html".
+QString TavoTableTemplateFilename(const QString& templatesFolder, const QString& name);
+
 // Streams the generator knows apart.
 bool ThemePageDocumentsTab(const QString& tab); // Ingekomen, Uitgegaan, Correspondentie
 bool ThemePageDrawingsTab(const QString& tab);  // Tekeningen
@@ -60,11 +64,13 @@ struct TThemePageNames
 };
 TThemePageNames ThemePageNames(const QString& localWebFolder, const QString& pageName);
 
-// tab + "$" + theme + "$index.html", blanks as "_", lower case; the theme is
-// cleaned as a menu path segment (no "..", "/", "\" or ":").
+// tab + "$" + theme + "$index.html" (tab + "$home.html" without a theme),
+// blanks as "_", lower case; the theme is cleaned as a menu path segment (no
+// "..", "/", "\" or ":").
 QString LegalisemenuHtmlFilename(const QString& tab, const QString& theme);
-// The theme's data file: stream + "_" + theme + ".xml", blanks as "_", in
-// lower case ("Ingekomen", "Brieven 2") -> "ingekomen_brieven_2.xml".
+// The theme's data file: stream + "_" + theme + ".xml" (stream + ".xml"
+// without a theme), blanks as "_", in lower case ("Ingekomen", "Brieven 2")
+// -> "ingekomen_brieven_2.xml".
 QString LegalisemenuXMLFilename(const QString& tab, const QString& theme);
 
 // Reads a tab-indented web menu (menuacces.txt: one entry per line, its level

@@ -123,6 +123,32 @@ bool TWebAccess::VTnavLoadMenuaccesTxt()
     return true;
 }
 
+QStringList LockPasswordList()
+{
+    bool exists = false;
+    const QStringList passwords = ReadPasswordList(ProjectHtpasswdFile(), &exists);
+    if (!exists || passwords.isEmpty()) {
+        ShowTimedMessage(QStringLiteral("No passwordlist found, no lock applicable.."));
+        return {};
+    }
+    return passwords;
+}
+
+int QueueMenuLocks(const QList<TMenuLock>& locks, TUploadList* list,
+                   const std::function<void(const QString& user)>& unknownUser)
+{
+    for (const TMenuLock& lock : locks)
+        for (const QString& user : lock.unknownUsers)
+            unknownUser(user);
+    if (list)
+        list->UploadlistClear();
+    QString error;
+    const int files = WriteMenuLocks(locks, GetMyTempDir(), list, &error);
+    if (!error.isEmpty())
+        ShowMessage(error);
+    return files;
+}
+
 int TWebAccess::WebmenuLock()
 {
     QStandardItemModel menu;
@@ -131,25 +157,16 @@ int TWebAccess::WebmenuLock()
         ShowMessage(QStringLiteral("Geen menu gevonden (") + file + u')');
         return 0;
     }
-    bool exists = false;
-    const QStringList passwords = ReadPasswordList(ProjectHtpasswdFile(), &exists);
-    if (!exists || passwords.isEmpty()) {
-        ShowTimedMessage(QStringLiteral("No passwordlist found, no lock applicable.."));
+    const QStringList passwords = LockPasswordList();
+    if (passwords.isEmpty())
         return 0;
-    }
     const QList<TMenuLock> locks = MenuaccesHtaccessCreate(menu, GetCurrentPrnr(), passwords, LockSettingsOfThisRun());
-    for (const TMenuLock& lock : locks)
-        for (const QString& user : lock.unknownUsers) {
-            say(QStringLiteral("User <%1> unknown in passwordlist !").arg(user));
-            ShowTimedMessage(QStringLiteral("User <%1> onbekend in wachtwoordenlijst !").arg(user));
-        }
-    TUploadList* list = m_services.uploadList ? m_services.uploadList() : nullptr;
-    if (list)
-        list->UploadlistClear();
-    QString error;
-    const int files = WriteMenuLocks(locks, GetMyTempDir(), list, &error);
-    if (!error.isEmpty())
-        ShowMessage(error);
+    const int files = QueueMenuLocks(locks, m_services.uploadList ? m_services.uploadList() : nullptr,
+                                     [this](const QString& user) {
+                                         say(QStringLiteral("User <%1> unknown in passwordlist !").arg(user));
+                                         ShowTimedMessage(
+                                             QStringLiteral("User <%1> onbekend in wachtwoordenlijst !").arg(user));
+                                     });
     say(QStringLiteral("Uploaded %1 lockfiles").arg(files));
     if (locks.isEmpty())
         ShowTimedMessage(QStringLiteral("Geen menu's met gebruikers in het webmenu"));

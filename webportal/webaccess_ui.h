@@ -37,6 +37,18 @@ struct TWebAccessServices
     std::function<void(const QString& url)> browse;
 };
 
+struct TMenuLock;
+class TUploadList;
+
+// The project's password list for a lock; empty, after saying so, when the
+// project has none.
+QStringList LockPasswordList();
+// Tells `unknownUser` every lock user the password list does not know,
+// writes the lock files into the temporary folder and puts them on the
+// emptied upload list (a write error is shown); the number of files.
+int QueueMenuLocks(const QList<TMenuLock>& locks, TUploadList* list,
+                   const std::function<void(const QString& user)>& unknownUser);
+
 class TWebAccess : public QObject
 {
     Q_OBJECT

@@ -681,6 +681,15 @@ TEST_F(PortalPagesTest, CenteredImagePageOfTheRecordsPicture)
     EXPECT_TRUE(ui.MessageTexts().join('|').contains("Target:_blank"));
     const tavotest::Parsed parsed = tavotest::parseHtml(html.split('\n'));
     EXPECT_TRUE(parsed.errors.isEmpty()) << parsed.errors.join('\n').toStdString();
+    // The page as the main browser shows it, for a look by eye.
+    TBrowserPage& browser = form->BrowserPage();
+    form->resize(1200, 800);
+    form->show();
+    browser.WebBrowserMainBrowseLocalPage(page);
+    if (browser.View() && tavotest::waitUntil([&] { return browser.View()->URL().endsWith("LinkImage.html"); }, 15000)) {
+        QTest::qWait(800);
+        tavotest::saveScreenshot(*form, "centred-image-page");
+    }
 
     ASSERT_TRUE(ds.Locate("nummer", "000002"));
     QApplication::processEvents();
@@ -695,6 +704,8 @@ TEST_F(PortalPagesTest, CenteredImagePageOfTheRecordsPicture)
 // overview file; off the projects tab nothing is written.
 TEST_F(PortalPagesTest, TileOverviewOfTheSelectedProjects)
 {
+    // Markup in a description is text on the page.
+    exec("UPDATE projstat SET promschr = CONCAT('<b>', promschr, '</b> & \\\"co\\\"') WHERE prnr <> '1001'");
     const QString overview = sandbox.tempDir() + "/overzicht/bsprojects.html";
     qputenv("TAVO_PROJECT_PAGES_BASE", "https://projecten.example/p");
     qputenv("TAVO_PROJECT_OVERVIEW_FILE", overview.toLocal8Bit());
@@ -727,7 +738,19 @@ TEST_F(PortalPagesTest, TileOverviewOfTheSelectedProjects)
     EXPECT_TRUE(html.contains("<a href=\"https://projecten.example/p/1001\"><p>1001</p>"));
     EXPECT_TRUE(html.contains("src=\"https://projecten.example/p/projectlogos/" + last + ".jpg\""));
     EXPECT_TRUE(html.contains("alt=\"1001 Woonhuis De Linde\""));
+    EXPECT_TRUE(html.contains("&lt;b&gt;")) << html.toStdString();
+    EXPECT_TRUE(html.contains("&lt;/b&gt; &amp; &quot;co&quot;")) << html.toStdString();
+    EXPECT_FALSE(html.contains("<b>"));
     const tavotest::Parsed parsed = tavotest::parseHtml(html.split('\n'));
     EXPECT_TRUE(parsed.errors.isEmpty()) << parsed.errors.join('\n').toStdString();
+
+    // The overview as the main browser shows it, for a look by eye.
+    TBrowserPage& browser = form->BrowserPage();
+    form->resize(1200, 800);
+    form->show();
+    if (browser.View() && tavotest::waitUntil([&] { return browser.View()->URL().endsWith("bsprojects.html"); }, 15000)) {
+        QTest::qWait(800);
+        tavotest::saveScreenshot(*form, "selected-to-bs");
+    }
     form->close();
 }

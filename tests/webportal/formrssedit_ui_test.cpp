@@ -69,6 +69,10 @@ TEST(FormRSSEdit, PopupCommandsOnTheDescriptionAndTheLink)
     selectAll(form.MemoDescription);
     run(form, "ActionDivContainer");
     EXPECT_EQ(form.MemoDescription->toPlainText(), "<div class=\"container\">#CHILDNODES#</div>");
+    // A row wraps the children too, replacing the selection.
+    selectAll(form.MemoDescription);
+    run(form, "ActionDivRow");
+    EXPECT_EQ(form.MemoDescription->toPlainText(), "<div class=\"row\">#CHILDNODES#</div>");
     EXPECT_FALSE(form.PopupMenu1->findChildren<QMenu*>().isEmpty());
 
     run(form, "YoutubeDirectLink");

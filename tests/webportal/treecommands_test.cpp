@@ -179,7 +179,7 @@ TEST(Snippets, TextCommandsOfTheItemEditor)
     EXPECT_EQ(MarkUnbalancedHtml({"<b>vet</b>"}), 9);
     EXPECT_EQ(MarkUnbalancedHtml({"x", "<p>a</p> >"}), 2 + 9);
     EXPECT_EQ(MarkUnbalancedHtml({"<p"}), -1);
-    EXPECT_EQ(BootstrapSnippets().size(), 10);
+    EXPECT_EQ(BootstrapSnippets().size(), 11);
     EXPECT_TRUE(BootstrapSnippets().at(8).text.endsWith("</div>"));
     EXPECT_EQ(BootstrapSnippets().at(8).text.count("\r\n"), 6);
     EXPECT_EQ(BootstrapSnippets().at(9).text.count("\r\n"), 7);

@@ -1,0 +1,324 @@
+// The selection pages of the running program on the demo project: the
+// publish column picker set up for each stream and shaping the table pages,
+// "Files To HTML", the web index's "Publish AsTheme", "Publiceer en mail
+// link" and "Webmenu".
+
+#include "mainwindow/demoprogram.h"
+
+#include "communication/contactpanel_ui.h"
+#include "communication/mail.h"
+#include "database/datamoduletavo.h"
+#include "database/streams.h"
+#include "foundation/datasetdialogs_ui.h"
+#include "foundation/dbgrid_ui.h"
+#include "ftppublisher/formtavoftp_ui.h"
+#include "mainwindow/browserpage_ui.h"
+#include "platform/dataset.h"
+#include "platform/localpath.h"
+#include "settings/pathgetters.h"
+#include "support/htmlcheck.h"
+#include "support/screenshot.h"
+#include "webportal/linkroutines.h"
+#include "webportal/linktree.h"
+#include "webportal/linktreedocument.h"
+#include "webportal/nodedata.h"
+#include "webportal/portalpublishing_ui.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QListWidget>
+#include <QMenu>
+#include <QTimer>
+
+using namespace tavo;
+
+namespace {
+
+const char* const kProject = "1001 Woonhuis De Linde";
+
+class PortalSelectionTest : public tavotest::DemoProgramTest
+{
+protected:
+    QString web() const { return sandbox.tavodrive() + "/Publ/" + kProject + "/"; }
+    QStringList uploadTargets(TTavoStartup& startup)
+    {
+        QStringList targets;
+        if (auto* ftp = qobject_cast<TFormTavoFTP*>(startup.AuxiliaryForm("TFormTavoFTP")))
+            for (const TUploadRow& row : ftp->list.view.rows)
+                targets << row.target;
+        return targets;
+    }
+    static QString read(const QString& file)
+    {
+        QFile in(LocalPath(file));
+        return in.open(QIODevice::ReadOnly) ? QString::fromUtf8(in.readAll()) : QString();
+    }
+    static QList<std::pair<QString, bool>> items(const TFormDBHtml& picker)
+    {
+        QList<std::pair<QString, bool>> out;
+        for (int i = 0; i < picker.CheckListBoxHtml->count(); ++i)
+            out.append({picker.CheckListBoxHtml->item(i)->text(),
+                        picker.CheckListBoxHtml->item(i)->checkState() == Qt::Checked});
+        return out;
+    }
+    // Accepts every other modal dialog that comes up (the theme list);
+    // accepts or cancels the picker as `acceptPicker` says and counts it.
+    struct DialogAnswers
+    {
+        int pickers = 0;
+        bool acceptPicker = true;
+    };
+    void answerDialogs(QWidget* owner, DialogAnswers& answers)
+    {
+        auto* timer = new QTimer(owner);
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, owner, [&answers] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            if (qobject_cast<TFormDBHtml*>(dialog)) {
+                ++answers.pickers;
+                answers.acceptPicker ? dialog->accept() : dialog->reject();
+            } else {
+                dialog->accept();
+            }
+        });
+        timer->start();
+    }
+};
+
+} // namespace
+
+// After every stream query the picker lists the stream's fields with the
+// stream's ticks; its ticks and "laatste eerst" shape the theme pages, and
+// "Alle thema's publiceren" shows it unless "Dialoog tijdens publiceren" is
+// ticked.
+TEST_F(PortalSelectionTest, ColumnPickerFollowsTheStreamAndShapesTheThemePages)
+{
+    sandbox.writeFile(QString("Tavodrive/Tekst/%1/menuacces.txt").arg(kProject),
+                      "Ingekomen\r\n\tOntwerp\r\n\t\tVergunning\r\n\t\tConstructie\r\n");
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+    auto* picker = qobject_cast<TFormDBHtml*>(form->AuxiliaryFormLocator("TFormDBHtml"));
+    ASSERT_NE(picker, nullptr);
+    Dataset& ds = form->Datamodule()->QueryTavo;
+
+    // Documents "ABcdEfgHIJklm" and drawings "abCDeFGHIJKLmn", the last two
+    // fields left out; positions past the string stay ticked.
+    struct Case
+    {
+        const char* stream;
+        const char* options;
+    };
+    for (const Case& c : {Case{"Tekeningen", "abCDeFGHIJKLmn"}, Case{"Ingekomen", "ABcdEfgHIJklm"}}) {
+        ASSERT_TRUE(form->Streams()->SetTab(c.stream));
+        QApplication::processEvents();
+        QStringList shown;
+        for (int i = 0; i < ds.FieldCount(); ++i)
+            if (ds.Fields(i)->Visible())
+                shown << ds.Fields(i)->DisplayName();
+        const auto listed = items(*picker);
+        ASSERT_EQ(listed.size(), shown.size() - 2) << c.stream;
+        const QString options = c.options;
+        for (int i = 0; i < listed.size(); ++i) {
+            EXPECT_EQ(listed[i].first, shown[i]);
+            EXPECT_EQ(listed[i].second, i >= options.size() || !options[i].isLower()) << c.stream << " " << i;
+        }
+        EXPECT_FALSE(picker->ChkBoxReversed->isChecked());
+    }
+
+    // The first column unticked: the theme page has no head cell for it.
+    const QString first = picker->CheckListBoxHtml->item(0)->text();
+    picker->CheckListBoxHtml->item(0)->setCheckState(Qt::Unchecked);
+    ASSERT_TRUE(ds.Locate("nummer", "000001"));
+    form->findChild<QAction*>("ActionPublishCurrentTheme")->trigger();
+    QApplication::processEvents();
+    QString page = read(web() + "ingekomen$ontwerp$vergunning$index.html");
+    ASSERT_FALSE(page.isEmpty()) << QDir(web()).entryList().join(' ').toStdString();
+    EXPECT_FALSE(page.contains("<th>" + first + "</th>")) << page.toStdString();
+    EXPECT_TRUE(page.contains("<th>" + picker->CheckListBoxHtml->item(1)->text() + "</th>"));
+
+    // "Publicatie instelling" shows the picker with the stream's ticks again.
+    DialogAnswers answers;
+    answers.acceptPicker = false;
+    answerDialogs(form, answers);
+    form->findChild<QAction*>("ActionPublishGridSetting")->trigger();
+    EXPECT_EQ(answers.pickers, 1);
+    EXPECT_TRUE(items(*picker).value(0).second);
+
+    // "Alle thema's publiceren": the theme list, then the picker.
+    QFile::remove(web() + "ingekomen$ontwerp$vergunning$index.html");
+    form->findChild<QAction*>("ActionPublishAllThemes")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(answers.pickers, 2);
+    EXPECT_FALSE(QFile::exists(web() + "ingekomen$ontwerp$vergunning$index.html")); // picker cancelled
+    answers.acceptPicker = true;
+    picker->ChkBxDialogUserInteraction->setChecked(true); // publish without the picker
+    form->findChild<QAction*>("ActionPublishAllThemes")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(answers.pickers, 2);
+    EXPECT_TRUE(QFile::exists(web() + "ingekomen$ontwerp$vergunning$index.html"));
+    EXPECT_TRUE(QFile::exists(web() + "ingekomen$ontwerp$constructie$index.html"));
+    form->close();
+}
+
+// "Files To HTML" writes the selection as preview.html in the temporary
+// folder, in the picker's order, and hands only the records' files to the
+// publisher; "Publish AsTheme" of the web index saves the selection as the
+// page of the focused item where the user says, with that item's crumbs.
+TEST_F(PortalSelectionTest, FilesToHtmlPreviewsAndPublishAsThemeSavesTheWebIndexPage)
+{
+    sandbox.writeFile(QString("Tavodrive/Tekst/%1/menuacces.txt").arg(kProject),
+                      "Ontwerp\r\n\tVergunning\r\nUitvoering\r\n\tInstallaties\r\n");
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+    auto* picker = qobject_cast<TFormDBHtml*>(form->AuxiliaryFormLocator("TFormDBHtml"));
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(form->Streams()->SetTab("Ingekomen"));
+    QApplication::processEvents();
+    Dataset& ds = form->Datamodule()->QueryTavo;
+    auto* grid = form->findChild<TDBGrid*>("DBGrid1");
+    ASSERT_NE(grid, nullptr);
+    for (const char* nummer : {"000001", "000002"}) {
+        ASSERT_TRUE(ds.Locate("nummer", nummer));
+        grid->SetCurrentRowSelected(true);
+    }
+    picker->ChkBoxReversed->setChecked(true);
+
+    QAction* files = form->findChild<QAction*>("ActionDBGridSelectedFilesToHTML");
+    ASSERT_NE(files, nullptr);
+    files->trigger();
+    QApplication::processEvents();
+    const QString preview = read(GetMyTempDir() + "preview.html");
+    ASSERT_FALSE(preview.isEmpty()) << ui.MessageTexts().join('|').toStdString();
+    const qsizetype letter = preview.indexOf("Ontvangstbevestiging aanvraag omgevingsvergunning");
+    const qsizetype sums = preview.indexOf("Berekening fundering");
+    ASSERT_GE(letter, 0);
+    EXPECT_GT(letter, sums); // the last selected first
+    const QStringList previewTargets = uploadTargets(startup);
+    EXPECT_FALSE(previewTargets.join(' ').contains("preview")) << previewTargets.join(' ').toStdString();
+    const QString guid = firstColumn("SELECT docid FROM i_nrs WHERE nummer='000001'").value(0).remove('{').remove('}');
+    ASSERT_FALSE(guid.isEmpty());
+    EXPECT_TRUE(previewTargets.join(' ').contains(guid, Qt::CaseInsensitive)) << previewTargets.join(' ').toStdString();
+
+    // The web index from the web menu, its "Vergunning" focused.
+    ui.AnswerMessage(mrYes);
+    form->findChild<QAction*>("ActionVTnavLoadMenuaccesTxt")->trigger();
+    TLinkTree& index = form->Portal().WebIndex().tree;
+    ASSERT_FALSE(index.isEmpty());
+    TVTNode* vergunning = index.firstNode()->firstChild() ? index.firstNode()->firstChild()->firstChild() : nullptr;
+    ASSERT_NE(vergunning, nullptr);
+    EXPECT_EQ(VTNodeField(index, vergunning, kFieldTitle), "Vergunning");
+    index.setFocusedNode(vergunning);
+    QAction* asTheme = form->findChild<QAction*>("ActionVTnavPublishAsTheme");
+    ASSERT_NE(asTheme, nullptr);
+    bool inPopup = false;
+    for (QObject* holder : asTheme->associatedObjects())
+        inPopup = inPopup || qobject_cast<QMenu*>(holder);
+    EXPECT_TRUE(inPopup);
+
+    // Cancelled: nothing written.
+    ui.Clear();
+    ui.AnswerSaveFile("");
+    asTheme->trigger();
+    ASSERT_FALSE(ui.Prompts().isEmpty());
+    const QString start = ui.Prompts().last().value;
+    EXPECT_EQ(QDir(LocalPath(start)).canonicalPath(), QDir(web()).canonicalPath()) << start.toStdString();
+    const QStringList before = QDir(web()).entryList(QDir::Files);
+
+    // Saved under a name in mixed case: the page is lower case, queued.
+    ui.AnswerSaveFile(web() + "Ontwerp$Vergunning$Index.html");
+    asTheme->trigger();
+    QApplication::processEvents();
+    const QString page = read(web() + "ontwerp$vergunning$index.html");
+    ASSERT_FALSE(page.isEmpty()) << QDir(web()).entryList().join(' ').toStdString();
+    EXPECT_EQ(QDir(web()).entryList(QDir::Files).size(), before.size() + 1);
+    EXPECT_TRUE(page.contains("Ontwerp"));
+    EXPECT_TRUE(page.contains("Berekening fundering"));
+    EXPECT_TRUE(uploadTargets(startup).contains("ontwerp/vergunning/index.html"))
+        << uploadTargets(startup).join(' ').toStdString();
+    const tavotest::Parsed parsed = tavotest::parseHtml(QString(page).remove('\r').split('\n'));
+    EXPECT_TRUE(parsed.errors.isEmpty()) << parsed.errors.join('\n').toStdString();
+    form->close();
+}
+
+// "Publiceer en mail link": nothing without a selection; with one the link
+// list without a foot in the temporary HTML folder, on the clipboard, and a
+// mail to the chosen contacts; the table foot comes back afterwards.
+TEST_F(PortalSelectionTest, PublishAndMailPutsTheLinkListOnTheClipboardAndInAMail)
+{
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+    ASSERT_TRUE(form->Streams()->SetTab("Ingekomen"));
+    QApplication::processEvents();
+    auto* publishing = form->findChild<TPortalPublishing*>("PortalPublishing");
+    ASSERT_NE(publishing, nullptr);
+    QAction* mail = publishing->ActionPublishAndMail;
+    ASSERT_NE(mail, nullptr);
+    ui.Clear();
+    mail->trigger();
+    EXPECT_TRUE(ui.MessageTexts().contains("Mail links:\rgeen records geselecteerd"));
+
+    Dataset& ds = form->Datamodule()->QueryTavo;
+    auto* grid = form->findChild<TDBGrid*>("DBGrid1");
+    ASSERT_TRUE(ds.Locate("nummer", "000001"));
+    grid->SetCurrentRowSelected(true);
+    ui.Clear();
+    mail->trigger();
+    QApplication::processEvents();
+    const QString page = read(GetTempHtmlRoot() + "temp.html");
+    ASSERT_TRUE(page.contains("Ontvangstbevestiging aanvraag omgevingsvergunning"))
+        << ui.MessageTexts().join('|').toStdString();
+    EXPECT_FALSE(page.contains("<tfoot>"));
+    EXPECT_EQ(QApplication::clipboard()->text().remove('\r'), QString(page).remove('\r').trimmed() + "")
+        << QApplication::clipboard()->text().toStdString();
+    EXPECT_TRUE(ui.MessageTexts().join('|').contains("Geen mailcontacten geselecteerd"));
+    EXPECT_TRUE(publishing->TableFootEnabled);
+
+    // A contact chosen: the mail goes to that contact.
+    auto* contacts = form->findChild<TContactPanel*>();
+    ASSERT_NE(contacts, nullptr);
+    TDBGrid* contactGrid = contacts->Grid();
+    ASSERT_NE(contactGrid, nullptr);
+    ASSERT_TRUE(contactGrid->DataSet() && contactGrid->DataSet()->RecordCount() > 0);
+    contactGrid->DataSet()->First();
+    contactGrid->SetCurrentRowSelected(true);
+    QList<TMailRequest> sent;
+    contacts->MailSender = [&sent](const TMailRequest& m) { sent << m; };
+    ui.Clear();
+    mail->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(sent.size(), 1) << ui.MessageTexts().join('|').toStdString();
+    EXPECT_FALSE(sent[0].to.isEmpty());
+    EXPECT_TRUE(ui.MessageTexts().join('|').contains("er wordt nu een Mail gegenereerd"));
+    form->close();
+}
+
+// "Webmenu": the site's page of the searched theme in the main browser, the
+// site's root for a theme the web menu does not have.
+TEST_F(PortalSelectionTest, WebmenuOpensTheSitesPageOfTheSearchedTheme)
+{
+    sandbox.writeFile(QString("Tavodrive/Tekst/%1/menuacces.txt").arg(kProject),
+                      "Ontwerp\r\n\tVergunning\r\nUitvoering\r\n\tInstallaties\r\n");
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+    auto* publishing = form->findChild<TPortalPublishing*>("PortalPublishing");
+    ASSERT_NE(publishing, nullptr);
+    auto* search = form->findChild<QComboBox*>("ComboboxTextSearch");
+    ASSERT_NE(search, nullptr);
+    search->setEditText("vergunning");
+    const QString address = publishing->WebThemeShow();
+    EXPECT_TRUE(address.endsWith("/1001/ontwerp/vergunning/index.html")) << address.toStdString();
+    EXPECT_EQ(form->BrowserPage().UrlBox()->currentText(), address);
+    search->setEditText("bestaatniet");
+    EXPECT_TRUE(publishing->WebThemeShow().endsWith("/1001/"));
+    form->close();
+}
