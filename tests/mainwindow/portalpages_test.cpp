@@ -4,6 +4,7 @@
 // upload list.
 
 #include "mainwindow/demoprogram.h"
+#include "mainwindow/uploadtargets.h"
 
 #include "database/datamoduletavo.h"
 #include "foundation/datasetexport.h"
@@ -80,14 +81,7 @@ protected:
                 return a;
         return nullptr;
     }
-    QStringList uploadTargets(TTavoStartup& startup)
-    {
-        QStringList targets;
-        if (auto* ftp = qobject_cast<TFormTavoFTP*>(startup.AuxiliaryForm("TFormTavoFTP")))
-            for (const TUploadRow& row : ftp->list.view.rows)
-                targets << row.target;
-        return targets;
-    }
+    static QStringList uploadTargets(TTavoStartup& startup) { return tavotest::uploadTargets(startup); }
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 // link" and "Webmenu".
 
 #include "mainwindow/demoprogram.h"
+#include "mainwindow/uploadtargets.h"
 
 #include "communication/contactpanel_ui.h"
 #include "communication/mail.h"
@@ -44,14 +45,7 @@ class PortalSelectionTest : public tavotest::DemoProgramTest
 {
 protected:
     QString web() const { return sandbox.tavodrive() + "/Publ/" + kProject + "/"; }
-    QStringList uploadTargets(TTavoStartup& startup)
-    {
-        QStringList targets;
-        if (auto* ftp = qobject_cast<TFormTavoFTP*>(startup.AuxiliaryForm("TFormTavoFTP")))
-            for (const TUploadRow& row : ftp->list.view.rows)
-                targets << row.target;
-        return targets;
-    }
+    static QStringList uploadTargets(TTavoStartup& startup) { return tavotest::uploadTargets(startup); }
     static QString read(const QString& file)
     {
         QFile in(LocalPath(file));

@@ -3,6 +3,7 @@
 // the user picks, with that entry's breadcrumb bar, on the upload list.
 
 #include "mainwindow/demoprogram.h"
+#include "mainwindow/uploadtargets.h"
 
 #include "communication/auxdialogs_ui.h"
 #include "database/datamoduletavo.h"
@@ -55,14 +56,7 @@ protected:
         });
         timer->start();
     }
-    QStringList uploadTargets(TTavoStartup& startup)
-    {
-        QStringList targets;
-        if (auto* ftp = qobject_cast<TFormTavoFTP*>(startup.AuxiliaryForm("TFormTavoFTP")))
-            for (const TUploadRow& row : ftp->list.view.rows)
-                targets << row.target;
-        return targets;
-    }
+    static QStringList uploadTargets(TTavoStartup& startup) { return tavotest::uploadTargets(startup); }
     QStringList offered;
 };
 
