@@ -12,6 +12,10 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <ctime>
+
+#include <sys/stat.h>
+
 namespace tavo {
 
 namespace {
@@ -65,20 +69,62 @@ QString mappedFolder(QChar letter)
         expandHome(ini.ReadString(QStringLiteral("Drives"), QString(letter.toUpper()), {})));
 }
 
+// What tells that a folder's entries are unchanged: its identity and the
+// time its entries last changed (made, removed or renamed). A stamp younger than a few seconds is not
+// trusted, as some file systems keep that time in whole (or two) seconds,
+// so an entry made in the same second would not change it.
+struct FolderStamp
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    qint64 changedNs = 0;
+    bool trusted = false;
+    bool operator==(const FolderStamp& other) const
+    {
+        return device == other.device && inode == other.inode && changedNs == other.changedNs;
+    }
+};
+
+FolderStamp folderStamp(const QString& dir)
+{
+    FolderStamp stamp;
+    struct stat st;
+    if (::stat(QFile::encodeName(dir).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return stamp;
+    const auto ns = [](const timespec& t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; };
+    stamp.device = st.st_dev;
+    stamp.inode = st.st_ino;
+    stamp.changedNs = ns(st.st_mtim);
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    stamp.trusted = ns(now) - stamp.changedNs > qint64(3) * 1000000000;
+    return stamp;
+}
+
 // The entry of `dir` named `name` ignoring case; "" when none.
 QString matchIgnoringCase(const QString& dir, const QString& name)
 {
     // The same few names are looked up again and again (the user's log file
     // on every log line): a name found before is taken again as long as it
     // still exists, which is one look-up instead of reading the folder.
-    // Names not found are not remembered, so a name made later is seen.
+    // A name not found is remembered with the folder's change stamp: while
+    // the folder is unchanged (no entry made, removed or renamed in it) the
+    // name is still not there, which is one look-up instead of reading the
+    // folder; a name made later changes the stamp and is seen.
     thread_local QHash<QString, QString> found;
+    thread_local QHash<QString, FolderStamp> missing;
     const QString key = dir + QLatin1Char('/') + name.toCaseFolded();
     const auto known = found.constFind(key);
     if (known != found.constEnd()) {
         if (QFileInfo::exists(dir + QLatin1Char('/') + *known))
             return *known;
         found.remove(key);
+    }
+    const FolderStamp stamp = folderStamp(dir);
+    if (const auto absent = missing.constFind(key); absent != missing.constEnd()) {
+        if (stamp.trusted && *absent == stamp)
+            return {};
+        missing.remove(key);
     }
     QStringList entries = QDir(dir).entryList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
@@ -89,6 +135,11 @@ QString matchIgnoringCase(const QString& dir, const QString& name)
             found.insert(key, entry);
             return entry;
         }
+    }
+    if (stamp.trusted) {
+        if (missing.size() > 1000)
+            missing.clear();
+        missing.insert(key, stamp);
     }
     return {};
 }

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstring>
 
 #include <pwd.h>
@@ -27,13 +28,24 @@ QString lookup(const QString& name, bool* found)
         *found = true;
         return qEnvironmentVariable(exact.constData());
     }
+    // A plain ASCII name can only equal a plain ASCII key of its own length
+    // whose bytes match ignoring ASCII case: other ASCII keys are passed
+    // over without making a string of them.
+    const auto isAscii = [](const char* begin, const char* end) {
+        return std::all_of(begin, end, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    };
+    const bool ascii = isAscii(exact.cbegin(), exact.cend());
     QString bestKey;
     QString bestValue;
     for (char** entry = environ; entry && *entry; ++entry) {
         const char* equals = std::strchr(*entry, '=');
         if (!equals || equals == *entry)
             continue;
-        const QString key = QString::fromLocal8Bit(*entry, static_cast<qsizetype>(equals - *entry));
+        const auto length = static_cast<qsizetype>(equals - *entry);
+        if (ascii && (length != exact.size() || qstrnicmp(*entry, exact.constData(), length) != 0) &&
+            isAscii(*entry, equals))
+            continue;
+        const QString key = QString::fromLocal8Bit(*entry, length);
         if (key.compare(name, Qt::CaseInsensitive) != 0)
             continue;
         if (!*found || key < bestKey) {

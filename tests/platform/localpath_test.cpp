@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <chrono>
+#include <filesystem>
+
 using namespace tavo;
 using tavotest::SandboxTest;
 
@@ -49,6 +52,29 @@ TEST_F(LocalPathTest, WindowsFormsMapToTheSandboxFoldersIgnoringCase)
     };
     for (const PathCase& c : cases)
         EXPECT_EQ(LocalPath(QString::fromUtf8(c.windows)), rooted(c.expected)) << c.windows;
+}
+
+// A name looked for in vain is seen as soon as it is made, in any case,
+// also in a folder unchanged for long (whose look-up may be remembered),
+// and one that goes away is not returned any more.
+TEST_F(LocalPathTest, ANameMadeOrRemovedAfterALookUpIsSeen)
+{
+    const QString folder = sandbox.tavodrive() + "/Appdata/users/jan";
+    const auto age = [&folder] {
+        const std::filesystem::path dir = folder.toStdString();
+        std::filesystem::last_write_time(dir, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    };
+    age();
+    const QString windows = "K:\\Appdata\\Users\\JAN\\LogTavo.txt";
+    for (int round = 0; round < 2; ++round)
+        EXPECT_EQ(LocalPath(windows), folder + "/LogTavo.txt");
+    sandbox.writeFile("Tavodrive/Appdata/users/jan/logtavo.TXT", "x");
+    EXPECT_EQ(LocalPath(windows), folder + "/logtavo.TXT");
+    ASSERT_TRUE(QFile::remove(folder + "/logtavo.TXT"));
+    age();
+    EXPECT_EQ(LocalPath(windows), folder + "/LogTavo.txt");
+    sandbox.writeFile("Tavodrive/Appdata/users/jan/LOGTAVO.txt", "x");
+    EXPECT_EQ(LocalPath(windows), folder + "/LOGTAVO.txt");
 }
 
 // Hostile or odd Windows paths: each maps inside the root its form names,
