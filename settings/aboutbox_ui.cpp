@@ -163,7 +163,15 @@ void TAboutBox::loadinfo(const QString& t)
 void TAboutBox::ShowBottomText(const QString& text)
 {
     PanelBottom->setText(text);
-    PanelBottom->repaint();
+    // At most one painting a screen refresh: the start announces its steps
+    // faster than a screen shows them. A line that comes sooner is painted
+    // with the next pass of the message loop, or with the next line.
+    if (!m_lastPainted.isValid() || m_lastPainted.hasExpired(kRepaintIntervalMs)) {
+        PanelBottom->repaint();
+        m_lastPainted.start();
+    } else {
+        PanelBottom->update();
+    }
     m_bottomLines << text;
 }
 

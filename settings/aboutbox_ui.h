@@ -6,6 +6,7 @@
 #include "foundation/datetime.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QPixmap>
 #include <QStringList>
 
@@ -51,6 +52,9 @@ public:
 private:
     void FormCreate();
     QStringList m_bottomLines;
+    // When the bottom line was last painted.
+    QElapsedTimer m_lastPainted;
+    static constexpr int kRepaintIntervalMs = 16;
 };
 
 // The elapsed time text of the splash, "ss:zz", from the time of day of
