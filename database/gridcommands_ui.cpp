@@ -35,6 +35,8 @@ TGridCommands::TGridCommands(TDBGrid* grid, QWidget* window) : QObject(window), 
     all->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     action(m_gridActions, "ActionSelectUnpublished", QStringLiteral("Selecteer ongepubliceerd"),
            QStringLiteral("Items die nog geen publicatiedatum hebben"), &TGridCommands::ActionSelectUnpublishedExecute);
+    action(m_gridActions, "ActionSetSelect", QStringLiteral("Selecteer Thema's"),
+           QStringLiteral("Selecteer gecheckte Thema's"), &TGridCommands::ActionSetSelectExecute);
     action(m_gridActions, "ActionCopyDBGrid1ToClipboard", QStringLiteral("Kopieer naar Clipboard"),
            QStringLiteral("Kopieer geselecteerde records naar Clipboard"),
            &TGridCommands::ActionCopyDBGrid1ToClipboardExecute);
@@ -127,6 +129,48 @@ void TGridCommands::ActionDBGridSelectAllItemsExecute()
     DBGridMarkAll(m_grid, true);
     m_grid->viewport()->update();
     userinfo(QStringLiteral("%1 records geselecteerd").arg(m_grid->SelectedCount()));
+}
+
+void TGridCommands::ActionSetSelectExecute()
+{
+    if (!dataset())
+        return;
+    const QStringList themes = services.CheckedThemes ? services.CheckedThemes() : QStringList();
+    if (services.ShowLines)
+        services.ShowLines(themes);
+    if (themes.isEmpty()) {
+        userinfo(QStringLiteral("Geen thema's aangevinkt in de WebIndex"));
+        return;
+    }
+    const int count = SelectThemes(themes);
+    userinfo(QStringLiteral("%1 records geselecteerd (%2 thema's)").arg(count).arg(themes.size()));
+}
+
+int TGridCommands::SelectThemes(const QStringList& themes)
+{
+    Dataset* ds = dataset();
+    m_grid->ClearSelectedRows();
+    const Field* thema = ds ? ds->FindField(QStringLiteral("thema")) : nullptr;
+    if (!thema)
+        return 0;
+    const auto listed = [&themes](const QString& value) {
+        return !value.isEmpty() && themes.contains(value, Qt::CaseInsensitive);
+    };
+    int count = 0;
+    const int back = ds->RecNo();
+    ds->DisableControls();
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+        const QString value = thema->AsString().trimmed();
+        if (listed(value) || listed(value.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty))) {
+            m_grid->SetCurrentRowSelected(true);
+            ++count;
+        }
+    }
+    if (back > 0)
+        ds->SetRecNo(back);
+    ds->EnableControls();
+    m_grid->viewport()->update();
+    return count;
 }
 
 void TGridCommands::DBGridSelectpublished(bool Ispublished)

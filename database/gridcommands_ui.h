@@ -45,6 +45,12 @@ struct TGridCommandServices
     std::function<void(int column, const QString& text)> FilterColumn;
     // A click on a column's title.
     std::function<void(int column)> TitleClick;
+    // ---- themes ----
+    // The themes ticked in the web index (the link tails of its checked
+    // nodes, from the focused node's children on), sorted, each once.
+    std::function<QStringList()> CheckedThemes;
+    // The work memo shows the lines.
+    std::function<void(const QStringList&)> ShowLines;
 };
 
 class TGridCommands : public QObject
@@ -64,6 +70,12 @@ public:
     // The records published after 2000-01-01 (`Ispublished`) or the others.
     void DBGridSelectpublished(bool Ispublished);
     void ActionSelectUnpublishedExecute() { DBGridSelectpublished(false); }
+    // "Selecteer Thema's": the records whose theme is one of the themes
+    // ticked in the web index (a line equal to the theme, or to its first
+    // word, whatever the case).
+    void ActionSetSelectExecute();
+    // Selects those records; returns how many.
+    int SelectThemes(const QStringList& themes);
     void ActionCopyDBGrid1ToClipboardExecute();
     // Pastes the lines one by one as new rows from the selected column on;
     // the first line that fails adds nothing and is reported with its

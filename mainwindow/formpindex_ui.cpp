@@ -1,4 +1,6 @@
 #include "mainwindow/formpindex_ui.h"
+
+#include "webportal/linktreeservices.h"
 #include "mainwindow/textsearchbar_ui.h"
 #include "mainwindow/docexportcommands_ui.h"
 #include "mainwindow/toolcommands_ui.h"
@@ -549,6 +551,16 @@ void TFormPIndex::connectMainGrid()
         return made;
     };
     commands.ProjectSetPrnr = [this](const QString& prnr) { m_selection->ProjectSetPrnr(prnr); };
+    commands.CheckedThemes = [this] {
+        TLinkTree& tree = m_portal.WebIndex().tree;
+        TVTNode* from = tree.focusedNode() ? tree.focusedNode()->firstChild() : tree.firstNode();
+        QStringList themes;
+        VTSelectByList(tree, from, 2, themes);
+        themes.sort(Qt::CaseInsensitive);
+        themes.removeDuplicates();
+        return themes;
+    };
+    commands.ShowLines = [this](const QStringList& lines) { m_status.SetMemo1(lines); };
     commands.PanelCopyOff = changes.PanelCopyOff;
     commands.RunStream = [this](const QString& stream) {
         m_panels.SetStreamLabel(stream);
@@ -1130,6 +1142,7 @@ void TFormPIndex::buildTopBars()
     auto* correspondence =
         new QAction(QIcon::fromTheme(QStringLiteral("mail-read")), QStringLiteral("Correspondentie"), this);
     correspondence->setObjectName(QStringLiteral("ActionCompilatie"));
+    correspondence->setToolTip(QStringLiteral("Correspondentie compilatie: Expert: Alle Correspondentie samen in 1 overzicht"));
     correspondence->setCheckable(true);
     group->addAction(correspondence);
     connect(correspondence, &QAction::triggered, this, [this] {

@@ -17,6 +17,8 @@
 #include "database/streamquery.h"
 #include "settings/globals.h"
 #include "settings/programlog.h"
+#include "webportal/linktree.h"
+#include "webportal/linktreedocument.h"
 #include "platform/hooks.h"
 
 #include <QAction>
@@ -656,6 +658,51 @@ TEST_F(RecordPanelProgramTest, SelectUnpublishedAndExportXml)
     tavo::DataPacket packet;
     ASSERT_TRUE(tavo::LoadDataPacket(file, packet)) << file.toStdString();
     EXPECT_EQ(packet.rows.size(), 4);
+    form->close();
+}
+
+// "Selecteer Thema's" selects the records whose theme is ticked in the web
+// index, below its focused node, whole theme or first word, any case.
+TEST_F(RecordPanelProgramTest, SelectTheThemesTickedInTheWebIndex)
+{
+    QSqlQuery q(db());
+    ASSERT_TRUE(q.exec("UPDATE i_nrs SET thema = 'Fundering' WHERE nummer = '000001'"));
+    ASSERT_TRUE(q.exec("UPDATE i_nrs SET thema = 'fundering palen' WHERE nummer = '000002'"));
+    ASSERT_TRUE(q.exec("UPDATE i_nrs SET thema = 'Dak' WHERE nummer = '000003'"));
+    ASSERT_TRUE(q.exec("UPDATE i_nrs SET thema = 'Funderingen' WHERE nummer = '000004'"));
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr);
+    Dataset& ds = form->Datamodule()->QueryTavo;
+    TDBGrid* grid = form->findChild<TGridPage*>("GridPage")->DBGrid1;
+    auto selected = [&] {
+        QStringList numbers;
+        for (const QByteArray& b : grid->SelectedRows())
+            if (ds.GotoBookmark(b))
+                numbers << ds.FieldByName("nummer")->AsString();
+        numbers.sort();
+        return numbers;
+    };
+    QAction* select = windowAction(form, "ActionSetSelect");
+    ASSERT_NE(select, nullptr);
+    EXPECT_EQ(select->toolTip(), "Selecteer gecheckte Thema's");
+
+    // Nothing ticked: nothing selected, and the user is told.
+    select->trigger();
+    EXPECT_TRUE(selected().isEmpty());
+    EXPECT_EQ(form->StatusText(), "Geen thema's aangevinkt in de WebIndex");
+
+    TLinkTree& tree = form->Portal().WebIndex().tree;
+    TVTNode* top = tree.addChild(nullptr, TNodeData("Ingekomen", "", "Ingekomen", ""));
+    TVTNode* fundering = tree.addChild(top, TNodeData("Fundering", "", "Ingekomen/Fundering", ""));
+    tree.addChild(top, TNodeData("Dak", "", "Ingekomen/Dak", ""));
+    TVTNode* other = tree.addChild(nullptr, TNodeData("Uitgegaan", "", "Uitgegaan/Dak", ""));
+    tree.setCheckState(fundering, checkstate::Checked);
+    tree.setCheckState(other, checkstate::Checked); // not below the focused node
+    tree.setFocusedNode(top);
+    select->trigger();
+    EXPECT_EQ(selected(), QStringList({"000001", "000002"}));
+    EXPECT_EQ(form->StatusText(), "2 records geselecteerd (1 thema's)");
     form->close();
 }
 
