@@ -1883,7 +1883,11 @@ void TFormPIndex::createTreePanes()
     m_portal.BuildPanes(AdvNavBar1->findChild<QWidget*>(QStringLiteral("AdvNavBarPanelCollectie")),
                         AdvNavBar1->findChild<QWidget*>(QStringLiteral("AdvNavBarPanelVTnav")), this);
     TTreeWindowHooks& h = m_portal.hooks;
-    h.GridDragFiles = [this] { return GetDBGridSelectedfiles(); };
+    h.GridDragFiles = [this] {
+        TraceLine(QStringLiteral("StartDrag DBGRid1:") + m_panels.StreamLabel());
+        m_status.Userinfo(QStringLiteral("%1 items geselecteerd").arg(qMax(1, GridPage->DBGrid1->SelectedCount())));
+        return GetDBGridSelectedfiles();
+    };
     h.ActiveNavPanel = [this] { return AdvNavBar1->currentIndex(); };
     h.SetNavPanel = [this](int index) { AdvNavBar1->setCurrentIndex(index); };
     h.RunSqlReport = [this](const QString& file) {
@@ -1983,6 +1987,31 @@ void TFormPIndex::createWindowCommands()
     QAction* disconnect = MenuExtraExpert->addAction(QStringLiteral("Database disconnect"));
     disconnect->setObjectName(QStringLiteral("ActionDisconnect"));
     connect(disconnect, &QAction::triggered, this, [this] { ActionDisconnectExecute(); });
+    // "vrij": the connection given free (the program's place kept) or taken again.
+    QAction* free = MenuExtraExpert->addAction(QStringLiteral("vrij"));
+    free->setObjectName(QStringLiteral("BtnVrij"));
+    free->setToolTip(QStringLiteral("Databaseverbinding vrijgeven of weer opnemen"));
+    connect(free, &QAction::triggered, this, [this] {
+        if (!m_datamodule)
+            return;
+        if (m_datamodule->Connected()) {
+            ProgramStateSave();
+            m_datamodule->MyConnection1.Close();
+        } else {
+            ProgramStateRestore();
+        }
+        m_status.Userinfo(m_datamodule->Connected() ? QStringLiteral("Databaseverbinding opgenomen")
+                                                    : QStringLiteral("Databaseverbinding vrijgegeven"));
+    });
+    QAction* writeVersion = MenuExtraExpert->addAction(QStringLiteral("WriteVersion"));
+    writeVersion->setObjectName(QStringLiteral("ActionExpertWriteVersion"));
+    writeVersion->setToolTip(QStringLiteral("Schrijf huidige versie gegevens"));
+    connect(writeVersion, &QAction::triggered, this, [this] {
+        const QString version = GetThisversion();
+        const QString written =
+            WriteVersion(QCoreApplication::applicationFilePath(), QStringLiteral("TAVO"), version);
+        m_status.Userinfo(written.isEmpty() ? QStringLiteral("TAVO versie %1").arg(version) : written);
+    });
     QAction* allSettings = MenuExtraExpert->addAction(QStringLiteral("AllInOneWrite"));
     allSettings->setObjectName(QStringLiteral("BtnAllIniWrite"));
     allSettings->setToolTip(QStringLiteral("Alle instellingen in één bestand in de tijdelijke map"));

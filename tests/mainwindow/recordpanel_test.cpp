@@ -661,6 +661,33 @@ TEST_F(RecordPanelProgramTest, SelectUnpublishedAndExportXml)
     form->close();
 }
 
+// The expert commands "vrij" (the connection given free and taken again,
+// back on the same row) and "WriteVersion" (the version in the status line).
+TEST_F(RecordPanelProgramTest, ExpertFreeConnectionAndWriteVersion)
+{
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr);
+    Dataset& ds = form->Datamodule()->QueryTavo;
+    ASSERT_TRUE(ds.Active());
+    ds.SetRecNo(2);
+    const QString nummer = ds.FieldByName("nummer")->AsString();
+    QAction* free = windowAction(form, "BtnVrij");
+    ASSERT_NE(free, nullptr);
+    free->trigger();
+    EXPECT_FALSE(form->Datamodule()->Connected());
+    EXPECT_EQ(form->StatusText(), "Databaseverbinding vrijgegeven");
+    free->trigger();
+    EXPECT_TRUE(form->Datamodule()->Connected());
+    EXPECT_EQ(form->StatusText(), "Databaseverbinding opgenomen");
+    ASSERT_TRUE(ds.Active());
+    EXPECT_EQ(ds.FieldByName("nummer")->AsString(), nummer);
+
+    windowAction(form, "ActionExpertWriteVersion")->trigger();
+    EXPECT_TRUE(form->StatusText().startsWith("TAVO versie ")) << form->StatusText().toStdString();
+    form->close();
+}
+
 // "Selecteer Thema's" selects the records whose theme is ticked in the web
 // index, below its focused node, whole theme or first word, any case.
 TEST_F(RecordPanelProgramTest, SelectTheThemesTickedInTheWebIndex)
