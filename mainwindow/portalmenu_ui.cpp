@@ -14,6 +14,7 @@
 #include "database/projectselection_ui.h"
 #include "mainwindow/publishactions_ui.h"
 #include "mainwindow/treelinks_ui.h"
+#include "mainwindow/webindexserver_ui.h"
 #include "platform/hooks.h"
 #include "settings/pathgetters.h"
 #include "webportal/linktreedocument.h"
@@ -286,6 +287,7 @@ TPortalPublishing* InstallPortalMenu(TFormPIndex& form)
             }
     new TPublishActions(form, menu);
     new TTreeLinks(form);
+    new TWebIndexServer(form, menu);
     // Before the reports, which come just before "Help".
     QAction* before = nullptr;
     if (auto* reports = bar->findChild<QMenu*>(QStringLiteral("MenuRapporten")))

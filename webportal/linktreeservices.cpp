@@ -9,6 +9,7 @@
 #include "webportal/linkroutines.h"
 
 #include <QFile>
+#include <QStandardItemModel>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -200,6 +201,25 @@ bool WebLinkSplit(const QString& address, QString& host, QString& project, QStri
     if (!extension.isEmpty() && url.path().contains(QStringLiteral("/docs/"), Qt::CaseInsensitive))
         docid = document.left(dot);
     return true;
+}
+
+void VTToTreeView(const TLinkTree& tree, QStandardItemModel& menu)
+{
+    menu.clear();
+    const TVTNode* first = tree.firstNode();
+    while (first && first->level() == 0)
+        first = TLinkTree::nextNode(first);
+    if (!first)
+        return;
+    std::function<void(const TVTNode*, QStandardItem*)> copy = [&](const TVTNode* node, QStandardItem* under) {
+        for (; node; node = node->nextSibling()) {
+            auto* item = new QStandardItem(node->data.AsTreenodeText());
+            item->setEditable(false);
+            under->appendRow(item);
+            copy(node->firstChild(), item);
+        }
+    };
+    copy(first, menu.invisibleRootItem());
 }
 
 } // namespace tavo

@@ -20,6 +20,8 @@
 #include <array>
 #include <functional>
 
+class QStandardItemModel;
+
 namespace tavo {
 
 bool IsWebUserNode(const TVTNode* node);
@@ -75,5 +77,12 @@ void VTReplaceInSelected(TLinkTree& tree, const QString& search, const QString& 
 // always given.
 bool WebLinkSplit(const QString& address, QString& host, QString& project, QString& folder,
                   QString& extension, QString& docid);
+
+// The web index as a plain menu tree for the theme and menu dialogs: from
+// the first node below the top level, that node and its following siblings
+// with their descendants become the model's top items, each captioned with
+// its AsTreenodeText. The model is cleared first; a tree without such a
+// node leaves it empty.
+void VTToTreeView(const TLinkTree& tree, QStandardItemModel& menu);
 
 } // namespace tavo

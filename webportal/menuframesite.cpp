@@ -256,6 +256,13 @@ QStringList HtmlThisPrnrMenuToFtp(const TMenuFrameSiteRun& run, QStandardItemMod
     menu.clear();
     if (!LoadWebmenu(run.webmenuFile, menu) || menu.rowCount() == 0)
         return {};
+    return HtmlMenuSiteFromTree(run, menu);
+}
+
+QStringList HtmlMenuSiteFromTree(const TMenuFrameSiteRun& run, const QStandardItemModel& menu)
+{
+    if (menu.rowCount() == 0)
+        return {};
     QStringList written;
 
     // The side menu and the frameset that holds it.

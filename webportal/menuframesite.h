@@ -77,6 +77,9 @@ QString TekeningenVersionPage(const TMenuFrameSiteRun& run, const QAbstractItemM
 // the written files in writing order, each once. The menu model is loaded
 // from the run's menu file (an empty menu writes nothing).
 QStringList HtmlThisPrnrMenuToFtp(const TMenuFrameSiteRun& run, QStandardItemModel& menu);
+// The same site from a menu tree at hand (the web index as a menu tree, or
+// the theme picker's tree); an empty menu writes nothing.
+QStringList HtmlMenuSiteFromTree(const TMenuFrameSiteRun& run, const QStandardItemModel& menu);
 
 // ---- the drawings index ----
 

@@ -1481,6 +1481,21 @@ QStringList TPortalPublishing::ClassicMenuSite()
     return files;
 }
 
+QStringList TPortalPublishing::ClassicMenuSiteFromTree(const QStandardItemModel& menu)
+{
+    const TMenuFrameSiteRun run = menuRun();
+    if (run.localWebFolder.isEmpty()) {
+        ShowTimedMessage(QStringLiteral("Geen publicatiemap voor dit project"));
+        return {};
+    }
+    const QStringList files = HtmlMenuSiteFromTree(run, menu);
+    if (TUploadList* list = m_services.uploadList ? m_services.uploadList() : nullptr) {
+        list->UploadlistClear();
+        list->UploadListAddFileNameList(files);
+    }
+    return files;
+}
+
 QString TPortalPublishing::PublishLogoIndex()
 {
     const TMenuFrameSiteRun run = menuRun();

@@ -18,6 +18,7 @@
 
 class QAction;
 class QMenu;
+class QStandardItemModel;
 class QWidget;
 
 namespace tavo {
@@ -264,6 +265,9 @@ public:
     // "Klassiek webmenu maken": the frame pages of menuacces.txt, queued;
     // the files written.
     QStringList ClassicMenuSite();
+    // The same site from a menu tree at hand; its files replace the upload
+    // list. The files written ("" list when none).
+    QStringList ClassicMenuSiteFromTree(const QStandardItemModel& menu);
     // "Publiceer Tekeningen Index": the drawings version page anew, shown
     // and queued when the user agrees; its path.
     QString PublishLogoIndex();

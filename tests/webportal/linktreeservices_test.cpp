@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardItemModel>
 
 using namespace tavo;
 
@@ -168,4 +169,31 @@ TEST_F(LinkTreeServicesTest, WebLinkSplitOfOwnAndOtherAddresses)
     EXPECT_FALSE(WebLinkSplit("https://elders.example/1234/docs/a.pdf", host, project, folder, ext, docid));
     EXPECT_EQ(QStringList({host, project, folder, ext, docid}),
               QStringList({"elders.example", "", "", "", ""}));
+}
+
+// The menu tree of the dialogs starts below the top level: a first top item
+// without children is passed over, the second's children and their
+// descendants become the top items, captioned as tree texts.
+TEST_F(LinkTreeServicesTest, TheMenuTreeStartsAtTheFirstItemBelowTheTopLevel)
+{
+    QStandardItemModel menu;
+    menu.appendRow(new QStandardItem("stale"));
+    VTToTreeView(webIndex, menu);
+    EXPECT_EQ(menu.rowCount(), 0);
+
+    add(nullptr, "Leeg project", "0000");
+    TVTNode* project = add(nullptr, "1001 Woonhuis", "https://portaal.nl/1001");
+    add(project, "Home", "home");
+    TVTNode* in = add(project, "Ingekomen", "ingekomen");
+    add(in, "Vergunning", "vergunning");
+    add(in, "Tekening", "plan.pdf");
+    add(project, "Uitgegaan", "uitgegaan");
+    VTToTreeView(webIndex, menu);
+    ASSERT_EQ(menu.rowCount(), 3);
+    EXPECT_EQ(menu.item(0)->text(), "Home");
+    EXPECT_EQ(menu.item(1)->text(), "Ingekomen");
+    ASSERT_EQ(menu.item(1)->rowCount(), 2);
+    EXPECT_EQ(menu.item(1)->child(0)->text(), "Vergunning");
+    EXPECT_EQ(menu.item(1)->child(1)->text(), "Tekening plan.pdf");
+    EXPECT_EQ(menu.item(2)->text(), "Uitgegaan");
 }
