@@ -4,7 +4,7 @@
 // pages again but no document whose server copy is newer, a changed
 // document goes again.
 
-#include "mainwindow/demoprogram.h"
+#include "mainwindow/ftpdemoprogram.h"
 
 #include "database/datamoduletavo.h"
 #include "foundation/tcrypt.h"
@@ -41,14 +41,13 @@ using namespace tavo;
 
 namespace {
 
-class PortalPublishTest : public tavotest::DemoProgramTest
+class PortalPublishTest : public tavotest::FtpDemoProgramTest
 {
 protected:
     void SetUp() override
     {
-        TAVO_REQUIRE_FTP();
-        DemoProgramTest::SetUp();
-        if (HasFatalFailure())
+        FtpDemoProgramTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
             return;
         sandbox.writeFile("Tavodrive/Tekst/1001 Woonhuis De Linde/menuacces.txt",
                           "Ingekomen\r\n\tVergunning\r\n\tConstructie\r\n\tOntwerp\r\n"
@@ -57,52 +56,15 @@ protected:
                           "<!DOCTYPE html>\n<html><head><title>#PRNR#</title></head><body>\n"
                           "#UL_CLASS=\"NAVBAR-NAV\"#\n</body></html>\n");
         sandbox.writeFile("Tavodrive/Templates/www/panorama.jpg", "panorama");
-        base = QStringLiteral("/pp%1").arg(QRandomGenerator::global()->generate(), 8, 16, QChar('0'));
-    }
-
-    // Takes this test's folders off the shared server; the publisher
-    // window goes with the program, so each test calls it before the end.
-    void cleanServer()
-    {
-        if (ftp && (ftp->IdFTP1.Connected() || ftp->IdFTP1.Connect()))
-            removeTree(base);
-        ftp = nullptr;
-    }
-
-    void removeTree(const QString& dir)
-    {
-        QList<FtpEntry> entries;
-        if (!ftp->IdFTP1.List(dir, entries))
-            return;
-        for (const FtpEntry& e : entries) {
-            if (e.isDir)
-                removeTree(dir + '/' + e.name);
-            else
-                ftp->IdFTP1.DeleteFile(dir + '/' + e.name);
-        }
-        ftp->IdFTP1.RemoveDir(dir);
     }
 
     // The program on the demo, its publisher on the test server's account
     // with an FTP root of this test alone, publishing at once.
     TFormPIndex* open(TTavoStartup& startup, tavotest::FtpServer server = tavotest::FtpServer::fromEnvironment())
     {
-        TFormPIndex* form = tavotest::startProgram(startup);
-        if (!form)
+        TFormPIndex* form = openOnServer(startup, server);
+        if (!form || !ftp)
             return nullptr;
-        ftp = qobject_cast<TFormTavoFTP*>(startup.AuxiliaryForm("TFormTavoFTP"));
-        if (!ftp)
-            return nullptr;
-        Globals().ThisSystem.FtpRoot = base + "/";
-        ftp->FtpCaFile = server.caFile;
-        Globals().ThisUser.MyFtpPassword = TCrypt::encrypt(server.password, QString(), kUserPasswordEncoding);
-        ftp->SetFtpSettings(QStringLiteral("%1:%2").arg(server.host).arg(server.port), server.user,
-                            TCrypt::encrypt(server.password, QString(), kUserPasswordEncoding), "/");
-        EXPECT_TRUE(ftp->Tryconnect()) << ftp->IdFTP1.LastError().toStdString() << " | "
-                                       << ftp->Memo1->toPlainText().toStdString();
-        for (const QString& dir : {base, base + "/1001", base + "/1001/docs"})
-            EXPECT_TRUE(ftp->IdFTP1.MakeDir(dir)) << dir.toStdString();
-        ftp->CheckBoxCloseWhenReady->setChecked(true);
         Globals().ThisPubl.PublItemsIndex = 3;
         Globals().ThisPubl.PublSitemapIndex = 3;
         Globals().ThisPubl.PublMainpageIndex = 1;
@@ -155,8 +117,6 @@ protected:
         return docs;
     }
 
-    QString base;
-    TFormTavoFTP* ftp = nullptr;
 };
 
 } // namespace

@@ -3,15 +3,13 @@
 // makes its folders and publishes its menu pages; "VTNavFtpDirsToMemo"
 // lists and makes the folders the index names; the expert page's buttons.
 
-#include "mainwindow/demoprogram.h"
+#include "mainwindow/ftpdemoprogram.h"
 
 #include "communication/auxdialogs_ui.h"
-#include "foundation/tcrypt.h"
 #include "ftppublisher/formtavoftp_ui.h"
 #include "mainwindow/webindexserver_ui.h"
 #include "settings/globals.h"
 #include "settings/pathgetters.h"
-#include "settings/tavouser.h"
 #include "webportal/linktreedocument.h"
 #include "webportal/treepanels_ui.h"
 
@@ -20,7 +18,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -29,38 +26,17 @@ using namespace tavo;
 
 namespace {
 
-class WebIndexServerTest : public tavotest::DemoProgramTest
+class WebIndexServerTest : public tavotest::FtpDemoProgramTest
 {
 protected:
-    void SetUp() override
-    {
-        TAVO_REQUIRE_FTP();
-        DemoProgramTest::SetUp();
-        base = QStringLiteral("/wi%1").arg(QRandomGenerator::global()->generate(), 8, 16, QChar('0'));
-    }
-
-    // The program on the demo; its publisher on this test's FTP root,
-    // publishing at once; the web index's project item links the portal
-    // root as the wizard makes it.
+    // The program on the demo, its publisher on this test's FTP root; the
+    // web index as the wizard makes it, its project item on the portal root.
     TFormPIndex* open(TTavoStartup& startup)
     {
-        const auto server = tavotest::FtpServer::fromEnvironment();
-        TFormPIndex* form = tavotest::startProgram(startup);
-        if (!form)
+        TFormPIndex* form = openOnServer(startup);
+        if (!form || !ftp)
             return nullptr;
-        ftp = qobject_cast<TFormTavoFTP*>(startup.AuxiliaryForm("TFormTavoFTP"));
-        if (!ftp)
-            return nullptr;
-        Globals().ThisSystem.FtpRoot = base + "/";
         Globals().ThisSystem.HttpWWWroot = "https://portaal.example.nl/";
-        ftp->FtpCaFile = server.caFile;
-        Globals().ThisUser.MyFtpPassword = TCrypt::encrypt(server.password, QString(), kUserPasswordEncoding);
-        ftp->SetFtpSettings(QStringLiteral("%1:%2").arg(server.host).arg(server.port), server.user,
-                            TCrypt::encrypt(server.password, QString(), kUserPasswordEncoding), "/");
-        EXPECT_TRUE(ftp->Tryconnect()) << ftp->IdFTP1.LastError().toStdString();
-        for (const QString& dir : {base, base + "/1001", base + "/1001/docs"})
-            EXPECT_TRUE(ftp->IdFTP1.MakeDir(dir)) << dir.toStdString();
-        ftp->CheckBoxCloseWhenReady->setChecked(true);
         TLinkTree& index = form->Portal().WebIndex().tree;
         index.clear();
         TVTNode* top = index.addChild(nullptr, TNodeData("1001 Woonhuis De Linde", {}, "https://portaal.example.nl/1001", {}));
@@ -82,26 +58,6 @@ protected:
             return ftp->IdFTP1.Size(base + path) >= 0;
         QList<FtpEntry> entries;
         return ftp->IdFTP1.List(base + path, entries);
-    }
-
-    void cleanServer()
-    {
-        if (ftp && (ftp->IdFTP1.Connected() || ftp->IdFTP1.Connect()))
-            removeTree(base);
-        ftp = nullptr;
-    }
-
-    void removeTree(const QString& dir)
-    {
-        QList<FtpEntry> entries;
-        if (!ftp->IdFTP1.List(dir, entries))
-            return;
-        for (const FtpEntry& e : entries)
-            if (e.isDir)
-                removeTree(dir + '/' + e.name);
-            else
-                ftp->IdFTP1.DeleteFile(dir + '/' + e.name);
-        ftp->IdFTP1.RemoveDir(dir);
     }
 
     // Answers the theme picker once, remembering what it offered.
@@ -134,8 +90,6 @@ protected:
         return nullptr;
     }
 
-    QString base;
-    TFormTavoFTP* ftp = nullptr;
     QStringList offered;
 };
 
