@@ -18,8 +18,11 @@
 
 namespace tavo {
 
-bool TTreeLinks::VTnewsSearchLocalDocumentByLink(const QString& link)
+bool TTreeLinks::VTnewsSearchLocalDocumentByLink(const QString& given)
 {
+    // A copy: the link is often an item's own field, and switching the
+    // project below reloads the collection that holds the item.
+    const QString link = given;
     const qsizetype cut = link.lastIndexOf(u'/');
     const QStringList folder = (cut < 0 ? QString() : link.left(cut)).split(u'/');
     const QString prnr = folder.size() >= 2 && folder.last() == QLatin1String("docs") ? folder.at(folder.size() - 2)

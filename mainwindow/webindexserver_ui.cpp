@@ -77,13 +77,27 @@ TWebIndexServer::TWebIndexServer(TFormPIndex& form, QMenu* portalMenu) : QObject
     ActionWebmenuFill = make(QStringLiteral("Webmenu vullen"), "ActionWebmenuFill",
                              QStringLiteral("Vul de webmappen met de webindex"), [this] { ActionWebmenuFillExecute(); });
 
+    // The web index's popup: its publishing commands together, the server
+    // tools for experts.
+    auto* publishing = form.findChild<TPortalPublishing*>(QStringLiteral("PortalPublishing"));
     if (QAction* save = form.Portal().Command(QStringLiteral("VTnavFileSave")))
         for (QObject* holder : save->associatedObjects())
             if (auto* popup = qobject_cast<QMenu*>(holder)) {
+                popup->addSeparator();
+                if (publishing) {
+                    QMenu* publish = popup->addMenu(QStringLiteral("Publiceren"));
+                    publish->setObjectName(QStringLiteral("MenuVTnavPublish"));
+                    publish->setToolTipsVisible(true);
+                    publish->addActions({publishing->ActionUpload, publishing->ActionCreateWebNav,
+                                         publishing->ActionVTNavToBS4, publishing->ActionVTnavSitemap,
+                                         publishing->ActionPublishAsTheme, publishing->ActionVTnav2MenuAccesTxt});
+                }
                 QMenu* more = popup->addMenu(QStringLiteral("Meer (expert)"));
                 more->setObjectName(QStringLiteral("MenuVTnavExpert"));
                 more->setToolTipsVisible(true);
                 more->addActions({ActionVTnavToTreeview, ActionWebmenuFill, ActionVTNavFtpDirsToMemo});
+                if (publishing)
+                    more->addActions({publishing->ActionHtmlThisPrnrMenu, publishing->ActionWebCreateMenuDirs});
             }
     if (portalMenu)
         portalMenu->addAction(ActionWebmenuFill);

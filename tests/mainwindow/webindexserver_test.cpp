@@ -160,6 +160,20 @@ TEST_F(WebIndexServerTest, ExpertButtonsReachTheWebIndexCommands)
     ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
     for (const char* name : {"BtnVTtavo2MenuTree", "CreateWebmenu", "BtnDlgThemeTreeTest"})
         EXPECT_NE(form->findChild<QPushButton*>(name), nullptr) << name;
+    // For a look by eye: the web index's popup with its new groups.
+    const QString shots = qEnvironmentVariable("TAVO_SCREENSHOT_DIR");
+    if (!shots.isEmpty()) {
+        auto* popup = form->findChild<QMenu*>("PopupMenuVTnav");
+        popup->popup(QPoint(10, 10));
+        popup->grab().save(shots + "/webindex-popup.png");
+        for (const char* name : {"MenuVTnavPublish", "MenuVTnavExpert"}) {
+            auto* sub = popup->findChild<QMenu*>(name);
+            sub->popup(QPoint(10, 10));
+            sub->grab().save(shots + "/webindex-" + name + ".png");
+            sub->hide();
+        }
+        popup->hide();
+    }
     ui.Clear();
     form->findChild<QPushButton*>("CreateWebmenu")->click();
     EXPECT_TRUE(ui.MessageTexts().contains("ButtonCreateWebmenuclick zou niet moeten"))
