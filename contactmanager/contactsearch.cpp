@@ -21,37 +21,38 @@ struct FrameField
 {
     const char* name;
     QString TTavoContact::*field;
+    const char* edit;
 };
 
 // The frame's edits in their order.
 constexpr FrameField kFrameFields[] = {
-    {"x", &TTavoContact::x},
-    {"voorspan", &TTavoContact::voorspan},
-    {"naam1", &TTavoContact::naam1},
-    {"naam2", &TTavoContact::naam2},
-    {"straat", &TTavoContact::straat},
-    {"postbus", &TTavoContact::postbus},
-    {"postcode", &TTavoContact::postcode},
-    {"plaats", &TTavoContact::plaats},
-    {"tel", &TTavoContact::tel},
-    {"fax", &TTavoContact::fax},
-    {"datum", &TTavoContact::datum},
-    {"mobiel", &TTavoContact::mobiel},
-    {"email", &TTavoContact::email},
-    {"voornaam", &TTavoContact::voornaam},
-    {"pcbezoek", &TTavoContact::pcbezoek},
-    {"land", &TTavoContact::land},
-    {"thuis", &TTavoContact::thuis},
-    {"jobtitle", &TTavoContact::jobtitle},
-    {"department", &TTavoContact::department},
-    {"geo", &TTavoContact::geo},
-    {"init", &TTavoContact::Init},
-    {"postplaats", &TTavoContact::postplaats},
-    {"skype", &TTavoContact::skype},
-    {"projekt", &TTavoContact::projekt},
-    {"options", &TTavoContact::options},
-    {"aanhef", &TTavoContact::aanhef},
-    {"www", &TTavoContact::www},
+    {"x", &TTavoContact::x, "editX"},
+    {"voorspan", &TTavoContact::voorspan, "editVOORSPAN"},
+    {"naam1", &TTavoContact::naam1, "editNAAM"},
+    {"naam2", &TTavoContact::naam2, "editNAAM2"},
+    {"straat", &TTavoContact::straat, "editSTRAAT"},
+    {"postbus", &TTavoContact::postbus, "editPOSTBUS"},
+    {"postcode", &TTavoContact::postcode, "editPOSTCODE"},
+    {"plaats", &TTavoContact::plaats, "editPLAATS"},
+    {"tel", &TTavoContact::tel, "editTEL"},
+    {"fax", &TTavoContact::fax, "editFAX"},
+    {"datum", &TTavoContact::datum, "editDATUM"},
+    {"mobiel", &TTavoContact::mobiel, "editMobiel"},
+    {"email", &TTavoContact::email, "editEMail"},
+    {"voornaam", &TTavoContact::voornaam, "editVoornaam"},
+    {"pcbezoek", &TTavoContact::pcbezoek, "editPCBezoek"},
+    {"land", &TTavoContact::land, "editLand"},
+    {"thuis", &TTavoContact::thuis, "EditThuis"},
+    {"jobtitle", &TTavoContact::jobtitle, "editJobtitle"},
+    {"department", &TTavoContact::department, "editDepartment"},
+    {"geo", &TTavoContact::geo, "editGeo"},
+    {"init", &TTavoContact::Init, "editInit"},
+    {"postplaats", &TTavoContact::postplaats, "editPostPlaats"},
+    {"skype", &TTavoContact::skype, "editSkype"},
+    {"projekt", &TTavoContact::projekt, "EditPROJEKT"},
+    {"options", &TTavoContact::options, "editOptions"},
+    {"aanhef", &TTavoContact::aanhef, "editAANHEF"},
+    {"www", &TTavoContact::www, "editWWW"},
 };
 
 QString TTavoContact::*memberOf(const QString& field)
@@ -150,6 +151,36 @@ QStringList ContactFrameFields()
     for (const FrameField& f : kFrameFields)
         names << QString::fromLatin1(f.name);
     return names;
+}
+
+QString ContactFrameEditName(const QString& field)
+{
+    for (const FrameField& f : kFrameFields)
+        if (field.compare(QLatin1String(f.name), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(f.edit);
+    return {};
+}
+
+QList<TContactTabLine> ContactTabLines()
+{
+    return {
+        {QStringLiteral("X"), {QStringLiteral("x")}},
+        {QStringLiteral("Datum"), {QStringLiteral("datum")}},
+        {QStringLiteral("voor/Bedrijf"), {QStringLiteral("voorspan"), QStringLiteral("naam1")}},
+        {QStringLiteral("Contact/Vrn/Ini"), {QStringLiteral("naam2"), QStringLiteral("voornaam"), QStringLiteral("init")}},
+        {QStringLiteral("Afdeling/Functie"), {QStringLiteral("department"), QStringLiteral("jobtitle")}},
+        {QStringLiteral("Straat en huisnr"), {QStringLiteral("straat")}},
+        {QStringLiteral("Postcode/Plaats"), {QStringLiteral("pcbezoek"), QStringLiteral("plaats")}},
+        {QStringLiteral("Postadres"), {QStringLiteral("postbus")}},
+        {QStringLiteral("PC/Plaats/Land"), {QStringLiteral("postcode"), QStringLiteral("postplaats"), QStringLiteral("land")}},
+        {QStringLiteral("Tel/Fax"), {QStringLiteral("tel"), QStringLiteral("fax")}},
+        {QStringLiteral("Mob/Thuis"), {QStringLiteral("mobiel"), QStringLiteral("thuis")}},
+        {QStringLiteral("E-mail/Skype"), {QStringLiteral("email"), QStringLiteral("skype")}},
+        {QStringLiteral("Aanhef"), {QStringLiteral("aanhef")}},
+        {QStringLiteral("Website"), {QStringLiteral("www")}},
+        {QStringLiteral("Type/Rating/Geo"), {QStringLiteral("options"), QStringLiteral("r"), QStringLiteral("geo")}},
+        {QStringLiteral("Projecten"), {QStringLiteral("projekt")}},
+    };
 }
 
 QString ContactFieldValue(const TTavoContact& contact, const QString& field)

@@ -50,6 +50,17 @@ QString ProjektRemoveAnswer(const QString& projekt, const QString& answer);
 
 // The fields the frame shows, in its order: name as the table has it.
 QStringList ContactFrameFields();
+// The frame's edit showing a field ("naam1" -> "editNAAM"); empty for a
+// field the frame does not show.
+QString ContactFrameEditName(const QString& field);
+// The contact tab's lines: a label and the fields edited on its line, in
+// the order shown (the contact tab and the frame share the layout).
+struct TContactTabLine
+{
+    QString label;
+    QStringList fields;
+};
+QList<TContactTabLine> ContactTabLines();
 QString ContactFieldValue(const TTavoContact& contact, const QString& field);
 void SetContactFieldValue(TTavoContact& contact, const QString& field, const QString& value);
 // The frame's copy: every field with trailing blanks removed.

@@ -85,30 +85,6 @@ namespace {
 
 const char kEditModeMessage[] = "Zet adressendatabase eerst in edit mode. (F2)";
 
-// The contact tab: label and the fields on its line.
-struct TabLine
-{
-    const char* label;
-    const char* fields[3];
-};
-constexpr TabLine kTabLines[] = {
-    {"X", {"x"}},
-    {"Datum", {"datum"}},
-    {"voor/Bedrijf", {"voorspan", "naam1"}},
-    {"Contact/Vrn/Ini", {"naam2", "voornaam", "init"}},
-    {"Afdeling/Functie", {"department", "jobtitle"}},
-    {"Straat en huisnr", {"straat"}},
-    {"Postcode/Plaats", {"pcbezoek", "plaats"}},
-    {"Postadres", {"postbus"}},
-    {"PC/Plaats/Land", {"postcode", "postplaats", "land"}},
-    {"Tel/Fax", {"tel", "fax"}},
-    {"Mob/Thuis", {"mobiel", "thuis"}},
-    {"E-mail/Skype", {"email", "skype"}},
-    {"Aanhef", {"aanhef"}},
-    {"Website", {"www"}},
-    {"Type/Rating/Geo", {"options", "r", "geo"}},
-    {"Projecten", {"projekt"}},
-};
 
 // The default fields of the search word box.
 const char* const kSearchWordFields[] = {"voorspan", "naam1", "naam2", "voornaam", "plaats", "email"};
@@ -329,8 +305,9 @@ void TFormAdr::buildLayout()
     DBGrid1->addActions({fit, website, add, prjAdd, prjDel, check, uncheck, del});
     DBGrid1->addActions(DBGrid1ExtraActions);
     setAcceptDrops(true);
-    connect(Frame11->ListViewDrop, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { VcardFileImport(item->data(Qt::UserRole).toString()); });
+    connect(Frame11->ListViewDrop, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        VcardFileImport(static_cast<TFilelistitem*>(item)->Filename);
+    });
     split->setStretchFactor(0, 0);
     split->setStretchFactor(1, 1);
     split->setSizes({430, 850});
@@ -458,13 +435,10 @@ QWidget* TFormAdr::buildContactTab()
     auto* grid = new QGridLayout(inner);
     grid->setVerticalSpacing(3);
     int row = 0;
-    for (const TabLine& line : kTabLines) {
-        grid->addWidget(new QLabel(QString::fromUtf8(line.label), inner), row, 0);
+    for (const TContactTabLine& line : ContactTabLines()) {
+        grid->addWidget(new QLabel(line.label, inner), row, 0);
         auto* edits = new QHBoxLayout;
-        for (const char* f : line.fields) {
-            if (!f)
-                break;
-            const QString field = QString::fromLatin1(f);
+        for (const QString& field : line.fields) {
             auto* edit = new QLineEdit(inner);
             edit->setObjectName(QStringLiteral("DBEdit_") + field);
             edit->setReadOnly(field == QLatin1String("geo") || field == QLatin1String("datum"));
@@ -1553,7 +1527,8 @@ void TFormAdr::FrameToContact()
         return;
     if (!EditmodeCheck())
         return;
-    const TTavoContact merged = ContactMerge(Frame11->FrameContact(ThisTavoContact), ThisTavoContact);
+    TTavoContact merged = ThisTavoContact;
+    Frame11->FrameToThisTavoContact(merged);
     if (m_query.State() == DatasetState::Browse && !m_query.Edit())
         return;
     merged.DBWrite(m_query);
@@ -1688,11 +1663,7 @@ bool TFormAdr::FileOpenVcardAdd(const QString& Afilename)
     if (!info.exists())
         return false;
     setWindowTitle(windowTitle() + QStringLiteral("->") + Afilename);
-    auto* item = new QListWidgetItem(info.fileName() + QStringLiteral("  ") +
-                                         info.lastModified().toString(QStringLiteral("yyyyMMdd HH:mm:ss")),
-                                     Frame11->ListViewDrop);
-    item->setData(Qt::UserRole, info.absoluteFilePath());
-    item->setToolTip(info.absoluteFilePath());
+    new TFilelistitem(Afilename, Frame11->ListViewDrop);
     return true;
 }
 

@@ -2,20 +2,21 @@
 
 #include "contactmanager/contactsearch.h"
 
+#include <QComboBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QScrollArea>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace tavo {
 
 namespace {
-
-const QColor kMoneyGreen(0xC0, 0xDC, 0xC0);
 
 QToolButton* button(QWidget* parent, const char* name, const QString& text, const QString& hint)
 {
@@ -28,6 +29,18 @@ QToolButton* button(QWidget* parent, const char* name, const QString& text, cons
 }
 
 } // namespace
+
+TFilelistitem::TFilelistitem(const QString& file, QTreeWidget* list) : QTreeWidgetItem(list)
+{
+    const QFileInfo info(file);
+    Filename = info.absoluteFilePath();
+    Size = info.size();
+    Modified = info.lastModified();
+    setText(0, info.fileName());
+    setText(1, Modified.toString(QStringLiteral("yyyyMMdd HH:mm:ss")));
+    setToolTip(0, Filename);
+    setCheckState(0, Qt::Unchecked);
+}
 
 TFrame1::TFrame1(QWidget* parent) : QWidget(parent)
 {
@@ -56,33 +69,67 @@ TFrame1::TFrame1(QWidget* parent) : QWidget(parent)
     buttons->addStretch(1);
     body->addLayout(buttons);
 
+    // The contact tab's lines and labels, plain edits in place of bound ones.
     auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("ScrollBoxFrame"));
     scroll->setWidgetResizable(true);
     auto* inner = new QWidget(scroll);
     auto* grid = new QGridLayout(inner);
     grid->setContentsMargins(2, 2, 2, 2);
     grid->setVerticalSpacing(2);
-    const QStringList fields = ContactFrameFields();
-    for (int i = 0; i < fields.size(); ++i) {
-        const QString& field = fields.at(i);
+    const auto plainEdit = [this, inner](const QString& name) {
         auto* edit = new QLineEdit(inner);
-        edit->setObjectName(QStringLiteral("edit") + field);
-        edit->setReadOnly(field == QLatin1String("geo"));
-        m_edits.insert(field, edit);
-        const int row = i / 3, column = (i % 3) * 2;
-        grid->addWidget(new QLabel(field, inner), row, column);
-        grid->addWidget(edit, row, column + 1);
+        edit->setObjectName(name);
         connect(edit, &QLineEdit::editingFinished, this, &TFrame1::editLeft);
+        return edit;
+    };
+    editCode = plainEdit(QStringLiteral("editCode"));
+    editCode->hide();
+    editRating = plainEdit(QStringLiteral("editRating"));
+    editRating->hide();
+    ComboBoxRating = new QComboBox(inner);
+    ComboBoxRating->setObjectName(QStringLiteral("ComboBoxRating"));
+    ComboBoxRating->hide();
+    connect(ComboBoxRating, &QComboBox::activated, this, &TFrame1::editLeft);
+    int row = 0;
+    for (const TContactTabLine& line : ContactTabLines()) {
+        auto* edits = new QHBoxLayout;
+        for (const QString& field : line.fields) {
+            const QString name = ContactFrameEditName(field);
+            if (name.isEmpty())
+                continue; // the rating: not compared
+            QLineEdit* edit = plainEdit(name);
+            edit->setReadOnly(field == QLatin1String("geo"));
+            m_edits.insert(field, edit);
+            edits->addWidget(edit, field == QLatin1String("x") ? 0 : 1);
+        }
+        grid->addWidget(new QLabel(line.label, inner), row, 0);
+        grid->addLayout(edits, row++, 1);
     }
+    grid->setRowStretch(row, 1);
     scroll->setWidget(inner);
     body->addWidget(scroll, 1);
 
-    ListViewDrop = new QListWidget(this);
+    ListViewDrop = new QTreeWidget(this);
     ListViewDrop->setObjectName(QStringLiteral("ListViewDrop"));
     ListViewDrop->setToolTip(QStringLiteral("Drop in hier te importeren documenten"));
-    ListViewDrop->setMaximumWidth(220);
+    ListViewDrop->setHeaderLabels({QStringLiteral("Import Files"), QStringLiteral("Datum")});
+    ListViewDrop->setRootIsDecorated(false);
+    ListViewDrop->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ListViewDrop->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListViewDrop->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    ListViewDrop->header()->setStretchLastSection(false);
+    ListViewDrop->setColumnWidth(1, 110);
+    ListViewDrop->setMaximumWidth(300);
     body->addWidget(ListViewDrop);
     outer->addLayout(body, 1);
+}
+
+QLineEdit* TFrame1::Edit(const QString& field) const
+{
+    if (QLineEdit* edit = m_edits.value(field))
+        return edit;
+    return findChild<QLineEdit*>(field);
 }
 
 void TFrame1::ContactToFrame(const TTavoContact& ATavocontact)
@@ -100,12 +147,18 @@ TTavoContact TFrame1::FrameContact(const TTavoContact& contact) const
     return out;
 }
 
+void TFrame1::FrameToThisTavoContact(TTavoContact& ThisTavoContact) const
+{
+    ThisTavoContact = ContactMerge(FrameContact(ThisTavoContact), ThisTavoContact);
+}
+
 void TFrame1::DBCompare(const TTavoContact& reference)
 {
     m_marked = ContactDifferences(FrameContact(reference), reference);
+    const QColor clBtnFace = palette().color(QPalette::Button);
     for (auto it = m_edits.cbegin(); it != m_edits.cend(); ++it) {
         QPalette p = it.value()->palette();
-        p.setColor(QPalette::Base, m_marked.contains(it.key()) ? kMoneyGreen : palette().color(QPalette::Button));
+        p.setColor(QPalette::Base, m_marked.contains(it.key()) ? clMoneyGreen : clBtnFace);
         it.value()->setPalette(p);
     }
 }

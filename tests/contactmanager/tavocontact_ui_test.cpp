@@ -44,6 +44,7 @@
 #include <QToolBar>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 
 using namespace tavo;
 
@@ -174,6 +175,75 @@ TEST_F(TavocontactTest, MergeFromTheFrameKeepsProjectsAndFax)
               QStringList{"Jan de Vries|030-123|1001|015-1"});
     QApplication::processEvents();
     tavotest::saveScreenshot(*window, "tavocontact-compare");
+}
+
+TEST_F(TavocontactTest, TheFrameMarksDifferencesInMoneyGreen)
+{
+    start({"1001", "5"});
+    exec("UPDATE adres SET plaats = 'Delft  ' WHERE idx = 5");
+    window->ReSearch();
+    Dataset& q = startup->DataModule()->QueryMain;
+    ASSERT_TRUE(q.Locate("idx", 5));
+    TFrame1* frame = window->Frame11;
+    const auto marked = [frame](const char* edit) {
+        return frame->Edit(edit)->palette().color(QPalette::Base) == clMoneyGreen;
+    };
+    // ">" copies the row trimmed: a value with trailing blanks differs.
+    frame->show();
+    frame->BtnContactToFrame->click();
+    EXPECT_EQ(frame->Edit("editNAAM")->text(), "Aannemer Linde");
+    EXPECT_EQ(frame->Edit("editPLAATS")->text(), "Delft");
+    EXPECT_EQ(frame->MarkedFields(), QStringList{"plaats"});
+    EXPECT_TRUE(marked("editPLAATS"));
+    EXPECT_FALSE(marked("editNAAM"));
+
+    // Letter case counts; an emptied edit is never marked; "<>" compares.
+    frame->Edit("editNAAM")->setText("aannemer linde");
+    frame->Edit("editFAX")->clear();
+    frame->Edit("EditPROJEKT")->setText("1001,1002");
+    frame->ButtonCompare->click();
+    EXPECT_EQ(frame->MarkedFields(), QStringList({"naam1", "plaats", "projekt"}));
+    EXPECT_TRUE(marked("editNAAM"));
+    EXPECT_FALSE(marked("editFAX"));
+    EXPECT_TRUE(marked("EditPROJEKT"));
+
+    // The merge into the row, saved by the user: empty edits keep the row's.
+    window->SetEditMode(true);
+    frame->ButtonFrameToContact->click();
+    EXPECT_EQ(q.State(), DatasetState::Edit);
+    window->ActionPostExecute();
+    EXPECT_EQ(firstColumn("SELECT CONCAT(naam1, '|', plaats, '|', projekt, '|', fax) FROM adres WHERE idx = 5"),
+              QStringList{"aannemer linde|Delft|1001,1002|015-1"});
+    EXPECT_TRUE(frame->MarkedFields().isEmpty());
+
+    // The open command lists a file list item per vCard file and imports
+    // the first; a click on another item imports that one.
+    const auto card = [this](const QString& name, const QString& mail) {
+        return sandbox.writeFile(name + ".vcf", QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nN:Haven;") + name.toUtf8() +
+                                                    "\r\nEMAIL;INTERNET:" + mail.toUtf8() + "\r\nEND:VCARD\r\n");
+    };
+    exec("UPDATE adres SET email = 'mira@haven.nl' WHERE idx = 17");
+    exec("UPDATE adres SET email = 'joost@c.nl' WHERE idx = 18");
+    const QString mira = card("Mira", "mira@haven.nl");
+    answers.AnswerOpenFiles(QStringList{mira, card("Joost", "joost@c.nl")});
+    window->FileOpenVcardExecute();
+    EXPECT_EQ(field("idx"), "17");
+    QTreeWidget* drop = frame->ListViewDrop;
+    ASSERT_EQ(drop->topLevelItemCount(), 2);
+    auto* item = static_cast<TFilelistitem*>(drop->topLevelItem(0));
+    EXPECT_EQ(item->text(0), "Mira.vcf");
+    EXPECT_EQ(item->Filename, QFileInfo(mira).absoluteFilePath());
+    EXPECT_EQ(item->Size, QFileInfo(mira).size());
+    EXPECT_EQ(item->text(1), QFileInfo(mira).lastModified().toString("yyyyMMdd HH:mm:ss"));
+    EXPECT_EQ(drop->headerItem()->text(1), "Datum");
+    QApplication::processEvents();
+    const QRect cell = drop->visualItemRect(drop->topLevelItem(1));
+    QTest::mouseClick(drop->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(field("idx"), "18");
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(frame->Edit("editVoornaam")->text(), "Joost");
+    QApplication::processEvents();
+    tavotest::saveScreenshot(*window, "tavocontact-frame");
 }
 
 TEST_F(TavocontactTest, AVcardFileIsComparedWithTheContactOfItsAddress)
