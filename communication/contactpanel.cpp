@@ -178,6 +178,7 @@ TContactServiceHosts TContactServiceHosts::FromNetworkSettings()
         read("LogoFolder", hosts.logoFolder);
         read("CompanySearch", hosts.companySearch);
         read("PhoneLookup", hosts.phoneLookup);
+        read("AddressLookup", hosts.addressLookup);
     } catch (const IniFileError&) {
         // An unreadable file leaves the defaults.
     }
@@ -297,6 +298,27 @@ QStringList ContactLogoPageHtml(const TContactServiceHosts& hosts, const QList<T
     html << QStringLiteral("</div>");
     HtmlPageEnd(html);
     return html;
+}
+
+QString ContactAddressLookupUrl(const TContactServiceHosts& hosts, const TTavoContact& c)
+{
+    QString postcode = c.postcode.toUpper();
+    postcode.remove(QLatin1Char(' '));
+    QString street = c.straat.toLower();
+    street.replace(QLatin1Char(' '), QLatin1Char('-'));
+    const auto part = [](const QString& text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); };
+    return hosts.addressLookup + QStringLiteral("/adres/") + part(c.plaats.toLower()) + QLatin1Char('/') +
+           part(postcode) + QLatin1Char('/') + part(street) + QStringLiteral(".html");
+}
+
+QString SkypeCallIds(const QStringList& names)
+{
+    QStringList ids;
+    for (const QString& name : names)
+        for (const QString& id : QString(name).replace(QLatin1Char(','), QLatin1Char(';')).split(QLatin1Char(';')))
+            if (!id.trimmed().isEmpty())
+                ids << QString::fromLatin1(QUrl::toPercentEncoding(id.trimmed(), ":"));
+    return ids.join(QLatin1Char(';'));
 }
 
 } // namespace tavo

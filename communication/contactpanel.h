@@ -82,6 +82,7 @@ struct TContactServiceHosts
     QString logoFolder = QStringLiteral("www.velkaro.nl");
     QString companySearch = QStringLiteral("https://www.google.com/search?q=");
     QString phoneLookup = QStringLiteral("https://www.detelefoongids.nl");
+    QString addressLookup = QStringLiteral("https://drimble.nl");
 
     static TContactServiceHosts FromNetworkSettings();
 };
@@ -93,6 +94,13 @@ QString ContactTradeRegisterUrl(const TContactServiceHosts& hosts, const TTavoCo
 QString ContactSearchEngineUrl(const TContactServiceHosts& hosts, const TTavoContact& c);
 // "" for an empty list of addresses.
 QString ContactTeamsUrl(const TContactServiceHosts& hosts, const QStringList& emails);
+// The property data page of the contact's address:
+// <host>/adres/<plaats lower>/<POSTCODE without blanks>/<straat lower, "-" for blanks>.html,
+// every part percent-encoded.
+QString ContactAddressLookupUrl(const TContactServiceHosts& hosts, const TTavoContact& c);
+// The skype names of the contacts for one call: "," and ";" both separate,
+// empty names are dropped, joined by ";".
+QString SkypeCallIds(const QStringList& names);
 
 // ---- pages ----
 

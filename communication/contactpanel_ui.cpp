@@ -7,7 +7,13 @@
 #include "foundation/tcrypt.h"
 #include "settings/pathgetters.h"
 
+#include "communication/formqr_ui.h"
 #include "communication/vcardtext.h"
+#include "database/fieldsearch_ui.h"
+#include "database/maingrid_ui.h"
+#include "foundation/lists.h"
+#include "platform/inifile.h"
+#include "foundation/dates.h"
 #include "foundation/dbgrid_ui.h"
 #include "foundation/files.h"
 #include "foundation/pathtemplates.h"
@@ -27,7 +33,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QDir>
+#include <QEvent>
+#include <QHeaderView>
+#include <QPushButton>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -51,7 +61,7 @@ TContactPanel::TContactPanel(Dataset& queryLeft, TContactPanelServices services,
     setObjectName(QStringLiteral("ContactPanel"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* Panel4 = new QWidget(this);
+    auto* Panel4 = m_panel4 = new QWidget(this);
     Panel4->setObjectName(QStringLiteral("Panel4"));
     auto* top = new QHBoxLayout(Panel4);
     top->setContentsMargins(0, 0, 0, 0);
@@ -90,31 +100,42 @@ TContactPanel::TContactPanel(Dataset& queryLeft, TContactPanelServices services,
 
     PopupMenuMsg = new QMenu(this);
     PopupMenuMsg->setObjectName(QStringLiteral("PopupMenuMsg"));
-    addAction(PopupMenuMsg, "ActionContactEdit", QStringLiteral("Contact aanpassen"), &TContactPanel::TavoContactEdit);
+    addAction(PopupMenuMsg, "ActionNewBrief", QStringLiteral("Nieuwe Brief"), &TContactPanel::ActionNewBriefExecute)
+        ->setToolTip(QStringLiteral("Nieuwe brief aan dit contact; het adres staat in het klembord"));
+    addAction(PopupMenuMsg, "ActionContactsSendmail", QStringLiteral("Stuur mail"), &TContactPanel::stuurmailAction);
+    addAction(PopupMenuMsg, "ActionContactsMailAttachments", QStringLiteral("Mailen met bijlagen"),
+              &TContactPanel::ActionContactsMailAttachmentsExecute);
+    addAction(PopupMenuMsg, "ActionContactsChatTeams", QStringLiteral("Chat (Teams)"),
+              &TContactPanel::ActionContactsChatTeamsExecute);
+    addAction(PopupMenuMsg, "ContactSmsSend", QStringLiteral("&Sms"), &TContactPanel::ContactSmsSendClick)
+        ->setToolTip(QStringLiteral("Stuur SMS aan 1 contact"));
+    addAction(PopupMenuMsg, "ActionContactsNewAction", QStringLiteral("Actie nemen"),
+              &TContactPanel::ActionContactsNewActionExecute);
+    addAction(PopupMenuMsg, "ActionContactsShowCorrespondentie", QStringLiteral("Correspondentie"),
+              &TContactPanel::showCorrespondence);
     PopupMenuMsg->addSeparator();
     addAction(PopupMenuMsg, "ContactLocationFind", QStringLiteral("&Locatie"),
               &TContactPanel::ActionLocationFindExecute);
     addAction(PopupMenuMsg, "ActionContactsRoute", QStringLiteral("Route"),
               &TContactPanel::ActionContactsRouteExecute);
     addAction(PopupMenuMsg, "ActionContactsKvK", QStringLiteral("&KvK"), &TContactPanel::ActionContactsKvKExecute);
-    addAction(PopupMenuMsg, "ActionContactsSendmail", QStringLiteral("Stuur mail"), &TContactPanel::stuurmailAction);
-    addAction(PopupMenuMsg, "ActionContactsMailAttachments", QStringLiteral("Mailen met bijlagen"),
-              &TContactPanel::ActionContactsMailAttachmentsExecute);
-    addAction(PopupMenuMsg, "ContactSmsSend", QStringLiteral("&Sms"), &TContactPanel::ContactSmsSendClick)
-        ->setToolTip(QStringLiteral("Stuur SMS aan 1 contact"));
     addAction(PopupMenuMsg, "ActionGoogleSearch", QStringLiteral("Zoek op Google"),
               &TContactPanel::ActionGoogleSearchExecute);
+    addAction(PopupMenuMsg, "ActionContactsQRcode", QStringLiteral("QR-code"),
+              &TContactPanel::ActionContactsQRcodeExecute)
+        ->setToolTip(QStringLiteral("QRcode tonen van dit contact"));
     addAction(PopupMenuMsg, "ActionGotoWebsite", QStringLiteral("Website"),
               &TContactPanel::ActionGotoWebsiteExecute);
     addAction(PopupMenuMsg, "ActionContactsLinkedIn", QStringLiteral("LinkedIn"),
               &TContactPanel::ActionContactsLinkedInExecute);
+    addAction(PopupMenuMsg, "ActionContactsSkype", QStringLiteral("Skype"),
+              &TContactPanel::ActionContactsSkypeExecute);
     addAction(PopupMenuMsg, "ActionContactsTwitter", QStringLiteral("Twitter"),
               &TContactPanel::ActionContactsTwitterExecute);
-    addAction(PopupMenuMsg, "ActionContactsChatTeams", QStringLiteral("Chat (Teams)"),
-              &TContactPanel::ActionContactsChatTeamsExecute);
     PopupMenuMsg->addSeparator();
     QMenu* sub = PopupMenuMsg->addMenu(QStringLiteral("Contact..."));
     sub->setObjectName(QStringLiteral("MenuContact"));
+    addAction(sub, "ActionContactEdit", QStringLiteral("Contact aanpassen"), &TContactPanel::TavoContactEdit);
     addAction(sub, "ActionContactAdd", QStringLiteral("Aan project toevoegen"),
               &TContactPanel::ActionContactAddExecute);
     addAction(sub, "ActionContactRemove", QStringLiteral("Uit project verwijderen"),
@@ -130,11 +151,61 @@ TContactPanel::TContactPanel(Dataset& queryLeft, TContactPanelServices services,
     QAction* refresh = PopupMenuMsg->addAction(QStringLiteral("Contactenlijst  verversen"));
     refresh->setObjectName(QStringLiteral("ActionContactsRefresh"));
     connect(refresh, &QAction::triggered, this, [this] { CheckBoxContactClick(); });
+    addAction(PopupMenuMsg, "ActionContactsGetDrimbleData", QStringLiteral("Vastgoed"),
+              &TContactPanel::ActionContactsGetDrimbleDataExecute)
+        ->setToolTip(QStringLiteral("Vastgoedgegevens van het adres van dit contact"));
+
+    // The mail buttons under the grid.
+    auto* buttons = new QHBoxLayout;
+    auto* BitBtnMail = new QPushButton(QStringLiteral("Mail"), this);
+    BitBtnMail->setObjectName(QStringLiteral("BitBtnMail"));
+    BitBtnMail->setToolTip(QStringLiteral("Stuur mail aan de geselecteerde contacten"));
+    connect(BitBtnMail, &QPushButton::clicked, this, [this] { Stuurmail(); });
+    auto* BitBtnMailAttachments = new QPushButton(QStringLiteral("Bijlagen"), this);
+    BitBtnMailAttachments->setObjectName(QStringLiteral("BitBtnMailAttachments"));
+    BitBtnMailAttachments->setToolTip(QStringLiteral("Mailen met de geselecteerde documenten als bijlagen"));
+    connect(BitBtnMailAttachments, &QPushButton::clicked, this, [this] { ActionContactsMailAttachmentsExecute(); });
+    buttons->addWidget(BitBtnMail);
+    buttons->addWidget(BitBtnMailAttachments);
+    layout->addLayout(buttons);
+
+    // The grid's title: a click sorts (again: the other way), a double
+    // click fits the columns; a resize fills the last column.
+    QHeaderView* header = DBGridContacts->horizontalHeader();
+    header->setSectionsClickable(true);
+    connect(header, &QHeaderView::sectionClicked, this, [this](int column) {
+        auto marker = SortMarker(m_sortMarker);
+        // The same column again sorts the other way.
+        const QString field = column < DBGridContacts->ColumnCount() ? DBGridContacts->Column(column).FieldName : QString();
+        const QString now = m_query.IndexFieldNames();
+        if (now.compare(field + QStringLiteral(":D"), Qt::CaseInsensitive) == 0)
+            marker = SortMarker::Up;
+        else if (now.compare(field + QStringLiteral(":A"), Qt::CaseInsensitive) == 0)
+            marker = SortMarker::Down;
+        DBGridTitleSortToggle(DBGridContacts, column, QApplication::keyboardModifiers() & Qt::ControlModifier,
+                              marker);
+        m_sortMarker = int(marker);
+    });
+    connect(header, &QHeaderView::sectionDoubleClicked, this, [this] { SetDBGridColumnWidths(DBGridContacts); });
+    connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int) {
+        if (column < DBGridContacts->ColumnCount() - 1 && !m_filling) {
+            m_filling = true;
+            DBGridFillLastColumn(DBGridContacts);
+            m_filling = false;
+        }
+    });
+    Editznaam1->installEventFilter(this);
 
     connect(Editznaam1, &QLineEdit::textChanged, this, [this] { Editznaam1Change(); });
     connect(CheckBoxContact, &QCheckBox::clicked, this, [this] { CheckBoxContactClick(); });
     connect(DBGridContacts, &QAbstractItemView::clicked, this, [this] { DBGridContactsCellClick(); });
     connect(DBGridContacts, &QAbstractItemView::doubleClicked, this, [this] { TavoContactEdit(); });
+    connect(Editznaam1, &QLineEdit::editingFinished, this, [this] {
+        // Leaving the search panel (the focus elsewhere than in the panel).
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || !m_panel4->isAncestorOf(focus))
+            Panel4Exit();
+    });
     connect(DBGridContacts, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { PopupMenuMsg->popup(DBGridContacts->viewport()->mapToGlobal(pos)); });
 }
@@ -603,6 +674,239 @@ void TContactPanel::ActionContactImageMapExecute()
     const QString file = outputFile(QStringLiteral("index.html"));
     if (SaveLinesToFile(file, html))
         browseLocal(file);
+}
+
+// ---- letters, actions, calls ----
+
+void TContactPanel::showCorrespondence()
+{
+    if (m_services.ShowCorrespondence)
+        m_services.ShowCorrespondence();
+}
+
+void TContactPanel::ActionNewBriefExecute()
+{
+    StopwatchStartNamed(QStringLiteral("NewBrief"));
+    LogLine(QStringLiteral("ActionUitExecute"));
+    if (m_services.NewLetterDocument)
+        m_services.NewLetterDocument();
+    LogLine(QStringLiteral("StuurBrief"));
+    StuurBrief();
+}
+
+void TContactPanel::StuurBrief()
+{
+    if (!hasCurrentRow() || !nameColumnSelected())
+        return;
+    const QStringList lines = ContactLetterLines(current());
+    const QString text = lines.join(QLatin1Char('\n'));
+    if (m_services.SetMemo)
+        m_services.SetMemo(text);
+    QApplication::clipboard()->setText(text);
+    if (m_services.Userinfo)
+        m_services.Userinfo(QStringLiteral("Stuur brief:") + lines.value(0) +
+                            QStringLiteral("Open de tekstverwerker en plak het adres"));
+}
+
+void TContactPanel::ActionContactsNewActionExecute()
+{
+    if (!hasCurrentRow())
+        return;
+    const TTavoContact c = current();
+    const QString name = c.naam2.isEmpty() ? c.naam1 : c.naam2;
+    QString display = c.naam1 + QLatin1Char(' ');
+    while (display.startsWith(QLatin1Char(' ')))
+        display.remove(0, 1);
+    display += c.naam2;
+    if (m_services.NewActionRecord)
+        m_services.NewActionRecord(QStringLiteral("Contact:") + name, c.Init,
+                                   display + QLatin1Char('\r') + QStringLiteral("Contact over:"));
+}
+
+void TContactPanel::ActionContactsSkypeExecute()
+{
+    QList<QByteArray> rows = DBGridContacts->SelectedRows();
+    if (rows.isEmpty() && hasCurrentRow())
+        rows << m_query.GetBookmark();
+    QStringList names;
+    const QByteArray here = m_query.GetBookmark();
+    m_query.DisableControls();
+    for (const QByteArray& row : rows)
+        if (m_query.GotoBookmark(row))
+            names << current().skype;
+    m_query.GotoBookmark(here);
+    m_query.EnableControls();
+    const QString ids = SkypeCallIds(names);
+    if (ids.isEmpty())
+        return;
+    ShowTimedMessage(QStringLiteral("Skype belt:") + ids);
+    // The desktop hands the skype: address to the program registered for it.
+    const QString address = QStringLiteral("skype:") + ids + QStringLiteral("?call&video=true");
+    if (ExpertMode())
+        ShowMessage(QStringLiteral("Skype:\r\n") + address);
+    if (SkypeOpener) {
+        SkypeOpener(address);
+        return;
+    }
+    if (!QDesktopServices::openUrl(QUrl(address)))
+        ShowMessage(QStringLiteral("Skype not installed...\r<") + address + QLatin1Char('>'));
+}
+
+void TContactPanel::ActionContactsGetDrimbleDataExecute()
+{
+    if (!hasCurrentRow())
+        return;
+    browse(ContactAddressLookupUrl(m_hosts, current()));
+}
+
+void TContactPanel::ActionContactsQRcodeExecute()
+{
+    TFormQR* qr = m_services.QrForm ? m_services.QrForm() : nullptr;
+    if (!qr || !hasCurrentRow())
+        return;
+    const Field* datum = m_query.FindField(QStringLiteral("datum"));
+    qr->PrepareForContact(current(), datum ? datum->AsDateTime() : QDateTime(), false);
+    qr->show();
+    qr->raise();
+}
+
+// ---- the search panel and the grid ----
+
+bool TContactPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Editznaam1 && event->type() == QEvent::MouseButtonDblClick) {
+        Editznaam1DblClick();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TContactPanel::Editznaam1DblClick()
+{
+    if (!m_query.Active())
+        return;
+    m_query.SetFiltered(false);
+    if (!m_fieldSearch)
+        m_fieldSearch = std::make_unique<TFieldSearch>();
+    TFieldSearch& search = *m_fieldSearch;
+    search.Caption = QStringLiteral("Zoek");
+    search.InitChklistbox(&m_query);
+    search.CheckBoxCheckAll(false);
+    // The company's and the person's names, the prefix, the first name and
+    // the place (positions of the contact table's columns).
+    for (TFieldCheckItem& item : search.CheckListBoxFilter)
+        if (item.FieldIndex == 2 || item.FieldIndex == 3 || item.FieldIndex == 4 || item.FieldIndex == 5 ||
+            item.FieldIndex == 20)
+            item.Checked = true;
+    search.Memo1.clear();
+    search.Edit1 = Editznaam1->text();
+    TFormDBTextSearch dialog(search, window());
+    dialog.setWindowTitle(search.Caption);
+    if (!dialog.AComboboxTextSearch(Editznaam1))
+        return;
+    // The term as the user left it in the dialog is the one searched.
+    const QString term = search.Edit1;
+    search.DatasetSearchMultipleWords(m_query, term);
+    const QString filter = search.Filterresult;
+    {
+        const QSignalBlocker quiet(Editznaam1);
+        Editznaam1->setText(term);
+    }
+    m_literal.clear(); // the field search checks its own literal terms
+    if (!filter.isEmpty()) {
+        m_query.SetFilter(filter);
+        m_query.SetFiltered(true);
+        if (m_services.Userinfo)
+            m_services.Userinfo(filter);
+    }
+}
+
+void TContactPanel::Panel4Exit()
+{
+    if (m_services.StreamLabel && m_services.Research)
+        m_services.Research(m_services.StreamLabel());
+}
+
+void TContactPanel::LoadGridLayoutFile(const QString& languageIni, const QString& section)
+{
+    if (languageIni.isEmpty() || !LocalFileExists(languageIni))
+        return;
+    try {
+        TMemIniFile ini(languageIni);
+        for (int i = 0; i < DBGridContacts->ColumnCount(); ++i) {
+            TColumn& column = DBGridContacts->ColumnRef(i);
+            column.Title = ini.ReadString(section, column.FieldName, column.Title);
+        }
+        DBGridContacts->ColumnsChanged();
+    } catch (const IniFileError& e) {
+        LogLine(e.message());
+    }
+}
+
+// ---- the main grid's contacts menu ----
+
+void TContactPanel::AddMainGridCommands(QMenu* menu, TDBGrid* mainGrid)
+{
+    QAction* all = menu->addAction(QStringLiteral("Selecteer Alle"));
+    all->setObjectName(QStringLiteral("ContactsSelectAll"));
+    all->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    connect(all, &QAction::triggered, this, [this, mainGrid] { ContactsSelectAllClick(mainGrid, m_services.Userinfo); });
+    QAction* toggle = menu->addAction(QStringLiteral("OptionToggle"));
+    toggle->setObjectName(QStringLiteral("ContactOptionToggle"));
+    toggle->setToolTip(QStringLiteral("Zet of wis de optieletter L van de geselecteerde contacten"));
+    connect(toggle, &QAction::triggered, this, [mainGrid] { ContactOptionToggleExecute(mainGrid); });
+    QAction* focused = new QAction(QStringLiteral("Get Focused Component"), this);
+    focused->setObjectName(QStringLiteral("ActionGetFocused"));
+    focused->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    focused->setShortcutContext(Qt::ApplicationShortcut);
+    connect(focused, &QAction::triggered, this, [] {
+        if (ExpertMode())
+            ActionGetFocusedExecute();
+    });
+    window()->addAction(focused);
+}
+
+void TContactPanel::ContactsSelectAllClick(TDBGrid* mainGrid, const std::function<void(const QString&)>& status)
+{
+    Dataset* ds = mainGrid ? mainGrid->DataSet() : nullptr;
+    if (!ds || !ds->Active())
+        return;
+    DBGridMarkAll(mainGrid, true);
+    mainGrid->viewport()->update();
+    if (status)
+        status(QStringLiteral("%1/%2 geselecteerd").arg(mainGrid->SelectedCount()).arg(ds->RecordCount()));
+}
+
+void TContactPanel::ContactOptionToggleExecute(TDBGrid* mainGrid)
+{
+    Dataset* ds = mainGrid ? mainGrid->DataSet() : nullptr;
+    if (!ds || !ds->Active() || !ds->FindField(QStringLiteral("options")))
+        return;
+    const QList<QByteArray> rows = mainGrid->SelectedRows();
+    const QByteArray here = ds->GetBookmark();
+    ds->DisableControls();
+    for (const QByteArray& row : rows) {
+        if (!ds->GotoBookmark(row) || !ds->Edit())
+            continue;
+        Field* options = ds->FieldByName(QStringLiteral("options"));
+        QString letters = options->AsString();
+        ToggleOptionLetters(letters, QStringLiteral("L"));
+        options->SetAsString(letters);
+        if (!ds->Post()) {
+            ShowMessage(ds->LastError());
+            ds->Cancel();
+            break;
+        }
+    }
+    ds->GotoBookmark(here);
+    ds->EnableControls();
+}
+
+void TContactPanel::ActionGetFocusedExecute()
+{
+    const QWidget* focus = QApplication::focusWidget();
+    ShowTimedMessage(focus ? QStringLiteral("Focused control name: ") + focus->objectName()
+                           : QStringLiteral("No control is currently focused."));
 }
 
 } // namespace tavo

@@ -17,6 +17,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -55,6 +56,18 @@ struct TContactPanelServices
     // The HTML of the page the main browser shows when it is the active
     // page; "" otherwise. It becomes part of a mail's body.
     std::function<QString()> BrowserPageHtml;
+    // A new outgoing document prepared as a letter (the outgoing stream
+    // shown first).
+    std::function<void()> NewLetterDocument;
+    // The main window's scratch memo.
+    std::function<void(const QString&)> SetMemo;
+    // A new record of the actions stream with its subject, the initials of
+    // the one who acts and the memo text (the stream shown first).
+    std::function<void(const QString& subject, const QString& init, const QString& memo)> NewActionRecord;
+    // The correspondence with the current contact.
+    std::function<void()> ShowCorrespondence;
+    // The QR window the main window made.
+    std::function<class TFormQR*()> QrForm;
 };
 
 class TContactPanel : public QWidget
@@ -111,6 +124,40 @@ public:
     void ActionContactExportExecute();
     void ActionContactsHtmlPreviewExecute();
     void ActionContactImageMapExecute();
+    // "Nieuwe Brief": a new outgoing letter and its address on the clipboard.
+    void ActionNewBriefExecute();
+    // The letter address of the contact (name column selected) into the
+    // scratch memo and onto the clipboard.
+    void StuurBrief();
+    // "Actie nemen": a new action about the contact.
+    void ActionContactsNewActionExecute();
+    // "Skype": a call to the skype names of the selected contacts.
+    void ActionContactsSkypeExecute();
+    // Tests take the address instead of the desktop.
+    std::function<void(const QString&)> SkypeOpener;
+    // "Vastgoed": the property data of the contact's address.
+    void ActionContactsGetDrimbleDataExecute();
+    // "QR-code": the contact's vCard as a QR code.
+    void ActionContactsQRcodeExecute();
+
+    // ---- the search panel and the grid ----
+    // The extended search: the field search dialog over the search box.
+    void Editznaam1DblClick();
+    // Leaving the search panel runs the current stream again.
+    void Panel4Exit();
+    // The grid's column titles from the language file (section "adres",
+    // after each open; "Contacten" on the window's activation).
+    void LoadGridLayoutFile(const QString& languageIni, const QString& section = QStringLiteral("adres"));
+
+    // ---- the main grid's contacts menu ----
+    // Adds "Selecteer Alle" (Ctrl+A) and "OptionToggle" for the main grid.
+    void AddMainGridCommands(QMenu* menu, TDBGrid* mainGrid);
+    // Every row of the main grid selected.
+    static void ContactsSelectAllClick(TDBGrid* mainGrid, const std::function<void(const QString&)>& status);
+    // The letter "L" of `options` toggled in every selected row.
+    static void ContactOptionToggleExecute(TDBGrid* mainGrid);
+    // "Get Focused Component": the name of the control with the focus.
+    static void ActionGetFocusedExecute();
 
     // The hand-over of the window position to the contact manager: section
     // [tavocontact] of its user settings file.
@@ -122,7 +169,11 @@ public:
     // Where the vCard file and the pages are written ("" : the temp folder).
     QString OutputFolder;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void showCorrespondence();
     bool hasCurrentRow() const;
     class TTavoContact current() const;
     bool nameColumnSelected() const;
@@ -142,6 +193,10 @@ private:
     TDBGrid* DBGridContacts = nullptr;
     QMenu* PopupMenuMsg = nullptr;
     QString m_literal; // the search text when it holds "%" or "_"
+    std::unique_ptr<class TFieldSearch> m_fieldSearch;
+    int m_sortMarker = 1; // the title sort's marker (down)
+    bool m_filling = false;
+    QWidget* m_panel4 = nullptr;
 };
 
 } // namespace tavo

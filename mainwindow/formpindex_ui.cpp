@@ -70,6 +70,7 @@
 #include "communication/auxdialogs_ui.h"
 #include "communication/contactpanel.h"
 #include "communication/contactpanel_ui.h"
+#include "communication/formqr_ui.h"
 #include "communication/noteseditor_ui.h"
 #include "foundation/datasetdialogs_ui.h"
 #include "foundation/dates.h"
@@ -374,6 +375,10 @@ void TFormPIndex::connectRecordPanel()
         return GridPage->DBNavigator1->isEnabled() && (GridPage->DBNavigator1->VisibleButtons() & nbEdit);
     };
     TResearchHooks& hooks = m_streamQuery->hooks;
+    hooks.ContactGridReadLabels = [this](const QString& languageIni) {
+        if (ContactPanel)
+            ContactPanel->LoadGridLayoutFile(languageIni);
+    };
     hooks.RecordPanelHideEditors = [this] { RecordPanel->HideEditors(); };
     hooks.RecordPanelFillComboBoxes = [this] { RecordPanel->FillComboBoxesDB(); };
     hooks.RecordPanelFillBox = [this](const QString& box, Dataset& dataset, int field) {
@@ -1342,6 +1347,34 @@ TContactPanelServices TFormPIndex::contactPanelServices()
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
         return result->value_or(QString());
     };
+    services.NewLetterDocument = [this] {
+        if (m_newDocument)
+            m_newDocument->ActionNewDocumentExecute();
+    };
+    services.SetMemo = [this](const QString& text) { m_status.SetMemo1(text.split(QLatin1Char('\n'))); };
+    services.NewActionRecord = [this](const QString& subject, const QString& init, const QString& memo) {
+        if (!m_streams || !m_datamodule)
+            return;
+        m_streams->ActionTaak();
+        Dataset& q = m_datamodule->QueryTavo;
+        if (!q.Active() || !q.Append())
+            return;
+        // The record panel's rows are the query's fields.
+        for (int i = 0; i < q.FieldCount(); ++i) {
+            const QString name = q.Fields(i)->FieldName().toLower();
+            if (name == QLatin1String("betr"))
+                RecordPanel->SetCell(i, subject);
+            else if (name == QLatin1String("voor"))
+                RecordPanel->SetCell(i, init);
+        }
+        RecordPanel->StringGridDBExit();
+        DBMemo1->setPlainText(memo);
+        DBMemo1->setFocus();
+    };
+    services.ShowCorrespondence = [this] { ActionContactsShowCorrespondentieExecute(); };
+    services.QrForm = [this] {
+        return qobject_cast<TFormQR*>(AuxiliaryFormLocator ? AuxiliaryFormLocator(QStringLiteral("TFormQR")) : nullptr);
+    };
     return services;
 }
 
@@ -2034,6 +2067,8 @@ void TFormPIndex::createWindowCommands()
     GridPage->PopupMenuDBGrid->addActions({c.ActionEditRecord, c.ActionPrintSelection});
     GridPage->PopupMenuActions->addAction(c.ActionEditRecord);
     GridPage->PopupMenuContacts->addActions({c.ActionEditRecord, c.ActionQRcode});
+    if (ContactPanel)
+        ContactPanel->AddMainGridCommands(GridPage->PopupMenuContacts, GridPage->DBGrid1);
     // The drawing register on the current drawing, offered on the drawings stream.
     QAction* tnrEdit = GridPage->PopupMenuDBGrid->addAction(QStringLiteral("Wijzig Tekeningenlijst"));
     tnrEdit->setObjectName(QStringLiteral("ActionTnrEdit"));

@@ -24,6 +24,8 @@
 #include <QClipboard>
 #include <QMimeData>
 #include <QCheckBox>
+#include <QHeaderView>
+#include <QMenu>
 #include <gtest/gtest.h>
 
 using namespace tavo;
@@ -103,6 +105,23 @@ TEST(ContactServices, AddressesEncodeTheContactsText)
     EXPECT_EQ(ContactTeamsUrl(hosts, {"a@b.nl", "x&y@c.nl"}),
               QString("https://teams.example/l/chat/0/0?users=a%40b.nl,x%26y%40c.nl"));
     EXPECT_TRUE(ContactTeamsUrl(hosts, {}).isEmpty());
+}
+
+TEST(ContactServices, PropertyDataAndSkypeCall)
+{
+    TContactServiceHosts hosts;
+    hosts.addressLookup = "https://adres.example";
+    TTavoContact c;
+    c.plaats = "Den Haag";
+    c.postcode = "2511 ab";
+    c.straat = "Lange Voorhout 4";
+    EXPECT_EQ(ContactAddressLookupUrl(hosts, c),
+              QString("https://adres.example/adres/den%20haag/2511AB/lange-voorhout-4.html"));
+    // Names of several contacts and several names in one field: one call,
+    // ";" between them, empty names and separators dropped.
+    EXPECT_EQ(SkypeCallIds({",jan.bouw, live:piet", "", "ans;;"}), QString("jan.bouw;live:piet;ans"));
+    EXPECT_EQ(SkypeCallIds({"a&b?x"}), QString("a%26b%3Fx"));
+    EXPECT_TRUE(SkypeCallIds({"", " , "}).isEmpty());
 }
 
 TEST(ContactTexts, LabelAndLetterLines)
@@ -377,4 +396,108 @@ TEST_F(ContactPanelDbTest, MailWithTheSelectedDocumentsAttached)
     EXPECT_EQ(sent[0].to, "piet@bouw.example");
     EXPECT_EQ(sent[0].attachments, a + ";" + b);
     EXPECT_EQ(sent[0].body, "<h2>Verslag bouwteam</h2>");
+}
+
+TEST_F(ContactPanelDbTest, LetterActionSkypeAndPropertyData)
+{
+    int letters = 0;
+    QString memo;
+    QStringList action;
+    TContactPanelServices services;
+    services.CurrentPrnr = [] { return QStringLiteral("1234"); };
+    services.Userinfo = [this](const QString& t) { status = t; };
+    services.ProjectContactsSql = [](const QString& prnr, QVariantMap* params) {
+        return SqlProjectcontacten(prnr, QString(), QString(), "MARIADB", params);
+    };
+    services.NewLetterDocument = [&] { ++letters; };
+    services.SetMemo = [&](const QString& text) { memo = text; };
+    services.NewActionRecord = [&](const QString& subject, const QString& init, const QString& text) {
+        action = {subject, init, text};
+    };
+    QString browsedUrl;
+    services.BrowseUrl = [&](const QString& url) { browsedUrl = url; };
+    panel = std::make_unique<TContactPanel>(*query, services);
+    panel->CheckBoxContactClick();
+    execBound("UPDATE adres SET straat = ?, postcode = ?, plaats = ?, aanhef = ?, init = ?, skype = ? WHERE naam1 = ?",
+              {"Markt 1", "2611 gv", "Delft", "Beste Piet,", "PB", "piet.bouw,live:pb", "Bouw BV"});
+    execBound("UPDATE adres SET skype = ? WHERE naam1 = ?", {"sean", "O'Brien Architecten"});
+    panel->CheckBoxContactClick();
+    ASSERT_TRUE(gotoName("Bouw BV"));
+    const auto trigger = [this](const char* name) {
+        QAction* a = panel->findChild<QAction*>(name);
+        ASSERT_NE(a, nullptr) << name;
+        a->trigger();
+    };
+
+    // "Nieuwe Brief": the outgoing letter, its address in the memo and on the clipboard.
+    trigger("ActionNewBrief");
+    EXPECT_EQ(letters, 1);
+    EXPECT_EQ(memo, "Bouw BV\nPiet\nMarkt 1\n2611 gvDelft\n\nBeste Piet,");
+    EXPECT_EQ(QApplication::clipboard()->text(), memo);
+    EXPECT_EQ(status, "Stuur brief:Bouw BVOpen de tekstverwerker en plak het adres");
+
+    // "Actie nemen": subject by the person's name, the initials, the memo.
+    trigger("ActionContactsNewAction");
+    EXPECT_EQ(action, QStringList({"Contact:Piet", "PB", "Bouw BV Piet\rContact over:"}));
+
+    // "Skype": one call to the names of the selected contacts.
+    QString called;
+    panel->SkypeOpener = [&](const QString& address) { called = address; };
+    panel->Grid()->SetCurrentRowSelected(true);
+    ASSERT_TRUE(gotoName("O'Brien Architecten"));
+    panel->Grid()->SetCurrentRowSelected(true);
+    trigger("ActionContactsSkype");
+    EXPECT_EQ(called, "skype:piet.bouw;live:pb;sean?call&video=true");
+    EXPECT_TRUE(ui.MessageTexts().contains("Skype belt:piet.bouw;live:pb;sean"));
+
+    // "Vastgoed": the property page of the address.
+    ASSERT_TRUE(gotoName("Bouw BV"));
+    trigger("ActionContactsGetDrimbleData");
+    EXPECT_TRUE(browsedUrl.endsWith("/adres/delft/2611GV/markt-1.html")) << browsedUrl.toStdString();
+}
+
+TEST_F(ContactPanelDbTest, TitlesFromTheLanguageFileAndTitleClickSorts)
+{
+    const QString ini = sandbox.writeFile("language.ini", "[adres]\r\nnaam1=Bedrijf\r\nnaam2=Persoon\r\n");
+    panel->LoadGridLayoutFile(ini);
+    TDBGrid* grid = panel->Grid();
+    EXPECT_EQ(grid->model()->headerData(0, Qt::Horizontal).toString(), "Bedrijf");
+    EXPECT_EQ(grid->model()->headerData(1, Qt::Horizontal).toString(), "Persoon");
+    // A click on the person's title sorts by person, a second click the other way.
+    emit grid->horizontalHeader()->sectionClicked(1);
+    EXPECT_EQ(query->IndexFieldNames(), "naam2:D");
+    query->First();
+    EXPECT_EQ(query->FieldByName("naam2")->AsString(), "Sean");
+    emit grid->horizontalHeader()->sectionClicked(1);
+    EXPECT_EQ(query->IndexFieldNames(), "naam2:A");
+    query->First();
+    EXPECT_EQ(query->FieldByName("naam2")->AsString(), "Ans");
+}
+
+TEST_F(ContactPanelDbTest, MainGridSelectAllAndOptionToggle)
+{
+    TDBGrid mainGrid;
+    mainGrid.SetDataSet(query.get());
+    QMenu menu;
+    panel->AddMainGridCommands(&menu, &mainGrid);
+    execBound("UPDATE adres SET options = ? WHERE naam1 = ?", {"al", "Bouw BV"});
+    execBound("UPDATE adres SET options = ? WHERE naam1 = ?", {"a", "Team Bouw"});
+    panel->CheckBoxContactClick();
+    menu.findChild<QAction*>("ContactsSelectAll")->trigger();
+    EXPECT_EQ(mainGrid.SelectedCount(), query->RecordCount());
+    EXPECT_EQ(status, QString("%1/%1 geselecteerd").arg(query->RecordCount()));
+
+    mainGrid.ClearSelectedRows();
+    for (const char* name : {"Bouw BV", "Team Bouw"}) {
+        ASSERT_TRUE(gotoName(name));
+        mainGrid.SetCurrentRowSelected(true);
+    }
+    menu.findChild<QAction*>("ContactOptionToggle")->trigger();
+    QSqlQuery q(db());
+    ASSERT_TRUE(q.exec("SELECT naam1, options FROM adres WHERE naam1 IN ('Bouw BV', 'Team Bouw') ORDER BY naam1"));
+    QStringList stored;
+    while (q.next())
+        stored << q.value(0).toString() + "=" + q.value(1).toString();
+    // The upper-case letter sets the option, whether it was off or absent.
+    EXPECT_EQ(stored.join("|").toStdString(), "Bouw BV=aL|Team Bouw=aL");
 }
