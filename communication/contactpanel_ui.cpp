@@ -509,18 +509,26 @@ void TContactPanel::ActionContactsTwitterExecute()
     browse(TwitterSearchUrl(c.voornaam, LastNameWithoutPrefix(c.naam2.isEmpty() ? c.naam1 : c.naam2)));
 }
 
-QStringList TContactPanel::selectedEmails()
+QList<TTavoContact> TContactPanel::selectedContacts()
 {
     QList<QByteArray> rows = DBGridContacts->SelectedRows();
     if (rows.isEmpty() && hasCurrentRow())
         rows << m_query.GetBookmark();
-    QStringList emails;
+    QList<TTavoContact> contacts;
     const QByteArray here = m_query.GetBookmark();
     m_query.DisableControls();
-    for (const QByteArray& row : rows) {
-        if (!m_query.GotoBookmark(row))
-            continue;
-        const TTavoContact c = current();
+    for (const QByteArray& row : rows)
+        if (m_query.GotoBookmark(row))
+            contacts << current();
+    m_query.GotoBookmark(here);
+    m_query.EnableControls();
+    return contacts;
+}
+
+QStringList TContactPanel::selectedEmails()
+{
+    QStringList emails;
+    for (const TTavoContact& c : selectedContacts()) {
         if (!c.email.isEmpty())
             emails << c.email;
         else
@@ -528,8 +536,6 @@ QStringList TContactPanel::selectedEmails()
                            QStringLiteral("\" onbekend"),
                        MsgDlgType::mtConfirmation, mbOK);
     }
-    m_query.GotoBookmark(here);
-    m_query.EnableControls();
     return emails;
 }
 
@@ -725,17 +731,9 @@ void TContactPanel::ActionContactsNewActionExecute()
 
 void TContactPanel::ActionContactsSkypeExecute()
 {
-    QList<QByteArray> rows = DBGridContacts->SelectedRows();
-    if (rows.isEmpty() && hasCurrentRow())
-        rows << m_query.GetBookmark();
     QStringList names;
-    const QByteArray here = m_query.GetBookmark();
-    m_query.DisableControls();
-    for (const QByteArray& row : rows)
-        if (m_query.GotoBookmark(row))
-            names << current().skype;
-    m_query.GotoBookmark(here);
-    m_query.EnableControls();
+    for (const TTavoContact& c : selectedContacts())
+        names << c.skype;
     const QString ids = SkypeCallIds(names);
     if (ids.isEmpty())
         return;

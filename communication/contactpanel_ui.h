@@ -181,6 +181,8 @@ private:
     void browse(const QString& url);
     void browseLocal(const QString& file);
     QAction* addAction(QMenu* menu, const char* name, const QString& caption, void (TContactPanel::*slot)());
+    // The selected contacts (the current one when none is selected).
+    QList<class TTavoContact> selectedContacts();
     QStringList selectedEmails();
     void stuurmailAction() { Stuurmail(); }
 
