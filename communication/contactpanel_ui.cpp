@@ -574,6 +574,12 @@ void TContactPanel::ActionContactsMailAttachmentsExecute()
 TMailRequest TContactPanel::Stuurmail(const QStringList& attachments)
 {
     TMailRequest mail;
+    if (m_services.Userinfo)
+        m_services.Userinfo(QStringLiteral("testmail"));
+    if (!nameColumnSelected()) {
+        MessageDlg(QStringLiteral("<> niet gelukt"), MsgDlgType::mtConfirmation, mbOK);
+        return mail;
+    }
     QStringList local;
     for (const QString& f : attachments)
         local << LocalPath(f);
@@ -587,6 +593,9 @@ TMailRequest TContactPanel::Stuurmail(const QStringList& attachments)
     if (m_services.BrowserPageHtml)
         mail.body += m_services.BrowserPageHtml();
     mail.subject = m_services.CurrentPrnr ? m_services.CurrentPrnr() : QString();
+    LogLine(QStringLiteral("aan") + mail.to + QLatin1Char('<'));
+    LogLine(QStringLiteral("CCaan") + mail.cc + QLatin1Char('<'));
+    LogLine(QStringLiteral("onderwerp") + mail.subject + QLatin1Char('<'));
     if (mail.to.isEmpty()) {
         mail.to = Globals().ThisUser.MyEmail;
         ShowTimedMessage(QStringLiteral("Pas geadresseerde aan in het mailprogramma"));

@@ -977,13 +977,7 @@ void TFormAdr::CmbboxConnectiontestCloseUp(int index)
 {
     switch (index) {
     case 0: // Activate: the state saved before comes back
-        if (!m_dm->Connected())
-            m_dm->Reconnect();
-        if (!m_query.Active()) {
-            ReSearch();
-            if (m_savedExpertRecNo > 0)
-                m_query.SetRecNo(std::min(m_savedExpertRecNo, m_query.RecordCount()));
-        }
+        ProgramStateRestore();
         setStatus(m_dm->Connected() ? QStringLiteral("Verbonden") : QStringLiteral("Niet verbonden"));
         break;
     case 1:
@@ -991,7 +985,7 @@ void TFormAdr::CmbboxConnectiontestCloseUp(int index)
         break;
     case 2:
         if (m_query.Active()) {
-            m_savedExpertRecNo = m_query.RecNo();
+            ProgramStateSave();
             m_query.Close();
         }
         setStatus(QStringLiteral("Tabel gesloten"));
@@ -1005,7 +999,7 @@ void TFormAdr::CmbboxConnectiontestCloseUp(int index)
 void TFormAdr::ActionDisconnectExecute()
 {
     if (m_dm->Connected()) {
-        m_savedExpertRecNo = m_query.Active() ? m_query.RecNo() : m_savedExpertRecNo;
+        ProgramStateSave();
         if (m_query.State() == DatasetState::Edit || m_query.State() == DatasetState::Insert)
             m_query.Cancel();
         m_query.Close();
@@ -1123,6 +1117,7 @@ void TFormAdr::FillPickBoxes()
 void TFormAdr::FormCreate(const QStringList& AArguments)
 {
     m_arguments = AArguments;
+    ProgramState.Init(AArguments.value(0));
     FillContactOptions();
     BuildProjectPopup();
     ShowExpert(false);
@@ -1143,6 +1138,7 @@ void TFormAdr::FormCreate(const QStringList& AArguments)
                                 ? Qt::Checked
                                 : Qt::Unchecked);
     }
+    m_formCreated = true;
     if (!AArguments.value(0).isEmpty())
         setStatus(QStringLiteral("Gezocht op :%1;%2;%3").arg(AArguments.value(0), AArguments.value(1), AArguments.value(2)));
 }
@@ -1554,20 +1550,94 @@ void TFormAdr::ShowInFrame(const TTavoContact& contact)
 void TFormAdr::PowerBroadcast(int event)
 {
     if (event == PBT_APMSUSPEND || event == PBT_APMSTANDBY) {
-        if ((m_query.State() == DatasetState::Edit || m_query.State() == DatasetState::Insert) && !m_query.Post())
-            ShowMessage(m_query.LastError());
-        m_savedRecNo = m_query.Active() ? m_query.RecNo() : -1;
-        m_query.Close();
+        DatabaseBeforeClose();
         setStatus(QStringLiteral("Reconnecting database ..."));
     } else if (event == PBT_APMRESUMESUSPEND) {
         setStatus(QStringLiteral("Reconnecting database..."));
-        m_dm->Connection1.CheckConnection();
-        m_dm->Reconnect();
-        ReSearch();
-        if (m_savedRecNo > 0 && m_query.Active())
-            m_query.SetRecNo(m_savedRecNo);
+        DatabaseOpen();
         setStatus(QStringLiteral("Database reconnected."));
     }
+}
+
+void TFormAdr::TProgramState::clear()
+{
+    *this = TProgramState{};
+}
+
+void TFormAdr::TProgramState::Init(const QString& projectText)
+{
+    clear();
+    Prnr = FirstWord(projectText);
+}
+
+void TFormAdr::ProgramStateSave()
+{
+    if (!m_query.Active())
+        return;
+    ProgramState.Tabname = Globals().Current.stream;
+    ProgramState.QueryMainFilter = m_query.Filter();
+    ProgramState.QueryMainFiltered = m_query.Filtered();
+    ProgramState.QueryMainRecno = m_query.RecNo();
+}
+
+void TFormAdr::ProgramStateRestore()
+{
+    if (!m_dm->Connected() && !m_dm->Reconnect())
+        return;
+    if (m_query.Active())
+        return; // nothing was lost: the rows, the row and a pending edit stay
+    ReSearch();
+    if (!m_query.Active())
+        return;
+    if (!ProgramState.QueryMainFilter.isEmpty() && m_query.SetFilter(ProgramState.QueryMainFilter))
+        m_query.SetFiltered(ProgramState.QueryMainFiltered);
+    if (ProgramState.QueryMainRecno > 0 && m_query.RecordCount() > 0)
+        m_query.SetRecNo(std::min(ProgramState.QueryMainRecno, m_query.RecordCount()));
+    SetDBGridColumnWidths(DBGrid1);
+}
+
+void TFormAdr::DatabaseOpen()
+{
+    for (;;) {
+        if (m_dm->Connected() || m_dm->Reconnect()) {
+            ProgramStateRestore();
+            if (m_dm->Connected())
+                return;
+        }
+        if (MessageDlg(QStringLiteral("Databaseverbinding verbroken\r\nHerstellen ?"), MsgDlgType::mtConfirmation,
+                       mbOKCancel) != mrOk)
+            return;
+    }
+}
+
+void TFormAdr::DatabaseBeforeClose()
+{
+    if ((m_query.State() == DatasetState::Edit || m_query.State() == DatasetState::Insert) && !m_query.Post())
+        ShowMessage(m_query.LastError());
+    ProgramStateSave();
+    m_query.Close();
+}
+
+void TFormAdr::FormActivate()
+{
+    if (!m_dm->Connection1.CheckConnection())
+        ProgramStateRestore();
+}
+
+void TFormAdr::FormDeactivate()
+{
+    ProgramStateSave();
+}
+
+void TFormAdr::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && m_formCreated) {
+        if (isActiveWindow())
+            FormActivate();
+        else
+            FormDeactivate();
+    }
+    QMainWindow::changeEvent(event);
 }
 
 // ---- the contacts page ----

@@ -226,12 +226,41 @@ public:
     // opened again at the same row.
     void PowerBroadcast(int event);
 
+    // ---- the place kept while the window is inactive or asleep ----
+    struct TProgramState
+    {
+        QString Prnr;
+        QString Tabname;
+        int QueryMainRecno = -1;
+        QString QueryMainFilter;
+        bool QueryMainFiltered = false;
+        bool QueryMainActive = false;
+        void clear();
+        // As clear, with the first word of the project box as the project.
+        void Init(const QString& projectText);
+    };
+    TProgramState ProgramState;
+    bool m_formCreated = false;
+    // While the contacts are open: their filter, row and the stream.
+    void ProgramStateSave();
+    // The connection and the contacts back as they were saved: a closed
+    // contact query is opened again (search, filter, row).
+    void ProgramStateRestore();
+    // Connects (asking "Herstellen ?" while it fails) and restores the state.
+    void DatabaseOpen();
+    // A pending edit posted, the state saved, the contacts closed.
+    void DatabaseBeforeClose();
+    // Activation: a lost connection is restored; deactivation saves.
+    void FormActivate();
+    void FormDeactivate();
+
     // The contact record of the current row (after every scroll).
     TTavoContact ThisTavoContact;
     QString StatusText() const;
     TDBGrid* Grid() const { return DBGrid1; }
 
 protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -283,7 +312,6 @@ private:
     QPlainTextEdit* MemoHtml = nullptr;
     QAction* ActionExpert = nullptr;
     QAction* ActionStyleSet = nullptr;
-    int m_savedExpertRecNo = -1;
 
     TVekComboboxList* VekComboboxListProjects = nullptr;
     QCheckBox* CheckBoxProject = nullptr;
@@ -306,7 +334,6 @@ private:
     class TFormFTP* m_formFtp = nullptr;
     class TFormVcard* m_formVcard = nullptr;
     class TFormDBHtml* m_exportPicker = nullptr;
-    int m_savedRecNo = -1;
 };
 
 } // namespace tavo

@@ -11,12 +11,15 @@
 #include "platform/inifile.h"
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
+#include "settings/aboutbox_ui.h"
+#include "settings/appinfo.h"
 #include "settings/environmentchecks.h"
 #include "settings/globals.h"
 #include "settings/loadsettings.h"
 #include "settings/settingsfiles.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QScreen>
 
 namespace tavo {
@@ -63,6 +66,12 @@ TContactStartOutcome TTavoContactStartup::Run()
     LoadSettings(QStringLiteral("tavo"), QStringLiteral("tavocontact"));
 
     m_dm = std::make_unique<TDataModuleContact>();
+    // The splash stays until the window is shown or the start stops.
+    TAboutBox splash;
+    splash.MakeSplash();
+    splash.ShowBottomText(QStringLiteral("%1 - (%2) -  %3")
+                              .arg(QCoreApplication::applicationFilePath(), GetThisversion(), m_dm->DBInfostr()));
+    const auto keepLines = qScopeGuard([this, &splash] { m_splashLines = splash.BottomLines(); });
     m_dm->Reconnect();
     m_window = std::make_unique<TFormAdr>(m_dm.get());
     m_dm->StartupCheckDatabase();

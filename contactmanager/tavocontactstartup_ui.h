@@ -35,6 +35,8 @@ public:
 
     TDataModuleContact* DataModule() const { return m_dm.get(); }
     TFormAdr* MainWindow() const { return m_window.get(); }
+    // The lines the splash showed while the program started.
+    QStringList SplashLines() const { return m_splashLines; }
 
 private:
     void placeWindow();
@@ -44,6 +46,7 @@ private:
     std::unique_ptr<TSingleInstance> m_instance;
     std::unique_ptr<TDataModuleContact> m_dm;
     std::unique_ptr<TFormAdr> m_window;
+    QStringList m_splashLines;
 };
 
 } // namespace tavo

@@ -713,6 +713,46 @@ TEST_F(TavocontactTest, ASuspendPostsThePendingEditAndTheResumeComesBackToTheRow
     EXPECT_EQ(window->StatusText(), "Database reconnected.");
 }
 
+TEST_F(TavocontactTest, TheSplashNamesTheProgramAndALostConnectionComesBackOnActivation)
+{
+    start({"1001", "19"});
+    ASSERT_FALSE(startup->SplashLines().isEmpty());
+    EXPECT_TRUE(startup->SplashLines().first().startsWith(QCoreApplication::applicationFilePath() + " - ("))
+        << startup->SplashLines().first().toStdString();
+    EXPECT_TRUE(startup->SplashLines().first().endsWith(") -  ")) << startup->SplashLines().first().toStdString();
+
+    // Leaving and coming back to the window keeps rows, row and a pending edit.
+    Dataset& q = startup->DataModule()->QueryMain;
+    window->SetEditMode(true);
+    auto* tel = window->findChild<QLineEdit*>("DBEdit_tel");
+    tel->setText("072");
+    emit tel->textEdited("072");
+    window->FormDeactivate();
+    window->FormActivate();
+    EXPECT_EQ(q.State(), DatasetState::Edit);
+    EXPECT_EQ(tel->text(), "072");
+    window->ActionPostExecute();
+
+    // A connection lost while away is restored at activation, at the same row.
+    window->FormDeactivate();
+    q.Close();
+    startup->DataModule()->Connection1.MyConnection1.Close();
+    window->FormActivate();
+    EXPECT_TRUE(startup->DataModule()->Connected());
+    ASSERT_TRUE(q.Active());
+    EXPECT_EQ(field("idx"), "19");
+
+    // A server that does not answer: the question, Cancel gives up.
+    window->ActionDisconnectExecute();
+    sandbox.writeFile("Tavodrive/Appdata/netwtavo.ini", tavotest::NetworkSettingsIni("1", databaseName()));
+    answers.Clear();
+    answers.AnswerMessage(mrCancel);
+    window->DatabaseOpen();
+    EXPECT_TRUE(answers.MessageTexts().contains("Databaseverbinding verbroken\r\nHerstellen ?"))
+        << answers.MessageTexts().join("|").toStdString();
+    EXPECT_FALSE(q.Active());
+}
+
 TEST(TavocontactStart, WithoutTheTavodriveNothingIsCreated)
 {
     tavotest::Sandbox sandbox;
