@@ -195,12 +195,28 @@ void TFormAdr::buildLayout()
     makeHtml->setObjectName(QStringLiteral("ActionMaakHtml"));
     makeHtml->setToolTip(QStringLiteral("Maak Html-file van zichtbare records"));
     connect(makeHtml, &QAction::triggered, this, [this] { ActionMaakHtmlExecute(); });
+    QAction* saveHtml = new QAction(QStringLiteral("Html pagina maken"), this);
+    saveHtml->setObjectName(QStringLiteral("ActionSaveHtml"));
+    saveHtml->setToolTip(QStringLiteral("Maak HTML-file van geselecteerde adressen"));
+    connect(saveHtml, &QAction::triggered, this, [this] { ActionSaveHtmlExecute(); });
+    ActionShowInBrowser = new QAction(QStringLiteral("Toon in  &Browser"), this);
+    ActionShowInBrowser->setObjectName(QStringLiteral("CheckBoxShowInBrowser"));
+    ActionShowInBrowser->setCheckable(true);
+    ActionShowInBrowser->setChecked(true);
+    ActionShowInBrowser->setToolTip(QStringLiteral("De opgeslagen pagina in de browser openen"));
+    ActionPublishHtml = new QAction(QStringLiteral("Publiceren"), this);
+    ActionPublishHtml->setObjectName(QStringLiteral("CheckBoxPublish"));
+    ActionPublishHtml->setCheckable(true);
+    ActionPublishHtml->setToolTip(QStringLiteral("De opgeslagen pagina op de webserver publiceren"));
     QAction* publish = action("ActionSaveAndUpload", QStringLiteral("Publiceer"), &TFormAdr::ActionSaveAndUploadExecute);
     publish->setToolTip(QStringLiteral("Publiceer zichtbare contacten"));
+    QMenu* htmlOptions = file->addMenu(QStringLiteral("Html opties"));
+    htmlOptions->setObjectName(QStringLiteral("MenuHtmlOptions"));
+    htmlOptions->addActions({ActionShowInBrowser, ActionPublishHtml});
     QAction* print = action("ActionPrint", QStringLiteral("Print"), &TFormAdr::ActionPrintExecute,
                             QKeySequence(QStringLiteral("Ctrl+P")));
     print->setToolTip(QStringLiteral("Printen van getoonde contacten volgens sjabloon"));
-    file->addActions({makeHtml, publish, print});
+    file->addActions({makeHtml, saveHtml, publish, print});
     QAction* exportText = action("ActionExport", QStringLiteral("Export Selectie als tekst"), &TFormAdr::ActionExportExecute);
     QAction* importMemo = action("ActionCopyMemoToDBgridPos2", QStringLiteral("Import Memo"),
                                  &TFormAdr::ActionCopyMemoToDBgridPos2Execute);
@@ -1651,10 +1667,31 @@ QString TFormAdr::ActionMaakHtmlExecute(bool open)
     QString title = (project.isEmpty() ? QString() : project + QLatin1Char(' ')) + QStringLiteral("Adressenlijst ");
     if (!InputQuery(QStringLiteral("Adressenlijst "), QStringLiteral("Titel:"), title))
         return {};
-    // The page lists the first name and links the mail address.
-    SetContactColumnChecked([](const Dataset&, const QString& field) {
-        return field.compare(QLatin1String("voornaam"), Qt::CaseInsensitive) == 0 ||
-               field.compare(QLatin1String("email"), Qt::CaseInsensitive) == 0;
+    // The columns of the page: the prefix, the names and the addresses
+    // proposed; the user ticks what the page shows.
+    if (!m_htmlPicker) {
+        m_htmlPicker = new TFormDBHtml(this);
+        m_htmlPicker->setObjectName(QStringLiteral("FormDBHtmlContacts"));
+        m_htmlPicker->ChkBoxReversed->hide();
+        m_htmlPicker->ChkBxDialogUserInteraction->hide();
+    }
+    m_htmlPicker->FillCheckListbox(m_query);
+    // Proposed: the fields the page's two cells show (by name: the table's
+    // column order is not the one the option letters were made for).
+    static const QStringList shown = {QStringLiteral("voorspan"), QStringLiteral("naam1"),   QStringLiteral("naam2"),
+                                      QStringLiteral("voornaam"), QStringLiteral("postbus"), QStringLiteral("postcode"),
+                                      QStringLiteral("postplaats"), QStringLiteral("straat"), QStringLiteral("pcbezoek"),
+                                      QStringLiteral("plaats"),   QStringLiteral("tel"),     QStringLiteral("fax"),
+                                      QStringLiteral("mobiel"),   QStringLiteral("email"),   QStringLiteral("www")};
+    for (int i = 0; i < m_htmlPicker->CheckListBoxHtml->count() && i < m_query.FieldCount(); ++i)
+        m_htmlPicker->CheckListBoxHtml->item(i)->setCheckState(
+            shown.contains(m_query.Fields(i)->FieldName().toLower()) ? Qt::Checked : Qt::Unchecked);
+    m_htmlPicker->setWindowTitle(QStringLiteral("Maak Html"));
+    if (m_htmlPicker->exec() != QDialog::Accepted)
+        return {};
+    TFormDBHtml* picker = m_htmlPicker;
+    SetContactColumnChecked([picker](const Dataset& dataset, const QString& field) {
+        return picker->ChecklistboxFieldIsChecked(dataset, field);
     });
     const QString file = QDir(LocalPath(GetTempDir())).filePath(QStringLiteral("Adressen$index.html"));
     const QStringList page = ContactsHtmlPage(m_query, title, project);
@@ -1669,13 +1706,27 @@ QString TFormAdr::ActionMaakHtmlExecute(bool open)
     return file;
 }
 
-void TFormAdr::ActionSaveAndUploadExecute()
+QString TFormAdr::ActionSaveHtmlExecute()
 {
-    const QString file = ActionMaakHtmlExecute(false);
+    if (MemoHtml->blockCount() <= 1 && ActionMaakHtmlExecute(false).isEmpty())
+        return {};
+    FileDialogRequest request;
+    request.caption = QStringLiteral("Html pagina maken");
+    request.filter = QStringLiteral("HTML file (*.htm)|*.htm|Any file (*.*)|*.*");
+    request.defaultExt = QStringLiteral("HTM");
+    request.initialDir = GetTempDir();
+    request.fileName = QStringLiteral("adressen$index.html");
+    const QString file = CurrentUserInteraction().SaveFileName(request);
     if (file.isEmpty())
-        return;
-    if (!m_formFtp)
-        m_formFtp = new TFormFTP(this);
+        return {};
+    if (!SaveLinesToFile(file, MemoHtml->toPlainText().split(QLatin1Char('\n')))) {
+        ShowMessage(QStringLiteral("Kan niet schrijven: ") + file);
+        return {};
+    }
+    if (ActionShowInBrowser->isChecked())
+        ShellOpen(file);
+    if (!ActionPublishHtml->isChecked())
+        return file;
     QString serverDir;
     FtpAccount account;
     try {
@@ -1683,12 +1734,25 @@ void TFormAdr::ActionSaveAndUploadExecute()
     } catch (const IniFileError& e) {
         ShowMessage(e.message());
     }
-    if (!InputQuery(QStringLiteral("Websitelocatie"), QStringLiteral("Map op de server:"), serverDir))
-        return;
-    m_formFtp->PublishToFTP(account, serverDir);
+    const QString prnr = FirstWord(VekComboboxListProjects->currentText());
+    QString folder = serverDir + (prnr.isEmpty() ? QStringLiteral("<vervang door PRNR>") : prnr);
+    if (!InputQuery(QStringLiteral("Websitelocatie"), QStringLiteral("Projectnummerlocatie"), folder))
+        return file;
+    if (!m_formFtp)
+        m_formFtp = new TFormFTP(this);
+    m_formFtp->ListBoxFilenames->clear();
+    m_formFtp->PublishToFTP(account, folder);
     m_formFtp->AddFile(file);
     m_formFtp->show();
     m_formFtp->raise();
+    return file;
+}
+
+void TFormAdr::ActionSaveAndUploadExecute()
+{
+    ActionPublishHtml->setChecked(true);
+    ActionShowInBrowser->setChecked(false);
+    ActionSaveHtmlExecute();
 }
 
 // ---- vCard files ----

@@ -176,11 +176,19 @@ public:
     TTavoContact VcardContact;
 
     // ---- the contacts page ----
-    // "Maak Html": the page of the listed contacts, titled as the user
-    // chooses, written as the temporary "Adressen$index.html" and opened.
+    // "Maak Html": the page of the listed contacts with the columns the
+    // user ticks, titled as the user chooses, written as the temporary
+    // "Adressen$index.html" and opened. "" when cancelled or not written.
     QString ActionMaakHtmlExecute(bool open = true);
-    // "Publiceer": the page made and handed to the publishing window.
+    // "Html pagina maken": the page (made first when there is none) saved
+    // where the user chooses, shown in the browser and, with "Publiceren",
+    // handed to the publishing window for the server folder the user names.
+    // The saved file; "" when cancelled.
+    QString ActionSaveHtmlExecute();
+    // "Publiceer": "Html pagina maken" with publishing on and no browser.
     void ActionSaveAndUploadExecute();
+    QAction* ActionShowInBrowser = nullptr; // "Toon in  &Browser"
+    QAction* ActionPublishHtml = nullptr;   // "Publiceren"
     class TFormFTP* FormFTP() const { return m_formFtp; }
 
     // ---- print reports ----
@@ -334,6 +342,7 @@ private:
     class TFormFTP* m_formFtp = nullptr;
     class TFormVcard* m_formVcard = nullptr;
     class TFormDBHtml* m_exportPicker = nullptr;
+    class TFormDBHtml* m_htmlPicker = nullptr;
 };
 
 } // namespace tavo

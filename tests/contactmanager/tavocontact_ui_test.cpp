@@ -5,6 +5,7 @@
 #include "contactmanager/datamodulecontact.h"
 #include "contactmanager/formadr_ui.h"
 #include "contactmanager/frame1_ui.h"
+#include "contactmanager/formftp_ui.h"
 #include "contactmanager/formvcard_ui.h"
 #include "communication/formqr_ui.h"
 #include "communication/vcardreader.h"
@@ -751,6 +752,50 @@ TEST_F(TavocontactTest, TheSplashNamesTheProgramAndALostConnectionComesBackOnAct
     EXPECT_TRUE(answers.MessageTexts().contains("Databaseverbinding verbroken\r\nHerstellen ?"))
         << answers.MessageTexts().join("|").toStdString();
     EXPECT_FALSE(q.Active());
+}
+
+TEST_F(TavocontactTest, HtmlPageWithTheTickedColumnsSavedAndHandedToThePublisher)
+{
+    start({"1001"});
+    sandbox.writeFile("Tavodrive/Appdata/Users/testuser/TAVO/tavocontact.ini",
+                      "[FTP]\r\nFTPsite=ftp.example\r\nFTPuser=web\r\nFTPdir=/httpdocs/\r\n");
+    // The column picker: accepted as proposed, or cancelled.
+    bool cancelPicker = true;
+    auto* timer = new QTimer(window);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [&cancelPicker] {
+        if (auto* picker = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            if (cancelPicker)
+                picker->reject();
+            else
+                picker->accept();
+        }
+    });
+    timer->start();
+    answers.AnswerInput("Adressen De Linde");
+    EXPECT_TRUE(window->ActionSaveHtmlExecute().isEmpty());
+    EXPECT_TRUE(window->findChild<QPlainTextEdit*>("MemoHtml")->toPlainText().isEmpty());
+
+    cancelPicker = false;
+    const QString saved = sandbox.root() + "/pagina.htm";
+    window->ActionShowInBrowser->setChecked(false);
+    answers.Clear();
+    answers.AnswerInput("Adressen De Linde").AnswerSaveFile(saved).AnswerInput("/httpdocs/1001");
+    QAction* publish = window->findChild<QAction*>("ActionSaveAndUpload");
+    ASSERT_NE(publish, nullptr);
+    publish->trigger();
+    timer->stop();
+    QFile page(saved);
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(page.readAll());
+    EXPECT_TRUE(html.contains("Adressen De Linde"));
+    EXPECT_TRUE(html.contains("Aannemer Linde"));
+    EXPECT_TRUE(html.contains("mailto:jan@linde.nl")); // e-mail is among the ticked columns
+    ASSERT_NE(window->FormFTP(), nullptr);
+    EXPECT_EQ(window->FormFTP()->EditFTPdir->text(), "/httpdocs/1001");
+    ASSERT_EQ(window->FormFTP()->ListBoxFilenames->count(), 1);
+    EXPECT_TRUE(window->FormFTP()->ListBoxFilenames->item(0)->text().endsWith("pagina.htm"));
+    EXPECT_EQ(answers.PendingAnswers(), 0);
 }
 
 TEST(TavocontactStart, WithoutTheTavodriveNothingIsCreated)
