@@ -36,10 +36,12 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QLabel>
 #include <QStatusBar>
 #include <QTextStream>
 #include <QTreeWidget>
 #include <QTimer>
+#include <QToolBox>
 
 namespace tavo {
 
@@ -161,6 +163,15 @@ bool TFormTavoVersie::eventFilter(QObject* watched, QEvent* event)
             ActionCreateAuthorExecute();
     } else if (watched == EditSearchOnderw && event->type() == QEvent::MouseButtonDblClick) {
         EditSearchOnderwDblClick();
+    } else if (watched == DBGridWijz && event->type() == QEvent::FocusOut &&
+               static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        DBGridWijzExit();
+    } else if (watched == ComboBoxListPrnr && event->type() == QEvent::FocusIn) {
+        // the project box shows the projects page
+        if (auto* nav = findChild<QToolBox*>(QStringLiteral("JvNavigationPane1")); nav && nav->currentIndex() != 1)
+            nav->setCurrentIndex(1);
+    } else if (watched == PanelLoc && event->type() == QEvent::MouseButtonRelease) {
+        PanelLocClick();
     } else if (watched == DBGridWijz && event->type() == QEvent::FocusIn) {
         StatusText(QString::number(m_dm->TableWijz.Active() ? m_dm->TableWijz.RecordCount() : 0) +
                    QStringLiteral(" wijzigingen"));

@@ -50,6 +50,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QShortcut>
 #include <QToolBar>
 #include <QToolBox>
 #include <QUrl>
@@ -172,6 +173,8 @@ void TFormTavoVersie::buildUi()
     ComboBoxListPrnr = new legacy::TVekComboboxList;
     ComboBoxListPrnr->setObjectName(QStringLiteral("ComboBoxListPrnr"));
     ComboBoxListPrnr->setToolTip(QStringLiteral("Kies hier het project"));
+    ComboBoxListPrnr->setStatusTip(QStringLiteral("Kies Project"));
+    ComboBoxListPrnr->installEventFilter(this);
     auto* addProject = new QPushButton(QStringLiteral("+"));
     addProject->setObjectName(QStringLiteral("ButtonProjectAdd"));
     addProject->setToolTip(QStringLiteral("Project toevoegen"));
@@ -190,7 +193,8 @@ void TFormTavoVersie::buildUi()
     connect(m_preview, &TPdfPreview::rotate, this, [this](int code) { PDFdraaiKwarten(code); });
     DBGridPrnr = new TDBGrid;
     DBGridPrnr->setObjectName(QStringLiteral("DBGridPrnr"));
-    DBGridPrnr->setToolTip(QStringLiteral("Lijst met projectnummers, SHIFT+INSERT voor nieuw project"));
+    DBGridPrnr->setToolTip(QStringLiteral("Projectnummers"));
+    DBGridPrnr->setStatusTip(QStringLiteral("Lijst met projectnummers, SHIFT+INSERT voor nieuw project"));
     auto* archive = new QWidget;
     archive->setObjectName(QStringLiteral("JvNavPanelPageArchive"));
     auto* arch = new QVBoxLayout(archive);
@@ -201,6 +205,8 @@ void TFormTavoVersie::buildUi()
     PanelLoc = new QLabel(QStringLiteral("Locatie"));
     PanelLoc->setObjectName(QStringLiteral("PanelLoc"));
     PanelLoc->setWordWrap(true);
+    PanelLoc->setToolTip(QStringLiteral("Klik om de archieflocatie te kiezen"));
+    PanelLoc->installEventFilter(this);
     arch->addWidget(DBGrid1, 1);
     arch->addWidget(PanelLoc);
     nav->addItem(m_preview, QStringLiteral("Preview"));
@@ -327,7 +333,7 @@ void TFormTavoVersie::buildUi()
         connect(navigator, &TDBNavigator::failed, this, &TFormTavoVersie::showFailure);
     DBGridWijz = new TDBGrid;
     DBGridWijz->setObjectName(QStringLiteral("DBGridWijz"));
-    DBGridWijz->setToolTip(QStringLiteral("Wijzigingen van de tekening"));
+    DBGridWijz->setToolTip(QStringLiteral("Wijzigingen: Dubbelklik om in historie te zoeken"));
     right->addWidget(DBGridWijz, 2);
     buildVersionTools();
     right->addWidget(ListBoxOpen, 1);
@@ -402,6 +408,8 @@ void TFormTavoVersie::buildUi()
     connect(ButtonLeft, &QPushButton::clicked, this, &TFormTavoVersie::ActionPanelDBLeftShrinkExecute);
     connect(ButtonRight, &QPushButton::clicked, this, &TFormTavoVersie::ActionPanelDBrightShrinkExecute);
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { DBGrid1DblClick(); });
+    connect(DBGridTek, &QAbstractItemView::clicked, this, [this] { DBGridTekCellClick(); });
+    connect(DBGridTek, &QAbstractItemView::doubleClicked, this, [this] { ActionOpenPDFExecute(); });
     connect(CheckBoxFilter1, &QCheckBox::clicked, this, &TFormTavoVersie::CheckBoxFilter1Click);
 }
 
@@ -516,10 +524,8 @@ void TFormTavoVersie::buildMenus()
     QMenu* view = menu(QStringLiteral("B&eeld"), QStringLiteral("MenuBeeld"));
     QAction* pdfView = view->addAction(QStringLiteral("PDF bekijken"));
     pdfView->setObjectName(QStringLiteral("ActionPdfView"));
-    connect(pdfView, &QAction::triggered, this, [this] {
-        if (!EditPDFFilename->text().isEmpty())
-            ShellOpen(LocalPath(EditPDFFilename->text()));
-    });
+    pdfView->setToolTip(QStringLiteral("Open het gepubliceerde bestand van de tekening"));
+    connect(pdfView, &QAction::triggered, this, &TFormTavoVersie::ActionOpenPDFExecute);
     QAction* autPubl = view->addAction(QStringLiteral("Auteur-Publ"));
     autPubl->setObjectName(QStringLiteral("ActionViewAutPubl"));
     connect(autPubl, &QAction::triggered, this, &TFormTavoVersie::ActionViewAutPublExecute);
@@ -551,10 +557,10 @@ void TFormTavoVersie::buildMenus()
                 QStringLiteral("Tekstexport getoonde tekeningen"), [this] { ExportTextExecute(false); });
     publishItem(QStringLiteral("Export Tekst selectie"), QStringLiteral("ExpTextP"),
                 QStringLiteral("TekstExport van geselecteerde tekeningen"), [this] { ExportTextExecute(true); });
-    publishItem(QStringLiteral("TempPDF"), QStringLiteral("TempPdf"), QStringLiteral("PDF in bewerking"),
-                [this] { TempPdfExecute(false); });
-    publishItem(QStringLiteral("TempEmail"), QStringLiteral("TempEmail"), QStringLiteral("Emeil met werkbestanden"),
-                [this] { TempPdfExecute(true); });
+    QAction* tempPdf = publishItem(QStringLiteral("TempPDF"), QStringLiteral("TempPdf"),
+                                   QStringLiteral("PDF in bewerking"), [this] { TempPdfExecute(false); });
+    QAction* tempEmail = publishItem(QStringLiteral("TempEmail"), QStringLiteral("TempEmail"),
+                                     QStringLiteral("Emeil met werkbestanden"), [this] { TempPdfExecute(true); });
 
     QMenu* maintenance = menu(QStringLiteral("O&nderhoud"), QStringLiteral("MenuOnderhoud"));
     QAction* updates = maintenance->addAction(QStringLiteral("Info/Updates"));
@@ -638,6 +644,8 @@ void TFormTavoVersie::buildMenus()
     expert(QStringLiteral("ActionTestDatabase"), QStringLiteral("ActionTestDatabase"),
            [] { ShowMessage(QStringLiteral("MySql+connectionstring")); });
     expert(QStringLiteral("Show Log"), QStringLiteral("ActionShowLog"), &TFormTavoVersie::ActionShowLogExecute);
+    expert(QStringLiteral("ActionExpertTest"), QStringLiteral("ActionExpertTest"),
+           &TFormTavoVersie::ActionExpertTestExecute);
     MenuExpert->addSeparator();
     expert(QStringLiteral("Wijzig Auteur"), QStringLiteral("ActionChangeAutExpert"), [this] { m_versions->ChangeAuthor(); });
     expert(QStringLiteral("Version Find"), QStringLiteral("ActionVersionFindExpert"),
@@ -686,7 +694,13 @@ void TFormTavoVersie::buildMenus()
     filterAutFase->setToolTip(QStringLiteral("Filter deze Auteur en Fase"));
     filterAutFase->setCheckable(true);
     connect(filterAutFase, &QAction::triggered, this, &TFormTavoVersie::ActionFilterAuthorFaseExecute);
-    DBGridTek->addActions({change, selectAll, editRecord, wijzig->menuAction(), versionFind, filterAutFase});
+    QAction* autPublPopup = wijzig->addAction(QStringLiteral("Auteur-Publ"));
+    connect(autPublPopup, &QAction::triggered, this, &TFormTavoVersie::ActionViewAutPublExecute);
+    auto* working = new QMenu(QStringLiteral("In bewerking"), DBGridTek);
+    working->setObjectName(QStringLiteral("MenuInBewerking"));
+    working->addActions({tempPdf, tempEmail});
+    DBGridTek->addActions({pdfView, filterAutFase, change, working->menuAction(), wijzig->menuAction(), versionFind,
+                           selectAll, editRecord});
     DBGridWijz->setContextMenuPolicy(Qt::ActionsContextMenu);
     QAction* restore = new QAction(QStringLiteral("Restore Versie"), DBGridWijz);
     restore->setObjectName(QStringLiteral("ActionHistoryRestoreVersion"));
@@ -704,6 +718,11 @@ void TFormTavoVersie::buildMenus()
         const int code = t.second;
         connect(turn->addAction(QString::fromLatin1(t.first)), &QAction::triggered, this, [this, code] { PDFdraaiKwarten(code); });
     }
+    // "Delete Wijziging" is not in the popup: only its key
+    auto* deleteChange = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Del")), DBGridWijz);
+    deleteChange->setObjectName(QStringLiteral("DeleteWijziging"));
+    deleteChange->setContext(Qt::WidgetShortcut);
+    connect(deleteChange, &QShortcut::activated, this, &TFormTavoVersie::DeleteWijzigingClick);
     DBGridWijz->addActions({restore, openHistory, findHistory, editRecord, turn->menuAction()});
     QAction* copyToImport = new QAction(QStringLiteral("Copy to Import"), ListBoxOpen);
     copyToImport->setObjectName(QStringLiteral("CopyToImport"));

@@ -30,6 +30,7 @@ class QTableWidget;
 class QCheckBox;
 class QListWidget;
 class QTreeWidget;
+class QTimer;
 class QWidget;
 
 namespace legacy {
@@ -287,6 +288,23 @@ public:
     // The print preview last opened (null when none is open).
     QDialog* ReportPreview() const { return m_reportPreview; }
 
+    // A click in the drawing grid: the drawing's published files listed,
+    // its PDF previewed, the drop list matched when it follows the drawing.
+    void DBGridTekCellClick();
+    // "PDF bekijken" and a double click in the drawing grid: the drawing's
+    // one published file opened with its program.
+    void ActionOpenPDFExecute();
+    // The found file at the index opened with its program.
+    void ExecuteListbox(int AIndex);
+    // Leaving the change grid: the typed change posted, the drawing updated.
+    void DBGridWijzExit();
+    // "Delete Wijziging" (Ctrl+Del in the change grid).
+    void DeleteWijzigingClick();
+    // A click on the location: a folder chosen becomes the archive location.
+    void PanelLocClick();
+    // The expert menu's "ActionExpertTest": the folder look-ups logged.
+    void ActionExpertTestExecute();
+
     TFormDBEdit* FormDBEdit() const { return m_formDBEdit; }
     TFormDlgListbox* FormDlgListbox() const { return m_formDlgListbox; }
     TFormFPick* FormFPick() const { return m_formFPick; }
@@ -296,6 +314,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The columns are fitted again once a resize has settled.
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void buildListDrag();
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -321,6 +341,7 @@ private:
     void showDrawingReport(const QString& ATemplateFile, const QString& ATitle, const QString& ASubject);
     QAction* ActionPrint = nullptr;
     QWidget* PanelTop = nullptr;
+    QTimer* m_fitTimer = nullptr;
     TFormPrint* m_formPrint = nullptr;
     QPointer<QDialog> m_reportPreview;
     QWidget* buildImportPane();

@@ -17,11 +17,16 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QShortcut>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -352,6 +357,65 @@ TEST_F(VersionsTest, ANumberTypedOverInTheGridTakesTheChangesAndFilesAlong)
     tek.Post();
     QApplication::processEvents();
     EXPECT_EQ(firstColumn("SELECT tnr FROM teknrs WHERE tnr IN ('Z20', 'Z21')"), QStringList{"Z21"});
+}
+
+TEST_F(VersionsTest, TheGridsAnswerClicksTheDeleteKeyLeavingAndTheLocationPanel)
+{
+    ScopedUserInteraction scoped(&answers);
+    TFormTavoVersie* window = start();
+    const QStringList locations = firstColumn("SELECT COUNT(*) FROM tekloc WHERE prnr='1001'");
+    ASSERT_NE(window, nullptr);
+    addVersion(window, scans.at(0));
+    auto* tekGrid = window->findChild<TDBGrid*>("DBGridTek");
+    auto* status = window->findChild<QStatusBar*>("StatusBar1");
+    auto* files = window->findChild<QListWidget*>("ListBoxOpen");
+
+    // a click lists the drawing's published files and previews its PDF
+    files->clear();
+    emit tekGrid->clicked(tekGrid->currentIndex());
+    EXPECT_EQ(status->currentMessage(), "Item toevoegen: Drop een bestand uit de importlijst / + Item / <Shift+Ins>");
+    ASSERT_EQ(files->count(), 1);
+    EXPECT_TRUE(files->item(0)->text().endsWith("Z01.pdf"));
+    EXPECT_TRUE(window->findChild<QLineEdit*>("EditPDFFilename")->text().endsWith("Z01.pdf"));
+
+    // the drawing grid's popup offers the published file and the work files
+    QStringList popup;
+    for (QAction* a : tekGrid->actions())
+        popup << a->text();
+    EXPECT_EQ(popup.mid(0, 4), (QStringList{"PDF bekijken", "Filter Auteur en Fase", "&Wijzigingsdatum", "In bewerking"}));
+    auto* working = window->findChild<QMenu*>("MenuInBewerking");
+    ASSERT_NE(working, nullptr);
+    EXPECT_EQ(working->actions().size(), 2);
+
+    // leaving the change grid posts what was typed there
+    Dataset& wijz = dm->TableWijz;
+    ASSERT_TRUE(wijz.Edit());
+    wijz.FieldByName("wijzinit")->SetAsString("QQ");
+    window->DBGridWijzExit();
+    EXPECT_EQ(wijz.State(), DatasetState::Browse);
+    EXPECT_EQ(firstColumn("SELECT wijzinit FROM tekwijz WHERE tnr='Z01'"), QStringList{"QQ"});
+
+    // Ctrl+Del in the change grid deletes the change through its guards
+    auto* del = window->findChild<QShortcut*>("DeleteWijziging");
+    ASSERT_NE(del, nullptr);
+    EXPECT_EQ(del->key(), QKeySequence("Ctrl+Del"));
+    whenShown<TFormDlgListbox>(window, [](TFormDlgListbox* dialog) { dialog->accept(); });
+    emit del->activated();
+    EXPECT_TRUE(firstColumn("SELECT wijz FROM tekwijz WHERE tnr='Z01'").isEmpty());
+
+    // a click on the location panel: the chosen folder becomes the location
+    auto* panel = window->findChild<QLabel*>("PanelLoc");
+    answers.AnswerFolder("K:\\Archief\\1001");
+    QMouseEvent click(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(panel, &click);
+    EXPECT_EQ(panel->text(), "K:\\Archief\\1001");
+    const char* chosen = "SELECT COUNT(*) FROM tekloc WHERE prnr='1001' AND locatie='K:\\\\Archief\\\\1001'";
+    EXPECT_EQ(firstColumn(chosen), QStringList{"1"}) << "the current location row took it";
+    EXPECT_EQ(firstColumn("SELECT COUNT(*) FROM tekloc WHERE prnr='1001'"), locations);
+    answers.AnswerFolder("");
+    QApplication::sendEvent(panel, &click);
+    EXPECT_EQ(firstColumn(chosen), QStringList{"1"}) << "Cancel changes nothing";
 }
 
 TEST_F(VersionsTest, TheAuthorListJoinsTableAndFoldersAndANewAuthorGetsFoldersAndAHeader)

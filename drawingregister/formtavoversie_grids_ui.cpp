@@ -1,0 +1,135 @@
+// The main window of the drawing register: what clicks, double clicks and
+// focus changes in the grids and panels do, and the expert test.
+
+#include "drawingregister/formtavoversie_ui.h"
+
+#include "drawingregister/drawingrules.h"
+#include "drawingregister/drawingversions.h"
+
+#include "foundation/dbgrid_ui.h"
+#include "foundation/files.h"
+#include "foundation/shell.h"
+#include "platform/dataset.h"
+#include "platform/localpath.h"
+#include "platform/userinteraction.h"
+#include "settings/documentfiles.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QComboBox>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace tavo {
+
+void TFormTavoVersie::DBGridTekCellClick()
+{
+    Dataset& tek = m_dm->TableTek;
+    if (!tek.Active())
+        return;
+    if (tek.CurrentIndex() >= 0 && tek.State() == DatasetState::Browse) {
+        m_versions->searchTekInPubl();
+        ShowListBoxOPenPdf();
+    }
+    // "Teknr =>Bestand": the drop list follows the drawing
+    if (DropCount() > 0 && ComboBoxExFollow->currentIndex() == 1) {
+        ListViewDrop->clearSelection();
+        MatchListviewDropToTeknrs(QStringLiteral("tnr"));
+    }
+    StatusText(tek.IsEmpty() ? QStringLiteral("Kies een auteur om een nieuw item te kunnen toevoegen")
+                             : QStringLiteral("Item toevoegen: Drop een bestand uit de importlijst / + Item / <Shift+Ins>"));
+}
+
+void TFormTavoVersie::ActionOpenPDFExecute()
+{
+    Dataset& tek = m_dm->TableTek;
+    if (!tek.Active() || tek.CurrentIndex() < 0)
+        return;
+    const QStringList files = m_versions->searchTekInPubl();
+    if (files.size() != 1)
+        return;
+    for (int i = 0; i < ListBoxOpen->count(); ++i)
+        if (ListBoxOpen->item(i)->text() == files.first()) {
+            ExecuteListbox(i);
+            return;
+        }
+}
+
+void TFormTavoVersie::ExecuteListbox(int AIndex)
+{
+    if (AIndex < 0 || AIndex >= ListBoxOpen->count())
+        return;
+    const QString file = ListBoxOpen->item(AIndex)->text();
+    const QString extension = QFileInfo(file).suffix();
+    StatusText(QStringLiteral("Start:") + GetAssociatedProgram(extension));
+    ShellOpen(LocalPath(file));
+}
+
+void TFormTavoVersie::DBGridWijzExit()
+{
+    // Leaving the change grid posts what was typed there and brings the
+    // drawing up to date with its latest change.
+    if (!m_dm->TableWijz.Active() || !m_dm->TableTek.Active() || m_dm->TableTek.CurrentIndex() < 0 ||
+        m_dm->TableTek.State() != DatasetState::Browse)
+        return;
+    LogWindowLine(QStringLiteral("startTekupdateWijz"));
+    QString error;
+    if (!Tekupdatewijz(*m_dm, &error))
+        showFailure(error);
+    LogWindowLine(QStringLiteral("FinishedTekupdateWijz"));
+}
+
+void TFormTavoVersie::DeleteWijzigingClick()
+{
+    Dataset& wijz = m_dm->TableWijz;
+    if (!wijz.Active() || wijz.IsEmpty())
+        return;
+    // the delete guards ask about the change's files and may keep the row
+    if (!wijz.Delete() && !wijz.LastError().isEmpty())
+        showFailure(wijz.LastError());
+}
+
+void TFormTavoVersie::PanelLocClick()
+{
+    Dataset& loc = m_dm->TableLoc;
+    if (!loc.Active() || loc.CurrentIndex() < 0)
+        return;
+    const QString folder = CurrentUserInteraction().SelectFolder(QStringLiteral("Selecteer Locatie"), QString());
+    if (folder.isEmpty())
+        return;
+    if (!loc.Edit())
+        return;
+    PanelLoc->setText(folder);
+    loc.FieldByName(QStringLiteral("locatie"))->SetAsString(folder);
+    if (!loc.Post())
+        loc.Cancel(); // a refused location is dropped without a word
+}
+
+void TFormTavoVersie::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (!m_fitTimer) {
+        m_fitTimer = new QTimer(this);
+        m_fitTimer->setSingleShot(true);
+        m_fitTimer->setInterval(150);
+        connect(m_fitTimer, &QTimer::timeout, this, [this] {
+            if (m_dm->TableTek.Active())
+                ActionTekFitExecute();
+        });
+    }
+    m_fitTimer->start();
+}
+
+void TFormTavoVersie::ActionExpertTestExecute()
+{
+    const QString root = QStringLiteral("k:\\publ\\");
+    LogWindowLine(QStringLiteral("findfirst:") + FirstMatchInDir(root, QStringLiteral("1037*")));
+    LogWindowLine(QStringLiteral("findDirPrnrFaseAuteurDir:") +
+                  FindMatchingDir(root, QStringLiteral("1037"), m_settings.PublPost, QStringLiteral("05"),
+                                  QStringLiteral("1A")) +
+                  QLatin1Char('<'));
+    ActionShowLogExecute();
+}
+
+} // namespace tavo
