@@ -1,6 +1,7 @@
 #include "webportal/treecommands.h"
 
 #include "database/streams.h"
+#include "webportal/linkroutines.h"
 #include "webportal/treefiles.h"
 
 #include <QFileInfo>
@@ -222,7 +223,7 @@ TSavedView VTParseSavedView(const QString& link)
     return view;
 }
 
-int VTFindText(TLinkTree& tree, const QString& text)
+int VTFindText(TLinkTree& tree, const QString& text, QStringList* lines)
 {
     VTClearSelection(tree);
     if (text.isEmpty())
@@ -231,14 +232,14 @@ int VTFindText(TLinkTree& tree, const QString& text)
     TVTNode* first = nullptr;
     int found = 0;
     for (TVTNode* n = start; n; n = TLinkTree::nextNode(n)) {
-        bool hit = false;
-        for (const QString& field : n->data.fields)
-            hit = hit || field.contains(text, Qt::CaseInsensitive);
-        if (!hit)
+        const QString line = VTNodeLine(tree, n);
+        if (lines)
+            lines->append(QStringLiteral("tekst:") + line);
+        if (!line.contains(text, Qt::CaseInsensitive))
             continue;
         ++found;
         tree.setSelected(n, true);
-        for (TVTNode* p = n->parent; p && p != tree.root(); p = p->parent)
+        for (TVTNode* p = n; p && p != tree.root(); p = p->parent)
             tree.setExpanded(p, true);
         if (!first)
             first = n;

@@ -76,10 +76,11 @@ TSavedView VTParseSavedView(const QString& link);
 // ---- find and mark ----
 
 // From the focused node (the first without one) on in tree order: selects and
-// expands the ancestors of every node one of whose fields holds the text
-// (any case) and selects the node; the first found becomes the focused node.
-// Clears the selection first. The number found.
-int VTFindText(TLinkTree& tree, const QString& text);
+// expands every node (and its ancestors) whose fields hold the text (any
+// case); the first found becomes the focused node. Clears the selection
+// first. Each node passed adds "tekst:" and its fields line to `lines`. The
+// number found.
+int VTFindText(TLinkTree& tree, const QString& text, QStringList* lines = nullptr);
 // Every selected node that is checked or partly checked becomes unchecked;
 // every selected unchecked node becomes checked.
 void VTToggleSelectedChecks(TLinkTree& tree);

@@ -62,6 +62,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolBar>
@@ -135,6 +136,18 @@ protected:
 private:
     const TLinkTree& m_tree;
 };
+
+// The trees' colours follow the desktop's: the selection in its highlight
+// colour, a selection the tree no longer has the focus for in the colour of
+// a button face, disabled text grey.
+void VTSetColors(QTreeView* view)
+{
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Inactive, QPalette::Button));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, palette.color(QPalette::Inactive, QPalette::WindowText));
+    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(128, 128, 128));
+    view->setPalette(palette);
+}
 
 // The tool bar's pictures.
 QIcon commandIcon(const QString& name)
@@ -388,6 +401,7 @@ void TTreePanels::buildPane(Side& s, QWidget* page)
     s.view = new TLinkTreeView(*this, page);
     s.view->setObjectName(news ? QStringLiteral("VTnews") : QStringLiteral("VTnav"));
     s.view->setModel(&s.doc->tree);
+    VTSetColors(s.view);
     s.view->setItemDelegate(new TLinkTreeDelegate(s.doc->tree, s.view));
     s.view->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     s.view->header()->setStretchLastSection(false);
@@ -1821,7 +1835,12 @@ void TTreePanels::VTFind(PortalTree tree)
     QString text;
     if (!CurrentUserInteraction().InputQuery(QStringLiteral("Zoek tekst"), QStringLiteral("Zoektekst"), text, false))
         return;
-    if (VTFindText(s.doc->tree, text) == 0)
+    QStringList lines;
+    const int found = VTFindText(s.doc->tree, text, &lines);
+    if (m_parts)
+        for (const QString& line : lines)
+            m_parts->status.Memo1Add(line);
+    if (found == 0)
         status(QStringLiteral("Niet gevonden:") + text + QLatin1Char('<'));
     syncView(tree);
     if (TVTNode* f = s.doc->tree.focusedNode())

@@ -1,5 +1,6 @@
 #include "webportal/treecommands.h"
 
+#include "webportal/linkroutines.h"
 #include "webportal/snippets.h"
 
 #include <gtest/gtest.h>
@@ -133,9 +134,15 @@ TEST(TreeCommands, FindMarkDeleteAndClipboard)
     SmallTree t;
     t.tree.setField(t.a2, kFieldDescription, "Het PLAN");
     t.tree.setFocusedNode(t.a1);
-    EXPECT_EQ(VTFindText(t.tree, "plan"), 1);
+    QStringList lines;
+    EXPECT_EQ(VTFindText(t.tree, "plan", &lines), 1);
     EXPECT_EQ(t.tree.focusedNode(), t.a2);
     EXPECT_TRUE(t.a->expanded());
+    EXPECT_TRUE(t.a2->expanded());
+    // every node from the focused one on is listed, with its four fields
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.first(), "tekst:" + VTNodeLine(t.tree, t.a1));
+    EXPECT_EQ(lines.at(1), "tekst:" + VTNodeLine(t.tree, t.a2));
     EXPECT_EQ(VTFindText(t.tree, "nergens"), 0);
     EXPECT_TRUE(VTSelectedNodes(t.tree).isEmpty());
 
