@@ -6,9 +6,12 @@
 #include "drawingregister/drawingrules.h"
 #include "drawingregister/drawingversions.h"
 
+#include "communication/formqr_ui.h"
+#include "database/documentnumbers.h"
 #include "foundation/dbgrid_ui.h"
 #include "foundation/files.h"
 #include "foundation/shell.h"
+#include "legacylib/vekcombobox_ui.h"
 #include "platform/dataset.h"
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
@@ -16,6 +19,7 @@
 
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QComboBox>
 #include <QTimer>
@@ -104,6 +108,27 @@ void TFormTavoVersie::PanelLocClick()
     loc.FieldByName(QStringLiteral("locatie"))->SetAsString(folder);
     if (!loc.Post())
         loc.Cancel(); // a refused location is dropped without a word
+}
+
+void TFormTavoVersie::QRCodeClick()
+{
+    QListWidgetItem* item = ListBoxOpen->currentItem();
+    Dataset& wijz = m_dm->TableWijz;
+    if (!item || !item->isSelected() || !wijz.Active() || wijz.CurrentIndex() < 0 ||
+        wijz.FieldText("docid").isEmpty())
+        return;
+    const QString link = CurrentWebDocLink(item->text(), wijz);
+    if (link.isEmpty())
+        return;
+    StatusText(QStringLiteral("Linked to:") + link);
+    if (!m_formQR)
+        m_formQR = new TFormQR(this);
+    Dataset& tek = m_dm->TableTek;
+    m_formQR->EditTitle->setText(tek.FieldText("tnr") + QLatin1Char(' ') + tek.FieldText("onderw"));
+    m_formQR->EditFooter->setText(ComboBoxListPrnr->currentText());
+    m_formQR->PrepareForUrl(link);
+    m_formQR->resize(m_formQR->width(), 313);
+    m_formQR->exec();
 }
 
 void TFormTavoVersie::resizeEvent(QResizeEvent* event)

@@ -40,10 +40,12 @@
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QDateEdit>
@@ -116,6 +118,8 @@ QWidget* TFormTavoVersie::buildImportPane()
         row->addWidget(b);
         return b;
     };
+    button(QStringLiteral("+ Regel"), QStringLiteral("Button9"), QStringLiteral("Import Items"),
+           [this] { AddImportToLodra(); });
     button(QStringLiteral("Tavoport"), QStringLiteral("ButtonTavoPort"),
            QStringLiteral("Importeer Alle files uit MyImportMap"), [this] { ActionTAVOimportExecute(); });
     button(QStringLiteral("<"), QStringLiteral("ButtonDropPrevious"), QStringLiteral("Vorige"),
@@ -147,6 +151,19 @@ QWidget* TFormTavoVersie::buildImportPane()
     matchRow->addWidget(ComboBoxExFollow, 1);
     matchRow->addWidget(matchButton);
     layout->addLayout(matchRow);
+    // the part of the file names that is the drawing number, shown on the
+    // button for every file stepped to
+    auto* selRow = new QHBoxLayout;
+    EditSelTnr = new QLineEdit;
+    EditSelTnr->setObjectName(QStringLiteral("EditSelTnr"));
+    EditSelTnr->setPlaceholderText(QStringLiteral("<selecteer Tnr uit bestandsnaam>"));
+    EditSelTnr->setToolTip(QStringLiteral("Selecteer het Tnr-deel van de bestandnaam"));
+    BtnSelTnr = new QPushButton(QStringLiteral("<Tnr>"));
+    BtnSelTnr->setObjectName(QStringLiteral("BtnSelTnr"));
+    connect(BtnSelTnr, &QPushButton::clicked, this, &TFormTavoVersie::BtnSelTnrClick);
+    selRow->addWidget(EditSelTnr, 1);
+    selRow->addWidget(BtnSelTnr);
+    layout->addLayout(selRow);
     PanelZoekTek = new QLabel;
     PanelZoekTek->setObjectName(QStringLiteral("PanelZoekTek"));
     PanelZoekTek->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -174,6 +191,9 @@ QWidget* TFormTavoVersie::buildImportPane()
             return;
         }
         const QTreeWidgetItem* item = items.first();
+        const QString name = QFileInfo(item->data(0, FilenameRole).toString()).fileName();
+        EditSelTnr->setText(name);
+        BtnSelTnr->setText(m_selTnrLength > 0 ? name.mid(m_selTnrStart, m_selTnrLength) : QStringLiteral("<Tnr>"));
         StatusText(item->data(0, FilenameRole).toString() + QStringLiteral(", ") +
                    item->data(0, ModifiedRole).toDateTime().toString(QStringLiteral("d-M-yyyy")) +
                    QStringLiteral(", ") + QString::number(item->data(0, SizeRole).toLongLong()) +
@@ -196,6 +216,18 @@ QWidget* TFormTavoVersie::buildImportPane()
         ListViewDrop->addAction(a);
         return a;
     };
+    popup(QStringLiteral("Find Match"), QStringLiteral("FindMatch1"), &TFormTavoVersie::ActionMatchDrawingExecute)
+        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+F")));
+    QAction* addDoc = popup(QStringLiteral("+ Doc"), QStringLiteral("ActionDropImportTekDoc"),
+                            &TFormTavoVersie::ActionDropImportTekExecute);
+    addDoc->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+D")));
+    addDoc->setToolTip(QStringLiteral("Importeer uit Droplijst als tekening en ga naar volgende"));
+    // "+ Item" is only a key
+    auto* addItem = new QAction(QStringLiteral("+ Item"), this);
+    addItem->setObjectName(QStringLiteral("ActionDropImportTek"));
+    addItem->setShortcut(QKeySequence(QStringLiteral("Ctrl+I")));
+    connect(addItem, &QAction::triggered, this, &TFormTavoVersie::ActionDropImportTekExecute);
+    addAction(addItem);
     popup(QStringLiteral("+ Versie"), QStringLiteral("ActionDropAddVersion"),
           &TFormTavoVersie::ActionAddVersionAndImportExecute);
     popup(QStringLiteral("+ Bestand"), QStringLiteral("ActionDropImportFile"), &TFormTavoVersie::ActionImportFileExecute);
@@ -209,12 +241,29 @@ QWidget* TFormTavoVersie::buildImportPane()
         ->setToolTip(QStringLiteral("Verwijder selectie uit importlijst"));
     popup(QStringLiteral("ImportLijst Legen"), QStringLiteral("ActionImportClearlist"),
           &TFormTavoVersie::ActionImportClearlistExecute);
-    popup(QStringLiteral("PDF draai Linksom"), QStringLiteral("ActionPdfRotateLeft"), [this] { PdfRotateSelectedfiles(3); })
-        ->setToolTip(QStringLiteral("PDF rotatie naar links"));
-    popup(QStringLiteral("PDF draai Rechtsom"), QStringLiteral("ActionPDFrotateRight"),
-          [this] { PdfRotateSelectedfiles(1); });
-    popup(QStringLiteral("PDF draai 180 graden"), QStringLiteral("ActionPDFRotate180"),
-          [this] { PdfRotateSelectedfiles(2); });
+    // the turns of the selected files, in a submenu, with their keys
+    auto* rotate = new QMenu(QStringLiteral("PDF rotate"), ListViewDrop);
+    rotate->setObjectName(QStringLiteral("MenuPdfRotate"));
+    const struct
+    {
+        const char* caption;
+        const char* name;
+        const char* key;
+        int code;
+    } turns[] = {{"PDF draai Linksom", "ActionPdfRotateLeft", "Ctrl+L", 3},
+                 {"PDF draai Rechtsom", "ActionPDFrotateRight", "Ctrl+R", 1},
+                 {"PDF draai 180 graden", "ActionPDFRotate180", "Ctrl+T", 2}};
+    for (const auto& t : turns) {
+        auto* a = new QAction(QString::fromLatin1(t.caption), ListViewDrop);
+        a->setObjectName(QString::fromLatin1(t.name));
+        a->setShortcut(QKeySequence(QString::fromLatin1(t.key)));
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        const int code = t.code;
+        connect(a, &QAction::triggered, this, [this, code] { PdfRotateSelectedfiles(code); });
+        rotate->addAction(a);
+    }
+    rotate->actions().first()->setToolTip(QStringLiteral("PDF rotatie naar links"));
+    ListViewDrop->addAction(rotate->menuAction());
     layout->addWidget(ListViewDrop, 1);
     setAcceptDrops(true);
     return pane;
@@ -330,6 +379,23 @@ void TFormTavoVersie::ActionImportClearlistExecute()
 void TFormTavoVersie::ImportLijstSelectieLegenClick()
 {
     qDeleteAll(ListViewDrop->selectedItems());
+}
+
+void TFormTavoVersie::BtnSelTnrClick()
+{
+    // the selection stays as it was when nothing is selected
+    if (EditSelTnr->hasSelectedText()) {
+        m_selTnrStart = EditSelTnr->selectionStart();
+        m_selTnrLength = EditSelTnr->selectedText().size();
+    }
+    BtnSelTnr->setText(m_selTnrLength > 0 ? EditSelTnr->text().mid(m_selTnrStart, m_selTnrLength)
+                                          : QStringLiteral("<Tnr>"));
+}
+
+void TFormTavoVersie::ActionDropImportTekExecute()
+{
+    if (AddImportToLodra() > 0)
+        BtnListboxFilesNextClick();
 }
 
 void TFormTavoVersie::BtnListboxFilesNextClick()

@@ -728,6 +728,20 @@ void TFormTavoVersie::buildMenus()
     copyToImport->setObjectName(QStringLiteral("CopyToImport"));
     connect(copyToImport, &QAction::triggered, this, [this] { ListViewDropAddFiles(FileList()); });
     ListBoxOpen->addAction(copyToImport);
+    // the history popup's expert part: the version's QR code and deleting
+    // an archived file, shown in expert mode
+    m_menuHistoryExpert = new QMenu(QStringLiteral("Expert"), this);
+    m_menuHistoryExpert->setObjectName(QStringLiteral("MenuHistoryExpert"));
+    QAction* qr = m_menuHistoryExpert->addAction(QStringLiteral("QRCode"));
+    qr->setObjectName(QStringLiteral("QRCode"));
+    qr->setToolTip(QStringLiteral("QR-code van de weblink van het geselecteerde bestand"));
+    connect(qr, &QAction::triggered, this, &TFormTavoVersie::QRCodeClick);
+    QAction* deleteHistoryFile = m_menuHistoryExpert->addAction(QStringLiteral("Wis geselecteerd historiebestand"));
+    deleteHistoryFile->setToolTip(QStringLiteral("Historie bestanden dienen alleen ter correctie gewist te worden"));
+    connect(deleteHistoryFile, &QAction::triggered, this, &TFormTavoVersie::ActionExpertHistoryDelete1fileExecute);
+    m_menuHistoryExpert->menuAction()->setVisible(false);
+    ListBoxOpen->addAction(m_menuHistoryExpert->menuAction());
+    DBGridWijz->addAction(m_menuHistoryExpert->menuAction());
     ListBoxOpen->addAction(turn->menuAction());
     DBGridPrnr->setContextMenuPolicy(Qt::ActionsContextMenu);
     QAction* sync = new QAction(QStringLiteral("Sync Projectnaam"), DBGridPrnr);
@@ -928,6 +942,7 @@ void TFormTavoVersie::Setexpert(bool on)
         m_formLog->setVisible(on);
     MenuExpert->menuAction()->setVisible(on);
     PanelTop->setVisible(on);
+    m_menuHistoryExpert->menuAction()->setVisible(on);
     const int docid = DBGridColumnIndexByFieldName(DBGridTek, QStringLiteral("docid"));
     if (docid >= 0) {
         DBGridTek->ColumnRef(docid).Visible = on;
@@ -1037,8 +1052,11 @@ void TFormTavoVersie::TableTekAfterOpenCallback(Dataset& ds)
                                                          {QStringLiteral("s"), kSPickList}};
     for (const auto& pick : pickLists) {
         const int column = DBGridColumnIndexByFieldName(DBGridTek, pick.first);
-        if (column >= 0)
+        if (column >= 0) {
             DBGridTek->ColumnRef(column).PickList = pick.second;
+            LogWindowLine(DBGridTek->objectName() + QStringLiteral("SetPicklist:") +
+                          QString::number(pick.second.size()) + QStringLiteral("items in") + pick.first);
+        }
     }
     const int docid = DBGridColumnIndexByFieldName(DBGridTek, QStringLiteral("docid"));
     if (docid >= 0)

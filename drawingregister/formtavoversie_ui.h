@@ -208,6 +208,12 @@ public:
     // grid: a drawing per selected file, each confirmed in the record
     // editor; Cancel stops the series. Gives the drawings added.
     int AddImportToLodra();
+    // "+ Item" (Ctrl+I) and "+ Doc": the selected files as drawings, then
+    // the next file of the drop list.
+    void ActionDropImportTekExecute();
+    // "<Tnr>": the selected part of the file name is remembered and shown
+    // for every file stepped to.
+    void BtnSelTnrClick();
     bool NewDrawingFromFileName(const QString& AFile);
     // The drop list's selection dropped on the drawing grid (new drawings)
     // or on the change grid (a new version of the current drawing).
@@ -302,6 +308,9 @@ public:
     void DeleteWijzigingClick();
     // A click on the location: a folder chosen becomes the archive location.
     void PanelLocClick();
+    // "QRCode" of the found files: the web address of the selected file's
+    // published copy of the current change as a QR code.
+    void QRCodeClick();
     // The expert menu's "ActionExpertTest": the folder look-ups logged.
     void ActionExpertTestExecute();
 
@@ -343,6 +352,12 @@ private:
     QWidget* PanelTop = nullptr;
     QTimer* m_fitTimer = nullptr;
     TFormPrint* m_formPrint = nullptr;
+    class TFormQR* m_formQR = nullptr;
+    QMenu* m_menuHistoryExpert = nullptr;
+    QLineEdit* EditSelTnr = nullptr;
+    QPushButton* BtnSelTnr = nullptr;
+    int m_selTnrStart = 0;
+    int m_selTnrLength = 0;
     QPointer<QDialog> m_reportPreview;
     QWidget* buildImportPane();
     // The drop item of the file gets its check mark (imported).

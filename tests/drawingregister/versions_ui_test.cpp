@@ -6,6 +6,7 @@
 #include "tavoversietest.h"
 
 #include "drawingregister/drawingversions.h"
+#include "communication/formqr_ui.h"
 #include "drawingregister/formtavoversie_ui.h"
 #include "drawingregister/lodradialogs_ui.h"
 #include "drawingregister/tavoversiestartup_ui.h"
@@ -24,6 +25,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStatusBar>
@@ -386,6 +388,26 @@ TEST_F(VersionsTest, TheGridsAnswerClicksTheDeleteKeyLeavingAndTheLocationPanel)
     auto* working = window->findChild<QMenu*>("MenuInBewerking");
     ASSERT_NE(working, nullptr);
     EXPECT_EQ(working->actions().size(), 2);
+
+    // expert mode: the QR code of the published copy of the selected file
+    window->Setexpert(true);
+    auto* qr = window->findChild<QAction*>("QRCode");
+    ASSERT_NE(qr, nullptr);
+    EXPECT_TRUE(window->findChild<QMenu*>("MenuHistoryExpert")->menuAction()->isVisible());
+    window->DBGridWijzCellClick();
+    ASSERT_GE(files->count(), 1);
+    files->setCurrentRow(files->count() - 1);
+    const QString id = firstColumn("SELECT docid FROM tekwijz WHERE tnr='Z01'").value(0);
+    whenShown<TFormQR>(window, [&](TFormQR* form) {
+        EXPECT_TRUE(form->MemoData->toPlainText().endsWith("1001/docs/" + id.mid(1, id.size() - 2) + ".pdf"))
+            << form->MemoData->toPlainText().toStdString();
+        EXPECT_TRUE(form->EditTitle->text().startsWith("Z01 "));
+        tavotest::saveScreenshot(*form, "tavoversie-version-qr");
+        form->accept();
+    });
+    qr->trigger();
+    EXPECT_TRUE(status->currentMessage().startsWith("Linked to:")) << status->currentMessage().toStdString();
+    window->Setexpert(false);
 
     // leaving the change grid posts what was typed there
     Dataset& wijz = dm->TableWijz;
