@@ -244,6 +244,10 @@ TPortalPublishing* InstallPortalMenu(TFormPIndex& form)
         if (auto* memo = form.findChild<QPlainTextEdit*>(QStringLiteral("Memo1")))
             memo->setPlainText(text);
     };
+    services.recordFileMade = [&form](const QString& file) {
+        form.RecordFileList().TreeviewFilesAddFile(file);
+        form.RecordFileList().ShowRecordFiles(true);
+    };
     services.contactsSelected = [&form] {
         auto* contacts = form.findChild<TContactPanel*>();
         return contacts && contacts->Grid() && !contacts->Grid()->SelectedRows().isEmpty();
@@ -285,6 +289,15 @@ TPortalPublishing* InstallPortalMenu(TFormPIndex& form)
                 popup->insertAction(open && open->associatedObjects().contains(popup) ? open : save,
                                     access->ActionVTnavLoadDefault);
             }
+    // "Publiceren" of the web index publishes the project.
+    if (QAction* publish = form.findChild<QAction*>(QStringLiteral("ActionVTnavPublish"))) {
+        publish->setToolTip(QStringLiteral("Open FormPubl"));
+        QObject::connect(publish, &QAction::triggered, publishing->ActionUpload, &QAction::trigger);
+        if (QAction* save = form.Portal().Command(QStringLiteral("VTnavFileSave")))
+            for (QObject* holder : save->associatedObjects())
+                if (auto* popup = qobject_cast<QMenu*>(holder))
+                    popup->insertAction(save, publish);
+    }
     new TPublishActions(form, menu);
     new TTreeLinks(form);
     new TWebIndexServer(form, menu);

@@ -148,6 +148,7 @@ void TFormLogo::openFile()
 {
     FileDialogRequest request;
     request.caption = QStringLiteral("Projectlogo Openen");
+    request.initialDir = OpenFolder;
     request.filter = QStringLiteral("JPG|*.jpg|PNG|*.png|Alle bestanden|*.*");
     request.defaultExt = QStringLiteral("jpg");
     const QString file = CurrentUserInteraction().OpenFileName(request);

@@ -39,6 +39,9 @@ public:
     // false) when that fails.
     bool FileSaveAs1Accept(const QString& file);
 
+    // Where the open dialog starts ("" : the dialog's own choice).
+    QString OpenFolder;
+
     QLabel* Image1 = nullptr;
     QLabel* Panel1 = nullptr; // the project
     QLineEdit* EditSubtitle = nullptr;

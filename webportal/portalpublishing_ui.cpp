@@ -43,6 +43,10 @@
 #include "webportal/projectpublisher.h"
 #include "webportal/formpubl_ui.h"
 #include "settings/webtemplates.h"
+#include "database/templatefill.h"
+#include "foundation/iniroutines.h"
+#include "foundation/shell.h"
+#include "ftppublisher/formtavoftp_ui.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -192,6 +196,25 @@ TPortalPublishing::TPortalPublishing(TPortalPublishingServices services, QObject
     ActionTemplateVideoLarge = make(QStringLiteral("Video Large"), QStringLiteral("ActionTemplateVideoLarge"),
                                     QStringLiteral("Grote videopagina van het huidige document"),
                                     [this] { TemplateVideo(true); });
+    ActionPublishPreview = make(QStringLiteral("Publicatie preview"), QStringLiteral("ActionPublishpreview"),
+                                QStringLiteral("Voorbeeld van de tabelpagina van de selectie"),
+                                [this] { PublishPreview(); });
+    ActionPublishNavigator = make(QStringLiteral("Webindex publiceren"), QStringLiteral("ActionPublishNavigator"),
+                                  QStringLiteral("De themapagina's van de gekozen webindex-items publiceren"),
+                                  [this] { PublishNavigator(); });
+    ActionPublishHomePageEdit = make(QStringLiteral("Edit Home"), QStringLiteral("ActionPublishHomePageEdit"),
+                                     QStringLiteral("Projectlogo en homepagina bewerken en publiceren"),
+                                     [this] { PublishHomepageEdit(); });
+    ActionPublRemote = make(QStringLiteral("Remote publiceren"), QStringLiteral("ActionPublRemote"),
+                            QStringLiteral("Het publicatieprogramma publiceert de bewaarde verzendlijst"),
+                            [this] { PublRemote(); });
+    ActionWebmenuPublishWizzard2 = make(QStringLiteral("Publiceer Wizzardmenu"),
+                                        QStringLiteral("ActionWebmenuPublishWizzard2"),
+                                        QStringLiteral("De webindex als webmenu (menuacces.txt) opslaan"),
+                                        [this] { VTnav2MenuAccesTxt(); });
+    ActionPanorama = make(QStringLiteral("Panorama"), QStringLiteral("GeneratePanoramaiFrame"),
+                          QStringLiteral("Panoramapagina van het huidige document"),
+                          [this] { PanoramaContainerCreate(); });
     ActionProjectLogo = make(QStringLiteral("Projectlogo..."), QStringLiteral("ActionProjectLogo"),
                              QStringLiteral("Het logo van het project bekijken en wijzigen"), [this] { EditProjectLogo(); });
     ActionPublishUpload = make(QStringLiteral("Verzendlijst publiceren..."), QStringLiteral("ActionPublishUpload"),
@@ -206,6 +229,10 @@ void TPortalPublishing::FillMenu(QMenu* menu)
 {
     menu->setToolTipsVisible(true);
     menu->addAction(ActionUpload);
+    menu->addAction(ActionPublishNavigator);
+    menu->addAction(ActionPublishPreview);
+    menu->addAction(ActionPublishHomePageEdit);
+    menu->addAction(ActionPublRemote);
     menu->addSeparator();
     menu->addAction(ActionPublishCurrentTheme);
     menu->addAction(ActionPublishAllThemes);
@@ -229,6 +256,7 @@ void TPortalPublishing::FillMenu(QMenu* menu)
     menu->addSeparator();
     menu->addAction(ActionTemplateVideoSmall);
     menu->addAction(ActionTemplateVideoLarge);
+    menu->addAction(ActionPanorama);
     menu->addAction(ActionProjectLogo);
     menu->addSeparator();
     menu->addAction(ActionMyProjectsShowVisualIndex);
@@ -245,6 +273,7 @@ void TPortalPublishing::FillMenu(QMenu* menu)
     menu->addAction(ActionVTDownloadLinked);
     menu->addSeparator();
     menu->addAction(ActionVTnav2MenuAccesTxt);
+    menu->addAction(ActionWebmenuPublishWizzard2);
     menu->addAction(ActionVTwebmenuLock);
     menu->addAction(ActionWebCreateMenuDirs);
     menu->addSeparator();
@@ -982,16 +1011,7 @@ int TPortalPublishing::PublishProject(bool askSettings)
     LoadWebmenu(getmenuaccesfilename(), menu);
     int filesFound = 0;
     run.themePage = [this, &menu, &filesFound](const QString& stream, const QString& theme) {
-        if (!m_services.setStream || !m_services.setStream(stream))
-            return QString();
-        TThemePageRun page;
-        if (!themeRun(page))
-            return QString();
-        const QString path = PublishThisThemeHtml(page, menu, theme, true);
-        page.query->SetFiltered(false);
-        page.query->SetFilter(QString());
-        filesFound += page.filesFound;
-        return path;
+        return streamThemePage(menu, stream, theme, filesFound);
     };
     if (run.lockIndex == 1) {
         run.passwordList = ReadPasswordList(ProjectHtpasswdFile());
@@ -1013,6 +1033,119 @@ int TPortalPublishing::PublishProject(bool askSettings)
     if (m_services.uploadProject)
         m_services.uploadProject();
     return files;
+}
+
+QString TPortalPublishing::streamThemePage(const QAbstractItemModel& menu, const QString& stream, const QString& theme,
+                                           int& filesFound)
+{
+    if (!m_services.setStream || !m_services.setStream(stream))
+        return QString();
+    TThemePageRun page;
+    if (!themeRun(page))
+        return QString();
+    const QString path = PublishThisThemeHtml(page, menu, theme, PickedForwards());
+    page.query->SetFiltered(false);
+    page.query->SetFilter(QString());
+    filesFound += page.filesFound;
+    return path;
+}
+
+int TPortalPublishing::PublishNavigator()
+{
+    say(QStringLiteral("Webindex moet worden opgeslagen voor publicatie."));
+    TProjectPublishRun run;
+    run.nav = navRun();
+    if (!run.nav.tree || run.nav.tree->isEmpty()) {
+        ShowTimedMessage(QStringLiteral("Geen webindex voor dit project"));
+        return 0;
+    }
+    if (TUploadList* list = run.nav.upload)
+        list->UploadlistClear();
+    QStandardItemModel menu;
+    LoadWebmenu(getmenuaccesfilename(), menu);
+    int filesFound = 0;
+    run.themePage = [this, &menu, &filesFound](const QString& stream, const QString& theme) {
+        return streamThemePage(menu, stream, theme, filesFound);
+    };
+    run.log = m_services.log;
+    const int pages = VTnavUploadToFtp(run);
+    if (TFormDBHtml* picker = m_services.madeColumnPicker ? m_services.madeColumnPicker() : nullptr)
+        picker->hide();
+    say(QStringLiteral("%1 pagina's, %2 documenten").arg(pages).arg(filesFound));
+    if (m_services.showPublisher)
+        m_services.showPublisher(true);
+    return pages;
+}
+
+QString TPortalPublishing::PublishPreview()
+{
+    const QString tab = m_services.tab ? m_services.tab() : QString();
+    if (tab == QLatin1String("Database"))
+        return {};
+    const QString page = PutFilesAndIndexInFTP(true, true, QString());
+    after(page);
+    return page;
+}
+
+QString TPortalPublishing::PublishHomepageEdit()
+{
+    const QString folder = LocalWebFolder();
+    if (folder.isEmpty()) {
+        ShowTimedMessage(QStringLiteral("Geen publicatiemap voor dit project"));
+        return {};
+    }
+    const QString logo = JoinPath(folder, QStringLiteral("projectlogo.jpg"));
+    if (!QFileInfo::exists(LocalPath(logo))) {
+        const QString source = JoinPath(GetRootTemplatesWww(), QStringLiteral("projectlogo.jpg"));
+        if (QFile::copy(LocalPath(source), LocalPath(logo)))
+            say(QStringLiteral("copied defaultprojectlogo ") + source + QStringLiteral(" to ") + logo);
+    }
+    const QString project = Globals().ThisUser.MyLastProject;
+    TFormLogo dialog(m_services.parent);
+    dialog.setWindowTitle(QStringLiteral("Edit ") + project + QStringLiteral(": projectlogo.jpg"));
+    dialog.OpenFolder = folder;
+    if (QFileInfo::exists(LocalPath(logo))) {
+        QImageReader reader(LocalPath(logo));
+        reader.setDecideFormatFromContent(true);
+        const QImage image = reader.read();
+        if (image.isNull())
+            ShowMessage(QStringLiteral("Reading (%1) failed (contact support)\r\n").arg(logo) + reader.errorString());
+        else
+            dialog.SetLogo(image);
+    }
+    dialog.Panel1->setText(project);
+    dialog.EditSubtitle->setText(project + QStringLiteral(" - TAVO"));
+    const QString website = Globals().ThisCompany.CompanyWebsite.trimmed();
+    dialog.EditCustomerWebsite->setText(website.isEmpty() ? QString() : EnsureUrlScheme(website));
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    if (dialog.LogoChanged())
+        dialog.FileSaveAs1Accept(logo);
+    TNavPagesRun run = navRun();
+    const QString home = JoinPath(folder, QStringLiteral("home$index.html"));
+    VTnavHomeIndexCreate(run, QStringLiteral("#home$index.html"), home);
+    if (run.upload) {
+        run.upload->UploadlistAdd(home, QStringLiteral("home$index.html"));
+        run.upload->UploadlistAdd(logo, QStringLiteral("projectlogo.jpg"));
+        const QString panorama = JoinPath(folder, QStringLiteral("panorama.jpg"));
+        if (QFileInfo::exists(LocalPath(panorama)))
+            run.upload->UploadlistAdd(panorama, QStringLiteral("panorama.jpg"));
+        else
+            LogLine(QStringLiteral("File not found :%1").arg(panorama));
+    }
+    after(home);
+    return home;
+}
+
+bool TPortalPublishing::PublRemote()
+{
+    const QString program = TFormTavoFTP::PublishingProgramPath();
+    const int result = TFormTavoFTP::StartPublishingProgram(program, GetCurrentPrnr());
+    if (result <= 32) {
+        ShowTimedMessage(ShellExecuteErrorText(result));
+        return false;
+    }
+    return true;
 }
 
 Dataset* TPortalPublishing::projectsQuery()
@@ -1568,6 +1701,30 @@ QString TPortalPublishing::TemplateVideo(bool large)
     if (m_services.addToImportList)
         m_services.addToImportList(target);
     say(QStringLiteral("Saved videocontainer as: ") + target);
+    return target;
+}
+
+QString TPortalPublishing::PanoramaContainerCreate()
+{
+    Dataset* query = m_services.query ? m_services.query() : nullptr;
+    const QString address = IniReadValue(GetNetwTavoIni(), QStringLiteral("wwwtemplates"),
+                                          QStringLiteral("panoramaframe"));
+    if (address.trimmed().isEmpty()) {
+        say(QStringLiteral("Geen panoramaframe ingesteld (wwwtemplates)"));
+        return {};
+    }
+    const QString target =
+        query && query->Active() && query->RecordCount() > 0 && m_services.publDocFilename
+            ? m_services.publDocFilename(QStringLiteral("panoramaframe.html"))
+            : QString();
+    if (target.isEmpty() || !QDir().mkpath(QFileInfo(LocalPath(target)).absolutePath()) ||
+        !WebFileDownload(address.trimmed(), target) || !FileTemplateFillFromDataset(*query, target)) {
+        ShowTimedMessage(QStringLiteral("Create Panorama Container failed"));
+        return {};
+    }
+    if (m_services.recordFileMade)
+        m_services.recordFileMade(target);
+    say(QStringLiteral("Panorama Container: ") + target);
     return target;
 }
 

@@ -16,6 +16,7 @@
 
 #include <functional>
 
+class QAbstractItemModel;
 class QAction;
 class QMenu;
 class QStandardItemModel;
@@ -107,6 +108,9 @@ struct TPortalPublishingServices
     // The work memo's text becomes the given page (publish-and-mail shows
     // the page it mails in the memo); unset: no memo.
     std::function<void(const QString& text)> setWorkMemo;
+    // A file made beside the record's documents: into the file index, the
+    // record's files listed again.
+    std::function<void(const QString& file)> recordFileMade;
     // Contacts are selected in the contact panel; a mail to them is opened
     // in the mail program.
     std::function<bool()> contactsSelected;
@@ -206,6 +210,21 @@ public:
     // The number of files on the list; -1 when cancelled.
     int PublishProject(bool askSettings = true);
 
+    // "Webindex publiceren": the theme pages of the web index's selected
+    // items on the emptied upload list, handed to the publisher; the number
+    // of pages.
+    int PublishNavigator();
+    // "Publicatie preview": the selection's preview page (its record files
+    // to the publisher) shown in the browser; not on the "Database" stream.
+    QString PublishPreview();
+    // "Edit Home": the project logo (the templates' default copied in when
+    // the project has none) and the texts in the logo dialog; on OK the home
+    // page anew and the home files queued. The home page, "" on cancel.
+    QString PublishHomepageEdit();
+    // "Remote publiceren": the publishing program started on the project; it
+    // sends the list saved earlier.
+    bool PublRemote();
+
     // ---- project overviews ----
     // "Alle Projecten": the tile overview of the projects (sleeping ones
     // left out) as "index.html" of the index root; its path.
@@ -274,6 +293,11 @@ public:
     // "Video Small" / "Video Large": the video container page of the
     // current document, added to the import list; its path.
     QString TemplateVideo(bool large);
+    // "Panorama": the panorama frame of the current record, downloaded from
+    // the template address of the network settings ("wwwtemplates",
+    // "panoramaframe") beside the record's published files and filled from
+    // the row; its path, "" when none is set or it failed.
+    QString PanoramaContainerCreate();
     // "Projectlogo...": the logo dialog on the project's logo; true when a
     // changed logo was written to the project.
     bool EditProjectLogo();
@@ -318,6 +342,12 @@ public:
     QAction* ActionTemplateVideoSmall = nullptr;
     QAction* ActionTemplateVideoLarge = nullptr;
     QAction* ActionProjectLogo = nullptr;
+    QAction* ActionPanorama = nullptr;
+    QAction* ActionPublishPreview = nullptr;
+    QAction* ActionPublishNavigator = nullptr;
+    QAction* ActionPublishHomePageEdit = nullptr;
+    QAction* ActionPublRemote = nullptr;
+    QAction* ActionWebmenuPublishWizzard2 = nullptr;
 
     // Switches the grid's table foot (publish-and-mail turns it off).
     bool TableFootEnabled = true;
@@ -326,6 +356,10 @@ public:
 
 private:
     bool themeRun(TThemePageRun& run);
+    // The page of the theme on the stream (the grid switched to it), its
+    // files counted; "" when none was made.
+    QString streamThemePage(const QAbstractItemModel& menu, const QString& stream, const QString& theme,
+                            int& filesFound);
     TNavPagesRun navRun();
     TMenuFrameSiteRun menuRun() const;
     // The projects tab's query; nullptr (with a message) elsewhere.

@@ -16,6 +16,7 @@
 #include "mainwindow/browserpage_ui.h"
 #include "platform/dataset.h"
 #include "platform/localpath.h"
+#include "settings/globals.h"
 #include "settings/pathgetters.h"
 #include "support/htmlcheck.h"
 #include "support/screenshot.h"
@@ -31,6 +32,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QImage>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QTimer>
@@ -314,5 +317,161 @@ TEST_F(PortalSelectionTest, WebmenuOpensTheSitesPageOfTheSearchedTheme)
     EXPECT_EQ(form->BrowserPage().UrlBox()->currentText(), address);
     search->setEditText("bestaatniet");
     EXPECT_TRUE(publishing->WebThemeShow().endsWith("/1001/"));
+    form->close();
+}
+
+// "Panorama": the frame template of the network settings downloaded beside
+// the record's published files and filled from the row; no template set
+// writes nothing, a template that cannot be fetched says so.
+TEST_F(PortalSelectionTest, PanoramaFrameOfTheCurrentDocumentFromTheTemplateAddress)
+{
+    const QString root = qEnvironmentVariable("TAVO_TEST_HTTP_ROOT");
+    const QString http = qEnvironmentVariable("TAVO_TEST_HTTP_URL");
+    if (root.isEmpty() || http.isEmpty())
+        GTEST_SKIP() << "no HTTP test server";
+    const QString name = QString("panorama-%1.html").arg(QCoreApplication::applicationPid());
+    QFile templ(root + "/" + name);
+    ASSERT_TRUE(templ.open(QIODevice::WriteOnly));
+    templ.write("<iframe title=\"#BETR#\" src=\"/#PRNR#/docs/#DOCID#.jpg\"></iframe>\n");
+    templ.close();
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+    auto* publishing = form->findChild<TPortalPublishing*>("PortalPublishing");
+    ASSERT_NE(publishing, nullptr);
+    ASSERT_TRUE(form->Streams()->SetTab("Ingekomen"));
+    Dataset& ds = form->Datamodule()->QueryTavo;
+    ASSERT_TRUE(ds.Locate("nummer", "000001"));
+    const QString target = web() + "1001b000001__panoramaframe.html";
+
+    EXPECT_TRUE(publishing->PanoramaContainerCreate().isEmpty()); // no template set
+    EXPECT_FALSE(QFile::exists(target));
+
+    const QString ini = sandbox.tavodrive() + "/Appdata/netwtavo.ini";
+    QFile settings(ini);
+    ASSERT_TRUE(settings.open(QIODevice::Append));
+    settings.write(("\r\n[wwwtemplates]\r\npanoramaframe=" + http + "bestaatniet.html\r\n").toUtf8());
+    settings.close();
+    ui.Clear();
+    EXPECT_TRUE(publishing->PanoramaContainerCreate().isEmpty());
+    EXPECT_TRUE(ui.MessageTexts().contains("Create Panorama Container failed"));
+
+    sandbox.writeFile("Tavodrive/Appdata/netwtavo.ini",
+                      read(ini).replace("bestaatniet.html", name).toUtf8());
+    QAction* panorama = publishing->ActionPanorama;
+    ASSERT_NE(panorama, nullptr);
+    panorama->trigger();
+    const QString page = read(target);
+    ASSERT_FALSE(page.isEmpty()) << ui.MessageTexts().join('|').toStdString();
+    EXPECT_TRUE(page.contains("title=\"Ontvangstbevestiging aanvraag omgevingsvergunning\"")) << page.toStdString();
+    EXPECT_TRUE(page.contains("src=\"/1001/docs/")) << page.toStdString();
+    EXPECT_FALSE(page.contains("#DOCID#"));
+    QFile::remove(root + "/" + name);
+    form->close();
+}
+
+// The web index's own publishing: "Publiceren" of its popup opens the
+// publication settings of the project (cancelled: nothing queued),
+// "Webindex publiceren" queues the theme pages of its selected items, and
+// "Publicatie preview" shows the selection's preview in the browser.
+TEST_F(PortalSelectionTest, WebIndexPublishingAndThePreviewOfTheSelection)
+{
+    sandbox.writeFile(QString("Tavodrive/Tekst/%1/menuacces.txt").arg(kProject),
+                      "Ingekomen\r\n\tVergunning\r\n\tConstructie\r\n");
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+    auto* publishing = form->findChild<TPortalPublishing*>("PortalPublishing");
+    ASSERT_NE(publishing, nullptr);
+    ui.AnswerMessage(mrYes);
+    form->findChild<QAction*>("ActionVTnavLoadMenuaccesTxt")->trigger();
+    TLinkTree& index = form->Portal().WebIndex().tree;
+    ASSERT_FALSE(index.isEmpty());
+
+    QAction* publish = form->findChild<QAction*>("ActionVTnavPublish");
+    ASSERT_NE(publish, nullptr);
+    bool inPopup = false;
+    for (QObject* holder : publish->associatedObjects())
+        inPopup = inPopup || qobject_cast<QMenu*>(holder);
+    EXPECT_TRUE(inPopup);
+    // It follows the user's publishing right; granted here, since the
+    // wiring is what counts.
+    EXPECT_EQ(publish->isEnabled(), Globals().ThisUser.PublishEnabled());
+    publish->setEnabled(true);
+    int settingsShown = 0;
+    auto* timer = new QTimer(form);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, form, [&settingsShown] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            ++settingsShown;
+            dialog->reject();
+        }
+    });
+    timer->start();
+    publish->trigger();
+    timer->stop();
+    EXPECT_EQ(settingsShown, 1);
+    EXPECT_TRUE(uploadTargets(startup).isEmpty()) << uploadTargets(startup).join(' ').toStdString();
+
+    // Only "Vergunning" selected: its page alone, with its letter.
+    for (TVTNode* node = index.firstNode(); node; node = TLinkTree::nextNode(node))
+        index.setSelected(node, VTNodeField(index, node, kFieldTitle) == "Vergunning");
+    EXPECT_EQ(publishing->PublishNavigator(), 1);
+    const QStringList targets = uploadTargets(startup);
+    EXPECT_TRUE(targets.contains("ingekomen/vergunning/index.html")) << targets.join(' ').toStdString();
+    EXPECT_FALSE(targets.contains("ingekomen/constructie/index.html"));
+    EXPECT_TRUE(read(web() + "ingekomen$vergunning$index.html").contains("Ontvangstbevestiging"));
+
+    ASSERT_TRUE(form->Streams()->SetTab("Uitgegaan"));
+    Dataset& ds = form->Datamodule()->QueryTavo;
+    ASSERT_TRUE(ds.Locate("nummer", "000001"));
+    form->findChild<TDBGrid*>("DBGrid1")->SetCurrentRowSelected(true);
+    publishing->ActionPublishPreview->trigger();
+    EXPECT_TRUE(read(GetMyTempDir() + "preview.html").contains("Voorlopig ontwerp woonhuis"));
+    EXPECT_TRUE(form->BrowserPage().UrlBox()->currentText().endsWith("preview.html"))
+        << form->BrowserPage().UrlBox()->currentText().toStdString();
+    form->close();
+}
+
+// "Edit Home": a project without a logo gets the templates' default logo;
+// the dialog shows the project; OK queues the logo, Cancel nothing.
+TEST_F(PortalSelectionTest, EditHomeStartsFromTheDefaultLogoAndQueuesTheHomeFiles)
+{
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+    auto* publishing = form->findChild<TPortalPublishing*>("PortalPublishing");
+    ASSERT_NE(publishing, nullptr);
+    const QString templates = LocalPath(GetRootTemplatesWww());
+    ASSERT_TRUE(QDir().mkpath(templates));
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(Qt::darkGreen);
+    ASSERT_TRUE(logo.save(templates + "/projectlogo.jpg", "JPG"));
+
+    QString caption, subtitle;
+    bool accept = false;
+    auto* timer = new QTimer(form);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, form, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            caption = dialog->windowTitle();
+            if (auto* edit = dialog->findChild<QLineEdit*>("EditSubtitle"))
+                subtitle = edit->text();
+            tavotest::saveScreenshot(*dialog, "edit-home");
+            accept ? dialog->accept() : dialog->reject();
+        }
+    });
+    timer->start();
+    EXPECT_TRUE(publishing->PublishHomepageEdit().isEmpty());
+    EXPECT_EQ(caption, QString("Edit %1: projectlogo.jpg").arg(kProject));
+    EXPECT_EQ(subtitle, QString("%1 - TAVO").arg(kProject));
+    EXPECT_TRUE(QImage(web() + "projectlogo.jpg").size() == QSize(40, 20));
+    EXPECT_TRUE(uploadTargets(startup).isEmpty());
+
+    accept = true;
+    publishing->ActionPublishHomePageEdit->trigger();
+    timer->stop();
+    EXPECT_TRUE(uploadTargets(startup).contains("projectlogo.jpg")) << uploadTargets(startup).join(' ').toStdString();
+    EXPECT_FALSE(uploadTargets(startup).contains("panorama.jpg")); // the project has none
     form->close();
 }
