@@ -39,6 +39,10 @@ void TFormPIndex::createDocumentMarkCommands()
     image->setObjectName(QStringLiteral("ActionListviewOpenAddImage"));
     image->setToolTip(QStringLiteral("De afbeelding van het document in het gekozen collectie-item"));
     connect(image, &QAction::triggered, this, [this] { ListViewOpenImageToVtNews(); });
+    QAction* text = collection->addAction(QStringLiteral("Tekst naar collectie item"));
+    text->setObjectName(QStringLiteral("Tekstnaarcollectieitem1"));
+    text->setToolTip(QStringLiteral("De tekst van het gekozen tekstbestand als omschrijving van het collectie-item"));
+    connect(text, &QAction::triggered, this, [this] { m_portal.Tekstnaarcollectieitem1Click(); });
 }
 
 QString TFormPIndex::ListViewOpenGetWebfilename()

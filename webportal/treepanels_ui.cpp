@@ -10,6 +10,7 @@
 #include "foundation/dbgrid_ui.h"
 #include "foundation/html.h"
 #include "platform/dataset.h"
+#include "platform/codepage.h"
 #include "platform/hooks.h"
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
@@ -944,6 +945,40 @@ void TTreePanels::StringGridLeave(PortalTree tree)
             s.doc->tree.setField(node, r, value);
     }
     SetChanged(tree);
+}
+
+bool TTreePanels::Tekstnaarcollectieitem1Click()
+{
+    const PortalTree t = PortalTree::Collection;
+    if (!m_news->doc->tree.focusedNode()) {
+        ShowTimedMessage(QStringLiteral("Geen collectie-item geselecteerd"));
+        return false;
+    }
+    const int selected = m_parts ? m_parts->files.RecordFileSelected() : -1;
+    const QStringList files = m_parts ? m_parts->files.RecordFiles() : QStringList();
+    if (selected < 0 || selected >= files.size()) {
+        ShowTimedMessage(QStringLiteral("Selecteer een tekstbestand (*.txt)"));
+        return false;
+    }
+    const QString file = files.at(selected);
+    if (QFileInfo(file).suffix().toLower() != QLatin1String("txt")) {
+        ShowTimedMessage(QStringLiteral("Alleen tekstbestanden (*.txt) zijn geschikt"));
+        return false;
+    }
+    QFile in(LocalPath(file));
+    if (!in.open(QIODevice::ReadOnly)) {
+        ShowMessage(QStringLiteral("Kan niet lezen: ") + file + QStringLiteral("\r\n") + in.errorString());
+        return false;
+    }
+    // A text of this desktop (UTF-8) or of the office's Windows machines.
+    const QByteArray bytes = in.readAll();
+    const QString text = IsValidUtf8(bytes) && !bytes.startsWith(Utf8Bom()) ? QString::fromUtf8(bytes)
+                                                                            : DecodeTextFileBytes(bytes);
+    m_parts->status.SetMemo1(QString(text).remove(QLatin1Char('\r')).split(QLatin1Char('\n')));
+    SetGridRow(t, kFieldDescription, text);
+    StringGridLeave(t);
+    ShowTimedMessage(QStringLiteral("Tekst overgenomen uit: %1").arg(file));
+    return true;
 }
 
 TVTNode* TTreePanels::insertFromGrid(PortalTree tree, TVTNode* reference, TAttachMode mode, bool checked)
@@ -2183,7 +2218,7 @@ void TTreePanels::ActionTreePasteFromClipboardExecute()
     Side& s = *m_news;
     const QString text = QGuiApplication::clipboard()->text();
     if (m_parts)
-        m_parts->status.SetMemo1(text.split(QLatin1Char('\n')));
+        m_parts->status.SetMemo1(QString(text).remove(QLatin1Char('\r')).split(QLatin1Char('\n')));
     TVTNode* parent = s.doc->tree.focusedNode();
     for (const TNodeData& item : PastedLineItems(text)) {
         for (int r = 0; r < 3; ++r)

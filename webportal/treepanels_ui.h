@@ -152,6 +152,10 @@ public:
     void ActionVTNavEditExecute();
     // The grid rows 0-3 into the focused node; marks the tree changed.
     void StringGridLeave(PortalTree tree);
+    // "Tekst naar collectie item": the text file selected in the record's
+    // document list becomes the focused collection item's description; false
+    // (told why) without an item, a selected file or a ".txt" file.
+    bool Tekstnaarcollectieitem1Click();
     void ActionNewCollectionExecute();
     bool SaveTree(PortalTree tree);
     void WebmenuReloadClick();

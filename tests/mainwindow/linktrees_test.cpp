@@ -41,6 +41,7 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QDir>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -930,4 +931,47 @@ TEST_F(LinkTreesTest, RssFeedPublishedWhenAsked)
     EXPECT_EQ(ftp->list.view.rows.first().target, "nieuws.xml");
     form.reset();
     delete ftp;
+}
+
+// "Tekst naar collectie item" in the document list's Collectie menu: the
+// record's selected text file becomes the focused item's description; a
+// file of another kind, or no item, is refused and changes nothing.
+TEST_F(LinkTreesTest, TextFileOfTheRecordBecomesTheItemsDescription)
+{
+    sandbox.writeFile(QString("Tavodrive/Ingekomen/%1/1001b000001__brief.pdf").arg(kProject1), "pdf");
+    sandbox.writeFile(QString("Tavodrive/Ingekomen/%1/1001b000001__notitie.txt").arg(kProject1),
+                      "Eerste regel\r\nTweede r\xC3\xA9gel\r\n");
+    open();
+    module->QueryTavo.SetRecNo(1);
+    QApplication::processEvents();
+    const QStringList files = form->RecordFileList().RecordFiles();
+    ASSERT_EQ(files.size(), 2) << files.join('|').toStdString();
+    auto* menu = form->findChild<QMenu*>("MenuDocsCollectie");
+    ASSERT_NE(menu, nullptr);
+    QAction* command = menu->findChild<QAction*>("Tekstnaarcollectieitem1");
+    ASSERT_TRUE(command && menu->actions().contains(command));
+
+    TVTNode* item = focus(PortalTree::Collection, "Omgevingsloket");
+    const QString before = item->data.fields[kFieldDescription];
+    collection().setFocusedNode(item);
+    panels().Collection().HasChanged = false;
+    form->RecordFileList().SelectRecordFile(files.indexOf(QRegularExpression(".*pdf$")));
+    ui.Clear();
+    command->trigger();
+    EXPECT_TRUE(ui.MessageTexts().contains("Alleen tekstbestanden (*.txt) zijn geschikt"))
+        << ui.MessageTexts().join('|').toStdString();
+    EXPECT_EQ(item->data.fields[kFieldDescription], before);
+    EXPECT_FALSE(panels().Collection().HasChanged);
+
+    form->RecordFileList().SelectRecordFile(files.indexOf(QRegularExpression(".*txt$")));
+    ui.Clear();
+    command->trigger();
+    EXPECT_EQ(item->data.fields[kFieldDescription], QString::fromUtf8("Eerste regel\r\nTweede r\u00e9gel\r\n"));
+    EXPECT_TRUE(panels().Collection().HasChanged);
+    EXPECT_TRUE(ui.MessageTexts().join('|').startsWith("Tekst overgenomen uit: ")) << ui.MessageTexts().join('|').toStdString();
+
+    collection().setFocusedNode(nullptr);
+    ui.Clear();
+    EXPECT_FALSE(panels().Tekstnaarcollectieitem1Click());
+    EXPECT_TRUE(ui.MessageTexts().contains("Geen collectie-item geselecteerd"));
 }
