@@ -668,6 +668,18 @@ namespace {
 
 } // namespace tavo
 
+namespace tavo {
+
+void TChartPanel::DBChartDisConnect()
+{
+    Chart1->removeAllSeries();
+    for (QAbstractAxis* axis : Chart1->axes())
+        Chart1->removeAxis(axis);
+    Chart1->setTitle(QStringLiteral("Geen data gekozen"));
+}
+
+} // namespace tavo
+
 // The module's maker (database/charttab_ui.h).
 extern "C" Q_DECL_EXPORT QWidget* tavoCreateChartPanel(QTableWidget* grid, QWidget* parent,
                                                       const tavo::TChartPanelSetup& setup,
@@ -684,5 +696,6 @@ extern "C" Q_DECL_EXPORT QWidget* tavoCreateChartPanel(QTableWidget* grid, QWidg
     commands.RunCommand = [chart](const tavo::TReportCommandLine& command, const QString& folder) {
         chart->RunCommand(command, folder);
     };
+    commands.Disconnect = [chart] { chart->DBChartDisConnect(); };
     return chart;
 }

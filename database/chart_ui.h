@@ -112,6 +112,8 @@ public:
     // The grid of the cross table was (re)built: its value items listed
     // and all drawn.
     void CrossTableShown();
+    // No data: every series removed, the title says so.
+    void DBChartDisConnect();
     void SelectAllAndRebuild();
     void Cumulate();
     // Rebuilds the bars from the list and the grid; a non-number cell is

@@ -35,6 +35,8 @@ struct TChartPanelCommands
     std::function<void()> CrossTableShown;
     // A report file's chart command (`folder` for a save).
     std::function<void(const TReportCommandLine& command, const QString& folder)> RunCommand;
+    // The chart let go of its data (a stream query replaced the rows).
+    std::function<void()> Disconnect;
 };
 
 // The chart panel for the cross table's grid, as a child of `parent`, with its

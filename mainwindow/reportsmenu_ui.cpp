@@ -5,6 +5,7 @@
 #include "database/printreport_ui.h"
 #include "database/projectselection_ui.h"
 #include "database/reports_ui.h"
+#include "database/streamquery.h"
 #include "database/streams.h"
 #include "foundation/dbgrid_ui.h"
 #include "foundation/stringgrid.h"
@@ -163,6 +164,13 @@ TReportsUi* InstallReports(TFormPIndex& form)
                 box->addWidget(chart, 1);
                 return commands.get();
             };
+            // A stream query lets the chart go of its old rows (only a
+            // chart already made; none is made for it).
+            if (form.StreamQuery())
+                form.StreamQuery()->hooks.ChartDisconnect = [commands] {
+                    if (commands->Disconnect)
+                        commands->Disconnect();
+                };
             reports->CrossTableShown = [chartPanel] {
                 if (TChartPanelCommands* chart = chartPanel())
                     chart->CrossTableShown();

@@ -1116,6 +1116,10 @@ TEST_F(FormPIndexTest, PrintReportsAndChartFromTheReportsMenu)
     form->findChild<QAction*>("ActionChart")->trigger();
     QApplication::processEvents();
     saveScreenshot(*form, "formpindex-chart");
+    // A stream query lets the chart go of the old rows.
+    form->StreamQuery()->research("Ingekomen");
+    EXPECT_TRUE(chart->Chart1->series().isEmpty());
+    EXPECT_EQ(chart->Chart1->title(), "Geen data gekozen");
 
     // The pages as a PDF file from the menu.
     const QString pdf = sandbox.root() + "/rapport.pdf";
