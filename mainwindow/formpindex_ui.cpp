@@ -1983,6 +1983,7 @@ void TFormPIndex::createToolCommands()
     };
     parts.programStateSave = [this] { ProgramStateSave(); };
     parts.programStateRestore = [this] { ProgramStateRestore(); };
+    parts.queryFilterFields = [this] { return m_callbacks ? m_callbacks->QueryFilterFields : QStringList(); };
     m_tools->SetParts(parts);
     m_tools->CreateActions(this, m_menuHelp, m_menuView, MenuExtraExpert, ActionMyDropBox,
                            findChild<QWidget*>(QStringLiteral("PanelProject")), m_documentList->PopupMenuDocs());

@@ -11,6 +11,7 @@
 #include "database/streams.h"
 #include "foundation/dbgrid_ui.h"
 #include "foundation/files.h"
+#include "foundation/formatsettings.h"
 #include "foundation/pathtemplates.h"
 #include "foundation/shell.h"
 #include "mainwindow/documentlist_ui.h"
@@ -30,6 +31,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QTimer>
+#include <QDateEdit>
+#include <QCalendarWidget>
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
@@ -287,12 +291,73 @@ QWidget* TToolCommands::BuildTestTools(QWidget* page)
     layout->addWidget(tests);
     layout->addStretch(1);
 
+    // A second row, so the page never makes the window wider.
+    auto* bar2 = new QWidget(page);
+    bar2->setObjectName(QStringLiteral("PanelTestTools2"));
+    auto* layout2 = new QHBoxLayout(bar2);
+    layout2->setContentsMargins(0, 0, 0, 0);
+    auto button2 = [this, bar2, layout2](const char* name, const QString& caption, const QString& hint,
+                                        std::function<void()> run) {
+        auto* b = new QPushButton(caption, bar2);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setToolTip(hint);
+        connect(b, &QPushButton::clicked, this, std::move(run));
+        layout2->addWidget(b);
+    };
+    button2("BtnTellFields", QStringLiteral("TellFields"), QString(), [this] { BtnTellFieldsClick(); });
+    button2("BtnCountDown", QStringLiteral("BtnCountDown"), QStringLiteral("Een minuut aftellen in de statusregel"),
+            [this] { BtnCountDownClick(); });
+    // A date picker whose month calendar shows the week numbers.
+    auto* picker = new QDateEdit(QDate::currentDate(), bar2);
+    picker->setObjectName(QStringLiteral("DateTimePicker1"));
+    picker->setCalendarPopup(true);
+    picker->calendarWidget()->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
+    connect(picker, &QDateEdit::dateChanged, this, &TToolCommands::DateTimePicker1Change);
+    layout2->addWidget(picker);
+    layout2->addStretch(1);
+
     auto* box = new QWidget(page);
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(bar);
+    column->addWidget(bar2);
     column->addWidget(StringGrid2);
     return box;
+}
+
+void TToolCommands::BtnTellFieldsClick()
+{
+    const QStringList fields = m_parts.queryFilterFields ? m_parts.queryFilterFields() : QStringList();
+    m_parts.memo->appendPlainText(QStringLiteral("QueryFilterfields: aantal velden=") + QString::number(fields.size()));
+    for (const QString& field : fields)
+        m_parts.memo->appendPlainText(field);
+}
+
+void TToolCommands::BtnCountDownClick()
+{
+    if (!m_countDown) {
+        m_countDown = new QTimer(this);
+        m_countDown->setInterval(1000);
+        connect(m_countDown, &QTimer::timeout, this, [this] {
+            const double left = CountDownSeconds - m_countDownClock.elapsed() / 1000.0;
+            if (left > 0.0) {
+                m_parts.status->Userinfo(QStringLiteral("Aftellen: %1").arg(left, 0, 'f', 2));
+                TraceLine(QStringLiteral("%1").arg(int(left) % 60, 2, 10, QLatin1Char('0')));
+                return;
+            }
+            m_countDown->stop();
+            m_parts.status->Userinfo(QStringLiteral("Klaar Aftellen: %1").arg(left, 0, 'f', 2));
+        });
+    }
+    m_countDownClock.start();
+    m_countDown->start();
+    m_parts.status->Userinfo(QStringLiteral("Aftellen: %1").arg(double(CountDownSeconds), 0, 'f', 2));
+}
+
+void TToolCommands::DateTimePicker1Change(const QDate& date)
+{
+    const TDateTime moment = TDateTime::fromQDate(date);
+    m_parts.status->Userinfo(QStringLiteral("Date:%1 (%2)").arg(qint64(moment.datePart())).arg(DateToStr(moment)));
 }
 
 void TToolCommands::BtnShowVarsClick()

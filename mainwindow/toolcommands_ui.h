@@ -6,6 +6,7 @@
 // its expert page and expert menu. The window owns one and hands it the
 // parts it acts on.
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
@@ -15,6 +16,8 @@ class QAction;
 class QMenu;
 class QPlainTextEdit;
 class QTableWidget;
+class QTimer;
+class QDate;
 class QWidget;
 
 namespace tavo {
@@ -48,6 +51,8 @@ struct TToolCommandParts
     // The program state saved and restored around a reconnection.
     std::function<void()> programStateSave;
     std::function<void()> programStateRestore;
+    // The main query's filter-field list (emptied before every stream query).
+    std::function<QStringList()> queryFilterFields;
 };
 
 class TToolCommands : public QObject
@@ -92,10 +97,20 @@ public:
     void ActionTestSpeedExecute();
     // "TestDeleteFiles": the record list's files to the trash, after asking.
     void TestDeleteFilesClick();
+    // "TellFields": the main query's filter fields into Memo1.
+    void BtnTellFieldsClick();
+    // "BtnCountDown": counts down CountDownSeconds, one status line a
+    // second, without holding the window; ends with "Klaar Aftellen".
+    void BtnCountDownClick();
+    int CountDownSeconds = 60;
+    // The test date picker changed: its day number and date in the status line.
+    void DateTimePicker1Change(const QDate& date);
 
 private:
     TToolCommandParts m_parts;
     QTableWidget* StringGrid2 = nullptr; // the expert page's variables table
+    QTimer* m_countDown = nullptr;
+    QElapsedTimer m_countDownClock;
 };
 
 } // namespace tavo

@@ -29,7 +29,10 @@
 #include "mainwindow/networksettings.h"
 #include "mainwindow/programstate.h"
 #include "mainwindow/demoprogram.h"
+#include "mainwindow/toolcommands_ui.h"
+#include "foundation/formatsettings.h"
 #include "support/sandbox.h"
+#include "support/screenshot.h"
 #include "support/testservers.h"
 
 #include <QAction>
@@ -39,6 +42,8 @@
 #include <QDir>
 #include <QFile>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QCalendarWidget>
 #include <QMimeData>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -1019,6 +1024,28 @@ TEST_F(DocumentListWindowTest, ExpertToolsFillPeriodsOnceAndAskBeforeDeleting)
     ASSERT_FALSE(ui.MessageTexts().isEmpty());
     EXPECT_TRUE(ui.MessageTexts().last().startsWith("Now connected to server ")) << ui.MessageTexts().join('|').toStdString();
     EXPECT_TRUE(form->Datamodule()->QueryTavo.Active());
+
+    // The test tools: the filter fields told, a date's day number, a count-down
+    // that leaves the window alive.
+    form->findChild<QPushButton*>("BtnTellFields")->click();
+    EXPECT_TRUE(form->findChild<QPlainTextEdit*>("Memo1")->toPlainText().contains("QueryFilterfields: aantal velden="));
+    auto* picker = form->findChild<QDateEdit*>("DateTimePicker1");
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->calendarWidget()->verticalHeaderFormat(), QCalendarWidget::ISOWeekNumbers);
+    picker->setDate(QDate(2024, 12, 30));
+    EXPECT_EQ(form->StatusText(), "Date:45656 (" + DateToStr(TDateTime::fromQDate(QDate(2024, 12, 30))) + ")");
+    auto* tools = form->findChild<TToolCommands*>();
+    ASSERT_NE(tools, nullptr);
+    tools->CountDownSeconds = 1;
+    if (auto* pages = form->findChild<QTabWidget*>("PageControlMain")) {
+        for (int i = 0; i < pages->count(); ++i)
+            if (pages->tabText(i) == "Expert")
+                pages->setCurrentIndex(i);
+        tavotest::saveScreenshot(*form, "expert-test-tools");
+    }
+    form->findChild<QPushButton*>("BtnCountDown")->click();
+    EXPECT_EQ(form->StatusText(), "Aftellen: 1.00");
+    QTRY_VERIFY_WITH_TIMEOUT(form->StatusText().startsWith("Klaar Aftellen: "), 4000);
 
     form->findChild<QAction*>("ActionRefreshDBGrid")->trigger();
     EXPECT_TRUE(form->StatusText().startsWith("Grid bijgewerkt in :")) << form->StatusText().toStdString();
