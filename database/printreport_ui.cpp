@@ -167,6 +167,33 @@ TPrintReports::TPrintReports(const StreamWindowParts& services, TSqlReports& rep
     connect(ActionReportShow, &QAction::triggered, this, [this] { ReportShow(); });
     connect(ActionReportReset, &QAction::triggered, this, [this] { ReportReset(true); });
     connect(ActionReportPdf, &QAction::triggered, this, [this] { ReportSavePdf(); });
+    ActionReportSimple = action("ActionReportSimple", QStringLiteral("Report Simple"),
+                                QStringLiteral("Het hoofdsjabloon TavoMain01 over de rijen van het grid"));
+    ActionReportCrossTab = action("ActionReportCrossTab", QStringLiteral("ReportCrossTab"),
+                                  QStringLiteral("Urenrapport per project, kostencode en medewerker"));
+    connect(ActionReportSimple, &QAction::triggered, this, [this] { ReportQueryTavo(); });
+    connect(ActionReportCrossTab, &QAction::triggered, this, [this] { ReportQueryTavoCrossTab(); });
+}
+
+void TPrintReports::ReportQueryTavo()
+{
+    const QString file = JoinPath(templatesRoot(), QStringLiteral("TavoMain01.fr3"));
+    if (!QFileInfo(LocalPath(file)).isFile()) {
+        ShowTimedMessage(QStringLiteral("Sjabloon: %1 niet gevonden").arg(file));
+        return;
+    }
+    ReportPreview(file, true);
+}
+
+void TPrintReports::ReportQueryTavoCrossTab()
+{
+    const QString file = JoinPath(templatesRoot(), QStringLiteral("tavouren-prnr-kcode-pers uren.fr3"));
+    status(QStringLiteral("Reporting:") + file);
+    if (!QFileInfo(LocalPath(file)).isFile()) {
+        ShowTimedMessage(QStringLiteral("Sjabloon: %1 niet gevonden").arg(file));
+        return;
+    }
+    ReportPreview(file, false);
 }
 
 QList<QAction*> TPrintReports::Actions() const

@@ -93,6 +93,14 @@ public:
     QAction* ActionReportReset = nullptr;
     QAction* ActionReportPdf = nullptr;
     QList<QAction*> Actions() const;
+    // Expert commands: the main template over the grid's rows, replacing
+    // the pages ("Report Simple"), and the hours report per project, cost
+    // code and employee, added to them ("ReportCrossTab"); both shown.
+    void ReportQueryTavo();
+    void ReportQueryTavoCrossTab();
+    QAction* ActionReportSimple = nullptr;
+    QAction* ActionReportCrossTab = nullptr;
+    QList<QAction*> ExpertActions() const { return {ActionReportSimple, ActionReportCrossTab}; }
 
 private:
     void status(const QString& text);

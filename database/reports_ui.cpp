@@ -375,6 +375,7 @@ void TReportsUi::fillMenu(QMenu* menu)
     if (ExpertMode()) {
         menu->addSeparator();
         menu->addAction(ActionSQLencrypt);
+        menu->addActions(ExpertPrintActions);
     }
 }
 

@@ -118,6 +118,7 @@ public:
     QAction* ActionReportOpen = nullptr;
     // The print report and chart actions, listed at the end of the menu.
     QList<QAction*> PrintActions;
+    QList<QAction*> ExpertPrintActions; // shown in expert mode
     // Called whenever a cross table has been shown in the grid.
     std::function<void()> CrossTableShown;
 

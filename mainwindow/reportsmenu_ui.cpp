@@ -90,6 +90,7 @@ TReportsUi* InstallReports(TFormPIndex& form)
     reports->Reports().hooks.PrintReportCommand = [print](const TReportCommandLine& c) { print->RunCommand(c); };
     reports->Reports().hooks.PreparedPages = [print] { return print->PageCount(); };
     reports->PrintActions = print->Actions();
+    reports->ExpertPrintActions = print->ExpertActions();
 
     // The menu, before "&Help".
     QMenuBar* bar = form.menuBar();

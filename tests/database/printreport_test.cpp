@@ -15,6 +15,7 @@
 #include <poppler-qt6.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QPrintPreviewDialog>
 #include <QRandomGenerator>
 
@@ -423,6 +424,34 @@ TEST_F(PrintReportsDb, GroupFootersAndSummaryAddUpTheirRows)
     // Hours are i mod 8 for rows 1..40 (1010) and 41..60 (2020).
     EXPECT_EQ(texts, (QStringList{"Project 1010", "Totaal 1010: 140 (40 regels)", "Project 2020",
                                   "Totaal 2020: 66 (20 regels)", "Alles: 206"}));
+}
+
+// The expert commands: "Report Simple" runs the main template and replaces
+// the pages, "ReportCrossTab" adds the hours report; a missing template is
+// said and leaves the pages alone.
+TEST_F(PrintReportsDb, ReportSimpleReplacesAndReportCrossTabAddsPages)
+{
+    ScriptedUserInteraction ui;
+    ScopedUserInteraction scope(&ui);
+    QWidget window;
+    print->DialogParent = [&window] { return &window; };
+    print->ReportQueryTavoCrossTab();
+    EXPECT_EQ(print->PageCount(), 0);
+    ASSERT_FALSE(ui.MessageTexts().isEmpty());
+    EXPECT_TRUE(ui.MessageTexts().last().startsWith("Sjabloon: ")) << ui.MessageTexts().last().toStdString();
+    EXPECT_TRUE(services.statusHistory.last().startsWith("Reporting:"));
+
+    sandbox.writeFile("Tavodrive/Templates/tavouren-prnr-kcode-pers uren.fr3", hoursTemplate());
+    sandbox.writeFile("Tavodrive/Templates/TavoMain01.fr3", hoursTemplate());
+    print->ReportQueryTavoCrossTab();
+    print->ReportQueryTavoCrossTab();
+    EXPECT_EQ(print->PageCount(), 4);
+    print->ReportQueryTavo();
+    EXPECT_EQ(print->PageCount(), 2);
+    EXPECT_TRUE(print->CurrentTemplate().endsWith("TavoMain01.fr3"));
+    EXPECT_EQ(print->ExpertActions().size(), 2);
+    for (QDialog* d : window.findChildren<QDialog*>())
+        d->close();
 }
 
 TEST_F(PrintReportsDb, PrintPreviewShowsThePreparedPages)
