@@ -1,11 +1,14 @@
 #include "hoursregistration/datamoduleuren.h"
 
 #include "foundation/tcrypt.h"
+#include "platform/hooks.h"
 #include "platform/inifile.h"
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
 
+#include <QElapsedTimer>
 #include <QSqlError>
+#include <QThread>
 #include <QSqlQuery>
 
 #include <cmath>
@@ -34,37 +37,122 @@ TDataModuleUrenDAC::TDataModuleUrenDAC() : Connection1(QStringLiteral("tavoureni
     QueryUrenOpgv.SetSQL(QStringLiteral("Select * from urenopgv where pers = :pers"));
     QueryPlanPers.SetSQL(QStringLiteral("Select * from planpers"));
 
+    wire(QueryPAll, QStringLiteral("QueryPAll"));
+    wire(QueryP, QStringLiteral("QueryP"));
+    wire(QueryPlanBudgP, QStringLiteral("QueryPlanBudgP"));
+    QueryPAll.SetSQL(QStringLiteral("Select * from projstat"));
+    QueryP.SetSQL(QStringLiteral("Select * from planproj"));
+    QueryPlanBudgP.SetSQL(QStringLiteral("Select * from planbudg where prnr = :prnr"));
+    DataModuleCreate();
+
     const auto forward = [](const Callback& slot) {
         return [&slot](Dataset& ds) {
             if (slot)
                 slot(ds);
         };
     };
+    const auto hook = [this](Dataset& ds) { BeforePostHook(ds); };
+    QueryPlanproj.BeforeOpen = forward(FQueryPlanProjBeforeOpenCallback);
     QueryPlanproj.AfterOpen = forward(FQueryPlanProjAfterOpenCallback);
+    QueryPlanproj.AfterScroll = forward(FQueryPlanProjAfterScrollCallback);
     QueryPlanBudg.AfterOpen = forward(FQueryPlanBudgAfterOpenCallback);
     QueryPlanBudg.AfterScroll = forward(FQueryPlanBudgAfterScrollCallback);
-    QueryUrenOpgv.AfterOpen = forward(FQueryUrenOpgvAfterOpenCallback);
-    QueryUrenOpgv.BeforePost = forward(FQueryUrenOpgvBeforePostCallback);
-    QueryUrenOpgv.AfterScroll = forward(FQueryUrenOpgvAfterScrollCallback);
+    QueryUrenOpgv.AfterOpen = [this](Dataset& ds) {
+        TraceLine(QStringLiteral("enter AfterOpen"));
+        if (FQueryUrenOpgvAfterOpenCallback)
+            FQueryUrenOpgvAfterOpenCallback(ds);
+        TraceLine(QStringLiteral("exit AfterOpen"));
+    };
     QueryUrenOpgv.BeforeInsert = forward(FQueryUrenOpgvBeforeInsertCallBack);
     QueryUrenOpgv.AfterInsert = forward(FQueryUrenOpgvAfterInsertCallBack);
-    // a project with budgets keeps its row: the budgets would be orphaned
-    QueryPlanproj.BeforeDelete = [this](Dataset& ds) {
-        const QString prnr = ds.FieldByName(QStringLiteral("prnr"))->AsString();
-        QSqlQuery q(Connection1.Database());
-        q.prepare(QStringLiteral("select count(*) from planbudg where prnr = ?"));
-        q.addBindValue(prnr);
-        if (q.exec() && q.next() && q.value(0).toInt() > 0) {
-            ShowMessage(QStringLiteral("Je kunt geen projectregel wissen als er budgetten gealloceerd zijn"));
-            Dataset::Abort();
-        }
+    QueryUrenOpgv.BeforeScroll = forward(FQueryUrenOpgvBeforeScrollCallBack);
+    QueryUrenOpgv.AfterScroll = forward(FQueryUrenOpgvAfterScrollCallback);
+    // edits and deletes reach the window's slots too, so a window that
+    // fills them is told (the week window resynchronises after a delete)
+    QueryUrenOpgv.BeforeEdit = forward(FQueryUrenOpgvBeforeEditCallback);
+    QueryUrenOpgv.AfterDelete = forward(FQueryUrenOpgvAfterDeleteCallBack);
+    QueryPAll.AfterScroll = forward(FQueryPAllAfterScrollCallback);
+    QueryUrenOpgv.BeforePost = [this](Dataset& ds) {
+        if (FQueryUrenOpgvBeforePostCallback)
+            FQueryUrenOpgvBeforePostCallback(ds);
+        BeforePostHook(ds);
     };
+    for (Dataset* ds : {&QueryPlanproj, &QueryPlanBudg, &QueryP, &QueryPAll, &QueryPlanBudgP})
+        ds->BeforePost = hook;
+    QueryPlanBudg.BeforeScroll = hook;
+    QueryPlanproj.BeforeDelete = [this](Dataset& ds) { QueryPlanprojBeforeDelete(ds); };
+    QueryP.BeforeDelete = [this](Dataset& ds) { QueryPBeforeDelete(ds); };
+    QueryPlanBudgP.BeforeDelete = [this](Dataset& ds) { QueryPlanBudgPBeforeDelete(ds); };
+    DacInitStatus = QStringLiteral("DAC: initialised");
+    TraceLine(DacInitStatus);
+}
+
+void TDataModuleUrenDAC::DataModuleCreate()
+{
+    for (Callback* slot :
+         {&FQueryPlanProjBeforeOpenCallback, &FQueryPlanProjAfterOpenCallback, &FQueryPlanProjAfterScrollCallback,
+          &FQueryPlanBudgAfterScrollCallback, &FQueryPlanBudgAfterOpenCallback, &FQueryUrenOpgvAfterOpenCallback,
+          &FQueryUrenOpgvBeforeEditCallback, &FQueryUrenOpgvBeforePostCallback, &FQueryUrenOpgvBeforeScrollCallBack,
+          &FQueryUrenOpgvAfterScrollCallback, &FQueryUrenOpgvBeforeInsertCallBack, &FQueryUrenOpgvAfterInsertCallBack,
+          &FQueryUrenOpgvAfterDeleteCallBack, &FQueryPAllAfterScrollCallback})
+        *slot = nullptr;
+    DacStatusText = QStringLiteral("MySQL");
+}
+
+void TDataModuleUrenDAC::BeforePostHook(Dataset&) {}
+
+namespace {
+const QString kProjectHasBudgets = QStringLiteral("Je kunt geen projectregel wissen als er budgetten gealloceerd zijn");
+}
+
+void TDataModuleUrenDAC::QueryPlanprojBeforeDelete(Dataset& ADataSet)
+{
+    // counted on the server: the detail query may not follow this row yet
+    QSqlQuery q(Connection1.Database());
+    q.prepare(QStringLiteral("select count(*) from planbudg where prnr = ?"));
+    q.addBindValue(ADataSet.FieldText(QStringLiteral("prnr")));
+    if (q.exec() && q.next() && q.value(0).toInt() > 0) {
+        ShowMessage(kProjectHasBudgets);
+        DeleteRefused = true;
+        Dataset::Abort();
+    }
+}
+
+void TDataModuleUrenDAC::QueryPBeforeDelete(Dataset&)
+{
+    if (QueryPlanBudgP.Active() && QueryPlanBudgP.RecordCount() > 0) {
+        ShowMessage(kProjectHasBudgets);
+        DeleteRefused = true;
+        Dataset::Abort();
+    }
+}
+
+void TDataModuleUrenDAC::QueryPlanBudgPBeforeDelete(Dataset& ADataSet)
+{
+    if (CountBudgetCosts(ADataSet.FieldText(QStringLiteral("prnr")), ADataSet.FieldText(QStringLiteral("kcode"))) > 0) {
+        ShowMessage(QStringLiteral("Je kunt geen budgetregel wissen als er kosten op gemaakt zijn"));
+        DeleteRefused = true;
+        Dataset::Abort();
+    }
+}
+
+bool TDataModuleUrenDAC::Waitforconnection(int seconds)
+{
+    QElapsedTimer started;
+    started.start();
+    while (!Connection1.Connected() && started.elapsed() < (seconds + 1) * 1000LL) {
+        if (!Connection1.Open(Params))
+            QThread::msleep(200);
+    }
+    return Connection1.Connected();
 }
 
 TDataModuleUrenDAC::~TDataModuleUrenDAC()
 {
-    for (Dataset* ds : {&Query1, &QueryPlanproj, &QueryPlanBudg, &QueryUrenOpgv, &QueryPlanPers, &QueryTemp})
+    for (Dataset* ds : {&Query1, &QueryPlanproj, &QueryPlanBudg, &QueryUrenOpgv, &QueryPlanPers, &QueryTemp,
+                        &QueryPAll, &QueryP, &QueryPlanBudgP})
         ds->Close();
+    TraceLine(QStringLiteral("dmUren: DataMod free"));
 }
 
 void TDataModuleUrenDAC::wire(Dataset& ds, const QString& name)

@@ -46,16 +46,40 @@ public:
     Dataset QueryUrenOpgv;
     Dataset QueryPlanPers;
     Dataset QueryTemp;
+    // The budgets window's data: every project of the main program, the
+    // projects open for hours, and the budgets of the current one of those.
+    Dataset QueryPAll;
+    Dataset QueryP;
+    Dataset QueryPlanBudgP;
 
-    // Slots of the week window.
+    // Slots of the week window, called by the datasets' events when set.
+    Callback FQueryPlanProjBeforeOpenCallback;
     Callback FQueryPlanProjAfterOpenCallback;
-    Callback FQueryPlanBudgAfterOpenCallback;
+    Callback FQueryPlanProjAfterScrollCallback;
     Callback FQueryPlanBudgAfterScrollCallback;
+    Callback FQueryPlanBudgAfterOpenCallback;
     Callback FQueryUrenOpgvAfterOpenCallback;
+    Callback FQueryUrenOpgvBeforeEditCallback;
     Callback FQueryUrenOpgvBeforePostCallback;
+    Callback FQueryUrenOpgvBeforeScrollCallBack;
     Callback FQueryUrenOpgvAfterScrollCallback;
     Callback FQueryUrenOpgvBeforeInsertCallBack;
     Callback FQueryUrenOpgvAfterInsertCallBack;
+    Callback FQueryUrenOpgvAfterDeleteCallBack;
+    Callback FQueryPAllAfterScrollCallback;
+
+    // Empties every slot; done at creation.
+    void DataModuleCreate();
+    // Runs after every post check of the module's datasets; the place for a
+    // check all of them share (there is none yet).
+    void BeforePostHook(Dataset& ADataSet);
+    // The delete guards: a project with budgets, or a budget with hours
+    // booked on it, keeps its row (the message says why). DeleteRefused
+    // tells a caller that a failed delete was refused, and told, here.
+    void QueryPlanprojBeforeDelete(Dataset& ADataSet);
+    void QueryPBeforeDelete(Dataset& ADataSet);
+    void QueryPlanBudgPBeforeDelete(Dataset& ADataSet);
+    bool DeleteRefused = false;
 
     // Connection state for display, and the outcome of creating the module.
     QString DacStatusText = QStringLiteral("MySQL");
@@ -69,6 +93,9 @@ public:
     // port (never the password) and returns false.
     bool reconnect();
     bool Connected() const { return Connection1.Connected(); }
+    // Tries to open the connection until it is open or `seconds` have passed
+    // (a pause of 200 ms between tries); true when connected.
+    bool Waitforconnection(int seconds = 60);
     // Section [MySQL] of `file`; the password is kept encoded in the file.
     void ReadConnectionSettings(const QString& file);
     // Connects with the values at hand; for tests and the start-up chain.

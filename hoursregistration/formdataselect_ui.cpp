@@ -493,11 +493,17 @@ void TFormDataselect::TextSearch(const QString&)
 void TFormDataselect::ComboBoxTextSearchDblClick()
 {
     TextSearch(m_search->currentText());
-    if (!m_searchDialog)
-        m_searchDialog = new TFormDBTextSearch(m_fieldSearch, this);
+    TextSearchWindow();
     m_fieldSearch.Edit1 = m_search->currentText();
     m_searchDialog->AComboboxTextSearch(m_search);
     TextSearch(m_search->currentText());
+}
+
+TFormDBTextSearch* TFormDataselect::TextSearchWindow()
+{
+    if (!m_searchDialog)
+        m_searchDialog = new TFormDBTextSearch(m_fieldSearch, this);
+    return m_searchDialog;
 }
 
 bool TFormDataselect::eventFilter(QObject* watched, QEvent* event)

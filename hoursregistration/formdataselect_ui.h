@@ -96,6 +96,8 @@ public:
     TFieldSearch& FieldSearch() { return m_fieldSearch; }
     // The text search dialog over the search box (a double click on it).
     void ComboBoxTextSearchDblClick();
+    // The text search window (made on first use).
+    TFormDBTextSearch* TextSearchWindow();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

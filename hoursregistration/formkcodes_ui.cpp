@@ -1,6 +1,7 @@
 #include "hoursregistration/formkcodes_ui.h"
 
 #include "hoursregistration/datamoduleuren.h"
+#include "hoursregistration/formquery1_ui.h"
 #include "hoursregistration/hourslib.h"
 
 #include "foundation/datasetroutines.h"
@@ -64,35 +65,14 @@ QWidget* titled(const QString& title, QWidget* content, QWidget* above, QWidget*
 } // namespace
 
 TFormKcodes::TFormKcodes(TDataModuleUrenDAC& module, bool mayManage, QWidget* parent)
-    : QDialog(parent), QueryPAll(module.Connection1.Database()), QueryP(module.Connection1.Database()),
-      QueryPlanBudgP(module.Connection1.Database()), m_dm(module), m_mayManage(mayManage)
+    : QDialog(parent), QueryPAll(module.QueryPAll), QueryP(module.QueryP), QueryPlanBudgP(module.QueryPlanBudgP),
+      m_dm(module), m_mayManage(mayManage)
 {
     setObjectName(QStringLiteral("FormKcodes"));
     setWindowTitle(QStringLiteral("Budgetten toewijzen"));
-    QueryPAll.SetName(QStringLiteral("QueryPAll"));
-    QueryP.SetName(QStringLiteral("QueryP"));
-    QueryPlanBudgP.SetName(QStringLiteral("QueryPlanBudgP"));
-    QueryP.SetSQL(QStringLiteral("Select * from planproj"));
     QueryP.SetIndexFieldNames(QStringLiteral("prnr"));
-    QueryPlanBudgP.SetSQL(QStringLiteral("Select * from planbudg where prnr = :prnr"));
     QueryPlanBudgP.SetIndexFieldNames(QStringLiteral("kcode"));
     QueryP.AfterScroll = [this](Dataset&) { rebindBudgets(); };
-    // a project with budgets keeps its row: the budgets would be orphaned
-    QueryP.BeforeDelete = [this](Dataset&) {
-        if (QueryPlanBudgP.Active() && QueryPlanBudgP.RecordCount() > 0) {
-            ShowMessage(QStringLiteral("Je kunt geen projectregel wissen als er budgetten gealloceerd zijn"));
-            m_deleteRefused = true;
-            Dataset::Abort();
-        }
-    };
-    // a budget with hours booked on it stays, or the bookings lose their budget
-    QueryPlanBudgP.BeforeDelete = [this](Dataset& ds) {
-        if (m_dm.CountBudgetCosts(ds.FieldText(QStringLiteral("prnr")), ds.FieldText(QStringLiteral("kcode"))) > 0) {
-            ShowMessage(QStringLiteral("Je kunt geen budgetregel wissen als er kosten op gemaakt zijn"));
-            m_deleteRefused = true;
-            Dataset::Abort();
-        }
-    };
 
     auto* outer = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
@@ -104,6 +84,7 @@ TFormKcodes::TFormKcodes(TDataModuleUrenDAC& module, bool mayManage, QWidget* pa
     m_reference->setPlaceholderText(QStringLiteral("<Kies referentie project>"));
     m_reference->setMinimumWidth(260);
     connect(m_reference, &TVekComboboxList::OnComplete, this, [this] { ComboBoxListPrnrTavoComplete(); });
+    connect(m_reference, &QComboBox::editTextChanged, this, [this] { ComboBoxListPrnrTavoChange(); });
     top->addWidget(m_reference, 1);
     m_state = new QComboBox(this);
     m_state->setObjectName(QStringLiteral("ComboBoxState"));
@@ -336,6 +317,43 @@ void TFormKcodes::ProjectsAllRefresh()
         SetStatusText(QueryPAll.LastError());
 }
 
+const QStringList& KcodeDesignLines()
+{
+    static const QStringList lines = {
+        QStringLiteral("0- AFWEZIG"),
+        QStringLiteral("01 ziek, dokterbezoek"),
+        QStringLiteral("02 feestdagen vlgs. kalender"),
+        QStringLiteral("03 extra verlof"),
+        QStringLiteral("04 vakantie"),
+        QStringLiteral("05 niet gewerkte uren (i.v.m. afwijkend contract)"),
+        QStringLiteral("1- OVERHEAD"),
+        QStringLiteral("10 representatie, p.r."),
+        QStringLiteral("11 secretariaat"),
+        QStringLiteral("12 administratie"),
+        QStringLiteral("13 bijwerken archief"),
+        QStringLiteral("15 diversen, huishoudelijk, receptie/telefoon"),
+        QStringLiteral("16 organisatie en beheer (directie)"),
+        QStringLiteral("18 opleidingen, studie, literatuur, lezingen"),
+        QStringLiteral("2- ONTWERP"),
+        QStringLiteral("20 voorlopig ontwerp"),
+        QStringLiteral("21 definitief ontwerp"),
+        QStringLiteral("23 bestek"),
+        QStringLiteral("24 begroting"),
+        QStringLiteral("25 bestektekeningen"),
+        QStringLiteral("26 aanbest./uitv.contract"),
+        QStringLiteral("27 overige bouwvoorber.tek."),
+        QStringLiteral("3- UITVOERING"),
+        QStringLiteral("30 directievoering"),
+        QStringLiteral("31 uitvoeringstekeningen"),
+        QStringLiteral("32 oplevering"),
+        QStringLiteral("33 toezicht"),
+        QStringLiteral("4- VOORONDERZOEK"),
+        QStringLiteral("40 vooronderzoek, p.v.e."),
+        QStringLiteral("5- EXTRA OPDRACHTEN"),
+        QStringLiteral("59 extra opdrachten")};
+    return lines;
+}
+
 void TFormKcodes::CheckListbox1Refill()
 {
     Dataset& q = m_dm.Query1;
@@ -345,7 +363,9 @@ void TFormKcodes::CheckListbox1Refill()
         legacy::DatasetFieldsToStrings(q, QStringLiteral("kcode"), QStringLiteral("komschr"), lines);
         q.Close();
     } else {
+        // the office's usual cost codes stay when the table cannot be read
         SetStatusText(q.LastError());
+        lines = KcodeDesignLines();
     }
     const QSignalBlocker block(m_checkList);
     m_checkList->clear();
@@ -440,6 +460,23 @@ void TFormKcodes::ComboBox1CloseUp(int index)
         return;
     QueryP.SetFilter(filters[index]);
     QueryP.SetFiltered(!filters[index].isEmpty());
+}
+
+void TFormKcodes::ComboBoxListPrnrTavoChange()
+{
+    Dataset& hoursProjects = m_dm.QueryPlanproj;
+    const QString text = m_reference->currentText();
+    if (text.isEmpty() || !QueryPAll.Active() || !QueryP.Active() || !hoursProjects.Active())
+        return;
+    // a typed project number of the hours registration gets its name
+    if (!hoursProjects.Locate(QStringLiteral("prnr"), FirstWord(text)))
+        return;
+    const QString full = hoursProjects.FieldText(QStringLiteral("prnr")) + u' ' +
+                         hoursProjects.FieldText(QStringLiteral("promschr"));
+    if (full != text) {
+        const QSignalBlocker block(m_reference);
+        m_reference->setEditText(full);
+    }
 }
 
 void TFormKcodes::ComboBoxListPrnrTavoComplete()
@@ -595,10 +632,10 @@ bool TFormKcodes::DeleteCurrentRow(Dataset& ADataset)
                                    ADataset.FieldText(QStringLiteral("kcode"));
     if (MessageDlg(what + QStringLiteral(" verwijderen?"), MsgDlgType::mtConfirmation, mbYesNo, mrNo) != mrYes)
         return false;
-    m_deleteRefused = false;
+    m_dm.DeleteRefused = false;
     if (!ADataset.Delete()) {
         // a refusal of the guards was already told; the server's own is shown
-        if (!m_deleteRefused)
+        if (!m_dm.DeleteRefused)
             ShowMessage(ADataset.LastError());
         return false;
     }
@@ -630,19 +667,13 @@ void TFormKcodes::SomKostenQuery1()
     }
     copySumsToBudgets(sums);
     if (!property("noCostDialog").toBool()) {
-        QDialog costs(this);
-        costs.setObjectName(QStringLiteral("FormQuery"));
-        costs.setWindowTitle(QStringLiteral("Projectkosten specificatie"));
-        auto* layout = new QVBoxLayout(&costs);
-        auto* view = grid(QStringLiteral("DBGridQuery"), &costs);
-        view->SetDataSet(&sums);
-        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        layout->addWidget(view);
-        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &costs);
-        connect(buttons, &QDialogButtonBox::rejected, &costs, &QDialog::reject);
-        layout->addWidget(buttons);
-        costs.resize(size().width(), height() * 2 / 3);
-        costs.exec();
+        if (!QueryWindow)
+            QueryWindow = new TFormQuery1(m_dm.QueryTemp, this);
+        // over the window's main panel, as high as the projects' panel
+        QueryWindow->setGeometry(QRect(m_gridAll->parentWidget()->mapToGlobal(QPoint(0, 0)),
+                                       QSize(width(), m_gridAll->parentWidget()->height() + m_gridAll->height())));
+        QueryWindow->setWindowTitle(QStringLiteral("Projectkosten specificatie"));
+        QueryWindow->exec();
     }
     sums.Close();
     setProjectCostTotals();

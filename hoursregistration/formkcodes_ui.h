@@ -26,6 +26,10 @@ namespace tavo {
 class TDataModuleUrenDAC;
 class TDBGrid;
 
+// The office's usual cost codes with their group headers ("2- ONTWERP"):
+// the check list when the cost-code table cannot be read.
+const QStringList& KcodeDesignLines();
+
 class TFormKcodes : public QDialog
 {
     Q_OBJECT
@@ -35,9 +39,13 @@ public:
     TFormKcodes(TDataModuleUrenDAC& module, bool mayManage, QWidget* parent = nullptr);
     ~TFormKcodes() override;
 
-    Dataset QueryPAll;      // projstat
-    Dataset QueryP;         // planproj
-    Dataset QueryPlanBudgP; // planbudg of the current planproj row
+    // The module's datasets the window shows.
+    Dataset& QueryPAll;      // projstat
+    Dataset& QueryP;         // planproj
+    Dataset& QueryPlanBudgP; // planbudg of the current planproj row
+
+    // The cost specification's window; made here when nobody gave one.
+    class TFormQuery1* QueryWindow = nullptr;
 
     // The cost codes to check with "Default" (comma list).
     QString DefaultKcodeList = QStringLiteral("20,21");
@@ -50,6 +58,8 @@ public:
     void RefillReferenceList();
     void ComboBox1CloseUp(int index);
     void ComboBoxListPrnrTavoComplete();
+    // A typed number of a project of the hours registration shows its name.
+    void ComboBoxListPrnrTavoChange();
     void BitBtn1Click();
     void ImportSelectedProjects();
     void ImportProject();
@@ -87,7 +97,6 @@ private:
     void setProjectCostTotals();
 
     TDataModuleUrenDAC& m_dm;
-    bool m_deleteRefused = false;
     bool m_mayManage;
     legacy::TVekComboboxList* m_reference = nullptr;
     QComboBox* m_state = nullptr;

@@ -6,6 +6,8 @@
 
 #include "hoursregistration/formdataselect_ui.h"
 #include "hoursregistration/formkcodes_ui.h"
+#include "hoursregistration/formquery1_ui.h"
+#include "settings/imagemodule_ui.h"
 #include "hoursregistration/formurenitem_ui.h"
 #include "hoursregistration/hourslib.h"
 #include "legacylib/vekcombobox_ui.h"
@@ -319,7 +321,7 @@ void TFormUrenInput::buildLayout()
 
     connect(m_calendar, &QCalendarWidget::clicked, this, &TFormUrenInput::ShowWeekOf);
     connect(m_calendar, &QCalendarWidget::activated, this, &TFormUrenInput::ShowWeekOf);
-    connect(m_pers, &QComboBox::activated, this, [this] { EmployeeSelect(m_pers->currentText()); });
+    connect(m_pers, &QComboBox::activated, this, &TFormUrenInput::ComboBoxPersChange);
     connect(m_new, &QPushButton::clicked, this, &TFormUrenInput::ActionAddOpgvExecute);
     connect(m_planner, &TWeekPlanner::insertRequested, this, &TFormUrenInput::DBPlanner1ItemInsert);
     connect(m_planner, &TWeekPlanner::itemChanged, this, &TFormUrenInput::ItemChanged);
@@ -400,6 +402,14 @@ bool TFormUrenInput::event(QEvent* event)
 {
     // closing the failure message activates the window again: wait a while
     // before the next try
+    // the database module's outcome shows once, at the first showing
+    if (event->type() == QEvent::Show && !m_shownOnce) {
+        m_shownOnce = true;
+        if (!m_dm.DacInitStatus.isEmpty()) {
+            Userinfo(QString());
+            m_dm.DacInitStatus.clear();
+        }
+    }
     if (event->type() == QEvent::WindowActivate && !m_dm.Connected() &&
         (!m_lastReopen.isValid() || m_lastReopen.elapsed() > 10000))
         Databaseopen();
@@ -428,7 +438,7 @@ void TFormUrenInput::Databaseopen()
         }
         if (m_pers->count() == 0)
             EmployeesFill();
-        EmployeeSelect(m_management ? m_pers->currentText() : m_userInitials);
+        ComboBoxPersupdate();
         loginfo(QStringLiteral("Database reconnected to ") + m_dm.Params.host);
         m_lastReopen.invalidate();
     }
@@ -514,6 +524,58 @@ void TFormUrenInput::EmployeeSelect(const QString& pers)
         m_kcode->setEditText(KcodeDisplaystr());
     }
     m_panels[0]->setText(m_employeeStatus);
+}
+
+void TFormUrenInput::ComboBoxPersupdate()
+{
+    if (m_management)
+        ComboBoxPersChange();
+    else
+        EmployeeSelect(m_userInitials);
+}
+
+void TFormUrenInput::ComboBoxPersChange()
+{
+    EmployeeSelect(m_pers->currentIndex() < 0 ? QString() : m_pers->currentText());
+    // the active projects to book on
+    Combobox1SetIndex(1);
+}
+
+void TFormUrenInput::Userinfo(const QString& Astr)
+{
+    m_panels[0]->setText(m_dm.DacInitStatus.isEmpty() ? Astr : QStringLiteral("!:") + m_dm.DacInitStatus);
+}
+
+void TFormUrenInput::CreateForms(const std::function<void(const QString&)>& announce)
+{
+    const auto say = [&announce](const QString& line) {
+        if (announce)
+            announce(line);
+    };
+    // the overview is opened by management only, so as directors
+    if (!m_dataselect)
+        m_dataselect = new TFormDataselect(m_dm, true, this);
+    DataModuleImg();
+    say(QStringLiteral("Load FormDBEdit"));
+    if (!m_recordEditor)
+        m_recordEditor = new TFormDBEdit(this);
+    say(QStringLiteral("Load UrenImport"));
+    pasteWindow();
+    say(QStringLiteral("Load FormQuery"));
+    if (!m_query)
+        m_query = new TFormQuery1(m_dm.QueryTemp, this);
+    say(QStringLiteral("Start FormDataselect"));
+    m_dataselect->TextSearchWindow();
+    say(QStringLiteral("Start FormKostencodes"));
+    if (!m_kcodes) {
+        m_kcodes = new TFormKcodes(m_dm, true, this);
+        m_kcodes->QueryWindow = m_query;
+        m_kcodes->setAttribute(Qt::WA_DeleteOnClose, false);
+    }
+    say(QStringLiteral("Start FormUrenItem"));
+    say(QStringLiteral("Start AppInfo ,") + m_dm.DacStatusText);
+    FormAppInfoOf(this);
+    say(QStringLiteral("Load DBtextsearch ,") + m_dm.DacStatusText);
 }
 
 void TFormUrenInput::SetPositions(int positions)
@@ -958,19 +1020,28 @@ void TFormUrenInput::ActionMemoImportExecute()
 {
     if (!Globals().ExpertMode)
         return;
-    QDialog paste(this);
-    paste.setObjectName(QStringLiteral("FormUrenImport"));
-    paste.setWindowTitle(QStringLiteral("Import"));
-    auto* layout = new QVBoxLayout(&paste);
-    auto* memo = new QPlainTextEdit(&paste);
-    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-    layout->addWidget(memo);
-    auto* ok = new QPushButton(QStringLiteral("OK"), &paste);
-    connect(ok, &QPushButton::clicked, &paste, &QDialog::accept);
+    QDialog* paste = pasteWindow();
+    if (paste->exec() == QDialog::Accepted)
+        MemoImport(m_pasteMemo->toPlainText().split(u'\n'));
+}
+
+QDialog* TFormUrenInput::pasteWindow()
+{
+    if (m_paste)
+        return m_paste;
+    m_paste = new QDialog(this);
+    m_paste->setObjectName(QStringLiteral("FormUrenImport"));
+    m_paste->setWindowTitle(QStringLiteral("Import"));
+    auto* layout = new QVBoxLayout(m_paste);
+    m_pasteMemo = new QPlainTextEdit(m_paste);
+    m_pasteMemo->setObjectName(QStringLiteral("Memo1"));
+    m_pasteMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    layout->addWidget(m_pasteMemo);
+    auto* ok = new QPushButton(QStringLiteral("OK"), m_paste);
+    connect(ok, &QPushButton::clicked, m_paste, &QDialog::accept);
     layout->addWidget(ok);
-    paste.resize(700, 400);
-    if (paste.exec() == QDialog::Accepted)
-        MemoImport(memo->toPlainText().split(u'\n'));
+    m_paste->resize(700, 400);
+    return m_paste;
 }
 
 int TFormUrenInput::MemoImport(const QStringList& lines)
@@ -1047,7 +1118,7 @@ TFormDataselect* TFormUrenInput::ActionShowUrenExecute()
     m_dm.QueryUrenOpgv.CheckBrowseMode();
     m_planner->UnselectAll();
     if (!m_dataselect)
-        m_dataselect = new TFormDataselect(m_dm, m_management, this);
+        m_dataselect = new TFormDataselect(m_dm, true, this);
     m_dataselect->SetProjectTitles(AllProjectsUrenTitles);
     m_dataselect->SetProject(m_prnr->currentText());
     m_dataselect->setGeometry(QRect(m_planner->mapToGlobal(QPoint(0, 0)), m_planner->size()).adjusted(0, 0, 300, 0));
@@ -1072,9 +1143,10 @@ TFormKcodes* TFormUrenInput::ActionShowkostencodesExecute()
     m_dm.QueryUrenOpgv.CheckBrowseMode();
     if (!m_kcodes) {
         m_kcodes = new TFormKcodes(m_dm, true, this);
-        m_kcodes->DefaultKcodeList = DefaultKcodeList;
+        m_kcodes->QueryWindow = m_query;
         m_kcodes->setAttribute(Qt::WA_DeleteOnClose, false);
     }
+    m_kcodes->DefaultKcodeList = DefaultKcodeList;
     m_kcodes->resize(qMax(900, width() - 100), qMax(560, height() - 120));
     m_kcodes->FormShow(firstWord(m_prnr->currentText()));
     if (KcodesShowHook) {

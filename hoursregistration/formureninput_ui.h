@@ -14,6 +14,7 @@
 #include <functional>
 
 class QCalendarWidget;
+class QDialog;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -54,9 +55,22 @@ public:
     TTAVOinput& CurrentInput() { return m_input; }
     TWeekPlanner* Planner() const { return m_planner; }
 
+    // Makes the windows the program opens later, in the order of the
+    // start-up; `announce` gets the splash line of each step.
+    void CreateForms(const std::function<void(const QString&)>& announce);
+    // Status panel 0: the database module's outcome ("!:" + it) while it is
+    // not yet shown, else the text.
+    void Userinfo(const QString& Astr);
+
     // The employee and week shown.
     void EmployeesFill();
     void EmployeeSelect(const QString& pers);
+    // The employee again after a reconnect: management keeps the chosen
+    // one, an employee gets the own hours.
+    void ComboBoxPersupdate();
+    // The employee box changed: that employee's hours (none without a
+    // choice) with the active projects.
+    void ComboBoxPersChange();
     void ShowWeekOf(const QDate& date);
     void QueryUrenOpgvUpdate();
     void UpdateHeaders();
@@ -205,6 +219,7 @@ private:
     TDateTime cellMoment(int position, int cell) const;
     QString firstWord(const QString& text) const;
     void showTimed(const QString& text);
+    QDialog* pasteWindow();
 
     TDataModuleUrenDAC& m_dm;
     QString m_userInitials;
@@ -240,6 +255,10 @@ private:
     QAction* m_levelDown = nullptr;
     class TFormDataselect* m_dataselect = nullptr;
     class TFormKcodes* m_kcodes = nullptr;
+    class TFormQuery1* m_query = nullptr;
+    QDialog* m_paste = nullptr;
+    class QPlainTextEdit* m_pasteMemo = nullptr;
+    bool m_shownOnce = false;
     QLineEdit* m_omschr = nullptr;
     QLineEdit* m_uren = nullptr;
     QLineEdit* m_km = nullptr;

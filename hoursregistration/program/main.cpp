@@ -2,11 +2,9 @@
 // on the office's database, the week of the user in a planner.
 
 #include "hoursregistration/datamoduleuren.h"
-#include "hoursregistration/dlglogin_ui.h"
 #include "hoursregistration/formureninput_ui.h"
+#include "hoursregistration/urenstart_ui.h"
 
-#include "legacylib/tavotypes.h"
-#include "legacylib/veklib.h"
 #include "mainwindow/singleinstance.h"
 #include "settings/programsetup_ui.h"
 
@@ -15,7 +13,6 @@
 #include "platform/userinteraction.h"
 
 #include <QApplication>
-#include <QDate>
 #include <QDir>
 
 TAVO_DECLARE_VERSION_MARKER(TAVO_PROGRAM_VERSION);
@@ -43,30 +40,16 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(QStringLiteral(TAVO_PROGRAM_VERSION));
 
     tavo::TDataModuleUrenDAC module;
-    legacy::TTavoUser user;
-    user.IniRead(legacy::ExpandVariables(QStringLiteral("%Tavodrive%\\Appdata\\Users\\%username%\\TAVO\\tavo.ini")));
-    if (user.MyInitials.isEmpty()) {
-        tavo::TDlgLogin login;
-        if (login.exec() != QDialog::Accepted)
-            return 0;
-    }
-    module.reconnect();
-
-    tavo::TFormUrenInput window(module, user.MyInitials);
-    window.MyProjectsSet = user.MyProjectsSet;
-    window.ReadDefaultKcode(QStringLiteral("k:\\apps\\tavoureninput.INI"));
-    window.Userlevel = user.Userlevel;
+    tavo::TUrenInputStart start;
+    tavo::StartUrenInput(module, start);
+    if (start.cancelled)
+        return 0;
+    tavo::TFormUrenInput& window = *start.window;
     instance.MainWindowExists = [] { return true; };
     instance.ActivateMainWindow = [&window] {
         window.showMaximized();
         window.raise();
         window.activateWindow();
     };
-    window.setWindowTitle(window.windowTitle() + QStringLiteral(": user:") + user.MyInitials + QStringLiteral("<"));
-    window.resize(1400, 860);
-    window.PlacementFile = legacy::GetAppUserIniName();
-    if (module.Connected())
-        window.Start(QDate::currentDate());
-    window.show();
     return app.exec();
 }

@@ -1,0 +1,67 @@
+#include "hoursregistration/urenstart_ui.h"
+
+#include "hoursregistration/datamoduleuren.h"
+#include "hoursregistration/dlglogin_ui.h"
+#include "hoursregistration/formureninput_ui.h"
+
+#include "legacylib/tavotypes.h"
+#include "legacylib/veklib.h"
+#include "settings/aboutbox_ui.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QPointer>
+#include <QTimer>
+
+namespace tavo {
+
+TUrenInputStart::TUrenInputStart() = default;
+TUrenInputStart::~TUrenInputStart() = default;
+
+void StartUrenInput(TDataModuleUrenDAC& module, TUrenInputStart& start)
+{
+    start.splash = std::make_unique<TAboutBox>();
+    TAboutBox& splash = *start.splash;
+    splash.MakeSplash();
+    QApplication::setApplicationName(QStringLiteral("TAVOureninput"));
+    splash.ShowBottomText(QStringLiteral("%1 - (%2) -  %3")
+                              .arg(QCoreApplication::applicationFilePath(), QCoreApplication::applicationVersion(),
+                                   module.DacStatusText));
+
+    legacy::TTavoUser user;
+    user.IniRead(legacy::ExpandVariables(QStringLiteral("%Tavodrive%\\Appdata\\Users\\%username%\\TAVO\\tavo.ini")));
+    module.reconnect();
+
+    start.window = std::make_unique<TFormUrenInput>(module, user.MyInitials);
+    TFormUrenInput& window = *start.window;
+    window.MyProjectsSet = user.MyProjectsSet;
+    window.ReadDefaultKcode(QStringLiteral("k:\\apps\\tavoureninput.INI"));
+    window.Userlevel = user.Userlevel;
+    window.CreateForms([&splash](const QString& line) { splash.ShowBottomText(line); });
+    splash.ShowBottomText(QStringLiteral("Start Login ,") + module.DacStatusText);
+    if (user.MyInitials.isEmpty()) {
+        TDlgLogin login;
+        if (login.exec() != QDialog::Accepted) {
+            start.cancelled = true;
+            splash.close();
+            return;
+        }
+    } else {
+        window.setWindowTitle(window.windowTitle() + QStringLiteral(": user:") + user.MyInitials + u'<');
+    }
+    window.resize(1400, 860);
+    window.PlacementFile = legacy::GetAppUserIniName();
+    if (module.Connected())
+        window.Start(QDate::currentDate());
+    window.show();
+    QPointer<TAboutBox> box = &splash;
+    QTimer::singleShot(1000, &window, [box] {
+        if (box) {
+            box->ShowBottomText(QStringLiteral("Run..."));
+            box->close();
+        }
+        QApplication::setApplicationName(QStringLiteral("TAVOurenInput"));
+    });
+}
+
+} // namespace tavo
