@@ -83,7 +83,7 @@ TDataModuleUrenDAC::TDataModuleUrenDAC() : Connection1(QStringLiteral("tavoureni
     QueryPlanproj.BeforeDelete = [this](Dataset& ds) { QueryPlanprojBeforeDelete(ds); };
     QueryP.BeforeDelete = [this](Dataset& ds) { QueryPBeforeDelete(ds); };
     QueryPlanBudgP.BeforeDelete = [this](Dataset& ds) { QueryPlanBudgPBeforeDelete(ds); };
-    DacInitStatus = QStringLiteral("DAC: initialised");
+    DacInitStatus = kDacInitialised;
     TraceLine(DacInitStatus);
 }
 

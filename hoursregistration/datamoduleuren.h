@@ -31,6 +31,9 @@ struct THoursSums
     int rows = 0;
 };
 
+// DacInitStatus of a module that started well.
+inline const QString kDacInitialised = QStringLiteral("DAC: initialised");
+
 class TDataModuleUrenDAC
 {
 public:

@@ -402,10 +402,11 @@ bool TFormUrenInput::event(QEvent* event)
 {
     // closing the failure message activates the window again: wait a while
     // before the next try
-    // the database module's outcome shows once, at the first showing
+    // a failed start of the database module shows once, at the first
+    // showing; its success would only hide whose hours are shown
     if (event->type() == QEvent::Show && !m_shownOnce) {
         m_shownOnce = true;
-        if (!m_dm.DacInitStatus.isEmpty()) {
+        if (!m_dm.DacInitStatus.isEmpty() && m_dm.DacInitStatus != kDacInitialised) {
             Userinfo(QString());
             m_dm.DacInitStatus.clear();
         }

@@ -51,9 +51,10 @@ void StartUrenInput(TDataModuleUrenDAC& module, TUrenInputStart& start)
     }
     window.resize(1400, 860);
     window.PlacementFile = legacy::GetAppUserIniName();
+    // shown first, so the planner scrolls to the working day in its real size
+    window.show();
     if (module.Connected())
         window.Start(QDate::currentDate());
-    window.show();
     QPointer<TAboutBox> box = &splash;
     QTimer::singleShot(1000, &window, [box] {
         if (box) {

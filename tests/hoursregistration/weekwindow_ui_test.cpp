@@ -4,6 +4,7 @@
 #include "hoursregistration/datamoduleuren.h"
 #include "hoursregistration/formdataselect_ui.h"
 #include "hoursregistration/formkcodes_ui.h"
+#include "hoursregistration/formquery1_ui.h"
 #include "foundation/formatsettings.h"
 #include "settings/globals.h"
 #include "hoursregistration/formureninput_ui.h"
@@ -32,6 +33,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QCheckBox>
 #include <QListWidget>
@@ -620,6 +622,30 @@ TEST_F(BudgetsWindow, GroupHeadersDefaultsAndTheAddButtonSkipHeadersAndExistingC
 
 // "Verwijderen" in the budgets window asks first, and keeps a budget with
 // hours booked on it and a project that still has budgets.
+// The cost-code table unreadable: the office's usual codes with their group
+// headers are offered. A typed project number of the hours registration in
+// the reference box gets its name.
+TEST_F(BudgetsWindow, WithoutTheCostCodeTableTheUsualCodesAreOfferedAndATypedNumberGetsItsName)
+{
+    exec("rename table plankcode to plankcode_weg");
+    withBudgets([&](TFormKcodes& k) {
+        EXPECT_EQ(k.CheckListLines(), KcodeDesignLines());
+        EXPECT_EQ(k.CheckListLines().size(), 31);
+        EXPECT_FALSE(k.StatusText().isEmpty());
+        k.SetChecked("3-", true);
+        EXPECT_EQ(k.CheckedLines().filter(QRegularExpression("^3")), (QStringList{"3- UITVOERING", "30 directievoering", "31 uitvoeringstekeningen",
+                                                 "32 oplevering", "33 toezicht"}));
+
+        auto* reference = k.findChild<QComboBox*>("ComboBoxListPrnrTavo");
+        ASSERT_TRUE(reference);
+        reference->setEditText("1002");
+        EXPECT_EQ(reference->currentText(), "1002 Kantoor Havenstraat");
+        reference->setEditText("9999"); // not a project of the hours registration
+        EXPECT_EQ(reference->currentText(), "9999");
+    });
+    exec("rename table plankcode_weg to plankcode");
+}
+
 TEST_F(BudgetsWindow, DeletesKeepBookedBudgetsAndProjectsWithBudgets)
 {
     exec("insert into planbudg (prnr, kcode, omschr, budg) values ('1001', '24', 'begroting', 1)");
@@ -688,9 +714,21 @@ TEST_F(BudgetsWindow, ProjectsWithoutBudgetAreTakenOverWithTheirFirstInitials)
 TEST_F(BudgetsWindow, SumsCopiedToTheBudgetsEqualTheBookings)
 {
     withBudgets([&](TFormKcodes& k) {
-        k.setProperty("noCostDialog", true);
         DBGridMarkAll(k.GridProjBudg(), true);
+        // the specification shows the sums per project and cost code
+        QString caption;
+        int rows = -1;
+        QTimer::singleShot(0, [&] {
+            auto* query = qobject_cast<TFormQuery1*>(QApplication::activeModalWidget());
+            if (!query)
+                return;
+            caption = query->windowTitle();
+            rows = query->Grid()->model()->rowCount();
+            query->reject();
+        });
         k.SomKostenQuery1();
+        EXPECT_EQ(caption, "Projectkosten specificatie");
+        EXPECT_EQ(rows, firstColumn("select distinct concat(prnr, kcode) from urenopgv").size());
         if (const QString dir = qEnvironmentVariable("TAVO_SCREENSHOT_DIR"); !dir.isEmpty()) {
             k.resize(1300, 700);
             ASSERT_TRUE(k.QueryP.Locate("prnr", "1001"));

@@ -1,0 +1,126 @@
+// The start of tavoureninput in this process, through its own start-up chain
+// on the sandbox's Tavodrive and the test MariaDB: the splash's steps in
+// order, the windows made at start, the splash's end.
+
+#include "hoursregistration/datamoduleuren.h"
+#include "hoursregistration/dlglogin_ui.h"
+#include "hoursregistration/formdataselect_ui.h"
+#include "hoursregistration/formkcodes_ui.h"
+#include "hoursregistration/formquery1_ui.h"
+#include "hoursregistration/formureninput_ui.h"
+#include "hoursregistration/urenstart_ui.h"
+
+#include "foundation/recordeditor_ui.h"
+#include "foundation/tcrypt.h"
+#include "platform/userinteraction.h"
+#include "settings/aboutbox_ui.h"
+#include "settings/appinfo_ui.h"
+
+#include "support/sandbox.h"
+#include "support/screenshot.h"
+#include "hoursdatabasetest.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QLabel>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace tavo;
+
+namespace {
+
+class UrenInputStart : public tavotest::HoursDemoTest
+{
+protected:
+    void writeSettings(const QString& initials)
+    {
+        const tavotest::DbServer s = tavotest::DbServer::fromEnvironment();
+        sandbox.writeFile("Tavodrive/Apps/tavoureninput.ini",
+                          QStringLiteral("[MySQL]\r\nServer=%1\r\nPort=%2\r\nDatabase=%3\r\nUser=%4\r\nLink=%5\r\n")
+                              .arg(s.host)
+                              .arg(s.port)
+                              .arg(databaseName(), s.user, TCrypt::encrypt(s.password, {}, "0001"))
+                              .toUtf8());
+        sandbox.writeFile("Tavodrive/Appdata/Users/" + sandbox.userName() + "/TAVO/tavo.ini",
+                          ("[User]\r\nMyinitials=" + initials + "\r\n").toUtf8());
+    }
+
+    tavotest::Sandbox sandbox;
+    ScriptedUserInteraction ui;
+    ScopedUserInteraction scope{&ui};
+};
+
+} // namespace
+
+TEST_F(UrenInputStart, TheSplashShowsEachStepAndTheWindowsAreMadeAtStart)
+{
+    writeSettings("PK");
+    TDataModuleUrenDAC& fresh = module;
+    EXPECT_EQ(fresh.DacInitStatus, "DAC: initialised");
+    const QString first = QCoreApplication::applicationFilePath() + " - (" + QCoreApplication::applicationVersion() +
+                          ") -  " + fresh.DacStatusText;
+    TUrenInputStart start;
+    StartUrenInput(fresh, start);
+    ASSERT_FALSE(start.cancelled);
+    ASSERT_TRUE(start.splash && start.window);
+    ASSERT_TRUE(fresh.Connected()) << ui.MessageTexts().join("|").toStdString();
+    const QString db = "MySql on port:" + QString::number(tavotest::DbServer::fromEnvironment().port);
+    EXPECT_EQ(start.splash->BottomLines(),
+              (QStringList{first, "Load FormDBEdit", "Load UrenImport", "Load FormQuery", "Start FormDataselect",
+                           "Start FormKostencodes", "Start FormUrenItem", "Start AppInfo ," + db,
+                           "Load DBtextsearch ," + db, "Start Login ," + db}));
+    EXPECT_TRUE(start.splash->isVisible());
+    tavotest::saveScreenshot(*start.splash, "tavoureninput-splash");
+
+    TFormUrenInput& w = *start.window;
+    EXPECT_EQ(w.windowTitle(), "TAVOuren: user:PK<");
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(QApplication::applicationName(), "TAVOureninput");
+    EXPECT_NE(w.findChild<TFormDataselect*>(), nullptr);
+    EXPECT_NE(w.findChild<TFormKcodes*>(), nullptr);
+    EXPECT_NE(w.findChild<TFormQuery1*>(), nullptr);
+    EXPECT_NE(w.findChild<TFormDBEdit*>(), nullptr);
+    EXPECT_NE(w.findChild<QDialog*>("FormUrenImport"), nullptr);
+    EXPECT_NE(w.findChild<TFormAppInfo*>(), nullptr);
+    // management's week, its status as the window shows it (the module's
+    // good start is not announced)
+    EXPECT_TRUE(w.ManagementMode());
+    auto* status = w.findChild<QLabel*>("StatusPanel0");
+    ASSERT_TRUE(status);
+    EXPECT_FALSE(status->text().startsWith("!:")) << status->text().toStdString();
+
+    // a second on, the splash says "Run..." and goes
+    const QDeadlineTimer deadline(5000);
+    while (start.splash->isVisible() && !deadline.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_FALSE(start.splash->isVisible());
+    EXPECT_EQ(start.splash->BottomText(), "Run...");
+    EXPECT_EQ(QApplication::applicationName(), "TAVOurenInput");
+    tavotest::saveScreenshot(w, "tavoureninput-started");
+    EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join("|").toStdString();
+}
+
+// Without initials the initials dialog comes; Cancel ends the start.
+TEST_F(UrenInputStart, WithoutInitialsCancellingTheLoginEndsTheStart)
+{
+    writeSettings("");
+    TDataModuleUrenDAC& fresh = module;
+    TUrenInputStart start;
+    QString asked;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* login = qobject_cast<TDlgLogin*>(QApplication::activeModalWidget())) {
+            asked = login->windowTitle() + '|' + login->findChild<QLabel*>()->text();
+            login->reject();
+        }
+    });
+    answer.start(20);
+    StartUrenInput(fresh, start);
+    answer.stop();
+    EXPECT_EQ(asked, "Dialog|Uw initialen?");
+    EXPECT_TRUE(start.cancelled);
+    EXPECT_EQ(start.splash->BottomText(), "Start Login ," + fresh.DacStatusText);
+    EXPECT_FALSE(start.window->isVisible());
+}
