@@ -37,6 +37,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QPlainTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -48,16 +49,17 @@ struct TableInfo
 {
     const char* table; // its section of the display labels
     const char* caption;
+    const char* listCaption; // in the developer's table list
     const char* sql;
     const char* letters; // shown columns
     const char* title;   // first part of the window's caption
 };
 
 const TableInfo kTables[] = {
-    {"urenopgv", "Uren", "select * from urenopgv order by startdt", "ABCDEFGHIJKlmnopqr", "Geregistreerde specificatie:"},
-    {"planproj", "Projecten", "select * from planproj", "ABCDEFGHIJKlmnopqrstuvwxy", "Projectstatus"},
-    {"planbudg", "Budgetten", "select * from planbudg", "ABCDEFGHI", "Budgetten:"},
-    {"planpers", "Medewerkers", "select * from planpers", "ABCDEFGH", "Medewerkers:"},
+    {"urenopgv", "Uren", "Ingevoerde uren", "select * from urenopgv order by startdt", "ABCDEFGHIJKlmnopqr", "Geregistreerde specificatie:"},
+    {"planproj", "Projecten", "Projectoverzicht", "select * from planproj", "ABCDEFGHIJKlmnopqrstuvwxy", "Projectstatus"},
+    {"planbudg", "Budgetten", "Project budgetten", "select * from planbudg", "ABCDEFGHI", "Budgetten:"},
+    {"planpers", "Medewerkers", "Medewerkers", "select * from planpers", "ABCDEFGH", "Medewerkers:"},
 };
 
 // The columns of the projects table a director may change.
@@ -167,6 +169,15 @@ TFormDataselect::TFormDataselect(TDataModuleUrenDAC& module, bool directorsMode,
     add->setToolTip(QStringLiteral("Optellen"));
     connect(add, &QToolButton::clicked, this, &TFormDataselect::Optellen);
     top->addWidget(add);
+    // the developer's view: the tables by their names, and what was copied
+    m_tableList = new QComboBox(this);
+    m_tableList->setObjectName(QStringLiteral("ComboBoxDataTabel"));
+    for (const TableInfo& t : kTables)
+        m_tableList->addItem(QString::fromLatin1(t.listCaption));
+    m_tableList->setToolTip(QStringLiteral("Tabel (expert)"));
+    m_tableList->setVisible(false);
+    connect(m_tableList, &QComboBox::activated, this, [this](int index) { ShowTable(index); });
+    top->addWidget(m_tableList);
     outer->addLayout(top);
 
     m_grid = new TDBGrid(this);
@@ -333,6 +344,16 @@ TFormDataselect::TFormDataselect(TDataModuleUrenDAC& module, bool directorsMode,
         statusBar->addPermanentWidget(m_panels[i]);
     }
     m_panels[0] = m_status;
+    // a click on the status bar adds up the hours ("Uren Sommeren")
+    statusBar->installEventFilter(this);
+    m_status->installEventFilter(this);
+    m_memo = new QPlainTextEdit(this);
+    m_memo->setObjectName(QStringLiteral("Memo1"));
+    m_memo->setReadOnly(true);
+    m_memo->setMaximumHeight(90);
+    m_memo->setToolTip(QStringLiteral("De gekopieerde regels (expert)"));
+    m_memo->setVisible(false);
+    outer->addWidget(m_memo);
     outer->addWidget(statusBar);
     if (!m_dm.QueryPlanPers.Active())
         m_dm.QueryPlanPers.Open();
@@ -361,6 +382,9 @@ void TFormDataselect::ShowTable(int table)
         return;
     m_table = table;
     m_tableButtons[table]->setChecked(true);
+    m_tableList->setCurrentIndex(table);
+    m_tableList->setVisible(Globals().ExpertMode);
+    m_memo->setVisible(Globals().ExpertMode);
     Dataset& ds = Data();
     m_grid->SetDataSet(nullptr);
     ds.Close();
@@ -508,6 +532,11 @@ TFormDBTextSearch* TFormDataselect::TextSearchWindow()
 
 bool TFormDataselect::eventFilter(QObject* watched, QEvent* event)
 {
+    if ((watched == m_status || watched == m_status->parent()) && event->type() == QEvent::MouseButtonPress &&
+        m_table == Hours) {
+        UrenSom();
+        return false;
+    }
     if (watched == m_search->lineEdit() && event->type() == QEvent::MouseButtonDblClick) {
         ComboBoxTextSearchDblClick();
         return true;
@@ -810,7 +839,8 @@ void TFormDataselect::CopyToClipboard()
         }
         lines << values.join(u'\t');
     }
-    QApplication::clipboard()->setText(lines.join(u'\n'));
+    m_memo->setPlainText(lines.join(u'\n'));
+    QApplication::clipboard()->setText(m_memo->toPlainText());
 }
 
 void TFormDataselect::FormInfo()

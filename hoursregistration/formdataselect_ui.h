@@ -13,6 +13,7 @@ class QAction;
 class QCheckBox;
 class QLabel;
 class QComboBox;
+class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
 
@@ -124,6 +125,8 @@ private:
     QLabel* m_status = nullptr;
     QLabel* m_panels[7] = {};
     QAction* m_dirMode = nullptr;
+    QComboBox* m_tableList = nullptr;
+    QPlainTextEdit* m_memo = nullptr;
     QAction* m_paste = nullptr;
     QAction* m_replace = nullptr;
     QAction* m_filterPanel = nullptr;

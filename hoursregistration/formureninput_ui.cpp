@@ -997,7 +997,14 @@ void TFormUrenInput::ActionAboutExecute()
                                  m_dm.DacStatusText));
     box->show();
     if (Globals().ExpertMode) {
+        // the developer's look at the connection, one box each
+        ShowMessage(QStringLiteral("Version:") + m_dm.DacStatusText);
+        ShowMessage(QStringLiteral("start MySqlInfo"));
+        ShowMessage(QStringLiteral("DataModuleUren assigned ok"));
+        ShowMessage(m_dm.Connected() ? QStringLiteral("COnnection1 assigned ok")
+                                     : QStringLiteral("Connection1 not assigned"));
         const QString db = QStringLiteral("Database :MySql:") + m_dm.Params.host + u':' + QString::number(m_dm.Params.port);
+        ShowMessage(db);
         loginfo(QStringLiteral("Database:") + db);
         m_panels[0]->setText(QStringLiteral("Database:") + db);
     } else {

@@ -35,6 +35,7 @@
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QCheckBox>
 #include <QListWidget>
 #include <QMenu>
@@ -807,6 +808,48 @@ TEST_F(WeekWindow, ManagementOverviewFiltersAndSumsTheShownRows)
 // Expert mode (Ctrl+Shift+E) shows the log and the hours grid (without the
 // costs) but grants no management: that comes with the role only. The
 // default cost codes come from the program's file in the office's apps folder.
+// In expert mode the overview shows its table list and the copied lines;
+// a click on the status bar adds up the hours shown.
+TEST_F(WeekWindow, TheOverviewsDeveloperViewAndTheStatusBarSums)
+{
+    auto w = open("PK");
+    w->findChild<QAction*>("ActionExpert")->setChecked(true);
+    w->DataselectShowHook = [&](TFormDataselect& d) {
+        d.show();
+        auto* list = d.findChild<QComboBox*>("ComboBoxDataTabel");
+        auto* memo = d.findChild<QPlainTextEdit*>("Memo1");
+        ASSERT_TRUE(list && memo);
+        EXPECT_TRUE(list->isVisible());
+        EXPECT_TRUE(memo->isVisible());
+        QStringList items;
+        for (int i = 0; i < list->count(); ++i)
+            items << list->itemText(i);
+        EXPECT_EQ(items, (QStringList{"Ingevoerde uren", "Projectoverzicht", "Project budgetten", "Medewerkers"}));
+        list->setCurrentIndex(0);
+        emit list->activated(0);
+        EXPECT_EQ(d.CurrentTable(), TFormDataselect::Hours);
+
+        d.findChild<QComboBox*>("ComboBoxTextSearch")->setEditText("Gevelstudie");
+        DBGridMarkAll(d.Grid(), true);
+        d.CopyToClipboard();
+        EXPECT_EQ(memo->toPlainText().split('\n').size(), d.Data().RecordCount());
+        EXPECT_TRUE(memo->toPlainText().contains("Gevelstudie"));
+
+        for (int i = 1; i < 7; ++i)
+            d.findChild<QLabel*>(QString("StatusPanel%1").arg(i))->clear();
+        auto* status = d.findChild<QStatusBar*>()->findChild<QLabel*>("StatusBar1");
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), status->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(status, &press);
+        const double hours =
+            firstColumn("select sum(uren) from urenopgv where omschr like '%Gevelstudie%'").value(0).toDouble();
+        EXPECT_EQ(d.PanelText(1), "Uren:" + FormatSettings().formatFixed(hours, 2));
+        d.close();
+    };
+    w->findChild<QAction*>("ActionShowUren")->trigger();
+    w->findChild<QAction*>("ActionExpert")->setChecked(false);
+}
+
 TEST_F(WeekWindow, ExpertModeAndTheDefaultCostCodes)
 {
     auto w = open("MB");
@@ -870,7 +913,18 @@ TEST_F(WeekWindow, HelpMenuUserLevelFeedbackAndAbout)
     EXPECT_TRUE(w->FeedbackMailto().contains("body=Hallo%20Support%2C%0A%0AIk%20constateer"));
 
     w->findChild<QAction*>("ActionAbout")->trigger();
-    EXPECT_TRUE(w->findChild<QLabel*>("StatusPanel0")->text().startsWith("Database:"));
+    EXPECT_EQ(w->findChild<QLabel*>("StatusPanel0")->text(), "Database:" + module.DacStatusText);
+    EXPECT_TRUE(ui.MessageTexts().isEmpty()) << ui.MessageTexts().join("|").toStdString();
+
+    // in expert mode the connection is told box by box, never the password
+    w->findChild<QAction*>("ActionExpert")->setChecked(true);
+    w->findChild<QAction*>("ActionAbout")->trigger();
+    const QString db = "Database :MySql:" + module.Params.host + ':' + QString::number(module.Params.port);
+    EXPECT_EQ(ui.MessageTexts(), (QStringList{"Version:" + module.DacStatusText, "start MySqlInfo",
+                                              "DataModuleUren assigned ok", "COnnection1 assigned ok", db}));
+    EXPECT_EQ(w->findChild<QLabel*>("StatusPanel0")->text(), "Database:" + db);
+    EXPECT_FALSE(ui.MessageTexts().join('|').contains(module.Params.password));
+    w->findChild<QAction*>("ActionExpert")->setChecked(false);
 }
 
 // "Import" of the hours grid (expert mode): each pasted line is an entry
