@@ -4,6 +4,7 @@
 #include "ftppublisher/formtavoftp_ui.h"
 #include "mainwindow/formpindex_ui.h"
 #include "mainwindow/portalmenu_ui.h"
+#include "mainwindow/treelinks_ui.h"
 #include "platform/hooks.h"
 #include "platform/userinteraction.h"
 #include "settings/globals.h"
@@ -101,6 +102,13 @@ TWebIndexServer::TWebIndexServer(TFormPIndex& form, QMenu* portalMenu) : QObject
             }
     if (portalMenu)
         portalMenu->addAction(ActionWebmenuFill);
+
+    // The web index's home item opens the portal's home-page editor; a local
+    // document's link shows its record.
+    if (publishing)
+        form.Portal().hooks.HomepageEdit = [publishing] { publishing->PublishHomepageEdit(); };
+    if (auto* links = form.findChild<TTreeLinks*>())
+        form.Portal().hooks.FindLinkedDoc = [links](const QString& link) { return links->FindLinkedDoc(link); };
 
     // The expert page's buttons of the web index.
     if (auto* bar = form.findChild<QWidget*>(QStringLiteral("PanelExpertTools")))

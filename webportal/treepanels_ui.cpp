@@ -1089,6 +1089,15 @@ void TTreePanels::ActionVTeditExecute()
 
 void TTreePanels::ActionVTNavEditExecute()
 {
+    // The home item stands for the portal's home page, edited in its own
+    // editor.
+    const TVTNode* node = m_nav->doc->tree.focusedNode();
+    if (node && hooks.HomepageEdit &&
+        node->data.fields[kFieldTitle].trimmed().section(QLatin1Char(' '), 0, 0).toLower() == QLatin1String("home")) {
+        hooks.HomepageEdit();
+        StringGridLeave(PortalTree::WebIndex);
+        return;
+    }
     if (editThroughDialog(PortalTree::WebIndex, QString(), true)) {
         dialogToGrid(PortalTree::WebIndex);
         StringGridLeave(PortalTree::WebIndex);
@@ -1963,7 +1972,8 @@ void TTreePanels::VTnewsShowFilter(PortalTree tree)
     const bool web = link.contains(QLatin1String("http:"), Qt::CaseInsensitive) ||
                      link.contains(QLatin1String("https:"), Qt::CaseInsensitive);
     if (!web && (link.contains(QLatin1String(":\\")) || link.contains(QLatin1String("\\\\")))) {
-        status(QStringLiteral("Lokaal document: ") + link);
+        if (!hooks.FindLinkedDoc || !hooks.FindLinkedDoc(link))
+            status(QStringLiteral("Lokaal document: ") + link);
         return;
     }
     if (!m_streams)
@@ -1972,8 +1982,10 @@ void TTreePanels::VTnewsShowFilter(PortalTree tree)
         if (node->level() == 1) {
             if (m_parts)
                 m_parts->window.SetTextSearchText(QString());
-            if (relative == QLatin1String("home"))
-                status(QStringLiteral("Home-pagina: nog niet beschikbaar in deze versie"));
+            if (relative == QLatin1String("home")) {
+                if (hooks.HomepageEdit)
+                    hooks.HomepageEdit();
+            }
             else if (relative == QLatin1String("contacten")) {
                 if (m_streams->Tabname() != QLatin1String(kStreamContacten))
                     m_streams->ActionAdres();

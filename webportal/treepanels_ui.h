@@ -86,6 +86,11 @@ struct TTreeWindowHooks
     // The files of the grid's records being dragged, carried along so the
     // desktop, a mail or a folder can take them.
     std::function<QStringList()> GridDragFiles;
+    // The portal's home-page editor of the project.
+    std::function<void()> HomepageEdit;
+    // Shows the register record of a local document's link in the grid;
+    // false when the link names none.
+    std::function<bool(const QString& link)> FindLinkedDoc;
 };
 
 class TTreePanels : public TPortalPanels

@@ -975,3 +975,29 @@ TEST_F(LinkTreesTest, TextFileOfTheRecordBecomesTheItemsDescription)
     EXPECT_FALSE(panels().Tekstnaarcollectieitem1Click());
     EXPECT_TRUE(ui.MessageTexts().contains("Geen collectie-item geselecteerd"));
 }
+
+// The web index's home item opens the portal's home-page editor, from the
+// filter (double click in the database) and from "Wijzig Item"; a local
+// document's link in the collection shows its register record.
+TEST_F(LinkTreesTest, HomeItemEditsTheHomePageAndLocalLinksFindTheirRecord)
+{
+    open();
+    EXPECT_TRUE(panels().hooks.HomepageEdit);
+    EXPECT_TRUE(panels().hooks.FindLinkedDoc);
+    int edits = 0;
+    QStringList asked;
+    panels().hooks.HomepageEdit = [&] { ++edits; };
+    panels().hooks.FindLinkedDoc = [&](const QString& link) {
+        asked << link;
+        return true;
+    };
+    doubleClick(PortalTree::WebIndex, "Home");
+    EXPECT_EQ(edits, 1);
+    focus(PortalTree::WebIndex, "Home");
+    panels().Command("ActionVTNavEdit")->trigger();
+    EXPECT_EQ(edits, 2);
+
+    TVTNode* letter = focus(PortalTree::Collection, "Voorlopig ontwerp");
+    panels().VTnewsShowFilter(PortalTree::Collection);
+    EXPECT_EQ(asked, QStringList{letter->data.fields[kFieldLink]});
+}
