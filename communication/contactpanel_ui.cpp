@@ -799,11 +799,13 @@ void TContactPanel::Editznaam1DblClick()
     search.Caption = QStringLiteral("Zoek");
     search.InitChklistbox(&m_query);
     search.CheckBoxCheckAll(false);
-    // The company's and the person's names, the prefix, the first name and
-    // the place (positions of the contact table's columns).
+    // The prefix, the company's and the person's names, the first name and
+    // the place (by name: the table's column order is this system's own).
+    static const QStringList fields = {QStringLiteral("voorspan"), QStringLiteral("naam1"), QStringLiteral("naam2"),
+                                       QStringLiteral("voornaam"), QStringLiteral("plaats")};
     for (TFieldCheckItem& item : search.CheckListBoxFilter)
-        if (item.FieldIndex == 2 || item.FieldIndex == 3 || item.FieldIndex == 4 || item.FieldIndex == 5 ||
-            item.FieldIndex == 20)
+        if (item.FieldIndex >= 0 && item.FieldIndex < m_query.FieldCount() &&
+            fields.contains(m_query.Fields(item.FieldIndex)->FieldName().toLower()))
             item.Checked = true;
     search.Memo1.clear();
     search.Edit1 = Editznaam1->text();

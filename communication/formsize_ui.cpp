@@ -280,6 +280,8 @@ void TFormSize::SavePlacement()
     const int h = FormSizeTo96(qRound(bounds.Height() * ratio), ppi);
 
     if (Location == plIniFile) {
+        // A user's first close: the folder of the file is made.
+        QDir().mkpath(QFileInfo(iniFileName(SaveName)).absolutePath());
         TIniFile ini(iniFileName(SaveName));
         bool onMain = false;
         QWidget* main = mainForm();

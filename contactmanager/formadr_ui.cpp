@@ -575,6 +575,24 @@ QWidget* TFormAdr::buildExportTab()
     add(1, 2, "TabbedExport", QStringLiteral("Adresboek EN"), QStringLiteral("Outlook Engels"),
         [this] { MemoExport->appendPlainText(ContactAddressBookEnglish(m_query).join(QLatin1Char('\n'))); });
     add(2, 0, "BtnExportOpslaan", QStringLiteral("Opslaan..."), {}, [this] { SaveMemo(MemoExport); });
+    add(2, 1, "BtnSelectAll", QStringLiteral("Select All"), QStringLiteral("Selecteer de hele tekst"), [this] {
+        MemoExport->selectAll();
+        MemoExport->setFocus();
+    });
+    // The chosen field one place up or down, keeping its tick.
+    const auto move = [this](int step) {
+        const int from = CheckListBoxKolSel->currentRow();
+        const int to = from + step;
+        if (from < 0 || to < 0 || to >= CheckListBoxKolSel->count())
+            return;
+        QListWidgetItem* item = CheckListBoxKolSel->takeItem(from);
+        CheckListBoxKolSel->insertItem(to, item);
+        CheckListBoxKolSel->setCurrentRow(to);
+    };
+    add(3, 0, "SpeedButtonUp", QStringLiteral("Omhoog"), QStringLiteral("Gekozen veld een plaats omhoog"),
+        [move] { move(-1); });
+    add(3, 1, "SpeedButtonDown", QStringLiteral("Omlaag"), QStringLiteral("Gekozen veld een plaats omlaag"),
+        [move] { move(1); });
     right->addLayout(buttons);
     MemoExport = new QPlainTextEdit(page);
     MemoExport->setObjectName(QStringLiteral("MemoExport"));

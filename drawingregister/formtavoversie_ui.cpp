@@ -4,6 +4,7 @@
 #include "drawingregister/drawingversions.h"
 #include "drawingregister/lodradialogs_ui.h"
 #include "communication/auxdialogs_ui.h"
+#include "communication/formsize_ui.h"
 #include "foundation/recordeditor_ui.h"
 #include "drawingregister/pdfpreview_ui.h"
 #include "settings/aboutbox_ui.h"
@@ -115,6 +116,10 @@ TFormTavoVersie::TFormTavoVersie(TDataModLodraDAC* ADataModule, QWidget* parent)
     buildMenus();
     buildListDrag();
     resize(1280, 760);
+    // The window comes back where the user left it, kept in the layout file.
+    FormSizeMain = new TFormSize(this);
+    FormSizeMain->setObjectName(QStringLiteral("FormSizeMain"));
+    FormSizeMain->SaveName = LayoutFileName();
     new TSleepWatcher([this](int event) { WMPowerBroadcast(event); }, this);
 }
 

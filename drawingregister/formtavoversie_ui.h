@@ -84,6 +84,8 @@ class TFormTavoVersie : public QMainWindow
 public:
     explicit TFormTavoVersie(TDataModLodraDAC* ADataModule, QWidget* parent = nullptr);
     ~TFormTavoVersie() override;
+    // The window's place and size, restored at the first show, stored at close.
+    class TFormSize* FormSizeMain = nullptr;
 
     // Loads the settings, opens the database, applies the command line
     // (project, author, drawing number) and shows the first project.

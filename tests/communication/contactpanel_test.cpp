@@ -24,6 +24,9 @@
 #include <QClipboard>
 #include <QMimeData>
 #include <QCheckBox>
+#include <QTest>
+#include <QTimer>
+#include "database/fieldsearch_ui.h"
 #include <QHeaderView>
 #include <QMenu>
 #include <gtest/gtest.h>
@@ -500,4 +503,26 @@ TEST_F(ContactPanelDbTest, MainGridSelectAllAndOptionToggle)
         stored << q.value(0).toString() + "=" + q.value(1).toString();
     // The upper-case letter sets the option, whether it was off or absent.
     EXPECT_EQ(stored.join("|").toStdString(), "Bouw BV=aL|Team Bouw=aL");
+}
+
+TEST_F(ContactPanelDbTest, DoubleClickOnTheSearchBoxSearchesTheChosenFields)
+{
+    execBound("UPDATE adres SET plaats = ? WHERE naam1 = ?", {"Zwolle", "Team Bouw"});
+    panel->CheckBoxContactClick();
+    // The field search dialog over the box: the term changed, then OK.
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&timer] {
+        if (auto* dialog = qobject_cast<TFormDBTextSearch*>(QApplication::activeModalWidget())) {
+            timer.stop();
+            dialog->Edit1->setText("zwolle");
+            dialog->accept();
+        }
+    });
+    timer.start();
+    panel->SearchEdit()->setText("Bouw");
+    QTest::mouseDClick(panel->SearchEdit(), Qt::LeftButton);
+    // The place is one of the fields searched; the term typed in the dialog counts.
+    EXPECT_EQ(shownNames(), QStringList{"Team Bouw"});
+    EXPECT_EQ(panel->SearchEdit()->text(), "zwolle");
 }

@@ -40,6 +40,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPrintPreviewDialog>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
@@ -676,6 +677,17 @@ TEST_F(TavocontactTest, TextExportsOfTheShownContacts)
     ASSERT_EQ(csv.size(), 5);
     EXPECT_EQ(csv.at(0), "naam1;naam2;tel;email");
     EXPECT_TRUE(csv.contains("'O''Brien';'Jan';'';'jan@linde.nl'")) << csv.join('|').toStdString();
+    // "Omlaag" moves the chosen field with its tick: the phone after the mail.
+    auto* fields = window->findChild<QListWidget*>("CheckListBoxKolSel");
+    const auto row = [fields](const QString& name) {
+        return fields->row(fields->findItems(name, Qt::MatchExactly).value(0));
+    };
+    fields->setCurrentRow(row("tel"));
+    while (row("tel") < row("email"))
+        window->findChild<QPushButton*>("SpeedButtonDown")->click();
+    EXPECT_EQ(fields->item(row("tel"))->checkState(), Qt::Checked);
+    window->ExportCsv();
+    EXPECT_EQ(window->MemoExport->toPlainText().split('\n').value(0), "naam1;naam2;email;tel");
     QApplication::processEvents();
     tavotest::saveScreenshot(*window, "tavocontact-text");
 }

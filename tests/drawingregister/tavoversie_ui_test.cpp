@@ -383,3 +383,28 @@ TEST_F(TavoversieTest, TheNavigatorAddsADrawingAndARefusedPostSaysWhy)
     EXPECT_EQ(firstColumn("SELECT onderw FROM teknrs WHERE prnr='1001' AND aut='RV' AND tnr='A103'"),
               QStringList{"Funderingsplan"});
 }
+
+TEST_F(TavoversieTest, TheWindowComesBackWhereItWasClosed)
+{
+    ScopedUserInteraction scoped(&answers);
+    QRect left; // the window is wider than asked: its minimum width
+    {
+        TTavoVersieStartup startup({"1001"}, instances.path());
+        ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
+        TFormTavoVersie* window = startup.MainWindow();
+        ASSERT_NE(window->FormSizeMain, nullptr);
+        window->setGeometry(1, 50, 700, 500);
+        QApplication::processEvents();
+        left = window->geometry();
+        ASSERT_EQ(left.top(), 50);
+        ASSERT_TRUE(window->close());
+    }
+    TTavoVersieStartup again({"1001"}, instances.path());
+    ASSERT_EQ(again.Run(), TVersieStartOutcome::MessageLoop);
+    QApplication::processEvents();
+    // Size and height as left (the left edge may move: a window wider than
+    // the screen is kept on the desktop).
+    const QRect back = again.MainWindow()->geometry();
+    EXPECT_EQ(back.size(), left.size());
+    EXPECT_EQ(back.top(), left.top());
+}
