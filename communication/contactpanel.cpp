@@ -311,6 +311,12 @@ QString ContactAddressLookupUrl(const TContactServiceHosts& hosts, const TTavoCo
            part(postcode) + QLatin1Char('/') + part(street) + QStringLiteral(".html");
 }
 
+QString ContactPhoneLookupUrl(const TContactServiceHosts& hosts, const QString& number)
+{
+    return hosts.phoneLookup + QStringLiteral("/?color=white&lastname=&str=&hnr=&pc=&pl=&phone=") +
+           QString::fromLatin1(QUrl::toPercentEncoding(number)) + QStringLiteral("&maxrows=10&sort=1&search=Zoeken");
+}
+
 QString SkypeCallIds(const QStringList& names)
 {
     QStringList ids;

@@ -98,6 +98,8 @@ QString ContactTeamsUrl(const TContactServiceHosts& hosts, const QStringList& em
 // <host>/adres/<plaats lower>/<POSTCODE without blanks>/<straat lower, "-" for blanks>.html,
 // every part percent-encoded.
 QString ContactAddressLookupUrl(const TContactServiceHosts& hosts, const TTavoContact& c);
+// The phone look-up page of a number.
+QString ContactPhoneLookupUrl(const TContactServiceHosts& hosts, const QString& number);
 // The skype names of the contacts for one call: "," and ";" both separate,
 // empty names are dropped, joined by ";".
 QString SkypeCallIds(const QStringList& names);

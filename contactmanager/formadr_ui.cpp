@@ -392,12 +392,16 @@ QWidget* TFormAdr::buildSearchPanel()
     CheckBoxX->setObjectName(QStringLiteral("CheckBoxX"));
     CheckBoxX->setToolTip(QStringLiteral("Alleen gemarkeerde contacten"));
     row->addWidget(CheckBoxX);
-    row->addWidget(new QLabel(QStringLiteral("Bedrijf"), panel));
+    LabelNaam1 = new QLabel(QStringLiteral("Bedrijf"), panel);
+    LabelNaam1->setObjectName(QStringLiteral("LabelNaam1"));
+    row->addWidget(LabelNaam1);
     Editznaam1 = new QLineEdit(panel);
     Editznaam1->setObjectName(QStringLiteral("Editznaam1"));
     Editznaam1->setToolTip(QStringLiteral("filter bedrijf"));
     row->addWidget(Editznaam1);
-    row->addWidget(new QLabel(QStringLiteral("Contact"), panel));
+    LabelNaam2 = new QLabel(QStringLiteral("Contact"), panel);
+    LabelNaam2->setObjectName(QStringLiteral("LabelNaam2"));
+    row->addWidget(LabelNaam2);
     Editznaam2 = new QLineEdit(panel);
     Editznaam2->setObjectName(QStringLiteral("Editznaam2"));
     Editznaam2->setToolTip(QStringLiteral("filter contact"));
@@ -458,6 +462,11 @@ QWidget* TFormAdr::buildContactTab()
             auto* edit = new QLineEdit(inner);
             edit->setObjectName(QStringLiteral("DBEdit_") + field);
             edit->setReadOnly(field == QLatin1String("geo") || field == QLatin1String("datum"));
+            // A double click looks the company, site, number or address up.
+            if (QStringList{QStringLiteral("naam1"), QStringLiteral("www"), QStringLiteral("tel"),
+                            QStringLiteral("email")}
+                    .contains(field))
+                edit->installEventFilter(this);
             m_edits.insert(field, edit);
             edits->addWidget(edit, field == QLatin1String("x") || field == QLatin1String("r") ? 0 : 1);
             connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& v) { editChanged(field, v); });
@@ -781,7 +790,10 @@ void TFormAdr::SaveMemo(QPlainTextEdit* memo)
 
 void TFormAdr::assignCallbacks()
 {
-    m_dm->FQadresAfterOpenCallback = [this](Dataset&) { FinishSearch(); };
+    m_dm->FQadresAfterOpenCallback = [this](Dataset&) {
+        DBGridReadDisplaylabels();
+        FinishSearch();
+    };
     m_dm->FQadresAfterScrollCallback = [this](Dataset&) {
         readRowIntoEdits();
         if (Frame11->isVisible())
@@ -918,6 +930,14 @@ bool TFormAdr::eventFilter(QObject* watched, QEvent* event)
     else if (VekComboboxListCompany && watched == VekComboboxListCompany->lineEdit() &&
              event->type() == QEvent::MouseButtonDblClick)
         FillPickBoxes();
+    else if (event->type() == QEvent::MouseButtonDblClick && watched == m_edits.value(QStringLiteral("naam1")))
+        BrowseURL1Execute();
+    else if (event->type() == QEvent::MouseButtonDblClick && watched == m_edits.value(QStringLiteral("www")))
+        ActionContactbrowseExecute();
+    else if (event->type() == QEvent::MouseButtonDblClick && watched == m_edits.value(QStringLiteral("tel")))
+        PhoneLookupExecute();
+    else if (event->type() == QEvent::MouseButtonDblClick && watched == m_edits.value(QStringLiteral("email")))
+        MailContactExecute();
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -1517,6 +1537,64 @@ void TFormAdr::BrowseURL1Execute()
     const QString name = m_edits.value(QStringLiteral("naam1"))->text();
     if (!name.isEmpty())
         ShellOpen(hosts.companySearch + QString::fromLatin1(QUrl::toPercentEncoding(name)));
+}
+
+void TFormAdr::PhoneLookupExecute()
+{
+    const QString number = PhoneChars(m_edits.value(QStringLiteral("tel"))->text());
+    if (number.isEmpty())
+        return;
+    setWindowTitle(number);
+    const QString url = ContactPhoneLookupUrl(TContactServiceHosts::FromNetworkSettings(), number);
+    if (PhoneLookupOpener)
+        PhoneLookupOpener(url);
+    else
+        ShellOpen(url);
+}
+
+void TFormAdr::MailContactExecute()
+{
+    const QString address = m_edits.value(QStringLiteral("email"))->text().trimmed();
+    if (address.isEmpty())
+        return;
+    const QString project = VekComboboxListProjects->currentText();
+    const QString subject = project + (project.isEmpty() ? QString() : QStringLiteral(", ")) + QStringLiteral("onderwerp");
+    // The project's news copy, when the company has a news address.
+    const QString prnr = FirstWord(project);
+    const QString suffix = Globals().ThisCompany.CompanyProjectNewsMail;
+    const QString bcc = prnr.isEmpty() || suffix.isEmpty() ? QString() : prnr + suffix;
+    if (MailtoOpener)
+        MailtoOpener(MailtoUrl(address, subject, QString(), QString(), bcc));
+    else
+        OpenMailto(address, subject, QString(), QString(), bcc);
+}
+
+void TFormAdr::DBGridReadDisplaylabels()
+{
+    if (!m_query.Active())
+        return;
+    QString file = QCoreApplication::applicationDirPath() + QStringLiteral("/language.ini");
+    if (!QFileInfo::exists(file))
+        file = GetCommonAppDataFolder() + QStringLiteral("\\Velkaro\\Tavo\\Language.ini");
+    if (!LocalFileExists(file)) {
+        // Without the file the captions are the field names; said once in the log.
+        if (!m_languageMissingLogged)
+            LogLine(file + QStringLiteral(" en ThisUsersIniOpen: file niet gedefinieerd:") + QStringLiteral("Language.ini"));
+        m_languageMissingLogged = true;
+        return;
+    }
+    try {
+        TMemIniFile ini(file);
+        for (int i = 0; i < m_query.FieldCount(); ++i) {
+            Field* f = m_query.Fields(i);
+            f->SetDisplayLabel(ini.ReadString(QStringLiteral("Contacten"), f->FieldName(), f->DisplayName()));
+        }
+        DBGrid1->ColumnsChanged();
+        LabelNaam1->setText(m_query.FieldByName(QStringLiteral("naam1"))->DisplayName());
+        LabelNaam2->setText(m_query.FieldByName(QStringLiteral("naam2"))->DisplayName());
+    } catch (const std::exception& e) {
+        ShowMessage(QStringLiteral("Initialisatie van AllUsersLanguage (") + file + QStringLiteral(") mislukt"));
+    }
 }
 
 void TFormAdr::ActionContactbrowseExecute()

@@ -121,6 +121,18 @@ public:
     // ---- look-ups ----
     void BrowseURL1Execute();
     void ActionContactbrowseExecute();
+    // Double click on the phone edit: the number (digits, "+" and "-") in
+    // the caption and the phone look-up page opened.
+    void PhoneLookupExecute();
+    // Double click on the e-mail edit: a new mail to the address about the
+    // project, with the project's news copy when the company has one.
+    void MailContactExecute();
+    // Tests take the addresses instead of the desktop.
+    std::function<void(const QString&)> PhoneLookupOpener;
+    std::function<void(const QString&)> MailtoOpener;
+    // The grid's captions from language.ini, section [Contacten] (the
+    // program folder's, else the common one); the name boxes' labels follow.
+    void DBGridReadDisplaylabels();
     void ActionLinkedInExecute();
     void ActionTwitterExecute();
 
@@ -249,6 +261,9 @@ public:
     };
     TProgramState ProgramState;
     bool m_formCreated = false;
+    bool m_languageMissingLogged = false;
+    QLabel* LabelNaam1 = nullptr;
+    QLabel* LabelNaam2 = nullptr;
     // While the contacts are open: their filter, row and the stream.
     void ProgramStateSave();
     // The connection and the contacts back as they were saved: a closed

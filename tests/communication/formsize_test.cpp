@@ -287,10 +287,20 @@ TEST_F(FormSizeWindow, RegistryDatabaseAndWriteErrors)
         EXPECT_EQ(form->geometry(), QRect(60, 70, 330, 220));
     }
 
-    // An ini file that cannot be written reaches OnError; the window still closes.
+    // A missing folder is made on the first close.
+    {
+        auto form = makeForm();
+        auto* size = new TFormSize(form.get());
+        size->SaveName = sandbox.root() + "/new/folder/form.ini";
+        form->show();
+        form->close();
+        EXPECT_TRUE(QFile::exists(sandbox.root() + "/new/folder/form.ini"));
+    }
+    // An ini file that cannot be written (its folder would be a file)
+    // reaches OnError; the window still closes.
     auto form = makeForm();
     auto* size = new TFormSize(form.get());
-    size->SaveName = sandbox.root() + "/missing/folder/form.ini";
+    size->SaveName = sandbox.writeFile("blocker", "x") + "/form.ini";
     QString error;
     size->OnError = [&error](TFormSize&, const QString& message) { error = message; };
     form->show();

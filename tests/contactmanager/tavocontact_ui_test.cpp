@@ -20,6 +20,7 @@
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
 #include "settings/globals.h"
+#include "settings/webtemplates.h"
 #include "support/sandbox.h"
 #include "support/screenshot.h"
 
@@ -808,6 +809,29 @@ TEST_F(TavocontactTest, HtmlPageWithTheTickedColumnsSavedAndHandedToThePublisher
     ASSERT_EQ(window->FormFTP()->ListBoxFilenames->count(), 1);
     EXPECT_TRUE(window->FormFTP()->ListBoxFilenames->item(0)->text().endsWith("pagina.htm"));
     EXPECT_EQ(answers.PendingAnswers(), 0);
+}
+
+TEST_F(TavocontactTest, CaptionsFromTheLanguageFileAndLookUpsOnADoubleClick)
+{
+    sandbox.writeFile("programdata/Velkaro/Tavo/Language.ini",
+                      "[Contacten]\r\nnaam1=Organisatie\r\nnaam2=Persoon\r\ntel=Telefoon\r\n");
+    exec("UPDATE adres SET tel = '015 - 212 (34)' WHERE idx = 5");
+    start({"1001", "5"});
+    Dataset& q = startup->DataModule()->QueryMain;
+    EXPECT_EQ(q.FieldByName("tel")->DisplayName(), "Telefoon");
+    EXPECT_EQ(window->findChild<QLabel*>("LabelNaam1")->text(), "Organisatie");
+    EXPECT_EQ(window->findChild<QLabel*>("LabelNaam2")->text(), "Persoon");
+
+    QString opened;
+    window->PhoneLookupOpener = [&](const QString& url) { opened = url; };
+    window->MailtoOpener = [&](const QString& url) { opened = url; };
+    QTest::mouseDClick(window->findChild<QLineEdit*>("DBEdit_tel"), Qt::LeftButton);
+    EXPECT_TRUE(opened.endsWith("/?color=white&lastname=&str=&hnr=&pc=&pl=&phone=015-21234&maxrows=10&sort=1&search=Zoeken"))
+        << opened.toStdString();
+    EXPECT_EQ(window->windowTitle(), "015-21234");
+    Globals().ThisCompany.CompanyProjectNewsMail = "@nieuws.example";
+    QTest::mouseDClick(window->findChild<QLineEdit*>("DBEdit_email"), Qt::LeftButton);
+    EXPECT_EQ(opened, MailtoUrl("jan@linde.nl", "1001, onderwerp", QString(), QString(), "1001@nieuws.example"));
 }
 
 TEST(TavocontactStart, WithoutTheTavodriveNothingIsCreated)
