@@ -233,19 +233,31 @@ void TToolCommands::ActionMyDropBoxExecute()
 
 QWidget* TToolCommands::BuildTestTools(QWidget* page)
 {
-    auto* bar = new QWidget(page);
-    bar->setObjectName(QStringLiteral("PanelTestTools"));
-    auto* layout = new QHBoxLayout(bar);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto button = [this, bar, layout](const char* name, const QString& caption, const QString& hint,
-                                      std::function<void()> run) {
-        auto* b = new QPushButton(caption, bar);
+    auto row = [page](const char* name) {
+        auto* bar = new QWidget(page);
+        bar->setObjectName(QString::fromLatin1(name));
+        auto* layout = new QHBoxLayout(bar);
+        layout->setContentsMargins(0, 0, 0, 0);
+        return bar;
+    };
+    // Two rows, so the page never makes the window wider.
+    QWidget* bar = row("PanelTestTools");
+    QWidget* bar2 = row("PanelTestTools2");
+    auto* layout = static_cast<QHBoxLayout*>(bar->layout());
+    auto* layout2 = static_cast<QHBoxLayout*>(bar2->layout());
+    auto buttonIn = [this](QWidget* into, const char* name, const QString& caption, const QString& hint,
+                           std::function<void()> run) {
+        auto* b = new QPushButton(caption, into);
         b->setObjectName(QString::fromLatin1(name));
         b->setToolTip(hint);
         connect(b, &QPushButton::clicked, this, std::move(run));
-        layout->addWidget(b);
+        into->layout()->addWidget(b);
         return b;
     };
+    auto button = [&buttonIn, bar](const char* name, const QString& caption, const QString& hint,
+                                   std::function<void()> run) { return buttonIn(bar, name, caption, hint, std::move(run)); };
+    auto button2 = [&buttonIn, bar2](const char* name, const QString& caption, const QString& hint,
+                                     std::function<void()> run) { return buttonIn(bar2, name, caption, hint, std::move(run)); };
     StringGrid2 = new QTableWidget(page);
     StringGrid2->setObjectName(QStringLiteral("StringGrid2"));
     StringGrid2->setVisible(false);
@@ -291,19 +303,6 @@ QWidget* TToolCommands::BuildTestTools(QWidget* page)
     layout->addWidget(tests);
     layout->addStretch(1);
 
-    // A second row, so the page never makes the window wider.
-    auto* bar2 = new QWidget(page);
-    bar2->setObjectName(QStringLiteral("PanelTestTools2"));
-    auto* layout2 = new QHBoxLayout(bar2);
-    layout2->setContentsMargins(0, 0, 0, 0);
-    auto button2 = [this, bar2, layout2](const char* name, const QString& caption, const QString& hint,
-                                        std::function<void()> run) {
-        auto* b = new QPushButton(caption, bar2);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setToolTip(hint);
-        connect(b, &QPushButton::clicked, this, std::move(run));
-        layout2->addWidget(b);
-    };
     button2("BtnTellFields", QStringLiteral("TellFields"), QString(), [this] { BtnTellFieldsClick(); });
     button2("BtnCountDown", QStringLiteral("BtnCountDown"), QStringLiteral("Een minuut aftellen in de statusregel"),
             [this] { BtnCountDownClick(); });
