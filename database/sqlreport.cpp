@@ -376,6 +376,8 @@ QString TSqlReports::SqlProcessCrossTable(const QString& ATitle, const QString& 
                                           Dataset* dataset)
 {
     const QString fileName = hooks.PageFileName ? hooks.PageFileName() : Globals().ThisUser.tempHTML();
+    if (hooks.ShowBrowserText)
+        hooks.ShowBrowserText(QStringLiteral("Processing Query..."));
     QStringList table;
     const bool hasRows = dataset && dataset->Active() && !dataset->IsEmpty();
     const CrosstableKind kind = CrosstableKindOfLine(AsqlProcessCommand);

@@ -96,6 +96,8 @@ struct TSqlReportHooks
     std::function<bool(const QString& url, const QString& sql)> ConfirmRun;
     // The page file of the cross tables; unset: the user's tempHTML.
     std::function<QString()> PageFileName;
+    // A text shown in the main browser while a page is made.
+    std::function<void(const QString& html)> ShowBrowserText;
     // A report's (deciphered) copy added to the file index.
     std::function<void(const QString& fileName)> TreeviewFilesAddFile;
     // Charts and print reports: a command for them (with its argument and

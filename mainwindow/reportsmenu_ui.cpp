@@ -81,6 +81,9 @@ TReportsUi* InstallReports(TFormPIndex& form)
         form.RecordFileList().TreeviewFilesAddFile(file);
     };
     reports->SelectedFile = [&form] { return form.RecordFileList().CurrentFile(); };
+    reports->Reports().hooks.ShowBrowserText = [&form](const QString& html) {
+        form.BrowserPage().WebBrowserMainshowText(html);
+    };
 
     // Print reports of the grid's rows: their actions at the end of the menu.
     auto* print = new TPrintReports(form.Parts(), reports->Reports(), &form);
