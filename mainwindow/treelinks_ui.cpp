@@ -26,6 +26,9 @@
 #include "webportal/treepanels_ui.h"
 
 #include <QAction>
+#include <QIcon>
+#include <QStyle>
+#include <QTreeView>
 #include <QComboBox>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -85,15 +88,35 @@ TTreeLinks::TTreeLinks(TFormPIndex& form) : QObject(&form), m_form(form)
                                 QStringLiteral("De link van het gekozen item wordt het adres van de pagina"));
     connect(UrlReplaceLinkAction, &QAction::triggered, this, [this] { UrlReplaceLink(); });
 
+    ActionVTHeaders = make(QStringLiteral("ActionVTHeaders"), "ActionVTHeaders",
+                           QStringLiteral("De kolomkoppen van de collectie en de webindex tonen"));
+    ActionVTHeaders->setCheckable(true);
+    ActionVTHeaders->setChecked(true);
+    const QIcon shownIcon = QIcon::fromTheme(QStringLiteral("view-reveal-symbolic"),
+                                             m_form.style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    const QIcon hiddenIcon = QIcon::fromTheme(QStringLiteral("view-conceal-symbolic"),
+                                              m_form.style()->standardIcon(QStyle::SP_FileDialogListView));
+    auto headers = [this, shownIcon, hiddenIcon](bool shown) {
+        ActionVTHeaders->setIcon(shown ? shownIcon : hiddenIcon);
+        for (PortalTree tree : {PortalTree::Collection, PortalTree::WebIndex})
+            if (QTreeView* view = m_form.Portal().View(tree))
+                view->setHeaderHidden(!shown);
+    };
+    connect(ActionVTHeaders, &QAction::toggled, this, headers);
+    headers(true);
+
     TTreePanels& panels = m_form.Portal();
     if (auto* popup = m_form.findChild<QMenu*>(QStringLiteral("PopupMenuVT"))) {
+        popup->addAction(ActionVTHeaders);
         popup->addSeparator();
         popup->addAction(ActionVTGetLinkedDoc);
         popup->addAction(ActionWebDocLinkToCollection);
         popup->addAction(ShowNodesToRoot);
     }
-    if (auto* popup = m_form.findChild<QMenu*>(QStringLiteral("PopupMenuVTnav")))
+    if (auto* popup = m_form.findChild<QMenu*>(QStringLiteral("PopupMenuVTnav"))) {
         popup->addAction(ActionWebDocLinkToCollection);
+        popup->addAction(ActionVTHeaders);
+    }
     if (QComboBox* urls = m_form.BrowserPage().UrlBox()) {
         urls->addAction(UrlAddLinkToTreeAction);
         urls->addAction(UrlReplaceLinkAction);

@@ -60,6 +60,8 @@ public:
     QAction* ActionWebDocLinkToCollection = nullptr;
     QAction* UrlAddLinkToTreeAction = nullptr;
     QAction* UrlReplaceLinkAction = nullptr;
+    // Shows or hides the column headers of both trees; its icon follows.
+    QAction* ActionVTHeaders = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

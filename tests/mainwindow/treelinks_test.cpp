@@ -96,6 +96,26 @@ public:
 
 } // namespace
 
+// "ActionVTHeaders" in both trees' popups hides and shows their column
+// headers, its icon following.
+TEST_F(TreeLinksTest, HeadersOfBothTreesAreSwitchedTogether)
+{
+    form = openWindow();
+    ASSERT_NE(links(), nullptr);
+    QAction* headers = links()->ActionVTHeaders;
+    ASSERT_NE(headers, nullptr);
+    for (const char* popup : {"PopupMenuVT", "PopupMenuVTnav"})
+        EXPECT_TRUE(form->findChild<QMenu*>(popup)->actions().contains(headers)) << popup;
+    const qint64 shownIcon = headers->icon().cacheKey();
+    for (bool shown : {false, true}) {
+        headers->trigger();
+        EXPECT_EQ(headers->isChecked(), shown);
+        for (PortalTree tree : {PortalTree::Collection, PortalTree::WebIndex})
+            EXPECT_EQ(panels().View(tree)->isHeaderHidden(), !shown);
+        EXPECT_EQ(headers->icon().cacheKey() == shownIcon, shown);
+    }
+}
+
 // "GetLinkedDoc": a Tavodrive link of a collection item finds its record in
 // the grid; a link that names no document leaves the search alone.
 TEST_F(TreeLinksTest, LinkedDocumentIsFoundInTheGrid)
