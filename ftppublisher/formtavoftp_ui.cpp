@@ -1,6 +1,7 @@
 #include "ftppublisher/formtavoftp_ui.h"
 
 #include "ftppublisher/forminfo_ui.h"
+#include "ftppublisher/uploadtexts.h"
 
 #include "foundation/dates.h"
 #include "foundation/html.h"
@@ -94,6 +95,12 @@ TFormTavoFTP::TFormTavoFTP(QWidget* parent) : QMainWindow(parent)
             return;
         for (int i = 0; i < list.Count() && i < ListViewFilenames->topLevelItemCount(); ++i)
             list.view.rows[i].selected = ListViewFilenames->topLevelItem(i)->isSelected();
+    });
+    // A double click opens the item's file.
+    connect(ListViewFilenames, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+        const int i = ListViewFilenames->indexOfTopLevelItem(item);
+        if (i >= 0 && i < list.Count())
+            ShellOpenMaximized(this, list.view.rows[i].source);
     });
     connect(ButtonOnlyNew, &QPushButton::clicked, this, [this] { ButtonOnlyNewClick(); });
     connect(ButtonAll, &QPushButton::clicked, this, [this] { ButtonAllClick(); });
@@ -237,8 +244,27 @@ void TFormTavoFTP::buildComponents()
     auto* lastLayout = new QVBoxLayout(pageLast);
     ValueListEditorDocs = new QTableWidget(0, 2, pageLast);
     ValueListEditorDocs->setObjectName(QStringLiteral("ValueListEditorDocs"));
+    ValueListEditorDocs->setHorizontalHeaderLabels(
+        {QString::fromLatin1(uploadtexts::kDocsColumnDocument), QString::fromLatin1(uploadtexts::kDocsColumnServerDate)});
+    ValueListEditorDocs->horizontalHeader()->setStretchLastSection(true);
+    ValueListEditorDocs->verticalHeader()->setVisible(false);
+    ValueListEditorDocs->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* saveToPubl = new QAction(QString::fromLatin1(uploadtexts::kDocsSaveToPubl), ValueListEditorDocs);
+    saveToPubl->setObjectName(QStringLiteral("ValuelistWrite"));
+    connect(saveToPubl, &QAction::triggered, this, [this] { ValuelistWriteClick(); });
+    auto* loadFromPubl = new QAction(QString::fromLatin1(uploadtexts::kDocsLoadFromPubl), ValueListEditorDocs);
+    loadFromPubl->setObjectName(QStringLiteral("ValueListEditorRead"));
+    connect(loadFromPubl, &QAction::triggered, this, [this] { ValueListEditorReadClick(); });
+    ValueListEditorDocs->addActions({saveToPubl, loadFromPubl});
     lastLayout->addWidget(ValueListEditorDocs);
-    PageControl1->addTab(pageLast, QStringLiteral("Laatste update"));
+    PageControl1->addTab(pageLast, QString::fromLatin1(uploadtexts::kLastUpdatePage));
+    // The page shows the cache of the project as it is on disk.
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this, pageLast](int index) {
+        if (PageControl1->widget(index) == pageLast) {
+            cache.ValueListEditorDocsread(GetWebDocsIndexIni());
+            ValueListEditorDocsShow();
+        }
+    });
     layout->addWidget(PageControl1, 1);
 
     ProgressBar1 = new QProgressBar(central);

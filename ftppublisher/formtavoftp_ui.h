@@ -114,6 +114,13 @@ public:
     void ListViewFilenamesItemChecked(int i, bool checked);
     // The selection rule on the current project's server-date cache.
     int ListViewFilenamesSelectNewer();
+    // The server-date cache's rows in the "Laatste update" grid.
+    void ValueListEditorDocsShow();
+    // "Load from Publ": the grid from the project's cache file; "Save to
+    // Publ": the grid's rows (as edited) into it. Both only when the file
+    // exists.
+    bool ValueListEditorReadClick();
+    bool ValuelistWriteClick();
     void CalculateFilesizes();
     void UploadlistClear();
 

@@ -36,6 +36,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QStatusBar>
+#include <QTableWidget>
 #include <QTreeWidget>
 #include <utility>
 
@@ -149,7 +150,45 @@ int TFormTavoFTP::ListViewFilenamesSelectNewer()
 {
     const int selected = list.ListViewFilenamesSelectNewer(cache);
     ListViewFilenamesRefresh();
+    ValueListEditorDocsShow();
     return selected;
+}
+
+void TFormTavoFTP::ValueListEditorDocsShow()
+{
+    ValueListEditorDocs->setRowCount(0);
+    for (const QString& row : cache.rows) {
+        const qsizetype eq = row.indexOf(u'=');
+        const int at = ValueListEditorDocs->rowCount();
+        ValueListEditorDocs->insertRow(at);
+        ValueListEditorDocs->setItem(at, 0, new QTableWidgetItem(eq < 0 ? row : row.left(eq)));
+        ValueListEditorDocs->setItem(at, 1, new QTableWidgetItem(eq < 0 ? QString() : row.mid(eq + 1)));
+    }
+}
+
+bool TFormTavoFTP::ValueListEditorReadClick()
+{
+    if (!cache.LoadFromPubl(GetWebDocsIndexIni(), GetrootPubl()))
+        return false;
+    ValueListEditorDocsShow();
+    return true;
+}
+
+bool TFormTavoFTP::ValuelistWriteClick()
+{
+    QStringList rows;
+    for (int r = 0; r < ValueListEditorDocs->rowCount(); ++r) {
+        const QTableWidgetItem* name = ValueListEditorDocs->item(r, 0);
+        const QTableWidgetItem* date = ValueListEditorDocs->item(r, 1);
+        if (name && !name->text().trimmed().isEmpty())
+            rows << name->text() + u'=' + (date ? date->text() : QString());
+    }
+    TWebDocsCache edited;
+    edited.rows = rows;
+    if (!edited.SaveToPubl(GetWebDocsIndexIni(), GetrootPubl(), list.out))
+        return false;
+    cache.rows = rows;
+    return true;
 }
 
 void TFormTavoFTP::CalculateFilesizes()

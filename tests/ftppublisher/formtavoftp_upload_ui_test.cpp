@@ -11,6 +11,7 @@
 #include "settings/tavouser.h"
 
 #include "publishertest.h"
+#include "support/screenshot.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -23,7 +24,10 @@
 #include <QPlainTextEdit>
 #include <QRandomGenerator>
 #include <QThread>
+#include <QTableWidget>
+#include <QTabWidget>
 #include <QTreeWidget>
+#include <QAction>
 
 #include <gtest/gtest.h>
 
@@ -331,4 +335,46 @@ TEST_F(UploadRunTest, HandOverSavesTheListAndStartsThePublisherWithTheProjectNum
 
     // a publisher that cannot be started gives the shell's error text
     EXPECT_EQ(TFormTavoFTP::StartPublishingProgram(sandbox.root() + "/bin/ontbreekt", "1010"), SE_ERR_FNF);
+}
+
+// The "Laatste update" page shows the project's server-date cache; "Save to
+// Publ" writes the grid's rows as edited back, "Load from Publ" reads them;
+// without a cache file both say so and change nothing.
+TEST_F(UploadRunTest, LastUpdatePageShowsAndEditsTheServerDateCache)
+{
+    form = std::make_unique<TFormTavoFTP>();
+    const QString ini = sandbox.tavodrive() + "/Publ/1010 Omschrijving/webdocsindex.ini";
+    ui.Clear();
+    EXPECT_FALSE(form->ValueListEditorReadClick());
+    EXPECT_TRUE(ui.MessageTexts().join('|').contains("Could not find file")) << ui.MessageTexts().join('|').toStdString();
+    sandbox.writeFile("Tavodrive/Publ/1010 Omschrijving/webdocsindex.ini",
+                      "[Filedates]\r\na1.pdf=2026-01-02T03:04:05.000Z\r\nb2.docx=2026-02-03T04:05:06.000Z\r\n");
+    auto* grid = form->findChild<QTableWidget*>("ValueListEditorDocs");
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), "Document");
+    EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), "Date on server");
+    for (int i = 0; i < form->PageControl1->count(); ++i)
+        if (form->PageControl1->tabText(i) == "Laatste update")
+            form->PageControl1->setCurrentIndex(i);
+    ASSERT_EQ(grid->rowCount(), 2);
+    form->resize(700, 420);
+    form->show();
+    form->PageControl1->show(); // the pages show in expert mode
+    tavotest::saveScreenshot(*form, "publisher-last-update");
+    EXPECT_EQ(grid->item(1, 0)->text(), "b2.docx");
+    EXPECT_EQ(grid->item(1, 1)->text(), "2026-02-03T04:05:06.000Z");
+
+    grid->item(0, 1)->setText("2026-05-06T07:08:09.000Z");
+    QAction* save = grid->findChild<QAction*>("ValuelistWrite");
+    ASSERT_NE(save, nullptr);
+    save->trigger();
+    EXPECT_TRUE(QFile(ini).open(QIODevice::ReadOnly));
+    QFile written(ini);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().contains("a1.pdf=2026-05-06T07:08:09.000Z"));
+
+    grid->setRowCount(0);
+    grid->findChild<QAction*>("ValueListEditorRead")->trigger();
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->item(0, 1)->text(), "2026-05-06T07:08:09.000Z");
 }
