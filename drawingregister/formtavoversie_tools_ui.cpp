@@ -164,7 +164,10 @@ bool TFormTavoVersie::eventFilter(QObject* watched, QEvent* event)
     } else if (watched == EditSearchOnderw && event->type() == QEvent::MouseButtonDblClick) {
         EditSearchOnderwDblClick();
     } else if (watched == DBGridWijz && event->type() == QEvent::FocusOut &&
-               static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+               static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
+               static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason) {
+        // only a move to another control of this window leaves the grid; a
+        // dialog or menu opened from it does not
         DBGridWijzExit();
     } else if (watched == ComboBoxListPrnr && event->type() == QEvent::FocusIn) {
         // the project box shows the projects page
