@@ -10,6 +10,7 @@
 #include "database/documentnumbers.h"
 #include "foundation/dbgrid_ui.h"
 #include "foundation/files.h"
+#include "foundation/lists.h"
 #include "foundation/shell.h"
 #include "legacylib/vekcombobox_ui.h"
 #include "platform/dataset.h"
@@ -144,6 +145,19 @@ void TFormTavoVersie::resizeEvent(QResizeEvent* event)
         });
     }
     m_fitTimer->start();
+}
+
+void TFormTavoVersie::NewDrawingRowEdit()
+{
+    Dataset& tek = m_dm->TableTek;
+    if (!tek.Active() || tek.State() != DatasetState::Insert)
+        return;
+    QString options = QStringLiteral("abCdEFGHIJklmno");
+    MergeOptionLetters(options, QStringLiteral("D"));
+    ShowRecordEditor(DBGridTek, options, QStringLiteral("Edit item"));
+    // Cancel drops the new row, as <Esc> in the grid does
+    if (tek.State() == DatasetState::Insert)
+        tek.Cancel();
 }
 
 void TFormTavoVersie::ActionExpertTestExecute()

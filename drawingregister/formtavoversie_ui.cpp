@@ -53,6 +53,7 @@
 #include <QTableWidget>
 #include <QShortcut>
 #include <QToolBar>
+#include <QToolButton>
 #include <QToolBox>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -312,6 +313,17 @@ void TFormTavoVersie::buildUi()
     tekNavigator->setObjectName(QStringLiteral("DBNavigatorTek"));
     tekNavigator->SetDataSet(&m_dm->TableTek);
     tekNavigator->SetVisibleButtons(browseAndEdit);
+    // a new drawing row is filled in the record editor at once
+    if (QToolButton* insert = tekNavigator->Button(nbInsert))
+        connect(insert, &QToolButton::clicked, this, &TFormTavoVersie::NewDrawingRowEdit);
+    auto* newRow = new QShortcut(QKeySequence(QStringLiteral("Shift+Ins")), this);
+    newRow->setObjectName(QStringLiteral("ShortcutNewDrawing"));
+    connect(newRow, &QShortcut::activated, this, [this, tekNavigator] {
+        if (!DBGridTek->hasFocus())
+            return;
+        tekNavigator->Click(nbInsert);
+        NewDrawingRowEdit();
+    });
     auto* navRow = new QHBoxLayout;
     navRow->addWidget(tekNavigator, 1);
     navRow->addWidget(ButtonRight);

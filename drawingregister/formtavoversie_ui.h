@@ -313,6 +313,9 @@ public:
     // "QRCode" of the found files: the web address of the selected file's
     // published copy of the current change as a QR code.
     void QRCodeClick();
+    // A new drawing row (navigator "+", Shift+Ins in the grid) in the record
+    // editor ("Edit item"); Cancel drops it.
+    void NewDrawingRowEdit();
     // The expert menu's "ActionExpertTest": the folder look-ups logged.
     void ActionExpertTestExecute();
 

@@ -7,6 +7,7 @@
 
 #include "drawingregister/drawingversions.h"
 #include "communication/formqr_ui.h"
+#include "database/gridpage_ui.h"
 #include "drawingregister/formtavoversie_ui.h"
 #include "drawingregister/lodradialogs_ui.h"
 #include "drawingregister/tavoversiestartup_ui.h"
@@ -31,6 +32,7 @@
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 using namespace tavo;
@@ -438,6 +440,32 @@ TEST_F(VersionsTest, TheGridsAnswerClicksTheDeleteKeyLeavingAndTheLocationPanel)
     answers.AnswerFolder("");
     QApplication::sendEvent(panel, &click);
     EXPECT_EQ(firstColumn(chosen), QStringList{"1"}) << "Cancel changes nothing";
+}
+
+TEST_F(VersionsTest, ANewRowFromTheNavigatorIsFilledInTheRecordEditor)
+{
+    ScopedUserInteraction scoped(&answers);
+    TFormTavoVersie* window = start();
+    ASSERT_NE(window, nullptr);
+    QToolButton* insert = window->findChild<TDBNavigator*>("DBNavigatorTek")->Button(nbInsert);
+    ASSERT_NE(insert, nullptr);
+    // the template row is Z01: the editor proposes Z02 with the number editable
+    acceptEditor(window, [](TFormDBEdit* editor) {
+        EXPECT_EQ(editor->windowTitle(), "Edit item");
+        EXPECT_TRUE(editor->Editor().RowEditable(3)) << "tnr";
+        EXPECT_EQ(editor->StringGridDB->item(3, 1)->text(), "Z02");
+        editor->StringGridDB->item(6, 1)->setText("Gevel noord");
+    });
+    insert->click();
+    EXPECT_EQ(dm->TableTek.State(), DatasetState::Browse);
+    EXPECT_EQ(firstColumn("SELECT onderw FROM teknrs WHERE prnr='1001' AND aut='PK' AND tnr='Z02'"),
+              QStringList{"Gevel noord"});
+
+    // Cancel drops the new row
+    whenShown<TFormDBEdit>(window, [](TFormDBEdit* editor) { editor->reject(); });
+    insert->click();
+    EXPECT_EQ(dm->TableTek.State(), DatasetState::Browse);
+    EXPECT_EQ(firstColumn("SELECT COUNT(*) FROM teknrs WHERE prnr='1001' AND tnr='Z03'"), QStringList{"0"});
 }
 
 TEST_F(VersionsTest, TheAuthorListJoinsTableAndFoldersAndANewAuthorGetsFoldersAndAHeader)
