@@ -228,8 +228,13 @@ QWidget* TFormTavoVersie::buildImportPane()
     addItem->setShortcut(QKeySequence(QStringLiteral("Ctrl+I")));
     connect(addItem, &QAction::triggered, this, &TFormTavoVersie::ActionDropImportTekExecute);
     addAction(addItem);
-    popup(QStringLiteral("+ Versie"), QStringLiteral("ActionDropAddVersion"),
-          &TFormTavoVersie::ActionAddVersionAndImportExecute);
+    // the popup's "+ Versie" goes on with the next file of the list
+    popup(QStringLiteral("+ Versie"), QStringLiteral("ActionDropAddVersion"), [this] {
+        ActionAddVersionAndImportExecute();
+        QTreeWidgetItem* current = ListViewDrop->selectedItems().value(0);
+        if (current && ListViewDrop->indexOfTopLevelItem(current) < DropCount() - 1)
+            BtnListboxFilesNextClick();
+    });
     popup(QStringLiteral("+ Bestand"), QStringLiteral("ActionDropImportFile"), &TFormTavoVersie::ActionImportFileExecute);
     popup(QStringLiteral("Import TekeningNr"), QStringLiteral("ActionImportTnr"), &TFormTavoVersie::ActionImportTnrExecute)
         ->setToolTip(QStringLiteral("Importeer Tekeningnummer"));

@@ -568,6 +568,20 @@ TEST_F(VersionsTest, DropListFilesDraggedOntoTheGrids)
     EXPECT_EQ(firstColumn("SELECT wijz FROM tekwijz WHERE tnr='Z01'"), QStringList{"A"});
     EXPECT_EQ(namesIn(publ), QStringList{"Z01.pdf"});
 
+    // the popup's "+ Versie": the next version from the selected file, then
+    // the next file of the list
+    list->clearSelection();
+    list->topLevelItem(1)->setSelected(true);
+    answers.AnswerMessage(mrOk); // the current files may be replaced
+    {
+        EditorAnswers editors(window, {[](TFormDBEdit* e) { e->BitBtn1->click(); }});
+        window->findChild<QAction*>("ActionDropAddVersion")->trigger();
+        EXPECT_EQ(editors.Left(), 0);
+    }
+    EXPECT_EQ(firstColumn("SELECT wijz FROM tekwijz WHERE tnr='Z01' ORDER BY wijz"), (QStringList{"A", "B"}));
+    EXPECT_TRUE(list->topLevelItem(2)->isSelected());
+    EXPECT_FALSE(list->topLevelItem(1)->isSelected());
+
     // "Preview Label": each drawing moved to puts its published PDF in the field
     auto* label = window->findChild<QAction*>("ActionPreviewLabel");
     ASSERT_TRUE(label && label->isEnabled());
