@@ -89,6 +89,12 @@ TDataModuleUrenDAC::TDataModuleUrenDAC() : Connection1(QStringLiteral("tavoureni
 
 void TDataModuleUrenDAC::DataModuleCreate()
 {
+    ClearSlots();
+    DacStatusText = QStringLiteral("MySQL");
+}
+
+void TDataModuleUrenDAC::ClearSlots()
+{
     for (Callback* slot :
          {&FQueryPlanProjBeforeOpenCallback, &FQueryPlanProjAfterOpenCallback, &FQueryPlanProjAfterScrollCallback,
           &FQueryPlanBudgAfterScrollCallback, &FQueryPlanBudgAfterOpenCallback, &FQueryUrenOpgvAfterOpenCallback,
@@ -96,7 +102,6 @@ void TDataModuleUrenDAC::DataModuleCreate()
           &FQueryUrenOpgvAfterScrollCallback, &FQueryUrenOpgvBeforeInsertCallBack, &FQueryUrenOpgvAfterInsertCallBack,
           &FQueryUrenOpgvAfterDeleteCallBack, &FQueryPAllAfterScrollCallback})
         *slot = nullptr;
-    DacStatusText = QStringLiteral("MySQL");
 }
 
 void TDataModuleUrenDAC::BeforePostHook(Dataset&) {}

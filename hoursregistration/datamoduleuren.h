@@ -71,8 +71,10 @@ public:
     Callback FQueryUrenOpgvAfterDeleteCallBack;
     Callback FQueryPAllAfterScrollCallback;
 
-    // Empties every slot; done at creation.
+    // Empties every slot and the status; done at creation.
     void DataModuleCreate();
+    // Empties every slot (a window that filled them goes).
+    void ClearSlots();
     // Runs after every post check of the module's datasets; the place for a
     // check all of them share (there is none yet).
     void BeforePostHook(Dataset& ADataSet);

@@ -78,9 +78,33 @@ TFormUrenInput::TFormUrenInput(TDataModuleUrenDAC& module, const QString& userIn
     setObjectName(QStringLiteral("FormUrenInput"));
     setWindowTitle(QStringLiteral("TAVOuren"));
     buildLayout();
+    AssignCallBacks();
+    new TSleepWatcher([this](int event) { WMPowerBroadcast(event); }, this);
+}
+
+void TFormUrenInput::AssignCallBacks()
+{
     m_dm.FQueryUrenOpgvBeforePostCallback = [this](Dataset& ds) { beforePost(ds); };
     m_dm.FQueryUrenOpgvAfterScrollCallback = [this](Dataset&) { currentEntryToEdits(); };
-    new TSleepWatcher([this](int event) { WMPowerBroadcast(event); }, this);
+    m_dm.FQueryUrenOpgvBeforeInsertCallBack = [this](Dataset& ds) {
+        const TUrenDefaults& d = UrenDefaults();
+        loginfo(QStringLiteral("Prnr:%1 Kcode:%2 Omschr:%3").arg(d.DefaultPrnr, d.DefaultKcode, d.DefaultOmschr));
+        const Field* end = ds.IsEmpty() ? nullptr : ds.FindField(QStringLiteral("einddt"));
+        prevEindDt = end ? TDateTime::fromQDateTime(end->AsDateTime()) : TDateTime();
+        TraceLine(QStringLiteral("QueryUrenOpgvBeforeInsert PrevEindDt:") +
+                  FormatDateTime(FormatSettings().shortDateFormat + u' ' + FormatSettings().longTimeFormat, prevEindDt));
+    };
+    m_dm.FQueryUrenOpgvAfterInsertCallBack = [this](Dataset&) {
+        // the entry's values are written into the new row by its own DBWrite
+        TraceLine(QStringLiteral("QueryUrenOpgvAfterInsert Start:") + m_input.tavoID);
+        TraceLine(QStringLiteral("QueryUrenOpgvAfterInsert Finished:") + m_input.tavoID);
+    };
+    m_dm.FQueryUrenOpgvAfterOpenCallback = [this](Dataset& ds) {
+        loginfo(QStringLiteral("DataSet Fields: %1 Grid Columns: %2").arg(ds.FieldCount()).arg(m_model->columnCount()));
+    };
+    m_dm.FQueryUrenOpgvBeforeScrollCallBack = nullptr;
+    // a deleted row leaves the planner at once
+    m_dm.FQueryUrenOpgvAfterDeleteCallBack = [this](Dataset&) { rowsToItems(); };
 }
 
 void TFormUrenInput::WMPowerBroadcast(int AEvent)
@@ -101,10 +125,7 @@ void TFormUrenInput::WMPowerBroadcast(int AEvent)
 
 TFormUrenInput::~TFormUrenInput()
 {
-    m_dm.FQueryUrenOpgvBeforePostCallback = nullptr;
-    m_dm.FQueryUrenOpgvAfterScrollCallback = nullptr;
-    m_dm.FQueryPlanBudgAfterOpenCallback = nullptr;
-    m_dm.FQueryPlanBudgAfterScrollCallback = nullptr;
+    m_dm.ClearSlots(); // the window's handlers go with it
     m_dm.QueryUrenOpgv.CheckBrowseMode();
 }
 
@@ -142,6 +163,7 @@ void TFormUrenInput::buildLayout()
     connect(active, &QAction::triggered, this, [this] { Combobox1SetIndex(1); });
     view->addSeparator();
     QAction* refresh = view->addAction(QStringLiteral("Verversen"));
+    refresh->setObjectName(QStringLiteral("ActionUpdateHeadersZT"));
     refresh->setShortcut(Qt::Key_F5);
     connect(refresh, &QAction::triggered, this, [this] { ShowWeekOf(m_calendar->selectedDate()); });
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
@@ -318,6 +340,10 @@ void TFormUrenInput::buildLayout()
         if (i >= 1 && i <= 6)
             m_panels[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
+    // a double click on the status bar shows the week's totals ("Weektotaal")
+    statusBar()->installEventFilter(this);
+    for (QLabel* panel : m_panels)
+        panel->installEventFilter(this);
 
     connect(m_calendar, &QCalendarWidget::clicked, this, &TFormUrenInput::ShowWeekOf);
     connect(m_calendar, &QCalendarWidget::activated, this, &TFormUrenInput::ShowWeekOf);
@@ -396,6 +422,14 @@ void TFormUrenInput::closeEvent(QCloseEvent* event)
         }
     }
     QMainWindow::closeEvent(event);
+}
+
+bool TFormUrenInput::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick &&
+        (watched == statusBar() || (watched->parent() == statusBar() && qobject_cast<QLabel*>(watched))))
+        SumHoursToStatusBar();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 bool TFormUrenInput::event(QEvent* event)

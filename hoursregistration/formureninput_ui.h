@@ -200,8 +200,14 @@ public:
     // stored and the hours closed; after waking the database is reopened.
     void WMPowerBroadcast(int AEvent);
 
+    // Fills the database module's slots with this window's handlers.
+    void AssignCallBacks();
+    // The end of the entry that was current before the last insert.
+    TDateTime prevEindDt;
+
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -309,6 +309,45 @@ TEST_F(WeekWindow, InsertStoresTheSelectionAndRefusesAClosedBudget)
     EXPECT_EQ(firstColumn("select count(*) from urenopgv where tavoid = '" + id + "'"), QStringList{"0"});
 }
 
+// The log in expert mode tells the week's fields and each insert with the
+// end of the entry before it; a deleted entry leaves the planner; a double
+// click on the status bar shows the week's totals.
+TEST_F(WeekWindow, TheLogTellsInsertsADeleteLeavesThePlannerAndTheStatusBarTotals)
+{
+    auto w = open("PK");
+    w->findChild<QAction*>("ActionExpert")->setChecked(true);
+    auto* log = w->findChild<QPlainTextEdit*>("MemoLog");
+    ASSERT_TRUE(log);
+    EXPECT_TRUE(log->toPlainText().contains("DataSet Fields: 13 Grid Columns: 13")) << log->toPlainText().toStdString();
+
+    TWeekPlanner& p = *w->Planner();
+    choose(*w, "ComboBoxListPrnr", "1001");
+    choose(*w, "ComboBoxListKcode", "20");
+    w->findChild<QLineEdit*>("EditOmschr")->setText("Nieuw overleg");
+    p.SetSelection(6, 40, 44);
+    ASSERT_TRUE(w->DBPlanner1ItemInsert(6, 40, 44));
+    EXPECT_TRUE(log->toPlainText().contains("Prnr:1001 Kcode:20 Omschr:Nieuw overleg")) << log->toPlainText().toStdString();
+    // the end of an entry of the week shown
+    const QStringList ends = firstColumn("select date_format(einddt, '%Y-%m-%d %H:%i') from urenopgv where pers = 'PK'");
+    EXPECT_TRUE(ends.contains(w->prevEindDt.toQDateTime().toString("yyyy-MM-dd hh:mm")))
+        << w->prevEindDt.toQDateTime().toString().toStdString();
+
+    const QString id = idOf("Nieuw overleg");
+    ASSERT_FALSE(id.isEmpty());
+    const int before = p.Items().size();
+    EXPECT_TRUE(w->ItemDelete(id));
+    EXPECT_EQ(p.Items().size(), before - 1);
+
+    auto* panel1 = w->findChild<QLabel*>("StatusPanel1");
+    panel1->clear();
+    auto* panel0 = w->findChild<QLabel*>("StatusPanel0");
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(3, 3), panel0->mapToGlobal(QPointF(3, 3)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(panel0, &dbl);
+    EXPECT_TRUE(panel1->text().startsWith("uren: ")) << panel1->text().toStdString();
+    w->findChild<QAction*>("ActionExpert")->setChecked(false);
+}
+
 TEST_F(WeekWindow, WithoutAValidEmployeeNothingIsStored)
 {
     auto w = open("ZZ");
