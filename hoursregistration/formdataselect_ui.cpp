@@ -204,7 +204,7 @@ TFormDataselect::TFormDataselect(TDataModuleUrenDAC& module, bool directorsMode,
             ShowTimedMessage(QStringLiteral("Geen records geselecteerd"));
             return;
         }
-        ShowTimedMessage(QStringLiteral("Herberekenen van interne en externe kosten\r\nin deze versie niet beschikbaar"));
+        ShowTimedNotice(QStringLiteral("Herberekenen van interne en externe kosten\r\nin deze versie niet beschikbaar"));
     });
     auto* names = new QAction(QStringLiteral("Projectnaam sync"), m_grid);
     names->setObjectName(QStringLiteral("ActionProjectnameupdate"));

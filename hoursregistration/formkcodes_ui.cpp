@@ -3,6 +3,7 @@
 #include "hoursregistration/datamoduleuren.h"
 #include "hoursregistration/formquery1_ui.h"
 #include "hoursregistration/hourslib.h"
+#include "hoursregistration/hourslib_ui.h"
 
 #include "foundation/datasetroutines.h"
 #include "foundation/dbgrid_ui.h"
@@ -166,13 +167,7 @@ TFormKcodes::TFormKcodes(TDataModuleUrenDAC& module, bool mayManage, QWidget* pa
         grid->addAction(remove);
     };
     deleteAction(m_gridP, QueryP, QStringLiteral("ActionDeleteProject"));
-    connect(m_gridP, &QAbstractItemView::clicked, this, [this] {
-        // only the first four columns are the user's to edit
-        for (int i = 0; i < m_gridP->ColumnCount(); ++i)
-            m_gridP->ColumnRef(i).ReadOnly = !m_mayManage || !IsUpperAt(QStringLiteral("ABCDefghijklmnopqrstuvwxy"), i + 1);
-        m_gridP->ColumnsChanged();
-        CheckBudgetedCodes();
-    });
+    connect(m_gridP, &QAbstractItemView::clicked, this, &TFormKcodes::DBGridProjBudgCellClick);
     middle->addWidget(titled(QStringLiteral("Gebudgeteerde projecten in TAVOuren"), m_gridP, m_activeBox, middle));
     m_gridBudg = grid(QStringLiteral("DBGridBudgP"), middle);
     m_gridBudg->SetDataSet(&QueryPlanBudgP);
@@ -433,6 +428,22 @@ void TFormKcodes::rebindBudgets()
     m_gridBudg->resizeColumnsToContents();
 }
 
+void TFormKcodes::DBGridProjBudgCellClick()
+{
+    TraceLine(DBGridEditableLetters(m_gridP));
+    // the name, owner and initials are the manager's to edit; the project
+    // number stays, or its budgets and hours would lose their project
+    DBGridReadOnlyByLetters(m_gridP, m_mayManage ? QStringLiteral("aBCDefghijklmnopqrstuvwxy") : QString());
+    DBGridBudgPFit();
+    CheckBudgetedCodes();
+}
+
+void TFormKcodes::DBGridBudgPFit()
+{
+    legacy::DBGridAutoSizeColumns(m_gridBudg);
+    DBGridFillLastColumn(m_gridBudg);
+}
+
 void TFormKcodes::CheckBudgetedCodes()
 {
     m_checking = true;
@@ -565,7 +576,7 @@ void TFormKcodes::ImportProject()
     QString init = QueryPAll.FieldText("init");
     const QString pers = init.section(u',', 0, 0).trimmed();
     if (QueryP.Locate(QStringLiteral("prnr"), prnr, loCaseInsensitive)) {
-        ShowTimedMessage(QStringLiteral("Budgetten toevoegen aan project ") + prnr + QStringLiteral(" bestaat!"));
+        ShowTimedNotice(QStringLiteral("Budgetten toevoegen aan project ") + prnr + QStringLiteral(" bestaat!"));
     } else {
         if (!QueryP.Append())
             return;
@@ -619,7 +630,7 @@ void TFormKcodes::Button1Click()
         if (!appendBudget(prnr, line, &error))
             ShowMessage(line + QStringLiteral("\r\n") + error);
     }
-    ShowTimedMessage(QStringLiteral("Budgetten toegevoegd"));
+    ShowTimedNotice(QStringLiteral("Budgetten toegevoegd"));
 }
 
 bool TFormKcodes::DeleteCurrentRow(Dataset& ADataset)

@@ -55,6 +55,10 @@ public:
     void ProjectsAllRefresh();
     void CheckListbox1Refill();
     void CheckBudgetedCodes();
+    // A click on a project of the hours registration: its editable columns
+    // and the cost codes it has budgets for.
+    void DBGridProjBudgCellClick();
+    void DBGridBudgPFit();
     void RefillReferenceList();
     void ComboBox1CloseUp(int index);
     void ComboBoxListPrnrTavoComplete();

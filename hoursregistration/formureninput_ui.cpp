@@ -75,11 +75,13 @@ QString blankWhenZero(double value)
 TFormUrenInput::TFormUrenInput(TDataModuleUrenDAC& module, const QString& userInitials, QWidget* parent)
     : QMainWindow(parent), m_dm(module), m_userInitials(userInitials), m_input(&module.QueryUrenOpgv)
 {
+    TraceLine(QStringLiteral("constructor init"));
     setObjectName(QStringLiteral("FormUrenInput"));
     setWindowTitle(QStringLiteral("TAVOuren"));
     buildLayout();
     AssignCallBacks();
     new TSleepWatcher([this](int event) { WMPowerBroadcast(event); }, this);
+    TraceLine(QStringLiteral("constructor exit"));
 }
 
 void TFormUrenInput::AssignCallBacks()
@@ -379,6 +381,7 @@ void TFormUrenInput::buildLayout()
 
 void TFormUrenInput::Start(const QDate& date)
 {
+    TraceLine(QStringLiteral("FormCreate start"));
     if (!PlacementFile.isEmpty() && settingsFileExists(PlacementFile)) {
         try {
             auto ini = openSettingsIni(PlacementFile);
@@ -405,6 +408,8 @@ void TFormUrenInput::Start(const QDate& date)
     // employees book their own hours; management chooses
     EmployeeSelect(m_userInitials);
     m_planner->ScrollToCell(30);
+    loginfo(QStringLiteral("Last Prnr:%1: Kcode:%2").arg(Current.prnr, Current.kcode));
+    loginfo(QStringLiteral("FormCreate exit"));
 }
 
 void TFormUrenInput::closeEvent(QCloseEvent* event)

@@ -1,5 +1,7 @@
 #include "hoursregistration/hourslib.h"
 
+#include "platform/hooks.h"
+
 #include "platform/dataset.h"
 
 #include "foundation/formatsettings.h"
@@ -97,6 +99,12 @@ bool GridPasteLine(Dataset& dataset, const QStringList& fieldNames, int startCol
             *error = QString::fromUtf8(e.what());
         return false;
     }
+}
+
+void ShowTimedNotice(const QString& text)
+{
+    if (!ExpertMode())
+        ShowTimedMessage(text);
 }
 
 } // namespace tavo

@@ -48,6 +48,9 @@ QString ByteToBinStr(int number);
 bool GridPasteLine(Dataset& dataset, const QStringList& fieldNames, int startColumn, const QString& text,
                    const QString& separator, QString* error);
 
+// A notice that closes itself after a moment; nothing in expert mode.
+void ShowTimedNotice(const QString& text);
+
 // The user level one step up (level * 2 + 1, at most 255) or down (half the
 // level below 16, else 0).
 int UserlevelHigher(int level);

@@ -682,6 +682,15 @@ TEST_F(BudgetsWindow, WithoutTheCostCodeTableTheUsualCodesAreOfferedAndATypedNum
         EXPECT_EQ(reference->currentText(), "1002 Kantoor Havenstraat");
         reference->setEditText("9999"); // not a project of the hours registration
         EXPECT_EQ(reference->currentText(), "9999");
+
+        // a click on a project: its name and the next two columns are the
+        // manager's to change, its number is not
+        TDBGrid* projects = k.GridProjBudg();
+        emit projects->clicked(projects->model()->index(0, 1));
+        EXPECT_TRUE(projects->ColumnRef(0).ReadOnly);
+        EXPECT_FALSE(projects->ColumnRef(1).ReadOnly);
+        EXPECT_FALSE(projects->ColumnRef(3).ReadOnly);
+        EXPECT_TRUE(projects->ColumnRef(4).ReadOnly);
     });
     exec("rename table plankcode_weg to plankcode");
 }

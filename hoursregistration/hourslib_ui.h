@@ -1,0 +1,21 @@
+#pragma once
+
+// The grid routines of the hours registration's build around option
+// letters: one letter per column, an upper-case letter switches the column's
+// property on.
+
+#include <QString>
+
+namespace tavo {
+
+class TDBGrid;
+
+// "A" + the column index (upper case) for a column whose field can be
+// changed, else "a" + it: one letter per column.
+QString DBGridEditableLetters(TDBGrid* grid);
+// Column i writable when position i + 1 of the letters is on.
+void DBGridReadOnlyByLetters(TDBGrid* grid, const QString& letters);
+// Column i shown when position i + 1 of the letters is on.
+void DBGridVisibleByLetters(TDBGrid* grid, const QString& letters);
+
+} // namespace tavo
