@@ -244,6 +244,12 @@ TPortalPublishing* InstallPortalMenu(TFormPIndex& form)
         if (auto* memo = form.findChild<QPlainTextEdit*>(QStringLiteral("Memo1")))
             memo->setPlainText(text);
     };
+    services.saveWebIndex = [&form]() -> QString {
+        // The grid page in front, as the wizard's last step shows it.
+        if (!form.Portal().SaveTree(PortalTree::WebIndex))
+            return {};
+        return form.Portal().WebIndex().FileName;
+    };
     services.recordFileMade = [&form](const QString& file) {
         form.RecordFileList().TreeviewFilesAddFile(file);
         form.RecordFileList().ShowRecordFiles(true);

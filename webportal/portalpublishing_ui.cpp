@@ -1,6 +1,7 @@
 #include "webportal/portalpublishing_ui.h"
 
 #include "communication/auxdialogs_ui.h"
+#include "communication/contactpanel.h"
 #include "foundation/datasetdialogs_ui.h"
 #include "foundation/datasetexport.h"
 #include "foundation/datasetexport_ui.h"
@@ -212,6 +213,12 @@ TPortalPublishing::TPortalPublishing(TPortalPublishingServices services, QObject
                                         QStringLiteral("ActionWebmenuPublishWizzard2"),
                                         QStringLiteral("De webindex als webmenu (menuacces.txt) opslaan"),
                                         [this] { VTnav2MenuAccesTxt(); });
+    ActionPublishProject = make(QStringLiteral("Project publiceren"), QStringLiteral("ActionPublishProject"),
+                                QStringLiteral("Het klassieke webmenu van het project in een keer publiceren"),
+                                [this] { PublishProjectOneStep(); });
+    ActionWebmenuPublishWizzard = make(QStringLiteral("Wizzard publiceren"), QStringLiteral("ActionWebmenuPublishWizzard"),
+                                       QStringLiteral("De webindex opslaan als webmenu en het project publiceren"),
+                                       [this] { WebmenuPublishWizzard(); });
     ActionPanorama = make(QStringLiteral("Panorama"), QStringLiteral("GeneratePanoramaiFrame"),
                           QStringLiteral("Panoramapagina van het huidige document"),
                           [this] { PanoramaContainerCreate(); });
@@ -229,6 +236,8 @@ void TPortalPublishing::FillMenu(QMenu* menu)
 {
     menu->setToolTipsVisible(true);
     menu->addAction(ActionUpload);
+    menu->addAction(ActionPublishProject);
+    menu->addAction(ActionWebmenuPublishWizzard);
     menu->addAction(ActionPublishNavigator);
     menu->addAction(ActionPublishPreview);
     menu->addAction(ActionPublishHomePageEdit);
@@ -1135,6 +1144,75 @@ QString TPortalPublishing::PublishHomepageEdit()
     }
     after(home);
     return home;
+}
+
+int TPortalPublishing::ProjectToFTP()
+{
+    const QString folder = LocalWebFolder();
+    if (folder.isEmpty()) {
+        ShowTimedMessage(QStringLiteral("Geen publicatiemap voor dit project"));
+        return -1;
+    }
+    const QString home = JoinPath(folder, QStringLiteral("home$index.html"));
+    if (!QFileInfo::exists(LocalPath(home)))
+        PublishHomepageEdit();
+    LogLine(QStringLiteral("now do CreateMenuDirs..."));
+    WebCreateMenuDirs();
+    LogLine(QStringLiteral("now do HtmlThisPrnrMenu..."));
+    ClassicMenuSite();
+    TUploadList* list = m_services.uploadList ? m_services.uploadList() : nullptr;
+    if (!list)
+        return 0;
+    for (const char* name : {"home$index.html", "projectlogo.jpg", "panorama.jpg", "indexleft.html"})
+        list->UploadlistAdd(JoinPath(folder, QString::fromLatin1(name)), QString::fromLatin1(name));
+    LogLine(QStringLiteral("now do CreateTekeningenIndex..."));
+    const QString drawings = HtmlCreateTekeningenIndex(menuRun(), folder, list);
+    LogLine(QStringLiteral("now do UploadListAdd..."));
+    if (!drawings.isEmpty())
+        list->UploadlistAdd(drawings, QStringLiteral("tekeningen$indextop.html"));
+    LogLine(QStringLiteral("now do MakeAndSaveContactsHtml (if TabIsAdres)..."));
+    Dataset* query = m_services.query ? m_services.query() : nullptr;
+    if (query && query->Active() && m_services.tab && m_services.tab() == QLatin1String(kStreamContacten)) {
+        const QString contacts = JoinPath(folder, QStringLiteral("contacten$index.html"));
+        const QString subject = QStringLiteral("&subject=") + GetCurrentPrnr() + QStringLiteral("%20Onderwerp");
+        const QList<QByteArray> rows = m_services.selection ? m_services.selection() : QList<QByteArray>();
+        if (SaveLinesToFile(contacts, ContactsPageHtml(QStringLiteral("Contactenlijst "),
+                                                       ContactsTableHtml(*query, rows, subject))))
+            list->UploadlistAdd(contacts, QStringLiteral("contacten$index.html"));
+    }
+    return list->Count();
+}
+
+bool TPortalPublishing::PublishProjectOneStep()
+{
+    if (LocalWebFolder().isEmpty()) {
+        ShowTimedMessage(QStringLiteral("Geen publicatiemap voor dit project"));
+        return false;
+    }
+    VTnav2MenuAccesTxt();
+    if (ProjectToFTP() <= 0) {
+        ShowTimedMessage(QStringLiteral("Geen Files voor upload"));
+        return false;
+    }
+    const TTavoUser& user = Globals().ThisUser;
+    if (ExpertMode())
+        ShowMessage(QStringList{user.MyFtpSite, user.MyFtpUser, user.MyFtpDir, GetCurrentPrnr()}.join(u';'));
+    const bool sent = m_services.publishToFolder && m_services.publishToFolder(GetCurrentPrnr());
+    if (m_services.browse)
+        m_services.browse(PortalSiteBase());
+    return sent;
+}
+
+bool TPortalPublishing::WebmenuPublishWizzard()
+{
+    const QString saved = m_services.saveWebIndex ? m_services.saveWebIndex() : QString();
+    if (saved.isEmpty())
+        return false;
+    ShowTimedMessage(QStringLiteral("saved: ") + saved);
+    VTnav2MenuAccesTxt();
+    TNavPagesRun run = navRun();
+    VTnavIndexLeftToFTP(run);
+    return PublishProjectOneStep();
 }
 
 bool TPortalPublishing::PublRemote()

@@ -111,6 +111,9 @@ struct TPortalPublishingServices
     // A file made beside the record's documents: into the file index, the
     // record's files listed again.
     std::function<void(const QString& file)> recordFileMade;
+    // Saves the web index to its file (asked for when it has none); the
+    // file, "" when it was not saved.
+    std::function<QString()> saveWebIndex;
     // Contacts are selected in the contact panel; a mail to them is opened
     // in the mail program.
     std::function<bool()> contactsSelected;
@@ -221,6 +224,21 @@ public:
     // the project has none) and the texts in the logo dialog; on OK the home
     // page anew and the home files queued. The home page, "" on cancel.
     QString PublishHomepageEdit();
+    // The whole classic portal on the emptied upload list: the home page
+    // (edited first when the project has none), the menu folders on the
+    // server, the frame pages of the web menu, the home files and the side
+    // menu, the drawings index and, on the contacts stream, the contact
+    // list. The number of files on the list; -1 without a publication
+    // folder.
+    int ProjectToFTP();
+    // "Project publiceren" in one step: the web index as web menu, the
+    // classic portal, uploaded at once into the project's server folder,
+    // then the project's website; true when it was sent.
+    bool PublishProjectOneStep();
+    // "Wizzard publiceren": the web index saved, the web menu written, the
+    // side menu made, then the one-step publishing; false when the web
+    // index was not saved.
+    bool WebmenuPublishWizzard();
     // "Remote publiceren": the publishing program started on the project; it
     // sends the list saved earlier.
     bool PublRemote();
@@ -348,6 +366,8 @@ public:
     QAction* ActionPublishHomePageEdit = nullptr;
     QAction* ActionPublRemote = nullptr;
     QAction* ActionWebmenuPublishWizzard2 = nullptr;
+    QAction* ActionPublishProject = nullptr;
+    QAction* ActionWebmenuPublishWizzard = nullptr;
 
     // Switches the grid's table foot (publish-and-mail turns it off).
     bool TableFootEnabled = true;

@@ -440,3 +440,52 @@ TEST_F(PortalPublishTest, SelectionAsXmlIsPublishedAndThemesAreCopied)
     cleanServer();
     form->close();
 }
+
+// "Project publiceren" in one step: the home page edited first (the project
+// has none), the web menu's folders and frame pages, the home files and the
+// side menu, uploaded at once; every listed file arrives byte for byte.
+TEST_F(PortalPublishTest, OneStepPublishingSendsTheClassicPortal)
+{
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = open(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+    auto* publishing = form->findChild<TPortalPublishing*>("PortalPublishing");
+    ASSERT_NE(publishing, nullptr);
+    int logoDialogs = 0;
+    auto* timer = new QTimer(form);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, form, [&logoDialogs] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            ++logoDialogs;
+            dialog->accept();
+        }
+    });
+    timer->start();
+    ui.AnswerMessage(mrNo); // the web menu file stays as it is
+    publishing->ActionPublishProject->trigger();
+    timer->stop();
+    QApplication::processEvents();
+    EXPECT_EQ(logoDialogs, 1);
+    QStringList targets;
+    for (const TUploadRow& row : ftp->list.view.rows)
+        targets << row.target;
+    for (const char* target : {"home/index.html", "index.html", "indexleft.html", "ingekomen/vergunning/index.html"})
+        EXPECT_TRUE(targets.contains(target)) << target << " in " << targets.join(' ').toStdString();
+    EXPECT_TRUE(ftp->LastUploadError.isEmpty()) << ftp->LastUploadError.toStdString();
+    expectServerHoldsTheList();
+    QList<FtpEntry> entries;
+    EXPECT_TRUE(ftp->IdFTP1.List(base + "/1001/uitgegaan/ontwerp", entries)); // the menu's folders
+
+    // "Wizzard publiceren": the web index saved, the web menu written anew
+    // from it, the side menu made, then the same road.
+    ui.Clear();
+    ui.AnswerMessage(mrYes); // overwrite menuacces.txt
+    timer->start();
+    EXPECT_TRUE(publishing->WebmenuPublishWizzard()) << ui.MessageTexts().join('|').toStdString();
+    timer->stop();
+    EXPECT_TRUE(QFile::exists(sandbox.tavodrive() + "/Tekst/1001 Woonhuis De Linde/menuacces.dat"));
+    EXPECT_TRUE(ui.MessageTexts().join('|').contains("saved: ")) << ui.MessageTexts().join('|').toStdString();
+    EXPECT_TRUE(ftp->LastUploadError.isEmpty()) << ftp->LastUploadError.toStdString();
+    cleanServer();
+    form->close();
+}
