@@ -589,12 +589,18 @@ void TTreePanels::buildCollectionCommands(Side& s)
     columns->addAction(all);
     s.actions.insert(all->objectName(), all);
     // The layout switches of the HTML exports.
-    static const char* const layoutSwitches[][3] = {
-        {"VTExportAsList", "Als lijst", "0"}, {"VTExportHeaders", "Headers getrapt", "1"},
-        {"VTreeExportWithDescription", "Omschrijving", "1"}};
+    static const char* const layoutSwitches[][4] = {
+        {"VTExportAsList", "Als lijst", "0", "Export als lijst|Export als rechte lijst zonder inspringing"},
+        {"VTExportHeaders", "Headers getrapt", "1", "Getrapte Headerlayout|Getrapte Header Layout"},
+        {"VTreeExportWithDescription", "Omschrijving", "1", ""}};
     for (const auto& sw : layoutSwitches) {
         auto* a = new QAction(QString::fromLatin1(sw[1]), s.view);
         a->setObjectName(QString::fromLatin1(sw[0]));
+        const QString hint = QString::fromLatin1(sw[3]);
+        if (!hint.isEmpty()) {
+            a->setToolTip(hint.section(QLatin1Char('|'), 0, 0));
+            a->setStatusTip(hint.section(QLatin1Char('|'), -1));
+        }
         a->setCheckable(true);
         a->setChecked(sw[2][0] == '1');
         // Toggling one shows the picture and opens the menu again, so that
@@ -852,8 +858,18 @@ void TTreePanels::buildCollectionExports(Side& s)
         a->setCheckable(true);
         m_exportChannels << name;
     }
-    // The page of the selection is the chosen channel at start.
-    m_news->actions.value(QStringLiteral("ActionVTnewsExport2Html"))->setChecked(true);
+    // The page of the selection is the chosen channel at start; F5 in the
+    // collection shows it in the browser.
+    QAction* page = m_news->actions.value(QStringLiteral("ActionVTnewsExport2Html"));
+    page->setChecked(true);
+    page->setStatusTip(QStringLiteral("Toon collectie in Tavobrowser"));
+    page->setShortcut(QKeySequence(Qt::Key_F5));
+    page->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    s.view->addAction(page);
+    m_news->actions.value(QStringLiteral("ActionVTnewsExportHtmlPure"))
+        ->setStatusTip(QStringLiteral("HTML zonder  toevoegingen"));
+    m_news->actions.value(QStringLiteral("ActionVTnewsExportImageGallery"))
+        ->setStatusTip(QStringLiteral("Export jpg Gallerij"));
     exports->addSeparator();
     QAction* doChecked = add(exports, QStringLiteral("ActionVTnewsDoChecked"), QStringLiteral("Do Checked"),
                              QStringLiteral("Selectie naar Export instelling"),
@@ -1068,6 +1084,11 @@ bool TTreePanels::editThroughDialog(PortalTree tree, const QString& caption, boo
 
 void TTreePanels::StringGridVTDblClick()
 {
+    // Over the grid, as wide as the grid, beside the trees.
+    if (m_rssEdit && m_grid && m_grid->isVisible()) {
+        const QPoint at = m_grid->mapToGlobal(QPoint(0, 0));
+        m_rssEdit->setGeometry(at.x(), at.y(), m_grid->width(), m_rssEdit->height());
+    }
     // Marked before the dialog shows, so Cancel leaves the flag set.
     SetChanged(PortalTree::Collection);
     if (editThroughDialog(PortalTree::Collection, QString(), true)) {
@@ -1090,12 +1111,11 @@ void TTreePanels::ActionVTeditExecute()
 void TTreePanels::ActionVTNavEditExecute()
 {
     // The home item stands for the portal's home page, edited in its own
-    // editor.
+    // editor; the item itself stays as it is.
     const TVTNode* node = m_nav->doc->tree.focusedNode();
     if (node && hooks.HomepageEdit &&
         node->data.fields[kFieldTitle].trimmed().section(QLatin1Char(' '), 0, 0).toLower() == QLatin1String("home")) {
         hooks.HomepageEdit();
-        StringGridLeave(PortalTree::WebIndex);
         return;
     }
     if (editThroughDialog(PortalTree::WebIndex, QString(), true)) {

@@ -994,8 +994,10 @@ TEST_F(LinkTreesTest, HomeItemEditsTheHomePageAndLocalLinksFindTheirRecord)
     doubleClick(PortalTree::WebIndex, "Home");
     EXPECT_EQ(edits, 1);
     focus(PortalTree::WebIndex, "Home");
+    panels().WebIndex().HasChanged = false;
     panels().Command("ActionVTNavEdit")->trigger();
     EXPECT_EQ(edits, 2);
+    EXPECT_FALSE(panels().WebIndexChanged()); // the item itself is not edited
 
     TVTNode* letter = focus(PortalTree::Collection, "Voorlopig ontwerp");
     panels().VTnewsShowFilter(PortalTree::Collection);
