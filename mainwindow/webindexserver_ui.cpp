@@ -26,6 +26,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QToolBar>
+#include <QToolBox>
+#include <QIcon>
 #include <QTreeWidget>
 
 #include <functional>
@@ -102,6 +105,28 @@ TWebIndexServer::TWebIndexServer(TFormPIndex& form, QMenu* portalMenu) : QObject
             }
     if (portalMenu)
         portalMenu->addAction(ActionWebmenuFill);
+
+    // The web index's tool bar: besides its editing, the portal's making,
+    // publishing and locking.
+    if (auto* bar = form.findChild<QToolBar*>(QStringLiteral("ActionToolBarVTnav")); bar && publishing) {
+        const struct
+        {
+            QAction* action;
+            const char* icon;
+        } tools[] = {{publishing->ActionCreateWebNav, "view-list-tree"},
+                     {publishing->ActionUpload, "document-send"},
+                     {publishing->ActionVTwebmenuLock, "system-lock-screen"}};
+        bar->addSeparator();
+        for (const auto& tool : tools)
+            if (tool.action) {
+                if (tool.action->icon().isNull())
+                    tool.action->setIcon(QIcon::fromTheme(QString::fromLatin1(tool.icon)));
+                bar->addAction(tool.action);
+            }
+    }
+    if (auto* bar = form.findChild<QToolBox*>(QStringLiteral("AdvNavBar1")))
+        if (auto* page = bar->findChild<QWidget*>(QStringLiteral("AdvNavBarPanelVTnav")))
+            bar->setItemToolTip(bar->indexOf(page), QStringLiteral("Index projectportaal"));
 
     // The web index's home item opens the portal's home-page editor; a local
     // document's link shows its record.
