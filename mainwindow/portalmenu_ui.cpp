@@ -244,6 +244,7 @@ TPortalPublishing* InstallPortalMenu(TFormPIndex& form)
         if (auto* memo = form.findChild<QPlainTextEdit*>(QStringLiteral("Memo1")))
             memo->setPlainText(text);
     };
+    services.webIndexWizard = [&form] { form.Portal().VTnavWizzard(); };
     services.saveWebIndex = [&form]() -> QString {
         // The grid page in front, as the wizard's last step shows it.
         if (!form.Portal().SaveTree(PortalTree::WebIndex))
@@ -288,7 +289,9 @@ TPortalPublishing* InstallPortalMenu(TFormPIndex& form)
         for (QObject* holder : save->associatedObjects())
             if (auto* popup = qobject_cast<QMenu*>(holder)) {
                 popup->insertActions(save, {access->ActionVTnavLoadMenuaccesTxt, access->ActionWebmenuAddAccess,
-                                            publishing->ActionVTwebmenuLock, publishing->ActionVTnavPublishAsTheme});
+                                            publishing->ActionVTwebmenuLock, publishing->ActionVTnavPublishAsTheme,
+                                            publishing->ActionVTnav2Indexleft, publishing->ActionVTnavToBSmenu,
+                                            publishing->ActionVTnavCreate});
                 popup->insertSeparator(save);
                 // The default web menu beside the template's open command.
                 QAction* open = form.Portal().Command(QStringLiteral("VTnavFileOpen"));

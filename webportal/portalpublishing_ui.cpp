@@ -22,6 +22,7 @@
 #include "settings/tavopubl.h"
 #include "webportal/linkroutines.h"
 #include "webportal/linktree.h"
+#include "webportal/navlists.h"
 #include "webportal/navpages.h"
 #include "webportal/portalhtml.h"
 #include "webportal/rssfeeds.h"
@@ -219,6 +220,13 @@ TPortalPublishing::TPortalPublishing(TPortalPublishingServices services, QObject
     ActionWebmenuPublishWizzard = make(QStringLiteral("Wizzard publiceren"), QStringLiteral("ActionWebmenuPublishWizzard"),
                                        QStringLiteral("De webindex opslaan als webmenu en het project publiceren"),
                                        [this] { WebmenuPublishWizzard(); });
+    ActionVTnav2Indexleft = make(QStringLiteral("Zijmenu maken"), QStringLiteral("VTnav2Indexleft"),
+                                 QStringLiteral("Zijmenu met Themanamen opnieuw publiceren"), [this] { VTnav2Indexleft(); });
+    ActionVTnavToBSmenu = make(QStringLiteral("VTnavToBSmenu"), QStringLiteral("ActionVTnavToBSmenu"),
+                               QStringLiteral("Navigatiebalk (indexnavbar.html) van de webindex maken"),
+                               [this] { IndexNavbarCreate(); });
+    ActionVTnavCreate = make(QStringLiteral("CreatewebnavVT"), QStringLiteral("ActionVTnavCreate"),
+                             QStringLiteral("Genereer menu op basis van gebruikte thema's"), [this] { VTnavCreate(); });
     ActionPanorama = make(QStringLiteral("Panorama"), QStringLiteral("GeneratePanoramaiFrame"),
                           QStringLiteral("Panoramapagina van het huidige document"),
                           [this] { PanoramaContainerCreate(); });
@@ -1144,6 +1152,90 @@ QString TPortalPublishing::PublishHomepageEdit()
     }
     after(home);
     return home;
+}
+
+QString TPortalPublishing::VTnav2Indexleft()
+{
+    TNavPagesRun run = navRun();
+    TVTNode* node = run.tree ? run.tree->firstNode() : nullptr;
+    while (node && node->level() < 1)
+        node = TLinkTree::nextNode(node);
+    if (!node) {
+        ShowTimedMessage(QStringLiteral("No node found on level %1").arg(1));
+        return {};
+    }
+    QFile in(LocalPath(NavTemplatePath(run, QStringLiteral("#indexleft.html"))));
+    QString text = in.open(QIODevice::ReadOnly) ? QString::fromUtf8(in.readAll()) : QString();
+    text.replace(QStringLiteral("#UNNUMBEREDLIST#"), BS4NavbarUL(*run.tree, node));
+    if (m_services.setWorkMemo)
+        m_services.setWorkMemo(text);
+    say(QStringLiteral("Creating Navigation finished"));
+    return text;
+}
+
+QString TPortalPublishing::IndexNavbarCreate()
+{
+    TNavPagesRun run = navRun();
+    if (!run.tree || run.tree->isEmpty() || run.localWebFolder.isEmpty()) {
+        ShowTimedMessage(QStringLiteral("Geen webindex voor dit project"));
+        return {};
+    }
+    const QString templateFile = NavTemplatePath(run, QStringLiteral("#indexnavbar.html"));
+    QFile in(LocalPath(templateFile));
+    if (templateFile.isEmpty() || !in.open(QIODevice::ReadOnly)) {
+        ShowMessage(QStringLiteral("Sjabloon niet gevonden: ") +
+                    JoinPath(run.templatesFolder, QStringLiteral("#indexnavbar.html")));
+        return {};
+    }
+    say(QStringLiteral("Creating Navigation"));
+    if (TVTNode* first = run.tree->firstNode(); first && first->firstChild())
+        run.tree->setFocusedNode(first->firstChild());
+    QString text = QString::fromUtf8(in.readAll());
+    text.replace(QStringLiteral("#UL_CLASS=\"NAVBAR-NAV\"#"), VTSiteMapULFirstSelected(QString(), *run.tree, false));
+    if (m_services.setWorkMemo)
+        m_services.setWorkMemo(text);
+    const QString page = JoinPath(run.localWebFolder, QStringLiteral("indexnavbar.html"));
+    if (!SaveLinesToFile(page, text.split(u'\n'))) {
+        ShowMessage(QStringLiteral("Niet opgeslagen: ") + page);
+        return {};
+    }
+    return page;
+}
+
+bool TPortalPublishing::VTnavCreate()
+{
+    TLinkTree* tree = m_services.webIndex ? m_services.webIndex() : nullptr;
+    if (!tree)
+        return false;
+    VTnav2MenuAccesTxt();
+    Dataset* query = m_services.query ? m_services.query() : nullptr;
+    const bool editing = query && query->State() != DatasetState::Browse;
+    if (tree->isEmpty() && !editing && m_services.webIndexWizard) {
+        m_services.webIndexWizard();
+        VTSelectChecked(*tree);
+        TVTNode* node = tree->firstNode();
+        while (node && node->level() < 1)
+            node = TLinkTree::nextNode(node);
+        if (node) {
+            tree->setFocusedNode(node);
+            LogLine(QStringLiteral("VTnavCreateweb.TESTNODE:") + node->data.fields[kFieldTitle]);
+        }
+    }
+    const bool publish = Globals().ThisUser.PublishEnabled() &&
+                         MessageDlg(QStringLiteral("Publiceren ?"), MsgDlgType::mtConfirmation,
+                                    mbNo | mbOK) == mrOk;
+    VTSelectChecked(*tree);
+    if (!publish)
+        return false;
+    TNavPagesRun run = navRun();
+    if (run.upload)
+        run.upload->UploadlistClear();
+    VTnavIndexLeftToFTP(run);
+    const bool sent = m_services.publishToFolder && m_services.publishToFolder(GetCurrentPrnr());
+    ShowTimedMessage(QStringLiteral("Finished publishing IndexLeft"));
+    if (m_services.browse)
+        m_services.browse(PortalSiteBase());
+    return sent;
 }
 
 int TPortalPublishing::ProjectToFTP()

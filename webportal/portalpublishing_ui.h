@@ -111,6 +111,9 @@ struct TPortalPublishingServices
     // A file made beside the record's documents: into the file index, the
     // record's files listed again.
     std::function<void(const QString& file)> recordFileMade;
+    // Rebuilds the empty web index from the themes the project uses (the
+    // web-menu wizard).
+    std::function<void()> webIndexWizard;
     // Saves the web index to its file (asked for when it has none); the
     // file, "" when it was not saved.
     std::function<QString()> saveWebIndex;
@@ -243,6 +246,20 @@ public:
     // sends the list saved earlier.
     bool PublRemote();
 
+    // "Zijmenu maken": the side menu of the web index's checked level-1
+    // menus in the template "#indexleft.html", into the work memo (not
+    // saved); the text, "" without a level-1 node.
+    QString VTnav2Indexleft();
+    // "VTnavToBSmenu": the navigation bar page "indexnavbar.html" of the
+    // local web folder from the template "#indexnavbar.html" with the web
+    // index's nested list; its path, "" without the template.
+    QString IndexNavbarCreate();
+    // "CreatewebnavVT": the web menu written from the web index (the index
+    // first made from the used themes when empty); when the user may
+    // publish and agrees, the side menu and frameset uploaded at once.
+    // True when published.
+    bool VTnavCreate();
+
     // ---- project overviews ----
     // "Alle Projecten": the tile overview of the projects (sleeping ones
     // left out) as "index.html" of the index root; its path.
@@ -368,6 +385,9 @@ public:
     QAction* ActionWebmenuPublishWizzard2 = nullptr;
     QAction* ActionPublishProject = nullptr;
     QAction* ActionWebmenuPublishWizzard = nullptr;
+    QAction* ActionVTnav2Indexleft = nullptr;
+    QAction* ActionVTnavToBSmenu = nullptr;
+    QAction* ActionVTnavCreate = nullptr;
 
     // Switches the grid's table foot (publish-and-mail turns it off).
     bool TableFootEnabled = true;

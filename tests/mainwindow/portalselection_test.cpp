@@ -36,6 +36,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTimer>
 
 using namespace tavo;
@@ -473,5 +474,54 @@ TEST_F(PortalSelectionTest, EditHomeStartsFromTheDefaultLogoAndQueuesTheHomeFile
     timer->stop();
     EXPECT_TRUE(uploadTargets(startup).contains("projectlogo.jpg")) << uploadTargets(startup).join(' ').toStdString();
     EXPECT_FALSE(uploadTargets(startup).contains("panorama.jpg")); // the project has none
+    form->close();
+}
+
+// The web index's page commands: "CreatewebnavVT" makes an empty web index
+// from the used themes (no publishing for a user who may not publish),
+// "Zijmenu maken" puts the side menu of its menus into the work memo and
+// "VTnavToBSmenu" saves the navigation bar page.
+TEST_F(PortalSelectionTest, WebIndexSideMenuNavigationBarAndMenuFromTheThemes)
+{
+    sandbox.writeFile("Tavodrive/Templates/www/#indexleft.html", "<nav>\n#UNNUMBEREDLIST#\n</nav>\n");
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+    auto* publishing = form->findChild<TPortalPublishing*>("PortalPublishing");
+    ASSERT_NE(publishing, nullptr);
+    TLinkTree& index = form->Portal().WebIndex().tree;
+    ASSERT_TRUE(index.isEmpty());
+    for (QAction* a : {publishing->ActionVTnav2Indexleft, publishing->ActionVTnavToBSmenu, publishing->ActionVTnavCreate}) {
+        bool inPopup = false;
+        for (QObject* holder : a->associatedObjects())
+            inPopup = inPopup || qobject_cast<QMenu*>(holder);
+        EXPECT_TRUE(inPopup) << a->text().toStdString();
+    }
+
+    ui.Clear();
+    EXPECT_FALSE(publishing->VTnavCreate());
+    ASSERT_FALSE(index.isEmpty()) << ui.MessageTexts().join('|').toStdString();
+    EXPECT_FALSE(ui.MessageTexts().contains("Publiceren ?")); // the demo user may not publish
+    QStringList titles;
+    for (TVTNode* node = index.firstNode(); node; node = TLinkTree::nextNode(node))
+        titles << VTNodeField(index, node, kFieldTitle);
+    EXPECT_TRUE(titles.join('|').contains("Vergunning")) << titles.join('|').toStdString();
+
+    const QString side = publishing->VTnav2Indexleft();
+    EXPECT_TRUE(side.startsWith("<nav>")) << side.toStdString();
+    EXPECT_TRUE(side.contains("navbar-nav")) << side.toStdString();
+    EXPECT_FALSE(side.contains("#UNNUMBEREDLIST#"));
+    EXPECT_EQ(form->findChild<QPlainTextEdit*>("Memo1")->toPlainText(), QString(side).remove('\r'));
+    EXPECT_FALSE(QFile::exists(web() + "indexleft.html")); // not saved
+
+    ui.Clear();
+    EXPECT_TRUE(publishing->IndexNavbarCreate().isEmpty()); // no template
+    EXPECT_TRUE(ui.MessageTexts().join('|').contains("#indexnavbar.html"));
+    sandbox.writeFile("Tavodrive/Templates/www/#indexnavbar.html", "<div>#UL_CLASS=\"NAVBAR-NAV\"#</div>\n");
+    const QString bar = publishing->IndexNavbarCreate();
+    ASSERT_EQ(LocalPath(bar), web() + "indexnavbar.html");
+    const QString page = read(bar);
+    EXPECT_TRUE(page.contains("<ul")) << page.toStdString();
+    EXPECT_FALSE(page.contains("#UL_CLASS"));
     form->close();
 }
