@@ -858,8 +858,14 @@ void TFormUrenInput::beforePost(Dataset& ds)
         showTimed(QStringLiteral("Incorrecte invoer: ") + problem);
         Dataset::Abort();
     }
-    // the row is stored with hours from its period and its three costs
+    // the row is stored with hours from its period and its three costs;
+    // hours typed in the grid move the end instead
     m_input.DataSetToValues();
+    const Field* uren = ds.FindField(QStringLiteral("uren"));
+    const Field* end = ds.FindField(QStringLiteral("einddt"));
+    if (ds.State() == DatasetState::Edit && uren && end && uren->Value() != uren->OldValue() &&
+        end->Value() == end->OldValue())
+        m_input.Setperiode(m_input.Uren);
     if (m_input.Recalculate())
         m_input.ValuesToDataSet();
 }

@@ -485,6 +485,31 @@ TEST_F(WeekWindow, ThePlaceOfTheWindowIsKeptInTheUsersFile)
     EXPECT_EQ(again.size(), QSize(1234, 777));
 }
 
+// Management types hours into the hours grid: the end moves and the costs
+// follow; the start stays.
+TEST_F(WeekWindow, HoursTypedInTheGridMoveTheEnd)
+{
+    auto w = open("PK");
+    ASSERT_TRUE(w->ManagementMode());
+    const QString id = idOf("Teamoverleg"); // Friday 10:30-12:00
+    auto* grid = w->findChild<QTableView*>("DBGridUrenopgv");
+    QAbstractItemModel* model = grid->model();
+    int urenColumn = -1, row = -1;
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (model->headerData(c, Qt::Horizontal).toString() == "uren")
+            urenColumn = c;
+    ASSERT_GE(urenColumn, 0);
+    for (int r = 0; r < model->rowCount() && row < 0; ++r)
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (model->data(model->index(r, c)).toString() == "Teamoverleg")
+                row = r;
+    ASSERT_GE(row, 0);
+    ASSERT_TRUE(model->setData(model->index(row, urenColumn), QStringLiteral("2.5"), Qt::EditRole));
+    EXPECT_EQ(firstColumn("select concat(startdt, '|', einddt, '|', uren, '|', round(extern, 2)) from urenopgv "
+                          "where tavoid = '" + id + "'"),
+              QStringList{"2026-12-18 10:30:00|2026-12-18 13:00:00|2.5|150.00"});
+}
+
 TEST_F(WeekWindow, ChangesTypedForTheSelectedEntryAreStoredByTheUpdateButton)
 {
     auto w = open("PK");
