@@ -187,7 +187,8 @@ void TFormUrenInput::buildLayout()
     connect(update, &QAction::triggered, this, [this] {
         TFormAppInfo* form = FormAppInfoOf(this);
         form->setWindowTitle(QCoreApplication::applicationFilePath() + u'-' + m_dm.DacStatusText);
-        form->userinfo(QString());
+        // "Zijn er updates" at once
+        form->BitBtnHasUpdateClick();
         form->exec();
     });
     QAction* about = help->addAction(QStringLiteral("A&bout TAVOureninput"));

@@ -10,6 +10,7 @@
 #include "hoursregistration/formureninput_ui.h"
 #include "foundation/dbgrid_ui.h"
 #include "foundation/recordeditor_ui.h"
+#include "settings/appinfo_ui.h"
 #include "hoursregistration/hoursdemo.h"
 #include "hoursregistration/weekplanner_ui.h"
 
@@ -998,6 +999,22 @@ TEST_F(WeekWindow, HelpMenuUserLevelFeedbackAndAbout)
     EXPECT_EQ(w->findChild<QLabel*>("StatusPanel0")->text(), "Database:" + db);
     EXPECT_FALSE(ui.MessageTexts().join('|').contains(module.Params.password));
     w->findChild<QAction*>("ActionExpert")->setChecked(false);
+}
+
+// "Update" shows the version window with the check for a newer version done.
+TEST_F(WeekWindow, UpdateShowsTheVersionWindowWithTheCheckDone)
+{
+    auto w = open("PK");
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        if (auto* info = dynamic_cast<TFormAppInfo*>(QApplication::activeModalWidget())) {
+            shown = info->windowTitle() + '|' + info->StatusBar1->currentMessage();
+            info->reject();
+        }
+    });
+    w->findChild<QAction*>("ActionAppinfo")->trigger();
+    // without an update server the window says the published version is unknown
+    EXPECT_TRUE(shown.contains("|Nieuwste gepubliceerde versie: onbekend")) << shown.toStdString();
 }
 
 // "Import" of the hours grid (expert mode): each pasted line is an entry
