@@ -311,6 +311,7 @@ void TFormUrenInput::buildLayout()
     m_grid->setObjectName(QStringLiteral("DBGridUrenopgv"));
     m_model = new DatasetModel(&m_dm.QueryUrenOpgv, m_grid);
     m_grid->setModel(m_model);
+    connect(m_model, &DatasetModel::editFailed, this, &TFormUrenInput::ApplicationEvents1Exception);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->verticalHeader()->hide();
@@ -484,6 +485,20 @@ void TFormUrenInput::Databaseopen()
         m_lastReopen.invalidate();
     }
     m_reopening = false;
+}
+
+void TFormUrenInput::ApplicationEvents1Exception(const QString& message)
+{
+    if (message.isEmpty()) // a refusal of the checks, told already
+        return;
+    if (message.contains(QStringLiteral("Lost connection")) || message.contains(QStringLiteral("gone away"))) {
+        Databaseopen();
+        return;
+    }
+    TraceLine(QStringLiteral("ApplicationEventException:") + message);
+    loginfo(QStringLiteral("ApplicationEventException:") + message);
+    // shown, never swallowed: the change did not reach the database
+    ShowMessage(message);
 }
 
 void TFormUrenInput::loginfo(const QString& text)

@@ -196,6 +196,9 @@ public:
     // Reconnects and reloads what the window shows: at activation with the
     // connection closed, and after a lost connection.
     void Databaseopen();
+    // A database error of an edit: a lost connection is opened again, any
+    // other error is logged and shown.
+    void ApplicationEvents1Exception(const QString& message);
     // Sleep and wake of the computer: before sleep a change under way is
     // stored and the hours closed; after waking the database is reopened.
     void WMPowerBroadcast(int AEvent);

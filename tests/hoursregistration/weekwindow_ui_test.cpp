@@ -509,6 +509,12 @@ TEST_F(WeekWindow, HoursTypedInTheGridMoveTheEnd)
     EXPECT_EQ(firstColumn("select concat(startdt, '|', einddt, '|', uren, '|', round(extern, 2)) from urenopgv "
                           "where tavoid = '" + id + "'"),
               QStringList{"2026-12-18 10:30:00|2026-12-18 13:00:00|2.5|150.00"});
+
+    // a value the column cannot take is told, and nothing changes
+    EXPECT_FALSE(model->setData(model->index(row, urenColumn), QStringLiteral("twee"), Qt::EditRole));
+    ASSERT_EQ(ui.MessageTexts().size(), 1);
+    EXPECT_FALSE(ui.MessageTexts().first().isEmpty());
+    EXPECT_EQ(firstColumn("select uren from urenopgv where tavoid = '" + id + "'"), QStringList{"2.5"});
 }
 
 TEST_F(WeekWindow, ChangesTypedForTheSelectedEntryAreStoredByTheUpdateButton)
