@@ -146,7 +146,9 @@ void TFormUrenInput::buildLayout()
     connect(sumRows, &QAction::triggered, this, &TFormUrenInput::UrenOpgvSum);
     QMenu* view = menuBar()->addMenu(QStringLiteral("B&eeld"));
     QAction* one = view->addAction(QStringLiteral("&Een week"));
+    one->setObjectName(QStringLiteral("ActionWeken1"));
     QAction* two = view->addAction(QStringLiteral("&Twee weken"));
+    two->setObjectName(QStringLiteral("ActionWeken2"));
     connect(one, &QAction::triggered, this, [this] { SetPositions(7); });
     connect(two, &QAction::triggered, this, [this] { SetPositions(14); });
     view->addSeparator();
@@ -1199,9 +1201,9 @@ TFormDataselect* TFormUrenInput::ActionShowUrenExecute()
     m_dm.Query1.Close();
     loginfo(QStringLiteral("Terug naar ComboBoxPersChange"));
     DBGridProjinit();
-    Combobox1SetIndex(m_chooser->currentIndex());
     BudgetQueryRebind();
-    QueryUrenOpgvUpdate();
+    // what management changed shows: the employee's week with the active projects
+    ComboBoxPersupdate();
     return m_dataselect;
 }
 
