@@ -2070,6 +2070,22 @@ void TFormPIndex::createWindowCommands()
     GridPage->PopupMenuContacts->addActions({c.ActionEditRecord, c.ActionQRcode});
     if (ContactPanel)
         ContactPanel->AddMainGridCommands(GridPage->PopupMenuContacts, GridPage->DBGrid1);
+    // The browser page's address as a QR code, from the address box's menu.
+    if (QComboBox* urls = m_browser.UrlBox()) {
+        auto* webQr = new QAction(QStringLiteral("QRcode"), urls);
+        webQr->setObjectName(QStringLiteral("ActionWebSiteQRcode"));
+        webQr->setToolTip(QStringLiteral("Maak de QRcode voor deze webpagina"));
+        urls->addAction(webQr);
+        connect(webQr, &QAction::triggered, this, [this, urls] {
+            auto* qr = qobject_cast<TFormQR*>(AuxiliaryFormLocator ? AuxiliaryFormLocator(QStringLiteral("TFormQR"))
+                                                                   : nullptr);
+            if (!qr || urls->currentText().trimmed().isEmpty())
+                return;
+            qr->PrepareForUrl(urls->currentText().trimmed());
+            qr->show();
+            qr->raise();
+        });
+    }
     // The drawing register on the current drawing, offered on the drawings stream.
     QAction* tnrEdit = GridPage->PopupMenuDBGrid->addAction(QStringLiteral("Wijzig Tekeningenlijst"));
     tnrEdit->setObjectName(QStringLiteral("ActionTnrEdit"));

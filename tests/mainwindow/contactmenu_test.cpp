@@ -5,6 +5,7 @@
 #include "mainwindow/demoprogram.h"
 
 #include "communication/contactpanel_ui.h"
+#include "communication/formqr_ui.h"
 #include "database/datamoduletavo.h"
 #include "database/gridpage_ui.h"
 #include "database/recordpanel_ui.h"
@@ -16,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -76,4 +78,23 @@ TEST_F(ContactMenuTest, NewLetterAndNewActionForTheContact)
     EXPECT_EQ(form->ReportsWidgets().gridPage->DBGrid1->SelectedCount(), main.RecordCount());
     EXPECT_NE(menu->findChild<QAction*>("ContactOptionToggle"), nullptr);
     tavotest::saveScreenshot(*form, "contactmenu");
+}
+
+TEST_F(ContactMenuTest, TheBrowserAddressAsAQrCode)
+{
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+    auto* urls = form->findChild<QComboBox*>("CmbboxUrls1");
+    ASSERT_NE(urls, nullptr);
+    urls->setEditText("https://www.example.nl/project");
+    QAction* qrAction = urls->findChild<QAction*>("ActionWebSiteQRcode");
+    ASSERT_NE(qrAction, nullptr);
+    EXPECT_TRUE(urls->actions().contains(qrAction));
+    qrAction->trigger();
+    auto* qr = qobject_cast<TFormQR*>(startup.AuxiliaryForm("TFormQR"));
+    ASSERT_NE(qr, nullptr);
+    EXPECT_TRUE(qr->isVisible());
+    EXPECT_EQ(qr->MemoData->toPlainText(), "https://www.example.nl/project");
+    qr->close();
 }
