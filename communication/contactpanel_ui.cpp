@@ -634,30 +634,45 @@ QString TContactPanel::outputFile(const QString& name) const
 
 void TContactPanel::ActionContactExportExecute()
 {
-    if (!hasCurrentRow())
+    if (hasCurrentRow())
+        exportContact(m_query);
+}
+
+void TContactPanel::exportContact(Dataset& dataset)
+{
+    if (!dataset.Active() || dataset.RecNo() <= 0)
         return;
-    const Field* datum = m_query.FindField(QStringLiteral("datum"));
+    TTavoContact c;
+    c.DBRead(dataset);
+    const Field* datum = dataset.FindField(QStringLiteral("datum"));
     const QString file = outputFile(QStringLiteral("contact.vcf"));
     QString error;
-    if (!SaveBytesToFile(file, VcardText(current(), datum ? datum->AsDateTime() : QDateTime()).toUtf8(), &error)) {
+    if (!SaveBytesToFile(file, VcardText(c, datum ? datum->AsDateTime() : QDateTime()).toUtf8(), &error)) {
         ShowMessage(error);
         return;
     }
-    ShellOpen(file);
+    if (ContactFileOpener)
+        ContactFileOpener(file);
+    else
+        ShellOpen(file);
 }
 
 void TContactPanel::ActionContactsHtmlPreviewExecute()
 {
-    if (!m_query.Active())
+    htmlPreview(m_query, DBGridContacts->SelectedRows());
+}
+
+void TContactPanel::htmlPreview(Dataset& dataset, const QList<QByteArray>& rows)
+{
+    if (!dataset.Active())
         return;
     const QString subject = PublishForwardEnabled() && m_services.CurrentPrnr
                                 ? QStringLiteral("&subject=") + m_services.CurrentPrnr() + QStringLiteral("%20Onderwerp")
                                 : QString();
-    const QList<QByteArray> rows = DBGridContacts->SelectedRows();
     if (rows.isEmpty())
         ShowTimedMessage(QStringLiteral("0 contact(en) geselecteerd: alle zijn geselecteerd."));
     const QString file = outputFile(QStringLiteral("contacten.html"));
-    if (!SaveLinesToFile(file, ContactsPageHtml(QString(), ContactsTableHtml(m_query, rows, subject)))) {
+    if (!SaveLinesToFile(file, ContactsPageHtml(QString(), ContactsTableHtml(dataset, rows, subject)))) {
         ShowMessage(QStringLiteral("Kan niet schrijven: ") + file);
         return;
     }
@@ -864,6 +879,20 @@ void TContactPanel::AddMainGridCommands(QMenu* menu, TDBGrid* mainGrid)
     toggle->setObjectName(QStringLiteral("ContactOptionToggle"));
     toggle->setToolTip(QStringLiteral("Zet of wis de optieletter L van de geselecteerde contacten"));
     connect(toggle, &QAction::triggered, this, [mainGrid] { ContactOptionToggleExecute(mainGrid); });
+    // The vCard file and the contacts page of the main grid's contacts.
+    QAction* vcard = menu->addAction(QStringLiteral("Contact Export"));
+    vcard->setObjectName(QStringLiteral("ActionContactExportMain"));
+    vcard->setToolTip(QStringLiteral("Het contact als vCard naar het adresboek"));
+    connect(vcard, &QAction::triggered, this, [this, mainGrid] {
+        if (Dataset* ds = mainGrid->DataSet())
+            exportContact(*ds);
+    });
+    QAction* preview = menu->addAction(QStringLiteral("Contacten webpreview"));
+    preview->setObjectName(QStringLiteral("ActionContactsHtmlPreviewMain"));
+    connect(preview, &QAction::triggered, this, [this, mainGrid] {
+        if (Dataset* ds = mainGrid->DataSet())
+            htmlPreview(*ds, mainGrid->SelectedRows());
+    });
     QAction* focused = new QAction(QStringLiteral("Get Focused Component"), this);
     focused->setObjectName(QStringLiteral("ActionGetFocused"));
     focused->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));

@@ -122,6 +122,8 @@ public:
     void ActionContactsChatTeamsExecute();
     void ActionContactLabelExecute();
     void ActionContactExportExecute();
+    // Tests take the written vCard file instead of the desktop.
+    std::function<void(const QString&)> ContactFileOpener;
     void ActionContactsHtmlPreviewExecute();
     void ActionContactImageMapExecute();
     // "Nieuwe Brief": a new outgoing letter and its address on the clipboard.
@@ -174,6 +176,8 @@ protected:
 
 private:
     void showCorrespondence();
+    void exportContact(Dataset& dataset);
+    void htmlPreview(Dataset& dataset, const QList<QByteArray>& rows);
     bool hasCurrentRow() const;
     class TTavoContact current() const;
     bool nameColumnSelected() const;

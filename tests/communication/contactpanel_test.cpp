@@ -503,6 +503,22 @@ TEST_F(ContactPanelDbTest, MainGridSelectAllAndOptionToggle)
         stored << q.value(0).toString() + "=" + q.value(1).toString();
     // The upper-case letter sets the option, whether it was off or absent.
     EXPECT_EQ(stored.join("|").toStdString(), "Bouw BV=aL|Team Bouw=aL");
+
+    // The vCard file and the contacts page of the main grid's contacts.
+    QString opened;
+    panel->ContactFileOpener = [&](const QString& file) { opened = file; };
+    ASSERT_TRUE(gotoName("Team Bouw"));
+    menu.findChild<QAction*>("ActionContactExportMain")->trigger();
+    QFile vcf(opened);
+    ASSERT_TRUE(vcf.open(QIODevice::ReadOnly)) << opened.toStdString();
+    EXPECT_TRUE(vcf.readAll().contains("ORG:Team Bouw;"));
+    menu.findChild<QAction*>("ActionContactsHtmlPreviewMain")->trigger();
+    QFile page(browsed);
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << browsed.toStdString();
+    const QByteArray html = page.readAll();
+    EXPECT_TRUE(html.contains("Team Bouw"));
+    EXPECT_TRUE(html.contains("Bouw BV"));
+    EXPECT_FALSE(html.contains("Ander Project")); // only the selected rows
 }
 
 TEST_F(ContactPanelDbTest, DoubleClickOnTheSearchBoxSearchesTheChosenFields)
