@@ -93,6 +93,8 @@ TPortalPublishing::TPortalPublishing(TPortalPublishingServices services, QObject
     ActionPublishAllThemes =
         make(QStringLiteral("Alle thema's publiceren"), QStringLiteral("ActionPublishAllThemes"),
              QStringLiteral("Themapagina's van de gekozen thema's"), [this] {
+                 if (TUploadList* list = m_services.uploadList ? m_services.uploadList() : nullptr)
+                     list->UploadlistClear();
                  if (PublishAllThemesHtml() > 0 && m_services.showPublisher)
                      m_services.showPublisher(true);
              });
@@ -443,6 +445,9 @@ QString TPortalPublishing::PushCurrentThemeHtml()
         say(QStringLiteral("Geen thema in de huidige regel"));
         return {};
     }
+    // A drawings page shows the author's logo: it goes along.
+    if (ThemePageDrawingsTab(run.tab))
+        PublishTekeningenAutLogo(run.localWebFolder, theme, run.upload);
     QStandardItemModel menu;
     LoadWebmenu(getmenuaccesfilename(), menu);
     const QString page = PublishThisThemeHtml(run, menu, theme, PickedForwards());
@@ -479,6 +484,12 @@ int TPortalPublishing::PublishAllThemesHtml(const QStringList& given)
         return 0;
     ResetCounterAndStopwatch();
     FormDBHtmlBeforeShow();
+    // The drawings' pages link to the drawings index: it is made first.
+    if (ThemePageDrawingsTab(tab)) {
+        const QString index = HtmlCreateTekeningenIndex(menuRun(), run.localWebFolder, run.upload);
+        if (!index.isEmpty() && run.upload)
+            run.upload->UploadlistAdd(index, QStringLiteral("tekeningen$indextop.html"));
+    }
     QStringList themes = given;
     if (themes.isEmpty()) {
         TFormThemeCheck dialog(m_services.parent);

@@ -525,3 +525,25 @@ TEST_F(PortalSelectionTest, WebIndexSideMenuNavigationBarAndMenuFromTheThemes)
     EXPECT_FALSE(page.contains("#UL_CLASS"));
     form->close();
 }
+
+// On the drawings stream the theme page of the current drawing's author
+// takes the author's logo along.
+TEST_F(PortalSelectionTest, DrawingsThemePageQueuesTheAuthorsLogo)
+{
+    sandbox.writeFile(QString("Tavodrive/Publ/%1/Tekeningen/PK/logoh.jpg").arg(kProject), "jpg");
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+    ASSERT_TRUE(form->Streams()->SetTab("Tekeningen"));
+    QApplication::processEvents();
+    Dataset& ds = form->Datamodule()->QueryTavo;
+    ASSERT_TRUE(ds.Active() && ds.RecordCount() > 0);
+    ds.First();
+    ASSERT_EQ(ds.FieldText("aut"), "PK");
+    form->findChild<QAction*>("ActionPublishCurrentTheme")->trigger();
+    QApplication::processEvents();
+    const QStringList targets = uploadTargets(startup);
+    EXPECT_TRUE(targets.contains("tekeningen/pk/logoh.jpg")) << targets.join(' ').toStdString();
+    EXPECT_TRUE(targets.contains("tekeningen/pk/index.html")) << targets.join(' ').toStdString();
+    form->close();
+}
