@@ -208,6 +208,18 @@ TFormText::TFormText(QWidget* parent) : QMainWindow(parent)
         }
     });
     search->addAction(findNext);
+    // "&Replace ...": every occurrence of a text replaced by another
+    QAction* replace = search->addAction(QStringLiteral("&Replace ..."));
+    replace->setObjectName(QStringLiteral("ActionReplace"));
+    connect(replace, &QAction::triggered, this, [this, findNext] {
+        QString wanted = findNext->data().toString();
+        if (!InputQuery(QStringLiteral("Replace"), QStringLiteral("Tekst"), wanted) || wanted.isEmpty())
+            return;
+        QString by;
+        if (!InputQuery(QStringLiteral("Replace"), QStringLiteral("Vervang door"), by))
+            return;
+        ReplaceAll(wanted, by);
+    });
     FileNew();
     resize(760, 480);
 }
@@ -217,6 +229,22 @@ void TFormText::setFileName(const QString& AFile)
     m_file = AFile;
     setWindowTitle(AFile.isEmpty() ? QStringLiteral("Text Demo - [Untitled]")
                                    : QStringLiteral("Text Demo - ") + QFileInfo(LocalPath(AFile)).fileName());
+}
+
+int TFormText::ReplaceAll(const QString& AWanted, const QString& ABy)
+{
+    if (AWanted.isEmpty())
+        return 0;
+    QString text = Memo->toPlainText();
+    const int count = int(text.count(AWanted));
+    if (count == 0)
+        return 0;
+    text.replace(AWanted, ABy);
+    // one step of the memo's undo
+    QTextCursor cursor(Memo->document());
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(text);
+    return count;
 }
 
 void TFormText::FileNew()

@@ -53,6 +53,8 @@ public:
     bool FileSave();
     bool FileSaveAs(const QString& AFile = {});
     QString FileName() const { return m_file; }
+    // Every occurrence replaced ("&Replace ..."); the number replaced.
+    int ReplaceAll(const QString& AWanted, const QString& ABy);
 
     QPlainTextEdit* Memo = nullptr;
 

@@ -2,6 +2,8 @@
 
 #include "tavoversietest.h"
 
+#include <QAction>
+
 #include "drawingregister/formtavoversie_ui.h"
 #include "drawingregister/lodratext_ui.h"
 #include "drawingregister/tavoversiestartup_ui.h"
@@ -84,6 +86,15 @@ TEST_F(TavoversieTest, TheTextExportIsShownAndSavedAs)
     text->FileNew();
     EXPECT_TRUE(text->FileOpen(file));
     EXPECT_EQ(text->Memo->toPlainText().split('\n').size(), 3);
+
+    // "&Replace ...": every occurrence, undone in one step
+    const QString before = text->Memo->toPlainText();
+    answers.AnswerInput("S0").AnswerInput("T-");
+    text->findChild<QAction*>("ActionReplace")->trigger();
+    EXPECT_FALSE(text->Memo->toPlainText().contains("S0"));
+    EXPECT_EQ(text->Memo->toPlainText().count("T-"), before.count("S0"));
+    text->Memo->undo();
+    EXPECT_EQ(text->Memo->toPlainText(), before);
     text->close();
 }
 
