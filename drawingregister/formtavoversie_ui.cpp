@@ -192,6 +192,9 @@ void TFormTavoVersie::buildUi()
     prnrRow->addWidget(addProject);
     prnrRow->addWidget(ButtonLeft);
     left->addLayout(prnrRow);
+    // Folded to its minimum the panel shows only its switch button.
+    PanelLeft->setMinimumWidth(m_widths.LeftMinimum);
+    PanelLeft->installEventFilter(this);
 
     auto* nav = new QToolBox;
     nav->setObjectName(QStringLiteral("JvNavigationPane1"));
@@ -221,6 +224,7 @@ void TFormTavoVersie::buildUi()
     nav->addItem(buildImportPane(), QStringLiteral("Import"));
     nav->setCurrentIndex(1);
     left->addWidget(nav, 1);
+    left->addStretch(0); // keeps the switch button on top when the panel is folded
 
     // ---- middle: project bar, drawings ----
     auto* middle = new QWidget;
@@ -359,6 +363,16 @@ void TFormTavoVersie::buildUi()
     m_splitter->addWidget(PanelLeft);
     m_splitter->addWidget(middle);
     m_splitter->addWidget(PanelRight);
+    // the left panel is never dragged narrower than its folded width
+    connect(m_splitter, &QSplitter::splitterMoved, this, [this] {
+        QList<int> sizes = m_splitter->sizes();
+        if (sizes.size() < 2 || sizes.at(0) >= m_widths.LeftMinimum)
+            return;
+        sizes[1] -= m_widths.LeftMinimum - sizes.at(0);
+        sizes[0] = m_widths.LeftMinimum;
+        m_splitter->setSizes(sizes);
+        ButtonLeft->setText(QStringLiteral(">"));
+    });
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setSizes({m_widths.LeftNormal, 700, 330});
 
@@ -1034,6 +1048,8 @@ void TFormTavoVersie::ComboBoxListPrnrComplete()
         }
         prnr.Locate(QStringLiteral("prnr"), number);
         DBGridPrnr->setFocus();
+        // the new project offered in the record editor, its name editable
+        ShowRecordEditor(DBGridPrnr, QStringLiteral("AB"), QStringLiteral("Edit Record"));
         PrnrRefill();
     }
     if (prnr.RecordCount() == 1) {

@@ -3,6 +3,8 @@
 
 #include "tavoversietest.h"
 
+#include "foundation/recordeditor_ui.h"
+
 #include "database/demodrawings.h"
 #include "drawingregister/formtavoversie_ui.h"
 #include "drawingregister/tavoversiestartup_ui.h"
@@ -19,11 +21,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMetaMethod>
 #include <QMenuBar>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -140,9 +144,21 @@ TEST_F(TavoversieTest, CompletingAProjectTheRegisterLacksAddsIt)
     ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
     auto* box = startup.MainWindow()->findChild<QComboBox*>("ComboBoxListPrnr");
     box->setEditText("1003 Nog niet in de tekeningen");
+    // the new project is offered in the record editor, where its name is corrected
+    bool offered = false;
+    QTimer::singleShot(0, startup.MainWindow(), [&] {
+        auto* editor = startup.MainWindow()->findChild<TFormDBEdit*>();
+        if (!editor || !editor->isVisible())
+            return;
+        offered = true;
+        EXPECT_TRUE(editor->Editor().RowEditable(1)) << "promschr";
+        editor->StringGridDB->item(1, 1)->setText("Nog niet in de tekeningen (nieuw)");
+        editor->BitBtn1->click();
+    });
     startup.MainWindow()->ComboBoxListPrnrComplete();
+    EXPECT_TRUE(offered);
     EXPECT_EQ(firstColumn("SELECT CONCAT(prnr, '|', promschr) FROM tekprnr WHERE prnr='1003'"),
-              QStringList{"1003|Nog niet in de tekeningen"});
+              QStringList{"1003|Nog niet in de tekeningen (nieuw)"});
     TDataModLodraDAC* dm = startup.DataModule();
     EXPECT_EQ(current(dm->TablePrnr, "prnr"), "1003");
     EXPECT_EQ(dm->TableTek.RecordCount(), 0);
@@ -408,3 +424,32 @@ TEST_F(TavoversieTest, TheWindowComesBackWhereItWasClosed)
     EXPECT_EQ(back.size(), left.size());
     EXPECT_EQ(back.top(), left.top());
 }
+
+namespace {
+
+TEST_F(TavoversieTest, TheLeftPanelIsNeverDraggedNarrowerThanItsFoldedWidth)
+{
+    ScopedUserInteraction scoped(&answers);
+    TTavoVersieStartup startup({"1001"}, instances.path());
+    ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
+    TFormTavoVersie* window = startup.MainWindow();
+    window->resize(1200, 700);
+    window->show();
+    auto* splitter = window->findChild<QSplitter*>("SplitterMain");
+    window->findChild<QPushButton*>("ButtonPanelLeft")->click();
+    EXPECT_EQ(splitter->sizes().at(0), 32) << "folded by its button";
+    EXPECT_FALSE(window->findChild<QWidget*>("ComboBoxListPrnr")->isVisible()) << "only the button shows";
+    QApplication::processEvents();
+    tavotest::saveScreenshot(*window, "tavoversie-left-folded");
+    EXPECT_LT(window->findChild<QPushButton*>("ButtonPanelLeft")->geometry().right(), 32) << "the button shows whole";
+    window->findChild<QPushButton*>("ButtonPanelLeft")->click();
+    QList<int> sizes = splitter->sizes();
+    sizes[1] += sizes[0] - 10;
+    sizes[0] = 10;
+    splitter->setSizes(sizes);
+    emit splitter->splitterMoved(10, 1);
+    EXPECT_EQ(splitter->sizes().at(0), 32);
+    EXPECT_EQ(window->findChild<QPushButton*>("ButtonPanelLeft")->text(), ">");
+}
+
+} // namespace
