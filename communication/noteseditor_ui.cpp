@@ -1,6 +1,8 @@
 #include "communication/noteseditor_ui.h"
 
+#include "database/printreport_ui.h"
 #include "foundation/files.h"
+#include "foundation/programmodule.h"
 #include "foundation/shell.h"
 #include "platform/hooks.h"
 #include "platform/userinteraction.h"
@@ -12,9 +14,7 @@
 #include <QColorDialog>
 #include <QFile>
 #include <QMenuBar>
-#include <QPageSetupDialog>
 #include <QPlainTextEdit>
-#include <QPrinter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -284,16 +284,15 @@ TFormWP::TFormWP(const QString& notesFile, QWidget* parent) : QMainWindow(parent
     QAction* pageSetup = file->addAction(QStringLiteral("Pagina &insteling"));
     pageSetup->setObjectName(QStringLiteral("FilePageSetup1"));
     connect(pageSetup, &QAction::triggered, this, [this] {
-        // Letter paper with margins of one inch, as the notes were always set up.
-        static QPrinter printer;
-        static bool initialised = false;
-        if (!initialised) {
-            printer.setPageSize(QPageSize(QSizeF(8.5, 11.0), QPageSize::Inch));
-            printer.setPageMargins(QMarginsF(1, 1, 1, 1), QPageLayout::Inch);
-            initialised = true;
-        }
-        QPageSetupDialog dialog(&printer, this);
-        dialog.exec();
+        // The dialog comes with the print module: a run that sets up no page
+        // never loads the print support.
+        QString error;
+        auto setup = reinterpret_cast<NotesPageSetupFn>(
+            ResolveProgramModuleSymbol(QString::fromLatin1(kPrintModule), kNotesPageSetupSymbol, &error));
+        if (setup)
+            setup(this);
+        else
+            ShowMessage(QStringLiteral("Pagina-instelling niet beschikbaar: ") + error);
     });
     QAction* close = file->addAction(QStringLiteral("&Afsluiten"));
     connect(close, &QAction::triggered, this, &QWidget::close);

@@ -1,7 +1,8 @@
 #pragma once
 
 // QR codes through libqrencode: the module matrix of a text (UTF-8, one of
-// the four standard error correction levels). qrimage_ui.h draws it.
+// the four standard error correction levels). qrimage_ui.h draws it. The
+// encoder is the module "tavoqr.so", loaded when the first code is made.
 
 #include <QString>
 
@@ -23,7 +24,14 @@ struct QrMatrix
 };
 
 // Encodes the text as UTF-8 (8-bit mode, case kept). An empty text or one too
-// long for a QR code gives an invalid matrix with a Dutch error text.
+// long for a QR code gives an invalid matrix with a Dutch error text, as does
+// a missing encoder module.
 QrMatrix QrEncode(const QString& text, QrErrorLevel level);
+
+// The encoder module and its entry point: the matrix of the text at the
+// level (QrErrorLevel as int) into `result`.
+inline constexpr const char* kQrModule = "tavoqr.so";
+inline constexpr const char* kQrEncodeSymbol = "tavoQrEncode";
+using QrEncodeFn = void (*)(const QString& text, int errorLevel, QrMatrix& result);
 
 } // namespace tavo

@@ -7,7 +7,8 @@
 // found also when Word split it over several runs of a paragraph. Macros
 // are never run: a macro template gives a document without its macros. A
 // binary .dot is no package: it is converted with LibreOffice when that is
-// installed, else refused with a message.
+// installed, else refused with a message. The filling is the module
+// "tavoword.so", loaded when the first template is filled.
 
 #include <QList>
 #include <QPair>
@@ -37,5 +38,14 @@ TWordFillResult WordFillTemplate(const QString& templateFile, const QString& tar
 // The values of the memo form: lines "key=value"; a line without "=" is
 // skipped.
 TWordValues WordValuesFromLines(const QStringList& lines);
+
+// The filling module and its entry point: the template filled into the
+// package file `partFile` (`result.file` the document it is meant to become,
+// `result.ok` when the part was written); the caller names the part.
+inline constexpr const char* kWordModule = "tavoword.so";
+inline constexpr const char* kWordFillSymbol = "tavoWordFill";
+using WordFillFn = void (*)(const QString& templateFile, const QString& targetBase, const TWordValues& values,
+                            const QList<QPair<QString, QString>>& aliases, const QString& partFile,
+                            TWordFillResult& result);
 
 } // namespace tavo

@@ -1,7 +1,7 @@
-// The print preview of the prepared report pages. It is the one part of
-// the print reports that needs Qt's print support; a program that does not
-// link it loads it as the module "tavoprint.so" when a preview is first shown
-// (database/printreport_ui.h).
+// The print preview of the prepared report pages (and the notes editor's
+// page setup). It is the one part of the print reports that needs Qt's print
+// support; a program that does not link it loads it as the module
+// "tavoprint.so" when a preview is first shown (database/printreport_ui.h).
 
 #include "database/printreport_ui.h"
 
@@ -10,6 +10,7 @@
 #include "platform/hooks.h"
 #include "platform/userinteraction.h"
 
+#include <QPageSetupDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
@@ -65,14 +66,31 @@ extern "C" Q_DECL_EXPORT QDialog* tavoShowPreparedReportPreview(const tavo::TPre
     return dialog;
 }
 
+// The module's page setup of the notes editor.
+extern "C" Q_DECL_EXPORT void tavoNotesPageSetup(QWidget* parent)
+{
+    // Letter paper with margins of one inch, as the notes were always set up.
+    static QPrinter printer;
+    static bool initialised = false;
+    if (!initialised) {
+        printer.setPageSize(QPageSize(QSizeF(8.5, 11.0), QPageSize::Inch));
+        printer.setPageMargins(QMarginsF(1, 1, 1, 1), QPageLayout::Inch);
+        initialised = true;
+    }
+    QPageSetupDialog dialog(&printer, parent);
+    dialog.exec();
+}
+
 namespace {
 
 // Linked into a program or a test, the preview is shown in place; the module
-// registers the same entry point when it is loaded.
+// registers the same entry points when it is loaded.
 [[maybe_unused]] const bool kPreviewRegistered = tavo::RegisterProgramModuleSymbol(
     tavo::kPrintModule, tavo::kShowReportPreviewSymbol, reinterpret_cast<void*>(&tavoShowReportPreview));
 [[maybe_unused]] const bool kPreparedPreviewRegistered =
     tavo::RegisterProgramModuleSymbol(tavo::kPrintModule, tavo::kShowPreparedPreviewSymbol,
                                       reinterpret_cast<void*>(&tavoShowPreparedReportPreview));
+[[maybe_unused]] const bool kPageSetupRegistered = tavo::RegisterProgramModuleSymbol(
+    tavo::kPrintModule, tavo::kNotesPageSetupSymbol, reinterpret_cast<void*>(&tavoNotesPageSetup));
 
 } // namespace

@@ -46,6 +46,10 @@ using ShowPreparedPreviewFn = QDialog* (*)(const TPreparedReport& pages, const Q
 // the print module; for a program's own lists that have no stream. Null with
 // a message when there are no pages or the module cannot be had.
 QDialog* ShowPreparedReportPreview(const TPreparedReport& pages, const QString& title, QWidget* parent);
+// Its page setup of the notes editor: letter paper with margins of one inch
+// until the user changes them, kept for the rest of the run.
+inline constexpr const char* kNotesPageSetupSymbol = "tavoNotesPageSetup";
+using NotesPageSetupFn = void (*)(QWidget* parent);
 
 class TPrintReports : public QObject
 {
