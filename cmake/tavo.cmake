@@ -61,3 +61,16 @@ function(tavo_benchmark)
   add_test(NAME ${T_NAME} COMMAND ${T_NAME} --benchmark_min_time=0.05)
   set_tests_properties(${T_NAME} PROPERTIES LABELS benchmark ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
+
+# A program module ("<NAME>.so" in the build's lib folder), loaded by the
+# programs when first needed (foundation/programmodule.h); built whenever
+# the library FOR is.
+#   tavo_program_module(NAME tavoqr SOURCES qrencoder.cpp LIBS PkgConfig::QRENCODE FOR communication)
+function(tavo_program_module)
+  cmake_parse_arguments(M "" "NAME;FOR" "SOURCES;LIBS" ${ARGN})
+  add_library(${M_NAME} MODULE ${M_SOURCES})
+  target_include_directories(${M_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${M_NAME} PRIVATE ${M_LIBS})
+  set_target_properties(${M_NAME} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
+  add_dependencies(${M_FOR} ${M_NAME})
+endfunction()
