@@ -363,7 +363,7 @@ void TGridPage::SetColumnReadOnly(int column, bool readOnly)
     if (!validColumn(column))
         return;
     DBGrid1->ColumnRef(column).ReadOnly = readOnly;
-    DBGrid1->ColumnsChanged();
+    DBGrid1->ColumnEditingChanged();
 }
 
 bool TGridPage::ColumnVisible(int column) const
@@ -400,7 +400,7 @@ void TGridPage::SetColumnPickList(int column, const QStringList& items, int rows
         return;
     DBGrid1->ColumnRef(column).PickList = items;
     m_dropDownRows.insert(ColumnFieldName(column).toLower(), rows);
-    DBGrid1->ColumnsChanged();
+    DBGrid1->ColumnEditingChanged();
 }
 
 int TGridPage::ColumnDropDownRows(int column) const

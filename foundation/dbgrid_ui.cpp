@@ -395,6 +395,14 @@ void TDBGrid::ColumnsChanged()
         m_model->columnsChanged(); // applies the columns through the reset
 }
 
+void TDBGrid::ColumnEditingChanged()
+{
+    if (state() == QAbstractItemView::EditingState)
+        ColumnsChanged();
+    else
+        viewport()->update();
+}
+
 void TDBGrid::applyColumns()
 {
     if (!m_model)

@@ -97,6 +97,10 @@ public:
     // Change a column in place, then call ColumnsChanged.
     TColumn& ColumnRef(int index) { return m_columns[index]; }
     void ColumnsChanged();
+    // After a change of a column's read-only mark or pick list only: both
+    // are read when a cell is edited, so the rows are not read again (an
+    // editor that is open goes, through ColumnsChanged).
+    void ColumnEditingChanged();
     void SetColumnWidth(int index, int width);
     int ColumnWidth(int index) const;
     // The field a column shows; nullptr when it has none.
