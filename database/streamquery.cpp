@@ -314,7 +314,7 @@ bool WriteStreamSqlFile(const QString& sql, QString* error)
 {
     QString text = sql;
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return SaveLocalFile(LocalPath(StreamSqlFilePath()), text.toUtf8() + "\r\n", error);
+    return ReplaceLocalFile(LocalPath(StreamSqlFilePath()), text.toUtf8() + "\r\n", error);
 }
 
 } // namespace

@@ -11,7 +11,11 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #include <sys/stat.h>
@@ -321,6 +325,24 @@ bool SaveLocalFile(const QString& localFile, const QByteArray& bytes, QString* e
     QSaveFile file(localFile);
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
         return true;
+    if (error)
+        *error = file.errorString();
+    return false;
+}
+
+bool ReplaceLocalFile(const QString& localFile, const QByteArray& bytes, QString* error)
+{
+    QTemporaryFile file(localFile + QStringLiteral(".XXXXXX"));
+    if (file.open() && file.write(bytes) == bytes.size() && file.flush()) {
+        file.close();
+        if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(localFile).constData()) == 0) {
+            file.setAutoRemove(false);
+            return true;
+        }
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
     if (error)
         *error = file.errorString();
     return false;

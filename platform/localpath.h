@@ -75,6 +75,12 @@ void RemoveSaveLeftovers(const QString& localFile);
 // the reason.
 bool SaveLocalFile(const QString& localFile, const QByteArray& bytes, QString* error = nullptr);
 
+// As SaveLocalFile, for a file the program makes again whenever it is needed
+// (a trace of the last query): written to a temporary file beside it (for
+// the user only) that replaces it, also a link of that name, but without
+// waiting until the disk has it.
+bool ReplaceLocalFile(const QString& localFile, const QByteArray& bytes, QString* error = nullptr);
+
 // Shorthands for existence tests of Windows-form paths.
 bool LocalFileExists(const QString& path);      // a file (not a folder)
 bool LocalDirectoryExists(const QString& path); // a folder

@@ -315,3 +315,29 @@ TEST_F(SandboxTest, SavingALocalFileClearsLeftoversAndReportsAFailure)
     EXPECT_FALSE(SaveLocalFile(folder + QStringLiteral("/missing/data.txt"), "x", &error));
     EXPECT_FALSE(error.isEmpty());
 }
+
+// A file made again when needed replaces the old one, and a link put in its
+// place is replaced, never written through; nothing else is left beside it.
+TEST_F(SandboxTest, AReplacedFileNeverWritesThroughALink)
+{
+    const QString target = sandbox.writeFile(QStringLiteral("trace/other.txt"), "keep");
+    const QString folder = QFileInfo(target).absolutePath();
+    const QString file = folder + QStringLiteral("/last.sql");
+    const auto read = [](const QString& name) {
+        QFile f(name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
+    };
+    QString error;
+    ASSERT_TRUE(ReplaceLocalFile(file, "select 1", &error)) << error.toStdString();
+    ASSERT_TRUE(ReplaceLocalFile(file, "select 2", &error)) << error.toStdString();
+    EXPECT_EQ(read(file), QByteArray("select 2"));
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QFile::link(target, file));
+    ASSERT_TRUE(ReplaceLocalFile(file, "select 3", &error)) << error.toStdString();
+    EXPECT_FALSE(QFileInfo(file).isSymLink());
+    EXPECT_EQ(read(file), QByteArray("select 3"));
+    EXPECT_EQ(read(target), QByteArray("keep"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    EXPECT_FALSE(ReplaceLocalFile(folder + QStringLiteral("/missing/last.sql"), "x", &error));
+    EXPECT_FALSE(error.isEmpty());
+}
