@@ -35,11 +35,10 @@ TFolderPanel::TFolderPanel(QWidget* parent) : QWidget(parent)
     RzShellComboFolders->setEnabled(false);
     layout->addWidget(RzShellComboFolders);
 
-    m_model = new QFileSystemModel(this);
-    m_model->setFilter(QDir::AllEntries | QDir::NoDotAndDotDot);
+    // The list's file system model (and the thread that reads folders for
+    // it) is made when the panel is first shown or a folder is chosen.
     RzShellListFolders = new QListView(this);
     RzShellListFolders->setObjectName(QStringLiteral("RzShellListFolders"));
-    RzShellListFolders->setModel(m_model);
     RzShellListFolders->setSelectionMode(QAbstractItemView::ExtendedSelection);
     RzShellListFolders->setToolTip(QStringLiteral("<Alt>Klik voor preview"));
     RzShellListFolders->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -58,7 +57,8 @@ TFolderPanel::TFolderPanel(QWidget* parent) : QWidget(parent)
 
     // Alt and a click asks for a preview; a plain click is the list's own.
     connect(RzShellListFolders, &QListView::clicked, this, [this](const QModelIndex& index) {
-        if (PreviewRequested && (QGuiApplication::keyboardModifiers() & Qt::AltModifier) && index.isValid())
+        if (PreviewRequested && (QGuiApplication::keyboardModifiers() & Qt::AltModifier) && index.isValid() &&
+            m_model)
             PreviewRequested(m_model->filePath(index));
     });
     connect(RzShellComboFolders, &QComboBox::activated, this, [this] {
@@ -69,6 +69,22 @@ TFolderPanel::TFolderPanel(QWidget* parent) : QWidget(parent)
 
     CmbBoxFoldersSourceReset();
     connect(CmbBoxFolderSource, &QComboBox::currentIndexChanged, this, [this] { CmbBoxFolderSourceChange(); });
+}
+
+QFileSystemModel* TFolderPanel::model()
+{
+    if (!m_model) {
+        m_model = new QFileSystemModel(this);
+        m_model->setFilter(QDir::AllEntries | QDir::NoDotAndDotDot);
+        RzShellListFolders->setModel(m_model);
+    }
+    return m_model;
+}
+
+void TFolderPanel::showEvent(QShowEvent* event)
+{
+    model();
+    QWidget::showEvent(event);
 }
 
 void TFolderPanel::CmbBoxFoldersSourceReset()
@@ -101,16 +117,17 @@ void TFolderPanel::SelectFolder(const QString& path)
         at = RzShellComboFolders->count() - 1;
     }
     RzShellComboFolders->setCurrentIndex(at);
+    QFileSystemModel* files = model();
     const QString local = path.isEmpty() ? QString() : LocalPath(path);
     if (!local.isEmpty() && QFileInfo(local).isDir()) {
-        m_model->setRootPath(local);
-        RzShellListFolders->setRootIndex(m_model->index(local));
+        files->setRootPath(local);
+        RzShellListFolders->setRootIndex(files->index(local));
     } else {
         // A folder that is not there shows nothing, never the file system's
         // own root (the only entry below the model's top).
-        m_model->setRootPath(QString());
+        files->setRootPath(QString());
         RzShellListFolders->setRootIndex(QModelIndex());
-        for (int row = 0; row < m_model->rowCount(QModelIndex()); ++row)
+        for (int row = 0; row < files->rowCount(QModelIndex()); ++row)
             RzShellListFolders->setRowHidden(row, true);
     }
 }
@@ -123,7 +140,7 @@ QString TFolderPanel::SelectedFolder() const
 QString TFolderPanel::ListFolder() const
 {
     const QModelIndex root = RzShellListFolders->rootIndex();
-    return root.isValid() ? m_model->filePath(root) : QString();
+    return root.isValid() && m_model ? m_model->filePath(root) : QString();
 }
 
 void TFolderPanel::SetViewStyle(int style)

@@ -44,7 +44,11 @@ public:
     void SetViewStyle(int style);
     int ViewStyle() const { return m_viewStyle; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    QFileSystemModel* model();
     QFileSystemModel* m_model = nullptr;
     int m_viewStyle = 0;
 };
