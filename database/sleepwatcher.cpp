@@ -7,9 +7,18 @@
 
 namespace tavo {
 
-TSleepWatcher::TSleepWatcher(std::function<void(int)> powerBroadcast, QObject* parent)
+TSleepWatcher::TSleepWatcher(std::function<void(int)> powerBroadcast, QObject* parent, Start start)
     : QObject(parent), m_powerBroadcast(std::move(powerBroadcast))
 {
+    if (start == ListenNow)
+        Listen();
+}
+
+void TSleepWatcher::Listen()
+{
+    if (m_joined)
+        return;
+    m_joined = true;
     QDBusConnection bus = QDBusConnection::systemBus();
     if (!bus.isConnected())
         return;

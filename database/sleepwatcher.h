@@ -15,10 +15,15 @@ class TSleepWatcher : public QObject
 {
     Q_OBJECT
 public:
+    enum Start { ListenNow, ListenLater };
     // `powerBroadcast` gets the power event numbers of callbacks.h
     // (PBT_APMSUSPEND before sleep, PBT_APMRESUMESUSPEND after waking).
-    explicit TSleepWatcher(std::function<void(int)> powerBroadcast, QObject* parent = nullptr);
+    // ListenLater leaves joining the system bus to Listen().
+    explicit TSleepWatcher(std::function<void(int)> powerBroadcast, QObject* parent = nullptr,
+                           Start start = ListenNow);
 
+    // Starts listening to the login manager (once).
+    void Listen();
     // True when the watcher listens to the login manager.
     bool Listening() const { return m_listening; }
 
@@ -29,6 +34,7 @@ public Q_SLOTS:
 private:
     std::function<void(int)> m_powerBroadcast;
     bool m_listening = false;
+    bool m_joined = false;
 };
 
 } // namespace tavo

@@ -335,7 +335,10 @@ void TFormPIndex::createDatabaseFeatures()
                 if (m_callbacks)
                     m_callbacks->PowerBroadcast(event);
             },
-            this);
+            this, TSleepWatcher::ListenLater);
+        // The system bus is joined once the window is up: the first showing
+        // does not wait for it.
+        QTimer::singleShot(kSleepWatcherDelayMs, m_sleepWatcher, &TSleepWatcher::Listen);
         createTextSearch();
     }
     // The project box's hint: short before the bar, long after it.

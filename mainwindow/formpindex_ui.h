@@ -598,6 +598,8 @@ private:
     std::unique_ptr<DocumentNameAdapter> m_documentNameAdapter;
     std::unique_ptr<TDocumentNames> m_documentNames;
     TSleepWatcher* m_sleepWatcher = nullptr;
+    // How long after creation the sleep watcher starts listening.
+    static constexpr int kSleepWatcherDelayMs = 1000;
     TWindowCommands* m_windowCommands = nullptr; // owned by the window (QObject parent)
     QSplitter* m_splitterV1 = nullptr;
     QMenu* m_menuFile = nullptr;
