@@ -14,6 +14,8 @@
 #include <QHeaderView>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QLineEdit>
 #include <QSqlQuery>
 
 #include <gtest/gtest.h>
@@ -391,6 +393,34 @@ TEST_F(DBGridTest, ExportsOfTheSelection)
     EXPECT_TRUE(sel.contains("tabledocs"));
     EXPECT_LT(sel.indexOf("Delta"), sel.indexOf("Zaal"));
     EXPECT_FALSE(sel.contains("Gamma"));
+}
+
+// A column made read-only or given a pick list takes effect on the next edit
+// and the grid stays where it is (its rows are not read again); an editor
+// open at the time closes.
+TEST_F(DBGridTest, ReadOnlyAndPickListChangesKeepTheRowAndCloseAnOpenEditor)
+{
+    ds->SetRecNo(3);
+    int resets = 0;
+    QObject::connect(grid->model(), &QAbstractItemModel::modelReset, grid.get(), [&resets] { ++resets; });
+    grid->ColumnRef(0).ReadOnly = true;
+    grid->ColumnEditingChanged();
+    grid->ColumnRef(2).PickList = QStringList({"1", "2"});
+    grid->ColumnEditingChanged();
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(ds->RecNo(), 3);
+    EXPECT_FALSE(grid->model()->flags(grid->model()->index(0, 0)) & Qt::ItemIsEditable);
+    EXPECT_EQ(grid->model()->index(0, 2).data(DBGridModel::PickListRole).toStringList(), QStringList({"1", "2"}));
+
+    const QModelIndex cell = grid->model()->index(2, 1);
+    grid->setCurrentIndex(cell);
+    grid->edit(cell);
+    QPointer<QLineEdit> editor = grid->viewport()->findChild<QLineEdit*>();
+    ASSERT_TRUE(editor && editor->isVisible());
+    grid->ColumnRef(1).ReadOnly = true;
+    grid->ColumnEditingChanged();
+    EXPECT_TRUE(!editor || !editor->isVisible());
+    EXPECT_FALSE(grid->model()->flags(grid->model()->index(2, 1)) & Qt::ItemIsEditable);
 }
 
 TEST_F(DBGridTest, InfoFilterAndWidths)
