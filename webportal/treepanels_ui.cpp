@@ -1181,6 +1181,10 @@ void TTreePanels::Click(PortalTree tree, Qt::KeyboardModifiers keys)
             syncView(tree);
             ActionVTnewsDoCheckedExecute();
         }
+        // The expert sees the check state of the item as stored.
+        if (Globals().ExpertMode)
+            if (const TVTNode* node = s.doc->tree.focusedNode())
+                status(QStringLiteral("State=%1").arg(node->checkState));
         return;
     }
     if (keys & Qt::AltModifier && m_parts)

@@ -1003,3 +1003,18 @@ TEST_F(LinkTreesTest, HomeItemEditsTheHomePageAndLocalLinksFindTheirRecord)
     panels().VTnewsShowFilter(PortalTree::Collection);
     EXPECT_EQ(asked, QStringList{letter->data.fields[kFieldLink]});
 }
+
+// In expert mode a click on a collection item tells its stored check state.
+TEST_F(LinkTreesTest, ExpertClickTellsTheCheckState)
+{
+    open();
+    TVTNode* node = focus(PortalTree::Collection, "Omgevingsloket");
+    collection().setCheckState(node, checkstate::Checked);
+    Globals().ExpertMode = true;
+    panels().Click(PortalTree::Collection, Qt::NoModifier);
+    EXPECT_EQ(form->StatusText(), "State=2");
+    Globals().ExpertMode = false;
+    form->Status().Userinfo("-");
+    panels().Click(PortalTree::Collection, Qt::NoModifier);
+    EXPECT_EQ(form->StatusText(), "-");
+}
