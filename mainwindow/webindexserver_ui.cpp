@@ -81,15 +81,15 @@ TWebIndexServer::TWebIndexServer(TFormPIndex& form, QMenu* portalMenu) : QObject
     ActionWebmenuFill = make(QStringLiteral("Webmenu vullen"), "ActionWebmenuFill",
                              QStringLiteral("Vul de webmappen met de webindex"), [this] { ActionWebmenuFillExecute(); });
 
-    // The web index's popup: its publishing commands together, the server
-    // tools for experts.
+    // The web index's popup: the second step of publishing (the portal's
+    // pages) together, the server tools for experts.
     auto* publishing = form.findChild<TPortalPublishing*>(QStringLiteral("PortalPublishing"));
     if (QAction* save = form.Portal().Command(QStringLiteral("VTnavFileSave")))
         for (QObject* holder : save->associatedObjects())
             if (auto* popup = qobject_cast<QMenu*>(holder)) {
                 popup->addSeparator();
                 if (publishing) {
-                    QMenu* publish = popup->addMenu(QStringLiteral("Publiceren"));
+                    QMenu* publish = popup->addMenu(QStringLiteral("Publiceren (2)"));
                     publish->setObjectName(QStringLiteral("MenuVTnavPublish"));
                     publish->setToolTipsVisible(true);
                     publish->addActions({publishing->ActionUpload, publishing->ActionCreateWebNav,
