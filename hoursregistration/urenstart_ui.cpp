@@ -23,7 +23,8 @@ void StartUrenInput(TDataModuleUrenDAC& module, TUrenInputStart& start)
     start.splash = std::make_unique<TAboutBox>();
     TAboutBox& splash = *start.splash;
     splash.MakeSplash();
-    QApplication::setApplicationName(QStringLiteral("TAVOureninput"));
+    // the title the desktop shows; the program's name (and so its folders) stays
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("TAVOureninput"));
     splash.ShowBottomText(QStringLiteral("%1 - (%2) -  %3")
                               .arg(QCoreApplication::applicationFilePath(), QCoreApplication::applicationVersion(),
                                    module.DacStatusText));
@@ -61,7 +62,7 @@ void StartUrenInput(TDataModuleUrenDAC& module, TUrenInputStart& start)
             box->ShowBottomText(QStringLiteral("Run..."));
             box->close();
         }
-        QApplication::setApplicationName(QStringLiteral("TAVOurenInput"));
+        QGuiApplication::setApplicationDisplayName(QStringLiteral("TAVOurenInput"));
     });
 }
 

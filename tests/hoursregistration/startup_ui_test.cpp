@@ -77,7 +77,7 @@ TEST_F(UrenInputStart, TheSplashShowsEachStepAndTheWindowsAreMadeAtStart)
     TFormUrenInput& w = *start.window;
     EXPECT_EQ(w.windowTitle(), "TAVOuren: user:PK<");
     EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(QApplication::applicationName(), "TAVOureninput");
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "TAVOureninput");
     EXPECT_NE(w.findChild<TFormDataselect*>(), nullptr);
     EXPECT_NE(w.findChild<TFormKcodes*>(), nullptr);
     EXPECT_NE(w.findChild<TFormQuery1*>(), nullptr);
@@ -97,7 +97,7 @@ TEST_F(UrenInputStart, TheSplashShowsEachStepAndTheWindowsAreMadeAtStart)
         QApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_FALSE(start.splash->isVisible());
     EXPECT_EQ(start.splash->BottomText(), "Run...");
-    EXPECT_EQ(QApplication::applicationName(), "TAVOurenInput");
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "TAVOurenInput");
     tavotest::saveScreenshot(w, "tavoureninput-started");
     EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join("|").toStdString();
 }
