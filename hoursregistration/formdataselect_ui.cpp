@@ -833,7 +833,7 @@ void TFormDataselect::CopyToClipboard()
             Field* f = m_grid->ColumnField(c);
             if (!f || !m_grid->ColumnShown(c))
                 continue;
-            QString v = ds.ValueAt(row, f->Index()).toString();
+            QString v = f->TextOf(ds.ValueAt(row, f->Index()));
             v.replace(u'\t', u' ').replace(u'\r', u' ').replace(u'\n', u' ');
             values << v;
         }

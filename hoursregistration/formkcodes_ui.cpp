@@ -680,9 +680,9 @@ void TFormKcodes::SomKostenQuery1()
     if (!property("noCostDialog").toBool()) {
         if (!QueryWindow)
             QueryWindow = new TFormQuery1(m_dm.QueryTemp, this);
-        // over the window's main panel, as high as the projects' panel
+        // over the window's main panel, as high as the projects' panel with its grid
         QueryWindow->setGeometry(QRect(m_gridAll->parentWidget()->mapToGlobal(QPoint(0, 0)),
-                                       QSize(width(), m_gridAll->parentWidget()->height() + m_gridAll->height())));
+                                       QSize(width(), qMax(300, m_gridAll->parentWidget()->height()))));
         QueryWindow->setWindowTitle(QStringLiteral("Projectkosten specificatie"));
         QueryWindow->exec();
     }

@@ -23,7 +23,8 @@ TFormQuery1::TFormQuery1(Dataset& scratch, QWidget* parent) : QDialog(parent), m
     m_grid->verticalHeader()->hide();
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     layout->addWidget(m_grid, 1);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(QStringLiteral("Sluiten"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
     resize(900, 500);
@@ -33,6 +34,7 @@ void TFormQuery1::showEvent(QShowEvent* event)
 {
     // the caller has filled and opened the scratch query by now
     m_grid->SetDataSet(&m_scratch);
+    m_grid->resizeColumnsToContents();
     m_top->setText(QStringLiteral("%1 regels").arg(m_scratch.RecordCount()));
     QDialog::showEvent(event);
 }

@@ -805,6 +805,7 @@ TEST_F(BudgetsWindow, SumsCopiedToTheBudgetsEqualTheBookings)
                 return;
             caption = query->windowTitle();
             rows = query->Grid()->model()->rowCount();
+            tavotest::saveScreenshot(*query, "tavoureninput-costspecification");
             query->reject();
         });
         k.SomKostenQuery1();
@@ -914,6 +915,8 @@ TEST_F(WeekWindow, TheOverviewsDeveloperViewAndTheStatusBarSums)
         d.CopyToClipboard();
         EXPECT_EQ(memo->toPlainText().split('\n').size(), d.Data().RecordCount());
         EXPECT_TRUE(memo->toPlainText().contains("Gevelstudie"));
+        d.resize(1300, 650);
+        tavotest::saveScreenshot(d, "tavoureninput-overview-expert");
 
         for (int i = 1; i < 7; ++i)
             d.findChild<QLabel*>(QString("StatusPanel%1").arg(i))->clear();
