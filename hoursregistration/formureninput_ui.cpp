@@ -17,6 +17,7 @@
 #include "foundation/formatsettings.h"
 #include "foundation/guid.h"
 #include "foundation/formplacement_ui.h"
+#include "communication/formsize_ui.h"
 #include "settings/aboutbox_ui.h"
 #include "settings/appinfo_ui.h"
 #include "settings/globals.h"
@@ -78,6 +79,10 @@ TFormUrenInput::TFormUrenInput(TDataModuleUrenDAC& module, const QString& userIn
     TraceLine(QStringLiteral("constructor init"));
     setObjectName(QStringLiteral("FormUrenInput"));
     setWindowTitle(QStringLiteral("TAVOuren"));
+    // Its file is named at the start, when the user's file is there.
+    FormSizeMain = new TFormSize(this);
+    FormSizeMain->setObjectName(QStringLiteral("FormSizeMain"));
+    FormSizeMain->SaveName.clear();
     buildLayout();
     AssignCallBacks();
     new TSleepWatcher([this](int event) { WMPowerBroadcast(event); }, this);
@@ -388,8 +393,9 @@ void TFormUrenInput::Start(const QDate& date)
     TraceLine(QStringLiteral("FormCreate start"));
     if (!PlacementFile.isEmpty() && settingsFileExists(PlacementFile)) {
         try {
+            FormSizeMain->SaveName = PlacementFile;
+            FormSizeMain->LoadFormSettings();
             auto ini = openSettingsIni(PlacementFile);
-            FormPlacementRead(this, *ini);
             // the project list as the user left it, read from the file it is written to
             const int index = ini->ReadInteger(QStringLiteral("ProjectSelection"), QStringLiteral("ProjectIndex"), 1);
             m_chooser->setCurrentIndex(index >= 0 && index <= 2 ? index : 1);
@@ -422,8 +428,8 @@ void TFormUrenInput::closeEvent(QCloseEvent* event)
     m_dm.QueryUrenOpgv.CheckBrowseMode();
     if (!PlacementFile.isEmpty() && settingsFileExists(PlacementFile)) {
         try {
+            // The placement itself is stored by FormSizeMain as the window closes.
             auto ini = openSettingsIni(PlacementFile);
-            FormPlacementWrite(this, *ini);
             ini->WriteInteger(QStringLiteral("ProjectSelection"), QStringLiteral("ProjectIndex"), m_chooser->currentIndex());
             saveSettingsIni(*ini);
         } catch (const std::exception& e) {

@@ -192,6 +192,8 @@ public:
     // The window's place in the user's roaming settings file of the program
     // (read at start, written at close; nothing while the file is missing).
     QString PlacementFile;
+    // Restores and stores the window's place and size in PlacementFile.
+    class TFormSize* FormSizeMain = nullptr;
 
     // Reconnects and reloads what the window shows: at activation with the
     // connection closed, and after a lost connection.
