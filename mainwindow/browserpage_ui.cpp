@@ -49,6 +49,11 @@ QAction* pageAction(QWidget* parent, const char* name, const QString& caption, c
 
 } // namespace
 
+QToolBar* TBrowserPage::NavigationBar() const
+{
+    return m_nav;
+}
+
 void TBrowserPage::Build(QTabWidget* tabs, const QString& caption, TWindowStatus* status)
 {
     m_tabs = tabs;

@@ -60,6 +60,8 @@ public:
     TWebBrowser* View() const { return m_view; }
     QComboBox* UrlBox() const { return m_urls; }
     QComboBox* Favorites() const { return m_favorites; }
+    // The page's tool bar (back, forward, home, addresses).
+    QToolBar* NavigationBar() const;
 
     TBrowserHistory History;
     QString LastPageTitle;

@@ -4,6 +4,7 @@
 #include "mainwindow/textsearchbar_ui.h"
 #include "mainwindow/docexportcommands_ui.h"
 #include "mainwindow/toolcommands_ui.h"
+#include "mainwindow/windowmenus_ui.h"
 #include "mainwindow/griddragdrop_ui.h"
 #include "mainwindow/browserpage_ui.h"
 #include "mainwindow/portalmenu_ui.h"
@@ -277,6 +278,7 @@ TFormPIndex::TFormPIndex(TDatamoduleTavo* datamodule, QWidget* parent)
                                               PageControlMain->currentWidget()->isAncestorOf(databaseTab));
         });
     }
+    createWindowMenus();
     resize(1280, 800);
     connectApplicationState();
     ApplicationExceptionHandler() = [this](const QString& message) { ApplicationEvents1Exception(message); };
@@ -934,8 +936,13 @@ void TFormPIndex::createActions()
     ActionTrashAutoTavoport = new QAction(QStringLiteral("Tavoport automatisch opruimen"), this);
     ActionTrashAutoTavoport->setObjectName(QStringLiteral("ActionTrashAutoTavoport"));
     ActionTrashAutoTavoport->setCheckable(true);
-    ActionTrashAutoTavoport->setEnabled(false);
-    ActionTrashAutoTavoport->setToolTip(QStringLiteral("Nog niet beschikbaar in deze versie"));
+    ActionTrashAutoTavoport->setToolTip(
+        QStringLiteral("Geïmporteerde bestanden uit de Tavoport meteen naar de prullenbak"));
+    connect(ActionTrashAutoTavoport, &QAction::triggered, this, [this](bool on) {
+        Globals().ThisUser.MyAutoTrashTavoport = on;
+        m_status.Userinfo(on ? QStringLiteral("Tavoport automatisch opruimen aan")
+                             : QStringLiteral("Tavoport automatisch opruimen uit"));
+    });
     ActionVTnavPublish = new QAction(QStringLiteral("Publiceren"), this);
     ActionVTnavPublish->setObjectName(QStringLiteral("ActionVTnavPublish"));
     ActionVTNavWebmenuLock = new QAction(QStringLiteral("Webmenu afschermen"), this);
@@ -1957,6 +1964,23 @@ void TFormPIndex::createTreePanes()
             return m_streams->SetTab(stream) ? m_panels.TextSearchItems() : QStringList();
         };
     }
+}
+
+void TFormPIndex::createWindowMenus()
+{
+    TWindowMenuParts parts;
+    parts.window = this;
+    parts.browser = &m_browser;
+    parts.portal = &m_portal;
+    parts.gridPopup = GridPage->PopupMenuDBGrid;
+    parts.viewMenu = m_menuView;
+    parts.controlBarTop = controlBarTop();
+    parts.toolBarQuery = ActionToolBarQuery;
+    parts.status = &m_status;
+    m_menus = new TWindowMenus(parts, this);
+    m_menus->CreateActions();
+    if (m_documentList)
+        m_documentList->PopupMenuTrash()->addAction(ActionTrashAutoTavoport);
 }
 
 void TFormPIndex::createToolCommands()

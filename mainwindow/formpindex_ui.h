@@ -486,6 +486,8 @@ private:
     QStringList GetDBGridSelectedfiles();
     // The support, refresh and test-tool commands into the menus.
     void createToolCommands();
+    // The popup menus' rules, the screen menu and the query tool bar.
+    void createWindowMenus();
     void connectRecordPanel();
     void connectMainGrid();
     void createWindowCommands();
@@ -590,6 +592,7 @@ private:
     class TGridDragDrop* m_gridDragDrop = nullptr;   // owned by the window (QObject parent)
     class TDocExportCommands* m_docExport = nullptr; // owned by the window (QObject parent)
     class TToolCommands* m_tools = nullptr;          // owned by the window (QObject parent)
+    class TWindowMenus* m_menus = nullptr;           // owned by the window (QObject parent)
     class TMainGrid* m_mainGrid = nullptr;           // owned by the window (QObject parent)
     class TFieldChanges* m_fieldChanges = nullptr;   // owned by the window (QObject parent)
     class TGridCommands* m_gridCommands = nullptr;   // owned by the window (QObject parent)

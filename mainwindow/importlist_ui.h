@@ -72,6 +72,9 @@ public:
     // On while the decomposition dialog was last closed with OK: each filed
     // file is decomposed into the record's values.
     QAction* ActionImportBulkSelectie() const { return m_bulk; }
+    // Whether the decomposition names a part for the project, the author
+    // or the date.
+    bool DecompositionDefined() const { return m_indexes.prnr >= 0 || m_indexes.aut >= 0 || m_indexes.date >= 0; }
 
     // "Bestandsnaam ontleding definïeren": the dialog on the selected file.
     void MenuFileDecomposeClick();

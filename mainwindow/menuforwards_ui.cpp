@@ -141,6 +141,13 @@ void TFormPIndex::PopupMenuDragDropPopup()
         decompose->setStatusTip(selected ? QStringLiteral("Methode van bestandsontleding is gedefiniëerd")
                                          : QStringLiteral("Eerst de bestandsontleding definiëren: "));
     }
+    // The bulk import ("ImportAll") is offered once a decomposition names
+    // what the paths hold.
+    QAction* importAll = m_importList->ActionImportBulkSelectie();
+    const bool defined = m_importList->DecompositionDefined();
+    importAll->setVisible(defined);
+    importAll->setToolTip(defined ? QStringLiteral("Definieer de bestandsonleding instelling")
+                                  : QStringLiteral("Bestandsontleding instellen"));
     // The automatic import's box says what it needs; it stays usable, as a
     // box disabled from a menu could not be switched back on from itself.
     if (auto* autoImport = NavigatorPanel()->window()->findChild<QCheckBox*>(QStringLiteral("ChkBoxAutoImport")))

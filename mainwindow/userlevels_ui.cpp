@@ -1,6 +1,7 @@
 // The main window's user level, expert mode, menu options and status bar.
 
 #include "mainwindow/formpindex_ui.h"
+#include "mainwindow/windowmenus_ui.h"
 #include "mainwindow/statusline.h"
 #include "mainwindow/userlevels.h"
 
@@ -84,8 +85,6 @@ void TFormPIndex::createUserlevelActions()
             panel->setVisible(on);
     });
     ActionToolBarQuery = namedAction(this, "ActionToolBarQuery", QStringLiteral("Query werkbalk"), true);
-    ActionToolBarQuery->setEnabled(false);
-    ActionToolBarQuery->setToolTip(QStringLiteral("Nog niet beschikbaar in deze versie"));
     SetMenuTag(ActionToolBarQuery, kTagFromLevel16);
     SetMenuTag(ActionShowFilterState, kTagFromLevel16);
     SetMenuTag(ActionTrashAutoTavoport, kTagFromLevel4);
@@ -213,6 +212,8 @@ void TFormPIndex::applyExpertVisibility()
     const bool expert = Globals().ExpertMode;
     if (MenuExtraExpert)
         MenuExtraExpert->menuAction()->setVisible(expert);
+    if (m_menus)
+        m_menus->SetExpert(expert);
     for (int i = 0; i < PageControlMain->count(); ++i) {
         const QString caption = PageControlMain->tabText(i);
         if (caption == QLatin1String("Expert") || caption == QLatin1String("Grafiek"))

@@ -1807,7 +1807,8 @@ bool TTreePanels::GetDataFromTavo()
             const QString betr = fieldText(m_query, QStringLiteral("betr"));
             SetGridRow(t, 0, aan + QLatin1Char(':') + betr);
             if (!alt && !file.isEmpty() &&
-                fieldText(m_query, QStringLiteral("p")).contains(QLatin1String("PX"), Qt::CaseInsensitive))
+                (fieldText(m_query, QStringLiteral("p")).contains(QLatin1String("PX"), Qt::CaseInsensitive) ||
+                 (hooks.LinkPublishedDocuments && hooks.LinkPublishedDocuments())))
                 file = CurrentWebDocLink(file, *m_query);
             const QString ext = QLatin1Char('.') + QFileInfo(file).suffix().toLower();
             if (!file.isEmpty() && QStringLiteral(";.jpg;.png;.gif;.ico;.bmp").contains(ext)) {

@@ -91,6 +91,9 @@ struct TTreeWindowHooks
     // Shows the register record of a local document's link in the grid;
     // false when the link names none.
     std::function<bool(const QString& link)> FindLinkedDoc;
+    // Whether an item made from a document record links the published
+    // document instead of the local file.
+    std::function<bool()> LinkPublishedDocuments;
 };
 
 class TTreePanels : public TPortalPanels

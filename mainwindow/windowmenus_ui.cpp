@@ -1,0 +1,227 @@
+#include "mainwindow/windowmenus_ui.h"
+
+#include "mainwindow/browserpage_ui.h"
+#include "mainwindow/windowstatus_ui.h"
+
+#include "foundation/menuvisibility_ui.h"
+#include "settings/globals.h"
+#include "webportal/linktreedocument.h"
+#include "webportal/treepanels_ui.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QToolBar>
+
+namespace tavo {
+
+TWindowMenus::TWindowMenus(const TWindowMenuParts& parts, QObject* parent) : QObject(parent), m_parts(parts) {}
+
+QAction* TWindowMenus::named(const char* name) const
+{
+    if (!m_parts.window)
+        return nullptr;
+    const QString wanted = QString::fromLatin1(name);
+    if (auto* action = m_parts.window->findChild<QAction*>(wanted))
+        return action;
+    // Commands kept by an object of their own are found where they are offered.
+    for (const QMenu* menu : m_parts.window->findChildren<QMenu*>())
+        for (QAction* action : menu->actions())
+            if (action->objectName() == wanted)
+                return action;
+    return nullptr;
+}
+
+void TWindowMenus::CreateActions()
+{
+    buildScreenMenu();
+    buildWebIndexMenu();
+    buildCollectionMore();
+    buildQueryToolBar();
+    if (m_parts.gridPopup)
+        connect(m_parts.gridPopup, &QMenu::aboutToShow, this, [this] { PopupMenuDBGridPopup(); });
+}
+
+// ---- the screen menu ----
+
+void TWindowMenus::buildScreenMenu()
+{
+    ActionShowWebmenu = new QAction(QStringLiteral("Browsermenu"), m_parts.window);
+    ActionShowWebmenu->setObjectName(QStringLiteral("ActionShowWebmenu"));
+    ActionShowWebmenu->setToolTip(QStringLiteral("De werkbalk van de browser tonen of verbergen"));
+    ActionShowWebmenu->setCheckable(true);
+    ActionShowWebmenu->setChecked(true);
+    connect(ActionShowWebmenu, &QAction::triggered, this, [this](bool on) {
+        if (QToolBar* bar = m_parts.browser ? m_parts.browser->NavigationBar() : nullptr)
+            bar->setVisible(on);
+    });
+    if (m_parts.viewMenu)
+        m_parts.viewMenu->addAction(ActionShowWebmenu);
+
+    PopupMenuScreen = new QMenu(m_parts.window);
+    PopupMenuScreen->setObjectName(QStringLiteral("PopupMenuScreen"));
+    for (const char* name : {"ActionShowIndex", "ActionShowToolbarTop"})
+        if (QAction* a = named(name))
+            PopupMenuScreen->addAction(a);
+    PopupMenuScreen->addAction(ActionShowWebmenu);
+    if (QAction* bars = named("ActionOnderhoudMenuBars"))
+        PopupMenuScreen->addAction(bars);
+    PopupMenuScreen->addSeparator();
+    for (const char* name : {"ActionDisplayLayoutStandard", "ActionDisplayLayoutBare", "ActionDisplayLayoutFullScreen",
+                             "ActionDisplayLayoutKnowledge", "ActionDisplayLayoutRecording", "ActionDisplayDarkmode"})
+        if (QAction* a = named(name))
+            PopupMenuScreen->addAction(a);
+    connect(PopupMenuScreen, &QMenu::aboutToShow, this, [this] { PopupMenuScreenPopup(); });
+    // A click on the menu bar beside its menus opens the screen menu.
+    if (m_parts.window)
+        m_parts.window->menuBar()->installEventFilter(this);
+}
+
+bool TWindowMenus::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease && m_parts.window && watched == m_parts.window->menuBar()) {
+        auto* bar = m_parts.window->menuBar();
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (!bar->actionAt(mouse->position().toPoint())) {
+            PopupMenuScreen->popup(mouse->globalPosition().toPoint());
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void TWindowMenus::PopupMenuScreenPopup()
+{
+    ActionShowWebmenu->setVisible(m_parts.browser && m_parts.browser->IsVisible());
+    if (QToolBar* bar = m_parts.browser ? m_parts.browser->NavigationBar() : nullptr)
+        ActionShowWebmenu->setChecked(!bar->isHidden());
+}
+
+// ---- the web index's menu ----
+
+void TWindowMenus::buildWebIndexMenu()
+{
+    m_webIndexPopup = m_parts.window ? m_parts.window->findChild<QMenu*>(QStringLiteral("PopupMenuVTnav")) : nullptr;
+    if (!m_webIndexPopup)
+        return;
+    // Publishing the project's portal, once the index has items.
+    QAction* upload = named("ActionUpload");
+    FormPublicatie = new QAction(QStringLiteral("Publiceren"), m_webIndexPopup);
+    FormPublicatie->setObjectName(QStringLiteral("FormPublicatie"));
+    FormPublicatie->setToolTip(QStringLiteral("Open FormPubl"));
+    FormPublicatie->setEnabled(upload != nullptr);
+    if (upload) {
+        connect(FormPublicatie, &QAction::triggered, upload, &QAction::trigger);
+        if (QAction* publish = named("ActionVTnavPublish"))
+            connect(publish, &QAction::triggered, upload, &QAction::trigger);
+    }
+    // Preparing an empty index: the wizard, the default and template menus
+    // and the project's web menu, together under one item.
+    Voorbereiding1 = new QMenu(QStringLiteral("Voorbereiding (1)"), m_webIndexPopup);
+    Voorbereiding1->setObjectName(QStringLiteral("Voorbereiding1"));
+    Voorbereiding1->menuAction()->setObjectName(QStringLiteral("Voorbereiding1Item"));
+    for (const char* name :
+         {"ActionWebmenuWizzard", "ActionVTnavLoadDefault", "VTnavFileOpen", "ActionVTnavLoadMenuaccesTxt"}) {
+        QAction* a = named(name);
+        if (!a)
+            continue;
+        m_webIndexPopup->removeAction(a);
+        Voorbereiding1->addAction(a);
+    }
+    const QList<QAction*> items = m_webIndexPopup->actions();
+    QAction* first = items.isEmpty() ? nullptr : items.first();
+    m_webIndexPopup->insertAction(first, FormPublicatie);
+    m_webIndexPopup->insertMenu(first, Voorbereiding1);
+    m_webIndexPopup->insertSeparator(first);
+    connect(m_webIndexPopup, &QMenu::aboutToShow, this, [this] { PopupMenuVTnavPopup(); });
+}
+
+void TWindowMenus::PopupMenuVTnavPopup()
+{
+    const bool hasNodes = m_parts.portal && !m_parts.portal->WebIndex().tree.isEmpty();
+    if (FormPublicatie)
+        FormPublicatie->setVisible(hasNodes);
+    if (Voorbereiding1)
+        Voorbereiding1->menuAction()->setVisible(!hasNodes);
+    if (QAction* wizard = named("ActionWebmenuWizzard"))
+        wizard->setEnabled(!hasNodes);
+}
+
+// ---- the grid's menu ----
+
+void TWindowMenus::PopupMenuDBGridPopup()
+{
+    // The first items show whatever the user level; items that belong to
+    // one stream only keep the state their stream gave them.
+    const QList<QAction*> items = m_parts.gridPopup->actions();
+    for (int i = 0; i < items.size() && i < kGridPopupAlwaysShown; ++i)
+        if (MenuTag(items[i]) != 0)
+            items[i]->setVisible(true);
+}
+
+// ---- the collection's "meer..." ----
+
+void TWindowMenus::buildCollectionMore()
+{
+    QMenu* popup = m_parts.window ? m_parts.window->findChild<QMenu*>(QStringLiteral("PopupMenuVT")) : nullptr;
+    if (!popup)
+        return;
+    VTreeMore = popup->addMenu(QStringLiteral("meer..."));
+    VTreeMore->setObjectName(QStringLiteral("VTreeMore"));
+    VTreeMore->menuAction()->setObjectName(QStringLiteral("VTreeMoreItem"));
+    VTreeMore->menuAction()->setEnabled(Globals().ExpertMode);
+    LinkLocalDocument = VTreeMore->addAction(QStringLiteral("Link Lokaal document"));
+    LinkLocalDocument->setObjectName(QStringLiteral("LinkLocalDocument"));
+    LinkLocalDocument->setToolTip(QStringLiteral("Lokale of gepubliceerde documenten linken"));
+    LinkLocalDocument->setCheckable(true);
+    connect(LinkLocalDocument, &QAction::triggered, this, [this] { LinkLocalDocumentClick(); });
+    if (m_parts.portal)
+        m_parts.portal->hooks.LinkPublishedDocuments = [this] { return LinkLocalDocument->isChecked(); };
+}
+
+void TWindowMenus::LinkLocalDocumentClick()
+{
+    // The caption names what the collection links now.
+    const bool published = LinkLocalDocument->isChecked();
+    LinkLocalDocument->setText(published ? QStringLiteral("Link gepubliceerd document")
+                                         : QStringLiteral("Link Lokaal document"));
+    if (m_parts.status)
+        m_parts.status->Userinfo(LinkLocalDocument->text());
+}
+
+void TWindowMenus::SetExpert(bool on)
+{
+    if (VTreeMore)
+        VTreeMore->menuAction()->setEnabled(on);
+}
+
+// ---- the query tool bar ----
+
+void TWindowMenus::buildQueryToolBar()
+{
+    if (!m_parts.window || !m_parts.toolBarQuery)
+        return;
+    ToolBarQuery = new QToolBar(QStringLiteral("QueryTools"), m_parts.window);
+    ToolBarQuery->setObjectName(QStringLiteral("ToolBarQuery"));
+    ToolBarQuery->setMovable(false);
+    ToolBarQuery->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (const char* name : {"ActionDBGridSelectedSum", "ActionSumColumn", "ActionCrosstableDefault", "ActionChart"})
+        if (QAction* a = named(name))
+            ToolBarQuery->addAction(a);
+    m_parts.window->addToolBar(Qt::TopToolBarArea, ToolBarQuery);
+    ToolBarQuery->hide();
+    QAction* toggle = m_parts.toolBarQuery;
+    toggle->setEnabled(!ToolBarQuery->actions().isEmpty());
+    toggle->setToolTip(QStringLiteral("Werkbalk met som, kruistabel en grafiek van het grid"));
+    toggle->setChecked(false);
+    connect(toggle, &QAction::toggled, ToolBarQuery, &QWidget::setVisible);
+    connect(ToolBarQuery, &QToolBar::visibilityChanged, toggle, [this, toggle](bool) {
+        // A bar hidden with its window keeps its switch.
+        if (m_parts.window->isVisible())
+            toggle->setChecked(!ToolBarQuery->isHidden());
+    });
+}
+
+} // namespace tavo

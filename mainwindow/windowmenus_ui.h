@@ -1,0 +1,79 @@
+#pragma once
+
+// The main window's popup menus and their rules before showing: the screen
+// menu at a click on the menu bar (bars and layouts, "Browsermenu" only with
+// the browser in front), the web index's menu (publish once the index has
+// items, prepare while it is empty), the grid's menu (its first items shown
+// whatever the user level), the collection's "meer..." menu with the choice
+// of linking local or published documents, and the query tool bar.
+
+#include <QObject>
+
+class QAction;
+class QMainWindow;
+class QMenu;
+class QToolBar;
+
+namespace tavo {
+
+class TBrowserPage;
+class TTreePanels;
+class TWindowStatus;
+
+struct TWindowMenuParts
+{
+    QMainWindow* window = nullptr;
+    TBrowserPage* browser = nullptr;
+    TTreePanels* portal = nullptr;
+    QMenu* gridPopup = nullptr;      // PopupMenuDBGrid
+    QMenu* viewMenu = nullptr;       // "B&eeld"
+    QToolBar* controlBarTop = nullptr;
+    QAction* toolBarQuery = nullptr; // "Query werkbalk"
+    TWindowStatus* status = nullptr;
+};
+
+class TWindowMenus : public QObject
+{
+    Q_OBJECT
+public:
+    // How many of the grid menu's first items show whatever the user level.
+    static constexpr int kGridPopupAlwaysShown = 14;
+
+    TWindowMenus(const TWindowMenuParts& parts, QObject* parent);
+
+    // Builds the menus and connects their rules; after the portal's and the
+    // grid's menus are filled.
+    void CreateActions();
+
+    // ---- the rules before showing ----
+    void PopupMenuScreenPopup();
+    void PopupMenuVTnavPopup();
+    void PopupMenuDBGridPopup();
+    // "Link Lokaal document" / "Link gepubliceerd document".
+    void LinkLocalDocumentClick();
+    // Expert mode enables the collection's "meer..." menu.
+    void SetExpert(bool on);
+
+    QMenu* PopupMenuScreen = nullptr;
+    QAction* ActionShowWebmenu = nullptr; // "Browsermenu"
+    QAction* FormPublicatie = nullptr;    // "Publiceren" of the web index's menu
+    QMenu* Voorbereiding1 = nullptr;      // "Voorbereiding (1)"
+    QMenu* VTreeMore = nullptr;           // the collection's "meer..."
+    QAction* LinkLocalDocument = nullptr;
+    QToolBar* ToolBarQuery = nullptr;     // "QueryTools"
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QAction* named(const char* name) const;
+    void buildScreenMenu();
+    void buildWebIndexMenu();
+    void buildCollectionMore();
+    void buildQueryToolBar();
+
+    TWindowMenuParts m_parts;
+    QMenu* m_webIndexPopup = nullptr;
+};
+
+} // namespace tavo

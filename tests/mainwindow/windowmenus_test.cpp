@@ -1,0 +1,229 @@
+// The main window's popup menus through the real window: the screen menu at
+// the menu bar, the web index's menu before and after it has items, the
+// grid's menu at a low user level, the collection's choice of linked
+// documents, the query tool bar and the Tavoport clean-up switch.
+
+#include "mainwindow/formpindexfixture.h"
+
+#include "database/gridpage_ui.h"
+#include "foundation/menuvisibility_ui.h"
+#include "settings/globals.h"
+#include "webportal/linktreedocument.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QTabWidget>
+#include <QToolBar>
+
+using namespace tavo;
+using tavotest::FormPIndexTest;
+using tavotest::kProject1;
+
+namespace {
+
+class WindowMenusTest : public FormPIndexTest
+{
+protected:
+    static void aboutToShow(QMenu* menu) { emit menu->aboutToShow(); }
+};
+
+// A click on the menu bar beside its menus opens the screen menu; its
+// "Browsermenu" shows only with the browser in front and switches the
+// browser's tool bar.
+TEST_F(WindowMenusTest, TheScreenMenuOffersTheBrowserMenuOnlyWithTheBrowserInFront)
+{
+    auto form = openWindow();
+    auto* screen = form->findChild<QMenu*>("PopupMenuScreen");
+    ASSERT_NE(screen, nullptr);
+    auto* webmenu = form->findChild<QAction*>("ActionShowWebmenu");
+    ASSERT_NE(webmenu, nullptr);
+    QStringList names;
+    for (QAction* a : screen->actions())
+        names << a->objectName();
+    EXPECT_TRUE(names.contains("ActionShowIndex") && names.contains("ActionDisplayLayoutStandard"))
+        << names.join(',').toStdString();
+
+    QMenuBar* bar = form->menuBar();
+    const QPoint empty(bar->width() - 5, bar->height() / 2);
+    ASSERT_EQ(bar->actionAt(empty), nullptr);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(empty), QPointF(bar->mapToGlobal(empty)), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &release);
+    QApplication::processEvents();
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_FALSE(webmenu->isVisible()); // the grid is in front
+    tavotest::saveScreenshot(*screen, "screen-menu");
+    screen->hide();
+
+    form->BrowserPage().ShowPage();
+    aboutToShow(screen);
+    EXPECT_TRUE(webmenu->isVisible());
+    QToolBar* nav = form->BrowserPage().NavigationBar();
+    ASSERT_NE(nav, nullptr);
+    EXPECT_TRUE(webmenu->isChecked());
+    webmenu->trigger();
+    EXPECT_TRUE(nav->isHidden());
+    webmenu->trigger();
+    EXPECT_FALSE(nav->isHidden());
+}
+
+// An empty web index offers its preparation and the wizard; once it has
+// items it offers publishing instead.
+TEST_F(WindowMenusTest, TheWebIndexMenuPreparesAnEmptyIndexAndPublishesAFilledOne)
+{
+    auto form = openWindow();
+    auto* popup = form->findChild<QMenu*>("PopupMenuVTnav");
+    ASSERT_NE(popup, nullptr);
+    auto* publish = form->findChild<QAction*>("FormPublicatie");
+    auto* prepare = form->findChild<QMenu*>("Voorbereiding1");
+    auto* wizard = form->findChild<QAction*>("ActionWebmenuWizzard");
+    ASSERT_TRUE(publish && prepare && wizard);
+    EXPECT_TRUE(prepare->actions().contains(wizard));
+    EXPECT_EQ(publish->toolTip(), "Open FormPubl");
+
+    form->Portal().WebIndex().tree.clear();
+    aboutToShow(popup);
+    EXPECT_FALSE(publish->isVisible());
+    EXPECT_TRUE(prepare->menuAction()->isVisible());
+    EXPECT_TRUE(wizard->isEnabled());
+
+    form->Portal().WebIndex().tree.addChild(nullptr, TNodeData("Home", "", "", ""));
+    aboutToShow(popup);
+    EXPECT_TRUE(publish->isVisible());
+    EXPECT_FALSE(prepare->menuAction()->isVisible());
+    EXPECT_FALSE(wizard->isEnabled());
+    // "Publiceren" is the portal's publish command.
+    bool published = false;
+    auto* upload = form->findChild<QAction*>("ActionUpload");
+    ASSERT_NE(upload, nullptr);
+    QObject::disconnect(upload, &QAction::triggered, nullptr, nullptr);
+    QObject::connect(upload, &QAction::triggered, [&published] { published = true; });
+    publish->trigger();
+    EXPECT_TRUE(published);
+}
+
+// The grid menu's first items show whatever the user level hid; later ones
+// and those of one stream only keep their state.
+TEST_F(WindowMenusTest, TheGridMenusFirstItemsShowAtAnyLevel)
+{
+    auto form = openWindow();
+    auto* popup = form->findChild<QMenu*>("PopupMenuDBGrid");
+    ASSERT_NE(popup, nullptr);
+    const QList<QAction*> items = popup->actions();
+    ASSERT_GT(items.size(), 16);
+    QAction* early = items[4];
+    QAction* late = items[15];
+    SetMenuTag(early, 64);
+    SetMenuTag(late, 64);
+    SetMenuVisibilityByTag(form.get(), 0, 1);
+    ASSERT_FALSE(early->isVisible());
+    ASSERT_FALSE(late->isVisible());
+    aboutToShow(popup);
+    EXPECT_TRUE(early->isVisible());
+    EXPECT_FALSE(late->isVisible());
+    // The drawing register's item stays away from the incoming documents.
+    auto* tnrEdit = form->findChild<QAction*>("ActionTnrEdit");
+    ASSERT_NE(tnrEdit, nullptr);
+    EXPECT_FALSE(tnrEdit->isVisible());
+}
+
+// The collection's "meer..." (expert mode) chooses between linking the local
+// file and the published document; the caption names the choice.
+TEST_F(WindowMenusTest, TheCollectionLinksTheLocalOrThePublishedDocument)
+{
+    auto form = openWindow();
+    auto* more = form->findChild<QMenu*>("VTreeMore");
+    auto* link = form->findChild<QAction*>("LinkLocalDocument");
+    ASSERT_TRUE(more && link);
+    EXPECT_FALSE(more->menuAction()->isEnabled());
+    form->findChild<QAction*>("ActionExpert")->trigger();
+    EXPECT_TRUE(more->menuAction()->isEnabled());
+    ASSERT_TRUE(form->Portal().hooks.LinkPublishedDocuments);
+    EXPECT_FALSE(form->Portal().hooks.LinkPublishedDocuments());
+    EXPECT_EQ(link->text(), "Link Lokaal document");
+    link->trigger();
+    EXPECT_TRUE(form->Portal().hooks.LinkPublishedDocuments());
+    EXPECT_EQ(link->text(), "Link gepubliceerd document");
+    link->trigger();
+    EXPECT_FALSE(form->Portal().hooks.LinkPublishedDocuments());
+    EXPECT_EQ(link->text(), "Link Lokaal document");
+    form->findChild<QAction*>("ActionExpert")->trigger();
+}
+
+// "Query werkbalk" shows the bar with the grid's sums, the cross table and
+// the chart; "Tavoport automatisch opruimen" is the user's switch.
+TEST_F(WindowMenusTest, TheQueryToolBarAndTheTavoportSwitch)
+{
+    auto form = openWindow();
+    auto* toggle = form->findChild<QAction*>("ActionToolBarQuery");
+    auto* bar = form->findChild<QToolBar*>("ToolBarQuery");
+    ASSERT_TRUE(toggle && bar);
+    toggle->setVisible(true); // offered from level 16 on
+    EXPECT_TRUE(toggle->isEnabled());
+    EXPECT_NE(toggle->toolTip(), "Nog niet beschikbaar in deze versie");
+    EXPECT_TRUE(bar->isHidden());
+    QStringList names;
+    for (QAction* a : bar->actions())
+        names << a->objectName();
+    EXPECT_EQ(names, QStringList({"ActionDBGridSelectedSum", "ActionSumColumn", "ActionCrosstableDefault", "ActionChart"}));
+    toggle->trigger();
+    EXPECT_FALSE(bar->isHidden());
+    tavotest::saveScreenshot(*form, "query-toolbar");
+    toggle->trigger();
+    EXPECT_TRUE(bar->isHidden());
+
+    auto* trash = form->findChild<QAction*>("ActionTrashAutoTavoport");
+    ASSERT_NE(trash, nullptr);
+    EXPECT_TRUE(trash->isEnabled());
+    const bool before = Globals().ThisUser.MyAutoTrashTavoport;
+    trash->trigger();
+    EXPECT_EQ(Globals().ThisUser.MyAutoTrashTavoport, !before);
+    EXPECT_TRUE(form->findChild<QMenu*>("PopupMenuTrash")->actions().contains(trash));
+}
+
+// The import list offers the bulk import ("ImportAll") once the file-name
+// decomposition names a part of the path.
+TEST_F(WindowMenusTest, TheBulkImportIsOfferedOnceTheDecompositionIsDefined)
+{
+    writeDrive("Appdata/Users/testuser/TAVO/tavo.ini",
+               "[User]\r\nMyname=Test\r\nMyEmail=test@velkaro.nl\r\n[Activity]\r\nMyLastProject=" + kProject1.toUtf8() +
+                   "\r\nMyLastTabStr=Ingekomen\r\n[ImportIndex]\r\nIndexIgnore=1\r\nIndexPrnr=2\r\n");
+    sandbox.writeFile("Tavoport/1001/brief.pdf", "pdf");
+    auto form = openWindow();
+    auto* popup = form->findChild<QMenu*>("PopupMenuDragDrop");
+    auto* importAll = form->findChild<QAction*>("ActionImportBulkSelectie");
+    ASSERT_TRUE(popup && importAll);
+    aboutToShow(popup);
+    EXPECT_FALSE(importAll->isVisible());
+    EXPECT_EQ(importAll->toolTip(), "Bestandsontleding instellen");
+
+    auto* drop = form->findChild<QWidget*>("PanelDragDrop")->findChild<QTreeWidget*>("ListViewDrop");
+    ASSERT_NE(drop, nullptr);
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(sandbox.root() + "/Tavoport/1001/brief.pdf")});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(drop->viewport(), &enter);
+    QDropEvent event(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(drop->viewport(), &event);
+    ASSERT_EQ(drop->topLevelItemCount(), 1);
+    drop->selectAll();
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->accept();
+    });
+    form->findChild<QAction*>("MenuFileDecompose")->trigger();
+    aboutToShow(popup);
+    EXPECT_TRUE(importAll->isVisible());
+    EXPECT_TRUE(importAll->isEnabled());
+    EXPECT_EQ(importAll->toolTip(), "Definieer de bestandsonleding instelling");
+}
+
+} // namespace
