@@ -56,6 +56,8 @@ void TWindowMenus::buildScreenMenu()
     connect(ActionShowWebmenu, &QAction::triggered, this, [this](bool on) {
         if (QToolBar* bar = m_parts.browser ? m_parts.browser->NavigationBar() : nullptr)
             bar->setVisible(on);
+        if (m_parts.status)
+            m_parts.status->Userinfo(on ? QStringLiteral("Browsermenu getoond") : QStringLiteral("Browsermenu verborgen"));
     });
     if (m_parts.viewMenu)
         m_parts.viewMenu->addAction(ActionShowWebmenu);
@@ -118,17 +120,16 @@ void TWindowMenus::buildWebIndexMenu()
             connect(publish, &QAction::triggered, upload, &QAction::trigger);
     }
     // Preparing an empty index: the wizard, the default and template menus
-    // and the project's web menu, together under one item.
+    // and the project's web menu, gathered under one item (each stays in
+    // its own place of the menu too).
     Voorbereiding1 = new QMenu(QStringLiteral("Voorbereiding (1)"), m_webIndexPopup);
     Voorbereiding1->setObjectName(QStringLiteral("Voorbereiding1"));
     Voorbereiding1->menuAction()->setObjectName(QStringLiteral("Voorbereiding1Item"));
     for (const char* name :
          {"ActionWebmenuWizzard", "ActionVTnavLoadDefault", "VTnavFileOpen", "ActionVTnavLoadMenuaccesTxt"}) {
         QAction* a = named(name);
-        if (!a)
-            continue;
-        m_webIndexPopup->removeAction(a);
-        Voorbereiding1->addAction(a);
+        if (a)
+            Voorbereiding1->addAction(a);
     }
     const QList<QAction*> items = m_webIndexPopup->actions();
     QAction* first = items.isEmpty() ? nullptr : items.first();
