@@ -521,6 +521,25 @@ void TBrowserPage::WebBrowserJSGetInnerHtml()
     });
 }
 
+void TBrowserPage::WebbrowserGetContentbyID(std::function<void(const QString& content)> done)
+{
+    if (SetMemo1)
+        SetMemo1(QStringLiteral("test"));
+    if (!m_view)
+        return;
+    m_view->ExecuteJavaScript(
+        QStringLiteral("function GetHTML(){return document.getElementById(\"editor\").value;} GetHTML();"),
+        [this, done = std::move(done)](const QVariant& result) {
+            QString content = result.toString();
+            if (IsVisible())
+                content = QUrl::fromPercentEncoding(content.toUtf8());
+            if (SetMemo1)
+                SetMemo1(content);
+            if (done)
+                done(content);
+        });
+}
+
 void TBrowserPage::WebBrowserprint()
 {
     if (m_view)

@@ -91,6 +91,10 @@ public:
     void UrlHistoryAdd(QComboBox* box, const QString& address);
     // The page's HTML, by script, into Memo1 (later, through the event loop).
     void WebBrowserJSGetInnerHtml();
+    // The value of the page's element "editor" (an HTML editor shown in the
+    // browser), by script: Memo1 first says "test", then takes the value,
+    // percent-decoded while the page is in front; `done` gets that text.
+    void WebbrowserGetContentbyID(std::function<void(const QString& content)> done = {});
     QString WebBrowserJSGetTitle() const { return LastPageTitle; }
     void WebBrowserprint();
     void WebBrowserAddParameters(const QString& address, const QString& parameters);

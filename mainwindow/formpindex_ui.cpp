@@ -1896,7 +1896,7 @@ void TFormPIndex::createHtmlTools()
         form->BrowseUrl(m_browser.WebBrowserGetUrl());
     });
     m_browser.AddToolActions({tools->ActionWBSearch, tools->ActionWBIntranet, tools->ActionMypage, window});
-    MenuExtraExpert->addAction(tools->ActionHtmlShowInnerHtml);
+    MenuExtraExpert->addActions({tools->ActionHtmlShowInnerHtml, tools->ActionHtmlWebbrowserEdit});
     if (m_documentList)
         m_documentList->PopupMenuDocs()->addAction(tools->ActionPersonalize);
 }
@@ -2008,6 +2008,7 @@ void TFormPIndex::createToolCommands()
         if (m_gridCommands)
             m_gridCommands->ActionProjectAdminExecute();
     };
+    parts.connectionStatus = [this] { return ConnectionStatusHtml(); };
     parts.programStateSave = [this] { ProgramStateSave(); };
     parts.programStateRestore = [this] { ProgramStateRestore(); };
     parts.queryFilterFields = [this] { return m_callbacks ? m_callbacks->QueryFilterFields : QStringList(); };

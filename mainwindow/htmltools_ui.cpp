@@ -74,6 +74,9 @@ THtmlTools::THtmlTools(TBrowserPage& browser, QWidget* window) : QObject(window)
     ActionMypage = toolAction(window, "ActionMypage", QStringLiteral("Mijn Pagina"), QString());
     ActionMypage->setShortcut(QKeySequence(Qt::Key_F12));
     ActionHtmlShowInnerHtml = toolAction(window, "ActionHtmlShowInnerHtml", QStringLiteral("ShowInnerHtml"), QString());
+    ActionHtmlWebbrowserEdit = toolAction(window, "ActionHtmlWebbrowserEdit", QStringLiteral("Edit html"),
+                                          QStringLiteral("De inhoud van de HTML-editor in de browser naar Memo1"));
+    ActionHtmlWebbrowserEdit->setCheckable(true);
     ActionPersonalize = toolAction(window, "ActionPersonalize", QStringLiteral("ActionPersonalize"),
                                    QStringLiteral("Persoonlijke kopie van dit document voor het gekozen contact"));
     for (QAction* a : {ActionHelpOnFocused, ActionMypage})
@@ -120,6 +123,15 @@ THtmlTools::THtmlTools(TBrowserPage& browser, QWidget* window) : QObject(window)
             return;
         }
         m_browser.WebBrowserJSGetInnerHtml();
+        if (ShowMemo1)
+            ShowMemo1();
+    });
+    connect(ActionHtmlWebbrowserEdit, &QAction::triggered, this, [this] {
+        if (!m_browser.View() || !m_browser.View()->EngineStarted()) {
+            ShowTimedMessage(QStringLiteral("Geen webpagina in de browser"));
+            return;
+        }
+        m_browser.WebbrowserGetContentbyID();
         if (ShowMemo1)
             ShowMemo1();
     });

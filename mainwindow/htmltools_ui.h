@@ -41,6 +41,7 @@ public:
     QAction* ActionWBIntranet = nullptr;
     QAction* ActionMypage = nullptr;
     QAction* ActionHtmlShowInnerHtml = nullptr;
+    QAction* ActionHtmlWebbrowserEdit = nullptr; // "Edit html"
     QAction* ActionPersonalize = nullptr;
 
     // "Help Nu": the help index in the user's own browser.

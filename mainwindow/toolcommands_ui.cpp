@@ -22,6 +22,9 @@
 #include "platform/hooks.h"
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
+#include "platform/winenv.h"
+#include "settings/appinfo.h"
+#include "webportal/webaccess_ui.h"
 #include "settings/documentfiles.h"
 #include "settings/globals.h"
 #include "settings/pathgetters.h"
@@ -34,6 +37,7 @@
 #include <QTimer>
 #include <QDateEdit>
 #include <QCalendarWidget>
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
@@ -50,6 +54,11 @@
 #include <algorithm>
 
 namespace tavo {
+
+namespace {
+// The recipients of the expert page's test mail (a deployment setting).
+constexpr const char* kTestMailVariable = "TAVO_TEST_MAIL_TO";
+} // namespace
 
 TToolCommands::TToolCommands(QObject* parent) : QObject(parent) {}
 
@@ -80,6 +89,13 @@ void TToolCommands::CreateActions(QWidget* window, QMenu* help, QMenu* view, QMe
              m_parts.browser->ShowPage();
              m_parts.browser->WebBrowserGoToUrl();
          });
+    QAction* feedback = help->addAction(QStringLiteral("&Mail Feedback"));
+    feedback->setObjectName(QStringLiteral("ActionSendFeedback"));
+    const bool supportSet = !DeploymentSetting(kSupportMailVariable).isEmpty();
+    feedback->setEnabled(supportSet);
+    feedback->setToolTip(supportSet ? QStringLiteral("Mail feedback")
+                                    : QStringLiteral("Geen adres ingesteld (%1)").arg(QLatin1String(kSupportMailVariable)));
+    connect(feedback, &QAction::triggered, this, [this] { ActionSendFeedbackExecute(); });
     page("ActionVideo", QStringLiteral("Video demo's"), QStringLiteral("Online video's "), kDemoVideosUrlVariable,
          [this](const QString& url) { m_parts.browser->WebBrowserMainBrowseUrl(url); });
 
@@ -139,6 +155,59 @@ void TToolCommands::CreateActions(QWidget* window, QMenu* help, QMenu* view, QMe
     QAction* deleteFiles = expert->addAction(QStringLiteral("TestDeleteFiles"));
     deleteFiles->setObjectName(QStringLiteral("TestDeleteFiles"));
     connect(deleteFiles, &QAction::triggered, this, [this] { TestDeleteFilesClick(); });
+}
+
+void TToolCommands::sendMail(const TMailRequest& mail)
+{
+    m_parts.status->Userinfo(QStringLiteral("Sendmail:") + mail.to);
+    QString error;
+    const bool sent = MailSender ? MailSender(mail, &error) : SendTavoMail(mail, &error);
+    if (!sent)
+        ShowTimedMessage(QStringLiteral("Mail versturen niet gelukt") + (error.isEmpty() ? QString() : u'\n' + error));
+}
+
+TMailRequest TToolCommands::ActionSendFeedbackExecute()
+{
+    TMailRequest mail;
+    mail.to = DeploymentSetting(kSupportMailVariable);
+    mail.attachments = GetTempDir() + QStringLiteral("mapping.txt");
+    mail.body = QStringLiteral("Hallo Support,<br><br>Ik constateer:<br>Screenshot:<br><br>") +
+                (m_parts.connectionStatus ? m_parts.connectionStatus() : QString()) +
+                QStringLiteral("<br>Locatie:Kantoor/buiten kantoor<br><br>Mijn tip:");
+    mail.subject = QStringLiteral("Feedback over Tavo (drive ") +
+                   QFileInfo(QCoreApplication::applicationFilePath()).absolutePath() + u' ' + GetThisversion() +
+                   QStringLiteral("):");
+    if (mail.to.isEmpty()) {
+        ShowTimedMessage(QStringLiteral("Geen adres ingesteld (%1)").arg(QLatin1String(kSupportMailVariable)));
+        return mail;
+    }
+    sendMail(mail);
+    return mail;
+}
+
+TMailRequest TToolCommands::BtnTOutlookMailClick()
+{
+    TMailRequest mail;
+    mail.to = DeploymentSetting(kTestMailVariable);
+    if (mail.to.isEmpty())
+        mail.to = Globals().ThisUser.MyEmail;
+    mail.attachments = GetTempDir() + QStringLiteral("$$login.txt");
+    mail.body = QStringLiteral("Beste ...");
+    mail.subject = QStringLiteral("test mail door Outlook");
+    if (mail.to.isEmpty()) {
+        ShowTimedMessage(QStringLiteral("Geen testadres ingesteld (%1)").arg(QLatin1String(kTestMailVariable)));
+        return mail;
+    }
+    sendMail(mail);
+    return mail;
+}
+
+void TToolCommands::BrowseForFolder1Execute()
+{
+    const QString folder =
+        CurrentUserInteraction().SelectFolder(WindowsEnvironmentValue(QStringLiteral("USERPROFILE")), QStringLiteral("/"));
+    m_parts.status->Userinfo(folder.isEmpty() ? QStringLiteral("Geen folder gekozen")
+                                              : QStringLiteral("Folder: ") + folder);
 }
 
 void TToolCommands::ListViewPicturesShow(const QString& folder)
@@ -263,6 +332,10 @@ QWidget* TToolCommands::BuildTestTools(QWidget* page)
     StringGrid2->setVisible(false);
     button("BtnShowVars", QStringLiteral("ShowVars"), QStringLiteral("PIvarsToStringgrid"),
            [this] { BtnShowVarsClick(); });
+    button("BtnTOutlookMail", QStringLiteral("OutlookMailtest"), QStringLiteral("Testmail naar het testadres"),
+           [this] { BtnTOutlookMailClick(); });
+    button("BtnTest", QStringLiteral("Selecteer folder"), QStringLiteral("Selecteer folder"),
+           [this] { BrowseForFolder1Execute(); });
     button("BtnDateTest", QStringLiteral("DateTest"), QStringLiteral("Test een paar datums"), [this] {
         for (const QString& line : DateTestLines())
             m_parts.memo->appendPlainText(line);

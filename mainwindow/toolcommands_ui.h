@@ -7,6 +7,8 @@
 // parts it acts on.
 
 #include <QElapsedTimer>
+#include "communication/mail.h"
+
 #include <QObject>
 #include <QString>
 
@@ -48,6 +50,8 @@ struct TToolCommandParts
     std::function<void(const QString& folder)> showFolder;
     // The project administration (the project choice's last resort).
     std::function<void()> projectAdministration;
+    // The connection's state for the feedback mail (HTML lines).
+    std::function<QString()> connectionStatus;
     // The program state saved and restored around a reconnection.
     std::function<void()> programStateSave;
     std::function<void()> programStateRestore;
@@ -86,6 +90,20 @@ public:
     void Button2Click();
     void ActionMyDropBoxExecute();
 
+    // "Mail feedback": a new mail to the maker's support address (setting
+    // TAVO_SUPPORT_MAIL) with the connection's state, in the desktop's mail
+    // program. The mail as made.
+    TMailRequest ActionSendFeedbackExecute();
+    // "OutlookMailtest": a test mail to the test recipients (setting
+    // TAVO_TEST_MAIL_TO, else the user's own address) with the login file.
+    TMailRequest BtnTOutlookMailClick();
+    // "Selecteer folder" (test button "Test"): the folder dialog, titled
+    // with the user's profile folder; the choice goes to the status line.
+    void BrowseForFolder1Execute();
+    // How a mail leaves (the desktop's mail program unless a test sets it);
+    // false when it could not be opened.
+    std::function<bool(const TMailRequest& mail, QString* error)> MailSender;
+
     void BtnShowVarsClick();
     void BtnWindowsVarsClick();
     void CmbBoxSelectIniToLoadChoose(const QString& entry);
@@ -107,6 +125,8 @@ public:
     void DateTimePicker1Change(const QDate& date);
 
 private:
+    void sendMail(const TMailRequest& mail);
+
     TToolCommandParts m_parts;
     QTableWidget* StringGrid2 = nullptr; // the expert page's variables table
     QTimer* m_countDown = nullptr;

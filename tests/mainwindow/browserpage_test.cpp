@@ -225,6 +225,30 @@ TEST_F(BrowserPageTest, HistoryFollowsVisitsBackAndANewPage)
     EXPECT_TRUE(waitUntil([&] { return memo.contains("Pagina D"); })) << memo.toStdString();
 }
 
+// The value of an HTML editor shown in the browser comes back by script,
+// percent-decoded, into Memo1 and to the caller.
+TEST_F(BrowserPageTest, TheEditorsContentArrivesDecodedInMemo1)
+{
+    page.ShowPage();
+    page.WebBrowserMainshowText("<html><body><textarea id=\"editor\">Beste%20klant,%0Agroet</textarea></body></html>");
+    QString memo;
+    QString content;
+    bool pending = false;
+    page.SetMemo1 = [&](const QString& t) { memo = t; };
+    EXPECT_TRUE(waitUntil([&] {
+        if (!pending && content.isEmpty()) {
+            pending = true;
+            page.WebbrowserGetContentbyID([&](const QString& c) {
+                content = c;
+                pending = false;
+            });
+        }
+        return !content.isEmpty();
+    })) << TWebBrowser::EngineError().toStdString();
+    EXPECT_EQ(content, "Beste klant,\ngroet");
+    EXPECT_EQ(memo, content);
+}
+
 TEST_F(BrowserPageTest, AStreamsThemePageIsFoundInTheWebIndex)
 {
     page.WebIndexLink = [&](const QString& stream, const QString& theme) {

@@ -4,6 +4,7 @@
 // documents, the query tool bar and the Tavoport clean-up switch.
 
 #include "mainwindow/formpindexfixture.h"
+#include "mainwindow/toolcommands_ui.h"
 
 #include "database/gridpage_ui.h"
 #include "foundation/menuvisibility_ui.h"
@@ -20,6 +21,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QToolBar>
 
@@ -224,6 +226,63 @@ TEST_F(WindowMenusTest, TheBulkImportIsOfferedOnceTheDecompositionIsDefined)
     EXPECT_TRUE(importAll->isVisible());
     EXPECT_TRUE(importAll->isEnabled());
     EXPECT_EQ(importAll->toolTip(), "Definieer de bestandsonleding instelling");
+}
+
+// "Mail feedback" writes to the support address with the connection's
+// state; the expert page's mail test goes to the user, its folder test asks
+// for a folder.
+TEST_F(WindowMenusTest, FeedbackMailAndTheExpertPagesMailAndFolderTests)
+{
+    qputenv("TAVO_SUPPORT_MAIL", "support@example.nl");
+    auto form = openWindow();
+    auto* tools = form->findChild<TToolCommands*>();
+    ASSERT_NE(tools, nullptr);
+    QList<TMailRequest> mails;
+    tools->MailSender = [&mails](const TMailRequest& mail, QString*) {
+        mails << mail;
+        return true;
+    };
+    auto* feedback = form->findChild<QAction*>("ActionSendFeedback");
+    ASSERT_NE(feedback, nullptr);
+    ASSERT_TRUE(feedback->isEnabled());
+    feedback->trigger();
+    qunsetenv("TAVO_SUPPORT_MAIL");
+    ASSERT_EQ(mails.size(), 1);
+    EXPECT_EQ(mails[0].to, "support@example.nl");
+    EXPECT_TRUE(mails[0].subject.startsWith("Feedback over Tavo (drive ")) << mails[0].subject.toStdString();
+    EXPECT_TRUE(mails[0].subject.endsWith("):"));
+    EXPECT_TRUE(mails[0].body.startsWith("Hallo Support,<br><br>Ik constateer:<br>Screenshot:<br><br>Tavodrive ("));
+    EXPECT_TRUE(mails[0].body.contains("Databaseconnection: connected to")) << mails[0].body.toStdString();
+    EXPECT_TRUE(mails[0].body.endsWith("<br>Locatie:Kantoor/buiten kantoor<br><br>Mijn tip:"));
+    EXPECT_TRUE(mails[0].attachments.endsWith("mapping.txt"));
+    EXPECT_EQ(form->StatusText(), "Sendmail:support@example.nl");
+
+    auto* outlook = form->findChild<QPushButton*>("BtnTOutlookMail");
+    ASSERT_NE(outlook, nullptr);
+    outlook->click();
+    ASSERT_EQ(mails.size(), 2);
+    EXPECT_EQ(mails[1].to, "test@velkaro.nl");
+    EXPECT_EQ(mails[1].subject, "test mail door Outlook");
+    EXPECT_EQ(mails[1].body, "Beste ...");
+    EXPECT_TRUE(mails[1].attachments.endsWith("$$login.txt"));
+
+    ui.AnswerFolder(sandbox.root());
+    form->findChild<QPushButton*>("BtnTest")->click();
+    EXPECT_EQ(form->StatusText(), "Folder: " + sandbox.root());
+    ui.AnswerFolder("");
+    form->findChild<QPushButton*>("BtnTest")->click();
+    EXPECT_EQ(form->StatusText(), "Geen folder gekozen");
+}
+
+// Without a support address the feedback command says which setting is missing.
+TEST_F(WindowMenusTest, FeedbackWithoutASupportAddressIsOffWithTheSettingsName)
+{
+    qunsetenv("TAVO_SUPPORT_MAIL");
+    auto form = openWindow();
+    auto* feedback = form->findChild<QAction*>("ActionSendFeedback");
+    ASSERT_NE(feedback, nullptr);
+    EXPECT_FALSE(feedback->isEnabled());
+    EXPECT_EQ(feedback->toolTip(), "Geen adres ingesteld (TAVO_SUPPORT_MAIL)");
 }
 
 } // namespace
