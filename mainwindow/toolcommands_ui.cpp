@@ -48,6 +48,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -391,8 +393,17 @@ QWidget* TToolCommands::BuildTestTools(QWidget* page)
     auto* box = new QWidget(page);
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(bar);
-    column->addWidget(bar2);
+    // The rows scroll sideways rather than widening the window.
+    for (QWidget* row : {bar, bar2}) {
+        auto* scroll = new QScrollArea(box);
+        scroll->setObjectName(QStringLiteral("Scroll") + row->objectName());
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setWidget(row);
+        scroll->setFixedHeight(row->sizeHint().height() + scroll->horizontalScrollBar()->sizeHint().height());
+        column->addWidget(scroll);
+    }
     column->addWidget(StringGrid2);
     return box;
 }

@@ -259,6 +259,11 @@ TEST_F(WindowMenusTest, FeedbackMailAndTheExpertPagesMailAndFolderTests)
 
     auto* outlook = form->findChild<QPushButton*>("BtnTOutlookMail");
     ASSERT_NE(outlook, nullptr);
+    form->findChild<QAction*>("ActionExpert")->trigger();
+    auto* pages = form->findChild<QTabWidget*>("PageControlMain");
+    pages->setCurrentWidget(form->findChild<QWidget*>("TabSheetExpert"));
+    QApplication::processEvents();
+    tavotest::saveScreenshot(*form, "expert-page");
     outlook->click();
     ASSERT_EQ(mails.size(), 2);
     EXPECT_EQ(mails[1].to, "test@velkaro.nl");
