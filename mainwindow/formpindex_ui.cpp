@@ -1974,8 +1974,6 @@ void TFormPIndex::createWindowMenus()
     parts.portal = &m_portal;
     parts.gridPopup = GridPage->PopupMenuDBGrid;
     parts.viewMenu = m_menuView;
-    parts.controlBarTop = controlBarTop();
-    parts.toolBarQuery = ActionToolBarQuery;
     parts.status = &m_status;
     m_menus = new TWindowMenus(parts, this);
     m_menus->CreateActions();

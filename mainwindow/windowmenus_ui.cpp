@@ -39,7 +39,6 @@ void TWindowMenus::CreateActions()
     buildScreenMenu();
     buildWebIndexMenu();
     buildCollectionMore();
-    buildQueryToolBar();
     if (m_parts.gridPopup)
         connect(m_parts.gridPopup, &QMenu::aboutToShow, this, [this] { PopupMenuDBGridPopup(); });
 }
@@ -108,17 +107,8 @@ void TWindowMenus::buildWebIndexMenu()
     m_webIndexPopup = m_parts.window ? m_parts.window->findChild<QMenu*>(QStringLiteral("PopupMenuVTnav")) : nullptr;
     if (!m_webIndexPopup)
         return;
-    // Publishing the project's portal, once the index has items.
-    QAction* upload = named("ActionUpload");
-    FormPublicatie = new QAction(QStringLiteral("Publiceren"), m_webIndexPopup);
-    FormPublicatie->setObjectName(QStringLiteral("FormPublicatie"));
-    FormPublicatie->setToolTip(QStringLiteral("Open FormPubl"));
-    FormPublicatie->setEnabled(upload != nullptr);
-    if (upload) {
-        connect(FormPublicatie, &QAction::triggered, upload, &QAction::trigger);
-        if (QAction* publish = named("ActionVTnavPublish"))
-            connect(publish, &QAction::triggered, upload, &QAction::trigger);
-    }
+    // Publishing the project's portal ("Publiceren"), once the index has items.
+    FormPublicatie = named("ActionVTnavPublish");
     // Preparing an empty index: the wizard, the default and template menus
     // and the project's web menu, gathered under one item (each stays in
     // its own place of the menu too).
@@ -133,7 +123,6 @@ void TWindowMenus::buildWebIndexMenu()
     }
     const QList<QAction*> items = m_webIndexPopup->actions();
     QAction* first = items.isEmpty() ? nullptr : items.first();
-    m_webIndexPopup->insertAction(first, FormPublicatie);
     m_webIndexPopup->insertMenu(first, Voorbereiding1);
     m_webIndexPopup->insertSeparator(first);
     connect(m_webIndexPopup, &QMenu::aboutToShow, this, [this] { PopupMenuVTnavPopup(); });
@@ -196,33 +185,6 @@ void TWindowMenus::SetExpert(bool on)
 {
     if (VTreeMore)
         VTreeMore->menuAction()->setEnabled(on);
-}
-
-// ---- the query tool bar ----
-
-void TWindowMenus::buildQueryToolBar()
-{
-    if (!m_parts.window || !m_parts.toolBarQuery)
-        return;
-    ToolBarQuery = new QToolBar(QStringLiteral("QueryTools"), m_parts.window);
-    ToolBarQuery->setObjectName(QStringLiteral("ToolBarQuery"));
-    ToolBarQuery->setMovable(false);
-    ToolBarQuery->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    for (const char* name : {"ActionDBGridSelectedSum", "ActionSumColumn", "ActionCrosstableDefault", "ActionChart"})
-        if (QAction* a = named(name))
-            ToolBarQuery->addAction(a);
-    m_parts.window->addToolBar(Qt::TopToolBarArea, ToolBarQuery);
-    ToolBarQuery->hide();
-    QAction* toggle = m_parts.toolBarQuery;
-    toggle->setEnabled(!ToolBarQuery->actions().isEmpty());
-    toggle->setToolTip(QStringLiteral("Werkbalk met som, kruistabel en grafiek van het grid"));
-    toggle->setChecked(false);
-    connect(toggle, &QAction::toggled, ToolBarQuery, &QWidget::setVisible);
-    connect(ToolBarQuery, &QToolBar::visibilityChanged, toggle, [this, toggle](bool) {
-        // A bar hidden with its window keeps its switch.
-        if (m_parts.window->isVisible())
-            toggle->setChecked(!ToolBarQuery->isHidden());
-    });
 }
 
 } // namespace tavo

@@ -5,14 +5,13 @@
 // the browser in front), the web index's menu (publish once the index has
 // items, prepare while it is empty), the grid's menu (its first items shown
 // whatever the user level), the collection's "meer..." menu with the choice
-// of linking local or published documents, and the query tool bar.
+// of linking local or published documents.
 
 #include <QObject>
 
 class QAction;
 class QMainWindow;
 class QMenu;
-class QToolBar;
 
 namespace tavo {
 
@@ -27,8 +26,6 @@ struct TWindowMenuParts
     TTreePanels* portal = nullptr;
     QMenu* gridPopup = nullptr;      // PopupMenuDBGrid
     QMenu* viewMenu = nullptr;       // "B&eeld"
-    QToolBar* controlBarTop = nullptr;
-    QAction* toolBarQuery = nullptr; // "Query werkbalk"
     TWindowStatus* status = nullptr;
 };
 
@@ -56,11 +53,10 @@ public:
 
     QMenu* PopupMenuScreen = nullptr;
     QAction* ActionShowWebmenu = nullptr; // "Browsermenu"
-    QAction* FormPublicatie = nullptr;    // "Publiceren" of the web index's menu
+    QAction* FormPublicatie = nullptr;    // "Publiceren" of the web index's menu (ActionVTnavPublish)
     QMenu* Voorbereiding1 = nullptr;      // "Voorbereiding (1)"
     QMenu* VTreeMore = nullptr;           // the collection's "meer..."
     QAction* LinkLocalDocument = nullptr;
-    QToolBar* ToolBarQuery = nullptr;     // "QueryTools"
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -70,7 +66,6 @@ private:
     void buildScreenMenu();
     void buildWebIndexMenu();
     void buildCollectionMore();
-    void buildQueryToolBar();
 
     TWindowMenuParts m_parts;
     QMenu* m_webIndexPopup = nullptr;

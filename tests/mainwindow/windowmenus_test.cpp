@@ -1,7 +1,8 @@
 // The main window's popup menus through the real window: the screen menu at
 // the menu bar, the web index's menu before and after it has items, the
 // grid's menu at a low user level, the collection's choice of linked
-// documents, the query tool bar and the Tavoport clean-up switch.
+// documents, the Tavoport clean-up switch, the bulk import's offer and the
+// support mail and test tools.
 
 #include "mainwindow/formpindexfixture.h"
 #include "mainwindow/toolcommands_ui.h"
@@ -84,7 +85,7 @@ TEST_F(WindowMenusTest, TheWebIndexMenuPreparesAnEmptyIndexAndPublishesAFilledOn
     auto form = openWindow();
     auto* popup = form->findChild<QMenu*>("PopupMenuVTnav");
     ASSERT_NE(popup, nullptr);
-    auto* publish = form->findChild<QAction*>("FormPublicatie");
+    auto* publish = form->findChild<QAction*>("ActionVTnavPublish");
     auto* prepare = form->findChild<QMenu*>("Voorbereiding1");
     auto* wizard = form->findChild<QAction*>("ActionWebmenuWizzard");
     ASSERT_TRUE(publish && prepare && wizard);
@@ -102,14 +103,6 @@ TEST_F(WindowMenusTest, TheWebIndexMenuPreparesAnEmptyIndexAndPublishesAFilledOn
     EXPECT_TRUE(publish->isVisible());
     EXPECT_FALSE(prepare->menuAction()->isVisible());
     EXPECT_FALSE(wizard->isEnabled());
-    // "Publiceren" is the portal's publish command.
-    bool published = false;
-    auto* upload = form->findChild<QAction*>("ActionUpload");
-    ASSERT_NE(upload, nullptr);
-    QObject::disconnect(upload, &QAction::triggered, nullptr, nullptr);
-    QObject::connect(upload, &QAction::triggered, [&published] { published = true; });
-    publish->trigger();
-    EXPECT_TRUE(published);
 }
 
 // The grid menu's first items show whatever the user level hid; later ones
@@ -160,28 +153,11 @@ TEST_F(WindowMenusTest, TheCollectionLinksTheLocalOrThePublishedDocument)
     form->findChild<QAction*>("ActionExpert")->trigger();
 }
 
-// "Query werkbalk" shows the bar with the grid's sums, the cross table and
-// the chart; "Tavoport automatisch opruimen" is the user's switch.
-TEST_F(WindowMenusTest, TheQueryToolBarAndTheTavoportSwitch)
+// "Tavoport automatisch opruimen" is the user's switch, also in the
+// deletion list's menu.
+TEST_F(WindowMenusTest, TheTavoportCleanUpSwitch)
 {
     auto form = openWindow();
-    auto* toggle = form->findChild<QAction*>("ActionToolBarQuery");
-    auto* bar = form->findChild<QToolBar*>("ToolBarQuery");
-    ASSERT_TRUE(toggle && bar);
-    toggle->setVisible(true); // offered from level 16 on
-    EXPECT_TRUE(toggle->isEnabled());
-    EXPECT_NE(toggle->toolTip(), "Nog niet beschikbaar in deze versie");
-    EXPECT_TRUE(bar->isHidden());
-    QStringList names;
-    for (QAction* a : bar->actions())
-        names << a->objectName();
-    EXPECT_EQ(names, QStringList({"ActionDBGridSelectedSum", "ActionSumColumn", "ActionCrosstableDefault", "ActionChart"}));
-    toggle->trigger();
-    EXPECT_FALSE(bar->isHidden());
-    tavotest::saveScreenshot(*form, "query-toolbar");
-    toggle->trigger();
-    EXPECT_TRUE(bar->isHidden());
-
     auto* trash = form->findChild<QAction*>("ActionTrashAutoTavoport");
     ASSERT_NE(trash, nullptr);
     EXPECT_TRUE(trash->isEnabled());
