@@ -105,6 +105,15 @@ TWebIndexServer::TWebIndexServer(TFormPIndex& form, QMenu* portalMenu) : QObject
             }
     if (portalMenu)
         portalMenu->addAction(ActionWebmenuFill);
+    // The collection's marking: the register records its items link, beside
+    // the documents it links.
+    if (QAction* docs = form.Portal().Command(QStringLiteral("ActionVTMarkLinkedDocs")); docs && publishing)
+        for (QObject* holder : docs->associatedObjects())
+            if (auto* popup = qobject_cast<QMenu*>(holder)) {
+                const QList<QAction*> items = popup->actions();
+                const qsizetype at = items.indexOf(docs);
+                popup->insertAction(items.value(at + 1), publishing->ActionVTMarkLinkedRecords);
+            }
 
     // The web index's tool bar: besides its editing, the portal's making,
     // publishing and locking.

@@ -1018,3 +1018,15 @@ TEST_F(LinkTreesTest, ExpertClickTellsTheCheckState)
     panels().Click(PortalTree::Collection, Qt::NoModifier);
     EXPECT_EQ(form->StatusText(), "-");
 }
+
+// The collection's popup marks the linked records next to the linked
+// documents.
+TEST_F(LinkTreesTest, LinkedRecordsAreMarkedFromTheCollectionsPopup)
+{
+    open();
+    QAction* docs = panels().Command("ActionVTMarkLinkedDocs");
+    QAction* records = form->findChild<QAction*>("ActionVTMarkLinkedRecords");
+    ASSERT_TRUE(docs && records);
+    const QList<QAction*> items = form->findChild<QMenu*>("PopupMenuVT")->actions();
+    EXPECT_EQ(items.indexOf(records), items.indexOf(docs) + 1);
+}
