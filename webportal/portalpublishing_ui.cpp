@@ -17,6 +17,7 @@
 #include "settings/globals.h"
 #include "foundation/formplacement_ui.h"
 #include "settings/streamnames.h"
+#include "database/streamtests.h"
 #include "settings/pathgetters.h"
 #include "settings/programlog.h"
 #include "settings/tavopubl.h"
@@ -93,6 +94,10 @@ TPortalPublishing::TPortalPublishing(TPortalPublishingServices services, QObject
     ActionPublishAllThemes =
         make(QStringLiteral("Alle thema's publiceren"), QStringLiteral("ActionPublishAllThemes"),
              QStringLiteral("Themapagina's van de gekozen thema's"), [this] {
+                 if (!TabIsDBGrid(m_services.tab ? m_services.tab() : QString())) {
+                     ShowTimedMessage(QStringLiteral("Kies eerst de betreffende database"));
+                     return;
+                 }
                  if (TUploadList* list = m_services.uploadList ? m_services.uploadList() : nullptr)
                      list->UploadlistClear();
                  if (PublishAllThemesHtml() > 0 && m_services.showPublisher)
