@@ -303,6 +303,10 @@ TChartPanel::TChartPanel(QTableWidget* table, QWidget* parent) : QWidget(parent)
     save->setToolTip(QStringLiteral("Save grafiek"));
     PopupMenuChart->addAction(QStringLiteral("CSV openen"), this, [this] { CsvOpenClick(); });
     PopupMenuChart->addAction(QStringLiteral("CSV save"), this, [this] { CsvSaveClick(); });
+    // The grid's columns as running totals, the bars left as they are.
+    QAction* cumulate =
+        PopupMenuChart->addAction(QStringLiteral("Vertikaal cumuleren"), this, [this] { Cumulate(false); });
+    cumulate->setObjectName(QStringLiteral("ActionCumulatief"));
     ChartView->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ChartView, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { PopupMenuChart->popup(ChartView->mapToGlobal(pos)); });
@@ -399,7 +403,7 @@ void TChartPanel::CrossTableShown()
     SelectAllAndRebuild();
 }
 
-void TChartPanel::Cumulate()
+void TChartPanel::Cumulate(bool rebuild)
 {
     StringGridData g = grid();
     try {
@@ -409,7 +413,8 @@ void TChartPanel::Cumulate()
         return;
     }
     StringGridToTable(g, *StringGridCrt);
-    SelectAllAndRebuild();
+    if (rebuild)
+        SelectAllAndRebuild();
 }
 
 void TChartPanel::Chartupdate(bool titlesHaveChanged, bool valuesHaveChanged)

@@ -115,7 +115,9 @@ public:
     // No data: every series removed, the title says so.
     void DBChartDisConnect();
     void SelectAllAndRebuild();
-    void Cumulate();
+    // The grid's columns made running totals; then (`rebuild`) every item
+    // selected and the bars drawn again.
+    void Cumulate(bool rebuild = true);
     // Rebuilds the bars from the list and the grid; a non-number cell is
     // reported and leaves the chart empty.
     bool RebuildBars();

@@ -23,6 +23,7 @@
 #include <QListWidget>
 #include <QPercentBarSeries>
 #include <QStackedBarSeries>
+#include <QMenu>
 #include <QTableWidget>
 #include <QValueAxis>
 
@@ -173,6 +174,17 @@ TEST_F(ChartPanelTest, CellThatIsNoNumberIsReportedAndCumulateRunsDownTheColumns
     EXPECT_EQ(col1, (QStringList{"100", "130", "130", "260"}));
     EXPECT_EQ(col3, (QStringList{"", "7", "8", "16"})); // a zero total is empty
     EXPECT_EQ(g.cell(2, 2), "170,5");
+
+    // "Vertikaal cumuleren" of the chart's menu: the grid only, bars kept.
+    table->item(1, 1)->setText("100");
+    ASSERT_TRUE(panel->RebuildBars());
+    const QList<double> before = values(0);
+    QAction* cumulate = panel->PopupMenuChart->findChild<QAction*>("ActionCumulatief");
+    ASSERT_NE(cumulate, nullptr);
+    EXPECT_EQ(cumulate->text(), "Vertikaal cumuleren");
+    cumulate->trigger();
+    EXPECT_EQ(table->item(2, 1)->text(), "130");
+    EXPECT_EQ(values(0), before);
 }
 
 // The chart written as a picture: its size and the colours of a bar, of the
