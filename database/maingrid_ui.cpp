@@ -14,6 +14,7 @@
 #include "settings/themecolors_ui.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QFileInfo>
 #include <QItemSelectionModel>
@@ -177,9 +178,19 @@ void setEnabledOf(QObject* item, bool on)
 void TMainGrid::SetGridBound(const QList<QObject*>& items)
 {
     m_gridBound.clear();
-    for (QObject* item : items)
-        if (item)
+    // The commands rest as a group: what their own rules set while they
+    // rest (enabled or not) is what they show when the group comes back.
+    if (!m_restingActions) {
+        m_restingActions = new QActionGroup(this);
+        m_restingActions->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+    }
+    for (QObject* item : items) {
+        auto* action = qobject_cast<QAction*>(item);
+        if (action && !action->actionGroup())
+            m_restingActions->addAction(action);
+        else if (item)
             m_gridBound << item;
+    }
 }
 
 void TMainGrid::DBGridActionsSet(bool Aactive)
@@ -187,6 +198,9 @@ void TMainGrid::DBGridActionsSet(bool Aactive)
     if (Aactive == m_gridActionsActive)
         return;
     m_gridActionsActive = Aactive;
+    if (m_restingActions)
+        m_restingActions->setEnabled(Aactive);
+    // Other controls get back the state they had when the tab was left.
     if (!Aactive) {
         m_gridBoundEnabled.clear();
         for (const QPointer<QObject>& item : std::as_const(m_gridBound)) {

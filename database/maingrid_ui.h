@@ -17,6 +17,7 @@
 
 #include <functional>
 
+class QActionGroup;
 class QTimer;
 
 namespace tavo {
@@ -156,6 +157,7 @@ private:
     QList<QPointer<QObject>> m_gridBound;
     QList<bool> m_gridBoundEnabled; // their states when the tab was left
     bool m_gridActionsActive = true;
+    QActionGroup* m_restingActions = nullptr;
     int m_wheelRest = 0; // wheel angle not yet turned into rows
 };
 

@@ -305,9 +305,17 @@ TEST_F(RecordPanelProgramTest, GridKeysWheelAndColumnEnter)
     EXPECT_FALSE(filter->isEnabled());
     EXPECT_FALSE(searchDoc->isEnabled());
     EXPECT_FALSE(box->isEnabled());
+    // A command's own rules while it rests decide its state on return.
+    searchDoc->setEnabled(false);
+    EXPECT_FALSE(searchDoc->isEnabled());
+    filter->setEnabled(false);
+    filter->setEnabled(true);
+    EXPECT_FALSE(filter->isEnabled());
     pages->setCurrentIndex(0);
     EXPECT_TRUE(filter->isEnabled());
     EXPECT_TRUE(box->isEnabled());
+    EXPECT_FALSE(searchDoc->isEnabled());
+    searchDoc->setEnabled(true);
 
     // "Zoek Doc" tells how many files the document has.
     searchDoc->trigger();
