@@ -106,6 +106,14 @@ TFormWP* TFormPIndex::NotesEditor()
     return m_notes;
 }
 
+bool TFormPIndex::OwnsAuxiliaryForm(const QString& formClass) const
+{
+    if (formClass == QLatin1String("TFormSms"))
+        return ContactPanel != nullptr;
+    return formClass == QLatin1String("TFormWP") || formClass == QLatin1String("TFormAppInfo") ||
+           formClass == QLatin1String("TFormDBTextSearch") || formClass == QLatin1String("TFormRSSEdit");
+}
+
 QWidget* TFormPIndex::OwnAuxiliaryForm(const QString& formClass)
 {
     if (formClass == QLatin1String("TFormWP"))

@@ -393,6 +393,8 @@ public:
     // the version window, the text search, the RSS
     // editor, the SMS window), made now when not yet; null for others.
     QWidget* OwnAuxiliaryForm(const QString& formClass);
+    // Whether OwnAuxiliaryForm gives a form of the class (without making it).
+    bool OwnsAuxiliaryForm(const QString& formClass) const;
 
     // The status line's text.
     QString StatusText() const { return m_status.StatusText(); }

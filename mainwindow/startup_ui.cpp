@@ -119,9 +119,14 @@ void createDatabaseModule(TTavoStartup& startup)
 // made when the user opens them; their announcements keep their place.
 void createAuxiliaryForm(TTavoStartup& startup, const QString& formClass)
 {
+    // Those the window keeps one of are the window's, also made when first
+    // asked for.
     if (auto* window = qobject_cast<TFormPIndex*>(startup.MainWindow()))
-        if (QWidget* own = window->OwnAuxiliaryForm(formClass)) {
-            startup.AddAuxiliaryForm(formClass, own);
+        if (window->OwnsAuxiliaryForm(formClass)) {
+            const QPointer<TFormPIndex> owner(window);
+            startup.AddAuxiliaryForm(formClass, std::function<QWidget*()>([owner, formClass]() -> QWidget* {
+                                         return owner ? owner->OwnAuxiliaryForm(formClass) : nullptr;
+                                     }));
             return;
         }
     // The publisher made after the window's first showing reads the user's
