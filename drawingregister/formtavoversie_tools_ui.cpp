@@ -78,7 +78,10 @@ void TFormTavoVersie::buildVersionTools()
     EditPDFFilename->setObjectName(QStringLiteral("EditPDFFilename"));
     EditPDFFilename->setReadOnly(true);
     EditPDFFilename->setPlaceholderText(QStringLiteral("<PDF-file>"));
-    connect(EditPDFFilename, &QLineEdit::textChanged, this, [this](const QString& file) { ShowPreview(file); });
+    connect(EditPDFFilename, &QLineEdit::textChanged, this, [this](const QString& file) {
+        ++m_globalCounter; // told in the caption in expert mode
+        ShowPreview(file);
+    });
 
     QAction* location = new QAction(QStringLiteral("Open Bestandslocatie"), ListBoxOpen);
     connect(location, &QAction::triggered, this, [this] {

@@ -52,6 +52,7 @@
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QShortcut>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolBox>
@@ -338,6 +339,7 @@ void TFormTavoVersie::buildUi()
     StringGridDB->verticalHeader()->hide();
     StringGridDB->horizontalHeader()->setStretchLastSection(true);
     StringGridDB->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(StringGridDB, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { StringGridDBDblClick(row); });
     right->addWidget(StringGridDB, 3);
     auto* history = new QLabel(QStringLiteral(" Historie"));
     history->setObjectName(QStringLiteral("PanelHistory"));
@@ -1206,6 +1208,22 @@ void TFormTavoVersie::Showrecord()
         StringGridDB->setRowHidden(i, f->FieldName() == QLatin1String("docid") && !m_expert);
     }
     StringGridDB->resizeColumnToContents(0);
+    if (m_expert)
+        setWindowTitle(QStringLiteral("Globalcounter:") + QString::number(m_globalCounter));
+}
+
+void TFormTavoVersie::StringGridDBDblClick(int ARow)
+{
+    if (!m_dm->TableTek.Active() || m_dm->TableTek.IsEmpty())
+        return;
+    // the record editor opens on the field that was double-clicked
+    QTimer::singleShot(0, m_formDBEdit, [this, ARow] {
+        if (m_formDBEdit->isVisible() && ARow < m_formDBEdit->StringGridDB->rowCount())
+            m_formDBEdit->StringGridDB->setCurrentCell(ARow, 1);
+    });
+    DBGridTek->setFocus();
+    ActionDBEditTekExecute(DBGridTek);
+    TableTekAfterScrollCallback(m_dm->TableTek);
 }
 
 void TFormTavoVersie::ActionActualizeExecute()

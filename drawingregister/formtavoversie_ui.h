@@ -316,6 +316,9 @@ public:
     // A new drawing row (navigator "+", Shift+Ins in the grid) in the record
     // editor ("Edit item"); Cancel drops it.
     void NewDrawingRowEdit();
+    // A double click in the record panel: the drawing in the record editor,
+    // on the field clicked.
+    void StringGridDBDblClick(int ARow);
     // The expert menu's "ActionExpertTest": the folder look-ups logged.
     void ActionExpertTestExecute();
 
@@ -361,6 +364,7 @@ private:
     QMenu* m_menuHistoryExpert = nullptr;
     QLineEdit* EditSelTnr = nullptr;
     QPushButton* BtnSelTnr = nullptr;
+    int m_globalCounter = 0; // changes of the PDF file field since start-up
     int m_selTnrStart = 0;
     int m_selTnrLength = 0;
     QPointer<QDialog> m_reportPreview;

@@ -382,6 +382,13 @@ TEST_F(VersionsTest, TheGridsAnswerClicksTheDeleteKeyLeavingAndTheLocationPanel)
     EXPECT_TRUE(files->item(0)->text().endsWith("Z01.pdf"));
     EXPECT_TRUE(window->findChild<QLineEdit*>("EditPDFFilename")->text().endsWith("Z01.pdf"));
 
+    // a found file is opened with its program, which the status names
+    files->addItem("K:\\nergens\\weg.pdf");
+    window->ExecuteListbox(files->count() - 1);
+    EXPECT_TRUE(status->currentMessage().startsWith("Start:")) << status->currentMessage().toStdString();
+    window->ExecuteListbox(-1); // nothing
+    files->takeItem(files->count() - 1);
+
     // the drawing grid's popup offers the published file and the work files
     QStringList popup;
     for (QAction* a : tekGrid->actions())
@@ -409,7 +416,21 @@ TEST_F(VersionsTest, TheGridsAnswerClicksTheDeleteKeyLeavingAndTheLocationPanel)
     });
     qr->trigger();
     EXPECT_TRUE(status->currentMessage().startsWith("Linked to:")) << status->currentMessage().toStdString();
+    EXPECT_TRUE(window->windowTitle().startsWith("Globalcounter:")) << window->windowTitle().toStdString();
     window->Setexpert(false);
+
+    // a double click in the record panel edits the drawing on that field
+    int shownOn = -1;
+    QTimer::singleShot(0, window, [&] {
+        QTimer::singleShot(0, window, [&] {
+            auto* editor = window->findChild<TFormDBEdit*>();
+            ASSERT_TRUE(editor && editor->isVisible());
+            shownOn = editor->StringGridDB->currentRow();
+            editor->BitBtn2->click();
+        });
+    });
+    emit window->findChild<QTableWidget*>("StringGridDB")->cellDoubleClicked(6, 1);
+    EXPECT_EQ(shownOn, 6);
 
     // leaving the change grid posts what was typed there
     Dataset& wijz = dm->TableWijz;
