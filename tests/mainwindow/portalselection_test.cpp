@@ -36,6 +36,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTimer>
 
@@ -310,6 +311,14 @@ TEST_F(PortalSelectionTest, WebmenuOpensTheSitesPageOfTheSearchedTheme)
     ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
     auto* publishing = form->findChild<TPortalPublishing*>("PortalPublishing");
     ASSERT_NE(publishing, nullptr);
+    // The menu with its commands, for a look by eye.
+    if (auto* menu = form->menuBar()->findChild<QMenu*>("MenuPortal")) {
+        EXPECT_TRUE(menu->actions().contains(publishing->ActionWebThemeShow));
+        menu->popup(QPoint(0, 0));
+        QApplication::processEvents();
+        tavotest::saveScreenshot(*menu, "portal-menu");
+        menu->hide();
+    }
     auto* search = form->findChild<QComboBox*>("ComboboxTextSearch");
     ASSERT_NE(search, nullptr);
     search->setEditText("vergunning");
