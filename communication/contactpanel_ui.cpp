@@ -681,22 +681,26 @@ void TContactPanel::htmlPreview(Dataset& dataset, const QList<QByteArray>& rows)
 
 void TContactPanel::ActionContactImageMapExecute()
 {
-    if (!m_query.Active())
+    // The logos of the contacts selected in the main grid's contacts stream.
+    Dataset* ds = m_mainGrid ? m_mainGrid->DataSet() : nullptr;
+    const bool contacts = m_services.StreamLabel && m_services.StreamLabel() == QLatin1String("Contacten");
+    if (!contacts || !ds || !ds->Active()) {
+        ShowMessage(QStringLiteral("Selecteer eerst contacten"));
         return;
-    QList<QByteArray> rows = DBGridContacts->SelectedRows();
-    if (rows.isEmpty())
-        for (int i = 0; i < m_query.RecordCount(); ++i)
-            rows << m_query.BookmarkAt(i);
+    }
     QList<TContactLogo> logos;
-    const QByteArray here = m_query.GetBookmark();
-    m_query.DisableControls();
-    for (const QByteArray& row : rows)
-        if (m_query.GotoBookmark(row)) {
-            const TTavoContact c = current();
+    const QByteArray here = ds->GetBookmark();
+    ds->DisableControls();
+    for (const QByteArray& row : m_mainGrid->SelectedRows())
+        if (ds->GotoBookmark(row)) {
+            if (m_services.Userinfo)
+                m_services.Userinfo(QStringLiteral("Controleren wachtwoord..."));
+            TTavoContact c;
+            c.DBRead(*ds);
             logos << TContactLogo{c.email, c.www, c.naam2};
         }
-    m_query.GotoBookmark(here);
-    m_query.EnableControls();
+    ds->GotoBookmark(here);
+    ds->EnableControls();
     QStringList invalid;
     const QStringList html = ContactLogoPageHtml(m_hosts, logos, &invalid);
     for (const QString& e : invalid)
@@ -871,6 +875,7 @@ void TContactPanel::LoadGridLayoutFile(const QString& languageIni, const QString
 
 void TContactPanel::AddMainGridCommands(QMenu* menu, TDBGrid* mainGrid)
 {
+    m_mainGrid = mainGrid;
     QAction* all = menu->addAction(QStringLiteral("Selecteer Alle"));
     all->setObjectName(QStringLiteral("ContactsSelectAll"));
     all->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
@@ -893,6 +898,10 @@ void TContactPanel::AddMainGridCommands(QMenu* menu, TDBGrid* mainGrid)
         if (Dataset* ds = mainGrid->DataSet())
             htmlPreview(*ds, mainGrid->SelectedRows());
     });
+    QAction* logos = menu->addAction(QStringLiteral("ContactImageMap"));
+    logos->setObjectName(QStringLiteral("ActionContactImageMapMain"));
+    logos->setToolTip(QStringLiteral("Pagina met de logo's van de geselecteerde contacten"));
+    connect(logos, &QAction::triggered, this, [this] { ActionContactImageMapExecute(); });
     QAction* focused = new QAction(QStringLiteral("Get Focused Component"), this);
     focused->setObjectName(QStringLiteral("ActionGetFocused"));
     focused->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));

@@ -12,6 +12,7 @@
 
 #include "communication/contactpanel.h"
 
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -125,6 +126,8 @@ public:
     // Tests take the written vCard file instead of the desktop.
     std::function<void(const QString&)> ContactFileOpener;
     void ActionContactsHtmlPreviewExecute();
+    // "ContactImageMap": the logo page of the contacts selected in the main
+    // grid while it shows the contacts ("Selecteer eerst contacten" else).
     void ActionContactImageMapExecute();
     // "Nieuwe Brief": a new outgoing letter and its address on the clipboard.
     void ActionNewBriefExecute();
@@ -203,6 +206,7 @@ private:
     int m_sortMarker = 1; // the title sort's marker (down)
     bool m_filling = false;
     QWidget* m_panel4 = nullptr;
+    QPointer<TDBGrid> m_mainGrid; // the main window's grid (its contacts stream)
 };
 
 } // namespace tavo

@@ -542,3 +542,37 @@ TEST_F(ContactPanelDbTest, DoubleClickOnTheSearchBoxSearchesTheChosenFields)
     EXPECT_EQ(shownNames(), QStringList{"Team Bouw"});
     EXPECT_EQ(panel->SearchEdit()->text(), "zwolle");
 }
+
+TEST_F(ContactPanelDbTest, LogoPageOfTheContactsSelectedInTheMainGrid)
+{
+    QString stream = "Ingekomen";
+    TContactPanelServices services;
+    services.StreamLabel = [&stream] { return stream; };
+    services.BrowseLocalPage = [this](const QString& f) { browsed = f; };
+    services.ProjectContactsSql = [](const QString& prnr, QVariantMap* params) {
+        return SqlProjectcontacten(prnr, QString(), QString(), "MARIADB", params);
+    };
+    panel = std::make_unique<TContactPanel>(*query, services);
+    panel->OutputFolder = sandbox.tempDir();
+    TDBGrid mainGrid;
+    mainGrid.SetDataSet(query.get());
+    QMenu menu;
+    panel->AddMainGridCommands(&menu, &mainGrid);
+    QAction* logos = menu.findChild<QAction*>("ActionContactImageMapMain");
+    ASSERT_NE(logos, nullptr);
+    logos->trigger();
+    EXPECT_EQ(ui.MessageTexts(), QStringList{"Selecteer eerst contacten"});
+    EXPECT_TRUE(browsed.isEmpty());
+
+    stream = "Contacten";
+    execBound("UPDATE adres SET email = ? WHERE naam1 = ?", {"info@bouw.nl", "Bouw BV"});
+    panel->CheckBoxContactClick();
+    ASSERT_TRUE(gotoName("Bouw BV"));
+    mainGrid.SetCurrentRowSelected(true);
+    logos->trigger();
+    QFile page(browsed);
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << browsed.toStdString();
+    const QByteArray html = page.readAll();
+    EXPECT_TRUE(html.contains("/companies/bouw_nl/info/logo.jpg")) << html.toStdString();
+    EXPECT_EQ(html.count("<img"), 1);
+}
