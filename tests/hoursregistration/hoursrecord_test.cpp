@@ -243,6 +243,48 @@ TEST_F(HoursDb, DeleteGuardsCountTheEntries)
     EXPECT_EQ(firstColumn("select count(*) from planproj"), QStringList{"3"});
 }
 
+// Each slot is called by its dataset's event, and only while it is set;
+// a closed connection opens again within the wait.
+TEST_F(HoursDb, SlotsFollowTheirDatasetsAndTheConnectionIsAwaited)
+{
+    fillDemo();
+    QStringList calls;
+    const auto note = [&calls](const char* name) {
+        return [&calls, name](Dataset& ds) { calls << QString::fromLatin1(name) + ':' + ds.Name(); };
+    };
+    module.FQueryPlanProjBeforeOpenCallback = note("beforeopen");
+    module.FQueryPlanProjAfterOpenCallback = note("afteropen");
+    module.FQueryPlanProjAfterScrollCallback = note("scroll");
+    module.FQueryPAllAfterScrollCallback = note("scroll");
+    module.FQueryUrenOpgvBeforeScrollCallBack = note("beforescroll");
+    module.FQueryUrenOpgvAfterDeleteCallBack = note("afterdelete");
+    ASSERT_TRUE(module.QueryPlanproj.Open());
+    module.QueryPlanproj.Next();
+    ASSERT_TRUE(module.QueryPAll.Open());
+    module.QueryPAll.Next();
+    ASSERT_TRUE(module.OpenWeek("PK", TDateTime::fromQDate(week.addDays(-7)), TDateTime::fromQDate(week.addDays(7))));
+    module.QueryUrenOpgv.First();
+    ASSERT_TRUE(module.QueryUrenOpgv.Delete());
+    EXPECT_TRUE(calls.contains("beforeopen:QueryPlanproj"));
+    EXPECT_TRUE(calls.contains("afteropen:QueryPlanproj"));
+    EXPECT_TRUE(calls.contains("scroll:QueryPlanproj"));
+    EXPECT_TRUE(calls.contains("scroll:QueryPAll"));
+    EXPECT_TRUE(calls.contains("beforescroll:QueryUrenOpgv"));
+    EXPECT_TRUE(calls.contains("afterdelete:QueryUrenOpgv"));
+
+    // emptied slots are not called
+    module.ClearSlots();
+    calls.clear();
+    module.QueryPlanproj.First();
+    module.QueryPAll.First();
+    EXPECT_TRUE(calls.isEmpty()) << calls.join('|').toStdString();
+
+    module.Connection1.Close();
+    EXPECT_FALSE(module.Connected());
+    EXPECT_TRUE(module.Waitforconnection(5));
+    EXPECT_TRUE(module.Connected());
+}
+
 TEST_F(HoursDb, SettingsFileOfTheProgramWinsOverTheNetworkFile)
 {
     // both files on a sandboxed Tavodrive: the program's own is read
