@@ -319,6 +319,8 @@ void TFormUrenInput::buildLayout()
     m_model = new DatasetModel(&m_dm.QueryUrenOpgv, m_grid);
     m_grid->setModel(m_model);
     connect(m_model, &DatasetModel::editFailed, this, &TFormUrenInput::ApplicationEvents1Exception);
+    connect(m_grid, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& index) { DBGridUrenopgvDblClick(index.row()); });
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->verticalHeader()->hide();
@@ -495,6 +497,29 @@ void TFormUrenInput::Databaseopen()
     m_reopening = false;
 }
 
+bool TFormUrenInput::DBGridUrenopgvDblClick(int row)
+{
+    Dataset& ds = m_dm.QueryUrenOpgv;
+    if (!ds.Active() || row < 0 || row >= ds.RecordCount() || !ds.CheckBrowseMode())
+        return false;
+    ds.SetRecNo(row + 1);
+    m_input.DBRead(ds.FieldText(QStringLiteral("tavoid")));
+    if (m_input.Recalculate())
+        m_panels[0]->setText(m_input.tavoID + QStringLiteral("Uren: ") + FloatToStr(m_input.Uren));
+    const QDate day = m_input.StartDt.date();
+    bool stored = true;
+    if (!m_readOnly) {
+        m_panels[0]->setText(QStringLiteral("updating ") + m_input.tavoID);
+        stored = m_input.DBWrite() && ds.Post();
+        if (!stored)
+            ds.Cancel();
+    }
+    // the week of the entry
+    m_calendar->setSelectedDate(day);
+    ShowWeekOf(day);
+    return stored;
+}
+
 void TFormUrenInput::ApplicationEvents1Exception(const QString& message)
 {
     if (message.isEmpty()) // a refusal of the checks, told already
@@ -571,8 +596,10 @@ void TFormUrenInput::EmployeeSelect(const QString& pers)
                                      : QStringLiteral(", medewerker");
     m_grid->setVisible(m_management || Globals().ExpertMode);
     hoursGridColumns();
-    m_grid->setEditTriggers(m_management && !m_readOnly ? QAbstractItemView::DoubleClicked |
-                                                              QAbstractItemView::EditKeyPressed
+    // a double click goes to the entry's week; typing or a click on the
+    // current cell edits it
+    m_grid->setEditTriggers(m_management && !m_readOnly ? QAbstractItemView::SelectedClicked |
+                                                              QAbstractItemView::AnyKeyPressed
                                                         : QAbstractItemView::NoEditTriggers);
     m_budgetsAction->setEnabled(m_management);
     m_overviewAction->setEnabled(m_management);

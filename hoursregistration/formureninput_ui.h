@@ -123,6 +123,9 @@ public:
     bool DBPlanner1ItemInsert(int position, int fromCell, int toCell);
     bool ItemChanged(const QString& id, int position, int beginCell, int endCell);
     bool ItemDelete(const QString& id);
+    // A double click on a row of the hours grid: the entry stored again with
+    // hours and costs from its period, and its week shown.
+    bool DBGridUrenopgvDblClick(int row);
     // "Wijzigingen verwerken": the boxes and edits into the selected entry.
     bool SpeedButtonUpdateClick();
     // The amounts dialog of an entry; on OK the entry is stored.

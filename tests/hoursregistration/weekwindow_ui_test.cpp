@@ -37,6 +37,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QListWidget>
 #include <QMenu>
@@ -509,6 +510,28 @@ TEST_F(WeekWindow, HoursTypedInTheGridMoveTheEnd)
     EXPECT_EQ(firstColumn("select concat(startdt, '|', einddt, '|', uren, '|', round(extern, 2)) from urenopgv "
                           "where tavoid = '" + id + "'"),
               QStringList{"2026-12-18 10:30:00|2026-12-18 13:00:00|2.5|150.00"});
+
+    // a double click on a row stores it again with hours from its period and
+    // goes to its week
+    exec("update urenopgv set uren = 9 where tavoid = '" + id + "'");
+    w->ShowWeekOf(QDate(2026, 12, 16));
+    w->findChild<QCalendarWidget*>()->setSelectedDate(QDate(2026, 12, 1));
+    for (int r = 0; r < model->rowCount(); ++r)
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (model->data(model->index(r, c)).toString() == "Teamoverleg")
+                row = r;
+    grid->scrollTo(model->index(row, urenColumn));
+    const QPoint at = grid->visualRect(model->index(row, urenColumn)).center();
+    const QPoint global = grid->viewport()->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &release);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &dbl);
+    EXPECT_EQ(firstColumn("select uren from urenopgv where tavoid = '" + id + "'"), QStringList{"2.5"});
+    EXPECT_EQ(w->findChild<QCalendarWidget*>()->selectedDate(), QDate(2026, 12, 18));
+    EXPECT_EQ(grid->findChild<QLineEdit*>(), nullptr) << "a double click edits nothing";
 
     // a value the column cannot take is told, and nothing changes
     EXPECT_FALSE(model->setData(model->index(row, urenColumn), QStringLiteral("twee"), Qt::EditRole));
