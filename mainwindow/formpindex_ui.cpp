@@ -246,6 +246,7 @@ TFormPIndex::TFormPIndex(TDatamoduleTavo* datamodule, QWidget* parent)
         if (GridPage->DBGrid1->isVisible())
             GridPage->DBGrid1->setFocus();
     };
+    m_preview.AltPreviews = [this] { return TabIsDocuments(m_panels.StreamLabel()); };
     m_preview.WebDocLink = [this](const QString& file) {
         return m_datamodule ? CurrentWebDocLink(file, m_datamodule->QueryTavo) : QString();
     };

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QAbstractItemView>
 #include <QMenu>
+#include <QGuiApplication>
 #include <QTimer>
 #include <QToolBox>
 #include <QVBoxLayout>
@@ -110,7 +111,12 @@ void TPreviewBrowser::WatchFileList(QAbstractItemView* list, QMenu* popup, std::
     popup->addActions({local, published, web});
     // With previews on, the record's current file once the list is filled.
     connect(list->model(), &QAbstractItemModel::rowsInserted, this, [this] {
-        if (m_previewQueued || !ActionPreviewShow || !ActionPreviewShow->isChecked())
+        if (m_previewQueued || !ActionPreviewShow)
+            return;
+        const Qt::KeyboardModifiers keys =
+            KeyboardModifiers ? KeyboardModifiers() : QGuiApplication::queryKeyboardModifiers();
+        const bool altPreview = (keys & Qt::AltModifier) && AltPreviews && AltPreviews();
+        if (!ActionPreviewShow->isChecked() && !altPreview)
             return;
         m_previewQueued = true;
         QTimer::singleShot(0, this, [this] {

@@ -54,6 +54,11 @@ public:
     void WatchFileList(QAbstractItemView* list, QMenu* popup, std::function<QString()> selectedFile);
     // "Open Doc In Browsertab": the web address of the selected document.
     std::function<QString(const QString& fileName)> WebDocLink;
+    // Whether Alt held while the list fills shows the preview too (the
+    // documents' streams; a drawing's files only with previews on).
+    std::function<bool()> AltPreviews;
+    // The keys held now (the keyboard's, unless a test sets it).
+    std::function<Qt::KeyboardModifiers()> KeyboardModifiers;
 
     void PreviewFilename(const QString& fileName);
     void PreviewFileInBrowser(const QString& fileName);

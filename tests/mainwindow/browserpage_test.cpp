@@ -25,7 +25,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QTest>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -395,6 +397,44 @@ TEST_F(PreviewBrowserTest, APdfIsShownInTheEnginesViewerAWordDocumentIsExplained
     EXPECT_TRUE(bodyText().startsWith("1001b0013__Brief.docx")) << bodyText().toStdString();
     QTest::qWait(300);
     tavotest::saveScreenshot(window, "preview-docx");
+}
+
+// A filled record list is previewed with previews on; with them off only
+// while Alt is held, and then only where Alt previews are allowed (the
+// documents' streams, not the drawings).
+TEST_F(PreviewBrowserTest, AltHeldWhileTheListFillsPreviewsOnTheDocumentStreamsOnly)
+{
+    const QString file = write("1001b0014__Notitie.html", "<p>notitie</p>");
+    QTreeWidget list;
+    QMenu popup;
+    preview.WatchFileList(&list, &popup, [&file] { return file; });
+    Qt::KeyboardModifiers keys = Qt::NoModifier;
+    bool documents = true;
+    preview.KeyboardModifiers = [&keys] { return keys; };
+    preview.AltPreviews = [&documents] { return documents; };
+    const struct
+    {
+        Qt::KeyboardModifiers keys;
+        bool documents;
+        bool previewsOn;
+        bool shown;
+    } cases[] = {
+        {Qt::NoModifier, true, false, false},
+        {Qt::AltModifier, false, false, false}, // a drawing: only with previews on
+        {Qt::AltModifier, true, false, true},
+        {Qt::NoModifier, false, true, true},
+    };
+    for (const auto& c : cases) {
+        keys = c.keys;
+        documents = c.documents;
+        preview.ActionPreviewShow->setChecked(c.previewsOn);
+        preview.UrlBox()->setEditText(QString());
+        list.clear();
+        list.addTopLevelItem(new QTreeWidgetItem(QStringList{"1001b0014__Notitie.html"}));
+        QApplication::processEvents();
+        EXPECT_EQ(preview.UrlBox()->currentText() == file, c.shown)
+            << int(c.keys) << c.documents << c.previewsOn;
+    }
 }
 
 TEST_F(PreviewBrowserTest, TypesTheNavigationRuleRefusesStayOut)
