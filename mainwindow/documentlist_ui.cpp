@@ -172,6 +172,12 @@ protected:
     QStringList mimeTypes() const override { return {QStringLiteral("text/uri-list")}; }
     Qt::DropActions supportedDropActions() const override { return Qt::CopyAction; }
 
+    void startDrag(Qt::DropActions actions) override
+    {
+        QTreeWidget::startDrag(actions);
+        m_owner.status(QStringLiteral("Drag finished"));
+    }
+
 private:
     TDocumentList& m_owner;
 };

@@ -846,6 +846,26 @@ void TFormPIndex::createImportList()
     m_newDocument = new TNewDocument(std::move(doc), *m_documentNames, *RecordPanel, *m_documentList, PanelDragDrop);
     buttons->addWidget(m_newDocument->NewButton());
     m_importBox->insertWidget(3, m_newDocument->PanelDocCreate());
+    // The new document of another type and the (older) report with the
+    // current contact's address, from the file menu.
+    auto startNew = [this](const char* name, const QString& caption, const QString& hint,
+                           std::function<void()> then) {
+        QAction* a = m_menuFile->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setToolTip(hint);
+        connect(a, &QAction::triggered, this, [this, then] {
+            AdvNavBar1->setCurrentIndex(0);
+            m_newDocument->PanelDocCreate()->show();
+            then();
+        });
+    };
+    startNew("ActionNewDocumentOther", QStringLiteral("Nieuw Document"), QStringLiteral("Nieuw document aanmaken"),
+             [this] { m_newDocument->ActionNewDocumentExecute(QStringLiteral("o")); });
+    startNew("ActionNewVerslag", QStringLiteral("Nieuw Verslag"), QStringLiteral("Nieuw verslag (obsolete)"), [this] {
+        m_newDocument->ActionNewDocumentExecute(QStringLiteral("v"));
+        if (ContactPanel)
+            ContactPanel->StuurBrief();
+    });
 }
 
 QString TFormPIndex::GetNewDocFilename(const QString& prnr, const QString& lt, const QString& descr)

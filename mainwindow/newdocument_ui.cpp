@@ -76,7 +76,7 @@ void TNewDocument::status(const QString& text)
         m_services.Status(text);
 }
 
-void TNewDocument::ActionNewDocumentExecute()
+void TNewDocument::ActionNewDocumentExecute(const QString& letter)
 {
     LogLine(QStringLiteral("ActionNewDocumentExecute start"));
     if (!TabIsUItgegaan(m_services.Tab()) && m_services.ShowOutgoing)
@@ -97,9 +97,15 @@ void TNewDocument::ActionNewDocumentExecute()
     m_types->clear();
     for (const TDocumentType& type : m_typeList)
         m_types->addItem(type.caption);
-    const int brief = m_types->findText(QStringLiteral("b brief"));
-    m_types->setCurrentIndex(brief >= 0 ? brief : 0);
-    const QString lt = m_typeList.value(m_types->currentIndex()).letter;
+    int chosen = m_types->findText(QStringLiteral("b brief"));
+    if (!letter.isEmpty()) {
+        chosen = -1;
+        for (int i = 0; i < m_typeList.size() && chosen < 0; ++i)
+            if (m_typeList[i].letter == letter)
+                chosen = i;
+    }
+    m_types->setCurrentIndex(chosen >= 0 ? chosen : 0);
+    const QString lt = letter.isEmpty() ? m_typeList.value(m_types->currentIndex()).letter : letter;
     TTavoUser& user = Globals().ThisUser;
     const QString p = user.DefaultPublishOut.isEmpty() ? QStringLiteral("P") : user.DefaultPublishOut;
     // A letter goes to the current contact; other documents keep the
@@ -120,7 +126,13 @@ void TNewDocument::ActionNewDocumentExecute()
     m_panel->show();
     m_new->setEnabled(false);
     m_record.StringGridDBSetEditState(true);
-    m_record.Grid()->setCurrentCell(kRowBetr, 1);
+    if (lt == QLatin1String("b") || lt == QLatin1String("v")) {
+        m_record.Grid()->setCurrentCell(kRowBetr, 1);
+    } else {
+        // The user picks the document's type first.
+        m_record.Grid()->setCurrentCell(kRowLt, 1);
+        m_types->setFocus();
+    }
     LogLine(QStringLiteral("ActionNewDocumentExecute finished"));
 }
 

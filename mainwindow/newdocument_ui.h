@@ -43,7 +43,10 @@ public:
     QPushButton* NewButton() const { return m_new; }
     QWidget* PanelDocCreate() const { return m_panel; }
 
-    void ActionNewDocumentExecute();
+    // `letter` chosen beforehand ("o" other, "v" report); none: a letter
+    // ("b brief") when the office has that type. Other than "b" or "v" the
+    // user picks the type next; else the subject is next.
+    void ActionNewDocumentExecute(const QString& letter = QString());
     void BitBtnCreateDocClick();
     void BitBtnCancelCreateDocClick();
     // The caption of the create button ("Create" on a new stream).

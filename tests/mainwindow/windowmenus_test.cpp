@@ -8,6 +8,8 @@
 #include "mainwindow/toolcommands_ui.h"
 
 #include "database/gridpage_ui.h"
+#include "database/recordpanel.h"
+#include "database/recordpanel_ui.h"
 #include "foundation/menuvisibility_ui.h"
 #include "settings/globals.h"
 #include "webportal/linktreedocument.h"
@@ -21,7 +23,9 @@
 #include <QUrl>
 #include <QMenu>
 #include <QMenuBar>
+#include <QLabel>
 #include <QMouseEvent>
+#include <QTableWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolBar>
@@ -264,6 +268,37 @@ TEST_F(WindowMenusTest, FeedbackWithoutASupportAddressIsOffWithTheSettingsName)
     ASSERT_NE(feedback, nullptr);
     EXPECT_FALSE(feedback->isEnabled());
     EXPECT_EQ(feedback->toolTip(), "Geen adres ingesteld (TAVO_SUPPORT_MAIL)");
+}
+
+// "Nieuw Document" of the file menu prepares an outgoing record of type
+// "o" and lets the user pick the type; "Nieuw Verslag" prepares a report
+// going to its subject.
+TEST_F(WindowMenusTest, TheFileMenusNewDocumentsPresetTheirType)
+{
+    auto form = openWindow();
+    auto* panel = form->findChild<TRecordPanel*>();
+    ASSERT_NE(panel, nullptr);
+    const struct
+    {
+        const char* action;
+        const char* letter;
+        int row;
+    } cases[] = {
+        {"ActionNewDocumentOther", "o", kRowLt},
+        {"ActionNewVerslag", "v", kRowBetr},
+    };
+    for (const auto& c : cases) {
+        QAction* action = form->findChild<QAction*>(c.action);
+        ASSERT_NE(action, nullptr) << c.action;
+        action->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(form->findChild<QLabel*>("LabelMenu")->text(), "Uitgegaan") << c.action;
+        EXPECT_TRUE(form->findChild<QWidget*>("PanelDocCreate")->isVisible()) << c.action;
+        EXPECT_EQ(panel->Cell(kRowLt), c.letter) << c.action;
+        EXPECT_EQ(panel->Grid()->currentRow(), c.row) << c.action;
+        form->findChild<QPushButton*>("BitBtnCancelCreateDoc")->click();
+        QApplication::processEvents();
+    }
 }
 
 } // namespace
