@@ -34,9 +34,11 @@ namespace {
 class UrenInputStart : public tavotest::HoursDemoTest
 {
 protected:
-    void writeSettings(const QString& initials)
+    void writeSettings(const QString& initials, int port = 0)
     {
-        const tavotest::DbServer s = tavotest::DbServer::fromEnvironment();
+        tavotest::DbServer s = tavotest::DbServer::fromEnvironment();
+        if (port)
+            s.port = port;
         sandbox.writeFile("Tavodrive/Apps/tavoureninput.ini",
                           QStringLiteral("[MySQL]\r\nServer=%1\r\nPort=%2\r\nDatabase=%3\r\nUser=%4\r\nLink=%5\r\n")
                               .arg(s.host)
@@ -123,4 +125,24 @@ TEST_F(UrenInputStart, WithoutInitialsCancellingTheLoginEndsTheStart)
     EXPECT_TRUE(start.cancelled);
     EXPECT_EQ(start.splash->BottomText(), "Start Login ," + fresh.DacStatusText);
     EXPECT_FALSE(start.window->isVisible());
+}
+
+// A server that does not answer: the start says why with server and port
+// (never the password), makes its windows and shows the week window, which
+// tries again when activated.
+TEST_F(UrenInputStart, WithoutTheServerTheStartSaysWhyAndStillShowsTheWindow)
+{
+    module.Connection1.Close();
+    writeSettings("PK", 1); // nothing listens on port 1
+    TUrenInputStart start;
+    StartUrenInput(module, start);
+    ASSERT_FALSE(start.cancelled);
+    EXPECT_FALSE(module.Connected());
+    const QStringList shown = ui.MessageTexts();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown.first().endsWith(" on port:1")) << shown.join('|').toStdString();
+    EXPECT_FALSE(shown.join('|').contains(tavotest::DbServer::fromEnvironment().password));
+    EXPECT_EQ(start.splash->BottomLines().last(), "Start Login ,MySql on port:1");
+    EXPECT_TRUE(start.window->isVisible());
+    EXPECT_NE(start.window->findChild<TFormKcodes*>(), nullptr);
 }
