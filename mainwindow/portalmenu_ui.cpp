@@ -31,6 +31,7 @@
 #include <QMenuBar>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 
 namespace tavo {
 
@@ -243,6 +244,11 @@ TPortalPublishing* InstallPortalMenu(TFormPIndex& form)
     services.setWorkMemo = [&form](const QString& text) {
         if (auto* memo = form.findChild<QPlainTextEdit*>(QStringLiteral("Memo1")))
             memo->setPlainText(text);
+    };
+    services.showGridPage = [&form] {
+        if (auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControlMain")))
+            if (auto* grid = pages->findChild<QWidget*>(QStringLiteral("TabSheetDBGrid")))
+                pages->setCurrentWidget(grid);
     };
     services.webIndexWizard = [&form] { form.Portal().VTnavWizzard(); };
     services.saveWebIndex = [&form]() -> QString {

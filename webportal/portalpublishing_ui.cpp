@@ -1235,6 +1235,10 @@ bool TPortalPublishing::VTnavCreate()
         if (node) {
             tree->setFocusedNode(node);
             LogLine(QStringLiteral("VTnavCreateweb.TESTNODE:") + node->data.fields[kFieldTitle]);
+            // The made menu's first page, as a double click opens it.
+            const QString link = node->data.fields[kFieldLink];
+            if (!link.isEmpty() && m_services.browse)
+                m_services.browse(link);
         }
     }
     const bool publish = Globals().ThisUser.PublishEnabled() &&
@@ -1313,6 +1317,8 @@ bool TPortalPublishing::PublishProjectOneStep()
 
 bool TPortalPublishing::WebmenuPublishWizzard()
 {
+    if (m_services.showGridPage)
+        m_services.showGridPage();
     const QString saved = m_services.saveWebIndex ? m_services.saveWebIndex() : QString();
     if (saved.isEmpty())
         return false;

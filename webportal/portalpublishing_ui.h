@@ -114,6 +114,8 @@ struct TPortalPublishingServices
     // Rebuilds the empty web index from the themes the project uses (the
     // web-menu wizard).
     std::function<void()> webIndexWizard;
+    // Brings the grid page of the window to the front.
+    std::function<void()> showGridPage;
     // Saves the web index to its file (asked for when it has none); the
     // file, "" when it was not saved.
     std::function<QString()> saveWebIndex;

@@ -25,6 +25,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDialog>
 #include <QTimer>
 #include <QGuiApplication>
@@ -484,6 +485,9 @@ TEST_F(PortalPublishTest, OneStepPublishingSendsTheClassicPortal)
     EXPECT_TRUE(publishing->WebmenuPublishWizzard()) << ui.MessageTexts().join('|').toStdString();
     timer->stop();
     EXPECT_TRUE(QFile::exists(sandbox.tavodrive() + "/Tekst/1001 Woonhuis De Linde/menuacces.dat"));
+    // The road ends on the project's website.
+    EXPECT_TRUE(form->BrowserPage().UrlBox()->currentText().endsWith("/1001"))
+        << form->BrowserPage().UrlBox()->currentText().toStdString();
     EXPECT_TRUE(ui.MessageTexts().join('|').contains("saved: ")) << ui.MessageTexts().join('|').toStdString();
     EXPECT_TRUE(ftp->LastUploadError.isEmpty()) << ftp->LastUploadError.toStdString();
     cleanServer();

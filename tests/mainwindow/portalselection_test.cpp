@@ -515,6 +515,12 @@ TEST_F(PortalSelectionTest, WebIndexSideMenuNavigationBarAndMenuFromTheThemes)
     for (TVTNode* node = index.firstNode(); node; node = TLinkTree::nextNode(node))
         titles << VTNodeField(index, node, kFieldTitle);
     EXPECT_TRUE(titles.join('|').contains("Vergunning")) << titles.join('|').toStdString();
+    // Its first menu page is shown, as a double click would.
+    TVTNode* first = index.firstNode();
+    while (first && first->level() < 1)
+        first = TLinkTree::nextNode(first);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(form->BrowserPage().UrlBox()->currentText(), VTNodeField(index, first, kFieldLink));
 
     const QString side = publishing->VTnav2Indexleft();
     EXPECT_TRUE(side.startsWith("<nav>")) << side.toStdString();
