@@ -45,11 +45,11 @@ struct NavigatorButtonInfo
 };
 
 const NavigatorButtonInfo kNavigatorButtons[] = {
-    {nbFirst, "go-first", "|<", "Eerste"},        {nbPrior, "go-previous", "<", "Vorige"},
-    {nbNext, "go-next", ">", "Volgende"},         {nbLast, "go-last", ">|", "Laatste"},
-    {nbInsert, "list-add", "+", "Invoegen"},      {nbDelete, "list-remove", "-", "Verwijderen"},
-    {nbEdit, "document-edit", "^", "Wijzigen"},   {nbPost, "document-save", "v", "Opslaan"},
-    {nbCancel, "process-stop", "x", "Annuleren"}, {nbRefresh, "view-refresh", "@", "Verversen"},
+    {nbFirst, "go-first", "|<", "Eerste record"},        {nbPrior, "go-previous", "<", "Vorige record"},
+    {nbNext, "go-next", ">", "Volgende record"},         {nbLast, "go-last", ">|", "Laaste record"},
+    {nbInsert, "list-add", "+", "Invoegen record"},      {nbDelete, "list-remove", "-", "Wis record"},
+    {nbEdit, "document-edit", "^", "Edit record"},       {nbPost, "document-save", "v", "Bevestig edit"},
+    {nbCancel, "process-stop", "x", "Afbreken edit"},    {nbRefresh, "view-refresh", "@", "Ververs data"},
 };
 
 } // namespace

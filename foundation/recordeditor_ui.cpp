@@ -340,6 +340,7 @@ void TFormDBEdit::reject()
             m_editDataset->Cancel();
         m_editing = false;
         m_editDataset = nullptr;
+        userinfo(QStringLiteral("Editing canceled"));
     }
     QDialog::reject();
 }

@@ -10,6 +10,8 @@
 #include "settings/pathgetters.h"
 #include "settings/programlog.h"
 
+#include "database/streamtests.h"
+
 #include "foundation/datasetdialogs_ui.h"
 #include "foundation/files.h"
 #include "foundation/formplacement_ui.h"
@@ -206,9 +208,27 @@ void TWindowCommands::EditRecord()
         return;
     }
     const QString stream = m_services.Stream ? m_services.Stream() : QString();
+    const bool contacts = isContactsStream(stream);
+    if (!contacts && !TabIsDocuments(stream) && !TabIsActions(stream) && !TabIsDrawings(stream) &&
+        !TabIsProjects(stream)) {
+        m_services.Userinfo(QStringLiteral("Hier is geen record te wijzigen"));
+        return;
+    }
+    // Experts edit every field of a drawing: none hidden, the letters after
+    // the fourth made editable.
+    QString letters = Globals().Str_EditableOptions_DBGrid;
+    int hidden = contacts ? 1 : 2;
+    if (TabIsDrawings(stream) && ExpertMode()) {
+        hidden = 0;
+        letters = letters.left(4) + letters.mid(4).toUpper();
+    }
     editor->setWindowTitle(QStringLiteral("Wijzig ") + stream);
     LogLine(QStringLiteral("!!--->>> RecordEditClick:") + stream);
-    editor->BeginEditRecord(*ds, isContactsStream(stream) ? 1 : 2, Globals().Str_EditableOptions_DBGrid);
+    m_services.Userinfo(QStringLiteral("<F2>:Edit record..."));
+    QObject::connect(editor, &QDialog::finished, this,
+                     [this] { m_services.Userinfo(QStringLiteral("<F2>:End Edit record")); },
+                     Qt::SingleShotConnection);
+    editor->BeginEditRecord(*ds, hidden, letters);
 }
 
 void TWindowCommands::PublishGridSetting()

@@ -12,6 +12,7 @@
 #include "foundation/datasetexport.h"
 #include "settings/pathgetters.h"
 #include "foundation/dbgrid_ui.h"
+#include "foundation/recordeditor_ui.h"
 #include "platform/dataset.h"
 #include "platform/localpath.h"
 #include "database/streamquery.h"
@@ -693,6 +694,38 @@ TEST_F(RecordPanelProgramTest, ExpertFreeConnectionAndWriteVersion)
 
     windowAction(form, "ActionExpertWriteVersion")->trigger();
     EXPECT_TRUE(form->StatusText().startsWith("TAVO versie ")) << form->StatusText().toStdString();
+    form->close();
+}
+
+// F2 opens the record editor on the current document; the status line
+// marks its start and end; the navigator's buttons tell what they do.
+TEST_F(RecordPanelProgramTest, RecordEditorOnF2AndNavigatorHints)
+{
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr);
+    QAction* edit = windowAction(form, "ActionEditRecord");
+    ASSERT_NE(edit, nullptr);
+    edit->trigger();
+    EXPECT_EQ(form->StatusText(), "<F2>:Edit record...");
+    TFormDBEdit* editor = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* e = qobject_cast<TFormDBEdit*>(w); e && e->isVisible())
+            editor = e;
+    ASSERT_NE(editor, nullptr) << form->StatusText().toStdString();
+    ASSERT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->windowTitle(), "Wijzig Ingekomen");
+    editor->reject();
+    QApplication::processEvents();
+    EXPECT_EQ(form->StatusText(), "<F2>:End Edit record");
+
+    auto* navigator = form->findChild<TGridPage*>("GridPage")->DBNavigator1;
+    QStringList hints;
+    for (NavigatorButton b : {nbFirst, nbPrior, nbNext, nbLast, nbInsert, nbDelete, nbEdit, nbPost, nbCancel, nbRefresh})
+        hints << navigator->Button(b)->toolTip();
+    EXPECT_EQ(hints, (QStringList{"Eerste record", "Vorige record", "Volgende record", "Laaste record",
+                                  "Invoegen record", "Wis record", "Edit record", "Bevestig edit", "Afbreken edit",
+                                  "Ververs data"}));
     form->close();
 }
 
