@@ -134,9 +134,11 @@ bool TMainGrid::eventFilter(QObject* watched, QEvent* event)
         if (watched == m_grid->viewport()) {
             // A notch moves the current record by the system's wheel lines.
             Dataset* ds = dataset();
-            if (!ds || !ds->Active() || ds->IsEmpty())
+            const QPoint delta = static_cast<QWheelEvent*>(event)->angleDelta();
+            // A sideways turn scrolls the columns as usual.
+            if (!ds || !ds->Active() || ds->IsEmpty() || delta.y() == 0 || qAbs(delta.x()) > qAbs(delta.y()))
                 break;
-            m_wheelRest += static_cast<QWheelEvent*>(event)->angleDelta().y();
+            m_wheelRest += delta.y();
             const int notches = m_wheelRest / 120;
             if (notches == 0)
                 return true;

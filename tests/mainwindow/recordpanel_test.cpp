@@ -273,8 +273,8 @@ TEST_F(RecordPanelProgramTest, GridKeysWheelAndColumnEnter)
 
     // Down one notch, then half a notch twice (a touchpad) back up.
     const QPoint at = grid->viewport()->rect().center();
-    auto wheel = [&](int delta) {
-        QWheelEvent event(at, grid->viewport()->mapToGlobal(at), {}, {0, delta}, Qt::NoButton, Qt::NoModifier,
+    auto wheel = [&](int delta, int sideways = 0) {
+        QWheelEvent event(at, grid->viewport()->mapToGlobal(at), {}, {sideways, delta}, Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false);
         QApplication::sendEvent(grid->viewport(), &event);
     };
@@ -283,6 +283,9 @@ TEST_F(RecordPanelProgramTest, GridKeysWheelAndColumnEnter)
     wheel(60);
     EXPECT_EQ(ds.RecNo(), 2 + QApplication::wheelScrollLines());
     wheel(60);
+    EXPECT_EQ(ds.RecNo(), 2);
+    // A sideways turn leaves the record where it is.
+    wheel(0, -120);
     EXPECT_EQ(ds.RecNo(), 2);
 
     const int betr = columnOf(grid, "betr");
