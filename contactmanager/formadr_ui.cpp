@@ -432,6 +432,7 @@ QWidget* TFormAdr::buildSearchPanel()
         ReSearch();
     });
     connect(VekComboboxListProjects->lineEdit(), &QLineEdit::editingFinished, this, [this] { reSearchWhenChanged(); });
+    VekComboboxListProjects->lineEdit()->installEventFilter(this);
     connect(ComboBoxZoekwoord, &QLineEdit::textChanged, this, [this] { ComboBoxZoekwoordChange(); });
     connect(plus, &QToolButton::clicked, this, [this] {
         const bool empty = m_query.IsEmpty();
@@ -930,6 +931,9 @@ bool TFormAdr::eventFilter(QObject* watched, QEvent* event)
     else if (VekComboboxListCompany && watched == VekComboboxListCompany->lineEdit() &&
              event->type() == QEvent::MouseButtonDblClick)
         FillPickBoxes();
+    else if (event->type() == QEvent::FocusIn && watched == VekComboboxListProjects->lineEdit() &&
+             VekComboboxListProjects->AllItems().isEmpty())
+        ProjectBoxEnter();
     else if (event->type() == QEvent::MouseButtonDblClick && watched == m_edits.value(QStringLiteral("naam1")))
         BrowseURL1Execute();
     else if (event->type() == QEvent::MouseButtonDblClick && watched == m_edits.value(QStringLiteral("www")))
@@ -1195,6 +1199,24 @@ void TFormAdr::FormCreate(const QStringList& AArguments)
     m_formCreated = true;
     if (!AArguments.value(0).isEmpty())
         setStatus(QStringLiteral("Gezocht op :%1;%2;%3").arg(AArguments.value(0), AArguments.value(1), AArguments.value(2)));
+}
+
+void TFormAdr::ProjectBoxEnter()
+{
+    // The start could not fill the list (no connection then): the box's
+    // visible list from the projects that are not closed.
+    if (!m_dm->Connected())
+        return;
+    QStringList items;
+    QSqlQuery q(m_dm->Connection1.MyConnection1.Database());
+    if (q.exec(QStringLiteral("select prnr,promschr from projstat where s<>'Z'")))
+        while (q.next())
+            items << q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString();
+    const QString text = VekComboboxListProjects->currentText();
+    const QSignalBlocker quiet(VekComboboxListProjects);
+    VekComboboxListProjects->clear();
+    VekComboboxListProjects->addItems(items);
+    VekComboboxListProjects->setEditText(text);
 }
 
 void TFormAdr::fillProjectBox()

@@ -133,6 +133,9 @@ public:
     // The grid's captions from language.ini, section [Contacten] (the
     // program folder's, else the common one); the name boxes' labels follow.
     void DBGridReadDisplaylabels();
+    // Entering the project box while its full list is empty fills its
+    // visible list from the projects.
+    void ProjectBoxEnter();
     void ActionLinkedInExecute();
     void ActionTwitterExecute();
 

@@ -832,6 +832,17 @@ TEST_F(TavocontactTest, CaptionsFromTheLanguageFileAndLookUpsOnADoubleClick)
     Globals().ThisCompany.CompanyProjectNewsMail = "@nieuws.example";
     QTest::mouseDClick(window->findChild<QLineEdit*>("DBEdit_email"), Qt::LeftButton);
     EXPECT_EQ(opened, MailtoUrl("jan@linde.nl", "1001, onderwerp", QString(), QString(), "1001@nieuws.example"));
+
+    // A project box whose list the start could not fill is filled on entering it.
+    auto* projects = window->findChild<TVekComboboxList*>("VekComboboxListProjects");
+    ASSERT_NE(projects, nullptr);
+    projects->SetAllItems({});
+    projects->clear();
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(projects->lineEdit(), &in);
+    EXPECT_EQ(projects->count(), 2);
+    EXPECT_EQ(projects->itemText(0), "1001 Woonhuis De Linde");
+    EXPECT_EQ(projects->currentText(), "1001");
 }
 
 TEST(TavocontactStart, WithoutTheTavodriveNothingIsCreated)
