@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolBox>
 #include <QIcon>
@@ -132,6 +133,15 @@ TWebIndexServer::TWebIndexServer(TFormPIndex& form, QMenu* portalMenu) : QObject
                     tool.action->setIcon(QIcon::fromTheme(QString::fromLatin1(tool.icon)));
                 bar->addAction(tool.action);
             }
+        // The help on publishing is made with the browser's tools, after the
+        // portal's commands: it joins the bar once the window stands.
+        QTimer::singleShot(0, this, [this, bar] {
+            if (QAction* help = m_form.findChild<QAction*>(QStringLiteral("ActionWWWhelpPubliceren"))) {
+                if (help->icon().isNull())
+                    help->setIcon(QIcon::fromTheme(QStringLiteral("help-browser")));
+                bar->addAction(help);
+            }
+        });
     }
     if (auto* bar = form.findChild<QToolBox*>(QStringLiteral("AdvNavBar1")))
         if (auto* page = bar->findChild<QWidget*>(QStringLiteral("AdvNavBarPanelVTnav")))

@@ -42,6 +42,7 @@
 #include <QTreeWidget>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QToolBar>
 #include <QDir>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -1029,4 +1030,20 @@ TEST_F(LinkTreesTest, LinkedRecordsAreMarkedFromTheCollectionsPopup)
     ASSERT_TRUE(docs && records);
     const QList<QAction*> items = form->findChild<QMenu*>("PopupMenuVT")->actions();
     EXPECT_EQ(items.indexOf(records), items.indexOf(docs) + 1);
+}
+
+// The web index's tool bar makes, publishes and locks the portal and opens
+// the help on publishing.
+TEST_F(LinkTreesTest, WebIndexToolBarCarriesThePortalCommands)
+{
+    open();
+    QApplication::processEvents();
+    auto* bar = form->findChild<QToolBar*>("ActionToolBarVTnav");
+    ASSERT_NE(bar, nullptr);
+    QStringList names;
+    for (QAction* a : bar->actions())
+        names << a->objectName();
+    for (const char* name : {"ActionVTnavInsert", "VTnavFileSave", "ActionCreateWebNav", "ActionUpload",
+                             "ActionVTwebmenuLock", "ActionWWWhelpPubliceren"})
+        EXPECT_TRUE(names.contains(name)) << name;
 }
