@@ -3,7 +3,11 @@
 #include "mainwindow/browserpage_ui.h"
 #include "mainwindow/windowstatus_ui.h"
 
+#include "foundation/files.h"
 #include "foundation/menuvisibility_ui.h"
+#include "platform/hooks.h"
+#include "webportal/linkroutines.h"
+#include "webportal/navlists.h"
 #include "settings/globals.h"
 #include "webportal/linktreedocument.h"
 #include "webportal/treepanels_ui.h"
@@ -169,6 +173,33 @@ void TWindowMenus::buildCollectionMore()
     connect(LinkLocalDocument, &QAction::triggered, this, [this] { LinkLocalDocumentClick(); });
     if (m_parts.portal)
         m_parts.portal->hooks.LinkPublishedDocuments = [this] { return LinkLocalDocument->isChecked(); };
+    NewsGroupImageList = VTreeMore->addAction(QStringLiteral("News Grouped ImageList"));
+    NewsGroupImageList->setObjectName(QStringLiteral("NewsGroupImageList"));
+    NewsGroupImageList->setToolTip(QStringLiteral("De collectie vanaf het gekozen item als lijstpagina in de browser"));
+    connect(NewsGroupImageList, &QAction::triggered, this, [this] { NewsGroupImageListClick(); });
+}
+
+QString TWindowMenus::NewsGroupImageListClick()
+{
+    if (!m_parts.portal || !m_parts.browser)
+        return {};
+    TLinkTree& tree = m_parts.portal->Collection().tree;
+    VTFocusFirstSelected(tree);
+    const QString page = VTListGroupPage(tree);
+    if (page.isEmpty())
+        return {};
+    const QStringList lines = page.split(QStringLiteral("\r\n"));
+    if (m_parts.status)
+        m_parts.status->SetMemo1(lines);
+    const QString file = Globals().ThisUser.tempHTML();
+    if (!SaveLinesToFile(file, lines)) {
+        ShowTimedMessage(QStringLiteral("Kan niet opslaan: ") + file);
+        return {};
+    }
+    m_parts.browser->SetUrlBox(file);
+    m_parts.browser->WebBrowserMainBrowseLocalPage(file);
+    m_parts.browser->ShowPage();
+    return file;
 }
 
 void TWindowMenus::LinkLocalDocumentClick()

@@ -48,6 +48,10 @@ public:
     void PopupMenuDBGridPopup();
     // "Link Lokaal document" / "Link gepubliceerd document".
     void LinkLocalDocumentClick();
+    // "News Grouped ImageList": the collection from its first selected item
+    // as a list-group page, in Memo1, saved as the user's temporary page and
+    // shown in the browser. The page's file, "" when none was made.
+    QString NewsGroupImageListClick();
     // Expert mode enables the collection's "meer..." menu.
     void SetExpert(bool on);
 
@@ -57,6 +61,7 @@ public:
     QMenu* Voorbereiding1 = nullptr;      // "Voorbereiding (1)"
     QMenu* VTreeMore = nullptr;           // the collection's "meer..."
     QAction* LinkLocalDocument = nullptr;
+    QAction* NewsGroupImageList = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -6,6 +6,7 @@
 
 #include "mainwindow/formpindexfixture.h"
 #include "mainwindow/toolcommands_ui.h"
+#include "mainwindow/windowmenus_ui.h"
 
 #include "database/gridpage_ui.h"
 #include "database/recordpanel.h"
@@ -25,6 +26,7 @@
 #include <QMenuBar>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QPushButton>
 #include <QTabWidget>
@@ -299,6 +301,37 @@ TEST_F(WindowMenusTest, TheFileMenusNewDocumentsPresetTheirType)
         form->findChild<QPushButton*>("BitBtnCancelCreateDoc")->click();
         QApplication::processEvents();
     }
+}
+
+// "News Grouped ImageList" of the collection's "meer...": the collection
+// from its first selected item as a list-group page in Memo1, saved as the
+// user's temporary page and shown in the browser; without a selected item
+// the user is told to pick one.
+TEST_F(WindowMenusTest, TheCollectionAsAListGroupPageInTheBrowser)
+{
+    auto form = openWindow();
+    auto* action = form->findChild<QAction*>("NewsGroupImageList");
+    ASSERT_NE(action, nullptr);
+    TLinkTree& tree = form->Portal().Collection().tree;
+    tree.clear();
+    tree.setFocusedNode(nullptr);
+    auto* menus = form->findChild<TWindowMenus*>();
+    ASSERT_NE(menus, nullptr);
+    EXPECT_EQ(menus->NewsGroupImageListClick(), QString());
+    EXPECT_TRUE(ui.MessageTexts().contains("Selecteer eerst een startitem")) << ui.MessageTexts().join('|').toStdString();
+
+    TVTNode* top = tree.addChild(nullptr, TNodeData("Bouwteam", "Verslagen", "", ""));
+    TVTNode* child = tree.addChild(top, TNodeData("Verslag 1", "Eerste overleg", "https://portaal.example/1001/v1.pdf", ""));
+    tree.setSelected(top, true);
+    tree.setSelected(child, true);
+    const QString file = menus->NewsGroupImageListClick();
+    ASSERT_FALSE(file.isEmpty());
+    const QString page = readFile(LocalPath(file));
+    EXPECT_TRUE(page.contains("<ul class=\"list-group\">")) << page.toStdString();
+    EXPECT_TRUE(page.contains("Verslag 1")) << page.toStdString();
+    EXPECT_TRUE(form->findChild<QPlainTextEdit*>("Memo1")->toPlainText().contains("Verslag 1"));
+    EXPECT_TRUE(form->BrowserPage().IsVisible());
+    EXPECT_EQ(form->BrowserPage().UrlBox()->currentText(), file);
 }
 
 } // namespace
