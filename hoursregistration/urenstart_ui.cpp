@@ -6,7 +6,9 @@
 
 #include "legacylib/tavotypes.h"
 #include "legacylib/veklib.h"
+#include "foundation/pathtemplates.h"
 #include "settings/aboutbox_ui.h"
+#include "settings/settingsfiles.h"
 
 #include <QApplication>
 #include <QDate>
@@ -31,10 +33,17 @@ void StartUrenInput(TDataModuleUrenDAC& module, TUrenInputStart& start)
 
     legacy::TTavoUser user;
     user.IniRead(legacy::ExpandVariables(QStringLiteral("%Tavodrive%\\Appdata\\Users\\%username%\\TAVO\\tavo.ini")));
+    // the main program's roaming copy, when there is one, is the latest word
+    const QString roaming = GetVekUserTavoIni();
+    const bool roamingRead = settingsFileExists(roaming);
+    if (roamingRead)
+        user.IniRead(roaming);
     module.reconnect();
 
     start.window = std::make_unique<TFormUrenInput>(module, user.MyInitials);
     TFormUrenInput& window = *start.window;
+    if (roamingRead)
+        window.loginfo(QStringLiteral("ThisUserIninOpen(Afilename)=") + roaming + u'<');
     window.MyProjectsSet = user.MyProjectsSet;
     window.ReadDefaultKcode(QStringLiteral("k:\\apps\\tavoureninput.INI"));
     window.Userlevel = user.Userlevel;

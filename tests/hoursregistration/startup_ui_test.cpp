@@ -10,7 +10,9 @@
 #include "hoursregistration/formureninput_ui.h"
 #include "hoursregistration/urenstart_ui.h"
 
+#include "foundation/pathtemplates.h"
 #include "foundation/recordeditor_ui.h"
+#include "platform/localpath.h"
 #include "foundation/tcrypt.h"
 #include "platform/userinteraction.h"
 #include "settings/aboutbox_ui.h"
@@ -22,6 +24,7 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QLabel>
 #include <QTimer>
 
@@ -145,4 +148,18 @@ TEST_F(UrenInputStart, WithoutTheServerTheStartSaysWhyAndStillShowsTheWindow)
     EXPECT_EQ(start.splash->BottomLines().last(), "Start Login ,MySql on port:1");
     EXPECT_TRUE(start.window->isVisible());
     EXPECT_NE(start.window->findChild<TFormKcodes*>(), nullptr);
+}
+
+// The main program's roaming copy of the user's settings, when it is there,
+// wins over the copy on the Tavodrive.
+TEST_F(UrenInputStart, TheRoamingUserFileOfTheMainProgramWins)
+{
+    writeSettings("PK");
+    const QString roaming = sandbox.writeFile("roaming/Velkaro/tavo/tavo.ini", "[User]\r\nMyinitials=JV\r\n");
+    ASSERT_EQ(QDir::cleanPath(tavo::LocalPath(GetVekUserTavoIni())), QDir::cleanPath(roaming));
+    TUrenInputStart start;
+    StartUrenInput(module, start);
+    ASSERT_FALSE(start.cancelled);
+    EXPECT_EQ(start.window->windowTitle(), "TAVOuren: user:JV<");
+    EXPECT_FALSE(start.window->ManagementMode()) << "JV is an employee";
 }
