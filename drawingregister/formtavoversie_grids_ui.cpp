@@ -140,7 +140,7 @@ void TFormTavoVersie::resizeEvent(QResizeEvent* event)
         m_fitTimer->setSingleShot(true);
         m_fitTimer->setInterval(150);
         connect(m_fitTimer, &QTimer::timeout, this, [this] {
-            if (m_dm->TableTek.Active())
+            if (m_dm && m_dm->TableTek.Active())
                 ActionTekFitExecute();
         });
     }
