@@ -393,6 +393,9 @@ void TReportsUi::BtnCrosstableClick()
                    MsgDlgType::mtWarning, mbOK);
         return;
     }
+    // Rows walked while the grid does not follow: said, and built anyway.
+    if (ds->ControlsDisabled())
+        MessageDlg(QStringLiteral("!In DBGrid2CrosstableDefault: ControlsDisabled"), MsgDlgType::mtWarning, mbOK);
     try {
         StringGridData grid;
         CrosstableDefault(*ds, grid, false);

@@ -330,4 +330,23 @@ TEST_F(ReportRunDb, ReportFilesOfTheFolderEncipheredOrNotRunFromTheMenu)
     delete menu;
 }
 
+// "Crosstable" of the chart tab: a closed grid is refused with a message; a
+// grid whose controls are off is said and still built.
+TEST_F(ReportRunDb, CrosstableButtonTellsAClosedOrFrozenGrid)
+{
+    tavo::ScriptedUserInteraction ui;
+    tavo::ScopedUserInteraction scoped(&ui);
+    reports->BtnCrosstableClick();
+    EXPECT_EQ(ui.MessageTexts(), QStringList{"!In DBGrid2CrosstableDefault: Dataset is not active"});
+    EXPECT_EQ(crossGrid->rowCount(), 0);
+
+    ui.Clear();
+    ASSERT_TRUE(query->Open("select prnr, maand, bedrag from omzet order by id"));
+    query->DisableControls();
+    reports->BtnCrosstableClick();
+    query->EnableControls();
+    EXPECT_EQ(ui.MessageTexts(), QStringList{"!In DBGrid2CrosstableDefault: ControlsDisabled"});
+    EXPECT_GT(crossGrid->rowCount(), 1);
+}
+
 } // namespace
