@@ -137,6 +137,11 @@ void TFormDBHtml::SpeedButtonColSelDnClick()
 void TFormDBHtml::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (AlignOn && AlignOn->isVisible()) {
+        move(pos() + AlignOn->mapToGlobal(QPoint()) - mapToGlobal(QPoint()));
+        bringToFront(this);
+        return;
+    }
     if (const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr) {
         const QRect area = owner->frameGeometry();
         move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));

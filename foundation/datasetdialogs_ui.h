@@ -6,6 +6,7 @@
 // and reads it.
 
 #include <QDialog>
+#include <QPointer>
 
 class QCheckBox;
 class QListWidget;
@@ -44,6 +45,9 @@ public:
     QCheckBox* ChkBxDialogUserInteraction = nullptr;
     QPushButton* BitBtn1 = nullptr; // OK
     QPushButton* BitBtn2 = nullptr; // Cancel
+    // When set and shown, the dialog's client area starts where this
+    // control's does, instead of the dialog being centred on its window.
+    QPointer<QWidget> AlignOn;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -233,8 +233,10 @@ TPortalPublishing* InstallPortalMenu(TFormPIndex& form)
     services.browse = [&form](const QString& url) { form.BrowserPage().WebBrowserMainBrowseUrl(url); };
     services.placeColumnPicker = [&form](TFormDBHtml* picker) {
         // Over the record panel: its grid's font, the panel's size.
-        if (auto* grid = form.findChild<QWidget*>(QStringLiteral("StringGridDB")))
+        if (auto* grid = form.findChild<QWidget*>(QStringLiteral("StringGridDB"))) {
             picker->CheckListBoxHtml->setFont(grid->font());
+            picker->AlignOn = grid;
+        }
         if (auto* panel = form.findChild<QWidget*>(QStringLiteral("PanelDBright")); panel && panel->isVisible()) {
             const int width = panel->width() > 200 ? panel->width() : picker->width();
             picker->resize(width, std::max(panel->height(), picker->minimumSizeHint().height()));

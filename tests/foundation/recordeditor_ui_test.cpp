@@ -358,6 +358,27 @@ TEST_F(RecordEditorDialogTest, Screenshot)
 
 // ---- the column picker ----
 
+// Aligned on a shown control, the picker's client area starts where the
+// control's does; without one it stays where its window puts it.
+TEST_F(RecordEditorDialogTest, ColumnPickerOpensOverTheControlItIsAlignedOn)
+{
+    QWidget window;
+    window.setGeometry(100, 100, 600, 400);
+    auto* control = new QWidget(&window);
+    control->setGeometry(250, 70, 200, 200);
+    window.show();
+    TFormDBHtml picker(&window);
+    picker.AlignOn = control;
+    picker.show();
+    QApplication::processEvents();
+    EXPECT_EQ(picker.mapToGlobal(QPoint()), control->mapToGlobal(QPoint()));
+    picker.hide();
+    control->hide();
+    picker.show(); // a hidden control: centred on the window
+    QApplication::processEvents();
+    EXPECT_NE(picker.mapToGlobal(QPoint()), control->mapToGlobal(QPoint()));
+}
+
 TEST_F(RecordEditorDialogTest, ColumnPickerTicksMovesAndPublishes)
 {
     TFormDBHtml form;

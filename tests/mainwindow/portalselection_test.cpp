@@ -142,13 +142,15 @@ TEST_F(PortalSelectionTest, ColumnPickerFollowsTheStreamAndShapesTheThemePages)
     EXPECT_FALSE(page.contains("<th>" + first + "</th>")) << page.toStdString();
     EXPECT_TRUE(page.contains("<th>" + picker->CheckListBoxHtml->item(1)->text() + "</th>"));
 
-    // "Publicatie instelling" shows the picker with the stream's ticks again.
+    // "Publicatie instelling" shows the picker with the stream's ticks again,
+    // over the record panel's grid.
     DialogAnswers answers;
     answers.acceptPicker = false;
     answerDialogs(form, answers);
     form->findChild<QAction*>("ActionPublishGridSetting")->trigger();
     EXPECT_EQ(answers.pickers, 1);
     EXPECT_TRUE(items(*picker).value(0).second);
+    EXPECT_EQ(picker->AlignOn.data(), form->findChild<QWidget*>("StringGridDB"));
 
     // "Alle thema's publiceren": the theme list, then the picker.
     QFile::remove(web() + "ingekomen$ontwerp$vergunning$index.html");
