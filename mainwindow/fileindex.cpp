@@ -634,7 +634,14 @@ QStringList TFileIndex::FindInTreeviewfiles(const QString& prnr, const QString& 
     QStringList list;
     if (prnr.isEmpty() || docnr.isEmpty())
         return list;
-    FindWildcardInTreeViewSiblings(FirstRoot(), DocumentPattern(prnr, docnr), list);
+    const TFileIndexNode* first = FirstRoot();
+    if (first) {
+        report(LogProcedure, QStringLiteral("started at :") + first->Text);
+    } else {
+        report(LogProcedure, QStringLiteral("started at :NIL: not good"));
+        report(LogProcedure, QStringLiteral("Started with Adir(%1),Prnr(%2),Adocnr(%3)").arg(QString(), prnr, docnr));
+    }
+    FindWildcardInTreeViewSiblings(first, DocumentPattern(prnr, docnr), list);
     return list;
 }
 

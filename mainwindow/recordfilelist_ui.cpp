@@ -15,6 +15,7 @@
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
 #include "settings/clouds.h"
+#include "foundation/dates.h"
 #include "settings/globals.h"
 #include "settings/pathgetters.h"
 #include "settings/projectfolders.h"
@@ -122,6 +123,8 @@ void TRecordFileList::CheckTreeviewfilesHasChanged()
     const QString tab = tabname();
     if (TabIsDocuments(tab) || TabIsDrawings(tab))
         m_status.Userinfo(QStringLiteral("Reindex needed"));
+    if (Globals().ExpertMode)
+        m_status.Userinfo(QStringLiteral("Last indexed ") + indexed + QStringLiteral(" in ") + StopwatchSecs());
 }
 
 void TRecordFileList::TreeviewFilesAddFile(const QString& fileName)

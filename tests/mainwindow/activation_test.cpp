@@ -163,6 +163,21 @@ TEST_F(ActivationTest, FirstActivationTellsNoLeavingMoment)
     EXPECT_TRUE(form->StatusText().contains("; weer actief ")) << form->StatusText().toStdString();
 }
 
+// A long absence marks the index for rereading and says so; in expert mode
+// also when it was built last.
+TEST_F(ActivationTest, TheIndexMarkedForRereadingIsTold)
+{
+    auto form = openWindow();
+    Globals().ExpertMode = false;
+    form->RecordFileList().CheckTreeviewfilesHasChanged();
+    EXPECT_EQ(form->StatusText(), "Reindex needed");
+    Globals().ExpertMode = true;
+    form->RecordFileList().CheckTreeviewfilesHasChanged();
+    EXPECT_TRUE(form->StatusText().startsWith("Last indexed " + QDate::currentDate().toString("dd-MM-yyyy")))
+        << form->StatusText().toStdString();
+    Globals().ExpertMode = false;
+}
+
 // Returning before the first showing changes nothing but the caption.
 TEST_F(ActivationTest, NothingHappensBeforeTheFirstShowing)
 {
