@@ -209,6 +209,8 @@ void TNewDocument::BitBtnCreateDocClick()
             m_services.Refresh();
         return;
     }
+    status(QStringLiteral("Nieuw bestand: %1 (%2)").arg(result.file, model));
+    LogLine(QStringLiteral("AfterBitBtnCreateDocClick"));
     if (m_services.Refresh)
         m_services.Refresh();
     if (ds->Active())
