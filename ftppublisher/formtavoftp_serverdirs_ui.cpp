@@ -30,6 +30,15 @@ namespace tavo {
 
 namespace {
 
+// Whether a server path names a ".." folder: the folder checks here compare
+// paths as text, so such a path (a web-index link, say) could make folders
+// outside the project's folder that the text seems to be below.
+bool climbsOut(const QString& path)
+{
+    // A Windows server takes "\\" between names too.
+    return QString(path).replace(u'\\', u'/').split(u'/').contains(QStringLiteral(".."));
+}
+
 QStringList listLines(const QListWidget* list)
 {
     QStringList lines;
@@ -436,6 +445,10 @@ bool TFormTavoFTP::FTPPrnrInit(const QString& Aprnr)
 
 bool TFormTavoFTP::FtpForceDirs(const QString& Adir, QStringList& ADirChecklist)
 {
+    if (climbsOut(Adir)) {
+        StatusLog(QStringLiteral("Map niet gemaakt, het pad gaat omhoog (%1)").arg(Adir));
+        return false;
+    }
     if (ADirChecklist.isEmpty()) {
         ListBoxSubDirsRefill(GetCurrentPrnr(), false);
         ADirChecklist = listLines(ListBoxSubDirs);
@@ -463,6 +476,10 @@ bool TFormTavoFTP::CreateADir(const QString& Adir)
 
 void TFormTavoFTP::makeADirPath(const QString& Adir)
 {
+    if (climbsOut(Adir)) {
+        StatusLog(QStringLiteral("Map niet gemaakt, het pad gaat omhoog (%1)").arg(Adir));
+        return;
+    }
     if (ListBoxSubDirs->count() == 0) {
         ListBoxSubDirsread(GetCurrentPrnr(), true);
         if (ListBoxSubDirs->count() == 0)

@@ -292,6 +292,14 @@ TEST_F(PublisherWindowTest, NewProjectIsMadeListedAndCachedOnBothSides)
     const QString log = memo();
     EXPECT_LT(log.indexOf("MakeDir (" + root + "1010/home/a)"), log.indexOf("MakeDir (" + deep + ")"));
     EXPECT_TRUE(form->ListboxSubDirsContains(deep));
+
+    // a path that climbs out of the project's folder by ".." makes nothing
+    for (const QString& climbing : {root + "1010/home/../../escaped", root + "1010\\..\\escaped"}) {
+        form->makeADirPath(climbing);
+        EXPECT_FALSE(form->CreateADir(climbing)) << climbing.toStdString();
+        EXPECT_FALSE(form->IdFTP1.ChangeDir(root + "escaped")) << climbing.toStdString();
+        EXPECT_FALSE(form->ListboxSubDirsContains(climbing));
+    }
 }
 
 TEST_F(PublisherWindowTest, ProjectInitFindsAnExistingProjectAndItsDocuments)
