@@ -28,6 +28,7 @@
 #include "settings/documentfiles.h"
 #include "settings/globals.h"
 #include "settings/pathgetters.h"
+#include "settings/settingsdialog.h"
 #include "settings/webtemplates.h"
 #include "webportal/htmlexports.h"
 #include "webportal/overviewpages.h"
@@ -501,7 +502,8 @@ void TToolCommands::CmbBoxSelectIniToLoadChoose(const QString& entry)
         MessageDlg(QStringLiteral("Kan niet lezen: ") + file, MsgDlgType::mtError, mbOK);
         return;
     }
-    m_parts.memo->setPlainText(QString::fromUtf8(in.readAll()));
+    // The expert sees the settings, not the passwords stored among them.
+    m_parts.memo->setPlainText(MaskIniLines(QString::fromUtf8(in.readAll()).split(u'\n')).join(u'\n'));
 }
 
 void TToolCommands::BtnInitPeriodesClick()

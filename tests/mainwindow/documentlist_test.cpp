@@ -18,6 +18,7 @@
 #include "database/recordpanel_ui.h"
 #include "database/schema.h"
 #include "foundation/files.h"
+#include "foundation/pathtemplates.h"
 #include "platform/dataset.h"
 #include "platform/hooks.h"
 #include "platform/localpath.h"
@@ -1013,11 +1014,19 @@ TEST_F(DocumentListWindowTest, ExpertToolsFillPeriodsOnceAndAskBeforeDeleting)
     EXPECT_FALSE(QFile::exists(doc));
     EXPECT_TRUE(QFile::exists(sandbox.dataHome() + "/Trash/files/1001b000001__aanvraag.pdf"));
 
+    // the settings file is shown with its stored passwords masked
+    {
+        QFile company(LocalPath(GetVekAllUserAppIni()));
+        ASSERT_TRUE(company.open(QIODevice::Append));
+        company.write("\r\n[FTP]\r\nFTPpassword=geheim123\r\n");
+    }
     auto* ini = form->findChild<QComboBox*>("CmbBoxSelectIniToLoad");
     ini->setCurrentIndex(ini->findText("ThisCompany"));
     emit ini->activated(ini->currentIndex());
-    EXPECT_TRUE(form->findChild<QPlainTextEdit*>("Memo1")->toPlainText().contains("CompanyName=Test"))
-        << form->StatusText().toStdString();
+    const QString shownIni = form->findChild<QPlainTextEdit*>("Memo1")->toPlainText();
+    EXPECT_TRUE(shownIni.contains("CompanyName=Test")) << form->StatusText().toStdString();
+    EXPECT_TRUE(shownIni.contains("FTPpassword=********")) << shownIni.toStdString();
+    EXPECT_FALSE(shownIni.contains("geheim123"));
 
     ui.Clear();
     form->findChild<QPushButton*>("BtnAllInOneTell")->click();
