@@ -77,7 +77,7 @@ TFormDBTextSearch::TFormDBTextSearch(TFieldSearch& search, QWidget* parent) : QD
     p1->setContentsMargins(0, 0, 0, 0);
     Edit1 = new QLineEdit(Panel1);
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), Panel1);
+    BitBtn1 = new QPushButton(QStringLiteral("OK"), Panel1);
     BitBtn1->setDefault(true);
     p1->addWidget(Edit1, 1);
     p1->addWidget(BitBtn1);
@@ -198,6 +198,11 @@ void TFormDBTextSearch::FormShow()
 
 void TFormDBTextSearch::showEvent(QShowEvent* event)
 {
+    // The style's OK picture is fetched at the first showing: the icon
+    // theme has no such name, and asking for it makes Qt read the fallback
+    // theme's whole index, which the start need not pay for a hidden form.
+    if (BitBtn1->icon().isNull())
+        BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     FormShow();
     QDialog::showEvent(event);
 }

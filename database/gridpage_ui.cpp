@@ -48,7 +48,7 @@ const NavigatorButtonInfo kNavigatorButtons[] = {
     {nbFirst, "go-first", "|<", "Eerste record"},        {nbPrior, "go-previous", "<", "Vorige record"},
     {nbNext, "go-next", ">", "Volgende record"},         {nbLast, "go-last", ">|", "Laaste record"},
     {nbInsert, "list-add", "+", "Invoegen record"},      {nbDelete, "list-remove", "-", "Wis record"},
-    {nbEdit, "document-edit", "^", "Edit record"},       {nbPost, "document-save", "v", "Bevestig edit"},
+    {nbEdit, "accessories-text-editor", "^", "Edit record"}, {nbPost, "document-save", "v", "Bevestig edit"},
     {nbCancel, "process-stop", "x", "Afbreken edit"},    {nbRefresh, "view-refresh", "@", "Ververs data"},
 };
 

@@ -40,19 +40,16 @@ TFormDBHtml::TFormDBHtml(QWidget* parent) : QDialog(parent)
     CheckListBoxHtml->setObjectName(QStringLiteral("CheckListBoxHtml"));
     CheckListBoxHtml->setSelectionMode(QAbstractItemView::SingleSelection);
 
-    auto tool = [this](const QString& name, const QString& hint, QStyle::StandardPixmap icon) {
+    auto tool = [this](const QString& name, const QString& hint) {
         auto* button = new QToolButton(this);
         button->setObjectName(name);
         button->setToolTip(hint);
-        button->setIcon(style()->standardIcon(icon));
         return button;
     };
-    SpeedButtonColSelUp =
-        tool(QStringLiteral("SpeedButtonColSelUp"), QStringLiteral("Kolom omhoog"), QStyle::SP_ArrowUp);
-    SpeedButtonColSelDn =
-        tool(QStringLiteral("SpeedButtonColSelDn"), QStringLiteral("Kolom omlaag"), QStyle::SP_ArrowDown);
-    SpeedButton1 =
-        tool(QStringLiteral("SpeedButton1"), QStringLiteral("Alle kolommen"), QStyle::SP_DialogApplyButton);
+    // Their pictures come at the first showing (showEvent).
+    SpeedButtonColSelUp = tool(QStringLiteral("SpeedButtonColSelUp"), QStringLiteral("Kolom omhoog"));
+    SpeedButtonColSelDn = tool(QStringLiteral("SpeedButtonColSelDn"), QStringLiteral("Kolom omlaag"));
+    SpeedButton1 = tool(QStringLiteral("SpeedButton1"), QStringLiteral("Alle kolommen"));
 
     ChkBoxReversed = new QCheckBox(QStringLiteral("laatste eerst"), this);
     ChkBoxReversed->setObjectName(QStringLiteral("ChkBoxReversed"));
@@ -136,6 +133,14 @@ void TFormDBHtml::SpeedButtonColSelDnClick()
 
 void TFormDBHtml::showEvent(QShowEvent* event)
 {
+    // The style's pictures are fetched at the first showing: the form is
+    // made at every start, and the style asks the icon theme for names it
+    // lacks, each miss making Qt read the fallback theme's whole index.
+    if (SpeedButton1->icon().isNull()) {
+        SpeedButtonColSelUp->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
+        SpeedButtonColSelDn->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+        SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+    }
     QDialog::showEvent(event);
     if (AlignOn && AlignOn->isVisible()) {
         move(pos() + AlignOn->mapToGlobal(QPoint()) - mapToGlobal(QPoint()));

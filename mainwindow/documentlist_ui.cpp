@@ -13,6 +13,7 @@
 #include "settings/clouds.h"
 #include "settings/documentfiles.h"
 #include "settings/globals.h"
+#include "settings/imagemodule_ui.h"
 #include "settings/pathgetters.h"
 #include "settings/tavorows.h"
 
@@ -54,19 +55,17 @@ QIcon locationIcon(int docIndex)
     const QStyle* style = QApplication::style();
     switch (docIndex) {
     case kDocIndexSource:
-        return QIcon::fromTheme(QStringLiteral("folder-documents"), style->standardIcon(QStyle::SP_DirIcon));
+        return ThemeIconOr(QStringLiteral("folder-documents"), QStyle::SP_DirIcon, style);
     case kDocIndexPubl:
-        return QIcon::fromTheme(QStringLiteral("folder-publicshare"),
-                                style->standardIcon(QStyle::SP_DriveNetIcon));
+        return ThemeIconOr(QStringLiteral("folder-publicshare"), QStyle::SP_DriveNetIcon, style);
     case 10:
-        return QIcon::fromTheme(QStringLiteral("drive-harddisk"), style->standardIcon(QStyle::SP_DriveHDIcon));
+        return ThemeIconOr(QStringLiteral("drive-harddisk"), QStyle::SP_DriveHDIcon, style);
     case 19:
-        return QIcon::fromTheme(QStringLiteral("folder-saved-search"), style->standardIcon(QStyle::SP_DirIcon));
+        return ThemeIconOr(QStringLiteral("folder-saved-search"), QStyle::SP_DirIcon, style);
     default:
         if (docIndex > 10 && docIndex < 19)
-            return QIcon::fromTheme(QStringLiteral("folder-remote"),
-                                    style->standardIcon(QStyle::SP_DriveNetIcon));
-        return QIcon::fromTheme(QStringLiteral("text-x-generic"), style->standardIcon(QStyle::SP_FileIcon));
+            return ThemeIconOr(QStringLiteral("folder-remote"), QStyle::SP_DriveNetIcon, style);
+        return ThemeIconOr(QStringLiteral("text-x-generic"), QStyle::SP_FileIcon, style);
     }
 }
 

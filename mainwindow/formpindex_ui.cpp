@@ -1197,18 +1197,18 @@ void TFormPIndex::buildTopBars()
         std::function<void(TStreams&, unsigned keys)> run;
     };
     const MoreStream more[] = {
-        {"ActionActiviteiten", "Activiteiten", "view-calendar-tasks", [](TStreams& s, unsigned) { s.ActionActiviteiten(); }},
+        {"ActionActiviteiten", "Activiteiten", "appointment-soon", [](TStreams& s, unsigned) { s.ActionActiviteiten(); }},
         {"ActionUrenopgave", "Urenopgave", "appointment-new", [](TStreams& s, unsigned) { s.ActionUrenopgave(); }},
         {"ActionOpdrachten", "Opdrachten", "document-properties", [](TStreams& s, unsigned) { s.ActionOpdrachten(); }},
-        {"ActionDeclaraties", "Declaraties", "document-edit", [](TStreams& s, unsigned) { s.ActionDeclaraties(); }},
+        {"ActionDeclaraties", "Declaraties", "accessories-text-editor", [](TStreams& s, unsigned) { s.ActionDeclaraties(); }},
         {"ActionBudgetten", "Budgetten", "accessories-calculator", [](TStreams& s, unsigned) { s.ActionBudgetten(); }},
-        {"ActionKostenverloop", "Business Information", "office-chart-line",
+        {"ActionKostenverloop", "Business Information", "x-office-presentation",
          [](TStreams& s, unsigned) { s.ActionKostenverloop(); }},
         {"ActionPlanning", "Planning", "x-office-calendar", [](TStreams& s, unsigned) { s.ActionPlanning(); }},
         {"ActionFoto", "Foto's", "image-x-generic", [](TStreams& s, unsigned) { s.ActionFoto(); }},
-        {"ActionWebsite", "website", "internet-web-browser",
+        {"ActionWebsite", "website", "web-browser",
          [](TStreams& s, unsigned keys) { s.ActionWebsite(StreamKeys(keys)); }},
-        {"ActionProjectRSS", "RSS Project", "application-rss+xml", [](TStreams& s, unsigned) { s.ActionProjectRSS(); }},
+        {"ActionProjectRSS", "RSS Project", "application-rss+xml-symbolic", [](TStreams& s, unsigned) { s.ActionProjectRSS(); }},
     };
     // They sit under one "Meer" button, so that the bar fits a 1280 pixel
     // wide screen with every stream switched on.
@@ -1218,7 +1218,7 @@ void TFormPIndex::buildTopBars()
     moreButton->setObjectName(QStringLiteral("BtnMoreStreams"));
     moreButton->setText(QStringLiteral("Meer"));
     moreButton->setToolTip(QStringLiteral("Meer stromen"));
-    moreButton->setIcon(QIcon::fromTheme(QStringLiteral("view-more")));
+    moreButton->setIcon(QIcon::fromTheme(QStringLiteral("view-more-symbolic")));
     moreButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     moreButton->setPopupMode(QToolButton::InstantPopup);
     moreButton->setMenu(moreMenu);

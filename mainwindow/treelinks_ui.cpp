@@ -17,6 +17,7 @@
 #include "platform/dataset.h"
 #include "platform/hooks.h"
 #include "platform/localpath.h"
+#include "settings/imagemodule_ui.h"
 #include "settings/pathgetters.h"
 #include "webportal/linkeddocs.h"
 #include "webportal/linktreedocument.h"
@@ -92,10 +93,8 @@ TTreeLinks::TTreeLinks(TFormPIndex& form) : QObject(&form), m_form(form)
                            QStringLiteral("De kolomkoppen van de collectie en de webindex tonen"));
     ActionVTHeaders->setCheckable(true);
     ActionVTHeaders->setChecked(true);
-    const QIcon shownIcon = QIcon::fromTheme(QStringLiteral("view-reveal-symbolic"),
-                                             m_form.style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    const QIcon hiddenIcon = QIcon::fromTheme(QStringLiteral("view-conceal-symbolic"),
-                                              m_form.style()->standardIcon(QStyle::SP_FileDialogListView));
+    const QIcon shownIcon = ThemeIconOr(QStringLiteral("view-reveal-symbolic"), QStyle::SP_FileDialogDetailedView, m_form.style());
+    const QIcon hiddenIcon = ThemeIconOr(QStringLiteral("view-conceal-symbolic"), QStyle::SP_FileDialogListView, m_form.style());
     auto headers = [this, shownIcon, hiddenIcon](bool shown) {
         ActionVTHeaders->setIcon(shown ? shownIcon : hiddenIcon);
         for (PortalTree tree : {PortalTree::Collection, PortalTree::WebIndex})

@@ -123,7 +123,7 @@ TWebIndexServer::TWebIndexServer(TFormPIndex& form, QMenu* portalMenu) : QObject
         {
             QAction* action;
             const char* icon;
-        } tools[] = {{publishing->ActionCreateWebNav, "view-list-tree"},
+        } tools[] = {{publishing->ActionCreateWebNav, "view-list-symbolic"},
                      {publishing->ActionUpload, "document-send"},
                      {publishing->ActionVTwebmenuLock, "system-lock-screen"}};
         bar->addSeparator();

@@ -348,6 +348,14 @@ void TImageList::Clear()
     ++m_changes;
 }
 
+QIcon ThemeIconOr(const QString& name, QStyle::StandardPixmap fallback, const QStyle* style)
+{
+    QIcon icon = QIcon::fromTheme(name);
+    if (icon.isNull() && style)
+        icon = style->standardIcon(fallback);
+    return icon;
+}
+
 // ---- TDataModuleImg ----
 
 TDataModuleImg* DataModuleImg()

@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QPixmap>
 #include <QString>
+#include <QStyle>
 
 #include <memory>
 
@@ -157,5 +158,10 @@ private:
 // The image module of the run; nullptr before it is created and after it is
 // freed.
 TDataModuleImg* DataModuleImg();
+
+// The theme's icon of the name, else the style's picture. The style is asked
+// only when the theme lacks the name: its own theme look-ups use names the
+// installed theme does not have, and each miss reads the fallback theme.
+QIcon ThemeIconOr(const QString& name, QStyle::StandardPixmap fallback, const QStyle* style);
 
 } // namespace tavo

@@ -162,8 +162,8 @@ QIcon commandIcon(const QString& name)
         {QStringLiteral("ActionVTnavDeletenodes"), QStringLiteral("edit-delete")},
         {QStringLiteral("ActionVTFind"), QStringLiteral("edit-find")},
         {QStringLiteral("VTnavSearch"), QStringLiteral("edit-find")},
-        {QStringLiteral("ActionVTnewsShowFilter"), QStringLiteral("view-filter")},
-        {QStringLiteral("ActionVTnavShowFilter"), QStringLiteral("view-filter")},
+        {QStringLiteral("ActionVTnewsShowFilter"), QStringLiteral("system-search")},
+        {QStringLiteral("ActionVTnavShowFilter"), QStringLiteral("system-search")},
         {QStringLiteral("ActionNewCollection"), QStringLiteral("document-new")},
         {QStringLiteral("VTnewsFileSave"), QStringLiteral("document-save")},
         {QStringLiteral("VTnavFileSave"), QStringLiteral("document-save")},
@@ -928,7 +928,7 @@ void TTreePanels::buildCollectionExports(Side& s)
     wizard->setIcon(QIcon::fromTheme(QStringLiteral("folder-new")));
     pdf->setIcon(QIcon::fromTheme(QStringLiteral("x-office-document")));
     toTavo->setIcon(QIcon::fromTheme(QStringLiteral("go-next")));
-    layoutAction->setIcon(QIcon::fromTheme(QStringLiteral("view-list-tree")));
+    layoutAction->setIcon(QIcon::fromTheme(QStringLiteral("view-list-symbolic")));
     map->setIcon(QIcon::fromTheme(QStringLiteral("applications-internet")));
     qr->setIcon(QIcon::fromTheme(QStringLiteral("insert-image")));
     s.toolBar->addAction(layoutAction);

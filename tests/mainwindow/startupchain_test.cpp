@@ -19,6 +19,7 @@
 #include "webportal/treepanels_ui.h"
 #include "settings/globals.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -193,6 +194,33 @@ TEST_F(StartupChainTest, MenuForwardsReachTheirStreamsAndPages)
     trigger("ActionContactsShowCorrespondentie");
     EXPECT_EQ(label->text(), "Correspondentie");
     EXPECT_EQ(form->findChild<QComboBox*>("ComboboxTextSearch")->currentText(), naam);
+    form->close();
+}
+
+// Every icon the started window names from the icon theme is in the
+// installed theme: a missing name leaves its button blank and makes the
+// start read the fallback theme's large index.
+TEST_F(StartupChainTest, EveryThemeIconOfTheStartedWindowIsInTheTheme)
+{
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr);
+    QStringList blank;
+    // An icon made from a theme name has an engine (a cache key) even when
+    // the theme has no such icon; an empty icon has none.
+    auto check = [&](const QObject& owner, const QIcon& icon) {
+        if (icon.cacheKey() != 0 && icon.isNull())
+            blank << owner.objectName() + " (" + owner.metaObject()->className() + ")";
+    };
+    for (const QAction* action : form->findChildren<QAction*>())
+        check(*action, action->icon());
+    for (const QAbstractButton* button : form->findChildren<QAbstractButton*>())
+        check(*button, button->icon());
+    EXPECT_TRUE(blank.isEmpty()) << blank.join(", ").toStdString();
+    const auto* more = form->findChild<QToolButton*>("BtnMoreStreams");
+    ASSERT_NE(more, nullptr);
+    EXPECT_FALSE(more->icon().isNull());
+    tavotest::saveScreenshot(*form, "startup-chain-icons");
     form->close();
 }
 
