@@ -511,6 +511,8 @@ private:
     void syncLayoutChecks();
     void statusBarFollowsIndex();
     void baseLayout();
+    // The query tool bar hidden (the layouts that leave it out).
+    void hideQueryToolBar();
     void writeLayout(const QString& iniFile);
     // The window placement from a settings file.
     void readPlacement(const QString& fileName);

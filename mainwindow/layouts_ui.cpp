@@ -143,8 +143,16 @@ void TFormPIndex::baseLayout()
         m_windowCommands->SplitIndex(false);
     AdvNavBar1->show();
     ToolBarGlobal->show();
+    hideQueryToolBar();
     controlBarTop()->show();
     statusBarFollowsIndex();
+}
+
+void TFormPIndex::hideQueryToolBar()
+{
+    // Its check item follows the bar.
+    if (ActionToolBarQuery && ActionToolBarQuery->isEnabled())
+        ActionToolBarQuery->setChecked(false);
 }
 
 void TFormPIndex::ActionDisplayLayoutStandardExecute()
@@ -167,6 +175,7 @@ void TFormPIndex::ActionDisplayLayoutBareExecute()
 {
     ComboBoxListPrnr->setFocus(Qt::OtherFocusReason);
     ToolBarGlobal->hide();
+    hideQueryToolBar();
     controlBarTop()->show();
     statusBarFollowsIndex();
     syncLayoutChecks();

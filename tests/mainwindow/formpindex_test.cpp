@@ -674,6 +674,12 @@ TEST_F(FormPIndexTest, UserlevelsShowAndHideTaggedCommands)
         << form->StatusText().toStdString();
     toolBar->hide(); // its own handle closes it: the check item follows
     EXPECT_FALSE(queryTools->isChecked());
+    // The bare layout leaves it out.
+    queryTools->trigger();
+    ASSERT_FALSE(toolBar->isHidden());
+    form->findChild<QAction*>("ActionDisplayLayoutBare")->trigger();
+    EXPECT_TRUE(toolBar->isHidden());
+    EXPECT_FALSE(queryTools->isChecked());
     form->ActionUserlevelUpExecute();
     form->ActionUserlevelUpExecute();
     form->ActionUserlevelUpExecute();
