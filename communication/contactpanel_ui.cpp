@@ -103,8 +103,10 @@ TContactPanel::TContactPanel(Dataset& queryLeft, TContactPanelServices services,
     addAction(PopupMenuMsg, "ActionNewBrief", QStringLiteral("Nieuwe Brief"), &TContactPanel::ActionNewBriefExecute)
         ->setToolTip(QStringLiteral("Nieuwe brief aan dit contact; het adres staat in het klembord"));
     addAction(PopupMenuMsg, "ActionContactsSendmail", QStringLiteral("Stuur mail"), &TContactPanel::stuurmailAction);
-    addAction(PopupMenuMsg, "ActionContactsMailAttachments", QStringLiteral("Mailen met bijlagen"),
-              &TContactPanel::ActionContactsMailAttachmentsExecute);
+    QAction* publishAndMail = addAction(PopupMenuMsg, "ActionContactsPublishAndMail",
+                                        QStringLiteral("Publiceer en mail link"), &TContactPanel::PublishAndMail);
+    publishAndMail->setToolTip(QStringLiteral("De links naar de geselecteerde documenten publiceren en mailen aan de "
+                                              "geselecteerde contacten"));
     addAction(PopupMenuMsg, "ActionContactsChatTeams", QStringLiteral("Chat (Teams)"),
               &TContactPanel::ActionContactsChatTeamsExecute);
     addAction(PopupMenuMsg, "ContactSmsSend", QStringLiteral("&Sms"), &TContactPanel::ContactSmsSendClick)
@@ -157,14 +159,19 @@ TContactPanel::TContactPanel(Dataset& queryLeft, TContactPanelServices services,
 
     // The mail buttons under the grid.
     auto* buttons = new QHBoxLayout;
+    // "Mail" publishes the selected documents and mails their links;
+    // "Bijlagen" mails the documents themselves.
     auto* BitBtnMail = new QPushButton(QStringLiteral("Mail"), this);
     BitBtnMail->setObjectName(QStringLiteral("BitBtnMail"));
-    BitBtnMail->setToolTip(QStringLiteral("Stuur mail aan de geselecteerde contacten"));
-    connect(BitBtnMail, &QPushButton::clicked, this, [this] { Stuurmail(); });
+    BitBtnMail->setToolTip(publishAndMail->toolTip());
+    connect(BitBtnMail, &QPushButton::clicked, publishAndMail, &QAction::trigger);
+    auto* mailAttachments = new QAction(QStringLiteral("Mailen met bijlagen"), this);
+    mailAttachments->setObjectName(QStringLiteral("ActionContactsMailAttachments"));
+    connect(mailAttachments, &QAction::triggered, this, [this] { ActionContactsMailAttachmentsExecute(); });
     auto* BitBtnMailAttachments = new QPushButton(QStringLiteral("Bijlagen"), this);
     BitBtnMailAttachments->setObjectName(QStringLiteral("BitBtnMailAttachments"));
     BitBtnMailAttachments->setToolTip(QStringLiteral("Mailen met de geselecteerde documenten als bijlagen"));
-    connect(BitBtnMailAttachments, &QPushButton::clicked, this, [this] { ActionContactsMailAttachmentsExecute(); });
+    connect(BitBtnMailAttachments, &QPushButton::clicked, mailAttachments, &QAction::trigger);
     buttons->addWidget(BitBtnMail);
     buttons->addWidget(BitBtnMailAttachments);
     layout->addLayout(buttons);

@@ -69,6 +69,9 @@ struct TContactPanelServices
     std::function<void()> ShowCorrespondence;
     // The QR window the main window made.
     std::function<class TFormQR*()> QrForm;
+    // Publishes the main grid's selected documents and mails their links to
+    // the selected contacts.
+    std::function<void()> PublishAndMail;
 };
 
 class TContactPanel : public QWidget
@@ -192,6 +195,11 @@ private:
     QList<class TTavoContact> selectedContacts();
     QStringList selectedEmails();
     void stuurmailAction() { Stuurmail(); }
+    void PublishAndMail()
+    {
+        if (m_services.PublishAndMail)
+            m_services.PublishAndMail();
+    }
 
     Dataset& m_query;
     class TFormSms* m_sms = nullptr;

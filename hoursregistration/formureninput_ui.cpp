@@ -26,6 +26,7 @@
 #include "foundation/shell.h"
 #include "settings/settingsfiles.h"
 #include "foundation/strings.h"
+#include "foundation/lists.h"
 #include "platform/datasetmodel.h"
 #include "platform/hooks.h"
 #include "platform/userinteraction.h"
@@ -49,6 +50,7 @@
 #include <QSplitter>
 #include <QSqlQuery>
 #include <QStatusBar>
+#include <QStyledItemDelegate>
 #include <QStyle>
 #include <QTreeWidget>
 #include <QTableView>
@@ -71,6 +73,59 @@ QString blankWhenZero(double value)
 {
     return value == 0 ? QString() : FloatToStr(value);
 }
+
+// A column with a pick list is edited in a drop-down of its items; the code
+// (the item's first word) goes into the field.
+class HoursPickListDelegate : public QStyledItemDelegate
+{
+public:
+    HoursPickListDelegate(std::function<QStringList(int)> pickList, QObject* parent)
+        : QStyledItemDelegate(parent), m_pickList(std::move(pickList))
+    {
+    }
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QStringList items = m_pickList(index.column());
+        if (items.isEmpty())
+            return QStyledItemDelegate::createEditor(parent, option, index);
+        auto* box = new QComboBox(parent);
+        box->setObjectName(QStringLiteral("PickList"));
+        box->setEditable(true);
+        box->addItems(items);
+        return box;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (auto* box = qobject_cast<QComboBox*>(editor)) {
+            const QString code = index.data(Qt::EditRole).toString();
+            const int at = IndexOfFirstWord(code, itemsOf(box));
+            if (at >= 0)
+                box->setCurrentIndex(at);
+            else
+                box->setEditText(code);
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        if (auto* box = qobject_cast<QComboBox*>(editor)) {
+            model->setData(index, FirstWord(box->currentText()), Qt::EditRole);
+            return;
+        }
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+private:
+    static QStringList itemsOf(const QComboBox* box)
+    {
+        QStringList items;
+        for (int i = 0; i < box->count(); ++i)
+            items << box->itemText(i);
+        return items;
+    }
+    std::function<QStringList(int)> m_pickList;
+};
 } // namespace
 
 TFormUrenInput::TFormUrenInput(TDataModuleUrenDAC& module, const QString& userInitials, QWidget* parent)
@@ -323,6 +378,12 @@ void TFormUrenInput::buildLayout()
             [this](const QModelIndex& index) { DBGridUrenopgvDblClick(index.row()); });
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setItemDelegate(new HoursPickListDelegate([this](int column) { return HoursGridPickList(column); }, m_grid));
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current, const QModelIndex& previous) {
+                if (current.isValid() && (!previous.isValid() || current.column() != previous.column()))
+                    DBGridUrenopgvColEnter(current.row(), current.column());
+            });
     m_grid->verticalHeader()->hide();
     m_grid->setMaximumHeight(160);
     m_grid->setVisible(false);
@@ -495,6 +556,39 @@ void TFormUrenInput::Databaseopen()
         m_lastReopen.invalidate();
     }
     m_reopening = false;
+}
+
+QStringList TFormUrenInput::HoursGridPickList(int column) const
+{
+    const Field* f = m_model ? m_model->fieldAt(column) : nullptr;
+    return f ? m_gridPickLists.value(f->FieldName().toLower()) : QStringList();
+}
+
+void TFormUrenInput::DBGridUrenopgvColEnter(int row, int column)
+{
+    const Field* f = m_model->fieldAt(column);
+    if (!f)
+        return;
+    const QString field = f->FieldName();
+    loginfo(QStringLiteral("ColEnter:") + field);
+    m_panels[0]->setText(QStringLiteral("Field:") + field);
+    if (field.compare(QLatin1String("kcode"), Qt::CaseInsensitive) == 0) {
+        // The codes on offer are those of the cost-code box (the project's
+        // budget lines).
+        QStringList items;
+        for (int i = 0; i < m_kcode->count(); ++i)
+            items << m_kcode->itemText(i);
+        m_gridPickLists.insert(field.toLower(), items);
+        m_panels[0]->setText(QStringLiteral("Field:") + field + u' ' + QString::number(items.size()));
+    } else if (field.compare(QLatin1String("prnr"), Qt::CaseInsensitive) != 0) {
+        m_panels[0]->setText(QStringLiteral("Field:") + field + u' ' + QString::number(HoursGridPickList(column).size()));
+    } else {
+        const QString prnr = m_model->data(m_model->index(row, column)).toString().trimmed();
+        const QString line = prnr.isEmpty() ? QString() : LineStartingWith(RecentProjectTitles, prnr);
+        m_prnr->setEditText(line);
+        if (!prnr.isEmpty() && m_dm.QueryPlanproj.Active() && m_dm.QueryPlanproj.FieldText("prnr") != prnr)
+            GotoPrnr(prnr);
+    }
 }
 
 bool TFormUrenInput::DBGridUrenopgvDblClick(int row)

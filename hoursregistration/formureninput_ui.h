@@ -9,6 +9,7 @@
 #include "hoursregistration/hoursrecord.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QMainWindow>
 
 #include <functional>
@@ -126,6 +127,12 @@ public:
     // A double click on a row of the hours grid: the entry stored again with
     // hours and costs from its period, and its week shown.
     bool DBGridUrenopgvDblClick(int row);
+    // Entering a column of the hours grid: the status names the field; the
+    // cost codes get the cost-code box's items as their pick list, the
+    // project column sets the project box to the row's project.
+    void DBGridUrenopgvColEnter(int row, int column);
+    // The pick list of a column of the hours grid (empty: typed freely).
+    QStringList HoursGridPickList(int column) const;
     // "Wijzigingen verwerken": the boxes and edits into the selected entry.
     bool SpeedButtonUpdateClick();
     // The amounts dialog of an entry; on OK the entry is stored.
@@ -282,6 +289,7 @@ private:
     QString m_editingId; // the entry whose block has the focus
     QTableView* m_grid = nullptr;
     DatasetModel* m_model = nullptr;
+    QHash<QString, QStringList> m_gridPickLists; // per lower-case field name
     QLabel* m_panels[8] = {};
 };
 

@@ -66,6 +66,7 @@
 #include "settings/tavocontact.h"
 #include "webportal/formpubl_ui.h"
 #include "webportal/formthemetreecheck_ui.h"
+#include "webportal/portalpublishing_ui.h"
 #include "mainwindow/drawingregisterstart.h"
 
 #include "communication/auxdialogs_ui.h"
@@ -1405,6 +1406,10 @@ TContactPanelServices TFormPIndex::contactPanelServices()
     services.ShowCorrespondence = [this] { ActionContactsShowCorrespondentieExecute(); };
     services.QrForm = [this] {
         return qobject_cast<TFormQR*>(AuxiliaryFormLocator ? AuxiliaryFormLocator(QStringLiteral("TFormQR")) : nullptr);
+    };
+    services.PublishAndMail = [this] {
+        if (auto* publishing = findChild<TPortalPublishing*>(QStringLiteral("PortalPublishing")))
+            publishing->ActionPublishAndMail->trigger();
     };
     return services;
 }

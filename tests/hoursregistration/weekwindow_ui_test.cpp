@@ -540,6 +540,72 @@ TEST_F(WeekWindow, HoursTypedInTheGridMoveTheEnd)
     EXPECT_EQ(firstColumn("select uren from urenopgv where tavoid = '" + id + "'"), QStringList{"2.5"});
 }
 
+// Entering a column of the hours grid names it in the status; the cost-code
+// column offers the cost-code box's items and stores the chosen code; the
+// project column puts the row's project into the project box.
+TEST_F(WeekWindow, EnteringAColumnOfTheHoursGridSetsItsPickListOrTheProject)
+{
+    auto w = open("PK");
+    ASSERT_TRUE(w->ManagementMode());
+    const QString id = idOf("Teamoverleg");
+    auto* grid = w->findChild<QTableView*>("DBGridUrenopgv");
+    auto* panel0 = w->findChild<QLabel*>("StatusPanel0");
+    auto* kcodeBox = w->findChild<QComboBox*>("ComboBoxListKcode");
+    auto* prnrBox = w->findChild<QComboBox*>("ComboBoxListPrnr");
+    ASSERT_TRUE(grid && panel0 && kcodeBox && prnrBox);
+    QAbstractItemModel* model = grid->model();
+    QHash<QString, int> column;
+    for (int c = 0; c < model->columnCount(); ++c)
+        column.insert(model->headerData(c, Qt::Horizontal).toString().toLower(), c);
+    ASSERT_TRUE(column.contains("kcode") && column.contains("prnr") && column.contains("omschr"));
+    int row = -1;
+    for (int r = 0; r < model->rowCount() && row < 0; ++r)
+        if (model->data(model->index(r, column["omschr"])).toString() == "Teamoverleg")
+            row = r;
+    ASSERT_GE(row, 0);
+    const auto enter = [&](const char* field) {
+        grid->setCurrentIndex(model->index(row, column[field]));
+        QApplication::processEvents();
+        return panel0->text();
+    };
+
+    EXPECT_EQ(enter("omschr"), "Field:omschr 0");
+    // The project column first: the row's project, and its cost codes in
+    // the cost-code box.
+    const QString prnr = model->data(model->index(row, column["prnr"])).toString();
+    ASSERT_FALSE(prnr.isEmpty());
+    const QString line = [&] {
+        for (const QString& l : w->RecentProjectTitles)
+            if (l.startsWith(prnr))
+                return l;
+        return QString();
+    }();
+    prnrBox->setEditText("elders");
+    EXPECT_EQ(enter("prnr"), "Field:prnr");
+    EXPECT_EQ(prnrBox->currentText(), line);
+
+    ASSERT_GT(kcodeBox->count(), 1);
+    QStringList codes;
+    for (int i = 0; i < kcodeBox->count(); ++i)
+        codes << kcodeBox->itemText(i);
+    EXPECT_EQ(enter("kcode"), QString("Field:kcode %1").arg(codes.size()));
+    EXPECT_EQ(w->HoursGridPickList(column["kcode"]), codes);
+    EXPECT_TRUE(w->HoursGridPickList(column["omschr"]).isEmpty());
+
+    // Edited: a drop-down of the codes; the chosen line stores its code.
+    grid->edit(model->index(row, column["kcode"]));
+    auto* pick = grid->findChild<QComboBox*>("PickList");
+    ASSERT_NE(pick, nullptr);
+    ASSERT_EQ(pick->count(), codes.size());
+    const QString now = model->data(model->index(row, column["kcode"])).toString();
+    const int otherAt = codes.first().section(' ', 0, 0) == now ? 1 : 0;
+    const QString other = codes.at(otherAt).section(' ', 0, 0);
+    pick->setCurrentIndex(otherAt);
+    grid->itemDelegate()->setModelData(pick, model, model->index(row, column["kcode"]));
+    EXPECT_EQ(firstColumn("select kcode from urenopgv where tavoid = '" + id + "'"), QStringList{other});
+    EXPECT_TRUE(ui.MessageTexts().isEmpty()) << ui.MessageTexts().join('|').toStdString();
+}
+
 TEST_F(WeekWindow, ChangesTypedForTheSelectedEntryAreStoredByTheUpdateButton)
 {
     auto w = open("PK");

@@ -38,7 +38,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QFile>
 #include <QTimer>
+
+#include <functional>
 
 using namespace tavo;
 
@@ -299,6 +303,58 @@ TEST_F(PortalSelectionTest, PublishAndMailPutsTheLinkListOnTheClipboardAndInAMai
     ASSERT_EQ(sent.size(), 1) << ui.MessageTexts().join('|').toStdString();
     EXPECT_FALSE(sent[0].to.isEmpty());
     EXPECT_TRUE(ui.MessageTexts().join('|').contains("er wordt nu een Mail gegenereerd"));
+    form->close();
+}
+
+// The contact pane's "Mail" button and the third entry of its grid menu
+// publish the selected documents and mail the links, not a bare mail.
+TEST_F(PortalSelectionTest, ContactPaneMailButtonPublishesAndMailsTheLinks)
+{
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+    ASSERT_TRUE(form->Streams()->SetTab("Ingekomen"));
+    QApplication::processEvents();
+    auto* contacts = form->findChild<TContactPanel*>();
+    ASSERT_NE(contacts, nullptr);
+    auto* button = contacts->findChild<QPushButton*>("BitBtnMail");
+    auto* menu = contacts->findChild<QMenu*>("PopupMenuMsg");
+    ASSERT_TRUE(button && menu);
+    ASSERT_GE(menu->actions().size(), 3);
+    QAction* third = menu->actions().at(2);
+    EXPECT_EQ(third->text(), "Publiceer en mail link");
+    EXPECT_EQ(menu->actions().at(1)->objectName(), "ActionContactsSendmail");
+
+    QList<TMailRequest> sent;
+    contacts->MailSender = [&sent](const TMailRequest& m) { sent << m; };
+    // No document selected: no mail, the publish action says why.
+    ui.Clear();
+    button->click();
+    EXPECT_TRUE(ui.MessageTexts().contains("Mail links:\rgeen records geselecteerd"))
+        << ui.MessageTexts().join('|').toStdString();
+    EXPECT_TRUE(sent.isEmpty());
+
+    Dataset& ds = form->Datamodule()->QueryTavo;
+    auto* grid = form->findChild<TDBGrid*>("DBGrid1");
+    ASSERT_TRUE(ds.Locate("nummer", "000001"));
+    grid->SetCurrentRowSelected(true);
+    TDBGrid* contactGrid = contacts->Grid();
+    ASSERT_TRUE(contactGrid->DataSet() && contactGrid->DataSet()->RecordCount() > 0);
+    contactGrid->DataSet()->First();
+    contactGrid->SetCurrentRowSelected(true);
+    QFile::remove(GetTempHtmlRoot() + "temp.html");
+    for (const auto& run : {std::function<void()>([&] { button->click(); }), std::function<void()>([&] { third->trigger(); })}) {
+        ui.Clear();
+        const qsizetype before = sent.size();
+        run();
+        QApplication::processEvents();
+        ASSERT_EQ(sent.size(), before + 1) << ui.MessageTexts().join('|').toStdString();
+        EXPECT_FALSE(sent.last().to.isEmpty());
+        EXPECT_TRUE(ui.MessageTexts().join('|').contains("er wordt nu een Mail gegenereerd"));
+        const QString page = read(GetTempHtmlRoot() + "temp.html");
+        EXPECT_TRUE(page.contains("Ontvangstbevestiging aanvraag omgevingsvergunning"));
+        EXPECT_EQ(QApplication::clipboard()->text().remove('\r'), QString(page).remove('\r').trimmed());
+    }
     form->close();
 }
 
