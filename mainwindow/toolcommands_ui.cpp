@@ -380,6 +380,15 @@ QWidget* TToolCommands::BuildTestTools(QWidget* page)
     layout->addStretch(1);
 
     button2("BtnTellFields", QStringLiteral("TellFields"), QString(), [this] { BtnTellFieldsClick(); });
+    button2("BtnTellModelFiles", QStringLiteral("TellModelFiles"), QStringLiteral("De modelbestanden in Memo1"), [this] {
+        for (const QString& file : Globals().ModelFiles)
+            m_parts.memo->appendPlainText(file);
+    });
+    button2("ButtonTestGlobalCounterReset", QStringLiteral("CounterReset"),
+            QStringLiteral("De teller van de stroomopvragingen op 0"), [this] {
+                Globals().ResearchCount = 0;
+                m_parts.status->Userinfo(QStringLiteral("ResearchCount=0"));
+            });
     button2("BtnCountDown", QStringLiteral("BtnCountDown"), QStringLiteral("Een minuut aftellen in de statusregel"),
             [this] { BtnCountDownClick(); });
     // A date picker whose month calendar shows the week numbers.

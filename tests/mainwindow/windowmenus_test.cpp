@@ -253,6 +253,17 @@ TEST_F(WindowMenusTest, FeedbackMailAndTheExpertPagesMailAndFolderTests)
     EXPECT_EQ(mails[1].body, "Beste ...");
     EXPECT_TRUE(mails[1].attachments.endsWith("$$login.txt"));
 
+    // The template files the configuration check collected, and the
+    // counter of stream fetches back to 0.
+    Globals().ModelFiles = QStringList{"brief.dotx", "verslag.dotx"};
+    auto* memo = form->findChild<QPlainTextEdit*>("Memo1");
+    memo->clear();
+    form->findChild<QPushButton*>("BtnTellModelFiles")->click();
+    EXPECT_EQ(memo->toPlainText(), "brief.dotx\nverslag.dotx");
+    Globals().ResearchCount = 7;
+    form->findChild<QPushButton*>("ButtonTestGlobalCounterReset")->click();
+    EXPECT_EQ(Globals().ResearchCount, 0);
+
     ui.AnswerFolder(sandbox.root());
     form->findChild<QPushButton*>("BtnTest")->click();
     EXPECT_EQ(form->StatusText(), "Folder: " + sandbox.root());
