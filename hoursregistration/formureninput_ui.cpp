@@ -32,6 +32,7 @@
 #include "platform/userinteraction.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -378,6 +379,7 @@ void TFormUrenInput::buildLayout()
             [this](const QModelIndex& index) { DBGridUrenopgvDblClick(index.row()); });
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->installEventFilter(this);
     m_grid->setItemDelegate(new HoursPickListDelegate([this](int column) { return HoursGridPickList(column); }, m_grid));
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current, const QModelIndex& previous) {
@@ -504,6 +506,21 @@ void TFormUrenInput::closeEvent(QCloseEvent* event)
 
 bool TFormUrenInput::eventFilter(QObject* watched, QEvent* event)
 {
+    // In the hours grid the user edits cells; outside it the grid shows
+    // whole rows again. An editor of a cell is still inside the grid.
+    if (watched == m_grid && event->type() == QEvent::FocusIn && !m_gridEntered) {
+        m_gridEntered = true;
+        loginfo(QStringLiteral("DBGridUrenopgvEnter"));
+        m_planner->UnselectAll();
+        m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    } else if (watched == m_grid && event->type() == QEvent::FocusOut && m_gridEntered) {
+        QWidget* now = QApplication::focusWidget();
+        if (!now || (now != m_grid && !m_grid->isAncestorOf(now))) {
+            m_gridEntered = false;
+            loginfo(QStringLiteral("DBGridUrenopgvExit"));
+            m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+        }
+    }
     if (event->type() == QEvent::MouseButtonDblClick &&
         (watched == statusBar() || (watched->parent() == statusBar() && qobject_cast<QLabel*>(watched))))
         SumHoursToStatusBar();

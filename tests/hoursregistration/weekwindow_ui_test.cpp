@@ -29,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QFile>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -604,6 +605,23 @@ TEST_F(WeekWindow, EnteringAColumnOfTheHoursGridSetsItsPickListOrTheProject)
     grid->itemDelegate()->setModelData(pick, model, model->index(row, column["kcode"]));
     EXPECT_EQ(firstColumn("select kcode from urenopgv where tavoid = '" + id + "'"), QStringList{other});
     EXPECT_TRUE(ui.MessageTexts().isEmpty()) << ui.MessageTexts().join('|').toStdString();
+
+    // Entering the grid: cells are edited one by one, the planner's block
+    // is let go; leaving it: whole rows again.
+    w->Planner()->SelectItem(id);
+    ASSERT_EQ(w->Planner()->SelectedItem(), id);
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(grid, &in);
+    EXPECT_EQ(grid->selectionBehavior(), QAbstractItemView::SelectItems);
+    EXPECT_TRUE(w->Planner()->SelectedItem().isEmpty());
+    auto* log = w->findChild<QPlainTextEdit*>("MemoLog");
+    EXPECT_TRUE(log->toPlainText().contains("DBGridUrenopgvEnter"));
+    EXPECT_TRUE(log->toPlainText().contains("ColEnter:kcode"));
+    prnrBox->setFocus();
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(grid, &out);
+    EXPECT_EQ(grid->selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_TRUE(log->toPlainText().contains("DBGridUrenopgvExit"));
 }
 
 TEST_F(WeekWindow, ChangesTypedForTheSelectedEntryAreStoredByTheUpdateButton)
