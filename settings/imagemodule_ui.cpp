@@ -8,8 +8,13 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QtPlugin>
 
 #include <array>
+
+// The reader of PNG files by name (pngfile_ui.cpp): the icons come from
+// here, so every program that shows them has it.
+Q_IMPORT_PLUGIN(PngFileReaderPlugin)
 
 namespace tavo {
 

@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
+#include <QPixmap>
+#include <QTemporaryDir>
 #include <QPainter>
 #include <gtest/gtest.h>
 
@@ -222,3 +225,41 @@ TEST_F(ImageModuleTest, ModuleIsForgottenWhenFreed)
 }
 
 } // namespace
+
+// Icon PNG files read by name (as Qt reads icons) give the same pixels as
+// Qt's PNG reader with the format named, as a PNG elsewhere does; a JPEG
+// with a ".png" name in an icon folder is still found out by its contents.
+TEST(PngFileTest, PngFilesReadAsQtReadsThem)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir().mkpath(dir.path() + "/icons/hicolor/24x24/apps"));
+    ASSERT_TRUE(QDir().mkpath(dir.path() + "/other"));
+    QImage picture(24, 24, QImage::Format_ARGB32);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x)
+            picture.setPixel(x, y, qRgba(x * 10, y * 10, 128, x * y % 256));
+    const QString icon = dir.path() + "/icons/hicolor/24x24/apps/tile.png";
+    const QString elsewhere = dir.path() + "/other/tile.png";
+    const QString jpegAsPng = dir.path() + "/icons/hicolor/24x24/apps/photo.png";
+    ASSERT_TRUE(picture.save(icon, "PNG"));
+    ASSERT_TRUE(picture.save(elsewhere, "PNG"));
+    ASSERT_TRUE(picture.convertToFormat(QImage::Format_RGB32).save(jpegAsPng, "JPEG"));
+
+    QImageReader qtOwn(icon, "png");
+    qtOwn.setAutoDetectImageFormat(false);
+    const QImage expected = qtOwn.read();
+    ASSERT_FALSE(expected.isNull());
+    for (const QString& file : {icon, elsewhere}) {
+        QPixmap pixmap;
+        ASSERT_TRUE(pixmap.load(file)) << file.toStdString();
+        EXPECT_EQ(pixmap.toImage(), QPixmap::fromImage(expected).toImage()) << file.toStdString();
+        QImageReader reader(file);
+        EXPECT_EQ(reader.format(), "png");
+        EXPECT_EQ(reader.read(), expected) << file.toStdString();
+    }
+    // Qt finds out the JPEG by its contents, as it did before.
+    QImageReader jpeg(jpegAsPng);
+    const QImage photo = jpeg.read();
+    EXPECT_FALSE(photo.isNull()) << jpeg.errorString().toStdString();
+    EXPECT_EQ(photo.size(), QSize(24, 24));
+}
