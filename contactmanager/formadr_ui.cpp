@@ -89,6 +89,19 @@ const char kEditModeMessage[] = "Zet adressendatabase eerst in edit mode. (F2)";
 // The default fields of the search word box.
 const char* const kSearchWordFields[] = {"voorspan", "naam1", "naam2", "voornaam", "plaats", "email"};
 
+// The projects that are not closed, "number description" each; `numbered`
+// leaves out the rows without a number.
+QStringList openProjectItems(const QSqlDatabase& db, bool numbered)
+{
+    QStringList items;
+    QSqlQuery q(db);
+    if (q.exec(numbered ? QStringLiteral("select prnr,promschr from projstat where (prnr<>'') AND (s<>'Z')")
+                        : QStringLiteral("select prnr,promschr from projstat where s<>'Z'")))
+        while (q.next())
+            items << q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString();
+    return items;
+}
+
 } // namespace
 
 TFormAdr::TFormAdr(TDataModuleContact* dm, QWidget* parent)
@@ -1207,11 +1220,7 @@ void TFormAdr::ProjectBoxEnter()
     // visible list from the projects that are not closed.
     if (!m_dm->Connected())
         return;
-    QStringList items;
-    QSqlQuery q(m_dm->Connection1.MyConnection1.Database());
-    if (q.exec(QStringLiteral("select prnr,promschr from projstat where s<>'Z'")))
-        while (q.next())
-            items << q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString();
+    const QStringList items = openProjectItems(m_dm->Connection1.MyConnection1.Database(), false);
     const QString text = VekComboboxListProjects->currentText();
     const QSignalBlocker quiet(VekComboboxListProjects);
     VekComboboxListProjects->clear();
@@ -1223,11 +1232,7 @@ void TFormAdr::fillProjectBox()
 {
     if (!m_dm->Connected())
         return;
-    QStringList items;
-    QSqlQuery q(m_dm->Connection1.MyConnection1.Database());
-    if (q.exec(QStringLiteral("select prnr,promschr from projstat where (prnr<>'') AND (s<>'Z')")))
-        while (q.next())
-            items << q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString();
+    const QStringList items = openProjectItems(m_dm->Connection1.MyConnection1.Database(), true);
     const QString text = VekComboboxListProjects->currentText();
     VekComboboxListProjects->SetAllItems(items);
     VekComboboxListProjects->setEditText(text);
