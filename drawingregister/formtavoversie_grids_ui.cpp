@@ -105,10 +105,17 @@ void TFormTavoVersie::PanelLocClick()
         return;
     if (!loc.Edit())
         return;
-    PanelLoc->setText(folder);
     loc.FieldByName(QStringLiteral("locatie"))->SetAsString(folder);
-    if (!loc.Post())
-        loc.Cancel(); // a refused location is dropped without a word
+    if (!loc.Post()) {
+        // The panel keeps the location that is stored; the user is told why
+        // the new one was not.
+        const QString error = loc.LastError();
+        loc.Cancel();
+        showFailure(QStringLiteral("Locatie niet opgeslagen: ") + folder +
+                    (error.isEmpty() ? QString() : QStringLiteral("\r\n") + error));
+        return;
+    }
+    PanelLoc->setText(folder);
 }
 
 void TFormTavoVersie::QRCodeClick()

@@ -461,6 +461,15 @@ TEST_F(VersionsTest, TheGridsAnswerClicksTheDeleteKeyLeavingAndTheLocationPanel)
     answers.AnswerFolder("");
     QApplication::sendEvent(panel, &click);
     EXPECT_EQ(firstColumn(chosen), QStringList{"1"}) << "Cancel changes nothing";
+    // a location the table refuses (longer than its column) is reported and
+    // the panel keeps the stored one
+    answers.Clear();
+    answers.AnswerFolder("K:\\" + QString(300, 'x')).AnswerMessage(mrOk);
+    QApplication::sendEvent(panel, &click);
+    EXPECT_EQ(panel->text(), "K:\\Archief\\1001");
+    EXPECT_EQ(firstColumn(chosen), QStringList{"1"});
+    ASSERT_FALSE(answers.MessageTexts().isEmpty());
+    EXPECT_TRUE(answers.MessageTexts().last().startsWith("Locatie niet opgeslagen")) << answers.MessageTexts().join('|').toStdString();
 }
 
 TEST_F(VersionsTest, ANewRowFromTheNavigatorIsFilledInTheRecordEditor)
