@@ -1252,7 +1252,8 @@ bool TPortalPublishing::VTnavCreate()
         run.upload->UploadlistClear();
     VTnavIndexLeftToFTP(run);
     const bool sent = m_services.publishToFolder && m_services.publishToFolder(GetCurrentPrnr());
-    ShowTimedMessage(QStringLiteral("Finished publishing IndexLeft"));
+    ShowTimedMessage(sent ? QStringLiteral("Finished publishing IndexLeft")
+                          : QStringLiteral("Publiceren van IndexLeft niet gelukt"));
     if (m_services.browse)
         m_services.browse(PortalSiteBase());
     return sent;

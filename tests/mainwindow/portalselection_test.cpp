@@ -596,6 +596,16 @@ TEST_F(PortalSelectionTest, WebIndexSideMenuNavigationBarAndMenuFromTheThemes)
     const QString page = read(bar);
     EXPECT_TRUE(page.contains("<ul")) << page.toStdString();
     EXPECT_FALSE(page.contains("#UL_CLASS"));
+
+    // a side menu that does not reach the server is not told as published
+    Globals().ThisUser.MyFtpSite = "127.0.0.1:1";
+    Globals().ThisUser.MyFtpPassword = "x";
+    ui.Clear();
+    ui.AnswerMessage(mrOk);
+    EXPECT_FALSE(publishing->VTnavCreate());
+    EXPECT_TRUE(ui.MessageTexts().contains("Publiceren ?")) << ui.MessageTexts().join('|').toStdString();
+    EXPECT_FALSE(ui.MessageTexts().contains("Finished publishing IndexLeft")) << ui.MessageTexts().join('|').toStdString();
+    EXPECT_TRUE(ui.MessageTexts().contains("Publiceren van IndexLeft niet gelukt"));
     form->close();
 }
 
