@@ -460,7 +460,14 @@ void TFormPIndex::connectMainGrid()
         if (m_textSearch)
             m_textSearch->FilterColumn(column, value, false);
     };
-    services.ShowStatusFilter = [this] { GridPage->ComboBoxState->setFocus(); };
+    services.ShowStatusFilter = [this] {
+        // The status filter panel shown (its Beeld item follows), then focused.
+        if (ActionShowFilterState && !ActionShowFilterState->isChecked())
+            ActionShowFilterState->setChecked(true);
+        GridPage->ComboBoxState->setFocus();
+    };
+    // Choosing X, Y or Z in the record panel shows it too.
+    RecordPanel->services.ShowStatusFilter = services.ShowStatusFilter;
     services.ShowMessage = [](const QString& text) { ShowMessage(text); };
     services.NavigatorEnabled = [this] { return GridPage->DBNavigator1->isEnabled(); };
     services.StreamRecordCount = [this] { return m_streamQuery->LastRowCount(); };

@@ -357,6 +357,15 @@ TEST_F(RecordPanelProgramTest, TitleClicksSortTheGrid)
     EXPECT_EQ(ds.IndexFieldNames(), "nummer:D");
     ds.First();
     EXPECT_EQ(ds.FieldByName("nummer")->AsString(), "000004");
+
+    // The status column's title brings the hidden status filter back.
+    QAction* filterState = form->findChild<QAction*>("ActionShowFilterState");
+    auto* statePanel = form->findChild<QWidget*>("PanelState");
+    filterState->setChecked(false);
+    ASSERT_TRUE(statePanel->isHidden());
+    clickTitle("s", Qt::NoModifier);
+    EXPECT_FALSE(statePanel->isHidden());
+    EXPECT_TRUE(filterState->isChecked());
     form->close();
 }
 
