@@ -3,8 +3,7 @@
 // The main window of the drawing register: the project box and the project
 // and location grids on the left, the drawings of the project with their
 // filter boxes in the middle, the current drawing's fields and its changes
-// on the right. Windows of the register that are not built yet are shown
-// in the menus disabled, with a tooltip that says so.
+// on the right.
 
 #include "drawingregister/datamodlodradac.h"
 #include "drawingregister/drawingfiles.h"

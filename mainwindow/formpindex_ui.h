@@ -5,10 +5,6 @@
 // browser, expert and chart pages, the navigation panes on the left and the
 // two status bars. It owns the stream query and the stream switching of the
 // database subsystem, and the small parts those reach it through.
-//
-// Operations of features that are not in this program yet are left out in
-// one marked place each ("not built yet"); their panes and pages are there,
-// empty, so the layout is the one the users know.
 
 #include "database/streamservices.h"
 #include "foundation/datetime.h"
