@@ -259,7 +259,9 @@ QStringList TWebIndexServer::throughPicker(bool pages)
     if (!pages)
         return folders;
     const QStringList files = publishMenuPages(menu);
-    if (ftp->CheckBoxCloseWhenReady->isChecked())
+    if (files.isEmpty())
+        ShowTimedMessage(QStringLiteral("Publiceren van de menupagina's niet gelukt"));
+    else if (ftp->CheckBoxCloseWhenReady->isChecked())
         ShowTimedMessage(QStringLiteral("Finished publishing"));
     return files;
 }

@@ -120,6 +120,19 @@ TEST_F(WebIndexServerTest, IndexToThemeListShowsTheMenuAndPublishesItOnlyOnOk)
         EXPECT_TRUE(onServer(path)) << path << " | " << ftp->Memo1->toPlainText().toStdString();
     EXPECT_FALSE(onServer("/1001/contacten/.opdrachtgever@example.nl"));
     EXPECT_TRUE(ui.MessageTexts().join('|').contains("Finished publishing")) << ui.MessageTexts().join('|').toStdString();
+
+    // a server that cannot be reached: the run is not told as finished
+    const tavotest::FtpServer server = tavotest::FtpServer::fromEnvironment();
+    ftp->IdFTP1.Disconnect();
+    ftp->SetFtpSettings("127.0.0.1:1", server.user, TCrypt::encrypt(server.password, QString(), kUserPasswordEncoding),
+                        "/");
+    ui.Clear();
+    answerPicker(form, true);
+    command->trigger();
+    EXPECT_FALSE(ui.MessageTexts().contains("Finished publishing")) << ui.MessageTexts().join('|').toStdString();
+    EXPECT_TRUE(ui.MessageTexts().contains("Publiceren van de menupagina's niet gelukt"));
+    ftp->SetFtpSettings(QStringLiteral("%1:%2").arg(server.host).arg(server.port), server.user,
+                        TCrypt::encrypt(server.password, QString(), kUserPasswordEncoding), "/");
     cleanServer();
     form->close();
 }
