@@ -270,7 +270,7 @@ TFormPIndex::TFormPIndex(TDatamoduleTavo* datamodule, QWidget* parent)
         QList<QObject*> gridBound;
         for (const char* name : {"ActionNewDocument", "ActionProjectNew", "ActionDBGridSelectedSum",
                                  "ActionCrosstableDefault", "ActionCrosstableVert", "ActionFilterSwitch",
-                                 "ActionSearchDoc2"})
+                                 "ActionSearchDoc2", "PopUpDocsFind"})
             gridBound << findChild<QAction*>(QString::fromLatin1(name));
         gridBound << ComboboxTextSearch;
         m_mainGrid->SetGridBound(gridBound);
@@ -487,6 +487,15 @@ void TFormPIndex::connectMainGrid()
     searchDoc->setObjectName(QStringLiteral("ActionSearchDoc2"));
     searchDoc->setToolTip(QStringLiteral("De bestanden van dit document zoeken; het enige bestand openen"));
     connect(searchDoc, &QAction::triggered, m_mainGrid, &TMainGrid::ActionSearchDoc2Execute);
+    // Only lists the record's files, opening none, so the user picks what to
+    // open, mail or drag.
+    QAction* findDocs = GridPage->PopupMenuDBGrid->addAction(QStringLiteral("Zoek Document"));
+    findDocs->setObjectName(QStringLiteral("PopUpDocsFind"));
+    findDocs->setToolTip(QStringLiteral("De bestanden van dit record in de bestandenlijst zetten"));
+    connect(findDocs, &QAction::triggered, this, [this] {
+        const int found = m_recordFiles.ActionSearchDoc();
+        m_status.Userinfo(m_panels.StreamLabel() + QStringLiteral(" gevonden:") + QString::number(qMax(found, 0)));
+    });
     grid->CellBackground = [this](int row, int column) { return m_mainGrid->CellBackground(row, column); };
     grid->CellForeground = [this](int row, int column) { return m_mainGrid->CellForeground(row, column); };
     grid->CellBold = [this](int row, int column) { return m_mainGrid->CellBold(row, column); };

@@ -44,6 +44,8 @@ TTextSearchBar::TTextSearchBar(const TTextSearchBarParts& parts, QObject* parent
 
     ActionFilterSwitch = command(this, "ActionFilterSwitch", QStringLiteral("Filter"),
                                  QStringLiteral("Schakel hier ingestalde filter aan/uit"));
+    // Short hint on the pointer, the long one in the status bar.
+    ActionFilterSwitch->setToolTip(QStringLiteral("filterschakelaar"));
     ActionFilterSwitch->setCheckable(true);
     connect(ActionFilterSwitch, &QAction::triggered, this, [&search](bool on) { search.ActionFilterSwitchExecute(on); });
 

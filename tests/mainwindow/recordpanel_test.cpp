@@ -324,6 +324,16 @@ TEST_F(RecordPanelProgramTest, GridKeysWheelAndColumnEnter)
     // "Zoek Doc" tells how many files the document has.
     searchDoc->trigger();
     EXPECT_TRUE(form->StatusText().startsWith("Ingekomen gevonden:")) << form->StatusText().toStdString();
+    // "Zoek Document" lists them without opening one, and rests with the grid.
+    QAction* findDocs = form->findChild<QAction*>("PopUpDocsFind");
+    ASSERT_NE(findDocs, nullptr);
+    form->Status().Userinfo("-");
+    findDocs->trigger();
+    EXPECT_TRUE(form->StatusText().startsWith("Ingekomen gevonden:")) << form->StatusText().toStdString();
+    pages->setCurrentIndex(1);
+    EXPECT_FALSE(findDocs->isEnabled());
+    pages->setCurrentIndex(0);
+    EXPECT_TRUE(findDocs->isEnabled());
     form->close();
 }
 
