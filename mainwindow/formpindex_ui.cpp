@@ -193,6 +193,7 @@ void ApplyDatasetFormatSettings()
 TFormPIndex::TFormPIndex(TDatamoduleTavo* datamodule, QWidget* parent)
     : QMainWindow(parent), m_datamodule(datamodule)
 {
+    ExeLogLine(QStringLiteral("FormPIndex creating"));
     setObjectName(QStringLiteral("FormPIndex"));
     setWindowTitle(m_baseCaption);
     m_portal.ShowStatusMessage = [this](const QString& text) { StatusBar2->showMessage(text); };
@@ -935,6 +936,7 @@ bool TFormPIndex::NewDocumentIs(const QString& prnr, const QString& nummer, cons
 
 TFormPIndex::~TFormPIndex()
 {
+    ExeLogLine(QStringLiteral("Destroying FormPIndex"));
     ApplicationExceptionHandler() = nullptr;
     // The index panel comes home from its own window first.
     if (m_windowCommands)

@@ -171,21 +171,21 @@ bool TTavoRec::KeyLocate(Dataset& ADataset, const QString& CurrentmenuTitle)
     if (names.isEmpty())
         return false;
 
-    const QString shown = QStringLiteral("(%1,%2,%3)\r\n(%4,%5,%6)")
-                              .arg(KeyField[0], KeyField[1], KeyField[2], KeyValue[0].toString(),
-                                   KeyValue[1].toString(), KeyValue[2].toString());
+    const QString v0 = KeyValue[0].toString(), v1 = KeyValue[1].toString(),
+                  v2 = KeyValue[2].toString();
     bool found = false;
     try {
         // The remembered values as they were read, so a date or a number is
         // compared as itself and not through its text.
         found = ADataset.Locate(names.join(QLatin1Char(';')), values);
     } catch (const DatasetError& e) {
-        ShowTimedMessage(QStringLiteral("Kon niet zoeken op ") + shown + QStringLiteral(" want: ") +
-                         e.Message());
+        ShowTimedMessage(QStringLiteral("Kon niet zoeken op (%1,%2,%3)\r\n(%4,%5,%6) want: %7")
+                             .arg(KeyField[0], KeyField[1], KeyField[2], v0, v1, v2, e.Message()));
         return false;
     }
     if (!found)
-        ShowTimedMessage(QStringLiteral("Kon niets vinden ") + shown);
+        ShowTimedMessage(QStringLiteral("Kon niets vinden (%1,%2,%3)\r\n(%4,%5,%6)")
+                             .arg(KeyField[0], KeyField[1], KeyField[2], v0, v1, v2));
     return found;
 }
 
