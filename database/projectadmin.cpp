@@ -22,8 +22,10 @@ bool ProjectStructureLines(const QSqlDatabase& db, QStringList& lines, QString* 
     lines.clear();
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("select prnr, promschr, own from projstat where not((s='Z') or (s IS NULL)) "
-                               "order by own, prnr"))) {
+    // An empty status is as much "without a status" as NULL: a row posted
+    // from the grid with its status cleared keeps ''.
+    if (!q.exec(QStringLiteral("select prnr, promschr, own from projstat "
+                               "where not((s='Z') or (s IS NULL) or (s='')) order by own, prnr"))) {
         if (error)
             *error = q.lastError().text();
         return false;

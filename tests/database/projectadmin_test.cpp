@@ -36,6 +36,7 @@ protected:
                            "('1001', 'Woonhuis De Linde', 'D', 'PK'),"
                            "('1003', 'Slapend project', 'Z', 'PK'),"
                            "('1004', 'Zonder status', NULL, 'PK'),"
+                           "('1007', 'Lege status', '', 'PK'),"
                            "('1005', 'Zonder eigenaar', 'A', NULL),"
                            "('1006', 'Leeg eigenaar', 'A', ''),"
                            "('0999', 'Schuur € ë', 'X', 'JV')"))
