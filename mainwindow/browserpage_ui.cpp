@@ -95,6 +95,9 @@ void TBrowserPage::Build(QTabWidget* tabs, const QString& caption, TWindowStatus
     nav->addAction(ActionWBBack);
     nav->addAction(ActionWBFwd);
     nav->addAction(print);
+    ActionMyCalendar = pageAction(page, "ActionMyCalendar", QStringLiteral("Agenda"),
+                                  QStringLiteral("Toon Mijn Agenda"), "x-office-calendar");
+    nav->addAction(ActionMyCalendar);
     nav->addAction(zoomIn);
     nav->addAction(zoomOut);
     // The commands above, the favourites and the address below.
@@ -162,6 +165,7 @@ void TBrowserPage::Build(QTabWidget* tabs, const QString& caption, TWindowStatus
     QObject::connect(ActionWBBack, &QAction::triggered, this, [this] { WebBrowserGoBack(); });
     QObject::connect(ActionWBFwd, &QAction::triggered, this, [this] { WebBrowserGoForward(); });
     QObject::connect(print, &QAction::triggered, this, [this] { WebBrowserprint(); });
+    QObject::connect(ActionMyCalendar, &QAction::triggered, this, [this] { ActionMyCalendarExecute(); });
     QObject::connect(zoomIn, &QAction::triggered, m_view, &TWebBrowser::ZoomIn);
     QObject::connect(zoomOut, &QAction::triggered, m_view, &TWebBrowser::ZoomOut);
     QObject::connect(ActionWBStopOrRefresh, &QAction::triggered, this, [this] {
@@ -436,6 +440,19 @@ void TBrowserPage::ActionWBhomepageExecute()
         return;
     SetUrlBox(address);
     WebBrowserGoToUrl();
+}
+
+void TBrowserPage::ActionMyCalendarExecute()
+{
+    ShowPage();
+    SelectFavorite(QStringLiteral("Agenda"));
+    // Without the favourite the box would open whatever address it holds.
+    if (!m_favorites || m_favorites->currentIndex() < 0) {
+        userinfo(QStringLiteral("Geen favoriet \"Agenda\" in de weblinks"));
+        return;
+    }
+    SetBrowserToComboboxWBFavorites();
+    Focus();
 }
 
 void TBrowserPage::UrlHistoryAdd(QComboBox* box, const QString& address)

@@ -104,6 +104,9 @@ public:
     void WebBrowserGoForward();
     // "Home": the favourite "Home", its "%1" left as it is.
     void ActionWBhomepageExecute();
+    // "Agenda": the favourite "Agenda" with the project number filled in,
+    // on the browser page, which gets the focus.
+    void ActionMyCalendarExecute();
     // "Copy Html": the page's HTML on the clipboard.
     void ActionWBCopyToClipboardExecute();
     // Writes an internet shortcut to the current address on the desktop.
@@ -129,6 +132,7 @@ public:
     QAction* ActionWBFwd = nullptr;
     QAction* ActionWBRefresh = nullptr;
     QAction* ActionWBStopOrRefresh = nullptr;
+    QAction* ActionMyCalendar = nullptr;
 
 private:
     void beforeNavigate(const QString& url, bool& cancel);

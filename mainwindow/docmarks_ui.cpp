@@ -16,6 +16,8 @@
 #include "webportal/treepanels_ui.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QFileInfo>
 #include <QMenu>
 #include <QTreeWidget>
@@ -43,6 +45,19 @@ void TFormPIndex::createDocumentMarkCommands()
     text->setObjectName(QStringLiteral("Tekstnaarcollectieitem1"));
     text->setToolTip(QStringLiteral("De tekst van het gekozen tekstbestand als omschrijving van het collectie-item"));
     connect(text, &QAction::triggered, this, [this] { m_portal.Tekstnaarcollectieitem1Click(); });
+
+    QAction* copyLink = m_documentList->PopupMenuDocs()->addAction(QStringLiteral("Copy Weblink"));
+    copyLink->setObjectName(QStringLiteral("ActionWebDocCopyLink"));
+    copyLink->setToolTip(QStringLiteral("Kopieer de link naar dir webdocument"));
+    connect(copyLink, &QAction::triggered, this, [this] {
+        const QString link = ListViewOpenGetWebfilename();
+        if (link.isEmpty()) {
+            m_status.Userinfo(QStringLiteral("No link available..."));
+            return;
+        }
+        QGuiApplication::clipboard()->setText(link);
+        m_status.Userinfo(QStringLiteral("Copied link to:") + link);
+    });
 }
 
 QString TFormPIndex::ListViewOpenGetWebfilename()

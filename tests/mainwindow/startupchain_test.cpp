@@ -18,9 +18,11 @@
 #include "webportal/linktreedocument.h"
 #include "webportal/treepanels_ui.h"
 #include "settings/globals.h"
+#include "settings/pathgetters.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QClipboard>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -260,6 +262,50 @@ TEST_F(StartupChainTest, ThePictureOfARecordGoesIntoTheFocusedCollectionItem)
     EXPECT_TRUE(description.contains("/1001/docs/")) << description.toStdString();
     EXPECT_TRUE(description.contains("width:300px"));
     EXPECT_EQ(form->StatusText(), description);
+    form->close();
+}
+
+// "Agenda" opens the favourite of that name with the project number filled
+// in, on the browser page; without such a favourite the status line says
+// so and the address box is left alone. "Copy Weblink" puts the web
+// address of the record's document on the clipboard.
+TEST_F(StartupChainTest, AgendaOpensItsFavouriteAndCopyWeblinkCopiesTheDocumentsLink)
+{
+    sandbox.writeFile("Tavodrive/Ingekomen/1001 Woonhuis De Linde/1001i000001.pdf", "pdf");
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr);
+    auto* agenda = form->findChild<QAction*>("ActionMyCalendar");
+    ASSERT_NE(agenda, nullptr);
+    auto* urls = form->findChild<QComboBox*>("CmbboxUrls1");
+    TBrowserPage& browser = form->BrowserPage();
+
+    browser.WebLinks = [] { return QStringList{"Naam=Adres", "Home=http://127.0.0.1:9/home"}; };
+    browser.ReadLinks();
+    urls->setEditText("http://127.0.0.1:9/vorige");
+    agenda->trigger();
+    EXPECT_EQ(form->StatusText(), "Geen favoriet \"Agenda\" in de weblinks");
+    EXPECT_EQ(urls->currentText(), "http://127.0.0.1:9/vorige");
+
+    browser.WebLinks = [] {
+        return QStringList{"Naam=Adres", "Home=http://127.0.0.1:9/home", "Agenda=http://127.0.0.1:9/agenda/%1"};
+    };
+    browser.ReadLinks();
+    agenda->trigger();
+    EXPECT_TRUE(browser.IsVisible());
+    EXPECT_EQ(urls->currentText(), "http://127.0.0.1:9/agenda/" + GetCurrentPrnr());
+    EXPECT_FALSE(GetCurrentPrnr().isEmpty());
+
+    form->findChild<QAction*>("ActionIngekomen")->trigger();
+    QApplication::processEvents();
+    auto* copyLink = form->findChild<QAction*>("ActionWebDocCopyLink");
+    ASSERT_NE(copyLink, nullptr);
+    QGuiApplication::clipboard()->clear();
+    copyLink->trigger();
+    const QString link = QGuiApplication::clipboard()->text();
+    EXPECT_TRUE(link.contains("/1001/docs/")) << link.toStdString();
+    EXPECT_TRUE(link.endsWith(".pdf")) << link.toStdString();
+    EXPECT_EQ(form->StatusText(), "Copied link to:" + link);
     form->close();
 }
 
