@@ -304,7 +304,10 @@ TEST_F(StartupChainTest, AgendaOpensItsFavouriteAndCopyWeblinkCopiesTheDocuments
     copyLink->trigger();
     const QString link = QGuiApplication::clipboard()->text();
     EXPECT_TRUE(link.contains("/1001/docs/")) << link.toStdString();
-    EXPECT_TRUE(link.endsWith(".pdf")) << link.toStdString();
+    const QString docid = form->Datamodule()->QueryTavo.FieldText("docid");
+    ASSERT_FALSE(docid.isEmpty());
+    const QString guid = QString(docid).remove('{').remove('}');
+    EXPECT_TRUE(link.contains("/docs/" + guid + ".", Qt::CaseInsensitive)) << link.toStdString() << " " << docid.toStdString();
     EXPECT_EQ(form->StatusText(), "Copied link to:" + link);
     form->close();
 }
