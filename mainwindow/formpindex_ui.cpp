@@ -1137,6 +1137,7 @@ void TFormPIndex::buildTopBars()
     top->setMovable(false);
     top->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     addToolBar(Qt::TopToolBarArea, top);
+    top->installEventFilter(this);
 
     auto* PanelProject = new QWidget(top);
     PanelProject->setObjectName(QStringLiteral("PanelProject"));

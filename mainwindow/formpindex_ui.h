@@ -255,6 +255,8 @@ public:
     // coordinates): checks (unchecks) "only this project", then acts on
     // the panel under x. Returns the panel acted on, -1 for none.
     int StatusBar1Click(int x, bool doubleClick = false);
+    // Double click on the project bar: the stream bar laid out again.
+    void ControlBarTopDblClick();
     // The heartbeat of the expert page.
     void TimerPulsTimer();
     void TimerMijnTimer();

@@ -119,7 +119,14 @@ TTreeLinks::TTreeLinks(TFormPIndex& form) : QObject(&form), m_form(form)
     if (QComboBox* urls = m_form.BrowserPage().UrlBox()) {
         urls->addAction(UrlAddLinkToTreeAction);
         urls->addAction(UrlReplaceLinkAction);
-        urls->addAction(ActionAddDoorlinkHtml);
+        // "Import in Tavo" > "als Link": the page filed as a forwarding document.
+        auto* import = new QMenu(QStringLiteral("Import in Tavo"), urls);
+        import->setObjectName(QStringLiteral("PopupImportInTavo"));
+        QAction* asLink = import->addAction(QStringLiteral("als Link"));
+        asLink->setObjectName(QStringLiteral("ImportAsLink"));
+        asLink->setToolTip(ActionAddDoorlinkHtml->toolTip());
+        connect(asLink, &QAction::triggered, ActionAddDoorlinkHtml, &QAction::trigger);
+        urls->addAction(import->menuAction());
     }
     m_form.BrowserPage().AddToolActions({ActionAddDoorlinkHtml});
     // Records dragged from the grid are taken by the item editors too.

@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QLayout>
 #include <QToolBar>
 #include <QToolBox>
 
@@ -145,7 +146,21 @@ bool TFormPIndex::eventFilter(QObject* watched, QEvent* event)
         const QPoint at = widget->mapTo(statusBar(), static_cast<QMouseEvent*>(event)->position().toPoint());
         StatusBar1Click(at.x(), dbl);
     }
+    if (dbl && watched->objectName() == QLatin1String("ControlBarTop"))
+        ControlBarTopDblClick();
     return QMainWindow::eventFilter(watched, event);
+}
+
+void TFormPIndex::ControlBarTopDblClick()
+{
+    // A double click on the project bar lays the stream buttons out again,
+    // for when a changed caption left them cut off.
+    if (ToolBarProject) {
+        ToolBarProject->updateGeometry();
+        if (QLayout* layout = ToolBarProject->layout())
+            layout->invalidate();
+    }
+    Status().Userinfo(QStringLiteral("Doubleclicked ControlBarTop"));
 }
 
 // ---- user level ----

@@ -62,7 +62,8 @@ bool LinkNamesDocid(const QString& name, const QString& docid)
     return n.startsWith(bare, Qt::CaseInsensitive);
 }
 
-QList<int> VTMarkLinkedRecords(const TLinkTree& tree, const Dataset& query, QStringList* names, int* linked)
+QList<int> VTMarkLinkedRecords(const TLinkTree& tree, const Dataset& query, QStringList* names, int* linked,
+                               const std::function<void(const QString& docid, bool named)>& visited)
 {
     QStringList parts;
     int withLink = 0;
@@ -81,11 +82,12 @@ QList<int> VTMarkLinkedRecords(const TLinkTree& tree, const Dataset& query, QStr
     if (docid)
         for (int row = 0; row < query.RecordCount(); ++row) {
             const QString id = query.ValueAt(row, docid->Index()).toString();
-            for (const QString& part : parts)
-                if (LinkNamesDocid(part, id)) {
-                    rows << row;
-                    break;
-                }
+            const bool named = std::any_of(parts.cbegin(), parts.cend(),
+                                           [&id](const QString& part) { return LinkNamesDocid(part, id); });
+            if (named)
+                rows << row;
+            if (visited)
+                visited(id, named);
         }
     if (names)
         *names = parts;

@@ -33,8 +33,10 @@ bool LinkNamesDocid(const QString& name, const QString& docid);
 // The rows (0-based, in the dataset's order) whose document id ("docid")
 // is named by a link of the tree; `names` gets the links' last parts,
 // sorted, each once, and `linked` the number of nodes with a link.
+// `visited` hears of every record's id in turn, and whether it is named.
 QList<int> VTMarkLinkedRecords(const TLinkTree& tree, const Dataset& query, QStringList* names = nullptr,
-                               int* linked = nullptr);
+                               int* linked = nullptr,
+                               const std::function<void(const QString& docid, bool named)>& visited = {});
 
 // The extension of an address made safe for a file name: its letters and
 // digits, lower case, at most 10; "" without one.

@@ -53,6 +53,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QApplication>
 #include <QPointer>
@@ -1693,7 +1694,20 @@ int TPortalPublishing::VTMarkLinkedRecords()
         return 0;
     }
     int linked = 0;
-    const QList<int> rows = tavo::VTMarkLinkedRecords(*tree, *query, nullptr, &linked);
+    QStringList names;
+    QStringList found;
+    const QList<int> rows =
+        tavo::VTMarkLinkedRecords(*tree, *query, &names, &linked, [this, &found](const QString& docid, bool named) {
+            say(QStringLiteral("Selected:") + docid);
+            if (named)
+                found << QStringLiteral("This") + docid;
+        });
+    // The work memo lists the collected link names, when they were taken,
+    // and the records they name.
+    if (m_services.setWorkMemo)
+        m_services.setWorkMemo(
+            (names + QStringList{QDateTime::currentDateTime().toString(QStringLiteral("dd-MM-yyyy hh:mm:ss"))} + found)
+                .join(u'\n'));
     if (m_services.selectRows)
         m_services.selectRows(rows);
     ShowMessage(QStringLiteral("%1/%2 downloaded").arg(rows.size()).arg(linked));

@@ -32,7 +32,9 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTableWidget>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QToolBar>
 #include <QToolBox>
 
 #include <gtest/gtest.h>
@@ -221,6 +223,19 @@ TEST_F(TreeLinksTest, BrowserPageBecomesAnItemALinkAndAForwardingDocument)
     EXPECT_TRUE(html.contains("URL=" + address)) << html.toStdString();
     EXPECT_TRUE(html.contains("<title>Link to Linkpagina</title>")) << html.toStdString();
 
+    // the address box's popup "Import in Tavo" > "als Link" files it as well
+    QMenu* import = nullptr;
+    for (QAction* a : browser.UrlBox()->actions())
+        if (a->menu() && a->text() == "Import in Tavo")
+            import = a->menu();
+    ASSERT_NE(import, nullptr);
+    QAction* asLink = import->findChild<QAction*>("ImportAsLink");
+    ASSERT_NE(asLink, nullptr);
+    EXPECT_EQ(asLink->text(), "als Link");
+    ASSERT_TRUE(QFile::remove(LocalPath(file)));
+    asLink->trigger();
+    EXPECT_TRUE(QFile::exists(LocalPath(file)));
+
     browser.WebBrowserLoadFromFile(LocalPath(file));
     tavotest::waitUntil([&] { return browser.Url().startsWith("file:"); }, 5000);
     if (browser.Url().startsWith("file:")) {
@@ -262,4 +277,43 @@ TEST_F(TreeLinksTest, PublicationSourceOfTheSelectedRecords)
     auto* menu = form->findChild<QMenu*>("MenuPublishSource");
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->actions().size(), 4);
+}
+
+// "Selecteer gelinkte records": the record that a collection link names is
+// selected; the status line passes every record, and the work memo lists the
+// collected link names and the record found.
+TEST_F(TreeLinksTest, LinkedRecordsAreSelectedAndListed)
+{
+    form = openWindow();
+    TVTNode* item = focus(PortalTree::Collection, "Omgevingsloket");
+    ASSERT_NE(item, nullptr);
+    const QString name = "0a1b2c3d-0000-4000-8000-00000000aa01.pdf";
+    collection().setField(item, kFieldLink, "https://portaal.example/1001/docs/" + name);
+    QAction* mark = form->findChild<QAction*>("ActionVTMarkLinkedRecords");
+    ASSERT_NE(mark, nullptr);
+    Dataset& q = module->QueryTavo;
+    ASSERT_TRUE(q.Active());
+    const Field* docid = q.FindField("docid");
+    ASSERT_NE(docid, nullptr);
+    const QString last = q.ValueAt(q.RecordCount() - 1, docid->Index()).toString();
+
+    ui.Clear();
+    mark->trigger();
+    EXPECT_EQ(form->StatusText(), "Selected:" + last);
+    const QString memo = form->findChild<QPlainTextEdit*>("Memo1")->toPlainText();
+    const QStringList lines = memo.split('\n');
+    EXPECT_TRUE(lines.contains(name)) << memo.toStdString();
+    EXPECT_TRUE(lines.contains("This{0A1B2C3D-0000-4000-8000-00000000AA01}")) << memo.toStdString();
+    EXPECT_TRUE(ui.MessageTexts().join('|').contains("1/")) << ui.MessageTexts().join('|').toStdString();
+}
+
+// A double click on the project bar lays the stream bar out again and says so.
+TEST_F(TreeLinksTest, DoubleClickOnTheProjectBarIsReported)
+{
+    form = openWindow();
+    auto* top = form->findChild<QToolBar*>("ControlBarTop");
+    ASSERT_NE(top, nullptr);
+    form->Status().Userinfo("-");
+    QTest::mouseDClick(top, Qt::LeftButton, Qt::NoModifier, QPoint(top->width() - 3, top->height() / 2));
+    EXPECT_EQ(form->StatusText(), "Doubleclicked ControlBarTop");
 }
