@@ -44,7 +44,8 @@ public:
     Dataset& QueryP;         // planproj
     Dataset& QueryPlanBudgP; // planbudg of the current planproj row
 
-    // The cost specification's window; made here when nobody gave one.
+    // The window listing booked costs per project and cost code ("Som");
+    // made here when nobody gave one.
     class TFormQuery1* QueryWindow = nullptr;
 
     // The cost codes to check with "Default" (comma list).

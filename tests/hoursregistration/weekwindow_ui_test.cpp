@@ -903,7 +903,7 @@ TEST_F(BudgetsWindow, SumsCopiedToTheBudgetsEqualTheBookings)
 {
     withBudgets([&](TFormKcodes& k) {
         DBGridMarkAll(k.GridProjBudg(), true);
-        // the specification shows the sums per project and cost code
+        // the "Som" window shows the sums per project and cost code
         QString caption;
         int rows = -1;
         QTimer::singleShot(0, [&] {
@@ -912,7 +912,7 @@ TEST_F(BudgetsWindow, SumsCopiedToTheBudgetsEqualTheBookings)
                 return;
             caption = query->windowTitle();
             rows = query->Grid()->model()->rowCount();
-            tavotest::saveScreenshot(*query, "tavoureninput-costspecification");
+            tavotest::saveScreenshot(*query, "tavoureninput-costsums");
             query->reject();
         });
         k.SomKostenQuery1();
