@@ -2092,31 +2092,7 @@ void TFormPIndex::createWindowCommands()
     QAction* disconnect = MenuExtraExpert->addAction(QStringLiteral("Database disconnect"));
     disconnect->setObjectName(QStringLiteral("ActionDisconnect"));
     connect(disconnect, &QAction::triggered, this, [this] { ActionDisconnectExecute(); });
-    // "vrij": the connection given free (the program's place kept) or taken again.
-    QAction* free = MenuExtraExpert->addAction(QStringLiteral("vrij"));
-    free->setObjectName(QStringLiteral("BtnVrij"));
-    free->setToolTip(QStringLiteral("Databaseverbinding vrijgeven of weer opnemen"));
-    connect(free, &QAction::triggered, this, [this] {
-        if (!m_datamodule)
-            return;
-        if (m_datamodule->Connected()) {
-            ProgramStateSave();
-            m_datamodule->MyConnection1.Close();
-        } else {
-            ProgramStateRestore();
-        }
-        m_status.Userinfo(m_datamodule->Connected() ? QStringLiteral("Databaseverbinding opgenomen")
-                                                    : QStringLiteral("Databaseverbinding vrijgegeven"));
-    });
-    QAction* writeVersion = MenuExtraExpert->addAction(QStringLiteral("WriteVersion"));
-    writeVersion->setObjectName(QStringLiteral("ActionExpertWriteVersion"));
-    writeVersion->setToolTip(QStringLiteral("Schrijf huidige versie gegevens"));
-    connect(writeVersion, &QAction::triggered, this, [this] {
-        const QString version = GetThisversion();
-        const QString written =
-            WriteVersion(QCoreApplication::applicationFilePath(), QStringLiteral("TAVO"), version);
-        m_status.Userinfo(written.isEmpty() ? QStringLiteral("TAVO versie %1").arg(version) : written);
-    });
+    m_tools->AddConnectionCommands(MenuExtraExpert);
     QAction* allSettings = MenuExtraExpert->addAction(QStringLiteral("AllInOneWrite"));
     allSettings->setObjectName(QStringLiteral("BtnAllIniWrite"));
     allSettings->setToolTip(QStringLiteral("Alle instellingen in één bestand in de tijdelijke map"));

@@ -24,6 +24,7 @@
 #include "platform/userinteraction.h"
 #include "platform/winenv.h"
 #include "settings/appinfo.h"
+#include "settings/appupdate.h"
 #include "webportal/webaccess_ui.h"
 #include "settings/documentfiles.h"
 #include "settings/globals.h"
@@ -608,6 +609,47 @@ void TToolCommands::TestDeleteFilesClick()
             break;
     m_parts.recordFiles->TreeviewFilesRebuild();
     m_parts.recordFiles->ShowRecordFiles(false);
+}
+
+} // namespace tavo
+
+namespace tavo {
+
+void TToolCommands::AddConnectionCommands(QMenu* expert)
+{
+    QAction* free = expert->addAction(QStringLiteral("vrij"));
+    free->setObjectName(QStringLiteral("BtnVrij"));
+    free->setToolTip(QStringLiteral("Databaseverbinding vrijgeven of weer opnemen"));
+    connect(free, &QAction::triggered, this, &TToolCommands::BtnVrijClick);
+    QAction* writeVersion = expert->addAction(QStringLiteral("WriteVersion"));
+    writeVersion->setObjectName(QStringLiteral("ActionExpertWriteVersion"));
+    writeVersion->setToolTip(QStringLiteral("Schrijf huidige versie gegevens"));
+    connect(writeVersion, &QAction::triggered, this, &TToolCommands::ActionExpertWriteVersionExecute);
+}
+
+void TToolCommands::BtnVrijClick()
+{
+    TDatamoduleTavo* dm = m_parts.datamodule;
+    if (!dm)
+        return;
+    if (dm->Connected()) {
+        if (m_parts.programStateSave)
+            m_parts.programStateSave();
+        dm->MyConnection1.Close();
+    } else if (m_parts.programStateRestore) {
+        m_parts.programStateRestore();
+    }
+    if (m_parts.status)
+        m_parts.status->Userinfo(dm->Connected() ? QStringLiteral("Databaseverbinding opgenomen")
+                                                 : QStringLiteral("Databaseverbinding vrijgegeven"));
+}
+
+void TToolCommands::ActionExpertWriteVersionExecute()
+{
+    const QString version = GetThisversion();
+    const QString written = WriteVersion(QCoreApplication::applicationFilePath(), QStringLiteral("TAVO"), version);
+    if (m_parts.status)
+        m_parts.status->Userinfo(written.isEmpty() ? QStringLiteral("TAVO versie %1").arg(version) : written);
 }
 
 } // namespace tavo

@@ -115,6 +115,12 @@ public:
     void ActionTestSpeedExecute();
     // "TestDeleteFiles": the record list's files to the trash, after asking.
     void TestDeleteFilesClick();
+    // "vrij" and "WriteVersion" into the expert menu.
+    void AddConnectionCommands(QMenu* expert);
+    // "vrij": the connection given free (the program's place kept) or taken again.
+    void BtnVrijClick();
+    // "WriteVersion": the program's version data written; the result told.
+    void ActionExpertWriteVersionExecute();
     // "TellFields": the main query's filter fields into Memo1.
     void BtnTellFieldsClick();
     // "BtnCountDown": counts down CountDownSeconds, one status line a
