@@ -98,8 +98,13 @@ void TDataModLodraDAC::wire()
     TablePrnr.AfterOpen = call(&TDataModLodraDAC::FTablePrnrAfterOpenCallBack, this);
     TablePrnr.AfterInsert = call(&TDataModLodraDAC::FTablePrnrAfterInsertCallBack, this);
     TablePrnr.BeforeDelete = call(&TDataModLodraDAC::FTablePrnrBeforeDeleteCallBack, this);
+    // A walk over a master with its controls disabled (column fitting, project lists) leaves
+    // the details alone, the way a master link waits for its controls: reopening them per row
+    // would cost a query each and invalidate their bookmarks and grid selection. When the
+    // controls come back the details catch up with wherever the master stopped.
     TablePrnr.AfterScroll = [this](Dataset& ds) {
-        RefreshPrnrDetails();
+        if (!ds.ControlsDisabled())
+            RefreshPrnrDetails();
         if (FTablePrnrAfterScrollCallBack)
             FTablePrnrAfterScrollCallBack(ds);
     };
@@ -128,7 +133,8 @@ void TDataModLodraDAC::wire()
     };
     TableTek.BeforeDelete = call(&TDataModLodraDAC::FTableTekBeforeDeleteCallback, this);
     TableTek.AfterScroll = [this](Dataset& ds) {
-        RefreshTekDetail();
+        if (!ds.ControlsDisabled())
+            RefreshTekDetail();
         if (FTableTekAfterScrollCallBack)
             FTableTekAfterScrollCallBack(ds);
     };
@@ -147,6 +153,15 @@ void TDataModLodraDAC::wire()
     TableWijz.BeforeDelete = call(&TDataModLodraDAC::FTableWijzBeforeDeleteCallback, this);
     TableWijz.AfterDelete = call(&TDataModLodraDAC::FTableWijzAfterDeleteCallBack, this);
     TableWijz.AfterScroll = call(&TDataModLodraDAC::FTableWijzAfterScrollCallback, this);
+
+    QObject::connect(&TablePrnr, &Dataset::currentChanged, this, [this] {
+        if (!TablePrnr.ControlsDisabled())
+            RefreshPrnrDetails();
+    });
+    QObject::connect(&TableTek, &Dataset::currentChanged, this, [this] {
+        if (!TableTek.ControlsDisabled())
+            RefreshTekDetail();
+    });
 
     TableLoc.OnNewRecord = [this](Dataset& ds) {
         if (TablePrnr.Active() && !TablePrnr.IsEmpty())

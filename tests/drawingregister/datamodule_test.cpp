@@ -92,6 +92,39 @@ TEST_F(LodraTest, TablesChainFromProjectToDrawingsToChanges)
               QStringList{"1002JVS02A"});
 }
 
+// Column fitting and project lists walk the projects with the controls
+// disabled: the drawings must not be reopened per project, or the drawing
+// grid's selection (bookmarks) is lost under a dialog that acts on it.
+TEST_F(LodraTest, AWalkWithControlsDisabledLeavesTheDetailsUntilTheControlsReturn)
+{
+    project("1001", "Woonhuis");
+    project("1002", "Kantoor");
+    drawing("1001", "PK", "A101");
+    drawing("1001", "PK", "A201");
+    drawing("1002", "JV", "S01");
+    change("1002", "JV", "S01", "A", "2026-01-05", "{a}");
+    QString error;
+    ASSERT_TRUE(dm.TryOpenDatabase(&error)) << error.toStdString();
+    ASSERT_TRUE(locateDrawing("PK", "A201"));
+    const QByteArray selected = dm.TableTek.GetBookmark();
+
+    QByteArray here;
+    DatasetBookmarkDisable(dm.TablePrnr, here);
+    for (dm.TablePrnr.First(); !dm.TablePrnr.Eof(); dm.TablePrnr.Next()) {
+    }
+    DatasetBookmarkRestore(dm.TablePrnr, here);
+    EXPECT_TRUE(dm.TableTek.BookmarkValid(selected)) << "the drawings were reopened during the walk";
+    EXPECT_EQ(text(dm.TableTek, "tnr"), "A201");
+
+    // A walk that ends elsewhere: the details follow once the controls are back.
+    dm.TablePrnr.DisableControls();
+    dm.TablePrnr.Last();
+    EXPECT_EQ(text(dm.TableTek, "prnr"), "1001");
+    dm.TablePrnr.EnableControls();
+    EXPECT_EQ(text(dm.TableTek, "tnr"), "S01");
+    EXPECT_EQ(dm.TableWijz.RecordCount(), 1);
+}
+
 TEST_F(LodraTest, EmptyDatesAndTextsAreStoredAsNull)
 {
     project("1001");
