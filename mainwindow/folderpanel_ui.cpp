@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGuiApplication>
@@ -42,6 +43,13 @@ TFolderPanel::TFolderPanel(QWidget* parent) : QWidget(parent)
     RzShellListFolders->setSelectionMode(QAbstractItemView::ExtendedSelection);
     RzShellListFolders->setToolTip(QStringLiteral("<Alt>Klik voor preview"));
     RzShellListFolders->setContextMenuPolicy(Qt::CustomContextMenu);
+    // Files are dragged out of the list and into its folders (copied, as
+    // the desktop's file manager does between programs); names are not
+    // edited in place.
+    RzShellListFolders->setDragDropMode(QAbstractItemView::DragDrop);
+    RzShellListFolders->setDefaultDropAction(Qt::CopyAction);
+    RzShellListFolders->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    RzShellListFolders->viewport()->installEventFilter(this);
     layout->addWidget(RzShellListFolders, 1);
 
     PopupMenuVstyle = new QMenu(this);
@@ -76,9 +84,22 @@ QFileSystemModel* TFolderPanel::model()
     if (!m_model) {
         m_model = new QFileSystemModel(this);
         m_model->setFilter(QDir::AllEntries | QDir::NoDotAndDotDot);
+        // Drops into the shown folders copy the files there; the model
+        // never replaces a file of the same name.
+        m_model->setReadOnly(false);
         RzShellListFolders->setModel(m_model);
     }
     return m_model;
+}
+
+bool TFolderPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == RzShellListFolders->viewport() &&
+        (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) && DraggedOver) {
+        const QObject* source = static_cast<QDropEvent*>(event)->source();
+        DraggedOver(source ? source->objectName() : QString());
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TFolderPanel::showEvent(QShowEvent* event)

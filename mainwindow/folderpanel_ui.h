@@ -27,6 +27,9 @@ public:
     QMenu* PopupMenuVstyle = nullptr;
     // A click with Alt held on an entry of the list: its full path.
     std::function<void(const QString& path)> PreviewRequested;
+    // A drag moves over the list: the object name of what it comes from
+    // ("" for a drag from another program).
+    std::function<void(const QString& source)> DraggedOver;
 
     // Refills the source box with its ten items (no item chosen).
     void CmbBoxFoldersSourceReset();
@@ -46,6 +49,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QFileSystemModel* model();

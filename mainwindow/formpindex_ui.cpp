@@ -67,7 +67,6 @@
 #include "webportal/formpubl_ui.h"
 #include "webportal/formthemetreecheck_ui.h"
 #include "webportal/portalpublishing_ui.h"
-#include "mainwindow/drawingregisterstart.h"
 
 #include "communication/auxdialogs_ui.h"
 #include "communication/contactpanel.h"
@@ -2074,6 +2073,14 @@ void TFormPIndex::createWindowCommands()
     services.DatabaseInfo = [this] {
         return m_datamodule && m_datamodule->Connected() ? m_datamodule->DBInfostr() : QString();
     };
+    services.BrowserAddress = [this] {
+        const QComboBox* urls = m_browser.UrlBox();
+        return urls ? urls->currentText() : QString();
+    };
+    services.RecordValue = [this](const QString& field) {
+        const Field* f = m_datamodule ? m_datamodule->QueryTavo.FindField(field) : nullptr;
+        return f && m_datamodule->QueryTavo.CurrentIndex() >= 0 ? f->AsString() : QString();
+    };
     m_windowCommands = new TWindowCommands(this, PanelLeft, m_splitterV1, std::move(services));
     TWindowCommands& c = *m_windowCommands;
     m_menuView->addAction(c.ActionSplitIndex);
@@ -2118,36 +2125,10 @@ void TFormPIndex::createWindowCommands()
     if (ContactPanel)
         ContactPanel->AddMainGridCommands(GridPage->PopupMenuContacts, GridPage->DBGrid1);
     // The browser page's address as a QR code, from the address box's menu.
-    if (QComboBox* urls = m_browser.UrlBox()) {
-        auto* webQr = new QAction(QStringLiteral("QRcode"), urls);
-        webQr->setObjectName(QStringLiteral("ActionWebSiteQRcode"));
-        webQr->setToolTip(QStringLiteral("Maak de QRcode voor deze webpagina"));
-        urls->addAction(webQr);
-        connect(webQr, &QAction::triggered, this, [this, urls] {
-            auto* qr = qobject_cast<TFormQR*>(AuxiliaryFormLocator ? AuxiliaryFormLocator(QStringLiteral("TFormQR"))
-                                                                   : nullptr);
-            if (!qr || urls->currentText().trimmed().isEmpty())
-                return;
-            qr->PrepareForUrl(urls->currentText().trimmed());
-            qr->show();
-            qr->raise();
-        });
-    }
+    if (QComboBox* urls = m_browser.UrlBox())
+        urls->addAction(c.ActionWebSiteQRcode);
     // The drawing register on the current drawing, offered on the drawings stream.
-    QAction* tnrEdit = GridPage->PopupMenuDBGrid->addAction(QStringLiteral("Wijzig Tekeningenlijst"));
-    tnrEdit->setObjectName(QStringLiteral("ActionTnrEdit"));
-    connect(GridPage->PopupMenuDBGrid, &QMenu::aboutToShow, tnrEdit,
-            [this, tnrEdit] { tnrEdit->setVisible(m_panels.StreamLabel() == QLatin1String("Tekeningen")); });
-    connect(tnrEdit, &QAction::triggered, this, [this] {
-        const auto value = [this](const char* field) {
-            const Field* f = m_datamodule ? m_datamodule->QueryTavo.FindField(QString::fromLatin1(field)) : nullptr;
-            return f && m_datamodule->QueryTavo.CurrentIndex() >= 0 ? f->AsString() : QString();
-        };
-        m_status.Userinfo(QStringLiteral("Starting:") + GetDrawingRegisterExe());
-        QString error;
-        if (!StartDrawingRegister(GetCurrentPrnr(), value("aut"), value("tnr"), &error))
-            ShowTimedMessage(error);
-    });
+    c.AddTnrEditTo(GridPage->PopupMenuDBGrid);
     connect(ActionDisplayDarkmode, &QAction::triggered, this, [this] { ActionDisplayDarkmodeExecute(); });
 }
 

@@ -172,7 +172,8 @@ QString ContactAddressee(const QVariantMap& contact)
 
 TNewDocumentResult CreateNewDocument(QSqlDatabase db, const QString& table, const QString& folder,
                                      const QString& prnr, const QString& lt, const QString& betr,
-                                     const QVariantMap& values, const QString& model, TNewDocumentValues word)
+                                     const QVariantMap& values, const QString& model, TNewDocumentValues word,
+                                     const std::function<void(const QString& step)>& reached)
 {
     TNewDocumentResult result;
     QVariantMap row = values;
@@ -191,6 +192,8 @@ TNewDocumentResult CreateNewDocument(QSqlDatabase db, const QString& table, cons
     // Inside the transaction: the file under the number the record got. A
     // retry with another number first removes the earlier file.
     auto makeFile = [&](const QString& nummer, QString* problem) {
+        if (reached)
+            reached(QStringLiteral("Afterpost"));
         if (model.isEmpty())
             return true;
         if (!made.isEmpty()) {
@@ -216,6 +219,8 @@ TNewDocumentResult CreateNewDocument(QSqlDatabase db, const QString& table, cons
             }
         }
         made = target;
+        if (reached)
+            reached(QStringLiteral("AfterBitBtnCreateDocClickDocChange"));
         return true;
     };
     QString error;

@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <functional>
+
 namespace tavo {
 
 // The types as "letter name" lines ("b brief"), from [ModelFiles] entries
@@ -73,8 +75,11 @@ struct TNewDocumentResult
 // in the same transaction, makes its file in `folder` from the model: a
 // .dotx, .dotm or .dot filled with `word` (the number filled in), any other
 // model copied with its own extension. Without a model only the record.
+// `reached`, when given, hears "Afterpost" once the row is in and
+// "AfterBitBtnCreateDocClickDocChange" once its file is made.
 TNewDocumentResult CreateNewDocument(QSqlDatabase db, const QString& table, const QString& folder,
                                      const QString& prnr, const QString& lt, const QString& betr,
-                                     const QVariantMap& values, const QString& model, TNewDocumentValues word);
+                                     const QVariantMap& values, const QString& model, TNewDocumentValues word,
+                                     const std::function<void(const QString& step)>& reached = {});
 
 } // namespace tavo

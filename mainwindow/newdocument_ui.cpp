@@ -8,6 +8,7 @@
 #include "database/recordpanel.h"
 #include "database/recordpanel_ui.h"
 #include "database/streamtests.h"
+#include "foundation/dates.h"
 #include "foundation/pathtemplates.h"
 #include "foundation/strings.h"
 #include "platform/dataset.h"
@@ -156,6 +157,19 @@ void TNewDocument::BitBtnCreateDocClick()
             ShowTimedMessage(forbidden + QStringLiteral("\rKunnen niet in bestandsnaam gebruikt worden en zijn vervangen"));
             break;
         }
+    StopwatchStart();
+    {
+        // The number the register ends at now; the post takes the next free
+        // one in its own transaction.
+        QString last;
+        try {
+            last = LastDocumentNumberStr(m_services.Database(), QStringLiteral("teknrs"),
+                                         RegisterTableOfStream(m_services.Tab()));
+        } catch (const std::exception& e) {
+            last = QString::fromUtf8(e.what());
+        }
+        LogLine(QStringLiteral("LastNo in BitBtnCreateDocClick") + last);
+    }
     const QString& prnr = prepared.prnr;
     const QString lt = prepared.lt.isEmpty() ? QStringLiteral("o") : prepared.lt;
     const QVariantMap& values = prepared.values;
@@ -200,17 +214,20 @@ void TNewDocument::BitBtnCreateDocClick()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const TNewDocumentResult result =
         CreateNewDocument(m_services.Database(), RegisterTableOfStream(m_services.Tab()), folder, prnr, lt, betr,
-                          values, model, word);
+                          values, model, word,
+                          [](const QString& step) { LogLine(step + StopwatchSecs()); });
     QApplication::restoreOverrideCursor();
     m_create->setText(QStringLiteral("Create"));
     if (!result.ok) {
         MessageDlg(QStringLiteral("Document niet gemaakt: ") + result.error, MsgDlgType::mtError, mbOK);
         if (m_services.Refresh)
             m_services.Refresh();
+        LogLine(QStringLiteral("Afterreread") + StopwatchSecs());
         return;
     }
     status(QStringLiteral("Nieuw bestand: %1 (%2)").arg(result.file, model));
     LogLine(QStringLiteral("AfterBitBtnCreateDocClick"));
+    StopwatchStartNamed(QStringLiteral("CreateDocClick"));
     if (m_services.Refresh)
         m_services.Refresh();
     if (ds->Active())
@@ -220,6 +237,7 @@ void TNewDocument::BitBtnCreateDocClick()
     status(QStringLiteral("Aangemaakt %1").arg(result.file));
     if (!result.file.isEmpty())
         m_docs.OpenFilename(result.file);
+    LogLine(QStringLiteral("Afterreread") + StopwatchSecs());
 }
 
 void TNewDocument::BitBtnCancelCreateDocClick()

@@ -1,5 +1,7 @@
 #include "mainwindow/windowcommands_ui.h"
 
+#include "mainwindow/drawingregisterstart.h"
+
 #include "communication/auxdialogs_ui.h"
 #include "communication/formqr_ui.h"
 #include "ftppublisher/forminfo_ui.h"
@@ -30,6 +32,7 @@
 #include <QLayout>
 #include <QPlainTextEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QSplitter>
 #include <QTextCursor>
@@ -80,6 +83,11 @@ TWindowCommands::TWindowCommands(QWidget* window, QWidget* leftPanel, QSplitter*
     ActionLogShow = command(this, "ActionLogShow", QStringLiteral("Logvenster"),
                             QStringLiteral("De laatste regels van het logbestand"));
 
+    ActionWebSiteQRcode = command(this, "ActionWebSiteQRcode", QStringLiteral("QRcode"),
+                                  QStringLiteral("Maak de QRcode voor deze webpagina"));
+    ActionTnrEdit = command(this, "ActionTnrEdit", QStringLiteral("Wijzig Tekeningenlijst"),
+                            QStringLiteral("Open de tekeningenlijst op deze tekening"));
+
     connect(ActionFtpShow, &QAction::triggered, this, [this] { FtpShow(); });
     connect(ActionFormInfoshow, &QAction::triggered, this, [this] { Forminfoshow(); });
     connect(ActionQRcode, &QAction::triggered, this, [this] { QRcode(); });
@@ -91,6 +99,8 @@ TWindowCommands::TWindowCommands(QWidget* window, QWidget* leftPanel, QSplitter*
     connect(ActionSplitIndex, &QAction::triggered, this, [this](bool on) { SplitIndex(on); });
     connect(ActionAboutMain, &QAction::triggered, this, [this] { AboutMain(); });
     connect(ActionLogShow, &QAction::triggered, this, [this] { LogShow(); });
+    connect(ActionWebSiteQRcode, &QAction::triggered, this, [this] { WebSiteQRcode(); });
+    connect(ActionTnrEdit, &QAction::triggered, this, [this] { TnrEdit(); });
 }
 
 TWindowCommands::~TWindowCommands()
@@ -112,7 +122,8 @@ QList<QAction*> TWindowCommands::Actions() const
 {
     return {ActionFtpShow,     ActionFormInfoshow,       ActionQRcode,    ActionPrintSelection,
             ActionEditRecord,  ActionPublishGridSetting, ActionCreateExtraFolders,
-            ActionThemePick,   ActionSplitIndex,         ActionAboutMain, ActionLogShow};
+            ActionThemePick,   ActionSplitIndex,         ActionAboutMain, ActionLogShow,
+            ActionWebSiteQRcode, ActionTnrEdit};
 }
 
 QWidget* TWindowCommands::form(const char* formClass) const
@@ -177,6 +188,44 @@ void TWindowCommands::QRcode()
         qr->PrepareForUrl(link);
     }
     qr->show();
+}
+
+void TWindowCommands::WebSiteQRcode()
+{
+    const QString address = m_services.BrowserAddress ? m_services.BrowserAddress().trimmed() : QString();
+    if (address.isEmpty()) {
+        m_services.Userinfo(QStringLiteral("Geen webadres voor de QRcode"));
+        return;
+    }
+    auto* qr = qobject_cast<TFormQR*>(form("TFormQR"));
+    if (!qr) {
+        m_services.Userinfo(QStringLiteral("QR-code is niet beschikbaar"));
+        return;
+    }
+    qr->PrepareForUrl(address);
+    qr->show();
+    qr->raise();
+}
+
+// ---- drawing register ----
+
+void TWindowCommands::TnrEdit()
+{
+    const auto value = [this](const char* field) {
+        return m_services.RecordValue ? m_services.RecordValue(QString::fromLatin1(field)) : QString();
+    };
+    m_services.Userinfo(QStringLiteral("Starting:") + GetDrawingRegisterExe());
+    QString error;
+    if (!StartDrawingRegister(GetCurrentPrnr(), value("aut"), value("tnr"), &error))
+        ShowTimedMessage(error);
+}
+
+void TWindowCommands::AddTnrEditTo(QMenu* gridMenu)
+{
+    gridMenu->addAction(ActionTnrEdit);
+    connect(gridMenu, &QMenu::aboutToShow, ActionTnrEdit, [this] {
+        ActionTnrEdit->setVisible((m_services.Stream ? m_services.Stream() : QString()) == QLatin1String("Tekeningen"));
+    });
 }
 
 // ---- print and open ----

@@ -40,6 +40,10 @@ struct TWindowCommandServices
     std::function<void(const QString& text)> SetSearchText;
     // The database information text ("" without a connection).
     std::function<QString()> DatabaseInfo;
+    // The address in the browser page's address box.
+    std::function<QString()> BrowserAddress;
+    // A field of the grid's current record ("" without one).
+    std::function<QString(const QString& field)> RecordValue;
 };
 
 class TWindowCommands : public QObject
@@ -63,6 +67,8 @@ public:
     QAction* ActionSplitIndex = nullptr;      // "Index in eigen venster" (checkable)
     QAction* ActionAboutMain = nullptr;       // "About"
     QAction* ActionLogShow = nullptr;         // "Logvenster" (the program's log)
+    QAction* ActionWebSiteQRcode = nullptr;   // "QRcode" (the browser address box's menu)
+    QAction* ActionTnrEdit = nullptr;         // "Wijzig Tekeningenlijst" (drawings grid menu)
 
     // Every command, in menu order.
     QList<QAction*> Actions() const;
@@ -84,6 +90,14 @@ public:
     void AboutMain();
     // The log window with the last lines of the user's log file.
     void LogShow();
+    // The browser page's address as a QR code; nothing without an address.
+    void WebSiteQRcode();
+    // Starts the drawing register on the current record's project, author
+    // and drawing number.
+    void TnrEdit();
+    // Puts "Wijzig Tekeningenlijst" into the grid's menu, shown only on the
+    // drawings stream.
+    void AddTnrEditTo(QMenu* gridMenu);
     // The last `count` lines of a text file ("" when it cannot be read).
     static QStringList LastLines(const QString& file, int count);
 

@@ -88,7 +88,7 @@ TEST_F(ContactMenuTest, TheBrowserAddressAsAQrCode)
     auto* urls = form->findChild<QComboBox*>("CmbboxUrls1");
     ASSERT_NE(urls, nullptr);
     urls->setEditText("https://www.example.nl/project");
-    QAction* qrAction = urls->findChild<QAction*>("ActionWebSiteQRcode");
+    QAction* qrAction = form->findChild<QAction*>("ActionWebSiteQRcode");
     ASSERT_NE(qrAction, nullptr);
     EXPECT_TRUE(urls->actions().contains(qrAction));
     qrAction->trigger();

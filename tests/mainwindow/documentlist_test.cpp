@@ -21,6 +21,7 @@
 #include "foundation/pathtemplates.h"
 #include "platform/dataset.h"
 #include "platform/hooks.h"
+#include "foundation/userlog.h"
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
 #include "settings/clouds.h"
@@ -620,6 +621,15 @@ TEST_F(DocumentListWindowTest, ANewLetterIsMadeFromTheOfficeTemplate)
     EXPECT_TRUE(text.contains("Geachte heer De Vries,")) << text.toStdString();
     ASSERT_TRUE(q.exec("SELECT aan FROM w_nrs") && q.next());
     EXPECT_EQ(q.value(0).toString(), "Bouwbedrijf De Vries");
+    // The steps of the creation are in the user's log, in their order.
+    QFile logFile(LocalPath(DefaultUserLogFile()));
+    ASSERT_TRUE(logFile.open(QIODevice::ReadOnly)) << logFile.fileName().toStdString();
+    const QString log = QString::fromUtf8(logFile.readAll());
+    const qsizetype lastNo = log.indexOf("LastNo in BitBtnCreateDocClick");
+    const qsizetype afterPost = log.indexOf("Afterpost", lastNo);
+    const qsizetype docChange = log.indexOf("AfterBitBtnCreateDocClickDocChange", afterPost);
+    const qsizetype reread = log.indexOf("Afterreread", docChange);
+    EXPECT_TRUE(lastNo >= 0 && afterPost > lastNo && docChange > afterPost && reread > docChange) << log.toStdString();
     EXPECT_FALSE(text.contains('#')) << text.toStdString();
 
     // A second letter of the same subject: a new number, the first stays.

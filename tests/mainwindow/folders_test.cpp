@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QListView>
+#include <QMimeData>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBox>
@@ -94,6 +95,39 @@ TEST_F(FolderTest, AltClickOnTheFolderListPreviewsAPage)
         return text.contains("Overzicht van het project");
     })) << browser->URL().toStdString();
     EXPECT_EQ(QDir(index).canonicalPath(), QDir(panel->ListFolder()).canonicalPath());
+}
+
+// Files dragged from another program over the folder list name the drag in
+// the caption; dropped, they are copied into the shown folder, and a file of
+// the same name there is kept as it was.
+TEST_F(FolderTest, FilesDroppedOnTheFolderListAreCopiedWithoutReplacing)
+{
+    const QString index = sandbox.tavodrive() + "/Index/" + kProject1;
+    sandbox.writeFile("Tavodrive/Index/" + kProject1 + "/bestaand.txt", "oud");
+    const QString fresh = sandbox.writeFile("elders/nieuw.txt", "nieuw");
+    const QString same = sandbox.writeFile("elders/bestaand.txt", "vervanger");
+    auto form = openWindow();
+    form->findChild<QAction*>("ActionShowFolders")->trigger();
+    auto* panel = form->findChild<TFolderPanel*>("FolderPanel");
+    panel->CmbBoxFolderSource->setCurrentIndex(0);
+    QListView* list = panel->RzShellListFolders;
+    ASSERT_TRUE(tavotest::waitUntil([&] { return list->model()->rowCount(list->rootIndex()) > 0; }));
+
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(fresh), QUrl::fromLocalFile(same)});
+    const QPoint below(5, list->viewport()->height() - 5); // no entry there: the shown folder
+    QDragEnterEvent enter(below, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &enter);
+    EXPECT_EQ(form->windowTitle(), "SenderRzShellListFolders,Source:");
+    EXPECT_EQ(form->StatusText(), "Dragging");
+    QDragMoveEvent move(below, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &move);
+    ASSERT_TRUE(move.isAccepted());
+    QDropEvent drop(below, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &drop);
+    EXPECT_EQ(readFile(index + "/nieuw.txt"), "nieuw");
+    EXPECT_EQ(readFile(index + "/bestaand.txt"), "oud");
+    EXPECT_TRUE(QFile::exists(fresh)) << "a copy leaves the original";
 }
 
 TEST_F(FolderTest, CreateMyProjectsAsksAndCreatesOrSaysItExists)
