@@ -578,6 +578,10 @@ TEST_F(DocumentListWindowTest, ANewLetterIsMadeFromTheOfficeTemplate)
          "('Fa.', 'Bouwbedrijf De Vries', 't.a.v. J. de Vries', 'Postbus 12', '1234 AB', 'Utrecht', 'Nederland', "
          "'heer De Vries,', '1001')");
 
+    // The user's log is kept only where its file exists.
+    sandbox.writeFile("Tavodrive/Appdata/Users/testuser/log" +
+                          QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + ".txt",
+                      "");
     TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
     TFormPIndex* form = tavotest::startProgram(startup);
     ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
