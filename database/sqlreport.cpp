@@ -306,8 +306,10 @@ void TSqlReports::dispatch(const QString& line, const QString& title, Dataset* d
         const int field = cmd.argument.toInt(&ok);
         if (!ok)
             throw std::runtime_error(("'" + cmd.argument + "' is not a valid integer value").toStdString());
-        if (dataset)
+        if (dataset) {
             m_services.window.FillTextSearchBox(*dataset, field);
+            m_services.window.DropDownTextSearchBox();
+        }
         return;
     }
     case ReportCommand::ChartSaveAs:
@@ -349,15 +351,28 @@ void TSqlReports::dispatch(const QString& line, const QString& title, Dataset* d
     }
 }
 
-QString TSqlReports::pageFromTemplate(const QString& title, const QStringList& table) const
+QString TSqlReports::pageFromTemplate(const QString& titleHtml, const QStringList& table, PageKind pageKind) const
 {
+    // A report's page in the free-SQL stream takes the template the
+    // publishing commands use now, with its breadcrumb bar turned into the
+    // title; the table actions and the other streams the plain one.
+    const bool freeSql =
+        pageKind == PageKind::ReportCommand && m_services.window.StreamLabel() == QLatin1String(kStreamDatabase);
+    QString templateFile;
+    if (freeSql && hooks.CurrentTableTemplate)
+        templateFile = hooks.CurrentTableTemplate();
+    else if (!freeSql && hooks.TableTemplateFilename)
+        templateFile = hooks.TableTemplateFilename(QStringLiteral("#tavotable0.html"));
     QStringList page;
-    const bool freeSql = m_services.window.StreamLabel() == QLatin1String(kStreamDatabase);
-    const QString name = freeSql ? QStringLiteral("#tavotable.html") : QStringLiteral("#tavotable0.html");
-    const QString templateFile = LocalPath(JoinPath(GetRootTemplates(), name));
-    QFile file(templateFile);
-    if (!GetRootTemplates().isEmpty() && file.open(QIODevice::ReadOnly)) {
-        page = DecodeTextFileBytes(file.readAll()).split(QLatin1Char('\n'));
+    QFile file(LocalPath(templateFile));
+    if (!templateFile.isEmpty() && file.open(QIODevice::ReadOnly)) {
+        // The templates are UTF-8, with or without a byte-order mark.
+        QByteArray bytes = file.readAll();
+        if (bytes.startsWith(Utf8Bom()))
+            bytes.remove(0, Utf8Bom().size());
+        QString text = QString::fromUtf8(bytes);
+        text.remove(QLatin1Char('\r'));
+        page = text.split(QLatin1Char('\n'));
         if (freeSql)
             page.replaceInStrings(QStringLiteral("#TAVOTABLEBREADCRUMB#"), QStringLiteral("#TITLE#"));
     } else {
@@ -365,7 +380,7 @@ QString TSqlReports::pageFromTemplate(const QString& title, const QStringList& t
     }
     const QString grid =
         table.isEmpty() ? QStringLiteral("GEEN DATA BESCHIKBAAR") : table.join(QLatin1Char('\n'));
-    page.replaceInStrings(QStringLiteral("#TITLE#"), HtmlEscape(title));
+    page.replaceInStrings(QStringLiteral("#TITLE#"), titleHtml);
     page.replaceInStrings(QStringLiteral("#TAVODIVCREATED#"), HtmlUpdatedFooter());
     page.replaceInStrings(QStringLiteral("#TAVOTABLEGRID#"), grid);
     page.replaceInStrings(QStringLiteral("#TAVOIMAGE#"), QString()); // no chart picture on table pages
@@ -375,23 +390,34 @@ QString TSqlReports::pageFromTemplate(const QString& title, const QStringList& t
 QString TSqlReports::SqlProcessCrossTable(const QString& ATitle, const QString& AsqlProcessCommand,
                                           Dataset* dataset)
 {
+    return writeTablePage(HtmlEscape(ATitle), CrosstableKindOfLine(AsqlProcessCommand), PageKind::ReportCommand,
+                          dataset);
+}
+
+QString TSqlReports::writeTablePage(const QString& titleHtml, CrosstableKind kind, PageKind pageKind,
+                                    Dataset* dataset)
+{
     const QString fileName = hooks.PageFileName ? hooks.PageFileName() : Globals().ThisUser.tempHTML();
     if (hooks.ShowBrowserText)
         hooks.ShowBrowserText(QStringLiteral("Processing Query..."));
     QStringList table;
     const bool hasRows = dataset && dataset->Active() && !dataset->IsEmpty();
-    const CrosstableKind kind = CrosstableKindOfLine(AsqlProcessCommand);
+    // A report's cross tables have a left-aligned label column and a
+    // right-aligned last column; the actions' pages leave every cell of a
+    // cross table left-aligned.
+    const int edgeColumns = pageKind == PageKind::ReportCommand ? 1 : 0;
     if (hasRows && kind != CrosstableKind::None) {
         try {
             StringGridData grid;
             switch (kind) {
             case CrosstableKind::Average:
                 CrosstableDefault(*dataset, grid, true);
-                StringGridToHtmlTable({}, {}, grid, table, 1, 1, 1, 1, CrosstableAlignLetters(grid));
+                StringGridToHtmlTable({}, {}, grid, table, edgeColumns, edgeColumns, 1, 1,
+                                      pageKind == PageKind::ReportCommand ? CrosstableAlignLetters(grid) : QString());
                 break;
             case CrosstableKind::Default:
                 CrosstableDefault(*dataset, grid, false);
-                StringGridToHtmlTable({}, {}, grid, table, 1, 1, 1, 1, QString());
+                StringGridToHtmlTable({}, {}, grid, table, edgeColumns, edgeColumns, 1, 1, QString());
                 break;
             case CrosstableKind::Vertical: {
                 QString letters;
@@ -417,7 +443,7 @@ QString TSqlReports::SqlProcessCrossTable(const QString& ATitle, const QString& 
             m_services.status.Userinfo(QStringLiteral("Onvoldoende data"));
         }
     }
-    QStringList lines = pageFromTemplate(ATitle, table).split(QLatin1Char('\n'));
+    QStringList lines = pageFromTemplate(titleHtml, table, pageKind).split(QLatin1Char('\n'));
     QDir().mkpath(QFileInfo(LocalPath(fileName)).absolutePath());
     if (!SaveHtmlUtf8(fileName, lines))
         return {};
@@ -427,13 +453,14 @@ QString TSqlReports::SqlProcessCrossTable(const QString& ATitle, const QString& 
 
 QString TSqlReports::CrosstablePage(TableAction action, Dataset* dataset)
 {
-    const char* line = action == TableAction::Average   ? "tavo:crosstableavg"
-                       : action == TableAction::Default ? "tavo:crosstabledefault"
-                                                        : "tavo:crosstablevert";
-    QString title = ReportTitle;
+    const CrosstableKind kind = action == TableAction::Average   ? CrosstableKind::Average
+                                : action == TableAction::Default ? CrosstableKind::Default
+                                                                 : CrosstableKind::Vertical;
+    // The title is text; the filter is added as a small line of its own.
+    QString title = HtmlEscape(ReportTitle);
     if (dataset && dataset->Filtered() && !dataset->Filter().isEmpty())
-        title += QStringLiteral(" <small>%1</small>").arg(dataset->Filter());
-    const QString page = SqlProcessCrossTable(title, QString::fromLatin1(line), dataset);
+        title += QStringLiteral(" <small>%1</small>").arg(HtmlEscape(dataset->Filter()));
+    const QString page = writeTablePage(title, kind, PageKind::Action, dataset);
     if (!page.isEmpty())
         m_services.browser.WebBrowserMainBrowseLocalPage(page);
     return page;

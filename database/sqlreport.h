@@ -96,6 +96,12 @@ struct TSqlReportHooks
     std::function<bool(const QString& url, const QString& sql)> ConfirmRun;
     // The page file of the cross tables; unset: the user's tempHTML.
     std::function<QString()> PageFileName;
+    // The table page templates: the one the publishing commands use now
+    // (report pages of the free-SQL stream), and a template of the web
+    // templates folder by its name. Unset, or naming no file: the built-in
+    // report page.
+    std::function<QString()> CurrentTableTemplate;
+    std::function<QString(const QString& name)> TableTemplateFilename;
     // A text shown in the main browser while a page is made.
     std::function<void(const QString& html)> ShowBrowserText;
     // A report's (deciphered) copy added to the file index.
@@ -153,10 +159,14 @@ public:
     QString CrosstablePage(TableAction action, Dataset* dataset);
 
 private:
+    // How a table page is laid out: by a report's command line, or by one
+    // of the table actions on the grid.
+    enum class PageKind { ReportCommand, Action };
+    QString writeTablePage(const QString& titleHtml, CrosstableKind kind, PageKind pageKind, Dataset* dataset);
     void dispatch(const QString& line, const QString& title, Dataset* dataset, QString& pageFile);
     QString dialect() const;
     TMacroValues macroValues() const;
-    QString pageFromTemplate(const QString& title, const QStringList& table) const;
+    QString pageFromTemplate(const QString& titleHtml, const QStringList& table, PageKind pageKind) const;
 
     StreamWindowParts m_services;
 };

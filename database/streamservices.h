@@ -56,6 +56,8 @@ public:
     virtual void SetTextSearchText(const QString& text) = 0;
     // Its items become the distinct values of the field at the index.
     virtual void FillTextSearchBox(Dataset& dataset, int fieldIndex) = 0;
+    // Opens its list (a report offers the values to pick from).
+    virtual void DropDownTextSearchBox() = 0;
     // Throws away pending key presses (a fetch ends with that).
     virtual void FlushKeyboardMessages() = 0;
 

@@ -11,6 +11,9 @@
 #include "foundation/stringgrid.h"
 #include "foundation/stringgrid_ui.h"
 #include "mainwindow/formpindex_ui.h"
+#include "settings/pathgetters.h"
+#include "webportal/portalpublishing_ui.h"
+#include "webportal/themepages.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -83,6 +86,18 @@ TReportsUi* InstallReports(TFormPIndex& form)
     reports->SelectedFile = [&form] { return form.RecordFileList().CurrentFile(); };
     reports->Reports().hooks.ShowBrowserText = [&form](const QString& html) {
         form.BrowserPage().WebBrowserMainshowText(html);
+    };
+    // Table pages from the office's templates in the web templates folder;
+    // a report in the free-SQL stream takes the one the publishing commands
+    // use now.
+    reports->Reports().hooks.TableTemplateFilename = [](const QString& name) {
+        return TavoTableTemplateFilename(GetRootTemplatesWww(), name);
+    };
+    reports->Reports().hooks.CurrentTableTemplate = [&form] {
+        const auto* publishing = form.findChild<TPortalPublishing*>();
+        if (publishing && !publishing->TableTemplateFile.isEmpty())
+            return publishing->TableTemplateFile;
+        return TavoTableTemplateFilename(GetRootTemplatesWww(), QString::fromLatin1(kThemeTableTemplate));
     };
 
     // Print reports of the grid's rows: their actions at the end of the menu.

@@ -174,6 +174,12 @@ void TWindowPanels::FillTextSearchBox(Dataset& dataset, int fieldIndex)
     m_w.ComboboxTextSearch->setEditText(text);
 }
 
+void TWindowPanels::DropDownTextSearchBox()
+{
+    if (m_w.ComboboxTextSearch->isVisible() && m_w.ComboboxTextSearch->count() > 0)
+        m_w.ComboboxTextSearch->showPopup();
+}
+
 void TWindowPanels::FlushKeyboardMessages()
 {
     // Keys typed ahead while the rows were fetched (a held arrow key) are

@@ -40,6 +40,7 @@ public:
     QStringList TextSearchItems() const override;
     void SetTextSearchText(const QString& text) override;
     void FillTextSearchBox(Dataset& dataset, int fieldIndex) override;
+    void DropDownTextSearchBox() override;
     void FlushKeyboardMessages() override;
     void LeftTabSet(int index) override;
     QString ProjectFolderFromDirsList(const QString& name) override;

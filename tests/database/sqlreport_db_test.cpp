@@ -330,6 +330,83 @@ TEST_F(ReportRunDb, ReportFilesOfTheFolderEncipheredOrNotRunFromTheMenu)
     delete menu;
 }
 
+// Table pages are made from the office's templates (UTF-8): a report in the
+// free-SQL stream from the publishing template with the title in its
+// breadcrumb bar, the table actions from the plain one; titles and filters
+// are text on the page, the filter in a small line.
+TEST_F(ReportRunDb, TablePagesFollowTheirTemplateAndShowTitleAndFilterAsText)
+{
+    tavo::ScriptedUserInteraction ui;
+    tavo::ScopedUserInteraction scoped(&ui);
+    const QString publishing = sandbox.writeFile(
+        "www/#tavotable2.html", "<html><title>#TITLE#</title><nav>#TAVOTABLEBREADCRUMB#</nav>\r\n"
+                                "<p>Overzicht bureau \xc3\xabn co\xc3\xb6rdinatie</p>\r\n#TAVOTABLEGRID#\r\n"
+                                "<footer>#TAVODIVCREATED#</footer></html>\r\n");
+    sandbox.writeFile("www/#tavotable0.html", "\xef\xbb\xbf<html><h1>#TITLE#</h1><div>Tabel \xe2\x82\xac</div>\n"
+                                              "#TAVOTABLEBREADCRUMB#\n#TAVOTABLEGRID#</html>\n");
+    TSqlReportHooks& h = reports->Reports().hooks;
+    QStringList asked;
+    h.CurrentTableTemplate = [&publishing] { return publishing; };
+    h.TableTemplateFilename = [this, &asked](const QString& name) {
+        asked << name;
+        return sandbox.root() + "/www/" + name;
+    };
+    auto pageText = [this] {
+        QFile f(sandbox.root() + "/tavotable.html");
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return QString::fromUtf8(f.readAll());
+    };
+
+    sandbox.writeFile("rapporten/omzet.sql", "/*\r\ntavo:Title Omzet & kosten <2024>\r\ntavo:crosstabledefault\r\n*/\r\n"
+                                             "select prnr, maand, bedrag from omzet where maand <> ''\r\n");
+    reports->RunReport(sandbox.root() + "/rapporten/omzet.sql");
+    ASSERT_EQ(services.label, "Database");
+    QString html = pageText();
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(',').toStdString();
+    EXPECT_TRUE(html.contains(QString::fromUtf8("Overzicht bureau ën coördinatie"))) << html.toStdString();
+    EXPECT_TRUE(html.contains("<nav>Omzet &amp; kosten &lt;2024&gt;</nav>")) << html.toStdString();
+    EXPECT_FALSE(html.contains("#TAVO"));
+    EXPECT_FALSE(html.contains("\r\r"));
+    // A report's cross table has its last column right-aligned.
+    EXPECT_TRUE(html.contains("gridalignright"));
+
+    // The table action on a filtered grid: the plain template, the filter
+    // in a small line, every cell of the cross table left-aligned.
+    ASSERT_TRUE(query->SetFilter("prnr = '1010'"));
+    ASSERT_TRUE(query->SetFiltered(true));
+    reports->ActionCrosstableDefault->trigger();
+    html = pageText();
+    EXPECT_EQ(asked, QStringList{"#tavotable0.html"});
+    EXPECT_TRUE(html.contains(QString::fromUtf8("<div>Tabel €</div>")));
+    EXPECT_FALSE(html.contains(QChar(0xFEFF)));
+    EXPECT_TRUE(html.contains("<h1>Omzet &amp; kosten &lt;2024&gt; <small>prnr = '1010'</small></h1>"))
+        << html.toStdString();
+    EXPECT_TRUE(html.contains("gridalignleft"));
+    EXPECT_FALSE(html.contains("gridalignright"));
+    // Outside the free-SQL stream the breadcrumb bar is left as it is.
+    EXPECT_TRUE(html.contains("#TAVOTABLEBREADCRUMB#"));
+
+    // No template on disk: the built-in report page.
+    QFile::remove(sandbox.root() + "/www/#tavotable0.html");
+    reports->ActionCrosstableAverage->trigger();
+    html = pageText();
+    EXPECT_TRUE(html.contains("Perc"));
+    EXPECT_FALSE(html.contains("Tabel"));
+}
+
+// "tavo:setfilterfieldnr" offers the values of the field in the search box
+// and opens its list.
+TEST_F(ReportRunDb, FilterFieldCommandFillsAndOpensTheSearchBox)
+{
+    tavo::ScriptedUserInteraction ui;
+    tavo::ScopedUserInteraction scoped(&ui);
+    sandbox.writeFile("rapporten/kies.sql", "/*\r\ntavo:setfilterfieldnr 1\r\n*/\r\nselect prnr, maand from omzet\r\n");
+    reports->RunReport(sandbox.root() + "/rapporten/kies.sql");
+    ASSERT_TRUE(query->Active());
+    EXPECT_EQ(services.textSearchFills, QList<int>{1});
+    EXPECT_EQ(services.textSearchDropDowns, 1);
+}
+
 // "Crosstable" of the chart tab: a closed grid is refused with a message; a
 // grid whose controls are off is said and still built.
 TEST_F(ReportRunDb, CrosstableButtonTellsAClosedOrFrozenGrid)

@@ -49,6 +49,7 @@ public:
     QString textSearch;
     QStringList textSearchItems;
     QList<int> textSearchFills;
+    int textSearchDropDowns = 0;
     int treeviewResets = 0;
     int listViewResets = 0;
     int indexedFiles = 7;
@@ -121,6 +122,7 @@ public:
     QStringList TextSearchItems() const override { return textSearchItems; }
     void SetTextSearchText(const QString& text) override { textSearch = text; }
     void FillTextSearchBox(tavo::Dataset&, int fieldIndex) override { textSearchFills << fieldIndex; }
+    void DropDownTextSearchBox() override { ++textSearchDropDowns; }
     void FlushKeyboardMessages() override {}
     void TreeviewFilesReset() override { ++treeviewResets; }
     int TreeviewFilesCount() const override { return indexedFiles; }

@@ -1154,6 +1154,48 @@ TEST_F(FormPIndexTest, PrintReportsAndChartFromTheReportsMenu)
     EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join('\n').toStdString();
 }
 
+// A report's cross-table page in the free-SQL stream is made from the
+// office's publishing template of the web templates folder; the table action
+// on the same rows takes the plain table template (none here: the built-in
+// page).
+TEST_F(FormPIndexTest, ReportTablePageFromTheOfficeTemplate)
+{
+    writeDrive("Templates/www/#tavotable2.html",
+               "<html><h2>#TAVOTABLEBREADCRUMB#</h2><p>Bureausjabloon</p>\r\n#TAVOTABLEGRID#\r\n</html>\r\n");
+    writeDrive("Templates/kruis.sql", "/*\r\ntavo:Title Documenten per project\r\ntavo:crosstabledefault\r\n*/\r\n"
+                                      "select prnr, lt, 1 as aantal from i_nrs order by prnr\r\n");
+    auto form = openWindow();
+    QMenu* menu = form->menuBar()->findChild<QMenu*>("MenuRapporten");
+    ASSERT_NE(menu, nullptr);
+    emit menu->aboutToShow();
+    QAction* report = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text() == "kruis.sql")
+            report = a;
+    ASSERT_NE(report, nullptr);
+    report->trigger();
+    ASSERT_EQ(form->findChild<QLabel*>("LabelMenu")->text(), "Database");
+    auto pageText = [] {
+        QFile page(LocalPath(Globals().ThisUser.tempHTML()));
+        EXPECT_TRUE(page.open(QIODevice::ReadOnly)) << page.fileName().toStdString();
+        return QString::fromUtf8(page.readAll());
+    };
+    QString html = pageText();
+    EXPECT_TRUE(html.contains("<h2>Documenten per project</h2><p>Bureausjabloon</p>")) << html.toStdString();
+    EXPECT_TRUE(html.contains(">1001<"));
+
+    // The page went to the browser tab; the table commands act on the grid's tab.
+    form->findChild<QTabWidget*>("PageControlMain")->setCurrentIndex(0);
+    QAction* table = form->findChild<QAction*>("ActionCrosstableDefault");
+    ASSERT_TRUE(table->isEnabled());
+    table->trigger();
+    html = pageText();
+    EXPECT_FALSE(html.contains("Bureausjabloon"));
+    EXPECT_TRUE(html.contains("Documenten per project"));
+    EXPECT_TRUE(html.contains(">1001<"));
+    EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join('\n').toStdString();
+}
+
 // The calendar of the "Kalender" pane: "Nieuwe Actie" makes an action on
 // the chosen date, and a click on a date while the row is edited moves it
 // there, keeping the time of day.
