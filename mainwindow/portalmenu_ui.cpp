@@ -32,6 +32,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QToolBox>
 
 namespace tavo {
 
@@ -251,6 +252,15 @@ TPortalPublishing* InstallPortalMenu(TFormPIndex& form)
         if (auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControlMain")))
             if (auto* grid = pages->findChild<QWidget*>(QStringLiteral("TabSheetDBGrid")))
                 pages->setCurrentWidget(grid);
+    };
+    services.showWebIndex = [&form] {
+        if (QToolBox* bar = form.ReportsWidgets().navBar)
+            if (auto* page = bar->findChild<QWidget*>(QStringLiteral("AdvNavBarPanelVTnav")))
+                bar->setCurrentWidget(page);
+        // An empty index has no item to follow (a click would offer a start
+        // of a new one in a menu of its own).
+        if (!form.Portal().WebIndex().tree.isEmpty())
+            form.Portal().Click(PortalTree::WebIndex, Qt::NoModifier);
     };
     services.webIndexWizard = [&form] { form.Portal().VTnavWizzard(); };
     services.saveWebIndex = [&form]() -> QString {

@@ -1,5 +1,6 @@
 #include "webportal/overviewpages.h"
 
+#include "foundation/datasetroutines.h"
 #include "foundation/html.h"
 #include "foundation/files.h"
 #include "foundation/htmlpages.h"
@@ -68,17 +69,17 @@ QString ProjectsOverviewFileName(TProjectsOverview kind, const QString& userName
     return userName.toLower() + QStringLiteral(".html");
 }
 
-bool ProjectInOverview(TProjectsOverview kind, const QString& status)
+QString ProjectsOverviewFilter(TProjectsOverview kind, const QString& set)
 {
     switch (kind) {
     case TProjectsOverview::All:
-        return status.toLower() != QLatin1String("z");
+        return QStringLiteral("(s IS NULL) OR (LOWER(s)<>\"z\")");
     case TProjectsOverview::Current:
-        return !status.isEmpty() && status < QLatin1String("X");
+        return QStringLiteral("(#S#<>\"\") AND (#S#<\"X\")").replace(QStringLiteral("#S#"), QStringLiteral("s"));
     case TProjectsOverview::Mine:
         break;
     }
-    return true;
+    return SqlInCondition(QStringLiteral("prnr"), set);
 }
 
 QString ProjectsOverviewBar(TProjectsOverview kind, const QString& initials)

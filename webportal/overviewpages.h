@@ -37,9 +37,11 @@ enum class TProjectsOverview
 };
 // The overview's file name in the index root.
 QString ProjectsOverviewFileName(TProjectsOverview kind, const QString& userName);
-// Whether a project of this status belongs to the overview of all projects
-// (not "z" or "Z") or of the current ones (a status, below "X").
-bool ProjectInOverview(TProjectsOverview kind, const QString& status);
+// The filter text the overview puts on the projects table: all projects but
+// the sleeping ones (status "z" or "Z"; a project without status stays), the
+// ones with a status below "X", or the numbers of the comma-separated set,
+// each a quoted literal.
+QString ProjectsOverviewFilter(TProjectsOverview kind, const QString& set = QString());
 // The breadcrumb bar of the overview: the home button and the links to the
 // overviews of all and of the current projects (beside each other in the
 // index root, so the links are relative), "Mijn projecten [initials]" on the

@@ -1303,6 +1303,8 @@ bool TPortalPublishing::PublishProjectOneStep()
         ShowTimedMessage(QStringLiteral("Geen publicatiemap voor dit project"));
         return false;
     }
+    if (m_services.showWebIndex)
+        m_services.showWebIndex();
     VTnav2MenuAccesTxt();
     if (ProjectToFTP() <= 0) {
         ShowTimedMessage(QStringLiteral("Geen Files voor upload"));
@@ -1415,22 +1417,6 @@ QString TPortalPublishing::projectsOverview(int kindValue, QStringList entries)
     return file;
 }
 
-namespace {
-// "prnr promschr" of the rows of the query that belong to the overview.
-QStringList overviewEntries(const Dataset& query, TProjectsOverview kind)
-{
-    const Field* prnr = query.FindField(QStringLiteral("prnr"));
-    const Field* descr = query.FindField(QStringLiteral("promschr"));
-    const Field* status = query.FindField(QStringLiteral("s"));
-    QStringList entries;
-    for (int row = 0; prnr && row < query.RecordCount(); ++row)
-        if (ProjectInOverview(kind, status ? query.ValueAt(row, status->Index()).toString() : QString()))
-            entries << (query.ValueAt(row, prnr->Index()).toString() + u' ' +
-                        (descr ? query.ValueAt(row, descr->Index()).toString() : QString()))
-                           .trimmed();
-    return entries;
-}
-} // namespace
 
 QString TPortalPublishing::SelectedToBS()
 {
@@ -1480,11 +1466,41 @@ QString TPortalPublishing::SelectedToBS()
     return file;
 }
 
+QStringList TPortalPublishing::filterOverview(Dataset& query, const QString& filter)
+{
+    try {
+        DatasetSetFilter(query, filter);
+    } catch (const DatasetError&) {
+        ShowTimedMessage(QStringLiteral("Filter ongeldig:") + filter);
+        return {};
+    }
+    if (ExpertMode())
+        say(QStringLiteral("Filter: ") + filter);
+    QList<int> rows;
+    QStringList entries;
+    const Field* prnr = query.FindField(QStringLiteral("prnr"));
+    const Field* descr = query.FindField(QStringLiteral("promschr"));
+    for (int row = 0; prnr && row < query.RecordCount(); ++row) {
+        rows << row;
+        entries << (query.ValueAt(row, prnr->Index()).toString() + u' ' +
+                    (descr ? query.ValueAt(row, descr->Index()).toString() : QString()))
+                       .trimmed();
+    }
+    if (m_services.selectRows)
+        m_services.selectRows(rows);
+    return entries;
+}
+
 QString TPortalPublishing::MakeProjectsAll()
 {
     Dataset* query = projectsQuery();
-    return query ? projectsOverview(int(TProjectsOverview::All), overviewEntries(*query, TProjectsOverview::All))
-                 : QString();
+    if (!query)
+        return {};
+    const QString file = JoinPath(GetRootIndex(), ProjectsOverviewFileName(TProjectsOverview::All, QString()));
+    if (m_services.log)
+        m_services.log(file);
+    return projectsOverview(int(TProjectsOverview::All),
+                            filterOverview(*query, ProjectsOverviewFilter(TProjectsOverview::All)));
 }
 
 QString TPortalPublishing::MakeProjectsCurrent()
@@ -1492,8 +1508,8 @@ QString TPortalPublishing::MakeProjectsCurrent()
     Dataset* query = projectsQuery();
     if (!query)
         return {};
-    const QString file =
-        projectsOverview(int(TProjectsOverview::Current), overviewEntries(*query, TProjectsOverview::Current));
+    const QString file = projectsOverview(int(TProjectsOverview::Current),
+                                          filterOverview(*query, ProjectsOverviewFilter(TProjectsOverview::Current)));
     say(QStringLiteral("Actuele projecten opgeslagen als:") + file);
     return file;
 }
@@ -1519,7 +1535,8 @@ QStringList projectNumbers(const QStringList& entries)
 
 QString TPortalPublishing::ProjectsMineMake()
 {
-    if (!projectsQuery())
+    Dataset* query = projectsQuery();
+    if (!query)
         return {};
     const QStringList entries = selectedProjects();
     TTavoUser& user = Globals().ThisUser;
@@ -1534,7 +1551,12 @@ QString TPortalPublishing::ProjectsMineMake()
     writeUserSession(m_services.log);
     if (m_services.setProjectItemFilter)
         m_services.setProjectItemFilter(user.MyProjectsSet);
-    return projectsOverview(int(TProjectsOverview::Mine), entries);
+    // The table shows the set; a refused filter stops the overview.
+    const QString filter = ProjectsOverviewFilter(TProjectsOverview::Mine, user.MyProjectsSet);
+    const QStringList shown = filterOverview(*query, filter);
+    if (shown.isEmpty())
+        return {};
+    return projectsOverview(int(TProjectsOverview::Mine), shown);
 }
 
 void TPortalPublishing::MyProjectsReset()

@@ -116,6 +116,9 @@ struct TPortalPublishingServices
     std::function<void()> webIndexWizard;
     // Brings the grid page of the window to the front.
     std::function<void()> showGridPage;
+    // Brings the web index's panel to the front and takes its focused item
+    // to the browser, as a click on it does.
+    std::function<void()> showWebIndex;
     // Saves the web index to its file (asked for when it has none); the
     // file, "" when it was not saved.
     std::function<QString()> saveWebIndex;
@@ -263,6 +266,10 @@ public:
     bool VTnavCreate();
 
     // ---- project overviews ----
+    // The projects table filtered to an overview and all its rows selected;
+    // "prnr promschr" of each row. Nothing, and the message "Filter
+    // ongeldig:", when the table refuses the filter.
+    QStringList filterOverview(Dataset& query, const QString& filter);
     // "Alle Projecten": the tile overview of the projects (sleeping ones
     // left out) as "index.html" of the index root; its path.
     QString MakeProjectsAll();

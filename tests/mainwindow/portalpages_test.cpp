@@ -24,6 +24,7 @@
 #include "webportal/linkroutines.h"
 #include "webportal/linktree.h"
 #include "webportal/nodedata.h"
+#include "webportal/overviewpages.h"
 #include "webportal/treepanels_ui.h"
 #include "webportal/linktreedocument.h"
 
@@ -363,9 +364,18 @@ TEST_F(PortalPagesTest, ProjectOverviewsOfTheProjectsTab)
     portalAction(form, "ActionMakeProjectsCurrent")->trigger();
     QApplication::processEvents();
     ASSERT_TRUE(QFile::exists(index + "indexcurrent.html")) << QDir(sandbox.tavodrive()).entryList().join(' ').toStdString();
+    // The table shows the overview's projects, all of them selected.
+    TDBGrid* grid = form->ReportsWidgets().gridPage->DBGrid1;
+    EXPECT_TRUE(ds.Filtered());
+    EXPECT_EQ(ds.Filter(), ProjectsOverviewFilter(TProjectsOverview::Current));
+    ASSERT_GT(ds.RecordCount(), 1);
+    EXPECT_EQ(grid->SelectedCount(), ds.RecordCount());
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+        const QString status = ds.FieldText("s");
+        EXPECT_TRUE(!status.isEmpty() && status < "X") << status.toStdString();
+    }
 
     // Two selected projects become the user's set and overview.
-    TDBGrid* grid = form->ReportsWidgets().gridPage->DBGrid1;
     grid->ClearSelectedRows();
     ds.SetRecNo(1);
     const QString first = ds.FieldText("prnr");
@@ -378,6 +388,7 @@ TEST_F(PortalPagesTest, ProjectOverviewsOfTheProjectsTab)
     portalAction(form, "ActionProjectsMineMake")->trigger();
     QApplication::processEvents();
     EXPECT_EQ(Globals().ThisUser.MyProjectsSet, first + "," + second);
+    EXPECT_EQ(ds.RecordCount(), 2);
     QFile mine(index + "testuser.html");
     ASSERT_TRUE(mine.open(QIODevice::ReadOnly)) << ui.MessageTexts().join('|').toStdString();
     const QString html = QString::fromUtf8(mine.readAll());

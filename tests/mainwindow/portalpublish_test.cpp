@@ -28,6 +28,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QTimer>
+#include <QToolBox>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QStatusBar>
@@ -463,10 +464,16 @@ TEST_F(PortalPublishTest, OneStepPublishingSendsTheClassicPortal)
     });
     timer->start();
     ui.AnswerMessage(mrNo); // the web menu file stays as it is
+    QToolBox* navBar = form->ReportsWidgets().navBar;
+    ASSERT_NE(navBar, nullptr);
+    navBar->setCurrentIndex(0);
     publishing->ActionPublishProject->trigger();
     timer->stop();
     QApplication::processEvents();
     EXPECT_EQ(logoDialogs, 1);
+    // The road starts on the web index's panel.
+    ASSERT_NE(navBar->currentWidget(), nullptr);
+    EXPECT_EQ(navBar->currentWidget()->objectName(), "AdvNavBarPanelVTnav");
     QStringList targets;
     for (const TUploadRow& row : ftp->list.view.rows)
         targets << row.target;

@@ -6,6 +6,7 @@
 #include "webportal/overviewpages.h"
 
 #include "ftppublisher/uploadlist.h"
+#include "platform/filterexpr.h"
 #include "platform/localpath.h"
 #include "settings/globals.h"
 #include "support/htmlcheck.h"
@@ -272,9 +273,9 @@ TEST(ProjectOverview, EachOverviewHasItsFileProjectsAndBar)
         QStringList barHas;
         QStringList barHasNot;
     } cases[] = {
-        {TProjectsOverview::All, "index.html", {"", "A", "X", "zz"}, {"z", "Z"},
+        {TProjectsOverview::All, "index.html", {QString(), "", "A", "X", "zz"}, {"z", "Z"},
          {"Alle projecten </a>", " Actuele projecten "}, {"&gt;", "indexcurrent.html", "Mijn projecten"}},
-        {TProjectsOverview::Current, "indexcurrent.html", {"A", "W", "1"}, {"", "X", "Z", "z", "x"},
+        {TProjectsOverview::Current, "indexcurrent.html", {"A", "W", "1"}, {QString(), "", "X", "Z", "z", "x"},
          {"Alle projecten</a> &gt; Actuele projecten "}, {"indexcurrent.html", "Mijn projecten"}},
         {TProjectsOverview::Mine, "piet.html", {"", "z"}, {},
          {"<a href=\"indexcurrent.html\" target=\"_top\"> Actuele projecten</a> &gt;  Mijn projecten [P&amp;K]"},
@@ -282,10 +283,20 @@ TEST(ProjectOverview, EachOverviewHasItsFileProjectsAndBar)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ProjectsOverviewFileName(c.kind, "Piet"), c.file);
-        for (const QString& s : c.in)
-            EXPECT_TRUE(ProjectInOverview(c.kind, s)) << c.file << " status " << s.toStdString();
-        for (const QString& s : c.out)
-            EXPECT_FALSE(ProjectInOverview(c.kind, s)) << c.file << " status " << s.toStdString();
+        // The overview's filter, as the projects table reads it.
+        const QString filterText = ProjectsOverviewFilter(c.kind, "7");
+        QString error;
+        const auto filter = FilterExpression::Parse(filterText, {{"s", FieldType::String}, {"prnr", FieldType::String}},
+                                                    0, &error);
+        ASSERT_TRUE(filter) << filterText.toStdString() << ": " << error.toStdString();
+        for (const QString& s : c.in) {
+            const QVariant row[] = {s.isNull() ? QVariant() : QVariant(s), "7"};
+            EXPECT_TRUE(filter->Evaluate(row)) << c.file << " status " << s.toStdString();
+        }
+        for (const QString& s : c.out) {
+            const QVariant row[] = {s.isNull() ? QVariant() : QVariant(s), "7"};
+            EXPECT_FALSE(filter->Evaluate(row)) << c.file << " status " << s.toStdString();
+        }
         const QString bar = ProjectsOverviewBar(c.kind, "P&K");
         for (const QString& s : c.barHas)
             EXPECT_TRUE(bar.contains(s)) << c.file << ": " << bar.toStdString();
@@ -294,6 +305,36 @@ TEST(ProjectOverview, EachOverviewHasItsFileProjectsAndBar)
         EXPECT_TRUE(bar.startsWith("<div class=\"breadcrumb\"><H3><a href=\"index.html\" target=\"_top\">"));
         const tavotest::Parsed parsed = tavotest::parseHtmlFragment(bar);
         EXPECT_TRUE(parsed.errors.isEmpty()) << c.file << ": " << parsed.errors.join('\n').toStdString();
+    }
+}
+
+// The user's set becomes a filter of quoted numbers: a number in the set
+// passes, one outside does not, and a quote in the stored set stays part of
+// a number instead of widening the filter.
+TEST(ProjectOverview, UsersSetFiltersOnItsNumbersOnly)
+{
+    const struct
+    {
+        const char* set;
+        QStringList in;
+        QStringList out;
+    } cases[] = {
+        {"1201,1305-01", {"1201", "1305-01"}, {"1305", "12", "999"}},
+        {"1201') OR (prnr<>'", {"1201') OR (prnr<>'"}, {"1201", "999"}},
+    };
+    for (const auto& c : cases) {
+        const QString text = ProjectsOverviewFilter(TProjectsOverview::Mine, c.set);
+        QString error;
+        const auto filter = FilterExpression::Parse(text, {{"prnr", FieldType::String}}, 0, &error);
+        ASSERT_TRUE(filter) << text.toStdString() << ": " << error.toStdString();
+        for (const QString& p : c.in) {
+            const QVariant row[] = {p};
+            EXPECT_TRUE(filter->Evaluate(row)) << text.toStdString() << " " << p.toStdString();
+        }
+        for (const QString& p : c.out) {
+            const QVariant row[] = {p};
+            EXPECT_FALSE(filter->Evaluate(row)) << text.toStdString() << " " << p.toStdString();
+        }
     }
 }
 
