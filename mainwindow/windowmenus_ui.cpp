@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QToolBar>
+#include <QTreeView>
 
 namespace tavo {
 
@@ -132,8 +133,112 @@ void TWindowMenus::buildWebIndexMenu()
     connect(m_webIndexPopup, &QMenu::aboutToShow, this, [this] { PopupMenuVTnavPopup(); });
 }
 
+void TWindowMenus::arrangeWebIndexMenu()
+{
+    if (!m_webIndexPopup || m_webIndexArranged)
+        return;
+    m_webIndexArranged = true;
+    QMenu* popup = m_webIndexPopup;
+    const QList<QAction*> before = popup->actions();
+    QList<QAction*> placed;
+    auto put = [&](QMenu* into, const char* name) {
+        if (QAction* a = named(name)) {
+            into->addAction(a);
+            placed << a;
+        }
+    };
+    auto submenu = [popup](QMenu* into, const QString& caption, const char* name) {
+        QMenu* menu = popup->findChild<QMenu*>(QString::fromLatin1(name));
+        if (!menu) {
+            menu = new QMenu(caption, popup);
+            menu->setObjectName(QString::fromLatin1(name));
+        }
+        menu->setToolTipsVisible(true);
+        if (into)
+            into->addMenu(menu);
+        return menu;
+    };
+    // The menu is laid out anew: its own separators go, the commands move.
+    for (QAction* a : before) {
+        popup->removeAction(a);
+        if (a->isSeparator() && a->parent() == popup)
+            a->deleteLater();
+    }
+
+    // (1) preparing an empty index
+    if (Voorbereiding1) {
+        for (QAction* a : Voorbereiding1->actions())
+            Voorbereiding1->removeAction(a);
+        for (const char* name : {"ActionWebmenuWizzard", "ActionVTnavLoadDefault", "DefaultWebmenu1", "VTnavFileOpen",
+                                 "VTnavFileSave", "WebmenuReload", "ActionVTnavLoadMenuaccesTxt"})
+            put(Voorbereiding1, name);
+        popup->addMenu(Voorbereiding1);
+        placed << Voorbereiding1->menuAction();
+    }
+    popup->addSeparator();
+    put(popup, "ActionVTnavPublish");
+    put(popup, "ActionPublRemote");
+
+    // the older roads of publishing: the pages one by one, and the locks
+    Verouderd = submenu(popup, QStringLiteral("Verouderd"), "MenuVTnavVerouderd");
+    placed << Verouderd->menuAction();
+    QMenu* publish = popup->findChild<QMenu*>(QStringLiteral("MenuVTnavPublish"));
+    if (publish) {
+        Verouderd->addMenu(publish);
+        placed << publish->menuAction();
+    }
+    QMenu* updates = submenu(Verouderd, QStringLiteral("Updates en aanpassing (3)"), "MenuVTnavUpdates");
+    for (const char* name : {"ActionAutoWebmenu", "ActionVTnavInsert", "ActionVTnavInsertChildLast", "ActionVTnavSitemap",
+                             "VTnav2Indexleft", "ActionVTNavToBS4"})
+        put(updates, name);
+    QMenu* security = submenu(Verouderd, QStringLiteral("Beveiliging"), "MenuVTnavBeveiliging");
+    for (const char* name : {"ActionWebmenuAddAccess", "ActionVTwebmenuLock"})
+        put(security, name);
+
+    // requests, exports and the expert's tools
+    Extra = submenu(popup, QStringLiteral("Extra"), "MenuVTnavExtra");
+    placed << Extra->menuAction();
+    for (const char* name : {"ActionVTnavRequestAccess", "ActionVTnavPublishAsTheme", "ActionVTnav2MenuAccesTxt"})
+        put(Extra, name);
+    if (!Omschrijving3) {
+        Omschrijving3 = new QAction(QStringLiteral("Omschrijving (3)"), this);
+        Omschrijving3->setObjectName(QStringLiteral("ActionVTnavDescription"));
+        Omschrijving3->setToolTip(QStringLiteral("Toon de omschrijving van de items"));
+        Omschrijving3->setCheckable(true);
+        connect(Omschrijving3, &QAction::toggled, this, [this](bool on) {
+            if (QTreeView* view = m_parts.portal ? m_parts.portal->View(PortalTree::WebIndex) : nullptr)
+                view->setColumnHidden(1, !on);
+        });
+    }
+    Extra->addAction(Omschrijving3);
+    if (QMenu* more = popup->findChild<QMenu*>(QStringLiteral("MenuVTnavExpert"))) {
+        for (const char* name : {"VTnav2Indexleft", "ActionVTnavCreate", "WebnavigatorLinksRelativeren",
+                                 "ActionVTnavAbsolute", "ActionVTnavToBSmenu", "ActionVTnav2Html"})
+            put(more, name);
+        Extra->addMenu(more);
+        placed << more->menuAction();
+    }
+
+    popup->addSeparator();
+    if (QAction* filter = named("ActionVTnavShowFilter"))
+        filter->setText(QStringLiteral("Collectie Filter"));
+    for (const char* name : {"ActionVTnavShowFilter", "ActionWebmenuPublishWizzard"})
+        put(popup, name);
+    popup->addSeparator();
+    for (const char* name : {"VTnavSearch", "VTnavSearchReplace", "ActionVTnavDeletenodes", "VTwebmenuMoveUp",
+                             "VTwebmenuMoveDown", "VTNavSelectAll", "ActionVTNavEdit", "ActionSetSelect"})
+        put(popup, name);
+    // What the groups do not name keeps its place after them (reloading a
+    // filled index among it: the preparing group is hidden then).
+    popup->addSeparator();
+    for (QAction* a : before)
+        if (!a->isSeparator() && (!placed.contains(a) || a->objectName() == QLatin1String("WebmenuReload")))
+            popup->addAction(a);
+}
+
 void TWindowMenus::PopupMenuVTnavPopup()
 {
+    arrangeWebIndexMenu();
     const bool hasNodes = m_parts.portal && !m_parts.portal->WebIndex().tree.isEmpty();
     if (FormPublicatie)
         FormPublicatie->setVisible(hasNodes);

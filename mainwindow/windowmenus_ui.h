@@ -59,6 +59,9 @@ public:
     QAction* ActionShowWebmenu = nullptr; // "Browsermenu"
     QAction* FormPublicatie = nullptr;    // "Publiceren" of the web index's menu (ActionVTnavPublish)
     QMenu* Voorbereiding1 = nullptr;      // "Voorbereiding (1)"
+    QMenu* Verouderd = nullptr;           // "Verouderd": the older publishing roads
+    QMenu* Extra = nullptr;               // "Extra": requests, exports and the expert's tools
+    QAction* Omschrijving3 = nullptr;     // "Omschrijving (3)": the web index's description column
     QMenu* VTreeMore = nullptr;           // the collection's "meer..."
     QAction* LinkLocalDocument = nullptr;
     QAction* NewsGroupImageList = nullptr;
@@ -71,9 +74,13 @@ private:
     void buildScreenMenu();
     void buildWebIndexMenu();
     void buildCollectionMore();
+    // Puts the web index's commands, which several parts of the window
+    // offer, into the menu's groups; once, when it first opens.
+    void arrangeWebIndexMenu();
 
     TWindowMenuParts m_parts;
     QMenu* m_webIndexPopup = nullptr;
+    bool m_webIndexArranged = false;
 };
 
 } // namespace tavo

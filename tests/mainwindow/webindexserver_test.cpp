@@ -179,7 +179,7 @@ TEST_F(WebIndexServerTest, ExpertButtonsReachTheWebIndexCommands)
         auto* popup = form->findChild<QMenu*>("PopupMenuVTnav");
         popup->popup(QPoint(10, 10));
         popup->grab().save(shots + "/webindex-popup.png");
-        for (const char* name : {"MenuVTnavPublish", "MenuVTnavExpert"}) {
+        for (const char* name : {"MenuVTnavPublish", "MenuVTnavExpert", "MenuVTnavVerouderd", "MenuVTnavExtra"}) {
             auto* sub = popup->findChild<QMenu*>(name);
             sub->popup(QPoint(10, 10));
             sub->grab().save(shots + "/webindex-" + name + ".png");

@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
+#include <QSet>
+#include <QTreeView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QLabel>
@@ -346,3 +348,80 @@ TEST_F(WindowMenusTest, TheCollectionAsAListGroupPageInTheBrowser)
 }
 
 } // namespace
+
+namespace {
+// Every command a menu offers, its submenus' included.
+QSet<QAction*> offered(QMenu* menu)
+{
+    QSet<QAction*> all;
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator())
+            continue;
+        if (a->menu())
+            all += offered(a->menu());
+        else
+            all << a;
+    }
+    return all;
+}
+
+QMenu* submenuNamed(QMenu* menu, const QString& caption)
+{
+    for (QAction* a : menu->actions())
+        if (a->menu() && a->text() == caption)
+            return a->menu();
+    return nullptr;
+}
+} // namespace
+
+// The web index's menu puts its commands into the groups of the publishing
+// steps the first time it opens, and every command it offered stays offered.
+TEST_F(WindowMenusTest, TheWebIndexMenuGroupsItsCommandsAndKeepsThemAll)
+{
+    auto form = openWindow();
+    auto* popup = form->findChild<QMenu*>("PopupMenuVTnav");
+    ASSERT_NE(popup, nullptr);
+    const QSet<QAction*> was = offered(popup);
+    aboutToShow(popup);
+    const QSet<QAction*> now = offered(popup);
+    for (QAction* a : was)
+        EXPECT_TRUE(now.contains(a)) << a->objectName().toStdString() << " " << a->text().toStdString();
+    aboutToShow(popup); // a second opening changes nothing
+    EXPECT_EQ(offered(popup), now);
+
+    const struct
+    {
+        QStringList path;
+        QStringList commands;
+    } groups[] = {
+        {{"Voorbereiding (1)"}, {"ActionWebmenuWizzard", "VTnavFileSave", "WebmenuReload", "ActionVTnavLoadMenuaccesTxt"}},
+        {{"Verouderd", "Publiceren (2)"}, {"ActionUpload"}},
+        {{"Verouderd", "Updates en aanpassing (3)"}, {"ActionVTnavInsert", "ActionVTnavSitemap", "VTnav2Indexleft"}},
+        {{"Verouderd", "Beveiliging"}, {"ActionWebmenuAddAccess", "ActionVTwebmenuLock"}},
+        {{"Extra"}, {"ActionVTnavRequestAccess", "ActionVTnavPublishAsTheme", "ActionVTnavDescription"}},
+        {{"Extra", "Meer (expert)"}, {"VTNavFtpDirsToMemo", "ActionVTnavAbsolute", "ActionVTnavToBSmenu"}},
+        {{}, {"ActionPublRemote", "ActionVTnavShowFilter", "ActionWebmenuPublishWizzard", "ActionSetSelect", "VTnavSearch"}},
+    };
+    for (const auto& g : groups) {
+        QMenu* menu = popup;
+        for (const QString& caption : g.path) {
+            menu = submenuNamed(menu, caption);
+            ASSERT_NE(menu, nullptr) << g.path.join(" > ").toStdString();
+        }
+        QStringList names;
+        for (QAction* a : menu->actions())
+            names << a->objectName();
+        for (const QString& name : g.commands)
+            EXPECT_TRUE(names.contains(name)) << g.path.join(" > ").toStdString() << ": " << name.toStdString();
+    }
+    EXPECT_EQ(form->findChild<QAction*>("ActionVTnavShowFilter")->text(), "Collectie Filter");
+
+    // "Omschrijving (3)" shows and hides the description column.
+    QAction* description = form->findChild<QAction*>("ActionVTnavDescription");
+    ASSERT_NE(description, nullptr);
+    QTreeView* view = form->Portal().View(PortalTree::WebIndex);
+    for (bool on : {true, false}) {
+        description->setChecked(on);
+        EXPECT_EQ(view->isColumnHidden(1), !on);
+    }
+}
