@@ -75,7 +75,8 @@ public:
         bool inPopup = false;
         for (QObject* holder : a->associatedObjects())
             if (auto* m = qobject_cast<QMenu*>(holder))
-                inPopup = inPopup || m->parent() == panels().View(tree);
+                for (QObject* up = m; up; up = up->parent()) // the popup or one of its groups
+                    inPopup = inPopup || up == panels().View(tree);
         EXPECT_TRUE(inPopup) << name.toStdString() << " is not in the tree's popup";
         a->trigger();
         QApplication::processEvents();
