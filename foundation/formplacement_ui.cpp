@@ -1,5 +1,7 @@
 #include "foundation/formplacement_ui.h"
 
+#include "foundation/files.h"
+#include "foundation/htmlpages.h"
 #include "foundation/pathtemplates.h"
 #include "platform/inifile.h"
 #include "platform/localpath.h"
@@ -14,9 +16,15 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
+#include <QLayout>
+#include <QMenu>
+#include <QSet>
 #include <QPainter>
 #include <QScreen>
 #include <QWidget>
+
+#include <algorithm>
+#include <functional>
 
 namespace tavo {
 
@@ -105,6 +113,16 @@ void CenterControlAtPoint(QWidget* form, QWidget* control, const QPoint& screenP
 {
     if (!form || !control)
         return;
+    // A form not shown yet gets its size and its layout first, so the
+    // control is where it will be shown.
+    if (!form->isVisible()) {
+        if (!form->testAttribute(Qt::WA_Resized))
+            form->adjustSize();
+        if (QLayout* layout = form->layout()) {
+            layout->invalidate();
+            layout->activate();
+        }
+    }
     const QPoint centre = control->mapToGlobal(QPoint(control->width() / 2, control->height() / 2));
     QPoint pos = form->pos() + (screenPoint - centre);
     if (pos.y() <= 0)
@@ -262,6 +280,74 @@ void ActionManagerText(const QString& managerName, const QString& imageListName,
         if (a)
             infos << ActionInfoOf(a);
     ActionManagerText(managerName, imageListName, infos, list);
+}
+
+QList<QAction*> MenuActions(const QList<QAction*>& menuActions)
+{
+    QList<QAction*> result;
+    QSet<const QAction*> seen;
+    std::function<void(const QList<QAction*>&)> walk = [&](const QList<QAction*>& actions) {
+        for (QAction* a : actions) {
+            if (!a || a->isSeparator() || seen.contains(a))
+                continue;
+            seen.insert(a);
+            if (a->menu())
+                walk(a->menu()->actions());
+            else
+                result << a;
+        }
+    };
+    walk(menuActions);
+    return result;
+}
+
+QStringList ExportIconsAndActions(const QList<ImageListImages>& lists, const QList<ActionManagerListing>& managers,
+                                  const QString& pattern, QString* folder, QString* failure)
+{
+    const QString used = pattern.isEmpty() ? DefaultImageListPattern() : pattern;
+    const QString dir = used.left(std::max(used.lastIndexOf(u'\\'), used.lastIndexOf(u'/')) + 1);
+    if (folder)
+        *folder = dir;
+    QStringList problems;
+    auto saveAll = [&](const ImageListImages& list) {
+        const QStringList written = SaveImageListBitmaps(list, used);
+        if (written.size() != list.images.size())
+            problems << list.name;
+    };
+    for (const ImageListImages& list : lists)
+        saveAll(list);
+
+    QStringList page;
+    HtmlPageBegin(QStringLiteral("Tavobuttons"), QString(), page);
+    QStringList text;
+    for (const ActionManagerListing& manager : managers) {
+        ImageListImages icons;
+        icons.name = manager.name + QStringLiteral("Images");
+        icons.size = manager.iconSize;
+        QList<ActionInfo> infos;
+        for (const QAction* a : manager.actions) {
+            if (!a)
+                continue;
+            ActionInfo info = ActionInfoOf(a);
+            info.imageIndex = -1;
+            if (!a->icon().isNull()) {
+                info.imageIndex = static_cast<int>(icons.images.size());
+                icons.images << a->icon();
+            }
+            infos << info;
+        }
+        saveAll(icons);
+        ActionManagerHtml(manager.name, icons.name, infos, page);
+        ActionManagerText(manager.name, icons.name, infos, text);
+    }
+    HtmlPageEnd(page);
+    if (!SaveHtmlUtf8(dir + QStringLiteral("index.html"), page))
+        problems << QStringLiteral("index.html");
+    if (!SaveLinesToFile(dir + QStringLiteral("index.txt"), text))
+        problems << QStringLiteral("index.txt");
+    if (failure)
+        *failure = problems.join(QStringLiteral(", "));
+    return page;
 }
 
 } // namespace tavo

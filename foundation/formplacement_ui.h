@@ -83,4 +83,26 @@ void ActionManagerHtml(const QString& managerName, const QString& imageListName,
 void ActionManagerText(const QString& managerName, const QString& imageListName,
                        const QList<QAction*>& actions, QStringList& list);
 
+// A set of actions as the developer export lists it. Its images are the
+// actions' own icons, kept as an image list named `name` + "Images" in
+// action order (an action without an icon has none).
+struct ActionManagerListing
+{
+    QString name;
+    QList<QAction*> actions;
+    QSize iconSize = QSize(16, 16);
+};
+// The actions of a menu bar or menu, sub-menus walked in place; separators,
+// sub-menu entries and repeats are left out.
+QList<QAction*> MenuActions(const QList<QAction*>& menuActions);
+
+// The developer export of the program's icons and actions into the folder of
+// `pattern` (the default pattern when empty): the bitmaps of every image list
+// and of every manager's icons, an HTML page "Tavobuttons" with the overview
+// of the managers (saved as UTF-8 "index.html") and their text listing
+// ("index.txt"). Returns the page; `folder` receives the folder, `failure`
+// what could not be written ("" when all was).
+QStringList ExportIconsAndActions(const QList<ImageListImages>& lists, const QList<ActionManagerListing>& managers,
+                                  const QString& pattern, QString* folder = nullptr, QString* failure = nullptr);
+
 } // namespace tavo

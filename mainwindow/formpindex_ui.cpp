@@ -78,6 +78,7 @@
 #include "foundation/dbgrid_ui.h"
 #include "foundation/files.h"
 #include "foundation/formatsettings.h"
+#include "foundation/formplacement_ui.h"
 #include "foundation/pathtemplates.h"
 #include "foundation/shell.h"
 #include "foundation/userlog.h"
@@ -98,7 +99,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -2147,7 +2147,8 @@ bool TFormPIndex::pickValue(const QString& caption, QString& value, const QStrin
     pick->ComboBox1->clear();
     pick->ComboBox1->addItems(values);
     pick->ComboBox1->setEditText(value);
-    pick->move(QCursor::pos() - QPoint(pick->width() / 2, pick->height() / 2));
+    // The value box comes up under the pointer, ready to be picked from.
+    CenterControlAtMouse(pick, pick->ComboBox1);
     if (pick->exec() != QDialog::Accepted)
         return false;
     value = pick->ComboBox1->currentText();

@@ -12,6 +12,7 @@
 #include "foundation/dbgrid_ui.h"
 #include "foundation/files.h"
 #include "foundation/formatsettings.h"
+#include "foundation/formplacement_ui.h"
 #include "foundation/pathtemplates.h"
 #include "foundation/shell.h"
 #include "mainwindow/documentlist_ui.h"
@@ -28,6 +29,7 @@
 #include "webportal/webaccess_ui.h"
 #include "settings/documentfiles.h"
 #include "settings/globals.h"
+#include "settings/imagemodule_ui.h"
 #include "settings/pathgetters.h"
 #include "settings/settingsdialog.h"
 #include "settings/webtemplates.h"
@@ -47,10 +49,13 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QToolBar>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QToolButton>
@@ -159,6 +164,15 @@ void TToolCommands::CreateActions(QWidget* window, QMenu* help, QMenu* view, QMe
     QAction* deleteFiles = expert->addAction(QStringLiteral("TestDeleteFiles"));
     deleteFiles->setObjectName(QStringLiteral("TestDeleteFiles"));
     connect(deleteFiles, &QAction::triggered, this, [this] { TestDeleteFilesClick(); });
+    QAction* appPaths = expert->addAction(QStringLiteral("TellAppPaths"));
+    appPaths->setObjectName(QStringLiteral("ActionTellAppPaths"));
+    appPaths->setToolTip(QStringLiteral("De programmapaden in Memo1"));
+    connect(appPaths, &QAction::triggered, this, [this] {
+        QStringList lines;
+        TellAppPaths(lines);
+        for (const QString& line : lines)
+            m_parts.memo->appendPlainText(line);
+    });
 }
 
 void TToolCommands::sendMail(const TMailRequest& mail)
@@ -385,6 +399,9 @@ QWidget* TToolCommands::BuildTestTools(QWidget* page)
         for (const QString& file : Globals().ModelFiles)
             m_parts.memo->appendPlainText(file);
     });
+    button2("BtmImagelistExport", QStringLiteral("ExportImagelists"),
+            QStringLiteral("De pictogrammen en de opdrachten van het programma in een ontwikkelmap"),
+            [this] { BtmImagelistExportClick(); });
     button2("ButtonTestGlobalCounterReset", QStringLiteral("CounterReset"),
             QStringLiteral("De teller van de stroomopvragingen op 0"), [this] {
                 Globals().ResearchCount = 0;
@@ -593,6 +610,46 @@ void TToolCommands::ActionTestSpeedExecute()
                           .arg(nodes)
                           .arg(QString::number(secs, 'f', 3).replace(u'.', u','))
                           .arg(qRound(nodes / secs)));
+}
+
+void TToolCommands::BtmImagelistExportClick()
+{
+    // Every image list of the image module that holds images (the older
+    // bitmap lists stay empty here; the icons live in the collection's lists).
+    QList<ImageListImages> lists;
+    if (TDataModuleImg* module = DataModuleImg()) {
+        for (const TImageList* list : module->ImageLists()) {
+            if (list->Count() == 0)
+                continue;
+            ImageListImages images;
+            images.name = list->Name;
+            images.size = QSize(list->Width, list->Height);
+            for (int i = 0; i < list->Count(); ++i)
+                images.images << list->Icon(i);
+            lists << images;
+        }
+    }
+    // The main window's actions: those of its menus, and the buttons of its
+    // tool bars (not the boxes and labels that sit on them).
+    QList<ActionManagerListing> managers;
+    if (auto* window = qobject_cast<QMainWindow*>(m_parts.memo->window())) {
+        managers << ActionManagerListing{QStringLiteral("ActionManagerMain"), MenuActions(window->menuBar()->actions())};
+        QList<QAction*> buttons;
+        for (const QToolBar* bar : window->findChildren<QToolBar*>())
+            if (bar->window() == window)
+                buttons << bar->actions();
+        buttons.removeIf([](const QAction* a) { return a->text().isEmpty() && a->objectName().isEmpty(); });
+        managers << ActionManagerListing{QStringLiteral("ActionManagerTop"), MenuActions(buttons), QSize(24, 24)};
+    }
+    QString folder, failure;
+    const QStringList page = ExportIconsAndActions(lists, managers, QString(), &folder, &failure);
+    m_parts.memo->setPlainText(page.join(u'\n'));
+    if (!failure.isEmpty()) {
+        m_parts.status->Userinfo(QStringLiteral("Niet geschreven: %1 (%2)").arg(failure, folder));
+        return;
+    }
+    m_parts.status->Userinfo(QStringLiteral("Geexporteerd naar %1").arg(folder));
+    ShellOpen(folder + QStringLiteral("index.html"));
 }
 
 void TToolCommands::TestDeleteFilesClick()

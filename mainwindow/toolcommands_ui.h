@@ -115,6 +115,10 @@ public:
     void ActionTestSpeedExecute();
     // "TestDeleteFiles": the record list's files to the trash, after asking.
     void TestDeleteFilesClick();
+    // "ExportImagelists": the icons of the image lists and the overview of
+    // the window's actions into the developer folder, the page in Memo1 and
+    // opened by the desktop.
+    void BtmImagelistExportClick();
     // "vrij" and "WriteVersion" into the expert menu.
     void AddConnectionCommands(QMenu* expert);
     // "vrij": the connection given free (the program's place kept) or taken again.

@@ -6,10 +6,14 @@
 #include "support/sandbox.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDialog>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -146,6 +150,18 @@ TEST(FormPositions, CenterControlAtPointPutsTheControlCentreOnThePoint)
     CenterControlAtPoint(&form, button, QPoint(250, 5));
     EXPECT_EQ(form.pos().y(), 1);
     EXPECT_EQ(button->mapToGlobal(QPoint(30, 10)).x(), 250);
+
+    // A dialog not shown yet is laid out first: shown, its box is under the
+    // point (give or take the window frame, unknown before the first show).
+    QDialog pick;
+    auto* layout = new QVBoxLayout(&pick);
+    layout->addWidget(new QLabel("Kies een waarde uit de lijst van de kolom"));
+    auto* box = new QComboBox;
+    layout->addWidget(box);
+    CenterControlAtPoint(&pick, box, QPoint(600, 450));
+    pick.show();
+    const QPoint frame = pick.geometry().topLeft() - pick.pos();
+    EXPECT_EQ(box->mapToGlobal(QPoint(box->width() / 2, box->height() / 2)), QPoint(600, 450) + frame);
 }
 
 TEST(FormPositions, AlignAndOverControl)
@@ -260,6 +276,67 @@ TEST_F(FormPlacement, ImageListBitmapsAndJpeg)
     EXPECT_TRUE(BitmapToJpeg(back, "K:\\Dev\\beeld.jpg"));
     EXPECT_TRUE(QFile::exists(sandbox.tavodrive() + "/Dev/beeld.jpg"));
     EXPECT_FALSE(BitmapToJpeg(back, "K:\\Bestaat\\niet\\beeld.jpg"));
+}
+
+// The developer export: the image lists' bitmaps, the managers' icons as
+// their own image lists, and the overview page and listing beside them. A
+// folder that cannot be made is named back, and the user told about the page.
+TEST_F(FormPlacement, DeveloperExportOfIconsAndActions)
+{
+    QImage dot(16, 16, QImage::Format_ARGB32);
+    dot.fill(Qt::blue);
+    const QIcon icon(QPixmap::fromImage(dot));
+    ImageListImages list;
+    list.name = "ImageList24";
+    list.images << icon << icon << icon;
+
+    QMenuBar bar;
+    QMenu* file = bar.addMenu("&Bestand");
+    QAction* open = file->addAction(icon, "&Openen");
+    open->setObjectName("ActionOpen");
+    open->setToolTip("Open een document");
+    file->addSeparator();
+    QMenu* more = file->addMenu("Meer");
+    QAction* close = more->addAction("Sluiten");
+    close->setObjectName("ActionClose");
+    bar.addAction(open); // the same action twice is listed once
+    const QList<QAction*> actions = MenuActions(bar.actions());
+    ASSERT_EQ(actions, (QList<QAction*>{open, close}));
+
+    QString folder, failure;
+    const QStringList page = ExportIconsAndActions({list}, {ActionManagerListing{"ActionManagerMain", actions}},
+                                                   "K:\\Dev\\Export\\%s %.2d.bmp", &folder, &failure);
+    EXPECT_EQ(folder, "K:\\Dev\\Export\\");
+    EXPECT_EQ(failure, "");
+    const QString dir = sandbox.tavodrive() + "/Dev/Export/";
+    for (const char* name : {"ImageList24 00.bmp", "ImageList24 02.bmp", "ActionManagerMainImages 00.bmp"})
+        EXPECT_TRUE(QFile::exists(dir + name)) << name;
+    EXPECT_FALSE(QFile::exists(dir + "ActionManagerMainImages 01.bmp"));
+
+    EXPECT_TRUE(page.contains("<title>Tavobuttons</title>"));
+    EXPECT_TRUE(page.contains("<br><h2>---Actionmanager:ActionManagerMain--Imagelist:ActionManagerMainImages</h2>"));
+    EXPECT_TRUE(page.contains("(00)<img src=\"ActionManagerMainImages 00.bmp\" alt=\"ActionManagerMainImages 00.bmp\">"
+                              "QAction <b>ActionOpen:&Openen</b> Open een document<br>"));
+    EXPECT_TRUE(page.contains("(--)<img src=\"x\" alt-\"\">QAction <b>ActionClose:Sluiten</b> <br>"));
+    QFile html(dir + "index.html");
+    ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(html.readAll()).contains("ActionManagerMainImages 00.bmp"));
+    QFile txt(dir + "index.txt");
+    ASSERT_TRUE(txt.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(txt.readAll()),
+              "<br><h2>---Actionmanager:ActionManagerMain--Imagelist:ActionManagerMainImages</h2>\r\n"
+              "ActionManagerMainImages 00\tActionOpen\t&Openen:Open een document\r\n"
+              "ActionManagerMainImages -1\tActionClose\tSluiten:\r\n");
+
+    // A file where the folder should be: nothing written, each part named.
+    ScriptedUserInteraction ui;
+    ScopedUserInteraction scope(&ui);
+    sandbox.writeFile("Tavodrive/Dev/Bestand", "x");
+    ExportIconsAndActions({list}, {ActionManagerListing{"ActionManagerMain", actions}},
+                          "K:\\Dev\\Bestand\\%s %.2d.bmp", &folder, &failure);
+    EXPECT_EQ(failure, "ImageList24, ActionManagerMainImages, index.html, index.txt");
+    ASSERT_EQ(ui.MessageTexts().size(), 1);
+    EXPECT_TRUE(ui.MessageTexts().first().startsWith("Could not save:"));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // support mail and test tools.
 
 #include "mainwindow/formpindexfixture.h"
+#include "foundation/desktophandler.h"
 #include "mainwindow/toolcommands_ui.h"
 #include "mainwindow/windowmenus_ui.h"
 
@@ -12,12 +13,16 @@
 #include "database/recordpanel.h"
 #include "database/recordpanel_ui.h"
 #include "foundation/menuvisibility_ui.h"
+#include "foundation/pathtemplates.h"
+#include "platform/localpath.h"
 #include "settings/globals.h"
+#include "settings/imagemodule_ui.h"
 #include "webportal/linktreedocument.h"
 
 #include <QAction>
 #include <QDialog>
 #include <QDropEvent>
+#include <QFile>
 #include <QMimeData>
 #include <QTimer>
 #include <QTreeWidget>
@@ -272,6 +277,53 @@ TEST_F(WindowMenusTest, FeedbackMailAndTheExpertPagesMailAndFolderTests)
     ui.AnswerFolder("");
     form->findChild<QPushButton*>("BtnTest")->click();
     EXPECT_EQ(form->StatusText(), "Geen folder gekozen");
+}
+
+// The expert page's developer export writes the icons of the image lists and
+// of the window's menu and top-bar commands beside an overview page, shows
+// the page in Memo1 and has the desktop open it; the expert menu's
+// "TellAppPaths" lists the program's paths in Memo1.
+TEST_F(WindowMenusTest, TheExpertToolsExportIconsAndActionsAndTellTheAppPaths)
+{
+    tavotest::DesktopHandler handler(sandbox, {"text/html"});
+    auto form = openWindow();
+    std::unique_ptr<TDataModuleImg> images;
+    if (!DataModuleImg())
+        images = std::make_unique<TDataModuleImg>();
+    auto* memo = form->findChild<QPlainTextEdit*>("Memo1");
+    auto* button = form->findChild<QPushButton*>("BtmImagelistExport");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), "ExportImagelists");
+    button->click();
+
+    const QString exportFolder = GetVekUserAppDataPathLocal() + "\\Imagelists\\";
+    const QString folder = LocalPath(exportFolder) + "/";
+    EXPECT_EQ(handler.waitForArguments(), QStringList{folder + "index.html"});
+    EXPECT_EQ(form->StatusText(), "Geexporteerd naar " + exportFolder);
+    const QString page = memo->toPlainText();
+    EXPECT_TRUE(page.contains("<title>Tavobuttons</title>"));
+    EXPECT_TRUE(page.contains("<h2>---Actionmanager:ActionManagerMain--Imagelist:ActionManagerMainImages</h2>"));
+    EXPECT_TRUE(page.contains("<h2>---Actionmanager:ActionManagerTop--Imagelist:ActionManagerTopImages</h2>"));
+    // The menus' commands, this one among them.
+    EXPECT_TRUE(page.contains("<b>ActionTellAppPaths:TellAppPaths</b> De programmapaden in Memo1<br>"));
+    // The image lists that hold images, each image a bitmap.
+    const TImageList& list = DataModuleImg()->VirtualImageList16;
+    ASSERT_GT(list.Count(), 1);
+    EXPECT_TRUE(QFile::exists(folder + "VirtualImageList16 00.bmp"));
+    EXPECT_TRUE(QFile::exists(folder + QString("VirtualImageList16 %1.bmp").arg(list.Count() - 1, 2, 10, QChar('0'))));
+    EXPECT_FALSE(QFile::exists(folder + "ImageList24 00.bmp")); // empty here
+    EXPECT_TRUE(QFile::exists(folder + "ActionManagerTopImages 00.bmp"));
+    QFile listing(folder + "index.txt");
+    ASSERT_TRUE(listing.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(listing.readAll()).contains("\tActionTellAppPaths\tTellAppPaths:De programmapaden in Memo1\r\n"));
+
+    memo->clear();
+    form->findChild<QAction*>("ActionTellAppPaths")->trigger();
+    const QStringList lines = memo->toPlainText().split('\n');
+    ASSERT_EQ(lines.size(), 11);
+    EXPECT_TRUE(lines[0].startsWith("GetVekThisAppIni  : "));
+    EXPECT_TRUE(lines[2].startsWith("GetVekUserAppDataPath(')  : "));
+    EXPECT_TRUE(lines[10].startsWith("GetVeksAppPath  : "));
 }
 
 // Without a support address the feedback command says which setting is missing.
