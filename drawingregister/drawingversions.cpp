@@ -7,6 +7,7 @@
 #include "foundation/files.h"
 #include "foundation/strings.h"
 #include "foundation/lists.h"
+#include "legacylib/projectfolders.h"
 #include "platform/dataset.h"
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
@@ -296,16 +297,25 @@ bool TLodraVersions::AddVersion(const QString& AImportFile)
     return true;
 }
 
+QString TLodraVersions::GetThisRootPath(const QString& AStartRoot)
+{
+    const QString folder = m_files.DrawingFolder(AStartRoot, tek("prnr"), tek("aut"));
+    if (!folder.isEmpty())
+        return folder;
+    status(QStringLiteral("Map niet gevonden:") + AStartRoot + QLatin1Char(',') + tek("prnr") + QLatin1Char('+') +
+           m_files.Roots.PublPost + QLatin1Char(',') + tek("fase") + QLatin1Char(',') + tek("aut"));
+    if (!tek("prnr").isEmpty() && !tek("aut").isEmpty())
+        legacy::OpenProjectSubdir(AStartRoot, tek("prnr"), m_files.Roots.PublPost, tek("fase"), tek("aut"));
+    return {};
+}
+
 bool TLodraVersions::ImportFile(const QString& AFile)
 {
     Dataset& w = m_dm.TableWijz;
     if (!w.Active() || w.IsEmpty())
         return false;
-    if (m_files.HistoryFolder(tek("prnr"), tek("aut")).isEmpty() ||
-        m_files.DrawingFolder(m_files.Roots.Publroot, tek("prnr"), tek("aut")).isEmpty()) {
-        status(QStringLiteral("Map van deze auteur ontbreekt in publicatie of historie: ") + tek("aut"));
+    if (GetThisRootPath(m_files.Roots.HistoryRoot).isEmpty() || GetThisRootPath(m_files.Roots.Publroot).isEmpty())
         return false;
-    }
     if (AFile.isEmpty()) {
         MessageDlg(QStringLiteral("Selecteer eerst een bestand"), MsgDlgType::mtCustom, mbOK);
         return false;

@@ -65,6 +65,11 @@ public:
     bool AddVersion(const QString& AImportFile = {});
     // "+ Bestand": the file imported as the current change's files.
     bool ImportFile(const QString& AFile);
+    // The current drawing's folder below `AStartRoot` (project, drawings
+    // folder, author). Missing: the status says what was looked for, the
+    // user is offered to create it, and the result is "" even when it was
+    // made (the caller stops; the next try finds it).
+    QString GetThisRootPath(const QString& AStartRoot);
 
     // The file lists; each also goes to the window's list.
     QStringList searchTekInPubl();

@@ -575,12 +575,15 @@ void TFormTavoVersie::dragEnterEvent(QDragEnterEvent* event)
 
 void TFormTavoVersie::dropEvent(QDropEvent* event)
 {
+    StatusText(QStringLiteral("Start dropped"));
     QStringList files;
     for (const QUrl& url : event->mimeData()->urls())
         if (url.isLocalFile())
             files << url.toLocalFile();
     ListViewDropAddFiles(files);
     event->acceptProposedAction();
+    if (!files.isEmpty())
+        StatusText(files.last());
 }
 
 // ---- dragging from the drop list ----

@@ -6,6 +6,7 @@
 #include "drawingregister/drawingrules.h"
 #include "drawingregister/drawingversions.h"
 #include "drawingregister/lodradialogs_ui.h"
+#include "drawingregister/lodrakal_ui.h"
 
 #include "communication/auxdialogs_ui.h"
 #include "foundation/datasetroutines.h"
@@ -16,6 +17,7 @@
 #include "legacylib/forms_ui.h"
 #include "legacylib/projectfolders.h"
 #include "legacylib/tavoglobals.h"
+#include "settings/pathgetters.h"
 #include "legacylib/tavotypes.h"
 #include "legacylib/vekcombobox_ui.h"
 #include "legacylib/veklib.h"
@@ -24,6 +26,8 @@
 #include "platform/userinteraction.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -667,18 +671,59 @@ void TFormTavoVersie::ActionTellVeksExecute()
 QStringList TFormTavoVersie::settingsListing() const
 {
     const TLodraSettings& s = m_settings;
-    return {QStringLiteral("CompanyDataPath:") + s.CompanyDataFile, QStringLiteral("AdresApp:") + s.AdresApp,
-            QStringLiteral("MyCompany:") + s.MyCompany,             QStringLiteral("Aut:") + s.Aut,
-            QStringLiteral("MyRole:") + s.MyRole,                   QStringLiteral("Icons:") + s.Icons,
-            QStringLiteral("PublPre:") + s.PublPre,                 QStringLiteral("PublPost:") + s.PublPost,
-            QStringLiteral("HistoryRoot:") + s.HistoryRoot,         QStringLiteral("MailPost:") + s.MailPost,
-            QStringLiteral("Newsgroupext:") + s.Newsgroupext,       QStringLiteral("TempHtmlLocation:") + s.TempHtmlLocation};
+    const QList<QPair<const char*, QString>> values = {
+        {"CompanyDataPath:", s.CompanyDataFile}, {"AdresApp:", s.AdresApp},
+        {"MyCompany:", s.MyCompany},             {"Aut:", s.Aut},
+        {"MyRole:", s.MyRole},                   {"Icons:", s.Icons},
+        {"PublPre:", s.PublPre},                 {"PublPost:", s.PublPost},
+        {"HistoryRoot:", s.HistoryRoot},         {"MailPost:", s.MailPost},
+        {"Newsgroupext:", s.Newsgroupext},       {"TempHtmlLocation:", s.TempHtmlLocation}};
+    QStringList lines;
+    for (const auto& v : values)
+        lines << QString::fromLatin1(v.first) + v.second + QLatin1Char('<');
+    return lines;
+}
+
+QStringList TFormTavoVersie::LocalVarsToStrings() const
+{
+    const TLodraSettings& s = m_settings;
+    legacy::TLegacyGlobals& g = legacy::Globals();
+    const auto date = [](QDate d) { return d.isValid() ? d.toString(QStringLiteral("dd-MM-yyyy")) : QString(); };
+    const QList<QPair<const char*, QString>> values = {
+        {"Vroegste", date(m_formKal ? m_formKal->Earliest() : QDate())},
+        {"Laatste", date(m_formKal ? m_formKal->Latest() : QDate())},
+        {"TempStr", QString()},
+        {"Tavoport", g.ThisUser.MyTavoPort},
+        {"IconsLocation", s.Icons},
+        {"MailPreLocation", s.MailPre},
+        {"MailPostLocation", s.MailPost},
+        {"GetHistoryRoot", s.HistoryRoot},
+        {"PublicationPostLocation", s.PublPost},
+        {"PublicationPreLocation", s.PublPre},
+        {"TempHtmlLocation", s.TempHtmlLocation},
+        {"TemplateLocation", s.TemplateLocation},
+        {"NewsgroupExtension", s.Newsgroupext},
+        {"AdresApp", s.AdresApp},
+        {"plakstring", QGuiApplication::clipboard() ? QGuiApplication::clipboard()->text().left(80) : QString()},
+        {"GetMyCompany", s.MyCompany},
+        {"GetMyRole", s.MyRole},
+        {"GetAuthor", s.Aut},
+        {"Int_Panelrigh", QString::number(m_rightRemembered)},
+        {"Int_PanelleftIntToStr", QString::number(m_widths.LeftNormal)},
+        {"GetPublroot", s.Publroot},
+        {"CompanySubdir", QStringLiteral("Velkaro\\")},
+        {"GetHttpWWW", legacy::GetHttpWWWRoot()},
+        {"GetProjectIndexPath", tavo::GetRootIndex()}};
+    QStringList lines;
+    for (const auto& v : values)
+        lines << QStringLiteral("%1\t=%2").arg(QString::fromLatin1(v.first).leftJustified(23), v.second);
+    return lines;
 }
 
 void TFormTavoVersie::ActionTellLocalVarsExecute()
 {
     m_formLog->ClearMemoClick();
-    for (const QString& line : settingsListing())
+    for (const QString& line : LocalVarsToStrings())
         m_formLog->MemoLog->appendPlainText(line);
     m_formLog->show();
 }

@@ -746,6 +746,7 @@ void TFormTavoVersie::buildMenus()
                                           m_dm->TableWijz.FieldText("docid")));
     });
     auto* turn = new QMenu(QStringLiteral("PDF Roteren"), DBGridWijz);
+    turn->setObjectName(QStringLiteral("MenuPdfRoteren"));
     const QList<QPair<const char*, int>> turns = {{"PDF draai Linksom", 3}, {"PDF draai Rechtsom", 1}, {"PDF draai 180 gr", 2}};
     for (const auto& t : turns) {
         const int code = t.second;
@@ -941,7 +942,29 @@ void TFormTavoVersie::Initialise()
         readdisplaylabels(language, &m_dm->TableWijz, DBGridWijz, QStringLiteral("tekwijz"));
     }
     Showrecord();
+    CheckPdfTools();
     legacy::StartTimeReset();
+}
+
+void TFormTavoVersie::CheckPdfTools()
+{
+    const QString missing = PdfToolsMissingText(m_rotate);
+    const bool present = missing.isEmpty();
+    QList<QAction*> turns;
+    for (const char* name : {"ActionPdfRotateLeft", "ActionPDFrotateRight", "ActionPDFRotate180"})
+        if (auto* a = findChild<QAction*>(QString::fromLatin1(name)))
+            turns << a;
+    if (auto* menu = findChild<QMenu*>(QStringLiteral("MenuPdfRoteren")))
+        turns << menu->menuAction();
+    for (QAction* a : turns) {
+        if (!a->property("hint").isValid())
+            a->setProperty("hint", a->toolTip());
+        a->setEnabled(present);
+        a->setToolTip(present ? a->property("hint").toString() : missing);
+    }
+    m_preview->SetRotateEnabled(present, missing);
+    if (!present)
+        TimedMessage(missing + QStringLiteral("\n\r not installed, Rotating Disabled"));
 }
 
 void TFormTavoVersie::StatusText(const QString& AText)
@@ -1315,18 +1338,10 @@ void TFormTavoVersie::ActionAdrLIstExecute()
 
 void TFormTavoVersie::Iniinfo()
 {
-    const TLodraSettings& s = m_settings;
-    const QList<QPair<QString, QString>> lines = {
-        {QStringLiteral("CompanyDataPath:"), s.CompanyDataFile}, {QStringLiteral("AdresApp:"), s.AdresApp},
-        {QStringLiteral("MyCompany:"), s.MyCompany},             {QStringLiteral("Aut:"), s.Aut},
-        {QStringLiteral("MyRole:"), s.MyRole},                   {QStringLiteral("Icons:"), s.Icons},
-        {QStringLiteral("PublPre:"), s.PublPre},                 {QStringLiteral("PublPost:"), s.PublPost},
-        {QStringLiteral("HistoryRoot:"), s.HistoryRoot},         {QStringLiteral("MailPost:"), s.MailPost},
-        {QStringLiteral("Newsgroupext:"), s.Newsgroupext},       {QStringLiteral("TempHtmlLocation:"), s.TempHtmlLocation}};
-    QStringList text;
-    for (const auto& line : lines)
-        text << line.first + line.second + QLatin1Char('<');
-    ShowMessage(text.join(QStringLiteral("\r\n")));
+    const QString text = settingsListing().join(QStringLiteral("\r\n"));
+    if (m_formLog && m_formLog->isVisible())
+        m_formLog->MemoLog->appendPlainText(text);
+    ShowMessage(text);
 }
 
 void TFormTavoVersie::ActionPanelDBLeftShrinkExecute()

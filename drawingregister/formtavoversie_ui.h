@@ -177,6 +177,12 @@ public:
     void ActionWindowsInfoExecute();
     void ActionTellVeksExecute();
     void ActionTellLocalVarsExecute();
+    // The program's places and values, one "%s\t=%s" line each (names
+    // padded to 23 characters).
+    QStringList LocalVarsToStrings() const;
+    // Without the page-turning tool the turn commands are disabled and the
+    // user is told once.
+    void CheckPdfTools();
     void ActionShowLogExecute();
 
     // ---- drop list, preview and exports ----

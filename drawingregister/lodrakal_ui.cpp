@@ -651,6 +651,7 @@ void TFormKal::FillCalendarFromDrawings(TDataModLodraDAC& ADM)
         grid->SetCell(2, 2, latest.toString(kDateFormat));
     }
     m_earliest = earliest.year() == 9999 ? QDate() : earliest;
+    m_latest = latest.isValid() && latest.year() > 1900 ? latest : QDate();
     if (!here.isEmpty() && tek.BookmarkValid(here))
         tek.GotoBookmark(here);
 }

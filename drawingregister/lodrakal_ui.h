@@ -148,6 +148,8 @@ public:
     void FillCalendarFromDrawings(TDataModLodraDAC& ADM);
     // The earliest drawing date of the last fill (invalid when none).
     QDate Earliest() const { return m_earliest; }
+    // The latest drawing or change date of the last fill (invalid when none).
+    QDate Latest() const { return m_latest; }
 
     // "PrtFit": the selection printed to fit within the margins of the
     // printer settings; without a printer it goes to a chosen PDF file.
@@ -160,6 +162,7 @@ public:
 private:
     void move(int ADays);
     QDate m_earliest;
+    QDate m_latest;
     TFormPrin* m_prin = nullptr;
 };
 

@@ -39,6 +39,7 @@ TPdfPreview::TPdfPreview(QWidget* parent) : QWidget(parent)
         auto* b = new QPushButton(QString::fromLatin1(t.caption));
         b->setObjectName(QStringLiteral("ButtonRotate") + QString::fromLatin1(t.caption));
         b->setToolTip(QString::fromLatin1(t.hint));
+        b->setProperty("hint", b->toolTip());
         b->setFixedWidth(26);
         const int code = t.code;
         connect(b, &QPushButton::clicked, this, [this, code] { emit rotate(code); });
@@ -85,6 +86,14 @@ void TPdfPreview::Clear()
     Page->setText(QString());
     LabelNrOf->setText(QStringLiteral("Nr/Van"));
     PdfRotatevisible(false);
+}
+
+void TPdfPreview::SetRotateEnabled(bool AEnabled, const QString& AHint)
+{
+    for (QPushButton* b : m_turns) {
+        b->setEnabled(AEnabled);
+        b->setToolTip(AEnabled ? b->property("hint").toString() : AHint);
+    }
 }
 
 void TPdfPreview::PdfRotatevisible(bool AVisible)

@@ -32,6 +32,8 @@ public:
     int CurrentPage() const { return m_page; }
     // The turn buttons shown or hidden.
     void PdfRotatevisible(bool AVisible);
+    // The turn buttons usable or not; `AHint` says why not.
+    void SetRotateEnabled(bool AEnabled, const QString& AHint);
 
     // The zoom of the pages, in the PDF viewers' parameter form: "" and
     // "#zoom=FitH" fit the width, "#zoom=100,..." shows the page at its

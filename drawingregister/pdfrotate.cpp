@@ -46,6 +46,11 @@ QString PdfToolPath(const TPdfRotateSettings& ASettings)
     return QStandardPaths::findExecutable(ASettings.Tool);
 }
 
+QString PdfToolsMissingText(const TPdfRotateSettings& ASettings)
+{
+    return PdfToolPath(ASettings).isEmpty() ? ASettings.Tool + QStringLiteral(" not found") : QString();
+}
+
 bool LooksLikeCompletePdf(const QString& ALocalFile)
 {
     QFile f(ALocalFile);
@@ -72,7 +77,7 @@ bool RotatePdfFile(const QString& AFile, int ACode, const TPdfRotateSettings& AS
     };
     const QString tool = PdfToolPath(ASettings);
     if (tool.isEmpty())
-        return fail(ASettings.Tool + QStringLiteral(" not found"));
+        return fail(PdfToolsMissingText(ASettings));
     const QString file = LocalPath(AFile);
     if (!QFileInfo(file).isFile())
         return fail(AFile + QStringLiteral(" not found"));

@@ -38,6 +38,10 @@ QStringList RotateArguments(const QString& ATemplate, const QString& ATilde, con
 // The full path of the tool, "" when it cannot be found.
 QString PdfToolPath(const TPdfRotateSettings& ASettings);
 
+// What is missing to turn pages: "" when the tool is found, otherwise the
+// tool's name followed by " not found".
+QString PdfToolsMissingText(const TPdfRotateSettings& ASettings);
+
 // Turns the pages. False with the reason in `AError`; the original file is
 // then in place, unchanged. `AStatus` gets the waiting texts.
 bool RotatePdfFile(const QString& AFile, int ACode, const TPdfRotateSettings& ASettings, QString* AError = nullptr,

@@ -7,6 +7,11 @@
 #include "mainwindow/startup_ui.h"
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
+#include "settings/aboutbox_ui.h"
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
 
 #include <QApplication>
 
@@ -20,6 +25,7 @@ TTavoVersieStartup::TTavoVersieStartup(const QStringList& AArguments, const QStr
 TTavoVersieStartup::~TTavoVersieStartup()
 {
     m_window.reset();
+    m_splash.reset();
     m_dm.reset();
     if (m_instance)
         m_instance->Release();
@@ -48,10 +54,18 @@ TVersieStartOutcome TTavoVersieStartup::Run()
         return TVersieStartOutcome::TavodriveMissing;
     }
     ApplyTavoStyle();
+    QElapsedTimer started;
+    started.start();
+    // The about box is the splash while the register starts.
+    m_splash = std::make_unique<TAboutBox>();
+    m_splash->MakeSplash();
     QApplication::setApplicationName(QStringLiteral("tavoversie"));
 
     m_dm = std::make_unique<TDataModLodraDAC>();
     m_dm->DataModuleCreate();
+    m_splash->ShowBottomText(QStringLiteral("%1 - (%2) -  %3")
+                                 .arg(QCoreApplication::applicationFilePath(), QCoreApplication::applicationVersion(),
+                                      m_dm->DatabaseKind));
     m_window = std::make_unique<TFormTavoVersie>(m_dm.get());
     TFormTavoVersie* window = m_window.get();
     m_instance->MainWindowExists = [window] { return window != nullptr; };
@@ -63,6 +77,13 @@ TVersieStartOutcome TTavoVersieStartup::Run()
     window->FormCreate(m_arguments);
     window->show();
     window->FitColumns();
+    // The splash stays at least four seconds from the start; the window is
+    // usable meanwhile.
+    QPointer<TAboutBox> splash = m_splash.get();
+    QTimer::singleShot(std::max<qint64>(0, kSplashMinimumMs - started.elapsed()), window, [splash] {
+        if (splash)
+            splash->close();
+    });
     return TVersieStartOutcome::MessageLoop;
 }
 

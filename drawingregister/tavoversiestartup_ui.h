@@ -11,6 +11,7 @@
 
 namespace tavo {
 
+class TAboutBox;
 class TDataModLodraDAC;
 class TFormTavoVersie;
 class TSingleInstance;
@@ -36,11 +37,16 @@ public:
 
     TDataModLodraDAC* DataModule() const { return m_dm.get(); }
     TFormTavoVersie* MainWindow() const { return m_window.get(); }
+    // The about box shown as splash while starting (closed, not gone, after).
+    TAboutBox* Splash() const { return m_splash.get(); }
+
+    static constexpr int kSplashMinimumMs = 4000;
 
 private:
     QStringList m_arguments;
     QString m_instanceFolder;
     std::unique_ptr<TSingleInstance> m_instance;
+    std::unique_ptr<TAboutBox> m_splash;
     std::unique_ptr<TDataModLodraDAC> m_dm;
     std::unique_ptr<TFormTavoVersie> m_window;
 };

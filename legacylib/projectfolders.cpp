@@ -52,14 +52,26 @@ QString FindBestDir(const QString& Aroot, const QString& Aprnr, const QString& A
     return foundOrProposed(sub, Aauthor);
 }
 
+namespace {
+
+// A number, sub-path or author that would lead outside the root is refused
+// (and said so) before any folder is made for it.
+bool refusedLevels(const QString& Aprnr, const QString& Asub, const QString& Aauthor)
+{
+    if (!leavesRoot(Aprnr, false) && !leavesRoot(Aauthor, false) && !leavesRoot(Asub, true))
+        return false;
+    tavo::ShowTimedMessage(QStringLiteral("Ongeldige mapnaam:") + QLatin1Char('\r') + Aprnr + QLatin1Char('\\') +
+                           Asub + QLatin1Char('\\') + Aauthor);
+    return true;
+}
+
+} // namespace
+
 bool ForceProjectDir(const QString& Aroot, const QString& Aprnr, const QString& Asub, const QString& Aphase,
                      const QString& Aauthor)
 {
-    if (leavesRoot(Aprnr, false) || leavesRoot(Aauthor, false) || leavesRoot(Asub, true)) {
-        tavo::ShowTimedMessage(QStringLiteral("Ongeldige mapnaam:") + QLatin1Char('\r') + Aprnr +
-                               QLatin1Char('\\') + Asub + QLatin1Char('\\') + Aauthor);
+    if (refusedLevels(Aprnr, Asub, Aauthor))
         return false;
-    }
     const QString path = FindBestDir(Aroot, Aprnr, Asub, Aphase, Aauthor);
     if (tavo::LocalDirectoryExists(path)) {
         tavo::ShowTimedMessage(QStringLiteral("Directory exists:") + QLatin1Char('\r') + path + QLatin1Char('\r') +
@@ -82,7 +94,8 @@ bool ForceProjectDir(const QString& Aroot, const QString& Aprnr, const QString& 
 void OpenProjectSubdir(const QString& Aroot, const QString& Aprnr, const QString& Asub, const QString& Aphase,
                        const QString& Aauthor)
 {
-    AskCreateDir(FindBestDir(Aroot, Aprnr, Asub, Aphase, Aauthor));
+    if (!refusedLevels(Aprnr, Asub, Aauthor))
+        AskCreateDir(FindBestDir(Aroot, Aprnr, Asub, Aphase, Aauthor));
 }
 
 void AskCreateDir(const QString& Apath)

@@ -67,7 +67,8 @@ QString FindBestDir(const QString& Aroot, const QString& Aprnr, const QString& A
 bool ForceProjectDir(const QString& Aroot, const QString& Aprnr, const QString& Asub, const QString& Aphase,
                      const QString& Aauthor);
 
-// Offers to create the FindBestDir folder (AskCreateDir).
+// Offers to create the FindBestDir folder (AskCreateDir); levels that would
+// lead outside the root are refused as in ForceProjectDir.
 void OpenProjectSubdir(const QString& Aroot, const QString& Aprnr, const QString& Asub, const QString& Aphase,
                        const QString& Aauthor);
 

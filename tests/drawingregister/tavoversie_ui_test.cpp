@@ -9,6 +9,8 @@
 #include "drawingregister/formtavoversie_ui.h"
 #include "drawingregister/tavoversiestartup_ui.h"
 #include "drawingregister/lodradialogs_ui.h"
+#include "settings/aboutbox_ui.h"
+#include "communication/auxdialogs_ui.h"
 
 #include "database/gridpage_ui.h"
 #include "foundation/dbgrid_ui.h"
@@ -31,6 +33,9 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QPlainTextEdit>
 #include <QToolButton>
 
 using namespace tavo;
@@ -453,3 +458,101 @@ TEST_F(TavoversieTest, TheLeftPanelIsNeverDraggedNarrowerThanItsFoldedWidth)
 }
 
 } // namespace
+
+TEST_F(TavoversieTest, TheAboutBoxIsTheSplashForTheFirstSeconds)
+{
+    ScopedUserInteraction scoped(&answers);
+    TTavoVersieStartup startup({"1001"}, instances.path());
+    ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
+    TAboutBox* splash = startup.Splash();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_TRUE(splash->isVisible()) << "still up right after the start";
+    const QString line = QCoreApplication::applicationFilePath() + " - (" + QCoreApplication::applicationVersion() +
+                         ") -  MySql";
+    EXPECT_TRUE(splash->BottomLines().contains(line)) << splash->BottomLines().join("|").toStdString();
+    EXPECT_TRUE(startup.MainWindow()->isVisible()) << "the window is usable while the splash shows";
+    QElapsedTimer waited;
+    waited.start();
+    while (splash->isVisible() && waited.elapsed() < 60000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(10);
+    }
+    EXPECT_FALSE(splash->isVisible()) << "the splash goes by itself";
+}
+
+TEST_F(TavoversieTest, TheExpertListingsNameEveryPlaceOnce)
+{
+    ScopedUserInteraction scoped(&answers);
+    TTavoVersieStartup startup({"1001"}, instances.path());
+    ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
+    TFormTavoVersie* window = startup.MainWindow();
+    const QStringList lines = window->LocalVarsToStrings();
+    const QStringList names = {"Vroegste",         "Laatste",          "TempStr",
+                               "Tavoport",         "IconsLocation",    "MailPreLocation",
+                               "MailPostLocation", "GetHistoryRoot",   "PublicationPostLocation",
+                               "PublicationPreLocation", "TempHtmlLocation", "TemplateLocation",
+                               "NewsgroupExtension", "AdresApp",       "plakstring",
+                               "GetMyCompany",     "GetMyRole",        "GetAuthor",
+                               "Int_Panelrigh",    "Int_PanelleftIntToStr", "GetPublroot",
+                               "CompanySubdir",    "GetHttpWWW",       "GetProjectIndexPath"};
+    ASSERT_EQ(lines.size(), names.size());
+    for (int i = 0; i < names.size(); ++i) {
+        // the name padded to 23 characters, a tab, "=" and the value
+        EXPECT_EQ(lines.at(i).left(25), names.at(i).leftJustified(23) + "\t=") << lines.at(i).toStdString();
+    }
+    EXPECT_EQ(lines.at(names.indexOf("CompanySubdir")).mid(25), "Velkaro\\");
+    EXPECT_EQ(lines.at(names.indexOf("Int_PanelleftIntToStr")).mid(25), "248");
+
+    // "TellLocalVars" shows them in the log window; "Ini-Info" adds its
+    // settings to the log window while that shows, and in a message box.
+    window->findChild<QAction*>("ActionTellLocalVars")->trigger();
+    ASSERT_TRUE(window->FormLog()->isVisible());
+    EXPECT_EQ(window->FormLog()->MemoLog->toPlainText().split('\n'), lines);
+    answers.Clear();
+    window->Iniinfo();
+    ASSERT_EQ(answers.MessageTexts().size(), 1);
+    const QString settings = answers.MessageTexts().at(0);
+    EXPECT_TRUE(settings.startsWith("CompanyDataPath:")) << settings.toStdString();
+    EXPECT_TRUE(settings.contains("\r\nAdresApp:")) << settings.toStdString();
+    EXPECT_TRUE(window->FormLog()->MemoLog->toPlainText().contains(QString(settings).replace("\r\n", "\n")));
+}
+
+TEST_F(TavoversieTest, WithoutThePageToolTheTurnsAreDisabledAndTheUserToldOnce)
+{
+    ScopedUserInteraction scoped(&answers);
+    TTavoVersieStartup startup({"1001"}, instances.path());
+    ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
+    TFormTavoVersie* window = startup.MainWindow();
+    QList<QAction*> turns;
+    for (const char* name : {"ActionPdfRotateLeft", "ActionPDFrotateRight", "ActionPDFRotate180"})
+        turns << window->findChild<QAction*>(name);
+    turns << window->findChild<QMenu*>("MenuPdfRoteren")->menuAction();
+    auto* left = window->findChild<QPushButton*>("ButtonRotateL");
+    ASSERT_NE(left, nullptr);
+
+    struct Case
+    {
+        const char* tool;
+        bool present;
+    } cases[] = {{"/nonexistent/pdftk", false}, {"sh", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        answers.Clear();
+        window->RotateSettings().Tool = c.tool;
+        window->CheckPdfTools();
+        for (QAction* a : turns) {
+            ASSERT_NE(a, nullptr);
+            EXPECT_EQ(a->isEnabled(), c.present) << a->text().toStdString();
+        }
+        EXPECT_EQ(left->isEnabled(), c.present);
+        if (c.present) {
+            EXPECT_TRUE(answers.MessageTexts().isEmpty());
+            EXPECT_EQ(turns.at(0)->toolTip(), "PDF rotatie naar links") << "the hint comes back";
+            EXPECT_EQ(left->toolTip(), "PDF rotatie naar links");
+        } else {
+            EXPECT_EQ(answers.MessageTexts(),
+                      QStringList{"/nonexistent/pdftk not found\n\r not installed, Rotating Disabled"});
+            EXPECT_EQ(left->toolTip(), "/nonexistent/pdftk not found");
+        }
+    }
+}

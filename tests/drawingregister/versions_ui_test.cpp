@@ -629,3 +629,38 @@ TEST_F(VersionsTest, DropListFilesDraggedOntoTheGrids)
     ASSERT_TRUE(dm->TableTek.Locate("tnr", "Z01"));
     EXPECT_TRUE(field->text().isEmpty()) << "off: the field stays";
 }
+
+TEST_F(VersionsTest, AMissingAuthorFolderIsOfferedAndTheNextImportUsesIt)
+{
+    ScopedUserInteraction scoped(&answers);
+    TFormTavoVersie* window = start();
+    ASSERT_NE(window, nullptr);
+    addVersion(window, scans.at(0));
+    ASSERT_TRUE(QDir(hist).removeRecursively());
+    answers.Clear();
+
+    // Declined: nothing made, nothing imported.
+    answers.AnswerMessage(mrCancel);
+    EXPECT_FALSE(window->Versions().ImportFile(scans.at(1)));
+    EXPECT_FALSE(QDir(hist).exists());
+    ASSERT_EQ(answers.MessageTexts().size(), 1);
+    EXPECT_TRUE(answers.MessageTexts().at(0).startsWith("Map bestaat niet:")) << answers.MessageTexts().at(0).toStdString();
+    EXPECT_TRUE(answers.MessageTexts().at(0).contains("PK")) << answers.MessageTexts().at(0).toStdString();
+    const QString status = window->findChild<QStatusBar*>("StatusBar1")->currentMessage();
+    EXPECT_TRUE(status.startsWith("Map niet gevonden:")) << status.toStdString();
+    EXPECT_TRUE(status.endsWith(",1001+\\tekeningen\\,05,PK")) << status.toStdString();
+
+    // Accepted: the folder is made, this import still stops.
+    answers.Clear();
+    answers.AnswerMessage(mrOk);
+    EXPECT_FALSE(window->Versions().ImportFile(scans.at(1)));
+    EXPECT_TRUE(QDir(hist).exists());
+    EXPECT_TRUE(QDir(hist).isEmpty());
+
+    // The next import finds it (replacing the publication file is asked).
+    answers.Clear();
+    answers.AnswerMessage(mrYes);
+    EXPECT_TRUE(window->Versions().ImportFile(scans.at(1)));
+    EXPECT_EQ(namesIn(hist).size(), 1);
+    EXPECT_EQ(contents(publ + "/Z01.pdf"), "%PDF versie 2") << answers.MessageTexts().join("|").toStdString();
+}

@@ -55,6 +55,11 @@ TEST_F(LegacyFoldersTest, ForceMakesTheProposedFolderAndRefusesOneOutsideTheRoot
                                             std::tuple{"1234", "Tek", "a/b"}}) {
         EXPECT_FALSE(legacy::ForceProjectDir("K:\\Tekst", prnr, sub, "VO", author)) << author;
         EXPECT_TRUE(ui.MessageTexts().last().startsWith("Ongeldige mapnaam:"));
+        // the offer to create refuses the same levels without asking
+        const int asked = ui.MessageTexts().size();
+        legacy::OpenProjectSubdir("K:\\Tekst", prnr, sub, "VO", author);
+        ASSERT_EQ(ui.MessageTexts().size(), asked + 1);
+        EXPECT_TRUE(ui.MessageTexts().last().startsWith("Ongeldige mapnaam:")) << author;
     }
     EXPECT_FALSE(QFileInfo::exists(sandbox.tavodrive() + "/x"));
 }
