@@ -7,6 +7,7 @@
 #include "hoursregistration/formdataselect_ui.h"
 #include "hoursregistration/formkcodes_ui.h"
 #include "hoursregistration/formquery1_ui.h"
+#include "hoursregistration/formreport_ui.h"
 #include "settings/imagemodule_ui.h"
 #include "hoursregistration/formurenitem_ui.h"
 #include "hoursregistration/hourslib.h"
@@ -302,6 +303,16 @@ void TFormUrenInput::buildLayout()
     auto* clearLog = new QAction(QStringLiteral("Memolog Clear"), m_log);
     connect(clearLog, &QAction::triggered, m_log, &QPlainTextEdit::clear);
     m_log->addAction(clearLog);
+    auto* showReport = new QAction(QStringLiteral("Logboek in venster"), m_log);
+    showReport->setObjectName(QStringLiteral("ActionShowReport"));
+    showReport->setToolTip(QStringLiteral("Het hele logboek van deze sessie"));
+    connect(showReport, &QAction::triggered, this, [this] {
+        if (!m_report)
+            return;
+        m_report->show();
+        m_report->raise();
+    });
+    m_log->addAction(showReport);
     leftLayout->addWidget(new QLabel(QStringLiteral("Medewerker"), left));
     leftLayout->addWidget(m_pers);
     leftLayout->addWidget(m_calendar);
@@ -656,10 +667,13 @@ void TFormUrenInput::loginfo(const QString& text)
     }
     if (text.size() <= 1)
         return;
-    m_log->appendPlainText(QStringLiteral("%1(%2): %3")
-                               .arg(FormatDateTime(FormatSettings().longTimeFormat, TDateTime::now()))
-                               .arg(0)
-                               .arg(text));
+    const QString line = QStringLiteral("%1(%2): %3")
+                             .arg(FormatDateTime(FormatSettings().longTimeFormat, TDateTime::now()))
+                             .arg(0)
+                             .arg(text);
+    m_log->appendPlainText(line);
+    if (m_report)
+        m_report->Memo1->appendPlainText(line);
 }
 
 void TFormUrenInput::showTimed(const QString& text)
@@ -763,6 +777,11 @@ void TFormUrenInput::CreateForms(const std::function<void(const QString&)>& anno
         m_recordEditor = new TFormDBEdit(this);
     say(QStringLiteral("Load UrenImport"));
     pasteWindow();
+    say(QStringLiteral("Load FormReport"));
+    if (!m_report) {
+        m_report = new TFormReport(this);
+        m_report->Memo1->setPlainText(m_log->toPlainText());
+    }
     say(QStringLiteral("Load FormQuery"));
     if (!m_query)
         m_query = new TFormQuery1(m_dm.QueryTemp, this);

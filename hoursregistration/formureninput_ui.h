@@ -277,6 +277,7 @@ private:
     class TFormDataselect* m_dataselect = nullptr;
     class TFormKcodes* m_kcodes = nullptr;
     class TFormQuery1* m_query = nullptr;
+    class TFormReport* m_report = nullptr;
     QDialog* m_paste = nullptr;
     class QPlainTextEdit* m_pasteMemo = nullptr;
     bool m_shownOnce = false;

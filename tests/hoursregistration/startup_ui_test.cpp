@@ -7,6 +7,7 @@
 #include "hoursregistration/formdataselect_ui.h"
 #include "hoursregistration/formkcodes_ui.h"
 #include "hoursregistration/formquery1_ui.h"
+#include "hoursregistration/formreport_ui.h"
 #include "hoursregistration/formureninput_ui.h"
 #include "hoursregistration/urenstart_ui.h"
 
@@ -26,6 +27,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -73,7 +75,8 @@ TEST_F(UrenInputStart, TheSplashShowsEachStepAndTheWindowsAreMadeAtStart)
     ASSERT_TRUE(fresh.Connected()) << ui.MessageTexts().join("|").toStdString();
     const QString db = "MySql on port:" + QString::number(tavotest::DbServer::fromEnvironment().port);
     EXPECT_EQ(start.splash->BottomLines(),
-              (QStringList{first, "Load FormDBEdit", "Load UrenImport", "Load FormQuery", "Start FormDataselect",
+              (QStringList{first, "Load FormDBEdit", "Load UrenImport", "Load FormReport", "Load FormQuery",
+                           "Start FormDataselect",
                            "Start FormKostencodes", "Start FormUrenItem", "Start AppInfo ," + db,
                            "Load DBtextsearch ," + db, "Start Login ," + db}));
     EXPECT_TRUE(start.splash->isVisible());
@@ -89,6 +92,7 @@ TEST_F(UrenInputStart, TheSplashShowsEachStepAndTheWindowsAreMadeAtStart)
     EXPECT_NE(w.findChild<TFormDBEdit*>(), nullptr);
     EXPECT_NE(w.findChild<QDialog*>("FormUrenImport"), nullptr);
     EXPECT_NE(w.findChild<TFormAppInfo*>(), nullptr);
+    EXPECT_NE(w.findChild<TFormReport*>(), nullptr);
     // management's week, its status as the window shows it (the module's
     // good start is not announced)
     EXPECT_TRUE(w.ManagementMode());
@@ -105,6 +109,30 @@ TEST_F(UrenInputStart, TheSplashShowsEachStepAndTheWindowsAreMadeAtStart)
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), "TAVOurenInput");
     tavotest::saveScreenshot(w, "tavoureninput-started");
     EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join("|").toStdString();
+
+    // The log memo's "Logboek in venster" shows the whole log of the
+    // session in the text window, where the memo keeps the last 200 lines.
+    auto* report = w.findChild<TFormReport*>();
+    auto* memo = w.findChild<QPlainTextEdit*>("MemoLog");
+    ASSERT_TRUE(report && memo);
+    for (int i = 0; i < 250; ++i)
+        w.loginfo(QStringLiteral("regel %1").arg(i));
+    EXPECT_LE(memo->document()->blockCount(), 201);
+    EXPECT_FALSE(memo->toPlainText().contains("): regel 0\n"));
+    QAction* show = nullptr;
+    for (QAction* a : memo->actions())
+        if (a->objectName() == "ActionShowReport")
+            show = a;
+    ASSERT_NE(show, nullptr);
+    EXPECT_FALSE(report->isVisible());
+    show->trigger();
+    EXPECT_TRUE(report->isVisible());
+    EXPECT_EQ(report->windowTitle(), "FormReport");
+    const QString all = report->Memo1->toPlainText();
+    EXPECT_TRUE(all.contains("): regel 0\n")) << "the start of the session is kept";
+    EXPECT_TRUE(all.endsWith("): regel 249"));
+    EXPECT_TRUE(all.contains("---QueryUrenOpgvUpdate")) << "lines from before the window was made too";
+    tavotest::saveScreenshot(*report, "tavoureninput-formreport");
 }
 
 // Without initials the initials dialog comes; Cancel ends the start.
