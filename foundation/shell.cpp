@@ -221,9 +221,12 @@ size_t writeToFile(char* data, size_t size, size_t count, void* target)
     return file->write(data, n) == n ? size * count : 0;
 }
 
-// Keeps the windows alive during a download, as every long task here does.
-int keepAlive(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+// Keeps the windows alive during a download, as every long task here does,
+// and tells the progress to whoever asked.
+int keepAlive(void* data, curl_off_t size, curl_off_t received, curl_off_t, curl_off_t)
 {
+    if (const auto* report = static_cast<const TDownloadReport*>(data); report && report->Progress)
+        report->Progress(qint64(received), qint64(size));
     if (QCoreApplication::instance())
         QCoreApplication::processEvents();
     return 0;
@@ -379,8 +382,11 @@ QString GetAssociatedProgram(const QString& extension)
     return found.isEmpty() ? program : found;
 }
 
-bool DownloadUrlToFile(const QString& url, const QString& file, const QString& caFile, QString* error)
+bool DownloadUrlToFile(const QString& url, const QString& file, const QString& caFile, QString* error,
+                       TDownloadReport* report)
 {
+    if (report)
+        report->StatusCode = 0;
     auto fail = [error](const QString& why) {
         if (error)
             *error = why;
@@ -419,8 +425,14 @@ bool DownloadUrlToFile(const QString& url, const QString& file, const QString& c
     libcurl::easy_setopt(curl, CURLOPT_WRITEFUNCTION, &writeToFile);
     libcurl::easy_setopt(curl, CURLOPT_WRITEDATA, &out);
     libcurl::easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &keepAlive);
+    libcurl::easy_setopt(curl, CURLOPT_XFERINFODATA, static_cast<void*>(report));
     libcurl::easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     const CURLcode rc = libcurl::easy_perform(curl);
+    if (report) {
+        long status = 0;
+        if (libcurl::easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK)
+            report->StatusCode = status;
+    }
     libcurl::easy_cleanup(curl);
 
     if (rc != CURLE_OK) {

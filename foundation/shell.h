@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QWidget;
 
 namespace tavo {
@@ -55,8 +57,17 @@ QString GetAssociatedProgram(const QString& extension);
 // certificate and host name always verified, against `caFile` when given, else
 // the system's certificate store). The file is replaced only by a complete
 // download. False on any error, with the reason in `error` when asked for.
+// `report`, when given, hears the progress and receives the server's answer.
+struct TDownloadReport
+{
+    // Bytes received so far and the size (0 while the server has not told it).
+    std::function<void(qint64 received, qint64 size)> Progress;
+    // The HTTP status of the last answer (also of a failed download); 0 when
+    // no answer came.
+    long StatusCode = 0;
+};
 bool DownloadUrlToFile(const QString& url, const QString& file, const QString& caFile = {},
-                       QString* error = nullptr);
+                       QString* error = nullptr, TDownloadReport* report = nullptr);
 
 // The first IPv4 address of an interface that is up and not the loopback;
 // "127.0.0.1" when there is none.

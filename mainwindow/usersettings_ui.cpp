@@ -50,6 +50,11 @@ void TFormPIndex::ThisUserIniReadAndProces(const QString& fileName)
     // The user's settings from the file resolved at creation; the load
     // provisions the user's profile itself before it reads.
     LoadSettings(QStringLiteral("tavo"), QStringLiteral("tavo"), fileName);
+    // The keys of the older settings files over them: the all-users file's
+    // first, the company's last, so the network settings keep the last word.
+    initTavoOverride(GetVekAllUserAppIni());
+    if (!g.ThisCompanyDataPath.isEmpty())
+        initTavoOverride(g.ThisCompanyDataPath);
     // The automatic trash of Tavoport mail and the program's own file name.
     ActionTrashAutoTavoport->setChecked(g.ThisUser.MyAutoTrashTavoport);
     g.ThisUser.ApplicationExename = QCoreApplication::applicationFilePath();

@@ -57,7 +57,14 @@ void initTavoOverride(const QString& AFilename)
 
     s.Def_prnrbr = num("Company", "prnrnumberwidth", s.Def_prnrbr);
     s.Def_nrbr = num("Company", "numberwidth", s.Def_nrbr);
-    s.Def_nrbrDisplayWidth = num("Company", "Def_nrbrDisplayWidth", s.Def_nrbr);
+    // The shown width follows the number width only where this file speaks
+    // of widths: a file without them keeps the NumberDisplaywidth read before.
+    const QString company = QStringLiteral("Company");
+    const int shownWidth = ini.ValueExists(company, QStringLiteral("NumberDisplaywidth"))
+                               ? num("Company", "NumberDisplaywidth", s.Def_nrbrDisplayWidth)
+                           : ini.ValueExists(company, QStringLiteral("numberwidth")) ? s.Def_nrbr
+                                                                                      : s.Def_nrbrDisplayWidth;
+    s.Def_nrbrDisplayWidth = num("Company", "Def_nrbrDisplayWidth", shownWidth);
     s.MyCompanyWebDocsLocation = str("Company", "MyCompanyWebDocsLocation", s.MyCompanyWebDocsLocation);
     read.AutoWriteStructure = ini.ReadBool(QStringLiteral("Company"), QStringLiteral("AutoWriteStructure"),
                                            read.AutoWriteStructure);

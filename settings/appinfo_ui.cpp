@@ -23,7 +23,11 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <limits>
 
 namespace tavo {
 
@@ -229,8 +233,13 @@ void TFormAppInfo::ButtonUpdateElevationRequiredClick()
 void TFormAppInfo::BtnFNCCheckUpdatesClick()
 {
     Memo1->appendPlainText(QStringLiteral("Starting update"));
+    FLastFile.clear();
     QString error;
-    const QString latest = Updater.GetLatestVersionFromWeb(true, &error);
+    long statusCode = 0;
+    const QString latest = Updater.GetLatestVersionFromWeb(true, &error, &statusCode);
+    if (statusCode != 0)
+        Memo1->appendPlainText(QStringLiteral("Finished downloading control file - Status code: ") +
+                               QString::number(statusCode));
     if (latest.isEmpty()) {
         Memo1->appendPlainText(QStringLiteral("No new version info available ") + error);
         return;
@@ -242,10 +251,15 @@ void TFormAppInfo::BtnFNCCheckUpdatesClick()
     Memo1->appendPlainText(QStringLiteral("New version available :") + latest);
     Memo1->appendPlainText(QStringLiteral("Proceeding with update"));
     ProgressBar1->setValue(0);
+    Updater.FileProgress = [this](const QString& url, qint64 received, qint64 size) {
+        OnFileProgress(url, received, size);
+    };
+    Updater.FileDownloaded = [this](const QString& url, long status) { OnFileDownloaded(url, status); };
     const bool ok = forceUpdate(latest);
-    ProgressBar1->setValue(ok ? 1 : 0);
-    Memo1->appendPlainText(ok ? QStringLiteral("Finished downloading ") + Updater.ProgramUrl()
-                              : QStringLiteral("Update failed"));
+    Updater.FileProgress = nullptr;
+    Updater.FileDownloaded = nullptr;
+    if (!ok)
+        Memo1->appendPlainText(QStringLiteral("Update failed"));
     if (!ok || MessageDlg(QStringLiteral("Update complete. Would you like to restart the application?"),
                           MsgDlgType::mtConfirmation, mbYesNo) != mrYes)
         return;
@@ -260,6 +274,30 @@ void TFormAppInfo::BtnFNCCheckUpdatesClick()
         return;
     }
     QTimer::singleShot(0, qApp, [] { QApplication::closeAllWindows(); });
+}
+
+void TFormAppInfo::OnFileProgress(const QString& url, qint64 position, qint64 size)
+{
+    const QString file = QUrl(url).fileName();
+    if (file != FLastFile) {
+        Memo1->appendPlainText(QStringLiteral("Downloading ") + file);
+        FLastFile = file;
+        FLastSize = -1;
+        ProgressBar1->setValue(0);
+    }
+    if (size != FLastSize) {
+        // An unknown size (0) shows the bar as busy until the server tells it.
+        FLastSize = size;
+        FBarUnit = size / std::numeric_limits<int>::max() + 1;
+        ProgressBar1->setRange(0, int(size / FBarUnit));
+    }
+    ProgressBar1->setValue(int(std::min(position, size) / FBarUnit));
+}
+
+void TFormAppInfo::OnFileDownloaded(const QString& url, long statusCode)
+{
+    Memo1->appendPlainText(QStringLiteral("Finished downloading ") + url + QStringLiteral(" - Status code: ") +
+                           QString::number(statusCode));
 }
 
 TFormAppInfo* FormAppInfoOf(QWidget* mainWindow)

@@ -43,6 +43,11 @@ public:
     // "Check updates": the same check, reported in the memo; after an
     // update the user may restart the program at once.
     void BtnFNCCheckUpdatesClick();
+    // The downloads of "Check updates", reported in the memo and the bar:
+    // a line for each new file, the bar following its bytes, and a line with
+    // the server's status when it is in.
+    void OnFileProgress(const QString& url, qint64 position, qint64 size);
+    void OnFileDownloaded(const QString& url, long statusCode);
     // Starts the updated program and closes this one (by default the
     // program file with the same arguments, then every window closed so the
     // main window saves its work as on any close).
@@ -63,6 +68,13 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    // The file whose progress was reported last, its size, and the bytes
+    // per step of the bar (a bar counts in int).
+    QString FLastFile;
+    qint64 FLastSize = -1;
+    qint64 FBarUnit = 1;
 };
 
 // The window of the main window (one, made on first use).

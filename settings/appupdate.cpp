@@ -223,8 +223,9 @@ QString TSelfUpdate::ProgramUrl() const
     return (BaseUrl.isEmpty() ? UpdateBaseUrl() : BaseUrl) + QStringLiteral("mysql/") + programFileNameLower();
 }
 
-QString TSelfUpdate::GetLatestVersionFromWeb(bool quiet, QString* error)
+QString TSelfUpdate::GetLatestVersionFromWeb(bool quiet, QString* error, long* statusCode)
 {
+    TDownloadReport report;
     const QString base = BaseUrl.isEmpty() ? UpdateBaseUrl() : BaseUrl;
     const QString name = VersionFileName(ProgramPath);
     const QString local = GetTempDir() + name;
@@ -234,7 +235,10 @@ QString TSelfUpdate::GetLatestVersionFromWeb(bool quiet, QString* error)
     if (base.isEmpty())
         why = QStringLiteral("Geen adres van de updatemap ingesteld (%1)")
                   .arg(QString::fromLatin1(kUpdateBaseUrlVariable));
-    if (base.isEmpty() || !DownloadToFile(url, local, &why)) {
+    const bool fetched = !base.isEmpty() && DownloadToFile(url, local, &why, &report);
+    if (statusCode)
+        *statusCode = report.StatusCode;
+    if (!fetched) {
         LogLine(why);
         if (error)
             *error = why;
@@ -254,7 +258,12 @@ QString TSelfUpdate::PeekLatestVersionFromWeb(QString* error)
 bool TSelfUpdate::DownloadWithStatus(const QString& url, const QString& file, QString* error) const
 {
     status(url + QStringLiteral(" loading started"));
-    const bool ok = DownloadToFile(url, file, error);
+    TDownloadReport report;
+    if (FileProgress)
+        report.Progress = [this, &url](qint64 received, qint64 size) { FileProgress(url, received, size); };
+    const bool ok = DownloadToFile(url, file, error, &report);
+    if (FileDownloaded)
+        FileDownloaded(url, report.StatusCode);
     status(url + QStringLiteral(" loading finished") + (ok ? QStringLiteral("result=true") : QStringLiteral("result=false")));
     return ok;
 }

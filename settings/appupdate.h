@@ -83,14 +83,20 @@ public:
     QDateTime Now;
     // Receives the status texts.
     std::function<void(const QString&)> Status;
+    // Hear every download of the update: its progress (bytes received and
+    // the size, 0 while unknown), and its end with the server's HTTP status
+    // (0 when no answer came).
+    std::function<void(const QString& url, qint64 received, qint64 size)> FileProgress;
+    std::function<void(const QString& url, long statusCode)> FileDownloaded;
 
     TSelfUpdate();
 
     // The published version: BaseUrl + "mysql/" + the version file's name,
     // fetched into the temporary folder. "" with the message "No new version
     // info available" and the address when it cannot be fetched (`quiet`:
-    // the reason goes to *error only).
-    QString GetLatestVersionFromWeb(bool quiet = false, QString* error = nullptr);
+    // the reason goes to *error only). *statusCode: the server's HTTP status
+    // of the version file, 0 when no answer came.
+    QString GetLatestVersionFromWeb(bool quiet = false, QString* error = nullptr, long* statusCode = nullptr);
     // The same without a message box, for a look at the published version.
     QString PeekLatestVersionFromWeb(QString* error = nullptr);
     // The version file in the apps folder; "" when the program runs from it.

@@ -180,6 +180,31 @@ bool TTavoPubl::IniWrite(const QString& Afilename) const
     return false;
 }
 
+namespace {
+
+// Where a template is kept: the web templates folder or the project's own.
+QString templateTarget(const TPublTemplate& entry, const QString& projectFolder, const QString& templatesFolder)
+{
+    return (entry.inTemplatesFolder ? templatesFolder : projectFolder) +
+           PublTemplateTargetName(QString::fromLatin1(entry.source));
+}
+
+} // namespace
+
+bool TTavoPubl::templatesPresent(const DownloadRules& Arules) const
+{
+    const QString projectDir = GetProjectDirectory(GetrootPubl(), GetCurrentPrnr());
+    if (projectDir.isEmpty())
+        return false;
+    const QString projectFolder = withDelimiter(projectDir);
+    const QString templatesFolder = expandSettingsPath(GetRootTemplatesWww());
+    for (const TPublTemplate& entry : std::span(Arules.templates, std::size(kPublTemplates))) {
+        if (!settingsFileExists(templateTarget(entry, projectFolder, templatesFolder)))
+            return false;
+    }
+    return true;
+}
+
 bool TTavoPubl::ExistOrDownload() const
 {
     return ExistOrDownload(DownloadRules{});
@@ -188,6 +213,11 @@ bool TTavoPubl::ExistOrDownload() const
 bool TTavoPubl::ExistOrDownload(const DownloadRules& Arules) const
 {
     const QString baseUrl = TemplatesDownloadUrl();
+    // Without the maker's address only a missing template is worth a word.
+    if (baseUrl.isEmpty() && templatesPresent(Arules)) {
+        LogLine(QStringLiteral("Sjablonen aanwezig; geen adres van de sjablonenmap ingesteld"));
+        return true;
+    }
     if (baseUrl.isEmpty()) {
         ShowTimedMessage(QStringLiteral("Sjablonen downloaden: geen adres van de sjablonenmap ingesteld (%1)")
                              .arg(QString::fromLatin1(kTemplatesDownloadUrlVariable)));
@@ -217,12 +247,10 @@ bool TTavoPubl::ExistOrDownload(const DownloadRules& Arules) const
 
     bool allPresent = true;
     for (const TPublTemplate& entry : std::span(Arules.templates, std::size(kPublTemplates))) {
-        const QString source = QString::fromLatin1(entry.source);
-        const QString target =
-            (entry.inTemplatesFolder ? templatesFolder : projectFolder) + PublTemplateTargetName(source);
+        const QString target = templateTarget(entry, projectFolder, templatesFolder);
         if (settingsFileExists(target))
             continue;
-        const QString url = baseUrl + source;
+        const QString url = baseUrl + QString::fromLatin1(entry.source);
         QString error;
         if (!DownloadToFile(url, target, &error)) {
             allPresent = false;

@@ -118,6 +118,10 @@ public:
         bool showFailures = true;
     };
     bool ExistOrDownload(const DownloadRules& Arules) const;
+
+private:
+    // Whether every template is in its place already.
+    bool templatesPresent(const DownloadRules& Arules) const;
 };
 
 } // namespace tavo

@@ -70,9 +70,9 @@ QString DownloadCaFile()
     return DeploymentSetting(kDownloadCaFileVariable);
 }
 
-bool DownloadToFile(const QString& url, const QString& file, QString* error)
+bool DownloadToFile(const QString& url, const QString& file, QString* error, TDownloadReport* report)
 {
-    return DownloadUrlToFile(url, file, DownloadCaFile(), error);
+    return DownloadUrlToFile(url, file, DownloadCaFile(), error, report);
 }
 
 // Settings carry the office's passwords: they come only over https and are

@@ -15,6 +15,8 @@
 
 namespace tavo {
 
+struct TDownloadReport;
+
 // ---- deployment settings ----
 
 // The maker's web folder of customer companies, ending in "/companies/".
@@ -35,7 +37,8 @@ QString ProfessionalSearchUrl();
 QString DownloadCaFile();
 
 // DownloadUrlToFile with the deployment's certificate file.
-bool DownloadToFile(const QString& url, const QString& file, QString* error = nullptr);
+bool DownloadToFile(const QString& url, const QString& file, QString* error = nullptr,
+                    TDownloadReport* report = nullptr);
 
 // ---- web templates ----
 

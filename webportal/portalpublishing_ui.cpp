@@ -997,6 +997,8 @@ int TPortalPublishing::PublishProject(bool askSettings)
         return -1;
     }
     ShowTimedMessage(QStringLiteral("Publiceren voorbereiden"));
+    // The site templates the project's pages are made from, where missing.
+    Globals().ThisPubl.ExistOrDownload();
     if (askSettings && !ShowPublicationSettings(m_services.parent))
         return -1;
     const TTavoPubl& settings = Globals().ThisPubl;

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QStatusBar>
@@ -412,11 +413,55 @@ TEST_F(SelfUpdateTest, CheckUpdatesAsksToRestartAfterTheUpdate)
         form.BtnCheckUpdates->click();
         EXPECT_EQ(programBytes(), m_new);
         const QStringList memo = form.Memo1->toPlainText().split('\n');
-        EXPECT_EQ(memo.mid(0, 4), (QStringList{"Press Check for updates", "Starting update", "New version available :3.0.5.1",
-                                                "Proceeding with update"}));
+        const QString mysql = updater.BaseUrl + "mysql/";
+        EXPECT_EQ(memo.mid(0, 11),
+                  (QStringList{"Press Check for updates", "Starting update",
+                               "Finished downloading control file - Status code: 200",
+                               "New version available :3.0.5.1", "Proceeding with update", "Downloading tavo",
+                               "Finished downloading " + mysql + "tavo - Status code: 200", "Downloading tavo.sig",
+                               "Finished downloading " + mysql + "tavo.sig - Status code: 200", "Downloading tavo.txt",
+                               "Finished downloading " + mysql + "tavo.txt - Status code: 200"}))
+            << memo.join('|').toStdString();
+        // The bar followed the last file to its end.
+        EXPECT_EQ(form.ProgressBar1->maximum(), QFileInfo(m_root + "/" + m_folder + "newversion/mysql/tavo.txt").size());
+        EXPECT_EQ(form.ProgressBar1->value(), form.ProgressBar1->maximum());
         EXPECT_EQ(ui.MessageTexts().last(), "Update complete. Would you like to restart the application?");
         EXPECT_EQ(restarts, answer == mrYes ? 1 : 0);
         EXPECT_EQ(memo.last() == "Restarting application", answer == mrYes) << memo.join('|').toStdString();
+    }
+}
+
+// The server's answer reaches the memo also when a file is missing there.
+TEST_F(SelfUpdateTest, CheckUpdatesShowsTheServersStatusOfAMissingFile)
+{
+    const QString mysql = updater.BaseUrl + "mysql/";
+    struct Case
+    {
+        const char* missing;
+        QStringList tail;
+    } cases[] = {
+        {"tavo.txt",
+         {"Starting update", "Finished downloading control file - Status code: 404"}},
+        {"tavo",
+         {"Finished downloading " + mysql + "tavo - Status code: 404", "Update failed"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.missing);
+        serve("tavo", m_new);
+        serve("tavo.txt", "[Version]\r\nFileVersion=3.0.5.1\r\n");
+        QFile::remove(m_root + "/" + m_folder + "newversion/mysql/" + c.missing);
+        TFormAppInfo form;
+        form.Updater = updater;
+        ui.Clear();
+        form.BtnCheckUpdates->click();
+        expectUntouched();
+        QStringList memo = form.Memo1->toPlainText().split('\n');
+        if (QString(c.missing) == "tavo.txt") {
+            ASSERT_EQ(memo.size(), 4) << memo.join('|').toStdString();
+            EXPECT_TRUE(memo.last().startsWith("No new version info available ")) << memo.last().toStdString();
+            memo.removeLast();
+        }
+        EXPECT_EQ(memo.mid(memo.size() - c.tail.size()), c.tail) << memo.join('|').toStdString();
     }
 }
 

@@ -68,6 +68,30 @@ TEST_F(GlobalsTest, LegacySettingsFileIsReadOverTheGlobals)
     EXPECT_EQ(g.MenuOptionsDefault, QString("ABC") + QChar(0x20AC) + "?");
 }
 
+// The shown width of document numbers: a legacy file that names no width
+// keeps the one the network settings gave; one that does sets it.
+TEST_F(GlobalsTest, LegacySettingsFileSetsTheShownNumberWidthOnlyWhenItNamesWidths)
+{
+    struct Case
+    {
+        const char* company;
+        int shown;
+    } cases[] = {
+        {"", 3},
+        {"numberwidth=5\r\n", 5},
+        {"numberwidth=5\r\nNumberDisplaywidth=4\r\n", 4},
+        {"NumberDisplaywidth=4\r\nDef_nrbrDisplayWidth=2\r\n", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.company);
+        TSettingsGlobals& g = Globals();
+        g.ThisSystem.Def_nrbr = 6;
+        g.ThisSystem.Def_nrbrDisplayWidth = 3;
+        initTavoOverride(writeDriveFile("Appdata/legacy.ini", QByteArray("[Company]\r\n") + c.company));
+        EXPECT_EQ(g.ThisSystem.Def_nrbrDisplayWidth, c.shown);
+    }
+}
+
 TEST_F(GlobalsTest, LegacySettingsFileMissingOrUnreadableChangesNothing)
 {
     const TSettingsGlobals& g = Globals();

@@ -329,6 +329,15 @@ TEST_F(TavoPublTest, NoTemplateAddressFetchesNothing)
               QStringList({"Sjablonen downloaden: geen adres van de sjablonenmap ingesteld "
                            "(TAVO_TEMPLATES_DOWNLOAD_URL)"}));
     EXPECT_TRUE(QDir(sandbox.tavodrive() + "/Publ/1010 Omschrijving").isEmpty());
+
+    // With every template in place there is nothing to fetch and nothing to say.
+    for (const TPublTemplate& t : kPublTemplates) {
+        const QString name = PublTemplateTargetName(QString::fromLatin1(t.source));
+        writeDriveFile((t.inTemplatesFolder ? "Templates/www/" : "Publ/1010 Omschrijving/") + name, "eigen");
+    }
+    ui.Clear();
+    EXPECT_TRUE(Globals().ThisPubl.ExistOrDownload());
+    EXPECT_TRUE(ui.MessageTexts().isEmpty()) << ui.MessageTexts().join('|').toStdString();
 }
 
 } // namespace
