@@ -269,8 +269,7 @@ void TFormPIndex::ProgramStateRestore()
 
 void TFormPIndex::ProgramStateInit()
 {
-    if (FolderPanel)
-        FolderPanel->CmbBoxFoldersSourceReset();
+    resetFolderSource();
     m_panels.CloudsSetEnabled();
 }
 

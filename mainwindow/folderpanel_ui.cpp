@@ -123,11 +123,16 @@ void TFolderPanel::CmbBoxFolderSourceChange()
     // Typed text that is no item acts as no choice.
     if (index >= 0 && CmbBoxFolderSource->currentText() != CmbBoxFolderSource->itemText(index))
         index = -1;
-    const QString folder = FolderSourceFolder(index, GetCurrentPrnr());
-    Globals().ThisUser.MyFolderindex = index;
+    const QString folder = SourceFolder(index);
     LogLine(QStringLiteral("Voor select folder %1/%2").arg(RzShellComboFolders->currentIndex()).arg(RzShellComboFolders->count()));
     SelectFolder(folder);
     LogLine(QStringLiteral("Na select folder %1/%2").arg(RzShellComboFolders->currentIndex()).arg(RzShellComboFolders->count()));
+}
+
+QString TFolderPanel::SourceFolder(int index)
+{
+    Globals().ThisUser.MyFolderindex = index;
+    return FolderSourceFolder(index, GetCurrentPrnr());
 }
 
 void TFolderPanel::SelectFolder(const QString& path)

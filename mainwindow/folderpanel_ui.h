@@ -36,6 +36,9 @@ public:
     // Shows the folder of the chosen item (none chosen: item 0) for the
     // current project and remembers the item in ThisUser.MyFolderindex.
     void CmbBoxFolderSourceChange();
+    // The folder a source item stands for (-1: none chosen) for the current
+    // project, the item remembered as the user's folder source.
+    static QString SourceFolder(int index);
     // The combo and the list show the path (also one that does not exist).
     void SelectFolder(const QString& path);
     QString SelectedFolder() const;

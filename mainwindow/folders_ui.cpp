@@ -8,6 +8,7 @@
 
 #include "database/recordpanel_ui.h"
 #include "database/streams.h"
+#include "foundation/lazypage_ui.h"
 #include "settings/globals.h"
 #include "settings/pathgetters.h"
 #include "settings/programlog.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
+#include <QSignalBlocker>
 #include <QToolBox>
 
 namespace tavo {
@@ -64,6 +66,15 @@ void TFormPIndex::createFolderCommands()
     connect(ActionMyProjectsFolderCreate, &QAction::triggered, this,
             [this] { ActionMyProjectsFolderCreateExecute(); });
     m_menuTools->addAction(ActionMyProjectsFolderCreate);
+}
+
+// The folder pane's panel with the gallery button; what the hidden pane was
+// asked to show meanwhile shows now.
+void TFormPIndex::buildFolderPane(QWidget* page)
+{
+    FolderPanel = new TFolderPanel(page);
+    if (auto* box = qobject_cast<QBoxLayout*>(page->layout()))
+        box->addWidget(FolderPanel, 1);
 
     // "Gallery": the folder list's folder as a picture gallery in the browser.
     auto* gallery = new QAction(QStringLiteral("Gallery"), this);
@@ -90,6 +101,70 @@ void TFormPIndex::createFolderCommands()
         m_status.Userinfo(QStringLiteral("Dragging") + source);
     };
     FolderPanel->RzShellComboFolders->setEnabled(false);
+
+    {
+        const QSignalBlocker block(FolderPanel->CmbBoxFolderSource);
+        FolderPanel->CmbBoxFolderSource->setCurrentIndex(m_folders.source);
+    }
+    for (const QString& path : std::as_const(m_folders.paths))
+        if (FolderPanel->RzShellComboFolders->findText(path) < 0)
+            FolderPanel->RzShellComboFolders->addItem(path);
+    if (m_folders.shown)
+        FolderPanel->SelectFolder(*m_folders.shown);
+    m_folders = {};
+}
+
+TFolderPanel* TFormPIndex::Folders()
+{
+    m_foldersPage->Ensure();
+    return FolderPanel;
+}
+
+int TFormPIndex::folderSource() const
+{
+    return FolderPanel ? FolderPanel->CmbBoxFolderSource->currentIndex() : m_folders.source;
+}
+
+QString TFormPIndex::folderSourceText() const
+{
+    if (FolderPanel)
+        return FolderPanel->CmbBoxFolderSource->currentText();
+    const QStringList items = FolderSourceItems();
+    return m_folders.source >= 0 && m_folders.source < items.size() ? items[m_folders.source] : QString();
+}
+
+void TFormPIndex::setFolderSource(int index)
+{
+    if (index < 0 || index >= FolderSourceItems().size())
+        return;
+    if (FolderPanel) {
+        FolderPanel->CmbBoxFolderSource->setCurrentIndex(index);
+    } else if (index != m_folders.source) {
+        m_folders.source = index;
+        folderSourceChange();
+    }
+}
+
+void TFormPIndex::resetFolderSource()
+{
+    if (FolderPanel)
+        FolderPanel->CmbBoxFoldersSourceReset();
+    else
+        m_folders.source = -1;
+}
+
+void TFormPIndex::folderSourceChange()
+{
+    if (FolderPanel) {
+        FolderPanel->CmbBoxFolderSourceChange();
+        return;
+    }
+    // The hidden pane's folder follows as the panel's would; the list reads
+    // it when the pane is made.
+    const QString folder = TFolderPanel::SourceFolder(m_folders.source);
+    if (!m_folders.paths.contains(folder))
+        m_folders.paths << folder;
+    m_folders.shown = folder;
 }
 
 void TFormPIndex::ActionShowFoldersExecute()
@@ -124,7 +199,7 @@ void TFormPIndex::RzShellListFoldersClick(const QString& path)
     }
     m_status.Userinfo(path);
     QApplication::processEvents();
-    FolderPanel->RzShellListFolders->setFocus(Qt::OtherFocusReason);
+    Folders()->RzShellListFolders->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace tavo

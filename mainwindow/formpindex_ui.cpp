@@ -1,5 +1,7 @@
 #include "mainwindow/formpindex_ui.h"
 
+#include "foundation/lazypage_ui.h"
+
 #include "webportal/linktreeservices.h"
 #include "mainwindow/textsearchbar_ui.h"
 #include "mainwindow/docexportcommands_ui.h"
@@ -1309,7 +1311,17 @@ QWidget* TFormPIndex::buildLeftPanel()
         {"AdvNavBarPanelChart", "Grafiek"},
     };
     for (const auto& pane : panes) {
-        auto* page = new QWidget(AdvNavBar1);
+        // The folder and preview panes are made when first shown or asked for.
+        QWidget* page = nullptr;
+        if (qstrcmp(pane[0], "AdvNavBarPanelFolders") == 0) {
+            page = m_foldersPage = new TLazyPage([this](QWidget* p) { buildFolderPane(p); }, AdvNavBar1);
+        } else if (qstrcmp(pane[0], "AdvNavBarPanelPreview") == 0) {
+            auto* lazy = new TLazyPage([this](QWidget* p) { m_preview.Build(p, AdvNavBar1); }, AdvNavBar1);
+            m_preview.Attach(lazy, AdvNavBar1);
+            page = lazy;
+        } else {
+            page = new QWidget(AdvNavBar1);
+        }
         page->setObjectName(QString::fromLatin1(pane[0]));
         auto* pageLayout = new QVBoxLayout(page);
         pageLayout->setContentsMargins(2, 2, 2, 2);
@@ -1319,15 +1331,7 @@ QWidget* TFormPIndex::buildLeftPanel()
             AdvNavBar1->addItem(page, QString::fromUtf8(pane[1]));
             continue;
         }
-        if (qstrcmp(pane[0], "AdvNavBarPanelPreview") == 0) {
-            m_preview.Build(page, AdvNavBar1);
-            AdvNavBar1->addItem(page, QString::fromUtf8(pane[1]));
-            continue;
-        }
-        if (qstrcmp(pane[0], "AdvNavBarPanelFolders") == 0) {
-            FolderPanel = new TFolderPanel(page);
-            CmbBoxFolderSource = FolderPanel->CmbBoxFolderSource;
-            pageLayout->addWidget(FolderPanel, 1);
+        if (dynamic_cast<TLazyPage*>(page)) {
             AdvNavBar1->addItem(page, QString::fromUtf8(pane[1]));
             continue;
         }
@@ -1949,7 +1953,8 @@ void TFormPIndex::markPanesNotBuilt()
 {
     for (int i = 0; i < AdvNavBar1->count(); ++i) {
         QWidget* page = AdvNavBar1->widget(i);
-        if (!page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).isEmpty())
+        if (dynamic_cast<TLazyPage*>(page) ||
+            !page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).isEmpty())
             continue;
         m_panesNotBuilt << page->objectName();
         AdvNavBar1->setItemEnabled(i, false);
@@ -2043,8 +2048,7 @@ void TFormPIndex::createToolCommands()
     };
     parts.showFolder = [this](const QString& folder) {
         ActionShowFoldersExecute();
-        if (FolderPanel)
-            FolderPanel->SelectFolder(folder);
+        Folders()->SelectFolder(folder);
     };
     parts.projectAdministration = [this] {
         if (m_gridCommands)

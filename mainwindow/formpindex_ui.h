@@ -313,6 +313,9 @@ public:
     TBrowserPage& BrowserPage() { return m_browser; }
     // The preview of the navigator's "Preview" pane.
     TPreviewBrowser& Preview() { return m_preview; }
+    // The folder panel of the navigator's "Mappen" pane, made now when it is
+    // not yet (the pane makes it when first shown).
+    class TFolderPanel* Folders();
     // ---- the portal's link trees: the collection and web-index panes ----
     TTreePanels& Portal() { return m_portal; }
 
@@ -503,6 +506,15 @@ private:
     void createLayout();
     void createStorageLocations();
     void createFolderCommands();
+    void buildFolderPane(QWidget* page);
+    // The folder pane's source box, also while the pane is not made:
+    // its item, its text, choosing an item (the folder follows), emptying
+    // the choice, and the folder shown again for the current project.
+    int folderSource() const;
+    QString folderSourceText() const;
+    void setFolderSource(int index);
+    void resetFolderSource();
+    void folderSourceChange();
     void rememberCompanySettings();
     struct TStreamFolderState streamFolderState() const;
     QToolBar* controlBarTop() const;
@@ -530,7 +542,6 @@ private:
     TNewDocument* m_newDocument = nullptr;
     QVBoxLayout* m_importBox = nullptr;
     TVekComboboxList* ComboBoxListPrnr = nullptr;
-    QComboBox* CmbBoxFolderSource = nullptr;
     QAction* ActionDisplayDarkmode = nullptr;
     QAction* ActionTrashAutoTavoport = nullptr;
     QAction* ActionOnlyThisPrnr = nullptr;
@@ -563,7 +574,16 @@ private:
     QTableWidget* StringGridDB = nullptr; // the record panel's grid
     QComboBox* ComboBoxDirs = nullptr;
     QWidget* PanelDragDrop = nullptr;
-    class TFolderPanel* FolderPanel = nullptr;
+    class TFolderPanel* FolderPanel = nullptr; // made with its pane (Folders)
+    class TLazyPage* m_foldersPage = nullptr;
+    // The folder pane's source item and the folders it was asked to show
+    // (the last one shown) until the pane is made.
+    struct
+    {
+        int source = -1;
+        QStringList paths;
+        std::optional<QString> shown;
+    } m_folders;
     class TContactPanel* ContactPanel = nullptr;
     QCheckBox* CheckBoxShowrecord = nullptr;
     QWidget* PanelDBmemo = nullptr;

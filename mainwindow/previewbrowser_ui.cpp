@@ -2,6 +2,7 @@
 
 #include "database/sqlreportfile.h"
 #include "foundation/formplacement_ui.h"
+#include "foundation/lazypage_ui.h"
 #include "mainwindow/browserpage_ui.h"
 #include "mainwindow/browserrules.h"
 #include "mainwindow/windowstatus_ui.h"
@@ -27,6 +28,43 @@ TPreviewBrowser::TPreviewBrowser(TBrowserPage& mainBrowser, TWindowStatus& statu
 {
 }
 
+void TPreviewBrowser::Attach(TLazyPage* pane, QToolBox* navBar)
+{
+    m_pane = pane;
+    m_lazyPane = pane;
+    m_navBar = navBar;
+    createAction(pane);
+}
+
+void TPreviewBrowser::createAction(QWidget* pane)
+{
+    if (ActionPreviewShow)
+        return;
+    ActionPreviewShow = new QAction(QStringLiteral("Preview"), pane);
+    ActionPreviewShow->setObjectName(QStringLiteral("ActionPreviewShow"));
+    ActionPreviewShow->setToolTip(QStringLiteral("Optimaal voor Preview"));
+    ActionPreviewShow->setCheckable(true);
+    connect(ActionPreviewShow, &QAction::triggered, this, [this](bool on) { actionPreviewShowExecute(on); });
+}
+
+void TPreviewBrowser::ensureView() const
+{
+    if (!m_view && m_lazyPane)
+        m_lazyPane->Ensure();
+}
+
+TWebBrowser* TPreviewBrowser::View() const
+{
+    ensureView();
+    return m_view;
+}
+
+QComboBox* TPreviewBrowser::UrlBox() const
+{
+    ensureView();
+    return m_urls;
+}
+
 void TPreviewBrowser::Build(QWidget* pane, QToolBox* navBar)
 {
     m_pane = pane;
@@ -34,18 +72,14 @@ void TPreviewBrowser::Build(QWidget* pane, QToolBox* navBar)
     auto* layout = qobject_cast<QBoxLayout*>(pane->layout());
     if (!layout)
         layout = new QVBoxLayout(pane);
-
-    ActionPreviewShow = new QAction(QStringLiteral("Preview"), pane);
-    ActionPreviewShow->setObjectName(QStringLiteral("ActionPreviewShow"));
-    ActionPreviewShow->setToolTip(QStringLiteral("Optimaal voor Preview"));
-    ActionPreviewShow->setCheckable(true);
-    connect(ActionPreviewShow, &QAction::triggered, this, [this](bool on) { actionPreviewShowExecute(on); });
+    createAction(pane);
 
     auto* bar = new QHBoxLayout;
     auto* check = new QCheckBox(QStringLiteral("Preview"), pane);
     check->setObjectName(QStringLiteral("CheckBoxPreview"));
     check->setToolTip(ActionPreviewShow->toolTip());
     connect(check, &QCheckBox::clicked, ActionPreviewShow, &QAction::trigger);
+    check->setChecked(ActionPreviewShow->isChecked());
     connect(ActionPreviewShow, &QAction::toggled, check, &QCheckBox::setChecked);
     m_urls = new QComboBox(pane);
     m_urls->setObjectName(QStringLiteral("CmbBoxUrls2"));
@@ -65,7 +99,8 @@ void TPreviewBrowser::Build(QWidget* pane, QToolBox* navBar)
             FocusGrid();
     };
     layout->insertWidget(1, m_view, 1);
-    AdvWebBrowser2showblank();
+    // What the preview was asked to show before it was made.
+    m_view->LoadHTML(m_html);
 
     connect(m_urls, qOverload<int>(&QComboBox::activated), this,
             [this](int index) { PreviewFilename(m_urls->itemText(index)); });
@@ -135,6 +170,7 @@ bool TPreviewBrowser::PreviewIsActive() const
 
 void TPreviewBrowser::ShowPreviewOn()
 {
+    ensureView();
     if (m_navBar && m_pane && m_navBar->currentWidget() != m_pane)
         m_navBar->setCurrentWidget(m_pane);
 }
@@ -147,13 +183,18 @@ void TPreviewBrowser::ShowPreviewReset()
 void TPreviewBrowser::AdvWebBrowser2showblank()
 {
     m_shownText.clear();
-    if (m_view)
-        m_view->LoadHTML(QStringLiteral("Document not displayed"));
+    loadHtml(QString::fromLatin1(kBlankHtml));
 }
 
 void TPreviewBrowser::ShowText(const QString& html)
 {
     m_shownText = html;
+    loadHtml(html);
+}
+
+void TPreviewBrowser::loadHtml(const QString& html)
+{
+    m_html = html;
     if (m_view)
         m_view->LoadHTML(html);
 }
@@ -189,13 +230,12 @@ void TPreviewBrowser::PreviewFilename(const QString& fileName)
     }
     for (QString& line : lines)
         line = line.toHtmlEscaped() + QStringLiteral("<br>");
-    if (m_view)
-        m_view->LoadHTML(QStringLiteral("Test:%1<br>").arg(lines.join(QString())));
+    loadHtml(QStringLiteral("Test:%1<br>").arg(lines.join(QString())));
     if (MessageDlg(QStringLiteral("SQL uitvoeren"), MsgDlgType::mtInformation, mbYes | mbNo) == mrYes) {
         if (RunSqlReport)
             RunSqlReport(fileName);
-    } else if (m_view) {
-        m_view->LoadHTML(QStringLiteral("SQL canceled"));
+    } else {
+        loadHtml(QStringLiteral("SQL canceled"));
     }
 }
 
@@ -222,7 +262,7 @@ void TPreviewBrowser::Webbrowser2preview(const QString& fileName)
         QApplication::restoreOverrideCursor();
         LogLine(QStringLiteral("Webbrowser2preview(%1):end").arg(m_main.Url()));
     } else if (!fileName.isEmpty()) {
-        m_view->LoadHTML(PreviewNotShownHtml(fileName));
+        loadHtml(PreviewNotShownHtml(fileName));
     }
     LogLine(QStringLiteral("Focus2:%1").arg(m_view->objectName()));
 }

@@ -24,6 +24,7 @@ class QWidget;
 namespace tavo {
 
 class TBrowserPage;
+class TLazyPage;
 class TWindowStatus;
 
 class TPreviewBrowser : public QObject
@@ -34,6 +35,10 @@ public:
 
     // Builds the preview into `pane`, a panel of the navigator `navBar`.
     void Build(QWidget* pane, QToolBox* navBar);
+    // Takes the navigator's pane whose contents Build makes when the pane is
+    // first shown or a command needs the preview; the Preview command exists
+    // from now on.
+    void Attach(TLazyPage* pane, QToolBox* navBar);
 
     // ---- what the preview asks of the rest of the window ----
     // Runs an SQL report file into the grid (the "Database" stream).
@@ -45,8 +50,9 @@ public:
 
     // "Preview" (ActionPreviewShow): whether previews are on.
     QAction* ActionPreviewShow = nullptr;
-    TWebBrowser* View() const { return m_view; }
-    QComboBox* UrlBox() const { return m_urls; }
+    // The preview's browser and address box, made now when they are not yet.
+    TWebBrowser* View() const;
+    QComboBox* UrlBox() const;
 
     // The record's file list: its popup gets the preview commands
     // (`selectedFile` gives the file they act on), and with previews on, the
@@ -73,6 +79,11 @@ public:
     bool PreviewIsActive() const;
 
 private:
+    static constexpr const char* kBlankHtml = "Document not displayed";
+    void createAction(QWidget* pane);
+    void ensureView() const;
+    // Shows an HTML text in the preview, or once the preview is made.
+    void loadHtml(const QString& html);
     void beforeNavigate(const QString& url, bool& cancel);
     void actionPreviewShowExecute(bool on);
 
@@ -80,6 +91,8 @@ private:
     TWindowStatus& m_status;
     QPointer<QToolBox> m_navBar;
     QPointer<QWidget> m_pane;
+    QPointer<TLazyPage> m_lazyPane;
+    QString m_html = QString::fromLatin1(kBlankHtml); // the text the preview shows
     QPointer<QComboBox> m_urls;
     QPointer<TWebBrowser> m_view;
     std::function<QString()> m_selectedFile;

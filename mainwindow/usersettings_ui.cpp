@@ -71,8 +71,7 @@ void TFormPIndex::ThisUserIniReadAndProces(const QString& fileName)
     // The company settings as read: closing writes back only what changed.
     rememberCompanySettings();
     // The folder source the user had last, when it is still in the box.
-    if (g.ThisUser.MyFolderindex >= 0 && g.ThisUser.MyFolderindex < CmbBoxFolderSource->count())
-        CmbBoxFolderSource->setCurrentIndex(g.ThisUser.MyFolderindex);
+    setFolderSource(g.ThisUser.MyFolderindex);
 }
 
 void TFormPIndex::ThisUserIniClose()

@@ -234,18 +234,16 @@ QString TWindowPanels::ProjectFolderFromDirsList(const QString& name)
 
 void TWindowPanels::SetShellFolder(const QString& folder)
 {
-    if (m_w.FolderPanel)
-        m_w.FolderPanel->SelectFolder(folder);
+    m_w.Folders()->SelectFolder(folder);
 }
 
 void TWindowPanels::ShellFolderUp()
 {
-    if (!m_w.FolderPanel)
-        return;
-    const QString shown = m_w.FolderPanel->SelectedFolder();
+    TFolderPanel* folders = m_w.Folders();
+    const QString shown = folders->SelectedFolder();
     QDir dir(LocalPath(shown));
     if (!shown.isEmpty() && dir.cdUp())
-        m_w.FolderPanel->SelectFolder(dir.absolutePath());
+        folders->SelectFolder(dir.absolutePath());
 }
 void TWindowPanels::ListViewPicturesShow(const QString& folder)
 {
@@ -254,8 +252,7 @@ void TWindowPanels::ListViewPicturesShow(const QString& folder)
 
 void TWindowPanels::ActionImageBrowseExecute()
 {
-    if (m_w.FolderPanel)
-        m_w.m_tools->ListViewPicturesShow(m_w.FolderPanel->SelectedFolder());
+    m_w.m_tools->ListViewPicturesShow(m_w.Folders()->SelectedFolder());
 }
 
 // ---- the project services ----
@@ -325,18 +322,17 @@ void TWindowPanels::PopupServerMenu()
 
 QString TWindowPanels::FolderSourceText() const
 {
-    return m_w.CmbBoxFolderSource ? m_w.CmbBoxFolderSource->currentText() : QString();
+    return m_w.folderSourceText();
 }
 
 void TWindowPanels::CmbBoxFolderSourceChange()
 {
-    if (m_w.FolderPanel)
-        m_w.FolderPanel->CmbBoxFolderSourceChange();
+    m_w.folderSourceChange();
 }
 
 bool TWindowPanels::FolderSourceIsFirstItem() const
 {
-    return m_w.CmbBoxFolderSource && m_w.CmbBoxFolderSource->currentIndex() == 0;
+    return m_w.folderSource() == 0;
 }
 
 bool TWindowPanels::GridHasFocus() const

@@ -10,6 +10,7 @@
 #include "mainwindow/previewbrowser_ui.h"
 #include "mainwindow/windowstatus_ui.h"
 
+#include "foundation/lazypage_ui.h"
 #include "foundation/webbrowser_ui.h"
 #include "platform/userinteraction.h"
 #include "settings/globals.h"
@@ -20,6 +21,7 @@
 #include "support/webclick.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -397,6 +399,43 @@ TEST_F(PreviewBrowserTest, APdfIsShownInTheEnginesViewerAWordDocumentIsExplained
     EXPECT_TRUE(bodyText().startsWith("1001b0013__Brief.docx")) << bodyText().toStdString();
     QTest::qWait(300);
     tavotest::saveScreenshot(window, "preview-docx");
+}
+
+// A preview whose pane is made when first shown shows then what it was asked
+// to show while hidden, with the Preview command's state on its check box.
+TEST_F(PreviewBrowserTest, APreviewMadeWhenItsPaneIsFirstShownShowsWhatItWasAsked)
+{
+    QToolBox bar;
+    bar.addItem(new QWidget, "Mappen");
+    TPreviewBrowser later{page, status};
+    auto* lazyPane = new TLazyPage([&](QWidget* p) { later.Build(p, &bar); });
+    new QVBoxLayout(lazyPane);
+    bar.addItem(lazyPane, "Preview");
+    later.Attach(lazyPane, &bar);
+    bar.resize(400, 500);
+    bar.show();
+    later.ShowText("<p>Alt en klik voor een preview</p>");
+    later.ActionPreviewShow->setChecked(true);
+    EXPECT_EQ(lazyPane->findChild<TWebBrowser*>(), nullptr) << "made before it was shown";
+
+    bar.setCurrentWidget(lazyPane);
+    auto* view = lazyPane->findChild<TWebBrowser*>("AdvWebBrowser2");
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_TRUE(lazyPane->findChild<QCheckBox*>("CheckBoxPreview")->isChecked());
+    EXPECT_EQ(later.ShownText(), "<p>Alt en klik voor een preview</p>");
+    QString text;
+    EXPECT_TRUE(waitUntil([&] {
+        if (view->EngineStarted())
+            view->ExecuteJavaScript("document.body ? document.body.innerText : ''",
+                                    [&](const QVariant& r) { text = r.toString(); });
+        QTest::qWait(50);
+        return text.contains("Alt en klik voor een preview");
+    })) << text.toStdString();
+    // A command on the preview while another pane is in front brings it.
+    bar.setCurrentIndex(0);
+    later.ShowPreviewOn();
+    EXPECT_EQ(bar.currentWidget(), lazyPane);
 }
 
 // A filled record list is previewed with previews on; with them off only

@@ -16,10 +16,12 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBox>
+#include <QToolButton>
 
 using namespace tavo;
 using tavotest::FormPIndexTest;
 using tavotest::kProject1;
+using tavotest::saveScreenshot;
 
 namespace {
 
@@ -56,6 +58,33 @@ TEST_F(FolderTest, ADocumentGoesToTheCorrespondentsSubfolderWhenThereIsOne)
         << form->ProjectStreamSubdir("K:\\Publ", "1001").toStdString();
 }
 
+// The folder pane is made when first shown; it then shows what it was asked
+// while hidden: the user's folder source, the folder that source gives for
+// the project chosen meanwhile, and the folders shown before in its list.
+TEST_F(FolderTest, TheFolderPaneMadeWhenFirstShownShowsWhatItWasAskedWhileHidden)
+{
+    auto form = openWindow();
+    EXPECT_EQ(form->findChild<TFolderPanel*>(), nullptr) << "made at start";
+    form->ProjectSelectedOK(tavotest::kProject2);
+    form->findChild<QAction*>("ActionShowFolders")->trigger();
+    auto* panel = form->findChild<TFolderPanel*>("FolderPanel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->CmbBoxFolderSource->currentText(), "Projectmappen");
+    const auto canonical = [](const QString& path) { return QDir(LocalPath(path)).canonicalPath(); };
+    const QString index = sandbox.tavodrive() + "/Index/";
+    EXPECT_EQ(canonical(panel->SelectedFolder()), canonical(index + tavotest::kProject2))
+        << panel->SelectedFolder().toStdString();
+    EXPECT_EQ(canonical(panel->ListFolder()), canonical(index + tavotest::kProject2));
+    QStringList asked;
+    for (int i = 0; i < panel->RzShellComboFolders->count(); ++i)
+        asked << canonical(panel->RzShellComboFolders->itemText(i));
+    EXPECT_EQ(asked, (QStringList{canonical(index + kProject1), canonical(index + tavotest::kProject2)}));
+    EXPECT_NE(panel->findChild<QToolButton*>("BtnShowGallery"), nullptr);
+    saveScreenshot(*form, "folder-pane-first-shown");
+    closeWindow(form);
+}
+
 TEST_F(FolderTest, AltClickOnTheFolderListPreviewsAPage)
 {
     const QString index = sandbox.tavodrive() + "/Index/" + kProject1;
@@ -63,7 +92,7 @@ TEST_F(FolderTest, AltClickOnTheFolderListPreviewsAPage)
     auto form = openWindow();
     form->findChild<QAction*>("ActionShowFolders")->trigger();
     EXPECT_EQ(form->findChild<QToolBox*>("AdvNavBar1")->currentIndex(), 3);
-    auto* panel = form->findChild<TFolderPanel*>("FolderPanel");
+    auto* panel = form->Folders();
     panel->CmbBoxFolderSource->setCurrentIndex(0); // Projectmappen: the project's index folder
     QListView* list = panel->RzShellListFolders;
     QModelIndex entry;

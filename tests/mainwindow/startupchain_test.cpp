@@ -356,7 +356,7 @@ TEST_F(StartupChainTest, TheFolderPanelShowsItsFolderAsAGallery)
     TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
     TFormPIndex* form = tavotest::startProgram(startup);
     ASSERT_NE(form, nullptr);
-    auto* panel = form->NavigatorPanel()->findChild<TFolderPanel*>();
+    auto* panel = form->Folders();
     ASSERT_NE(panel, nullptr);
     panel->SelectFolder(sandbox.tavodrive() + "/Werk/1001 Woonhuis De Linde");
     auto* button = form->NavigatorPanel()->findChild<QToolButton*>("BtnShowGallery");

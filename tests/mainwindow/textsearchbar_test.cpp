@@ -113,7 +113,7 @@ TEST_F(TextSearchBarTest, ThePhotoStreamShowsTheProjectsPhotoFolder)
     ASSERT_NE(foto, nullptr);
     foto->trigger();
     QApplication::processEvents();
-    auto* panel = form->findChild<TFolderPanel*>("FolderPanel");
+    auto* panel = form->Folders();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(QDir(LocalPath(panel->SelectedFolder())).canonicalPath(),
               QDir(sandbox.tavodrive() + "/Foto/" + kProject1).canonicalPath())

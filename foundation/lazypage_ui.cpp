@@ -1,0 +1,36 @@
+#include "foundation/lazypage_ui.h"
+
+#include <QShowEvent>
+
+namespace tavo {
+
+TLazyPage::TLazyPage(std::function<void(QWidget* page)> build, QWidget* parent)
+    : QWidget(parent), m_build(std::move(build))
+{
+}
+
+void TLazyPage::Ensure()
+{
+    if (m_built)
+        return;
+    // Marked first: a builder that asks for its own page finds it made.
+    m_built = true;
+    const auto build = std::move(m_build);
+    m_build = nullptr;
+    if (build)
+        build(this);
+    // Made while the page shows: its new widgets show with it, as they
+    // would had they been there when it was shown.
+    if (isVisible())
+        for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!child->isWindow() && !child->testAttribute(Qt::WA_WState_ExplicitShowHide))
+                child->show();
+}
+
+void TLazyPage::showEvent(QShowEvent* event)
+{
+    Ensure();
+    QWidget::showEvent(event);
+}
+
+} // namespace tavo
