@@ -6,7 +6,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -16,6 +15,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -199,16 +199,26 @@ QString TSingleInstance::ServerName() const
     return QDir(m_folder).filePath(QStringLiteral("%1-%2.socket").arg(m_program, fileSafe(m_user)));
 }
 
+// The lock is the kernel's lock on the open lock file: it ends with the
+// process however the process ends, so a crashed run's lock is never in the
+// way, and nothing has to reach the disk before the start goes on.
 TSingleInstance::Claim TSingleInstance::Acquire()
 {
-    m_lock = std::make_unique<QLockFile>(LockFileName());
-    // A lock stays valid as long as its process lives, however long it runs.
-    m_lock->setStaleLockTime(0);
-    if (!m_lock->tryLock(0)) {
-        const QLockFile::LockError error = m_lock->error();
-        m_lock.reset();
-        return error == QLockFile::LockFailedError ? Claim::Second : Claim::Unavailable;
+    const QByteArray name = QFile::encodeName(LockFileName());
+    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        return Claim::Unavailable;
+    if (::flock(fd, LOCK_EX | LOCK_NB) < 0) {
+        const int error = errno;
+        ::close(fd);
+        return error == EWOULDBLOCK ? Claim::Second : Claim::Unavailable;
     }
+    // Who holds it, for whoever looks.
+    const QByteArray holder = QByteArray::number(qint64(::getpid())) + '\n' + m_program.toUtf8() + '\n';
+    if (::ftruncate(fd, 0) == 0) {
+        [[maybe_unused]] const ssize_t written = ::write(fd, holder.constData(), size_t(holder.size()));
+    }
+    m_lockFd = fd;
 
     // Holding the lock, a socket file still there is a crashed run's.
     listen();
@@ -305,9 +315,11 @@ void TSingleInstance::Release()
         m_listenFd = -1;
         QFile::remove(ServerName());
     }
-    if (m_lock) {
-        m_lock->unlock();
-        m_lock.reset();
+    // The file stays: removing it while another start may have it open
+    // would let two starts each lock a file of that name.
+    if (m_lockFd >= 0) {
+        ::close(m_lockFd);
+        m_lockFd = -1;
     }
 }
 

@@ -15,7 +15,6 @@
 #include <memory>
 
 class QSocketNotifier;
-class QLockFile;
 
 namespace tavo {
 
@@ -74,7 +73,7 @@ private:
     QString m_folder;
     QString m_user;
     QString m_program = QStringLiteral("tavo");
-    std::unique_ptr<QLockFile> m_lock;
+    int m_lockFd = -1; // the lock file, locked
     int m_listenFd = -1;
     QSocketNotifier* m_listener = nullptr;
 };

@@ -65,6 +65,13 @@ TEST_F(FolderTest, TheFolderPaneMadeWhenFirstShownShowsWhatItWasAskedWhileHidden
 {
     auto form = openWindow();
     EXPECT_EQ(form->findChild<TFolderPanel*>(), nullptr) << "made at start";
+    // The window's first activation empties the source box, as every return
+    // does; the user's settings then choose the source again (the first item).
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(tavotest::waitUntil([&] { return QApplication::activeWindow() == form.get(); }));
+    QApplication::processEvents();
+    form->ProgramStateInit();
+    form->ThisUserIniReadAndProces(Globals().ThisUser.UserIniFilename);
     form->ProjectSelectedOK(tavotest::kProject2);
     form->findChild<QAction*>("ActionShowFolders")->trigger();
     auto* panel = form->findChild<TFolderPanel*>("FolderPanel");
