@@ -9,12 +9,15 @@
 #include "database/datamoduletavo.h"
 #include "database/documentnumbers.h"
 #include "database/streams.h"
+#include "foundation/datasetroutines.h"
+#include "foundation/dates.h"
 #include "foundation/dbgrid_ui.h"
 #include "foundation/files.h"
 #include "foundation/formatsettings.h"
 #include "foundation/formplacement_ui.h"
 #include "foundation/pathtemplates.h"
 #include "foundation/shell.h"
+#include "foundation/vekcombobox_ui.h"
 #include "mainwindow/documentlist_ui.h"
 #include "mainwindow/experttools.h"
 #include "mainwindow/fileindex.h"
@@ -54,6 +57,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QToolBar>
 #include <QScrollBar>
@@ -381,7 +385,7 @@ QWidget* TToolCommands::BuildTestTools(QWidget* page)
     auto* tests = new QComboBox(bar);
     tests->setObjectName(QStringLiteral("ComboBox3"));
     tests->setPlaceholderText(QStringLiteral("<Testen>"));
-    tests->addItems({QStringLiteral("Speedtest"), QStringLiteral("Test Roots")});
+    tests->addItems({QStringLiteral("Speedtest"), QStringLiteral("Test Roots"), QStringLiteral("Fastes Projectlistread")});
     tests->setCurrentIndex(-1);
     connect(tests, &QComboBox::activated, this, [this, tests](int index) {
         const QString entry = tests->itemText(index).toLower();
@@ -390,6 +394,8 @@ QWidget* TToolCommands::BuildTestTools(QWidget* page)
         else if (entry == QLatin1String("test roots"))
             for (const QString& line : TestRootsLines())
                 m_parts.memo->appendPlainText(line);
+        else if (entry == QLatin1String("fastes projectlistread"))
+            ProjectListReadTiming();
     });
     layout->addWidget(tests);
     layout->addStretch(1);
@@ -650,6 +656,91 @@ void TToolCommands::BtmImagelistExportClick()
     }
     m_parts.status->Userinfo(QStringLiteral("Geexporteerd naar %1").arg(folder));
     ShellOpen(folder + QStringLiteral("index.html"));
+}
+
+void TToolCommands::ProjectListReadTiming()
+{
+    // The shared project list that the contact manager reads too.
+    const QString folder = QStringLiteral("k:\\index");
+    const QString file = folder + QStringLiteral("\\index.txt");
+    auto* box = m_parts.memo->window()->findChild<TVekComboboxList*>(QStringLiteral("ComboBoxListPrnr"));
+    TDateTime moment;
+    auto restart = [&moment] { moment = TDateTime::now(); };
+    auto logged = [this, &moment](const QString& label) {
+        m_parts.memoLog->appendPlainText(ElapsedSinceLabel(label, moment));
+    };
+    // A list that cannot be written ends the run with the project box's
+    // list as it was.
+    const QStringList before = box ? box->AllItems() : QStringList();
+    auto save = [this, &file, box, &before](const QStringList& lines) {
+        if (SaveLinesToFile(file, lines))
+            return true;
+        if (box)
+            box->SetAllItems(before);
+        m_parts.status->Userinfo(QStringLiteral("Kon %1 niet opslaan").arg(file));
+        return false;
+    };
+
+    restart();
+    QStringList lines;
+    ListProjectDirs(folder, lines);
+    if (box)
+        box->SetAllItems(lines);
+    if (!save(lines))
+        return;
+    if (box)
+        box->SetAllItems({});
+    logged(QStringLiteral("1a.FindDirsPrnrOnly to index.txt"));
+
+    TDatamoduleTavo* dm = m_parts.datamodule;
+    if (dm && dm->Connected()) {
+        Dataset& temp = dm->Querytemp;
+        auto keyAndText = [&temp](QStringList& into) {
+            temp.Close();
+            temp.SetSQL(QStringLiteral("select prnr,promschr from projstat"));
+            if (temp.Open())
+                DatasetToStringList2(temp, QStringLiteral("prnr"), QStringLiteral("promschr"), into);
+            temp.Close();
+        };
+        restart();
+        lines.clear();
+        keyAndText(lines);
+        if (!save(lines))
+            return;
+        logged(QStringLiteral("2a. DataModuleTavo.Querytemp to index.txt"));
+
+        restart();
+        lines.clear();
+        temp.Close();
+        temp.SetSQL(QStringLiteral("select  CONCAT(prnr,' ',promschr) as naam from projstat"));
+        if (temp.Open())
+            for (temp.First(); !temp.Eof(); temp.Next())
+                lines << temp.FieldText(QStringLiteral("naam"));
+        temp.Close();
+        if (!save(lines))
+            return;
+        logged(QStringLiteral("2b DataModuleTavo.Querytemp to index.txt"));
+
+        restart();
+        lines.clear();
+        keyAndText(lines);
+        if (!save(lines))
+            return;
+        logged(QStringLiteral("2c DataModuleTavo.Querytemp"));
+    } else {
+        m_parts.status->Userinfo(QStringLiteral("Geen database verbinding"));
+    }
+
+    restart();
+    QStringList fromFile;
+    QFile saved(LocalPath(file));
+    if (saved.open(QIODevice::ReadOnly))
+        for (const QString& line : QString::fromUtf8(saved.readAll()).split(QRegularExpression(QStringLiteral("\r?\n"))))
+            if (!line.isEmpty())
+                fromFile << line;
+    if (box)
+        box->SetAllItems(fromFile);
+    logged(QStringLiteral("3 ComboBoxListPrnr.AllItems.LoadFromFile"));
 }
 
 void TToolCommands::TestDeleteFilesClick()

@@ -119,6 +119,10 @@ public:
     // the window's actions into the developer folder, the page in Memo1 and
     // opened by the desktop.
     void BtmImagelistExportClick();
+    // "Fastes Projectlistread" of the test box: the ways of reading the
+    // project list timed in MemoLog, each writing the shared project list
+    // "k:\index\index.txt", which the project box then loads.
+    void ProjectListReadTiming();
     // "vrij" and "WriteVersion" into the expert menu.
     void AddConnectionCommands(QMenu* expert);
     // "vrij": the connection given free (the program's place kept) or taken again.

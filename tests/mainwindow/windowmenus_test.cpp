@@ -14,13 +14,16 @@
 #include "database/recordpanel_ui.h"
 #include "foundation/menuvisibility_ui.h"
 #include "foundation/pathtemplates.h"
+#include "foundation/vekcombobox_ui.h"
 #include "platform/localpath.h"
 #include "settings/globals.h"
 #include "settings/imagemodule_ui.h"
 #include "webportal/linktreedocument.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
@@ -42,6 +45,7 @@
 using namespace tavo;
 using tavotest::FormPIndexTest;
 using tavotest::kProject1;
+using tavotest::kProject2;
 
 namespace {
 
@@ -324,6 +328,42 @@ TEST_F(WindowMenusTest, TheExpertToolsExportIconsAndActionsAndTellTheAppPaths)
     EXPECT_TRUE(lines[0].startsWith("GetVekThisAppIni  : "));
     EXPECT_TRUE(lines[2].startsWith("GetVekUserAppDataPath(')  : "));
     EXPECT_TRUE(lines[10].startsWith("GetVeksAppPath  : "));
+}
+
+// "Fastes Projectlistread" of the test box times the ways of reading the
+// project list in MemoLog; the shared list ends with one line per project,
+// which the project box then offers. A list that cannot be written leaves
+// the box as it was.
+TEST_F(WindowMenusTest, TheProjectListReadTimingWritesTheSharedListAndReloadsTheBox)
+{
+    auto form = openWindow();
+    auto* tests = form->findChild<QComboBox*>("ComboBox3");
+    ASSERT_NE(tests, nullptr);
+    const int entry = tests->findText("Fastes Projectlistread");
+    ASSERT_GE(entry, 0);
+    auto* log = form->findChild<QPlainTextEdit*>("MemoLog");
+    auto* box = form->findChild<TVekComboboxList*>("ComboBoxListPrnr");
+    log->clear();
+    emit tests->activated(entry);
+
+    const QStringList lines = log->toPlainText().split('\n');
+    const QStringList labels = {"1a.FindDirsPrnrOnly to index.txt", "2a. DataModuleTavo.Querytemp to index.txt",
+                                "2b DataModuleTavo.Querytemp to index.txt", "2c DataModuleTavo.Querytemp",
+                                "3 ComboBoxListPrnr.AllItems.LoadFromFile"};
+    ASSERT_EQ(lines.size(), labels.size()) << log->toPlainText().toStdString();
+    for (int i = 0; i < labels.size(); ++i)
+        EXPECT_TRUE(lines[i].endsWith(":" + labels[i])) << lines[i].toStdString();
+    EXPECT_EQ(readFile(LocalPath("K:\\index\\index.txt")), kProject1 + "\r\n" + kProject2 + "\r\n");
+    EXPECT_EQ(box->AllItems(), (QStringList{kProject1, kProject2}));
+
+    // A folder where the list should be written.
+    const QString file = LocalPath("K:\\index\\index.txt");
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QDir().mkpath(file + "/bezet"));
+    box->SetAllItems({"1001 eigen lijst"});
+    emit tests->activated(entry);
+    EXPECT_EQ(box->AllItems(), QStringList{"1001 eigen lijst"});
+    EXPECT_EQ(form->StatusText(), "Kon k:\\index\\index.txt niet opslaan");
 }
 
 // Without a support address the feedback command says which setting is missing.
