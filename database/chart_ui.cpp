@@ -37,6 +37,7 @@
 #include <QPainter>
 #include <QPercentBarSeries>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStackedBarSeries>
 #include <QTableWidget>
 #include <QToolButton>
@@ -133,9 +134,15 @@ void ChartBarsFromList(QChart* chart, const StringGridData& grid, const QList<TC
     }
     series->append(sets);
     chart->addSeries(series);
+    // Every row its own place on the axis: a label met again (rows of the
+    // same project) gets its number.
     QStringList categories;
-    for (int r : rows)
-        categories << grid.cell(0, r);
+    for (int r : rows) {
+        QString label = grid.cell(0, r);
+        for (int n = 2; categories.contains(label); ++n)
+            label = QStringLiteral("%1 (%2)").arg(grid.cell(0, r)).arg(n);
+        categories << label;
+    }
     auto* x = new QBarCategoryAxis;
     x->append(categories);
     chart->addAxis(x, Qt::AlignBottom);
@@ -399,6 +406,33 @@ void TChartPanel::CrossTableShown()
             ListBoxXY->addItem(g.cell(c, 0));
         } catch (const ChartDataError&) {
         }
+    }
+    SelectAllAndRebuild();
+}
+
+void TChartPanel::DBChartConnect(bool isCrosstable)
+{
+    ChartSetTitles(Chart1, Reports ? Reports->ReportTitle : QStringLiteral("Kruistabel"), QString(),
+                   Reports ? Reports->ReportSubject : QString(), QString());
+    {
+        // The stacking is set, not a reason to draw yet.
+        const QSignalBlocker quiet(ComboBoxStacked);
+        ComboBoxStacked->setCurrentIndex(isCrosstable ? 2 : 1);
+    }
+    // The X fields and the number fields of the grid's dataset; the rows
+    // drawn are the copied ones, without the sum row below them.
+    ChkListboxXasFill();
+    const StringGridData g = grid();
+    m_builtRows = isCrosstable ? g.rowCount() : g.rowCount() - 1;
+    QStringList headers;
+    for (int c = 0; c < g.colCount(); ++c)
+        headers << g.cell(c, 0);
+    for (int i = ListBoxXY->count() - 1; i >= 0; --i)
+        if (!headers.contains(ListBoxXY->item(i)->text()))
+            delete ListBoxXY->takeItem(i);
+    if (ListBoxXY->count() == 0) {
+        CrossTableShown();
+        return;
     }
     SelectAllAndRebuild();
 }
@@ -698,6 +732,7 @@ extern "C" Q_DECL_EXPORT QWidget* tavoCreateChartPanel(QTableWidget* grid, QWidg
     chart->Userinfo = setup.Userinfo;
     chart->ExpandMacros = setup.ExpandMacros;
     commands.CrossTableShown = [chart] { chart->CrossTableShown(); };
+    commands.VerticalTableShown = [chart] { chart->DBChartConnect(false); };
     commands.RunCommand = [chart](const tavo::TReportCommandLine& command, const QString& folder) {
         chart->RunCommand(command, folder);
     };

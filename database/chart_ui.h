@@ -112,6 +112,11 @@ public:
     // The grid of the cross table was (re)built: its value items listed
     // and all drawn.
     void CrossTableShown();
+    // The grid holds rows of the main grid (the vertical table) or a cross
+    // table: the chart takes the report's title and subject, the X fields
+    // of the grid's dataset and the grid's number columns, side by side for
+    // rows, stacked for a cross table.
+    void DBChartConnect(bool isCrosstable);
     // No data: every series removed, the title says so.
     void DBChartDisConnect();
     void SelectAllAndRebuild();

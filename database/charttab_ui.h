@@ -33,6 +33,8 @@ struct TChartPanelCommands
 {
     // The cross table's grid was (re)built.
     std::function<void()> CrossTableShown;
+    // The vertical table (rows of the main grid) was put into the grid.
+    std::function<void()> VerticalTableShown;
     // A report file's chart command (`folder` for a save).
     std::function<void(const TReportCommandLine& command, const QString& folder)> RunCommand;
     // The chart let go of its data (a stream query replaced the rows).

@@ -424,10 +424,17 @@ bool TReportsUi::verticalTable(StringGridData& grid, QString& letters)
     if (dbgrid->SelectedCount() == 0)
         return false;
     letters = DBGridNumericLetters(dbgrid);
+    // One column per grid column, however many the table had before.
+    grid.setColCount(dbgrid->ColumnCount());
     DBGridSelectionToStringGrid(dbgrid, grid);
     QStringList amounts;
     CrosstableVertSums(grid, amounts);
-    showCrossTable(grid);
+    if (m_crossGrid)
+        StringGridToTable(grid, *m_crossGrid);
+    if (VerticalTableShown)
+        VerticalTableShown();
+    else if (CrossTableShown)
+        CrossTableShown();
     return true;
 }
 

@@ -121,6 +121,9 @@ public:
     QList<QAction*> ExpertPrintActions; // shown in expert mode
     // Called whenever a cross table has been shown in the grid.
     std::function<void()> CrossTableShown;
+    // Called when the vertical table (the grid's rows) has been put into the
+    // grid; unset: CrossTableShown.
+    std::function<void()> VerticalTableShown;
 
 private:
     void fillMenu(QMenu* menu);

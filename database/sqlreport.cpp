@@ -328,11 +328,10 @@ void TSqlReports::dispatch(const QString& line, const QString& title, Dataset* d
         } else {
             folder = GetUserAppdataDir();
         }
-        // One clean name inside the chart folder, whatever the report wrote.
+        // One clean name inside the chart folder, whatever the report wrote;
+        // without one the chart names itself after the stream and its fields.
         save.argument = ReportFileFirstName(save.argument);
         ChartFileFirstName = save.argument;
-        if (save.argument.isEmpty())
-            return;
         if (hooks.ChartCommand)
             hooks.ChartCommand(save, folder);
         else
@@ -433,11 +432,11 @@ QString TSqlReports::writeTablePage(const QString& titleHtml, CrosstableKind kin
             case CrosstableKind::None:
                 break;
             }
-            if (kind != CrosstableKind::Selection) {
+            // The vertical table is in the grid already (VerticalTable).
+            if (kind != CrosstableKind::Selection)
                 CrossTable = grid;
-                if (hooks.ShowCrossTable)
-                    hooks.ShowCrossTable(grid);
-            }
+            if ((kind == CrosstableKind::Average || kind == CrosstableKind::Default) && hooks.ShowCrossTable)
+                hooks.ShowCrossTable(grid);
         } catch (const std::exception&) {
             table.clear();
             m_services.status.Userinfo(QStringLiteral("Onvoldoende data"));

@@ -80,9 +80,9 @@ struct TSqlReportHooks
     std::function<Dataset*()> RunDatabaseStream;
     // Shows the cross-table grid (the grid of the chart tab).
     std::function<void(const StringGridData& grid)> ShowCrossTable;
-    // The vertical table of the grid's rows (all selected first): the grid
-    // with a title row; `letters` the numeric-column letters. False when
-    // there is no grid.
+    // The vertical table of the grid's rows (all selected first), shown in
+    // the cross-table grid: the grid with a title row; `letters` the
+    // numeric-column letters. False when there is no grid.
     std::function<bool(StringGridData& grid, QString& letters)> VerticalTable;
     // The plain table page lines of the grid's rows (all selected).
     std::function<bool(QStringList& lines)> SelectionTable;

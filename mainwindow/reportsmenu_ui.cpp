@@ -194,6 +194,10 @@ TReportsUi* InstallReports(TFormPIndex& form)
                 if (TChartPanelCommands* chart = chartPanel())
                     chart->CrossTableShown();
             };
+            reports->VerticalTableShown = [chartPanel] {
+                if (TChartPanelCommands* chart = chartPanel())
+                    chart->VerticalTableShown();
+            };
             reports->Reports().hooks.ChartCommand = [chartPanel](const TReportCommandLine& c,
                                                                  const QString& folder) {
                 if (TChartPanelCommands* chart = chartPanel())

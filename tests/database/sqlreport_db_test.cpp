@@ -11,6 +11,7 @@
 #include "platform/userinteraction.h"
 #include "settings/encryptedini.h"
 #include "settings/globals.h"
+#include "settings/pathgetters.h"
 
 #include "schemadatabasetest.h"
 #include "streamquery_fake.h"
@@ -405,6 +406,41 @@ TEST_F(ReportRunDb, FilterFieldCommandFillsAndOpensTheSearchBox)
     ASSERT_TRUE(query->Active());
     EXPECT_EQ(services.textSearchFills, QList<int>{1});
     EXPECT_EQ(services.textSearchDropDowns, 1);
+}
+
+// A report's chart lines reach the chart in file order, each save with its
+// folder; a save without a name is left to the chart to name, and the bare
+// "tavo:chartsaveTo" saves nothing.
+TEST_F(ReportRunDb, ChartLinesReachTheChartWithTheirFolders)
+{
+    tavo::ScriptedUserInteraction ui;
+    tavo::ScopedUserInteraction scoped(&ui);
+    QStringList seen;
+    reports->Reports().hooks.ChartCommand = [&seen](const TReportCommandLine& c, const QString& folder) {
+        seen << QStringLiteral("%1|%2|%3|%4")
+                    .arg(static_cast<int>(c.command))
+                    .arg(c.argument)
+                    .arg(c.stacked)
+                    .arg(folder);
+    };
+    sandbox.writeFile("rapporten/grafiek.sql", "/*\r\ntavo:CHARTSTACKED2\r\ntavo:chartsaveas\r\ntavo:chartsaveTo\r\n"
+                                              "tavo:chartsaveToProject omzet #PRNR#\r\n"
+                                              "tavo:chartsaveToPublic ../buiten\r\n*/\r\n"
+                                              "select prnr, maand, bedrag from omzet\r\n");
+    const QString lastProject = Globals().ThisUser.MyLastProject;
+    Globals().ThisUser.MyLastProject = "1010 School de Linde";
+    reports->RunReport(sandbox.root() + "/rapporten/grafiek.sql");
+    Globals().ThisUser.MyLastProject = lastProject;
+    auto line = [](ReportCommand c, const QString& argument, int stacked, const QString& folder) {
+        return QStringLiteral("%1|%2|%3|%4").arg(static_cast<int>(c)).arg(argument).arg(stacked).arg(folder);
+    };
+    EXPECT_EQ(seen, (QStringList{line(ReportCommand::ChartStacked, "", 2, ""),
+                                 line(ReportCommand::ChartSaveAs, "", 0, GetUserAppdataDir()),
+                                 line(ReportCommand::ChartSaveToProject, "omzet 1010", 0,
+                                      GetChartProjectDir()),
+                                 line(ReportCommand::ChartSaveToPublic, ReportFileFirstName("../buiten"), 0,
+                                      GetChartPublicDir())}));
+    EXPECT_FALSE(ReportFileFirstName("../buiten").contains('/'));
 }
 
 // "Crosstable" of the chart tab: a closed grid is refused with a message; a

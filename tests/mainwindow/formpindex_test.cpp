@@ -49,6 +49,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBarCategoryAxis>
 #include <QComboBox>
 #include <QCalendarWidget>
 #include <QDateEdit>
@@ -1193,6 +1194,30 @@ TEST_F(FormPIndexTest, ReportTablePageFromTheOfficeTemplate)
     EXPECT_FALSE(html.contains("Bureausjabloon"));
     EXPECT_TRUE(html.contains("Documenten per project"));
     EXPECT_TRUE(html.contains(">1001<"));
+
+    // The vertical table of the rows goes into the chart side by side, under
+    // the report's title with its subject below.
+    form->findChild<QTabWidget*>("PageControlMain")->setCurrentIndex(0);
+    ui.AnswerMessage(mrOk);
+    form->findChild<QAction*>("ActionCrosstableVert")->trigger();
+    auto* chart = form->findChild<TChartPanel*>("ChartPanel");
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->ComboBoxStacked->currentText(), "b. Naast elkaar");
+    EXPECT_EQ(chart->Chart1->toolTip(), "Documenten per project");
+    EXPECT_EQ(chart->LabelFoot->text(), "Documenten per project");
+    // The number field is the value; every copied row gets its own bar,
+    // also the rows of the same project, the empty sum row none.
+    ASSERT_EQ(chart->ListBoxXY->count(), 1);
+    EXPECT_EQ(chart->ListBoxXY->item(0)->text(), "aantal");
+    EXPECT_EQ(chart->Chart1->series().size(), 1);
+    const auto xAxes = chart->Chart1->axes(Qt::Horizontal);
+    ASSERT_EQ(xAxes.size(), 1);
+    auto* categories = qobject_cast<QBarCategoryAxis*>(xAxes.first());
+    ASSERT_NE(categories, nullptr);
+    EXPECT_EQ(categories->categories(), (QStringList{"1001", "1001 (2)", "1002"}));
+    form->findChild<QAction*>("ActionChart")->trigger();
+    QApplication::processEvents();
+    saveScreenshot(*form, "formpindex-vertical-table-chart");
     EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join('\n').toStdString();
 }
 
