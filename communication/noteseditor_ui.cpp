@@ -197,10 +197,15 @@ void RichTextToTextDocument(const RichTextDocument& doc, QTextDocument& text)
     }
 }
 
+QString TFormWP::Caption()
+{
+    return QStringLiteral("Tekst editor");
+}
+
 TFormWP::TFormWP(const QString& notesFile, QWidget* parent) : QMainWindow(parent), m_notesFile(notesFile)
 {
     setObjectName(QStringLiteral("FormWP"));
-    setWindowTitle(QStringLiteral("Tekst editor"));
+    setWindowTitle(Caption());
     RichEdit1 = new QTextEdit(this);
     RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
     setCentralWidget(RichEdit1);

@@ -32,6 +32,8 @@ public:
     // file that exists but cannot be read gives the message and an empty
     // editor; a missing one an empty editor.
     explicit TFormWP(const QString& notesFile, QWidget* parent = nullptr);
+    // The editor's caption, known before it is made.
+    static QString Caption();
 
     // Saves the notes; false with the message when the file cannot be written.
     bool SaveNotes();

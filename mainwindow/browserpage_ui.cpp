@@ -3,6 +3,7 @@
 #include "foundation/formplacement_ui.h"
 #include "foundation/html.h"
 #include "foundation/html_ui.h"
+#include "foundation/lazypage_ui.h"
 #include "foundation/htmlpages.h"
 #include "foundation/pathtemplates.h"
 #include "foundation/shell.h"
@@ -28,6 +29,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace tavo {
 
 namespace {
@@ -49,18 +52,62 @@ QAction* pageAction(QWidget* parent, const char* name, const QString& caption, c
 
 } // namespace
 
-QToolBar* TBrowserPage::NavigationBar() const
+QToolBar* TBrowserPage::NavigationBar()
 {
+    Ensure();
     return m_nav;
+}
+
+TWebBrowser* TBrowserPage::View()
+{
+    Ensure();
+    return m_view;
+}
+
+QComboBox* TBrowserPage::UrlBox()
+{
+    Ensure();
+    return m_urls;
+}
+
+QComboBox* TBrowserPage::Favorites()
+{
+    Ensure();
+    return m_favorites;
 }
 
 void TBrowserPage::Build(QTabWidget* tabs, const QString& caption, TWindowStatus* status)
 {
     m_tabs = tabs;
     m_status = status;
-    auto* page = new QWidget(tabs);
+    // The page's widgets are made when it is first shown or first needed.
+    auto* page = new TLazyPage([this](QWidget* p) { makePage(p); }, tabs);
     m_page = page;
     page->setObjectName(QStringLiteral("TabSheetBrowser"));
+    tabs->addTab(page, caption);
+}
+
+void TBrowserPage::Ensure()
+{
+    if (m_page)
+        m_page->Ensure();
+}
+
+bool TBrowserPage::IsMade() const
+{
+    return m_page && m_page->IsBuilt();
+}
+
+void TBrowserPage::WhenMade(std::function<void()> then)
+{
+    if (IsMade())
+        then();
+    else
+        m_whenMade.push_back(std::move(then));
+}
+
+void TBrowserPage::makePage(QWidget* page)
+{
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(2);
@@ -158,7 +205,6 @@ void TBrowserPage::Build(QTabWidget* tabs, const QString& caption, TWindowStatus
     // The start page, shown when the page first comes to the front.
     m_view->SetURL(QStringLiteral("_blank"));
     layout->addWidget(m_view, 1);
-    tabs->addTab(page, caption);
 
     QObject::connect(home, &QAction::triggered, this, [this] { ActionWBhomepageExecute(); });
     QObject::connect(ActionWBRefresh, &QAction::triggered, this, [this] { WebBrowserRefresh(); });
@@ -184,12 +230,18 @@ void TBrowserPage::Build(QTabWidget* tabs, const QString& caption, TWindowStatus
     QObject::connect(m_params, qOverload<int>(&QComboBox::activated), this,
                      [this](int) { WebBrowserAddParameters(Url(), m_params->currentText()); });
     updateNavigationActions();
+    fillFavorites();
+    m_nav->addActions(std::exchange(m_toolActions, {}));
+    for (const auto& then : std::exchange(m_whenMade, {}))
+        then();
 }
 
 void TBrowserPage::AddToolActions(const QList<QAction*>& actions)
 {
     if (m_nav)
         m_nav->addActions(actions);
+    else
+        m_toolActions << actions;
 }
 
 // ---- state of the page ----
@@ -213,6 +265,7 @@ void TBrowserPage::Focus()
 
 void TBrowserPage::SetUrlBox(const QString& url)
 {
+    Ensure();
     if (m_urls)
         m_urls->setEditText(url);
 }
@@ -224,6 +277,8 @@ QString TBrowserPage::Url() const
 
 QString TBrowserPage::WebBrowserGetUrl() const
 {
+    // The address of a page not made yet is that of the made page's start.
+    const_cast<TBrowserPage*>(this)->Ensure();
     return m_view ? m_view->URL() : QString();
 }
 
@@ -305,18 +360,21 @@ void TBrowserPage::WebBrowserMainBrowseUrl(const QString& address)
 void TBrowserPage::WebBrowserSetUrlDirect(const QString& address)
 {
     ShowPage();
+    Ensure();
     if (m_view)
         m_view->SetURL(address);
 }
 
 void TBrowserPage::WebBrowserMainshowText(const QString& html)
 {
+    Ensure();
     if (m_view)
         m_view->LoadHTML(html);
 }
 
 void TBrowserPage::WebBrowserLoadFromFile(const QString& fileName)
 {
+    Ensure();
     if (m_view)
         m_view->LoadFile(fileName);
 }
@@ -383,6 +441,11 @@ void TBrowserPage::WebbrowserMainBrowseStreamTheme(const QString& stream, const 
 void TBrowserPage::ReadLinks()
 {
     m_links = WebLinks ? WebLinks() : WebLinkLines();
+    fillFavorites();
+}
+
+void TBrowserPage::fillFavorites()
+{
     if (!m_favorites)
         return;
     m_favorites->clear();
@@ -402,12 +465,14 @@ QString TBrowserPage::favoriteAddress(int index) const
 
 void TBrowserPage::SelectFavorite(const QString& name)
 {
+    Ensure();
     if (m_favorites)
         m_favorites->setCurrentIndex(m_favorites->findText(name, Qt::MatchFixedString));
 }
 
 void TBrowserPage::SetUrlToPrnr()
 {
+    // A page not made yet has no favourite chosen.
     if (!m_favorites)
         return;
     QString address = favoriteAddress(m_favorites->currentIndex());
@@ -530,6 +595,7 @@ void TBrowserPage::navigateComplete(const QString& url)
 
 void TBrowserPage::WebBrowserJSGetInnerHtml()
 {
+    Ensure();
     if (!m_view)
         return;
     m_view->ExecuteJavaScript(QString::fromLatin1(kInnerHtmlScript), [this](const QVariant& result) {
@@ -542,6 +608,7 @@ void TBrowserPage::WebbrowserGetContentbyID(std::function<void(const QString& co
 {
     if (SetMemo1)
         SetMemo1(QStringLiteral("test"));
+    Ensure();
     if (!m_view)
         return;
     m_view->ExecuteJavaScript(
@@ -559,12 +626,14 @@ void TBrowserPage::WebbrowserGetContentbyID(std::function<void(const QString& co
 
 void TBrowserPage::WebBrowserprint()
 {
+    Ensure();
     if (m_view)
         m_view->ExecuteJavaScript(QStringLiteral("window.print();"));
 }
 
 void TBrowserPage::ActionWBCopyToClipboardExecute()
 {
+    Ensure();
     if (!m_view)
         return;
     m_view->ExecuteJavaScript(QString::fromLatin1(kInnerHtmlScript), [](const QVariant& result) {
@@ -576,6 +645,7 @@ void TBrowserPage::ActionWBCopyToClipboardExecute()
 
 bool TBrowserPage::Openinnieuwebrowser2Click()
 {
+    Ensure();
     const QString url = PathToUrl(m_urls->currentText());
     if (!IsWebLink(url) && !url.startsWith(QStringLiteral("file://"), Qt::CaseInsensitive)) {
         ShowTimedMessage(QStringLiteral("openen doel (%1) wordt niet ondersteund").arg(url));
@@ -603,6 +673,7 @@ void TBrowserPage::WebBrowserAddParameters(const QString&, const QString& parame
 
 void TBrowserPage::WebBrowserRefresh()
 {
+    Ensure();
     if (m_params && !m_params->currentText().isEmpty()) {
         WebBrowserAddParameters(Url(), m_params->currentText());
         return;
@@ -612,6 +683,7 @@ void TBrowserPage::WebBrowserRefresh()
 
 void TBrowserPage::WebBrowserStop()
 {
+    Ensure();
     if (m_view)
         m_view->StopLoading();
     m_stopImage = 3;

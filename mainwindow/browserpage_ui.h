@@ -18,6 +18,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 class QAction;
 class QTabWidget;
@@ -36,8 +37,14 @@ public:
     TBrowserPage(const TBrowserPage&) = delete;
     TBrowserPage& operator=(const TBrowserPage&) = delete;
 
-    // Builds the page (object name "TabSheetBrowser") as a tab of `tabs`.
+    // Builds the page (object name "TabSheetBrowser") as a tab of `tabs`;
+    // its widgets are made when it is first shown or first needed (Ensure).
     void Build(QTabWidget* tabs, const QString& caption, TWindowStatus* status);
+    // Makes the page's widgets now when they are not made yet.
+    void Ensure();
+    bool IsMade() const;
+    // Runs `then` once the page's widgets are made (now when they are).
+    void WhenMade(std::function<void()> then);
 
     // ---- what the page asks of the rest of the window ----
     // A report link: true when it was one and has been dealt with.
@@ -56,12 +63,13 @@ public:
     // More commands on the page's tool bar.
     void AddToolActions(const QList<QAction*>& actions);
 
-    // The embedded browser (object name "AdvWebBrowser1").
-    TWebBrowser* View() const { return m_view; }
-    QComboBox* UrlBox() const { return m_urls; }
-    QComboBox* Favorites() const { return m_favorites; }
+    // The embedded browser (object name "AdvWebBrowser1"); these make the
+    // page's widgets when they are not made yet.
+    TWebBrowser* View();
+    QComboBox* UrlBox();
+    QComboBox* Favorites();
     // The page's tool bar (back, forward, home, addresses).
-    QToolBar* NavigationBar() const;
+    QToolBar* NavigationBar();
 
     TBrowserHistory History;
     QString LastPageTitle;
@@ -135,6 +143,8 @@ public:
     QAction* ActionMyCalendar = nullptr;
 
 private:
+    void makePage(QWidget* page);
+    void fillFavorites();
     void beforeNavigate(const QString& url, bool& cancel);
     void navigateComplete(const QString& url);
     void goToUrl(const QString& text, bool searchWords);
@@ -145,7 +155,7 @@ private:
 
     QPointer<QToolBar> m_nav;
     QPointer<QTabWidget> m_tabs;
-    QPointer<QWidget> m_page;
+    QPointer<class TLazyPage> m_page;
     QPointer<QComboBox> m_urls;
     QPointer<QComboBox> m_favorites;
     QPointer<QComboBox> m_params;
@@ -154,6 +164,8 @@ private:
     TWindowStatus* m_status = nullptr;
     QStringList m_links; // the web-links lines, name=address
     int m_stopImage = 4;
+    QList<QAction*> m_toolActions;             // for the tool bar, until it is made
+    std::vector<std::function<void()>> m_whenMade; // until the page is made
 };
 
 } // namespace tavo

@@ -8,6 +8,7 @@
 #include "communication/contactpanel_ui.h"
 #include "communication/formsms_ui.h"
 #include "communication/noteseditor_ui.h"
+#include "foundation/lazypage_ui.h"
 #include "database/fieldsearch_ui.h"
 #include "settings/appinfo_ui.h"
 #include "webportal/formrssedit_ui.h"
@@ -101,8 +102,12 @@ void TFormPIndex::ReadModelFileList()
 
 TFormWP* TFormPIndex::NotesEditor()
 {
-    if (!m_notes)
+    if (!m_notes) {
         m_notes = new TFormWP(NotesFileName(), this);
+        // Once its page exists, the editor fills it.
+        if (m_notesPage)
+            m_notesPage->Ensure();
+    }
     return m_notes;
 }
 
@@ -131,31 +136,38 @@ QWidget* TFormPIndex::OwnAuxiliaryForm(const QString& formClass)
 
 void TFormPIndex::InitDock()
 {
-    TFormWP* notes = NotesEditor();
     if (m_notesPage)
         return;
-    // The editor fills a page of its own.
-    m_notesPage = new QWidget(PageControlMain);
+    // The editor fills a page of its own, made (and the notes read) when the
+    // page is first shown or the editor first asked for.
+    m_notesPage = new TLazyPage(
+        [this](QWidget* page) {
+            TFormWP* notes = NotesEditor();
+            auto* layout = new QVBoxLayout(page);
+            layout->setContentsMargins(0, 0, 0, 0);
+            notes->setWindowFlags(Qt::Widget);
+            layout->addWidget(notes);
+            notes->show();
+            QTextEdit* editor = notes->Editor();
+            QPalette palette = editor->palette();
+            palette.setColor(QPalette::Text, Qt::red);
+            editor->setPalette(palette);
+            editor->setTextColor(Qt::red);
+        },
+        PageControlMain);
     m_notesPage->setObjectName(QStringLiteral("TabSheetNotes"));
-    auto* layout = new QVBoxLayout(m_notesPage);
-    layout->setContentsMargins(0, 0, 0, 0);
-    notes->setWindowFlags(Qt::Widget);
-    layout->addWidget(notes);
     const QIcon icon = DataModuleImg() ? DataModuleImg()->SVGIconImageCollection24.Icon(kNotesPageImage) : QIcon();
-    PageControlMain->addTab(m_notesPage, icon, notes->windowTitle());
-    notes->show();
-    QTextEdit* editor = notes->Editor();
-    QPalette palette = editor->palette();
-    palette.setColor(QPalette::Text, Qt::red);
-    editor->setPalette(palette);
-    editor->setTextColor(Qt::red);
+    PageControlMain->addTab(m_notesPage, icon, TFormWP::Caption());
+    // An editor made before the page goes into it now.
+    if (m_notes)
+        m_notesPage->Ensure();
 }
 
 void TFormPIndex::ShowNotesPage()
 {
     InitDock();
     PageControlMain->setCurrentWidget(m_notesPage);
-    m_notes->Editor()->setFocus();
+    NotesEditor()->Editor()->setFocus();
 }
 
 void TFormPIndex::SetPeriodToCurrentMonth()

@@ -129,6 +129,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include <cmath>
 #include <optional>
 
@@ -1388,8 +1390,10 @@ TContactPanelServices TFormPIndex::contactPanelServices()
         return true;
     };
     services.BrowserPageHtml = [this]() -> QString {
+        if (!m_browser.BrowserIsVisible())
+            return QString();
         TWebBrowser* view = m_browser.View();
-        if (!view || !m_browser.BrowserIsVisible())
+        if (!view)
             return QString();
         // The script answers later; the mail waits for it a few seconds at most.
         auto result = std::make_shared<std::optional<QString>>();
@@ -1533,34 +1537,63 @@ QWidget* TFormPIndex::buildDatabasePage()
 
 QWidget* TFormPIndex::buildExpertPage()
 {
-    auto* page = new QWidget(this);
+    // The memos and the export formula take the program's lines and the
+    // user's formula from the start on; the rest of the page is made when it
+    // is first shown or asked for (EnsureExpertTab).
+    m_expertPage = new TLazyPage([this](QWidget* page) { fillExpertPage(page); }, this);
+    QWidget* page = m_expertPage;
     page->setObjectName(QStringLiteral("TabSheetExpert"));
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(2, 2, 2, 2);
-    Label2 = new QLabel(QStringLiteral("O"), page);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    layout->addWidget(Label2);
-    layout->addWidget(buildExpertTools(page));
-    layout->addWidget(m_tools->BuildTestTools(page));
     Edit1 = new QLineEdit(page);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setToolTip(QStringLiteral("Formule voor bestandsexport "));
     Edit1->setPlaceholderText(QStringLiteral("<Formule voor bestandsnaam export>"));
-    layout->addWidget(Edit1);
-    auto* split = new QSplitter(Qt::Horizontal, page);
-    auto memo = [split](const char* name) {
-        auto* m = new QPlainTextEdit(split);
+    auto memo = [page](const char* name) {
+        auto* m = new QPlainTextEdit(page);
         m->setObjectName(QString::fromLatin1(name));
         m->setReadOnly(true);
         m->setLineWrapMode(QPlainTextEdit::NoWrap);
-        split->addWidget(m);
         return m;
     };
     Memo1 = memo("Memo1");
     MemoSql = memo("MemoSql");
     MemoLog = memo("MemoLog");
-    layout->addWidget(split, 1);
     return page;
+}
+
+void TFormPIndex::fillExpertPage(QWidget* page)
+{
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(2, 2, 2, 2);
+    Label2 = new QLabel(QStringLiteral("O"), page);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    layout->addWidget(Label2);
+    QWidget* tools = buildExpertTools(page);
+    layout->addWidget(tools);
+    layout->addWidget(m_tools->BuildTestTools(page));
+    layout->addWidget(Edit1);
+    auto* split = new QSplitter(Qt::Horizontal, page);
+    for (QPlainTextEdit* m : {Memo1, MemoSql, MemoLog})
+        split->addWidget(m);
+    layout->addWidget(split, 1);
+    // Buttons other parts of the program put on the tool bar.
+    for (const auto& fill : std::exchange(m_expertToolFills, {}))
+        fill(tools);
+}
+
+QWidget* TFormPIndex::EnsureExpertTab()
+{
+    m_expertPage->Ensure();
+    return m_expertPage;
+}
+
+void TFormPIndex::WithExpertTools(std::function<void(QWidget* bar)> fill)
+{
+    if (m_expertPage->IsBuilt()) {
+        if (auto* bar = m_expertPage->findChild<QWidget*>(QStringLiteral("PanelExpertTools")))
+            fill(bar);
+        return;
+    }
+    m_expertToolFills.push_back(std::move(fill));
 }
 
 // ---- creation ----
@@ -2128,9 +2161,12 @@ void TFormPIndex::createWindowCommands()
     GridPage->PopupMenuContacts->addActions({c.ActionEditRecord, c.ActionQRcode});
     if (ContactPanel)
         ContactPanel->AddMainGridCommands(GridPage->PopupMenuContacts, GridPage->DBGrid1);
-    // The browser page's address as a QR code, from the address box's menu.
-    if (QComboBox* urls = m_browser.UrlBox())
-        urls->addAction(c.ActionWebSiteQRcode);
+    // The browser page's address as a QR code, from the address box's menu
+    // (once the page is made).
+    m_browser.WhenMade([this, qr = c.ActionWebSiteQRcode] {
+        if (QComboBox* urls = m_browser.UrlBox())
+            urls->addAction(qr);
+    });
     // The drawing register on the current drawing, offered on the drawings stream.
     c.AddTnrEditTo(GridPage->PopupMenuDBGrid);
     connect(ActionDisplayDarkmode, &QAction::triggered, this, [this] { ActionDisplayDarkmodeExecute(); });

@@ -24,6 +24,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <vector>
 #include <memory>
 
 class QAction;
@@ -120,6 +121,12 @@ public:
     // The [ModelFiles] entries into the model-file list and the record
     // panel's document types, both listed in Memo1.
     void ReadModelFileList();
+    // The expert page ("TabSheetExpert"), its contents made now when they
+    // are not yet (they are made when the page is first shown).
+    QWidget* EnsureExpertTab();
+    // Runs `fill` on the expert page's tool bar ("PanelExpertTools"): now
+    // when the page is made, else when it is.
+    void WithExpertTools(std::function<void(QWidget* bar)> fill);
     // The user's notes editor, made once (the start-up makes it).
     class TFormWP* NotesEditor();
     // The notes editor as the last page of the page control; its command
@@ -472,6 +479,7 @@ private:
     QWidget* buildDatabasePage();
     struct TContactPanelServices contactPanelServices();
     QWidget* buildExpertPage();
+    void fillExpertPage(QWidget* page);
     void createActions();
     void createTimers();
     void createUserlevelActions();
@@ -655,7 +663,9 @@ private:
     QString m_memoField;
     bool m_contactHookInstalled = false;
     class TFormWP* m_notes = nullptr; // the notes editor, made once
-    QWidget* m_notesPage = nullptr;   // its page of the page control
+    class TLazyPage* m_notesPage = nullptr; // its page of the page control
+    class TLazyPage* m_expertPage = nullptr;
+    std::vector<std::function<void(QWidget* bar)>> m_expertToolFills; // until the expert page is made
     // The user's notes file (roaming; the closing syncs it with the server copy).
     static QString NotesFileName();
     QList<QAction*> m_streamActions;

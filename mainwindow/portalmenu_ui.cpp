@@ -188,7 +188,7 @@ TPortalPublishing* InstallPortalMenu(TFormPIndex& form)
             imports->ListViewDropAdd1File(file);
     };
     services.selectFavorite = [&form](const QString& firstWord) {
-        auto* box = form.findChild<QComboBox*>(QStringLiteral("ComboBoxWBFavorites"));
+        QComboBox* box = form.BrowserPage().Favorites();
         if (!box)
             return;
         for (int i = 0; i < box->count(); ++i)

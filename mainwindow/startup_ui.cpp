@@ -417,11 +417,13 @@ int TTavoStartup::Exec()
         m_mainWindow->show();
         // TAVO_QUIT_WHEN_SHOWN=1 ends the run at the first pass of the message
         // loop, once the window is shown and its grid filled (the first show
-        // fills it), for the start-up benchmark; it prints the grid's rows.
+        // fills it), for the start-up benchmark; it prints the grid's rows and
+        // how many widgets exist by then.
         if (qEnvironmentVariableIntValue("TAVO_QUIT_WHEN_SHOWN") == 1)
             QTimer::singleShot(0, m_mainWindow.get(), [this] {
                 const auto* grid = m_mainWindow->findChild<QTableWidget*>(QStringLiteral("StringGridDB"));
-                std::fprintf(stderr, "tavo: shown, grid rows %d\n", grid ? grid->rowCount() : -1);
+                std::fprintf(stderr, "tavo: shown, grid rows %d, widgets %lld\n", grid ? grid->rowCount() : -1,
+                             static_cast<long long>(QApplication::allWidgets().size()));
                 QCoreApplication::exit(0);
             });
         code = QApplication::exec();

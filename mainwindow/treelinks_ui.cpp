@@ -116,7 +116,11 @@ TTreeLinks::TTreeLinks(TFormPIndex& form) : QObject(&form), m_form(form)
         popup->addAction(ActionWebDocLinkToCollection);
         popup->addAction(ActionVTHeaders);
     }
-    if (QComboBox* urls = m_form.BrowserPage().UrlBox()) {
+    // The address box's popup, once the browser page is made.
+    m_form.BrowserPage().WhenMade([this] {
+        QComboBox* urls = m_form.BrowserPage().UrlBox();
+        if (!urls)
+            return;
         urls->addAction(UrlAddLinkToTreeAction);
         urls->addAction(UrlReplaceLinkAction);
         // "Import in Tavo" > "als Link": the page filed as a forwarding document.
@@ -127,7 +131,7 @@ TTreeLinks::TTreeLinks(TFormPIndex& form) : QObject(&form), m_form(form)
         asLink->setToolTip(ActionAddDoorlinkHtml->toolTip());
         connect(asLink, &QAction::triggered, ActionAddDoorlinkHtml, &QAction::trigger);
         urls->addAction(import->menuAction());
-    }
+    });
     m_form.BrowserPage().AddToolActions({ActionAddDoorlinkHtml});
     // Records dragged from the grid are taken by the item editors too.
     for (PortalTree tree : {PortalTree::Collection, PortalTree::WebIndex})

@@ -154,8 +154,8 @@ TWebIndexServer::TWebIndexServer(TFormPIndex& form, QMenu* portalMenu) : QObject
     if (auto* links = form.findChild<TTreeLinks*>())
         form.Portal().hooks.FindLinkedDoc = [links](const QString& link) { return links->FindLinkedDoc(link); };
 
-    // The expert page's buttons of the web index.
-    if (auto* bar = form.findChild<QWidget*>(QStringLiteral("PanelExpertTools")))
+    // The expert page's buttons of the web index (put there when the page is made).
+    form.WithExpertTools([this](QWidget* bar) {
         if (auto* layout = qobject_cast<QHBoxLayout*>(bar->layout())) {
             auto button = [this, bar, layout](const char* name, const QString& caption, const QString& hint,
                                               auto run) {
@@ -173,6 +173,7 @@ TWebIndexServer::TWebIndexServer(TFormPIndex& form, QMenu* portalMenu) : QObject
             button("BtnDlgThemeTreeTest", QStringLiteral("Themetreetest"), QStringLiteral("Themetreetest"),
                    [this] { ShowThemeTreeCheck(&m_form); });
         }
+    });
 }
 
 QStringList TWebIndexServer::ServerFoldersOf(const QStringList& webFolders, const QString& webRoot,

@@ -60,7 +60,7 @@ tavo_libs=$(TAVO_QUIT_WHEN_SHOWN=1 libs "$tavo")
 
 echo "startup_bench: $runs paired runs, QT_QPA_PLATFORM=$QT_QPA_PLATFORM"
 echo "  bare window  median ${bare_ms} ms, ${bare_libs} shared libraries"
-echo "  tavo         median ${tavo_ms} ms, ${tavo_libs} shared libraries"
+echo "  tavo         median ${tavo_ms} ms, ${tavo_libs} shared libraries, $(sed -n 's/.*tavo: shown,.* widgets \([0-9]*\).*/\1/p' "$work/first.out") widgets when shown"
 awk -v t="$tavo_ms" -v b="$bare_ms" 'BEGIN {printf "  ratio        %.2fx (goal: within 2x)\n", t / b}'
 
 if command -v strace >/dev/null; then

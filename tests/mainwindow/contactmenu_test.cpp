@@ -85,7 +85,7 @@ TEST_F(ContactMenuTest, TheBrowserAddressAsAQrCode)
     TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
     TFormPIndex* form = tavotest::startProgram(startup);
     ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
-    auto* urls = form->findChild<QComboBox*>("CmbboxUrls1");
+    QComboBox* urls = form->BrowserPage().UrlBox();
     ASSERT_NE(urls, nullptr);
     urls->setEditText("https://www.example.nl/project");
     QAction* qrAction = form->findChild<QAction*>("ActionWebSiteQRcode");

@@ -1004,6 +1004,7 @@ TEST_F(DocumentListWindowTest, ExpertToolsFillPeriodsOnceAndAskBeforeDeleting)
                    ? q.value(0).toString() + "/" + q.value(1).toString()
                    : QString();
     };
+    form->EnsureExpertTab();
     auto* init = form->findChild<QPushButton*>("BtnInitPeriodes");
     ASSERT_NE(init, nullptr);
     for (int run = 0; run < 2; ++run) {

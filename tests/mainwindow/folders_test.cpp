@@ -118,8 +118,8 @@ TEST_F(FolderTest, AltClickOnTheFolderListPreviewsAPage)
     QApplication::processEvents();
     EXPECT_EQ(form->findChild<QTabWidget*>("PageControlMain")->currentIndex(), 1);
     // the browser page is told to show the file (its address box holds it)
-    EXPECT_TRUE(form->findChild<QComboBox*>("CmbboxUrls1")->currentText().endsWith("overzicht.html"))
-        << form->findChild<QComboBox*>("CmbboxUrls1")->currentText().toStdString();
+    EXPECT_TRUE(form->BrowserPage().UrlBox()->currentText().endsWith("overzicht.html"))
+        << form->BrowserPage().UrlBox()->currentText().toStdString();
     EXPECT_TRUE(form->StatusText().endsWith("overzicht.html")) << form->StatusText().toStdString();
     // The page in the browser, once the engine has loaded it.
     TWebBrowser* browser = form->BrowserPage().View();

@@ -899,6 +899,7 @@ TEST_F(FormPIndexTest, ExpertPageToolsAndHeartbeat)
     form->ClearLogClick();
     EXPECT_TRUE(form->findChild<QPlainTextEdit*>("MemoLog")->toPlainText().isEmpty());
 
+    form->EnsureExpertTab();
     form->findChild<QLabel*>("Label2")->setText("*");
     form->TimerPulsTimer();
     EXPECT_EQ(form->findChild<QLabel*>("Label2")->text(), "O");

@@ -255,6 +255,13 @@ TEST_F(ProgramWalkTest, EveryCommandDoesSomethingVisible)
     // ---- every command, the expert menu's too ----
     form->findChild<QAction*>("ActionExpert")->trigger();
     ASSERT_TRUE(form->findChild<QMenu*>("MenuExtraExpert")->menuAction()->isVisible());
+    // Every page of the page control opened once, as a user finds the
+    // commands of a page by opening it.
+    auto* pages = form->findChild<QTabWidget*>("PageControlMain");
+    for (int i = pages->count() - 1; i >= 0; --i)
+        if (pages->isTabVisible(i))
+            pages->setCurrentIndex(i);
+    QApplication::processEvents();
     QList<QAction*> actions;
     for (QAction* top : form->menuBar()->actions())
         if (top->menu())

@@ -275,9 +275,10 @@ TEST_F(StartupChainTest, AgendaOpensItsFavouriteAndCopyWeblinkCopiesTheDocuments
     TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
     TFormPIndex* form = tavotest::startProgram(startup);
     ASSERT_NE(form, nullptr);
+    form->BrowserPage().Ensure();
     auto* agenda = form->findChild<QAction*>("ActionMyCalendar");
     ASSERT_NE(agenda, nullptr);
-    auto* urls = form->findChild<QComboBox*>("CmbboxUrls1");
+    QComboBox* urls = form->BrowserPage().UrlBox();
     TBrowserPage& browser = form->BrowserPage();
 
     browser.WebLinks = [] { return QStringList{"Naam=Adres", "Home=http://127.0.0.1:9/home"}; };
@@ -333,7 +334,7 @@ TEST_F(StartupChainTest, FilterStateNewBrowserAndTheIndexBackAtClosing)
     filterState->trigger();
     EXPECT_FALSE(panel->isHidden());
 
-    auto* urls = form->findChild<QComboBox*>("CmbboxUrls1");
+    QComboBox* urls = form->BrowserPage().UrlBox();
     urls->setEditText(QString());
     ui.Clear();
     EXPECT_FALSE(form->BrowserPage().Openinnieuwebrowser2Click());
@@ -366,6 +367,86 @@ TEST_F(StartupChainTest, TheFolderPanelShowsItsFolderAsAGallery)
     EXPECT_TRUE(page.contains("bouwfoto1.jpg")) << page.toStdString();
     EXPECT_FALSE(page.contains("notitie.txt"));
     EXPECT_TRUE(form->BrowserPage().IsVisible());
+    form->close();
+}
+
+// The pages of the page control the start does not show (the browser, the
+// expert page, the notes) are made when first shown, laid out in their
+// place; a command that needs one earlier makes it. Memo1 holds the start's
+// lines from the beginning and keeps them once its page is made.
+TEST_F(StartupChainTest, TheHiddenPagesAreMadeWhenFirstShownOrNeeded)
+{
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr);
+    auto* pages = form->findChild<QTabWidget*>("PageControlMain");
+    ASSERT_NE(pages, nullptr);
+    QStringList captions;
+    for (int i = 0; i < pages->count(); ++i)
+        captions << pages->tabText(i);
+    EXPECT_EQ(captions, (QStringList{"Database", "Browser", "Expert", "Grafiek", "Tekst editor"}));
+    auto* memo = form->findChild<QPlainTextEdit*>("Memo1");
+    ASSERT_NE(memo, nullptr);
+    EXPECT_TRUE(memo->toPlainText().contains("All went well")) << memo->toPlainText().toStdString();
+    if (!form->findChild<QAction*>("ActionExpert")->isChecked())
+        form->findChild<QAction*>("ActionExpert")->trigger();
+
+    const struct
+    {
+        const char* page;
+        const char* inside; // a widget of the page's contents
+        const char* shot;
+    } cases[] = {
+        {"TabSheetBrowser", "AdvWebBrowser1", "page-browser"},
+        {"TabSheetExpert", "PanelExpertTools", "page-expert"},
+        {"TabSheetNotes", "RichEdit1", "page-notes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        QWidget* page = form->findChild<QWidget*>(c.page);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->findChild<QWidget*>(c.inside), nullptr) << "made before it was shown";
+        pages->setCurrentWidget(page);
+        QApplication::processEvents();
+        QWidget* inside = page->findChild<QWidget*>(c.inside);
+        ASSERT_NE(inside, nullptr);
+        EXPECT_TRUE(inside->isVisible());
+        EXPECT_GT(inside->width(), 100);
+        EXPECT_GT(inside->height(), 10);
+        tavotest::saveScreenshot(*form, c.shot);
+    }
+    // The memo in its page, with the start's lines.
+    EXPECT_TRUE(memo->isVisibleTo(form->findChild<QWidget*>("TabSheetExpert")));
+    EXPECT_TRUE(memo->toPlainText().contains("All went well"));
+    pages->setCurrentIndex(0);
+    form->close();
+}
+
+TEST_F(StartupChainTest, CommandsMakeTheHiddenPagesTheyNeed)
+{
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr);
+    auto* pages = form->findChild<QTabWidget*>("PageControlMain");
+    ASSERT_EQ(form->findChild<TFormWP*>(), nullptr);
+    // "Notities" shows the notes page with the editor in it.
+    form->findChild<QAction*>("ActionNotes")->trigger();
+    QApplication::processEvents();
+    ASSERT_NE(form->findChild<TFormWP*>(), nullptr);
+    EXPECT_EQ(pages->currentWidget(), form->findChild<QWidget*>("TabSheetNotes"));
+    EXPECT_TRUE(form->NotesEditor()->Editor()->isVisible());
+    pages->setCurrentIndex(0);
+    // A favourite chosen while the browser page was never shown: its box
+    // is made with the user's links and the choice.
+    TBrowserPage& browser = form->BrowserPage();
+    EXPECT_EQ(form->findChild<QWidget*>("AdvWebBrowser1"), nullptr);
+    browser.WebLinks = [] { return QStringList{"Naam=Adres", "Home=http://127.0.0.1:9/home", "Agenda=x"}; };
+    browser.ReadLinks();
+    browser.SelectFavorite("Agenda");
+    ASSERT_NE(browser.Favorites(), nullptr);
+    EXPECT_EQ(browser.Favorites()->count(), 2);
+    EXPECT_EQ(browser.Favorites()->currentText(), "Agenda");
+    EXPECT_EQ(pages->currentIndex(), 0) << "choosing a favourite does not bring the page to the front";
     form->close();
 }
 

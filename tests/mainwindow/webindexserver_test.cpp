@@ -171,6 +171,7 @@ TEST_F(WebIndexServerTest, ExpertButtonsReachTheWebIndexCommands)
     TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
     TFormPIndex* form = open(startup);
     ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+    form->EnsureExpertTab();
     for (const char* name : {"BtnVTtavo2MenuTree", "CreateWebmenu", "BtnDlgThemeTreeTest"})
         EXPECT_NE(form->findChild<QPushButton*>(name), nullptr) << name;
     // For a look by eye: the web index's popup with its new groups.

@@ -250,6 +250,7 @@ TEST_F(WindowMenusTest, FeedbackMailAndTheExpertPagesMailAndFolderTests)
     EXPECT_TRUE(mails[0].attachments.endsWith("mapping.txt"));
     EXPECT_EQ(form->StatusText(), "Sendmail:support@example.nl");
 
+    form->EnsureExpertTab();
     auto* outlook = form->findChild<QPushButton*>("BtnTOutlookMail");
     ASSERT_NE(outlook, nullptr);
     form->findChild<QAction*>("ActionExpert")->trigger();
