@@ -296,6 +296,7 @@ TEST_F(WindowMenusTest, TheExpertToolsExportIconsAndActionsAndTellTheAppPaths)
     if (!DataModuleImg())
         images = std::make_unique<TDataModuleImg>();
     auto* memo = form->findChild<QPlainTextEdit*>("Memo1");
+    form->EnsureExpertTab();
     auto* button = form->findChild<QPushButton*>("BtmImagelistExport");
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->text(), "ExportImagelists");
