@@ -253,6 +253,10 @@ TPortalPublishing* InstallPortalMenu(TFormPIndex& form)
             if (auto* grid = pages->findChild<QWidget*>(QStringLiteral("TabSheetDBGrid")))
                 pages->setCurrentWidget(grid);
     };
+    services.showFilterOn = [&form] {
+        if (auto* filter = form.findChild<QAction*>(QStringLiteral("ActionFilterSwitch")))
+            filter->setChecked(true);
+    };
     services.showWebIndex = [&form] {
         if (QToolBox* bar = form.ReportsWidgets().navBar)
             if (auto* page = bar->findChild<QWidget*>(QStringLiteral("AdvNavBarPanelVTnav")))

@@ -887,13 +887,27 @@ QString TPortalPublishing::SortedRSS2Files()
     context.tab = m_services.tab ? m_services.tab() : QString();
     context.feedFolder = PortalSiteBase();
     context.recordFiles = m_services.recordFiles;
+    const QString aan = query->FieldText(QStringLiteral("aan"));
     QString error;
     const QString file = tavo::SortedRSS2Files(*query, context, GetMyTempDir(), &error);
     if (file.isEmpty()) {
         say(error.isEmpty() ? QStringLiteral("Alleen op Ingekomen en Uitgegaan, met een geadresseerde") : error);
         return {};
     }
+    // The grid is left on the addressee's records, all of them selected,
+    // with the search box and the filter switch saying so.
+    if (m_services.searchFor)
+        m_services.searchFor(aan);
+    if (m_services.showFilterOn)
+        m_services.showFilterOn();
+    if (m_services.selectRows) {
+        QList<int> rows;
+        for (int row = 0; row < query->RecordCount(); ++row)
+            rows << row;
+        m_services.selectRows(rows);
+    }
     after(file);
+    offerPublish(file, false);
     return file;
 }
 

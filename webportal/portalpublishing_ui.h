@@ -116,6 +116,8 @@ struct TPortalPublishingServices
     std::function<void()> webIndexWizard;
     // Brings the grid page of the window to the front.
     std::function<void()> showGridPage;
+    // Shows the grid's filter as switched on (the filter itself is set).
+    std::function<void()> showFilterOn;
     // Brings the web index's panel to the front and takes its focused item
     // to the browser, as a click on it does.
     std::function<void()> showWebIndex;

@@ -630,3 +630,51 @@ TEST_F(PortalSelectionTest, DrawingsThemePageQueuesTheAuthorsLogo)
     EXPECT_TRUE(targets.contains("tekeningen/pk/index.html")) << targets.join(' ').toStdString();
     form->close();
 }
+
+// "RSS van geadresseerde": the feed of every letter to the current row's
+// addressee, the grid left on those letters, all selected, with the search
+// box and the filter switch saying so; the feed goes to the upload list
+// only when the user agrees.
+TEST_F(PortalSelectionTest, AddresseeFeedLeavesTheGridOnTheAddresseesLetters)
+{
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+    auto* publishing = form->findChild<TPortalPublishing*>("PortalPublishing");
+    ASSERT_NE(publishing, nullptr);
+    ASSERT_TRUE(form->Streams()->SetTab("Uitgegaan"));
+    Dataset& ds = form->Datamodule()->QueryTavo;
+    ASSERT_TRUE(ds.Active());
+    const int all = ds.RecordCount();
+    ds.First();
+    while (!ds.Eof() && ds.FieldText("aan").trimmed().isEmpty())
+        ds.Next();
+    ASSERT_FALSE(ds.Eof());
+    const QString aan = ds.FieldText("aan");
+    auto* grid = form->findChild<TDBGrid*>("DBGrid1");
+
+    for (const int answer : {mrNo, mrYes}) {
+        ui.Clear();
+        ui.AnswerMessage(answer);
+        const QString file = publishing->SortedRSS2Files();
+        ASSERT_FALSE(file.isEmpty()) << ui.MessageTexts().join('|').toStdString();
+        EXPECT_TRUE(read(file).contains("<rss version=\"2.0\"")) << file.toStdString();
+        EXPECT_TRUE(ds.Filtered());
+        ASSERT_GT(ds.RecordCount(), 0);
+        EXPECT_LE(ds.RecordCount(), all);
+        for (ds.First(); !ds.Eof(); ds.Next())
+            EXPECT_EQ(ds.FieldText("aan"), aan);
+        EXPECT_EQ(grid->SelectedCount(), ds.RecordCount());
+        EXPECT_EQ(form->findChild<QComboBox*>("ComboboxTextSearch")->currentText(), aan);
+        EXPECT_TRUE(form->findChild<QAction*>("ActionFilterSwitch")->isChecked());
+        EXPECT_TRUE(ui.MessageTexts().join('|').contains(" geschreven. Ook publiceren ?"))
+            << ui.MessageTexts().join('|').toStdString();
+        const QStringList targets = uploadTargets(startup);
+        if (answer == mrYes)
+            EXPECT_EQ(targets, QStringList{QFileInfo(LocalPath(file)).fileName()});
+        else
+            EXPECT_FALSE(targets.contains(QFileInfo(LocalPath(file)).fileName()));
+        ds.First();
+    }
+    form->close();
+}
