@@ -261,6 +261,8 @@ TPortalPublishing* InstallPortalMenu(TFormPIndex& form)
         if (QToolBox* bar = form.ReportsWidgets().navBar)
             if (auto* page = bar->findChild<QWidget*>(QStringLiteral("AdvNavBarPanelVTnav")))
                 bar->setCurrentWidget(page);
+    };
+    services.webIndexClick = [&form] {
         // An empty index has no item to follow (a click would offer a start
         // of a new one in a menu of its own).
         if (!form.Portal().WebIndex().tree.isEmpty())

@@ -1321,6 +1321,8 @@ bool TPortalPublishing::PublishProjectOneStep()
     }
     if (m_services.showWebIndex)
         m_services.showWebIndex();
+    if (m_services.webIndexClick)
+        m_services.webIndexClick();
     VTnav2MenuAccesTxt();
     if (ProjectToFTP() <= 0) {
         ShowTimedMessage(QStringLiteral("Geen Files voor upload"));
@@ -1792,11 +1794,17 @@ bool TPortalPublishing::VTnav2MenuAccesTxt()
         ShowTimedMessage(QStringLiteral("Geen webindex voor dit project"));
         return false;
     }
+    if (m_services.showWebIndex)
+        m_services.showWebIndex();
+    const QStringList lines = VTnavMenuAccesLines(*tree);
+    say(QStringLiteral("Webmenu: %1 regels").arg(lines.size()));
     QString status;
     const bool ok = tavo::VTnav2MenuAccesTxt(
         *tree, getmenuaccesfilename(),
         [](const QString& q) { return MessageDlg(q, MsgDlgType::mtConfirmation, mbYesNo) == mrYes; }, &status);
     say(status);
+    if (ok && m_services.setWorkMemo)
+        m_services.setWorkMemo(lines.join(QStringLiteral("\r\n")));
     return ok;
 }
 

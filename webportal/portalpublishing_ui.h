@@ -118,9 +118,11 @@ struct TPortalPublishingServices
     std::function<void()> showGridPage;
     // Shows the grid's filter as switched on (the filter itself is set).
     std::function<void()> showFilterOn;
-    // Brings the web index's panel to the front and takes its focused item
-    // to the browser, as a click on it does.
+    // Brings the web index's panel to the front.
     std::function<void()> showWebIndex;
+    // Takes the web index's focused item to the browser, as a click on it
+    // does.
+    std::function<void()> webIndexClick;
     // Saves the web index to its file (asked for when it has none); the
     // file, "" when it was not saved.
     std::function<QString()> saveWebIndex;

@@ -20,6 +20,7 @@
 #include "webportal/linktreeservices.h"
 #include "webportal/navpages.h"
 #include "webportal/portalhtml.h"
+#include "webportal/rsswriter.h"
 #include "webportal/themepages.h"
 #include "webportal/webmenus.h"
 
@@ -114,8 +115,16 @@ bool TWebAccess::VTnavLoadMenuaccesTxt()
         ShowMessage(QStringLiteral("Geen menu gevonden (") + file + u')');
         return false;
     }
+    if (m_services.showGridPage)
+        m_services.showGridPage();
     tree->clear();
     VTnavFromWebmenu(*tree, menu, PortalSiteBase(), Globals().ThisUser.MyLastProject);
+    // The project item says what it stands for and when it was made.
+    if (TVTNode* project = tree->firstNode()) {
+        tree->setField(project, kFieldDescription, QStringLiteral("Project Omschrijving"));
+        tree->setField(project, kFieldDate, RssNowRFC822());
+    }
+    VTSetVerticalAlignment(*tree, kDefaultNodeAlignment);
     LogLine(QStringLiteral("Loadwebmenu=%1,%2 items").arg(file).arg(tree->totalCount()));
     if (m_access.webIndexChanged)
         m_access.webIndexChanged();

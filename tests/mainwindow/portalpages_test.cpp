@@ -29,6 +29,9 @@
 #include "webportal/linktreedocument.h"
 
 #include <QComboBox>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QToolBox>
 #include <QListWidget>
 #include <QTreeWidget>
 #include <QTest>
@@ -469,6 +472,23 @@ TEST_F(PortalPagesTest, WebAccessOfTheContactsAndTheWebIndex)
     TVTNode* ontwerp = index.firstNode()->firstChild();
     ASSERT_NE(ontwerp, nullptr);
     EXPECT_EQ(VTNodeField(index, ontwerp, kFieldTitle), "Ontwerp");
+    // The project item says what it is and when it was made.
+    EXPECT_EQ(VTNodeField(index, index.firstNode(), kFieldDescription), "Project Omschrijving");
+    EXPECT_TRUE(QRegularExpression(R"(^[A-Z][a-z]{2}, \d{1,2} [A-Z][a-z]{2} \d{4} \d\d:\d\d:\d\d)")
+                    .match(VTNodeField(index, index.firstNode(), kFieldDate))
+                    .hasMatch())
+        << VTNodeField(index, index.firstNode(), kFieldDate).toStdString();
+
+    // Written back as the web menu from the web index's panel, its lines
+    // shown in the work memo.
+    QToolBox* navBar = form->ReportsWidgets().navBar;
+    navBar->setCurrentIndex(0);
+    ui.Clear();
+    ui.AnswerMessage(mrYes); // overwrite menuacces.txt
+    form->findChild<QAction*>("ActionVTnav2MenuAccesTxt")->trigger();
+    EXPECT_EQ(navBar->currentWidget()->objectName(), "AdvNavBarPanelVTnav");
+    const QString memo = form->findChild<QPlainTextEdit*>("Memo1")->toPlainText();
+    EXPECT_TRUE(memo.contains("\tVergunning")) << memo.toStdString();
 
     // Two contacts of the project, one with a key at the service.
     ASSERT_TRUE(form->Streams()->SetTab("Contacten"));
