@@ -339,6 +339,7 @@ TEST_F(WindowMenusTest, TheExpertToolsExportIconsAndActionsAndTellTheAppPaths)
 TEST_F(WindowMenusTest, TheProjectListReadTimingWritesTheSharedListAndReloadsTheBox)
 {
     auto form = openWindow();
+    form->EnsureExpertTab();
     auto* tests = form->findChild<QComboBox*>("ComboBox3");
     ASSERT_NE(tests, nullptr);
     const int entry = tests->findText("Fastes Projectlistread");
