@@ -429,8 +429,8 @@ bool TReportsUi::verticalTable(StringGridData& grid, QString& letters)
     DBGridSelectionToStringGrid(dbgrid, grid);
     QStringList amounts;
     CrosstableVertSums(grid, amounts);
-    if (m_crossGrid)
-        StringGridToTable(grid, *m_crossGrid);
+    if (QTableWidget* table = m_crossGrid ? m_crossGrid() : nullptr)
+        StringGridToTable(grid, *table);
     if (VerticalTableShown)
         VerticalTableShown();
     else if (CrossTableShown)
@@ -440,8 +440,8 @@ bool TReportsUi::verticalTable(StringGridData& grid, QString& letters)
 
 void TReportsUi::showCrossTable(const StringGridData& grid)
 {
-    if (m_crossGrid)
-        StringGridToTable(grid, *m_crossGrid);
+    if (QTableWidget* table = m_crossGrid ? m_crossGrid() : nullptr)
+        StringGridToTable(grid, *table);
     if (CrossTableShown)
         CrossTableShown();
 }

@@ -86,7 +86,12 @@ public:
     // The file selected in the record's file list ("" when none).
     std::function<QString()> SelectedFile;
     // Where the cross tables are shown (the chart tab's grid); may be null.
-    void SetCrossTableGrid(QTableWidget* grid) { m_crossGrid = grid; }
+    void SetCrossTableGrid(QTableWidget* grid)
+    {
+        m_crossGrid = [grid] { return grid; };
+    }
+    // The grid asked for when a cross table is shown (it may be made then).
+    void SetCrossTableGrid(std::function<QTableWidget*()> grid) { m_crossGrid = std::move(grid); }
     // The period panel whose dates the macros take; may be null (today).
     // A click on a date while the grid's row is edited puts the date into
     // its "tijd" (keeping the time of day); "Nieuwe Actie" calls NewAction.
@@ -135,7 +140,7 @@ private:
     TStreamQuery& m_query;
     TGridPage& m_page;
     std::unique_ptr<TSqlReports> m_reports;
-    QTableWidget* m_crossGrid = nullptr;
+    std::function<QTableWidget*()> m_crossGrid;
     TPeriodPanel* m_period = nullptr;
 };
 

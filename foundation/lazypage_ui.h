@@ -13,6 +13,7 @@ namespace tavo {
 
 class TLazyPage : public QWidget
 {
+    Q_OBJECT
 public:
     // `build` fills the page (its layout and widgets); it runs once.
     explicit TLazyPage(std::function<void(QWidget* page)> build, QWidget* parent = nullptr);

@@ -1056,13 +1056,10 @@ void TFormPIndex::buildLayout()
     PageControlMain->addTab(buildDatabasePage(), QStringLiteral("Database"));
     m_browser.Build(PageControlMain, QStringLiteral("Browser"), &m_status);
     PageControlMain->addTab(buildExpertPage(), QStringLiteral("Expert"));
-    auto* crosstable = new QWidget(PageControlMain);
-    crosstable->setObjectName(QStringLiteral("TabSheetCrosstable"));
-    auto* crossLayout = new QVBoxLayout(crosstable);
-    StringGridCrt = new QTableWidget(crosstable);
-    StringGridCrt->setObjectName(QStringLiteral("StringGridCrt"));
-    crossLayout->addWidget(StringGridCrt);
-    PageControlMain->addTab(crosstable, QStringLiteral("Grafiek"));
+    // The cross table and its chart, made when first shown or needed.
+    m_chartPage = new TLazyPage([this](QWidget* page) { fillChartPage(page); }, PageControlMain);
+    m_chartPage->setObjectName(QStringLiteral("TabSheetCrosstable"));
+    PageControlMain->addTab(m_chartPage, QStringLiteral("Grafiek"));
     mainLayout->addWidget(PageControlMain, 1);
     SplitterV1->addWidget(PanelMain);
     SplitterV1->setStretchFactor(0, 0);
@@ -1580,6 +1577,36 @@ void TFormPIndex::fillExpertPage(QWidget* page)
         fill(tools);
 }
 
+void TFormPIndex::fillChartPage(QWidget* page)
+{
+    auto* layout = new QVBoxLayout(page);
+    StringGridCrt = new QTableWidget(page);
+    StringGridCrt->setObjectName(QStringLiteral("StringGridCrt"));
+    StringGridCrt->setFixedHeight(StringGridCrt->verticalHeader()->defaultSectionSize() * 8);
+    layout->addWidget(StringGridCrt);
+    for (const auto& fill : std::exchange(m_chartPageFills, {}))
+        fill(page, StringGridCrt);
+}
+
+TFormPIndex::ReportWidgets TFormPIndex::ReportsWidgets() const
+{
+    return {GridPage, m_chartPage, AdvNavBar1, PageControlMain};
+}
+
+QTableWidget* TFormPIndex::CrossTable()
+{
+    m_chartPage->Ensure();
+    return StringGridCrt;
+}
+
+void TFormPIndex::WithChartTab(std::function<void(QWidget* page, QTableWidget* grid)> fill)
+{
+    if (m_chartPage->IsBuilt())
+        fill(m_chartPage, StringGridCrt);
+    else
+        m_chartPageFills.push_back(std::move(fill));
+}
+
 QWidget* TFormPIndex::EnsureExpertTab()
 {
     m_expertPage->Ensure();
@@ -1658,7 +1685,6 @@ void TFormPIndex::FormCreate()
         startupStep(QStringLiteral("ThisUserReadClouds.iniread:%1").arg(g.ThisUser.UserIniFilename));
         startupStep(QStringLiteral("Start Userchange"));
         UserChange();
-        StringGridCrt->setFixedHeight(StringGridCrt->verticalHeader()->defaultSectionSize() * 8);
         startupStep(QStringLiteral("All went well"));
     } catch (const std::exception& e) {
         ShowMessage(QStringLiteral("FormCreate:") + QString::fromUtf8(e.what()));

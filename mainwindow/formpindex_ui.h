@@ -414,11 +414,17 @@ public:
     struct ReportWidgets
     {
         TGridPage* gridPage;    // the grid page of the main query
-        QTableWidget* crossTable; // the cross table StringGridCrt
+        QWidget* chartTab;      // the cross table's tab (CrossTable, WithChartTab)
         QToolBox* navBar;       // the navigation bar AdvNavBar1
         QTabWidget* pages;      // the main page control
     };
-    ReportWidgets ReportsWidgets() const { return {GridPage, StringGridCrt, AdvNavBar1, PageControlMain}; }
+    ReportWidgets ReportsWidgets() const;
+    // The cross table StringGridCrt of the tab "Grafiek", the tab made now
+    // when it is not yet (it is made when first shown).
+    QTableWidget* CrossTable();
+    // Runs `fill` on the tab "Grafiek" and its cross table: now when the tab
+    // is made, else when it is.
+    void WithChartTab(std::function<void(QWidget* page, QTableWidget* grid)> fill);
     // The navigation panel (it can be undocked from the window, so a search
     // from the window does not always reach it) and its status bar.
     QWidget* NavigatorPanel() const { return PanelLeft; }
@@ -480,6 +486,7 @@ private:
     struct TContactPanelServices contactPanelServices();
     QWidget* buildExpertPage();
     void fillExpertPage(QWidget* page);
+    void fillChartPage(QWidget* page);
     void createActions();
     void createTimers();
     void createUserlevelActions();
@@ -665,6 +672,8 @@ private:
     class TFormWP* m_notes = nullptr; // the notes editor, made once
     class TLazyPage* m_notesPage = nullptr; // its page of the page control
     class TLazyPage* m_expertPage = nullptr;
+    class TLazyPage* m_chartPage = nullptr;
+    std::vector<std::function<void(QWidget* page, QTableWidget* grid)>> m_chartPageFills; // until the tab is made
     std::vector<std::function<void(QWidget* bar)>> m_expertToolFills; // until the expert page is made
     // The user's notes file (roaming; the closing syncs it with the server copy).
     static QString NotesFileName();

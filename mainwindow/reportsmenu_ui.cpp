@@ -73,7 +73,8 @@ TReportsUi* InstallReports(TFormPIndex& form)
         return nullptr;
     auto* reports = new TReportsUi(form.Parts(), *form.StreamQuery(), *widgets.gridPage, &form);
     reports->setObjectName(QStringLiteral("Reports"));
-    reports->SetCrossTableGrid(widgets.crossTable);
+    // The cross table's grid, its tab made when a cross table is shown.
+    reports->SetCrossTableGrid([&form] { return form.CrossTable(); });
     // Report links in the browser are asked about before they run, whatever their source.
     form.BrowserPage().UrlIsSqlCheck = [reports](const QString& url) {
         return reports->Reports().UrlIsSqlCheck(url, true);
@@ -138,92 +139,97 @@ TReportsUi* InstallReports(TFormPIndex& form)
             };
     }
 
-    // The chart tab's buttons.
-    if (QWidget* tab = widgets.crossTable ? widgets.crossTable->parentWidget() : nullptr) {
-        if (auto* box = qobject_cast<QBoxLayout*>(tab->layout())) {
+    // The chart tab: its buttons when the tab is made; the chart below the
+    // grid made when first needed (the tab shown, a cross table built, a
+    // report file's chart command), from its own module: a run without a
+    // chart never loads Qt Charts.
+    if (QWidget* tab = widgets.chartTab) {
+        form.WithChartTab([reports](QWidget* page, QTableWidget* grid) {
+            auto* box = qobject_cast<QBoxLayout*>(page->layout());
+            if (!box)
+                return;
             auto* buttons = new QHBoxLayout;
-            auto* cross = new QPushButton(QStringLiteral("Crosstable"), tab);
+            auto* cross = new QPushButton(QStringLiteral("Crosstable"), page);
             cross->setObjectName(QStringLiteral("BtnCrosstable"));
-            auto* transpose = new QPushButton(QStringLiteral("Transpose"), tab);
+            auto* transpose = new QPushButton(QStringLiteral("Transpose"), page);
             transpose->setObjectName(QStringLiteral("BtnTransposeStringgrid"));
             buttons->addWidget(cross);
             buttons->addWidget(transpose);
             buttons->addStretch(1);
             box->insertLayout(0, buttons);
-            // The chart below the grid, made when first needed (the tab
-            // shown, a cross table built, a report file's chart command), from
-            // its own module: a run without a chart never loads Qt Charts.
-            auto commands = std::make_shared<TChartPanelCommands>();
-            auto chartPanel = [widgets, tab, box, reports, commands, &form]() -> TChartPanelCommands* {
-                if (tab->findChild<QWidget*>(QStringLiteral("ChartPanel"), Qt::FindDirectChildrenOnly))
-                    return commands.get();
-                if (tab->findChild<QLabel*>(QStringLiteral("ChartPanelError"), Qt::FindDirectChildrenOnly))
-                    return nullptr;
-                TChartPanelSetup setup;
-                setup.Reports = &reports->Reports();
-                setup.GridDataset = [widgets] { return widgets.gridPage->GridDataset(); };
-                setup.StreamLabel = [&form] { return form.Panels().StreamLabel(); };
-                setup.Userinfo = [&form](const QString& text) { form.Status().Userinfo(text); };
-                setup.ExpandMacros = [reports](const QString& text) { return reports->ExpandText(text); };
-                setup.ValueFieldNames = [widgets] {
-                    QStringList names;
-                    if (TDBGrid* grid = widgets.gridPage->DBGrid1)
-                        OptionLettersToFieldNames(grid, DBGridNumericLetters(grid), names);
-                    return names;
-                };
-                QString error;
-                QWidget* chart = CreateChartPanel(widgets.crossTable, tab, setup, *commands, &error);
-                if (!chart) {
-                    auto* label = new QLabel(QStringLiteral("Grafiek niet beschikbaar: ") + error, tab);
-                    label->setObjectName(QStringLiteral("ChartPanelError"));
-                    label->setWordWrap(true);
-                    box->addWidget(label);
-                    return nullptr;
-                }
-                box->addWidget(chart, 1);
+            QObject::connect(cross, &QPushButton::clicked, reports, [reports] { reports->BtnCrosstableClick(); });
+            QObject::connect(transpose, &QPushButton::clicked, reports, [grid] {
+                StringGridData data = StringGridFromTable(*grid);
+                StringGridTranspose(data);
+                StringGridToTable(data, *grid);
+            });
+        });
+        auto commands = std::make_shared<TChartPanelCommands>();
+        auto chartPanel = [widgets, tab, reports, commands, &form]() -> TChartPanelCommands* {
+            QTableWidget* crossTable = form.CrossTable();
+            auto* box = qobject_cast<QBoxLayout*>(tab->layout());
+            if (!crossTable || !box)
+                return nullptr;
+            if (tab->findChild<QWidget*>(QStringLiteral("ChartPanel"), Qt::FindDirectChildrenOnly))
                 return commands.get();
+            if (tab->findChild<QLabel*>(QStringLiteral("ChartPanelError"), Qt::FindDirectChildrenOnly))
+                return nullptr;
+            TChartPanelSetup setup;
+            setup.Reports = &reports->Reports();
+            setup.GridDataset = [widgets] { return widgets.gridPage->GridDataset(); };
+            setup.StreamLabel = [&form] { return form.Panels().StreamLabel(); };
+            setup.Userinfo = [&form](const QString& text) { form.Status().Userinfo(text); };
+            setup.ExpandMacros = [reports](const QString& text) { return reports->ExpandText(text); };
+            setup.ValueFieldNames = [widgets] {
+                QStringList names;
+                if (TDBGrid* grid = widgets.gridPage->DBGrid1)
+                    OptionLettersToFieldNames(grid, DBGridNumericLetters(grid), names);
+                return names;
             };
-            // A stream query lets the chart go of its old rows (only a
-            // chart already made; none is made for it).
-            if (form.StreamQuery())
-                form.StreamQuery()->hooks.ChartDisconnect = [commands] {
-                    if (commands->Disconnect)
-                        commands->Disconnect();
-                };
-            reports->CrossTableShown = [chartPanel] {
-                if (TChartPanelCommands* chart = chartPanel())
-                    chart->CrossTableShown();
+            QString error;
+            QWidget* chart = CreateChartPanel(crossTable, tab, setup, *commands, &error);
+            if (!chart) {
+                auto* label = new QLabel(QStringLiteral("Grafiek niet beschikbaar: ") + error, tab);
+                label->setObjectName(QStringLiteral("ChartPanelError"));
+                label->setWordWrap(true);
+                box->addWidget(label);
+                return nullptr;
+            }
+            box->addWidget(chart, 1);
+            return commands.get();
+        };
+        // A stream query lets the chart go of its old rows (only a
+        // chart already made; none is made for it).
+        if (form.StreamQuery())
+            form.StreamQuery()->hooks.ChartDisconnect = [commands] {
+                if (commands->Disconnect)
+                    commands->Disconnect();
             };
-            reports->VerticalTableShown = [chartPanel] {
-                if (TChartPanelCommands* chart = chartPanel())
-                    chart->VerticalTableShown();
-            };
-            reports->Reports().hooks.ChartCommand = [chartPanel](const TReportCommandLine& c,
-                                                                 const QString& folder) {
-                if (TChartPanelCommands* chart = chartPanel())
-                    chart->RunCommand(c, folder);
-            };
-            if (widgets.pages)
-                QObject::connect(widgets.pages, &QTabWidget::currentChanged, reports, [widgets, tab, chartPanel] {
-                    if (widgets.pages->currentWidget() == tab)
-                        chartPanel();
-                });
-            auto* showChart = new QAction(QStringLiteral("Grafiek"), reports);
-            showChart->setObjectName(QStringLiteral("ActionChart"));
-            showChart->setToolTip(QStringLiteral("De kruistabel en de grafiek tonen"));
-            QObject::connect(showChart, &QAction::triggered, reports, [widgets, tab] {
-                widgets.pages->setTabVisible(widgets.pages->indexOf(tab), true);
-                widgets.pages->setCurrentWidget(tab);
+        reports->CrossTableShown = [chartPanel] {
+            if (TChartPanelCommands* chart = chartPanel())
+                chart->CrossTableShown();
+        };
+        reports->VerticalTableShown = [chartPanel] {
+            if (TChartPanelCommands* chart = chartPanel())
+                chart->VerticalTableShown();
+        };
+        reports->Reports().hooks.ChartCommand = [chartPanel](const TReportCommandLine& c, const QString& folder) {
+            if (TChartPanelCommands* chart = chartPanel())
+                chart->RunCommand(c, folder);
+        };
+        if (widgets.pages)
+            QObject::connect(widgets.pages, &QTabWidget::currentChanged, reports, [widgets, tab, chartPanel] {
+                if (widgets.pages->currentWidget() == tab)
+                    chartPanel();
             });
-            reports->PrintActions.prepend(showChart);
-            QObject::connect(cross, &QPushButton::clicked, reports,
-                             [reports] { reports->BtnCrosstableClick(); });
-            QObject::connect(transpose, &QPushButton::clicked, reports, [widgets] {
-                StringGridData grid = StringGridFromTable(*widgets.crossTable);
-                StringGridTranspose(grid);
-                StringGridToTable(grid, *widgets.crossTable);
-            });
-        }
+        auto* showChart = new QAction(QStringLiteral("Grafiek"), reports);
+        showChart->setObjectName(QStringLiteral("ActionChart"));
+        showChart->setToolTip(QStringLiteral("De kruistabel en de grafiek tonen"));
+        QObject::connect(showChart, &QAction::triggered, reports, [widgets, tab] {
+            widgets.pages->setTabVisible(widgets.pages->indexOf(tab), true);
+            widgets.pages->setCurrentWidget(tab);
+        });
+        reports->PrintActions.prepend(showChart);
     }
 
     InstallQueryToolBar(form, *reports);

@@ -15,6 +15,7 @@
 #include "foundation/files.h"
 #include "foundation/formatsettings.h"
 #include "foundation/formplacement_ui.h"
+#include "foundation/lazypage_ui.h"
 #include "foundation/pathtemplates.h"
 #include "foundation/shell.h"
 #include "foundation/vekcombobox_ui.h"
@@ -639,6 +640,9 @@ void TToolCommands::BtmImagelistExportClick()
     // tool bars (not the boxes and labels that sit on them).
     QList<ActionManagerListing> managers;
     if (auto* window = qobject_cast<QMainWindow*>(m_parts.memo->window())) {
+        // Pages not shown yet are made, so their bars are listed too.
+        for (TLazyPage* page : window->findChildren<TLazyPage*>())
+            page->Ensure();
         managers << ActionManagerListing{QStringLiteral("ActionManagerMain"), MenuActions(window->menuBar()->actions())};
         QList<QAction*> buttons;
         for (const QToolBar* bar : window->findChildren<QToolBar*>())

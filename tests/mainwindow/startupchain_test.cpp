@@ -371,7 +371,7 @@ TEST_F(StartupChainTest, TheFolderPanelShowsItsFolderAsAGallery)
 }
 
 // The pages of the page control the start does not show (the browser, the
-// expert page, the notes) are made when first shown, laid out in their
+// expert page, the cross table, the notes) are made when first shown, laid out in their
 // place; a command that needs one earlier makes it. Memo1 holds the start's
 // lines from the beginning and keeps them once its page is made.
 TEST_F(StartupChainTest, TheHiddenPagesAreMadeWhenFirstShownOrNeeded)
@@ -399,6 +399,7 @@ TEST_F(StartupChainTest, TheHiddenPagesAreMadeWhenFirstShownOrNeeded)
     } cases[] = {
         {"TabSheetBrowser", "AdvWebBrowser1", "page-browser"},
         {"TabSheetExpert", "PanelExpertTools", "page-expert"},
+        {"TabSheetCrosstable", "StringGridCrt", "page-chart"},
         {"TabSheetNotes", "RichEdit1", "page-notes"},
     };
     for (const auto& c : cases) {
