@@ -422,6 +422,11 @@ TEST_F(SelfUpdateTest, CheckUpdatesAsksToRestartAfterTheUpdate)
                                "Finished downloading " + mysql + "tavo.sig - Status code: 200", "Downloading tavo.txt",
                                "Finished downloading " + mysql + "tavo.txt - Status code: 200"}))
             << memo.join('|').toStdString();
+        const QString shots = qEnvironmentVariable("TAVO_SCREENSHOT_DIR");
+        if (!shots.isEmpty() && answer == mrNo) {
+            form.PageControl1->setCurrentIndex(1);
+            EXPECT_TRUE(form.grab().save(shots + "/appinfo-check-updates.png"));
+        }
         // The bar followed the last file to its end.
         EXPECT_EQ(form.ProgressBar1->maximum(), QFileInfo(m_root + "/" + m_folder + "newversion/mysql/tavo.txt").size());
         EXPECT_EQ(form.ProgressBar1->value(), form.ProgressBar1->maximum());
