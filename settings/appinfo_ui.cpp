@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QStatusBar>
@@ -48,6 +49,28 @@ class WaitCursor
 public:
     WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+// Downloads keep the window alive; meanwhile its buttons cannot start a
+// second check or update. Each gets its own state back afterwards.
+class ButtonsLocked
+{
+public:
+    explicit ButtonsLocked(std::initializer_list<QPushButton*> buttons)
+    {
+        for (QPushButton* b : buttons) {
+            m_buttons.append({b, b->isEnabled()});
+            b->setEnabled(false);
+        }
+    }
+    ~ButtonsLocked()
+    {
+        for (const auto& [button, enabled] : m_buttons)
+            button->setEnabled(enabled);
+    }
+
+private:
+    QList<QPair<QPointer<QPushButton>, bool>> m_buttons;
 };
 
 } // namespace
@@ -190,6 +213,7 @@ void TFormAppInfo::userinfo(const QString& text)
 void TFormAppInfo::BitBtnHasUpdateClick()
 {
     WaitCursor wait;
+    const ButtonsLocked locked{BitBtnHasUpdate, ButtonUpdateElevationRequired, BtnCheckUpdates};
     QString error;
     const QString latest = Updater.PeekLatestVersionFromWeb(&error);
     if (!latest.isEmpty()) {
@@ -204,6 +228,7 @@ void TFormAppInfo::BitBtnHasUpdateClick()
 
 void TFormAppInfo::TryUpdate()
 {
+    const ButtonsLocked locked{BitBtnHasUpdate, ButtonUpdateElevationRequired, BtnCheckUpdates};
     const QString current = GetThisversion();
     setWindowTitle(QFileInfo(Updater.ProgramPath).fileName().toLower() + QStringLiteral("..."));
     const QString latest = Updater.GetLatestVersionFromWeb();
@@ -222,6 +247,7 @@ void TFormAppInfo::TryUpdate()
 bool TFormAppInfo::forceUpdate(const QString& newVersion)
 {
     WaitCursor wait;
+    const ButtonsLocked locked{BitBtnHasUpdate, ButtonUpdateElevationRequired, BtnCheckUpdates};
     return Updater.forceUpdate(newVersion);
 }
 
@@ -232,6 +258,16 @@ void TFormAppInfo::ButtonUpdateElevationRequiredClick()
 
 void TFormAppInfo::BtnFNCCheckUpdatesClick()
 {
+    const ButtonsLocked locked{BitBtnHasUpdate, ButtonUpdateElevationRequired, BtnCheckUpdates};
+    struct Listening
+    {
+        TSelfUpdate& updater;
+        ~Listening()
+        {
+            updater.FileProgress = nullptr;
+            updater.FileDownloaded = nullptr;
+        }
+    } listening{Updater};
     Memo1->appendPlainText(QStringLiteral("Starting update"));
     FLastFile.clear();
     QString error;
@@ -256,8 +292,6 @@ void TFormAppInfo::BtnFNCCheckUpdatesClick()
     };
     Updater.FileDownloaded = [this](const QString& url, long status) { OnFileDownloaded(url, status); };
     const bool ok = forceUpdate(latest);
-    Updater.FileProgress = nullptr;
-    Updater.FileDownloaded = nullptr;
     if (!ok)
         Memo1->appendPlainText(QStringLiteral("Update failed"));
     if (!ok || MessageDlg(QStringLiteral("Update complete. Would you like to restart the application?"),

@@ -408,6 +408,12 @@ TEST_F(SelfUpdateTest, CheckUpdatesAsksToRestartAfterTheUpdate)
         form.Updater = updater;
         int restarts = 0;
         form.RestartApplication = [&restarts] { ++restarts; };
+        // While it downloads, no second check or update can start.
+        QList<bool> enabledWhileLoading;
+        form.Updater.Status = [&](const QString&) {
+            for (QPushButton* b : {form.BitBtnHasUpdate, form.ButtonUpdateElevationRequired, form.BtnCheckUpdates})
+                enabledWhileLoading << b->isEnabled();
+        };
         ui.Clear();
         ui.AnswerMessage(mrOk).AnswerMessage(answer);
         form.BtnCheckUpdates->click();
@@ -432,6 +438,9 @@ TEST_F(SelfUpdateTest, CheckUpdatesAsksToRestartAfterTheUpdate)
         EXPECT_EQ(form.ProgressBar1->value(), form.ProgressBar1->maximum());
         EXPECT_EQ(ui.MessageTexts().last(), "Update complete. Would you like to restart the application?");
         EXPECT_EQ(restarts, answer == mrYes ? 1 : 0);
+        ASSERT_FALSE(enabledWhileLoading.isEmpty());
+        EXPECT_FALSE(enabledWhileLoading.contains(true));
+        EXPECT_TRUE(form.BtnCheckUpdates->isEnabled());
         EXPECT_EQ(memo.last() == "Restarting application", answer == mrYes) << memo.join('|').toStdString();
     }
 }
