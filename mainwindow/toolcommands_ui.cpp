@@ -706,31 +706,27 @@ void TToolCommands::ProjectListReadTiming()
                 DatasetToStringList2(temp, QStringLiteral("prnr"), QStringLiteral("promschr"), into);
             temp.Close();
         };
-        restart();
-        lines.clear();
-        keyAndText(lines);
-        if (!save(lines))
-            return;
-        logged(QStringLiteral("2a. DataModuleTavo.Querytemp to index.txt"));
-
-        restart();
-        lines.clear();
-        temp.Close();
-        temp.SetSQL(QStringLiteral("select  CONCAT(prnr,' ',promschr) as naam from projstat"));
-        if (temp.Open())
-            for (temp.First(); !temp.Eof(); temp.Next())
-                lines << temp.FieldText(QStringLiteral("naam"));
-        temp.Close();
-        if (!save(lines))
-            return;
-        logged(QStringLiteral("2b DataModuleTavo.Querytemp to index.txt"));
-
-        restart();
-        lines.clear();
-        keyAndText(lines);
-        if (!save(lines))
-            return;
-        logged(QStringLiteral("2c DataModuleTavo.Querytemp"));
+        auto names = [&temp](QStringList& into) {
+            temp.Close();
+            temp.SetSQL(QStringLiteral("select  CONCAT(prnr,' ',promschr) as naam from projstat"));
+            if (temp.Open())
+                for (temp.First(); !temp.Eof(); temp.Next())
+                    into << temp.FieldText(QStringLiteral("naam"));
+            temp.Close();
+        };
+        const std::pair<const char*, std::function<void(QStringList&)>> steps[] = {
+            {"2a. DataModuleTavo.Querytemp to index.txt", keyAndText},
+            {"2b DataModuleTavo.Querytemp to index.txt", names},
+            {"2c DataModuleTavo.Querytemp", keyAndText},
+        };
+        for (const auto& [label, fill] : steps) {
+            restart();
+            lines.clear();
+            fill(lines);
+            if (!save(lines))
+                return;
+            logged(QString::fromLatin1(label));
+        }
     } else {
         m_parts.status->Userinfo(QStringLiteral("Geen database verbinding"));
     }
