@@ -1,6 +1,7 @@
 #include "drawingregister/drawingrules.h"
 
 #include "drawingregister/datamodlodradac.h"
+#include "drawingregister/drawingfiles.h"
 
 #include "foundation/datasetroutines.h"
 #include "foundation/strings.h"
@@ -228,6 +229,16 @@ QString SelectionCaption(TDataModLodraDAC& ADM)
         caption += QStringLiteral(" ,WIJZIGING :") + text(ADM.TableWijz, "wijz") + QStringLiteral(" dd:") +
                    text(ADM.TableWijz, "wijzdat");
     return caption;
+}
+
+QString AuthorCodeRefusal(const QString& ALine)
+{
+    const QString code = FirstWord(ALine);
+    if (code.size() <= 3)
+        return ALine + QStringLiteral(": lengte ID<4 (") + code + QLatin1Char(')');
+    if (!IsCleanName(code))
+        return ALine + QStringLiteral(": ongeldige auteurscode (") + code + QLatin1Char(')');
+    return {};
 }
 
 } // namespace tavo

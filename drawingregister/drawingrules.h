@@ -68,6 +68,11 @@ bool AddChangeToDrawings(TDataModLodraDAC& ADM, const QList<QByteArray>& ADrawin
 // caption shows them.
 QString SelectionCaption(TDataModLodraDAC& ADM);
 
+// The refusal of an author line typed into the author dialog, "" when its
+// code (the first word) may become an author: four characters or more, and
+// one folder name.
+QString AuthorCodeRefusal(const QString& ALine);
+
 // The project's drawings must go first.
 inline constexpr const char* kDeleteDrawingsFirst = "Wis eerst alle bijbehorende items";
 

@@ -771,6 +771,16 @@ void TFormTavoVersie::ShowPreview(const QString& AFile)
     m_preview->LoadFile(AFile);
 }
 
+void TFormTavoVersie::PreviewRefresh(const QString& AFile)
+{
+    // The file may have changed on disk: read it again, also when it shows.
+    if (AFile.isEmpty())
+        return;
+    if (m_previewOn)
+        m_preview->LoadFile(AFile);
+    PreviewBrowserShow(AFile);
+}
+
 bool TFormTavoVersie::PDFdraaiKwarten(int ACode)
 {
     const QString file = EditPDFFilename->text();
@@ -783,9 +793,7 @@ bool TFormTavoVersie::PDFdraaiKwarten(int ACode)
         MessageDlg(error, MsgDlgType::mtWarning, mbOK);
     else
         StatusText(QStringLiteral("Gedraaid: ") + file);
-    if (m_previewOn)
-        m_preview->LoadFile(file);
-    PreviewBrowserShow(file);
+    PreviewRefresh(file);
     return ok;
 }
 
@@ -801,9 +809,7 @@ void TFormTavoVersie::PdfRotateSelectedfiles(int ACode)
     }
     if (!failed.isEmpty())
         MessageDlg(failed.join(QStringLiteral("\r\n")), MsgDlgType::mtWarning, mbOK);
-    if (m_previewOn)
-        m_preview->LoadFile(EditPDFFilename->text());
-    PreviewBrowserShow(EditPDFFilename->text());
+    PreviewRefresh(EditPDFFilename->text());
 }
 
 // ---- exports ----

@@ -86,6 +86,8 @@ void TFormTavoVersie::buildVersionTools()
         ++m_globalCounter; // told in the caption in expert mode
         ShowPreview(file);
     });
+    EditPDFFilename->setToolTip(QStringLiteral("Dubbelklik om de preview opnieuw te lezen"));
+    EditPDFFilename->installEventFilter(this);
 
     QAction* location = new QAction(QStringLiteral("Open Bestandslocatie"), ListBoxOpen);
     connect(location, &QAction::triggered, this, [this] {
@@ -168,6 +170,8 @@ bool TFormTavoVersie::eventFilter(QObject* watched, QEvent* event)
             GetAutList();
         else if (event->type() == QEvent::MouseButtonDblClick)
             ActionCreateAuthorExecute();
+    } else if (watched == EditPDFFilename && event->type() == QEvent::MouseButtonDblClick) {
+        PreviewRefresh(EditPDFFilename->text());
     } else if (watched == EditSearchOnderw && event->type() == QEvent::MouseButtonDblClick) {
         EditSearchOnderwDblClick();
     } else if (watched == DBGridWijz && event->type() == QEvent::FocusOut &&
@@ -444,11 +448,11 @@ void TFormTavoVersie::ActionCreateAuthorExecute()
     m_formAuteur->exec();
     const QString typed = m_formAuteur->Text();
     if (!typed.isEmpty()) {
-        const QString code = FirstWord(typed);
-        if (code.size() > 1 && IsCleanName(code))
+        const QString refusal = AuthorCodeRefusal(typed);
+        if (refusal.isEmpty())
             CreateAuthor(prnr, typed, phase);
         else
-            ShowMessage(typed + QStringLiteral(": ongeldige auteurscode (") + code + QLatin1Char(')'));
+            ShowMessage(refusal);
     } else if (themes.exec() == QDialog::Accepted) {
         for (int i = 0; i < themes.CheckListBoxThemes->count(); ++i) {
             const QListWidgetItem* item = themes.CheckListBoxThemes->item(i);

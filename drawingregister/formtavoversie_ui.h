@@ -241,6 +241,9 @@ public:
     // "Deelbeeld": the browser preview (switched on when off) the left half
     // of the screen, the main window the right half.
     void ActionDivideScreenExecute();
+    // The file read again by the preview that is on (a double click on the
+    // preview file field), also when it already shows it.
+    void PreviewRefresh(const QString& AFile);
     void ShowPreview(const QString& AFile);
     // "Preview Label": the current drawing's published PDF into the preview
     // field (and so into the preview that is on), at every drawing moved to.

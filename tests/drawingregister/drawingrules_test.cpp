@@ -116,3 +116,21 @@ TEST(DrawingRules, RightPanelSwitchRemembersTheWidth)
     EXPECT_EQ(s.width, 310);
     EXPECT_EQ(s.caption, ">");
 }
+
+TEST(DrawingRules, AnAuthorCodeNeedsFourCharactersAndOneFolderName)
+{
+    const struct
+    {
+        const char* line;
+        const char* refusal;
+    } cases[] = {
+        {"ARCH Architectenbureau", ""},
+        {"STAB", ""},
+        {"ARC Architectenbureau", "ARC Architectenbureau: lengte ID<4 (ARC)"},
+        {"PK", "PK: lengte ID<4 (PK)"},
+        {"../X Kwaad", "../X Kwaad: ongeldige auteurscode (../X)"},
+        {"AB\\CD Kwaad", "AB\\CD Kwaad: ongeldige auteurscode (AB\\CD)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AuthorCodeRefusal(QString::fromUtf8(c.line)), QString::fromUtf8(c.refusal)) << c.line;
+}

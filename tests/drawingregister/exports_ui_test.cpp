@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QMouseEvent>
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -194,6 +195,26 @@ TEST_F(ExportsTest, ThePreviewShowsThePagesOfTheFileInTheField)
     tavotest::saveScreenshot(*window, "tavoversie-pdf-preview");
     preview->ShowPage(1);
     EXPECT_EQ(preview->LabelNrOf->text(), "2/2");
+
+    // changed on disk (a third page): a double click on the file field reads
+    // it again, although the field still names the same file
+    {
+        QPdfWriter writer(pdf);
+        QPainter painter(&writer);
+        for (int page = 1; page <= 3; ++page) {
+            if (page > 1)
+                writer.newPage();
+            painter.drawText(QPointF(1200, 2400), QStringLiteral("Blad %1").arg(page));
+        }
+    }
+    auto* field = window->findChild<QLineEdit*>("EditPDFFilename");
+    ASSERT_EQ(field->text(), pdf);
+    EXPECT_EQ(preview->PageCount(), 2) << "nothing reads it by itself";
+    QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(5, 5), field->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field, &twice);
+    EXPECT_EQ(preview->PageCount(), 3);
+    EXPECT_EQ(preview->LabelNrOf->text(), "1/3");
 
     // the whole page fits in less room than the page at its width
     const int byWidth = preview->Page->pixmap().height();
