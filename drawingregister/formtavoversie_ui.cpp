@@ -1398,6 +1398,33 @@ void TFormTavoVersie::IniClose()
         LogWindowLine(QStringLiteral("Layout niet bewaard: ") + LayoutFileName());
 }
 
+void TFormTavoVersie::ApplyStoredLayout()
+{
+    const QString file = LayoutFileName();
+    if (!LocalFileExists(file))
+        return;
+    TMemIniFile ini(file);
+    QList<int> sizes = m_splitter->sizes();
+    if (sizes.size() == 3) {
+        const int total = sizes.at(0) + sizes.at(1) + sizes.at(2);
+        const int left = ini.ReadInteger(QStringLiteral("Layout"), QStringLiteral("LeftPanelWidth"), 0);
+        const int right = ini.ReadInteger(QStringLiteral("Layout"), QStringLiteral("RightPanelWidth"), 0);
+        // Only widths that leave the drawings room; a folded panel opens.
+        constexpr int kMiddleMinimum = 200;
+        const bool usable = left > 2 * m_widths.LeftMinimum && right > 2 * m_widths.RightShrunk &&
+                            total - left - right >= kMiddleMinimum;
+        if (usable) {
+            sizes = {left, total - left - right, right};
+            m_splitter->setSizes(sizes);
+        }
+    }
+    for (int i = 0; i < DBGridPrnr->ColumnCount(); ++i) {
+        const int width = ini.ReadInteger(QStringLiteral("Projects"), QStringLiteral("Columnwidth%1").arg(i), 0);
+        if (width > 0)
+            DBGridPrnr->SetColumnWidth(i, width);
+    }
+}
+
 void TFormTavoVersie::closeEvent(QCloseEvent* event)
 {
     if (!m_closed) {

@@ -133,6 +133,9 @@ public:
     // The layout file written at closing.
     QString LayoutFileName() const;
     void IniClose();
+    // The panel widths and the project grid's column widths of the last
+    // close back (a folded panel comes back unfolded).
+    void ApplyStoredLayout();
 
     // The new-drawing template row (tab text of the last drawing).
     QString TemplateRow;

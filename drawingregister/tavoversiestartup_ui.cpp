@@ -77,6 +77,7 @@ TVersieStartOutcome TTavoVersieStartup::Run()
     window->FormCreate(m_arguments);
     window->show();
     window->FitColumns();
+    window->ApplyStoredLayout();
     // The splash stays at least four seconds from the start; the window is
     // usable meanwhile.
     QPointer<TAboutBox> splash = m_splash.get();

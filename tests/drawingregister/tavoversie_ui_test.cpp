@@ -380,6 +380,29 @@ TEST_F(TavoversieTest, ClosingKeepsTheLayoutAndPostsThePendingEdit)
     EXPECT_GT(ini.ReadInteger("Projects", "Columnwidth0", 0), 0);
 }
 
+TEST_F(TavoversieTest, ThePanelsAndProjectColumnsComeBackAsTheyWereClosed)
+{
+    ScopedUserInteraction scoped(&answers);
+    {
+        TTavoVersieStartup startup({"1002"}, instances.path());
+        ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
+        TFormTavoVersie* window = startup.MainWindow();
+        auto* splitter = window->findChild<QSplitter*>("SplitterMain");
+        ASSERT_NE(splitter, nullptr);
+        const QList<int> sizes = splitter->sizes();
+        const int total = sizes.at(0) + sizes.at(1) + sizes.at(2);
+        splitter->setSizes({310, total - 310 - 420, 420});
+        window->findChild<TDBGrid*>("DBGridPrnr")->SetColumnWidth(0, 77);
+        ASSERT_TRUE(window->close());
+    }
+    TTavoVersieStartup again({"1002"}, instances.path());
+    ASSERT_EQ(again.Run(), TVersieStartOutcome::MessageLoop);
+    const QList<int> sizes = again.MainWindow()->findChild<QSplitter*>("SplitterMain")->sizes();
+    EXPECT_EQ(sizes.at(0), 310);
+    EXPECT_EQ(sizes.at(2), 420);
+    EXPECT_EQ(again.MainWindow()->findChild<TDBGrid*>("DBGridPrnr")->ColumnWidth(0), 77);
+}
+
 TEST_F(TavoversieTest, TheNavigatorAddsADrawingAndARefusedPostSaysWhy)
 {
     ScopedUserInteraction scoped(&answers);
