@@ -4,6 +4,7 @@
 #include "database/crosstable.h"
 #include "database/sqlreport.h"
 #include "database/sqlreportfile.h"
+#include "foundation/datasetroutines.h"
 #include "foundation/files.h"
 #include "foundation/formatsettings.h"
 #include "foundation/lists_ui.h"
@@ -538,7 +539,13 @@ void TChartPanel::ChkListboxXasReFill(const QString& fieldNames)
     if (fieldNames.trimmed().isEmpty())
         return;
     ChkListBoxXas->clear();
-    for (const QString& name : fieldNames.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    // Words as the report lines cut them: a name in double quotes may hold
+    // blanks (the quotes are no part of it).
+    QString rest = fieldNames;
+    while (!rest.trimmed().isEmpty()) {
+        const QString name = StripQuotes(CutWord(rest));
+        if (name.isEmpty())
+            continue;
         auto* item = new QListWidgetItem(name, ChkListBoxXas);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);

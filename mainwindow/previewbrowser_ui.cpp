@@ -6,6 +6,7 @@
 #include "mainwindow/browserpage_ui.h"
 #include "mainwindow/browserrules.h"
 #include "mainwindow/windowstatus_ui.h"
+#include "platform/hooks.h"
 #include "platform/userinteraction.h"
 #include "settings/programlog.h"
 
@@ -222,12 +223,15 @@ void TPreviewBrowser::PreviewFilename(const QString& fileName)
         return;
     }
     // A report file: its text in the preview, and a question before it runs.
+    // An enciphered report may be run by everyone but read only by experts.
     QStringList lines;
     QString error;
     if (!LoadSqlReportFile(fileName, lines, &error)) {
         ShowTimedMessage(error);
         return;
     }
+    if (ext == QLatin1String(".sqlx") && !ExpertMode())
+        lines = QStringList{QStringLiteral("(versleuteld rapport)")};
     for (QString& line : lines)
         line = line.toHtmlEscaped() + QStringLiteral("<br>");
     loadHtml(QStringLiteral("Test:%1<br>").arg(lines.join(QString())));

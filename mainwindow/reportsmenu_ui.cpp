@@ -158,10 +158,14 @@ TReportsUi* InstallReports(TFormPIndex& form)
             buttons->addStretch(1);
             box->insertLayout(0, buttons);
             QObject::connect(cross, &QPushButton::clicked, reports, [reports] { reports->BtnCrosstableClick(); });
-            QObject::connect(transpose, &QPushButton::clicked, reports, [grid] {
+            // Rows and columns swapped, and the chart drawn from the swapped
+            // grid (not built again from the rows, which would undo it).
+            QObject::connect(transpose, &QPushButton::clicked, reports, [grid, reports] {
                 StringGridData data = StringGridFromTable(*grid);
                 StringGridTranspose(data);
                 StringGridToTable(data, *grid);
+                if (reports->CrossTableShown)
+                    reports->CrossTableShown();
             });
         });
         auto commands = std::make_shared<TChartPanelCommands>();

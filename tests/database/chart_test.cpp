@@ -296,6 +296,23 @@ TEST_F(ChartPanelTest, ChartNameWithoutFirstNameIsMadeFromStreamAndFields)
     EXPECT_TRUE(ui.MessageTexts().first().endsWith("x.jpg) Kon niet opgeslagen worden"));
 }
 
+// A report's field order for the X axis: blank-separated, a quoted name
+// whole; an empty list leaves the axis fields as they are.
+TEST_F(ChartPanelTest, FieldOrderOfAReportKeepsQuotedNamesWhole)
+{
+    TReportCommandLine order;
+    order.command = ReportCommand::ChartFieldNamesOrder;
+    order.argument = " prnr  \"Project naam\" jaar ";
+    panel->RunCommand(order, QString());
+    QStringList names;
+    for (int i = 0; i < panel->ChkListBoxXas->count(); ++i)
+        names << panel->ChkListBoxXas->item(i)->text();
+    EXPECT_EQ(names, (QStringList{"prnr", "Project naam", "jaar"}));
+    order.argument = "  ";
+    panel->RunCommand(order, QString());
+    EXPECT_EQ(panel->ChkListBoxXas->count(), 3);
+}
+
 TEST_F(ChartPanelTest, CsvSavedAndOpenedGivesTheSameGrid)
 {
     table->item(1, 0)->setText("1010, \"De Linde\"");

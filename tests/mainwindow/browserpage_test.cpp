@@ -6,6 +6,7 @@
 #include "mainwindow/browserpage_ui.h"
 #include "mainwindow/browserrules.h"
 #include "mainwindow/htmltools_ui.h"
+#include "database/sqlreportfile.h"
 #include "database/templatefill.h"
 #include "mainwindow/previewbrowser_ui.h"
 #include "mainwindow/windowstatus_ui.h"
@@ -13,7 +14,9 @@
 #include "foundation/lazypage_ui.h"
 #include "foundation/webbrowser_ui.h"
 #include "platform/userinteraction.h"
+#include "settings/encryptedini.h"
 #include "settings/globals.h"
+#include "settings/programlog.h"
 #include "support/sandbox.h"
 #include "support/screenshot.h"
 
@@ -507,6 +510,21 @@ TEST_F(PreviewBrowserTest, AReportFileIsShownAndRunsOnlyWhenTheUserSaysSo)
     ui.AnswerMessage(mrYes);
     preview.PreviewFilename(sql);
     EXPECT_EQ(ran, QStringList{sql});
+    EXPECT_TRUE(waitUntil([&] { return bodyText().startsWith("Test:select prnr"); })) << bodyText().toStdString();
+
+    // An enciphered report runs for everyone; only an expert reads it.
+    InstallSettingsHooks();
+    qputenv(kSettingsPackageKeyVariable, "0123456789abcdefghijklmnopqrstuv");
+    const QString sqlx = sandbox.root() + "/geheim.sqlx";
+    ASSERT_TRUE(EncryptSqlFile(sql, sqlx));
+    ui.AnswerMessage(mrYes);
+    preview.PreviewFilename(sqlx);
+    EXPECT_EQ(ran.last(), sqlx);
+    EXPECT_TRUE(waitUntil([&] { return bodyText() == "Test:(versleuteld rapport)"; })) << bodyText().toStdString();
+    ui.AnswerMessage(mrYes);
+    Globals().ExpertMode = true;
+    preview.PreviewFilename(sqlx);
+    Globals().ExpertMode = false;
     EXPECT_TRUE(waitUntil([&] { return bodyText().startsWith("Test:select prnr"); })) << bodyText().toStdString();
 }
 

@@ -1219,6 +1219,21 @@ TEST_F(FormPIndexTest, ReportTablePageFromTheOfficeTemplate)
     form->findChild<QAction*>("ActionChart")->trigger();
     QApplication::processEvents();
     saveScreenshot(*form, "formpindex-vertical-table-chart");
+
+    // "Crosstable" then "Transpose": the projects become the bars.
+    form->findChild<QPushButton*>("BtnCrosstable")->click();
+    QStringList values;
+    for (int i = 0; i < chart->ListBoxXY->count(); ++i)
+        values << chart->ListBoxXY->item(i)->text();
+    EXPECT_EQ(values, (QStringList{"b", "e", "Som"}));
+    form->findChild<QPushButton*>("BtnTransposeStringgrid")->click();
+    values.clear();
+    for (int i = 0; i < chart->ListBoxXY->count(); ++i)
+        values << chart->ListBoxXY->item(i)->text();
+    EXPECT_EQ(values, (QStringList{"1001", "1002", "Som"}));
+    auto* crossGrid = form->findChild<QTableWidget*>("StringGridCrt");
+    ASSERT_NE(crossGrid, nullptr);
+    EXPECT_EQ(crossGrid->item(1, 0)->text(), "b");
     EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join('\n').toStdString();
 }
 
