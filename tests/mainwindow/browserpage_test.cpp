@@ -520,7 +520,7 @@ TEST_F(PreviewBrowserTest, AReportFileIsShownAndRunsOnlyWhenTheUserSaysSo)
     ui.AnswerMessage(mrYes);
     preview.PreviewFilename(sqlx);
     EXPECT_EQ(ran.last(), sqlx);
-    EXPECT_TRUE(waitUntil([&] { return bodyText() == "Test:(versleuteld rapport)"; })) << bodyText().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return bodyText().trimmed() == "Test:(versleuteld rapport)"; })) << bodyText().toStdString();
     ui.AnswerMessage(mrYes);
     Globals().ExpertMode = true;
     preview.PreviewFilename(sqlx);
