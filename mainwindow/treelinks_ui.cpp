@@ -133,13 +133,13 @@ TTreeLinks::TTreeLinks(TFormPIndex& form) : QObject(&form), m_form(form)
         urls->addAction(import->menuAction());
     });
     m_form.BrowserPage().AddToolActions({ActionAddDoorlinkHtml});
-    // Records dragged from the grid are taken by the item editors too.
-    for (PortalTree tree : {PortalTree::Collection, PortalTree::WebIndex})
-        if (QTableWidget* grid = panels.Grid(tree)) {
-            grid->setAcceptDrops(true);
-            grid->viewport()->setAcceptDrops(true);
-            grid->viewport()->installEventFilter(this);
-        }
+    // Records dragged from the grid are taken by the item editors too, once
+    // they are made.
+    panels.hooks.ItemEditorMade = [this](QTableWidget* grid) {
+        grid->setAcceptDrops(true);
+        grid->viewport()->setAcceptDrops(true);
+        grid->viewport()->installEventFilter(this);
+    };
 }
 
 void TTreeLinks::status(const QString& text)

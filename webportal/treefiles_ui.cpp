@@ -56,22 +56,23 @@ void TTreePanels::buildCollectionFileCommands(Side& s)
     addCommand(s, QStringLiteral("VTnewsFileSaveAs"), QStringLiteral("Bewaar Collectie &Als..."),
                QStringLiteral("Save As|Collectie opslaan onder een andere naam (.dat of .xml)"), {},
                [this] { VTnewsFileSaveAsExecute(); });
-    // The item editor's popup: today's date and the item dialog.
-    QTableWidget* grid = Grid(PortalTree::Collection);
-    QTableWidget* navGrid = Grid(PortalTree::WebIndex);
-    auto* today = new QAction(QStringLiteral("Datum van vandaag"), grid);
-    today->setObjectName(QStringLiteral("VTGridSetDateToNow"));
-    today->setToolTip(QStringLiteral("Zet datum van item op vandaag"));
-    today->setStatusTip(today->toolTip());
-    QObject::connect(today, &QAction::triggered, grid, [this] { VTPopupSetDateToNowClick(); });
-    for (QTableWidget* g : {grid, navGrid}) {
-        if (!g)
-            continue;
-        g->setContextMenuPolicy(Qt::ActionsContextMenu);
-        g->addAction(today);
-        if (QAction* edit = Command(QStringLiteral("ActionVTedit")))
-            g->addAction(edit);
+}
+
+// The item editor's popup: today's date (one command for both editors) and
+// the item dialog.
+void TTreePanels::addEditorCommands(QTableWidget* grid)
+{
+    if (!m_editorToday) {
+        m_editorToday = new QAction(QStringLiteral("Datum van vandaag"), grid);
+        m_editorToday->setObjectName(QStringLiteral("VTGridSetDateToNow"));
+        m_editorToday->setToolTip(QStringLiteral("Zet datum van item op vandaag"));
+        m_editorToday->setStatusTip(m_editorToday->toolTip());
+        QObject::connect(m_editorToday, &QAction::triggered, m_editorToday, [this] { VTPopupSetDateToNowClick(); });
     }
+    grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    grid->addAction(m_editorToday);
+    if (QAction* edit = Command(QStringLiteral("ActionVTedit")))
+        grid->addAction(edit);
 }
 
 void TTreePanels::buildWebIndexFileCommands(Side& s)
@@ -169,9 +170,7 @@ bool TTreePanels::openTreeFile(PortalTree tree, const QString& file)
             ShowTimedMessage(QStringLiteral("Niet gevonden:") + file);
             return false;
         }
-        if (QTableWidget* grid = Grid(tree))
-            for (int r = 0; r < grid->rowCount(); ++r)
-                SetGridRow(tree, r, QString());
+        clearEditor(tree);
         loadTree(tree, file);
     } else if (suffix == u".xml") {
         if (!VTtavoOpenXMLFile(tree, file))

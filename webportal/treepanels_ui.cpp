@@ -271,7 +271,11 @@ struct TTreePanels::Side
     PortalTree which;
     TLinkTreeDocument* doc = nullptr;
     TLinkTreeView* view = nullptr;
+    // The item editor, made when first asked for (it is never shown by
+    // itself); until then its rows are kept here.
     QTableWidget* grid = nullptr;
+    QStringList rows = QStringList(kGridRows);
+    QWidget* page = nullptr;
     QToolBar* toolBar = nullptr;
     QMenu* popup = nullptr;
     QHash<QString, QAction*> actions;
@@ -307,9 +311,12 @@ TLinkTreeView* TTreePanels::View(PortalTree tree) const
     return side(tree).view;
 }
 
-QTableWidget* TTreePanels::Grid(PortalTree tree) const
+QTableWidget* TTreePanels::Grid(PortalTree tree)
 {
-    return side(tree).grid;
+    Side& s = side(tree);
+    if (!s.grid && s.page)
+        buildEditor(s);
+    return s.grid;
 }
 
 TLinkTreeDocument& TTreePanels::Document(PortalTree tree) const
@@ -326,15 +333,23 @@ QAction* TTreePanels::Command(const QString& name) const
 
 QString TTreePanels::GridRow(PortalTree tree, int row) const
 {
-    const QTableWidget* grid = side(tree).grid;
-    const QTableWidgetItem* item = grid ? grid->item(row, 1) : nullptr;
+    const Side& s = side(tree);
+    if (!s.grid)
+        return row >= 0 && row < s.rows.size() ? s.rows[row] : QString();
+    const QTableWidgetItem* item = s.grid->item(row, 1);
     return item ? item->text() : QString();
 }
 
 void TTreePanels::SetGridRow(PortalTree tree, int row, const QString& text)
 {
-    QTableWidget* grid = side(tree).grid;
-    if (!grid || row < 0 || row >= grid->rowCount())
+    Side& s = side(tree);
+    if (!s.grid) {
+        if (row >= 0 && row < s.rows.size())
+            s.rows[row] = text;
+        return;
+    }
+    QTableWidget* grid = s.grid;
+    if (row < 0 || row >= grid->rowCount())
         return;
     if (QTableWidgetItem* item = grid->item(row, 1))
         item->setText(text);
@@ -378,7 +393,6 @@ void TTreePanels::SetChanged(PortalTree tree)
 void TTreePanels::BuildPanes(QWidget* collectionPage, QWidget* webIndexPage, QWidget* window)
 {
     m_window = window;
-    m_rssEdit = new TFormRSSEdit(window);
     buildPane(*m_news, collectionPage);
     buildPane(*m_nav, webIndexPage);
     buildCollectionCommands(*m_news);
@@ -418,31 +432,8 @@ void TTreePanels::buildPane(Side& s, QWidget* page)
         s.view->setSortingEnabled(false);
     layout->addWidget(s.view, 1);
 
-    // The item editor: hidden under the tree, always holding the focused
-    // item's fields.
-    auto* panel = new QWidget(page);
-    panel->setObjectName(news ? QStringLiteral("Panel11") : QStringLiteral("PanelVTnavEditor"));
-    auto* panelLayout = new QVBoxLayout(panel);
-    panelLayout->setContentsMargins(0, 0, 0, 0);
-    s.grid = new QTableWidget(kGridRows, 2, panel);
-    s.grid->setObjectName(news ? QStringLiteral("StringGridVT") : QStringLiteral("StringGridVTnav"));
-    s.grid->horizontalHeader()->hide();
-    s.grid->verticalHeader()->hide();
-    static const char* const labels[kGridRows] = {"title", "description", "link", "pubDate", "geolat", "geolng"};
-    for (int r = 0; r < kGridRows; ++r) {
-        s.grid->setItem(r, 0, new QTableWidgetItem(QString::fromLatin1(labels[r])));
-        s.grid->setItem(r, 1, new QTableWidgetItem);
-    }
-    panelLayout->addWidget(s.grid);
-    auto* ok = new QPushButton(QStringLiteral("OK"), panel);
-    ok->setObjectName(news ? QStringLiteral("ButtonVTOK") : QStringLiteral("ButtonVTnavOK"));
+    s.page = page;
     const PortalTree which = s.which;
-    QObject::connect(ok, &QPushButton::clicked, s.view, [this, which] { StringGridLeave(which); });
-    panelLayout->addWidget(ok);
-    panel->hide();
-    layout->addWidget(panel);
-    if (news)
-        QObject::connect(s.grid, &QTableWidget::cellDoubleClicked, s.view, [this] { StringGridVTDblClick(); });
 
     // Every change of the tree marks it changed; loads and saves clear it.
     QObject::connect(&s.doc->tree, &TLinkTree::treeChanged, s.view, [this, which] {
@@ -492,6 +483,60 @@ void TTreePanels::buildPane(Side& s, QWidget* page)
                          sd.popupAt = sd.view->viewport()->mapToGlobal(at);
                          sd.popup->popup(sd.popupAt);
                      });
+}
+
+void TTreePanels::clearEditor(PortalTree tree)
+{
+    for (int r = 0; r < kGridRows; ++r)
+        SetGridRow(tree, r, QString());
+}
+
+// The item editor: hidden under the tree, always holding the focused item's
+// fields; made when first asked for, with the rows written so far.
+void TTreePanels::buildEditor(Side& s)
+{
+    const bool news = s.which == PortalTree::Collection;
+    auto* panel = new QWidget(s.page);
+    panel->setObjectName(news ? QStringLiteral("Panel11") : QStringLiteral("PanelVTnavEditor"));
+    auto* panelLayout = new QVBoxLayout(panel);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    auto* grid = new QTableWidget(kGridRows, 2, panel);
+    grid->setObjectName(news ? QStringLiteral("StringGridVT") : QStringLiteral("StringGridVTnav"));
+    grid->horizontalHeader()->hide();
+    grid->verticalHeader()->hide();
+    static const char* const labels[kGridRows] = {"title", "description", "link", "pubDate", "geolat", "geolng"};
+    for (int r = 0; r < kGridRows; ++r) {
+        grid->setItem(r, 0, new QTableWidgetItem(QString::fromLatin1(labels[r])));
+        grid->setItem(r, 1, new QTableWidgetItem(s.rows[r]));
+    }
+    panelLayout->addWidget(grid);
+    auto* ok = new QPushButton(QStringLiteral("OK"), panel);
+    ok->setObjectName(news ? QStringLiteral("ButtonVTOK") : QStringLiteral("ButtonVTnavOK"));
+    const PortalTree which = s.which;
+    QObject::connect(ok, &QPushButton::clicked, s.view, [this, which] { StringGridLeave(which); });
+    panelLayout->addWidget(ok);
+    panel->hide();
+    if (auto* layout = qobject_cast<QBoxLayout*>(s.page->layout()))
+        layout->addWidget(panel);
+    if (news)
+        QObject::connect(grid, &QTableWidget::cellDoubleClicked, s.view, [this] { StringGridVTDblClick(); });
+    addEditorCommands(grid);
+    s.grid = grid;
+    s.rows.clear();
+    if (hooks.ItemEditorMade)
+        hooks.ItemEditorMade(grid);
+}
+
+TFormRSSEdit& TTreePanels::RSSEdit()
+{
+    if (!m_rssEdit)
+        m_rssEdit = new TFormRSSEdit(m_window);
+    return *m_rssEdit;
+}
+
+TFormRSSEdit* TTreePanels::RSSEditForm()
+{
+    return m_window ? &RSSEdit() : nullptr;
 }
 
 QAction* TTreePanels::addCommand(Side& s, const QString& name, const QString& caption, const QString& hint,
@@ -1048,7 +1093,7 @@ void TTreePanels::syncView(PortalTree tree)
 
 void TTreePanels::gridToDialog(PortalTree tree)
 {
-    TFormRSSEdit& form = *m_rssEdit;
+    TFormRSSEdit& form = RSSEdit();
     form.setWindowTitle(GridRow(tree, 0));
     form.EditTitle->setText(GridRow(tree, 0));
     form.EditLink->setText(GridRow(tree, 2));
@@ -1062,7 +1107,7 @@ void TTreePanels::gridToDialog(PortalTree tree)
 
 void TTreePanels::dialogToGrid(PortalTree tree)
 {
-    TFormRSSEdit& form = *m_rssEdit;
+    TFormRSSEdit& form = RSSEdit();
     SetGridRow(tree, 0, form.EditTitle->text());
     SetGridRow(tree, 2, form.EditLink->text());
     SetGridRow(tree, 1, form.MemoDescription->toPlainText());
@@ -1071,23 +1116,24 @@ void TTreePanels::dialogToGrid(PortalTree tree)
 
 bool TTreePanels::editThroughDialog(PortalTree tree, const QString& caption, bool fromGrid)
 {
-    if (!m_rssEdit)
+    if (!m_window)
         return false;
     if (fromGrid)
         gridToDialog(tree);
+    TFormRSSEdit& form = RSSEdit();
     if (!caption.isNull())
-        m_rssEdit->setWindowTitle(caption);
-    if (m_rssEdit->isVisible())
-        m_rssEdit->hide();
-    return m_rssEdit->exec() == QDialog::Accepted;
+        form.setWindowTitle(caption);
+    if (form.isVisible())
+        form.hide();
+    return form.exec() == QDialog::Accepted;
 }
 
 void TTreePanels::StringGridVTDblClick()
 {
     // Over the grid, as wide as the grid, beside the trees.
-    if (m_rssEdit && m_grid && m_grid->isVisible()) {
+    if (m_window && m_grid && m_grid->isVisible()) {
         const QPoint at = m_grid->mapToGlobal(QPoint(0, 0));
-        m_rssEdit->setGeometry(at.x(), at.y(), m_grid->width(), m_rssEdit->height());
+        RSSEdit().setGeometry(at.x(), at.y(), m_grid->width(), RSSEdit().height());
     }
     // Marked before the dialog shows, so Cancel leaves the flag set.
     SetChanged(PortalTree::Collection);
@@ -1454,7 +1500,7 @@ void TTreePanels::DefaultWebmenu1Click()
 void TTreePanels::ActionVTInsertExecute()
 {
     Side& s = *m_news;
-    TFormRSSEdit& form = *m_rssEdit;
+    TFormRSSEdit& form = RSSEdit();
     form.Fill(QStringLiteral("Nieuw item na:") + GridRow(PortalTree::Collection, 0), QString(), QString(), QString(),
               QString());
     form.DateTimePickerRSS->setDateTime(QDateTime::currentDateTime());
@@ -1527,7 +1573,7 @@ void TTreePanels::ActionVTnavInsertExecute()
         items << qMakePair(QString(), QString());
     }
     for (const auto& item : items) {
-        TFormRSSEdit& form = *m_rssEdit;
+        TFormRSSEdit& form = RSSEdit();
         const QString caption = QStringLiteral("Nieuw item na:") + GridRow(PortalTree::WebIndex, 0);
         form.Fill(caption, item.first, QString(), item.second, QString());
         form.DateTimePickerRSS->setDateTime(QDateTime::currentDateTime());

@@ -94,6 +94,8 @@ struct TTreeWindowHooks
     // Whether an item made from a document record links the published
     // document instead of the local file.
     std::function<bool()> LinkPublishedDocuments;
+    // An item editor was just made (they are made when first asked for).
+    std::function<void(QTableWidget* grid)> ItemEditorMade;
 };
 
 class TTreePanels : public TPortalPanels
@@ -126,13 +128,15 @@ public:
 
     // ---- the trees and their editors ----
     TLinkTreeView* View(PortalTree tree) const;
-    QTableWidget* Grid(PortalTree tree) const;
+    // The item editor of the tree, made now when it is not yet.
+    QTableWidget* Grid(PortalTree tree);
     TLinkTreeDocument& Document(PortalTree tree) const;
     QString GridRow(PortalTree tree, int row) const;
     void SetGridRow(PortalTree tree, int row, const QString& text);
-    TFormRSSEdit& RSSEdit() const { return *m_rssEdit; }
+    // The item dialog, made when first asked for.
+    TFormRSSEdit& RSSEdit();
     // Null before the panes are built.
-    TFormRSSEdit* RSSEditForm() const { return m_rssEdit; }
+    TFormRSSEdit* RSSEditForm();
     // The tree of the active pane; none when neither tree pane is active.
     std::optional<PortalTree> ActiveTree() const;
     // The command of that name (object name of its action).
@@ -326,6 +330,10 @@ private:
     std::optional<PortalTree> activeControl() const;
     friend class TLinkTreeView;
     void buildPane(Side& s, QWidget* page);
+    void buildEditor(Side& s);
+    void addEditorCommands(QTableWidget* grid);
+    // Empties the rows of the tree's item editor.
+    void clearEditor(PortalTree tree);
     void buildCollectionCommands(Side& s);
     void buildWebIndexCommands(Side& s);
     void buildCollectionExports(Side& s);
@@ -362,7 +370,8 @@ private:
     std::unique_ptr<Side> m_news;
     std::unique_ptr<Side> m_nav;
     QPointer<QWidget> m_window;
-    QPointer<TFormRSSEdit> m_rssEdit;
+    QPointer<TFormRSSEdit> m_rssEdit;    // made when first asked for
+    QPointer<QAction> m_editorToday;      // the item editors' date command
     std::optional<StreamWindowParts> m_parts;
     TStreams* m_streams = nullptr;
     QPointer<TDBGrid> m_grid;

@@ -142,6 +142,32 @@ public:
 
 } // namespace
 
+// The item editors under the trees are made when first asked for; they then
+// hold the focused item's fields written before, and what is typed into them
+// is what the trees read.
+TEST_F(LinkTreesTest, TheItemEditorMadeWhenFirstAskedForHoldsTheFocusedItem)
+{
+    open();
+    EXPECT_EQ(form->findChild<QTableWidget*>("StringGridVT"), nullptr) << "made at start";
+    EXPECT_EQ(form->findChild<QTableWidget*>("StringGridVTnav"), nullptr) << "made at start";
+    for (const PortalTree tree : {PortalTree::Collection, PortalTree::WebIndex}) {
+        SCOPED_TRACE(tree == PortalTree::Collection ? "collection" : "web index");
+        TLinkTree& t = tree == PortalTree::Collection ? collection() : webIndex();
+        TVTNode* node = TLinkTree::nextNode(t.firstNode());
+        ASSERT_NE(node, nullptr);
+        panels().View(tree)->setCurrentIndex(t.indexOf(node));
+        QTableWidget* grid = panels().Grid(tree);
+        ASSERT_NE(grid, nullptr);
+        EXPECT_FALSE(grid->isVisible());
+        for (const int field : {kFieldTitle, kFieldDescription, kFieldLink, kFieldDate})
+            EXPECT_EQ(grid->item(field, 1)->text(), node->data.fields[static_cast<size_t>(field)]) << field;
+        grid->item(kFieldTitle, 1)->setText("Getypt");
+        EXPECT_EQ(panels().GridRow(tree, kFieldTitle), "Getypt");
+        panels().SetGridRow(tree, kFieldLink, "http://voorbeeld.nl/");
+        EXPECT_EQ(grid->item(kFieldLink, 1)->text(), "http://voorbeeld.nl/");
+    }
+}
+
 // The project's trees fill both panes at opening; focusing an item fills its
 // pane's item editor. Both panes are shown, one at a time, and pictured.
 TEST_F(LinkTreesTest, ProjectOpeningFillsBothPanesAndFocusFillsTheItemEditor)
