@@ -49,18 +49,31 @@ void addOkCancel(QDialog* dialog, QBoxLayout* layout, QPushButton*& ok, QPushBut
     layout->addWidget(buttons);
 }
 
-// The printer names the print system lists ("lpstat -e"), empty when it
+// What the print system's "lpstat" says with these arguments, empty when it
 // does not answer within three seconds.
-QStringList systemPrinterNames()
+QString lpstat(const QStringList& arguments)
 {
     QProcess lpstat;
-    lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-e")});
+    lpstat.start(QStringLiteral("lpstat"), arguments);
     if (!lpstat.waitForFinished(3000)) {
         lpstat.kill();
         lpstat.waitForFinished(1000);
         return {};
     }
-    return QString::fromLocal8Bit(lpstat.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    return QString::fromLocal8Bit(lpstat.readAllStandardOutput());
+}
+
+QStringList systemPrinterNames()
+{
+    return lpstat({QStringLiteral("-e")}).split('\n', Qt::SkipEmptyParts);
+}
+
+// "system default destination: NAME"; empty without a default.
+QString systemDefaultPrinter()
+{
+    const QString line = lpstat({QStringLiteral("-d")}).trimmed();
+    const qsizetype colon = line.indexOf(':');
+    return colon < 0 ? QString() : line.mid(colon + 1).trimmed();
 }
 
 } // namespace
@@ -235,6 +248,7 @@ TFormPrintFile::TFormPrintFile(QWidget* parent) : QDialog(parent)
         });
 
     PrinterNames = systemPrinterNames;
+    DefaultPrinterName = systemDefaultPrinter;
     Runner = [](const QString& program, const QStringList& arguments) {
         QProcess::startDetached(program, arguments);
     };
@@ -260,10 +274,15 @@ QStringList TFormPrintFile::CheckedFiles() const
 
 void TFormPrintFile::refreshCombobox()
 {
+    // The current printer: the one chosen before, else the system's default.
+    QString current = CmbBoxPrinter->currentText();
     CmbBoxPrinter->clear();
     if (PrinterNames)
         CmbBoxPrinter->addItems(PrinterNames());
-    CmbBoxPrinter->setCurrentIndex(CmbBoxPrinter->count() > 0 ? 0 : -1);
+    if (CmbBoxPrinter->findText(current) < 0 && DefaultPrinterName)
+        current = DefaultPrinterName();
+    const int at = CmbBoxPrinter->findText(current);
+    CmbBoxPrinter->setCurrentIndex(at >= 0 ? at : CmbBoxPrinter->count() > 0 ? 0 : -1);
 }
 
 QStringList TFormPrintFile::PrintArguments(const QString& documentToPrint) const

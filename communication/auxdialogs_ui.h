@@ -96,6 +96,8 @@ public:
 
     // The installed printers; by default the names the print system lists.
     std::function<QStringList()> PrinterNames;
+    // The system's default printer; by default the print system's.
+    std::function<QString()> DefaultPrinterName;
     // Runs a program detached (the print command); by default the real one.
     std::function<void(const QString& program, const QStringList& arguments)> Runner;
     // Opens a file with its program; by default the desktop, maximised.
@@ -104,7 +106,8 @@ public:
     void AddFile(const QString& path, bool checked);
     QStringList CheckedFiles() const;
 
-    // Printer list := the installed printers, the first one selected.
+    // Printer list := the installed printers; selected: the printer chosen
+    // before, else the system's default, else the first.
     void refreshCombobox();
     // The arguments of the print command for the file: "-d" and the chosen
     // printer when one is chosen, else the default printer.

@@ -909,6 +909,22 @@ void TContactPanel::AddMainGridCommands(QMenu* menu, TDBGrid* mainGrid)
     logos->setObjectName(QStringLiteral("ActionContactImageMapMain"));
     logos->setToolTip(QStringLiteral("Pagina met de logo's van de geselecteerde contacten"));
     connect(logos, &QAction::triggered, this, [this] { ActionContactImageMapExecute(); });
+    // The QR code of the main grid's contact; its footer is left empty.
+    QAction* qrCode = menu->addAction(QStringLiteral("QRCode"));
+    qrCode->setObjectName(QStringLiteral("ContactsMainQRcode"));
+    qrCode->setToolTip(QStringLiteral("QRcode tonen van dit contact"));
+    connect(qrCode, &QAction::triggered, this, [this, mainGrid] {
+        Dataset* ds = mainGrid->DataSet();
+        TFormQR* qr = m_services.QrForm ? m_services.QrForm() : nullptr;
+        if (!qr || !ds || !ds->Active() || ds->RecNo() <= 0)
+            return;
+        TTavoContact c;
+        c.DBRead(*ds);
+        const Field* datum = ds->FindField(QStringLiteral("datum"));
+        qr->PrepareForContact(c, datum ? datum->AsDateTime() : QDateTime(), true);
+        qr->show();
+        qr->raise();
+    });
     QAction* focused = new QAction(QStringLiteral("Get Focused Component"), this);
     focused->setObjectName(QStringLiteral("ActionGetFocused"));
     focused->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));

@@ -101,11 +101,17 @@ bool TFormSms::ButtonSMSClick()
     }
     SmsLogLine(QStringLiteral("[to:") + EditTo->text() + u']' + message, LogFile);
     status(QStringLiteral("sent:") + message);
-    BtnShowLogClick();
+    ReloadLog();
     return true;
 }
 
 void TFormSms::BtnShowLogClick()
+{
+    ReloadLog();
+    showMaximized(); // room for a long log
+}
+
+void TFormSms::ReloadLog()
 {
     QFile file(LocalPath(LogFile));
     if (!file.open(QIODevice::ReadOnly)) {

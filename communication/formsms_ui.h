@@ -35,7 +35,10 @@ public:
 
     // "Verzend SMS": true when the gateway took the message.
     bool ButtonSMSClick();
+    // "Show Logfile": the log in the memo, its last line in view, the window maximised.
     void BtnShowLogClick();
+    // The memo := the log file (empty without one).
+    void ReloadLog();
     QString StatusText() const;
 
 protected:

@@ -8,19 +8,27 @@
 #include "platform/userinteraction.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QColorDialog>
+#include <QDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextList>
 #include <QToolBar>
+#include <QVBoxLayout>
 
 namespace tavo {
 
@@ -253,14 +261,15 @@ TFormWP::TFormWP(const QString& notesFile, QWidget* parent) : QMainWindow(parent
     bar->addActions(actions());
     QMenu* file = menuBar()->addMenu(QStringLiteral("Bestand"));
     QAction* open = file->addAction(QStringLiteral("&Openen..."));
+    open->setObjectName(QStringLiteral("FileOpen1"));
     open->setShortcut(QKeySequence::Open);
     connect(open, &QAction::triggered, this, [this] {
         FileDialogRequest r;
         r.caption = QStringLiteral("Openen");
         r.filter = QStringLiteral("Rich Text  (*.rtf)|*.RTF|Text files (*.txt)|*.TXT|Anyfile|*.*");
         const QString f = CurrentUserInteraction().OpenFileName(r);
-        if (!f.isEmpty())
-            LoadFile(f);
+        if (!f.isEmpty() && !LoadFile(f))
+            ShowMessage(QStringLiteral("Kan niet openen: ") + f);
     });
     QAction* saveAs = file->addAction(QStringLiteral("Bewaar &Als..."));
     connect(saveAs, &QAction::triggered, this, [this] {
@@ -378,6 +387,27 @@ TFormWP::TFormWP(const QString& notesFile, QWidget* parent) : QMainWindow(parent
     bigger->setVisible(false);
     addAction(bigger); // hidden, its short cut still works
     connect(bigger, &QAction::triggered, this, &TFormWP::ActionFontBiggerExecute);
+    QMenu* styles = menuBar()->addMenu(QStringLiteral("Menustijl"));
+    QAction* customize = styles->addAction(QStringLiteral("&Aanpassen menu"));
+    customize->setObjectName(QStringLiteral("CustomizeActionBars1"));
+    connect(customize, &QAction::triggered, this, [this] { CustomizeMenus()->show(); });
+    auto* styleGroup = new QActionGroup(this);
+    QAction* standard = styles->addAction(QStringLiteral("Standaard Stijl"));
+    standard->setObjectName(QStringLiteral("StdStyleActn"));
+    QAction* xp = styles->addAction(QStringLiteral("XP Stijl"));
+    xp->setObjectName(QStringLiteral("XPStyleActn"));
+    for (QAction* a : {standard, xp}) {
+        a->setCheckable(true);
+        styleGroup->addAction(a);
+    }
+    standard->setChecked(true);
+    connect(standard, &QAction::triggered, this, [this] { SetMenuStyle(MenuStyle::Standard); });
+    connect(xp, &QAction::triggered, this, [this] { SetMenuStyle(MenuStyle::XP); });
+    QAction* shadow = styles->addAction(QStringLiteral("Menu Schaduw"));
+    shadow->setObjectName(QStringLiteral("ShadowActn"));
+    shadow->setCheckable(true);
+    shadow->setChecked(true);
+    connect(shadow, &QAction::toggled, this, &TFormWP::SetMenuShadow);
     QAction* html = extra->addAction(QStringLiteral("Copy html to clipboard"));
     html->setObjectName(QStringLiteral("ActionCopyToHtml"));
     connect(html, &QAction::triggered, this, &TFormWP::ActionCopyToHtmlExecute);
@@ -385,9 +415,11 @@ TFormWP::TFormWP(const QString& notesFile, QWidget* parent) : QMainWindow(parent
     Memo1->setObjectName(QStringLiteral("MemoWPHtml")); // the window docks into the main window, which has its own Memo1
     Memo1->setVisible(false);
     // A first-time user has no notes yet: the file is made at closing.
-    if (QFile::exists(m_notesFile) && !LoadFile(m_notesFile))
+    if (QFile::exists(m_notesFile) && !LoadFile(m_notesFile)) {
+        m_keepUnreadable = true;
         ShowMessage(QStringLiteral("Notities konden niet gevonden worden in:\r") + m_notesFile + QStringLiteral("\r") +
                     QStringLiteral("Eerst oplossen alvorens notities te maken (Syteembeheer)"));
+    }
     resize(720, 520);
 }
 
@@ -407,9 +439,66 @@ bool TFormWP::LoadFile(const QString& file)
     if (!in.open(QIODevice::ReadOnly))
         return false;
     RichTextDocument doc;
-    ReadRtf(in.readAll(), doc);
+    if (!ReadRtf(in.readAll(), doc))
+        return false;
     RichTextToTextDocument(doc, *RichEdit1->document());
     return true;
+}
+
+void TFormWP::SetMenuStyle(MenuStyle style)
+{
+    m_menuStyle = style;
+    // Standard is the desktop's own look; XP the flat one every Qt build carries.
+    QStyle* look = nullptr;
+    if (style == MenuStyle::XP) {
+        look = findChild<QStyle*>(QStringLiteral("XPLook"), Qt::FindDirectChildrenOnly);
+        if (!look) {
+            look = QStyleFactory::create(QStringLiteral("Fusion"));
+            if (!look)
+                return;
+            look->setObjectName(QStringLiteral("XPLook"));
+            look->setParent(this);
+        }
+    }
+    QList<QWidget*> bars{menuBar()};
+    for (QToolBar* bar : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
+        bars << bar;
+    for (QMenu* menu : menuBar()->findChildren<QMenu*>())
+        bars << menu;
+    for (QWidget* bar : bars)
+        bar->setStyle(look);
+    const QString wanted = style == MenuStyle::XP ? QStringLiteral("XPStyleActn") : QStringLiteral("StdStyleActn");
+    if (QAction* a = findChild<QAction*>(wanted))
+        a->setChecked(true);
+}
+
+void TFormWP::SetMenuShadow(bool on)
+{
+    for (QMenu* menu : menuBar()->findChildren<QMenu*>())
+        menu->setWindowFlag(Qt::NoDropShadowWindowHint, !on);
+    if (QAction* a = findChild<QAction*>(QStringLiteral("ShadowActn")); a && a->isChecked() != on)
+        a->setChecked(on);
+}
+
+QDialog* TFormWP::CustomizeMenus()
+{
+    auto* dialog = new QDialog(this);
+    dialog->setObjectName(QStringLiteral("CustomizeDlg"));
+    dialog->setWindowTitle(QStringLiteral("Aanpassen menu"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(dialog);
+    for (QToolBar* bar : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly)) {
+        auto* box = new QCheckBox(bar->windowTitle(), dialog);
+        box->setChecked(bar->isVisibleTo(this));
+        connect(box, &QCheckBox::toggled, bar, &QToolBar::setVisible);
+        layout->addWidget(box);
+    }
+    auto* close = new QPushButton(QStringLiteral("Sluiten"), dialog);
+    connect(close, &QPushButton::clicked, dialog, &QDialog::accept);
+    layout->addWidget(close);
+    RichEdit1->setReadOnly(true);
+    connect(dialog, &QDialog::finished, this, [this] { RichEdit1->setReadOnly(false); });
+    return dialog;
 }
 
 void TFormWP::ActionCopyToHtmlExecute()
@@ -475,6 +564,17 @@ int TFormWP::SearchReplace(const QString& text, const QString& replacement)
 
 bool TFormWP::SaveNotes()
 {
+    if (m_keepUnreadable && QFileInfo(m_notesFile).isFile()) {
+        // The notes that could not be read stay beside the new file.
+        QString aside = m_notesFile + QStringLiteral(".onleesbaar");
+        for (int n = 1; QFile::exists(aside); ++n)
+            aside = m_notesFile + QStringLiteral(".onleesbaar.") + QString::number(n);
+        if (!QFile::copy(m_notesFile, aside)) {
+            ShowMessage(QStringLiteral("Notities konden niet bewaard worden in:\r") + m_notesFile);
+            return false;
+        }
+        m_keepUnreadable = false;
+    }
     if (SaveBytesToFile(m_notesFile, WriteRtf(RichTextFromTextDocument(*RichEdit1->document()))))
         return true;
     ShowMessage(QStringLiteral("Notities konden niet bewaard worden in:\r") + m_notesFile);

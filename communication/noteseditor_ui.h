@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QMainWindow>
 
+class QDialog;
 class QTextDocument;
 class QPlainTextEdit;
 class QTextEdit;
@@ -37,6 +38,8 @@ public:
 
     // Saves the notes; false with the message when the file cannot be written.
     bool SaveNotes();
+    // Replaces the editor's text with the file's; false (the editor as it
+    // was) when the file cannot be read or is broken rich text.
     bool LoadFile(const QString& file);
     QTextEdit* Editor() const { return RichEdit1; }
 
@@ -54,6 +57,15 @@ public:
     QString SearchText() const { return m_searchText; }
     QString NotesFile() const { return m_notesFile; }
 
+    // "Menustijl": the look of the menu and tool bars, and their shadows.
+    enum class MenuStyle { Standard, XP };
+    void SetMenuStyle(MenuStyle style);
+    MenuStyle CurrentMenuStyle() const { return m_menuStyle; }
+    void SetMenuShadow(bool on);
+    // "Aanpassen menu": a window that shows or hides the tool bars; the
+    // notes are read-only while it is open, so no key meant for it edits them.
+    QDialog* CustomizeMenus();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -64,6 +76,10 @@ private:
     QString m_notesFile;
     QString m_searchText;
     QAction* m_findNext = nullptr;
+    MenuStyle m_menuStyle = MenuStyle::Standard;
+    // The notes file was there but could not be read: its content is kept
+    // aside before the first save writes over it.
+    bool m_keepUnreadable = false;
 };
 
 } // namespace tavo

@@ -142,7 +142,8 @@ class PrintFileTest : public ::testing::Test
 protected:
     PrintFileTest()
     {
-        form.PrinterNames = [] { return QStringList{"Kantoor", "Plotter"}; };
+        form.PrinterNames = [] { return QStringList{"Kantoor", "Plotter", "Plotter A0"}; };
+        form.DefaultPrinterName = [] { return QString("Plotter A0"); };
         form.Runner = [this](const QString& program, const QStringList& args) { runs << program + ' ' + args.join(' '); };
         form.Opener = [this](const QString& file) { opened << file; };
         form.AddFile("/p/a.pdf", true);
@@ -165,8 +166,11 @@ TEST_F(PrintFileTest, WithoutThePrintDialogTheDefaultPrinterIsUsed)
 TEST_F(PrintFileTest, AfterTheDialogTheChosenPrinterIsUsed)
 {
     form.PrintDlg1->trigger();
-    ASSERT_EQ(form.CmbBoxPrinter->count(), 2);
+    ASSERT_EQ(form.CmbBoxPrinter->count(), 3);
+    EXPECT_EQ(form.CmbBoxPrinter->currentText(), "Plotter A0"); // the system's default to start with
     form.CmbBoxPrinter->setCurrentIndex(1);
+    form.FilePrintSetup1->trigger(); // the list is read again, the choice stays
+    ASSERT_EQ(form.CmbBoxPrinter->count(), 3);
     form.PrintCheckedItems();
     EXPECT_EQ(runs, (QStringList{"lp -d Plotter -- /p/a.pdf", "lp -d Plotter -- /p/c d.pdf"}));
     EXPECT_EQ(form.StatusBar1->currentMessage(), "\"Plotter\"");

@@ -1,5 +1,6 @@
 #include "communication/contactpanel.h"
 #include "communication/contactpanel_ui.h"
+#include "communication/formqr_ui.h"
 #include "communication/formsms_ui.h"
 
 #include "database/contactstream.h"
@@ -19,6 +20,7 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -183,6 +185,11 @@ protected:
         services.BrowseLocalPage = [this](const QString& f) { browsed = f; };
         services.SelectedDocumentFiles = [this](QStringList& files) { return documents && documents(files); };
         services.BrowserPageHtml = [this] { return browserHtml; };
+        services.QrForm = [this] {
+            if (!qr)
+                qr = std::make_unique<TFormQR>();
+            return qr.get();
+        };
         panel = std::make_unique<TContactPanel>(*query, services);
         panel->OutputFolder = sandbox.tempDir();
         query->OnFilterRecord = [this](Dataset& d) { return panel->FilterRecord(d); };
@@ -225,6 +232,7 @@ protected:
     ScriptedUserInteraction ui;
     ScopedUserInteraction scope{&ui};
     std::unique_ptr<Dataset> query;
+    std::unique_ptr<TFormQR> qr;
     std::unique_ptr<TContactPanel> panel;
     QString status;
     QString browsed;
@@ -519,6 +527,17 @@ TEST_F(ContactPanelDbTest, MainGridSelectAllAndOptionToggle)
     EXPECT_TRUE(html.contains("Team Bouw"));
     EXPECT_TRUE(html.contains("Bouw BV"));
     EXPECT_FALSE(html.contains("Ander Project")); // only the selected rows
+
+    // "QRCode": the vCard of the main grid's row, titled with its names, no footer.
+    ASSERT_TRUE(gotoName("Team Bouw"));
+    qr = std::make_unique<TFormQR>();
+    qr->EditFooter->setText("Tavo");
+    menu.findChild<QAction*>("ContactsMainQRcode")->trigger();
+    EXPECT_TRUE(qr->MemoData->toPlainText().contains("ORG:Team Bouw;")) << qr->MemoData->toPlainText().toStdString();
+    EXPECT_EQ(qr->EditTitle->text(), "Team Bouw Dirk");
+    EXPECT_TRUE(qr->EditFooter->text().isEmpty());
+    EXPECT_TRUE(qr->isVisible());
+    qr->hide();
 }
 
 TEST_F(ContactPanelDbTest, DoubleClickOnTheSearchBoxSearchesTheChosenFields)

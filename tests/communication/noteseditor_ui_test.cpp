@@ -6,13 +6,19 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStyle>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextList>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 using namespace tavo;
@@ -181,3 +187,104 @@ TEST(NotesEditor, SearchReplaceFontAndHtmlCopy)
     tavotest::saveScreenshot(form, "noteseditor-full");
     form.close();
 }
+
+namespace {
+
+TEST(NotesEditor, MenuStyleShadowAndCustomizingFromTheMenustijlMenu)
+{
+    tavotest::Sandbox sandbox;
+    ScriptedUserInteraction ui;
+    ScopedUserInteraction scope(&ui);
+    TFormWP form(sandbox.root() + "/todo.rtf");
+    form.show();
+    QApplication::processEvents();
+    QMenuBar* bar = form.menuBar();
+    auto action = [&](const char* name) {
+        QAction* a = form.findChild<QAction*>(name);
+        EXPECT_TRUE(a) << name;
+        return a;
+    };
+
+    // "XP Stijl" and "Standaard Stijl" are one radio group over the bars' look.
+    action("XPStyleActn")->trigger();
+    EXPECT_EQ(form.CurrentMenuStyle(), TFormWP::MenuStyle::XP);
+    EXPECT_FALSE(action("StdStyleActn")->isChecked());
+    EXPECT_NE(bar->style(), QApplication::style());
+    for (QToolBar* tools : form.findChildren<QToolBar*>())
+        EXPECT_EQ(tools->style(), bar->style()) << tools->windowTitle().toStdString();
+    action("StdStyleActn")->trigger();
+    EXPECT_FALSE(action("XPStyleActn")->isChecked());
+    EXPECT_EQ(bar->style(), QApplication::style());
+
+    // "Menu Schaduw" switches the drop shadow of every menu.
+    const QList<QMenu*> menus = bar->findChildren<QMenu*>();
+    ASSERT_FALSE(menus.isEmpty());
+    ASSERT_TRUE(action("ShadowActn")->isChecked());
+    action("ShadowActn")->trigger();
+    for (QMenu* menu : menus)
+        EXPECT_TRUE(menu->windowFlags() & Qt::NoDropShadowWindowHint) << menu->title().toStdString();
+    action("ShadowActn")->trigger();
+    for (QMenu* menu : menus)
+        EXPECT_FALSE(menu->windowFlags() & Qt::NoDropShadowWindowHint);
+
+    // "Aanpassen menu": the notes are read-only while the tool bars are set up.
+    action("CustomizeActionBars1")->trigger();
+    auto* dialog = form.findChild<QDialog*>("CustomizeDlg");
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(form.Editor()->isReadOnly());
+    tavotest::saveScreenshot(*dialog, "notes-customize");
+    QCheckBox* searchBox = nullptr;
+    for (QCheckBox* box : dialog->findChildren<QCheckBox*>())
+        if (box->text() == "Werkbalk Zoeken")
+            searchBox = box;
+    ASSERT_TRUE(searchBox);
+    EXPECT_TRUE(searchBox->isChecked());
+    searchBox->click();
+    QToolBar* searchBar = nullptr;
+    for (QToolBar* tools : form.findChildren<QToolBar*>())
+        if (tools->windowTitle() == "Werkbalk Zoeken")
+            searchBar = tools;
+    ASSERT_TRUE(searchBar);
+    EXPECT_FALSE(searchBar->isVisible());
+    dialog->accept();
+    EXPECT_FALSE(form.Editor()->isReadOnly());
+}
+
+TEST(NotesEditor, BrokenNotesAreKeptAsideAndAFileThatCannotBeOpenedLeavesTheNotes)
+{
+    tavotest::Sandbox sandbox;
+    ScriptedUserInteraction ui;
+    ScopedUserInteraction scope(&ui);
+    const QString file = sandbox.root() + "/todo.rtf";
+    const QByteArray broken = "{\\rtf1\\ansi {\\b Bel de aannemer} over de kozijnen"; // cut off
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(broken);
+    }
+    {
+        TFormWP notes(file);
+        ASSERT_FALSE(ui.MessageTexts().isEmpty());
+        EXPECT_TRUE(ui.MessageTexts().first().startsWith("Notities konden niet gevonden worden in:\r" + file));
+        EXPECT_TRUE(notes.Editor()->toPlainText().isEmpty());
+        notes.Editor()->setPlainText("nieuw");
+
+        // A file that cannot be opened leaves what is being written.
+        ui.Clear();
+        ui.AnswerOpenFile(sandbox.root() + "/bestaat-niet.rtf");
+        notes.findChild<QAction*>("FileOpen1")->trigger();
+        EXPECT_EQ(ui.MessageTexts().value(0), "Kan niet openen: " + sandbox.root() + "/bestaat-niet.rtf");
+        EXPECT_EQ(notes.Editor()->toPlainText(), "nieuw");
+
+        EXPECT_TRUE(notes.SaveNotes());
+        EXPECT_TRUE(notes.SaveNotes()); // the old notes are put aside once
+    }
+    QFile aside(file + ".onleesbaar");
+    ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(aside.readAll(), broken);
+    EXPECT_FALSE(QFile::exists(file + ".onleesbaar.1"));
+    TFormWP again(file);
+    EXPECT_EQ(again.Editor()->toPlainText(), "nieuw");
+}
+
+} // namespace

@@ -174,4 +174,9 @@ TEST(Sms, TheWindowLogsWhatWasSentOnly)
     EXPECT_FALSE(text.contains("geheim"));
     EXPECT_TRUE(form.Memo1->toPlainText().contains("[to:0612 0687]Vergadering verzet"));
     tavotest::saveScreenshot(form, "sms-window");
+    EXPECT_FALSE(form.isMaximized()); // sending reloads the log, leaves the window as it is
+    form.Memo1->clear();
+    form.BtnShowLog->click();
+    EXPECT_TRUE(form.isMaximized());
+    EXPECT_EQ(form.Memo1->toPlainText().count("[to:0612 0687]Vergadering verzet"), 1);
 }
