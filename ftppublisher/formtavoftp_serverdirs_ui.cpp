@@ -624,7 +624,9 @@ void TFormTavoFTP::ListBoxPrnrsDblClick()
     FtpPrnrSet(project);
     IdFTP1.ChangeDir(location());
     ListBoxSubDirs->clear();
-    ListViewFilenames->clear();
+    // The queued files were meant for the project left behind: emptying only
+    // the view would still send them, into this project's folder.
+    UploadlistClear();
     ListBoxSubDirsread(project, NeedFtpRefresh);
     StatusLog(QStringLiteral("%1 directories, %2 documenten [%3]")
                   .arg(ListBoxSubDirs->count())

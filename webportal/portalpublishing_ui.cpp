@@ -1064,6 +1064,8 @@ int TPortalPublishing::PublishProject(bool askSettings)
         return streamThemePage(menu, stream, theme, filesFound);
     };
     if (run.lockIndex == 1) {
+        if (!UpdatePasswordListFromWebIndex(*run.nav.tree))
+            return -1;
         run.passwordList = ReadPasswordList(ProjectHtpasswdFile());
         run.lockSettings = LockSettingsOfThisRun();
         run.lockFolder = GetMyTempDir();
@@ -1808,6 +1810,18 @@ bool TPortalPublishing::VTnav2MenuAccesTxt()
     return ok;
 }
 
+bool TPortalPublishing::UpdatePasswordListFromWebIndex(const TLinkTree& webIndex)
+{
+    const QString file = ProjectHtpasswdFile();
+    if (file.isEmpty())
+        return true;
+    QString error;
+    if (VTHtpasswdSave(webIndex, file, [](const QString& user) { return WebUserLookup(user); }, &error))
+        return true;
+    ShowMessage(file + QStringLiteral(" kon niet opgeslagen worden: ") + error);
+    return false;
+}
+
 int TPortalPublishing::WebmenuLock()
 {
     TNavPagesRun run = navRun();
@@ -1815,6 +1829,8 @@ int TPortalPublishing::WebmenuLock()
         ShowTimedMessage(QStringLiteral("Geen webindex voor dit project"));
         return 0;
     }
+    if (!UpdatePasswordListFromWebIndex(*run.tree))
+        return 0;
     const QStringList passwords = LockPasswordList();
     if (passwords.isEmpty())
         return 0;

@@ -324,6 +324,10 @@ public:
     // "RODIdavira vergrendelen (6o)": the lock files of the web index's
     // menus with user entries, on the upload list; the number of files.
     int WebmenuLock();
+    // The project's password list brought up to date with the web users of
+    // the web index: each user's line at the web users service replaces the
+    // old one. False (with a message) when the list cannot be written.
+    bool UpdatePasswordListFromWebIndex(const TLinkTree& webIndex);
     // "Webstructuur maken": the folders of the web menu on the server; the
     // folders listed.
     QStringList WebCreateMenuDirs();

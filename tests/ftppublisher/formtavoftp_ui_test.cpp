@@ -327,3 +327,30 @@ TEST_F(PublisherWindowTest, ProjectInitFindsAnExistingProjectAndItsDocuments)
     form->FTPGetDataSubdirs(form->ListBoxSubDirs, true, true);
     EXPECT_TRUE(form->NeedFtpRefresh);
 }
+
+TEST_F(PublisherWindowTest, DoubleClickOnAProjectFolderMovesThereAndDropsTheOtherProjectsQueue)
+{
+    TAVO_REQUIRE_FTP();
+    openConnected();
+    const QString root = m_base + "/httpdocs/";
+    ASSERT_TRUE(form->IdFTP1.MakeDir(root + "1010"));
+    ASSERT_TRUE(form->IdFTP1.MakeDir(root + "2020"));
+    ASSERT_TRUE(form->IdFTP1.MakeDir(root + "2020/docs"));
+    ASSERT_TRUE(form->IdFTP1.MakeDir(root + "2020/home"));
+    form->FTPPrnrSetDefault(QString());
+    form->ListboxPrnrsRead();
+    ASSERT_EQ(lines(form->ListBoxPrnrs), (QStringList{"1010", "2020"}));
+
+    // a file queued for project 1010
+    ASSERT_TRUE(form->list.UploadlistAdd(sandbox.writeFile("plan.pdf", "pdf"), "plan.pdf"));
+    form->ListViewFilenamesRefresh();
+    ASSERT_EQ(form->ListViewFilenames->topLevelItemCount(), 1);
+
+    form->ListBoxPrnrs->setCurrentItem(form->ListBoxPrnrs->findItems("2020", Qt::MatchExactly).first());
+    form->ListBoxPrnrsDblClick();
+    EXPECT_EQ(form->EditFTPdir->text(), root + "2020");
+    EXPECT_EQ(lines(form->ListBoxSubDirs), (QStringList{root + "2020/docs", root + "2020/home"})) << memo().toStdString();
+    // the queue went with the project it was meant for, in the list and in the view alike
+    EXPECT_EQ(form->list.Count(), 0);
+    EXPECT_EQ(form->ListViewFilenames->topLevelItemCount(), 0);
+}

@@ -547,6 +547,34 @@ TEST_F(PortalPagesTest, WebAccessOfTheContactsAndTheWebIndex)
                 ASSERT_TRUE(f.open(QIODevice::ReadOnly));
                 EXPECT_EQ(f.readAll(), "anna@delinde.example:$apr1$anna$hash\n");
             }
+
+    // The lock first brings the password list up to date with the web users
+    // of the web index: once the service knows info's key, the lock takes it
+    // and the project's list keeps it in place of the bare address.
+    QDir().mkpath(root + "/" + folder + "companies/stevig_example/info");
+    {
+        QFile line(root + "/" + folder + "companies/stevig_example/info/login.txt");
+        ASSERT_TRUE(line.open(QIODevice::WriteOnly));
+        line.write("info@stevig.example:$apr1$info$hash\n");
+    }
+    ui.Clear();
+    ui.AnswerMessage(mrOk);
+    form->findChild<QAction*>("ActionVTwebmenuLock")->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(ui.MessageTexts().join('|').contains("unknown in passwordlist"))
+        << ui.MessageTexts().join('|').toStdString();
+    list.close();
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    EXPECT_EQ(list.readAll(), "anna@delinde.example:$apr1$anna$hash\ninfo@stevig.example:$apr1$info$hash\n");
+    EXPECT_EQ(uploadTargets(startup), QStringList({"ontwerp/.htaccess", "ontwerp/.htpasswd"}));
+    if (auto* ftp = qobject_cast<TFormTavoFTP*>(startup.AuxiliaryForm("TFormTavoFTP")))
+        for (const TUploadRow& row : ftp->list.view.rows)
+            if (row.target.endsWith(".htpasswd")) {
+                QFile f(LocalPath(row.source));
+                ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+                EXPECT_EQ(f.readAll(), "anna@delinde.example:$apr1$anna$hash\ninfo@stevig.example:$apr1$info$hash\n");
+            }
+    EXPECT_FALSE(ui.MessageTexts().join('|').contains("$apr1$"));
     qunsetenv("TAVO_COMPANIES_BASE_URL");
     qunsetenv("TAVO_DOWNLOAD_CA_FILE");
     form->close();
