@@ -540,13 +540,18 @@ TEST_F(PortalPagesTest, WebAccessOfTheContactsAndTheWebIndex)
     QApplication::processEvents();
     EXPECT_EQ(uploadTargets(startup), QStringList({"ontwerp/.htaccess", "ontwerp/.htpasswd"}))
         << ui.MessageTexts().join('|').toStdString();
-    if (auto* ftp = qobject_cast<TFormTavoFTP*>(startup.AuxiliaryForm("TFormTavoFTP")))
-        for (const TUploadRow& row : ftp->list.view.rows)
-            if (row.target.endsWith(".htpasswd")) {
-                QFile f(LocalPath(row.source));
-                ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-                EXPECT_EQ(f.readAll(), "anna@delinde.example:$apr1$anna$hash\n");
-            }
+    // The queued lock's own password file.
+    const auto queuedHtpasswd = [&startup] {
+        QByteArray text;
+        if (auto* ftp = qobject_cast<TFormTavoFTP*>(startup.AuxiliaryForm("TFormTavoFTP")))
+            for (const TUploadRow& row : ftp->list.view.rows)
+                if (row.target.endsWith(".htpasswd")) {
+                    QFile f(LocalPath(row.source));
+                    text = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+                }
+        return text;
+    };
+    EXPECT_EQ(queuedHtpasswd(), "anna@delinde.example:$apr1$anna$hash\n");
 
     // The lock first brings the password list up to date with the web users
     // of the web index: once the service knows info's key, the lock takes it
@@ -567,13 +572,7 @@ TEST_F(PortalPagesTest, WebAccessOfTheContactsAndTheWebIndex)
     ASSERT_TRUE(list.open(QIODevice::ReadOnly));
     EXPECT_EQ(list.readAll(), "anna@delinde.example:$apr1$anna$hash\ninfo@stevig.example:$apr1$info$hash\n");
     EXPECT_EQ(uploadTargets(startup), QStringList({"ontwerp/.htaccess", "ontwerp/.htpasswd"}));
-    if (auto* ftp = qobject_cast<TFormTavoFTP*>(startup.AuxiliaryForm("TFormTavoFTP")))
-        for (const TUploadRow& row : ftp->list.view.rows)
-            if (row.target.endsWith(".htpasswd")) {
-                QFile f(LocalPath(row.source));
-                ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-                EXPECT_EQ(f.readAll(), "anna@delinde.example:$apr1$anna$hash\ninfo@stevig.example:$apr1$info$hash\n");
-            }
+    EXPECT_EQ(queuedHtpasswd(), "anna@delinde.example:$apr1$anna$hash\ninfo@stevig.example:$apr1$info$hash\n");
     EXPECT_FALSE(ui.MessageTexts().join('|').contains("$apr1$"));
     qunsetenv("TAVO_COMPANIES_BASE_URL");
     qunsetenv("TAVO_DOWNLOAD_CA_FILE");
