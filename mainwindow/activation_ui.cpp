@@ -16,6 +16,7 @@
 #include "database/streams.h"
 #include "settings/environmentchecks.h"
 #include "settings/globals.h"
+#include "settings/webtemplates.h"
 #include "settings/pathgetters.h"
 #include "settings/programlog.h"
 
@@ -304,6 +305,10 @@ bool TFormPIndex::CheckStorageUnreachable()
 {
     const QString textFolder = Globals().ThisSystem.SearchRoot;
     StorageUnreachable = !DatabaseConnected() && (textFolder.isEmpty() || !LocalDirectoryExists(textFolder));
+    // The help page on reaching the office's storage, where one is set.
+    if (StorageUnreachable)
+        if (const QString help = StorageHelpUrl(); !help.isEmpty())
+            m_browser.WebBrowserMainBrowseUrl(help);
     return StorageUnreachable;
 }
 

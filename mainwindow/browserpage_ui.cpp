@@ -593,14 +593,16 @@ void TBrowserPage::navigateComplete(const QString& url)
 
 // ---- scripts ----
 
-void TBrowserPage::WebBrowserJSGetInnerHtml()
+void TBrowserPage::WebBrowserJSGetInnerHtml(std::function<void(const QString& html)> done)
 {
     Ensure();
     if (!m_view)
         return;
-    m_view->ExecuteJavaScript(QString::fromLatin1(kInnerHtmlScript), [this](const QVariant& result) {
+    m_view->ExecuteJavaScript(QString::fromLatin1(kInnerHtmlScript), [this, done = std::move(done)](const QVariant& result) {
         if (SetMemo1)
             SetMemo1(result.toString());
+        if (done)
+            done(result.toString());
     });
 }
 

@@ -98,7 +98,8 @@ public:
     void ReadLinks();
     void UrlHistoryAdd(QComboBox* box, const QString& address);
     // The page's HTML, by script, into Memo1 (later, through the event loop).
-    void WebBrowserJSGetInnerHtml();
+    // The page's HTML into Memo1; `done` also gets it.
+    void WebBrowserJSGetInnerHtml(std::function<void(const QString& html)> done = {});
     // The value of the page's element "editor" (an HTML editor shown in the
     // browser), by script: Memo1 first says "test", then takes the value,
     // percent-decoded while the page is in front; `done` gets that text.

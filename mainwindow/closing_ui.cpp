@@ -14,6 +14,7 @@
 #include "settings/programlog.h"
 #include "settings/settingsfiles.h"
 #include "settings/tavocontact.h"
+#include "settings/webtemplates.h"
 
 #include "foundation/files.h"
 #include "foundation/pathtemplates.h"
@@ -25,6 +26,7 @@
 
 #include <QToolBox>
 #include <QCloseEvent>
+#include <QFile>
 #include <QFileInfo>
 
 #include <functional>
@@ -143,14 +145,21 @@ void TFormPIndex::FormClose()
         m_status.Userinfo(QStringLiteral("Closing: todo closed"));
 
         if (DatabaseGlobals().DatabaseEverConnected) {
-            // A run on the all-in-one settings package leaves the user's files
-            // alone; that package is not read by this program yet.
-            m_status.Userinfo(QStringLiteral("Closing thisuser..."));
-            guarded(QStringLiteral("ThisUserIniClose"), [this] { ThisUserIniClose(); });
-            m_status.Userinfo(QStringLiteral("Closing: Thisuser closed."));
-            m_status.Userinfo(QStringLiteral("Closing: AllUsers..."));
-            guarded(QStringLiteral("AllUsersIniClose"), [this] { AllUsersIniClose(); });
-            m_status.Userinfo(QStringLiteral("Closing: AllUsers closed."));
+            // A run on a downloaded settings package (which holds the
+            // passwords) removes it and leaves the user's own files as they
+            // were: the package's values were never the user's.
+            const QString package = AllInOneIxiFile();
+            if (LocalFileExists(package)) {
+                if (!QFile::remove(LocalPath(package)))
+                    LogLine(QStringLiteral("Closing: %1 niet verwijderd").arg(package));
+            } else {
+                m_status.Userinfo(QStringLiteral("Closing thisuser..."));
+                guarded(QStringLiteral("ThisUserIniClose"), [this] { ThisUserIniClose(); });
+                m_status.Userinfo(QStringLiteral("Closing: Thisuser closed."));
+                m_status.Userinfo(QStringLiteral("Closing: AllUsers..."));
+                guarded(QStringLiteral("AllUsersIniClose"), [this] { AllUsersIniClose(); });
+                m_status.Userinfo(QStringLiteral("Closing: AllUsers closed."));
+            }
 
             guarded(QStringLiteral("todo.rtf"), [this] { syncUserFile(QStringLiteral("todo.rtf")); });
             guarded(QStringLiteral("MyLinks.txt"), [this] { syncUserFile(QStringLiteral("MyLinks.txt")); });

@@ -1988,10 +1988,7 @@ void TFormPIndex::createHtmlTools()
                                                               tools->ActionWWWhelpPubliceren});
     m_menuHelp->insertSeparator(m_menuHelp->actions().value(4));
     // The page shown now, in a browser window of its own.
-    auto* window = new QAction(QIcon::fromTheme(QStringLiteral("window-new")), QStringLiteral("Venster"), this);
-    window->setObjectName(QStringLiteral("ActionWBNewWindow"));
-    window->setToolTip(QStringLiteral("Deze pagina in een apart browservenster"));
-    connect(window, &QAction::triggered, this, [this] {
+    tools->BrowserWindow = [this]() -> TFormBrowser* {
         auto* form = AuxiliaryFormLocator ? qobject_cast<TFormBrowser*>(AuxiliaryFormLocator(QStringLiteral("TFormBrowser")))
                                           : nullptr;
         if (!form) {
@@ -1999,11 +1996,21 @@ void TFormPIndex::createHtmlTools()
                 m_ownBrowserWindow = new TFormBrowser(this);
             form = m_ownBrowserWindow;
         }
+        return form;
+    };
+    auto* window = new QAction(QIcon::fromTheme(QStringLiteral("window-new")), QStringLiteral("Venster"), this);
+    window->setObjectName(QStringLiteral("ActionWBNewWindow"));
+    window->setToolTip(QStringLiteral("Deze pagina in een apart browservenster"));
+    connect(window, &QAction::triggered, this, [this, tools] {
+        TFormBrowser* form = tools->BrowserWindow();
         form->setWindowTitle(QStringLiteral("TAVO Browser"));
         form->BrowseUrl(m_browser.WebBrowserGetUrl());
     });
     m_browser.AddToolActions({tools->ActionWBSearch, tools->ActionWBIntranet, tools->ActionMypage, window});
-    MenuExtraExpert->addActions({tools->ActionHtmlShowInnerHtml, tools->ActionHtmlWebbrowserEdit});
+    MenuExtraExpert->addActions(
+        {tools->ActionHtmlShowInnerHtml, tools->ActionHtmlWebbrowserEdit, tools->ActionHtmlTableExtract});
+    if (QComboBox* urls = m_browser.UrlBox())
+        urls->addAction(tools->ActionHtmlTableExtract);
     if (m_documentList)
         m_documentList->PopupMenuDocs()->addAction(tools->ActionPersonalize);
 }
@@ -2085,6 +2092,8 @@ void TFormPIndex::createWindowMenus()
     parts.status = &m_status;
     m_menus = new TWindowMenus(parts, this);
     m_menus->CreateActions();
+    if (auto* tools = findChild<THtmlTools*>(QStringLiteral("HtmlTools")); tools && m_menus->VTreeMore)
+        m_menus->VTreeMore->addAction(tools->ActionHtmlEdit);
     if (m_documentList)
         m_documentList->PopupMenuTrash()->addAction(ActionTrashAutoTavoport);
 }
@@ -2158,7 +2167,7 @@ void TFormPIndex::createWindowCommands()
     QAction* notes = m_menuTools->addAction(QStringLiteral("Notities"));
     notes->setObjectName(QStringLiteral("ActionNotes"));
     connect(notes, &QAction::triggered, this, [this] { ShowNotesPage(); });
-    MenuExtraExpert->addAction(c.ActionLogShow);
+    MenuExtraExpert->addActions({c.ActionLogShow, c.ActionTestForm});
     QAction* disconnect = MenuExtraExpert->addAction(QStringLiteral("Database disconnect"));
     disconnect->setObjectName(QStringLiteral("ActionDisconnect"));
     connect(disconnect, &QAction::triggered, this, [this] { ActionDisconnectExecute(); });

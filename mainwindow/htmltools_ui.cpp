@@ -5,6 +5,10 @@
 #include "foundation/shell.h"
 #include "foundation/strings.h"
 #include "mainwindow/browserpage_ui.h"
+#include "mainwindow/startupvalues.h"
+#include "communication/formbrowser_ui.h"
+#include "foundation/html.h"
+#include "foundation/menuvisibility_ui.h"
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
 #include "settings/documentfiles.h"
@@ -14,6 +18,12 @@
 #include "settings/webtemplates.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTextDocumentFragment>
 #include <QFileInfo>
 #include <QWidget>
 
@@ -58,6 +68,37 @@ QString PersonalizedFileName(const QString& documentFile, const QString& contact
     return base + QLatin1Char('-') + word + ext;
 }
 
+QString FirstHtmlTable(const QString& html)
+{
+    static const QRegularExpression open(QStringLiteral("<table\\b[^>]*>"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch start = open.match(html);
+    if (!start.hasMatch())
+        return {};
+    const qsizetype end = html.indexOf(QLatin1String("</table>"), start.capturedEnd(), Qt::CaseInsensitive);
+    if (end < 0)
+        return {};
+    return html.mid(start.capturedStart(), end + 8 - start.capturedStart());
+}
+
+QString HtmlTableAsText(const QString& table)
+{
+    static const QRegularExpression rowRe(QStringLiteral("<tr\\b[^>]*>([\\s\\S]*?)(?=<tr\\b|</table>|$)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression cellRe(QStringLiteral("<t[dh]\\b[^>]*>([\\s\\S]*?)(?=<t[dh]\\b|</tr>|$)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    QStringList lines;
+    for (auto row = rowRe.globalMatch(table); row.hasNext();) {
+        QStringList cells;
+        const QString inner = row.next().captured(1);
+        for (auto cell = cellRe.globalMatch(inner); cell.hasNext();) {
+            QString text = QTextDocumentFragment::fromHtml(cell.next().captured(1)).toPlainText().simplified();
+            cells << text.replace(QLatin1Char('\t'), QLatin1Char(' '));
+        }
+        lines << cells.join(QLatin1Char('\t'));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
 THtmlTools::THtmlTools(TBrowserPage& browser, QWidget* window) : QObject(window), m_browser(browser), m_window(window)
 {
     ActionWWWhelp = toolAction(window, "ActionWWWhelp", QStringLiteral("help WWW"), QStringLiteral("Online Help"));
@@ -79,6 +120,12 @@ THtmlTools::THtmlTools(TBrowserPage& browser, QWidget* window) : QObject(window)
     ActionHtmlWebbrowserEdit->setCheckable(true);
     ActionPersonalize = toolAction(window, "ActionPersonalize", QStringLiteral("ActionPersonalize"),
                                    QStringLiteral("Persoonlijke kopie van dit document voor het gekozen contact"));
+    ActionHtmlTableExtract = toolAction(window, "ActionHtmlTableExtract", QStringLiteral("Html TabelExtract"),
+                                        QStringLiteral("De eerste tabel van de pagina naar Memo1 en het klembord"));
+    ActionHtmlEdit = toolAction(window, "ActionHtmlEdit", QStringLiteral("Html Edit"),
+                                QStringLiteral("Open in Html Editor"));
+    // Offered to the highest user level only.
+    SetMenuTag(ActionHtmlEdit, 128);
     for (QAction* a : {ActionHelpOnFocused, ActionMypage})
         window->addAction(a);
 
@@ -87,6 +134,7 @@ THtmlTools::THtmlTools(TBrowserPage& browser, QWidget* window) : QObject(window)
     needsAddress(ActionHelpOnline, help, kHelpPagesUrlVariable);
     needsAddress(ActionHelpOnFocused, help, kHelpPagesUrlVariable);
     needsAddress(ActionWWWhelpPubliceren, PublishHelpUrl(), kPublishHelpUrlVariable);
+    needsAddress(ActionHtmlEdit, HtmlEditorPageUrl(), kHtmlEditorPageUrlVariable);
 
     connect(ActionWWWhelp, &QAction::triggered, this, [this] {
         m_browser.SetUrlBox(HelpPagesUrl());
@@ -136,6 +184,79 @@ THtmlTools::THtmlTools(TBrowserPage& browser, QWidget* window) : QObject(window)
             ShowMemo1();
     });
     connect(ActionPersonalize, &QAction::triggered, this, [this] { ActionPersonalizeExecute(); });
+    connect(ActionHtmlTableExtract, &QAction::triggered, this, [this] { ActionHtmlTableExtractExecute(); });
+    connect(ActionHtmlEdit, &QAction::triggered, this, [this] { ActionHtmlEditExecute(); });
+}
+
+void THtmlTools::ActionHtmlTableExtractExecute()
+{
+    if (!m_browser.View() || !m_browser.View()->EngineStarted()) {
+        ShowTimedMessage(QStringLiteral("Geen webpagina in de browser"));
+        return;
+    }
+    const QPointer<THtmlTools> self(this);
+    m_browser.WebBrowserJSGetInnerHtml([self](const QString& html) {
+        if (!self)
+            return;
+        const QString table = FirstHtmlTable(html);
+        if (table.isEmpty()) {
+            ShowTimedMessage(QStringLiteral("Geen tabel op deze pagina"));
+            return;
+        }
+        if (self->m_browser.SetMemo1)
+            self->m_browser.SetMemo1(table);
+        auto* mime = new QMimeData;
+        mime->setHtml(table);
+        mime->setText(HtmlTableAsText(table));
+        QApplication::clipboard()->setMimeData(mime);
+        if (self->ShowMemo1)
+            self->ShowMemo1();
+    });
+}
+
+void THtmlTools::ActionHtmlEditExecute()
+{
+    const QString address = HtmlEditorPageUrl();
+    TFormBrowser* form = BrowserWindow ? BrowserWindow() : nullptr;
+    if (address.isEmpty() || !form)
+        return;
+    HtmlEditorAddress() = address;
+    // The window tells this command once a page it asked for is there; its
+    // own handling of the loaded page goes first.
+    if (!form->property("tavoHtmlEditWatched").toBool()) {
+        form->setProperty("tavoHtmlEditWatched", true);
+        const QPointer<THtmlTools> self(this);
+        const QPointer<TFormBrowser> window(form);
+        auto previous = form->AdvWebBrowser1->OnNavigateComplete;
+        form->AdvWebBrowser1->OnNavigateComplete = [self, window, previous](const QString& url) {
+            if (previous)
+                previous(url);
+            if (self && window)
+                self->editorLoaded(window);
+        };
+    }
+    m_editorPending = true;
+    form->setWindowTitle(QStringLiteral("Html Editor"));
+    form->BrowseUrl(address);
+}
+
+void THtmlTools::editorLoaded(TFormBrowser* form)
+{
+    if (!m_editorPending)
+        return;
+    m_editorPending = false;
+    const QPointer<THtmlTools> self(this);
+    form->AdvWebBrowser1->ExecuteJavaScript(QStringLiteral("document.body ? document.body.innerHTML : ''"),
+                                            [self](const QVariant& body) {
+                                                if (self && self->m_browser.SetMemo1)
+                                                    self->m_browser.SetMemo1(body.toString());
+                                            });
+    form->AdvWebBrowser1->ExecuteJavaScript(
+        QStringLiteral("(function(){var e=document.getElementById('cke_1_contents');return e?e.innerHTML:'';})()"),
+        [](const QVariant& contents) {
+            if (!contents.toString().isEmpty())
+                ShowMessage(contents.toString());
+        });
 }
 
 int THtmlTools::HelpHtml(const QString& address)

@@ -16,6 +16,7 @@ class QWidget;
 namespace tavo {
 
 class TBrowserPage;
+class TFormBrowser;
 
 class THtmlTools : public QObject
 {
@@ -32,6 +33,8 @@ public:
     std::function<void()> ShowMemo1;
     // Adds a file to the import list, to be filed as a document.
     std::function<void(const QString& fileName)> AddToImportList;
+    // The browser window of its own (made when first asked for).
+    std::function<TFormBrowser*()> BrowserWindow;
 
     QAction* ActionWWWhelp = nullptr;
     QAction* ActionHelpOnline = nullptr;
@@ -43,16 +46,32 @@ public:
     QAction* ActionHtmlShowInnerHtml = nullptr;
     QAction* ActionHtmlWebbrowserEdit = nullptr; // "Edit html"
     QAction* ActionPersonalize = nullptr;
+    QAction* ActionHtmlTableExtract = nullptr; // "Html TabelExtract"
+    QAction* ActionHtmlEdit = nullptr;         // "Html Edit"
 
     // "Help Nu": the help index in the user's own browser.
     int HelpHtml(const QString& address);
     // Returns the file written, "" when stopped or cancelled.
     QString ActionPersonalizeExecute();
+    // The first table of the browser page into Memo1 and onto the clipboard
+    // (as HTML, and as text with tabs between the cells for a spreadsheet).
+    void ActionHtmlTableExtractExecute();
+    // Opens the HTML-editor page in the browser window; once loaded, its
+    // body goes into Memo1 and the editor's contents are shown.
+    void ActionHtmlEditExecute();
 
 private:
+    void editorLoaded(TFormBrowser* form);
+
     TBrowserPage& m_browser;
     QWidget* m_window;
+    bool m_editorPending = false;
 };
+
+// "<table ...>...</table>" of the first table in the HTML ("" when none).
+QString FirstHtmlTable(const QString& html);
+// The table's rows as lines, its cells separated by tabs, as plain text.
+QString HtmlTableAsText(const QString& table);
 
 // The proposed name of a personalised copy: the part of the document's name
 // after its first "__" (the whole name without one), with "-" and the last

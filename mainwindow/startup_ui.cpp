@@ -3,6 +3,7 @@
 #include "mainwindow/formpindex_ui.h"
 #include "mainwindow/singleinstance.h"
 #include "mainwindow/startupvalues.h"
+#include "mainwindow/testform_ui.h"
 
 #include "communication/auxdialogs_ui.h"
 #include "communication/formbrowser_ui.h"
@@ -163,6 +164,13 @@ void createAuxiliaryForm(TTavoStartup& startup, const QString& formClass)
         }
 }
 
+// The expert tools' small test window, made when first opened.
+void createTestForm(TTavoStartup& startup)
+{
+    startup.AddAuxiliaryForm(QStringLiteral("TForm1"), std::function<QWidget*()>([] { return new TForm1; }));
+    startup.NoteCreated(QStringLiteral("TForm1"));
+}
+
 // The user's display settings, which the main window's creation has read.
 void applyDisplaySettings(TTavoStartup& startup)
 {
@@ -191,7 +199,7 @@ TStartupSteps TStartupSteps::Defaults()
     TStartupSteps steps;
     steps.CreateDatabaseModule = &createDatabaseModule;
     steps.CreateMainWindow = &CreateFormPIndex;
-    steps.CreateTestForm = [](TTavoStartup&) {};
+    steps.CreateTestForm = &createTestForm;
     steps.ApplyDisplaySettings = &applyDisplaySettings;
     steps.CreateLeftIndex = &createLeftIndex;
     steps.DBInfostr = &databaseInfo;

@@ -14,4 +14,10 @@ bool& TimerlogEnabled()
     return value;
 }
 
+QString& HtmlEditorAddress()
+{
+    static QString value;
+    return value;
+}
+
 } // namespace tavo

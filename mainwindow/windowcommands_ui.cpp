@@ -87,6 +87,8 @@ TWindowCommands::TWindowCommands(QWidget* window, QWidget* leftPanel, QSplitter*
                                   QStringLiteral("Maak de QRcode voor deze webpagina"));
     ActionTnrEdit = command(this, "ActionTnrEdit", QStringLiteral("Wijzig Tekeningenlijst"),
                             QStringLiteral("Open de tekeningenlijst op deze tekening"));
+    ActionTestForm = command(this, "ActionTestForm", QStringLiteral("Form1"),
+                             QStringLiteral("Testvenster: haal een webadres op en toon het antwoord"));
 
     connect(ActionFtpShow, &QAction::triggered, this, [this] { FtpShow(); });
     connect(ActionFormInfoshow, &QAction::triggered, this, [this] { Forminfoshow(); });
@@ -101,6 +103,7 @@ TWindowCommands::TWindowCommands(QWidget* window, QWidget* leftPanel, QSplitter*
     connect(ActionLogShow, &QAction::triggered, this, [this] { LogShow(); });
     connect(ActionWebSiteQRcode, &QAction::triggered, this, [this] { WebSiteQRcode(); });
     connect(ActionTnrEdit, &QAction::triggered, this, [this] { TnrEdit(); });
+    connect(ActionTestForm, &QAction::triggered, this, [this] { TestForm(); });
 }
 
 TWindowCommands::~TWindowCommands()
@@ -123,7 +126,7 @@ QList<QAction*> TWindowCommands::Actions() const
     return {ActionFtpShow,     ActionFormInfoshow,       ActionQRcode,    ActionPrintSelection,
             ActionEditRecord,  ActionPublishGridSetting, ActionCreateExtraFolders,
             ActionThemePick,   ActionSplitIndex,         ActionAboutMain, ActionLogShow,
-            ActionWebSiteQRcode, ActionTnrEdit};
+            ActionWebSiteQRcode, ActionTnrEdit, ActionTestForm};
 }
 
 QWidget* TWindowCommands::form(const char* formClass) const
@@ -226,6 +229,19 @@ void TWindowCommands::AddTnrEditTo(QMenu* gridMenu)
     connect(gridMenu, &QMenu::aboutToShow, ActionTnrEdit, [this] {
         ActionTnrEdit->setVisible((m_services.Stream ? m_services.Stream() : QString()) == QLatin1String("Tekeningen"));
     });
+}
+
+// ---- the test window ----
+
+void TWindowCommands::TestForm()
+{
+    QWidget* test = form("TForm1");
+    if (!test) {
+        m_services.Userinfo(QStringLiteral("Form1 is niet beschikbaar"));
+        return;
+    }
+    test->show();
+    test->raise();
 }
 
 // ---- print and open ----

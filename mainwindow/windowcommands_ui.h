@@ -69,6 +69,7 @@ public:
     QAction* ActionLogShow = nullptr;         // "Logvenster" (the program's log)
     QAction* ActionWebSiteQRcode = nullptr;   // "QRcode" (the browser address box's menu)
     QAction* ActionTnrEdit = nullptr;         // "Wijzig Tekeningenlijst" (drawings grid menu)
+    QAction* ActionTestForm = nullptr;        // "Form1" (the expert tools' test window)
 
     // Every command, in menu order.
     QList<QAction*> Actions() const;
@@ -98,6 +99,8 @@ public:
     // Puts "Wijzig Tekeningenlijst" into the grid's menu, shown only on the
     // drawings stream.
     void AddTnrEditTo(QMenu* gridMenu);
+    // Shows the test window that fetches a typed address.
+    void TestForm();
     // The last `count` lines of a text file ("" when it cannot be read).
     static QStringList LastLines(const QString& file, int count);
 

@@ -470,6 +470,11 @@ QString HtmlEditorPageUrl()
     return DeploymentSetting(kHtmlEditorPageUrlVariable);
 }
 
+QString StorageHelpUrl()
+{
+    return DeploymentSetting(kStorageHelpUrlVariable);
+}
+
 QString BrowserHomeUrl()
 {
     return DeploymentSetting(kBrowserHomeUrlVariable);

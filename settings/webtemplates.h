@@ -145,6 +145,9 @@ inline constexpr const char* kTeamsLoginUrlVariable = "TAVO_TEAMS_LOGIN_URL";
 inline constexpr const char* kQuickSupportUrlVariable = "TAVO_QUICK_SUPPORT_URL";
 inline constexpr const char* kForumUrlVariable = "TAVO_FORUM_URL";
 inline constexpr const char* kDemoVideosUrlVariable = "TAVO_DEMO_VIDEOS_URL";
+// The help page shown when neither the file server nor the database can be
+// reached.
+inline constexpr const char* kStorageHelpUrlVariable = "TAVO_STORAGE_HELP_URL";
 // The office's shared project pages of the responsive project overview: the
 // base address of the public project pages (ending in "/"; the web root when
 // not set) and the overview file written ("bsprojects.html" in the user's
@@ -158,6 +161,7 @@ QString PublishHelpUrl();
 // A public search engine's start page unless set otherwise.
 QString WebSearchStartUrl();
 QString HtmlEditorPageUrl();
+QString StorageHelpUrl();
 QString BrowserHomeUrl();
 QString WhatsNewUrl();
 QString TeamsLoginUrl();

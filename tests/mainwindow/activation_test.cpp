@@ -14,6 +14,7 @@
 
 #include <QDate>
 #include <QLabel>
+#include <QComboBox>
 #include <QPlainTextEdit>
 #include <QSqlQuery>
 #include <QStatusBar>
@@ -233,6 +234,21 @@ TEST_F(ActivationTest, AChangedAddressIsReportedAndALostDatabaseReconnected)
     EXPECT_EQ(DatabaseGlobals().LastIPAddress, GetLocalIPAddress()); // renewed by the connection
     EXPECT_TRUE(form->ConnectionStatusHtml().contains("Databaseconnection: connected to 127.0.0.1OK"))
         << form->ConnectionStatusHtml().toStdString();
+}
+
+// Neither the text folder nor the database reachable: the storage counts as
+// unreachable and the main browser shows the help page about it.
+TEST_F(ActivationTest, UnreachableStorageShowsItsHelpPage)
+{
+    auto form = openWindow();
+    qputenv("TAVO_STORAGE_HELP_URL", "https://help.example/opslag.html");
+    EXPECT_FALSE(form->CheckStorageUnreachable());
+    module->MyConnection1.Close();
+    EXPECT_FALSE(form->CheckStorageUnreachable()) << "the text folder is still there";
+    Globals().ThisSystem.SearchRoot = sandbox.tavodrive() + "/Verdwenen";
+    EXPECT_TRUE(form->CheckStorageUnreachable());
+    EXPECT_EQ(form->findChild<QComboBox*>("CmbboxUrls1")->currentText(), "https://help.example/opslag.html");
+    qunsetenv("TAVO_STORAGE_HELP_URL");
 }
 
 // An exception that reached the message loop is shown and logged; one about a

@@ -7,6 +7,9 @@
 #include "mainwindow/browserrules.h"
 #include "mainwindow/htmltools_ui.h"
 #include "database/sqlreportfile.h"
+#include "mainwindow/startupvalues.h"
+#include "communication/formbrowser_ui.h"
+#include "foundation/menuvisibility_ui.h"
 #include "database/templatefill.h"
 #include "mainwindow/previewbrowser_ui.h"
 #include "mainwindow/windowstatus_ui.h"
@@ -25,6 +28,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QMimeData>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -254,6 +259,61 @@ TEST_F(BrowserPageTest, TheEditorsContentArrivesDecodedInMemo1)
     })) << TWebBrowser::EngineError().toStdString();
     EXPECT_EQ(content, "Beste klant,\ngroet");
     EXPECT_EQ(memo, content);
+}
+
+// "Html TabelExtract": the page's first table into Memo1 and onto the
+// clipboard, as HTML and as tab-separated text. "Html Edit": the editor page
+// opens in the browser window; its body arrives in Memo1 and the editor's
+// contents are shown.
+TEST_F(BrowserPageTest, TheFirstTableGoesToTheClipboardAndTheEditorPageOpensInItsWindow)
+{
+    writePage("tabel.html", "<html><body><p>kop</p><table border=1><tr><th>Nr</th><th>Naam</th></tr>"
+                            "<tr><td>1</td><td>De &amp; Vries</td></tr></table>"
+                            "<table><tr><td>tweede</td></tr></table></body></html>");
+    writePage("editor.html", "<html><body><div id='cke_1_contents'><p>Beste klant</p></div></body></html>");
+    ScriptedUserInteraction ui;
+    ScopedUserInteraction scope(&ui);
+    qputenv("TAVO_HTML_EDITOR_PAGE_URL", url("editor.html").toUtf8());
+    THtmlTools tools(page, &window);
+    QString memo;
+    page.SetMemo1 = [&](const QString& t) { memo = t; };
+
+    tools.ActionHtmlTableExtract->trigger();
+    EXPECT_EQ(ui.MessageTexts(), QStringList{"Geen webpagina in de browser"});
+    page.ShowPage();
+    auto chained = page.View()->OnNavigateComplete;
+    page.View()->OnNavigateComplete = [&, chained](const QString& u) {
+        chained(u);
+        completed = u;
+    };
+    type(url("tabel.html"), "tabel.html");
+    memo.clear();
+    tools.ActionHtmlTableExtract->trigger();
+    EXPECT_TRUE(waitUntil([&] { return memo.startsWith("<table"); })) << memo.toStdString();
+    EXPECT_TRUE(memo.endsWith("</table>")) << memo.toStdString();
+    EXPECT_TRUE(memo.contains("De &amp; Vries"));
+    EXPECT_FALSE(memo.contains("tweede"));
+    const QMimeData* clip = QApplication::clipboard()->mimeData();
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->text(), "Nr\tNaam\n1\tDe & Vries");
+    EXPECT_EQ(clip->html(), memo);
+
+    TFormBrowser browserWindow;
+    tools.BrowserWindow = [&] { return &browserWindow; };
+    ASSERT_TRUE(tools.ActionHtmlEdit->isEnabled());
+    EXPECT_EQ(MenuTag(tools.ActionHtmlEdit), 128);
+    ui.Clear();
+    tools.ActionHtmlEdit->trigger();
+    EXPECT_TRUE(waitUntil([&] { return ui.MessageTexts().contains("<p>Beste klant</p>"); }))
+        << ui.MessageTexts().join('|').toStdString();
+    EXPECT_TRUE(waitUntil([&] { return memo.contains("cke_1_contents"); })) << memo.toStdString();
+    EXPECT_TRUE(browserWindow.isVisible());
+    EXPECT_EQ(HtmlEditorAddress(), url("editor.html"));
+    qunsetenv("TAVO_HTML_EDITOR_PAGE_URL");
+    // Without the setting the command is off and says which setting it needs.
+    THtmlTools unset(page, &window);
+    EXPECT_FALSE(unset.ActionHtmlEdit->isEnabled());
+    EXPECT_TRUE(unset.ActionHtmlEdit->toolTip().contains("TAVO_HTML_EDITOR_PAGE_URL"));
 }
 
 TEST_F(BrowserPageTest, AStreamsThemePageIsFoundInTheWebIndex)

@@ -28,6 +28,7 @@
 #include "settings/pathgetters.h"
 #include "settings/programlog.h"
 #include "settings/tavocontact.h"
+#include "settings/webtemplates.h"
 
 #include "foundation/datasetdialogs_ui.h"
 #include "foundation/dbgrid_ui.h"
@@ -213,6 +214,32 @@ TEST_F(FormPIndexTest, UnreachableDatabaseSavesNoSettings)
     EXPECT_EQ(readFile(serverIni()), serverBefore);
     EXPECT_TRUE(ui.MessageTexts().contains(QString::fromUtf8(kSettingsNotSavedText)))
         << ui.MessageTexts().join('|').toStdString();
+    EXPECT_TRUE(userLog().contains(kTavoEndLine));
+}
+
+// A run on a downloaded settings package: closing removes the package (it
+// holds the passwords) and writes none of the run's user settings, which
+// came from the package; the session and the layout are still kept.
+TEST_F(FormPIndexTest, ClosingARunOnASettingsPackageRemovesItAndKeepsTheUsersSettings)
+{
+    auto form = openWindow();
+    const QString package = LocalPath(AllInOneIxiFile());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(package).absolutePath()));
+    {
+        QFile f(package);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Link]\r\nPassword=geheim\r\n");
+    }
+    Globals().ThisUser.Myname = "Uit het pakket";
+    form->ProjectSelectedOK(kProject2);
+    closeWindow(form);
+    EXPECT_FALSE(QFile::exists(package));
+    for (const QString& file : {roamingIni(), serverIni()}) {
+        const QString text = readFile(file);
+        EXPECT_TRUE(text.contains("Myname=Test")) << text.toStdString();
+        EXPECT_FALSE(text.contains("Uit het pakket")) << text.toStdString();
+        EXPECT_TRUE(text.contains("MyLastProject=" + kProject2)) << "the session is kept";
+    }
     EXPECT_TRUE(userLog().contains(kTavoEndLine));
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/datasetdialogs_ui.h"
 #include "foundation/recordeditor_ui.h"
 #include "mainwindow/startupvalues.h"
+#include "mainwindow/testform_ui.h"
 
 #include "settings/checklist_ui.h"
 #include "settings/environmentchecks.h"
@@ -23,7 +24,9 @@
 #include <QLockFile>
 #include <QMainWindow>
 #include <QPlainTextEdit>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStyle>
 #include <gtest/gtest.h>
@@ -129,7 +132,7 @@ TEST_F(StartupTest, FullStartThenASecondInstanceResumesIt)
 
     EXPECT_EQ(first.Announcements(), kAnnouncements);
     EXPECT_EQ(first.CreatedForms(),
-              (QStringList{"TDataModuleImg", "TFormPIndex", "TFormLeftIndex", "TFormBrowser", "TFormLog", "TFormDBEdit",
+              (QStringList{"TDataModuleImg", "TFormPIndex", "TForm1", "TFormLeftIndex", "TFormBrowser", "TFormLog", "TFormDBEdit",
                            "TFormThemeCheck", "TFormThemePick", "TFormPrintFile", "TFormCombobox", "TFormChecklist",
                            "TFormInfo", "TFormDBFilter", "TFormDBHtml", "TFormTavoFTP", "TFormQR"}));
     EXPECT_NE(qobject_cast<TFormChecklist*>(first.AuxiliaryForm("TFormChecklist")), nullptr);
@@ -204,6 +207,39 @@ TEST_F(StartupTest, AuxiliaryFormsAreMadeWhenFirstAskedFor)
     EXPECT_EQ(startup.AuxiliaryForm("TFormQR"), qr);
     EXPECT_EQ(made(), 1);
     EXPECT_EQ(startup.AuxiliaryForm("TFormUnknown"), nullptr);
+}
+
+// The expert tools' test window is registered right after the main window
+// and made when opened: its button fetches the typed address into its memo,
+// and a failed fetch says why there.
+TEST_F(StartupTest, TheTestWindowFetchesTheTypedAddress)
+{
+    const QString base = qEnvironmentVariable("TAVO_TEST_HTTP_URL");
+    if (base.isEmpty())
+        GTEST_SKIP() << "TAVO_TEST_HTTP_URL is not set: no test web server (run scripts/test)";
+    TTavoStartup startup(withoutDatabase(), instanceFolder());
+    ASSERT_EQ(startup.Run(), TStartupOutcome::MessageLoop);
+    EXPECT_EQ(startup.CreatedForms().mid(1, 3), (QStringList{"TFormPIndex", "TForm1", "TFormLeftIndex"}));
+    auto* test = qobject_cast<TForm1*>(startup.AuxiliaryForm("TForm1"));
+    ASSERT_NE(test, nullptr);
+    const struct
+    {
+        QString address;
+        QString memoStart;
+    } cases[] = {
+        {base + "index.html", "tavo test server"},
+        {base + "ontbreekt.html", "Error downloading data: "},
+        {"http://127.0.0.1:1/", "Error downloading data: "},
+    };
+    for (const auto& c : cases) {
+        test->Edit1->setText(c.address);
+        test->Button1->click();
+        EXPECT_TRUE(test->Memo1->toPlainText().startsWith(c.memoStart))
+            << c.address.toStdString() << ": " << test->Memo1->toPlainText().toStdString();
+    }
+    EXPECT_GT(test->Memo1->toPlainText().size(), QString("Error downloading data: ").size()) << "the reason is told";
+    test->show();
+    saveScreenshot(*test, "testform");
 }
 
 TEST_F(StartupTest, SecondInstanceWhileTheFirstIsStillStarting)

@@ -96,13 +96,14 @@ TEST_F(StartupChainTest, EverySplashLineInOrderAndEveryFormOfTheStart)
     // ---- the forms: modules, window, left index, then the start's own
     // order; the window's own forms are its single instances ----
     const QStringList created = startup.CreatedForms();
-    EXPECT_EQ(created.mid(0, 4), (QStringList{"TDatamoduleTavo", "TDataModuleImg", "TFormPIndex", "TFormLeftIndex"}));
+    EXPECT_EQ(created.mid(0, 5),
+              (QStringList{"TDatamoduleTavo", "TDataModuleImg", "TFormPIndex", "TForm1", "TFormLeftIndex"}));
     QStringList auxiliary;
     for (const TAuxiliaryFormsStep& step : AuxiliaryFormsSteps())
         for (const QString& f : step.forms)
             if (created.contains(f))
                 auxiliary << f;
-    EXPECT_EQ(created.mid(4), auxiliary) << "the forms are made in the start's order";
+    EXPECT_EQ(created.mid(5), auxiliary) << "the forms are made in the start's order";
     for (const char* name : {"TFormBrowser", "TFormLog", "TFormDBEdit", "TFormRSSEdit", "TFormThemeCheck",
                              "TFormThemePick", "TFormPrintFile", "TFormCombobox", "TFormChecklist", "TFormInfo",
                              "TFormSms", "TFormWP", "TFormDBFilter", "TFormDBHtml", "TFormDBTextSearch",
@@ -112,6 +113,10 @@ TEST_F(StartupChainTest, EverySplashLineInOrderAndEveryFormOfTheStart)
     }
     EXPECT_EQ(startup.AuxiliaryForm("TFormWP"), form->NotesEditor());
     EXPECT_EQ(startup.AuxiliaryForm("TFormWP"), form->findChild<TFormWP*>());
+    // The test window opens from the expert menu.
+    form->findChild<QAction*>("ActionTestForm")->trigger();
+    EXPECT_TRUE(startup.AuxiliaryForm("TForm1")->isVisible());
+    startup.AuxiliaryForm("TForm1")->close();
 
     // ---- the first showing ----
     // The project pick list: the projects that are not dormant, é as e.

@@ -168,6 +168,12 @@ TEST_F(WindowMenusTest, TheCollectionLinksTheLocalOrThePublishedDocument)
     EXPECT_FALSE(form->Portal().hooks.LinkPublishedDocuments());
     EXPECT_EQ(link->text(), "Link Lokaal document");
     form->findChild<QAction*>("ActionExpert")->trigger();
+    // The HTML editor is offered there too, and the page's table extraction
+    // in the address box's menu.
+    EXPECT_TRUE(more->actions().contains(form->findChild<QAction*>("ActionHtmlEdit")));
+    auto* urls = form->findChild<QComboBox*>("CmbboxUrls1");
+    ASSERT_NE(urls, nullptr);
+    EXPECT_TRUE(urls->actions().contains(form->findChild<QAction*>("ActionHtmlTableExtract")));
 }
 
 // "Tavoport automatisch opruimen" is the user's switch, also in the
