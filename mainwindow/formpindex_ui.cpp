@@ -1976,6 +1976,7 @@ void TFormPIndex::createHtmlTools()
     auto* tools = new THtmlTools(m_browser, this);
     tools->setObjectName(QStringLiteral("HtmlTools"));
     tools->SelectedFile = [this] { return m_recordFiles.CurrentFile(); };
+    tools->Userinfo = [this](const QString& text) { m_status.Userinfo(text); };
     tools->ShowMemo1 = [this] {
         for (QWidget* w = Memo1; w; w = w->parentWidget())
             if (PageControlMain->indexOf(w) >= 0) {

@@ -194,6 +194,8 @@ void THtmlTools::ActionHtmlTableExtractExecute()
         ShowTimedMessage(QStringLiteral("Geen webpagina in de browser"));
         return;
     }
+    if (Userinfo)
+        Userinfo(QStringLiteral("Tabel van de pagina zoeken..."));
     const QPointer<THtmlTools> self(this);
     m_browser.WebBrowserJSGetInnerHtml([self](const QString& html) {
         if (!self)
@@ -209,6 +211,8 @@ void THtmlTools::ActionHtmlTableExtractExecute()
         mime->setHtml(table);
         mime->setText(HtmlTableAsText(table));
         QApplication::clipboard()->setMimeData(mime);
+        if (self->Userinfo)
+            self->Userinfo(QStringLiteral("Tabel naar Memo1 en het klembord"));
         if (self->ShowMemo1)
             self->ShowMemo1();
     });

@@ -33,6 +33,8 @@ public:
     std::function<void()> ShowMemo1;
     // Adds a file to the import list, to be filed as a document.
     std::function<void(const QString& fileName)> AddToImportList;
+    // A text for the status line.
+    std::function<void(const QString& text)> Userinfo;
     // The browser window of its own (made when first asked for).
     std::function<TFormBrowser*()> BrowserWindow;
 

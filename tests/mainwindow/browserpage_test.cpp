@@ -186,6 +186,16 @@ protected:
 
     bool clickLink(const QString& id) { return tavotest::clickElement(page.View(), id); }
 
+    // `completed` follows the addresses the page has loaded.
+    void trackCompleted()
+    {
+        auto chained = page.View()->OnNavigateComplete;
+        page.View()->OnNavigateComplete = [this, chained](const QString& u) {
+            chained(u);
+            completed = u;
+        };
+    }
+
     QString base, root;
     QWidget window;
     QTabWidget* tabs = nullptr;
@@ -208,11 +218,7 @@ TEST_F(BrowserPageTest, TheEngineStartsWhenThePageIsFirstShown)
 TEST_F(BrowserPageTest, HistoryFollowsVisitsBackAndANewPage)
 {
     page.ShowPage();
-    auto chained = page.View()->OnNavigateComplete;
-    page.View()->OnNavigateComplete = [&, chained](const QString& u) {
-        chained(u);
-        completed = u;
-    };
+    trackCompleted();
     type(url("a.html"), "a.html");
     type(url("b.html"), "b.html");
     type(url("c.html"), "c.html");
@@ -281,11 +287,7 @@ TEST_F(BrowserPageTest, TheFirstTableGoesToTheClipboardAndTheEditorPageOpensInIt
     tools.ActionHtmlTableExtract->trigger();
     EXPECT_EQ(ui.MessageTexts(), QStringList{"Geen webpagina in de browser"});
     page.ShowPage();
-    auto chained = page.View()->OnNavigateComplete;
-    page.View()->OnNavigateComplete = [&, chained](const QString& u) {
-        chained(u);
-        completed = u;
-    };
+    trackCompleted();
     type(url("tabel.html"), "tabel.html");
     memo.clear();
     tools.ActionHtmlTableExtract->trigger();

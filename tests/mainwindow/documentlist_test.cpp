@@ -598,6 +598,10 @@ TEST_F(DocumentListWindowTest, ANewLetterIsMadeFromTheOfficeTemplate)
     panel->SetCell(kRowBetr, "Offerte 2/3");
     if (const QString folder = qEnvironmentVariable("TAVO_SCREENSHOT_DIR"); !folder.isEmpty())
         form->grab().save(folder + "/new-document.png");
+    // The user's log is written where it exists.
+    QFile logFile(LocalPath(DefaultUserLogFile()));
+    ASSERT_TRUE(logFile.open(QIODevice::Append)) << logFile.fileName().toStdString();
+    logFile.close();
     form->findChild<QPushButton*>("BitBtnCreateDoc")->click();
     QApplication::processEvents();
     EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join('|').toStdString();
@@ -626,7 +630,6 @@ TEST_F(DocumentListWindowTest, ANewLetterIsMadeFromTheOfficeTemplate)
     ASSERT_TRUE(q.exec("SELECT aan FROM w_nrs") && q.next());
     EXPECT_EQ(q.value(0).toString(), "Bouwbedrijf De Vries");
     // The steps of the creation are in the user's log, in their order.
-    QFile logFile(LocalPath(DefaultUserLogFile()));
     ASSERT_TRUE(logFile.open(QIODevice::ReadOnly)) << logFile.fileName().toStdString();
     const QString log = QString::fromUtf8(logFile.readAll());
     const qsizetype lastNo = log.indexOf("LastNo in BitBtnCreateDocClick");

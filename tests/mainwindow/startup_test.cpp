@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHostInfo>
 #include <QLockFile>
@@ -215,8 +216,16 @@ TEST_F(StartupTest, AuxiliaryFormsAreMadeWhenFirstAskedFor)
 TEST_F(StartupTest, TheTestWindowFetchesTheTypedAddress)
 {
     const QString base = qEnvironmentVariable("TAVO_TEST_HTTP_URL");
-    if (base.isEmpty())
+    const QString root = qEnvironmentVariable("TAVO_TEST_HTTP_ROOT");
+    if (base.isEmpty() || root.isEmpty())
         GTEST_SKIP() << "TAVO_TEST_HTTP_URL is not set: no test web server (run scripts/test)";
+    // A page of this test's own: the server's folder is shared by all tests.
+    const QString page = "testform-" + QString::number(QCoreApplication::applicationPid()) + ".txt";
+    {
+        QFile f(root + "/" + page);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("antwoord van de testserver");
+    }
     TTavoStartup startup(withoutDatabase(), instanceFolder());
     ASSERT_EQ(startup.Run(), TStartupOutcome::MessageLoop);
     EXPECT_EQ(startup.CreatedForms().mid(1, 3), (QStringList{"TFormPIndex", "TForm1", "TFormLeftIndex"}));
@@ -227,7 +236,7 @@ TEST_F(StartupTest, TheTestWindowFetchesTheTypedAddress)
         QString address;
         QString memoStart;
     } cases[] = {
-        {base + "index.html", "tavo test server"},
+        {base + page, "antwoord van de testserver"},
         {base + "ontbreekt.html", "Error downloading data: "},
         {"http://127.0.0.1:1/", "Error downloading data: "},
     };
