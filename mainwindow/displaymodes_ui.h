@@ -18,10 +18,10 @@ QString DarkmodeSet(bool dark);
 // Whether the application shows the dark look now.
 bool DarkmodeActive();
 
-// Applies menu mode 0-3 and records it (MyMenuMode). The side bar of
-// category buttons is not in the program, so every mode keeps the stream
-// buttons shown: hiding them would leave no way to change streams. Returns
-// the status text ("Hamburgerindex=%d").
+// Records menu mode 0-3 (MyMenuMode; another value records 0) and shows
+// and enables the bar of stream buttons when one is given (the window hides
+// it itself in mode 2, where the side bar of category buttons takes its
+// place). Returns the status text ("Hamburgerindex=%d").
 QString HamburgerIndexSet(int index, QToolBar* streamButtons);
 
 } // namespace tavo

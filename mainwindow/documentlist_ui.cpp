@@ -1,4 +1,5 @@
 #include "mainwindow/documentlist_ui.h"
+#include "mainwindow/recentdocuments.h"
 
 #include "mainwindow/recordfilelist_ui.h"
 #include "mainwindow/windowstatus_ui.h"
@@ -636,8 +637,12 @@ void TDocumentList::OpenFilename(const QString& file)
             status(QStringLiteral("Cancelled open:") + file);
         return;
     }
-    if (ShellOpenMaximized(m_list->window(), file))
+    if (ShellOpenMaximized(m_list->window(), file)) {
+        // The desktop's recent files list it, as its file dialogs show them.
+        if (!AddToRecentDocuments(LocalPath(file)))
+            LogLine(QStringLiteral("Niet in de lijst van recente bestanden: ") + RecentDocumentsFile());
         return;
+    }
     status(ShellExecuteErrorText(LocalFileExists(file) ? SE_ERR_NOASSOC : SE_ERR_FNF));
     if (LocalFileExists(file))
         ShellOpenWith(file);

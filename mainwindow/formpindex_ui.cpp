@@ -11,6 +11,7 @@
 #include "mainwindow/browserpage_ui.h"
 #include "mainwindow/portalmenu_ui.h"
 #include "mainwindow/htmltools_ui.h"
+#include "mainwindow/sidebar_ui.h"
 #include "webportal/linkroutines.h"
 #include "webportal/linktreedocument.h"
 #include "communication/formbrowser_ui.h"
@@ -1067,6 +1068,8 @@ void TFormPIndex::buildLayout()
     SplitterV1->setSizes({250, 1000});
     centralLayout->addWidget(SplitterV1);
     setCentralWidget(central);
+    // The side bar of category buttons, shown by the menu modes 1 to 3.
+    SplitView1 = new TSideBar(central);
 
     // StatusBar1: the status line and the four counters of open work.
     buildStatusBar();
@@ -1138,6 +1141,18 @@ void TFormPIndex::buildTopBars()
     top->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     addToolBar(Qt::TopToolBarArea, top);
     top->installEventFilter(this);
+    // The menu-mode button first: it switches between the stream buttons
+    // and the side bar of category buttons.
+    ActionHamburger = new QAction(QIcon::fromTheme(QStringLiteral("open-menu-symbolic")), QStringLiteral("Menu"), this);
+    ActionHamburger->setObjectName(QStringLiteral("ActionHamburger"));
+    ActionHamburger->setToolTip(QStringLiteral("3 opties voor knoppenconfiguratie"));
+    connect(ActionHamburger, &QAction::triggered, this, [this] { ActionHamburgerExecute(); });
+    top->addAction(ActionHamburger);
+    if (QWidget* button = top->widgetForAction(ActionHamburger)) {
+        button->setObjectName(QStringLiteral("TBSplitview"));
+        if (auto* tool = qobject_cast<QToolButton*>(button))
+            tool->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
 
     auto* PanelProject = new QWidget(top);
     PanelProject->setObjectName(QStringLiteral("PanelProject"));
@@ -2237,7 +2252,27 @@ void TFormPIndex::ApplyDisplaySettings()
     m_status.Userinfo(DarkmodeSet(user.MyDarkmode & 1));
     ActionDisplayDarkmode->setChecked(DarkmodeActive());
     PanelNavigatorStyle();
-    m_status.Userinfo(HamburgerIndexSet(user.MyMenuMode, ToolBarProject));
+    HamburgerIndexSet(user.MyMenuMode);
+}
+
+void TFormPIndex::HamburgerIndexSet(int index)
+{
+    const bool sideBar = index >= 1 && index <= 3;
+    if (index == 0 || sideBar)
+        SplitView1->SetShown(sideBar);
+    if (index == 1)
+        SplitView1->Close();
+    if (index == 2)
+        ToolBarProject->hide();
+    else if (index == 0 || index == 3)
+        ToolBarProject->show();
+    m_status.Userinfo(tavo::HamburgerIndexSet(index, index == 2 ? nullptr : ToolBarProject));
+}
+
+void TFormPIndex::ActionHamburgerExecute()
+{
+    m_hamburgerPresses = (m_hamburgerPresses + 1) % 3;
+    HamburgerIndexSet(m_hamburgerPresses);
 }
 
 void TFormPIndex::ActionDisplayDarkmodeExecute()

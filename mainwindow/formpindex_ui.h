@@ -60,6 +60,7 @@ class TFieldSearch;
 class TFileIndex;
 class TFormDBTextSearch;
 class TFormLayout;
+class TSideBar;
 class TStorageLocations;
 struct TRecordKey;
 class TGridPage;
@@ -155,6 +156,13 @@ public:
     // "Donkere weergave": flips the dark mode unless the grid's record is
     // being edited.
     void ActionDisplayDarkmodeExecute();
+    // The menu mode 0-3: 0 the bar of stream buttons, 1 that bar and the
+    // closed side bar of category buttons, 2 the side bar alone, 3 both.
+    void HamburgerIndexSet(int index);
+    // The menu-mode button: modes 1, 2, 0, 1, ... at each press.
+    void ActionHamburgerExecute();
+    QAction* ActionHamburger = nullptr; // "Menu" (3 opties voor knoppenconfiguratie)
+    TSideBar* SplitView1 = nullptr;     // the side bar of category buttons
     // ">" / "<": the record panel narrowed to a strip, or back to its width.
     void ActionDisplayPanelDBShrinkExecute(bool shrink);
     // The named layouts of "B&eeld" > "&Layout".
@@ -649,6 +657,7 @@ private:
     std::unique_ptr<TFormLayout> m_layout;
     class TStorageLocations* m_storage = nullptr; // owned by the window (QObject parent)
     int m_menuBarState = 3;
+    int m_hamburgerPresses = 0;
     QMap<QString, QString> m_companyAtLoad;
     QAction* ActionDisplayLayoutStandard = nullptr;
     QAction* ActionDisplayLayoutBare = nullptr;

@@ -1,6 +1,7 @@
 // The main window's user level, expert mode, menu options and status bar.
 
 #include "mainwindow/formpindex_ui.h"
+#include "mainwindow/sidebar_ui.h"
 #include "mainwindow/windowmenus_ui.h"
 #include "mainwindow/statusline.h"
 #include "mainwindow/userlevels.h"
@@ -295,6 +296,17 @@ void TFormPIndex::applyMenuOptions()
                 page->setVisible(on);
         }
     }
+    // The side bar's category: the projects, then the streams shown.
+    QList<QAction*> buttons;
+    if (ActionProjecten)
+        buttons << ActionProjecten;
+    // Every stream action shown, also those past the options' length.
+    for (int p = 0; p < 26; ++p)
+        if (const QString name = MenuOptionAction(p); !name.isEmpty())
+            if (auto* action = findChild<QAction*>(name); action && action->isVisible())
+                buttons << action;
+    if (SplitView1)
+        SplitView1->SetButtons(buttons);
 }
 
 bool TFormPIndex::copydefaultpasswords(const QString& target) const

@@ -22,6 +22,7 @@
 #include "platform/dataset.h"
 #include "platform/hooks.h"
 #include "foundation/userlog.h"
+#include "mainwindow/recentdocuments.h"
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
 #include "settings/clouds.h"
@@ -42,6 +43,8 @@
 #include <QClipboard>
 #include <QDateTime>
 #include <QDir>
+#include <QTimeZone>
+#include <QUrl>
 #include <QFile>
 #include <QComboBox>
 #include <QDateEdit>
@@ -368,6 +371,46 @@ TEST_F(DocListTest, ModelOfALetterPrefersTheOwnersOwn)
 }
 
 // ---- the list in the running program ----
+
+// The desktop's recent files: an opened document joins the list once, its
+// entry renewed at each use; the other entries stay; a list that cannot be
+// read is left as it is.
+TEST(RecentDocuments, OneEntryPerFileOthersKeptAnUnreadableListUntouched)
+{
+    tavotest::Sandbox sandbox;
+    const QString list = sandbox.root() + "/data/recently-used.xbel";
+    const QString other = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<xbel version=\"1.0\" xmlns:bookmark=\"http://www.freedesktop.org/standards/desktop-bookmarks\" "
+                          "xmlns:mime=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+                          "<bookmark href=\"file:///home/jan/ander.odt\" added=\"2024-01-01T10:00:00.000000Z\" "
+                          "modified=\"2024-01-01T10:00:00.000000Z\" visited=\"2024-01-01T10:00:00.000000Z\">"
+                          "<info><metadata owner=\"http://freedesktop.org\"><mime:mime-type type=\"application/x-odt\"/>"
+                          "<bookmark:applications><bookmark:application name=\"writer\" exec=\"&apos;writer %u&apos;\" "
+                          "modified=\"2024-01-01T10:00:00.000000Z\" count=\"3\"/></bookmark:applications>"
+                          "</metadata></info></bookmark>\n</xbel>\n";
+    sandbox.writeFile("data/recently-used.xbel", other.toUtf8());
+    const QString letter = sandbox.writeFile("Tekst/1001b0003__Offerte.pdf", "%PDF");
+    const QDateTime first(QDate(2026, 3, 1), QTime(9, 0), QTimeZone::utc());
+    ASSERT_TRUE(AddToRecentDocuments(letter, "tavo", list, first));
+    ASSERT_TRUE(AddToRecentDocuments(letter, "tavo", list, first.addSecs(60)));
+    QFile f(list);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    f.close();
+    const QString href = QUrl::fromLocalFile(letter).toString(QUrl::FullyEncoded);
+    EXPECT_EQ(text.count("href=\"" + href + "\""), 1) << text.toStdString();
+    EXPECT_TRUE(text.contains("file:///home/jan/ander.odt")) << text.toStdString();
+    EXPECT_TRUE(text.contains("count=\"3\""));
+    EXPECT_TRUE(text.contains("count=\"2\"")) << "the second use is counted";
+    EXPECT_TRUE(text.contains("added=\"2026-03-01T09:00:00.000000Z\"")) << text.toStdString();
+    EXPECT_TRUE(text.contains("visited=\"2026-03-01T09:01:00.000000Z\""));
+    EXPECT_TRUE(text.contains("application/pdf"));
+
+    sandbox.writeFile("data/recently-used.xbel", "<xbel><bookmark");
+    EXPECT_FALSE(AddToRecentDocuments(letter, "tavo", list, first));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("<xbel><bookmark"));
+}
 
 class DocumentListWindowTest : public tavotest::DatabaseTest
 {

@@ -4,6 +4,7 @@
 // asked, and what a run without database leaves alone).
 
 #include "mainwindow/formpindex_ui.h"
+#include "mainwindow/sidebar_ui.h"
 
 #include "communication/auxdialogs_ui.h"
 #include "webportal/linktreedocument.h"
@@ -75,7 +76,9 @@
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QTimer>
+#include <QEnterEvent>
 #include <QToolBar>
+#include <QToolButton>
 #include <QToolBox>
 #include <QTest>
 #include <QTimer>
@@ -824,6 +827,56 @@ TEST_F(FormPIndexTest, MenuOptionsDecideTheStreamButtonsAndPanes)
         }
     }
     EXPECT_EQ(panesSeen, 2);
+    closeWindow(form);
+}
+
+// The menu-mode button steps through modes 1, 2 and 0: the side bar of
+// category buttons beside the stream buttons, then alone, then the stream
+// buttons alone. The side bar holds the projects and the streams the menu
+// options show; it opens with captions while the mouse is on it, and its
+// buttons switch streams.
+TEST_F(FormPIndexTest, TheMenuModeButtonSwitchesBetweenStreamButtonsAndTheSideBar)
+{
+    Globals().ThisUser.MenuOptions = "AbCDefghijklmno";
+    auto form = openWindow();
+    form->ShowUserMenu();
+    auto* sideBar = form->SplitView1;
+    QWidget* streams = form->findChild<QToolBar*>("ToolBarProject");
+    ASSERT_NE(sideBar, nullptr);
+    QStringList captions;
+    for (QToolButton* button : sideBar->Buttons())
+        captions << button->defaultAction()->text();
+    EXPECT_EQ(captions, (QStringList{"Projecten", "Contacten", "Ingekomen", "Uitgegaan"}));
+    EXPECT_FALSE(sideBar->isVisible());
+
+    const struct
+    {
+        int mode;
+        bool sideBarShown;
+        bool streamButtonsShown;
+    } presses[] = {{1, true, true}, {2, true, false}, {0, false, true}};
+    for (const auto& p : presses) {
+        form->findChild<QAction*>("ActionHamburger")->trigger();
+        EXPECT_EQ(Globals().ThisUser.MyMenuMode, p.mode);
+        EXPECT_EQ(sideBar->isVisible(), p.sideBarShown) << p.mode;
+        EXPECT_EQ(streams->isVisible(), p.streamButtonsShown) << p.mode;
+        EXPECT_EQ(form->StatusText(), QStringLiteral("Hamburgerindex=%1").arg(p.mode));
+    }
+    form->HamburgerIndexSet(2);
+    EXPECT_EQ(sideBar->width(), TSideBar::kCompactWidth);
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(sideBar, &enter);
+    EXPECT_TRUE(sideBar->IsOpen());
+    EXPECT_GT(sideBar->width(), TSideBar::kCompactWidth);
+    EXPECT_EQ(sideBar->Buttons().at(2)->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    saveScreenshot(*form, "sidebar-open");
+    sideBar->Buttons().at(3)->click();
+    EXPECT_EQ(form->findChild<QLabel*>("LabelMenu")->text(), "Uitgegaan");
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(sideBar, &leave);
+    EXPECT_FALSE(sideBar->IsOpen());
+    EXPECT_EQ(sideBar->width(), TSideBar::kCompactWidth);
+    form->HamburgerIndexSet(0);
     closeWindow(form);
 }
 

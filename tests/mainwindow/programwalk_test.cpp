@@ -182,11 +182,14 @@ TEST_F(ProgramWalkTest, StartUpCreatesTheBuiltFormsAndShowsTheDatabase)
     const QString info = startup.DatabaseModule()->DBInfostr();
     EXPECT_EQ(info, QStringLiteral("MARIADB %1:%2/%3").arg(s.host).arg(s.port).arg(databaseName()));
     EXPECT_TRUE(startup.SplashLine().endsWith(" -  " + info)) << startup.SplashLine().toStdString();
-    // Dark mode from the settings, and menu mode 2 keeps the stream buttons
-    // (the side bar that would replace them is not in the program).
+    // Dark mode from the settings, and menu mode 2: the side bar of
+    // category buttons in place of the stream buttons.
     EXPECT_TRUE(form->findChild<QAction*>("ActionDisplayDarkmode")->isChecked());
     EXPECT_LT(QApplication::palette().color(QPalette::Window).lightness(), 128);
-    EXPECT_TRUE(form->findChild<QToolBar*>("ToolBarProject")->isVisible());
+    EXPECT_FALSE(form->findChild<QToolBar*>("ToolBarProject")->isVisible());
+    ASSERT_NE(form->findChild<QWidget*>("SplitView1"), nullptr);
+    EXPECT_TRUE(form->findChild<QWidget*>("SplitView1")->isVisible());
+    EXPECT_NE(form->findChild<QWidget*>("SplitView1")->findChild<QToolButton*>("CategoryActionIngekomen"), nullptr);
     EXPECT_EQ(Globals().ThisUser.MyMenuMode, 2);
     form->findChild<QAction*>("ActionDisplayDarkmode")->trigger();
     EXPECT_GT(QApplication::palette().color(QPalette::Window).lightness(), 128);

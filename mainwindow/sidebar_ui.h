@@ -1,0 +1,56 @@
+#pragma once
+
+// The side bar of category buttons at the left edge of the main window: a
+// narrow column of the stream buttons' icons that opens over the index
+// panel, with the buttons' captions, while the mouse is on it, and closes
+// again when the mouse leaves. The menu modes show it beside or instead of
+// the bar of stream buttons.
+
+#include <QFrame>
+#include <QList>
+
+class QAction;
+class QToolButton;
+class QVBoxLayout;
+
+namespace tavo {
+
+class TSideBar : public QFrame
+{
+    Q_OBJECT
+public:
+    // The bar lies over `host` at its left edge; the host keeps room for
+    // the closed bar in its layout's left margin while the bar is shown.
+    explicit TSideBar(QWidget* host);
+
+    static constexpr int kCompactWidth = 44;
+    // The width of the opened bar.
+    int OpenedWidth = 230;
+
+    // The buttons of the first category: one per action, in this order.
+    void SetButtons(const QList<QAction*>& actions);
+    QList<QToolButton*> Buttons() const;
+
+    bool IsOpen() const { return m_open; }
+    void Open();
+    void Close();
+    void Toggle();
+    // Shows or hides the bar and gives the host's layout its room.
+    void SetShown(bool shown);
+
+protected:
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void place();
+
+    QWidget* m_host;
+    QWidget* m_buttons = nullptr; // "CategoryButtons1"
+    QVBoxLayout* m_column = nullptr;
+    bool m_open = false;
+    int m_hostMargin = -1;
+};
+
+} // namespace tavo
