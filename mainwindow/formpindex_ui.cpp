@@ -2025,8 +2025,11 @@ void TFormPIndex::createHtmlTools()
     m_browser.AddToolActions({tools->ActionWBSearch, tools->ActionWBIntranet, tools->ActionMypage, window});
     MenuExtraExpert->addActions(
         {tools->ActionHtmlShowInnerHtml, tools->ActionHtmlWebbrowserEdit, tools->ActionHtmlTableExtract});
-    if (QComboBox* urls = m_browser.UrlBox())
-        urls->addAction(tools->ActionHtmlTableExtract);
+    // The page's table from the address box's menu (once the page is made).
+    m_browser.WhenMade([this, extract = tools->ActionHtmlTableExtract] {
+        if (QComboBox* urls = m_browser.UrlBox())
+            urls->addAction(extract);
+    });
     if (m_documentList)
         m_documentList->PopupMenuDocs()->addAction(tools->ActionPersonalize);
 }

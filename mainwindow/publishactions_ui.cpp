@@ -44,6 +44,7 @@
 #include <QStandardItemModel>
 
 #include <QAction>
+#include <QMenuBar>
 #include <QCheckBox>
 #include <QEvent>
 #include <QLabel>
@@ -109,6 +110,12 @@ TPublishActions::TPublishActions(TFormPIndex& form, QMenu* portalMenu) : QObject
     ActionUnPublish = make(QStringLiteral("Depubliceren"), "ActionUnPublish",
                            QStringLiteral("De documenten van de geselecteerde records van de webserver verwijderen"));
     connect(ActionUnPublish, &QAction::triggered, this, [this] { ActionUnPublishExecute(); });
+    ActionDocInfo = make(QStringLiteral("Documentatie"), "ActionDocInfo",
+                         QStringLiteral("De documentatie (tabel docinfo) in de tabel tonen"));
+    connect(ActionDocInfo, &QAction::triggered, this, [this] { ActionDocInfoExecute(); });
+    for (QAction* top : m_form.menuBar()->actions())
+        if (top->menu() && top->text() == QLatin1String("&Help"))
+            top->menu()->addAction(ActionDocInfo);
     ActionWebVTnavCreateDirs = make(QStringLiteral("Index Maak webmappen"), "ActionWebVTnavCreateDirs",
                                     QStringLiteral("De mappen van de webindex op de webserver maken"));
     connect(ActionWebVTnavCreateDirs, &QAction::triggered, this, [this] { ActionWebVTnavCreateDirsExecute(); });
@@ -517,8 +524,26 @@ bool TPublishActions::MemoSqlDblClick()
     if (sql.isEmpty())
         return false;
     // The user's own SQL is the command; it reaches the server as typed.
+    return showFreeSql(sql, false);
+}
+
+bool TPublishActions::ActionDocInfoExecute()
+{
+    return showFreeSql(QStringLiteral("select * from docinfo"), true);
+}
+
+bool TPublishActions::showFreeSql(const QString& sql, bool clearFilter)
+{
+    TDatamoduleTavo* datamodule = m_form.Datamodule();
+    TStreamQuery* stream = m_form.StreamQuery();
+    if (!datamodule || !stream)
+        return false;
     datamodule->QueryTavo.Close();
     FreeSqlState().FreeSqlText = sql;
+    if (clearFilter) {
+        datamodule->QueryTavo.SetFiltered(false);
+        datamodule->QueryTavo.SetFilter(QString());
+    }
     const TDateTime start = TDateTime::now();
     stream->research(QString::fromLatin1(kStreamDatabase));
     const bool open = datamodule->QueryTavo.Active();

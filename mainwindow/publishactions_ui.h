@@ -30,6 +30,9 @@ public:
     // The double click on the SQL memo: its text as the free SQL of the
     // "Database" stream; true when that opened.
     bool MemoSqlDblClick();
+    // "Documentatie": the table docinfo in the grid, as the free SQL of the
+    // "Database" stream with the grid's filter off; true when that opened.
+    bool ActionDocInfoExecute();
     // "Publicatie Check" / "Check Published": the publication marks of the
     // grid's records (upper case: to publish); the number changed, -1 when
     // refused.
@@ -64,6 +67,7 @@ public:
     QString ExportBS4HtmlExecute();
 
     QAction* ActionUnPublish = nullptr;
+    QAction* ActionDocInfo = nullptr; // "Documentatie" (Help menu)
     QAction* ActionWebVTnavCreateDirs = nullptr;
     QAction* ActionFtpDirPrnr2 = nullptr;
     QAction* ActionFtpInfo = nullptr;
@@ -84,6 +88,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The SQL as the free SQL of the "Database" stream, opened in the grid.
+    bool showFreeSql(const QString& sql, bool clearFilter);
     TFormPIndex& m_form;
 };
 

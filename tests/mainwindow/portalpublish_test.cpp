@@ -377,6 +377,25 @@ TEST_F(PortalPublishTest, DoubleClickOnTheSqlMemoRunsItsSql)
     doubleClick();
     EXPECT_FALSE(query.Active());
     EXPECT_FALSE(ui.MessageTexts().isEmpty());
+
+    // "Documentatie" in the Help menu: the table docinfo, unfiltered.
+    QSqlQuery insert(db());
+    ASSERT_TRUE(insert.exec("INSERT INTO docinfo (onderwerp, tekst) VALUES ('Archiveren', 'Zo archiveer je')"));
+    query.SetFilter("prnr = '9999'");
+    query.SetFiltered(true);
+    QAction* docInfo = form->findChild<QAction*>("ActionDocInfo");
+    ASSERT_NE(docInfo, nullptr);
+    bool inHelp = false;
+    for (QAction* top : form->menuBar()->actions())
+        inHelp = inHelp || (top->text() == "&Help" && top->menu()->actions().contains(docInfo));
+    EXPECT_TRUE(inHelp);
+    docInfo->trigger();
+    ASSERT_TRUE(query.Active()) << ui.MessageTexts().join('|').toStdString();
+    EXPECT_FALSE(query.Filtered());
+    EXPECT_EQ(query.RecordCount(), 1);
+    ASSERT_NE(query.FindField("onderwerp"), nullptr);
+    EXPECT_EQ(query.FindField("onderwerp")->AsString(), "Archiveren");
+    EXPECT_EQ(form->Streams()->Tabname(), "Database");
     form->close();
 }
 
