@@ -2165,7 +2165,8 @@ void TFormPIndex::createWindowCommands()
         return m_datamodule && m_datamodule->Connected() ? m_datamodule->DBInfostr() : QString();
     };
     services.BrowserAddress = [this] {
-        const QComboBox* urls = m_browser.UrlBox();
+        // A page never made has no address: it is not made for the question.
+        const QComboBox* urls = m_browser.IsMade() ? m_browser.UrlBox() : nullptr;
         return urls ? urls->currentText() : QString();
     };
     services.RecordValue = [this](const QString& field) {

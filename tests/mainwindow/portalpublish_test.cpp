@@ -30,7 +30,9 @@
 #include <QTimer>
 #include <QToolBox>
 #include <QGuiApplication>
+#include <QMenuBar>
 #include <QMouseEvent>
+#include <QSqlQuery>
 #include <QStatusBar>
 #include <QTreeWidget>
 #include <QPlainTextEdit>

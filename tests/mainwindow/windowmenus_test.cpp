@@ -171,7 +171,7 @@ TEST_F(WindowMenusTest, TheCollectionLinksTheLocalOrThePublishedDocument)
     // The HTML editor is offered there too, and the page's table extraction
     // in the address box's menu.
     EXPECT_TRUE(more->actions().contains(form->findChild<QAction*>("ActionHtmlEdit")));
-    auto* urls = form->findChild<QComboBox*>("CmbboxUrls1");
+    QComboBox* urls = form->BrowserPage().UrlBox();
     ASSERT_NE(urls, nullptr);
     EXPECT_TRUE(urls->actions().contains(form->findChild<QAction*>("ActionHtmlTableExtract")));
 }
