@@ -366,18 +366,31 @@ int TFormTavoVersie::ShowRecordEditor(TDBGrid* AGrid, const QString& AOptions, c
         return QDialog::Rejected;
     QString options = AOptions;
     int hidden = 1;
+    // The key fields lead each record as title rows; a change opens on its
+    // first own field, whatever row the editor was on before.
+    TRecordEditorLayout layout;
     if (AGrid == DBGridPrnr) {
         hidden = 0;
+        layout.height = 330;
+        layout.fixedRows = 1;
         if (options.isEmpty())
             options = QStringLiteral("aB");
     } else if (AGrid == DBGridTek) {
+        layout.height = 330;
+        layout.fixedRows = 2;
         if (options.isEmpty())
             options = QStringLiteral("abCdEFGHIJklmno");
-    } else if (options.isEmpty()) {
-        options = QString::fromLatin1(kWijzOptions);
+    } else {
+        layout.height = 250;
+        layout.fixedRows = 3;
+        layout.startRow = 3;
+        if (options.isEmpty())
+            options = QString::fromLatin1(kWijzOptions);
     }
     m_formDBEdit->setWindowTitle(ATitle);
+    m_formDBEdit->SetLayout(layout);
     const int result = m_formDBEdit->EditRecord(*ds, hidden, options);
+    m_formDBEdit->SetLayout({});
     AGrid->setFocus();
     if (AGrid == DBGridTek)
         Showrecord();

@@ -7,6 +7,8 @@
 #include "platform/hooks.h"
 #include "platform/userinteraction.h"
 
+#include <algorithm>
+
 #include <QDateEdit>
 #include <QFocusEvent>
 #include <QHBoxLayout>
@@ -121,15 +123,33 @@ void TFormDBEdit::Showrecord(Dataset* Adataset, int hiddenDOcfields, const QStri
 void TFormDBEdit::ShowrecordStringGrid(Dataset* Adataset, int hiddenDOcfields,
                                        const QString& EditableOptionsStr)
 {
+    const int keptRow = StringGridDB->currentRow();
     if (!m_editor.ShowrecordStringGrid(Adataset, hiddenDOcfields, EditableOptionsStr))
         return;
+    if (!m_layout.IsDefault()) {
+        m_editor.Grid().setFixedRows(std::clamp(m_layout.fixedRows, 0, m_editor.Grid().rowCount() - 1));
+        m_editor.Grid().setRow(layoutRow(keptRow));
+    } else if (m_editor.Grid().fixedRows() != 0) {
+        m_editor.Grid().setFixedRows(0);
+    }
     editorToGrid();
     const int lineWidth = StringGridDB->showGrid() ? 1 : 0;
-    resize(width(), RecordEditorFormHeight(m_editor.RowCount(), lineWidth,
-                                           StringGridDB->verticalHeader()->defaultSectionSize(),
-                                           Panel1->height(), StatusBar1->height()));
+    resize(width(), m_layout.height > 0
+                        ? m_layout.height
+                        : RecordEditorFormHeight(m_editor.RowCount(), lineWidth,
+                                                 StringGridDB->verticalHeader()->defaultSectionSize(),
+                                                 Panel1->height(), StatusBar1->height()));
     if (ExpertMode())
         userinfo(EditableOptionsStr);
+}
+
+int TFormDBEdit::layoutRow(int keptRow) const
+{
+    const int first = m_editor.Grid().fixedRows();
+    const int row = m_layout.startRow >= 0 ? m_layout.startRow : keptRow;
+    if (row >= first && row < m_editor.RowCount())
+        return row;
+    return first < m_editor.RowCount() ? first : 0;
 }
 
 void TFormDBEdit::editorToGrid()
@@ -143,7 +163,10 @@ void TFormDBEdit::editorToGrid()
         StringGridDB->setColumnWidth(0, kRecordEditorDefaultColWidth);
         for (int r = 0; r < StringGridDB->rowCount(); ++r) {
             StringGridDB->setRowHeight(r, kRecordEditorDefaultRowHeight);
-            if (QTableWidgetItem* item = StringGridDB->item(r, 1)) {
+            QTableWidgetItem* item = StringGridDB->item(r, 1);
+            if (item && r < m_editor.Grid().fixedRows()) {
+                item->setFlags(Qt::ItemIsEnabled);
+            } else if (item) {
                 Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
                 if (m_editor.RowEditable(r))
                     flags |= Qt::ItemIsEditable;

@@ -21,6 +21,18 @@ namespace tavo {
 
 class Dataset;
 
+// How a caller lays the editor out. The default sizes the window to its rows
+// and keeps the row the user was on.
+struct TRecordEditorLayout
+{
+    int height = 0;    // fixed window height; 0 follows the rows
+    int fixedRows = 0; // top rows shown as titles, never current
+    int startRow = -1; // the row to start on; -1 the row the user was on
+    // The row kept is used only when it lies below the fixed rows and
+    // within the record; otherwise the first row below the fixed rows.
+    bool IsDefault() const { return height <= 0 && fixedRows <= 0 && startRow < 0; }
+};
+
 class TFormDBEdit : public QDialog
 {
     Q_OBJECT
@@ -55,6 +67,10 @@ public:
     // Cancel, Escape and closing: a running EditRecord cancels its edit.
     void reject() override;
 
+    // The layout of the next showings (until set again).
+    void SetLayout(const TRecordEditorLayout& layout) { m_layout = layout; }
+    const TRecordEditorLayout& Layout() const { return m_layout; }
+
     Dataset* Currentdataset() const { return m_editor.Currentdataset; }
     TRecordEditor& Editor() { return m_editor; }
     // The grid's texts copied into the editor's grid.
@@ -83,7 +99,11 @@ private:
     void Button1Click();
     void okClicked();
 
+    // The current row under the layout (the rows are already filled).
+    int layoutRow(int keptRow) const;
+
     TRecordEditor m_editor;
+    TRecordEditorLayout m_layout;
     int m_pickerRow = -1;   // the row the picker lies over
     bool m_editing = false; // EditRecord is running
     Dataset* m_editDataset = nullptr;

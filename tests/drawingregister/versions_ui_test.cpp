@@ -305,6 +305,64 @@ TEST_F(VersionsTest, TheRecordEditorKeepsTheKeyOfADrawingWithChangesReadOnly)
     window->ActionDBEditTekExecute(grid);
 }
 
+TEST_F(VersionsTest, TheRecordEditorTakesTheHeightAndStartRowOfEachGrid)
+{
+    ScopedUserInteraction scoped(&answers);
+    TFormTavoVersie* window = start();
+    ASSERT_NE(window, nullptr);
+    window->findChild<QLineEdit*>("EditTnr")->clear();
+    ASSERT_TRUE(dm->TableTek.Locate("tnr", "A102")); // has changes
+    QApplication::processEvents();
+    ASSERT_FALSE(dm->TableWijz.IsEmpty());
+    auto* tek = window->findChild<TDBGrid*>("DBGridTek");
+    auto* wijz = window->findChild<TDBGrid*>("DBGridWijz");
+
+    struct Seen
+    {
+        int height = -1;
+        int row = -1;
+        bool keyRowsSelectable = true;
+    };
+    // Looks at the editor, leaves it on `moveTo` (when given) and cancels.
+    const auto look = [&](TDBGrid* grid, int keyRows, int moveTo) {
+        Seen seen;
+        whenShown<TFormDBEdit>(window, [&seen, keyRows, moveTo](TFormDBEdit* editor) {
+            seen.height = editor->height();
+            seen.row = editor->StringGridDB->currentRow();
+            seen.keyRowsSelectable = false;
+            for (int r = 0; r < keyRows; ++r)
+                if (editor->StringGridDB->item(r, 1)->flags() & Qt::ItemIsSelectable)
+                    seen.keyRowsSelectable = true;
+            if (moveTo >= 0)
+                editor->StringGridDB->setCurrentCell(moveTo, 1);
+            editor->BitBtn2->click();
+        });
+        window->ActionDBEditTekExecute(grid);
+        return seen;
+    };
+
+    // A drawing opens below its two key rows, then keeps the user's row.
+    Seen seen = look(tek, 2, 5);
+    EXPECT_EQ(seen.height, 330);
+    EXPECT_EQ(seen.row, 2);
+    EXPECT_FALSE(seen.keyRowsSelectable);
+    EXPECT_EQ(look(tek, 2, 6).row, 5);
+
+    // A change opens on row 3 whatever row the editor was on.
+    seen = look(wijz, 3, 7);
+    EXPECT_EQ(seen.height, 250);
+    EXPECT_EQ(seen.row, 3);
+    EXPECT_FALSE(seen.keyRowsSelectable);
+    EXPECT_EQ(look(wijz, 3, -1).row, 3);
+
+    // Other uses of the editor keep sizing it to the record's rows.
+    TFormDBEdit* editor = window->FormDBEdit();
+    EXPECT_TRUE(editor->Layout().IsDefault());
+    editor->Showrecord(&dm->TableWijz, 1, QString::fromLatin1(kWijzOptions));
+    EXPECT_EQ(editor->height(), RecordEditorFormHeight(editor->Editor().RowCount()));
+    EXPECT_TRUE(editor->StringGridDB->item(0, 1)->flags() & Qt::ItemIsSelectable);
+}
+
 TEST_F(VersionsTest, ANumberTypedOverInTheGridTakesTheChangesAndFilesAlong)
 {
     ScopedUserInteraction scoped(&answers);
