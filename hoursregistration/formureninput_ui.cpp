@@ -1,4 +1,5 @@
 #include "hoursregistration/formureninput_ui.h"
+#include "hoursregistration/hourslib_ui.h"
 
 #include "foundation/recordeditor_ui.h"
 #include "database/callbacks.h"
@@ -6,6 +7,7 @@
 
 #include "hoursregistration/formdataselect_ui.h"
 #include "hoursregistration/formkcodes_ui.h"
+#include "foundation/dbgrid_ui.h"
 #include "hoursregistration/formquery1_ui.h"
 #include "hoursregistration/formreport_ui.h"
 #include "settings/imagemodule_ui.h"
@@ -65,6 +67,16 @@
 namespace tavo {
 
 namespace {
+// The budgets window's grids whose layout the user's file keeps, by section.
+struct KcodesGrid
+{
+    const char* section;
+    TDBGrid* (TFormKcodes::*grid)() const;
+};
+constexpr KcodesGrid kKcodesGrids[] = {{"FormKcodes.DBGridProjAll", &TFormKcodes::GridProjAll},
+                                       {"FormKcodes.DBGridProjBudg", &TFormKcodes::GridProjBudg},
+                                       {"FormKcodes.DBGridBudgP", &TFormKcodes::GridBudgP}};
+
 double numberOf(const QString& text)
 {
     QString t = text.trimmed();
@@ -475,6 +487,12 @@ void TFormUrenInput::Start(const QDate& date)
             // the project list as the user left it, read from the file it is written to
             const int index = ini->ReadInteger(QStringLiteral("ProjectSelection"), QStringLiteral("ProjectIndex"), 1);
             m_chooser->setCurrentIndex(index >= 0 && index <= 2 ? index : 1);
+            // the budgets window's grids as the user left them
+            for (const KcodesGrid& g : kKcodesGrids) {
+                const QString text = ini->ReadString(QLatin1String(g.section), QStringLiteral("DBGridSetting"), QString());
+                if (!text.isEmpty())
+                    m_gridLayouts.insert(QLatin1String(g.section), text);
+            }
         } catch (const std::exception& e) {
             loginfo(QStringLiteral("FormSizeMain: ") + QString::fromUtf8(e.what()));
         }
@@ -507,6 +525,8 @@ void TFormUrenInput::closeEvent(QCloseEvent* event)
             // The placement itself is stored by FormSizeMain as the window closes.
             auto ini = openSettingsIni(PlacementFile);
             ini->WriteInteger(QStringLiteral("ProjectSelection"), QStringLiteral("ProjectIndex"), m_chooser->currentIndex());
+            for (auto it = m_gridLayouts.cbegin(); it != m_gridLayouts.cend(); ++it)
+                ini->WriteString(it.key(), QStringLiteral("DBGridSetting"), it.value());
             saveSettingsIni(*ini);
         } catch (const std::exception& e) {
             loginfo(QStringLiteral("TFormUrenInput.FormClose: ") + QString::fromUtf8(e.what()));
@@ -1370,6 +1390,26 @@ TFormDataselect* TFormUrenInput::ActionShowUrenExecute()
     return m_dataselect;
 }
 
+void TFormUrenInput::KcodesGridLayoutsApply()
+{
+    // A layout that cannot be read or no longer fits the columns leaves the
+    // grid as it was sized.
+    for (const KcodesGrid& g : kKcodesGrids) {
+        const QString text = m_gridLayouts.value(QLatin1String(g.section));
+        if (!text.isEmpty() && !ApplyGridLayoutText((m_kcodes->*g.grid)(), text))
+            loginfo(QStringLiteral("DBGridSetting [%1] niet gebruikt").arg(QLatin1String(g.section)));
+    }
+}
+
+void TFormUrenInput::KcodesGridLayoutsKeep()
+{
+    for (const KcodesGrid& g : kKcodesGrids) {
+        TDBGrid* grid = (m_kcodes->*g.grid)();
+        if (grid && grid->ColumnCount() > 0)
+            m_gridLayouts.insert(QLatin1String(g.section), GridLayoutText(grid));
+    }
+}
+
 TFormKcodes* TFormUrenInput::ActionShowkostencodesExecute()
 {
     if (!m_management)
@@ -1383,11 +1423,13 @@ TFormKcodes* TFormUrenInput::ActionShowkostencodesExecute()
     m_kcodes->DefaultKcodeList = DefaultKcodeList;
     m_kcodes->resize(qMax(900, width() - 100), qMax(560, height() - 120));
     m_kcodes->FormShow(firstWord(m_prnr->currentText()));
+    KcodesGridLayoutsApply();
     if (KcodesShowHook) {
         KcodesShowHook(*m_kcodes);
     } else {
         m_kcodes->exec();
     }
+    KcodesGridLayoutsKeep();
     // what the manager changed shows in the lists
     DBGridProjinit();
     Combobox1SetIndex(m_chooser->currentIndex());

@@ -276,6 +276,11 @@ private:
     QAction* m_levelDown = nullptr;
     class TFormDataselect* m_dataselect = nullptr;
     class TFormKcodes* m_kcodes = nullptr;
+    // The budgets window's grid layouts by settings section, as read at the
+    // start and as the user last left them.
+    QHash<QString, QString> m_gridLayouts;
+    void KcodesGridLayoutsApply();
+    void KcodesGridLayoutsKeep();
     class TFormQuery1* m_query = nullptr;
     class TFormReport* m_report = nullptr;
     QDialog* m_paste = nullptr;

@@ -18,4 +18,12 @@ void DBGridReadOnlyByLetters(TDBGrid* grid, const QString& letters);
 // Column i shown when position i + 1 of the letters is on.
 void DBGridVisibleByLetters(TDBGrid* grid, const QString& letters);
 
+// The layout text kept per grid in the user's settings: the column count,
+// the column widths, the current record's values of the first fields and
+// the visible flags ("1"/"0"), joined by "#", each list as comma text.
+QString GridLayoutText(TDBGrid* grid);
+// Gives the grid the widths and visible flags of a layout text. A text that
+// cannot be read or was made for other columns changes nothing (false).
+bool ApplyGridLayoutText(TDBGrid* grid, const QString& text);
+
 } // namespace tavo

@@ -869,6 +869,92 @@ TEST_F(BudgetsWindow, DeletesKeepBookedBudgetsAndProjectsWithBudgets)
     EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join("|").toStdString();
 }
 
+// Column widths and hidden columns of the budgets window's grids come back
+// after a restart; a stored layout that cannot be used leaves the grids as
+// they are sized and alarms no one.
+TEST_F(BudgetsWindow, GridLayoutsComeBackAfterARestart)
+{
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/tavoureninput.ini";
+    const auto session = [&](const std::function<void(TFormKcodes&)>& body) {
+        {
+            QFile f(file);
+            if (!f.exists()) {
+                EXPECT_TRUE(f.open(QIODevice::WriteOnly)); // the file switches the remembering on
+            }
+        }
+        TFormUrenInput w(module, "PK");
+        w.PlacementFile = file;
+        w.resize(1400, 860);
+        w.show();
+        w.Start(QDate(2026, 12, 16));
+        bool shown = false;
+        w.KcodesShowHook = [&](TFormKcodes& k) {
+            shown = true;
+            k.show();
+            body(k);
+            k.close();
+        };
+        w.findChild<QAction*>("ActionShowkostencodes")->trigger();
+        EXPECT_TRUE(shown);
+        w.close();
+    };
+    struct Layout
+    {
+        QList<int> widths;
+        QList<bool> visible;
+        bool operator==(const Layout&) const = default;
+    };
+    const auto layoutOf = [](TDBGrid* grid) {
+        Layout l;
+        for (int i = 0; i < grid->ColumnCount(); ++i) {
+            l.widths << grid->ColumnWidth(i);
+            l.visible << grid->Column(i).Visible;
+        }
+        return l;
+    };
+
+    Layout sizedBudg, sizedAll;
+    session([&](TFormKcodes& k) {
+        sizedBudg = layoutOf(k.GridBudgP());
+        sizedAll = layoutOf(k.GridProjAll());
+        ASSERT_GE(k.GridBudgP()->ColumnCount(), 3);
+        k.GridBudgP()->SetColumnWidth(1, 173);
+        k.GridBudgP()->ColumnRef(2).Visible = false;
+        k.GridBudgP()->ColumnsChanged();
+        k.GridProjAll()->SetColumnWidth(0, 211);
+    });
+    Layout leftBudg, leftAll;
+    session([&](TFormKcodes& k) {
+        leftBudg = layoutOf(k.GridBudgP());
+        leftAll = layoutOf(k.GridProjAll());
+    });
+    ASSERT_EQ(leftBudg.widths.size(), sizedBudg.widths.size());
+    EXPECT_EQ(leftBudg.widths.at(1), 173);
+    EXPECT_FALSE(leftBudg.visible.at(2));
+    EXPECT_TRUE(leftBudg.visible.at(1));
+    EXPECT_EQ(leftAll.widths.at(0), 211);
+
+    // Broken, foreign or empty values: the grids come up as they are sized.
+    const QString others = QString::number(sizedBudg.widths.size() + 1);
+    for (const QString& broken : {QStringLiteral("zomaar tekst"), others + "#10,20#a#1,0", QStringLiteral("3#1,x,3##1,1,1"),
+                                  QString()}) {
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            for (const char* section : {"FormKcodes.DBGridProjAll", "FormKcodes.DBGridProjBudg", "FormKcodes.DBGridBudgP"})
+                f.write(QStringLiteral("[%1]\r\nDBGridSetting=%2\r\n").arg(section, broken).toUtf8());
+        }
+        ui.Clear();
+        session([&](TFormKcodes& k) {
+            EXPECT_EQ(layoutOf(k.GridBudgP()), sizedBudg) << broken.toStdString();
+            EXPECT_EQ(layoutOf(k.GridProjAll()), sizedAll) << broken.toStdString();
+        });
+        EXPECT_TRUE(ui.MessageTexts().isEmpty()) << ui.MessageTexts().join("|").toStdString();
+        EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join("|").toStdString();
+    }
+}
+
 TEST_F(BudgetsWindow, ProjectsWithoutBudgetAreTakenOverWithTheirFirstInitials)
 {
     withBudgets([&](TFormKcodes& k) {
