@@ -1,5 +1,6 @@
 #include "foundation/lazypage_ui.h"
 
+#include <QLayout>
 #include <QShowEvent>
 
 namespace tavo {
@@ -19,12 +20,15 @@ void TLazyPage::Ensure()
     m_build = nullptr;
     if (build)
         build(this);
-    // Made while the page shows: its new widgets show with it, as they
-    // would had they been there when it was shown.
-    if (isVisible())
-        for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (!child->isWindow() && !child->testAttribute(Qt::WA_WState_ExplicitShowHide))
-                child->show();
+    // Made while the page shows: its new widgets show with it, laid out at
+    // once, as they would had they been there when it was shown.
+    if (!isVisible())
+        return;
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!child->isWindow() && !child->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            child->show();
+    if (QLayout* box = layout())
+        box->activate();
 }
 
 void TLazyPage::showEvent(QShowEvent* event)

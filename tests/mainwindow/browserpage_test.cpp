@@ -497,6 +497,7 @@ TEST_F(PreviewBrowserTest, APreviewMadeWhenItsPaneIsFirstShownShowsWhatItWasAske
         QTest::qWait(50);
         return text.contains("Alt en klik voor een preview");
     })) << text.toStdString();
+    tavotest::saveScreenshot(bar, "preview-pane-first-shown");
     // A command on the preview while another pane is in front brings it.
     bar.setCurrentIndex(0);
     later.ShowPreviewOn();

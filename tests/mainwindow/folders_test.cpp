@@ -77,6 +77,8 @@ TEST_F(FolderTest, TheFolderPaneMadeWhenFirstShownShowsWhatItWasAskedWhileHidden
     auto* panel = form->findChild<TFolderPanel*>("FolderPanel");
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->isVisible());
+    // Laid out as it shows: the list takes the pane's height.
+    EXPECT_GT(panel->RzShellListFolders->height(), 4 * panel->CmbBoxFolderSource->height());
     EXPECT_EQ(panel->CmbBoxFolderSource->currentText(), "Projectmappen");
     const auto canonical = [](const QString& path) { return QDir(LocalPath(path)).canonicalPath(); };
     const QString index = sandbox.tavodrive() + "/Index/";
