@@ -2,9 +2,12 @@
 
 #include "communication/treeroutines_ui.h"
 
+#include "database/printreport_ui.h"
 #include "foundation/lists_ui.h"
+#include "foundation/programmodule.h"
 #include "foundation/shell.h"
 #include "foundation/translation_ui.h"
+#include "platform/userinteraction.h"
 #include "settings/nameaddress.h"
 
 #include <QAction>
@@ -220,9 +223,17 @@ TFormPrintFile::TFormPrintFile(QWidget* parent) : QDialog(parent)
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
-    PrintDlg1 = make("&Print...", [this] { PrintDlg1Accept(); });
+    PrintDlg1 = make("&Print...", [this] {
+        QString chosen;
+        if (PrinterDialog && PrinterDialog(CmbBoxPrinter->currentText(), chosen))
+            PrintDlg1Accept(chosen);
+    });
     PrintDlg1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    FilePrintSetup1 = make("Print Set&up...", [this] { FilePrintSetup1PrinterSetupDialogClose(); });
+    FilePrintSetup1 = make("Print Set&up...", [this] {
+        QString chosen;
+        const bool accepted = PrinterDialog && PrinterDialog(CmbBoxPrinter->currentText(), chosen);
+        FilePrintSetup1PrinterSetupDialogClose(accepted ? chosen : QString());
+    });
     ActionPrintCheckedDocuments = make("Print Checked Documents", [this] { PrintCheckedItems(); });
     ActionCheckAll = make("Check All", [this] { ActionCheckAllExecute(); });
     ActionCheckAll->setCheckable(true);
@@ -253,6 +264,17 @@ TFormPrintFile::TFormPrintFile(QWidget* parent) : QDialog(parent)
         QProcess::startDetached(program, arguments);
     };
     Opener = [this](const QString& path) { ShellOpenMaximized(this, path); };
+    PrinterDialog = [this](const QString& current, QString& chosen) {
+        // The dialog comes with the print module, loaded when first asked for.
+        QString error;
+        auto choose = reinterpret_cast<ChoosePrinterFn>(
+            ResolveProgramModuleSymbol(QString::fromLatin1(kPrintModule), kChoosePrinterSymbol, &error));
+        if (!choose) {
+            ShowMessage(QStringLiteral("Printerkeuze niet beschikbaar: ") + error);
+            return false;
+        }
+        return choose(this, current, &chosen);
+    };
     TranslateForm(this);
 }
 
@@ -350,14 +372,16 @@ void TFormPrintFile::ActionOpenCheckedExecute()
             Opener(file);
 }
 
-void TFormPrintFile::PrintDlg1Accept()
+void TFormPrintFile::PrintDlg1Accept(const QString& chosen)
 {
     refreshCombobox();
+    if (const int at = CmbBoxPrinter->findText(chosen); !chosen.isEmpty() && at >= 0)
+        CmbBoxPrinter->setCurrentIndex(at);
 }
 
-void TFormPrintFile::FilePrintSetup1PrinterSetupDialogClose()
+void TFormPrintFile::FilePrintSetup1PrinterSetupDialogClose(const QString& chosen)
 {
-    refreshCombobox();
+    PrintDlg1Accept(chosen);
 }
 
 void TFormPrintFile::showEvent(QShowEvent* event)

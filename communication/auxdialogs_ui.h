@@ -102,6 +102,9 @@ public:
     std::function<void(const QString& program, const QStringList& arguments)> Runner;
     // Opens a file with its program; by default the desktop, maximised.
     std::function<void(const QString& file)> Opener;
+    // The print dialog: true with the chosen printer when accepted; by
+    // default the print module's, starting on `current`.
+    std::function<bool(const QString& current, QString& chosen)> PrinterDialog;
 
     void AddFile(const QString& path, bool checked);
     QStringList CheckedFiles() const;
@@ -120,8 +123,10 @@ public:
     void ActionOpenSelectedExecute();
     void ActionOpenCheckedExecute();
     void CheckListBox1DblClick() { ActionOpenSelectedExecute(); }
-    void PrintDlg1Accept();
-    void FilePrintSetup1PrinterSetupDialogClose();
+    // After the print dialog was accepted, and after the printer set-up was
+    // closed: the printer list read again, the printer chosen there selected.
+    void PrintDlg1Accept(const QString& chosen = QString());
+    void FilePrintSetup1PrinterSetupDialogClose(const QString& chosen = QString());
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -11,6 +11,7 @@
 #include "platform/userinteraction.h"
 
 #include <QPageSetupDialog>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
@@ -81,6 +82,21 @@ extern "C" Q_DECL_EXPORT void tavoNotesPageSetup(QWidget* parent)
     dialog.exec();
 }
 
+// The module's printer choice of the print list.
+extern "C" Q_DECL_EXPORT bool tavoChoosePrinter(QWidget* parent, const QString& current, QString* chosen)
+{
+    QPrinter printer;
+    if (!current.isEmpty())
+        printer.setPrinterName(current);
+    QPrintDialog dialog(&printer, parent);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    if (chosen)
+        *chosen = printer.printerName();
+    return true;
+}
+
 namespace {
 
 // Linked into a program or a test, the preview is shown in place; the module
@@ -90,6 +106,8 @@ namespace {
 [[maybe_unused]] const bool kPreparedPreviewRegistered =
     tavo::RegisterProgramModuleSymbol(tavo::kPrintModule, tavo::kShowPreparedPreviewSymbol,
                                       reinterpret_cast<void*>(&tavoShowPreparedReportPreview));
+[[maybe_unused]] const bool kChoosePrinterRegistered = tavo::RegisterProgramModuleSymbol(
+    tavo::kPrintModule, tavo::kChoosePrinterSymbol, reinterpret_cast<void*>(&tavoChoosePrinter));
 [[maybe_unused]] const bool kPageSetupRegistered = tavo::RegisterProgramModuleSymbol(
     tavo::kPrintModule, tavo::kNotesPageSetupSymbol, reinterpret_cast<void*>(&tavoNotesPageSetup));
 

@@ -50,6 +50,10 @@ QDialog* ShowPreparedReportPreview(const TPreparedReport& pages, const QString& 
 // until the user changes them, kept for the rest of the run.
 inline constexpr const char* kNotesPageSetupSymbol = "tavoNotesPageSetup";
 using NotesPageSetupFn = void (*)(QWidget* parent);
+// Its print dialog for choosing a printer: true with the chosen printer's
+// name when the user accepts; `current` is the printer it starts on.
+inline constexpr const char* kChoosePrinterSymbol = "tavoChoosePrinter";
+using ChoosePrinterFn = bool (*)(QWidget* parent, const QString& current, QString* chosen);
 
 class TPrintReports : public QObject
 {

@@ -146,6 +146,12 @@ protected:
         form.DefaultPrinterName = [] { return QString("Plotter A0"); };
         form.Runner = [this](const QString& program, const QStringList& args) { runs << program + ' ' + args.join(' '); };
         form.Opener = [this](const QString& file) { opened << file; };
+        // The print dialog answers with the next printer; "" cancels.
+        form.PrinterDialog = [this](const QString& current, QString& chosen) {
+            dialogStartedOn << current;
+            chosen = answers.isEmpty() ? QString() : answers.takeFirst();
+            return !chosen.isEmpty();
+        };
         form.AddFile("/p/a.pdf", true);
         form.AddFile("/p/b.dwg", false);
         form.AddFile("/p/c d.pdf", true);
@@ -153,6 +159,8 @@ protected:
     TFormPrintFile form;
     QStringList runs;
     QStringList opened;
+    QStringList answers;
+    QStringList dialogStartedOn;
 };
 
 TEST_F(PrintFileTest, WithoutThePrintDialogTheDefaultPrinterIsUsed)
@@ -165,12 +173,18 @@ TEST_F(PrintFileTest, WithoutThePrintDialogTheDefaultPrinterIsUsed)
 
 TEST_F(PrintFileTest, AfterTheDialogTheChosenPrinterIsUsed)
 {
+    answers = {""};
+    form.PrintDlg1->trigger(); // cancelled: no list yet
+    EXPECT_EQ(form.CmbBoxPrinter->count(), 0);
+    form.FilePrintSetup1->trigger(); // the set-up read the list at closing, on the system's default
+    ASSERT_EQ(form.CmbBoxPrinter->count(), 3);
+    EXPECT_EQ(form.CmbBoxPrinter->currentText(), "Plotter A0");
+    answers = {"Plotter"};
     form.PrintDlg1->trigger();
+    EXPECT_EQ(form.CmbBoxPrinter->currentText(), "Plotter");
+    form.FilePrintSetup1->trigger(); // cancelled: the list is read again, the choice stays
     ASSERT_EQ(form.CmbBoxPrinter->count(), 3);
-    EXPECT_EQ(form.CmbBoxPrinter->currentText(), "Plotter A0"); // the system's default to start with
-    form.CmbBoxPrinter->setCurrentIndex(1);
-    form.FilePrintSetup1->trigger(); // the list is read again, the choice stays
-    ASSERT_EQ(form.CmbBoxPrinter->count(), 3);
+    EXPECT_EQ(dialogStartedOn, (QStringList{"", "", "Plotter A0", "Plotter"}));
     form.PrintCheckedItems();
     EXPECT_EQ(runs, (QStringList{"lp -d Plotter -- /p/a.pdf", "lp -d Plotter -- /p/c d.pdf"}));
     EXPECT_EQ(form.StatusBar1->currentMessage(), "\"Plotter\"");
