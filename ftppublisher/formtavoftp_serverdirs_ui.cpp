@@ -542,8 +542,14 @@ void TFormTavoFTP::PublishDirlist(const QString& start, const QStringList& AnewD
     IdFTP1Disconnected();
     userinfo(QStringLiteral("%1 items succesfully created").arg(AnewDirlist.size()));
     memoPlain(QStringLiteral("You can close this window now.."));
-    if (!ExpertMode())
+    if (ExpertMode()) {
+        // The expert reads what was made in the window's log.
+        show();
+        raise();
+        activateWindow();
+    } else {
         userinfo(QStringLiteral("Finished creating webdirectories."));
+    }
 }
 
 void TFormTavoFTP::FTPReset()

@@ -354,3 +354,27 @@ TEST_F(PublisherWindowTest, DoubleClickOnAProjectFolderMovesThereAndDropsTheOthe
     EXPECT_EQ(form->list.Count(), 0);
     EXPECT_EQ(form->ListViewFilenames->topLevelItemCount(), 0);
 }
+
+// The web folders of a project made in one go: the project is made when
+// missing, every listed folder exists afterwards, and the expert gets the
+// window with its log in view while anyone else reads the status line.
+TEST_F(PublisherWindowTest, WebFoldersAreMadeAndTheExpertSeesTheWindow)
+{
+    TAVO_REQUIRE_FTP();
+    openConnected();
+    const QString project = m_base + "/httpdocs/1010";
+    for (const bool expert : {false, true}) {
+        Globals().ExpertMode = expert;
+        const QString menu = project + (expert ? "/uitvoering" : "/ontwerp");
+        form->PublishDirlist(QString(), {menu, menu + "/installaties"});
+        EXPECT_EQ(form->isVisible(), expert);
+        if (!expert)
+            EXPECT_EQ(form->statusBar()->currentMessage(), "Finished creating webdirectories.");
+        QList<FtpEntry> entries;
+        ASSERT_TRUE(form->Tryconnect());
+        ASSERT_TRUE(form->IdFTP1.List(menu, entries)) << memo().toStdString();
+        ASSERT_EQ(entries.size(), 1) << memo().toStdString();
+        EXPECT_EQ(entries.first().name, "installaties");
+    }
+    form->close();
+}
