@@ -1947,6 +1947,9 @@ void TTreePanels::VTDBGridInsertSelected(bool childMode)
 void TTreePanels::VTFind(PortalTree tree)
 {
     Side& s = side(tree);
+    // An empty tree has nothing to search: no question.
+    if (s.doc->tree.isEmpty())
+        return;
     QString text;
     if (!CurrentUserInteraction().InputQuery(QStringLiteral("Zoek tekst"), QStringLiteral("Zoektekst"), text, false))
         return;
@@ -1955,8 +1958,13 @@ void TTreePanels::VTFind(PortalTree tree)
     if (m_parts)
         for (const QString& line : lines)
             m_parts->status.Memo1Add(line);
-    if (found == 0)
-        status(QStringLiteral("Niet gevonden:") + text + QLatin1Char('<'));
+    if (found == 0) {
+        // Said in a message, not only in the status line: a search that
+        // finds nothing otherwise looks like one that did nothing.
+        const QString said = QStringLiteral("Niet gevonden:") + text + QLatin1Char('<');
+        status(said);
+        ShowMessage(said);
+    }
     syncView(tree);
     if (TVTNode* f = s.doc->tree.focusedNode())
         nodeToGrid(tree, f);

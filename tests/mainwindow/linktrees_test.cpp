@@ -468,9 +468,11 @@ TEST_F(LinkTreesTest, FindMarkColumnsAndTitleStatus)
     ui.AnswerInput("ONTWERP");
     panels().VTFind(PortalTree::Collection);
     EXPECT_EQ(collection().focusedNode()->data.fields[kFieldTitle], "Voorlopig ontwerp");
+    ui.Clear();
     ui.AnswerInput("nergens");
     panels().VTFind(PortalTree::Collection);
     EXPECT_EQ(form->StatusText(), "Niet gevonden:nergens<");
+    EXPECT_EQ(ui.MessageTexts(), QStringList{"Niet gevonden:nergens<"});
 
     focus(PortalTree::Collection, "Omgevingsloket");
     panels().ActionVTMarkExecute();
@@ -492,6 +494,12 @@ TEST_F(LinkTreesTest, FindMarkColumnsAndTitleStatus)
     panels().ActionVTTitleStatusExecute();
     EXPECT_EQ(ui.Prompts().last().value, "gereed");
     EXPECT_EQ(item->data.fields[kFieldTitle], "Voorlopig ontwerp");
+
+    // An empty tree asks nothing and says nothing.
+    collection().clear();
+    ui.Clear();
+    panels().VTFind(PortalTree::Collection);
+    EXPECT_TRUE(ui.Prompts().isEmpty());
 }
 
 // "Nieuws ophalen" reads the feed an item links to under that item; a feed
