@@ -1947,9 +1947,11 @@ void TTreePanels::VTDBGridInsertSelected(bool childMode)
 void TTreePanels::VTFind(PortalTree tree)
 {
     Side& s = side(tree);
-    // An empty tree has nothing to search: no question.
-    if (s.doc->tree.isEmpty())
+    // An empty tree has nothing to search: no question, only a word why.
+    if (s.doc->tree.isEmpty()) {
+        status(QStringLiteral("Geen items om in te zoeken"));
         return;
+    }
     QString text;
     if (!CurrentUserInteraction().InputQuery(QStringLiteral("Zoek tekst"), QStringLiteral("Zoektekst"), text, false))
         return;

@@ -495,11 +495,12 @@ TEST_F(LinkTreesTest, FindMarkColumnsAndTitleStatus)
     EXPECT_EQ(ui.Prompts().last().value, "gereed");
     EXPECT_EQ(item->data.fields[kFieldTitle], "Voorlopig ontwerp");
 
-    // An empty tree asks nothing and says nothing.
+    // An empty tree asks nothing; the status line says why.
     collection().clear();
     ui.Clear();
     panels().VTFind(PortalTree::Collection);
     EXPECT_TRUE(ui.Prompts().isEmpty());
+    EXPECT_EQ(form->StatusText(), "Geen items om in te zoeken");
 }
 
 // "Nieuws ophalen" reads the feed an item links to under that item; a feed
