@@ -350,14 +350,22 @@ void TFormPubl::savePicture(bool logo)
         (logo ? m_logoChanged : m_panoramaChanged) = false;
 }
 
-void TFormPubl::FormClose(int result)
+bool TFormPubl::FormClose(int result)
 {
     if (result != QDialog::Accepted)
-        return;
-    if (m_logoChanged && !LogoFileName().isEmpty() && writePicture(m_logo, LogoFileName()))
+        return true;
+    // A picture that cannot be written keeps the dialog open, so the
+    // opened picture and the edits are not lost with it.
+    if (m_logoChanged && !LogoFileName().isEmpty()) {
+        if (!writePicture(m_logo, LogoFileName()))
+            return false;
         m_logoChanged = false;
-    if (m_panoramaChanged && !PanoramaFileName().isEmpty() && writePicture(m_panorama, PanoramaFileName()))
+    }
+    if (m_panoramaChanged && !PanoramaFileName().isEmpty()) {
+        if (!writePicture(m_panorama, PanoramaFileName()))
+            return false;
         m_panoramaChanged = false;
+    }
     TTavoPubl& publ = Globals().ThisPubl;
     publ.PublTitle = EditTitle->text();
     publ.PublSubTitle = EditSubtitle->text();
@@ -367,11 +375,13 @@ void TFormPubl::FormClose(int result)
     publ.PublItemsIndex = GroupIndex(GroupMenuItems);
     publ.PublLockIndex = GroupIndex(GroupLock);
     publ.IniWrite(iniFileName());
+    return true;
 }
 
 void TFormPubl::done(int result)
 {
-    FormClose(result);
+    if (!FormClose(result))
+        return;
     QDialog::done(result);
 }
 

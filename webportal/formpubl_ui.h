@@ -36,8 +36,10 @@ public:
 
     // Fills the form: pictures and settings of the project.
     void FormShow();
-    // On OK: writes changed pictures and the settings.
-    void FormClose(int result);
+    // On OK: writes changed pictures and the settings; false (the dialog
+    // stays open, nothing of the settings written) when a picture cannot be
+    // written.
+    bool FormClose(int result);
 
     QString LogoFileName() const;
     QString PanoramaFileName() const;

@@ -174,6 +174,29 @@ TEST_F(FormPublTest, AnUnreadablePictureIsReportedAndChangesNothing)
     EXPECT_TRUE(ui.MessageTexts().last().startsWith("Afbeelding kan niet worden gelezen: "));
 }
 
+TEST_F(FormPublTest, APictureThatCannotBeWrittenKeepsTheDialogOpen)
+{
+    // A folder where the logo file would go: no file can be written there.
+    ASSERT_TRUE(QDir().mkpath(publ + "projectlogo.jpg"));
+    form.FormShow();
+    ui.AnswerOpenFile(picture("logo.png", Qt::green));
+    form.DlgPrLogoOpen->trigger();
+    form.EditTitle->setText("Nieuwe titel");
+    form.show();
+    form.BitBtn1->click();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.result(), 0);
+    EXPECT_TRUE(form.LogoChanged());
+    EXPECT_EQ(form.EditTitle->text(), "Nieuwe titel");
+    EXPECT_FALSE(QFileInfo::exists(publ + "tavopubl.ini"));
+    ASSERT_FALSE(ui.MessageTexts().isEmpty());
+    EXPECT_TRUE(ui.MessageTexts().last().startsWith("Afbeelding kan niet worden opgeslagen: "));
+    // Cancel still closes, changing nothing.
+    form.BitBtn2->click();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(QFileInfo::exists(publ + "tavopubl.ini"));
+}
+
 // ---- the project logo dialog: a picture opened, pasted (text on the
 // clipboard changes nothing) and saved in the format of the name's
 // extension, through the dialog's own menu actions ----
