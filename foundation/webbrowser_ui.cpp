@@ -286,4 +286,14 @@ QString TWebBrowser::Title() const
     return m_engine ? m_engine->title() : QString();
 }
 
+QString TWebBrowser::CacheFolder() const
+{
+    return m_engine ? m_engine->cacheFolder() : QString();
+}
+
+QString TWebBrowser::CacheFolderName() const
+{
+    return m_engine ? m_engine->cacheFolderName() : QString();
+}
+
 } // namespace tavo

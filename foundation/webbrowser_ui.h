@@ -59,6 +59,10 @@ public:
     void ZoomReset();
     double ZoomFactor() const;
     QString Title() const;
+    // The engine's cache folder and the name of its store; "" while the
+    // engine is not started.
+    QString CacheFolder() const;
+    QString CacheFolderName() const;
 
     // Loads and starts the engine now; false when it cannot be loaded (the
     // browser then says why, and EngineError() holds the reason).

@@ -62,6 +62,10 @@ public:
     // child of `dialogParent`) and prints the page when it is accepted. The
     // print support lives in the module, so the programs do not load it.
     virtual void printWithDialog(QWidget* dialogParent) = 0;
+    // Where the engine keeps the pages it caches, and the name of that
+    // store ("" for a store kept only in memory).
+    virtual QString cacheFolder() const = 0;
+    virtual QString cacheFolderName() const = 0;
 };
 
 // The module's one entry point, found by name.

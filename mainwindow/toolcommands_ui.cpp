@@ -386,7 +386,8 @@ QWidget* TToolCommands::BuildTestTools(QWidget* page)
     auto* tests = new QComboBox(bar);
     tests->setObjectName(QStringLiteral("ComboBox3"));
     tests->setPlaceholderText(QStringLiteral("<Testen>"));
-    tests->addItems({QStringLiteral("Speedtest"), QStringLiteral("Test Roots"), QStringLiteral("Fastes Projectlistread")});
+    tests->addItems({QStringLiteral("Speedtest"), QStringLiteral("Test Roots"), QStringLiteral("Tell Cachfile location"),
+                     QStringLiteral("Fastes Projectlistread")});
     tests->setCurrentIndex(-1);
     connect(tests, &QComboBox::activated, this, [this, tests](int index) {
         const QString entry = tests->itemText(index).toLower();
@@ -395,6 +396,8 @@ QWidget* TToolCommands::BuildTestTools(QWidget* page)
         else if (entry == QLatin1String("test roots"))
             for (const QString& line : TestRootsLines())
                 m_parts.memo->appendPlainText(line);
+        else if (entry == QLatin1String("tell cachfile location"))
+            TellCacheFileLocation();
         else if (entry == QLatin1String("fastes projectlistread"))
             ProjectListReadTiming();
     });
@@ -660,6 +663,19 @@ void TToolCommands::BtmImagelistExportClick()
     }
     m_parts.status->Userinfo(QStringLiteral("Geexporteerd naar %1").arg(folder));
     ShellOpen(folder + QStringLiteral("index.html"));
+}
+
+void TToolCommands::TellCacheFileLocation()
+{
+    if (!m_parts.browser || !m_parts.status)
+        return;
+    TWebBrowser* view = m_parts.browser->View();
+    // The engine starts on first show; the folder is the engine's to tell.
+    if (view)
+        view->StartEngine();
+    m_parts.status->Userinfo(QStringLiteral("Webbrowser Cachefolder(%1), CachefileLocation:(%2)")
+                                 .arg(view ? view->CacheFolder() : QString(),
+                                      view ? view->CacheFolderName() : QString()));
 }
 
 void TToolCommands::ProjectListReadTiming()

@@ -123,6 +123,8 @@ public:
     // project list timed in MemoLog, each writing the shared project list
     // "k:\index\index.txt", which the project box then loads.
     void ProjectListReadTiming();
+    // The main browser's cache folder and store name on the status line.
+    void TellCacheFileLocation();
     // "vrij" and "WriteVersion" into the expert menu.
     void AddConnectionCommands(QMenu* expert);
     // "vrij": the connection given free (the program's place kept) or taken again.

@@ -187,6 +187,9 @@ public:
     }
     void setZoomFactor(double factor) override { QWebEngineView::setZoomFactor(factor); }
     double zoomFactor() const override { return QWebEngineView::zoomFactor(); }
+    QString cacheFolder() const override { return m_page->profile()->cachePath(); }
+    QString cacheFolderName() const override { return m_page->profile()->storageName(); }
+
     void printWithDialog(QWidget* dialogParent) override
     {
         auto* printer = new QPrinter(QPrinter::HighResolution);

@@ -375,6 +375,25 @@ TEST_F(WindowMenusTest, TheProjectListReadTimingWritesTheSharedListAndReloadsThe
     EXPECT_EQ(form->StatusText(), "Kon k:\\index\\index.txt niet opslaan");
 }
 
+// "Tell Cachfile location" of the test box names the main browser's cache
+// folder and store, also before the browser page was ever shown.
+TEST_F(WindowMenusTest, TheTestBoxTellsTheBrowsersCacheFolder)
+{
+    auto form = openWindow();
+    form->EnsureExpertTab();
+    auto* tests = form->findChild<QComboBox*>("ComboBox3");
+    ASSERT_NE(tests, nullptr);
+    const int entry = tests->findText("Tell Cachfile location");
+    ASSERT_GE(entry, 0);
+    emit tests->activated(entry);
+    TWebBrowser* view = form->BrowserPage().View();
+    ASSERT_TRUE(view->EngineStarted()) << TWebBrowser::EngineError().toStdString();
+    EXPECT_EQ(form->StatusText(), QString("Webbrowser Cachefolder(%1), CachefileLocation:(%2)")
+                                      .arg(view->CacheFolder(), view->CacheFolderName()));
+    // A store kept on disk has its folder.
+    EXPECT_EQ(view->CacheFolder().isEmpty(), view->CacheFolderName().isEmpty());
+}
+
 // Without a support address the feedback command says which setting is missing.
 TEST_F(WindowMenusTest, FeedbackWithoutASupportAddressIsOffWithTheSettingsName)
 {
