@@ -146,7 +146,8 @@ void TFormTavoVersie::buildVersionTools()
     };
     hooks.EditRecord = [this](Dataset& ds, const QString& caption, const QString& options) {
         m_formDBEdit->setWindowTitle(caption);
-        const int result = m_formDBEdit->EditRecord(ds, 1, options);
+        // The document id and its date, the last two fields, stay out of view.
+        const int result = m_formDBEdit->EditRecord(ds, 2, options);
         m_formDBEdit->setWindowTitle(QStringLiteral("Edit Record"));
         return result == QDialog::Accepted;
     };
@@ -365,7 +366,9 @@ int TFormTavoVersie::ShowRecordEditor(TDBGrid* AGrid, const QString& AOptions, c
     if (!ds || !ds->Active() || (ds->IsEmpty() && ds->State() != DatasetState::Insert))
         return QDialog::Rejected;
     QString options = AOptions;
-    int hidden = 1;
+    // A drawing's or change's document id and its date, the last two
+    // fields, stay out of view; a project shows all of its fields.
+    int hidden = 2;
     // The key fields lead each record as title rows; a change opens on its
     // first own field, whatever row the editor was on before.
     TRecordEditorLayout layout;

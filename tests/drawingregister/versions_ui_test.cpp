@@ -322,6 +322,7 @@ TEST_F(VersionsTest, TheRecordEditorTakesTheHeightAndStartRowOfEachGrid)
         int height = -1;
         int row = -1;
         bool keyRowsSelectable = true;
+        QString lastRow; // the title of the last field shown
     };
     // Looks at the editor, leaves it on `moveTo` (when given) and cancels.
     const auto look = [&](TDBGrid* grid, int keyRows, int moveTo) {
@@ -330,6 +331,8 @@ TEST_F(VersionsTest, TheRecordEditorTakesTheHeightAndStartRowOfEachGrid)
             seen.height = editor->height();
             seen.row = editor->StringGridDB->currentRow();
             seen.keyRowsSelectable = false;
+            const int rows = editor->StringGridDB->rowCount();
+            seen.lastRow = rows > 0 ? editor->StringGridDB->item(rows - 1, 0)->text() : QString();
             for (int r = 0; r < keyRows; ++r)
                 if (editor->StringGridDB->item(r, 1)->flags() & Qt::ItemIsSelectable)
                     seen.keyRowsSelectable = true;
@@ -346,6 +349,7 @@ TEST_F(VersionsTest, TheRecordEditorTakesTheHeightAndStartRowOfEachGrid)
     EXPECT_EQ(seen.height, 330);
     EXPECT_EQ(seen.row, 2);
     EXPECT_FALSE(seen.keyRowsSelectable);
+    EXPECT_EQ(seen.lastRow, "tekakt") << "the document id and its date are not shown";
     EXPECT_EQ(look(tek, 2, 6).row, 5);
 
     // A change opens on row 3 whatever row the editor was on.
@@ -353,6 +357,7 @@ TEST_F(VersionsTest, TheRecordEditorTakesTheHeightAndStartRowOfEachGrid)
     EXPECT_EQ(seen.height, 250);
     EXPECT_EQ(seen.row, 3);
     EXPECT_FALSE(seen.keyRowsSelectable);
+    EXPECT_EQ(seen.lastRow, "S");
     EXPECT_EQ(look(wijz, 3, -1).row, 3);
 
     // Other uses of the editor keep sizing it to the record's rows.
