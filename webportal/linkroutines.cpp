@@ -222,8 +222,13 @@ QString VTRelativeLink(const TLinkTree& tree, const TVTNode* node)
     const QString p = EnsureTrailingChar(parentLink, u'/');
     if (o.startsWith(p))
         return QString(o).remove(p);
-    if (!o.isEmpty() && !o.startsWith(u'?'))
-        LogLine(QStringLiteral("!! %1 heeft geen passende parentlink (=%2)").arg(o, parentLink));
+    if (!o.isEmpty() && !o.startsWith(u'?')) {
+        const QString line = QStringLiteral("!! %1 heeft geen passende parentlink (=%2)").arg(o, parentLink);
+        if (const auto& logWindow = NodeContextHooks().LogWindowAdd)
+            logWindow(line);
+        else
+            LogLine(line);
+    }
     return o;
 }
 

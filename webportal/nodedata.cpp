@@ -4,6 +4,7 @@
 #include "settings/imageitem.h"
 #include "settings/nameaddress.h"
 #include "settings/pathgetters.h"
+#include "settings/tavopubl.h"
 
 namespace tavo {
 
@@ -48,11 +49,6 @@ QString linkVariant(const QString& link, const QString& ext)
     return s;
 }
 
-QString hookValue(const std::function<QString()>& hook)
-{
-    return hook ? hook() : QString();
-}
-
 } // namespace
 
 TNodeContextHooks& NodeContextHooks()
@@ -87,13 +83,18 @@ QString TNodeData::FillNodeContext(const QString& AitemPath, const QString& AHtm
 
     const TNodeContextHooks& hooks = NodeContextHooks();
     const QString prnr = NodeContextPrnr();
-    const QString description = hookValue(hooks.ProjectDescription);
+    // Without a hook of its own the project's texts are those the database
+    // module loaded with the open project.
+    const bool ownTexts = hooks.ProjectDescription && hooks.ProjectExplanation;
+    const TPublProjectTexts project = ownTexts ? TPublProjectTexts{} : PublProjectTexts();
+    const QString description = hooks.ProjectDescription ? hooks.ProjectDescription() : project.promschr;
+    const QString explanation = hooks.ProjectExplanation ? hooks.ProjectExplanation() : project.prtoel;
 
     QString s = AHtmlStr;
     s.replace(QStringLiteral("#PRNR#"), prnr);
     s.replace(QStringLiteral("#PROMSCHR#"), description);
     s.replace(QStringLiteral("#TITLE#"), description);
-    s.replace(QStringLiteral("#PRTOEL#"), hookValue(hooks.ProjectExplanation));
+    s.replace(QStringLiteral("#PRTOEL#"), explanation);
     s.replace(QStringLiteral("#ITEMTITLE#"), fields[kFieldTitle]);
     s.replace(QStringLiteral("#ITEMTEXT#"), fields[kFieldDescription]);
     s.replace(QStringLiteral("#ALTTEXT#"), fields[kFieldTitle]);

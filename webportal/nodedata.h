@@ -25,6 +25,9 @@ struct TNodeContextHooks
     std::function<QString()> CurrentPrnr;
     std::function<QString()> ProjectDescription; // promschr of the project
     std::function<QString()> ProjectExplanation; // prtoel of the project
+    // The program's log window, where the link routines report a link that
+    // does not fit its place in the tree; without it the program log.
+    std::function<void(const QString&)> LogWindowAdd;
 };
 TNodeContextHooks& NodeContextHooks();
 // The current project number through the hooks.

@@ -32,6 +32,7 @@
 #include "webportal/treetable.h"
 #include "webportal/portalpublishing_ui.h"
 #include "ftppublisher/formtavoftp_ui.h"
+#include "ftppublisher/forminfo_ui.h"
 #include "webportal/linkeddocs.h"
 #include "communication/auxdialogs_ui.h"
 #include "communication/formqr_ui.h"
@@ -289,6 +290,15 @@ TTreePanels::TTreePanels() : m_news(std::make_unique<Side>()), m_nav(std::make_u
     m_news->doc = &Collection();
     m_nav->which = PortalTree::WebIndex;
     m_nav->doc = &WebIndex();
+    // What the link commands report goes to the publishing log window while
+    // the program has one.
+    if (!NodeContextHooks().LogWindowAdd)
+        NodeContextHooks().LogWindowAdd = [](const QString& line) {
+            if (TFormInfo* info = FormInfo())
+                info->MessageAdd(line);
+            else
+                LogLine(line);
+        };
 }
 
 TTreePanels::~TTreePanels()

@@ -4,6 +4,7 @@
 #include "platform/hooks.h"
 #include "settings/globals.h"
 #include "settings/nameaddress.h"
+#include "settings/tavopubl.h"
 #include "treefixture.h"
 
 #include <QAbstractItemModelTester>
@@ -82,6 +83,18 @@ TEST_F(LinkRoutinesTest, FillNodeContextPlaceholders)
     EXPECT_EQ(column.AsHtmlExport(), "<div class=\"col-md-3\"><p>rest van de tekst</p></div>");
 }
 
+// In the running program nothing but the database module knows the open
+// project: its description and explanation fill the project placeholders.
+TEST_F(LinkRoutinesTest, ProjectPlaceholdersTakeTheOpenProjectsTexts)
+{
+    NodeContextHooks() = {};
+    SetPublProjectTextsSource([] { return TPublProjectTexts{"1234", "Brede school", "Nieuwbouw 2027"}; });
+    const TNodeData node("Verslag", "", "a.pdf", "");
+    EXPECT_EQ(node.FillNodeContext("", "#PROMSCHR#|#TITLE#|#PRTOEL#|#ITEMTITLE#"),
+              "Brede school|Brede school|Nieuwbouw 2027|Verslag");
+    SetPublProjectTextsSource({});
+}
+
 TEST_F(LinkRoutinesTest, TreeNodeTexts)
 {
     const struct
@@ -155,6 +168,44 @@ TEST_F(LinkRoutinesTest, PagesFoldersAndStreams)
     TVTNode* absolute = add(news, "abs", "https://www.portal.example/1234/nieuws/x.pdf");
     EXPECT_EQ(VTRelativeLink(tree, absolute), "x.pdf");
     EXPECT_EQ(VTLinkFileName(tree, absolute), "x.pdf");
+}
+
+// A link that does not start with its parent's stays as it is and is
+// reported in the log window; a query and an empty link are not reported.
+TEST_F(LinkRoutinesTest, RelativeLinkReportsAMisplacedLinkInTheLogWindow)
+{
+    QStringList window;
+    QStringList programLog;
+    NodeContextHooks().LogWindowAdd = [&window](const QString& line) { window << line; };
+    TavoHooks hooks;
+    hooks.logLine = [&programLog](const QString& line) { programLog << line; };
+    InstallHooks(hooks);
+    TVTNode* docs = add(nullptr, "Docs", "https://www.portal.example/1234/docs");
+    const struct
+    {
+        const char* link;
+        const char* relative;
+        const char* reported;
+    } cases[] = {
+        {"https://www.portal.example/1234/docs/a.pdf", "a.pdf", nullptr},
+        {"https://elders.example/b.pdf", "https://elders.example/b.pdf",
+         "!! https://elders.example/b.pdf heeft geen passende parentlink (=https://www.portal.example/1234/docs)"},
+        {"K:\\p\\c.pdf", "K:\\p\\c.pdf",
+         "!! K:\\p\\c.pdf heeft geen passende parentlink (=https://www.portal.example/1234/docs)"},
+        {"?pagina=2", "?pagina=2", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        window.clear();
+        EXPECT_EQ(VTRelativeLink(tree, add(docs, "x", c.link)), c.relative);
+        EXPECT_EQ(window, c.reported ? QStringList{c.reported} : QStringList{});
+    }
+    EXPECT_TRUE(programLog.isEmpty());
+
+    // Without a log window the program log takes the report.
+    NodeContextHooks().LogWindowAdd = nullptr;
+    VTRelativeLink(tree, add(docs, "x", "https://elders.example/b.pdf"));
+    EXPECT_EQ(programLog.size(), 1);
 }
 
 TEST_F(LinkRoutinesTest, SearchStopsAfterAThousandNodes)
