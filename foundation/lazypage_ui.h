@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 namespace tavo {
 
@@ -21,13 +22,18 @@ public:
     // Makes the contents now when they are not made yet.
     void Ensure();
     bool IsBuilt() const { return m_built; }
+    // Runs `then` on the page once its contents are made: now when they
+    // are, else right after the build (other parts adding to the page).
+    void WhenBuilt(std::function<void(QWidget* page)> then);
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     std::function<void(QWidget* page)> m_build;
+    std::vector<std::function<void(QWidget* page)>> m_whenBuilt; // until the build has run
     bool m_built = false;
+    bool m_building = false;
 };
 
 } // namespace tavo

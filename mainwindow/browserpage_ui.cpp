@@ -100,10 +100,10 @@ bool TBrowserPage::IsMade() const
 
 void TBrowserPage::WhenMade(std::function<void()> then)
 {
-    if (IsMade())
-        then();
-    else
-        m_whenMade.push_back(std::move(then));
+    // The page exists from Build on; the window builds it before any part
+    // that adds to it.
+    if (m_page)
+        m_page->WhenBuilt([then = std::move(then)](QWidget*) { then(); });
 }
 
 void TBrowserPage::makePage(QWidget* page)
@@ -232,8 +232,6 @@ void TBrowserPage::makePage(QWidget* page)
     updateNavigationActions();
     fillFavorites();
     m_nav->addActions(std::exchange(m_toolActions, {}));
-    for (const auto& then : std::exchange(m_whenMade, {}))
-        then();
 }
 
 void TBrowserPage::AddToolActions(const QList<QAction*>& actions)

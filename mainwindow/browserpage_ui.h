@@ -166,7 +166,6 @@ private:
     QStringList m_links; // the web-links lines, name=address
     int m_stopImage = 4;
     QList<QAction*> m_toolActions;             // for the tool bar, until it is made
-    std::vector<std::function<void()>> m_whenMade; // until the page is made
 };
 
 } // namespace tavo

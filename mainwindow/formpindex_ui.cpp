@@ -1587,9 +1587,6 @@ void TFormPIndex::fillExpertPage(QWidget* page)
     for (QPlainTextEdit* m : {Memo1, MemoSql, MemoLog})
         split->addWidget(m);
     layout->addWidget(split, 1);
-    // Buttons other parts of the program put on the tool bar.
-    for (const auto& fill : std::exchange(m_expertToolFills, {}))
-        fill(tools);
 }
 
 void TFormPIndex::fillChartPage(QWidget* page)
@@ -1599,8 +1596,6 @@ void TFormPIndex::fillChartPage(QWidget* page)
     StringGridCrt->setObjectName(QStringLiteral("StringGridCrt"));
     StringGridCrt->setFixedHeight(StringGridCrt->verticalHeader()->defaultSectionSize() * 8);
     layout->addWidget(StringGridCrt);
-    for (const auto& fill : std::exchange(m_chartPageFills, {}))
-        fill(page, StringGridCrt);
 }
 
 TFormPIndex::ReportWidgets TFormPIndex::ReportsWidgets() const
@@ -1616,10 +1611,7 @@ QTableWidget* TFormPIndex::CrossTable()
 
 void TFormPIndex::WithChartTab(std::function<void(QWidget* page, QTableWidget* grid)> fill)
 {
-    if (m_chartPage->IsBuilt())
-        fill(m_chartPage, StringGridCrt);
-    else
-        m_chartPageFills.push_back(std::move(fill));
+    m_chartPage->WhenBuilt([this, fill = std::move(fill)](QWidget* page) { fill(page, StringGridCrt); });
 }
 
 QWidget* TFormPIndex::EnsureExpertTab()
@@ -1630,12 +1622,10 @@ QWidget* TFormPIndex::EnsureExpertTab()
 
 void TFormPIndex::WithExpertTools(std::function<void(QWidget* bar)> fill)
 {
-    if (m_expertPage->IsBuilt()) {
-        if (auto* bar = m_expertPage->findChild<QWidget*>(QStringLiteral("PanelExpertTools")))
+    m_expertPage->WhenBuilt([fill = std::move(fill)](QWidget* page) {
+        if (auto* bar = page->findChild<QWidget*>(QStringLiteral("PanelExpertTools")))
             fill(bar);
-        return;
-    }
-    m_expertToolFills.push_back(std::move(fill));
+    });
 }
 
 // ---- creation ----

@@ -24,7 +24,6 @@
 #include <QTimer>
 
 #include <functional>
-#include <vector>
 #include <memory>
 
 class QAction;
@@ -682,8 +681,6 @@ private:
     class TLazyPage* m_notesPage = nullptr; // its page of the page control
     class TLazyPage* m_expertPage = nullptr;
     class TLazyPage* m_chartPage = nullptr;
-    std::vector<std::function<void(QWidget* page, QTableWidget* grid)>> m_chartPageFills; // until the tab is made
-    std::vector<std::function<void(QWidget* bar)>> m_expertToolFills; // until the expert page is made
     // The user's notes file (roaming; the closing syncs it with the server copy).
     static QString NotesFileName();
     QList<QAction*> m_streamActions;

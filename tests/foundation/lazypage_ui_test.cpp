@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace tavo;
 
 namespace {
@@ -78,6 +80,34 @@ TEST(LazyPage, AskedForBeforeItIsShown)
     EXPECT_EQ(t.builds, 1);
     EXPECT_TRUE(t.label("Shown")->isVisible());
     EXPECT_FALSE(t.label("Hidden")->isVisible());
+}
+
+// Other parts add to a page through WhenBuilt: before the build they wait
+// for it and see its widgets; afterwards they run at once. A part added by
+// the builder itself runs once the build is done, not half-way.
+TEST(LazyPage, WhatOthersAddWaitsForTheBuild)
+{
+    QStringList seen;
+    const auto note = [&seen](const char* who) {
+        return [&seen, who](QWidget* page) {
+            seen << QString::fromLatin1(who) + (page->findChild<QLabel*>(QStringLiteral("Done")) ? "+" : "-");
+        };
+    };
+    TLazyPage* page = nullptr;
+    page = new TLazyPage([&](QWidget* p) {
+        page->WhenBuilt(note("inner"));
+        auto* done = new QLabel(QStringLiteral("klaar"), p);
+        done->setObjectName(QStringLiteral("Done"));
+    });
+    std::unique_ptr<QWidget> owner(page);
+    page->WhenBuilt(note("before"));
+    EXPECT_TRUE(seen.isEmpty()) << "nothing is made for a waiting part";
+    page->Ensure();
+    EXPECT_EQ(seen, (QStringList{"before+", "inner+"}));
+    page->WhenBuilt(note("after"));
+    EXPECT_EQ(seen.last(), "after+");
+    page->Ensure();
+    EXPECT_EQ(seen.size(), 3) << "each part runs once";
 }
 
 } // namespace
