@@ -270,7 +270,7 @@ void TFormPIndex::ProgramStateRestore()
 
 void TFormPIndex::ProgramStateInit()
 {
-    resetFolderSource();
+    m_folderSource.Reset();
     m_panels.CloudsSetEnabled();
 }
 

@@ -102,69 +102,13 @@ void TFormPIndex::buildFolderPane(QWidget* page)
     };
     FolderPanel->RzShellComboFolders->setEnabled(false);
 
-    {
-        const QSignalBlocker block(FolderPanel->CmbBoxFolderSource);
-        FolderPanel->CmbBoxFolderSource->setCurrentIndex(m_folders.source);
-    }
-    for (const QString& path : std::as_const(m_folders.paths))
-        if (FolderPanel->RzShellComboFolders->findText(path) < 0)
-            FolderPanel->RzShellComboFolders->addItem(path);
-    if (m_folders.shown)
-        FolderPanel->SelectFolder(*m_folders.shown);
-    m_folders = {};
+    m_folderSource.Attach(FolderPanel);
 }
 
 TFolderPanel* TFormPIndex::Folders()
 {
     m_foldersPage->Ensure();
     return FolderPanel;
-}
-
-int TFormPIndex::folderSource() const
-{
-    return FolderPanel ? FolderPanel->CmbBoxFolderSource->currentIndex() : m_folders.source;
-}
-
-QString TFormPIndex::folderSourceText() const
-{
-    if (FolderPanel)
-        return FolderPanel->CmbBoxFolderSource->currentText();
-    const QStringList items = FolderSourceItems();
-    return m_folders.source >= 0 && m_folders.source < items.size() ? items[m_folders.source] : QString();
-}
-
-void TFormPIndex::setFolderSource(int index)
-{
-    if (index < 0 || index >= FolderSourceItems().size())
-        return;
-    if (FolderPanel) {
-        FolderPanel->CmbBoxFolderSource->setCurrentIndex(index);
-    } else if (index != m_folders.source) {
-        m_folders.source = index;
-        folderSourceChange();
-    }
-}
-
-void TFormPIndex::resetFolderSource()
-{
-    if (FolderPanel)
-        FolderPanel->CmbBoxFoldersSourceReset();
-    else
-        m_folders.source = -1;
-}
-
-void TFormPIndex::folderSourceChange()
-{
-    if (FolderPanel) {
-        FolderPanel->CmbBoxFolderSourceChange();
-        return;
-    }
-    // The hidden pane's folder follows as the panel's would; the list reads
-    // it when the pane is made.
-    const QString folder = TFolderPanel::SourceFolder(m_folders.source);
-    if (!m_folders.paths.contains(folder))
-        m_folders.paths << folder;
-    m_folders.shown = folder;
 }
 
 void TFormPIndex::ActionShowFoldersExecute()

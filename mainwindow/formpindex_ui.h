@@ -9,6 +9,7 @@
 #include "database/streamservices.h"
 #include "foundation/datetime.h"
 #include "mainwindow/browserpage_ui.h"
+#include "mainwindow/foldersource_ui.h"
 #include "mainwindow/formlayout_ui.h"
 #include "mainwindow/previewbrowser_ui.h"
 #include "mainwindow/recordfilelist_ui.h"
@@ -529,14 +530,6 @@ private:
     void createStorageLocations();
     void createFolderCommands();
     void buildFolderPane(QWidget* page);
-    // The folder pane's source box, also while the pane is not made:
-    // its item, its text, choosing an item (the folder follows), emptying
-    // the choice, and the folder shown again for the current project.
-    int folderSource() const;
-    QString folderSourceText() const;
-    void setFolderSource(int index);
-    void resetFolderSource();
-    void folderSourceChange();
     void rememberCompanySettings();
     struct TStreamFolderState streamFolderState() const;
     QToolBar* controlBarTop() const;
@@ -598,14 +591,8 @@ private:
     QWidget* PanelDragDrop = nullptr;
     class TFolderPanel* FolderPanel = nullptr; // made with its pane (Folders)
     class TLazyPage* m_foldersPage = nullptr;
-    // The folder pane's source item and the folders it was asked to show
-    // (the last one shown) until the pane is made.
-    struct
-    {
-        int source = -1;
-        QStringList paths;
-        std::optional<QString> shown;
-    } m_folders;
+    // The folder pane's source box, answered also while the pane is not made.
+    TFolderSource m_folderSource;
     class TContactPanel* ContactPanel = nullptr;
     QCheckBox* CheckBoxShowrecord = nullptr;
     QWidget* PanelDBmemo = nullptr;

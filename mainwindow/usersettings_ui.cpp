@@ -71,7 +71,7 @@ void TFormPIndex::ThisUserIniReadAndProces(const QString& fileName)
     // The company settings as read: closing writes back only what changed.
     rememberCompanySettings();
     // The folder source the user had last, when it is still in the box.
-    setFolderSource(g.ThisUser.MyFolderindex);
+    m_folderSource.Set(g.ThisUser.MyFolderindex);
 }
 
 void TFormPIndex::ThisUserIniClose()

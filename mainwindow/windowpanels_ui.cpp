@@ -322,17 +322,17 @@ void TWindowPanels::PopupServerMenu()
 
 QString TWindowPanels::FolderSourceText() const
 {
-    return m_w.folderSourceText();
+    return m_w.m_folderSource.Text();
 }
 
 void TWindowPanels::CmbBoxFolderSourceChange()
 {
-    m_w.folderSourceChange();
+    m_w.m_folderSource.Change();
 }
 
 bool TWindowPanels::FolderSourceIsFirstItem() const
 {
-    return m_w.folderSource() == 0;
+    return m_w.m_folderSource.Index() == 0;
 }
 
 bool TWindowPanels::GridHasFocus() const
