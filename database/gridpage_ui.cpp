@@ -2,6 +2,7 @@
 
 #include "foundation/datasetroutines.h"
 #include "foundation/dbgrid_ui.h"
+#include "foundation/editablecombo_ui.h"
 #include "foundation/formatsettings.h"
 #include "platform/dataset.h"
 
@@ -150,7 +151,7 @@ TGridPage::TGridPage(QWidget* parent) : QWidget(parent)
     stateLayout->setContentsMargins(0, 0, 0, 0);
     ComboBoxState = new QComboBox(statePanel);
     ComboBoxState->setObjectName(QStringLiteral("ComboBoxState"));
-    ComboBoxState->setEditable(true);
+    MakeEditable(ComboBoxState);
     ComboBoxState->setEditText(QStringLiteral("XYZ"));
     ComboBoxState->setToolTip(QStringLiteral("Statusfilter"));
     ComboBoxState->setMinimumContentsLength(6);

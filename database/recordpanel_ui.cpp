@@ -4,6 +4,7 @@
 #include "database/streams.h"
 #include "database/streamtests.h"
 #include "foundation/datasetroutines_ui.h"
+#include "foundation/editablecombo_ui.h"
 #include "foundation/files.h"
 #include "foundation/formplacement_ui.h"
 #include "foundation/iniroutines.h"
@@ -88,7 +89,7 @@ TRecordPanel::TRecordPanel(QWidget* parent) : QWidget(parent)
     m_aan = pickBox("ComboBoxDBAan", QStringLiteral("<Contact>"), 30);
     m_thema = pickBox("ComboBoxDBThema", QStringLiteral("<Thema>"), 30);
     for (QComboBox* box : {m_own, m_aan, m_thema})
-        box->setEditable(true);
+        MakeEditable(box);
 
     // The write-backs of the boxes into the current cell.
     for (QComboBox* box : {m_aan, m_own, m_thema})

@@ -1,5 +1,6 @@
 #include "foundation/vekcombobox_ui.h"
 
+#include "foundation/editablecombo_ui.h"
 #include "foundation/strings.h"
 #include "foundation/vekcombobox.h"
 
@@ -69,7 +70,7 @@ private:
 
 TVekComboboxList::TVekComboboxList(QWidget* parent) : QComboBox(parent)
 {
-    setEditable(true);
+    MakeEditable(this);
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr); // the list itself narrows; no second completion
     connect(lineEdit(), &QLineEdit::textEdited, this, [this] { Change(); });
@@ -84,8 +85,6 @@ TVekComboboxList::TVekComboboxList(QWidget* parent) : QComboBox(parent)
         if (pick)
             Change();
     });
-    // Keys typed while the list is open go on into the text.
-    view()->installEventFilter(this);
 }
 
 void TVekComboboxList::SetAllItems(const QStringList& items)
@@ -184,6 +183,12 @@ void TVekComboboxList::showPopup()
     // keeps its count, so a later fill can still be shown.
     if (count() > 0 && count() < maxVisibleItems())
         setMaxVisibleItems(count());
+    // The list is made when first opened. Keys typed while it is open go
+    // on into the text.
+    if (!m_listMade) {
+        m_listMade = true;
+        view()->installEventFilter(this);
+    }
     QComboBox::showPopup();
 }
 
@@ -191,11 +196,16 @@ void TVekComboboxList::hidePopup()
 {
     // A pick in the open list closes it and is then reported as activated,
     // in the same pass of the event loop.
-    if (view()->isVisible()) {
+    if (listOpen()) {
         m_listPick = true;
         QTimer::singleShot(0, this, [this] { m_listPick = false; });
     }
     QComboBox::hidePopup();
+}
+
+bool TVekComboboxList::listOpen() const
+{
+    return m_listMade && view()->isVisible();
 }
 
 void TVekComboboxList::Change()
@@ -232,7 +242,7 @@ void TVekComboboxList::Change()
         edit->setSelection(start, int(item.size()) - start);
         emit OnComplete(this);
     } else {
-        if (!view()->isVisible())
+        if (!listOpen())
             showPopup();
         else
             QComboBox::showPopup(); // fit the open list to the new items
@@ -243,7 +253,7 @@ void TVekComboboxList::Change()
 
 bool TVekComboboxList::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == view() && event->type() == QEvent::KeyPress) {
+    if (m_listMade && watched == view() && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const bool editing = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete ||
                              key->key() == Qt::Key_Left || key->key() == Qt::Key_Right ||

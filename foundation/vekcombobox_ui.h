@@ -57,6 +57,7 @@ protected:
     virtual bool itemContains(const QString& item, const QString& typed) const;
 
 private:
+    bool listOpen() const;
     void setVisibleItems(const QStringList& items);
     void fillFromAll(const QString& typed);
     void insertSorted(const QString& item);
@@ -65,6 +66,7 @@ private:
     QStringList m_allItems;
     QString m_itemFilterSet;
     bool m_listPick = false; // a mouse or Enter pick in the open list
+    bool m_listMade = false; // the list is made when first opened
 };
 
 } // namespace tavo

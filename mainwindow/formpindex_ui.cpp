@@ -1,5 +1,6 @@
 #include "mainwindow/formpindex_ui.h"
 
+#include "foundation/editablecombo_ui.h"
 #include "foundation/lazypage_ui.h"
 
 #include "webportal/linktreeservices.h"
@@ -1301,7 +1302,7 @@ void TFormPIndex::buildTopBars()
     searchLayout->setContentsMargins(4, 0, 4, 0);
     ComboboxTextSearch = new QComboBox(Paneltextsearch);
     ComboboxTextSearch->setObjectName(QStringLiteral("ComboboxTextSearch"));
-    ComboboxTextSearch->setEditable(true);
+    MakeEditable(ComboboxTextSearch);
     ComboboxTextSearch->setMinimumWidth(180);
     ComboboxTextSearch->lineEdit()->setPlaceholderText(QStringLiteral("<Zoekterm>"));
     searchLayout->addWidget(ComboboxTextSearch);
@@ -1531,7 +1532,7 @@ QWidget* TFormPIndex::buildDatabasePage()
     drop->setContentsMargins(0, 0, 0, 0);
     ComboBoxDirs = new QComboBox(PanelDragDrop);
     ComboBoxDirs->setObjectName(QStringLiteral("ComboBoxDirs"));
-    ComboBoxDirs->setEditable(true);
+    MakeEditable(ComboBoxDirs);
     ComboBoxDirs->setToolTip(QStringLiteral("Subfolder van ingekomen/uitgegaan"));
     ComboBoxDirs->lineEdit()->setPlaceholderText(QStringLiteral("<beschikbare submap>"));
     drop->addWidget(ComboBoxDirs);
