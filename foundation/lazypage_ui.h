@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+class QPlainTextEdit;
+
 #include <functional>
 #include <vector>
 
@@ -35,5 +37,11 @@ private:
     bool m_built = false;
     bool m_building = false;
 };
+
+// A memo nobody sees still lays out every line added to it, one line at a
+// time. From this call on, while the memo is hidden its lines are only
+// stored; when it is shown, the lines added meanwhile are laid out at once,
+// so it shows and scrolls as if they had been laid out one by one.
+void LayOutMemoWhenShown(QPlainTextEdit* memo);
 
 } // namespace tavo

@@ -1565,6 +1565,7 @@ QWidget* TFormPIndex::buildExpertPage()
         m->setObjectName(QString::fromLatin1(name));
         m->setReadOnly(true);
         m->setLineWrapMode(QPlainTextEdit::NoWrap);
+        LayOutMemoWhenShown(m);
         return m;
     };
     Memo1 = memo("Memo1");
