@@ -70,9 +70,8 @@ private:
 
 TVekComboboxList::TVekComboboxList(QWidget* parent) : QComboBox(parent)
 {
-    MakeEditable(this);
+    MakeEditable(this, TCompletion::None); // the list itself narrows; no second completion
     setInsertPolicy(QComboBox::NoInsert);
-    setCompleter(nullptr); // the list itself narrows; no second completion
     connect(lineEdit(), &QLineEdit::textEdited, this, [this] { Change(); });
     // Picking an item from the list is an edit of the text as well: it leaves
     // one item and so completes.

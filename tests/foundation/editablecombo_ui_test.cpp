@@ -65,8 +65,10 @@ const Trait kTraits[] = {
     {"focus proxy", [](Box& b) { return yes(b.combo->lineEdit()->focusProxy() == b.combo); }},
     {"frame of the edit", [](Box& b) { return yes(b.combo->lineEdit()->hasFrame()); }},
     {"edit text", [](Box& b) { return b.combo->currentText() + QLatin1Char('|') + b.combo->lineEdit()->text(); }},
-    {"completer",
+    {"completer once the box has the focus",
      [](Box& b) {
+         b.combo->setFocus();
+         QApplication::processEvents();
          QCompleter* c = b.combo->completer();
          return c ? QString::number(c->completionMode()) + QLatin1Char('/') + QString::number(c->caseSensitivity())
                   : QStringLiteral("geen");
@@ -76,6 +78,12 @@ const Trait kTraits[] = {
          b.combo->lineEdit()->clear();
          b.combo->lineEdit()->setFocus();
          b.type(QStringLiteral("arn"));
+         return b.combo->lineEdit()->text();
+     }},
+    {"inline completion of text typed without the focus",
+     [](Box& b) {
+         b.combo->lineEdit()->clear();
+         b.type(QStringLiteral("utr"));
          return b.combo->lineEdit()->text();
      }},
     {"size hint", [](Box& b) { return QString::number(b.combo->sizeHint().width()); }},
@@ -119,9 +127,10 @@ TEST(EditableCombo, BehavesAsSetEditableInEveryTrait)
     }
 }
 
-TEST(EditableCombo, MakesNoListUntilItIsAskedFor)
+TEST(EditableCombo, MakesNoListOrCompleterUntilTheyAreNeeded)
 {
     Box box(true);
+    EXPECT_TRUE(box.window.findChildren<QCompleter*>().isEmpty());
     box.window.show();
     QApplication::processEvents();
     EXPECT_TRUE(box.window.findChildren<QAbstractItemView*>().isEmpty());
@@ -138,4 +147,32 @@ TEST(EditableCombo, AnEditableBoxIsLeftAsItIs)
     QLineEdit* edit = combo.lineEdit();
     MakeEditable(&combo);
     EXPECT_EQ(combo.lineEdit(), edit);
+}
+
+TEST(EditableCombo, ACompleterChosenBeforeFirstUseOrNoneIsKept)
+{
+    // The box's own choice: another completer, or none at all.
+    Box own(true);
+    auto* other = new QCompleter(QStringList{QStringLiteral("Zwolle")}, own.combo);
+    own.combo->setCompleter(other);
+    own.window.show();
+    own.combo->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(own.combo->completer(), other);
+
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* combo = new QComboBox(&window);
+    combo->addItems({QStringLiteral("Amsterdam"), QStringLiteral("Arnhem")});
+    MakeEditable(combo, TCompletion::None);
+    layout->addWidget(combo);
+    window.show();
+    window.activateWindow();
+    combo->setFocus();
+    QApplication::processEvents();
+    combo->lineEdit()->clear();
+    QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("a"));
+    QApplication::sendEvent(combo->lineEdit(), &key);
+    EXPECT_EQ(combo->completer(), nullptr);
+    EXPECT_EQ(combo->lineEdit()->text(), QStringLiteral("a"));
 }
