@@ -14,6 +14,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
+#include <QResource>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -61,9 +62,9 @@ QString AboutRightsLine()
     return QStringLiteral("TAVO  \u00A9 Velkaro - alle rechten voorbehouden");
 }
 
-QPixmap TAboutBox::SplashPicture()
+QPixmap TAboutBox::DrawSplashPicture()
 {
-    QPixmap picture(480, 270);
+    QPixmap picture(kSplashSize);
     QPainter p(&picture);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient sky(0, 0, 0, picture.height());
@@ -90,6 +91,31 @@ QPixmap TAboutBox::SplashPicture()
     p.drawText(QRect(0, 135, picture.width(), 30), Qt::AlignHCenter | Qt::AlignVCenter,
                QStringLiteral("Projecten, documenten en tekeningen"));
     return picture;
+}
+
+QImage TAboutBox::ShippedSplashPicture()
+{
+    // A binary PPM of exactly the splash's size, stored uncompressed: its
+    // pixels are used where the resource lies, without a decoder.
+    const QResource resource(QStringLiteral(":/settings/splash.ppm"));
+    const QByteArray header =
+        QByteArrayLiteral("P6\n") + QByteArray::number(kSplashSize.width()) + ' ' +
+        QByteArray::number(kSplashSize.height()) + QByteArrayLiteral("\n255\n");
+    const qsizetype lineBytes = 3 * kSplashSize.width();
+    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression ||
+        resource.size() != header.size() + lineBytes * kSplashSize.height())
+        return {};
+    const auto* data = reinterpret_cast<const char*>(resource.data());
+    if (QByteArrayView(data, header.size()) != header)
+        return {};
+    return QImage(reinterpret_cast<const uchar*>(data) + header.size(), kSplashSize.width(), kSplashSize.height(),
+                  lineBytes, QImage::Format_RGB888);
+}
+
+QPixmap TAboutBox::SplashPicture()
+{
+    const QImage shipped = ShippedSplashPicture();
+    return shipped.isNull() ? DrawSplashPicture() : QPixmap::fromImage(shipped);
 }
 
 TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)

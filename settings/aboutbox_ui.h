@@ -7,7 +7,9 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QPixmap>
+#include <QSize>
 #include <QStringList>
 
 class QLabel;
@@ -46,8 +48,15 @@ public:
 
     static constexpr int kPanelHeight = 33;
 
-    // The splash picture, drawn by the program itself.
+    // The splash picture: the one shipped with the program, or, should that
+    // be missing, drawn on the spot.
     static QPixmap SplashPicture();
+    // The picture as the program draws it: the source of the shipped one
+    // (settings/splash.ppm), which spares the start drawing large text.
+    static QPixmap DrawSplashPicture();
+    // The shipped picture; a null image when the program lacks it.
+    static QImage ShippedSplashPicture();
+    static constexpr QSize kSplashSize{480, 270};
 
 private:
     void FormCreate();

@@ -6,6 +6,9 @@
 #include "foundation/dates.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFontDatabase>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -57,6 +60,30 @@ TEST_F(AboutBoxTest, MakeSplashShowsProgramVersionAndDriver)
             << c.driver.toStdString();
         saveScreenshot(box, "splash-" + (c.driver.isEmpty() ? QString("nodriver") : c.driver));
     }
+}
+
+// The start shows the shipped picture instead of drawing it; it must be in
+// the program and be what the drawing gives today. The picture was made with
+// DejaVu Sans, the sans the office fonts fall back to: where one of those is
+// installed the drawing differs by design.
+TEST_F(AboutBoxTest, TheShippedSplashPictureIsTheDrawnOne)
+{
+    const QImage shipped = TAboutBox::ShippedSplashPicture();
+    ASSERT_FALSE(shipped.isNull()) << "settings/splash.ppm is missing from the program, or not a stored "
+                                      "binary PPM of the splash's size";
+    EXPECT_EQ(shipped.size(), TAboutBox::kSplashSize);
+    for (const char* office : {"Calibri Light", "Carlito"})
+        if (QFontDatabase::hasFamily(office))
+            GTEST_SKIP() << office << " is installed: the drawing does not use the sans the picture was made with";
+    const QImage drawn = TAboutBox::DrawSplashPicture().toImage().convertToFormat(QImage::Format_RGB888);
+    if (drawn != shipped) {
+        const QString fresh = QDir::current().absoluteFilePath("splash.ppm");
+        drawn.save(fresh, "PPM");
+        FAIL() << "settings/splash.ppm is not what TAboutBox::DrawSplashPicture draws; the drawn picture is in "
+               << fresh.toStdString() << ", copy it over settings/splash.ppm";
+    }
+    TAboutBox box;
+    EXPECT_EQ(box.Image1->pixmap().toImage().convertToFormat(QImage::Format_RGB888), shipped);
 }
 
 TEST_F(AboutBoxTest, LoadinfoShowsElapsedTimeAndStep)
