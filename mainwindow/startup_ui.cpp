@@ -1,5 +1,6 @@
 #include "mainwindow/startup_ui.h"
 
+#include "mainwindow/fontconfigload.h"
 #include "mainwindow/formpindex_ui.h"
 #include "mainwindow/singleinstance.h"
 #include "mainwindow/startupvalues.h"
@@ -346,6 +347,7 @@ TStartupOutcome TTavoStartup::runSteps()
     // One instance per user.
     m_instance = std::make_unique<TSingleInstance>(m_instanceFolder);
     if (m_instance->Acquire() == TSingleInstance::Claim::Second) {
+        AwaitFontConfigLoad();
         const TSingleInstance::Answer answer =
             m_instance->AskRunningInstance(InstanceAnswerTimeoutMs, [] { ShowTimedMessage(kResumeText); });
         m_instance.reset();
@@ -362,6 +364,7 @@ TStartupOutcome TTavoStartup::runSteps()
 
     // The Tavodrive before anything else.
     if (!LocalDirectoryExists(QStringLiteral("k:\\Appdata"))) {
+        AwaitFontConfigLoad();
         ShowMessage(kTavodriveText);
         return TStartupOutcome::TavodriveMissing;
     }
@@ -371,6 +374,8 @@ TStartupOutcome TTavoStartup::runSteps()
     ApplyTavoStyle();
     QGuiApplication::setApplicationDisplayName(QStringLiteral("TAVO"));
     TimerlogEnabled() = true;
+    // Its showing lays out the first text.
+    AwaitFontConfigLoad();
     m_splash->MakeSplash();
     QCoreApplication::processEvents();
 

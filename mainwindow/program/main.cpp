@@ -1,5 +1,6 @@
 // The main program: projects, documents and drawings of the office.
 
+#include "mainwindow/fontconfigload.h"
 #include "mainwindow/startup_ui.h"
 #include "mainwindow/tavoapplication_ui.h"
 
@@ -13,6 +14,7 @@ TAVO_DECLARE_VERSION_MARKER(TAVO_PROGRAM_VERSION);
 
 int main(int argc, char** argv)
 {
+    tavo::StartFontConfigLoad();
     // The embedded browser's engine, started when the browser is first
     // shown, shares the GUI's contexts.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

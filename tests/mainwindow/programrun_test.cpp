@@ -32,6 +32,24 @@ TEST_F(ProgramRunTest, ShowsTheFilledGridAndEndsCleanlyTwiceInARow)
     }
 }
 
+// Without its Tavodrive the program gives its message, the start's first text,
+// and ends by itself, cleanly.
+TEST_F(ProgramRunTest, WithoutTheTavodriveSaysSoAndEndsCleanly)
+{
+    if (!QFileInfo(tavotest::tavoProgramFile()).isExecutable())
+        GTEST_SKIP() << "tavo is not built";
+    const QString runtimeDir = sandbox.root() + "/run";
+    const QString noDrive = sandbox.root() + "/nodrive";
+    ASSERT_TRUE(QDir().mkpath(runtimeDir));
+    ASSERT_TRUE(QDir().mkpath(noDrive));
+    int exitCode = -2;
+    const QString err = tavotest::runTavo(
+        {"TAVO_QUIT_WHEN_SHOWN=1", "XDG_RUNTIME_DIR=" + runtimeDir, "TAVO_DRIVE_K=" + noDrive}, exitCode);
+    EXPECT_EQ(exitCode, 0) << err.toStdString();
+    EXPECT_TRUE(err.contains("[message]  Tavodrive (K:) niet gevonden")) << err.toStdString();
+    EXPECT_FALSE(err.contains("tavo: shown")) << err.toStdString();
+}
+
 // The first showing leaves the publisher unmade; made later, it has the
 // user's FTP account all the same, as the showing gives it to one made before.
 TEST_F(ProgramRunTest, ThePublisherMadeAfterTheFirstShowingHasTheUsersFtpAccount)
