@@ -217,6 +217,9 @@ void TProjectSelection::openContacts(const QString& prnr)
             ShowMessage(QStringLiteral("FOUTJE #1:") + left.LastError());
         if (m_project.ContactOnlyThisProject())
             m_project.Editznaam1Change();
+        // Just read: reading it again would give the same rows.
+        if (left.Active())
+            return;
     }
     left.Close();
     if (!left.Open())
