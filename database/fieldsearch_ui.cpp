@@ -219,12 +219,15 @@ void SetGridBoldColumns(TDBGrid* grid, const std::vector<bool>& bold)
     grid->ColumnsChanged();
 }
 
-void ConnectFieldSearchDialog(TFormDBTextSearch& dialog, TTextSearch& search, TGridPage& page,
-                              QWidget* searchBox)
+void ConnectFieldSearchDialog(std::function<TFormDBTextSearch*()> dialog, TTextSearch& search,
+                              TGridPage& page, QWidget* searchBox)
 {
     TDBGrid* grid = page.DBGrid1;
     search.SetBoldColumns = [grid](const std::vector<bool>& bold) { SetGridBoldColumns(grid, bold); };
-    search.ShowFieldSearchDialog = [&dialog, searchBox] { return dialog.AComboboxTextSearch(searchBox); };
+    search.ShowFieldSearchDialog = [dialog = std::move(dialog), searchBox] {
+        TFormDBTextSearch* shown = dialog ? dialog() : nullptr;
+        return shown && shown->AComboboxTextSearch(searchBox);
+    };
     search.SelectedColumn = [grid] { return grid->SelectedIndex(); };
     search.SetSelectedColumn = [grid](int column) { grid->SetSelectedIndex(column); };
 }

@@ -9,6 +9,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -79,7 +81,8 @@ void SetGridBoldColumns(TDBGrid* grid, const std::vector<bool>& bold);
 
 // Plugs the dialog and the grid page into the text search: bold titles on
 // the main grid, the dialog over the search box, the grid's selected column.
-void ConnectFieldSearchDialog(TFormDBTextSearch& dialog, TTextSearch& search, TGridPage& page,
-                              QWidget* searchBox);
+// `dialog` gives the dialog when it is to show (it may make it then).
+void ConnectFieldSearchDialog(std::function<TFormDBTextSearch*()> dialog, TTextSearch& search,
+                              TGridPage& page, QWidget* searchBox);
 
 } // namespace tavo

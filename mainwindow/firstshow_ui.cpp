@@ -126,7 +126,7 @@ QWidget* TFormPIndex::OwnAuxiliaryForm(const QString& formClass)
     if (formClass == QLatin1String("TFormAppInfo"))
         return FormAppInfoOf(this);
     if (formClass == QLatin1String("TFormDBTextSearch"))
-        return m_formDBTextSearch;
+        return formDBTextSearch();
     if (formClass == QLatin1String("TFormRSSEdit"))
         return m_portal.RSSEditForm();
     if (formClass == QLatin1String("TFormSms"))

@@ -660,8 +660,9 @@ void TFormPIndex::createTextSearch()
     m_fieldSearch = std::make_unique<TFieldSearch>();
     m_textSearch = new TTextSearch(*m_streamQuery, Parts(), *GridPage, *m_fieldSearch, this);
     ConnectTextSearch(*m_textSearch, *m_streamQuery, *m_streams);
-    m_formDBTextSearch = new TFormDBTextSearch(*m_fieldSearch, this);
-    ConnectFieldSearchDialog(*m_formDBTextSearch, *m_textSearch, *GridPage, ComboboxTextSearch);
+    // The dialog is made when it first shows: its state is the field search's.
+    ConnectFieldSearchDialog([this] { return formDBTextSearch(); }, *m_textSearch, *GridPage,
+                             ComboboxTextSearch);
     connect(ComboboxTextSearch, &QComboBox::editTextChanged, m_textSearch,
             [this] { m_textSearch->ComboboxTextSearchChange(); });
     TTextSearchBarParts bar;
@@ -671,6 +672,13 @@ void TFormPIndex::createTextSearch()
     bar.previewAction = m_preview.ActionPreviewShow;
     bar.clearSortMark = [this] { m_panels.ClearGridSortMark(); };
     m_textSearchBar = new TTextSearchBar(bar, this);
+}
+
+TFormDBTextSearch* TFormPIndex::formDBTextSearch()
+{
+    if (!m_formDBTextSearch && m_fieldSearch)
+        m_formDBTextSearch = new TFormDBTextSearch(*m_fieldSearch, this);
+    return m_formDBTextSearch;
 }
 
 // What the document names read of the window: the stream label, the

@@ -627,7 +627,8 @@ private:
     class TMainGrid* m_mainGrid = nullptr;           // owned by the window (QObject parent)
     class TFieldChanges* m_fieldChanges = nullptr;   // owned by the window (QObject parent)
     class TGridCommands* m_gridCommands = nullptr;   // owned by the window (QObject parent)
-    TFormDBTextSearch* m_formDBTextSearch = nullptr; // owned by the window (widget parent)
+    TFormDBTextSearch* m_formDBTextSearch = nullptr; // owned by the window (widget parent), made when first shown
+    TFormDBTextSearch* formDBTextSearch();
     class DocumentNameAdapter;
     std::unique_ptr<DocumentNameAdapter> m_documentNameAdapter;
     std::unique_ptr<TDocumentNames> m_documentNames;

@@ -12,6 +12,7 @@
 
 #include "database/callbacks.h"
 #include "database/chart_ui.h"
+#include "database/fieldsearch_ui.h"
 #include "database/printreport_ui.h"
 #include "database/reports_ui.h"
 #include "foundation/shell.h"
@@ -1015,6 +1016,59 @@ TEST_F(FormPIndexTest, TypingInTheSearchBoxFiltersTheGridAndResetShowsAllAgain)
 
     form->TextSearch()->FilterReset();
     EXPECT_EQ(gridColumn("betr"), (QStringList{"Vergunning", "Fundering"}));
+    EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join('\n').toStdString();
+}
+
+// A double click on the search box opens the field search dialog over it,
+// with the grid's fields and the box's text; the term and the fields the
+// user chose there filter the grid, and the next opening shows that choice.
+TEST_F(FormPIndexTest, DoubleClickOnTheSearchBoxAsksTheFieldsToSearch)
+{
+    auto form = openWindow();
+    ASSERT_EQ(gridColumn("betr"), (QStringList{"Vergunning", "Fundering"}));
+    QLineEdit* edit = form->findChild<QComboBox*>("ComboboxTextSearch")->lineEdit();
+    edit->setText("verg");
+
+    QStringList seen;
+    TFormDBTextSearch* first = nullptr;
+    const auto answer = [&](const QString& term, bool ok) {
+        QTimer timer;
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<TFormDBTextSearch*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            timer.stop();
+            if (!first)
+                first = dialog;
+            EXPECT_EQ(dialog, first) << "one dialog for the window";
+            EXPECT_EQ(dialog->parentWidget(), form.get());
+            seen << dialog->Edit1->text();
+            QStringList checked;
+            for (int i = 0; i < dialog->CheckListBoxFilter->count(); ++i)
+                if (dialog->CheckListBoxFilter->item(i)->checkState() == Qt::Checked)
+                    checked << dialog->CheckListBoxFilter->item(i)->text();
+            seen << checked.join(',');
+            dialog->Edit1->setText(term);
+            ok ? dialog->accept() : dialog->reject();
+        });
+        timer.start();
+        QTest::mouseDClick(edit, Qt::LeftButton);
+    };
+    answer("fund", true);
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_EQ(seen[0], "verg");
+    EXPECT_FALSE(seen[1].isEmpty()) << "the grid's fields are offered checked";
+    EXPECT_EQ(edit->text(), "fund");
+    form->TextSearch()->TimerZoekTimer();
+    EXPECT_EQ(gridColumn("betr"), QStringList{"Fundering"});
+
+    // Opened again: the term and fields as the user left them; Cancel keeps the grid.
+    answer("verg", false);
+    ASSERT_EQ(seen.size(), 4);
+    EXPECT_EQ(seen[2], "fund");
+    EXPECT_EQ(seen[3], seen[1]);
+    EXPECT_EQ(edit->text(), "fund");
     EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join('\n').toStdString();
 }
 
