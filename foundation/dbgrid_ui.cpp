@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -308,12 +309,76 @@ QString columnDisplayName(TDBGrid* grid, int column)
     return grid->Column(column).Title;
 }
 
+// A header that remembers the size each title needs. Qt measures every
+// section again whenever the model is reset or a title changes (the current
+// row's mark moves), and a grid's model is reset on every reopen, filter and
+// sort; measuring shapes the title's text each time. The size depends only on
+// the title, the font it is drawn in and whether sort marks are shown, so it
+// is remembered per title. Titles with an icon or a size of their own are
+// measured as usual.
+class TGridHeader : public QHeaderView
+{
+public:
+    TGridHeader(Qt::Orientation orientation, QWidget* parent) : QHeaderView(orientation, parent)
+    {
+        // As the table view's own headers.
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override
+    {
+        QAbstractItemModel* m = model();
+        if (!m || m->headerData(logicalIndex, orientation(), Qt::SizeHintRole).isValid() ||
+            m->headerData(logicalIndex, orientation(), Qt::DecorationRole).isValid())
+            return QHeaderView::sectionSizeFromContents(logicalIndex);
+        const QVariant fontData = m->headerData(logicalIndex, orientation(), Qt::FontRole);
+        const QFont shown = fontData.canConvert<QFont>() ? qvariant_cast<QFont>(fontData) : font();
+        qsizetype f = 0;
+        while (f < m_fonts.size() && !(m_fonts[f].font == shown))
+            ++f;
+        if (f == m_fonts.size())
+            m_fonts.append({shown, {}});
+        QHash<QString, QSize>& measured = m_fonts[f].measured;
+        const QString key = m->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString() +
+                            QChar(isSortIndicatorShown() ? u'1' : u'0');
+        const auto known = measured.constFind(key);
+        if (known != measured.cend())
+            return *known;
+        const QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
+        if (measured.size() >= 4096) // a long walk of row numbers
+            measured.clear();
+        measured.insert(key, size);
+        return size;
+    }
+
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange ||
+            e->type() == QEvent::Polish)
+            m_fonts.clear();
+        return QHeaderView::event(e);
+    }
+
+private:
+    // The sizes per font a title is drawn in (the grid's own, a bold one).
+    struct Measured
+    {
+        QFont font;
+        QHash<QString, QSize> measured;
+    };
+    mutable QList<Measured> m_fonts;
+};
+
 } // namespace
 
 // ---- grid ----------------------------------------------------------------------
 
 TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent)
 {
+    setHorizontalHeader(new TGridHeader(Qt::Horizontal, this));
+    setVerticalHeader(new TGridHeader(Qt::Vertical, this));
     setSelectionMode(QAbstractItemView::NoSelection); // the grid keeps its own row selection
     setItemDelegate(new PickListDelegate(this));
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);

@@ -17,8 +17,12 @@
 #include <QPointer>
 #include <QLineEdit>
 #include <QSqlQuery>
+#include <QTableView>
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
 
 using namespace tavo;
 
@@ -469,6 +473,79 @@ TEST_F(DBGridTest, InfoFilterAndWidths)
         sum += grid->ColumnWidth(i);
     const int scrollBar = grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid.get());
     EXPECT_EQ(sum, grid->width() - scrollBar - 18);
+}
+
+// The header remembers what each title needs: whatever changes the title,
+// its font or the sort marks, the header asks as much room as Qt's own
+// header over the same columns.
+TEST_F(DBGridTest, HeaderRoomFollowsTitlesFontsAndSortMarks)
+{
+    QList<TColumn> columns;
+    for (const char* name : {"naam", "bedrag", "aantal"}) {
+        TColumn c;
+        c.FieldName = name;
+        columns << c;
+    }
+    grid->SetColumns(columns);
+    // A plain table view over the same columns, with Qt's own headers.
+    QTableView plain;
+    plain.setModel(grid->model());
+    plain.resize(grid->size());
+    plain.show();
+    const auto headers = [](QTableView* view) {
+        return std::array<QHeaderView*, 2>{view->horizontalHeader(), view->verticalHeader()};
+    };
+    // Sections as wide as their titles show what each title asks.
+    for (QTableView* view : {static_cast<QTableView*>(grid.get()), &plain})
+        for (QHeaderView* header : headers(view))
+            header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    const QFont normal = grid->horizontalHeader()->font();
+    QFont large = normal;
+    large.setPointSizeF(normal.pointSizeF() * 2);
+
+    struct Step
+    {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"as opened", [] {}},
+        {"a title over three lines",
+         [&] {
+             grid->ColumnRef(1).Title = "Bedrag\nin\neuro";
+             grid->ColumnsChanged();
+         }},
+        {"a bold column",
+         [&] {
+             grid->ColumnRef(2).Bold = true;
+             grid->ColumnsChanged();
+         }},
+        {"the title back on one line",
+         [&] {
+             grid->ColumnRef(1).Title.clear();
+             grid->ColumnsChanged();
+         }},
+        {"sort marks", [&] { grid->horizontalHeader()->setSortIndicatorShown(true); }},
+        {"a larger font", [&] { grid->horizontalHeader()->setFont(large); }},
+        {"the usual font again", [&] { grid->horizontalHeader()->setFont(normal); }},
+        {"another current row", [&] { ds->SetRecNo(3); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        plain.horizontalHeader()->setFont(grid->horizontalHeader()->font());
+        plain.horizontalHeader()->setSortIndicatorShown(grid->horizontalHeader()->isSortIndicatorShown());
+        for (int h = 0; h < 2; ++h) {
+            QHeaderView* ours = headers(grid.get())[size_t(h)];
+            QHeaderView* theirs = headers(&plain)[size_t(h)];
+            ours->resizeSections(QHeaderView::ResizeToContents);
+            theirs->resizeSections(QHeaderView::ResizeToContents);
+            EXPECT_EQ(ours->sizeHint(), theirs->sizeHint()) << "header " << h;
+            ASSERT_EQ(ours->count(), theirs->count());
+            for (int i = 0; i < ours->count(); ++i)
+                EXPECT_EQ(ours->sectionSize(i), theirs->sectionSize(i)) << "header " << h << " section " << i;
+        }
+    }
 }
 
 TEST_F(DBGridTest, Screenshot)
