@@ -394,7 +394,9 @@ void TDBGrid::SetDataSet(Dataset* dataset)
 {
     if (m_dataset)
         disconnect(m_dataset, nullptr, this, nullptr);
-    setModel(nullptr);
+    // A view without a model would only get a new empty one.
+    if (model())
+        setModel(nullptr);
     delete m_model;
     delete m_adapter;
     m_model = nullptr;
