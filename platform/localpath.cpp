@@ -13,6 +13,7 @@
 #include <QSaveFile>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -82,10 +83,12 @@ struct FolderStamp
     dev_t device = 0;
     ino_t inode = 0;
     qint64 changedNs = 0;
+    bool isFolder = false; // false: no folder at that path
     bool trusted = false;
     bool operator==(const FolderStamp& other) const
     {
-        return device == other.device && inode == other.inode && changedNs == other.changedNs;
+        return isFolder == other.isFolder && device == other.device && inode == other.inode &&
+               changedNs == other.changedNs;
     }
 };
 
@@ -96,6 +99,7 @@ FolderStamp folderStamp(const QString& dir)
     if (::stat(QFile::encodeName(dir).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
         return stamp;
     const auto ns = [](const timespec& t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; };
+    stamp.isFolder = true;
     stamp.device = st.st_dev;
     stamp.inode = st.st_ino;
     stamp.changedNs = ns(st.st_mtim);
@@ -105,8 +109,9 @@ FolderStamp folderStamp(const QString& dir)
     return stamp;
 }
 
-// The entry of `dir` named `name` ignoring case; "" when none.
-QString matchIgnoringCase(const QString& dir, const QString& name)
+// The entry of `dir` named `name` ignoring case; "" when none. `taken` is
+// the folder's stamp when the caller has just taken it.
+QString matchIgnoringCase(const QString& dir, const QString& name, const FolderStamp* taken)
 {
     // The same few names are looked up again and again (the user's log file
     // on every log line): a name found before is taken again as long as it
@@ -124,7 +129,7 @@ QString matchIgnoringCase(const QString& dir, const QString& name)
             return *known;
         found.remove(key);
     }
-    const FolderStamp stamp = folderStamp(dir);
+    const FolderStamp stamp = taken ? *taken : folderStamp(dir);
     if (const auto absent = missing.constFind(key); absent != missing.constEnd()) {
         if (stamp.trusted && *absent == stamp)
             return {};
@@ -176,27 +181,74 @@ QString resolveBelow(const QString& root, const QString& rest, bool windowsNames
             name = windowsComponent(name);
     }
     const QStringList parts = FoldDotSegments(names);
+    if (parts.isEmpty())
+        return root;
+    const QString rootBase = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
 
     // Most paths are spelled as they are on disk: one look-up settles those.
-    if (!parts.isEmpty()) {
-        const QString whole =
-            (root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/')) + parts.join(QLatin1Char('/'));
-        if (QFileInfo::exists(whole))
-            return whole;
+    const QString whole = rootBase + parts.join(QLatin1Char('/'));
+    if (QFileInfo::exists(whole))
+        return whole;
+
+    // The rest (a name in another case, or a name not there) is settled by
+    // the entries of the folders on the way. The same paths come again and
+    // again (the user's log file on every log line, the settings files on
+    // every read): while none of those folders has changed (the stamps
+    // tell), the answer found before still holds, which is one look-up per
+    // folder instead of a look-up per name tried and a read of the folder.
+    struct Resolved
+    {
+        QString path;
+        QList<std::pair<QString, FolderStamp>> folders; // each stamped before it was looked in
+    };
+    thread_local QHash<QString, Resolved> resolved;
+    const QString key = QString::number(root.size()) + QLatin1Char(':') + whole;
+    if (const auto known = resolved.constFind(key); known != resolved.constEnd()) {
+        const bool unchanged = std::all_of(known->folders.cbegin(), known->folders.cend(), [](const auto& folder) {
+            const FolderStamp now = folderStamp(folder.first);
+            return now.trusted && now == folder.second;
+        });
+        if (unchanged)
+            return known->path;
+        resolved.remove(key);
     }
+
+    // The forward walk: each name as written when it is there, else the
+    // folder's entry that matches it ignoring case. The stamps are taken
+    // only while the answer may be kept, and for a name not there.
+    Resolved found;
     QString path = root;
-    bool exists = QFileInfo::exists(root);
-    for (const QString& part : std::as_const(parts)) {
+    FolderStamp stamp = folderStamp(root);
+    bool stamped = true;
+    bool exists = stamp.isFolder; // below anything else nothing can match
+    bool trusted = stamp.trusted; // every folder looked in so far has a trusted stamp
+    for (qsizetype i = 0; i < parts.size(); ++i) {
         const QString base = path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
-        QString candidate = base + part;
-        if (exists && !QFileInfo::exists(candidate)) {
-            const QString match = matchIgnoringCase(path, part);
-            if (!match.isEmpty())
-                candidate = base + match;
-            else
-                exists = false; // nothing below a missing component can match
+        QString candidate = base + parts.at(i);
+        if (exists) {
+            if (trusted)
+                found.folders.append({path, stamp});
+            if (!QFileInfo::exists(candidate)) {
+                const QString match = matchIgnoringCase(path, parts.at(i), stamped ? &stamp : nullptr);
+                if (!match.isEmpty())
+                    candidate = base + match;
+                else
+                    exists = false; // nothing below a missing component can match
+            }
         }
         path = candidate;
+        stamped = false;
+        if (trusted && exists && i + 1 < parts.size()) {
+            stamp = folderStamp(path);
+            stamped = true;
+            trusted = stamp.trusted; // not a folder (a file, or gone since): untrusted
+        }
+    }
+    if (trusted) {
+        if (resolved.size() > 1000)
+            resolved.clear();
+        found.path = path;
+        resolved.insert(key, found);
     }
     return path;
 }

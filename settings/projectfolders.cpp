@@ -29,18 +29,6 @@ QString withoutDelimiter(const QString& path)
     return WithoutTrailingDelimiter(path, TrailingDelimiters::LastOne);
 }
 
-// The first folder under the local folder whose name satisfies `accept`, in
-// name order ignoring case; hidden (dot) folders are skipped. "" when none.
-template <typename Accept> QString firstFolder(const QString& localRoot, Accept accept)
-{
-    QDir dir(localRoot);
-    const QStringList names = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    for (const QString& name : names)
-        if (!name.startsWith(QLatin1Char('.')) && accept(name))
-            return name;
-    return {};
-}
-
 } // namespace
 
 QString NormalizePrnr(const QString& Aprnr)
@@ -89,14 +77,23 @@ QString FindSubdirByPrefix(const QString& Aroot, const QString& Aname)
     const QString root = withDelimiter(Aroot);
     if (LocalDirectoryExists(root + Aname))
         return root + Aname;
-    const QString local = LocalPath(root);
+    // In name order ignoring case, hidden (dot) folders skipped: the first
+    // folder whose name is the name and a blank and more, else the first
+    // folder of that name in another case. One read of the folder serves
+    // both, as this runs for every stream and project on every change.
+    const QStringList names =
+        QDir(LocalPath(root)).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     const QString withBlank = Aname + QLatin1Char(' ');
-    QString found = firstFolder(
-        local, [&](const QString& name) { return name.startsWith(withBlank, Qt::CaseInsensitive); });
-    if (found.isEmpty())
-        found = firstFolder(
-            local, [&](const QString& name) { return name.compare(Aname, Qt::CaseInsensitive) == 0; });
-    return found.isEmpty() ? QString() : root + found;
+    QString sameName;
+    for (const QString& name : names) {
+        if (name.startsWith(QLatin1Char('.')))
+            continue;
+        if (name.startsWith(withBlank, Qt::CaseInsensitive))
+            return root + name;
+        if (sameName.isEmpty() && name.compare(Aname, Qt::CaseInsensitive) == 0)
+            sameName = name;
+    }
+    return sameName.isEmpty() ? QString() : root + sameName;
 }
 
 QString GetProjectDirectory(const QString& ARootFormula, const QString& Aprnr)

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 
 using namespace tavo;
 using tavotest::SandboxTest;
@@ -75,6 +76,73 @@ TEST_F(LocalPathTest, ANameMadeOrRemovedAfterALookUpIsSeen)
     EXPECT_EQ(LocalPath(windows), folder + "/LogTavo.txt");
     sandbox.writeFile("Tavodrive/Appdata/users/jan/LOGTAVO.txt", "x");
     EXPECT_EQ(LocalPath(windows), folder + "/LOGTAVO.txt");
+}
+
+// A path whose folders have all been unchanged for long may be answered as
+// before; any change on the way (a folder renamed, made or removed, a name
+// made in another case) is seen, also when the folders look old again after
+// it, as after a copy that keeps the times.
+TEST_F(LocalPathTest, AChangeInAnyFolderOnTheWayIsSeenByARepeatedLookUp)
+{
+    struct Case
+    {
+        const char* change;
+        std::function<bool(const QString& drive)> apply;
+        const char* expected; // below the drive
+    };
+    const auto rename = [](const char* from, const char* to) {
+        return [=](const QString& drive) { return QDir(drive).rename(from, to); };
+    };
+    const auto make = [](const char* folder) {
+        return [=](const QString& drive) { return QDir(drive).mkpath(folder); };
+    };
+    const auto remove = [](const char* folder) {
+        return [=](const QString& drive) { return QDir(drive + "/" + folder).removeRecursively(); };
+    };
+    const auto touch = [](const char* file) {
+        return [=](const QString& drive) {
+            QFile f(drive + "/" + file);
+            return f.open(QIODevice::WriteOnly);
+        };
+    };
+    const Case cases[] = {
+        {"top folder renamed in case", rename("Appdata", "APPDATA"), "APPDATA/users/jan/LogTavo.txt"},
+        {"middle folder renamed in case", rename("Appdata/users", "Appdata/USERS"), "Appdata/USERS/jan/LogTavo.txt"},
+        {"exact name made beside a match", make("Appdata/Users"), "Appdata/Users/JAN/LogTavo.txt"},
+        {"the file made in another case", touch("Appdata/users/jan/logtavo.TXT"), "Appdata/users/jan/logtavo.TXT"},
+        {"the file's folder removed", remove("Appdata/users/jan"), "Appdata/users/JAN/LogTavo.txt"},
+        {"a folder on the way removed", remove("Appdata/users"), "Appdata/Users/JAN/LogTavo.txt"},
+        {"the drive folder replaced", [](const QString& drive) {
+             return QDir(drive).removeRecursively() && QDir().mkpath(drive + "/appdata/Users/Jan");
+         }, "appdata/Users/Jan/LogTavo.txt"},
+    };
+    const QString windows = "K:\\AppData\\Users\\JAN\\LogTavo.txt";
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        const QString drive = sandbox.root() + QStringLiteral("/drive%1").arg(++n);
+        ASSERT_TRUE(QDir().mkpath(drive + "/Appdata/users/jan"));
+        SetDriveFolderForRun('K', drive);
+        // Every folder on the way unchanged for an hour (or two, after the change).
+        const auto age = [&drive](std::chrono::hours hours) {
+            for (const char* folder : {"", "/Appdata", "/APPDATA", "/Appdata/users", "/Appdata/USERS",
+                                       "/Appdata/Users", "/Appdata/users/jan", "/appdata", "/appdata/Users",
+                                       "/appdata/Users/Jan"}) {
+                const std::filesystem::path dir = (drive + folder).toStdString();
+                std::error_code absent;
+                std::filesystem::last_write_time(dir, std::filesystem::file_time_type::clock::now() - hours, absent);
+            }
+        };
+        age(std::chrono::hours(1));
+        for (int round = 0; round < 2; ++round)
+            EXPECT_EQ(LocalPath(windows), drive + "/Appdata/users/jan/LogTavo.txt");
+        ASSERT_TRUE(c.apply(drive));
+        age(std::chrono::hours(2));
+        EXPECT_EQ(LocalPath(windows), drive + "/" + c.expected);
+        age(std::chrono::hours(3));
+        EXPECT_EQ(LocalPath(windows), drive + "/" + c.expected) << "asked again";
+    }
+    ClearDriveFoldersForRun();
 }
 
 // Hostile or odd Windows paths: each maps inside the root its form names,

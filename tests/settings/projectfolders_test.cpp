@@ -108,6 +108,16 @@ TEST_F(ProjectFoldersTest, FindSubdirByPrefixNeedsTheBlankAfterTheNumber)
     // A folder in another letter case is found; the name keeps the caller's case.
     EXPECT_EQ(FindSubdirByPrefix("K:\\", "Tekst"), "K:\\Tekst");
     EXPECT_TRUE(LocalDirectoryExists(FindSubdirByPrefix("K:\\", "Tekst")));
+    // A file of the very name is no folder: a folder with a description
+    // comes first, else the folder of that name in another case.
+    mkdir("Archief/2020");
+    sandbox.writeFile("Tavodrive/Archief/2020/4000a", "x");
+    mkdir("Archief/2020/4000A");
+    mkdir("Archief/2020/4000A beschrijving");
+    sandbox.writeFile("Tavodrive/Archief/2020/5000x", "x");
+    mkdir("Archief/2020/5000X");
+    EXPECT_EQ(FindSubdirByPrefix("K:\\Archief\\2020", "5000x"), "K:\\Archief\\2020\\5000X");
+    EXPECT_EQ(FindSubdirByPrefix("K:\\Archief\\2020", "4000a"), "K:\\Archief\\2020\\4000A beschrijving");
 }
 
 TEST_F(ProjectFoldersTest, ProjectDirectoryUnderARoot)
