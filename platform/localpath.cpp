@@ -400,6 +400,40 @@ bool ReplaceLocalFile(const QString& localFile, const QByteArray& bytes, QString
     return false;
 }
 
+QStringList LocalSubfolderNames(const QString& localFolder)
+{
+    struct Listing
+    {
+        FolderStamp stamp;
+        QStringList names;
+    };
+    thread_local QHash<QString, Listing> listings;
+    const FolderStamp stamp = folderStamp(localFolder);
+    if (const auto known = listings.constFind(localFolder); known != listings.constEnd()) {
+        if (stamp.trusted && known->stamp == stamp)
+            return known->names;
+        listings.remove(localFolder);
+    }
+    // A link's target may change without a change of this folder's entries:
+    // a folder holding links is read every time.
+    bool links = false;
+    QStringList names;
+    const QFileInfoList entries =
+        QDir(localFolder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                                        QDir::Name | QDir::IgnoreCase);
+    names.reserve(entries.size());
+    for (const QFileInfo& entry : entries) {
+        links = links || entry.isSymLink();
+        names.append(entry.fileName());
+    }
+    if (stamp.trusted && !links) {
+        if (listings.size() > 200)
+            listings.clear();
+        listings.insert(localFolder, Listing{stamp, names});
+    }
+    return names;
+}
+
 bool LocalFileExists(const QString& path)
 {
     const QFileInfo info(LocalPath(path));

@@ -2,6 +2,7 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringList>
 
 namespace tavo {
 
@@ -80,6 +81,12 @@ bool SaveLocalFile(const QString& localFile, const QByteArray& bytes, QString* e
 // the user only) that replaces it, also a link of that name, but without
 // waiting until the disk has it.
 bool ReplaceLocalFile(const QString& localFile, const QByteArray& bytes, QString* error = nullptr);
+
+// The names of the folders in a local folder (links to folders included,
+// "." and ".." not), in name order ignoring case; none when it is no folder.
+// A folder whose entries have not changed since it was last read (its change
+// stamp tells; see LocalPath) and that holds no links is not read again.
+QStringList LocalSubfolderNames(const QString& localFolder);
 
 // Shorthands for existence tests of Windows-form paths.
 bool LocalFileExists(const QString& path);      // a file (not a folder)

@@ -81,8 +81,7 @@ QString FindSubdirByPrefix(const QString& Aroot, const QString& Aname)
     // folder whose name is the name and a blank and more, else the first
     // folder of that name in another case. One read of the folder serves
     // both, as this runs for every stream and project on every change.
-    const QStringList names =
-        QDir(LocalPath(root)).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    const QStringList names = LocalSubfolderNames(LocalPath(root));
     const QString withBlank = Aname + QLatin1Char(' ');
     QString sameName;
     for (const QString& name : names) {

@@ -145,6 +145,58 @@ TEST_F(LocalPathTest, AChangeInAnyFolderOnTheWayIsSeenByARepeatedLookUp)
     ClearDriveFoldersForRun();
 }
 
+// The folders of a folder, read again after any change of its entries, also
+// when it looks old again after it; a link that comes to point at a file
+// stops counting as a folder although the folder's entries stay the same.
+TEST_F(LocalPathTest, SubfolderNamesFollowEveryChange)
+{
+    const QString folder = sandbox.root() + "/projecten";
+    const auto age = [&folder](std::chrono::hours hours) {
+        std::filesystem::last_write_time(folder.toStdString(),
+                                         std::filesystem::file_time_type::clock::now() - hours);
+    };
+    ASSERT_TRUE(QDir().mkpath(folder + "/2000 b"));
+    ASSERT_TRUE(QDir().mkpath(folder + "/1000 a"));
+    ASSERT_TRUE(QDir().mkpath(sandbox.root() + "/elders"));
+    sandbox.writeFile("projecten/notes.txt", "x");
+    sandbox.writeFile("bestand", "x");
+    ASSERT_TRUE(QFile::link(sandbox.root() + "/elders", folder + "/3000 link"));
+    struct Case
+    {
+        const char* change;
+        std::function<bool()> apply;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"nothing", [] { return true; }, {"1000 a", "2000 b", "3000 link"}},
+        {"a folder made", [&] { return QDir().mkpath(folder + "/1500 c"); }, {"1000 a", "1500 c", "2000 b", "3000 link"}},
+        {"a folder renamed in case", [&] { return QDir(folder).rename("1500 c", "1500 C"); },
+         {"1000 a", "1500 C", "2000 b", "3000 link"}},
+        {"a link pointed at a file", [&] {
+             return QFile::remove(folder + "/3000 link") && QFile::link(sandbox.root() + "/bestand", folder + "/3000 link");
+         }, {"1000 a", "1500 C", "2000 b"}},
+        {"the link's target made a folder again", [&] {
+             return QFile::remove(folder + "/3000 link") && QFile::link(sandbox.root() + "/elders", folder + "/3000 link");
+         }, {"1000 a", "1500 C", "2000 b", "3000 link"}},
+        {"a folder removed", [&] { return QDir(folder + "/1000 a").removeRecursively(); }, {"1500 C", "2000 b", "3000 link"}},
+        {"a folder replaced by a file", [&] {
+             return QDir(folder + "/2000 b").removeRecursively() && !sandbox.writeFile("projecten/2000 b", "x").isEmpty();
+         }, {"1500 C", "3000 link"}},
+    };
+    int hours = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        ASSERT_TRUE(c.apply());
+        age(std::chrono::hours(hours++));
+        EXPECT_EQ(LocalSubfolderNames(folder), c.expected);
+        EXPECT_EQ(LocalSubfolderNames(folder), c.expected) << "asked again";
+    }
+    // The link re-pointed without a change of the folder's entries.
+    ASSERT_TRUE(QDir(sandbox.root()).rename("elders", "elders2"));
+    EXPECT_EQ(LocalSubfolderNames(folder), QStringList({"1500 C"}));
+    EXPECT_TRUE(LocalSubfolderNames(sandbox.root() + "/nothing-here").isEmpty());
+}
+
 // Hostile or odd Windows paths: each maps inside the root its form names,
 // never above it and never onto this machine's own folders.
 TEST_F(LocalPathTest, EveryWindowsFormStaysInsideItsRoot)
