@@ -191,64 +191,68 @@ QString resolveBelow(const QString& root, const QString& rest, bool windowsNames
         return whole;
 
     // The rest (a name in another case, or a name not there) is settled by
-    // the entries of the folders on the way. The same paths come again and
-    // again (the user's log file on every log line, the settings files on
-    // every read): while none of those folders has changed (the stamps
-    // tell), the answer found before still holds, which is one look-up per
-    // folder instead of a look-up per name tried and a read of the folder.
+    // the entries of the folders where a name was not there as written. The
+    // same paths come again and again (the user's log file on every log
+    // line, the settings files on every read): while those folders are
+    // unchanged (their stamps tell) and the path found still exists (or,
+    // when a name was not there in any case, the folder that lacked it), the
+    // answer found before holds. That is one look-up per such folder instead
+    // of a look-up per name and a read of each folder.
     struct Resolved
     {
         QString path;
-        QList<std::pair<QString, FolderStamp>> folders; // each stamped before it was looked in
+        QList<std::pair<QString, FolderStamp>> folders; // where a name was not there as written
+        bool found = false;                             // every name was there in some case
     };
     thread_local QHash<QString, Resolved> resolved;
     const QString key = QString::number(root.size()) + QLatin1Char(':') + whole;
     if (const auto known = resolved.constFind(key); known != resolved.constEnd()) {
-        const bool unchanged = std::all_of(known->folders.cbegin(), known->folders.cend(), [](const auto& folder) {
-            const FolderStamp now = folderStamp(folder.first);
-            return now.trusted && now == folder.second;
-        });
+        // The last folder stamped exists, so every folder above it does.
+        const bool unchanged =
+            std::all_of(known->folders.cbegin(), known->folders.cend(),
+                        [](const auto& folder) {
+                            const FolderStamp now = folderStamp(folder.first);
+                            return now.trusted && now == folder.second;
+                        }) &&
+            (!known->found || QFileInfo::exists(known->path));
         if (unchanged)
             return known->path;
         resolved.remove(key);
     }
 
-    // The forward walk: each name as written when it is there, else the
-    // folder's entry that matches it ignoring case. The stamps are taken
-    // only while the answer may be kept, and for a name not there.
-    Resolved found;
+    Resolved walk;
+    bool keep = true; // every folder that settled a name has a trusted stamp
     QString path = root;
-    FolderStamp stamp = folderStamp(root);
-    bool stamped = true;
-    bool exists = stamp.isFolder; // below anything else nothing can match
-    bool trusted = stamp.trusted; // every folder looked in so far has a trusted stamp
-    for (qsizetype i = 0; i < parts.size(); ++i) {
+    bool exists = QFileInfo::exists(root);
+    if (!exists)
+        keep = false; // nothing to stamp that would tell when it comes
+    for (const QString& part : std::as_const(parts)) {
         const QString base = path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
-        QString candidate = base + parts.at(i);
-        if (exists) {
-            if (trusted)
-                found.folders.append({path, stamp});
-            if (!QFileInfo::exists(candidate)) {
-                const QString match = matchIgnoringCase(path, parts.at(i), stamped ? &stamp : nullptr);
-                if (!match.isEmpty())
-                    candidate = base + match;
-                else
-                    exists = false; // nothing below a missing component can match
+        QString candidate = base + part;
+        if (exists && !QFileInfo::exists(candidate)) {
+            // Stamped after the look-up: an entry made in between makes the
+            // stamp too young to be trusted, so the answer is not kept.
+            FolderStamp stamp;
+            const bool stamped = keep;
+            if (stamped) {
+                stamp = folderStamp(path);
+                keep = stamp.trusted;
+                walk.folders.append({path, stamp});
             }
+            const QString match = matchIgnoringCase(path, part, stamped ? &stamp : nullptr);
+            if (!match.isEmpty())
+                candidate = base + match;
+            else
+                exists = false; // nothing below a missing component can match
         }
         path = candidate;
-        stamped = false;
-        if (trusted && exists && i + 1 < parts.size()) {
-            stamp = folderStamp(path);
-            stamped = true;
-            trusted = stamp.trusted; // not a folder (a file, or gone since): untrusted
-        }
     }
-    if (trusted) {
+    if (keep && !walk.folders.isEmpty()) {
         if (resolved.size() > 1000)
             resolved.clear();
-        found.path = path;
-        resolved.insert(key, found);
+        walk.path = path;
+        walk.found = exists;
+        resolved.insert(key, walk);
     }
     return path;
 }

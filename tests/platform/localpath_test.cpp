@@ -88,7 +88,8 @@ TEST_F(LocalPathTest, AChangeInAnyFolderOnTheWayIsSeenByARepeatedLookUp)
     {
         const char* change;
         std::function<bool(const QString& drive)> apply;
-        const char* expected; // below the drive
+        const char* expected;       // of the log file, below the drive
+        const char* expectedFolder; // of the user's folder
     };
     const auto rename = [](const char* from, const char* to) {
         return [=](const QString& drive) { return QDir(drive).rename(from, to); };
@@ -106,41 +107,55 @@ TEST_F(LocalPathTest, AChangeInAnyFolderOnTheWayIsSeenByARepeatedLookUp)
         };
     };
     const Case cases[] = {
-        {"top folder renamed in case", rename("Appdata", "APPDATA"), "APPDATA/users/jan/LogTavo.txt"},
-        {"middle folder renamed in case", rename("Appdata/users", "Appdata/USERS"), "Appdata/USERS/jan/LogTavo.txt"},
-        {"exact name made beside a match", make("Appdata/Users"), "Appdata/Users/JAN/LogTavo.txt"},
-        {"the file made in another case", touch("Appdata/users/jan/logtavo.TXT"), "Appdata/users/jan/logtavo.TXT"},
-        {"the file's folder removed", remove("Appdata/users/jan"), "Appdata/users/JAN/LogTavo.txt"},
-        {"a folder on the way removed", remove("Appdata/users"), "Appdata/Users/JAN/LogTavo.txt"},
+        {"top folder renamed in case", rename("Appdata", "APPDATA"), "APPDATA/users/jan/LogTavo.txt",
+         "APPDATA/users/jan"},
+        {"middle folder renamed in case", rename("Appdata/users", "Appdata/USERS"), "Appdata/USERS/jan/LogTavo.txt",
+         "Appdata/USERS/jan"},
+        {"last folder renamed in case", rename("Appdata/users/jan", "Appdata/users/JAN"),
+         "Appdata/users/JAN/LogTavo.txt", "Appdata/users/JAN"},
+        {"exact name made beside a match", make("Appdata/Users"), "Appdata/Users/JAN/LogTavo.txt", "Appdata/users/jan"},
+        {"the file made in another case", touch("Appdata/users/jan/logtavo.TXT"), "Appdata/users/jan/logtavo.TXT",
+         "Appdata/users/jan"},
+        {"the file's folder removed", remove("Appdata/users/jan"), "Appdata/users/JAN/LogTavo.txt",
+         "Appdata/users/jan"},
+        {"a folder on the way removed", remove("Appdata/users"), "Appdata/Users/JAN/LogTavo.txt", "Appdata/users/jan"},
         {"the drive folder replaced", [](const QString& drive) {
              return QDir(drive).removeRecursively() && QDir().mkpath(drive + "/appdata/Users/Jan");
-         }, "appdata/Users/Jan/LogTavo.txt"},
+         }, "appdata/Users/Jan/LogTavo.txt", "appdata/Users/Jan"},
     };
     const QString windows = "K:\\AppData\\Users\\JAN\\LogTavo.txt";
+    const QString windowsFolder = "K:\\AppData\\users\\jan";
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.change);
         const QString drive = sandbox.root() + QStringLiteral("/drive%1").arg(++n);
         ASSERT_TRUE(QDir().mkpath(drive + "/Appdata/users/jan"));
         SetDriveFolderForRun('K', drive);
-        // Every folder on the way unchanged for an hour (or two, after the change).
+        // Every folder on the way unchanged for an hour; after the change,
+        // the folders it changed made to look unchanged for longer.
         const auto age = [&drive](std::chrono::hours hours) {
+            const auto now = std::filesystem::file_time_type::clock::now();
             for (const char* folder : {"", "/Appdata", "/APPDATA", "/Appdata/users", "/Appdata/USERS",
-                                       "/Appdata/Users", "/Appdata/users/jan", "/appdata", "/appdata/Users",
-                                       "/appdata/Users/Jan"}) {
+                                       "/Appdata/Users", "/Appdata/users/jan", "/Appdata/users/JAN", "/appdata",
+                                       "/appdata/Users", "/appdata/Users/Jan"}) {
                 const std::filesystem::path dir = (drive + folder).toStdString();
                 std::error_code absent;
-                std::filesystem::last_write_time(dir, std::filesystem::file_time_type::clock::now() - hours, absent);
+                if (std::filesystem::last_write_time(dir, absent) > now - std::chrono::minutes(10))
+                    std::filesystem::last_write_time(dir, now - hours, absent);
             }
         };
         age(std::chrono::hours(1));
-        for (int round = 0; round < 2; ++round)
+        for (int round = 0; round < 2; ++round) {
             EXPECT_EQ(LocalPath(windows), drive + "/Appdata/users/jan/LogTavo.txt");
+            EXPECT_EQ(LocalPath(windowsFolder), drive + "/Appdata/users/jan");
+        }
         ASSERT_TRUE(c.apply(drive));
         age(std::chrono::hours(2));
         EXPECT_EQ(LocalPath(windows), drive + "/" + c.expected);
+        EXPECT_EQ(LocalPath(windowsFolder), drive + "/" + c.expectedFolder);
         age(std::chrono::hours(3));
         EXPECT_EQ(LocalPath(windows), drive + "/" + c.expected) << "asked again";
+        EXPECT_EQ(LocalPath(windowsFolder), drive + "/" + c.expectedFolder) << "asked again";
     }
     ClearDriveFoldersForRun();
 }
