@@ -153,10 +153,20 @@ QString matchIgnoringCase(const QString& dir, const QString& name, const FolderS
     return {};
 }
 
+// The names between separators ("\\" or "/"), empty ones left out. Split by
+// hand: this runs for every path the program touches.
 QStringList components(const QString& path)
 {
-    static const QRegularExpression separators(QStringLiteral("[\\\\/]"));
-    return path.split(separators, Qt::SkipEmptyParts);
+    QStringList names;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= path.size(); ++i) {
+        if (i == path.size() || isSeparator(path.at(i))) {
+            if (i > start)
+                names.append(path.mid(start, i - start));
+            start = i + 1;
+        }
+    }
+    return names;
 }
 
 // A component as Windows takes it: trailing dots and blanks dropped ("x. "
