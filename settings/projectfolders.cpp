@@ -10,6 +10,8 @@
 #include "platform/pathdelimiters.h"
 
 #include <QDir>
+
+#include <algorithm>
 #include <QRegularExpression>
 
 namespace tavo {
@@ -75,24 +77,30 @@ QString ExpandRootPath(const QString& ATemplate)
 QString FindSubdirByPrefix(const QString& Aroot, const QString& Aname)
 {
     const QString root = withDelimiter(Aroot);
-    if (LocalDirectoryExists(root + Aname))
-        return root + Aname;
-    // In name order ignoring case, hidden (dot) folders skipped: the first
-    // folder whose name is the name and a blank and more, else the first
-    // folder of that name in another case. One read of the folder serves
-    // both, as this runs for every stream and project on every change.
+    // In name order ignoring case, hidden (dot) folders skipped: the folder
+    // of that very name (in any case), else the first folder whose name is
+    // the name and a blank and more, else the first folder of that name in
+    // another case. One listing of the folder serves all three, as this runs
+    // for every stream and project on every change.
     const QStringList names = LocalSubfolderNames(LocalPath(root));
+    // A plain name that no folder has in any case is no folder below the
+    // root; any other name is looked up as a path.
+    const bool plain = !Aname.isEmpty() && !Aname.contains(QLatin1Char('\\')) && !Aname.contains(QLatin1Char('/')) &&
+                       !Aname.endsWith(QLatin1Char('.')) && !Aname.endsWith(QLatin1Char(' '));
+    const auto sameName = [&Aname](const QString& name) { return name.compare(Aname, Qt::CaseInsensitive) == 0; };
+    if ((!plain || std::any_of(names.cbegin(), names.cend(), sameName)) && LocalDirectoryExists(root + Aname))
+        return root + Aname;
     const QString withBlank = Aname + QLatin1Char(' ');
-    QString sameName;
+    QString other;
     for (const QString& name : names) {
         if (name.startsWith(QLatin1Char('.')))
             continue;
         if (name.startsWith(withBlank, Qt::CaseInsensitive))
             return root + name;
-        if (sameName.isEmpty() && name.compare(Aname, Qt::CaseInsensitive) == 0)
-            sameName = name;
+        if (other.isEmpty() && sameName(name))
+            other = name;
     }
-    return sameName.isEmpty() ? QString() : root + sameName;
+    return other.isEmpty() ? QString() : root + other;
 }
 
 QString GetProjectDirectory(const QString& ARootFormula, const QString& Aprnr)
