@@ -11,6 +11,7 @@
 #include "database/streamservices.h"
 #include "foundation/dbgrid_ui.h"
 #include "foundation/files.h"
+#include "foundation/lazypage_ui.h"
 #include "foundation/stringgrid_ui.h"
 #include "platform/dataset.h"
 #include "platform/hooks.h"
@@ -68,35 +69,21 @@ TPeriodPanel::TPeriodPanel(QWidget* parent) : QWidget(parent)
     rangeLayout->addWidget(DateTimePickerDTend);
     rangeLayout->addWidget(ChkBoxAutoPeriod);
     layout->addWidget(range);
-    AdvSmoothCalendarGroup1 = new QCalendarWidget(this);
-    AdvSmoothCalendarGroup1->setObjectName(QStringLiteral("AdvSmoothCalendarGroup1"));
-    AdvSmoothCalendarGroup1->setToolTip(QStringLiteral("Periode selectie: <klik>:begin, einde:<Shift-Klik>"));
-    AdvSmoothCalendarGroup1->setGridVisible(true);
-    AdvSmoothCalendarGroup1->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    AdvSmoothCalendarGroup1->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
-    layout->addWidget(AdvSmoothCalendarGroup1, 1);
-
-    // Today's cell is red.
-    QTextCharFormat today;
-    today.setBackground(Qt::red);
-    today.setForeground(Qt::white);
-    AdvSmoothCalendarGroup1->setDateTextFormat(QDate::currentDate(), today);
+    // The calendar is made when the panel first shows: the panel sits in a
+    // pane of the side bar that most runs never open.
+    m_today = QDate::currentDate();
+    m_selected = m_today;
+    m_shownYear = m_today.year();
+    m_shownMonth = m_today.month();
+    m_calendarPage = new TLazyPage([this](QWidget* page) { buildCalendar(page); }, this);
+    layout->addWidget(m_calendarPage, 1);
     ActionCalendarTask = new QAction(QStringLiteral("Nieuwe Actie"), this);
     ActionCalendarTask->setObjectName(QStringLiteral("ActionCalendarTask"));
     ActionCalendarTask->setToolTip(QStringLiteral("Een nieuwe actie op  de aangewezen datum"));
-    AdvSmoothCalendarGroup1->setContextMenuPolicy(Qt::ActionsContextMenu);
-    AdvSmoothCalendarGroup1->addAction(ActionCalendarTask);
-    connect(ActionCalendarTask, &QAction::triggered, this,
-            [this] { emit newActionRequested(AdvSmoothCalendarGroup1->selectedDate()); });
+    connect(ActionCalendarTask, &QAction::triggered, this, [this] { emit newActionRequested(m_selected); });
 
-    connect(AdvSmoothCalendarGroup1, &QCalendarWidget::clicked, this, [this](const QDate& date) {
-        const bool shift = QApplication::keyboardModifiers().testFlag(Qt::ShiftModifier);
-        SelectDate(date, shift);
-        if (!shift)
-            emit dateClicked(date);
-    });
     connect(DateTimePickerDTstart, &QDateEdit::dateChanged, this, [this](const QDate& date) {
-        AdvSmoothCalendarGroup1->setCurrentPage(date.year(), date.month());
+        showOnCalendar(date.year(), date.month());
         emit periodChanged();
     });
     connect(DateTimePickerDTend, &QDateEdit::dateChanged, this, [this] { emit periodChanged(); });
@@ -118,11 +105,11 @@ void TPeriodPanel::SetPeriod(const TPeriod& period)
 
 void TPeriodPanel::SetMonthOf(const QDate& today)
 {
-    AdvSmoothCalendarGroup1->setSelectedDate(today);
+    selectOnCalendar(today);
     const TDateTime day = TDateTime::fromQDate(today);
     SetPeriod({FirstOfMonth(day), EndOfMonthTime(day)});
-    AdvSmoothCalendarGroup1->setSelectedDate(today);
-    AdvSmoothCalendarGroup1->setCurrentPage(today.year(), today.month());
+    selectOnCalendar(today);
+    showOnCalendar(today.year(), today.month());
 }
 
 void TPeriodPanel::SelectDate(const QDate& date, bool shift)
@@ -138,7 +125,70 @@ void TPeriodPanel::SelectDate(const QDate& date, bool shift)
         p = PeriodSelectDate(p, clicked);
     }
     SetPeriod(p);
-    AdvSmoothCalendarGroup1->setSelectedDate(date);
+    selectOnCalendar(date);
+}
+
+QCalendarWidget* TPeriodPanel::Calendar()
+{
+    m_calendarPage->Ensure();
+    return m_calendar;
+}
+
+void TPeriodPanel::buildCalendar(QWidget* page)
+{
+    auto* box = new QVBoxLayout(page);
+    box->setContentsMargins(0, 0, 0, 0);
+    m_calendar = new QCalendarWidget(page);
+    m_calendar->setObjectName(QStringLiteral("AdvSmoothCalendarGroup1"));
+    m_calendar->setToolTip(QStringLiteral("Periode selectie: <klik>:begin, einde:<Shift-Klik>"));
+    m_calendar->setGridVisible(true);
+    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    m_calendar->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
+    box->addWidget(m_calendar);
+
+    // Today's cell is red.
+    QTextCharFormat today;
+    today.setBackground(Qt::red);
+    today.setForeground(Qt::white);
+    m_calendar->setDateTextFormat(m_today, today);
+    m_calendar->setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_calendar->addAction(ActionCalendarTask);
+    m_calendar->setSelectedDate(m_selected);
+    m_calendar->setCurrentPage(m_shownYear, m_shownMonth);
+    connect(m_calendar, &QCalendarWidget::selectionChanged, this,
+            [this] { m_selected = m_calendar->selectedDate(); });
+    connect(m_calendar, &QCalendarWidget::currentPageChanged, this, [this](int year, int month) {
+        m_shownYear = year;
+        m_shownMonth = month;
+    });
+    connect(m_calendar, &QCalendarWidget::clicked, this, [this](const QDate& date) {
+        const bool shift = QApplication::keyboardModifiers().testFlag(Qt::ShiftModifier);
+        SelectDate(date, shift);
+        if (!shift)
+            emit dateClicked(date);
+    });
+}
+
+void TPeriodPanel::selectOnCalendar(const QDate& date)
+{
+    if (m_calendar) {
+        m_calendar->setSelectedDate(date);
+    } else if (date.isValid()) {
+        // As the calendar does, it turns to the month of the selected day.
+        m_selected = date;
+        m_shownYear = date.year();
+        m_shownMonth = date.month();
+    }
+}
+
+void TPeriodPanel::showOnCalendar(int year, int month)
+{
+    if (m_calendar) {
+        m_calendar->setCurrentPage(year, month);
+    } else if (QDate(year, month, 1).isValid()) {
+        m_shownYear = year;
+        m_shownMonth = month;
+    }
 }
 
 void TPeriodPanel::ApplyAutoPeriod(const QDate& today)

@@ -10,6 +10,7 @@
 #include "database/streamservices.h"
 #include "database/sqlreport.h"
 
+#include <QDate>
 #include <QObject>
 #include <QWidget>
 
@@ -26,6 +27,7 @@ class QTableWidget;
 namespace tavo {
 
 class TGridPage;
+class TLazyPage;
 class TStreamQuery;
 
 // The period panel (AdvNavBarPanelKalender's contents): the start and end
@@ -40,10 +42,13 @@ public:
     QDateEdit* DateTimePickerDTstart = nullptr;
     QDateEdit* DateTimePickerDTend = nullptr;
     QCheckBox* ChkBoxAutoPeriod = nullptr;
-    QCalendarWidget* AdvSmoothCalendarGroup1 = nullptr;
     QAction* ActionCalendarTask = nullptr; // "Nieuwe Actie"
     // Where the status texts go ("Maandselectie: %d").
     std::function<void(const QString&)> Userinfo;
+
+    // The calendar (AdvSmoothCalendarGroup1): made when the panel first
+    // shows, or here when asked for before.
+    QCalendarWidget* Calendar();
 
     TPeriod Period() const;
     void SetPeriod(const TPeriod& period);
@@ -65,6 +70,20 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildCalendar(QWidget* page);
+    void selectOnCalendar(const QDate& date);
+    void showOnCalendar(int year, int month);
+
+    TLazyPage* m_calendarPage = nullptr;
+    QCalendarWidget* m_calendar = nullptr;
+    // What the calendar shows once made: the day the panel was made on
+    // (marked red), the selected day and the month in view.
+    QDate m_today;
+    QDate m_selected;
+    int m_shownYear = 0;
+    int m_shownMonth = 0;
 };
 
 // An action of the report menus: object name, caption, and the hint as

@@ -1377,8 +1377,11 @@ TEST_F(FormPIndexTest, ReportTablePageFromTheOfficeTemplate)
 TEST_F(FormPIndexTest, CalendarNewActionOnTheChosenDate)
 {
     auto form = openWindow();
-    auto* calendar = form->findChild<QCalendarWidget*>("AdvSmoothCalendarGroup1");
+    auto* period = form->findChild<TPeriodPanel*>();
+    ASSERT_NE(period, nullptr);
+    QCalendarWidget* calendar = period->Calendar();
     ASSERT_NE(calendar, nullptr);
+    EXPECT_EQ(calendar, form->findChild<QCalendarWidget*>("AdvSmoothCalendarGroup1"));
     QAction* task = nullptr;
     for (QAction* a : calendar->actions())
         if (a->objectName() == "ActionCalendarTask")

@@ -27,6 +27,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QDateEdit>
+#include <QCalendarWidget>
+#include <QToolBox>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -149,6 +151,25 @@ TEST_F(StartupChainTest, EverySplashLineInOrderAndEveryFormOfTheStart)
     ASSERT_NE(end, nullptr);
     EXPECT_EQ(end->date(), QDate(today.year(), today.month(), today.daysInMonth()));
     EXPECT_LE(start->date(), QDate(today.year(), today.month(), 1));
+    // Opened, the pane's calendar shows the month with today chosen and red.
+    QWidget* pane = form->findChild<QWidget*>("AdvNavBarPanelKalender");
+    ASSERT_NE(pane, nullptr);
+    QToolBox* bar = nullptr;
+    for (QToolBox* box : form->findChildren<QToolBox*>())
+        if (box->indexOf(pane) >= 0)
+            bar = box;
+    ASSERT_NE(bar, nullptr);
+    bar->setCurrentWidget(pane);
+    QApplication::processEvents();
+    auto* calendar = pane->findChild<QCalendarWidget*>("AdvSmoothCalendarGroup1");
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_TRUE(calendar->isVisible());
+    EXPECT_GT(calendar->height(), 100);
+    EXPECT_EQ(calendar->selectedDate(), today);
+    EXPECT_EQ(calendar->yearShown(), today.year());
+    EXPECT_EQ(calendar->monthShown(), today.month());
+    EXPECT_EQ(calendar->dateTextFormat(today).background().color(), QColor(Qt::red));
+    tavotest::saveScreenshot(*form, "startup-chain-calendar-pane");
     // The preview's hint, the key shown as text.
     EXPECT_EQ(form->Preview().ShownText(),
               "<b>Je kunt in dit venster een preview krijgen van *.pdf,*.html en afbeeldingen door met "
