@@ -6,6 +6,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tavo {
 
 TSideBar::TSideBar(QWidget* host) : QFrame(host), m_host(host)
@@ -29,7 +31,14 @@ TSideBar::TSideBar(QWidget* host) : QFrame(host), m_host(host)
 
 void TSideBar::SetButtons(const QList<QAction*>& actions)
 {
-    for (QToolButton* button : Buttons())
+    // The same actions again (the user level and the menu options both set
+    // them at the start): the buttons there are those that would be made.
+    const QList<QToolButton*> current = Buttons();
+    if (current.size() == actions.size() &&
+        std::equal(current.cbegin(), current.cend(), actions.cbegin(),
+                   [](const QToolButton* button, const QAction* action) { return button->defaultAction() == action; }))
+        return;
+    for (QToolButton* button : current)
         delete button;
     for (QAction* action : actions) {
         auto* button = new QToolButton(m_buttons);

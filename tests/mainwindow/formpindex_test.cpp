@@ -788,6 +788,13 @@ TEST_F(FormPIndexTest, MenuOptionsDecideTheStreamButtonsAndPanes)
     auto form = openWindow();
     auto action = [&](const char* name) { return form->findChild<QAction*>(name); };
     ASSERT_NE(action("ActionAdres"), nullptr);
+    // The side bar's buttons follow: the projects, then the streams shown.
+    const auto sideBar = [&] {
+        QStringList captions;
+        for (QToolButton* button : form->SplitView1->Buttons())
+            captions << button->defaultAction()->text();
+        return captions;
+    };
 
     Globals().ThisUser.MenuOptions = "AbC";
     form->ShowUserMenu();
@@ -795,6 +802,7 @@ TEST_F(FormPIndexTest, MenuOptionsDecideTheStreamButtonsAndPanes)
     EXPECT_FALSE(action("ActionTaak")->isVisible());
     EXPECT_TRUE(action("ActionIngekomen")->isVisible());
     EXPECT_TRUE(action("ActionUit")->isVisible());
+    EXPECT_EQ(sideBar().mid(0, 4), (QStringList{"Projecten", "Contacten", "Ingekomen", "Uitgegaan"}));
     EXPECT_EQ(form->StatusText(), "UserMenuOptions=AbC");
     EXPECT_TRUE(
         form->findChild<QPlainTextEdit*>("Memo1")->toPlainText().contains("ThisUser.MenuOptions=AbC"));
@@ -806,6 +814,7 @@ TEST_F(FormPIndexTest, MenuOptionsDecideTheStreamButtonsAndPanes)
     EXPECT_FALSE(action("ActionAdres")->isVisible());
     EXPECT_FALSE(action("ActionTaak")->isVisible());
     EXPECT_TRUE(action("ActionIngekomen")->isVisible());
+    EXPECT_EQ(sideBar().mid(0, 3), (QStringList{"Projecten", "Ingekomen", "Uitgegaan"}));
 
     // P (contacts pane) small, S (folders pane) capital; Q (collection pane)
     // capital, but the pane has nothing in this version: it stays off, with
@@ -813,6 +822,7 @@ TEST_F(FormPIndexTest, MenuOptionsDecideTheStreamButtonsAndPanes)
     Globals().ThisUser.MenuOptions = "ABCDEFghijklmnopQrS";
     form->ShowUserMenu();
     EXPECT_TRUE(action("ActionAdres")->isVisible());
+    EXPECT_EQ(sideBar().mid(0, 5), (QStringList{"Projecten", "Contacten", "Acties", "Ingekomen", "Uitgegaan"}));
     int panesSeen = 0;
     for (int i = 0; i < form->findChild<QToolBox*>("AdvNavBar1")->count(); ++i) {
         const QString pane = form->findChild<QToolBox*>("AdvNavBar1")->widget(i)->objectName();
