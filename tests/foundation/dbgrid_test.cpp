@@ -103,6 +103,18 @@ protected:
     std::unique_ptr<TDBGrid> grid;
 };
 
+// Grid columns over the fields named, in that order.
+QList<TColumn> columnsOf(std::initializer_list<const char*> fields)
+{
+    QList<TColumn> columns;
+    for (const char* name : fields) {
+        TColumn c;
+        c.FieldName = name;
+        columns << c;
+    }
+    return columns;
+}
+
 // A press on a row of the selection keeps the selection until the button
 // goes up, so it can be dragged away; the release without a drag clears it.
 TEST_F(DBGridTest, APressOnTheSelectionKeepsItUntilTheRelease)
@@ -260,12 +272,7 @@ TEST_F(DBGridTest, PastingStopsAtTheFirstLineThatFails)
 
 TEST_F(DBGridTest, RecordToAndFromStringsInVisibleOnlyMode)
 {
-    QList<TColumn> columns;
-    for (const char* name : {"aantal", "naam", "bedrag"}) {
-        TColumn c;
-        c.FieldName = name;
-        columns << c;
-    }
+    QList<TColumn> columns = columnsOf({"aantal", "naam", "bedrag"});
     columns[0].Visible = false;
     grid->SetColumns(columns);
     ds->SetRecNo(3);
@@ -429,12 +436,7 @@ TEST_F(DBGridTest, ReadOnlyAndPickListChangesKeepTheRowAndCloseAnOpenEditor)
 
 TEST_F(DBGridTest, InfoFilterAndWidths)
 {
-    QList<TColumn> columns;
-    for (const char* name : {"naam", "bedrag", "aantal"}) {
-        TColumn c;
-        c.FieldName = name;
-        columns << c;
-    }
+    QList<TColumn> columns = columnsOf({"naam", "bedrag", "aantal"});
     columns[1].ReadOnly = true;
     columns[2].PickList = QStringList({"1", "2"});
     grid->SetColumns(columns);
@@ -480,13 +482,7 @@ TEST_F(DBGridTest, InfoFilterAndWidths)
 // header over the same columns.
 TEST_F(DBGridTest, HeaderRoomFollowsTitlesFontsAndSortMarks)
 {
-    QList<TColumn> columns;
-    for (const char* name : {"naam", "bedrag", "aantal"}) {
-        TColumn c;
-        c.FieldName = name;
-        columns << c;
-    }
-    grid->SetColumns(columns);
+    grid->SetColumns(columnsOf({"naam", "bedrag", "aantal"}));
     // A plain table view over the same columns, with Qt's own headers.
     QTableView plain;
     plain.setModel(grid->model());
