@@ -478,8 +478,8 @@ TEST_F(DBGridTest, InfoFilterAndWidths)
 }
 
 // The header remembers what each title needs: whatever changes the title,
-// its font or the sort marks, the header asks as much room as Qt's own
-// header over the same columns.
+// its font, the sort marks or the style, the header asks as much room as
+// Qt's own header over the same columns.
 TEST_F(DBGridTest, HeaderRoomFollowsTitlesFontsAndSortMarks)
 {
     grid->SetColumns(columnsOf({"naam", "bedrag", "aantal"}));
@@ -525,10 +525,18 @@ TEST_F(DBGridTest, HeaderRoomFollowsTitlesFontsAndSortMarks)
         {"a larger font", [&] { grid->horizontalHeader()->setFont(large); }},
         {"the usual font again", [&] { grid->horizontalHeader()->setFont(normal); }},
         {"another current row", [&] { ds->SetRecNo(3); }},
+        {"a style sheet that pads the first and last titles",
+         [&] {
+             grid->setStyleSheet("QHeaderView::section:first { padding-left: 30px; }"
+                                 " QHeaderView::section:last { padding-top: 12px; }");
+         }},
+        {"the last column hidden", [&] { grid->setColumnHidden(2, true); }},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         step.change();
+        plain.setStyleSheet(grid->styleSheet());
+        plain.setColumnHidden(2, grid->isColumnHidden(2));
         plain.horizontalHeader()->setFont(grid->horizontalHeader()->font());
         plain.horizontalHeader()->setSortIndicatorShown(grid->horizontalHeader()->isSortIndicatorShown());
         for (int h = 0; h < 2; ++h) {
