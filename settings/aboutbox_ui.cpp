@@ -8,6 +8,7 @@
 #include "foundation/translation_ui.h"
 
 #include <QCoreApplication>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,12 +26,18 @@ namespace {
 // The colour of an active window caption's gradient on the office's desktops.
 const QColor kCaptionGradient(185, 209, 234);
 
+// The office font first; on Linux desktops its metric twin or a sans.
+const QStringList& panelFamilies()
+{
+    static const QStringList families{QStringLiteral("Calibri Light"), QStringLiteral("Carlito"),
+                                      QStringLiteral("DejaVu Sans")};
+    return families;
+}
+
 QFont panelFont(int pixelSize, bool bold)
 {
     QFont font;
-    // The office font first; on Linux desktops its metric twin or a sans.
-    font.setFamilies(
-        {QStringLiteral("Calibri Light"), QStringLiteral("Carlito"), QStringLiteral("DejaVu Sans")});
+    font.setFamilies(panelFamilies());
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     return font;
@@ -112,8 +119,21 @@ QImage TAboutBox::ShippedSplashPicture()
                   lineBytes, QImage::Format_RGB888);
 }
 
+bool TAboutBox::DrawsInTheShippedFont()
+{
+    // The first of the panel's families installed is the one drawn with.
+    for (const QString& family : panelFamilies())
+        if (QFontDatabase::hasFamily(family))
+            return family == kShippedSplashFont;
+    return false;
+}
+
 QPixmap TAboutBox::SplashPicture()
 {
+    // Where the office font is installed the drawing is in that font, so it
+    // is drawn here too.
+    if (!DrawsInTheShippedFont())
+        return DrawSplashPicture();
     const QImage shipped = ShippedSplashPicture();
     return shipped.isNull() ? DrawSplashPicture() : QPixmap::fromImage(shipped);
 }

@@ -48,8 +48,9 @@ public:
 
     static constexpr int kPanelHeight = 33;
 
-    // The splash picture: the one shipped with the program, or, should that
-    // be missing, drawn on the spot.
+    // The splash picture: the one shipped with the program where the drawing
+    // would use the font it was made with; otherwise, or should it be
+    // missing, drawn on the spot.
     static QPixmap SplashPicture();
     // The picture as the program draws it: the source of the shipped one
     // (settings/splash.ppm), which spares the start drawing large text.
@@ -57,6 +58,10 @@ public:
     // The shipped picture; a null image when the program lacks it.
     static QImage ShippedSplashPicture();
     static constexpr QSize kSplashSize{480, 270};
+    // The font the shipped picture was drawn in, and whether the drawing here
+    // would use it (no office font installed before it).
+    static constexpr QLatin1StringView kShippedSplashFont{"DejaVu Sans"};
+    static bool DrawsInTheShippedFont();
 
 private:
     void FormCreate();

@@ -72,9 +72,12 @@ TEST_F(AboutBoxTest, TheShippedSplashPictureIsTheDrawnOne)
     ASSERT_FALSE(shipped.isNull()) << "settings/splash.ppm is missing from the program, or not a stored "
                                       "binary PPM of the splash's size";
     EXPECT_EQ(shipped.size(), TAboutBox::kSplashSize);
-    for (const char* office : {"Calibri Light", "Carlito"})
-        if (QFontDatabase::hasFamily(office))
-            GTEST_SKIP() << office << " is installed: the drawing does not use the sans the picture was made with";
+    if (!TAboutBox::DrawsInTheShippedFont()) {
+        // The splash is drawn, in the font installed here.
+        TAboutBox box;
+        EXPECT_EQ(box.Image1->pixmap().toImage(), TAboutBox::DrawSplashPicture().toImage());
+        GTEST_SKIP() << "an office font is installed: the drawing does not use the sans the picture was made with";
+    }
     const QImage drawn = TAboutBox::DrawSplashPicture().toImage().convertToFormat(QImage::Format_RGB888);
     if (drawn != shipped) {
         const QString fresh = QDir::current().absoluteFilePath("splash.ppm");
