@@ -37,10 +37,10 @@ QString DefaultUserLogFile()
 void LogToUserFile(const QString& fileName, const QString& text)
 {
     try {
-        const QString local = LocalPath(fileName.isEmpty() ? DefaultUserLogFile() : fileName);
-        const QFileInfo info(local);
-        if (!info.exists() || info.isDir())
+        const LocalFileState log = LocalFileStatus(fileName.isEmpty() ? DefaultUserLogFile() : fileName);
+        if (!log.exists || log.isDir)
             return; // logging is off
+        const QString local = log.path;
 
         const QString entry =
             QStringLiteral("\r\n") +

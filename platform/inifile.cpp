@@ -731,9 +731,9 @@ TIniFile::TIniFile(const QString& fileName) : TCustomIniFile(fileName) {}
 
 void TIniFile::refresh()
 {
-    const QFileInfo info(LocalPath(m_fileName));
-    const QDateTime stamp = info.exists() ? info.lastModified() : QDateTime();
-    const qint64 size = info.exists() ? info.size() : -1;
+    const LocalFileState file = LocalFileStatus(m_fileName);
+    const QDateTime stamp = file.modified;
+    const qint64 size = file.exists ? file.size : -1;
     if (m_loaded && stamp == m_stamp && size == m_size)
         return;
     loadInto(m_doc);

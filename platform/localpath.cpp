@@ -181,9 +181,18 @@ QString windowsComponent(const QString& part)
     return part.left(end);
 }
 
+// What the look-ups of a mapping saw at the path they gave: its status when
+// one of them read it, or that nothing is there in any case.
+struct Seen
+{
+    enum { Unknown, Missing, Read } what = Unknown;
+    struct stat st;
+};
+
 // Appends the components of `rest` to `root`, matching case where needed;
 // ".." stops at `root`. `windowsNames` drops what Windows drops of a name.
-QString resolveBelow(const QString& root, const QString& rest, bool windowsNames = true)
+QString resolveBelow(const QString& root, const QString& rest, bool windowsNames = true,
+                     Seen* seen = nullptr)
 {
     QStringList names = components(rest);
     if (windowsNames) {
@@ -195,10 +204,17 @@ QString resolveBelow(const QString& root, const QString& rest, bool windowsNames
         return root;
     const QString rootBase = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
 
-    // Most paths are spelled as they are on disk: one look-up settles those.
+    // Most paths are spelled as they are on disk: one look-up settles those
+    // (and, when asked, tells what is there too).
     const QString whole = rootBase + parts.join(QLatin1Char('/'));
-    if (QFileInfo::exists(whole))
+    if (seen) {
+        if (::stat(QFile::encodeName(whole).constData(), &seen->st) == 0) {
+            seen->what = Seen::Read;
+            return whole;
+        }
+    } else if (QFileInfo::exists(whole)) {
         return whole;
+    }
 
     // The rest (a name in another case, or a name not there) is settled by
     // the entries of the folders where a name was not there as written. The
@@ -224,9 +240,13 @@ QString resolveBelow(const QString& root, const QString& rest, bool windowsNames
                             const FolderStamp now = folderStamp(folder.first);
                             return now.trusted && now == folder.second;
                         }) &&
-            (!known->found || QFileInfo::exists(known->path));
-        if (unchanged)
+            (!known->found || (seen ? ::stat(QFile::encodeName(known->path).constData(), &seen->st) == 0
+                                    : QFileInfo::exists(known->path)));
+        if (unchanged) {
+            if (seen) // read just now, or its folder, unchanged, lacks it
+                seen->what = known->found ? Seen::Read : Seen::Missing;
             return known->path;
+        }
         resolved.remove(key);
     }
 
@@ -257,6 +277,8 @@ QString resolveBelow(const QString& root, const QString& rest, bool windowsNames
         }
         path = candidate;
     }
+    if (seen && !exists)
+        seen->what = Seen::Missing;
     if (keep && !walk.folders.isEmpty()) {
         if (resolved.size() > 1000)
             resolved.clear();
@@ -331,7 +353,10 @@ bool SaveDriveFolder(QChar letter, const QString& folder, QString* error)
     return true;
 }
 
-QString LocalPath(const QString& path)
+namespace {
+
+// LocalPath; `seen`, when given, gets what the look-ups saw there.
+QString localPath(const QString& path, Seen* seen)
 {
     if (path.isEmpty())
         return path;
@@ -345,21 +370,45 @@ QString LocalPath(const QString& path)
         const bool named = !server.isEmpty() && !share.isEmpty() && !server.startsWith(QLatin1Char('.')) &&
                            !share.startsWith(QLatin1Char('.'));
         if (!named) // no share to stop at: the whole path stays below the root of shares
-            return resolveBelow(UncRoot(), path.mid(2));
+            return resolveBelow(UncRoot(), path.mid(2), true, seen);
         const QString shareRoot = resolveBelow(UncRoot(), server + QLatin1Char('/') + share);
-        return resolveBelow(shareRoot, parts.mid(2).join(QLatin1Char('/')));
+        return resolveBelow(shareRoot, parts.mid(2).join(QLatin1Char('/')), true, seen);
     }
     // K:\rest, K:rest, K:
     if (path.size() >= 2 && isDriveLetter(path.at(0)) && path.at(1) == QLatin1Char(':'))
-        return resolveBelow(DriveFolder(path.at(0)), path.mid(2));
+        return resolveBelow(DriveFolder(path.at(0)), path.mid(2), true, seen);
     // "\x" is rooted on the current drive, for a Windows program C: unless
     // it was started elsewhere: the folder behind C:, never this machine's "/".
     if (path.at(0) == QLatin1Char('\\'))
-        return resolveBelow(DriveFolder(QLatin1Char('C')), path.mid(1));
+        return resolveBelow(DriveFolder(QLatin1Char('C')), path.mid(1), true, seen);
     // an absolute local path
     if (path.at(0) == QLatin1Char('/'))
-        return resolveBelow(QStringLiteral("/"), path.mid(1), false);
-    return resolveBelow(QDir::currentPath(), path);
+        return resolveBelow(QStringLiteral("/"), path.mid(1), false, seen);
+    return resolveBelow(QDir::currentPath(), path, true, seen);
+}
+
+} // namespace
+
+QString LocalPath(const QString& path)
+{
+    return localPath(path, nullptr);
+}
+
+LocalFileState LocalFileStatus(const QString& path)
+{
+    LocalFileState state;
+    Seen seen;
+    state.path = localPath(path, &seen);
+    if (state.path.isEmpty() || seen.what == Seen::Missing)
+        return state;
+    if (seen.what == Seen::Unknown && ::stat(QFile::encodeName(state.path).constData(), &seen.st) != 0)
+        return state;
+    const struct stat& st = seen.st;
+    state.exists = true;
+    state.isDir = S_ISDIR(st.st_mode);
+    state.size = st.st_size;
+    state.modified = QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
+    return state;
 }
 
 void RemoveSaveLeftovers(const QString& localFile)
@@ -450,18 +499,18 @@ QStringList LocalSubfolderNames(const QString& localFolder)
 
 bool LocalFileExists(const QString& path)
 {
-    const QFileInfo info(LocalPath(path));
-    return info.exists() && !info.isDir();
+    const LocalFileState state = LocalFileStatus(path);
+    return state.exists && !state.isDir;
 }
 
 bool LocalDirectoryExists(const QString& path)
 {
-    return QFileInfo(LocalPath(path)).isDir();
+    return LocalFileStatus(path).isDir;
 }
 
 bool LocalPathExists(const QString& path)
 {
-    return QFileInfo::exists(LocalPath(path));
+    return LocalFileStatus(path).exists;
 }
 
 } // namespace tavo

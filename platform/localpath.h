@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QChar>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -29,6 +30,19 @@ namespace tavo {
 // component that exists in no case is kept as written, so paths of files and
 // folders yet to be made come out as given.
 QString LocalPath(const QString& path);
+
+// What is at LocalPath(path), as one look-up of the file system finds it
+// (links followed): for a path spelled as it is on disk that one look-up
+// serves both the mapping and the answer.
+struct LocalFileState
+{
+    QString path; // LocalPath(path)
+    bool exists = false;
+    bool isDir = false;
+    qint64 size = -1;
+    QDateTime modified; // invalid when not there
+};
+LocalFileState LocalFileStatus(const QString& path);
 
 // The local folder behind a drive letter, without trailing slash:
 //   1. environment variable TAVO_DRIVE_<LETTER> when set and not empty;

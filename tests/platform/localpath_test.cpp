@@ -160,6 +160,60 @@ TEST_F(LocalPathTest, AChangeInAnyFolderOnTheWayIsSeenByARepeatedLookUp)
     ClearDriveFoldersForRun();
 }
 
+// The status of a path tells what QFileInfo tells of its local path, also
+// when the folders on the way look unchanged for long and a file is made,
+// grows, is removed or becomes a folder between two questions.
+TEST_F(LocalPathTest, FileStatusAgreesWithTheFileSystemAfterEveryChange)
+{
+    const QString jan = sandbox.tavodrive() + "/Appdata/users/jan";
+    const auto age = [this](std::chrono::hours hours) {
+        const auto now = std::filesystem::file_time_type::clock::now();
+        for (const char* folder : {"", "/Appdata", "/Appdata/users", "/Appdata/users/jan", "/Appdata/users/jan/tavo"})
+            std::filesystem::last_write_time((sandbox.tavodrive() + folder).toStdString(), now - hours);
+    };
+    const char* const paths[] = {
+        "K:\\AppData\\Users\\JAN\\LogTavo.txt", "K:\\Appdata\\users\\jan\\logtavo.txt", "K:\\APPDATA\\NETWTAVO.INI",
+        "K:\\Appdata\\netwtavo.ini",           "K:\\AppData\\Users\\Jan",              "K:\\Appdata\\Missing\\x.ini",
+        "",
+    };
+    const auto check = [&](const char* step) {
+        for (const char* windows : paths) {
+            SCOPED_TRACE(std::string(step) + ": " + windows);
+            const LocalFileState state = LocalFileStatus(QString::fromUtf8(windows));
+            const QFileInfo info(LocalPath(QString::fromUtf8(windows)));
+            EXPECT_EQ(state.path, LocalPath(QString::fromUtf8(windows)));
+            EXPECT_EQ(state.exists, !state.path.isEmpty() && info.exists());
+            EXPECT_EQ(state.isDir, !state.path.isEmpty() && info.isDir());
+            if (state.exists && !state.isDir) {
+                EXPECT_EQ(state.size, info.size());
+                EXPECT_EQ(state.modified, info.lastModified());
+            }
+            EXPECT_EQ(LocalFileExists(QString::fromUtf8(windows)), state.exists && !state.isDir);
+            EXPECT_EQ(LocalDirectoryExists(QString::fromUtf8(windows)), state.isDir);
+        }
+    };
+    struct Step
+    {
+        const char* change;
+        std::function<bool()> apply;
+    };
+    const Step steps[] = {
+        {"as made", [] { return true; }},
+        {"log file made", [&] { return !sandbox.writeFile("Tavodrive/Appdata/users/jan/LOGtavo.txt", "1").isEmpty(); }},
+        {"log file grown", [&] { return !sandbox.writeFile("Tavodrive/Appdata/users/jan/LOGtavo.txt", "12345").isEmpty(); }},
+        {"log file removed", [&] { return QFile::remove(jan + "/LOGtavo.txt"); }},
+        {"log file made a folder", [&] { return QDir().mkpath(jan + "/logtavo.txt"); }},
+        {"settings file removed", [&] { return QFile::remove(sandbox.tavodrive() + "/Appdata/netwtavo.ini"); }},
+    };
+    int hours = 1;
+    for (const Step& step : steps) {
+        ASSERT_TRUE(step.apply()) << step.change;
+        age(std::chrono::hours(hours++));
+        check(step.change);
+        check(step.change); // asked again
+    }
+}
+
 // The folders of a folder, read again after any change of its entries, also
 // when it looks old again after it; a link that comes to point at a file
 // stops counting as a folder although the folder's entries stay the same.
