@@ -314,10 +314,25 @@ void TDocumentList::buildDocumentList(QWidget* parent)
 
 void TDocumentList::buildTrashList(QWidget* parent)
 {
+    // The panel and its menu are there from the start (others add to the
+    // menu); the list is made when the first file is put on it.
     m_panelTrash = new QWidget(parent);
     m_panelTrash->setObjectName(QStringLiteral("PanelTrash"));
     auto* layout = new QVBoxLayout(m_panelTrash);
     layout->setContentsMargins(0, 0, 0, 0);
+    m_popupTrash = new QMenu(m_panelTrash);
+    m_popupTrash->setObjectName(QStringLiteral("PopupMenuTrash"));
+    action(m_popupTrash, "ActionTrashDeleteFiles", QStringLiteral("naar Prullenbak"),
+           QStringLiteral("Aangevinkte bestanden naar de prullenbak"), [this] { ListViewTrashDeleteFiles(); });
+    action(m_popupTrash, "ListViewTrashClear", QStringLiteral("Lijst &Legen"),
+           QStringLiteral("Lijst legen, de bestanden blijven staan"), [this] { ListViewTrashClearClick(); });
+    m_panelTrash->hide();
+}
+
+QTreeWidget* TDocumentList::trashList()
+{
+    if (m_trash)
+        return m_trash;
     m_trash = new QTreeWidget(m_panelTrash);
     m_trash->setObjectName(QStringLiteral("ListViewTrash"));
     m_trash->setColumnCount(2);
@@ -330,7 +345,7 @@ void TDocumentList::buildTrashList(QWidget* parent)
     m_trash->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_trash->header()->setMinimumSectionSize(110);
     m_trash->header()->resizeSection(1, 110);
-    layout->addWidget(m_trash);
+    m_panelTrash->layout()->addWidget(m_trash);
     connect(m_trash, &QTreeWidget::itemSelectionChanged, this, [this] {
         const QList<QTreeWidgetItem*> selected = m_trash->selectedItems();
         if (selected.size() != 1)
@@ -342,17 +357,10 @@ void TDocumentList::buildTrashList(QWidget* parent)
     });
     connect(m_trash, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { status(item->data(0, kRoleFile).toString()); });
-
-    m_popupTrash = new QMenu(m_trash);
-    m_popupTrash->setObjectName(QStringLiteral("PopupMenuTrash"));
-    action(m_popupTrash, "ActionTrashDeleteFiles", QStringLiteral("naar Prullenbak"),
-           QStringLiteral("Aangevinkte bestanden naar de prullenbak"), [this] { ListViewTrashDeleteFiles(); });
-    action(m_popupTrash, "ListViewTrashClear", QStringLiteral("Lijst &Legen"),
-           QStringLiteral("Lijst legen, de bestanden blijven staan"), [this] { ListViewTrashClearClick(); });
     m_trash->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_trash, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { m_popupTrash->popup(m_trash->viewport()->mapToGlobal(pos)); });
-    m_panelTrash->hide();
+    return m_trash;
 }
 
 // ---- helpers ----
@@ -904,6 +912,7 @@ void TDocumentList::ListViewTrashAdd(const QString& file)
     auto item = std::make_unique<QTreeWidgetItem>();
     if (!setFileRow(item.get(), file))
         return;
+    trashList();
     for (int i = m_trash->topLevelItemCount() - 1; i >= 0; --i)
         if (m_trash->topLevelItem(i)->data(0, kRoleFile).toString().compare(file, Qt::CaseInsensitive) == 0)
             delete m_trash->topLevelItem(i);
@@ -917,7 +926,7 @@ void TDocumentList::ListViewTrashAdd(const QString& file)
 QStringList TDocumentList::TrashFiles() const
 {
     QStringList files;
-    for (int i = 0; i < m_trash->topLevelItemCount(); ++i)
+    for (int i = 0; m_trash && i < m_trash->topLevelItemCount(); ++i)
         files << m_trash->topLevelItem(i)->data(0, kRoleFile).toString();
     return files;
 }
@@ -925,6 +934,7 @@ QStringList TDocumentList::TrashFiles() const
 void TDocumentList::ListViewTrashDeleteFiles()
 {
     QList<TTrashItem> items;
+    trashList();
     for (int i = 0; i < m_trash->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* item = m_trash->topLevelItem(i);
         items.append({item->data(0, kRoleFile).toString(), item->checkState(0) == Qt::Checked, false});
@@ -953,14 +963,17 @@ void TDocumentList::ListViewTrashDeleteFiles()
 
 void TDocumentList::ListViewTrashClearClick()
 {
-    m_trash->clear();
+    if (m_trash)
+        m_trash->clear();
     ListViewTrashFit();
 }
 
 void TDocumentList::ListViewTrashFit()
 {
-    const int count = m_trash->topLevelItemCount();
+    const int count = m_trash ? m_trash->topLevelItemCount() : 0;
     m_panelTrash->setVisible(count > 0);
+    if (!m_trash)
+        return; // fitted when the first file is put on it
     const int height = FileListViewFitHeight(true, m_trash->fontMetrics().height(), 0, count);
     m_panelTrash->setFixedHeight(height + 2 * m_trash->frameWidth());
 }

@@ -128,6 +128,7 @@ private:
     friend class TDocListView;
     void buildDocumentList(QWidget* parent);
     void buildTrashList(QWidget* parent);
+    QTreeWidget* trashList(); // makes the list when it is not made yet
     QAction* action(QMenu* menu, const char* name, const QString& caption, const QString& hint,
                     const std::function<void()>& run);
     void listViewOpenClick(QTreeWidgetItem* item, int part);
@@ -145,7 +146,7 @@ private:
     TWindowStatus& m_status;
     TDocListView* m_list = nullptr;
     QWidget* m_panelTrash = nullptr;
-    QTreeWidget* m_trash = nullptr;
+    QTreeWidget* m_trash = nullptr; // made when the first file is put on it
     QMenu* m_popupDocs = nullptr;
     QMenu* m_popupServer = nullptr;
     QMenu* m_popupTrash = nullptr;

@@ -568,6 +568,11 @@ TEST_F(DocumentListWindowTest, ADroppedFileIsFiledAsANewIncomingDocument)
     TFormPIndex* form = tavotest::startProgram(startup);
     ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
 
+    // The deletion list is made when the first file is put on it; its
+    // panel and menu are there from the start.
+    EXPECT_EQ(form->findChild<QTreeWidget*>("ListViewTrash"), nullptr);
+    EXPECT_FALSE(form->findChild<QWidget*>("PanelTrash")->isVisible());
+    ASSERT_NE(form->findChild<QMenu*>("PopupMenuTrash"), nullptr);
     ui.AnswerOpenFiles({source});
     form->findChild<QAction*>("ActionDropAddFiles")->trigger();
     auto* drop = form->findChild<QTreeWidget*>("ListViewDrop");
@@ -596,12 +601,27 @@ TEST_F(DocumentListWindowTest, ADroppedFileIsFiledAsANewIncomingDocument)
     EXPECT_TRUE(QFile::exists(filed)) << filed.toStdString();
     EXPECT_EQ(drop->topLevelItemCount(), 0);
     auto* trash = form->findChild<QTreeWidget*>("ListViewTrash");
+    ASSERT_NE(trash, nullptr);
     ASSERT_EQ(trash->topLevelItemCount(), 1);
     EXPECT_EQ(trash->topLevelItem(0)->text(0), source);
     EXPECT_TRUE(form->findChild<QWidget*>("PanelTrash")->isVisible());
     EXPECT_TRUE(form->RecordFileList().RecordFiles().contains("K:\\Ingekomen\\" + kProject + "\\1001i" + nummer +
                                                               "__Offerte dak.pdf"))
         << form->RecordFileList().RecordFiles().join('|').toStdString();
+    // Laid out in its panel, with its menu.
+    QApplication::processEvents();
+    EXPECT_TRUE(trash->isVisible());
+    EXPECT_GT(trash->width(), 100);
+    EXPECT_GT(trash->height(), 10);
+    tavotest::saveScreenshot(*form, "trash-list-first-made");
+    auto* menu = form->findChild<QMenu*>("PopupMenuTrash");
+    QStringList captions;
+    for (QAction* a : menu->actions())
+        captions << a->text();
+    EXPECT_TRUE(captions.contains("naar Prullenbak")) << captions.join('|').toStdString();
+    form->findChild<QAction*>("ListViewTrashClear")->trigger();
+    EXPECT_EQ(trash->topLevelItemCount(), 0);
+    EXPECT_FALSE(form->findChild<QWidget*>("PanelTrash")->isVisible());
 }
 
 // "Nieuw Document" on the demo models: the outgoing register is shown with
@@ -794,7 +814,10 @@ TEST_F(DocumentListWindowTest, ForwardingFilesTheDocumentAsANewOutgoingRecord)
     EXPECT_TRUE(QFile::exists(forwarded)) << forwarded.toStdString();
     EXPECT_TRUE(QFile::exists(sandbox.tavodrive() + "/Ingekomen/" + kProject + "/1001b000001__aanvraag.pdf"));
     // A registered source is not offered for deletion.
-    EXPECT_EQ(form->findChild<QTreeWidget*>("ListViewTrash")->topLevelItemCount(), 0);
+    auto* docs = form->findChild<TDocumentList*>("DocumentList");
+    ASSERT_NE(docs, nullptr);
+    EXPECT_TRUE(docs->TrashFiles().isEmpty()) << docs->TrashFiles().join('|').toStdString();
+    EXPECT_FALSE(form->findChild<QWidget*>("PanelTrash")->isVisible());
 }
 
 // "Bestanden verplaatsen": a record's file goes into its correspondent's
