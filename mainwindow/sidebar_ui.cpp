@@ -6,7 +6,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
+#include <utility>
 
 namespace tavo {
 
@@ -32,15 +32,36 @@ TSideBar::TSideBar(QWidget* host) : QFrame(host), m_host(host)
 void TSideBar::SetButtons(const QList<QAction*>& actions)
 {
     // The same actions again (the user level and the menu options both set
-    // them at the start): the buttons there are those that would be made.
-    const QList<QToolButton*> current = Buttons();
-    if (current.size() == actions.size() &&
-        std::equal(current.cbegin(), current.cend(), actions.cbegin(),
-                   [](const QToolButton* button, const QAction* action) { return button->defaultAction() == action; }))
+    // them at the start): the buttons there, or waiting, are those that
+    // would be made.
+    QList<QAction*> current;
+    if (m_buttonsMade) {
+        for (const QToolButton* button : m_buttons->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
+            current << button->defaultAction();
+    } else {
+        for (const QPointer<QAction>& action : m_actions)
+            current << action.data();
+    }
+    if (current == actions)
         return;
-    for (QToolButton* button : current)
-        delete button;
-    for (QAction* action : actions) {
+    // Most menu modes never show the bar: its buttons wait until it is.
+    qDeleteAll(m_buttons->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly));
+    m_actions.clear();
+    for (QAction* action : actions)
+        m_actions << action;
+    m_buttonsMade = false;
+    if (isVisible())
+        makeButtons();
+}
+
+void TSideBar::makeButtons()
+{
+    if (m_buttonsMade)
+        return;
+    m_buttonsMade = true;
+    for (QAction* action : std::exchange(m_actions, {})) {
+        if (!action)
+            continue;
         auto* button = new QToolButton(m_buttons);
         button->setDefaultAction(action);
         button->setObjectName(QStringLiteral("Category") + action->objectName());
@@ -49,12 +70,22 @@ void TSideBar::SetButtons(const QList<QAction*>& actions)
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         button->setToolButtonStyle(m_open ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
         m_column->addWidget(button);
+        // Made while the bar shows: shown with it.
+        if (m_buttons->isVisible())
+            button->show();
     }
 }
 
-QList<QToolButton*> TSideBar::Buttons() const
+QList<QToolButton*> TSideBar::Buttons()
 {
+    makeButtons();
     return m_buttons->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void TSideBar::showEvent(QShowEvent* event)
+{
+    makeButtons();
+    QFrame::showEvent(event);
 }
 
 void TSideBar::Open()
@@ -62,7 +93,7 @@ void TSideBar::Open()
     if (m_open)
         return;
     m_open = true;
-    for (QToolButton* button : Buttons())
+    for (QToolButton* button : m_buttons->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     place();
     raise();
@@ -73,7 +104,7 @@ void TSideBar::Close()
     if (!m_open)
         return;
     m_open = false;
-    for (QToolButton* button : Buttons())
+    for (QToolButton* button : m_buttons->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     place();
 }

@@ -8,6 +8,7 @@
 
 #include <QFrame>
 #include <QList>
+#include <QPointer>
 
 class QAction;
 class QToolButton;
@@ -28,8 +29,9 @@ public:
     int OpenedWidth = 230;
 
     // The buttons of the first category: one per action, in this order.
+    // They are made when the bar is first shown or they are asked for.
     void SetButtons(const QList<QAction*>& actions);
-    QList<QToolButton*> Buttons() const;
+    QList<QToolButton*> Buttons();
 
     bool IsOpen() const { return m_open; }
     void Open();
@@ -42,13 +44,17 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void place();
+    void makeButtons();
 
     QWidget* m_host;
     QWidget* m_buttons = nullptr; // "CategoryButtons1"
     QVBoxLayout* m_column = nullptr;
+    QList<QPointer<QAction>> m_actions; // of the buttons, until they are made
+    bool m_buttonsMade = true;
     bool m_open = false;
     int m_hostMargin = -1;
 };
