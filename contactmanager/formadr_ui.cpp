@@ -28,6 +28,7 @@
 #include "foundation/dbgrid_ui.h"
 #include "foundation/shell.h"
 #include "foundation/strings.h"
+#include "foundation/tavostyle_ui.h"
 #include "foundation/vekcombobox_ui.h"
 #include "platform/dataset.h"
 #include "platform/hooks.h"
@@ -1031,7 +1032,7 @@ void TFormAdr::FillStyleList()
 {
     ComboBoxStyles->clear();
     ComboBoxStyles->addItems(QStyleFactory::keys());
-    const int active = ComboBoxStyles->findText(QApplication::style()->name(), Qt::MatchFixedString);
+    const int active = ComboBoxStyles->findText(StyleName(QApplication::style()), Qt::MatchFixedString);
     ComboBoxStyles->setCurrentIndex(active);
 }
 

@@ -3,6 +3,7 @@
 #include "settings/globals.h"
 #include "settings/programlog.h"
 #include "settings/themecolors_ui.h"
+#include "foundation/tavostyle_ui.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -53,7 +54,7 @@ QString DarkmodeSet(bool dark)
     Globals().ThisUser.MyDarkmode = dark ? 1 : 0;
     SetThemeColors(dark, palette);
     LogLine(QStringLiteral("Darkmode Set finished"));
-    return QStringLiteral("Current Style:") + QApplication::style()->name() +
+    return QStringLiteral("Current Style:") + StyleName(QApplication::style()) +
            (dark ? QStringLiteral(" (donker)") : QStringLiteral(" (licht)"));
 }
 

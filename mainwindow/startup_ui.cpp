@@ -20,6 +20,7 @@
 #include "foundation/datasetdialogs_ui.h"
 #include "foundation/dates.h"
 #include "foundation/recordeditor_ui.h"
+#include "foundation/tavostyle_ui.h"
 #include "platform/hooks.h"
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
@@ -31,7 +32,6 @@
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QStyle>
-#include <QStyleFactory>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -210,9 +210,9 @@ TStartupSteps TStartupSteps::Defaults()
 
 bool ApplyTavoStyle()
 {
-    if (QApplication::style() && QApplication::style()->name().compare(kTavoStyle, Qt::CaseInsensitive) == 0)
+    if (IsTavoStyle(QApplication::style(), kTavoStyle))
         return false;
-    QStyle* style = QStyleFactory::create(kTavoStyle);
+    QStyle* style = CreateTavoStyle(kTavoStyle);
     if (!style) {
         LogLine(QStringLiteral("Stijl %1 niet beschikbaar").arg(kTavoStyle));
         return false;

@@ -14,6 +14,7 @@
 #include "database/schemadatabasetest.h"
 #include "foundation/dbgrid_ui.h"
 #include "foundation/vekcombobox_ui.h"
+#include "foundation/tavostyle_ui.h"
 #include "mainwindow/networksettings.h"
 #include "foundation/pathtemplates.h"
 #include "platform/dataset.h"
@@ -612,7 +613,7 @@ TEST_F(TavocontactTest, ExpertModeStylesConnectionTestAndHelp)
     EXPECT_TRUE(window->findChild<QToolBar*>("ActionToolBarExpert")->isVisibleTo(window));
     auto* styles = window->findChild<QComboBox*>("ComboBoxStyles");
     EXPECT_GT(styles->count(), 0);
-    EXPECT_EQ(styles->currentText().toLower(), QApplication::style()->name().toLower());
+    EXPECT_EQ(styles->currentText().toLower(), StyleName(QApplication::style()).toLower());
 
     // The connection test: close the table, activate again at the same row.
     ASSERT_TRUE(q.Locate("idx", 19));

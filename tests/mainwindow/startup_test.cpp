@@ -4,6 +4,7 @@
 #include "communication/formqr_ui.h"
 #include "foundation/datasetdialogs_ui.h"
 #include "foundation/recordeditor_ui.h"
+#include "foundation/tavostyle_ui.h"
 #include "mainwindow/startupvalues.h"
 #include "mainwindow/testform_ui.h"
 
@@ -158,7 +159,7 @@ TEST_F(StartupTest, FullStartThenASecondInstanceResumesIt)
     EXPECT_TRUE(TimerlogEnabled());
     EXPECT_GT(LastDeactivated().days(), 40000.0);
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), "TAVO");
-    EXPECT_EQ(QApplication::style()->name().toLower(), "fusion");
+    EXPECT_EQ(StyleName(QApplication::style()).toLower(), "fusion");
 
     // Showing the main window closes the splash.
     EXPECT_TRUE(first.Splash()->isVisible());
