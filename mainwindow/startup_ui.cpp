@@ -212,13 +212,16 @@ bool ApplyTavoStyle()
 {
     if (IsTavoStyle(QApplication::style(), kTavoStyle))
         return false;
+    // Already the same look: the palette the desktop gave it stays.
+    const bool sameLook = StyleName(QApplication::style()).compare(kTavoStyle, Qt::CaseInsensitive) == 0;
     QStyle* style = CreateTavoStyle(kTavoStyle);
     if (!style) {
         LogLine(QStringLiteral("Stijl %1 niet beschikbaar").arg(kTavoStyle));
         return false;
     }
     QApplication::setStyle(style);
-    QApplication::setPalette(style->standardPalette());
+    if (!sameLook)
+        QApplication::setPalette(style->standardPalette());
     return true;
 }
 

@@ -30,7 +30,9 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QPalette>
 #include <QStyle>
+#include <QStyleFactory>
 #include <gtest/gtest.h>
 
 // The running version the splash shows comes from this program's marker.
@@ -352,9 +354,39 @@ TEST_F(StartupTest, StyleIsSetOnlyWhenAnotherIsActive)
 {
     ApplyTavoStyle();
     QStyle* active = QApplication::style();
-    EXPECT_EQ(active->name().toLower(), "fusion");
+    EXPECT_EQ(StyleName(active).toLower(), "fusion");
     EXPECT_FALSE(ApplyTavoStyle());
     EXPECT_EQ(QApplication::style(), active);
+}
+
+// Coming from the same look the desktop's palette stays; from another look
+// the program's style brings its own.
+TEST_F(StartupTest, StyleKeepsTheDesktopsPaletteOfTheSameLook)
+{
+    const QPalette before = QApplication::palette();
+    const struct
+    {
+        const char* from;
+        bool keepsPalette;
+    } cases[] = {{"Fusion", true}, {"Windows", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from);
+        QStyle* from = QStyleFactory::create(QString::fromLatin1(c.from));
+        ASSERT_NE(from, nullptr);
+        QApplication::setStyle(from);
+        QPalette desktop = QApplication::palette();
+        desktop.setColor(QPalette::Window, QColor(0x12, 0x34, 0x56));
+        QApplication::setPalette(desktop);
+
+        EXPECT_TRUE(ApplyTavoStyle());
+        EXPECT_TRUE(IsTavoStyle(QApplication::style(), QStringLiteral("fusion")));
+        const QColor window = QApplication::palette().color(QPalette::Window);
+        if (c.keepsPalette)
+            EXPECT_EQ(window, QColor(0x12, 0x34, 0x56));
+        else
+            EXPECT_EQ(window, QApplication::style()->standardPalette().color(QPalette::Window));
+    }
+    QApplication::setPalette(before);
 }
 
 // ---- the program itself ----
