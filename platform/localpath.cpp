@@ -490,7 +490,7 @@ QStringList LocalSubfolderNames(const QString& localFolder)
         names.append(entry.fileName());
     }
     if (stamp.trusted && !links) {
-        if (listings.size() > 200)
+        if (listings.size() > 64) // a few roots are asked again and again; a listing may be long
             listings.clear();
         listings.insert(localFolder, Listing{stamp, names});
     }
