@@ -372,13 +372,13 @@ TStartupOutcome TTavoStartup::runSteps()
         return TStartupOutcome::TavodriveMissing;
     }
 
-    // Splash, look, title.
+    // Splash, look, title. The splash asks the font database which font its
+    // picture would be drawn in, and its showing lays out the first text.
+    AwaitFontConfigLoad();
     m_splash = std::make_unique<TAboutBox>();
     ApplyTavoStyle();
     QGuiApplication::setApplicationDisplayName(QStringLiteral("TAVO"));
     TimerlogEnabled() = true;
-    // Its showing lays out the first text.
-    AwaitFontConfigLoad();
     m_splash->MakeSplash();
     QCoreApplication::processEvents();
 
