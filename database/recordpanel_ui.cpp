@@ -3,6 +3,7 @@
 #include "database/projectvars.h"
 #include "database/streams.h"
 #include "database/streamtests.h"
+#include "foundation/datasetroutines.h"
 #include "foundation/datasetroutines_ui.h"
 #include "foundation/editablecombo_ui.h"
 #include "foundation/files.h"
@@ -80,9 +81,37 @@ TRecordPanel::TRecordPanel(QWidget* parent) : QWidget(parent)
     connect(m_grid, &QTableWidget::currentCellChanged, this,
             [this](int row, int column, int, int) { StringGridDBSelectCell(column, row); });
 
+    // The type letters until the window's first showing reads the office's.
+    m_pending.insert(QStringLiteral("ComboBoxDBlt"),
+                     {{QStringLiteral("b brief"), QStringLiteral("e spreadsheet"), QStringLiteral("o overig"),
+                       QStringLiteral("p powerpoint"), QStringLiteral("v verslag")},
+                      false});
+
+    // Leaving the panel (for a widget outside it) writes what was typed.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (old && isAncestorOf(old) && !(now && isAncestorOf(now)))
+            StringGridDBExit();
+    });
+}
+
+QComboBox* TRecordPanel::pickBox(const char* name, const QString& hint, int lines)
+{
+    auto* box = new QComboBox(m_grid->viewport());
+    box->setObjectName(QString::fromLatin1(name));
+    box->setPlaceholderText(hint);
+    box->setToolTip(hint);
+    box->setMaxVisibleItems(lines);
+    box->hide();
+    box->installEventFilter(this);
+    return box;
+}
+
+void TRecordPanel::EnsureEditors()
+{
+    if (m_editorsMade)
+        return;
+    m_editorsMade = true;
     m_lt = pickBox("ComboBoxDBlt", QStringLiteral("<Documenttype>"), 30);
-    m_lt->addItems({QStringLiteral("b brief"), QStringLiteral("e spreadsheet"), QStringLiteral("o overig"),
-                    QStringLiteral("p powerpoint"), QStringLiteral("v verslag")});
     m_prnr = pickBox("ComboBoxDBPrnr", QStringLiteral("<Projectnummer>"), 30);
     m_state = pickBox("ComboBoxDBState", QStringLiteral("<Status>"), 13);
     m_own = pickBox("ComboBoxDBOwn", QStringLiteral("<Actiehouder>"), 30);
@@ -90,6 +119,25 @@ TRecordPanel::TRecordPanel(QWidget* parent) : QWidget(parent)
     m_thema = pickBox("ComboBoxDBThema", QStringLiteral("<Thema>"), 30);
     for (QComboBox* box : {m_own, m_aan, m_thema})
         MakeEditable(box);
+
+    // The items kept until now, as the fills would have left them.
+    m_filling = true;
+    for (QComboBox* box : {m_lt, m_prnr, m_state, m_own, m_aan, m_thema}) {
+        const auto pending = m_pending.constFind(box->objectName());
+        if (pending == m_pending.cend())
+            continue;
+        if (pending->fromDataset) {
+            const QSignalBlocker blocker(box);
+            box->setInsertPolicy(QComboBox::InsertAlphabetically);
+            box->addItems(pending->items);
+            if (box->isEditable())
+                box->setEditText(QString());
+        } else {
+            box->addItems(pending->items);
+        }
+    }
+    m_filling = false;
+    m_pending.clear();
 
     // The write-backs of the boxes into the current cell.
     for (QComboBox* box : {m_aan, m_own, m_thema})
@@ -119,23 +167,14 @@ TRecordPanel::TRecordPanel(QWidget* parent) : QWidget(parent)
     m_options->hide();
     m_options->installEventFilter(this);
 
-    // Leaving the panel (for a widget outside it) writes what was typed.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-        if (old && isAncestorOf(old) && !(now && isAncestorOf(now)))
-            StringGridDBExit();
-    });
+    setOptionLines(m_optionLines);
 }
 
-QComboBox* TRecordPanel::pickBox(const char* name, const QString& hint, int lines)
+QList<QWidget*> TRecordPanel::editors() const
 {
-    auto* box = new QComboBox(m_grid->viewport());
-    box->setObjectName(QString::fromLatin1(name));
-    box->setPlaceholderText(hint);
-    box->setToolTip(hint);
-    box->setMaxVisibleItems(lines);
-    box->hide();
-    box->installEventFilter(this);
-    return box;
+    if (!m_editorsMade)
+        return {};
+    return {m_prnr, m_lt, m_state, m_own, m_aan, m_thema, m_options};
 }
 
 bool TRecordPanel::eventFilter(QObject* watched, QEvent* event)
@@ -337,7 +376,7 @@ void TRecordPanel::StringGridDBDblClick()
 
 void TRecordPanel::HideEditors()
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{m_prnr, m_lt, m_state, m_own, m_aan, m_thema, m_options})
+    for (QWidget* w : editors())
         w->hide();
 }
 
@@ -373,6 +412,7 @@ void TRecordPanel::StringGridDBSelectCell(int column, int row)
     QWidget* keep = nullptr;
     if ((TabIsProjects(s) || TabIsAdres(s)) && column == 1 && services.OptionsIndex &&
         row == services.OptionsIndex()) {
+        EnsureEditors();
         const QRect cell = m_grid->visualRect(m_grid->model()->index(row, 1));
         const int height = m_options->count() * (kOptionItemHeight + 1) + 1;
         m_options->setGeometry(cell.left() + 2, cell.top() + 1, cell.width(), qMax(height, kOptionItemHeight));
@@ -384,6 +424,7 @@ void TRecordPanel::StringGridDBSelectCell(int column, int row)
                                               : QStringLiteral("position CheckListBoxDBOptionsContacts failed"));
         keep = m_options;
     } else if (TabIsDocuments(s) && column == 1 && m_editing) {
+        EnsureEditors();
         switch (row) {
         case kRowLt:
             if (TabIsUItgegaan(s))
@@ -428,7 +469,7 @@ void TRecordPanel::StringGridDBSelectCell(int column, int row)
                 m_thema->showPopup();
         }
     }
-    for (QWidget* w : std::initializer_list<QWidget*>{m_prnr, m_lt, m_state, m_own, m_aan, m_thema, m_options})
+    for (QWidget* w : editors())
         if (w != keep)
             w->hide();
 }
@@ -444,7 +485,7 @@ void TRecordPanel::writeCurrent(const QString& text)
 
 void TRecordPanel::ltExit()
 {
-    if (!m_lt->isVisible())
+    if (!m_lt || !m_lt->isVisible())
         return;
     const QString current =
         m_dataset && m_dataset->FindField(QStringLiteral("lt")) ? m_dataset->FindField(QStringLiteral("lt"))->AsString()
@@ -460,7 +501,7 @@ void TRecordPanel::ltExit()
 void TRecordPanel::optionsExit()
 {
     const int row = services.OptionsIndex ? services.OptionsIndex() : -1;
-    if (row < 0 || !m_options->isVisible())
+    if (row < 0 || !m_options || !m_options->isVisible())
         return;
     SetCell(row, CheckListToLetters(m_options).left(255));
     emit cellWritten(row);
@@ -558,14 +599,36 @@ void TRecordPanel::StringGridDBSetEditState(bool state)
 
 void TRecordPanel::SetStatusItems(const QStringList& items)
 {
+    if (!m_editorsMade) {
+        m_pending[QStringLiteral("ComboBoxDBState")] = {items, false};
+        return;
+    }
     m_filling = true;
     m_state->clear();
     m_state->addItems(items);
     m_filling = false;
 }
 
+namespace {
+
+// The pick boxes' names, for the items kept while they are not made.
+bool isPickBox(const QString& name)
+{
+    static const QStringList names = {QStringLiteral("ComboBoxDBlt"),  QStringLiteral("ComboBoxDBPrnr"),
+                                      QStringLiteral("ComboBoxDBState"), QStringLiteral("ComboBoxDBOwn"),
+                                      QStringLiteral("ComboBoxDBAan"),   QStringLiteral("ComboBoxDBThema")};
+    return names.contains(name);
+}
+
+} // namespace
+
 void TRecordPanel::SetBoxItems(const QString& boxName, const QStringList& items)
 {
+    if (!m_editorsMade) {
+        if (isPickBox(boxName))
+            m_pending[boxName] = {items, false};
+        return;
+    }
     auto* box = findChild<QComboBox*>(boxName);
     if (!box)
         return;
@@ -577,6 +640,18 @@ void TRecordPanel::SetBoxItems(const QString& boxName, const QStringList& items)
 
 void TRecordPanel::FillBox(const QString& boxName, Dataset& dataset, int fieldIndex)
 {
+    if (!m_editorsMade) {
+        if (!isPickBox(boxName) || fieldIndex < 0 || fieldIndex >= dataset.FieldCount())
+            return;
+        // What FillComboboxDB puts into the box, kept for it.
+        if (!dataset.Active())
+            ShowTimedMessage(QStringLiteral("FillÇomboboxDB can not be filled for field(%1):Dataset=not active")
+                                 .arg(fieldIndex));
+        QStringList values;
+        DatasetColumnToSortedList(values, dataset, false, fieldIndex);
+        m_pending[boxName] = {values, true};
+        return;
+    }
     auto* box = findChild<QComboBox*>(boxName);
     if (!box || fieldIndex < 0 || fieldIndex >= dataset.FieldCount())
         return;
@@ -587,6 +662,8 @@ void TRecordPanel::FillBox(const QString& boxName, Dataset& dataset, int fieldIn
 
 QStringList TRecordPanel::BoxItems(const QString& boxName) const
 {
+    if (!m_editorsMade)
+        return m_pending.value(boxName).items;
     QStringList items;
     if (const auto* box = findChild<QComboBox*>(boxName))
         for (int i = 0; i < box->count(); ++i)
@@ -639,7 +716,10 @@ void TRecordPanel::FillComboBoxesDB()
             if (line.isEmpty() || IndexOfContaining(items, line) >= 0)
                 continue;
             items << line;
-            m_thema->addItem(line);
+            if (m_thema)
+                m_thema->addItem(line);
+            else
+                m_pending[QStringLiteral("ComboBoxDBThema")].items << line;
         }
     }
     m_filling = false;
@@ -647,7 +727,6 @@ void TRecordPanel::FillComboBoxesDB()
 
 void TRecordPanel::StringGridDBListboxInit()
 {
-    m_options->clear();
     const QString s = stream();
     QString section;
     if (TabIsAdres(s))
@@ -655,19 +734,27 @@ void TRecordPanel::StringGridDBListboxInit()
     else if (TabIsProjects(s))
         section = QStringLiteral("ProjectOptions");
     const QString file = Globals().ThisCompanyDataPath;
-    if (!section.isEmpty() && !file.isEmpty()) {
-        QStringList lines;
+    QStringList lines;
+    if (!section.isEmpty() && !file.isEmpty())
         IniSectionToStrings(file, section, lines);
-        for (const QString& line : lines) {
-            auto* item = new QListWidgetItem(line, m_options);
-            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(Qt::Unchecked);
-            item->setSizeHint(QSize(0, kOptionItemHeight));
-        }
+    setOptionLines(lines);
+    LogLine(QStringLiteral("From:") + file + QStringLiteral(",OptionCount(") + section + QStringLiteral(")=") +
+            QString::number(lines.size()));
+}
+
+void TRecordPanel::setOptionLines(const QStringList& lines)
+{
+    m_optionLines = lines;
+    if (!m_options)
+        return; // put in when the list is made
+    m_options->clear();
+    for (const QString& line : lines) {
+        auto* item = new QListWidgetItem(line, m_options);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+        item->setSizeHint(QSize(0, kOptionItemHeight));
     }
     m_options->resize(m_options->width(), m_options->count() * (kOptionItemHeight + 1) + 1);
-    LogLine(QStringLiteral("From:") + file + QStringLiteral(",OptionCount(") + section + QStringLiteral(")=") +
-            QString::number(m_options->count()));
 }
 
 } // namespace tavo

@@ -16,6 +16,7 @@
 #include "database/recordpanel.h"
 #include "platform/dataset.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QSet>
 #include <QStringList>
@@ -94,6 +95,11 @@ public:
     void StringGridDBSetEditState(bool state);
 
     // ---- the boxes ----
+    // The pick boxes and the option list are made when a cell first needs
+    // one; until then their items are kept (BoxItems answers from them).
+    // Makes them now when they are not made yet.
+    void EnsureEditors();
+    bool EditorsMade() const { return m_editorsMade; }
     void FillComboBoxesDB();
     void FillBox(const QString& boxName, Dataset& dataset, int fieldIndex);
     QStringList BoxItems(const QString& boxName) const;
@@ -129,6 +135,8 @@ private:
     QString themeFolder() const;
     void ltExit();
     void optionsExit();
+    QList<QWidget*> editors() const;
+    void setOptionLines(const QStringList& lines);
 
     QPointer<Dataset> m_dataset;
     QTableWidget* m_grid = nullptr;
@@ -139,6 +147,16 @@ private:
     QComboBox* m_aan = nullptr;
     QComboBox* m_thema = nullptr;
     QListWidget* m_options = nullptr;
+    // Until the editors are made: each box's items (by object name), whether
+    // they came from a dataset column, and the option list's lines.
+    struct PendingBox
+    {
+        QStringList items;
+        bool fromDataset = false;
+    };
+    QHash<QString, PendingBox> m_pending;
+    QStringList m_optionLines;
+    bool m_editorsMade = false;
     bool m_editing = false;
     bool m_filling = false;
     QSet<int> m_dirty; // rows written since the record was shown

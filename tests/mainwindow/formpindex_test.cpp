@@ -13,6 +13,7 @@
 #include "database/callbacks.h"
 #include "database/chart_ui.h"
 #include "database/fieldsearch_ui.h"
+#include "database/recordpanel_ui.h"
 #include "database/printreport_ui.h"
 #include "database/reports_ui.h"
 #include "foundation/shell.h"
@@ -114,6 +115,7 @@ TEST_F(FormPIndexTest, OpensOnTheLastProjectAndStreamAndReopensWhereTheUserLeft)
     EXPECT_EQ(gridColumn("nummer"), (QStringList{"000001", "000002"}));
     EXPECT_EQ(form->findChild<TVekComboboxList*>("ComboBoxListPrnr")->AllItems(),
               (QStringList{kProject1, kProject2}));
+    form->RecordPanelWidget()->EnsureEditors();
     EXPECT_EQ(form->findChild<QComboBox*>("ComboBoxDBState")->count(), 13);
     EXPECT_EQ(form->findChild<QComboBox*>("ComboBoxDBState")->itemText(12), "Z slapend...");
     EXPECT_TRUE(form->windowTitle().contains(kProject1)) << form->windowTitle().toStdString();

@@ -119,6 +119,71 @@ TEST_F(RecordPanelProgramTest, ShowsFollowsAndPostsADocument)
     form->close();
 }
 
+// The pick boxes over the document rows are made when a cell first needs
+// one: each then shows over its cell with the values kept for it, the
+// others hidden; an editable box shows the cell's text. Leaving the edit
+// hides them.
+TEST_F(RecordPanelProgramTest, PickBoxesOpenOverTheirCellsWhenFirstNeeded)
+{
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+    Dataset& ds = form->Datamodule()->QueryTavo;
+    TRecordPanel* panel = form->RecordPanelWidget();
+    QTableWidget* grid = panel->Grid();
+    EXPECT_FALSE(panel->EditorsMade());
+    EXPECT_EQ(form->findChild<QComboBox*>("ComboBoxDBAan"), nullptr);
+    const QStringList contacts = panel->BoxItems("ComboBoxDBAan");
+    EXPECT_TRUE(contacts.contains(ds.FieldByName("aan")->AsString())) << contacts.join('|').toStdString();
+
+    grid->setFocus();
+    grid->setCurrentCell(kRowBetr, 1);
+    panel->StringGridDBDblClick();
+    ASSERT_EQ(ds.State(), DatasetState::Edit);
+    for (int row : {kRowS, kRowOwn, kRowAan})
+        ASSERT_TRUE(panel->RowEditable(row)) << row;
+    const struct
+    {
+        int row;
+        const char* box;
+    } cases[] = {{kRowPrnr, "ComboBoxDBPrnr"},
+                 {kRowS, "ComboBoxDBState"},
+                 {kRowOwn, "ComboBoxDBOwn"},
+                 {kRowAan, "ComboBoxDBAan"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        panel->StringGridDBSelectCell(1, c.row);
+        QApplication::processEvents();
+        auto* box = form->findChild<QComboBox*>(c.box);
+        ASSERT_NE(box, nullptr);
+        // A row the office's settings keep read-only opens no box.
+        if (!panel->RowEditable(c.row)) {
+            EXPECT_FALSE(box->isVisible());
+            continue;
+        }
+        EXPECT_TRUE(box->isVisible());
+        EXPECT_GT(box->count(), 0);
+        const QRect cell = grid->visualRect(grid->model()->index(c.row, 1));
+        EXPECT_EQ(box->x(), cell.left());
+        EXPECT_EQ(box->width(), cell.width());
+        if (box->isEditable())
+            EXPECT_EQ(box->currentText(), panel->Cell(c.row));
+        for (const auto& other : cases)
+            if (other.box != c.box)
+                EXPECT_FALSE(form->findChild<QComboBox*>(other.box)->isVisible()) << other.box;
+        if (c.row == kRowAan) {
+            QStringList items;
+            for (int i = 0; i < box->count(); ++i)
+                items << box->itemText(i);
+            EXPECT_EQ(items, contacts);
+            tavotest::saveScreenshot(*form, "recordpanel-pick-box");
+        }
+    }
+    ds.Cancel();
+    EXPECT_FALSE(form->findChild<QComboBox*>("ComboBoxDBAan")->isVisible());
+    form->close();
+}
+
 // A value the record got elsewhere is not overwritten on posting by the
 // older text the panel still shows.
 TEST_F(RecordPanelProgramTest, PostingKeepsAValueSetOutsideThePanel)

@@ -13,6 +13,7 @@
 #include "communication/noteseditor_ui.h"
 #include "database/datamoduletavo.h"
 #include "database/gridpage_ui.h"
+#include "database/recordpanel_ui.h"
 #include "database/reports_ui.h"
 #include "platform/dataset.h"
 #include "webportal/linktreedocument.h"
@@ -121,12 +122,20 @@ TEST_F(StartupChainTest, EverySplashLineInOrderAndEveryFormOfTheStart)
     startup.AuxiliaryForm("TForm1")->close();
 
     // ---- the first showing ----
-    // The project pick list: the projects that are not dormant, é as e.
-    EXPECT_EQ(boxItems(*form, "ComboBoxDBPrnr"),
-              (QStringList{"1001 Woonhuis De Linde", "1002 Kantoor Havenstraat", "1004 Cafe Zuid"}));
-    // The model files, and the types without their extension.
+    // The project pick list: the projects that are not dormant, é as e;
+    // the model files, and the types without their extension. Kept while
+    // the record panel's pick boxes are not made, and in them once made.
+    const QStringList projects{"1001 Woonhuis De Linde", "1002 Kantoor Havenstraat", "1004 Cafe Zuid"};
+    const QStringList types{"b brief", "v verslag"};
     EXPECT_EQ(Globals().ModelFiles, (QStringList{"brief.dotx", "verslag.dotx"}));
-    EXPECT_EQ(boxItems(*form, "ComboBoxDBlt"), (QStringList{"b brief", "v verslag"}));
+    TRecordPanel* panel = form->RecordPanelWidget();
+    ASSERT_FALSE(panel->EditorsMade());
+    EXPECT_EQ(panel->BoxItems("ComboBoxDBPrnr"), projects);
+    EXPECT_EQ(panel->BoxItems("ComboBoxDBlt"), types);
+    panel->EnsureEditors();
+    EXPECT_EQ(boxItems(*form, "ComboBoxDBPrnr"), projects);
+    EXPECT_EQ(boxItems(*form, "ComboBoxDBlt"), types);
+    EXPECT_EQ(panel->BoxItems("ComboBoxDBlt"), types);
     const QString memo = form->findChild<QPlainTextEdit*>("Memo1")->toPlainText();
     EXPECT_TRUE(memo.contains("Modelfilelist:\nbrief.dotx\nverslag.dotx\nComboboxDBLt:\nb brief\nv verslag"))
         << memo.toStdString();
