@@ -478,16 +478,18 @@ QStringList LocalSubfolderNames(const QString& localFolder)
         listings.remove(localFolder);
     }
     // A link's target may change without a change of this folder's entries:
-    // a folder holding links is read every time.
+    // a folder holding links of any kind (to a file, to nothing yet, to a
+    // folder) is read every time, so every entry is looked at, not only the
+    // folders.
     bool links = false;
     QStringList names;
     const QFileInfoList entries =
-        QDir(localFolder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+        QDir(localFolder).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden,
                                         QDir::Name | QDir::IgnoreCase);
-    names.reserve(entries.size());
     for (const QFileInfo& entry : entries) {
         links = links || entry.isSymLink();
-        names.append(entry.fileName());
+        if (entry.isDir())
+            names.append(entry.fileName());
     }
     if (stamp.trusted && !links) {
         if (listings.size() > 64) // a few roots are asked again and again; a listing may be long

@@ -263,6 +263,10 @@ TEST_F(LocalPathTest, SubfolderNamesFollowEveryChange)
     // The link re-pointed without a change of the folder's entries.
     ASSERT_TRUE(QDir(sandbox.root()).rename("elders", "elders2"));
     EXPECT_EQ(LocalSubfolderNames(folder), QStringList({"1500 C"}));
+    // A link to nothing is no folder, yet it is a link: once its target is
+    // back it counts again, the folder's entries unchanged all along.
+    ASSERT_TRUE(QDir(sandbox.root()).rename("elders2", "elders"));
+    EXPECT_EQ(LocalSubfolderNames(folder), QStringList({"1500 C", "3000 link"}));
     EXPECT_TRUE(LocalSubfolderNames(sandbox.root() + "/nothing-here").isEmpty());
 }
 
