@@ -145,14 +145,15 @@ void TFormPIndex::FormClose()
         m_status.Userinfo(QStringLiteral("Closing: todo closed"));
 
         if (DatabaseGlobals().DatabaseEverConnected) {
-            // A run on a downloaded settings package (which holds the
-            // passwords) removes it and leaves the user's own files as they
-            // were: the package's values were never the user's.
+            // A downloaded settings package holds the passwords: it is
+            // removed. A run that read it leaves the user's own files as they
+            // were (the package's values were never the user's); a package
+            // only lying there (declined, unreadable, left by another run)
+            // does not keep this run's own changes from being written.
             const QString package = AllInOneIxiFile();
-            if (LocalFileExists(package)) {
-                if (!QFile::remove(LocalPath(package)))
-                    LogLine(QStringLiteral("Closing: %1 niet verwijderd").arg(package));
-            } else {
+            if (LocalFileExists(package) && !QFile::remove(LocalPath(package)))
+                LogLine(QStringLiteral("Closing: %1 niet verwijderd").arg(package));
+            if (!g.SettingsPackageRead) {
                 m_status.Userinfo(QStringLiteral("Closing thisuser..."));
                 guarded(QStringLiteral("ThisUserIniClose"), [this] { ThisUserIniClose(); });
                 m_status.Userinfo(QStringLiteral("Closing: Thisuser closed."));

@@ -100,6 +100,9 @@ struct TSettingsGlobals
     quint8 EnvironmentFlags = 0;
 
     // ---- settings loading ----
+    // A downloaded settings package was read into this run's settings (in
+    // full or in part): closing then leaves the user's own files as they were.
+    bool SettingsPackageRead = false;
     QString ThisCompanyDataPath;
     QString RoamingAppIni;  // the running program's roaming settings file
     QString ProgramsFolder; // the running program's folder, with a trailing delimiter

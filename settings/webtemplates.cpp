@@ -194,6 +194,8 @@ QString CompanyFolderUrl(const TEmailParts& AParts, bool lowerCase)
 bool ReadDecryptedSettings(const QString& AFilename, QString* error)
 {
     TSettingsGlobals& g = Globals();
+    // From the first reader on, the run's settings may hold the package's.
+    g.SettingsPackageRead = true;
     QString why;
     const bool ok = g.ThisSystem.IniEncryptedRead(AFilename, &why) && g.ThisUser.IniEncryptedRead(AFilename, &why) &&
                     g.ThisCompany.IniEncryptedRead(AFilename, &why);

@@ -236,6 +236,7 @@ TEST_F(FormPIndexTest, ClosingARunOnASettingsPackageRemovesItAndKeepsTheUsersSet
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("[Link]\r\nPassword=geheim\r\n");
     }
+    Globals().SettingsPackageRead = true; // as ReadDecryptedSettings marks it
     Globals().ThisUser.Myname = "Uit het pakket";
     form->ProjectSelectedOK(kProject2);
     closeWindow(form);
@@ -247,6 +248,28 @@ TEST_F(FormPIndexTest, ClosingARunOnASettingsPackageRemovesItAndKeepsTheUsersSet
         EXPECT_TRUE(text.contains("MyLastProject=" + kProject2)) << "the session is kept";
     }
     EXPECT_TRUE(userLog().contains(kTavoEndLine));
+}
+
+// A package only lying there (the user declined it, it could not be read,
+// another run left it) is removed, and the run's own settings are written.
+TEST_F(FormPIndexTest, ClosingWithAnUnreadSettingsPackageRemovesItAndWritesTheUsersSettings)
+{
+    auto form = openWindow();
+    const QString package = LocalPath(AllInOneIxiFile());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(package).absolutePath()));
+    {
+        QFile f(package);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Link]\r\nPassword=geheim\r\n");
+    }
+    ASSERT_FALSE(Globals().SettingsPackageRead);
+    Globals().ThisUser.Myname = "Eigen wijziging";
+    closeWindow(form);
+    EXPECT_FALSE(QFile::exists(package));
+    for (const QString& file : {roamingIni(), serverIni()}) {
+        const QString text = readFile(file);
+        EXPECT_TRUE(text.contains("Myname=Eigen wijziging")) << text.toStdString();
+    }
 }
 
 // A pending record edit is posted without a question when the Tavodrive
