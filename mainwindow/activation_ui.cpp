@@ -304,9 +304,12 @@ bool TFormPIndex::CheckIpAddressChange()
 bool TFormPIndex::CheckStorageUnreachable()
 {
     const QString textFolder = Globals().ThisSystem.SearchRoot;
+    const bool before = StorageUnreachable;
     StorageUnreachable = !DatabaseConnected() && (textFolder.isEmpty() || !LocalDirectoryExists(textFolder));
-    // The help page on reaching the office's storage, where one is set.
-    if (StorageUnreachable)
+    // The help page on reaching the office's storage, where one is set, once
+    // when the storage becomes unreachable: the check runs at every
+    // activation, and the user may have gone on to another page.
+    if (StorageUnreachable && !before)
         if (const QString help = StorageHelpUrl(); !help.isEmpty())
             m_browser.WebBrowserMainBrowseUrl(help);
     return StorageUnreachable;

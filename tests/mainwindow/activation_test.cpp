@@ -247,7 +247,19 @@ TEST_F(ActivationTest, UnreachableStorageShowsItsHelpPage)
     EXPECT_FALSE(form->CheckStorageUnreachable()) << "the text folder is still there";
     Globals().ThisSystem.SearchRoot = sandbox.tavodrive() + "/Verdwenen";
     EXPECT_TRUE(form->CheckStorageUnreachable());
-    EXPECT_EQ(form->findChild<QComboBox*>("CmbboxUrls1")->currentText(), "https://help.example/opslag.html");
+    auto* urls = form->findChild<QComboBox*>("CmbboxUrls1");
+    EXPECT_EQ(urls->currentText(), "https://help.example/opslag.html");
+    // Checked again (every activation checks) while still unreachable: the
+    // page the user went on to stays.
+    urls->setEditText("https://elders.example/");
+    EXPECT_TRUE(form->CheckStorageUnreachable());
+    EXPECT_EQ(urls->currentText(), "https://elders.example/");
+    // Reachable, then unreachable again: the help page comes back.
+    Globals().ThisSystem.SearchRoot = sandbox.tavodrive();
+    EXPECT_FALSE(form->CheckStorageUnreachable());
+    Globals().ThisSystem.SearchRoot = sandbox.tavodrive() + "/Verdwenen";
+    EXPECT_TRUE(form->CheckStorageUnreachable());
+    EXPECT_EQ(urls->currentText(), "https://help.example/opslag.html");
     qunsetenv("TAVO_STORAGE_HELP_URL");
 }
 
