@@ -395,8 +395,13 @@ void TChartPanel::SelectAllAndRebuild()
 
 void TChartPanel::CrossTableShown()
 {
+    listNumberColumns(grid().rowCount());
+}
+
+void TChartPanel::listNumberColumns(int builtRows)
+{
     const StringGridData g = grid();
-    m_builtRows = g.rowCount();
+    m_builtRows = builtRows;
     ListBoxXY->clear();
     // Only columns of numbers become bars: a table of records also holds
     // text columns (names, descriptions).
@@ -431,8 +436,10 @@ void TChartPanel::DBChartConnect(bool isCrosstable)
     for (int i = ListBoxXY->count() - 1; i >= 0; --i)
         if (!headers.contains(ListBoxXY->item(i)->text()))
             delete ListBoxXY->takeItem(i);
+    // No X field named a column: the number columns are drawn, over the
+    // same rows (a vertical table's sum row stays out).
     if (ListBoxXY->count() == 0) {
-        CrossTableShown();
+        listNumberColumns(m_builtRows);
         return;
     }
     SelectAllAndRebuild();

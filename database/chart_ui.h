@@ -140,6 +140,9 @@ public:
     void RunCommand(const TReportCommandLine& command, const QString& folder);
 
 private:
+    // The grid's number columns over its first `builtRows` rows listed as
+    // value items, all selected and drawn.
+    void listNumberColumns(int builtRows);
     StringGridData grid() const;
     QList<TChartItem> items() const;
     void fixScale();

@@ -130,6 +130,18 @@ TEST_F(ChartPanelTest, BarsComeFromTheGridColumnsOfTheBuiltRows)
     EXPECT_TRUE(series()->isLabelsVisible());
 }
 
+// A vertical table (rows of records with a sum row below) whose grid has no
+// dataset naming its columns still draws its number columns over the copied
+// rows only: the sum row is no bar.
+TEST_F(ChartPanelTest, AVerticalTableWithoutNamedFieldsLeavesItsSumRowOut)
+{
+    StringGridToTable(turnover(), *table); // three projects and the sum row
+    panel->DBChartConnect(false);
+    ASSERT_NE(series(), nullptr);
+    EXPECT_EQ(panel->ListBoxXY->count(), 3);
+    EXPECT_EQ(values(0), (QList<double>{100, 30, 0}));
+}
+
 TEST_F(ChartPanelTest, SelectYItemsByContainedNamesAndUnknownItemsStayEmpty)
 {
     panel->ChartSelectYitems("2023,2024");
