@@ -365,11 +365,9 @@ QString TSqlReports::pageFromTemplate(const QString& titleHtml, const QStringLis
     QStringList page;
     QFile file(LocalPath(templateFile));
     if (!templateFile.isEmpty() && file.open(QIODevice::ReadOnly)) {
-        // The templates are UTF-8, with or without a byte-order mark.
-        QByteArray bytes = file.readAll();
-        if (bytes.startsWith(Utf8Bom()))
-            bytes.remove(0, Utf8Bom().size());
-        QString text = QString::fromUtf8(bytes);
+        // The templates are UTF-8, with or without a byte-order mark; an
+        // older one of the office's Windows machines keeps its accents.
+        QString text = DecodeUtf8OrTextFileBytes(file.readAll());
         text.remove(QLatin1Char('\r'));
         page = text.split(QLatin1Char('\n'));
         if (freeSql)

@@ -183,4 +183,9 @@ QString DecodeTextFileBytes(const QByteArray& bytes)
     return DecodeWindows1252(bytes);
 }
 
+QString DecodeUtf8OrTextFileBytes(const QByteArray& bytes)
+{
+    return IsValidUtf8(bytes) && !bytes.startsWith(Utf8Bom()) ? QString::fromUtf8(bytes) : DecodeTextFileBytes(bytes);
+}
+
 } // namespace tavo

@@ -36,4 +36,9 @@ namespace tavo {
 // part of the text), else Windows-1252.
 QString DecodeTextFileBytes(const QByteArray& bytes);
 
+// A text of this desktop or of the office's Windows machines: as
+// DecodeTextFileBytes, except that well-formed UTF-8 without a byte-order
+// mark is read as UTF-8 rather than as Windows-1252.
+QString DecodeUtf8OrTextFileBytes(const QByteArray& bytes);
+
 } // namespace tavo

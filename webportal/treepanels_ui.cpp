@@ -1043,8 +1043,7 @@ bool TTreePanels::Tekstnaarcollectieitem1Click()
     }
     // A text of this desktop (UTF-8) or of the office's Windows machines.
     const QByteArray bytes = in.readAll();
-    const QString text = IsValidUtf8(bytes) && !bytes.startsWith(Utf8Bom()) ? QString::fromUtf8(bytes)
-                                                                            : DecodeTextFileBytes(bytes);
+    const QString text = DecodeUtf8OrTextFileBytes(bytes);
     m_parts->status.SetMemo1(QString(text).remove(QLatin1Char('\r')).split(QLatin1Char('\n')));
     SetGridRow(t, kFieldDescription, text);
     StringGridLeave(t);

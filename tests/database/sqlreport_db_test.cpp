@@ -387,6 +387,14 @@ TEST_F(ReportRunDb, TablePagesFollowTheirTemplateAndShowTitleAndFilterAsText)
     // Outside the free-SQL stream the breadcrumb bar is left as it is.
     EXPECT_TRUE(html.contains("#TAVOTABLEBREADCRUMB#"));
 
+    // An older template of the office's Windows machines (Windows-1252)
+    // keeps its accents.
+    sandbox.writeFile("www/#tavotable0.html", "<html><h1>#TITLE#</h1><div>Co\xf6rdinatie</div>\n"
+                                              "#TAVOTABLEGRID#</html>\n");
+    reports->ActionCrosstableDefault->trigger();
+    html = pageText();
+    EXPECT_TRUE(html.contains(QString::fromUtf8("<div>Coördinatie</div>"))) << html.toStdString();
+
     // No template on disk: the built-in report page.
     QFile::remove(sandbox.root() + "/www/#tavotable0.html");
     reports->ActionCrosstableAverage->trigger();
