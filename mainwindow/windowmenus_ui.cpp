@@ -101,8 +101,11 @@ bool TWindowMenus::eventFilter(QObject* watched, QEvent* event)
 void TWindowMenus::PopupMenuScreenPopup()
 {
     ActionShowWebmenu->setVisible(m_parts.browser && m_parts.browser->IsVisible());
-    if (QToolBar* bar = m_parts.browser ? m_parts.browser->NavigationBar() : nullptr)
-        ActionShowWebmenu->setChecked(!bar->isHidden());
+    // A browser page not made yet is not made for this: its bar is not
+    // hidden until the command hides it, which makes the page.
+    if (m_parts.browser && m_parts.browser->IsMade())
+        if (QToolBar* bar = m_parts.browser->NavigationBar())
+            ActionShowWebmenu->setChecked(!bar->isHidden());
 }
 
 // ---- the web index's menu ----

@@ -80,6 +80,7 @@ TEST_F(WindowMenusTest, TheScreenMenuOffersTheBrowserMenuOnlyWithTheBrowserInFro
     QApplication::processEvents();
     EXPECT_TRUE(screen->isVisible());
     EXPECT_FALSE(webmenu->isVisible()); // the grid is in front
+    EXPECT_FALSE(form->BrowserPage().IsMade()) << "the screen menu made the hidden browser page";
     tavotest::saveScreenshot(*screen, "screen-menu");
     screen->hide();
 
