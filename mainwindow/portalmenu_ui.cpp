@@ -9,6 +9,7 @@
 #include "ftppublisher/forminfo_ui.h"
 #include "ftppublisher/formtavoftp_ui.h"
 #include "mainwindow/formpindex_ui.h"
+#include "mainwindow/textsearchbar_ui.h"
 #include "mainwindow/importlist_ui.h"
 #include "foundation/vekcombobox_ui.h"
 #include "database/projectselection_ui.h"
@@ -254,8 +255,8 @@ TPortalPublishing* InstallPortalMenu(TFormPIndex& form)
                 pages->setCurrentWidget(grid);
     };
     services.showFilterOn = [&form] {
-        if (auto* filter = form.findChild<QAction*>(QStringLiteral("ActionFilterSwitch")))
-            filter->setChecked(true);
+        if (TTextSearchBar* bar = form.TextSearchBar())
+            bar->ShowFilterSwitch(true);
     };
     services.showWebIndex = [&form] {
         if (QToolBox* bar = form.ReportsWidgets().navBar)

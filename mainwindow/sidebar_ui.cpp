@@ -109,11 +109,6 @@ void TSideBar::Close()
     place();
 }
 
-void TSideBar::Toggle()
-{
-    m_open ? Close() : Open();
-}
-
 void TSideBar::SetShown(bool shown)
 {
     if (QLayout* layout = m_host->layout()) {
@@ -154,7 +149,7 @@ void TSideBar::place()
 {
     // Closed it fills the room the host keeps for it; opened it lies over
     // what is beside it.
-    setGeometry(0, 0, m_open ? OpenedWidth : kCompactWidth, m_host->height());
+    setGeometry(0, 0, m_open ? kOpenedWidth : kCompactWidth, m_host->height());
 }
 
 } // namespace tavo

@@ -26,7 +26,7 @@ public:
 
     static constexpr int kCompactWidth = 44;
     // The width of the opened bar.
-    int OpenedWidth = 230;
+    static constexpr int kOpenedWidth = 230;
 
     // The buttons of the first category: one per action, in this order.
     // They are made when the bar is first shown or they are asked for.
@@ -36,7 +36,6 @@ public:
     bool IsOpen() const { return m_open; }
     void Open();
     void Close();
-    void Toggle();
     // Shows or hides the bar and gives the host's layout its room.
     void SetShown(bool shown);
 
