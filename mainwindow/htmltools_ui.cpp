@@ -70,32 +70,75 @@ QString PersonalizedFileName(const QString& documentFile, const QString& contact
 
 QString FirstHtmlTable(const QString& html)
 {
-    static const QRegularExpression open(QStringLiteral("<table\\b[^>]*>"), QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch start = open.match(html);
-    if (!start.hasMatch())
-        return {};
-    const qsizetype end = html.indexOf(QLatin1String("</table>"), start.capturedEnd(), Qt::CaseInsensitive);
-    if (end < 0)
-        return {};
-    return html.mid(start.capturedStart(), end + 8 - start.capturedStart());
+    // Up to the end tag of the same depth: a table may hold tables.
+    static const QRegularExpression tableTag(QStringLiteral("<(/?)table\\b[^>]*>"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    qsizetype start = -1;
+    int depth = 0;
+    for (auto it = tableTag.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch tag = it.next();
+        if (tag.captured(1).isEmpty()) {
+            if (depth++ == 0)
+                start = tag.capturedStart();
+        } else if (depth > 0 && --depth == 0) {
+            return html.mid(start, tag.capturedEnd() - start);
+        }
+    }
+    return {};
 }
 
 QString HtmlTableAsText(const QString& table)
 {
-    static const QRegularExpression rowRe(QStringLiteral("<tr\\b[^>]*>([\\s\\S]*?)(?=<tr\\b|</table>|$)"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression cellRe(QStringLiteral("<t[dh]\\b[^>]*>([\\s\\S]*?)(?=<t[dh]\\b|</tr>|$)"),
-                                           QRegularExpression::CaseInsensitiveOption);
+    // The rows and cells of the outer table; a table inside a cell is part
+    // of that cell's text.
+    static const QRegularExpression tag(QStringLiteral("<(/?)(table|tr|td|th)\\b[^>]*>"),
+                                        QRegularExpression::CaseInsensitiveOption);
     QStringList lines;
-    for (auto row = rowRe.globalMatch(table); row.hasNext();) {
-        QStringList cells;
-        const QString inner = row.next().captured(1);
-        for (auto cell = cellRe.globalMatch(inner); cell.hasNext();) {
-            QString text = QTextDocumentFragment::fromHtml(cell.next().captured(1)).toPlainText().simplified();
-            cells << text.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    QStringList cells;
+    bool inRow = false;
+    qsizetype cellStart = -1;
+    const auto closeCell = [&](qsizetype at) {
+        if (cellStart < 0)
+            return;
+        QString text = QTextDocumentFragment::fromHtml(table.mid(cellStart, at - cellStart)).toPlainText().simplified();
+        cells << text.replace(QLatin1Char('\t'), QLatin1Char(' '));
+        cellStart = -1;
+    };
+    const auto closeRow = [&](qsizetype at) {
+        closeCell(at);
+        if (inRow)
+            lines << cells.join(QLatin1Char('\t'));
+        cells.clear();
+        inRow = false;
+    };
+    int depth = 0;
+    for (auto it = tag.globalMatch(table); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const bool closing = !m.captured(1).isEmpty();
+        const QString name = m.captured(2).toLower();
+        if (name == QLatin1String("table")) {
+            if (!closing) {
+                ++depth;
+            } else if (--depth == 0) {
+                closeRow(m.capturedStart());
+                break;
+            }
+            continue;
         }
-        lines << cells.join(QLatin1Char('\t'));
+        if (depth != 1)
+            continue;
+        if (name == QLatin1String("tr")) {
+            closeRow(m.capturedStart());
+            inRow = !closing;
+        } else {
+            closeCell(m.capturedStart());
+            if (!closing) {
+                inRow = true;
+                cellStart = m.capturedEnd();
+            }
+        }
     }
+    closeRow(table.size());
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -267,6 +267,40 @@ TEST_F(BrowserPageTest, TheEditorsContentArrivesDecodedInMemo1)
     EXPECT_EQ(memo, content);
 }
 
+// The first table of a page is the whole outer table, tables inside it
+// included; as text its rows and cells are the outer table's, a table in a
+// cell part of that cell's text.
+TEST(HtmlTable, TheFirstTableIsTheOuterOneWithItsNestedTables)
+{
+    const struct
+    {
+        const char* html;
+        const char* table;
+        const char* text;
+    } cases[] = {
+        {"<p>kop</p><table><tr><th>Nr</th><th>Naam</th></tr><tr><td>1</td><td>De &amp; Vries</td></tr></table>"
+         "<table><tr><td>tweede</td></tr></table>",
+         "<table><tr><th>Nr</th><th>Naam</th></tr><tr><td>1</td><td>De &amp; Vries</td></tr></table>",
+         "Nr\tNaam\n1\tDe & Vries"},
+        {"<TABLE border=1><tr><td>a<table><tr><td>b</td><td>c</td></tr></table></td><td>d</td></tr>"
+         "<tr><td>e</td></tr></TABLE> na",
+         "<TABLE border=1><tr><td>a<table><tr><td>b</td><td>c</td></tr></table></td><td>d</td></tr>"
+         "<tr><td>e</td></tr></TABLE>",
+         "a b c\td\ne"},
+        {"<table><tr><td>x\ty</td><td>z", "", ""},
+        {"geen tabel", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.html);
+        const QString table = FirstHtmlTable(QString::fromUtf8(c.html));
+        EXPECT_EQ(table, QString::fromUtf8(c.table));
+        if (!table.isEmpty())
+            EXPECT_EQ(HtmlTableAsText(table), QString::fromUtf8(c.text));
+    }
+    // Cells without end tags, as older pages write them.
+    EXPECT_EQ(HtmlTableAsText("<table><tr><td>1<td>2<tr><td>3</table>"), "1\t2\n3");
+}
+
 // "Html TabelExtract": the page's first table into Memo1 and onto the
 // clipboard, as HTML and as tab-separated text. "Html Edit": the editor page
 // opens in the browser window; its body arrives in Memo1 and the editor's
