@@ -278,14 +278,27 @@ void TFormPIndex::ShowUserMenu()
 void TFormPIndex::applyMenuOptions()
 {
     const QVector<bool> states = MenuOptionStates(Globals().ThisUser.MenuOptions);
-    for (int p = 0; p < states.size(); ++p) {
-        const bool on = states.at(p);
-        const QString actionName = MenuOptionAction(p);
-        if (!actionName.isEmpty()) {
-            if (auto* action = findChild<QAction*>(actionName))
-                action->setVisible(on && MenuTagVisible(MenuTag(action), Globals().ThisUser.Userlevel));
+    // The stream actions (the options' first letters): shown as their
+    // letter and the user level say; the side bar's category holds the
+    // projects, then every stream action shown, also those past the
+    // options' length.
+    QList<QAction*> buttons;
+    if (ActionProjecten)
+        buttons << ActionProjecten;
+    for (int p = 0; !MenuOptionAction(p).isEmpty(); ++p) {
+        auto* action = findChild<QAction*>(MenuOptionAction(p));
+        if (!action)
             continue;
-        }
+        if (p < states.size())
+            action->setVisible(states.at(p) && MenuTagVisible(MenuTag(action), Globals().ThisUser.Userlevel));
+        if (action->isVisible())
+            buttons << action;
+    }
+    // The navigator's panes (the letters after them).
+    for (int p = 0; p < states.size(); ++p) {
+        if (!MenuOptionAction(p).isEmpty())
+            continue;
+        const bool on = states.at(p);
         const QString pane = MenuOptionPane(p);
         for (int i = 0; i < AdvNavBar1->count(); ++i) {
             QWidget* page = AdvNavBar1->widget(i);
@@ -296,15 +309,6 @@ void TFormPIndex::applyMenuOptions()
                 page->setVisible(on);
         }
     }
-    // The side bar's category: the projects, then the streams shown.
-    QList<QAction*> buttons;
-    if (ActionProjecten)
-        buttons << ActionProjecten;
-    // Every stream action shown, also those past the options' length.
-    for (int p = 0; p < 26; ++p)
-        if (const QString name = MenuOptionAction(p); !name.isEmpty())
-            if (auto* action = findChild<QAction*>(name); action && action->isVisible())
-                buttons << action;
     if (SplitView1)
         SplitView1->SetButtons(buttons);
 }
