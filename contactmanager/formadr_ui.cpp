@@ -1119,9 +1119,7 @@ void TFormAdr::ActionAboutExecute()
     if (!box)
         box = new TAboutBox(this);
     box->MakeSplash();
-    box->loadinfo(QStringLiteral("%1 - (%2) -  %3")
-                      .arg(QCoreApplication::applicationFilePath(), QCoreApplication::applicationVersion(),
-                           m_dm->DBInfostr()));
+    box->loadinfo(SplashProgramLine(QCoreApplication::applicationVersion(), m_dm->DBInfostr()));
     QTimer::singleShot(1000, box, &QWidget::close);
 }
 

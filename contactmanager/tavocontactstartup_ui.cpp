@@ -69,8 +69,7 @@ TContactStartOutcome TTavoContactStartup::Run()
     // The splash stays until the window is shown or the start stops.
     TAboutBox splash;
     splash.MakeSplash();
-    splash.ShowBottomText(QStringLiteral("%1 - (%2) -  %3")
-                              .arg(QCoreApplication::applicationFilePath(), GetThisversion(), m_dm->DBInfostr()));
+    splash.ShowBottomText(SplashProgramLine(GetThisversion(), m_dm->DBInfostr()));
     const auto keepLines = qScopeGuard([this, &splash] { m_splashLines = splash.BottomLines(); });
     m_dm->Reconnect();
     m_window = std::make_unique<TFormAdr>(m_dm.get());

@@ -63,9 +63,7 @@ TVersieStartOutcome TTavoVersieStartup::Run()
 
     m_dm = std::make_unique<TDataModLodraDAC>();
     m_dm->DataModuleCreate();
-    m_splash->ShowBottomText(QStringLiteral("%1 - (%2) -  %3")
-                                 .arg(QCoreApplication::applicationFilePath(), QCoreApplication::applicationVersion(),
-                                      m_dm->DatabaseKind));
+    m_splash->ShowBottomText(SplashProgramLine(QCoreApplication::applicationVersion(), m_dm->DatabaseKind));
     m_window = std::make_unique<TFormTavoVersie>(m_dm.get());
     TFormTavoVersie* window = m_window.get();
     m_instance->MainWindowExists = [window] { return window != nullptr; };

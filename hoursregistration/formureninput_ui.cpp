@@ -1238,9 +1238,7 @@ void TFormUrenInput::ActionAboutExecute()
     if (!box)
         box = new TAboutBox(this);
     box->MakeSplash();
-    box->ShowBottomText(QStringLiteral("%1 - (%2) -  %3")
-                            .arg(QCoreApplication::applicationFilePath(), QCoreApplication::applicationVersion(),
-                                 m_dm.DacStatusText));
+    box->ShowBottomText(SplashProgramLine(QCoreApplication::applicationVersion(), m_dm.DacStatusText));
     box->show();
     if (Globals().ExpertMode) {
         // the developer's look at the connection, one box each

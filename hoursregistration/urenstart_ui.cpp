@@ -27,9 +27,7 @@ void StartUrenInput(TDataModuleUrenDAC& module, TUrenInputStart& start)
     splash.MakeSplash();
     // the title the desktop shows; the program's name (and so its folders) stays
     QGuiApplication::setApplicationDisplayName(QStringLiteral("TAVOureninput"));
-    splash.ShowBottomText(QStringLiteral("%1 - (%2) -  %3")
-                              .arg(QCoreApplication::applicationFilePath(), QCoreApplication::applicationVersion(),
-                                   module.DacStatusText));
+    splash.ShowBottomText(SplashProgramLine(QCoreApplication::applicationVersion(), module.DacStatusText));
 
     legacy::TTavoUser user;
     user.IniRead(legacy::ExpandVariables(QStringLiteral("%Tavodrive%\\Appdata\\Users\\%username%\\TAVO\\tavo.ini")));

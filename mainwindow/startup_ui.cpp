@@ -397,8 +397,7 @@ TStartupOutcome TTavoStartup::runSteps()
     m_steps.CreateLeftIndex(*this);
 
     // The splash screen's bottom line: program, version and database.
-    m_splashLine = QStringLiteral("%1 - (%2) -  %3")
-                       .arg(QCoreApplication::applicationFilePath(), GetThisversion(), m_steps.DBInfostr(*this));
+    m_splashLine = SplashProgramLine(GetThisversion(), m_steps.DBInfostr(*this));
     m_splash->ShowBottomText(m_splashLine);
 
     // The environment.

@@ -64,6 +64,11 @@ QString SplashElapsedText(TDateTime start, TDateTime now)
     return FormatDateTime(QStringLiteral("ss:zz"), TDateTime(now.days() - start.days()));
 }
 
+QString SplashProgramLine(const QString& version, const QString& database)
+{
+    return QStringLiteral("%1 - (%2) -  %3").arg(QCoreApplication::applicationFilePath(), version, database);
+}
+
 QString AboutRightsLine()
 {
     return QStringLiteral("TAVO  \u00A9 Velkaro - alle rechten voorbehouden");

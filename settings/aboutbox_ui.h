@@ -71,6 +71,10 @@ private:
     static constexpr int kRepaintIntervalMs = 16;
 };
 
+// The splash's line naming the program: its file, version and database,
+// "<program> - (<version>) -  <database>".
+QString SplashProgramLine(const QString& version, const QString& database);
+
 // The elapsed time text of the splash, "ss:zz", from the time of day of
 // now - start (so with no start set it shows the seconds and milliseconds
 // of the clock).
