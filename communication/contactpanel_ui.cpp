@@ -794,11 +794,18 @@ void TContactPanel::ActionContactsGetDrimbleDataExecute()
 
 void TContactPanel::ActionContactsQRcodeExecute()
 {
+    showContactQr(m_query, false);
+}
+
+void TContactPanel::showContactQr(Dataset& ds, bool emptyFooter)
+{
     TFormQR* qr = m_services.QrForm ? m_services.QrForm() : nullptr;
-    if (!qr || !hasCurrentRow())
+    if (!qr || !ds.Active() || ds.RecNo() <= 0)
         return;
-    const Field* datum = m_query.FindField(QStringLiteral("datum"));
-    qr->PrepareForContact(current(), datum ? datum->AsDateTime() : QDateTime(), false);
+    TTavoContact c;
+    c.DBRead(ds);
+    const Field* datum = ds.FindField(QStringLiteral("datum"));
+    qr->PrepareForContact(c, datum ? datum->AsDateTime() : QDateTime(), emptyFooter);
     qr->show();
     qr->raise();
 }
@@ -914,16 +921,8 @@ void TContactPanel::AddMainGridCommands(QMenu* menu, TDBGrid* mainGrid)
     qrCode->setObjectName(QStringLiteral("ContactsMainQRcode"));
     qrCode->setToolTip(QStringLiteral("QRcode tonen van dit contact"));
     connect(qrCode, &QAction::triggered, this, [this, mainGrid] {
-        Dataset* ds = mainGrid->DataSet();
-        TFormQR* qr = m_services.QrForm ? m_services.QrForm() : nullptr;
-        if (!qr || !ds || !ds->Active() || ds->RecNo() <= 0)
-            return;
-        TTavoContact c;
-        c.DBRead(*ds);
-        const Field* datum = ds->FindField(QStringLiteral("datum"));
-        qr->PrepareForContact(c, datum ? datum->AsDateTime() : QDateTime(), true);
-        qr->show();
-        qr->raise();
+        if (Dataset* ds = mainGrid->DataSet())
+            showContactQr(*ds, true);
     });
     QAction* focused = new QAction(QStringLiteral("Get Focused Component"), this);
     focused->setObjectName(QStringLiteral("ActionGetFocused"));

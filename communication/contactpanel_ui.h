@@ -181,6 +181,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The QR code window on the dataset's current contact; its footer left
+    // empty for a contact of the main grid.
+    void showContactQr(Dataset& ds, bool emptyFooter);
     void showCorrespondence();
     void exportContact(Dataset& dataset);
     void htmlPreview(Dataset& dataset, const QList<QByteArray>& rows);
