@@ -1177,17 +1177,17 @@ TEST_F(FormPIndexTest, BrowserLinksToReportsAndProjectLogos)
     const QString www = qEnvironmentVariable("TAVO_TEST_HTTP_ROOT");
     if (base.isEmpty() || https.isEmpty() || www.isEmpty())
         GTEST_SKIP() << "TAVO_TEST_HTTP_URL is not set: no test web server (run scripts/test)";
-    const QString trusted = QString(https).replace("127.0.0.1", "rapporten.localhost") + "omzet.sql";
-    const QString untrusted = base + "omzet.sql";
+    const QString trusted = QString(https).replace("127.0.0.1", "rapporten.localhost") + "pindex-omzet.sql";
+    const QString untrusted = base + "pindex-omzet.sql";
     ASSERT_TRUE(QDir().mkpath(www + "/" + kProject2));
     QImage logo(40, 30, QImage::Format_RGB32);
     logo.fill(Qt::darkGreen);
     ASSERT_TRUE(logo.save(www + "/" + kProject2 + "/projectlogo.jpg", "JPG"));
-    QFile report(www + "/omzet.sql");
+    QFile report(www + "/pindex-omzet.sql");
     ASSERT_TRUE(report.open(QIODevice::WriteOnly));
     report.write("select prnr from projstat\r\n");
     report.close();
-    QFile page(www + "/overzicht.html");
+    QFile page(www + "/pindex-overzicht.html");
     ASSERT_TRUE(page.open(QIODevice::WriteOnly));
     page.write(("<html><head><title>Overzicht</title></head><body>"
                 "<p><a id='vreemd' href='" + untrusted + "'>omzet (elders)</a></p>"
@@ -1213,7 +1213,7 @@ TEST_F(FormPIndexTest, BrowserLinksToReportsAndProjectLogos)
     };
     const QStringList rows = gridColumn("nummer");
     TBrowserPage& browser = form->BrowserPage();
-    browser.WebBrowserMainBrowseUrl(base + "overzicht.html");
+    browser.WebBrowserMainBrowseUrl(base + "pindex-overzicht.html");
     EXPECT_EQ(form->findChild<QTabWidget*>("PageControlMain")->currentIndex(), 1);
     ASSERT_TRUE(tavotest::waitUntil([&] { return browser.LastPageTitle == "Overzicht"; }))
         << browser.View()->URL().toStdString();
@@ -1232,7 +1232,7 @@ TEST_F(FormPIndexTest, BrowserLinksToReportsAndProjectLogos)
     EXPECT_EQ(form->StatusText(), "SQL canceled");
     // Neither report reached the grid, nor became a page.
     EXPECT_EQ(gridColumn("nummer"), rows);
-    EXPECT_TRUE(browser.View()->URL().endsWith("overzicht.html")) << browser.View()->URL().toStdString();
+    EXPECT_TRUE(browser.View()->URL().endsWith("pindex-overzicht.html")) << browser.View()->URL().toStdString();
 
     ASSERT_TRUE(tavotest::clickElement(browser.View(), "logo"));
     EXPECT_TRUE(tavotest::waitUntil([&] {
