@@ -237,7 +237,7 @@ TReportsUi::TReportsUi(const StreamWindowParts& services, TStreamQuery& query, T
         m_query.research(QString::fromLatin1(kStreamDatabase));
         return &m_query.QueryTavo();
     };
-    h.ShowCrossTable = [this](const StringGridData& grid) { showCrossTable(grid); };
+    h.ShowCrossTable = [this](const StringGridData& grid) { showCrossTable(grid, CrossTableShown); };
     h.VerticalTable = [this](StringGridData& grid, QString& letters) { return verticalTable(grid, letters); };
     h.SelectionTable = [this](QStringList& lines) {
         if (!m_page.DBGrid1)
@@ -450,7 +450,7 @@ void TReportsUi::BtnCrosstableClick()
         StringGridData grid;
         CrosstableDefault(*ds, grid, false);
         m_reports->CrossTable = grid;
-        showCrossTable(grid);
+        showCrossTable(grid, CrossTableShown);
     } catch (const std::exception&) {
         ShowTimedMessage(QStringLiteral("functie niet beschikbaar"));
     }
@@ -479,21 +479,16 @@ bool TReportsUi::verticalTable(StringGridData& grid, QString& letters)
     DBGridSelectionToStringGrid(dbgrid, grid);
     QStringList amounts;
     CrosstableVertSums(grid, amounts);
-    if (QTableWidget* table = m_crossGrid ? m_crossGrid() : nullptr)
-        StringGridToTable(grid, *table);
-    if (VerticalTableShown)
-        VerticalTableShown();
-    else if (CrossTableShown)
-        CrossTableShown();
+    showCrossTable(grid, VerticalTableShown ? VerticalTableShown : CrossTableShown);
     return true;
 }
 
-void TReportsUi::showCrossTable(const StringGridData& grid)
+void TReportsUi::showCrossTable(const StringGridData& grid, const std::function<void()>& shown)
 {
     if (QTableWidget* table = m_crossGrid ? m_crossGrid() : nullptr)
         StringGridToTable(grid, *table);
-    if (CrossTableShown)
-        CrossTableShown();
+    if (shown)
+        shown();
 }
 
 } // namespace tavo

@@ -152,7 +152,8 @@ public:
 private:
     void fillMenu(QMenu* menu);
     bool verticalTable(StringGridData& grid, QString& letters);
-    void showCrossTable(const StringGridData& grid);
+    // The grid into the cross table, then `shown` told.
+    void showCrossTable(const StringGridData& grid, const std::function<void()>& shown);
     TMacroValues macroValues() const;
 
     StreamWindowParts m_services;
