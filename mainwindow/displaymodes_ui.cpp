@@ -1,5 +1,7 @@
 #include "mainwindow/displaymodes_ui.h"
 
+#include "mainwindow/sidebar_ui.h"
+
 #include "settings/globals.h"
 #include "settings/programlog.h"
 #include "settings/themecolors_ui.h"
@@ -63,11 +65,19 @@ bool DarkmodeActive()
     return g_dark;
 }
 
-QString HamburgerIndexSet(int index, QToolBar* streamButtons)
+QString HamburgerIndexSet(int index, QToolBar* streamButtons, TSideBar* sideBar)
 {
+    const bool sideBarShown = index >= 1 && index <= 3;
+    if (sideBar && (index == 0 || sideBarShown)) {
+        sideBar->SetShown(sideBarShown);
+        if (index == 1)
+            sideBar->Close();
+    }
+    // In mode 2 the side bar takes the stream buttons' place.
     if (streamButtons) {
-        streamButtons->setVisible(true);
-        streamButtons->setEnabled(true);
+        streamButtons->setVisible(index != 2);
+        if (index != 2)
+            streamButtons->setEnabled(true);
     }
     Globals().ThisUser.MyMenuMode = (index >= 0 && index <= 3) ? index : 0;
     return QStringLiteral("Hamburgerindex=%1").arg(index);

@@ -18,10 +18,12 @@ QString DarkmodeSet(bool dark);
 // Whether the application shows the dark look now.
 bool DarkmodeActive();
 
-// Records menu mode 0-3 (MyMenuMode; another value records 0) and shows
-// and enables the bar of stream buttons when one is given (the window hides
-// it itself in mode 2, where the side bar of category buttons takes its
-// place). Returns the status text ("Hamburgerindex=%d").
-QString HamburgerIndexSet(int index, QToolBar* streamButtons);
+class TSideBar;
+
+// Menu mode 0-3: 0 the bar of stream buttons alone, 1 that bar and the
+// closed side bar of category buttons, 2 the side bar alone, 3 both. Shows
+// and hides the bars given, records the mode (MyMenuMode; another value
+// records 0) and returns the status text ("Hamburgerindex=%d").
+QString HamburgerIndexSet(int index, QToolBar* streamButtons, TSideBar* sideBar);
 
 } // namespace tavo

@@ -2261,16 +2261,7 @@ void TFormPIndex::ApplyDisplaySettings()
 
 void TFormPIndex::HamburgerIndexSet(int index)
 {
-    const bool sideBar = index >= 1 && index <= 3;
-    if (index == 0 || sideBar)
-        SplitView1->SetShown(sideBar);
-    if (index == 1)
-        SplitView1->Close();
-    if (index == 2)
-        ToolBarProject->hide();
-    else if (index == 0 || index == 3)
-        ToolBarProject->show();
-    m_status.Userinfo(tavo::HamburgerIndexSet(index, index == 2 ? nullptr : ToolBarProject));
+    m_status.Userinfo(tavo::HamburgerIndexSet(index, ToolBarProject, SplitView1));
 }
 
 void TFormPIndex::ActionHamburgerExecute()
