@@ -223,19 +223,26 @@ TEST_F(FormPIndexTest, UnreachableDatabaseSavesNoSettings)
     EXPECT_TRUE(userLog().contains(kTavoEndLine));
 }
 
+// A downloaded settings package (it holds the passwords) where the program
+// keeps it; its local path, or empty when it could not be written.
+static QString writeSettingsPackage()
+{
+    const QString package = LocalPath(AllInOneIxiFile());
+    QDir().mkpath(QFileInfo(package).absolutePath());
+    QFile f(package);
+    if (!f.open(QIODevice::WriteOnly) || f.write("[Link]\r\nPassword=geheim\r\n") < 0)
+        return {};
+    return package;
+}
+
 // A run on a downloaded settings package: closing removes the package (it
 // holds the passwords) and writes none of the run's user settings, which
 // came from the package; the session and the layout are still kept.
 TEST_F(FormPIndexTest, ClosingARunOnASettingsPackageRemovesItAndKeepsTheUsersSettings)
 {
     auto form = openWindow();
-    const QString package = LocalPath(AllInOneIxiFile());
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(package).absolutePath()));
-    {
-        QFile f(package);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("[Link]\r\nPassword=geheim\r\n");
-    }
+    const QString package = writeSettingsPackage();
+    ASSERT_FALSE(package.isEmpty());
     Globals().SettingsPackageRead = true; // as ReadDecryptedSettings marks it
     Globals().ThisUser.Myname = "Uit het pakket";
     form->ProjectSelectedOK(kProject2);
@@ -255,13 +262,8 @@ TEST_F(FormPIndexTest, ClosingARunOnASettingsPackageRemovesItAndKeepsTheUsersSet
 TEST_F(FormPIndexTest, ClosingWithAnUnreadSettingsPackageRemovesItAndWritesTheUsersSettings)
 {
     auto form = openWindow();
-    const QString package = LocalPath(AllInOneIxiFile());
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(package).absolutePath()));
-    {
-        QFile f(package);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("[Link]\r\nPassword=geheim\r\n");
-    }
+    const QString package = writeSettingsPackage();
+    ASSERT_FALSE(package.isEmpty());
     ASSERT_FALSE(Globals().SettingsPackageRead);
     Globals().ThisUser.Myname = "Eigen wijziging";
     closeWindow(form);
