@@ -7,15 +7,44 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
+#include <QOpenGLContext>
 #include <QRegularExpression>
+#include <QSurfaceFormat>
 #include <QVBoxLayout>
+
+// Qt's application-wide shared context, the one Qt::AA_ShareOpenGLContexts
+// has QGuiApplication make at its start. The web engine and the widgets that
+// compose with it share it once it exists; the attribute itself may no longer
+// be set once the application is made.
+QT_BEGIN_NAMESPACE
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
+QT_END_NAMESPACE
 
 namespace tavo {
 
 namespace {
 
+// The web engine composes its pages in contexts shared with the GUI's. The
+// shared context is made here, once, right before the engine loads, and not
+// by the application at its start: on a real display, making it loads the
+// OpenGL driver (Mesa's with LLVM, for one), a tenth of a second and more
+// that a run which never shows a browser would pay for nothing.
+void shareGuiContexts()
+{
+    if (QOpenGLContext::globalShareContext())
+        return;
+    auto* context = new QOpenGLContext(QCoreApplication::instance());
+    context->setFormat(QSurfaceFormat::defaultFormat());
+    // Without OpenGL (the offscreen platform) the context stays invalid and
+    // the engine draws its pages in software, as it would have at any rate.
+    context->create();
+    QObject::connect(context, &QObject::destroyed, [] { qt_gl_set_global_share_context(nullptr); });
+    qt_gl_set_global_share_context(context);
+}
+
 CreateWebEngineViewFn loadEngine(QString* error = nullptr)
 {
+    shareGuiContexts();
     return reinterpret_cast<CreateWebEngineViewFn>(
         ResolveProgramModuleSymbol(QStringLiteral("tavowebengine.so"), kCreateWebEngineViewSymbol, error));
 }

@@ -24,9 +24,6 @@ namespace {
 // profile, the clipboard handed to the desktop).
 int run(int argc, char** argv)
 {
-    // The embedded browser's engine, started when the browser is first
-    // shown, shares the GUI's contexts.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     tavo::TTavoApplication app(argc, argv);
     tavo::InstallProgramServices();
     tavo::TTavoStartup startup(tavo::TStartupSteps::Defaults());

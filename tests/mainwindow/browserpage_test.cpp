@@ -30,6 +30,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QMimeData>
+#include <QOpenGLContext>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -213,6 +214,8 @@ TEST_F(BrowserPageTest, TheEngineStartsWhenThePageIsFirstShown)
     page.ShowPage();
     QApplication::processEvents();
     ASSERT_TRUE(page.View()->EngineStarted()) << TWebBrowser::EngineError().toStdString();
+    // The engine composes its pages in contexts shared with the GUI's.
+    EXPECT_NE(QOpenGLContext::globalShareContext(), nullptr);
 }
 
 TEST_F(BrowserPageTest, HistoryFollowsVisitsBackAndANewPage)

@@ -5,7 +5,9 @@
 #include "ftppublisher/formtavoftp_ui.h"
 #include "tavoprocess.h"
 
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 namespace {
 
@@ -48,6 +50,39 @@ TEST_F(ProgramRunTest, WithoutTheTavodriveSaysSoAndEndsCleanly)
     EXPECT_EQ(exitCode, 0) << err.toStdString();
     EXPECT_TRUE(err.contains("[message]  Tavodrive (K:) niet gevonden")) << err.toStdString();
     EXPECT_FALSE(err.contains("tavo: shown")) << err.toStdString();
+}
+
+// On a real display the start loads no OpenGL driver (Mesa's brings LLVM
+// along, a tenth of a second): the context the web engine shares is made when
+// a browser is first shown, not by the start.
+TEST_F(ProgramRunTest, OnADisplayTheStartLoadsNoOpenGLDriver)
+{
+    if (!QFileInfo(tavotest::tavoProgramFile()).isExecutable())
+        GTEST_SKIP() << "tavo is not built";
+    const QString xvfbProgram = QStandardPaths::findExecutable("Xvfb");
+    if (xvfbProgram.isEmpty())
+        GTEST_SKIP() << "Xvfb is not installed";
+    QProcess xvfb;
+    xvfb.start(xvfbProgram, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"});
+    ASSERT_TRUE(xvfb.waitForStarted(10000));
+    QByteArray display;
+    while (!display.contains('\n') && xvfb.waitForReadyRead(10000))
+        display += xvfb.readAllStandardOutput();
+    ASSERT_FALSE(display.trimmed().isEmpty()) << xvfb.readAllStandardError().toStdString();
+    const QString runtimeDir = sandbox.root() + "/run";
+    ASSERT_TRUE(QDir().mkpath(runtimeDir));
+    int exitCode = -2;
+    const QString err = tavotest::runTavo({"TAVO_QUIT_WHEN_SHOWN=1", "XDG_RUNTIME_DIR=" + runtimeDir,
+                                           "QT_QPA_PLATFORM=xcb", "DISPLAY=:" + QString::fromLatin1(display.trimmed()),
+                                           "LD_DEBUG=libs"},
+                                          exitCode);
+    xvfb.terminate();
+    xvfb.waitForFinished(5000);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_TRUE(err.contains(QRegularExpression("tavo: shown, grid rows [1-9]"))) << err.right(4000).toStdString();
+    static const QRegularExpression driver("calling init: \\S*(libGLX_mesa|_dri\\.so|libLLVM)");
+    const QRegularExpressionMatch loaded = driver.match(err);
+    EXPECT_FALSE(loaded.hasMatch()) << loaded.captured(0).toStdString();
 }
 
 // The first showing leaves the publisher unmade; made later, it has the

@@ -15,8 +15,6 @@ int main(int argc, char** argv)
     // The web engine keeps nothing on disk, so tests side by side share no profile.
     if (!qEnvironmentVariableIsSet("TAVO_WEBENGINE_PROFILE"))
         qputenv("TAVO_WEBENGINE_PROFILE", "");
-    // The web engine, when a test starts it, shares the GUI's contexts.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
