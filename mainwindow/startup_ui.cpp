@@ -35,8 +35,10 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <cstdio>
+#include <functional>
 
 namespace tavo {
 
@@ -68,6 +70,32 @@ public:
 
 private:
     QPointer<QWidget> m_splash;
+};
+
+// Calls `done` once the window's first exposure has been handled: by then
+// the window is painted and on the screen, whatever the platform.
+class QuitWhenExposed : public QObject
+{
+public:
+    QuitWhenExposed(QWidget* window, std::function<void()> done)
+        : QObject(window), m_window(window), m_done(std::move(done))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // The expose is handled (painted and flushed) after the filters.
+        if (event->type() == QEvent::Expose && watched == m_window->windowHandle() &&
+            m_window->windowHandle()->isExposed()) {
+            QCoreApplication::instance()->removeEventFilter(this);
+            QTimer::singleShot(0, this, m_done);
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+    std::function<void()> m_done;
 };
 
 } // namespace
@@ -429,18 +457,18 @@ int TTavoStartup::Exec()
     Run();
     int code = 0;
     if (EntersMessageLoop() && m_mainWindow) {
-        m_mainWindow->show();
-        // TAVO_QUIT_WHEN_SHOWN=1 ends the run at the first pass of the message
-        // loop, once the window is shown and its grid filled (the first show
-        // fills it), for the start-up benchmark; it prints the grid's rows and
-        // how many widgets exist by then.
+        // TAVO_QUIT_WHEN_SHOWN=1 ends the run once the window is on the screen,
+        // painted with its grid filled (the first show fills it), for the
+        // start-up benchmark; it prints the grid's rows and how many widgets
+        // exist by then.
         if (qEnvironmentVariableIntValue("TAVO_QUIT_WHEN_SHOWN") == 1)
-            QTimer::singleShot(0, m_mainWindow.get(), [this] {
+            new QuitWhenExposed(m_mainWindow.get(), [this] {
                 const auto* grid = m_mainWindow->findChild<QTableWidget*>(QStringLiteral("StringGridDB"));
                 std::fprintf(stderr, "tavo: shown, grid rows %d, widgets %lld\n", grid ? grid->rowCount() : -1,
                              static_cast<long long>(QApplication::allWidgets().size()));
                 QCoreApplication::exit(0);
             });
+        m_mainWindow->show();
         code = QApplication::exec();
         m_leaveWindowsToExit = true;
     }

@@ -1,11 +1,34 @@
 // The floor of the start-up benchmark: a bare Qt window with a filled grid,
-// shown and ended at the first pass of the message loop, as tavo does under
-// TAVO_QUIT_WHEN_SHOWN=1.
+// ended once its first exposure is handled (painted and on the screen), as
+// tavo does under TAVO_QUIT_WHEN_SHOWN=1.
 
 #include <QApplication>
 #include <QMainWindow>
 #include <QTableWidget>
 #include <QTimer>
+#include <QWindow>
+
+namespace {
+
+class QuitWhenExposed : public QObject
+{
+public:
+    explicit QuitWhenExposed(QWidget* window) : m_window(window) { qApp->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose && watched == m_window->windowHandle() &&
+            m_window->windowHandle()->isExposed()) {
+            qApp->removeEventFilter(this);
+            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -16,7 +39,7 @@ int main(int argc, char** argv)
         for (int c = 0; c < grid->columnCount(); ++c)
             grid->setItem(r, c, new QTableWidgetItem(QStringLiteral("%1.%2").arg(r).arg(c)));
     window.setCentralWidget(grid);
+    QuitWhenExposed quit(&window);
     window.show();
-    QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
     return QApplication::exec();
 }
