@@ -42,11 +42,15 @@ void shareGuiContexts()
     qt_gl_set_global_share_context(context);
 }
 
+bool engineLoaded = false;
+
 CreateWebEngineViewFn loadEngine(QString* error = nullptr)
 {
     shareGuiContexts();
-    return reinterpret_cast<CreateWebEngineViewFn>(
+    auto create = reinterpret_cast<CreateWebEngineViewFn>(
         ResolveProgramModuleSymbol(QStringLiteral("tavowebengine.so"), kCreateWebEngineViewSymbol, error));
+    engineLoaded = engineLoaded || create;
+    return create;
 }
 
 QString schemeOf(const QString& text)
@@ -71,6 +75,11 @@ TWebBrowser::~TWebBrowser()
 {
     // The engine's view goes first: its events reach this object.
     delete m_engine;
+}
+
+bool TWebBrowser::EngineLoaded()
+{
+    return engineLoaded;
 }
 
 QString TWebBrowser::EngineError()

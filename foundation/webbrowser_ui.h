@@ -69,6 +69,9 @@ public:
     bool StartEngine();
     bool EngineStarted() const { return m_engine != nullptr; }
     static QString EngineError();
+    // Whether the engine was loaded in this run (its profile is then written
+    // when the application ends).
+    static bool EngineLoaded();
 
     // The text for a navigation's address: a path becomes a file address.
     static QUrl AddressToUrl(const QString& text);

@@ -72,6 +72,13 @@ private:
     QPointer<QWidget> m_splash;
 };
 
+// Windows the run leaves to the process's end, still reachable.
+QList<QWidget*>& windowsLeftToExit()
+{
+    static QList<QWidget*> windows;
+    return windows;
+}
+
 // Calls `done` once the window's first exposure has been handled: by then
 // the window is painted and on the screen, whatever the platform.
 class QuitWhenExposed : public QObject
@@ -284,10 +291,9 @@ TTavoStartup::~TTavoStartup()
         // widget trees are not taken apart one by one, the process's end
         // frees them. They stay reachable, and the modules below still close
         // properly (the database connection says goodbye to its server).
-        static QList<QWidget*> leftToExit;
-        leftToExit << m_mainWindow.release();
+        windowsLeftToExit() << m_mainWindow.release();
         for (auto& form : m_auxiliary)
-            leftToExit << form.second.data();
+            windowsLeftToExit() << form.second.data();
         m_auxiliary.clear();
     }
     // The main window first: it hands back what it lent to the auxiliary
@@ -478,6 +484,10 @@ int TTavoStartup::Exec()
 
 void TTavoStartup::Shutdown()
 {
+    // The splash, closed long since, goes with the windows when they are
+    // left to the process's end.
+    if (m_leaveWindowsToExit && m_splash)
+        windowsLeftToExit() << m_splash.release();
     m_splash.reset();
     if (m_instance) {
         m_instance->Release();

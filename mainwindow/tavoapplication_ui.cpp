@@ -1,6 +1,9 @@
 #include "mainwindow/tavoapplication_ui.h"
 
+#include "foundation/webbrowser_ui.h"
 #include "settings/programlog.h"
+
+#include <QClipboard>
 
 namespace tavo {
 
@@ -8,6 +11,11 @@ std::function<void(const QString& message)>& ApplicationExceptionHandler()
 {
     static std::function<void(const QString&)> handler;
     return handler;
+}
+
+bool ApplicationEndNeeded()
+{
+    return TWebBrowser::EngineLoaded() || QGuiApplication::clipboard()->ownsClipboard();
 }
 
 bool TTavoApplication::notify(QObject* receiver, QEvent* event)

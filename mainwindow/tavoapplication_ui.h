@@ -21,4 +21,11 @@ public:
 // while it exists); unset, they are logged.
 std::function<void(const QString& message)>& ApplicationExceptionHandler();
 
+// Whether the application object's own end does anything the process's end
+// would not: it hands the clipboard the program owns to the desktop's
+// clipboard manager, and it lets the web engine write its profile. Else its
+// end only takes apart what the process's end frees anyway (on a display,
+// a tenth of the start-up's time).
+bool ApplicationEndNeeded();
+
 } // namespace tavo

@@ -11,31 +11,32 @@
 #include <QApplication>
 #include <QSqlDatabase>
 #include <QStringList>
+#include <QThreadPool>
 
 #include <cstdio>
 #include <cstdlib>
 
 TAVO_DECLARE_VERSION_MARKER(TAVO_PROGRAM_VERSION);
 
-namespace {
-
-// The application from its set-up to its end: the start, the message loop,
-// what closing saves, and the application object's own end (the browser's
-// profile, the clipboard handed to the desktop).
-int run(int argc, char** argv)
-{
-    tavo::TTavoApplication app(argc, argv);
-    tavo::InstallProgramServices();
-    tavo::TTavoStartup startup(tavo::TStartupSteps::Defaults());
-    return startup.Exec();
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     tavo::StartFontConfigLoad();
-    const int code = run(argc, argv);
+    auto* app = new tavo::TTavoApplication(argc, argv);
+    tavo::InstallProgramServices();
+    int code = 0;
+    {
+        // The start, the message loop and what closing saves.
+        tavo::TTavoStartup startup(tavo::TStartupSteps::Defaults());
+        code = startup.Exec();
+    }
+    // The application object's own end hands the clipboard to the desktop
+    // and lets the browser write its profile; when neither is due it is left
+    // to the process's end, as the windows are. Work still running on the
+    // thread pool is finished either way.
+    if (tavo::ApplicationEndNeeded())
+        delete app;
+    else
+        QThreadPool::globalInstance()->waitForDone();
     // The run is over and all it saves is saved. A database connection still
     // open says goodbye to its server; the libraries' own tear-downs (caches,
     // the system bus's thread, their finalisers) are left to the process's

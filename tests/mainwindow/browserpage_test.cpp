@@ -8,6 +8,7 @@
 #include "mainwindow/htmltools_ui.h"
 #include "database/sqlreportfile.h"
 #include "mainwindow/startupvalues.h"
+#include "mainwindow/tavoapplication_ui.h"
 #include "communication/formbrowser_ui.h"
 #include "foundation/menuvisibility_ui.h"
 #include "database/templatefill.h"
@@ -216,6 +217,9 @@ TEST_F(BrowserPageTest, TheEngineStartsWhenThePageIsFirstShown)
     ASSERT_TRUE(page.View()->EngineStarted()) << TWebBrowser::EngineError().toStdString();
     // The engine composes its pages in contexts shared with the GUI's.
     EXPECT_NE(QOpenGLContext::globalShareContext(), nullptr);
+    // Its profile is written when the application ends: the program's end
+    // waits for the application object's.
+    EXPECT_TRUE(ApplicationEndNeeded());
 }
 
 TEST_F(BrowserPageTest, HistoryFollowsVisitsBackAndANewPage)
