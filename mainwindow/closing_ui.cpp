@@ -165,15 +165,18 @@ void TFormPIndex::FormClose()
             guarded(QStringLiteral("todo.rtf"), [this] { syncUserFile(QStringLiteral("todo.rtf")); });
             guarded(QStringLiteral("MyLinks.txt"), [this] { syncUserFile(QStringLiteral("MyLinks.txt")); });
 
+            // The session and the window's layout, then the copy on the
+            // Tavodrive made equal to it: a layout written after the copy
+            // would leave the two a second apart.
             const QString appIni = GetVekUserAppIni();
             guarded(QStringLiteral("session"), [&] {
                 auto ini = openSettingsIni(appIni);
                 g.ThisUser.IniWriteSessionVars(ini.get());
                 saveSettingsIni(*ini);
+                writeLayout(appIni);
                 const QString name = appIni.mid(folderOfPath(appIni).size());
                 syncUserFile(name);
             });
-            writeLayout(appIni);
         } else if (!g.ThisUser.MyEmail.isEmpty() && !SupportDomain.isEmpty() &&
                    g.ThisUser.MyEmail.contains(SupportDomain, Qt::CaseInsensitive)) {
             ShowMessage(QString::fromUtf8(kSettingsNotSavedText));
