@@ -149,10 +149,7 @@ void TPreviewBrowser::WatchFileList(QAbstractItemView* list, QMenu* popup, std::
     connect(list->model(), &QAbstractItemModel::rowsInserted, this, [this] {
         if (m_previewQueued || !ActionPreviewShow)
             return;
-        const Qt::KeyboardModifiers keys =
-            KeyboardModifiers ? KeyboardModifiers() : QGuiApplication::queryKeyboardModifiers();
-        const bool altPreview = (keys & Qt::AltModifier) && AltPreviews && AltPreviews();
-        if (!ActionPreviewShow->isChecked() && !altPreview)
+        if (!ActionPreviewShow->isChecked() && !(AltPreviews && AltPreviews() && (heldKeys() & Qt::AltModifier)))
             return;
         m_previewQueued = true;
         QTimer::singleShot(0, this, [this] {
@@ -162,6 +159,18 @@ void TPreviewBrowser::WatchFileList(QAbstractItemView* list, QMenu* popup, std::
                 PreviewFilename(file);
         });
     });
+}
+
+Qt::KeyboardModifiers TPreviewBrowser::heldKeys()
+{
+    if (KeyboardModifiers)
+        return KeyboardModifiers();
+    if (!m_keysAsked) {
+        m_keys = QGuiApplication::queryKeyboardModifiers();
+        m_keysAsked = true;
+        QTimer::singleShot(0, this, [this] { m_keysAsked = false; });
+    }
+    return m_keys;
 }
 
 bool TPreviewBrowser::PreviewIsActive() const

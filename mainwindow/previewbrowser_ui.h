@@ -86,6 +86,9 @@ private:
     void loadHtml(const QString& html);
     void beforeNavigate(const QString& url, bool& cancel);
     void actionPreviewShowExecute(bool on);
+    // The keys held, asked of the display once for a list filled row by row
+    // in one go: asking is a round trip to the display's server.
+    Qt::KeyboardModifiers heldKeys();
 
     TBrowserPage& m_main;
     TWindowStatus& m_status;
@@ -97,6 +100,8 @@ private:
     QPointer<TWebBrowser> m_view;
     std::function<QString()> m_selectedFile;
     bool m_previewQueued = false;
+    bool m_keysAsked = false;
+    Qt::KeyboardModifiers m_keys;
     QString m_shownText;
 };
 
