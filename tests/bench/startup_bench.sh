@@ -37,6 +37,7 @@ if [[ " ${platforms[*]} " == *" xcb "* ]] && [ -z "${DISPLAY:-}" ]; then
   [ -s "$work/display" ] || { echo "startup_bench: Xvfb did not start" >&2; exit 1; }
   export DISPLAY=":$(head -1 "$work/display")"
 fi
+display=${DISPLAY:-}
 SKIP_SETUP=1 TAVO_RUN_NO_START=1 BUILD_DIR="$build" "$top/scripts/run" >"$work/run.log" 2>&1 \
   || { cat "$work/run.log" >&2; exit 1; }
 export TAVO_DRIVE_K="$XDG_DATA_HOME/tavo/Tavodrive" PROGRAMDATA="$XDG_DATA_HOME/tavo/ProgramData"
@@ -63,6 +64,9 @@ libs() { LD_DEBUG=libs "$@" 2>&1 >/dev/null | grep -c 'calling init:' || true; }
 
 for platform in "${platforms[@]}"; do
   export QT_QPA_PLATFORM=$platform
+  # Offscreen without a display at all: given one, Qt's offscreen platform
+  # would make its OpenGL contexts on it.
+  if [ "$platform" = offscreen ]; then unset DISPLAY; elif [ -n "$display" ]; then export DISPLAY=$display; fi
   # The grid must be filled, else the figure means nothing.
   # (Its output goes to a file first: a reader that stops at the line would
   # end tavo by a broken pipe.)
@@ -83,7 +87,7 @@ for platform in "${platforms[@]}"; do
   tavo_libs=$(TAVO_QUIT_WHEN_SHOWN=1 libs "$tavo")
 
   where=$platform
-  [ "$platform" != xcb ] || where="xcb on $DISPLAY"
+  [ "$platform" != xcb ] || where="xcb on $display"
   echo "startup_bench: $runs paired runs, QT_QPA_PLATFORM=$where"
   echo "  bare window  median ${bare_ms} ms, ${bare_libs} shared libraries"
   echo "  tavo         median ${tavo_ms} ms, ${tavo_libs} shared libraries, $(sed -n 's/.*tavo: shown,.* widgets \([0-9]*\).*/\1/p' "$work/first.out") widgets when shown"
