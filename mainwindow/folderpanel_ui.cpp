@@ -1,6 +1,7 @@
 #include "mainwindow/folderpanel_ui.h"
 
 #include "mainwindow/streamfolders.h"
+#include "platform/hooks.h"
 #include "platform/localpath.h"
 #include "settings/globals.h"
 #include "settings/pathgetters.h"
@@ -8,12 +9,14 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QListView>
 #include <QMenu>
+#include <QMimeData>
 #include <QVBoxLayout>
 
 namespace tavo {
@@ -99,7 +102,32 @@ bool TFolderPanel::eventFilter(QObject* watched, QEvent* event)
         const QObject* source = static_cast<QDropEvent*>(event)->source();
         DraggedOver(source ? source->objectName() : QString());
     }
+    if (watched == RzShellListFolders->viewport() && event->type() == QEvent::Drop && m_model)
+        reportFilesKept(*static_cast<QDropEvent*>(event));
     return QWidget::eventFilter(watched, event);
+}
+
+void TFolderPanel::reportFilesKept(const QDropEvent& drop)
+{
+    // The drop goes into the folder under it, else into the shown one; the
+    // model copies no file over one of the same name there, and says nothing
+    // of it: the user is told which were left out.
+    const QModelIndex at = RzShellListFolders->indexAt(drop.position().toPoint());
+    const QString folder = at.isValid() && m_model->isDir(at) ? m_model->filePath(at)
+                                                              : m_model->filePath(RzShellListFolders->rootIndex());
+    if (folder.isEmpty() || !drop.mimeData())
+        return;
+    QStringList kept;
+    for (const QUrl& url : drop.mimeData()->urls()) {
+        if (!url.isLocalFile())
+            continue;
+        const QFileInfo source(url.toLocalFile());
+        const QFileInfo target(QDir(folder).filePath(source.fileName()));
+        if (target.exists() && source.absoluteFilePath() != target.absoluteFilePath())
+            kept << source.fileName();
+    }
+    if (!kept.isEmpty())
+        ShowTimedMessage(QStringLiteral("Niet gekopieerd, bestaat al in %1: %2").arg(folder, kept.join(QStringLiteral(", "))));
 }
 
 void TFolderPanel::showEvent(QShowEvent* event)

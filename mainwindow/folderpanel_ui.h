@@ -56,6 +56,7 @@ protected:
 
 private:
     QFileSystemModel* model();
+    void reportFilesKept(const class QDropEvent& drop);
     QFileSystemModel* m_model = nullptr;
     int m_viewStyle = 0;
 };

@@ -137,7 +137,7 @@ TEST_F(FolderTest, AltClickOnTheFolderListPreviewsAPage)
 
 // Files dragged from another program over the folder list name the drag in
 // the caption; dropped, they are copied into the shown folder, and a file of
-// the same name there is kept as it was.
+// the same name there is kept as it was, which the user is told.
 TEST_F(FolderTest, FilesDroppedOnTheFolderListAreCopiedWithoutReplacing)
 {
     const QString index = sandbox.tavodrive() + "/Index/" + kProject1;
@@ -161,11 +161,26 @@ TEST_F(FolderTest, FilesDroppedOnTheFolderListAreCopiedWithoutReplacing)
     QDragMoveEvent move(below, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(list->viewport(), &move);
     ASSERT_TRUE(move.isAccepted());
+    ui.Clear();
     QDropEvent drop(below, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(list->viewport(), &drop);
     EXPECT_EQ(readFile(index + "/nieuw.txt"), "nieuw");
     EXPECT_EQ(readFile(index + "/bestaand.txt"), "oud");
     EXPECT_TRUE(QFile::exists(fresh)) << "a copy leaves the original";
+    ASSERT_EQ(ui.MessageTexts().size(), 1) << ui.MessageTexts().join('|').toStdString();
+    EXPECT_TRUE(ui.MessageTexts().first().startsWith("Niet gekopieerd, bestaat al in "));
+    EXPECT_TRUE(ui.MessageTexts().first().endsWith(": bestaand.txt")) << ui.MessageTexts().first().toStdString();
+
+    // Dropped again, a file already copied is named too; nothing new is copied.
+    ui.Clear();
+    QDragEnterEvent enterAgain(below, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &enterAgain);
+    QDragMoveEvent moveAgain(below, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &moveAgain);
+    QDropEvent again(below, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &again);
+    ASSERT_EQ(ui.MessageTexts().size(), 1);
+    EXPECT_TRUE(ui.MessageTexts().first().endsWith(": nieuw.txt, bestaand.txt")) << ui.MessageTexts().first().toStdString();
 }
 
 TEST_F(FolderTest, CreateMyProjectsAsksAndCreatesOrSaysItExists)
