@@ -25,7 +25,7 @@ std::function<void(const QString& message)>& ApplicationExceptionHandler();
 // would not: it hands the clipboard the program owns to the desktop's
 // clipboard manager, and it lets the web engine write its profile. Else its
 // end only takes apart what the process's end frees anyway (on a display,
-// a tenth of the start-up's time).
+// several milliseconds of round trips to the display's server).
 bool ApplicationEndNeeded();
 
 } // namespace tavo
