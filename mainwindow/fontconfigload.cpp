@@ -1,28 +1,86 @@
 #include "mainwindow/fontconfigload.h"
 
+#include "platform/codepage.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
 #include <fontconfig/fontconfig.h>
 
-#include <thread>
+#include <dlfcn.h>
+#include <pthread.h>
+#include <sched.h>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace tavo {
 
 namespace {
 
-// Joined at the process's end at the latest, should a run end before its
-// first text.
-struct TLoader
+// A thread made allowed on every processor of the process but the one its
+// maker runs on now, when there is another. Joined at the process's end at
+// the latest, should a run end before its work is awaited.
+class TBesideThread
 {
-    std::thread thread;
-    ~TLoader()
+public:
+    TBesideThread() = default;
+    TBesideThread(const TBesideThread&) = delete;
+    TBesideThread& operator=(const TBesideThread&) = delete;
+    ~TBesideThread() { Join(); }
+
+    bool Started() const { return m_started; }
+
+    void Start(std::function<void()> work)
     {
-        if (thread.joinable())
-            thread.join();
+        m_work = std::move(work);
+        pthread_attr_t attributes;
+        pthread_attr_init(&attributes);
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        const int here = sched_getcpu();
+        if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 1 && here >= 0 &&
+            CPU_ISSET(here, &allowed)) {
+            CPU_CLR(here, &allowed);
+            pthread_attr_setaffinity_np(&attributes, sizeof allowed, &allowed);
+        }
+        m_started = pthread_create(&m_thread, &attributes, &TBesideThread::run, this) == 0;
+        pthread_attr_destroy(&attributes);
+        // Without a thread the work is done here.
+        if (!m_started)
+            m_work();
     }
+
+    void Join()
+    {
+        if (m_started) {
+            pthread_join(m_thread, nullptr);
+            m_started = false;
+        }
+    }
+
+private:
+    static void* run(void* self)
+    {
+        static_cast<TBesideThread*>(self)->m_work();
+        return nullptr;
+    }
+
+    std::function<void()> m_work;
+    pthread_t m_thread{};
+    bool m_started = false;
 };
 
-TLoader& loader()
+TBesideThread& fontLoader()
 {
-    static TLoader instance;
+    static TBesideThread instance;
+    return instance;
+}
+
+TBesideThread& pluginLoader()
+{
+    static TBesideThread instance;
     return instance;
 }
 
@@ -30,16 +88,50 @@ TLoader& loader()
 
 void StartFontConfigLoad()
 {
-    TLoader& l = loader();
-    if (!l.thread.joinable())
-        l.thread = std::thread([] { FcInit(); });
+    TBesideThread& loader = fontLoader();
+    if (!loader.Started())
+        loader.Start([] { FcInit(); });
 }
 
 void AwaitFontConfigLoad()
 {
-    TLoader& l = loader();
-    if (l.thread.joinable())
-        l.thread.join();
+    fontLoader().Join();
+}
+
+void StartPluginPreload(const QList<QStringList>& candidates)
+{
+    TBesideThread& loader = pluginLoader();
+    if (loader.Started())
+        return;
+    std::vector<std::vector<std::string>> files;
+    for (const QStringList& group : candidates) {
+        std::vector<std::string>& names = files.emplace_back();
+        for (const QString& file : group)
+            names.push_back(QFile::encodeName(file).toStdString());
+    }
+    loader.Start([files = std::move(files)] {
+        for (const auto& group : files)
+            for (const std::string& file : group)
+                // Qt keeps plugins loaded; the handle is never closed.
+                if (dlopen(file.c_str(), RTLD_LAZY | RTLD_NODELETE))
+                    break;
+        PrepareWindows1252();
+    });
+}
+
+QList<QStringList> StartupPluginCandidates()
+{
+    // The database module's driver (QMARIADB and QMYSQL are one plugin) and
+    // the engine of the icon theme's scalable icons.
+    static const char* const plugins[] = {"sqldrivers/libqsqlmysql.so", "iconengines/libqsvgicon.so"};
+    const QStringList folders = QCoreApplication::libraryPaths();
+    QList<QStringList> candidates;
+    for (const char* plugin : plugins) {
+        QStringList& group = candidates.emplace_back();
+        for (const QString& folder : folders)
+            group << folder + QLatin1Char('/') + QLatin1String(plugin);
+    }
+    return candidates;
 }
 
 } // namespace tavo

@@ -1,13 +1,28 @@
 #pragma once
 
+#include <QStringList>
+
+// Work of the start that needs nothing of Qt's widgets runs on threads of
+// its own beside the main thread, each placed on another processor than the
+// main thread's at its making: a new thread otherwise starts on its maker's
+// processor and takes turns with it, which overlaps nothing.
+//
 // Fontconfig's first load (its configuration files and font caches) is the
 // largest single cost of a program's first text. It needs nothing of Qt and
-// fontconfig may be called from any thread, so the program starts it on a
-// thread of its own at the top of main, where it overlaps the application's
-// set-up, the single-instance lock and the drive check. Qt's font database
-// is not thread-safe and is used by the main thread alone, which waits for
-// the load before its first text; should Qt reach fontconfig sooner, the
-// load is merely done twice.
+// fontconfig may be called from any thread, so the program starts it at the
+// top of main, where it overlaps the application's set-up, the
+// single-instance lock and the drive check. Qt's font database is not
+// thread-safe and is used by the main thread alone, which waits for the load
+// before its first text; should Qt reach fontconfig sooner, the load is
+// merely done twice.
+//
+// The plugin libraries the start loads later (the database driver, the icon
+// engine) are loaded ahead the same way: loading one is mapping it with its
+// own libraries, relocating them and running their initialisers, the same
+// work whichever thread does it, and the dynamic linker serialises it. When
+// Qt asks for such a library it is there already (or Qt waits for the load
+// under way); one that is missing costs a failed open and Qt reports it as
+// before.
 
 namespace tavo {
 
@@ -16,5 +31,15 @@ void StartFontConfigLoad();
 
 // Waits until the load started is done; nothing when none was started.
 void AwaitFontConfigLoad();
+
+// Loads the first of each group of candidate files that opens (the same
+// plugin looked for in each plugin folder, in Qt's order), with the flags Qt
+// loads plugins with, and opens the Windows-1252 conversions; on its own
+// thread (once). Joined at the process's end at the latest.
+void StartPluginPreload(const QList<QStringList>& candidates);
+
+// The plugins the start of a program loads, looked for in the application's
+// plugin folders (the application object must exist).
+QList<QStringList> StartupPluginCandidates();
 
 } // namespace tavo

@@ -213,10 +213,12 @@ TSingleInstance::Claim TSingleInstance::Acquire()
         ::close(fd);
         return error == EWOULDBLOCK ? Claim::Second : Claim::Unavailable;
     }
-    // Who holds it, for whoever looks.
+    // Who holds it, for whoever looks: written over the last holder's text
+    // and cut to its own length, so the file keeps its block (a cut to
+    // nothing first would hand the block back to the disk at every start).
     const QByteArray holder = QByteArray::number(qint64(::getpid())) + '\n' + m_program.toUtf8() + '\n';
-    if (::ftruncate(fd, 0) == 0) {
-        [[maybe_unused]] const ssize_t written = ::write(fd, holder.constData(), size_t(holder.size()));
+    if (::pwrite(fd, holder.constData(), size_t(holder.size()), 0) == holder.size()) {
+        [[maybe_unused]] const int cut = ::ftruncate(fd, holder.size());
     }
     m_lockFd = fd;
 

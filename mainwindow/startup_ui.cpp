@@ -27,7 +27,9 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QStatusBar>
@@ -104,6 +106,19 @@ private:
     QWidget* m_window;
     std::function<void()> m_done;
 };
+
+// The threads of this process that Qt's thread pools made (Qt names them).
+int pooledThreads()
+{
+    int count = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile name(tasks.filePath(task + QStringLiteral("/comm")));
+        if (name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == "Thread (pooled)")
+            ++count;
+    }
+    return count;
+}
 
 } // namespace
 
@@ -465,13 +480,14 @@ int TTavoStartup::Exec()
     if (EntersMessageLoop() && m_mainWindow) {
         // TAVO_QUIT_WHEN_SHOWN=1 ends the run once the window is on the screen,
         // painted with its grid filled (the first show fills it), for the
-        // start-up benchmark; it prints the grid's rows and how many widgets
-        // exist by then.
+        // start-up benchmark; it prints the grid's rows, how many widgets
+        // exist by then and how many threads of Qt's global pool were made.
         if (qEnvironmentVariableIntValue("TAVO_QUIT_WHEN_SHOWN") == 1)
             new QuitWhenExposed(m_mainWindow.get(), [this] {
                 const auto* grid = m_mainWindow->findChild<QTableWidget*>(QStringLiteral("StringGridDB"));
-                std::fprintf(stderr, "tavo: shown, grid rows %d, widgets %lld\n", grid ? grid->rowCount() : -1,
-                             static_cast<long long>(QApplication::allWidgets().size()));
+                std::fprintf(stderr, "tavo: shown, grid rows %d, widgets %lld, pool threads %d\n",
+                             grid ? grid->rowCount() : -1,
+                             static_cast<long long>(QApplication::allWidgets().size()), pooledThreads());
                 QCoreApplication::exit(0);
             });
         m_mainWindow->show();

@@ -81,6 +81,13 @@ QString fromUtf32le(const QByteArray& bytes)
 
 } // namespace
 
+void PrepareWindows1252()
+{
+    std::lock_guard lock(iconvMutex());
+    decoder();
+    encoder();
+}
+
 QString DecodeWindows1252(const QByteArray& bytes)
 {
     std::lock_guard lock(iconvMutex());

@@ -18,6 +18,10 @@ bool EncodeWindows1252(const QString& text, QByteArray& out);
 QByteArray EncodeWindows1252(const QString& text); // lossy form
 bool FitsWindows1252(const QString& text);
 
+// Opens the conversions ahead of their first use (glibc loads a module per
+// code page the first time); safe from any thread.
+void PrepareWindows1252();
+
 // True when the bytes are well-formed UTF-8 (no overlong forms, no surrogates).
 bool IsValidUtf8(const QByteArray& bytes);
 

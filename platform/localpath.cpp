@@ -19,7 +19,9 @@
 #include <cstring>
 #include <ctime>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace tavo {
 
@@ -445,8 +447,40 @@ bool SaveLocalFile(const QString& localFile, const QByteArray& bytes, QString* e
     return false;
 }
 
+namespace {
+
+// True when the file is the user's own regular file (no link), for the user
+// only, holding exactly these bytes.
+bool holdsOwnBytes(const QString& localFile, const QByteArray& bytes)
+{
+    const int fd = ::open(QFile::encodeName(localFile).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st = {};
+    bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+                (st.st_mode & (S_IRWXG | S_IRWXO)) == 0 && st.st_size == bytes.size();
+    if (same) {
+        QByteArray held(bytes.size(), Qt::Uninitialized);
+        qsizetype got = 0;
+        while (got < held.size()) {
+            const ssize_t n = ::read(fd, held.data() + got, static_cast<size_t>(held.size() - got));
+            if (n <= 0)
+                break;
+            got += n;
+        }
+        same = got == held.size() && held == bytes;
+    }
+    ::close(fd);
+    return same;
+}
+
+} // namespace
+
 bool ReplaceLocalFile(const QString& localFile, const QByteArray& bytes, QString* error)
 {
+    // The same text again (the same query made anew) leaves the file as it is.
+    if (holdsOwnBytes(localFile, bytes))
+        return true;
     QTemporaryFile file(localFile + QStringLiteral(".XXXXXX"));
     if (file.open() && file.write(bytes) == bytes.size() && file.flush()) {
         file.close();

@@ -93,7 +93,8 @@ bool SaveLocalFile(const QString& localFile, const QByteArray& bytes, QString* e
 // As SaveLocalFile, for a file the program makes again whenever it is needed
 // (a trace of the last query): written to a temporary file beside it (for
 // the user only) that replaces it, also a link of that name, but without
-// waiting until the disk has it.
+// waiting until the disk has it. A file of the user's own that holds the
+// same bytes already is left as it is.
 bool ReplaceLocalFile(const QString& localFile, const QByteArray& bytes, QString* error = nullptr);
 
 // The names of the folders in a local folder (links to folders included,

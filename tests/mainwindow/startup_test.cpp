@@ -288,6 +288,10 @@ TEST_F(StartupTest, LockOfAGoneProcessIsTakenOver)
     lock.write(QByteArray("2147483000\ntavo\n") + QHostInfo::localHostName().toUtf8() + "\n");
     lock.close();
     EXPECT_EQ(probe.Acquire(), TSingleInstance::Claim::First);
+    // The file names the new holder alone: the longer old text is cut off.
+    ASSERT_TRUE(lock.open(QIODevice::ReadOnly));
+    EXPECT_EQ(lock.readAll(), QByteArray::number(QCoreApplication::applicationPid()) + "\ntavo\n");
+    lock.close();
 
     // Names are per user: another user's run is no second instance.
     TSingleInstance other(instanceFolder(), "otheruser");

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <functional>
 
+#include <sys/stat.h>
+
 using namespace tavo;
 using tavotest::SandboxTest;
 
@@ -533,4 +535,37 @@ TEST_F(SandboxTest, AReplacedFileNeverWritesThroughALink)
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 2);
     EXPECT_FALSE(ReplaceLocalFile(folder + QStringLiteral("/missing/last.sql"), "x", &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+// The same bytes again leave the file itself in place (its inode stays), as
+// long as it is the user's own file for the user alone; a link holding the
+// same bytes, or a file others may read, is replaced all the same.
+TEST_F(SandboxTest, AReplacedFileWithTheSameBytesIsLeftAsItIs)
+{
+    const QString folder = sandbox.root() + QStringLiteral("/trace");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = folder + QStringLiteral("/last.sql");
+    const auto inode = [](const QString& name) {
+        struct stat st = {};
+        return ::lstat(QFile::encodeName(name).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    QString error;
+    ASSERT_TRUE(ReplaceLocalFile(file, "select 1", &error)) << error.toStdString();
+    const ino_t first = inode(file);
+    ASSERT_TRUE(ReplaceLocalFile(file, "select 1", &error)) << error.toStdString();
+    EXPECT_EQ(inode(file), first);
+    ASSERT_TRUE(ReplaceLocalFile(file, "select 11", &error)) << error.toStdString();
+    EXPECT_NE(inode(file), first);
+
+    ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+    const ino_t readable = inode(file);
+    ASSERT_TRUE(ReplaceLocalFile(file, "select 11", &error)) << error.toStdString();
+    EXPECT_NE(inode(file), readable);
+    EXPECT_EQ(QFileInfo(file).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+
+    const QString target = sandbox.writeFile(QStringLiteral("trace/other.sql"), "select 11");
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QFile::link(target, file));
+    ASSERT_TRUE(ReplaceLocalFile(file, "select 11", &error)) << error.toStdString();
+    EXPECT_FALSE(QFileInfo(file).isSymLink());
 }
