@@ -1,8 +1,8 @@
 #include "mainwindow/startup_ui.h"
 
-#include "mainwindow/fontconfigload.h"
 #include "mainwindow/formpindex_ui.h"
 #include "mainwindow/singleinstance.h"
+#include "mainwindow/startupthreads.h"
 #include "mainwindow/startupvalues.h"
 #include "mainwindow/testform_ui.h"
 

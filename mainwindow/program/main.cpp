@@ -1,7 +1,7 @@
 // The main program: projects, documents and drawings of the office.
 
-#include "mainwindow/fontconfigload.h"
 #include "mainwindow/startup_ui.h"
+#include "mainwindow/startupthreads.h"
 #include "mainwindow/tavoapplication_ui.h"
 
 #include "settings/programsetup_ui.h"
@@ -22,7 +22,7 @@ int main(int argc, char** argv)
 {
     tavo::StartFontConfigLoad();
     auto* app = new tavo::TTavoApplication(argc, argv);
-    tavo::StartPluginPreload(tavo::StartupPluginCandidates());
+    tavo::StartPluginPreload(tavo::StartupPluginCandidates(), tavo::AccessibilityUsesSessionBus());
     tavo::InstallProgramServices();
     int code = 0;
     {

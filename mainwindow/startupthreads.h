@@ -32,11 +32,21 @@ void StartFontConfigLoad();
 // Waits until the load started is done; nothing when none was started.
 void AwaitFontConfigLoad();
 
-// Loads the first of each group of candidate files that opens (the same
-// plugin looked for in each plugin folder, in Qt's order), with the flags Qt
-// loads plugins with, and opens the Windows-1252 conversions; on its own
-// thread (once). Joined at the process's end at the latest.
-void StartPluginPreload(const QList<QStringList>& candidates);
+// On a desktop session Qt's accessibility bridge asks for the session bus
+// at the first text a widget is given, and waits until it is connected; the
+// connection is made on the side thread first, so that wait overlaps the
+// start too.
+//
+// Connects to the session bus when `sessionBus` is set, then loads the first
+// of each group of candidate files that opens (the same plugin looked for in
+// each plugin folder, in Qt's order), with the flags Qt loads plugins with,
+// and opens the Windows-1252 conversions; on its own thread (once). Joined
+// at the process's end at the latest.
+void StartPluginPreload(const QList<QStringList>& candidates, bool sessionBus);
+
+// True on the platforms whose accessibility bridge talks over the session
+// bus (the application object must exist).
+bool AccessibilityUsesSessionBus();
 
 // The plugins the start of a program loads, looked for in the application's
 // plugin folders (the application object must exist).

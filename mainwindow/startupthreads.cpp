@@ -1,9 +1,11 @@
-#include "mainwindow/fontconfigload.h"
+#include "mainwindow/startupthreads.h"
 
 #include "platform/codepage.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QFile>
+#include <QGuiApplication>
 
 #include <fontconfig/fontconfig.h>
 
@@ -98,7 +100,7 @@ void AwaitFontConfigLoad()
     fontLoader().Join();
 }
 
-void StartPluginPreload(const QList<QStringList>& candidates)
+void StartPluginPreload(const QList<QStringList>& candidates, bool sessionBus)
 {
     TBesideThread& loader = pluginLoader();
     if (loader.Started())
@@ -109,7 +111,10 @@ void StartPluginPreload(const QList<QStringList>& candidates)
         for (const QString& file : group)
             names.push_back(QFile::encodeName(file).toStdString());
     }
-    loader.Start([files = std::move(files)] {
+    loader.Start([files = std::move(files), sessionBus] {
+        // Made once per process and shared by every thread that asks.
+        if (sessionBus)
+            QDBusConnection::sessionBus();
         for (const auto& group : files)
             for (const std::string& file : group)
                 // Qt keeps plugins loaded; the handle is never closed.
@@ -117,6 +122,12 @@ void StartPluginPreload(const QList<QStringList>& candidates)
                     break;
         PrepareWindows1252();
     });
+}
+
+bool AccessibilityUsesSessionBus()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
 }
 
 QList<QStringList> StartupPluginCandidates()
