@@ -1,10 +1,11 @@
 #pragma once
 
 // The programs' widget style: a style of the factory that makes the standard
-// icons of the tool bars' and menu bar's extension buttons once and shares
-// them. The factory's style builds that icon anew for every tool bar and
-// decodes its three picture files each time, though the buttons only show
-// when a bar runs out of room. Everything else is the wrapped style's.
+// icons of the tool bars' and menu bar's extension buttons once, when one is
+// first drawn, and shares them. The factory's style builds that icon anew for
+// every tool bar and decodes its three picture files each time, though the
+// buttons only show when a bar runs out of room. Everything else is the
+// wrapped style's.
 
 #include <QString>
 

@@ -8,7 +8,7 @@
 #include "foundation/translation_ui.h"
 
 #include <QCoreApplication>
-#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -126,11 +126,12 @@ QImage TAboutBox::ShippedSplashPicture()
 
 bool TAboutBox::DrawsInTheShippedFont()
 {
-    // The first of the panel's families installed is the one drawn with.
-    for (const QString& family : panelFamilies())
-        if (QFontDatabase::hasFamily(family))
-            return family == kShippedSplashFont;
-    return false;
+    // The family Qt draws the panels' fonts in, asked of the top panel's own
+    // font: its engine is the one that panel is painted with, so the answer
+    // costs no font look-up of its own (asking the font database whether
+    // each family is installed has fontconfig resolve every name). The
+    // family chosen for a list does not depend on the size or the weight.
+    return QFontInfo(panelFont(16, true)).family() == kShippedSplashFont;
 }
 
 QPixmap TAboutBox::SplashPicture()

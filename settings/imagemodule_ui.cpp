@@ -268,8 +268,9 @@ QString TSVGIconImageCollection::ThemeName(int index) const
 
 int TSVGIconImageCollection::IndexOf(const QString& name) const
 {
+    // Compared in place: the image module looks names up at every start.
     for (int i = 0; i < kCount; ++i)
-        if (name == QString::fromUtf16(kIcons[i].name))
+        if (name == QStringView(kIcons[i].name))
             return i;
     return -1;
 }

@@ -51,8 +51,9 @@ TEST(TavoStyle, StandardIconsAreTheFactoryStyles)
             EXPECT_EQ(icon.availableSizes(), expected.availableSizes());
             for (const int size : {16, 24, 32})
                 EXPECT_EQ(picture(icon, size), picture(expected, size)) << size;
-            if (c.shared)
+            if (c.shared) {
                 EXPECT_EQ(ours->standardIcon(c.pixmap, &option).cacheKey(), icon.cacheKey());
+            }
         }
     }
     // The two directions keep pictures of their own.
@@ -61,6 +62,27 @@ TEST(TavoStyle, StandardIconsAreTheFactoryStyles)
     rtl.direction = Qt::RightToLeft;
     EXPECT_NE(picture(ours->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, &ltr), 16),
               picture(ours->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, &rtl), 16));
+}
+
+// The extension buttons' icon is made when first drawn; a button keeps it
+// past a change of style, so it still draws once the style that gave it is
+// gone.
+TEST(TavoStyle, ExtensionIconOutlivesItsStyle)
+{
+    const std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Fusion")));
+    ASSERT_TRUE(plain);
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(testing::Message() << "direction " << int(direction));
+        QStyleOption option;
+        option.direction = direction;
+        std::unique_ptr<QStyle> ours(CreateTavoStyle(QStringLiteral("Fusion")));
+        ASSERT_TRUE(ours);
+        const QIcon icon = ours->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, &option);
+        ours.reset();
+        const QIcon expected = plain->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, &option);
+        EXPECT_FALSE(icon.isNull());
+        EXPECT_EQ(picture(icon, 16), picture(expected, 16));
+    }
 }
 
 TEST(TavoStyle, NamesLookThroughTheWrapper)
