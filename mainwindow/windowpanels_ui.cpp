@@ -296,6 +296,11 @@ void TWindowPanels::SetLabelZoek(const QString& text)
     m_w.m_labelZoek->setText(text);
 }
 
+void TWindowPanels::ThisUserKeepCloud(int index)
+{
+    m_w.m_storage->ThisUserKeepCloud(index);
+}
+
 void TWindowPanels::ThisUserSetCloud(int index)
 {
     m_w.m_storage->ThisUserSetCloud(index);
