@@ -308,7 +308,9 @@ bool TProjectSelection::ProjectSelectedOK(const QString& Aprnr)
             selected = int(files.size()) - 1;
             m_files.SelectRecordFile(selected);
         }
-        m_project.ThisUserSetCloud(m_project.IsDocCloud(files[selected]) % 10);
+        // The location ProjectAfterOpen has just set, with the files listed
+        // from it, is kept.
+        m_project.ThisUserKeepCloud(m_project.IsDocCloud(files[selected]) % 10);
     }
     const QString source = m_project.FolderSourceText();
     if (source == QLatin1String("Foto") || source == QLatin1String("Werk"))

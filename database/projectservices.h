@@ -32,6 +32,9 @@ public:
 
     // ---- storage locations ----
     virtual void ThisUserSetCloud(int index) = 0;
+    // As ThisUserSetCloud, for a location that may be the one just set for
+    // the current project: that one is not read (nor its files listed) again.
+    virtual void ThisUserKeepCloud(int index) { ThisUserSetCloud(index); }
     virtual void CloudsSetEnabled() = 0;
     virtual int IsDocCloud(const QString& fileName) const = 0;
     // The server menu PopupMenuServer shown at the cloud button BtnCloud.

@@ -748,6 +748,9 @@ void SetDBGridColumnWidths(TDBGrid* grid, const ColumnWidthRules& rules)
             ++moves;
         }
         moves = qMax(moves, 40);
+        // Rows repeat their values (the project, the status, the author):
+        // a text is measured once.
+        QHash<QString, int> advances;
         while (!ds->Eof() && moves > 1) {
             for (int i = 0; i < count; ++i) {
                 const Field* f = grid->ColumnField(i);
@@ -756,7 +759,10 @@ void SetDBGridColumnWidths(TDBGrid* grid, const ColumnWidthRules& rules)
                 QString text = f->AsString();
                 if (rules.appendXXToAll || f->FieldName().size() == 1)
                     text += QStringLiteral("XX");
-                const int measured = static_cast<int>(std::nearbyint(fm.horizontalAdvance(text) * rules.factor));
+                auto advance = advances.constFind(text);
+                if (advance == advances.cend())
+                    advance = advances.insert(text, fm.horizontalAdvance(text));
+                const int measured = static_cast<int>(std::nearbyint(*advance * rules.factor));
                 widths[i] = qMax(widths[i], measured + 10);
             }
             ds->Next();

@@ -411,8 +411,13 @@ void TDocumentList::ListViewOpenFill(const QList<TRecordFileItem>& items)
     m_filling = true;
     m_list->setUpdatesEnabled(false);
     m_list->clear();
-    for (const TRecordFileItem& item : items)
-        ListViewOpenAdd1File(item.Filename);
+    // The roots and the record are the same for every file: looked up once.
+    if (!items.isEmpty()) {
+        const TDocRoots r = roots();
+        const QString p = recordP();
+        for (const TRecordFileItem& item : items)
+            addFileRow(item.Filename, r, p);
+    }
     m_list->setUpdatesEnabled(true);
     m_filling = false;
     ListviewOpenFit();
@@ -428,17 +433,21 @@ void TDocumentList::ListViewOpenReset()
 
 void TDocumentList::ListViewOpenAdd1File(const QString& file)
 {
+    addFileRow(file, roots(), recordP());
+}
+
+void TDocumentList::addFileRow(const QString& file, const TDocRoots& r, const QString& recordP)
+{
     auto item = std::make_unique<QTreeWidgetItem>();
     if (!setFileRow(item.get(), file))
         return;
-    const TDocRoots r = roots();
     const int docIndex = GetDocIndex(Globals().MyClouds, r, file);
     item->setData(0, kRoleDocIndex, docIndex);
     item->setIcon(0, locationIcon(docIndex));
     item->setToolTip(0, file + QStringLiteral("\n") + QString::number(item->data(0, kRoleSize).toLongLong()) +
                             QStringLiteral(" bytes"));
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled);
-    setItemState(item.get(), DocAddedState(docIndex, ShouldpublishFilename(recordP(), file, r.publ)));
+    setItemState(item.get(), DocAddedState(docIndex, ShouldpublishFilename(recordP, file, r.publ)));
     m_list->addTopLevelItem(item.release());
 }
 

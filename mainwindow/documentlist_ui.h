@@ -138,6 +138,8 @@ private:
     QTreeWidgetItem* selectedItem() const;
     TDocRoots roots() const;
     QString recordP() const;
+    // One file's row, with the roots and the record's "p" flag it is marked by.
+    void addFileRow(const QString& file, const TDocRoots& r, const QString& recordP);
     void status(const QString& text);
     void sortItems();
     void moveDone(QTreeWidgetItem* item, const QString& target);

@@ -273,11 +273,19 @@ TFormPIndex::TFormPIndex(TDatamoduleTavo* datamodule, QWidget* parent)
     createDocumentMarkCommands();
     // The grid-bound commands follow the database tab.
     if (m_mainGrid) {
-        QList<QObject*> gridBound;
-        for (const char* name : {"ActionNewDocument", "ActionProjectNew", "ActionDBGridSelectedSum",
-                                 "ActionCrosstableDefault", "ActionCrosstableVert", "ActionFilterSwitch",
-                                 "ActionSearchDoc2", "PopUpDocsFind"})
-            gridBound << findChild<QAction*>(QString::fromLatin1(name));
+        // Found in one walk over the window's actions: a search by name walks
+        // the whole window for each name (and all of it for one not there).
+        const QStringList names = {
+            QStringLiteral("ActionNewDocument"),       QStringLiteral("ActionProjectNew"),
+            QStringLiteral("ActionDBGridSelectedSum"), QStringLiteral("ActionCrosstableDefault"),
+            QStringLiteral("ActionCrosstableVert"),    QStringLiteral("ActionFilterSwitch"),
+            QStringLiteral("ActionSearchDoc2"),        QStringLiteral("PopUpDocsFind")};
+        QList<QObject*> gridBound(names.size(), nullptr);
+        for (QAction* action : findChildren<QAction*>()) {
+            const qsizetype at = names.indexOf(action->objectName());
+            if (at >= 0 && !gridBound[at])
+                gridBound[at] = action;
+        }
         gridBound << ComboboxTextSearch;
         m_mainGrid->SetGridBound(gridBound);
         QWidget* databaseTab = GridPage;

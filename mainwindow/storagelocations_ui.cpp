@@ -103,10 +103,7 @@ void TStorageLocations::ThisUserSetCloud(int index)
         m_button->setIcon(ActionDoc[index]->icon());
     ThisSystemReadcloudRoots(clouds.Mycloud[index]);
     clouds.CurrentCloudIndex = index;
-    m_services.Userinfo(QStringLiteral("Cloud(%1):(%2),%3,idxTAVODRIVE=%4")
-                            .arg(index)
-                            .arg(clouds.Mycloud[index].ToInivalue(), GetRootSearch())
-                            .arg(clouds.CurrentCloudIndex));
+    tellCloud();
     if (m_button)
         m_button->setToolTip(QStringLiteral("Opslaglocatie: ") + ActionDoc[index]->text());
     for (int i = 0; i < kCount; ++i)
@@ -114,6 +111,24 @@ void TStorageLocations::ThisUserSetCloud(int index)
     if (m_services.ShowRecordFiles)
         m_services.ShowRecordFiles();
     setImage(ActionCloudPopup, kButtonImageBase + clouds.CurrentCloudIndex);
+}
+
+void TStorageLocations::ThisUserKeepCloud(int index)
+{
+    if (index >= 0 && index < kCount && index == Globals().MyClouds.CurrentCloudIndex)
+        tellCloud();
+    else
+        ThisUserSetCloud(index);
+}
+
+void TStorageLocations::tellCloud()
+{
+    const TMyclouds& clouds = Globals().MyClouds;
+    const int index = clouds.CurrentCloudIndex;
+    m_services.Userinfo(QStringLiteral("Cloud(%1):(%2),%3,idxTAVODRIVE=%4")
+                            .arg(index)
+                            .arg(clouds.Mycloud[index].ToInivalue(), GetRootSearch())
+                            .arg(clouds.CurrentCloudIndex));
 }
 
 void TStorageLocations::ThisSystemReadcloudRoots(const Tcloud& cloud)

@@ -49,6 +49,10 @@ public:
 
     // Makes location `index` the one in use; a negative index only says so.
     void ThisUserSetCloud(int index);
+    // As ThisUserSetCloud, but the location in use, set for the current
+    // project a moment ago, is only told again in the status line: its roots
+    // and the record's files listed from it stay as they are.
+    void ThisUserKeepCloud(int index);
     // The roots of ThisSystem for the current project on one location.
     static void ThisSystemReadcloudRoots(const Tcloud& cloud);
     // Enables the locations that hold the current project's stream (on the
@@ -62,6 +66,8 @@ public:
 
 private:
     void setImage(QObject* object, int image);
+    // The location in use and its text-stream root, in the status line.
+    void tellCloud();
 
     QWidget* m_window;
     QToolButton* m_button;

@@ -183,7 +183,11 @@ void TWindowPanels::DropDownTextSearchBox()
 void TWindowPanels::FlushKeyboardMessages()
 {
     // Keys typed ahead while the rows were fetched (a held arrow key) are
-    // dropped, so the grid does not run on past the new first row.
+    // dropped, so the grid does not run on past the new first row. While no
+    // window of the program has the keyboard (the fetch of the first show,
+    // before the window is on the screen) no key can have come for it.
+    if (!QGuiApplication::focusWindow())
+        return;
     struct KeyEater : QObject {
         bool eventFilter(QObject*, QEvent* event) override
         {
@@ -290,6 +294,11 @@ QString TWindowPanels::LabelZoek() const
 void TWindowPanels::SetLabelZoek(const QString& text)
 {
     m_w.m_labelZoek->setText(text);
+}
+
+void TWindowPanels::ThisUserKeepCloud(int index)
+{
+    m_w.m_storage->ThisUserKeepCloud(index);
 }
 
 void TWindowPanels::ThisUserSetCloud(int index)

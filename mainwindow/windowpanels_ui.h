@@ -57,6 +57,7 @@ public:
     QString LabelZoek() const override;
     void SetLabelZoek(const QString& text) override;
     void ThisUserSetCloud(int index) override;
+    void ThisUserKeepCloud(int index) override;
     void CloudsSetEnabled() override;
     int IsDocCloud(const QString& fileName) const override;
     void PopupServerMenu() override;

@@ -92,4 +92,33 @@ TEST_F(StorageLocationTest, TheMenuOffersTheLocationsThatHoldTheStreamAndChooses
     EXPECT_EQ(form->StatusText(), "voor");
 }
 
+TEST_F(StorageLocationTest, KeepingTheLocationInUseOnlyTellsItAnotherOneIsSet)
+{
+    auto form = openWindow();
+    TStorageLocations& locations = form->StorageLocations();
+    ASSERT_EQ(Globals().MyClouds.CurrentCloudIndex, 0);
+    // The location in use: its roots are not read again, the status line
+    // tells it as setting it does.
+    Globals().ThisSystem.IngekomenRoot = "kept";
+    form->Status().Userinfo("voor");
+    form->Panels().ThisUserKeepCloud(0);
+    EXPECT_EQ(Globals().ThisSystem.IngekomenRoot, "kept");
+    EXPECT_TRUE(form->StatusText().startsWith("Cloud(0):(")) << form->StatusText().toStdString();
+    EXPECT_TRUE(form->StatusText().endsWith(",idxTAVODRIVE=0")) << form->StatusText().toStdString();
+
+    // Another location is set.
+    form->Panels().ThisUserKeepCloud(1);
+    EXPECT_EQ(Globals().MyClouds.CurrentCloudIndex, 1);
+    EXPECT_TRUE(locations.ActionDoc[1]->isChecked());
+    EXPECT_FALSE(locations.ActionDoc[0]->isChecked());
+    EXPECT_TRUE(Globals().ThisSystem.IngekomenRoot.endsWith("Ingekomen\\" + kProject1))
+        << Globals().ThisSystem.IngekomenRoot.toStdString();
+    EXPECT_TRUE(form->StatusText().endsWith(",idxTAVODRIVE=1")) << form->StatusText().toStdString();
+
+    // A choice out of range says so, as setting it does.
+    form->Panels().ThisUserKeepCloud(-1);
+    EXPECT_TRUE(form->StatusText().startsWith("No cloud:-1")) << form->StatusText().toStdString();
+    EXPECT_EQ(Globals().MyClouds.CurrentCloudIndex, 1);
+}
+
 } // namespace
