@@ -83,10 +83,10 @@ QList<QWidget*>& windowsLeftToExit()
 
 // Calls `done` once the window's first exposure has been handled: by then
 // the window is painted and on the screen, whatever the platform.
-class QuitWhenExposed : public QObject
+class WhenExposed : public QObject
 {
 public:
-    QuitWhenExposed(QWidget* window, std::function<void()> done)
+    WhenExposed(QWidget* window, std::function<void()> done)
         : QObject(window), m_window(window), m_done(std::move(done))
     {
         QCoreApplication::instance()->installEventFilter(this);
@@ -483,13 +483,16 @@ int TTavoStartup::Exec()
         // start-up benchmark; it prints the grid's rows, how many widgets
         // exist by then and how many threads of Qt's global pool were made.
         if (qEnvironmentVariableIntValue("TAVO_QUIT_WHEN_SHOWN") == 1)
-            new QuitWhenExposed(m_mainWindow.get(), [this] {
+            new WhenExposed(m_mainWindow.get(), [this] {
                 const auto* grid = m_mainWindow->findChild<QTableWidget*>(QStringLiteral("StringGridDB"));
                 std::fprintf(stderr, "tavo: shown, grid rows %d, widgets %lld, pool threads %d\n",
                              grid ? grid->rowCount() : -1,
                              static_cast<long long>(QApplication::allWidgets().size()), pooledThreads());
                 QCoreApplication::exit(0);
             });
+        // Once the first showing is painted, Qt shares out large paint work
+        // again.
+        new WhenExposed(m_mainWindow.get(), [] { GuiThreadPaintsAlone() = false; });
         m_mainWindow->show();
         code = QApplication::exec();
         m_leaveWindowsToExit = true;

@@ -124,6 +124,12 @@ void StartPluginPreload(const QList<QStringList>& candidates, bool sessionBus)
     });
 }
 
+std::atomic<bool>& GuiThreadPaintsAlone()
+{
+    static std::atomic<bool> alone{true};
+    return alone;
+}
+
 bool AccessibilityUsesSessionBus()
 {
     const QString platform = QGuiApplication::platformName();

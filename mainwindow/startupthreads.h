@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <atomic>
+
 // Work of the start that needs nothing of Qt's widgets runs on threads of
 // its own beside the main thread, each placed on another processor than the
 // main thread's at its making: a new thread otherwise starts on its maker's
@@ -47,6 +49,12 @@ void StartPluginPreload(const QList<QStringList>& candidates, bool sessionBus);
 // True on the platforms whose accessibility bridge talks over the session
 // bus (the application object must exist).
 bool AccessibilityUsesSessionBus();
+
+// True until the main window's first showing is painted: while it is, the
+// program's GUI thread does its own paint fills (see
+// mainwindow/program/guipaintthreads.cpp). Afterwards Qt shares out large
+// fills, scalings and conversions again as it sees fit.
+std::atomic<bool>& GuiThreadPaintsAlone();
 
 // The plugins the start of a program loads, looked for in the application's
 // plugin folders (the application object must exist).

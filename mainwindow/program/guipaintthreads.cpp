@@ -2,15 +2,18 @@
 // a hundred rows, a smooth scaling or a format conversion into slices for the
 // global thread pool, unless the thread doing it is one of the pool's own.
 // The fills of a desktop window are small (a frame's one-pixel edge down a
-// pane is such a fill): waking the pool's threads for each and waiting for
-// them costs far more than the fill, a tenth of the program's start at the
-// main window's first paint. So the program's GUI thread counts as one of the
-// pool's threads: it does its own fills, scalings and conversions. Every other
-// thread gets the pool's own answer. Only Qt Gui asks this question, and only
-// to make that choice.
+// pane is such a fill): at the main window's first paint, waking the pool's
+// threads for each and waiting for them cost far more than the fills, a
+// tenth of the program's start. So until that paint is done the program's
+// GUI thread counts as one of the pool's threads and does its own fills;
+// afterwards, and for every other thread, the pool gives its own answer (a
+// large picture scaled later is still shared out). Only Qt Gui asks this
+// question, and only to make that choice.
 //
 // The definition is the program's own: the dynamic linker finds a function
 // the program defines before the one of Qt's library.
+
+#include "mainwindow/startupthreads.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -21,7 +24,8 @@
 bool QThreadPool::contains(const QThread* thread) const
 {
     const QCoreApplication* app = QCoreApplication::instance();
-    if (thread && app && thread == app->thread())
+    if (thread && app && thread == app->thread() &&
+        tavo::GuiThreadPaintsAlone().load(std::memory_order_relaxed))
         return true;
     // Qt's own answer, from the library that comes after the program.
     using Contains = bool (*)(const QThreadPool*, const QThread*);

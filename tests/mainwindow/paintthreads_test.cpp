@@ -1,5 +1,8 @@
-// The program's GUI thread does its own paint fills: it counts as a thread of
-// Qt's global pool, and every other thread gets the pool's own answer.
+// Until the main window's first showing is painted, the program's GUI thread
+// does its own paint fills: it counts as a thread of Qt's global pool. Every
+// other thread, and the GUI thread afterwards, gets the pool's own answer.
+
+#include "mainwindow/startupthreads.h"
 
 #include <QSemaphore>
 #include <QThread>
@@ -14,9 +17,15 @@ namespace {
 
 TEST(PaintThreadsTest, OnlyTheGuiThreadAndThePoolsOwnThreadsCountAsThePools)
 {
+    const bool before = tavo::GuiThreadPaintsAlone();
+    tavo::GuiThreadPaintsAlone() = true;
     QThreadPool* global = QThreadPool::globalInstance();
     EXPECT_TRUE(global->contains(QThread::currentThread()));
     EXPECT_FALSE(global->contains(nullptr));
+    // Once the first showing is painted, the GUI thread is no pool thread.
+    tavo::GuiThreadPaintsAlone() = false;
+    EXPECT_FALSE(global->contains(QThread::currentThread()));
+    tavo::GuiThreadPaintsAlone() = before;
 
     // Another thread of the program is no thread of the pool ...
     std::atomic<int> other{-1};
