@@ -74,35 +74,31 @@ private:
     bool m_started = false;
 };
 
-TBesideThread& fontLoader()
-{
-    static TBesideThread instance;
-    return instance;
-}
+enum class TSide { Fonts, Plugins };
 
-TBesideThread& pluginLoader()
+TBesideThread& sideThread(TSide which)
 {
-    static TBesideThread instance;
-    return instance;
+    static TBesideThread threads[2];
+    return threads[static_cast<int>(which)];
 }
 
 } // namespace
 
 void StartFontConfigLoad()
 {
-    TBesideThread& loader = fontLoader();
+    TBesideThread& loader = sideThread(TSide::Fonts);
     if (!loader.Started())
         loader.Start([] { FcInit(); });
 }
 
 void AwaitFontConfigLoad()
 {
-    fontLoader().Join();
+    sideThread(TSide::Fonts).Join();
 }
 
 void StartPluginPreload(const QList<QStringList>& candidates, bool sessionBus)
 {
-    TBesideThread& loader = pluginLoader();
+    TBesideThread& loader = sideThread(TSide::Plugins);
     if (loader.Started())
         return;
     std::vector<std::vector<std::string>> files;
