@@ -6,6 +6,7 @@
 #include <QDBusConnection>
 #include <QFile>
 #include <QGuiApplication>
+#include <QStringList>
 
 #include <fontconfig/fontconfig.h>
 
@@ -82,6 +83,31 @@ TBesideThread& sideThread(TSide which)
     return threads[static_cast<int>(which)];
 }
 
+// True on the platforms whose accessibility bridge talks over the session
+// bus.
+bool accessibilityUsesSessionBus()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
+}
+
+// The plugins the start loads, each looked for in the application's plugin
+// folders in Qt's order.
+QList<QStringList> startupPluginCandidates()
+{
+    // The database module's driver (QMARIADB and QMYSQL are one plugin) and
+    // the engine of the icon theme's scalable icons.
+    static const char* const plugins[] = {"sqldrivers/libqsqlmysql.so", "iconengines/libqsvgicon.so"};
+    const QStringList folders = QCoreApplication::libraryPaths();
+    QList<QStringList> candidates;
+    for (const char* plugin : plugins) {
+        QStringList& group = candidates.emplace_back();
+        for (const QString& folder : folders)
+            group << folder + QLatin1Char('/') + QLatin1String(plugin);
+    }
+    return candidates;
+}
+
 } // namespace
 
 void StartFontConfigLoad()
@@ -96,13 +122,14 @@ void AwaitFontConfigLoad()
     sideThread(TSide::Fonts).Join();
 }
 
-void StartPluginPreload(const QList<QStringList>& candidates, bool sessionBus)
+void StartPluginPreload()
 {
     TBesideThread& loader = sideThread(TSide::Plugins);
     if (loader.Started())
         return;
+    const bool sessionBus = accessibilityUsesSessionBus();
     std::vector<std::vector<std::string>> files;
-    for (const QStringList& group : candidates) {
+    for (const QStringList& group : startupPluginCandidates()) {
         std::vector<std::string>& names = files.emplace_back();
         for (const QString& file : group)
             names.push_back(QFile::encodeName(file).toStdString());
@@ -124,27 +151,6 @@ std::atomic<bool>& GuiThreadPaintsAlone()
 {
     static std::atomic<bool> alone{true};
     return alone;
-}
-
-bool AccessibilityUsesSessionBus()
-{
-    const QString platform = QGuiApplication::platformName();
-    return platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
-}
-
-QList<QStringList> StartupPluginCandidates()
-{
-    // The database module's driver (QMARIADB and QMYSQL are one plugin) and
-    // the engine of the icon theme's scalable icons.
-    static const char* const plugins[] = {"sqldrivers/libqsqlmysql.so", "iconengines/libqsvgicon.so"};
-    const QStringList folders = QCoreApplication::libraryPaths();
-    QList<QStringList> candidates;
-    for (const char* plugin : plugins) {
-        QStringList& group = candidates.emplace_back();
-        for (const QString& folder : folders)
-            group << folder + QLatin1Char('/') + QLatin1String(plugin);
-    }
-    return candidates;
 }
 
 } // namespace tavo

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QStringList>
-
 #include <atomic>
 
 // Work of the start that needs nothing of Qt's widgets runs on threads of
@@ -39,25 +37,19 @@ void AwaitFontConfigLoad();
 // connection is made on the side thread first, so that wait overlaps the
 // start too.
 //
-// Connects to the session bus when `sessionBus` is set, then loads the first
-// of each group of candidate files that opens (the same plugin looked for in
-// each plugin folder, in Qt's order), with the flags Qt loads plugins with,
-// and opens the Windows-1252 conversions; on its own thread (once). Joined
-// at the process's end at the latest.
-void StartPluginPreload(const QList<QStringList>& candidates, bool sessionBus);
-
-// True on the platforms whose accessibility bridge talks over the session
-// bus (the application object must exist).
-bool AccessibilityUsesSessionBus();
+// On its own thread (once): connects to the session bus where the
+// platform's accessibility bridge talks over it (xcb, Wayland), loads the
+// plugins the start loads (the database driver, the icon engine of scalable
+// icons), each from the first of the application's plugin folders that has
+// it and with the flags Qt loads plugins with, and opens the Windows-1252
+// conversions. The application object must exist. Joined at the process's
+// end at the latest.
+void StartPluginPreload();
 
 // True until the main window's first showing is painted: while it is, the
 // program's GUI thread does its own paint fills (see
 // mainwindow/program/guipaintthreads.cpp). Afterwards Qt shares out large
 // fills, scalings and conversions again as it sees fit.
 std::atomic<bool>& GuiThreadPaintsAlone();
-
-// The plugins the start of a program loads, looked for in the application's
-// plugin folders (the application object must exist).
-QList<QStringList> StartupPluginCandidates();
 
 } // namespace tavo

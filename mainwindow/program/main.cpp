@@ -22,7 +22,7 @@ int main(int argc, char** argv)
 {
     tavo::StartFontConfigLoad();
     auto* app = new tavo::TTavoApplication(argc, argv);
-    tavo::StartPluginPreload(tavo::StartupPluginCandidates(), tavo::AccessibilityUsesSessionBus());
+    tavo::StartPluginPreload();
     tavo::InstallProgramServices();
     int code = 0;
     {
