@@ -153,7 +153,8 @@ void TDatamoduleTavo::DataModuleCreate()
 void TDatamoduleTavo::wireDataset(Dataset& ds, DatasetCallback TDatamoduleTavo::*afterOpen,
                                   FilterCallback TDatamoduleTavo::*filter)
 {
-    ds.BeforeOpen = [this](Dataset&) { ensureLink(); };
+    ds.BeforeOpen = [this](Dataset&) { ensureReadLink(); };
+    ds.OnOpenError = [this](Dataset&, const QSqlError& error) { return readFailed(error); };
     if (afterOpen)
         ds.AfterOpen = [this, afterOpen](Dataset& d) {
             if (this->*afterOpen)
@@ -190,7 +191,7 @@ void TDatamoduleTavo::wireDatasets()
     Table0.BeforePost = TablePrnr.BeforePost;
     TableLoc.BeforePost = TablePrnr.BeforePost;
     TableLoc.BeforeOpen = [this](Dataset& d) {
-        ensureLink();
+        ensureReadLink();
         const Field* prnr = TablePrnr.Active() ? TablePrnr.FindField(QStringLiteral("prnr")) : nullptr;
         d.SetParam(QStringLiteral("prnr"), prnr && !TablePrnr.IsEmpty() ? prnr->AsString() : QString());
     };
@@ -206,7 +207,7 @@ void TDatamoduleTavo::wireDatasets()
         };
     };
     QueryTavo.BeforeOpen = [this](Dataset& d) {
-        ensureLink();
+        ensureReadLink();
         QueryTavo_BeforeOpen(d);
     };
     QueryTavo.AfterScroll = forward(&TDatamoduleTavo::FQueryTavoAfterScrollCallback);
@@ -706,11 +707,29 @@ void TDatamoduleTavo::ensureLink()
         CheckConnection();
         return;
     }
+    ensureReadLink();
+}
+
+void TDatamoduleTavo::ensureReadLink()
+{
     // A link given up earlier (the server was away) is tried again before
     // the work that needs it. Only the link: the datasets keep their rows
     // and a pending edit.
+    if (m_recovering || Connected())
+        return;
     if (DatabaseGlobals().DatabaseEverConnected && !m_params.isEmpty())
         restoreLink();
+}
+
+bool TDatamoduleTavo::readFailed(const QSqlError& error)
+{
+    // A read asks the server nothing beforehand: reading can safely be done
+    // again, so a link found broken by the read itself is restored then and
+    // the read repeated. What writes is checked before it runs (ensureLink).
+    if (m_recovering || m_checking || !Connected() || !IsConnectionLostError(error))
+        return false;
+    recover();
+    return true;
 }
 
 bool TDatamoduleTavo::restoreLink()

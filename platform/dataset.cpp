@@ -21,6 +21,27 @@ namespace tavo {
 
 namespace {
 
+// Whether `name` is a table of the connection's database rather than the
+// alias a query gives one. Tables stay while the program runs, so each name
+// found is asked of the server once per connection, not at every open.
+bool isTable(const QSqlDatabase& db, const QString& name)
+{
+    QSqlDriver* driver = db.driver();
+    static const char* const kFound = "tavoTablesFound";
+    const QString key = db.hostName() + QLatin1Char(':') + QString::number(db.port()) + QLatin1Char('/') +
+                        db.databaseName() + QLatin1Char('/') + name;
+    QStringList found = driver ? driver->property(kFound).toStringList() : QStringList();
+    if (found.contains(key))
+        return true;
+    if (db.record(name).isEmpty())
+        return false;
+    if (driver) {
+        found << key;
+        driver->setProperty(kFound, found);
+    }
+    return true;
+}
+
 bool isMySqlDriver(const QSqlDatabase& db)
 {
     return db.driverName() == QLatin1String("QMARIADB") || db.driverName() == QLatin1String("QMYSQL");
@@ -612,8 +633,14 @@ bool Dataset::Open()
     m_lastError.clear();
     if (!fire(BeforeOpen))
         return false;
-    if (!fetch(m_sql, m_params))
-        return false;
+    if (!fetch(m_sql, m_params)) {
+        const QSqlError error = m_lastSqlError;
+        if (!OnOpenError || !OnOpenError(*this, error))
+            return false;
+        m_lastError.clear();
+        if (!fetch(m_sql, m_params))
+            return false;
+    }
     m_state = DatasetState::Browse;
     rebuildView(0);
     setCursor(m_view.empty() ? -1 : 0);
@@ -645,6 +672,7 @@ bool Dataset::SetActive(bool on)
 bool Dataset::fetch(const QString& sql, const QVariantMap& params)
 {
     QSqlDatabase db = database();
+    m_lastSqlError = QSqlError();
     if (!db.isValid() || !db.isOpen()) {
         m_lastError = QStringLiteral("Geen verbinding met de database");
         return false;
@@ -663,7 +691,8 @@ bool Dataset::fetch(const QString& sql, const QVariantMap& params)
         }
     }
     if (!ok) {
-        m_lastError = SqlErrorText(q.lastError());
+        m_lastSqlError = q.lastError();
+        m_lastError = SqlErrorText(m_lastSqlError);
         return false;
     }
     if (!q.isSelect()) {
@@ -708,7 +737,8 @@ bool Dataset::fetch(const QString& sql, const QVariantMap& params)
         }
     }
     if (q.lastError().isValid()) {
-        m_lastError = SqlErrorText(q.lastError());
+        m_lastSqlError = q.lastError();
+        m_lastError = SqlErrorText(m_lastSqlError);
         m_store.clear();
         m_ids.clear();
         m_rows.clear();
@@ -769,7 +799,7 @@ void Dataset::setupFields(const QSqlRecord& record)
         m_updateTable = oneTable ? commonTable : QString();
         // The client library names the table as the query does; an alias
         // ("FROM docs d") is resolved to the table it stands for.
-        if (!m_updateTable.isEmpty() && db.record(m_updateTable).isEmpty()) {
+        if (!m_updateTable.isEmpty() && !isTable(db, m_updateTable)) {
             const QRegularExpression alias(
                 QStringLiteral("\\b(?:FROM|JOIN)\\s+`?(\\w+)`?\\s+(?:AS\\s+)?`?%1`?(?:\\W|$)")
                     .arg(QRegularExpression::escape(m_updateTable)),

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -286,6 +287,9 @@ public:
     [[noreturn]] static void Abort();
 
     Event BeforeOpen, AfterOpen, BeforeClose, AfterClose;
+    // Told when reading the rows failed; returns true when it mended the
+    // cause (a broken link restored), and the rows are read once more.
+    std::function<bool(Dataset&, const QSqlError&)> OnOpenError;
     Event BeforeScroll, AfterScroll;
     Event BeforeEdit, AfterEdit, BeforeInsert, AfterInsert, OnNewRecord;
     Event BeforePost, AfterPost, BeforeCancel, AfterCancel, BeforeDelete, AfterDelete;
@@ -359,6 +363,7 @@ private:
     QString m_updateAlias; // the name the query gives the update table
     QString m_name;
     QString m_lastError;
+    QSqlError m_lastSqlError; // of the last read, for OnOpenError
 
     std::vector<std::unique_ptr<Field>> m_fields;
     RowStore m_store;             // values of every slot

@@ -149,6 +149,84 @@ TEST_F(DatasetTest, BadQueriesAndConnectionsReportMessages)
     EXPECT_TRUE(conn.LastError().contains("QGEENDRIVER"));
 }
 
+// What the server is asked per open: the query, and whether a name is a
+// table only the first time that name is read on a connection. A read that
+// finds the link broken tells its hook, which may mend it and have it read
+// again; a hook that leaves it, or another error, fails the open as before.
+TEST_F(DatasetTest, OpensAskTheServerOnlyWhatTheyNeedAndReadAgainOverAMendedLink)
+{
+    const auto server = tavotest::DbServer::fromEnvironment();
+    tavo::SqlConnection conn;
+    tavo::SqlConnectionParams p;
+    p.host = server.host;
+    p.port = server.port;
+    p.user = server.user;
+    p.password = server.password;
+    p.database = databaseName();
+    ASSERT_TRUE(conn.Open(p)) << conn.LastError().toStdString();
+    const auto status = [&](const char* name) {
+        QSqlQuery q(conn.Database());
+        EXPECT_TRUE(q.exec(QStringLiteral("SHOW SESSION STATUS LIKE '%1'").arg(QLatin1String(name))));
+        return q.next() ? q.value(1).toLongLong() : -1;
+    };
+
+    Dataset ds(conn.Database());
+    int told = 0;
+    bool mend = true;
+    ds.OnOpenError = [&](Dataset&, const QSqlError& error) {
+        ++told;
+        const bool lost = error.type() == QSqlError::ConnectionError || error.nativeErrorCode() == "2006" ||
+                          error.nativeErrorCode() == "2013";
+        if (!mend || !lost)
+            return false;
+        QSqlDatabase db = conn.Database();
+        db.close();
+        return db.open();
+    };
+    const qint64 fieldLists = status("Com_show_fields");
+    const qint64 selects = status("Com_select");
+    ASSERT_TRUE(ds.Open("SELECT * FROM docs WHERE prnr = '0100'")) << ds.LastError().toStdString();
+    ds.Close();
+    ASSERT_TRUE(ds.Open("SELECT nummer, naam FROM docs WHERE prnr = :p", {{"p", "0100"}}));
+    EXPECT_EQ(ds.RecordCount(), 2);
+    ds.Close();
+    EXPECT_EQ(status("Com_show_fields") - fieldLists, 1);
+    EXPECT_EQ(status("Com_select") - selects, 2);
+    // An alias is still told from a table, and written to by its table's name.
+    ASSERT_TRUE(ds.Open("SELECT d.nummer, d.naam, d.id FROM docs d WHERE d.naam = 'Visser'"));
+    ASSERT_TRUE(ds.Edit());
+    ds.FieldByName("naam")->SetAsString("Visscher");
+    ASSERT_TRUE(ds.Post()) << ds.LastError().toStdString();
+    ds.Close();
+    EXPECT_EQ(tableColumn("SELECT naam FROM docs WHERE nummer = '1' ORDER BY naam"),
+              QStringList({"Jansen", "Visscher"}));
+    EXPECT_EQ(told, 0);
+
+    // The server drops the link: the hook mends it and the rows come.
+    const auto connectionId = [&] {
+        QSqlQuery q(conn.Database());
+        return q.exec("SELECT CONNECTION_ID()") && q.next() ? q.value(0).toLongLong() : 0;
+    };
+    ASSERT_GT(connectionId(), 0);
+    exec(QStringLiteral("KILL %1").arg(connectionId()));
+    ASSERT_TRUE(ds.Open("SELECT * FROM docs")) << ds.LastError().toStdString();
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(ds.RecordCount(), 4);
+    ds.Close();
+
+    // Left broken, or a fault of the query itself: the open fails and says why.
+    exec(QStringLiteral("KILL %1").arg(connectionId()));
+    mend = false;
+    EXPECT_FALSE(ds.Open("SELECT * FROM docs"));
+    EXPECT_FALSE(ds.Active());
+    EXPECT_FALSE(ds.LastError().isEmpty());
+    EXPECT_EQ(told, 2);
+    mend = true;
+    EXPECT_FALSE(ds.Open("SELECT * FROM bestaatniet"));
+    EXPECT_TRUE(ds.LastError().contains("bestaatniet")) << ds.LastError().toStdString();
+    EXPECT_EQ(told, 3);
+}
+
 TEST_F(DatasetTest, ParametersAreBoundNotPasted)
 {
     exec("INSERT INTO docs (nummer, naam) VALUES ('9', 'O''Brien\\\\x')");
