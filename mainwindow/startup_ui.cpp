@@ -26,6 +26,8 @@
 #include "platform/userinteraction.h"
 
 #include <QApplication>
+#include <QBackingStore>
+#include <QImage>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
@@ -83,6 +85,28 @@ QList<QWidget*>& windowsLeftToExit()
 
 // Calls `done` once the window's first exposure has been handled: by then
 // the window is painted and on the screen, whatever the platform.
+// The main window's backing store is made at the window's size before the
+// window is shown, and a side thread gives its memory pages while the show
+// polishes and lays out the window: the first paint then writes into memory
+// that is there instead of stopping for the kernel at every page (a full
+// window is a thousand pages). Should the window change size before it is
+// painted, the store is made again as it always was.
+void prepareBackingStore(QWidget* window)
+{
+    window->winId();
+    QBackingStore* store = window->backingStore();
+    if (!store)
+        return;
+    store->resize(window->size());
+    store->beginPaint(QRegion());
+    const QPaintDevice* device = store->paintDevice();
+    if (device && device->devType() == QInternal::Image) {
+        const auto* image = static_cast<const QImage*>(device);
+        StartPagePrefault(const_cast<uchar*>(image->constBits()), static_cast<unsigned long>(image->sizeInBytes()));
+    }
+    store->endPaint();
+}
+
 class WhenExposed : public QObject
 {
 public:
@@ -493,6 +517,7 @@ int TTavoStartup::Exec()
         // Once the first showing is painted, Qt shares out large paint work
         // again.
         new WhenExposed(m_mainWindow.get(), [] { GuiThreadPaintsAlone() = false; });
+        prepareBackingStore(m_mainWindow.get());
         m_mainWindow->show();
         code = QApplication::exec();
         m_leaveWindowsToExit = true;

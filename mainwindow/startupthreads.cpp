@@ -13,6 +13,8 @@
 #include <dlfcn.h>
 #include <pthread.h>
 #include <sched.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <functional>
 #include <string>
@@ -75,11 +77,11 @@ private:
     bool m_started = false;
 };
 
-enum class TSide { Fonts, Plugins };
+enum class TSide { Fonts, Plugins, Pages };
 
 TBesideThread& sideThread(TSide which)
 {
-    static TBesideThread threads[2];
+    static TBesideThread threads[3];
     return threads[static_cast<int>(which)];
 }
 
@@ -145,6 +147,25 @@ void StartPluginPreload()
                     break;
         PrepareWindows1252();
     });
+}
+
+void StartPagePrefault(void* begin, unsigned long bytes)
+{
+#ifdef MADV_POPULATE_WRITE
+    TBesideThread& faulter = sideThread(TSide::Pages);
+    if (faulter.Started() || !begin || bytes == 0)
+        return;
+    // Whole pages inside the range only: the bytes around it belong to others.
+    const auto page = static_cast<quintptr>(sysconf(_SC_PAGESIZE));
+    const quintptr first = (reinterpret_cast<quintptr>(begin) + page - 1) & ~(page - 1);
+    const quintptr end = (reinterpret_cast<quintptr>(begin) + bytes) & ~(page - 1);
+    if (end <= first)
+        return;
+    faulter.Start([first, end] { madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE); });
+#else
+    (void)begin;
+    (void)bytes;
+#endif
 }
 
 std::atomic<bool>& GuiThreadPaintsAlone()

@@ -46,6 +46,14 @@ void AwaitFontConfigLoad();
 // end at the latest.
 void StartPluginPreload();
 
+// Has the pages of [begin, begin + bytes) given memory of their own on a
+// side thread (once), without changing what they hold: the first writes to
+// fresh memory each stop for the kernel, which is a large part of a first
+// paint of a big window. Where the system cannot, nothing happens; the
+// memory must stay mapped until the process's end or be unmapped only by its
+// owner (the kernel then simply stops).
+void StartPagePrefault(void* begin, unsigned long bytes);
+
 // True until the main window's first showing is painted: while it is, the
 // program's GUI thread does its own paint fills (see
 // mainwindow/program/guipaintthreads.cpp). Afterwards Qt shares out large

@@ -85,12 +85,22 @@ for platform in "${platforms[@]}"; do
   tavo_ms=$(median <"$work/tavo.ms")
   bare_libs=$(libs "$bare")
   tavo_libs=$(TAVO_QUIT_WHEN_SHOWN=1 libs "$tavo")
+  # Memory: pages first touched (each stops the process for the kernel) and
+  # the peak resident size, of one run each.
+  mem() {
+    if [ -x /usr/bin/time ]; then
+      /usr/bin/time -f '%R %M' -o "$work/time.out" "$@" >/dev/null 2>&1 || true
+      awk '{printf ", %d page faults, peak %.1f MB", $1, $2 / 1024}' "$work/time.out"
+    fi
+  }
+  bare_mem=$(mem "$bare")
+  tavo_mem=$(TAVO_QUIT_WHEN_SHOWN=1 mem "$tavo")
 
   where=$platform
   [ "$platform" != xcb ] || where="xcb on $display"
   echo "startup_bench: $runs paired runs, QT_QPA_PLATFORM=$where"
-  echo "  bare window  median ${bare_ms} ms, ${bare_libs} shared libraries"
-  echo "  tavo         median ${tavo_ms} ms, ${tavo_libs} shared libraries, $(sed -n 's/.*tavo: shown,.* widgets \([0-9]*\).*/\1/p' "$work/first.out") widgets when shown"
+  echo "  bare window  median ${bare_ms} ms, ${bare_libs} shared libraries${bare_mem}"
+  echo "  tavo         median ${tavo_ms} ms, ${tavo_libs} shared libraries${tavo_mem}, $(sed -n 's/.*tavo: shown,.* widgets \([0-9]*\).*/\1/p' "$work/first.out") widgets when shown"
   awk -v t="$tavo_ms" -v b="$bare_ms" 'BEGIN {printf "  ratio        %.2fx (goal: within 2x)\n", t / b}'
 done
 
