@@ -4,6 +4,7 @@
 #include "foundation/strings.h"
 #include "platform/codepage.h"
 #include "platform/inifile.h"
+#include "platform/libcrypto.h"
 #include "platform/localpath.h"
 #include "settings/encryptedini.h"
 #include "settings/globals.h"
@@ -11,9 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
-
-#include <openssl/evp.h>
-#include <openssl/rand.h>
 
 #include <memory>
 
@@ -24,7 +22,7 @@ namespace {
 constexpr int kIvSize = 16;
 constexpr int kKeySize = 32;
 
-using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
+using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&libcrypto::EVP_CIPHER_CTX_free)>;
 
 void setError(QString* error, const QString& text)
 {
@@ -68,28 +66,28 @@ QByteArray EncryptSqlData(const QByteArray& plain, const QByteArray& key, QStrin
         return {};
     }
     QByteArray iv(kIvSize, '\0');
-    if (RAND_bytes(reinterpret_cast<unsigned char*>(iv.data()), kIvSize) != 1) {
+    if (libcrypto::RAND_bytes(reinterpret_cast<unsigned char*>(iv.data()), kIvSize) != 1) {
         setError(error, QStringLiteral("Geen willekeurige bytes beschikbaar"));
         return {};
     }
-    CipherContext ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+    CipherContext ctx(libcrypto::EVP_CIPHER_CTX_new(), libcrypto::EVP_CIPHER_CTX_free);
     QByteArray out(iv);
     out.resize(kIvSize + plain.size() + kIvSize);
     int len = 0;
     int total = kIvSize;
     auto* dst = reinterpret_cast<unsigned char*>(out.data());
     if (!ctx ||
-        EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr,
+        libcrypto::EVP_EncryptInit_ex(ctx.get(), libcrypto::EVP_aes_256_cbc(), nullptr,
                            reinterpret_cast<const unsigned char*>(key.constData()),
                            reinterpret_cast<const unsigned char*>(iv.constData())) != 1 ||
-        EVP_EncryptUpdate(ctx.get(), dst + total, &len,
+        libcrypto::EVP_EncryptUpdate(ctx.get(), dst + total, &len,
                           reinterpret_cast<const unsigned char*>(plain.constData()),
                           static_cast<int>(plain.size())) != 1) {
         setError(error, QStringLiteral("Versleutelen mislukt"));
         return {};
     }
     total += len;
-    if (EVP_EncryptFinal_ex(ctx.get(), dst + total, &len) != 1) {
+    if (libcrypto::EVP_EncryptFinal_ex(ctx.get(), dst + total, &len) != 1) {
         setError(error, QStringLiteral("Versleutelen mislukt"));
         return {};
     }
@@ -109,23 +107,23 @@ bool DecryptSqlData(const QByteArray& data, const QByteArray& key, QByteArray& p
         setError(error, QStringLiteral("Geen versleuteld rapportbestand"));
         return false;
     }
-    CipherContext ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+    CipherContext ctx(libcrypto::EVP_CIPHER_CTX_new(), libcrypto::EVP_CIPHER_CTX_free);
     QByteArray out(body + 16, '\0');
     auto* dst = reinterpret_cast<unsigned char*>(out.data());
     int len = 0;
     int total = 0;
     if (!ctx ||
-        EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr,
+        libcrypto::EVP_DecryptInit_ex(ctx.get(), libcrypto::EVP_aes_256_cbc(), nullptr,
                            reinterpret_cast<const unsigned char*>(key.constData()),
                            reinterpret_cast<const unsigned char*>(data.constData())) != 1 ||
-        EVP_DecryptUpdate(ctx.get(), dst, &len,
+        libcrypto::EVP_DecryptUpdate(ctx.get(), dst, &len,
                           reinterpret_cast<const unsigned char*>(data.constData()) + kIvSize,
                           static_cast<int>(body)) != 1) {
         setError(error, QStringLiteral("Ontsleutelen mislukt"));
         return false;
     }
     total = len;
-    if (EVP_DecryptFinal_ex(ctx.get(), dst + total, &len) != 1) {
+    if (libcrypto::EVP_DecryptFinal_ex(ctx.get(), dst + total, &len) != 1) {
         setError(error, QStringLiteral("Ontsleutelen mislukt: verkeerde sleutel of beschadigd bestand"));
         return false;
     }

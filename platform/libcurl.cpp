@@ -1,6 +1,6 @@
 #include "platform/libcurl.h"
 
-#include <dlfcn.h>
+#include "platform/libraryload.h"
 
 namespace tavo::libcurl {
 
@@ -41,58 +41,27 @@ Api missingLibrary()
     return a;
 }
 
-template <class F>
-bool resolve(void* library, const char* name, F& function)
+const TLoadedLibrary<Api>& loaded()
 {
-    void* symbol = dlsym(library, name);
-    if (!symbol)
-        return false;
-    function = reinterpret_cast<F>(symbol);
-    return true;
-}
-
-struct Loaded
-{
-    Api api = missingLibrary();
-    bool available = false;
-};
-
-Loaded load()
-{
-    Loaded result;
-    // The library stays loaded for the rest of the run.
-    void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
-    if (!library)
-        return result;
-    Api a{};
-    const bool all = resolve(library, "curl_global_init", a.global_init) &&
-                     resolve(library, "curl_easy_init", a.easy_init) &&
-                     resolve(library, "curl_easy_setopt", a.easy_setopt) &&
-                     resolve(library, "curl_easy_getinfo", a.easy_getinfo) &&
-                     resolve(library, "curl_easy_perform", a.easy_perform) &&
-                     resolve(library, "curl_easy_reset", a.easy_reset) &&
-                     resolve(library, "curl_easy_cleanup", a.easy_cleanup) &&
-                     resolve(library, "curl_easy_strerror", a.easy_strerror) &&
-                     resolve(library, "curl_multi_init", a.multi_init) &&
-                     resolve(library, "curl_multi_add_handle", a.multi_add_handle) &&
-                     resolve(library, "curl_multi_remove_handle", a.multi_remove_handle) &&
-                     resolve(library, "curl_multi_perform", a.multi_perform) &&
-                     resolve(library, "curl_multi_poll", a.multi_poll) &&
-                     resolve(library, "curl_multi_info_read", a.multi_info_read) &&
-                     resolve(library, "curl_multi_cleanup", a.multi_cleanup) &&
-                     resolve(library, "curl_slist_append", a.slist_append) &&
-                     resolve(library, "curl_slist_free_all", a.slist_free_all) &&
-                     resolve(library, "curl_version_info", a.version_info);
-    if (!all)
-        return result;
-    result.api = a;
-    result.available = true;
-    return result;
-}
-
-const Loaded& loaded()
-{
-    static const Loaded library = load();
+    static const TLoadedLibrary<Api> library =
+        LoadLibraryApi("libcurl.so.4", missingLibrary(), [](const auto& resolve, Api& a) {
+            return resolve("curl_global_init", a.global_init) && resolve("curl_easy_init", a.easy_init) &&
+                   resolve("curl_easy_setopt", a.easy_setopt) &&
+                   resolve("curl_easy_getinfo", a.easy_getinfo) &&
+                   resolve("curl_easy_perform", a.easy_perform) && resolve("curl_easy_reset", a.easy_reset) &&
+                   resolve("curl_easy_cleanup", a.easy_cleanup) &&
+                   resolve("curl_easy_strerror", a.easy_strerror) &&
+                   resolve("curl_multi_init", a.multi_init) &&
+                   resolve("curl_multi_add_handle", a.multi_add_handle) &&
+                   resolve("curl_multi_remove_handle", a.multi_remove_handle) &&
+                   resolve("curl_multi_perform", a.multi_perform) &&
+                   resolve("curl_multi_poll", a.multi_poll) &&
+                   resolve("curl_multi_info_read", a.multi_info_read) &&
+                   resolve("curl_multi_cleanup", a.multi_cleanup) &&
+                   resolve("curl_slist_append", a.slist_append) &&
+                   resolve("curl_slist_free_all", a.slist_free_all) &&
+                   resolve("curl_version_info", a.version_info);
+        });
     return library;
 }
 

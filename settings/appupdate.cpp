@@ -7,6 +7,7 @@
 #include "foundation/shell.h"
 #include "platform/hooks.h"
 #include "platform/inifile.h"
+#include "platform/libcrypto.h"
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
 #include "platform/winenv.h"
@@ -16,9 +17,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-
-#include <openssl/evp.h>
-#include <openssl/pem.h>
 
 #include <cstdio>
 #include <memory>
@@ -45,15 +43,15 @@ QByteArray readLocalFile(const QString& path, qint64 limit = -1)
 
 struct PkeyFree
 {
-    void operator()(EVP_PKEY* k) const { EVP_PKEY_free(k); }
+    void operator()(EVP_PKEY* k) const { libcrypto::EVP_PKEY_free(k); }
 };
 struct MdCtxFree
 {
-    void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
+    void operator()(EVP_MD_CTX* c) const { libcrypto::EVP_MD_CTX_free(c); }
 };
 struct BioFree
 {
-    void operator()(BIO* b) const { BIO_free(b); }
+    void operator()(BIO* b) const { libcrypto::BIO_free(b); }
 };
 
 // The raw key of a PEM text or of 32 bytes in base64; empty otherwise.
@@ -61,13 +59,13 @@ QByteArray rawKeyOf(const QByteArray& text)
 {
     const QByteArray trimmed = text.trimmed();
     if (trimmed.startsWith("-----BEGIN")) {
-        std::unique_ptr<BIO, BioFree> bio(BIO_new_mem_buf(trimmed.constData(), int(trimmed.size())));
-        std::unique_ptr<EVP_PKEY, PkeyFree> key(PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr));
-        if (!key || EVP_PKEY_get_id(key.get()) != EVP_PKEY_ED25519)
+        std::unique_ptr<BIO, BioFree> bio(libcrypto::BIO_new_mem_buf(trimmed.constData(), int(trimmed.size())));
+        std::unique_ptr<EVP_PKEY, PkeyFree> key(libcrypto::PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr));
+        if (!key || libcrypto::EVP_PKEY_get_id(key.get()) != EVP_PKEY_ED25519)
             return {};
         QByteArray raw(32, '\0');
         size_t length = raw.size();
-        if (EVP_PKEY_get_raw_public_key(key.get(), reinterpret_cast<unsigned char*>(raw.data()), &length) != 1 ||
+        if (libcrypto::EVP_PKEY_get_raw_public_key(key.get(), reinterpret_cast<unsigned char*>(raw.data()), &length) != 1 ||
             length != 32)
             return {};
         return raw;
@@ -190,12 +188,12 @@ bool VerifyUpdateSignature(const QByteArray& data, const QByteArray& signature, 
         return fail(QStringLiteral("De handtekening van de update is onleesbaar"));
     if (publicKey.size() != 32)
         return fail(QStringLiteral("Geen geldige publieke sleutel voor updates"));
-    std::unique_ptr<EVP_PKEY, PkeyFree> key(EVP_PKEY_new_raw_public_key(
+    std::unique_ptr<EVP_PKEY, PkeyFree> key(libcrypto::EVP_PKEY_new_raw_public_key(
         EVP_PKEY_ED25519, nullptr, reinterpret_cast<const unsigned char*>(publicKey.constData()), 32));
-    std::unique_ptr<EVP_MD_CTX, MdCtxFree> ctx(EVP_MD_CTX_new());
-    if (!key || !ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1)
+    std::unique_ptr<EVP_MD_CTX, MdCtxFree> ctx(libcrypto::EVP_MD_CTX_new());
+    if (!key || !ctx || libcrypto::EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1)
         return fail(QStringLiteral("De handtekening van de update kan niet worden gecontroleerd"));
-    const int rc = EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(sig.constData()), sig.size(),
+    const int rc = libcrypto::EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(sig.constData()), sig.size(),
                                     reinterpret_cast<const unsigned char*>(data.constData()), data.size());
     if (rc != 1)
         return fail(QStringLiteral("De handtekening van de update klopt niet"));

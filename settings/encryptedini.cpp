@@ -1,14 +1,12 @@
 #include "settings/encryptedini.h"
 
+#include "platform/libcrypto.h"
 #include "platform/localpath.h"
 #include "platform/winenv.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#include <openssl/evp.h>
-#include <openssl/rand.h>
 
 #include <memory>
 
@@ -24,13 +22,13 @@ constexpr int kKeySize = 32;
 
 struct CipherCtxFree
 {
-    void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
+    void operator()(EVP_CIPHER_CTX* ctx) const { libcrypto::EVP_CIPHER_CTX_free(ctx); }
 };
 using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, CipherCtxFree>;
 
 CipherCtx newContext()
 {
-    CipherCtx ctx(EVP_CIPHER_CTX_new());
+    CipherCtx ctx(libcrypto::EVP_CIPHER_CTX_new());
     if (!ctx)
         throw EncryptedIniError("cannot create a cipher context");
     return ctx;
@@ -102,25 +100,25 @@ QByteArray EncryptSettingsData(const QByteArray& plain, const QByteArray& key)
     QByteArray out(kMagicSize + kNonceSize + plain.size() + kTagSize, Qt::Uninitialized);
     memcpy(out.data(), kMagic, kMagicSize);
     unsigned char* nonce = bytes(out) + kMagicSize;
-    if (RAND_bytes(nonce, kNonceSize) != 1)
+    if (libcrypto::RAND_bytes(nonce, kNonceSize) != 1)
         throw EncryptedIniError("no random nonce available");
 
     CipherCtx ctx = newContext();
     int len = 0;
     unsigned char* cipher = nonce + kNonceSize;
-    bool ok = EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
-              EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) == 1 &&
-              EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, bytes(key), nonce) == 1 &&
-              EVP_EncryptUpdate(ctx.get(), nullptr, &len, bytes(out), kMagicSize) == 1;
+    bool ok = libcrypto::EVP_EncryptInit_ex(ctx.get(), libcrypto::EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
+              libcrypto::EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) == 1 &&
+              libcrypto::EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, bytes(key), nonce) == 1 &&
+              libcrypto::EVP_EncryptUpdate(ctx.get(), nullptr, &len, bytes(out), kMagicSize) == 1;
     int written = 0;
     if (ok && !plain.isEmpty()) {
-        ok = EVP_EncryptUpdate(ctx.get(), cipher, &len, bytes(plain), int(plain.size())) == 1;
+        ok = libcrypto::EVP_EncryptUpdate(ctx.get(), cipher, &len, bytes(plain), int(plain.size())) == 1;
         written = len;
     }
-    ok = ok && EVP_EncryptFinal_ex(ctx.get(), cipher + written, &len) == 1;
+    ok = ok && libcrypto::EVP_EncryptFinal_ex(ctx.get(), cipher + written, &len) == 1;
     written += len;
     ok = ok && written == plain.size() &&
-         EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTagSize, cipher + written) == 1;
+         libcrypto::EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTagSize, cipher + written) == 1;
     if (!ok)
         throw EncryptedIniError("encryption failed");
     return out;
@@ -140,18 +138,18 @@ QByteArray DecryptSettingsData(const QByteArray& data, const QByteArray& key)
 
     CipherCtx ctx = newContext();
     int len = 0;
-    bool ok = EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
-              EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) == 1 &&
-              EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, bytes(key), nonce) == 1 &&
-              EVP_DecryptUpdate(ctx.get(), nullptr, &len, bytes(data), kMagicSize) == 1;
+    bool ok = libcrypto::EVP_DecryptInit_ex(ctx.get(), libcrypto::EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
+              libcrypto::EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) == 1 &&
+              libcrypto::EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, bytes(key), nonce) == 1 &&
+              libcrypto::EVP_DecryptUpdate(ctx.get(), nullptr, &len, bytes(data), kMagicSize) == 1;
     int written = 0;
     if (ok && cipherSize > 0) {
-        ok = EVP_DecryptUpdate(ctx.get(), bytes(plain), &len, cipher, cipherSize) == 1;
+        ok = libcrypto::EVP_DecryptUpdate(ctx.get(), bytes(plain), &len, cipher, cipherSize) == 1;
         written = len;
     }
-    ok = ok && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagSize, bytes(tag)) == 1;
+    ok = ok && libcrypto::EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagSize, bytes(tag)) == 1;
     // The tag check: fails for a wrong key and for any changed byte.
-    ok = ok && EVP_DecryptFinal_ex(ctx.get(), bytes(plain) + written, &len) == 1;
+    ok = ok && libcrypto::EVP_DecryptFinal_ex(ctx.get(), bytes(plain) + written, &len) == 1;
     if (!ok)
         throw EncryptedIniError("wrong settings package key or damaged file");
     return plain;

@@ -7,8 +7,9 @@
 
 #include "foundation/formatsettings.h"
 #include "foundation/strings.h"
-#include "platform/localpath.h"
+#include "platform/libcrypto.h"
 #include "platform/libcurl.h"
+#include "platform/localpath.h"
 #include "platform/pathdelimiters.h"
 
 #include <QDir>
@@ -19,8 +20,6 @@
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QStandardPaths>
-
-#include <openssl/crypto.h>
 
 namespace tavo {
 
@@ -351,8 +350,8 @@ void InstallCheckGroups(QStringList& lines, const QString& programFolder, const 
     const bool mariadb = QSqlDatabase::isDriverAvailable(QStringLiteral("QMARIADB")) ||
                          QSqlDatabase::isDriverAvailable(QStringLiteral("QMYSQL"));
     checkItem(lines, mariadb, QStringLiteral("Qt database driver QMARIADB"), plugins);
-    checkItem(lines, OpenSSL_version_num() >= 0x10100000L,
-              QString::fromLatin1(OpenSSL_version(OPENSSL_VERSION)),
+    checkItem(lines, libcrypto::OpenSSL_version_num() >= 0x10100000L,
+              QString::fromLatin1(libcrypto::OpenSSL_version(OPENSSL_VERSION)),
               QStringLiteral("libcrypto"));
     const curl_version_info_data* curl = libcurl::version_info(CURLVERSION_NOW);
     const bool curlLoaded = curl && curl->version;
