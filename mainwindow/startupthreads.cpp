@@ -16,6 +16,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -77,11 +78,11 @@ private:
     bool m_started = false;
 };
 
-enum class TSide { Fonts, Plugins, Pages };
+enum class TSide { Fonts, Plugins, Pages, Heap };
 
 TBesideThread& sideThread(TSide which)
 {
-    static TBesideThread threads[3];
+    static TBesideThread threads[4];
     return threads[static_cast<int>(which)];
 }
 
@@ -147,6 +148,45 @@ void StartPluginPreload()
                     break;
         PrepareWindows1252();
     });
+}
+
+void StartHeapPrefault(unsigned long bytes)
+{
+#ifdef MADV_POPULATE_WRITE
+    TBesideThread& faulter = sideThread(TSide::Heap);
+    if (faulter.Started())
+        return;
+    // Blocks below the size the allocator maps on their own come from the
+    // calling thread's heap, one after the other.
+    constexpr unsigned long kBlock = 120 * 1024;
+    std::vector<void*> blocks;
+    for (unsigned long made = 0; made < bytes; made += kBlock)
+        blocks.push_back(std::malloc(kBlock));
+    // A block after them that is never freed keeps them off the heap's top:
+    // freed memory at the top is given back to the system at once.
+    static void* const fence = std::malloc(16);
+    (void)fence;
+    const auto page = static_cast<quintptr>(sysconf(_SC_PAGESIZE));
+    std::vector<std::pair<quintptr, quintptr>> ranges;
+    for (void* block : blocks) {
+        if (!block)
+            continue;
+        const quintptr first = (reinterpret_cast<quintptr>(block) + page - 1) & ~(page - 1);
+        const quintptr end = (reinterpret_cast<quintptr>(block) + kBlock) & ~(page - 1);
+        if (!ranges.empty() && ranges.back().second + page >= first)
+            ranges.back().second = end;
+        else if (end > first)
+            ranges.emplace_back(first, end);
+    }
+    for (void* block : blocks)
+        std::free(block);
+    faulter.Start([ranges = std::move(ranges)] {
+        for (const auto& [first, end] : ranges)
+            madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+    });
+#else
+    (void)bytes;
+#endif
 }
 
 void StartPagePrefault(void* begin, unsigned long bytes)

@@ -49,10 +49,15 @@ void StartPluginPreload();
 // Has the pages of [begin, begin + bytes) given memory of their own on a
 // side thread (once), without changing what they hold: the first writes to
 // fresh memory each stop for the kernel, which is a large part of a first
-// paint of a big window. Where the system cannot, nothing happens; the
-// memory must stay mapped until the process's end or be unmapped only by its
-// owner (the kernel then simply stops).
+// paint of a big window. Where the system cannot, nothing happens; memory
+// its owner unmaps meanwhile is left alone.
 void StartPagePrefault(void* begin, unsigned long bytes);
+
+// The same for the calling thread's heap: about `bytes` of it is made
+// (once), left free for what the thread allocates next, and given its pages
+// on a side thread. For the main thread at the top of main: the start's
+// allocations then mostly find memory that is there.
+void StartHeapPrefault(unsigned long bytes);
 
 // True until the main window's first showing is painted: while it is, the
 // program's GUI thread does its own paint fills (see

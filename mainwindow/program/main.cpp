@@ -21,6 +21,8 @@ TAVO_DECLARE_VERSION_MARKER(TAVO_PROGRAM_VERSION);
 int main(int argc, char** argv)
 {
     tavo::StartFontConfigLoad();
+    // About what the start allocates before its window is shown.
+    tavo::StartHeapPrefault(4ul << 20);
     auto* app = new tavo::TTavoApplication(argc, argv);
     tavo::StartPluginPreload();
     tavo::InstallProgramServices();
