@@ -85,8 +85,9 @@ for platform in "${platforms[@]}"; do
   tavo_ms=$(median <"$work/tavo.ms")
   bare_libs=$(libs "$bare")
   tavo_libs=$(TAVO_QUIT_WHEN_SHOWN=1 libs "$tavo")
-  # Memory: pages first touched (each stops the process for the kernel) and
-  # the peak resident size, of one run each.
+  # Memory: pages first touched, by all threads (on the main thread each is
+  # a stop for the kernel; pages a side thread makes present count too),
+  # and the peak resident size, of one run each.
   mem() {
     if [ -x /usr/bin/time ]; then
       /usr/bin/time -f '%R %M' -o "$work/time.out" "$@" >/dev/null 2>&1 || true
