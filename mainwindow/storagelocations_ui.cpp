@@ -91,7 +91,7 @@ void TStorageLocations::setImage(QObject* object, int image)
         object->setProperty(kImageProperty, image);
 }
 
-void TStorageLocations::ThisUserSetCloud(int index)
+void TStorageLocations::ThisUserSetCloud(int index, bool listFiles)
 {
     TMyclouds& clouds = Globals().MyClouds;
     if (index < 0 || index >= kCount) {
@@ -108,7 +108,7 @@ void TStorageLocations::ThisUserSetCloud(int index)
         m_button->setToolTip(QStringLiteral("Opslaglocatie: ") + ActionDoc[index]->text());
     for (int i = 0; i < kCount; ++i)
         ActionDoc[i]->setCheckable(true), ActionDoc[i]->setChecked(i == index);
-    if (m_services.ShowRecordFiles)
+    if (listFiles && m_services.ShowRecordFiles)
         m_services.ShowRecordFiles();
     setImage(ActionCloudPopup, kButtonImageBase + clouds.CurrentCloudIndex);
 }

@@ -306,6 +306,11 @@ void TWindowPanels::ThisUserSetCloud(int index)
     m_w.m_storage->ThisUserSetCloud(index);
 }
 
+void TWindowPanels::ThisUserSetCloudListed(int index)
+{
+    m_w.m_storage->ThisUserSetCloud(index, false);
+}
+
 void TWindowPanels::CloudsSetEnabled()
 {
     if (m_w.m_storage) // not yet while the window is being built
