@@ -144,7 +144,7 @@ void TStorageLocations::ThisSystemReadcloudRoots(const Tcloud& cloud)
     system.WerkRoot = cloud.findbestDrivePrnrStream(prnr, QStringLiteral("Werk"));
     system.HistoryRoot = cloud.findbestDrivePrnrStream(prnr, QStringLiteral("Historie"));
     system.Publroot = cloud.findbestDrivePrnrStream(prnr, QStringLiteral("Publ"));
-    system.PublPre = cloud.findbestDrivePrnrStream(prnr, QStringLiteral("Publ"));
+    system.PublPre = system.Publroot;
 }
 
 void TStorageLocations::CloudsSetEnabled()
