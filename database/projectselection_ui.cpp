@@ -278,8 +278,13 @@ bool TProjectSelection::ProjectSelectedOK(const QString& Aprnr)
     m_status.SetWindowCaption(QStringLiteral("Tavo : ") + g.ThisUser.MyLastProject);
     LogLine(Research().Tell());
 
+    // The fetch lists the files of its first record (after its scroll) from
+    // the location chosen above; unless it did, the location set after the
+    // opening lists them.
+    const int cloud = g.MyClouds.CurrentCloudIndex;
+    const int listings = m_files.RecordFilesListings();
     runStreamAction(prnr);
-    ProjectAfterOpen();
+    projectAfterOpen(m_files.RecordFilesListings() != listings && g.MyClouds.CurrentCloudIndex == cloud);
 
     if (!m_dm.QueryLeft.Active())
         m_services.LeftTabSet(0);
@@ -356,6 +361,11 @@ void TProjectSelection::ProjectCurrentOpen(const QString& Aprnr)
 
 void TProjectSelection::ProjectAfterOpen()
 {
+    projectAfterOpen(false);
+}
+
+void TProjectSelection::projectAfterOpen(bool filesListed)
+{
     TSettingsGlobals& g = Globals();
     if (m_box)
         g.ThisUser.MyLastProject = m_box->currentText();
@@ -365,7 +375,10 @@ void TProjectSelection::ProjectAfterOpen()
     const Tcloud& cloud = g.MyClouds.CurrentCloud();
     if (cloud.findbestDrivePrnrStream(prnr, m_streams.GetCurrentStream()).isEmpty())
         m_project.PopupServerMenu();
-    m_project.ThisUserSetCloud(g.MyClouds.CurrentCloudIndex);
+    if (filesListed)
+        m_project.ThisUserSetCloudListed(g.MyClouds.CurrentCloudIndex);
+    else
+        m_project.ThisUserSetCloud(g.MyClouds.CurrentCloudIndex);
 
     // The trees live in the project's text-stream folder; without that folder
     // there is nothing to load (a bare file name would be looked for

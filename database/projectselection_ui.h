@@ -139,6 +139,9 @@ private:
     void openContacts(const QString& prnr);
     // Fetches the current stream for the project just chosen.
     void runStreamAction(const QString& prnr);
+    // ProjectAfterOpen; `filesListed`: the record's files have just been
+    // listed from the location in use.
+    void projectAfterOpen(bool filesListed);
     void tabProjectShowAll();
     void selectBySet(const QString& set, const QString& format);
     void showBySet(const QString& set, const QString& okFormat, const QString& badFormat);

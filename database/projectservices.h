@@ -35,6 +35,9 @@ public:
     // As ThisUserSetCloud, for a location that may be the one just set for
     // the current project: that one is not read (nor its files listed) again.
     virtual void ThisUserKeepCloud(int index) { ThisUserSetCloud(index); }
+    // As ThisUserSetCloud, when the record's files have just been listed from
+    // that location: they are not listed again.
+    virtual void ThisUserSetCloudListed(int index) { ThisUserSetCloud(index); }
     virtual void CloudsSetEnabled() = 0;
     virtual int IsDocCloud(const QString& fileName) const = 0;
     // The server menu PopupMenuServer shown at the cloud button BtnCloud.

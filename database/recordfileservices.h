@@ -38,6 +38,10 @@ public:
     virtual void ListViewOpenReset() = 0;
     virtual void SetRecordFilesVisible(bool visible) = 0; // ListViewOpen
     virtual void ShowRecordFiles(bool mustFind) = 0;
+    // How many times ShowRecordFiles has listed the record's files so far: a
+    // step that sees it change knows they were just listed for the record
+    // and the location in use. A list that does not count stays at 0.
+    virtual int RecordFilesListings() const { return 0; }
     // The files of the current record: of a document in the file index, of a
     // drawing in the publication folder.
     virtual void FindDocsInTreeviewfiles() = 0;

@@ -104,12 +104,30 @@ void EnvironmentVariablesExpand(QString& text)
     ExpandPathPlaceholders(text, PathPlaceholders());
 }
 
+namespace {
+
+// Whether the text holds "%name%" in any case. A token starts at a '%': only
+// those places are compared, not the whole text for every placeholder (this
+// runs for every settings path).
+bool holdsPlaceholder(const QString& text, const QString& name)
+{
+    const qsizetype end = name.size() + 1; // the closing '%', counted from the opening one
+    for (qsizetype at = text.indexOf(QLatin1Char('%')); at >= 0 && at + end < text.size();
+         at = text.indexOf(QLatin1Char('%'), at + 1)) {
+        if (text.at(at + end) == QLatin1Char('%') &&
+            QStringView(text).mid(at + 1, name.size()).compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void ExpandPathPlaceholders(QString& text, const std::vector<PathPlaceholder>& table)
 {
     for (const PathPlaceholder& p : table) {
-        const QString token = QLatin1Char('%') + p.name + QLatin1Char('%');
-        if (text.contains(token, Qt::CaseInsensitive))
-            text.replace(token, p.value(), Qt::CaseInsensitive);
+        if (holdsPlaceholder(text, p.name))
+            text.replace(QLatin1Char('%') + p.name + QLatin1Char('%'), p.value(), Qt::CaseInsensitive);
     }
     if (text.contains(QLatin1Char('%')))
         ShowMessage(QStringLiteral("Variable unknown in EnvironmentVariablesExpand") + crlf + text);

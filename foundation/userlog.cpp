@@ -11,6 +11,12 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace tavo {
 
 QString ReportText;
@@ -26,6 +32,74 @@ bool convertToUtf8(const QString& local, const QByteArray& old)
     return SaveLocalFile(local, Utf8Bom() + DecodeWindows1252(old).toUtf8());
 }
 
+// The log file this thread appended to last, kept open: a log line is then
+// one look-up of the file's name, a read of its first bytes and one write,
+// instead of opening and closing the file twice. It is held only while its
+// name still leads to that very file: a file removed (logging switched off)
+// or another one put in its place is let go. Each entry is handed to the OS
+// at once, as when the file was closed after every line.
+class HeldLog
+{
+public:
+    HeldLog() = default;
+    HeldLog(const HeldLog&) = delete;
+    HeldLog& operator=(const HeldLog&) = delete;
+    ~HeldLog() { release(); }
+
+    // The open file at the log's path (read and append), -1 when it cannot
+    // be opened for both.
+    int open(const LocalFileState& log)
+    {
+        if (m_fd >= 0 && log.path == m_path && log.device == m_device && log.inode == m_inode)
+            return m_fd;
+        release();
+        m_fd = ::open(QFile::encodeName(log.path).constData(), O_RDWR | O_APPEND | O_CLOEXEC);
+        struct stat st;
+        if (m_fd >= 0 && ::fstat(m_fd, &st) != 0)
+            release();
+        if (m_fd >= 0) {
+            m_path = log.path;
+            m_device = st.st_dev;
+            m_inode = st.st_ino;
+        }
+        return m_fd;
+    }
+
+    void release()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+        m_path.clear();
+    }
+
+private:
+    int m_fd = -1;
+    QString m_path;
+    quint64 m_device = 0;
+    quint64 m_inode = 0;
+};
+
+HeldLog& heldLog()
+{
+    thread_local HeldLog log;
+    return log;
+}
+
+bool writeAll(int fd, const QByteArray& bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
 } // namespace
 
 QString DefaultUserLogFile()
@@ -37,9 +111,12 @@ QString DefaultUserLogFile()
 void LogToUserFile(const QString& fileName, const QString& text)
 {
     try {
+        HeldLog& held = heldLog();
         const LocalFileState log = LocalFileStatus(fileName.isEmpty() ? DefaultUserLogFile() : fileName);
-        if (!log.exists || log.isDir)
+        if (!log.exists || log.isDir) {
+            held.release();
             return; // logging is off
+        }
         const QString local = log.path;
 
         const QString entry =
@@ -47,12 +124,14 @@ void LogToUserFile(const QString& fileName, const QString& text)
             QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss,zzz")) +
             QLatin1Char(';') + text;
 
-        QFile file(local);
-        if (!file.open(QIODevice::ReadOnly))
+        // The encoding from the file's first bytes as they are now: another
+        // program may have rewritten the file since the last line.
+        int fd = held.open(log);
+        if (fd < 0)
             return;
-        const QByteArray head = file.read(3);
-        bool utf8 = head == Utf8Bom();
-        file.close();
+        char head[3];
+        const ssize_t got = ::pread(fd, head, sizeof head, 0);
+        bool utf8 = got == 3 && QByteArray(head, 3) == Utf8Bom();
 
         QByteArray bytes;
         if (!utf8 && !EncodeWindows1252(entry, bytes)) {
@@ -61,16 +140,20 @@ void LogToUserFile(const QString& fileName, const QString& text)
                 return;
             const QByteArray content = old.readAll();
             old.close();
+            // The converted file is a new one in the old one's place.
+            held.release();
             if (!convertToUtf8(local, content))
+                return;
+            const LocalFileState converted = LocalFileStatus(local);
+            fd = converted.exists ? held.open(converted) : -1;
+            if (fd < 0)
                 return;
             utf8 = true;
         }
         if (utf8)
             bytes = entry.toUtf8();
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-            return;
-        file.write(bytes);
-        file.close();
+        if (!writeAll(fd, bytes))
+            held.release();
     } catch (...) {
         // Logging never fails its caller.
     }

@@ -222,6 +222,7 @@ void TRecordFileList::SetRecordFilesVisible(bool visible)
 
 void TRecordFileList::ShowRecordFiles(bool mustFind)
 {
+    ++m_listings;
     const QString tab = tabname();
     // With the grid over all projects there is no project index: the row's
     // own files are looked up directly.

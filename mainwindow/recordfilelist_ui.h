@@ -74,6 +74,7 @@ public:
     void SetRecordFilesVisible(bool visible) override;
     // The files of the current row on a document or drawing stream.
     void ShowRecordFiles(bool mustFind) override;
+    int RecordFilesListings() const override { return m_listings; }
     void FindDocsInTreeviewfiles() override;
     void FindDrawingsInPubl() override;
 
@@ -113,6 +114,7 @@ private:
     TStreams* m_streams = nullptr;
     TDocumentList* m_list = nullptr; // owned by the window
     std::unique_ptr<TFileIndex> m_index;
+    int m_listings = 0;
 };
 
 } // namespace tavo

@@ -91,7 +91,7 @@ void TStorageLocations::setImage(QObject* object, int image)
         object->setProperty(kImageProperty, image);
 }
 
-void TStorageLocations::ThisUserSetCloud(int index)
+void TStorageLocations::ThisUserSetCloud(int index, bool listFiles)
 {
     TMyclouds& clouds = Globals().MyClouds;
     if (index < 0 || index >= kCount) {
@@ -108,7 +108,7 @@ void TStorageLocations::ThisUserSetCloud(int index)
         m_button->setToolTip(QStringLiteral("Opslaglocatie: ") + ActionDoc[index]->text());
     for (int i = 0; i < kCount; ++i)
         ActionDoc[i]->setCheckable(true), ActionDoc[i]->setChecked(i == index);
-    if (m_services.ShowRecordFiles)
+    if (listFiles && m_services.ShowRecordFiles)
         m_services.ShowRecordFiles();
     setImage(ActionCloudPopup, kButtonImageBase + clouds.CurrentCloudIndex);
 }
@@ -144,7 +144,7 @@ void TStorageLocations::ThisSystemReadcloudRoots(const Tcloud& cloud)
     system.WerkRoot = cloud.findbestDrivePrnrStream(prnr, QStringLiteral("Werk"));
     system.HistoryRoot = cloud.findbestDrivePrnrStream(prnr, QStringLiteral("Historie"));
     system.Publroot = cloud.findbestDrivePrnrStream(prnr, QStringLiteral("Publ"));
-    system.PublPre = cloud.findbestDrivePrnrStream(prnr, QStringLiteral("Publ"));
+    system.PublPre = system.Publroot;
 }
 
 void TStorageLocations::CloudsSetEnabled()

@@ -48,7 +48,9 @@ public:
     QAction* ActionCloudPopup = nullptr;
 
     // Makes location `index` the one in use; a negative index only says so.
-    void ThisUserSetCloud(int index);
+    // The record's files are listed from it, unless `listFiles` says they
+    // have just been.
+    void ThisUserSetCloud(int index, bool listFiles = true);
     // As ThisUserSetCloud, but the location in use, set for the current
     // project a moment ago, is only told again in the status line: its roots
     // and the record's files listed from it stay as they are.

@@ -107,11 +107,11 @@ void TWindowPanels::SetDropPanelVisible(bool visible)
     m_w.PanelDragDrop->setVisible(visible);
 }
 
-void TWindowPanels::SetMailSelectionEnabled(bool enabled)
+void TWindowPanels::SetMailSelectionEnabled(bool)
 {
-    // The mail commands over the grid's selection, wherever they are built.
-    for (QAction* action : m_w.findChildren<QAction*>(QStringLiteral("MailSelectie1")))
-        action->setEnabled(enabled);
+    // The program builds no mail command over the grid's selection
+    // (MailSelectie1): there is nothing to switch, and no search of the
+    // whole window for it on every fetch.
 }
 
 void TWindowPanels::SetNewDocumentEnabled(bool enabled)
@@ -304,6 +304,11 @@ void TWindowPanels::ThisUserKeepCloud(int index)
 void TWindowPanels::ThisUserSetCloud(int index)
 {
     m_w.m_storage->ThisUserSetCloud(index);
+}
+
+void TWindowPanels::ThisUserSetCloudListed(int index)
+{
+    m_w.m_storage->ThisUserSetCloud(index, false);
 }
 
 void TWindowPanels::CloudsSetEnabled()

@@ -58,6 +58,7 @@ public:
     void SetLabelZoek(const QString& text) override;
     void ThisUserSetCloud(int index) override;
     void ThisUserKeepCloud(int index) override;
+    void ThisUserSetCloudListed(int index) override;
     void CloudsSetEnabled() override;
     int IsDocCloud(const QString& fileName) const override;
     void PopupServerMenu() override;

@@ -44,6 +44,11 @@ void TraceLine(const QString& text)
         installed().traceLine(text);
 }
 
+bool TraceLineWanted()
+{
+    return bool(installed().traceLine);
+}
+
 void ShowTimedMessage(const QString& text)
 {
     if (installed().showTimedMessage) {

@@ -32,6 +32,9 @@ void ResetHooks();
 void LogLine(const QString& text);
 void LogLineExpert(const QString& text);
 void TraceLine(const QString& text);
+// Whether trace lines go anywhere: a caller whose trace text takes work to
+// make (on every path look-up) asks first.
+bool TraceLineWanted();
 void ShowTimedMessage(const QString& text);
 bool ExpertMode();
 

@@ -731,6 +731,8 @@ TIniFile::TIniFile(const QString& fileName) : TCustomIniFile(fileName) {}
 
 void TIniFile::refresh()
 {
+    if (m_loaded && m_holdReads)
+        return;
     const LocalFileState file = LocalFileStatus(m_fileName);
     const QDateTime stamp = file.modified;
     const qint64 size = file.exists ? file.size : -1;

@@ -210,6 +210,11 @@ public:
     bool DeleteKey(const QString& section, const QString& key) override;
     bool UpdateFile() override { return true; } // nothing is held back
 
+    // While held, the reads take the file as the first of them read it: a
+    // routine that reads many keys in a row looks at the file once, not at
+    // every key. A write still reads the file as it is now.
+    void HoldReads(bool hold) { m_holdReads = hold; }
+
 private:
     void refresh();
     bool changeAndSave(const std::function<void(IniDocument&)>& change);
@@ -218,6 +223,7 @@ private:
     QDateTime m_stamp;
     qint64 m_size = -1;
     bool m_loaded = false;
+    bool m_holdReads = false;
 };
 
 // The in-memory form: the file is read once when made; reads and writes work

@@ -410,6 +410,8 @@ LocalFileState LocalFileStatus(const QString& path)
     state.isDir = S_ISDIR(st.st_mode);
     state.size = st.st_size;
     state.modified = QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
+    state.device = st.st_dev;
+    state.inode = st.st_ino;
     return state;
 }
 

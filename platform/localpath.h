@@ -41,6 +41,9 @@ struct LocalFileState
     bool isDir = false;
     qint64 size = -1;
     QDateTime modified; // invalid when not there
+    // Which file it is: another file put in its place has another identity.
+    quint64 device = 0;
+    quint64 inode = 0;
 };
 LocalFileState LocalFileStatus(const QString& path);
 

@@ -3,9 +3,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -55,6 +57,28 @@ QString lookup(const QString& name, bool* found)
         }
     }
     return bestValue;
+}
+
+// Whether the environment is as it was at the last call on this thread: the
+// C library's array of "name=value" strings holds the same strings. Setting,
+// changing or removing a variable puts another string in its place (or
+// changes the array), so answers kept from before are dropped then.
+bool environmentUnchanged()
+{
+    thread_local std::vector<const char*> seen;
+    std::size_t n = 0;
+    bool same = true;
+    for (char** entry = environ; entry && *entry; ++entry, ++n) {
+        if (same && (n >= seen.size() || seen[n] != *entry))
+            same = false;
+    }
+    same = same && n == seen.size();
+    if (!same) {
+        seen.clear();
+        for (char** entry = environ; entry && *entry; ++entry)
+            seen.push_back(*entry);
+    }
+    return same;
 }
 
 QString setOrEmpty(const char* name)
@@ -109,7 +133,9 @@ bool WindowsEnvironmentIsSet(const QString& name)
     return found;
 }
 
-QString WindowsEnvironmentValue(const QString& name)
+namespace {
+
+QString derivedEnvironmentValue(const QString& name)
 {
     bool found = false;
     const QString value = lookup(name, &found);
@@ -143,6 +169,25 @@ QString WindowsEnvironmentValue(const QString& name)
         return WithoutTrailingSlash(t.isEmpty() ? QStringLiteral("/tmp") : t);
     }
     return {};
+}
+
+} // namespace
+
+QString WindowsEnvironmentValue(const QString& name)
+{
+    // The same few names are asked again and again (the user name on every
+    // log line): while the environment is unchanged the answer is the one
+    // found before, instead of a walk through every variable.
+    thread_local QHash<QString, QString> answers;
+    if (!environmentUnchanged())
+        answers.clear();
+    if (const auto known = answers.constFind(name); known != answers.constEnd())
+        return *known;
+    const QString value = derivedEnvironmentValue(name);
+    if (answers.size() > 256)
+        answers.clear();
+    answers.insert(name, value);
+    return value;
 }
 
 } // namespace tavo

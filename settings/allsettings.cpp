@@ -25,6 +25,8 @@ void initTavoOverride(const QString& AFilename)
     TSettingsGlobals& g = Globals();
     TTavoSystem& sys = g.ThisSystem;
     TIniFile ini(AFilename);
+    // Some forty keys in a row: the file is looked at once.
+    ini.HoldReads(true);
     // Read into copies first, so that a file that cannot be read changes
     // nothing.
     TSettingsGlobals read = g;

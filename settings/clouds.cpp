@@ -211,7 +211,8 @@ QString Tcloud::DrivePrnrStreamFormule() const
 
 QString Tcloud::findbestDrivePrnrStream(const QString& Aprnr, const QString& Astream) const
 {
-    TraceLine(QStringLiteral("---DRIVE Cloud %1:findbestDrivePrnrStream(%2,%3)").arg(naam, Aprnr, Astream));
+    if (TraceLineWanted())
+        TraceLine(QStringLiteral("---DRIVE Cloud %1:findbestDrivePrnrStream(%2,%3)").arg(naam, Aprnr, Astream));
     if (naam.isEmpty() || drive.isEmpty() || !enabled)
         return {};
     return FindbestDirFormula(DrivePrnrStreamFormule(), Aprnr, Astream, QString(), QString());
@@ -233,17 +234,21 @@ QString Tcloud::StreamsEvaluate(const QString& Aprnr)
     }
     OptionStr = initialOptions();
     if (!naam.isEmpty()) {
-        auto check = [&](const char* stream, QChar letter) {
+        auto mark = [&](bool there, QChar letter) {
             MergeOptionLetters(OptionStr, QString(letter));
-            if (StreamExists(Aprnr, QLatin1String(stream)))
+            if (there)
                 MergeOptionLetters(OptionStr, QString(letter.toUpper()));
+        };
+        auto check = [&](const char* stream, QChar letter) {
+            mark(StreamExists(Aprnr, QLatin1String(stream)), letter);
         };
         check("Index", u'x');
         check("Tekst", u't');
         check("Ingekomen", u'i');
-        check("Publ", u'p');
-        // Published drawings; without a Publ folder there are none to look for.
+        // The Publ folder is looked up once: for its own letter and for the
+        // published drawings (without it there are none to look for).
         const QString publ = findbestDrivePrnrStream(Aprnr, QStringLiteral("Publ"));
+        mark(!publ.isEmpty() && LocalDirectoryExists(publ), u'p');
         const bool drawings = !publ.isEmpty() && LocalDirectoryExists(publ + QStringLiteral("/tekeningen"));
         MergeOptionLetters(OptionStr, drawings ? QStringLiteral("D") : QStringLiteral("d"));
         check("Historie", u'h');

@@ -73,7 +73,8 @@ void InstallSettingsHooks()
     TavoHooks hooks;
     hooks.logLine = &programlog::LogLine;
     hooks.logLineExpert = &programlog::LogLineExpert;
-    hooks.traceLine = &programlog::TraceLine;
+    // The program's trace lines go nowhere: no sink is installed, so the
+    // callers that ask need not make their texts.
     hooks.showTimedMessage = &programlog::ShowTimedMessage;
     hooks.expertMode = [] { return Globals().ExpertMode; };
     InstallHooks(hooks);

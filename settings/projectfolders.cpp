@@ -181,8 +181,9 @@ QString FindbestDirFormula(const QString& AFormula, const QString& Aprnr, const 
         if (found && !path.contains(marker))
             result = withoutDelimiter(path);
     }
-    TraceLine(QStringLiteral("FindbestDirFormula(%1,%2,%3,%4,%5 => %6)")
-                  .arg(AFormula, Aprnr, Astream, APhase, AAuthor, result));
+    if (TraceLineWanted())
+        TraceLine(QStringLiteral("FindbestDirFormula(%1,%2,%3,%4,%5 => %6)")
+                      .arg(AFormula, Aprnr, Astream, APhase, AAuthor, result));
     return result;
 }
 

@@ -60,6 +60,9 @@ TEST_F(PathTemplatesTest, ExpansionTable)
         {"temp unknown", nullptr, nullptr, "%temp%\\x.log", "%temp%\\x.log", true},
         {"stray percent", nullptr, nullptr, "100% %username%", "100% jan", true},
         {"homedrive+homepath", nullptr, nullptr, "%homedrive%%homepath%", "@/home", false},
+        {"percent before a token", nullptr, nullptr, "%%username%", "%jan", true},
+        {"token cut off at the end", nullptr, nullptr, "x%username", "x%username", true},
+        {"side by side in mixed case", nullptr, nullptr, "%UserName%%uSeRnAmE%", "janjan", false},
     };
     for (const ExpandCase& c : cases) {
         script.Clear();

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <cstdio>
+
 using namespace tavo;
 
 namespace {
@@ -62,6 +64,42 @@ TEST_F(UserLogTest, EntriesAreAppendedToAnExistingLogFile)
     EXPECT_TRUE(two.startsWith(one));
     EXPECT_TRUE(entryPattern.match(QString::fromLatin1(two.mid(one.size()))).hasMatch());
     EXPECT_FALSE(two.endsWith("\r\n")); // no line break after the last entry
+}
+
+// Every line goes to the file that is at the log's name when it is written:
+// a file removed switches logging off, one made again or put in its place
+// gets the next line, and a file rewritten with a byte-order mark gets its
+// next entry in UTF-8.
+TEST_F(UserLogTest, EachLineGoesToTheFileNowAtTheLogsName)
+{
+    const QString stored = sandbox.writeFile("Tavodrive/Appdata/Users/Jan/LogTavo.txt", "");
+    LogToUserFile("", "een");
+    ASSERT_TRUE(readAll(stored).endsWith(";een"));
+
+    ASSERT_TRUE(QFile::remove(stored));
+    LogToUserFile("", "uit");
+    EXPECT_FALSE(QFile::exists(stored));
+
+    sandbox.writeFile("Tavodrive/Appdata/Users/Jan/LogTavo.txt", "");
+    LogToUserFile("", "twee");
+    const auto m = entryPattern.match(QString::fromLatin1(readAll(stored)));
+    ASSERT_TRUE(m.hasMatch());
+    EXPECT_EQ(m.captured(1), "twee");
+
+    const QString other = sandbox.writeFile("Tavodrive/Appdata/Users/Jan/nieuw.txt", "nieuw");
+    ASSERT_EQ(std::rename(QFile::encodeName(other).constData(), QFile::encodeName(stored).constData()), 0);
+    LogToUserFile("", "drie");
+    EXPECT_TRUE(readAll(stored).startsWith("nieuw"));
+    EXPECT_TRUE(readAll(stored).endsWith(";drie"));
+
+    {
+        QFile rewrite(stored);
+        ASSERT_TRUE(rewrite.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        rewrite.write(Utf8Bom() + "oud");
+    }
+    LogToUserFile("", "café");
+    EXPECT_TRUE(readAll(stored).startsWith(Utf8Bom() + "oud\r\n"));
+    EXPECT_TRUE(readAll(stored).endsWith(";caf\xC3\xA9"));
 }
 
 TEST_F(UserLogTest, EntriesFollowTheEncodingOfTheFile)

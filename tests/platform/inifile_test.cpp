@@ -110,6 +110,25 @@ TEST_F(IniFileTest, DirectModeWritesAtOnceAndSeesOtherWriters)
     EXPECT_EQ(readAll(local), "");
 }
 
+// Held reads take the file as the first of them read it; a write still
+// starts from the file as it is now, and once let go every read sees the
+// file again.
+TEST_F(IniFileTest, HeldReadsLookAtTheFileOnce)
+{
+    write("[A]\nx=1\ny=\"q\"\n");
+    TIniFile ini(windowsName);
+    ini.HoldReads(true);
+    EXPECT_EQ(ini.ReadString("A", "x", {}), "1");
+    sandbox.writeFile("Tavodrive/Appdata/test.ini", "[A]\nx=changed elsewhere, longer\ny=\"q\"\n");
+    EXPECT_EQ(ini.ReadString("A", "x", {}), "1");
+    EXPECT_EQ(ini.ReadString("A", "y", {}), "q");
+    ASSERT_TRUE(ini.WriteString("A", "z", "3"));
+    EXPECT_EQ(ini.ReadString("A", "x", {}), "changed elsewhere, longer");
+    sandbox.writeFile("Tavodrive/Appdata/test.ini", "[A]\nx=again\n");
+    ini.HoldReads(false);
+    EXPECT_EQ(ini.ReadString("A", "x", {}), "again");
+}
+
 TEST_F(IniFileTest, DirectModeStripsQuotesAsWindowsDoes)
 {
     write("[A]\nq=\"quoted value\"\ns='single'\n");

@@ -446,6 +446,33 @@ TEST_F(SandboxTest, WindowsEnvironmentValuesAreDerivedWhenUnset)
     EXPECT_EQ(WindowsEnvironmentValue("homedrive") + WindowsEnvironmentValue("homepath"), sandbox.home());
 }
 
+// Answers are kept while the environment is unchanged: every change made
+// after a value was asked (set, changed, set back, removed, and a change of
+// what a derived value comes from) is seen by the next question.
+TEST_F(SandboxTest, WindowsEnvironmentValuesFollowEveryChange)
+{
+    qunsetenv("USERNAME");
+    qputenv("USER", "piet");
+    EXPECT_EQ(WindowsEnvironmentValue("username"), "piet");
+    qputenv("USER", "klaas");
+    EXPECT_EQ(WindowsEnvironmentValue("username"), "klaas");
+    qputenv("USERNAME", "jan");
+    EXPECT_EQ(WindowsEnvironmentValue("username"), "jan");
+    qputenv("USERNAME", "kees");
+    EXPECT_EQ(WindowsEnvironmentValue("username"), "kees");
+    qputenv("USERNAME", "jan");
+    EXPECT_EQ(WindowsEnvironmentValue("username"), "jan");
+    qunsetenv("USERNAME");
+    EXPECT_EQ(WindowsEnvironmentValue("username"), "klaas");
+    qputenv("TMPDIR", QFile::encodeName(sandbox.root() + "/anders"));
+    EXPECT_EQ(WindowsEnvironmentValue("Temp"), sandbox.root() + "/anders");
+    qputenv("tEmP", "/elders");
+    EXPECT_EQ(WindowsEnvironmentValue("Temp"), "/elders");
+    EXPECT_TRUE(WindowsEnvironmentIsSet("TEMP"));
+    qunsetenv("tEmP");
+    EXPECT_EQ(WindowsEnvironmentValue("Temp"), sandbox.root() + "/anders");
+}
+
 TEST_F(SandboxTest, NamesDifferingOnlyInCaseGiveTheSmallestNameUnlessOneMatchesExactly)
 {
     qputenv("TavoCaseProbe", "mixed");
