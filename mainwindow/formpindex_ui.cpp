@@ -1342,9 +1342,15 @@ QWidget* TFormPIndex::buildLeftPanel()
         {"AdvNavBarPanelChart", "Grafiek"},
     };
     for (const auto& pane : panes) {
-        // The folder and preview panes are made when first shown or asked for.
+        // The folder and preview panes, and the views of the collection and
+        // web-index trees, are made when first shown or asked for.
         QWidget* page = nullptr;
-        if (qstrcmp(pane[0], "AdvNavBarPanelFolders") == 0) {
+        if (qstrcmp(pane[0], "AdvNavBarPanelCollectie") == 0) {
+            page =
+                new TLazyPage([this](QWidget*) { m_portal.BuildView(PortalTree::Collection); }, AdvNavBar1);
+        } else if (qstrcmp(pane[0], "AdvNavBarPanelVTnav") == 0) {
+            page = new TLazyPage([this](QWidget*) { m_portal.BuildView(PortalTree::WebIndex); }, AdvNavBar1);
+        } else if (qstrcmp(pane[0], "AdvNavBarPanelFolders") == 0) {
             page = m_foldersPage = new TLazyPage([this](QWidget* p) { buildFolderPane(p); }, AdvNavBar1);
         } else if (qstrcmp(pane[0], "AdvNavBarPanelPreview") == 0) {
             auto* lazy = new TLazyPage([this](QWidget* p) { m_preview.Build(p, AdvNavBar1); }, AdvNavBar1);

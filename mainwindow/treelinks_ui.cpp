@@ -102,7 +102,9 @@ TTreeLinks::TTreeLinks(TFormPIndex& form) : QObject(&form), m_form(form)
                 view->setHeaderHidden(!shown);
     };
     connect(ActionVTHeaders, &QAction::toggled, this, headers);
-    headers(true);
+    // A tree view shows its headers from the start (and one made later
+    // too): only the icon to set.
+    ActionVTHeaders->setIcon(shownIcon);
 
     TTreePanels& panels = m_form.Portal();
     if (auto* popup = m_form.findChild<QMenu*>(QStringLiteral("PopupMenuVT"))) {

@@ -111,7 +111,10 @@ public:
     TTreeWindowHooks hooks;
 
     // Builds the two panes into the pages; `window` parents the item dialog.
+    // A page that is a TLazyPage gets its tree view when it is first shown
+    // or the view is first asked for (View), through BuildView.
     void BuildPanes(QWidget* collectionPage, QWidget* webIndexPage, QWidget* window);
+    void BuildView(PortalTree tree);
     // The stream features, the grid page's grid and the main query.
     void Attach(const StreamWindowParts& parts, TStreams* streams, TDBGrid* grid, Dataset* query);
 
@@ -127,6 +130,7 @@ public:
     void DBFilterSetToTheme(const QString& ATheme) override;
 
     // ---- the trees and their editors ----
+    // Made now when it is not yet.
     TLinkTreeView* View(PortalTree tree) const;
     // The item editor of the tree, made now when it is not yet.
     QTableWidget* Grid(PortalTree tree);
@@ -330,6 +334,13 @@ private:
     std::optional<PortalTree> activeControl() const;
     friend class TLinkTreeView;
     void buildPane(Side& s, QWidget* page);
+    void buildView(Side& s);
+    // The view's tooltip, kept for a view made later.
+    void setViewToolTip(Side& s, const QString& text);
+    // A command whose key works while the view has the focus.
+    void addViewAction(Side& s, QAction* action);
+    // Expands the node in the view, or in the tree while there is no view.
+    void expandNode(Side& s, TVTNode* node);
     void buildEditor(Side& s);
     void addEditorCommands(QTableWidget* grid);
     // Empties the rows of the tree's item editor.
