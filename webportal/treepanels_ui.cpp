@@ -284,7 +284,8 @@ struct TTreePanels::Side
     QTableWidget* grid = nullptr;
     QStringList rows = QStringList(kGridRows);
     QWidget* page = nullptr;
-    QToolBar* toolBar = nullptr;
+    QToolBar* toolBar = nullptr;    // made with the view
+    QList<QAction*> toolBarActions; // its items; nullptr for a separator
     QMenu* popup = nullptr;
     QHash<QString, QAction*> actions;
     bool syncing = false;
@@ -344,6 +345,22 @@ void TTreePanels::addViewAction(Side& s, QAction* action)
     s.viewActions << action;
     if (s.view)
         s.view->addAction(action);
+}
+
+void TTreePanels::AddToolBarAction(PortalTree tree, QAction* action)
+{
+    addToolBarAction(side(tree), action);
+}
+
+void TTreePanels::addToolBarAction(Side& s, QAction* action)
+{
+    s.toolBarActions << action;
+    if (!s.toolBar)
+        return;
+    if (action)
+        s.toolBar->addAction(action);
+    else
+        s.toolBar->addSeparator();
 }
 
 void TTreePanels::expandNode(Side& s, TVTNode* node)
@@ -459,11 +476,6 @@ void TTreePanels::buildPane(Side& s, QWidget* page)
         layout = new QVBoxLayout(page);
     while (layout->count() > 0)
         delete layout->takeAt(0);
-    s.toolBar = new QToolBar(page);
-    s.toolBar->setObjectName(news ? QStringLiteral("ActionToolBarVT") : QStringLiteral("ActionToolBarVTnav"));
-    s.toolBar->setIconSize(QSize(16, 16));
-    s.toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    layout->addWidget(s.toolBar);
     s.viewToolTip = news ? QString() : QStringLiteral("In Database dubbelklik voor Filter");
     s.columnHidden = QList<bool>(kNodeFieldCount, true);
     s.columnHidden[0] = false;
@@ -496,6 +508,16 @@ void TTreePanels::buildView(Side& s)
     if (s.view || !s.page)
         return;
     const bool news = s.which == PortalTree::Collection;
+    s.toolBar = new QToolBar(s.page);
+    s.toolBar->setObjectName(news ? QStringLiteral("ActionToolBarVT") : QStringLiteral("ActionToolBarVTnav"));
+    s.toolBar->setIconSize(QSize(16, 16));
+    s.toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    for (QAction* action : std::as_const(s.toolBarActions)) {
+        if (action)
+            s.toolBar->addAction(action);
+        else
+            s.toolBar->addSeparator();
+    }
     s.view = new TLinkTreeView(*this, s.page);
     s.view->setObjectName(news ? QStringLiteral("VTnews") : QStringLiteral("VTnav"));
     s.view->setModel(&s.doc->tree);
@@ -523,9 +545,11 @@ void TTreePanels::buildView(Side& s)
         else if (qobject_cast<QAction*>(child))
             child->setParent(s.view);
     }
-    // Under the tool bar, above an item editor made before it.
-    if (auto* layout = qobject_cast<QBoxLayout*>(s.page->layout()))
-        layout->insertWidget(qMin(1, layout->count()), s.view, 1);
+    // The tool bar and the view above an item editor made before them.
+    if (auto* layout = qobject_cast<QBoxLayout*>(s.page->layout())) {
+        layout->insertWidget(0, s.toolBar);
+        layout->insertWidget(1, s.view, 1);
+    }
 
     const PortalTree which = s.which;
     // The view's selection and current item are the tree's.
@@ -768,7 +792,7 @@ void TTreePanels::buildCollectionCommands(Side& s)
     buildCollectionFileCommands(s);
     for (QAction* a : {insert, edit, del, find, filter, newCollection, save}) {
         a->setIcon(commandIcon(a->objectName()));
-        s.toolBar->addAction(a);
+        addToolBarAction(s, a);
     }
 }
 
@@ -831,7 +855,7 @@ void TTreePanels::buildWebIndexCommands(Side& s)
                                [this] { VTnavFileSaveExecute(); });
     for (QAction* a : {insert, edit, del, find, filter, save}) {
         a->setIcon(commandIcon(a->objectName()));
-        s.toolBar->addAction(a);
+        addToolBarAction(s, a);
     }
 }
 
@@ -1056,10 +1080,8 @@ void TTreePanels::buildCollectionExports(Side& s)
     layoutAction->setIcon(QIcon::fromTheme(QStringLiteral("view-list-symbolic")));
     map->setIcon(QIcon::fromTheme(QStringLiteral("applications-internet")));
     qr->setIcon(QIcon::fromTheme(QStringLiteral("insert-image")));
-    s.toolBar->addAction(layoutAction);
-    s.toolBar->addAction(doChecked);
-    s.toolBar->addAction(toTavo);
-    s.toolBar->addAction(wizard);
+    for (QAction* a : {layoutAction, doChecked, toTavo, wizard})
+        addToolBarAction(s, a);
     VTlayoutImageIndexSet();
     Q_UNUSED(t);
 }

@@ -115,6 +115,9 @@ public:
     // or the view is first asked for (View), through BuildView.
     void BuildPanes(QWidget* collectionPage, QWidget* webIndexPage, QWidget* window);
     void BuildView(PortalTree tree);
+    // Puts a command on the tree's tool bar (made with the view), after
+    // those there; nullptr puts a separator.
+    void AddToolBarAction(PortalTree tree, QAction* action);
     // The stream features, the grid page's grid and the main query.
     void Attach(const StreamWindowParts& parts, TStreams* streams, TDBGrid* grid, Dataset* query);
 
@@ -339,6 +342,7 @@ private:
     void setViewToolTip(Side& s, const QString& text);
     // A command whose key works while the view has the focus.
     void addViewAction(Side& s, QAction* action);
+    void addToolBarAction(Side& s, QAction* action);
     // Expands the node in the view, or in the tree while there is no view.
     void expandNode(Side& s, TVTNode* node);
     void buildEditor(Side& s);
