@@ -2,6 +2,7 @@
 
 #include "foundation/editablecombo_ui.h"
 #include "foundation/lazypage_ui.h"
+#include "foundation/objectnames.h"
 
 #include "webportal/linktreeservices.h"
 #include "mainwindow/textsearchbar_ui.h"
@@ -280,12 +281,7 @@ TFormPIndex::TFormPIndex(TDatamoduleTavo* datamodule, QWidget* parent)
             QStringLiteral("ActionDBGridSelectedSum"), QStringLiteral("ActionCrosstableDefault"),
             QStringLiteral("ActionCrosstableVert"),    QStringLiteral("ActionFilterSwitch"),
             QStringLiteral("ActionSearchDoc2"),        QStringLiteral("PopUpDocsFind")};
-        QList<QObject*> gridBound(names.size(), nullptr);
-        for (QAction* action : findChildren<QAction*>()) {
-            const qsizetype at = names.indexOf(action->objectName());
-            if (at >= 0 && !gridBound[at])
-                gridBound[at] = action;
-        }
+        QList<QObject*> gridBound = FindChildrenNamed(this, names, QAction::staticMetaObject);
         gridBound << ComboboxTextSearch;
         m_mainGrid->SetGridBound(gridBound);
         QWidget* databaseTab = GridPage;

@@ -107,14 +107,14 @@ TTreeLinks::TTreeLinks(TFormPIndex& form) : QObject(&form), m_form(form)
     ActionVTHeaders->setIcon(shownIcon);
 
     TTreePanels& panels = m_form.Portal();
-    if (auto* popup = m_form.findChild<QMenu*>(QStringLiteral("PopupMenuVT"))) {
+    if (QMenu* popup = panels.Popup(PortalTree::Collection)) {
         popup->addAction(ActionVTHeaders);
         popup->addSeparator();
         popup->addAction(ActionVTGetLinkedDoc);
         popup->addAction(ActionWebDocLinkToCollection);
         popup->addAction(ShowNodesToRoot);
     }
-    if (auto* popup = m_form.findChild<QMenu*>(QStringLiteral("PopupMenuVTnav"))) {
+    if (QMenu* popup = panels.Popup(PortalTree::WebIndex)) {
         popup->addAction(ActionWebDocLinkToCollection);
         popup->addAction(ActionVTHeaders);
     }

@@ -333,6 +333,11 @@ TLinkTreeView* TTreePanels::View(PortalTree tree) const
     return s.view;
 }
 
+QMenu* TTreePanels::Popup(PortalTree tree) const
+{
+    return side(tree).popup;
+}
+
 void TTreePanels::setViewToolTip(Side& s, const QString& text)
 {
     s.viewToolTip = text;

@@ -148,6 +148,8 @@ public:
     std::optional<PortalTree> ActiveTree() const;
     // The command of that name (object name of its action).
     QAction* Command(const QString& name) const;
+    // The tree's popup menu; null before the panes are built.
+    QMenu* Popup(PortalTree tree) const;
 
     bool WebIndexChanged() const;
     // Marks the tree changed: flag and hint "<file>(gewijzigd)".
