@@ -1457,7 +1457,7 @@ TContactPanelServices TFormPIndex::contactPanelServices()
                 RecordPanel->SetCell(i, init);
         }
         RecordPanel->StringGridDBExit();
-        DBMemo1->setPlainText(memo);
+        recordMemo()->setPlainText(memo);
         DBMemo1->setFocus();
     };
     services.ShowCorrespondence = [this] { ActionContactsShowCorrespondentieExecute(); };
@@ -1532,16 +1532,20 @@ QWidget* TFormPIndex::buildDatabasePage()
     RecordPanel = new TRecordPanel(PanelDBright);
     StringGridDB = RecordPanel->Grid();
     right->addWidget(RecordPanel, 1);
-    // The memo of the current row, shown when the stream has a memo field.
-    PanelDBmemo = new QWidget(PanelDBright);
+    // The memo of the current row, shown when the stream has a memo field;
+    // made when first shown or written (recordMemo).
+    PanelDBmemo = new TLazyPage(
+        [this](QWidget* page) {
+            auto* memoLayout = new QVBoxLayout(page);
+            memoLayout->setContentsMargins(0, 0, 0, 0);
+            DBMemo1 = new QPlainTextEdit(page);
+            DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
+            DBMemo1->setReadOnly(true);
+            DBMemo1->setMaximumHeight(140);
+            memoLayout->addWidget(DBMemo1);
+        },
+        PanelDBright);
     PanelDBmemo->setObjectName(QStringLiteral("PanelDBmemo"));
-    auto* memoLayout = new QVBoxLayout(PanelDBmemo);
-    memoLayout->setContentsMargins(0, 0, 0, 0);
-    DBMemo1 = new QPlainTextEdit(PanelDBmemo);
-    DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
-    DBMemo1->setReadOnly(true);
-    DBMemo1->setMaximumHeight(140);
-    memoLayout->addWidget(DBMemo1);
     PanelDBmemo->hide();
     right->addWidget(PanelDBmemo);
     PanelDragDrop = new QWidget(PanelDBright);
@@ -1963,9 +1967,16 @@ bool TFormPIndex::ProjectSelectedOK(const QString& Aprnr)
     return selected;
 }
 
+QPlainTextEdit* TFormPIndex::recordMemo()
+{
+    PanelDBmemo->Ensure();
+    return DBMemo1;
+}
+
 void TFormPIndex::showRecordPanel()
 {
-    DBMemo1->clear();
+    if (DBMemo1)
+        DBMemo1->clear();
     if (!m_datamodule) {
         StringGridDB->setRowCount(0);
         return;
@@ -1973,7 +1984,7 @@ void TFormPIndex::showRecordPanel()
     Dataset& ds = m_datamodule->QueryTavo;
     if (ds.Active() && !ds.IsEmpty() && !m_memoField.isEmpty())
         if (const Field* memo = ds.FindField(m_memoField))
-            DBMemo1->setPlainText(memo->AsString());
+            recordMemo()->setPlainText(memo->AsString());
     RecordPanel->Showrecord();
 }
 
