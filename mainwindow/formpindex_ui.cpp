@@ -2,6 +2,7 @@
 
 #include "foundation/editablecombo_ui.h"
 #include "foundation/lazypage_ui.h"
+#include "foundation/objectnames.h"
 
 #include "webportal/linktreeservices.h"
 #include "mainwindow/textsearchbar_ui.h"
@@ -280,12 +281,7 @@ TFormPIndex::TFormPIndex(TDatamoduleTavo* datamodule, QWidget* parent)
             QStringLiteral("ActionDBGridSelectedSum"), QStringLiteral("ActionCrosstableDefault"),
             QStringLiteral("ActionCrosstableVert"),    QStringLiteral("ActionFilterSwitch"),
             QStringLiteral("ActionSearchDoc2"),        QStringLiteral("PopUpDocsFind")};
-        QList<QObject*> gridBound(names.size(), nullptr);
-        for (QAction* action : findChildren<QAction*>()) {
-            const qsizetype at = names.indexOf(action->objectName());
-            if (at >= 0 && !gridBound[at])
-                gridBound[at] = action;
-        }
+        QList<QObject*> gridBound = FindChildrenNamed(this, names, QAction::staticMetaObject);
         gridBound << ComboboxTextSearch;
         m_mainGrid->SetGridBound(gridBound);
         QWidget* databaseTab = GridPage;
@@ -1342,9 +1338,15 @@ QWidget* TFormPIndex::buildLeftPanel()
         {"AdvNavBarPanelChart", "Grafiek"},
     };
     for (const auto& pane : panes) {
-        // The folder and preview panes are made when first shown or asked for.
+        // The folder and preview panes, and the views of the collection and
+        // web-index trees, are made when first shown or asked for.
         QWidget* page = nullptr;
-        if (qstrcmp(pane[0], "AdvNavBarPanelFolders") == 0) {
+        if (qstrcmp(pane[0], "AdvNavBarPanelCollectie") == 0) {
+            page =
+                new TLazyPage([this](QWidget*) { m_portal.BuildView(PortalTree::Collection); }, AdvNavBar1);
+        } else if (qstrcmp(pane[0], "AdvNavBarPanelVTnav") == 0) {
+            page = new TLazyPage([this](QWidget*) { m_portal.BuildView(PortalTree::WebIndex); }, AdvNavBar1);
+        } else if (qstrcmp(pane[0], "AdvNavBarPanelFolders") == 0) {
             page = m_foldersPage = new TLazyPage([this](QWidget* p) { buildFolderPane(p); }, AdvNavBar1);
         } else if (qstrcmp(pane[0], "AdvNavBarPanelPreview") == 0) {
             auto* lazy = new TLazyPage([this](QWidget* p) { m_preview.Build(p, AdvNavBar1); }, AdvNavBar1);
@@ -1455,7 +1457,7 @@ TContactPanelServices TFormPIndex::contactPanelServices()
                 RecordPanel->SetCell(i, init);
         }
         RecordPanel->StringGridDBExit();
-        DBMemo1->setPlainText(memo);
+        recordMemo()->setPlainText(memo);
         DBMemo1->setFocus();
     };
     services.ShowCorrespondence = [this] { ActionContactsShowCorrespondentieExecute(); };
@@ -1530,16 +1532,20 @@ QWidget* TFormPIndex::buildDatabasePage()
     RecordPanel = new TRecordPanel(PanelDBright);
     StringGridDB = RecordPanel->Grid();
     right->addWidget(RecordPanel, 1);
-    // The memo of the current row, shown when the stream has a memo field.
-    PanelDBmemo = new QWidget(PanelDBright);
+    // The memo of the current row, shown when the stream has a memo field;
+    // made when first shown or written (recordMemo).
+    PanelDBmemo = new TLazyPage(
+        [this](QWidget* page) {
+            auto* memoLayout = new QVBoxLayout(page);
+            memoLayout->setContentsMargins(0, 0, 0, 0);
+            DBMemo1 = new QPlainTextEdit(page);
+            DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
+            DBMemo1->setReadOnly(true);
+            DBMemo1->setMaximumHeight(140);
+            memoLayout->addWidget(DBMemo1);
+        },
+        PanelDBright);
     PanelDBmemo->setObjectName(QStringLiteral("PanelDBmemo"));
-    auto* memoLayout = new QVBoxLayout(PanelDBmemo);
-    memoLayout->setContentsMargins(0, 0, 0, 0);
-    DBMemo1 = new QPlainTextEdit(PanelDBmemo);
-    DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
-    DBMemo1->setReadOnly(true);
-    DBMemo1->setMaximumHeight(140);
-    memoLayout->addWidget(DBMemo1);
     PanelDBmemo->hide();
     right->addWidget(PanelDBmemo);
     PanelDragDrop = new QWidget(PanelDBright);
@@ -1961,9 +1967,16 @@ bool TFormPIndex::ProjectSelectedOK(const QString& Aprnr)
     return selected;
 }
 
+QPlainTextEdit* TFormPIndex::recordMemo()
+{
+    PanelDBmemo->Ensure();
+    return DBMemo1;
+}
+
 void TFormPIndex::showRecordPanel()
 {
-    DBMemo1->clear();
+    if (DBMemo1)
+        DBMemo1->clear();
     if (!m_datamodule) {
         StringGridDB->setRowCount(0);
         return;
@@ -1971,7 +1984,7 @@ void TFormPIndex::showRecordPanel()
     Dataset& ds = m_datamodule->QueryTavo;
     if (ds.Active() && !ds.IsEmpty() && !m_memoField.isEmpty())
         if (const Field* memo = ds.FindField(m_memoField))
-            DBMemo1->setPlainText(memo->AsString());
+            recordMemo()->setPlainText(memo->AsString());
     RecordPanel->Showrecord();
 }
 

@@ -526,6 +526,8 @@ private:
     static unsigned streamKeys();
     void startupStep(const QString& text);
     void showRecordPanel();
+    // DBMemo1, made now when it is not yet.
+    QPlainTextEdit* recordMemo();
     void createLayout();
     void createStorageLocations();
     void createFolderCommands();
@@ -595,8 +597,8 @@ private:
     TFolderSource m_folderSource;
     class TContactPanel* ContactPanel = nullptr;
     QCheckBox* CheckBoxShowrecord = nullptr;
-    QWidget* PanelDBmemo = nullptr;
-    QPlainTextEdit* DBMemo1 = nullptr;
+    class TLazyPage* PanelDBmemo = nullptr;
+    QPlainTextEdit* DBMemo1 = nullptr; // made with its panel (recordMemo)
     QAction* ActionVTnavPublish = nullptr;
     QAction* ActionVTNavWebmenuLock = nullptr;
     QAction* ActionMyDropBox = nullptr;

@@ -102,17 +102,19 @@ TTreeLinks::TTreeLinks(TFormPIndex& form) : QObject(&form), m_form(form)
                 view->setHeaderHidden(!shown);
     };
     connect(ActionVTHeaders, &QAction::toggled, this, headers);
-    headers(true);
+    // A tree view shows its headers from the start (and one made later
+    // too): only the icon to set.
+    ActionVTHeaders->setIcon(shownIcon);
 
     TTreePanels& panels = m_form.Portal();
-    if (auto* popup = m_form.findChild<QMenu*>(QStringLiteral("PopupMenuVT"))) {
+    if (QMenu* popup = panels.Popup(PortalTree::Collection)) {
         popup->addAction(ActionVTHeaders);
         popup->addSeparator();
         popup->addAction(ActionVTGetLinkedDoc);
         popup->addAction(ActionWebDocLinkToCollection);
         popup->addAction(ShowNodesToRoot);
     }
-    if (auto* popup = m_form.findChild<QMenu*>(QStringLiteral("PopupMenuVTnav"))) {
+    if (QMenu* popup = panels.Popup(PortalTree::WebIndex)) {
         popup->addAction(ActionWebDocLinkToCollection);
         popup->addAction(ActionVTHeaders);
     }

@@ -27,7 +27,6 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTimer>
-#include <QToolBar>
 #include <QToolBox>
 #include <QIcon>
 #include <QTreeWidget>
@@ -118,7 +117,8 @@ TWebIndexServer::TWebIndexServer(TFormPIndex& form, QMenu* portalMenu) : QObject
 
     // The web index's tool bar: besides its editing, the portal's making,
     // publishing and locking.
-    if (auto* bar = form.findChild<QToolBar*>(QStringLiteral("ActionToolBarVTnav")); bar && publishing) {
+    if (publishing) {
+        TTreePanels& portal = form.Portal();
         const struct
         {
             QAction* action;
@@ -126,20 +126,20 @@ TWebIndexServer::TWebIndexServer(TFormPIndex& form, QMenu* portalMenu) : QObject
         } tools[] = {{publishing->ActionCreateWebNav, "view-list-symbolic"},
                      {publishing->ActionUpload, "document-send"},
                      {publishing->ActionVTwebmenuLock, "system-lock-screen"}};
-        bar->addSeparator();
+        portal.AddToolBarAction(PortalTree::WebIndex, nullptr);
         for (const auto& tool : tools)
             if (tool.action) {
                 if (tool.action->icon().isNull())
                     tool.action->setIcon(QIcon::fromTheme(QString::fromLatin1(tool.icon)));
-                bar->addAction(tool.action);
+                portal.AddToolBarAction(PortalTree::WebIndex, tool.action);
             }
         // The help on publishing is made with the browser's tools, after the
         // portal's commands: it joins the bar once the window stands.
-        QTimer::singleShot(0, this, [this, bar] {
+        QTimer::singleShot(0, this, [this] {
             if (QAction* help = m_form.findChild<QAction*>(QStringLiteral("ActionWWWhelpPubliceren"))) {
                 if (help->icon().isNull())
                     help->setIcon(QIcon::fromTheme(QStringLiteral("help-browser")));
-                bar->addAction(help);
+                m_form.Portal().AddToolBarAction(PortalTree::WebIndex, help);
             }
         });
     }

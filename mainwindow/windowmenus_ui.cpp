@@ -5,6 +5,7 @@
 
 #include "foundation/files.h"
 #include "foundation/menuvisibility_ui.h"
+#include "foundation/objectnames.h"
 #include "platform/hooks.h"
 #include "webportal/linkroutines.h"
 #include "webportal/navlists.h"
@@ -22,6 +23,21 @@
 
 namespace tavo {
 
+namespace {
+
+// The window's commands the screen menu and the web index's menu take when
+// they are built.
+const char* const kScreenViews[] = {"ActionShowIndex", "ActionShowToolbarTop"};
+const char kScreenBars[] = "ActionOnderhoudMenuBars";
+const char* const kScreenLayouts[] = {"ActionDisplayLayoutStandard",   "ActionDisplayLayoutBare",
+                                      "ActionDisplayLayoutFullScreen", "ActionDisplayLayoutKnowledge",
+                                      "ActionDisplayLayoutRecording",  "ActionDisplayDarkmode"};
+const char kWebIndexPublish[] = "ActionVTnavPublish";
+const char* const kWebIndexPreparation[] = {"ActionWebmenuWizzard", "ActionVTnavLoadDefault", "VTnavFileOpen",
+                                            "ActionVTnavLoadMenuaccesTxt"};
+
+} // namespace
+
 TWindowMenus::TWindowMenus(const TWindowMenuParts& parts, QObject* parent) : QObject(parent), m_parts(parts) {}
 
 QAction* TWindowMenus::named(const char* name) const
@@ -29,7 +45,9 @@ QAction* TWindowMenus::named(const char* name) const
     if (!m_parts.window)
         return nullptr;
     const QString wanted = QString::fromLatin1(name);
-    if (auto* action = m_parts.window->findChild<QAction*>(wanted))
+    const auto found = m_found.constFind(wanted);
+    if (QAction* action =
+            found != m_found.cend() ? found.value() : m_parts.window->findChild<QAction*>(wanted))
         return action;
     // Commands kept by an object of their own are found where they are offered.
     for (const QMenu* menu : m_parts.window->findChildren<QMenu*>())
@@ -39,11 +57,37 @@ QAction* TWindowMenus::named(const char* name) const
     return nullptr;
 }
 
+QMenu* TWindowMenus::treePopup(PortalTree tree) const
+{
+    if (m_parts.portal)
+        return m_parts.portal->Popup(tree);
+    return m_parts.window ? m_parts.window->findChild<QMenu*>(tree == PortalTree::Collection
+                                                                  ? QStringLiteral("PopupMenuVT")
+                                                                  : QStringLiteral("PopupMenuVTnav"))
+                          : nullptr;
+}
+
 void TWindowMenus::CreateActions()
 {
+    if (m_parts.window) {
+        QStringList names;
+        for (const char* name : kScreenViews)
+            names << QString::fromLatin1(name);
+        names << QString::fromLatin1(kScreenBars);
+        for (const char* name : kScreenLayouts)
+            names << QString::fromLatin1(name);
+        names << QString::fromLatin1(kWebIndexPublish);
+        for (const char* name : kWebIndexPreparation)
+            names << QString::fromLatin1(name);
+        const QList<QObject*> found = FindChildrenNamed(m_parts.window, names, QAction::staticMetaObject);
+        for (qsizetype i = 0; i < names.size(); ++i)
+            m_found.insert(names[i], static_cast<QAction*>(found[i]));
+    }
     buildScreenMenu();
     buildWebIndexMenu();
     buildCollectionMore();
+    // Later look-ups see the window as it is then.
+    m_found.clear();
     if (m_parts.gridPopup)
         connect(m_parts.gridPopup, &QMenu::aboutToShow, this, [this] { PopupMenuDBGridPopup(); });
 }
@@ -68,15 +112,14 @@ void TWindowMenus::buildScreenMenu()
 
     PopupMenuScreen = new QMenu(m_parts.window);
     PopupMenuScreen->setObjectName(QStringLiteral("PopupMenuScreen"));
-    for (const char* name : {"ActionShowIndex", "ActionShowToolbarTop"})
+    for (const char* name : kScreenViews)
         if (QAction* a = named(name))
             PopupMenuScreen->addAction(a);
     PopupMenuScreen->addAction(ActionShowWebmenu);
-    if (QAction* bars = named("ActionOnderhoudMenuBars"))
+    if (QAction* bars = named(kScreenBars))
         PopupMenuScreen->addAction(bars);
     PopupMenuScreen->addSeparator();
-    for (const char* name : {"ActionDisplayLayoutStandard", "ActionDisplayLayoutBare", "ActionDisplayLayoutFullScreen",
-                             "ActionDisplayLayoutKnowledge", "ActionDisplayLayoutRecording", "ActionDisplayDarkmode"})
+    for (const char* name : kScreenLayouts)
         if (QAction* a = named(name))
             PopupMenuScreen->addAction(a);
     connect(PopupMenuScreen, &QMenu::aboutToShow, this, [this] { PopupMenuScreenPopup(); });
@@ -112,19 +155,18 @@ void TWindowMenus::PopupMenuScreenPopup()
 
 void TWindowMenus::buildWebIndexMenu()
 {
-    m_webIndexPopup = m_parts.window ? m_parts.window->findChild<QMenu*>(QStringLiteral("PopupMenuVTnav")) : nullptr;
+    m_webIndexPopup = treePopup(PortalTree::WebIndex);
     if (!m_webIndexPopup)
         return;
     // Publishing the project's portal ("Publiceren"), once the index has items.
-    FormPublicatie = named("ActionVTnavPublish");
+    FormPublicatie = named(kWebIndexPublish);
     // Preparing an empty index: the wizard, the default and template menus
     // and the project's web menu, gathered under one item (each stays in
     // its own place of the menu too).
     Voorbereiding1 = new QMenu(QStringLiteral("Voorbereiding (1)"), m_webIndexPopup);
     Voorbereiding1->setObjectName(QStringLiteral("Voorbereiding1"));
     Voorbereiding1->menuAction()->setObjectName(QStringLiteral("Voorbereiding1Item"));
-    for (const char* name :
-         {"ActionWebmenuWizzard", "ActionVTnavLoadDefault", "VTnavFileOpen", "ActionVTnavLoadMenuaccesTxt"}) {
+    for (const char* name : kWebIndexPreparation) {
         QAction* a = named(name);
         if (a)
             Voorbereiding1->addAction(a);
@@ -267,7 +309,7 @@ void TWindowMenus::PopupMenuDBGridPopup()
 
 void TWindowMenus::buildCollectionMore()
 {
-    QMenu* popup = m_parts.window ? m_parts.window->findChild<QMenu*>(QStringLiteral("PopupMenuVT")) : nullptr;
+    QMenu* popup = treePopup(PortalTree::Collection);
     if (!popup)
         return;
     VTreeMore = popup->addMenu(QStringLiteral("meer..."));

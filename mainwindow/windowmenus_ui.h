@@ -7,7 +7,11 @@
 // whatever the user level), the collection's "meer..." menu with the choice
 // of linking local or published documents.
 
+#include "database/portalservices.h"
+
+#include <QHash>
 #include <QObject>
+#include <QString>
 
 class QAction;
 class QMainWindow;
@@ -71,6 +75,8 @@ protected:
 
 private:
     QAction* named(const char* name) const;
+    // The tree's popup menu.
+    QMenu* treePopup(PortalTree tree) const;
     void buildScreenMenu();
     void buildWebIndexMenu();
     void buildCollectionMore();
@@ -79,6 +85,9 @@ private:
     void arrangeWebIndexMenu();
 
     TWindowMenuParts m_parts;
+    // While the menus are built: the window's commands they take, found in
+    // one walk.
+    QHash<QString, QAction*> m_found;
     QMenu* m_webIndexPopup = nullptr;
     bool m_webIndexArranged = false;
 };

@@ -3,6 +3,7 @@
 #include "communication/contactpanel_ui.h"
 #include "database/gridpage_ui.h"
 #include "foundation/dbgrid_ui.h"
+#include "foundation/lazypage_ui.h"
 #include "foundation/vekcombobox_ui.h"
 #include "mainwindow/folderpanel_ui.h"
 #include "mainwindow/toolcommands_ui.h"
@@ -393,7 +394,8 @@ bool TWindowPanels::ShowRecordChecked() const
 void TWindowPanels::BindMemo(const QString& fieldName, bool visible)
 {
     m_w.m_memoField = fieldName;
-    m_w.DBMemo1->clear();
+    if (m_w.DBMemo1)
+        m_w.DBMemo1->clear();
     m_w.PanelDBmemo->setVisible(visible);
 }
 

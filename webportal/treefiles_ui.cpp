@@ -186,8 +186,7 @@ bool TTreePanels::openTreeFile(PortalTree tree, const QString& file)
     }
     doc.FileName = file;
     doc.HasChanged = false;
-    if (TLinkTreeView* view = View(tree))
-        view->setToolTip(file);
+    setViewToolTip(side(tree), file);
     return true;
 }
 
@@ -256,8 +255,7 @@ bool TTreePanels::VTnewsFileSaveAsAccept(const QString& file)
         sayNotSaved(file, error);
         return false;
     }
-    if (TLinkTreeView* view = View(PortalTree::Collection))
-        view->setToolTip(file);
+    setViewToolTip(side(PortalTree::Collection), file);
     if (QAction* saveAs = Command(QStringLiteral("VTnewsFileSaveAs")))
         saveAs->setToolTip(QStringLiteral("Save ") + file);
     return true;
@@ -301,8 +299,7 @@ bool TTreePanels::VTnavFileSaveAccept(const QString& file)
         sayNotSaved(file, error);
         return false;
     }
-    if (TLinkTreeView* view = View(PortalTree::WebIndex))
-        view->setToolTip(file);
+    setViewToolTip(side(PortalTree::WebIndex), file);
     if (QAction* save = Command(QStringLiteral("VTnavFileSave")))
         save->setToolTip(QStringLiteral("Save ") + file);
     const QStringList& passwords = ProjectPasswordList();

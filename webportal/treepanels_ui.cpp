@@ -9,6 +9,7 @@
 #include "foundation/datasetroutines.h"
 #include "foundation/dbgrid_ui.h"
 #include "foundation/html.h"
+#include "foundation/lazypage_ui.h"
 #include "platform/dataset.h"
 #include "platform/codepage.h"
 #include "platform/hooks.h"
@@ -271,13 +272,20 @@ struct TTreePanels::Side
 {
     PortalTree which;
     TLinkTreeDocument* doc = nullptr;
+    // The tree view, made when its pane is first shown or the view is first
+    // asked for (View); until then the tree itself holds the expanded,
+    // selected and focused items, and these wait for the view.
     TLinkTreeView* view = nullptr;
+    QString viewToolTip;
+    QList<QAction*> viewActions; // the commands whose keys work in the view
+    QList<bool> columnHidden;    // by column
     // The item editor, made when first asked for (it is never shown by
     // itself); until then its rows are kept here.
     QTableWidget* grid = nullptr;
     QStringList rows = QStringList(kGridRows);
     QWidget* page = nullptr;
-    QToolBar* toolBar = nullptr;
+    QToolBar* toolBar = nullptr;    // made with the view
+    QList<QAction*> toolBarActions; // its items; nullptr for a separator
     QMenu* popup = nullptr;
     QHash<QString, QAction*> actions;
     bool syncing = false;
@@ -318,7 +326,54 @@ PortalTree TTreePanels::treeOf(const TLinkTreeView* view) const
 
 TLinkTreeView* TTreePanels::View(PortalTree tree) const
 {
-    return side(tree).view;
+    const Side& s = side(tree);
+    if (!s.view)
+        if (auto* lazy = qobject_cast<TLazyPage*>(s.page))
+            lazy->Ensure();
+    return s.view;
+}
+
+QMenu* TTreePanels::Popup(PortalTree tree) const
+{
+    return side(tree).popup;
+}
+
+void TTreePanels::setViewToolTip(Side& s, const QString& text)
+{
+    s.viewToolTip = text;
+    if (s.view)
+        s.view->setToolTip(text);
+}
+
+void TTreePanels::addViewAction(Side& s, QAction* action)
+{
+    s.viewActions << action;
+    if (s.view)
+        s.view->addAction(action);
+}
+
+void TTreePanels::AddToolBarAction(PortalTree tree, QAction* action)
+{
+    addToolBarAction(side(tree), action);
+}
+
+void TTreePanels::addToolBarAction(Side& s, QAction* action)
+{
+    s.toolBarActions << action;
+    if (!s.toolBar)
+        return;
+    if (action)
+        s.toolBar->addAction(action);
+    else
+        s.toolBar->addSeparator();
+}
+
+void TTreePanels::expandNode(Side& s, TVTNode* node)
+{
+    if (s.view)
+        s.view->expand(s.doc->tree.indexOf(node));
+    else if (s.page)
+        s.doc->tree.setExpanded(node, true);
 }
 
 QTableWidget* TTreePanels::Grid(PortalTree tree)
@@ -394,8 +449,7 @@ void TTreePanels::SetChanged(PortalTree tree)
 {
     Side& s = side(tree);
     s.doc->HasChanged = true;
-    if (s.view)
-        s.view->setToolTip(s.doc->FileName + QStringLiteral("(gewijzigd)"));
+    setViewToolTip(s, s.doc->FileName + QStringLiteral("(gewijzigd)"));
 }
 
 // ---- building ----
@@ -408,6 +462,15 @@ void TTreePanels::BuildPanes(QWidget* collectionPage, QWidget* webIndexPage, QWi
     buildCollectionCommands(*m_news);
     buildCollectionExports(*m_news);
     buildWebIndexCommands(*m_nav);
+    // A pane made when first shown gets its view then.
+    for (Side* s : {m_news.get(), m_nav.get()})
+        if (!qobject_cast<TLazyPage*>(s->page))
+            buildView(*s);
+}
+
+void TTreePanels::BuildView(PortalTree tree)
+{
+    buildView(side(tree));
 }
 
 void TTreePanels::buildPane(Side& s, QWidget* page)
@@ -418,12 +481,49 @@ void TTreePanels::buildPane(Side& s, QWidget* page)
         layout = new QVBoxLayout(page);
     while (layout->count() > 0)
         delete layout->takeAt(0);
-    s.toolBar = new QToolBar(page);
+    s.viewToolTip = news ? QString() : QStringLiteral("In Database dubbelklik voor Filter");
+    s.columnHidden = QList<bool>(kNodeFieldCount, true);
+    s.columnHidden[0] = false;
+
+    s.page = page;
+    const PortalTree which = s.which;
+
+    // Every change of the tree marks it changed; loads and saves clear it.
+    QObject::connect(&s.doc->tree, &TLinkTree::treeChanged, page, [this, which] {
+        if (!side(which).syncing)
+            SetChanged(which);
+    });
+    // An in-place edit also reaches the item editor of the same tree.
+    QObject::connect(&s.doc->tree, &QAbstractItemModel::dataChanged, page,
+                     [this, which](const QModelIndex& topLeft, const QModelIndex&, const QList<int>& roles) {
+                         Side& sd = side(which);
+                         if (sd.syncing || !roles.contains(Qt::EditRole))
+                             return;
+                         TVTNode* node = TLinkTree::nodeOf(topLeft);
+                         if (node && node == sd.doc->tree.focusedNode())
+                             nodeToGrid(which, node);
+                     });
+    s.popup = new QMenu(page);
+    s.popup->setObjectName(news ? QStringLiteral("PopupMenuVT") : QStringLiteral("PopupMenuVTnav"));
+    s.popup->setToolTipsVisible(true);
+}
+
+void TTreePanels::buildView(Side& s)
+{
+    if (s.view || !s.page)
+        return;
+    const bool news = s.which == PortalTree::Collection;
+    s.toolBar = new QToolBar(s.page);
     s.toolBar->setObjectName(news ? QStringLiteral("ActionToolBarVT") : QStringLiteral("ActionToolBarVTnav"));
     s.toolBar->setIconSize(QSize(16, 16));
     s.toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    layout->addWidget(s.toolBar);
-    s.view = new TLinkTreeView(*this, page);
+    for (QAction* action : std::as_const(s.toolBarActions)) {
+        if (action)
+            s.toolBar->addAction(action);
+        else
+            s.toolBar->addSeparator();
+    }
+    s.view = new TLinkTreeView(*this, s.page);
     s.view->setObjectName(news ? QStringLiteral("VTnews") : QStringLiteral("VTnav"));
     s.view->setModel(&s.doc->tree);
     VTSetColors(s.view);
@@ -434,22 +534,29 @@ void TTreePanels::buildPane(Side& s, QWidget* page)
     s.view->header()->resizeSection(0, 200);
     s.view->header()->resizeSection(1, 96);
     s.view->header()->resizeSection(3, 93);
-    for (int c = 1; c < kNodeFieldCount; ++c)
-        s.view->setColumnHidden(c, true);
-    s.view->setToolTip(news ? QString() : QStringLiteral("In Database dubbelklik voor Filter"));
+    for (int c = 0; c < kNodeFieldCount; ++c)
+        if (s.columnHidden.value(c))
+            s.view->setColumnHidden(c, true);
+    s.view->setToolTip(s.viewToolTip);
     s.view->setStatusTip(news ? QString() : QStringLiteral("Gebruik de wizzard voor automatische Websiteindex"));
     if (news)
         s.view->setSortingEnabled(false);
-    layout->addWidget(s.view, 1);
+    s.view->addActions(s.viewActions);
+    // The popups and commands made for the view so far belong to it.
+    const QObjectList children = s.page->children();
+    for (QObject* child : children) {
+        if (auto* menu = qobject_cast<QMenu*>(child))
+            menu->setParent(s.view, menu->windowFlags());
+        else if (qobject_cast<QAction*>(child))
+            child->setParent(s.view);
+    }
+    // The tool bar and the view above an item editor made before them.
+    if (auto* layout = qobject_cast<QBoxLayout*>(s.page->layout())) {
+        layout->insertWidget(0, s.toolBar);
+        layout->insertWidget(1, s.view, 1);
+    }
 
-    s.page = page;
     const PortalTree which = s.which;
-
-    // Every change of the tree marks it changed; loads and saves clear it.
-    QObject::connect(&s.doc->tree, &TLinkTree::treeChanged, s.view, [this, which] {
-        if (!side(which).syncing)
-            SetChanged(which);
-    });
     // The view's selection and current item are the tree's.
     QObject::connect(s.view->selectionModel(), &QItemSelectionModel::selectionChanged, s.view, [this, which] {
         Side& sd = side(which);
@@ -474,25 +581,16 @@ void TTreePanels::buildPane(Side& s, QWidget* page)
     QObject::connect(s.view, &QTreeView::collapsed, s.view, [this, which](const QModelIndex& index) {
         side(which).doc->tree.setExpanded(TLinkTree::nodeOf(index), false);
     });
-    // An in-place edit also reaches the item editor of the same tree.
-    QObject::connect(&s.doc->tree, &QAbstractItemModel::dataChanged, s.view,
-                     [this, which](const QModelIndex& topLeft, const QModelIndex&, const QList<int>& roles) {
-                         Side& sd = side(which);
-                         if (sd.syncing || !roles.contains(Qt::EditRole))
-                             return;
-                         TVTNode* node = TLinkTree::nodeOf(topLeft);
-                         if (node && node == sd.doc->tree.focusedNode())
-                             nodeToGrid(which, node);
-                     });
-    s.popup = new QMenu(s.view);
-    s.popup->setObjectName(news ? QStringLiteral("PopupMenuVT") : QStringLiteral("PopupMenuVTnav"));
-    s.popup->setToolTipsVisible(true);
     QObject::connect(s.view, &QWidget::customContextMenuRequested, s.view,
                      [this, which](const QPoint& at) {
                          Side& sd = side(which);
                          sd.popupAt = sd.view->viewport()->mapToGlobal(at);
                          sd.popup->popup(sd.popupAt);
                      });
+    // What the tree holds so far, shown as the view would have shown it.
+    syncView(which);
+    if (TVTNode* focused = s.doc->tree.focusedNode())
+        s.view->scrollTo(s.doc->tree.indexOf(focused));
 }
 
 void TTreePanels::clearEditor(PortalTree tree)
@@ -523,13 +621,13 @@ void TTreePanels::buildEditor(Side& s)
     auto* ok = new QPushButton(QStringLiteral("OK"), panel);
     ok->setObjectName(news ? QStringLiteral("ButtonVTOK") : QStringLiteral("ButtonVTnavOK"));
     const PortalTree which = s.which;
-    QObject::connect(ok, &QPushButton::clicked, s.view, [this, which] { StringGridLeave(which); });
+    QObject::connect(ok, &QPushButton::clicked, s.page, [this, which] { StringGridLeave(which); });
     panelLayout->addWidget(ok);
     panel->hide();
     if (auto* layout = qobject_cast<QBoxLayout*>(s.page->layout()))
         layout->addWidget(panel);
     if (news)
-        QObject::connect(grid, &QTableWidget::cellDoubleClicked, s.view, [this] { StringGridVTDblClick(); });
+        QObject::connect(grid, &QTableWidget::cellDoubleClicked, s.page, [this] { StringGridVTDblClick(); });
     addEditorCommands(grid);
     s.grid = grid;
     s.rows.clear();
@@ -552,7 +650,7 @@ TFormRSSEdit* TTreePanels::RSSEditForm()
 QAction* TTreePanels::addCommand(Side& s, const QString& name, const QString& caption, const QString& hint,
                                  const QKeySequence& key, const std::function<void()>& run)
 {
-    auto* action = new QAction(caption, s.view);
+    auto* action = new QAction(caption, s.page);
     action->setObjectName(name);
     if (!hint.isEmpty()) {
         action->setToolTip(hint.section(QLatin1Char('|'), 0, 0));
@@ -562,8 +660,8 @@ QAction* TTreePanels::addCommand(Side& s, const QString& name, const QString& ca
         action->setShortcut(key);
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     }
-    QObject::connect(action, &QAction::triggered, s.view, run);
-    s.view->addAction(action);
+    QObject::connect(action, &QAction::triggered, s.page, run);
+    addViewAction(s, action);
     s.popup->addAction(action);
     s.actions.insert(name, action);
     return action;
@@ -628,19 +726,19 @@ void TTreePanels::buildCollectionCommands(Side& s)
                                                    {"ActionVTShowLink", "Link", "Toon Link"},
                                                    {"ActionVTShowDate", "Datum", "Toon datum"}};
     for (int c = 0; c < 3; ++c) {
-        auto* a = new QAction(QString::fromLatin1(columnActions[c][1]), s.view);
+        auto* a = new QAction(QString::fromLatin1(columnActions[c][1]), s.page);
         a->setObjectName(QString::fromLatin1(columnActions[c][0]));
         a->setToolTip(QString::fromLatin1(columnActions[c][2]));
         a->setCheckable(true);
         const int column = c + 1;
-        QObject::connect(a, &QAction::toggled, s.view, [this, column](bool on) { ShowColumn(column, on); });
+        QObject::connect(a, &QAction::toggled, s.page, [this, column](bool on) { ShowColumn(column, on); });
         columns->addAction(a);
         s.actions.insert(a->objectName(), a);
     }
-    auto* all = new QAction(QStringLiteral("Alle  kolommen"), s.view);
+    auto* all = new QAction(QStringLiteral("Alle  kolommen"), s.page);
     all->setObjectName(QStringLiteral("ActionVTColumnsOff"));
     all->setToolTip(QStringLiteral("Toon alle kolommen"));
-    QObject::connect(all, &QAction::triggered, s.view, [this] { ActionVTColumnsOffExecute(); });
+    QObject::connect(all, &QAction::triggered, s.page, [this] { ActionVTColumnsOffExecute(); });
     columns->addAction(all);
     s.actions.insert(all->objectName(), all);
     // The layout switches of the HTML exports.
@@ -649,7 +747,7 @@ void TTreePanels::buildCollectionCommands(Side& s)
         {"VTExportHeaders", "Headers getrapt", "1", "Getrapte Headerlayout|Getrapte Header Layout"},
         {"VTreeExportWithDescription", "Omschrijving", "1", ""}};
     for (const auto& sw : layoutSwitches) {
-        auto* a = new QAction(QString::fromLatin1(sw[1]), s.view);
+        auto* a = new QAction(QString::fromLatin1(sw[1]), s.page);
         a->setObjectName(QString::fromLatin1(sw[0]));
         const QString hint = QString::fromLatin1(sw[3]);
         if (!hint.isEmpty()) {
@@ -660,7 +758,7 @@ void TTreePanels::buildCollectionCommands(Side& s)
         a->setChecked(sw[2][0] == '1');
         // Toggling one shows the picture and opens the menu again, so that
         // several can be switched in one go.
-        QObject::connect(a, &QAction::triggered, s.view, [this] {
+        QObject::connect(a, &QAction::triggered, s.page, [this] {
             VTlayoutImageIndexSet();
             if (!m_news->popupAt.isNull())
                 m_news->popup->popup(m_news->popupAt);
@@ -673,18 +771,19 @@ void TTreePanels::buildCollectionCommands(Side& s)
     for (const auto& [name, caption, hint, relative] :
          {std::tuple{"VTnewsLinksRelativeren", "Links relativeren", "Maak links relatief tov parents", true},
           std::tuple{"VTnewsLinksAbsoluteren", "Links Absoluteren", "Maak geselecteerde links absoluut", false}}) {
-        auto* a = new QAction(QString::fromUtf8(caption), s.view);
+        auto* a = new QAction(QString::fromUtf8(caption), s.page);
         a->setObjectName(QString::fromLatin1(name));
         a->setToolTip(QString::fromUtf8(hint));
         const bool rel = relative;
-        QObject::connect(a, &QAction::triggered, s.view, [this, rel] { LinksRelativeOrAbsolute(PortalTree::Collection, rel); });
+        QObject::connect(a, &QAction::triggered, s.page,
+                         [this, rel] { LinksRelativeOrAbsolute(PortalTree::Collection, rel); });
         links->addAction(a);
         s.actions.insert(a->objectName(), a);
     }
-    auto* menuLinks = new QAction(QStringLiteral("Update MenuLinks"), s.view);
+    auto* menuLinks = new QAction(QStringLiteral("Update MenuLinks"), s.page);
     menuLinks->setObjectName(QStringLiteral("ActionVTUpdateMenuLinks"));
     menuLinks->setToolTip(QStringLiteral("Weblinks aanpassen op basis van deze collectiestructuur"));
-    QObject::connect(menuLinks, &QAction::triggered, s.view, [this] { ActionVTUpdateMenuLinksExecute(); });
+    QObject::connect(menuLinks, &QAction::triggered, s.page, [this] { ActionVTUpdateMenuLinksExecute(); });
     links->addAction(menuLinks);
     s.actions.insert(menuLinks->objectName(), menuLinks);
     s.popup->addSeparator();
@@ -698,7 +797,7 @@ void TTreePanels::buildCollectionCommands(Side& s)
     buildCollectionFileCommands(s);
     for (QAction* a : {insert, edit, del, find, filter, newCollection, save}) {
         a->setIcon(commandIcon(a->objectName()));
-        s.toolBar->addAction(a);
+        addToolBarAction(s, a);
     }
 }
 
@@ -761,7 +860,7 @@ void TTreePanels::buildWebIndexCommands(Side& s)
                                [this] { VTnavFileSaveExecute(); });
     for (QAction* a : {insert, edit, del, find, filter, save}) {
         a->setIcon(commandIcon(a->objectName()));
-        s.toolBar->addAction(a);
+        addToolBarAction(s, a);
     }
 }
 
@@ -833,10 +932,10 @@ void TTreePanels::buildCollectionExports(Side& s)
     imports->setToolTipsVisible(true);
     auto add = [&](QMenu* menu, const QString& name, const QString& caption, const QString& hint,
                    const std::function<void()>& run) {
-        auto* a = new QAction(caption, s.view);
+        auto* a = new QAction(caption, s.page);
         a->setObjectName(name);
         a->setToolTip(hint);
-        QObject::connect(a, &QAction::triggered, s.view, run);
+        QObject::connect(a, &QAction::triggered, s.page, run);
         if (menu)
             menu->addAction(a);
         s.actions.insert(name, a);
@@ -920,7 +1019,7 @@ void TTreePanels::buildCollectionExports(Side& s)
     page->setStatusTip(QStringLiteral("Toon collectie in Tavobrowser"));
     page->setShortcut(QKeySequence(Qt::Key_F5));
     page->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    s.view->addAction(page);
+    addViewAction(s, page);
     m_news->actions.value(QStringLiteral("ActionVTnewsExportHtmlPure"))
         ->setStatusTip(QStringLiteral("HTML zonder  toevoegingen"));
     m_news->actions.value(QStringLiteral("ActionVTnewsExportImageGallery"))
@@ -966,7 +1065,7 @@ void TTreePanels::buildCollectionExports(Side& s)
     // The tool bar: layout, "Do Checked" and the two Tavoport exports.
     QAction* layoutAction = add(nullptr, QStringLiteral("ActionVTlayout"), QStringLiteral("Layout"),
                                 QStringLiteral("Instelling Collectie Export"), [this] { ActionVTlayoutExecute(); });
-    auto* toTavoMenu = new QMenu(s.view);
+    auto* toTavoMenu = new QMenu(s.page);
     toTavoMenu->setObjectName(QStringLiteral("PopupActionBarVTtoTavo"));
     add(toTavoMenu, QStringLiteral("ActionVTnews2TavoAsHtml"), QStringLiteral("Selectie naar Tavoport (.html)"),
         QStringLiteral("De pagina van de selectie naar de importlijst"), [this] { ActionVTnews2TavoAsHtmlExecute(); });
@@ -986,10 +1085,8 @@ void TTreePanels::buildCollectionExports(Side& s)
     layoutAction->setIcon(QIcon::fromTheme(QStringLiteral("view-list-symbolic")));
     map->setIcon(QIcon::fromTheme(QStringLiteral("applications-internet")));
     qr->setIcon(QIcon::fromTheme(QStringLiteral("insert-image")));
-    s.toolBar->addAction(layoutAction);
-    s.toolBar->addAction(doChecked);
-    s.toolBar->addAction(toTavo);
-    s.toolBar->addAction(wizard);
+    for (QAction* a : {layoutAction, doChecked, toTavo, wizard})
+        addToolBarAction(s, a);
     VTlayoutImageIndexSet();
     Q_UNUSED(t);
 }
@@ -1062,8 +1159,8 @@ TVTNode* TTreePanels::insertFromGrid(PortalTree tree, TVTNode* reference, TAttac
         return nullptr;
     if (checked)
         s.doc->tree.setCheckState(node, checkstate::Checked);
-    if (reference && (mode == TAttachMode::AddChildFirst || mode == TAttachMode::AddChildLast) && s.view)
-        s.view->expand(s.doc->tree.indexOf(reference));
+    if (reference && (mode == TAttachMode::AddChildFirst || mode == TAttachMode::AddChildLast))
+        expandNode(s, reference);
     SetChanged(tree);
     return node;
 }
@@ -1071,9 +1168,22 @@ TVTNode* TTreePanels::insertFromGrid(PortalTree tree, TVTNode* reference, TAttac
 void TTreePanels::focusNode(PortalTree tree, TVTNode* node)
 {
     Side& s = side(tree);
+    TVTNode* before = s.doc->tree.focusedNode();
     s.doc->tree.setFocusedNode(node);
-    if (!s.view)
+    if (!s.view) {
+        if (!s.page)
+            return;
+        // What the view does: the item becomes the only selected one, and a
+        // change of the current item reaches the editor.
+        if (node) {
+            TLinkTree& t = s.doc->tree;
+            for (TVTNode* n = t.firstNode(); n; n = TLinkTree::nextNode(n))
+                t.setSelected(n, n == node);
+            if (node != before)
+                FocusChanged(tree, node);
+        }
         return;
+    }
     if (node) {
         s.view->setCurrentIndex(s.doc->tree.indexOf(node));
         s.view->scrollTo(s.doc->tree.indexOf(node));
@@ -1363,7 +1473,7 @@ bool TTreePanels::checkSaved(PortalTree tree)
     if (answer == mrNo) {
         // The edits are dropped knowingly; what comes next may replace them.
         s.doc->HasChanged = false;
-        s.view->setToolTip(s.doc->FileName);
+        setViewToolTip(s, s.doc->FileName);
         return true;
     }
     return false;
@@ -1401,7 +1511,7 @@ bool TTreePanels::SaveTree(PortalTree tree)
         ShowMessage(QStringLiteral("NIET OPGESLAGEN: ") + file + QStringLiteral("\r\n") + error);
         return false;
     }
-    s.view->setToolTip(s.doc->FileName);
+    setViewToolTip(s, s.doc->FileName);
     status(QStringLiteral("Opgeslagen: ") + file);
     return true;
 }
@@ -1419,9 +1529,9 @@ QString TTreePanels::projectTextFolderFile(const QString& name) const
 void TTreePanels::loadedIntoView(PortalTree tree)
 {
     Side& s = side(tree);
-    if (!s.view)
+    if (!s.page)
         return;
-    s.view->setToolTip(s.doc->FileName);
+    setViewToolTip(s, s.doc->FileName);
     syncView(tree);
     if (s.doc->tree.firstNode() && !s.doc->tree.focusedNode())
         focusNode(tree, s.doc->tree.firstNode());
@@ -1520,7 +1630,7 @@ void TTreePanels::ActionVTInsertExecute()
     TVTNode* focused = s.doc->tree.focusedNode();
     TVTNode* node = insertFromGrid(PortalTree::Collection, focused, TAttachMode::InsertAfter, false);
     if (focused)
-        s.view->expand(s.doc->tree.indexOf(focused));
+        expandNode(s, focused);
     focusNode(PortalTree::Collection, node);
 }
 
@@ -1602,7 +1712,7 @@ void TTreePanels::ActionVTDeletenodesExecute()
         return;
     }
     SetChanged(*tree);
-    s->view->setFocus();
+    View(*tree)->setFocus();
 }
 
 void TTreePanels::ActionVTdeleteChildrenExecute()
@@ -1729,7 +1839,7 @@ void TTreePanels::ActionNewCollectionExecute()
     const QString folderFile = projectTextFolderFile(QStringLiteral("Collectie.dat"));
     if (!folderFile.isEmpty())
         s.doc->FileName = folderFile;
-    s.view->setToolTip(s.doc->FileName + QStringLiteral("(gewijzigd)"));
+    setViewToolTip(s, s.doc->FileName + QStringLiteral("(gewijzigd)"));
 }
 
 // ---- drag and drop ----
@@ -1764,7 +1874,7 @@ bool TTreePanels::Drop(PortalTree tree, const QMimeData* data, TVTNode* target, 
     if (target && (source == QLatin1String("DBGrid1") || source == QLatin1String("ListViewOpen") ||
                    (source.isEmpty() && data->hasUrls())))
         focusNode(tree, target);
-    const bool sameTree = source == s.view->objectName();
+    const bool sameTree = source == View(tree)->objectName();
     if (!sameTree)
         LogLine(QStringLiteral("List box data accepted as string."));
     if (sameTree) {
@@ -1813,7 +1923,7 @@ bool TTreePanels::Drop(PortalTree tree, const QMimeData* data, TVTNode* target, 
         SetGridRow(tree, kFieldLink, file);
         StringGridLeave(tree);
         status(QStringLiteral("Dropped ") + file);
-        s.view->setFocus();
+        View(tree)->setFocus();
         return true;
     }
     // Items from the other tree move or copy nothing.
@@ -1948,7 +2058,7 @@ void TTreePanels::VTDBGridInsertSelected(bool childMode)
     }
     m_query->GotoBookmark(back);
     if (childMode && focused)
-        s.view->expand(s.doc->tree.indexOf(focused));
+        expandNode(s, focused);
 }
 
 // ---- search, filter and marking ----
@@ -2150,6 +2260,8 @@ void TTreePanels::VTSearchAndReplace(PortalTree tree, const QString& ASearch, co
 
 void TTreePanels::ShowColumn(int column, bool visible)
 {
+    if (column >= 0 && column < m_news->columnHidden.size())
+        m_news->columnHidden[column] = !visible;
     if (m_news->view)
         m_news->view->setColumnHidden(column, !visible);
 }
@@ -2235,7 +2347,7 @@ bool TTreePanels::Xml2VTnews(const QString& file)
     if (AddFeedItems(s.doc->tree, parent, items, nowRfc822()) > 0) {
         SetChanged(PortalTree::Collection);
         if (parent)
-            s.view->expand(s.doc->tree.indexOf(parent));
+            expandNode(s, parent);
     }
     QApplication::restoreOverrideCursor();
     return true;

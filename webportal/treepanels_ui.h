@@ -111,7 +111,13 @@ public:
     TTreeWindowHooks hooks;
 
     // Builds the two panes into the pages; `window` parents the item dialog.
+    // A page that is a TLazyPage gets its tree view when it is first shown
+    // or the view is first asked for (View), through BuildView.
     void BuildPanes(QWidget* collectionPage, QWidget* webIndexPage, QWidget* window);
+    void BuildView(PortalTree tree);
+    // Puts a command on the tree's tool bar (made with the view), after
+    // those there; nullptr puts a separator.
+    void AddToolBarAction(PortalTree tree, QAction* action);
     // The stream features, the grid page's grid and the main query.
     void Attach(const StreamWindowParts& parts, TStreams* streams, TDBGrid* grid, Dataset* query);
 
@@ -127,6 +133,7 @@ public:
     void DBFilterSetToTheme(const QString& ATheme) override;
 
     // ---- the trees and their editors ----
+    // Made now when it is not yet.
     TLinkTreeView* View(PortalTree tree) const;
     // The item editor of the tree, made now when it is not yet.
     QTableWidget* Grid(PortalTree tree);
@@ -141,6 +148,8 @@ public:
     std::optional<PortalTree> ActiveTree() const;
     // The command of that name (object name of its action).
     QAction* Command(const QString& name) const;
+    // The tree's popup menu; null before the panes are built.
+    QMenu* Popup(PortalTree tree) const;
 
     bool WebIndexChanged() const;
     // Marks the tree changed: flag and hint "<file>(gewijzigd)".
@@ -330,6 +339,14 @@ private:
     std::optional<PortalTree> activeControl() const;
     friend class TLinkTreeView;
     void buildPane(Side& s, QWidget* page);
+    void buildView(Side& s);
+    // The view's tooltip, kept for a view made later.
+    void setViewToolTip(Side& s, const QString& text);
+    // A command whose key works while the view has the focus.
+    void addViewAction(Side& s, QAction* action);
+    void addToolBarAction(Side& s, QAction* action);
+    // Expands the node in the view, or in the tree while there is no view.
+    void expandNode(Side& s, TVTNode* node);
     void buildEditor(Side& s);
     void addEditorCommands(QTableWidget* grid);
     // Empties the rows of the tree's item editor.

@@ -1073,6 +1073,8 @@ TEST_F(LinkTreesTest, WebIndexToolBarCarriesThePortalCommands)
 {
     open();
     QApplication::processEvents();
+    // The bar is made with the pane's tree view.
+    ASSERT_NE(panels().View(PortalTree::WebIndex), nullptr);
     auto* bar = form->findChild<QToolBar*>("ActionToolBarVTnav");
     ASSERT_NE(bar, nullptr);
     QStringList names;
