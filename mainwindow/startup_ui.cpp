@@ -445,6 +445,10 @@ TStartupOutcome TTavoStartup::runSteps()
         return TStartupOutcome::TavodriveMissing;
     }
 
+    // While fontconfig loads on its side thread: the icon theme, which the
+    // main window's first icons read and which needs no fonts.
+    TDataModuleImg::PrepareIconTheme();
+
     // Splash, look, title. The splash asks the font database which font its
     // picture would be drawn in, and its showing lays out the first text.
     AwaitFontConfigLoad();

@@ -369,6 +369,13 @@ TDataModuleImg* DataModuleImg()
     return g_module;
 }
 
+void TDataModuleImg::PrepareIconTheme()
+{
+    InstallIconTheme();
+    // Any name of the theme will do: the index is read once per run.
+    QIcon::fromTheme(TSVGIconImageCollection().ThemeName(0));
+}
+
 void TDataModuleImg::InstallIconTheme()
 {
     // Once per run, unless someone set another theme since: every icon of

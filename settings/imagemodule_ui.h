@@ -107,6 +107,10 @@ public:
     // Points the icon lookup at the desktop's icon theme. Safe to call more
     // than once.
     static void InstallIconTheme();
+    // The same, and the theme's index read, as the first icon asked of the
+    // theme would: it needs no fonts, so a start can have it done while it
+    // waits for the font configuration.
+    static void PrepareIconTheme();
 
     bool FUpdating = false;
 
