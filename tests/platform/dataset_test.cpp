@@ -50,6 +50,19 @@ protected:
     }
 
     QStringList tableColumn(const QString& sql) { return firstColumn(sql); }
+
+    // The test server's database, for a connection of the test's own.
+    tavo::SqlConnectionParams serverParams() const
+    {
+        const auto server = tavotest::DbServer::fromEnvironment();
+        tavo::SqlConnectionParams p;
+        p.host = server.host;
+        p.port = server.port;
+        p.user = server.user;
+        p.password = server.password;
+        p.database = databaseName();
+        return p;
+    }
 };
 
 TEST_F(DatasetTest, OpensFieldsAndWalksRows)
@@ -118,14 +131,10 @@ TEST_F(DatasetTest, BadQueriesAndConnectionsReportMessages)
     EXPECT_FALSE(unconnected.Open("SELECT 1"));
     EXPECT_FALSE(unconnected.LastError().isEmpty());
 
-    const auto server = tavotest::DbServer::fromEnvironment();
     tavo::SqlConnection conn;
-    tavo::SqlConnectionParams p;
-    p.host = server.host;
-    p.port = server.port;
-    p.user = server.user;
+    tavo::SqlConnectionParams p = serverParams();
+    const QString password = p.password;
     p.password = "verkeerd-wachtwoord";
-    p.database = databaseName();
     p.options = "MYSQL_OPT_CONNECT_TIMEOUT=5";
     EXPECT_FALSE(conn.Open(p));
     EXPECT_FALSE(conn.Connected());
@@ -134,7 +143,7 @@ TEST_F(DatasetTest, BadQueriesAndConnectionsReportMessages)
     EXPECT_FALSE(conn.ExecSQL("SELECT 1"));
     EXPECT_FALSE(conn.LastError().isEmpty());
 
-    p.password = server.password;
+    p.password = password;
     ASSERT_TRUE(conn.Open(p)) << conn.LastError().toStdString();
     int affected = -1;
     EXPECT_TRUE(conn.ExecSQL("UPDATE docs SET lt = ? WHERE nummer = ?", {"z", "1"}, &affected));
@@ -155,15 +164,8 @@ TEST_F(DatasetTest, BadQueriesAndConnectionsReportMessages)
 // again; a hook that leaves it, or another error, fails the open as before.
 TEST_F(DatasetTest, OpensAskTheServerOnlyWhatTheyNeedAndReadAgainOverAMendedLink)
 {
-    const auto server = tavotest::DbServer::fromEnvironment();
     tavo::SqlConnection conn;
-    tavo::SqlConnectionParams p;
-    p.host = server.host;
-    p.port = server.port;
-    p.user = server.user;
-    p.password = server.password;
-    p.database = databaseName();
-    ASSERT_TRUE(conn.Open(p)) << conn.LastError().toStdString();
+    ASSERT_TRUE(conn.Open(serverParams())) << conn.LastError().toStdString();
     const auto status = [&](const char* name) {
         QSqlQuery q(conn.Database());
         EXPECT_TRUE(q.exec(QStringLiteral("SHOW SESSION STATUS LIKE '%1'").arg(QLatin1String(name))));
