@@ -65,16 +65,9 @@ void BM_WeekWindow_ShowWeek(benchmark::State& state)
 {
     if (!tavotest::SkipOnSetupError(state, g_setupError))
         return;
-    const auto s = tavotest::DbServer::fromEnvironment();
     tavo::TDataModuleUrenDAC module;
-    tavo::SqlConnectionParams p;
-    p.host = s.host;
-    p.port = s.port;
-    p.user = s.user;
-    p.password = s.password;
-    p.database = g_database;
     QString error;
-    if (!module.ConnectWith(p, &error)) {
+    if (!module.ConnectWith(tavotest::DbServer::fromEnvironment().params(g_database), &error)) {
         state.SkipWithError(error.toStdString().c_str());
         return;
     }

@@ -23,14 +23,8 @@ protected:
         QSqlDatabase d = db();
         QString error;
         ASSERT_TRUE(tavo::ApplySchema(d, &error)) << error.toStdString();
-        const DbServer s = DbServer::fromEnvironment();
-        tavo::SqlConnectionParams p;
-        p.host = s.host;
-        p.port = s.port;
-        p.user = s.user;
-        p.password = s.password;
-        p.database = databaseName();
-        ASSERT_TRUE(module.ConnectWith(p, &error)) << error.toStdString();
+        ASSERT_TRUE(module.ConnectWith(DbServer::fromEnvironment().params(databaseName()), &error))
+            << error.toStdString();
     }
     // Employees, projects, budgets and the hours of the week of `week`.
     void fillDemo()

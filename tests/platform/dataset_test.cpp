@@ -54,14 +54,7 @@ protected:
     // The test server's database, for a connection of the test's own.
     tavo::SqlConnectionParams serverParams() const
     {
-        const auto server = tavotest::DbServer::fromEnvironment();
-        tavo::SqlConnectionParams p;
-        p.host = server.host;
-        p.port = server.port;
-        p.user = server.user;
-        p.password = server.password;
-        p.database = databaseName();
-        return p;
+        return tavotest::DbServer::fromEnvironment().params(databaseName());
     }
 };
 

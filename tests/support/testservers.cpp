@@ -35,6 +35,17 @@ FtpServer FtpServer::fromEnvironment()
     return s;
 }
 
+tavo::SqlConnectionParams DbServer::params(const QString& database) const
+{
+    tavo::SqlConnectionParams p;
+    p.host = host;
+    p.port = port;
+    p.user = user;
+    p.password = password;
+    p.database = database;
+    return p;
+}
+
 QSqlDatabase DbServer::open(const QString& connection, const QString& database) const
 {
     QSqlDatabase db = QSqlDatabase::addDatabase("QMARIADB", connection);

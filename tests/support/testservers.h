@@ -2,6 +2,8 @@
 
 #include "support/qtprinters.h"
 
+#include "platform/sqlconnection.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -23,6 +25,8 @@ struct DbServer
     // and opens it (a silent server gives up after five seconds); the caller
     // checks isOpen().
     QSqlDatabase open(const QString& connection, const QString& database) const;
+    // The parameters of a connection to `database` on this server.
+    tavo::SqlConnectionParams params(const QString& database) const;
 };
 
 struct FtpServer
