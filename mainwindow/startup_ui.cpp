@@ -93,6 +93,11 @@ QList<QWidget*>& windowsLeftToExit()
 // painted, the store is made again as it always was.
 void prepareBackingStore(QWidget* window)
 {
+    // The platforms where a store made ahead is the one the first paint
+    // uses (checked on both).
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QLatin1String("xcb") && platform != QLatin1String("offscreen"))
+        return;
     window->winId();
     QBackingStore* store = window->backingStore();
     if (!store)
