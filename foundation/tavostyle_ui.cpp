@@ -19,7 +19,8 @@ namespace {
 // from then on answering as that icon. Every tool bar and the menu bar give
 // their extension button its icon when they are made, and the buttons only
 // show when a bar runs out of room: the start would decode the style's
-// picture files for a button it never shows.
+// picture files for a button it never shows. The same holds for the theme's
+// icons of commands in menus and panes that are not open.
 class TDeferredIconEngine : public QIconEngine
 {
 public:
@@ -135,6 +136,11 @@ private:
 };
 
 } // namespace
+
+QIcon DeferredThemeIcon(const QString& name)
+{
+    return QIcon(new TDeferredIconEngine([name] { return QIcon::fromTheme(name); }));
+}
 
 QStyle* CreateTavoStyle(const QString& key)
 {

@@ -9,6 +9,7 @@
 
 #include <QString>
 
+class QIcon;
 class QStyle;
 
 namespace tavo {
@@ -22,5 +23,11 @@ bool IsTavoStyle(const QStyle* style, const QString& key);
 // The name of the factory style a style is or wraps ("fusion"), empty for a
 // style of no name.
 QString StyleName(const QStyle* style);
+
+// The icon theme's icon of the name, looked up when it is first drawn,
+// measured or asked about (its sizes, name or whether it is null) and from
+// then on that icon. For the commands of menus and panes that do not show at
+// the start: a look-up walks the theme's folders for every size.
+QIcon DeferredThemeIcon(const QString& name);
 
 } // namespace tavo

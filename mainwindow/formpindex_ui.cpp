@@ -86,6 +86,7 @@
 #include "foundation/formplacement_ui.h"
 #include "foundation/pathtemplates.h"
 #include "foundation/shell.h"
+#include "foundation/tavostyle_ui.h"
 #include "foundation/userlog.h"
 #include "foundation/vekcombobox_ui.h"
 #include "ftppublisher/formtavoftp_ui.h"
@@ -1180,7 +1181,7 @@ void TFormPIndex::buildTopBars()
 
     BtnCloud = new QToolButton(top);
     BtnCloud->setObjectName(QStringLiteral("BtnCloud"));
-    BtnCloud->setIcon(QIcon::fromTheme(QStringLiteral("folder-remote")));
+    BtnCloud->setIcon(DeferredThemeIcon(QStringLiteral("folder-remote")));
     top->addWidget(BtnCloud);
     top->addSeparator();
 
@@ -1271,7 +1272,8 @@ void TFormPIndex::buildTopBars()
     moreButton->setPopupMode(QToolButton::InstantPopup);
     moreButton->setMenu(moreMenu);
     for (const MoreStream& m : more) {
-        auto* action = new QAction(QIcon::fromTheme(QString::fromLatin1(m.icon)), QString::fromUtf8(m.caption), this);
+        auto* action =
+            new QAction(DeferredThemeIcon(QString::fromLatin1(m.icon)), QString::fromUtf8(m.caption), this);
         action->setObjectName(QString::fromLatin1(m.action));
         action->setCheckable(true);
         group->addAction(action);
@@ -2035,7 +2037,8 @@ void TFormPIndex::createHtmlTools()
         }
         return form;
     };
-    auto* window = new QAction(QIcon::fromTheme(QStringLiteral("window-new")), QStringLiteral("Venster"), this);
+    auto* window =
+        new QAction(DeferredThemeIcon(QStringLiteral("window-new")), QStringLiteral("Venster"), this);
     window->setObjectName(QStringLiteral("ActionWBNewWindow"));
     window->setToolTip(QStringLiteral("Deze pagina in een apart browservenster"));
     connect(window, &QAction::triggered, this, [this, tools] {

@@ -5,6 +5,7 @@
 #include "settings/pathgetters.h"
 #include "settings/programlog.h"
 
+#include "foundation/tavostyle_ui.h"
 #include "foundation/userlog.h"
 #include "platform/localpath.h"
 
@@ -52,10 +53,9 @@ TStorageLocations::TStorageLocations(QWidget* window, QToolButton* button, TStor
     for (int i = 0; i < kCount; ++i) {
         const LocationAction& l = kLocations[i];
         const QString named = clouds.Mycloud[i].naam;
-        auto* action = new QAction(QIcon::fromTheme(QString::fromLatin1(l.icon)),
-                                   QStringLiteral("%1 %2").arg(i).arg(named.isEmpty() ? QString::fromUtf8(l.caption)
-                                                                                      : named),
-                                   this);
+        auto* action = new QAction(
+            DeferredThemeIcon(QString::fromLatin1(l.icon)),
+            QStringLiteral("%1 %2").arg(i).arg(named.isEmpty() ? QString::fromUtf8(l.caption) : named), this);
         action->setObjectName(QString::fromLatin1(l.name));
         setImage(action, i);
         connect(action, &QAction::triggered, this, [this, i] { ThisUserSetCloud(i); });

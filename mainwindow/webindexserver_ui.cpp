@@ -1,6 +1,7 @@
 #include "mainwindow/webindexserver_ui.h"
 
 #include "communication/auxdialogs_ui.h"
+#include "foundation/tavostyle_ui.h"
 #include "ftppublisher/formtavoftp_ui.h"
 #include "mainwindow/formpindex_ui.h"
 #include "mainwindow/portalmenu_ui.h"
@@ -130,7 +131,7 @@ TWebIndexServer::TWebIndexServer(TFormPIndex& form, QMenu* portalMenu) : QObject
         for (const auto& tool : tools)
             if (tool.action) {
                 if (tool.action->icon().isNull())
-                    tool.action->setIcon(QIcon::fromTheme(QString::fromLatin1(tool.icon)));
+                    tool.action->setIcon(DeferredThemeIcon(QString::fromLatin1(tool.icon)));
                 portal.AddToolBarAction(PortalTree::WebIndex, tool.action);
             }
         // The help on publishing is made with the browser's tools, after the
@@ -138,7 +139,7 @@ TWebIndexServer::TWebIndexServer(TFormPIndex& form, QMenu* portalMenu) : QObject
         QTimer::singleShot(0, this, [this] {
             if (QAction* help = m_form.findChild<QAction*>(QStringLiteral("ActionWWWhelpPubliceren"))) {
                 if (help->icon().isNull())
-                    help->setIcon(QIcon::fromTheme(QStringLiteral("help-browser")));
+                    help->setIcon(DeferredThemeIcon(QStringLiteral("help-browser")));
                 m_form.Portal().AddToolBarAction(PortalTree::WebIndex, help);
             }
         });

@@ -43,6 +43,7 @@
 #include "foundation/strings.h"
 #include "settings/webtemplates.h"
 #include "foundation/pathtemplates.h"
+#include "foundation/tavostyle_ui.h"
 
 #include <QAction>
 #include <QApplication>
@@ -170,7 +171,7 @@ QIcon commandIcon(const QString& name)
         {QStringLiteral("VTnewsFileSave"), QStringLiteral("document-save")},
         {QStringLiteral("VTnavFileSave"), QStringLiteral("document-save")},
     };
-    return QIcon::fromTheme(themeNames.value(name));
+    return DeferredThemeIcon(themeNames.value(name));
 }
 
 } // namespace
@@ -1078,13 +1079,13 @@ void TTreePanels::buildCollectionExports(Side& s)
                           });
     toTavo->setMenu(toTavoMenu);
 
-    doChecked->setIcon(QIcon::fromTheme(QStringLiteral("document-send")));
-    wizard->setIcon(QIcon::fromTheme(QStringLiteral("folder-new")));
-    pdf->setIcon(QIcon::fromTheme(QStringLiteral("x-office-document")));
-    toTavo->setIcon(QIcon::fromTheme(QStringLiteral("go-next")));
-    layoutAction->setIcon(QIcon::fromTheme(QStringLiteral("view-list-symbolic")));
-    map->setIcon(QIcon::fromTheme(QStringLiteral("applications-internet")));
-    qr->setIcon(QIcon::fromTheme(QStringLiteral("insert-image")));
+    doChecked->setIcon(DeferredThemeIcon(QStringLiteral("document-send")));
+    wizard->setIcon(DeferredThemeIcon(QStringLiteral("folder-new")));
+    pdf->setIcon(DeferredThemeIcon(QStringLiteral("x-office-document")));
+    toTavo->setIcon(DeferredThemeIcon(QStringLiteral("go-next")));
+    layoutAction->setIcon(DeferredThemeIcon(QStringLiteral("view-list-symbolic")));
+    map->setIcon(DeferredThemeIcon(QStringLiteral("applications-internet")));
+    qr->setIcon(DeferredThemeIcon(QStringLiteral("insert-image")));
     for (QAction* a : {layoutAction, doChecked, toTavo, wizard})
         addToolBarAction(s, a);
     VTlayoutImageIndexSet();

@@ -85,6 +85,37 @@ TEST(TavoStyle, ExtensionIconOutlivesItsStyle)
     }
 }
 
+// A theme icon looked up late answers as the one looked up at once: sizes,
+// name, nullness and pixels, for a name the theme has and one it lacks, and
+// in either order of asking.
+TEST(TavoStyle, DeferredThemeIconIsTheThemesIcon)
+{
+    const QString theme = QIcon::themeName();
+    const QStringList paths = QIcon::themeSearchPaths();
+    QIcon::setThemeSearchPaths(paths + QStringList{QStringLiteral("/usr/share/icons")});
+    QIcon::setThemeName(QStringLiteral("Adwaita"));
+    for (const char* name : {"document-save", "folder", "no-such-icon-anywhere"}) {
+        for (const bool drawnFirst : {false, true}) {
+            SCOPED_TRACE(testing::Message() << name << (drawnFirst ? " drawn first" : " asked first"));
+            const QIcon icon = DeferredThemeIcon(QString::fromLatin1(name));
+            const QIcon copy = icon;
+            const QIcon expected = QIcon::fromTheme(QString::fromLatin1(name));
+            if (drawnFirst) {
+                EXPECT_EQ(picture(copy, 22), picture(expected, 22));
+            }
+            EXPECT_EQ(icon.isNull(), expected.isNull());
+            EXPECT_EQ(icon.name(), expected.name());
+            EXPECT_EQ(icon.availableSizes(), expected.availableSizes());
+            EXPECT_EQ(icon.actualSize(QSize(20, 20)), expected.actualSize(QSize(20, 20)));
+            for (const int size : {16, 24, 48})
+                EXPECT_EQ(picture(icon, size), picture(expected, size)) << size;
+        }
+    }
+    EXPECT_FALSE(DeferredThemeIcon(QStringLiteral("folder")).isNull());
+    QIcon::setThemeName(theme);
+    QIcon::setThemeSearchPaths(paths);
+}
+
 TEST(TavoStyle, NamesLookThroughTheWrapper)
 {
     const std::unique_ptr<QStyle> ours(CreateTavoStyle(QStringLiteral("Fusion")));
