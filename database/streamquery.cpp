@@ -454,7 +454,11 @@ void TStreamQuery::research(const QString& vraag, const QString& prnr)
         setPopupAndNavigator(vraag);
         if (hooks.RecordPanelHideEditors)
             hooks.RecordPanelHideEditors();
-        // Boxes filled from fields of the stream.
+        // Boxes filled from fields of the stream. Each fill walks the
+        // records and comes back; held together, the grid hears of it once
+        // and not once per box.
+        m_query.DisableControls();
+        controlsOff = true;
         if (vraag == QLatin1String(kStreamProjecten)) {
             m_services.window.FillTextSearchBox(m_query, 4);
             m_services.window.SetLocationsGridVisible(true);
@@ -484,6 +488,8 @@ void TStreamQuery::research(const QString& vraag, const QString& prnr)
                 hooks.RecordPanelFillBox(QStringLiteral("ComboBoxDBThema"), m_query, 1);
             m_services.files.SetRecordFilesVisible(true);
         }
+        m_query.EnableControls();
+        controlsOff = false;
         if (ExpertMode()) {
             LogLine(QStringLiteral("Research finished:") + StopwatchSecs());
             LogLine(QString());

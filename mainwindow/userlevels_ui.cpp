@@ -421,8 +421,18 @@ void TFormPIndex::StatusbarFill(int vragen, int acties, int uitgegaan, int ingek
     StatusPanels[kPanelActies]->setText(texts.Voor);
     StatusPanels[kPanelIngekomen]->setText(texts.In);
     StatusPanels[kPanelUitgegaan]->setText(texts.Uit);
+    // Each label shown on its own would lay out (and measure) the whole bar
+    // again; the bar is laid out once, when all four are shown.
+    QLayout* barLayout = statusBar()->layout();
+    const bool laidOut = barLayout && barLayout->isEnabled();
+    if (laidOut)
+        barLayout->setEnabled(false);
     for (int panel = kPanelVragen; panel < kStatusPanelCount; ++panel)
         StatusPanels[panel]->show();
+    if (laidOut) {
+        barLayout->setEnabled(true);
+        barLayout->activate();
+    }
 }
 
 QString TFormPIndex::StatusPanelText(int panel) const

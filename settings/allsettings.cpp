@@ -170,6 +170,8 @@ void PublishOptionsIniRead(const QString& AFilename)
 {
     TSettingsGlobals& g = Globals();
     TIniFile ini(AFilename);
+    // Three keys in a row: the file is looked at once.
+    ini.HoldReads(true);
     const QString section = QStringLiteral("PublishOptions");
     const QString actions =
         shortCodePageText(ini.ReadString(section, QStringLiteral("Actions"), g.PublishOptionsActions));
