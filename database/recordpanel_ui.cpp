@@ -111,10 +111,6 @@ TRecordPanel::TRecordPanel(QWidget* parent) : QWidget(parent)
                        QStringLiteral("p powerpoint"), QStringLiteral("v verslag")},
                       false});
 
-    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
-        fprintf(stderr, "cols %d %d rows %d vis %d\n", m_grid->columnWidth(0), m_grid->columnWidth(1),
-                m_grid->rowCount(), int(m_grid->isVisible()));
-    });
     // Leaving the panel (for a widget outside it) writes what was typed.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         if (old && isAncestorOf(old) && !(now && isAncestorOf(now)))
