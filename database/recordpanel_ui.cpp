@@ -29,8 +29,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace tavo {
 
 namespace {
@@ -48,15 +46,6 @@ bool isDate(const Field& field)
     return field.DataType() == FieldType::Date || field.DataType() == FieldType::DateTime;
 }
 
-// The record grid, with the measure of a column's contents in reach of the
-// panel (it sets the labels' width itself).
-class RecordGrid : public QTableWidget
-{
-public:
-    using QTableWidget::QTableWidget;
-    int contentsWidth(int column) const { return sizeHintForColumn(column); }
-};
-
 } // namespace
 
 TRecordPanel::TRecordPanel(QWidget* parent) : QWidget(parent)
@@ -64,14 +53,11 @@ TRecordPanel::TRecordPanel(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("RecordPanel"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_grid = new RecordGrid(0, 2, this);
+    m_grid = new QTableWidget(0, 2, this);
     m_grid->setObjectName(QStringLiteral("StringGridDB"));
     // The labels as wide as the widest, the values the rest of the width.
     m_grid->horizontalHeader()->hide();
-    // The labels' column is measured when its labels, rows or font change
-    // (fitLabelColumn), not at every resize of the panel as ResizeToContents
-    // would.
-    m_grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
+    m_grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     m_grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_grid->verticalHeader()->hide();
@@ -91,16 +77,6 @@ TRecordPanel::TRecordPanel(QWidget* parent) : QWidget(parent)
         if (!m_filling && item->column() == 1)
             m_dirty.insert(item->row());
     });
-    QAbstractItemModel* cells = m_grid->model();
-    connect(cells, &QAbstractItemModel::rowsInserted, this, [this] { fitLabelColumn(); });
-    connect(cells, &QAbstractItemModel::rowsRemoved, this, [this] { fitLabelColumn(); });
-    connect(cells, &QAbstractItemModel::modelReset, this, [this] { fitLabelColumn(); });
-    connect(cells, &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex& from, const QModelIndex&) {
-                if (from.column() == 0)
-                    fitLabelColumn();
-            });
-    m_grid->installEventFilter(this);
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int, int) { StringGridDBDblClick(); });
     connect(m_grid, &QTableWidget::currentCellChanged, this,
             [this](int row, int column, int, int) { StringGridDBSelectCell(column, row); });
@@ -116,14 +92,6 @@ TRecordPanel::TRecordPanel(QWidget* parent) : QWidget(parent)
         if (old && isAncestorOf(old) && !(now && isAncestorOf(now)))
             StringGridDBExit();
     });
-}
-
-TRecordPanel::~TRecordPanel()
-{
-    // The grid's rows go with it after this panel's own parts are gone: no
-    // measuring of them then.
-    m_grid->model()->disconnect(this);
-    m_grid->removeEventFilter(this);
 }
 
 QComboBox* TRecordPanel::pickBox(const char* name, const QString& hint, int lines)
@@ -211,8 +179,6 @@ QList<QWidget*> TRecordPanel::editors() const
 
 bool TRecordPanel::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_grid && (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange))
-        fitLabelColumn();
     if (event->type() == QEvent::FocusOut &&
         static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
         QWidget* now = QApplication::focusWidget();
@@ -337,21 +303,8 @@ void TRecordPanel::StringGridDBinit()
         m_grid->setItem(r, 1, new QTableWidgetItem(QString()));
     }
     m_filling = false;
-    fitLabelColumn();
     StringGridDBHeight();
     StringGridDBCheckState();
-}
-
-void TRecordPanel::fitLabelColumn()
-{
-    // While the rows are filled the column is measured once, at the end.
-    // The width is the one ResizeToContents gives.
-    if (m_filling)
-        return;
-    QHeaderView* header = m_grid->horizontalHeader();
-    const int width =
-        std::max(static_cast<RecordGrid*>(m_grid)->contentsWidth(0), header->sectionSizeHint(0));
-    header->resizeSection(0, std::clamp(width, header->minimumSectionSize(), header->maximumSectionSize()));
 }
 
 void TRecordPanel::StringGridDBHeight()

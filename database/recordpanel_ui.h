@@ -55,7 +55,6 @@ class TRecordPanel : public QWidget
     Q_OBJECT
 public:
     explicit TRecordPanel(QWidget* parent = nullptr);
-    ~TRecordPanel() override;
 
     void SetDataSet(Dataset* dataset) { m_dataset = dataset; }
     Dataset* DataSet() const { return m_dataset; }
@@ -138,7 +137,6 @@ private:
     void optionsExit();
     QList<QWidget*> editors() const;
     void setOptionLines(const QStringList& lines);
-    void fitLabelColumn();
 
     QPointer<Dataset> m_dataset;
     QTableWidget* m_grid = nullptr;
