@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tavo {
@@ -111,6 +112,30 @@ QList<QStringList> startupPluginCandidates()
     return candidates;
 }
 
+// The whole pages inside [begin, begin + bytes): the bytes around them
+// belong to others.
+using TPageRange = std::pair<quintptr, quintptr>;
+
+TPageRange wholePages(const void* begin, unsigned long bytes)
+{
+    const auto page = static_cast<quintptr>(sysconf(_SC_PAGESIZE));
+    const auto at = reinterpret_cast<quintptr>(begin);
+    return {(at + page - 1) & ~(page - 1), (at + bytes) & ~(page - 1)};
+}
+
+// Gives the ranges' pages memory of their own without changing what they
+// hold; nothing where the system cannot.
+void makePresent(const std::vector<TPageRange>& ranges)
+{
+#ifdef MADV_POPULATE_WRITE
+    for (const auto& [first, end] : ranges)
+        if (end > first)
+            madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+#else
+    (void)ranges;
+#endif
+}
+
 } // namespace
 
 void StartFontConfigLoad()
@@ -152,7 +177,6 @@ void StartPluginPreload()
 
 void StartHeapPrefault(unsigned long bytes)
 {
-#ifdef MADV_POPULATE_WRITE
     TBesideThread& faulter = sideThread(TSide::Heap);
     if (faulter.Started())
         return;
@@ -166,46 +190,21 @@ void StartHeapPrefault(unsigned long bytes)
     // freed memory at the top is given back to the system at once.
     static void* const fence = std::malloc(16);
     (void)fence;
-    const auto page = static_cast<quintptr>(sysconf(_SC_PAGESIZE));
-    std::vector<std::pair<quintptr, quintptr>> ranges;
-    for (void* block : blocks) {
-        if (!block)
-            continue;
-        const quintptr first = (reinterpret_cast<quintptr>(block) + page - 1) & ~(page - 1);
-        const quintptr end = (reinterpret_cast<quintptr>(block) + kBlock) & ~(page - 1);
-        if (!ranges.empty() && ranges.back().second + page >= first)
-            ranges.back().second = end;
-        else if (end > first)
-            ranges.emplace_back(first, end);
-    }
+    std::vector<TPageRange> ranges;
+    for (void* block : blocks)
+        if (block)
+            ranges.push_back(wholePages(block, kBlock));
     for (void* block : blocks)
         std::free(block);
-    faulter.Start([ranges = std::move(ranges)] {
-        for (const auto& [first, end] : ranges)
-            madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
-    });
-#else
-    (void)bytes;
-#endif
+    faulter.Start([ranges = std::move(ranges)] { makePresent(ranges); });
 }
 
 void StartPagePrefault(void* begin, unsigned long bytes)
 {
-#ifdef MADV_POPULATE_WRITE
     TBesideThread& faulter = sideThread(TSide::Pages);
     if (faulter.Started() || !begin || bytes == 0)
         return;
-    // Whole pages inside the range only: the bytes around it belong to others.
-    const auto page = static_cast<quintptr>(sysconf(_SC_PAGESIZE));
-    const quintptr first = (reinterpret_cast<quintptr>(begin) + page - 1) & ~(page - 1);
-    const quintptr end = (reinterpret_cast<quintptr>(begin) + bytes) & ~(page - 1);
-    if (end <= first)
-        return;
-    faulter.Start([first, end] { madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE); });
-#else
-    (void)begin;
-    (void)bytes;
-#endif
+    faulter.Start([range = wholePages(begin, bytes)] { makePresent({range}); });
 }
 
 std::atomic<bool>& GuiThreadPaintsAlone()
