@@ -306,8 +306,9 @@ TEST_F(PrintReportsDb, ThreePageReportOfTheRowsWrittenAsPdf)
     int row = 0;
     for (int p = 0; p < 3; ++p)
         for (int r = 1; r <= 60; ++r)
-            if (texts[p].contains(QStringLiteral("Regel %1 ").arg(r, 3, 10, QLatin1Char('0'))))
+            if (texts[p].contains(QStringLiteral("Regel %1 ").arg(r, 3, 10, QLatin1Char('0')))) {
                 EXPECT_EQ(r, ++row) << "page " << p;
+            }
     EXPECT_EQ(row, 60);
     // The grid keeps its position.
     EXPECT_FALSE(data->ControlsDisabled());

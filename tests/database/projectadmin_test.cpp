@@ -143,9 +143,10 @@ TEST_F(ProjectAdminDb, BackupRoundTripsEveryTable)
                 const QVariant stored = ds.ValueAt(r, f);
                 const QVariant back = packet.rows[r][f];
                 EXPECT_EQ(stored.isNull(), !back.isValid() || back.isNull()) << table.toStdString() << " " << r << "," << f;
-                if (!stored.isNull())
+                if (!stored.isNull()) {
                     EXPECT_EQ(ds.Fields(f)->TextOf(back), ds.Fields(f)->TextOf(stored))
                         << table.toStdString() << " " << r << "," << f;
+                }
             }
     }
 }

@@ -368,8 +368,9 @@ TEST_F(PublisherWindowTest, WebFoldersAreMadeAndTheExpertSeesTheWindow)
         const QString menu = project + (expert ? "/uitvoering" : "/ontwerp");
         form->PublishDirlist(QString(), {menu, menu + "/installaties"});
         EXPECT_EQ(form->isVisible(), expert);
-        if (!expert)
+        if (!expert) {
             EXPECT_EQ(form->statusBar()->currentMessage(), "Finished creating webdirectories.");
+        }
         QList<FtpEntry> entries;
         ASSERT_TRUE(form->Tryconnect());
         ASSERT_TRUE(form->IdFTP1.List(menu, entries)) << memo().toStdString();

@@ -301,8 +301,9 @@ TEST(HtmlTable, TheFirstTableIsTheOuterOneWithItsNestedTables)
         SCOPED_TRACE(c.html);
         const QString table = FirstHtmlTable(QString::fromUtf8(c.html));
         EXPECT_EQ(table, QString::fromUtf8(c.table));
-        if (!table.isEmpty())
+        if (!table.isEmpty()) {
             EXPECT_EQ(HtmlTableAsText(table), QString::fromUtf8(c.text));
+        }
     }
     // Cells without end tags, as older pages write them.
     EXPECT_EQ(HtmlTableAsText("<table><tr><td>1<td>2<tr><td>3</table>"), "1\t2\n3");

@@ -166,11 +166,13 @@ TEST_F(RecordPanelProgramTest, PickBoxesOpenOverTheirCellsWhenFirstNeeded)
         const QRect cell = grid->visualRect(grid->model()->index(c.row, 1));
         EXPECT_EQ(box->x(), cell.left());
         EXPECT_EQ(box->width(), cell.width());
-        if (box->isEditable())
+        if (box->isEditable()) {
             EXPECT_EQ(box->currentText(), panel->Cell(c.row));
+        }
         for (const auto& other : cases)
-            if (other.box != c.box)
+            if (other.box != c.box) {
                 EXPECT_FALSE(form->findChild<QComboBox*>(other.box)->isVisible()) << other.box;
+            }
         if (c.row == kRowAan) {
             QStringList items;
             for (int i = 0; i < box->count(); ++i)

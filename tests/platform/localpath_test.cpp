@@ -496,8 +496,9 @@ TEST(LocalTimeZone, ReadOnceKeepsTheSameZoneAndLeavesAChosenZoneAlone)
     const QDateTime utc(QDate(2026, 7, 1), QTime(12, 0), Qt::UTC);
     const QDateTime before = utc.toLocalTime();
     ReadLocalTimeZoneOnce();
-    if (QFileInfo::exists(QStringLiteral("/etc/localtime")))
+    if (QFileInfo::exists(QStringLiteral("/etc/localtime"))) {
         EXPECT_EQ(qgetenv("TZ"), ":/etc/localtime");
+    }
     const QDateTime after = utc.toLocalTime();
     EXPECT_EQ(after.time(), before.time());
     EXPECT_EQ(after.offsetFromUtc(), before.offsetFromUtc());

@@ -35,7 +35,7 @@ TEST(LinkedDocs, SearchKeyOfALink)
         EXPECT_EQ(UrlFindFile(c.link), c.key) << c.link.toStdString();
 
     const QString id = "6F1C2D3E-AAAA-BBBB-CCCC-000000000001";
-    for (const QString docid : {id, "{" + id + "}", id.toLower()})
+    for (const QString& docid : {id, "{" + id + "}", id.toLower()})
         EXPECT_TRUE(LinkNamesDocid("6f1c2d3e-aaaa-bbbb-cccc-000000000001.pdf", docid)) << docid.toStdString();
     EXPECT_TRUE(LinkNamesDocid("{" + id + "}.pdf", id));
     EXPECT_FALSE(LinkNamesDocid("6f1c2d3e-aaaa-bbbb-cccc-000000000002.pdf", id));
