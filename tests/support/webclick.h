@@ -16,8 +16,10 @@
 
 namespace tavotest {
 
-// Keeps the event loop running until `done` holds or the time is up.
-inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 20000)
+// Keeps the event loop running until `done` holds or the time is up. The
+// time is generous: a page shown first starts the engine's processes, which
+// on a machine busy with the whole suite can take many seconds.
+inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 60000)
 {
     QElapsedTimer timer;
     timer.start();
