@@ -83,8 +83,6 @@ QList<QWidget*>& windowsLeftToExit()
     return windows;
 }
 
-// Calls `done` once the window's first exposure has been handled: by then
-// the window is painted and on the screen, whatever the platform.
 // The main window's backing store is made at the window's size before the
 // window is shown, and a side thread gives its memory pages while the show
 // polishes and lays out the window: the first paint then writes into memory
@@ -112,6 +110,8 @@ void prepareBackingStore(QWidget* window)
     store->endPaint();
 }
 
+// Calls `done` once the window's first exposure has been handled: by then
+// the window is painted and on the screen, whatever the platform.
 class WhenExposed : public QObject
 {
 public:

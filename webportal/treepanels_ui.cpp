@@ -174,6 +174,15 @@ QIcon commandIcon(const QString& name)
     return DeferredThemeIcon(themeNames.value(name));
 }
 
+// A command on a tool bar; nullptr puts a separator.
+void putOnToolBar(QToolBar* bar, QAction* action)
+{
+    if (action)
+        bar->addAction(action);
+    else
+        bar->addSeparator();
+}
+
 } // namespace
 
 // ---- the view ----
@@ -361,12 +370,8 @@ void TTreePanels::AddToolBarAction(PortalTree tree, QAction* action)
 void TTreePanels::addToolBarAction(Side& s, QAction* action)
 {
     s.toolBarActions << action;
-    if (!s.toolBar)
-        return;
-    if (action)
-        s.toolBar->addAction(action);
-    else
-        s.toolBar->addSeparator();
+    if (s.toolBar)
+        putOnToolBar(s.toolBar, action);
 }
 
 void TTreePanels::expandNode(Side& s, TVTNode* node)
@@ -518,12 +523,8 @@ void TTreePanels::buildView(Side& s)
     s.toolBar->setObjectName(news ? QStringLiteral("ActionToolBarVT") : QStringLiteral("ActionToolBarVTnav"));
     s.toolBar->setIconSize(QSize(16, 16));
     s.toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    for (QAction* action : std::as_const(s.toolBarActions)) {
-        if (action)
-            s.toolBar->addAction(action);
-        else
-            s.toolBar->addSeparator();
-    }
+    for (QAction* action : std::as_const(s.toolBarActions))
+        putOnToolBar(s.toolBar, action);
     s.view = new TLinkTreeView(*this, s.page);
     s.view->setObjectName(news ? QStringLiteral("VTnews") : QStringLiteral("VTnav"));
     s.view->setModel(&s.doc->tree);
