@@ -182,8 +182,8 @@ private:
     void wireDatasets();
     void wireDataset(Dataset& ds, DatasetCallback TDatamoduleTavo::*afterOpen,
                      FilterCallback TDatamoduleTavo::*filter);
-    void ensureLink(); // the check the datasets run before they post
-    void ensureReadLink(); // before they open: only a link given up earlier
+    void ensureLink();                       // the check the datasets run before they post
+    void ensureReadLink();                   // before they open: only a link given up earlier
     bool readFailed(const QSqlError& error); // a read found the link broken: restored?
     bool restoreLink(); // connects again with the settings in use, datasets untouched
     QString networkSettingsPath() const;

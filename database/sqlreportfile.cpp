@@ -78,11 +78,11 @@ QByteArray EncryptSqlData(const QByteArray& plain, const QByteArray& key, QStrin
     auto* dst = reinterpret_cast<unsigned char*>(out.data());
     if (!ctx ||
         libcrypto::EVP_EncryptInit_ex(ctx.get(), libcrypto::EVP_aes_256_cbc(), nullptr,
-                           reinterpret_cast<const unsigned char*>(key.constData()),
-                           reinterpret_cast<const unsigned char*>(iv.constData())) != 1 ||
+                                      reinterpret_cast<const unsigned char*>(key.constData()),
+                                      reinterpret_cast<const unsigned char*>(iv.constData())) != 1 ||
         libcrypto::EVP_EncryptUpdate(ctx.get(), dst + total, &len,
-                          reinterpret_cast<const unsigned char*>(plain.constData()),
-                          static_cast<int>(plain.size())) != 1) {
+                                     reinterpret_cast<const unsigned char*>(plain.constData()),
+                                     static_cast<int>(plain.size())) != 1) {
         setError(error, QStringLiteral("Versleutelen mislukt"));
         return {};
     }
@@ -114,11 +114,11 @@ bool DecryptSqlData(const QByteArray& data, const QByteArray& key, QByteArray& p
     int total = 0;
     if (!ctx ||
         libcrypto::EVP_DecryptInit_ex(ctx.get(), libcrypto::EVP_aes_256_cbc(), nullptr,
-                           reinterpret_cast<const unsigned char*>(key.constData()),
-                           reinterpret_cast<const unsigned char*>(data.constData())) != 1 ||
+                                      reinterpret_cast<const unsigned char*>(key.constData()),
+                                      reinterpret_cast<const unsigned char*>(data.constData())) != 1 ||
         libcrypto::EVP_DecryptUpdate(ctx.get(), dst, &len,
-                          reinterpret_cast<const unsigned char*>(data.constData()) + kIvSize,
-                          static_cast<int>(body)) != 1) {
+                                     reinterpret_cast<const unsigned char*>(data.constData()) + kIvSize,
+                                     static_cast<int>(body)) != 1) {
         setError(error, QStringLiteral("Ontsleutelen mislukt"));
         return false;
     }

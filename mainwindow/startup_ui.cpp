@@ -27,11 +27,11 @@
 
 #include <QApplication>
 #include <QBackingStore>
-#include <QImage>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QStatusBar>
@@ -105,7 +105,8 @@ void prepareBackingStore(QWidget* window)
     const QPaintDevice* device = store->paintDevice();
     if (device && device->devType() == QInternal::Image) {
         const auto* image = static_cast<const QImage*>(device);
-        StartPagePrefault(const_cast<uchar*>(image->constBits()), static_cast<unsigned long>(image->sizeInBytes()));
+        StartPagePrefault(const_cast<uchar*>(image->constBits()),
+                          static_cast<unsigned long>(image->sizeInBytes()));
     }
     store->endPaint();
 }

@@ -51,14 +51,26 @@ const Api& api();
 // Whether the library could be loaded.
 bool Available();
 
-inline int BIO_free(BIO* a) { return api().BIO_free(a); }
-inline BIO* BIO_new_mem_buf(const void* buf, int len) { return api().BIO_new_mem_buf(buf, len); }
+inline int BIO_free(BIO* a)
+{
+    return api().BIO_free(a);
+}
+inline BIO* BIO_new_mem_buf(const void* buf, int len)
+{
+    return api().BIO_new_mem_buf(buf, len);
+}
 inline int EVP_CIPHER_CTX_ctrl(EVP_CIPHER_CTX* ctx, int type, int arg, void* ptr)
 {
     return api().EVP_CIPHER_CTX_ctrl(ctx, type, arg, ptr);
 }
-inline void EVP_CIPHER_CTX_free(EVP_CIPHER_CTX* ctx) { api().EVP_CIPHER_CTX_free(ctx); }
-inline EVP_CIPHER_CTX* EVP_CIPHER_CTX_new() { return api().EVP_CIPHER_CTX_new(); }
+inline void EVP_CIPHER_CTX_free(EVP_CIPHER_CTX* ctx)
+{
+    api().EVP_CIPHER_CTX_free(ctx);
+}
+inline EVP_CIPHER_CTX* EVP_CIPHER_CTX_new()
+{
+    return api().EVP_CIPHER_CTX_new();
+}
 inline int EVP_DecryptFinal_ex(EVP_CIPHER_CTX* ctx, unsigned char* out, int* outl)
 {
     return api().EVP_DecryptFinal_ex(ctx, out, outl);
@@ -73,8 +85,8 @@ inline int EVP_DecryptUpdate(EVP_CIPHER_CTX* ctx, unsigned char* out, int* outl,
 {
     return api().EVP_DecryptUpdate(ctx, out, outl, in, inl);
 }
-inline int EVP_DigestVerify(EVP_MD_CTX* ctx, const unsigned char* sig, size_t siglen, const unsigned char* tbs,
-                            size_t tbslen)
+inline int EVP_DigestVerify(EVP_MD_CTX* ctx, const unsigned char* sig, size_t siglen,
+                            const unsigned char* tbs, size_t tbslen)
 {
     return api().EVP_DigestVerify(ctx, sig, siglen, tbs, tbslen);
 }
@@ -97,10 +109,22 @@ inline int EVP_EncryptUpdate(EVP_CIPHER_CTX* ctx, unsigned char* out, int* outl,
 {
     return api().EVP_EncryptUpdate(ctx, out, outl, in, inl);
 }
-inline void EVP_MD_CTX_free(EVP_MD_CTX* ctx) { api().EVP_MD_CTX_free(ctx); }
-inline EVP_MD_CTX* EVP_MD_CTX_new() { return api().EVP_MD_CTX_new(); }
-inline void EVP_PKEY_free(EVP_PKEY* pkey) { api().EVP_PKEY_free(pkey); }
-inline int EVP_PKEY_get_id(const EVP_PKEY* pkey) { return api().EVP_PKEY_get_id(pkey); }
+inline void EVP_MD_CTX_free(EVP_MD_CTX* ctx)
+{
+    api().EVP_MD_CTX_free(ctx);
+}
+inline EVP_MD_CTX* EVP_MD_CTX_new()
+{
+    return api().EVP_MD_CTX_new();
+}
+inline void EVP_PKEY_free(EVP_PKEY* pkey)
+{
+    api().EVP_PKEY_free(pkey);
+}
+inline int EVP_PKEY_get_id(const EVP_PKEY* pkey)
+{
+    return api().EVP_PKEY_get_id(pkey);
+}
 inline int EVP_PKEY_get_raw_public_key(const EVP_PKEY* pkey, unsigned char* pub, size_t* len)
 {
     return api().EVP_PKEY_get_raw_public_key(pkey, pub, len);
@@ -109,14 +133,29 @@ inline EVP_PKEY* EVP_PKEY_new_raw_public_key(int type, ENGINE* e, const unsigned
 {
     return api().EVP_PKEY_new_raw_public_key(type, e, pub, len);
 }
-inline const EVP_CIPHER* EVP_aes_256_cbc() { return api().EVP_aes_256_cbc(); }
-inline const EVP_CIPHER* EVP_aes_256_gcm() { return api().EVP_aes_256_gcm(); }
-inline const char* OpenSSL_version(int type) { return api().OpenSSL_version(type); }
-inline unsigned long OpenSSL_version_num() { return api().OpenSSL_version_num(); }
+inline const EVP_CIPHER* EVP_aes_256_cbc()
+{
+    return api().EVP_aes_256_cbc();
+}
+inline const EVP_CIPHER* EVP_aes_256_gcm()
+{
+    return api().EVP_aes_256_gcm();
+}
+inline const char* OpenSSL_version(int type)
+{
+    return api().OpenSSL_version(type);
+}
+inline unsigned long OpenSSL_version_num()
+{
+    return api().OpenSSL_version_num();
+}
 inline EVP_PKEY* PEM_read_bio_PUBKEY(BIO* bp, EVP_PKEY** x, pem_password_cb* cb, void* u)
 {
     return api().PEM_read_bio_PUBKEY(bp, x, cb, u);
 }
-inline int RAND_bytes(unsigned char* buf, int num) { return api().RAND_bytes(buf, num); }
+inline int RAND_bytes(unsigned char* buf, int num)
+{
+    return api().RAND_bytes(buf, num);
+}
 
 } // namespace tavo::libcrypto

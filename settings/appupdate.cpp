@@ -59,13 +59,16 @@ QByteArray rawKeyOf(const QByteArray& text)
 {
     const QByteArray trimmed = text.trimmed();
     if (trimmed.startsWith("-----BEGIN")) {
-        std::unique_ptr<BIO, BioFree> bio(libcrypto::BIO_new_mem_buf(trimmed.constData(), int(trimmed.size())));
-        std::unique_ptr<EVP_PKEY, PkeyFree> key(libcrypto::PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr));
+        std::unique_ptr<BIO, BioFree> bio(
+            libcrypto::BIO_new_mem_buf(trimmed.constData(), int(trimmed.size())));
+        std::unique_ptr<EVP_PKEY, PkeyFree> key(
+            libcrypto::PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr));
         if (!key || libcrypto::EVP_PKEY_get_id(key.get()) != EVP_PKEY_ED25519)
             return {};
         QByteArray raw(32, '\0');
         size_t length = raw.size();
-        if (libcrypto::EVP_PKEY_get_raw_public_key(key.get(), reinterpret_cast<unsigned char*>(raw.data()), &length) != 1 ||
+        if (libcrypto::EVP_PKEY_get_raw_public_key(key.get(), reinterpret_cast<unsigned char*>(raw.data()),
+                                                   &length) != 1 ||
             length != 32)
             return {};
         return raw;
@@ -193,8 +196,9 @@ bool VerifyUpdateSignature(const QByteArray& data, const QByteArray& signature, 
     std::unique_ptr<EVP_MD_CTX, MdCtxFree> ctx(libcrypto::EVP_MD_CTX_new());
     if (!key || !ctx || libcrypto::EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1)
         return fail(QStringLiteral("De handtekening van de update kan niet worden gecontroleerd"));
-    const int rc = libcrypto::EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(sig.constData()), sig.size(),
-                                    reinterpret_cast<const unsigned char*>(data.constData()), data.size());
+    const int rc = libcrypto::EVP_DigestVerify(
+        ctx.get(), reinterpret_cast<const unsigned char*>(sig.constData()), sig.size(),
+        reinterpret_cast<const unsigned char*>(data.constData()), data.size());
     if (rc != 1)
         return fail(QStringLiteral("De handtekening van de update klopt niet"));
     return true;

@@ -212,7 +212,8 @@ QString Tcloud::DrivePrnrStreamFormule() const
 QString Tcloud::findbestDrivePrnrStream(const QString& Aprnr, const QString& Astream) const
 {
     if (TraceLineWanted())
-        TraceLine(QStringLiteral("---DRIVE Cloud %1:findbestDrivePrnrStream(%2,%3)").arg(naam, Aprnr, Astream));
+        TraceLine(
+            QStringLiteral("---DRIVE Cloud %1:findbestDrivePrnrStream(%2,%3)").arg(naam, Aprnr, Astream));
     if (naam.isEmpty() || drive.isEmpty() || !enabled)
         return {};
     return FindbestDirFormula(DrivePrnrStreamFormule(), Aprnr, Astream, QString(), QString());

@@ -106,7 +106,8 @@ QByteArray EncryptSettingsData(const QByteArray& plain, const QByteArray& key)
     CipherCtx ctx = newContext();
     int len = 0;
     unsigned char* cipher = nonce + kNonceSize;
-    bool ok = libcrypto::EVP_EncryptInit_ex(ctx.get(), libcrypto::EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
+    bool ok = libcrypto::EVP_EncryptInit_ex(ctx.get(), libcrypto::EVP_aes_256_gcm(), nullptr, nullptr,
+                                            nullptr) == 1 &&
               libcrypto::EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) == 1 &&
               libcrypto::EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, bytes(key), nonce) == 1 &&
               libcrypto::EVP_EncryptUpdate(ctx.get(), nullptr, &len, bytes(out), kMagicSize) == 1;
@@ -138,7 +139,8 @@ QByteArray DecryptSettingsData(const QByteArray& data, const QByteArray& key)
 
     CipherCtx ctx = newContext();
     int len = 0;
-    bool ok = libcrypto::EVP_DecryptInit_ex(ctx.get(), libcrypto::EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
+    bool ok = libcrypto::EVP_DecryptInit_ex(ctx.get(), libcrypto::EVP_aes_256_gcm(), nullptr, nullptr,
+                                            nullptr) == 1 &&
               libcrypto::EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) == 1 &&
               libcrypto::EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, bytes(key), nonce) == 1 &&
               libcrypto::EVP_DecryptUpdate(ctx.get(), nullptr, &len, bytes(data), kMagicSize) == 1;

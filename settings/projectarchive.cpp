@@ -351,8 +351,7 @@ void InstallCheckGroups(QStringList& lines, const QString& programFolder, const 
                          QSqlDatabase::isDriverAvailable(QStringLiteral("QMYSQL"));
     checkItem(lines, mariadb, QStringLiteral("Qt database driver QMARIADB"), plugins);
     checkItem(lines, libcrypto::OpenSSL_version_num() >= 0x10100000L,
-              QString::fromLatin1(libcrypto::OpenSSL_version(OPENSSL_VERSION)),
-              QStringLiteral("libcrypto"));
+              QString::fromLatin1(libcrypto::OpenSSL_version(OPENSSL_VERSION)), QStringLiteral("libcrypto"));
     const curl_version_info_data* curl = libcurl::version_info(CURLVERSION_NOW);
     const bool curlLoaded = curl && curl->version;
     checkItem(lines, curlLoaded,
