@@ -339,6 +339,8 @@ void TContactPanel::DBGridContactsCellClick()
         m_services.Userinfo(ContactStatusText(current()));
     if (QApplication::keyboardModifiers() & Qt::AltModifier)
         ActionGotoWebsiteExecute();
+    if (m_services.ContactChosenForRecord)
+        m_services.ContactChosenForRecord(m_query.FieldText(QStringLiteral("naam1")));
 }
 
 void TContactPanel::WriteHandOver(const QString& iniFile, const QRect& rect)

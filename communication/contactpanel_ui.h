@@ -72,6 +72,9 @@ struct TContactPanelServices
     // Publishes the main grid's selected documents and mails their links to
     // the selected contacts.
     std::function<void()> PublishAndMail;
+    // A contact clicked while a record is edited: the record's addressee
+    // (`aan`) becomes the contact's name, on the correspondence streams.
+    std::function<void(const QString& naam1)> ContactChosenForRecord;
 };
 
 class TContactPanel : public QWidget

@@ -393,20 +393,22 @@ void TChartPanel::SelectAllAndRebuild()
     RebuildBars();
 }
 
-void TChartPanel::CrossTableShown()
+void TChartPanel::CrossTableShown(int builtRows, int builtCols)
 {
-    listNumberColumns(grid().rowCount());
+    listNumberColumns(builtRows > 0 ? builtRows : grid().rowCount(), builtCols);
 }
 
-void TChartPanel::listNumberColumns(int builtRows)
+void TChartPanel::listNumberColumns(int builtRows, int builtCols)
 {
     const StringGridData g = grid();
     m_builtRows = builtRows;
+    m_builtCols = builtCols;
     ListBoxXY->clear();
     // Only columns of numbers become bars: a table of records also holds
     // text columns (names, descriptions).
     const QList<int> rows = ChartGridRows(g, -1, -1, m_builtRows);
-    for (int c = g.fixedCols(); c < g.colCount(); ++c) {
+    const int cols = builtCols > 0 ? std::min(builtCols, g.colCount()) : g.colCount();
+    for (int c = g.fixedCols(); c < cols; ++c) {
         try {
             ChartColumnValues(g, c, rows);
             ListBoxXY->addItem(g.cell(c, 0));
@@ -430,6 +432,7 @@ void TChartPanel::DBChartConnect(bool isCrosstable)
     ChkListboxXasFill();
     const StringGridData g = grid();
     m_builtRows = isCrosstable ? g.rowCount() : g.rowCount() - 1;
+    m_builtCols = 0;
     QStringList headers;
     for (int c = 0; c < g.colCount(); ++c)
         headers << g.cell(c, 0);
@@ -483,6 +486,7 @@ void TChartPanel::Chartupdate(bool titlesHaveChanged, bool valuesHaveChanged)
         }
         StringGridToTable(g, *StringGridCrt);
         m_builtRows = g.rowCount();
+        m_builtCols = g.colCount();
         int checked = 0;
         for (int i = 0; i < ChkListBoxXas->count(); ++i)
             checked += ChkListBoxXas->item(i)->checkState() == Qt::Checked;
@@ -496,7 +500,7 @@ void TChartPanel::Chartupdate(bool titlesHaveChanged, bool valuesHaveChanged)
         valuesHaveChanged = true;
     } else if (titlesHaveChanged && ListBoxXY->count() == 0) {
         // No dataset fields to pick from: the grid as it stands.
-        CrossTableShown();
+        CrossTableShown(m_builtRows, m_builtCols);
         return;
     }
     if (valuesHaveChanged)
@@ -745,7 +749,7 @@ extern "C" Q_DECL_EXPORT QWidget* tavoCreateChartPanel(QTableWidget* grid, QWidg
     chart->StreamLabel = setup.StreamLabel;
     chart->Userinfo = setup.Userinfo;
     chart->ExpandMacros = setup.ExpandMacros;
-    commands.CrossTableShown = [chart] { chart->CrossTableShown(); };
+    commands.CrossTableShown = [chart](int builtRows, int builtCols) { chart->CrossTableShown(builtRows, builtCols); };
     commands.VerticalTableShown = [chart] { chart->DBChartConnect(false); };
     commands.RunCommand = [chart](const tavo::TReportCommandLine& command, const QString& folder) {
         chart->RunCommand(command, folder);

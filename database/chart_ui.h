@@ -110,8 +110,10 @@ public:
     void ChkListboxXasReFill(const QString& fieldNames);
     void ChartSelectYitems(const QString& nameList);
     // The grid of the cross table was (re)built: its value items listed
-    // and all drawn.
-    void CrossTableShown();
+    // and all drawn, over the table as built (its first `builtRows` rows and
+    // `builtCols` columns; 0 the whole grid): the sum row never is a bar, the
+    // sum, average and percentage columns never a series.
+    void CrossTableShown(int builtRows = 0, int builtCols = 0);
     // The grid holds rows of the main grid (the vertical table) or a cross
     // table: the chart takes the report's title and subject, the X fields
     // of the grid's dataset and the grid's number columns, side by side for
@@ -142,7 +144,7 @@ public:
 private:
     // The grid's number columns over its first `builtRows` rows listed as
     // value items, all selected and drawn.
-    void listNumberColumns(int builtRows);
+    void listNumberColumns(int builtRows, int builtCols = 0);
     StringGridData grid() const;
     QList<TChartItem> items() const;
     void fixScale();
@@ -150,6 +152,7 @@ private:
     FileDialogRequest csvRequest(const QString& caption) const;
 
     int m_builtRows = 0;
+    int m_builtCols = 0; // 0: every column
     double m_fixedMin = 0, m_fixedMax = 0;
 };
 

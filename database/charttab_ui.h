@@ -31,8 +31,10 @@ struct TChartPanelSetup
 
 struct TChartPanelCommands
 {
-    // The cross table's grid was (re)built.
-    std::function<void()> CrossTableShown;
+    // The cross table's grid was (re)built: the bars take its first
+    // `builtRows` rows and `builtCols` columns, the table before its sums
+    // (0: the whole grid).
+    std::function<void(int builtRows, int builtCols)> CrossTableShown;
     // The vertical table (rows of the main grid) was put into the grid.
     std::function<void()> VerticalTableShown;
     // A report file's chart command (`folder` for a save).

@@ -257,7 +257,7 @@ QString CrosstableAlignLetters(const StringGridData& grid)
     return letters;
 }
 
-void CrosstableDefault(Dataset& dataset, StringGridData& grid, bool averages)
+TCrossTableBuilt CrosstableDefault(Dataset& dataset, StringGridData& grid, bool averages)
 {
     if (!dataset.Active() || dataset.FieldCount() < 3)
         throw CrosstableError(QStringLiteral("Onvoldoende data"));
@@ -267,10 +267,12 @@ void CrosstableDefault(Dataset& dataset, StringGridData& grid, bool averages)
     if (!CrosstableCreate(dataset, colField, rowField, grid, valueField))
         throw CrosstableError(QStringLiteral("Onvoldoende data"));
     CrosstableFill(dataset, colField, rowField, grid, valueField);
+    const TCrossTableBuilt built{grid.rowCount(), grid.colCount()};
     CrosstableAddSumColumn(grid);
     CrosstableAddSumRow(grid);
     if (averages)
         CrosstableAddAveragePercent(grid, 1, grid.colCount() - 2, grid.rowCount() - 1, 1);
+    return built;
 }
 
 QString CrosstableVertSums(StringGridData& grid, QStringList& amountColumns)

@@ -64,8 +64,14 @@ QString CrosstableAlignLetters(const StringGridData& grid);
 // The default cross table of a result: rows by its first field, columns by
 // its second, the last field summed; a sum column and a sum row, with
 // averages and percentages when asked. Raises CrosstableError when the
-// result has fewer than three fields or a value is not a number.
-void CrosstableDefault(Dataset& dataset, StringGridData& grid, bool averages);
+// result has fewer than three fields or a value is not a number. Returns the
+// table as built: its rows and columns before the sums were added.
+struct TCrossTableBuilt
+{
+    int rows = 0; // 0: every row of the grid
+    int cols = 0; // 0: every column
+};
+TCrossTableBuilt CrosstableDefault(Dataset& dataset, StringGridData& grid, bool averages);
 
 // The vertical table's sums: a new last row with the sum of every amount
 // column (a title containing "som", any case, or from the 28th column on).

@@ -13,6 +13,7 @@
 #include "foundation/lists_ui.h"
 #include "foundation/strings.h"
 #include "platform/dataset.h"
+#include "platform/hooks.h"
 #include "platform/localpath.h"
 #include "platform/pathdelimiters.h"
 #include "settings/globals.h"
@@ -317,6 +318,8 @@ void TRecordPanel::Showrecord()
     const bool show = m_dataset && m_dataset->Active() && !m_dataset->ControlsDisabled() && isEnabled();
     if (show) {
         LogLine(QStringLiteral("This is Showrecord"));
+        if (ExpertMode() && services.SetCaption)
+            services.SetCaption(QStringLiteral("Globalcounter:") + QString::number(Globals().ResearchCount));
         if (m_grid->rowCount() == 0 ||
             m_grid->rowCount() != panelRows())
             StringGridDBinit();

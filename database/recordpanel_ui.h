@@ -48,6 +48,8 @@ struct TRecordPanelServices
     std::function<void(const QString& contact)> SearchContact;
     // The text-search box gets the theme values too.
     std::function<void(Dataset&, int fieldIndex)> FillTextSearchBox;
+    // The main window's caption (experts see the stream query count there).
+    std::function<void(const QString&)> SetCaption;
 };
 
 class TRecordPanel : public QWidget

@@ -237,7 +237,7 @@ TReportsUi::TReportsUi(const StreamWindowParts& services, TStreamQuery& query, T
         m_query.research(QString::fromLatin1(kStreamDatabase));
         return &m_query.QueryTavo();
     };
-    h.ShowCrossTable = [this](const StringGridData& grid) { showCrossTable(grid, CrossTableShown); };
+    h.ShowCrossTable = [this](const StringGridData& grid, TCrossTableBuilt built) { showCrossTable(grid, built); };
     h.VerticalTable = [this](StringGridData& grid, QString& letters) { return verticalTable(grid, letters); };
     h.SelectionTable = [this](QStringList& lines) {
         if (!m_page.DBGrid1)
@@ -448,9 +448,9 @@ void TReportsUi::BtnCrosstableClick()
         MessageDlg(QStringLiteral("!In DBGrid2CrosstableDefault: ControlsDisabled"), MsgDlgType::mtWarning, mbOK);
     try {
         StringGridData grid;
-        CrosstableDefault(*ds, grid, false);
+        const TCrossTableBuilt built = CrosstableDefault(*ds, grid, false);
         m_reports->CrossTable = grid;
-        showCrossTable(grid, CrossTableShown);
+        showCrossTable(grid, built);
     } catch (const std::exception&) {
         ShowTimedMessage(QStringLiteral("functie niet beschikbaar"));
     }
@@ -479,7 +479,10 @@ bool TReportsUi::verticalTable(StringGridData& grid, QString& letters)
     DBGridSelectionToStringGrid(dbgrid, grid);
     QStringList amounts;
     CrosstableVertSums(grid, amounts);
-    showCrossTable(grid, VerticalTableShown ? VerticalTableShown : CrossTableShown);
+    if (VerticalTableShown)
+        showCrossTable(grid, VerticalTableShown);
+    else
+        showCrossTable(grid, TCrossTableBuilt{});
     return true;
 }
 
@@ -489,6 +492,15 @@ void TReportsUi::showCrossTable(const StringGridData& grid, const std::function<
         StringGridToTable(grid, *table);
     if (shown)
         shown();
+}
+
+void TReportsUi::showCrossTable(const StringGridData& grid, TCrossTableBuilt built)
+{
+    LastCrossTableBuilt = built;
+    showCrossTable(grid, [this, built] {
+        if (CrossTableShown)
+            CrossTableShown(built);
+    });
 }
 
 } // namespace tavo

@@ -143,8 +143,11 @@ public:
     // The print report and chart actions, listed at the end of the menu.
     QList<QAction*> PrintActions;
     QList<QAction*> ExpertPrintActions; // shown in expert mode
-    // Called whenever a cross table has been shown in the grid.
-    std::function<void()> CrossTableShown;
+    // Called whenever a cross table has been shown in the grid, with the
+    // table as built (before its sums; 0 for the whole grid).
+    std::function<void(TCrossTableBuilt built)> CrossTableShown;
+    // The last cross table shown, as built.
+    TCrossTableBuilt LastCrossTableBuilt;
     // Called when the vertical table (the grid's rows) has been put into the
     // grid; unset: CrossTableShown.
     std::function<void()> VerticalTableShown;
@@ -154,6 +157,7 @@ private:
     bool verticalTable(StringGridData& grid, QString& letters);
     // The grid into the cross table, then `shown` told.
     void showCrossTable(const StringGridData& grid, const std::function<void()>& shown);
+    void showCrossTable(const StringGridData& grid, TCrossTableBuilt built);
     TMacroValues macroValues() const;
 
     StreamWindowParts m_services;

@@ -406,14 +406,15 @@ QString TSqlReports::writeTablePage(const QString& titleHtml, CrosstableKind kin
     if (hasRows && kind != CrosstableKind::None) {
         try {
             StringGridData grid;
+            TCrossTableBuilt built;
             switch (kind) {
             case CrosstableKind::Average:
-                CrosstableDefault(*dataset, grid, true);
+                built = CrosstableDefault(*dataset, grid, true);
                 StringGridToHtmlTable({}, {}, grid, table, edgeColumns, edgeColumns, 1, 1,
                                       pageKind == PageKind::ReportCommand ? CrosstableAlignLetters(grid) : QString());
                 break;
             case CrosstableKind::Default:
-                CrosstableDefault(*dataset, grid, false);
+                built = CrosstableDefault(*dataset, grid, false);
                 StringGridToHtmlTable({}, {}, grid, table, edgeColumns, edgeColumns, 1, 1, QString());
                 break;
             case CrosstableKind::Vertical: {
@@ -434,7 +435,7 @@ QString TSqlReports::writeTablePage(const QString& titleHtml, CrosstableKind kin
             if (kind != CrosstableKind::Selection)
                 CrossTable = grid;
             if ((kind == CrosstableKind::Average || kind == CrosstableKind::Default) && hooks.ShowCrossTable)
-                hooks.ShowCrossTable(grid);
+                hooks.ShowCrossTable(grid, built);
         } catch (const std::exception&) {
             table.clear();
             m_services.status.Userinfo(QStringLiteral("Onvoldoende data"));

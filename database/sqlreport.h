@@ -12,6 +12,7 @@
 #include "database/streamservices.h"
 #include "database/sqlmacros.h"
 #include "database/sqlreportfile.h"
+#include "database/crosstable.h"
 #include "foundation/stringgrid.h"
 
 #include <QString>
@@ -78,8 +79,9 @@ struct TSqlReportHooks
     // Runs the free-SQL stream ("Database") with the current FreeSqlText and
     // returns the grid's dataset (nullptr when there is none).
     std::function<Dataset*()> RunDatabaseStream;
-    // Shows the cross-table grid (the grid of the chart tab).
-    std::function<void(const StringGridData& grid)> ShowCrossTable;
+    // Shows the cross-table grid (the grid of the chart tab); `built` is the
+    // table before its sums were added.
+    std::function<void(const StringGridData& grid, TCrossTableBuilt built)> ShowCrossTable;
     // The vertical table of the grid's rows (all selected first), shown in
     // the cross-table grid: the grid with a title row; `letters` the
     // numeric-column letters. False when there is no grid.

@@ -940,6 +940,12 @@ QStringList TDocumentList::TrashFiles() const
     return files;
 }
 
+void TDocumentList::ListViewTrashSelectAll()
+{
+    for (int i = 0; m_trash && i < m_trash->topLevelItemCount(); ++i)
+        m_trash->topLevelItem(i)->setSelected(true);
+}
+
 void TDocumentList::ListViewTrashDeleteFiles()
 {
     QList<TTrashItem> items;

@@ -116,6 +116,8 @@ public:
     // replaced); a missing file adds nothing.
     void ListViewTrashAdd(const QString& file);
     QStringList TrashFiles() const;
+    // Every item of the deletion list selected.
+    void ListViewTrashSelectAll();
     void ListViewTrashDeleteFiles();
     void ListViewTrashClearClick();
     void ListViewTrashFit();

@@ -53,6 +53,7 @@
 #include "database/sleepwatcher.h"
 #include "database/streamquery.h"
 #include "database/streams.h"
+#include "database/recordpanel.h"
 #include "database/streamtests.h"
 #include "database/textsearch.h"
 #include "settings/appinfo.h"
@@ -377,6 +378,7 @@ void TFormPIndex::connectRecordPanel()
     services.SetMainGridEnabled = [this](bool on) { GridPage->DBGrid1->setEnabled(on); };
     services.OptionsIndex = [this] { return m_callbacks ? m_callbacks->OptionsIndex : -1; };
     services.FillTextSearchBox = [this](Dataset& dataset, int field) { m_panels.FillTextSearchBox(dataset, field); };
+    services.SetCaption = [this](const QString& caption) { m_status.SetApplicationTitle(caption); };
     // A dropped mail's contact is looked up among the contacts of all projects.
     services.SearchContact = [this](const QString& contact) {
         if (!ContactPanel)
@@ -769,6 +771,10 @@ void TFormPIndex::createImportList()
         else
             m_streams->ActionUit();
     };
+    services.TextSearchHasFocus = [this] {
+        const QWidget* focus = QApplication::focusWidget();
+        return ComboboxTextSearch && focus && (focus == ComboboxTextSearch || ComboboxTextSearch->isAncestorOf(focus));
+    };
     m_importList = new TImportList(std::move(services), *m_documentNames, *RecordPanel, *m_documentList, PanelDragDrop);
     m_importList->ListViewDrop()->setMaximumHeight(120);
     m_importList->SetFolderBox(ComboBoxDirs);
@@ -879,6 +885,7 @@ void TFormPIndex::createImportList()
             contact.insert(q.Fields(i)->FieldName().toLower(), q.Fields(i)->AsString());
         return contact;
     };
+    doc.LabelZoek = [this] { return m_panels.LabelZoek(); };
     m_newDocument = new TNewDocument(std::move(doc), *m_documentNames, *RecordPanel, *m_documentList, PanelDragDrop);
     buttons->addWidget(m_newDocument->NewButton());
     m_importBox->insertWidget(3, m_newDocument->PanelDocCreate());
@@ -1438,9 +1445,18 @@ TContactPanelServices TFormPIndex::contactPanelServices()
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
         return result->value_or(QString());
     };
+    services.ContactChosenForRecord = [this](const QString& naam1) {
+        if (!m_datamodule || !RecordPanel)
+            return;
+        const DatasetState state = m_datamodule->QueryTavo.State();
+        const QString stream = m_panels.StreamLabel();
+        if ((state == DatasetState::Edit || state == DatasetState::Insert) &&
+            (TabIsIngekomen(stream) || TabIsUItgegaan(stream)))
+            RecordPanel->SetCell(kRowAan, naam1);
+    };
     services.NewLetterDocument = [this] {
         if (m_newDocument)
-            m_newDocument->ActionNewDocumentExecute();
+            m_newDocument->ActionNewDocumentExecute(QStringLiteral("b"));
     };
     services.SetMemo = [this](const QString& text) { m_status.SetMemo1(text.split(QLatin1Char('\n'))); };
     services.NewActionRecord = [this](const QString& subject, const QString& init, const QString& memo) {

@@ -568,6 +568,7 @@ private:
     QAction* ActionExpertShowStopwatch = nullptr;
     QAction* ActionUserShowContacts = nullptr;
     QAction* ActionShowFilterState = nullptr;
+    QAction* ActionDisplayStateZ = nullptr; // "Statusfilter"
     QAction* ActionToolBarQuery = nullptr;
     // "Projecten": the projects stream, with the project commands as its menu.
     QAction* ActionProjecten = nullptr;

@@ -520,9 +520,38 @@ void TImportList::ListViewDropSelect()
     if (m_services.Preview && (QApplication::keyboardModifiers() & Qt::AltModifier))
         m_services.Preview(file);
     Dataset* ds = m_services.Query ? m_services.Query() : nullptr;
-    if (!ds || ds->State() != DatasetState::Insert)
+    if (!ds)
+        return;
+    // A registered document put back on the list: its own record is shown.
+    if (ds->State() != DatasetState::Insert && FilenameHasDocnr(file))
+        DatabaseSetToTavoDoc(file);
+    if (ds->State() != DatasetState::Insert)
         return;
     propose(file);
+}
+
+bool TImportList::DatabaseSetToTavoDoc(const QString& file)
+{
+    const TDocnrParts parts = TTavoDocFile::FileExtractDocnr(file);
+    if (parts.Aprnr != GetCurrentPrnr()) {
+        ShowTimedMessage(QStringLiteral("Dit is een ander projectnummer"));
+        return false;
+    }
+    const QString tab = m_services.Tab ? m_services.Tab() : QString();
+    if (!TabIsDocuments(tab))
+        return false;
+    const bool incoming = parts.Achar.compare(QLatin1String("i"), Qt::CaseInsensitive) == 0;
+    if ((incoming ? !TabIsIngekomen(tab) : !TabIsUItgegaan(tab)) && m_services.ShowStream)
+        m_services.ShowStream(incoming);
+    Dataset* ds = m_services.Query ? m_services.Query() : nullptr;
+    if (!ds || !ds->Active())
+        return false;
+    if (ds->Filtered())
+        ds->SetFiltered(false);
+    const bool found = ds->Locate(QStringLiteral("nummer"), parts.Anr, loCaseInsensitive);
+    if (found && m_services.ShowRecordFiles)
+        m_services.ShowRecordFiles();
+    return found;
 }
 
 QStringList TImportList::CopyToTavoport(const QStringList& files)
@@ -575,8 +604,13 @@ void TImportList::setWaiting(bool waiting)
 void TImportList::CopyIngekomen()
 {
     const QString tab = m_services.Tab ? m_services.Tab() : QString();
-    if (!TabIsIngekomen(tab) && !TabIsUItgegaan(tab)) {
-        status(QStringLiteral("Importeren kan bij Ingekomen en Uitgegaan"));
+    const bool searching = m_services.TextSearchHasFocus && m_services.TextSearchHasFocus();
+    const QTreeWidgetItem* current = m_list->currentItem();
+    const bool beyondLast = current && m_list->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(current)) >= count();
+    if (searching || !TabIsDocuments(tab) || beyondLast) {
+        // Not a filing here: the import menu instead, below the button.
+        if (m_import->text() == QLatin1String("Import"))
+            m_menu->popup(m_import->mapToGlobal(QPoint(m_import->width(), m_import->height())));
         return;
     }
     if (count() > 0 && m_list->selectedItems().isEmpty()) {
@@ -592,7 +626,8 @@ void TImportList::CopyIngekomen()
         fileSelected();
     }
     if (count() == 0 && !m_docs.TrashFiles().isEmpty())
-        m_docs.TrashPanel()->setFocus();
+        m_docs.ListViewTrashSelectAll();
+    m_import->setFocus();
 }
 
 bool TImportList::prepare()
@@ -604,6 +639,9 @@ bool TImportList::prepare()
     }
     const QString tab = m_services.Tab();
     const bool incoming = TabIsIngekomen(tab);
+    // The compilation of both registers takes no new record.
+    if (!incoming && !TabIsUItgegaan(tab))
+        return false;
     QString next;
     try {
         next = GetNextDocnr(m_services.Database(), tab);

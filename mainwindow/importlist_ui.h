@@ -51,6 +51,8 @@ struct TImportServices
     std::function<void(const QString&)> IndexAddFile;
     // A file shown in the preview (Alt held or preview on) when selected.
     std::function<void(const QString&)> Preview;
+    // True while the text-search box has the keyboard focus.
+    std::function<bool()> TextSearchHasFocus;
 };
 
 class TImportList : public QObject
@@ -173,6 +175,15 @@ protected:
 
 private:
     friend class TImportDropList;
+public:
+    // The register record of a file named as a register document: its
+    // stream shown (a "i" letter incoming, any other outgoing), the grid
+    // unfiltered and the row of its number made current, its files listed.
+    // False for another project than the current one (said in a timed
+    // message), outside a document stream or when no row has the number.
+    bool DatabaseSetToTavoDoc(const QString& file);
+
+private:
     // Proposes the register fields of a file in the prepared record.
     void propose(const QString& file);
     void ListViewDropSelect();

@@ -98,23 +98,28 @@ void TNewDocument::ActionNewDocumentExecute(const QString& letter)
     m_types->clear();
     for (const TDocumentType& type : m_typeList)
         m_types->addItem(type.caption);
-    int chosen = m_types->findText(QStringLiteral("b brief"));
-    if (!letter.isEmpty()) {
-        chosen = -1;
-        for (int i = 0; i < m_typeList.size() && chosen < 0; ++i)
-            if (m_typeList[i].letter == letter)
-                chosen = i;
-    }
-    m_types->setCurrentIndex(chosen >= 0 ? chosen : 0);
-    const QString lt = letter.isEmpty() ? m_typeList.value(m_types->currentIndex()).letter : letter;
+    // "o" (other) unless the command chose a letter or a report.
+    const QString lt = letter.isEmpty() ? QStringLiteral("o") : letter;
+    int chosen = -1;
+    for (int i = 0; i < m_typeList.size() && chosen < 0; ++i)
+        if (m_typeList[i].letter == lt)
+            chosen = i;
+    m_types->setCurrentIndex(chosen);
     TTavoUser& user = Globals().ThisUser;
     const QString p = user.DefaultPublishOut.isEmpty() ? QStringLiteral("P") : user.DefaultPublishOut;
-    // A letter goes to the current contact; other documents keep the
-    // correspondent of the record shown before.
-    const QVariantMap contact = m_services.Contact ? m_services.Contact() : QVariantMap();
-    QString aan = lt == QLatin1String("b") ? ContactAddressee(contact) : QString();
-    if (aan.isEmpty() && !ds->IsEmpty() && ds->FindField(QStringLiteral("aan")))
-        aan = ds->FindField(QStringLiteral("aan"))->AsString();
+    // A letter goes to the current contact; any other document to the
+    // project shown in the search label (its words after the number).
+    QString aan;
+    if (lt == QLatin1String("b")) {
+        aan = ContactAddressee(m_services.Contact ? m_services.Contact() : QVariantMap());
+    } else if (m_services.LabelZoek) {
+        const QString label = m_services.LabelZoek().trimmed();
+        const qsizetype blank = label.indexOf(QLatin1Char(' '));
+        aan = blank < 0 ? QString() : label.mid(blank + 1).trimmed();
+    }
+    // A new document not yet created is dropped, never posted half made.
+    if (ds->State() == DatasetState::Insert)
+        ds->Cancel();
     if (!ds->Append())
         return;
     if (!m_names.NewDocumentIs(GetCurrentPrnr(), next, QString(), QString(),
@@ -129,10 +134,12 @@ void TNewDocument::ActionNewDocumentExecute(const QString& letter)
     m_record.StringGridDBSetEditState(true);
     if (lt == QLatin1String("b") || lt == QLatin1String("v")) {
         m_record.Grid()->setCurrentCell(kRowBetr, 1);
+        m_record.Grid()->setFocus();
     } else {
         // The user picks the document's type first.
         m_record.Grid()->setCurrentCell(kRowLt, 1);
         m_types->setFocus();
+        m_types->showPopup();
     }
     LogLine(QStringLiteral("ActionNewDocumentExecute finished"));
 }

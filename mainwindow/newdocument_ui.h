@@ -31,6 +31,8 @@ struct TNewDocumentServices : TImportServices
     std::function<void()> ShowOutgoing; // the outgoing register in the grid
     // The current contact of the contacts pane by column name; empty: none.
     std::function<QVariantMap()> Contact;
+    // The search label LabelZoek: the selected project ("1001 Woonhuis").
+    std::function<QString()> LabelZoek;
 };
 
 class TNewDocument : public QObject
@@ -43,9 +45,9 @@ public:
     QPushButton* NewButton() const { return m_new; }
     QWidget* PanelDocCreate() const { return m_panel; }
 
-    // `letter` chosen beforehand ("o" other, "v" report); none: a letter
-    // ("b brief") when the office has that type. Other than "b" or "v" the
-    // user picks the type next; else the subject is next.
+    // `letter` chosen beforehand ("b" letter, "v" report); none: "o"
+    // (other). Other than "b" or "v" the user picks the type next; else the
+    // subject is next.
     void ActionNewDocumentExecute(const QString& letter = QString());
     void BitBtnCreateDocClick();
     void BitBtnCancelCreateDocClick();

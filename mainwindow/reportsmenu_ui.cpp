@@ -164,8 +164,11 @@ TReportsUi* InstallReports(TFormPIndex& form)
                 StringGridData data = StringGridFromTable(*grid);
                 StringGridTranspose(data);
                 StringGridToTable(data, *grid);
+                // The table as built turns with it.
+                const TCrossTableBuilt built = reports->LastCrossTableBuilt;
+                reports->LastCrossTableBuilt = {built.cols, built.rows};
                 if (reports->CrossTableShown)
-                    reports->CrossTableShown();
+                    reports->CrossTableShown(reports->LastCrossTableBuilt);
             });
         });
         auto commands = std::make_shared<TChartPanelCommands>();
@@ -209,9 +212,9 @@ TReportsUi* InstallReports(TFormPIndex& form)
                 if (commands->Disconnect)
                     commands->Disconnect();
             };
-        reports->CrossTableShown = [chartPanel] {
+        reports->CrossTableShown = [chartPanel](TCrossTableBuilt built) {
             if (TChartPanelCommands* chart = chartPanel())
-                chart->CrossTableShown();
+                chart->CrossTableShown(built.rows, built.cols);
         };
         reports->VerticalTableShown = [chartPanel] {
             if (TChartPanelCommands* chart = chartPanel())

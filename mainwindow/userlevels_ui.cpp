@@ -8,6 +8,7 @@
 
 #include "database/counters.h"
 #include "database/datamoduletavo.h"
+#include "database/streams.h"
 #include "database/gridpage_ui.h"
 #include "foundation/datasetroutines.h"
 #include "foundation/dbgrid_ui.h"
@@ -29,6 +30,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QLayout>
@@ -85,6 +87,23 @@ void TFormPIndex::createUserlevelActions()
     connect(ActionShowFilterState, &QAction::toggled, this, [this](bool on) {
         if (auto* panel = findChild<QWidget*>(QStringLiteral("PanelState")))
             panel->setVisible(on);
+        if (ActionDisplayStateZ)
+            ActionDisplayStateZ->setChecked(on);
+    });
+    // "Statusfilter": the status filter shown or hidden, and the stream
+    // shown again under the filter that now holds.
+    ActionDisplayStateZ = namedAction(this, "ActionDisplayStateZ", QStringLiteral("Statusfilter"), true);
+    ActionDisplayStateZ->setToolTip(QStringLiteral("Bepaalde status verbergen of tonen"));
+    ActionDisplayStateZ->setChecked(ActionShowFilterState->isChecked());
+    connect(ActionDisplayStateZ, &QAction::triggered, this, [this](bool on) {
+        if (auto* panel = findChild<QWidget*>(QStringLiteral("PanelState")))
+            panel->setVisible(on);
+        {
+            const QSignalBlocker quiet(ActionShowFilterState);
+            ActionShowFilterState->setChecked(on);
+        }
+        if (m_streams)
+            m_streams->TabControl1Change();
     });
     ActionToolBarQuery = namedAction(this, "ActionToolBarQuery", QStringLiteral("Query werkbalk"), true);
     SetMenuTag(ActionToolBarQuery, kTagFromLevel16);
@@ -95,6 +114,7 @@ void TFormPIndex::createUserlevelActions()
 void TFormPIndex::buildUserlevelMenus(QMenuBar* bar, QMenu* tools, QMenu* view)
 {
     view->addAction(ActionShowFilterState);
+    view->addAction(ActionDisplayStateZ);
     view->addAction(ActionToolBarQuery);
     tools->addSeparator();
     tools->addAction(ActionUserlevelUp);

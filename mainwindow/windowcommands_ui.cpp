@@ -287,11 +287,27 @@ void TWindowCommands::EditRecord()
         hidden = 0;
         letters = letters.left(4) + letters.mid(4).toUpper();
     }
+    // Each stream's editor has its own height and title rows.
+    TRecordEditorLayout layout;
+    if (TabIsDocuments(stream))
+        layout = {310, 3};
+    else if (TabIsActions(stream))
+        layout = {236, 3};
+    else if (TabIsDrawings(stream))
+        layout = {330, 3};
+    else if (contacts)
+        layout = {690, 1};
+    else
+        layout = {520, 0};
+    editor->SetLayout(layout);
     editor->setWindowTitle(QStringLiteral("Wijzig ") + stream);
     LogLine(QStringLiteral("!!--->>> RecordEditClick:") + stream);
     m_services.Userinfo(QStringLiteral("<F2>:Edit record..."));
     QObject::connect(editor, &QDialog::finished, this,
-                     [this] { m_services.Userinfo(QStringLiteral("<F2>:End Edit record")); },
+                     [this, editor] {
+                         editor->SetLayout({});
+                         m_services.Userinfo(QStringLiteral("<F2>:End Edit record"));
+                     },
                      Qt::SingleShotConnection);
     editor->BeginEditRecord(*ds, hidden, letters);
 }

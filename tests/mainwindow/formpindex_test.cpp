@@ -53,7 +53,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QAbstractBarSeries>
 #include <QBarCategoryAxis>
+#include <QBarSet>
 #include <QComboBox>
 #include <QCalendarWidget>
 #include <QDateEdit>
@@ -1391,17 +1393,45 @@ TEST_F(FormPIndexTest, ReportTablePageFromTheOfficeTemplate)
     QApplication::processEvents();
     saveScreenshot(*form, "formpindex-vertical-table-chart");
 
-    // "Crosstable" then "Transpose": the projects become the bars.
+    // "Crosstable" then "Transpose": the projects become the bars. The sum
+    // row and the sum column the table got are no bars and no series: each
+    // bar is as high as its count.
     form->findChild<QPushButton*>("BtnCrosstable")->click();
+    const auto drawn = [chart] {
+        QStringList sets;
+        for (QAbstractSeries* s : chart->Chart1->series())
+            if (auto* bars = qobject_cast<QAbstractBarSeries*>(s))
+                for (QBarSet* set : bars->barSets()) {
+                    QStringList values;
+                    for (int i = 0; i < set->count(); ++i)
+                        values << QString::number(set->at(i));
+                    sets << set->label() + "=" + values.join(',');
+                }
+        const auto x = chart->Chart1->axes(Qt::Horizontal);
+        auto* axis = x.isEmpty() ? nullptr : qobject_cast<QBarCategoryAxis*>(x.first());
+        return (axis ? axis->categories().join(',') : QString()) + " " + sets.join(' ');
+    };
     QStringList values;
     for (int i = 0; i < chart->ListBoxXY->count(); ++i)
         values << chart->ListBoxXY->item(i)->text();
-    EXPECT_EQ(values, (QStringList{"b", "e", "Som"}));
+    EXPECT_EQ(values, (QStringList{"b", "e"}));
+    const QStringList perProject = firstColumn("SELECT CONCAT(prnr, ':', lt, ':', COUNT(*)) FROM i_nrs "
+                                               "GROUP BY prnr, lt ORDER BY prnr, lt");
+    const auto count = [&perProject](const QString& prnr, const QString& lt) {
+        for (const QString& line : perProject)
+            if (line.startsWith(prnr + ":" + lt + ":"))
+                return line.section(':', 2);
+        return QStringLiteral("0");
+    };
+    EXPECT_EQ(drawn(), QStringLiteral("1001,1002 b=%1,%2 e=%3,%4")
+                           .arg(count("1001", "b"), count("1002", "b"), count("1001", "e"), count("1002", "e")));
     form->findChild<QPushButton*>("BtnTransposeStringgrid")->click();
     values.clear();
     for (int i = 0; i < chart->ListBoxXY->count(); ++i)
         values << chart->ListBoxXY->item(i)->text();
-    EXPECT_EQ(values, (QStringList{"1001", "1002", "Som"}));
+    EXPECT_EQ(values, (QStringList{"1001", "1002"}));
+    EXPECT_EQ(drawn(), QStringLiteral("b,e 1001=%1,%2 1002=%3,%4")
+                           .arg(count("1001", "b"), count("1001", "e"), count("1002", "b"), count("1002", "e")));
     auto* crossGrid = form->findChild<QTableWidget*>("StringGridCrt");
     ASSERT_NE(crossGrid, nullptr);
     EXPECT_EQ(crossGrid->item(1, 0)->text(), "b");
