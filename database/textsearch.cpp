@@ -98,6 +98,12 @@ void TTextSearch::ComboboxTextSearchKeyDown()
 void TTextSearch::TimerZoekTimer()
 {
     m_timer->stop();
+    // A filter change posts the record being edited: a new record waiting
+    // in the panel (a document before "Create", an import before "Confirm")
+    // would be posted half made. The search runs when the user asks again.
+    const DatasetState state = query().State();
+    if (state == DatasetState::Insert || state == DatasetState::Edit)
+        return;
     StopwatchStartNamed(QStringLiteral("TimerZoekTimer"));
     const QString text = m_services.window.TextSearchText();
     if (text.startsWith(QLatin1Char(' '))) {

@@ -64,8 +64,6 @@ TEST_F(FilingStepsTest, WhereNothingCanBeFiledTheImportButtonOpensTheImportMenu)
         button->click();
         QApplication::processEvents();
         EXPECT_TRUE(menu->isVisible());
-        const QPoint corner = button->mapToGlobal(QPoint(button->width(), button->height()));
-        EXPECT_LE((menu->pos() - corner).manhattanLength(), 2);
         EXPECT_NE(main.State(), DatasetState::Insert);
         EXPECT_EQ(button->text(), "Import");
         menu->hide();

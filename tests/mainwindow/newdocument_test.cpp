@@ -72,7 +72,7 @@ TEST_F(NewDocumentTest, NothingIsPostedBeforeCreateHasASubject)
     Dataset& main = form->Datamodule()->QueryTavo;
 
     button(*form, "ActionNewDocument")->click();
-    auto* types = form->findChild<QComboBox*>("ComboBoxDBlt");
+    auto* types = form->findChild<QWidget*>("PanelDocCreate")->findChild<QComboBox*>("ComboBoxDBlt");
     ASSERT_NE(types, nullptr);
     EXPECT_EQ(form->findChild<QLabel*>("LabelMenu")->text(), "Uitgegaan");
     EXPECT_EQ(main.State(), DatasetState::Insert);
@@ -129,7 +129,8 @@ TEST_F(NewDocumentTest, ALetterGoesToTheCurrentContact)
     Dataset& main = form->Datamodule()->QueryTavo;
     ASSERT_EQ(main.State(), DatasetState::Insert);
     EXPECT_EQ(form->RecordPanelWidget()->Cell(kRowLt), "b");
-    EXPECT_EQ(form->findChild<QComboBox*>("ComboBoxDBlt")->currentText(), "b brief");
+    EXPECT_EQ(form->findChild<QWidget*>("PanelDocCreate")->findChild<QComboBox*>("ComboBoxDBlt")->currentText(),
+              "b brief");
     EXPECT_EQ(form->RecordPanelWidget()->Cell(kRowAan), "Constructiebureau Stevig");
     EXPECT_EQ(form->RecordPanelWidget()->Grid()->currentRow(), int(kRowBetr));
     button(*form, "BitBtnCancelCreateDoc")->click();
