@@ -258,9 +258,13 @@ QString resolveBelow(const QString& root, const QString& rest, bool windowsNames
     bool exists = QFileInfo::exists(root);
     if (!exists)
         keep = false; // nothing to stamp that would tell when it comes
+    qsizetype depth = 0;      // the names walked
+    bool parentExists = false; // every name but the last was there
     for (const QString& part : std::as_const(parts)) {
         const QString base = path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
         QString candidate = base + part;
+        if (depth == parts.size() - 1)
+            parentExists = exists;
         if (exists && !QFileInfo::exists(candidate)) {
             // Stamped after the look-up: an entry made in between makes the
             // stamp too young to be trusted, so the answer is not kept.
@@ -278,6 +282,35 @@ QString resolveBelow(const QString& root, const QString& rest, bool windowsNames
                 exists = false; // nothing below a missing component can match
         }
         path = candidate;
+        ++depth;
+    }
+    // Folders whose names differ only in case are one folder on the
+    // office's Windows share: a name not in the folder the walk took
+    // ("tavo") is looked for in its namesakes beside it ("TAVO").
+    if (!exists && parentExists && parts.size() >= 2) {
+        const QString grandparent = QFileInfo(QFileInfo(path).absolutePath()).absolutePath();
+        const QString taken = QFileInfo(QFileInfo(path).absolutePath()).fileName();
+        const QString name = QFileInfo(path).fileName();
+        FolderStamp stamp = folderStamp(grandparent);
+        keep = keep && stamp.trusted;
+        walk.folders.append({grandparent, stamp});
+        const QStringList entries = QDir(grandparent).entryList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QString& namesake : entries) {
+            if (namesake == taken || namesake.compare(taken, Qt::CaseInsensitive) != 0)
+                continue;
+            const QString folder = grandparent + QLatin1Char('/') + namesake;
+            const FolderStamp namesakeStamp = folderStamp(folder);
+            keep = keep && namesakeStamp.trusted;
+            walk.folders.append({folder, namesakeStamp});
+            const QString match = QFileInfo::exists(folder + QLatin1Char('/') + name)
+                                      ? name
+                                      : matchIgnoringCase(folder, name, &namesakeStamp);
+            if (!match.isEmpty()) {
+                path = folder + QLatin1Char('/') + match;
+                exists = true;
+                break;
+            }
+        }
     }
     if (seen && !exists)
         seen->what = Seen::Missing;

@@ -337,6 +337,37 @@ TEST_F(LocalPathTest, ExactCaseWinsWhenSeveralEntriesMatch)
     EXPECT_EQ(LocalPath("K:\\data"), sandbox.tavodrive() + "/DATA"); // first in sorted order
 }
 
+// Two folders whose names differ only in case are one folder, as on the
+// office's Windows share: a file is found in either, whichever case the path
+// names the folder in; a file in neither stays in the folder as named.
+TEST_F(LocalPathTest, FoldersDifferingOnlyInCaseAreOneFolder)
+{
+    const QString user = sandbox.tavodrive() + "/Appdata/Users/jan";
+    sandbox.writeFile("Tavodrive/Appdata/Users/jan/TAVO/tavo.ini", "[User]\r\n");
+    sandbox.writeFile("Tavodrive/Appdata/Users/jan/tavo/tavoversie.ini", "[User]\r\n");
+    const struct
+    {
+        const char* path;
+        QString local;
+    } cases[] = {
+        {"K:\\Appdata\\Users\\jan\\tavo\\tavo.ini", user + "/TAVO/tavo.ini"},
+        {"K:\\Appdata\\Users\\jan\\TAVO\\tavo.ini", user + "/TAVO/tavo.ini"},
+        {"K:\\Appdata\\Users\\jan\\TAVO\\TAVOVERSIE.INI", user + "/tavo/tavoversie.ini"},
+        {"K:\\Appdata\\Users\\jan\\tavo\\tavoversie.ini", user + "/tavo/tavoversie.ini"},
+        {"K:\\Appdata\\Users\\jan\\tavo\\nieuw.ini", user + "/tavo/nieuw.ini"},
+        {"K:\\Appdata\\Users\\jan\\TAVO\\nieuw.ini", user + "/TAVO/nieuw.ini"},
+    };
+    for (int round = 0; round < 2; ++round) // the second time from what was remembered
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.path) + (round ? " again" : ""));
+            EXPECT_EQ(LocalPath(c.path), c.local);
+        }
+    EXPECT_TRUE(LocalFileExists("K:\\Appdata\\Users\\jan\\tavo\\tavo.ini"));
+    // Made later in the other folder, it is seen there.
+    sandbox.writeFile("Tavodrive/Appdata/Users/jan/TAVO/nieuw.ini", "[User]\r\n");
+    EXPECT_EQ(LocalPath("K:\\Appdata\\Users\\jan\\tavo\\nieuw.ini"), user + "/TAVO/nieuw.ini");
+}
+
 // A name matched once in another case is remembered; a folder renamed or
 // made since is still found as it is on disk.
 TEST_F(LocalPathTest, NamesMatchedBeforeFollowRenamesAndNewFolders)
