@@ -78,6 +78,7 @@ protected:
                           "K:\\Werk\\%1\\Bestek\r\nK:\\Werk\\%1\\Foto's\r\n");
         // The demo files exactly as scripts/run writes them.
         writeDemoFilesOfRunScript();
+        writeProgramDataTextFilesOfRunScript();
     }
 
     void TearDown() override
@@ -104,6 +105,31 @@ protected:
             ++files;
         }
         ASSERT_GT(files, 0) << "scripts/run puts no demo documents on the Tavodrive";
+    }
+
+    // The office's text files of the all-users folder that scripts/run
+    // writes (`crlf <<'TXT' | put "$state/ProgramData/Velkaro/tavo/<name>"`).
+    void writeProgramDataTextFilesOfRunScript()
+    {
+        QFile script(sourceDir() + "/scripts/run");
+        ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+        static const QRegularExpression start(
+            R"re(^crlf <<'TXT' \| put "\$state/ProgramData/Velkaro/tavo/([^"/]+)"$)re");
+        QString name;
+        QByteArray content;
+        for (const QString& text : QString::fromUtf8(script.readAll()).split('\n')) {
+            if (name.isEmpty()) {
+                const QRegularExpressionMatch m = start.match(text);
+                if (m.hasMatch())
+                    name = m.captured(1);
+            } else if (text == "TXT") {
+                sandbox.writeFile("programdata/Velkaro/tavo/" + name, content);
+                name.clear();
+                content.clear();
+            } else {
+                content += text.toUtf8() + "\r\n";
+            }
+        }
     }
 
     tavotest::Sandbox sandbox;
