@@ -9,6 +9,8 @@
 #include "platform/dataset.h"
 #include "settings/globals.h"
 
+#include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 
 using namespace tavo;
@@ -37,6 +39,16 @@ TEST_F(FirstStartTest, TheUsersSettingsAreReadWhateverTheCaseOfTheirFolder)
     EXPECT_TRUE(form->findChild<QLabel*>("LabelZoek")->text().startsWith("1001"))
         << form->findChild<QLabel*>("LabelZoek")->text().toStdString();
     EXPECT_GT(form->Datamodule()->QueryTavo.RecordCount(), 0);
+
+    // Closing writes the settings back into the file they came from: no new
+    // settings file, no second copy beside the first.
+    ui.Clear();
+    form->close();
+    QApplication::processEvents();
+    for (const QString& text : ui.MessageTexts())
+        EXPECT_FALSE(text.startsWith("New UserInifilename")) << text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(sandbox.tavodrive() + "/Appdata/Users/testuser/tavo/tavo.ini"));
+    EXPECT_TRUE(QFileInfo::exists(sandbox.tavodrive() + "/Appdata/Users/testuser/TAVO/tavo.ini"));
 }
 
 TEST_F(FirstStartTest, AUserWithoutSettingsIsToldAfterTheRegistrationMessage)
