@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -107,24 +108,32 @@ protected:
         ASSERT_GT(files, 0) << "scripts/run puts no demo documents on the Tavodrive";
     }
 
-    // The office's text files of the all-users folder that scripts/run
-    // writes (`crlf <<'TXT' | put "$state/ProgramData/Velkaro/tavo/<name>"`).
+    // The office's files that scripts/run writes as they stand in it
+    // (`crlf <<'END' | put "$state/ProgramData/Velkaro/tavo/<name>"` and
+    // `... put "$drive/Templates/<name>"`): the text files of the all-users
+    // folder and the report files of the templates folder.
     void writeProgramDataTextFilesOfRunScript()
     {
         QFile script(sourceDir() + "/scripts/run");
         ASSERT_TRUE(script.open(QIODevice::ReadOnly));
         static const QRegularExpression start(
-            R"re(^crlf <<'TXT' \| put "\$state/ProgramData/Velkaro/tavo/([^"/]+)"$)re");
-        QString name;
+            R"re(^crlf <<'(\w+)' \| put "\$(state/ProgramData/Velkaro/tavo|drive/Templates)/([^"/]+)"$)re");
+        QString file, end;
         QByteArray content;
         for (const QString& text : QString::fromUtf8(script.readAll()).split('\n')) {
-            if (name.isEmpty()) {
+            if (file.isEmpty()) {
                 const QRegularExpressionMatch m = start.match(text);
-                if (m.hasMatch())
-                    name = m.captured(1);
-            } else if (text == "TXT") {
-                sandbox.writeFile("programdata/Velkaro/tavo/" + name, content);
-                name.clear();
+                if (m.hasMatch()) {
+                    end = m.captured(1);
+                    file = (m.captured(2).startsWith("drive") ? QStringLiteral("Tavodrive/Templates/")
+                                                               : QStringLiteral("programdata/Velkaro/tavo/")) +
+                           m.captured(3);
+                }
+            } else if (text == end) {
+                // As `put` does: a file there already stays.
+                if (!QFileInfo::exists(sandbox.root() + "/" + file))
+                    sandbox.writeFile(file, content);
+                file.clear();
                 content.clear();
             } else {
                 content += text.toUtf8() + "\r\n";

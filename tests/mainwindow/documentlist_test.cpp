@@ -13,6 +13,7 @@
 #include "mainwindow/newdocument.h"
 #include "mainwindow/startup_ui.h"
 
+#include "communication/contactpanel_ui.h"
 #include "database/datamoduletavo.h"
 #include "database/recordpanel.h"
 #include "database/recordpanel_ui.h"
@@ -657,7 +658,20 @@ TEST_F(DocumentListWindowTest, ANewLetterIsMadeFromTheOfficeTemplate)
     ASSERT_TRUE(form->findChild<QWidget*>("PanelDocCreate")->isVisible());
     auto* panel = form->findChild<TRecordPanel*>();
     ASSERT_NE(panel, nullptr);
+    // The user picks the letter among the types the list offers.
+    EXPECT_EQ(panel->Cell(kRowLt), "o");
+    auto* types = form->findChild<QWidget*>("PanelDocCreate")->findChild<QComboBox*>("ComboBoxDBlt");
+    ASSERT_NE(types, nullptr);
+    const int letterType = types->findText("b brief");
+    ASSERT_GE(letterType, 0);
+    types->hidePopup();
+    types->setCurrentIndex(letterType);
+    emit types->activated(letterType);
     EXPECT_EQ(panel->Cell(kRowLt), "b");
+    // The addressee: the contact clicked in the contacts pane.
+    ASSERT_TRUE(form->Datamodule()->QueryLeft.Locate("naam1", "Bouwbedrijf De Vries"));
+    form->findChild<TContactPanel*>()->DBGridContactsCellClick();
+    EXPECT_EQ(panel->Cell(kRowAan), "Bouwbedrijf De Vries");
     panel->SetCell(kRowBetr, "Offerte 2/3");
     if (const QString folder = qEnvironmentVariable("TAVO_SCREENSHOT_DIR"); !folder.isEmpty())
         form->grab().save(folder + "/new-document.png");

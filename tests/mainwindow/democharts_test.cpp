@@ -1,0 +1,78 @@
+// The demo's report in the running program: its cross table goes to the
+// "Grafiek" tab, where the bars are the table's data rows and columns as the
+// report built them; the sum row and the sum column it added are no bars.
+
+#include "mainwindow/demoprogram.h"
+
+#include "database/chart_ui.h"
+
+#include <QAbstractBarSeries>
+#include <QAction>
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChart>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabWidget>
+
+using namespace tavo;
+
+namespace {
+
+using DemoChartsTest = tavotest::DemoProgramTest;
+
+} // namespace
+
+TEST_F(DemoChartsTest, TheReportsCrossTableIsChartedWithoutItsSums)
+{
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+    QMenu* menu = form->menuBar()->findChild<QMenu*>("MenuRapporten");
+    ASSERT_NE(menu, nullptr);
+    emit menu->aboutToShow();
+    QAction* report = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text().startsWith("Ingekomen per project"))
+            report = a;
+    ASSERT_NE(report, nullptr);
+    report->trigger();
+    QApplication::processEvents();
+    auto* pages = form->findChild<QTabWidget*>("PageControlMain");
+    pages->setCurrentWidget(form->findChild<QWidget*>("TabSheetCrosstable"));
+    QApplication::processEvents();
+    auto* chart = form->findChild<TChartPanel*>("ChartPanel");
+    ASSERT_NE(chart, nullptr);
+
+    // What the report counts, per project and kind.
+    const QStringList projects = firstColumn("SELECT DISTINCT prnr FROM i_nrs ORDER BY prnr");
+    const QStringList kinds = firstColumn("SELECT DISTINCT lt FROM i_nrs ORDER BY lt");
+    ASSERT_FALSE(projects.isEmpty());
+    QStringList expected;
+    for (const QString& lt : kinds) {
+        QStringList counts;
+        for (const QString& prnr : projects)
+            counts << firstColumn(QStringLiteral("SELECT COUNT(*) FROM i_nrs WHERE prnr = '%1' AND lt = '%2'")
+                                      .arg(prnr, lt))
+                          .value(0);
+        expected << lt + "=" + counts.join(',');
+    }
+
+    QStringList drawn;
+    for (QAbstractSeries* s : chart->Chart1->series())
+        if (auto* bars = qobject_cast<QAbstractBarSeries*>(s))
+            for (QBarSet* set : bars->barSets()) {
+                QStringList values;
+                for (int i = 0; i < set->count(); ++i)
+                    values << QString::number(set->at(i));
+                drawn << set->label() + "=" + values.join(',');
+            }
+    EXPECT_EQ(drawn, expected);
+    const auto x = chart->Chart1->axes(Qt::Horizontal);
+    ASSERT_EQ(x.size(), 1);
+    auto* axis = qobject_cast<QBarCategoryAxis*>(x.first());
+    ASSERT_NE(axis, nullptr);
+    EXPECT_EQ(axis->categories(), projects);
+    tavotest::saveScreenshot(*form, "democharts-report");
+}
