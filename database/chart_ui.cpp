@@ -749,7 +749,9 @@ extern "C" Q_DECL_EXPORT QWidget* tavoCreateChartPanel(QTableWidget* grid, QWidg
     chart->StreamLabel = setup.StreamLabel;
     chart->Userinfo = setup.Userinfo;
     chart->ExpandMacros = setup.ExpandMacros;
-    commands.CrossTableShown = [chart](int builtRows, int builtCols) { chart->CrossTableShown(builtRows, builtCols); };
+    commands.CrossTableShown = [chart](int builtRows, int builtCols) {
+        chart->CrossTableShown(builtRows, builtCols);
+    };
     commands.VerticalTableShown = [chart] { chart->DBChartConnect(false); };
     commands.RunCommand = [chart](const tavo::TReportCommandLine& command, const QString& folder) {
         chart->RunCommand(command, folder);

@@ -237,7 +237,9 @@ TReportsUi::TReportsUi(const StreamWindowParts& services, TStreamQuery& query, T
         m_query.research(QString::fromLatin1(kStreamDatabase));
         return &m_query.QueryTavo();
     };
-    h.ShowCrossTable = [this](const StringGridData& grid, TCrossTableBuilt built) { showCrossTable(grid, built); };
+    h.ShowCrossTable = [this](const StringGridData& grid, TCrossTableBuilt built) {
+        showCrossTable(grid, built);
+    };
     h.VerticalTable = [this](StringGridData& grid, QString& letters) { return verticalTable(grid, letters); };
     h.SelectionTable = [this](QStringList& lines) {
         if (!m_page.DBGrid1)

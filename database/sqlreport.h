@@ -9,10 +9,10 @@
 // The text sent to the server has the text macros escaped for the dialect;
 // the command lines are carried out with plain values.
 
+#include "database/crosstable.h"
 #include "database/streamservices.h"
 #include "database/sqlmacros.h"
 #include "database/sqlreportfile.h"
-#include "database/crosstable.h"
 #include "foundation/stringgrid.h"
 
 #include <QString>

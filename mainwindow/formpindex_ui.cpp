@@ -773,7 +773,8 @@ void TFormPIndex::createImportList()
     };
     services.TextSearchHasFocus = [this] {
         const QWidget* focus = QApplication::focusWidget();
-        return ComboboxTextSearch && focus && (focus == ComboboxTextSearch || ComboboxTextSearch->isAncestorOf(focus));
+        return ComboboxTextSearch && focus &&
+               (focus == ComboboxTextSearch || ComboboxTextSearch->isAncestorOf(focus));
     };
     m_importList = new TImportList(std::move(services), *m_documentNames, *RecordPanel, *m_documentList, PanelDragDrop);
     m_importList->ListViewDrop()->setMaximumHeight(120);

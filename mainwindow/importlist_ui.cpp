@@ -606,7 +606,8 @@ void TImportList::CopyIngekomen()
     const QString tab = m_services.Tab ? m_services.Tab() : QString();
     const bool searching = m_services.TextSearchHasFocus && m_services.TextSearchHasFocus();
     const QTreeWidgetItem* current = m_list->currentItem();
-    const bool beyondLast = current && m_list->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(current)) >= count();
+    const bool beyondLast =
+        current && m_list->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(current)) >= count();
     if (searching || !TabIsDocuments(tab) || beyondLast) {
         // Not a filing here: the import menu instead, below the button.
         if (m_import->text() == QLatin1String("Import"))

@@ -175,6 +175,7 @@ protected:
 
 private:
     friend class TImportDropList;
+
 public:
     // The register record of a file named as a register document: its
     // stream shown (a "i" letter incoming, any other outgoing), the grid

@@ -303,12 +303,13 @@ void TWindowCommands::EditRecord()
     editor->setWindowTitle(QStringLiteral("Wijzig ") + stream);
     LogLine(QStringLiteral("!!--->>> RecordEditClick:") + stream);
     m_services.Userinfo(QStringLiteral("<F2>:Edit record..."));
-    QObject::connect(editor, &QDialog::finished, this,
-                     [this, editor] {
-                         editor->SetLayout({});
-                         m_services.Userinfo(QStringLiteral("<F2>:End Edit record"));
-                     },
-                     Qt::SingleShotConnection);
+    QObject::connect(
+        editor, &QDialog::finished, this,
+        [this, editor] {
+            editor->SetLayout({});
+            m_services.Userinfo(QStringLiteral("<F2>:End Edit record"));
+        },
+        Qt::SingleShotConnection);
     editor->BeginEditRecord(*ds, hidden, letters);
 }
 

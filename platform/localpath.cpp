@@ -258,7 +258,7 @@ QString resolveBelow(const QString& root, const QString& rest, bool windowsNames
     bool exists = QFileInfo::exists(root);
     if (!exists)
         keep = false; // nothing to stamp that would tell when it comes
-    qsizetype depth = 0;      // the names walked
+    qsizetype depth = 0;       // the names walked
     bool parentExists = false; // every name but the last was there
     for (const QString& part : std::as_const(parts)) {
         const QString base = path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
@@ -294,7 +294,9 @@ QString resolveBelow(const QString& root, const QString& rest, bool windowsNames
         FolderStamp stamp = folderStamp(grandparent);
         keep = keep && stamp.trusted;
         walk.folders.append({grandparent, stamp});
-        const QStringList entries = QDir(grandparent).entryList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        const QStringList entries =
+            QDir(grandparent)
+                .entryList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
         for (const QString& namesake : entries) {
             if (namesake == taken || namesake.compare(taken, Qt::CaseInsensitive) != 0)
                 continue;

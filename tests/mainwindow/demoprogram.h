@@ -126,7 +126,7 @@ protected:
                 if (m.hasMatch()) {
                     end = m.captured(1);
                     file = (m.captured(2).startsWith("drive") ? QStringLiteral("Tavodrive/Templates/")
-                                                               : QStringLiteral("programdata/Velkaro/tavo/")) +
+                                                              : QStringLiteral("programdata/Velkaro/tavo/")) +
                            m.captured(3);
                 }
             } else if (text == end) {

@@ -104,13 +104,14 @@ TEST_F(FilingStepsTest, AfterTheLastFilingTheDeletionListIsSelected)
 // One of another project is said to be so and changes nothing.
 TEST_F(FilingStepsTest, ARegisteredDocumentOnTheListShowsItsRecord)
 {
-    const QStringList row = firstColumn(
-        "SELECT CONCAT(nummer, ' ', lt) FROM w_nrs WHERE prnr = '1001' ORDER BY nummer LIMIT 1");
+    const QStringList row =
+        firstColumn("SELECT CONCAT(nummer, ' ', lt) FROM w_nrs WHERE prnr = '1001' ORDER BY nummer LIMIT 1");
     ASSERT_EQ(row.size(), 1);
     const QString nummer = row.first().section(' ', 0, 0);
     const QString lt = row.first().section(' ', 1, 1);
     const QString own = sandbox.writeFile(
-        QStringLiteral("Downloads/1001%1%2__terug.txt").arg(lt).arg(nummer.toInt(), 6, 10, QLatin1Char('0')), "x\n");
+        QStringLiteral("Downloads/1001%1%2__terug.txt").arg(lt).arg(nummer.toInt(), 6, 10, QLatin1Char('0')),
+        "x\n");
     const QString other = sandbox.writeFile("Downloads/1002i000001__elders.txt", "x\n");
     TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
     TFormPIndex* form = tavotest::startProgram(startup);
@@ -135,7 +136,8 @@ TEST_F(FilingStepsTest, ARegisteredDocumentOnTheListShowsItsRecord)
     };
     ui.Clear();
     select(other);
-    EXPECT_TRUE(ui.MessageTexts().contains("Dit is een ander projectnummer")) << ui.MessageTexts().join('|').toStdString();
+    EXPECT_TRUE(ui.MessageTexts().contains("Dit is een ander projectnummer"))
+        << ui.MessageTexts().join('|').toStdString();
     EXPECT_EQ(stream(*form), "Ingekomen");
 
     select(own);

@@ -57,7 +57,8 @@ TEST_F(FirstStartTest, AUserWithoutSettingsIsToldAfterTheRegistrationMessage)
     TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
     tavotest::startProgram(startup);
     const QStringList texts = ui.MessageTexts();
-    const qsizetype registered = texts.indexOf("Gebruiker (testuser) is nog niet geregistreerd voor deze applicatie");
+    const qsizetype registered =
+        texts.indexOf("Gebruiker (testuser) is nog niet geregistreerd voor deze applicatie");
     ASSERT_GE(registered, 0) << texts.join('|').toStdString();
     qsizetype missing = -1;
     for (qsizetype i = 0; i < texts.size() && missing < 0; ++i)

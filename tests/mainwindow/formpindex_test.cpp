@@ -1423,15 +1423,17 @@ TEST_F(FormPIndexTest, ReportTablePageFromTheOfficeTemplate)
                 return line.section(':', 2);
         return QStringLiteral("0");
     };
-    EXPECT_EQ(drawn(), QStringLiteral("1001,1002 b=%1,%2 e=%3,%4")
-                           .arg(count("1001", "b"), count("1002", "b"), count("1001", "e"), count("1002", "e")));
+    EXPECT_EQ(drawn(),
+              QStringLiteral("1001,1002 b=%1,%2 e=%3,%4")
+                  .arg(count("1001", "b"), count("1002", "b"), count("1001", "e"), count("1002", "e")));
     form->findChild<QPushButton*>("BtnTransposeStringgrid")->click();
     values.clear();
     for (int i = 0; i < chart->ListBoxXY->count(); ++i)
         values << chart->ListBoxXY->item(i)->text();
     EXPECT_EQ(values, (QStringList{"1001", "1002"}));
-    EXPECT_EQ(drawn(), QStringLiteral("b,e 1001=%1,%2 1002=%3,%4")
-                           .arg(count("1001", "b"), count("1001", "e"), count("1002", "b"), count("1002", "e")));
+    EXPECT_EQ(drawn(),
+              QStringLiteral("b,e 1001=%1,%2 1002=%3,%4")
+                  .arg(count("1001", "b"), count("1001", "e"), count("1002", "b"), count("1002", "e")));
     auto* crossGrid = form->findChild<QTableWidget*>("StringGridCrt");
     ASSERT_NE(crossGrid, nullptr);
     EXPECT_EQ(crossGrid->item(1, 0)->text(), "b");

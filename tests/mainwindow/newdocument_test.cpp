@@ -102,7 +102,8 @@ TEST_F(NewDocumentTest, NothingIsPostedBeforeCreateHasASubject)
     ui.Clear();
     button(*form, "BitBtnCreateDoc")->click();
     wait(300);
-    EXPECT_TRUE(ui.MessageTexts().contains("Onderwerp invullen svp")) << ui.MessageTexts().join('|').toStdString();
+    EXPECT_TRUE(ui.MessageTexts().contains("Onderwerp invullen svp"))
+        << ui.MessageTexts().join('|').toStdString();
     EXPECT_EQ(outgoingRows(), before);
 
     button(*form, "BitBtnCancelCreateDoc")->click();
@@ -129,8 +130,9 @@ TEST_F(NewDocumentTest, ALetterGoesToTheCurrentContact)
     Dataset& main = form->Datamodule()->QueryTavo;
     ASSERT_EQ(main.State(), DatasetState::Insert);
     EXPECT_EQ(form->RecordPanelWidget()->Cell(kRowLt), "b");
-    EXPECT_EQ(form->findChild<QWidget*>("PanelDocCreate")->findChild<QComboBox*>("ComboBoxDBlt")->currentText(),
-              "b brief");
+    EXPECT_EQ(
+        form->findChild<QWidget*>("PanelDocCreate")->findChild<QComboBox*>("ComboBoxDBlt")->currentText(),
+        "b brief");
     EXPECT_EQ(form->RecordPanelWidget()->Cell(kRowAan), "Constructiebureau Stevig");
     EXPECT_EQ(form->RecordPanelWidget()->Grid()->currentRow(), int(kRowBetr));
     button(*form, "BitBtnCancelCreateDoc")->click();
