@@ -228,7 +228,11 @@ bool TFormTavoFTP::UploadFilelist(bool Certainlyupload)
     ProcedureLog(QStringLiteral("Start UploadFilelist-------------------"));
     PublisherRunState().ProcLogStart = TDateTime::now();
     memoPlain(QStringLiteral("Start Uploadfilelist: ") + StopwatchSecs());
+    NotUploaded = 0;
     if (list.Count() == 0) {
+        // the publishing program's log is all an unattended run leaves
+        if (IsPublishingProgram())
+            logWindow(QStringLiteral("No files for upload"));
         ShowTimedMessage(QStringLiteral("No files for upload"));
         return true;
     }
@@ -274,6 +278,7 @@ bool TFormTavoFTP::UploadFilelist(bool Certainlyupload)
         return false;
     ListViewFilenamesRefresh();
 
+    NotUploaded = std::max(0, list.Count() - run.Skipped() - run.Uploaded());
     TotalKBytesUploaded = static_cast<qint32>(run.UploadedKB());
     QString& summary = PublisherRunState().Loguploadstr;
     summary = QString::asprintf("%-2d files skipped", run.Skipped());
@@ -359,6 +364,15 @@ bool TFormTavoFTP::PublishAuto()
     setCursor(Qt::WaitCursor);
     CalculateFilesizes();
     bool ok = Tryconnect(location());
+    if (!ok && IsPublishingProgram()) {
+        // Unattended, a run without its server folder has nowhere to go: it
+        // ends here with the cause instead of trying every command in vain.
+        LastUploadError = IdFTP1.Connected()
+                              ? QStringLiteral("Serverdirectory %1 bestaat niet op de server en is niet aangemaakt").arg(location())
+                              : IdFTP1.LastError();
+        unsetCursor();
+        return false;
+    }
     if (IsPublishingProgram() || CheckBoxCloseWhenReady->isChecked()) {
         showMinimized();
         ok = Publishupdate();

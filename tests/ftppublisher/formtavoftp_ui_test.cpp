@@ -187,7 +187,7 @@ TEST_F(PublisherWindowTest, FailedConnectionIsReportedAndNoFolderQuestionAsked)
     EXPECT_FALSE(form->Tryconnect("/httpdocs/1010"));
     EXPECT_EQ(form->LabelFTP->text(), "connection to <127.0.0.1> failed.");
     EXPECT_TRUE(info.Memo1->toPlainText().contains("TryConnect: Connection (127.0.0.1) failed"));
-    EXPECT_TRUE(memo().contains("Geen verbinding met FTP-server 127.0.0.1 poort 1"));
+    EXPECT_TRUE(memo().contains("Geen antwoord van FTP-server 127.0.0.1:1"));
     EXPECT_TRUE(ui.MessageTexts().isEmpty()) << ui.MessageTexts().join('\n').toStdString();
     EXPECT_EQ(form->ConnectLed->property("lamp").toString(), "red");
 }
