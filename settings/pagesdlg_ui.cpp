@@ -270,9 +270,8 @@ QWidget* TPagesDlg::buildAccountsPage()
     FtpConnection = new TFtpConnectionFields(ftp, ftpForm, EditFTPsite, EditFTPusername, EditFTPPassword1);
     auto* ftpButtons = new QHBoxLayout();
     ftpButtons->setContentsMargins(0, 0, 0, 0);
-    ftpButtons->addWidget(ButtonFTPTest);
+    ftpButtons->addWidget(ButtonFTPTest, 1);
     ftpButtons->addWidget(FtpConnection->ButtonFTPConnect);
-    ftpButtons->addStretch(1);
     ftpForm->addRow(ftpButtons);
     connect(ButtonFTPTest, &QPushButton::clicked, this, [this] { ButtonFTPTestClick(); });
 

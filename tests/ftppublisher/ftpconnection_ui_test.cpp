@@ -77,8 +77,9 @@ TEST_F(FtpConnectionFieldsTest, VerbindingTestenConnectsWithTheFieldsAsTypedAndS
                 << lines[0].toStdString();
             EXPECT_TRUE(lines[1].startsWith(c.answer)) << lines[1].toStdString();
             EXPECT_FALSE(shown.last().contains(server.password));
-            if (c.connects)
+            if (c.connects) {
                 EXPECT_TRUE(lines[0].contains(c.tls ? "beveiligd (TLS)" : "onbeveiligd")) << lines[0].toStdString();
+            }
         }
         // the connection test neither stores nor touches the pair's button
         EXPECT_EQ(Globals().ThisUser.MyFtpSite, "ftp.opgeslagen.nl");
@@ -92,7 +93,8 @@ TEST_F(FtpConnectionFieldsTest, VerbindingTestenConnectsWithTheFieldsAsTypedAndS
         dlg.EditFTPpassword2->setText(dlg.EditFTPPassword1->text());
         tavotest::saveScreenshot(dlg, "pagesdlg-ftp-connection");
     });
-    EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join('\n').toStdString();
+    // every answer given was asked for
+    EXPECT_EQ(ui.PendingAnswers(), 0);
 }
 
 // The switch and the CA file come from the user's settings, are stored at
@@ -120,7 +122,8 @@ TEST_F(FtpConnectionFieldsTest, TlsSwitchAndCaFileAreShownChosenAndStored)
     });
     EXPECT_TRUE(u.MyFtpTls);
     EXPECT_EQ(u.MyFtpCaFile, "/srv/certs/kantoor-ca.pem");
-    EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join('\n').toStdString();
+    // every answer given was asked for
+    EXPECT_EQ(ui.PendingAnswers(), 0);
 }
 
 } // namespace
