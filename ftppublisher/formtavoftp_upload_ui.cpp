@@ -449,6 +449,9 @@ int TFormTavoFTP::StartPublishingProgram(const QString& program, const QString& 
     process.setProgram(info.absoluteFilePath());
     process.setArguments({Aprnr});
     process.setWorkingDirectory(info.absolutePath());
+    // nobody answers it on this program's input: a question it cannot show
+    // gets the safe answer at once
+    process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
     return process.startDetached() ? int(ShellExecuteOk) : int(SE_ERR_ACCESSDENIED);
