@@ -198,8 +198,8 @@ int TPublishingRun::Run()
     // where the server is set.
     const bool noServer = m_form->FtpHost.trimmed().isEmpty();
     if (noServer)
-        info(QStringLiteral("Geen FTP-server ingesteld: vul de FTP site in bij Tavo, Instellingen, "
-                            "tabblad \"Instellingen\", groep \"FTP - settings\""));
+        info(QStringLiteral("Geen FTP-server ingesteld: vul in Tavo bij Extra > Onderhoud, tabblad "
+                            "\"Instellingen\", groep \"FTP - settings\" de FTP site in"));
     // the one question of the job, where no window can ask it
     std::unique_ptr<TerminalQuestions> terminal;
     std::optional<ScopedUserInteraction> asking;

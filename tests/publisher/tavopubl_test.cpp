@@ -7,7 +7,7 @@
 #include "foundation/tcrypt.h"
 #include "settings/tavouser.h"
 
-#include "tavopubltest.h"
+#include "support/tavopublrun.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -155,6 +155,15 @@ TEST_F(TavopublTest, EachRefusalEndsWithItsCodeAndOneClearLine)
         const QStringList lines = logLines(logFolder);
         expectStamped(lines);
         EXPECT_EQ(lines.filter(c.line).size(), 1) << lines.join('\n').toStdString();
+        if (c.code == 4) {
+            // where the server is set, before the connection that cannot work
+            const qsizetype cause = lines.indexOf(QRegularExpression(".*Geen FTP-server ingesteld: .*Extra > Onderhoud.*"));
+            const qsizetype failed = lines.indexOf(QRegularExpression(".* TryConnect: Connection \\(\\) failed"));
+            EXPECT_GE(cause, 0) << lines.join('\n').toStdString();
+            EXPECT_GT(failed, cause) << lines.join('\n').toStdString();
+            ASSERT_LT(failed + 1, lines.size());
+            EXPECT_TRUE(lines[failed + 1].endsWith(" Geen FTP-server ingesteld")) << lines[failed + 1].toStdString();
+        }
     }
 }
 

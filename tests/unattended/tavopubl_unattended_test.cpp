@@ -2,7 +2,7 @@
 // wrong, with and without a handed-over list, ends by itself with the exit
 // code and the log lines that say why; it asks only where an answer helps.
 
-#include "tavopubltest.h"
+#include "support/tavopublrun.h"
 
 #include "ftppublisher/ftpclient.h"
 #include "ftppublisher/uploadlist.h"

@@ -1,7 +1,8 @@
 #pragma once
 
 // The background publishing program run as its own process, as the main
-// program starts it, in a sandbox; its log file and the test server.
+// program starts it, in a sandbox; its log file and the test server
+// (header-only: only the tests that link the FTP publisher include it).
 
 #include "ftppublisher/ftpclient.h"
 
