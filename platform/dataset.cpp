@@ -615,7 +615,9 @@ bool Dataset::fire(const Event& event)
         return true;
     try {
         event(*this);
-    } catch (const DatasetAbort&) {
+    } catch (const DatasetAbort& abort) {
+        if (!abort.Reason().isEmpty())
+            m_lastError = abort.Reason();
         return false;
     }
     return true;
@@ -624,6 +626,11 @@ bool Dataset::fire(const Event& event)
 void Dataset::Abort()
 {
     throw DatasetAbort();
+}
+
+void Dataset::Abort(const QString& reason)
+{
+    throw DatasetAbort(reason);
 }
 
 bool Dataset::Open()

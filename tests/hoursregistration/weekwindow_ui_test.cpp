@@ -1327,3 +1327,116 @@ TEST_F(WeekWindow, SleepStoresTheChangeAndWakingReopens)
         << w->findChild<QLabel*>("StatusPanel0")->text().toStdString();
     EXPECT_FALSE(w->Planner()->Items().isEmpty());
 }
+
+namespace {
+
+// Types the text into the edit key by key, as the keyboard does; the edit
+// keeps the focus it had (the field is not left).
+void typeInto(QLineEdit* edit, const QString& text)
+{
+    edit->clear();
+    for (const QChar c : text) {
+        const int k = c == '-' ? int(Qt::Key_Minus) : c == ',' ? int(Qt::Key_Comma) : int(c.unicode());
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(edit, &press);
+        QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(edit, &release);
+    }
+}
+
+} // namespace
+
+// The amount typed in "Uren" is the amount stored on every road that makes
+// an entry, also when the field was not left; a negative amount, or one
+// whose end would lie past the day's last quarter hour, is refused with a
+// message and nothing is stored. Sunday 13:00 is the clicked cell.
+TEST_F(WeekWindow, TheTypedHoursAreStoredAsTypedOrRefused)
+{
+    const struct
+    {
+        const char* road;
+        const char* hours;
+        const char* stored; // the new entry's period and hours, "" when refused
+        const char* message;
+    } cases[] = {
+        {"button", "2", "2026-12-20 13:00:00|2026-12-20 15:00:00|2", ""},
+        {"insert key", "2", "2026-12-20 13:00:00|2026-12-20 15:00:00|2", ""},
+        {"button", "1,5", "2026-12-20 13:00:00|2026-12-20 14:30:00|1.5", ""},
+        {"button", "11", "2026-12-20 13:00:00|2026-12-21 00:00:00|11", ""},
+        {"button", "25", "", "25 uur vanaf 13:00 past niet meer in deze dag"},
+        {"insert key", "12", "", "12 uur vanaf 13:00 past niet meer in deze dag"},
+        {"button", "-2", "", "Negatieve uren kunnen niet worden opgeslagen"},
+        {"insert key", "-2", "", "Negatieve uren kunnen niet worden opgeslagen"},
+    };
+    auto w = open("PK");
+    TWeekPlanner& p = *w->Planner();
+    p.ScrollToCell(40);
+    choose(*w, "ComboBoxListPrnr", "1001");
+    choose(*w, "ComboBoxListKcode", "20");
+    auto* uren = w->findChild<QLineEdit*>("EditUren");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.road) + " " + c.hours);
+        exec("delete from urenopgv where startdt >= '2026-12-20'");
+        w->QueryUrenOpgvUpdate();
+        ui.Clear();
+        drag(p, cellCentre(p, 6, 52), cellCentre(p, 6, 52));
+        ASSERT_EQ(uren->text(), "0,25") << "one quarter hour selected";
+        typeInto(uren, c.hours);
+        ASSERT_EQ(uren->text(), c.hours);
+        if (QByteArray(c.road) == "button")
+            w->findChild<QPushButton*>("ButtonNew")->click();
+        else
+            key(p, Qt::Key_Insert);
+        const QStringList stored = firstColumn("select concat(startdt, '|', einddt, '|', uren) from urenopgv "
+                                               "where startdt >= '2026-12-20'");
+        EXPECT_EQ(stored, *c.stored ? QStringList{c.stored} : QStringList{});
+        if (*c.message)
+            EXPECT_TRUE(ui.MessageTexts().contains(c.message)) << ui.MessageTexts().join("|").toStdString();
+    }
+    EXPECT_EQ(firstColumn("select count(*) from urenopgv where startdt < '2026-12-14' or startdt >= '2026-12-21'"),
+              QStringList{"0"})
+        << "nothing in another week";
+}
+
+// Changing an entry's hours to a negative amount is refused on the update
+// button and in the hours grid; the entry stays as it was. An entry may
+// still pass midnight there (the end is the start plus the hours).
+TEST_F(WeekWindow, ANegativeAmountChangesNoEntry)
+{
+    auto w = open("PK");
+    TWeekPlanner& p = *w->Planner();
+    const QString id = idOf("Teamoverleg"); // Friday 10:30-12:00
+    const auto stored = [&] {
+        return firstColumn("select concat(einddt, '|', uren) from urenopgv where tavoid = '" + id + "'");
+    };
+    p.SelectItem(id);
+    typeInto(w->findChild<QLineEdit*>("EditUren"), "-2");
+    EXPECT_FALSE(w->SpeedButtonUpdateClick());
+    EXPECT_TRUE(ui.MessageTexts().contains("Negatieve uren kunnen niet worden opgeslagen"))
+        << ui.MessageTexts().join("|").toStdString();
+    EXPECT_EQ(stored(), QStringList{"2026-12-18 12:00:00|1.5"});
+
+    auto* grid = w->findChild<QTableView*>("DBGridUrenopgv");
+    QAbstractItemModel* model = grid->model();
+    int urenColumn = -1, row = -1;
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (model->headerData(c, Qt::Horizontal).toString() == "uren")
+            urenColumn = c;
+    for (int r = 0; r < model->rowCount() && row < 0; ++r)
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (model->data(model->index(r, c)).toString() == "Teamoverleg")
+                row = r;
+    ASSERT_GE(urenColumn, 0);
+    ASSERT_GE(row, 0);
+    ui.Clear();
+    EXPECT_FALSE(model->setData(model->index(row, urenColumn), QStringLiteral("-1"), Qt::EditRole));
+    EXPECT_TRUE(ui.MessageTexts().contains("Negatieve uren kunnen niet worden opgeslagen"))
+        << ui.MessageTexts().join("|").toStdString();
+    EXPECT_EQ(stored(), QStringList{"2026-12-18 12:00:00|1.5"});
+
+    // past midnight through the update button: kept as start + hours
+    p.SelectItem(id);
+    typeInto(w->findChild<QLineEdit*>("EditUren"), "14");
+    EXPECT_TRUE(w->SpeedButtonUpdateClick());
+    EXPECT_EQ(stored(), QStringList{"2026-12-19 00:30:00|14"});
+}
