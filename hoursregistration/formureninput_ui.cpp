@@ -400,7 +400,13 @@ void TFormUrenInput::buildLayout()
     m_grid->setObjectName(QStringLiteral("DBGridUrenopgv"));
     m_model = new DatasetModel(&m_dm.QueryUrenOpgv, m_grid);
     m_grid->setModel(m_model);
-    connect(m_model, &DatasetModel::editFailed, this, &TFormUrenInput::ApplicationEvents1Exception);
+    connect(m_model, &DatasetModel::editFailed, this, [this](const QString& message) {
+        // an entry the checks refused is told already; its edit goes
+        Dataset& ds = m_dm.QueryUrenOpgv;
+        if (message.isEmpty() && (ds.State() == DatasetState::Edit || ds.State() == DatasetState::Insert))
+            ds.Cancel();
+        ApplicationEvents1Exception(message);
+    });
     connect(m_grid, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& index) { DBGridUrenopgvDblClick(index.row()); });
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -1668,6 +1668,8 @@ bool Dataset::Post()
         m_lastError = QStringLiteral("Opslaan tijdens opslaan");
         return false;
     }
+    // what LastError() gives is this post's reason, never an older one
+    m_lastError.clear();
     m_inEvent = true;
     const bool go = fire(BeforePost);
     m_inEvent = false;

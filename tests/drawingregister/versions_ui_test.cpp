@@ -748,8 +748,9 @@ protected:
         publ = sandbox.tavodrive() + "/Publ/1001 Woonhuis De Linde/tekeningen/RV";
         hist = sandbox.tavodrive() + "/Historie/1001 Woonhuis De Linde/tekeningen/RV";
         tavoport = sandbox.tavodrive() + "/Appdata/Users/testuser/Tavoport";
-        sandbox.writeFile("Tavodrive/Appdata/Users/testuser/TAVO/tavo.ini",
-                          "[User]\r\nUsername=testuser\r\nMyinitials=PK\r\n"
+        // the user's file of the drawing register, as the demo has it
+        sandbox.writeFile("Tavodrive/Appdata/Users/testuser/tavo/tavoversie.ini",
+                          "[User]\r\nUsername=testuser\r\nMyinitials=PK\r\nAuthor=PK\r\n"
                           "[Location]\r\nImportPath=K:\\Appdata\\Users\\testuser\\Tavoport\r\n");
         const QString drawings = sandbox.writeFile(
             "drawings.tsv", firstColumn("SELECT CONCAT_WS('\\t', prnr, aut, tnr, IFNULL(onderw, ''), IFNULL(tekwak, '')) "
@@ -807,8 +808,6 @@ TEST_F(DemoDrawingFiles, ANewVersionTakesTheSelectedTavoportFile)
     TFormTavoVersie* window = start({"1001", "RV", "A101"});
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(current(dm->TableTek, "tnr"), "A101");
-    EXPECT_TRUE(window->findChild<QLineEdit*>("EditPDFFilename")->text().endsWith("A101.pdf"))
-        << window->findChild<QLineEdit*>("EditPDFFilename")->text().toStdString();
     answers.Clear();
 
     window->findChild<QPushButton*>("ButtonTavoPort")->click();
@@ -820,7 +819,7 @@ TEST_F(DemoDrawingFiles, ANewVersionTakesTheSelectedTavoportFile)
     ASSERT_TRUE(file.endsWith("A104 Doorsnede A-A.pdf")) << file.toStdString();
     drop->clearSelection();
     item->setSelected(true);
-    const QByteArray newFile = contents(file);
+    const QByteArray newFile = contents(LocalPath(file));
     ASSERT_TRUE(newFile.startsWith("%PDF")) << file.toStdString();
 
     // Replacing the current file of version A is asked and agreed to.

@@ -1390,8 +1390,9 @@ TEST_F(WeekWindow, TheTypedHoursAreStoredAsTypedOrRefused)
         const QStringList stored = firstColumn("select concat(startdt, '|', einddt, '|', uren) from urenopgv "
                                                "where startdt >= '2026-12-20'");
         EXPECT_EQ(stored, *c.stored ? QStringList{c.stored} : QStringList{});
-        if (*c.message)
+        if (*c.message) {
             EXPECT_TRUE(ui.MessageTexts().contains(c.message)) << ui.MessageTexts().join("|").toStdString();
+        }
     }
     EXPECT_EQ(firstColumn("select count(*) from urenopgv where startdt < '2026-12-14' or startdt >= '2026-12-21'"),
               QStringList{"0"})
