@@ -1441,3 +1441,35 @@ TEST_F(WeekWindow, ANegativeAmountChangesNoEntry)
     EXPECT_TRUE(w->SpeedButtonUpdateClick());
     EXPECT_EQ(stored(), QStringList{"2026-12-19 00:30:00|14"});
 }
+
+// The budgets window's three grids take the office's column titles from the
+// language file beside the program, sections projstat, planproj and projbudg.
+TEST_F(BudgetsWindow, ColumnTitlesFromTheLanguageFile)
+{
+    QTemporaryDir dir;
+    QFile ini(dir.path() + "/language.ini");
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[projstat]\r\npromschr=Projectnaam in TAVO\r\n[planproj]\r\npromschr=Projectnaam\r\n"
+              "[projbudg]\r\nbudg=Budget\r\nkost=Geboekt\r\n");
+    ini.close();
+    auto w = open("PK");
+    auto* action = w->findChild<QAction*>("ActionShowkostencodes");
+    ASSERT_TRUE(action);
+    // the window is made at its first showing; the file then stands beside it
+    w->KcodesShowHook = [&](TFormKcodes& k) { k.LanguageIni = ini.fileName(); };
+    action->trigger();
+    QStringList titles;
+    w->KcodesShowHook = [&](TFormKcodes& k) {
+        k.show();
+        const auto title = [](TDBGrid* grid, const char* field) {
+            const int column = DBGridColumnIndexByFieldName(grid, field);
+            return column < 0 ? QString("<%1 hidden>").arg(field)
+                              : grid->model()->headerData(column, Qt::Horizontal).toString();
+        };
+        titles << title(k.GridProjAll(), "promschr") << title(k.GridProjBudg(), "promschr")
+               << title(k.GridBudgP(), "budg") << title(k.GridBudgP(), "kost") << title(k.GridBudgP(), "kcode");
+        k.close();
+    };
+    action->trigger();
+    EXPECT_EQ(titles, (QStringList{"Projectnaam in TAVO", "Projectnaam", "Budget", "Geboekt", "kcode"}));
+}
