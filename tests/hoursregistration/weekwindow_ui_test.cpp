@@ -237,6 +237,20 @@ protected:
         }
         FAIL() << "no row " << value.toStdString();
     }
+    // The hours grid's cell in the column titled `title` of the first row
+    // that shows `text`; invalid when there is none.
+    static QModelIndex hoursCell(QAbstractItemModel* model, const QString& title, const QString& text)
+    {
+        int column = -1;
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (model->headerData(c, Qt::Horizontal).toString() == title)
+                column = c;
+        for (int r = 0; r < model->rowCount() && column >= 0; ++r)
+            for (int c = 0; c < model->columnCount(); ++c)
+                if (model->data(model->index(r, c)).toString() == text)
+                    return model->index(r, column);
+        return {};
+    }
     QString idOf(const QString& omschr)
     {
         const QStringList ids = firstColumn("select tavoid from urenopgv where omschr = '" + omschr + "'");
@@ -497,16 +511,10 @@ TEST_F(WeekWindow, HoursTypedInTheGridMoveTheEnd)
     const QString id = idOf("Teamoverleg"); // Friday 10:30-12:00
     auto* grid = w->findChild<QTableView*>("DBGridUrenopgv");
     QAbstractItemModel* model = grid->model();
-    int urenColumn = -1, row = -1;
-    for (int c = 0; c < model->columnCount(); ++c)
-        if (model->headerData(c, Qt::Horizontal).toString() == "uren")
-            urenColumn = c;
-    ASSERT_GE(urenColumn, 0);
-    for (int r = 0; r < model->rowCount() && row < 0; ++r)
-        for (int c = 0; c < model->columnCount(); ++c)
-            if (model->data(model->index(r, c)).toString() == "Teamoverleg")
-                row = r;
-    ASSERT_GE(row, 0);
+    const QModelIndex cell = hoursCell(model, "uren", "Teamoverleg");
+    ASSERT_TRUE(cell.isValid());
+    const int urenColumn = cell.column();
+    int row = cell.row();
     ASSERT_TRUE(model->setData(model->index(row, urenColumn), QStringLiteral("2.5"), Qt::EditRole));
     EXPECT_EQ(firstColumn("select concat(startdt, '|', einddt, '|', uren, '|', round(extern, 2)) from urenopgv "
                           "where tavoid = '" + id + "'"),
@@ -1419,18 +1427,10 @@ TEST_F(WeekWindow, ANegativeAmountChangesNoEntry)
 
     auto* grid = w->findChild<QTableView*>("DBGridUrenopgv");
     QAbstractItemModel* model = grid->model();
-    int urenColumn = -1, row = -1;
-    for (int c = 0; c < model->columnCount(); ++c)
-        if (model->headerData(c, Qt::Horizontal).toString() == "uren")
-            urenColumn = c;
-    for (int r = 0; r < model->rowCount() && row < 0; ++r)
-        for (int c = 0; c < model->columnCount(); ++c)
-            if (model->data(model->index(r, c)).toString() == "Teamoverleg")
-                row = r;
-    ASSERT_GE(urenColumn, 0);
-    ASSERT_GE(row, 0);
+    const QModelIndex cell = hoursCell(model, "uren", "Teamoverleg");
+    ASSERT_TRUE(cell.isValid());
     ui.Clear();
-    EXPECT_FALSE(model->setData(model->index(row, urenColumn), QStringLiteral("-1"), Qt::EditRole));
+    EXPECT_FALSE(model->setData(cell, QStringLiteral("-1"), Qt::EditRole));
     EXPECT_TRUE(ui.MessageTexts().contains("Negatieve uren kunnen niet worden opgeslagen"))
         << ui.MessageTexts().join("|").toStdString();
     EXPECT_EQ(stored(), QStringList{"2026-12-18 12:00:00|1.5"});
