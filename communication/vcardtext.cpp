@@ -115,7 +115,8 @@ QStringList VcardLines(const TTavoContact& c, const QDateTime& revision)
 
     QStringList lines;
     lines << QStringLiteral("BEGIN:VCARD") << QStringLiteral("VERSION:2.1");
-    lines << PropertyLine("N", EscapeValue(ln) + ';' + EscapeValue(given) + ';' + EscapeValue(additional) + ";;");
+    lines << PropertyLine("N",
+                          EscapeValue(ln) + ';' + EscapeValue(given) + ';' + EscapeValue(additional) + ";;");
     lines << PropertyLine("FN", fn + ' ' + ln);
     lines << PropertyLine("TITLE", c.jobtitle);
     lines << PropertyLine("ORG", EscapeValue(company) + ';');

@@ -378,7 +378,8 @@ void TLodraVersions::TekBeforeEdit(Dataset& ds)
 
 void TLodraVersions::RefuseTakenNumber(Dataset& ds)
 {
-    const QString prnr = textOf(ds, "prnr"), aut = textOf(ds, "aut").trimmed(), tnr = textOf(ds, "tnr").trimmed();
+    const QString prnr = textOf(ds, "prnr"), aut = textOf(ds, "aut").trimmed(),
+                  tnr = textOf(ds, "tnr").trimmed();
     if (ds.State() == DatasetState::Edit) {
         const auto old = [&ds](const char* field) {
             return ds.FieldByName(QString::fromLatin1(field))->OldValue().toString().trimmed();
@@ -397,8 +398,9 @@ void TLodraVersions::RefuseTakenNumber(Dataset& ds)
         return;
     // Said in the user's terms before the server refuses the key; the row
     // stays in edit for another number.
-    Dataset::Abort(QStringLiteral("Tekeningnummer %1 bestaat al bij project %2, auteur %3: kies een ander nummer")
-                       .arg(tnr, prnr, aut));
+    Dataset::Abort(
+        QStringLiteral("Tekeningnummer %1 bestaat al bij project %2, auteur %3: kies een ander nummer")
+            .arg(tnr, prnr, aut));
 }
 
 void TLodraVersions::TekBeforePost(Dataset& ds)

@@ -973,7 +973,8 @@ bool TFormUrenInput::typedHoursEnd(int fromCell, int& toCell)
     // A day column holds 96 quarter hours; more would land in another day.
     if (end > kCellsPerDay) {
         showTimed(QStringLiteral("%1 uur vanaf %2 past niet meer in deze dag")
-                      .arg(FloatToStr(hours), QTime(0, 0).addSecs(fromCell * 15 * 60).toString(QStringLiteral("HH:mm"))));
+                      .arg(FloatToStr(hours),
+                           QTime(0, 0).addSecs(fromCell * 15 * 60).toString(QStringLiteral("HH:mm"))));
         return false;
     }
     toCell = end;

@@ -179,8 +179,9 @@ TEST(VcardLines, NameRules)
         {"", "Gemeente Delft", "", "", "N:Gemeente Delft;;;;", "FN: Gemeente Delft", "ORG:Gemeente Delft;"},
         {"Kees", "Gemeente Delft", "", "Dienst", "N:Gemeente Delft;Kees;;;", "FN: Gemeente Delft",
          "ORG:Dienst Gemeente Delft;"},
-        {"José", "Bérg Architecten", "José Maria van der Bérg", "", "N;CHARSET=UTF-8:Bérg;José;Maria van der;;",
-         "FN;CHARSET=UTF-8:José Bérg", "ORG;CHARSET=UTF-8:Bérg Architecten;"},
+        {"José", "Bérg Architecten", "José Maria van der Bérg", "",
+         "N;CHARSET=UTF-8:Bérg;José;Maria van der;;", "FN;CHARSET=UTF-8:José Bérg",
+         "ORG;CHARSET=UTF-8:Bérg Architecten;"},
         {"Anna", "Firma", "A.M. de Wit", "", "N:de Wit;Anna;A.M.;;", "FN:Anna de Wit", "ORG:Firma;"},
         {"", "Firma", "Pieter Jansen", "", "N:Jansen;;Pieter;;", "FN: Jansen", "ORG:Firma;"},
     };

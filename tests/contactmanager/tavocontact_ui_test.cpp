@@ -896,8 +896,9 @@ TEST_F(TavocontactTest, TheSettingsFilesOfTheStartAreNamedRight)
     startup.reset();
 
     answers.Clear();
-    sandbox.writeFile("programdata/Velkaro/tavo/tavocontact.ini",
-                      "[Company]\r\nCompanyName=Demobureau Tavo\r\nCompanyDataPath=K:\\Appdata\\netwtavo.ini\r\n");
+    sandbox.writeFile(
+        "programdata/Velkaro/tavo/tavocontact.ini",
+        "[Company]\r\nCompanyName=Demobureau Tavo\r\nCompanyDataPath=K:\\Appdata\\netwtavo.ini\r\n");
     start({"1001"});
     EXPECT_FALSE(answers.MessageTexts().join("|").contains("bestaat niet"))
         << answers.MessageTexts().join("|").toStdString();
@@ -908,7 +909,8 @@ TEST_F(TavocontactTest, TheSettingsFilesOfTheStartAreNamedRight)
 // current contact's address block.
 TEST_F(TavocontactTest, TheTextTabCollectsAddressBlocks)
 {
-    exec("UPDATE adres SET straat='Lindelaan 4', postcode='2611 AB', plaats='Delft', tel='015-1' WHERE idx=5");
+    exec(
+        "UPDATE adres SET straat='Lindelaan 4', postcode='2611 AB', plaats='Delft', tel='015-1' WHERE idx=5");
     start({"1001"});
     auto* tabs = window->findChild<QTabWidget*>("PageControl1");
     auto* grid = window->findChild<TDBGrid*>("DBGrid1");
@@ -925,7 +927,8 @@ TEST_F(TavocontactTest, TheTextTabCollectsAddressBlocks)
     EXPECT_EQ(window->Memotekst->toPlainText(), block);
 
     answers.Clear();
-    const QModelIndex cell = grid->model()->index(grid->currentIndex().row() < 0 ? 0 : grid->currentIndex().row(), 1);
+    const QModelIndex cell =
+        grid->model()->index(grid->currentIndex().row() < 0 ? 0 : grid->currentIndex().row(), 1);
     grid->setCurrentIndex(cell);
     ASSERT_TRUE(q.Locate("idx", 5));
     emit grid->doubleClicked(grid->currentIndex());
@@ -943,11 +946,17 @@ TEST_F(TavocontactTest, TheTextTabCollectsAddressBlocks)
 // word of the name in N, and address values ending in a backslash.
 TEST_F(TavocontactTest, TheSelectionsVcardsKeepEveryNameAndAddressField)
 {
-    insertContact(db(), 40, {{"naam1", "Bérg Architecten"}, {"naam2", "José Maria van der Bérg"}, {"voornaam", "José"},
-                             {"straat", "Kade 1\\"}, {"plaats", "Delft\\"}, {"pcbezoek", "2611 AB"},
-                             {"land", "Nederland\\"}});
-    insertContact(db(), 41, {{"naam1", "Gemeente Delft"}, {"voornaam", "Kees"}, {"straat", "Markt 87"},
-                             {"plaats", "Delft"}});
+    insertContact(db(), 40,
+                  {{"naam1", "Bérg Architecten"},
+                   {"naam2", "José Maria van der Bérg"},
+                   {"voornaam", "José"},
+                   {"straat", "Kade 1\\"},
+                   {"plaats", "Delft\\"},
+                   {"pcbezoek", "2611 AB"},
+                   {"land", "Nederland\\"}});
+    insertContact(
+        db(), 41,
+        {{"naam1", "Gemeente Delft"}, {"voornaam", "Kees"}, {"straat", "Markt 87"}, {"plaats", "Delft"}});
     start({"1001"});
     window->VcardFilename = sandbox.root() + "/adressen.vcf";
     Dataset& q = startup->DataModule()->QueryMain;
@@ -994,7 +1003,8 @@ for card in vobject.readComponents(open(sys.argv[1], encoding='utf-8').read()):
 TEST_F(TavocontactTest, SavingAnEmptyVcardListKeepsTheSavedFile)
 {
     start({"1001"});
-    window->VcardFilename = sandbox.writeFile("adressen.vcf", "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Linde;Jan\r\nEND:VCARD\r\n");
+    window->VcardFilename =
+        sandbox.writeFile("adressen.vcf", "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Linde;Jan\r\nEND:VCARD\r\n");
     window->findChild<QPushButton*>("BtnActionVcardsClear")->click();
     answers.Clear();
     window->findChild<QPushButton*>("BtnActionVCardSave")->click();

@@ -91,7 +91,8 @@ TEST_F(TavoversieTest, ATakenNumberTypedInTheGridIsNamedAndTheEditKept)
     EXPECT_EQ(dm->TableTek.State(), DatasetState::Edit);
     EXPECT_EQ(current(dm->TableTek, "tnr"), "A101") << "what was typed stays";
     ASSERT_EQ(answers.MessageTexts().size(), 1);
-    EXPECT_TRUE(answers.MessageTexts().at(0).contains("Tekeningnummer A101 bestaat al bij project 1001, auteur PK"))
+    EXPECT_TRUE(
+        answers.MessageTexts().at(0).contains("Tekeningnummer A101 bestaat al bij project 1001, auteur PK"))
         << answers.MessageTexts().at(0).toStdString();
     EXPECT_FALSE(answers.MessageTexts().at(0).contains("Duplicate")) << "no server text";
     EXPECT_EQ(firstColumn("SELECT COUNT(*) FROM teknrs WHERE prnr='1001' AND aut='PK' AND tnr='A102'"),
@@ -422,7 +423,8 @@ TEST_F(TavoversieTest, TheNavigatorAddsADrawingAndARefusedPostSaysWhy)
     navigator->Click(nbPost);
     EXPECT_EQ(tek.State(), DatasetState::Insert) << "the new row stays for the user to correct";
     ASSERT_EQ(answers.MessageTexts().size(), 1);
-    EXPECT_TRUE(answers.MessageTexts().at(0).contains("Tekeningnummer A102 bestaat al bij project 1001, auteur RV"))
+    EXPECT_TRUE(
+        answers.MessageTexts().at(0).contains("Tekeningnummer A102 bestaat al bij project 1001, auteur RV"))
         << answers.MessageTexts().at(0).toStdString();
     EXPECT_FALSE(answers.MessageTexts().at(0).contains("Duplicate")) << "no server text";
     tek.FieldByName("tnr")->SetAsString("A103");

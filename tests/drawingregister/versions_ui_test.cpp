@@ -753,16 +753,19 @@ protected:
                           "[User]\r\nUsername=testuser\r\nMyinitials=PK\r\nAuthor=PK\r\n"
                           "[Location]\r\nImportPath=K:\\Appdata\\Users\\testuser\\Tavoport\r\n");
         const QString drawings = sandbox.writeFile(
-            "drawings.tsv", firstColumn("SELECT CONCAT_WS('\\t', prnr, aut, tnr, IFNULL(onderw, ''), IFNULL(tekwak, '')) "
-                                        "FROM teknrs")
-                                .join('\n')
-                                .toUtf8());
+            "drawings.tsv",
+            firstColumn("SELECT CONCAT_WS('\\t', prnr, aut, tnr, IFNULL(onderw, ''), IFNULL(tekwak, '')) "
+                        "FROM teknrs")
+                .join('\n')
+                .toUtf8());
         const QString changes = sandbox.writeFile(
             "changes.tsv",
-            firstColumn("SELECT CONCAT_WS('\\t', prnr, aut, tnr, wijz, IFNULL(docid, '')) FROM tekwijz").join('\n').toUtf8());
+            firstColumn("SELECT CONCAT_WS('\\t', prnr, aut, tnr, wijz, IFNULL(docid, '')) FROM tekwijz")
+                .join('\n')
+                .toUtf8());
         QProcess script;
-        script.start("python3", {QStringLiteral(TAVO_SOURCE_DIR) + "/scripts/demo-drawings", sandbox.tavodrive(),
-                                 tavoport, drawings, changes});
+        script.start("python3", {QStringLiteral(TAVO_SOURCE_DIR) + "/scripts/demo-drawings",
+                                 sandbox.tavodrive(), tavoport, drawings, changes});
         ASSERT_TRUE(script.waitForFinished(30000));
         ASSERT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
     }
@@ -791,16 +794,16 @@ TEST_F(DemoDrawingFiles, ANewVersionTakesTheSelectedTavoportFile)
     for (const QString& row : firstColumn("SELECT CONCAT(t.prnr, '|', t.aut, '|', t.tnr) FROM teknrs t")) {
         const QStringList key = row.split('|');
         const QString project = key.at(0) == "1001" ? "1001 Woonhuis De Linde" : "1002 Kantoor Havenstraat";
-        EXPECT_TRUE(QFile::exists(sandbox.tavodrive() + "/Publ/" + project + "/tekeningen/" + key.at(1) + "/" +
-                                  key.at(2) + ".pdf"))
+        EXPECT_TRUE(QFile::exists(sandbox.tavodrive() + "/Publ/" + project + "/tekeningen/" + key.at(1) +
+                                  "/" + key.at(2) + ".pdf"))
             << row.toStdString();
     }
     for (const QString& row : firstColumn("SELECT CONCAT(prnr, '|', aut, '|', docid) FROM tekwijz")) {
         const QStringList key = row.split('|');
         const QString project = key.at(0) == "1001" ? "1001 Woonhuis De Linde" : "1002 Kantoor Havenstraat";
         const QString bare = key.at(2).mid(1, key.at(2).size() - 2);
-        EXPECT_TRUE(QFile::exists(sandbox.tavodrive() + "/Historie/" + project + "/tekeningen/" + key.at(1) + "/" +
-                                  bare + ".pdf"))
+        EXPECT_TRUE(QFile::exists(sandbox.tavodrive() + "/Historie/" + project + "/tekeningen/" + key.at(1) +
+                                  "/" + bare + ".pdf"))
             << row.toStdString();
     }
 
@@ -838,8 +841,9 @@ TEST_F(DemoDrawingFiles, ANewVersionTakesTheSelectedTavoportFile)
     EXPECT_EQ(contents(hist + "/" + bare + ".pdf"), newFile);
     EXPECT_NE(contents(hist + "/1001-RV-A101A.pdf"), newFile) << "version A keeps its own file";
     EXPECT_EQ(contents(publ + "/A101.pdf"), newFile);
-    EXPECT_EQ(firstColumn("SELECT CONCAT(tekwak, docid) FROM teknrs WHERE prnr='1001' AND aut='RV' AND tnr='A101'"),
-              QStringList{"B" + rows.at(1).mid(2)});
+    EXPECT_EQ(
+        firstColumn("SELECT CONCAT(tekwak, docid) FROM teknrs WHERE prnr='1001' AND aut='RV' AND tnr='A101'"),
+        QStringList{"B" + rows.at(1).mid(2)});
     EXPECT_EQ(item->checkState(0), Qt::Checked);
     EXPECT_TRUE(answers.Problems().isEmpty()) << answers.Problems().join("\n").toStdString();
 }
@@ -864,7 +868,8 @@ TEST_F(DemoDrawingFiles, AFileThatDidNotGoInStaysUnticked)
         window->findChild<QPushButton*>("ButtonAddVersion")->click();
         EXPECT_EQ(editors.Left(), 0);
     }
-    EXPECT_TRUE(answers.MessageTexts().join("|").contains("Map bestaat niet:")) << answers.MessageTexts().join("|").toStdString();
+    EXPECT_TRUE(answers.MessageTexts().join("|").contains("Map bestaat niet:"))
+        << answers.MessageTexts().join("|").toStdString();
     EXPECT_NE(drop->topLevelItem(0)->checkState(0), Qt::Checked);
     EXPECT_FALSE(QDir(hist).exists());
 }
@@ -884,16 +889,16 @@ TEST_F(DemoDrawingFiles, ATakenNumberIsNamedAndTheNewDrawingStaysInTheEditor)
     QStringList shown;
     {
         EditorAnswers editors(window, {[&](TFormDBEdit* e) {
-                                           proposed = current(dm->TableTek, "tnr");
-                                           e->BitBtn1->click();
-                                           shown = answers.MessageTexts();
-                                           EXPECT_TRUE(e->isVisible()) << "the editor stays open";
-                                           for (int r = 0; r < e->StringGridDB->rowCount(); ++r)
-                                               if (e->StringGridDB->item(r, 1) &&
-                                                   e->StringGridDB->item(r, 1)->text() == "A102")
-                                                   e->StringGridDB->item(r, 1)->setText("A103");
-                                           e->BitBtn1->click();
-                                       }});
+                                  proposed = current(dm->TableTek, "tnr");
+                                  e->BitBtn1->click();
+                                  shown = answers.MessageTexts();
+                                  EXPECT_TRUE(e->isVisible()) << "the editor stays open";
+                                  for (int r = 0; r < e->StringGridDB->rowCount(); ++r)
+                                      if (e->StringGridDB->item(r, 1) &&
+                                          e->StringGridDB->item(r, 1)->text() == "A102")
+                                          e->StringGridDB->item(r, 1)->setText("A103");
+                                  e->BitBtn1->click();
+                              }});
         navigator->Button(nbInsert)->click();
         EXPECT_EQ(editors.Left(), 0);
     }

@@ -1402,8 +1402,9 @@ TEST_F(WeekWindow, TheTypedHoursAreStoredAsTypedOrRefused)
             EXPECT_TRUE(ui.MessageTexts().contains(c.message)) << ui.MessageTexts().join("|").toStdString();
         }
     }
-    EXPECT_EQ(firstColumn("select count(*) from urenopgv where startdt < '2026-12-14' or startdt >= '2026-12-21'"),
-              QStringList{"0"})
+    EXPECT_EQ(
+        firstColumn("select count(*) from urenopgv where startdt < '2026-12-14' or startdt >= '2026-12-21'"),
+        QStringList{"0"})
         << "nothing in another week";
 }
 
@@ -1467,7 +1468,8 @@ TEST_F(BudgetsWindow, ColumnTitlesFromTheLanguageFile)
                               : grid->model()->headerData(column, Qt::Horizontal).toString();
         };
         titles << title(k.GridProjAll(), "promschr") << title(k.GridProjBudg(), "promschr")
-               << title(k.GridBudgP(), "budg") << title(k.GridBudgP(), "kost") << title(k.GridBudgP(), "kcode");
+               << title(k.GridBudgP(), "budg") << title(k.GridBudgP(), "kost")
+               << title(k.GridBudgP(), "kcode");
         k.close();
     };
     action->trigger();
