@@ -170,6 +170,20 @@ TPortalPublishing* InstallPortalMenu(TFormPIndex& form)
         }
         return made;
     };
+    services.removeServerFiles = [&form](const QStringList& targets) {
+        TFormTavoFTP* ftp = publisher(form);
+        if (!ftp || !ftp->FTPPrnrInit(GetCurrentPrnr()))
+            return 0;
+        const QString location = ftp->EditFTPdir->text();
+        int removed = 0;
+        for (const QString& target : targets)
+            removed += ftp->IdFTP1.DeleteFile(location + u'/' + target) ? 1 : 0;
+        return removed;
+    };
+    services.publishContacts = [&form] {
+        if (auto* actions = form.findChild<TPublishActions*>())
+            actions->ActionPublishContactsExecute();
+    };
     services.grid = [grid]() -> TDBGrid* { return grid ? grid->DBGrid1 : nullptr; };
     services.columnPicker = [&form]() -> TFormDBHtml* {
         return form.AuxiliaryFormLocator

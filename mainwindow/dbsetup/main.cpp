@@ -67,6 +67,26 @@ const DemoDocument kDemoDocuments[] = {
      "Programma"},
 };
 
+// The themes of a demo project's registers, as the wizard reads them from
+// the streams: the documents' themes, the drawings' authors.
+tavo::ThemeSource demoThemes(const QString& prnr)
+{
+    return [prnr](const QString& stream) {
+        QStringList themes;
+        for (const DemoDocument& d : kDemoDocuments) {
+            const QString table = QString::fromLatin1(d.table);
+            const bool here = QString::fromLatin1(d.prnr) == prnr &&
+                              ((stream == QLatin1String("Ingekomen") && table == QLatin1String("i_nrs")) ||
+                               (stream == QLatin1String("Uitgegaan") && table == QLatin1String("w_nrs")));
+            if (here && !themes.contains(QString::fromLatin1(d.thema)))
+                themes << QString::fromLatin1(d.thema);
+        }
+        if (stream == QLatin1String("Tekeningen") && prnr == QLatin1String("1001"))
+            themes << QStringLiteral("PK");
+        return themes;
+    };
+}
+
 bool exec(QSqlDatabase& db, const QString& sql, const QVariantList& values = {})
 {
     QSqlQuery query(db);
@@ -189,13 +209,17 @@ int main(int argc, char** argv)
                                        QStringLiteral("Write the demo projects' collection and web index "
                                                       "into their folders under this text root."),
                                        QStringLiteral("folder"));
-    parser.addOptions({host, port, database, user, demo, demoTrees});
+    const QCommandLineOption webRoot(QStringLiteral("web-root"),
+                                     QStringLiteral("The web root the demo web index links its projects on."),
+                                     QStringLiteral("url"));
+    parser.addOptions({host, port, database, user, demo, demoTrees, webRoot});
     parser.process(app);
 
     if (parser.isSet(demoTrees)) {
         QString treeError;
         for (const char* project : {"1001 Woonhuis De Linde", "1002 Kantoor Havenstraat"})
-            if (!tavo::WriteDemoTrees(parser.value(demoTrees), QString::fromUtf8(project), &treeError)) {
+            if (!tavo::WriteDemoTrees(parser.value(demoTrees), QString::fromUtf8(project), &treeError,
+                                      parser.value(webRoot), demoThemes(QString::fromUtf8(project).section(u' ', 0, 0)))) {
                 std::fprintf(stderr, "tavo-dbsetup: demo trees: %s\n", qPrintable(treeError));
                 return 1;
             }
