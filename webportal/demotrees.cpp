@@ -13,7 +13,8 @@
 
 namespace tavo {
 
-bool WriteDemoTrees(const QString& textFolder, const QString& projectText, QString* error)
+bool WriteDemoTrees(const QString& textFolder, const QString& projectText, QString* error, const QString& webRoot,
+                    const ThemeSource& themes)
 {
     const QString folder = textFolder + QLatin1Char('/') + projectText;
     if (!QDir().mkpath(folder)) {

@@ -1004,6 +1004,23 @@ bool TPortalPublishing::HomepageAsFrontpage()
     return done;
 }
 
+namespace {
+
+// The local names of a written theme page and of its feed, when it has one.
+QStringList WrittenPageAndFeed(const QString& page)
+{
+    const QString name = QFileInfo(LocalPath(page)).fileName();
+    QStringList names{name};
+    if (name.endsWith(QStringLiteral("index.html"))) {
+        QString feed = name;
+        feed.replace(QStringLiteral("index.html"), QStringLiteral("rss.xml"));
+        names << feed;
+    }
+    return names;
+}
+
+} // namespace
+
 int TPortalPublishing::PublishProject(bool askSettings)
 {
     if (GetCurrentPrnr().isEmpty() || LocalWebFolder().isEmpty()) {
@@ -1099,23 +1116,6 @@ int TPortalPublishing::PublishProject(bool askSettings)
         m_services.uploadProject();
     return files;
 }
-
-namespace {
-
-// The local names of a written theme page and of its feed, when it has one.
-QStringList WrittenPageAndFeed(const QString& page)
-{
-    const QString name = QFileInfo(LocalPath(page)).fileName();
-    QStringList names{name};
-    if (name.endsWith(QStringLiteral("index.html"))) {
-        QString feed = name;
-        feed.replace(QStringLiteral("index.html"), QStringLiteral("rss.xml"));
-        names << feed;
-    }
-    return names;
-}
-
-} // namespace
 
 bool TPortalPublishing::webmenuOfWebIndex(const TLinkTree& tree, QStandardItemModel& menu)
 {

@@ -56,9 +56,10 @@ void RssOpen(QStringList& lines)
 }
 
 void RssChannelStart(QStringList& lines, const QString& fileFirstName, const QString& title,
-                     const QString& link, const QString&, const QString& description, const QString& language,
+                     const QString& channelLink, const QString&, const QString& description, const QString& language,
                      const QString&)
 {
+    const QString link = IsSafeLinkAddress(channelLink) ? channelLink : QString();
     lines << QStringLiteral("<channel>");
     lines << QStringLiteral("<atom:link href=\"") +
                  XmlEscape(link + u'/' + fileFirstName + QStringLiteral(".xml")) +

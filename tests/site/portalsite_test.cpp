@@ -42,16 +42,16 @@ struct Answer
 };
 
 // Runs an outside program; its exit code, standard output and error.
-struct Run
+struct Outcome
 {
     int code = -1;
     QByteArray out, err;
 };
-Run run(const QString& program, const QStringList& arguments, int timeoutMs = 120000)
+Outcome run(const QString& program, const QStringList& arguments, int timeoutMs = 120000)
 {
     QProcess p;
     p.start(program, arguments);
-    Run r;
+    Outcome r;
     if (!p.waitForFinished(timeoutMs)) {
         p.kill();
         p.waitForFinished();
@@ -93,7 +93,7 @@ protected:
         ASSERT_EQ(dbsetup.exitCode(), 0) << dbsetup.readAllStandardError().toStdString();
         writePublicationSettingsOfRunScript();
         password = QStringLiteral("w%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QChar('0'));
-        const Run hash = run("htpasswd", {"-nbB", kDemoWebUser, password});
+        const Outcome hash = run("htpasswd", {"-nbB", kDemoWebUser, password});
         ASSERT_EQ(hash.code, 0) << hash.err.toStdString();
         sandbox.writeFile(QStringLiteral("Tavodrive/Publ/%1/.htpasswd").arg(kProject), hash.out.trimmed() + "\n");
         // The office's web host: the portal on the Apache's root, the
@@ -159,7 +159,7 @@ protected:
                            "mirror --no-perms \"%6/\" \"%7/\"")
                 .arg(server.caFile, server.user, server.password, QString::number(server.port), server.host, base,
                      siteRoot);
-        const Run fetched = run("lftp", {"-c", script});
+        const Outcome fetched = run("lftp", {"-c", script});
         ASSERT_EQ(fetched.code, 0) << fetched.err.toStdString();
         ASSERT_EQ(run("cp", {"-rn", tavotest::sourceDir() + "/webportal/siteroot/.", siteRoot + "/"}).code, 0);
         run("chmod", {"-R", "a+rX", siteRoot});
@@ -171,7 +171,7 @@ protected:
         QStringList args{"-s", "-o", dir.path() + "/body", "-w", "%{http_code}", "--max-time", "30"};
         if (asUser)
             args << "-u" << QStringLiteral("%1:%2").arg(kDemoWebUser, password);
-        const Run r = run("curl", args << url);
+        const Outcome r = run("curl", args << url);
         Answer a;
         a.status = r.out.toInt();
         QFile body(dir.path() + "/body");
@@ -312,7 +312,7 @@ TEST_F(PortalSiteTest, TheDemoPortalIsAWorkingSiteWithItsLockHolding)
 
     // tidy finds no errors in any page.
     for (const QString& file : pages) {
-        const Run tidy = run("tidy", {"-e", "-q", siteRoot + "/" + file});
+        const Outcome tidy = run("tidy", {"-e", "-q", siteRoot + "/" + file});
         QStringList errors;
         for (const QString& line : QString::fromUtf8(tidy.err).split('\n'))
             if (line.contains("Error:"))
@@ -330,7 +330,7 @@ TEST_F(PortalSiteTest, TheDemoPortalIsAWorkingSiteWithItsLockHolding)
                                                        {"1001/uitgegaan/ontwerp/index.html", "site-themepage"}};
         for (const auto& [page, name] : views) {
             QTemporaryDir profile;
-            const Run shot = run(browser, {"--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
+            const Outcome shot = run(browser, {"--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
                                            "--user-data-dir=" + profile.path(), "--window-size=1280,800",
                                            "--screenshot=" + shots + "/" + name + ".png", site + page});
             EXPECT_EQ(shot.code, 0) << shot.err.toStdString();
