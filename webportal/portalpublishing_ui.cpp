@@ -1148,7 +1148,7 @@ bool TPortalPublishing::webmenuOfWebIndex(const TLinkTree& tree, QStandardItemMo
 
 void TPortalPublishing::removeLeakingPages(const TLinkTree& tree, const QStringList& written)
 {
-    const QStringList leaking = PagesLeakingLockedDocuments(LocalWebFolder(), LockedMenuFolders(tree), written);
+    const QStringList leaking = PagesLeftOutsideLocks(LocalWebFolder(), tree, written);
     if (leaking.isEmpty())
         return;
     QStringList targets;

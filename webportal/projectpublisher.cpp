@@ -128,27 +128,45 @@ QStringList LockedPagesOutsideTheirFolders(const TLinkTree& tree, const QAbstrac
     return outside;
 }
 
-QStringList PagesLeakingLockedDocuments(const QString& localWebFolder, const QStringList& lockedFolders,
-                                        const QStringList& written)
+QStringList PagesLeftOutsideLocks(const QString& localWebFolder, const TLinkTree& tree, const QStringList& written)
 {
-    QStringList leaking;
-    if (lockedFolders.isEmpty())
-        return leaking;
+    QStringList left;
+    const QStringList folders = LockedMenuFolders(tree);
+    if (folders.isEmpty())
+        return left;
+    // The themes behind a lock, by the key their pages are named with, and
+    // the page paths of the open items, whose pages stay whoever wrote them.
+    QSet<QString> themes, openPaths;
+    for (TVTNode* node = tree.firstNode(); node; node = TLinkTree::nextNode(node)) {
+        if (node->level() < 1 || isUserEntry(tree, node))
+            continue;
+        if (lockedFolderAbove(tree, node).isEmpty()) {
+            QStringList segments;
+            for (const TVTNode* n = node; n && n->level() >= 1; n = n->parent)
+                segments.prepend(WebMenuPathSegment(VTNodeField(tree, n, kFieldTitle)));
+            openPaths.insert(segments.join(u'$'));
+        } else if (node->level() >= 2) {
+            themes.insert(WebMenuPathSegment(VTRelativeLink(tree, node).section(u'/', 0, 0)));
+        }
+    }
     QSet<QString> locked, open;
     for (const QString& name : written)
-        (insideAny(targetOf(name), lockedFolders) ? locked : open) |= documentIdsIn(JoinPath(localWebFolder, name));
+        (insideAny(targetOf(name), folders) ? locked : open) |= documentIdsIn(JoinPath(localWebFolder, name));
     locked -= open;
-    if (locked.isEmpty())
-        return leaking;
+    static const QRegularExpression themePage(
+        QStringLiteral("^((?:.*\\$)?([^$]+))\\$(?:index\\.html|rss\\.xml|home\\.html)$"),
+        QRegularExpression::CaseInsensitiveOption);
     const QDir folder(LocalPath(localWebFolder));
     for (const QString& name : folder.entryList({QStringLiteral("*.html"), QStringLiteral("*.htm"), QStringLiteral("*.xml")},
                                                 QDir::Files, QDir::Name)) {
-        if (written.contains(name, Qt::CaseInsensitive) || insideAny(targetOf(name), lockedFolders))
+        if (written.contains(name, Qt::CaseInsensitive) || insideAny(targetOf(name), folders))
             continue;
-        if (documentIdsIn(JoinPath(localWebFolder, name)).intersects(locked))
-            leaking << name;
+        const QRegularExpressionMatch m = themePage.match(name);
+        if ((m.hasMatch() && themes.contains(m.captured(2).toLower()) && !openPaths.contains(m.captured(1).toLower())) ||
+            (!locked.isEmpty() && documentIdsIn(JoinPath(localWebFolder, name)).intersects(locked)))
+            left << name;
     }
-    return leaking;
+    return left;
 }
 
 void SelectForIndex(TLinkTree& tree, int index)

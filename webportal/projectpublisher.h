@@ -62,10 +62,11 @@ QStringList LockedMenuFolders(const TLinkTree& tree);
 QStringList LockedPagesOutsideTheirFolders(const TLinkTree& tree, const QAbstractItemModel& menu);
 
 // The pages and feeds of the local web folder (local names, "$" for "/")
-// that an earlier publish left outside the locked folders and that name a
-// document which, in this publish, only pages behind a lock list. `written`
-// holds the local names of the theme pages and feeds this publish wrote.
-QStringList PagesLeakingLockedDocuments(const QString& localWebFolder, const QStringList& lockedFolders,
-                                        const QStringList& written);
+// that an earlier publish left outside the locked folders: theme pages and
+// feeds of a theme a locked menu holds, and any page or feed naming a
+// document that, in this publish, only pages behind a lock list. `written`
+// holds the local names of the theme pages and feeds this publish wrote;
+// those are never counted.
+QStringList PagesLeftOutsideLocks(const QString& localWebFolder, const TLinkTree& tree, const QStringList& written);
 
 } // namespace tavo

@@ -171,7 +171,7 @@ protected:
         QStringList args{"-s", "-o", dir.path() + "/body", "-w", "%{http_code}", "--max-time", "30"};
         if (asUser)
             args << "-u" << QStringLiteral("%1:%2").arg(kDemoWebUser, password);
-        const Outcome r = run("curl", args << url);
+        const Outcome r = run("curl", args << "-L" << url);
         Answer a;
         a.status = r.out.toInt();
         QFile body(dir.path() + "/body");

@@ -33,6 +33,7 @@ protected:
         add(in, "Constructie", "constructie");
         TVTNode* out = add(project, "Uitgegaan", "uitgegaan");
         add(out, "Ontwerp", "ontwerp");
+        add(out, "Constructie", "constructie");
         TVTNode* drawings = add(project, "Tekeningen", "tekeningen");
         TVTNode* phase = add(drawings, "Fase", "fase");
         add(phase, ".aannemer@example.nl", ".aannemer@example.nl");
@@ -90,11 +91,13 @@ TEST_F(LockedPagesTest, PagesOutsideTheLockAreFoundByTheWebMenuTheyWouldBeNamedB
               QStringList({"PK -> tekeningen/pk/index.html"}));
 }
 
-// A page an earlier publish left at ontwerp/vergunning/ names the locked
-// menu's letter: it is found, as is its feed; a public page that names
-// only public documents, the locked pages themselves and files that are
-// no pages are not.
-TEST_F(LockedPagesTest, LeftPagesNamingLockedDocumentsAreFound)
+// A page an earlier publish left at ontwerp/vergunning/ shows the locked
+// menu's theme: it goes, as does its feed, and any page naming a document
+// only locked pages list now. An open item's page stays, also when its
+// theme shares a locked one's name and this publish did not write it; so
+// do pages of other themes, pages behind the lock and files that are no
+// pages.
+TEST_F(LockedPagesTest, PagesLeftOutsideTheLockAreFound)
 {
     const QString locked = "0A1B2C3D-0000-4000-8000-00000000000A";
     const QString shared = "0A1B2C3D-0000-4000-8000-00000000000B";
@@ -110,16 +113,22 @@ TEST_F(LockedPagesTest, LeftPagesNamingLockedDocumentsAreFound)
     write("ingekomen$vergunning$index.html", link(locked) + link(shared));
     write("ingekomen$vergunning$rss.xml", "<link>https://x/1001/docs/" + locked.toLower() + ".pdf</link>");
     write("uitgegaan$ontwerp$index.html", link(shared) + link(open));
-    write("ontwerp$vergunning$index.html", link(locked));
-    write("ontwerp$vergunning$rss.xml", "<guid>" + locked.toLower() + "</guid>");
+    write("ontwerp$vergunning$index.html", "<table><tr><td>Aanvraag</td></tr></table>");
+    write("ontwerp$vergunning$rss.xml", "<rss></rss>");
+    write("oud$overzicht.html", "<guid>" + locked.toLower() + "</guid>");
+    write("uitgegaan$constructie$index.html", link(open));
     write("ontwerp$oud$index.html", link(shared));
     write("ingekomen$oud$index.html", link(locked));
     write("notities.txt", link(locked));
 
     const QStringList written{"ingekomen$vergunning$index.html", "ingekomen$vergunning$rss.xml",
                               "uitgegaan$ontwerp$index.html", "uitgegaan$ontwerp$rss.xml"};
-    EXPECT_EQ(PagesLeakingLockedDocuments(web, LockedMenuFolders(tree), written),
-              QStringList({"ontwerp$vergunning$index.html", "ontwerp$vergunning$rss.xml"}));
-    // Without a lock nothing is locked.
-    EXPECT_TRUE(PagesLeakingLockedDocuments(web, {}, written).isEmpty());
+    EXPECT_EQ(PagesLeftOutsideLocks(web, tree, written),
+              QStringList({"ontwerp$vergunning$index.html", "ontwerp$vergunning$rss.xml", "oud$overzicht.html"}));
+    // Without a lock nothing is left outside one.
+    TLinkTree unlocked(TLinkTree::Kind::WebIndex);
+    TVTNode* top = unlocked.addChild(nullptr, TNodeData("1001", {}, "1001", {}));
+    unlocked.addChild(unlocked.addChild(top, TNodeData("Ingekomen", {}, "ingekomen", {})),
+                      TNodeData("Vergunning", {}, "vergunning", {}));
+    EXPECT_TRUE(PagesLeftOutsideLocks(web, unlocked, written).isEmpty());
 }

@@ -130,8 +130,8 @@ TEST(RssWriter, ScriptAddressesLeaveTheFeed)
                    QStringLiteral("<p><a href=\"%1\">open</a> <a href=\"https://x.nl/\">x</a></p>").arg(c.link), "", "",
                    "");
         const QString text = lines.join('\n');
-        EXPECT_EQ(text.contains("<link>"), c.kept) << c.link;
-        EXPECT_EQ(text.contains("<guid>"), c.kept) << c.link;
+        EXPECT_EQ(text.count(QRegularExpression("<link>[^<]+</link>")), c.kept ? 2 : 0) << c.link;
+        EXPECT_EQ(text.contains(QRegularExpression("<guid>[^<]+</guid>")), c.kept) << c.link;
         EXPECT_EQ(text.contains(QStringLiteral("<a href=\"%1\">open</a>").arg(c.link)), c.kept) << c.link;
         EXPECT_TRUE(text.contains("<a href=\"https://x.nl/\">x</a>")) << c.link;
         EXPECT_EQ(text.contains("<a href=\"#\">open</a>"), !c.kept) << c.link;
