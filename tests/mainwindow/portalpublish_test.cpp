@@ -574,10 +574,19 @@ TEST_F(PortalPublishTest, PublishKeepsTheListWritesTheWebMenuFirstAndRefusesOneT
     ASSERT_GT(publish(*form), 0);
     EXPECT_FALSE(ui.MessageTexts().join('|').contains("overschrijven")) << ui.MessageTexts().join('|').toStdString();
 
-    // "Contacten" focused: the contact page, no publication settings.
+    // "Contacten" focused: the contact page, no publication settings (the
+    // key request that follows it is closed).
     index.setFocusedNode(contacts);
     ui.Clear();
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    closer.start();
     EXPECT_EQ(publish(*form), 0);
+    closer.stop();
     EXPECT_TRUE(QFileInfo::exists(sandbox.tavodrive() + "/Publ/1001 Woonhuis De Linde/contacten$index.html"))
         << ui.MessageTexts().join('|').toStdString();
     cleanServer();
