@@ -139,6 +139,10 @@ TPortalPublishing* InstallPortalMenu(TFormPIndex& form)
             ftp->show();
             return false;
         }
+        // The list keeps the rows of earlier publishes, ticked when they
+        // went; what goes now is what is newer than the server's copy.
+        for (TUploadRow& row : ftp->list.view.rows)
+            row.checked = false;
         const int selected = ftp->ListViewFilenamesSelectNewer();
         form.Status().Userinfo(QStringLiteral("%1/%2 files publiceren").arg(selected).arg(ftp->list.Count()));
         ShowTimedMessage(QStringLiteral("%1/%2 files publiceren").arg(selected).arg(ftp->list.Count()));

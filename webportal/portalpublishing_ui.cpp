@@ -1088,12 +1088,7 @@ int TPortalPublishing::PublishProject(bool askSettings)
         return -1;
     int filesFound = 0;
     QStringList written;
-    run.themePage = [this, &menu, &filesFound, &written](const QString& stream, const QString& theme) {
-        const QString page = streamThemePage(menu, stream, theme, filesFound);
-        if (!page.isEmpty())
-            written << WrittenPageAndFeed(page);
-        return page;
-    };
+    run.themePage = themePageWriter(menu, filesFound, written);
     if (run.lockIndex == 1) {
         if (!UpdatePasswordListFromWebIndex(*run.nav.tree))
             return -1;
@@ -1115,6 +1110,17 @@ int TPortalPublishing::PublishProject(bool askSettings)
     if (m_services.uploadProject)
         m_services.uploadProject();
     return files;
+}
+
+std::function<QString(const QString&, const QString&)>
+TPortalPublishing::themePageWriter(const QStandardItemModel& menu, int& filesFound, QStringList& written)
+{
+    return [this, &menu, &filesFound, &written](const QString& stream, const QString& theme) {
+        const QString page = streamThemePage(menu, stream, theme, filesFound);
+        if (!page.isEmpty())
+            written << WrittenPageAndFeed(page);
+        return page;
+    };
 }
 
 bool TPortalPublishing::webmenuOfWebIndex(const TLinkTree& tree, QStandardItemModel& menu)
@@ -1196,12 +1202,7 @@ int TPortalPublishing::PublishNavigator()
         list->UploadlistClear();
     int filesFound = 0;
     QStringList written;
-    run.themePage = [this, &menu, &filesFound, &written](const QString& stream, const QString& theme) {
-        const QString page = streamThemePage(menu, stream, theme, filesFound);
-        if (!page.isEmpty())
-            written << WrittenPageAndFeed(page);
-        return page;
-    };
+    run.themePage = themePageWriter(menu, filesFound, written);
     run.log = m_services.log;
     const int pages = VTnavUploadToFtp(run);
     removeLeakingPages(*run.nav.tree, written);

@@ -423,6 +423,11 @@ private:
     QString streamThemePage(const QAbstractItemModel& menu, const QString& stream, const QString& theme,
                             int& filesFound);
     TNavPagesRun navRun();
+    // The theme pages of a publish walk: each page of a stream's theme
+    // written by the web menu's names, its files counted and its local
+    // names (page and feed) collected.
+    std::function<QString(const QString& stream, const QString& theme)>
+    themePageWriter(const QStandardItemModel& menu, int& filesFound, QStringList& written);
     // The web menu the theme pages are named by, written from the web index
     // first (menuacces.txt) so that page names and locks describe one tree.
     // False, after a message, when a locked menu's pages would still land

@@ -257,6 +257,14 @@ TEST_F(PortalSiteTest, TheDemoPortalIsAWorkingSiteWithItsLockHolding)
                                  "1001/ingekomen/.htaccess", "1001/ingekomen/.htpasswd"})
         EXPECT_TRUE(QFileInfo::exists(siteRoot + "/" + expected)) << expected << " | " << pages.join(' ').toStdString();
 
+    // A theme page shows where it lies: the breadcrumb of its web-index item.
+    const QByteArray themePage = get(site + "1001/uitgegaan/ontwerp/index.html", false).body;
+    const qsizetype bar = themePage.indexOf("<table class=\"breadcrumb\">");
+    ASSERT_GE(bar, 0) << themePage.left(2000).toStdString();
+    const QByteArray crumbs = themePage.mid(bar, themePage.indexOf("</table>", bar) - bar);
+    EXPECT_TRUE(crumbs.contains("target=\"_parent\">Uitgegaan</a>")) << crumbs.toStdString();
+    EXPECT_TRUE(crumbs.contains("Ontwerp")) << crumbs.toStdString();
+
     // The locked menu: every page and feed asks for its user and opens to him.
     int lockedFiles = 0;
     for (const QString& file : pages + feeds) {
