@@ -134,8 +134,7 @@ QString attributeText(const QString& value)
         if (ok) {
             const char32_t c = code;
             replacement = c > 0 && c < 0x110000 ? QString::fromUcs4(&c, 1) : QString();
-        }
-        else if (name.compare(QStringLiteral("colon"), Qt::CaseInsensitive) == 0)
+        } else if (name.compare(QStringLiteral("colon"), Qt::CaseInsensitive) == 0)
             replacement = QStringLiteral(":");
         else if (name.compare(QStringLiteral("Tab"), Qt::CaseInsensitive) == 0)
             replacement = QStringLiteral("\t");
@@ -163,7 +162,8 @@ QString HtmlWithSafeLinks(const QString& html)
         if (value.startsWith(u'"') || value.startsWith(u'\''))
             value = value.mid(1, value.size() - 2);
         result += html.mid(at, m.capturedStart() - at);
-        result += IsSafeLinkAddress(attributeText(value)) ? m.captured() : m.captured(1) + QStringLiteral("\"#\"");
+        result +=
+            IsSafeLinkAddress(attributeText(value)) ? m.captured() : m.captured(1) + QStringLiteral("\"#\"");
         at = m.capturedEnd();
     }
     return result + html.mid(at);

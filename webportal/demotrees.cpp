@@ -13,8 +13,8 @@
 
 namespace tavo {
 
-bool WriteDemoTrees(const QString& textFolder, const QString& projectText, QString* error, const QString& webRoot,
-                    const ThemeSource& themes)
+bool WriteDemoTrees(const QString& textFolder, const QString& projectText, QString* error,
+                    const QString& webRoot, const ThemeSource& themes)
 {
     const QString folder = textFolder + QLatin1Char('/') + projectText;
     if (!QDir().mkpath(folder)) {
@@ -56,9 +56,10 @@ bool WriteDemoTrees(const QString& textFolder, const QString& projectText, QStri
         for (TVTNode* menu = top->firstChild(); menu; menu = menu->nextSibling()) {
             const QString title = menu->data.fields[kFieldTitle];
             if (title == QLatin1String("Ingekomen"))
-                web.addChild(menu, TNodeData(QLatin1Char('.') + QString::fromLatin1(kDemoWebUser),
-                                             QStringLiteral("webuser"), QLatin1Char('.') + QString::fromLatin1(kDemoWebUser),
-                                             date),
+                web.addChild(menu,
+                             TNodeData(QLatin1Char('.') + QString::fromLatin1(kDemoWebUser),
+                                       QStringLiteral("webuser"),
+                                       QLatin1Char('.') + QString::fromLatin1(kDemoWebUser), date),
                              0);
             // The register items' themes go on the site; the wizard leaves
             // them unchecked.
@@ -72,7 +73,8 @@ bool WriteDemoTrees(const QString& textFolder, const QString& projectText, QStri
             return false;
     }
     const QString menuText = folder + QStringLiteral("/menuacces.txt");
-    if (!QFileInfo::exists(menuText) && !web.isEmpty() && !SaveLinesToFile(menuText, VTnavMenuAccesLines(web))) {
+    if (!QFileInfo::exists(menuText) && !web.isEmpty() &&
+        !SaveLinesToFile(menuText, VTnavMenuAccesLines(web))) {
         if (error)
             *error = QStringLiteral("Niet opgeslagen: ") + menuText;
         return false;

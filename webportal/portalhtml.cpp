@@ -169,10 +169,11 @@ QString WebIndexBreadcrumbHtml(const TLinkTree& tree, const TVTNode* node, bool 
         crumbs.prepend(n == node ? t
                                  : HtmlLink(t, VTFullLink(tree, n, QStringLiteral("/")), QStringLiteral("_parent")));
     }
-    return breadcrumbBar(crumbs.join(kCrumbSeparator),
-                         withFeed ? QStringLiteral(" <a href=\"rss.xml\" target=\"_blank\"> <img class=\"menubtn\" "
-                                                   "alt=\"news\" src=\"/images/rss.png\"></a>")
-                                  : QString());
+    return breadcrumbBar(
+        crumbs.join(kCrumbSeparator),
+        withFeed ? QStringLiteral(" <a href=\"rss.xml\" target=\"_blank\"> <img class=\"menubtn\" "
+                                  "alt=\"news\" src=\"/images/rss.png\"></a>")
+                 : QString());
 }
 
 QString WebMenuNestedListHtml(const QString& prefix, const QAbstractItemModel& menu, const QModelIndex& start,

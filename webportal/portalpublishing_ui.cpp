@@ -155,8 +155,9 @@ TPortalPublishing::TPortalPublishing(TPortalPublishingServices services, QObject
                                  if (WebmenuLock() > 0 && m_services.showPublisher)
                                      m_services.showPublisher(false);
                              });
-    ActionUpload = make(QStringLiteral("Publiceren"), QStringLiteral("ActionUpload"),
-                        QStringLiteral("De portal van het project maken en publiceren"), [this] { PublishProject(); });
+    ActionUpload =
+        make(QStringLiteral("Publiceren"), QStringLiteral("ActionUpload"),
+             QStringLiteral("De portal van het project maken en publiceren"), [this] { PublishProject(); });
     ActionVTMarkLinkedRecords = make(QStringLiteral("Selecteer gelinkte records"), QStringLiteral("ActionVTMarkLinkedRecords"),
                                      QStringLiteral("De records waarvan de collectie de documenten linkt"),
                                      [this] { VTMarkLinkedRecords(); });
@@ -1030,7 +1031,8 @@ int TPortalPublishing::PublishProject(bool askSettings)
     // The web index's "Contacten" item publishes the contact page instead.
     if (TLinkTree* tree = m_services.webIndex ? m_services.webIndex() : nullptr) {
         if (const TVTNode* focused = tree->focusedNode();
-            focused && VTRelativeLink(*tree, focused).compare(QStringLiteral("Contacten"), Qt::CaseInsensitive) == 0) {
+            focused &&
+            VTRelativeLink(*tree, focused).compare(QStringLiteral("Contacten"), Qt::CaseInsensitive) == 0) {
             if (m_services.publishContacts)
                 m_services.publishContacts();
             return 0;
@@ -1146,9 +1148,10 @@ bool TPortalPublishing::webmenuOfWebIndex(const TLinkTree& tree, QStandardItemMo
     const QStringList outside = LockedPagesOutsideTheirFolders(tree, menu);
     if (outside.isEmpty())
         return true;
-    ShowMessage(QStringLiteral("Het webmenu (%1) wijkt af van de webindex: deze pagina's van een vergrendeld menu "
-                               "zouden buiten het slot komen:\r\n%2\r\nNiet gepubliceerd.")
-                    .arg(file, outside.join(QStringLiteral("\r\n"))));
+    ShowMessage(
+        QStringLiteral("Het webmenu (%1) wijkt af van de webindex: deze pagina's van een vergrendeld menu "
+                       "zouden buiten het slot komen:\r\n%2\r\nNiet gepubliceerd.")
+            .arg(file, outside.join(QStringLiteral("\r\n"))));
     return false;
 }
 
@@ -1163,7 +1166,9 @@ void TPortalPublishing::removeLeakingPages(const TLinkTree& tree, const QStringL
         targets << QString(name).replace(u'$', u'/');
     }
     const int removed = m_services.removeServerFiles ? m_services.removeServerFiles(targets) : 0;
-    say(QStringLiteral("%1 oude pagina's buiten het slot verwijderd (%2 van de server)").arg(leaking.size()).arg(removed));
+    say(QStringLiteral("%1 oude pagina's buiten het slot verwijderd (%2 van de server)")
+            .arg(leaking.size())
+            .arg(removed));
     if (m_services.log)
         m_services.log(QStringLiteral("Verwijderd: ") + targets.join(QStringLiteral(", ")));
 }

@@ -2,9 +2,9 @@
 
 #include "foundation/files.h"
 #include "ftppublisher/uploadlist.h"
+#include "platform/codepage.h"
 #include "platform/localpath.h"
 #include "settings/programlog.h"
-#include "platform/codepage.h"
 #include "webportal/linkroutines.h"
 #include "webportal/linktree.h"
 #include "webportal/portalhtml.h"
@@ -114,7 +114,8 @@ QStringList LockedPagesOutsideTheirFolders(const TLinkTree& tree, const QAbstrac
         if (folder.isEmpty())
             continue;
         // The page name exactly as the walk makes it.
-        const QString key = VTRelativeLink(tree, node).section(u' ', 0, 0, QString::SectionSkipEmpty).toLower();
+        const QString key =
+            VTRelativeLink(tree, node).section(u' ', 0, 0, QString::SectionSkipEmpty).toLower();
         const QString stream = VTNodeStreamTab(tree, node);
         if (key.isEmpty() || key.startsWith(u'.') || stream.isEmpty())
             continue;
@@ -128,7 +129,8 @@ QStringList LockedPagesOutsideTheirFolders(const TLinkTree& tree, const QAbstrac
     return outside;
 }
 
-QStringList PagesLeftOutsideLocks(const QString& localWebFolder, const TLinkTree& tree, const QStringList& written)
+QStringList PagesLeftOutsideLocks(const QString& localWebFolder, const TLinkTree& tree,
+                                  const QStringList& written)
 {
     QStringList left;
     const QStringList folders = LockedMenuFolders(tree);
@@ -157,12 +159,14 @@ QStringList PagesLeftOutsideLocks(const QString& localWebFolder, const TLinkTree
         QStringLiteral("^((?:.*\\$)?([^$]+))\\$(?:index\\.html|rss\\.xml|home\\.html)$"),
         QRegularExpression::CaseInsensitiveOption);
     const QDir folder(LocalPath(localWebFolder));
-    for (const QString& name : folder.entryList({QStringLiteral("*.html"), QStringLiteral("*.htm"), QStringLiteral("*.xml")},
-                                                QDir::Files, QDir::Name)) {
+    for (const QString& name :
+         folder.entryList({QStringLiteral("*.html"), QStringLiteral("*.htm"), QStringLiteral("*.xml")},
+                          QDir::Files, QDir::Name)) {
         if (written.contains(name, Qt::CaseInsensitive) || insideAny(targetOf(name), folders))
             continue;
         const QRegularExpressionMatch m = themePage.match(name);
-        if ((m.hasMatch() && themes.contains(m.captured(2).toLower()) && !openPaths.contains(m.captured(1).toLower())) ||
+        if ((m.hasMatch() && themes.contains(m.captured(2).toLower()) &&
+             !openPaths.contains(m.captured(1).toLower())) ||
             (!locked.isEmpty() && documentIdsIn(JoinPath(localWebFolder, name)).intersects(locked)))
             left << name;
     }
@@ -240,11 +244,12 @@ int ProjectToUploadList(TProjectPublishRun& run)
     // The documents' folder answers with a page of its own, never with a
     // listing of the documents (those of locked menus among them).
     const QString docsIndex = QStringLiteral("docs$index.html");
-    if (SaveLinesToFile(JoinPath(run.nav.localWebFolder, docsIndex),
-                        {QStringLiteral("<!DOCTYPE html>"), QStringLiteral("<html lang=\"nl\">"),
-                         QStringLiteral("<head><meta charset=\"utf-8\"><title>Documenten</title></head>"),
-                         QStringLiteral("<body><p><a href=\"../index.html\">Naar de projectsite</a></p></body>"),
-                         QStringLiteral("</html>")}))
+    if (SaveLinesToFile(
+            JoinPath(run.nav.localWebFolder, docsIndex),
+            {QStringLiteral("<!DOCTYPE html>"), QStringLiteral("<html lang=\"nl\">"),
+             QStringLiteral("<head><meta charset=\"utf-8\"><title>Documenten</title></head>"),
+             QStringLiteral("<body><p><a href=\"../index.html\">Naar de projectsite</a></p></body>"),
+             QStringLiteral("</html>")}))
         queue(run, docsIndex);
 
     if (run.mainpageIndex != 0) {

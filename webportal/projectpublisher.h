@@ -67,6 +67,7 @@ QStringList LockedPagesOutsideTheirFolders(const TLinkTree& tree, const QAbstrac
 // document that, in this publish, only pages behind a lock list. `written`
 // holds the local names of the theme pages and feeds this publish wrote;
 // those are never counted.
-QStringList PagesLeftOutsideLocks(const QString& localWebFolder, const TLinkTree& tree, const QStringList& written);
+QStringList PagesLeftOutsideLocks(const QString& localWebFolder, const TLinkTree& tree,
+                                  const QStringList& written);
 
 } // namespace tavo

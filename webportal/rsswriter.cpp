@@ -56,8 +56,8 @@ void RssOpen(QStringList& lines)
 }
 
 void RssChannelStart(QStringList& lines, const QString& fileFirstName, const QString& title,
-                     const QString& channelLink, const QString&, const QString& description, const QString& language,
-                     const QString&)
+                     const QString& channelLink, const QString&, const QString& description,
+                     const QString& language, const QString&)
 {
     const QString link = IsSafeLinkAddress(channelLink) ? channelLink : QString();
     lines << QStringLiteral("<channel>");

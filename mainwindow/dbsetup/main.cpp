@@ -219,7 +219,8 @@ int main(int argc, char** argv)
         QString treeError;
         for (const char* project : {"1001 Woonhuis De Linde", "1002 Kantoor Havenstraat"})
             if (!tavo::WriteDemoTrees(parser.value(demoTrees), QString::fromUtf8(project), &treeError,
-                                      parser.value(webRoot), demoThemes(QString::fromUtf8(project).section(u' ', 0, 0)))) {
+                                      parser.value(webRoot),
+                                      demoThemes(QString::fromUtf8(project).section(u' ', 0, 0)))) {
                 std::fprintf(stderr, "tavo-dbsetup: demo trees: %s\n", qPrintable(treeError));
                 return 1;
             }

@@ -330,7 +330,8 @@ TEST(HtmlLinks, HtmlWithSafeLinksNeutralisesScriptAddressesOnly)
         const char* expected;
     } cases[] = {
         {"<a href=\"https://x.nl/a\">a</a>", "<a href=\"https://x.nl/a\">a</a>"},
-        {"<a href=\"docs/a.pdf\">a</a><img src='/images/PDF.png'>", "<a href=\"docs/a.pdf\">a</a><img src='/images/PDF.png'>"},
+        {"<a href=\"docs/a.pdf\">a</a><img src='/images/PDF.png'>",
+         "<a href=\"docs/a.pdf\">a</a><img src='/images/PDF.png'>"},
         {"<a href=\"javascript:alert(1)\">a</a>", "<a href=\"#\">a</a>"},
         {"<a HREF = 'JavaScript:x()'>a</a>", "<a HREF = \"#\">a</a>"},
         {"<a href=javascript:x()>a</a>", "<a href=\"#\">a</a>"},
@@ -339,7 +340,8 @@ TEST(HtmlLinks, HtmlWithSafeLinksNeutralisesScriptAddressesOnly)
         {"<a href=\"&#106;avascript:x()\">a</a>", "<a href=\"#\">a</a>"},
         {"<img src=\"data:image/svg+xml,<svg onload=x>\">", "<img src=\"#\">"},
         {"<a href=\"vbscript:msgbox\">a</a>", "<a href=\"#\">a</a>"},
-        {"<form action=\"javascript:x()\"><button formaction=\"javascript:y()\">", "<form action=\"#\"><button formaction=\"#\">"},
+        {"<form action=\"javascript:x()\"><button formaction=\"javascript:y()\">",
+         "<form action=\"#\"><button formaction=\"#\">"},
         {"<a href=\"mailto:a@b.nl\">m</a>", "<a href=\"mailto:a@b.nl\">m</a>"},
         {"geen links", "geen links"},
     };

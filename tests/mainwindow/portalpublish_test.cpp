@@ -7,17 +7,17 @@
 #include "mainwindow/ftpdemoprogram.h"
 
 #include "database/datamoduletavo.h"
+#include "database/streams.h"
+#include "foundation/dbgrid_ui.h"
 #include "foundation/tcrypt.h"
 #include "ftppublisher/forminfo_ui.h"
 #include "ftppublisher/formtavoftp_ui.h"
 #include "ftppublisher/uploadrun.h"
-#include "foundation/dbgrid_ui.h"
 #include "mainwindow/publishactions_ui.h"
-#include "settings/documentfiles.h"
-#include "database/streams.h"
 #include "platform/dataset.h"
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
+#include "settings/documentfiles.h"
 #include "settings/globals.h"
 #include "settings/tavouser.h"
 #include "webportal/linktreedocument.h"
@@ -535,7 +535,8 @@ TEST_F(PortalPublishTest, PublishKeepsTheListWritesTheWebMenuFirstAndRefusesOneT
     ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
     TLinkTree& index = form->Portal().WebIndex().tree;
     index.clear();
-    TVTNode* top = index.addChild(nullptr, TNodeData("1001 Woonhuis De Linde", {}, "http://localhost/tavo/1001", {}));
+    TVTNode* top =
+        index.addChild(nullptr, TNodeData("1001 Woonhuis De Linde", {}, "http://localhost/tavo/1001", {}));
     TVTNode* in = index.addChild(top, TNodeData("Ingekomen", {}, "ingekomen", {}));
     index.addChild(in, TNodeData(".opdrachtgever@example.nl", {}, ".opdrachtgever@example.nl", {}));
     index.addChild(in, TNodeData("Vergunning", {}, "vergunning", {}));
@@ -554,7 +555,8 @@ TEST_F(PortalPublishTest, PublishKeepsTheListWritesTheWebMenuFirstAndRefusesOneT
     EXPECT_TRUE(said.contains("wijkt af van de webindex")) << said.toStdString();
     EXPECT_TRUE(said.contains("Vergunning -> ontwerp/vergunning/index.html")) << said.toStdString();
     EXPECT_EQ(ftp->list.Count(), 1);
-    EXPECT_FALSE(QFileInfo::exists(sandbox.tavodrive() + "/Publ/1001 Woonhuis De Linde/ontwerp$vergunning$index.html"));
+    EXPECT_FALSE(QFileInfo::exists(sandbox.tavodrive() +
+                                   "/Publ/1001 Woonhuis De Linde/ontwerp$vergunning$index.html"));
 
     // Overwritten: the menu is the web index's, the pages lie behind the lock.
     ui.Clear();
@@ -562,7 +564,8 @@ TEST_F(PortalPublishTest, PublishKeepsTheListWritesTheWebMenuFirstAndRefusesOneT
     ASSERT_GT(publish(*form), 0) << ui.MessageTexts().join('|').toStdString();
     QFile menu(menuFile);
     ASSERT_TRUE(menu.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QString::fromUtf8(menu.readAll()).contains("Ingekomen\r\n\t.opdrachtgever@example.nl\r\n\tVergunning"));
+    EXPECT_TRUE(QString::fromUtf8(menu.readAll())
+                    .contains("Ingekomen\r\n\t.opdrachtgever@example.nl\r\n\tVergunning"));
     QStringList targets;
     for (const TUploadRow& row : ftp->list.view.rows)
         targets << row.target;
@@ -572,7 +575,8 @@ TEST_F(PortalPublishTest, PublishKeepsTheListWritesTheWebMenuFirstAndRefusesOneT
     // Asked again only when the file says otherwise.
     ui.Clear();
     ASSERT_GT(publish(*form), 0);
-    EXPECT_FALSE(ui.MessageTexts().join('|').contains("overschrijven")) << ui.MessageTexts().join('|').toStdString();
+    EXPECT_FALSE(ui.MessageTexts().join('|').contains("overschrijven"))
+        << ui.MessageTexts().join('|').toStdString();
 
     // "Contacten" focused: the contact page, no publication settings (the
     // key request that follows it is closed).

@@ -80,27 +80,32 @@ protected:
         // The demo as scripts/run makes it: its web templates, its web
         // index on the web root, its publication settings and a password
         // for its web user.
-        ASSERT_EQ(run("cp", {"-rn", source + "/webportal/demo-www/.", sandbox.tavodrive() + "/Templates/www/"}).code, 0);
+        ASSERT_EQ(
+            run("cp", {"-rn", source + "/webportal/demo-www/.", sandbox.tavodrive() + "/Templates/www/"})
+                .code,
+            0);
         const tavotest::DbServer s = tavotest::DbServer::fromEnvironment();
         QProcess dbsetup;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("TAVO_DBSETUP_PASSWORD", s.password);
         dbsetup.setProcessEnvironment(env);
         dbsetup.start(tavotest::dbsetupProgram(),
-                      {"--host", s.host, "--port", QString::number(s.port), "--database", databaseName(), "--user",
-                       s.user, "--demo-trees", sandbox.tavodrive() + "/Tekst", "--web-root", site});
+                      {"--host", s.host, "--port", QString::number(s.port), "--database", databaseName(),
+                       "--user", s.user, "--demo-trees", sandbox.tavodrive() + "/Tekst", "--web-root", site});
         ASSERT_TRUE(dbsetup.waitForFinished(60000));
         ASSERT_EQ(dbsetup.exitCode(), 0) << dbsetup.readAllStandardError().toStdString();
         writePublicationSettingsOfRunScript();
         password = QStringLiteral("w%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QChar('0'));
         const Outcome hash = run("htpasswd", {"-nbB", kDemoWebUser, password});
         ASSERT_EQ(hash.code, 0) << hash.err.toStdString();
-        sandbox.writeFile(QStringLiteral("Tavodrive/Publ/%1/.htpasswd").arg(kProject), hash.out.trimmed() + "\n");
+        sandbox.writeFile(QStringLiteral("Tavodrive/Publ/%1/.htpasswd").arg(kProject),
+                          hash.out.trimmed() + "\n");
         // The office's web host: the portal on the Apache's root, the
         // project folders there on its file system.
         QByteArray ini = tavotest::NetworkSettingsIni(QString::number(s.port), databaseName());
         ini.replace("HttpWWWRoot=http://localhost/tavo", "HttpWWWRoot=" + site.toUtf8());
-        ini.replace("MyCompanyWebDocsLocation=K:\\Publ", "MyCompanyWebDocsLocation=" + siteRoot.toUtf8() + "/");
+        ini.replace("MyCompanyWebDocsLocation=K:\\Publ",
+                    "MyCompanyWebDocsLocation=" + siteRoot.toUtf8() + "/");
         sandbox.writeFile("Tavodrive/Appdata/netwtavo.ini", ini);
     }
 
@@ -157,11 +162,12 @@ protected:
             QStringLiteral("set ssl:ca-file \"%1\"; set ftp:ssl-force true; set ftp:ssl-protect-data true; "
                            "set ftp:list-options -a; set net:max-retries 2; open -u \"%2\",\"%3\" -p %4 %5; "
                            "mirror --no-perms \"%6/\" \"%7/\"")
-                .arg(server.caFile, server.user, server.password, QString::number(server.port), server.host, base,
-                     siteRoot);
+                .arg(server.caFile, server.user, server.password, QString::number(server.port), server.host,
+                     base, siteRoot);
         const Outcome fetched = run("lftp", {"-c", script});
         ASSERT_EQ(fetched.code, 0) << fetched.err.toStdString();
-        ASSERT_EQ(run("cp", {"-rn", tavotest::sourceDir() + "/webportal/siteroot/.", siteRoot + "/"}).code, 0);
+        ASSERT_EQ(run("cp", {"-rn", tavotest::sourceDir() + "/webportal/siteroot/.", siteRoot + "/"}).code,
+                  0);
         run("chmod", {"-R", "a+rX", siteRoot});
     }
 
@@ -184,7 +190,8 @@ protected:
     QStringList published(const QStringList& patterns) const
     {
         QStringList files;
-        QDirIterator it(siteRoot + "/1001", patterns, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        QDirIterator it(siteRoot + "/1001", patterns, QDir::Files | QDir::Hidden,
+                        QDirIterator::Subdirectories);
         while (it.hasNext())
             files << it.next().mid(siteRoot.size() + 1);
         files.sort();
@@ -195,7 +202,8 @@ protected:
 
     static QSet<QString> documentIds(const QByteArray& text)
     {
-        static const QRegularExpression guid("[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}");
+        static const QRegularExpression guid(
+            "[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}");
         QSet<QString> ids;
         for (auto it = guid.globalMatch(QString::fromUtf8(text)); it.hasNext();)
             ids.insert(it.next().captured().toUpper());
@@ -206,8 +214,9 @@ protected:
     // src attributes, and a feed's link and guid elements.
     static QStringList addresses(const QByteArray& text, bool feed)
     {
-        static const QRegularExpression attribute(R"re(\b(?:href|src)\s*=\s*("([^"]*)"|'([^']*)'|([^\s>]+)))re",
-                                                  QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression attribute(
+            R"re(\b(?:href|src)\s*=\s*("([^"]*)"|'([^']*)'|([^\s>]+)))re",
+            QRegularExpression::CaseInsensitiveOption);
         static const QRegularExpression element(R"re(<(?:link|guid)>([^<]*)</(?:link|guid)>)re");
         QStringList found;
         const QString page = QString::fromUtf8(text);
@@ -255,7 +264,8 @@ TEST_F(PortalSiteTest, TheDemoPortalIsAWorkingSiteWithItsLockHolding)
                                  "1001/ingekomen/vergunning/index.html", "1001/ingekomen/vergunning/rss.xml",
                                  "1001/uitgegaan/ontwerp/index.html", "1001/uitgegaan/ontwerp/rss.xml",
                                  "1001/ingekomen/.htaccess", "1001/ingekomen/.htpasswd"})
-        EXPECT_TRUE(QFileInfo::exists(siteRoot + "/" + expected)) << expected << " | " << pages.join(' ').toStdString();
+        EXPECT_TRUE(QFileInfo::exists(siteRoot + "/" + expected))
+            << expected << " | " << pages.join(' ').toStdString();
 
     // A theme page shows where it lies: the breadcrumb of its web-index item.
     const QByteArray themePage = get(site + "1001/uitgegaan/ontwerp/index.html", false).body;
@@ -289,7 +299,8 @@ TEST_F(PortalSiteTest, TheDemoPortalIsAWorkingSiteWithItsLockHolding)
         for (QString address : addresses(page.body, file.endsWith(".xml"))) {
             if (address.isEmpty() || address.startsWith('#'))
                 continue;
-            const QUrl target = QUrl(site + file).resolved(QUrl(address.replace('\\', '/'))).adjusted(QUrl::RemoveFragment);
+            const QUrl target =
+                QUrl(site + file).resolved(QUrl(address.replace('\\', '/'))).adjusted(QUrl::RemoveFragment);
             if (target.scheme() != "http" || target.host() != origin.host() || target.port() != origin.port())
                 continue;
             const QString key = target.toString();
@@ -316,7 +327,8 @@ TEST_F(PortalSiteTest, TheDemoPortalIsAWorkingSiteWithItsLockHolding)
     for (const QString& file : QDir(siteRoot + "/1001/docs").entryList(QDir::Files))
         inDocs.insert(QFileInfo(file).completeBaseName().toUpper());
     for (const QString& id : lockedDocuments)
-        EXPECT_TRUE(inDocs.contains(id)) << "the locked menu's document " << id.toStdString() << " is not in docs/";
+        EXPECT_TRUE(inDocs.contains(id))
+            << "the locked menu's document " << id.toStdString() << " is not in docs/";
 
     // tidy finds no errors in any page.
     for (const QString& file : pages) {
@@ -334,13 +346,14 @@ TEST_F(PortalSiteTest, TheDemoPortalIsAWorkingSiteWithItsLockHolding)
     if (!shots.isEmpty() && QDir().mkpath(shots)) {
         const QString browser = QStandardPaths::findExecutable("chromium");
         ASSERT_FALSE(browser.isEmpty()) << "chromium is missing (scripts/setup installs it)";
-        const QList<std::pair<QString, QString>> views{{"1001/index.html", "site-frontpage"},
-                                                       {"1001/uitgegaan/ontwerp/index.html", "site-themepage"}};
+        const QList<std::pair<QString, QString>> views{
+            {"1001/index.html", "site-frontpage"}, {"1001/uitgegaan/ontwerp/index.html", "site-themepage"}};
         for (const auto& [page, name] : views) {
             QTemporaryDir profile;
-            const Outcome shot = run(browser, {"--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
-                                           "--user-data-dir=" + profile.path(), "--window-size=1280,800",
-                                           "--screenshot=" + shots + "/" + name + ".png", site + page});
+            const Outcome shot =
+                run(browser, {"--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
+                              "--user-data-dir=" + profile.path(), "--window-size=1280,800",
+                              "--screenshot=" + shots + "/" + name + ".png", site + page});
             EXPECT_EQ(shot.code, 0) << shot.err.toStdString();
         }
     }

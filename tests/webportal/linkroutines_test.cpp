@@ -162,7 +162,8 @@ TEST_F(LinkRoutinesTest, WebUserEntriesShowWhetherTheirUserHasAPassword)
         {"an@firm.nl:", 23},
         {"jan@firm.nl:$apr1$abc$def", 23},
     };
-    TVTNode* user = add(add(nullptr, "Project", "https://www.portal.example/1234"), ".an@firm.nl", ".an@firm.nl");
+    TVTNode* user =
+        add(add(nullptr, "Project", "https://www.portal.example/1234"), ".an@firm.nl", ".an@firm.nl");
     for (const auto& c : cases) {
         ProjectPasswordList() = QStringList{QString::fromUtf8(c.line)};
         EXPECT_EQ(VTnavLinkKind(tree, user, 0, nullptr), c.kind) << c.line;

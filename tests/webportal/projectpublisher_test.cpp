@@ -69,7 +69,8 @@ TEST_F(LockedPagesTest, TheLockedFoldersAreTheMenusWithUsersBelowTheProjectFolde
 {
     EXPECT_EQ(LockedMenuFolders(tree), QStringList({"ingekomen", "tekeningen/fase"}));
     TLinkTree open(TLinkTree::Kind::WebIndex);
-    open.addChild(open.addChild(nullptr, TNodeData("1001", {}, "1001", {})), TNodeData("Home", {}, "home", {}));
+    open.addChild(open.addChild(nullptr, TNodeData("1001", {}, "1001", {})),
+                  TNodeData("Home", {}, "home", {}));
     EXPECT_TRUE(LockedMenuFolders(open).isEmpty());
 }
 
@@ -78,12 +79,14 @@ TEST_F(LockedPagesTest, TheLockedFoldersAreTheMenusWithUsersBelowTheProjectFolde
 // no entry for a theme at all, would put them outside.
 TEST_F(LockedPagesTest, PagesOutsideTheLockAreFoundByTheWebMenuTheyWouldBeNamedBy)
 {
-    EXPECT_TRUE(LockedPagesOutsideTheirFolders(tree, menuOf(VTnavMenuAccesLines(tree).join("\r\n"))).isEmpty());
+    EXPECT_TRUE(
+        LockedPagesOutsideTheirFolders(tree, menuOf(VTnavMenuAccesLines(tree).join("\r\n"))).isEmpty());
 
-    EXPECT_EQ(LockedPagesOutsideTheirFolders(
-                  tree, menuOf("Ontwerp\r\n\tVergunning\r\n\tConstructie\r\nUitvoering\r\n\tInstallaties\r\n")),
-              QStringList({"Vergunning -> ontwerp/vergunning/index.html",
-                           "Constructie -> ontwerp/constructie/index.html", "PK -> tekeningen/pk/index.html"}));
+    EXPECT_EQ(
+        LockedPagesOutsideTheirFolders(
+            tree, menuOf("Ontwerp\r\n\tVergunning\r\n\tConstructie\r\nUitvoering\r\n\tInstallaties\r\n")),
+        QStringList({"Vergunning -> ontwerp/vergunning/index.html",
+                     "Constructie -> ontwerp/constructie/index.html", "PK -> tekeningen/pk/index.html"}));
 
     // Without an entry the page is named by its stream: inside the lock of
     // the stream's own menu, outside a lock deeper down.
@@ -109,7 +112,9 @@ TEST_F(LockedPagesTest, PagesLeftOutsideTheLockAreFound)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(text.toUtf8());
     };
-    const auto link = [](const QString& id) { return QStringLiteral("<a href=\"/1001/docs/%1.pdf\">d</a>").arg(id); };
+    const auto link = [](const QString& id) {
+        return QStringLiteral("<a href=\"/1001/docs/%1.pdf\">d</a>").arg(id);
+    };
     write("ingekomen$vergunning$index.html", link(locked) + link(shared));
     write("ingekomen$vergunning$rss.xml", "<link>https://x/1001/docs/" + locked.toLower() + ".pdf</link>");
     write("uitgegaan$ontwerp$index.html", link(shared) + link(open));
@@ -123,8 +128,9 @@ TEST_F(LockedPagesTest, PagesLeftOutsideTheLockAreFound)
 
     const QStringList written{"ingekomen$vergunning$index.html", "ingekomen$vergunning$rss.xml",
                               "uitgegaan$ontwerp$index.html", "uitgegaan$ontwerp$rss.xml"};
-    EXPECT_EQ(PagesLeftOutsideLocks(web, tree, written),
-              QStringList({"ontwerp$vergunning$index.html", "ontwerp$vergunning$rss.xml", "oud$overzicht.html"}));
+    EXPECT_EQ(
+        PagesLeftOutsideLocks(web, tree, written),
+        QStringList({"ontwerp$vergunning$index.html", "ontwerp$vergunning$rss.xml", "oud$overzicht.html"}));
     // Without a lock nothing is left outside one.
     TLinkTree unlocked(TLinkTree::Kind::WebIndex);
     TVTNode* top = unlocked.addChild(nullptr, TNodeData("1001", {}, "1001", {}));

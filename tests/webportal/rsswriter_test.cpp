@@ -126,9 +126,10 @@ TEST(RssWriter, ScriptAddressesLeaveTheFeed)
     for (const auto& c : cases) {
         QStringList lines;
         RssChannelStart(lines, "rss", "t", c.link, "", "d", "nl", "");
-        RssAddItem(lines, "Item", c.link,
-                   QStringLiteral("<p><a href=\"%1\">open</a> <a href=\"https://x.nl/\">x</a></p>").arg(c.link), "", "",
-                   "");
+        RssAddItem(
+            lines, "Item", c.link,
+            QStringLiteral("<p><a href=\"%1\">open</a> <a href=\"https://x.nl/\">x</a></p>").arg(c.link), "",
+            "", "");
         const QString text = lines.join('\n');
         EXPECT_EQ(text.count(QRegularExpression("<link>[^<]+</link>")), c.kept ? 2 : 0) << c.link;
         EXPECT_EQ(text.contains(QRegularExpression("<guid>[^<]+</guid>")), c.kept) << c.link;
