@@ -1181,9 +1181,12 @@ QString TPortalPublishing::streamThemePage(const QAbstractItemModel& menu, const
     TThemePageRun page;
     if (!themeRun(page))
         return QString();
-    // The walk focuses the web-index item whose page this is.
+    // The walk focuses the web-index item whose page this is; a menu entry
+    // with entries below it gets a page without a feed beside it.
     const TLinkTree* tree = m_services.webIndex ? m_services.webIndex() : nullptr;
-    const QString breadcrumb = tree ? WebIndexBreadcrumbHtml(*tree, tree->focusedNode()) : QString();
+    const QModelIndex entry = WebmenuThemeNode(menu, stream, theme);
+    const bool feed = !entry.isValid() || menu.rowCount(entry) == 0;
+    const QString breadcrumb = tree ? WebIndexBreadcrumbHtml(*tree, tree->focusedNode(), feed) : QString();
     const QString path = PublishThisThemeHtml(page, menu, theme, PickedForwards(), breadcrumb);
     page.query->SetFiltered(false);
     page.query->SetFilter(QString());
