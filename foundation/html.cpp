@@ -111,6 +111,64 @@ bool IsSafeLinkAddress(const QString& url)
     return allowed.contains(head.toString().toLower());
 }
 
+namespace {
+
+// The character references of an attribute value as a browser reads them
+// ("&#58;", "&#x3A;", "&colon;", "&Tab;"), enough to see the scheme.
+QString attributeText(const QString& value)
+{
+    static const QRegularExpression reference(QStringLiteral("&(#[0-9]+|#[xX][0-9A-Fa-f]+|[A-Za-z]+);?"));
+    QString text;
+    qsizetype at = 0;
+    for (auto it = reference.globalMatch(value); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        text += value.mid(at, m.capturedStart() - at);
+        const QString name = m.captured(1);
+        QString replacement = m.captured();
+        bool ok = false;
+        uint code = 0;
+        if (name.startsWith(QStringLiteral("#x"), Qt::CaseInsensitive))
+            code = name.mid(2).toUInt(&ok, 16);
+        else if (name.startsWith(u'#'))
+            code = name.mid(1).toUInt(&ok, 10);
+        if (ok) {
+            const char32_t c = code;
+            replacement = c > 0 && c < 0x110000 ? QString::fromUcs4(&c, 1) : QString();
+        } else if (name.compare(QStringLiteral("colon"), Qt::CaseInsensitive) == 0)
+            replacement = QStringLiteral(":");
+        else if (name.compare(QStringLiteral("Tab"), Qt::CaseInsensitive) == 0)
+            replacement = QStringLiteral("\t");
+        else if (name.compare(QStringLiteral("NewLine"), Qt::CaseInsensitive) == 0)
+            replacement = QStringLiteral("\n");
+        text += replacement;
+        at = m.capturedEnd();
+    }
+    return text + value.mid(at);
+}
+
+} // namespace
+
+QString HtmlWithSafeLinks(const QString& html)
+{
+    static const QRegularExpression attribute(
+        QStringLiteral("(\\b(?:href|src|action|formaction|xlink:href|poster|background)\\s*=\\s*)"
+                       "(\"[^\"]*\"|'[^']*'|[^\\s>]+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString result;
+    qsizetype at = 0;
+    for (auto it = attribute.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        QString value = m.captured(2);
+        if (value.startsWith(u'"') || value.startsWith(u'\''))
+            value = value.mid(1, value.size() - 2);
+        result += html.mid(at, m.capturedStart() - at);
+        result +=
+            IsSafeLinkAddress(attributeText(value)) ? m.captured() : m.captured(1) + QStringLiteral("\"#\"");
+        at = m.capturedEnd();
+    }
+    return result + html.mid(at);
+}
+
 QString HtmlLink(const QString& text, const QString& url, const QString& target)
 {
     if (!IsSafeLinkAddress(url))

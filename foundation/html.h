@@ -60,6 +60,11 @@ QString HtmlEscape(const QString& text);
 // reach the reader's own files; HtmlLink, HtmlDownloadLink and the redirect
 // page refuse them, since their addresses can come from data.
 bool IsSafeLinkAddress(const QString& url);
+// The HTML with every link attribute (href, src, action, formaction,
+// xlink:href, poster, background) whose address, its character references
+// read as a browser reads them, is not a safe link address replaced by "#".
+// The rest of the markup stays as it is.
+QString HtmlWithSafeLinks(const QString& html);
 
 // ---- Text routines ---------------------------------------------------------
 QString HtmlHeading(const QString& text, int level); // level 0..5 -> <H1>..<H6>, else bold + <br>

@@ -78,9 +78,17 @@ bool TUploadList::UploadlistAdd(const QString& Asource, const QString& ATarget)
         out.StatusLog(QStringLiteral("----Indexleft gevonden %1->%2").arg(Asource, ATarget));
     QString target = ATarget;
     target.replace(u'$', u'/');
-    for (const TUploadRow& row : view.rows) {
-        if (row.source == Asource && row.target == target)
+    for (TUploadRow& row : view.rows) {
+        if (row.source == Asource && row.target == target) {
+            // Listed already: the row tells the file as it is now, so the
+            // selection of newer files judges the file written last.
+            const QFileInfo info(LocalPath(Asource));
+            if (info.isFile()) {
+                row.size = QString::number(info.size());
+                row.localTime = DateTimeToIsoUtcStr(GetFileWriteTime(Asource));
+            }
             return false;
+        }
     }
     if (target.isEmpty())
         return false;

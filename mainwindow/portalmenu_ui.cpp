@@ -139,6 +139,10 @@ TPortalPublishing* InstallPortalMenu(TFormPIndex& form)
             ftp->show();
             return false;
         }
+        // The list keeps the rows of earlier publishes, ticked when they
+        // went; what goes now is what is newer than the server's copy.
+        for (TUploadRow& row : ftp->list.view.rows)
+            row.checked = false;
         const int selected = ftp->ListViewFilenamesSelectNewer();
         form.Status().Userinfo(QStringLiteral("%1/%2 files publiceren").arg(selected).arg(ftp->list.Count()));
         ShowTimedMessage(QStringLiteral("%1/%2 files publiceren").arg(selected).arg(ftp->list.Count()));
@@ -169,6 +173,20 @@ TPortalPublishing* InstallPortalMenu(TFormPIndex& form)
             made += ok ? 1 : 0;
         }
         return made;
+    };
+    services.removeServerFiles = [&form](const QStringList& targets) {
+        TFormTavoFTP* ftp = publisher(form);
+        if (!ftp || !ftp->FTPPrnrInit(GetCurrentPrnr()))
+            return 0;
+        const QString location = ftp->EditFTPdir->text();
+        int removed = 0;
+        for (const QString& target : targets)
+            removed += ftp->IdFTP1.DeleteFile(location + u'/' + target) ? 1 : 0;
+        return removed;
+    };
+    services.publishContacts = [&form] {
+        if (auto* actions = form.findChild<TPublishActions*>())
+            actions->ActionPublishContactsExecute();
     };
     services.grid = [grid]() -> TDBGrid* { return grid ? grid->DBGrid1 : nullptr; };
     services.columnPicker = [&form]() -> TFormDBHtml* {

@@ -8,6 +8,9 @@
 #include "webportal/projectpublisher.h"
 #include "webportal/rsswriter.h"
 #include "webportal/treefiles.h"
+#include "webportal/webmenus.h"
+
+#include "foundation/files.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -15,7 +18,8 @@
 
 namespace tavo {
 
-bool WriteDemoTrees(const QString& textFolder, const QString& projectText, QString* error)
+bool WriteDemoTrees(const QString& textFolder, const QString& projectText, QString* error,
+                    const QString& webRoot, const ThemeSource& themes)
 {
     const QString folder = textFolder + QLatin1Char('/') + projectText;
     if (!QDir().mkpath(folder)) {
@@ -46,22 +50,39 @@ bool WriteDemoTrees(const QString& textFolder, const QString& projectText, QStri
             return false;
     }
     const QString menuFile = folder + QStringLiteral("/menuacces.dat");
-    if (!QFileInfo::exists(menuFile)) {
-        TLinkTree tree(TLinkTree::Kind::WebIndex);
-        TVTNode* top = tree.addChild(nullptr, TNodeData(projectText, QString(), prnr, date));
-        tree.addChild(top, TNodeData(QStringLiteral("Home"), QString(), QStringLiteral("home"), date));
-        TVTNode* in = tree.addChild(top, TNodeData(QStringLiteral("Ingekomen"), QString(), QStringLiteral("ingekomen"), date));
-        tree.addChild(in, TNodeData(QStringLiteral("Vergunning"), QString(), QStringLiteral("vergunning"), date));
-        tree.addChild(in, TNodeData(QStringLiteral("Constructie"), QString(), QStringLiteral("constructie"), date));
-        tree.addChild(top, TNodeData(QStringLiteral("Uitgegaan"), QString(), QStringLiteral("uitgegaan"), date));
-        TVTNode* contacts =
-            tree.addChild(top, TNodeData(QStringLiteral("Contacten"), QString(), QStringLiteral("contacten"), date));
-        tree.addChild(contacts, TNodeData(QStringLiteral(".opdrachtgever@example.nl"), QString(),
-                                          QStringLiteral(".opdrachtgever@example.nl"), date));
-        tree.setExpanded(top, true);
-        tree.setExpanded(in, true);
-        if (!VTSaveToFile(tree, menuFile, error))
+    TLinkTree web(TLinkTree::Kind::WebIndex);
+    const bool haveIndex = QFileInfo::exists(menuFile);
+    if (haveIndex) {
+        VTLoadFromFile(web, menuFile);
+    } else {
+        VTNavWebmenuBuild(web, projectText, webRoot, prnr, themes, date);
+        TVTNode* top = web.firstNode();
+        web.setCheckState(top, checkstate::Checked);
+        for (TVTNode* menu = top->firstChild(); menu; menu = menu->nextSibling()) {
+            const QString title = menu->data.fields[kFieldTitle];
+            if (title == QLatin1String("Ingekomen"))
+                web.addChild(menu,
+                             TNodeData(QLatin1Char('.') + QString::fromLatin1(kDemoWebUser),
+                                       QStringLiteral("webuser"),
+                                       QLatin1Char('.') + QString::fromLatin1(kDemoWebUser), date),
+                             0);
+            // The register items' themes go on the site; the wizard leaves
+            // them unchecked.
+            if (menu->checked())
+                for (TVTNode* theme = menu->firstChild(); theme; theme = theme->nextSibling())
+                    if (!theme->data.fields[kFieldTitle].startsWith(QLatin1Char('.')))
+                        web.setCheckState(theme, checkstate::Checked);
+            web.setExpanded(menu, true);
+        }
+        if (!VTSaveToFile(web, menuFile, error))
             return false;
+    }
+    const QString menuText = folder + QStringLiteral("/menuacces.txt");
+    if (!QFileInfo::exists(menuText) && !web.isEmpty() &&
+        !SaveLinesToFile(menuText, VTnavMenuAccesLines(web))) {
+        if (error)
+            *error = QStringLiteral("Niet opgeslagen: ") + menuText;
+        return false;
     }
     return true;
 }

@@ -402,8 +402,12 @@ int VTnavLinkKind(const TLinkTree& tree, const TVTNode* node, int column, const 
     if (column != 0 || !hasRecord(node))
         return -1;
     int kind = linkKind(node, clouds);
-    if (IsWebUserNode(node))
-        kind = PasswordLineIndex(ProjectPasswordList(), WebUserName(node)) >= 0 ? 24 : 23;
+    if (IsWebUserNode(node)) {
+        // A bare name is a user still waiting for a password.
+        const QStringList list = ProjectPasswordList();
+        const int line = PasswordLineIndex(list, WebUserName(node));
+        kind = line >= 0 && !list.at(line).section(u':', 1).trimmed().isEmpty() ? 24 : 23;
+    }
     Q_UNUSED(tree);
     return kind;
 }

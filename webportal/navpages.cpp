@@ -186,7 +186,8 @@ QString WebIndexMapPage(const TNavPagesRun& run, const TVTNode* node)
         templateName = QStringLiteral("#sitemap.html");
         pageName = QStringLiteral("sitemap.html");
     }
-    const QString bar = WebIndexBreadcrumbHtml(tree, node);
+    // Directory pages and the sitemap have no feed beside them.
+    const QString bar = WebIndexBreadcrumbHtml(tree, node, false);
     const QString path = JoinPath(run.localWebFolder, pageName);
     say(run.status, QStringLiteral("Creating Sitemap (%1) ...").arg(path));
     QString text = loadTemplate(run, templateName);

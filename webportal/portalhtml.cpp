@@ -155,7 +155,7 @@ QString BreadcrumbHtml(const QModelIndex& node)
                                         "alt=\"news\" src=\"/images/rss.png\"></a>"));
 }
 
-QString WebIndexBreadcrumbHtml(const TLinkTree& tree, const TVTNode* node)
+QString WebIndexBreadcrumbHtml(const TLinkTree& tree, const TVTNode* node, bool withFeed)
 {
     if (!node || node->isRoot())
         return {};
@@ -169,9 +169,11 @@ QString WebIndexBreadcrumbHtml(const TLinkTree& tree, const TVTNode* node)
         crumbs.prepend(n == node ? t
                                  : HtmlLink(t, VTFullLink(tree, n, QStringLiteral("/")), QStringLiteral("_parent")));
     }
-    return breadcrumbBar(crumbs.join(kCrumbSeparator),
-                         QStringLiteral(" <a href=\"rss.xml\" target=\"_blank\"> <img class=\"menubtn\" "
-                                        "alt=\"news\" src=\"/images/rss.png\"></a>"));
+    return breadcrumbBar(
+        crumbs.join(kCrumbSeparator),
+        withFeed ? QStringLiteral(" <a href=\"rss.xml\" target=\"_blank\"> <img class=\"menubtn\" "
+                                  "alt=\"news\" src=\"/images/rss.png\"></a>")
+                 : QString());
 }
 
 QString WebMenuNestedListHtml(const QString& prefix, const QAbstractItemModel& menu, const QModelIndex& start,

@@ -70,8 +70,9 @@ QString WebMenuNodeLocalFileName(const QModelIndex& node);
 // The breadcrumb bar of the entry's page; "" for no entry or a hidden one.
 QString BreadcrumbHtml(const QModelIndex& node);
 // The breadcrumb bar of a web-index page: the crumbs are the titles from
-// below the tree's first node (the site's top node) down to the node.
-QString WebIndexBreadcrumbHtml(const TLinkTree& tree, const TVTNode* node);
+// below the tree's first node (the site's top node) down to the node. The
+// news link to the page's feed only where the page has one beside it.
+QString WebIndexBreadcrumbHtml(const TLinkTree& tree, const TVTNode* node, bool withFeed = true);
 // The nested list of the menu from the start entry (invalid: the model's
 // first top entry) over its following siblings; lines end in CR LF. The
 // memo is cleared (the callers pass their work memo).

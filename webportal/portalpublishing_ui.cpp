@@ -155,8 +155,9 @@ TPortalPublishing::TPortalPublishing(TPortalPublishingServices services, QObject
                                  if (WebmenuLock() > 0 && m_services.showPublisher)
                                      m_services.showPublisher(false);
                              });
-    ActionUpload = make(QStringLiteral("Project publiceren..."), QStringLiteral("ActionUpload"),
-                        QStringLiteral("De portal van het project maken en publiceren"), [this] { PublishProject(); });
+    ActionUpload =
+        make(QStringLiteral("Publiceren"), QStringLiteral("ActionUpload"),
+             QStringLiteral("De portal van het project maken en publiceren"), [this] { PublishProject(); });
     ActionVTMarkLinkedRecords = make(QStringLiteral("Selecteer gelinkte records"), QStringLiteral("ActionVTMarkLinkedRecords"),
                                      QStringLiteral("De records waarvan de collectie de documenten linkt"),
                                      [this] { VTMarkLinkedRecords(); });
@@ -1004,11 +1005,38 @@ bool TPortalPublishing::HomepageAsFrontpage()
     return done;
 }
 
+namespace {
+
+// The local names of a written theme page and of its feed, when it has one.
+QStringList WrittenPageAndFeed(const QString& page)
+{
+    const QString name = QFileInfo(LocalPath(page)).fileName();
+    QStringList names{name};
+    if (name.endsWith(QStringLiteral("index.html"))) {
+        QString feed = name;
+        feed.replace(QStringLiteral("index.html"), QStringLiteral("rss.xml"));
+        names << feed;
+    }
+    return names;
+}
+
+} // namespace
+
 int TPortalPublishing::PublishProject(bool askSettings)
 {
     if (GetCurrentPrnr().isEmpty() || LocalWebFolder().isEmpty()) {
         ShowTimedMessage(QStringLiteral("Geen publicatiemap voor dit project"));
         return -1;
+    }
+    // The web index's "Contacten" item publishes the contact page instead.
+    if (TLinkTree* tree = m_services.webIndex ? m_services.webIndex() : nullptr) {
+        if (const TVTNode* focused = tree->focusedNode();
+            focused &&
+            VTRelativeLink(*tree, focused).compare(QStringLiteral("Contacten"), Qt::CaseInsensitive) == 0) {
+            if (m_services.publishContacts)
+                m_services.publishContacts();
+            return 0;
+        }
     }
     ShowTimedMessage(QStringLiteral("Publiceren voorbereiden"));
     // The site templates the project's pages are made from, where missing.
@@ -1058,11 +1086,11 @@ int TPortalPublishing::PublishProject(bool askSettings)
             m_services.log(text);
     };
     QStandardItemModel menu;
-    LoadWebmenu(getmenuaccesfilename(), menu);
+    if (!webmenuOfWebIndex(*run.nav.tree, menu))
+        return -1;
     int filesFound = 0;
-    run.themePage = [this, &menu, &filesFound](const QString& stream, const QString& theme) {
-        return streamThemePage(menu, stream, theme, filesFound);
-    };
+    QStringList written;
+    run.themePage = themePageWriter(menu, filesFound, written);
     if (run.lockIndex == 1) {
         if (!UpdatePasswordListFromWebIndex(*run.nav.tree))
             return -1;
@@ -1070,14 +1098,13 @@ int TPortalPublishing::PublishProject(bool askSettings)
         run.lockSettings = LockSettingsOfThisRun();
         run.lockFolder = GetMyTempDir();
     }
-    TUploadList* list = m_services.uploadList ? m_services.uploadList() : nullptr;
-    if (list)
-        list->UploadlistClear();
+    // The list keeps what earlier commands put on it.
     say(QStringLiteral("Verwerken publicatie ..."));
     busy.add(QStringLiteral("Uploadlist wordt gemaakt..."));
     const int files = ProjectToUploadList(run);
     busy.add(QStringLiteral("Uploadlist gereed."));
     say(QStringLiteral("%1 bestanden voor publicatie, %2 documenten").arg(files).arg(filesFound));
+    removeLeakingPages(*run.nav.tree, written);
     if (files == 0) {
         ShowTimedMessage(QStringLiteral("Geen Files voor upload"));
         return 0;
@@ -1085,6 +1112,65 @@ int TPortalPublishing::PublishProject(bool askSettings)
     if (m_services.uploadProject)
         m_services.uploadProject();
     return files;
+}
+
+std::function<QString(const QString&, const QString&)>
+TPortalPublishing::themePageWriter(const QStandardItemModel& menu, int& filesFound, QStringList& written)
+{
+    return [this, &menu, &filesFound, &written](const QString& stream, const QString& theme) {
+        const QString page = streamThemePage(menu, stream, theme, filesFound);
+        if (!page.isEmpty())
+            written << WrittenPageAndFeed(page);
+        return page;
+    };
+}
+
+bool TPortalPublishing::webmenuOfWebIndex(const TLinkTree& tree, QStandardItemModel& menu)
+{
+    const QString file = getmenuaccesfilename();
+    // A web menu that says the same already stays as it is, unasked.
+    QStandardItemModel current;
+    const bool same = LoadWebmenu(file, current) && [&] {
+        QStringList lines;
+        std::function<void(const QModelIndex&, int)> walk = [&](const QModelIndex& parent, int level) {
+            for (int r = 0; r < current.rowCount(parent); ++r) {
+                const QModelIndex i = current.index(r, 0, parent);
+                lines << QString(level, u'\t') + i.data().toString();
+                walk(i, level + 1);
+            }
+        };
+        walk(QModelIndex(), 0);
+        return lines == VTnavMenuAccesLines(tree);
+    }();
+    if (!same)
+        VTnav2MenuAccesTxt();
+    LoadWebmenu(file, menu);
+    const QStringList outside = LockedPagesOutsideTheirFolders(tree, menu);
+    if (outside.isEmpty())
+        return true;
+    ShowMessage(
+        QStringLiteral("Het webmenu (%1) wijkt af van de webindex: deze pagina's van een vergrendeld menu "
+                       "zouden buiten het slot komen:\r\n%2\r\nNiet gepubliceerd.")
+            .arg(file, outside.join(QStringLiteral("\r\n"))));
+    return false;
+}
+
+void TPortalPublishing::removeLeakingPages(const TLinkTree& tree, const QStringList& written)
+{
+    const QStringList leaking = PagesLeftOutsideLocks(LocalWebFolder(), tree, written);
+    if (leaking.isEmpty())
+        return;
+    QStringList targets;
+    for (const QString& name : leaking) {
+        QFile::remove(LocalPath(JoinPath(LocalWebFolder(), name)));
+        targets << QString(name).replace(u'$', u'/');
+    }
+    const int removed = m_services.removeServerFiles ? m_services.removeServerFiles(targets) : 0;
+    say(QStringLiteral("%1 oude pagina's buiten het slot verwijderd (%2 van de server)")
+            .arg(leaking.size())
+            .arg(removed));
+    if (m_services.log)
+        m_services.log(QStringLiteral("Verwijderd: ") + targets.join(QStringLiteral(", ")));
 }
 
 QString TPortalPublishing::streamThemePage(const QAbstractItemModel& menu, const QString& stream, const QString& theme,
@@ -1095,7 +1181,13 @@ QString TPortalPublishing::streamThemePage(const QAbstractItemModel& menu, const
     TThemePageRun page;
     if (!themeRun(page))
         return QString();
-    const QString path = PublishThisThemeHtml(page, menu, theme, PickedForwards());
+    // The walk focuses the web-index item whose page this is; a menu entry
+    // with entries below it gets a page without a feed beside it.
+    const TLinkTree* tree = m_services.webIndex ? m_services.webIndex() : nullptr;
+    const QModelIndex entry = WebmenuThemeNode(menu, stream, theme);
+    const bool feed = !entry.isValid() || menu.rowCount(entry) == 0;
+    const QString breadcrumb = tree ? WebIndexBreadcrumbHtml(*tree, tree->focusedNode(), feed) : QString();
+    const QString path = PublishThisThemeHtml(page, menu, theme, PickedForwards(), breadcrumb);
     page.query->SetFiltered(false);
     page.query->SetFilter(QString());
     filesFound += page.filesFound;
@@ -1111,16 +1203,17 @@ int TPortalPublishing::PublishNavigator()
         ShowTimedMessage(QStringLiteral("Geen webindex voor dit project"));
         return 0;
     }
+    QStandardItemModel menu;
+    if (!webmenuOfWebIndex(*run.nav.tree, menu))
+        return 0;
     if (TUploadList* list = run.nav.upload)
         list->UploadlistClear();
-    QStandardItemModel menu;
-    LoadWebmenu(getmenuaccesfilename(), menu);
     int filesFound = 0;
-    run.themePage = [this, &menu, &filesFound](const QString& stream, const QString& theme) {
-        return streamThemePage(menu, stream, theme, filesFound);
-    };
+    QStringList written;
+    run.themePage = themePageWriter(menu, filesFound, written);
     run.log = m_services.log;
     const int pages = VTnavUploadToFtp(run);
+    removeLeakingPages(*run.nav.tree, written);
     if (TFormDBHtml* picker = m_services.madeColumnPicker ? m_services.madeColumnPicker() : nullptr)
         picker->hide();
     say(QStringLiteral("%1 pagina's, %2 documenten").arg(pages).arg(filesFound));

@@ -73,6 +73,11 @@ struct TPortalPublishingServices
     std::function<bool()> uploadProject;
     // Makes the folders on the project's server location; the number made.
     std::function<int(const QStringList& folders)> makeServerFolders;
+    // Removes files (paths below the project folder) from the project's
+    // server location; the number removed.
+    std::function<int(const QStringList& targets)> removeServerFiles;
+    // Publishes the project's contact page (the web index's "Contacten").
+    std::function<void()> publishContacts;
     // The publication file name of the grid's current document with the
     // name's file part (the documents' naming rule).
     std::function<QString(const QString& name)> publDocFilename;
@@ -418,6 +423,20 @@ private:
     QString streamThemePage(const QAbstractItemModel& menu, const QString& stream, const QString& theme,
                             int& filesFound);
     TNavPagesRun navRun();
+    // The theme pages of a publish walk: each page of a stream's theme
+    // written by the web menu's names, its files counted and its local
+    // names (page and feed) collected.
+    std::function<QString(const QString& stream, const QString& theme)>
+    themePageWriter(const QStandardItemModel& menu, int& filesFound, QStringList& written);
+    // The web menu the theme pages are named by, written from the web index
+    // first (menuacces.txt) so that page names and locks describe one tree.
+    // False, after a message, when a locked menu's pages would still land
+    // outside its lock.
+    bool webmenuOfWebIndex(const TLinkTree& tree, QStandardItemModel& menu);
+    // Takes pages an earlier publish left outside the locks, naming
+    // documents only locked pages list now, off the server and the local
+    // web folder.
+    void removeLeakingPages(const TLinkTree& tree, const QStringList& written);
     TMenuFrameSiteRun menuRun() const;
     // The projects tab's query; nullptr (with a message) elsewhere.
     Dataset* projectsQuery();

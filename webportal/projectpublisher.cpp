@@ -2,13 +2,20 @@
 
 #include "foundation/files.h"
 #include "ftppublisher/uploadlist.h"
+#include "platform/codepage.h"
 #include "platform/localpath.h"
 #include "settings/programlog.h"
 #include "webportal/linkroutines.h"
 #include "webportal/linktree.h"
+#include "webportal/portalhtml.h"
+#include "webportal/themepages.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStandardItemModel>
 
 namespace tavo {
 
@@ -28,7 +35,143 @@ void queue(const TProjectPublishRun& run, const QString& name)
         run.nav.upload->UploadlistAdd(path, name);
 }
 
+bool isUserEntry(const TLinkTree& tree, const TVTNode* node)
+{
+    return VTNodeField(tree, node, kFieldTitle).startsWith(u'.');
+}
+
+// The lock folder of a menu node with user entries, below the project
+// folder ("1001/ingekomen" -> "ingekomen"); "" when the node has none.
+QString lockFolderOf(const TLinkTree& tree, const TVTNode* menu)
+{
+    for (const TVTNode* child = menu->firstChild(); child; child = child->nextSibling())
+        if (isUserEntry(tree, child))
+            return getMenudir(tree, child).section(u'/', 1);
+    return {};
+}
+
+// The folder of the nearest locked menu at or above the node, "" when none.
+QString lockedFolderAbove(const TLinkTree& tree, const TVTNode* node)
+{
+    for (const TVTNode* n = node; n && !n->isRoot(); n = n->parent)
+        if (const QString folder = lockFolderOf(tree, n); !folder.isEmpty())
+            return folder;
+    return {};
+}
+
+bool insideFolder(const QString& target, const QString& folder)
+{
+    return target.startsWith(folder + u'/', Qt::CaseInsensitive);
+}
+
+bool insideAny(const QString& target, const QStringList& folders)
+{
+    for (const QString& folder : folders)
+        if (insideFolder(target, folder))
+            return true;
+    return false;
+}
+
+// The document ids a page or feed names (its links to the documents'
+// published copies carry them).
+QSet<QString> documentIdsIn(const QString& file)
+{
+    QSet<QString> ids;
+    QFile in(LocalPath(file));
+    if (!in.open(QIODevice::ReadOnly))
+        return ids;
+    static const QRegularExpression guid(
+        QStringLiteral("[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}"));
+    const QString text = DecodeTextFileBytes(in.readAll());
+    for (auto it = guid.globalMatch(text); it.hasNext();)
+        ids.insert(it.next().captured().toUpper());
+    return ids;
+}
+
+QString targetOf(const QString& localName)
+{
+    return QString(localName).replace(u'$', u'/');
+}
+
 } // namespace
+
+QStringList LockedMenuFolders(const TLinkTree& tree)
+{
+    QStringList folders;
+    for (TVTNode* node = tree.firstNode(); node; node = TLinkTree::nextNode(node))
+        if (const QString folder = lockFolderOf(tree, node); !folder.isEmpty() && !folders.contains(folder))
+            folders << folder;
+    return folders;
+}
+
+QStringList LockedPagesOutsideTheirFolders(const TLinkTree& tree, const QAbstractItemModel& menu)
+{
+    QStringList outside;
+    for (TVTNode* node = tree.firstNode(); node; node = TLinkTree::nextNode(node)) {
+        if (node->level() < 2 || isUserEntry(tree, node))
+            continue;
+        const QString folder = lockedFolderAbove(tree, node);
+        if (folder.isEmpty())
+            continue;
+        // The page name exactly as the walk makes it.
+        const QString key =
+            VTRelativeLink(tree, node).section(u' ', 0, 0, QString::SectionSkipEmpty).toLower();
+        const QString stream = VTNodeStreamTab(tree, node);
+        if (key.isEmpty() || key.startsWith(u'.') || stream.isEmpty())
+            continue;
+        const QString theme = key.section(u'/', 0, 0);
+        QString page = WebMenuNodeLocalFileName(WebmenuThemeNode(menu, stream, theme));
+        if (page.isEmpty())
+            page = LegalisemenuHtmlFilename(stream, theme);
+        if (!insideFolder(targetOf(page), folder))
+            outside << VTNodeField(tree, node, kFieldTitle) + QStringLiteral(" -> ") + targetOf(page);
+    }
+    return outside;
+}
+
+QStringList PagesLeftOutsideLocks(const QString& localWebFolder, const TLinkTree& tree,
+                                  const QStringList& written)
+{
+    QStringList left;
+    const QStringList folders = LockedMenuFolders(tree);
+    if (folders.isEmpty())
+        return left;
+    // The themes behind a lock, by the key their pages are named with, and
+    // the page paths of the open items, whose pages stay whoever wrote them.
+    QSet<QString> themes, openPaths;
+    for (TVTNode* node = tree.firstNode(); node; node = TLinkTree::nextNode(node)) {
+        if (node->level() < 1 || isUserEntry(tree, node))
+            continue;
+        if (lockedFolderAbove(tree, node).isEmpty()) {
+            QStringList segments;
+            for (const TVTNode* n = node; n && n->level() >= 1; n = n->parent)
+                segments.prepend(WebMenuPathSegment(VTNodeField(tree, n, kFieldTitle)));
+            openPaths.insert(segments.join(u'$'));
+        } else if (node->level() >= 2) {
+            themes.insert(WebMenuPathSegment(VTRelativeLink(tree, node).section(u'/', 0, 0)));
+        }
+    }
+    QSet<QString> locked, open;
+    for (const QString& name : written)
+        (insideAny(targetOf(name), folders) ? locked : open) |= documentIdsIn(JoinPath(localWebFolder, name));
+    locked -= open;
+    static const QRegularExpression themePage(
+        QStringLiteral("^((?:.*\\$)?([^$]+))\\$(?:index\\.html|rss\\.xml|home\\.html)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QDir folder(LocalPath(localWebFolder));
+    for (const QString& name :
+         folder.entryList({QStringLiteral("*.html"), QStringLiteral("*.htm"), QStringLiteral("*.xml")},
+                          QDir::Files, QDir::Name)) {
+        if (written.contains(name, Qt::CaseInsensitive) || insideAny(targetOf(name), folders))
+            continue;
+        const QRegularExpressionMatch m = themePage.match(name);
+        if ((m.hasMatch() && themes.contains(m.captured(2).toLower()) &&
+             !openPaths.contains(m.captured(1).toLower())) ||
+            (!locked.isEmpty() && documentIdsIn(JoinPath(localWebFolder, name)).intersects(locked)))
+            left << name;
+    }
+    return left;
+}
 
 void SelectForIndex(TLinkTree& tree, int index)
 {
@@ -98,6 +241,16 @@ int ProjectToUploadList(TProjectPublishRun& run)
     queue(run, QStringLiteral("home$index.html"));
     queue(run, QStringLiteral("projectlogo.jpg"));
     queue(run, QStringLiteral("panorama.jpg"));
+    // The documents' folder answers with a page of its own, never with a
+    // listing of the documents (those of locked menus among them).
+    const QString docsIndex = QStringLiteral("docs$index.html");
+    if (SaveLinesToFile(
+            JoinPath(run.nav.localWebFolder, docsIndex),
+            {QStringLiteral("<!DOCTYPE html>"), QStringLiteral("<html lang=\"nl\">"),
+             QStringLiteral("<head><meta charset=\"utf-8\"><title>Documenten</title></head>"),
+             QStringLiteral("<body><p><a href=\"../index.html\">Naar de projectsite</a></p></body>"),
+             QStringLiteral("</html>")}))
+        queue(run, docsIndex);
 
     if (run.mainpageIndex != 0) {
         const QString index = JoinPath(run.nav.localWebFolder, QStringLiteral("index.html"));

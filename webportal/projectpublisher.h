@@ -14,6 +14,8 @@
 
 #include <functional>
 
+class QAbstractItemModel;
+
 namespace tavo {
 
 struct TProjectPublishRun
@@ -47,5 +49,25 @@ int VTnavUploadToFtp(TProjectPublishRun& run);
 // Fills the upload list with the whole portal as the settings ask. The
 // number of rows on the list afterwards.
 int ProjectToUploadList(TProjectPublishRun& run);
+
+// The folders of the locked menus (the menus with user entries) below the
+// project folder, as the lock names them without the project number:
+// "ingekomen", "uitgegaan/ontwerp".
+QStringList LockedMenuFolders(const TLinkTree& tree);
+
+// The theme pages the walk would write for a locked menu's items outside
+// that menu's folder, because the web menu names them otherwise: one line
+// "<item> -> <page>" each (the page as its path below the project folder).
+// Empty when every locked page stays behind its lock.
+QStringList LockedPagesOutsideTheirFolders(const TLinkTree& tree, const QAbstractItemModel& menu);
+
+// The pages and feeds of the local web folder (local names, "$" for "/")
+// that an earlier publish left outside the locked folders: theme pages and
+// feeds of a theme a locked menu holds, and any page or feed naming a
+// document that, in this publish, only pages behind a lock list. `written`
+// holds the local names of the theme pages and feeds this publish wrote;
+// those are never counted.
+QStringList PagesLeftOutsideLocks(const QString& localWebFolder, const TLinkTree& tree,
+                                  const QStringList& written);
 
 } // namespace tavo

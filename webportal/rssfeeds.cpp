@@ -1,6 +1,7 @@
 #include "webportal/rssfeeds.h"
 
 #include "foundation/files.h"
+#include "foundation/html.h"
 #include "foundation/pathtemplates.h"
 #include "platform/dataset.h"
 #include "settings/documentfiles.h"
@@ -102,8 +103,10 @@ int Document2RSS(QStringList& lines, Dataset& query, const TRssRowContext& conte
     const QString guidField = guidFieldOf(query);
     for (const QString& file : files) {
         const QString link = docLink(context, query, guidField, file);
+        // The subject is register text: in the description's HTML it is text.
         RssAddItem(lines, base + QStringLiteral(" (") + lowerExtension(file) + u')', link,
-                   QStringLiteral("Betreft ") + betr, Globals().ThisUser.Author, pubDate, itemComments());
+                   QStringLiteral("Betreft ") + HtmlEscape(betr), Globals().ThisUser.Author, pubDate,
+                   itemComments());
     }
     return int(files.size());
 }
@@ -122,8 +125,8 @@ int Tekening2RSS(QStringList& lines, Dataset& query, const TRssRowContext& conte
     const QString guidField = guidFieldOf(query);
     for (const QString& file : files) {
         const QString link = docLink(context, query, guidField, file);
-        RssAddItem(lines, base + u'(' + lowerExtension(file) + u')', link, base, Globals().ThisUser.Author, pubDate,
-                   itemComments());
+        RssAddItem(lines, base + u'(' + lowerExtension(file) + u')', link, HtmlEscape(base),
+                   Globals().ThisUser.Author, pubDate, itemComments());
     }
     return int(files.size());
 }

@@ -1,5 +1,7 @@
 #include "webportal/rsswriter.h"
 
+#include "foundation/html.h"
+
 namespace tavo {
 
 namespace {
@@ -54,9 +56,10 @@ void RssOpen(QStringList& lines)
 }
 
 void RssChannelStart(QStringList& lines, const QString& fileFirstName, const QString& title,
-                     const QString& link, const QString&, const QString& description, const QString& language,
-                     const QString&)
+                     const QString& channelLink, const QString&, const QString& description,
+                     const QString& language, const QString&)
 {
+    const QString link = IsSafeLinkAddress(channelLink) ? channelLink : QString();
     lines << QStringLiteral("<channel>");
     lines << QStringLiteral("<atom:link href=\"") +
                  XmlEscape(link + u'/' + fileFirstName + QStringLiteral(".xml")) +
@@ -68,15 +71,18 @@ void RssChannelStart(QStringList& lines, const QString& fileFirstName, const QSt
     RssAddElement(lines, QStringLiteral("lastBuildDate"), RssNowRFC822());
 }
 
-void RssAddItem(QStringList& lines, const QString& title, const QString& link, const QString& description,
+void RssAddItem(QStringList& lines, const QString& title, const QString& itemLink, const QString& description,
                 const QString& author, const QString& pubDate, const QString& comments)
 {
     lines << QStringLiteral("<item>");
     RssAddElement(lines, QStringLiteral("title"), title);
+    // Readers open the item's link and the links of its description as the
+    // portal's pages would: an address that can run script is none.
+    const QString link = IsSafeLinkAddress(itemLink) ? itemLink : QString();
     if (!link.isEmpty())
         RssAddElement(lines, QStringLiteral("link"), link);
     // A "]]>" inside would end the section early: it is split over two.
-    QString cdata = xmlCharactersOnly(description);
+    QString cdata = HtmlWithSafeLinks(xmlCharactersOnly(description));
     cdata.replace(QStringLiteral("]]>"), QStringLiteral("]]]]><![CDATA[>"));
     lines << QStringLiteral("<description><![CDATA[") + cdata + QStringLiteral("]]></description>");
     if (!link.isEmpty())

@@ -78,6 +78,23 @@ void publishPrepare(TThemePageRun& run, const QString& file, const QString& guid
         run.upload->UploadlistAdd(file, guid + FileExtPart(file).toLower());
 }
 
+// A row with nothing to publish keeps its publish letter in upper case,
+// posted at once.
+void publishLetterUpper(Dataset& query)
+{
+    const Field* field = query.FindField(QStringLiteral("p"));
+    if (!field)
+        return;
+    const QString letter = field->AsString();
+    if (letter == letter.toUpper())
+        return;
+    if (query.State() == DatasetState::Browse && !query.Edit())
+        return;
+    query.FieldByName(QStringLiteral("p"))->SetValue(letter.toUpper());
+    if (!query.Post())
+        query.Cancel();
+}
+
 // The files a row publishes: a document by its publication letter ("P" or
 // "X"), a drawing unless its letter is empty or "-".
 QStringList rowFiles(TThemePageRun& run)
@@ -119,6 +136,7 @@ void thisRowToHtml(TThemePageRun& run, QStringList& table, QStringList& items, c
         if (filesTab) {
             if (files.isEmpty()) {
                 table << QStringLiteral("<td>&nbsp;</td>");
+                publishLetterUpper(query);
             } else {
                 TTavoDocPub::SetPubDate(query, QDateTime::currentDateTime());
                 const QString guid = DatasetRecordGuid(query, guidField(query));

@@ -67,6 +67,26 @@ const DemoDocument kDemoDocuments[] = {
      "Programma"},
 };
 
+// The themes of a demo project's registers, as the wizard reads them from
+// the streams: the documents' themes, the drawings' authors.
+tavo::ThemeSource demoThemes(const QString& prnr)
+{
+    return [prnr](const QString& stream) {
+        QStringList themes;
+        for (const DemoDocument& d : kDemoDocuments) {
+            const QString table = QString::fromLatin1(d.table);
+            const bool here = QString::fromLatin1(d.prnr) == prnr &&
+                              ((stream == QLatin1String("Ingekomen") && table == QLatin1String("i_nrs")) ||
+                               (stream == QLatin1String("Uitgegaan") && table == QLatin1String("w_nrs")));
+            if (here && !themes.contains(QString::fromLatin1(d.thema)))
+                themes << QString::fromLatin1(d.thema);
+        }
+        if (stream == QLatin1String("Tekeningen") && prnr == QLatin1String("1001"))
+            themes << QStringLiteral("PK");
+        return themes;
+    };
+}
+
 bool exec(QSqlDatabase& db, const QString& sql, const QVariantList& values = {})
 {
     QSqlQuery query(db);
@@ -194,7 +214,10 @@ int main(int argc, char** argv)
         QStringLiteral("Hand project 1001's portal over for the publishing program (PublRemote.ini) as tavo "
                        "makes it; the Tavodrive is drive K: (TAVO_DRIVE_K)."),
         QStringLiteral("server folder"));
-    parser.addOptions({host, port, database, user, demo, demoTrees, demoUploadList});
+    const QCommandLineOption webRoot(QStringLiteral("web-root"),
+                                     QStringLiteral("The web root the demo web index links its projects on."),
+                                     QStringLiteral("url"));
+    parser.addOptions({host, port, database, user, demo, demoTrees, demoUploadList, webRoot});
     parser.process(app);
 
     if (parser.isSet(demoUploadList)) {
@@ -211,7 +234,9 @@ int main(int argc, char** argv)
     if (parser.isSet(demoTrees)) {
         QString treeError;
         for (const char* project : {"1001 Woonhuis De Linde", "1002 Kantoor Havenstraat"})
-            if (!tavo::WriteDemoTrees(parser.value(demoTrees), QString::fromUtf8(project), &treeError)) {
+            if (!tavo::WriteDemoTrees(parser.value(demoTrees), QString::fromUtf8(project), &treeError,
+                                      parser.value(webRoot),
+                                      demoThemes(QString::fromUtf8(project).section(u' ', 0, 0)))) {
                 std::fprintf(stderr, "tavo-dbsetup: demo trees: %s\n", qPrintable(treeError));
                 return 1;
             }

@@ -319,3 +319,32 @@ TEST_F(HtmlFooterTest, UpdatedFooterNamesTheDayTimeAndUser)
     ASSERT_EQ(html.size(), 1);
     EXPECT_TRUE(html.first().startsWith("<div class=\"tavocreated\"><small>Bijgewerkt: "));
 }
+
+// Markup from data keeps its links only where they cannot run script; the
+// addresses are read as a browser reads them, character references and all.
+TEST(HtmlLinks, HtmlWithSafeLinksNeutralisesScriptAddressesOnly)
+{
+    const struct
+    {
+        const char* html;
+        const char* expected;
+    } cases[] = {
+        {"<a href=\"https://x.nl/a\">a</a>", "<a href=\"https://x.nl/a\">a</a>"},
+        {"<a href=\"docs/a.pdf\">a</a><img src='/images/PDF.png'>",
+         "<a href=\"docs/a.pdf\">a</a><img src='/images/PDF.png'>"},
+        {"<a href=\"javascript:alert(1)\">a</a>", "<a href=\"#\">a</a>"},
+        {"<a HREF = 'JavaScript:x()'>a</a>", "<a HREF = \"#\">a</a>"},
+        {"<a href=javascript:x()>a</a>", "<a href=\"#\">a</a>"},
+        {"<a href=\"java&#x09;script:x()\">a</a>", "<a href=\"#\">a</a>"},
+        {"<a href=\"javascript&colon;x()\">a</a>", "<a href=\"#\">a</a>"},
+        {"<a href=\"&#106;avascript:x()\">a</a>", "<a href=\"#\">a</a>"},
+        {"<img src=\"data:image/svg+xml,<svg onload=x>\">", "<img src=\"#\">"},
+        {"<a href=\"vbscript:msgbox\">a</a>", "<a href=\"#\">a</a>"},
+        {"<form action=\"javascript:x()\"><button formaction=\"javascript:y()\">",
+         "<form action=\"#\"><button formaction=\"#\">"},
+        {"<a href=\"mailto:a@b.nl\">m</a>", "<a href=\"mailto:a@b.nl\">m</a>"},
+        {"geen links", "geen links"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HtmlWithSafeLinks(QString::fromUtf8(c.html)), QString::fromUtf8(c.expected)) << c.html;
+}

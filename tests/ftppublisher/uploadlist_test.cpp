@@ -109,6 +109,21 @@ TEST_F(UploadListTest, AddingRecordsSizeAndUtcWriteTimeAndNoticesIndexleft)
     EXPECT_EQ(memo, QStringList{"----Indexleft gevonden " + a + "->home$IndexLeft.html"});
 }
 
+// A list kept between publishes: a file listed again, written anew since,
+// keeps its one row, which now tells its new size and time.
+TEST_F(UploadListTest, AddingAListedFileAgainTellsItsNewSizeAndTime)
+{
+    const QString a = publFile("idx.html", QByteArray(10, 'x'));
+    setModified(local("Publ/1010/idx.html"), QDateTime(QDate(2024, 3, 1), QTime(9, 15), Qt::UTC));
+    ASSERT_TRUE(list.UploadlistAdd(a, "idx.html"));
+    publFile("idx.html", QByteArray(20, 'x'));
+    setModified(local("Publ/1010/idx.html"), QDateTime(QDate(2024, 2, 1), QTime(8, 0), Qt::UTC));
+    EXPECT_FALSE(list.UploadlistAdd(a, "idx.html"));
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.view.rows[0].size, "20");
+    EXPECT_EQ(list.view.rows[0].localTime, "2024-02-01T08:00:00.000Z");
+}
+
 TEST_F(UploadListTest, FileNameListTargetsAreTheNamesWithoutFolder)
 {
     const QStringList files = {publFile("home$index.html"), publFile("tekening 1.pdf"), publFile("sub/één.pdf"),

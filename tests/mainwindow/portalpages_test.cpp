@@ -63,11 +63,12 @@ protected:
         const qsizetype to = text.indexOf("echo \"run: database tavo on", from);
         ASSERT_TRUE(from > 0 && to > from) << "scripts/run writes no portal templates";
         QProcess bash;
-        bash.start("bash", {"-c", "set -e\ndrive=\"$1\"\n"
-                                  "put() { mkdir -p \"$(dirname \"$1\")\"; cat >\"$1\"; }\n"
-                                  "crlf() { sed 's/$/\\r/'; }\n" +
-                                      text.mid(from, to - from),
-                            "run", sandbox.tavodrive()});
+        bash.start("bash", {"-c",
+                            "set -e\ndrive=\"$1\"\ntop=\"$2\"\n"
+                            "put() { mkdir -p \"$(dirname \"$1\")\"; cat >\"$1\"; }\n"
+                            "crlf() { sed 's/$/\\r/'; }\n" +
+                                text.mid(from, to - from),
+                            "run", sandbox.tavodrive(), tavotest::sourceDir()});
         ASSERT_TRUE(bash.waitForFinished(30000));
         ASSERT_EQ(bash.exitCode(), 0) << bash.readAllStandardError().toStdString();
         sandbox.writeFile("Tavodrive/Tekst/1001 Woonhuis De Linde/menuacces.txt",

@@ -7,19 +7,20 @@
 #include "mainwindow/ftpdemoprogram.h"
 
 #include "database/datamoduletavo.h"
+#include "database/streams.h"
+#include "foundation/dbgrid_ui.h"
 #include "foundation/tcrypt.h"
 #include "ftppublisher/forminfo_ui.h"
 #include "ftppublisher/formtavoftp_ui.h"
 #include "ftppublisher/uploadrun.h"
-#include "foundation/dbgrid_ui.h"
 #include "mainwindow/publishactions_ui.h"
-#include "settings/documentfiles.h"
-#include "database/streams.h"
 #include "platform/dataset.h"
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
+#include "settings/documentfiles.h"
 #include "settings/globals.h"
 #include "settings/tavouser.h"
+#include "webportal/linktreedocument.h"
 #include "webportal/portalpublishing_ui.h"
 
 #include <QAction>
@@ -518,6 +519,80 @@ TEST_F(PortalPublishTest, OneStepPublishingSendsTheClassicPortal)
         << form->BrowserPage().UrlBox()->currentText().toStdString();
     EXPECT_TRUE(ui.MessageTexts().join('|').contains("saved: ")) << ui.MessageTexts().join('|').toStdString();
     EXPECT_TRUE(ftp->LastUploadError.isEmpty()) << ftp->LastUploadError.toStdString();
+    cleanServer();
+    form->close();
+}
+
+// The publish command leaves the upload list as earlier commands filled it;
+// it writes the web menu from the web index first, after asking when the
+// file says otherwise, and a menu that would put a locked menu's pages
+// outside its lock stops it before anything is built. On the web index's
+// "Contacten" it publishes the contact page instead.
+TEST_F(PortalPublishTest, PublishKeepsTheListWritesTheWebMenuFirstAndRefusesOneThatBreaksALock)
+{
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = open(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+    TLinkTree& index = form->Portal().WebIndex().tree;
+    index.clear();
+    TVTNode* top =
+        index.addChild(nullptr, TNodeData("1001 Woonhuis De Linde", {}, "http://localhost/tavo/1001", {}));
+    TVTNode* in = index.addChild(top, TNodeData("Ingekomen", {}, "ingekomen", {}));
+    index.addChild(in, TNodeData(".opdrachtgever@example.nl", {}, ".opdrachtgever@example.nl", {}));
+    index.addChild(in, TNodeData("Vergunning", {}, "vergunning", {}));
+    TVTNode* contacts = index.addChild(top, TNodeData("Contacten", {}, "contacten", {}));
+    const QString menuFile = sandbox.tavodrive() + "/Tekst/1001 Woonhuis De Linde/menuacces.txt";
+    const QString oldMenu = "Ontwerp\r\n\tVergunning\r\n";
+    sandbox.writeFile("Tavodrive/Tekst/1001 Woonhuis De Linde/menuacces.txt", oldMenu.toUtf8());
+    const QString extra = sandbox.writeFile("Tavodrive/Publ/1001 Woonhuis De Linde/extra.html", "<p>x</p>");
+    ftp->list.UploadlistAdd(extra, "extra.html");
+
+    // Kept, the lock would break: refused, nothing built.
+    ui.AnswerMessage(mrNo);
+    EXPECT_EQ(publish(*form), -1);
+    const QString said = ui.MessageTexts().join('|');
+    EXPECT_TRUE(said.contains("bestaat: overschrijven ?")) << said.toStdString();
+    EXPECT_TRUE(said.contains("wijkt af van de webindex")) << said.toStdString();
+    EXPECT_TRUE(said.contains("Vergunning -> ontwerp/vergunning/index.html")) << said.toStdString();
+    EXPECT_EQ(ftp->list.Count(), 1);
+    EXPECT_FALSE(QFileInfo::exists(sandbox.tavodrive() +
+                                   "/Publ/1001 Woonhuis De Linde/ontwerp$vergunning$index.html"));
+
+    // Overwritten: the menu is the web index's, the pages lie behind the lock.
+    ui.Clear();
+    ui.AnswerMessage(mrYes);
+    ASSERT_GT(publish(*form), 0) << ui.MessageTexts().join('|').toStdString();
+    QFile menu(menuFile);
+    ASSERT_TRUE(menu.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(menu.readAll())
+                    .contains("Ingekomen\r\n\t.opdrachtgever@example.nl\r\n\tVergunning"));
+    QStringList targets;
+    for (const TUploadRow& row : ftp->list.view.rows)
+        targets << row.target;
+    EXPECT_TRUE(targets.contains("extra.html")) << targets.join(' ').toStdString();
+    EXPECT_TRUE(targets.contains("ingekomen/vergunning/index.html")) << targets.join(' ').toStdString();
+    EXPECT_FALSE(targets.contains("ontwerp/vergunning/index.html"));
+    // Asked again only when the file says otherwise.
+    ui.Clear();
+    ASSERT_GT(publish(*form), 0);
+    EXPECT_FALSE(ui.MessageTexts().join('|').contains("overschrijven"))
+        << ui.MessageTexts().join('|').toStdString();
+
+    // "Contacten" focused: the contact page, no publication settings (the
+    // key request that follows it is closed).
+    index.setFocusedNode(contacts);
+    ui.Clear();
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    closer.start();
+    EXPECT_EQ(publish(*form), 0);
+    closer.stop();
+    EXPECT_TRUE(QFileInfo::exists(sandbox.tavodrive() + "/Publ/1001 Woonhuis De Linde/contacten$index.html"))
+        << ui.MessageTexts().join('|').toStdString();
     cleanServer();
     form->close();
 }

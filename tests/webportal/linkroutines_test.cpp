@@ -1,5 +1,7 @@
 #include "webportal/linkroutines.h"
 
+#include "webportal/linktreeservices.h"
+
 #include "foundation/stringgrid.h"
 #include "platform/hooks.h"
 #include "settings/globals.h"
@@ -142,6 +144,30 @@ TEST_F(LinkRoutinesTest, LinkKinds)
         EXPECT_EQ(VTLinkKind(tree, n, 1), -1);
     }
     EXPECT_EQ(VTLinkKind(tree, nullptr, 0), -1);
+}
+
+// A web user's entry shows whether the project password list gives the
+// user a password: a line with a hash after ":" does, a bare name (a user
+// still waiting for one) or another user's line does not.
+TEST_F(LinkRoutinesTest, WebUserEntriesShowWhetherTheirUserHasAPassword)
+{
+    const struct
+    {
+        const char* line;
+        int kind;
+    } cases[] = {
+        {"an@firm.nl:$apr1$abc$def", 24},
+        {"AN@firm.nl:$2y$05$hash", 24},
+        {"an@firm.nl", 23},
+        {"an@firm.nl:", 23},
+        {"jan@firm.nl:$apr1$abc$def", 23},
+    };
+    TVTNode* user =
+        add(add(nullptr, "Project", "https://www.portal.example/1234"), ".an@firm.nl", ".an@firm.nl");
+    for (const auto& c : cases) {
+        ProjectPasswordList() = QStringList{QString::fromUtf8(c.line)};
+        EXPECT_EQ(VTnavLinkKind(tree, user, 0, nullptr), c.kind) << c.line;
+    }
 }
 
 TEST_F(LinkRoutinesTest, PagesFoldersAndStreams)

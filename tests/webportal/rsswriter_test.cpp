@@ -105,3 +105,36 @@ TEST(RssWriter, PythonReadsTheFeedAndTheDescriptionWithItsCdataEnd)
                            "<p>Zie ]]> hier</p> en ]]>]]> daar",
                            "https://portal.example/1234/docs/a.pdf?x=1&y=2", "None", ""}));
 }
+
+// A feed reader follows an item's link and guid and the links of its
+// description as the portal's pages would: addresses that can run script
+// are left out, the description's other markup and safe links stay.
+TEST(RssWriter, ScriptAddressesLeaveTheFeed)
+{
+    const struct
+    {
+        const char* link;
+        bool kept;
+    } cases[] = {
+        {"https://portal.example/1234/docs/a.pdf", true},
+        {"docs/a.pdf", true},
+        {"javascript:alert(1)", false},
+        {" JavaScript:alert(1)", false},
+        {"vbscript:msgbox(1)", false},
+        {"data:text/html,<script>x()</script>", false},
+    };
+    for (const auto& c : cases) {
+        QStringList lines;
+        RssChannelStart(lines, "rss", "t", c.link, "", "d", "nl", "");
+        RssAddItem(
+            lines, "Item", c.link,
+            QStringLiteral("<p><a href=\"%1\">open</a> <a href=\"https://x.nl/\">x</a></p>").arg(c.link), "",
+            "", "");
+        const QString text = lines.join('\n');
+        EXPECT_EQ(text.count(QRegularExpression("<link>[^<]+</link>")), c.kept ? 2 : 0) << c.link;
+        EXPECT_EQ(text.contains(QRegularExpression("<guid>[^<]+</guid>")), c.kept) << c.link;
+        EXPECT_EQ(text.contains(QStringLiteral("<a href=\"%1\">open</a>").arg(c.link)), c.kept) << c.link;
+        EXPECT_TRUE(text.contains("<a href=\"https://x.nl/\">x</a>")) << c.link;
+        EXPECT_EQ(text.contains("<a href=\"#\">open</a>"), !c.kept) << c.link;
+    }
+}

@@ -6,6 +6,8 @@
 #include "webportal/rssfeeds.h"
 #include "webportal/themepages.h"
 
+#include "foundation/html.h"
+
 #include "foundation/datasetexport.h"
 
 #include "database/schemadatabasetest.h"
@@ -270,7 +272,10 @@ TEST_F(ThemePagesTest, ThemePageAndFeedOfTheMenuEntryWithHostileText)
     ASSERT_EQ(guid.size(), 36);
     EXPECT_EQ(item[0], kHostileAddressee + " " + kHostileSubject + " d.d.2024-03-05 (.pdf)");
     EXPECT_EQ(item[1], "https://www.portal.example/1234/docs/" + guid + ".pdf");
-    EXPECT_EQ(item[2], "Betreft " + kHostileSubject);
+    // The subject is text inside the description's HTML: a reader shows it,
+    // never runs it.
+    EXPECT_EQ(item[2], "Betreft " + HtmlEscape(kHostileSubject));
+    EXPECT_FALSE(item[2].contains("<script"));
 
     // The page, the feed and the letter's two files under its id.
     EXPECT_EQ(targets(), QStringList({guid + ".pdf", guid + ".docx", "ingekomen/documenten/brieven/index.html",
@@ -299,6 +304,17 @@ TEST_F(ThemePagesTest, OnlyTheRowsWhoseFilesAreQueuedAreStamped)
     run.tab = "Ingekomen";
     EXPECT_FALSE(PublishThisThemeHtml(run, menu, "Bestaatniet", true).isEmpty());
     EXPECT_EQ(checksum(), sum);
+}
+
+// A record with nothing to publish gets its publish letter in upper case,
+// posted; one whose files go keeps its letter as it is.
+TEST_F(ThemePagesTest, ARowWithoutFilesGetsItsPublishLetterInUpperCase)
+{
+    exec("UPDATE i_nrs SET p = 'x' WHERE nummer IN ('000001', '000003')");
+    ASSERT_TRUE(query->Refresh()) << query->LastError().toStdString();
+    PublishThisThemeHtml(run, menu, "Brieven", true);
+    EXPECT_EQ(firstColumn("SELECT CONCAT(nummer, ':', p) FROM i_nrs ORDER BY nummer"),
+              QStringList({"000001:x", "000002:-", "000003:X", "000004:X"}));
 }
 
 TEST_F(ThemePagesTest, LastFirstReversesRowsAndItemsAndAThemeOffTheMenuIsStillPublished)
