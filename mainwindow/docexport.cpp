@@ -83,8 +83,9 @@ QStringList ExportScript(const QList<TExportLine>& lines, bool recordsOnly, QStr
     for (const TExportLine& line : lines) {
         if (line.target.isEmpty())
             continue;
-        const QString problem =
-            ScriptNameProblem(recordsOnly ? line.target : line.source + line.target);
+        QString problem = ScriptNameProblem(line.target);
+        if (problem.isEmpty() && !recordsOnly)
+            problem = ScriptNameProblem(line.source);
         if (!problem.isEmpty()) {
             if (leftOut)
                 *leftOut << CommentLineSafe(recordsOnly ? line.target : line.source) + QStringLiteral(": ") + problem;
@@ -109,7 +110,8 @@ int CopyExportFiles(const QList<TExportLine>& lines, const QString& folder, QStr
 {
     int copied = 0;
     for (const TExportLine& line : lines) {
-        if (line.commented || line.target.isEmpty() || !ScriptNameProblem(line.source + line.target).isEmpty())
+        if (line.commented || line.target.isEmpty() || !ScriptNameProblem(line.source).isEmpty() ||
+            !ScriptNameProblem(line.target).isEmpty())
             continue;
         const QString target = QDir(LocalPath(folder)).filePath(line.target.mid(2));
         QString error;
