@@ -253,8 +253,9 @@ TEST_F(IniFileTest, ACutOffLastCharacterNeverChangesHowTheFileReads)
         const char* stad; // as read first (UTF-8 here)
     } cases[] = {
         {"utf-8, last letter cut", bytes("[A]\r\nnaam=Jos\xC3\xA9\r\nstad=Z\xC3"), IniEncoding::Utf8, "Z\xEF\xBF\xBD"},
+        // Qt's decoder gives one replacement character per cut byte here.
         {"utf-8, three-byte letter cut", bytes("[A]\r\nnaam=Jos\xC3\xA9\r\nstad=\xE2\x82"), IniEncoding::Utf8,
-         "\xEF\xBF\xBD"},
+         "\xEF\xBF\xBD\xEF\xBF\xBD"},
         {"utf-8 with mark, last letter cut", Utf8Bom() + bytes("[A]\r\nnaam=Jos\xC3\xA9\r\nstad=Z\xC3"),
          IniEncoding::Utf8Bom, "Z\xEF\xBF\xBD"},
         // The only letter beyond ASCII ends the file: a whole letter here.
