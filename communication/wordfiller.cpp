@@ -295,7 +295,8 @@ bool isBinaryWordFile(const QByteArray& bytes)
     for (int i = 0; i < 109 && quint32(fat.size()) < fatCount; ++i)
         fat << u32(0x4C + 4 * i);
     quint32 difat = u32(0x44);
-    for (qsizetype guard = 0; difat < 0xFFFFFFFA && quint32(fat.size()) < fatCount && guard < sectors; ++guard) {
+    for (qsizetype guard = 0; difat < 0xFFFFFFFA && quint32(fat.size()) < fatCount && guard < sectors;
+         ++guard) {
         const qsizetype at = sectorAt(difat);
         for (qsizetype i = 0; i + 1 < sectorSize / 4 && quint32(fat.size()) < fatCount; ++i)
             fat << u32(at + 4 * i);
@@ -351,7 +352,8 @@ bool isWordPackage(const Package& package)
 
 QString notATemplate(const QString& file)
 {
-    return QStringLiteral("%1 is geen Word-sjabloon (.dotx, .dotm of .dot) en kan niet worden ingevuld").arg(file);
+    return QStringLiteral("%1 is geen Word-sjabloon (.dotx, .dotm of .dot) en kan niet worden ingevuld")
+        .arg(file);
 }
 
 // A binary Word template converted to a package by LibreOffice, run with a
@@ -363,8 +365,9 @@ QString convertBinaryTemplate(const QString& file, QTemporaryDir& folder, QStrin
     if (office.isEmpty())
         office = QStandardPaths::findExecutable(QStringLiteral("libreoffice"));
     if (office.isEmpty()) {
-        error = QStringLiteral("%1 is een oud Word-sjabloon (.dot) en kan zonder LibreOffice niet worden omgezet; "
-                               "sla het in Word of LibreOffice op als .dotx, of installeer LibreOffice")
+        error = QStringLiteral(
+                    "%1 is een oud Word-sjabloon (.dot) en kan zonder LibreOffice niet worden omgezet; "
+                    "sla het in Word of LibreOffice op als .dotx, of installeer LibreOffice")
                     .arg(file);
         return {};
     }
@@ -378,8 +381,9 @@ QString convertBinaryTemplate(const QString& file, QTemporaryDir& folder, QStrin
     convert.setProcessChannelMode(QProcess::MergedChannels);
     convert.start(office, {QStringLiteral("-env:UserInstallation=") +
                                QUrl::fromLocalFile(folder.filePath(QStringLiteral("profiel"))).toString(),
-                           QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
-                           QStringLiteral("docx"), QStringLiteral("--outdir"), folder.path(), copy});
+                           QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                           QStringLiteral("--convert-to"), QStringLiteral("docx"), QStringLiteral("--outdir"),
+                           folder.path(), copy});
     const QString converted = folder.filePath(QStringLiteral("sjabloon.docx"));
     if (!convert.waitForFinished(120000) || convert.exitCode() != 0 || !QFile::exists(converted)) {
         convert.kill();

@@ -69,8 +69,10 @@ QString sqlValue(const QString& value, SqlPlace place, const SqlLiteralEscaper& 
     // Outside quotes a project number stands as it is ("prnr = #PRNR#");
     // any other value becomes a string literal, never SQL of its own.
     const bool word = std::all_of(value.cbegin(), value.cend(), [](QChar c) {
-        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
-               (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || c == QLatin1Char('_') || c == QLatin1Char('.');
+        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+               (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+               (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || c == QLatin1Char('_') ||
+               c == QLatin1Char('.');
     });
     return word ? value : QLatin1Char('\'') + escaper.Escape(value) + QLatin1Char('\'');
 }
@@ -228,7 +230,8 @@ QString ExpandPeriodMacros(const QString& text, const TMacroValues& values)
     return expand(text, values, nullptr);
 }
 
-QString ExpandPeriodMacrosSql(const QString& text, const TMacroValues& values, const SqlLiteralEscaper& escaper)
+QString ExpandPeriodMacrosSql(const QString& text, const TMacroValues& values,
+                              const SqlLiteralEscaper& escaper)
 {
     return expand(text, values, &escaper);
 }

@@ -45,7 +45,8 @@ QString ExpandPeriodMacros(const QString& text, const TMacroValues& values);
 // escaping), inside a comment without a comment end or line break, and
 // outside quotes as they are when they are one word of letters, digits,
 // "_" and "." (a project number), else as a quoted literal.
-QString ExpandPeriodMacrosSql(const QString& text, const TMacroValues& values, const SqlLiteralEscaper& escaper);
+QString ExpandPeriodMacrosSql(const QString& text, const TMacroValues& values,
+                              const SqlLiteralEscaper& escaper);
 // For SQL of a dialect without a connection at hand (MySQL's default mode).
 QString ExpandPeriodMacrosSql(const QString& text, const TMacroValues& values, const QString& dialect);
 

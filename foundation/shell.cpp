@@ -273,7 +273,8 @@ int ShellStartProgram(const QString& program, const QStringList& arguments, cons
         return missingCode(program.trimmed().isEmpty() ? QFileInfo() : info);
     if (!info.isFile() || !info.isExecutable())
         return SE_ERR_ACCESSDENIED;
-    return startDetached(info.absoluteFilePath(), arguments, workingFolder) ? ShellExecuteOk : SE_ERR_ACCESSDENIED;
+    return startDetached(info.absoluteFilePath(), arguments, workingFolder) ? ShellExecuteOk
+                                                                            : SE_ERR_ACCESSDENIED;
 }
 
 int ShellOpenHidden(const QString& file, const QStringList& parameters)

@@ -44,7 +44,8 @@ int ShellOpenHidden(const QString& file, const QStringList& parameters = {});
 // there (an empty name, a name not on the search path), SE_ERR_PNF when
 // its folder is missing too, SE_ERR_ACCESSDENIED for one that exists but
 // cannot be run (no execute right, not a program, a folder).
-int ShellStartProgram(const QString& program, const QStringList& arguments = {}, const QString& workingFolder = {});
+int ShellStartProgram(const QString& program, const QStringList& arguments = {},
+                      const QString& workingFolder = {});
 // Lets the user choose the program to open the file with (a file picker
 // through the user-interaction layer, as the desktop offers no common
 // chooser), then starts it with the file as its one argument. False when the

@@ -88,7 +88,8 @@ QStringList ExportScript(const QList<TExportLine>& lines, bool recordsOnly, QStr
             problem = ScriptNameProblem(line.source);
         if (!problem.isEmpty()) {
             if (leftOut)
-                *leftOut << CommentLineSafe(recordsOnly ? line.target : line.source) + QStringLiteral(": ") + problem;
+                *leftOut << CommentLineSafe(recordsOnly ? line.target : line.source) + QStringLiteral(": ") +
+                                problem;
             continue;
         }
         const QString target = ShellQuoted(line.target);

@@ -56,7 +56,8 @@ TExportLine ExportFileLine(const TTavoDoc& record, const QString& formula, const
 // target name instead. A line whose source or target ScriptNameProblem
 // refuses is left out; its source (made readable with CommentLineSafe),
 // one a line, goes to `leftOut`.
-QStringList ExportScript(const QList<TExportLine>& lines, bool recordsOnly = false, QStringList* leftOut = nullptr);
+QStringList ExportScript(const QList<TExportLine>& lines, bool recordsOnly = false,
+                         QStringList* leftOut = nullptr);
 
 // Copies each line's file below `folder` as the script would, missing
 // folders made, an existing file left alone; commented lines and the lines

@@ -197,8 +197,9 @@ void TDocExportCommands::TavoDocExport(bool recordsOnly, bool tickedOnly)
     // The script is never started by the program; the files themselves are
     // copied only when the user says so.
     ShowTimedMessage(QStringLiteral("Script opgeslagen: %1.\n\rStart vanuit de verkenner").arg(chosen));
-    m_parts.status->Userinfo(QStringLiteral("Script opgeslagen. Start vanuit de verkenner: <%1>").arg(chosen) +
-                             (leftOutText.isEmpty() ? QString() : QStringLiteral(". ") + leftOutText));
+    m_parts.status->Userinfo(
+        QStringLiteral("Script opgeslagen. Start vanuit de verkenner: <%1>").arg(chosen) +
+        (leftOutText.isEmpty() ? QString() : QStringLiteral(". ") + leftOutText));
     if (recordsOnly || lines.isEmpty())
         return;
     const QString folder = QFileInfo(LocalPath(chosen)).absolutePath();

@@ -58,7 +58,8 @@ bool isMySqlDialect(const QString& dialect)
 
 } // namespace
 
-SqlLiteralEscaper::SqlLiteralEscaper(const QString& dialect) : m_mysql(isMySqlDialect(dialect)), m_backslashEscapes(m_mysql)
+SqlLiteralEscaper::SqlLiteralEscaper(const QString& dialect)
+    : m_mysql(isMySqlDialect(dialect)), m_backslashEscapes(m_mysql)
 {
 }
 
@@ -83,7 +84,8 @@ SqlLiteralEscaper::SqlLiteralEscaper(const QSqlDatabase& db)
     // No client library at hand: the session's mode from the server.
     QSqlQuery q(db);
     if (q.exec(QStringLiteral("SELECT @@SESSION.sql_mode")) && q.next())
-        m_backslashEscapes = !q.value(0).toString().contains(QLatin1String("NO_BACKSLASH_ESCAPES"), Qt::CaseInsensitive);
+        m_backslashEscapes =
+            !q.value(0).toString().contains(QLatin1String("NO_BACKSLASH_ESCAPES"), Qt::CaseInsensitive);
 }
 
 QString SqlLiteralEscaper::Escape(const QString& text) const
@@ -91,8 +93,8 @@ QString SqlLiteralEscaper::Escape(const QString& text) const
     if (m_handle) {
         const QByteArray from = text.toUtf8();
         QByteArray to(from.size() * 2 + 1, Qt::Uninitialized);
-        const unsigned long n =
-            realEscape()(static_cast<MYSQL*>(m_handle), to.data(), from.constData(), static_cast<unsigned long>(from.size()));
+        const unsigned long n = realEscape()(static_cast<MYSQL*>(m_handle), to.data(), from.constData(),
+                                             static_cast<unsigned long>(from.size()));
         if (n != static_cast<unsigned long>(-1))
             return QString::fromUtf8(to.constData(), qsizetype(n));
     }

@@ -157,8 +157,8 @@ QString office()
 bool runOffice(const QString& profile, const QStringList& args)
 {
     QProcess p;
-    p.start(office(), QStringList{"-env:UserInstallation=" + QUrl::fromLocalFile(profile).toString(), "--headless",
-                                  "--norestore"} +
+    p.start(office(), QStringList{"-env:UserInstallation=" + QUrl::fromLocalFile(profile).toString(),
+                                  "--headless", "--norestore"} +
                           args);
     return p.waitForFinished(120000) && p.exitCode() == 0;
 }
@@ -181,7 +181,8 @@ TEST_F(WordFillTest, AnExistingDocumentStaysAndABinaryTemplateIsExplained)
     const TWordFillResult missing = WordFillTemplate(sandbox.root() + "/weg.dotx", base + "2", values());
     EXPECT_TRUE(missing.error.startsWith("Specified Document not found.")) << missing.error.toStdString();
 
-    ASSERT_TRUE(runOffice(sandbox.root() + "/profiel", {"--convert-to", "pdf", "--outdir", sandbox.root(), base + ".docx"}));
+    ASSERT_TRUE(runOffice(sandbox.root() + "/profiel",
+                          {"--convert-to", "pdf", "--outdir", sandbox.root(), base + ".docx"}));
     EXPECT_TRUE(QFile::exists(base + ".pdf"));
 }
 
@@ -210,7 +211,8 @@ TEST_F(WordFillTest, ABinaryTemplateIsConvertedAndFilledAndOtherFilesAreRefused)
         << out.join('\n').toStdString();
     EXPECT_TRUE(out.contains("H:Demobureau Tavo")) << out.join('\n').toStdString();
     EXPECT_TRUE(out.contains("T:document"));
-    ASSERT_TRUE(runOffice(sandbox.root() + "/profiel", {"--convert-to", "pdf", "--outdir", sandbox.root(), filled.file}));
+    ASSERT_TRUE(runOffice(sandbox.root() + "/profiel",
+                          {"--convert-to", "pdf", "--outdir", sandbox.root(), filled.file}));
     EXPECT_TRUE(QFile::exists(base + ".pdf"));
 
     const QString fakeDot =
@@ -230,9 +232,11 @@ TEST_F(WordFillTest, ABinaryTemplateIsConvertedAndFilledAndOtherFilesAreRefused)
                 << binary.error.toStdString();
         QFile::remove(base + "2.docx");
         for (const QString& file : {fakeDot, textDotx, zipDotx}) {
-            const TWordFillResult refused = WordFillTemplate(file, sandbox.root() + "/1001o0009__Nep", values());
+            const TWordFillResult refused =
+                WordFillTemplate(file, sandbox.root() + "/1001o0009__Nep", values());
             EXPECT_FALSE(refused.ok) << file.toStdString();
-            EXPECT_EQ(refused.error, file + " is geen Word-sjabloon (.dotx, .dotm of .dot) en kan niet worden ingevuld");
+            EXPECT_EQ(refused.error,
+                      file + " is geen Word-sjabloon (.dotx, .dotm of .dot) en kan niet worden ingevuld");
             EXPECT_FALSE(QFile::exists(sandbox.root() + "/1001o0009__Nep.docx"));
         }
     }

@@ -414,15 +414,9 @@ TEST_F(ReportRunDb, AHostileDescriptionFindsOnlyItsOwnRowsInEverySqlMode)
     tavo::ScriptedUserInteraction ui;
     tavo::ScopedUserInteraction scoped(&ui);
     exec("CREATE TABLE proj (prnr VARCHAR(10), promschr VARCHAR(100))");
-    const QStringList descriptions{"School de Linde",
-                                   "x' OR 1=1 -- ",
-                                   "x\\' OR 1=1 -- ",
-                                   "x\\' OR 1=1 #",
-                                   "y\" OR 1=1 -- ",
-                                   "y\\\" OR 1=1 -- ",
-                                   "z\\",
-                                   "*/ OR 1=1 /*",
-                                   "q'' OR ''1''=''1"};
+    const QStringList descriptions{
+        "School de Linde",  "x' OR 1=1 -- ", "x\\' OR 1=1 -- ", "x\\' OR 1=1 #",   "y\" OR 1=1 -- ",
+        "y\\\" OR 1=1 -- ", "z\\",           "*/ OR 1=1 /*",    "q'' OR ''1''=''1"};
     QSqlQuery insert(db());
     ASSERT_TRUE(insert.prepare("INSERT INTO proj (prnr, promschr) VALUES (?, ?)"));
     for (int i = 0; i < descriptions.size(); ++i) {
@@ -452,9 +446,10 @@ TEST_F(ReportRunDb, AHostileDescriptionFindsOnlyItsOwnRowsInEverySqlMode)
                                                                "select prnr from proj where ") +
                                                         c.condition + " order by prnr\r\n");
             reports->RunReport(sandbox.root() + "/rapporten/proj.sql");
-            ASSERT_TRUE(query->Active()) << query->LastError().toStdString()
-                                         << FreeSqlState().FreeSqlText.toStdString();
-            EXPECT_EQ(column(0), QStringList{QString::number(1000 + i)}) << FreeSqlState().FreeSqlText.toStdString();
+            ASSERT_TRUE(query->Active())
+                << query->LastError().toStdString() << FreeSqlState().FreeSqlText.toStdString();
+            EXPECT_EQ(column(0), QStringList{QString::number(1000 + i)})
+                << FreeSqlState().FreeSqlText.toStdString();
             // The title line takes the description as it is.
             EXPECT_EQ(reports->Reports().ReportTitle.trimmed(), ("Project " + descriptions.at(i)).trimmed());
         }

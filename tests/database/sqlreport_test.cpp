@@ -303,7 +303,8 @@ TEST(SqlMacros, TextValuesAreEscapedForTheServerWithoutAddingQuotes)
     };
     for (const Place& p : places) {
         v.promschr = QString::fromUtf8(p.value);
-        EXPECT_EQ(ExpandPeriodMacrosSql(p.text, v, p.dialect), QString::fromUtf8(p.sql)) << p.text << " " << p.value;
+        EXPECT_EQ(ExpandPeriodMacrosSql(p.text, v, p.dialect), QString::fromUtf8(p.sql))
+            << p.text << " " << p.value;
     }
     // The plain expansion of command lines keeps the value as it is.
     v.promschr = "O'Brien \\ */";

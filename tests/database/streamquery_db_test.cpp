@@ -171,7 +171,8 @@ TEST_F(StreamQueryDb, TheSqlFileStaysInTheUsersOwnTemporaryFolder)
     qputenv("TMPDIR", tmp.toLocal8Bit());
     streamQuery->research("Ingekomen");
     EXPECT_EQ(LocalPath(StreamSqlFilePath()), tmp + "/" + own + "/tavosql.sql");
-    EXPECT_TRUE(sqlIn(tmp + "/" + own).startsWith("select * from i_nrs")) << sqlIn(tmp + "/" + own).toStdString();
+    EXPECT_TRUE(sqlIn(tmp + "/" + own).startsWith("select * from i_nrs"))
+        << sqlIn(tmp + "/" + own).toStdString();
     EXPECT_EQ(mode(tmp + "/" + own), 0700);
     EXPECT_EQ(QDir(tmp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{own});
     EXPECT_EQ(mode(tmp + "/" + own + "/tavosql.sql") & 077, 0);

@@ -25,20 +25,20 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
-#include <QPushButton>
-#include <QTableWidget>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMetaMethod>
 #include <QMenuBar>
+#include <QMetaMethod>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTableWidget>
 #include <QTemporaryDir>
-#include <QTimer>
-#include <QElapsedTimer>
 #include <QThread>
-#include <QPlainTextEdit>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace tavo;
@@ -603,15 +603,19 @@ TEST_F(TavoversieTest, TheContactProgramsStartFailureNamesItsCause)
         {"no folder", [] {}, 3},
         {"no program", [&] { QDir().mkpath(sandbox.tavodrive() + "/apps"); }, 2},
         {"cannot run", [&] { sandbox.writeFile("Tavodrive/apps/tavocontact.exe", "geen programma"); }, 5},
-        {"a folder", [&] {
+        {"a folder",
+         [&] {
              QFile::remove(program);
              QDir().mkpath(program);
-         }, 5},
-        {"runs", [&] {
+         },
+         5},
+        {"runs",
+         [&] {
              QDir().rmdir(program);
              sandbox.writeFile("Tavodrive/apps/tavocontact.exe", "#!/bin/sh\nexit 0\n");
              QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
-         }, 0},
+         },
+         0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

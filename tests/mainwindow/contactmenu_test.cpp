@@ -114,10 +114,12 @@ TEST_F(ContactMenuTest, AContactProgramThatCannotStartIsToldByItsCause)
     } cases[] = {
         {"no program", [] {}, 2},
         {"cannot run", [&] { sandbox.writeFile("programmas/TAVOcontact.exe", "geen programma"); }, 5},
-        {"runs", [&] {
+        {"runs",
+         [&] {
              sandbox.writeFile("programmas/TAVOcontact.exe", "#!/bin/sh\nexit 0\n");
              QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
-         }, 0},
+         },
+         0},
     };
     for (const auto& c : cases) {
         c.prepare();
@@ -127,7 +129,8 @@ TEST_F(ContactMenuTest, AContactProgramThatCannotStartIsToldByItsCause)
             if (c.code == 0)
                 EXPECT_TRUE(texts.filter(" The ").isEmpty()) << texts.join('|').toStdString();
             else
-                EXPECT_EQ(texts.filter(ShellExecuteErrorText(c.code)).size(), 1) << texts.join('|').toStdString();
+                EXPECT_EQ(texts.filter(ShellExecuteErrorText(c.code)).size(), 1)
+                    << texts.join('|').toStdString();
             ui.Clear();
         };
         ui.Clear();

@@ -113,13 +113,15 @@ TEST(DocExport, ShellCharactersAndLineBreaksInANameRunNothing)
     QList<TExportLine> lines;
     for (const auto& c : cases) {
         const QString name = QString::fromUtf8(c.name);
-        lines << ExportFileLine(jansenDak(), kDefaultExportFormula, sandbox.writeFile("bron/" + name, name.toUtf8()));
+        lines << ExportFileLine(jansenDak(), kDefaultExportFormula,
+                                sandbox.writeFile("bron/" + name, name.toUtf8()));
         ASSERT_EQ(lines.last().commented, !c.copied) << c.name;
     }
     // A source whose bytes were no UTF-8 (read back as U+FFFD) names no
     // file the script could reach.
-    TExportLine lost = ExportFileLine(jansenDak(), kDefaultExportFormula,
-                                      sandbox.root() + "/bron/1001i0009__caf" + QChar(QChar::ReplacementCharacter) + ".pdf");
+    TExportLine lost =
+        ExportFileLine(jansenDak(), kDefaultExportFormula,
+                       sandbox.root() + "/bron/1001i0009__caf" + QChar(QChar::ReplacementCharacter) + ".pdf");
     lines << lost;
 
     QStringList leftOut;
@@ -132,7 +134,8 @@ TEST(DocExport, ShellCharactersAndLineBreaksInANameRunNothing)
     for (const QString& line : script.mid(3)) {
         EXPECT_TRUE(line.startsWith("# ")) << line.toStdString();
         for (const QChar c : line)
-            EXPECT_TRUE(c.unicode() >= 0x20 && c.unicode() != 0x85 && c.unicode() != 0x2028) << line.toStdString();
+            EXPECT_TRUE(c.unicode() >= 0x20 && c.unicode() != 0x85 && c.unicode() != 0x2028)
+                << line.toStdString();
     }
     const QString file = sandbox.writeFile("copy_Ingekomen.sh", script.join('\n').toUtf8() + '\n');
     QProcess sh;
@@ -146,7 +149,8 @@ TEST(DocExport, ShellCharactersAndLineBreaksInANameRunNothing)
     // Only the one file, with its own bytes, under its own name.
     const QString target = scratch + lines.first().target.mid(1);
     QStringList all;
-    QDirIterator it(scratch, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    QDirIterator it(scratch, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         it.next();
         if (it.fileInfo().isFile())

@@ -252,15 +252,16 @@ TEST_F(IniFileTest, ACutOffLastCharacterNeverChangesHowTheFileReads)
         IniEncoding encoding;
         const char* stad; // as read first (UTF-8 here)
     } cases[] = {
-        {"utf-8, last letter cut", bytes("[A]\r\nnaam=Jos\xC3\xA9\r\nstad=Z\xC3"), IniEncoding::Utf8, "Z\xEF\xBF\xBD"},
+        {"utf-8, last letter cut", bytes("[A]\r\nnaam=Jos\xC3\xA9\r\nstad=Z\xC3"), IniEncoding::Utf8,
+         "Z\xEF\xBF\xBD"},
         // Qt's decoder gives one replacement character per cut byte here.
         {"utf-8, three-byte letter cut", bytes("[A]\r\nnaam=Jos\xC3\xA9\r\nstad=\xE2\x82"), IniEncoding::Utf8,
          "\xEF\xBF\xBD\xEF\xBF\xBD"},
         {"utf-8 with mark, last letter cut", Utf8Bom() + bytes("[A]\r\nnaam=Jos\xC3\xA9\r\nstad=Z\xC3"),
          IniEncoding::Utf8Bom, "Z\xEF\xBF\xBD"},
         // The only letter beyond ASCII ends the file: a whole letter here.
-        {"windows-1252, letter at the end", bytes("[A]\r\nnaam=Jose\r\nstad=Caf\xE9"),
-         IniEncoding::Ansi, "Caf\xC3\xA9"},
+        {"windows-1252, letter at the end", bytes("[A]\r\nnaam=Jose\r\nstad=Caf\xE9"), IniEncoding::Ansi,
+         "Caf\xC3\xA9"},
     };
     for (const auto& c : cases) {
         for (const bool direct : {false, true}) {
@@ -278,7 +279,8 @@ TEST_F(IniFileTest, ACutOffLastCharacterNeverChangesHowTheFileReads)
                     << save;
                 EXPECT_EQ(ini->ReadString("A", "stad", {}), QString::fromUtf8(c.stad)) << save;
                 for (int earlier = 0; earlier < save; ++earlier)
-                    EXPECT_EQ(ini->ReadString("A", QString("nieuw%1").arg(earlier), {}), QString::fromUtf8("Één €"));
+                    EXPECT_EQ(ini->ReadString("A", QString("nieuw%1").arg(earlier), {}),
+                              QString::fromUtf8("Één €"));
                 ASSERT_TRUE(ini->WriteString("A", QString("nieuw%1").arg(save), QString::fromUtf8("Één €")));
                 ASSERT_TRUE(ini->UpdateFile());
                 if (c.encoding != IniEncoding::Ansi)
