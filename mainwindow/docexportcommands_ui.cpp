@@ -208,7 +208,8 @@ void TDocExportCommands::TavoDocExport(bool recordsOnly, bool tickedOnly)
         return;
     QStringList errors;
     const int copied = CopyExportFiles(lines, folder, &errors);
-    m_parts.status->Userinfo(QStringLiteral("%1 bestanden gekopieerd naar %2").arg(copied).arg(folder));
+    m_parts.status->Userinfo(QStringLiteral("%1 bestanden gekopieerd naar %2").arg(copied).arg(folder) +
+                             (leftOutText.isEmpty() ? QString() : QStringLiteral(". ") + leftOutText));
     if (!errors.isEmpty())
         MessageDlg(QStringLiteral("Niet gekopieerd:\r") + errors.join(u'\r'), MsgDlgType::mtWarning, mbOK);
 }
