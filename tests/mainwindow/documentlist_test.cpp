@@ -60,8 +60,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
-
-#include <cstdio>
 #include <QProcess>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -73,6 +71,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -1194,7 +1194,8 @@ TEST_F(DocumentListWindowTest, ABulkImportKeepsWhatFailsAndTheFiledDocumentsExpo
     {
         QFile raw;
         const QByteArray rawName = QFile::encodeName(incoming + "/" + prefix) + "caf\xE9.pdf";
-        ASSERT_TRUE(raw.open(std::fopen(rawName.constData(), "w"), QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+        ASSERT_TRUE(raw.open(std::fopen(rawName.constData(), "w"), QIODevice::WriteOnly,
+                             QFileDevice::AutoCloseHandle));
         raw.write("x");
     }
     TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
@@ -1246,7 +1247,8 @@ TEST_F(DocumentListWindowTest, ABulkImportKeepsWhatFailsAndTheFiledDocumentsExpo
     EXPECT_EQ(subjects.size(), 3) << subjects.join('|').toStdString();
     QDir filed(sandbox.tavodrive() + "/Ingekomen/" + kProject);
     QStringList filedNames = filed.entryList({"1001i*"}, QDir::Files, QDir::Name);
-    filedNames.removeIf([](const QString& name) { return name.contains(QChar(QChar::ReplacementCharacter)); });
+    filedNames.removeIf(
+        [](const QString& name) { return name.contains(QChar(QChar::ReplacementCharacter)); });
     EXPECT_EQ(filedNames.size(), 3) << filed.entryList().join('|').toStdString();
 
     // "Export All Files": the script into a folder of the user's choice and,
