@@ -375,8 +375,8 @@ void TContactPanel::TavoContactEdit()
     if (m_services.Userinfo)
         m_services.Userinfo(QStringLiteral("Tavocontact: ") + arguments.join(QLatin1Char(' ')));
     // An argument list: no contact value ever becomes part of a command.
-    if (program.isEmpty() || !QProcess::startDetached(program, arguments))
-        ShowTimedMessage(ShellExecuteErrorText(SE_ERR_FNF));
+    if (const int code = ShellStartProgram(program, arguments); code != ShellExecuteOk)
+        ShowTimedMessage(ShellExecuteErrorText(code));
 }
 
 // ---- project links ----

@@ -7,7 +7,9 @@
 // found also when Word split it over several runs of a paragraph. Macros
 // are never run: a macro template gives a document without its macros. A
 // binary .dot is no package: it is converted with LibreOffice when that is
-// installed, else refused with a message. The filling is the module
+// installed, else refused with a message that says why. Any other file (no
+// Word package, no binary Word file) is refused with a message, before any
+// converter sees it. The filling is the module
 // "tavoword.so", loaded when the first template is filled.
 
 #include <QList>

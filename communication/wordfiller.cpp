@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <zip.h>
 
@@ -263,23 +264,129 @@ void dropMacrosAndTemplateType(Package& package)
     package = kept;
 }
 
-// A binary Word template converted to a package by LibreOffice.
+// True when the bytes are a compound file (the container of the binary Word
+// formats) that holds the stream "WordDocument": a real .dot or .doc, not
+// just any file that starts with the container's signature.
+bool isBinaryWordFile(const QByteArray& bytes)
+{
+    const auto u16 = [&bytes](qsizetype at) -> quint32 {
+        return at + 2 <= bytes.size() ? quint32(quint8(bytes[at])) | quint32(quint8(bytes[at + 1])) << 8 : 0;
+    };
+    const auto u32 = [&bytes](qsizetype at) -> quint32 {
+        if (at < 0 || at + 4 > bytes.size())
+            return 0xFFFFFFFF;
+        return quint32(quint8(bytes[at])) | quint32(quint8(bytes[at + 1])) << 8 |
+               quint32(quint8(bytes[at + 2])) << 16 | quint32(quint8(bytes[at + 3])) << 24;
+    };
+    if (bytes.size() < 512 || !bytes.startsWith(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)) ||
+        u16(0x1C) != 0xFFFE)
+        return false;
+    const quint32 shift = u16(0x1E);
+    if (shift != 9 && shift != 12)
+        return false;
+    const qsizetype sectorSize = qsizetype(1) << shift;
+    const qsizetype sectors = bytes.size() / sectorSize;
+    const auto sectorAt = [&](quint32 sector) { return (qsizetype(sector) + 1) * sectorSize; };
+
+    // The sectors of the allocation table: 109 in the header, the rest in
+    // a chain of their own.
+    QList<quint32> fat;
+    const quint32 fatCount = u32(0x2C);
+    for (int i = 0; i < 109 && quint32(fat.size()) < fatCount; ++i)
+        fat << u32(0x4C + 4 * i);
+    quint32 difat = u32(0x44);
+    for (qsizetype guard = 0; difat < 0xFFFFFFFA && quint32(fat.size()) < fatCount && guard < sectors;
+         ++guard) {
+        const qsizetype at = sectorAt(difat);
+        for (qsizetype i = 0; i + 1 < sectorSize / 4 && quint32(fat.size()) < fatCount; ++i)
+            fat << u32(at + 4 * i);
+        difat = u32(at + sectorSize - 4);
+    }
+    const qsizetype perSector = sectorSize / 4;
+    const auto next = [&](quint32 sector) -> quint32 {
+        const qsizetype index = qsizetype(sector) / perSector;
+        if (index >= fat.size())
+            return 0xFFFFFFFE;
+        return u32(sectorAt(fat.at(index)) + 4 * (qsizetype(sector) % perSector));
+    };
+
+    // The directory: 128-byte entries, the name in UTF-16 with its length
+    // in bytes (the closing zero counted), type 2 a stream.
+    const QString wanted = QStringLiteral("WordDocument");
+    quint32 dir = u32(0x30);
+    for (qsizetype guard = 0; dir < 0xFFFFFFFA && guard < sectors; ++guard) {
+        const qsizetype at = sectorAt(dir);
+        if (at + sectorSize > bytes.size())
+            return false;
+        for (qsizetype e = at; e < at + sectorSize; e += 128) {
+            const quint32 length = u16(e + 0x40);
+            if (length < 2 || length > 64 || bytes[e + 0x42] != 2)
+                continue;
+            QString name;
+            for (quint32 i = 0; i + 2 < length; i += 2)
+                name += QChar(char16_t(u16(e + i)));
+            if (name == wanted)
+                return true;
+        }
+        dir = next(dir);
+    }
+    return false;
+}
+
+// The main part of a package when it is a Word template or document.
+bool isWordPackage(const Package& package)
+{
+    bool document = false;
+    bool mainType = false;
+    for (const auto& [name, bytes] : package) {
+        if (name == QLatin1String("word/document.xml"))
+            document = true;
+        if (name == QLatin1String("[Content_Types].xml")) {
+            const QString types = QString::fromUtf8(bytes);
+            mainType = types.contains(kMainTemplate) || types.contains(kMainMacro) ||
+                       types.contains(kMainMacroDoc) || types.contains(kMainDocument);
+        }
+    }
+    return document && mainType;
+}
+
+QString notATemplate(const QString& file)
+{
+    return QStringLiteral("%1 is geen Word-sjabloon (.dotx, .dotm of .dot) en kan niet worden ingevuld")
+        .arg(file);
+}
+
+// A binary Word template converted to a package by LibreOffice, run with a
+// profile of its own: another LibreOffice of the user (or a second fill at
+// the same time) never takes the conversion over or blocks it.
 QString convertBinaryTemplate(const QString& file, QTemporaryDir& folder, QString& error)
 {
     QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     if (office.isEmpty())
         office = QStandardPaths::findExecutable(QStringLiteral("libreoffice"));
     if (office.isEmpty()) {
-        error = QStringLiteral("%1 is een oud Word-sjabloon (.dot); sla het in Word of LibreOffice op als .dotx, "
-                               "of installeer LibreOffice om het om te zetten")
+        error = QStringLiteral(
+                    "%1 is een oud Word-sjabloon (.dot) en kan zonder LibreOffice niet worden omgezet; "
+                    "sla het in Word of LibreOffice op als .dotx, of installeer LibreOffice")
                     .arg(file);
         return {};
     }
+    // A copy of a plain name: the converter names its result after it.
+    const QString copy = folder.filePath(QStringLiteral("sjabloon.dot"));
+    if (!folder.isValid() || !QFile::copy(file, copy)) {
+        error = QStringLiteral("%1 kon niet worden omgezet: geen tijdelijke map").arg(file);
+        return {};
+    }
     QProcess convert;
-    convert.start(office, {QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("docx"),
-                           QStringLiteral("--outdir"), folder.path(), file});
-    const QString converted = folder.path() + u'/' + QFileInfo(file).completeBaseName() + QStringLiteral(".docx");
-    if (!convert.waitForFinished(120000) || !QFile::exists(converted)) {
+    convert.setProcessChannelMode(QProcess::MergedChannels);
+    convert.start(office, {QStringLiteral("-env:UserInstallation=") +
+                               QUrl::fromLocalFile(folder.filePath(QStringLiteral("profiel"))).toString(),
+                           QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                           QStringLiteral("--convert-to"), QStringLiteral("docx"), QStringLiteral("--outdir"),
+                           folder.path(), copy});
+    const QString converted = folder.filePath(QStringLiteral("sjabloon.docx"));
+    if (!convert.waitForFinished(120000) || convert.exitCode() != 0 || !QFile::exists(converted)) {
+        convert.kill();
         error = QStringLiteral("%1 kon niet worden omgezet met LibreOffice").arg(file);
         return {};
     }
@@ -304,14 +411,23 @@ extern "C" Q_DECL_EXPORT void tavoWordFill(const QString& templateFile, const QS
     QString source = templateFile;
     QTemporaryDir work;
     QFile probe(templateFile);
-    if (probe.open(QIODevice::ReadOnly) && probe.read(4) == QByteArray("\xD0\xCF\x11\xE0", 4)) {
+    if (probe.open(QIODevice::ReadOnly) && probe.peek(4) == QByteArray("\xD0\xCF\x11\xE0", 4)) {
+        // Only a real binary Word file goes to the converter, which would
+        // take any other file for text and make a document of it.
+        if (!isBinaryWordFile(probe.readAll())) {
+            result.error = notATemplate(templateFile);
+            return;
+        }
         source = convertBinaryTemplate(templateFile, work, result.error);
         if (source.isEmpty())
             return;
     }
+    probe.close();
     Package package;
-    if (!readPackage(source, package, result.error))
+    if (!readPackage(source, package, result.error) || !isWordPackage(package)) {
+        result.error = notATemplate(templateFile);
         return;
+    }
     dropMacrosAndTemplateType(package);
     for (auto& [name, bytes] : package)
         if (isFilledPart(name)) {

@@ -233,6 +233,7 @@ TReportsUi::TReportsUi(const StreamWindowParts& services, TStreamQuery& query, T
     h.SqlDialect = [this] {
         return m_query.SqlDialect ? m_query.SqlDialect() : DatabaseGlobals().SqlDialect;
     };
+    h.Connection = [this] { return QSqlDatabase::database(m_query.QueryTavo().ConnectionName(), false); };
     h.RunDatabaseStream = [this]() -> Dataset* {
         m_query.research(QString::fromLatin1(kStreamDatabase));
         return &m_query.QueryTavo();
@@ -364,6 +365,9 @@ bool TReportsUi::SetTijdOfEditedRow(const QDate& date)
 
 QString TReportsUi::ExpandSql(const QString& sql) const
 {
+    const QSqlDatabase connection = QSqlDatabase::database(m_query.QueryTavo().ConnectionName(), false);
+    if (connection.isOpen())
+        return ExpandPeriodMacrosSql(sql, macroValues(), SqlLiteralEscaper(connection));
     return ExpandPeriodMacrosSql(sql, macroValues(),
                                  m_query.SqlDialect ? m_query.SqlDialect() : DatabaseGlobals().SqlDialect);
 }

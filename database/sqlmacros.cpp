@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace tavo {
 
 namespace {
@@ -31,44 +33,144 @@ const MacroDef kMacros[] = {
     {"#SELECTEDDATEEND#", false},
 };
 
-QString expand(const QString& text, const TMacroValues& values, const QString* dialect)
+// Where in an SQL text a macro stands: what its value must be made safe for.
+enum class SqlPlace { Code, SingleQuoted, DoubleQuoted, Backticked, BlockComment, LineComment };
+
+// The text macro's value for its place in SQL of the connection.
+QString sqlValue(const QString& value, SqlPlace place, const SqlLiteralEscaper& escaper)
+{
+    QString out = value;
+    switch (place) {
+    case SqlPlace::SingleQuoted:
+        return escaper.Escape(value);
+    case SqlPlace::DoubleQuoted:
+        if (escaper.MySql() && escaper.BackslashEscapes())
+            return escaper.Escape(value);
+        out.replace(QLatin1Char('"'), QLatin1String("\"\""));
+        return out;
+    case SqlPlace::Backticked:
+        out.replace(QLatin1Char('`'), QLatin1String("``"));
+        return out;
+    case SqlPlace::BlockComment:
+        // The server ignores it; only the comment's end must not come from
+        // the value, also not together with the text around it.
+        out.replace(QLatin1String("*/"), QLatin1String("* /"));
+        if (out.startsWith(QLatin1Char('/')))
+            out.prepend(QLatin1Char(' '));
+        if (out.endsWith(QLatin1Char('*')))
+            out.append(QLatin1Char(' '));
+        return out;
+    case SqlPlace::LineComment:
+        out.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+        return out;
+    case SqlPlace::Code:
+        break;
+    }
+    // Outside quotes a project number stands as it is ("prnr = #PRNR#");
+    // any other value becomes a string literal, never SQL of its own.
+    const bool word = std::all_of(value.cbegin(), value.cend(), [](QChar c) {
+        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+               (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+               (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || c == QLatin1Char('_') ||
+               c == QLatin1Char('.');
+    });
+    return word ? value : QLatin1Char('\'') + escaper.Escape(value) + QLatin1Char('\'');
+}
+
+const MacroDef* macroAt(const QString& text, int i)
+{
+    for (const MacroDef& m : kMacros)
+        if (QStringView(text).mid(i).startsWith(QLatin1String(m.name)))
+            return &m;
+    return nullptr;
+}
+
+// One pass over the text. With an escaper the text is SQL: it is read as the
+// server will read it (string literals, quoted names, comments, with the
+// connection's backslash rule) so that each text macro's value is made safe
+// for the place where it stands. A macro right after a backslash inside a
+// literal is the escaped character's text, not a macro.
+QString expand(const QString& text, const TMacroValues& values, const SqlLiteralEscaper* escaper)
 {
     QString out;
     out.reserve(text.size());
-    int i = 0;
     const int n = static_cast<int>(text.size());
+    const bool mysql = escaper && escaper->MySql();
+    const bool backslash = escaper && escaper->BackslashEscapes();
+    SqlPlace place = SqlPlace::Code;
+    const auto at = [&](int i) { return i < n ? text.at(i) : QChar(); };
+    int i = 0;
     while (i < n) {
-        if (text.at(i) != QLatin1Char('#')) {
-            const int next = text.indexOf(QLatin1Char('#'), i);
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('#')) {
+            if (const MacroDef* m = macroAt(text, i)) {
+                QString value;
+                MacroValue(QLatin1String(m->name), values, value);
+                out += (escaper && m->text) ? sqlValue(value, place, *escaper) : value;
+                i += static_cast<int>(qstrlen(m->name));
+                continue;
+            }
+        }
+        if (!escaper) {
+            const int next = text.indexOf(QLatin1Char('#'), i + 1);
             const int stop = next < 0 ? n : next;
             out += QStringView(text).mid(i, stop - i);
             i = stop;
             continue;
         }
-        bool matched = false;
-        for (const MacroDef& m : kMacros) {
-            const QLatin1String name(m.name);
-            if (QStringView(text).mid(i).startsWith(name)) {
-                QString value;
-                MacroValue(name, values, value);
-                out += (dialect && m.text) ? SqlEscapeTextValue(value, *dialect) : value;
-                i += static_cast<int>(name.size());
-                matched = true;
-                break;
+        int take = 1;
+        switch (place) {
+        case SqlPlace::Code:
+            if (c == QLatin1Char('\''))
+                place = SqlPlace::SingleQuoted;
+            else if (c == QLatin1Char('"'))
+                place = SqlPlace::DoubleQuoted;
+            else if (c == QLatin1Char('`') && mysql)
+                place = SqlPlace::Backticked;
+            else if (c == QLatin1Char('/') && at(i + 1) == QLatin1Char('*')) {
+                take = 2;
+                // "/*!...*/" and "/*M!...*/" are run by the server: code.
+                const bool runs = mysql && (at(i + 2) == QLatin1Char('!') ||
+                                            (at(i + 2) == QLatin1Char('M') && at(i + 3) == QLatin1Char('!')));
+                if (!runs)
+                    place = SqlPlace::BlockComment;
+            } else if (c == QLatin1Char('-') && at(i + 1) == QLatin1Char('-') &&
+                       (!mysql || i + 2 >= n || at(i + 2).unicode() <= 0x20)) {
+                take = 2;
+                place = SqlPlace::LineComment;
+            } else if (c == QLatin1Char('#') && mysql) {
+                place = SqlPlace::LineComment;
             }
+            break;
+        case SqlPlace::SingleQuoted:
+        case SqlPlace::DoubleQuoted:
+        case SqlPlace::Backticked: {
+            const QChar quote = place == SqlPlace::SingleQuoted   ? QLatin1Char('\'')
+                                : place == SqlPlace::DoubleQuoted ? QLatin1Char('"')
+                                                                  : QLatin1Char('`');
+            if (c == QLatin1Char('\\') && backslash && place != SqlPlace::Backticked && i + 1 < n)
+                take = 2; // the escaped character, whatever it is
+            else if (c == quote && at(i + 1) == quote)
+                take = 2; // a doubled quote stays inside
+            else if (c == quote)
+                place = SqlPlace::Code;
+            break;
         }
-        if (!matched) {
-            out += QLatin1Char('#');
-            ++i;
+        case SqlPlace::BlockComment:
+            if (c == QLatin1Char('*') && at(i + 1) == QLatin1Char('/')) {
+                take = 2;
+                place = SqlPlace::Code;
+            }
+            break;
+        case SqlPlace::LineComment:
+            if (c == QLatin1Char('\n'))
+                place = SqlPlace::Code;
+            break;
         }
+        out += QStringView(text).mid(i, take);
+        i += take;
     }
     return out;
-}
-
-bool isMySqlDialect(const QString& dialect)
-{
-    const QString d = dialect.trimmed().toUpper();
-    return d.isEmpty() || d.contains(QLatin1String("MYSQL")) || d.contains(QLatin1String("MARIADB"));
 }
 
 TDateTime incMonth(TDateTime date, int months)
@@ -123,63 +225,20 @@ bool MacroValue(const QString& macro, const TMacroValues& values, QString& value
     return true;
 }
 
-QString SqlEscapeTextValue(const QString& value, const QString& dialect)
-{
-    QString out;
-    out.reserve(value.size() + 8);
-    const bool mysql = isMySqlDialect(dialect);
-    for (int i = 0; i < value.size(); ++i) {
-        const QChar c = value.at(i);
-        const bool endsComment = c == QLatin1Char('/') && i > 0 && value.at(i - 1) == QLatin1Char('*');
-        if (mysql) {
-            switch (c.unicode()) {
-            case 0:
-                out += QLatin1String("\\0");
-                continue;
-            case '\n':
-                out += QLatin1String("\\n");
-                continue;
-            case '\r':
-                out += QLatin1String("\\r");
-                continue;
-            case 0x1a:
-                out += QLatin1String("\\Z");
-                continue;
-            case '\\':
-            case '\'':
-            case '"':
-                out += QLatin1Char('\\');
-                out += c;
-                continue;
-            default:
-                break;
-            }
-            if (endsComment)
-                out += QLatin1Char('\\');
-            out += c;
-        } else {
-            if (c == QLatin1Char('\''))
-                out += QLatin1String("''");
-            else if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c.unicode() == 0)
-                out += QLatin1Char(' ');
-            else {
-                if (endsComment)
-                    out += QLatin1Char(' ');
-                out += c;
-            }
-        }
-    }
-    return out;
-}
-
 QString ExpandPeriodMacros(const QString& text, const TMacroValues& values)
 {
     return expand(text, values, nullptr);
 }
 
+QString ExpandPeriodMacrosSql(const QString& text, const TMacroValues& values,
+                              const SqlLiteralEscaper& escaper)
+{
+    return expand(text, values, &escaper);
+}
+
 QString ExpandPeriodMacrosSql(const QString& text, const TMacroValues& values, const QString& dialect)
 {
-    return expand(text, values, &dialect);
+    return ExpandPeriodMacrosSql(text, values, SqlLiteralEscaper(dialect));
 }
 
 TPeriod PeriodSelectDate(const TPeriod& period, TDateTime clicked)

@@ -6,11 +6,12 @@
 //
 // Expansion is one pass over the text: a value put in is never looked at
 // again, so a project description that holds "#YEAR#" stays as it is. Text
-// that goes to the database server gets the text macros' values escaped for
-// a string literal of its dialect (without adding quotes: report files write
-// '#PROMSCHR#' themselves); command lines and file names get plain values.
+// that goes to the database server gets the text macros' values made safe
+// for where they stand (report files write '#PROMSCHR#' themselves);
+// command lines and file names get plain values.
 
 #include "foundation/datetime.h"
+#include "platform/sqlconnection.h"
 
 #include <QString>
 
@@ -33,20 +34,20 @@ QStringList MacroNames();
 // name is not a macro.
 bool MacroValue(const QString& macro, const TMacroValues& values, QString& value);
 
-// A text macro's value made safe inside an SQL string literal or comment of
-// the dialect, without quotes around it. MySQL and MariaDB: the characters
-// mysql_real_escape_string escapes (NUL, line feed, carriage return, "\",
-// "'", '"', Ctrl-Z) get a backslash, and "*/" becomes "*\/" (read back as
-// "*/" inside a literal, but no longer the end of a comment). Other
-// dialects: "'" doubled, line breaks become blanks, "*/" becomes "* /".
-QString SqlEscapeTextValue(const QString& value, const QString& dialect);
-
 // Replaces every macro in one pass, with plain values (command lines, file
 // names, captions).
 QString ExpandPeriodMacros(const QString& text, const TMacroValues& values);
-// The same for text that goes to the database server: the text macros
-// (#PRNR#, #PROMSCHR#, #PERS#) escaped for the dialect; the numbers and
-// dates as they are.
+// The same for text that goes to the database server: the numbers and dates
+// as they are; the text macros (#PRNR#, #PROMSCHR#, #PERS#) made safe for
+// the place where they stand, the text read as the server reads it: inside
+// a '...' literal escaped as the connection's SQL mode needs (`escaper`),
+// inside "..." or `...` with their quote doubled (or the connection's
+// escaping), inside a comment without a comment end or line break, and
+// outside quotes as they are when they are one word of letters, digits,
+// "_" and "." (a project number), else as a quoted literal.
+QString ExpandPeriodMacrosSql(const QString& text, const TMacroValues& values,
+                              const SqlLiteralEscaper& escaper);
+// For SQL of a dialect without a connection at hand (MySQL's default mode).
 QString ExpandPeriodMacrosSql(const QString& text, const TMacroValues& values, const QString& dialect);
 
 // ---- the period selection ----

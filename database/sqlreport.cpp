@@ -183,7 +183,10 @@ void TSqlReports::SqlProcessText(const QStringList& text, const QString& sourceN
         SqlToOdbcMsSql(serverText);
     else if (!driver.isEmpty() && QStringLiteral("MYSQL").contains(driver, Qt::CaseInsensitive))
         SqlToMySql(serverText);
-    serverText = ExpandPeriodMacrosSql(serverText, values, driver);
+    const QSqlDatabase connection = hooks.Connection ? hooks.Connection() : QSqlDatabase();
+    serverText = connection.isOpen()
+                     ? ExpandPeriodMacrosSql(serverText, values, SqlLiteralEscaper(connection))
+                     : ExpandPeriodMacrosSql(serverText, values, driver);
     QStringList commands = text;
     m_services.status.SetMemoSql(serverText);
     FreeSqlState().FreeSqlText = serverText;

@@ -76,6 +76,9 @@ struct TSqlReportHooks
     std::function<TMacroValues()> MacroValues;
     // The database dialect ("MYSQL", "MSSQL", ...); unset: "MYSQL".
     std::function<QString()> SqlDialect;
+    // The connection the report's query goes to: its values are escaped as
+    // its SQL mode needs. Unset, or not open: by the dialect.
+    std::function<QSqlDatabase()> Connection;
     // Runs the free-SQL stream ("Database") with the current FreeSqlText and
     // returns the grid's dataset (nullptr when there is none).
     std::function<Dataset*()> RunDatabaseStream;

@@ -1330,10 +1330,9 @@ void TFormTavoVersie::ActionSyncPromschrExecute()
 
 void TFormTavoVersie::ActionAdrLIstExecute()
 {
-    const QString program = LocalPath(m_settings.AdresApp);
     const QString prnr = m_dm->TablePrnr.Active() ? m_dm->TablePrnr.FieldText("prnr") : QString();
-    if (!QFileInfo(program).isExecutable() || !QProcess::startDetached(program, {prnr}))
-        ShowMessage(legacy::ShellExecuteErrorText(2) + QStringLiteral(": ") + m_settings.AdresApp);
+    if (const int code = ShellStartProgram(m_settings.AdresApp, {prnr}); code != ShellExecuteOk)
+        ShowMessage(legacy::ShellExecuteErrorText(code) + QStringLiteral(": ") + m_settings.AdresApp);
 }
 
 void TFormTavoVersie::Iniinfo()

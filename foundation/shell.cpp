@@ -244,21 +244,46 @@ bool ShellOpenMaximized(QWidget* /*owner*/, const QString& file)
     return openText(file);
 }
 
-int ShellOpenHidden(const QString& file, const QStringList& parameters)
+namespace {
+
+// The file a program or file name means: a bare name is looked up on the
+// search path, as the shell does.
+QFileInfo shellTarget(const QString& file)
 {
-    QString local = LocalPath(file);
-    QFileInfo info(local);
-    if (!info.exists() && !file.contains(u'/') && !file.contains(u'\\')) {
-        // A bare program name is looked up on the search path, as the shell does.
+    QFileInfo info(LocalPath(file));
+    if (!info.exists() && !file.isEmpty() && !file.contains(u'/') && !file.contains(u'\\')) {
         const QString found = QStandardPaths::findExecutable(file);
         if (!found.isEmpty())
             info.setFile(found);
     }
+    return info;
+}
+
+int missingCode(const QFileInfo& info)
+{
+    return info.filePath().isEmpty() || info.dir().exists() ? SE_ERR_FNF : SE_ERR_PNF;
+}
+
+} // namespace
+
+int ShellStartProgram(const QString& program, const QStringList& arguments, const QString& workingFolder)
+{
+    const QFileInfo info = shellTarget(program);
+    if (program.trimmed().isEmpty() || !info.exists())
+        return missingCode(program.trimmed().isEmpty() ? QFileInfo() : info);
+    if (!info.isFile() || !info.isExecutable())
+        return SE_ERR_ACCESSDENIED;
+    return startDetached(info.absoluteFilePath(), arguments, workingFolder) ? ShellExecuteOk
+                                                                            : SE_ERR_ACCESSDENIED;
+}
+
+int ShellOpenHidden(const QString& file, const QStringList& parameters)
+{
+    const QFileInfo info = shellTarget(file);
     if (!info.exists())
-        return info.dir().exists() ? SE_ERR_FNF : SE_ERR_PNF;
+        return missingCode(info);
     if (info.isFile() && info.isExecutable())
-        return startDetached(info.absoluteFilePath(), parameters, info.absolutePath()) ? ShellExecuteOk
-                                                                                       : SE_ERR_ACCESSDENIED;
+        return ShellStartProgram(info.absoluteFilePath(), parameters, info.absolutePath());
     return openLocalPath(info.absoluteFilePath()) ? ShellExecuteOk : SE_ERR_NOASSOC;
 }
 

@@ -38,6 +38,14 @@ bool ShellOpenMaximized(QWidget* owner, const QString& file);
 // working folder, its output discarded; any other file is opened as ShellOpen
 // does. Returns ShellExecuteOk or an SE_ERR_ code.
 int ShellOpenHidden(const QString& file, const QStringList& parameters = {});
+// Starts a program detached with its arguments as a list (no shell in
+// between) and, when given, a working folder. Returns ShellExecuteOk, or the
+// cause as ShellOpenHidden numbers it: SE_ERR_FNF for a program that is not
+// there (an empty name, a name not on the search path), SE_ERR_PNF when
+// its folder is missing too, SE_ERR_ACCESSDENIED for one that exists but
+// cannot be run (no execute right, not a program, a folder).
+int ShellStartProgram(const QString& program, const QStringList& arguments = {},
+                      const QString& workingFolder = {});
 // Lets the user choose the program to open the file with (a file picker
 // through the user-interaction layer, as the desktop offers no common
 // chooser), then starts it with the file as its one argument. False when the

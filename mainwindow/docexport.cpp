@@ -16,6 +16,39 @@ QString ShellQuoted(const QString& text)
     return u'\'' + quoted + u'\'';
 }
 
+QString CommentLineSafe(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\n')
+            out += QLatin1String("\\n");
+        else if (u == u'\r')
+            out += QLatin1String("\\r");
+        else if (u == u'\t')
+            out += QLatin1String("\\t");
+        else if (u < 0x20 || u == 0x7f || u == 0x85)
+            out += QStringLiteral("\\x%1").arg(int(u), 2, 16, QLatin1Char('0'));
+        else if (u == 0x2028 || u == 0x2029)
+            out += QStringLiteral("\\u%1").arg(int(u), 4, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString ScriptNameProblem(const QString& name)
+{
+    if (name.contains(QChar(0)))
+        return QStringLiteral("bevat een nulteken");
+    if (!name.isValidUtf16())
+        return QStringLiteral("bevat een ongeldig teken");
+    if (name.contains(QChar(QChar::ReplacementCharacter)))
+        return QStringLiteral("bevat tekens die niet als UTF-8 te lezen zijn");
+    return {};
+}
+
 QString RelativeExportTarget(const QString& target)
 {
     QString path = target;
@@ -42,7 +75,7 @@ TExportLine ExportFileLine(const TTavoDoc& record, const QString& formula, const
     return line;
 }
 
-QStringList ExportScript(const QList<TExportLine>& lines, bool recordsOnly)
+QStringList ExportScript(const QList<TExportLine>& lines, bool recordsOnly, QStringList* leftOut)
 {
     QStringList script{QStringLiteral("#!/bin/sh"),
                        QStringLiteral("# Kopieert de gekozen documenten naar mappen onder de map van waaruit dit "
@@ -50,6 +83,15 @@ QStringList ExportScript(const QList<TExportLine>& lines, bool recordsOnly)
     for (const TExportLine& line : lines) {
         if (line.target.isEmpty())
             continue;
+        QString problem = ScriptNameProblem(line.target);
+        if (problem.isEmpty() && !recordsOnly)
+            problem = ScriptNameProblem(line.source);
+        if (!problem.isEmpty()) {
+            if (leftOut)
+                *leftOut << CommentLineSafe(recordsOnly ? line.target : line.source) + QStringLiteral(": ") +
+                                problem;
+            continue;
+        }
         const QString target = ShellQuoted(line.target);
         QString command;
         if (recordsOnly) {
@@ -60,7 +102,7 @@ QStringList ExportScript(const QList<TExportLine>& lines, bool recordsOnly)
                       QStringLiteral(" ] || cp -p -- ") + ShellQuoted(LocalPath(line.source)) + u' ' + target +
                       QStringLiteral("; }");
         }
-        script << (line.commented ? QStringLiteral("# ") + command : command);
+        script << (line.commented ? QStringLiteral("# ") + CommentLineSafe(command) : command);
     }
     return script;
 }
@@ -69,7 +111,8 @@ int CopyExportFiles(const QList<TExportLine>& lines, const QString& folder, QStr
 {
     int copied = 0;
     for (const TExportLine& line : lines) {
-        if (line.commented || line.target.isEmpty())
+        if (line.commented || line.target.isEmpty() || !ScriptNameProblem(line.source).isEmpty() ||
+            !ScriptNameProblem(line.target).isEmpty())
             continue;
         const QString target = QDir(LocalPath(folder)).filePath(line.target.mid(2));
         QString error;

@@ -163,8 +163,20 @@ void TDocExportCommands::TavoDocExport(bool recordsOnly, bool tickedOnly)
     }
     ds.GotoBookmark(here);
     ds.EnableControls();
-    const QStringList script = ExportScript(lines, recordsOnly);
+    QStringList leftOut;
+    const QStringList script = ExportScript(lines, recordsOnly, &leftOut);
     m_parts.memo->setPlainText(script.join(u'\n'));
+    // A name the script cannot carry is told where the script is shown and
+    // in the status line, so it is not mistaken for copied.
+    QString leftOutText;
+    if (!leftOut.isEmpty()) {
+        leftOutText = QStringLiteral("Niet in het script opgenomen: ") + leftOut.join(QStringLiteral("; "));
+        m_parts.memo->appendPlainText(QString());
+        m_parts.memo->appendPlainText(QStringLiteral("Niet in het script opgenomen:"));
+        for (const QString& name : std::as_const(leftOut))
+            m_parts.memo->appendPlainText(name);
+        m_parts.status->Userinfo(leftOutText);
+    }
 
     FileDialogRequest request;
     request.caption = QStringLiteral("Kies de doellocatie om batchfile op te slaan");
@@ -185,7 +197,9 @@ void TDocExportCommands::TavoDocExport(bool recordsOnly, bool tickedOnly)
     // The script is never started by the program; the files themselves are
     // copied only when the user says so.
     ShowTimedMessage(QStringLiteral("Script opgeslagen: %1.\n\rStart vanuit de verkenner").arg(chosen));
-    m_parts.status->Userinfo(QStringLiteral("Script opgeslagen. Start vanuit de verkenner: <%1>").arg(chosen));
+    m_parts.status->Userinfo(
+        QStringLiteral("Script opgeslagen. Start vanuit de verkenner: <%1>").arg(chosen) +
+        (leftOutText.isEmpty() ? QString() : QStringLiteral(". ") + leftOutText));
     if (recordsOnly || lines.isEmpty())
         return;
     const QString folder = QFileInfo(LocalPath(chosen)).absolutePath();
@@ -194,7 +208,8 @@ void TDocExportCommands::TavoDocExport(bool recordsOnly, bool tickedOnly)
         return;
     QStringList errors;
     const int copied = CopyExportFiles(lines, folder, &errors);
-    m_parts.status->Userinfo(QStringLiteral("%1 bestanden gekopieerd naar %2").arg(copied).arg(folder));
+    m_parts.status->Userinfo(QStringLiteral("%1 bestanden gekopieerd naar %2").arg(copied).arg(folder) +
+                             (leftOutText.isEmpty() ? QString() : QStringLiteral(". ") + leftOutText));
     if (!errors.isEmpty())
         MessageDlg(QStringLiteral("Niet gekopieerd:\r") + errors.join(u'\r'), MsgDlgType::mtWarning, mbOK);
 }

@@ -467,8 +467,8 @@ void TFormPIndex::connectMainGrid()
         const QStringList arguments = ContactManagerArguments(
             GetCurrentPrnr(), projekt ? projekt->AsString() : QString(), idx ? idx->AsInteger() : 0, onlyThisProject);
         m_status.Userinfo(QStringLiteral("Tavocontact: ") + arguments.join(QLatin1Char(' ')));
-        if (program.isEmpty() || !QProcess::startDetached(program, arguments))
-            ShowTimedMessage(ShellExecuteErrorText(SE_ERR_FNF));
+        if (const int code = ShellStartProgram(program, arguments); code != ShellExecuteOk)
+            ShowTimedMessage(ShellExecuteErrorText(code));
     };
     services.FilterColumn = [this](int column, const QString& value) {
         if (m_textSearch)

@@ -66,15 +66,11 @@ template <typename Text, typename AddLine> void forEachLine(const Text& all, Add
     }
 }
 
-// The whole-file UTF-8 check: well-formed UTF-8 throughout, except that the
-// last character may be cut off (a write that stopped short). The same check
-// decides how a file is read and whether Windows-1252 bytes about to be
-// written could be mistaken for UTF-8.
-bool looksLikeUtf8(const QByteArray& bytes)
+// The number of bytes (1 to 3) of a UTF-8 sequence begun but cut off at the
+// very end of `bytes` (a write that stopped short) when everything before
+// them is well-formed UTF-8; 0 otherwise.
+qsizetype cutUtf8Tail(const QByteArray& bytes)
 {
-    if (IsValidUtf8(bytes))
-        return true;
-    // Up to three bytes of a started sequence at the very end.
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
     const qsizetype n = bytes.size();
     for (qsizetype cut = 1; cut <= 3 && cut < n; ++cut) {
@@ -85,11 +81,28 @@ bool looksLikeUtf8(const QByteArray& bytes)
                         : (lead >= 0xE0 && lead <= 0xEF) ? 3
                         : (lead >= 0xF0 && lead <= 0xF4) ? 4
                                                          : 0;
-        return len > cut && IsValidUtf8(bytes.left(n - cut));
+        return len > cut && IsValidUtf8(bytes.left(n - cut)) ? cut : 0;
     }
-    return false;
+    return 0;
 }
 
+// How a file without byte-order mark and with bytes beyond ASCII reads: as
+// UTF-8 when it is well-formed UTF-8 throughout, or when only its last
+// character is cut off and the rest holds UTF-8 letters of its own. A cut
+// tail alone is no sign: "Jos\xE9" is a whole Windows-1252 "José" as well as
+// a cut UTF-8 one, and reading it as UTF-8 would garble the letter, while
+// Windows-1252 keeps every byte. `previous` decides that case, so a file that
+// was UTF-8 stays so. The same rule decides whether Windows-1252 bytes about
+// to be written would be taken for UTF-8 at the next read.
+bool readsAsUtf8(const QByteArray& bytes, IniEncoding previous = IniEncoding::Ansi)
+{
+    if (IsValidUtf8(bytes))
+        return true;
+    const qsizetype cut = cutUtf8Tail(bytes);
+    if (cut == 0)
+        return false;
+    return hasNonAscii(bytes.left(bytes.size() - cut)) || previous == IniEncoding::Utf8;
+}
 
 } // namespace
 
@@ -163,7 +176,7 @@ void IniDocument::setBytes(const QByteArray& bytes)
         // file stays one when its last letters beyond ASCII were removed.
         if (m_encoding != IniEncoding::Utf8)
             m_encoding = IniEncoding::Ansi;
-    } else if (looksLikeUtf8(body)) {
+    } else if (readsAsUtf8(body, m_encoding)) {
         m_encoding = IniEncoding::Utf8;
     } else {
         m_encoding = IniEncoding::Ansi;
@@ -188,11 +201,19 @@ void IniDocument::setBytes(const QByteArray& bytes)
 
     const bool crlf = body.contains("\r\n");
     m_lineEnd = crlf || !body.contains('\n') ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
-    forEachLine(body, [this](const QByteArray& raw, const QByteArray& eol) {
+    // A line of a UTF-8 file that is no UTF-8 (a character cut off at the
+    // end, stray bytes after a mark) is written back from the text it was
+    // read as, the replacement character in UTF-8: bytes kept as they were
+    // would sit inside the file once a line follows, and make the next read
+    // take the whole file for Windows-1252.
+    const bool utf8 = m_encoding == IniEncoding::Utf8 || m_encoding == IniEncoding::Utf8Bom;
+    const bool damaged = utf8 && hasNonAscii(body) && !IsValidUtf8(body);
+    forEachLine(body, [this, damaged](const QByteArray& raw, const QByteArray& eol) {
         Line line;
-        line.raw = raw;
         line.eol = eol;
         line.text = decode(raw, m_encoding);
+        if (!damaged || IsValidUtf8(raw))
+            line.raw = raw;
         addLine(std::move(line));
     });
     indexSections();
@@ -271,7 +292,7 @@ QByteArray IniDocument::bytes() const
         const QByteArray ansi = write(IniEncoding::Ansi, m_reencode);
         // Bytes the next read would take for UTF-8 would come back as other
         // letters ("É’" is C9 92, a valid UTF-8 pair): such a file is marked.
-        if (!hasNonAscii(ansi) || !looksLikeUtf8(ansi))
+        if (!hasNonAscii(ansi) || !readsAsUtf8(ansi))
             return ansi;
     }
     return write(IniEncoding::Utf8Bom, true); // never lose or change a character

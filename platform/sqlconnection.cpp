@@ -1,8 +1,13 @@
 #include "platform/sqlconnection.h"
 
 #include <QAtomicInt>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <mysql.h>
+
+#include <dlfcn.h>
 
 namespace tavo {
 
@@ -32,7 +37,102 @@ bool transactionStep(QSqlDatabase db, bool (QSqlDatabase::*step)(), QString& las
     return false;
 }
 
+using RealEscape = unsigned long (*)(MYSQL*, char*, const char*, unsigned long);
+
+// The client library is loaded by Qt's driver plugin: its function is taken
+// from the copy already in the process, never from a second one.
+RealEscape realEscape()
+{
+    static const RealEscape fn = []() -> RealEscape {
+        void* library = dlopen("libmariadb.so.3", RTLD_NOW | RTLD_NOLOAD);
+        return library ? reinterpret_cast<RealEscape>(dlsym(library, "mysql_real_escape_string")) : nullptr;
+    }();
+    return fn;
+}
+
+bool isMySqlDialect(const QString& dialect)
+{
+    const QString d = dialect.trimmed().toUpper();
+    return d.isEmpty() || d.contains(QLatin1String("MYSQL")) || d.contains(QLatin1String("MARIADB"));
+}
+
 } // namespace
+
+SqlLiteralEscaper::SqlLiteralEscaper(const QString& dialect)
+    : m_mysql(isMySqlDialect(dialect)), m_backslashEscapes(m_mysql)
+{
+}
+
+SqlLiteralEscaper::SqlLiteralEscaper(const QSqlDatabase& db)
+{
+    const QSqlDriver* driver = db.driver();
+    m_mysql = driver && driver->dbmsType() == QSqlDriver::MySqlServer;
+    m_backslashEscapes = m_mysql;
+    if (!m_mysql || !db.isOpen())
+        return;
+    const QVariant handle = driver->handle();
+    // The driver registers the type under the struct's own name.
+    if (handle.isValid() && realEscape() &&
+        (qstrcmp(handle.typeName(), "MYSQL*") == 0 || qstrcmp(handle.typeName(), "st_mysql*") == 0)) {
+        auto* mysql = *static_cast<MYSQL* const*>(handle.constData());
+        if (mysql) {
+            m_handle = mysql;
+            m_backslashEscapes = !(mysql->server_status & SERVER_STATUS_NO_BACKSLASH_ESCAPES);
+            return;
+        }
+    }
+    // No client library at hand: the session's mode from the server.
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("SELECT @@SESSION.sql_mode")) && q.next())
+        m_backslashEscapes =
+            !q.value(0).toString().contains(QLatin1String("NO_BACKSLASH_ESCAPES"), Qt::CaseInsensitive);
+}
+
+QString SqlLiteralEscaper::Escape(const QString& text) const
+{
+    if (m_handle) {
+        const QByteArray from = text.toUtf8();
+        QByteArray to(from.size() * 2 + 1, Qt::Uninitialized);
+        const unsigned long n = realEscape()(static_cast<MYSQL*>(m_handle), to.data(), from.constData(),
+                                             static_cast<unsigned long>(from.size()));
+        if (n != static_cast<unsigned long>(-1))
+            return QString::fromUtf8(to.constData(), qsizetype(n));
+    }
+    QString out;
+    out.reserve(text.size() + 8);
+    for (const QChar c : text) {
+        if (!m_backslashEscapes) {
+            if (c == QLatin1Char('\''))
+                out += QLatin1Char('\'');
+            out += c;
+            continue;
+        }
+        // The characters mysql_real_escape_string escapes.
+        switch (c.unicode()) {
+        case 0:
+            out += QLatin1String("\\0");
+            break;
+        case '\n':
+            out += QLatin1String("\\n");
+            break;
+        case '\r':
+            out += QLatin1String("\\r");
+            break;
+        case 0x1a:
+            out += QLatin1String("\\Z");
+            break;
+        case '\\':
+        case '\'':
+        case '"':
+            out += QLatin1Char('\\');
+            out += c;
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
 
 QString SqlErrorText(const QSqlError& e)
 {

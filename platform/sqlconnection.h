@@ -30,6 +30,35 @@ struct SqlConnectionParams
     QString options; // driver connect options, e.g. "MYSQL_OPT_CONNECT_TIMEOUT=5"
 };
 
+// How a text is written inside a '...' string literal of one connection, so
+// that the server reads back exactly the text. For MariaDB and MySQL the
+// client library's own escaping on the open connection, which follows the
+// session's SQL mode as the server last reported it: backslashes, or only
+// doubled quotes under NO_BACKSLASH_ESCAPES (where a backslash is an
+// ordinary character). Other drivers, and MariaDB without a reachable
+// client library: quotes doubled, and the backslash escaping as the mode
+// read from the server says.
+class SqlLiteralEscaper
+{
+public:
+    // For SQL of a dialect without a connection at hand ("MYSQL",
+    // "MARIADB", "MSSQL", ...): MySQL's default mode, with backslashes.
+    explicit SqlLiteralEscaper(const QString& dialect);
+    // For SQL that goes to this connection.
+    explicit SqlLiteralEscaper(const QSqlDatabase& db);
+
+    bool MySql() const { return m_mysql; }
+    // Whether a backslash escapes the next character inside a literal.
+    bool BackslashEscapes() const { return m_backslashEscapes; }
+    // The text inside '...' (no quotes added).
+    QString Escape(const QString& text) const;
+
+private:
+    void* m_handle = nullptr; // MYSQL*, owned by the connection
+    bool m_mysql = true;
+    bool m_backslashEscapes = true;
+};
+
 // One named QtSql connection. Every failure is reported by a false result and
 // a message in LastError(); nothing here throws or aborts. The password is
 // never part of any message.

@@ -2,14 +2,17 @@
 #include "platform/pathdelimiters.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMutex>
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tavo {
@@ -98,6 +101,45 @@ QString accountName()
     return name;
 }
 
+// The user's own folder for temporary files in `base`. A folder that only
+// its owner may write is taken as it is (a TMPDIR of the user's own). In a
+// folder others may write too (the shared /tmp) a file of a fixed name could
+// be planted or read by another account, so the files go into "tavo-<uid>"
+// there: made for the user alone, and used only while it is a real folder
+// (no link) of this account that no one else may enter. When another account
+// holds that name, a new folder of a unique name serves this run.
+QString privateTempFolder(const QString& base)
+{
+    const QByteArray local = QFile::encodeName(base);
+    struct stat st;
+    if (::stat(local.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || !(st.st_mode & (S_IWGRP | S_IWOTH)))
+        return base;
+    static QMutex mutex;
+    static QHash<QString, QString> chosen;
+    const QMutexLocker lock(&mutex);
+    if (const auto known = chosen.constFind(base); known != chosen.constEnd()) {
+        struct stat own;
+        if (::lstat(QFile::encodeName(*known).constData(), &own) == 0 && S_ISDIR(own.st_mode) &&
+            own.st_uid == ::geteuid() && !(own.st_mode & 077))
+            return *known;
+    }
+    const QString mine = base + QStringLiteral("/tavo-") + QString::number(::geteuid());
+    const QByteArray mineLocal = QFile::encodeName(mine);
+    ::mkdir(mineLocal.constData(), 0700);
+    struct stat own;
+    if (::lstat(mineLocal.constData(), &own) == 0 && S_ISDIR(own.st_mode) && own.st_uid == ::geteuid()) {
+        if ((own.st_mode & 077) && ::chmod(mineLocal.constData(), 0700) != 0)
+            return base;
+        chosen.insert(base, mine);
+        return mine;
+    }
+    QByteArray unique = mineLocal + "-XXXXXX";
+    if (!::mkdtemp(unique.data()))
+        return base;
+    chosen.insert(base, QFile::decodeName(unique));
+    return chosen.value(base);
+}
+
 } // namespace
 
 QString HomeFolder()
@@ -166,7 +208,7 @@ QString derivedEnvironmentValue(const QString& name)
     }
     if (n == QLatin1String("temp") || n == QLatin1String("tmp")) {
         const QString t = setOrEmpty("TMPDIR");
-        return WithoutTrailingSlash(t.isEmpty() ? QStringLiteral("/tmp") : t);
+        return privateTempFolder(WithoutTrailingSlash(t.isEmpty() ? QStringLiteral("/tmp") : t));
     }
     return {};
 }

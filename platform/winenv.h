@@ -16,7 +16,11 @@ namespace tavo {
 //   username      $USER, $LOGNAME, else the account name
 //   homedrive     "" (a Linux path has no drive)
 //   homepath      $HOME
-//   temp, tmp     $TMPDIR, else /tmp
+//   temp, tmp     the user's own temporary folder: $TMPDIR, else /tmp, when
+//                 only its owner may write it; in a folder shared with other
+//                 accounts (the sticky /tmp) the folder "tavo-<uid>" in it,
+//                 for the user alone (a folder of a unique name when another
+//                 account holds that one)
 // Any other unset name gives "". Derived folders have no trailing slash.
 QString WindowsEnvironmentValue(const QString& name);
 

@@ -3,15 +3,18 @@
 // three runs, a header) and the .docx read back with Python: the address
 // lines and values are there, no placeholder is left, the package is a
 // document without macros. A second fill keeps the first file; a binary
-// .dot gets a clear message.
+// .dot is converted with LibreOffice, and a file that is no template is
+// refused with a clear message.
 
 #include "communication/wordfill.h"
 
 #include "support/sandbox.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -145,10 +148,26 @@ TEST_F(WordFillTest, TemplatesAreFilledIntoADocumentWithoutMacros)
     }
 }
 
-// A second fill under the same name keeps the first document; a binary
-// .dot is refused (or converted, where LibreOffice is) with a clear text.
+QString office()
+{
+    return QStandardPaths::findExecutable("soffice");
+}
+
+// LibreOffice with a profile of its own, as the filler runs it.
+bool runOffice(const QString& profile, const QStringList& args)
+{
+    QProcess p;
+    p.start(office(), QStringList{"-env:UserInstallation=" + QUrl::fromLocalFile(profile).toString(),
+                                  "--headless", "--norestore"} +
+                          args);
+    return p.waitForFinished(120000) && p.exitCode() == 0;
+}
+
+// A second fill under the same name keeps the first document, which opens
+// in LibreOffice.
 TEST_F(WordFillTest, AnExistingDocumentStaysAndABinaryTemplateIsExplained)
 {
+    ASSERT_FALSE(office().isEmpty()) << "soffice is missing (scripts/setup installs LibreOffice Writer)";
     const QString tpl = sandbox.root() + "/brief.dotx";
     runPython(kMakeTemplate, {tpl, "0"});
     const QString base = sandbox.root() + "/1001o0006__Offerte";
@@ -159,23 +178,69 @@ TEST_F(WordFillTest, AnExistingDocumentStaysAndABinaryTemplateIsExplained)
     EXPECT_TRUE(again.error.endsWith("bestaat al")) << again.error.toStdString();
     EXPECT_EQ(QFile(base + ".docx").size(), size);
 
-    const QString dot = sandbox.writeFile("oud.dot", QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + "geen sjabloon");
-    const TWordFillResult binary = WordFillTemplate(dot, sandbox.root() + "/1001o0008__Oud", values());
-    EXPECT_FALSE(binary.ok);
-    EXPECT_TRUE(binary.error.contains(dot)) << binary.error.toStdString();
-    EXPECT_FALSE(QFile::exists(sandbox.root() + "/1001o0008__Oud.docx"));
-
     const TWordFillResult missing = WordFillTemplate(sandbox.root() + "/weg.dotx", base + "2", values());
     EXPECT_TRUE(missing.error.startsWith("Specified Document not found.")) << missing.error.toStdString();
 
-    // Where LibreOffice is installed the filled document must open in it.
-    const QString office = QStandardPaths::findExecutable("soffice");
-    if (!office.isEmpty()) {
-        QProcess convert;
-        convert.start(office, {"--headless", "--convert-to", "pdf", "--outdir", sandbox.root(), base + ".docx"});
-        ASSERT_TRUE(convert.waitForFinished(120000));
-        EXPECT_TRUE(QFile::exists(base + ".pdf"));
+    ASSERT_TRUE(runOffice(sandbox.root() + "/profiel",
+                          {"--convert-to", "pdf", "--outdir", sandbox.root(), base + ".docx"}));
+    EXPECT_TRUE(QFile::exists(base + ".pdf"));
+}
+
+// A real binary .dot (made here by LibreOffice from the .dotx) is converted
+// and filled; without a converter the user is told why it cannot be; a file
+// that only looks like a template is refused either way, and nothing is
+// written for it.
+TEST_F(WordFillTest, ABinaryTemplateIsConvertedAndFilledAndOtherFilesAreRefused)
+{
+    ASSERT_FALSE(office().isEmpty()) << "soffice is missing (scripts/setup installs LibreOffice Writer)";
+    const QString dotx = sandbox.root() + "/maak/brief.dotx";
+    QDir().mkpath(sandbox.root() + "/maak");
+    runPython(kMakeTemplate, {dotx, "0"});
+    ASSERT_TRUE(runOffice(sandbox.root() + "/profiel",
+                          {"--convert-to", "dot:MS Word 97 Vorlage", "--outdir", sandbox.root(), dotx}));
+    const QString dot = sandbox.root() + "/brief.dot";
+    ASSERT_TRUE(QFile::exists(dot));
+
+    const QString base = sandbox.root() + "/1001o0008__Oud";
+    const TWordFillResult filled = WordFillTemplate(dot, base, values());
+    ASSERT_TRUE(filled.ok) << filled.error.toStdString();
+    const QStringList out = runPython(kReadDocument, {filled.file});
+    EXPECT_TRUE(out.contains("P:Bouwbedrijf De Vries|t.a.v. J. de Vries|Postbus 12|1234 AB  Utrecht"))
+        << out.join('\n').toStdString();
+    EXPECT_TRUE(out.contains("P:Aan Bouwbedrijf De Vries te Utrecht en Bouwbedrijf De Vries."))
+        << out.join('\n').toStdString();
+    EXPECT_TRUE(out.contains("H:Demobureau Tavo")) << out.join('\n').toStdString();
+    EXPECT_TRUE(out.contains("T:document"));
+    ASSERT_TRUE(runOffice(sandbox.root() + "/profiel",
+                          {"--convert-to", "pdf", "--outdir", sandbox.root(), filled.file}));
+    EXPECT_TRUE(QFile::exists(base + ".pdf"));
+
+    const QString fakeDot =
+        sandbox.writeFile("oud.dot", QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + "geen sjabloon");
+    const QString textDotx = sandbox.writeFile("tekst.dotx", "geen sjabloon");
+    const QString zipDotx = sandbox.root() + "/leeg.dotx";
+    runPython("import sys, zipfile\nzipfile.ZipFile(sys.argv[1], 'w').writestr('a.txt', 'x')\n", {zipDotx});
+    const QByteArray path = qgetenv("PATH");
+    for (const bool converter : {true, false}) {
+        SCOPED_TRACE(converter ? "with LibreOffice" : "without LibreOffice");
+        if (!converter)
+            qputenv("PATH", QFile::encodeName(sandbox.root() + "/leeg-pad"));
+        const TWordFillResult binary = WordFillTemplate(dot, base + "2", values());
+        EXPECT_EQ(binary.ok, converter) << binary.error.toStdString();
+        if (!converter)
+            EXPECT_TRUE(binary.error.contains(dot) && binary.error.contains("zonder LibreOffice"))
+                << binary.error.toStdString();
+        QFile::remove(base + "2.docx");
+        for (const QString& file : {fakeDot, textDotx, zipDotx}) {
+            const TWordFillResult refused =
+                WordFillTemplate(file, sandbox.root() + "/1001o0009__Nep", values());
+            EXPECT_FALSE(refused.ok) << file.toStdString();
+            EXPECT_EQ(refused.error,
+                      file + " is geen Word-sjabloon (.dotx, .dotm of .dot) en kan niet worden ingevuld");
+            EXPECT_FALSE(QFile::exists(sandbox.root() + "/1001o0009__Nep.docx"));
+        }
     }
+    qputenv("PATH", path);
 }
 
 } // namespace

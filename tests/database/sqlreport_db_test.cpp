@@ -20,6 +20,7 @@
 
 #include <QFile>
 #include <QHBoxLayout>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QUrl>
@@ -405,6 +406,56 @@ TEST_F(ReportRunDb, TablePagesFollowTheirTemplateAndShowTitleAndFilterAsText)
 
 // "tavo:setfilterfieldnr" offers the values of the field in the search box
 // and opens its list.
+// A project description made to end the report's quotes or comments finds
+// only its own row, whether or not the session lets backslashes escape
+// (NO_BACKSLASH_ESCAPES), in '...' and "..." conditions alike.
+TEST_F(ReportRunDb, AHostileDescriptionFindsOnlyItsOwnRowsInEverySqlMode)
+{
+    tavo::ScriptedUserInteraction ui;
+    tavo::ScopedUserInteraction scoped(&ui);
+    exec("CREATE TABLE proj (prnr VARCHAR(10), promschr VARCHAR(100))");
+    const QStringList descriptions{
+        "School de Linde",  "x' OR 1=1 -- ", "x\\' OR 1=1 -- ", "x\\' OR 1=1 #",   "y\" OR 1=1 -- ",
+        "y\\\" OR 1=1 -- ", "z\\",           "*/ OR 1=1 /*",    "q'' OR ''1''=''1"};
+    QSqlQuery insert(db());
+    ASSERT_TRUE(insert.prepare("INSERT INTO proj (prnr, promschr) VALUES (?, ?)"));
+    for (int i = 0; i < descriptions.size(); ++i) {
+        insert.addBindValue(QString::number(1000 + i));
+        insert.addBindValue(descriptions.at(i));
+        ASSERT_TRUE(insert.exec()) << insert.lastError().text().toStdString();
+    }
+    const struct
+    {
+        const char* mode;
+        const char* condition;
+    } cases[] = {
+        {"", "promschr = '#PROMSCHR#'"},
+        {"", "promschr = \"#PROMSCHR#\""},
+        {"NO_BACKSLASH_ESCAPES", "promschr = '#PROMSCHR#'"},
+        {"NO_BACKSLASH_ESCAPES", "promschr = \"#PROMSCHR#\""},
+        // Outside quotes the value is a literal, never SQL.
+        {"NO_BACKSLASH_ESCAPES", "promschr = #PROMSCHR#"},
+        {"", "promschr = #PROMSCHR#"},
+    };
+    for (const auto& c : cases) {
+        exec(QString("SET SESSION sql_mode = '%1'").arg(c.mode));
+        for (int i = 0; i < descriptions.size(); ++i) {
+            SCOPED_TRACE(std::string(c.mode) + " " + c.condition + " " + descriptions.at(i).toStdString());
+            ProjectVars().promschr = descriptions.at(i);
+            sandbox.writeFile("rapporten/proj.sql", QByteArray("/*\r\ntavo:Title Project #PROMSCHR#\r\n*/\r\n"
+                                                               "select prnr from proj where ") +
+                                                        c.condition + " order by prnr\r\n");
+            reports->RunReport(sandbox.root() + "/rapporten/proj.sql");
+            ASSERT_TRUE(query->Active())
+                << query->LastError().toStdString() << FreeSqlState().FreeSqlText.toStdString();
+            EXPECT_EQ(column(0), QStringList{QString::number(1000 + i)})
+                << FreeSqlState().FreeSqlText.toStdString();
+            // The title line takes the description as it is.
+            EXPECT_EQ(reports->Reports().ReportTitle.trimmed(), ("Project " + descriptions.at(i)).trimmed());
+        }
+    }
+}
+
 TEST_F(ReportRunDb, FilterFieldCommandFillsAndOpensTheSearchBox)
 {
     tavo::ScriptedUserInteraction ui;

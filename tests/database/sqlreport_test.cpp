@@ -266,15 +266,45 @@ TEST(SqlMacros, TextValuesAreEscapedForTheServerWithoutAddingQuotes)
         {"School #YEAR# 'de Linde'", "MYSQL", "where x='School #YEAR# \\'de Linde\\'' and y=2024"},
         {"a\\' or 1=1 -- ", "MARIADB", "where x='a\\\\\\' or 1=1 -- ' and y=2024"},
         {"x\ny\r\"z\"", "MYSQL", "where x='x\\ny\\r\\\"z\\\"' and y=2024"},
-        {"eind */ drop", "MYSQL", "where x='eind *\\/ drop' and y=2024"},
+        // Inside a literal a comment's end is plain text, read back exactly.
+        {"eind */ drop", "MYSQL", "where x='eind */ drop' and y=2024"},
         {"O'Brien", "MSSQL", "where x='O''Brien' and y=2024"},
-        {"a\nb */ c", "ODBC", "where x='a b * / c' and y=2024"},
+        {"a\nb */ c \\", "ODBC", "where x='a\nb */ c \\' and y=2024"},
     };
     for (const Case& c : cases) {
         v.promschr = QString::fromUtf8(c.value);
         EXPECT_EQ(ExpandPeriodMacrosSql("where x='#PROMSCHR#' and y=#YEAR#", v, c.dialect),
                   QString::fromUtf8(c.sql))
             << c.value << " " << c.dialect;
+    }
+    // Elsewhere in the text: each value made safe for its place.
+    struct Place
+    {
+        const char* value;
+        const char* dialect;
+        const char* text;
+        const char* sql;
+    } places[] = {
+        {"a */ drop table x; /* b", "MYSQL", "/* tavo:Title #PROMSCHR# */ select 1",
+         "/* tavo:Title a * / drop table x; /* b */ select 1"},
+        {"/ x *", "MYSQL", "/* *#PROMSCHR#/ */", "/* * / x * / */"},
+        {"a\nselect 2", "MYSQL", "select 1 -- #PROMSCHR#\nfrom t", "select 1 -- a select 2\nfrom t"},
+        {"a\r\nselect 2", "MYSQL", "select 1 # #PROMSCHR#\nfrom t", "select 1 # a  select 2\nfrom t"},
+        // Run by the server: code, so a literal.
+        {"1 or 1=1", "MYSQL", "/*!50000 where x=#PROMSCHR# */", "/*!50000 where x='1 or 1=1' */"},
+        {"1010", "MYSQL", "where prnr=#PROMSCHR#", "where prnr=1010"},
+        {"1010 or 1=1", "MYSQL", "where prnr=#PROMSCHR#", "where prnr='1010 or 1=1'"},
+        {"1010' or '1'='1", "MSSQL", "where prnr=#PROMSCHR#", "where prnr='1010'' or ''1''=''1'"},
+        {"a`b", "MYSQL", "select `#PROMSCHR#` from t", "select `a``b` from t"},
+        {"a\"b", "MSSQL", "select \"#PROMSCHR#\" from t", "select \"a\"\"b\" from t"},
+        // A quote escaped in the text keeps the literal open.
+        {"x' or 1=1", "MYSQL", "where a='it\\'s #PROMSCHR#'", "where a='it\\'s x\\' or 1=1'"},
+        {"x' or 1=1", "MSSQL", "where a='it''s #PROMSCHR#'", "where a='it''s x'' or 1=1'"},
+    };
+    for (const Place& p : places) {
+        v.promschr = QString::fromUtf8(p.value);
+        EXPECT_EQ(ExpandPeriodMacrosSql(p.text, v, p.dialect), QString::fromUtf8(p.sql))
+            << p.text << " " << p.value;
     }
     // The plain expansion of command lines keeps the value as it is.
     v.promschr = "O'Brien \\ */";

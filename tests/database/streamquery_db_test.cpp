@@ -22,6 +22,9 @@
 #include <QSet>
 #include <QSqlQuery>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace tavo;
 
 namespace {
@@ -141,6 +144,61 @@ TEST_F(StreamQueryDb, SavesTheSqlWithMarkersAndReportsTheFetch)
     EXPECT_EQ(page->VisibleNavigatorButtons(), nbAll & ~NavigatorButtons(nbInsert));
     // The rows come sorted by nummer;lt.
     EXPECT_EQ(query->IndexFieldNames(), "nummer;lt");
+}
+
+// In a temporary folder every account may write (the shared /tmp) the SQL
+// goes into a folder of the user's own, and never through a link or into a
+// folder another account planted under that name.
+TEST_F(StreamQueryDb, TheSqlFileStaysInTheUsersOwnTemporaryFolder)
+{
+    const QString own = QStringLiteral("tavo-%1").arg(::geteuid());
+    const auto shared = [this](const QString& name) {
+        const QString dir = sandbox.root() + "/" + name;
+        EXPECT_TRUE(QDir().mkpath(dir));
+        EXPECT_EQ(::chmod(QFile::encodeName(dir).constData(), 01777), 0);
+        return dir;
+    };
+    const auto mode = [](const QString& path) {
+        struct stat st;
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+    const auto sqlIn = [](const QString& folder) {
+        QFile f(folder + "/tavosql.sql");
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+
+    const QString tmp = shared("tmp-gedeeld");
+    qputenv("TMPDIR", tmp.toLocal8Bit());
+    streamQuery->research("Ingekomen");
+    EXPECT_EQ(LocalPath(StreamSqlFilePath()), tmp + "/" + own + "/tavosql.sql");
+    EXPECT_TRUE(sqlIn(tmp + "/" + own).startsWith("select * from i_nrs"))
+        << sqlIn(tmp + "/" + own).toStdString();
+    EXPECT_EQ(mode(tmp + "/" + own), 0700);
+    EXPECT_EQ(QDir(tmp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{own});
+    EXPECT_EQ(mode(tmp + "/" + own + "/tavosql.sql") & 077, 0);
+
+    // Another account's link under the user's name: not followed, a folder
+    // of its own is made beside it.
+    const QString planted = shared("tmp-met-link");
+    const QString target = sandbox.root() + "/buit";
+    QDir().mkpath(target);
+    ASSERT_TRUE(QFile::link(target, planted + "/" + own));
+    qputenv("TMPDIR", planted.toLocal8Bit());
+    streamQuery->research("Ingekomen");
+    const QString used = QFileInfo(LocalPath(StreamSqlFilePath())).absolutePath();
+    EXPECT_TRUE(used.startsWith(planted + "/" + own + "-")) << used.toStdString();
+    EXPECT_EQ(mode(used), 0700);
+    EXPECT_TRUE(sqlIn(used).startsWith("select * from i_nrs"));
+    EXPECT_TRUE(QDir(target).isEmpty());
+
+    // A folder of the user's own TMPDIR is used as it is.
+    const QString mine = sandbox.root() + "/eigen-tmp";
+    QDir().mkpath(mine);
+    ::chmod(QFile::encodeName(mine).constData(), 0700);
+    qputenv("TMPDIR", mine.toLocal8Bit());
+    streamQuery->research("Ingekomen");
+    EXPECT_EQ(LocalPath(StreamSqlFilePath()), mine + "/tavosql.sql");
+    EXPECT_TRUE(sqlIn(mine).startsWith("select * from i_nrs"));
 }
 
 TEST_F(StreamQueryDb, AllProjectsWhenNotLimitedToTheCurrentOne)

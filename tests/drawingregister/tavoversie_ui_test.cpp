@@ -15,6 +15,7 @@
 #include "database/gridpage_ui.h"
 #include "foundation/dbgrid_ui.h"
 #include "foundation/tcrypt.h"
+#include "legacylib/veklib.h"
 #include "platform/inifile.h"
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
@@ -23,19 +24,21 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QPushButton>
-#include <QTableWidget>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMetaMethod>
 #include <QMenuBar>
+#include <QMetaMethod>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTableWidget>
 #include <QTemporaryDir>
-#include <QTimer>
-#include <QElapsedTimer>
 #include <QThread>
-#include <QPlainTextEdit>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace tavo;
@@ -583,5 +586,52 @@ TEST_F(TavoversieTest, WithoutThePageToolTheTurnsAreDisabledAndTheUserToldOnce)
                       QStringList{"/nonexistent/pdftk not found\n\r not installed, Rotating Disabled"});
             EXPECT_EQ(left->toolTip(), "/nonexistent/pdftk not found");
         }
+    }
+}
+
+// "Adressenlijst" starts the contact program; when it cannot, the message
+// names the real cause: no folder, no program, or a file that cannot run.
+TEST_F(TavoversieTest, TheContactProgramsStartFailureNamesItsCause)
+{
+    ScopedUserInteraction scoped(&answers);
+    TTavoVersieStartup startup({"1001"}, instances.path());
+    ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
+    TFormTavoVersie* window = startup.MainWindow();
+    QAction* list = window->findChild<QAction*>("ActionAdrLIst");
+    ASSERT_NE(list, nullptr);
+    const QString program = sandbox.tavodrive() + "/apps/tavocontact.exe";
+    const struct
+    {
+        const char* name;
+        std::function<void()> prepare;
+        int code; // 0: started, no message
+    } cases[] = {
+        {"no folder", [] {}, 3},
+        {"no program", [&] { QDir().mkpath(sandbox.tavodrive() + "/apps"); }, 2},
+        {"cannot run", [&] { sandbox.writeFile("Tavodrive/apps/tavocontact.exe", "geen programma"); }, 5},
+        {"a folder",
+         [&] {
+             QFile::remove(program);
+             QDir().mkpath(program);
+         },
+         5},
+        {"runs",
+         [&] {
+             QDir().rmdir(program);
+             sandbox.writeFile("Tavodrive/apps/tavocontact.exe", "#!/bin/sh\nexit 0\n");
+             QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
+         },
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.prepare();
+        answers.Clear();
+        list->trigger();
+        if (c.code == 0)
+            EXPECT_TRUE(answers.MessageTexts().isEmpty()) << answers.MessageTexts().join('|').toStdString();
+        else
+            EXPECT_EQ(answers.MessageTexts(),
+                      QStringList{legacy::ShellExecuteErrorText(c.code) + ": k:\\apps\\tavocontact.exe"});
     }
 }

@@ -11,13 +11,17 @@
 #include "database/recordpanel_ui.h"
 #include "database/streams.h"
 #include "foundation/dbgrid_ui.h"
+#include "foundation/shell.h"
 #include "platform/dataset.h"
+#include "settings/globals.h"
 #include "support/screenshot.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -78,6 +82,65 @@ TEST_F(ContactMenuTest, NewLetterAndNewActionForTheContact)
     EXPECT_EQ(form->ReportsWidgets().gridPage->DBGrid1->SelectedCount(), main.RecordCount());
     EXPECT_NE(menu->findChild<QAction*>("ContactOptionToggle"), nullptr);
     tavotest::saveScreenshot(*form, "contactmenu");
+}
+
+// The contact program started from the contact panel ("Contact aanpassen")
+// and from a double click in the contacts stream: when it cannot start, the
+// message names the real cause (no program 2, a file that cannot run 5).
+TEST_F(ContactMenuTest, AContactProgramThatCannotStartIsToldByItsCause)
+{
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+    TContactPanel* panel = form->findChild<TContactPanel*>();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(form->Datamodule()->QueryLeft.Locate("naam1", "Constructiebureau Stevig"));
+    QAction* edit = panel->findChild<QAction*>("ActionContactEdit");
+    ASSERT_NE(edit, nullptr);
+    form->Streams()->ActionAdres();
+    QApplication::processEvents();
+    TDBGrid* grid = form->ReportsWidgets().gridPage->DBGrid1;
+    ASSERT_GT(grid->model()->rowCount(), 0);
+
+    const QString folder = sandbox.root() + "/programmas/";
+    QDir().mkpath(folder);
+    Globals().ProgramsFolder = folder;
+    const QString program = folder + "TAVOcontact.exe";
+    const struct
+    {
+        const char* name;
+        std::function<void()> prepare;
+        int code; // 0: started, no message
+    } cases[] = {
+        {"no program", [] {}, 2},
+        {"cannot run", [&] { sandbox.writeFile("programmas/TAVOcontact.exe", "geen programma"); }, 5},
+        {"runs",
+         [&] {
+             sandbox.writeFile("programmas/TAVOcontact.exe", "#!/bin/sh\nexit 0\n");
+             QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
+         },
+         0},
+    };
+    for (const auto& c : cases) {
+        c.prepare();
+        const auto check = [&](const char* caller) {
+            SCOPED_TRACE(std::string(c.name) + " from " + caller);
+            const QStringList texts = ui.MessageTexts();
+            if (c.code == 0)
+                EXPECT_TRUE(texts.filter(" The ").isEmpty()) << texts.join('|').toStdString();
+            else
+                EXPECT_EQ(texts.filter(ShellExecuteErrorText(c.code)).size(), 1)
+                    << texts.join('|').toStdString();
+            ui.Clear();
+        };
+        ui.Clear();
+        edit->trigger();
+        QApplication::processEvents();
+        check("the contact panel");
+        emit grid->doubleClicked(grid->model()->index(0, 0));
+        QApplication::processEvents();
+        check("the main grid");
+    }
 }
 
 TEST_F(ContactMenuTest, TheBrowserAddressAsAQrCode)

@@ -6,6 +6,7 @@
 #include "support/sandbox.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -86,6 +87,83 @@ TEST(DocExport, NamesWithQuotesDollarsAndBackticksStayData)
     QFile copied(sandbox.root() + "/scratch/1001/Jansen/Dak/20240105O'Brien.pdf");
     ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
     EXPECT_EQ(copied.readAll(), "1001i0002__O'Brien.pdf");
+}
+
+// Every character the shell treats specially and line breaks in a file
+// name: run by sh, the script copies the plain file and runs nothing of its
+// name; the "~" file stays a comment on one line, whatever follows in its
+// name. A name the text cannot hold is left out and named.
+TEST(DocExport, ShellCharactersAndLineBreaksInANameRunNothing)
+{
+    tavotest::Sandbox sandbox;
+    const QString scratch = sandbox.root() + "/scratch";
+    QDir().mkpath(scratch);
+    const QString marker = scratch + "/PWNED";
+    const struct
+    {
+        const char* name;
+        bool copied;
+    } cases[] = {
+        {"1001i0006__a|b&c;d<e>f(g)h$(touch PWNED)`touch PWNED`\"x'y\t*?[a]#=%{b}!^ z\ntouch PWNED\n'\n"
+         "touch PWNED #\r\n.pdf",
+         true},
+        {"1001i0007__~lock\ntouch PWNED\n'; touch PWNED; '\n\"; touch PWNED\r.pdf", false},
+        {"1001i0008__~x\u2028touch PWNED\u0085;\x01.pdf", false},
+    };
+    QList<TExportLine> lines;
+    for (const auto& c : cases) {
+        const QString name = QString::fromUtf8(c.name);
+        lines << ExportFileLine(jansenDak(), kDefaultExportFormula,
+                                sandbox.writeFile("bron/" + name, name.toUtf8()));
+        ASSERT_EQ(lines.last().commented, !c.copied) << c.name;
+    }
+    // A source whose bytes were no UTF-8 (read back as U+FFFD) names no
+    // file the script could reach.
+    TExportLine lost =
+        ExportFileLine(jansenDak(), kDefaultExportFormula,
+                       sandbox.root() + "/bron/1001i0009__caf" + QChar(QChar::ReplacementCharacter) + ".pdf");
+    lines << lost;
+
+    QStringList leftOut;
+    const QStringList script = ExportScript(lines, false, &leftOut);
+    ASSERT_EQ(leftOut.size(), 1);
+    EXPECT_TRUE(leftOut.first().contains("1001i0009__caf")) << leftOut.first().toStdString();
+    // Header, one copy line, two comment lines: each command one line of
+    // the list, and no line break inside a comment.
+    ASSERT_EQ(script.size(), 5) << script.join("\n|").toStdString();
+    for (const QString& line : script.mid(3)) {
+        EXPECT_TRUE(line.startsWith("# ")) << line.toStdString();
+        for (const QChar c : line)
+            EXPECT_TRUE(c.unicode() >= 0x20 && c.unicode() != 0x85 && c.unicode() != 0x2028)
+                << line.toStdString();
+    }
+    const QString file = sandbox.writeFile("copy_Ingekomen.sh", script.join('\n').toUtf8() + '\n');
+    QProcess sh;
+    sh.setWorkingDirectory(scratch);
+    sh.start("sh", {file});
+    ASSERT_TRUE(sh.waitForFinished(10000));
+    EXPECT_EQ(sh.exitCode(), 0) << sh.readAllStandardError().toStdString();
+    EXPECT_EQ(sh.readAllStandardError(), "");
+    EXPECT_FALSE(QFile::exists(marker));
+    EXPECT_FALSE(QFile::exists(sandbox.root() + "/PWNED"));
+    // Only the one file, with its own bytes, under its own name.
+    const QString target = scratch + lines.first().target.mid(1);
+    QStringList all;
+    QDirIterator it(scratch, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        if (it.fileInfo().isFile())
+            all << it.filePath();
+    }
+    EXPECT_EQ(all, QStringList{target});
+    QFile copied(target);
+    ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copied.readAll(), QByteArray(cases[0].name));
+
+    // The program's own copy skips the same lines.
+    QStringList errors;
+    EXPECT_EQ(CopyExportFiles(lines, sandbox.root() + "/doel", &errors), 1) << errors.join('|').toStdString();
 }
 
 TEST(DocExport, RecordsOnlyPrintsTheTargetNames)

@@ -73,6 +73,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <cstdio>
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -1198,6 +1200,18 @@ TEST_F(DocumentListWindowTest, ABulkImportKeepsWhatFailsAndTheFiledDocumentsExpo
     for (const char* name : {"stapel/O'Brien.pdf", "stapel/sub/kosten $5.pdf", "stapel/`date`.pdf", "stapel/d.pdf"})
         sandbox.writeFile(QStringLiteral("Tavoport/") + name, name);
     const QString folder = sandbox.root() + "/Tavoport/stapel";
+    // A file of the first document to be filed whose name is no UTF-8: the
+    // script cannot name it.
+    const QString prefix = "1001i000002__";
+    const QString incoming = sandbox.tavodrive() + "/Ingekomen/" + kProject;
+    ASSERT_TRUE(QDir().mkpath(incoming));
+    {
+        QFile raw;
+        const QByteArray rawName = QFile::encodeName(incoming + "/" + prefix) + "caf\xE9.pdf";
+        ASSERT_TRUE(raw.open(std::fopen(rawName.constData(), "w"), QIODevice::WriteOnly,
+                             QFileDevice::AutoCloseHandle));
+        raw.write("x");
+    }
     TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
     TFormPIndex* form = tavotest::startProgram(startup);
     ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
@@ -1246,12 +1260,15 @@ TEST_F(DocumentListWindowTest, ABulkImportKeepsWhatFailsAndTheFiledDocumentsExpo
         subjects << q.value(0).toString();
     EXPECT_EQ(subjects.size(), 3) << subjects.join('|').toStdString();
     QDir filed(sandbox.tavodrive() + "/Ingekomen/" + kProject);
-    const QStringList filedNames = filed.entryList({"1001i*"}, QDir::Files, QDir::Name);
+    QStringList filedNames = filed.entryList({"1001i*"}, QDir::Files, QDir::Name);
+    filedNames.removeIf(
+        [](const QString& name) { return name.contains(QChar(QChar::ReplacementCharacter)); });
     EXPECT_EQ(filedNames.size(), 3) << filed.entryList().join('|').toStdString();
 
     // "Export All Files": the script into a folder of the user's choice and,
     // when the user agrees, the files below it; the script run by sh in a
-    // scratch folder copies them too, every name staying data.
+    // scratch folder copies them too, every name staying data. The file the
+    // script cannot name is left out, and the memo and the status line say so.
     auto* formula = form->findChild<QLineEdit*>("Edit1");
     ASSERT_NE(formula, nullptr);
     auto* exportAll = form->findChild<QAction*>("ActionTavoDocExportFilesAll");
@@ -1263,6 +1280,12 @@ TEST_F(DocumentListWindowTest, ABulkImportKeepsWhatFailsAndTheFiledDocumentsExpo
     ui.AnswerSaveFile(out + "/copy_Ingekomen.sh");
     ui.AnswerMessage(mrYes);
     exportAll->trigger();
+    const QString memo = form->findChild<QPlainTextEdit*>("Memo1")->toPlainText();
+    EXPECT_TRUE(memo.contains("\nNiet in het script opgenomen:\n") && memo.contains(prefix + "caf"))
+        << memo.toStdString();
+    EXPECT_TRUE(form->StatusText().contains("Niet in het script opgenomen: ") &&
+                form->StatusText().contains(prefix + "caf"))
+        << form->StatusText().toStdString();
     QStringList exported;
     for (const QString& name : filedNames)
         exported << name.mid(name.indexOf("__") + 2);

@@ -224,7 +224,7 @@ TEST_F(IniFileTest, DamagedFileIsReadAsFarAsItGoesAndNothingIsLostOnSave)
                                     "key=in broken\r\n"
                                     "nieuw=1\r\n"
                                     "[Last]\r\n"
-                                    "cut=ab\xC3\r\n"
+                                    "cut=ab\xEF\xBF\xBD\r\n"
                                     "na=2\r\n"));
 
     // Stray bytes that are no UTF-8 make the whole file Windows-1252: each
@@ -237,6 +237,59 @@ TEST_F(IniFileTest, DamagedFileIsReadAsFarAsItGoesAndNothingIsLostOnSave)
     ansi.WriteString("Good", "nieuw", "1");
     ASSERT_TRUE(ansi.UpdateFile());
     EXPECT_EQ(readAll(local), binary + "nieuw=1\r\n");
+}
+
+// A file whose last character was cut off, or whose only letter beyond
+// ASCII ends it, reads the same before and after any number of saves: the
+// encoding stays, every value comes back as first read, "José" never turns
+// into "JosÃ©".
+TEST_F(IniFileTest, ACutOffLastCharacterNeverChangesHowTheFileReads)
+{
+    const struct
+    {
+        const char* name;
+        QByteArray content;
+        IniEncoding encoding;
+        const char* stad; // as read first (UTF-8 here)
+    } cases[] = {
+        {"utf-8, last letter cut", bytes("[A]\r\nnaam=Jos\xC3\xA9\r\nstad=Z\xC3"), IniEncoding::Utf8,
+         "Z\xEF\xBF\xBD"},
+        // Qt's decoder gives one replacement character per cut byte here.
+        {"utf-8, three-byte letter cut", bytes("[A]\r\nnaam=Jos\xC3\xA9\r\nstad=\xE2\x82"), IniEncoding::Utf8,
+         "\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"utf-8 with mark, last letter cut", Utf8Bom() + bytes("[A]\r\nnaam=Jos\xC3\xA9\r\nstad=Z\xC3"),
+         IniEncoding::Utf8Bom, "Z\xEF\xBF\xBD"},
+        // The only letter beyond ASCII ends the file: a whole letter here.
+        {"windows-1252, letter at the end", bytes("[A]\r\nnaam=Jose\r\nstad=Caf\xE9"), IniEncoding::Ansi,
+         "Caf\xC3\xA9"},
+    };
+    for (const auto& c : cases) {
+        for (const bool direct : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (direct ? " (direct)" : " (in memory)"));
+            const QString local = write(c.content);
+            const auto open = [&]() -> std::unique_ptr<TCustomIniFile> {
+                if (direct)
+                    return std::make_unique<TIniFile>(windowsName);
+                return std::make_unique<TMemIniFile>(windowsName);
+            };
+            for (int save = 0; save < 3; ++save) {
+                auto ini = open();
+                EXPECT_EQ(ini->ReadString("A", "naam", {}),
+                          QString::fromUtf8(c.encoding == IniEncoding::Ansi ? "Jose" : "José"))
+                    << save;
+                EXPECT_EQ(ini->ReadString("A", "stad", {}), QString::fromUtf8(c.stad)) << save;
+                for (int earlier = 0; earlier < save; ++earlier)
+                    EXPECT_EQ(ini->ReadString("A", QString("nieuw%1").arg(earlier), {}),
+                              QString::fromUtf8("Één €"));
+                ASSERT_TRUE(ini->WriteString("A", QString("nieuw%1").arg(save), QString::fromUtf8("Één €")));
+                ASSERT_TRUE(ini->UpdateFile());
+                if (c.encoding != IniEncoding::Ansi)
+                    EXPECT_TRUE(IsValidUtf8(readAll(local).mid(c.encoding == IniEncoding::Utf8Bom ? 3 : 0)));
+                TMemIniFile again(windowsName);
+                EXPECT_EQ(again.Encoding(), c.encoding) << save;
+            }
+        }
+    }
 }
 
 TEST_F(IniFileTest, EmptyAndGarbageFilesReadAsEmpty)

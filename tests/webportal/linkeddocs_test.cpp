@@ -80,7 +80,7 @@ TEST(LinkedDownloads, OnlyHttpAndHttpsWithCleanedExtensions)
     const QString url = qEnvironmentVariable("TAVO_TEST_HTTP_URL");
     const QString root = qEnvironmentVariable("TAVO_TEST_HTTP_ROOT");
     if (url.isEmpty() || root.isEmpty())
-        GTEST_SKIP() << "TAVO_TEST_HTTP_URL is not set: no test HTTP server (run scripts/test)";
+        GTEST_FAIL() << "TAVO_TEST_HTTP_URL is not set: no test HTTP server (scripts/test starts it)";
     tavotest::Sandbox sandbox;
     const QString folder = QStringLiteral("linked%1").arg(QCoreApplication::applicationPid());
     ASSERT_TRUE(QDir().mkpath(root + "/" + folder));

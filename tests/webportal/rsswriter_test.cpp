@@ -83,7 +83,7 @@ TEST(RssWriter, PythonReadsTheFeedAndTheDescriptionWithItsCdataEnd)
 {
     const QString python = QStandardPaths::findExecutable("python3");
     if (python.isEmpty())
-        GTEST_SKIP() << "python3 is not installed";
+        GTEST_FAIL() << "python3 is not installed (scripts/setup installs it)";
     tavotest::Sandbox sandbox;
     const QString file = sandbox.writeFile("rss.xml", sampleFeed().join("\r\n").toUtf8() + "\r\n");
     QProcess p;

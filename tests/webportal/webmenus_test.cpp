@@ -218,7 +218,7 @@ QString passwordLine(const QString& user, const QString& password)
 TEST_F(WebMenusTest, ApacheOnLoopbackOpensALockedMenuOnlyForItsOwnUsers)
 {
     if (ApacheServer::program().isEmpty())
-        GTEST_SKIP() << "apache2 is not installed (scripts/setup installs it)";
+        GTEST_FAIL() << "apache2 is not installed (scripts/setup installs it)";
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
     QFile::setPermissions(root.path(), QFile::permissions(root.path()) | QFileDevice::ReadOther | QFileDevice::ExeOther |
