@@ -167,6 +167,17 @@ DatasetFormats& DatasetFormatSettings()
     return formats;
 }
 
+DatasetStatementReuse::DatasetStatementReuse(Dataset& dataset) : m_dataset(&dataset)
+{
+    ++dataset.m_statementReuse;
+}
+
+DatasetStatementReuse::~DatasetStatementReuse()
+{
+    if (m_dataset && --m_dataset->m_statementReuse == 0)
+        m_dataset->m_keptStatements.clear();
+}
+
 QString FieldTypeName(FieldType type)
 {
     switch (type) {
@@ -338,7 +349,11 @@ qint64 Field::AsLargeInt() const
 
 double Field::AsFloat() const
 {
-    const QVariant v = Value();
+    return floatOf(Value());
+}
+
+double Field::floatOf(const QVariant& v)
+{
     if (v.isNull())
         return 0;
     bool ok = false;
@@ -1105,14 +1120,19 @@ bool Dataset::keysLess(const QVariant* a, const QVariant* b) const
 
 void Dataset::sortView()
 {
+    sortSlots(m_view);
+}
+
+void Dataset::sortSlots(std::vector<Slot>& rows) const
+{
     if (m_sortKeys.empty())
         return;
     // Each row's sort values are read once, not in every comparison.
-    const size_t n = m_view.size();
+    const size_t n = rows.size();
     const size_t width = m_sortKeys.size();
     std::vector<QVariant> keys;
     keys.reserve(n * width);
-    for (const Slot slot : m_view)
+    for (const Slot slot : rows)
         for (const SortKey& k : m_sortKeys)
             keys.push_back(m_store.value(slot, k.field));
     std::vector<quint32> order(n);
@@ -1123,8 +1143,8 @@ void Dataset::sortView()
     });
     std::vector<Slot> sorted(n);
     for (size_t i = 0; i < n; ++i)
-        sorted[i] = m_view[order[i]];
-    m_view = std::move(sorted);
+        sorted[i] = rows[order[i]];
+    rows = std::move(sorted);
 }
 
 bool Dataset::passesFilter(Slot row)
@@ -1171,6 +1191,11 @@ void Dataset::rebuildView(quint64 keepId)
 
 int Dataset::viewIndexOf(quint64 id) const
 {
+    // The row asked for is most often the current one or a neighbour (a
+    // post, a walk over bookmarks in view order): those are tried first.
+    for (const int near : {m_cursor, m_cursor + 1, m_cursor - 1})
+        if (near >= 0 && near < int(m_view.size()) && m_ids[m_view[size_t(near)]] == id)
+            return near;
     for (size_t i = 0; i < m_view.size(); ++i)
         if (m_ids[m_view[i]] == id)
             return int(i);
@@ -1456,6 +1481,50 @@ int Dataset::RowOfBookmark(const QByteArray& bookmark) const
     if (!Active() || !idOfBookmark(bookmark, &id))
         return -1;
     return viewIndexOf(id);
+}
+
+void Dataset::ReadRows(bool withHidden, const std::function<void(const RowValues&)>& visit)
+{
+    if (!Active())
+        return;
+    if (m_state != DatasetState::Browse)
+        CheckBrowseMode();
+    if (!withHidden || !m_filtered) {
+        // A copy: the visitor may not change the view, but must not be able
+        // to break this loop by doing so either.
+        const std::vector<Slot> rows = m_view;
+        for (const Slot slot : rows)
+            visit(RowValues(*this, slot));
+        return;
+    }
+    std::vector<Slot> rows = m_rows;
+    sortSlots(rows);
+    for (const Slot slot : rows)
+        visit(RowValues(*this, slot));
+}
+
+RowValues Dataset::RowAt(int row) const
+{
+    Q_ASSERT(row >= 0 && row < int(m_view.size()));
+    return RowValues(*this, m_view[size_t(row)]);
+}
+
+QVariant RowValues::Value(const Field& field) const
+{
+    return m_dataset->m_store.value(m_slot, field.m_index);
+}
+
+double RowValues::Float(const Field& field) const
+{
+    return Field::floatOf(Value(field));
+}
+
+QString RowValues::Text(const Field& field) const
+{
+    QString text;
+    if (field.m_type != FieldType::BCD && m_dataset->m_store.text(m_slot, field.m_index, &text))
+        return text;
+    return field.TextOf(Value(field));
 }
 
 bool Dataset::BookmarkValid(const QByteArray& bookmark) const
@@ -1890,18 +1959,28 @@ bool Dataset::writeRow(bool inserting)
             sql += QStringLiteral(" LIMIT 1"); // identical rows: touch only one
     }
 
-    QSqlQuery q(db);
-    bool ok = q.prepare(sql);
+    std::shared_ptr<QSqlQuery> statement;
+    bool ok = true;
+    if (m_statementReuse > 0)
+        statement = m_keptStatements.value(sql);
+    if (!statement) {
+        statement = std::make_shared<QSqlQuery>(db);
+        ok = statement->prepare(sql);
+        if (ok && m_statementReuse > 0)
+            m_keptStatements.insert(sql, statement);
+    }
+    QSqlQuery& q = *statement;
     if (ok) {
-        for (const QVariant& v : binds) {
+        for (int i = 0; i < int(binds.size()); ++i) {
+            const QVariant& v = binds[i];
             // A TINYINT column reads as a one-byte char; bound as such the
             // driver would send it as a character, which the server refuses
             // for a number column (or stores as the wrong number).
             const int type = v.metaType().id();
             if (!v.isNull() && (type == QMetaType::Char || type == QMetaType::SChar || type == QMetaType::UChar))
-                q.addBindValue(QVariant(v.toInt()));
+                q.bindValue(i, QVariant(v.toInt()));
             else
-                q.addBindValue(v);
+                q.bindValue(i, v);
         }
         ok = q.exec();
     }

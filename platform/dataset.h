@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
@@ -17,10 +19,29 @@
 #include <stdexcept>
 #include <vector>
 
+class QSqlQuery;
+
 namespace tavo {
 
 class Dataset;
+class Field;
 class FilterExpression;
+
+// One row of a read-only walk (Dataset::ReadRows, Dataset::RowAt): its values
+// as the field's Value() and AsString() would give them on that row.
+class RowValues
+{
+public:
+    QVariant Value(const Field& field) const;
+    QString Text(const Field& field) const;
+    double Float(const Field& field) const;
+
+private:
+    friend class Dataset;
+    RowValues(const Dataset& dataset, quint32 slot) : m_dataset(&dataset), m_slot(slot) {}
+    const Dataset* m_dataset;
+    quint32 m_slot;
+};
 
 // The class of a field's data, as the grids, exports and filters ask for it.
 // VARCHAR/CHAR columns are String, TEXT columns WideMemo, binary BLOBs Blob.
@@ -158,6 +179,8 @@ public:
 
 private:
     friend class Dataset;
+    friend class RowValues;
+    static double floatOf(const QVariant& value);
     Dataset* m_dataset = nullptr;
     int m_index = 0;
     QString m_name;
@@ -253,6 +276,17 @@ public:
     QByteArray BookmarkAt(int row) const;
     int RowOfBookmark(const QByteArray& bookmark) const;
 
+    // Reads rows without moving the cursor, for walks that only collect
+    // values (distinct values, sums, column widths): no scroll events, no
+    // filter callbacks, no change notices, the position untouched. The rows
+    // are the view's in its order; with `withHidden` also the rows the filter
+    // hides, in the order the view has them unfiltered. A pending edit is
+    // posted first, as a walk from First() would.
+    void ReadRows(bool withHidden, const std::function<void(const RowValues&)>& visit);
+    // The view row `row` (0-based) to read; the stored values, so a row under
+    // edit reads as it was before the edit.
+    RowValues RowAt(int row) const;
+
     // Controls (views) are not told of changes while the counter is above zero.
     void DisableControls();
     void EnableControls();
@@ -317,6 +351,7 @@ private:
     };
 
     friend class Field;
+    friend class RowValues;
     QVariant currentValue(int field) const;
     QVariant originalValue(int field) const;
     // The current row's text of a text field without a QVariant between; false
@@ -335,6 +370,7 @@ private:
     bool passesFilter(Slot slot);
     bool parseSort(const QString& spec, std::vector<SortKey>* keys, QString* error) const;
     void sortView();
+    void sortSlots(std::vector<Slot>& rows) const;
     bool rowLess(Slot a, Slot b) const;
     bool keysLess(const QVariant* a, const QVariant* b) const; // one value per sort key
     int viewIndexOf(quint64 id) const;
@@ -395,9 +431,31 @@ private:
     std::unique_ptr<FilterExpression> m_filterExpr;
     Slot m_evalRow = kNoSlot; // row under filter evaluation
 
+    friend class DatasetStatementReuse;
+    int m_statementReuse = 0;
+    QHash<QString, std::shared_ptr<QSqlQuery>> m_keptStatements;
+
     bool m_keyLoaded = false;
     QStringList m_primaryKey;
     bool m_inEvent = false;
+};
+
+// While one lives, the dataset's posts and deletes keep the statements they
+// prepared and run them again for the next row with the same statement text,
+// instead of preparing each anew: for runs that post row after row (a page
+// that stamps every row it lists). Nothing else changes: every post still
+// runs on its own, with its events. The connection must stay open while it
+// lives; they nest.
+class DatasetStatementReuse
+{
+public:
+    explicit DatasetStatementReuse(Dataset& dataset);
+    ~DatasetStatementReuse();
+    DatasetStatementReuse(const DatasetStatementReuse&) = delete;
+    DatasetStatementReuse& operator=(const DatasetStatementReuse&) = delete;
+
+private:
+    QPointer<Dataset> m_dataset;
 };
 
 QString FieldTypeName(FieldType type);

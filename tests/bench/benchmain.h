@@ -10,9 +10,33 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace tavotest {
+
+// The smallest and the largest of a benchmark's repetitions, reported beside
+// Google Benchmark's mean and median: ->Apply(tavotest::FiveRuns) on a
+// registration runs it five times, once each, in milliseconds of wall time.
+inline double MinOf(const std::vector<double>& v)
+{
+    return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
+}
+inline double MaxOf(const std::vector<double>& v)
+{
+    return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end());
+}
+inline void FiveRuns(benchmark::internal::Benchmark* b)
+{
+    b->Iterations(1)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true)
+        ->ComputeStatistics("min", MinOf)
+        ->ComputeStatistics("max", MaxOf)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+}
 
 // False, with the benchmark skipped, when the program's set-up failed.
 inline bool SkipOnSetupError(benchmark::State& state, const QString& error)

@@ -11,6 +11,8 @@
 #include <QSqlQuery>
 #include <QTableView>
 
+#include <vector>
+
 using tavo::Dataset;
 using tavo::DatasetState;
 using tavo::FieldType;
@@ -396,6 +398,72 @@ TEST_F(DatasetTest, RefusedPostStaysInEditWithServerMessage)
     EXPECT_TRUE(ds.LastError().contains("lt")) << ds.LastError().toStdString();
     ds.Cancel();
     EXPECT_EQ(tableColumn("SELECT lt FROM docs WHERE naam='Jansen'"), QStringList({"a"}));
+}
+
+// While statements are reused, every post writes what a post of its own
+// would, refused ones included, and each statement text is prepared once;
+// once the reuse ends, posts prepare their statements afresh again.
+TEST_F(DatasetTest, ReusedStatementsWriteWhatFreshOnesWould)
+{
+    tavo::SqlConnection conn;
+    ASSERT_TRUE(conn.Open(serverParams())) << conn.LastError().toStdString();
+    const auto prepared = [&] {
+        QSqlQuery q(conn.Database());
+        return q.exec("SHOW SESSION STATUS LIKE 'Com_stmt_prepare'") && q.next() ? q.value(1).toLongLong() : -1;
+    };
+    Dataset ds(conn.Database());
+    int afterPost = 0;
+    ds.AfterPost = [&](Dataset&) { ++afterPost; };
+    ASSERT_TRUE(ds.Open("SELECT * FROM docs ORDER BY id"));
+    struct PostCase
+    {
+        const char* what;
+        int recNo;
+        const char* field;
+        QVariant value;
+        bool posts;
+    };
+    const std::vector<PostCase> cases = {
+        {"a name", 1, "naam", "Smit", true},
+        {"the next name: the same statement", 2, "naam", "de Vries", true},
+        {"a date where there was none", 3, "datum", QDate(2024, 3, 1), true},
+        {"a date cleared: the same statement", 4, "datum", QVariant(), true},
+        {"a letter the column refuses", 4, "lt", "toolong", false},
+        {"the refused statement once more, fitting", 4, "lt", "c", true},
+        {"a name once more", 3, "naam", "Bakker-Jansen", true},
+    };
+    const qint64 before = prepared();
+    {
+        const tavo::DatasetStatementReuse reuse(ds);
+        for (const PostCase& c : cases) {
+            SCOPED_TRACE(c.what);
+            ds.SetRecNo(c.recNo);
+            ASSERT_TRUE(ds.Edit());
+            ds.FieldByName(c.field)->SetValue(c.value);
+            EXPECT_EQ(ds.Post(), c.posts) << ds.LastError().toStdString();
+            if (!c.posts) {
+                EXPECT_FALSE(ds.LastError().isEmpty());
+                ds.Cancel();
+            }
+        }
+        ASSERT_TRUE(ds.Append());
+        ds.FieldByName("nummer")->SetAsString("9");
+        ASSERT_TRUE(ds.Post()) << ds.LastError().toStdString();
+        EXPECT_GT(ds.FieldByName("id")->AsInteger(), 4);
+    }
+    // The name, the date, the letter and the insert: four statements.
+    EXPECT_EQ(prepared() - before, 4);
+    EXPECT_EQ(afterPost, 7);
+    EXPECT_EQ(tableColumn("SELECT CONCAT_WS('|', IFNULL(naam, '-'), IFNULL(datum, '-'), IFNULL(lt, '-')) "
+                          "FROM docs ORDER BY id"),
+              QStringList({"Smit|2024-01-05|a", "de Vries|2023-12-31|b", "Bakker-Jansen|2024-03-01|a",
+                           "Jansen|-|c", "-|-|-"}));
+    // Without the reuse the same statement is prepared for the post anew.
+    ds.SetRecNo(1);
+    ASSERT_TRUE(ds.Edit());
+    ds.FieldByName("naam")->SetAsString("Smid");
+    ASSERT_TRUE(ds.Post()) << ds.LastError().toStdString();
+    EXPECT_EQ(prepared() - before, 5);
 }
 
 TEST_F(DatasetTest, AbortInBeforePostAbandonsSilently)
