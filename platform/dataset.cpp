@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace tavo {
 
@@ -45,6 +46,17 @@ bool isTable(const QSqlDatabase& db, const QString& name)
 bool isMySqlDriver(const QSqlDatabase& db)
 {
     return db.driverName() == QLatin1String("QMARIADB") || db.driverName() == QLatin1String("QMYSQL");
+}
+
+// A value as it is bound for a write. A TINYINT column reads as a one-byte
+// char; bound as such the driver would send it as a character, which the
+// server refuses for a number column (or stores as the wrong number).
+QVariant boundValue(const QVariant& v)
+{
+    const int type = v.metaType().id();
+    if (!v.isNull() && (type == QMetaType::Char || type == QMetaType::SChar || type == QMetaType::UChar))
+        return QVariant(v.toInt());
+    return v;
 }
 
 // Column types as the MySQL/MariaDB client library numbers them.
@@ -176,6 +188,65 @@ DatasetStatementReuse::~DatasetStatementReuse()
 {
     if (m_dataset && --m_dataset->m_statementReuse == 0)
         m_dataset->m_keptStatements.clear();
+}
+
+bool Dataset::batchStillOpen() const
+{
+    QSqlQuery q(database());
+    return q.exec(QStringLiteral("SELECT @@in_transaction")) && q.next() && q.value(0).toInt() == 1;
+}
+
+bool Dataset::beginBatch()
+{
+    QSqlDatabase db = database();
+    if (!db.isOpen() || !isMySqlDriver(db))
+        return false;
+    {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("SELECT @@in_transaction")) || !q.next() || q.value(0).toInt() != 0)
+            return false; // someone else's transaction: its commit is not ours to give
+    }
+    m_batchWrites.clear();
+    return db.transaction();
+}
+
+void Dataset::endBatch()
+{
+    if (!m_batchOpen)
+        return;
+    m_batchOpen = false;
+    QSqlDatabase db = database();
+    if (!batchStillOpen() || !db.commit()) {
+        db.rollback();
+        replayBatch();
+    }
+    m_batchWrites.clear();
+}
+
+void Dataset::replayBatch()
+{
+    QSqlDatabase db = database();
+    for (const auto& [sql, binds] : std::exchange(m_batchWrites, {})) {
+        QSqlQuery q(db);
+        bool ok = q.prepare(sql);
+        for (int i = 0; ok && i < int(binds.size()); ++i)
+            q.bindValue(i, boundValue(binds[i]));
+        if (!ok || !q.exec())
+            qWarning("Dataset %s: an update could not be written again: %s", qPrintable(m_name),
+                     qPrintable(q.lastError().text()));
+    }
+}
+
+DatasetUpdateBatch::DatasetUpdateBatch(Dataset& dataset) : m_dataset(&dataset)
+{
+    if (dataset.m_batchDepth++ == 0)
+        dataset.m_batchOpen = dataset.beginBatch();
+}
+
+DatasetUpdateBatch::~DatasetUpdateBatch()
+{
+    if (m_dataset && --m_dataset->m_batchDepth == 0)
+        m_dataset->endBatch();
 }
 
 QString FieldTypeName(FieldType type)
@@ -583,6 +654,7 @@ Dataset::~Dataset()
     AfterCancel = nullptr;
     m_disableCount = 1;
     Close();
+    endBatch();
 }
 
 void Dataset::SetConnection(const QSqlDatabase& db)
@@ -1959,6 +2031,9 @@ bool Dataset::writeRow(bool inserting)
             sql += QStringLiteral(" LIMIT 1"); // identical rows: touch only one
     }
 
+    // An insert or a delete is not written twice: the batch ends before it.
+    if (m_batchOpen && (inserting || deleting))
+        endBatch();
     std::shared_ptr<QSqlQuery> statement;
     bool ok = true;
     if (m_statementReuse > 0)
@@ -1971,23 +2046,22 @@ bool Dataset::writeRow(bool inserting)
     }
     QSqlQuery& q = *statement;
     if (ok) {
-        for (int i = 0; i < int(binds.size()); ++i) {
-            const QVariant& v = binds[i];
-            // A TINYINT column reads as a one-byte char; bound as such the
-            // driver would send it as a character, which the server refuses
-            // for a number column (or stores as the wrong number).
-            const int type = v.metaType().id();
-            if (!v.isNull() && (type == QMetaType::Char || type == QMetaType::SChar || type == QMetaType::UChar))
-                q.bindValue(i, QVariant(v.toInt()));
-            else
-                q.bindValue(i, v);
-        }
+        for (int i = 0; i < int(binds.size()); ++i)
+            q.bindValue(i, boundValue(binds[i]));
         ok = q.exec();
     }
     if (!ok) {
         m_lastError = SqlErrorText(q.lastError());
+        // A refusal leaves the transaction running; a deadlock or a lost
+        // link ends it and takes the batch's updates with it.
+        if (m_batchOpen && !batchStillOpen()) {
+            m_batchOpen = false;
+            replayBatch();
+        }
         return false;
     }
+    if (m_batchOpen)
+        m_batchWrites.emplace_back(sql, binds);
     if (deleting && q.numRowsAffected() == 0) {
         m_lastError = QStringLiteral("De rij is niet meer in de tabel %1 gevonden").arg(m_updateTable);
         return false;

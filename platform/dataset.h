@@ -432,6 +432,16 @@ private:
     Slot m_evalRow = kNoSlot; // row under filter evaluation
 
     friend class DatasetStatementReuse;
+    friend class DatasetUpdateBatch;
+    // The update batch: open while its transaction runs; the updates made in
+    // it, to write again should the server drop it.
+    bool beginBatch();
+    void endBatch();
+    void replayBatch();
+    bool batchStillOpen() const;
+    int m_batchDepth = 0;
+    bool m_batchOpen = false;
+    std::vector<std::pair<QString, QVariantList>> m_batchWrites;
     int m_statementReuse = 0;
     QHash<QString, std::shared_ptr<QSqlQuery>> m_keptStatements;
 
@@ -453,6 +463,28 @@ public:
     ~DatasetStatementReuse();
     DatasetStatementReuse(const DatasetStatementReuse&) = delete;
     DatasetStatementReuse& operator=(const DatasetStatementReuse&) = delete;
+
+private:
+    QPointer<Dataset> m_dataset;
+};
+
+// While one lives, the dataset's updates go to the server in one
+// transaction, committed when it ends: for runs that stamp row after row,
+// which would otherwise wait for the server's disk once per row. Every post
+// still runs and reports on its own, with its events. Should the server
+// drop the transaction (a deadlock, a lost link, a rollback by someone
+// else) or refuse the commit, the updates made in it are written again one
+// by one, as they would have been without it. An insert or a delete ends
+// the batch first (keys the server hands out are never written twice). On
+// a connection that is already in a transaction, or that is no MariaDB or
+// MySQL connection, nothing is batched. They nest.
+class DatasetUpdateBatch
+{
+public:
+    explicit DatasetUpdateBatch(Dataset& dataset);
+    ~DatasetUpdateBatch();
+    DatasetUpdateBatch(const DatasetUpdateBatch&) = delete;
+    DatasetUpdateBatch& operator=(const DatasetUpdateBatch&) = delete;
 
 private:
     QPointer<Dataset> m_dataset;

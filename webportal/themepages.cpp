@@ -356,8 +356,9 @@ void DBGridSelectedFilesToHTML_XML(TThemePageRun& run, const QList<QByteArray>& 
     query.DisableControls();
     const QByteArray here = query.GetBookmark();
     // The rows' stamps (publication date, document id) are the same two
-    // statements row after row.
+    // statements row after row, committed together at the end of the table.
     const DatasetStatementReuse sameStatements(query);
+    const DatasetUpdateBatch oneCommit(query);
     for (qsizetype i = 0; i < selection.size(); ++i) {
         const QByteArray& bookmark = forwards ? selection[i] : selection[selection.size() - 1 - i];
         if (query.GotoBookmark(bookmark))

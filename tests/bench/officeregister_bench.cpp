@@ -23,8 +23,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
 #include <cstdio>
 #include <memory>
 
@@ -61,13 +59,6 @@ bool setUp()
     return true;
 }
 
-double peakMiB()
-{
-    struct rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
-
 void BM_TavoversieOpens(benchmark::State& state)
 {
     if (!g_error.isEmpty()) {
@@ -95,7 +86,7 @@ void BM_TavoversieOpens(benchmark::State& state)
         startup.MainWindow()->close();
         state.ResumeTiming();
     }
-    state.counters["peak_MiB"] = peakMiB();
+    state.counters["peak_MiB"] = tavotest::PeakMiB();
 }
 
 // The floor: the project's drawings and the first drawing's changes read
@@ -135,7 +126,7 @@ void BM_BareWindow_Floor(benchmark::State& state)
         QApplication::processEvents();
         state.counters["rows"] = model.rowCount();
     }
-    state.counters["peak_MiB"] = peakMiB();
+    state.counters["peak_MiB"] = tavotest::PeakMiB();
 }
 
 BENCHMARK(BM_BareWindow_Floor)->Arg(kBigProject)->Apply(tavotest::FiveRuns);
@@ -147,13 +138,7 @@ BENCHMARK(BM_TavoversieOpens)->Arg(kBigProject)->Apply(tavotest::FiveRuns);
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    if (!setUp())
-        std::fprintf(stderr, "officeregister_bench: %s\n", qPrintable(g_error));
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int result = tavotest::RunPreparedBenchmarks(argc, argv, "officeregister_bench", g_error, setUp);
     g_db.reset();
-    return 0;
+    return result;
 }

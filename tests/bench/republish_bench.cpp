@@ -1,7 +1,7 @@
 // Publishing again when nothing changed: `tavopubl` as its own process on a
-// project whose upload list holds 1,000 small files, three days old, that a
-// first run has already put on the test FTPS server (so its server-date
-// cache knows them all), against `lftp mirror -R` of the same folder to the
+// project whose upload list holds 1,000 small documents, three days old,
+// that a first run has already put on the test FTPS server (so its
+// server-date cache knows them all), against `lftp mirror -R` of the same folder to the
 // same server after a first mirror (the floor). Both send nothing. The shell's
 // "open" of the project's web page at the end of a run is pointed at a no-op
 // (an `xdg-open` of the benchmark's own on the program's PATH), so no browser
@@ -104,21 +104,23 @@ bool setUp()
     QFile::setPermissions(noOp, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     g_noOpPath = QFileInfo(noOp).path();
 
-    // 1,000 letters of 4 kB, three days old, one list entry each.
+    // 1,000 letters of 4 kB, three days old, each queued under its
+    // document id as the theme pages queue them (so they go to the server's
+    // documents folder, whose dates the cache records).
     g_publ = g_sandbox->tavodrive() + "/Publ/1010";
     const QDateTime threeDaysAgo = QDateTime::currentDateTime().addDays(-3);
     TUploadList list;
     QByteArray content(4096, 'x');
-    for (int i = 0; i < kFiles; ++i) {
+    for (int i = 1; i <= kFiles; ++i) {
         content[0] = char(i);
-        const QString file =
-            g_sandbox->writeFile(QStringLiteral("Tavodrive/Publ/1010/docs/brief%1.pdf").arg(i, 4, 10, QChar('0')),
-                                 content);
+        const QString file = g_sandbox->writeFile(
+            QStringLiteral("Tavodrive/Publ/1010/docs/1010i%1 brief.pdf").arg(i, 6, 10, QChar('0')), content);
         QFile f(file);
         f.open(QIODevice::ReadWrite);
         f.setFileTime(threeDaysAgo, QFileDevice::FileModificationTime);
         f.close();
-        list.UploadlistAdd(file, QFileInfo(file).fileName());
+        const QString guid = QStringLiteral("1b4e28ba-2fa1-11d2-883f-%1").arg(i, 12, 10, QChar('0'));
+        list.UploadlistAdd(file, guid + QStringLiteral(".pdf"));
     }
     if (!list.UploadListSaveTo(g_publ + "/PublRemote.ini", "tavo", "1010", project)) {
         g_error = QStringLiteral("the upload list could not be saved");
@@ -176,6 +178,7 @@ void BM_Republish(benchmark::State& state)
         }
     }
     state.counters["files"] = kFiles;
+    state.counters["peak_MiB_of_any_child"] = tavotest::ChildPeakMiB();
 }
 
 void BM_LftpMirror_Floor(benchmark::State& state)
@@ -215,12 +218,6 @@ BENCHMARK(BM_Republish)->Apply(tavotest::FiveRuns);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    if (!setUp())
-        std::fprintf(stderr, "republish_bench: %s\n", qPrintable(g_error));
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    const int result = tavotest::RunPreparedBenchmarks(argc, argv, "republish_bench", g_error, setUp);
+    return result;
 }

@@ -2,8 +2,8 @@
 // 20,000): the page and feed built, each row stamped (publication date,
 // document id) and its file queued, with the program log on, against a bare
 // loop that reads the same rows and writes a page and feed of the same size,
-// stamps the rows with one prepared statement and writes the same log lines
-// in one go (the floor). Each run starts from rows that were never
+// stamps the rows with one prepared statement in one transaction and writes
+// the same log lines in one go (the floor). Each run starts from rows that were never
 // published. Peak memory is the process's, after all runs.
 #include "webportal/themepages.h"
 
@@ -28,8 +28,6 @@
 #include <QUuid>
 
 #include <benchmark/benchmark.h>
-
-#include <sys/resource.h>
 
 #include <memory>
 
@@ -70,13 +68,6 @@ bool unpublish()
     return QSqlQuery(g_db->Db()).exec(QStringLiteral("UPDATE i_nrs SET pdate = NULL, docid = NULL"));
 }
 
-double peakMiB()
-{
-    struct rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
-
 void BM_ThemePage(benchmark::State& state)
 {
     if (!g_error.isEmpty()) {
@@ -110,7 +101,7 @@ void BM_ThemePage(benchmark::State& state)
         }
         state.counters["rows"] = run.rowsWritten;
     }
-    state.counters["peak_MiB"] = peakMiB();
+    state.counters["peak_MiB"] = tavotest::PeakMiB();
 }
 
 void BM_ThemePage_Floor(benchmark::State& state)
@@ -127,6 +118,7 @@ void BM_ThemePage_Floor(benchmark::State& state)
         QSqlQuery rows(g_db->Db());
         rows.setForwardOnly(true);
         rows.exec("SELECT nummer, aan, datum, betr, s, id FROM i_nrs WHERE thema LIKE '%brieven%' ORDER BY nummer");
+        g_db->Db().transaction();
         QSqlQuery stamp(g_db->Db());
         stamp.prepare("UPDATE i_nrs SET pdate = ?, docid = ? WHERE id = ?");
         QStringList page{"<html><body><table>"}, feed{"<rss><channel>"};
@@ -151,6 +143,7 @@ void BM_ThemePage_Floor(benchmark::State& state)
                 log += "\r\n" + QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss,zzz") + ';' + line;
             ++count;
         }
+        g_db->Db().commit();
         page << "</table></body></html>";
         feed << "</channel></rss>";
         tavo::SaveLinesToFile(local + "/ingekomen$brieven$index.html", page);
@@ -160,7 +153,7 @@ void BM_ThemePage_Floor(benchmark::State& state)
         out.write(log.toUtf8());
         state.counters["rows"] = count;
     }
-    state.counters["peak_MiB"] = peakMiB();
+    state.counters["peak_MiB"] = tavotest::PeakMiB();
 }
 
 BENCHMARK(BM_ThemePage_Floor)->Apply(tavotest::FiveRuns);
@@ -171,13 +164,7 @@ BENCHMARK(BM_ThemePage)->Apply(tavotest::FiveRuns);
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    if (!setUp())
-        std::fprintf(stderr, "themepage_bench: %s\n", qPrintable(g_error));
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int result = tavotest::RunPreparedBenchmarks(argc, argv, "themepage_bench", g_error, setUp);
     g_db.reset();
-    return 0;
+    return result;
 }

@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 #include <QTableView>
 
+#include <functional>
 #include <vector>
 
 using tavo::Dataset;
@@ -464,6 +465,79 @@ TEST_F(DatasetTest, ReusedStatementsWriteWhatFreshOnesWould)
     ds.FieldByName("naam")->SetAsString("Smid");
     ASSERT_TRUE(ds.Post()) << ds.LastError().toStdString();
     EXPECT_EQ(prepared() - before, 5);
+}
+
+// A batch's updates reach other connections at its end, all of them, each
+// post still told on its own; a refused one stays refused; updates the
+// server dropped with the transaction are written again; an insert ends
+// the batch first; a transaction of the caller's is left to the caller.
+TEST_F(DatasetTest, BatchedUpdatesAllArriveAtTheEnd)
+{
+    tavo::SqlConnection conn;
+    ASSERT_TRUE(conn.Open(serverParams())) << conn.LastError().toStdString();
+    const auto names = [&] { return tableColumn("SELECT naam FROM docs ORDER BY id"); };
+    const QStringList numbered = {"1", "2", "3", "4"};
+    const QStringList renamed = {"N1", "N2", "N3", "N4"};
+    struct BatchCase
+    {
+        const char* what;
+        std::function<void(Dataset&)> afterFirst; // after the first update
+        QStringList seenBeforeTheEnd;             // by another connection
+        QStringList seenAtTheEnd;
+        int posts;
+        bool callersTransaction = false;
+    };
+    const std::vector<BatchCase> cases = {
+        {"updates only", [](Dataset&) {}, numbered, renamed, 4},
+        {"a refused update among them",
+         [](Dataset& ds) {
+             ASSERT_TRUE(ds.Edit());
+             ds.FieldByName("lt")->SetAsString("toolong");
+             EXPECT_FALSE(ds.Post());
+             ds.Cancel();
+         },
+         numbered, renamed, 4},
+        {"the transaction dropped by someone else",
+         [&](Dataset&) { QSqlQuery(conn.Database()).exec("ROLLBACK"); }, {"1", "N2", "N3", "N4"}, renamed, 4},
+        {"an insert ends the batch",
+         [](Dataset& ds) {
+             ASSERT_TRUE(ds.Append());
+             ds.FieldByName("nummer")->SetAsString("9");
+             ds.FieldByName("naam")->SetAsString("N5");
+             ASSERT_TRUE(ds.Post()) << ds.LastError().toStdString();
+         },
+         renamed + QStringList{"N5"}, renamed + QStringList{"N5"}, 5},
+        {"inside the caller's transaction", [](Dataset&) {}, numbered, numbered, 4, true},
+    };
+    for (const BatchCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("DELETE FROM docs WHERE id > 4");
+        exec("UPDATE docs SET naam = id");
+        Dataset ds(conn.Database());
+        int posts = 0;
+        ds.AfterPost = [&](Dataset&) { ++posts; };
+        ASSERT_TRUE(ds.Open("SELECT * FROM docs ORDER BY id"));
+        if (c.callersTransaction)
+            ASSERT_TRUE(conn.Database().transaction());
+        {
+            const tavo::DatasetUpdateBatch batch(ds);
+            for (int row = 1; row <= 4; ++row) {
+                ds.SetRecNo(row);
+                ASSERT_TRUE(ds.Edit());
+                ds.FieldByName("naam")->SetAsString(QStringLiteral("N%1").arg(row));
+                ASSERT_TRUE(ds.Post()) << ds.LastError().toStdString();
+                if (row == 1)
+                    c.afterFirst(ds);
+            }
+            EXPECT_EQ(names(), c.seenBeforeTheEnd);
+        }
+        EXPECT_EQ(names(), c.seenAtTheEnd);
+        EXPECT_EQ(posts, c.posts);
+        if (c.callersTransaction) {
+            ASSERT_TRUE(conn.Database().commit());
+            EXPECT_EQ(names(), renamed);
+        }
+    }
 }
 
 TEST_F(DatasetTest, AbortInBeforePostAbandonsSilently)
