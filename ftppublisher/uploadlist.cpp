@@ -21,6 +21,12 @@ namespace tavo {
 
 namespace {
 
+// A row's source and target as one text: a file name holds no NUL.
+QString rowKey(const QString& source, const QString& target)
+{
+    return source + QChar(0) + target;
+}
+
 const QString kCreatedby = QStringLiteral("Createdby");
 const QString kWebserver = QStringLiteral("Webserver");
 const QString kFiles = QStringLiteral("Files");
@@ -78,9 +84,14 @@ bool TUploadList::UploadlistAdd(const QString& Asource, const QString& ATarget)
         out.StatusLog(QStringLiteral("----Indexleft gevonden %1->%2").arg(Asource, ATarget));
     QString target = ATarget;
     target.replace(u'$', u'/');
-    for (const TUploadRow& row : view.rows) {
-        if (row.source == Asource && row.target == target)
+    if (m_addingMany > 0) {
+        if (m_rowKeys.contains(rowKey(Asource, target)))
             return false;
+    } else {
+        for (const TUploadRow& row : view.rows) {
+            if (row.source == Asource && row.target == target)
+                return false;
+        }
     }
     if (target.isEmpty())
         return false;
@@ -97,7 +108,25 @@ bool TUploadList::UploadlistAdd(const QString& Asource, const QString& ATarget)
     row.size = QString::number(info.size());
     row.localTime = DateTimeToIsoUtcStr(GetFileWriteTime(Asource));
     view.rows.append(row);
+    if (m_addingMany > 0)
+        m_rowKeys.insert(rowKey(Asource, target));
     return true;
+}
+
+TUploadList::AddingMany::AddingMany(TUploadList& list) : m_list(list)
+{
+    if (m_list.m_addingMany++ > 0)
+        return;
+    m_list.m_rowKeys.clear();
+    m_list.m_rowKeys.reserve(m_list.view.rows.size());
+    for (const TUploadRow& row : std::as_const(m_list.view.rows))
+        m_list.m_rowKeys.insert(rowKey(row.source, row.target));
+}
+
+TUploadList::AddingMany::~AddingMany()
+{
+    if (--m_list.m_addingMany == 0)
+        m_list.m_rowKeys.clear();
 }
 
 int TUploadList::UploadListAddFileNameList(const QStringList& AFilenameList)

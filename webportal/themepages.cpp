@@ -23,6 +23,8 @@
 #include <QSet>
 #include <QStandardItemModel>
 
+#include <optional>
+
 namespace tavo {
 
 namespace {
@@ -359,6 +361,10 @@ void DBGridSelectedFilesToHTML_XML(TThemePageRun& run, const QList<QByteArray>& 
     // statements row after row, committed together at the end of the table.
     const DatasetStatementReuse sameStatements(query);
     const DatasetUpdateBatch oneCommit(query);
+    // Only the rows' files are queued meanwhile.
+    std::optional<TUploadList::AddingMany> queueing;
+    if (run.upload)
+        queueing.emplace(*run.upload);
     for (qsizetype i = 0; i < selection.size(); ++i) {
         const QByteArray& bookmark = forwards ? selection[i] : selection[selection.size() - 1 - i];
         if (query.GotoBookmark(bookmark))
