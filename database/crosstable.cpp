@@ -18,27 +18,6 @@ QString foldKey(const QString& text)
     return text.toCaseFolded();
 }
 
-// Walks every row with the controls off; the current row and the control
-// state come back afterwards, also when the walk throws.
-template <typename F> void walkRows(Dataset& dataset, F&& visit)
-{
-    const QByteArray mark = dataset.GetBookmark();
-    dataset.DisableControls();
-    struct Restore
-    {
-        Dataset& ds;
-        QByteArray mark;
-        ~Restore()
-        {
-            if (!mark.isEmpty() && ds.BookmarkValid(mark))
-                ds.GotoBookmark(mark);
-            ds.EnableControls();
-        }
-    } restore{dataset, mark};
-    for (dataset.First(); !dataset.Eof(); dataset.Next())
-        visit();
-}
-
 QString cellText(double value)
 {
     return FloatToStr(value);
@@ -92,8 +71,9 @@ QStringList CrosstableDistinctValues(Dataset& dataset, const QString& fieldName)
     Field* field = dataset.FindField(fieldName);
     if (!field || !dataset.Active())
         return values;
-    walkRows(dataset, [&] {
-        const QString v = field->AsString();
+    // Read without moving the cursor: no scroll event per row.
+    dataset.ReadRows(false, [&](const RowValues& row) {
+        const QString v = row.Text(*field);
         const QString key = foldKey(v);
         if (!seen.contains(key)) {
             seen.insert(key);
@@ -149,17 +129,18 @@ void CrosstableFill(Dataset& dataset, const QString& colfield, const QString& ro
         colIndex.insert(foldKey(grid.cell(c, 0)), c);
     for (int r = 1; r < grid.rowCount(); ++r)
         rowIndex.insert(foldKey(grid.cell(0, r)), r);
-    walkRows(dataset, [&] {
-        const int c = colIndex.value(foldKey(col->AsString()), 0);
-        const int r = rowIndex.value(foldKey(row->AsString()), 0);
+    dataset.ReadRows(false, [&](const RowValues& values) {
+        const int c = colIndex.value(foldKey(values.Text(*col)), 0);
+        const int r = rowIndex.value(foldKey(values.Text(*row)), 0);
         if (c <= 0 || r <= 0)
             return;
         double amount = 0;
-        if (!value->IsNull()) {
+        const QVariant v = values.Value(*value);
+        if (!v.isNull()) {
             bool ok = false;
-            amount = value->Value().toDouble(&ok);
-            if (!ok && !FormatSettings().tryStrToFloat(value->AsString(), amount))
-                throw CrosstableError(QStringLiteral("'%1' is geen getal").arg(value->AsString()));
+            amount = v.toDouble(&ok);
+            if (!ok && !FormatSettings().tryStrToFloat(values.Text(*value), amount))
+                throw CrosstableError(QStringLiteral("'%1' is geen getal").arg(values.Text(*value)));
         }
         double current = 0;
         cellNumber(grid.cell(c, r), current);

@@ -263,10 +263,8 @@ void DatasetBookmarkRestore(Dataset& dataset, QByteArray& bookmark)
 double DatasetFieldSum(Dataset& dataset, const QString& fieldName)
 {
     const Field* field = dataset.FieldByName(fieldName);
-    WalkGuard guard(dataset, true, false);
     double sum = 0;
-    for (dataset.First(); !dataset.Eof(); dataset.Next())
-        sum += field->AsFloat();
+    dataset.ReadRows(false, [&](const RowValues& row) { sum += row.Float(*field); });
     return sum;
 }
 
@@ -311,13 +309,11 @@ QString DatasetFieldValuesCsv(Dataset& dataset, const QString& fieldName)
 void DatasetDistinctValues(Dataset& dataset, const QString& fieldName, bool filtered, QStringList& list)
 {
     const Field* field = dataset.FieldByName(fieldName);
-    WalkGuard guard(dataset, true, true);
-    dataset.SetFiltered(filtered);
-    for (dataset.First(); !dataset.Eof(); dataset.Next()) {
-        const QString value = field->AsString();
+    dataset.ReadRows(!filtered, [&](const RowValues& row) {
+        const QString value = row.Text(*field);
         if (!value.isEmpty() && !list.contains(value))
             list << value;
-    }
+    });
 }
 
 void DatasetToStringList2(Dataset& query, const QString& keyField, const QString& textField,
@@ -332,7 +328,6 @@ void DatasetToStringList2(Dataset& query, const QString& keyField, const QString
     const Field* text = textField.isEmpty() ? nullptr : query.FieldByName(textField);
     int walked = 0;
     {
-        WalkGuard guard(query, true, true);
         LogLineExpert(QStringLiteral("%1 Items in DatasetToStringList2:%2,%3")
                           .arg(QString::number(query.RecordCount()), keyField, textField));
         struct EndLog
@@ -346,13 +341,13 @@ void DatasetToStringList2(Dataset& query, const QString& keyField, const QString
                             .arg(keyField, textField, QString::number(walked)));
             }
         } endLog{keyField, textField, walked};
-        for (query.First(); !query.Eof(); query.Next()) {
+        query.ReadRows(false, [&](const RowValues& row) {
             ++walked;
-            const QString keyValue = key->AsString();
-            const QString textValue = text ? text->AsString() : QString();
+            const QString keyValue = row.Text(*key);
+            const QString textValue = text ? row.Text(*text) : QString();
             const QString line = textValue.isEmpty() ? keyValue : keyValue + QLatin1Char(' ') + textValue;
             if (line.isEmpty())
-                continue;
+                return;
             // A key already listed is recognised by the whole key of a line,
             // so key 1 is still added after key 12.
             const bool listed = std::any_of(list.cbegin(), list.cend(), [&](const QString& l) {
@@ -360,7 +355,7 @@ void DatasetToStringList2(Dataset& query, const QString& keyField, const QString
             });
             if (!listed)
                 list << line;
-        }
+        });
     }
 }
 
@@ -389,13 +384,7 @@ void DatasetColumnToSortedList(QStringList& list, Dataset& dataset, bool keepFil
     for (const QString& line : std::as_const(list))
         addSortedUnique(sorted, line);
     const Field* field = dataset.Fields(fieldIndex);
-    {
-        WalkGuard guard(dataset, true, true);
-        if (!keepFilter)
-            dataset.SetFiltered(false);
-        for (dataset.First(); !dataset.Eof(); dataset.Next())
-            addSortedUnique(sorted, field->AsString());
-    }
+    dataset.ReadRows(!keepFilter, [&](const RowValues& row) { addSortedUnique(sorted, row.Text(*field)); });
     list = sorted;
 }
 

@@ -4,7 +4,9 @@
 // quoted value lists, walks that sum a field or collect its values, and field
 // tokens in templates.
 //
-// The walks switch the dataset's controls off for the walk and on again
+// Walks that only collect values (sums, distinct values, sorted lists) read
+// the rows without moving the cursor, so no scroll event fires per row. The
+// other walks switch the dataset's controls off for the walk and on again
 // afterwards, also when an exception passes; where a routine restores the
 // position or the filtered state it does so then too.
 
@@ -87,7 +89,7 @@ void DatasetBookmarkDisable(Dataset& dataset, QByteArray& bookmark);
 // Back to the remembered row, the bookmark freed, the controls on again.
 void DatasetBookmarkRestore(Dataset& dataset, QByteArray& bookmark);
 
-// The sum of the field's values over all rows (position restored).
+// The sum of the field's values over the rows in view (position untouched).
 double DatasetFieldSum(Dataset& dataset, const QString& fieldName);
 
 // The text values of the current row's fields joined by tab characters.
@@ -102,13 +104,13 @@ void TabTextToDatasetRecord(const QString& text, Dataset& dataset);
 QString DatasetFieldValuesCsv(Dataset& dataset, const QString& fieldName);
 
 // Adds every non-empty value of the field that the list does not hold yet,
-// walking with filtering on or off as asked; filtered state and position are
-// restored afterwards.
+// over the rows in view (`filtered`) or all rows, in view order; filtered
+// state and position stay as they were.
 void DatasetDistinctValues(Dataset& dataset, const QString& fieldName, bool filtered, QStringList& list);
 
 // Lines "<key> <text>" (or "<key>" when the text field is unnamed or the text
 // empty) for every row whose key has no line yet. A closed dataset gets a
-// message box and nothing else happens. Position and filtered state restored.
+// message box and nothing else happens. Position and filtered state untouched.
 void DatasetToStringList2(Dataset& query, const QString& keyField, const QString& textField,
                           QStringList& list);
 
@@ -121,8 +123,8 @@ void QueryDisplayNamesToStrings(const Dataset& query, QStringList& list);
 
 // The list's lines and the field's text values of every row (an empty value
 // too, once), sorted ignoring letter case, duplicates (ignoring case) left
-// out. Filtering is switched off for the walk unless `keepFilter`; the
-// filtered state and the position are restored. A field index out of range
+// out. The rows the filter hides count too unless `keepFilter`; the
+// filtered state and the position stay as they were. A field index out of range
 // leaves the list as it was; a name the dataset lacks raises DatasetError.
 void DatasetColumnToSortedList(QStringList& list, Dataset& dataset, bool keepFilter, int fieldIndex);
 void DatasetColumnToSortedList(QStringList& list, Dataset& dataset, bool keepFilter,

@@ -735,28 +735,31 @@ void SetDBGridColumnWidths(TDBGrid* grid, const ColumnWidthRules& rules)
         ShowTimedMessage(QStringLiteral("SetDBGridColumnWidths: ControlsDisabled"));
     const int count = qMin(grid->ColumnCount(), kMaxFields);
     {
-        PositionKept keep(ds);
         QFont bold = grid->font();
         bold.setBold(true);
         const QFontMetrics fm(bold);
         for (int i = 0; i < count; ++i)
             widths[i] =
                 fm.horizontalAdvance(grid->ColumnField(i) ? columnDisplayName(grid, i) : QString()) + 10;
-        int moves = 0;
-        while (!ds->Bof() && moves < 40) {
-            ds->Prior();
-            ++moves;
-        }
-        moves = qMax(moves, 40);
+        // The rows measured are up to 40 before the current one and 39 from
+        // there on (none when the cursor stands past the only rows), read
+        // without moving the cursor so no scroll event fires per row.
+        if (ds->State() != DatasetState::Browse)
+            ds->CheckBrowseMode();
+        const int current = qMax(ds->CurrentIndex(), 0);
+        const bool pastTheEnd = ds->Eof() && (ds->Bof() || current == 0);
+        const int first = ds->Bof() ? current : qMax(0, current - 40);
+        const int end = pastTheEnd ? first : qMin(first + 39, ds->RecordCount());
         // Rows repeat their values (the project, the status, the author):
         // a text is measured once.
         QHash<QString, int> advances;
-        while (!ds->Eof() && moves > 1) {
+        for (int r = first; r < end; ++r) {
+            const RowValues row = ds->RowAt(r);
             for (int i = 0; i < count; ++i) {
                 const Field* f = grid->ColumnField(i);
                 if (!f || !grid->ColumnShown(i))
                     continue;
-                QString text = f->AsString();
+                QString text = row.Text(*f);
                 if (rules.appendXXToAll || f->FieldName().size() == 1)
                     text += QStringLiteral("XX");
                 auto advance = advances.constFind(text);
@@ -765,8 +768,6 @@ void SetDBGridColumnWidths(TDBGrid* grid, const ColumnWidthRules& rules)
                 const int measured = static_cast<int>(std::nearbyint(*advance * rules.factor));
                 widths[i] = qMax(widths[i], measured + 10);
             }
-            ds->Next();
-            --moves;
         }
     }
     for (int i = 0; i < count; ++i)

@@ -12,6 +12,7 @@
 #include <QLoggingCategory>
 
 #include <cerrno>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -108,7 +109,32 @@ QString DefaultUserLogFile()
         .arg(GetEnvVar(QStringLiteral("USERNAME")), ExtractFileNameNoExt(ExeFileName()));
 }
 
-void LogToUserFile(const QString& fileName, const QString& text)
+namespace {
+
+// Lines for the default log held back by a UserLogBuffer of this thread.
+struct BufferedLines
+{
+    int depth = 0;
+    bool loggingOff = false; // the log did not exist when the buffer began
+    QString entries;
+};
+
+BufferedLines& bufferedLines()
+{
+    thread_local BufferedLines lines;
+    return lines;
+}
+
+QString logEntry(const QString& text)
+{
+    return QStringLiteral("\r\n") +
+           QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss,zzz")) + QLatin1Char(';') +
+           text;
+}
+
+// Appends entries (each CR LF, time, ";", text) to the log file as
+// LogToUserFile describes.
+void appendToLog(const QString& fileName, const QString& entry)
 {
     try {
         HeldLog& held = heldLog();
@@ -118,11 +144,6 @@ void LogToUserFile(const QString& fileName, const QString& text)
             return; // logging is off
         }
         const QString local = log.path;
-
-        const QString entry =
-            QStringLiteral("\r\n") +
-            QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss,zzz")) +
-            QLatin1Char(';') + text;
 
         // The encoding from the file's first bytes as they are now: another
         // program may have rewritten the file since the last line.
@@ -157,6 +178,47 @@ void LogToUserFile(const QString& fileName, const QString& text)
     } catch (...) {
         // Logging never fails its caller.
     }
+}
+
+} // namespace
+
+void LogToUserFile(const QString& fileName, const QString& text)
+{
+    try {
+        BufferedLines& buffered = bufferedLines();
+        if (buffered.depth > 0 && fileName.isEmpty()) {
+            if (!buffered.loggingOff)
+                buffered.entries += logEntry(text);
+            return;
+        }
+        appendToLog(fileName, logEntry(text));
+    } catch (...) {
+        // Logging never fails its caller.
+    }
+}
+
+UserLogBuffer::UserLogBuffer()
+{
+    BufferedLines& buffered = bufferedLines();
+    if (buffered.depth++ > 0)
+        return;
+    try {
+        const LocalFileState log = LocalFileStatus(DefaultUserLogFile());
+        buffered.loggingOff = !log.exists || log.isDir;
+    } catch (...) {
+        buffered.loggingOff = false;
+    }
+}
+
+UserLogBuffer::~UserLogBuffer()
+{
+    BufferedLines& buffered = bufferedLines();
+    if (--buffered.depth > 0)
+        return;
+    const QString entries = std::exchange(buffered.entries, QString());
+    buffered.loggingOff = false;
+    if (!entries.isEmpty())
+        appendToLog(QString(), entries);
 }
 
 QString GetTempLogFileName(const QString& name)

@@ -17,6 +17,20 @@ namespace tavo {
 void LogToUserFile(const QString& fileName, const QString& text);
 QString DefaultUserLogFile();
 
+// While one lives on this thread, the entries for the default user log are
+// held and written to it in one go when the outermost one ends, each with
+// the time it was logged: for runs that log a line per row (a page of
+// thousands of rows). Whether logging is on is decided once, when the
+// outermost one begins.
+class UserLogBuffer
+{
+public:
+    UserLogBuffer();
+    ~UserLogBuffer();
+    UserLogBuffer(const UserLogBuffer&) = delete;
+    UserLogBuffer& operator=(const UserLogBuffer&) = delete;
+};
+
 // The temporary log file of the run (<temp>\<ApplicationNameIni>.log) for an
 // empty name, "" for any other name.
 QString GetTempLogFileName(const QString& name);

@@ -75,13 +75,24 @@ bool TWebDocsCache::ServerDateUtc(const QString& Afilename, TDateTime& utc) cons
     const QString wanted = bareName(Afilename);
     if (wanted.isEmpty())
         return false;
-    for (const QString& row : rows) {
-        const qsizetype eq = row.indexOf(u'=');
-        if (eq < 0 || row.left(eq).compare(wanted, Qt::CaseInsensitive) != 0)
-            continue;
-        return TryIsoStrToUtc(row.mid(eq + 1), utc);
+    if (!m_index.rows.isSharedWith(rows) || m_index.rows.size() != rows.size()) {
+        m_index.rows = rows;
+        m_index.first.clear();
+        m_index.first.reserve(rows.size());
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            const qsizetype eq = rows[i].indexOf(u'=');
+            if (eq < 0)
+                continue;
+            const QString name = rows[i].left(eq).toCaseFolded();
+            if (!m_index.first.contains(name))
+                m_index.first.insert(name, i);
+        }
     }
-    return false;
+    const auto found = m_index.first.constFind(wanted.toCaseFolded());
+    if (found == m_index.first.cend())
+        return false;
+    const QString& row = rows[*found];
+    return TryIsoStrToUtc(row.mid(row.indexOf(u'=') + 1), utc);
 }
 
 TDateTime TWebDocsCache::ValueListEditorDocsGetDateTime(const QString& Afilename) const

@@ -9,6 +9,7 @@
 
 #include "foundation/datetime.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -69,6 +70,17 @@ public:
     // folder) and false. Saving adds or replaces one key per row.
     bool LoadFromPubl(const QString& AIniFile, const QString& APublFolder);
     bool SaveToPubl(const QString& AIniFile, const QString& APublFolder, const TUploadOutput& out) const;
+
+private:
+    // The first row of every name (folded case), made on the first look-up
+    // after the rows changed: a run looks up every file of its list. It
+    // shares the rows it was made of; a change to them detaches them.
+    struct NameIndex
+    {
+        QStringList rows;
+        QHash<QString, qsizetype> first;
+    };
+    mutable NameIndex m_index;
 };
 
 // Writes the cache file anew from a fresh listing of the server's documents

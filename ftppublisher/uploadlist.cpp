@@ -21,6 +21,12 @@ namespace tavo {
 
 namespace {
 
+// A row's source and target as one text: a file name holds no NUL.
+QString rowKey(const QString& source, const QString& target)
+{
+    return source + QChar(0) + target;
+}
+
 const QString kCreatedby = QStringLiteral("Createdby");
 const QString kWebserver = QStringLiteral("Webserver");
 const QString kFiles = QStringLiteral("Files");
@@ -78,17 +84,29 @@ bool TUploadList::UploadlistAdd(const QString& Asource, const QString& ATarget)
         out.StatusLog(QStringLiteral("----Indexleft gevonden %1->%2").arg(Asource, ATarget));
     QString target = ATarget;
     target.replace(u'$', u'/');
-    for (TUploadRow& row : view.rows) {
-        if (row.source == Asource && row.target == target) {
-            // Listed already: the row tells the file as it is now, so the
-            // selection of newer files judges the file written last.
-            const QFileInfo info(LocalPath(Asource));
-            if (info.isFile()) {
-                row.size = QString::number(info.size());
-                row.localTime = DateTimeToIsoUtcStr(GetFileWriteTime(Asource));
+    // The row of this source and target, when it is listed already.
+    TUploadRow* listed = nullptr;
+    if (m_addingMany > 0) {
+        const auto at = m_rowKeys.constFind(rowKey(Asource, target));
+        if (at != m_rowKeys.cend())
+            listed = &view.rows[*at];
+    } else {
+        for (TUploadRow& row : view.rows) {
+            if (row.source == Asource && row.target == target) {
+                listed = &row;
+                break;
             }
-            return false;
         }
+    }
+    if (listed) {
+        // Listed already: the row tells the file as it is now, so the
+        // selection of newer files judges the file written last.
+        const QFileInfo info(LocalPath(Asource));
+        if (info.isFile()) {
+            listed->size = QString::number(info.size());
+            listed->localTime = DateTimeToIsoUtcStr(GetFileWriteTime(Asource));
+        }
+        return false;
     }
     if (target.isEmpty())
         return false;
@@ -105,7 +123,29 @@ bool TUploadList::UploadlistAdd(const QString& Asource, const QString& ATarget)
     row.size = QString::number(info.size());
     row.localTime = DateTimeToIsoUtcStr(GetFileWriteTime(Asource));
     view.rows.append(row);
+    if (m_addingMany > 0)
+        m_rowKeys.insert(rowKey(Asource, target), view.rows.size() - 1);
     return true;
+}
+
+TUploadList::AddingMany::AddingMany(TUploadList& list) : m_list(list)
+{
+    if (m_list.m_addingMany++ > 0)
+        return;
+    m_list.m_rowKeys.clear();
+    m_list.m_rowKeys.reserve(m_list.view.rows.size());
+    for (qsizetype i = 0; i < m_list.view.rows.size(); ++i) {
+        const TUploadRow& row = m_list.view.rows.at(i);
+        // the first row of a source and target is the one a look-up finds
+        if (!m_list.m_rowKeys.contains(rowKey(row.source, row.target)))
+            m_list.m_rowKeys.insert(rowKey(row.source, row.target), i);
+    }
+}
+
+TUploadList::AddingMany::~AddingMany()
+{
+    if (--m_list.m_addingMany == 0)
+        m_list.m_rowKeys.clear();
 }
 
 int TUploadList::UploadListAddFileNameList(const QStringList& AFilenameList)

@@ -15,6 +15,8 @@
 #include "ftppublisher/cachewebdocs.h"
 #include "ftppublisher/uploaditem.h"
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -111,6 +113,26 @@ public:
     // Captions or targets that would leave the folder are reported and left
     // out. False, list unchanged, when the file is missing or unreadable.
     bool ActionFilesImportExecute(const QString& AFolder, QString& ARoot);
+
+    // While one lives, UploadlistAdd finds the rows already there through an
+    // index made once, instead of comparing with every row: for runs that
+    // queue thousands of files (a theme page). The list must change only
+    // through UploadlistAdd while it lives.
+    class AddingMany
+    {
+    public:
+        explicit AddingMany(TUploadList& list);
+        ~AddingMany();
+        AddingMany(const AddingMany&) = delete;
+        AddingMany& operator=(const AddingMany&) = delete;
+
+    private:
+        TUploadList& m_list;
+    };
+
+private:
+    int m_addingMany = 0;
+    QHash<QString, qsizetype> m_rowKeys; // source and target of every row to its index, while adding many
 };
 
 } // namespace tavo

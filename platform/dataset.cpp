@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace tavo {
 
@@ -45,6 +46,17 @@ bool isTable(const QSqlDatabase& db, const QString& name)
 bool isMySqlDriver(const QSqlDatabase& db)
 {
     return db.driverName() == QLatin1String("QMARIADB") || db.driverName() == QLatin1String("QMYSQL");
+}
+
+// A value as it is bound for a write. A TINYINT column reads as a one-byte
+// char; bound as such the driver would send it as a character, which the
+// server refuses for a number column (or stores as the wrong number).
+QVariant boundValue(const QVariant& v)
+{
+    const int type = v.metaType().id();
+    if (!v.isNull() && (type == QMetaType::Char || type == QMetaType::SChar || type == QMetaType::UChar))
+        return QVariant(v.toInt());
+    return v;
 }
 
 // Column types as the MySQL/MariaDB client library numbers them.
@@ -165,6 +177,76 @@ DatasetFormats& DatasetFormatSettings()
 {
     static DatasetFormats formats;
     return formats;
+}
+
+DatasetStatementReuse::DatasetStatementReuse(Dataset& dataset) : m_dataset(&dataset)
+{
+    ++dataset.m_statementReuse;
+}
+
+DatasetStatementReuse::~DatasetStatementReuse()
+{
+    if (m_dataset && --m_dataset->m_statementReuse == 0)
+        m_dataset->m_keptStatements.clear();
+}
+
+bool Dataset::batchStillOpen() const
+{
+    QSqlQuery q(database());
+    return q.exec(QStringLiteral("SELECT @@in_transaction")) && q.next() && q.value(0).toInt() == 1;
+}
+
+bool Dataset::beginBatch()
+{
+    QSqlDatabase db = database();
+    if (!db.isOpen() || !isMySqlDriver(db))
+        return false;
+    {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("SELECT @@in_transaction")) || !q.next() || q.value(0).toInt() != 0)
+            return false; // someone else's transaction: its commit is not ours to give
+    }
+    m_batchWrites.clear();
+    return db.transaction();
+}
+
+void Dataset::endBatch()
+{
+    if (!m_batchOpen)
+        return;
+    m_batchOpen = false;
+    QSqlDatabase db = database();
+    if (!batchStillOpen() || !db.commit()) {
+        db.rollback();
+        replayBatch();
+    }
+    m_batchWrites.clear();
+}
+
+void Dataset::replayBatch()
+{
+    QSqlDatabase db = database();
+    for (const auto& [sql, binds] : std::exchange(m_batchWrites, {})) {
+        QSqlQuery q(db);
+        bool ok = q.prepare(sql);
+        for (int i = 0; ok && i < int(binds.size()); ++i)
+            q.bindValue(i, boundValue(binds[i]));
+        if (!ok || !q.exec())
+            qWarning("Dataset %s: an update could not be written again: %s", qPrintable(m_name),
+                     qPrintable(q.lastError().text()));
+    }
+}
+
+DatasetUpdateBatch::DatasetUpdateBatch(Dataset& dataset) : m_dataset(&dataset)
+{
+    if (dataset.m_batchDepth++ == 0)
+        dataset.m_batchOpen = dataset.beginBatch();
+}
+
+DatasetUpdateBatch::~DatasetUpdateBatch()
+{
+    if (m_dataset && --m_dataset->m_batchDepth == 0)
+        m_dataset->endBatch();
 }
 
 QString FieldTypeName(FieldType type)
@@ -338,7 +420,11 @@ qint64 Field::AsLargeInt() const
 
 double Field::AsFloat() const
 {
-    const QVariant v = Value();
+    return floatOf(Value());
+}
+
+double Field::floatOf(const QVariant& v)
+{
     if (v.isNull())
         return 0;
     bool ok = false;
@@ -568,6 +654,7 @@ Dataset::~Dataset()
     AfterCancel = nullptr;
     m_disableCount = 1;
     Close();
+    endBatch();
 }
 
 void Dataset::SetConnection(const QSqlDatabase& db)
@@ -1112,14 +1199,19 @@ bool Dataset::keysLess(const QVariant* a, const QVariant* b) const
 
 void Dataset::sortView()
 {
+    sortSlots(m_view);
+}
+
+void Dataset::sortSlots(std::vector<Slot>& rows) const
+{
     if (m_sortKeys.empty())
         return;
     // Each row's sort values are read once, not in every comparison.
-    const size_t n = m_view.size();
+    const size_t n = rows.size();
     const size_t width = m_sortKeys.size();
     std::vector<QVariant> keys;
     keys.reserve(n * width);
-    for (const Slot slot : m_view)
+    for (const Slot slot : rows)
         for (const SortKey& k : m_sortKeys)
             keys.push_back(m_store.value(slot, k.field));
     std::vector<quint32> order(n);
@@ -1130,8 +1222,8 @@ void Dataset::sortView()
     });
     std::vector<Slot> sorted(n);
     for (size_t i = 0; i < n; ++i)
-        sorted[i] = m_view[order[i]];
-    m_view = std::move(sorted);
+        sorted[i] = rows[order[i]];
+    rows = std::move(sorted);
 }
 
 bool Dataset::passesFilter(Slot row)
@@ -1178,6 +1270,11 @@ void Dataset::rebuildView(quint64 keepId)
 
 int Dataset::viewIndexOf(quint64 id) const
 {
+    // The row asked for is most often the current one or a neighbour (a
+    // post, a walk over bookmarks in view order): those are tried first.
+    for (const int near : {m_cursor, m_cursor + 1, m_cursor - 1})
+        if (near >= 0 && near < int(m_view.size()) && m_ids[m_view[size_t(near)]] == id)
+            return near;
     for (size_t i = 0; i < m_view.size(); ++i)
         if (m_ids[m_view[i]] == id)
             return int(i);
@@ -1463,6 +1560,50 @@ int Dataset::RowOfBookmark(const QByteArray& bookmark) const
     if (!Active() || !idOfBookmark(bookmark, &id))
         return -1;
     return viewIndexOf(id);
+}
+
+void Dataset::ReadRows(bool withHidden, const std::function<void(const RowValues&)>& visit)
+{
+    if (!Active())
+        return;
+    if (m_state != DatasetState::Browse)
+        CheckBrowseMode();
+    if (!withHidden || !m_filtered) {
+        // A copy: the visitor may not change the view, but must not be able
+        // to break this loop by doing so either.
+        const std::vector<Slot> rows = m_view;
+        for (const Slot slot : rows)
+            visit(RowValues(*this, slot));
+        return;
+    }
+    std::vector<Slot> rows = m_rows;
+    sortSlots(rows);
+    for (const Slot slot : rows)
+        visit(RowValues(*this, slot));
+}
+
+RowValues Dataset::RowAt(int row) const
+{
+    Q_ASSERT(row >= 0 && row < int(m_view.size()));
+    return RowValues(*this, m_view[size_t(row)]);
+}
+
+QVariant RowValues::Value(const Field& field) const
+{
+    return m_dataset->m_store.value(m_slot, field.m_index);
+}
+
+double RowValues::Float(const Field& field) const
+{
+    return Field::floatOf(Value(field));
+}
+
+QString RowValues::Text(const Field& field) const
+{
+    QString text;
+    if (field.m_type != FieldType::BCD && m_dataset->m_store.text(m_slot, field.m_index, &text))
+        return text;
+    return field.TextOf(Value(field));
 }
 
 bool Dataset::BookmarkValid(const QByteArray& bookmark) const
@@ -1899,25 +2040,37 @@ bool Dataset::writeRow(bool inserting)
             sql += QStringLiteral(" LIMIT 1"); // identical rows: touch only one
     }
 
-    QSqlQuery q(db);
-    bool ok = q.prepare(sql);
+    // An insert or a delete is not written twice: the batch ends before it.
+    if (m_batchOpen && (inserting || deleting))
+        endBatch();
+    std::shared_ptr<QSqlQuery> statement;
+    bool ok = true;
+    if (m_statementReuse > 0)
+        statement = m_keptStatements.value(sql);
+    if (!statement) {
+        statement = std::make_shared<QSqlQuery>(db);
+        ok = statement->prepare(sql);
+        if (ok && m_statementReuse > 0)
+            m_keptStatements.insert(sql, statement);
+    }
+    QSqlQuery& q = *statement;
     if (ok) {
-        for (const QVariant& v : binds) {
-            // A TINYINT column reads as a one-byte char; bound as such the
-            // driver would send it as a character, which the server refuses
-            // for a number column (or stores as the wrong number).
-            const int type = v.metaType().id();
-            if (!v.isNull() && (type == QMetaType::Char || type == QMetaType::SChar || type == QMetaType::UChar))
-                q.addBindValue(QVariant(v.toInt()));
-            else
-                q.addBindValue(v);
-        }
+        for (int i = 0; i < int(binds.size()); ++i)
+            q.bindValue(i, boundValue(binds[i]));
         ok = q.exec();
     }
     if (!ok) {
         m_lastError = SqlErrorText(q.lastError());
+        // A refusal leaves the transaction running; a deadlock or a lost
+        // link ends it and takes the batch's updates with it.
+        if (m_batchOpen && !batchStillOpen()) {
+            m_batchOpen = false;
+            replayBatch();
+        }
         return false;
     }
+    if (m_batchOpen)
+        m_batchWrites.emplace_back(sql, binds);
     if (deleting && q.numRowsAffected() == 0) {
         m_lastError = QStringLiteral("De rij is niet meer in de tabel %1 gevonden").arg(m_updateTable);
         return false;

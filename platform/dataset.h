@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
@@ -17,10 +19,29 @@
 #include <stdexcept>
 #include <vector>
 
+class QSqlQuery;
+
 namespace tavo {
 
 class Dataset;
+class Field;
 class FilterExpression;
+
+// One row of a read-only walk (Dataset::ReadRows, Dataset::RowAt): its values
+// as the field's Value() and AsString() would give them on that row.
+class RowValues
+{
+public:
+    QVariant Value(const Field& field) const;
+    QString Text(const Field& field) const;
+    double Float(const Field& field) const;
+
+private:
+    friend class Dataset;
+    RowValues(const Dataset& dataset, quint32 slot) : m_dataset(&dataset), m_slot(slot) {}
+    const Dataset* m_dataset;
+    quint32 m_slot;
+};
 
 // The class of a field's data, as the grids, exports and filters ask for it.
 // VARCHAR/CHAR columns are String, TEXT columns WideMemo, binary BLOBs Blob.
@@ -165,6 +186,8 @@ public:
 
 private:
     friend class Dataset;
+    friend class RowValues;
+    static double floatOf(const QVariant& value);
     Dataset* m_dataset = nullptr;
     int m_index = 0;
     QString m_name;
@@ -260,6 +283,17 @@ public:
     QByteArray BookmarkAt(int row) const;
     int RowOfBookmark(const QByteArray& bookmark) const;
 
+    // Reads rows without moving the cursor, for walks that only collect
+    // values (distinct values, sums, column widths): no scroll events, no
+    // filter callbacks, no change notices, the position untouched. The rows
+    // are the view's in its order; with `withHidden` also the rows the filter
+    // hides, in the order the view has them unfiltered. A pending edit is
+    // posted first, as a walk from First() would.
+    void ReadRows(bool withHidden, const std::function<void(const RowValues&)>& visit);
+    // The view row `row` (0-based) to read; the stored values, so a row under
+    // edit reads as it was before the edit.
+    RowValues RowAt(int row) const;
+
     // Controls (views) are not told of changes while the counter is above zero.
     void DisableControls();
     void EnableControls();
@@ -326,6 +360,7 @@ private:
     };
 
     friend class Field;
+    friend class RowValues;
     QVariant currentValue(int field) const;
     QVariant originalValue(int field) const;
     // The current row's text of a text field without a QVariant between; false
@@ -344,6 +379,7 @@ private:
     bool passesFilter(Slot slot);
     bool parseSort(const QString& spec, std::vector<SortKey>* keys, QString* error) const;
     void sortView();
+    void sortSlots(std::vector<Slot>& rows) const;
     bool rowLess(Slot a, Slot b) const;
     bool keysLess(const QVariant* a, const QVariant* b) const; // one value per sort key
     int viewIndexOf(quint64 id) const;
@@ -404,9 +440,63 @@ private:
     std::unique_ptr<FilterExpression> m_filterExpr;
     Slot m_evalRow = kNoSlot; // row under filter evaluation
 
+    friend class DatasetStatementReuse;
+    friend class DatasetUpdateBatch;
+    // The update batch: open while its transaction runs; the updates made in
+    // it, to write again should the server drop it.
+    bool beginBatch();
+    void endBatch();
+    void replayBatch();
+    bool batchStillOpen() const;
+    int m_batchDepth = 0;
+    bool m_batchOpen = false;
+    std::vector<std::pair<QString, QVariantList>> m_batchWrites;
+    int m_statementReuse = 0;
+    QHash<QString, std::shared_ptr<QSqlQuery>> m_keptStatements;
+
     bool m_keyLoaded = false;
     QStringList m_primaryKey;
     bool m_inEvent = false;
+};
+
+// While one lives, the dataset's posts and deletes keep the statements they
+// prepared and run them again for the next row with the same statement text,
+// instead of preparing each anew: for runs that post row after row (a page
+// that stamps every row it lists). Nothing else changes: every post still
+// runs on its own, with its events. The connection must stay open while it
+// lives; they nest.
+class DatasetStatementReuse
+{
+public:
+    explicit DatasetStatementReuse(Dataset& dataset);
+    ~DatasetStatementReuse();
+    DatasetStatementReuse(const DatasetStatementReuse&) = delete;
+    DatasetStatementReuse& operator=(const DatasetStatementReuse&) = delete;
+
+private:
+    QPointer<Dataset> m_dataset;
+};
+
+// While one lives, the dataset's updates go to the server in one
+// transaction, committed when it ends: for runs that stamp row after row,
+// which would otherwise wait for the server's disk once per row. Every post
+// still runs and reports on its own, with its events. Should the server
+// drop the transaction (a deadlock, a lost link, a rollback by someone
+// else) or refuse the commit, the updates made in it are written again one
+// by one, as they would have been without it. An insert or a delete ends
+// the batch first (keys the server hands out are never written twice). On
+// a connection that is already in a transaction, or that is no MariaDB or
+// MySQL connection, nothing is batched. They nest.
+class DatasetUpdateBatch
+{
+public:
+    explicit DatasetUpdateBatch(Dataset& dataset);
+    ~DatasetUpdateBatch();
+    DatasetUpdateBatch(const DatasetUpdateBatch&) = delete;
+    DatasetUpdateBatch& operator=(const DatasetUpdateBatch&) = delete;
+
+private:
+    QPointer<Dataset> m_dataset;
 };
 
 QString FieldTypeName(FieldType type);

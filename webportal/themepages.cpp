@@ -5,6 +5,7 @@
 #include "foundation/files.h"
 #include "foundation/html.h"
 #include "foundation/htmlpages.h"
+#include "foundation/userlog.h"
 #include "ftppublisher/uploadlist.h"
 #include "platform/codepage.h"
 #include "platform/dataset.h"
@@ -21,6 +22,8 @@
 #include <QFile>
 #include <QSet>
 #include <QStandardItemModel>
+
+#include <optional>
 
 namespace tavo {
 
@@ -372,6 +375,14 @@ void DBGridSelectedFilesToHTML_XML(TThemePageRun& run, const QList<QByteArray>& 
     table << QStringLiteral("   </tr>") << QStringLiteral("</thead>") << QStringLiteral("<tbody>");
     query.DisableControls();
     const QByteArray here = query.GetBookmark();
+    // The rows' stamps (publication date, document id) are the same two
+    // statements row after row, committed together at the end of the table.
+    const DatasetStatementReuse sameStatements(query);
+    const DatasetUpdateBatch oneCommit(query);
+    // Only the rows' files are queued meanwhile.
+    std::optional<TUploadList::AddingMany> queueing;
+    if (run.upload)
+        queueing.emplace(*run.upload);
     for (qsizetype i = 0; i < selection.size(); ++i) {
         const QByteArray& bookmark = forwards ? selection[i] : selection[selection.size() - 1 - i];
         if (query.GotoBookmark(bookmark))
@@ -421,6 +432,8 @@ int DBFilterSetToTheme(Dataset& query, const QString& tab, const QString& theme)
 QString PublishThisThemeHtml(TThemePageRun& run, const QAbstractItemModel& menu, const QString& theme,
                              bool forwards, const QString& breadcrumb)
 {
+    // A page logs several lines per row: they go to the log file at its end.
+    const UserLogBuffer logOnce;
     LogLine(QStringLiteral("PublishThisThemeHtml"));
     if (theme.trimmed().isEmpty() || !run.query)
         return {};
@@ -456,6 +469,7 @@ QString PublishRowsAsThemeHtml(TThemePageRun& run, const QList<QByteArray>& rows
 {
     if (!run.query || pageName.isEmpty())
         return {};
+    const UserLogBuffer logOnce;
     const TThemePageNames names = ThemePageNames(run.localWebFolder, pageName);
     QStringList page, feed;
     DBGridSelectedFilesToHTML_XML(run, rows, forwards, page, feed, names.feedFolder, breadcrumb);

@@ -10,9 +10,69 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace tavotest {
+
+// The process's peak resident memory so far, in MiB.
+inline double PeakMiB()
+{
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+// The largest peak resident memory of the processes this one started and
+// waited for so far, in MiB.
+inline double ChildPeakMiB()
+{
+    struct rusage usage {};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+// The body of main() of a program that prepares its own world before its
+// benchmarks (the application object exists): a `setUp` that returns false
+// leaves its reason in `error`, told once on stderr headed by `program`; the
+// benchmarks then skip themselves on it.
+template <class SetUp> int RunPreparedBenchmarks(int argc, char** argv, const char* program, const QString& error,
+                                                 SetUp&& setUp)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    if (!setUp())
+        std::fprintf(stderr, "%s: %s\n", program, qPrintable(error));
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+// The smallest and the largest of a benchmark's repetitions, reported beside
+// Google Benchmark's mean and median: ->Apply(tavotest::FiveRuns) on a
+// registration runs it five times, once each, in milliseconds of wall time.
+inline double MinOf(const std::vector<double>& v)
+{
+    return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
+}
+inline double MaxOf(const std::vector<double>& v)
+{
+    return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end());
+}
+inline void FiveRuns(benchmark::internal::Benchmark* b)
+{
+    b->Iterations(1)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true)
+        ->ComputeStatistics("min", MinOf)
+        ->ComputeStatistics("max", MaxOf)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+}
 
 // False, with the benchmark skipped, when the program's set-up failed.
 inline bool SkipOnSetupError(benchmark::State& state, const QString& error)

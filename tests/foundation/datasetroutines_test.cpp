@@ -8,6 +8,7 @@
 
 #include <QSqlQuery>
 
+#include <functional>
 #include <vector>
 
 using namespace tavo;
@@ -389,6 +390,101 @@ TEST_F(DatasetRoutinesTest, QuotedListReadBackByMariaDb)
         ASSERT_TRUE(one.next());
         EXPECT_EQ(one.value(0).toString(), v);
     }
+}
+
+// The walks that only collect values read the rows without moving the
+// cursor: no scroll event, no filter callback and no change notice per row,
+// the position and filter as they were. The rows the filter hides are read in
+// the order the sorted view has them unfiltered.
+TEST_F(DatasetRoutinesTest, CollectingWalksFireNoEventsPerRow)
+{
+    ds->SetIndexFieldNames(QStringLiteral("aantal:D"));
+    ds->SetFilter(QStringLiteral("aantal > 2"));
+    ds->SetFiltered(true);
+    ds->SetRecNo(2);
+    int scrolls = 0, filterCalls = 0, notices = 0;
+    ds->BeforeScroll = [&](Dataset&) { ++scrolls; };
+    ds->AfterScroll = [&](Dataset&) { ++scrolls; };
+    ds->OnFilterRecord = [&](Dataset&) {
+        ++filterCalls;
+        return true;
+    };
+    QObject::connect(ds.get(), &Dataset::dataSetChanged, [&] { ++notices; });
+    QObject::connect(ds.get(), &Dataset::currentChanged, [&] { ++notices; });
+
+    struct WalkCase
+    {
+        const char* name;
+        std::function<QString()> walk;
+        QString expected;
+    };
+    const std::vector<WalkCase> cases = {
+        {"sum over the view", [&] { return QString::number(DatasetFieldSum(*ds, QStringLiteral("bedrag"))); },
+         QStringLiteral("6.25")},
+        {"distinct values of all rows",
+         [&] {
+             QStringList list;
+             DatasetDistinctValues(*ds, QStringLiteral("naam"), false, list);
+             return list.join('|');
+         },
+         QStringLiteral("bakker|visser|Bakker")},
+        {"distinct values of the view",
+         [&] {
+             QStringList list;
+             DatasetDistinctValues(*ds, QStringLiteral("prnr"), true, list);
+             return list.join('|');
+         },
+         QStringLiteral("12|3")},
+        {"sorted list of all rows",
+         [&] {
+             QStringList list;
+             DatasetColumnToSortedList(list, *ds, false, QStringLiteral("prnr"));
+             return list.join('|');
+         },
+         QStringLiteral("1|12|3")},
+        {"sorted list of the view",
+         [&] {
+             QStringList list;
+             DatasetColumnToSortedList(list, *ds, true, QStringLiteral("naam"));
+             return list.join('|');
+         },
+         QStringLiteral("|bakker")},
+        {"key and text lines",
+         [&] {
+             QStringList list;
+             DatasetToStringList2(*ds, QStringLiteral("prnr"), QStringLiteral("naam"), list);
+             return list.join('|');
+         },
+         QStringLiteral("12|3 bakker")},
+    };
+    for (const WalkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.walk(), c.expected);
+        EXPECT_EQ(scrolls, 0);
+        EXPECT_EQ(filterCalls, 0);
+        EXPECT_EQ(notices, 0);
+        EXPECT_EQ(ds->RecNo(), 2);
+        EXPECT_EQ(ds->FieldText(QStringLiteral("naam")), QStringLiteral("bakker"));
+        EXPECT_TRUE(ds->Filtered());
+        EXPECT_EQ(ds->RecordCount(), 2);
+        EXPECT_FALSE(ds->ControlsDisabled());
+    }
+}
+
+// A pending edit is posted before the values are read, as a walk from the
+// first row posts it.
+TEST_F(DatasetRoutinesTest, CollectingWalkPostsAPendingEdit)
+{
+    ds->SetRecNo(2);
+    ASSERT_TRUE(ds->Edit());
+    ds->FieldByName(QStringLiteral("naam"))->SetAsString(QStringLiteral("Smit"));
+    QStringList list;
+    DatasetDistinctValues(*ds, QStringLiteral("naam"), true, list);
+    EXPECT_EQ(list, (QStringList{QStringLiteral("Bakker"), QStringLiteral("Smit"), QStringLiteral("bakker")}));
+    EXPECT_EQ(ds->State(), DatasetState::Browse);
+    QSqlQuery q(db());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT naam FROM docs WHERE prnr = '1'")) && q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("Smit"));
 }
 
 } // namespace

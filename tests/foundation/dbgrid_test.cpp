@@ -23,6 +23,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 using namespace tavo;
 
@@ -576,6 +577,56 @@ TEST_F(DBGridTest, Screenshot)
     const QString dir = qEnvironmentVariable("TAVO_SCREENSHOT_DIR");
     if (!dir.isEmpty())
         grid->grab().save(QDir(dir).filePath("dbgrid-multiselect.png"));
+}
+
+// The widths measure the rows around the current one (up to 40 before it,
+// 39 from there) without moving the cursor: no scroll event, the position
+// kept. One column grows with the row, the other shrinks, so their widths
+// tell the last and the first row measured.
+TEST_F(DBGridTest, WidthsMeasureTheRowsAroundTheCurrentOneWithoutScrolling)
+{
+    exec("CREATE TABLE breed (groeit VARCHAR(120) NULL, krimpt VARCHAR(120) NULL, "
+         "id INT NOT NULL AUTO_INCREMENT PRIMARY KEY) CHARACTER SET utf8mb4");
+    QStringList rows;
+    for (int i = 0; i < 100; ++i)
+        rows << QStringLiteral("('%1', '%2')").arg(QString(i + 1, 'W'), QString(100 - i, 'W'));
+    exec("INSERT INTO breed (groeit, krimpt) VALUES " + rows.join(','));
+    Dataset wide(db());
+    ASSERT_TRUE(wide.Open("SELECT groeit, krimpt, id FROM breed ORDER BY id")) << wide.LastError().toStdString();
+    wide.FieldByName("id")->SetVisible(false);
+    grid->SetDataSet(&wide);
+    grid->SetColumns(columnsOf({"groeit", "krimpt"}));
+    QFont bold = grid->font();
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
+    int scrolls = 0;
+    wide.BeforeScroll = [&](Dataset&) { ++scrolls; };
+    wide.AfterScroll = [&](Dataset&) { ++scrolls; };
+
+    struct WindowCase
+    {
+        const char* name;
+        std::function<void()> place;
+        int first, last; // rows measured, 0-based
+    };
+    const std::vector<WindowCase> cases = {
+        {"just opened", [&] { wide.First(); }, 0, 38},
+        {"near the start", [&] { wide.SetRecNo(11); }, 0, 38},
+        {"in the middle", [&] { wide.SetRecNo(61); }, 20, 58},
+        {"past the end", [&] { wide.Last(); wide.Next(); }, 59, 97},
+    };
+    for (const WindowCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.place();
+        const int recNo = wide.RecNo();
+        scrolls = 0;
+        SetDBGridColumnWidths(grid.get());
+        EXPECT_EQ(scrolls, 0);
+        EXPECT_EQ(wide.RecNo(), recNo);
+        EXPECT_EQ(grid->ColumnWidth(0), fm.horizontalAdvance(QString(c.last + 1, 'W')) + 10);
+        EXPECT_EQ(grid->ColumnWidth(1), fm.horizontalAdvance(QString(100 - c.first, 'W')) + 10);
+    }
+    grid->SetDataSet(ds.get());
 }
 
 } // namespace

@@ -127,6 +127,49 @@ TEST_F(UserLogTest, EntriesFollowTheEncodingOfTheFile)
     }
 }
 
+// Held lines reach the file when the outermost buffer ends, each with the
+// time it was logged, in the order logged and in the file's encoding; lines
+// for another file are not held; a log that was absent when the buffer began
+// gets nothing, as it would have line by line.
+TEST_F(UserLogTest, HeldLinesAreWrittenInOneGoWhenTheBufferEnds)
+{
+    const QString stored = sandbox.writeFile("Tavodrive/Appdata/Users/Jan/LogTavo.txt", "");
+    const QString other = sandbox.writeFile("Tavodrive/Appdata/other.txt", "");
+    {
+        const UserLogBuffer outer;
+        LogToUserFile("", "een");
+        {
+            const UserLogBuffer inner;
+            LogToUserFile("", "twee");
+            LogToUserFile("K:\\Appdata\\other.txt", "elders");
+        }
+        EXPECT_EQ(readAll(stored), QByteArray()); // still held by the outer one
+        EXPECT_TRUE(readAll(other).endsWith(";elders"));
+        LogToUserFile("", QStringLiteral("drie €"));
+        LogToUserFile("", QStringLiteral("vier ☃")); // not in Windows-1252: the file becomes UTF-8
+    }
+    const QString text = DecodeTextFileBytes(readAll(stored));
+    const QStringList entries = text.split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(entries.size(), 4) << text.toStdString();
+    const QStringList expected = {"een", "twee", QStringLiteral("drie €"), QStringLiteral("vier ☃")};
+    for (int i = 0; i < entries.size(); ++i) {
+        const auto m = entryPattern.match("\r\n" + entries[i]);
+        ASSERT_TRUE(m.hasMatch()) << entries[i].toStdString();
+        EXPECT_EQ(m.captured(1), expected[i]);
+    }
+    EXPECT_TRUE(readAll(stored).startsWith(Utf8Bom()));
+
+    LogToUserFile("", "vijf");
+    EXPECT_TRUE(readAll(stored).endsWith(";vijf"));
+
+    ASSERT_TRUE(QFile::remove(stored));
+    {
+        const UserLogBuffer buffer;
+        LogToUserFile("", "zes");
+    }
+    EXPECT_FALSE(QFile::exists(stored));
+}
+
 TEST_F(UserLogTest, TemporaryLogIsArchivedOnceAndNeverOverwritten)
 {
     EXPECT_EQ(GetTempLogFileName("abc"), "");

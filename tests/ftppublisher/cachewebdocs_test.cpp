@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 using namespace tavo;
 
 namespace {
@@ -160,6 +163,48 @@ TEST_F(WebDocsCacheTest, MissingCacheFileKeepsTheRows)
     EXPECT_FALSE(cache.ServerDateUtc("a.pdf", utc));
     EXPECT_FALSE(cache.ServerDateUtc("c.pdf", utc));
     EXPECT_FALSE(cache.ServerDateUtc("d.pdf", utc));
+}
+
+// A run looks up every file of its list: the look-ups follow the rows as
+// they are at each look-up, however they were changed in between, and the
+// first row of a name counts, also when its date does not read.
+TEST_F(WebDocsCacheTest, LookUpsFollowTheRowsAsTheyChange)
+{
+    TWebDocsCache cache;
+    cache.rows = {"a.pdf=2024-07-01T12:00:00.000Z", "b.pdf=kapot", "B.PDF=2024-07-02T12:00:00.000Z",
+                  "zonder-is", "Straße.pdf=2024-07-04T12:00:00.000Z"};
+    const auto date = [&cache](const char* name) {
+        TDateTime utc;
+        return cache.ServerDateUtc(name, utc) ? DateTimeToIsoUtcStr(utc) : QStringLiteral("-");
+    };
+    struct Step
+    {
+        const char* what;
+        std::function<void()> change;
+        const char* name;
+        const char* expected;
+    };
+    const std::vector<Step> steps = {
+        {"first look-up", [] {}, "A.pdf", "2024-07-01T12:00:00.000Z"},
+        {"the first row of a name counts", [] {}, "b.pdf", "-"},
+        {"a row without '=' names nothing", [] {}, "zonder-is", "-"},
+        {"letter case of other scripts", [] {}, "STRASSE.pdf", "-"},
+        {"letter case of other scripts", [] {}, "STRAßE.PDF", "2024-07-04T12:00:00.000Z"},
+        {"a row changed in place", [&] { cache.rows[0] = "a.pdf=2025-01-01T12:00:00.000Z"; }, "a.pdf",
+         "2025-01-01T12:00:00.000Z"},
+        {"a row removed", [&] { cache.rows.removeAt(1); }, "b.pdf", "2024-07-02T12:00:00.000Z"},
+        {"a row added", [&] { cache.rows << "c.pdf=2024-07-05T12:00:00.000Z"; }, "c.pdf",
+         "2024-07-05T12:00:00.000Z"},
+        {"the rows replaced", [&] { cache.rows = QStringList{"d.pdf=2024-07-06T12:00:00.000Z"}; }, "a.pdf", "-"},
+        {"the rows replaced", [] {}, "d.pdf", "2024-07-06T12:00:00.000Z"},
+        {"a copy of the cache", [&] { cache = TWebDocsCache(cache); }, "d.pdf", "2024-07-06T12:00:00.000Z"},
+        {"the rows cleared", [&] { cache.rows.clear(); }, "d.pdf", "-"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.what) + ": " + step.name);
+        step.change();
+        EXPECT_EQ(date(step.name), QString::fromUtf8(step.expected));
+    }
 }
 
 TEST_F(WebDocsCacheTest, GridLoadsAndSavesOnlyWithACacheFile)

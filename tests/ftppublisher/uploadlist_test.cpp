@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace tavo;
 
 namespace {
@@ -86,17 +88,28 @@ TEST_F(UploadListTest, AddingKeepsOneRowPerSourceAndTarget)
         {a, "C:\\a.pdf", false},
         {b, "home$index.html", false}, // also as the last two calls
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE((c.source + " -> " + c.target).toStdString());
-        EXPECT_EQ(list.UploadlistAdd(c.source, c.target), c.added);
+    // Row by row, and with many added at once (the first row there before).
+    for (const bool many : {false, true}) {
+        SCOPED_TRACE(many ? "adding many" : "one by one");
+        list.UploadlistClear();
+        memo.clear();
+        std::optional<TUploadList::AddingMany> adding;
+        for (const Case& c : cases) {
+            SCOPED_TRACE((c.source + " -> " + c.target).toStdString());
+            EXPECT_EQ(list.UploadlistAdd(c.source, c.target), c.added);
+            if (many && !adding)
+                adding.emplace(list);
+        }
+        adding.reset();
+        ASSERT_EQ(list.Count(), 3);
+        EXPECT_FALSE(list.UploadlistAdd(a, "docs/a.pdf"));
+        EXPECT_EQ(list.view.rows[2].target, "home/index.html");
+        EXPECT_EQ(list.view.rows[0].size, "1");
+        EXPECT_TRUE(list.view.rows[0].serverTime.isEmpty());
+        EXPECT_FALSE(list.view.rows[0].checked);
+        EXPECT_TRUE(memoHas("Doelnaam buiten de projectmap geweigerd: ../a.pdf"));
+        EXPECT_TRUE(memoHas("Doelnaam buiten de projectmap geweigerd: /../../etc/passwd"));
     }
-    ASSERT_EQ(list.Count(), 3);
-    EXPECT_EQ(list.view.rows[2].target, "home/index.html");
-    EXPECT_EQ(list.view.rows[0].size, "1");
-    EXPECT_TRUE(list.view.rows[0].serverTime.isEmpty());
-    EXPECT_FALSE(list.view.rows[0].checked);
-    EXPECT_TRUE(memoHas("Doelnaam buiten de projectmap geweigerd: ../a.pdf"));
-    EXPECT_TRUE(memoHas("Doelnaam buiten de projectmap geweigerd: /../../etc/passwd"));
 }
 
 TEST_F(UploadListTest, AddingRecordsSizeAndUtcWriteTimeAndNoticesIndexleft)

@@ -11,6 +11,9 @@
 #include <QSqlQuery>
 #include <QTableView>
 
+#include <functional>
+#include <vector>
+
 using tavo::Dataset;
 using tavo::DatasetState;
 using tavo::FieldType;
@@ -396,6 +399,145 @@ TEST_F(DatasetTest, RefusedPostStaysInEditWithServerMessage)
     EXPECT_TRUE(ds.LastError().contains("lt")) << ds.LastError().toStdString();
     ds.Cancel();
     EXPECT_EQ(tableColumn("SELECT lt FROM docs WHERE naam='Jansen'"), QStringList({"a"}));
+}
+
+// While statements are reused, every post writes what a post of its own
+// would, refused ones included, and each statement text is prepared once;
+// once the reuse ends, posts prepare their statements afresh again.
+TEST_F(DatasetTest, ReusedStatementsWriteWhatFreshOnesWould)
+{
+    tavo::SqlConnection conn;
+    ASSERT_TRUE(conn.Open(serverParams())) << conn.LastError().toStdString();
+    const auto prepared = [&] {
+        QSqlQuery q(conn.Database());
+        return q.exec("SHOW SESSION STATUS LIKE 'Com_stmt_prepare'") && q.next() ? q.value(1).toLongLong() : -1;
+    };
+    Dataset ds(conn.Database());
+    int afterPost = 0;
+    ds.AfterPost = [&](Dataset&) { ++afterPost; };
+    ASSERT_TRUE(ds.Open("SELECT * FROM docs ORDER BY id"));
+    struct PostCase
+    {
+        const char* what;
+        int recNo;
+        const char* field;
+        QVariant value;
+        bool posts;
+    };
+    const std::vector<PostCase> cases = {
+        {"a name", 1, "naam", "Smit", true},
+        {"the next name: the same statement", 2, "naam", "de Vries", true},
+        {"a date where there was none", 3, "datum", QDate(2024, 3, 1), true},
+        {"a date cleared: the same statement", 4, "datum", QVariant(), true},
+        {"a letter the column refuses", 4, "lt", "toolong", false},
+        {"the refused statement once more, fitting", 4, "lt", "c", true},
+        {"a name once more", 3, "naam", "Bakker-Jansen", true},
+    };
+    const qint64 before = prepared();
+    {
+        const tavo::DatasetStatementReuse reuse(ds);
+        for (const PostCase& c : cases) {
+            SCOPED_TRACE(c.what);
+            ds.SetRecNo(c.recNo);
+            ASSERT_TRUE(ds.Edit());
+            ds.FieldByName(c.field)->SetValue(c.value);
+            EXPECT_EQ(ds.Post(), c.posts) << ds.LastError().toStdString();
+            if (!c.posts) {
+                EXPECT_FALSE(ds.LastError().isEmpty());
+                ds.Cancel();
+            }
+        }
+        ASSERT_TRUE(ds.Append());
+        ds.FieldByName("nummer")->SetAsString("9");
+        ASSERT_TRUE(ds.Post()) << ds.LastError().toStdString();
+        EXPECT_GT(ds.FieldByName("id")->AsInteger(), 4);
+    }
+    // The name, the date, the letter and the insert: four statements.
+    EXPECT_EQ(prepared() - before, 4);
+    EXPECT_EQ(afterPost, 7);
+    EXPECT_EQ(tableColumn("SELECT CONCAT_WS('|', IFNULL(naam, '-'), IFNULL(datum, '-'), IFNULL(lt, '-')) "
+                          "FROM docs ORDER BY id"),
+              QStringList({"Smit|2024-01-05|a", "de Vries|2023-12-31|b", "Bakker-Jansen|2024-03-01|a",
+                           "Jansen|-|c", "-|-|-"}));
+    // Without the reuse the same statement is prepared for the post anew.
+    ds.SetRecNo(1);
+    ASSERT_TRUE(ds.Edit());
+    ds.FieldByName("naam")->SetAsString("Smid");
+    ASSERT_TRUE(ds.Post()) << ds.LastError().toStdString();
+    EXPECT_EQ(prepared() - before, 5);
+}
+
+// A batch's updates reach other connections at its end, all of them, each
+// post still told on its own; a refused one stays refused; updates the
+// server dropped with the transaction are written again; an insert ends
+// the batch first; a transaction of the caller's is left to the caller.
+TEST_F(DatasetTest, BatchedUpdatesAllArriveAtTheEnd)
+{
+    tavo::SqlConnection conn;
+    ASSERT_TRUE(conn.Open(serverParams())) << conn.LastError().toStdString();
+    const auto names = [&] { return tableColumn("SELECT naam FROM docs ORDER BY id"); };
+    const QStringList numbered = {"1", "2", "3", "4"};
+    const QStringList renamed = {"N1", "N2", "N3", "N4"};
+    struct BatchCase
+    {
+        const char* what;
+        std::function<void(Dataset&)> afterFirst; // after the first update
+        QStringList seenBeforeTheEnd;             // by another connection
+        QStringList seenAtTheEnd;
+        int posts;
+        bool callersTransaction = false;
+    };
+    const std::vector<BatchCase> cases = {
+        {"updates only", [](Dataset&) {}, numbered, renamed, 4},
+        {"a refused update among them",
+         [](Dataset& ds) {
+             ASSERT_TRUE(ds.Edit());
+             ds.FieldByName("lt")->SetAsString("toolong");
+             EXPECT_FALSE(ds.Post());
+             ds.Cancel();
+         },
+         numbered, renamed, 4},
+        {"the transaction dropped by someone else",
+         [&](Dataset&) { QSqlQuery(conn.Database()).exec("ROLLBACK"); }, {"1", "N2", "N3", "N4"}, renamed, 4},
+        {"an insert ends the batch",
+         [](Dataset& ds) {
+             ASSERT_TRUE(ds.Append());
+             ds.FieldByName("nummer")->SetAsString("9");
+             ds.FieldByName("naam")->SetAsString("N5");
+             ASSERT_TRUE(ds.Post()) << ds.LastError().toStdString();
+         },
+         renamed + QStringList{"N5"}, renamed + QStringList{"N5"}, 5},
+        {"inside the caller's transaction", [](Dataset&) {}, numbered, numbered, 4, true},
+    };
+    for (const BatchCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("DELETE FROM docs WHERE id > 4");
+        exec("UPDATE docs SET naam = id");
+        Dataset ds(conn.Database());
+        int posts = 0;
+        ds.AfterPost = [&](Dataset&) { ++posts; };
+        ASSERT_TRUE(ds.Open("SELECT * FROM docs ORDER BY id"));
+        if (c.callersTransaction)
+            ASSERT_TRUE(conn.Database().transaction());
+        {
+            const tavo::DatasetUpdateBatch batch(ds);
+            for (int row = 1; row <= 4; ++row) {
+                ds.SetRecNo(row);
+                ASSERT_TRUE(ds.Edit());
+                ds.FieldByName("naam")->SetAsString(QStringLiteral("N%1").arg(row));
+                ASSERT_TRUE(ds.Post()) << ds.LastError().toStdString();
+                if (row == 1)
+                    c.afterFirst(ds);
+            }
+            EXPECT_EQ(names(), c.seenBeforeTheEnd);
+        }
+        EXPECT_EQ(names(), c.seenAtTheEnd);
+        EXPECT_EQ(posts, c.posts);
+        if (c.callersTransaction) {
+            ASSERT_TRUE(conn.Database().commit());
+            EXPECT_EQ(names(), renamed);
+        }
+    }
 }
 
 TEST_F(DatasetTest, AbortInBeforePostAbandonsSilently)
