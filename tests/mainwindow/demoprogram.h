@@ -106,6 +106,35 @@ protected:
         ASSERT_GT(files, 0) << "scripts/run puts no demo documents on the Tavodrive";
     }
 
+    // The print templates exactly as scripts/run writes them: its `fr3`
+    // function and the lines that call it, run on the sandbox's Tavodrive.
+    void writeDemoPrintTemplatesOfRunScript()
+    {
+        QFile script(sourceDir() + "/scripts/run");
+        ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+        QString part = "put() { mkdir -p \"$(dirname \"$1\")\"; cat >\"$1\"; }\n";
+        bool inFunction = false;
+        int calls = 0;
+        for (const QString& text : QString::fromUtf8(script.readAll()).split('\n')) {
+            if (text.startsWith("fr3() {"))
+                inFunction = true;
+            if (inFunction || text.startsWith("fr3 \"$drive/")) {
+                part += text + '\n';
+                calls += text.startsWith("fr3 ") ? 1 : 0;
+            }
+            if (inFunction && text == "}")
+                inFunction = false;
+        }
+        ASSERT_GT(calls, 0) << "scripts/run writes no print templates";
+        QProcess bash;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("drive", sandbox.tavodrive());
+        bash.setProcessEnvironment(env);
+        bash.start("bash", {"-euo", "pipefail", "-c", part});
+        ASSERT_TRUE(bash.waitForFinished(30000));
+        ASSERT_EQ(bash.exitCode(), 0) << bash.readAllStandardError().toStdString();
+    }
+
     tavotest::Sandbox sandbox;
     ScriptedUserInteraction ui;
 
