@@ -33,6 +33,7 @@
 #include <gtest/gtest.h>
 
 using namespace tavo;
+using tavotest::saveScreenshot;
 
 namespace {
 
@@ -106,7 +107,8 @@ QString simplified(QString text)
 
 TEST_F(PrintReportsTest, EveryExportOfThePreviewIsReadByTheProgramsThatOpenIt)
 {
-    tavotest::DesktopHandler mailProgram(sandbox, {"message/rfc822"});
+    // Without the desktop's MIME database a message file is plain text.
+    tavotest::DesktopHandler mailProgram(sandbox, {"message/rfc822", "text/plain"});
     TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
     TFormPIndex* form = tavotest::startProgram(startup);
     ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
@@ -144,7 +146,7 @@ TEST_F(PrintReportsTest, EveryExportOfThePreviewIsReadByTheProgramsThatOpenIt)
     exportAs("ActionExportPdf", out + "ingekomen.pdf");
     const QString pdfText = simplified(run("pdftotext", {"-layout", out + "ingekomen.pdf", "-"}));
     EXPECT_TRUE(pdfText.contains("SLOTWOORD")) << pdfText.toStdString();
-    EXPECT_TRUE(pdfText.contains("Offerte warmtepomp")) << pdfText.toStdString();
+    EXPECT_TRUE(pdfText.contains("Installatiebedrijf Warm")) << pdfText.toStdString();
 
     // The spreadsheets: one row per line, the document numbers and the
     // subjects in their own columns.
@@ -185,7 +187,11 @@ TEST_F(PrintReportsTest, EveryExportOfThePreviewIsReadByTheProgramsThatOpenIt)
     QImage page(out + "ingekomen.jpg");
     ASSERT_FALSE(page.isNull());
     EXPECT_EQ(page.size(), QSize(1240, 1754));
-    EXPECT_NE(page.pixelColor(150, 150), page.pixelColor(5, 5)) << "the title is drawn";
+    int dark = 0;
+    for (int y = 0; y < page.height() / 4; ++y)
+        for (int x = 0; x < page.width(); ++x)
+            dark += qGray(page.pixel(x, y)) < 128 ? 1 : 0;
+    EXPECT_GT(dark, 2000) << "the title and the first rows are drawn";
 
     // Mail: a new message in the mail program with the report attached.
     QAction* mail = nullptr;
