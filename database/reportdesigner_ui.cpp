@@ -20,6 +20,8 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QResizeEvent>
 #include <QSet>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -137,6 +139,9 @@ public:
         setData(1, object);
         setCursor(Qt::SizeAllCursor);
         setToolTip(o.text);
+        // Fields drawn by their name only, as they are read at a glance.
+        static const QRegularExpression field(QStringLiteral(R"re(\[\s*<?\s*\w+\."([^"\]]*)"\s*>?\s*\])re"));
+        m_text.replace(field, QStringLiteral("[\\1]"));
     }
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*) override
@@ -423,8 +428,29 @@ void TFormReportDesigner::rebuild()
         y += std::max(1.0, band.height) * kPx + 4;
     }
     m_scene->setSceneRect(-10, -10, width + 20, y + 20);
+    fitView();
     ListBands->setCurrentRow(m_band);
     m_filling = false;
+}
+
+void TFormReportDesigner::fitView()
+{
+    // The page's width fills the view, up to two and a half times.
+    const double available = m_view->viewport()->width() - 4;
+    const double scale = std::clamp(available / std::max(1.0, m_scene->sceneRect().width()), 0.5, 2.5);
+    m_view->setTransform(QTransform::fromScale(scale, scale));
+}
+
+void TFormReportDesigner::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    fitView();
+}
+
+void TFormReportDesigner::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    fitView();
 }
 
 void TFormReportDesigner::Select(int bandIndex, int objectIndex)

@@ -75,11 +75,16 @@ public:
     // Closing asks to save changes first (and stays open on "Annuleren").
     void reject() override;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
     TReportPageTemplate& page();
     TReportBand* band();
     TReportObject* object();
     void rebuild();
+    void fitView();
     void showProperties();
     void fromProperties();
     void setModified();
