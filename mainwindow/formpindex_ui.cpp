@@ -243,6 +243,11 @@ TFormPIndex::TFormPIndex(TDatamoduleTavo* datamodule, QWidget* parent)
         return VTFindNodeByLinkParts(m_portal.WebIndex().tree, stream, theme);
     };
     m_browser.SetMemo1 = [this](const QString& text) { m_status.SetMemo1(text.split(QLatin1Char('\n'))); };
+    m_browser.ContactsSelected = [this] { return ContactPanel && ContactPanel->ContactsSelected(); };
+    m_browser.MailSelectedContacts = [this] {
+        if (ContactPanel)
+            ContactPanel->Stuurmail();
+    };
     // The preview: the record's files, the grid's focus, its documents' web addresses.
     if (m_documentList) {
         m_preview.WatchFileList(m_documentList->ListView(), m_documentList->PopupMenuDocs(),
@@ -1114,7 +1119,7 @@ void TFormPIndex::buildTopBars()
     QAction* templates = tools->addAction(QStringLiteral("Templates"));
     templates->setObjectName(QStringLiteral("BtnInfoTemplates"));
     connect(templates, &QAction::triggered, this,
-            [this] { ShowTimedMessage(QStringLiteral("Check benodigde files\r") + CheckFilesNeededOK()); });
+            [this] { ShowMessage(QStringLiteral("Check benodigde files\r") + CheckFilesNeededOK()); });
     QAction* publSettings = tools->addAction(QStringLiteral("Publicatie instellingen..."));
     publSettings->setObjectName(QStringLiteral("ActionPublSettings"));
     connect(publSettings, &QAction::triggered, this, [this] { ShowPublicationSettings(this); });

@@ -10,6 +10,7 @@
 #include "foundation/dbgrid_ui.h"
 #include "foundation/html.h"
 #include "foundation/lazypage_ui.h"
+#include "foundation/shell.h"
 #include "platform/dataset.h"
 #include "platform/codepage.h"
 #include "platform/hooks.h"
@@ -719,6 +720,12 @@ void TTreePanels::buildCollectionCommands(Side& s)
                QStringLiteral("Markeer en toon gelinkte Tavodocs"), {}, [this] { ActionVTMarkLinkedDocsExecute(); });
     QAction* filter = addCommand(s, QStringLiteral("ActionVTnewsShowFilter"), QStringLiteral("Collectie Filter"),
                                  QStringLiteral("Filter op Itemlink"), {}, [this, t] { VTnewsShowFilter(t); });
+    addCommand(s, QStringLiteral("ActionVTOpenInNewWindow"), QStringLiteral("Open In New Window"),
+               QStringLiteral("Open de link van het item in het programma dat erbij hoort"), {},
+               [this] { ActionVTOpenInNewWindowExecute(); });
+    addCommand(s, QStringLiteral("ActionWebbrowserOpenExt"), QStringLiteral("Open in nieuwe browser"),
+               QStringLiteral("Open de link van het item in de browser van het bureaublad"), {},
+               [this] { ActionWebbrowserOpenExtExecute(); });
     // "Display" > "Kolommen...": the columns' visible option.
     QMenu* display = s.popup->addMenu(QStringLiteral("Display"));
     display->setToolTip(QStringLiteral("Display instellingen"));
@@ -1374,6 +1381,31 @@ void TTreePanels::Click(PortalTree tree, Qt::KeyboardModifiers keys)
         m_parts->browser.SetUrlBox(VTFullLink(s.doc->tree, node, QStringLiteral("/")));
         m_parts->browser.WebBrowserGoToUrl();
     }
+}
+
+void TTreePanels::ActionVTOpenInNewWindowExecute()
+{
+    const TVTNode* node = m_news->doc->tree.focusedNode();
+    if (!node)
+        return;
+    const QString link = node->data.fields[kFieldLink].trimmed();
+    if (link.isEmpty()) {
+        status(QStringLiteral("geen locatie bekend voor dit item"));
+        return;
+    }
+    status(QStringLiteral("Locatie <") + link + QStringLiteral(">wordt gezocht..."));
+    if (!ShellOpen(link))
+        status(QStringLiteral("Locatie <") + link + QStringLiteral("> kon niet geopend worden"));
+}
+
+void TTreePanels::ActionWebbrowserOpenExtExecute()
+{
+    const TVTNode* node = m_news->doc->tree.focusedNode();
+    if (!node)
+        return;
+    const QString link = node->data.fields[kFieldLink].trimmed();
+    if (!link.isEmpty() && !ShellOpen(link))
+        status(QStringLiteral("Locatie <") + link + QStringLiteral("> kon niet geopend worden"));
 }
 
 void TTreePanels::DoubleClick(PortalTree tree, Qt::KeyboardModifiers keys)

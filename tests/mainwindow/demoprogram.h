@@ -135,6 +135,34 @@ protected:
         ASSERT_EQ(bash.exitCode(), 0) << bash.readAllStandardError().toStdString();
     }
 
+    // The demo user's settings file exactly as scripts/run writes it, for
+    // `user`, as that user's file on the sandbox's Tavodrive.
+    void writeDemoUserIniOfRunScript(const QString& user)
+    {
+        QFile script(sourceDir() + "/scripts/run");
+        ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+        static const QRegularExpression start(R"re(^crlf <<INI \| put "\$drive/Appdata/Users/\$user/(\w+)/tavo\.ini"$)re");
+        QString part, folder;
+        bool inside = false;
+        for (const QString& text : QString::fromUtf8(script.readAll()).split('\n')) {
+            if (inside && text == "INI")
+                break;
+            if (inside)
+                part += text + '\n';
+            if (const QRegularExpressionMatch m = start.match(text); m.hasMatch()) {
+                inside = true;
+                folder = m.captured(1);
+            }
+        }
+        ASSERT_FALSE(part.isEmpty()) << "scripts/run writes no user settings";
+        QProcess bash;
+        bash.start("bash", {"-c", "user=\"$1\"; cat <<INI\n" + part + "INI\n", "demo", user});
+        ASSERT_TRUE(bash.waitForFinished(30000));
+        ASSERT_EQ(bash.exitCode(), 0) << bash.readAllStandardError().toStdString();
+        const QString ini = QString::fromUtf8(bash.readAllStandardOutput()).replace("\n", "\r\n");
+        sandbox.writeFile(QStringLiteral("Tavodrive/Appdata/Users/%1/%2/tavo.ini").arg(user, folder), ini.toUtf8());
+    }
+
     tavotest::Sandbox sandbox;
     ScriptedUserInteraction ui;
 
