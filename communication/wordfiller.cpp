@@ -275,9 +275,14 @@ QString convertBinaryTemplate(const QString& file, QTemporaryDir& folder, QStrin
                     .arg(file);
         return {};
     }
+    // Read as a Word file only: LibreOffice would otherwise take a damaged
+    // file as plain text and make a document of its bytes.
+    const bool dot = QFileInfo(file).suffix().startsWith(QLatin1String("dot"), Qt::CaseInsensitive);
+    const QString filter = dot ? QStringLiteral("MS Word 97 Vorlage") : QStringLiteral("MS Word 97");
     QProcess convert;
-    convert.start(office, {QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("docx"),
-                           QStringLiteral("--outdir"), folder.path(), file});
+    convert.start(office, {QStringLiteral("--headless"), QStringLiteral("--infilter=") + filter,
+                           QStringLiteral("--convert-to"), QStringLiteral("docx"), QStringLiteral("--outdir"),
+                           folder.path(), file});
     const QString converted = folder.path() + u'/' + QFileInfo(file).completeBaseName() + QStringLiteral(".docx");
     if (!convert.waitForFinished(120000) || !QFile::exists(converted)) {
         error = QStringLiteral("%1 kon niet worden omgezet met LibreOffice").arg(file);

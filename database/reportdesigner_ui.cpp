@@ -220,11 +220,11 @@ TFormReportDesigner::TFormReportDesigner(const QString& fileName, const QStringL
                            .arg(fileName, error),
                        MsgDlgType::mtWarning, mbOK);
             m_template = newTemplate(fields);
-            m_modified = true;
         }
     } else {
+        // A first layout, written only when the user saves it.
         m_template = newTemplate(fields);
-        m_modified = true;
+        m_new = true;
     }
     if (m_template.pages.isEmpty())
         m_template.pages << TReportPageTemplate();
@@ -379,7 +379,7 @@ TFormReportDesigner::TFormReportDesigner(const QString& fileName, const QStringL
     resize(1180, 720);
     rebuild();
     Select(page().bands.isEmpty() ? -1 : 0, -1);
-    m_status->setText(m_modified ? QStringLiteral("Nieuw sjabloon: %1").arg(m_fileName) : m_fileName);
+    m_status->setText(m_new ? QStringLiteral("Nieuw sjabloon, nog niet opgeslagen: %1").arg(m_fileName) : m_fileName);
 }
 
 TReportPageTemplate& TFormReportDesigner::page()
@@ -652,6 +652,7 @@ bool TFormReportDesigner::Save()
         return false;
     }
     m_modified = false;
+    m_new = false;
     m_status->setText(QStringLiteral("Opgeslagen: %1").arg(m_fileName));
     return true;
 }

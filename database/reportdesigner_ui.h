@@ -37,6 +37,8 @@ public:
     const TReportTemplate& Template() const { return m_template; }
     QString FileName() const { return m_fileName; }
     bool Modified() const { return m_modified; }
+    // True while the template has no file yet.
+    bool IsNew() const { return m_new; }
 
     // Selects band `band` (and object `object` in it, -1: the band only).
     void Select(int band, int object = -1);
@@ -94,6 +96,7 @@ private:
     QString m_fileName;
     TReportTemplate m_template;
     bool m_modified = false;
+    bool m_new = false; // no file yet
     bool m_filling = false;
     int m_band = -1;
     int m_object = -1;

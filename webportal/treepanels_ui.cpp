@@ -720,12 +720,20 @@ void TTreePanels::buildCollectionCommands(Side& s)
                QStringLiteral("Markeer en toon gelinkte Tavodocs"), {}, [this] { ActionVTMarkLinkedDocsExecute(); });
     QAction* filter = addCommand(s, QStringLiteral("ActionVTnewsShowFilter"), QStringLiteral("Collectie Filter"),
                                  QStringLiteral("Filter op Itemlink"), {}, [this, t] { VTnewsShowFilter(t); });
-    addCommand(s, QStringLiteral("ActionVTOpenInNewWindow"), QStringLiteral("Open In New Window"),
-               QStringLiteral("Open de link van het item in het programma dat erbij hoort"), {},
-               [this] { ActionVTOpenInNewWindowExecute(); });
-    addCommand(s, QStringLiteral("ActionWebbrowserOpenExt"), QStringLiteral("Open in nieuwe browser"),
-               QStringLiteral("Open de link van het item in de browser van het bureaublad"), {},
-               [this] { ActionWebbrowserOpenExtExecute(); });
+    QAction* openNew = addCommand(s, QStringLiteral("ActionVTOpenInNewWindow"), QStringLiteral("Open In New Window"),
+                                  QStringLiteral("Open de link van het item in het programma dat erbij hoort"), {},
+                                  [this] { ActionVTOpenInNewWindowExecute(); });
+    QAction* openExt = addCommand(s, QStringLiteral("ActionWebbrowserOpenExt"), QStringLiteral("Open in nieuwe browser"),
+                                  QStringLiteral("Open de link van het item in de browser van het bureaublad"), {},
+                                  [this] { ActionWebbrowserOpenExtExecute(); });
+    // Without a focused item they have nothing to open.
+    const auto followFocus = [this, openNew, openExt] {
+        const bool focused = m_news->doc->tree.focusedNode() != nullptr;
+        openNew->setEnabled(focused);
+        openExt->setEnabled(focused);
+    };
+    followFocus();
+    QObject::connect(s.popup, &QMenu::aboutToShow, s.page, followFocus);
     // "Display" > "Kolommen...": the columns' visible option.
     QMenu* display = s.popup->addMenu(QStringLiteral("Display"));
     display->setToolTip(QStringLiteral("Display instellingen"));

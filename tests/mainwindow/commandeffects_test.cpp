@@ -228,7 +228,14 @@ TEST_F(CommandEffectsTest, CollectionItemLinksOpenInTheDesktopsPrograms)
     EXPECT_EQ(external->text(), "Open in nieuwe browser");
     EXPECT_TRUE(portal.Popup(PortalTree::Collection)->actions().contains(newWindow));
 
+    // Without a focused item there is nothing to open.
+    tree.setFocusedNode(nullptr);
+    emit portal.Popup(PortalTree::Collection)->aboutToShow();
+    EXPECT_FALSE(newWindow->isEnabled());
+    EXPECT_FALSE(external->isEnabled());
     tree.setFocusedNode(linked);
+    emit portal.Popup(PortalTree::Collection)->aboutToShow();
+    ASSERT_TRUE(newWindow->isEnabled());
     newWindow->trigger();
     EXPECT_EQ(form->StatusText(), "Locatie <https://www.utrecht.example/vergunning>wordt gezocht...");
     EXPECT_EQ(handler.waitForArguments(), QStringList{"https://www.utrecht.example/vergunning"});
@@ -236,6 +243,7 @@ TEST_F(CommandEffectsTest, CollectionItemLinksOpenInTheDesktopsPrograms)
     EXPECT_EQ(handler.waitForArguments(), QStringList{"https://www.utrecht.example/vergunning"});
 
     tree.setFocusedNode(empty);
+    emit portal.Popup(PortalTree::Collection)->aboutToShow();
     newWindow->trigger();
     EXPECT_EQ(form->StatusText(), "geen locatie bekend voor dit item");
     EXPECT_FALSE(handler.recorded());

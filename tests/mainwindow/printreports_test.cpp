@@ -311,7 +311,8 @@ TEST_F(PrintReportsTest, TheDesignerSavesTheTemplateTheNextPreviewPrints)
 }
 
 // A stream without a template of its own gets a first layout in the
-// designer, saved under the stream's name where the preview looks for it.
+// designer, saved under the stream's name where the preview looks for it;
+// closed unsaved it leaves no file.
 TEST_F(PrintReportsTest, TheDesignerMakesTheTemplateAStreamLacks)
 {
     ASSERT_TRUE(QFile::remove(sandbox.tavodrive() + "/Templates/Ingekomen.fr3"));
@@ -323,8 +324,21 @@ TEST_F(PrintReportsTest, TheDesignerMakesTheTemplateAStreamLacks)
         auto* designer = qobject_cast<TFormReportDesigner*>(QApplication::activeModalWidget());
         ASSERT_NE(designer, nullptr);
         ran = true;
-        EXPECT_TRUE(designer->Modified());
-        ui.AnswerMessage(mrYes); // save at closing
+        designer->findChild<QPushButton*>("BtnDesignerClose")->click();
+    });
+    ui.Clear();
+    form->findChild<QAction*>("ActionReportDesigner")->trigger();
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(ui.Prompts().isEmpty()) << "nothing changed, nothing asked";
+    EXPECT_FALSE(QFileInfo::exists(sandbox.tavodrive() + "/Templates/Ingekomen.fr3"));
+    ran = false;
+    QTimer::singleShot(0, [&] {
+        auto* designer = qobject_cast<TFormReportDesigner*>(QApplication::activeModalWidget());
+        ASSERT_NE(designer, nullptr);
+        ran = true;
+        EXPECT_TRUE(designer->IsNew());
+        designer->ActionSave->trigger();
+        EXPECT_FALSE(designer->IsNew());
         designer->findChild<QPushButton*>("BtnDesignerClose")->click();
     });
     form->findChild<QAction*>("ActionReportDesigner")->trigger();
