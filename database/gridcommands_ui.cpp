@@ -361,7 +361,11 @@ void TGridCommands::ActionExportSelection2XMLExecute()
         return;
     const QString file = ExportFolder() + stream().toLower() + QStringLiteral(".xml");
     DBGridSelectionToXML(m_grid, file);
-    ShowMessage(QStringLiteral("Selectie opgeslagen als \"") + file + QLatin1Char('"'));
+    if (MessageDlg(QStringLiteral("Selectie opgeslagen als \"%1\", Publiceren").arg(file), MsgDlgType::mtConfirmation,
+                   mbYesNo) != mrYes)
+        return;
+    if (services.PublishFile)
+        services.PublishFile(file);
 }
 
 void TGridCommands::ActionTavoBackupAllExecute()

@@ -76,6 +76,7 @@
 #include "communication/auxdialogs_ui.h"
 #include "communication/contactpanel.h"
 #include "communication/contactpanel_ui.h"
+#include "mainwindow/publishactions_ui.h"
 #include "communication/formqr_ui.h"
 #include "communication/noteseditor_ui.h"
 #include "foundation/datasetdialogs_ui.h"
@@ -605,6 +606,14 @@ void TFormPIndex::connectMainGrid()
         return themes;
     };
     commands.ShowLines = [this](const QStringList& lines) { m_status.SetMemo1(lines); };
+    commands.PublishFile = [this](const QString& file) {
+        TFormTavoFTP* ftp = PortalPublisher(*this);
+        if (!ftp)
+            return;
+        PublishOneFile(ftp, file, QFileInfo(LocalPath(file)).fileName(), GetCurrentPrnr());
+        if (ftp->CheckBoxCloseWhenReady->isChecked())
+            ShowTimedMessage(QStringLiteral("Finished publishing"));
+    };
     commands.PanelCopyOff = changes.PanelCopyOff;
     commands.RunStream = [this](const QString& stream) {
         m_panels.SetStreamLabel(stream);

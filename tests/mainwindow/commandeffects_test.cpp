@@ -5,6 +5,7 @@
 // desktop.
 
 #include "mainwindow/demoprogram.h"
+#include "mainwindow/ftpdemoprogram.h"
 
 #include "communication/auxdialogs_ui.h"
 #include "communication/contactpanel_ui.h"
@@ -247,6 +248,49 @@ TEST_F(CommandEffectsTest, CollectionItemLinksOpenInTheDesktopsPrograms)
     newWindow->trigger();
     EXPECT_EQ(form->StatusText(), "geen locatie bekend voor dit item");
     EXPECT_FALSE(handler.recorded());
+}
+
+// "Export Selectie -> XmlDB": the selected rows as XML in the user's
+// folder; asked, the file goes to the project's folder on the web server.
+using CommandEffectsFtpTest = tavotest::FtpDemoProgramTest;
+
+TEST_F(CommandEffectsFtpTest, TheSelectionAsXmlIsPublishedWhenTheUserSaysSo)
+{
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = openOnServer(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+    TDBGrid* grid = form->findChild<TDBGrid*>("DBGrid1");
+    Dataset& rows = form->Datamodule()->QueryTavo;
+    ASSERT_TRUE(rows.Locate("nummer", "000002"));
+    grid->SetCurrentRowSelected(true);
+    QAction* xml = command(form, "ActionExportSelection2XML");
+    auto onServer = [&] {
+        QList<FtpEntry> entries;
+        if (!ftp->IdFTP1.Connected())
+            EXPECT_TRUE(ftp->IdFTP1.Connect());
+        ftp->IdFTP1.List(base + "/1001", entries);
+        for (const FtpEntry& e : entries)
+            if (e.name == "ingekomen.xml")
+                return true;
+        return false;
+    };
+
+    ui.AnswerMessage(mrNo);
+    xml->trigger();
+    ASSERT_EQ(ui.MessageTexts().size(), 1);
+    EXPECT_TRUE(ui.MessageTexts().first().startsWith("Selectie opgeslagen als \""));
+    EXPECT_TRUE(ui.MessageTexts().first().endsWith("ingekomen.xml\", Publiceren"))
+        << ui.MessageTexts().first().toStdString();
+    EXPECT_FALSE(onServer());
+
+    ui.Clear();
+    ui.AnswerMessage(mrYes);
+    xml->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(onServer()) << ftp->Memo1->toPlainText().toStdString();
+    EXPECT_TRUE(ui.MessageTexts().contains("Finished publishing")) << ui.MessageTexts().join('|').toStdString();
+    cleanServer();
+    form->close();
 }
 
 } // namespace
