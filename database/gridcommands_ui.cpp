@@ -23,9 +23,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QProgressDialog>
 #include <QStyle>
-#include <QFontMetrics>
 
 namespace tavo {
 
@@ -279,8 +279,9 @@ void TGridCommands::ActionColumnFitExecute()
         if (!field || !m_grid->ColumnShown(column))
             continue;
         const QString text = field->AsString();
-        m_grid->SetColumnWidth(column, std::max(metrics.horizontalAdvance(QLatin1Char('W')),
-                                                metrics.horizontalAdvance(text)) + padding);
+        m_grid->SetColumnWidth(
+            column,
+            std::max(metrics.horizontalAdvance(QLatin1Char('W')), metrics.horizontalAdvance(text)) + padding);
     }
     userinfo(QStringLiteral("Kolombreedtes passend gemaakt"));
 }
@@ -361,8 +362,8 @@ void TGridCommands::ActionExportSelection2XMLExecute()
         return;
     const QString file = ExportFolder() + stream().toLower() + QStringLiteral(".xml");
     DBGridSelectionToXML(m_grid, file);
-    if (MessageDlg(QStringLiteral("Selectie opgeslagen als \"%1\", Publiceren").arg(file), MsgDlgType::mtConfirmation,
-                   mbYesNo) != mrYes)
+    if (MessageDlg(QStringLiteral("Selectie opgeslagen als \"%1\", Publiceren").arg(file),
+                   MsgDlgType::mtConfirmation, mbYesNo) != mrYes)
         return;
     if (services.PublishFile)
         services.PublishFile(file);

@@ -19,13 +19,13 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
-#include <QImage>
-#include <QTemporaryDir>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 namespace tavo {
 
@@ -173,11 +173,11 @@ bool ExportPreparedJpeg(const TPreparedReport& report, const QString& fileName, 
             painter.setRenderHint(QPainter::TextAntialiasing);
             paintPage(painter, page, kDpi / 25.4);
         }
-        const QString file = p == 0 ? fileName
-                                    : info.dir().filePath(QStringLiteral("%1_%2.%3")
-                                                              .arg(info.completeBaseName())
-                                                              .arg(p + 1)
-                                                              .arg(info.suffix()));
+        const QString file =
+            p == 0
+                ? fileName
+                : info.dir().filePath(
+                      QStringLiteral("%1_%2.%3").arg(info.completeBaseName()).arg(p + 1).arg(info.suffix()));
         if (!image.save(file, "JPEG", 90)) {
             if (error)
                 *error = QStringLiteral("%1 kon niet geschreven worden").arg(file);
@@ -270,8 +270,8 @@ void TPrintReports::ReportQueryTavoCrossTab()
 
 QList<QAction*> TPrintReports::Actions() const
 {
-    return {ActionReportPreview, ActionReportAppend, ActionReportShow, ActionReportPdf, ActionReportReset,
-            ActionReportDesigner};
+    return {ActionReportPreview, ActionReportAppend, ActionReportShow,
+            ActionReportPdf,     ActionReportReset,  ActionReportDesigner};
 }
 
 QString TPrintReports::DesignerTemplate() const
@@ -538,7 +538,8 @@ bool TPrintReports::ReportExport(TReportExportFormat format, const QString& file
         // The mail program reads the file after we return: it stays.
         QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/tavo-rapport-XXXXXX"));
         folder.setAutoRemove(false);
-        const QString title = m_reports.ReportTitle.isEmpty() ? QStringLiteral("Rapport") : m_reports.ReportTitle;
+        const QString title =
+            m_reports.ReportTitle.isEmpty() ? QStringLiteral("Rapport") : m_reports.ReportTitle;
         QString safe = title;
         safe.replace(QRegularExpression(QStringLiteral(R"([\\/:*?"<>|\x00-\x1f])")), QStringLiteral("_"));
         const QString pdf = folder.filePath(safe + QStringLiteral(".pdf"));
@@ -566,10 +567,10 @@ bool TPrintReports::ReportExport(TReportExportFormat format, const QString& file
     }
     QString error;
     const QString local = LocalPath(file);
-    const bool ok = format == TReportExportFormat::Pdf    ? ExportPreparedPdf(m_prepared, local, &error)
-                    : format == TReportExportFormat::Jpeg ? ExportPreparedJpeg(m_prepared, local, &error)
-                                                          : ExportPreparedReport(m_prepared, format, local,
-                                                                                 m_reports.ReportTitle, &error);
+    const bool ok = format == TReportExportFormat::Pdf ? ExportPreparedPdf(m_prepared, local, &error)
+                    : format == TReportExportFormat::Jpeg
+                        ? ExportPreparedJpeg(m_prepared, local, &error)
+                        : ExportPreparedReport(m_prepared, format, local, m_reports.ReportTitle, &error);
     if (!ok) {
         MessageDlg(error, MsgDlgType::mtWarning, mbOK);
         return false;

@@ -403,7 +403,7 @@ QByteArray WriteReportTemplate(const TReportTemplate& report)
             if (band.stretched)
                 w.writeAttribute(QStringLiteral("Stretched"), QStringLiteral("True"));
             for (const TReportObject& o : band.objects) {
-                const QString cls = !o.className.isEmpty()                 ? o.className
+                const QString cls = !o.className.isEmpty()               ? o.className
                                     : o.kind == TReportObjectKind::Line  ? QStringLiteral("TfrxLineView")
                                     : o.kind == TReportObjectKind::Shape ? QStringLiteral("TfrxShapeView")
                                                                          : QStringLiteral("TfrxMemoView");
@@ -417,9 +417,9 @@ QByteArray WriteReportTemplate(const TReportTemplate& report)
                     w.writeAttribute(QStringLiteral("Font.Name"), o.font.family);
                     w.writeAttribute(QStringLiteral("Font.Height"),
                                      QString::number(-qRound(o.font.size * 96.0 / 72.0)));
-                    w.writeAttribute(QStringLiteral("Font.Style"), QString::number((o.font.bold ? 1 : 0) |
-                                                                                   (o.font.italic ? 2 : 0) |
-                                                                                   (o.font.underline ? 4 : 0)));
+                    w.writeAttribute(QStringLiteral("Font.Style"),
+                                     QString::number((o.font.bold ? 1 : 0) | (o.font.italic ? 2 : 0) |
+                                                     (o.font.underline ? 4 : 0)));
                     w.writeAttribute(QStringLiteral("Font.Color"), bgr(o.font.color));
                     const Qt::Alignment h = o.align & Qt::AlignHorizontal_Mask;
                     if (h & Qt::AlignRight)
@@ -439,7 +439,8 @@ QByteArray WriteReportTemplate(const TReportTemplate& report)
                 }
                 if (o.frame && o.kind != TReportObjectKind::Shape) {
                     w.writeAttribute(QStringLiteral("Frame.Typ"), QStringLiteral("15"));
-                    w.writeAttribute(QStringLiteral("Frame.Width"), QString::number(o.frameWidth / kMmPerPixel, 'g', 6));
+                    w.writeAttribute(QStringLiteral("Frame.Width"),
+                                     QString::number(o.frameWidth / kMmPerPixel, 'g', 6));
                 }
                 if (o.fill)
                     w.writeAttribute(QStringLiteral("Color"), bgr(o.fill));

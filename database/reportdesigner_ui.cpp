@@ -33,7 +33,7 @@ namespace tavo {
 
 namespace {
 
-constexpr double kPx = 3.0;       // scene pixels per millimetre
+constexpr double kPx = 3.0;        // scene pixels per millimetre
 constexpr double kCaptionMm = 5.0; // the strip above a band with its name
 
 const QList<QPair<TReportBandKind, QString>>& bandKinds()
@@ -96,9 +96,11 @@ TReportTemplate newTemplate(const QStringList& fields)
     header.kind = TReportBandKind::PageHeader;
     header.name = QStringLiteral("PageHeader1");
     header.height = 16;
-    TReportObject title = memo(QStringLiteral("Titel"), QRectF(0, 0, 150, 7), QStringLiteral("[Titel]"), true);
+    TReportObject title =
+        memo(QStringLiteral("Titel"), QRectF(0, 0, 150, 7), QStringLiteral("[Titel]"), true);
     title.font.size = 14;
-    header.objects << title << memo(QStringLiteral("Onderwerp"), QRectF(0, 8, 150, 5), QStringLiteral("[Onderwerp]"));
+    header.objects << title
+                   << memo(QStringLiteral("Onderwerp"), QRectF(0, 8, 150, 5), QStringLiteral("[Onderwerp]"));
     TReportBand data;
     data.kind = TReportBandKind::MasterData;
     data.name = QStringLiteral("MasterData1");
@@ -129,7 +131,8 @@ TReportTemplate newTemplate(const QStringList& fields)
 class ObjectItem : public QGraphicsRectItem
 {
 public:
-    ObjectItem(TFormReportDesigner* designer, int band, int object, const TReportObject& o, QGraphicsItem* parent)
+    ObjectItem(TFormReportDesigner* designer, int band, int object, const TReportObject& o,
+               QGraphicsItem* parent)
         : QGraphicsRectItem(0, 0, o.rect.width() * kPx, o.rect.height() * kPx, parent), m_designer(designer),
           m_band(band), m_object(object), m_text(o.text), m_font(o.font), m_kind(o.kind)
     {
@@ -158,7 +161,8 @@ public:
             font.setItalic(m_font.italic);
             painter->setFont(font);
             painter->setPen(m_text.contains(QLatin1Char('[')) ? QColor(0, 70, 160) : Qt::black);
-            painter->drawText(r.adjusted(1, 0, -1, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_text);
+            painter->drawText(r.adjusted(1, 0, -1, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                              m_text);
         }
         const bool selected = option->state & QStyle::State_Selected;
         painter->setPen(QPen(selected ? QColor(220, 60, 0) : QColor(150, 150, 150), selected ? 2 : 1,
@@ -216,9 +220,10 @@ TFormReportDesigner::TFormReportDesigner(const QString& fileName, const QStringL
     QString error;
     if (QFileInfo(fileName).isFile()) {
         if (!LoadReportTemplate(fileName, m_template, &error)) {
-            MessageDlg(QStringLiteral("%1 kon niet gelezen worden:\r\n%2\r\nEen nieuw sjabloon wordt getoond.")
-                           .arg(fileName, error),
-                       MsgDlgType::mtWarning, mbOK);
+            MessageDlg(
+                QStringLiteral("%1 kon niet gelezen worden:\r\n%2\r\nEen nieuw sjabloon wordt getoond.")
+                    .arg(fileName, error),
+                MsgDlgType::mtWarning, mbOK);
             m_template = newTemplate(fields);
         }
     } else {
@@ -232,7 +237,8 @@ TFormReportDesigner::TFormReportDesigner(const QString& fileName, const QStringL
     auto* tools = new QToolBar(this);
     tools->setObjectName(QStringLiteral("DesignerTools"));
     tools->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    ActionSave = tools->addAction(QIcon::fromTheme(QStringLiteral("document-save")), QStringLiteral("Opslaan"));
+    ActionSave =
+        tools->addAction(QIcon::fromTheme(QStringLiteral("document-save")), QStringLiteral("Opslaan"));
     ActionSave->setObjectName(QStringLiteral("ActionDesignerSave"));
     ActionSave->setShortcut(QKeySequence::Save);
     tools->addSeparator();
@@ -242,12 +248,15 @@ TFormReportDesigner::TFormReportDesigner(const QString& fileName, const QStringL
         ComboBandKind->addItem(name, static_cast<int>(kind));
     ComboBandKind->setCurrentIndex(bandOrder(TReportBandKind::MasterData));
     tools->addWidget(ComboBandKind);
-    QAction* addBand = tools->addAction(QIcon::fromTheme(QStringLiteral("list-add")), QStringLiteral("Band toevoegen"));
+    QAction* addBand =
+        tools->addAction(QIcon::fromTheme(QStringLiteral("list-add")), QStringLiteral("Band toevoegen"));
     addBand->setObjectName(QStringLiteral("ActionDesignerAddBand"));
-    ActionAddText = tools->addAction(QIcon::fromTheme(QStringLiteral("insert-text")), QStringLiteral("Tekstobject"));
+    ActionAddText =
+        tools->addAction(QIcon::fromTheme(QStringLiteral("insert-text")), QStringLiteral("Tekstobject"));
     ActionAddText->setObjectName(QStringLiteral("ActionDesignerAddText"));
     ActionAddText->setToolTip(QStringLiteral("Een tekstobject in de gekozen band"));
-    ActionDelete = tools->addAction(QIcon::fromTheme(QStringLiteral("edit-delete")), QStringLiteral("Verwijderen"));
+    ActionDelete =
+        tools->addAction(QIcon::fromTheme(QStringLiteral("edit-delete")), QStringLiteral("Verwijderen"));
     ActionDelete->setObjectName(QStringLiteral("ActionDesignerDelete"));
     ActionDelete->setToolTip(QStringLiteral("Het gekozen tekstobject of de gekozen band verwijderen"));
 
@@ -379,7 +388,8 @@ TFormReportDesigner::TFormReportDesigner(const QString& fileName, const QStringL
     resize(1180, 720);
     rebuild();
     Select(page().bands.isEmpty() ? -1 : 0, -1);
-    m_status->setText(m_new ? QStringLiteral("Nieuw sjabloon, nog niet opgeslagen: %1").arg(m_fileName) : m_fileName);
+    m_status->setText(m_new ? QStringLiteral("Nieuw sjabloon, nog niet opgeslagen: %1").arg(m_fileName)
+                            : m_fileName);
 }
 
 TReportPageTemplate& TFormReportDesigner::page()
@@ -414,15 +424,16 @@ void TFormReportDesigner::rebuild()
         title->setPos(2, y);
         title->setBrush(QColor(70, 70, 70));
         y += kCaptionMm * kPx;
-        auto* rect = m_scene->addRect(0, 0, width, std::max(1.0, band.height) * kPx,
-                                      QPen(b == m_band && m_object < 0 ? QColor(220, 60, 0) : QColor(120, 120, 120)),
-                                      band.kind == TReportBandKind::MasterData ? QColor(255, 250, 225)
-                                                                               : QColor(250, 250, 250));
+        auto* rect = m_scene->addRect(
+            0, 0, width, std::max(1.0, band.height) * kPx,
+            QPen(b == m_band && m_object < 0 ? QColor(220, 60, 0) : QColor(120, 120, 120)),
+            band.kind == TReportBandKind::MasterData ? QColor(255, 250, 225) : QColor(250, 250, 250));
         rect->setPos(0, y);
         rect->setData(0, static_cast<int>(b));
         rect->setData(1, -1);
         for (qsizetype o = 0; o < band.objects.size(); ++o) {
-            auto* item = new ObjectItem(this, static_cast<int>(b), static_cast<int>(o), band.objects[o], rect);
+            auto* item =
+                new ObjectItem(this, static_cast<int>(b), static_cast<int>(o), band.objects[o], rect);
             item->setSelected(static_cast<int>(b) == m_band && static_cast<int>(o) == m_object);
         }
         y += std::max(1.0, band.height) * kPx + 4;
@@ -487,7 +498,8 @@ void TFormReportDesigner::showProperties()
         CheckBold->setChecked(o->font.bold);
         CheckGrow->setChecked(o->stretch != TReportObject::Stretch::None);
         const bool text = o->kind == TReportObjectKind::Memo;
-        for (QWidget* w : std::initializer_list<QWidget*>{MemoText, ComboField, SpinFontSize, CheckBold, CheckGrow})
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{MemoText, ComboField, SpinFontSize, CheckBold, CheckGrow})
             w->setEnabled(text);
     } else if (TReportBand* b = band()) {
         m_properties->setCurrentIndex(1);
@@ -511,7 +523,7 @@ void TFormReportDesigner::fromProperties()
         o->rect = QRectF(SpinLeft->value(), SpinTop->value(), SpinWidth->value(), SpinHeight->value());
         o->font.size = SpinFontSize->value();
         o->font.bold = CheckBold->isChecked();
-        o->stretch = !CheckGrow->isChecked() ? TReportObject::Stretch::None
+        o->stretch = !CheckGrow->isChecked()                      ? TReportObject::Stretch::None
                      : o->stretch == TReportObject::Stretch::None ? TReportObject::Stretch::ActualHeight
                                                                   : o->stretch;
         // A growing text needs a band that grows.
@@ -598,7 +610,8 @@ void TFormReportDesigner::AddTextObject()
         top = std::max(top, o.rect.bottom());
     if (top + 5 > b->height)
         top = 0;
-    TReportObject o = memo(uniqueName(QStringLiteral("Memo")), QRectF(0, top, 40, 5), QStringLiteral("Tekst"));
+    TReportObject o =
+        memo(uniqueName(QStringLiteral("Memo")), QRectF(0, top, 40, 5), QStringLiteral("Tekst"));
     b->objects.append(o);
     b->height = std::max(b->height, o.rect.bottom());
     const int index = static_cast<int>(b->objects.size() - 1);
@@ -620,8 +633,9 @@ void TFormReportDesigner::DeleteSelected()
         m_object = -1;
     } else {
         if (!b->objects.isEmpty() &&
-            MessageDlg(QStringLiteral("Band %1 met %2 objecten verwijderen ?").arg(b->name).arg(b->objects.size()),
-                       MsgDlgType::mtConfirmation, mbYesNo) != mrYes)
+            MessageDlg(
+                QStringLiteral("Band %1 met %2 objecten verwijderen ?").arg(b->name).arg(b->objects.size()),
+                MsgDlgType::mtConfirmation, mbYesNo) != mrYes)
             return;
         page().bands.removeAt(m_band);
         m_band = std::min<int>(m_band, static_cast<int>(page().bands.size()) - 1);
@@ -647,8 +661,8 @@ bool TFormReportDesigner::Save()
         return false;
     QString error;
     if (!SaveBytesToFile(m_fileName, WriteReportTemplate(m_template), &error)) {
-        MessageDlg(QStringLiteral("%1 kon niet opgeslagen worden: %2").arg(m_fileName, error), MsgDlgType::mtWarning,
-                   mbOK);
+        MessageDlg(QStringLiteral("%1 kon niet opgeslagen worden: %2").arg(m_fileName, error),
+                   MsgDlgType::mtWarning, mbOK);
         return false;
     }
     m_modified = false;

@@ -11,17 +11,18 @@ const QList<TReportExportFilter>& ReportExportFilters()
          QStringLiteral("PDF (*.pdf)|*.pdf")},
         {TReportExportFormat::Xlsx, "ActionExportXlsx", QStringLiteral("Excel-werkmap (XLSX)..."),
          QStringLiteral("xlsx"), QStringLiteral("Excel-werkmap (*.xlsx)|*.xlsx")},
-        {TReportExportFormat::Xls, "ActionExportXls", QStringLiteral("Excel 97-2003 (XLS)..."), QStringLiteral("xls"),
-         QStringLiteral("Excel 97-2003 (*.xls)|*.xls")},
+        {TReportExportFormat::Xls, "ActionExportXls", QStringLiteral("Excel 97-2003 (XLS)..."),
+         QStringLiteral("xls"), QStringLiteral("Excel 97-2003 (*.xls)|*.xls")},
         {TReportExportFormat::Docx, "ActionExportDocx", QStringLiteral("Word-document (DOCX)..."),
          QStringLiteral("docx"), QStringLiteral("Word-document (*.docx)|*.docx")},
         {TReportExportFormat::Csv, "ActionExportCsv", QStringLiteral("CSV-bestand..."), QStringLiteral("csv"),
          QStringLiteral("CSV (*.csv)|*.csv")},
         {TReportExportFormat::Html, "ActionExportHtml", QStringLiteral("HTML-pagina (div)..."),
          QStringLiteral("html"), QStringLiteral("HTML (*.html;*.htm)|*.html;*.htm")},
-        {TReportExportFormat::Jpeg, "ActionExportJpeg", QStringLiteral("JPEG-afbeelding..."), QStringLiteral("jpg"),
-         QStringLiteral("JPEG (*.jpg;*.jpeg)|*.jpg;*.jpeg")},
-        {TReportExportFormat::Mail, "ActionExportMail", QStringLiteral("Als PDF mailen..."), QString(), QString()},
+        {TReportExportFormat::Jpeg, "ActionExportJpeg", QStringLiteral("JPEG-afbeelding..."),
+         QStringLiteral("jpg"), QStringLiteral("JPEG (*.jpg;*.jpeg)|*.jpg;*.jpeg")},
+        {TReportExportFormat::Mail, "ActionExportMail", QStringLiteral("Als PDF mailen..."), QString(),
+         QString()},
     };
     return filters;
 }

@@ -1,15 +1,15 @@
 #include "mainwindow/browserpage_ui.h"
 
 #include "foundation/formplacement_ui.h"
-#include "ftppublisher/forminfo_ui.h"
 #include "foundation/html.h"
 #include "foundation/html_ui.h"
-#include "foundation/lazypage_ui.h"
 #include "foundation/htmlpages.h"
+#include "foundation/lazypage_ui.h"
 #include "foundation/pathtemplates.h"
 #include "foundation/shell.h"
 #include "foundation/strings.h"
 #include "foundation/webbrowser_ui.h"
+#include "ftppublisher/forminfo_ui.h"
 #include "mainwindow/windowstatus_ui.h"
 #include "platform/localpath.h"
 #include "settings/clouds.h"
@@ -642,10 +642,12 @@ void TBrowserPage::ActionWBCopyToClipboardExecute()
     m_view->ExecuteJavaScript(QString::fromLatin1(kInnerHtmlScript), [this](const QVariant& result) {
         CopyHtmlToClipboard(QString(), QUrl::fromPercentEncoding(result.toString().toUtf8()));
         if (!ContactsSelected || !ContactsSelected()) {
-            ShowTimedMessage(QStringLiteral("Geen mailcontacten geselecteerd\rJe kunt deze lijst kopi\u00EBren en "
-                                            "plakken in een ander programma"));
+            ShowTimedMessage(
+                QStringLiteral("Geen mailcontacten geselecteerd\rJe kunt deze lijst kopi\u00EBren en "
+                               "plakken in een ander programma"));
         } else {
-            ShowTimedMessage(QStringLiteral("Webpagina in Clipboard gezet;\r er wordt nu een Mail gegenereerd..."));
+            ShowTimedMessage(
+                QStringLiteral("Webpagina in Clipboard gezet;\r er wordt nu een Mail gegenereerd..."));
             if (MailSelectedContacts)
                 MailSelectedContacts();
         }

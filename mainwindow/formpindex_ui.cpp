@@ -76,7 +76,6 @@
 #include "communication/auxdialogs_ui.h"
 #include "communication/contactpanel.h"
 #include "communication/contactpanel_ui.h"
-#include "mainwindow/publishactions_ui.h"
 #include "communication/formqr_ui.h"
 #include "communication/noteseditor_ui.h"
 #include "foundation/datasetdialogs_ui.h"
@@ -91,11 +90,12 @@
 #include "foundation/userlog.h"
 #include "foundation/vekcombobox_ui.h"
 #include "ftppublisher/formtavoftp_ui.h"
+#include "mainwindow/publishactions_ui.h"
 #include "platform/dataset.h"
 #include "platform/hooks.h"
 #include "platform/localpath.h"
-#include "platform/userinteraction.h"
 #include "platform/pathdelimiters.h"
+#include "platform/userinteraction.h"
 #include "settings/streamnames.h"
 
 #include <algorithm>

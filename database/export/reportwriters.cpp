@@ -100,7 +100,8 @@ bool saveBytes(const QString& fileName, const QByteArray& bytes, QString* error)
 {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return fail(error, QStringLiteral("%1 kon niet geschreven worden: %2").arg(fileName, file.errorString()));
+        return fail(error,
+                    QStringLiteral("%1 kon niet geschreven worden: %2").arg(fileName, file.errorString()));
     return true;
 }
 
@@ -114,9 +115,10 @@ QByteArray csvOf(const Table& t)
     for (const QStringList& row : t.rows) {
         QStringList cells;
         for (const QString& cell : row) {
-            if (cell.contains(QLatin1Char(';')) || cell.contains(QLatin1Char('"')) || cell.contains(QLatin1Char('\n')) ||
-                cell.contains(QLatin1Char('\r')))
-                cells << QLatin1Char('"') + QString(cell).replace(QLatin1String("\""), QLatin1String("\"\"")) +
+            if (cell.contains(QLatin1Char(';')) || cell.contains(QLatin1Char('"')) ||
+                cell.contains(QLatin1Char('\n')) || cell.contains(QLatin1Char('\r')))
+                cells << QLatin1Char('"') +
+                             QString(cell).replace(QLatin1String("\""), QLatin1String("\"\"")) +
                              QLatin1Char('"');
             else
                 cells << cell;
@@ -140,13 +142,15 @@ QString colourCss(unsigned argb)
 
 QByteArray htmlOf(const TPreparedReport& report, const QString& title)
 {
-    QString out = QStringLiteral("<!DOCTYPE html>\n<html lang=\"nl\">\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n"
-                                 "<style>\nbody{background:#e8e8e8;margin:0;padding:8mm 0}\n"
-                                 ".page{position:relative;overflow:hidden;margin:0 auto 8mm;background:#fff;"
-                                 "box-shadow:0 0 2mm #999}\n"
-                                 ".page div{position:absolute;overflow:hidden;white-space:pre-wrap;"
-                                 "box-sizing:border-box;line-height:1.15}\n</style>\n</head>\n<body>\n")
-                      .arg(title.toHtmlEscaped());
+    QString out =
+        QStringLiteral(
+            "<!DOCTYPE html>\n<html lang=\"nl\">\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n"
+            "<style>\nbody{background:#e8e8e8;margin:0;padding:8mm 0}\n"
+            ".page{position:relative;overflow:hidden;margin:0 auto 8mm;background:#fff;"
+            "box-shadow:0 0 2mm #999}\n"
+            ".page div{position:absolute;overflow:hidden;white-space:pre-wrap;"
+            "box-sizing:border-box;line-height:1.15}\n</style>\n</head>\n<body>\n")
+            .arg(title.toHtmlEscaped());
     for (const TPreparedPage& page : report.pages) {
         out += QStringLiteral("<div class=\"page\" style=\"width:%1;height:%2\">\n")
                    .arg(css(page.paper.width()), css(page.paper.height()));
@@ -176,7 +180,8 @@ QByteArray htmlOf(const TPreparedReport& report, const QString& title)
             if (item.fill)
                 style += QLatin1String(";background:") + colourCss(item.fill);
             if (item.frame)
-                style += QStringLiteral(";border:%1 solid %2").arg(css(item.frameWidth), colourCss(item.font.color));
+                style += QStringLiteral(";border:%1 solid %2")
+                             .arg(css(item.frameWidth), colourCss(item.font.color));
             out += QStringLiteral("<div style=\"%1\">%2</div>\n").arg(style, item.text.toHtmlEscaped());
         }
         out += QLatin1String("</div>\n");
@@ -210,7 +215,8 @@ bool writeXlsx(const Table& t, const QString& fileName, QString* error)
                 continue;
             double value = 0;
             if (plainNumber(cell, value))
-                worksheet_write_number(sheet, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c), value, nullptr);
+                worksheet_write_number(sheet, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c), value,
+                                       nullptr);
             else
                 worksheet_write_string(sheet, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c),
                                        cell.toUtf8().constData(), nullptr);
@@ -508,7 +514,8 @@ QByteArray compoundFile(QByteArray stream)
 bool writeXls(const Table& t, const QString& fileName, QString* error)
 {
     if (t.rows.size() > 65536 || t.columnLefts.size() > 256)
-        return fail(error, QStringLiteral("Rapport te groot voor Excel 97-2003 (65536 regels, 256 kolommen)"));
+        return fail(error,
+                    QStringLiteral("Rapport te groot voor Excel 97-2003 (65536 regels, 256 kolommen)"));
     const QByteArray file = compoundFile(biffWorkbook(t));
     if (file.isEmpty())
         return fail(error, QStringLiteral("Rapport te groot voor Excel 97-2003"));
@@ -532,7 +539,7 @@ QByteArray documentXml(const Table& t)
     QString grid;
     for (qsizetype c = 0; c < t.columnLefts.size(); ++c) {
         const double width = c + 1 < t.columnLefts.size() ? t.columnLefts[c + 1] - t.columnLefts[c]
-                                                           : std::max(20.0, t.columnWidths[c]);
+                                                          : std::max(20.0, t.columnWidths[c]);
         grid += QStringLiteral("<w:gridCol w:w=\"%1\"/>").arg(std::max(1, qRound(width * twipsPerMm)));
     }
     for (qsizetype p = 0; p < t.pageStarts.size(); ++p) {
@@ -542,9 +549,10 @@ QByteArray documentXml(const Table& t)
             body += QLatin1String("<w:p><w:r><w:br w:type=\"page\"/></w:r></w:p>");
         if (from >= to || t.columnLefts.isEmpty())
             continue;
-        body += QLatin1String("<w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/><w:tblLayout w:type=\"fixed\"/>"
-                              "</w:tblPr><w:tblGrid>") +
-                grid + QLatin1String("</w:tblGrid>");
+        body +=
+            QLatin1String("<w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/><w:tblLayout w:type=\"fixed\"/>"
+                          "</w:tblPr><w:tblGrid>") +
+            grid + QLatin1String("</w:tblGrid>");
         for (int r = from; r < to; ++r) {
             body += QLatin1String("<w:tr>");
             for (const QString& cell : t.rows[r]) {
@@ -563,13 +571,15 @@ QByteArray documentXml(const Table& t)
         }
         body += QLatin1String("</w:tbl><w:p/>");
     }
-    return (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-                           "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
-                           "<w:body>") +
+    return (QStringLiteral(
+                "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+                "<w:body>") +
             body +
-            QStringLiteral("<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/><w:pgMar w:top=\"567\" w:right=\"567\" "
-                           "w:bottom=\"567\" w:left=\"567\" w:header=\"0\" w:footer=\"0\" w:gutter=\"0\"/></w:sectPr>"
-                           "</w:body></w:document>"))
+            QStringLiteral(
+                "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/><w:pgMar w:top=\"567\" w:right=\"567\" "
+                "w:bottom=\"567\" w:left=\"567\" w:header=\"0\" w:footer=\"0\" w:gutter=\"0\"/></w:sectPr>"
+                "</w:body></w:document>"))
         .toUtf8();
 }
 
@@ -579,7 +589,8 @@ bool writeDocx(const Table& t, const QString& fileName, QString* error)
         {"[Content_Types].xml",
          "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
          "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-         "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+         "<Default Extension=\"rels\" "
+         "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
          "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
          "<Override PartName=\"/word/document.xml\" "
          "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
@@ -601,7 +612,8 @@ bool writeDocx(const Table& t, const QString& fileName, QString* error)
         return fail(error, QStringLiteral("%1 kon niet aangemaakt worden").arg(fileName));
     bool ok = true;
     for (const auto& [name, bytes] : parts) {
-        zip_source_t* source = zip_source_buffer(zip, bytes.constData(), static_cast<zip_uint64_t>(bytes.size()), 0);
+        zip_source_t* source =
+            zip_source_buffer(zip, bytes.constData(), static_cast<zip_uint64_t>(bytes.size()), 0);
         if (!source || zip_file_add(zip, name, source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
             if (source)
                 zip_source_free(source);

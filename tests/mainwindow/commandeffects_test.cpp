@@ -91,7 +91,8 @@ TEST_F(CommandEffectsTest, LogWindowPrintSelectionAndTemplateCheckShowThemselves
     ASSERT_EQ(dialog->CheckListBox1->count(), 2);
     for (int i = 0; i < 2; ++i) {
         const QListWidgetItem* item = dialog->CheckListBox1->item(i);
-        EXPECT_EQ(item->checkState() == Qt::Checked, item->text().endsWith(".pdf")) << item->text().toStdString();
+        EXPECT_EQ(item->checkState() == Qt::Checked, item->text().endsWith(".pdf"))
+            << item->text().toStdString();
     }
     dialog->close();
 
@@ -117,7 +118,8 @@ TEST_F(CommandEffectsTest, CreateMyProjectsAsksOnceThenSaysTheFolderIsThere)
     ui.AnswerMessage(mrYes);
     command(form, "ActionMyProjectsFolderCreate")->trigger();
     const QString path = "K:\\Appdata\\Users\\testuser\\Mijn Projecten";
-    ASSERT_EQ(ui.MessageTexts().value(0), "Map \"" + path + "\" aanmaken ?") << ui.MessageTexts().join('|').toStdString();
+    ASSERT_EQ(ui.MessageTexts().value(0), "Map \"" + path + "\" aanmaken ?")
+        << ui.MessageTexts().join('|').toStdString();
     EXPECT_TRUE(QFileInfo(folder).isDir());
     ui.Clear();
     command(form, "ActionMyProjectsFolderCreate")->trigger();
@@ -153,7 +155,8 @@ TEST_F(CommandEffectsTest, SelectUnpublishedNamesItsRuleAndColumnFitFitsEveryCol
         if (!f || !grid->ColumnShown(c))
             continue;
         ++fitted;
-        EXPECT_GE(grid->ColumnWidth(c), metrics.horizontalAdvance(f->AsString())) << f->FieldName().toStdString();
+        EXPECT_GE(grid->ColumnWidth(c), metrics.horizontalAdvance(f->AsString()))
+            << f->FieldName().toStdString();
         EXPECT_GT(grid->ColumnWidth(c), 12) << f->FieldName().toStdString();
     }
     EXPECT_GT(fitted, 3);
@@ -184,8 +187,8 @@ TEST_F(CommandEffectsTest, CopyHtmlPutsThePageOnTheClipboardAndMailsTheSelectedC
         return QApplication::clipboard()->text().contains("Bestek fase 2");
     })) << QApplication::clipboard()->text().toStdString();
     ASSERT_TRUE(waitUntil([&] { return !ui.MessageTexts().isEmpty(); }));
-    EXPECT_EQ(ui.MessageTexts().last(),
-              "Geen mailcontacten geselecteerd\rJe kunt deze lijst kopi\u00EBren en plakken in een ander programma");
+    EXPECT_EQ(ui.MessageTexts().last(), "Geen mailcontacten geselecteerd\rJe kunt deze lijst kopi\u00EBren "
+                                        "en plakken in een ander programma");
 
     auto* contacts = form->findChild<TContactPanel*>();
     ASSERT_NE(contacts, nullptr);
@@ -198,7 +201,8 @@ TEST_F(CommandEffectsTest, CopyHtmlPutsThePageOnTheClipboardAndMailsTheSelectedC
     copy->trigger();
     ASSERT_TRUE(waitUntil([&] { return !sent.isEmpty(); })) << ui.MessageTexts().join('|').toStdString();
     EXPECT_EQ(sent.first().to, "info@stevig.example");
-    EXPECT_TRUE(ui.MessageTexts().contains("Webpagina in Clipboard gezet;\r er wordt nu een Mail gegenereerd..."))
+    EXPECT_TRUE(
+        ui.MessageTexts().contains("Webpagina in Clipboard gezet;\r er wordt nu een Mail gegenereerd..."))
         << ui.MessageTexts().join('|').toStdString();
 }
 
@@ -288,7 +292,8 @@ TEST_F(CommandEffectsFtpTest, TheSelectionAsXmlIsPublishedWhenTheUserSaysSo)
     xml->trigger();
     QApplication::processEvents();
     EXPECT_TRUE(onServer()) << ftp->Memo1->toPlainText().toStdString();
-    EXPECT_TRUE(ui.MessageTexts().contains("Finished publishing")) << ui.MessageTexts().join('|').toStdString();
+    EXPECT_TRUE(ui.MessageTexts().contains("Finished publishing"))
+        << ui.MessageTexts().join('|').toStdString();
     cleanServer();
     form->close();
 }

@@ -141,7 +141,8 @@ protected:
     {
         QFile script(sourceDir() + "/scripts/run");
         ASSERT_TRUE(script.open(QIODevice::ReadOnly));
-        static const QRegularExpression start(R"re(^crlf <<INI \| put "\$drive/Appdata/Users/\$user/(\w+)/tavo\.ini"$)re");
+        static const QRegularExpression start(
+            R"re(^crlf <<INI \| put "\$drive/Appdata/Users/\$user/(\w+)/tavo\.ini"$)re");
         QString part, folder;
         bool inside = false;
         for (const QString& text : QString::fromUtf8(script.readAll()).split('\n')) {
@@ -160,7 +161,8 @@ protected:
         ASSERT_TRUE(bash.waitForFinished(30000));
         ASSERT_EQ(bash.exitCode(), 0) << bash.readAllStandardError().toStdString();
         const QString ini = QString::fromUtf8(bash.readAllStandardOutput()).replace("\n", "\r\n");
-        sandbox.writeFile(QStringLiteral("Tavodrive/Appdata/Users/%1/%2/tavo.ini").arg(user, folder), ini.toUtf8());
+        sandbox.writeFile(QStringLiteral("Tavodrive/Appdata/Users/%1/%2/tavo.ini").arg(user, folder),
+                          ini.toUtf8());
     }
 
     tavotest::Sandbox sandbox;

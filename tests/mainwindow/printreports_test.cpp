@@ -39,9 +39,9 @@ namespace {
 
 // A subject longer than its column holds on one line: its end must reach
 // the paper.
-const QString kLongSubject = QStringLiteral(
-    "Berekening fundering met de aanvullende sonderingen, de paalbelasting per as en de "
-    "herziene wapening van de poer onder de kolom aan de tuinzijde SLOTWOORD");
+const QString kLongSubject =
+    QStringLiteral("Berekening fundering met de aanvullende sonderingen, de paalbelasting per as en de "
+                   "herziene wapening van de poer onder de kolom aan de tuinzijde SLOTWOORD");
 
 class PrintReportsTest : public tavotest::DemoProgramTest
 {
@@ -60,7 +60,8 @@ protected:
     QString run(const QString& program, const QStringList& arguments)
     {
         const QString found = QStandardPaths::findExecutable(program);
-        EXPECT_FALSE(found.isEmpty()) << program.toStdString() << " is not installed (scripts/setup installs it)";
+        EXPECT_FALSE(found.isEmpty())
+            << program.toStdString() << " is not installed (scripts/setup installs it)";
         if (found.isEmpty())
             return {};
         QProcess p;
@@ -150,8 +151,8 @@ TEST_F(PrintReportsTest, EveryExportOfThePreviewIsReadByTheProgramsThatOpenIt)
 
     // The spreadsheets: one row per line, the document numbers and the
     // subjects in their own columns.
-    for (const auto& [action, name] : {std::pair{"ActionExportXlsx", "ingekomen.xlsx"},
-                                       std::pair{"ActionExportXls", "ingekomen.xls"}}) {
+    for (const auto& [action, name] :
+         {std::pair{"ActionExportXlsx", "ingekomen.xlsx"}, std::pair{"ActionExportXls", "ingekomen.xls"}}) {
         exportAs(action, out + name);
         const QString csv = office(out + name, "csv");
         EXPECT_TRUE(csv.contains("Ingekomen")) << name << csv.toStdString();
