@@ -534,6 +534,11 @@ QList<TTavoContact> TContactPanel::selectedContacts()
     return contacts;
 }
 
+bool TContactPanel::ContactsSelected() const
+{
+    return DBGridContacts && !DBGridContacts->SelectedRows().isEmpty();
+}
+
 QStringList TContactPanel::selectedEmails()
 {
     QStringList emails;

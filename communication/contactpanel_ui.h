@@ -175,6 +175,9 @@ public:
     static void WriteHandOver(const QString& iniFile, const QRect& rect);
 
     TDBGrid* Grid() const { return DBGridContacts; }
+    // Whether the user selected contacts in the grid (the mail commands'
+    // recipients).
+    bool ContactsSelected() const;
     QLineEdit* SearchEdit() const { return Editznaam1; }
     QMenu* PopupMenu() const { return PopupMenuMsg; }
     // Where the vCard file and the pages are written ("" : the temp folder).

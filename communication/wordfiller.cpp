@@ -377,11 +377,14 @@ QString convertBinaryTemplate(const QString& file, QTemporaryDir& folder, QStrin
         error = QStringLiteral("%1 kon niet worden omgezet: geen tijdelijke map").arg(file);
         return {};
     }
+    // Read as a Word template only: LibreOffice would otherwise take a
+    // damaged file as plain text and make a document of its bytes.
     QProcess convert;
     convert.setProcessChannelMode(QProcess::MergedChannels);
     convert.start(office, {QStringLiteral("-env:UserInstallation=") +
                                QUrl::fromLocalFile(folder.filePath(QStringLiteral("profiel"))).toString(),
                            QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                           QStringLiteral("--infilter=MS Word 97 Vorlage"),
                            QStringLiteral("--convert-to"), QStringLiteral("docx"), QStringLiteral("--outdir"),
                            folder.path(), copy});
     const QString converted = folder.filePath(QStringLiteral("sjabloon.docx"));

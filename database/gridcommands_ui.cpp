@@ -23,7 +23,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QProgressDialog>
+#include <QStyle>
 
 namespace tavo {
 
@@ -196,7 +198,8 @@ void TGridCommands::DBGridSelectpublished(bool Ispublished)
     ds->GotoBookmark(here);
     ds->EnableControls();
     m_grid->viewport()->update();
-    userinfo(QStringLiteral("Selected %1/%2 records").arg(m_grid->SelectedCount()).arg(ds->RecordCount()));
+    // The status names the rule, as the filter the office knows it by.
+    userinfo(QStringLiteral("( pdate > '%1')").arg(DateToStr(TDateTime::fromQDate(limit))));
 }
 
 void TGridCommands::ActionCopyDBGrid1ToClipboardExecute()
@@ -264,12 +267,23 @@ void TGridCommands::ActionSumColumnExecute()
 
 void TGridCommands::ActionColumnFitExecute()
 {
-    const int column = m_grid ? m_grid->SelectedIndex() : -1;
-    if (column < 0)
+    Dataset* ds = dataset();
+    if (!ds || ds->IsEmpty())
         return;
-    m_grid->resizeColumnToContents(column);
-    const Field* field = m_grid->ColumnField(column);
-    userinfo(QStringLiteral("Kolombreedte passend gemaakt: ") + (field ? field->DisplayLabel() : QString()));
+    // Every column as wide as its current record's text, at least one
+    // character.
+    const QFontMetrics metrics(m_grid->font());
+    const int padding = 2 * m_grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_grid) + 8;
+    for (int column = 0; column < m_grid->ColumnCount(); ++column) {
+        const Field* field = m_grid->ColumnField(column);
+        if (!field || !m_grid->ColumnShown(column))
+            continue;
+        const QString text = field->AsString();
+        m_grid->SetColumnWidth(
+            column,
+            std::max(metrics.horizontalAdvance(QLatin1Char('W')), metrics.horizontalAdvance(text)) + padding);
+    }
+    userinfo(QStringLiteral("Kolombreedtes passend gemaakt"));
 }
 
 void TGridCommands::ActionDBGridSelectedSumExecute()
@@ -348,7 +362,11 @@ void TGridCommands::ActionExportSelection2XMLExecute()
         return;
     const QString file = ExportFolder() + stream().toLower() + QStringLiteral(".xml");
     DBGridSelectionToXML(m_grid, file);
-    ShowMessage(QStringLiteral("Selectie opgeslagen als \"") + file + QLatin1Char('"'));
+    if (MessageDlg(QStringLiteral("Selectie opgeslagen als \"%1\", Publiceren").arg(file),
+                   MsgDlgType::mtConfirmation, mbYesNo) != mrYes)
+        return;
+    if (services.PublishFile)
+        services.PublishFile(file);
 }
 
 void TGridCommands::ActionTavoBackupAllExecute()

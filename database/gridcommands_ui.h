@@ -51,6 +51,9 @@ struct TGridCommandServices
     std::function<QStringList()> CheckedThemes;
     // The work memo shows the lines.
     std::function<void(const QStringList&)> ShowLines;
+    // ---- publishing ----
+    // The file published to the project's folder on the web server.
+    std::function<void(const QString& file)> PublishFile;
 };
 
 class TGridCommands : public QObject

@@ -10,10 +10,14 @@
 #include "platform/hooks.h"
 #include "platform/userinteraction.h"
 
+#include <QIcon>
+#include <QMenu>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QToolBar>
+#include <QToolButton>
 
 namespace tavo {
 
@@ -43,7 +47,23 @@ QPrintPreviewDialog* TPrintReports::CreatePreviewDialog(QWidget* parent)
         ShowTimedMessage(QStringLiteral("Rapport bevat 0 pagina's"));
         return nullptr;
     }
-    return previewDialog(m_prepared, m_reports.ReportTitle, parent);
+    QPrintPreviewDialog* dialog = previewDialog(m_prepared, m_reports.ReportTitle, parent);
+    // The export formats beside the preview's own print button.
+    if (auto* tools = dialog->findChild<QToolBar*>()) {
+        auto* button = new QToolButton(tools);
+        button->setObjectName(QStringLiteral("ButtonExport"));
+        button->setText(QStringLiteral("Exporteren"));
+        button->setToolTip(QStringLiteral("Het rapport exporteren of mailen"));
+        button->setIcon(QIcon::fromTheme(QStringLiteral("document-save-as")));
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setPopupMode(QToolButton::InstantPopup);
+        auto* menu = new QMenu(button);
+        menu->addActions(ExportActions());
+        button->setMenu(menu);
+        tools->addSeparator();
+        tools->addWidget(button);
+    }
+    return dialog;
 }
 
 } // namespace tavo

@@ -1,6 +1,7 @@
 #include "database/printreport_ui.h"
 
 #include "database/projectvars.h"
+#include "database/reportdesigner_ui.h"
 #include "database/reports_ui.h"
 #include "database/sqlreport.h"
 #include "database/streams.h"
@@ -16,10 +17,15 @@
 #include "settings/pathgetters.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 namespace tavo {
 
@@ -34,6 +40,24 @@ QFont itemFont(const TReportFont& f)
     font.setUnderline(f.underline);
     return font;
 }
+
+// The wrapped text's height from the font's metrics, measured at ten times
+// the printer's point grid so that rounding to whole pixels costs nothing.
+double measureTextHeight(const QString& text, const TReportFont& f, double width)
+{
+    constexpr double pxPerMm = 720 / 25.4;
+    QFont font = itemFont(f);
+    font.setPixelSize(std::max(1, qRound(f.size * 10)));
+    const QFontMetricsF metrics(font);
+    const QRectF bounds =
+        metrics.boundingRect(QRectF(0, 0, width * pxPerMm, 1e7), Qt::AlignLeft | Qt::TextWordWrap, text);
+    return bounds.height() / pxPerMm;
+}
+
+[[maybe_unused]] const bool kTextHeightSet = [] {
+    SetReportTextHeight(&measureTextHeight);
+    return true;
+}();
 
 void paintPage(QPainter& painter, const TPreparedPage& page, double pxPerMm)
 {
@@ -127,6 +151,42 @@ bool ExportPreparedPdf(const TPreparedReport& report, const QString& fileName, Q
     return true;
 }
 
+bool ExportPreparedJpeg(const TPreparedReport& report, const QString& fileName, QString* error)
+{
+    if (report.pages.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("Rapport bevat geen pagina's");
+        return false;
+    }
+    constexpr double kDpi = 150;
+    const QFileInfo info(fileName);
+    for (int p = 0; p < report.PageCount(); ++p) {
+        const TPreparedPage& page = report.pages.at(p);
+        const QSize size(qRound(page.paper.width() / 25.4 * kDpi), qRound(page.paper.height() / 25.4 * kDpi));
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        image.setDotsPerMeterX(qRound(kDpi / 0.0254));
+        image.setDotsPerMeterY(qRound(kDpi / 0.0254));
+        {
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setRenderHint(QPainter::TextAntialiasing);
+            paintPage(painter, page, kDpi / 25.4);
+        }
+        const QString file =
+            p == 0
+                ? fileName
+                : info.dir().filePath(
+                      QStringLiteral("%1_%2.%3").arg(info.completeBaseName()).arg(p + 1).arg(info.suffix()));
+        if (!image.save(file, "JPEG", 90)) {
+            if (error)
+                *error = QStringLiteral("%1 kon niet geschreven worden").arg(file);
+            return false;
+        }
+    }
+    return true;
+}
+
 // ---- the report state of the window ----
 
 TPrintReports::TPrintReports(const StreamWindowParts& services, TSqlReports& reports, QObject* parent)
@@ -167,11 +227,23 @@ TPrintReports::TPrintReports(const StreamWindowParts& services, TSqlReports& rep
     connect(ActionReportShow, &QAction::triggered, this, [this] { ReportShow(); });
     connect(ActionReportReset, &QAction::triggered, this, [this] { ReportReset(true); });
     connect(ActionReportPdf, &QAction::triggered, this, [this] { ReportSavePdf(); });
+    ActionReportDesigner = action("ActionReportDesigner", QStringLiteral("Report Designer"),
+                                  QStringLiteral("Het rapportsjabloon van deze lijst ontwerpen"));
+    connect(ActionReportDesigner, &QAction::triggered, this, [this] { ReportDesigner(); });
     ActionReportSimple = action("ActionReportSimple", QStringLiteral("Report Simple"),
                                 QStringLiteral("Het hoofdsjabloon TavoMain01 over de rijen van het grid"));
     ActionReportCrossTab = action("ActionReportCrossTab", QStringLiteral("ReportCrossTab"),
                                   QStringLiteral("Urenrapport per project, kostencode en medewerker"));
     connect(ActionReportSimple, &QAction::triggered, this, [this] { ReportQueryTavo(); });
+    for (const TReportExportFilter& filter : ReportExportFilters()) {
+        QAction* a = action(filter.actionName, filter.caption,
+                            filter.format == TReportExportFormat::Mail
+                                ? QStringLiteral("Het rapport als PDF aan een nieuwe mail hangen")
+                                : QStringLiteral("Het rapport opslaan als ") + filter.extension.toUpper());
+        const TReportExportFormat format = filter.format;
+        connect(a, &QAction::triggered, this, [this, format] { ReportExport(format); });
+        m_exportActions << a;
+    }
     connect(ActionReportCrossTab, &QAction::triggered, this, [this] { ReportQueryTavoCrossTab(); });
 }
 
@@ -198,7 +270,33 @@ void TPrintReports::ReportQueryTavoCrossTab()
 
 QList<QAction*> TPrintReports::Actions() const
 {
-    return {ActionReportPreview, ActionReportAppend, ActionReportShow, ActionReportPdf, ActionReportReset};
+    return {ActionReportPreview, ActionReportAppend, ActionReportShow,
+            ActionReportPdf,     ActionReportReset,  ActionReportDesigner};
+}
+
+QString TPrintReports::DesignerTemplate() const
+{
+    if (!m_currentTemplate.isEmpty() && QFileInfo(LocalPath(m_currentTemplate)).isFile())
+        return m_currentTemplate;
+    const QString stream = m_services.window.StreamLabel();
+    const QString name = streamsWithTemplates().contains(stream) || stream == QLatin1String(kStreamDatabase)
+                             ? stream
+                             : QStringLiteral("TavoMain01");
+    return JoinPath(templatesRoot(), name + QStringLiteral(".fr3"));
+}
+
+void TPrintReports::ReportDesigner()
+{
+    const QString file = DesignerTemplate();
+    QStringList fields;
+    if (Dataset* ds = GridDataset ? GridDataset() : nullptr)
+        fields = ds->FieldNames();
+    TFormReportDesigner designer(LocalPath(file), fields, DialogParent ? DialogParent() : nullptr);
+    designer.exec();
+    if (QFileInfo(LocalPath(file)).isFile()) {
+        m_currentTemplate = file;
+        status(QStringLiteral("Rapport:%1, bevat: %2 pagina's").arg(m_currentTemplate).arg(PageCount()));
+    }
 }
 
 void TPrintReports::status(const QString& text)
@@ -420,24 +518,60 @@ QDialog* ShowPreparedReportPreview(const TPreparedReport& pages, const QString& 
 
 bool TPrintReports::ReportSavePdf(const QString& fileName)
 {
+    return ReportExport(TReportExportFormat::Pdf, fileName);
+}
+
+bool TPrintReports::ReportExport(TReportExportFormat format, const QString& fileName)
+{
     if (PageCount() == 0) {
         ShowTimedMessage(QStringLiteral("Rapport bevat 0 pagina's"));
         return false;
     }
+    const TReportExportFilter* filter = FindReportExportFilter(format);
+    if (!filter)
+        return false;
+    if (format == TReportExportFormat::Mail) {
+        if (!MailReport) {
+            ShowMessage(QStringLiteral("Mailen is hier niet beschikbaar"));
+            return false;
+        }
+        // The mail program reads the file after we return: it stays.
+        QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/tavo-rapport-XXXXXX"));
+        folder.setAutoRemove(false);
+        const QString title =
+            m_reports.ReportTitle.isEmpty() ? QStringLiteral("Rapport") : m_reports.ReportTitle;
+        QString safe = title;
+        safe.replace(QRegularExpression(QStringLiteral(R"([\\/:*?"<>|\x00-\x1f])")), QStringLiteral("_"));
+        const QString pdf = folder.filePath(safe + QStringLiteral(".pdf"));
+        QString error;
+        if (!folder.isValid() || !ExportPreparedPdf(m_prepared, pdf, &error) ||
+            !MailReport(pdf, title + QStringLiteral(" ") + m_reports.ReportSubject, &error)) {
+            MessageDlg(error.isEmpty() ? QStringLiteral("Geen tijdelijke map voor het rapport") : error,
+                       MsgDlgType::mtWarning, mbOK);
+            return false;
+        }
+        status(QStringLiteral("Rapport gemaild: %1 (%2 pagina's)").arg(pdf).arg(PageCount()));
+        return true;
+    }
     QString file = fileName;
     if (file.isEmpty()) {
         FileDialogRequest request;
-        request.caption = QStringLiteral("Rapport opslaan als PDF");
+        request.caption = QStringLiteral("Rapport opslaan als ") + filter->extension.toUpper();
         request.initialDir = GetUserAppdataDir();
-        request.fileName = QStringLiteral("%1.pdf").arg(m_reports.ReportTitle);
-        request.filter = QStringLiteral("PDF (*.pdf)|*.pdf");
-        request.defaultExt = QStringLiteral("pdf");
+        request.fileName = QStringLiteral("%1.%2").arg(m_reports.ReportTitle, filter->extension);
+        request.filter = filter->dialogFilter;
+        request.defaultExt = filter->extension;
         file = CurrentUserInteraction().SaveFileName(request);
         if (file.isEmpty())
             return false;
     }
     QString error;
-    if (!ExportPreparedPdf(m_prepared, LocalPath(file), &error)) {
+    const QString local = LocalPath(file);
+    const bool ok = format == TReportExportFormat::Pdf ? ExportPreparedPdf(m_prepared, local, &error)
+                    : format == TReportExportFormat::Jpeg
+                        ? ExportPreparedJpeg(m_prepared, local, &error)
+                        : ExportPreparedReport(m_prepared, format, local, m_reports.ReportTitle, &error);
+    if (!ok) {
         MessageDlg(error, MsgDlgType::mtWarning, mbOK);
         return false;
     }

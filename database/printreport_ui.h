@@ -6,8 +6,9 @@
 // empties them. Drawing is our own (QPainter) to the print preview, a
 // printer or a PDF file.
 
-#include "database/streamservices.h"
 #include "database/printtemplate.h"
+#include "database/reportexport.h"
+#include "database/streamservices.h"
 
 #include <QObject>
 
@@ -32,6 +33,9 @@ struct TReportCommandLine;
 bool PaintPreparedPages(const TPreparedReport& report, QPagedPaintDevice& device, int from = 0, int to = -1);
 // Writes the pages as a PDF file (created or replaced). False with a reason.
 bool ExportPreparedPdf(const TPreparedReport& report, const QString& fileName, QString* error = nullptr);
+// Writes the pages as JPEG images of 150 dots per inch: the first page to
+// `fileName`, every next one beside it with "_<page>" before the extension.
+bool ExportPreparedJpeg(const TPreparedReport& report, const QString& fileName, QString* error = nullptr);
 
 class TPrintReports;
 
@@ -68,6 +72,9 @@ public:
     std::function<QString()> ProjectLine;
     // The window the dialogs belong to.
     std::function<QWidget*()> DialogParent;
+    // Opens a new mail with the file attached (the program's mail layer);
+    // false with the reason.
+    std::function<bool(const QString& file, const QString& subject, QString* error)> MailReport;
 
     const TPreparedReport& Prepared() const { return m_prepared; }
     int PageCount() const { return m_prepared.PageCount(); }
@@ -92,6 +99,11 @@ public:
     void ReportShow();
     // A PDF file of the prepared pages; asks the file name when empty.
     bool ReportSavePdf(const QString& fileName = QString());
+    // The prepared pages in one of the export formats; asks the file name
+    // when empty. The mail export attaches a PDF file to a new mail.
+    bool ReportExport(TReportExportFormat format, const QString& fileName = QString());
+    // One command per export format (the preview's "Exporteren" button).
+    QList<QAction*> ExportActions() const { return m_exportActions; }
     // A report file's print command.
     void RunCommand(const TReportCommandLine& command);
 
@@ -100,7 +112,14 @@ public:
     QAction* ActionReportShow = nullptr;
     QAction* ActionReportReset = nullptr;
     QAction* ActionReportPdf = nullptr;
+    QAction* ActionReportDesigner = nullptr;
     QList<QAction*> Actions() const;
+    // The designer of the current template (of the stream's own when none
+    // was chosen yet, a new one when it does not exist), modal; a saved
+    // template becomes the current one.
+    void ReportDesigner();
+    // The template the designer opens.
+    QString DesignerTemplate() const;
     // Expert commands: the main template over the grid's rows, replacing
     // the pages ("Report Simple"), and the hours report per project, cost
     // code and employee, added to them ("ReportCrossTab"); both shown.
@@ -121,6 +140,7 @@ private:
     TReportTemplate m_template;
     QString m_currentTemplate;
     QHash<QString, QString> m_extraVariables;
+    QList<QAction*> m_exportActions;
 };
 
 } // namespace tavo

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
 #include <algorithm>
 #include <cmath>
@@ -144,10 +145,36 @@ TReportObject readObject(const QXmlStreamAttributes& a, const QString& cls)
     o.frameWidth = std::clamp(number(a, "Frame.Width", 1), 0.0, 20.0) * kMmPerPixel;
     if (o.kind == TReportObjectKind::Shape)
         o.frame = true;
+    const QString stretch = text(a, "StretchMode");
+    o.stretch = stretch == QLatin1String("smActualHeight") ? TReportObject::Stretch::ActualHeight
+                : stretch == QLatin1String("smMaxHeight")  ? TReportObject::Stretch::MaxHeight
+                                                           : TReportObject::Stretch::None;
     return o;
 }
 
+TReportTextHeight g_textHeight = nullptr;
+
 } // namespace
+
+void SetReportTextHeight(TReportTextHeight measure)
+{
+    g_textHeight = measure;
+}
+
+double ReportTextHeight(const QString& text, const TReportFont& font, double width)
+{
+    if (g_textHeight)
+        return g_textHeight(text, font, width);
+    // Without font metrics: half the font size per character, the line
+    // 1.2 times the font size.
+    const double mmPerPoint = 25.4 / 72.0;
+    const double charWidth = std::max(0.1, font.size * 0.5 * mmPerPoint);
+    const int perLine = std::max(1, static_cast<int>(width / charWidth));
+    qsizetype lines = 0;
+    for (const QString& paragraph : text.split(QLatin1Char('\n')))
+        lines += std::max<qsizetype>(1, (paragraph.size() + perLine - 1) / perLine);
+    return static_cast<double>(lines) * font.size * 1.2 * mmPerPoint;
+}
 
 bool TReportTemplate::HasVariable(const QString& name) const
 {
@@ -242,6 +269,7 @@ bool ReadReportTemplate(const QByteArray& xml, TReportTemplate& report, QString*
             b.className = cls;
             b.name = text(a, "Name");
             b.condition = text(a, "Condition");
+            b.stretched = text(a, "Stretched").compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
             b.top = number(a, "Top", 0) * kMmPerPixel;
             b.height = std::clamp(number(a, "Height", 0) * kMmPerPixel, 0.0, page->paper.height());
             if (b.kind == TReportBandKind::Unknown) {
@@ -286,6 +314,147 @@ bool LoadReportTemplate(const QString& fileName, TReportTemplate& report, QStrin
         return false;
     }
     return ReadReportTemplate(file.readAll(), report, error);
+}
+
+QString ReportBandClassName(TReportBandKind kind)
+{
+    switch (kind) {
+    case TReportBandKind::ReportTitle:
+        return QStringLiteral("TfrxReportTitle");
+    case TReportBandKind::PageHeader:
+        return QStringLiteral("TfrxPageHeader");
+    case TReportBandKind::ColumnHeader:
+        return QStringLiteral("TfrxColumnHeader");
+    case TReportBandKind::GroupHeader:
+        return QStringLiteral("TfrxGroupHeader");
+    case TReportBandKind::MasterData:
+        return QStringLiteral("TfrxMasterData");
+    case TReportBandKind::GroupFooter:
+        return QStringLiteral("TfrxGroupFooter");
+    case TReportBandKind::ReportSummary:
+        return QStringLiteral("TfrxReportSummary");
+    case TReportBandKind::PageFooter:
+        return QStringLiteral("TfrxPageFooter");
+    case TReportBandKind::Unknown:
+        break;
+    }
+    return QStringLiteral("TfrxChild");
+}
+
+namespace {
+
+QString pixels(double mm)
+{
+    return QString::number(mm / kMmPerPixel, 'g', 8);
+}
+
+QString bgr(unsigned argb)
+{
+    return QString::number(((argb & 0xff) << 16) | (argb & 0xff00) | ((argb >> 16) & 0xff));
+}
+
+} // namespace
+
+QByteArray WriteReportTemplate(const TReportTemplate& report)
+{
+    QByteArray out;
+    QXmlStreamWriter w(&out);
+    w.setAutoFormatting(true);
+    w.setAutoFormattingIndent(2);
+    w.writeStartDocument();
+    w.writeStartElement(QStringLiteral("TfrxReport"));
+    w.writeAttribute(QStringLiteral("Version"), QStringLiteral("6.0"));
+    if (!report.variables.isEmpty()) {
+        w.writeStartElement(QStringLiteral("Variables"));
+        w.writeStartElement(QStringLiteral("item"));
+        w.writeAttribute(QStringLiteral("Name"), QStringLiteral(" Heading"));
+        w.writeEndElement();
+        QStringList names = report.variables.keys();
+        names.sort(Qt::CaseInsensitive);
+        for (const QString& name : std::as_const(names)) {
+            w.writeStartElement(QStringLiteral("item"));
+            w.writeAttribute(QStringLiteral("Name"), name);
+            w.writeAttribute(QStringLiteral("Value"), report.variables.value(name));
+            w.writeEndElement();
+        }
+        w.writeEndElement();
+    }
+    int number = 0;
+    for (const TReportPageTemplate& page : report.pages) {
+        w.writeStartElement(QStringLiteral("TfrxReportPage"));
+        w.writeAttribute(QStringLiteral("Name"), QStringLiteral("Page%1").arg(++number));
+        w.writeAttribute(QStringLiteral("PaperWidth"), QString::number(page.paper.width()));
+        w.writeAttribute(QStringLiteral("PaperHeight"), QString::number(page.paper.height()));
+        w.writeAttribute(QStringLiteral("LeftMargin"), QString::number(page.left));
+        w.writeAttribute(QStringLiteral("RightMargin"), QString::number(page.right));
+        w.writeAttribute(QStringLiteral("TopMargin"), QString::number(page.top));
+        w.writeAttribute(QStringLiteral("BottomMargin"), QString::number(page.bottom));
+        const double width = page.paper.width() - page.left - page.right;
+        for (const TReportBand& band : page.bands) {
+            w.writeStartElement(band.className.isEmpty() ? ReportBandClassName(band.kind) : band.className);
+            w.writeAttribute(QStringLiteral("Name"), band.name);
+            w.writeAttribute(QStringLiteral("Top"), pixels(band.top));
+            w.writeAttribute(QStringLiteral("Height"), pixels(band.height));
+            w.writeAttribute(QStringLiteral("Width"), pixels(width));
+            if (band.kind == TReportBandKind::MasterData)
+                w.writeAttribute(QStringLiteral("DataSet"), QStringLiteral("frxDBDataset1"));
+            if (band.kind == TReportBandKind::GroupHeader)
+                w.writeAttribute(QStringLiteral("Condition"), band.condition);
+            if (band.stretched)
+                w.writeAttribute(QStringLiteral("Stretched"), QStringLiteral("True"));
+            for (const TReportObject& o : band.objects) {
+                const QString cls = !o.className.isEmpty()               ? o.className
+                                    : o.kind == TReportObjectKind::Line  ? QStringLiteral("TfrxLineView")
+                                    : o.kind == TReportObjectKind::Shape ? QStringLiteral("TfrxShapeView")
+                                                                         : QStringLiteral("TfrxMemoView");
+                w.writeStartElement(cls);
+                w.writeAttribute(QStringLiteral("Name"), o.name);
+                w.writeAttribute(QStringLiteral("Left"), pixels(o.rect.left()));
+                w.writeAttribute(QStringLiteral("Top"), pixels(o.rect.top()));
+                w.writeAttribute(QStringLiteral("Width"), pixels(o.rect.width()));
+                w.writeAttribute(QStringLiteral("Height"), pixels(o.rect.height()));
+                if (o.kind == TReportObjectKind::Memo || o.kind == TReportObjectKind::Unknown) {
+                    w.writeAttribute(QStringLiteral("Font.Name"), o.font.family);
+                    w.writeAttribute(QStringLiteral("Font.Height"),
+                                     QString::number(-qRound(o.font.size * 96.0 / 72.0)));
+                    w.writeAttribute(QStringLiteral("Font.Style"),
+                                     QString::number((o.font.bold ? 1 : 0) | (o.font.italic ? 2 : 0) |
+                                                     (o.font.underline ? 4 : 0)));
+                    w.writeAttribute(QStringLiteral("Font.Color"), bgr(o.font.color));
+                    const Qt::Alignment h = o.align & Qt::AlignHorizontal_Mask;
+                    if (h & Qt::AlignRight)
+                        w.writeAttribute(QStringLiteral("HAlign"), QStringLiteral("haRight"));
+                    else if (h & Qt::AlignHCenter)
+                        w.writeAttribute(QStringLiteral("HAlign"), QStringLiteral("haCenter"));
+                    else if (h & Qt::AlignJustify)
+                        w.writeAttribute(QStringLiteral("HAlign"), QStringLiteral("haBlock"));
+                    if (o.align & Qt::AlignBottom)
+                        w.writeAttribute(QStringLiteral("VAlign"), QStringLiteral("vaBottom"));
+                    else if (o.align & Qt::AlignVCenter)
+                        w.writeAttribute(QStringLiteral("VAlign"), QStringLiteral("vaCenter"));
+                    if (o.stretch == TReportObject::Stretch::ActualHeight)
+                        w.writeAttribute(QStringLiteral("StretchMode"), QStringLiteral("smActualHeight"));
+                    else if (o.stretch == TReportObject::Stretch::MaxHeight)
+                        w.writeAttribute(QStringLiteral("StretchMode"), QStringLiteral("smMaxHeight"));
+                }
+                if (o.frame && o.kind != TReportObjectKind::Shape) {
+                    w.writeAttribute(QStringLiteral("Frame.Typ"), QStringLiteral("15"));
+                    w.writeAttribute(QStringLiteral("Frame.Width"),
+                                     QString::number(o.frameWidth / kMmPerPixel, 'g', 6));
+                }
+                if (o.fill)
+                    w.writeAttribute(QStringLiteral("Color"), bgr(o.fill));
+                if (!o.text.isEmpty())
+                    w.writeAttribute(QStringLiteral("Text"), o.text);
+                w.writeEndElement();
+            }
+            w.writeEndElement();
+        }
+        w.writeEndElement();
+    }
+    w.writeEndElement();
+    w.writeEndDocument();
+    return out;
 }
 
 QString TPreparedReport::PageText(int page) const
@@ -504,12 +673,64 @@ private:
     // fit (a band taller than the page goes on a page of its own).
     void place(const TReportBand& band, bool pageBand = false)
     {
-        if (!pageBand && m_y + band.height > usableBottom() + 1e-6 && m_y > m_contentTop + 1e-6) {
+        QList<TPreparedItem> items = expanded(band);
+        const double height = grow(band, items);
+        if (!pageBand && m_y + height > usableBottom() + 1e-6 && m_y > m_contentTop + 1e-6) {
             finishPage();
             newPage(false);
         }
-        draw(band, m_y);
-        m_y += band.height;
+        put(items, m_y);
+        m_y += height;
+    }
+
+    // The band's objects with their texts for the current row, relative to
+    // the band.
+    QList<TPreparedItem> expanded(const TReportBand& band) const
+    {
+        const QHash<QString, double>* totals =
+            band.kind == TReportBandKind::GroupFooter ? &m_groupTotals
+            : band.kind == TReportBandKind::ReportSummary || band.kind == TReportBandKind::PageFooter
+                ? &m_reportTotals
+                : nullptr;
+        QList<TPreparedItem> items;
+        items.reserve(band.objects.size());
+        for (const TReportObject& o : band.objects) {
+            TPreparedItem item;
+            item.kind = o.kind == TReportObjectKind::Unknown ? TReportObjectKind::Memo : o.kind;
+            item.rect = o.rect;
+            item.text = expand(o.text, m_dataset, m_variables, m_line, totals);
+            item.font = o.font;
+            item.align = o.align;
+            item.frame = o.frame;
+            item.frameWidth = o.frameWidth;
+            item.fill = o.fill;
+            items.append(item);
+        }
+        return items;
+    }
+
+    // A band that may stretch grows with its text objects that grow; the
+    // objects that take the band's height follow. Returns the band's height.
+    double grow(const TReportBand& band, QList<TPreparedItem>& items) const
+    {
+        if (!band.stretched)
+            return band.height;
+        double height = band.height;
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            const TReportObject& o = band.objects.at(i);
+            if (o.stretch == TReportObject::Stretch::None || o.kind != TReportObjectKind::Memo)
+                continue;
+            TPreparedItem& item = items[i];
+            const double needed = ReportTextHeight(item.text, item.font, item.rect.width());
+            if (needed > item.rect.height())
+                item.rect.setHeight(needed);
+            height = std::max(height, item.rect.bottom());
+        }
+        height = std::min(height, m_page.paper.height() - m_page.top - m_page.bottom);
+        for (qsizetype i = 0; i < items.size(); ++i)
+            if (band.objects.at(i).stretch == TReportObject::Stretch::MaxHeight)
+                items[i].rect.setBottom(height);
+        return height;
     }
 
     void addTotals()
@@ -529,25 +750,12 @@ private:
         }
     }
 
-    void draw(const TReportBand& band, double y)
+    void put(QList<TPreparedItem>& items, double y)
     {
         TPreparedPage& page = m_report.pages.last();
-        const QHash<QString, double>* totals =
-            band.kind == TReportBandKind::GroupFooter ? &m_groupTotals
-            : band.kind == TReportBandKind::ReportSummary || band.kind == TReportBandKind::PageFooter
-                ? &m_reportTotals
-                : nullptr;
-        for (const TReportObject& o : band.objects) {
-            TPreparedItem item;
-            item.kind = o.kind == TReportObjectKind::Unknown ? TReportObjectKind::Memo : o.kind;
-            item.rect = o.rect.translated(m_page.left, y);
-            item.text = expand(o.text, m_dataset, m_variables, m_line, totals);
-            item.font = o.font;
-            item.align = o.align;
-            item.frame = o.frame;
-            item.frameWidth = o.frameWidth;
-            item.fill = o.fill;
-            page.items.append(item);
+        for (TPreparedItem& item : items) {
+            item.rect.translate(m_page.left, y);
+            page.items.append(std::move(item));
         }
     }
 
@@ -576,7 +784,8 @@ private:
         double y = usableBottom();
         for (const TReportBand& b : m_page.bands)
             if (b.kind == TReportBandKind::PageFooter) {
-                draw(b, y);
+                QList<TPreparedItem> items = expanded(b);
+                put(items, y);
                 y += b.height;
             }
     }

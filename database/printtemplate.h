@@ -49,6 +49,10 @@ struct TReportObject
     bool frame = false;       // a frame around the object (any side)
     double frameWidth = 0.26; // millimetres
     unsigned fill = 0;        // ARGB; 0: none
+    // How a text object grows with its text in a band that may stretch:
+    // not at all, to the height of its text, or to the band's grown height.
+    enum class Stretch { None, ActualHeight, MaxHeight };
+    Stretch stretch = Stretch::None;
 };
 
 enum class TReportBandKind {
@@ -71,6 +75,7 @@ struct TReportBand
     QString condition; // a group header's expression
     double top = 0;    // millimetres in the designer (the order of bands)
     double height = 0; // millimetres
+    bool stretched = false; // grows with the text objects that grow
     QList<TReportObject> objects;
 };
 
@@ -93,11 +98,25 @@ struct TReportTemplate
     bool HasVariable(const QString& name) const;
 };
 
+// The height in millimetres that `text` takes in `font` when wrapped at
+// `width` millimetres. The windows' library sets one from the real font
+// metrics; without it an estimate from the character count is used.
+using TReportTextHeight = double (*)(const QString& text, const TReportFont& font, double width);
+void SetReportTextHeight(TReportTextHeight measure);
+double ReportTextHeight(const QString& text, const TReportFont& font, double width);
+
 // Reads a template from its XML text. False with the reason for text that
 // is not a report template (not XML, truncated, no report element); never
 // throws.
 bool ReadReportTemplate(const QByteArray& xml, TReportTemplate& report, QString* error = nullptr);
 bool LoadReportTemplate(const QString& fileName, TReportTemplate& report, QString* error = nullptr);
+// The template as the XML text the reader takes: pages, bands and their
+// objects with position, size, text, font, alignment, frame, fill and
+// stretching, and the variables with their stored values. What the reader
+// left out (data pages, dialogs, scripts) is not there.
+QByteArray WriteReportTemplate(const TReportTemplate& report);
+// The class name a band of that kind is stored as.
+QString ReportBandClassName(TReportBandKind kind);
 
 // One thing drawn on a prepared page.
 struct TPreparedItem

@@ -3,12 +3,13 @@
 #include "foundation/formplacement_ui.h"
 #include "foundation/html.h"
 #include "foundation/html_ui.h"
-#include "foundation/lazypage_ui.h"
 #include "foundation/htmlpages.h"
+#include "foundation/lazypage_ui.h"
 #include "foundation/pathtemplates.h"
 #include "foundation/shell.h"
 #include "foundation/strings.h"
 #include "foundation/webbrowser_ui.h"
+#include "ftppublisher/forminfo_ui.h"
 #include "mainwindow/windowstatus_ui.h"
 #include "platform/localpath.h"
 #include "settings/clouds.h"
@@ -636,11 +637,27 @@ void TBrowserPage::ActionWBCopyToClipboardExecute()
     Ensure();
     if (!m_view)
         return;
-    m_view->ExecuteJavaScript(QString::fromLatin1(kInnerHtmlScript), [](const QVariant& result) {
+    // The mail is made once the page is on the clipboard, so that the user
+    // can paste it into the mail as well.
+    m_view->ExecuteJavaScript(QString::fromLatin1(kInnerHtmlScript), [this](const QVariant& result) {
         CopyHtmlToClipboard(QString(), QUrl::fromPercentEncoding(result.toString().toUtf8()));
+        if (!ContactsSelected || !ContactsSelected()) {
+            ShowTimedMessage(
+                QStringLiteral("Geen mailcontacten geselecteerd\rJe kunt deze lijst kopi\u00EBren en "
+                               "plakken in een ander programma"));
+        } else {
+            ShowTimedMessage(
+                QStringLiteral("Webpagina in Clipboard gezet;\r er wordt nu een Mail gegenereerd..."));
+            if (MailSelectedContacts)
+                MailSelectedContacts();
+        }
+        QString& summary = PublisherRunState().Loguploadstr;
+        if (!summary.isEmpty()) {
+            userinfo(summary);
+            LogLine(summary);
+            summary.clear();
+        }
     });
-    ShowTimedMessage(QStringLiteral("Geen mailcontacten geselecteerd\rJe kunt deze lijst kopiëren en plakken in een "
-                                    "ander programma"));
 }
 
 bool TBrowserPage::Openinnieuwebrowser2Click()

@@ -57,6 +57,10 @@ public:
     // The address of the web index's first node whose link holds the stream
     // before the theme ("" when none).
     std::function<QString(const QString& stream, const QString& theme)> WebIndexLink;
+    // Whether contacts are selected in the contact pane, and the mail to
+    // them ("Copy Html" mails the page to the selected contacts).
+    std::function<bool()> ContactsSelected;
+    std::function<void()> MailSelectedContacts;
     // The web-links list (name=address lines); WebLinkLines() unless set.
     std::function<QStringList()> WebLinks;
 
@@ -116,7 +120,8 @@ public:
     // "Agenda": the favourite "Agenda" with the project number filled in,
     // on the browser page, which gets the focus.
     void ActionMyCalendarExecute();
-    // "Copy Html": the page's HTML on the clipboard.
+    // "Copy Html": the page's HTML on the clipboard, then a mail with it to
+    // the selected contacts (or the message that none are selected).
     void ActionWBCopyToClipboardExecute();
     // Writes an internet shortcut to the current address on the desktop.
     void UrlCreateLinkToDeskTop();

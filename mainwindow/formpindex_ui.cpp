@@ -92,11 +92,12 @@
 #include "foundation/vekcombobox_ui.h"
 #include "ftppublisher/formtavoftp_ui.h"
 #include "ftppublisher/ftpaccountcheck.h"
+#include "mainwindow/publishactions_ui.h"
 #include "platform/dataset.h"
 #include "platform/hooks.h"
 #include "platform/localpath.h"
-#include "platform/userinteraction.h"
 #include "platform/pathdelimiters.h"
+#include "platform/userinteraction.h"
 #include "settings/streamnames.h"
 
 #include <algorithm>
@@ -245,6 +246,11 @@ TFormPIndex::TFormPIndex(TDatamoduleTavo* datamodule, QWidget* parent)
         return VTFindNodeByLinkParts(m_portal.WebIndex().tree, stream, theme);
     };
     m_browser.SetMemo1 = [this](const QString& text) { m_status.SetMemo1(text.split(QLatin1Char('\n'))); };
+    m_browser.ContactsSelected = [this] { return ContactPanel && ContactPanel->ContactsSelected(); };
+    m_browser.MailSelectedContacts = [this] {
+        if (ContactPanel)
+            ContactPanel->Stuurmail();
+    };
     // The preview: the record's files, the grid's focus, its documents' web addresses.
     if (m_documentList) {
         m_preview.WatchFileList(m_documentList->ListView(), m_documentList->PopupMenuDocs(),
@@ -603,6 +609,14 @@ void TFormPIndex::connectMainGrid()
         return themes;
     };
     commands.ShowLines = [this](const QStringList& lines) { m_status.SetMemo1(lines); };
+    commands.PublishFile = [this](const QString& file) {
+        TFormTavoFTP* ftp = PortalPublisher(*this);
+        if (!ftp)
+            return;
+        PublishOneFile(ftp, file, QFileInfo(LocalPath(file)).fileName(), GetCurrentPrnr());
+        if (ftp->CheckBoxCloseWhenReady->isChecked())
+            ShowTimedMessage(QStringLiteral("Finished publishing"));
+    };
     commands.PanelCopyOff = changes.PanelCopyOff;
     commands.RunStream = [this](const QString& stream) {
         m_panels.SetStreamLabel(stream);
@@ -1123,7 +1137,7 @@ void TFormPIndex::buildTopBars()
     QAction* templates = tools->addAction(QStringLiteral("Templates"));
     templates->setObjectName(QStringLiteral("BtnInfoTemplates"));
     connect(templates, &QAction::triggered, this,
-            [this] { ShowTimedMessage(QStringLiteral("Check benodigde files\r") + CheckFilesNeededOK()); });
+            [this] { ShowMessage(QStringLiteral("Check benodigde files\r") + CheckFilesNeededOK()); });
     QAction* publSettings = tools->addAction(QStringLiteral("Publicatie instellingen..."));
     publSettings->setObjectName(QStringLiteral("ActionPublSettings"));
     connect(publSettings, &QAction::triggered, this, [this] { ShowPublicationSettings(this); });

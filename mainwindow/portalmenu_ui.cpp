@@ -300,7 +300,7 @@ TPortalPublishing* InstallPortalMenu(TFormPIndex& form)
     };
     services.contactsSelected = [&form] {
         auto* contacts = form.findChild<TContactPanel*>();
-        return contacts && contacts->Grid() && !contacts->Grid()->SelectedRows().isEmpty();
+        return contacts && contacts->ContactsSelected();
     };
     services.mailSelectedContacts = [&form] {
         if (auto* contacts = form.findChild<TContactPanel*>())

@@ -79,10 +79,9 @@ void showBeside(TFormPIndex& form, TFormTavoFTP* ftp)
     ftp->raise();
 }
 
-// Sends one file as the publisher's only item: the list emptied, the file
-// queued under `target`, the publisher shown and run; its summary goes to
-// the status line and the log.
-void publishOneFile(TFormTavoFTP* ftp, const QString& file, const QString& target, const QString& prnr)
+} // namespace
+
+void PublishOneFile(TFormTavoFTP* ftp, const QString& file, const QString& target, const QString& prnr)
 {
     ftp->list.UploadlistClear();
     ftp->list.UploadlistAdd(file, target);
@@ -98,8 +97,6 @@ void publishOneFile(TFormTavoFTP* ftp, const QString& file, const QString& targe
         summary.clear();
     }
 }
-
-} // namespace
 
 TPublishActions::TPublishActions(TFormPIndex& form, QMenu* portalMenu) : QObject(&form), m_form(form)
 {
@@ -434,7 +431,7 @@ QString TPublishActions::ActionPublishXMLExecute()
     TFormTavoFTP* ftp = PortalPublisher(m_form);
     if (!ftp)
         return file;
-    publishOneFile(ftp, file, QFileInfo(LocalPath(file)).fileName(), GetCurrentPrnr());
+    PublishOneFile(ftp, file, QFileInfo(LocalPath(file)).fileName(), GetCurrentPrnr());
     return file;
 }
 
@@ -494,7 +491,7 @@ QString TPublishActions::ActionPublishContactsExecute()
     TFormTavoFTP* ftp = PortalPublisher(m_form);
     if (!ftp)
         return file;
-    publishOneFile(ftp, file, name, prnr);
+    PublishOneFile(ftp, file, name, prnr);
     // The contacts just published may be the ones holding web keys.
     if (auto* keys = m_form.findChild<QAction*>(QStringLiteral("ActionWebusersload")))
         keys->trigger();

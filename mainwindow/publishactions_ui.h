@@ -6,6 +6,7 @@
 // of the SQL memo on its double click.
 
 #include <QObject>
+#include <QString>
 
 class QAction;
 class QMenu;
@@ -13,6 +14,12 @@ class QMenu;
 namespace tavo {
 
 class TFormPIndex;
+class TFormTavoFTP;
+
+// One file published at once: the publisher's upload list holds only it
+// (as `target`), the server folder is the project's; the run's summary goes
+// to the status line and the log.
+void PublishOneFile(TFormTavoFTP* ftp, const QString& file, const QString& target, const QString& prnr);
 
 class TPublishActions : public QObject
 {

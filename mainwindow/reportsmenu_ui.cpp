@@ -1,5 +1,6 @@
 #include "mainwindow/reportsmenu_ui.h"
 
+#include "communication/mail.h"
 #include "database/charttab_ui.h"
 #include "database/gridpage_ui.h"
 #include "database/printreport_ui.h"
@@ -106,6 +107,12 @@ TReportsUi* InstallReports(TFormPIndex& form)
     print->setObjectName(QStringLiteral("PrintReports"));
     print->GridDataset = [widgets] { return widgets.gridPage->GridDataset(); };
     print->DialogParent = [&form]() -> QWidget* { return &form; };
+    print->MailReport = [](const QString& file, const QString& subject, QString* error) {
+        TMailRequest mail;
+        mail.attachments = file;
+        mail.subject = subject;
+        return SendTavoMail(mail, error);
+    };
     reports->Reports().hooks.PrintReportCommand = [print](const TReportCommandLine& c) { print->RunCommand(c); };
     reports->Reports().hooks.PreparedPages = [print] { return print->PageCount(); };
     reports->PrintActions = print->Actions();

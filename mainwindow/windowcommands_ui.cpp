@@ -69,7 +69,7 @@ TWindowCommands::TWindowCommands(QWidget* window, QWidget* leftPanel, QSplitter*
     ActionFormInfoshow = command(this, "ActionFormInfoshow", QStringLiteral("Publicatielog"));
     ActionQRcode = command(this, "ActionQRcode", QStringLiteral("QR-code"),
                            QStringLiteral("QR-code van het contact of van de webpagina van dit project"));
-    ActionPrintSelection = command(this, "ActionPrintSelection", QStringLiteral("Print Document selectie"),
+    ActionPrintSelection = command(this, "ActionPrintSelection", QStringLiteral("Print Selectie"),
                                    QStringLiteral("Print of open de bestanden van dit record"));
     ActionEditRecord = command(this, "ActionEditRecord", QStringLiteral("Wijzig record"));
     ActionEditRecord->setShortcut(QKeySequence(Qt::Key_F2));
@@ -150,7 +150,10 @@ void TWindowCommands::FtpShow()
 
 void TWindowCommands::Forminfoshow()
 {
-    TFormInfo* info = FormInfo();
+    // The log window is made when first asked for.
+    auto* info = qobject_cast<TFormInfo*>(form("TFormInfo"));
+    if (!info)
+        info = FormInfo();
     if (!info) {
         m_services.Userinfo(QStringLiteral("Publicatielog is niet beschikbaar"));
         return;

@@ -1,17 +1,28 @@
 #include "webportal/treepanels_ui.h"
 
+#include "communication/auxdialogs_ui.h"
+#include "communication/formqr_ui.h"
 #include "database/browserservices.h"
 #include "database/documentnumbers.h"
 #include "database/recordfileservices.h"
 #include "database/statusservices.h"
 #include "database/streams.h"
-#include "foundation/dates.h"
+#include "database/templatefill.h"
 #include "foundation/datasetroutines.h"
+#include "foundation/dates.h"
 #include "foundation/dbgrid_ui.h"
+#include "foundation/files.h"
 #include "foundation/html.h"
 #include "foundation/lazypage_ui.h"
-#include "platform/dataset.h"
+#include "foundation/pathtemplates.h"
+#include "foundation/shell.h"
+#include "foundation/stringgrid.h"
+#include "foundation/strings.h"
+#include "foundation/tavostyle_ui.h"
+#include "ftppublisher/forminfo_ui.h"
+#include "ftppublisher/formtavoftp_ui.h"
 #include "platform/codepage.h"
+#include "platform/dataset.h"
 #include "platform/hooks.h"
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
@@ -21,29 +32,19 @@
 #include "settings/pathgetters.h"
 #include "settings/tavocontact.h"
 #include "settings/tavorows.h"
+#include "settings/webtemplates.h"
 #include "webportal/formrssedit_ui.h"
 #include "webportal/formvtsearchandreplace_ui.h"
+#include "webportal/htmlexports.h"
+#include "webportal/linkeddocs.h"
 #include "webportal/linkroutines.h"
 #include "webportal/linktreedocument.h"
-#include "webportal/rsswriter.h"
 #include "webportal/pdfjoin.h"
-#include "webportal/htmlexports.h"
+#include "webportal/portalpublishing_ui.h"
+#include "webportal/rsswriter.h"
 #include "webportal/treefiles.h"
 #include "webportal/treeimports.h"
 #include "webportal/treetable.h"
-#include "webportal/portalpublishing_ui.h"
-#include "ftppublisher/formtavoftp_ui.h"
-#include "ftppublisher/forminfo_ui.h"
-#include "webportal/linkeddocs.h"
-#include "communication/auxdialogs_ui.h"
-#include "communication/formqr_ui.h"
-#include "database/templatefill.h"
-#include "foundation/files.h"
-#include "foundation/stringgrid.h"
-#include "foundation/strings.h"
-#include "settings/webtemplates.h"
-#include "foundation/pathtemplates.h"
-#include "foundation/tavostyle_ui.h"
 
 #include <QAction>
 #include <QApplication>
@@ -719,6 +720,22 @@ void TTreePanels::buildCollectionCommands(Side& s)
                QStringLiteral("Markeer en toon gelinkte Tavodocs"), {}, [this] { ActionVTMarkLinkedDocsExecute(); });
     QAction* filter = addCommand(s, QStringLiteral("ActionVTnewsShowFilter"), QStringLiteral("Collectie Filter"),
                                  QStringLiteral("Filter op Itemlink"), {}, [this, t] { VTnewsShowFilter(t); });
+    QAction* openNew =
+        addCommand(s, QStringLiteral("ActionVTOpenInNewWindow"), QStringLiteral("Open In New Window"),
+                   QStringLiteral("Open de link van het item in het programma dat erbij hoort"), {},
+                   [this] { ActionVTOpenInNewWindowExecute(); });
+    QAction* openExt =
+        addCommand(s, QStringLiteral("ActionWebbrowserOpenExt"), QStringLiteral("Open in nieuwe browser"),
+                   QStringLiteral("Open de link van het item in de browser van het bureaublad"), {},
+                   [this] { ActionWebbrowserOpenExtExecute(); });
+    // Without a focused item they have nothing to open.
+    const auto followFocus = [this, openNew, openExt] {
+        const bool focused = m_news->doc->tree.focusedNode() != nullptr;
+        openNew->setEnabled(focused);
+        openExt->setEnabled(focused);
+    };
+    followFocus();
+    QObject::connect(s.popup, &QMenu::aboutToShow, s.page, followFocus);
     // "Display" > "Kolommen...": the columns' visible option.
     QMenu* display = s.popup->addMenu(QStringLiteral("Display"));
     display->setToolTip(QStringLiteral("Display instellingen"));
@@ -1374,6 +1391,31 @@ void TTreePanels::Click(PortalTree tree, Qt::KeyboardModifiers keys)
         m_parts->browser.SetUrlBox(VTFullLink(s.doc->tree, node, QStringLiteral("/")));
         m_parts->browser.WebBrowserGoToUrl();
     }
+}
+
+void TTreePanels::ActionVTOpenInNewWindowExecute()
+{
+    const TVTNode* node = m_news->doc->tree.focusedNode();
+    if (!node)
+        return;
+    const QString link = node->data.fields[kFieldLink].trimmed();
+    if (link.isEmpty()) {
+        status(QStringLiteral("geen locatie bekend voor dit item"));
+        return;
+    }
+    status(QStringLiteral("Locatie <") + link + QStringLiteral(">wordt gezocht..."));
+    if (!ShellOpen(link))
+        status(QStringLiteral("Locatie <") + link + QStringLiteral("> kon niet geopend worden"));
+}
+
+void TTreePanels::ActionWebbrowserOpenExtExecute()
+{
+    const TVTNode* node = m_news->doc->tree.focusedNode();
+    if (!node)
+        return;
+    const QString link = node->data.fields[kFieldLink].trimmed();
+    if (!link.isEmpty() && !ShellOpen(link))
+        status(QStringLiteral("Locatie <") + link + QStringLiteral("> kon niet geopend worden"));
 }
 
 void TTreePanels::DoubleClick(PortalTree tree, Qt::KeyboardModifiers keys)

@@ -189,6 +189,10 @@ public:
     bool VTnewsFilterLink(const QString& link);
     void ShowColumn(int column, bool visible);
     void ActionVTColumnsOffExecute();
+    // "Open In New Window" and "Open in nieuwe browser": the focused
+    // collection item's link opened by the desktop (nothing without an item).
+    void ActionVTOpenInNewWindowExecute();
+    void ActionWebbrowserOpenExtExecute();
     // Rows 0-3 of the collection's editor from the current record or page.
     bool GetDataFromTavo();
     // The index of the record's best file for an item (selected in the list).

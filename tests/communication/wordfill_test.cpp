@@ -244,3 +244,31 @@ TEST_F(WordFillTest, ABinaryTemplateIsConvertedAndFilledAndOtherFilesAreRefused)
 }
 
 } // namespace
+
+namespace {
+
+// An old binary template is read by LibreOffice as a Word template (never as
+// text) and filled like a package.
+TEST_F(WordFillTest, AnOldBinaryTemplateIsConvertedAndFilled)
+{
+    const QString office = QStandardPaths::findExecutable("soffice");
+    ASSERT_FALSE(office.isEmpty()) << "LibreOffice is needed (scripts/setup installs it)";
+    sandbox.writeFile("brief.txt", "Geachte #NAAM1# te #PLAATS#\n");
+    QProcess make;
+    make.start(office, {"-env:UserInstallation=file://" + sandbox.root() + "/office-profile", "--headless",
+                        "--convert-to", "dot:MS Word 97 Vorlage", "--outdir", sandbox.root(),
+                        sandbox.root() + "/brief.txt"});
+    ASSERT_TRUE(make.waitForFinished(120000));
+    ASSERT_TRUE(QFile::exists(sandbox.root() + "/brief.dot")) << make.readAllStandardError().toStdString();
+    const TWordFillResult filled =
+        WordFillTemplate(sandbox.root() + "/brief.dot", sandbox.root() + "/1001o0009__Oud", values());
+    ASSERT_TRUE(filled.ok) << filled.error.toStdString();
+    QProcess text;
+    text.start(office, {"-env:UserInstallation=file://" + sandbox.root() + "/office-profile", "--headless",
+                        "--cat", filled.file});
+    ASSERT_TRUE(text.waitForFinished(120000));
+    EXPECT_TRUE(
+        QString::fromUtf8(text.readAllStandardOutput()).contains("Geachte Bouwbedrijf De Vries te Utrecht"));
+}
+
+} // namespace

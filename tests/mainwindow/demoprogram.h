@@ -108,6 +108,65 @@ protected:
         ASSERT_GT(files, 0) << "scripts/run puts no demo documents on the Tavodrive";
     }
 
+    // The print templates exactly as scripts/run writes them: its `fr3`
+    // function and the lines that call it, run on the sandbox's Tavodrive.
+    void writeDemoPrintTemplatesOfRunScript()
+    {
+        QFile script(sourceDir() + "/scripts/run");
+        ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+        QString part = "put() { mkdir -p \"$(dirname \"$1\")\"; cat >\"$1\"; }\n";
+        bool inFunction = false;
+        int calls = 0;
+        for (const QString& text : QString::fromUtf8(script.readAll()).split('\n')) {
+            if (text.startsWith("fr3() {"))
+                inFunction = true;
+            if (inFunction || text.startsWith("fr3 \"$drive/")) {
+                part += text + '\n';
+                calls += text.startsWith("fr3 ") ? 1 : 0;
+            }
+            if (inFunction && text == "}")
+                inFunction = false;
+        }
+        ASSERT_GT(calls, 0) << "scripts/run writes no print templates";
+        QProcess bash;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("drive", sandbox.tavodrive());
+        bash.setProcessEnvironment(env);
+        bash.start("bash", {"-euo", "pipefail", "-c", part});
+        ASSERT_TRUE(bash.waitForFinished(30000));
+        ASSERT_EQ(bash.exitCode(), 0) << bash.readAllStandardError().toStdString();
+    }
+
+    // The demo user's settings file exactly as scripts/run writes it, for
+    // `user`, as that user's file on the sandbox's Tavodrive.
+    void writeDemoUserIniOfRunScript(const QString& user)
+    {
+        QFile script(sourceDir() + "/scripts/run");
+        ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+        static const QRegularExpression start(
+            R"re(^crlf <<INI \| put "\$userdir/(\w+)/tavo\.ini"$)re");
+        QString part, folder;
+        bool inside = false;
+        for (const QString& text : QString::fromUtf8(script.readAll()).split('\n')) {
+            if (inside && text == "INI")
+                break;
+            if (inside)
+                part += text + '\n';
+            if (const QRegularExpressionMatch m = start.match(text); m.hasMatch()) {
+                inside = true;
+                folder = m.captured(1);
+            }
+        }
+        ASSERT_FALSE(part.isEmpty()) << "scripts/run writes no user settings";
+        QProcess bash;
+        bash.start("bash", {"-c", "user=\"$1\"; cat <<INI\n" + part + "INI\n", "demo", user});
+        ASSERT_TRUE(bash.waitForFinished(30000));
+        ASSERT_EQ(bash.exitCode(), 0) << bash.readAllStandardError().toStdString();
+        const QString ini = QString::fromUtf8(bash.readAllStandardOutput()).replace("\n", "\r\n");
+        sandbox.writeFile(QStringLiteral("Tavodrive/Appdata/Users/%1/%2/tavo.ini").arg(user, folder),
+                          ini.toUtf8());
+    }
+
     // The office's files that scripts/run writes as they stand in it
     // (`crlf <<'END' | put "$state/ProgramData/Velkaro/tavo/<name>"` and
     // `... put "$drive/Templates/<name>"`): the text files of the all-users

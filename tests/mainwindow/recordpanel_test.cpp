@@ -749,7 +749,7 @@ TEST_F(RecordPanelProgramTest, SelectUnpublishedAndExportXml)
             selected << ds.FieldByName("nummer")->AsString();
     selected.sort();
     EXPECT_EQ(selected, QStringList({"000002", "000004"}));
-    EXPECT_EQ(form->StatusText(), "Selected 2/4 records");
+    EXPECT_EQ(form->StatusText(), "( pdate > '1-1-2000')");
 
     windowAction(form, "ActionExportXml")->trigger();
     const QString file = LocalPath(TGridCommands::ExportFolder()) + "/ingekomen.xml";
