@@ -26,12 +26,10 @@
 #include "platform/userinteraction.h"
 
 #include <QApplication>
-#include <QBackingStore>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
-#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QStatusBar>
@@ -81,34 +79,6 @@ QList<QWidget*>& windowsLeftToExit()
 {
     static QList<QWidget*> windows;
     return windows;
-}
-
-// The main window's backing store is made at the window's size before the
-// window is shown, and a side thread gives its memory pages while the show
-// polishes and lays out the window: the first paint then writes into memory
-// that is there instead of stopping for the kernel at every page (a full
-// window is a thousand pages). Should the window change size before it is
-// painted, the store is made again as it always was.
-void prepareBackingStore(QWidget* window)
-{
-    // The platforms where a store made ahead is the one the first paint
-    // uses (checked on both).
-    const QString platform = QGuiApplication::platformName();
-    if (platform != QLatin1String("xcb") && platform != QLatin1String("offscreen"))
-        return;
-    window->winId();
-    QBackingStore* store = window->backingStore();
-    if (!store)
-        return;
-    store->resize(window->size());
-    store->beginPaint(QRegion());
-    const QPaintDevice* device = store->paintDevice();
-    if (device && device->devType() == QInternal::Image) {
-        const auto* image = static_cast<const QImage*>(device);
-        StartPagePrefault(const_cast<uchar*>(image->constBits()),
-                          static_cast<unsigned long>(image->sizeInBytes()));
-    }
-    store->endPaint();
 }
 
 // Calls `done` once the window's first exposure has been handled: by then
@@ -524,10 +494,6 @@ int TTavoStartup::Exec()
                              static_cast<long long>(QApplication::allWidgets().size()), pooledThreads());
                 QCoreApplication::exit(0);
             });
-        // Once the first showing is painted, Qt shares out large paint work
-        // again.
-        new WhenExposed(m_mainWindow.get(), [] { GuiThreadPaintsAlone() = false; });
-        prepareBackingStore(m_mainWindow.get());
         m_mainWindow->show();
         code = QApplication::exec();
         m_leaveWindowsToExit = true;
