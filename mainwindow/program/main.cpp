@@ -1,10 +1,9 @@
 // The main program: projects, documents and drawings of the office.
 
+#include "mainwindow/appshell/programshell_ui.h"
+#include "mainwindow/appshell/startupthreads.h"
 #include "mainwindow/startup_ui.h"
-#include "mainwindow/startupthreads.h"
 #include "mainwindow/tavoapplication_ui.h"
-
-#include "settings/programsetup_ui.h"
 
 #include "foundation/versionmarker.h"
 
@@ -32,7 +31,7 @@ int main(int argc, char** argv)
     tavo::StartFontConfigLoad();
     auto* app = new tavo::TTavoApplication(argc, argv);
     tavo::StartPluginPreload();
-    tavo::InstallProgramServices();
+    tavo::TProgramShell::PrepareApplication(*app);
     int code = 0;
     {
         // The start, the message loop and what closing saves.

@@ -1,4 +1,4 @@
-#include "mainwindow/startupthreads.h"
+#include "mainwindow/appshell/startupthreads.h"
 
 #include "platform/codepage.h"
 
