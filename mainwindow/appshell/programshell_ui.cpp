@@ -119,6 +119,9 @@ void TProgramShell::SetMainWindow(std::function<QWidget*()> window, TShellActiva
 
 void TProgramShell::ShowMainWindow(QWidget* window)
 {
+    // Made on the platform first, so that its frame is counted where the
+    // platform knows it before the showing.
+    window->winId();
     FitWindowIntoScreen(window);
     window->show();
 }

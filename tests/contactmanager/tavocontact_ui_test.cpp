@@ -700,14 +700,34 @@ TEST_F(TavocontactTest, TheWindowComesBackWhereItWasClosed)
     const QString placement = LocalPath(GetVekUserAppIni());
     ASSERT_TRUE(QDir().mkpath(QFileInfo(placement).absolutePath()));
     QFile(placement).open(QIODevice::WriteOnly);
-    window->setGeometry(40, 50, 900, 600);
+    // A size that fits the test's screen (a larger one is fitted into it).
+    window->setGeometry(40, 50, 700, 500);
     ASSERT_TRUE(window->close());
     QFile saved(placement);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(saved.readAll().contains("Width=900"));
+    EXPECT_TRUE(saved.readAll().contains("Width=700"));
     startup.reset();
     start({});
-    EXPECT_EQ(window->size(), QSize(900, 600));
+    EXPECT_EQ(window->size(), QSize(700, 500));
+}
+
+// A placement saved on a larger screen comes back inside this one, its
+// frame too.
+TEST_F(TavocontactTest, APlacementLargerThanTheScreenComesBackInsideIt)
+{
+    start({});
+    const QString placement = LocalPath(GetVekUserAppIni());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(placement).absolutePath()));
+    QFile(placement).open(QIODevice::WriteOnly);
+    const QRect area = window->screen()->availableGeometry();
+    window->setGeometry(-200, -100, area.width() + 1500, area.height() + 900);
+    ASSERT_TRUE(window->close());
+    QFile saved(placement);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().contains("Width=" + QByteArray::number(area.width() + 1500)));
+    startup.reset();
+    start({});
+    EXPECT_TRUE(area.contains(window->frameGeometry())) << window->frameGeometry().width();
 }
 
 TEST_F(TavocontactTest, ASuspendPostsThePendingEditAndTheResumeComesBackToTheRow)

@@ -180,8 +180,7 @@ TEST_F(FormPlacement, SavedGeometryLargerThanTheScreenComesBackInsideIt)
         FormPlacementRead(&w, ini, layoutA);
         EXPECT_TRUE(area.contains(w.normalGeometry())) << state;
         EXPECT_EQ(w.normalGeometry(), area) << state;
-        w.show();
-        EXPECT_TRUE(area.contains(w.isMaximized() ? w.normalGeometry() : w.geometry())) << state;
+        EXPECT_EQ(w.isMaximized(), QByteArray(state) == "3") << state;
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QMainWindow>
 #include <QScreen>
 #include <QTranslator>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -83,8 +84,10 @@ TEST(AppShellTest, WindowsShownLargerThanTheScreenFitIntoIt)
             window = std::make_unique<QMainWindow>();
         window->setGeometry(c.geometry);
         window->show();
-        EXPECT_TRUE(area.contains(window->geometry())) << c.what;
-        EXPECT_EQ(window->size(), c.geometry.size().boundedTo(area.size())) << c.what;
+        // The frame too, where the platform draws one.
+        const QMargins frame = window->windowHandle()->frameMargins();
+        EXPECT_TRUE(area.contains(window->frameGeometry())) << c.what;
+        EXPECT_EQ(window->size(), c.geometry.size().boundedTo(area.marginsRemoved(frame).size())) << c.what;
     }
 
     const QRect fits(area.left() + 40, area.top() + 50, 300, 200);
@@ -92,6 +95,7 @@ TEST(AppShellTest, WindowsShownLargerThanTheScreenFitIntoIt)
     small.setGeometry(fits);
     small.show();
     EXPECT_EQ(small.geometry(), fits);
+    EXPECT_TRUE(area.contains(small.frameGeometry()));
 }
 
 } // namespace
