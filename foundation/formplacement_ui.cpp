@@ -117,7 +117,10 @@ void FitWindowIntoScreen(QWidget* window)
     QRect area = screen->availableGeometry();
     if (const QWindow* handle = window->windowHandle())
         area = area.marginsRemoved(handle->frameMargins());
-    const QRect fitted = FittedIntoArea(geometry, area, window->minimumSize());
+    // Not below what its layout needs: a window not laid out yet has no
+    // minimum size of its own.
+    const QSize minimum = window->minimumSize().isNull() ? window->minimumSizeHint() : window->minimumSize();
+    const QRect fitted = FittedIntoArea(geometry, area, minimum);
     if (fitted != geometry)
         window->setGeometry(fitted);
 }
