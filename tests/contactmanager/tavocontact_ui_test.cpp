@@ -701,15 +701,14 @@ TEST_F(TavocontactTest, TheWindowComesBackWhereItWasClosed)
     const QString placement = LocalPath(GetVekUserAppIni());
     ASSERT_TRUE(QDir().mkpath(QFileInfo(placement).absolutePath()));
     QFile(placement).open(QIODevice::WriteOnly);
-    // A size that fits the test's screen (a larger one is fitted into it).
-    window->setGeometry(40, 50, 700, 500);
+    window->setGeometry(40, 50, 900, 600);
     ASSERT_TRUE(window->close());
     QFile saved(placement);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(saved.readAll().contains("Width=700"));
+    EXPECT_TRUE(saved.readAll().contains("Width=900"));
     startup.reset();
     start({});
-    EXPECT_EQ(window->size(), QSize(700, 500));
+    EXPECT_EQ(window->size(), QSize(900, 600));
 }
 
 // All the window saves is saved by its close; taking it apart afterwards

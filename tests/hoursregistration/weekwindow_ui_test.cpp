@@ -467,15 +467,12 @@ TEST_F(WeekWindow, ThePlaceOfTheWindowIsKeptInTheUsersFile)
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly)); // the file switches the remembering on
     }
-    QSize shown;
     {
         TFormUrenInput w(module, "PK");
         w.PlacementFile = file;
         w.show();
         w.Start(QDate(2026, 12, 16));
-        // A size that fits the test's screen (a larger one is fitted into it).
-        w.resize(760, 590);
-        shown = w.size();
+        w.resize(1234, 777);
         w.Combobox1SetIndex(2);
         QApplication::processEvents();
         w.close();
@@ -489,7 +486,7 @@ TEST_F(WeekWindow, ThePlaceOfTheWindowIsKeptInTheUsersFile)
     TFormUrenInput again(module, "PK");
     again.PlacementFile = file;
     again.Start(QDate(2026, 12, 16));
-    EXPECT_EQ(again.size(), shown);
+    EXPECT_EQ(again.size(), QSize(1234, 777));
 }
 
 // All the window saves is saved by its close; taking it apart afterwards
