@@ -34,7 +34,8 @@ function(tavo_libraries)
 endfunction()
 
 # One GoogleTest executable per library (tests/<dir>/*.cpp), every test case
-# registered with CTest. Widgets run on the offscreen platform.
+# registered with CTest. Widgets run on the offscreen platform, on one screen
+# of an office's small laptop (1280x800).
 function(tavo_test)
   cmake_parse_arguments(T "" "NAME;DIR" "LIBS;LABELS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${T_DIR}/*.cpp
@@ -47,7 +48,8 @@ function(tavo_test)
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${T_DIR};${T_LABELS}" TIMEOUT 300)
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${PROJECT_SOURCE_DIR}/tests/support/screen1280x800.json"
+               LABELS "${T_DIR};${T_LABELS}" TIMEOUT 300)
 endfunction()
 
 # Benchmarks are CTest tests labelled `benchmark`, left out of the default run.
@@ -73,4 +75,5 @@ function(tavo_program_module)
   target_link_libraries(${M_NAME} PRIVATE ${M_LIBS})
   set_target_properties(${M_NAME} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
   add_dependencies(${M_FOR} ${M_NAME})
+  install(TARGETS ${M_NAME} LIBRARY DESTINATION lib/tavo)
 endfunction()

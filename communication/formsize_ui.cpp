@@ -1,5 +1,6 @@
 #include "communication/formsize_ui.h"
 
+#include "foundation/formplacement_ui.h"
 #include "foundation/pathtemplates.h"
 #include "platform/dataset.h"
 #include "platform/inifile.h"
@@ -258,6 +259,7 @@ void TFormSize::LoadPlacement()
         const int w = qRound(FormSizeFrom96(rect.Width(), ppi) / ratio);
         const int h = qRound(FormSizeFrom96(rect.Height(), ppi) / ratio);
         form->setGeometry(rect.Left, rect.Top, w, h);
+        FitWindowIntoScreen(form);
     }
     if (loaded.Maximized)
         form->setWindowState(form->windowState() | Qt::WindowMaximized);

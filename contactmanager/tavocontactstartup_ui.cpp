@@ -6,8 +6,8 @@
 #include "foundation/dbgrid_ui.h"
 #include "foundation/formplacement_ui.h"
 #include "foundation/pathtemplates.h"
-#include "mainwindow/singleinstance.h"
-#include "mainwindow/startup_ui.h"
+#include "mainwindow/appshell/programshell_ui.h"
+#include "mainwindow/appshell/programstyle_ui.h"
 #include "platform/inifile.h"
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
@@ -33,33 +33,29 @@ TTavoContactStartup::~TTavoContactStartup()
 {
     m_window.reset();
     m_dm.reset();
-    if (m_instance)
-        m_instance->Release();
+    m_shell.reset();
 }
 
 TContactStartOutcome TTavoContactStartup::Run()
 {
-    m_instance = std::make_unique<TSingleInstance>(
-        m_instanceFolder.isEmpty() ? TSingleInstance::DefaultFolder() : m_instanceFolder);
-    m_instance->SetProgramName(QStringLiteral("tavocontact"));
-    if (m_instance->Acquire() == TSingleInstance::Claim::Second) {
-        bool told = false;
-        const auto answer = m_instance->AskRunningInstance(3000, [&told] {
-            told = true;
-            ShowMessage(QStringLiteral("Tavocontact draait al..."));
-        });
-        if (answer == TSingleInstance::Answer::Found)
-            return TContactStartOutcome::SecondInstanceResumed;
-        if (!told)
-            ShowMessage(QStringLiteral("Tavocontact draait al, maar nog niet gevonden..."));
+    TShellProgram program;
+    program.Name = QStringLiteral("tavocontact");
+    program.RunningText = QStringLiteral("Tavocontact draait al...");
+    program.NotFoundText = QStringLiteral("Tavocontact draait al, maar nog niet gevonden...");
+    program.TavodriveText =
+        QStringLiteral("Tavodrive (K:) niet gevonden,\r\nTip: Check de toegang tot de Tavodrive in Fileexplorer");
+    m_shell = std::make_unique<TProgramShell>(std::move(program), m_instanceFolder);
+    switch (m_shell->ClaimInstance()) {
+    case TShellClaim::Resumed:
+        return TContactStartOutcome::SecondInstanceResumed;
+    case TShellClaim::NotFound:
         return TContactStartOutcome::SecondInstanceNotFound;
+    case TShellClaim::First:
+        break;
     }
     Globals().EnvironmentFlags = 0;
-    if (!LocalDirectoryExists(QStringLiteral("k:\\Appdata"))) {
-        ShowMessage(QStringLiteral("Tavodrive (K:) niet gevonden,\r\nTip: Check de toegang tot de Tavodrive in "
-                                   "Fileexplorer"));
+    if (!m_shell->TavodrivePresent())
         return TContactStartOutcome::TavodriveMissing;
-    }
     ApplyTavoStyle();
     QApplication::setApplicationName(QStringLiteral("tavocontact"));
     // The settings file names are built from these two: the all-users file
@@ -83,15 +79,11 @@ TContactStartOutcome TTavoContactStartup::Run()
         return TContactStartOutcome::DatabaseMissing;
     }
     TFormAdr* window = m_window.get();
-    m_instance->MainWindowExists = [window] { return window != nullptr; };
-    m_instance->ActivateMainWindow = [window] {
-        window->showNormal();
-        window->raise();
-        window->activateWindow();
-    };
+    m_shell->SetMainWindow([window] { return window; }, TShellActivation::Normal);
     window->FormCreate(m_arguments);
     placeWindow();
-    window->show();
+    TProgramShell::ShowMainWindow(window);
+    m_shell->QuitWhenShown(window);
     // Measured from the values: only a shown grid has them laid out.
     SetDBGridColumnWidths(window->Grid());
     return TContactStartOutcome::MessageLoop;
@@ -116,6 +108,7 @@ void TTavoContactStartup::placeWindow()
             ShowMessage(QStringLiteral("Initialisatie van ThisUser (") + file + QStringLiteral(") mislukt"));
         }
         window->setGeometry(rect);
+        FitWindowIntoScreen(window);
         return;
     }
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {

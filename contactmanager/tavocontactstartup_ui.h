@@ -13,7 +13,7 @@ namespace tavo {
 
 class TDataModuleContact;
 class TFormAdr;
-class TSingleInstance;
+class TProgramShell;
 
 enum class TContactStartOutcome {
     SecondInstanceResumed,  // the running contact manager was brought to the front
@@ -43,7 +43,7 @@ private:
 
     QStringList m_arguments;
     QString m_instanceFolder;
-    std::unique_ptr<TSingleInstance> m_instance;
+    std::unique_ptr<TProgramShell> m_shell;
     std::unique_ptr<TDataModuleContact> m_dm;
     std::unique_ptr<TFormAdr> m_window;
     QStringList m_splashLines;

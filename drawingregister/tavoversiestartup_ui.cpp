@@ -3,10 +3,8 @@
 #include "drawingregister/datamodlodradac.h"
 #include "drawingregister/formtavoversie_ui.h"
 
-#include "mainwindow/singleinstance.h"
-#include "mainwindow/startup_ui.h"
-#include "platform/localpath.h"
-#include "platform/userinteraction.h"
+#include "mainwindow/appshell/programshell_ui.h"
+#include "mainwindow/appshell/programstyle_ui.h"
 #include "settings/aboutbox_ui.h"
 
 #include <QElapsedTimer>
@@ -27,32 +25,28 @@ TTavoVersieStartup::~TTavoVersieStartup()
     m_window.reset();
     m_splash.reset();
     m_dm.reset();
-    if (m_instance)
-        m_instance->Release();
+    m_shell.reset();
 }
 
 TVersieStartOutcome TTavoVersieStartup::Run()
 {
-    m_instance = std::make_unique<TSingleInstance>(
-        m_instanceFolder.isEmpty() ? TSingleInstance::DefaultFolder() : m_instanceFolder);
-    m_instance->SetProgramName(QStringLiteral("tavoversie"));
-    if (m_instance->Acquire() == TSingleInstance::Claim::Second) {
-        bool told = false;
-        const auto answer = m_instance->AskRunningInstance(3000, [&told] {
-            told = true;
-            ShowMessage(QStringLiteral("Tavoversie draait al..."));
-        });
-        if (answer == TSingleInstance::Answer::Found)
-            return TVersieStartOutcome::SecondInstanceResumed;
-        if (!told)
-            ShowMessage(QStringLiteral("Tavoversie draait al, maar nog niet gevonden..."));
+    TShellProgram program;
+    program.Name = QStringLiteral("tavoversie");
+    program.RunningText = QStringLiteral("Tavoversie draait al...");
+    program.NotFoundText = QStringLiteral("Tavoversie draait al, maar nog niet gevonden...");
+    program.TavodriveText =
+        QStringLiteral("Tavodrive (K:) niet gevonden,\r\nTip: Check de toegang tot de Tavodrive in Fileexplorer");
+    m_shell = std::make_unique<TProgramShell>(std::move(program), m_instanceFolder);
+    switch (m_shell->ClaimInstance()) {
+    case TShellClaim::Resumed:
+        return TVersieStartOutcome::SecondInstanceResumed;
+    case TShellClaim::NotFound:
         return TVersieStartOutcome::SecondInstanceNotFound;
+    case TShellClaim::First:
+        break;
     }
-    if (!LocalDirectoryExists(QStringLiteral("k:\\Appdata"))) {
-        ShowMessage(QStringLiteral("Tavodrive (K:) niet gevonden,\r\nTip: Check de toegang tot de Tavodrive in "
-                                   "Fileexplorer"));
+    if (!m_shell->TavodrivePresent())
         return TVersieStartOutcome::TavodriveMissing;
-    }
     ApplyTavoStyle();
     QElapsedTimer started;
     started.start();
@@ -66,14 +60,10 @@ TVersieStartOutcome TTavoVersieStartup::Run()
     m_splash->ShowBottomText(SplashProgramLine(QCoreApplication::applicationVersion(), m_dm->DatabaseKind));
     m_window = std::make_unique<TFormTavoVersie>(m_dm.get());
     TFormTavoVersie* window = m_window.get();
-    m_instance->MainWindowExists = [window] { return window != nullptr; };
-    m_instance->ActivateMainWindow = [window] {
-        window->showMaximized();
-        window->raise();
-        window->activateWindow();
-    };
+    m_shell->SetMainWindow([window] { return window; }, TShellActivation::Maximized);
     window->FormCreate(m_arguments);
-    window->show();
+    TProgramShell::ShowMainWindow(window);
+    m_shell->QuitWhenShown(window);
     window->FitColumns();
     window->ApplyStoredLayout();
     // The splash stays at least four seconds from the start; the window is

@@ -14,7 +14,7 @@ namespace tavo {
 class TAboutBox;
 class TDataModLodraDAC;
 class TFormTavoVersie;
-class TSingleInstance;
+class TProgramShell;
 
 enum class TVersieStartOutcome {
     SecondInstanceResumed,  // the running register was brought to the front
@@ -45,7 +45,7 @@ public:
 private:
     QStringList m_arguments;
     QString m_instanceFolder;
-    std::unique_ptr<TSingleInstance> m_instance;
+    std::unique_ptr<TProgramShell> m_shell;
     std::unique_ptr<TAboutBox> m_splash;
     std::unique_ptr<TDataModLodraDAC> m_dm;
     std::unique_ptr<TFormTavoVersie> m_window;

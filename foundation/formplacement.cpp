@@ -4,6 +4,8 @@
 #include "foundation/formatsettings.h"
 #include "platform/inifile.h"
 
+#include <algorithm>
+
 namespace tavo {
 
 QString MonitorsDpiText(const QList<MonitorInfo>& monitors)
@@ -21,6 +23,19 @@ QString MonitorsDpiText(const QList<MonitorInfo>& monitors)
                      .arg(m.bounds.height());
     }
     return parts.join(QLatin1Char(':'));
+}
+
+QRect FittedIntoArea(const QRect& rect, const QRect& area, const QSize& minimum)
+{
+    if (!area.isValid() || !rect.isValid())
+        return rect;
+    const QSize size(std::max(std::min(rect.width(), area.width()), minimum.width()),
+                     std::max(std::min(rect.height(), area.height()), minimum.height()));
+    // Inside from the right and bottom first, so a window larger than the
+    // area keeps its title bar and left edge on the screen.
+    const int left = std::max(std::min(rect.left(), area.left() + area.width() - size.width()), area.left());
+    const int top = std::max(std::min(rect.top(), area.top() + area.height() - size.height()), area.top());
+    return QRect(QPoint(left, top), size);
 }
 
 QString FormPlacementSection(const QString& formName, const QString& monitorsText)

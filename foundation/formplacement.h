@@ -46,6 +46,12 @@ bool ReadFormPlacement(TCustomIniFile& ini, const QString& section, FormPlacemen
 // "Height", "Width" and "WindowState", then saves the file.
 bool WriteFormPlacement(TCustomIniFile& ini, const QString& section, const FormPlacementData& data);
 
+// A window's rectangle made to fit `area` (a screen's available area, less
+// the window's frame): no larger than the area, though not below `minimum`,
+// and moved inside it as far as its size allows. A rectangle that fits is
+// returned as it is.
+QRect FittedIntoArea(const QRect& rect, const QRect& area, const QSize& minimum = QSize());
+
 // ---- developer tools ----
 
 // "%s %.2d.bmp" with the list's name and the index.

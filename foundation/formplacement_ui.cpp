@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <functional>
@@ -78,6 +79,7 @@ void FormPlacementRead(QWidget* form, TCustomIniFile& ini, const QString& monito
     // A form that was minimised when saved comes back normal.
     form->setWindowState(Qt::WindowNoState);
     form->setGeometry(data.normal);
+    FitWindowIntoScreen(form);
     if (data.windowState == pwsMaximized)
         form->setWindowState(Qt::WindowMaximized);
 }
@@ -98,6 +100,29 @@ void FormPlacementWrite(QWidget* form, TCustomIniFile& ini, const QString& monit
     else if (form->isMaximized())
         data.windowState = pwsMaximized;
     WriteFormPlacement(ini, FormPlacementSection(form->objectName(), monitorsText), data);
+}
+
+void FitWindowIntoScreen(QWidget* window)
+{
+    if (!window || !window->isWindow() || window->isMaximized() || window->isFullScreen())
+        return;
+    const QRect geometry = window->geometry();
+    // The screen the window is restored on: the one under its middle, else
+    // its own.
+    const QScreen* screen = QGuiApplication::screenAt(geometry.center());
+    if (!screen)
+        screen = window->screen();
+    if (!screen)
+        return;
+    QRect area = screen->availableGeometry();
+    if (const QWindow* handle = window->windowHandle())
+        area = area.marginsRemoved(handle->frameMargins());
+    // Not below what its layout needs: a window not laid out yet has no
+    // minimum size of its own.
+    const QSize minimum = window->minimumSize().isNull() ? window->minimumSizeHint() : window->minimumSize();
+    const QRect fitted = FittedIntoArea(geometry, area, minimum);
+    if (fitted != geometry)
+        window->setGeometry(fitted);
 }
 
 void FormToWorkAreaCorner(QWidget* form)

@@ -40,6 +40,12 @@ void FormPlacementRead(QWidget* form, TCustomIniFile& ini, const QString& monito
 void FormPlacementWrite(QWidget* form, TCustomIniFile& ini);
 void FormPlacementWrite(QWidget* form, TCustomIniFile& ini, const QString& monitorsText);
 
+// Fits a top-level window (not maximised, not full screen) into the
+// available area of the screen it is on, by FittedIntoArea, its frame
+// counted where the window has one yet. Every saved geometry a program
+// restores goes through here, and every window's showing (appshell).
+void FitWindowIntoScreen(QWidget* window);
+
 void FormToWorkAreaCorner(QWidget* form);
 void CenterControlAtPoint(QWidget* form, QWidget* control, const QPoint& screenPoint);
 void CenterControlAtMouse(QWidget* form, QWidget* control);

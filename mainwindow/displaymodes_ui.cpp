@@ -3,67 +3,10 @@
 #include "mainwindow/sidebar_ui.h"
 
 #include "settings/globals.h"
-#include "settings/programlog.h"
-#include "settings/themecolors_ui.h"
-#include "foundation/tavostyle_ui.h"
 
-#include <QApplication>
-#include <QPalette>
-#include <QStyle>
 #include <QToolBar>
 
 namespace tavo {
-
-namespace {
-
-QPalette darkPalette()
-{
-    QPalette p;
-    const QColor window(53, 56, 60);
-    const QColor base(38, 40, 43);
-    const QColor text(225, 225, 225);
-    const QColor disabled(127, 127, 127);
-    p.setColor(QPalette::Window, window);
-    p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Base, base);
-    p.setColor(QPalette::AlternateBase, window);
-    p.setColor(QPalette::ToolTipBase, base);
-    p.setColor(QPalette::ToolTipText, text);
-    p.setColor(QPalette::Text, text);
-    p.setColor(QPalette::Button, window);
-    p.setColor(QPalette::ButtonText, text);
-    p.setColor(QPalette::BrightText, Qt::red);
-    p.setColor(QPalette::Link, QColor(90, 160, 230));
-    p.setColor(QPalette::Highlight, QColor(42, 110, 190));
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    p.setColor(QPalette::PlaceholderText, disabled);
-    p.setColor(QPalette::Mid, QColor(70, 73, 78));
-    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        p.setColor(QPalette::Disabled, role, disabled);
-    return p;
-}
-
-bool g_dark = false;
-
-} // namespace
-
-QString DarkmodeSet(bool dark)
-{
-    LogLine(dark ? QStringLiteral("Darkmodeset true") : QStringLiteral("Darkmodeset False"));
-    const QPalette palette = dark ? darkPalette() : QApplication::style()->standardPalette();
-    QApplication::setPalette(palette);
-    g_dark = dark;
-    Globals().ThisUser.MyDarkmode = dark ? 1 : 0;
-    SetThemeColors(dark, palette);
-    LogLine(QStringLiteral("Darkmode Set finished"));
-    return QStringLiteral("Current Style:") + StyleName(QApplication::style()) +
-           (dark ? QStringLiteral(" (donker)") : QStringLiteral(" (licht)"));
-}
-
-bool DarkmodeActive()
-{
-    return g_dark;
-}
 
 QString HamburgerIndexSet(int index, QToolBar* streamButtons, TSideBar* sideBar)
 {

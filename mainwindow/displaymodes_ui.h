@@ -4,19 +4,13 @@
 // whole application, and the menu mode of the main window (which of the
 // stream button bar and the side bar of category buttons is shown).
 
+#include "mainwindow/appshell/programstyle_ui.h"
+
 #include <QString>
 
 class QToolBar;
 
 namespace tavo {
-
-// The dark or the light palette of the program's style, applied to the
-// whole application, with the theme colours that follow it. Records the
-// mode in the user's settings (MyDarkmode) and returns the status text
-// ("Current Style:" and the look).
-QString DarkmodeSet(bool dark);
-// Whether the application shows the dark look now.
-bool DarkmodeActive();
 
 class TSideBar;
 

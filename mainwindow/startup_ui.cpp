@@ -1,8 +1,8 @@
 #include "mainwindow/startup_ui.h"
 
 #include "mainwindow/formpindex_ui.h"
-#include "mainwindow/singleinstance.h"
-#include "mainwindow/startupthreads.h"
+#include "mainwindow/appshell/programshell_ui.h"
+#include "mainwindow/appshell/startupthreads.h"
 #include "mainwindow/startupvalues.h"
 #include "mainwindow/testform_ui.h"
 
@@ -26,22 +26,18 @@
 #include "platform/userinteraction.h"
 
 #include <QApplication>
-#include <QBackingStore>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
-#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTableWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include <cstdio>
 #include <functional>
 
 namespace tavo {
@@ -52,7 +48,6 @@ const QString kResumeText = QStringLiteral("lopende TAVO sessie wordt hervat ...
 const QString kNotFoundText = QStringLiteral("TAVO draait al, maar nog niet gevonden...");
 const QString kTavodriveText =
     QStringLiteral("Tavodrive (K:) niet gevonden,\r\nTip: Check de toegang tot de Tavodrive in Fileexplorer");
-const QString kTavoStyle = QStringLiteral("Fusion");
 
 // Closes the splash when the main window is first shown.
 class SplashCloser : public QObject
@@ -82,60 +77,6 @@ QList<QWidget*>& windowsLeftToExit()
     static QList<QWidget*> windows;
     return windows;
 }
-
-// The main window's backing store is made at the window's size before the
-// window is shown, and a side thread gives its memory pages while the show
-// polishes and lays out the window: the first paint then writes into memory
-// that is there instead of stopping for the kernel at every page (a full
-// window is a thousand pages). Should the window change size before it is
-// painted, the store is made again as it always was.
-void prepareBackingStore(QWidget* window)
-{
-    // The platforms where a store made ahead is the one the first paint
-    // uses (checked on both).
-    const QString platform = QGuiApplication::platformName();
-    if (platform != QLatin1String("xcb") && platform != QLatin1String("offscreen"))
-        return;
-    window->winId();
-    QBackingStore* store = window->backingStore();
-    if (!store)
-        return;
-    store->resize(window->size());
-    store->beginPaint(QRegion());
-    const QPaintDevice* device = store->paintDevice();
-    if (device && device->devType() == QInternal::Image) {
-        const auto* image = static_cast<const QImage*>(device);
-        StartPagePrefault(const_cast<uchar*>(image->constBits()),
-                          static_cast<unsigned long>(image->sizeInBytes()));
-    }
-    store->endPaint();
-}
-
-// Calls `done` once the window's first exposure has been handled: by then
-// the window is painted and on the screen, whatever the platform.
-class WhenExposed : public QObject
-{
-public:
-    WhenExposed(QWidget* window, std::function<void()> done)
-        : QObject(window), m_window(window), m_done(std::move(done))
-    {
-        QCoreApplication::instance()->installEventFilter(this);
-    }
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        // The expose is handled (painted and flushed) after the filters.
-        if (event->type() == QEvent::Expose && watched == m_window->windowHandle() &&
-            m_window->windowHandle()->isExposed()) {
-            QCoreApplication::instance()->removeEventFilter(this);
-            QTimer::singleShot(0, this, m_done);
-        }
-        return false;
-    }
-
-private:
-    QWidget* m_window;
-    std::function<void()> m_done;
-};
 
 // The threads of this process that Qt's thread pools made (Qt names them).
 int pooledThreads()
@@ -288,28 +229,11 @@ TStartupSteps TStartupSteps::Defaults()
     return steps;
 }
 
-bool ApplyTavoStyle()
-{
-    if (IsTavoStyle(QApplication::style(), kTavoStyle))
-        return false;
-    // Already the same look: the palette the desktop gave it stays.
-    const bool sameLook = StyleName(QApplication::style()).compare(kTavoStyle, Qt::CaseInsensitive) == 0;
-    QStyle* style = CreateTavoStyle(kTavoStyle);
-    if (!style) {
-        LogLine(QStringLiteral("Stijl %1 niet beschikbaar").arg(kTavoStyle));
-        return false;
-    }
-    QApplication::setStyle(style);
-    if (!sameLook)
-        QApplication::setPalette(style->standardPalette());
-    return true;
-}
-
 // ---- TTavoStartup ----
 
 TTavoStartup::TTavoStartup(TStartupSteps steps, const QString& instanceFolder)
     : m_steps(std::move(steps)),
-      m_instanceFolder(instanceFolder.isEmpty() ? TSingleInstance::DefaultFolder() : instanceFolder)
+      m_instanceFolder(instanceFolder)
 {
     const TStartupSteps defaults = TStartupSteps::Defaults();
     if (!m_steps.CreateDatabaseModule)
@@ -399,15 +323,6 @@ void TTavoStartup::announce(const QString& text)
         m_splash->loadinfo(text);
 }
 
-void TTavoStartup::bringMainWindowToFront()
-{
-    if (!m_mainWindow)
-        return;
-    m_mainWindow->showMaximized();
-    m_mainWindow->raise();
-    m_mainWindow->activateWindow();
-}
-
 TStartupOutcome TTavoStartup::Run()
 {
     try {
@@ -427,29 +342,32 @@ TStartupOutcome TTavoStartup::runSteps()
     LastDeactivated() = TDateTime::now();
 
     // One instance per user.
-    m_instance = std::make_unique<TSingleInstance>(m_instanceFolder);
-    if (m_instance->Acquire() == TSingleInstance::Claim::Second) {
-        AwaitFontConfigLoad();
-        const TSingleInstance::Answer answer =
-            m_instance->AskRunningInstance(InstanceAnswerTimeoutMs, [] { ShowTimedMessage(kResumeText); });
-        m_instance.reset();
-        if (answer == TSingleInstance::Answer::Found)
-            return TStartupOutcome::SecondInstanceResumed;
-        ShowMessage(kNotFoundText);
+    TShellProgram program;
+    program.Name = QStringLiteral("tavo");
+    program.RunningText = kResumeText;
+    program.RunningTextTimed = true;
+    program.NotFoundText = kNotFoundText;
+    program.TavodriveText = kTavodriveText;
+    program.AnswerTimeoutMs = InstanceAnswerTimeoutMs;
+    m_shell = std::make_unique<TProgramShell>(std::move(program), m_instanceFolder);
+    switch (m_shell->ClaimInstance()) {
+    case TShellClaim::Resumed:
+        m_shell.reset();
+        return TStartupOutcome::SecondInstanceResumed;
+    case TShellClaim::NotFound:
+        m_shell.reset();
         return TStartupOutcome::SecondInstanceNotFound;
+    case TShellClaim::First:
+        break;
     }
-    m_instance->MainWindowExists = [this] { return m_mainWindow != nullptr; };
-    m_instance->ActivateMainWindow = [this] { bringMainWindowToFront(); };
+    m_shell->SetMainWindow([this] { return m_mainWindow.get(); }, TShellActivation::Maximized);
 
     // The start-up time is measured from here, the second instance past.
     StopwatchStart();
 
     // The Tavodrive before anything else.
-    if (!LocalDirectoryExists(QStringLiteral("k:\\Appdata"))) {
-        AwaitFontConfigLoad();
-        ShowMessage(kTavodriveText);
+    if (!m_shell->TavodrivePresent())
         return TStartupOutcome::TavodriveMissing;
-    }
 
     // While fontconfig loads on its side thread: the icon theme, which the
     // main window's first icons read and which needs no fonts.
@@ -512,23 +430,18 @@ int TTavoStartup::Exec()
     Run();
     int code = 0;
     if (EntersMessageLoop() && m_mainWindow) {
-        // TAVO_QUIT_WHEN_SHOWN=1 ends the run once the window is on the screen,
-        // painted with its grid filled (the first show fills it), for the
-        // start-up benchmark; it prints the grid's rows, how many widgets
-        // exist by then and how many threads of Qt's global pool were made.
-        if (qEnvironmentVariableIntValue("TAVO_QUIT_WHEN_SHOWN") == 1)
-            new WhenExposed(m_mainWindow.get(), [this] {
+        // Measured by the start-up benchmark: the grid's rows (the first
+        // show fills it), how many widgets exist by then and how many
+        // threads of Qt's global pool were made.
+        if (m_shell)
+            m_shell->QuitWhenShown(m_mainWindow.get(), [this] {
                 const auto* grid = m_mainWindow->findChild<QTableWidget*>(QStringLiteral("StringGridDB"));
-                std::fprintf(stderr, "tavo: shown, grid rows %d, widgets %lld, pool threads %d\n",
-                             grid ? grid->rowCount() : -1,
-                             static_cast<long long>(QApplication::allWidgets().size()), pooledThreads());
-                QCoreApplication::exit(0);
+                return QStringLiteral(", grid rows %1, widgets %2, pool threads %3")
+                    .arg(grid ? grid->rowCount() : -1)
+                    .arg(QApplication::allWidgets().size())
+                    .arg(pooledThreads());
             });
-        // Once the first showing is painted, Qt shares out large paint work
-        // again.
-        new WhenExposed(m_mainWindow.get(), [] { GuiThreadPaintsAlone() = false; });
-        prepareBackingStore(m_mainWindow.get());
-        m_mainWindow->show();
+        TProgramShell::ShowMainWindow(m_mainWindow.get());
         code = QApplication::exec();
         m_leaveWindowsToExit = true;
     }
@@ -543,9 +456,9 @@ void TTavoStartup::Shutdown()
     if (m_leaveWindowsToExit && m_splash)
         windowsLeftToExit() << m_splash.release();
     m_splash.reset();
-    if (m_instance) {
-        m_instance->Release();
-        m_instance.reset();
+    if (m_shell) {
+        m_shell->Release();
+        m_shell.reset();
     }
 }
 

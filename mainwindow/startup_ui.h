@@ -8,6 +8,8 @@
 // is to be entered, so the whole sequence can be checked without one; Exec()
 // is the program's run.
 
+#include "mainwindow/appshell/programstyle_ui.h"
+
 #include "settings/aboutbox_ui.h"
 #include "settings/imagemodule_ui.h"
 
@@ -22,7 +24,7 @@
 namespace tavo {
 
 class TDatamoduleTavo;
-class TSingleInstance;
+class TProgramShell;
 class TTavoStartup;
 
 enum class TStartupOutcome {
@@ -58,10 +60,6 @@ struct TAuxiliaryFormsStep
     QStringList forms;
 };
 const QList<TAuxiliaryFormsStep>& AuxiliaryFormsSteps();
-
-// The application's look: the Fusion style with its light palette, set only
-// when another style is active. Returns whether it switched.
-bool ApplyTavoStyle();
 
 class TTavoStartup
 {
@@ -114,11 +112,10 @@ public:
 private:
     TStartupOutcome runSteps();
     void announce(const QString& text);
-    void bringMainWindowToFront();
 
     TStartupSteps m_steps;
     QString m_instanceFolder;
-    std::unique_ptr<TSingleInstance> m_instance;
+    std::unique_ptr<TProgramShell> m_shell;
     std::unique_ptr<TAboutBox> m_splash;
     std::unique_ptr<TDatamoduleTavo> m_databaseModule;
     std::unique_ptr<TDataModuleImg> m_imageModule;

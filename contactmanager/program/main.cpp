@@ -3,7 +3,7 @@
 
 #include "contactmanager/tavocontactstartup_ui.h"
 
-#include "settings/programsetup_ui.h"
+#include "mainwindow/appshell/programshell_ui.h"
 
 #include "foundation/versionmarker.h"
 
@@ -14,7 +14,7 @@ TAVO_DECLARE_VERSION_MARKER(TAVO_PROGRAM_VERSION);
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    tavo::InstallProgramServices();
+    tavo::TProgramShell::PrepareApplication(app);
     tavo::TTavoContactStartup startup(app.arguments().mid(1, 3));
     return startup.Exec();
 }

@@ -5,37 +5,30 @@
 #include "hoursregistration/formureninput_ui.h"
 #include "hoursregistration/urenstart_ui.h"
 
-#include "mainwindow/singleinstance.h"
-#include "settings/programsetup_ui.h"
+#include "mainwindow/appshell/programshell_ui.h"
 
 #include "foundation/versionmarker.h"
-#include "platform/localpath.h"
-#include "platform/userinteraction.h"
 
 #include <QApplication>
-#include <QDir>
 
 TAVO_DECLARE_VERSION_MARKER(TAVO_PROGRAM_VERSION);
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    tavo::InstallProgramServices();
+    tavo::TProgramShell::PrepareApplication(app);
 
-    tavo::TSingleInstance instance;
-    instance.SetProgramName(QStringLiteral("tavoureninput"));
-    if (instance.Acquire() == tavo::TSingleInstance::Claim::Second) {
-        const auto answer = instance.AskRunningInstance(
-            3000, [] { tavo::ShowMessage(QStringLiteral("TAVOureninput draait al...")); });
-        if (answer == tavo::TSingleInstance::Answer::NotFound)
-            tavo::ShowMessage(QStringLiteral("TAVOureninput draait al, maar nog niet gevonden..."));
+    tavo::TShellProgram program;
+    program.Name = QStringLiteral("tavoureninput");
+    program.RunningText = QStringLiteral("TAVOureninput draait al...");
+    program.NotFoundText = QStringLiteral("TAVOureninput draait al, maar nog niet gevonden...");
+    program.TavodriveText =
+        QStringLiteral("Tavodrive (K:) niet gevonden,\nTip: Check de toegang tot de Tavodrive in Fileexplorer");
+    tavo::TProgramShell shell(std::move(program));
+    if (shell.ClaimInstance() != tavo::TShellClaim::First)
         return 0;
-    }
-    if (!QDir(tavo::LocalPath(QStringLiteral("k:\\Appdata"))).exists()) {
-        tavo::ShowMessage(QStringLiteral("Tavodrive (K:) niet gevonden,\nTip: Check de toegang tot de Tavodrive in "
-                                         "Fileexplorer"));
+    if (!shell.TavodrivePresent())
         return 1;
-    }
     QApplication::setApplicationName(QStringLiteral("TAVOureninput"));
     QApplication::setApplicationVersion(QStringLiteral(TAVO_PROGRAM_VERSION));
 
@@ -44,12 +37,8 @@ int main(int argc, char** argv)
     tavo::StartUrenInput(module, start);
     if (start.cancelled)
         return 0;
-    tavo::TFormUrenInput& window = *start.window;
-    instance.MainWindowExists = [] { return true; };
-    instance.ActivateMainWindow = [&window] {
-        window.showMaximized();
-        window.raise();
-        window.activateWindow();
-    };
+    tavo::TFormUrenInput* window = start.window.get();
+    shell.SetMainWindow([window] { return window; }, tavo::TShellActivation::Maximized);
+    shell.QuitWhenShown(window);
     return app.exec();
 }

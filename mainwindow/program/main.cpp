@@ -1,10 +1,9 @@
 // The main program: projects, documents and drawings of the office.
 
+#include "mainwindow/appshell/programshell_ui.h"
+#include "mainwindow/appshell/startupthreads.h"
 #include "mainwindow/startup_ui.h"
-#include "mainwindow/startupthreads.h"
 #include "mainwindow/tavoapplication_ui.h"
-
-#include "settings/programsetup_ui.h"
 
 #include "foundation/versionmarker.h"
 
@@ -18,14 +17,21 @@
 
 TAVO_DECLARE_VERSION_MARKER(TAVO_PROGRAM_VERSION);
 
+// How the run ends: once the message loop is over, every window has been
+// closed and its close path (closeEvent, or the handler the window's close
+// runs) has saved what the window saves: the settings files, the layout,
+// the open record. The windows and the application object are then not
+// taken apart one by one; the process ends with std::_Exit, which runs no
+// destructors of static objects and no atexit handlers, after the database
+// connections are closed and the streams flushed. A window may therefore do
+// nothing in its destructor that must happen: saving, writing a file,
+// telling a server. Its destructor may never run.
 int main(int argc, char** argv)
 {
     tavo::StartFontConfigLoad();
-    // About what the start allocates before its window is shown.
-    tavo::StartHeapPrefault(4ul << 20);
     auto* app = new tavo::TTavoApplication(argc, argv);
     tavo::StartPluginPreload();
-    tavo::InstallProgramServices();
+    tavo::TProgramShell::PrepareApplication(*app);
     int code = 0;
     {
         // The start, the message loop and what closing saves.

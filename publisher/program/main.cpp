@@ -3,7 +3,7 @@
 
 #include "publisher/publishingrun_ui.h"
 
-#include "settings/programsetup_ui.h"
+#include "mainwindow/appshell/programshell_ui.h"
 
 #include "foundation/versionmarker.h"
 
@@ -22,7 +22,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // the program ends when the job is done, not when a window closes
     app.setQuitOnLastWindowClosed(false);
-    tavo::InstallProgramServices();
+    tavo::TProgramShell::PrepareApplication(app);
     tavo::TPublishingRun run(QCoreApplication::arguments().mid(1),
                              headless ? tavo::TPublishingRun::Display::Headless
                                       : tavo::TPublishingRun::Display::Windows);

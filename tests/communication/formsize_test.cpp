@@ -192,7 +192,13 @@ TEST_F(FormSizeWindow, StoredOutsideTheDesktopComesBackOnIt)
     auto* size = new TFormSize(form.get());
     size->SaveName = iniFile();
     form->show();
-    EXPECT_EQ(form->geometry(), QRect(screen.left() + screen.width() - 300, 0, 300, 200));
+    // Its frame too comes inside the screen's area, at its right edge.
+    const QRect area = form->screen()->availableGeometry();
+    const QRect frame = form->frameGeometry();
+    EXPECT_EQ(form->size(), QSize(300, 200));
+    EXPECT_TRUE(area.contains(frame));
+    EXPECT_EQ(frame.right(), area.right());
+    EXPECT_EQ(frame.top(), area.top());
 }
 
 TEST_F(FormSizeWindow, MaximisedAndPerUserSections)

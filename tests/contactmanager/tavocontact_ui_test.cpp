@@ -23,6 +23,7 @@
 #include "settings/globals.h"
 #include "settings/webtemplates.h"
 #include "support/sandbox.h"
+#include "support/filewrites.h"
 #include "support/screenshot.h"
 
 #include <QApplication>
@@ -710,6 +711,45 @@ TEST_F(TavocontactTest, TheWindowComesBackWhereItWasClosed)
     startup.reset();
     start({});
     EXPECT_EQ(window->size(), QSize(900, 600));
+}
+
+// All the window saves is saved by its close; taking it apart afterwards
+// writes nothing (the programs may end without it).
+TEST_F(TavocontactTest, ClosingSavesThePlacementAndTheWindowsEndWritesNothing)
+{
+    start({});
+    const QString placement = LocalPath(GetVekUserAppIni());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(placement).absolutePath()));
+    QFile(placement).open(QIODevice::WriteOnly);
+    tavotest::FileWrites writes;
+    writes.watch(QFileInfo(placement).absolutePath());
+    window->setGeometry(30, 40, 700, 500);
+    ASSERT_TRUE(window->close());
+    EXPECT_TRUE(writes.take().contains(QFileInfo(placement).fileName()));
+    QFile saved(placement);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().contains("Width=700"));
+    startup.reset();
+    EXPECT_EQ(writes.take(), QStringList());
+}
+
+// A placement saved on a larger screen comes back inside this one, its
+// frame too.
+TEST_F(TavocontactTest, APlacementLargerThanTheScreenComesBackInsideIt)
+{
+    start({});
+    const QString placement = LocalPath(GetVekUserAppIni());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(placement).absolutePath()));
+    QFile(placement).open(QIODevice::WriteOnly);
+    const QRect area = window->screen()->availableGeometry();
+    window->setGeometry(-200, -100, area.width() + 1500, area.height() + 900);
+    ASSERT_TRUE(window->close());
+    QFile saved(placement);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().contains("Width=" + QByteArray::number(area.width() + 1500)));
+    startup.reset();
+    start({});
+    EXPECT_TRUE(area.contains(window->frameGeometry())) << window->frameGeometry().width();
 }
 
 TEST_F(TavocontactTest, ASuspendPostsThePendingEditAndTheResumeComesBackToTheRow)

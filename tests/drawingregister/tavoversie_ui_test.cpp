@@ -19,6 +19,7 @@
 #include "platform/inifile.h"
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
+#include "support/filewrites.h"
 #include "support/screenshot.h"
 
 #include <QApplication>
@@ -384,6 +385,24 @@ TEST_F(TavoversieTest, ClosingKeepsTheLayoutAndPostsThePendingEdit)
     EXPECT_GT(ini.ReadInteger("Layout", "LeftPanelWidth", 0), 0) << layout.toStdString();
     EXPECT_GT(ini.ReadInteger("Layout", "RightPanelWidth", 0), 0);
     EXPECT_GT(ini.ReadInteger("Projects", "Columnwidth0", 0), 0);
+}
+
+// All the window saves is saved by its close; taking it apart afterwards
+// writes nothing (the programs may end without it).
+TEST_F(TavoversieTest, ClosingSavesTheLayoutAndTheWindowsEndWritesNothing)
+{
+    ScopedUserInteraction scoped(&answers);
+    auto startup = std::make_unique<TTavoVersieStartup>(QStringList{"1002"}, instances.path());
+    ASSERT_EQ(startup->Run(), TVersieStartOutcome::MessageLoop);
+    TFormTavoVersie* window = startup->MainWindow();
+    const QString layout = LocalPath(window->LayoutFileName());
+    tavotest::FileWrites writes;
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(layout).absolutePath()));
+    writes.watch(QFileInfo(layout).absolutePath());
+    window->close();
+    EXPECT_TRUE(writes.take().contains(QFileInfo(layout).fileName()));
+    startup.reset();
+    EXPECT_EQ(writes.take(), QStringList());
 }
 
 TEST_F(TavoversieTest, ThePanelsAndProjectColumnsComeBackAsTheyWereClosed)

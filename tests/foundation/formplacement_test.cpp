@@ -135,6 +135,55 @@ TEST_F(FormPlacement, MaximisedFormKeepsItsNormalRectangle)
     EXPECT_EQ(ini.ReadString("FormPIndex" + layoutA, "Width", ""), "400");
 }
 
+// A saved rectangle larger than the screen, or beside it, comes back inside
+// the screen's area; one that fits stays as it was.
+TEST(FittedIntoArea, RectanglesComeInsideTheArea)
+{
+    const QRect screen(0, 0, 1280, 770);
+    const QRect right(1280, 0, 1024, 768); // a second screen to the right
+    const struct
+    {
+        const char* what;
+        QRect rect;
+        QRect area;
+        QSize minimum;
+        QRect expected;
+    } cases[] = {
+        {"fits", QRect(100, 50, 800, 600), screen, {}, QRect(100, 50, 800, 600)},
+        {"larger both ways", QRect(-40, -30, 1920, 1080), screen, {}, screen},
+        {"too tall only", QRect(200, 10, 900, 900), screen, {}, QRect(200, 0, 900, 770)},
+        {"past the right and bottom", QRect(1000, 600, 500, 400), screen, {}, QRect(780, 370, 500, 400)},
+        {"above and left of it", QRect(-300, -200, 400, 300), screen, {}, QRect(0, 0, 400, 300)},
+        {"minimum larger than the area", QRect(50, 50, 1500, 900), screen, QSize(1400, 600),
+         QRect(0, 0, 1400, 770)},
+        {"on the second screen", QRect(1500, 100, 1400, 900), right, {}, right},
+        {"past the second screen's right", QRect(2200, 100, 300, 200), right, {}, QRect(2004, 100, 300, 200)},
+        {"no area", QRect(-10, -10, 5000, 5000), QRect(), {}, QRect(-10, -10, 5000, 5000)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FittedIntoArea(c.rect, c.area, c.minimum), c.expected) << c.what;
+}
+
+// The placement a window was saved with on a larger screen is restored
+// inside this one, the normal rectangle of a maximised one too.
+TEST_F(FormPlacement, SavedGeometryLargerThanTheScreenComesBackInsideIt)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const char* state : {"1", "3"}) {
+        createIni("[FormPIndex" + layoutA.toUtf8() + "]\r\nTop=-200\r\nLeft=-300\r\nHeight=" +
+                  QByteArray::number(area.height() + 900) + "\r\nWidth=" + QByteArray::number(area.width() + 1200) +
+                  "\r\nWindowState=" + state + "\r\n");
+        QWidget w;
+        w.setObjectName("FormPIndex");
+        w.setGeometry(100, 120, 400, 300);
+        TMemIniFile ini(iniName());
+        FormPlacementRead(&w, ini, layoutA);
+        EXPECT_TRUE(area.contains(w.normalGeometry())) << state;
+        EXPECT_EQ(w.normalGeometry(), area) << state;
+        EXPECT_EQ(w.isMaximized(), QByteArray(state) == "3") << state;
+    }
+}
+
 TEST(FormPositions, CenterControlAtPointPutsTheControlCentreOnThePoint)
 {
     QWidget form;

@@ -19,6 +19,7 @@
 #include "database/sleepwatcher.h"
 #include "platform/userinteraction.h"
 
+#include "support/filewrites.h"
 #include "support/screenshot.h"
 #include "hoursdatabasetest.h"
 
@@ -500,6 +501,30 @@ TEST_F(WeekWindow, ThePlaceOfTheWindowIsKeptInTheUsersFile)
     again.PlacementFile = file;
     again.Start(QDate(2026, 12, 16));
     EXPECT_EQ(again.size(), QSize(1234, 777));
+}
+
+// All the window saves is saved by its close; taking it apart afterwards
+// writes nothing (the programs may end without it).
+TEST_F(WeekWindow, ClosingSavesTheUsersFileAndTheWindowsEndWritesNothing)
+{
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/tavoureninput.ini";
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)); // the file switches the remembering on
+    }
+    tavotest::FileWrites writes;
+    writes.watch(dir.path());
+    auto w = std::make_unique<TFormUrenInput>(module, "PK");
+    w->PlacementFile = file;
+    w->show();
+    w->Start(QDate(2026, 12, 16));
+    w->Combobox1SetIndex(1);
+    QApplication::processEvents();
+    w->close();
+    EXPECT_TRUE(writes.take().contains("tavoureninput.ini"));
+    w.reset();
+    EXPECT_EQ(writes.take(), QStringList());
 }
 
 // Management types hours into the hours grid: the end moves and the costs

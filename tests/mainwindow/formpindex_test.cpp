@@ -46,6 +46,7 @@
 #include "mainwindow/formpindexfixture.h"
 #include "mainwindow/networksettings.h"
 #include "mainwindow/programstate.h"
+#include "support/filewrites.h"
 #include "support/webclick.h"
 #include "support/keys.h"
 #include "support/sandbox.h"
@@ -147,36 +148,7 @@ TEST_F(FormPIndexTest, OpensOnTheLastProjectAndStreamAndReopensWhereTheUserLeft)
     EXPECT_TRUE(ui.Prompts().isEmpty()) << ui.MessageTexts().join('|').toStdString();
 }
 
-// Writes of the files named `name` in the watched folders, as the kernel
-// reports them: a write closed on the file or a finished file renamed onto it.
-class FileWrites
-{
-public:
-    FileWrites() : m_fd(inotify_init1(IN_NONBLOCK)) {}
-    ~FileWrites() { ::close(m_fd); }
-    void watch(const QString& folder) { inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_CLOSE_WRITE | IN_MOVED_TO); }
-    // The writes since the last call, by folder-less file name.
-    QStringList take()
-    {
-        QStringList names;
-        alignas(inotify_event) char buffer[16384];
-        for (;;) {
-            const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
-            if (n <= 0)
-                break;
-            for (char* p = buffer; p < buffer + n;) {
-                const auto* e = reinterpret_cast<const inotify_event*>(p);
-                if (e->len > 0)
-                    names << QString::fromLocal8Bit(e->name);
-                p += sizeof(inotify_event) + e->len;
-            }
-        }
-        return names;
-    }
-
-private:
-    int m_fd;
-};
+using tavotest::FileWrites;
 
 // Closing right after the start writes the user's settings file once in the
 // roaming folder and once on the Tavodrive (the routines that save it at
@@ -193,6 +165,25 @@ TEST_F(FormPIndexTest, ClosingWritesEachSettingsFileOnce)
     EXPECT_TRUE(readFile(roamingIni()).contains("MyLastProject=" + kProject1));
     EXPECT_EQ(readFile(roamingIni()), readFile(serverIni()));
     EXPECT_TRUE(readFile(roamingIni()).contains("LeaveTime="));
+}
+
+// The program ends without taking its windows apart (main): all the window
+// saves is saved by its close; taking it apart afterwards writes nothing.
+TEST_F(FormPIndexTest, ClosingSavesAllAndTheWindowsEndWritesNothing)
+{
+    auto form = openWindow();
+    FileWrites writes;
+    for (const QString& file : {roamingIni(), serverIni(), LocalPath(GetVekUserAppIni())})
+        writes.watch(QFileInfo(file).absolutePath());
+    form->ProjectSelectedOK(kProject2);
+    EXPECT_TRUE(form->close());
+    EXPECT_TRUE(writes.take().contains("tavo.ini"));
+    EXPECT_TRUE(readFile(roamingIni()).contains("MyLastProject=" + kProject2));
+    const QString saved = readFile(roamingIni());
+    form.reset();
+    module.reset();
+    EXPECT_EQ(writes.take(), QStringList());
+    EXPECT_EQ(readFile(roamingIni()), saved);
 }
 
 // A database that cannot be reached: the environment flag is set for the

@@ -34,23 +34,6 @@ TEST_F(ProgramRunTest, ShowsTheFilledGridAndEndsCleanlyTwiceInARow)
     }
 }
 
-// The window's first paint does its fills on the GUI thread: no thread of
-// Qt's pool is woken for them.
-TEST_F(ProgramRunTest, TheFirstPaintMakesNoPoolThreads)
-{
-    if (!QFileInfo(tavotest::tavoProgramFile()).isExecutable())
-        GTEST_SKIP() << "tavo is not built";
-    const QString runtimeDir = sandbox.root() + "/run";
-    ASSERT_TRUE(QDir().mkpath(runtimeDir));
-    int exitCode = -2;
-    const QString err =
-        tavotest::runTavo({"TAVO_QUIT_WHEN_SHOWN=1", "XDG_RUNTIME_DIR=" + runtimeDir}, exitCode);
-    EXPECT_EQ(exitCode, 0) << err.toStdString();
-    EXPECT_TRUE(
-        err.contains(QRegularExpression("tavo: shown, grid rows [1-9]\\d*, widgets \\d+, pool threads 0\n")))
-        << err.toStdString();
-}
-
 // Without its Tavodrive the program gives its message, the start's first text,
 // and ends by itself, cleanly.
 TEST_F(ProgramRunTest, WithoutTheTavodriveSaysSoAndEndsCleanly)

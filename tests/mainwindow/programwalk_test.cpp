@@ -33,6 +33,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QScreen>
 #include <QComboBox>
 #include <QDate>
 #include <QDialog>
@@ -415,6 +416,8 @@ TEST_F(ProgramWalkTest, PortalDialogsOpenFromTheExtraMenuForTheCurrentProject)
         ASSERT_NE(dialog, nullptr);
         shown = true;
         EXPECT_EQ(dialog->windowTitle(), "Publicatie instellingen");
+        // On the office laptop's screen (the tests' one) with its frame.
+        EXPECT_TRUE(dialog->screen()->availableGeometry().contains(dialog->frameGeometry()));
         EXPECT_EQ(dialog->EditTitle->text(), "1001 Woonhuis De Linde");
         saveScreenshot(*dialog, "main-publicatie-instellingen");
         dialog->BitBtn1->click();

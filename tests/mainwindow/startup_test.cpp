@@ -1,4 +1,4 @@
-#include "mainwindow/singleinstance.h"
+#include "mainwindow/appshell/singleinstance.h"
 #include "mainwindow/startup_ui.h"
 
 #include "communication/formqr_ui.h"

@@ -1,5 +1,4 @@
 #include "settings/imagemodule_ui.h"
-#include "settings/pngfile_ui.h"
 
 #include "support/sandbox.h"
 
@@ -267,18 +266,17 @@ TEST(PngFileTest, PngFilesReadAsQtReadsThem)
     EXPECT_EQ(photo.size(), QSize(24, 24));
 }
 
-// The icon pixels a run decoded are taken from the user's cache folder by a
-// later run, alike in every respect Qt's reader gives them; an icon file
-// that changed is read anew, and a cache file that is not one is no harm.
-TEST(PngFileTest, DecodedIconsComeBackFromTheCacheFolderAsDecoded)
+// Each kind of icon PNG file (colours with alpha, grey, a colour table) is
+// read by name alike in every respect Qt's own reader gives it, decoded from
+// the file each time: a changed file reads as changed, and nothing is kept
+// in the user's cache folder.
+TEST(PngFileTest, IconKindsReadAsQtReadsThemFromTheFileItself)
 {
     QTemporaryDir dir;
     const QByteArray cacheHome = qgetenv("XDG_CACHE_HOME");
     qputenv("XDG_CACHE_HOME", (dir.path() + "/cache").toLocal8Bit());
-    ForgetDecodedIcons();
     ASSERT_TRUE(QDir().mkpath(dir.path() + "/icons/hicolor/16x16/apps"));
 
-    // The kinds of PNG files Qt gives distinct images for.
     QImage argb(16, 16, QImage::Format_ARGB32);
     QImage gray(16, 16, QImage::Format_Grayscale8);
     QImage indexed(16, 16, QImage::Format_Indexed8);
@@ -302,16 +300,6 @@ TEST(PngFileTest, DecodedIconsComeBackFromTheCacheFolderAsDecoded)
         QImageReader reader(file);
         return reader.read();
     };
-    const auto expectSame = [](const QImage& read, const QImage& decoded, const char* name) {
-        EXPECT_EQ(read, decoded) << name;
-        EXPECT_EQ(read.format(), decoded.format()) << name;
-        EXPECT_EQ(read.colorTable(), decoded.colorTable()) << name;
-        EXPECT_EQ(read.colorSpace(), decoded.colorSpace()) << name;
-        EXPECT_EQ(read.textKeys(), decoded.textKeys()) << name;
-        EXPECT_EQ(read.text(), decoded.text()) << name;
-        EXPECT_EQ(read.dotsPerMeterX(), decoded.dotsPerMeterX()) << name;
-        EXPECT_EQ(read.devicePixelRatio(), decoded.devicePixelRatio()) << name;
-    };
     for (const auto& kind : kinds) {
         const QString file = dir.path() + "/icons/hicolor/16x16/apps/" + kind.name + ".png";
         ASSERT_TRUE(kind.picture.save(file, "PNG")) << kind.name;
@@ -320,39 +308,23 @@ TEST(PngFileTest, DecodedIconsComeBackFromTheCacheFolderAsDecoded)
         const QImage decoded = qtOwn.read();
         ASSERT_FALSE(decoded.isNull()) << kind.name;
 
-        expectSame(readIcon(file), decoded, kind.name);
-        // The file is written once the application's thread gets to it.
-        QCoreApplication::processEvents();
-        ASSERT_TRUE(QFile::exists(DecodedIconsFile())) << kind.name;
-        ForgetDecodedIcons();
-        expectSame(readIcon(file), decoded, kind.name);
+        const QImage read = readIcon(file);
+        EXPECT_EQ(read, decoded) << kind.name;
+        EXPECT_EQ(read.format(), decoded.format()) << kind.name;
+        EXPECT_EQ(read.colorTable(), decoded.colorTable()) << kind.name;
+        EXPECT_EQ(read.colorSpace(), decoded.colorSpace()) << kind.name;
+        EXPECT_EQ(read.textKeys(), decoded.textKeys()) << kind.name;
+        EXPECT_EQ(read.text(), decoded.text()) << kind.name;
+        EXPECT_EQ(read.dotsPerMeterX(), decoded.dotsPerMeterX()) << kind.name;
+        EXPECT_EQ(read.devicePixelRatio(), decoded.devicePixelRatio()) << kind.name;
 
-        // Another picture under the same name (another size of file).
-        QImage other = kind.picture.copy(0, 0, 8, 8);
-        ASSERT_TRUE(other.save(file, "PNG")) << kind.name;
-        ForgetDecodedIcons();
+        // Another picture under the same name.
+        ASSERT_TRUE(kind.picture.copy(0, 0, 8, 8).save(file, "PNG")) << kind.name;
         EXPECT_EQ(readIcon(file).size(), QSize(8, 8)) << kind.name;
     }
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(QDir(dir.path() + "/cache").exists());
 
-    // A cache file of something else is read past, and written over.
-    const QString argbFile = dir.path() + "/icons/hicolor/16x16/apps/argb.png";
-    ASSERT_TRUE(argb.save(argbFile, "PNG"));
-    QImageReader qtOwn(argbFile, "png");
-    qtOwn.setAutoDetectImageFormat(false);
-    const QImage decoded = qtOwn.read();
-    for (const QByteArray& garbage : {QByteArray("not a cache"), QByteArray(4000, '\xff')}) {
-        QFile cache(DecodedIconsFile());
-        ASSERT_TRUE(cache.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        cache.write(garbage);
-        cache.close();
-        ForgetDecodedIcons();
-        expectSame(readIcon(argbFile), decoded, "argb");
-        QCoreApplication::processEvents();
-        ForgetDecodedIcons();
-        expectSame(readIcon(argbFile), decoded, "argb");
-    }
-
-    ForgetDecodedIcons();
     if (cacheHome.isNull())
         qunsetenv("XDG_CACHE_HOME");
     else

@@ -1,4 +1,4 @@
-#include "mainwindow/startupthreads.h"
+#include "mainwindow/appshell/startupthreads.h"
 
 #include "platform/codepage.h"
 
@@ -12,11 +12,7 @@
 
 #include <dlfcn.h>
 #include <pthread.h>
-#include <sched.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <utility>
@@ -26,8 +22,7 @@ namespace tavo {
 
 namespace {
 
-// A thread made allowed on every processor of the process but the one its
-// maker runs on now, when there is another. Joined at the process's end at
+// A thread of its own for one piece of work. Joined at the process's end at
 // the latest, should a run end before its work is awaited.
 class TBesideThread
 {
@@ -42,18 +37,7 @@ public:
     void Start(std::function<void()> work)
     {
         m_work = std::move(work);
-        pthread_attr_t attributes;
-        pthread_attr_init(&attributes);
-        cpu_set_t allowed;
-        CPU_ZERO(&allowed);
-        const int here = sched_getcpu();
-        if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 1 && here >= 0 &&
-            CPU_ISSET(here, &allowed)) {
-            CPU_CLR(here, &allowed);
-            pthread_attr_setaffinity_np(&attributes, sizeof allowed, &allowed);
-        }
-        m_started = pthread_create(&m_thread, &attributes, &TBesideThread::run, this) == 0;
-        pthread_attr_destroy(&attributes);
+        m_started = pthread_create(&m_thread, nullptr, &TBesideThread::run, this) == 0;
         // Without a thread the work is done here.
         if (!m_started)
             m_work();
@@ -79,11 +63,11 @@ private:
     bool m_started = false;
 };
 
-enum class TSide { Fonts, Plugins, Pages, Heap };
+enum class TSide { Fonts, Plugins };
 
 TBesideThread& sideThread(TSide which)
 {
-    static TBesideThread threads[4];
+    static TBesideThread threads[2];
     return threads[static_cast<int>(which)];
 }
 
@@ -110,30 +94,6 @@ QList<QStringList> startupPluginCandidates()
             group << folder + QLatin1Char('/') + QLatin1String(plugin);
     }
     return candidates;
-}
-
-// The whole pages inside [begin, begin + bytes): the bytes around them
-// belong to others.
-using TPageRange = std::pair<quintptr, quintptr>;
-
-TPageRange wholePages(const void* begin, unsigned long bytes)
-{
-    const auto page = static_cast<quintptr>(sysconf(_SC_PAGESIZE));
-    const auto at = reinterpret_cast<quintptr>(begin);
-    return {(at + page - 1) & ~(page - 1), (at + bytes) & ~(page - 1)};
-}
-
-// Gives the ranges' pages memory of their own without changing what they
-// hold; nothing where the system cannot.
-void makePresent(const std::vector<TPageRange>& ranges)
-{
-#ifdef MADV_POPULATE_WRITE
-    for (const auto& [first, end] : ranges)
-        if (end > first)
-            madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
-#else
-    (void)ranges;
-#endif
 }
 
 } // namespace
@@ -173,44 +133,6 @@ void StartPluginPreload()
                     break;
         PrepareWindows1252();
     });
-}
-
-void StartHeapPrefault(unsigned long bytes)
-{
-    TBesideThread& faulter = sideThread(TSide::Heap);
-    if (faulter.Started())
-        return;
-    // Blocks below the size the allocator maps on their own come from the
-    // calling thread's heap, one after the other.
-    constexpr unsigned long kBlock = 120 * 1024;
-    std::vector<void*> blocks;
-    for (unsigned long made = 0; made < bytes; made += kBlock)
-        blocks.push_back(std::malloc(kBlock));
-    // A block after them that is never freed keeps them off the heap's top:
-    // freed memory at the top is given back to the system at once.
-    static void* const fence = std::malloc(16);
-    (void)fence;
-    std::vector<TPageRange> ranges;
-    for (void* block : blocks)
-        if (block)
-            ranges.push_back(wholePages(block, kBlock));
-    for (void* block : blocks)
-        std::free(block);
-    faulter.Start([ranges = std::move(ranges)] { makePresent(ranges); });
-}
-
-void StartPagePrefault(void* begin, unsigned long bytes)
-{
-    TBesideThread& faulter = sideThread(TSide::Pages);
-    if (faulter.Started() || !begin || bytes == 0)
-        return;
-    faulter.Start([range = wholePages(begin, bytes)] { makePresent({range}); });
-}
-
-std::atomic<bool>& GuiThreadPaintsAlone()
-{
-    static std::atomic<bool> alone{true};
-    return alone;
 }
 
 } // namespace tavo

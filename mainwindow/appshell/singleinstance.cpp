@@ -1,4 +1,4 @@
-#include "mainwindow/singleinstance.h"
+#include "mainwindow/appshell/singleinstance.h"
 
 #include "platform/winenv.h"
 

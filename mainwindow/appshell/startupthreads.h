@@ -1,11 +1,7 @@
 #pragma once
 
-#include <atomic>
-
 // Work of the start that needs nothing of Qt's widgets runs on threads of
-// its own beside the main thread, each placed on another processor than the
-// main thread's at its making: a new thread otherwise starts on its maker's
-// processor and takes turns with it, which overlaps nothing.
+// its own beside the main thread.
 //
 // Fontconfig's first load (its configuration files and font caches) is the
 // largest single cost of a program's first text. It needs nothing of Qt and
@@ -45,24 +41,5 @@ void AwaitFontConfigLoad();
 // conversions. The application object must exist. Joined at the process's
 // end at the latest.
 void StartPluginPreload();
-
-// Has the pages of [begin, begin + bytes) given memory of their own on a
-// side thread (once), without changing what they hold: the first writes to
-// fresh memory each stop for the kernel, which is a large part of a first
-// paint of a big window. Where the system cannot, nothing happens; memory
-// its owner unmaps meanwhile is left alone.
-void StartPagePrefault(void* begin, unsigned long bytes);
-
-// The same for the calling thread's heap: about `bytes` of it is made
-// (once), left free for what the thread allocates next, and given its pages
-// on a side thread. For the main thread at the top of main: the start's
-// allocations then mostly find memory that is there.
-void StartHeapPrefault(unsigned long bytes);
-
-// True until the main window's first showing is painted: while it is, the
-// program's GUI thread does its own paint fills (see
-// mainwindow/program/guipaintthreads.cpp). Afterwards Qt shares out large
-// fills, scalings and conversions again as it sees fit.
-std::atomic<bool>& GuiThreadPaintsAlone();
 
 } // namespace tavo
