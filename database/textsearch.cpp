@@ -87,6 +87,7 @@ void TTextSearch::SetColumnFonts()
 void TTextSearch::ComboboxTextSearchChange()
 {
     m_timer->stop();
+    m_filterAtTyping = query().Filter();
     m_timer->start();
 }
 
@@ -103,6 +104,8 @@ void TTextSearch::TimerZoekTimer()
     // would be posted half made. The search runs when the user asks again.
     const DatasetState state = query().State();
     if (state == DatasetState::Insert || state == DatasetState::Edit)
+        return;
+    if (query().Filter() != m_filterAtTyping)
         return;
     StopwatchStartNamed(QStringLiteral("TimerZoekTimer"));
     const QString text = m_services.window.TextSearchText();

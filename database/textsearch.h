@@ -150,6 +150,9 @@ private:
     StreamGrid& m_grid;
     TFieldSearch& m_fieldSearch;
     QTimer* m_timer = nullptr;
+    // The grid's filter when the typing timer was started: a command that set
+    // a filter of its own meanwhile is not undone by the late search.
+    QString m_filterAtTyping;
     bool m_filterSwitch = false;
     QString m_textHint = QString::fromLatin1(kTextSearchTextHint);
 };
