@@ -55,7 +55,7 @@ protected:
 
 // "Kopie naar Tavoport" copies the files of every selected row (PDFs
 // excepted) under their own names into the Tavoport folder; the copies wait
-// on the import list, the last one selected, with "Import" on the button.
+// on the import list, the last copy selected, with "Import" on the button.
 // Without a selection only the current row's files are copied.
 TEST_F(DocumentCommandsTest, ACopyForReUseTakesEverySelectedRowsFiles)
 {
@@ -92,6 +92,7 @@ TEST_F(DocumentCommandsTest, ACopyForReUseTakesEverySelectedRowsFiles)
         selectRows(grid, ds, c.rows);
         ASSERT_TRUE(ds.Locate("nummer", c.current));
         QApplication::processEvents();
+        ASSERT_EQ(grid->SelectedRows().size(), c.rows.size());
         copy->trigger();
         QApplication::processEvents();
         for (const QString& name : c.copied)
@@ -106,8 +107,8 @@ TEST_F(DocumentCommandsTest, ACopyForReUseTakesEverySelectedRowsFiles)
         EXPECT_EQ(listed, c.copied);
         const QList<QTreeWidgetItem*> selected = imports->ListViewDrop()->selectedItems();
         ASSERT_EQ(selected.size(), 1);
-        EXPECT_EQ(imports->ListViewDrop()->indexOfTopLevelItem(selected.first()),
-                  imports->ListViewDrop()->topLevelItemCount() - 1);
+        EXPECT_EQ(QFileInfo(LocalPath(selected.first()->data(0, Qt::ToolTipRole).toString())).fileName(),
+                  c.copied.last());
         EXPECT_EQ(imports->ImportButton()->text(), "Import");
         grid->ClearSelectedRows();
     }
