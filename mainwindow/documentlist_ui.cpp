@@ -847,8 +847,18 @@ void TDocumentList::ActionDocumentCopyExecute()
         status(QStringLiteral("Geen Tavoport-map"));
         return;
     }
+    // The files of every selected grid row, not only the listed ones of the
+    // current row; without a selection the current row's.
+    QStringList files;
+    if (SelectedRecordFiles) {
+        for (const auto& [file, aan] : SelectedRecordFiles())
+            if (!files.contains(file, Qt::CaseInsensitive))
+                files << file;
+    } else {
+        files = Files();
+    }
     int copied = 0;
-    for (const QString& file : Files()) {
+    for (const QString& file : files) {
         const QString ext = FileExtPart(file);
         if (ext.toUpper() == QLatin1String(".PDF"))
             continue;

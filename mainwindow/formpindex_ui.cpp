@@ -808,7 +808,7 @@ void TFormPIndex::createImportList()
     };
     m_gridDragDrop = new TGridDragDrop(GridPage->DBGrid1, std::move(dragDrop), this);
     m_documentList->Forward = [this](const QStringList& files) { m_importList->ActionDocumentFwdExecute(files); };
-    m_documentList->CopiedForImport = [this](const QString& file) { m_importList->ListViewDropAdd1File(file); };
+    m_documentList->CopiedForImport = [this](const QString& file) { m_importList->Import1file(file); };
     // The import menu's entries that hand over to other parts of the window.
     QMenu* more = m_importList->PopupMenuDragDrop()->addMenu(QStringLiteral("Meer"));
     more->setObjectName(QStringLiteral("MenuImportMore"));

@@ -335,6 +335,22 @@ void TImportList::ListViewDropAdd1File(const QString& file, bool withExtension)
         m_list->setCurrentItem(row);
 }
 
+void TImportList::Import1file(const QString& file)
+{
+    ListViewDropAdd1File(file);
+    for (int i = count() - 1; i >= 0; --i) {
+        QTreeWidgetItem* row = item(i);
+        if (row->data(0, kRoleFile).toString().compare(file, Qt::CaseInsensitive) != 0)
+            continue;
+        m_list->clearSelection();
+        m_list->setCurrentItem(row);
+        row->setSelected(true);
+        break;
+    }
+    if (m_import->text() != QLatin1String("Confirm"))
+        setWaiting(false);
+}
+
 void TImportList::ListViewDropAddFiles(const QStringList& files)
 {
     m_list->setUpdatesEnabled(false);

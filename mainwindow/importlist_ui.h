@@ -96,6 +96,10 @@ public:
     // dropped from the desktop), else the name without extension.
     void ListViewDropAdd1File(const QString& file, bool withExtension = false);
     void ListViewDropAddFiles(const QStringList& files);
+    // A file put on the list to be filed anew: added, made the only selected
+    // item, and the import button offers "Import" (unless a record already
+    // waits for "Confirm", which stays).
+    void Import1file(const QString& file);
     QStringList Files() const;
     QStringList SelectedFiles() const;
     // Index of the first selected item (made current); -1 for none.
