@@ -9,6 +9,7 @@
 #include "drawingregister/pdfpreview_ui.h"
 #include "settings/aboutbox_ui.h"
 #include "settings/appinfo_ui.h"
+#include "settings/pathgetters.h"
 
 #include "database/callbacks.h"
 #include "database/gridpage_ui.h"
@@ -1330,9 +1331,11 @@ void TFormTavoVersie::ActionSyncPromschrExecute()
 
 void TFormTavoVersie::ActionAdrLIstExecute()
 {
-    const QString program = LocalPath(m_settings.AdresApp);
+    // The settings name the Windows program; here it is "tavocontact" in that
+    // folder or beside this program.
+    const QString program = SuiteProgramFile(m_settings.AdresApp, QStringLiteral("tavocontact"));
     const QString prnr = m_dm->TablePrnr.Active() ? m_dm->TablePrnr.FieldText("prnr") : QString();
-    if (!QFileInfo(program).isExecutable() || !QProcess::startDetached(program, {prnr}))
+    if (program.isEmpty() || !QProcess::startDetached(program, {prnr}))
         ShowMessage(legacy::ShellExecuteErrorText(2) + QStringLiteral(": ") + m_settings.AdresApp);
 }
 
