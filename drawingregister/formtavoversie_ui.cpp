@@ -9,6 +9,7 @@
 #include "drawingregister/pdfpreview_ui.h"
 #include "settings/aboutbox_ui.h"
 #include "settings/appinfo_ui.h"
+#include "settings/pathgetters.h"
 
 #include "database/callbacks.h"
 #include "database/gridpage_ui.h"
@@ -1330,8 +1331,13 @@ void TFormTavoVersie::ActionSyncPromschrExecute()
 
 void TFormTavoVersie::ActionAdrLIstExecute()
 {
+    // The settings name the Windows program; here it is "tavocontact" in that
+    // folder or beside this program. Without one, the configured name tells
+    // the cause (no folder, no program).
+    const QString found = SuiteProgramFile(m_settings.AdresApp, QStringLiteral("tavocontact"));
     const QString prnr = m_dm->TablePrnr.Active() ? m_dm->TablePrnr.FieldText("prnr") : QString();
-    if (const int code = ShellStartProgram(m_settings.AdresApp, {prnr}); code != ShellExecuteOk)
+    if (const int code = ShellStartProgram(found.isEmpty() ? m_settings.AdresApp : found, {prnr});
+        code != ShellExecuteOk)
         ShowMessage(legacy::ShellExecuteErrorText(code) + QStringLiteral(": ") + m_settings.AdresApp);
 }
 

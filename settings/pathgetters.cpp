@@ -11,6 +11,7 @@
 #include "platform/pathdelimiters.h"
 #include "settings/streamnames.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QList>
 
@@ -336,7 +337,10 @@ QString SuiteProgramFile(const QString& configuredExe, const QString& plainName)
     if (QFileInfo(configured).isFile())
         return configured;
     const QString plain = QFileInfo(configured).absolutePath() + QLatin1Char('/') + plainName;
-    return QFileInfo(plain).isExecutable() ? plain : QString();
+    if (QFileInfo(plain).isExecutable())
+        return plain;
+    const QString beside = QCoreApplication::applicationDirPath() + QLatin1Char('/') + plainName;
+    return QFileInfo(beside).isExecutable() ? beside : QString();
 }
 
 QString GetPublisherExe()

@@ -104,7 +104,9 @@ QString GetContactManagerExe();  // ProgramsFolder + "TAVOcontact.exe"
 QString GetDrawingRegisterExe(); // ProgramsFolder + "TAVOversie.exe"
 // The local file of a program of the suite: the settings' name (such as
 // GetContactManagerExe) when that file is there, else `plainName` in the same
-// folder (the name on Linux) when it is executable; "" when neither exists.
+// folder (the name on Linux) when it is executable, else `plainName` beside the
+// running program (where an installation puts the whole suite); "" when none
+// exists.
 QString SuiteProgramFile(const QString& configuredExe, const QString& plainName);
 QString GetPublisherExe();
 

@@ -135,6 +135,39 @@ TEST_F(TavoversieTest, ASecondStartEnds)
     EXPECT_TRUE(answers.MessageTexts().contains("Tavoversie draait al..."));
 }
 
+TEST_F(TavoversieTest, TheAddressListStartsTheContactManagerOnTheProject)
+{
+    ScopedUserInteraction scoped(&answers);
+    TTavoVersieStartup startup({"1001"}, instances.path());
+    ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
+    auto* action = startup.MainWindow()->findChild<QAction*>("ActionAdrLIst");
+    ASSERT_NE(action, nullptr);
+
+    // Nothing in the settings' program folder: the user is told, nothing starts.
+    answers.Clear();
+    action->trigger();
+    ASSERT_EQ(answers.MessageTexts().size(), 1);
+    EXPECT_EQ(answers.MessageTexts().at(0), "2 Opgegeven file nietgevonden: k:\\apps\\tavocontact.exe");
+
+    // The settings name "tavocontact.exe"; the program on this system is
+    // "tavocontact" in that folder.
+    const QString out = sandbox.root() + "/args.txt";
+    const QString script = sandbox.writeFile("Tavodrive/apps/tavocontact",
+                                             "#!/bin/sh\nprintf '%s|' \"$@\" > \"" + out.toUtf8() + ".part\"\nmv \"" +
+                                                 out.toUtf8() + ".part\" \"" + out.toUtf8() + "\"\n");
+    QFile::setPermissions(script, QFile::permissions(script) | QFile::ExeOwner);
+    answers.Clear();
+    action->trigger();
+    EXPECT_TRUE(answers.MessageTexts().isEmpty()) << answers.MessageTexts().join('|').toStdString();
+    QElapsedTimer wait;
+    wait.start();
+    while (!QFile::exists(out) && wait.elapsed() < 10000)
+        QThread::msleep(20);
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "1001|");
+}
+
 TEST(TavoversieStart, WithoutTheTavodriveNothingIsCreated)
 {
     tavotest::Sandbox sandbox;
