@@ -38,7 +38,12 @@ TTextSearch::TTextSearch(TStreamQuery& query, const StreamWindowParts& services,
     m_timer->setObjectName(QStringLiteral("TimerZoek"));
     m_timer->setInterval(kTextSearchDelayMs);
     m_timer->setSingleShot(true);
-    connect(m_timer, &QTimer::timeout, this, &TTextSearch::TimerZoekTimer);
+    // A command that set a filter of its own after the last keystroke (an
+    // overview, a selection) is not undone by the late search.
+    connect(m_timer, &QTimer::timeout, this, [this] {
+        if (query().Filter() == m_filterAtTyping)
+            TimerZoekTimer();
+    });
 }
 
 TTextSearch::~TTextSearch()
@@ -104,8 +109,6 @@ void TTextSearch::TimerZoekTimer()
     // would be posted half made. The search runs when the user asks again.
     const DatasetState state = query().State();
     if (state == DatasetState::Insert || state == DatasetState::Edit)
-        return;
-    if (query().Filter() != m_filterAtTyping)
         return;
     StopwatchStartNamed(QStringLiteral("TimerZoekTimer"));
     const QString text = m_services.window.TextSearchText();

@@ -150,9 +150,7 @@ private:
     StreamGrid& m_grid;
     TFieldSearch& m_fieldSearch;
     QTimer* m_timer = nullptr;
-    // The grid's filter when the typing timer was started: a command that set
-    // a filter of its own meanwhile is not undone by the late search.
-    QString m_filterAtTyping;
+    QString m_filterAtTyping; // the grid's filter at the last keystroke
     bool m_filterSwitch = false;
     QString m_textHint = QString::fromLatin1(kTextSearchTextHint);
 };
