@@ -143,11 +143,11 @@ TEST_F(TavoversieTest, TheAddressListStartsTheContactManagerOnTheProject)
     auto* action = startup.MainWindow()->findChild<QAction*>("ActionAdrLIst");
     ASSERT_NE(action, nullptr);
 
-    // Nothing in the settings' program folder: the user is told, nothing starts.
+    // The settings' program folder is not there: the user is told, nothing starts.
     answers.Clear();
     action->trigger();
     ASSERT_EQ(answers.MessageTexts().size(), 1);
-    EXPECT_EQ(answers.MessageTexts().at(0), "2 Opgegeven file nietgevonden: k:\\apps\\tavocontact.exe");
+    EXPECT_EQ(answers.MessageTexts().at(0), "3 Pad niet gevonden: k:\\apps\\tavocontact.exe");
 
     // The settings name "tavocontact.exe"; the program on this system is
     // "tavocontact" in that folder.
