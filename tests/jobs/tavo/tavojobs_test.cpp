@@ -181,12 +181,14 @@ TEST_F(TavoJobTest, BrowseEachStreamSearchAndEditAFieldInTheRecordPanel)
     editor->selectAll();
     QTest::keyClicks(editor, QStringLiteral("Berekening fundering, herzien na sondering"));
     QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents(); // the user's next click comes after the window has handled the key
     auto* post = form->findChild<TGridPage*>("GridPage")->DBNavigator1->Button(nbPost);
     ASSERT_NE(post, nullptr);
     // Clicked with the mouse: the focus leaves the panel for the button.
     QTest::mouseClick(post, Qt::LeftButton);
     EXPECT_EQ(ds.State(), DatasetState::Browse) << form->StatusText().toStdString();
-    EXPECT_EQ(one("SELECT betr" + where), "Berekening fundering, herzien na sondering");
+    EXPECT_EQ(one("SELECT betr" + where), "Berekening fundering, herzien na sondering")
+        << ui.MessageTexts().join('|').toStdString();
     EXPECT_EQ(one("SELECT CONCAT_WS('|', lt, aan, datum, thema, s, docid)" + where), othersBefore);
     EXPECT_EQ(one("SELECT COUNT(*) FROM i_nrs"), rowsBefore);
     EXPECT_EQ(one("SELECT COUNT(*) FROM i_nrs WHERE betr IS NULL OR betr = ''"), "0");
