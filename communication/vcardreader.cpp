@@ -104,7 +104,7 @@ QString valueText(const Property& p)
 }
 
 // A value's components split at every ";" that is not escaped; escapes
-// resolved ("\;" always, and for 3.0 and later "\,", "\\" and "\n").
+// resolved ("\;" and "\\" always, and for 3.0 and later "\," and "\n").
 QStringList components(const QString& text, bool modern)
 {
     QStringList parts;
@@ -118,7 +118,9 @@ QStringList components(const QString& text, bool modern)
                 ++i;
                 continue;
             }
-            if (modern && (n == QLatin1Char(',') || n == QLatin1Char('\\'))) {
+            // "\\" is one backslash in 2.1 too: the writers double the
+            // backslashes of a value that would end in one.
+            if (n == QLatin1Char('\\') || (modern && n == QLatin1Char(','))) {
                 cur += n;
                 ++i;
                 continue;

@@ -21,7 +21,22 @@ QString LastNameWithoutPrefix(const QString& name)
 QString EscapeValue(const QString& value)
 {
     QString out = value;
+    // A closing "\" would escape the separator after it, and readers take
+    // "\\" as one backslash: such a value has its backslashes doubled.
+    if (out.endsWith(QLatin1Char('\\')) || out.contains(QStringLiteral("\\\\")))
+        out.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
     return out.replace(QLatin1Char(';'), QStringLiteral("\\;"));
+}
+
+QString AdditionalNames(const QString& naam2, const QString& givenName, const QString& lastName)
+{
+    QString rest = naam2;
+    if (!lastName.isEmpty() && rest.endsWith(lastName))
+        rest.chop(lastName.size());
+    QStringList words = rest.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (const QString& given : givenName.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        words.removeOne(given);
+    return words.join(QLatin1Char(' '));
 }
 
 namespace {
@@ -82,20 +97,26 @@ QString address(const QString& street, const QString& city, const QString& code,
 
 QStringList VcardLines(const TTavoContact& c, const QDateTime& revision)
 {
-    QString fn, ln;
+    // N keeps every name the row holds: the words of naam2 before the
+    // surname as additional names, and the first name also of a row without
+    // naam2 (whose FN line stays the organisation's name).
+    QString fn, ln, given, additional;
     if (!c.naam2.isEmpty()) {
         fn = c.voornaam;
         ln = vcard::LastNameWithoutPrefix(c.naam2);
+        additional = vcard::AdditionalNames(c.naam2, fn, ln);
     } else {
         ln = c.naam1;
     }
+    given = c.voornaam;
     const QString company = c.voorspan.isEmpty() ? c.naam1 : c.voorspan + ' ' + c.naam1;
     using vcard::EscapeValue;
     using vcard::PropertyLine;
 
     QStringList lines;
     lines << QStringLiteral("BEGIN:VCARD") << QStringLiteral("VERSION:2.1");
-    lines << PropertyLine("N", EscapeValue(ln) + ';' + EscapeValue(fn) + ";;;");
+    lines << PropertyLine("N",
+                          EscapeValue(ln) + ';' + EscapeValue(given) + ';' + EscapeValue(additional) + ";;");
     lines << PropertyLine("FN", fn + ' ' + ln);
     lines << PropertyLine("TITLE", c.jobtitle);
     lines << PropertyLine("ORG", EscapeValue(company) + ';');

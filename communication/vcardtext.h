@@ -5,7 +5,8 @@
 // file.
 //
 // Values are written as vCard 2.1 reads them: a ";" inside a structured
-// value (name, organisation, address) is escaped as "\;"; a value with a line
+// value (name, organisation, address) is escaped as "\;" (and the
+// backslashes of a component ending in "\" are doubled); a value with a line
 // break makes its property QUOTED-PRINTABLE, so the break cannot end the
 // line; every other character, "," and "\" too, stays as it is. A property
 // whose values hold characters outside ASCII carries ";CHARSET=UTF-8". REV
@@ -27,9 +28,14 @@ namespace vcard {
 // leading blanks removed when no separator counts.
 QString LastNameWithoutPrefix(const QString& name);
 
-// One component of a structured vCard 2.1 value: ";" -> "\;", the rest
-// unchanged.
+// One component of a structured vCard 2.1 value: ";" -> "\;"; a value that
+// ends in "\" or holds "\\" has every backslash doubled, so that it cannot
+// escape the separator after it; the rest unchanged.
 QString EscapeValue(const QString& value);
+
+// The words of `naam2` that neither the surname `lastName` (its tail) nor
+// the words of `givenName` hold, joined by blanks: N's additional names.
+QString AdditionalNames(const QString& naam2, const QString& givenName, const QString& lastName);
 
 // The property line: name, ";CHARSET=UTF-8" when a value is not plain
 // ASCII, ":" and the value text (structured values already built from

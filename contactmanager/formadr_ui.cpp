@@ -309,7 +309,7 @@ void TFormAdr::buildLayout()
     PageControl1 = new QTabWidget(split);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->addTab(buildContactTab(), QStringLiteral("Contact"));
-    PageControl1->addTab(buildTextTab(), QStringLiteral("tekst"));
+    const int textTab = PageControl1->addTab(buildTextTab(), QStringLiteral("tekst"));
     m_exportTab = buildExportTab();
     PageControl1->addTab(m_exportTab, QStringLiteral("Export"));
     m_expertTab = buildExpertTab();
@@ -318,6 +318,10 @@ void TFormAdr::buildLayout()
     const int printTab = PageControl1->addTab(buildPrintTab(), QStringLiteral("Print"));
     PageControl1->setTabToolTip(printTab, QStringLiteral("Printen van getoonde contacten volgens sjabloon"));
     connect(PageControl1, &QTabWidget::currentChanged, this, [this, printTab](int index) {
+        // Every change of tab starts the text with the current contact's address.
+        Memotekst->clear();
+        if (m_query.Active() && m_query.RecNo() > 0)
+            Memotekst->setPlainText(ContactAddressBlock(ThisTavoContact).join(QLatin1Char('\n')));
         if (index == printTab) { // the template list starts again from the one address list
             ListBox1->clear();
             ListBox1->addItem(QStringLiteral("Adressen"));
@@ -364,10 +368,15 @@ void TFormAdr::buildLayout()
                       .arg(index.data().toString()));
         FinishSearch();
     });
-    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] {
-        // The mark of the row toggles, posted at once.
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this, textTab] {
         if (m_query.RecNo() <= 0)
             return;
+        // On the text tab the row's address joins the text.
+        if (PageControl1->currentIndex() == textTab) {
+            AddAddressOfCurrentRow();
+            return;
+        }
+        // Elsewhere the mark of the row toggles, posted at once.
         Field* x = m_query.FieldByName(QStringLiteral("x"));
         const QString mark = x->AsString() == QLatin1String("X") ? QString() : QStringLiteral("X");
         if (m_query.Edit()) {
@@ -2126,6 +2135,11 @@ bool TFormAdr::MemoVcardSave(const QString& file)
     if (target.isEmpty())
         return false;
     QString text = MemoVcard->toPlainText();
+    // An empty memo would write an empty file over the vCards saved before.
+    if (text.trimmed().isEmpty()) {
+        ShowTimedMessage(QStringLiteral("Er was niets geselecteerd"));
+        return false;
+    }
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     if (!text.isEmpty())
         text += QStringLiteral("\r\n");

@@ -62,8 +62,12 @@ TContactStartOutcome TTavoContactStartup::Run()
     }
     ApplyTavoStyle();
     QApplication::setApplicationName(QStringLiteral("tavocontact"));
+    // The settings file names are built from these two: the all-users file
+    // of this program is tavocontact.ini in the office's tavo folder.
+    ApplicationNameDir = QStringLiteral("tavo");
+    ApplicationNameIni = QStringLiteral("tavocontact");
     UserProfileProvision();
-    LoadSettings(QStringLiteral("tavo"), QStringLiteral("tavocontact"));
+    LoadSettings(ApplicationNameDir, ApplicationNameIni);
 
     m_dm = std::make_unique<TDataModuleContact>();
     // The splash stays until the window is shown or the start stops.

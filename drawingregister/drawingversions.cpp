@@ -251,8 +251,10 @@ void TLodraVersions::TekBeforeDelete(Dataset&)
 
 // ---- actions ----
 
-bool TLodraVersions::AddVersion(const QString& AImportFile)
+bool TLodraVersions::AddVersion(const QString& AImportFile, bool* imported)
 {
+    if (imported)
+        *imported = false;
     Dataset& t = m_dm.TableTek;
     Dataset& w = m_dm.TableWijz;
     if (!t.Active() || t.IsEmpty() || !w.Active())
@@ -289,8 +291,9 @@ bool TLodraVersions::AddVersion(const QString& AImportFile)
                       w.FieldByName(QStringLiteral("S"))->Value()};
         m_newChangeMark = false;
     }
-    if (!AImportFile.isEmpty())
-        ImportFile(AImportFile);
+    const bool took = !AImportFile.isEmpty() && ImportFile(AImportFile);
+    if (imported)
+        *imported = took;
     QString error;
     if (!Tekupdatewijz(m_dm, &error))
         MessageDlg(error, MsgDlgType::mtError, mbOK);
@@ -373,8 +376,36 @@ void TLodraVersions::TekBeforeEdit(Dataset& ds)
         QStringLiteral(" wijz"));
 }
 
+void TLodraVersions::RefuseTakenNumber(Dataset& ds)
+{
+    const QString prnr = textOf(ds, "prnr"), aut = textOf(ds, "aut").trimmed(),
+                  tnr = textOf(ds, "tnr").trimmed();
+    if (ds.State() == DatasetState::Edit) {
+        const auto old = [&ds](const char* field) {
+            return ds.FieldByName(QString::fromLatin1(field))->OldValue().toString().trimmed();
+        };
+        if (prnr == old("prnr") && aut.compare(old("aut"), Qt::CaseInsensitive) == 0 &&
+            tnr.compare(old("tnr"), Qt::CaseInsensitive) == 0)
+            return;
+    } else if (ds.State() != DatasetState::Insert) {
+        return;
+    }
+    if (!m_dm.MyConnection1.Connected() ||
+        m_dm.MyConnection1
+                .ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM teknrs WHERE prnr=? AND aut=? AND tnr=?"),
+                               {prnr, aut, tnr})
+                .toInt() == 0)
+        return;
+    // Said in the user's terms before the server refuses the key; the row
+    // stays in edit for another number.
+    Dataset::Abort(
+        QStringLiteral("Tekeningnummer %1 bestaat al bij project %2, auteur %3: kies een ander nummer")
+            .arg(tnr, prnr, aut));
+}
+
 void TLodraVersions::TekBeforePost(Dataset& ds)
 {
+    RefuseTakenNumber(ds);
     DoChangeTekWijz(ds);
     // the phase is kept as its code: "03 Structuurontwerp (SO) " -> "03"
     if (Field* fase = ds.FindField(QStringLiteral("fase")); fase && !fase->IsNull())
@@ -395,14 +426,6 @@ void TLodraVersions::DoChangeTekWijz(Dataset& ds)
         return;
     const QString prnr = textOf(ds, "prnr"), aut = textOf(ds, "aut").trimmed(), tnr = textOf(ds, "tnr").trimmed();
     if (prnr == m_snapshot.prnr && aut == m_snapshot.aut && tnr == m_snapshot.tnr)
-        return;
-    // A key that is taken is left to the server, which refuses the post
-    // with its own message and keeps the edit.
-    if (prnr == m_snapshot.prnr && m_dm.MyConnection1.Connected() &&
-        m_dm.MyConnection1
-                .ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM teknrs WHERE prnr=? AND aut=? AND tnr=?"),
-                               {prnr, aut, tnr})
-                .toInt() > 0)
         return;
     if (!IsCleanName(aut) || !IsCleanName(tnr)) {
         ShowMessage(QStringLiteral("Ongeldig tekeningnummer of auteurscode (wordt een bestands- of mapnaam): ") + aut +

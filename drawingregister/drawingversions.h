@@ -60,9 +60,9 @@ public:
     void AssignCallbacks();
 
     // "+ Versie": a change after the last one, edited in the record editor;
-    // on OK the file (when given) is imported into it. False when nothing
-    // was added.
-    bool AddVersion(const QString& AImportFile = {});
+    // on OK the file (when given) is imported into it, and `imported` tells
+    // whether it went in. False when nothing was added.
+    bool AddVersion(const QString& AImportFile = {}, bool* imported = nullptr);
     // "+ Bestand": the file imported as the current change's files.
     bool ImportFile(const QString& AFile);
     // The current drawing's folder below `AStartRoot` (project, drawings
@@ -103,6 +103,10 @@ public:
     // changes; posting: the key check below, the phase cut to its code.
     void TekBeforeEdit(Dataset& ds);
     void TekBeforePost(Dataset& ds);
+    // A new drawing, or a drawing whose key was typed over, whose number
+    // the project's author already has: the post is abandoned with a
+    // message that names the number.
+    void RefuseTakenNumber(Dataset& ds);
     // A drawing with changes whose number or author was typed over: the
     // other edits are posted under the old key, and the new number or
     // author is then given as "Wijzig Tnr" and "Wijzig Auteur" give it, so

@@ -281,8 +281,11 @@ void TFormTavoVersie::ActionAddVersionAndImportExecute()
     QString file = SelectedDropFile();
     if (file.isEmpty())
         file = pickDrawingFile(QStringLiteral("Bestand voor de nieuwe versie"));
-    m_versions->AddVersion(file);
-    markImported(file);
+    bool imported = false;
+    m_versions->AddVersion(file, &imported);
+    // Only a file that went into the version is ticked as done.
+    if (imported)
+        markImported(file);
     Showrecord();
     DBGridWijz->setFocus();
 }

@@ -1,6 +1,7 @@
 #include "ftppublisher/formtavoftp_ui.h"
 
 #include "ftppublisher/forminfo_ui.h"
+#include "ftppublisher/ftpaccountcheck.h"
 #include "ftppublisher/uploadtexts.h"
 
 #include "foundation/dates.h"
@@ -16,6 +17,7 @@
 #include "settings/allsettings.h"
 #include "settings/loadsettings.h"
 #include "settings/pathgetters.h"
+#include "settings/serverfolder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -130,6 +132,23 @@ TFormTavoFTP::TFormTavoFTP(QWidget* parent) : QMainWindow(parent)
         if (list.ActionFilesImportExecute(folder, root))
             EditFTPdir->setText(root);
         ListViewFilenamesRefresh();
+    });
+
+    // A location typed here must be a server folder; another form is
+    // refused with the form expected and the folder before it comes back.
+    connect(EditFTPdir, &QLineEdit::editingFinished, this, [this] {
+        const QString typed = EditFTPdir->text();
+        if (typed == m_acceptedFtpDir)
+            return;
+        const QString problem = ServerFolderProblem(QStringLiteral("Serverlocatie"), typed, ServerFolderKind::Folder,
+                                                    ftpRootSlash().startsWith(u'/') ? ftpRootSlash() + GetCurrentPrnr()
+                                                                                    : QStringLiteral("/httpdocs/1001"));
+        if (problem.isEmpty()) {
+            m_acceptedFtpDir = typed;
+            return;
+        }
+        EditFTPdir->setText(m_acceptedFtpDir);
+        MessageDlg(problem, MsgDlgType::mtWarning, mbOK);
     });
 
     // FormCreate
@@ -333,29 +352,14 @@ void TFormTavoFTP::readFtpSettings()
         const QString host = ini.ReadString(QStringLiteral("FTP"), QStringLiteral("Ftpsite"), QString());
         const QString user = ini.ReadString(QStringLiteral("FTP"), QStringLiteral("FtpUser"), QString());
         const QString password = ini.ReadString(QStringLiteral("FTP"), QStringLiteral("FTPpassword"), QString());
-        const QString dir = ini.ReadString(QStringLiteral("FTP"), QStringLiteral("FtpDir"), QString());
+        QString dir = ini.ReadString(QStringLiteral("FTP"), QStringLiteral("FtpDir"), QString());
+        RefuseNonServerFolder(QStringLiteral("FtpDir in ") + path, dir, ServerFolderKind::Folder);
         FtpUseTls = ini.ReadString(QStringLiteral("FTP"), QStringLiteral("FtpTls"), QStringLiteral("1")).trimmed()
                     != QLatin1String("0");
         FtpCaFile = ini.ReadString(QStringLiteral("FTP"), QStringLiteral("FtpCaFile"), QString());
         SetFtpSettings(host, user, password, dir);
     } catch (...) {
         ShowMessage(QStringLiteral("Initialisatie van ThisUser (") + path + QStringLiteral(") mislukt in FTP-configuratie"));
-    }
-}
-
-// "host:port" in the host setting gives a port other than 21.
-static void splitHostPort(const QString& text, QString& host, int& port)
-{
-    host = text.trimmed();
-    port = 21;
-    const int colon = host.lastIndexOf(':');
-    if (colon > 0 && host.indexOf(':') == colon) {
-        bool ok = false;
-        const int p = host.mid(colon + 1).toInt(&ok);
-        if (ok && p > 0 && p < 65536) {
-            port = p;
-            host = host.left(colon);
-        }
     }
 }
 
@@ -367,7 +371,7 @@ void TFormTavoFTP::SetFtpSettings(const QString& AFtpHost, const QString& AFtpUs
     FtpPassword = AftpPassword;
     FtpServerDir = AFtpDir;
     FtpAccount account = IdFTP1.Account();
-    splitHostPort(FtpHost, account.host, account.port);
+    SplitFtpHostPort(FtpHost, account.host, account.port);
     account.user = FtpUser;
     // the client always takes the password of the user settings
     account.password = TCrypt::decrypt(GetMyFtpPassword());
@@ -387,7 +391,7 @@ void TFormTavoFTP::PublishToFTP(const QString& AHost, const QString& AUsername, 
 {
     ProcedureLog(QStringLiteral("PublishToFTP"));
     FtpAccount account = IdFTP1.Account();
-    splitHostPort(AHost, account.host, account.port);
+    SplitFtpHostPort(AHost, account.host, account.port);
     account.user = AUsername;
     account.password = TCrypt::decrypt(APassword);
     account.useTls = FtpUseTls;
@@ -441,6 +445,8 @@ bool TFormTavoFTP::Tryconnect()
             logWindow(QStringLiteral("Connected to:%1").arg(host));
         } else {
             logWindow(QStringLiteral("TryConnect: Connection (%1) failed").arg(host));
+            // the log alone reaches whoever reads an unattended run: it says why
+            logWindow(IdFTP1.LastError());
             StatusLog(IdFTP1.LastError());
             setLed(false);
         }
@@ -677,6 +683,8 @@ void TFormTavoFTP::closeEvent(QCloseEvent* event)
 
 bool TFormTavoFTP::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::FocusIn && watched == EditFTPdir)
+        m_acceptedFtpDir = EditFTPdir->text();
     if (event->type() == QEvent::MouseButtonDblClick) {
         if (watched == EditFTPdir) {
             EditFTPdirDblClick();

@@ -149,6 +149,9 @@ public:
     // waited for. ShellExecuteOk or an SE_ERR_ code.
     static int StartPublishingProgram(const QString& program, const QString& Aprnr);
     QString LastUploadError;
+    // Ticked rows the last upload run did not send (a file gone, a target
+    // refused).
+    int NotUploaded = 0;
 
     // ---- server document view (ListViewDocs on the "Server" page) ----
     // The project's documents folder with each entry's date asked apart.
@@ -262,6 +265,7 @@ private:
     void sortDocs(const std::function<int(const TDoclistitem*, const TDoclistitem*)>& compare);
     bool uploadFailed(const QString& text);
     bool m_fillingList = false;
+    QString m_acceptedFtpDir; // the location when the user began typing in it
     void IdFTP1Connected();
     void IdFTP1Disconnected();
     void IdFTP1AfterClientLogin();

@@ -228,7 +228,11 @@ bool TFormTavoFTP::UploadFilelist(bool Certainlyupload)
     ProcedureLog(QStringLiteral("Start UploadFilelist-------------------"));
     PublisherRunState().ProcLogStart = TDateTime::now();
     memoPlain(QStringLiteral("Start Uploadfilelist: ") + StopwatchSecs());
+    NotUploaded = 0;
     if (list.Count() == 0) {
+        // the publishing program's log is all an unattended run leaves
+        if (IsPublishingProgram())
+            logWindow(QStringLiteral("No files for upload"));
         ShowTimedMessage(QStringLiteral("No files for upload"));
         return true;
     }
@@ -274,6 +278,7 @@ bool TFormTavoFTP::UploadFilelist(bool Certainlyupload)
         return false;
     ListViewFilenamesRefresh();
 
+    NotUploaded = std::max(0, list.Count() - run.Skipped() - run.Uploaded());
     TotalKBytesUploaded = static_cast<qint32>(run.UploadedKB());
     QString& summary = PublisherRunState().Loguploadstr;
     summary = QString::asprintf("%-2d files skipped", run.Skipped());
@@ -359,6 +364,15 @@ bool TFormTavoFTP::PublishAuto()
     setCursor(Qt::WaitCursor);
     CalculateFilesizes();
     bool ok = Tryconnect(location());
+    if (!ok && IsPublishingProgram()) {
+        // Unattended, a run without its server folder has nowhere to go: it
+        // ends here with the cause instead of trying every command in vain.
+        LastUploadError = IdFTP1.Connected()
+                              ? QStringLiteral("Serverdirectory %1 bestaat niet op de server en is niet aangemaakt").arg(location())
+                              : IdFTP1.LastError();
+        unsetCursor();
+        return false;
+    }
     if (IsPublishingProgram() || CheckBoxCloseWhenReady->isChecked()) {
         showMinimized();
         ok = Publishupdate();
@@ -435,6 +449,9 @@ int TFormTavoFTP::StartPublishingProgram(const QString& program, const QString& 
     process.setProgram(info.absoluteFilePath());
     process.setArguments({Aprnr});
     process.setWorkingDirectory(info.absolutePath());
+    // nobody answers it on this program's input: a question it cannot show
+    // gets the safe answer at once
+    process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
     return process.startDetached() ? int(ShellExecuteOk) : int(SE_ERR_ACCESSDENIED);

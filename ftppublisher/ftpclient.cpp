@@ -325,10 +325,11 @@ bool FtpClient::perform(Request& request)
         m_lastError = QStringLiteral("FTP-server %1 niet gevonden").arg(host);
         break;
     case CURLE_COULDNT_CONNECT:
-        m_lastError = QStringLiteral("Geen verbinding met FTP-server %1 poort %2").arg(host).arg(m_account.port);
+        m_lastError = QStringLiteral("Geen antwoord van FTP-server %1:%2").arg(host).arg(m_account.port);
         break;
     case CURLE_LOGIN_DENIED:
-        m_lastError = QStringLiteral("Aanmelden als %1 op %2 geweigerd").arg(m_account.user, host);
+        m_lastError = QStringLiteral("Aanmelden als %1 op %2 geweigerd: gebruikersnaam of wachtwoord onjuist")
+                          .arg(m_account.user, host);
         break;
     case CURLE_OPERATION_TIMEDOUT:
         m_lastError = QStringLiteral("FTP-server %1 antwoordt niet op tijd").arg(host);

@@ -179,6 +179,7 @@ bool TUploadList::UploadListLoadFrom(const QString& AIniFile, QString& ARoot)
 {
     out.StatusBar(QStringLiteral("Loaded:") + AIniFile);
     UploadlistClear();
+    MissingOnLoad.clear();
     if (!LocalFileExists(AIniFile))
         return false;
     TMemIniFile ini(AIniFile);
@@ -225,7 +226,10 @@ bool TUploadList::UploadListLoadFrom(const QString& AIniFile, QString& ARoot)
             continue;
         }
         if (complete) {
-            item.AddToListview(view);
+            if (!item.AddToListview(view)) {
+                MissingOnLoad << item.Filename;
+                out.StatusLog(QStringLiteral("!!! %1 niet gevonden => niet gepubliceerd").arg(item.Filename));
+            }
         } else if (LocalFileExists(item.Filename)) {
             // What could be read; the empty cells make the selection send it.
             TUploadRow row;

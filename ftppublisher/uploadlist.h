@@ -71,6 +71,9 @@ public:
     // missing below ItemCount are reported in the status memo; the other
     // lines are read all the same. False when the file does not exist.
     bool UploadListLoadFrom(const QString& AIniFile, QString& ARoot);
+    // The files of the last list read that were gone by then: they are not
+    // on the list and are not published.
+    QStringList MissingOnLoad;
     // The current project's PublRemote.ini; Aprnr plays no part (the file of
     // the current project is read).
     bool UploadListLoad(const QString& Aprnr, QString& ARoot);

@@ -17,7 +17,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -70,6 +72,7 @@ TFormKcodes::TFormKcodes(TDataModuleUrenDAC& module, bool mayManage, QWidget* pa
       m_dm(module), m_mayManage(mayManage)
 {
     setObjectName(QStringLiteral("FormKcodes"));
+    LanguageIni = QCoreApplication::applicationDirPath() + QStringLiteral("/language.ini");
     setWindowTitle(QStringLiteral("Budgetten toewijzen"));
     QueryP.SetIndexFieldNames(QStringLiteral("prnr"));
     QueryPlanBudgP.SetIndexFieldNames(QStringLiteral("kcode"));
@@ -263,6 +266,12 @@ void TFormKcodes::FormShow(const QString& prnr)
     if (!QueryP.Active() && !QueryP.Open())
         SetStatusText(QueryP.LastError());
     rebindBudgets();
+    // the office's own column titles of the three grids
+    if (QFileInfo::exists(LanguageIni)) {
+        readdisplaylabels(LanguageIni, &QueryPAll, m_gridAll, QStringLiteral("projstat"));
+        readdisplaylabels(LanguageIni, &QueryP, m_gridP, QStringLiteral("planproj"));
+        readdisplaylabels(LanguageIni, &QueryPlanBudgP, m_gridBudg, QStringLiteral("projbudg"));
+    }
     legacy::DBGridAutoSizeColumns(m_gridAll);
     m_gridP->resizeColumnsToContents();
     if (!prnr.isEmpty()) {

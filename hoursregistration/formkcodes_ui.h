@@ -48,6 +48,10 @@ public:
     // made here when nobody gave one.
     class TFormQuery1* QueryWindow = nullptr;
 
+    // The office's column titles (sections projstat, planproj and projbudg),
+    // beside the program.
+    QString LanguageIni;
+
     // The cost codes to check with "Default" (comma list).
     QString DefaultKcodeList = QStringLiteral("20,21");
 

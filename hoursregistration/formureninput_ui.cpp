@@ -67,6 +67,9 @@
 namespace tavo {
 
 namespace {
+const char kNegativeHours[] = "Negatieve uren kunnen niet worden opgeslagen";
+constexpr int kCellsPerDay = TWeekPlanner::kCellsPerDay;
+
 // The budgets window's grids whose layout the user's file keeps, by section.
 struct KcodesGrid
 {
@@ -397,7 +400,13 @@ void TFormUrenInput::buildLayout()
     m_grid->setObjectName(QStringLiteral("DBGridUrenopgv"));
     m_model = new DatasetModel(&m_dm.QueryUrenOpgv, m_grid);
     m_grid->setModel(m_model);
-    connect(m_model, &DatasetModel::editFailed, this, &TFormUrenInput::ApplicationEvents1Exception);
+    connect(m_model, &DatasetModel::editFailed, this, [this](const QString& message) {
+        // an entry the checks refused is told already; its edit goes
+        Dataset& ds = m_dm.QueryUrenOpgv;
+        if (message.isEmpty() && (ds.State() == DatasetState::Edit || ds.State() == DatasetState::Insert))
+            ds.Cancel();
+        ApplicationEvents1Exception(message);
+    });
     connect(m_grid, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& index) { DBGridUrenopgvDblClick(index.row()); });
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -465,6 +474,10 @@ void TFormUrenInput::buildLayout()
         if (m_uren->text().trimmed().isEmpty())
             return;
         const double hours = numberOf(m_uren->text());
+        if (hours < 0) {
+            showTimed(QString::fromLatin1(kNegativeHours));
+            return;
+        }
         m_input.Uren = hours;
         const int begin = m_planner->SelBegin();
         m_planner->SetSelection(m_planner->SelPosition(), begin,
@@ -946,17 +959,37 @@ TDateTime TFormUrenInput::cellMoment(int position, int cell) const
     return TDateTime::fromQDate(m_day.addDays(position)) + cell / 96.0;
 }
 
+bool TFormUrenInput::typedHoursEnd(int fromCell, int& toCell)
+{
+    const QString text = m_uren->text().trimmed();
+    const double hours = numberOf(text);
+    if (text.isEmpty() || hours == 0)
+        return true;
+    if (hours < 0) {
+        showTimed(QString::fromLatin1(kNegativeHours));
+        return false;
+    }
+    const int end = fromCell + static_cast<int>(std::nearbyint(hours * 4 - 1)) + 1;
+    // A day column holds 96 quarter hours; more would land in another day.
+    if (end > kCellsPerDay) {
+        showTimed(QStringLiteral("%1 uur vanaf %2 past niet meer in deze dag")
+                      .arg(FloatToStr(hours),
+                           QTime(0, 0).addSecs(fromCell * 15 * 60).toString(QStringLiteral("HH:mm"))));
+        return false;
+    }
+    toCell = end;
+    return true;
+}
+
 void TFormUrenInput::ActionAddOpgvExecute()
 {
     m_planner->UnselectAll();
-    int from = m_planner->SelBegin();
+    const int from = m_planner->SelBegin();
     int to = m_planner->SelEnd();
-    if (!m_uren->text().trimmed().isEmpty()) {
-        const double hours = numberOf(m_uren->text());
-        // the hours typed win over the selection's length
-        to = from + static_cast<int>(std::nearbyint(hours * 4 - 1)) + 1;
-        m_planner->SetSelection(m_planner->SelPosition(), from, to);
-    }
+    // the hours typed win over the selection's length
+    if (!typedHoursEnd(from, to))
+        return;
+    m_planner->SetSelection(m_planner->SelPosition(), from, to);
     DBPlanner1ItemInsert(m_planner->SelPosition(), from, to);
 }
 
@@ -990,6 +1023,10 @@ int TFormUrenInput::EditHoursRecord()
 
 bool TFormUrenInput::DBPlanner1ItemInsert(int position, int fromCell, int toCell)
 {
+    // What stands in "Uren" is what is stored, also when the field was not
+    // left before the insert.
+    if (!typedHoursEnd(fromCell, toCell))
+        return false;
     TUrenDefaults& d = UrenDefaults();
     d.DefaultPrnr = firstWord(m_prnr->currentText());
     d.DefaultKcode = firstWord(m_kcode->currentText());
@@ -1067,6 +1104,11 @@ void TFormUrenInput::beforePost(Dataset& ds)
     if (ds.State() == DatasetState::Edit && uren && end && uren->Value() != uren->OldValue() &&
         end->Value() == end->OldValue())
         m_input.Setperiode(m_input.Uren);
+    // an end before the start is a negative amount, refused on every road
+    if (m_input.EndDT < m_input.StartDt) {
+        showTimed(QString::fromLatin1(kNegativeHours));
+        Dataset::Abort();
+    }
     if (m_input.Recalculate())
         m_input.ValuesToDataSet();
 }
@@ -1122,6 +1164,10 @@ bool TFormUrenInput::SpeedButtonUpdateClick()
     if (!FormatSettings().tryStrToFloat(hoursText, hours)) {
         // nothing is written for hours that are no number
         ShowMessage(QStringLiteral("'%1' is geen geldig getal").arg(typedHours));
+        return false;
+    }
+    if (hours < 0) {
+        showTimed(QString::fromLatin1(kNegativeHours));
         return false;
     }
     if (id.isEmpty() || m_readOnly || !locateEntry(id))

@@ -122,6 +122,10 @@ public:
     // Entries.
     void ActionAddOpgvExecute();
     bool DBPlanner1ItemInsert(int position, int fromCell, int toCell);
+    // The end cell of an entry of the hours typed in "Uren" from `fromCell`
+    // (unchanged when "Uren" is empty or 0); false, with a message, for a
+    // negative amount or one whose end lies past the day's last quarter hour.
+    bool typedHoursEnd(int fromCell, int& toCell);
     bool ItemChanged(const QString& id, int position, int beginCell, int endCell);
     bool ItemDelete(const QString& id);
     // A double click on a row of the hours grid: the entry stored again with

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 
 namespace tavo {
@@ -57,7 +58,9 @@ void StartUrenInput(TDataModuleUrenDAC& module, TUrenInputStart& start)
     } else {
         window.setWindowTitle(window.windowTitle() + QStringLiteral(": user:") + user.MyInitials + u'<');
     }
-    window.resize(1400, 860);
+    // the size the week was laid out for, within the screen it opens on
+    const QRect screen = window.screen() ? window.screen()->availableGeometry() : QRect(0, 0, 1400, 860);
+    window.resize(qMin(1400, screen.width()), qMin(860, screen.height()));
     window.PlacementFile = legacy::GetAppUserIniName();
     // shown first, so the planner scrolls to the working day in its real size
     window.show();

@@ -91,6 +91,7 @@
 #include "foundation/userlog.h"
 #include "foundation/vekcombobox_ui.h"
 #include "ftppublisher/formtavoftp_ui.h"
+#include "ftppublisher/ftpaccountcheck.h"
 #include "platform/dataset.h"
 #include "platform/hooks.h"
 #include "platform/localpath.h"
@@ -1137,6 +1138,8 @@ void TFormPIndex::buildTopBars()
         TPagesDlgHost host;
         for (int p = 0; p < kMenuOptionCount; ++p)
             host.MenuOptionNames << (MenuOptionAction(p).isEmpty() ? MenuOptionPane(p) : MenuOptionAction(p));
+        static TFtpAccountCheck ftpAccountCheck;
+        host.FtpTester = &ftpAccountCheck;
         host.AfterClose = [this](bool accepted) {
             if (m_datamodule)
                 m_datamodule->Reconnect();
@@ -1147,6 +1150,9 @@ void TFormPIndex::buildTopBars()
             if (accepted) {
                 ThisUserIniClose();
                 AllUsersIniClose();
+                // the publisher connects with the account as saved now
+                if (TFormTavoFTP* ftp = FormTavoFTP())
+                    ftp->readFtpSettings();
             }
             ProjectSelectedOK(ComboBoxListPrnr->currentText());
         };

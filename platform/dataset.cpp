@@ -615,7 +615,9 @@ bool Dataset::fire(const Event& event)
         return true;
     try {
         event(*this);
-    } catch (const DatasetAbort&) {
+    } catch (const DatasetAbort& abort) {
+        if (!abort.Reason().isEmpty())
+            m_lastError = abort.Reason();
         return false;
     }
     return true;
@@ -624,6 +626,11 @@ bool Dataset::fire(const Event& event)
 void Dataset::Abort()
 {
     throw DatasetAbort();
+}
+
+void Dataset::Abort(const QString& reason)
+{
+    throw DatasetAbort(reason);
 }
 
 bool Dataset::Open()
@@ -1661,6 +1668,8 @@ bool Dataset::Post()
         m_lastError = QStringLiteral("Opslaan tijdens opslaan");
         return false;
     }
+    // what LastError() gives is this post's reason, never an older one
+    m_lastError.clear();
     m_inEvent = true;
     const bool go = fire(BeforePost);
     m_inEvent = false;

@@ -87,11 +87,18 @@ private:
 };
 
 // Thrown by Dataset::Abort() from an event handler: the operation in progress
-// (post, insert, delete, edit, scroll) is abandoned silently.
+// (post, insert, delete, edit, scroll) is abandoned silently, or with the
+// reason that LastError() then gives.
 class DatasetAbort : public std::exception
 {
 public:
+    DatasetAbort() = default;
+    explicit DatasetAbort(const QString& reason) : m_reason(reason) {}
     const char* what() const noexcept override { return "aborted"; }
+    QString Reason() const { return m_reason; }
+
+private:
+    QString m_reason;
 };
 
 // How dates and numbers become text in AsString and back. The defaults are
@@ -285,6 +292,8 @@ public:
     bool Delete();
     bool CheckBrowseMode(); // posts or cancels a pending edit
     [[noreturn]] static void Abort();
+    // Abandons the operation with a reason for the user (LastError()).
+    [[noreturn]] static void Abort(const QString& reason);
 
     Event BeforeOpen, AfterOpen, BeforeClose, AfterClose;
     // Told when reading the rows failed; returns true when it mended the

@@ -25,6 +25,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
+#include <optional>
+
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tavo {
 
@@ -61,6 +67,70 @@ private:
         m_log(QStringLiteral("Instellingen: ") + text.replace(breaks, QStringLiteral(" | ")).trimmed());
     }
 
+    std::function<void(const QString&)> m_log;
+};
+
+// Without a desktop the program's one question (a server folder to create)
+// goes to the terminal it was started from: asked on standard error,
+// answered on standard input with "j" (ja) or "n". With no terminal or pipe
+// on standard input (a scheduled run), or no answer in time, the answer is
+// the safe one. The question and its answer go to the log as well. Every
+// other message goes to the answerer that was in place.
+class TerminalQuestions : public UserInteraction
+{
+public:
+    TerminalQuestions(UserInteraction& next, std::function<void(const QString&)> log)
+        : m_next(next), m_log(std::move(log))
+    {
+    }
+
+    int Message(const MessageRequest& request) override
+    {
+        if ((request.buttons & mbYes) == 0 || (request.buttons & mbNo) == 0)
+            return m_next.Message(request);
+        std::fprintf(stderr, "%s [j/n] ", request.text.toLocal8Bit().constData());
+        std::fflush(stderr);
+        const bool yes = readYes();
+        std::fprintf(stderr, "%s\n", yes ? "ja" : "nee");
+        std::fflush(stderr);
+        m_log(QStringLiteral("Vraag: %1 %2").arg(request.text, yes ? QStringLiteral("Ja") : QStringLiteral("Nee")));
+        return yes ? mrYes : mrNo;
+    }
+    void TimedMessage(const QString& text, int milliseconds) override { m_next.TimedMessage(text, milliseconds); }
+    bool InputQuery(const QString& caption, const QString& prompt, QString& value, bool password) override
+    {
+        return m_next.InputQuery(caption, prompt, value, password);
+    }
+    QString OpenFileName(const FileDialogRequest& request) override { return m_next.OpenFileName(request); }
+    QStringList OpenFileNames(const FileDialogRequest& request) override { return m_next.OpenFileNames(request); }
+    QString SaveFileName(const FileDialogRequest& request) override { return m_next.SaveFileName(request); }
+    QString SelectFolder(const QString& title, const QString& start) override
+    {
+        return m_next.SelectFolder(title, start);
+    }
+
+private:
+    static bool readYes()
+    {
+        struct stat st{};
+        if (fstat(STDIN_FILENO, &st) != 0)
+            return false;
+        if (!isatty(STDIN_FILENO) && !S_ISFIFO(st.st_mode) && !S_ISSOCK(st.st_mode))
+            return false;
+        pollfd in{STDIN_FILENO, POLLIN, 0};
+        if (poll(&in, 1, kAnswerWaitMs) <= 0)
+            return false;
+        char line[64] = {0};
+        const ssize_t n = read(STDIN_FILENO, line, sizeof line - 1);
+        if (n <= 0)
+            return false;
+        const QString answer = QString::fromLocal8Bit(line, n).trimmed().toLower();
+        return answer == QLatin1String("j") || answer == QLatin1String("ja") || answer == QLatin1String("y")
+               || answer == QLatin1String("yes");
+    }
+
+    static constexpr int kAnswerWaitMs = 120000;
+    UserInteraction& m_next;
     std::function<void(const QString&)> m_log;
 };
 
@@ -124,12 +194,24 @@ int TPublishingRun::Run()
         return fail(NotAProjectNumber,
                     QStringLiteral("Tavopubl: \"%1\" is geen projectnummer; er is niets gepubliceerd")
                         .arg(user.MyLastProject));
-    if (m_form->FtpHost.trimmed().isEmpty())
-        return fail(NoFtpServer, QStringLiteral("Tavopubl:%1: geen FTP-server ingesteld (Instellingen, FTP); "
-                                                "er is niets gepubliceerd")
-                                     .arg(GetCurrentPrnr()));
-    if (!StartShow())
-        return fail(PublishingFailed, m_failure);
+    // Without a server the connection can only fail; the log says first
+    // where the server is set.
+    const bool noServer = m_form->FtpHost.trimmed().isEmpty();
+    if (noServer)
+        info(QStringLiteral("Geen FTP-server ingesteld: vul in Tavo bij Extra > Onderhoud, tabblad "
+                            "\"Instellingen\", groep \"FTP - settings\" de FTP site in"));
+    // the one question of the job, where no window can ask it
+    std::unique_ptr<TerminalQuestions> terminal;
+    std::optional<ScopedUserInteraction> asking;
+    if (dynamic_cast<HeadlessUserInteraction*>(&CurrentUserInteraction())) {
+        terminal = std::make_unique<TerminalQuestions>(CurrentUserInteraction(),
+                                                       [this](const QString& text) { info(text); });
+        asking.emplace(terminal.get());
+    }
+    const bool published = StartShow();
+    asking.reset();
+    if (!published)
+        return fail(noServer ? NoFtpServer : PublishingFailed, m_failure);
     SaveLog();
     m_info->close();
     m_form->close();
@@ -204,6 +286,9 @@ bool TPublishingRun::PublishAutoremote()
     QString root = m_form->EditFTPdir->text();
     m_form->list.UploadListLoad(GetCurrentPrnr(), root);
     m_form->EditFTPdir->setText(root);
+    // without a list the run still checks the project's own server folder
+    if (root.isEmpty())
+        m_form->FtpPrnrSet(GetCurrentPrnr());
     const int selected = m_form->ListViewFilenamesSelectNewer();
     // shown (minimised) and prepared for the run; headless there is no one
     // to show it to
@@ -228,6 +313,19 @@ bool TPublishingRun::PublishAutoremote()
         return false;
     }
     m_pageOpened = all > 0 && !g.ThisSystem.HttpWWWroot.isEmpty();
+    // a handed-over file that is gone, or one the run could not send
+    const QStringList& missing = m_form->list.MissingOnLoad;
+    for (const QString& file : missing)
+        info(QStringLiteral("Niet gevonden, niet gepubliceerd: ") + file);
+    const int notSent = m_form->NotUploaded + static_cast<int>(missing.size());
+    if (notSent > 0) {
+        m_failure = QStringLiteral("Tavopubl:%1: publiceren onvolledig: %2 van de %3 gekozen bestanden niet "
+                                   "gepubliceerd")
+                        .arg(GetCurrentPrnr())
+                        .arg(notSent)
+                        .arg(selected + static_cast<int>(missing.size()));
+        return false;
+    }
     m_form->ShowNotification(QStringLiteral("Tavopubl:") + GetCurrentPrnr() + QStringLiteral(": ") + summary,
                              QStringLiteral("Finished"));
     summary = PublisherRunState().Loguploadstr;

@@ -1,6 +1,7 @@
 #include "settings/pagesdlg_ui.h"
 
 #include "settings/allsettings.h"
+#include "settings/ftpconnectionfields_ui.h"
 #include "settings/globals.h"
 #include "settings/pathgetters.h"
 #include "settings/projectfolders.h"
@@ -266,7 +267,12 @@ QWidget* TPagesDlg::buildAccountsPage()
     ButtonFTPTest = new QPushButton(QString::fromLatin1(kPairTest), ftp);
     ButtonFTPTest->setObjectName(QStringLiteral("ButtonFTPTest"));
     ButtonFTPTest->setToolTip(QStringLiteral("Wachtwoorden vergelijken, daarna opslaan"));
-    ftpForm->addRow(ButtonFTPTest);
+    FtpConnection = new TFtpConnectionFields(ftp, ftpForm, EditFTPsite, EditFTPusername, EditFTPPassword1);
+    auto* ftpButtons = new QHBoxLayout();
+    ftpButtons->setContentsMargins(0, 0, 0, 0);
+    ftpButtons->addWidget(ButtonFTPTest, 1);
+    ftpButtons->addWidget(FtpConnection->ButtonFTPConnect);
+    ftpForm->addRow(ftpButtons);
     connect(ButtonFTPTest, &QPushButton::clicked, this, [this] { ButtonFTPTestClick(); });
 
     auto* sms = new QGroupBox(QStringLiteral("SMS - Settings"), page);
@@ -484,6 +490,7 @@ void TPagesDlg::MySettingsShow()
     EditFTPusername->setText(u.MyFtpUser);
     EditFTPPassword1->setText(u.MyFtpPassword);
     EditFTPpassword2->setText(u.MyFtpPassword);
+    FtpConnection->Show(u);
     EditSMSuser->setText(u.MySmsUser);
     EditSMSFrom->setText(u.MySmsFrom);
     EditSMSPassword1->setText(u.MySmsPassword);
@@ -513,6 +520,7 @@ void TPagesDlg::MySettingsPost()
     u.MyFtpSite = EditFTPsite->text();
     u.MyFtpUser = EditFTPusername->text();
     u.MyFtpPassword = TCrypt::decrypt(EditFTPPassword1->text());
+    FtpConnection->Post(u);
     u.MySmsUser = EditSMSuser->text();
     u.MySmsFrom = EditSMSFrom->text();
     u.MySmsPassword = EditSMSPassword1->text();
@@ -814,6 +822,7 @@ int ActionMaintananceExecute(QWidget* mainWindow, const TPagesDlgHost& host)
             dialog->ComboBoxExtUser->addItem(own);
     }
     dialog->MenuOptionNames = host.MenuOptionNames;
+    dialog->FtpConnection->SetTester(host.FtpTester);
     const int result = dialog->exec();
     // The chosen profile gives the menu options, when its column marks any.
     g.UserProfileIndex = dialog->ComboBoxUserprofile->currentIndex();

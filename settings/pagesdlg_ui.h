@@ -38,6 +38,9 @@ class StringGridData;
 inline constexpr const char* kAfzenderFileName = "afzender.txt";
 inline constexpr const char* kUserlevelItems[] = {"0 Readonly", "1 Starter", "2 junior", "3 Senior", "4 Expert"};
 
+class TFtpAccountTester;
+class TFtpConnectionFields;
+
 class TPagesDlg : public QDialog
 {
     Q_OBJECT
@@ -235,6 +238,8 @@ public:
     QLineEdit* EditFTPpassword2 = nullptr;
     QLabel* LabelFTPpassword2 = nullptr;
     QPushButton* ButtonFTPTest = nullptr;
+    // TLS, CA file and "Verbinding testen" of the FTP account.
+    TFtpConnectionFields* FtpConnection = nullptr;
     QLineEdit* EditSMSuser = nullptr;
     QLineEdit* EditSMSFrom = nullptr;
     QLineEdit* EditSMSPassword1 = nullptr;
@@ -325,6 +330,9 @@ struct TPagesDlgHost
     // Runs after the dialog has closed (OK or Cancel): reconnecting, applying
     // the user's menus and, when `accepted`, saving the user's settings.
     std::function<void(bool accepted)> AfterClose;
+    // The check behind "Verbinding testen" (nullptr: the button says why it
+    // is not there).
+    TFtpAccountTester* FtpTester = nullptr;
 };
 
 // The dialog of the main window: created once, as its child, on first use.

@@ -149,6 +149,8 @@ void TTavoUser::Init()
     MyFtpPasswords.clear();
     MyFtpDir.clear();
     MyFtpProjTemplDir.clear();
+    MyFtpTls = true;
+    MyFtpCaFile.clear();
     MyAutoTrashTavoport = false;
     MyLeavetime.clear();
     MyDarkmode = 0;
@@ -209,6 +211,10 @@ void TTavoUser::readSharedKeys(TCustomIniFile* Ini)
     MyFtpPasswords = Ini->ReadString(kFtp, QStringLiteral("FTPpasswords"), MyFtpPasswords);
     MyFtpDir = Ini->ReadString(kFtp, QStringLiteral("FTPdir"), MyFtpDir);
     MyFtpProjTemplDir = Ini->ReadString(kFtp, QStringLiteral("ProjTemplDir"), MyFtpProjTemplDir);
+    MyFtpTls = Ini->ReadString(kFtp, QStringLiteral("FtpTls"), MyFtpTls ? QStringLiteral("1") : QStringLiteral("0"))
+                   .trimmed()
+               != QLatin1String("0");
+    MyFtpCaFile = Ini->ReadString(kFtp, QStringLiteral("FtpCaFile"), MyFtpCaFile);
 }
 
 void TTavoUser::IniWriteVars(TCustomIniFile* Ini) const
@@ -257,6 +263,8 @@ void TTavoUser::writeSharedKeys(TCustomIniFile* Ini) const
     Ini->WriteString(kFtp, QStringLiteral("FTPpasswords"), MyFtpPasswords);
     Ini->WriteString(kFtp, QStringLiteral("FTPdir"), MyFtpDir);
     Ini->WriteString(kFtp, QStringLiteral("ProjTemplDir"), MyFtpProjTemplDir);
+    Ini->WriteString(kFtp, QStringLiteral("FtpTls"), MyFtpTls ? QStringLiteral("1") : QStringLiteral("0"));
+    Ini->WriteString(kFtp, QStringLiteral("FtpCaFile"), MyFtpCaFile);
 }
 
 void TTavoUser::iniReadSessionVars(TCustomIniFile* Ini)
@@ -523,6 +531,8 @@ void writeAccounts(TCustomIniFile* Ini, const TTavoUser& user, bool tell)
     Ini->WriteString(kFtp, QStringLiteral("FTPpasswords"), user.MyFtpPasswords);
     Ini->WriteString(kFtp, QStringLiteral("FTPdir"), user.MyFtpDir);
     Ini->WriteString(kFtp, QStringLiteral("ProjTemplDir"), user.MyFtpProjTemplDir);
+    Ini->WriteString(kFtp, QStringLiteral("FtpTls"), user.MyFtpTls ? QStringLiteral("1") : QStringLiteral("0"));
+    Ini->WriteString(kFtp, QStringLiteral("FtpCaFile"), user.MyFtpCaFile);
 }
 
 } // namespace

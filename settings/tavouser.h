@@ -67,6 +67,11 @@ public:
     QString MyFtpPasswords;
     QString MyFtpDir;
     QString MyFtpProjTemplDir;
+    // Explicit FTPS (keys FtpTls, "0" switches it off) and the CA file the
+    // server's certificate is checked against (FtpCaFile, "" : the system's
+    // trusted roots).
+    bool MyFtpTls = true;
+    QString MyFtpCaFile;
     bool MyAutoTrashTavoport = false;
     QString MyLeavetime;
     qint32 MyDarkmode = 0;

@@ -1,6 +1,11 @@
 #include "webportal/demotrees.h"
 
+#include "foundation/files.h"
+#include "ftppublisher/uploadlist.h"
+#include "platform/localpath.h"
+
 #include "webportal/linktree.h"
+#include "webportal/projectpublisher.h"
 #include "webportal/rsswriter.h"
 #include "webportal/treefiles.h"
 
@@ -57,6 +62,39 @@ bool WriteDemoTrees(const QString& textFolder, const QString& projectText, QStri
         tree.setExpanded(in, true);
         if (!VTSaveToFile(tree, menuFile, error))
             return false;
+    }
+    return true;
+}
+
+bool WriteDemoUploadList(const QString& textFolder, const QString& publFolder, const QString& templatesFolder,
+                         const QString& projectText, const QString& serverFolder, QString* error)
+{
+    // the folders in the programs' own form: drive K: and backslashes
+    const QString publ = JoinPath(JoinPath(publFolder, projectText), QString());
+    const QString listFile = publ + QStringLiteral("PublRemote.ini");
+    if (QFileInfo::exists(LocalPath(listFile)))
+        return true;
+    TLinkTree tree(TLinkTree::Kind::WebIndex);
+    const QString menuFile = JoinPath(JoinPath(textFolder, projectText), QStringLiteral("menuacces.dat"));
+    if (!VTLoadFromFile(tree, menuFile) || tree.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("Geen webindex: ") + menuFile;
+        return false;
+    }
+    TUploadList list;
+    TProjectPublishRun run;
+    run.nav.tree = &tree;
+    run.nav.localWebFolder = publ;
+    run.nav.templatesFolder = JoinPath(templatesFolder, QString());
+    run.nav.publFolder = publ;
+    run.nav.prnr = projectText.section(QLatin1Char(' '), 0, 0);
+    run.nav.projectDescription = projectText.section(QLatin1Char(' '), 1);
+    run.nav.upload = &list;
+    // the theme pages need the registers' grid: the demo hands over the rest
+    if (ProjectToUploadList(run) == 0 || !list.UploadListSaveTo(listFile, QStringLiteral("tavo"), run.nav.prnr, serverFolder)) {
+        if (error)
+            *error = QStringLiteral("Geen uploadlijst geschreven: ") + listFile;
+        return false;
     }
     return true;
 }

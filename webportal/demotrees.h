@@ -14,4 +14,13 @@ namespace tavo {
 // reason in *error when a file could not be written.
 bool WriteDemoTrees(const QString& textFolder, const QString& projectText, QString* error = nullptr);
 
+// The portal of a demo project on the upload list, as the main program's
+// "publish project" makes it from the web index (home page, start page,
+// sitemap and the site's common files, written into the project's
+// publication folder), handed over for the publishing program in
+// "PublRemote.ini" there with `serverFolder` as the server location. Only
+// when that file is not there yet. False with the reason in *error.
+bool WriteDemoUploadList(const QString& textFolder, const QString& publFolder, const QString& templatesFolder,
+                         const QString& projectText, const QString& serverFolder, QString* error = nullptr);
+
 } // namespace tavo

@@ -189,8 +189,24 @@ int main(int argc, char** argv)
                                        QStringLiteral("Write the demo projects' collection and web index "
                                                       "into their folders under this text root."),
                                        QStringLiteral("folder"));
-    parser.addOptions({host, port, database, user, demo, demoTrees});
+    const QCommandLineOption demoUploadList(
+        QStringLiteral("demo-upload-list"),
+        QStringLiteral("Hand project 1001's portal over for the publishing program (PublRemote.ini) as tavo "
+                       "makes it; the Tavodrive is drive K: (TAVO_DRIVE_K)."),
+        QStringLiteral("server folder"));
+    parser.addOptions({host, port, database, user, demo, demoTrees, demoUploadList});
     parser.process(app);
+
+    if (parser.isSet(demoUploadList)) {
+        QString listError;
+        if (!tavo::WriteDemoUploadList(QStringLiteral("K:\\Tekst"), QStringLiteral("K:\\Publ"),
+                                       QStringLiteral("K:\\Templates\\www"), QStringLiteral("1001 Woonhuis De Linde"),
+                                       parser.value(demoUploadList), &listError)) {
+            std::fprintf(stderr, "tavo-dbsetup: demo upload list: %s\n", qPrintable(listError));
+            return 1;
+        }
+        return 0;
+    }
 
     if (parser.isSet(demoTrees)) {
         QString treeError;

@@ -98,7 +98,8 @@ TEST(LastNameWithoutPrefix, TakesTheTextAfterTheLastSeparator)
 }
 
 // Only what would break a 2.1 line is encoded: ";" in a structured value,
-// line breaks (the property turns QUOTED-PRINTABLE); "," and "\" stay.
+// line breaks (the property turns QUOTED-PRINTABLE), the backslashes of a
+// value that ends in one or holds two together; "," and "\" stay.
 TEST(VcardEscape, EncodesOnlyWhatBreaksAVersion21Line)
 {
     const struct
@@ -110,6 +111,10 @@ TEST(VcardEscape, EncodesOnlyWhatBreaksAVersion21Line)
         {"a;b", "a\\;b"},
         {"a,b", "a,b"},
         {"C:\\map", "C:\\map"},
+        // a closing backslash would escape the separator after it
+        {"Kade 1\\", "Kade 1\\\\"},
+        {"C:\\map\\", "C:\\\\map\\\\"},
+        {"a\\\\b", "a\\\\\\\\b"},
         {"\"Aanhalingstekens\" 'x'", "\"Aanhalingstekens\" 'x'"},
         {"Ærø ĳs", "Ærø ĳs"},
     };
@@ -140,7 +145,7 @@ TEST(VcardLines, PersonWithInitialsAndPrefix)
     const QStringList expected = {
         "BEGIN:VCARD",
         "VERSION:2.1",
-        "N:van der Berg;Jan;;;",
+        "N:van der Berg;Jan;J.P.;;",
         "FN:Jan van der Berg",
         "TITLE:Uitvoerder",
         "ORG:Fa. Bouwbedrijf Stam;",
@@ -172,8 +177,13 @@ TEST(VcardLines, NameRules)
     } cases[] = {
         {"Piet", "Firma", "Jansen", "", "N:Jansen;Piet;;;", "FN:Piet Jansen", "ORG:Firma;"},
         {"", "Gemeente Delft", "", "", "N:Gemeente Delft;;;;", "FN: Gemeente Delft", "ORG:Gemeente Delft;"},
-        {"Kees", "Gemeente Delft", "", "Dienst", "N:Gemeente Delft;;;;", "FN: Gemeente Delft",
+        {"Kees", "Gemeente Delft", "", "Dienst", "N:Gemeente Delft;Kees;;;", "FN: Gemeente Delft",
          "ORG:Dienst Gemeente Delft;"},
+        {"José", "Bérg Architecten", "José Maria van der Bérg", "",
+         "N;CHARSET=UTF-8:Bérg;José;Maria van der;;", "FN;CHARSET=UTF-8:José Bérg",
+         "ORG;CHARSET=UTF-8:Bérg Architecten;"},
+        {"Anna", "Firma", "A.M. de Wit", "", "N:de Wit;Anna;A.M.;;", "FN:Anna de Wit", "ORG:Firma;"},
+        {"", "Firma", "Pieter Jansen", "", "N:Jansen;;Pieter;;", "FN: Jansen", "ORG:Firma;"},
     };
     for (const auto& c : cases) {
         TTavoContact contact;
@@ -225,7 +235,8 @@ TEST(VcardLines, AwkwardValuesSurviveARoundTrip)
         expectedRead.replace("\r\n", "\n");
         const QString lastName = vcard::LastNameWithoutPrefix("A. " + value).replace("\r\n", "\n");
 
-        EXPECT_EQ(readComponents(lines[2]), (QStringList{lastName, expectedRead, "", "", ""}));
+        EXPECT_EQ(readComponents(lines[2]).mid(0, 2), (QStringList{lastName, expectedRead}));
+        EXPECT_EQ(readComponents(lines[2]).size(), 5);
         EXPECT_EQ(readValue(lines[3]), expectedRead + ' ' + lastName);
         EXPECT_EQ(readValue(lines[4]), expectedRead);
         EXPECT_EQ(readComponents(lines[5]), (QStringList{expectedRead, ""}));

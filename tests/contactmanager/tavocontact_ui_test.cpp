@@ -34,6 +34,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QImage>
@@ -859,3 +861,155 @@ TEST(TavocontactStart, WithoutTheTavodriveNothingIsCreated)
 }
 
 } // namespace
+
+namespace {
+
+// A contact row written with bound values, so backslashes stay as typed.
+void insertContact(QSqlDatabase db, int idx, const QVariantMap& values)
+{
+    QStringList names{"idx", "projekt"}, marks{"?", "?"};
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        names << it.key();
+        marks << "?";
+    }
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.prepare("INSERT INTO adres (" + names.join(',') + ") VALUES (" + marks.join(',') + ")"));
+    q.addBindValue(idx);
+    q.addBindValue("1001");
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+}
+
+} // namespace
+
+// The contact manager's own all-users settings file is tavocontact.ini in
+// the office's tavo folder: present (as the demo ships it), the start asks
+// nothing; missing, the messages name that file.
+TEST_F(TavocontactTest, TheSettingsFilesOfTheStartAreNamedRight)
+{
+    start({"1001"});
+    const QString messages = answers.MessageTexts().join("|");
+    EXPECT_TRUE(messages.contains("TavoCompany.IniRead:")) << messages.toStdString();
+    EXPECT_TRUE(messages.contains("Velkaro\\tavo\\tavocontact.ini")) << messages.toStdString();
+    EXPECT_FALSE(messages.contains("\\.ini")) << "no file without a name: " << messages.toStdString();
+    startup.reset();
+
+    answers.Clear();
+    sandbox.writeFile(
+        "programdata/Velkaro/tavo/tavocontact.ini",
+        "[Company]\r\nCompanyName=Demobureau Tavo\r\nCompanyDataPath=K:\\Appdata\\netwtavo.ini\r\n");
+    start({"1001"});
+    EXPECT_FALSE(answers.MessageTexts().join("|").contains("bestaat niet"))
+        << answers.MessageTexts().join("|").toStdString();
+}
+
+// On the "tekst" tab a double click on a contact appends its address block
+// to the text (its mark stays); a change of tab starts the text with the
+// current contact's address block.
+TEST_F(TavocontactTest, TheTextTabCollectsAddressBlocks)
+{
+    exec(
+        "UPDATE adres SET straat='Lindelaan 4', postcode='2611 AB', plaats='Delft', tel='015-1' WHERE idx=5");
+    start({"1001"});
+    auto* tabs = window->findChild<QTabWidget*>("PageControl1");
+    auto* grid = window->findChild<TDBGrid*>("DBGrid1");
+    ASSERT_TRUE(tabs && grid);
+    Dataset& q = startup->DataModule()->QueryMain;
+    ASSERT_TRUE(q.Locate("idx", 5));
+    int textTab = -1;
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->tabText(i) == "tekst")
+            textTab = i;
+    ASSERT_GE(textTab, 0);
+    tabs->setCurrentIndex(textTab);
+    const QString block = "Aannemer Linde\nJan\nLindelaan 4\n\n2611 AB  Delft\nTel:015-1\nFax:015-1";
+    EXPECT_EQ(window->Memotekst->toPlainText(), block);
+
+    answers.Clear();
+    const QModelIndex cell =
+        grid->model()->index(grid->currentIndex().row() < 0 ? 0 : grid->currentIndex().row(), 1);
+    grid->setCurrentIndex(cell);
+    ASSERT_TRUE(q.Locate("idx", 5));
+    emit grid->doubleClicked(grid->currentIndex());
+    EXPECT_EQ(window->Memotekst->toPlainText(), block + "\n\n" + block);
+    EXPECT_TRUE(answers.MessageTexts().isEmpty()) << answers.MessageTexts().join("|").toStdString();
+    EXPECT_EQ(firstColumn("SELECT IFNULL(x, '') FROM adres WHERE idx=5"), QStringList{""});
+
+    // a change of tab starts again from the current contact
+    tabs->setCurrentIndex(0);
+    EXPECT_EQ(window->Memotekst->toPlainText(), block);
+}
+
+// The selection's vCards, saved with "VCard opslaan", read back whole by an
+// outside vCard 2.1 reader (python3-vobject) and by our own reader: every
+// word of the name in N, and address values ending in a backslash.
+TEST_F(TavocontactTest, TheSelectionsVcardsKeepEveryNameAndAddressField)
+{
+    insertContact(db(), 40,
+                  {{"naam1", "Bérg Architecten"},
+                   {"naam2", "José Maria van der Bérg"},
+                   {"voornaam", "José"},
+                   {"straat", "Kade 1\\"},
+                   {"plaats", "Delft\\"},
+                   {"pcbezoek", "2611 AB"},
+                   {"land", "Nederland\\"}});
+    insertContact(
+        db(), 41,
+        {{"naam1", "Gemeente Delft"}, {"voornaam", "Kees"}, {"straat", "Markt 87"}, {"plaats", "Delft"}});
+    start({"1001"});
+    window->VcardFilename = sandbox.root() + "/adressen.vcf";
+    Dataset& q = startup->DataModule()->QueryMain;
+    window->Grid()->ClearSelectedRows();
+    for (int idx : {40, 41}) {
+        ASSERT_TRUE(q.Locate("idx", idx));
+        window->Grid()->SetCurrentRowSelected(true);
+    }
+    window->findChild<QPushButton*>("BtnActionVcardSelection")->click();
+    window->findChild<QPushButton*>("BtnActionVCardSave")->click();
+    ASSERT_TRUE(QFile::exists(window->VcardFilename));
+
+    const char* script = R"PY(
+import sys, vobject
+for card in vobject.readComponents(open(sys.argv[1], encoding='utf-8').read()):
+    n, a = card.n.value, card.adr.value
+    print('|'.join([n.family, n.given, n.additional, card.fn.value, a.street, a.city, a.code, a.country]))
+)PY";
+    QProcess python;
+    python.start("/usr/bin/python3", {"-c", script, window->VcardFilename});
+    ASSERT_TRUE(python.waitForFinished(20000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    const QStringList read = QString::fromUtf8(python.readAllStandardOutput()).trimmed().split('\n');
+    const QStringList expected = {
+        QString::fromUtf8("Bérg|José|Maria van der|José Bérg|Kade 1\\|Delft\\|2611 AB|Nederland\\"),
+        "Gemeente Delft|Kees|| Gemeente Delft|Markt 87|Delft||",
+    };
+    EXPECT_EQ(read, expected);
+
+    QFile file(window->VcardFilename);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<TVcardContact> cards = ReadVcards(file.readAll());
+    ASSERT_EQ(cards.size(), 2);
+    EXPECT_EQ(cards.at(0).middleName, "Maria van der");
+    ASSERT_FALSE(cards.at(0).addresses.isEmpty());
+    EXPECT_EQ(cards.at(0).addresses.at(0).street, "Kade 1\\");
+    EXPECT_EQ(cards.at(0).addresses.at(0).city, "Delft\\");
+    EXPECT_EQ(cards.at(0).addresses.at(0).country, "Nederland\\");
+    EXPECT_EQ(cards.at(1).firstName, "Kees");
+}
+
+// "VCard opslaan" with an empty memo keeps the file saved before and says
+// that nothing was selected.
+TEST_F(TavocontactTest, SavingAnEmptyVcardListKeepsTheSavedFile)
+{
+    start({"1001"});
+    window->VcardFilename =
+        sandbox.writeFile("adressen.vcf", "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Linde;Jan\r\nEND:VCARD\r\n");
+    window->findChild<QPushButton*>("BtnActionVcardsClear")->click();
+    answers.Clear();
+    window->findChild<QPushButton*>("BtnActionVCardSave")->click();
+    QFile file(window->VcardFilename);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Linde;Jan\r\nEND:VCARD\r\n");
+    EXPECT_EQ(answers.MessageTexts(), QStringList{"Er was niets geselecteerd"});
+}

@@ -75,7 +75,7 @@ TEST_F(TavoversieTest, OpensOnTheDrawingOfTheCommandLine)
     tavotest::saveScreenshot(*window, "tavoversie-main");
 }
 
-TEST_F(TavoversieTest, AFailedPostShowsTheServersMessageAndKeepsTheEdit)
+TEST_F(TavoversieTest, ATakenNumberTypedInTheGridIsNamedAndTheEditKept)
 {
     ScopedUserInteraction scoped(&answers);
     TTavoVersieStartup startup({"1001", "PK"}, instances.path());
@@ -86,12 +86,15 @@ TEST_F(TavoversieTest, AFailedPostShowsTheServersMessageAndKeepsTheEdit)
     auto* grid = startup.MainWindow()->findChild<TDBGrid*>("DBGridTek");
     const int column = DBGridColumnIndexByFieldName(grid, "tnr");
     const QModelIndex cell = grid->model()->index(grid->currentIndex().row(), column);
-    // A101 of the same author exists: the key is refused by the server.
+    // A101 of the same author exists: the key is refused, in the user's words.
     EXPECT_FALSE(grid->model()->setData(cell, "A101"));
     EXPECT_EQ(dm->TableTek.State(), DatasetState::Edit);
     EXPECT_EQ(current(dm->TableTek, "tnr"), "A101") << "what was typed stays";
     ASSERT_EQ(answers.MessageTexts().size(), 1);
-    EXPECT_TRUE(answers.MessageTexts().at(0).contains("Duplicate entry")) << answers.MessageTexts().at(0).toStdString();
+    EXPECT_TRUE(
+        answers.MessageTexts().at(0).contains("Tekeningnummer A101 bestaat al bij project 1001, auteur PK"))
+        << answers.MessageTexts().at(0).toStdString();
+    EXPECT_FALSE(answers.MessageTexts().at(0).contains("Duplicate")) << "no server text";
     EXPECT_EQ(firstColumn("SELECT COUNT(*) FROM teknrs WHERE prnr='1001' AND aut='PK' AND tnr='A102'"),
               QStringList{"1"});
 }
@@ -420,7 +423,10 @@ TEST_F(TavoversieTest, TheNavigatorAddsADrawingAndARefusedPostSaysWhy)
     navigator->Click(nbPost);
     EXPECT_EQ(tek.State(), DatasetState::Insert) << "the new row stays for the user to correct";
     ASSERT_EQ(answers.MessageTexts().size(), 1);
-    EXPECT_TRUE(answers.MessageTexts().at(0).contains("Duplicate entry")) << answers.MessageTexts().at(0).toStdString();
+    EXPECT_TRUE(
+        answers.MessageTexts().at(0).contains("Tekeningnummer A102 bestaat al bij project 1001, auteur RV"))
+        << answers.MessageTexts().at(0).toStdString();
+    EXPECT_FALSE(answers.MessageTexts().at(0).contains("Duplicate")) << "no server text";
     tek.FieldByName("tnr")->SetAsString("A103");
     navigator->Click(nbPost);
     EXPECT_EQ(tek.State(), DatasetState::Browse);

@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStatusBar>
@@ -726,4 +727,188 @@ TEST_F(VersionsTest, AMissingAuthorFolderIsOfferedAndTheNextImportUsesIt)
     EXPECT_TRUE(window->Versions().ImportFile(scans.at(1)));
     EXPECT_EQ(namesIn(hist).size(), 1);
     EXPECT_EQ(contents(publ + "/Z01.pdf"), "%PDF versie 2") << answers.MessageTexts().join("|").toStdString();
+}
+
+namespace {
+
+// The demo as scripts/run leaves it: the demo drawings with the files that
+// scripts/demo-drawings writes for them (each drawing's current file, each
+// version's archived file) and the new drawings in the user's Tavoport.
+class DemoDrawingFiles : public TavoversieTest
+{
+protected:
+    void SetUp() override
+    {
+        TavoversieTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        for (const char* root : {"Publ", "Historie"})
+            for (const char* p : {"1001 Woonhuis De Linde", "1002 Kantoor Havenstraat"})
+                ASSERT_TRUE(QDir().mkpath(sandbox.tavodrive() + "/" + root + "/" + p));
+        publ = sandbox.tavodrive() + "/Publ/1001 Woonhuis De Linde/tekeningen/RV";
+        hist = sandbox.tavodrive() + "/Historie/1001 Woonhuis De Linde/tekeningen/RV";
+        tavoport = sandbox.tavodrive() + "/Appdata/Users/testuser/Tavoport";
+        // the user's file of the drawing register, as the demo has it
+        sandbox.writeFile("Tavodrive/Appdata/Users/testuser/tavo/tavoversie.ini",
+                          "[User]\r\nUsername=testuser\r\nMyinitials=PK\r\nAuthor=PK\r\n"
+                          "[Location]\r\nImportPath=K:\\Appdata\\Users\\testuser\\Tavoport\r\n");
+        const QString drawings = sandbox.writeFile(
+            "drawings.tsv",
+            firstColumn("SELECT CONCAT_WS('\\t', prnr, aut, tnr, IFNULL(onderw, ''), IFNULL(tekwak, '')) "
+                        "FROM teknrs")
+                .join('\n')
+                .toUtf8());
+        const QString changes = sandbox.writeFile(
+            "changes.tsv",
+            firstColumn("SELECT CONCAT_WS('\\t', prnr, aut, tnr, wijz, IFNULL(docid, '')) FROM tekwijz")
+                .join('\n')
+                .toUtf8());
+        QProcess script;
+        script.start("python3", {QStringLiteral(TAVO_SOURCE_DIR) + "/scripts/demo-drawings",
+                                 sandbox.tavodrive(), tavoport, drawings, changes});
+        ASSERT_TRUE(script.waitForFinished(30000));
+        ASSERT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
+    }
+
+    TFormTavoVersie* start(const QStringList& args)
+    {
+        startup = std::make_unique<TTavoVersieStartup>(args, instances.path());
+        if (startup->Run() != TVersieStartOutcome::MessageLoop)
+            return nullptr;
+        dm = startup->DataModule();
+        return startup->MainWindow();
+    }
+
+    QString publ, hist, tavoport;
+    std::unique_ptr<TTavoVersieStartup> startup;
+    TDataModLodraDAC* dm = nullptr;
+};
+
+} // namespace
+
+// Every demo drawing has its current file and every version its archived
+// file; "Tavoport" lists the new drawings, and "+ Versie" with one of them
+// selected makes it the drawing's new version, in history and publication.
+TEST_F(DemoDrawingFiles, ANewVersionTakesTheSelectedTavoportFile)
+{
+    for (const QString& row : firstColumn("SELECT CONCAT(t.prnr, '|', t.aut, '|', t.tnr) FROM teknrs t")) {
+        const QStringList key = row.split('|');
+        const QString project = key.at(0) == "1001" ? "1001 Woonhuis De Linde" : "1002 Kantoor Havenstraat";
+        EXPECT_TRUE(QFile::exists(sandbox.tavodrive() + "/Publ/" + project + "/tekeningen/" + key.at(1) +
+                                  "/" + key.at(2) + ".pdf"))
+            << row.toStdString();
+    }
+    for (const QString& row : firstColumn("SELECT CONCAT(prnr, '|', aut, '|', docid) FROM tekwijz")) {
+        const QStringList key = row.split('|');
+        const QString project = key.at(0) == "1001" ? "1001 Woonhuis De Linde" : "1002 Kantoor Havenstraat";
+        const QString bare = key.at(2).mid(1, key.at(2).size() - 2);
+        EXPECT_TRUE(QFile::exists(sandbox.tavodrive() + "/Historie/" + project + "/tekeningen/" + key.at(1) +
+                                  "/" + bare + ".pdf"))
+            << row.toStdString();
+    }
+
+    ScopedUserInteraction scoped(&answers);
+    TFormTavoVersie* window = start({"1001", "RV", "A101"});
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(current(dm->TableTek, "tnr"), "A101");
+    answers.Clear();
+
+    window->findChild<QPushButton*>("ButtonTavoPort")->click();
+    EXPECT_TRUE(answers.MessageTexts().isEmpty()) << answers.MessageTexts().join("|").toStdString();
+    auto* drop = window->findChild<QTreeWidget*>("ListViewDrop");
+    ASSERT_EQ(drop->topLevelItemCount(), 2);
+    QTreeWidgetItem* item = drop->topLevelItem(0);
+    const QString file = item->data(0, Qt::UserRole + 1).toString(); // the item's file
+    ASSERT_TRUE(file.endsWith("A104 Doorsnede A-A.pdf")) << file.toStdString();
+    drop->clearSelection();
+    item->setSelected(true);
+    const QByteArray newFile = contents(LocalPath(file));
+    ASSERT_TRUE(newFile.startsWith("%PDF")) << file.toStdString();
+
+    // Replacing the current file of version A is asked and agreed to.
+    answers.AnswerMessage(mrOk);
+    {
+        EditorAnswers editors(window, {[](TFormDBEdit* e) { e->BitBtn1->click(); }});
+        window->findChild<QPushButton*>("ButtonAddVersion")->click();
+        EXPECT_EQ(editors.Left(), 0);
+    }
+    const QStringList rows = firstColumn("SELECT CONCAT(wijz, '|', IFNULL(docid, '')) FROM tekwijz "
+                                         "WHERE prnr='1001' AND aut='RV' AND tnr='A101' ORDER BY wijz");
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows.at(0), "A|{1001-RV-A101A}");
+    ASSERT_TRUE(rows.at(1).startsWith("B|{")) << rows.at(1).toStdString();
+    const QString bare = rows.at(1).mid(3, rows.at(1).size() - 4);
+    EXPECT_EQ(contents(hist + "/" + bare + ".pdf"), newFile);
+    EXPECT_NE(contents(hist + "/1001-RV-A101A.pdf"), newFile) << "version A keeps its own file";
+    EXPECT_EQ(contents(publ + "/A101.pdf"), newFile);
+    EXPECT_EQ(
+        firstColumn("SELECT CONCAT(tekwak, docid) FROM teknrs WHERE prnr='1001' AND aut='RV' AND tnr='A101'"),
+        QStringList{"B" + rows.at(1).mid(2)});
+    EXPECT_EQ(item->checkState(0), Qt::Checked);
+    EXPECT_TRUE(answers.Problems().isEmpty()) << answers.Problems().join("\n").toStdString();
+}
+
+// A version whose file could not go in (its history folder was missing and
+// not made) leaves the file unticked in the drop list, to be imported later.
+TEST_F(DemoDrawingFiles, AFileThatDidNotGoInStaysUnticked)
+{
+    ASSERT_TRUE(QDir(hist).removeRecursively());
+    ScopedUserInteraction scoped(&answers);
+    TFormTavoVersie* window = start({"1001", "RV", "A101"});
+    ASSERT_NE(window, nullptr);
+    window->ListViewDropAddFiles({tavoport + "/A104 Doorsnede A-A.pdf"});
+    auto* drop = window->findChild<QTreeWidget*>("ListViewDrop");
+    ASSERT_EQ(drop->topLevelItemCount(), 1);
+    drop->topLevelItem(0)->setSelected(true);
+    answers.Clear();
+    answers.AnswerMessage(mrOk);     // the current file may be replaced
+    answers.AnswerMessage(mrCancel); // the missing history folder is not made
+    {
+        EditorAnswers editors(window, {[](TFormDBEdit* e) { e->BitBtn1->click(); }});
+        window->findChild<QPushButton*>("ButtonAddVersion")->click();
+        EXPECT_EQ(editors.Left(), 0);
+    }
+    EXPECT_TRUE(answers.MessageTexts().join("|").contains("Map bestaat niet:"))
+        << answers.MessageTexts().join("|").toStdString();
+    EXPECT_NE(drop->topLevelItem(0)->checkState(0), Qt::Checked);
+    EXPECT_FALSE(QDir(hist).exists());
+}
+
+// "+" on the drawings proposes the number after the current one; one that
+// the author already has is named in the record editor, which stays open
+// for another number.
+TEST_F(DemoDrawingFiles, ATakenNumberIsNamedAndTheNewDrawingStaysInTheEditor)
+{
+    ScopedUserInteraction scoped(&answers);
+    TFormTavoVersie* window = start({"1001", "RV", "A101"});
+    ASSERT_NE(window, nullptr);
+    auto* navigator = window->findChild<TDBNavigator*>("DBNavigatorTek");
+    ASSERT_NE(navigator, nullptr);
+    answers.Clear();
+    QString proposed;
+    QStringList shown;
+    {
+        EditorAnswers editors(window, {[&](TFormDBEdit* e) {
+                                  proposed = current(dm->TableTek, "tnr");
+                                  e->BitBtn1->click();
+                                  shown = answers.MessageTexts();
+                                  EXPECT_TRUE(e->isVisible()) << "the editor stays open";
+                                  for (int r = 0; r < e->StringGridDB->rowCount(); ++r)
+                                      if (e->StringGridDB->item(r, 1) &&
+                                          e->StringGridDB->item(r, 1)->text() == "A102")
+                                          e->StringGridDB->item(r, 1)->setText("A103");
+                                  e->BitBtn1->click();
+                              }});
+        navigator->Button(nbInsert)->click();
+        EXPECT_EQ(editors.Left(), 0);
+    }
+    EXPECT_EQ(proposed, "A102");
+    ASSERT_EQ(shown.size(), 1) << shown.join("|").toStdString();
+    EXPECT_TRUE(shown.at(0).contains("Tekeningnummer A102 bestaat al bij project 1001, auteur RV"))
+        << shown.at(0).toStdString();
+    EXPECT_FALSE(shown.at(0).contains("Duplicate")) << shown.at(0).toStdString();
+    EXPECT_EQ(firstColumn("SELECT onderw FROM teknrs WHERE prnr='1001' AND aut='RV' AND tnr='A103'"),
+              QStringList{"Funderingsplan"});
+    EXPECT_EQ(firstColumn("SELECT onderw FROM teknrs WHERE prnr='1001' AND aut='RV' AND tnr='A102'"),
+              QStringList{"Balklagen verdieping"});
 }

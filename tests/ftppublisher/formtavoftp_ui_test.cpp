@@ -11,9 +11,11 @@
 #include "support/screenshot.h"
 #include "publishertest.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -187,7 +189,7 @@ TEST_F(PublisherWindowTest, FailedConnectionIsReportedAndNoFolderQuestionAsked)
     EXPECT_FALSE(form->Tryconnect("/httpdocs/1010"));
     EXPECT_EQ(form->LabelFTP->text(), "connection to <127.0.0.1> failed.");
     EXPECT_TRUE(info.Memo1->toPlainText().contains("TryConnect: Connection (127.0.0.1) failed"));
-    EXPECT_TRUE(memo().contains("Geen verbinding met FTP-server 127.0.0.1 poort 1"));
+    EXPECT_TRUE(memo().contains("Geen antwoord van FTP-server 127.0.0.1:1"));
     EXPECT_TRUE(ui.MessageTexts().isEmpty()) << ui.MessageTexts().join('\n').toStdString();
     EXPECT_EQ(form->ConnectLed->property("lamp").toString(), "red");
 }
@@ -378,4 +380,46 @@ TEST_F(PublisherWindowTest, WebFoldersAreMadeAndTheExpertSeesTheWindow)
         EXPECT_EQ(entries.first().name, "installaties");
     }
     form->close();
+}
+
+// A server location typed into the window must be a server folder: another
+// form is refused with the form expected, the location before it comes
+// back; a folder is taken.
+TEST_F(PublisherWindowTest, TypedServerLocationOfAnotherFormIsRefused)
+{
+    TFormInfo info;
+    form = std::make_unique<TFormTavoFTP>();
+    form->EditFTPdir->setText(m_base + "/httpdocs/1010");
+    struct Case
+    {
+        QString typed;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"ftp://localhost/tavo/1010", false},
+        {"K:\\Publ\\1010", false},
+        {"httpdocs/1010", false},
+        {m_base + "/httpdocs/../../1010", false},
+        {m_base + "/httpdocs/1010/", true},
+    };
+    QString before = form->EditFTPdir->text();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        QFocusEvent focus(QEvent::FocusIn);
+        QApplication::sendEvent(form->EditFTPdir, &focus);
+        form->EditFTPdir->setText(c.typed);
+        if (!c.taken) {
+            ui.AnswerMessage(mrOk);
+        }
+        emit form->EditFTPdir->editingFinished();
+        EXPECT_EQ(form->EditFTPdir->text(), c.taken ? c.typed : before);
+        const QStringList told = ui.MessageTexts().filter("is geen servermap");
+        EXPECT_EQ(told.size(), c.taken ? 0 : 1) << ui.MessageTexts().join('\n').toStdString();
+        if (!c.taken && !told.isEmpty()) {
+            EXPECT_TRUE(told.first().contains(QStringLiteral("zoals \"%1/httpdocs/1010\"").arg(m_base)))
+                << told.first().toStdString();
+        }
+        before = form->EditFTPdir->text();
+        ui.Clear();
+    }
 }

@@ -285,7 +285,7 @@ TEST_F(UploadRunTest, UnreachableServerFailsClearlyAndKeepsTheList)
     EXPECT_FALSE(form->UploadFilelist(false));
     EXPECT_FALSE(form->LastUploadError.isEmpty());
     // the cause, not the folder change that could not follow
-    EXPECT_EQ(form->LastUploadError, "Geen verbinding met FTP-server 127.0.0.1 poort 9");
+    EXPECT_EQ(form->LastUploadError, "Geen antwoord van FTP-server 127.0.0.1:9");
     EXPECT_EQ(list.view.rows, before);
     EXPECT_FALSE(memo().contains("Publicatie voltooid"));
     EXPECT_FALSE(memo().contains("geheim-wachtwoord"));

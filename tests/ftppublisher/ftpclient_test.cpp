@@ -171,7 +171,7 @@ TEST_P(FtpLoginFailureTest, FailsWithAClearText)
 INSTANTIATE_TEST_SUITE_P(
     Cases, FtpLoginFailureTest,
     ::testing::Values(LoginCase{"WrongPassword", true, 0, false, true, "geweigerd"},
-                      LoginCase{"ClosedPort", false, 1, false, true, "Geen verbinding met FTP-server 127.0.0.1 poort 1"},
+                      LoginCase{"ClosedPort", false, 1, false, true, "Geen antwoord van FTP-server 127.0.0.1:1"},
                       // a self-signed server certificate is not trusted without its CA
                       LoginCase{"UntrustedCertificate", false, 0, true, false, "Beveiligde verbinding met 127.0.0.1 mislukt"}),
     [](const auto& info) { return std::string(info.param.name); });

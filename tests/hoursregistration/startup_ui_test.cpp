@@ -191,3 +191,28 @@ TEST_F(UrenInputStart, TheRoamingUserFileOfTheMainProgramWins)
     EXPECT_EQ(start.window->windowTitle(), "TAVOuren: user:JV<");
     EXPECT_FALSE(start.window->ManagementMode()) << "JV is an employee";
 }
+
+// The week window fits an office screen of 1280 by 800: it opens no larger,
+// and at that size "Wijzigingen verwerken" and the hours grid lie within it.
+TEST_F(UrenInputStart, TheWindowFitsA1280By800Screen)
+{
+    writeSettings("PK");
+    TUrenInputStart start;
+    StartUrenInput(module, start);
+    ASSERT_TRUE(start.window);
+    TFormUrenInput& w = *start.window;
+    EXPECT_LE(w.width(), 1280);
+    EXPECT_LE(w.height(), 800);
+    const QSize least = w.minimumSizeHint();
+    EXPECT_LE(least.width(), 1280);
+    EXPECT_LE(least.height(), 800 - 40) << "room for the title bar";
+    w.resize(1280, 760);
+    QApplication::processEvents();
+    for (const char* name : {"SpeedButtonUpdate", "ButtonNew", "DBGridUrenopgv", "ComboBoxListPrnr"}) {
+        auto* widget = w.findChild<QWidget*>(name);
+        ASSERT_TRUE(widget) << name;
+        const QRect at(widget->mapTo(&w, QPoint(0, 0)), widget->size());
+        EXPECT_TRUE(w.rect().contains(at)) << name;
+    }
+    tavotest::saveScreenshot(w, "tavoureninput-1280x760");
+}

@@ -237,6 +237,20 @@ protected:
         }
         FAIL() << "no row " << value.toStdString();
     }
+    // The hours grid's cell in the column titled `title` of the first row
+    // that shows `text`; invalid when there is none.
+    static QModelIndex hoursCell(QAbstractItemModel* model, const QString& title, const QString& text)
+    {
+        int column = -1;
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (model->headerData(c, Qt::Horizontal).toString() == title)
+                column = c;
+        for (int r = 0; r < model->rowCount() && column >= 0; ++r)
+            for (int c = 0; c < model->columnCount(); ++c)
+                if (model->data(model->index(r, c)).toString() == text)
+                    return model->index(r, column);
+        return {};
+    }
     QString idOf(const QString& omschr)
     {
         const QStringList ids = firstColumn("select tavoid from urenopgv where omschr = '" + omschr + "'");
@@ -497,16 +511,10 @@ TEST_F(WeekWindow, HoursTypedInTheGridMoveTheEnd)
     const QString id = idOf("Teamoverleg"); // Friday 10:30-12:00
     auto* grid = w->findChild<QTableView*>("DBGridUrenopgv");
     QAbstractItemModel* model = grid->model();
-    int urenColumn = -1, row = -1;
-    for (int c = 0; c < model->columnCount(); ++c)
-        if (model->headerData(c, Qt::Horizontal).toString() == "uren")
-            urenColumn = c;
-    ASSERT_GE(urenColumn, 0);
-    for (int r = 0; r < model->rowCount() && row < 0; ++r)
-        for (int c = 0; c < model->columnCount(); ++c)
-            if (model->data(model->index(r, c)).toString() == "Teamoverleg")
-                row = r;
-    ASSERT_GE(row, 0);
+    const QModelIndex cell = hoursCell(model, "uren", "Teamoverleg");
+    ASSERT_TRUE(cell.isValid());
+    const int urenColumn = cell.column();
+    int row = cell.row();
     ASSERT_TRUE(model->setData(model->index(row, urenColumn), QStringLiteral("2.5"), Qt::EditRole));
     EXPECT_EQ(firstColumn("select concat(startdt, '|', einddt, '|', uren, '|', round(extern, 2)) from urenopgv "
                           "where tavoid = '" + id + "'"),
@@ -1326,4 +1334,144 @@ TEST_F(WeekWindow, SleepStoresTheChangeAndWakingReopens)
     EXPECT_TRUE(w->findChild<QLabel*>("StatusPanel0")->text().startsWith("Database reconnected to "))
         << w->findChild<QLabel*>("StatusPanel0")->text().toStdString();
     EXPECT_FALSE(w->Planner()->Items().isEmpty());
+}
+
+namespace {
+
+// Types the text into the edit key by key, as the keyboard does; the edit
+// keeps the focus it had (the field is not left).
+void typeInto(QLineEdit* edit, const QString& text)
+{
+    edit->clear();
+    for (const QChar c : text) {
+        const int k = c == '-' ? int(Qt::Key_Minus) : c == ',' ? int(Qt::Key_Comma) : int(c.unicode());
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(edit, &press);
+        QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(edit, &release);
+    }
+}
+
+} // namespace
+
+// The amount typed in "Uren" is the amount stored on every road that makes
+// an entry, also when the field was not left; a negative amount, or one
+// whose end would lie past the day's last quarter hour, is refused with a
+// message and nothing is stored. Sunday 13:00 is the clicked cell.
+TEST_F(WeekWindow, TheTypedHoursAreStoredAsTypedOrRefused)
+{
+    const struct
+    {
+        const char* road;
+        const char* hours;
+        const char* stored; // the new entry's period and hours, "" when refused
+        const char* message;
+    } cases[] = {
+        {"button", "2", "2026-12-20 13:00:00|2026-12-20 15:00:00|2", ""},
+        {"insert key", "2", "2026-12-20 13:00:00|2026-12-20 15:00:00|2", ""},
+        {"button", "1,5", "2026-12-20 13:00:00|2026-12-20 14:30:00|1.5", ""},
+        {"button", "11", "2026-12-20 13:00:00|2026-12-21 00:00:00|11", ""},
+        {"button", "25", "", "25 uur vanaf 13:00 past niet meer in deze dag"},
+        {"insert key", "12", "", "12 uur vanaf 13:00 past niet meer in deze dag"},
+        {"button", "-2", "", "Negatieve uren kunnen niet worden opgeslagen"},
+        {"insert key", "-2", "", "Negatieve uren kunnen niet worden opgeslagen"},
+    };
+    auto w = open("PK");
+    TWeekPlanner& p = *w->Planner();
+    p.ScrollToCell(40);
+    choose(*w, "ComboBoxListPrnr", "1001");
+    choose(*w, "ComboBoxListKcode", "20");
+    auto* uren = w->findChild<QLineEdit*>("EditUren");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.road) + " " + c.hours);
+        exec("delete from urenopgv where startdt >= '2026-12-20'");
+        w->QueryUrenOpgvUpdate();
+        ui.Clear();
+        drag(p, cellCentre(p, 6, 52), cellCentre(p, 6, 52));
+        ASSERT_EQ(uren->text(), "0,25") << "one quarter hour selected";
+        typeInto(uren, c.hours);
+        ASSERT_EQ(uren->text(), c.hours);
+        if (QByteArray(c.road) == "button")
+            w->findChild<QPushButton*>("ButtonNew")->click();
+        else
+            key(p, Qt::Key_Insert);
+        const QStringList stored = firstColumn("select concat(startdt, '|', einddt, '|', uren) from urenopgv "
+                                               "where startdt >= '2026-12-20'");
+        EXPECT_EQ(stored, *c.stored ? QStringList{c.stored} : QStringList{});
+        if (*c.message) {
+            EXPECT_TRUE(ui.MessageTexts().contains(c.message)) << ui.MessageTexts().join("|").toStdString();
+        }
+    }
+    EXPECT_EQ(
+        firstColumn("select count(*) from urenopgv where startdt < '2026-12-14' or startdt >= '2026-12-21'"),
+        QStringList{"0"})
+        << "nothing in another week";
+}
+
+// Changing an entry's hours to a negative amount is refused on the update
+// button and in the hours grid; the entry stays as it was. An entry may
+// still pass midnight there (the end is the start plus the hours).
+TEST_F(WeekWindow, ANegativeAmountChangesNoEntry)
+{
+    auto w = open("PK");
+    TWeekPlanner& p = *w->Planner();
+    const QString id = idOf("Teamoverleg"); // Friday 10:30-12:00
+    const auto stored = [&] {
+        return firstColumn("select concat(einddt, '|', uren) from urenopgv where tavoid = '" + id + "'");
+    };
+    p.SelectItem(id);
+    typeInto(w->findChild<QLineEdit*>("EditUren"), "-2");
+    EXPECT_FALSE(w->SpeedButtonUpdateClick());
+    EXPECT_TRUE(ui.MessageTexts().contains("Negatieve uren kunnen niet worden opgeslagen"))
+        << ui.MessageTexts().join("|").toStdString();
+    EXPECT_EQ(stored(), QStringList{"2026-12-18 12:00:00|1.5"});
+
+    auto* grid = w->findChild<QTableView*>("DBGridUrenopgv");
+    QAbstractItemModel* model = grid->model();
+    const QModelIndex cell = hoursCell(model, "uren", "Teamoverleg");
+    ASSERT_TRUE(cell.isValid());
+    ui.Clear();
+    EXPECT_FALSE(model->setData(cell, QStringLiteral("-1"), Qt::EditRole));
+    EXPECT_TRUE(ui.MessageTexts().contains("Negatieve uren kunnen niet worden opgeslagen"))
+        << ui.MessageTexts().join("|").toStdString();
+    EXPECT_EQ(stored(), QStringList{"2026-12-18 12:00:00|1.5"});
+
+    // past midnight through the update button: kept as start + hours
+    p.SelectItem(id);
+    typeInto(w->findChild<QLineEdit*>("EditUren"), "14");
+    EXPECT_TRUE(w->SpeedButtonUpdateClick());
+    EXPECT_EQ(stored(), QStringList{"2026-12-19 00:30:00|14"});
+}
+
+// The budgets window's three grids take the office's column titles from the
+// language file beside the program, sections projstat, planproj and projbudg.
+TEST_F(BudgetsWindow, ColumnTitlesFromTheLanguageFile)
+{
+    QTemporaryDir dir;
+    QFile ini(dir.path() + "/language.ini");
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[projstat]\r\npromschr=Projectnaam in TAVO\r\n[planproj]\r\npromschr=Projectnaam\r\n"
+              "[projbudg]\r\nbudg=Budget\r\nkost=Geboekt\r\n");
+    ini.close();
+    auto w = open("PK");
+    auto* action = w->findChild<QAction*>("ActionShowkostencodes");
+    ASSERT_TRUE(action);
+    // the window is made at its first showing; the file then stands beside it
+    w->KcodesShowHook = [&](TFormKcodes& k) { k.LanguageIni = ini.fileName(); };
+    action->trigger();
+    QStringList titles;
+    w->KcodesShowHook = [&](TFormKcodes& k) {
+        k.show();
+        const auto title = [](TDBGrid* grid, const char* field) {
+            const int column = DBGridColumnIndexByFieldName(grid, field);
+            return column < 0 ? QString("<%1 hidden>").arg(field)
+                              : grid->model()->headerData(column, Qt::Horizontal).toString();
+        };
+        titles << title(k.GridProjAll(), "promschr") << title(k.GridProjBudg(), "promschr")
+               << title(k.GridBudgP(), "budg") << title(k.GridBudgP(), "kost")
+               << title(k.GridBudgP(), "kcode");
+        k.close();
+    };
+    action->trigger();
+    EXPECT_EQ(titles, (QStringList{"Projectnaam in TAVO", "Projectnaam", "Budget", "Geboekt", "kcode"}));
 }

@@ -21,7 +21,7 @@ inline QByteArray NetworkSettingsIni(const QString& port, const QString& databas
            "Ingekomenroot=K:\\Ingekomen\r\nWerkroot=K:\\Werk\r\nPublroot=K:\\Publ\r\n"
            "Scansroot=K:\\Scans\r\nTemplates=K:\\Templates\r\nAppsroot=K:\\Apps\r\n"
            "TempHtmlLocation=K:\\Temp\r\nHttpWWWRoot=http://localhost/tavo\r\n"
-           "FTProot=ftp://localhost/tavo\r\nMyCompanyWebDocsLocation=K:\\Publ\r\n";
+           "FTProot=/httpdocs/\r\nMyCompanyWebDocsLocation=K:\\Publ\r\n";
     return ini;
 }
 

@@ -7,9 +7,7 @@
 #include "foundation/tcrypt.h"
 #include "settings/tavouser.h"
 
-#include "support/sandbox.h"
-#include "support/testservers.h"
-#include "support/ftpaccount.h"
+#include "support/tavopublrun.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -23,129 +21,13 @@
 #include <gtest/gtest.h>
 
 using namespace tavo;
+using tavotest::TavopublTest;
 
 namespace {
 
-class TavopublTest : public tavotest::SandboxTest
-{
-protected:
-    struct Result
-    {
-        bool ended = false;
-        int exitCode = -1;
-        QString errors;
-    };
-
-    static QString programFile()
-    {
-        return QCoreApplication::applicationDirPath() + "/../publisher/tavopubl";
-    }
-
-    // Runs the program with the arguments in the sandbox and waits a bounded
-    // time for it to end by itself.
-    // Without a display the environment names none at all.
-    Result run(const QStringList& arguments, bool withDisplay = true)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove("XDG_RUNTIME_DIR");
-        if (withDisplay) {
-            env.insert("QT_QPA_PLATFORM", "offscreen");
-        } else {
-            for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-                env.remove(name);
-        }
-        QProcess process;
-        process.setProcessEnvironment(env);
-        process.start(programFile(), arguments);
-        Result result;
-        if (!process.waitForStarted(10000)) {
-            ADD_FAILURE() << "tavopubl did not start: " << process.errorString().toStdString();
-            return result;
-        }
-        result.ended = process.waitForFinished(60000);
-        if (!result.ended) {
-            process.kill();
-            process.waitForFinished(5000);
-        }
-        result.exitCode = process.exitCode();
-        result.errors = QString::fromUtf8(process.readAllStandardError());
-        return result;
-    }
-
-    QStringList logLines(const QString& publFolder) const
-    {
-        QFile file(publFolder + "/publlog.txt");
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        QString text = QString::fromUtf8(file.readAll());
-        text.replace("\r\n", "\n");
-        QStringList lines = text.split('\n');
-        while (!lines.isEmpty() && lines.last().isEmpty())
-            lines.removeLast();
-        return lines;
-    }
-
-    // Every line after the first carries the clock's minutes, seconds and
-    // milliseconds.
-    static void expectStamped(const QStringList& lines)
-    {
-        ASSERT_FALSE(lines.isEmpty());
-        EXPECT_EQ(lines.first(), "Log Dezidivodoreda");
-        static const QRegularExpression stamp("^[0-5]\\d:[0-5]\\d,\\d{3} ");
-        for (qsizetype i = 1; i < lines.size(); ++i)
-            EXPECT_TRUE(stamp.match(lines[i]).hasMatch()) << lines[i].toStdString();
-    }
-
-    static bool containsLine(const QStringList& lines, const QString& text)
-    {
-        for (const QString& line : lines)
-            if (line.endsWith(' ' + text))
-                return true;
-        return false;
-    }
-
-    // The server folders of the project below `base`, and the account in the
-    // user's settings as the main program keeps it; false when the server
-    // cannot be prepared.
-    bool prepareServer(FtpClient& ftp, const QString& base, const QString& project)
-    {
-        const auto server = tavotest::FtpServer::fromEnvironment();
-        ftp.SetAccount(tavotest::TestFtpAccount());
-        if (!ftp.Connect()) {
-            ADD_FAILURE() << ftp.LastError().toStdString();
-            return false;
-        }
-        for (const QString& dir : {base, base + "/httpdocs", project, project + "/docs", project + "/home"}) {
-            if (!ftp.MakeDir(dir)) {
-                ADD_FAILURE() << dir.toStdString();
-                return false;
-            }
-        }
-        ftp.Disconnect();
-
-        const QString password = TCrypt::encrypt(server.password, QString(), kUserPasswordEncoding);
-        writeUserIni(QStringLiteral("[User]\r\nMyname=Test\r\n[FTP]\r\nFtpsite=%1:%2\r\nFtpUser=%3\r\n"
-                                    "FTPpassword=%4\r\nFtpDir=/\r\nFtpTls=1\r\nFtpCaFile=%5\r\n")
-                         .arg(server.host)
-                         .arg(server.port)
-                         .arg(server.user, password, server.caFile)
-                         .toUtf8());
-        sandbox.writeFile("Tavodrive/Appdata/netwtavo.ini",
-                          QStringLiteral("[Location]\r\nFTProot=%1/httpdocs/\r\nProjectIndexPath=K:\\Index\\\r\n")
-                              .arg(base)
-                              .toUtf8());
-        sandbox.writeFile("Tavodrive/Index/readme.txt", "");
-        return true;
-    }
-
-    void writeUserIni(const QByteArray& content)
-    {
-        sandbox.writeFile("roaming/Velkaro/tavo/tavo.ini", content);
-        sandbox.writeFile("Tavodrive/Appdata/Users/testuser/tavo/tavo.ini", content);
-    }
-};
-
-TEST_F(TavopublTest, WithoutProjectNumberProject1010IsPublishedAndTheProgramEnds)
+// The server's port is closed: the run on project 1010 cannot connect, says
+// so in that project's log and ends by itself.
+TEST_F(TavopublTest, WithoutProjectNumberProject1010IsTheOneAndTheProgramEnds)
 {
     ASSERT_TRUE(QFileInfo(programFile()).isExecutable()) << programFile().toStdString();
     writeUserIni("[User]\r\nMyname=Test\r\n[FTP]\r\nFtpsite=127.0.0.1:1\r\n");
@@ -155,12 +37,11 @@ TEST_F(TavopublTest, WithoutProjectNumberProject1010IsPublishedAndTheProgramEnds
     const Result result = run({});
 
     ASSERT_TRUE(result.ended) << "tavopubl did not end by itself\n" << result.errors.toStdString();
-    EXPECT_EQ(result.exitCode, 0) << result.errors.toStdString();
-    // no list was handed over
-    EXPECT_TRUE(result.errors.contains("No files for upload")) << result.errors.toStdString();
+    EXPECT_EQ(result.exitCode, 1) << result.errors.toStdString();
+    EXPECT_TRUE(result.errors.contains("Tavopubl:1010: publiceren mislukt")) << result.errors.toStdString();
     const QStringList lines = logLines(publ);
     // the settings were read without a word to the user
-    EXPECT_EQ(result.errors.count("[message]"), 1) << result.errors.toStdString();
+    EXPECT_FALSE(result.errors.contains("[message]")) << result.errors.toStdString();
     expectStamped(lines);
     EXPECT_TRUE(containsLine(lines, "Thisuser.mylastproject=1010")) << lines.join('\n').toStdString();
     for (const QString& line : lines)
@@ -235,7 +116,7 @@ TEST_F(TavopublTest, EachRefusalEndsWithItsCodeAndOneClearLine)
          {"2031"},
          false,
          4,
-         "Tavopubl:2031: geen FTP-server ingesteld (Instellingen, FTP); er is niets gepubliceerd",
+         "Tavopubl:2031: publiceren mislukt: Geen FTP-server ingesteld",
          "Tavodrive/Publ/2031"},
         {"untrusted certificate",
          user + ftp,
@@ -274,6 +155,15 @@ TEST_F(TavopublTest, EachRefusalEndsWithItsCodeAndOneClearLine)
         const QStringList lines = logLines(logFolder);
         expectStamped(lines);
         EXPECT_EQ(lines.filter(c.line).size(), 1) << lines.join('\n').toStdString();
+        if (c.code == 4) {
+            // where the server is set, before the connection that cannot work
+            const qsizetype cause = lines.indexOf(QRegularExpression(".*Geen FTP-server ingesteld: .*Extra > Onderhoud.*"));
+            const qsizetype failed = lines.indexOf(QRegularExpression(".* TryConnect: Connection \\(\\) failed"));
+            EXPECT_GE(cause, 0) << lines.join('\n').toStdString();
+            EXPECT_GT(failed, cause) << lines.join('\n').toStdString();
+            ASSERT_LT(failed + 1, lines.size());
+            EXPECT_TRUE(lines[failed + 1].endsWith(" Geen FTP-server ingesteld")) << lines[failed + 1].toStdString();
+        }
     }
 }
 

@@ -382,4 +382,49 @@ TEST_F(LoadSettingsTest, UnwritableRoamingPlaceReadsTheTavodriveCopy)
     EXPECT_EQ(fileOf(chosen), fileOf(serverIni()));
 }
 
+// Settings that name a folder on the FTP server and hold another form (a
+// web address, a drive path) are refused at reading: the user is told the
+// form expected and nothing goes on with the wrong value; server folders are
+// taken as they are.
+TEST_F(LoadSettingsTest, ServerFolderSettingsOfAnotherFormAreRefusedWithTheFormExpected)
+{
+    struct Case
+    {
+        const char* ftpRoot;
+        const char* ftpDir;
+        const char* keptRoot; // "" : refused
+        const char* keptDir;
+    };
+    const Case cases[] = {
+        {"/httpdocs/", "/www", "/httpdocs/", "/www"},
+        {"ftp://localhost/tavo", "/www/", "", "/www/"},
+        {"/httpdocs", "K:\\Web", "", ""},
+        {"/httpdocs/../etc/", "https://bureau.nl/www", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ftpRoot);
+        ui.Clear();
+        Globals() = TSettingsGlobals{};
+        sandbox.writeFile("roaming/Velkaro/tavo/tavo.ini",
+                          (userIni("Jan") + "[FTP]\r\nFTPdir=" + QString::fromLatin1(c.ftpDir) + "\r\n").toUtf8());
+        writeDriveFile("Appdata/netwtavo.ini",
+                       "[Location]\r\nFTProot=" + QByteArray(c.ftpRoot) + "\r\n");
+
+        LoadSettings("tavo", "tavo");
+
+        EXPECT_EQ(Globals().ThisSystem.FtpRoot, QString::fromLatin1(c.keptRoot));
+        EXPECT_EQ(Globals().ThisUser.MyFtpDir, QString::fromLatin1(c.keptDir));
+        const QStringList told = ui.MessageTexts().filter("is geen servermap");
+        const int refused = (QString::fromLatin1(c.keptRoot).isEmpty() ? 1 : 0)
+                            + (QString::fromLatin1(c.keptDir).isEmpty() ? 1 : 0);
+        EXPECT_EQ(told.size(), refused) << ui.MessageTexts().join('\n').toStdString();
+        for (const QString& text : told)
+            EXPECT_TRUE(text.contains("zoals \"/httpdocs/\"")) << text.toStdString();
+        if (QString::fromLatin1(c.keptRoot).isEmpty()) {
+            EXPECT_EQ(told.filter(QStringLiteral("FTProot in ")).size(), 1);
+            EXPECT_EQ(told.filter(QStringLiteral("\"%1\" is geen servermap").arg(c.ftpRoot)).size(), 1);
+        }
+    }
+}
+
 } // namespace
