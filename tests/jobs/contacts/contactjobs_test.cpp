@@ -1,0 +1,192 @@
+// A contact's job in `tavocontact`, started through its own start-up on the
+// demo registers that scripts/run makes: a contact typed in, changed, one
+// imported from another program's vCard file and the selection exported.
+// Checked in the rows of MariaDB and by an outside vCard 2.1 reader
+// (python3-vobject) that decodes the file's quoted-printable values.
+
+#include "contactmanager/datamodulecontact.h"
+#include "contactmanager/formadr_ui.h"
+#include "contactmanager/frame1_ui.h"
+#include "contactmanager/tavocontactstartup_ui.h"
+
+#include "foundation/dbgrid_ui.h"
+#include "platform/dataset.h"
+#include "platform/userinteraction.h"
+
+#include "mainwindow/networksettings.h"
+#include "support/demoregisters.h"
+#include "support/sandbox.h"
+#include "support/screenshot.h"
+#include "support/testservers.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace tavo;
+
+namespace {
+
+// As an address book of another program writes it: vCard 2.1, the accented
+// values in UTF-8, quoted-printable.
+const char kOtherProgramsCard[] =
+    "BEGIN:VCARD\r\n"
+    "VERSION:2.1\r\n"
+    "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:M=C3=BCller;Ren=C3=A9e;;;\r\n"
+    "FN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Ren=C3=A9e M=C3=BCller\r\n"
+    "ORG:Bouwbureau Zuid;\r\n"
+    "TITLE:Projectleider\r\n"
+    "TEL;WORK;VOICE:010-4567890\r\n"
+    "TEL;CELL;VOICE:06-12345678\r\n"
+    "ADR;WORK;PREF;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:;;Co=C3=B6rdinatiestraat 5;Rotterdam;;3011 AA;Nederland\r\n"
+    "EMAIL;PREF;INTERNET:renee@bouwbureauzuid.nl\r\n"
+    "END:VCARD\r\n";
+
+class ContactJobTest : public tavotest::DatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        tavotest::MakeDemoRegisters(databaseName());
+        if (HasFatalFailure())
+            return;
+        const tavotest::DbServer s = tavotest::DbServer::fromEnvironment();
+        sandbox.writeFile("Tavodrive/Appdata/netwtavo.ini",
+                          tavotest::NetworkSettingsIni(QString::number(s.port), databaseName()));
+        sandbox.writeFile("Tavodrive/Appdata/Users/testuser/TAVO/tavo.ini",
+                          "[User]\r\nUsername=testuser\r\nMyname=Demo Gebruiker\r\nMyinitials=PK\r\n");
+        // The office's file for the program, as scripts/run writes it.
+        sandbox.writeFile("programdata/Velkaro/tavo/tavocontact.ini",
+                          "[Company]\r\nCompanyName=Demobureau Tavo\r\nCompanyDataPath=K:\\Appdata\\netwtavo.ini\r\n");
+    }
+
+    QString one(const QString& sql)
+    {
+        QSqlQuery q(db());
+        if (!q.exec(sql) || !q.next())
+            return QStringLiteral("<none: %1>").arg(q.lastError().text());
+        return q.value(0).toString();
+    }
+
+    void typeInto(const char* field, const QString& text)
+    {
+        auto* edit = window->findChild<QLineEdit*>(QStringLiteral("DBEdit_") + field);
+        ASSERT_NE(edit, nullptr) << field;
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+    }
+    void key(QKeySequence sequence) { QTest::keySequence(window, sequence); }
+
+    tavotest::Sandbox sandbox;
+    QTemporaryDir instances;
+    ScriptedUserInteraction answers;
+    ScopedUserInteraction scoped{&answers};
+    std::unique_ptr<TTavoContactStartup> startup;
+    TFormAdr* window = nullptr;
+};
+
+} // namespace
+
+TEST_F(ContactJobTest, AddEditImportAVcardAndExportTheSelection)
+{
+    startup = std::make_unique<TTavoContactStartup>(QStringList{"1001"}, instances.path());
+    ASSERT_EQ(startup->Run(), TContactStartOutcome::MessageLoop) << answers.MessageTexts().join('|').toStdString();
+    window = startup->MainWindow();
+    ASSERT_NE(window, nullptr);
+    window->show();
+    window->resize(1280, 800);
+    QApplication::setActiveWindow(window);
+    QApplication::processEvents();
+    Dataset& q = startup->DataModule()->QueryMain;
+    ASSERT_TRUE(q.Active());
+    const int rowsBefore = one("SELECT COUNT(*) FROM adres").toInt();
+
+    // ---- a new contact typed in: Ctrl+N, the fields, Ctrl+S ----
+    key(QKeySequence("Ctrl+N"));
+    ASSERT_EQ(q.State(), DatasetState::Insert) << answers.MessageTexts().join('|').toStdString();
+    typeInto("naam1", QString::fromUtf8("Aannemersbedrijf Ærts & Zn."));
+    typeInto("voornaam", QString::fromUtf8("Geert"));
+    typeInto("email", "geert@aerts.example");
+    typeInto("straat", QString::fromUtf8("Hoofdstraat 12"));
+    typeInto("plaats", QString::fromUtf8("Delft"));
+    typeInto("projekt", "1001");
+    key(QKeySequence("Ctrl+S"));
+    EXPECT_EQ(q.State(), DatasetState::Browse) << answers.MessageTexts().join('|').toStdString();
+    const QString added = " FROM adres WHERE email = 'geert@aerts.example'";
+    EXPECT_EQ(one("SELECT CONCAT_WS('|', naam1, voornaam, straat, plaats, projekt)" + added),
+              QString::fromUtf8("Aannemersbedrijf Ærts & Zn.|Geert|Hoofdstraat 12|Delft|1001"));
+
+    // ---- changed: a telephone number typed in, saved ----
+    typeInto("tel", "015-2223344");
+    key(QKeySequence("Ctrl+S"));
+    EXPECT_EQ(one("SELECT tel" + added), "015-2223344") << answers.MessageTexts().join('|').toStdString();
+    EXPECT_EQ(one("SELECT COUNT(*) FROM adres").toInt(), rowsBefore + 1);
+
+    // ---- another program's vCard: into the frame, taken over with "<", saved ----
+    const QString card = sandbox.writeFile("Downloads/Renée Müller.vcf", kOtherProgramsCard);
+    ASSERT_TRUE(window->FileOpenVcardAdd(card));
+    ASSERT_TRUE(window->VcardFileImport(card)) << answers.MessageTexts().join('|').toStdString();
+    ASSERT_TRUE(window->Frame11->isVisible());
+    tavotest::saveScreenshot(*window, "job-tavocontact-vcard-frame");
+    window->Frame11->ButtonFrameToContact->click();
+    typeInto("projekt", "1001");
+    key(QKeySequence("Ctrl+S"));
+    EXPECT_EQ(q.State(), DatasetState::Browse) << answers.MessageTexts().join('|').toStdString();
+    const QString imported = " FROM adres WHERE email = 'renee@bouwbureauzuid.nl'";
+    EXPECT_EQ(one("SELECT COUNT(*)" + imported), "1");
+    EXPECT_EQ(one("SELECT CONCAT_WS('|', naam1, naam2, voornaam, jobtitle, tel, mobiel, straat, plaats, pcbezoek, land)" +
+                  imported),
+              QString::fromUtf8("Bouwbureau Zuid|Müller|Renée|Projectleider|010-4567890|06-12345678|"
+                                "Coördinatiestraat 5|Rotterdam|3011 AA|Nederland"));
+    EXPECT_EQ(one("SELECT COUNT(*) FROM adres").toInt(), rowsBefore + 2);
+
+    // ---- the two selected, their vCards saved ----
+    window->VcardFilename = sandbox.root() + "/export/adressen.vcf";
+    QDir().mkpath(sandbox.root() + "/export");
+    window->Grid()->ClearSelectedRows();
+    for (const char* mail : {"geert@aerts.example", "renee@bouwbureauzuid.nl"}) {
+        ASSERT_TRUE(q.Locate("email", QString::fromLatin1(mail))) << mail;
+        window->Grid()->SetCurrentRowSelected(true);
+    }
+    window->findChild<QPushButton*>("BtnActionVcardSelection")->click();
+    window->findChild<QPushButton*>("BtnActionVCardSave")->click();
+    ASSERT_TRUE(QFile::exists(window->VcardFilename)) << answers.MessageTexts().join('|').toStdString();
+
+    const char* script = R"PY(
+import sys, vobject
+for card in vobject.readComponents(open(sys.argv[1], encoding='utf-8').read()):
+    n, a = card.n.value, card.adr.value
+    tels = sorted(t.value for t in card.contents.get('tel', []) if t.value)
+    print('|'.join([n.family, n.given, card.fn.value, card.org.value[0], card.contents.get('title', [card.n])[0].value if 'title' in card.contents else '',
+                    ','.join(tels), a.street, a.city, a.code, a.country, card.email.value]))
+)PY";
+    QProcess python;
+    python.start("/usr/bin/python3", {"-c", script, window->VcardFilename});
+    ASSERT_TRUE(python.waitForFinished(20000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    QStringList read = QString::fromUtf8(python.readAllStandardOutput()).trimmed().split('\n');
+    read.sort();
+    EXPECT_EQ(read, (QStringList{
+                        QString::fromUtf8("Aannemersbedrijf Ærts & Zn.|Geert| Aannemersbedrijf Ærts & Zn.|"
+                                          "Aannemersbedrijf Ærts & Zn.||015-2223344|Hoofdstraat 12|Delft|||"
+                                          "geert@aerts.example"),
+                        QString::fromUtf8("Müller|Renée|Renée Müller|Bouwbureau Zuid|Projectleider|"
+                                          "010-4567890,06-12345678|Coördinatiestraat 5|Rotterdam|3011 AA|Nederland|"
+                                          "renee@bouwbureauzuid.nl"),
+                    }));
+}
