@@ -1,10 +1,11 @@
 // The office's jobs in `tavo`, each done as a user does it on the demo that
 // scripts/run gives a newcomer (its real start-up chain, its buttons, keys and
-// drops), and checked where the office looks: the rows in MariaDB and the
-// files on the Tavodrive.
+// drops), and checked where the office looks: the rows in MariaDB, the
+// files on the Tavodrive and the user's settings file.
 
 #include "mainwindow/demoprogram.h"
 #include "mainwindow/importlist_ui.h"
+#include "mainwindow/tavoprocess.h"
 
 #include "database/datamoduletavo.h"
 #include "database/gridpage_ui.h"
@@ -16,6 +17,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QDropEvent>
 #include <QLabel>
@@ -32,6 +34,9 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
+
+#include <csignal>
+#include <sys/types.h>
 
 using namespace tavo;
 
@@ -294,4 +299,73 @@ TEST_F(TavoJobTest, FileADroppedPdfAndABulkOfFive)
     EXPECT_EQ(one("SELECT COUNT(*) FROM i_nrs WHERE betr IS NULL OR betr = ''"), "0");
     tavotest::saveScreenshot(*form, "job-tavo-bulk-filed");
     form->close();
+}
+
+// `tavo` itself as a process on the demo: closed normally and started again,
+// then killed (kill -9) while it runs and started again. Every start shows the
+// same filled grid, as a first start (a killed run leaves no instance behind
+// that the next start would wait for), the user's settings file stays whole
+// with the user's place in it, and the registers keep their rows.
+TEST_F(TavoJobTest, RestartsAfterANormalCloseAndAfterAKill)
+{
+    ASSERT_TRUE(QFileInfo(tavotest::tavoProgramFile()).isExecutable()) << "tavo is not built";
+    const QString runtimeDir = sandbox.root() + "/run";
+    ASSERT_TRUE(QDir().mkpath(runtimeDir));
+    const QString settings = sandbox.tavodrive() + "/Appdata/Users/testuser/TAVO/tavo.ini";
+    const QString rows = "SELECT CONCAT_WS('|', (SELECT COUNT(*) FROM i_nrs), (SELECT COUNT(*) FROM w_nrs), "
+                         "(SELECT COUNT(*) FROM adres), (SELECT COUNT(*) FROM teknrs))";
+    const QString rowsBefore = one(rows);
+    static const QRegularExpression shown("tavo: shown, grid rows (\\d+)");
+    const QStringList env = {"TAVO_QUIT_WHEN_SHOWN=1", "XDG_RUNTIME_DIR=" + runtimeDir};
+
+    auto settingsText = [&] {
+        QFile f(settings);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QStringLiteral("<missing>");
+    };
+    // A start to its window, then ended as a user closes it: the grid's rows.
+    auto startAndClose = [&](const char* what) {
+        SCOPED_TRACE(what);
+        int exitCode = -2;
+        const QString err = tavotest::runTavo(env, exitCode);
+        EXPECT_EQ(exitCode, 0) << err.toStdString();
+        EXPECT_FALSE(err.contains("lopende TAVO sessie")) << err.toStdString();
+        EXPECT_FALSE(err.contains("[message]")) << err.toStdString();
+        const QRegularExpressionMatch m = shown.match(err);
+        EXPECT_TRUE(m.hasMatch()) << err.toStdString();
+        // The settings file whole, the user's place in it.
+        const QString text = settingsText();
+        EXPECT_TRUE(text.contains("MyLastProject=1001 Woonhuis De Linde")) << text.toStdString();
+        EXPECT_TRUE(text.contains("MyLastTabStr=Ingekomen")) << text.toStdString();
+        EXPECT_TRUE(text.contains("Myinitials=PK")) << text.toStdString();
+        EXPECT_EQ(one(rows), rowsBefore);
+        return m.captured(1);
+    };
+
+    const QString gridRows = startAndClose("first start, closed");
+    EXPECT_GT(gridRows.toInt(), 0);
+    EXPECT_EQ(startAndClose("after a normal close"), gridRows);
+    const QString settingsAfterClose = settingsText();
+
+    // Killed while it runs, its window shown and its instance registered.
+    {
+        QProcessEnvironment penv = QProcessEnvironment::systemEnvironment();
+        penv.insert("QT_QPA_PLATFORM", "offscreen");
+        penv.insert("XDG_RUNTIME_DIR", runtimeDir);
+        QProcess running;
+        running.setProcessEnvironment(penv);
+        running.start(tavotest::tavoProgramFile(), {});
+        ASSERT_TRUE(running.waitForStarted(10000));
+        const QStringList runtimeBefore = QDir(runtimeDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+        QDeadlineTimer registered(30000);
+        while (!registered.hasExpired() &&
+               QDir(runtimeDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System) == runtimeBefore)
+            running.waitForFinished(100);
+        EXPECT_EQ(running.state(), QProcess::Running) << running.readAllStandardError().toStdString();
+        running.waitForFinished(3000); // its window up and idle
+        ::kill(static_cast<pid_t>(running.processId()), SIGKILL);
+        ASSERT_TRUE(running.waitForFinished(10000));
+        EXPECT_EQ(running.exitStatus(), QProcess::CrashExit);
+    }
+    EXPECT_EQ(settingsText(), settingsAfterClose) << "the kill damaged the settings file";
+    EXPECT_EQ(startAndClose("after a kill"), gridRows);
 }
