@@ -73,13 +73,7 @@ protected:
                           "[Company]\r\nCompanyName=Demobureau Tavo\r\nCompanyDataPath=K:\\Appdata\\netwtavo.ini\r\n");
     }
 
-    QString one(const QString& sql)
-    {
-        QSqlQuery q(db());
-        if (!q.exec(sql) || !q.next())
-            return QStringLiteral("<none: %1>").arg(q.lastError().text());
-        return q.value(0).toString();
-    }
+    QString one(const QString& sql) { return firstColumn(sql).value(0, QStringLiteral("<none>")); }
 
     void typeInto(const char* field, const QString& text)
     {

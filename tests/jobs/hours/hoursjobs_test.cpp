@@ -9,11 +9,12 @@
 #include "hoursregistration/urenstart_ui.h"
 #include "hoursregistration/weekplanner_ui.h"
 
-#include "foundation/tcrypt.h"
 #include "platform/userinteraction.h"
 #include "settings/aboutbox_ui.h"
 
+#include "hoursregistration/hourssettings.h"
 #include "support/demoregisters.h"
+#include "support/gridclick.h"
 #include "support/sandbox.h"
 #include "support/screenshot.h"
 #include "support/testservers.h"
@@ -45,59 +46,22 @@ protected:
         // The program's settings as scripts/run writes them, with the
         // demo user's initials in the user's settings.
         const tavotest::DbServer s = tavotest::DbServer::fromEnvironment();
-        sandbox.writeFile("Tavodrive/Apps/tavoureninput.ini",
-                          QStringLiteral("[MySQL]\r\nServer=%1\r\nPort=%2\r\nDatabase=%3\r\nUser=%4\r\nLink=%5\r\n")
-                              .arg(s.host)
-                              .arg(s.port)
-                              .arg(databaseName(), s.user, TCrypt::encrypt(s.password, {}, "0001"))
-                              .toUtf8());
+        tavotest::WriteHoursSettings(sandbox, s, databaseName());
         sandbox.writeFile("Tavodrive/Appdata/Users/" + sandbox.userName() + "/TAVO/tavo.ini",
                           "[User]\r\nUsername=testuser\r\nMyname=Demo Gebruiker\r\nMyinitials=PK\r\n");
     }
 
-    QString one(const QString& sql)
-    {
-        QSqlQuery q(db());
-        if (!q.exec(sql) || !q.next())
-            return QStringLiteral("<none: %1>").arg(q.lastError().text());
-        return q.value(0).toString();
-    }
+    QString one(const QString& sql) { return firstColumn(sql).value(0, QStringLiteral("<none>")); }
 
-    // A click on the row of the grid whose `field` column holds `value`.
-    static void clickRow(QTableView* grid, const QString& field, const QString& value)
-    {
-        QAbstractItemModel* model = grid->model();
-        int column = -1;
-        for (int c = 0; c < model->columnCount() && column < 0; ++c)
-            if (model->headerData(c, Qt::Horizontal).toString().compare(field, Qt::CaseInsensitive) == 0)
-                column = c;
-        ASSERT_GE(column, 0) << field.toStdString();
-        for (int r = 0; r < model->rowCount(); ++r) {
-            const QModelIndex index = model->index(r, column);
-            if (model->data(index).toString() != value)
-                continue;
-            grid->scrollTo(index);
-            const QPoint at = grid->visualRect(index).center();
-            mouse(grid->viewport(), QEvent::MouseButtonPress, at);
-            mouse(grid->viewport(), QEvent::MouseButtonRelease, at, Qt::NoButton);
-            return;
-        }
-        FAIL() << "no row " << value.toStdString() << " in " << grid->objectName().toStdString();
-    }
-    static void mouse(QWidget* target, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons = Qt::LeftButton)
-    {
-        QMouseEvent e(type, pos, target->mapToGlobal(pos), Qt::LeftButton, buttons, Qt::NoModifier);
-        QApplication::sendEvent(target, &e);
-    }
     // The quarters `from` to `to` of a day dragged over with the mouse.
     static void dragSpan(TWeekPlanner& p, int day, int from, int to)
     {
         QWidget* vp = p.viewport();
         const QPoint a = p.CellRect(day, from).center(), b = p.CellRect(day, to).center();
-        mouse(vp, QEvent::MouseButtonPress, a);
+        tavotest::SendMouse(vp, QEvent::MouseButtonPress, a);
         for (int i = 1; i <= 4; ++i)
-            mouse(vp, QEvent::MouseMove, a + (b - a) * i / 4);
-        mouse(vp, QEvent::MouseButtonRelease, b, Qt::NoButton);
+            tavotest::SendMouse(vp, QEvent::MouseMove, a + (b - a) * i / 4);
+        tavotest::SendMouse(vp, QEvent::MouseButtonRelease, b, Qt::NoButton);
     }
     static void key(QWidget& w, int k)
     {
@@ -155,8 +119,8 @@ TEST_F(HoursJobTest, AWeekOfHoursWithAWrongEntryRefused)
     for (const auto& e : entries) {
         SCOPED_TRACE(e.what);
         ui.Clear();
-        clickRow(w.findChild<QTableView*>("DBGridProj"), "prnr", e.prnr);
-        clickRow(w.findChild<QTableView*>("DBGridBudg"), "kcode", e.kcode);
+        tavotest::ClickRow(w.findChild<QTableView*>("DBGridProj"), "prnr", e.prnr);
+        tavotest::ClickRow(w.findChild<QTableView*>("DBGridBudg"), "kcode", e.kcode);
         ASSERT_TRUE(w.findChild<QComboBox*>("ComboBoxListPrnr")->currentText().startsWith(QString(e.prnr) + ' '));
         ASSERT_TRUE(w.findChild<QComboBox*>("ComboBoxListKcode")->currentText().startsWith(QString(e.kcode) + ' '));
         p.ScrollToCell(e.from - 4); // the span in view, as the user scrolls to it

@@ -47,13 +47,7 @@ const QString kProject = QStringLiteral("1001 Woonhuis De Linde");
 class TavoJobTest : public tavotest::DemoProgramTest
 {
 protected:
-    QString one(const QString& sql)
-    {
-        QSqlQuery q(db());
-        if (!q.exec(sql) || !q.next())
-            return QStringLiteral("<none: %1>").arg(q.lastError().text());
-        return q.value(0).toString();
-    }
+    QString one(const QString& sql) { return firstColumn(sql).value(0, QStringLiteral("<none>")); }
     QStringList column(const QString& sql)
     {
         QStringList values;
