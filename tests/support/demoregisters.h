@@ -3,6 +3,7 @@
 // The demo registers that scripts/run gives a newcomer, made on a test
 // database by the program scripts/run uses for them (tavo-dbsetup --demo).
 
+#include "support/sandbox.h"
 #include "support/testservers.h"
 
 #include <QCoreApplication>
@@ -33,5 +34,21 @@ inline void MakeDemoRegisters(const QString& database)
     ASSERT_TRUE(dbsetup.waitForFinished(60000));
     ASSERT_EQ(dbsetup.exitCode(), 0) << dbsetup.readAllStandardError().toStdString();
 }
+
+// A database test on the demo registers, with the demo user's sandbox.
+class DemoRegistersTest : public DatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        MakeDemoRegisters(databaseName());
+    }
+    QString one(const QString& sql) { return firstColumn(sql).value(0, QStringLiteral("<none>")); }
+
+    Sandbox sandbox;
+};
 
 } // namespace tavotest

@@ -52,16 +52,13 @@ const char kOtherProgramsCard[] =
     "EMAIL;PREF;INTERNET:renee@bouwbureauzuid.nl\r\n"
     "END:VCARD\r\n";
 
-class ContactJobTest : public tavotest::DatabaseTest
+class ContactJobTest : public tavotest::DemoRegistersTest
 {
 protected:
     void SetUp() override
     {
-        DatabaseTest::SetUp();
+        DemoRegistersTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
-            return;
-        tavotest::MakeDemoRegisters(databaseName());
-        if (HasFatalFailure())
             return;
         const tavotest::DbServer s = tavotest::DbServer::fromEnvironment();
         sandbox.writeFile("Tavodrive/Appdata/netwtavo.ini",
@@ -73,7 +70,6 @@ protected:
                           "[Company]\r\nCompanyName=Demobureau Tavo\r\nCompanyDataPath=K:\\Appdata\\netwtavo.ini\r\n");
     }
 
-    QString one(const QString& sql) { return firstColumn(sql).value(0, QStringLiteral("<none>")); }
 
     void typeInto(const char* field, const QString& text)
     {
@@ -86,7 +82,6 @@ protected:
     }
     void key(QKeySequence sequence) { QTest::keySequence(window, sequence); }
 
-    tavotest::Sandbox sandbox;
     QTemporaryDir instances;
     ScriptedUserInteraction answers;
     ScopedUserInteraction scoped{&answers};

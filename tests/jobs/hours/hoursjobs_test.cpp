@@ -32,16 +32,13 @@ using namespace tavo;
 
 namespace {
 
-class HoursJobTest : public tavotest::DatabaseTest
+class HoursJobTest : public tavotest::DemoRegistersTest
 {
 protected:
     void SetUp() override
     {
-        DatabaseTest::SetUp();
+        DemoRegistersTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
-            return;
-        tavotest::MakeDemoRegisters(databaseName());
-        if (HasFatalFailure())
             return;
         // The program's settings as scripts/run writes them, with the
         // demo user's initials in the user's settings.
@@ -51,7 +48,6 @@ protected:
                           "[User]\r\nUsername=testuser\r\nMyname=Demo Gebruiker\r\nMyinitials=PK\r\n");
     }
 
-    QString one(const QString& sql) { return firstColumn(sql).value(0, QStringLiteral("<none>")); }
 
     // The quarters `from` to `to` of a day dragged over with the mouse.
     static void dragSpan(TWeekPlanner& p, int day, int from, int to)
@@ -69,7 +65,6 @@ protected:
         QApplication::sendEvent(&w, &e);
     }
 
-    tavotest::Sandbox sandbox;
     ScriptedUserInteraction ui;
     ScopedUserInteraction scope{&ui};
 };
