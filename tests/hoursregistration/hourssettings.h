@@ -11,12 +11,13 @@ namespace tavotest {
 
 inline void WriteHoursSettings(const Sandbox& sandbox, const DbServer& s, const QString& database)
 {
-    sandbox.writeFile("Tavodrive/Apps/tavoureninput.ini",
-                      QStringLiteral("[MySQL]\r\nServer=%1\r\nPort=%2\r\nDatabase=%3\r\nUser=%4\r\nLink=%5\r\n")
-                          .arg(s.host)
-                          .arg(s.port)
-                          .arg(database, s.user, tavo::TCrypt::encrypt(s.password, {}, "0001"))
-                          .toUtf8());
+    sandbox.writeFile(
+        "Tavodrive/Apps/tavoureninput.ini",
+        QStringLiteral("[MySQL]\r\nServer=%1\r\nPort=%2\r\nDatabase=%3\r\nUser=%4\r\nLink=%5\r\n")
+            .arg(s.host)
+            .arg(s.port)
+            .arg(database, s.user, tavo::TCrypt::encrypt(s.password, {}, "0001"))
+            .toUtf8());
 }
 
 } // namespace tavotest

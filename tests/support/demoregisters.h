@@ -29,8 +29,8 @@ inline void MakeDemoRegisters(const QString& database)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("TAVO_DBSETUP_PASSWORD", s.password);
     dbsetup.setProcessEnvironment(env);
-    dbsetup.start(dbsetupProgram(), {"--host", s.host, "--port", QString::number(s.port), "--database", database,
-                                     "--user", s.user, "--demo"});
+    dbsetup.start(dbsetupProgram(), {"--host", s.host, "--port", QString::number(s.port), "--database",
+                                     database, "--user", s.user, "--demo"});
     ASSERT_TRUE(dbsetup.waitForFinished(60000));
     ASSERT_EQ(dbsetup.exitCode(), 0) << dbsetup.readAllStandardError().toStdString();
 }

@@ -11,7 +11,8 @@
 
 namespace tavotest {
 
-inline void SendMouse(QWidget* target, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons = Qt::LeftButton)
+inline void SendMouse(QWidget* target, QEvent::Type type, QPoint pos,
+                      Qt::MouseButtons buttons = Qt::LeftButton)
 {
     QMouseEvent e(type, pos, target->mapToGlobal(pos), Qt::LeftButton, buttons, Qt::NoModifier);
     QApplication::sendEvent(target, &e);

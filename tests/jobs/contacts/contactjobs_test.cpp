@@ -39,18 +39,18 @@ namespace {
 
 // As an address book of another program writes it: vCard 2.1, the accented
 // values in UTF-8, quoted-printable.
-const char kOtherProgramsCard[] =
-    "BEGIN:VCARD\r\n"
-    "VERSION:2.1\r\n"
-    "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:M=C3=BCller;Ren=C3=A9e;;;\r\n"
-    "FN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Ren=C3=A9e M=C3=BCller\r\n"
-    "ORG:Bouwbureau Zuid;\r\n"
-    "TITLE:Projectleider\r\n"
-    "TEL;WORK;VOICE:010-4567890\r\n"
-    "TEL;CELL;VOICE:06-12345678\r\n"
-    "ADR;WORK;PREF;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:;;Co=C3=B6rdinatiestraat 5;Rotterdam;;3011 AA;Nederland\r\n"
-    "EMAIL;PREF;INTERNET:renee@bouwbureauzuid.nl\r\n"
-    "END:VCARD\r\n";
+const char kOtherProgramsCard[] = "BEGIN:VCARD\r\n"
+                                  "VERSION:2.1\r\n"
+                                  "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:M=C3=BCller;Ren=C3=A9e;;;\r\n"
+                                  "FN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Ren=C3=A9e M=C3=BCller\r\n"
+                                  "ORG:Bouwbureau Zuid;\r\n"
+                                  "TITLE:Projectleider\r\n"
+                                  "TEL;WORK;VOICE:010-4567890\r\n"
+                                  "TEL;CELL;VOICE:06-12345678\r\n"
+                                  "ADR;WORK;PREF;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:;;Co=C3="
+                                  "B6rdinatiestraat 5;Rotterdam;;3011 AA;Nederland\r\n"
+                                  "EMAIL;PREF;INTERNET:renee@bouwbureauzuid.nl\r\n"
+                                  "END:VCARD\r\n";
 
 class ContactJobTest : public tavotest::DemoRegistersTest
 {
@@ -66,10 +66,10 @@ protected:
         sandbox.writeFile("Tavodrive/Appdata/Users/testuser/TAVO/tavo.ini",
                           "[User]\r\nUsername=testuser\r\nMyname=Demo Gebruiker\r\nMyinitials=PK\r\n");
         // The office's file for the program, as scripts/run writes it.
-        sandbox.writeFile("programdata/Velkaro/tavo/tavocontact.ini",
-                          "[Company]\r\nCompanyName=Demobureau Tavo\r\nCompanyDataPath=K:\\Appdata\\netwtavo.ini\r\n");
+        sandbox.writeFile(
+            "programdata/Velkaro/tavo/tavocontact.ini",
+            "[Company]\r\nCompanyName=Demobureau Tavo\r\nCompanyDataPath=K:\\Appdata\\netwtavo.ini\r\n");
     }
-
 
     void typeInto(const char* field, const QString& text)
     {
@@ -99,7 +99,8 @@ protected:
 TEST_F(ContactJobTest, AddEditImportAVcardAndExportTheSelection)
 {
     startup = std::make_unique<TTavoContactStartup>(QStringList{"1001"}, instances.path());
-    ASSERT_EQ(startup->Run(), TContactStartOutcome::MessageLoop) << answers.MessageTexts().join('|').toStdString();
+    ASSERT_EQ(startup->Run(), TContactStartOutcome::MessageLoop)
+        << answers.MessageTexts().join('|').toStdString();
     window = startup->MainWindow();
     ASSERT_NE(window, nullptr);
     window->show();

@@ -48,7 +48,6 @@ protected:
                           "[User]\r\nUsername=testuser\r\nMyname=Demo Gebruiker\r\nMyinitials=PK\r\n");
     }
 
-
     // The quarters `from` to `to` of a day dragged over with the mouse.
     static void dragSpan(TWeekPlanner& p, int day, int from, int to)
     {
@@ -90,8 +89,9 @@ TEST_F(HoursJobTest, AWeekOfHoursWithAWrongEntryRefused)
     p.ScrollToCell(28);
 
     const QDate monday = QDate::currentDate().addDays(1 - QDate::currentDate().dayOfWeek());
-    const QString week = QStringLiteral(" FROM urenopgv WHERE pers = 'PK' AND startdt >= '%1' AND startdt < '%2'")
-                             .arg(monday.toString(Qt::ISODate), monday.addDays(7).toString(Qt::ISODate));
+    const QString week =
+        QStringLiteral(" FROM urenopgv WHERE pers = 'PK' AND startdt >= '%1' AND startdt < '%2'")
+            .arg(monday.toString(Qt::ISODate), monday.addDays(7).toString(Qt::ISODate));
     const QString countBefore = one("SELECT COUNT(*)" + week);
     ASSERT_EQ(countBefore, "13") << "the demo's week of the demo user";
     const double hoursBefore = one("SELECT SUM(uren)" + week).toDouble();
@@ -103,31 +103,36 @@ TEST_F(HoursJobTest, AWeekOfHoursWithAWrongEntryRefused)
         const char* what;
         const char* prnr;
         const char* kcode;
-        int day, from, to; // quarters of the day, both included
+        int day, from, to;  // quarters of the day, both included
         const char* stored; // "start|end|project|code|hours", empty when refused
         const char* message;
     } entries[] = {
         {"Friday's last hour and a half", "1001", "20", 4, 62, 67, "15:30:00|17:00:00|1001|20|1.5", nullptr},
         {"Saturday morning", "1002", "40", 5, 36, 43, "09:00:00|11:00:00|1002|40|2", nullptr},
-        {"a closed budget", "1003", "21", 6, 40, 47, nullptr, "Incorrecte invoer Geen budget beschikbaar (1003:21)"},
+        {"a closed budget", "1003", "21", 6, 40, 47, nullptr,
+         "Incorrecte invoer Geen budget beschikbaar (1003:21)"},
     };
     for (const auto& e : entries) {
         SCOPED_TRACE(e.what);
         ui.Clear();
         tavotest::ClickRow(w.findChild<QTableView*>("DBGridProj"), "prnr", e.prnr);
         tavotest::ClickRow(w.findChild<QTableView*>("DBGridBudg"), "kcode", e.kcode);
-        ASSERT_TRUE(w.findChild<QComboBox*>("ComboBoxListPrnr")->currentText().startsWith(QString(e.prnr) + ' '));
-        ASSERT_TRUE(w.findChild<QComboBox*>("ComboBoxListKcode")->currentText().startsWith(QString(e.kcode) + ' '));
+        ASSERT_TRUE(
+            w.findChild<QComboBox*>("ComboBoxListPrnr")->currentText().startsWith(QString(e.prnr) + ' '));
+        ASSERT_TRUE(
+            w.findChild<QComboBox*>("ComboBoxListKcode")->currentText().startsWith(QString(e.kcode) + ' '));
         p.ScrollToCell(e.from - 4); // the span in view, as the user scrolls to it
         dragSpan(p, e.day, e.from, e.to);
         key(p, Qt::Key_Insert);
         QApplication::processEvents();
         const QDate day = monday.addDays(e.day);
-        const QString onDay = QStringLiteral(" FROM urenopgv WHERE pers = 'PK' AND startdt = '%1 %2' AND prnr = '%3'")
-                                  .arg(day.toString(Qt::ISODate),
-                                       QTime(0, 0).addSecs(e.from * 15 * 60).toString("HH:mm:ss"), e.prnr);
+        const QString onDay =
+            QStringLiteral(" FROM urenopgv WHERE pers = 'PK' AND startdt = '%1 %2' AND prnr = '%3'")
+                .arg(day.toString(Qt::ISODate), QTime(0, 0).addSecs(e.from * 15 * 60).toString("HH:mm:ss"),
+                     e.prnr);
         if (e.stored) {
-            EXPECT_EQ(one("SELECT CONCAT_WS('|', TIME(startdt), TIME(einddt), prnr, kcode, uren)" + onDay), e.stored)
+            EXPECT_EQ(one("SELECT CONCAT_WS('|', TIME(startdt), TIME(einddt), prnr, kcode, uren)" + onDay),
+                      e.stored)
                 << ui.MessageTexts().join('|').toStdString();
             EXPECT_EQ(one("SELECT DATE(einddt)" + onDay), day.toString(Qt::ISODate));
             // Its costs are reckoned as for every other entry.

@@ -240,7 +240,8 @@ TEST_F(TavoJobTest, FileADroppedPdfAndABulkOfFive)
         const QString name = QStringLiteral("1001i%1__%2").arg(nummer, QFileInfo(source).fileName());
         EXPECT_TRUE(QFile::exists(folder + "/" + name)) << newFiles().join('|').toStdString();
         EXPECT_EQ(md5(folder + "/" + name), md5(source));
-        EXPECT_EQ(one("SELECT CONCAT_WS('|', lt, prnr) FROM i_nrs WHERE nummer = '" + nummer + "'"), "i|1001");
+        EXPECT_EQ(one("SELECT CONCAT_WS('|', lt, prnr) FROM i_nrs WHERE nummer = '" + nummer + "'"),
+                  "i|1001");
         EXPECT_NE(one("SELECT COALESCE(betr, '') FROM i_nrs WHERE nummer = '" + nummer + "'"), "");
         EXPECT_TRUE(QFile::exists(source)) << "the source stays until the deletion list is cleared";
     };
@@ -287,8 +288,9 @@ TEST_F(TavoJobTest, FileADroppedPdfAndABulkOfFive)
     EXPECT_EQ(newFiles().size(), 6) << newFiles().join('|').toStdString();
     QStringList trash = trashNames(*form);
     trash.sort();
-    EXPECT_EQ(trash, (QStringList{"Offerte dakkapel.pdf", "Scan bouwtekening 1.pdf", "Scan bouwtekening 2.pdf",
-                                  "Scan bouwtekening 3.pdf", "Scan bouwtekening 4.pdf", "Scan bouwtekening 5.pdf"}));
+    EXPECT_EQ(trash,
+              (QStringList{"Offerte dakkapel.pdf", "Scan bouwtekening 1.pdf", "Scan bouwtekening 2.pdf",
+                           "Scan bouwtekening 3.pdf", "Scan bouwtekening 4.pdf", "Scan bouwtekening 5.pdf"}));
     // No empty row came with them.
     EXPECT_EQ(one("SELECT COUNT(*) FROM i_nrs WHERE betr IS NULL OR betr = ''"), "0");
     tavotest::saveScreenshot(*form, "job-tavo-bulk-filed");
@@ -349,10 +351,12 @@ TEST_F(TavoJobTest, RestartsAfterANormalCloseAndAfterAKill)
         running.setProcessEnvironment(penv);
         running.start(tavotest::tavoProgramFile(), {});
         ASSERT_TRUE(running.waitForStarted(10000));
-        const QStringList runtimeBefore = QDir(runtimeDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+        const QStringList runtimeBefore =
+            QDir(runtimeDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
         QDeadlineTimer registered(30000);
         while (!registered.hasExpired() &&
-               QDir(runtimeDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System) == runtimeBefore)
+               QDir(runtimeDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System) ==
+                   runtimeBefore)
             running.waitForFinished(100);
         EXPECT_EQ(running.state(), QProcess::Running) << running.readAllStandardError().toStdString();
         running.waitForFinished(3000); // its window up and idle
