@@ -22,6 +22,7 @@
 #include "support/sandbox.h"
 #include "support/screenshot.h"
 #include "hoursdatabasetest.h"
+#include "hourssettings.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -44,12 +45,7 @@ protected:
         tavotest::DbServer s = tavotest::DbServer::fromEnvironment();
         if (port)
             s.port = port;
-        sandbox.writeFile("Tavodrive/Apps/tavoureninput.ini",
-                          QStringLiteral("[MySQL]\r\nServer=%1\r\nPort=%2\r\nDatabase=%3\r\nUser=%4\r\nLink=%5\r\n")
-                              .arg(s.host)
-                              .arg(s.port)
-                              .arg(databaseName(), s.user, TCrypt::encrypt(s.password, {}, "0001"))
-                              .toUtf8());
+        tavotest::WriteHoursSettings(sandbox, s, databaseName());
         sandbox.writeFile("Tavodrive/Appdata/Users/" + sandbox.userName() + "/TAVO/tavo.ini",
                           ("[User]\r\nMyinitials=" + initials + "\r\n").toUtf8());
     }

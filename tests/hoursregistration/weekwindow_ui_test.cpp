@@ -22,6 +22,7 @@
 #include "support/filewrites.h"
 #include "support/screenshot.h"
 #include "hoursdatabasetest.h"
+#include "support/gridclick.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -216,27 +217,7 @@ protected:
     }
     static void clickRow(QTableView* grid, const QString& field, const QString& value)
     {
-        QAbstractItemModel* model = grid->model();
-        int column = -1;
-        for (int c = 0; c < model->columnCount() && column < 0; ++c)
-            if (model->headerData(c, Qt::Horizontal).toString().compare(field, Qt::CaseInsensitive) == 0)
-                column = c;
-        ASSERT_GE(column, 0) << field.toStdString();
-        for (int r = 0; r < model->rowCount(); ++r) {
-            const QModelIndex index = model->index(r, column);
-            if (model->data(index).toString() != value)
-                continue;
-            grid->scrollTo(index);
-            const QPoint at = grid->visualRect(index).center();
-            QMouseEvent press(QEvent::MouseButtonPress, at, grid->viewport()->mapToGlobal(at), Qt::LeftButton,
-                              Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(grid->viewport(), &press);
-            QMouseEvent release(QEvent::MouseButtonRelease, at, grid->viewport()->mapToGlobal(at), Qt::LeftButton,
-                                Qt::NoButton, Qt::NoModifier);
-            QApplication::sendEvent(grid->viewport(), &release);
-            return;
-        }
-        FAIL() << "no row " << value.toStdString();
+        tavotest::ClickRow(grid, field, value);
     }
     // The hours grid's cell in the column titled `title` of the first row
     // that shows `text`; invalid when there is none.

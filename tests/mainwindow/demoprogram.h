@@ -11,6 +11,7 @@
 #include "mainwindow/startup_ui.h"
 #include "platform/hooks.h"
 #include "platform/userinteraction.h"
+#include "support/demoregisters.h"
 #include "support/sandbox.h"
 #include "support/screenshot.h"
 #include "support/testservers.h"
@@ -36,11 +37,6 @@ inline QString sourceDir()
     return QStringLiteral(TAVO_SOURCE_DIR);
 }
 
-inline QString dbsetupProgram()
-{
-    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("../mainwindow/tavo-dbsetup");
-}
-
 class DemoProgramTest : public tavotest::DatabaseTest
 {
 protected:
@@ -56,14 +52,9 @@ protected:
         const tavotest::DbServer s = tavotest::DbServer::fromEnvironment();
 
         // The demo registers, made by the program scripts/run uses.
-        QProcess dbsetup;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("TAVO_DBSETUP_PASSWORD", s.password);
-        dbsetup.setProcessEnvironment(env);
-        dbsetup.start(dbsetupProgram(), {"--host", s.host, "--port", QString::number(s.port), "--database",
-                                         databaseName(), "--user", s.user, "--demo"});
-        ASSERT_TRUE(dbsetup.waitForFinished(60000));
-        ASSERT_EQ(dbsetup.exitCode(), 0) << dbsetup.readAllStandardError().toStdString();
+        tavotest::MakeDemoRegisters(databaseName());
+        if (HasFatalFailure())
+            return;
 
         sandbox.writeFile("Tavodrive/Appdata/netwtavo.ini",
                           tavotest::NetworkSettingsIni(QString::number(s.port), databaseName()));
