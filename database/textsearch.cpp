@@ -41,7 +41,7 @@ TTextSearch::TTextSearch(TStreamQuery& query, const StreamWindowParts& services,
     // A command that set a filter of its own after the last keystroke (an
     // overview, a selection) is not undone by the late search.
     connect(m_timer, &QTimer::timeout, this, [this] {
-        if (query().Filter() == m_filterAtTyping)
+        if (this->query().Filter() == m_filterAtTyping)
             TimerZoekTimer();
     });
 }
