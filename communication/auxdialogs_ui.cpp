@@ -241,9 +241,9 @@ TFormPrintFile::TFormPrintFile(QWidget* parent) : QDialog(parent)
     ActionUncheckSelected = make("Uncheck Selected", [this] { ActionUncheckSelectedExecute(); });
     ActionOpenSelected = make("Open selectie", [this] { ActionOpenSelectedExecute(); });
     ActionOpenChecked = make("Open Checked", [this] { ActionOpenCheckedExecute(); });
-    const QList<QAction*> actions = {PrintDlg1,           FilePrintSetup1,       ActionPrintCheckedDocuments,
-                                     ActionCheckAll,      ActionCheckselected,   ActionUncheckSelected,
-                                     ActionOpenSelected,  ActionOpenChecked};
+    const QList<QAction*> actions = {PrintDlg1,          FilePrintSetup1,     ActionPrintCheckedDocuments,
+                                     ActionCheckAll,     ActionCheckselected, ActionUncheckSelected,
+                                     ActionOpenSelected, ActionOpenChecked};
     QMenu* file = bar->addMenu("&Bestand");
     file->addActions(actions);
     addActions(actions);
@@ -255,7 +255,8 @@ TFormPrintFile::TFormPrintFile(QWidget* parent) : QDialog(parent)
     connect(CheckListBox1, &QListWidget::itemDoubleClicked, this, [this] { CheckListBox1DblClick(); });
     for (QAction* action : actions)
         connect(action, &QAction::hovered, this, [this, action] {
-            StatusBar1->showMessage(action->statusTip().isEmpty() ? MenuItemCaptionText(action) : action->statusTip());
+            StatusBar1->showMessage(action->statusTip().isEmpty() ? MenuItemCaptionText(action)
+                                                                  : action->statusTip());
         });
 
     PrinterNames = systemPrinterNames;
@@ -320,7 +321,8 @@ void TFormPrintFile::PrintDocument(const QString& documentToPrint)
 {
     const QStringList arguments = PrintArguments(documentToPrint);
     const QString printer = CmbBoxPrinter->currentIndex() >= 0 ? CmbBoxPrinter->currentText() : QString();
-    StatusBar1->showMessage(printer.isEmpty() ? QStringLiteral("\"(standaardprinter)\"") : '"' + printer + '"');
+    StatusBar1->showMessage(printer.isEmpty() ? QStringLiteral("\"(standaardprinter)\"")
+                                              : '"' + printer + '"');
     if (Runner)
         Runner(QStringLiteral("lp"), arguments);
 }
@@ -504,7 +506,8 @@ void TFormLog::showEvent(QShowEvent* event)
 
 // ---- left index window ----
 
-TFormLeftIndex::TFormLeftIndex(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+TFormLeftIndex::TFormLeftIndex(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName("FormLeftIndex");
     setWindowTitle("Tavo index - Press <Windows>+<arrowkey> to position");

@@ -17,7 +17,6 @@ namespace tavo {
 
 namespace {
 
-
 // A value as one part of a web address: every character that could end the
 // part or start another ("&", "=", "#", "?", "/") is percent-encoded.
 QString urlPart(const QString& text)
@@ -227,7 +226,8 @@ QString ContactTeamsUrl(const TContactServiceHosts& hosts, const QStringList& em
 
 // ---- pages ----
 
-QStringList ContactsTableHtml(Dataset& dataset, const QList<QByteArray>& rows, const QString& mailSubjectExtra)
+QStringList ContactsTableHtml(Dataset& dataset, const QList<QByteArray>& rows,
+                              const QString& mailSubjectExtra)
 {
     QStringList html;
     HtmlTableBegin(html, QStringLiteral("table table-bordered"));
@@ -285,13 +285,15 @@ QStringList ContactLogoPageHtml(const TContactServiceHosts& hosts, const QList<T
             *invalidEmail << c.email;
         }
         QString site = ContactWebsiteUrl(c.www, QStringLiteral("//"));
-        const QString image = QStringLiteral("<img src=\"") + HtmlEscape(QStringLiteral("//") + hosts.logoFolder) +
-                              QStringLiteral("/companies/") + HtmlEscape(folder) + QStringLiteral("logo.jpg\" alt=\"") +
-                              HtmlEscape(c.naam2) + QStringLiteral("\" title=\"") + HtmlEscape(c.naam2) +
-                              QStringLiteral("\" style=\"border: 0px solid ; width: 100px;\">");
-        html << (site.isEmpty() ? image
-                                : QStringLiteral("<a href=\"") + HtmlEscape(site) +
-                                      QStringLiteral("\" target=\"_blank\">") + image + QStringLiteral("</a>"));
+        const QString image =
+            QStringLiteral("<img src=\"") + HtmlEscape(QStringLiteral("//") + hosts.logoFolder) +
+            QStringLiteral("/companies/") + HtmlEscape(folder) + QStringLiteral("logo.jpg\" alt=\"") +
+            HtmlEscape(c.naam2) + QStringLiteral("\" title=\"") + HtmlEscape(c.naam2) +
+            QStringLiteral("\" style=\"border: 0px solid ; width: 100px;\">");
+        html << (site.isEmpty()
+                     ? image
+                     : QStringLiteral("<a href=\"") + HtmlEscape(site) +
+                           QStringLiteral("\" target=\"_blank\">") + image + QStringLiteral("</a>"));
         if (++n % 5 == 0)
             html << QStringLiteral("<br>");
     }
@@ -314,14 +316,16 @@ QString ContactAddressLookupUrl(const TContactServiceHosts& hosts, const TTavoCo
 QString ContactPhoneLookupUrl(const TContactServiceHosts& hosts, const QString& number)
 {
     return hosts.phoneLookup + QStringLiteral("/?color=white&lastname=&str=&hnr=&pc=&pl=&phone=") +
-           QString::fromLatin1(QUrl::toPercentEncoding(number)) + QStringLiteral("&maxrows=10&sort=1&search=Zoeken");
+           QString::fromLatin1(QUrl::toPercentEncoding(number)) +
+           QStringLiteral("&maxrows=10&sort=1&search=Zoeken");
 }
 
 QString SkypeCallIds(const QStringList& names)
 {
     QStringList ids;
     for (const QString& name : names)
-        for (const QString& id : QString(name).replace(QLatin1Char(','), QLatin1Char(';')).split(QLatin1Char(';')))
+        for (const QString& id :
+             QString(name).replace(QLatin1Char(','), QLatin1Char(';')).split(QLatin1Char(';')))
             if (!id.trimmed().isEmpty())
                 ids << QString::fromLatin1(QUrl::toPercentEncoding(id.trimmed(), ":"));
     return ids.join(QLatin1Char(';'));

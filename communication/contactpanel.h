@@ -109,7 +109,8 @@ QString SkypeCallIds(const QStringList& names);
 // The contacts table of the given rows (bookmarks of the dataset; all rows
 // when the list is empty) through TTavoContact::AsHtml; the current row is
 // restored.
-QStringList ContactsTableHtml(Dataset& dataset, const QList<QByteArray>& rows, const QString& mailSubjectExtra);
+QStringList ContactsTableHtml(Dataset& dataset, const QList<QByteArray>& rows,
+                              const QString& mailSubjectExtra);
 // A whole page: head with the title and the contacts style sheet, container,
 // footer line, the table, footer line.
 QStringList ContactsPageHtml(const QString& title, const QStringList& table);

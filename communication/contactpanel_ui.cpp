@@ -2,20 +2,19 @@
 
 #include "communication/formsms_ui.h"
 #include "communication/mail.h"
-#include "settings/globals.h"
 #include "communication/sms.h"
 #include "foundation/tcrypt.h"
+#include "settings/globals.h"
 #include "settings/pathgetters.h"
 
 #include "communication/formqr_ui.h"
 #include "communication/vcardtext.h"
 #include "database/fieldsearch_ui.h"
 #include "database/maingrid_ui.h"
-#include "foundation/lists.h"
-#include "platform/inifile.h"
 #include "foundation/dates.h"
 #include "foundation/dbgrid_ui.h"
 #include "foundation/files.h"
+#include "foundation/lists.h"
 #include "foundation/pathtemplates.h"
 #include "foundation/shell.h"
 #include "foundation/strings.h"
@@ -36,13 +35,13 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QEvent>
-#include <QHeaderView>
-#include <QPushButton>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QProcess>
+#include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -100,13 +99,17 @@ TContactPanel::TContactPanel(Dataset& queryLeft, TContactPanelServices services,
 
     PopupMenuMsg = new QMenu(this);
     PopupMenuMsg->setObjectName(QStringLiteral("PopupMenuMsg"));
-    addAction(PopupMenuMsg, "ActionNewBrief", QStringLiteral("Nieuwe Brief"), &TContactPanel::ActionNewBriefExecute)
+    addAction(PopupMenuMsg, "ActionNewBrief", QStringLiteral("Nieuwe Brief"),
+              &TContactPanel::ActionNewBriefExecute)
         ->setToolTip(QStringLiteral("Nieuwe brief aan dit contact; het adres staat in het klembord"));
-    addAction(PopupMenuMsg, "ActionContactsSendmail", QStringLiteral("Stuur mail"), &TContactPanel::stuurmailAction);
-    QAction* publishAndMail = addAction(PopupMenuMsg, "ActionContactsPublishAndMail",
-                                        QStringLiteral("Publiceer en mail link"), &TContactPanel::PublishAndMail);
-    publishAndMail->setToolTip(QStringLiteral("De links naar de geselecteerde documenten publiceren en mailen aan de "
-                                              "geselecteerde contacten"));
+    addAction(PopupMenuMsg, "ActionContactsSendmail", QStringLiteral("Stuur mail"),
+              &TContactPanel::stuurmailAction);
+    QAction* publishAndMail =
+        addAction(PopupMenuMsg, "ActionContactsPublishAndMail", QStringLiteral("Publiceer en mail link"),
+                  &TContactPanel::PublishAndMail);
+    publishAndMail->setToolTip(
+        QStringLiteral("De links naar de geselecteerde documenten publiceren en mailen aan de "
+                       "geselecteerde contacten"));
     addAction(PopupMenuMsg, "ActionContactsChatTeams", QStringLiteral("Chat (Teams)"),
               &TContactPanel::ActionContactsChatTeamsExecute);
     addAction(PopupMenuMsg, "ContactSmsSend", QStringLiteral("&Sms"), &TContactPanel::ContactSmsSendClick)
@@ -120,7 +123,8 @@ TContactPanel::TContactPanel(Dataset& queryLeft, TContactPanelServices services,
               &TContactPanel::ActionLocationFindExecute);
     addAction(PopupMenuMsg, "ActionContactsRoute", QStringLiteral("Route"),
               &TContactPanel::ActionContactsRouteExecute);
-    addAction(PopupMenuMsg, "ActionContactsKvK", QStringLiteral("&KvK"), &TContactPanel::ActionContactsKvKExecute);
+    addAction(PopupMenuMsg, "ActionContactsKvK", QStringLiteral("&KvK"),
+              &TContactPanel::ActionContactsKvKExecute);
     addAction(PopupMenuMsg, "ActionGoogleSearch", QStringLiteral("Zoek op Google"),
               &TContactPanel::ActionGoogleSearchExecute);
     addAction(PopupMenuMsg, "ActionContactsQRcode", QStringLiteral("QR-code"),
@@ -142,7 +146,8 @@ TContactPanel::TContactPanel(Dataset& queryLeft, TContactPanelServices services,
               &TContactPanel::ActionContactAddExecute);
     addAction(sub, "ActionContactRemove", QStringLiteral("Uit project verwijderen"),
               &TContactPanel::ActionContactRemoveExecute);
-    addAction(sub, "ActionContactLabel", QStringLiteral("Adreslabel"), &TContactPanel::ActionContactLabelExecute);
+    addAction(sub, "ActionContactLabel", QStringLiteral("Adreslabel"),
+              &TContactPanel::ActionContactLabelExecute);
     addAction(sub, "ActionContactExport", QStringLiteral("Contact Export"),
               &TContactPanel::ActionContactExportExecute);
     addAction(sub, "ActionContactsHtmlPreview", QStringLiteral("Contacten webpreview"),
@@ -183,7 +188,8 @@ TContactPanel::TContactPanel(Dataset& queryLeft, TContactPanelServices services,
     connect(header, &QHeaderView::sectionClicked, this, [this](int column) {
         auto marker = SortMarker(m_sortMarker);
         // The same column again sorts the other way.
-        const QString field = column < DBGridContacts->ColumnCount() ? DBGridContacts->Column(column).FieldName : QString();
+        const QString field =
+            column < DBGridContacts->ColumnCount() ? DBGridContacts->Column(column).FieldName : QString();
         const QString now = m_query.IndexFieldNames();
         if (now.compare(field + QStringLiteral(":D"), Qt::CaseInsensitive) == 0)
             marker = SortMarker::Up;
@@ -193,7 +199,8 @@ TContactPanel::TContactPanel(Dataset& queryLeft, TContactPanelServices services,
                               marker);
         m_sortMarker = int(marker);
     });
-    connect(header, &QHeaderView::sectionDoubleClicked, this, [this] { SetDBGridColumnWidths(DBGridContacts); });
+    connect(header, &QHeaderView::sectionDoubleClicked, this,
+            [this] { SetDBGridColumnWidths(DBGridContacts); });
     connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int) {
         if (column < DBGridContacts->ColumnCount() - 1 && !m_filling) {
             m_filling = true;
@@ -245,7 +252,8 @@ TFormSms* TContactPanel::SmsForm()
     return m_sms;
 }
 
-QAction* TContactPanel::addAction(QMenu* menu, const char* name, const QString& caption, void (TContactPanel::*slot)())
+QAction* TContactPanel::addAction(QMenu* menu, const char* name, const QString& caption,
+                                  void (TContactPanel::*slot)())
 {
     QAction* action = menu->addAction(caption);
     action->setObjectName(QString::fromLatin1(name));
@@ -290,7 +298,8 @@ void TContactPanel::CheckBoxContactClick()
 {
     m_query.Close();
     QVariantMap params;
-    const QString prnr = ContactOnlyThisProject() && m_services.CurrentPrnr ? m_services.CurrentPrnr() : QString();
+    const QString prnr =
+        ContactOnlyThisProject() && m_services.CurrentPrnr ? m_services.CurrentPrnr() : QString();
     if (!m_services.ProjectContactsSql)
         return;
     m_query.SetSQL(m_services.ProjectContactsSql(prnr, &params));
@@ -299,8 +308,8 @@ void TContactPanel::CheckBoxContactClick()
         m_query.SetParam(it.key(), it.value());
     m_query.SetFiltered(false);
     if (!m_query.Open()) {
-        ShowMessage(QStringLiteral("Sorry: could not open Tavoquery:") + m_query.SQL() + QStringLiteral("\r\n") +
-                    m_query.LastError());
+        ShowMessage(QStringLiteral("Sorry: could not open Tavoquery:") + m_query.SQL() +
+                    QStringLiteral("\r\n") + m_query.LastError());
         return;
     }
     Editznaam1Change();
@@ -364,14 +373,15 @@ void TContactPanel::TavoContactEdit()
         return;
     const QString program = ContactManagerProgram();
     if (m_services.Userinfo)
-        m_services.Userinfo(QStringLiteral("Starting:") + (program.isEmpty() ? GetContactManagerExe() : program) +
-                            QLatin1Char('<'));
+        m_services.Userinfo(QStringLiteral("Starting:") +
+                            (program.isEmpty() ? GetContactManagerExe() : program) + QLatin1Char('<'));
     if (m_services.HandOverRect)
         WriteHandOver(ResolveUserIni(QStringLiteral("tavo"), QStringLiteral("tavocontact")),
                       m_services.HandOverRect());
     const TTavoContact c = current();
-    const QStringList arguments = ContactManagerArguments(m_services.CurrentPrnr ? m_services.CurrentPrnr() : QString(),
-                                                          c.projekt, c.idx, ContactOnlyThisProject());
+    const QStringList arguments =
+        ContactManagerArguments(m_services.CurrentPrnr ? m_services.CurrentPrnr() : QString(), c.projekt,
+                                c.idx, ContactOnlyThisProject());
     if (m_services.Userinfo)
         m_services.Userinfo(QStringLiteral("Tavocontact: ") + arguments.join(QLatin1Char(' ')));
     // An argument list: no contact value ever becomes part of a command.
@@ -412,7 +422,8 @@ void TContactPanel::ActionContactAddExecute()
     }
     m_query.GotoBookmark(here);
     m_query.EnableControls();
-    if (m_services.StreamLabel && m_services.Research && m_services.StreamLabel() == QLatin1String("Contacten"))
+    if (m_services.StreamLabel && m_services.Research &&
+        m_services.StreamLabel() == QLatin1String("Contacten"))
         m_services.Research(m_services.StreamLabel());
 }
 
@@ -425,7 +436,8 @@ void TContactPanel::ActionContactRemoveExecute()
     const QString prnr = m_services.CurrentPrnr ? m_services.CurrentPrnr() : QString();
     Field* projekt = m_query.FieldByName(QStringLiteral("projekt"));
     const QString status = m_query.FieldByName(QStringLiteral("naam1"))->AsString() + QLatin1Char(',') +
-                           m_query.FieldByName(QStringLiteral("naam2"))->AsString() + QStringLiteral(" verwijderd...");
+                           m_query.FieldByName(QStringLiteral("naam2"))->AsString() +
+                           QStringLiteral(" verwijderd...");
     const QString unlinked = ProjektWithoutNumber(projekt->AsString(), prnr);
     if (unlinked != projekt->AsString() && m_query.Edit()) {
         projekt->SetAsString(unlinked);
@@ -433,7 +445,8 @@ void TContactPanel::ActionContactRemoveExecute()
             ShowMessage(m_query.LastError());
             m_query.Cancel();
         }
-        if (m_services.StreamLabel && m_services.Research && m_services.StreamLabel() == QLatin1String("Contacten"))
+        if (m_services.StreamLabel && m_services.Research &&
+            m_services.StreamLabel() == QLatin1String("Contacten"))
             m_services.Research(m_services.StreamLabel());
     }
     if (m_services.Userinfo)
@@ -579,9 +592,10 @@ void TContactPanel::ActionContactsMailAttachmentsExecute()
     data->setUrls(urls);
     data->setText(files.join(QLatin1Char('\n')));
     QApplication::clipboard()->setMimeData(data);
-    if (MessageDlg(QStringLiteral("Bestandsnamen zijn gekopieerd,\r en kunnen bij het invoegen bijlagen \rin uw "
-                                  "mailprogramma geplakt worden \rmet <Ctrl-V). Mail starten ?"),
-                   MsgDlgType::mtConfirmation, mbYesNo) == mrYes)
+    if (MessageDlg(
+            QStringLiteral("Bestandsnamen zijn gekopieerd,\r en kunnen bij het invoegen bijlagen \rin uw "
+                           "mailprogramma geplakt worden \rmet <Ctrl-V). Mail starten ?"),
+            MsgDlgType::mtConfirmation, mbYesNo) == mrYes)
         Stuurmail(files);
 }
 
@@ -622,7 +636,8 @@ TMailRequest TContactPanel::Stuurmail(const QStringList& attachments)
     }
     QString error;
     if (!SendTavoMail(mail, &error))
-        ShowTimedMessage(QStringLiteral("Mail versturen niet gelukt") + (error.isEmpty() ? QString() : u'\n' + error));
+        ShowTimedMessage(QStringLiteral("Mail versturen niet gelukt") +
+                         (error.isEmpty() ? QString() : u'\n' + error));
     return mail;
 }
 
@@ -680,9 +695,10 @@ void TContactPanel::htmlPreview(Dataset& dataset, const QList<QByteArray>& rows)
 {
     if (!dataset.Active())
         return;
-    const QString subject = PublishForwardEnabled() && m_services.CurrentPrnr
-                                ? QStringLiteral("&subject=") + m_services.CurrentPrnr() + QStringLiteral("%20Onderwerp")
-                                : QString();
+    const QString subject =
+        PublishForwardEnabled() && m_services.CurrentPrnr
+            ? QStringLiteral("&subject=") + m_services.CurrentPrnr() + QStringLiteral("%20Onderwerp")
+            : QString();
     if (rows.isEmpty())
         ShowTimedMessage(QStringLiteral("0 contact(en) geselecteerd: alle zijn geselecteerd."));
     const QString file = outputFile(QStringLiteral("contacten.html"));
@@ -841,8 +857,9 @@ void TContactPanel::Editznaam1DblClick()
     search.CheckBoxCheckAll(false);
     // The prefix, the company's and the person's names, the first name and
     // the place (by name: the table's column order is this system's own).
-    static const QStringList fields = {QStringLiteral("voorspan"), QStringLiteral("naam1"), QStringLiteral("naam2"),
-                                       QStringLiteral("voornaam"), QStringLiteral("plaats")};
+    static const QStringList fields = {QStringLiteral("voorspan"), QStringLiteral("naam1"),
+                                       QStringLiteral("naam2"), QStringLiteral("voornaam"),
+                                       QStringLiteral("plaats")};
     for (TFieldCheckItem& item : search.CheckListBoxFilter)
         if (item.FieldIndex >= 0 && item.FieldIndex < m_query.FieldCount() &&
             fields.contains(m_query.Fields(item.FieldIndex)->FieldName().toLower()))
@@ -900,7 +917,8 @@ void TContactPanel::AddMainGridCommands(QMenu* menu, TDBGrid* mainGrid)
     QAction* all = menu->addAction(QStringLiteral("Selecteer Alle"));
     all->setObjectName(QStringLiteral("ContactsSelectAll"));
     all->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
-    connect(all, &QAction::triggered, this, [this, mainGrid] { ContactsSelectAllClick(mainGrid, m_services.Userinfo); });
+    connect(all, &QAction::triggered, this,
+            [this, mainGrid] { ContactsSelectAllClick(mainGrid, m_services.Userinfo); });
     QAction* toggle = menu->addAction(QStringLiteral("OptionToggle"));
     toggle->setObjectName(QStringLiteral("ContactOptionToggle"));
     toggle->setToolTip(QStringLiteral("Zet of wis de optieletter L van de geselecteerde contacten"));
@@ -942,7 +960,8 @@ void TContactPanel::AddMainGridCommands(QMenu* menu, TDBGrid* mainGrid)
     window()->addAction(focused);
 }
 
-void TContactPanel::ContactsSelectAllClick(TDBGrid* mainGrid, const std::function<void(const QString&)>& status)
+void TContactPanel::ContactsSelectAllClick(TDBGrid* mainGrid,
+                                           const std::function<void(const QString&)>& status)
 {
     Dataset* ds = mainGrid ? mainGrid->DataSet() : nullptr;
     if (!ds || !ds->Active())

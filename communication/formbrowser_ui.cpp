@@ -59,26 +59,29 @@ TFormBrowser::TFormBrowser(QWidget* parent) : QWidget(parent, Qt::Window)
 
     ActionWBStopOrRefresh = browserAction(this, "ActionWBStopOrRefresh", QStringLiteral("Stop"),
                                           QStringLiteral("Stop/Refresh browser"), "view-refresh");
-    QAction* refresh = browserAction(this, "ActionWBRefresh", QStringLiteral("Ververs"), QString(), "view-refresh");
+    QAction* refresh =
+        browserAction(this, "ActionWBRefresh", QStringLiteral("Ververs"), QString(), "view-refresh");
     refresh->setVisible(false);
     ActionWBHome = browserAction(this, "ActionWBHome", QStringLiteral("Home"), QString(), "go-home");
     ActionWBBack = browserAction(this, "ActionWBBack", QStringLiteral("Terug"),
                                  QStringLiteral("Terug naar vorige browserpagina"), "go-previous");
     ActionWBFwd = browserAction(this, "ActionWBFwd", QStringLiteral("Verder"),
                                 QStringLiteral("Verder naar volgende browserpagina"), "go-next");
-    ActionWBPrint = browserAction(this, "ActionWBPrint", QStringLiteral("Print"), QStringLiteral("Webpagina afdrukken"),
-                                  "document-print");
-    QAction* innerHtml = browserAction(this, "ActionWBGetInnerHtml", QStringLiteral("WBGetInnerHtml"), QString(), "");
+    ActionWBPrint = browserAction(this, "ActionWBPrint", QStringLiteral("Print"),
+                                  QStringLiteral("Webpagina afdrukken"), "document-print");
+    QAction* innerHtml =
+        browserAction(this, "ActionWBGetInnerHtml", QStringLiteral("WBGetInnerHtml"), QString(), "");
     innerHtml->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
     innerHtml->setVisible(false);
-    ActionWBSearchG = browserAction(this, "ActionWBSearchG", QStringLiteral("Search Google"), QString(), "edit-find");
+    ActionWBSearchG =
+        browserAction(this, "ActionWBSearchG", QStringLiteral("Search Google"), QString(), "edit-find");
     QAction* testJs = browserAction(this, "ActionWebBrowsertestJS", QStringLiteral("WebBrowsertestJS"),
                                     QStringLiteral("Test AdvWebbrowserJS"), "");
     testJs->setVisible(false);
     if (HomeUrl.isEmpty()) {
         ActionWBHome->setEnabled(false);
-        ActionWBHome->setToolTip(
-            QStringLiteral("Geen startpagina ingesteld (%1)").arg(QString::fromLatin1(kBrowserHomeUrlVariable)));
+        ActionWBHome->setToolTip(QStringLiteral("Geen startpagina ingesteld (%1)")
+                                     .arg(QString::fromLatin1(kBrowserHomeUrlVariable)));
     }
 
     QMenu* file = menu->addMenu(QStringLiteral("File"));
@@ -93,7 +96,8 @@ TFormBrowser::TFormBrowser(QWidget* parent) : QWidget(parent, Qt::Window)
     tools->setWindowTitle(QStringLiteral("WebButtons"));
     tools->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     tools->setIconSize(QSize(16, 16));
-    tools->addActions({ActionWBStopOrRefresh, ActionWBHome, ActionWBBack, ActionWBFwd, ActionWBPrint, ActionWBSearchG});
+    tools->addActions(
+        {ActionWBStopOrRefresh, ActionWBHome, ActionWBBack, ActionWBFwd, ActionWBPrint, ActionWBSearchG});
     bar->addWidget(tools);
     WebBrowserUrlCmbBox = new QComboBox(this);
     WebBrowserUrlCmbBox->setObjectName(QStringLiteral("WebBrowserUrlCmbBox"));
@@ -109,9 +113,9 @@ TFormBrowser::TFormBrowser(QWidget* parent) : QWidget(parent, Qt::Window)
     paramsLayout->setContentsMargins(0, 0, 0, 0);
     WebbrowserCmbBoxParams = new QComboBox(m_paramsPanel);
     WebbrowserCmbBoxParams->setObjectName(QStringLiteral("WebbrowserCmbBoxParams"));
-    WebbrowserCmbBoxParams->addItems({QString(), QStringLiteral("#zoom=100,16000,16000"), QStringLiteral("#zoom=Fit"),
-                                      QStringLiteral("#zoom=FitV"), QStringLiteral("#zoom=FitH"),
-                                      QStringLiteral("#zoom=FitB")});
+    WebbrowserCmbBoxParams->addItems({QString(), QStringLiteral("#zoom=100,16000,16000"),
+                                      QStringLiteral("#zoom=Fit"), QStringLiteral("#zoom=FitV"),
+                                      QStringLiteral("#zoom=FitH"), QStringLiteral("#zoom=FitB")});
     paramsLayout->addWidget(WebbrowserCmbBoxParams);
     m_paramsPanel->setVisible(false);
     bar->addWidget(m_paramsPanel);
@@ -135,8 +139,9 @@ TFormBrowser::TFormBrowser(QWidget* parent) : QWidget(parent, Qt::Window)
     };
     AdvWebBrowser1->OnNavigateComplete = [this](const QString& url) {
         WebBrowserUrlCmbBox->setEditText(url);
-        AdvWebBrowser1->ExecuteJavaScript(QStringLiteral("function GetHTML(){return document.title;} GetHTML();"),
-                                          [this](const QVariant& title) { PageTitle = title.toString(); });
+        AdvWebBrowser1->ExecuteJavaScript(
+            QStringLiteral("function GetHTML(){return document.title;} GetHTML();"),
+            [this](const QVariant& title) { PageTitle = title.toString(); });
         Userinfo(QStringLiteral("Download Titel:%1 (%2)").arg(PageTitle, WebBrowserUrlCmbBox->currentText()));
         updateActions();
     };
@@ -186,7 +191,8 @@ void TFormBrowser::WebBrowserGoToUrl()
 {
     m_stopImage = 4;
     const QString url = WebBrowserUrlCmbBox->currentText().trimmed();
-    m_paramsPanel->setVisible(url.section(QLatin1Char('#'), 0, 0).endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive));
+    m_paramsPanel->setVisible(
+        url.section(QLatin1Char('#'), 0, 0).endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive));
     if (!url.isEmpty())
         AdvWebBrowser1->SetURL(url);
     HistoryUpdate = true;

@@ -62,14 +62,14 @@ QString TQRCodeView::Generate()
     painter.setPen(Qt::black);
     if (TitleHeight > 0 && !Title.isEmpty()) {
         painter.setFont(titleFont);
-        painter.drawText(QRect(0, TitleTop, picture.width(), TitleHeight), Qt::AlignCenter | Qt::TextSingleLine,
-                         Title);
+        painter.drawText(QRect(0, TitleTop, picture.width(), TitleHeight),
+                         Qt::AlignCenter | Qt::TextSingleLine, Title);
     }
     painter.drawImage(0, codeTop, code);
     if (!Subtitle.isEmpty()) {
         painter.setFont(font());
-        painter.drawText(QRect(0, codeTop + code.height() + SubtitleTop - subtitleMetrics.height(), picture.width(),
-                               subtitleMetrics.height() * 2),
+        painter.drawText(QRect(0, codeTop + code.height() + SubtitleTop - subtitleMetrics.height(),
+                               picture.width(), subtitleMetrics.height() * 2),
                          Qt::AlignCenter | Qt::TextSingleLine, Subtitle);
     }
     painter.end();
@@ -130,10 +130,9 @@ TFormQR::TFormQR(QWidget* parent) : QDialog(parent)
     EditFooter->setText("<subtitel>");
     ComboBoxErrCorrLevel = new QComboBox(right);
     ComboBoxErrCorrLevel->setObjectName("ComboBoxErrCorrLevel");
-    ComboBoxErrCorrLevel->addItems({"L  - [Default] Allows recovery of up to 7% data loss",
-                                    "M - Allows recovery of up to 15% data loss",
-                                    "Q - Allows recovery of up to 25% data loss",
-                                    "H - Allows recovery of up to 30% data loss"});
+    ComboBoxErrCorrLevel->addItems(
+        {"L  - [Default] Allows recovery of up to 7% data loss", "M - Allows recovery of up to 15% data loss",
+         "Q - Allows recovery of up to 25% data loss", "H - Allows recovery of up to 30% data loss"});
     ComboBoxErrCorrLevel->setCurrentIndex(-1);
     BtnGenerate = new QPushButton("Generate QR", right);
     BtnGenerate->setObjectName("BtnGenerate");

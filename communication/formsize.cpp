@@ -29,8 +29,9 @@ QString FormSizeSectionName(const QString& saveKey, bool saveUser, bool saveMach
     return section;
 }
 
-TFormSizeLoaded FormSizeReadSection(TCustomIniFile& ini, const QString& section, const TFormSizeOptions& options,
-                                    const TFormRect& current, bool currentMaximized, bool readOnMain)
+TFormSizeLoaded FormSizeReadSection(TCustomIniFile& ini, const QString& section,
+                                    const TFormSizeOptions& options, const TFormRect& current,
+                                    bool currentMaximized, bool readOnMain)
 {
     TFormSizeLoaded out;
     TFormRect& rect = out.Rect;
@@ -54,13 +55,14 @@ TFormSizeLoaded FormSizeReadSection(TCustomIniFile& ini, const QString& section,
         rect.Bottom = rect.Top + current.Height();
     }
     out.Maximized = ini.ReadBool(section, QStringLiteral("Maximized"), currentMaximized);
-    out.OnMainFormScreen =
-        readOnMain && options.FollowMainForm && ini.ReadBool(section, QStringLiteral("OnMainFormScreen"), false);
+    out.OnMainFormScreen = readOnMain && options.FollowMainForm &&
+                           ini.ReadBool(section, QStringLiteral("OnMainFormScreen"), false);
     return out;
 }
 
 bool FormSizeWriteSection(TCustomIniFile& ini, const QString& section, const TFormSizeOptions& options,
-                          const TFormRect& bounds, int width96, int height96, bool maximized, const bool* onMain)
+                          const TFormRect& bounds, int width96, int height96, bool maximized,
+                          const bool* onMain)
 {
     bool ok = true;
     if (options.SavePosition) {

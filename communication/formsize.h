@@ -26,7 +26,10 @@ struct TFormRect
 
     int Width() const { return Right - Left; }
     int Height() const { return Bottom - Top; }
-    static TFormRect FromQRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+    static TFormRect FromQRect(const QRect& r)
+    {
+        return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+    }
     QRect ToQRect() const { return QRect(Left, Top, Width(), Height()); }
     QPoint Center() const { return QPoint((Left + Right) / 2, (Top + Bottom) / 2); }
     bool operator==(const TFormRect&) const = default;
@@ -58,15 +61,17 @@ QString FormSizeSectionName(const QString& saveKey, bool saveUser, bool saveMach
 // bounds and state, kept for every value that is not stored. A stored Left
 // (or Right) of 4095 counts as not stored. `OnMainFormScreen` is read only
 // when `readOnMain` (ini files with FollowMainForm).
-TFormSizeLoaded FormSizeReadSection(TCustomIniFile& ini, const QString& section, const TFormSizeOptions& options,
-                                    const TFormRect& current, bool currentMaximized, bool readOnMain);
+TFormSizeLoaded FormSizeReadSection(TCustomIniFile& ini, const QString& section,
+                                    const TFormSizeOptions& options, const TFormRect& current,
+                                    bool currentMaximized, bool readOnMain);
 
 // Writes a section: Left/Top (physical pixels) with SavePosition; with
 // SaveSize Right/Bottom (with SavePosition as Left + w and Top + h, without
 // it w and h, both in 96-dpi units) and Maximized; OnMainFormScreen when
 // `onMain` holds a value. False when the file could not be written.
 bool FormSizeWriteSection(TCustomIniFile& ini, const QString& section, const TFormSizeOptions& options,
-                          const TFormRect& bounds, int width96, int height96, bool maximized, const bool* onMain);
+                          const TFormRect& bounds, int width96, int height96, bool maximized,
+                          const bool* onMain);
 
 // Pixels to 96-dpi units and back, rounded to the nearest integer with halves
 // going to the even neighbour.

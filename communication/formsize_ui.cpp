@@ -68,7 +68,11 @@ TFormSize::~TFormSize()
 QString TFormSize::Version() const
 {
     const quint32 v = GetVersionNumber();
-    return QStringLiteral("%1.%2.%3.%4").arg(v >> 24).arg((v >> 16) & 0xff).arg((v >> 8) & 0xff).arg(v & 0xff);
+    return QStringLiteral("%1.%2.%3.%4")
+        .arg(v >> 24)
+        .arg((v >> 16) & 0xff)
+        .arg((v >> 8) & 0xff)
+        .arg(v & 0xff);
 }
 
 void TFormSize::InstallHook()
@@ -217,7 +221,9 @@ void TFormSize::LoadPlacement()
             values << MachineName();
         }
         if (ds->Locate(keys.join(QLatin1Char(';')), values)) {
-            auto field = [ds](const QString& name) -> Field* { return name.isEmpty() ? nullptr : ds->FindField(name); };
+            auto field = [ds](const QString& name) -> Field* {
+                return name.isEmpty() ? nullptr : ds->FindField(name);
+            };
             TFormRect& r = loaded.Rect;
             if (Field* f = field(DataBinding.FieldPosX)) {
                 r.Left = f->AsInteger();
@@ -356,8 +362,8 @@ bool TFormSize::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Move:
         if (Magnet && !m_snapping && !form->isMaximized()) {
             if (QScreen* primary = QGuiApplication::primaryScreen()) {
-                const QPoint snapped =
-                    MagnetPosition(form->pos(), form->frameGeometry().size(), primary->availableGeometry(), MagnetDistance);
+                const QPoint snapped = MagnetPosition(form->pos(), form->frameGeometry().size(),
+                                                      primary->availableGeometry(), MagnetDistance);
                 if (snapped != form->pos()) {
                     m_snapping = true;
                     form->move(snapped);

@@ -92,7 +92,8 @@ bool TFormSms::ButtonSMSClick()
 {
     const QString message = EditMsg->text();
     status(QStringLiteral("sending:") + message);
-    const TSmsResult r = SendSms(Gateway, CaFile, m_user, m_password, EditFrom->text(), 1, message, EditTo->text());
+    const TSmsResult r =
+        SendSms(Gateway, CaFile, m_user, m_password, EditFrom->text(), 1, message, EditTo->text());
     if (!r.sent) {
         // a failure is said as such, and nothing is logged as sent
         status(r.error);

@@ -10,7 +10,7 @@ namespace tavo {
 
 struct TMailRequest
 {
-    QString to;          // addresses joined by ";"
+    QString to; // addresses joined by ";"
     QString cc;
     QString bcc;
     QString attachments; // file paths joined by ";"; missing files are left out

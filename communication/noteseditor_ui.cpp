@@ -80,8 +80,8 @@ QByteArray WriteRtf(const RichTextDocument& doc)
             colors << f.color;
     QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil Sans;}}\r\n{\\colortbl ;";
     for (TColor c : colors)
-        rtf += "\\red" + QByteArray::number(c & 0xFF) + "\\green" + QByteArray::number((c >> 8) & 0xFF) + "\\blue" +
-               QByteArray::number((c >> 16) & 0xFF) + ';';
+        rtf += "\\red" + QByteArray::number(c & 0xFF) + "\\green" + QByteArray::number((c >> 8) & 0xFF) +
+               "\\blue" + QByteArray::number((c >> 16) & 0xFF) + ';';
     rtf += "}\r\n";
     static const char* const align[] = {"\\ql", "\\qr", "\\qc", "\\qj"};
     qsizetype i = 0;
@@ -92,7 +92,8 @@ QByteArray WriteRtf(const RichTextDocument& doc)
         const bool closed = end >= 0;
         if (!closed)
             end = n;
-        const RtfParagraphFormat para = i < doc.paraFormats.size() ? doc.paraFormats.at(i) : RtfParagraphFormat{};
+        const RtfParagraphFormat para =
+            i < doc.paraFormats.size() ? doc.paraFormats.at(i) : RtfParagraphFormat{};
         rtf += "\\pard";
         rtf += align[qBound(0, para.alignment, 3)];
         rtf += ' ';
@@ -172,9 +173,11 @@ void RichTextToTextDocument(const RichTextDocument& doc, QTextDocument& text)
         qsizetype end = doc.text.indexOf(QLatin1Char('\r'), i);
         if (end < 0)
             end = doc.text.size();
-        const RtfParagraphFormat para = i < doc.paraFormats.size() ? doc.paraFormats.at(i) : RtfParagraphFormat{};
+        const RtfParagraphFormat para =
+            i < doc.paraFormats.size() ? doc.paraFormats.at(i) : RtfParagraphFormat{};
         QTextBlockFormat bf;
-        static const Qt::Alignment aligns[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter, Qt::AlignJustify};
+        static const Qt::Alignment aligns[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter,
+                                               Qt::AlignJustify};
         bf.setAlignment(aligns[qBound(0, para.alignment, 3)]);
         if (firstBlock)
             cursor.setBlockFormat(bf);
@@ -248,7 +251,8 @@ TFormWP::TFormWP(const QString& notesFile, QWidget* parent) : QMainWindow(parent
         }
     });
     const auto alignAction = [this](const char* name, const QString& caption, Qt::Alignment a) {
-        connect(formatAction(name, caption, {}), &QAction::triggered, this, [this, a] { RichEdit1->setAlignment(a); });
+        connect(formatAction(name, caption, {}), &QAction::triggered, this,
+                [this, a] { RichEdit1->setAlignment(a); });
     };
     alignAction("RichEditAlignLeft1", QStringLiteral("&Links uitlijnen"), Qt::AlignLeft);
     alignAction("RichEditAlignRight1", QStringLiteral("&Rechts uitlijnen"), Qt::AlignRight);
@@ -314,7 +318,8 @@ TFormWP::TFormWP(const QString& notesFile, QWidget* parent) : QMainWindow(parent
     QMenu* edit = menuBar()->addMenu(QStringLiteral("Bewerken"));
     addToolBarBreak();
     auto* editBar = addToolBar(QStringLiteral("Werkbalk bewerken"));
-    const auto editAction = [&](const char* name, const QString& caption, const QKeySequence& key, auto slot) {
+    const auto editAction = [&](const char* name, const QString& caption, const QKeySequence& key,
+                                auto slot) {
         QAction* a = edit->addAction(caption);
         a->setObjectName(QString::fromLatin1(name));
         a->setShortcut(key);
@@ -324,11 +329,13 @@ TFormWP::TFormWP(const QString& notesFile, QWidget* parent) : QMainWindow(parent
         return a;
     };
     QAction* cut = editAction("EditCut1", QStringLiteral("Knippen"), QKeySequence::Cut, &QTextEdit::cut);
-    QAction* copy = editAction("EditCopy1", QStringLiteral("&Kopiëren"), QKeySequence::Copy, &QTextEdit::copy);
+    QAction* copy =
+        editAction("EditCopy1", QStringLiteral("&Kopiëren"), QKeySequence::Copy, &QTextEdit::copy);
     editAction("EditPaste1", QStringLiteral("&Plakken"), QKeySequence::Paste, &QTextEdit::paste);
-    QAction* selectAll =
-        editAction("EditSelectAll1", QStringLiteral("Selecteer &Alles"), QKeySequence::SelectAll, &QTextEdit::selectAll);
-    QAction* undo = editAction("EditUndo1", QStringLiteral("&Ongedaan maken"), QKeySequence::Undo, &QTextEdit::undo);
+    QAction* selectAll = editAction("EditSelectAll1", QStringLiteral("Selecteer &Alles"),
+                                    QKeySequence::SelectAll, &QTextEdit::selectAll);
+    QAction* undo =
+        editAction("EditUndo1", QStringLiteral("&Ongedaan maken"), QKeySequence::Undo, &QTextEdit::undo);
     QAction* del = edit->addAction(QStringLiteral("&Wissen"));
     del->setObjectName(QStringLiteral("EditDelete1"));
     connect(del, &QAction::triggered, this, [this] { RichEdit1->textCursor().removeSelectedText(); });
@@ -356,8 +363,8 @@ TFormWP::TFormWP(const QString& notesFile, QWidget* parent) : QMainWindow(parent
         searchBar->addAction(a);
         return a;
     };
-    connect(searchAction("SearchFind1", QStringLiteral("&Zoek..."), QKeySequence::Find), &QAction::triggered, this,
-            [this] {
+    connect(searchAction("SearchFind1", QStringLiteral("&Zoek..."), QKeySequence::Find), &QAction::triggered,
+            this, [this] {
                 QString text = m_searchText;
                 if (InputQuery(QStringLiteral("Zoek"), QStringLiteral("Zoek naar:"), text) && !text.isEmpty())
                     SearchFind(text);
@@ -365,17 +372,21 @@ TFormWP::TFormWP(const QString& notesFile, QWidget* parent) : QMainWindow(parent
     m_findNext = searchAction("SearchFindNext1", QStringLiteral("Zoek &Volgende"), Qt::Key_F3);
     m_findNext->setEnabled(false); // on once there is a text to look for
     connect(m_findNext, &QAction::triggered, this, [this] { SearchFindNext(); });
-    connect(searchAction("SearchReplace1", QStringLiteral("&Vervang"), {}), &QAction::triggered, this, [this] {
-        QString text = m_searchText, replacement;
-        if (InputQuery(QStringLiteral("Vervang"), QStringLiteral("Zoek naar:"), text) && !text.isEmpty() &&
-            InputQuery(QStringLiteral("Vervang"), QStringLiteral("Vervang door:"), replacement))
-            SearchReplace(text, replacement);
-    });
-    connect(searchAction("SearchFindFirst1", QStringLiteral("Zoek &eerste"), {}), &QAction::triggered, this, [this] {
-        QString text = m_searchText;
-        if (InputQuery(QStringLiteral("Zoek eerste"), QStringLiteral("Zoek naar:"), text) && !text.isEmpty())
-            SearchFindFirst(text);
-    });
+    connect(searchAction("SearchReplace1", QStringLiteral("&Vervang"), {}), &QAction::triggered, this,
+            [this] {
+                QString text = m_searchText, replacement;
+                if (InputQuery(QStringLiteral("Vervang"), QStringLiteral("Zoek naar:"), text) &&
+                    !text.isEmpty() &&
+                    InputQuery(QStringLiteral("Vervang"), QStringLiteral("Vervang door:"), replacement))
+                    SearchReplace(text, replacement);
+            });
+    connect(searchAction("SearchFindFirst1", QStringLiteral("Zoek &eerste"), {}), &QAction::triggered, this,
+            [this] {
+                QString text = m_searchText;
+                if (InputQuery(QStringLiteral("Zoek eerste"), QStringLiteral("Zoek naar:"), text) &&
+                    !text.isEmpty())
+                    SearchFindFirst(text);
+            });
 
     QMenu* format = menuBar()->addMenu(QStringLiteral("Opmaak"));
     format->addActions(bar->actions());
@@ -412,12 +423,14 @@ TFormWP::TFormWP(const QString& notesFile, QWidget* parent) : QMainWindow(parent
     html->setObjectName(QStringLiteral("ActionCopyToHtml"));
     connect(html, &QAction::triggered, this, &TFormWP::ActionCopyToHtmlExecute);
     Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("MemoWPHtml")); // the window docks into the main window, which has its own Memo1
+    Memo1->setObjectName(
+        QStringLiteral("MemoWPHtml")); // the window docks into the main window, which has its own Memo1
     Memo1->setVisible(false);
     // A first-time user has no notes yet: the file is made at closing.
     if (QFile::exists(m_notesFile) && !LoadFile(m_notesFile)) {
         m_keepUnreadable = true;
-        ShowMessage(QStringLiteral("Notities konden niet gevonden worden in:\r") + m_notesFile + QStringLiteral("\r") +
+        ShowMessage(QStringLiteral("Notities konden niet gevonden worden in:\r") + m_notesFile +
+                    QStringLiteral("\r") +
                     QStringLiteral("Eerst oplossen alvorens notities te maken (Syteembeheer)"));
     }
     resize(720, 520);
@@ -467,7 +480,8 @@ void TFormWP::SetMenuStyle(MenuStyle style)
         bars << menu;
     for (QWidget* bar : bars)
         bar->setStyle(look);
-    const QString wanted = style == MenuStyle::XP ? QStringLiteral("XPStyleActn") : QStringLiteral("StdStyleActn");
+    const QString wanted =
+        style == MenuStyle::XP ? QStringLiteral("XPStyleActn") : QStringLiteral("StdStyleActn");
     if (QAction* a = findChild<QAction*>(wanted))
         a->setChecked(true);
 }
@@ -514,7 +528,8 @@ void TFormWP::ActionFontBiggerExecute()
 {
     QFont font = RichEdit1->font();
     const double points = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 72.0 / logicalDpiY();
-    const int pixels = font.pixelSize() > 0 ? font.pixelSize() : qRound(font.pointSizeF() * logicalDpiY() / 72.0);
+    const int pixels =
+        font.pixelSize() > 0 ? font.pixelSize() : qRound(font.pointSizeF() * logicalDpiY() / 72.0);
     font.setPixelSize(points > 16 ? pixels + 1 : 11);
     RichEdit1->setFont(font);
 }
@@ -583,8 +598,8 @@ bool TFormWP::SaveNotes()
 
 void TFormWP::closeEvent(QCloseEvent* event)
 {
-    if (SaveNotes() ||
-        MessageDlg(QStringLiteral("Close application ?"), MsgDlgType::mtConfirmation, mbYes | mbNo) == mrYes) {
+    if (SaveNotes() || MessageDlg(QStringLiteral("Close application ?"), MsgDlgType::mtConfirmation,
+                                  mbYes | mbNo) == mrYes) {
         event->accept();
         return;
     }

@@ -15,9 +15,9 @@ enum class QrErrorLevel { L = 0, M = 1, Q = 2, H = 3 };
 
 struct QrMatrix
 {
-    int width = 0;             // modules per side; 0 when encoding failed
-    std::vector<bool> dark;    // width * width, row by row
-    QString error;             // why encoding failed, else empty
+    int width = 0;          // modules per side; 0 when encoding failed
+    std::vector<bool> dark; // width * width, row by row
+    QString error;          // why encoding failed, else empty
 
     bool isValid() const { return width > 0; }
     bool isDark(int x, int y) const { return dark[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }

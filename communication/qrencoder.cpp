@@ -19,10 +19,18 @@ extern "C" Q_DECL_EXPORT void tavoQrEncode(const QString& text, int errorLevel, 
     }
     QRecLevel qrLevel = QR_ECLEVEL_M;
     switch (level) {
-    case QrErrorLevel::L: qrLevel = QR_ECLEVEL_L; break;
-    case QrErrorLevel::M: qrLevel = QR_ECLEVEL_M; break;
-    case QrErrorLevel::Q: qrLevel = QR_ECLEVEL_Q; break;
-    case QrErrorLevel::H: qrLevel = QR_ECLEVEL_H; break;
+    case QrErrorLevel::L:
+        qrLevel = QR_ECLEVEL_L;
+        break;
+    case QrErrorLevel::M:
+        qrLevel = QR_ECLEVEL_M;
+        break;
+    case QrErrorLevel::Q:
+        qrLevel = QR_ECLEVEL_Q;
+        break;
+    case QrErrorLevel::H:
+        qrLevel = QR_ECLEVEL_H;
+        break;
     }
     const QByteArray utf8 = text.toUtf8();
     errno = 0;

@@ -38,8 +38,9 @@ QString SmsGatewayUrl()
     return DeploymentSetting(kSmsGatewayVariable);
 }
 
-QString SmsRequestUrl(const QString& gateway, const QString& user, const QString& password, const QString& originator,
-                      const QString& recipients, int gatewayNumber, const QString& message)
+QString SmsRequestUrl(const QString& gateway, const QString& user, const QString& password,
+                      const QString& originator, const QString& recipients, int gatewayNumber,
+                      const QString& message)
 {
     QString base = gateway;
     while (base.endsWith(u'/'))
@@ -51,13 +52,15 @@ QString SmsRequestUrl(const QString& gateway, const QString& user, const QString
     return base + QStringLiteral("/xml/sms/?") + QString::fromLatin1(query);
 }
 
-TSmsResult SendSms(const QString& gateway, const QString& caFile, const QString& user, const QString& password,
-                   const QString& originator, int gatewayNumber, const QString& message, const QString& recipients)
+TSmsResult SendSms(const QString& gateway, const QString& caFile, const QString& user,
+                   const QString& password, const QString& originator, int gatewayNumber,
+                   const QString& message, const QString& recipients)
 {
     TSmsResult result;
     if (!gateway.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive)) {
         result.error = gateway.isEmpty()
-                           ? QStringLiteral("Geen SMS-gateway ingesteld (%1)").arg(QString::fromLatin1(kSmsGatewayVariable))
+                           ? QStringLiteral("Geen SMS-gateway ingesteld (%1)")
+                                 .arg(QString::fromLatin1(kSmsGatewayVariable))
                            : QStringLiteral("De SMS-gateway moet een https-adres zijn: %1").arg(gateway);
         return result;
     }
@@ -107,7 +110,8 @@ QString SmsLogFile()
 {
     try {
         return getTAVODRIVE() + QStringLiteral("\\appdata\\") +
-               QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + QStringLiteral("_sms.log");
+               QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() +
+               QStringLiteral("_sms.log");
     } catch (const std::exception&) {
         return {}; // no Tavodrive: no log, which is no error
     }
@@ -121,8 +125,8 @@ bool SmsLogLine(const QString& text, const QString& logFile)
     QFile file(local);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return false;
-    const QString line =
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) + QStringLiteral(": ") + text;
+    const QString line = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) +
+                         QStringLiteral(": ") + text;
     file.write(EncodeWindows1252(line) + "\r\n");
     return true;
 }

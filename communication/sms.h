@@ -16,22 +16,24 @@ QString SmsGatewayUrl();
 // percent-encoded, so an "&" or "=" in it stays part of that value. The
 // message goes as the bytes of the Windows code page the gateway expects
 // (characters outside it become "?").
-QString SmsRequestUrl(const QString& gateway, const QString& user, const QString& password, const QString& originator,
-                      const QString& recipients, int gatewayNumber, const QString& message);
+QString SmsRequestUrl(const QString& gateway, const QString& user, const QString& password,
+                      const QString& originator, const QString& recipients, int gatewayNumber,
+                      const QString& message);
 
 struct TSmsResult
 {
     bool sent = false;
-    long status = 0;   // the HTTP status, 0 when no answer came
-    QString answer;    // the start of the gateway's answer (at most 1024 bytes)
-    QString error;     // why it was not sent; never holds the password
+    long status = 0; // the HTTP status, 0 when no answer came
+    QString answer;  // the start of the gateway's answer (at most 1024 bytes)
+    QString error;   // why it was not sent; never holds the password
 };
 
 // Sends one message. Only an https gateway is used; the server's certificate
 // is checked (against `caFile` when one is given). A refused connection, a
 // TLS failure or an HTTP status of 400 or more is a failure.
-TSmsResult SendSms(const QString& gateway, const QString& caFile, const QString& user, const QString& password,
-                   const QString& originator, int gatewayNumber, const QString& message, const QString& recipients);
+TSmsResult SendSms(const QString& gateway, const QString& caFile, const QString& user,
+                   const QString& password, const QString& originator, int gatewayNumber,
+                   const QString& message, const QString& recipients);
 
 // <Tavodrive>\appdata\ + the program's name + "_sms.log"; the log is kept
 // only while that file exists (making it switches logging on).

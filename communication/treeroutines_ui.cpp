@@ -1,9 +1,9 @@
 #include "communication/treeroutines_ui.h"
 
 #include <QAction>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
-#include <QFile>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 
@@ -99,7 +99,8 @@ QTreeWidgetItem* nextInTreeOrder(QTreeWidgetItem* node)
 }
 
 // Pre-order over the subtree of `node` (the node itself first).
-QTreeWidgetItem* findInSubtree(QTreeWidgetItem* node, const QString& value, bool contains, bool caseInsensitive)
+QTreeWidgetItem* findInSubtree(QTreeWidgetItem* node, const QString& value, bool contains,
+                               bool caseInsensitive)
 {
     if (TreeNodeMatches(node, value, contains, caseInsensitive))
         return node;
@@ -111,8 +112,8 @@ QTreeWidgetItem* findInSubtree(QTreeWidgetItem* node, const QString& value, bool
 
 } // namespace
 
-QTreeWidgetItem* TreeNodeFind(QTreeWidgetItem* node, const QString& value, bool contains, bool stopAtLastSibling,
-                              bool caseInsensitive)
+QTreeWidgetItem* TreeNodeFind(QTreeWidgetItem* node, const QString& value, bool contains,
+                              bool stopAtLastSibling, bool caseInsensitive)
 {
     if (stopAtLastSibling) {
         for (QTreeWidgetItem* s = node; s; s = TreeNodeNextSibling(s))

@@ -39,8 +39,8 @@ QTreeWidgetItem* TreeNodeLastSibling(QTreeWidgetItem* node);
 // From the node in tree order (children before the next sibling, then up)
 // until a node matches. With `stopAtLastSibling` the search ends after the
 // start node's last sibling (and its children). nullptr when none matches.
-QTreeWidgetItem* TreeNodeFind(QTreeWidgetItem* node, const QString& value, bool contains, bool stopAtLastSibling,
-                              bool caseInsensitive);
+QTreeWidgetItem* TreeNodeFind(QTreeWidgetItem* node, const QString& value, bool contains,
+                              bool stopAtLastSibling, bool caseInsensitive);
 
 // TreeNodeFind for the file name of the path: exact, case-sensitive, the
 // whole tree from the node on; nullptr for a nullptr node.

@@ -3,16 +3,15 @@
 #include "platform/codepage.h"
 #include "settings/tavocontact.h"
 
-
 namespace tavo {
 
 namespace {
 
 struct Property
 {
-    QByteArray name;        // upper case, without group
+    QByteArray name;          // upper case, without group
     QList<QByteArray> params; // upper case, as written ("WORK", "TYPE=HOME,VOICE", "CHARSET=UTF-8")
-    QByteArray value;       // raw bytes after ":", soft breaks joined
+    QByteArray value;         // raw bytes after ":", soft breaks joined
 };
 
 bool hasParam(const Property& p, const QByteArray& what)
@@ -258,7 +257,8 @@ QList<TVcardContact> ReadVcards(const QByteArray& data)
             const QByteArray encoding = paramValue(p, "ENCODING");
             if (raw.startsWith("data:") && raw.contains(',')) { // 4.0: data:image/jpeg;base64,...
                 const QByteArray head = raw.left(raw.indexOf(','));
-                card.photoType = QString::fromLatin1(head.mid(head.indexOf('/') + 1).split(';').value(0)).toUpper();
+                card.photoType =
+                    QString::fromLatin1(head.mid(head.indexOf('/') + 1).split(';').value(0)).toUpper();
                 card.photo = QByteArray::fromBase64(raw.mid(raw.indexOf(',') + 1));
             } else if (encoding == "B" || encoding == "BASE64" || hasParam(p, "BASE64")) {
                 card.photo = QByteArray::fromBase64(raw);
@@ -341,7 +341,8 @@ QByteArray WriteVcards(const QList<TVcardContact>& cards)
     QByteArray out;
     for (const TVcardContact& c : cards) {
         QStringList lines{QStringLiteral("BEGIN:VCARD"), QStringLiteral("VERSION:3.0")};
-        lines << QStringLiteral("N:%1;%2;%3;;").arg(escape3(c.lastName), escape3(c.firstName), escape3(c.middleName));
+        lines << QStringLiteral("N:%1;%2;%3;;")
+                     .arg(escape3(c.lastName), escape3(c.firstName), escape3(c.middleName));
         lines << QStringLiteral("FN:") + escape3(c.fullName);
         auto optional = [&lines](const char* name, const QString& value) {
             if (!value.isEmpty())
@@ -361,8 +362,9 @@ QByteArray WriteVcards(const QList<TVcardContact>& cards)
             lines << QStringLiteral("TEL") + typeParam(t.types) + QLatin1Char(':') + escape3(t.value);
         for (const TVcardAddress& a : c.addresses)
             lines << QStringLiteral("ADR") + typeParam(a.types) + QLatin1Char(':') +
-                         QStringList{escape3(a.pobox), escape3(a.extended), escape3(a.street), escape3(a.city),
-                                     escape3(a.region), escape3(a.postcode), escape3(a.country)}
+                         QStringList{escape3(a.pobox),  escape3(a.extended), escape3(a.street),
+                                     escape3(a.city),   escape3(a.region),   escape3(a.postcode),
+                                     escape3(a.country)}
                              .join(QLatin1Char(';'));
         if (!c.photo.isEmpty())
             lines << QStringLiteral("PHOTO;ENCODING=b") +

@@ -35,8 +35,8 @@ struct TVcardContact
     QString firstName, middleName, lastName, fullName;
     QString company, jobTitle, url, note;
     QString nickName, role, birthday, revision;
-    QByteArray photo;     // the picture's bytes (embedded photos only)
-    QString photoType;    // JPEG, PNG, ... as the card names it
+    QByteArray photo;  // the picture's bytes (embedded photos only)
+    QString photoType; // JPEG, PNG, ... as the card names it
     QList<TVcardTyped> emails;
     QList<TVcardTyped> phones;
     QList<TVcardAddress> addresses;

@@ -89,8 +89,8 @@ namespace {
 QString address(const QString& street, const QString& city, const QString& code, const QString& country)
 {
     using vcard::EscapeValue;
-    return ";;" + EscapeValue(street) + ';' + EscapeValue(city) + ";;" + EscapeValue(code) + ';'
-           + EscapeValue(country);
+    return ";;" + EscapeValue(street) + ';' + EscapeValue(city) + ";;" + EscapeValue(code) + ';' +
+           EscapeValue(country);
 }
 
 } // namespace

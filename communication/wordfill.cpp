@@ -20,8 +20,8 @@ TWordValues WordValuesFromLines(const QStringList& lines)
     return values;
 }
 
-TWordFillResult WordFillTemplate(const QString& templateFile, const QString& targetBase, const TWordValues& values,
-                                 const QList<QPair<QString, QString>>& aliases)
+TWordFillResult WordFillTemplate(const QString& templateFile, const QString& targetBase,
+                                 const TWordValues& values, const QList<QPair<QString, QString>>& aliases)
 {
     TWordFillResult result;
     // The filling is a module of its own (communication/wordfiller.cpp): a
@@ -35,8 +35,9 @@ TWordFillResult WordFillTemplate(const QString& templateFile, const QString& tar
     }
     // Written beside the target under a name of its own, then named: a
     // half-written document never carries the register name.
-    const QString part = QFileInfo(targetBase + QStringLiteral(".docx")).absolutePath() + QStringLiteral("/.~tavo-") +
-                         QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".docx");
+    const QString part = QFileInfo(targetBase + QStringLiteral(".docx")).absolutePath() +
+                         QStringLiteral("/.~tavo-") + QUuid::createUuid().toString(QUuid::WithoutBraces) +
+                         QStringLiteral(".docx");
     fill(templateFile, targetBase, values, aliases, part, result);
     if (!result.ok)
         return result;

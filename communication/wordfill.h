@@ -34,7 +34,8 @@ struct TWordFillResult
 // Fills `templateFile` (local path) into `targetBase` + ".docx"; an existing
 // file is never replaced (the result then fails). `aliases` maps bookmark
 // names to the names the template uses ([BookmarkAlias]).
-TWordFillResult WordFillTemplate(const QString& templateFile, const QString& targetBase, const TWordValues& values,
+TWordFillResult WordFillTemplate(const QString& templateFile, const QString& targetBase,
+                                 const TWordValues& values,
                                  const QList<QPair<QString, QString>>& aliases = {});
 
 // The values of the memo form: lines "key=value"; a line without "=" is

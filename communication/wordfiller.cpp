@@ -23,10 +23,12 @@ namespace tavo {
 
 namespace {
 
-const QString kMainTemplate = QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.template.main+xml");
+const QString kMainTemplate =
+    QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.template.main+xml");
 const QString kMainMacro = QStringLiteral("application/vnd.ms-word.template.macroEnabledTemplate.main+xml");
 const QString kMainMacroDoc = QStringLiteral("application/vnd.ms-word.document.macroEnabled.main+xml");
-const QString kMainDocument = QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml");
+const QString kMainDocument =
+    QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml");
 
 using Package = QList<QPair<QString, QByteArray>>; // entry name, bytes, in package order
 
@@ -79,7 +81,8 @@ bool writePackage(const QString& file, const Package& package, QString& error)
         }
     }
     if (zip_close(zip) != 0) {
-        error = QStringLiteral("%1 kan niet worden geschreven: %2").arg(file, QString::fromUtf8(zip_strerror(zip)));
+        error = QStringLiteral("%1 kan niet worden geschreven: %2")
+                    .arg(file, QString::fromUtf8(zip_strerror(zip)));
         zip_discard(zip);
         return false;
     }
@@ -228,7 +231,9 @@ void dropMacrosAndTemplateType(Package& package)
             continue;
         if (name == QLatin1String("[Content_Types].xml")) {
             QString text = QString::fromUtf8(bytes);
-            text.replace(kMainTemplate, kMainDocument).replace(kMainMacro, kMainDocument).replace(kMainMacroDoc, kMainDocument);
+            text.replace(kMainTemplate, kMainDocument)
+                .replace(kMainMacro, kMainDocument)
+                .replace(kMainMacroDoc, kMainDocument);
             QDomDocument doc;
             if (doc.setContent(text.toUtf8(), false)) {
                 QDomElement root = doc.documentElement();
@@ -237,7 +242,8 @@ void dropMacrosAndTemplateType(Package& package)
                     const QDomElement e = n.toElement();
                     if (e.attribute(QStringLiteral("ContentType")).contains(QLatin1String("vbaProject")) ||
                         e.attribute(QStringLiteral("ContentType")).contains(QLatin1String("vbaData")) ||
-                        e.attribute(QStringLiteral("PartName")).contains(QLatin1String("vba"), Qt::CaseInsensitive))
+                        e.attribute(QStringLiteral("PartName"))
+                            .contains(QLatin1String("vba"), Qt::CaseInsensitive))
                         root.removeChild(n);
                     n = next;
                 }
@@ -252,7 +258,9 @@ void dropMacrosAndTemplateType(Package& package)
                 QDomElement root = doc.documentElement();
                 for (QDomNode n = root.firstChild(); !n.isNull();) {
                     const QDomNode next = n.nextSibling();
-                    if (n.toElement().attribute(QStringLiteral("Type")).endsWith(QLatin1String("/vbaProject")))
+                    if (n.toElement()
+                            .attribute(QStringLiteral("Type"))
+                            .endsWith(QLatin1String("/vbaProject")))
                         root.removeChild(n);
                     n = next;
                 }
@@ -384,9 +392,8 @@ QString convertBinaryTemplate(const QString& file, QTemporaryDir& folder, QStrin
     convert.start(office, {QStringLiteral("-env:UserInstallation=") +
                                QUrl::fromLocalFile(folder.filePath(QStringLiteral("profiel"))).toString(),
                            QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                           QStringLiteral("--infilter=MS Word 97 Vorlage"),
-                           QStringLiteral("--convert-to"), QStringLiteral("docx"), QStringLiteral("--outdir"),
-                           folder.path(), copy});
+                           QStringLiteral("--infilter=MS Word 97 Vorlage"), QStringLiteral("--convert-to"),
+                           QStringLiteral("docx"), QStringLiteral("--outdir"), folder.path(), copy});
     const QString converted = folder.filePath(QStringLiteral("sjabloon.docx"));
     if (!convert.waitForFinished(120000) || convert.exitCode() != 0 || !QFile::exists(converted)) {
         convert.kill();
@@ -402,8 +409,8 @@ QString convertBinaryTemplate(const QString& file, QTemporaryDir& folder, QStrin
 
 extern "C" Q_DECL_EXPORT void tavoWordFill(const QString& templateFile, const QString& targetBase,
                                            const tavo::TWordValues& values,
-                                           const QList<QPair<QString, QString>>& aliases, const QString& partFile,
-                                           tavo::TWordFillResult& result)
+                                           const QList<QPair<QString, QString>>& aliases,
+                                           const QString& partFile, tavo::TWordFillResult& result)
 {
     using namespace tavo;
     result = TWordFillResult();

@@ -47,9 +47,9 @@ QStringList table(Dataset& dataset, const QStringList& titles, const QString& se
 QStringList addressBookValues(const Dataset& d)
 {
     const auto t = [&d](const char* f) { return text(d, QString::fromLatin1(f)); };
-    return {t("voorspan"), t("naam1"),  t("naam2"), t("naam1") + QLatin1Char(' ') + t("naam2"),
+    return {t("voorspan"), t("naam1"),    t("naam2"),  t("naam1") + QLatin1Char(' ') + t("naam2"),
             t("straat"),   t("postcode"), t("plaats"), t("postbus"),
-            t("tel"),      t("fax"),    t("mobiel"), t("email")};
+            t("tel"),      t("fax"),      t("mobiel"), t("email")};
 }
 
 } // namespace
@@ -57,7 +57,8 @@ QStringList addressBookValues(const Dataset& d)
 QStringList ContactAddressBlock(const TTavoContact& c)
 {
     QStringList lines;
-    lines << (c.voorspan.isEmpty() ? c.naam1 : c.voorspan + QLatin1Char(' ') + c.naam1) << c.naam2 << c.straat;
+    lines << (c.voorspan.isEmpty() ? c.naam1 : c.voorspan + QLatin1Char(' ') + c.naam1) << c.naam2
+          << c.straat;
     if (c.postbus != c.straat)
         lines << c.postbus;
     lines << c.postcode + QStringLiteral("  ") + c.plaats << QStringLiteral("Tel:") + c.tel
@@ -97,8 +98,9 @@ QStringList ContactAddressBookDutch(Dataset& dataset)
     return table(dataset,
                  {QStringLiteral("Middelste naam"), QStringLiteral("achternaam"), QStringLiteral("bijnaam"),
                   QStringLiteral("Naam"), QStringLiteral("Adres thuis"), QStringLiteral("Postcode werk"),
-                  QStringLiteral("Plaats werk"), QStringLiteral("Adres werk"), QStringLiteral("Telefoon werk"),
-                  QStringLiteral("Fax werk"), QStringLiteral("Mobiele telefoon"), QStringLiteral("E-mailadres")},
+                  QStringLiteral("Plaats werk"), QStringLiteral("Adres werk"),
+                  QStringLiteral("Telefoon werk"), QStringLiteral("Fax werk"),
+                  QStringLiteral("Mobiele telefoon"), QStringLiteral("E-mailadres")},
                  QStringLiteral(";"), [&] { return addressBookValues(dataset); });
 }
 
@@ -108,8 +110,8 @@ QStringList ContactAddressBookEnglish(Dataset& dataset)
                  {QStringLiteral("Middle Name"), QStringLiteral("Last Name"), QStringLiteral("Nick name"),
                   QStringLiteral("Name"), QStringLiteral("Home Adress"), QStringLiteral("Home Postcode"),
                   QStringLiteral("business City"), QStringLiteral("business street"),
-                  QStringLiteral("business Phone"), QStringLiteral("business Fax"), QStringLiteral("Mobile Phone"),
-                  QStringLiteral("E-mailadress")},
+                  QStringLiteral("business Phone"), QStringLiteral("business Fax"),
+                  QStringLiteral("Mobile Phone"), QStringLiteral("E-mailadress")},
                  QStringLiteral("\t"), [&] { return addressBookValues(dataset); });
 }
 

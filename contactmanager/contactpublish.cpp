@@ -17,7 +17,8 @@ namespace tavo {
 QStringList ContactsHtmlPage(Dataset& dataset, const QString& title, const QString& projectText)
 {
     const QString subject = QStringLiteral("subject=") +
-                            QString::fromLatin1(QUrl::toPercentEncoding(projectText)) + QStringLiteral("%20Onderwerp");
+                            QString::fromLatin1(QUrl::toPercentEncoding(projectText)) +
+                            QStringLiteral("%20Onderwerp");
     QStringList html;
     HtmlPageBegin(title, QStringLiteral("/css/contacts.css"), html);
     html << ContactsTableHtml(dataset, {}, subject);
@@ -97,7 +98,8 @@ bool PublishContactFiles(FtpClient& client, const QString& serverDir, const QStr
         }
         const QString name = ContactPageServerName(QFileInfo(local).fileName());
         if (name.isEmpty()) {
-            log(QStringLiteral("!!! ") + file + QStringLiteral(": geen geldige naam op de server => niet gepubliceerd"));
+            log(QStringLiteral("!!! ") + file +
+                QStringLiteral(": geen geldige naam op de server => niet gepubliceerd"));
             continue;
         }
         log(QStringLiteral("Publiceren van ") + file + QStringLiteral("..."));

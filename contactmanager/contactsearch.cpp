@@ -79,7 +79,8 @@ QString ContactSearchSql(const TContactSearchInput& input, QVariantMap* params)
                        !input.databaseDriver.isEmpty();
     const QString fn = lcase ? QStringLiteral("LCase") : QStringLiteral("LOWER");
     QStringList conditions;
-    const auto add = [&](const QString& field, const QString& value, const QString& op = QStringLiteral("LIKE")) {
+    const auto add = [&](const QString& field, const QString& value,
+                         const QString& op = QStringLiteral("LIKE")) {
         if (value.isEmpty())
             return;
         // A contact without a person or company name is still a contact: an
@@ -167,18 +168,21 @@ QList<TContactTabLine> ContactTabLines()
         {QStringLiteral("X"), {QStringLiteral("x")}},
         {QStringLiteral("Datum"), {QStringLiteral("datum")}},
         {QStringLiteral("voor/Bedrijf"), {QStringLiteral("voorspan"), QStringLiteral("naam1")}},
-        {QStringLiteral("Contact/Vrn/Ini"), {QStringLiteral("naam2"), QStringLiteral("voornaam"), QStringLiteral("init")}},
+        {QStringLiteral("Contact/Vrn/Ini"),
+         {QStringLiteral("naam2"), QStringLiteral("voornaam"), QStringLiteral("init")}},
         {QStringLiteral("Afdeling/Functie"), {QStringLiteral("department"), QStringLiteral("jobtitle")}},
         {QStringLiteral("Straat en huisnr"), {QStringLiteral("straat")}},
         {QStringLiteral("Postcode/Plaats"), {QStringLiteral("pcbezoek"), QStringLiteral("plaats")}},
         {QStringLiteral("Postadres"), {QStringLiteral("postbus")}},
-        {QStringLiteral("PC/Plaats/Land"), {QStringLiteral("postcode"), QStringLiteral("postplaats"), QStringLiteral("land")}},
+        {QStringLiteral("PC/Plaats/Land"),
+         {QStringLiteral("postcode"), QStringLiteral("postplaats"), QStringLiteral("land")}},
         {QStringLiteral("Tel/Fax"), {QStringLiteral("tel"), QStringLiteral("fax")}},
         {QStringLiteral("Mob/Thuis"), {QStringLiteral("mobiel"), QStringLiteral("thuis")}},
         {QStringLiteral("E-mail/Skype"), {QStringLiteral("email"), QStringLiteral("skype")}},
         {QStringLiteral("Aanhef"), {QStringLiteral("aanhef")}},
         {QStringLiteral("Website"), {QStringLiteral("www")}},
-        {QStringLiteral("Type/Rating/Geo"), {QStringLiteral("options"), QStringLiteral("r"), QStringLiteral("geo")}},
+        {QStringLiteral("Type/Rating/Geo"),
+         {QStringLiteral("options"), QStringLiteral("r"), QStringLiteral("geo")}},
         {QStringLiteral("Projecten"), {QStringLiteral("projekt")}},
     };
 }

@@ -67,7 +67,8 @@ public:
     // "Onderwerp" from ReportTitle and ReportSubject); `Restart` drops the
     // pages prepared before. Without a template file the built-in address
     // list is used. False with the reason when a template cannot be read.
-    bool TavoReportPrepare(Dataset* Adataset, const QString& AfirstFilename, bool Restart, QString* error = nullptr);
+    bool TavoReportPrepare(Dataset* Adataset, const QString& AfirstFilename, bool Restart,
+                           QString* error = nullptr);
     // The built-in design: an A4 address list with a block per contact.
     static TReportTemplate BuiltInReport();
     // The variables the next preparation uses.

@@ -1,30 +1,30 @@
 #include "contactmanager/formadr_ui.h"
 
-#include "contactmanager/contactexports.h"
-#include "contactmanager/contactpublish.h"
-#include "contactmanager/formftp_ui.h"
-#include "contactmanager/contactsearch.h"
-#include "contactmanager/datamodulecontact.h"
-#include "contactmanager/frame1_ui.h"
-#include "contactmanager/formvcard_ui.h"
 #include "communication/formqr_ui.h"
 #include "communication/treeroutines_ui.h"
+#include "contactmanager/contactexports.h"
+#include "contactmanager/contactpublish.h"
+#include "contactmanager/contactsearch.h"
+#include "contactmanager/datamodulecontact.h"
+#include "contactmanager/formftp_ui.h"
+#include "contactmanager/formvcard_ui.h"
+#include "contactmanager/frame1_ui.h"
 
 #include "communication/contactpanel.h"
+#include "communication/vcardreader.h"
+#include "communication/vcardtext.h"
 #include "database/callbacks.h"
 #include "database/printreport_ui.h"
 #include "database/sleepwatcher.h"
-#include "communication/vcardreader.h"
-#include "communication/vcardtext.h"
+#include "foundation/datasetdialogs_ui.h"
+#include "foundation/datasetexport_ui.h"
+#include "foundation/datasetroutines.h"
+#include "foundation/dbgrid_ui.h"
 #include "foundation/files.h"
 #include "foundation/formplacement_ui.h"
-#include "foundation/pathtemplates.h"
-#include "foundation/datasetexport_ui.h"
-#include "foundation/datasetdialogs_ui.h"
-#include "foundation/lists_ui.h"
-#include "foundation/datasetroutines.h"
 #include "foundation/iniroutines.h"
-#include "foundation/dbgrid_ui.h"
+#include "foundation/lists_ui.h"
+#include "foundation/pathtemplates.h"
 #include "foundation/shell.h"
 #include "foundation/strings.h"
 #include "foundation/tavostyle_ui.h"
@@ -34,34 +34,34 @@
 #include "platform/hooks.h"
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
-#include "settings/globals.h"
-#include "settings/appupdate.h"
-#include "settings/appinfo_ui.h"
 #include "settings/aboutbox_ui.h"
-#include "settings/pathgetters.h"
+#include "settings/appinfo_ui.h"
+#include "settings/appupdate.h"
+#include "settings/globals.h"
 #include "settings/loadsettings.h"
+#include "settings/pathgetters.h"
 #include "settings/settingsfiles.h"
 #include "settings/webtemplates.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDate>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QListWidget>
-#include <QMimeData>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -72,8 +72,8 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleFactory>
-#include <QTimer>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -85,7 +85,6 @@ namespace tavo {
 namespace {
 
 const char kEditModeMessage[] = "Zet adressendatabase eerst in edit mode. (F2)";
-
 
 // The default fields of the search word box.
 const char* const kSearchWordFields[] = {"voorspan", "naam1", "naam2", "voornaam", "plaats", "email"};
@@ -122,7 +121,8 @@ TFormAdr::~TFormAdr()
     m_dm->DataModuleCreate(); // no callbacks into a window that is gone
 }
 
-QAction* TFormAdr::action(const char* name, const QString& caption, void (TFormAdr::*slot)(), const QKeySequence& key)
+QAction* TFormAdr::action(const char* name, const QString& caption, void (TFormAdr::*slot)(),
+                          const QKeySequence& key)
 {
     auto* a = new QAction(caption, this);
     a->setObjectName(QString::fromLatin1(name));
@@ -152,10 +152,12 @@ void TFormAdr::createActions()
 
 void TFormAdr::buildLayout()
 {
-    QAction* newContact = action("ActionNewContact", QStringLiteral("Nieuw Contact"), &TFormAdr::ActionNewContactExecute,
-                                 QKeySequence(QStringLiteral("Ctrl+N")));
-    QAction* add = action("ActionContactAdd", QStringLiteral("Contact toevoegen"), &TFormAdr::ActionNewContactExecute);
-    QAction* del = action("ActionContactDelete", QStringLiteral("Contact wissen"), &TFormAdr::ActionContactDeleteExecute);
+    QAction* newContact = action("ActionNewContact", QStringLiteral("Nieuw Contact"),
+                                 &TFormAdr::ActionNewContactExecute, QKeySequence(QStringLiteral("Ctrl+N")));
+    QAction* add =
+        action("ActionContactAdd", QStringLiteral("Contact toevoegen"), &TFormAdr::ActionNewContactExecute);
+    QAction* del = action("ActionContactDelete", QStringLiteral("Contact wissen"),
+                          &TFormAdr::ActionContactDeleteExecute);
     QAction* post = action("ActionPost", QStringLiteral("Opslaan"), &TFormAdr::ActionPostExecute,
                            QKeySequence(QStringLiteral("Ctrl+S")));
     QAction* cancel = action("ActionCancel", QStringLiteral("Annuleren"), &TFormAdr::ActionCancelExecute);
@@ -164,17 +166,22 @@ void TFormAdr::buildLayout()
     QAction* prjDel = action("ActionProjektVerwijderen", QStringLiteral("Projekt -"),
                              &TFormAdr::ActionProjektVerwijderenExecute);
     QAction* reset = action("ActionReset", QStringLiteral("Reset"), &TFormAdr::ActionResetExecute);
-    QAction* check = action("ActionCheckSelected", QStringLiteral("Check selectie"), &TFormAdr::ActionResetExecute);
+    QAction* check =
+        action("ActionCheckSelected", QStringLiteral("Check selectie"), &TFormAdr::ActionResetExecute);
     disconnect(check, &QAction::triggered, this, nullptr);
     connect(check, &QAction::triggered, this, [this] { DoMarkSelectedRecords(QStringLiteral("X")); });
     QAction* uncheck = new QAction(QStringLiteral("Uncheck selectie"), this);
     uncheck->setObjectName(QStringLiteral("ActionUncheckSelected"));
     connect(uncheck, &QAction::triggered, this, [this] { DoMarkSelectedRecords(QString()); });
-    QAction* mail2www = action("ActionMail2WWW", QStringLiteral("Mailadres->Website"), &TFormAdr::ActionMail2WWWExecute);
-    QAction* company = action("BrowseURL1", QStringLiteral("Info over dit bedrijf"), &TFormAdr::BrowseURL1Execute);
-    QAction* linkedIn = action("ActionLinkedIn", QStringLiteral("LinkedIn"), &TFormAdr::ActionLinkedInExecute);
+    QAction* mail2www =
+        action("ActionMail2WWW", QStringLiteral("Mailadres->Website"), &TFormAdr::ActionMail2WWWExecute);
+    QAction* company =
+        action("BrowseURL1", QStringLiteral("Info over dit bedrijf"), &TFormAdr::BrowseURL1Execute);
+    QAction* linkedIn =
+        action("ActionLinkedIn", QStringLiteral("LinkedIn"), &TFormAdr::ActionLinkedInExecute);
     QAction* twitter = action("ActionTwitter", QStringLiteral("Twitter"), &TFormAdr::ActionTwitterExecute);
-    QAction* website = action("ActionContactbrowse", QStringLiteral("Website"), &TFormAdr::ActionContactbrowseExecute);
+    QAction* website =
+        action("ActionContactbrowse", QStringLiteral("Website"), &TFormAdr::ActionContactbrowseExecute);
     QAction* fit = new QAction(QStringLiteral("Pas"), this);
     fit->setObjectName(QStringLiteral("ActionColumnsFit"));
     connect(fit, &QAction::triggered, this, [this] { SetDBGridColumnWidths(DBGrid1); });
@@ -192,12 +199,14 @@ void TFormAdr::buildLayout()
     QMenu* file = bar->addMenu(QStringLiteral("&Bestand"));
     file->addAction(newContact);
     m_fileMenu = file;
-    QAction* openVcard = action("FileOpenVcard", QStringLiteral("&Open VCard (*.vcf)"), &TFormAdr::FileOpenVcardExecute);
-    QAction* vcardExport = action("ActionVcard1", QStringLiteral("Vcard export"), &TFormAdr::ActionVcard1Execute);
+    QAction* openVcard =
+        action("FileOpenVcard", QStringLiteral("&Open VCard (*.vcf)"), &TFormAdr::FileOpenVcardExecute);
+    QAction* vcardExport =
+        action("ActionVcard1", QStringLiteral("Vcard export"), &TFormAdr::ActionVcard1Execute);
     QAction* vcardsExport =
         action("ActionVCardsExport", QStringLiteral("VCards export"), &TFormAdr::ActionVCardsExportExecute);
-    QAction* vcardToApp =
-        action("ActionVcardSaveAndOpen", QStringLiteral("Vcard naar app"), &TFormAdr::ActionVcardSaveAndOpenExecute);
+    QAction* vcardToApp = action("ActionVcardSaveAndOpen", QStringLiteral("Vcard naar app"),
+                                 &TFormAdr::ActionVcardSaveAndOpenExecute);
     QAction* vcardImport = action("ActionVcardFileInfoshow", QStringLiteral("Vcard import"),
                                   &TFormAdr::FileOpenVcardBeforeExecute);
     QAction* qrCode = action("ActionQRCode", QStringLiteral("QRCode"), &TFormAdr::ActionQRCodeExecute);
@@ -222,7 +231,8 @@ void TFormAdr::buildLayout()
     ActionPublishHtml->setObjectName(QStringLiteral("CheckBoxPublish"));
     ActionPublishHtml->setCheckable(true);
     ActionPublishHtml->setToolTip(QStringLiteral("De opgeslagen pagina op de webserver publiceren"));
-    QAction* publish = action("ActionSaveAndUpload", QStringLiteral("Publiceer"), &TFormAdr::ActionSaveAndUploadExecute);
+    QAction* publish =
+        action("ActionSaveAndUpload", QStringLiteral("Publiceer"), &TFormAdr::ActionSaveAndUploadExecute);
     publish->setToolTip(QStringLiteral("Publiceer zichtbare contacten"));
     QMenu* htmlOptions = file->addMenu(QStringLiteral("Html opties"));
     htmlOptions->setObjectName(QStringLiteral("MenuHtmlOptions"));
@@ -231,10 +241,12 @@ void TFormAdr::buildLayout()
                             QKeySequence(QStringLiteral("Ctrl+P")));
     print->setToolTip(QStringLiteral("Printen van getoonde contacten volgens sjabloon"));
     file->addActions({makeHtml, saveHtml, publish, print});
-    QAction* exportText = action("ActionExport", QStringLiteral("Export Selectie als tekst"), &TFormAdr::ActionExportExecute);
+    QAction* exportText =
+        action("ActionExport", QStringLiteral("Export Selectie als tekst"), &TFormAdr::ActionExportExecute);
     QAction* importMemo = action("ActionCopyMemoToDBgridPos2", QStringLiteral("Import Memo"),
                                  &TFormAdr::ActionCopyMemoToDBgridPos2Execute);
-    importMemo->setToolTip(QStringLiteral("Regels van de tekstlijst (tab-gescheiden) in de rijen vanaf de gekozen kolom"));
+    importMemo->setToolTip(
+        QStringLiteral("Regels van de tekstlijst (tab-gescheiden) in de rijen vanaf de gekozen kolom"));
     auto* extraMenu = new QMenu(QStringLiteral("Extra"), this);
     extraMenu->setObjectName(QStringLiteral("PopupMenuExtra"));
     extraMenu->addAction(importMemo);
@@ -282,12 +294,12 @@ void TFormAdr::buildLayout()
 
     ActionToolBarExpert = addToolBar(QStringLiteral("Expert"));
     ActionToolBarExpert->setObjectName(QStringLiteral("ActionToolBarExpert"));
-    QAction* layoutRecording =
-        action("ActionLAyoutRecording", QStringLiteral("LayoutRecording"), &TFormAdr::ActionLAyoutRecordingExecute);
-    QAction* googleLocations =
-        action("ActionExportGoogleLocations", QStringLiteral("ExportGoogleLocations"), &TFormAdr::ExportGoogleLocations);
-    QAction* disconnect = action("ActionDisconnect", QStringLiteral("Disconnect"), &TFormAdr::ActionDisconnectExecute,
-                                 QKeySequence(QStringLiteral("Ctrl+F4")));
+    QAction* layoutRecording = action("ActionLAyoutRecording", QStringLiteral("LayoutRecording"),
+                                      &TFormAdr::ActionLAyoutRecordingExecute);
+    QAction* googleLocations = action("ActionExportGoogleLocations", QStringLiteral("ExportGoogleLocations"),
+                                      &TFormAdr::ExportGoogleLocations);
+    QAction* disconnect = action("ActionDisconnect", QStringLiteral("Disconnect"),
+                                 &TFormAdr::ActionDisconnectExecute, QKeySequence(QStringLiteral("Ctrl+F4")));
     ActionToolBarExpert->addActions({layoutRecording, googleLocations, importExport, disconnect});
     ActionToolBarExpert->setVisible(false);
 
@@ -339,9 +351,8 @@ void TFormAdr::buildLayout()
     DBGrid1->addActions({fit, website, add, prjAdd, prjDel, check, uncheck, del});
     DBGrid1->addActions(DBGrid1ExtraActions);
     setAcceptDrops(true);
-    connect(Frame11->ListViewDrop, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
-        VcardFileImport(static_cast<TFilelistitem*>(item)->Filename);
-    });
+    connect(Frame11->ListViewDrop, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { VcardFileImport(static_cast<TFilelistitem*>(item)->Filename); });
     split->setStretchFactor(0, 0);
     split->setStretchFactor(1, 1);
     split->setSizes({430, 850});
@@ -451,10 +462,12 @@ QWidget* TFormAdr::buildSearchPanel()
     connect(CheckBoxX, &QCheckBox::clicked, this, [this] { ReSearch(); });
     connect(VekComboboxListProjects, &TVekComboboxList::OnComplete, this, [this] {
         if (EditRptOmschrijving && !VekComboboxListProjects->currentText().trimmed().isEmpty())
-            EditRptOmschrijving->setText(VekComboboxListProjects->currentText() + QStringLiteral(" - Adressenlijst"));
+            EditRptOmschrijving->setText(VekComboboxListProjects->currentText() +
+                                         QStringLiteral(" - Adressenlijst"));
         ReSearch();
     });
-    connect(VekComboboxListProjects->lineEdit(), &QLineEdit::editingFinished, this, [this] { reSearchWhenChanged(); });
+    connect(VekComboboxListProjects->lineEdit(), &QLineEdit::editingFinished, this,
+            [this] { reSearchWhenChanged(); });
     VekComboboxListProjects->lineEdit()->installEventFilter(this);
     connect(ComboBoxZoekwoord, &QLineEdit::textChanged, this, [this] { ComboBoxZoekwoordChange(); });
     connect(plus, &QToolButton::clicked, this, [this] {
@@ -493,7 +506,8 @@ QWidget* TFormAdr::buildContactTab()
                 edit->installEventFilter(this);
             m_edits.insert(field, edit);
             edits->addWidget(edit, field == QLatin1String("x") || field == QLatin1String("r") ? 0 : 1);
-            connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& v) { editChanged(field, v); });
+            connect(edit, &QLineEdit::textEdited, this,
+                    [this, field](const QString& v) { editChanged(field, v); });
         }
         grid->addLayout(edits, row++, 1);
     }
@@ -515,8 +529,9 @@ QWidget* TFormAdr::buildContactTab()
     CheckListBoxDBOptions->installEventFilter(this);
     ComboBoxRating = new QComboBox(inner);
     ComboBoxRating->setObjectName(QStringLiteral("ComboBoxRating"));
-    ComboBoxRating->addItems({QStringLiteral("niet beoordeeld"), QStringLiteral("1 ster"), QStringLiteral("2 sterren"),
-                              QStringLiteral("3 sterren"), QStringLiteral("4 sterren"), QStringLiteral("5 sterren")});
+    ComboBoxRating->addItems({QStringLiteral("niet beoordeeld"), QStringLiteral("1 ster"),
+                              QStringLiteral("2 sterren"), QStringLiteral("3 sterren"),
+                              QStringLiteral("4 sterren"), QStringLiteral("5 sterren")});
     ComboBoxRating->setVisible(false);
     connect(ComboBoxRating, &QComboBox::activated, this, &TFormAdr::ComboBoxRatingCloseUp);
     for (const char* f : {"options", "r"})
@@ -546,25 +561,26 @@ QWidget* TFormAdr::buildTextTab()
     auto* page = new QWidget(this);
     auto* layout = new QVBoxLayout(page);
     auto* buttons = new QHBoxLayout;
-    connect(addButton(buttons, page, "BtnTekstWissen", QStringLiteral("Tekstlijst wissen")), &QPushButton::clicked,
-            this, [this] { Memotekst->clear(); });
+    connect(addButton(buttons, page, "BtnTekstWissen", QStringLiteral("Tekstlijst wissen")),
+            &QPushButton::clicked, this, [this] { Memotekst->clear(); });
     connect(addButton(buttons, page, "BtnAdresToevoegen", QStringLiteral("Een adres toevoegen"),
                       QStringLiteral("Aktuele adresregel toevoegen")),
             &QPushButton::clicked, this, [this] { AddAddressOfCurrentRow(); });
     connect(addButton(buttons, page, "BtnGetoondeAdressen", QStringLiteral("Getoonde adressen toevoegen")),
             &QPushButton::clicked, this, [this] { AddShownAddresses(); });
-    connect(addButton(buttons, page, "BtnTekstOpslaan", QStringLiteral("Opslaan...")), &QPushButton::clicked, this,
-            [this] { SaveMemo(Memotekst); });
+    connect(addButton(buttons, page, "BtnTekstOpslaan", QStringLiteral("Opslaan...")), &QPushButton::clicked,
+            this, [this] { SaveMemo(Memotekst); });
     layout->addLayout(buttons);
     auto* more = new QHBoxLayout;
     connect(addButton(more, page, "ActionExportGoogleLocations", QStringLiteral("ExportGoogleLocations")),
             &QPushButton::clicked, this, [this] { ExportGoogleLocations(); });
-    connect(addButton(more, page, "ActionExportSelectionXML", QStringLiteral("Export XML")), &QPushButton::clicked,
-            this, [this] { ExportSelectionXml(); });
+    connect(addButton(more, page, "ActionExportSelectionXML", QStringLiteral("Export XML")),
+            &QPushButton::clicked, this, [this] { ExportSelectionXml(); });
     connect(addButton(more, page, "BtnExportSelectie", QStringLiteral("Export Selectie als tekst")),
             &QPushButton::clicked, this, [this] { ActionExportExecute(); });
     connect(addButton(more, page, "BtnImportMemo", QStringLiteral("Import Memo"),
-                      QStringLiteral("Regels van de tekstlijst (tab-gescheiden) in de rijen vanaf de gekozen kolom")),
+                      QStringLiteral(
+                          "Regels van de tekstlijst (tab-gescheiden) in de rijen vanaf de gekozen kolom")),
             &QPushButton::clicked, this, [this] { ActionCopyMemoToDBgridPos2Execute(); });
     layout->addLayout(more);
     Memotekst = new QPlainTextEdit(page);
@@ -600,18 +616,19 @@ QWidget* TFormAdr::buildExportTab()
             item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
         }
     });
-    add(0, 2, "BtnKolomselectie", QStringLiteral("Kolomselectie->Memo"), QStringLiteral("Schrijf textbestand met tabs"),
-        [this] { ExportTabbed(); });
+    add(0, 2, "BtnKolomselectie", QStringLiteral("Kolomselectie->Memo"),
+        QStringLiteral("Schrijf textbestand met tabs"), [this] { ExportTabbed(); });
     add(1, 0, "BtnCsv", QStringLiteral("CSV"), {}, [this] { ExportCsv(); });
     add(1, 1, "ButtonVCFexport", QStringLiteral("Adresboek NL"), QStringLiteral("Outlook Nederlands"),
         [this] { MemoExport->appendPlainText(ContactAddressBookDutch(m_query).join(QLatin1Char('\n'))); });
     add(1, 2, "TabbedExport", QStringLiteral("Adresboek EN"), QStringLiteral("Outlook Engels"),
         [this] { MemoExport->appendPlainText(ContactAddressBookEnglish(m_query).join(QLatin1Char('\n'))); });
     add(2, 0, "BtnExportOpslaan", QStringLiteral("Opslaan..."), {}, [this] { SaveMemo(MemoExport); });
-    add(2, 1, "BtnSelectAll", QStringLiteral("Select All"), QStringLiteral("Selecteer de hele tekst"), [this] {
-        MemoExport->selectAll();
-        MemoExport->setFocus();
-    });
+    add(2, 1, "BtnSelectAll", QStringLiteral("Select All"), QStringLiteral("Selecteer de hele tekst"),
+        [this] {
+            MemoExport->selectAll();
+            MemoExport->setFocus();
+        });
     // The chosen field one place up or down, keeping its tick.
     const auto move = [this](int step) {
         const int from = CheckListBoxKolSel->currentRow();
@@ -746,7 +763,7 @@ void TFormAdr::ActionCopyMemoToDBgridPos2Execute()
             if (m_query.IsEmpty() || m_query.RecNo() >= m_query.RecordCount() - 1) {
                 if (!m_query.Append())
                     throw DatasetError(m_query.LastError().isEmpty() ? QStringLiteral("Geen nieuwe rij")
-                                                                      : m_query.LastError());
+                                                                     : m_query.LastError());
             } else if (!m_query.Edit()) {
                 throw DatasetError(m_query.LastError());
             }
@@ -835,8 +852,9 @@ void TFormAdr::assignCallbacks()
         ListBoxTemp->clear();
         if (!m_copyOnInsert)
             return;
-        const QString question = QStringLiteral("Gegevens van ") + ThisTavoContact.voorspan + ThisTavoContact.naam1 +
-                                 QLatin1Char(' ') + ThisTavoContact.naam2 + QStringLiteral(" overnemen ?");
+        const QString question = QStringLiteral("Gegevens van ") + ThisTavoContact.voorspan +
+                                 ThisTavoContact.naam1 + QLatin1Char(' ') + ThisTavoContact.naam2 +
+                                 QStringLiteral(" overnemen ?");
         if (MessageDlg(question, MsgDlgType::mtCustom, mbYes | mbNo) == mrYes)
             for (int i = 0; i < d.FieldCount(); ++i)
                 m_insertValues << d.Fields(i)->AsString();
@@ -847,7 +865,8 @@ void TFormAdr::assignCallbacks()
         for (int i = 1; i < d.FieldCount() && i < m_insertValues.size(); ++i)
             if (!d.Fields(i)->ReadOnly())
                 d.Fields(i)->SetAsString(m_insertValues.at(i));
-        d.FieldByName(QStringLiteral("projekt"))->SetAsString(FirstWord(VekComboboxListProjects->currentText()));
+        d.FieldByName(QStringLiteral("projekt"))
+            ->SetAsString(FirstWord(VekComboboxListProjects->currentText()));
         readRowIntoEdits();
         if (QLineEdit* e = m_edits.value(QStringLiteral("naam1")))
             e->setFocus();
@@ -884,9 +903,11 @@ void TFormAdr::ShowOptionsPicker()
     if (!edit || CheckListBoxDBOptions->count() == 0)
         return;
     const int rowHeight = CheckListBoxDBOptions->sizeHintForRow(0);
-    const int height = CheckListBoxDBOptions->count() * (rowHeight + 1) + 1 + 2 * CheckListBoxDBOptions->frameWidth();
+    const int height =
+        CheckListBoxDBOptions->count() * (rowHeight + 1) + 1 + 2 * CheckListBoxDBOptions->frameWidth();
     const QPoint bottomLeft = edit->mapTo(CheckListBoxDBOptions->parentWidget(), QPoint(0, edit->height()));
-    CheckListBoxDBOptions->setGeometry(bottomLeft.x(), std::max(0, bottomLeft.y() - height), edit->width(), height);
+    CheckListBoxDBOptions->setGeometry(bottomLeft.x(), std::max(0, bottomLeft.y() - height), edit->width(),
+                                       height);
     CheckListFromLetters(CheckListBoxDBOptions, edit->text());
     CheckListBoxDBOptions->show();
     CheckListBoxDBOptions->raise();
@@ -957,13 +978,15 @@ bool TFormAdr::eventFilter(QObject* watched, QEvent* event)
     else if (event->type() == QEvent::FocusIn && watched == VekComboboxListProjects->lineEdit() &&
              VekComboboxListProjects->AllItems().isEmpty())
         ProjectBoxEnter();
-    else if (event->type() == QEvent::MouseButtonDblClick && watched == m_edits.value(QStringLiteral("naam1")))
+    else if (event->type() == QEvent::MouseButtonDblClick &&
+             watched == m_edits.value(QStringLiteral("naam1")))
         BrowseURL1Execute();
     else if (event->type() == QEvent::MouseButtonDblClick && watched == m_edits.value(QStringLiteral("www")))
         ActionContactbrowseExecute();
     else if (event->type() == QEvent::MouseButtonDblClick && watched == m_edits.value(QStringLiteral("tel")))
         PhoneLookupExecute();
-    else if (event->type() == QEvent::MouseButtonDblClick && watched == m_edits.value(QStringLiteral("email")))
+    else if (event->type() == QEvent::MouseButtonDblClick &&
+             watched == m_edits.value(QStringLiteral("email")))
         MailContactExecute();
     return QMainWindow::eventFilter(watched, event);
 }
@@ -982,7 +1005,8 @@ QWidget* TFormAdr::buildExpertTab()
     });
     CmbboxConnectiontest = new QComboBox(page);
     CmbboxConnectiontest->setObjectName(QStringLiteral("CmbboxConnectiontest"));
-    CmbboxConnectiontest->addItems({QStringLiteral("Activate"), QStringLiteral("DisConnect"), QStringLiteral("Close Datatable")});
+    CmbboxConnectiontest->addItems(
+        {QStringLiteral("Activate"), QStringLiteral("DisConnect"), QStringLiteral("Close Datatable")});
     CmbboxConnectiontest->setCurrentIndex(-1);
     CmbboxConnectiontest->setPlaceholderText(QStringLiteral("Verbindingstest"));
     connect(CmbboxConnectiontest, &QComboBox::activated, this, &TFormAdr::CmbboxConnectiontestCloseUp);
@@ -1022,7 +1046,8 @@ QString TFormAdr::ManualUrl()
     const QString base = Globals().HelpBaseUrl.trimmed();
     if (base.isEmpty())
         return QString();
-    return (base.endsWith(QLatin1Char('/')) ? base.chopped(1) : base) + QStringLiteral("/0000/manual/tavocontact.html");
+    return (base.endsWith(QLatin1Char('/')) ? base.chopped(1) : base) +
+           QStringLiteral("/0000/manual/tavocontact.html");
 }
 
 void TFormAdr::ShowExpert(bool on)
@@ -1151,8 +1176,9 @@ bool TFormAdr::BuildProjectPopup()
     }
     PopupMenuPrnr->clear();
     const QString file =
-        ProjectPopupFile.isEmpty() ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("adr_project.txt"))
-                                   : ProjectPopupFile;
+        ProjectPopupFile.isEmpty()
+            ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("adr_project.txt"))
+            : ProjectPopupFile;
     QTreeWidget tree;
     if (!QFileInfo::exists(file) || !TreeLoadFromTabFile(&tree, file) || tree.topLevelItemCount() == 0)
         return false;
@@ -1219,7 +1245,8 @@ void TFormAdr::FormCreate(const QStringList& AArguments)
     }
     m_formCreated = true;
     if (!AArguments.value(0).isEmpty())
-        setStatus(QStringLiteral("Gezocht op :%1;%2;%3").arg(AArguments.value(0), AArguments.value(1), AArguments.value(2)));
+        setStatus(QStringLiteral("Gezocht op :%1;%2;%3")
+                      .arg(AArguments.value(0), AArguments.value(1), AArguments.value(2)));
 }
 
 void TFormAdr::ProjectBoxEnter()
@@ -1250,7 +1277,8 @@ void TFormAdr::fillProjectBox()
 
 void TFormAdr::reSearchWhenChanged()
 {
-    if (QStringList{Editznaam1->text(), Editznaam2->text(), VekComboboxListProjects->currentText()} != m_searchedBoxes)
+    if (QStringList{Editznaam1->text(), Editznaam2->text(), VekComboboxListProjects->currentText()} !=
+        m_searchedBoxes)
         ReSearch();
 }
 
@@ -1287,7 +1315,8 @@ void TFormAdr::ReSearch()
 
 void TFormAdr::FinishSearch()
 {
-    StatusPanel1->setText(QStringLiteral("%1/%2 items").arg(DBGrid1->SelectedCount()).arg(m_query.RecordCount()));
+    StatusPanel1->setText(
+        QStringLiteral("%1/%2 items").arg(DBGrid1->SelectedCount()).arg(m_query.RecordCount()));
 }
 
 void TFormAdr::ActionResetExecute()
@@ -1405,7 +1434,8 @@ void TFormAdr::SetEditMode(bool on)
     for (QAction* a : m_editActions)
         a->setEnabled(on);
     for (QLineEdit* e : m_edits)
-        if (e->objectName() != QLatin1String("DBEdit_geo") && e->objectName() != QLatin1String("DBEdit_datum"))
+        if (e->objectName() != QLatin1String("DBEdit_geo") &&
+            e->objectName() != QLatin1String("DBEdit_datum"))
             e->setReadOnly(!on);
     DBMemo->setReadOnly(!on);
     if (Frame11)
@@ -1435,8 +1465,8 @@ void TFormAdr::ActionContactDeleteExecute()
 {
     if (!EditmodeCheck() || m_query.RecNo() <= 0)
         return;
-    if (MessageDlg(QStringLiteral("Contact ") + ThisTavoContact.naam1 + QLatin1Char(' ') + ThisTavoContact.naam2 +
-                       QStringLiteral(" wissen?"),
+    if (MessageDlg(QStringLiteral("Contact ") + ThisTavoContact.naam1 + QLatin1Char(' ') +
+                       ThisTavoContact.naam2 + QStringLiteral(" wissen?"),
                    MsgDlgType::mtConfirmation, mbOKCancel) != mrOk)
         return;
     if (!m_query.Delete() && !m_query.LastError().isEmpty())
@@ -1482,8 +1512,8 @@ void TFormAdr::ActionProjectToevoegenExecute()
 {
     QList<QByteArray> rows;
     QString answer;
-    if (!projectCommandInput(QStringLiteral("Projectnummer toevoegen"), QStringLiteral("Toe te voegen itemnaam"), rows,
-                             answer))
+    if (!projectCommandInput(QStringLiteral("Projectnummer toevoegen"),
+                             QStringLiteral("Toe te voegen itemnaam"), rows, answer))
         return;
     // A project already linked is not added twice.
     const QString number = answer.startsWith(QLatin1Char(',')) ? answer.mid(1) : answer;
@@ -1499,8 +1529,8 @@ void TFormAdr::ActionProjektVerwijderenExecute()
 {
     QList<QByteArray> rows;
     QString answer;
-    if (!projectCommandInput(QStringLiteral("ProjectNummer verwijderen "), QStringLiteral("Te verwijderen tekst"), rows,
-                             answer))
+    if (!projectCommandInput(QStringLiteral("ProjectNummer verwijderen "),
+                             QStringLiteral("Te verwijderen tekst"), rows, answer))
         return;
     editRows(rows, [&](Dataset& d) {
         Field* projekt = d.FieldByName(QStringLiteral("projekt"));
@@ -1593,7 +1623,8 @@ void TFormAdr::MailContactExecute()
     if (address.isEmpty())
         return;
     const QString project = VekComboboxListProjects->currentText();
-    const QString subject = project + (project.isEmpty() ? QString() : QStringLiteral(", ")) + QStringLiteral("onderwerp");
+    const QString subject =
+        project + (project.isEmpty() ? QString() : QStringLiteral(", ")) + QStringLiteral("onderwerp");
     // The project's news copy, when the company has a news address.
     const QString prnr = FirstWord(project);
     const QString suffix = Globals().ThisCompany.CompanyProjectNewsMail;
@@ -1614,7 +1645,8 @@ void TFormAdr::DBGridReadDisplaylabels()
     if (!LocalFileExists(file)) {
         // Without the file the captions are the field names; said once in the log.
         if (!m_languageMissingLogged)
-            LogLine(file + QStringLiteral(" en ThisUsersIniOpen: file niet gedefinieerd:") + QStringLiteral("Language.ini"));
+            LogLine(file + QStringLiteral(" en ThisUsersIniOpen: file niet gedefinieerd:") +
+                    QStringLiteral("Language.ini"));
         m_languageMissingLogged = true;
         return;
     }
@@ -1628,7 +1660,8 @@ void TFormAdr::DBGridReadDisplaylabels()
         LabelNaam1->setText(m_query.FieldByName(QStringLiteral("naam1"))->DisplayName());
         LabelNaam2->setText(m_query.FieldByName(QStringLiteral("naam2"))->DisplayName());
     } catch (const std::exception& e) {
-        ShowMessage(QStringLiteral("Initialisatie van AllUsersLanguage (") + file + QStringLiteral(") mislukt"));
+        ShowMessage(QStringLiteral("Initialisatie van AllUsersLanguage (") + file +
+                    QStringLiteral(") mislukt"));
     }
 }
 
@@ -1751,8 +1784,8 @@ void TFormAdr::DatabaseOpen()
             if (m_dm->Connected())
                 return;
         }
-        if (MessageDlg(QStringLiteral("Databaseverbinding verbroken\r\nHerstellen ?"), MsgDlgType::mtConfirmation,
-                       mbOKCancel) != mrOk)
+        if (MessageDlg(QStringLiteral("Databaseverbinding verbroken\r\nHerstellen ?"),
+                       MsgDlgType::mtConfirmation, mbOKCancel) != mrOk)
             return;
     }
 }
@@ -1794,8 +1827,10 @@ QString TFormAdr::ActionMaakHtmlExecute(bool open)
     if (!m_query.Active())
         return {};
     const QString project = VekComboboxListProjects->currentText();
-    setStatus(QStringLiteral("Webpagina wordt gemaakt...(") + FirstWord(project) + QStringLiteral("\\Adressen$index.html"));
-    QString title = (project.isEmpty() ? QString() : project + QLatin1Char(' ')) + QStringLiteral("Adressenlijst ");
+    setStatus(QStringLiteral("Webpagina wordt gemaakt...(") + FirstWord(project) +
+              QStringLiteral("\\Adressen$index.html"));
+    QString title =
+        (project.isEmpty() ? QString() : project + QLatin1Char(' ')) + QStringLiteral("Adressenlijst ");
     if (!InputQuery(QStringLiteral("Adressenlijst "), QStringLiteral("Titel:"), title))
         return {};
     // The columns of the page: the prefix, the names and the addresses
@@ -1809,11 +1844,12 @@ QString TFormAdr::ActionMaakHtmlExecute(bool open)
     m_htmlPicker->FillCheckListbox(m_query);
     // Proposed: the fields the page's two cells show (by name: the table's
     // column order is not the one the option letters were made for).
-    static const QStringList shown = {QStringLiteral("voorspan"), QStringLiteral("naam1"),   QStringLiteral("naam2"),
-                                      QStringLiteral("voornaam"), QStringLiteral("postbus"), QStringLiteral("postcode"),
-                                      QStringLiteral("postplaats"), QStringLiteral("straat"), QStringLiteral("pcbezoek"),
-                                      QStringLiteral("plaats"),   QStringLiteral("tel"),     QStringLiteral("fax"),
-                                      QStringLiteral("mobiel"),   QStringLiteral("email"),   QStringLiteral("www")};
+    static const QStringList shown = {
+        QStringLiteral("voorspan"),   QStringLiteral("naam1"),   QStringLiteral("naam2"),
+        QStringLiteral("voornaam"),   QStringLiteral("postbus"), QStringLiteral("postcode"),
+        QStringLiteral("postplaats"), QStringLiteral("straat"),  QStringLiteral("pcbezoek"),
+        QStringLiteral("plaats"),     QStringLiteral("tel"),     QStringLiteral("fax"),
+        QStringLiteral("mobiel"),     QStringLiteral("email"),   QStringLiteral("www")};
     for (int i = 0; i < m_htmlPicker->CheckListBoxHtml->count() && i < m_query.FieldCount(); ++i)
         m_htmlPicker->CheckListBoxHtml->item(i)->setCheckState(
             shown.contains(m_query.Fields(i)->FieldName().toLower()) ? Qt::Checked : Qt::Unchecked);
@@ -1861,7 +1897,8 @@ QString TFormAdr::ActionSaveHtmlExecute()
     QString serverDir;
     FtpAccount account;
     try {
-        account = ContactFtpAccount(ResolveUserIni(QStringLiteral("tavo"), QStringLiteral("tavocontact")), &serverDir);
+        account = ContactFtpAccount(ResolveUserIni(QStringLiteral("tavo"), QStringLiteral("tavocontact")),
+                                    &serverDir);
     } catch (const IniFileError& e) {
         ShowMessage(e.message());
     }
@@ -1921,7 +1958,8 @@ bool TFormAdr::FileOpenVcardAdd(const QString& Afilename)
     setWindowTitle(QStringLiteral("Dropped:") + Afilename);
     const QString extension = QLatin1Char('.') + QFileInfo(Afilename).suffix().toLower();
     if (extension != QLatin1String(".vcf")) {
-        setStatus(QStringLiteral("%1 is geen VCF-bestand (%2;%3)").arg(Afilename, extension, QStringLiteral(".vcf")));
+        setStatus(QStringLiteral("%1 is geen VCF-bestand (%2;%3)")
+                      .arg(Afilename, extension, QStringLiteral(".vcf")));
         return false;
     }
     const QFileInfo info(Afilename);
@@ -2004,7 +2042,8 @@ QWidget* TFormAdr::buildPrintTab()
     layout->addWidget(ListBox1, 2, 1);
     layout->addWidget(new QLabel(QStringLiteral("Klik de gewenste sjabloon aan"), page), 3, 1);
     layout->setRowStretch(2, 1);
-    connect(ListBox1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { ListBox1Click(item->text()); });
+    connect(ListBox1, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { ListBox1Click(item->text()); });
     return page;
 }
 
@@ -2014,7 +2053,8 @@ void TFormAdr::ListBox1Click(const QString& Atemplate)
     m_dm->ReportSubject = EditRptDatum->text();
     QString reason;
     if (!m_dm->TavoReportPrepare(&m_query, Atemplate, true, &reason)) {
-        ShowMessage(QStringLiteral("Report niet gevonden") + (reason.isEmpty() ? QString() : QStringLiteral("\r\n") + reason));
+        ShowMessage(QStringLiteral("Report niet gevonden") +
+                    (reason.isEmpty() ? QString() : QStringLiteral("\r\n") + reason));
         return;
     }
     ShowReportPreview();
@@ -2032,7 +2072,8 @@ void TFormAdr::ActionPrintExecute()
     m_dm->frxReport1 = TPreparedReport();
     QString reason;
     if (!m_dm->TavoReportPrepare(&m_query, QStringLiteral("Adressen"), true, &reason)) {
-        ShowMessage(QStringLiteral("Report niet gevonden") + (reason.isEmpty() ? QString() : QStringLiteral("\r\n") + reason));
+        ShowMessage(QStringLiteral("Report niet gevonden") +
+                    (reason.isEmpty() ? QString() : QStringLiteral("\r\n") + reason));
         return;
     }
     ShowReportPreview();
@@ -2050,7 +2091,8 @@ QPrintPreviewDialog* TFormAdr::ShowReportPreview()
     printer->setDocName(m_dm->ReportTitle);
     auto* dialog = new QPrintPreviewDialog(printer, this);
     dialog->setObjectName(QStringLiteral("ReportPreview"));
-    dialog->setWindowTitle(QStringLiteral("Rapport: %1 (%2 pagina's)").arg(m_dm->ReportTitle).arg(pages.PageCount()));
+    dialog->setWindowTitle(
+        QStringLiteral("Rapport: %1 (%2 pagina's)").arg(m_dm->ReportTitle).arg(pages.PageCount()));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QObject::destroyed, dialog, [printer] { delete printer; });
     connect(dialog, &QPrintPreviewDialog::paintRequested, dialog,
@@ -2169,14 +2211,17 @@ void TFormAdr::ActionVCardsExportExecute()
             DBGrid1->SetCurrentRowSelected(true);
         m_query.GotoBookmark(here);
         m_query.EnableControls();
-        setStatus(QStringLiteral("Er was niets geselecteerd, nu %1Records, herhaal de actie.").arg(m_query.RecordCount()));
+        setStatus(QStringLiteral("Er was niets geselecteerd, nu %1Records, herhaal de actie.")
+                      .arg(m_query.RecordCount()));
         return;
     }
     MemoVcard->clear();
     MemoVcardSelection();
     if (!MemoVcardSave())
         return;
-    if (MessageDlg(QStringLiteral("(%1) %2 Adres(sen) importeren in uw mailprogramma ?").arg(VcardFile()).arg(rows.size()),
+    if (MessageDlg(QStringLiteral("(%1) %2 Adres(sen) importeren in uw mailprogramma ?")
+                       .arg(VcardFile())
+                       .arg(rows.size()),
                    MsgDlgType::mtConfirmation, mbNo | mbOK) == mrOk)
         MemoVcardOpen();
 }
@@ -2221,8 +2266,9 @@ void TFormAdr::ActionQRCodeExecute()
     qr.PrepareForContact(c, datum ? datum->AsDateTime() : QDateTime(), false);
     // The title from the contact's edits, as the user sees them now.
     QStringList title;
-    if (const QString v = m_edits.value(QStringLiteral("voorspan")) ? m_edits.value(QStringLiteral("voorspan"))->text()
-                                                                     : c.voorspan;
+    if (const QString v = m_edits.value(QStringLiteral("voorspan"))
+                              ? m_edits.value(QStringLiteral("voorspan"))->text()
+                              : c.voorspan;
         !v.isEmpty())
         title << v;
     const QLineEdit* naam1 = m_edits.value(QStringLiteral("naam1"));
@@ -2269,8 +2315,8 @@ void TFormAdr::dropEvent(QDropEvent* event)
 void TFormAdr::closeEvent(QCloseEvent* event)
 {
     if (m_query.State() == DatasetState::Edit || m_query.State() == DatasetState::Insert) {
-        if (MessageDlg(QStringLiteral("TAVOcontact afsluiten?\r\nDatabase wordt gewijzigd"), MsgDlgType::mtConfirmation,
-                       mbOKCancel) != mrOk) {
+        if (MessageDlg(QStringLiteral("TAVOcontact afsluiten?\r\nDatabase wordt gewijzigd"),
+                       MsgDlgType::mtConfirmation, mbOKCancel) != mrOk) {
             event->ignore();
             return;
         }

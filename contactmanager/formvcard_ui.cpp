@@ -218,8 +218,8 @@ QString TFormVcard::SafeFileName(const QString& fullName)
 
 QString TFormVcard::chooseFolder()
 {
-    const QString folder = CurrentUserInteraction().SelectFolder(QStringLiteral("Export naar map"),
-                                                                 m_folder.isEmpty() ? QDir::currentPath() : m_folder);
+    const QString folder = CurrentUserInteraction().SelectFolder(
+        QStringLiteral("Export naar map"), m_folder.isEmpty() ? QDir::currentPath() : m_folder);
     if (!folder.isEmpty())
         m_folder = folder;
     return folder;
@@ -263,7 +263,8 @@ QString TFormVcard::ExportSelected(const QString& folder)
         ShowMessage(QStringLiteral("Geen contact gekozen"));
         return QString();
     }
-    const QString file = QDir(folder).filePath(SafeFileName(vContacts.at(row).fullName) + QStringLiteral(".vcf"));
+    const QString file =
+        QDir(folder).filePath(SafeFileName(vContacts.at(row).fullName) + QStringLiteral(".vcf"));
     QString error;
     if (!SaveBytesToFile(file, WriteVcards({vContacts.at(row)}), &error)) {
         ShowMessage(error);
@@ -300,11 +301,13 @@ void TFormVcard::AddFromEdits()
         c.photo = m_photo;
         c.photoType = QStringLiteral("JPEG");
     }
-    c.emails << TVcardTyped{EditEmailWork->text(), {QStringLiteral("INTERNET"), QStringLiteral("WORK"), QStringLiteral("PREF")}};
+    c.emails << TVcardTyped{EditEmailWork->text(),
+                            {QStringLiteral("INTERNET"), QStringLiteral("WORK"), QStringLiteral("PREF")}};
     c.emails << TVcardTyped{EditEmailHome->text(), {QStringLiteral("INTERNET"), QStringLiteral("HOME")}};
     c.phones << TVcardTyped{EditPhoneWork->text(), {QStringLiteral("WORK"), QStringLiteral("VOICE")}};
-    c.phones << TVcardTyped{EditPhoneMobile->text(),
-                            {QStringLiteral("TEXT"), QStringLiteral("VOICE"), QStringLiteral("CELL"), QStringLiteral("PREF")}};
+    c.phones << TVcardTyped{
+        EditPhoneMobile->text(),
+        {QStringLiteral("TEXT"), QStringLiteral("VOICE"), QStringLiteral("CELL"), QStringLiteral("PREF")}};
     TVcardAddress work;
     work.street = EditWorkStreet->text();
     work.city = EditWorkCity->text();
@@ -362,8 +365,9 @@ void TFormVcard::ShowContact(int index)
     EditProfession->setText(c.role);
     EditWebsite->setText(c.url);
     EditBirthday->setText(c.birthday);
-    for (QLineEdit* e : {EditEmailHome, EditEmailWork, EditPhoneMobile, EditPhoneWork, EditWorkStreet, EditWorkCity,
-                         EditWorkZip, EditWorkCountry, EditHomeStreet, EditHomeCity, EditHomeZip, EditHomeCountry})
+    for (QLineEdit* e :
+         {EditEmailHome, EditEmailWork, EditPhoneMobile, EditPhoneWork, EditWorkStreet, EditWorkCity,
+          EditWorkZip, EditWorkCountry, EditHomeStreet, EditHomeCity, EditHomeZip, EditHomeCountry})
         e->clear();
     QStringList details{QStringLiteral("VC Version: ") + c.version, QStringLiteral("Updated: ") + c.revision};
     for (int i = 0; i < c.emails.size(); ++i) {
@@ -378,7 +382,9 @@ void TFormVcard::ShowContact(int index)
     for (int i = 0; i < c.phones.size(); ++i) {
         const TVcardTyped& p = c.phones.at(i);
         (p.types.contains(QLatin1String("CELL")) ? EditPhoneMobile : EditPhoneWork)->setText(p.value);
-        details << QStringLiteral("Phone%1: %2 - %3").arg(i).arg(p.value, boolText(p.types.contains(QLatin1String("PREF"))));
+        details << QStringLiteral("Phone%1: %2 - %3")
+                       .arg(i)
+                       .arg(p.value, boolText(p.types.contains(QLatin1String("PREF"))));
     }
     for (int i = 0; i < c.addresses.size(); ++i) {
         const TVcardAddress& a = c.addresses.at(i);
@@ -393,7 +399,8 @@ void TFormVcard::ShowContact(int index)
                        .arg(typeNumber(a.types))
                        .arg(boolText(a.types.contains(QLatin1String("PREF"))));
         QStringList label;
-        for (const QString& part : {a.street, QString(a.postcode + QLatin1Char(' ') + a.city).trimmed(), a.country})
+        for (const QString& part :
+             {a.street, QString(a.postcode + QLatin1Char(' ') + a.city).trimmed(), a.country})
             if (!part.isEmpty())
                 label << part;
         details << QStringLiteral("Label%1: %2").arg(i).arg(label.join(QStringLiteral(", ")));
@@ -433,7 +440,8 @@ void TFormVcard::showPhoto(const QByteArray& bytes)
     m_photo = bytes;
     QPixmap pixmap;
     if (!bytes.isEmpty() && pixmap.loadFromData(bytes))
-        ImagePhoto->setPixmap(pixmap.scaled(ImagePhoto->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        ImagePhoto->setPixmap(
+            pixmap.scaled(ImagePhoto->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     else
         ImagePhoto->clear();
 }

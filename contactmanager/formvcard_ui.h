@@ -65,8 +65,10 @@ public:
     QLineEdit *EditProfession = nullptr, *EditWebsite = nullptr, *EditBirthday = nullptr;
     QLineEdit *EditEmailHome = nullptr, *EditEmailWork = nullptr;
     QLineEdit *EditPhoneMobile = nullptr, *EditPhoneWork = nullptr;
-    QLineEdit *EditWorkStreet = nullptr, *EditWorkCity = nullptr, *EditWorkZip = nullptr, *EditWorkCountry = nullptr;
-    QLineEdit *EditHomeStreet = nullptr, *EditHomeCity = nullptr, *EditHomeZip = nullptr, *EditHomeCountry = nullptr;
+    QLineEdit *EditWorkStreet = nullptr, *EditWorkCity = nullptr, *EditWorkZip = nullptr,
+              *EditWorkCountry = nullptr;
+    QLineEdit *EditHomeStreet = nullptr, *EditHomeCity = nullptr, *EditHomeZip = nullptr,
+              *EditHomeCountry = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

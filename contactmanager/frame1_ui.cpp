@@ -49,7 +49,9 @@ TFrame1::TFrame1(QWidget* parent) : QWidget(parent)
     outer->setContentsMargins(2, 2, 2, 2);
     auto* top = new QHBoxLayout;
     auto* caption = new QLabel(
-        QStringLiteral("Drop een Vcard of open een bestand  (*.vcf):  en verifieer met  bestaand contact (email)"), this);
+        QStringLiteral(
+            "Drop een Vcard of open een bestand  (*.vcf):  en verifieer met  bestaand contact (email)"),
+        this);
     top->addWidget(caption, 1);
     VcardFrameclose = button(this, "VcardFrameclose", QStringLiteral("X"), QStringLiteral("Sluiten"));
     top->addWidget(VcardFrameclose);

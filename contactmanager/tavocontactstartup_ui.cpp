@@ -42,8 +42,8 @@ TContactStartOutcome TTavoContactStartup::Run()
     program.Name = QStringLiteral("tavocontact");
     program.RunningText = QStringLiteral("Tavocontact draait al...");
     program.NotFoundText = QStringLiteral("Tavocontact draait al, maar nog niet gevonden...");
-    program.TavodriveText =
-        QStringLiteral("Tavodrive (K:) niet gevonden,\r\nTip: Check de toegang tot de Tavodrive in Fileexplorer");
+    program.TavodriveText = QStringLiteral(
+        "Tavodrive (K:) niet gevonden,\r\nTip: Check de toegang tot de Tavodrive in Fileexplorer");
     m_shell = std::make_unique<TProgramShell>(std::move(program), m_instanceFolder);
     switch (m_shell->ClaimInstance()) {
     case TShellClaim::Resumed:

@@ -97,7 +97,7 @@ void TDatasetCallbacks::AssignCallBacks()
 void TDatasetCallbacks::MainformLoginfoCallback(const QString& text)
 {
     m_status.MemoLogLine(QDateTime::currentDateTime().toString(QStringLiteral("dd-MM-yyyy HH:mm:ss")) +
-                          QLatin1Char(':') + text);
+                         QLatin1Char(':') + text);
 }
 
 void TDatasetCallbacks::QueryLeftAfterOpenCallback(Dataset& dataset)

@@ -46,8 +46,8 @@
 #include <QValueAxis>
 
 extern "C" Q_DECL_EXPORT QWidget* tavoCreateChartPanel(QTableWidget* grid, QWidget* parent,
-                                                      const tavo::TChartPanelSetup& setup,
-                                                      tavo::TChartPanelCommands& commands);
+                                                       const tavo::TChartPanelSetup& setup,
+                                                       tavo::TChartPanelCommands& commands);
 
 namespace tavo {
 
@@ -718,8 +718,8 @@ namespace {
 
 // Linked into a program or a test, the panel is made in place; the module
 // "tavocharts.so" registers the same maker when it is loaded.
-[[maybe_unused]] const bool kMakerRegistered = RegisterProgramModuleSymbol(kChartModule, kCreateChartPanelSymbol,
-                                                          reinterpret_cast<void*>(&tavoCreateChartPanel));
+[[maybe_unused]] const bool kMakerRegistered = RegisterProgramModuleSymbol(
+    kChartModule, kCreateChartPanelSymbol, reinterpret_cast<void*>(&tavoCreateChartPanel));
 
 } // namespace
 
@@ -739,8 +739,8 @@ void TChartPanel::DBChartDisConnect()
 
 // The module's maker (database/charttab_ui.h).
 extern "C" Q_DECL_EXPORT QWidget* tavoCreateChartPanel(QTableWidget* grid, QWidget* parent,
-                                                      const tavo::TChartPanelSetup& setup,
-                                                      tavo::TChartPanelCommands& commands)
+                                                       const tavo::TChartPanelSetup& setup,
+                                                       tavo::TChartPanelCommands& commands)
 {
     auto* chart = new tavo::TChartPanel(grid, parent);
     chart->Reports = setup.Reports;

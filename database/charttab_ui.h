@@ -48,7 +48,8 @@ struct TChartPanelCommands
 QWidget* CreateChartPanel(QTableWidget* grid, QWidget* parent, const TChartPanelSetup& setup,
                           TChartPanelCommands& commands, QString* error = nullptr);
 
-using CreateChartPanelFn = QWidget* (*)(QTableWidget*, QWidget*, const TChartPanelSetup&, TChartPanelCommands&);
+using CreateChartPanelFn = QWidget* (*)(QTableWidget*, QWidget*, const TChartPanelSetup&,
+                                        TChartPanelCommands&);
 inline constexpr const char* kChartModule = "tavocharts.so";
 inline constexpr const char* kCreateChartPanelSymbol = "tavoCreateChartPanel";
 

@@ -75,8 +75,8 @@ int adressen(Dataset& queryTavo, const StreamWindowParts& services, const TConta
     LogLine(QStringLiteral("SQL.TEXT = ") + sql);
     LogLine(QStringLiteral("Test Contacten:"));
     services.status.Userinfo(input.onlyThisPrnr && !input.prnr.isEmpty()
-                          ? QStringLiteral("Contacten van project ") + input.prnr
-                          : QStringLiteral("Alle contacten"));
+                                 ? QStringLiteral("Contacten van project ") + input.prnr
+                                 : QStringLiteral("Alle contacten"));
     services.status.SetMemoSql(sql);
     queryTavo.SetSQL(sql);
     queryTavo.ClearParams();
@@ -93,7 +93,7 @@ int adressen(Dataset& queryTavo, const StreamWindowParts& services, const TConta
         queryTavo.Close();
     }
     services.status.Userinfo(services.status.UserinfoText() + QStringLiteral(" => ") + QString::number(rows) +
-                      QStringLiteral(" items"));
+                             QStringLiteral(" items"));
     return rows;
 }
 

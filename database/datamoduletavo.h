@@ -185,7 +185,7 @@ private:
     void ensureLink();                       // the check the datasets run before they post
     void ensureReadLink();                   // before they open: only a link given up earlier
     bool readFailed(const QSqlError& error); // a read found the link broken: restored?
-    bool restoreLink(); // connects again with the settings in use, datasets untouched
+    bool restoreLink();                      // connects again with the settings in use, datasets untouched
     QString networkSettingsPath() const;
     void setParams(const QString& driver, const QString& server, const QString& port, const QString& database,
                    const QString& user, const QString& link);

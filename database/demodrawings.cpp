@@ -73,11 +73,11 @@ bool AddDemoDrawings(QSqlDatabase& db, QString* error, bool* added)
     const QDate today = QDate::currentDate();
     bool ok = run(db, QStringLiteral("INSERT INTO tekprnr (prnr, promschr) VALUES (?, ?), (?, ?)"),
                   {str("1001"), str("Woonhuis De Linde"), str("1002"), str("Kantoor Havenstraat")}, error);
-    ok = ok && run(db,
-                   QStringLiteral("INSERT INTO tekloc (prnr, onderdeel, locatie) VALUES (?, ?, ?), (?, ?, ?)"),
-                   {str("1001"), str("Bestek en tekeningen"), str("K:\\Historie\\1001"), str("1001"),
-                    str("Projectsite"), str("https://example.org/projecten/1001")},
-                   error);
+    ok = ok &&
+         run(db, QStringLiteral("INSERT INTO tekloc (prnr, onderdeel, locatie) VALUES (?, ?, ?), (?, ?, ?)"),
+             {str("1001"), str("Bestek en tekeningen"), str("K:\\Historie\\1001"), str("1001"),
+              str("Projectsite"), str("https://example.org/projecten/1001")},
+             error);
     for (const DemoDrawing& d : kDrawings) {
         if (!ok)
             break;
@@ -86,8 +86,8 @@ bool AddDemoDrawings(QSqlDatabase& db, QString* error, bool* added)
         QVariant tekwak, tekakt, docid;
         for (int i = 0; ok && i < letters.size(); ++i) {
             const QDate changed = drawn.addDays(7 * (i + 1));
-            const QString id = QStringLiteral("{%1-%2-%3%4}")
-                                   .arg(str(d.prnr), str(d.aut), str(d.tnr), letters.at(i));
+            const QString id =
+                QStringLiteral("{%1-%2-%3%4}").arg(str(d.prnr), str(d.aut), str(d.tnr), letters.at(i));
             ok = run(db,
                      QStringLiteral("INSERT INTO tekwijz (prnr, aut, tnr, wijz, wijzdat, wijzinit, S, docid) "
                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -99,8 +99,9 @@ bool AddDemoDrawings(QSqlDatabase& db, QString* error, bool* added)
             docid = id;
         }
         ok = ok && run(db,
-                       QStringLiteral("INSERT IGNORE INTO teknrs (prnr, aut, fase, tnr, p, s, onderw, schaal, formaat, "
-                                      "tekdat, tekwak, tekakt, docid) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                       QStringLiteral(
+                           "INSERT IGNORE INTO teknrs (prnr, aut, fase, tnr, p, s, onderw, schaal, formaat, "
+                           "tekdat, tekwak, tekakt, docid) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                        {str(d.prnr), str(d.aut), str(d.fase), str(d.tnr), str("P"), str(d.s), str(d.onderw),
                         str(d.schaal), str(d.formaat), drawn, tekwak, tekakt, docid},
                        error);

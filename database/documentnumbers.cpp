@@ -110,9 +110,10 @@ QString GetDocDisplayNumberstr(const QSqlDatabase& db, const QString& Atabname)
     return GetNextDocnr(db, Atabname);
 }
 
-bool InsertDocumentWithNextNumber(QSqlDatabase db, const QString& Atablename, const QVariantMap& values,
-                                  QString* nummer, QString* error, int width, int maxAttempts,
-                                  const std::function<bool(const QString& nummer, QString* error)>& beforeCommit)
+bool InsertDocumentWithNextNumber(
+    QSqlDatabase db, const QString& Atablename, const QVariantMap& values, QString* nummer, QString* error,
+    int width, int maxAttempts,
+    const std::function<bool(const QString& nummer, QString* error)>& beforeCommit)
 {
     auto fail = [error](const QString& text) {
         if (error)

@@ -56,9 +56,10 @@ QString GetDocDisplayNumberstr(const QSqlDatabase& db, const QString& Atabname);
 // after a retry); false from it (with its reason in `error`) rolls the row
 // back and ends without retrying. A caller whose step has effects outside
 // the database undoes them when the whole call returns false.
-bool InsertDocumentWithNextNumber(QSqlDatabase db, const QString& Atablename, const QVariantMap& values,
-                                  QString* nummer, QString* error, int width = 0, int maxAttempts = 20,
-                                  const std::function<bool(const QString& nummer, QString* error)>& beforeCommit = {});
+bool InsertDocumentWithNextNumber(
+    QSqlDatabase db, const QString& Atablename, const QVariantMap& values, QString* nummer, QString* error,
+    int width = 0, int maxAttempts = 20,
+    const std::function<bool(const QString& nummer, QString* error)>& beforeCommit = {});
 
 // Whether another row of the register holds the number (the row with the
 // given id not counted; an invalid id counts every row). False with `error`

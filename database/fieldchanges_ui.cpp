@@ -95,8 +95,8 @@ QString TFieldChanges::currentText(const QString& field) const
     return f ? f->AsString() : QString();
 }
 
-bool TFieldChanges::pick(const QString& caption, const QString& prompt, const QString& def, const QStringList& items,
-                         QString& value) const
+bool TFieldChanges::pick(const QString& caption, const QString& prompt, const QString& def,
+                         const QStringList& items, QString& value) const
 {
     value.clear();
     return services.PickText && services.PickText(caption, prompt, def, items, value) && !value.isEmpty();
@@ -112,7 +112,8 @@ void TFieldChanges::setSelected(const QString& field, const QString& value)
 }
 
 QAction* TFieldChanges::command(QMenu* menu, const QString& name, const QString& caption,
-                                const std::function<bool(const QString&)>& serves, const std::function<void()>& run)
+                                const std::function<bool(const QString&)>& serves,
+                                const std::function<void()>& run)
 {
     auto* action = menu->addAction(caption);
     action->setObjectName(name);
@@ -164,18 +165,22 @@ QMenu* TFieldChanges::CreateMenu(QWidget* parent)
             a->setToolTip(QStringLiteral("Status Afgehandeld=Z"));
     }
     menu->addSeparator();
-    command(menu, QStringLiteral("EditFieldOwner"), QStringLiteral("Wijzig actiehouder"),
-            [](const QString& s) { return TabIsProjects(s) || TabIsDocuments(s); }, [this] { EditFieldOwnerClick(); });
+    command(
+        menu, QStringLiteral("EditFieldOwner"), QStringLiteral("Wijzig actiehouder"),
+        [](const QString& s) { return TabIsProjects(s) || TabIsDocuments(s); },
+        [this] { EditFieldOwnerClick(); });
     command(menu, QStringLiteral("DBGridFieldChangeTo"), QStringLiteral("Wijzig aan/van"), documents,
             [this] { DBGridFieldChangeToClick(); });
-    command(menu, QStringLiteral("DBGridFieldChangeTheme"), QStringLiteral("Wijzig thema"),
-            [](const QString& s) { return TabIsDocuments(s) || TabIsActions(s); },
-            [this] { DBGridFieldChangeThemeClick(); });
-    command(menu, QStringLiteral("DBGridFieldChangePrnr"), QStringLiteral("Wijzig project"),
-            [](const QString& s) { return TabIsDocuments(s) || TabIsActions(s); },
-            [this] { DBGridFieldChangePrnrClick(); });
-    command(menu, QStringLiteral("ActionEditFieldCurrent"), QStringLiteral("Wijzig actueel veld"), docsDrawingsActions,
-            [this] { EditFieldCurrent(); });
+    command(
+        menu, QStringLiteral("DBGridFieldChangeTheme"), QStringLiteral("Wijzig thema"),
+        [](const QString& s) { return TabIsDocuments(s) || TabIsActions(s); },
+        [this] { DBGridFieldChangeThemeClick(); });
+    command(
+        menu, QStringLiteral("DBGridFieldChangePrnr"), QStringLiteral("Wijzig project"),
+        [](const QString& s) { return TabIsDocuments(s) || TabIsActions(s); },
+        [this] { DBGridFieldChangePrnrClick(); });
+    command(menu, QStringLiteral("ActionEditFieldCurrent"), QStringLiteral("Wijzig actueel veld"),
+            docsDrawingsActions, [this] { EditFieldCurrent(); });
     menu->addSeparator();
     auto any = [](const QString& s) { return !s.isEmpty() && ExpertMode(); };
     command(menu, QStringLiteral("ActionClearNullDate"), QStringLiteral("ClearNullDate"), any,
@@ -203,7 +208,8 @@ void TFieldChanges::SetStatusSelected(const QString& letter)
 void TFieldChanges::EditFieldOwnerClick()
 {
     QString value;
-    const QStringList items = services.BoxItems ? services.BoxItems(QStringLiteral("ComboBoxDBOwn")) : QStringList();
+    const QStringList items =
+        services.BoxItems ? services.BoxItems(QStringLiteral("ComboBoxDBOwn")) : QStringList();
     if (pick(QStringLiteral("Records veld Eigenaar wijzigen in"), QStringLiteral("Nieuwe Eigenaar"),
              currentText(QStringLiteral("own")), items, value))
         setSelected(QStringLiteral("own"), value);
@@ -223,7 +229,8 @@ void TFieldChanges::DBGridFieldChangeToClick()
 {
     userinfo(QString::number(m_grid ? m_grid->SelectedCount() : 0) + QStringLiteral(" items selected"));
     QString value;
-    const QStringList items = services.BoxItems ? services.BoxItems(QStringLiteral("ComboBoxDBAan")) : QStringList();
+    const QStringList items =
+        services.BoxItems ? services.BoxItems(QStringLiteral("ComboBoxDBAan")) : QStringList();
     if (!pick(QStringLiteral("Record Veld Contact wijzigen in"), QStringLiteral("Nieuw Contact"),
               currentText(QStringLiteral("aan")), items, value))
         return;
@@ -241,8 +248,8 @@ void TFieldChanges::DBGridFieldChangePrnrClick()
     const QString current = currentText(QStringLiteral("prnr"));
     const QStringList dirs = services.ProjectDirs ? services.ProjectDirs() : QStringList();
     QString choice;
-    if (!pick(QStringLiteral("Records veld ") + current + QStringLiteral(" wijzigen in"), QStringLiteral("Nieuw PRNR"),
-              current, dirs, choice))
+    if (!pick(QStringLiteral("Records veld ") + current + QStringLiteral(" wijzigen in"),
+              QStringLiteral("Nieuw PRNR"), current, dirs, choice))
         return;
     const QString newPrnr = FirstWord(choice.trimmed());
     if (newPrnr.isEmpty())
@@ -295,7 +302,8 @@ void TFieldChanges::DBGridFieldChangePrnrClick()
         ds->FieldByName(QStringLiteral("prnr"))->SetAsString(newPrnr);
         if (!ds->Post())
             throw DatasetError(ds->LastError());
-        userinfo(QString::number(result.moved) + QStringLiteral(" bestanden succesvol verplaatst naar ") + newPrnr);
+        userinfo(QString::number(result.moved) + QStringLiteral(" bestanden succesvol verplaatst naar ") +
+                 newPrnr);
         if (services.ClearRecordFiles)
             services.ClearRecordFiles();
     }

@@ -190,8 +190,8 @@ QString TFieldSearch::SearchFilter(Dataset& dataset, const QString& searchText)
         if (filter.isEmpty() && second.isEmpty())
             filter.clear();
         else
-            filter = QStringLiteral("(") + a + (terms.join == TSearchJoin::Or ? QStringLiteral(") OR (")
-                                                                               : QStringLiteral(") AND (")) +
+            filter = QStringLiteral("(") + a +
+                     (terms.join == TSearchJoin::Or ? QStringLiteral(") OR (") : QStringLiteral(") AND (")) +
                      b + QStringLiteral(")");
     }
     return filter;
@@ -230,8 +230,8 @@ void TFieldSearch::CheckBoxCheckOn(const QString& AFieldnamesSet)
     QStringList names = AFieldnamesSet.toLower().split(separators, Qt::SkipEmptyParts);
     for (TFieldCheckItem& item : CheckListBoxFilter) {
         const int f = item.FieldIndex;
-        const QString name = f >= 0 && f < int(ListViewDBFields.size()) ? ListViewDBFields[size_t(f)].Fieldname
-                                                                        : QString();
+        const QString name =
+            f >= 0 && f < int(ListViewDBFields.size()) ? ListViewDBFields[size_t(f)].Fieldname : QString();
         item.Checked = !name.isEmpty() && names.contains(name.toLower());
     }
 }
@@ -320,7 +320,8 @@ void TFieldSearch::FilterRecordOnStr(Dataset& DataSet, bool& Accept, const QStri
     Accept = word.isEmpty() || RowMatchesTerm(DataSet, CheckedFieldIndexes(), word);
     Memo1 << QStringLiteral("%1 %2/%3 %4 %5")
                  .arg(Memo1.size())
-                 .arg(word, word, Accept ? QStringLiteral("o") : QStringLiteral("X"), names.join(QLatin1Char(' ')));
+                 .arg(word, word, Accept ? QStringLiteral("o") : QStringLiteral("X"),
+                      names.join(QLatin1Char(' ')));
 }
 
 void TFieldSearch::SaveCheckedFields(TCustomIniFile& ini, const QString& key) const

@@ -20,7 +20,8 @@
 
 namespace tavo {
 
-TFormDBTextSearch::TFormDBTextSearch(TFieldSearch& search, QWidget* parent) : QDialog(parent), m_search(search)
+TFormDBTextSearch::TFormDBTextSearch(TFieldSearch& search, QWidget* parent)
+    : QDialog(parent), m_search(search)
 {
     setObjectName(QStringLiteral("FormDBTextSearch"));
     setWindowTitle(search.Caption);
@@ -110,8 +111,8 @@ void TFormDBTextSearch::LoadFromSearch()
     }
     ListViewDBFields->clear();
     for (const TDBFieldListItem& f : m_search.ListViewDBFields) {
-        auto* w = new QTreeWidgetItem(ListViewDBFields, {f.Fieldname, f.Fielddisplaylabel, f.FieldValueStr,
-                                                         f.FieldValueStr});
+        auto* w = new QTreeWidgetItem(ListViewDBFields,
+                                      {f.Fieldname, f.Fielddisplaylabel, f.FieldValueStr, f.FieldValueStr});
         w->setCheckState(0, f.Checked ? Qt::Checked : Qt::Unchecked);
     }
     if (Edit1->text() != m_search.Edit1)

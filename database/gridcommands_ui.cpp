@@ -6,9 +6,9 @@
 #include "foundation/datasetexport.h"
 #include "foundation/datasetexport_ui.h"
 #include "foundation/datasetroutines.h"
-#include "foundation/formatsettings.h"
 #include "foundation/dbgrid_ui.h"
 #include "foundation/files.h"
+#include "foundation/formatsettings.h"
 #include "foundation/pathtemplates.h"
 #include "foundation/strings.h"
 #include "platform/dataset.h"
@@ -31,12 +31,14 @@ namespace tavo {
 
 TGridCommands::TGridCommands(TDBGrid* grid, QWidget* window) : QObject(window), m_grid(grid), m_window(window)
 {
-    QAction* all = action(m_gridActions, "ActionDBGridSelectAllItems", QStringLiteral("Selecteer Alle"),
-                          QStringLiteral("Selecteer alle records"), &TGridCommands::ActionDBGridSelectAllItemsExecute);
+    QAction* all =
+        action(m_gridActions, "ActionDBGridSelectAllItems", QStringLiteral("Selecteer Alle"),
+               QStringLiteral("Selecteer alle records"), &TGridCommands::ActionDBGridSelectAllItemsExecute);
     all->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
     all->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     action(m_gridActions, "ActionSelectUnpublished", QStringLiteral("Selecteer ongepubliceerd"),
-           QStringLiteral("Items die nog geen publicatiedatum hebben"), &TGridCommands::ActionSelectUnpublishedExecute);
+           QStringLiteral("Items die nog geen publicatiedatum hebben"),
+           &TGridCommands::ActionSelectUnpublishedExecute);
     action(m_gridActions, "ActionSetSelect", QStringLiteral("Selecteer Thema's"),
            QStringLiteral("Selecteer gecheckte Thema's"), &TGridCommands::ActionSetSelectExecute);
     action(m_gridActions, "ActionCopyDBGrid1ToClipboard", QStringLiteral("Kopieer naar Clipboard"),
@@ -44,49 +46,55 @@ TGridCommands::TGridCommands(TDBGrid* grid, QWidget* window) : QObject(window), 
            &TGridCommands::ActionCopyDBGrid1ToClipboardExecute);
     action(m_gridActions, "ActionPasteClipboardToGrid1", QStringLiteral("Plak Clipboard"),
            QStringLiteral("Plak Clipboard in kolom"), &TGridCommands::ActionPasteClipboardToGrid1Execute);
-    action(m_gridActions, "ActionDBGridSelectedSum", QStringLiteral("Som"), QStringLiteral("Optelllen van GridSelectie"),
-           &TGridCommands::ActionDBGridSelectedSumExecute);
+    action(m_gridActions, "ActionDBGridSelectedSum", QStringLiteral("Som"),
+           QStringLiteral("Optelllen van GridSelectie"), &TGridCommands::ActionDBGridSelectedSumExecute);
     action(m_gridActions, "ActionSumColumn", QStringLiteral("Kolom optellen"),
            QStringLiteral("Huidige kolom optellen|Optellen werkt alleen bij optelbare velden"),
            &TGridCommands::ActionSumColumnExecute);
     action(m_gridActions, "ActionColumnFit", QStringLiteral("Kolom passend maken"),
-           QStringLiteral("Kolom passend maken|Maakt kolombreedte passend"), &TGridCommands::ActionColumnFitExecute);
-    action(m_gridActions, "ActionExportCSV", QStringLiteral("Export CSV"), QStringLiteral("Exporteer Selectie naar CSV"),
-           &TGridCommands::ActionExportCSVExecute);
+           QStringLiteral("Kolom passend maken|Maakt kolombreedte passend"),
+           &TGridCommands::ActionColumnFitExecute);
+    action(m_gridActions, "ActionExportCSV", QStringLiteral("Export CSV"),
+           QStringLiteral("Exporteer Selectie naar CSV"), &TGridCommands::ActionExportCSVExecute);
     action(m_gridActions, "ActionDBgridSelectedToCsv", QStringLiteral("Kopieer tabel naar clipboard (csv)"),
-           QStringLiteral("Kopieer tabel naar clipboard (csv)"), &TGridCommands::ActionDBgridSelectedToCsvExecute);
+           QStringLiteral("Kopieer tabel naar clipboard (csv)"),
+           &TGridCommands::ActionDBgridSelectedToCsvExecute);
     action(m_gridActions, "ActionExportXml", QStringLiteral("Export XML"),
-           QStringLiteral("De rijen van deze stroom als XML in de tijdelijke map"), &TGridCommands::ActionExportXmlExecute);
+           QStringLiteral("De rijen van deze stroom als XML in de tijdelijke map"),
+           &TGridCommands::ActionExportXmlExecute);
     action(m_gridActions, "ActionExportSelection2XML", QStringLiteral("Export Selectie -> XmlDB"),
-           QStringLiteral("Export Selectie -> XML Database"), &TGridCommands::ActionExportSelection2XMLExecute);
+           QStringLiteral("Export Selectie -> XML Database"),
+           &TGridCommands::ActionExportSelection2XMLExecute);
     action(m_gridActions, "ActionTavoBackupAll", QStringLiteral("Backup Tavodata"),
            QStringLiteral("Backup van tabellen op in de tijdelijke map van deze gebruiker"),
            &TGridCommands::ActionTavoBackupAllExecute);
 
     action(m_myActions, "ActionMyActions", QStringLiteral("Acties"), QStringLiteral("Mijn Acties"),
            &TGridCommands::ActionMyTodoExecute);
-    action(m_myActions, "ActionMyTasks", QStringLiteral("Verzoeken"), QStringLiteral("Acties die ik heb uitgezet"),
-           &TGridCommands::ActionMyTasksExecute);
-    action(m_myActions, "ActionMyDocsIn", QStringLiteral("Ingekomen stukken"), QStringLiteral("Ingekomen stukken"),
-           &TGridCommands::ActionMyDocsInExecute);
-    action(m_myActions, "ActionMyDocsOut", QStringLiteral("Uitgaande stukken"), QStringLiteral("Uitgaande stukken"),
-           &TGridCommands::ActionMyDocsOutExecute);
+    action(m_myActions, "ActionMyTasks", QStringLiteral("Verzoeken"),
+           QStringLiteral("Acties die ik heb uitgezet"), &TGridCommands::ActionMyTasksExecute);
+    action(m_myActions, "ActionMyDocsIn", QStringLiteral("Ingekomen stukken"),
+           QStringLiteral("Ingekomen stukken"), &TGridCommands::ActionMyDocsInExecute);
+    action(m_myActions, "ActionMyDocsOut", QStringLiteral("Uitgaande stukken"),
+           QStringLiteral("Uitgaande stukken"), &TGridCommands::ActionMyDocsOutExecute);
     m_myActions << new QAction(QStringLiteral("Overzicht compleet"), m_window);
     m_myActions.last()->setObjectName(QStringLiteral("ActionMyTotals"));
     connect(m_myActions.last(), &QAction::triggered, this, [this] { ActionMyTotalsExecute(); });
 
-    action(m_projectActions, "ActionProjectAdmin", QStringLiteral("Projectbeheer"), QStringLiteral("Beheer projecten"),
-           &TGridCommands::ActionProjectAdminExecute);
+    action(m_projectActions, "ActionProjectAdmin", QStringLiteral("Projectbeheer"),
+           QStringLiteral("Beheer projecten"), &TGridCommands::ActionProjectAdminExecute);
     action(m_projectActions, "ActionProjectNew", QStringLiteral("Nieuw Project"),
            QStringLiteral("Maak een nieuw Project aan"), &TGridCommands::ActionProjectNewExecute);
     action(m_projectActions, "ActionProjectMaakMappen", QStringLiteral("Maak Mappen"),
-           QStringLiteral("Maak mappenstructuur voor dit project"), &TGridCommands::ActionProjectMaakMappenExecute);
+           QStringLiteral("Maak mappenstructuur voor dit project"),
+           &TGridCommands::ActionProjectMaakMappenExecute);
     action(m_projectActions, "ActionWriteStructure", QStringLiteral("WriteStructure"),
-           QStringLiteral("Herschrijf de  projecteigenaarstructuur"), &TGridCommands::ActionWriteStructureExecute);
+           QStringLiteral("Herschrijf de  projecteigenaarstructuur"),
+           &TGridCommands::ActionWriteStructureExecute);
 }
 
-QAction* TGridCommands::action(QList<QAction*>& list, const char* name, const QString& caption, const QString& hint,
-                               void (TGridCommands::*run)())
+QAction* TGridCommands::action(QList<QAction*>& list, const char* name, const QString& caption,
+                               const QString& hint, void (TGridCommands::*run)())
 {
     auto* a = new QAction(caption, m_window);
     a->setObjectName(QString::fromLatin1(name));
@@ -293,7 +301,8 @@ void TGridCommands::ActionDBGridSelectedSumExecute()
         return;
     try {
         if (m_grid->SelectedCount() > 1) {
-            userinfo(QStringLiteral("%1/%2 geselecteerd").arg(m_grid->SelectedCount()).arg(ds->RecordCount()));
+            userinfo(
+                QStringLiteral("%1/%2 geselecteerd").arg(m_grid->SelectedCount()).arg(ds->RecordCount()));
         } else {
             userinfo(QStringLiteral("Geen gebruikersselectie gemaakt: alles automatisch geselecteerd"));
             DBGridMarkAll(m_grid, true);
@@ -321,7 +330,8 @@ QString TGridCommands::ExportCsv(const QString& folder)
         ShowMessage(QStringLiteral("TavoCsvExport.csv kon niet opgeslagen worden: ") + error);
         return {};
     }
-    ShowTimedMessage(QStringLiteral("%1 regels opgeslagen als \"TavoCsvExport.csv\" op het bureaublad").arg(memo.size()));
+    ShowTimedMessage(
+        QStringLiteral("%1 regels opgeslagen als \"TavoCsvExport.csv\" op het bureaublad").arg(memo.size()));
     return file;
 }
 
@@ -396,7 +406,8 @@ void TGridCommands::ActionTavoBackupAllExecute()
             userinfo(QStringLiteral("Backup: ") + table);
             progress.setMaximum(tables * 100);
             progress.setValue((tableNo - 1) * 100 + (rows > 0 ? rowsDone * 100 / rows : 0));
-            progress.setLabelText(QStringLiteral("Backup: %1 (%2 van %3 regels)").arg(table).arg(rowsDone).arg(rows));
+            progress.setLabelText(
+                QStringLiteral("Backup: %1 (%2 van %3 regels)").arg(table).arg(rowsDone).arg(rows));
             QApplication::processEvents();
             return !progress.wasCanceled();
         });
@@ -406,10 +417,10 @@ void TGridCommands::ActionTavoBackupAllExecute()
     for (const QString& failure : result.failed)
         ShowMessage(QStringLiteral("Error: backup ") + failure.section(QLatin1Char(':'), 0, 0) +
                     QStringLiteral(" failed"));
-    userinfo(result.cancelled ? QStringLiteral("Backup afgebroken: %1 tabellen opgeslagen").arg(result.written.size())
-                              : QStringLiteral("Backup: %1 tabellen opgeslagen in %2")
-                                    .arg(result.written.size())
-                                    .arg(folder));
+    userinfo(
+        result.cancelled
+            ? QStringLiteral("Backup afgebroken: %1 tabellen opgeslagen").arg(result.written.size())
+            : QStringLiteral("Backup: %1 tabellen opgeslagen in %2").arg(result.written.size()).arg(folder));
 }
 
 // ---- my selections ----
@@ -547,7 +558,8 @@ void TGridCommands::ActionProjectMaakMappenExecute()
     }
     auto current = [ds] {
         const Field* name = ds->FindField(QStringLiteral("promschr"));
-        return qMakePair(ds->FieldByName(QStringLiteral("prnr"))->AsString(), name ? name->AsString() : QString());
+        return qMakePair(ds->FieldByName(QStringLiteral("prnr"))->AsString(),
+                         name ? name->AsString() : QString());
     };
     QList<QByteArray> selected;
     for (const QByteArray& bookmark : m_grid->SelectedRows())
@@ -585,16 +597,17 @@ void TGridCommands::ActionProjectNewExecute()
         return;
     userinfo(QStringLiteral("Voer nu projectgegevens in en maak aansluitend de mappen"));
     QString text = proposal;
-    if (!InputQuery(QStringLiteral("Nieuw Projectnummer<spatie>Projectnaam"), QStringLiteral("Projectnummer -naam"),
-                    text) ||
+    if (!InputQuery(QStringLiteral("Nieuw Projectnummer<spatie>Projectnaam"),
+                    QStringLiteral("Projectnummer -naam"), text) ||
         text.trimmed().isEmpty())
         return;
     QString rest = text.trimmed();
     const QString prnr = CutWord(rest);
     const QString name = rest.trimmed();
     auto refuse = [&text](const QString& why) {
-        ShowMessage(QStringLiteral("Nieuw Projectnummer <") + text + QStringLiteral("> kon niet gemaakt worden\r(") +
-                    why + QStringLiteral(")\r<esc> en probeer opnieuw"));
+        ShowMessage(QStringLiteral("Nieuw Projectnummer <") + text +
+                    QStringLiteral("> kon niet gemaakt worden\r(") + why +
+                    QStringLiteral(")\r<esc> en probeer opnieuw"));
     };
     // Only a number the project-number rule keeps as it is becomes a project.
     QString error;

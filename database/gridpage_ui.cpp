@@ -6,6 +6,7 @@
 #include "foundation/formatsettings.h"
 #include "platform/dataset.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QStyledItemDelegate>
 #include <QToolButton>
-#include <QApplication>
 #include <QVBoxLayout>
 
 namespace tavo {
@@ -46,11 +46,16 @@ struct NavigatorButtonInfo
 };
 
 const NavigatorButtonInfo kNavigatorButtons[] = {
-    {nbFirst, "go-first", "|<", "Eerste record"},        {nbPrior, "go-previous", "<", "Vorige record"},
-    {nbNext, "go-next", ">", "Volgende record"},         {nbLast, "go-last", ">|", "Laaste record"},
-    {nbInsert, "list-add", "+", "Invoegen record"},      {nbDelete, "list-remove", "-", "Wis record"},
-    {nbEdit, "accessories-text-editor", "^", "Edit record"}, {nbPost, "document-save", "v", "Bevestig edit"},
-    {nbCancel, "process-stop", "x", "Afbreken edit"},    {nbRefresh, "view-refresh", "@", "Ververs data"},
+    {nbFirst, "go-first", "|<", "Eerste record"},
+    {nbPrior, "go-previous", "<", "Vorige record"},
+    {nbNext, "go-next", ">", "Volgende record"},
+    {nbLast, "go-last", ">|", "Laaste record"},
+    {nbInsert, "list-add", "+", "Invoegen record"},
+    {nbDelete, "list-remove", "-", "Wis record"},
+    {nbEdit, "accessories-text-editor", "^", "Edit record"},
+    {nbPost, "document-save", "v", "Bevestig edit"},
+    {nbCancel, "process-stop", "x", "Afbreken edit"},
+    {nbRefresh, "view-refresh", "@", "Ververs data"},
 };
 
 } // namespace
@@ -305,9 +310,10 @@ void TGridPage::SetGridEditing(bool editing)
     m_editing = editing;
     // A double click opens the record (its file, contact or address); a
     // click on the current cell or typing edits it.
-    DBGrid1->setEditTriggers(editing ? QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
-                                           QAbstractItemView::AnyKeyPressed
-                                     : QAbstractItemView::NoEditTriggers);
+    DBGrid1->setEditTriggers(editing
+                                 ? QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
+                                       QAbstractItemView::AnyKeyPressed
+                                 : QAbstractItemView::NoEditTriggers);
 }
 
 void TGridPage::SetAlternateRowColour(quint32 colour)

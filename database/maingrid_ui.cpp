@@ -1,8 +1,8 @@
 #include "database/maingrid_ui.h"
 
 #include "database/streamtests.h"
-#include "foundation/dbgrid_ui.h"
 #include "foundation/dates.h"
+#include "foundation/dbgrid_ui.h"
 #include "platform/dataset.h"
 #include "platform/inifile.h"
 #include "platform/localpath.h"
@@ -17,17 +17,18 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QWheelEvent>
-#include <QHeaderView>
 #include <QThread>
 #include <QTimer>
+#include <QWheelEvent>
 
 namespace tavo {
 
-TMainGrid::TMainGrid(TDBGrid* grid, QTimer* timer, QObject* parent) : QObject(parent), m_grid(grid), m_timer(timer)
+TMainGrid::TMainGrid(TDBGrid* grid, QTimer* timer, QObject* parent)
+    : QObject(parent), m_grid(grid), m_timer(timer)
 {
     if (m_timer) {
         m_timer->setSingleShot(true);
@@ -84,8 +85,10 @@ void TMainGrid::InstallInputHandling()
             [this](const QModelIndex& current) {
                 if (!m_grid || !current.isValid())
                     return;
-                const QString title = m_grid->model()->headerData(current.column(), Qt::Horizontal).toString();
-                TraceLine(QStringLiteral("DBGrid1ColEnter: Entered column %1:%2").arg(current.column()).arg(title));
+                const QString title =
+                    m_grid->model()->headerData(current.column(), Qt::Horizontal).toString();
+                TraceLine(
+                    QStringLiteral("DBGrid1ColEnter: Entered column %1:%2").arg(current.column()).arg(title));
             });
 }
 
@@ -496,7 +499,8 @@ void TMainGrid::SetMarker(SortMarker marker)
 
 void TMainGrid::DBGrid1TitleClick(int column, Qt::KeyboardModifiers keys)
 {
-    if (columnField(column).compare(QLatin1String("s"), Qt::CaseInsensitive) == 0 && services.ShowStatusFilter)
+    if (columnField(column).compare(QLatin1String("s"), Qt::CaseInsensitive) == 0 &&
+        services.ShowStatusFilter)
         services.ShowStatusFilter();
     const QString list = DBGridTitleSortToggle(m_grid, column, keys & Qt::ControlModifier, m_marker);
     if (Dataset* ds = dataset())
@@ -520,8 +524,9 @@ QVariant TMainGrid::CellBackground(int row, int column) const
     const TThemeColours& colours = Globals().Colours;
     if (TabIsCompilatie(s)) {
         const QString lt = value(row, QStringLiteral("lt"));
-        return ThemeColour(lt.compare(QLatin1String("i"), Qt::CaseInsensitive) == 0 ? colours.InactivePanelColour
-                                                                                     : colours.PanelFaceColour);
+        return ThemeColour(lt.compare(QLatin1String("i"), Qt::CaseInsensitive) == 0
+                               ? colours.InactivePanelColour
+                               : colours.PanelFaceColour);
     }
     if (TabIsProjects(s)) {
         const TTavoUser& user = Globals().ThisUser;
@@ -549,8 +554,9 @@ QVariant TMainGrid::CellBold(int row, int) const
 {
     if (!TabIsProjects(stream()))
         return {};
-    return CommaSetContains(Globals().ThisUser.MyProjectsSet, value(row, QStringLiteral("prnr"))) ? QVariant(true)
-                                                                                            : QVariant();
+    return CommaSetContains(Globals().ThisUser.MyProjectsSet, value(row, QStringLiteral("prnr")))
+               ? QVariant(true)
+               : QVariant();
 }
 
 // ---- publication marks ----

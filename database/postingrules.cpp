@@ -59,7 +59,8 @@ void ClearEmptiedFieldsToNull(Dataset& dataset)
 {
     for (int i = 0; i < dataset.FieldCount(); ++i) {
         Field* field = dataset.Fields(i);
-        if (field->ReadOnly() || field->IsNull() || !field->AsString().isEmpty() || !EmptyCellClearsToNull(*field))
+        if (field->ReadOnly() || field->IsNull() || !field->AsString().isEmpty() ||
+            !EmptyCellClearsToNull(*field))
             continue;
         const QVariant old = field->OldValue();
         if (old.isNull() || !old.toString().isEmpty())

@@ -79,7 +79,7 @@ extern "C" Q_DECL_EXPORT void tavoShowReportPreview(tavo::TPrintReports& reports
 
 // The second entry point: the preview of pages a program prepared itself.
 extern "C" Q_DECL_EXPORT QDialog* tavoShowPreparedReportPreview(const tavo::TPreparedReport& pages,
-                                                                 const QString& title, QWidget* parent)
+                                                                const QString& title, QWidget* parent)
 {
     QPrintPreviewDialog* dialog = tavo::previewDialog(pages, title, parent);
     dialog->resize(900, 1000);

@@ -44,7 +44,8 @@ inline constexpr const char* kPrintModule = "tavoprint.so";
 inline constexpr const char* kShowReportPreviewSymbol = "tavoShowReportPreview";
 using ShowReportPreviewFn = void (*)(TPrintReports& reports, QWidget* parent);
 inline constexpr const char* kShowPreparedPreviewSymbol = "tavoShowPreparedReportPreview";
-using ShowPreparedPreviewFn = QDialog* (*)(const TPreparedReport& pages, const QString& title, QWidget* parent);
+using ShowPreparedPreviewFn = QDialog* (*)(const TPreparedReport& pages, const QString& title,
+                                           QWidget* parent);
 
 // The print preview (with its print button) of prepared pages, opened, from
 // the print module; for a program's own lists that have no stream. Null with

@@ -72,9 +72,9 @@ struct TReportBand
     TReportBandKind kind = TReportBandKind::Unknown;
     QString className;
     QString name;
-    QString condition; // a group header's expression
-    double top = 0;    // millimetres in the designer (the order of bands)
-    double height = 0; // millimetres
+    QString condition;      // a group header's expression
+    double top = 0;         // millimetres in the designer (the order of bands)
+    double height = 0;      // millimetres
     bool stretched = false; // grows with the text objects that grow
     QList<TReportObject> objects;
 };

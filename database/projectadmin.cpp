@@ -59,7 +59,8 @@ QString ProjectFolderName(const QString& indexRoot, const QString& prnr, const Q
     const QString number = prnr.trimmed();
     if (number.isEmpty() || !IsNormalPrnr(number)) {
         if (error)
-            *error = QStringLiteral("Projectnummer <%1> is ongeldig: alleen cijfers, \"-\" en \"_\"").arg(prnr);
+            *error =
+                QStringLiteral("Projectnummer <%1> is ongeldig: alleen cijfers, \"-\" en \"_\"").arg(prnr);
         return {};
     }
     const QDir root(LocalPath(indexRoot));
@@ -83,8 +84,9 @@ QStringList BackupTableNames(const QSqlDatabase& db)
     return names;
 }
 
-bool Export1Table2XML(const QSqlDatabase& db, const QString& table, const QString& target, const QString& tablesIni,
-                      QString* error, const std::function<bool(int done, int total)>& progress)
+bool Export1Table2XML(const QSqlDatabase& db, const QString& table, const QString& target,
+                      const QString& tablesIni, QString* error,
+                      const std::function<bool(int done, int total)>& progress)
 {
     auto fail = [error](const QString& text) {
         if (error)
@@ -132,9 +134,9 @@ bool Export1Table2XML(const QSqlDatabase& db, const QString& table, const QStrin
     return true;
 }
 
-TBackupResult BackupAllTables(
-    const QSqlDatabase& db, const QString& folder, const QString& tablesIni,
-    const std::function<bool(const QString& table, int tableNo, int tables, int rowsDone, int rows)>& progress)
+TBackupResult BackupAllTables(const QSqlDatabase& db, const QString& folder, const QString& tablesIni,
+                              const std::function<bool(const QString& table, int tableNo, int tables,
+                                                       int rowsDone, int rows)>& progress)
 {
     TBackupResult result;
     const QStringList tables = BackupTableNames(db);
@@ -146,12 +148,12 @@ TBackupResult BackupAllTables(
         }
         QString error;
         bool stopped = false;
-        const bool ok = Export1Table2XML(db, table, folder + table + QStringLiteral(".xml"), tablesIni, &error,
-                                         [&](int done, int total) {
-                                             if (progress && !progress(table, t + 1, tables.size(), done, total))
-                                                 stopped = true;
-                                             return !stopped;
-                                         });
+        const bool ok = Export1Table2XML(
+            db, table, folder + table + QStringLiteral(".xml"), tablesIni, &error, [&](int done, int total) {
+                if (progress && !progress(table, t + 1, tables.size(), done, total))
+                    stopped = true;
+                return !stopped;
+            });
         if (stopped) {
             result.cancelled = true;
             break;

@@ -44,13 +44,14 @@ QStringList BackupTableNames(const QSqlDatabase& db);
 // and the rows of the table and may stop the run (false): the target is
 // then not written. False with the reason in *error; true with a reason
 // when the rows were written but the layout could not be.
-bool Export1Table2XML(const QSqlDatabase& db, const QString& table, const QString& target, const QString& tablesIni,
-                      QString* error = nullptr, const std::function<bool(int done, int total)>& progress = {});
+bool Export1Table2XML(const QSqlDatabase& db, const QString& table, const QString& target,
+                      const QString& tablesIni, QString* error = nullptr,
+                      const std::function<bool(int done, int total)>& progress = {});
 
 struct TBackupResult
 {
-    QStringList written; // tables
-    QStringList failed;  // "table: reason"
+    QStringList written;  // tables
+    QStringList failed;   // "table: reason"
     QStringList warnings; // written, but its layout not: "table: reason"
     bool cancelled = false;
 };
@@ -60,8 +61,8 @@ struct TBackupResult
 // being written, its number and the table count, and the rows done of its
 // rows; false stops the backup. A table that fails is reported and the
 // backup goes on.
-TBackupResult BackupAllTables(
-    const QSqlDatabase& db, const QString& folder, const QString& tablesIni,
-    const std::function<bool(const QString& table, int tableNo, int tables, int rowsDone, int rows)>& progress = {});
+TBackupResult BackupAllTables(const QSqlDatabase& db, const QString& folder, const QString& tablesIni,
+                              const std::function<bool(const QString& table, int tableNo, int tables,
+                                                       int rowsDone, int rows)>& progress = {});
 
 } // namespace tavo

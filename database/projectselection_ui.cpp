@@ -42,10 +42,11 @@ namespace tavo {
 TProjectSelection::TProjectSelection(TVekComboboxList* box, TDatamoduleTavo& datamodule,
                                      StreamServices& services, ProjectServices& project,
                                      StatusServices& status, RecordFileServices& files,
-                                     BrowserServices& browser, PortalServices& portal, TStreams& streams, TGridPage* gridPage,
-                                     QObject* parent)
+                                     BrowserServices& browser, PortalServices& portal, TStreams& streams,
+                                     TGridPage* gridPage, QObject* parent)
     : QObject(parent), m_box(box), m_dm(datamodule), m_services(services), m_project(project),
-      m_status(status), m_files(files), m_browser(browser), m_portal(portal), m_streams(streams), m_page(gridPage)
+      m_status(status), m_files(files), m_browser(browser), m_portal(portal), m_streams(streams),
+      m_page(gridPage)
 {
     TimerPrnrChange.setInterval(500);
     TimerPrnrChange.setSingleShot(true);
@@ -385,7 +386,8 @@ void TProjectSelection::projectAfterOpen(bool filesListed)
     // wherever the program happens to run).
     QString textFolder = GetRootSearch();
     if (textFolder.isEmpty()) {
-        LogLine(QStringLiteral("Geen tekstmap voor project %1: collectie en webindex niet geladen").arg(prnr));
+        LogLine(
+            QStringLiteral("Geen tekstmap voor project %1: collectie en webindex niet geladen").arg(prnr));
     } else {
         if (!textFolder.endsWith(QLatin1Char('\\')))
             textFolder += QLatin1Char('\\');
@@ -506,8 +508,8 @@ void TProjectSelection::ActionProjectsSelectActive()
         "(SELECT  prnr, aut FROM i_nrs i WHERE datum>=#YEARMONTHDAY#) UNION (SELECT  prnr, aut "
         "FROM w_nrs w WHERE datum>=#YEARMONTHDAY#) ORDER BY prnr, aut")));
     if (!temp.Open()) {
-        m_status.Userinfo(UserProblem(QStringLiteral("Actieve projecten konden niet worden gelezen"),
-                                        temp.LastError()));
+        m_status.Userinfo(
+            UserProblem(QStringLiteral("Actieve projecten konden niet worden gelezen"), temp.LastError()));
         return;
     }
     const QString condition =
@@ -551,8 +553,8 @@ void TProjectSelection::ActionActProjects()
     q.ClearParams();
     q.SetSQL(QStringLiteral("SELECT prnr, promschr FROM projstat WHERE s = 'D'"));
     if (!q.Open()) {
-        m_status.Userinfo(UserProblem(QStringLiteral("Actuele projecten konden niet worden gelezen"),
-                                        q.LastError()));
+        m_status.Userinfo(
+            UserProblem(QStringLiteral("Actuele projecten konden niet worden gelezen"), q.LastError()));
         return;
     }
     if (m_page && m_page->DBGrid1 && m_page->GridDataset() == &q)
@@ -623,7 +625,8 @@ bool TProjectSelection::CommandAvailable(const QString& name) const
 {
     if (name == QLatin1String("ActionProjectsSelectActive"))
         return bool(hooks.ExpandPeriodMacros);
-    if (name == QLatin1String("ActionProjectsSelectActueel") || name == QLatin1String("ActionProjectsShowActueel"))
+    if (name == QLatin1String("ActionProjectsSelectActueel") ||
+        name == QLatin1String("ActionProjectsShowActueel"))
         return bool(hooks.ApplyStatusFilter);
     if (name == QLatin1String("ActionProjectStamp"))
         return bool(hooks.PickValue);

@@ -84,8 +84,8 @@ class TProjectSelection : public QObject
 public:
     TProjectSelection(TVekComboboxList* box, TDatamoduleTavo& datamodule, StreamServices& services,
                       ProjectServices& project, StatusServices& status, RecordFileServices& files,
-                      BrowserServices& browser, PortalServices& portal, TStreams& streams, TGridPage* gridPage,
-                      QObject* parent = nullptr);
+                      BrowserServices& browser, PortalServices& portal, TStreams& streams,
+                      TGridPage* gridPage, QObject* parent = nullptr);
 
     TProjectSelectionHooks hooks;
     // Runs once, 500 ms after the last change of the box.

@@ -122,8 +122,8 @@ QUrl WebAddressUrl(const QString& value)
     // port number ("www.example.nl:8080").
     static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*):(.?)"));
     const QRegularExpressionMatch m = scheme.match(text);
-    const bool hasScheme =
-        text.contains(QLatin1String("://")) || (m.hasMatch() && !(m.captured(2).size() == 1 && m.captured(2)[0].isDigit()));
+    const bool hasScheme = text.contains(QLatin1String("://")) ||
+                           (m.hasMatch() && !(m.captured(2).size() == 1 && m.captured(2)[0].isDigit()));
     if (!hasScheme)
         text.prepend(QLatin1String("https://"));
     const QUrl url(text, QUrl::StrictMode);

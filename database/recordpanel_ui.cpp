@@ -214,7 +214,8 @@ void TRecordPanel::userinfo(const QString& text) const
 
 bool TRecordPanel::datasetEditing() const
 {
-    return m_dataset && (m_dataset->State() == DatasetState::Edit || m_dataset->State() == DatasetState::Insert);
+    return m_dataset &&
+           (m_dataset->State() == DatasetState::Edit || m_dataset->State() == DatasetState::Insert);
 }
 
 // ---- the rows ----
@@ -256,7 +257,8 @@ QStringList TRecordPanel::Cells() const
     for (int r = 0; r < m_grid->rowCount(); ++r) {
         // A row nobody wrote gives the record's own value: a value the
         // record got elsewhere is not overwritten by an old panel text.
-        const bool own = !m_dirty.contains(r) && m_dataset && m_dataset->Active() && r < m_dataset->FieldCount();
+        const bool own =
+            !m_dirty.contains(r) && m_dataset && m_dataset->Active() && r < m_dataset->FieldCount();
         cells << (own ? RecordPanelCellText(*m_dataset->Fields(r)) : Cell(r));
     }
     return cells;
@@ -320,8 +322,7 @@ void TRecordPanel::Showrecord()
         LogLine(QStringLiteral("This is Showrecord"));
         if (ExpertMode() && services.SetCaption)
             services.SetCaption(QStringLiteral("Globalcounter:") + QString::number(Globals().ResearchCount));
-        if (m_grid->rowCount() == 0 ||
-            m_grid->rowCount() != panelRows())
+        if (m_grid->rowCount() == 0 || m_grid->rowCount() != panelRows())
             StringGridDBinit();
         const bool hasRow = !m_dataset->IsEmpty();
         m_filling = true;
@@ -386,7 +387,8 @@ void TRecordPanel::HideEditors()
 void TRecordPanel::placeOver(QWidget* editor, int row)
 {
     const QRect cell = m_grid->visualRect(m_grid->model()->index(row, 1));
-    editor->setGeometry(cell.left(), cell.top() - 2, cell.width(), qMax(cell.height() + 2, editor->sizeHint().height()));
+    editor->setGeometry(cell.left(), cell.top() - 2, cell.width(),
+                        qMax(cell.height() + 2, editor->sizeHint().height()));
 }
 
 void TRecordPanel::showEditor(QWidget* editor, int row)
@@ -418,13 +420,15 @@ void TRecordPanel::StringGridDBSelectCell(int column, int row)
         EnsureEditors();
         const QRect cell = m_grid->visualRect(m_grid->model()->index(row, 1));
         const int height = m_options->count() * (kOptionItemHeight + 1) + 1;
-        m_options->setGeometry(cell.left() + 2, cell.top() + 1, cell.width(), qMax(height, kOptionItemHeight));
+        m_options->setGeometry(cell.left() + 2, cell.top() + 1, cell.width(),
+                               qMax(height, kOptionItemHeight));
         CheckListFromLetters(m_options, Cell(row));
         m_options->show();
         m_options->raise();
         if (!SafeFocus(m_options))
-            ShowTimedMessage(TabIsProjects(s) ? QStringLiteral("position CheckListBoxDBOptionsProject failed")
-                                              : QStringLiteral("position CheckListBoxDBOptionsContacts failed"));
+            ShowTimedMessage(TabIsProjects(s)
+                                 ? QStringLiteral("position CheckListBoxDBOptionsProject failed")
+                                 : QStringLiteral("position CheckListBoxDBOptionsContacts failed"));
         keep = m_options;
     } else if (TabIsDocuments(s) && column == 1 && m_editing) {
         EnsureEditors();
@@ -490,9 +494,9 @@ void TRecordPanel::ltExit()
 {
     if (!m_lt || !m_lt->isVisible())
         return;
-    const QString current =
-        m_dataset && m_dataset->FindField(QStringLiteral("lt")) ? m_dataset->FindField(QStringLiteral("lt"))->AsString()
-                                                                : QString();
+    const QString current = m_dataset && m_dataset->FindField(QStringLiteral("lt"))
+                                ? m_dataset->FindField(QStringLiteral("lt"))->AsString()
+                                : QString();
     QString letter = m_lt->currentText().isEmpty() ? current : m_lt->currentText().left(1);
     // Only a lower-case letter is a type letter.
     if (letter.isEmpty() || letter[0] < u'a' || letter[0] > u'z')
@@ -617,7 +621,7 @@ namespace {
 // The pick boxes' names, for the items kept while they are not made.
 bool isPickBox(const QString& name)
 {
-    static const QStringList names = {QStringLiteral("ComboBoxDBlt"),  QStringLiteral("ComboBoxDBPrnr"),
+    static const QStringList names = {QStringLiteral("ComboBoxDBlt"),    QStringLiteral("ComboBoxDBPrnr"),
                                       QStringLiteral("ComboBoxDBState"), QStringLiteral("ComboBoxDBOwn"),
                                       QStringLiteral("ComboBoxDBAan"),   QStringLiteral("ComboBoxDBThema")};
     return names.contains(name);
@@ -648,8 +652,9 @@ void TRecordPanel::FillBox(const QString& boxName, Dataset& dataset, int fieldIn
             return;
         // What FillComboboxDB puts into the box, kept for it.
         if (!dataset.Active())
-            ShowTimedMessage(QStringLiteral("FillÇomboboxDB can not be filled for field(%1):Dataset=not active")
-                                 .arg(fieldIndex));
+            ShowTimedMessage(
+                QStringLiteral("FillÇomboboxDB can not be filled for field(%1):Dataset=not active")
+                    .arg(fieldIndex));
         QStringList values;
         DatasetColumnToSortedList(values, dataset, false, fieldIndex);
         m_pending[boxName] = {values, true};
@@ -741,8 +746,8 @@ void TRecordPanel::StringGridDBListboxInit()
     if (!section.isEmpty() && !file.isEmpty())
         IniSectionToStrings(file, section, lines);
     setOptionLines(lines);
-    LogLine(QStringLiteral("From:") + file + QStringLiteral(",OptionCount(") + section + QStringLiteral(")=") +
-            QString::number(lines.size()));
+    LogLine(QStringLiteral("From:") + file + QStringLiteral(",OptionCount(") + section +
+            QStringLiteral(")=") + QString::number(lines.size()));
 }
 
 void TRecordPanel::setOptionLines(const QStringList& lines)

@@ -224,7 +224,8 @@ QAction* NewReportAction(QObject* parent, const char* name, const QString& capti
     return a;
 }
 
-TReportsUi::TReportsUi(const StreamWindowParts& services, TStreamQuery& query, TGridPage& page, QObject* parent)
+TReportsUi::TReportsUi(const StreamWindowParts& services, TStreamQuery& query, TGridPage& page,
+                       QObject* parent)
     : QObject(parent), m_services(services), m_query(query), m_page(page),
       m_reports(std::make_unique<TSqlReports>(services))
 {
@@ -451,7 +452,8 @@ void TReportsUi::BtnCrosstableClick()
     }
     // Rows walked while the grid does not follow: said, and built anyway.
     if (ds->ControlsDisabled())
-        MessageDlg(QStringLiteral("!In DBGrid2CrosstableDefault: ControlsDisabled"), MsgDlgType::mtWarning, mbOK);
+        MessageDlg(QStringLiteral("!In DBGrid2CrosstableDefault: ControlsDisabled"), MsgDlgType::mtWarning,
+                   mbOK);
     try {
         StringGridData grid;
         const TCrossTableBuilt built = CrosstableDefault(*ds, grid, false);
@@ -470,8 +472,8 @@ bool TReportsUi::verticalTable(StringGridData& grid, QString& letters)
     Dataset* ds = m_page.GridDataset();
     if (dbgrid->SelectedCount() > 1) {
         m_services.status.Userinfo(QStringLiteral("%1/%2 geselecteerd")
-                                .arg(dbgrid->SelectedCount())
-                                .arg(ds ? ds->RecordCount() : 0));
+                                       .arg(dbgrid->SelectedCount())
+                                       .arg(ds ? ds->RecordCount() : 0));
     } else {
         m_services.status.Userinfo(
             QStringLiteral("Geen gebruikersselectie gemaakt: alles automatisch geselecteerd"));

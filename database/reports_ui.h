@@ -7,8 +7,8 @@
 // of the chart tab; report links in the browser. The logic is TSqlReports;
 // this class wires it to the window's grid page, stream query and widgets.
 
-#include "database/streamservices.h"
 #include "database/sqlreport.h"
+#include "database/streamservices.h"
 
 #include <QDate>
 #include <QObject>
@@ -94,7 +94,8 @@ class TReportsUi : public QObject
 {
     Q_OBJECT
 public:
-    TReportsUi(const StreamWindowParts& services, TStreamQuery& query, TGridPage& page, QObject* parent = nullptr);
+    TReportsUi(const StreamWindowParts& services, TStreamQuery& query, TGridPage& page,
+               QObject* parent = nullptr);
     ~TReportsUi() override;
 
     TSqlReports& Reports() { return *m_reports; }

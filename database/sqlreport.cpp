@@ -353,13 +353,14 @@ void TSqlReports::dispatch(const QString& line, const QString& title, Dataset* d
     }
 }
 
-QString TSqlReports::pageFromTemplate(const QString& titleHtml, const QStringList& table, PageKind pageKind) const
+QString TSqlReports::pageFromTemplate(const QString& titleHtml, const QStringList& table,
+                                      PageKind pageKind) const
 {
     // A report's page in the free-SQL stream takes the template the
     // publishing commands use now, with its breadcrumb bar turned into the
     // title; the table actions and the other streams the plain one.
-    const bool freeSql =
-        pageKind == PageKind::ReportCommand && m_services.window.StreamLabel() == QLatin1String(kStreamDatabase);
+    const bool freeSql = pageKind == PageKind::ReportCommand &&
+                         m_services.window.StreamLabel() == QLatin1String(kStreamDatabase);
     QString templateFile;
     if (freeSql && hooks.CurrentTableTemplate)
         templateFile = hooks.CurrentTableTemplate();
@@ -390,8 +391,8 @@ QString TSqlReports::pageFromTemplate(const QString& titleHtml, const QStringLis
 QString TSqlReports::SqlProcessCrossTable(const QString& ATitle, const QString& AsqlProcessCommand,
                                           Dataset* dataset)
 {
-    return writeTablePage(HtmlEscape(ATitle), CrosstableKindOfLine(AsqlProcessCommand), PageKind::ReportCommand,
-                          dataset);
+    return writeTablePage(HtmlEscape(ATitle), CrosstableKindOfLine(AsqlProcessCommand),
+                          PageKind::ReportCommand, dataset);
 }
 
 QString TSqlReports::writeTablePage(const QString& titleHtml, CrosstableKind kind, PageKind pageKind,
@@ -414,7 +415,8 @@ QString TSqlReports::writeTablePage(const QString& titleHtml, CrosstableKind kin
             case CrosstableKind::Average:
                 built = CrosstableDefault(*dataset, grid, true);
                 StringGridToHtmlTable({}, {}, grid, table, edgeColumns, edgeColumns, 1, 1,
-                                      pageKind == PageKind::ReportCommand ? CrosstableAlignLetters(grid) : QString());
+                                      pageKind == PageKind::ReportCommand ? CrosstableAlignLetters(grid)
+                                                                          : QString());
                 break;
             case CrosstableKind::Default:
                 built = CrosstableDefault(*dataset, grid, false);
@@ -475,7 +477,8 @@ bool TSqlReports::UrlIsSqlCheck(const QString& url, bool askTrusted)
     if (trust == ReportLinkTrust::NotReport)
         return false;
     if (trust == ReportLinkTrust::Refused) {
-        m_services.status.Userinfo(QStringLiteral("Rapport niet uitgevoerd (geen vertrouwde bron): %1").arg(url));
+        m_services.status.Userinfo(
+            QStringLiteral("Rapport niet uitgevoerd (geen vertrouwde bron): %1").arg(url));
         LogLine(QStringLiteral("Report link refused: ") + url);
         return true;
     }

@@ -10,9 +10,9 @@
 // the command lines are carried out with plain values.
 
 #include "database/crosstable.h"
-#include "database/streamservices.h"
 #include "database/sqlmacros.h"
 #include "database/sqlreportfile.h"
+#include "database/streamservices.h"
 #include "foundation/stringgrid.h"
 
 #include <QString>
@@ -167,7 +167,8 @@ private:
     // How a table page is laid out: by a report's command line, or by one
     // of the table actions on the grid.
     enum class PageKind { ReportCommand, Action };
-    QString writeTablePage(const QString& titleHtml, CrosstableKind kind, PageKind pageKind, Dataset* dataset);
+    QString writeTablePage(const QString& titleHtml, CrosstableKind kind, PageKind pageKind,
+                           Dataset* dataset);
     void dispatch(const QString& line, const QString& title, Dataset* dataset, QString& pageFile);
     QString dialect() const;
     TMacroValues macroValues() const;

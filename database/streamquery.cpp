@@ -401,9 +401,9 @@ void TStreamQuery::research(const QString& vraag, const QString& prnr)
             }
             const int rows = m_query.Active() ? m_query.RecordCount() : 0;
             m_services.status.WaitEnd(QStringLiteral("%1 records %2 gelezen: %3 (indexed %4 files)")
-                                   .arg(rows)
-                                   .arg(m_services.window.StreamLabel(), StopwatchSecs())
-                                   .arg(m_services.files.TreeviewFilesCount()));
+                                          .arg(rows)
+                                          .arg(m_services.window.StreamLabel(), StopwatchSecs())
+                                          .arg(m_services.files.TreeviewFilesCount()));
         });
 
         m_services.window.SetStreamLabel(vraag);
@@ -550,7 +550,8 @@ void TStreamQuery::buildAndOpen(const QString& vraag, const QString& prnr)
         LogLine(QStringLiteral("Written:") + temp + QLatin1String(kStreamSqlFileName));
         QString error;
         if (!WriteStreamSqlFile(m_last.sql, &error))
-            m_services.status.Userinfo(QStringLiteral("Niet geschreven: %1 (%2)").arg(StreamSqlFilePath(), error));
+            m_services.status.Userinfo(
+                QStringLiteral("Niet geschreven: %1 (%2)").arg(StreamSqlFilePath(), error));
     }
     m_services.status.SetMemoSql(m_last.sql);
     if (!m_last.sql.trimmed().isEmpty()) {
@@ -577,10 +578,10 @@ void TStreamQuery::buildAndOpen(const QString& vraag, const QString& prnr)
         }
     }
     StopwatchStart();
-    m_services.status.Userinfo(m_fetchSuffix.Append(m_services.status.UserinfoText(), QStringLiteral(" => ") +
-                                                                             QString::number(m_rowCount) +
-                                                                             QStringLiteral(" items in ") +
-                                                                             StopwatchSecs() + QStringLiteral(", ")));
+    m_services.status.Userinfo(m_fetchSuffix.Append(m_services.status.UserinfoText(),
+                                                    QStringLiteral(" => ") + QString::number(m_rowCount) +
+                                                        QStringLiteral(" items in ") + StopwatchSecs() +
+                                                        QStringLiteral(", ")));
 }
 
 void TStreamQuery::fillFolderBox(FolderBoxSource source, const QString& prnr)

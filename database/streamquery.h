@@ -10,8 +10,8 @@
 // only as bound parameters: the SQL text shown and saved holds the markers
 // (":statusN", ":prnr") in their place.
 
-#include "database/streamservices.h"
 #include "database/streamgrid.h"
+#include "database/streamservices.h"
 
 #include <QString>
 #include <QStringList>
@@ -229,7 +229,7 @@ private:
     // true drops it.
     bool settlePendingEdit();
     void buildAndOpen(const QString& vraag, const QString& prnr); // part B
-    void openWebStream(const QString& vraag); // part E
+    void openWebStream(const QString& vraag);                     // part E
     void setPopupAndNavigator(const QString& vraag);
     void fillFolderBox(FolderBoxSource source, const QString& prnr);
     QString dialect() const;

@@ -9,9 +9,9 @@
 #include "platform/dataset.h"
 #include "platform/hooks.h"
 #include "platform/localpath.h"
+#include "platform/pathdelimiters.h"
 #include "settings/globals.h"
 #include "settings/pathgetters.h"
-#include "platform/pathdelimiters.h"
 
 namespace tavo {
 
@@ -139,9 +139,10 @@ bool TStreams::ActionActionNew()
     Dataset& query = m_query.QueryTavo();
     if (query.Active() && query.Insert())
         return true;
-    m_services.status.Userinfo(query.Active() ? UserProblem(QStringLiteral("Nieuwe regel kon niet worden toegevoegd"),
-                                                     query.LastError())
-                                       : QStringLiteral("Geen gegevens geopend"));
+    m_services.status.Userinfo(
+        query.Active()
+            ? UserProblem(QStringLiteral("Nieuwe regel kon niet worden toegevoegd"), query.LastError())
+            : QStringLiteral("Geen gegevens geopend"));
     return false;
 }
 
@@ -165,7 +166,7 @@ void TStreams::TBtnFolderUpClick()
 void TStreams::ActionToolBarVTnavMouseMove()
 {
     m_services.status.Userinfo(QStringLiteral("Collectie:") +
-                        (hooks.WebIndexFileName ? hooks.WebIndexFileName() : QString()));
+                               (hooks.WebIndexFileName ? hooks.WebIndexFileName() : QString()));
 }
 
 bool TStreams::IsOnlyThisPrnr() const
@@ -211,7 +212,8 @@ void TStreams::DoTabAndSetFilterTheme(const QString& Atab, const QString& Atheme
 {
     m_services.status.Userinfo(QStringLiteral("Verwerken %1:%2...").arg(Atab, Atheme));
     if (SetTab(Atab)) {
-        m_services.window.SetTextSearchText(Atheme.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty));
+        m_services.window.SetTextSearchText(
+            Atheme.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty));
         if (hooks.DBFilterSetToTheme)
             hooks.DBFilterSetToTheme(Atheme);
         return;
@@ -311,7 +313,8 @@ void TStreams::ActionIngekomen(StreamKeys keys, const Project& prnr)
         ActionCompilatie();
         return;
     }
-    if ((keys & skAlt) && Tabname() == QLatin1String(kStreamIngekomen) && !m_services.browser.BrowserIsVisible()) {
+    if ((keys & skAlt) && Tabname() == QLatin1String(kStreamIngekomen) &&
+        !m_services.browser.BrowserIsVisible()) {
         themePage(QString::fromLatin1(kStreamIngekomen), QStringLiteral("thema"));
         return;
     }
@@ -327,7 +330,8 @@ void TStreams::ActionUit(StreamKeys keys, const Project& prnr)
         ActionCompilatie();
         return;
     }
-    if ((keys & skAlt) && Tabname() == QLatin1String(kStreamUitgegaan) && !m_services.browser.BrowserIsVisible()) {
+    if ((keys & skAlt) && Tabname() == QLatin1String(kStreamUitgegaan) &&
+        !m_services.browser.BrowserIsVisible()) {
         themePage(QString::fromLatin1(kStreamUitgegaan), QStringLiteral("thema"));
         return;
     }

@@ -9,10 +9,10 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-#include <optional>
 #include "database/streamservices.h"
 #include "settings/streamnames.h"
+#include <functional>
+#include <optional>
 
 namespace tavo {
 

@@ -121,7 +121,8 @@ void TTextSearch::TimerZoekTimer()
         ComboboxTextSearchChange();
     }
     ComboboxTextSearchGo();
-    m_services.status.Userinfo(m_timeSuffix.Append(m_services.status.UserinfoText(), QStringLiteral(" (%1)").arg(StopwatchSecs())));
+    m_services.status.Userinfo(
+        m_timeSuffix.Append(m_services.status.UserinfoText(), QStringLiteral(" (%1)").arg(StopwatchSecs())));
 }
 
 // ---- searching ----
@@ -147,7 +148,8 @@ bool TTextSearch::DatasetFilterSetGo(Dataset& ADataset, const QString& Afilter)
         ShowMessage(ADataset.FilterError());
         m_services.status.Userinfo(DatasetFilterInfo(ADataset));
         m_services.status.MemoLogAdd(Afilter);
-        ShowMessage(QStringLiteral("Filter Error \r\nFilter: %1\r\nTempstr: %2").arg(ADataset.Filter(), Afilter));
+        ShowMessage(
+            QStringLiteral("Filter Error \r\nFilter: %1\r\nTempstr: %2").arg(ADataset.Filter(), Afilter));
         ADataset.SetFiltered(false);
         return false;
     }
@@ -347,7 +349,8 @@ void TTextSearch::ActionVTFilterReplaceExecute()
     if (!CollectionHasFocusedNode || !CollectionHasFocusedNode())
         return;
     const Dataset& ds = query();
-    const QString text = ds.Filtered() && !ds.Filter().isEmpty() ? ds.Filter() : m_services.window.TextSearchText();
+    const QString text =
+        ds.Filtered() && !ds.Filter().isEmpty() ? ds.Filter() : m_services.window.TextSearchText();
     if (CollectionReplaceFocusedLink)
         CollectionReplaceFocusedLink(CollectionFilterLink(m_services.window.StreamLabel(), text));
 }
@@ -386,7 +389,9 @@ bool TTextSearch::RestoreCheckedColumns()
 
 void ConnectTextSearch(TTextSearch& search, TStreamQuery& query, TStreams& streams)
 {
-    query.hooks.FieldSearchDialogFill = [&search](Dataset& dataset) { search.FieldSearchDialogFill(dataset); };
+    query.hooks.FieldSearchDialogFill = [&search](Dataset& dataset) {
+        search.FieldSearchDialogFill(dataset);
+    };
     streams.hooks.TextSearchChanged = [&search] { search.ComboboxTextSearchChange(); };
 }
 

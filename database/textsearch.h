@@ -11,8 +11,8 @@
 // Every filter is a client-side dataset filter (platform/filterexpr.h); the
 // search text only ever becomes quoted literals of it.
 
-#include "database/streamservices.h"
 #include "database/fieldsearch.h"
+#include "database/streamservices.h"
 
 #include "database/statustext.h"
 
@@ -48,8 +48,8 @@ class TTextSearch : public QObject
 {
     Q_OBJECT
 public:
-    TTextSearch(TStreamQuery& query, const StreamWindowParts& services, StreamGrid& grid, TFieldSearch& fieldSearch,
-                QObject* parent = nullptr);
+    TTextSearch(TStreamQuery& query, const StreamWindowParts& services, StreamGrid& grid,
+                TFieldSearch& fieldSearch, QObject* parent = nullptr);
     ~TTextSearch() override;
 
     // ---- what the window plugs in (empty: not there; the step is skipped) ----

@@ -44,7 +44,8 @@ TDataModLodraDAC::TDataModLodraDAC(QObject* parent)
 {
     DatabaseKind = QStringLiteral("MySql");
     const QFileInfo program(QCoreApplication::applicationFilePath());
-    ProgramIniFile = program.absolutePath() + QLatin1Char('/') + program.completeBaseName() + QStringLiteral(".ini");
+    ProgramIniFile =
+        program.absolutePath() + QLatin1Char('/') + program.completeBaseName() + QStringLiteral(".ini");
     ConnectionParams.options = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=5");
     TablePrnr.SetName(QStringLiteral("TablePrnr"));
     TableTek.SetName(QStringLiteral("TableTek"));
@@ -57,7 +58,8 @@ TDataModLodraDAC::TDataModLodraDAC(QObject* parent)
     TableTek.SetSQL(QStringLiteral("SELECT * FROM teknrs WHERE prnr = :prnr"));
     TableTek.SetParam(QStringLiteral("prnr"), QStringLiteral("0000"));
     TableTek.SetIndexFieldNames(QStringLiteral("prnr;aut;tnr"));
-    TableWijz.SetSQL(QStringLiteral("SELECT * FROM tekwijz WHERE prnr = :prnr AND aut = :aut AND tnr = :tnr"));
+    TableWijz.SetSQL(
+        QStringLiteral("SELECT * FROM tekwijz WHERE prnr = :prnr AND aut = :aut AND tnr = :tnr"));
     TableWijz.SetIndexFieldNames(QStringLiteral("prnr;aut;tnr;wijz"));
     TableLoc.SetSQL(QStringLiteral("SELECT * FROM tekloc WHERE prnr = :prnr"));
     Table1.SetSQL(QStringLiteral("SELECT * FROM teknrs"));
@@ -88,9 +90,7 @@ void TDataModLodraDAC::wire()
     };
 
     TablePrnr.BeforePost = &TDataModLodraDAC::TableBeforePost;
-    TableWijz.BeforePost = [this](Dataset& ds) {
-        TableBeforePost(ds);
-    };
+    TableWijz.BeforePost = [this](Dataset& ds) { TableBeforePost(ds); };
     TableLoc.BeforePost = &TDataModLodraDAC::TableBeforePost;
     Table1.BeforePost = &TDataModLodraDAC::TableBeforePost;
     Table1.OnFilterRecord = [this](Dataset& ds) { return Table1FilterRecord(ds); };
@@ -111,7 +111,8 @@ void TDataModLodraDAC::wire()
 
     TableTek.OnNewRecord = [this](Dataset& ds) {
         if (TablePrnr.Active() && !TablePrnr.IsEmpty())
-            ds.FieldByName(QStringLiteral("prnr"))->SetValue(TablePrnr.FieldByName(QStringLiteral("prnr"))->Value());
+            ds.FieldByName(QStringLiteral("prnr"))
+                ->SetValue(TablePrnr.FieldByName(QStringLiteral("prnr"))->Value());
     };
     TableTek.AfterOpen = call(&TDataModLodraDAC::FTableTekAfterOpenCallBack, this);
     TableTek.BeforeInsert = call(&TDataModLodraDAC::FTableTekBeforeInsertCallback, this);
@@ -165,7 +166,8 @@ void TDataModLodraDAC::wire()
 
     TableLoc.OnNewRecord = [this](Dataset& ds) {
         if (TablePrnr.Active() && !TablePrnr.IsEmpty())
-            ds.FieldByName(QStringLiteral("prnr"))->SetValue(TablePrnr.FieldByName(QStringLiteral("prnr"))->Value());
+            ds.FieldByName(QStringLiteral("prnr"))
+                ->SetValue(TablePrnr.FieldByName(QStringLiteral("prnr"))->Value());
     };
     TableLoc.AfterScroll = call(&TDataModLodraDAC::FTableLocAfterScrollCallback, this);
 }
@@ -293,15 +295,16 @@ bool TDataModLodraDAC::Table1FilterRecord(Dataset& DataSet) const
         const QString value = f->AsString().toUpper();
         return prefix ? value.startsWith(box.toUpper()) : value.contains(box.toUpper());
     };
-    return test("prnr", SearchPrnr, true) && test("tnr", SearchTnr, false) && test("onderw", SearchOnderw, false);
+    return test("prnr", SearchPrnr, true) && test("tnr", SearchTnr, false) &&
+           test("onderw", SearchOnderw, false);
 }
 
 bool TDataModLodraDAC::ProjectsMore(QStringList& AList, QString* error)
 {
     AList.clear();
     QueryTemp.Close();
-    const QString sql =
-        QStringLiteral("select * from projstat where ((s<>'') and (s<'X')) OR (s='') OR (s IS NULL) order by prnr");
+    const QString sql = QStringLiteral(
+        "select * from projstat where ((s<>'') and (s<'X')) OR (s='') OR (s IS NULL) order by prnr");
     if (!QueryTemp.Open(sql)) {
         if (error)
             *error = sql + kCrLf + QueryTemp.LastError();

@@ -34,12 +34,12 @@ public:
     ~TDataModLodraDAC() override;
 
     SqlConnection MyConnection1;
-    Dataset TablePrnr;  // tekprnr, ordered by prnr
-    Dataset TableTek;   // teknrs of the current project
-    Dataset TableWijz;  // tekwijz of the current drawing
-    Dataset TableLoc;   // tekloc of the current project
-    Dataset Table1;     // teknrs of every project (the search window)
-    Dataset QueryTemp;  // SQL set before each use
+    Dataset TablePrnr; // tekprnr, ordered by prnr
+    Dataset TableTek;  // teknrs of the current project
+    Dataset TableWijz; // tekwijz of the current drawing
+    Dataset TableLoc;  // tekloc of the current project
+    Dataset Table1;    // teknrs of every project (the search window)
+    Dataset QueryTemp; // SQL set before each use
 
     // "MySql", shown on the start-up line.
     QString DatabaseKind;

@@ -19,8 +19,9 @@ namespace {
 
 QString withDelimiter(const QString& folder)
 {
-    return folder.endsWith(QLatin1Char('\\')) || folder.endsWith(QLatin1Char('/')) ? folder
-                                                                                     : folder + QLatin1Char('\\');
+    return folder.endsWith(QLatin1Char('\\')) || folder.endsWith(QLatin1Char('/'))
+               ? folder
+               : folder + QLatin1Char('\\');
 }
 
 // Walks the rows (all, or the valid bookmarks in order) and calls `each`.
@@ -181,8 +182,8 @@ QString ReplDocValue(const QString& Adocid)
     return GuidStrBare(Adocid) + QStringLiteral(".pdf");
 }
 
-QString FillLocationTemplate(QString AText, const QList<QPair<QString, QString>>& ARows, const QString& ADocLoc,
-                             const QString& AParam)
+QString FillLocationTemplate(QString AText, const QList<QPair<QString, QString>>& ARows,
+                             const QString& ADocLoc, const QString& AParam)
 {
     for (const auto& row : ARows)
         if (!row.first.isEmpty())

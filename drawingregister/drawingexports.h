@@ -53,7 +53,8 @@ struct TDrawingHtmlHead
 // (.pdf .dwg .dwf .png .jpg .eps), the footer. Paths under `AHtmlDir` are
 // written relative ("./...").
 QStringList MakeDrawingHtml(Dataset& ATek, const QString& AHtmlDir, const QList<QByteArray>* ASelected,
-                            const TDrawingHtmlHead& AHead, const TPublishedFileFinder& AFind = FirstPublishedFile);
+                            const TDrawingHtmlHead& AHead,
+                            const TPublishedFileFinder& AFind = FirstPublishedFile);
 
 // The PDF files of the drawings below the folder; the numbers without a PDF
 // go to `AMissing` as the Part's lines (folder + tnr + ".pdf in " + folder).
@@ -73,7 +74,7 @@ QString ExportPdfName(const Dataset& ATek, const QString& ATemplate);
 QString ReplDocKey(const QString& Aaut, const QString& Atnr);
 QString ReplDocValue(const QString& Adocid);
 // Every key replaced, ignoring case, by ADocLoc + value + AParam.
-QString FillLocationTemplate(QString AText, const QList<QPair<QString, QString>>& ARows, const QString& ADocLoc,
-                             const QString& AParam);
+QString FillLocationTemplate(QString AText, const QList<QPair<QString, QString>>& ARows,
+                             const QString& ADocLoc, const QString& AParam);
 
 } // namespace tavo

@@ -60,23 +60,24 @@ QByteArray fileHash(const QString& localFile)
     return hash.result();
 }
 
-
 void findInTree(const QString& folder, const QString& name, QStringList& found,
-                const std::function<void(const QString&)>& status, const std::function<bool()>& cancel, bool& stop,
-                bool firstOnly)
+                const std::function<void(const QString&)>& status, const std::function<bool()>& cancel,
+                bool& stop, bool firstOnly)
 {
     // Paths keep the form they were given in ("k:\\publ" or a local "/...").
     const QChar separator = folder.contains(QLatin1Char('\\')) ? QLatin1Char('\\') : QLatin1Char('/');
     const QString head =
         folder.endsWith(QLatin1Char('\\')) || folder.endsWith(QLatin1Char('/')) ? folder : folder + separator;
     const QDir dir(LocalPath(head));
-    for (const QString& file : dir.entryList({name}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase)) {
+    for (const QString& file :
+         dir.entryList({name}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase)) {
         if (stop)
             return;
         found << head + file;
         stop = firstOnly;
     }
-    for (const QString& sub : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
+    for (const QString& sub :
+         dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
         if (cancel && cancel())
             stop = true;
         if (stop)
@@ -195,7 +196,8 @@ QString TDrawingFiles::DrawingFolder(const QString& ARoot, const QString& Aprnr,
     return FindSubdirByPrefix(drawings, Aaut);
 }
 
-QStringList TDrawingFiles::PublicationFiles(const QString& Aprnr, const QString& Aaut, const QString& Atnr) const
+QStringList TDrawingFiles::PublicationFiles(const QString& Aprnr, const QString& Aaut,
+                                            const QString& Atnr) const
 {
     QStringList files;
     const QString folder = PublicationFolder(Aprnr, Aaut);
@@ -210,7 +212,8 @@ QStringList TDrawingFiles::PublicationFiles(const QString& Aprnr, const QString&
     return files;
 }
 
-QStringList TDrawingFiles::ArchivedFiles(const QString& Aprnr, const QString& Aaut, const QString& Adocid) const
+QStringList TDrawingFiles::ArchivedFiles(const QString& Aprnr, const QString& Aaut,
+                                         const QString& Adocid) const
 {
     QStringList files;
     const QString bare = GuidStrBare(Adocid);
@@ -243,8 +246,10 @@ bool TDrawingFiles::CopyCurrentTekToArch(const QString& Aprnr, const QString& Aa
     const QString history = HistoryFolder(Aprnr, Aaut);
     if (history.isEmpty()) {
         if (AError)
-            *AError = QStringLiteral("Doeldirectory van Historie Prnr-Fase-Auteur\r\n(%1-%2-%3)\r\nniet gevonden onder [%4]")
-                          .arg(Aprnr, Afase, Aaut, Roots.HistoryRoot);
+            *AError =
+                QStringLiteral(
+                    "Doeldirectory van Historie Prnr-Fase-Auteur\r\n(%1-%2-%3)\r\nniet gevonden onder [%4]")
+                    .arg(Aprnr, Afase, Aaut, Roots.HistoryRoot);
         return false;
     }
     const QString bare = GuidStrBare(Adocid);
@@ -285,7 +290,8 @@ bool TDrawingFiles::ImportToHistoryAndPubl(const QString& AFile, const QString& 
     if (!ADocid.isEmpty() && !IsCleanName(bare))
         return false;
     QString name;
-    const QString historyTarget = MakeGuidTargetName(AFile, ADocid.isEmpty() ? history : join(history, bare), &name);
+    const QString historyTarget =
+        MakeGuidTargetName(AFile, ADocid.isEmpty() ? history : join(history, bare), &name);
     if (Log) {
         Log(QStringLiteral("Astr:") + historyTarget + QLatin1Char('<'));
         Log(QStringLiteral("Guidname:") + name + QLatin1Char('<'));
@@ -311,7 +317,8 @@ bool TDrawingFiles::ImportToHistoryAndPubl(const QString& AFile, const QString& 
             if (Status)
                 Status(QStringLiteral("Copied ") + historyTarget + QStringLiteral(" to "));
         } else {
-            MessageDlg(QStringLiteral("Copy to History failed:\n\r") + historyTarget + QStringLiteral("To\r\n") + why,
+            MessageDlg(QStringLiteral("Copy to History failed:\n\r") + historyTarget +
+                           QStringLiteral("To\r\n") + why,
                        MsgDlgType::mtWarning, mbOK);
         }
     }
@@ -327,8 +334,8 @@ bool TDrawingFiles::ImportToHistoryAndPubl(const QString& AFile, const QString& 
         if (Status)
             Status(QStringLiteral("Copied Input to publ:") + AFile + QStringLiteral(" to ") + publTarget);
     } else {
-        MessageDlg(QStringLiteral("Copy to Publ failed:") + AFile + QLatin1Char(',') + publTarget, MsgDlgType::mtWarning,
-                   mbOK);
+        MessageDlg(QStringLiteral("Copy to Publ failed:") + AFile + QLatin1Char(',') + publTarget,
+                   MsgDlgType::mtWarning, mbOK);
     }
     return true;
 }

@@ -43,7 +43,8 @@ QString MakeGuidTargetName(const QString& ASource, const QString& ATarget, QStri
 // `AOverwrite` false an existing target is left alone (false). False with
 // the reason in `AError` when the copy is incomplete; the target is then
 // untouched.
-bool CopyFileVerified(const QString& ASource, const QString& ATarget, bool AOverwrite, QString* AError = nullptr);
+bool CopyFileVerified(const QString& ASource, const QString& ATarget, bool AOverwrite,
+                      QString* AError = nullptr);
 
 // A verified copy to the target, then the source deleted. False when the
 // copy failed (the source stays) or the source could not be deleted (the
@@ -85,8 +86,8 @@ public:
     // existing archive file is replaced only after `AskReplace` agreed (no
     // callback: replaced). False with the message when a folder is missing or
     // a copy failed.
-    bool CopyCurrentTekToArch(const QString& Aprnr, const QString& Aaut, const QString& Atnr, const QString& Afase,
-                              const QString& Adocid, QString* AError,
+    bool CopyCurrentTekToArch(const QString& Aprnr, const QString& Aaut, const QString& Atnr,
+                              const QString& Afase, const QString& Adocid, QString* AError,
                               const std::function<bool(const QString&)>& AskReplace = {});
 
     // One file imported as a version of the drawing: the history copy (named
@@ -95,8 +96,8 @@ public:
     // is replaced only when the user says Yes. False when nothing could be
     // done (missing file or folder); the messages go through the user
     // interaction, as the import always told them.
-    bool ImportToHistoryAndPubl(const QString& AFile, const QString& Aprnr, const QString& Aaut, const QString& Atnr,
-                                const QString& ADocid, QString* ANewDocid = nullptr);
+    bool ImportToHistoryAndPubl(const QString& AFile, const QString& Aprnr, const QString& Aaut,
+                                const QString& Atnr, const QString& ADocid, QString* ANewDocid = nullptr);
 
     // Copies the drawing's publication files to its history folder under
     // the drawing's document id, never over an existing file; the count.
@@ -105,8 +106,8 @@ public:
     // The drawing folders (by author) that exist under the source root and
     // not under the destination, named under the destination root, sorted
     // and each once.
-    QStringList MissingAuthorFolders(const QString& ASourceRoot, const QString& ADestRoot, const QString& Aprnr,
-                                     const QStringList& AAuthors) const;
+    QStringList MissingAuthorFolders(const QString& ASourceRoot, const QString& ADestRoot,
+                                     const QString& Aprnr, const QStringList& AAuthors) const;
 
     // The publication files renamed to the new number in their own folder:
     // pairs (old, new). The clashes (targets that exist) go to `AClashes`.

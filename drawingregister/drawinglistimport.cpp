@@ -37,7 +37,8 @@ bool SelectDescriptionAsColumn(QStringList& ALines, int ALine, int AColumn, int 
     const int before = static_cast<int>(line.left(AColumn).count(QLatin1Char(' ')));
     // From the selection's last character up to, not including, the line's last.
     const int last = AColumn + ALength - 1;
-    const int after = static_cast<int>(line.mid(last, std::max(0, int(line.size()) - 1 - last)).count(QLatin1Char(' ')));
+    const int after =
+        static_cast<int>(line.mid(last, std::max(0, int(line.size()) - 1 - last)).count(QLatin1Char(' ')));
     if (AStatus)
         *AStatus = QStringLiteral("Tabs:%1-%2-%3").arg(before).arg(line.mid(AColumn, ALength)).arg(after);
     for (QString& l : ALines) {

@@ -27,7 +27,8 @@ QString ReplaceMultipleSpacesByTab(QString AText);
 // selection) and, from the line's end back to the start column, the last M
 // blanks (M the blanks after the selection). False when the selection
 // reaches beyond its line; the text is then unchanged.
-bool SelectDescriptionAsColumn(QStringList& ALines, int ALine, int AColumn, int ALength, QString* AStatus = nullptr);
+bool SelectDescriptionAsColumn(QStringList& ALines, int ALine, int AColumn, int ALength,
+                               QString* AStatus = nullptr);
 
 // Row `ARow`: the non-empty cells of the columns ALeft..ARight joined with a
 // blank into ALeft; the cells right of them move left to close the gap.

@@ -128,7 +128,8 @@ void NewDrawingFromTemplate(Dataset& ATek, const QString& ATemplateRow)
     const QVariant prnr = ATek.FieldByName(QStringLiteral("prnr"))->Value();
     legacy::TabTextToDatasetRecord(ATemplateRow, ATek);
     if (!prnr.isNull())
-        ATek.FieldByName(QStringLiteral("prnr"))->SetValue(prnr); // the new row belongs to the current project
+        ATek.FieldByName(QStringLiteral("prnr"))
+            ->SetValue(prnr); // the new row belongs to the current project
     Field* tnr = ATek.FieldByName(QStringLiteral("tnr"));
     const QString next = legacy::NextNumber(tnr->AsString());
     tnr->SetAsString(next.isEmpty() ? QStringLiteral("nextTnr") : next);

@@ -5,8 +5,8 @@
 
 #include "foundation/datasetroutines.h"
 #include "foundation/files.h"
-#include "foundation/strings.h"
 #include "foundation/lists.h"
+#include "foundation/strings.h"
 #include "legacylib/projectfolders.h"
 #include "platform/dataset.h"
 #include "platform/localpath.h"
@@ -42,7 +42,8 @@ void setIfEmpty(Dataset& ds, const char* field, const QVariant& value)
         f->SetValue(value);
 }
 
-const char* const kDrawingColumns = "prnr, aut, fase, tnr, p, s, onderw, schaal, formaat, tekdat, tekwak, tekakt, docid, pdate";
+const char* const kDrawingColumns =
+    "prnr, aut, fase, tnr, p, s, onderw, schaal, formaat, tekdat, tekwak, tekakt, docid, pdate";
 
 } // namespace
 
@@ -153,18 +154,21 @@ void TLodraVersions::WijzAfterInsert(Dataset& ds)
         status(QStringLiteral("Eerste wijziging is de eerste tekening zonder wijzigingsletter"));
         // A drawing without a letter yet: its first version is "A" (the
         // letter is part of the change's key and cannot stay empty).
-        ds.FieldByName(QStringLiteral("wijz"))->SetAsString(tek("tekwak").isEmpty() ? NextWijz({}) : tek("tekwak"));
+        ds.FieldByName(QStringLiteral("wijz"))
+            ->SetAsString(tek("tekwak").isEmpty() ? NextWijz({}) : tek("tekwak"));
         const bool noChangeYet = tek("tekakt").isEmpty() && tek("tekwak").isEmpty();
         ds.FieldByName(QStringLiteral("wijzdat"))
-            ->SetValue(t.FieldByName(noChangeYet ? QStringLiteral("tekdat") : QStringLiteral("tekakt"))->Value());
+            ->SetValue(
+                t.FieldByName(noChangeYet ? QStringLiteral("tekdat") : QStringLiteral("tekakt"))->Value());
         ds.FieldByName(QStringLiteral("docid"))->SetValue(t.FieldByName(QStringLiteral("docid"))->Value());
         if (!tek("docid").isEmpty()) {
             QString error;
-            if (!m_files.CopyCurrentTekToArch(tek("prnr"), tek("aut"), tek("tnr"), tek("fase"), tek("docid"), &error,
-                                              [](const QString& target) {
-                                                  return MessageDlg(QStringLiteral("Historie bestaat ") + target +
-                                                                        QStringLiteral(" overschrijven ?"),
-                                                                    MsgDlgType::mtConfirmation, mbYesNo) == mrYes;
+            if (!m_files.CopyCurrentTekToArch(tek("prnr"), tek("aut"), tek("tnr"), tek("fase"), tek("docid"),
+                                              &error, [](const QString& target) {
+                                                  return MessageDlg(
+                                                             QStringLiteral("Historie bestaat ") + target +
+                                                                 QStringLiteral(" overschrijven ?"),
+                                                             MsgDlgType::mtConfirmation, mbYesNo) == mrYes;
                                               }))
                 MessageDlg(error, MsgDlgType::mtError, mbOK);
         }
@@ -184,7 +188,8 @@ void TLodraVersions::WijzBeforeDelete(Dataset& ds)
 {
     QStringList files = m_files.ArchivedFiles(textOf(ds, "prnr"), textOf(ds, "aut"), textOf(ds, "docid"));
     // The drawing's current files belong to its current version only.
-    if (textOf(ds, "wijz") == tek("tekwak") || (!textOf(ds, "docid").isEmpty() && textOf(ds, "docid") == tek("docid")))
+    if (textOf(ds, "wijz") == tek("tekwak") ||
+        (!textOf(ds, "docid").isEmpty() && textOf(ds, "docid") == tek("docid")))
         files << m_files.PublicationFiles(tek("prnr"), tek("aut"), tek("tnr"));
     files.removeDuplicates();
     listed(files);
@@ -209,7 +214,9 @@ void TLodraVersions::WijzBeforeDelete(Dataset& ds)
     }
     listed(kept);
     if (!kept.isEmpty()) {
-        status(QStringLiteral("Wijziging %1 blijft: %2 bestand(en) niet verwijderd").arg(textOf(ds, "wijz")).arg(kept.size()));
+        status(QStringLiteral("Wijziging %1 blijft: %2 bestand(en) niet verwijderd")
+                   .arg(textOf(ds, "wijz"))
+                   .arg(kept.size()));
         Dataset::Abort();
     }
 }
@@ -286,9 +293,10 @@ bool TLodraVersions::AddVersion(const QString& AImportFile, bool* imported)
     if (!ok)
         return false;
     if (m_newChangeMark) {
-        m_defaults = {w.FieldByName(QStringLiteral("wijz"))->Value(), w.FieldByName(QStringLiteral("wijzdat"))->Value(),
-                      w.FieldByName(QStringLiteral("wijzinit"))->Value(), w.FieldByName(QStringLiteral("ontv"))->Value(),
-                      w.FieldByName(QStringLiteral("S"))->Value()};
+        m_defaults = {
+            w.FieldByName(QStringLiteral("wijz"))->Value(), w.FieldByName(QStringLiteral("wijzdat"))->Value(),
+            w.FieldByName(QStringLiteral("wijzinit"))->Value(),
+            w.FieldByName(QStringLiteral("ontv"))->Value(), w.FieldByName(QStringLiteral("S"))->Value()};
         m_newChangeMark = false;
     }
     const bool took = !AImportFile.isEmpty() && ImportFile(AImportFile);
@@ -305,8 +313,9 @@ QString TLodraVersions::GetThisRootPath(const QString& AStartRoot)
     const QString folder = m_files.DrawingFolder(AStartRoot, tek("prnr"), tek("aut"));
     if (!folder.isEmpty())
         return folder;
-    status(QStringLiteral("Map niet gevonden:") + AStartRoot + QLatin1Char(',') + tek("prnr") + QLatin1Char('+') +
-           m_files.Roots.PublPost + QLatin1Char(',') + tek("fase") + QLatin1Char(',') + tek("aut"));
+    status(QStringLiteral("Map niet gevonden:") + AStartRoot + QLatin1Char(',') + tek("prnr") +
+           QLatin1Char('+') + m_files.Roots.PublPost + QLatin1Char(',') + tek("fase") + QLatin1Char(',') +
+           tek("aut"));
     if (!tek("prnr").isEmpty() && !tek("aut").isEmpty())
         legacy::OpenProjectSubdir(AStartRoot, tek("prnr"), m_files.Roots.PublPost, tek("fase"), tek("aut"));
     return {};
@@ -317,7 +326,8 @@ bool TLodraVersions::ImportFile(const QString& AFile)
     Dataset& w = m_dm.TableWijz;
     if (!w.Active() || w.IsEmpty())
         return false;
-    if (GetThisRootPath(m_files.Roots.HistoryRoot).isEmpty() || GetThisRootPath(m_files.Roots.Publroot).isEmpty())
+    if (GetThisRootPath(m_files.Roots.HistoryRoot).isEmpty() ||
+        GetThisRootPath(m_files.Roots.Publroot).isEmpty())
         return false;
     if (AFile.isEmpty()) {
         MessageDlg(QStringLiteral("Selecteer eerst een bestand"), MsgDlgType::mtCustom, mbOK);
@@ -364,16 +374,19 @@ void TLodraVersions::TekBeforeEdit(Dataset& ds)
     m_snapshot.aut = textOf(ds, "aut");
     m_snapshot.tnr = textOf(ds, "tnr");
     m_snapshot.row = DatasetRecordToTabText(ds);
-    m_snapshot.changes = m_dm.MyConnection1.Connected()
-                             ? m_dm.MyConnection1
-                                   .ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM tekwijz WHERE prnr=? AND aut=? AND tnr=?"),
-                                                  {m_snapshot.prnr, m_snapshot.aut, m_snapshot.tnr})
-                                   .toInt()
-                             : 0;
-    const QString key = m_snapshot.prnr + QLatin1Char(',') + m_snapshot.aut + QLatin1Char(',') + m_snapshot.tnr;
+    m_snapshot.changes =
+        m_dm.MyConnection1.Connected()
+            ? m_dm.MyConnection1
+                  .ExecSQLScalar(
+                      QStringLiteral("SELECT COUNT(*) FROM tekwijz WHERE prnr=? AND aut=? AND tnr=?"),
+                      {m_snapshot.prnr, m_snapshot.aut, m_snapshot.tnr})
+                  .toInt()
+            : 0;
+    const QString key =
+        m_snapshot.prnr + QLatin1Char(',') + m_snapshot.aut + QLatin1Char(',') + m_snapshot.tnr;
     status(QStringLiteral("Actuele bladnr (beforeEdit):") + key + QStringLiteral("..."));
-    log(QStringLiteral("BeforeEdit Actuele bladnr:") + key + QLatin1Char(':') + QString::number(m_snapshot.changes) +
-        QStringLiteral(" wijz"));
+    log(QStringLiteral("BeforeEdit Actuele bladnr:") + key + QLatin1Char(':') +
+        QString::number(m_snapshot.changes) + QStringLiteral(" wijz"));
 }
 
 void TLodraVersions::RefuseTakenNumber(Dataset& ds)
@@ -410,11 +423,12 @@ void TLodraVersions::TekBeforePost(Dataset& ds)
     // the phase is kept as its code: "03 Structuurontwerp (SO) " -> "03"
     if (Field* fase = ds.FindField(QStringLiteral("fase")); fase && !fase->IsNull())
         fase->SetValue(FirstWord(fase->AsString().trimmed()));
-    const QVariant n = m_dm.MyConnection1.Connected()
-                           ? m_dm.MyConnection1.ExecSQLScalar(
-                                 QStringLiteral("SELECT COUNT(*) FROM tekwijz WHERE prnr=? AND aut=? AND tnr=?"),
-                                 {textOf(ds, "prnr"), textOf(ds, "aut"), textOf(ds, "tnr")})
-                           : QVariant();
+    const QVariant n =
+        m_dm.MyConnection1.Connected()
+            ? m_dm.MyConnection1.ExecSQLScalar(
+                  QStringLiteral("SELECT COUNT(*) FROM tekwijz WHERE prnr=? AND aut=? AND tnr=?"),
+                  {textOf(ds, "prnr"), textOf(ds, "aut"), textOf(ds, "tnr")})
+            : QVariant();
     const int changes = n.isValid() ? n.toInt() : 999;
     status(QStringLiteral("wijzigingen:") + QString::number(changes));
     log(QStringLiteral("ER zouden wijziging zijn:") + QString::number(changes));
@@ -424,16 +438,19 @@ void TLodraVersions::DoChangeTekWijz(Dataset& ds)
 {
     if (ds.State() != DatasetState::Edit || m_snapshot.changes == 0)
         return;
-    const QString prnr = textOf(ds, "prnr"), aut = textOf(ds, "aut").trimmed(), tnr = textOf(ds, "tnr").trimmed();
+    const QString prnr = textOf(ds, "prnr"), aut = textOf(ds, "aut").trimmed(),
+                  tnr = textOf(ds, "tnr").trimmed();
     if (prnr == m_snapshot.prnr && aut == m_snapshot.aut && tnr == m_snapshot.tnr)
         return;
     if (!IsCleanName(aut) || !IsCleanName(tnr)) {
-        ShowMessage(QStringLiteral("Ongeldig tekeningnummer of auteurscode (wordt een bestands- of mapnaam): ") + aut +
-                    QLatin1Char(' ') + tnr);
+        ShowMessage(
+            QStringLiteral("Ongeldig tekeningnummer of auteurscode (wordt een bestands- of mapnaam): ") +
+            aut + QLatin1Char(' ') + tnr);
         Dataset::Abort();
     }
-    log(QStringLiteral("DoChangeTekwijz:") + m_snapshot.prnr + QLatin1Char('|') + m_snapshot.aut + QLatin1Char('|') +
-        m_snapshot.tnr + QStringLiteral("To:") + prnr + QLatin1Char('|') + aut + QLatin1Char('|') + tnr);
+    log(QStringLiteral("DoChangeTekwijz:") + m_snapshot.prnr + QLatin1Char('|') + m_snapshot.aut +
+        QLatin1Char('|') + m_snapshot.tnr + QStringLiteral("To:") + prnr + QLatin1Char('|') + aut +
+        QLatin1Char('|') + tnr);
     // The row is posted under its old key; its changes keep pointing at it.
     ds.FieldByName(QStringLiteral("prnr"))->SetValue(m_snapshot.prnr);
     ds.FieldByName(QStringLiteral("aut"))->SetValue(m_snapshot.aut);
@@ -482,7 +499,8 @@ bool TLodraVersions::WijzigTnr(QString ANewTnr)
     QStringList clashes;
     const auto moves = m_files.RenameTargets(files, ANewTnr, &clashes);
     if (!clashes.isEmpty()) {
-        ShowMessage(QStringLiteral("bestand kan niet hernoemt worden omdat %1 al bestaat").arg(clashes.first()));
+        ShowMessage(
+            QStringLiteral("bestand kan niet hernoemt worden omdat %1 al bestaat").arg(clashes.first()));
         return false;
     }
     // The drawing under its new number, its changes with it and the old row
@@ -491,13 +509,15 @@ bool TLodraVersions::WijzigTnr(QString ANewTnr)
     const QString columns = QString::fromLatin1(kDrawingColumns);
     const QString selected = QString(columns).replace(QStringLiteral(" tnr,"), QStringLiteral(" ?,"));
     const QVariantList key{prnr, aut, old};
-    const bool ok = c.StartTransaction() &&
-                    c.ExecSQL(QStringLiteral("INSERT INTO teknrs (%1) SELECT %2 FROM teknrs WHERE prnr=? AND aut=? AND tnr=?")
-                                  .arg(columns, selected),
-                              QVariantList{ANewTnr} + key) &&
-                    c.ExecSQL(QStringLiteral("UPDATE tekwijz SET tnr=? WHERE prnr=? AND aut=? AND tnr=?"),
-                              QVariantList{ANewTnr} + key) &&
-                    c.ExecSQL(QStringLiteral("DELETE FROM teknrs WHERE prnr=? AND aut=? AND tnr=?"), key) && c.Commit();
+    const bool ok =
+        c.StartTransaction() &&
+        c.ExecSQL(
+            QStringLiteral("INSERT INTO teknrs (%1) SELECT %2 FROM teknrs WHERE prnr=? AND aut=? AND tnr=?")
+                .arg(columns, selected),
+            QVariantList{ANewTnr} + key) &&
+        c.ExecSQL(QStringLiteral("UPDATE tekwijz SET tnr=? WHERE prnr=? AND aut=? AND tnr=?"),
+                  QVariantList{ANewTnr} + key) &&
+        c.ExecSQL(QStringLiteral("DELETE FROM teknrs WHERE prnr=? AND aut=? AND tnr=?"), key) && c.Commit();
     if (!ok) {
         const QString error = c.LastError();
         c.Rollback();
@@ -568,7 +588,8 @@ bool TLodraVersions::ChangeAuthor(QString ANewAut, bool AOnlyCurrent)
         if (!ok) {
             const QString error = c.LastError();
             c.Rollback();
-            MessageDlg(QStringLiteral("Auteur van %1 niet gewijzigd:\r\n").arg(m.tnr) + error, MsgDlgType::mtError, mbOK);
+            MessageDlg(QStringLiteral("Auteur van %1 niet gewijzigd:\r\n").arg(m.tnr) + error,
+                       MsgDlgType::mtError, mbOK);
             break;
         }
         moved << m;
@@ -610,10 +631,12 @@ bool TLodraVersions::ChangeAuthor(QString ANewAut, bool AOnlyCurrent)
     if (!staying.isEmpty()) {
         const QString list = staying.join(QStringLiteral("\r\n"));
         if (moves.size() == staying.size() &&
-            MessageDlg(QStringLiteral("Deze bestanden staan in de map van auteur %1:\r\n%2\r\n\r\nVerplaatsen naar de map "
-                                      "van auteur %3?")
-                           .arg(oldAut, list, ANewAut),
-                       MsgDlgType::mtConfirmation, mbYesNo) == mrYes) {
+            MessageDlg(
+                QStringLiteral(
+                    "Deze bestanden staan in de map van auteur %1:\r\n%2\r\n\r\nVerplaatsen naar de map "
+                    "van auteur %3?")
+                    .arg(oldAut, list, ANewAut),
+                MsgDlgType::mtConfirmation, mbYesNo) == mrYes) {
             QStringList failed;
             for (const auto& move : moves) {
                 QDir().mkpath(QFileInfo(LocalPath(move.second)).absolutePath());
@@ -625,8 +648,9 @@ bool TLodraVersions::ChangeAuthor(QString ANewAut, bool AOnlyCurrent)
                 MessageDlg(QStringLiteral("Niet verplaatst:\r\n") + failed.join(QStringLiteral("\r\n")),
                            MsgDlgType::mtWarning, mbOK);
         } else {
-            MessageDlg(QStringLiteral("De bestanden blijven in de map van auteur %1:\r\n%2").arg(oldAut, list),
-                       MsgDlgType::mtInformation, mbOK);
+            MessageDlg(
+                QStringLiteral("De bestanden blijven in de map van auteur %1:\r\n%2").arg(oldAut, list),
+                MsgDlgType::mtInformation, mbOK);
         }
     }
     if (Hooks.KeyChanged)
@@ -648,19 +672,24 @@ void TLodraVersions::CopyIDtoLast()
             continue;
         const QVariantList key{tek("prnr"), tek("aut"), tek("tnr"), tek("tekwak")};
         int rows = 0;
-        bool ok = c.ExecSQL(QStringLiteral("UPDATE tekwijz SET docid=? WHERE prnr=? AND aut=? AND tnr=? AND wijz=?"),
-                            QVariantList{tek("docid")} + key, &rows);
+        bool ok = c.ExecSQL(
+            QStringLiteral("UPDATE tekwijz SET docid=? WHERE prnr=? AND aut=? AND tnr=? AND wijz=?"),
+            QVariantList{tek("docid")} + key, &rows);
         if (ok && rows == 0)
-            ok = c.ExecSQL(QStringLiteral("INSERT INTO tekwijz (prnr, aut, tnr, wijz, wijzdat, docid) VALUES (?, ?, ?, ?, ?, ?)"),
-                           key + QVariantList{t.FieldByName(QStringLiteral("tekakt"))->Value(), tek("docid")});
+            ok = c.ExecSQL(
+                QStringLiteral(
+                    "INSERT INTO tekwijz (prnr, aut, tnr, wijz, wijzdat, docid) VALUES (?, ?, ?, ?, ?, ?)"),
+                key + QVariantList{t.FieldByName(QStringLiteral("tekakt"))->Value(), tek("docid")});
         if (!ok) {
             MessageDlg(c.LastError(), MsgDlgType::mtError, mbOK);
             break;
         }
-        text += QLatin1Char(',') + QString::number(c.ExecSQLScalar(
-                                                        QStringLiteral("SELECT COUNT(*) FROM tekwijz WHERE prnr=? AND aut=? AND tnr=?"),
-                                                        key.mid(0, 3))
-                                                        .toInt());
+        text += QLatin1Char(',') +
+                QString::number(
+                    c.ExecSQLScalar(
+                         QStringLiteral("SELECT COUNT(*) FROM tekwijz WHERE prnr=? AND aut=? AND tnr=?"),
+                         key.mid(0, 3))
+                        .toInt());
         status(text);
     }
     if (t.BookmarkValid(here))
@@ -668,7 +697,8 @@ void TLodraVersions::CopyIDtoLast()
     m_dm.RefreshTekDetail(true);
 }
 
-bool TLodraVersions::Versionfind(const QString& Aprnr, const QString& Aaut, const QString& ATnr, const QString& Awijz)
+bool TLodraVersions::Versionfind(const QString& Aprnr, const QString& Aaut, const QString& ATnr,
+                                 const QString& Awijz)
 {
     const QString what = Aprnr + QLatin1Char(',') + Aaut + QLatin1Char(',') + ATnr + QLatin1Char(',') + Awijz;
     Dataset& w = m_dm.TableWijz;
@@ -676,7 +706,8 @@ bool TLodraVersions::Versionfind(const QString& Aprnr, const QString& Aaut, cons
     if (w.Active()) {
         // Exact and case-sensitive: "c" is not change "C".
         for (w.First(); !w.Eof(); w.Next()) {
-            if (wijz("prnr") == Aprnr && wijz("aut") == Aaut && wijz("tnr") == ATnr && wijz("wijz") == Awijz) {
+            if (wijz("prnr") == Aprnr && wijz("aut") == Aaut && wijz("tnr") == ATnr &&
+                wijz("wijz") == Awijz) {
                 found = true;
                 break;
             }
@@ -704,12 +735,12 @@ bool TLodraVersions::VersionFindArchive()
         }
     }
     QString error;
-    const bool ok = m_files.CopyCurrentTekToArch(tek("prnr"), tek("aut"), tek("tnr"), tek("fase"), docid, &error,
-                                                 [](const QString& target) {
-                                                     return MessageDlg(QStringLiteral("Historie bestaat ") + target +
-                                                                           QStringLiteral(" overschrijven ?"),
-                                                                       MsgDlgType::mtConfirmation, mbYesNo) == mrYes;
-                                                 });
+    const bool ok = m_files.CopyCurrentTekToArch(
+        tek("prnr"), tek("aut"), tek("tnr"), tek("fase"), docid, &error, [](const QString& target) {
+            return MessageDlg(QStringLiteral("Historie bestaat ") + target +
+                                  QStringLiteral(" overschrijven ?"),
+                              MsgDlgType::mtConfirmation, mbYesNo) == mrYes;
+        });
     if (!ok)
         MessageDlg(error, MsgDlgType::mtError, mbOK);
     searchWijzInArch();
@@ -729,16 +760,19 @@ QStringList TLodraVersions::Check()
         if (Versionfind(tek("prnr"), tek("aut"), tek("tnr"), tek("tekwak"))) {
             if (wijz("docid").isEmpty()) {
                 if (w.Edit()) {
-                    w.FieldByName(QStringLiteral("docid"))->SetValue(t.FieldByName(QStringLiteral("docid"))->Value());
+                    w.FieldByName(QStringLiteral("docid"))
+                        ->SetValue(t.FieldByName(QStringLiteral("docid"))->Value());
                     if (!w.Post())
                         w.Cancel();
                 }
-                MessageDlg(QStringLiteral("Versie niet in historie:") + what, MsgDlgType::mtConfirmation, mbOKCancel);
+                MessageDlg(QStringLiteral("Versie niet in historie:") + what, MsgDlgType::mtConfirmation,
+                           mbOKCancel);
                 stopped = true;
             } else {
                 w.Last();
                 if (tek("docid") != wijz("docid")) {
-                    MessageDlg(QStringLiteral("Wijziging niet verwerkt:") + what, MsgDlgType::mtWarning, mbOKCancel);
+                    MessageDlg(QStringLiteral("Wijziging niet verwerkt:") + what, MsgDlgType::mtWarning,
+                               mbOKCancel);
                     stopped = true;
                 }
             }
@@ -775,8 +809,8 @@ bool TLodraVersions::RestoreVersion()
     QStringList failed, targets;
     for (const QString& file : archived) {
         const QString ext = file.mid(file.lastIndexOf(QLatin1Char('.')));
-        const QString target = publ + (publ.endsWith(QLatin1Char('\\')) ? QString() : QStringLiteral("\\")) +
-                               tek("tnr") + ext;
+        const QString target =
+            publ + (publ.endsWith(QLatin1Char('\\')) ? QString() : QStringLiteral("\\")) + tek("tnr") + ext;
         log(QStringLiteral("Copy:") + file + QStringLiteral("->") + target);
         if (CopyFileVerified(file, target, true))
             targets << target;
@@ -794,7 +828,8 @@ bool TLodraVersions::RestoreVersion()
     QString error;
     if (!CurrentWijzToTek(w, m_dm.TableTek, &error))
         MessageDlg(error, MsgDlgType::mtError, mbOK);
-    status(QString::number(targets.size()) + QStringLiteral(" Files copied to:") + targets.value(targets.size() - 1));
+    status(QString::number(targets.size()) + QStringLiteral(" Files copied to:") +
+           targets.value(targets.size() - 1));
     return true;
 }
 

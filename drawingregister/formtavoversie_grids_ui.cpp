@@ -18,11 +18,11 @@
 #include "platform/userinteraction.h"
 #include "settings/documentfiles.h"
 
+#include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QComboBox>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -42,8 +42,10 @@ void TFormTavoVersie::DBGridTekCellClick()
         ListViewDrop->clearSelection();
         MatchListviewDropToTeknrs(QStringLiteral("tnr"));
     }
-    StatusText(tek.IsEmpty() ? QStringLiteral("Kies een auteur om een nieuw item te kunnen toevoegen")
-                             : QStringLiteral("Item toevoegen: Drop een bestand uit de importlijst / + Item / <Shift+Ins>"));
+    StatusText(
+        tek.IsEmpty()
+            ? QStringLiteral("Kies een auteur om een nieuw item te kunnen toevoegen")
+            : QStringLiteral("Item toevoegen: Drop een bestand uit de importlijst / + Item / <Shift+Ins>"));
 }
 
 void TFormTavoVersie::ActionOpenPDFExecute()
@@ -100,7 +102,8 @@ void TFormTavoVersie::PanelLocClick()
     Dataset& loc = m_dm->TableLoc;
     if (!loc.Active() || loc.CurrentIndex() < 0)
         return;
-    const QString folder = CurrentUserInteraction().SelectFolder(QStringLiteral("Selecteer Locatie"), QString());
+    const QString folder =
+        CurrentUserInteraction().SelectFolder(QStringLiteral("Selecteer Locatie"), QString());
     if (folder.isEmpty())
         return;
     if (!loc.Edit())

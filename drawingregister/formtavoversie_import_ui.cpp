@@ -4,6 +4,7 @@
 #include "drawingregister/formtavoversie_ui.h"
 
 #include "drawingregister/drawingexports.h"
+#include "drawingregister/drawinglistimport.h"
 #include "drawingregister/drawingrules.h"
 #include "drawingregister/drawingversions.h"
 #include "drawingregister/dropimport.h"
@@ -11,7 +12,6 @@
 #include "drawingregister/lodrakal_ui.h"
 #include "drawingregister/lodrasplit_ui.h"
 #include "drawingregister/lodratext_ui.h"
-#include "drawingregister/drawinglistimport.h"
 #include "drawingregister/pdfpreview_ui.h"
 
 #include "communication/formbrowser_ui.h"
@@ -33,8 +33,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QLabel>
 #include <QDate>
+#include <QDateEdit>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -43,12 +43,12 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QDateEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSaveFile>
@@ -81,8 +81,9 @@ public:
     {
         if (treeWidget() && treeWidget()->sortColumn() == 1)
             return data(0, ModifiedRole).toDateTime() < other.data(0, ModifiedRole).toDateTime();
-        return data(0, FilenameRole).toString().compare(other.data(0, FilenameRole).toString(), Qt::CaseInsensitive) <
-               0;
+        return data(0, FilenameRole)
+                   .toString()
+                   .compare(other.data(0, FilenameRole).toString(), Qt::CaseInsensitive) < 0;
     }
 };
 
@@ -110,7 +111,8 @@ QWidget* TFormTavoVersie::buildImportPane()
     auto* layout = new QVBoxLayout(pane);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* row = new QHBoxLayout;
-    const auto button = [&row, this](const QString& caption, const QString& name, const QString& hint, auto slot) {
+    const auto button = [&row, this](const QString& caption, const QString& name, const QString& hint,
+                                     auto slot) {
         auto* b = new QPushButton(caption);
         b->setObjectName(name);
         b->setToolTip(hint);
@@ -193,7 +195,8 @@ QWidget* TFormTavoVersie::buildImportPane()
         const QTreeWidgetItem* item = items.first();
         const QString name = QFileInfo(item->data(0, FilenameRole).toString()).fileName();
         EditSelTnr->setText(name);
-        BtnSelTnr->setText(m_selTnrLength > 0 ? name.mid(m_selTnrStart, m_selTnrLength) : QStringLiteral("<Tnr>"));
+        BtnSelTnr->setText(m_selTnrLength > 0 ? name.mid(m_selTnrStart, m_selTnrLength)
+                                              : QStringLiteral("<Tnr>"));
         StatusText(item->data(0, FilenameRole).toString() + QStringLiteral(", ") +
                    item->data(0, ModifiedRole).toDateTime().toString(QStringLiteral("d-M-yyyy")) +
                    QStringLiteral(", ") + QString::number(item->data(0, SizeRole).toLongLong()) +
@@ -216,7 +219,8 @@ QWidget* TFormTavoVersie::buildImportPane()
         ListViewDrop->addAction(a);
         return a;
     };
-    popup(QStringLiteral("Find Match"), QStringLiteral("FindMatch1"), &TFormTavoVersie::ActionMatchDrawingExecute)
+    popup(QStringLiteral("Find Match"), QStringLiteral("FindMatch1"),
+          &TFormTavoVersie::ActionMatchDrawingExecute)
         ->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+F")));
     QAction* addDoc = popup(QStringLiteral("+ Doc"), QStringLiteral("ActionDropImportTekDoc"),
                             &TFormTavoVersie::ActionDropImportTekExecute);
@@ -235,12 +239,14 @@ QWidget* TFormTavoVersie::buildImportPane()
         if (current && ListViewDrop->indexOfTopLevelItem(current) < DropCount() - 1)
             BtnListboxFilesNextClick();
     });
-    popup(QStringLiteral("+ Bestand"), QStringLiteral("ActionDropImportFile"), &TFormTavoVersie::ActionImportFileExecute);
-    popup(QStringLiteral("Import TekeningNr"), QStringLiteral("ActionImportTnr"), &TFormTavoVersie::ActionImportTnrExecute)
+    popup(QStringLiteral("+ Bestand"), QStringLiteral("ActionDropImportFile"),
+          &TFormTavoVersie::ActionImportFileExecute);
+    popup(QStringLiteral("Import TekeningNr"), QStringLiteral("ActionImportTnr"),
+          &TFormTavoVersie::ActionImportTnrExecute)
         ->setToolTip(QStringLiteral("Importeer Tekeningnummer"));
-    popup(QStringLiteral("Tekeningnummers toevoegen"), QStringLiteral("ActionAddImportToLodra"),
-          [this] { AddImportToLodra(); })
-        ->setToolTip(QStringLiteral("Een tekening per geselecteerd bestand (of sleep ze naar de tekeningen)"));
+    popup(QStringLiteral("Tekeningnummers toevoegen"), QStringLiteral("ActionAddImportToLodra"), [this] {
+        AddImportToLodra();
+    })->setToolTip(QStringLiteral("Een tekening per geselecteerd bestand (of sleep ze naar de tekeningen)"));
     popup(QStringLiteral("ImportLijst Selectie legen"), QStringLiteral("ActionDropRemoveSelection"),
           &TFormTavoVersie::ImportLijstSelectieLegenClick)
         ->setToolTip(QStringLiteral("Verwijder selectie uit importlijst"));
@@ -282,7 +288,8 @@ void TFormTavoVersie::ListViewDropAdd1File(const QString& AFilename)
     if (!DropFileInfo(AFilename, file))
         return;
     auto* item = new DropItem(ListViewDrop);
-    const qsizetype at = std::max(AFilename.lastIndexOf(QLatin1Char('\\')), AFilename.lastIndexOf(QLatin1Char('/')));
+    const qsizetype at =
+        std::max(AFilename.lastIndexOf(QLatin1Char('\\')), AFilename.lastIndexOf(QLatin1Char('/')));
     item->setText(0, AFilename.mid(at + 1));
     item->setText(1, DropFileDateText(file.Modified));
     item->setData(0, FilenameRole, file.Filename);
@@ -336,7 +343,8 @@ int TFormTavoVersie::ActionTAVOimportExecute(const QString& AFolder)
         folder = user.MyTavoPort;
         legacy::EnvironmentVariablesExpand(folder);
         if (folder.isEmpty() || !LocalDirectoryExists(folder)) {
-            ShowMessage(QStringLiteral("Thisuser.MyTavoport(%1): Path not found: %2").arg(user.MyTavoPort, folder));
+            ShowMessage(
+                QStringLiteral("Thisuser.MyTavoport(%1): Path not found: %2").arg(user.MyTavoPort, folder));
             folder = legacy::GetMyTavoPort(user);
         }
     }
@@ -657,10 +665,12 @@ bool TFormTavoVersie::NewDrawingFromFileName(const QString& AFile)
 void TFormTavoVersie::readPdfTools(TCustomIniFile& AIni)
 {
     const QString section = QStringLiteral("PDFtools");
-    m_rotate.ParamRotateRight = AIni.ReadString(section, QStringLiteral("PDFParamRotateRight"), m_rotate.ParamRotateRight);
+    m_rotate.ParamRotateRight =
+        AIni.ReadString(section, QStringLiteral("PDFParamRotateRight"), m_rotate.ParamRotateRight);
     m_rotate.ParamRotateBottom =
         AIni.ReadString(section, QStringLiteral("PDFParamRotateBottom"), m_rotate.ParamRotateBottom);
-    m_rotate.ParamRotateLeft = AIni.ReadString(section, QStringLiteral("PDFParamRotateLeft"), m_rotate.ParamRotateLeft);
+    m_rotate.ParamRotateLeft =
+        AIni.ReadString(section, QStringLiteral("PDFParamRotateLeft"), m_rotate.ParamRotateLeft);
 }
 
 void TFormTavoVersie::ActionShowActiveXpdfExecute(bool AOn)
@@ -832,18 +842,22 @@ QString TFormTavoVersie::Htmlexport(bool AOnlySelected)
         file = CurrentUserInteraction().SaveFileName(request);
         if (file.isEmpty())
             return {};
-        htmlDir = file.left(std::max(file.lastIndexOf(QLatin1Char('\\')), file.lastIndexOf(QLatin1Char('/'))) + 1);
+        htmlDir =
+            file.left(std::max(file.lastIndexOf(QLatin1Char('\\')), file.lastIndexOf(QLatin1Char('/'))) + 1);
     } else {
         htmlDir = m_settings.PublPre + prnr + QLatin1Char('\\');
         // The temporary location is a folder (older settings named a file there).
         QString folder = m_settings.TempHtmlLocation;
         if (folder.endsWith(QStringLiteral(".htm"), Qt::CaseInsensitive) ||
             folder.endsWith(QStringLiteral(".html"), Qt::CaseInsensitive))
-            folder = folder.left(std::max(folder.lastIndexOf(QLatin1Char('\\')), folder.lastIndexOf(QLatin1Char('/'))));
+            folder = folder.left(
+                std::max(folder.lastIndexOf(QLatin1Char('\\')), folder.lastIndexOf(QLatin1Char('/'))));
         QDir().mkpath(LocalPath(folder));
-        file = folder + (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')) ? QString()
-                                                                                                    : QStringLiteral("/")) +
-               QStringLiteral("temp.html");
+        file =
+            folder +
+            (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')) ? QString()
+                                                                                     : QStringLiteral("/")) +
+            QStringLiteral("temp.html");
     }
     StatusText(QStringLiteral("creating:") + htmlDir + QStringLiteral("..."));
     const QList<QByteArray> selected = DBGridTek->SelectedRows();
@@ -857,8 +871,8 @@ QString TFormTavoVersie::Htmlexport(bool AOnlySelected)
     const QStringList page = MakeDrawingHtml(tek, htmlDir, AOnlySelected ? &selected : nullptr, head);
     QString error;
     if (!saveLines(file, page, &error)) {
-        MessageDlg(QStringLiteral("Html niet bewaard: ") + file + QStringLiteral("\r\n") + error, MsgDlgType::mtError,
-                   mbOK);
+        MessageDlg(QStringLiteral("Html niet bewaard: ") + file + QStringLiteral("\r\n") + error,
+                   MsgDlgType::mtError, mbOK);
         return {};
     }
     StatusText(htmlDir + QStringLiteral(":finished"));
@@ -896,8 +910,8 @@ int TFormTavoVersie::ActionExportPdfsExecute()
                 pdf = files.at(i);
         if (pdf.isEmpty())
             continue;
-        const QString target = folder + ExportPdfName(tek, QStringLiteral("#PRNR#-#TNR# #ONDERW#")) +
-                               QStringLiteral(".pdf");
+        const QString target =
+            folder + ExportPdfName(tek, QStringLiteral("#PRNR#-#TNR# #ONDERW#")) + QStringLiteral(".pdf");
         StatusText(pdf + QStringLiteral("->") + target);
         if (CopyFileVerified(pdf, target, true))
             ++copied;
@@ -922,8 +936,9 @@ void TFormTavoVersie::TempPdfExecute(bool AMail)
     QStringList missing;
     const QStringList files = DrawingPdfFiles(tek, location, &selected, &missing);
     if (!missing.isEmpty()) {
-        MessageBoxCaption(missing.join(QStringLiteral("\r\n")), QStringLiteral("Niet gevonden zijn de bestanden:"),
-                          MsgDlgType::mtInformation, mbOK);
+        MessageBoxCaption(missing.join(QStringLiteral("\r\n")),
+                          QStringLiteral("Niet gevonden zijn de bestanden:"), MsgDlgType::mtInformation,
+                          mbOK);
         return;
     }
     const QString list = PdfListClipboardText(files);
@@ -931,7 +946,8 @@ void TFormTavoVersie::TempPdfExecute(bool AMail)
     QApplication::clipboard()->setText(list);
     if (AMail) {
         // The mail page of the project, opened with the desktop's program.
-        ShellOpen(m_settings.MailPre + DotsToUnderscores(text(m_dm->TablePrnr, "prnr")) + m_settings.MailPost);
+        ShellOpen(m_settings.MailPre + DotsToUnderscores(text(m_dm->TablePrnr, "prnr")) +
+                  m_settings.MailPost);
         return;
     }
     for (const QString& file : files)
@@ -964,13 +980,15 @@ void TFormTavoVersie::ActionImportTextToGridExecute()
     split->ComboBoxAut->clear();
     for (int i = 0; i < CmbBoxAut->count(); ++i)
         split->ComboBoxAut->addItem(CmbBoxAut->itemText(i));
-    split->ComboBoxAut->setEditText(CmbBoxAut->currentText().isEmpty() ? text(tek, "aut") : CmbBoxAut->currentText());
+    split->ComboBoxAut->setEditText(CmbBoxAut->currentText().isEmpty() ? text(tek, "aut")
+                                                                       : CmbBoxAut->currentText());
     split->ComboBoxFase->clear();
     for (int i = 0; i < CmbBoxFase->count(); ++i)
         split->ComboBoxFase->addItem(CmbBoxFase->itemText(i));
     split->ComboBoxFase->setEditText(CmbBoxFase->currentText().isEmpty() ? text(tek, "fase")
                                                                          : CmbBoxFase->currentText());
-    const Field* tekdat = tek.Active() && tek.CurrentIndex() >= 0 ? tek.FindField(QStringLiteral("tekdat")) : nullptr;
+    const Field* tekdat =
+        tek.Active() && tek.CurrentIndex() >= 0 ? tek.FindField(QStringLiteral("tekdat")) : nullptr;
     split->DateTimePicker1->setDate(tekdat && !tekdat->IsNull() ? tekdat->AsDate() : QDate::currentDate());
     for (QTreeWidgetItem* item : ListViewDrop->selectedItems())
         split->Memo1->appendPlainText(item->text(0));
@@ -1021,7 +1039,8 @@ void TFormTavoVersie::ActionImportResetExecute()
     if (!m_formSplit)
         return;
     m_formSplit->ClearAll();
-    m_formSplit->StringGrid1->verticalHeader()->setDefaultSectionSize(DBGridTek->verticalHeader()->defaultSectionSize());
+    m_formSplit->StringGrid1->verticalHeader()->setDefaultSectionSize(
+        DBGridTek->verticalHeader()->defaultSectionSize());
 }
 
 void TFormTavoVersie::ActionFillInReplDocsExecute()
@@ -1035,7 +1054,8 @@ void TFormTavoVersie::ActionFillInReplDocsExecute()
         for (const QByteArray& b : DBGridTek->SelectedRows()) {
             if (!tek.BookmarkValid(b) || !tek.GotoBookmark(b) || text(tek, "docid").isEmpty())
                 continue;
-            m_formReplace->AddDoc(ReplDocKey(text(tek, "aut"), text(tek, "tnr")), ReplDocValue(text(tek, "docid")));
+            m_formReplace->AddDoc(ReplDocKey(text(tek, "aut"), text(tek, "tnr")),
+                                  ReplDocValue(text(tek, "docid")));
         }
         if (!here.isEmpty() && tek.BookmarkValid(here))
             tek.GotoBookmark(here);
@@ -1065,8 +1085,8 @@ void TFormTavoVersie::ActionAboutExecute()
     box->MakeSplash();
     if (m_expert) {
         ShowMessage(QStringLiteral("Version:") + m_dm->DatabaseKind);
-        StatusText(QStringLiteral("Database:Database :MySql:") + m_dm->ConnectionParams.host + QLatin1Char(':') +
-                   QString::number(m_dm->ConnectionParams.port));
+        StatusText(QStringLiteral("Database:Database :MySql:") + m_dm->ConnectionParams.host +
+                   QLatin1Char(':') + QString::number(m_dm->ConnectionParams.port));
     } else {
         StatusText(QStringLiteral("Database:") + m_dm->DatabaseKind);
     }

@@ -28,7 +28,8 @@ TFormPrint* TFormTavoVersie::FormPrint()
     return m_formPrint;
 }
 
-void TFormTavoVersie::showDrawingReport(const QString& ATemplateFile, const QString& ATitle, const QString& ASubject)
+void TFormTavoVersie::showDrawingReport(const QString& ATemplateFile, const QString& ATitle,
+                                        const QString& ASubject)
 {
     Dataset& tek = m_dm->TableTek;
     if (!tek.Active() || tek.IsEmpty()) {

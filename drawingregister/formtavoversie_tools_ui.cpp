@@ -17,17 +17,16 @@
 #include "legacylib/forms_ui.h"
 #include "legacylib/projectfolders.h"
 #include "legacylib/tavoglobals.h"
-#include "settings/pathgetters.h"
 #include "legacylib/tavotypes.h"
 #include "legacylib/vekcombobox_ui.h"
 #include "legacylib/veklib.h"
 #include "platform/dataset.h"
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
+#include "settings/pathgetters.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QGuiApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -35,17 +34,18 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QLabel>
 #include <QStatusBar>
 #include <QTextStream>
-#include <QTreeWidget>
 #include <QTimer>
 #include <QToolBox>
+#include <QTreeWidget>
 
 namespace tavo {
 
@@ -55,7 +55,7 @@ QString text(const Dataset& ds, const char* field)
 {
     const Field* f = ds.FindField(QString::fromLatin1(field));
     return f && ds.Active() && (ds.CurrentIndex() >= 0 || ds.State() == DatasetState::Insert) ? f->AsString()
-                                                                                               : QString();
+                                                                                              : QString();
 }
 
 // A drawing file from the user's import folder; "" when cancelled.
@@ -93,7 +93,8 @@ void TFormTavoVersie::buildVersionTools()
     connect(location, &QAction::triggered, this, [this] {
         if (QListWidgetItem* item = ListBoxOpen->currentItem()) {
             const QString path = item->text();
-            ShellExplore(path.left(std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')))));
+            ShellExplore(
+                path.left(std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')))));
         }
     });
     ListBoxOpen->addAction(location);
@@ -167,7 +168,8 @@ void TFormTavoVersie::buildDialogs()
 bool TFormTavoVersie::eventFilter(QObject* watched, QEvent* event)
 {
     if (CmbBoxAut && (watched == CmbBoxAut || watched == CmbBoxAut->lineEdit())) {
-        if (event->type() == QEvent::FocusIn && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        if (event->type() == QEvent::FocusIn &&
+            static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
             GetAutList();
         else if (event->type() == QEvent::MouseButtonDblClick)
             ActionCreateAuthorExecute();
@@ -183,11 +185,13 @@ bool TFormTavoVersie::eventFilter(QObject* watched, QEvent* event)
         DBGridWijzExit();
     } else if (watched == ComboBoxListPrnr && event->type() == QEvent::FocusIn) {
         // the project box shows the projects page
-        if (auto* nav = findChild<QToolBox*>(QStringLiteral("JvNavigationPane1")); nav && nav->currentIndex() != 1)
+        if (auto* nav = findChild<QToolBox*>(QStringLiteral("JvNavigationPane1"));
+            nav && nav->currentIndex() != 1)
             nav->setCurrentIndex(1);
     } else if (watched == PanelLeft && event->type() == QEvent::Resize) {
         const bool folded = PanelLeft->width() < 2 * m_widths.LeftMinimum;
-        for (QWidget* w : {static_cast<QWidget*>(ComboBoxListPrnr), findChild<QWidget*>(QStringLiteral("ButtonProjectAdd")),
+        for (QWidget* w : {static_cast<QWidget*>(ComboBoxListPrnr),
+                           findChild<QWidget*>(QStringLiteral("ButtonProjectAdd")),
                            findChild<QWidget*>(QStringLiteral("JvNavigationPane1"))})
             if (w && w->isVisibleTo(PanelLeft) == folded)
                 w->setVisible(!folded);
@@ -196,7 +200,8 @@ bool TFormTavoVersie::eventFilter(QObject* watched, QEvent* event)
     } else if (watched == DBGridWijz && event->type() == QEvent::FocusIn) {
         StatusText(QString::number(m_dm->TableWijz.Active() ? m_dm->TableWijz.RecordCount() : 0) +
                    QStringLiteral(" wijzigingen"));
-    } else if (DBGridTek && DBGridWijz && (watched == DBGridTek->viewport() || watched == DBGridWijz->viewport())) {
+    } else if (DBGridTek && DBGridWijz &&
+               (watched == DBGridTek->viewport() || watched == DBGridWijz->viewport())) {
         TDBGrid* grid = watched == DBGridTek->viewport() ? DBGridTek : DBGridWijz;
         // only the drop list's own items: files from the desktop go to the window
         switch (event->type()) {
@@ -237,7 +242,8 @@ void TFormTavoVersie::SetFileList(const QStringList& AFiles)
     ListBoxOpen->clear();
     ListBoxOpen->addItems(AFiles);
     const int lines = std::max<int>(1, static_cast<int>(AFiles.size()));
-    ListBoxOpen->setMaximumHeight(lines * ListBoxOpen->fontMetrics().height() + 10 + 2 * ListBoxOpen->frameWidth());
+    ListBoxOpen->setMaximumHeight(lines * ListBoxOpen->fontMetrics().height() + 10 +
+                                  2 * ListBoxOpen->frameWidth());
     ShowListBoxOPenPdf();
 }
 
@@ -323,7 +329,8 @@ void TFormTavoVersie::ActionCopyDirsExecute(bool APublToHistory)
     tek.GotoBookmark(here);
     tek.EnableControls();
     authors.removeDuplicates();
-    const QStringList missing = m_files.MissingAuthorFolders(from, to, text(m_dm->TablePrnr, "prnr"), authors);
+    const QStringList missing =
+        m_files.MissingAuthorFolders(from, to, text(m_dm->TablePrnr, "prnr"), authors);
     SetFileList(missing);
     if (MessageDlg(QStringLiteral("Getoonde Mappen aanmaken ? :") + QString::number(missing.size()),
                    MsgDlgType::mtInformation, mbOKCancel) != mrOk) {
@@ -347,7 +354,8 @@ void TFormTavoVersie::OpenHistoryClick()
 
 void TFormTavoVersie::ActionViewAutPublExecute()
 {
-    const QString folder = m_files.PublicationFolder(text(m_dm->TableTek, "prnr"), text(m_dm->TableTek, "aut"));
+    const QString folder =
+        m_files.PublicationFolder(text(m_dm->TableTek, "prnr"), text(m_dm->TableTek, "aut"));
     if (!folder.isEmpty())
         ShellOpenMaximized(this, folder);
     else
@@ -415,7 +423,8 @@ void TFormTavoVersie::ActionDBEditTekExecute(TDBGrid* AGrid)
         return;
     QString options;
     if (grid == DBGridPrnr) {
-        options = m_dm->TableTek.Active() && !m_dm->TableTek.IsEmpty() ? QStringLiteral("aB") : QStringLiteral("AB");
+        options = m_dm->TableTek.Active() && !m_dm->TableTek.IsEmpty() ? QStringLiteral("aB")
+                                                                       : QStringLiteral("AB");
     } else if (grid == DBGridTek) {
         // The key of a drawing with changes is changed with "Wijzig Tnr" and
         // "Wijzig Auteur", which take the changes and the files along.
@@ -460,7 +469,8 @@ void TFormTavoVersie::ActionCreateAuthorExecute()
         const QString publ = legacy::FindBestDir(r.PublPre, prnr, r.PublPost, phase, line);
         LogWindowLine(publ);
         const bool present =
-            LocalDirectoryExists(publ) && LocalDirectoryExists(legacy::FindBestDir(r.HistoryRoot, prnr, r.PublPost, phase, line));
+            LocalDirectoryExists(publ) &&
+            LocalDirectoryExists(legacy::FindBestDir(r.HistoryRoot, prnr, r.PublPost, phase, line));
         item->setCheckState(present ? Qt::Checked : Qt::Unchecked);
     }
     m_formAuteur->SetAuthors(lines);
@@ -489,13 +499,15 @@ void TFormTavoVersie::CreateAuthor(const QString& Aprnr, const QString& ALine, c
     const QString description = rest.trimmed().toUpper();
     if (!IsCleanName(aut))
         return;
-    StatusText(Aprnr + QLatin1Char(',') + aut + QLatin1Char(',') + APhase + QStringLiteral(",-,") + description);
+    StatusText(Aprnr + QLatin1Char(',') + aut + QLatin1Char(',') + APhase + QStringLiteral(",-,") +
+               description);
     const TDrawingRoots& r = m_files.Roots;
     for (const QString& root : {r.HistoryRoot, r.PublPre}) {
         if (FindMatchingDir(root, Aprnr, r.PublPost, APhase, aut).isEmpty() ||
             m_files.DrawingFolder(root, Aprnr, aut).isEmpty()) {
             legacy::ForceProjectDir(root, Aprnr, r.PublPost, APhase, aut);
-            StatusText(QStringLiteral("Directory: ") + legacy::FindBestDir(root, Aprnr, r.PublPost, APhase, aut));
+            StatusText(QStringLiteral("Directory: ") +
+                       legacy::FindBestDir(root, Aprnr, r.PublPost, APhase, aut));
         }
     }
     Dataset& tek = m_dm->TableTek;
@@ -618,7 +630,8 @@ void TFormTavoVersie::CopyChangeColumnWidths()
     const QList<QPair<const char*, const char*>> pairs = {
         {"tnr", "tnr"}, {"tekwak", "wijz"}, {"tekakt", "wijzdat"}, {"tekakt", "ontv"}};
     for (const auto& p : pairs)
-        legacy::DBGridCopyColumnWidth(DBGridTek, QString::fromLatin1(p.first), DBGridWijz, QString::fromLatin1(p.second));
+        legacy::DBGridCopyColumnWidth(DBGridTek, QString::fromLatin1(p.first), DBGridWijz,
+                                      QString::fromLatin1(p.second));
 }
 
 // ---- search window ----
@@ -644,7 +657,8 @@ bool TFormTavoVersie::ZoekSleutelCallback()
     EditTnr->clear();
     if (!m_dm->TablePrnr.Locate(QStringLiteral("prnr"), prnr, loCaseInsensitive))
         return false;
-    return m_dm->TableTek.Locate(QStringLiteral("prnr;fase;tnr"), QVariantList{prnr, fase, tnr}, loCaseInsensitive);
+    return m_dm->TableTek.Locate(QStringLiteral("prnr;fase;tnr"), QVariantList{prnr, fase, tnr},
+                                 loCaseInsensitive);
 }
 
 QString TFormTavoVersie::GetFileLocation(const QString& AFile)
@@ -674,8 +688,9 @@ void TFormTavoVersie::ActionWindowsInfoExecute()
     m_formLog->ClearMemoClick();
     m_formLog->MemoLog->appendPlainText(QStringLiteral("AllUsersRoamingBuffer="));
     m_formLog->MemoLog->appendPlainText(QStringLiteral("ThisUserRoamingBuffer="));
-    m_formLog->MemoLog->appendPlainText(QStringLiteral("From:") + m_settings.CompanyDataFile + QStringLiteral("Location,Importpath=") +
-                   legacy::Globals().ThisUser.MyTavoPort);
+    m_formLog->MemoLog->appendPlainText(QStringLiteral("From:") + m_settings.CompanyDataFile +
+                                        QStringLiteral("Location,Importpath=") +
+                                        legacy::Globals().ThisUser.MyTavoPort);
     m_formLog->MemoLog->appendPlainText(QStringLiteral("AllUsersIniFilename=") + m_settings.CompanyDataFile);
     m_formLog->MemoLog->appendPlainText(QStringLiteral("ThisUserIniFilename="));
     m_formLog->MemoLog->appendPlainText(legacy::EnvironmentInfo());
@@ -694,13 +709,18 @@ void TFormTavoVersie::ActionTellVeksExecute()
 QStringList TFormTavoVersie::settingsListing() const
 {
     const TLodraSettings& s = m_settings;
-    const QList<QPair<const char*, QString>> values = {
-        {"CompanyDataPath:", s.CompanyDataFile}, {"AdresApp:", s.AdresApp},
-        {"MyCompany:", s.MyCompany},             {"Aut:", s.Aut},
-        {"MyRole:", s.MyRole},                   {"Icons:", s.Icons},
-        {"PublPre:", s.PublPre},                 {"PublPost:", s.PublPost},
-        {"HistoryRoot:", s.HistoryRoot},         {"MailPost:", s.MailPost},
-        {"Newsgroupext:", s.Newsgroupext},       {"TempHtmlLocation:", s.TempHtmlLocation}};
+    const QList<QPair<const char*, QString>> values = {{"CompanyDataPath:", s.CompanyDataFile},
+                                                       {"AdresApp:", s.AdresApp},
+                                                       {"MyCompany:", s.MyCompany},
+                                                       {"Aut:", s.Aut},
+                                                       {"MyRole:", s.MyRole},
+                                                       {"Icons:", s.Icons},
+                                                       {"PublPre:", s.PublPre},
+                                                       {"PublPost:", s.PublPost},
+                                                       {"HistoryRoot:", s.HistoryRoot},
+                                                       {"MailPost:", s.MailPost},
+                                                       {"Newsgroupext:", s.Newsgroupext},
+                                                       {"TempHtmlLocation:", s.TempHtmlLocation}};
     QStringList lines;
     for (const auto& v : values)
         lines << QString::fromLatin1(v.first) + v.second + QLatin1Char('<');
@@ -711,7 +731,9 @@ QStringList TFormTavoVersie::LocalVarsToStrings() const
 {
     const TLodraSettings& s = m_settings;
     legacy::TLegacyGlobals& g = legacy::Globals();
-    const auto date = [](QDate d) { return d.isValid() ? d.toString(QStringLiteral("dd-MM-yyyy")) : QString(); };
+    const auto date = [](QDate d) {
+        return d.isValid() ? d.toString(QStringLiteral("dd-MM-yyyy")) : QString();
+    };
     const QList<QPair<const char*, QString>> values = {
         {"Vroegste", date(m_formKal ? m_formKal->Earliest() : QDate())},
         {"Laatste", date(m_formKal ? m_formKal->Latest() : QDate())},
@@ -727,7 +749,8 @@ QStringList TFormTavoVersie::LocalVarsToStrings() const
         {"TemplateLocation", s.TemplateLocation},
         {"NewsgroupExtension", s.Newsgroupext},
         {"AdresApp", s.AdresApp},
-        {"plakstring", QGuiApplication::clipboard() ? QGuiApplication::clipboard()->text().left(80) : QString()},
+        {"plakstring",
+         QGuiApplication::clipboard() ? QGuiApplication::clipboard()->text().left(80) : QString()},
         {"GetMyCompany", s.MyCompany},
         {"GetMyRole", s.MyRole},
         {"GetAuthor", s.Aut},

@@ -1,12 +1,12 @@
 #include "drawingregister/formtavoversie_ui.h"
 
+#include "communication/auxdialogs_ui.h"
+#include "communication/formsize_ui.h"
 #include "drawingregister/drawingrules.h"
 #include "drawingregister/drawingversions.h"
 #include "drawingregister/lodradialogs_ui.h"
-#include "communication/auxdialogs_ui.h"
-#include "communication/formsize_ui.h"
-#include "foundation/recordeditor_ui.h"
 #include "drawingregister/pdfpreview_ui.h"
+#include "foundation/recordeditor_ui.h"
 #include "settings/aboutbox_ui.h"
 #include "settings/appinfo_ui.h"
 #include "settings/pathgetters.h"
@@ -18,8 +18,8 @@
 #include "foundation/dbgrid_ui.h"
 #include "foundation/pathtemplates.h"
 #include "foundation/shell.h"
-#include "foundation/strings.h"
 #include "foundation/stringgrid.h"
+#include "foundation/strings.h"
 #include "legacylib/datasetroutines.h"
 #include "legacylib/forms_ui.h"
 #include "legacylib/tavoglobals.h"
@@ -44,19 +44,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableWidget>
-#include <QShortcut>
 #include <QTimer>
 #include <QToolBar>
-#include <QToolButton>
 #include <QToolBox>
+#include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -67,26 +67,35 @@ namespace {
 // The drawing fields the record editor may change, a letter per field.
 const QString kDrawingOptions = QStringLiteral("abCdEFGHIJklmno");
 
-
-const QStringList kFasePickList = {
-    QString(),
-    QStringLiteral("01 Initiatief/haalbaarheid (IH) "),
-    QStringLiteral("02 Projectdefinitie (PD) "),
-    QStringLiteral("03 Structuurontwerp (SO) "),
-    QStringLiteral("04 Voorontwerp (VO) "),
-    QStringLiteral("05 Definitief Ontwerp (DO) "),
-    QStringLiteral("06 Technisch Ontwerp (TO) "),
-    QStringLiteral("07 Prijs- en contractvorming (PC) "),
-    QStringLiteral("08 Uitvoering - Uitvoeringsgereed Ontwerp (UO) "),
-    QStringLiteral("09 Uitvoering - Directievoering"),
-    QStringLiteral("10 Gebruik/exploitatie")};
-const QStringList kSchaalPickList = {QString(),           QStringLiteral("1:1"),   QStringLiteral("1:5"),
-                                     QStringLiteral("1:10"),  QStringLiteral("1:20"),  QStringLiteral("1:50"),
-                                     QStringLiteral("1:100"), QStringLiteral("1:200"), QStringLiteral("1:500"),
+const QStringList kFasePickList = {QString(),
+                                   QStringLiteral("01 Initiatief/haalbaarheid (IH) "),
+                                   QStringLiteral("02 Projectdefinitie (PD) "),
+                                   QStringLiteral("03 Structuurontwerp (SO) "),
+                                   QStringLiteral("04 Voorontwerp (VO) "),
+                                   QStringLiteral("05 Definitief Ontwerp (DO) "),
+                                   QStringLiteral("06 Technisch Ontwerp (TO) "),
+                                   QStringLiteral("07 Prijs- en contractvorming (PC) "),
+                                   QStringLiteral("08 Uitvoering - Uitvoeringsgereed Ontwerp (UO) "),
+                                   QStringLiteral("09 Uitvoering - Directievoering"),
+                                   QStringLiteral("10 Gebruik/exploitatie")};
+const QStringList kSchaalPickList = {QString(),
+                                     QStringLiteral("1:1"),
+                                     QStringLiteral("1:5"),
+                                     QStringLiteral("1:10"),
+                                     QStringLiteral("1:20"),
+                                     QStringLiteral("1:50"),
+                                     QStringLiteral("1:100"),
+                                     QStringLiteral("1:200"),
+                                     QStringLiteral("1:500"),
                                      QStringLiteral("1:1000")};
-const QStringList kFormaatPickList = {QString(),          QStringLiteral("A0"), QStringLiteral("A0LP"),
-                                      QStringLiteral("A1"), QStringLiteral("A1LP"), QStringLiteral("A2"),
-                                      QStringLiteral("A3"), QStringLiteral("A4")};
+const QStringList kFormaatPickList = {QString(),
+                                      QStringLiteral("A0"),
+                                      QStringLiteral("A0LP"),
+                                      QStringLiteral("A1"),
+                                      QStringLiteral("A1LP"),
+                                      QStringLiteral("A2"),
+                                      QStringLiteral("A3"),
+                                      QStringLiteral("A4")};
 const QStringList kPPickList = {QString(), QStringLiteral("P"), QStringLiteral("X"), QStringLiteral("-")};
 const QStringList kSPickList = {QString(),
                                 QStringLiteral("P Prematuur"),
@@ -103,7 +112,6 @@ const QStringList kWijzSPickList = {QString(),
                                     QStringLiteral("V vervallen"),
                                     QStringLiteral("X afgehandeld"),
                                     QStringLiteral("- Kopregel          ")};
-
 
 } // namespace
 
@@ -340,7 +348,8 @@ void TFormTavoVersie::buildUi()
     StringGridDB->verticalHeader()->hide();
     StringGridDB->horizontalHeader()->setStretchLastSection(true);
     StringGridDB->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(StringGridDB, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { StringGridDBDblClick(row); });
+    connect(StringGridDB, &QTableWidget::cellDoubleClicked, this,
+            [this](int row, int) { StringGridDBDblClick(row); });
     right->addWidget(StringGridDB, 3);
     auto* history = new QLabel(QStringLiteral(" Historie"));
     history->setObjectName(QStringLiteral("PanelHistory"));
@@ -395,7 +404,8 @@ void TFormTavoVersie::buildUi()
         const Field* field = DBGridTek->ColumnField(column);
         Dataset& tek = m_dm->TableTek;
         Dataset& wijz = m_dm->TableWijz;
-        if (!field || (field->FieldName() != QLatin1String("tnr") && field->FieldName() != QLatin1String("tekwak")) ||
+        if (!field ||
+            (field->FieldName() != QLatin1String("tnr") && field->FieldName() != QLatin1String("tekwak")) ||
             !wijz.Active() || wijz.CurrentIndex() < 0)
             return {};
         const Field* docid = tek.FindField(QStringLiteral("docid"));
@@ -511,7 +521,8 @@ void TFormTavoVersie::buildMenus()
     createAuthor->setObjectName(QStringLiteral("ActionCreateAuthor"));
     createAuthor->setToolTip(QStringLiteral("Nieuwe Auteur aanmaken in dit project"));
     connect(createAuthor, &QAction::triggered, this, &TFormTavoVersie::ActionCreateAuthorExecute);
-    ActionPrint = new QAction(QIcon::fromTheme(QStringLiteral("document-print")), QStringLiteral("Print"), this);
+    ActionPrint =
+        new QAction(QIcon::fromTheme(QStringLiteral("document-print")), QStringLiteral("Print"), this);
     ActionPrint->setObjectName(QStringLiteral("ActionPrint"));
     ActionPrint->setToolTip(QStringLiteral("Tekeningenlijst afdrukken"));
     connect(ActionPrint, &QAction::triggered, this, [this] { ActionPrintExecute(); });
@@ -582,19 +593,22 @@ void TFormTavoVersie::buildMenus()
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    QAction* htmlAll = publishItem(QStringLiteral("Html Alle"), QStringLiteral("ActionHtml"), QStringLiteral("Html van Alle getoonde"),
-                [this] { Htmlexport(false); });
-    publishItem(QStringLiteral("Html Selectie"), QStringLiteral("ActionHtmlP"), QString(), [this] { Htmlexport(true); });
-    publishItem(QStringLiteral("Html bekijken"), QStringLiteral("ActionHtmlShow"), QStringLiteral("Html ...."),
-                &TFormTavoVersie::ActionHtmlShowExecute);
+    QAction* htmlAll = publishItem(QStringLiteral("Html Alle"), QStringLiteral("ActionHtml"),
+                                   QStringLiteral("Html van Alle getoonde"), [this] { Htmlexport(false); });
+    publishItem(QStringLiteral("Html Selectie"), QStringLiteral("ActionHtmlP"), QString(),
+                [this] { Htmlexport(true); });
+    publishItem(QStringLiteral("Html bekijken"), QStringLiteral("ActionHtmlShow"),
+                QStringLiteral("Html ...."), &TFormTavoVersie::ActionHtmlShowExecute);
     publishItem(QStringLiteral("Export Tekst"), QStringLiteral("ExpText"),
                 QStringLiteral("Tekstexport getoonde tekeningen"), [this] { ExportTextExecute(false); });
     publishItem(QStringLiteral("Export Tekst selectie"), QStringLiteral("ExpTextP"),
-                QStringLiteral("TekstExport van geselecteerde tekeningen"), [this] { ExportTextExecute(true); });
+                QStringLiteral("TekstExport van geselecteerde tekeningen"),
+                [this] { ExportTextExecute(true); });
     QAction* tempPdf = publishItem(QStringLiteral("TempPDF"), QStringLiteral("TempPdf"),
                                    QStringLiteral("PDF in bewerking"), [this] { TempPdfExecute(false); });
-    QAction* tempEmail = publishItem(QStringLiteral("TempEmail"), QStringLiteral("TempEmail"),
-                                     QStringLiteral("Emeil met werkbestanden"), [this] { TempPdfExecute(true); });
+    QAction* tempEmail =
+        publishItem(QStringLiteral("TempEmail"), QStringLiteral("TempEmail"),
+                    QStringLiteral("Emeil met werkbestanden"), [this] { TempPdfExecute(true); });
 
     QMenu* maintenance = menu(QStringLiteral("O&nderhoud"), QStringLiteral("MenuOnderhoud"));
     QAction* updates = maintenance->addAction(QStringLiteral("Info/Updates"));
@@ -641,8 +655,8 @@ void TFormTavoVersie::buildMenus()
     tools->setObjectName(QStringLiteral("ToolBar1"));
     tools->setMovable(false);
     tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    tools->addActions({m_actionPreviewLabel, m_actionShowActiveXpdf, m_actionShowBrowser, ActionPrint, filterDialog, fit,
-                       htmlAll});
+    tools->addActions({m_actionPreviewLabel, m_actionShowActiveXpdf, m_actionShowBrowser, ActionPrint,
+                       filterDialog, fit, htmlAll});
 
     QMenu* help = menu(QStringLiteral("&Help"), QStringLiteral("MenuHelp"));
     QAction* online = help->addAction(QStringLiteral("Help Online"));
@@ -670,18 +684,22 @@ void TFormTavoVersie::buildMenus()
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    expert(QStringLiteral("WindowsInfo"), QStringLiteral("ActionWindowsInfo"), &TFormTavoVersie::ActionWindowsInfoExecute);
-    expert(QStringLiteral("TellVeks"), QStringLiteral("ActionTellVeks"), &TFormTavoVersie::ActionTellVeksExecute)
+    expert(QStringLiteral("WindowsInfo"), QStringLiteral("ActionWindowsInfo"),
+           &TFormTavoVersie::ActionWindowsInfoExecute);
+    expert(QStringLiteral("TellVeks"), QStringLiteral("ActionTellVeks"),
+           &TFormTavoVersie::ActionTellVeksExecute)
         ->setToolTip(QStringLiteral("Show Conversion locations"));
     expert(QStringLiteral("TellLocalVars"), QStringLiteral("ActionTellLocalVars"),
            &TFormTavoVersie::ActionTellLocalVarsExecute);
     expert(QStringLiteral("ActionTestDatabase"), QStringLiteral("ActionTestDatabase"),
            [] { ShowMessage(QStringLiteral("MySql+connectionstring")); });
-    expert(QStringLiteral("Show Log"), QStringLiteral("ActionShowLog"), &TFormTavoVersie::ActionShowLogExecute);
+    expert(QStringLiteral("Show Log"), QStringLiteral("ActionShowLog"),
+           &TFormTavoVersie::ActionShowLogExecute);
     expert(QStringLiteral("ActionExpertTest"), QStringLiteral("ActionExpertTest"),
            &TFormTavoVersie::ActionExpertTestExecute);
     MenuExpert->addSeparator();
-    expert(QStringLiteral("Wijzig Auteur"), QStringLiteral("ActionChangeAutExpert"), [this] { m_versions->ChangeAuthor(); });
+    expert(QStringLiteral("Wijzig Auteur"), QStringLiteral("ActionChangeAutExpert"),
+           [this] { m_versions->ChangeAuthor(); });
     expert(QStringLiteral("Version Find"), QStringLiteral("ActionVersionFindExpert"),
            [this] { m_versions->VersionFindArchive(); });
     // Where the check stopped, the drawing's files wait in the drop list.
@@ -691,7 +709,8 @@ void TFormTavoVersie::buildMenus()
            [this] { m_versions->CopyIDtoLast(); });
     expert(QStringLiteral("Restore Versie"), QStringLiteral("ActionRestoreVersionExpert"),
            [this] { m_versions->RestoreVersion(); });
-    expert(QStringLiteral("SaveHistory"), QStringLiteral("ActionSaveHistory"), [this] { m_versions->SaveHistory(); });
+    expert(QStringLiteral("SaveHistory"), QStringLiteral("ActionSaveHistory"),
+           [this] { m_versions->SaveHistory(); });
     expert(QStringLiteral("Locatiesjabloon invullen"), QStringLiteral("ActionFillInReplDocs"),
            &TFormTavoVersie::ActionFillInReplDocsExecute)
         ->setToolTip(QStringLiteral("Replace Tnr by PDF"));
@@ -699,7 +718,8 @@ void TFormTavoVersie::buildMenus()
            [this] { ActionCopyDirsExecute(true); });
     expert(QStringLiteral("HistoryDirToPubl"), QStringLiteral("ActionHistoryDirToPubl"),
            [this] { ActionCopyDirsExecute(false); });
-    expert(QStringLiteral("Wis geselecteerd historiebestand"), QStringLiteral("ActionExpertHistoryDelete1file"),
+    expert(QStringLiteral("Wis geselecteerd historiebestand"),
+           QStringLiteral("ActionExpertHistoryDelete1file"),
            &TFormTavoVersie::ActionExpertHistoryDelete1fileExecute)
         ->setToolTip(QStringLiteral("Historie bestanden dienen alleen ter correctie gewist te worden"));
     MenuExpert->menuAction()->setVisible(false);
@@ -733,8 +753,8 @@ void TFormTavoVersie::buildMenus()
     auto* working = new QMenu(QStringLiteral("In bewerking"), DBGridTek);
     working->setObjectName(QStringLiteral("MenuInBewerking"));
     working->addActions({tempPdf, tempEmail});
-    DBGridTek->addActions({pdfView, filterAutFase, change, working->menuAction(), wijzig->menuAction(), versionFind,
-                           selectAll, editRecord});
+    DBGridTek->addActions({pdfView, filterAutFase, change, working->menuAction(), wijzig->menuAction(),
+                           versionFind, selectAll, editRecord});
     DBGridWijz->setContextMenuPolicy(Qt::ActionsContextMenu);
     QAction* restore = new QAction(QStringLiteral("Restore Versie"), DBGridWijz);
     restore->setObjectName(QStringLiteral("ActionHistoryRestoreVersion"));
@@ -748,10 +768,12 @@ void TFormTavoVersie::buildMenus()
     });
     auto* turn = new QMenu(QStringLiteral("PDF Roteren"), DBGridWijz);
     turn->setObjectName(QStringLiteral("MenuPdfRoteren"));
-    const QList<QPair<const char*, int>> turns = {{"PDF draai Linksom", 3}, {"PDF draai Rechtsom", 1}, {"PDF draai 180 gr", 2}};
+    const QList<QPair<const char*, int>> turns = {
+        {"PDF draai Linksom", 3}, {"PDF draai Rechtsom", 1}, {"PDF draai 180 gr", 2}};
     for (const auto& t : turns) {
         const int code = t.second;
-        connect(turn->addAction(QString::fromLatin1(t.first)), &QAction::triggered, this, [this, code] { PDFdraaiKwarten(code); });
+        connect(turn->addAction(QString::fromLatin1(t.first)), &QAction::triggered, this,
+                [this, code] { PDFdraaiKwarten(code); });
     }
     // "Delete Wijziging" is not in the popup: only its key
     auto* deleteChange = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Del")), DBGridWijz);
@@ -771,9 +793,12 @@ void TFormTavoVersie::buildMenus()
     qr->setObjectName(QStringLiteral("QRCode"));
     qr->setToolTip(QStringLiteral("QR-code van de weblink van het geselecteerde bestand"));
     connect(qr, &QAction::triggered, this, &TFormTavoVersie::QRCodeClick);
-    QAction* deleteHistoryFile = m_menuHistoryExpert->addAction(QStringLiteral("Wis geselecteerd historiebestand"));
-    deleteHistoryFile->setToolTip(QStringLiteral("Historie bestanden dienen alleen ter correctie gewist te worden"));
-    connect(deleteHistoryFile, &QAction::triggered, this, &TFormTavoVersie::ActionExpertHistoryDelete1fileExecute);
+    QAction* deleteHistoryFile =
+        m_menuHistoryExpert->addAction(QStringLiteral("Wis geselecteerd historiebestand"));
+    deleteHistoryFile->setToolTip(
+        QStringLiteral("Historie bestanden dienen alleen ter correctie gewist te worden"));
+    connect(deleteHistoryFile, &QAction::triggered, this,
+            &TFormTavoVersie::ActionExpertHistoryDelete1fileExecute);
     m_menuHistoryExpert->menuAction()->setVisible(false);
     ListBoxOpen->addAction(m_menuHistoryExpert->menuAction());
     DBGridWijz->addAction(m_menuHistoryExpert->menuAction());
@@ -1105,10 +1130,10 @@ void TFormTavoVersie::TableTekAfterOpenCallback(Dataset& ds)
 {
     refillAuthors();
     const QList<QPair<QString, QStringList>> pickLists = {{QStringLiteral("fase"), kFasePickList},
-                                                         {QStringLiteral("schaal"), kSchaalPickList},
-                                                         {QStringLiteral("formaat"), kFormaatPickList},
-                                                         {QStringLiteral("p"), kPPickList},
-                                                         {QStringLiteral("s"), kSPickList}};
+                                                          {QStringLiteral("schaal"), kSchaalPickList},
+                                                          {QStringLiteral("formaat"), kFormaatPickList},
+                                                          {QStringLiteral("p"), kPPickList},
+                                                          {QStringLiteral("s"), kSPickList}};
     for (const auto& pick : pickLists) {
         const int column = DBGridColumnIndexByFieldName(DBGridTek, pick.first);
         if (column >= 0) {
@@ -1287,8 +1312,8 @@ void TFormTavoVersie::Wijziging()
     if (m_formWijz->exec() != QDialog::Accepted)
         return;
     QString error;
-    if (!AddChangeToDrawings(*m_dm, drawings, letter, m_formWijz->Date(), m_formWijz->EditInit->text().trimmed(),
-                             &error))
+    if (!AddChangeToDrawings(*m_dm, drawings, letter, m_formWijz->Date(),
+                             m_formWijz->EditInit->text().trimmed(), &error))
         showFailure(error);
 }
 
@@ -1398,7 +1423,8 @@ void TFormTavoVersie::IniClose()
     ini.WriteInteger(QStringLiteral("Layout"), QStringLiteral("LeftPanelWidth"), sizes.value(0));
     ini.WriteInteger(QStringLiteral("Layout"), QStringLiteral("RightPanelWidth"), sizes.value(2));
     for (int i = 0; i < DBGridPrnr->ColumnCount(); ++i)
-        ini.WriteInteger(QStringLiteral("Projects"), QStringLiteral("Columnwidth%1").arg(i), DBGridPrnr->ColumnWidth(i));
+        ini.WriteInteger(QStringLiteral("Projects"), QStringLiteral("Columnwidth%1").arg(i),
+                         DBGridPrnr->ColumnWidth(i));
     if (!ini.UpdateFile())
         LogWindowLine(QStringLiteral("Layout niet bewaard: ") + LayoutFileName());
 }
@@ -1424,7 +1450,8 @@ void TFormTavoVersie::ApplyStoredLayout()
         }
     }
     for (int i = 0; i < DBGridPrnr->ColumnCount(); ++i) {
-        const int width = ini.ReadInteger(QStringLiteral("Projects"), QStringLiteral("Columnwidth%1").arg(i), 0);
+        const int width =
+            ini.ReadInteger(QStringLiteral("Projects"), QStringLiteral("Columnwidth%1").arg(i), 0);
         if (width > 0)
             DBGridPrnr->SetColumnWidth(i, width);
     }

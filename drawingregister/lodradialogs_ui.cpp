@@ -267,7 +267,8 @@ TFormLodraAuteur::TFormLodraAuteur(QWidget* parent) : QDialog(parent)
     ComboBoxListAut = new legacy::TVekComboboxList;
     ComboBoxListAut->setObjectName(QStringLiteral("ComboBoxListAut"));
     ComboBoxListAut->setToolTip(QStringLiteral("Niets invullen voor lijstselectie"));
-    ComboBoxListAut->lineEdit()->setPlaceholderText(QStringLiteral("<Auteur> (leeg laten + OK voor lijstselectie)"));
+    ComboBoxListAut->lineEdit()->setPlaceholderText(
+        QStringLiteral("<Auteur> (leeg laten + OK voor lijstselectie)"));
     ComboBoxListAut->setMinimumWidth(320);
     layout->addWidget(ComboBoxListAut);
     layout->addWidget(okCancel(this));

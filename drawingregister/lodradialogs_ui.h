@@ -8,7 +8,6 @@
 #include <QDialog>
 #include <QStringList>
 
-
 class QCheckBox;
 class QDateEdit;
 class QLineEdit;

@@ -206,7 +206,8 @@ bool addPerWeek(TVekVcalendar& grid, int ARow, const QDate& startD, const QDate&
     const QDate calstart = grid.Axis.Calstart;
     if (!s.isValid() || !e.isValid() || !calstart.isValid() || ARow < 0 || ARow >= grid.rowCount())
         return false;
-    const QDate gridEnd = calstart.addDays(qint64(grid.Axis.CalStep) * (grid.columnCount() - grid.Axis.FixedCols));
+    const QDate gridEnd =
+        calstart.addDays(qint64(grid.Axis.CalStep) * (grid.columnCount() - grid.Axis.FixedCols));
     bool added = false;
     for (QDate d = grid.roundToWeekStart(std::max(s, calstart)); d < eindD && d < gridEnd; d = d.addDays(7)) {
         if (d < s || d >= e)
@@ -278,12 +279,13 @@ void TVekVcalendar::CalFill()
     SetCell(0, 0, twoDigits(Axis.Calstart.year()) + QLatin1Char('/') + twoDigits(Axis.Calstart.month()));
     for (int col = Axis.FixedCols; col < columnCount(); ++col) {
         const QDate d = Axis.getColdate(col);
-        const QList<QPair<int, QString>> kinds = {{RowDate, d.toString(kDateFormat)},
-                                                  {RowYear, twoDigits(d.year())},
-                                                  {RowMonth, dutch.monthName(d.month(), QLocale::ShortFormat)},
-                                                  {RowDay, twoDigits(d.day())},
-                                                  {RowDayOfWeek, dutch.dayName(d.dayOfWeek(), QLocale::ShortFormat)},
-                                                  {RowWeek, QString::number(CalendarWeekNumber(d))}};
+        const QList<QPair<int, QString>> kinds = {
+            {RowDate, d.toString(kDateFormat)},
+            {RowYear, twoDigits(d.year())},
+            {RowMonth, dutch.monthName(d.month(), QLocale::ShortFormat)},
+            {RowDay, twoDigits(d.day())},
+            {RowDayOfWeek, dutch.dayName(d.dayOfWeek(), QLocale::ShortFormat)},
+            {RowWeek, QString::number(CalendarWeekNumber(d))}};
         for (const auto& kind : kinds)
             if (kind.first >= 0 && kind.first < rowCount())
                 SetCell(col, kind.first, kind.second);
@@ -390,7 +392,8 @@ void TVekVcalendar::PrintCell(QPointF AOffset, int ACol, int ARow, QPainter& ACa
 {
     const double p = 1.0;
     const QRectF cell(QPointF(AOffset.x() - p, AOffset.y() - p) * AscaleFact,
-                      QPointF(AOffset.x() + columnWidth(ACol) + p, AOffset.y() + rowHeight(ARow) + p) * AscaleFact);
+                      QPointF(AOffset.x() + columnWidth(ACol) + p, AOffset.y() + rowHeight(ARow) + p) *
+                          AscaleFact);
     ACanvas.drawRect(cell);
     const QString text = Cell(ACol, ARow);
     if (text.isEmpty())
@@ -407,7 +410,8 @@ void TVekVcalendar::PrintCell(QPointF AOffset, int ACol, int ARow, QPainter& ACa
     ACanvas.restore();
 }
 
-void TVekVcalendar::printRange(const Block& ABlock, QPointF AOffset, QPainter& ACanvas, double AscaleFact) const
+void TVekVcalendar::printRange(const Block& ABlock, QPointF AOffset, QPainter& ACanvas,
+                               double AscaleFact) const
 {
     const double p = 1.0;
     QPointF at = AOffset;
@@ -436,7 +440,8 @@ void TVekVcalendar::PrintSelOnScale(QPointF ABorderPoint, QPainter& ACanvas, dou
                        start.y() + Getheight(0, FixedRows - 1) + FixedRows * p + p);
     printRange(sel, body, ACanvas, AscaleFact);
     printRange({sel.Left, sel.Right, 0, FixedRows - 1}, QPointF(body.x(), start.y()), ACanvas, AscaleFact);
-    printRange({0, Axis.FixedCols - 1, sel.Top, sel.Bottom}, QPointF(start.x(), body.y()), ACanvas, AscaleFact);
+    printRange({0, Axis.FixedCols - 1, sel.Top, sel.Bottom}, QPointF(start.x(), body.y()), ACanvas,
+               AscaleFact);
 }
 
 bool TVekVcalendar::PrintSelToFit(QPrinter& APrinter, const QMarginsF& ABorder) const
@@ -446,7 +451,8 @@ bool TVekVcalendar::PrintSelToFit(QPrinter& APrinter, const QMarginsF& ABorder) 
         return false;
     const QRect page = APrinter.pageLayout().fullRectPixels(APrinter.resolution());
     const double perMm = APrinter.resolution() / 25.4;
-    const QMarginsF m(ABorder.left() * perMm, ABorder.top() * perMm, ABorder.right() * perMm, ABorder.bottom() * perMm);
+    const QMarginsF m(ABorder.left() * perMm, ABorder.top() * perMm, ABorder.right() * perMm,
+                      ABorder.bottom() * perMm);
     // the painter starts at the printable area; the margins count from the sheet's edge
     const QRect paintable = APrinter.pageLayout().paintRectPixels(APrinter.resolution());
     const double scale = GetScale(page.width() - m.left() - m.right(), page.height() - m.top() - m.bottom());
@@ -532,7 +538,8 @@ TFormKal::TFormKal(QWidget* parent) : QDialog(parent)
     // and a year of drawings fits in the grid.
     VekVcalendarW->Axis.CalRange = 1;
     VekVcalendarW->SetDate(PreviousSunday(QDate::currentDate()));
-    const auto button = [this, bar](const QString& caption, const QString& name, const std::function<void()>& act) {
+    const auto button = [this, bar](const QString& caption, const QString& name,
+                                    const std::function<void()>& act) {
         auto* b = new QPushButton(caption);
         b->setObjectName(name);
         connect(b, &QPushButton::clicked, this, act);
@@ -541,19 +548,23 @@ TFormKal::TFormKal(QWidget* parent) : QDialog(parent)
     };
     button(QStringLiteral("<<"), QStringLiteral("ButtonYearBack"), [this] { move(-364); });
     button(QStringLiteral("<"), QStringLiteral("ButtonBack"), [this] { move(-VekVcalendarW->Axis.CalStep); });
-    button(QStringLiteral(">"), QStringLiteral("ButtonForward"), [this] { move(VekVcalendarW->Axis.CalStep); });
+    button(QStringLiteral(">"), QStringLiteral("ButtonForward"),
+           [this] { move(VekVcalendarW->Axis.CalStep); });
     button(QStringLiteral(">>"), QStringLiteral("ButtonYearForward"), [this] { move(364); });
     ButtonWeeks = button(QStringLiteral("4 weken"), QStringLiteral("ButtonWeeks"), [this] {
         const bool four = VekVcalendarW->Axis.CalStep == 7;
         VekVcalendarW->SetCalStep(four ? 28 : 7);
         ButtonWeeks->setText(four ? QStringLiteral("1 week") : QStringLiteral("4 weken"));
     });
-    button(QStringLiteral("smalst"), QStringLiteral("ButtonNarrow"), [this] { VekVcalendarW->uitlijnen(true); });
+    button(QStringLiteral("smalst"), QStringLiteral("ButtonNarrow"),
+           [this] { VekVcalendarW->uitlijnen(true); });
     m_prin = new TFormPrin(this);
-    button(QStringLiteral("PrtFit"), QStringLiteral("ButtonPrtFit"), [this] { PrtFitClick(); })
-        ->setToolTip(QStringLiteral("Selectie passend afdrukken"));
-    button(QStringLiteral("Marges"), QStringLiteral("ButtonPrinterSettings"), [this] { m_prin->exec(); })
-        ->setToolTip(QStringLiteral("Marges en printer"));
+    button(QStringLiteral("PrtFit"), QStringLiteral("ButtonPrtFit"), [this] {
+        PrtFitClick();
+    })->setToolTip(QStringLiteral("Selectie passend afdrukken"));
+    button(QStringLiteral("Marges"), QStringLiteral("ButtonPrinterSettings"), [this] {
+        m_prin->exec();
+    })->setToolTip(QStringLiteral("Marges en printer"));
     button(QStringLiteral("Font"), QStringLiteral("ButtonFont"), [this] {
         bool ok = false;
         const QFont f = QFontDialog::getFont(&ok, VekVcalendarW->font(), this, QStringLiteral("Font"));

@@ -27,23 +27,24 @@ namespace tavo {
 
 QString SplitInstructionText()
 {
-    return QStringList{QStringLiteral("Om een tekeningenlijst van derder te importeren:"),
-                       QString(),
-                       QStringLiteral("Vervang deze tekst door een tekeningenlijst van derden "),
-                       QStringLiteral("uit een PDF of tekstbestand"),
-                       QStringLiteral("Kopieer deze (Ctrl-C)"),
-                       QStringLiteral("en Plak hem hier (Ctrl-V) nadat je deze tekst geselecteerd hebt"),
-                       QString(),
-                       QStringLiteral("Deel de geplakte tekst in kolommen "),
-                       QStringLiteral("(Tip Rechter muisknop: Selecteer Omschrijving als 1 kolom)"),
-                       QString(),
-                       QStringLiteral("Zet de kolommen rechts in de volgorde die overeenkomt met het geplakte"),
-                       QString(),
-                       QStringLiteral("Transporteer Tekst naar tabel"),
-                       QStringLiteral("Eindig met <OK> als het naar je zin is, "),
-                       QStringLiteral("om de actuele gegevens bij de gekozen Auteur toe te voegen"),
-                       QString(),
-                       QStringLiteral("anders: eindig met <Cancel > om terug te keren naar Tavoversie")}
+    return QStringList{
+        QStringLiteral("Om een tekeningenlijst van derder te importeren:"),
+        QString(),
+        QStringLiteral("Vervang deze tekst door een tekeningenlijst van derden "),
+        QStringLiteral("uit een PDF of tekstbestand"),
+        QStringLiteral("Kopieer deze (Ctrl-C)"),
+        QStringLiteral("en Plak hem hier (Ctrl-V) nadat je deze tekst geselecteerd hebt"),
+        QString(),
+        QStringLiteral("Deel de geplakte tekst in kolommen "),
+        QStringLiteral("(Tip Rechter muisknop: Selecteer Omschrijving als 1 kolom)"),
+        QString(),
+        QStringLiteral("Zet de kolommen rechts in de volgorde die overeenkomt met het geplakte"),
+        QString(),
+        QStringLiteral("Transporteer Tekst naar tabel"),
+        QStringLiteral("Eindig met <OK> als het naar je zin is, "),
+        QStringLiteral("om de actuele gegevens bij de gekozen Auteur toe te voegen"),
+        QString(),
+        QStringLiteral("anders: eindig met <Cancel > om terug te keren naar Tavoversie")}
         .join(QLatin1Char('\n'));
 }
 
@@ -144,24 +145,30 @@ TFormSplit::TFormSplit(QWidget* parent) : QDialog(parent)
         QObject::connect(b, &QPushButton::clicked, action, &QAction::trigger);
         row->addWidget(b);
     };
-    QAction* selectAll = make(QStringLiteral("Tekst geheel selecteren"), QStringLiteral("ActionMemoSelectAll"), {},
-                              [this] { Memo1->selectAll(); });
-    QAction* mspaces = make(QStringLiteral("Vervang meerdere spaties door Tab"), QStringLiteral("ActionReplaceMspacesbyTab"),
-                            {}, &TFormSplit::ActionReplaceMspacesbyTabExecute);
-    QAction* space = make(QStringLiteral("Vervang spatie door Tab"), QStringLiteral("ActionMemoReplaceSpaceByTab"), {},
-                          &TFormSplit::ActionMemoReplaceSpaceByTabExecute);
-    QAction* tab = make(QStringLiteral("Vervang tab door spatie"), QStringLiteral("ActionMemoReplaceTabBySpace"), {},
-                        &TFormSplit::ActionMemoReplaceTabBySpaceExecute);
+    QAction* selectAll = make(QStringLiteral("Tekst geheel selecteren"),
+                              QStringLiteral("ActionMemoSelectAll"), {}, [this] { Memo1->selectAll(); });
+    QAction* mspaces =
+        make(QStringLiteral("Vervang meerdere spaties door Tab"), QStringLiteral("ActionReplaceMspacesbyTab"),
+             {}, &TFormSplit::ActionReplaceMspacesbyTabExecute);
+    QAction* space =
+        make(QStringLiteral("Vervang spatie door Tab"), QStringLiteral("ActionMemoReplaceSpaceByTab"), {},
+             &TFormSplit::ActionMemoReplaceSpaceByTabExecute);
+    QAction* tab =
+        make(QStringLiteral("Vervang tab door spatie"), QStringLiteral("ActionMemoReplaceTabBySpace"), {},
+             &TFormSplit::ActionMemoReplaceTabBySpaceExecute);
     QAction* replace = make(QStringLiteral("&Vervang"), QStringLiteral("ActionReplaceText"),
                             QStringLiteral("Vervang de zoektekst door de vervangtekst"),
                             &TFormSplit::ActionReplaceTextExecute);
-    QAction* copyText = make(QStringLiteral("Copy Text"), QStringLiteral("ActionCopyTextToColumn"),
-                             QStringLiteral("Copier text naar actuele kolom"), &TFormSplit::ActionCopyTextToColumnExecute);
-    QAction* description = make(QStringLiteral("Selecteer Omschrijving als 1 kolom"),
-                                QStringLiteral("ActionSelectDescription"), {}, &TFormSplit::ActionSelectDescriptionExecute);
-    QAction* toCell = make(QStringLiteral("Kopieer selectie naar cel"), QStringLiteral("ActionCopySelectionToCell"),
-                           QStringLiteral("Geselecteerde tekst in de actuele cel, dan naar de volgende cel"),
-                           &TFormSplit::CopySelectionToCell);
+    QAction* copyText =
+        make(QStringLiteral("Copy Text"), QStringLiteral("ActionCopyTextToColumn"),
+             QStringLiteral("Copier text naar actuele kolom"), &TFormSplit::ActionCopyTextToColumnExecute);
+    QAction* description =
+        make(QStringLiteral("Selecteer Omschrijving als 1 kolom"), QStringLiteral("ActionSelectDescription"),
+             {}, &TFormSplit::ActionSelectDescriptionExecute);
+    QAction* toCell =
+        make(QStringLiteral("Kopieer selectie naar cel"), QStringLiteral("ActionCopySelectionToCell"),
+             QStringLiteral("Geselecteerde tekst in de actuele cel, dan naar de volgende cel"),
+             &TFormSplit::CopySelectionToCell);
     toCell->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+C")));
     toCell->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     Memo1->addActions({selectAll, mspaces, space, tab, replace, copyText, description, toCell});
@@ -182,8 +189,9 @@ TFormSplit::TFormSplit(QWidget* parent) : QDialog(parent)
     EditSearch->setObjectName(QStringLiteral("EditSearch"));
     EditReplace = new QLineEdit(QStringLiteral("Replace"));
     EditReplace->setObjectName(QStringLiteral("EditReplace"));
-    QAction* gridReplace = make(QStringLiteral("->"), QStringLiteral("ActionGridReplace"),
-                                QStringLiteral("Vervang door vervangtekst"), &TFormSplit::ActionGridReplaceExecute);
+    QAction* gridReplace =
+        make(QStringLiteral("->"), QStringLiteral("ActionGridReplace"),
+             QStringLiteral("Vervang door vervangtekst"), &TFormSplit::ActionGridReplaceExecute);
     button(gridTools, merge, QStringLiteral("Samenvoegen"));
     gridTools->addWidget(EditSearch, 1);
     button(gridTools, gridReplace, QStringLiteral("->"));
@@ -192,23 +200,24 @@ TFormSplit::TFormSplit(QWidget* parent) : QDialog(parent)
                            &TFormSplit::ActionEditCellsExecute);
     ActionEditCells->setCheckable(true);
     connect(editCells, &QPushButton::clicked, ActionEditCells, &QAction::trigger);
-    StringGrid1->addActions({make(QStringLiteral("Kolom naar rechts"), QStringLiteral("ActionMoveColRight"),
-                                  QStringLiteral("Verschuif huidige kolominhoud naar rechts"),
-                                  &TFormSplit::ActionMoveColRightExecute),
-                             make(QStringLiteral("Kolom naar links"), QStringLiteral("ActionMoveColLeft"),
-                                  QStringLiteral("Verschuif huidige kolominhoud naar links"),
-                                  &TFormSplit::ActionMoveColLeftExecute),
-                             make(QStringLiteral("Kolom wissen"), QStringLiteral("ActionGridDeleteCol"),
-                                  QStringLiteral("Wis kolommen van selectie"), &TFormSplit::ActionGridDeleteColExecute),
-                             merge,
-                             make(QStringLiteral("Tabel Kolommen wissen"), QStringLiteral("ActionClearGridColumns"),
-                                  QStringLiteral("Wis gehele Kolom"), &TFormSplit::ActionClearGridColumnsExecute),
-                             make(QStringLiteral("Plak"), QStringLiteral("ActionPasteReplace"),
-                                  QStringLiteral("Plak waarde uit vervangveld in geselecteerde cellen"),
-                                  &TFormSplit::ActionPasteReplaceExecute),
-                             make(QStringLiteral("Rijen Wissen"), QStringLiteral("ActionGridDeleteRow"),
-                                  QStringLiteral("wis de rijen van de selectie"), &TFormSplit::ActionGridDeleteRowExecute),
-                             ActionEditCells});
+    StringGrid1->addActions(
+        {make(QStringLiteral("Kolom naar rechts"), QStringLiteral("ActionMoveColRight"),
+              QStringLiteral("Verschuif huidige kolominhoud naar rechts"),
+              &TFormSplit::ActionMoveColRightExecute),
+         make(QStringLiteral("Kolom naar links"), QStringLiteral("ActionMoveColLeft"),
+              QStringLiteral("Verschuif huidige kolominhoud naar links"),
+              &TFormSplit::ActionMoveColLeftExecute),
+         make(QStringLiteral("Kolom wissen"), QStringLiteral("ActionGridDeleteCol"),
+              QStringLiteral("Wis kolommen van selectie"), &TFormSplit::ActionGridDeleteColExecute),
+         merge,
+         make(QStringLiteral("Tabel Kolommen wissen"), QStringLiteral("ActionClearGridColumns"),
+              QStringLiteral("Wis gehele Kolom"), &TFormSplit::ActionClearGridColumnsExecute),
+         make(QStringLiteral("Plak"), QStringLiteral("ActionPasteReplace"),
+              QStringLiteral("Plak waarde uit vervangveld in geselecteerde cellen"),
+              &TFormSplit::ActionPasteReplaceExecute),
+         make(QStringLiteral("Rijen Wissen"), QStringLiteral("ActionGridDeleteRow"),
+              QStringLiteral("wis de rijen van de selectie"), &TFormSplit::ActionGridDeleteRowExecute),
+         ActionEditCells});
     ActionEditCellsExecute(); // starts in range selection
     resize(1000, 600);
 }
@@ -440,7 +449,8 @@ void TFormSplit::ActionMoveColLeftExecute()
 void TFormSplit::ActionGridDeleteRowExecute()
 {
     if (StringGrid1->editTriggers() != QAbstractItemView::NoEditTriggers)
-        userinfo(QStringLiteral("schakel van \"Edit cellen\" naar \"Selecteren\"om meer rijen in een keer te wissen"));
+        userinfo(QStringLiteral(
+            "schakel van \"Edit cellen\" naar \"Selecteren\"om meer rijen in een keer te wissen"));
     const QList<int> rows = selectedRows();
     StringGridData data = GridData();
     for (qsizetype i = rows.size() - 1; i >= 0; --i)
@@ -461,7 +471,8 @@ void TFormSplit::ActionEditCellsExecute()
         StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     }
     ActionEditCells->setChecked(!editing);
-    ActionEditCells->setText(ActionEditCells->isChecked() ? QStringLiteral("selecteer cellen") : QStringLiteral("wijzig cel"));
+    ActionEditCells->setText(ActionEditCells->isChecked() ? QStringLiteral("selecteer cellen")
+                                                          : QStringLiteral("wijzig cel"));
 }
 
 } // namespace tavo

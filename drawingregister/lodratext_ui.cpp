@@ -27,7 +27,8 @@ bool readText(const QString& file, QString& text)
 {
     QFile f(LocalPath(file));
     if (!f.open(QIODevice::ReadOnly)) {
-        ShowMessage(QStringLiteral("Bestand niet gelezen: ") + file + QStringLiteral("\r\n") + f.errorString());
+        ShowMessage(QStringLiteral("Bestand niet gelezen: ") + file + QStringLiteral("\r\n") +
+                    f.errorString());
         return false;
     }
     text = QString::fromUtf8(f.readAll());
@@ -119,7 +120,8 @@ void TFormReplaceDrawing::replacedrawings()
         if (key && !key->text().isEmpty())
             rows.append({key->text(), value ? value->text() : QString()});
     }
-    MemoHtml->setPlainText(FillLocationTemplate(MemoHtml->toPlainText(), rows, EditDocLoc->text(), EditParam->text()));
+    MemoHtml->setPlainText(
+        FillLocationTemplate(MemoHtml->toPlainText(), rows, EditDocLoc->text(), EditParam->text()));
     Userinfo(QStringLiteral("Sjabloon ingevuld"));
 }
 
@@ -185,7 +187,8 @@ TFormText::TFormText(QWidget* parent) : QMainWindow(parent)
     connect(file->addAction(QStringLiteral("&New")), &QAction::triggered, this, &TFormText::FileNew);
     connect(file->addAction(QStringLiteral("&Open ...")), &QAction::triggered, this, [this] { FileOpen(); });
     connect(file->addAction(QStringLiteral("&Save")), &QAction::triggered, this, [this] { FileSave(); });
-    connect(file->addAction(QStringLiteral("Save &As ...")), &QAction::triggered, this, [this] { FileSaveAs(); });
+    connect(file->addAction(QStringLiteral("Save &As ...")), &QAction::triggered, this,
+            [this] { FileSaveAs(); });
     file->addSeparator();
     connect(file->addAction(QStringLiteral("E&xit")), &QAction::triggered, this, &QWidget::close);
     QMenu* search = menuBar()->addMenu(QStringLiteral("&Search"));

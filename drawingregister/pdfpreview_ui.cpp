@@ -30,11 +30,13 @@ TPdfPreview::TPdfPreview(QWidget* parent) : QWidget(parent)
     row->addWidget(LabelNrOf);
     row->addWidget(next);
     row->addStretch(1);
-    const struct {
+    const struct
+    {
         const char* caption;
         const char* hint;
         int code;
-    } turns[] = {{"L", "PDF rotatie naar links", 3}, {"T", "PDF draai 180 gr", 2}, {"R", "PDF draai Rechtsom", 1}};
+    } turns[] = {
+        {"L", "PDF rotatie naar links", 3}, {"T", "PDF draai 180 gr", 2}, {"R", "PDF draai Rechtsom", 1}};
     for (const auto& t : turns) {
         auto* b = new QPushButton(QString::fromLatin1(t.caption));
         b->setObjectName(QStringLiteral("ButtonRotate") + QString::fromLatin1(t.caption));
@@ -52,9 +54,9 @@ TPdfPreview::TPdfPreview(QWidget* parent) : QWidget(parent)
     PDFbrowserCmbBoxParams = new QComboBox;
     PDFbrowserCmbBoxParams->setObjectName(QStringLiteral("PDFbrowserCmbBoxParams"));
     PDFbrowserCmbBoxParams->setToolTip(QStringLiteral("Zoom van de preview"));
-    PDFbrowserCmbBoxParams->addItems({QString(), QStringLiteral("#zoom=100,16000,16000"), QStringLiteral("#zoom=Fit"),
-                                      QStringLiteral("#zoom=FitV"), QStringLiteral("#zoom=FitH"),
-                                      QStringLiteral("#zoom=FitB")});
+    PDFbrowserCmbBoxParams->addItems({QString(), QStringLiteral("#zoom=100,16000,16000"),
+                                      QStringLiteral("#zoom=Fit"), QStringLiteral("#zoom=FitV"),
+                                      QStringLiteral("#zoom=FitH"), QStringLiteral("#zoom=FitB")});
     PDFbrowserCmbBoxParams->setCurrentIndex(1);
     connect(PDFbrowserCmbBoxParams, &QComboBox::activated, this, [this] {
         if (m_pages > 0)
@@ -142,7 +144,8 @@ void TPdfPreview::ShowPage(int AIndex)
     if (!page)
         return;
     m_page = AIndex;
-    const QSize view(std::max(100, m_scroll->viewport()->width() - 4), std::max(100, m_scroll->viewport()->height() - 4));
+    const QSize view(std::max(100, m_scroll->viewport()->width() - 4),
+                     std::max(100, m_scroll->viewport()->height() - 4));
     const double dpi = 72.0 * ZoomScale(ZoomParams(), page->pageSizeF(), view, logicalDpiX());
     Page->setPixmap(QPixmap::fromImage(page->renderToImage(dpi, dpi)));
     LabelNrOf->setText(QStringLiteral("%1/%2").arg(AIndex + 1).arg(m_pages));

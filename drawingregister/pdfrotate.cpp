@@ -101,7 +101,8 @@ bool RotatePdfFile(const QString& AFile, int ACode, const TPdfRotateSettings& AS
     if (QFileInfo::exists(tilde) && !QFile::remove(tilde))
         return fail(QStringLiteral("File:") + tilde + QStringLiteral(" kon niet opgeruimd worden "));
     if (!QFile::rename(file, tilde))
-        return fail(QStringLiteral("File:") + AFile + QStringLiteral("\r could not be renamed to:\r") + tilde);
+        return fail(QStringLiteral("File:") + AFile + QStringLiteral("\r could not be renamed to:\r") +
+                    tilde);
     // From here on the original lives as the "~" copy; every failure puts it back.
     const auto restore = [&](const QString& why) {
         QFile::remove(file);

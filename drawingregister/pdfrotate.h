@@ -44,8 +44,8 @@ QString PdfToolsMissingText(const TPdfRotateSettings& ASettings);
 
 // Turns the pages. False with the reason in `AError`; the original file is
 // then in place, unchanged. `AStatus` gets the waiting texts.
-bool RotatePdfFile(const QString& AFile, int ACode, const TPdfRotateSettings& ASettings, QString* AError = nullptr,
-                   const std::function<void(const QString&)>& AStatus = {});
+bool RotatePdfFile(const QString& AFile, int ACode, const TPdfRotateSettings& ASettings,
+                   QString* AError = nullptr, const std::function<void(const QString&)>& AStatus = {});
 
 // Whether the file looks like a whole PDF: the header at the start and the
 // end-of-file mark near the end.

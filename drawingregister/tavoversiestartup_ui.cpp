@@ -34,8 +34,8 @@ TVersieStartOutcome TTavoVersieStartup::Run()
     program.Name = QStringLiteral("tavoversie");
     program.RunningText = QStringLiteral("Tavoversie draait al...");
     program.NotFoundText = QStringLiteral("Tavoversie draait al, maar nog niet gevonden...");
-    program.TavodriveText =
-        QStringLiteral("Tavodrive (K:) niet gevonden,\r\nTip: Check de toegang tot de Tavodrive in Fileexplorer");
+    program.TavodriveText = QStringLiteral(
+        "Tavodrive (K:) niet gevonden,\r\nTip: Check de toegang tot de Tavodrive in Fileexplorer");
     m_shell = std::make_unique<TProgramShell>(std::move(program), m_instanceFolder);
     switch (m_shell->ClaimInstance()) {
     case TShellClaim::Resumed:

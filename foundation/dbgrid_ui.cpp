@@ -26,8 +26,8 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 
-#include <cmath>
 #include <QTimer>
+#include <cmath>
 
 namespace tavo {
 
@@ -165,7 +165,8 @@ QVariant DBGridModel::headerData(int section, Qt::Orientation orientation, int r
         return {};
     }
     if (orientation == Qt::Vertical && role == Qt::DisplayRole)
-        return m_grid->IsCurrentRow(section) ? QStringLiteral("\u25B6 %1").arg(section + 1) : QVariant(section + 1);
+        return m_grid->IsCurrentRow(section) ? QStringLiteral("\u25B6 %1").arg(section + 1)
+                                             : QVariant(section + 1);
     return {};
 }
 
@@ -622,7 +623,8 @@ void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& prev
     if (m_model && previous.row() != current.row()) {
         for (const int row : {previous.row(), current.row()})
             if (row >= 0 && row < m_model->rowCount() && m_model->columnCount() > 0) {
-                emit m_model->dataChanged(m_model->index(row, 0), m_model->index(row, m_model->columnCount() - 1),
+                emit m_model->dataChanged(m_model->index(row, 0),
+                                          m_model->index(row, m_model->columnCount() - 1),
                                           {Qt::BackgroundRole});
                 emit m_model->headerDataChanged(Qt::Vertical, row, row);
             }

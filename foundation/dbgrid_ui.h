@@ -137,7 +137,10 @@ public:
     std::function<QVariant(int row, int column)> CellBold;
 
     // Whether the view row is the current record (marked in the grid).
-    bool IsCurrentRow(int row) const { return row >= 0 && currentIndex().isValid() && currentIndex().row() == row; }
+    bool IsCurrentRow(int row) const
+    {
+        return row >= 0 && currentIndex().isValid() && currentIndex().row() == row;
+    }
 
 signals:
     void selectionChanged();

@@ -6,24 +6,24 @@
 #include "foundation/userlog.h"
 #include "platform/inifile.h"
 #include "platform/localpath.h"
-#include "platform/userinteraction.h"
 #include "platform/pathdelimiters.h"
+#include "platform/userinteraction.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QTimeZone>
-#include <QDateTime>
-#include <QUrl>
-#include <QStorageInfo>
 #include <QStandardPaths>
+#include <QStorageInfo>
+#include <QTimeZone>
+#include <QUrl>
 
 #include <cerrno>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -557,9 +557,9 @@ QString temporaryBeside(const QString& localTarget)
 {
     const QFileInfo info(localTarget);
     for (int n = 0; n < 1000; ++n) {
-        const QString candidate = info.absolutePath() + QStringLiteral("/.~tavo-%1-%2.part")
-                                                             .arg(QCoreApplication::applicationPid())
-                                                             .arg(n);
+        const QString candidate =
+            info.absolutePath() +
+            QStringLiteral("/.~tavo-%1-%2.part").arg(QCoreApplication::applicationPid()).arg(n);
         if (!QFileInfo::exists(candidate))
             return candidate;
     }
@@ -568,7 +568,8 @@ QString temporaryBeside(const QString& localTarget)
 
 // Copies to a temporary name beside the target, checks the size and gives
 // the copy the target's name.
-TMoveResult copyCarefully(const QString& localSource, const QString& localTarget, bool replace, QString* error)
+TMoveResult copyCarefully(const QString& localSource, const QString& localTarget, bool replace,
+                          QString* error)
 {
     auto fail = [error](const QString& reason) {
         if (error)
@@ -622,10 +623,13 @@ namespace {
 QString trashFolderFor(const QString& local)
 {
     auto usable = [](const QString& folder) {
-        return QDir().mkpath(folder + QStringLiteral("/files")) && QDir().mkpath(folder + QStringLiteral("/info"));
+        return QDir().mkpath(folder + QStringLiteral("/files")) &&
+               QDir().mkpath(folder + QStringLiteral("/info"));
     };
     auto device = [](const QString& path, dev_t& dev) {
-        struct stat st {};
+        struct stat st
+        {
+        };
         if (::stat(QFile::encodeName(path).constData(), &st) != 0)
             return false;
         dev = st.st_dev;
@@ -652,8 +656,11 @@ QString trashFolderFor(const QString& local)
         return {};
     const QString uid = QString::number(::getuid());
     const QString shared = top + QStringLiteral("/.Trash");
-    struct stat st {};
-    if (::lstat(QFile::encodeName(shared).constData(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX)) {
+    struct stat st
+    {
+    };
+    if (::lstat(QFile::encodeName(shared).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+        (st.st_mode & S_ISVTX)) {
         const QString mine = shared + u'/' + uid;
         if (usable(mine))
             return mine;
@@ -676,13 +683,13 @@ bool moveToDesktopTrash(const QString& local)
         return false;
     const QFileInfo info(local);
     const QString name = info.fileName();
-    const QByteArray entry = "[Trash Info]\nPath=" + QUrl::toPercentEncoding(info.absoluteFilePath(), "/") +
-                             "\nDeletionDate=" +
-                             QDateTime::currentDateTime().toString(Qt::ISODate).left(19).toUtf8() + "\n";
+    const QByteArray entry =
+        "[Trash Info]\nPath=" + QUrl::toPercentEncoding(info.absoluteFilePath(), "/") +
+        "\nDeletionDate=" + QDateTime::currentDateTime().toString(Qt::ISODate).left(19).toUtf8() + "\n";
     for (int n = 0; n < 1000; ++n) {
         const QString unique = n == 0 ? name : QStringLiteral("%1.%2").arg(name).arg(n);
-        const QByteArray infoFile = QFile::encodeName(trash + QStringLiteral("/info/") + unique +
-                                                      QStringLiteral(".trashinfo"));
+        const QByteArray infoFile =
+            QFile::encodeName(trash + QStringLiteral("/info/") + unique + QStringLiteral(".trashinfo"));
         const int fd = ::open(infoFile.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
         if (fd < 0) {
             if (errno == EEXIST)
@@ -710,8 +717,9 @@ TTrashResult TrashFileOrAskDelete(const QString& file)
         return TTrashResult::Failed;
     if (moveToDesktopTrash(local))
         return TTrashResult::Trashed;
-    const int answer = MessageDlg(QStringLiteral("Er is geen prullenbak voor %1.\r\nDefinitief wissen?").arg(file),
-                                  MsgDlgType::mtConfirmation, mbYesNoCancel);
+    const int answer =
+        MessageDlg(QStringLiteral("Er is geen prullenbak voor %1.\r\nDefinitief wissen?").arg(file),
+                   MsgDlgType::mtConfirmation, mbYesNoCancel);
     if (answer == mrCancel)
         return TTrashResult::Cancelled;
     if (answer != mrYes)
@@ -730,7 +738,8 @@ TMoveResult MoveFileNoReplace(const QString& source, const QString& target, bool
     }
     const QByteArray from = QFile::encodeName(localSource);
     const QByteArray to = QFile::encodeName(localTarget);
-    const bool renamed = replace ? ::rename(from.constData(), to.constData()) == 0 : renameNoReplace(from, to);
+    const bool renamed =
+        replace ? ::rename(from.constData(), to.constData()) == 0 : renameNoReplace(from, to);
     if (renamed)
         return TMoveResult::Moved;
     if (errno == EEXIST) {

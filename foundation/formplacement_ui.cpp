@@ -5,8 +5,8 @@
 #include "foundation/pathtemplates.h"
 #include "platform/inifile.h"
 #include "platform/localpath.h"
-#include "platform/userinteraction.h"
 #include "platform/pathdelimiters.h"
+#include "platform/userinteraction.h"
 
 #include <QAction>
 #include <QCursor>
@@ -18,9 +18,9 @@
 #include <QImageWriter>
 #include <QLayout>
 #include <QMenu>
-#include <QSet>
 #include <QPainter>
 #include <QScreen>
+#include <QSet>
 #include <QWidget>
 #include <QWindow>
 
@@ -246,7 +246,8 @@ bool SaveImageByExtension(const QImage& image, const QString& fileName)
 
 QString DefaultImageListPattern()
 {
-    const QString folder = WithTrailingDelimiter(GetVekUserAppDataPathLocal(), u'\\', EmptyFolder::GetsDelimiter);
+    const QString folder =
+        WithTrailingDelimiter(GetVekUserAppDataPathLocal(), u'\\', EmptyFolder::GetsDelimiter);
     return folder + QStringLiteral("Imagelists\\%s %.2d.bmp");
 }
 
@@ -326,8 +327,9 @@ QList<QAction*> MenuActions(const QList<QAction*>& menuActions)
     return result;
 }
 
-QStringList ExportIconsAndActions(const QList<ImageListImages>& lists, const QList<ActionManagerListing>& managers,
-                                  const QString& pattern, QString* folder, QString* failure)
+QStringList ExportIconsAndActions(const QList<ImageListImages>& lists,
+                                  const QList<ActionManagerListing>& managers, const QString& pattern,
+                                  QString* folder, QString* failure)
 {
     const QString used = pattern.isEmpty() ? DefaultImageListPattern() : pattern;
     const QString dir = used.left(std::max(used.lastIndexOf(u'\\'), used.lastIndexOf(u'/')) + 1);

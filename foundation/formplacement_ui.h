@@ -108,7 +108,8 @@ QList<QAction*> MenuActions(const QList<QAction*>& menuActions);
 // of the managers (saved as UTF-8 "index.html") and their text listing
 // ("index.txt"). Returns the page; `folder` receives the folder, `failure`
 // what could not be written ("" when all was).
-QStringList ExportIconsAndActions(const QList<ImageListImages>& lists, const QList<ActionManagerListing>& managers,
-                                  const QString& pattern, QString* folder = nullptr, QString* failure = nullptr);
+QStringList ExportIconsAndActions(const QList<ImageListImages>& lists,
+                                  const QList<ActionManagerListing>& managers, const QString& pattern,
+                                  QString* folder = nullptr, QString* failure = nullptr);
 
 } // namespace tavo

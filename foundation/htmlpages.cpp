@@ -5,7 +5,6 @@
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
 
-
 namespace tavo {
 
 namespace {

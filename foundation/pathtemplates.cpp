@@ -3,9 +3,9 @@
 #include "foundation/strings.h"
 #include "platform/inifile.h"
 #include "platform/localpath.h"
+#include "platform/pathdelimiters.h"
 #include "platform/userinteraction.h"
 #include "platform/winenv.h"
-#include "platform/pathdelimiters.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -35,7 +35,8 @@ QStringList candidates(const QString& fileName)
     if (!fromEnvironment.isEmpty())
         files << fromEnvironment + QLatin1Char('/') + fileName;
     const QString programDir = QCoreApplication::applicationDirPath();
-    files << programDir + QLatin1Char('/') + fileName << programDir + QStringLiteral("/../lib/tavo/") + fileName;
+    files << programDir + QLatin1Char('/') + fileName
+          << programDir + QStringLiteral("/../lib/tavo/") + fileName;
 #ifdef TAVO_MODULE_BUILD_DIR
     files << QStringLiteral(TAVO_MODULE_BUILD_DIR) + QLatin1Char('/') + fileName;
 #endif
@@ -76,7 +77,8 @@ void* ResolveProgramModuleSymbol(const QString& fileName, const char* symbol, QS
             errors << library.errorString();
         }
         if (!found.address)
-            found.error = errors.isEmpty() ? fileName + QStringLiteral(" niet gevonden") : errors.join(QLatin1Char('\n'));
+            found.error = errors.isEmpty() ? fileName + QStringLiteral(" niet gevonden")
+                                           : errors.join(QLatin1Char('\n'));
         // Loading the module may have registered the symbol itself.
         known = symbols().constFind(key);
         if (known == symbols().constEnd())

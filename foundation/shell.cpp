@@ -2,10 +2,10 @@
 
 #include "foundation/strings.h"
 #include "platform/inifile.h"
-#include "platform/localpath.h"
 #include "platform/libcurl.h"
-#include "platform/userinteraction.h"
+#include "platform/localpath.h"
 #include "platform/pathdelimiters.h"
+#include "platform/userinteraction.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -42,7 +42,8 @@ QString schemeOf(const QString& text)
 
 bool isAllowedScheme(const QString& scheme)
 {
-    static const QStringList allowed = {"http", "https", "ftp", "ftps", "mailto", "tel", "sip", "file", "bimvision"};
+    static const QStringList allowed = {"http", "https", "ftp",  "ftps",     "mailto",
+                                        "tel",  "sip",   "file", "bimvision"};
     return allowed.contains(scheme);
 }
 

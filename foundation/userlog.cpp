@@ -128,8 +128,8 @@ BufferedLines& bufferedLines()
 QString logEntry(const QString& text)
 {
     return QStringLiteral("\r\n") +
-           QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss,zzz")) + QLatin1Char(';') +
-           text;
+           QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss,zzz")) +
+           QLatin1Char(';') + text;
 }
 
 // Appends entries (each CR LF, time, ";", text) to the log file as

@@ -84,7 +84,8 @@ public:
     std::function<void(const QString& title)> OnTitleChanged;
     // Downloads go to the engine's folder without a window of the engine's.
     std::function<void(const QString& uri, const QString& file)> OnDownloadStarted;
-    std::function<void(const QString& uri, const QString& file, WebDownloadState state)> OnDownloadStateChanged;
+    std::function<void(const QString& uri, const QString& file, WebDownloadState state)>
+        OnDownloadStateChanged;
     // Addresses the desktop opens ("mailto:", "bimvision:"); ShellOpen unless set.
     std::function<bool(const QString& url)> OpenExternal;
 

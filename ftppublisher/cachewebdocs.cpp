@@ -113,7 +113,8 @@ bool TWebDocsCache::LoadFromPubl(const QString& AIniFile, const QString& APublFo
     return true;
 }
 
-bool TWebDocsCache::SaveToPubl(const QString& AIniFile, const QString& APublFolder, const TUploadOutput& out) const
+bool TWebDocsCache::SaveToPubl(const QString& AIniFile, const QString& APublFolder,
+                               const TUploadOutput& out) const
 {
     if (!LocalFileExists(AIniFile)) {
         ShowTimedMessage(couldNotFind(AIniFile, APublFolder));
@@ -144,7 +145,8 @@ bool ListserverDocsLogWrite(const QString& AIniFile, const QString& AProgram, co
     ini.Clear();
     ini.WriteString(QStringLiteral("Createdby"), QStringLiteral("Program"), AProgram);
     ini.WriteString(QStringLiteral("Createdby"), QStringLiteral("Project"), AProject);
-    ini.WriteString(QStringLiteral("Createdby"), QStringLiteral("LocalDatetime"), DateTimeToIsoUtcStr(NowUtc()));
+    ini.WriteString(QStringLiteral("Createdby"), QStringLiteral("LocalDatetime"),
+                    DateTimeToIsoUtcStr(NowUtc()));
     out.StatusLog(QStringLiteral("Start ListserverDocsLog in:") + AIniFile);
     for (const TServerDocEntry& entry : AListing) {
         const qsizetype dot = entry.name.indexOf(u'.');
@@ -174,8 +176,8 @@ bool ListserverDocsLogWrite(const QString& AIniFile, const QString& AProgram, co
 
 bool ListViewDocsWrite(const QList<TServerDocEntry>& AListing, const TUploadOutput& out)
 {
-    return ListserverDocsLogWrite(GetWebDocsIndexIni(), QCoreApplication::applicationFilePath(), GetCurrentPrnr(),
-                                  AListing, out);
+    return ListserverDocsLogWrite(GetWebDocsIndexIni(), QCoreApplication::applicationFilePath(),
+                                  GetCurrentPrnr(), AListing, out);
 }
 
 } // namespace tavo

@@ -90,7 +90,6 @@ QString TFormTavoFTP::location() const
     return EditFTPdir->text();
 }
 
-
 QString TFormTavoFTP::FtpDirPrnr(const QString& path) const
 {
     QString rest = path;
@@ -132,7 +131,9 @@ void TFormTavoFTP::ListboxPrnrsRead()
     if (!back.isEmpty())
         Tryconnect(back);
     ActionShowServerDirs->setText(QStringLiteral("Prnrs OK"));
-    memoPlain(QStringLiteral("Finished ListBoxPrnrsRead: %1 items [%2]").arg(ListBoxPrnrs->count()).arg(ElapsedSince(start)));
+    memoPlain(QStringLiteral("Finished ListBoxPrnrsRead: %1 items [%2]")
+                  .arg(ListBoxPrnrs->count())
+                  .arg(ElapsedSince(start)));
 }
 
 QString TFormTavoFTP::ListboxPrnrsLocalFilename() const
@@ -185,7 +186,8 @@ bool TFormTavoFTP::ListboxPrnrsContains(const QString& Aprnr)
 
 QString TFormTavoFTP::ListboxSubdirsLocalFilename(const QString& Aprnr) const
 {
-    return PathJoin(Aprnr.isEmpty() ? GetrootPubl() : GetrootPublOf(Aprnr), QStringLiteral("webdirslist.txt"));
+    return PathJoin(Aprnr.isEmpty() ? GetrootPubl() : GetrootPublOf(Aprnr),
+                    QStringLiteral("webdirslist.txt"));
 }
 
 bool TFormTavoFTP::ListboxSubDirsContains(const QString& Adir) const
@@ -267,16 +269,19 @@ void TFormTavoFTP::ListBoxSubDirsLocalwrite()
     if (LocalFileExists(local) && readLines(local, before) && before == lines) {
         const qint64 size = QFileInfo(LocalPath(local)).size();
         if (Tryconnect() && IdFTP1.Size(serverDir + QStringLiteral("webdirslist.txt")) == size) {
-            StatusLog(QStringLiteral("%1 unchanged on %2").arg(local, serverDir + QStringLiteral("webdirslist.txt")));
+            StatusLog(QStringLiteral("%1 unchanged on %2")
+                          .arg(local, serverDir + QStringLiteral("webdirslist.txt")));
             return;
         }
     }
-    const bool ok = SaveLinesToFile(local, lines)
-                    && UploadFile(LocalPath(local), serverDir, QStringLiteral("webdirslist.txt"));
+    const bool ok = SaveLinesToFile(local, lines) &&
+                    UploadFile(LocalPath(local), serverDir, QStringLiteral("webdirslist.txt"));
     if (ok)
-        StatusLog(QStringLiteral("Uploaded %1 succesfully to %2").arg(local, serverDir + QStringLiteral("webdirslist.txt")));
+        StatusLog(QStringLiteral("Uploaded %1 succesfully to %2")
+                      .arg(local, serverDir + QStringLiteral("webdirslist.txt")));
     else
-        StatusLog(QStringLiteral("!! Uploading %1 to %2 failed").arg(local, serverDir + QStringLiteral("webdirslist.txt")));
+        StatusLog(QStringLiteral("!! Uploading %1 to %2 failed")
+                      .arg(local, serverDir + QStringLiteral("webdirslist.txt")));
 }
 
 void TFormTavoFTP::ListBoxSubDirsRefill(const QString& Aprnr, bool refresh)
@@ -293,7 +298,8 @@ void TFormTavoFTP::FTPGetDataSubdirs(QListWidget* ADirlist, bool Recursive, bool
     if (!IdFTP1.List(QString(), entries)) {
         StatusLog(IdFTP1.LastError());
     }
-    std::sort(entries.begin(), entries.end(), [](const FtpEntry& a, const FtpEntry& b) { return a.name < b.name; });
+    std::sort(entries.begin(), entries.end(),
+              [](const FtpEntry& a, const FtpEntry& b) { return a.name < b.name; });
     const QString here = IdFTP1.CurrentDir();
     for (const FtpEntry& entry : entries) {
         if (!entry.isDir)
@@ -341,7 +347,9 @@ void TFormTavoFTP::FTPGetDocs()
     }
     ListViewDocs->repaint();
     IdFTP1.ChangeDirUp();
-    memoPlain(QStringLiteral("Finished FTPGetDocs: %1 items [%2]").arg(ListViewDocs->topLevelItemCount()).arg(ElapsedSince(start)));
+    memoPlain(QStringLiteral("Finished FTPGetDocs: %1 items [%2]")
+                  .arg(ListViewDocs->topLevelItemCount())
+                  .arg(ElapsedSince(start)));
 }
 
 void TFormTavoFTP::FTPGetData()
@@ -355,10 +363,9 @@ void TFormTavoFTP::FTPGetData()
         rootBare.chop(1);
     if (IdFTP1.CurrentDir() == rootBare) {
         ListboxPrnrsRead();
-        if (!containsLine(ListBoxPrnrs, project)
-            && MessageDlg(QStringLiteral("Nieuw project [%1] aanmaken op de server?").arg(project),
-                          MsgDlgType::mtConfirmation, mbOKCancel)
-                   == mrOk)
+        if (!containsLine(ListBoxPrnrs, project) &&
+            MessageDlg(QStringLiteral("Nieuw project [%1] aanmaken op de server?").arg(project),
+                       MsgDlgType::mtConfirmation, mbOKCancel) == mrOk)
             FTPPrnrCreate(project);
         IdFTP1.ChangeDir(rootBare + '/' + project);
     }
@@ -378,7 +385,8 @@ void TFormTavoFTP::tryMakedir(const QString& Adir)
         if (!ListboxSubDirsContains(Adir))
             ListBoxSubDirs->addItem(Adir);
     } else {
-        ShowTimedMessage(QStringLiteral("TryMakeDir (%1):%2").arg(Adir, QStringLiteral("Bestaat al:") + IdFTP1.LastError()));
+        ShowTimedMessage(QStringLiteral("TryMakeDir (%1):%2")
+                             .arg(Adir, QStringLiteral("Bestaat al:") + IdFTP1.LastError()));
     }
 }
 
@@ -395,7 +403,8 @@ bool TFormTavoFTP::FTPPrnrCreate(const QString& Aprnr)
             if (!IdFTP1.Upload(LocalPath(disclaimer), project + QStringLiteral("/docs/disclaimer.html")))
                 StatusLog(IdFTP1.LastError());
         } else {
-            ShowTimedMessage(QStringLiteral("Let op de disclamer is niet geinstalleerd (%1)!").arg(disclaimer));
+            ShowTimedMessage(
+                QStringLiteral("Let op de disclamer is niet geinstalleerd (%1)!").arg(disclaimer));
         }
         tryMakedir(project + QStringLiteral("/home"));
         // the project counts as made when its documents folder can be entered
@@ -458,7 +467,8 @@ bool TFormTavoFTP::FtpForceDirs(const QString& Adir, QStringList& ADirChecklist)
         rootBare.chop(1);
     makeADirPath(rootBare);
     makeADirPath(location());
-    if (ADirChecklist.contains(Adir) || (!ADirChecklist.isEmpty() && ADirChecklist.first().startsWith(Adir))) {
+    if (ADirChecklist.contains(Adir) ||
+        (!ADirChecklist.isEmpty() && ADirChecklist.first().startsWith(Adir))) {
         IdFTP1.ChangeDir(Adir);
     } else {
         ListBoxSubDirs->setUpdatesEnabled(false);
@@ -501,7 +511,8 @@ void TFormTavoFTP::makeADirPath(const QString& Adir)
             if (IdFTP1.MakeDir(level))
                 StatusLog(QStringLiteral("Makedir (%1) finished").arg(level));
             else
-                StatusLog(QStringLiteral("Makedir (%1) finished with error (%2)").arg(level, IdFTP1.LastError()));
+                StatusLog(
+                    QStringLiteral("Makedir (%1) finished with error (%2)").arg(level, IdFTP1.LastError()));
             ListBoxSubDirs->addItem(level);
         }
         if (IdFTP1.ChangeDir(level)) {
@@ -588,7 +599,8 @@ void TFormTavoFTP::FTPReset()
     NeedFtpRefresh = false;
 }
 
-bool TFormTavoFTP::UploadFile(const QString& Alocalfilename, const QString& Awebdir, const QString& Uploadname)
+bool TFormTavoFTP::UploadFile(const QString& Alocalfilename, const QString& Awebdir,
+                              const QString& Uploadname)
 {
     ProcedureLog(QStringLiteral("UploadFile:") + Alocalfilename);
     const QString settings = GetVekUserTavoIni();

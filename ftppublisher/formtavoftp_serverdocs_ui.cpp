@@ -74,8 +74,9 @@ void TFormTavoFTP::buildServerDocsPanel(QWidget* page, QBoxLayout* layout)
     ListViewDocs->setSortingEnabled(false);
     ListViewDocs->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ListViewDocs->setFont(QFont(QStringLiteral("Courier New")));
-    ListViewDocs->setHeaderLabels({QStringLiteral("Filename"), QStringLiteral("Modified"), QStringLiteral("Size"),
-                                   QStringLiteral("Type"), QStringLiteral("Unique"), QStringLiteral("Permissions")});
+    ListViewDocs->setHeaderLabels({QStringLiteral("Filename"), QStringLiteral("Modified"),
+                                   QStringLiteral("Size"), QStringLiteral("Type"), QStringLiteral("Unique"),
+                                   QStringLiteral("Permissions")});
     QHeaderView* header = ListViewDocs->header();
     header->setSectionsClickable(true);
     header->setMinimumSectionSize(40);
@@ -110,7 +111,8 @@ void TFormTavoFTP::buildServerDocsPanel(QWidget* page, QBoxLayout* layout)
     BtnRefreshDocs = button(QStringLiteral("BtnRefreshDocs"), QStringLiteral("\u21BB Refresh Docs"),
                             QStringLiteral("Toon server docs"));
     connect(BtnRefreshDocs, &QPushButton::clicked, ActionListServerDocs, &QAction::trigger);
-    ButtonClearServerfiles = button(QStringLiteral("ButtonClearServerfiles"), QStringLiteral("Clear Server filelist"));
+    ButtonClearServerfiles =
+        button(QStringLiteral("ButtonClearServerfiles"), QStringLiteral("Clear Server filelist"));
     connect(ButtonClearServerfiles, &QPushButton::clicked, this, [this] {
         ProcedureLog(QStringLiteral("ButtonClearServerfilesClick"));
         ListViewDocs->clear();
@@ -131,7 +133,8 @@ void TFormTavoFTP::buildServerDocsPanel(QWidget* page, QBoxLayout* layout)
             FTPGetData();
     });
     btnFillListView = button(QStringLiteral("btnFillListView"), QStringLiteral("Show Files"));
-    connect(btnFillListView, &QPushButton::clicked, this, [this] { ListviewDocsRefill(IdFTP1.CurrentDir()); });
+    connect(btnFillListView, &QPushButton::clicked, this,
+            [this] { ListviewDocsRefill(IdFTP1.CurrentDir()); });
     ComboBoxSpeedTest = new QComboBox(panel);
     ComboBoxSpeedTest->setObjectName(QStringLiteral("ComboBoxSpeedTest"));
     ComboBoxSpeedTest->setPlaceholderText(QStringLiteral("<speedtest>"));
@@ -143,7 +146,8 @@ void TFormTavoFTP::buildServerDocsPanel(QWidget* page, QBoxLayout* layout)
             [this](int index) { ComboBoxSpeedTestRun(ComboBoxSpeedTest->itemText(index)); });
 
     ComboBoxTestUpload->setPlaceholderText(QStringLiteral("<Test>"));
-    ComboBoxTestUpload->addItems({QStringLiteral("FtpDisplay"), QStringLiteral("ListViewFilenamesSelectNewer")});
+    ComboBoxTestUpload->addItems(
+        {QStringLiteral("FtpDisplay"), QStringLiteral("ListViewFilenamesSelectNewer")});
     ComboBoxTestUpload->setCurrentIndex(-1);
     connect(ComboBoxTestUpload, &QComboBox::activated, this, [this](int index) {
         if (ComboBoxTestUpload->itemText(index) == QLatin1String("FtpDisplay"))
@@ -188,9 +192,9 @@ void TFormTavoFTP::DoclistitemAssign(const FtpEntry& entry, TDoclistitem* item)
 void TFormTavoFTP::DoclistitemShow(TDoclistitem* item)
 {
     item->setText(ColFilename, item->Filename);
-    item->setText(ColModified, item->Modified.isValid()
-                                   ? item->Modified.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"))
-                                   : QString());
+    item->setText(ColModified, item->Modified.isValid() ? item->Modified.toUTC().toString(
+                                                              QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"))
+                                                        : QString());
     item->setText(ColSize, QString::number(item->Size));
     item->setText(ColType, item->ItemType);
     item->setText(ColUnique, item->Unique);
@@ -212,8 +216,8 @@ TDoclistitem* TFormTavoFTP::ListViewDocsAddItem(const FtpEntry& entry)
 
 int TFormTavoFTP::ListViewDocsSortFirstNameDate(const TDoclistitem* Item1, const TDoclistitem* Item2)
 {
-    const int byName = sign(QString::compare(withoutExtension(Item1->Filename), withoutExtension(Item2->Filename),
-                                             Qt::CaseSensitive));
+    const int byName = sign(QString::compare(withoutExtension(Item1->Filename),
+                                             withoutExtension(Item2->Filename), Qt::CaseSensitive));
     return byName != 0 ? byName : compareDates(Item1->Modified, Item2->Modified);
 }
 
@@ -347,7 +351,8 @@ void TFormTavoFTP::ListViewinfo()
                                  .arg(ListViewDocs->selectedItems().size())
                                  .arg(ListViewDocs->topLevelItemCount()));
     } else {
-        userinfo(QStringLiteral("%1 Not connected.").arg(QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat)));
+        userinfo(QStringLiteral("%1 Not connected.")
+                     .arg(QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat)));
     }
 }
 
@@ -466,8 +471,8 @@ void TFormTavoFTP::ComboBoxSpeedTestRun(const QString& entry)
 {
     const TDateTime start = TDateTime::now();
     const QString project = GetCurrentPrnr();
-    const int index = int(std::find(std::begin(kSpeedTestEntries), std::end(kSpeedTestEntries), entry)
-                          - std::begin(kSpeedTestEntries));
+    const int index = int(std::find(std::begin(kSpeedTestEntries), std::end(kSpeedTestEntries), entry) -
+                          std::begin(kSpeedTestEntries));
     switch (index) {
     case 0:
         ActionShowServerDirs->trigger();
@@ -501,10 +506,11 @@ void TFormTavoFTP::ComboBoxSpeedTestRun(const QString& entry)
         return;
     }
     const QTreeWidgetItem* current = ListViewDocs->currentItem();
-    StatusLog(QStringLiteral("PrnrsIndex:%1, DirIndex: %2, FilistviewINdex %3")
-                  .arg(ListBoxPrnrs->currentRow())
-                  .arg(ListBoxSubDirs->currentRow())
-                  .arg(current ? ListViewDocs->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(current)) : -1));
+    StatusLog(
+        QStringLiteral("PrnrsIndex:%1, DirIndex: %2, FilistviewINdex %3")
+            .arg(ListBoxPrnrs->currentRow())
+            .arg(ListBoxSubDirs->currentRow())
+            .arg(current ? ListViewDocs->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(current)) : -1));
     userinfo(QStringLiteral("Finished %1 [%2]").arg(entry, ElapsedSince(start)));
 }
 

@@ -13,8 +13,8 @@
 #include "platform/hooks.h"
 #include "platform/inifile.h"
 #include "platform/userinteraction.h"
-#include "settings/globals.h"
 #include "settings/allsettings.h"
+#include "settings/globals.h"
 #include "settings/loadsettings.h"
 #include "settings/pathgetters.h"
 #include "settings/serverfolder.h"
@@ -118,7 +118,8 @@ TFormTavoFTP::TFormTavoFTP(QWidget* parent) : QMainWindow(parent)
         ListViewFilenamesRefresh();
     });
     connect(ActionFilesExport, &QAction::triggered, this, [this] {
-        const QString folder = CurrentUserInteraction().SelectFolder(QStringLiteral("FileExport"), QStringLiteral("c:\\temp"));
+        const QString folder =
+            CurrentUserInteraction().SelectFolder(QStringLiteral("FileExport"), QStringLiteral("c:\\temp"));
         if (folder.isEmpty())
             return;
         list.ActionSaveToDiskExecute(folder, location());
@@ -140,9 +141,10 @@ TFormTavoFTP::TFormTavoFTP(QWidget* parent) : QMainWindow(parent)
         const QString typed = EditFTPdir->text();
         if (typed == m_acceptedFtpDir)
             return;
-        const QString problem = ServerFolderProblem(QStringLiteral("Serverlocatie"), typed, ServerFolderKind::Folder,
-                                                    ftpRootSlash().startsWith(u'/') ? ftpRootSlash() + GetCurrentPrnr()
-                                                                                    : QStringLiteral("/httpdocs/1001"));
+        const QString problem =
+            ServerFolderProblem(QStringLiteral("Serverlocatie"), typed, ServerFolderKind::Folder,
+                                ftpRootSlash().startsWith(u'/') ? ftpRootSlash() + GetCurrentPrnr()
+                                                                : QStringLiteral("/httpdocs/1001"));
         if (problem.isEmpty()) {
             m_acceptedFtpDir = typed;
             return;
@@ -263,15 +265,16 @@ void TFormTavoFTP::buildComponents()
     auto* lastLayout = new QVBoxLayout(pageLast);
     ValueListEditorDocs = new QTableWidget(0, 2, pageLast);
     ValueListEditorDocs->setObjectName(QStringLiteral("ValueListEditorDocs"));
-    ValueListEditorDocs->setHorizontalHeaderLabels(
-        {QString::fromLatin1(uploadtexts::kDocsColumnDocument), QString::fromLatin1(uploadtexts::kDocsColumnServerDate)});
+    ValueListEditorDocs->setHorizontalHeaderLabels({QString::fromLatin1(uploadtexts::kDocsColumnDocument),
+                                                    QString::fromLatin1(uploadtexts::kDocsColumnServerDate)});
     ValueListEditorDocs->horizontalHeader()->setStretchLastSection(true);
     ValueListEditorDocs->verticalHeader()->setVisible(false);
     ValueListEditorDocs->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto* saveToPubl = new QAction(QString::fromLatin1(uploadtexts::kDocsSaveToPubl), ValueListEditorDocs);
     saveToPubl->setObjectName(QStringLiteral("ValuelistWrite"));
     connect(saveToPubl, &QAction::triggered, this, [this] { ValuelistWriteClick(); });
-    auto* loadFromPubl = new QAction(QString::fromLatin1(uploadtexts::kDocsLoadFromPubl), ValueListEditorDocs);
+    auto* loadFromPubl =
+        new QAction(QString::fromLatin1(uploadtexts::kDocsLoadFromPubl), ValueListEditorDocs);
     loadFromPubl->setObjectName(QStringLiteral("ValueListEditorRead"));
     connect(loadFromPubl, &QAction::triggered, this, [this] { ValueListEditorReadClick(); });
     ValueListEditorDocs->addActions({saveToPubl, loadFromPubl});
@@ -351,20 +354,23 @@ void TFormTavoFTP::readFtpSettings()
         TIniFile ini(path);
         const QString host = ini.ReadString(QStringLiteral("FTP"), QStringLiteral("Ftpsite"), QString());
         const QString user = ini.ReadString(QStringLiteral("FTP"), QStringLiteral("FtpUser"), QString());
-        const QString password = ini.ReadString(QStringLiteral("FTP"), QStringLiteral("FTPpassword"), QString());
+        const QString password =
+            ini.ReadString(QStringLiteral("FTP"), QStringLiteral("FTPpassword"), QString());
         QString dir = ini.ReadString(QStringLiteral("FTP"), QStringLiteral("FtpDir"), QString());
         RefuseNonServerFolder(QStringLiteral("FtpDir in ") + path, dir, ServerFolderKind::Folder);
-        FtpUseTls = ini.ReadString(QStringLiteral("FTP"), QStringLiteral("FtpTls"), QStringLiteral("1")).trimmed()
-                    != QLatin1String("0");
+        FtpUseTls =
+            ini.ReadString(QStringLiteral("FTP"), QStringLiteral("FtpTls"), QStringLiteral("1")).trimmed() !=
+            QLatin1String("0");
         FtpCaFile = ini.ReadString(QStringLiteral("FTP"), QStringLiteral("FtpCaFile"), QString());
         SetFtpSettings(host, user, password, dir);
     } catch (...) {
-        ShowMessage(QStringLiteral("Initialisatie van ThisUser (") + path + QStringLiteral(") mislukt in FTP-configuratie"));
+        ShowMessage(QStringLiteral("Initialisatie van ThisUser (") + path +
+                    QStringLiteral(") mislukt in FTP-configuratie"));
     }
 }
 
-void TFormTavoFTP::SetFtpSettings(const QString& AFtpHost, const QString& AFtpUser, const QString& AftpPassword,
-                                  const QString& AFtpDir)
+void TFormTavoFTP::SetFtpSettings(const QString& AFtpHost, const QString& AFtpUser,
+                                  const QString& AftpPassword, const QString& AFtpDir)
 {
     FtpHost = AFtpHost;
     FtpUser = AFtpUser;
@@ -377,8 +383,9 @@ void TFormTavoFTP::SetFtpSettings(const QString& AFtpHost, const QString& AFtpUs
     account.password = TCrypt::decrypt(GetMyFtpPassword());
     account.useTls = FtpUseTls;
     account.caFile = FtpCaFile;
-    if (IdFTP1.Connected() && account.host == IdFTP1.Account().host && account.user == IdFTP1.Account().user
-        && account.port == IdFTP1.Account().port && account.password == IdFTP1.Account().password)
+    if (IdFTP1.Connected() && account.host == IdFTP1.Account().host &&
+        account.user == IdFTP1.Account().user && account.port == IdFTP1.Account().port &&
+        account.password == IdFTP1.Account().password)
         return; // same account: keep the session
     const bool wasConnected = IdFTP1.Connected();
     IdFTP1.SetAccount(account);
@@ -428,7 +435,8 @@ bool TFormTavoFTP::Tryconnect()
     if (IdFTP1.Connected()) {
         StatusLog(QStringLiteral("TryConnect: Continue using opened Connection..."));
     } else {
-        StatusLog(QStringLiteral("TryConnect: Creating connection with <%1> at %2").arg(host, StopwatchSecs()));
+        StatusLog(
+            QStringLiteral("TryConnect: Creating connection with <%1> at %2").arg(host, StopwatchSecs()));
         LabelFTP->setText(QStringLiteral("Maak verbinding met %1...").arg(host));
         userinfo(QStringLiteral("Creating regular connection (no SSL)"));
         if (SSLcheck())
@@ -480,8 +488,8 @@ bool TFormTavoFTP::Tryconnect(const QString& Adir)
     if (IdFTP1.ChangeDir(Adir))
         return true;
     StatusLog(IdFTP1.LastError());
-    if (MessageDlg(QStringLiteral("%1 niet gevonden, aanmaken ?").arg(Adir), MsgDlgType::mtInformation, mbYesNo)
-        != mrYes)
+    if (MessageDlg(QStringLiteral("%1 niet gevonden, aanmaken ?").arg(Adir), MsgDlgType::mtInformation,
+                   mbYesNo) != mrYes)
         return false;
     if (!IdFTP1.MakeDir(Adir)) {
         StatusLog(IdFTP1.LastError());
@@ -625,8 +633,7 @@ void TFormTavoFTP::showEvent(QShowEvent* event)
     BtnRemotePublish->setEnabled(!PublishingProgramPath().isEmpty());
     raise();
     setWindowTitle(QStringLiteral("Publiceren:%1 (UTCtime=%2)")
-                       .arg(Globals().Current.prnr,
-                            QDateTime::currentDateTimeUtc().toString(Qt::ISODate)));
+                       .arg(Globals().Current.prnr, QDateTime::currentDateTimeUtc().toString(Qt::ISODate)));
     Uploadinit();
 }
 
@@ -652,12 +659,13 @@ void TFormTavoFTP::Uploadinit()
                        .arg(GetCurrentPrnr())
                        .arg(count)
                        .arg(TotalKBytesToUpload)
-                       .arg(QLocale().toString(now, QLocale::ShortFormat), now.toOffsetFromUtc(now.offsetFromUtc()).toString(Qt::ISODate)));
+                       .arg(QLocale().toString(now, QLocale::ShortFormat),
+                            now.toOffsetFromUtc(now.offsetFromUtc()).toString(Qt::ISODate)));
     raise();
     if (IdFTP1.Account().user.isEmpty()) {
         ThisUsersIniOpen();
-        userinfo(QStringLiteral("Settings:") + GetVekUserAppDataPath(QStringLiteral("Tavo")) + QStringLiteral("\\")
-                 + QStringLiteral("tavo\\tavo.ini"));
+        userinfo(QStringLiteral("Settings:") + GetVekUserAppDataPath(QStringLiteral("Tavo")) +
+                 QStringLiteral("\\") + QStringLiteral("tavo\\tavo.ini"));
     }
     Label1->setText(FtpHost.section(':', 0, 0));
     LabelFTP->setText(FtpServerDir);
@@ -696,7 +704,8 @@ bool TFormTavoFTP::eventFilter(QObject* watched, QEvent* event)
             return handled;
         }
     }
-    if (event->type() == QEvent::MouseButtonPress && watched == ListBoxPrnrs->viewport() && ListBoxPrnrs->count() == 0)
+    if (event->type() == QEvent::MouseButtonPress && watched == ListBoxPrnrs->viewport() &&
+        ListBoxPrnrs->count() == 0)
         ListboxPrnrsRead();
     return QMainWindow::eventFilter(watched, event);
 }

@@ -284,9 +284,9 @@ bool TFormTavoFTP::UploadFilelist(bool Certainlyupload)
     summary = QString::asprintf("%-2d files skipped", run.Skipped());
     StatusLog(summary);
     summary = QString::asprintf("Uploaded %-2d/%-2d files, %d Kbytes in ", run.Uploaded(), list.Count(),
-                                TotalKBytesUploaded)
-              + ElapsedMinSecs(run.Start()) + QStringLiteral(" at ")
-              + speedText(UploadKBytesPerSec(TotalKBytesUploaded, run.Start())) + QStringLiteral(" kB/sec");
+                                TotalKBytesUploaded) +
+              ElapsedMinSecs(run.Start()) + QStringLiteral(" at ") +
+              speedText(UploadKBytesPerSec(TotalKBytesUploaded, run.Start())) + QStringLiteral(" kB/sec");
     StatusLog(summary);
 
     // the caches of the server state
@@ -298,9 +298,10 @@ bool TFormTavoFTP::UploadFilelist(bool Certainlyupload)
         for (const FtpEntry& entry : entries) {
             if (entry.isDir)
                 continue;
-            const QString modified = entry.modified.isValid()
-                                         ? entry.modified.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"))
-                                         : QString();
+            const QString modified =
+                entry.modified.isValid()
+                    ? entry.modified.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"))
+                    : QString();
             listing.append({entry.name, modified});
         }
         ListViewDocsWrite(listing, list.out);
@@ -346,13 +347,14 @@ bool TFormTavoFTP::ButtonAllClick()
         FTPGetDocs();
     const double seconds = secondsSince(t0);
     QString& summary = PublisherRunState().UploadSummary;
-    summary = QStringLiteral("Bytes uploaded: ") + QLocale().toString(TotalKBytesUploaded) + QStringLiteral(" kB in ")
-              + ElapsedSince(t0) + QStringLiteral(" Avg: ")
-              + QLocale().toString(seconds > 0 ? TotalKBytesUploaded / seconds : 0.0, 'f', 0)
-              + QStringLiteral(" kB/sec");
+    summary = QStringLiteral("Bytes uploaded: ") + QLocale().toString(TotalKBytesUploaded) +
+              QStringLiteral(" kB in ") + ElapsedSince(t0) + QStringLiteral(" Avg: ") +
+              QLocale().toString(seconds > 0 ? TotalKBytesUploaded / seconds : 0.0, 'f', 0) +
+              QStringLiteral(" kB/sec");
     userinfo(summary);
     if (IsPublishingProgram())
-        ShowNotification(QStringLiteral("Finished:") + summary, QStringLiteral("Finished in ") + StopwatchHMS());
+        ShowNotification(QStringLiteral("Finished:") + summary,
+                         QStringLiteral("Finished in ") + StopwatchHMS());
     StatusLog(QStringLiteral("Finished uploading after ") + StopwatchSecs());
     return ok;
 }
@@ -367,9 +369,11 @@ bool TFormTavoFTP::PublishAuto()
     if (!ok && IsPublishingProgram()) {
         // Unattended, a run without its server folder has nowhere to go: it
         // ends here with the cause instead of trying every command in vain.
-        LastUploadError = IdFTP1.Connected()
-                              ? QStringLiteral("Serverdirectory %1 bestaat niet op de server en is niet aangemaakt").arg(location())
-                              : IdFTP1.LastError();
+        LastUploadError =
+            IdFTP1.Connected()
+                ? QStringLiteral("Serverdirectory %1 bestaat niet op de server en is niet aangemaakt")
+                      .arg(location())
+                : IdFTP1.LastError();
         unsetCursor();
         return false;
     }
@@ -390,7 +394,8 @@ bool TFormTavoFTP::uploadlock()
     if (Tryconnect()) {
         ok = IdFTP1.ChangeDir(FtpServerDir + GetCurrentPrnr());
         if (!ok)
-            uploadFailed(QStringLiteral("Serverdirectory %1: %2").arg(FtpServerDir + GetCurrentPrnr(), IdFTP1.LastError()));
+            uploadFailed(QStringLiteral("Serverdirectory %1: %2")
+                             .arg(FtpServerDir + GetCurrentPrnr(), IdFTP1.LastError()));
         if (ok)
             userinfo(QStringLiteral("Start upload"));
         for (int i = 0; ok && i < list.Count(); ++i) {
@@ -398,7 +403,8 @@ bool TFormTavoFTP::uploadlock()
             QString name = PrintableAscii(list.view.rows[i].target);
             memoPlain(QStringLiteral("--") + source + '<');
             if (!IsContainedRelativePath(name)) {
-                memoPlain(QStringLiteral("!!! ") + source + QStringLiteral(": ongeldige doelnaam <") + name + '>');
+                memoPlain(QStringLiteral("!!! ") + source + QStringLiteral(": ongeldige doelnaam <") + name +
+                          '>');
                 continue;
             }
             QString folder;
@@ -413,7 +419,8 @@ bool TFormTavoFTP::uploadlock()
             }
             StatusLog(QStringLiteral("UPLOAD \"%1\" as \"%2\"").arg(source, name));
             if (!IdFTP1.Upload(LocalPath(source), name))
-                ok = uploadFailed(QStringLiteral("Upload %1 -> %2: %3").arg(source, name, IdFTP1.LastError()));
+                ok =
+                    uploadFailed(QStringLiteral("Upload %1 -> %2: %3").arg(source, name, IdFTP1.LastError()));
         }
         if (ok)
             memoPlain(QStringLiteral("Locked succesfully"));
@@ -479,7 +486,8 @@ bool TFormTavoFTP::ActionRemoteSaveExecute()
         ShowTimedMessage(QStringLiteral("Remote publiceren werkt alleen vanaf de lokale computer"));
         return false;
     }
-    ShowNotification(QStringLiteral("Tavopubl start het publiceren op de achtergrond"), QStringLiteral("fijn hé"));
+    ShowNotification(QStringLiteral("Tavopubl start het publiceren op de achtergrond"),
+                     QStringLiteral("fijn hé"));
     ShowTimedMessage(QStringLiteral("Remote publiceren:%1").arg(prnr));
     const int result = StartPublishingProgram(publisher, prnr);
     if (result <= 32) {

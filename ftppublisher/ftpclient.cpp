@@ -1,6 +1,6 @@
 #include "ftppublisher/ftpclient.h"
-#include "platform/pathdelimiters.h"
 #include "platform/libcurl.h"
+#include "platform/pathdelimiters.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -16,7 +16,10 @@ namespace tavo {
 
 namespace {
 
-CURL* handleOf(void* p) { return static_cast<CURL*>(p); }
+CURL* handleOf(void* p)
+{
+    return static_cast<CURL*>(p);
+}
 
 bool isConnectionLoss(CURLcode code)
 {
@@ -54,8 +57,8 @@ constexpr long kLoginResponseSecs = 30;
 
 struct FtpClient::Request
 {
-    QString path;        // absolute server path
-    bool asDir = false;  // URL ends with "/"
+    QString path;       // absolute server path
+    bool asDir = false; // URL ends with "/"
     bool noBody = false;
     bool fileTime = false; // ask the modification time (MDTM)
     QByteArray customRequest;
@@ -163,7 +166,8 @@ QByteArray FtpClient::urlOf(const QString& absolutePath, bool asDir) const
     return url;
 }
 
-static int progressTrampoline(void* clientp, curl_off_t dltotal, curl_off_t dlnow, curl_off_t ultotal, curl_off_t ulnow)
+static int progressTrampoline(void* clientp, curl_off_t dltotal, curl_off_t dlnow, curl_off_t ultotal,
+                              curl_off_t ulnow)
 {
     auto* request = static_cast<FtpClient::Request*>(clientp);
     // The library calls back many times a second, also while it waits; the
@@ -225,7 +229,8 @@ bool FtpClient::perform(Request& request)
         connectMs = std::max(connectMs, long(request.responseSecs) * 1000L);
     libcurl::easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
     const long readSecs = std::max(1L, long((m_account.readTimeoutMs + 999) / 1000));
-    libcurl::easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, request.responseSecs > 0 ? request.responseSecs : readSecs);
+    libcurl::easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT,
+                         request.responseSecs > 0 ? request.responseSecs : readSecs);
     libcurl::easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     libcurl::easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, readSecs);
     libcurl::easy_setopt(curl, CURLOPT_FTPPORT, nullptr); // passive
@@ -378,7 +383,8 @@ bool FtpClient::Connect()
     m_connected = true;
     m_currentDir = QStringLiteral("/");
     char* entry = nullptr;
-    if (libcurl::easy_getinfo(handleOf(m_curl), CURLINFO_FTP_ENTRY_PATH, &entry) == CURLE_OK && entry && *entry)
+    if (libcurl::easy_getinfo(handleOf(m_curl), CURLINFO_FTP_ENTRY_PATH, &entry) == CURLE_OK && entry &&
+        *entry)
         m_currentDir = AbsolutePath(QString::fromUtf8(entry));
     return true;
 }
@@ -573,8 +579,8 @@ bool FtpClient::Download(const QString& remotePath, const QString& localFile)
 
 bool FtpClient::SafeName(const QString& name)
 {
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") && !name.contains('/')
-           && !name.contains('\\') && !name.contains(QChar(0));
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains('/') && !name.contains('\\') && !name.contains(QChar(0));
 }
 
 QList<FtpEntry> FtpClient::ParseMlsd(const QByteArray& text)
@@ -595,7 +601,8 @@ QList<FtpEntry> FtpClient::ParseMlsd(const QByteArray& text)
                 type = value.toLower();
             else if (key == QLatin1String("size"))
                 entry.size = value.toLongLong();
-            else if (key == QLatin1String("perm") || (key == QLatin1String("unix.mode") && entry.permissions.isEmpty()))
+            else if (key == QLatin1String("perm") ||
+                     (key == QLatin1String("unix.mode") && entry.permissions.isEmpty()))
                 entry.permissions = value;
             else if (key == QLatin1String("modify")) {
                 QDateTime moment = QDateTime::fromString(value.left(14), QStringLiteral("yyyyMMddHHmmss"));
@@ -626,11 +633,13 @@ QList<FtpEntry> FtpClient::ParseList(const QByteArray& text)
         FtpEntry entry;
         // DOS form: "07-15-24  02:30PM       <DIR>          docs"
         static const QRegularExpression dos(
-            QStringLiteral("^(\\d\\d)-(\\d\\d)-(\\d\\d(?:\\d\\d)?)\\s+(\\d\\d):(\\d\\d)(AM|PM)?\\s+(<DIR>|\\d+)\\s+(.+)$"),
+            QStringLiteral("^(\\d\\d)-(\\d\\d)-(\\d\\d(?:\\d\\d)?)\\s+(\\d\\d):(\\d\\d)(AM|PM)?\\s+(<DIR>|"
+                           "\\d+)\\s+(.+)$"),
             QRegularExpression::CaseInsensitiveOption);
         // Unix form: "drwxr-xr-x 2 user group 4096 Jul 15 14:30 docs"
-        static const QRegularExpression unix(QStringLiteral(
-            "^(([\\-dlbcps])\\S*)\\s+\\d+\\s+\\S+\\s+\\S+\\s+(\\d+)\\s+(\\w{3})\\s+(\\d{1,2})\\s+(\\d{4}|\\d{1,2}:\\d\\d)\\s(.+)$"));
+        static const QRegularExpression unix(
+            QStringLiteral("^(([\\-dlbcps])\\S*)\\s+\\d+\\s+\\S+\\s+\\S+\\s+(\\d+)\\s+(\\w{3})\\s+(\\d{1,2})"
+                           "\\s+(\\d{4}|\\d{1,2}:\\d\\d)\\s(.+)$"));
         if (const auto m = dos.match(line); m.hasMatch()) {
             int year = m.captured(3).toInt();
             if (year < 100)
@@ -657,7 +666,8 @@ QList<FtpEntry> FtpClient::ParseList(const QByteArray& text)
                     QDate date(today.year(), month, day);
                     if (date > today.addDays(1))
                         date = date.addYears(-1);
-                    entry.modified = QDateTime(date, QTime::fromString(yearOrTime.rightJustified(5, '0'), "HH:mm"), Qt::UTC);
+                    entry.modified = QDateTime(
+                        date, QTime::fromString(yearOrTime.rightJustified(5, '0'), "HH:mm"), Qt::UTC);
                 } else {
                     entry.modified = QDateTime(QDate(yearOrTime.toInt(), month, day), QTime(0, 0), Qt::UTC);
                 }

@@ -56,21 +56,22 @@ QString convertedCell(const QString& cell)
     if (!TryIsoStrToUtc(cell, utc))
         return cell;
     const TDateTimeParts p = DecodeDateTime(utc);
-    return QString::asprintf("%04d%02d%02d %02d:%02d:%02d", p.year, p.month, p.day, p.hour, p.minute, p.second);
+    return QString::asprintf("%04d%02d%02d %02d:%02d:%02d", p.year, p.month, p.day, p.hour, p.minute,
+                             p.second);
 }
 
 } // namespace
 
 int TUploadList::SelectedCount() const
 {
-    return static_cast<int>(std::count_if(view.rows.cbegin(), view.rows.cend(),
-                                          [](const TUploadRow& r) { return r.selected; }));
+    return static_cast<int>(
+        std::count_if(view.rows.cbegin(), view.rows.cend(), [](const TUploadRow& r) { return r.selected; }));
 }
 
 int TUploadList::CheckedCount() const
 {
-    return static_cast<int>(std::count_if(view.rows.cbegin(), view.rows.cend(),
-                                          [](const TUploadRow& r) { return r.checked; }));
+    return static_cast<int>(
+        std::count_if(view.rows.cbegin(), view.rows.cend(), [](const TUploadRow& r) { return r.checked; }));
 }
 
 void TUploadList::UploadlistClear()
@@ -237,7 +238,8 @@ bool TUploadList::UploadListLoadFrom(const QString& AIniFile, QString& ARoot)
     // readable ItemCount every stored item is read, so that a damaged head
     // does not lose the list.
     bool countOk = false;
-    const qint64 count = ini.ReadString(kFiles, QStringLiteral("ItemCount"), QString()).trimmed().toLongLong(&countOk);
+    const qint64 count =
+        ini.ReadString(kFiles, QStringLiteral("ItemCount"), QString()).trimmed().toLongLong(&countOk);
     static const QRegularExpression itemKey(QStringLiteral("^Item(\\d{1,9})$"),
                                             QRegularExpression::CaseInsensitiveOption);
     QList<int> numbers;
@@ -264,9 +266,10 @@ bool TUploadList::UploadListLoadFrom(const QString& AIniFile, QString& ARoot)
     for (const int n : numbers) {
         const bool complete = item.IniRead(ini, n);
         if (!complete)
-            out.StatusLog(QStringLiteral("Regel Item%1 van %2 is beschadigd: %3")
-                              .arg(n)
-                              .arg(AIniFile, ini.ReadString(kUploadFilesSection, "Item" + QString::number(n), {})));
+            out.StatusLog(
+                QStringLiteral("Regel Item%1 van %2 is beschadigd: %3")
+                    .arg(n)
+                    .arg(AIniFile, ini.ReadString(kUploadFilesSection, "Item" + QString::number(n), {})));
         if (item.Uploadname.isEmpty())
             continue;
         if (!IsContainedRelativePath(item.Uploadname)) {
@@ -318,8 +321,9 @@ int TUploadList::ListViewFilenamesSelectNewer(TWebDocsCache& cache, const QStrin
         if (!cache.ServerDateUtc(row.target, server))
             server = TDateTime();
         row.serverTime = DateTimeToIsoUtcStr(server);
-        LastSelectTrace = QStringLiteral("---- file:%1 (%2) (PublDateTime:%3)")
-                              .arg(row.target, row.localTime.isEmpty() ? emptyLocal : row.localTime, row.serverTime);
+        LastSelectTrace =
+            QStringLiteral("---- file:%1 (%2) (PublDateTime:%3)")
+                .arg(row.target, row.localTime.isEmpty() ? emptyLocal : row.localTime, row.serverTime);
         out.LogDebug(LastSelectTrace);
         TDateTime local;
         TDateTime recorded;

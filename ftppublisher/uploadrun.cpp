@@ -56,8 +56,8 @@ bool TUploadRun::fail(const QString& text)
 bool TUploadRun::setFtpDirectory()
 {
     const QFileInfo sourceInfo(LocalPath(m_source));
-    if (sourceInfo.fileName().compare(QStringLiteral("logoh.jpg"), Qt::CaseInsensitive) != 0
-        && IsUploadDocumentFile(m_source)) {
+    if (sourceInfo.fileName().compare(QStringLiteral("logoh.jpg"), Qt::CaseInsensitive) != 0 &&
+        IsUploadDocumentFile(m_source)) {
         const QString docs = m_location + QStringLiteral("/docs");
         if (!m_ftp.ChangeDir(docs))
             return fail(QStringLiteral("Serverdirectory %1: %2").arg(docs, m_ftp.LastError()));
@@ -125,17 +125,17 @@ bool TUploadRun::Run()
             const double speed = UploadKBytesPerSec(m_uploadedKB, m_start);
             progress = QString::asprintf("Uploading file [%4d]/%-4d, [%lld]/%lld Kbytes in ", i + 1, count,
                                          static_cast<long long>(m_kb),
-                                         static_cast<long long>(m_totalKB - m_uploadedKB))
-                       + ElapsedSince(m_start) + QStringLiteral(" at ") + QLocale().toString(speed, 'f', 0)
-                       + QStringLiteral(" kB/sec");
+                                         static_cast<long long>(m_totalKB - m_uploadedKB)) +
+                       ElapsedSince(m_start) + QStringLiteral(" at ") + QLocale().toString(speed, 'f', 0) +
+                       QStringLiteral(" kB/sec");
         }
         if (!row.checked) {
             m_skipped += 1;
             say(m_events.logWindow, QStringLiteral("skipped (already existed) %1").arg(m_source));
         } else if (!IsContainedRelativePath(row.target) || !IsContainedRelativePath(m_target)) {
             // a name from a list file that would leave the project's folder
-            say(m_events.memo, QStringLiteral("!!! ") + m_source + QStringLiteral(": ongeldige doelnaam <")
-                                   + row.target + QStringLiteral("> => niet gepubliceerd"));
+            say(m_events.memo, QStringLiteral("!!! ") + m_source + QStringLiteral(": ongeldige doelnaam <") +
+                                   row.target + QStringLiteral("> => niet gepubliceerd"));
         } else if (QFileInfo(LocalPath(m_source)).isFile()) {
             if (!setFtpDirectory())
                 return false;
@@ -151,4 +151,4 @@ bool TUploadRun::Run()
     return true;
 }
 
-}
+} // namespace tavo

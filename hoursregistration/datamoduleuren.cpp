@@ -8,8 +8,8 @@
 
 #include <QElapsedTimer>
 #include <QSqlError>
-#include <QThread>
 #include <QSqlQuery>
+#include <QThread>
 
 #include <cmath>
 #include <memory>
@@ -95,19 +95,21 @@ void TDataModuleUrenDAC::DataModuleCreate()
 
 void TDataModuleUrenDAC::ClearSlots()
 {
-    for (Callback* slot :
-         {&FQueryPlanProjBeforeOpenCallback, &FQueryPlanProjAfterOpenCallback, &FQueryPlanProjAfterScrollCallback,
-          &FQueryPlanBudgAfterScrollCallback, &FQueryPlanBudgAfterOpenCallback, &FQueryUrenOpgvAfterOpenCallback,
-          &FQueryUrenOpgvBeforeEditCallback, &FQueryUrenOpgvBeforePostCallback, &FQueryUrenOpgvBeforeScrollCallBack,
-          &FQueryUrenOpgvAfterScrollCallback, &FQueryUrenOpgvBeforeInsertCallBack, &FQueryUrenOpgvAfterInsertCallBack,
-          &FQueryUrenOpgvAfterDeleteCallBack, &FQueryPAllAfterScrollCallback})
+    for (Callback* slot : {&FQueryPlanProjBeforeOpenCallback, &FQueryPlanProjAfterOpenCallback,
+                           &FQueryPlanProjAfterScrollCallback, &FQueryPlanBudgAfterScrollCallback,
+                           &FQueryPlanBudgAfterOpenCallback, &FQueryUrenOpgvAfterOpenCallback,
+                           &FQueryUrenOpgvBeforeEditCallback, &FQueryUrenOpgvBeforePostCallback,
+                           &FQueryUrenOpgvBeforeScrollCallBack, &FQueryUrenOpgvAfterScrollCallback,
+                           &FQueryUrenOpgvBeforeInsertCallBack, &FQueryUrenOpgvAfterInsertCallBack,
+                           &FQueryUrenOpgvAfterDeleteCallBack, &FQueryPAllAfterScrollCallback})
         *slot = nullptr;
 }
 
 void TDataModuleUrenDAC::BeforePostHook(Dataset&) {}
 
 namespace {
-const QString kProjectHasBudgets = QStringLiteral("Je kunt geen projectregel wissen als er budgetten gealloceerd zijn");
+const QString kProjectHasBudgets =
+    QStringLiteral("Je kunt geen projectregel wissen als er budgetten gealloceerd zijn");
 }
 
 void TDataModuleUrenDAC::QueryPlanprojBeforeDelete(Dataset& ADataSet)
@@ -134,7 +136,8 @@ void TDataModuleUrenDAC::QueryPBeforeDelete(Dataset&)
 
 void TDataModuleUrenDAC::QueryPlanBudgPBeforeDelete(Dataset& ADataSet)
 {
-    if (CountBudgetCosts(ADataSet.FieldText(QStringLiteral("prnr")), ADataSet.FieldText(QStringLiteral("kcode"))) > 0) {
+    if (CountBudgetCosts(ADataSet.FieldText(QStringLiteral("prnr")),
+                         ADataSet.FieldText(QStringLiteral("kcode"))) > 0) {
         ShowMessage(QStringLiteral("Je kunt geen budgetregel wissen als er kosten op gemaakt zijn"));
         DeleteRefused = true;
         Dataset::Abort();
@@ -201,8 +204,8 @@ bool TDataModuleUrenDAC::reconnect()
     QString error;
     if (!ConnectWith(Params, &error)) {
         m_lastError = error;
-        ShowMessage(error + QStringLiteral("\n") + Params.host + QStringLiteral(" on ") + QStringLiteral("port:") +
-                    QString::number(Params.port));
+        ShowMessage(error + QStringLiteral("\n") + Params.host + QStringLiteral(" on ") +
+                    QStringLiteral("port:") + QString::number(Params.port));
         return false;
     }
     return true;
@@ -216,7 +219,8 @@ bool TDataModuleUrenDAC::OpenWeek(const QString& pers, TDateTime from, TDateTime
     const bool ok = QueryUrenOpgv.Open(
         QStringLiteral("select * from urenopgv where pers = :pers and startdt >= :van and startdt <= :tot "
                        "order by startdt"),
-        {{QStringLiteral("pers"), pers}, {QStringLiteral("van"), from.toQDateTime()},
+        {{QStringLiteral("pers"), pers},
+         {QStringLiteral("van"), from.toQDateTime()},
          {QStringLiteral("tot"), to.toQDateTime()}});
     if (ok)
         QueryUrenOpgv.Last();
@@ -258,7 +262,8 @@ QStringList TDataModuleUrenDAC::Employees()
 {
     QStringList result;
     QSqlQuery q(Connection1.Database());
-    if (!q.exec(QStringLiteral("select distinct pers from planpers where coalesce(rol, '') <> '-' order by pers")))
+    if (!q.exec(QStringLiteral(
+            "select distinct pers from planpers where coalesce(rol, '') <> '-' order by pers")))
         return result;
     while (q.next())
         result << q.value(0).toString();

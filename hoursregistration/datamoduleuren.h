@@ -21,7 +21,7 @@ struct TEmployeeRole
 {
     bool management = false; // the user's role contains "dir" (any case)
     bool userFound = false;
-    QString pers;            // the employee's initials as stored; empty when unknown
+    QString pers; // the employee's initials as stored; empty when unknown
 };
 
 // The six amounts of a set of entries.

@@ -30,14 +30,14 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QMouseEvent>
-#include <QPushButton>
-#include <QStatusBar>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScrollBar>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -56,8 +56,10 @@ struct TableInfo
 };
 
 const TableInfo kTables[] = {
-    {"urenopgv", "Uren", "Ingevoerde uren", "select * from urenopgv order by startdt", "ABCDEFGHIJKlmnopqr", "Geregistreerde specificatie:"},
-    {"planproj", "Projecten", "Projectoverzicht", "select * from planproj", "ABCDEFGHIJKlmnopqrstuvwxy", "Projectstatus"},
+    {"urenopgv", "Uren", "Ingevoerde uren", "select * from urenopgv order by startdt", "ABCDEFGHIJKlmnopqr",
+     "Geregistreerde specificatie:"},
+    {"planproj", "Projecten", "Projectoverzicht", "select * from planproj", "ABCDEFGHIJKlmnopqrstuvwxy",
+     "Projectstatus"},
     {"planbudg", "Budgetten", "Project budgetten", "select * from planbudg", "ABCDEFGHI", "Budgetten:"},
     {"planpers", "Medewerkers", "Medewerkers", "select * from planpers", "ABCDEFGH", "Medewerkers:"},
 };
@@ -76,10 +78,11 @@ QString displayFormat(const QString& fieldName)
         return QStringLiteral("yyyy-mm-dd hh:nn");
     if (name == QLatin1String("einddt"))
         return QStringLiteral("hh:nn");
-    static const QStringList money = {QStringLiteral("intern"), QStringLiteral("extern"), QStringLiteral("propdr"),
-                                      QStringLiteral("prbudg"), QStringLiteral("budg"),   QStringLiteral("prdecl"),
-                                      QStringLiteral("prkost"), QStringLiteral("onkost"), QStringLiteral("btw"),
-                                      QStringLiteral("kost"),   QStringLiteral("km")};
+    static const QStringList money = {
+        QStringLiteral("intern"), QStringLiteral("extern"), QStringLiteral("propdr"),
+        QStringLiteral("prbudg"), QStringLiteral("budg"),   QStringLiteral("prdecl"),
+        QStringLiteral("prkost"), QStringLiteral("onkost"), QStringLiteral("btw"),
+        QStringLiteral("kost"),   QStringLiteral("km")};
     if (money.contains(name))
         return QStringLiteral("#,##0.#0");
     if (name == QLatin1String("uren") || name == QLatin1String("kosturen"))
@@ -108,8 +111,9 @@ TFormDataselect::TFormDataselect(TDataModuleUrenDAC& module, bool directorsMode,
     m_project = new legacy::TVekComboboxList(this);
     m_project->setObjectName(QStringLiteral("ComboBoxListPrnr"));
     m_project->setPlaceholderText(QStringLiteral("<Kies Project>"));
-    m_project->setToolTip(QStringLiteral("Gesecteerd project\nWis de tekst en voer (een deel van) de projectnaam of "
-                                         "projectnummer in"));
+    m_project->setToolTip(
+        QStringLiteral("Gesecteerd project\nWis de tekst en voer (een deel van) de projectnaam of "
+                       "projectnummer in"));
     m_project->setMinimumWidth(240);
     connect(m_project, &TVekComboboxList::OnComplete, this, [this] {
         m_onlyProject->setChecked(true);
@@ -204,7 +208,8 @@ TFormDataselect::TFormDataselect(TDataModuleUrenDAC& module, bool directorsMode,
             ShowTimedMessage(QStringLiteral("Geen records geselecteerd"));
             return;
         }
-        ShowTimedNotice(QStringLiteral("Herberekenen van interne en externe kosten\r\nin deze versie niet beschikbaar"));
+        ShowTimedNotice(
+            QStringLiteral("Herberekenen van interne en externe kosten\r\nin deze versie niet beschikbaar"));
     });
     auto* names = new QAction(QStringLiteral("Projectnaam sync"), m_grid);
     names->setObjectName(QStringLiteral("ActionProjectnameupdate"));
@@ -229,7 +234,8 @@ TFormDataselect::TFormDataselect(TDataModuleUrenDAC& module, bool directorsMode,
     connect(m_dirMode, &QAction::triggered, this, &TFormDataselect::SetDirMode);
     m_paste = new QAction(QStringLiteral("Paste Clipboard"), m_grid);
     m_paste->setObjectName(QStringLiteral("ActionPasteMemoToDBGrid"));
-    m_paste->setToolTip(QStringLiteral("Elke regel van het klembord als nieuw record, vanaf de huidige kolom"));
+    m_paste->setToolTip(
+        QStringLiteral("Elke regel van het klembord als nieuw record, vanaf de huidige kolom"));
     connect(m_paste, &QAction::triggered, this, [this] {
         const QStringList lines = QApplication::clipboard()->text().split(u'\n');
         const int stored = PasteLines(lines);
@@ -246,7 +252,8 @@ TFormDataselect::TFormDataselect(TDataModuleUrenDAC& module, bool directorsMode,
     sep1->setSeparator(true);
     auto* sep2 = new QAction(m_grid);
     sep2->setSeparator(true);
-    m_grid->addActions({m_dirMode, sep1, all, sumSel, copy, m_paste, m_replace, sep2, recalc, names, m_filterPanel});
+    m_grid->addActions(
+        {m_dirMode, sep1, all, sumSel, copy, m_paste, m_replace, sep2, recalc, names, m_filterPanel});
     // Shift+Ctrl click: the cell's value as the column's filter value
     connect(m_grid, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         if (ShiftDown() && CtrlDown())
@@ -304,7 +311,8 @@ TFormDataselect::TFormDataselect(TDataModuleUrenDAC& module, bool directorsMode,
     m_filterGrid = new TVekStringGridDBFilter(this, 2);
     m_filterGrid->setObjectName(QStringLiteral("StringGridDBFilter1"));
     m_filterGrid->setToolTip(QStringLiteral("Dubbelklik voor filteren op deze grenswaarden"));
-    m_filterGrid->setVerticalHeaderLabels({QString(), QStringLiteral("Som"), QStringLiteral(">="), QStringLiteral("<=")});
+    m_filterGrid->setVerticalHeaderLabels(
+        {QString(), QStringLiteral("Som"), QStringLiteral(">="), QStringLiteral("<=")});
     m_filterGrid->verticalHeader()->setDefaultSectionSize(20);
     m_filterGrid->setFixedHeight(4 * 20 + 4);
     m_filterGrid->ApplyFilter = [this](const QString& text) {
@@ -418,8 +426,9 @@ void TFormDataselect::ShowTable(int table)
     m_paste->setEnabled(editable);
     m_replace->setEnabled(editable);
     const QString hint = QStringLiteral("Alleen in de projecten, als directie");
-    m_paste->setToolTip(editable ? QStringLiteral("Elke regel van het klembord als nieuw record, vanaf de huidige kolom")
-                                 : hint);
+    m_paste->setToolTip(
+        editable ? QStringLiteral("Elke regel van het klembord als nieuw record, vanaf de huidige kolom")
+                 : hint);
     m_replace->setToolTip(editable ? QStringLiteral("Zoek en vervang in de huidige kolom") : hint);
     // the office's own column titles, except for the developer
     if (!Globals().ExpertMode)
@@ -483,8 +492,8 @@ bool TFormDataselect::applyFilters()
     if (!ds.Active())
         return false;
     QStringList parts;
-    for (const QString& p : {projectCondition(), searchCondition(), m_filterOn->isChecked() ? m_gridFilter : QString(),
-                             m_frameFilter})
+    for (const QString& p : {projectCondition(), searchCondition(),
+                             m_filterOn->isChecked() ? m_gridFilter : QString(), m_frameFilter})
         if (!p.isEmpty())
             parts << u'(' + p + u')';
     ds.SetFilterOptions(foCaseInsensitive);
@@ -596,8 +605,9 @@ void TFormDataselect::CellFilterToggle(int column)
     m_filterGrid->SetCell(column, target, m_filterGrid->Cell(column, target) == v ? QString() : v);
     StringgridDBFilterUpdate();
     ds.Locate(f->FieldName(), v, loCaseInsensitive);
-    m_status->setText(m_gridFilter.isEmpty() ? QStringLiteral("filter=off")
-                                             : QStringLiteral("Filter %1: %2 items").arg(m_gridFilter).arg(ds.RecordCount()));
+    m_status->setText(m_gridFilter.isEmpty()
+                          ? QStringLiteral("filter=off")
+                          : QStringLiteral("Filter %1: %2 items").arg(m_gridFilter).arg(ds.RecordCount()));
 }
 
 void TFormDataselect::SetDirMode(bool on)
@@ -795,7 +805,8 @@ void TFormDataselect::Optellen()
         if (m_table == Hours && m_grid->ColumnShown(c))
             parts << f->DisplayLabel() + QStringLiteral(": ") + sumText(sum);
     }
-    m_status->setText(QStringLiteral("%1 regels  %2").arg(ds.RecordCount()).arg(parts.join(QStringLiteral("  "))));
+    m_status->setText(
+        QStringLiteral("%1 regels  %2").arg(ds.RecordCount()).arg(parts.join(QStringLiteral("  "))));
 }
 
 void TFormDataselect::SumSelected()
@@ -848,7 +859,8 @@ void TFormDataselect::FormInfo()
     const QString first = QString::fromLatin1(kTables[m_table].title);
     QString second;
     if (m_table != Employees)
-        second = m_onlyProject->isChecked() ? m_project->currentText() + QStringLiteral(": ") : QStringLiteral("Alle");
+        second = m_onlyProject->isChecked() ? m_project->currentText() + QStringLiteral(": ")
+                                            : QStringLiteral("Alle");
     setWindowTitle(QStringLiteral("%1 : Project [%2]").arg(first, second));
 }
 

@@ -42,7 +42,6 @@ bool isGroupHeader(const QString& line)
     return line.size() > 1 && line[1] == u'-';
 }
 
-
 TDBGrid* grid(const QString& name, QWidget* parent)
 {
     auto* g = new TDBGrid(parent);
@@ -68,8 +67,8 @@ QWidget* titled(const QString& title, QWidget* content, QWidget* above, QWidget*
 } // namespace
 
 TFormKcodes::TFormKcodes(TDataModuleUrenDAC& module, bool mayManage, QWidget* parent)
-    : QDialog(parent), QueryPAll(module.QueryPAll), QueryP(module.QueryP), QueryPlanBudgP(module.QueryPlanBudgP),
-      m_dm(module), m_mayManage(mayManage)
+    : QDialog(parent), QueryPAll(module.QueryPAll), QueryP(module.QueryP),
+      QueryPlanBudgP(module.QueryPlanBudgP), m_dm(module), m_mayManage(mayManage)
 {
     setObjectName(QStringLiteral("FormKcodes"));
     LanguageIni = QCoreApplication::applicationDirPath() + QStringLiteral("/language.ini");
@@ -83,8 +82,9 @@ TFormKcodes::TFormKcodes(TDataModuleUrenDAC& module, bool mayManage, QWidget* pa
     top->addWidget(new QLabel(QStringLiteral("Referentieproject:"), this));
     m_reference = new legacy::TVekComboboxList(this);
     m_reference->setObjectName(QStringLiteral("ComboBoxListPrnrTavo"));
-    m_reference->setToolTip(QStringLiteral("Project waarvan gebudgeteerde kostencodes worden overgenomen\nWis de "
-                                           "tekst en voer (een deel van) de projectnaam of projectnummer in"));
+    m_reference->setToolTip(
+        QStringLiteral("Project waarvan gebudgeteerde kostencodes worden overgenomen\nWis de "
+                       "tekst en voer (een deel van) de projectnaam of projectnummer in"));
     m_reference->setPlaceholderText(QStringLiteral("<Kies referentie project>"));
     m_reference->setMinimumWidth(260);
     connect(m_reference, &TVekComboboxList::OnComplete, this, [this] { ComboBoxListPrnrTavoComplete(); });
@@ -93,7 +93,8 @@ TFormKcodes::TFormKcodes(TDataModuleUrenDAC& module, bool mayManage, QWidget* pa
     m_state = new QComboBox(this);
     m_state->setObjectName(QStringLiteral("ComboBoxState"));
     m_state->addItems({QString(), QStringLiteral("A Aanbieding"), QStringLiteral("D Definitief"),
-                       QStringLiteral("X Archiveren"), QStringLiteral("Z Slapend"), QStringLiteral("XYZ Niet actief")});
+                       QStringLiteral("X Archiveren"), QStringLiteral("Z Slapend"),
+                       QStringLiteral("XYZ Niet actief")});
     m_state->setCurrentIndex(m_state->count() - 1);
     m_state->setToolTip(QStringLiteral("Filter  projecten op status"));
     connect(m_state, &QComboBox::activated, this, [this] {
@@ -126,7 +127,8 @@ TFormKcodes::TFormKcodes(TDataModuleUrenDAC& module, bool mayManage, QWidget* pa
     m_gridAll->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto* importProject = new QAction(QStringLiteral("TAVO projectnummer toevoegen aan TAVOuren"), m_gridAll);
     importProject->setObjectName(QStringLiteral("ActionImportProject"));
-    importProject->setToolTip(QStringLiteral("Pas als het project in TAVOuren staat kun je budgetten toevoegen"));
+    importProject->setToolTip(
+        QStringLiteral("Pas als het project in TAVOuren staat kun je budgetten toevoegen"));
     importProject->setEnabled(m_mayManage);
     connect(importProject, &QAction::triggered, this, &TFormKcodes::ImportSelectedProjects);
     auto* refresh = new QAction(QStringLiteral("Refresh"), m_gridAll);
@@ -150,10 +152,12 @@ TFormKcodes::TFormKcodes(TDataModuleUrenDAC& module, bool mayManage, QWidget* pa
     connect(m_activeBox, &QComboBox::activated, this, &TFormKcodes::ComboBox1CloseUp);
     m_gridP = grid(QStringLiteral("DBGridProjBudg"), middle);
     m_gridP->SetDataSet(&QueryP);
-    m_gridP->setEditTriggers(m_mayManage ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                                         : QAbstractItemView::NoEditTriggers);
+    m_gridP->setEditTriggers(m_mayManage
+                                 ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                 : QAbstractItemView::NoEditTriggers);
     m_gridP->setContextMenuPolicy(Qt::ActionsContextMenu);
-    auto* importSelection = new QAction(QStringLiteral("Aanmaken aangevinkte kostencodes voor geselecteerd project"), m_gridP);
+    auto* importSelection =
+        new QAction(QStringLiteral("Aanmaken aangevinkte kostencodes voor geselecteerd project"), m_gridP);
     importSelection->setToolTip(QStringLiteral("Importeer aangevinkte budgetten"));
     importSelection->setEnabled(m_mayManage);
     connect(importSelection, &QAction::triggered, this, &TFormKcodes::ActionImportselectionExecute);
@@ -171,20 +175,25 @@ TFormKcodes::TFormKcodes(TDataModuleUrenDAC& module, bool mayManage, QWidget* pa
     };
     deleteAction(m_gridP, QueryP, QStringLiteral("ActionDeleteProject"));
     connect(m_gridP, &QAbstractItemView::clicked, this, &TFormKcodes::DBGridProjBudgCellClick);
-    middle->addWidget(titled(QStringLiteral("Gebudgeteerde projecten in TAVOuren"), m_gridP, m_activeBox, middle));
+    middle->addWidget(
+        titled(QStringLiteral("Gebudgeteerde projecten in TAVOuren"), m_gridP, m_activeBox, middle));
     m_gridBudg = grid(QStringLiteral("DBGridBudgP"), middle);
     m_gridBudg->SetDataSet(&QueryPlanBudgP);
     m_gridBudg->setContextMenuPolicy(Qt::ActionsContextMenu);
     deleteAction(m_gridBudg, QueryPlanBudgP, QStringLiteral("ActionDeleteBudget"));
-    m_gridBudg->setEditTriggers(m_mayManage ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                                            : QAbstractItemView::NoEditTriggers);
+    m_gridBudg->setEditTriggers(m_mayManage
+                                    ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                    : QAbstractItemView::NoEditTriggers);
     // what was booked against what was budgeted: red over, green within
     m_gridBudg->CellBackground = [this](int row, int column) -> QVariant {
         Field* f = m_gridBudg->ColumnField(column);
         if (!f || (f->FieldName() != QLatin1String("kost") && f->FieldName() != QLatin1String("kosturen")))
             return {};
-        const double budget = QueryPlanBudgP.ValueAt(row, QueryPlanBudgP.FieldByName(QStringLiteral("budg"))->Index()).toDouble();
-        const QVariant spent = QueryPlanBudgP.ValueAt(row, QueryPlanBudgP.FieldByName(QStringLiteral("kost"))->Index());
+        const double budget =
+            QueryPlanBudgP.ValueAt(row, QueryPlanBudgP.FieldByName(QStringLiteral("budg"))->Index())
+                .toDouble();
+        const QVariant spent =
+            QueryPlanBudgP.ValueAt(row, QueryPlanBudgP.FieldByName(QStringLiteral("kost"))->Index());
         if (spent.isNull() || budget <= 1.0)
             return {};
         return spent.toDouble() > budget ? kOverBudget : kWithinBudget;
@@ -197,7 +206,8 @@ TFormKcodes::TFormKcodes(TDataModuleUrenDAC& module, bool mayManage, QWidget* pa
         DBGridMarkAll(m_gridP, true);
         SomKostenQuery1();
     });
-    auto* budgPanel = titled(QStringLiteral("Gebudgeteerd Project, gebudgeteerde Kostencodes"), m_gridBudg, sums, middle);
+    auto* budgPanel =
+        titled(QStringLiteral("Gebudgeteerd Project, gebudgeteerde Kostencodes"), m_gridBudg, sums, middle);
     middle->addWidget(budgPanel);
     split->addWidget(middle);
 
@@ -241,7 +251,8 @@ TFormKcodes::TFormKcodes(TDataModuleUrenDAC& module, bool mayManage, QWidget* pa
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("StatusBar1"));
     outer->addWidget(m_status);
-    SetStatusText(QStringLiteral("Budgetten toevoegen door kiezen van vergelijkbaar gebudgeteerd project in TAVOuren"));
+    SetStatusText(
+        QStringLiteral("Budgetten toevoegen door kiezen van vergelijkbaar gebudgeteerd project in TAVOuren"));
     CheckListbox1Refill();
 }
 
@@ -280,10 +291,11 @@ void TFormKcodes::FormShow(const QString& prnr)
     }
     CheckBudgetedCodes();
     RefillReferenceList();
-    SetStatusText(m_mayManage ? QStringLiteral("Budgetten toevoegen door kiezen van vergelijkbaar gebudgeteerd project "
-                                               "in TAVOuren. Default(%1)")
-                                    .arg(DefaultKcodeList)
-                              : QStringLiteral("Ingelogd als medewerker"));
+    SetStatusText(
+        m_mayManage ? QStringLiteral("Budgetten toevoegen door kiezen van vergelijkbaar gebudgeteerd project "
+                                     "in TAVOuren. Default(%1)")
+                          .arg(DefaultKcodeList)
+                    : QStringLiteral("Ingelogd als medewerker"));
 }
 
 void TFormKcodes::closeEvent(QCloseEvent* event)
@@ -323,38 +335,37 @@ void TFormKcodes::ProjectsAllRefresh()
 
 const QStringList& KcodeDesignLines()
 {
-    static const QStringList lines = {
-        QStringLiteral("0- AFWEZIG"),
-        QStringLiteral("01 ziek, dokterbezoek"),
-        QStringLiteral("02 feestdagen vlgs. kalender"),
-        QStringLiteral("03 extra verlof"),
-        QStringLiteral("04 vakantie"),
-        QStringLiteral("05 niet gewerkte uren (i.v.m. afwijkend contract)"),
-        QStringLiteral("1- OVERHEAD"),
-        QStringLiteral("10 representatie, p.r."),
-        QStringLiteral("11 secretariaat"),
-        QStringLiteral("12 administratie"),
-        QStringLiteral("13 bijwerken archief"),
-        QStringLiteral("15 diversen, huishoudelijk, receptie/telefoon"),
-        QStringLiteral("16 organisatie en beheer (directie)"),
-        QStringLiteral("18 opleidingen, studie, literatuur, lezingen"),
-        QStringLiteral("2- ONTWERP"),
-        QStringLiteral("20 voorlopig ontwerp"),
-        QStringLiteral("21 definitief ontwerp"),
-        QStringLiteral("23 bestek"),
-        QStringLiteral("24 begroting"),
-        QStringLiteral("25 bestektekeningen"),
-        QStringLiteral("26 aanbest./uitv.contract"),
-        QStringLiteral("27 overige bouwvoorber.tek."),
-        QStringLiteral("3- UITVOERING"),
-        QStringLiteral("30 directievoering"),
-        QStringLiteral("31 uitvoeringstekeningen"),
-        QStringLiteral("32 oplevering"),
-        QStringLiteral("33 toezicht"),
-        QStringLiteral("4- VOORONDERZOEK"),
-        QStringLiteral("40 vooronderzoek, p.v.e."),
-        QStringLiteral("5- EXTRA OPDRACHTEN"),
-        QStringLiteral("59 extra opdrachten")};
+    static const QStringList lines = {QStringLiteral("0- AFWEZIG"),
+                                      QStringLiteral("01 ziek, dokterbezoek"),
+                                      QStringLiteral("02 feestdagen vlgs. kalender"),
+                                      QStringLiteral("03 extra verlof"),
+                                      QStringLiteral("04 vakantie"),
+                                      QStringLiteral("05 niet gewerkte uren (i.v.m. afwijkend contract)"),
+                                      QStringLiteral("1- OVERHEAD"),
+                                      QStringLiteral("10 representatie, p.r."),
+                                      QStringLiteral("11 secretariaat"),
+                                      QStringLiteral("12 administratie"),
+                                      QStringLiteral("13 bijwerken archief"),
+                                      QStringLiteral("15 diversen, huishoudelijk, receptie/telefoon"),
+                                      QStringLiteral("16 organisatie en beheer (directie)"),
+                                      QStringLiteral("18 opleidingen, studie, literatuur, lezingen"),
+                                      QStringLiteral("2- ONTWERP"),
+                                      QStringLiteral("20 voorlopig ontwerp"),
+                                      QStringLiteral("21 definitief ontwerp"),
+                                      QStringLiteral("23 bestek"),
+                                      QStringLiteral("24 begroting"),
+                                      QStringLiteral("25 bestektekeningen"),
+                                      QStringLiteral("26 aanbest./uitv.contract"),
+                                      QStringLiteral("27 overige bouwvoorber.tek."),
+                                      QStringLiteral("3- UITVOERING"),
+                                      QStringLiteral("30 directievoering"),
+                                      QStringLiteral("31 uitvoeringstekeningen"),
+                                      QStringLiteral("32 oplevering"),
+                                      QStringLiteral("33 toezicht"),
+                                      QStringLiteral("4- VOORONDERZOEK"),
+                                      QStringLiteral("40 vooronderzoek, p.v.e."),
+                                      QStringLiteral("5- EXTRA OPDRACHTEN"),
+                                      QStringLiteral("59 extra opdrachten")};
     return lines;
 }
 
@@ -475,7 +486,8 @@ void TFormKcodes::RefillReferenceList()
 
 void TFormKcodes::ComboBox1CloseUp(int index)
 {
-    static const QString filters[] = {QString(), QStringLiteral("praktief=True"), QStringLiteral("praktief=false")};
+    static const QString filters[] = {QString(), QStringLiteral("praktief=True"),
+                                      QStringLiteral("praktief=false")};
     if (index < 0 || index > 2)
         return;
     QueryP.SetFilter(filters[index]);
@@ -529,11 +541,14 @@ void TFormKcodes::BitBtn1Click()
         m_gridAll->SetCurrentRowSelected(!inactive && !known.contains(QueryPAll.FieldText("prnr").toLower()));
         QueryPAll.Next();
     }
-    QueryPAll.SetFilter(SqlInCondition(QStringLiteral("prnr"), DBGridSelectedValuesCsv(m_gridAll, QStringLiteral("prnr"))));
+    QueryPAll.SetFilter(
+        SqlInCondition(QStringLiteral("prnr"), DBGridSelectedValuesCsv(m_gridAll, QStringLiteral("prnr"))));
     QueryPAll.SetFiltered(true);
     QueryPAll.EnableControls();
     QueryPAll.First();
-    SetStatusText(QStringLiteral("%1 projecten zonder budget (%2)").arg(m_gridAll->SelectedCount()).arg(QueryPAll.SQL()));
+    SetStatusText(QStringLiteral("%1 projecten zonder budget (%2)")
+                      .arg(m_gridAll->SelectedCount())
+                      .arg(QueryPAll.SQL()));
 }
 
 void TFormKcodes::ImportSelectedProjects()
@@ -585,7 +600,8 @@ void TFormKcodes::ImportProject()
     QString init = QueryPAll.FieldText("init");
     const QString pers = init.section(u',', 0, 0).trimmed();
     if (QueryP.Locate(QStringLiteral("prnr"), prnr, loCaseInsensitive)) {
-        ShowTimedNotice(QStringLiteral("Budgetten toevoegen aan project ") + prnr + QStringLiteral(" bestaat!"));
+        ShowTimedNotice(QStringLiteral("Budgetten toevoegen aan project ") + prnr +
+                        QStringLiteral(" bestaat!"));
     } else {
         if (!QueryP.Append())
             return;
@@ -650,7 +666,8 @@ bool TFormKcodes::DeleteCurrentRow(Dataset& ADataset)
                              ? QStringLiteral("Project ") + ADataset.FieldText(QStringLiteral("prnr"))
                              : QStringLiteral("Budget ") + ADataset.FieldText(QStringLiteral("prnr")) + u' ' +
                                    ADataset.FieldText(QStringLiteral("kcode"));
-    if (MessageDlg(what + QStringLiteral(" verwijderen?"), MsgDlgType::mtConfirmation, mbYesNo, mrNo) != mrYes)
+    if (MessageDlg(what + QStringLiteral(" verwijderen?"), MsgDlgType::mtConfirmation, mbYesNo, mrNo) !=
+        mrYes)
         return false;
     m_dm.DeleteRefused = false;
     if (!ADataset.Delete()) {
@@ -678,10 +695,12 @@ void TFormKcodes::SomKostenQuery1()
         return;
     Dataset& sums = m_dm.QueryTemp;
     sums.Close();
-    if (!sums.Open(QStringLiteral(
-            "Select prnr, kcode, round(sum(uren),2) as kosturen, round(sum(km),2) as km, round(sum(onkost),2) as onkost,"
-            "round(sum(intern),2) as kost, sum(extern) as extern, min(startdt) as startdt, max(einddt) as einddt , "
-            "DATEDIFF(max(einddt),min(startdt)) as dagen from urenopgv GROUP BY prnr,kcode ORDER BY prnr,kcode"))) {
+    if (!sums.Open(QStringLiteral("Select prnr, kcode, round(sum(uren),2) as kosturen, round(sum(km),2) as "
+                                  "km, round(sum(onkost),2) as onkost,"
+                                  "round(sum(intern),2) as kost, sum(extern) as extern, min(startdt) as "
+                                  "startdt, max(einddt) as einddt , "
+                                  "DATEDIFF(max(einddt),min(startdt)) as dagen from urenopgv GROUP BY "
+                                  "prnr,kcode ORDER BY prnr,kcode"))) {
         ShowMessage(sums.LastError());
         return;
     }
@@ -710,7 +729,8 @@ void TFormKcodes::copySumsToBudgets(Dataset& sums)
         Dataset& b = QueryPlanBudgP;
         b.First();
         while (!b.Eof()) {
-            const bool found = sums.Locate(QStringLiteral("prnr;kcode"), QVariantList{prnr, b.FieldText("kcode")});
+            const bool found =
+                sums.Locate(QStringLiteral("prnr;kcode"), QVariantList{prnr, b.FieldText("kcode")});
             if (b.Edit()) {
                 for (const char* name : copied) {
                     Field* to = b.FindField(QString::fromLatin1(name));

@@ -16,8 +16,8 @@
 #include "legacylib/vekcombobox_ui.h"
 #include "platform/datasetmodel.h"
 #include "platform/hooks.h"
-#include "settings/globals.h"
 #include "platform/userinteraction.h"
+#include "settings/globals.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -120,15 +120,14 @@ TDBGrid* readOnlyGrid(const QString& name, QWidget* parent)
     return grid;
 }
 
-
 } // namespace
 
 void TFormUrenInput::buildSelectionPanel(QWidget* right, QVBoxLayout* layout)
 {
     m_chooser = new QComboBox(right);
     m_chooser->setObjectName(QStringLiteral("ComboBox1"));
-    m_chooser->addItems({QStringLiteral("Alle Projecten in TAVO"), QStringLiteral("Actieve Projecten in TAVOuren"),
-                         QStringLiteral("Recent geboekt")});
+    m_chooser->addItems({QStringLiteral("Alle Projecten in TAVO"),
+                         QStringLiteral("Actieve Projecten in TAVOuren"), QStringLiteral("Recent geboekt")});
     m_chooser->setCurrentIndex(1);
     connect(m_chooser, &QComboBox::activated, this, [this](int index) { Combobox1SetIndex(index); });
     layout->addWidget(m_chooser);
@@ -164,10 +163,12 @@ void TFormUrenInput::buildSelectionPanel(QWidget* right, QVBoxLayout* layout)
     layout->addWidget(m_gridBudg, 2);
 
     m_prnr->setPlaceholderText(QStringLiteral("<Kies Project>"));
-    m_prnr->setToolTip(QStringLiteral("Gesecteerd project\nWis de tekst en voer (een deel van) de projectnaam of "
-                                      "projectnummer in"));
+    m_prnr->setToolTip(
+        QStringLiteral("Gesecteerd project\nWis de tekst en voer (een deel van) de projectnaam of "
+                       "projectnummer in"));
     m_kcode->setPlaceholderText(QStringLiteral("<Kies Kostencode>"));
-    m_kcode->setToolTip(QStringLiteral("Gesecteerde Kostencode\nWis de tekst en voer (een deel van) de kostencode in"));
+    m_kcode->setToolTip(
+        QStringLiteral("Gesecteerde Kostencode\nWis de tekst en voer (een deel van) de kostencode in"));
     connect(m_prnr, &TVekComboboxList::OnComplete, this, [this] { ComboBoxListPrnrComplete(); });
     connect(m_kcode, &TVekComboboxList::OnComplete, this, [this] { ComboBoxListKcodeComplete(); });
     connect(m_kcode->lineEdit(), &QLineEdit::textEdited, this, [this] { ComboBoxListKcodeChange(); });
@@ -238,7 +239,8 @@ void TFormUrenInput::Combobox1SetIndex(int index)
         ProjectsMineFill();
         break;
     default:
-        ShowMessage(QStringLiteral("Geen recente projecten in de afgelopen 4 weken\nSelecteer actieve projecten"));
+        ShowMessage(
+            QStringLiteral("Geen recente projecten in de afgelopen 4 weken\nSelecteer actieve projecten"));
         m_chooser->setCurrentIndex(1);
         ProjectsActiveFill();
         break;
@@ -253,7 +255,8 @@ void TFormUrenInput::openProjectsAndTitles()
         return;
     }
     AllProjectsUrenTitles.clear();
-    legacy::DatasetFieldsToStrings(ds, QStringLiteral("prnr"), QStringLiteral("promschr"), AllProjectsUrenTitles);
+    legacy::DatasetFieldsToStrings(ds, QStringLiteral("prnr"), QStringLiteral("promschr"),
+                                   AllProjectsUrenTitles);
     applyColumnLetters(ds, kProjectLetters);
 }
 
@@ -294,7 +297,8 @@ void TFormUrenInput::ProjectsMineFill()
         showTimed(ds.LastError());
         return;
     }
-    legacy::DatasetFieldsToStrings(ds, QStringLiteral("prnr"), QStringLiteral("promschr"), RecentProjectTitles);
+    legacy::DatasetFieldsToStrings(ds, QStringLiteral("prnr"), QStringLiteral("promschr"),
+                                   RecentProjectTitles);
     applyColumnLetters(ds, kProjectLetters);
 }
 
@@ -389,7 +393,8 @@ bool TFormUrenInput::LocateBudget(const QString& Aprnr, const QString& Akcode)
     PrnrTekst();
     loginfo(QStringLiteral("=====%1 planproj:%2<").arg(m_dm.QueryPlanBudg.RecordCount()).arg(Aprnr));
     const bool budgetFound =
-        projectFound && m_dm.QueryPlanBudg.Locate(QStringLiteral("prnr;kcode"), QVariantList{FirstWord(Aprnr), Akcode});
+        projectFound &&
+        m_dm.QueryPlanBudg.Locate(QStringLiteral("prnr;kcode"), QVariantList{FirstWord(Aprnr), Akcode});
     ComboboxListKcodeUpdate(Akcode);
     if (budgetFound)
         KcodeTekst();
@@ -439,7 +444,8 @@ bool TFormUrenInput::GotoPrnr(const QString& Aprnr)
 {
     const QString before = m_dm.QueryPlanproj.FieldText("prnr");
     const QString kcode = m_dm.QueryPlanBudg.FieldText("kcode");
-    const bool found = !Aprnr.isEmpty() && m_dm.QueryPlanproj.Locate(QStringLiteral("prnr"), FirstWord(Aprnr));
+    const bool found =
+        !Aprnr.isEmpty() && m_dm.QueryPlanproj.Locate(QStringLiteral("prnr"), FirstWord(Aprnr));
     if (found && m_dm.QueryPlanproj.FieldText("prnr") != before) {
         BudgetQueryRebind();
         ComboboxListKcodeUpdate(kcode);
@@ -482,7 +488,7 @@ void TFormUrenInput::PrnrTekst()
 void TFormUrenInput::KcodeTekst()
 {
     m_kcode->setEditText(QStringLiteral("%1 %2").arg(m_dm.QueryPlanBudg.FieldText("kcode"),
-                                                      m_dm.QueryPlanBudg.FieldText("omschr")));
+                                                     m_dm.QueryPlanBudg.FieldText("omschr")));
 }
 
 // ---- the boxes ------------------------------------------------------------------
@@ -528,8 +534,8 @@ void TFormUrenInput::ComboBoxListKcodeComplete()
 {
     loginfo(QStringLiteral("ComboBoxListKcodeComplete: ") + m_kcode->currentText());
     ComboBoxListKcodeChange();
-    m_dm.QueryPlanBudg.Locate(QStringLiteral("prnr;kcode"),
-                              QVariantList{FirstWord(m_prnr->currentText()), FirstWord(m_kcode->currentText())});
+    m_dm.QueryPlanBudg.Locate(QStringLiteral("prnr;kcode"), QVariantList{FirstWord(m_prnr->currentText()),
+                                                                         FirstWord(m_kcode->currentText())});
     CheckBudgetafterlocate();
 }
 
@@ -543,7 +549,9 @@ void TFormUrenInput::ComboboxListKcodeRefill(const QStringList&)
     m_kcode->clear();
     m_kcode->SetAllItems(KcodeTitles);
     m_kcode->Refill(true);
-    loginfo(QStringLiteral("ComboboxListKcodeRefill: %1 items, Text=%2").arg(KcodeTitles.size()).arg(m_kcode->currentText()));
+    loginfo(QStringLiteral("ComboboxListKcodeRefill: %1 items, Text=%2")
+                .arg(KcodeTitles.size())
+                .arg(m_kcode->currentText()));
     if (!KcodeTitles.isEmpty()) {
         if (!GotoKcode(m_kcode->currentText()))
             DBGridBudgCellClick();
@@ -714,7 +722,8 @@ void TFormUrenInput::QuickMenuBuild()
             const QString hint = project->text(0);
             QAction* a = sub->addAction(caption);
             a->setToolTip(hint);
-            connect(a, &QAction::triggered, this, [this, caption, hint] { PopupMenuNewItemClick(caption, hint); });
+            connect(a, &QAction::triggered, this,
+                    [this, caption, hint] { PopupMenuNewItemClick(caption, hint); });
         }
     }
 }
@@ -745,16 +754,19 @@ void TFormUrenInput::QuickListChoose(const QString& project, const QString& kcod
     if (!m_prnr->ItemFilterSet().split(u',').contains(word))
         m_prnr->SetItemFilterSet(m_prnr->ItemFilterSet() + u',' + word);
     m_prnr->setEditText(project);
-    bool ok = m_dm.QueryPlanproj.FieldText("prnr") == word || m_dm.QueryPlanproj.Locate(QStringLiteral("prnr"), word);
+    bool ok = m_dm.QueryPlanproj.FieldText("prnr") == word ||
+              m_dm.QueryPlanproj.Locate(QStringLiteral("prnr"), word);
     DBGridProjCellClick();
     const QString code = FirstWord(kcode);
-    ok = (m_dm.QueryPlanBudg.FieldText("kcode") == code || m_dm.QueryPlanBudg.Locate(QStringLiteral("kcode"), code)) && ok;
+    ok = (m_dm.QueryPlanBudg.FieldText("kcode") == code ||
+          m_dm.QueryPlanBudg.Locate(QStringLiteral("kcode"), code)) &&
+         ok;
     DBGridBudgCellClick();
     UrenDefaults().DefaultOmschr = description;
     m_omschr->setText(description);
     if (!ok)
-        ShowTimedMessage(QStringLiteral("Gekozen budget niet gevonden (") + project + QStringLiteral(": ") + kcode +
-                         u')');
+        ShowTimedMessage(QStringLiteral("Gekozen budget niet gevonden (") + project + QStringLiteral(": ") +
+                         kcode + u')');
 }
 
 void TFormUrenInput::TreeView1Click()

@@ -1,38 +1,38 @@
 #include "hoursregistration/formureninput_ui.h"
 #include "hoursregistration/hourslib_ui.h"
 
-#include "foundation/recordeditor_ui.h"
 #include "database/callbacks.h"
 #include "database/sleepwatcher.h"
+#include "foundation/recordeditor_ui.h"
 
+#include "foundation/dbgrid_ui.h"
 #include "hoursregistration/formdataselect_ui.h"
 #include "hoursregistration/formkcodes_ui.h"
-#include "foundation/dbgrid_ui.h"
 #include "hoursregistration/formquery1_ui.h"
 #include "hoursregistration/formreport_ui.h"
-#include "settings/imagemodule_ui.h"
 #include "hoursregistration/formurenitem_ui.h"
 #include "hoursregistration/hourslib.h"
-#include "legacylib/vekcombobox_ui.h"
 #include "hoursregistration/numberedit_ui.h"
 #include "hoursregistration/weekplanner_ui.h"
+#include "legacylib/vekcombobox_ui.h"
+#include "settings/imagemodule_ui.h"
 
-#include "foundation/formatsettings.h"
-#include "foundation/guid.h"
-#include "foundation/formplacement_ui.h"
 #include "communication/formsize_ui.h"
-#include "settings/aboutbox_ui.h"
-#include "settings/appinfo_ui.h"
-#include "settings/globals.h"
-#include "settings/webtemplates.h"
+#include "foundation/formatsettings.h"
+#include "foundation/formplacement_ui.h"
+#include "foundation/guid.h"
+#include "foundation/lists.h"
 #include "foundation/menuvisibility_ui.h"
 #include "foundation/shell.h"
-#include "settings/settingsfiles.h"
 #include "foundation/strings.h"
-#include "foundation/lists.h"
 #include "platform/datasetmodel.h"
 #include "platform/hooks.h"
 #include "platform/userinteraction.h"
+#include "settings/aboutbox_ui.h"
+#include "settings/appinfo_ui.h"
+#include "settings/globals.h"
+#include "settings/settingsfiles.h"
+#include "settings/webtemplates.h"
 
 #include <QAction>
 #include <QApplication>
@@ -42,7 +42,6 @@
 #include <QCursor>
 #include <QDialog>
 #include <QDir>
-#include <QTimer>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -54,12 +53,13 @@
 #include <QSplitter>
 #include <QSqlQuery>
 #include <QStatusBar>
-#include <QStyledItemDelegate>
 #include <QStyle>
-#include <QTreeWidget>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTextBlock>
 #include <QTime>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -100,7 +100,8 @@ public:
         : QStyledItemDelegate(parent), m_pickList(std::move(pickList))
     {
     }
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override
     {
         const QStringList items = m_pickList(index.column());
         if (items.isEmpty())
@@ -167,11 +168,13 @@ void TFormUrenInput::AssignCallBacks()
     m_dm.FQueryUrenOpgvAfterScrollCallback = [this](Dataset&) { currentEntryToEdits(); };
     m_dm.FQueryUrenOpgvBeforeInsertCallBack = [this](Dataset& ds) {
         const TUrenDefaults& d = UrenDefaults();
-        loginfo(QStringLiteral("Prnr:%1 Kcode:%2 Omschr:%3").arg(d.DefaultPrnr, d.DefaultKcode, d.DefaultOmschr));
+        loginfo(
+            QStringLiteral("Prnr:%1 Kcode:%2 Omschr:%3").arg(d.DefaultPrnr, d.DefaultKcode, d.DefaultOmschr));
         const Field* end = ds.IsEmpty() ? nullptr : ds.FindField(QStringLiteral("einddt"));
         prevEindDt = end ? TDateTime::fromQDateTime(end->AsDateTime()) : TDateTime();
         TraceLine(QStringLiteral("QueryUrenOpgvBeforeInsert PrevEindDt:") +
-                  FormatDateTime(FormatSettings().shortDateFormat + u' ' + FormatSettings().longTimeFormat, prevEindDt));
+                  FormatDateTime(FormatSettings().shortDateFormat + u' ' + FormatSettings().longTimeFormat,
+                                 prevEindDt));
     };
     m_dm.FQueryUrenOpgvAfterInsertCallBack = [this](Dataset&) {
         // the entry's values are written into the new row by its own DBWrite
@@ -179,7 +182,9 @@ void TFormUrenInput::AssignCallBacks()
         TraceLine(QStringLiteral("QueryUrenOpgvAfterInsert Finished:") + m_input.tavoID);
     };
     m_dm.FQueryUrenOpgvAfterOpenCallback = [this](Dataset& ds) {
-        loginfo(QStringLiteral("DataSet Fields: %1 Grid Columns: %2").arg(ds.FieldCount()).arg(m_model->columnCount()));
+        loginfo(QStringLiteral("DataSet Fields: %1 Grid Columns: %2")
+                    .arg(ds.FieldCount())
+                    .arg(m_model->columnCount()));
     };
     m_dm.FQueryUrenOpgvBeforeScrollCallBack = nullptr;
     // a deleted row leaves the planner at once
@@ -412,7 +417,8 @@ void TFormUrenInput::buildLayout()
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->installEventFilter(this);
-    m_grid->setItemDelegate(new HoursPickListDelegate([this](int column) { return HoursGridPickList(column); }, m_grid));
+    m_grid->setItemDelegate(
+        new HoursPickListDelegate([this](int column) { return HoursGridPickList(column); }, m_grid));
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current, const QModelIndex& previous) {
                 if (current.isValid() && (!previous.isValid() || current.column() != previous.column()))
@@ -498,11 +504,13 @@ void TFormUrenInput::Start(const QDate& date)
             FormSizeMain->LoadFormSettings();
             auto ini = openSettingsIni(PlacementFile);
             // the project list as the user left it, read from the file it is written to
-            const int index = ini->ReadInteger(QStringLiteral("ProjectSelection"), QStringLiteral("ProjectIndex"), 1);
+            const int index =
+                ini->ReadInteger(QStringLiteral("ProjectSelection"), QStringLiteral("ProjectIndex"), 1);
             m_chooser->setCurrentIndex(index >= 0 && index <= 2 ? index : 1);
             // the budgets window's grids as the user left them
             for (const KcodesGrid& g : kKcodesGrids) {
-                const QString text = ini->ReadString(QLatin1String(g.section), QStringLiteral("DBGridSetting"), QString());
+                const QString text =
+                    ini->ReadString(QLatin1String(g.section), QStringLiteral("DBGridSetting"), QString());
                 if (!text.isEmpty())
                     m_gridLayouts.insert(QLatin1String(g.section), text);
             }
@@ -537,7 +545,8 @@ void TFormUrenInput::closeEvent(QCloseEvent* event)
         try {
             // The placement itself is stored by FormSizeMain as the window closes.
             auto ini = openSettingsIni(PlacementFile);
-            ini->WriteInteger(QStringLiteral("ProjectSelection"), QStringLiteral("ProjectIndex"), m_chooser->currentIndex());
+            ini->WriteInteger(QStringLiteral("ProjectSelection"), QStringLiteral("ProjectIndex"),
+                              m_chooser->currentIndex());
             for (auto it = m_gridLayouts.cbegin(); it != m_gridLayouts.cend(); ++it)
                 ini->WriteString(it.key(), QStringLiteral("DBGridSetting"), it.value());
             saveSettingsIni(*ini);
@@ -642,7 +651,8 @@ void TFormUrenInput::DBGridUrenopgvColEnter(int row, int column)
         m_gridPickLists.insert(field.toLower(), items);
         m_panels[0]->setText(QStringLiteral("Field:") + field + u' ' + QString::number(items.size()));
     } else if (field.compare(QLatin1String("prnr"), Qt::CaseInsensitive) != 0) {
-        m_panels[0]->setText(QStringLiteral("Field:") + field + u' ' + QString::number(HoursGridPickList(column).size()));
+        m_panels[0]->setText(QStringLiteral("Field:") + field + u' ' +
+                             QString::number(HoursGridPickList(column).size()));
     } else {
         const QString prnr = m_model->data(m_model->index(row, column)).toString().trimmed();
         const QString line = prnr.isEmpty() ? QString() : LineStartingWith(RecentProjectTitles, prnr);
@@ -679,7 +689,8 @@ void TFormUrenInput::ApplicationEvents1Exception(const QString& message)
 {
     if (message.isEmpty()) // a refusal of the checks, told already
         return;
-    if (message.contains(QStringLiteral("Lost connection")) || message.contains(QStringLiteral("gone away"))) {
+    if (message.contains(QStringLiteral("Lost connection")) ||
+        message.contains(QStringLiteral("gone away"))) {
         Databaseopen();
         return;
     }
@@ -727,8 +738,8 @@ void TFormUrenInput::EmployeesFill()
     if (m_pers->count() == 0 && !m_userInitials.isEmpty())
         m_pers->addItem(m_userInitials);
     if (m_pers->count() == 0) {
-        ShowMessage(
-            QStringLiteral("Deze medewerker (%1) is niet geregistreerd als medewerker in TAVOuren").arg(m_userInitials));
+        ShowMessage(QStringLiteral("Deze medewerker (%1) is niet geregistreerd als medewerker in TAVOuren")
+                        .arg(m_userInitials));
         ShowMessage(QStringLiteral("Laat je door de administratie/beheerder registreren in TAVOuren."));
     }
     const int i = m_pers->findText(m_userInitials, Qt::MatchFixedString);
@@ -750,15 +761,15 @@ void TFormUrenInput::EmployeeSelect(const QString& pers)
     m_employeeStatus = role.pers.isEmpty()
                            ? QStringLiteral("Geen geldige initialen opgegeven : Ureninput is nu ReadOnly")
                            : QStringLiteral("Nu ureninput van: ") + role.pers;
-    m_employeeStatus += m_management ? QStringLiteral(", directieinvoer:") + m_userInitials
-                                     : QStringLiteral(", medewerker");
+    m_employeeStatus +=
+        m_management ? QStringLiteral(", directieinvoer:") + m_userInitials : QStringLiteral(", medewerker");
     m_grid->setVisible(m_management || Globals().ExpertMode);
     hoursGridColumns();
     // a double click goes to the entry's week; typing or a click on the
     // current cell edits it
-    m_grid->setEditTriggers(m_management && !m_readOnly ? QAbstractItemView::SelectedClicked |
-                                                              QAbstractItemView::AnyKeyPressed
-                                                        : QAbstractItemView::NoEditTriggers);
+    m_grid->setEditTriggers(m_management && !m_readOnly
+                                ? QAbstractItemView::SelectedClicked | QAbstractItemView::AnyKeyPressed
+                                : QAbstractItemView::NoEditTriggers);
     m_budgetsAction->setEnabled(m_management);
     m_overviewAction->setEnabled(m_management);
     m_importAction->setEnabled(Globals().ExpertMode && !m_readOnly);
@@ -889,14 +900,16 @@ void TFormUrenInput::rowsToItems()
             if (item.position < 0 || item.position >= m_positions)
                 continue;
             item.beginCell = (start.time().hour() * 60 + start.time().minute()) / 15;
-            const int endMinutes = end.date() > start.date() ? 24 * 60 : end.time().hour() * 60 + end.time().minute();
+            const int endMinutes =
+                end.date() > start.date() ? 24 * 60 : end.time().hour() * 60 + end.time().minute();
             item.endCell = qMax(item.beginCell + 1, (endMinutes + 14) / 15);
             const double uren = value("uren").toDouble();
             const double km = value("km").toDouble();
             const double onkost = value("onkost").toDouble();
-            item.caption = QStringLiteral("<b>") + value("prnr").toString().toHtmlEscaped() + QStringLiteral("</b> ") +
-                           value("kcode").toString().toHtmlEscaped() + QStringLiteral(": <b>") +
-                           fs.formatFloat(QStringLiteral("#,###.#0"), uren) + QStringLiteral("</b>");
+            item.caption = QStringLiteral("<b>") + value("prnr").toString().toHtmlEscaped() +
+                           QStringLiteral("</b> ") + value("kcode").toString().toHtmlEscaped() +
+                           QStringLiteral(": <b>") + fs.formatFloat(QStringLiteral("#,###.#0"), uren) +
+                           QStringLiteral("</b>");
             if (km != 0)
                 item.caption += u' ' + fs.floatToStr(km) + QStringLiteral("Km");
             if (onkost != 0)
@@ -917,8 +930,9 @@ void TFormUrenInput::hoursGridColumns()
     for (int i = 0; i < m_model->columnCount(); ++i) {
         const QChar c = i >= 1 && i <= letters.size() ? letters[i - 1] : QChar(u'a');
         Field* f = m_model->fieldAt(i);
-        const bool cost = f && (f->FieldName() == QLatin1String("intern") || f->FieldName() == QLatin1String("extern") ||
-                                f->FieldName() == QLatin1String("kosttot"));
+        const bool cost =
+            f && (f->FieldName() == QLatin1String("intern") || f->FieldName() == QLatin1String("extern") ||
+                  f->FieldName() == QLatin1String("kosttot"));
         m_grid->setColumnHidden(i, !c.isUpper() || (cost && !m_management));
     }
 }
@@ -1123,7 +1137,8 @@ bool TFormUrenInput::ItemChanged(const QString& id, int position, int beginCell,
     Dataset& ds = m_dm.QueryUrenOpgv;
     bool ok = locateEntry(id) && ds.Edit();
     if (ok) {
-        ds.FieldByName(QStringLiteral("startdt"))->SetAsDateTime(cellMoment(position, beginCell).toQDateTime());
+        ds.FieldByName(QStringLiteral("startdt"))
+            ->SetAsDateTime(cellMoment(position, beginCell).toQDateTime());
         ds.FieldByName(QStringLiteral("einddt"))->SetAsDateTime(cellMoment(position, endCell).toQDateTime());
         ok = ds.Post();
         if (!ok)
@@ -1141,7 +1156,8 @@ void TFormUrenInput::itemFocus(const QString& id)
     m_editingId = id;
     for (QWidget* w : std::initializer_list<QWidget*>{m_prnr, m_kcode, m_omschr, m_uren, m_km, m_onkost}) {
         QPalette pal = w->palette();
-        pal.setColor(QPalette::Base, id.isEmpty() ? palette().color(QPalette::Base) : QColor(0xff, 0xff, 0xe1));
+        pal.setColor(QPalette::Base,
+                     id.isEmpty() ? palette().color(QPalette::Base) : QColor(0xff, 0xff, 0xe1));
         w->setPalette(pal);
     }
     m_update->setEnabled(!id.isEmpty() && !m_readOnly);
@@ -1264,12 +1280,13 @@ void TFormUrenInput::ActionHelpOnlineExecute()
 QString TFormUrenInput::FeedbackMailto() const
 {
     const QString drive = QDir::toNativeSeparators(QCoreApplication::applicationDirPath()).left(2);
-    return MailtoUrl(SupportAddress,
-                     QStringLiteral("Feedback over TAVO (drive ") + drive + u' ' +
-                         QCoreApplication::applicationVersion() + QStringLiteral("):"),
-                     QStringLiteral("Hallo Support,\n\nIk constateer:\nScreenshot:\n\n\nLocatie:Kantoor/buiten "
-                                    "kantoor\n\nMijn tip:"),
-                     QString(), QString());
+    return MailtoUrl(
+        SupportAddress,
+        QStringLiteral("Feedback over TAVO (drive ") + drive + u' ' + QCoreApplication::applicationVersion() +
+            QStringLiteral("):"),
+        QStringLiteral("Hallo Support,\n\nIk constateer:\nScreenshot:\n\n\nLocatie:Kantoor/buiten "
+                       "kantoor\n\nMijn tip:"),
+        QString(), QString());
 }
 
 void TFormUrenInput::ActionSendFeedbackExecute()
@@ -1293,7 +1310,8 @@ void TFormUrenInput::ActionAboutExecute()
         ShowMessage(QStringLiteral("DataModuleUren assigned ok"));
         ShowMessage(m_dm.Connected() ? QStringLiteral("COnnection1 assigned ok")
                                      : QStringLiteral("Connection1 not assigned"));
-        const QString db = QStringLiteral("Database :MySql:") + m_dm.Params.host + u':' + QString::number(m_dm.Params.port);
+        const QString db =
+            QStringLiteral("Database :MySql:") + m_dm.Params.host + u':' + QString::number(m_dm.Params.port);
         ShowMessage(db);
         loginfo(QStringLiteral("Database:") + db);
         m_panels[0]->setText(QStringLiteral("Database:") + db);
@@ -1352,11 +1370,12 @@ int TFormUrenInput::MemoImport(const QStringList& lines)
     for (int c = 0; c < m_model->columnCount(); ++c)
         if (Field* f = m_model->fieldAt(c); f && !m_grid->isColumnHidden(c))
             fields << f->FieldName();
-    const int start = qMax(0, m_grid->currentIndex().isValid()
-                                  ? int(fields.indexOf(m_model->fieldAt(m_grid->currentIndex().column())
-                                                           ? m_model->fieldAt(m_grid->currentIndex().column())->FieldName()
-                                                           : QString()))
-                                  : 0);
+    const int start =
+        qMax(0, m_grid->currentIndex().isValid()
+                    ? int(fields.indexOf(m_model->fieldAt(m_grid->currentIndex().column())
+                                             ? m_model->fieldAt(m_grid->currentIndex().column())->FieldName()
+                                             : QString()))
+                    : 0);
     int stored = 0;
     for (int i = 0; i < lines.size(); ++i) {
         const QString line = QString(lines[i]).remove(u'\r');
@@ -1391,7 +1410,8 @@ void TFormUrenInput::ReadDefaultKcode(const QString& appsIni)
         return;
     try {
         auto ini = openSettingsIni(appsIni);
-        DefaultKcodeList = ini->ReadString(QStringLiteral("Defaults"), QStringLiteral("defaultkcode"), QString());
+        DefaultKcodeList =
+            ini->ReadString(QStringLiteral("Defaults"), QStringLiteral("defaultkcode"), QString());
         HelpHost = ini->ReadString(QStringLiteral("Help"), QStringLiteral("Host"), HelpHost);
         SupportAddress = ini->ReadString(QStringLiteral("Help"), QStringLiteral("Support"), SupportAddress);
     } catch (const std::exception& e) {
@@ -1419,7 +1439,8 @@ TFormDataselect* TFormUrenInput::ActionShowUrenExecute()
         m_dataselect = new TFormDataselect(m_dm, true, this);
     m_dataselect->SetProjectTitles(AllProjectsUrenTitles);
     m_dataselect->SetProject(m_prnr->currentText());
-    m_dataselect->setGeometry(QRect(m_planner->mapToGlobal(QPoint(0, 0)), m_planner->size()).adjusted(0, 0, 300, 0));
+    m_dataselect->setGeometry(
+        QRect(m_planner->mapToGlobal(QPoint(0, 0)), m_planner->size()).adjusted(0, 0, 300, 0));
     m_dataselect->ShowTable(m_dataselect->CurrentTable());
     if (DataselectShowHook)
         DataselectShowHook(*m_dataselect);

@@ -300,7 +300,7 @@ private:
     QTableView* m_grid = nullptr;
     DatasetModel* m_model = nullptr;
     QHash<QString, QStringList> m_gridPickLists; // per lower-case field name
-    bool m_gridEntered = false; // the hours grid has the focus: cells are edited
+    bool m_gridEntered = false;                  // the hours grid has the focus: cells are edited
     QLabel* m_panels[8] = {};
 };
 

@@ -193,17 +193,20 @@ TFrameDBFilterSG::TFrameDBFilterSG(QWidget* parent) : QWidget(parent)
     ComboBoxDB->setObjectName(QStringLiteral("ComboBoxDB"));
     ComboBoxDB->setEditable(true);
     QObject::connect(ComboBoxDB, &QComboBox::activated, this, &TFrameDBFilterSG::ComboBoxDBExit);
-    QObject::connect(ComboBoxDB->lineEdit(), &QLineEdit::returnPressed, this, &TFrameDBFilterSG::ComboBoxDBExit);
+    QObject::connect(ComboBoxDB->lineEdit(), &QLineEdit::returnPressed, this,
+                     &TFrameDBFilterSG::ComboBoxDBExit);
     ComboBoxExDB = new QComboBox(host);
     ComboBoxExDB->setObjectName(QStringLiteral("ComboBoxExDB"));
     ComboBoxExDB->setEditable(true);
     QObject::connect(ComboBoxExDB, &QComboBox::activated, this, &TFrameDBFilterSG::ComboBoxExDBExit);
-    QObject::connect(ComboBoxExDB->lineEdit(), &QLineEdit::returnPressed, this, &TFrameDBFilterSG::ComboBoxExDBExit);
+    QObject::connect(ComboBoxExDB->lineEdit(), &QLineEdit::returnPressed, this,
+                     &TFrameDBFilterSG::ComboBoxExDBExit);
     CheckListEditDB = new TCheckListEdit(host);
     CheckListEditDB->setObjectName(QStringLiteral("CheckListEditDB"));
     DateTimePickerDB = new TCheckedDatePicker(host);
     DateTimePickerDB->setObjectName(QStringLiteral("DateTimePickerDB"));
-    QObject::connect(DateTimePickerDB->Date, &QDateEdit::editingFinished, this, &TFrameDBFilterSG::DateTimePickerDBExit);
+    QObject::connect(DateTimePickerDB->Date, &QDateEdit::editingFinished, this,
+                     &TFrameDBFilterSG::DateTimePickerDBExit);
     // the check box says whether the cell holds a date; the picker stays open
     QObject::connect(DateTimePickerDB->Check, &QCheckBox::clicked, this, [this](bool on) {
         if (prevCol >= 0 && PrevRow >= 0)
@@ -394,7 +397,8 @@ void TFrameDBFilterSG::StringGridDBSelectCell(int column, int row)
 
 void TFrameDBFilterSG::writeBack(const QString& text)
 {
-    if (prevCol >= 0 && PrevRow >= 0 && PrevRow < StringGridDB->rowCount() && prevCol < StringGridDB->columnCount()) {
+    if (prevCol >= 0 && PrevRow >= 0 && PrevRow < StringGridDB->rowCount() &&
+        prevCol < StringGridDB->columnCount()) {
         if (QTableWidgetItem* cell = StringGridDB->item(PrevRow, prevCol))
             cell->setText(text);
         else

@@ -54,7 +54,8 @@ QString GridFilterText(const QList<TGridFilterColumn>& columns, QChar textQuote)
         const QString t = GridFilterLiteral(c.type, to, textQuote);
         QString condition;
         if (isMoment(c.type))
-            condition = !from.isEmpty() ? c.name + QStringLiteral(">=") + f : c.name + QStringLiteral("<=") + t;
+            condition =
+                !from.isEmpty() ? c.name + QStringLiteral(">=") + f : c.name + QStringLiteral("<=") + t;
         else if (!from.isEmpty() && !to.isEmpty())
             condition = QStringLiteral("(%1>=%2) AND (%1<=%3)").arg(c.name, f, t);
         else if (!to.isEmpty())

@@ -3,9 +3,9 @@
 #include "hoursregistration/datamoduleuren.h"
 #include "hoursregistration/hoursrecord.h"
 
+#include "foundation/guid.h"
 #include <QSqlError>
 #include <QSqlQuery>
-#include "foundation/guid.h"
 #include <QVariant>
 
 namespace tavo {
@@ -68,20 +68,27 @@ bool FillHoursDemo(QSqlDatabase& db, const QDate& week, QString* error)
     if (q.value(0).toInt() > 0)
         return true;
     const QString persSql = QStringLiteral("insert into planpers (pers, rol) values (?, ?)");
-    const QString projSql = QStringLiteral("insert into planproj (prnr, promschr, praktief, own, pers) values (?, ?, 1, ?, ?)");
+    const QString projSql =
+        QStringLiteral("insert into planproj (prnr, promschr, praktief, own, pers) values (?, ?, 1, ?, ?)");
     const QString kcodeSql = QStringLiteral("insert into plankcode (kcode, komschr) values (?, ?)");
-    const QString budgSql = QStringLiteral("insert into planbudg (prnr, kcode, omschr, s, budg) values (?, ?, ?, ?, ?)");
-    const QList<QVariantList> pers = {{"PK", "Directie"}, {"JV", "Architect"}, {"MB", "Tekenaar"}, {"AB", "-"}};
+    const QString budgSql =
+        QStringLiteral("insert into planbudg (prnr, kcode, omschr, s, budg) values (?, ?, ?, ?, ?)");
+    const QList<QVariantList> pers = {
+        {"PK", "Directie"}, {"JV", "Architect"}, {"MB", "Tekenaar"}, {"AB", "-"}};
     const QList<QVariantList> projects = {{"1001", "Woonhuis De Linde", "PK", "PK"},
                                           {"1002", "Kantoor Havenstraat", "JV", "JV"},
                                           {"1003", "Renovatie basisschool", "PK", "MB"}};
-    const QList<QVariantList> kcodes = {{"20", "Ontwerp"},          {"21", "Bestek en tekeningen"},
-                                        {"30", "Vergunningen"},     {"40", "Directievoering"},
+    const QList<QVariantList> kcodes = {{"20", "Ontwerp"},
+                                        {"21", "Bestek en tekeningen"},
+                                        {"30", "Vergunningen"},
+                                        {"40", "Directievoering"},
                                         {"90", "Overleg en beheer"}};
     const QList<QVariantList> budgets = {
-        {"1001", "20", "Ontwerp", "", 12000}, {"1001", "21", "Bestek", "", 8000},  {"1001", "30", "Vergunning", "", 2500},
-        {"1001", "90", "Overleg", "", 1500},  {"1002", "20", "Ontwerp", "", 20000}, {"1002", "40", "Directie", "", 9000},
-        {"1002", "90", "Overleg", "", 2000},  {"1003", "20", "Ontwerp", "", 6000},  {"1003", "21", "Bestek", "x", 0}};
+        {"1001", "20", "Ontwerp", "", 12000},   {"1001", "21", "Bestek", "", 8000},
+        {"1001", "30", "Vergunning", "", 2500}, {"1001", "90", "Overleg", "", 1500},
+        {"1002", "20", "Ontwerp", "", 20000},   {"1002", "40", "Directie", "", 9000},
+        {"1002", "90", "Overleg", "", 2000},    {"1003", "20", "Ontwerp", "", 6000},
+        {"1003", "21", "Bestek", "x", 0}};
     for (const QVariantList& v : pers)
         if (!run(q, persSql, v, error))
             return false;
@@ -96,21 +103,24 @@ bool FillHoursDemo(QSqlDatabase& db, const QDate& week, QString* error)
             return false;
 
     const QDate monday = MondayOf(TDateTime::fromQDate(week)).date();
-    const QString entrySql = QStringLiteral(
-        "insert into urenopgv (tavoid, startdt, einddt, prnr, kcode, pers, omschr, uren, km, onkost, intern, extern, "
-        "kosttot) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    const QString entrySql = QStringLiteral("insert into urenopgv (tavoid, startdt, einddt, prnr, kcode, "
+                                            "pers, omschr, uren, km, onkost, intern, extern, "
+                                            "kosttot) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     for (const DemoEntry& e : kEntries) {
         TTAVOinput entry;
         entry.tavoID = TGuidEx::NewGuidStr();
         const QDate day = monday.addDays(e.day);
-        entry.StartDt = TDateTime::fromQDateTime(QDateTime(day, QTime::fromString(QString::fromLatin1(e.from), "HH:mm")));
-        entry.EndDT = TDateTime::fromQDateTime(QDateTime(day, QTime::fromString(QString::fromLatin1(e.to), "HH:mm")));
+        entry.StartDt =
+            TDateTime::fromQDateTime(QDateTime(day, QTime::fromString(QString::fromLatin1(e.from), "HH:mm")));
+        entry.EndDT =
+            TDateTime::fromQDateTime(QDateTime(day, QTime::fromString(QString::fromLatin1(e.to), "HH:mm")));
         entry.kilometers = e.km;
         entry.Onkost = e.onkost;
         entry.Recalculate();
         if (!run(q, entrySql,
-                 {entry.tavoID, entry.StartDt.toQDateTime(), entry.EndDT.toQDateTime(), e.prnr, e.kcode, e.pers,
-                  e.omschr, entry.Uren, entry.kilometers, entry.Onkost, entry.intern, entry.extern_, entry.KostTot},
+                 {entry.tavoID, entry.StartDt.toQDateTime(), entry.EndDT.toQDateTime(), e.prnr, e.kcode,
+                  e.pers, e.omschr, entry.Uren, entry.kilometers, entry.Onkost, entry.intern, entry.extern_,
+                  entry.KostTot},
                  error))
             return false;
     }

@@ -72,9 +72,10 @@ struct Column
     enum Kind { Text, Date, Number } kind;
 };
 constexpr Column kColumns[] = {
-    {"tavoid", Column::Text},  {"startdt", Column::Date},  {"einddt", Column::Date},   {"prnr", Column::Text},
-    {"kcode", Column::Text},   {"pers", Column::Text},     {"omschr", Column::Text},   {"uren", Column::Number},
-    {"km", Column::Number},    {"onkost", Column::Number}, {"intern", Column::Number}, {"extern", Column::Number},
+    {"tavoid", Column::Text},   {"startdt", Column::Date},  {"einddt", Column::Date},
+    {"prnr", Column::Text},     {"kcode", Column::Text},    {"pers", Column::Text},
+    {"omschr", Column::Text},   {"uren", Column::Number},   {"km", Column::Number},
+    {"onkost", Column::Number}, {"intern", Column::Number}, {"extern", Column::Number},
     {"kosttot", Column::Number}};
 
 } // namespace
@@ -106,8 +107,19 @@ bool TTAVOinput::ValuesToDataSet()
 {
     if (!m_dataset)
         return false;
-    const QVariant values[] = {tavoID,   StartDt.toQDateTime(), EndDT.toQDateTime(), Prnr, Kcode, Pers, Omschr,
-                               Uren,     kilometers,            Onkost,              intern, extern_, KostTot};
+    const QVariant values[] = {tavoID,
+                               StartDt.toQDateTime(),
+                               EndDT.toQDateTime(),
+                               Prnr,
+                               Kcode,
+                               Pers,
+                               Omschr,
+                               Uren,
+                               kilometers,
+                               Onkost,
+                               intern,
+                               extern_,
+                               KostTot};
     try {
         int i = 0;
         for (const Column& c : kColumns) {

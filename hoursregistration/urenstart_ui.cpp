@@ -4,9 +4,9 @@
 #include "hoursregistration/dlglogin_ui.h"
 #include "hoursregistration/formureninput_ui.h"
 
+#include "foundation/pathtemplates.h"
 #include "legacylib/tavotypes.h"
 #include "legacylib/veklib.h"
-#include "foundation/pathtemplates.h"
 #include "settings/aboutbox_ui.h"
 #include "settings/settingsfiles.h"
 
@@ -31,7 +31,8 @@ void StartUrenInput(TDataModuleUrenDAC& module, TUrenInputStart& start)
     splash.ShowBottomText(SplashProgramLine(QCoreApplication::applicationVersion(), module.DacStatusText));
 
     legacy::TTavoUser user;
-    user.IniRead(legacy::ExpandVariables(QStringLiteral("%Tavodrive%\\Appdata\\Users\\%username%\\TAVO\\tavo.ini")));
+    user.IniRead(
+        legacy::ExpandVariables(QStringLiteral("%Tavodrive%\\Appdata\\Users\\%username%\\TAVO\\tavo.ini")));
     // the main program's roaming copy, when there is one, is the latest word
     const QString roaming = GetVekUserTavoIni();
     const bool roamingRead = settingsFileExists(roaming);

@@ -55,7 +55,8 @@ void TVekStringGridDBFilter::Filterinit(TDBGrid* grid, TFieldSearch* checklist)
             if (r < m_fixedRows) {
                 // titles and the owner's rows are not typed in
                 it->setFlags(Qt::ItemIsEnabled);
-                it->setTextAlignment(r == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
+                it->setTextAlignment(r == 0 ? Qt::AlignLeft | Qt::AlignVCenter
+                                            : Qt::AlignRight | Qt::AlignVCenter);
             }
             setItem(r, c, it);
         }

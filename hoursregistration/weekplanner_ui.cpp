@@ -1,15 +1,15 @@
 #include "hoursregistration/weekplanner_ui.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QToolTip>
-#include <QRegularExpression>
-#include <QHelpEvent>
 #include <QPainterPath>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextDocument>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -19,8 +19,9 @@ namespace {
 constexpr int kWorkBegin = 32; // 08:00
 constexpr int kWorkEnd = 72;   // 18:00
 constexpr int kEdge = 4;       // pixels of a block's edge that stretch it
-const QStringList kDayNames = {QStringLiteral("Zo"), QStringLiteral("Ma"), QStringLiteral("Di"), QStringLiteral("Wo"),
-                               QStringLiteral("Do"), QStringLiteral("Vr"), QStringLiteral("Za")};
+const QStringList kDayNames = {QStringLiteral("Zo"), QStringLiteral("Ma"), QStringLiteral("Di"),
+                               QStringLiteral("Wo"), QStringLiteral("Do"), QStringLiteral("Vr"),
+                               QStringLiteral("Za")};
 } // namespace
 
 TWeekPlanner::TWeekPlanner(QWidget* parent) : QAbstractScrollArea(parent)
@@ -135,9 +136,8 @@ void TWeekPlanner::lane(int index, double* left, double* width) const
         if (o.position == me.position && o.beginCell < me.endCell && me.beginCell < o.endCell)
             group << i;
     }
-    std::stable_sort(group.begin(), group.end(), [this](int a, int b) {
-        return m_items[a].beginCell < m_items[b].beginCell;
-    });
+    std::stable_sort(group.begin(), group.end(),
+                     [this](int a, int b) { return m_items[a].beginCell < m_items[b].beginCell; });
     const int lanes = static_cast<int>(group.size());
     *width = 1.0 / lanes;
     *left = group.indexOf(index) * *width;
@@ -213,7 +213,9 @@ QString TWeekPlanner::BalloonText(const QString& id) const
         if (item.id != id)
             continue;
         const auto time = [](int cell) {
-            return QStringLiteral("%1:%2").arg(cell / 4, 2, 10, QLatin1Char('0')).arg(cell % 4 * 15, 2, 10, QLatin1Char('0'));
+            return QStringLiteral("%1:%2")
+                .arg(cell / 4, 2, 10, QLatin1Char('0'))
+                .arg(cell % 4 * 15, 2, 10, QLatin1Char('0'));
         };
         QString text = item.text;
         text.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
@@ -325,7 +327,8 @@ void TWeekPlanner::paintEvent(QPaintEvent*)
         // kilometres and expenses as small marks in the block's corner
         p.save();
         int x = r.right() - 4;
-        for (const auto& [bit, mark] : {std::pair{2, QStringLiteral("€")}, std::pair{1, QStringLiteral("km")}}) {
+        for (const auto& [bit, mark] :
+             {std::pair{2, QStringLiteral("€")}, std::pair{1, QStringLiteral("km")}}) {
             if (!(item.image & bit) || r.height() < 16)
                 continue;
             QFont small = font();
@@ -362,7 +365,8 @@ void TWeekPlanner::paintEvent(QPaintEvent*)
             p.fillRect(cell, QColor(0xfd, 0xf3, 0xd0));
         QString caption = col < m_headers.size() ? m_headers[col] : QString();
         if (caption.isEmpty() && date.isValid())
-            caption = kDayNames[date.dayOfWeek() % 7] + QStringLiteral(" ") + date.toString(QStringLiteral("d-M"));
+            caption =
+                kDayNames[date.dayOfWeek() % 7] + QStringLiteral(" ") + date.toString(QStringLiteral("d-M"));
         p.setFont(bold);
         p.drawText(cell.adjusted(4, 2, -4, -2), Qt::AlignCenter | Qt::TextWordWrap, caption);
         p.setPen(line);
@@ -426,9 +430,9 @@ void TWeekPlanner::mouseMoveEvent(QMouseEvent* event)
     if (m_drag == Drag::None) {
         Drag edge = Drag::None;
         const bool onItem = itemAt(pos, &edge) >= 0;
-        viewport()->setCursor(!onItem                 ? Qt::ArrowCursor
-                              : edge == Drag::Move    ? Qt::SizeAllCursor
-                                                      : Qt::SizeVerCursor);
+        viewport()->setCursor(!onItem              ? Qt::ArrowCursor
+                              : edge == Drag::Move ? Qt::SizeAllCursor
+                                                   : Qt::SizeVerCursor);
         return;
     }
     const int cell = cellAt(pos.y());

@@ -48,10 +48,22 @@ public:
     int Positions() const { return m_positions; }
     void SetItems(const QVector<TPlannerItem>& items);
     const QVector<TPlannerItem>& Items() const { return m_items; }
-    void SetHeaderCaptions(const QStringList& captions) { m_headers = captions; viewport()->update(); }
+    void SetHeaderCaptions(const QStringList& captions)
+    {
+        m_headers = captions;
+        viewport()->update();
+    }
     QStringList HeaderCaptions() const { return m_headers; }
-    void SetFooterCaptions(const QStringList& captions) { m_footers = captions; viewport()->update(); }
-    void SetCaption(const QString& caption) { m_caption = caption; viewport()->update(); }
+    void SetFooterCaptions(const QStringList& captions)
+    {
+        m_footers = captions;
+        viewport()->update();
+    }
+    void SetCaption(const QString& caption)
+    {
+        m_caption = caption;
+        viewport()->update();
+    }
 
     // The selected span: column and cells [begin, end).
     int SelPosition() const { return m_selPos; }
@@ -101,8 +113,8 @@ private:
     enum class Drag { None, Select, Move, StretchTop, StretchBottom };
 
     int columnWidth() const;
-    int columnAt(int x) const;   // -1 outside the day columns
-    int cellAt(int y) const;     // clamped to the day
+    int columnAt(int x) const; // -1 outside the day columns
+    int cellAt(int y) const;   // clamped to the day
     int itemIndex(const QString& id) const;
     int itemAt(const QPoint& pos, Drag* edge) const;
     // Left and width share (0..1) of an item among those it overlaps.

@@ -9,8 +9,8 @@
 #include "platform/hooks.h"
 #include "platform/inifile.h"
 #include "platform/localpath.h"
-#include "platform/userinteraction.h"
 #include "platform/pathdelimiters.h"
+#include "platform/userinteraction.h"
 
 #include <exception>
 
@@ -285,7 +285,8 @@ void TMyclouds::CloudsStreamsEvaluate(const QString& Aprnr)
     }
 }
 
-void TMyclouds::ToStringGrid(tavo::StringGridData& Astringgrid, const tavo::TextWidthFunction& cellWidth) const
+void TMyclouds::ToStringGrid(tavo::StringGridData& Astringgrid,
+                             const tavo::TextWidthFunction& cellWidth) const
 {
     if (Astringgrid.fixedRows() > 0)
         tavo::StringGridRowFromText(Astringgrid, 0, QString::fromLatin1(kCloudsGridTitle));
@@ -327,7 +328,8 @@ QString FindbestDirFormula(const QString& AFormula, const QString& Aprnr, const 
         tavo::ShowMessage(QStringLiteral("Onvoldoende parameters in FindbestDirFormula\r\n(%1=\r\n"
                                          "(\"Prnr:%2;Stream=%3;Fase=%4;Aut=%5;\")")
                               .arg(AFormula, Aprnr, Astream, AFase, AAut));
-    return tavo::FindbestDirFormula(AFormula, Aprnr, Astream, AAut, AFase, tavo::UnknownPlaceholder::Previous);
+    return tavo::FindbestDirFormula(AFormula, Aprnr, Astream, AAut, AFase,
+                                    tavo::UnknownPlaceholder::Previous);
 }
 
 QString CloudPathForProject(const TMyclouds& AClouds, const QString& APath, const QString& APrnr)

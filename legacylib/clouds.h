@@ -10,8 +10,8 @@
 // - an unknown placeholder in a formula takes the value before it;
 // - the cloud in use is always the first; there is no best-cloud choice.
 
-#include "settings/clouds.h"
 #include "foundation/stringgrid.h"
+#include "settings/clouds.h"
 
 #include <QString>
 #include <QStringList>
@@ -104,7 +104,8 @@ public:
     const Tcloud& CurrentCloud() const;
 };
 
-inline constexpr const char* kCloudsGridTitle = "Naam;TAVO datalocatie;Drive;\\PRNR\\STREAM;ImageIndex;Actief;Status";
+inline constexpr const char* kCloudsGridTitle =
+    "Naam;TAVO datalocatie;Drive;\\PRNR\\STREAM;ImageIndex;Actief;Status";
 
 // The formula resolved folder by folder (the newer routine, with an unknown
 // placeholder taking the value before it). Without a project number or

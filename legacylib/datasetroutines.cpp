@@ -12,7 +12,8 @@ void TabTextToDatasetRecord(const QString& AText, Dataset& ADataset)
         ADataset.Fields(i)->SetAsString(parts.at(i));
 }
 
-void DatasetFieldsToStrings(Dataset& AQuery, const QString& AKeyField, const QString& ATextField, QStringList& AList)
+void DatasetFieldsToStrings(Dataset& AQuery, const QString& AKeyField, const QString& ATextField,
+                            QStringList& AList)
 {
     const bool filtered = AQuery.Filtered();
     QByteArray bookmark;
@@ -21,7 +22,8 @@ void DatasetFieldsToStrings(Dataset& AQuery, const QString& AKeyField, const QSt
         AQuery.SetFiltered(false);
         for (AQuery.First(); !AQuery.Eof(); AQuery.Next()) {
             const QString key = AQuery.FieldByName(AKeyField)->AsString();
-            const QString text = ATextField.isEmpty() ? QString() : AQuery.FieldByName(ATextField)->AsString();
+            const QString text =
+                ATextField.isEmpty() ? QString() : AQuery.FieldByName(ATextField)->AsString();
             AList << (text.isEmpty() ? key : key + QLatin1Char(' ') + text);
         }
     } catch (...) {
@@ -33,7 +35,8 @@ void DatasetFieldsToStrings(Dataset& AQuery, const QString& AKeyField, const QSt
     tavo::DatasetBookmarkRestore(AQuery, bookmark);
 }
 
-void FilterGridInit(const Dataset& AQuery, tavo::StringGridData& AGrid, const std::function<int(int)>& AColumnWidth)
+void FilterGridInit(const Dataset& AQuery, tavo::StringGridData& AGrid,
+                    const std::function<int(int)>& AColumnWidth)
 {
     AGrid.setColCount(AQuery.FieldCount());
     if (AGrid.rowCount() < 3)
@@ -54,8 +57,8 @@ QString FilterGridToFilterText(const tavo::StringGridData& AGrid)
         const QString name = AGrid.cell(col, 0);
         const QString from = tavo::SqlQuotedValue(AGrid.cell(col, 1));
         if (!AGrid.cell(col, 2).isEmpty())
-            conditions << name + QStringLiteral(">=") + from + QStringLiteral(" AND ") + name + QStringLiteral("<=") +
-                              tavo::SqlQuotedValue(AGrid.cell(col, 2));
+            conditions << name + QStringLiteral(">=") + from + QStringLiteral(" AND ") + name +
+                              QStringLiteral("<=") + tavo::SqlQuotedValue(AGrid.cell(col, 2));
         else if (!AGrid.cell(col, 1).isEmpty())
             conditions << name + QLatin1Char('=') + from;
     }

@@ -32,7 +32,8 @@ void DatasetFieldsToStrings(Dataset& AQuery, const QString& AKeyField, const QSt
 
 // The three-row filter grid: one column per field, row 0 the field names,
 // rows 1 and 2 emptied; column i gets the width AColumnWidth(i).
-void FilterGridInit(const Dataset& AQuery, tavo::StringGridData& AGrid, const std::function<int(int)>& AColumnWidth);
+void FilterGridInit(const Dataset& AQuery, tavo::StringGridData& AGrid,
+                    const std::function<int(int)>& AColumnWidth);
 
 // The filter of the grid: per column with a "to" value (row 2)
 // "name>='from' AND name<='to'", else with a "from" value (row 1)

@@ -60,7 +60,8 @@ void AskCancelOnEscape(bool& ACancel)
     if (!watcher()->down)
         return;
     watcher()->down = false; // one question per press
-    if (tavo::MessageDlg(QStringLiteral("Cancel ?"), tavo::MsgDlgType::mtConfirmation, tavo::mbYesNo) == tavo::mrYes)
+    if (tavo::MessageDlg(QStringLiteral("Cancel ?"), tavo::MsgDlgType::mtConfirmation, tavo::mbYesNo) ==
+        tavo::mrYes)
         ACancel = true;
 }
 
@@ -116,7 +117,8 @@ void DBGridCopyColumnWidth(TDBGrid* AGridA, const QString& AFieldA, TDBGrid* AGr
 
 void FilterGridInit(tavo::Dataset& AQuery, tavo::StringGridData& AGrid, TDBGrid* ADBGrid)
 {
-    FilterGridInit(AQuery, AGrid, [ADBGrid](int i) { return i < ADBGrid->ColumnCount() ? ADBGrid->ColumnWidth(i) : 64; });
+    FilterGridInit(AQuery, AGrid,
+                   [ADBGrid](int i) { return i < ADBGrid->ColumnCount() ? ADBGrid->ColumnWidth(i) : 64; });
 }
 
 } // namespace legacy

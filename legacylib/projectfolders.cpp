@@ -26,7 +26,8 @@ bool leavesRoot(const QString& Apart, bool mayHoldLevels)
 {
     if (!mayHoldLevels && (Apart.contains(QLatin1Char('\\')) || Apart.contains(QLatin1Char('/'))))
         return true;
-    const QStringList levels = QString(Apart).replace(QLatin1Char('/'), QLatin1Char('\\')).split(QLatin1Char('\\'));
+    const QStringList levels =
+        QString(Apart).replace(QLatin1Char('/'), QLatin1Char('\\')).split(QLatin1Char('\\'));
     for (const QString& level : levels)
         if (level.trimmed() == QLatin1String("..") || level.trimmed() == QLatin1String("."))
             return true;
@@ -44,8 +45,8 @@ QString GetProjectFileInDir(const QString& Aroot, const QString& Aprnr, const QS
     return tavo::EnsureTrailingChar(folder, QLatin1Char('\\')) + AFilename;
 }
 
-QString FindBestDir(const QString& Aroot, const QString& Aprnr, const QString& Asub, const QString& /*Aphase*/,
-                    const QString& Aauthor)
+QString FindBestDir(const QString& Aroot, const QString& Aprnr, const QString& Asub,
+                    const QString& /*Aphase*/, const QString& Aauthor)
 {
     const QString project = foundOrProposed(Aroot, Aprnr);
     const QString sub = foundOrProposed(project, tavo::TrimPathDelimiters(Asub));
@@ -60,8 +61,8 @@ bool refusedLevels(const QString& Aprnr, const QString& Asub, const QString& Aau
 {
     if (!leavesRoot(Aprnr, false) && !leavesRoot(Aauthor, false) && !leavesRoot(Asub, true))
         return false;
-    tavo::ShowTimedMessage(QStringLiteral("Ongeldige mapnaam:") + QLatin1Char('\r') + Aprnr + QLatin1Char('\\') +
-                           Asub + QLatin1Char('\\') + Aauthor);
+    tavo::ShowTimedMessage(QStringLiteral("Ongeldige mapnaam:") + QLatin1Char('\r') + Aprnr +
+                           QLatin1Char('\\') + Asub + QLatin1Char('\\') + Aauthor);
     return true;
 }
 
@@ -74,8 +75,8 @@ bool ForceProjectDir(const QString& Aroot, const QString& Aprnr, const QString& 
         return false;
     const QString path = FindBestDir(Aroot, Aprnr, Asub, Aphase, Aauthor);
     if (tavo::LocalDirectoryExists(path)) {
-        tavo::ShowTimedMessage(QStringLiteral("Directory exists:") + QLatin1Char('\r') + path + QLatin1Char('\r') +
-                               FindBestDir(QString(), Aprnr, QString(), Aphase, Aauthor));
+        tavo::ShowTimedMessage(QStringLiteral("Directory exists:") + QLatin1Char('\r') + path +
+                               QLatin1Char('\r') + FindBestDir(QString(), Aprnr, QString(), Aphase, Aauthor));
         return true;
     }
     if (tavo::CreateDirTree(path).isEmpty()) {

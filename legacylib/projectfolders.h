@@ -19,17 +19,17 @@ using tavo::CreateGuidStrBare;
 using tavo::DatasetRecordGuid;
 using tavo::FindDateInText;
 using tavo::FindMatchingDir;
-using tavo::GuidFilenameForRecord;
-using tavo::GuidStrBare;
-using tavo::GuidStrBraced;
-using tavo::IsDigitChar;
-using tavo::TTavoDocFile;
 using tavo::FindSubdirByPrefix;
 using tavo::GetCurrentPrnr;
 using tavo::GetProjectDirectory;
 using tavo::GetProjectDirFromFormula;
+using tavo::GuidFilenameForRecord;
+using tavo::GuidStrBare;
+using tavo::GuidStrBraced;
+using tavo::IsDigitChar;
 using tavo::NormalizePrnr;
 using tavo::SubdirIfExists;
+using tavo::TTavoDocFile;
 
 // The path itself when it already holds the part (ignoring case), else the
 // sub-folder of that name (FindSubdirByPrefix).

@@ -72,7 +72,8 @@ QString GetAppIniFilename(const QString& AApplicationNameIni)
         candidate = apps + name + QStringLiteral(".ini");
     if (tavo::LocalFileExists(candidate))
         return candidate;
-    QString result = tavo::FileSyncNewest(candidate, apps + name + QLatin1Char('\\') + name + QStringLiteral(".ini"));
+    QString result =
+        tavo::FileSyncNewest(candidate, apps + name + QLatin1Char('\\') + name + QStringLiteral(".ini"));
     if (!tavo::LocalFileExists(candidate))
         result = tavo::FileSyncNewest(candidate, name + QStringLiteral(".ini"));
     return result;

@@ -11,10 +11,10 @@
 
 namespace legacy {
 
-using tavo::TTavoProject;
-using tavo::TTavoTek;
-using tavo::TTavoRec;
 using tavo::TTavoImageBS;
+using tavo::TTavoProject;
+using tavo::TTavoRec;
+using tavo::TTavoTek;
 
 class TTavoDoc : public tavo::TTavoDoc
 {

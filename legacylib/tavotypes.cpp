@@ -148,7 +148,8 @@ void TTavoUser::Test(QStringList& Astrings) const
 void MyTavoPortInit(TTavoUser& AUser)
 {
     const QString folder = tavo::GetEnvVar(QStringLiteral("HomeDrive")) +
-                           tavo::GetEnvVar(QStringLiteral("Homepath")) + QStringLiteral("\\Documents\\Tavoport");
+                           tavo::GetEnvVar(QStringLiteral("Homepath")) +
+                           QStringLiteral("\\Documents\\Tavoport");
     if (tavo::LocalDirectoryExists(folder))
         AUser.MyTavoPort = folder;
 }
@@ -159,7 +160,8 @@ QString GetMyTavoPort(TTavoUser& AUser)
     if (!current.isEmpty() && tavo::LocalDirectoryExists(current))
         return current;
     const QString start = tavo::ExpandVariables(QStringLiteral("%userprofile%\\Documents"));
-    const QString chosen = tavo::CurrentUserInteraction().SelectFolder(QStringLiteral("Selecteer Tavoport"), start);
+    const QString chosen =
+        tavo::CurrentUserInteraction().SelectFolder(QStringLiteral("Selecteer Tavoport"), start);
     if (chosen.isEmpty())
         return start;
     AUser.MyTavoPort = chosen;

@@ -91,7 +91,8 @@ QString GetApplicationFirstname()
 
 QString GetAppUserIniName()
 {
-    return ExpandVariables(QStringLiteral("%appdata%\\%publisher%\\%ApplicationFirstname%\\%ApplicationFirstname%.ini"));
+    return ExpandVariables(
+        QStringLiteral("%appdata%\\%publisher%\\%ApplicationFirstname%\\%ApplicationFirstname%.ini"));
 }
 
 void ListFilesRecursive(const QString& AFolder, const QString& AMask, QStringList& AList, bool ARecurse)
@@ -133,10 +134,12 @@ QString ShellExecuteErrorText(int ACode)
              "Anwendung auszuführen, war beschädigt."},
         {26, "26 SE_ERR_SHARE A sharing violation occurred."},
         {27, "27 SE_ERR_ASSOCINCOMPLETE The file name association is incomplete or invalid."},
-        {28, "28 SE_ERR_DDETIMEOUT The DDE transaction could not be completed because the request timed out."},
+        {28,
+         "28 SE_ERR_DDETIMEOUT The DDE transaction could not be completed because the request timed out."},
         {29, "29 SE_ERR_DDEFAIL The DDE transaction failed."},
-        {30, "30 SE_ERR_DDEBUSY The DDE transaction could not be completed because other DDE transactions were "
-             "being processed."},
+        {30,
+         "30 SE_ERR_DDEBUSY The DDE transaction could not be completed because other DDE transactions were "
+         "being processed."},
         {31, "31 SE_ERR_NOASSOC There is no application associated with the given file name extension. This "
              "error will also be returned if you attempt to print a file that is not printable."},
         {32, "32 SE_ERR_DLLNOTFOUND The specified dynamic-link library was not found."},

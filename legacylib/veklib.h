@@ -12,8 +12,8 @@
 #include "foundation/strings.h"
 #include "foundation/userlog.h"
 
-#include <QRect>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 

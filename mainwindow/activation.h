@@ -41,7 +41,7 @@ TProgramState& ProgramState();
 // moment of return and the connection.
 struct TActivationPlan
 {
-    int absenceSeconds = 0;   // rounded to the nearest second
+    int absenceSeconds = 0;    // rounded to the nearest second
     bool refreshBlock = false; // reconnect check and status texts
     bool rereadIndex = false;  // file index and the record's files again
     TDateTime importSince;     // dropped files newer than this are imported

@@ -16,9 +16,9 @@
 #include "database/streams.h"
 #include "settings/environmentchecks.h"
 #include "settings/globals.h"
-#include "settings/webtemplates.h"
 #include "settings/pathgetters.h"
 #include "settings/programlog.h"
+#include "settings/webtemplates.h"
 
 #include "foundation/dates.h"
 #include "foundation/shell.h"
@@ -82,9 +82,8 @@ void TFormPIndex::AppDeactivate()
 {
     LastDeactivated() = Now();
     m_leftOnce = true;
-    LogToUserFile(DefaultUserLogFile(),
-                  QStringLiteral(".... Left TAVO by AppDeactivate ") +
-                      LastDeactivated().toQDateTime().toString(Qt::ISODate));
+    LogToUserFile(DefaultUserLogFile(), QStringLiteral(".... Left TAVO by AppDeactivate ") +
+                                            LastDeactivated().toQDateTime().toString(Qt::ISODate));
     StatusBar2->showMessage(QStringLiteral("Left TAVO at:") + momentText(LastDeactivated()) +
                             QStringLiteral(", IP:") + DatabaseGlobals().LastIPAddress);
     setWindowTitle(QStringLiteral("AppDeactivate"));
@@ -108,9 +107,10 @@ void TFormPIndex::AppActivate()
         driveFound = false;
     }
     if (!driveFound)
-        ShowTimedMessage(QStringLiteral("Tavodrive(%1) niet gevonden\r\nTIP: controleer netwerkverbinding met "
-                                        "bedrijfsnetwerk\r\n(en eventueel de status van VPN indien van toepassing)")
-                             .arg(ConfiguredTavodrive()));
+        ShowTimedMessage(
+            QStringLiteral("Tavodrive(%1) niet gevonden\r\nTIP: controleer netwerkverbinding met "
+                           "bedrijfsnetwerk\r\n(en eventueel de status van VPN indien van toepassing)")
+                .arg(ConfiguredTavodrive()));
     AllActivate();
     if (!DatabaseConnected() && m_selection)
         m_selection->ComboBoxListPrnrChange();
@@ -131,10 +131,10 @@ void TFormPIndex::AllActivate()
     const double awaySeconds = (now - LastDeactivated()) * 86400.0;
     const QString back = momentText(now);
     // Before the first leave there is no moment of leaving to tell.
-    const QString leftAndBack =
-        m_leftOnce ? QStringLiteral("TAVO verlaten om %1; %4 %2 (%3)")
-                         .arg(momentText(LastDeactivated()), back, AbsenceText(awaySeconds))
-                   : QStringLiteral("TAVO %2 %1").arg(back);
+    const QString leftAndBack = m_leftOnce
+                                    ? QStringLiteral("TAVO verlaten om %1; %4 %2 (%3)")
+                                          .arg(momentText(LastDeactivated()), back, AbsenceText(awaySeconds))
+                                    : QStringLiteral("TAVO %2 %1").arg(back);
     m_status.Userinfo(QStringLiteral("TAVO is weer actief geworden na %1 (delay = %2) seconden")
                           .arg(plan.absenceSeconds)
                           .arg(kAbsenceSeconds));
@@ -144,29 +144,31 @@ void TFormPIndex::AllActivate()
             m_status.Userinfo(QStringLiteral("TAVO: AllActivate"));
             ShowTimedMessage(QStringLiteral("Verversen Verbinding en data..."));
             QApplication::processEvents();
-            const QString state = DatabaseConnected() ? QStringLiteral(":Connected") : QStringLiteral(":DisConnected");
+            const QString state =
+                DatabaseConnected() ? QStringLiteral(":Connected") : QStringLiteral(":DisConnected");
             m_status.Userinfo(QStringLiteral("Database") + state);
             Memo1->appendPlainText(state);
             m_status.Userinfo(QStringLiteral("Database connectie wordt geverifiëerd..."));
             if (m_datamodule)
                 m_datamodule->CheckConnection();
             if (DatabaseConnected())
-                m_status.Userinfo(leftAndBack.arg(QStringLiteral("actief")) + QStringLiteral(": Not connected...") +
-                                  tavodrivesAvail());
+                m_status.Userinfo(leftAndBack.arg(QStringLiteral("actief")) +
+                                  QStringLiteral(": Not connected...") + tavodrivesAvail());
             else
-                m_status.Userinfo((m_leftOnce ? QStringLiteral("TAVO %1 inaktief, actief %2 (%3)")
-                                                    .arg(momentText(LastDeactivated()), back,
-                                                         AbsenceText(awaySeconds))
-                                              : QStringLiteral("TAVO actief %1").arg(back)) +
-                                  QStringLiteral(": WaitForConnection...") + tavodrivesAvail() +
-                                  QStringLiteral(" IP=") + DatabaseGlobals().LastIPAddress);
+                m_status.Userinfo(
+                    (m_leftOnce ? QStringLiteral("TAVO %1 inaktief, actief %2 (%3)")
+                                      .arg(momentText(LastDeactivated()), back, AbsenceText(awaySeconds))
+                                : QStringLiteral("TAVO actief %1").arg(back)) +
+                    QStringLiteral(": WaitForConnection...") + tavodrivesAvail() + QStringLiteral(" IP=") +
+                    DatabaseGlobals().LastIPAddress);
         } catch (const std::exception&) {
             ShowTimedMessage(QStringLiteral("Connection failed in Onactivate"));
         }
     }
     ProgramStateRestore();
-    LogLine(QStringLiteral("Starttime Formactivate:===================================================================="
-                           "%1")
+    LogLine(QStringLiteral(
+                "Starttime Formactivate:===================================================================="
+                "%1")
                 .arg(StopwatchSecs()));
     m_status.Userinfo(QStringLiteral("TAVO wordt weer actief... (Tavodrives: ") + tavodrivesAvail() +
                       QLatin1Char(')'));
@@ -285,8 +287,9 @@ bool TFormPIndex::CheckIpAddressChange()
     if (db.LastIPAddress == current)
         return false;
     LogLine(QStringLiteral("IPaddress changed () %1 -> %2").arg(db.LastIPAddress, current));
-    m_status.Userinfo(QStringLiteral("TAVO detecteerde wijziging IP-adres (%1->%2) en herstelt nu de verbinding")
-                          .arg(db.LastIPAddress, current));
+    m_status.Userinfo(
+        QStringLiteral("TAVO detecteerde wijziging IP-adres (%1->%2) en herstelt nu de verbinding")
+            .arg(db.LastIPAddress, current));
     if (!DatabaseConnected() && m_datamodule) {
         if (m_datamodule->Reconnect() || DatabaseConnected()) {
             if (db.ReconnectCount > 1)
@@ -328,8 +331,9 @@ QString TFormPIndex::ConnectionStatusHtml() const
                          : QStringLiteral("Tavodrive (%1) not found").arg(tavodrive);
     const QString server = m_datamodule ? m_datamodule->ParamValue(QStringLiteral("Server")) : QString();
     text += QStringLiteral("<br>");
-    text += DatabaseConnected() ? QStringLiteral("Databaseconnection: connected to ") + server + QStringLiteral("OK")
-                                : QStringLiteral("Databaseconnection: ") + server + QStringLiteral(" not connected");
+    text += DatabaseConnected()
+                ? QStringLiteral("Databaseconnection: connected to ") + server + QStringLiteral("OK")
+                : QStringLiteral("Databaseconnection: ") + server + QStringLiteral(" not connected");
     text += QStringLiteral("<br>\r\nIPadres: start:") + DatabaseGlobals().LastIPAddress +
             QStringLiteral(" current:") + CurrentIPAddress();
     return text;
@@ -354,7 +358,8 @@ void TFormPIndex::ApplicationEvents1Exception(const QString& message)
     // plainly, never swallowed.
     if (message.contains(QLatin1String("Lost connection"), Qt::CaseInsensitive))
         ProgramStateRestore();
-    Memo1->appendPlainText(QStringLiteral("ApplicationEvents1Exception:") + message + QStringLiteral(" <<<<<"));
+    Memo1->appendPlainText(QStringLiteral("ApplicationEvents1Exception:") + message +
+                           QStringLiteral(" <<<<<"));
     LogToUserFile(DefaultUserLogFile(), QStringLiteral("!!! ApplicationEvents1Exception:") + message);
     LogLine(QStringLiteral("!!! ApplicationEvents1Exception:") + message);
     m_status.Userinfo(QStringLiteral("Fout: ") + message);

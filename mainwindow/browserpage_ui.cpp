@@ -119,20 +119,20 @@ void TBrowserPage::makePage(QWidget* page)
     nav->setObjectName(QStringLiteral("ActionToolBarWebNav"));
     nav->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     nav->setIconSize(QSize(16, 16));
-    QAction* home = pageAction(page, "ActionWBhomepage", QStringLiteral("Home"), QStringLiteral("Naar Homepagina"),
-                               "go-home");
+    QAction* home = pageAction(page, "ActionWBhomepage", QStringLiteral("Home"),
+                               QStringLiteral("Naar Homepagina"), "go-home");
     ActionWBRefresh = pageAction(page, "ActionWBRefresh", QStringLiteral("Ververs"),
                                  QStringLiteral("Ververs huidige browserpagina"), "view-refresh");
     ActionWBBack = pageAction(page, "ActionWBBack", QStringLiteral("Terug"),
                               QStringLiteral("Terug naar vorige browserpagina"), "go-previous");
     ActionWBFwd = pageAction(page, "ActionWBFwd", QStringLiteral("Verder"),
                              QStringLiteral("Verder naar volgende browserpagina"), "go-next");
-    QAction* print = pageAction(page, "ActionWBprint", QStringLiteral("Print"), QStringLiteral("Webpagina afdrukken"),
-                                "document-print");
-    QAction* zoomIn = pageAction(page, "ActionWBZoomIn", QStringLiteral("Zoom +"), QStringLiteral("Vergroten"),
-                                 "zoom-in");
-    QAction* zoomOut = pageAction(page, "ActionWBZoomOut", QStringLiteral("Zoom -"), QStringLiteral("Verkleinen"),
-                                  "zoom-out");
+    QAction* print = pageAction(page, "ActionWBprint", QStringLiteral("Print"),
+                                QStringLiteral("Webpagina afdrukken"), "document-print");
+    QAction* zoomIn =
+        pageAction(page, "ActionWBZoomIn", QStringLiteral("Zoom +"), QStringLiteral("Vergroten"), "zoom-in");
+    QAction* zoomOut = pageAction(page, "ActionWBZoomOut", QStringLiteral("Zoom -"),
+                                  QStringLiteral("Verkleinen"), "zoom-out");
     ActionWBStopOrRefresh = pageAction(page, "ActionWBStopOrRefresh", QStringLiteral("Stop"),
                                        QStringLiteral("Stop/Refresh browser"), "process-stop");
     ActionWBStopOrRefresh->setVisible(false);
@@ -184,7 +184,8 @@ void TBrowserPage::makePage(QWidget* page)
     m_params->setObjectName(QStringLiteral("WebbrowserCmbBoxParams"));
     m_params->setEditable(true);
     m_params->addItems({QString(), QStringLiteral("#zoom=100,16000,16000"), QStringLiteral("#zoom=Fit"),
-                        QStringLiteral("#zoom=FitV"), QStringLiteral("#zoom=FitH"), QStringLiteral("#zoom=FitB")});
+                        QStringLiteral("#zoom=FitV"), QStringLiteral("#zoom=FitH"),
+                        QStringLiteral("#zoom=FitB")});
     m_params->lineEdit()->setPlaceholderText(QStringLiteral("<PDFparameters>"));
     paramsLayout->addWidget(m_params);
     m_paramsPanel->setVisible(false);
@@ -225,7 +226,8 @@ void TBrowserPage::makePage(QWidget* page)
     QObject::connect(desktopLink, &QAction::triggered, this, [this] { UrlCreateLinkToDeskTop(); });
     // The address box: Enter and a choice from its list open it.
     QObject::connect(m_urls->lineEdit(), &QLineEdit::returnPressed, this, [this] { WebBrowserGoToUrl(); });
-    QObject::connect(m_urls, qOverload<int>(&QComboBox::activated), this, [this](int) { WebBrowserGoToUrl(); });
+    QObject::connect(m_urls, qOverload<int>(&QComboBox::activated), this,
+                     [this](int) { WebBrowserGoToUrl(); });
     QObject::connect(m_favorites, qOverload<int>(&QComboBox::activated), this,
                      [this](int) { SetBrowserToComboboxWBFavorites(); });
     QObject::connect(m_params, qOverload<int>(&QComboBox::activated), this,
@@ -570,7 +572,8 @@ void TBrowserPage::beforeNavigate(const QString& url, bool& cancel)
 void TBrowserPage::navigateComplete(const QString& url)
 {
     const QString ext = AddressFileExt(url);
-    if (ext == QLatin1String(".sql") || ext == QLatin1String(".sqlx") || url.startsWith(QLatin1String("data:text")))
+    if (ext == QLatin1String(".sql") || ext == QLatin1String(".sqlx") ||
+        url.startsWith(QLatin1String("data:text")))
         return;
     const bool web = IsWebLink(url);
     if (web)
@@ -586,7 +589,8 @@ void TBrowserPage::navigateComplete(const QString& url)
         userinfo(QStringLiteral("Download Titel:%1 (%2)").arg(LastPageTitle, Url()));
         WebBrowserJSGetInnerHtml();
     }
-    if (m_view && m_view->isVisible() && IsVisible() && url.contains(QLatin1String("http"), Qt::CaseInsensitive))
+    if (m_view && m_view->isVisible() && IsVisible() &&
+        url.contains(QLatin1String("http"), Qt::CaseInsensitive))
         Focus();
 }
 
@@ -597,12 +601,13 @@ void TBrowserPage::WebBrowserJSGetInnerHtml(std::function<void(const QString& ht
     Ensure();
     if (!m_view)
         return;
-    m_view->ExecuteJavaScript(QString::fromLatin1(kInnerHtmlScript), [this, done = std::move(done)](const QVariant& result) {
-        if (SetMemo1)
-            SetMemo1(result.toString());
-        if (done)
-            done(result.toString());
-    });
+    m_view->ExecuteJavaScript(QString::fromLatin1(kInnerHtmlScript),
+                              [this, done = std::move(done)](const QVariant& result) {
+                                  if (SetMemo1)
+                                      SetMemo1(result.toString());
+                                  if (done)
+                                      done(result.toString());
+                              });
 }
 
 void TBrowserPage::WebbrowserGetContentbyID(std::function<void(const QString& content)> done)

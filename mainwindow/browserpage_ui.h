@@ -170,7 +170,7 @@ private:
     TWindowStatus* m_status = nullptr;
     QStringList m_links; // the web-links lines, name=address
     int m_stopImage = 4;
-    QList<QAction*> m_toolActions;             // for the tool bar, until it is made
+    QList<QAction*> m_toolActions; // for the tool bar, until it is made
 };
 
 } // namespace tavo

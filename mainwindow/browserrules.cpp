@@ -99,7 +99,8 @@ BrowserLinkKind ClassifyBrowserLink(const QString& address)
     if (ext == QLatin1String(".sql") || ext == QLatin1String(".sqlx"))
         return BrowserLinkKind::SqlReport;
     const QString lower = address.toLower();
-    if (lower.contains(QLatin1String("\\projectlogo.jpg")) || lower.contains(QLatin1String("/projectlogo.jpg")))
+    if (lower.contains(QLatin1String("\\projectlogo.jpg")) ||
+        lower.contains(QLatin1String("/projectlogo.jpg")))
         return BrowserLinkKind::ProjectLogo;
     return BrowserLinkKind::Page;
 }
@@ -148,8 +149,9 @@ QString PreviewNotShownHtml(const QString& fileName)
 {
     QString name = fileName;
     name.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return QStringLiteral("%1<br><br>Dit documenttype (%2) kan niet in preview weergegeven worden,<br>maar kan snel "
-                          "geopend worden door erop te dubbelklikken.")
+    return QStringLiteral(
+               "%1<br><br>Dit documenttype (%2) kan niet in preview weergegeven worden,<br>maar kan snel "
+               "geopend worden door erop te dubbelklikken.")
         .arg(QFileInfo(name).fileName().toHtmlEscaped(), AddressFileExt(fileName).toHtmlEscaped());
 }
 

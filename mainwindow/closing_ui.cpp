@@ -2,8 +2,8 @@
 // session and layout, bringing the copies of the user's files in line, and
 // the end of the run in the user's log.
 
-#include "mainwindow/formpindex_ui.h"
 #include "mainwindow/formlayout_ui.h"
+#include "mainwindow/formpindex_ui.h"
 #include "mainwindow/windowcommands_ui.h"
 
 #include "communication/noteseditor_ui.h"
@@ -18,16 +18,16 @@
 
 #include "foundation/files.h"
 #include "foundation/pathtemplates.h"
-#include "platform/localpath.h"
 #include "foundation/userlog.h"
 #include "platform/dataset.h"
 #include "platform/inifile.h"
+#include "platform/localpath.h"
 #include "platform/userinteraction.h"
 
-#include <QToolBox>
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QToolBox>
 
 #include <functional>
 
@@ -138,8 +138,8 @@ void TFormPIndex::FormClose()
         m_portal.CheckVTnewsSavedAct();
         m_status.Userinfo(QStringLiteral("Closing: collection closed"));
         m_status.Userinfo(QStringLiteral("Closing: thisuser..."));
-        m_status.Userinfo(QStringLiteral("Saving Usernotes to:") + GetVekUserAppDataPath(QStringLiteral("Tavo")) +
-                 QStringLiteral("todo.rtf"));
+        m_status.Userinfo(QStringLiteral("Saving Usernotes to:") +
+                          GetVekUserAppDataPath(QStringLiteral("Tavo")) + QStringLiteral("todo.rtf"));
         if (m_notes)
             guarded(QStringLiteral("todo.rtf save"), [this] { m_notes->SaveNotes(); });
         m_status.Userinfo(QStringLiteral("Closing: todo closed"));

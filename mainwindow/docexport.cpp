@@ -77,9 +77,10 @@ TExportLine ExportFileLine(const TTavoDoc& record, const QString& formula, const
 
 QStringList ExportScript(const QList<TExportLine>& lines, bool recordsOnly, QStringList* leftOut)
 {
-    QStringList script{QStringLiteral("#!/bin/sh"),
-                       QStringLiteral("# Kopieert de gekozen documenten naar mappen onder de map van waaruit dit "
-                                      "script gestart wordt; een bestaand bestand blijft staan.")};
+    QStringList script{
+        QStringLiteral("#!/bin/sh"),
+        QStringLiteral("# Kopieert de gekozen documenten naar mappen onder de map van waaruit dit "
+                       "script gestart wordt; een bestaand bestand blijft staan.")};
     for (const TExportLine& line : lines) {
         if (line.target.isEmpty())
             continue;
@@ -98,9 +99,9 @@ QStringList ExportScript(const QList<TExportLine>& lines, bool recordsOnly, QStr
             command = QStringLiteral("printf '%s\\n' ") + target;
         } else {
             const QString folder = line.target.section(u'/', 0, -2);
-            command = QStringLiteral("mkdir -p -- ") + ShellQuoted(folder) + QStringLiteral(" && { [ -e ") + target +
-                      QStringLiteral(" ] || cp -p -- ") + ShellQuoted(LocalPath(line.source)) + u' ' + target +
-                      QStringLiteral("; }");
+            command = QStringLiteral("mkdir -p -- ") + ShellQuoted(folder) + QStringLiteral(" && { [ -e ") +
+                      target + QStringLiteral(" ] || cp -p -- ") + ShellQuoted(LocalPath(line.source)) +
+                      u' ' + target + QStringLiteral("; }");
         }
         script << (line.commented ? QStringLiteral("# ") + CommentLineSafe(command) : command);
     }

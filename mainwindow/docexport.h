@@ -17,8 +17,8 @@ inline constexpr const char* kDefaultExportFormula = ".\\#PRNR#\\#AAN#\\#THEMA#\
 
 struct TExportLine
 {
-    QString source;   // the file as the program names it ("K:\..." or local)
-    QString target;   // relative, "/"-separated, starting with "./"
+    QString source;         // the file as the program names it ("K:\..." or local)
+    QString target;         // relative, "/"-separated, starting with "./"
     bool commented = false; // an editor's lock or backup file ("~")
 };
 

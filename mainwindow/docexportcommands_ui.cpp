@@ -6,11 +6,11 @@
 #include "database/datamoduletavo.h"
 #include "database/gridpage_ui.h"
 #include "foundation/dbgrid_ui.h"
+#include "foundation/files.h"
+#include "foundation/lists_ui.h"
 #include "mainwindow/docexport.h"
 #include "mainwindow/doclist.h"
 #include "mainwindow/fileindex.h"
-#include "foundation/files.h"
-#include "foundation/lists_ui.h"
 #include "platform/dataset.h"
 #include "platform/hooks.h"
 #include "platform/localpath.h"
@@ -46,12 +46,13 @@ void TDocExportCommands::CreateActions(QMenu* expert)
         return a;
     };
     add("ActionTavoDocExportFilesAll", QStringLiteral("Export All Files"),
-        QStringLiteral("Alle bestanden van de gekozen records via een kopieerscript"), [this] { TavoDocExport(false); });
+        QStringLiteral("Alle bestanden van de gekozen records via een kopieerscript"),
+        [this] { TavoDocExport(false); });
     add("ActionTavoDocExportFiles", QStringLiteral("Export Files"),
         QStringLiteral("De aangevinkte bestanden van de gekozen records via een kopieerscript"),
         [this] { TavoDocExport(false, true); });
-    add("ActionTavoExportRecords", QStringLiteral("Export Records"), QStringLiteral("Een doelnaam per gekozen record"),
-        [this] { TavoDocExport(true); });
+    add("ActionTavoExportRecords", QStringLiteral("Export Records"),
+        QStringLiteral("Een doelnaam per gekozen record"), [this] { TavoDocExport(true); });
     QAction* paste = add("ActionCopyFileLIstToClipboard", QStringLiteral("(Plak files in Directory)"),
                          QStringLiteral("Kopieer bijbehorende bestanden om in een directory te plakken"),
                          [this] { ActionCopyFileLIstToClipboardExecute(); });
@@ -66,7 +67,8 @@ void TDocExportCommands::CreateActions(QMenu* expert)
 QList<QPair<QString, QString>> TDocExportCommands::SelectedRowFiles()
 {
     QList<QPair<QString, QString>> files;
-    if (!m_parts.datamodule || !m_parts.datamodule->QueryTavo.Active() || m_parts.datamodule->QueryTavo.IsEmpty())
+    if (!m_parts.datamodule || !m_parts.datamodule->QueryTavo.Active() ||
+        m_parts.datamodule->QueryTavo.IsEmpty())
         return files;
     Dataset& ds = m_parts.datamodule->QueryTavo;
     m_parts.recordFiles->CheckTreeviewfilesOK(true);
@@ -78,8 +80,8 @@ QList<QPair<QString, QString>> TDocExportCommands::SelectedRowFiles()
     for (const QByteArray& row : rows) {
         if (!ds.GotoBookmark(row))
             continue;
-        for (const QString& file : m_parts.recordFiles->Index().FindInTreeviewfiles(NormalizePrnr(ds.FieldText("prnr")),
-                                                                              ds.FieldText("nummer").trimmed()))
+        for (const QString& file : m_parts.recordFiles->Index().FindInTreeviewfiles(
+                 NormalizePrnr(ds.FieldText("prnr")), ds.FieldText("nummer").trimmed()))
             files.append({file, ds.FieldText("aan")});
     }
     ds.GotoBookmark(here);
@@ -125,7 +127,8 @@ void TDocExportCommands::TavoDocExport(bool recordsOnly, bool tickedOnly)
                    MsgDlgType::mtInformation, mbOK);
         return;
     }
-    if (!m_parts.datamodule || !m_parts.datamodule->QueryTavo.Active() || m_parts.datamodule->QueryTavo.IsEmpty())
+    if (!m_parts.datamodule || !m_parts.datamodule->QueryTavo.Active() ||
+        m_parts.datamodule->QueryTavo.IsEmpty())
         return;
     Dataset& ds = m_parts.datamodule->QueryTavo;
     m_parts.recordFiles->CheckTreeviewfilesOK(true);
@@ -151,12 +154,14 @@ void TDocExportCommands::TavoDocExport(bool recordsOnly, bool tickedOnly)
         }
         const QString prnr = NormalizePrnr(doc.prnr);
         const TDocRoots roots{GetRootIngekomenOf(prnr), GetRootSearchOf(prnr), GetrootPublOf(prnr)};
-        for (const QString& file : m_parts.recordFiles->Index().FindInTreeviewfiles(prnr, doc.nummer.trimmed())) {
+        for (const QString& file :
+             m_parts.recordFiles->Index().FindInTreeviewfiles(prnr, doc.nummer.trimmed())) {
             // "Export Files": only what the record's list ticks (published).
             if (tickedOnly &&
                 DocRefreshedState(m_parts.streamLabel->text(), doc.p, roots, file,
                                   DocAddedState(GetDocIndex(Globals().MyClouds, roots, file),
-                                                ShouldpublishFilename(doc.p, file, roots.publ))) != kStateChecked)
+                                                ShouldpublishFilename(doc.p, file, roots.publ))) !=
+                    kStateChecked)
                 continue;
             lines << ExportFileLine(doc, formula, file);
         }
@@ -189,7 +194,8 @@ void TDocExportCommands::TavoDocExport(bool recordsOnly, bool tickedOnly)
     QFile out(LocalPath(chosen));
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
         out.write((script.join(u'\n') + u'\n').toUtf8()) < 0 || !out.flush()) {
-        MessageDlg(QStringLiteral("Script niet opgeslagen: ") + chosen + QStringLiteral(" (") + out.errorString() + u')',
+        MessageDlg(QStringLiteral("Script niet opgeslagen: ") + chosen + QStringLiteral(" (") +
+                       out.errorString() + u')',
                    MsgDlgType::mtError, mbOK);
         return;
     }

@@ -29,10 +29,10 @@ struct TDocExportParts
     TDatamoduleTavo* datamodule = nullptr;
     TRecordFileList* recordFiles = nullptr;
     TGridPage* gridPage = nullptr;
-    QTabWidget* pages = nullptr;       // PageControlMain
-    QLineEdit* formula = nullptr;      // Edit1, the export formula
-    QPlainTextEdit* memo = nullptr;    // Memo1
-    QLabel* streamLabel = nullptr;     // LabelMenu
+    QTabWidget* pages = nullptr;    // PageControlMain
+    QLineEdit* formula = nullptr;   // Edit1, the export formula
+    QPlainTextEdit* memo = nullptr; // Memo1
+    QLabel* streamLabel = nullptr;  // LabelMenu
     TWindowStatus* status = nullptr;
 };
 

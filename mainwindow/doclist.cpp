@@ -148,17 +148,18 @@ QStringList ListviewOpenCheckedToList(const QList<TDocListEntry>& entries, const
 bool DocMove(const QString& source, const QString& target, const TDocMoveReport& out)
 {
     if (source.compare(target, Qt::CaseInsensitive) == 0) {
-        report(out.Status,
-               QStringLiteral("Bestand Bron- en Doelbestandsnaam zijn identiek: verplaatsing niet uitgevoerd"));
+        report(
+            out.Status,
+            QStringLiteral("Bestand Bron- en Doelbestandsnaam zijn identiek: verplaatsing niet uitgevoerd"));
         return false;
     }
-    const QString move = QStringLiteral("Bestand <") + source + QStringLiteral("> verplaatsen naar <") + target +
-                         QStringLiteral(">");
+    const QString move = QStringLiteral("Bestand <") + source + QStringLiteral("> verplaatsen naar <") +
+                         target + QStringLiteral(">");
     report(out.Log, move);
     report(out.Status, move);
     const bool exists = LocalPathExists(target);
-    if (exists && MessageDlg(QStringLiteral("%1 bestaat: Overschrijven?").arg(target), MsgDlgType::mtConfirmation,
-                             mbYesNo) != mrYes) {
+    if (exists && MessageDlg(QStringLiteral("%1 bestaat: Overschrijven?").arg(target),
+                             MsgDlgType::mtConfirmation, mbYesNo) != mrYes) {
         report(out.Status, QStringLiteral("Verplaatsen afgebroken"));
         return false;
     }
@@ -180,8 +181,8 @@ bool DocMove(const QString& source, const QString& target, const TDocMoveReport&
         break;
     }
     report(out.Log, error);
-    MessageDlg(QStringLiteral("Bestand kon niet gekopieerd worden naar %1").arg(target), MsgDlgType::mtWarning,
-               mbOK);
+    MessageDlg(QStringLiteral("Bestand kon niet gekopieerd worden naar %1").arg(target),
+               MsgDlgType::mtWarning, mbOK);
     return false;
 }
 
@@ -255,7 +256,8 @@ QString CorrespondentFolderOf(const QString& file, const QString& aan)
         QStringList next;
         for (const QString& folder : level) {
             const QStringList subs =
-                QDir(LocalPath(folder)).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+                QDir(LocalPath(folder))
+                    .entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
             for (const QString& sub : subs) {
                 if (sub.startsWith(u'.'))
                     continue;
@@ -309,9 +311,9 @@ TTrashReport ListViewTrashDeleteFiles(QList<TTrashItem>& items)
             item.selected = true;
             continue;
         }
-        const bool accepted = !FilenameHasDocnr(item.file) ||
-                              MessageDlg(TrashRegisteredWarning(item.file), MsgDlgType::mtWarning,
-                                         mbYes | mbCancel) == mrYes;
+        const bool accepted =
+            !FilenameHasDocnr(item.file) ||
+            MessageDlg(TrashRegisteredWarning(item.file), MsgDlgType::mtWarning, mbYes | mbCancel) == mrYes;
         item.selected = accepted;
         if (accepted)
             batch << item.file;

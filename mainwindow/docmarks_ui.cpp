@@ -17,8 +17,8 @@
 
 #include <QAction>
 #include <QClipboard>
-#include <QGuiApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QTreeWidget>
 
@@ -43,7 +43,8 @@ void TFormPIndex::createDocumentMarkCommands()
     connect(image, &QAction::triggered, this, [this] { ListViewOpenImageToVtNews(); });
     QAction* text = collection->addAction(QStringLiteral("Tekst naar collectie item"));
     text->setObjectName(QStringLiteral("Tekstnaarcollectieitem1"));
-    text->setToolTip(QStringLiteral("De tekst van het gekozen tekstbestand als omschrijving van het collectie-item"));
+    text->setToolTip(
+        QStringLiteral("De tekst van het gekozen tekstbestand als omschrijving van het collectie-item"));
     connect(text, &QAction::triggered, this, [this] { m_portal.Tekstnaarcollectieitem1Click(); });
 
     QAction* copyLink = m_documentList->PopupMenuDocs()->addAction(QStringLiteral("Copy Weblink"));
@@ -135,7 +136,8 @@ QString TFormPIndex::PublishThisCenteredImageLinkHtml()
     Dataset& ds = m_datamodule->QueryTavo;
     const QStringList files = m_documentList->Files();
     const QString selected = files.value(m_documentList->SelectedIndex());
-    QString picture = kImageExtensions.contains(QFileInfo(selected).suffix().toLower()) ? selected : QString();
+    QString picture =
+        kImageExtensions.contains(QFileInfo(selected).suffix().toLower()) ? selected : QString();
     if (picture.isEmpty())
         picture = ListViewFindImageFileName();
     if (picture.isEmpty()) {

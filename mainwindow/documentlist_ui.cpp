@@ -237,15 +237,15 @@ void TDocumentList::buildDocumentList(QWidget* parent)
 
     m_popupDocs = new QMenu(m_list);
     m_popupDocs->setObjectName(QStringLiteral("PopupMenuDocs"));
-    action(m_popupDocs, "DocsOpen", QStringLiteral("Openen"), QStringLiteral("Open het geselecteerde bestand"),
-           [this] { OpenFilename(CurrentFile()); });
+    action(m_popupDocs, "DocsOpen", QStringLiteral("Openen"),
+           QStringLiteral("Open het geselecteerde bestand"), [this] { OpenFilename(CurrentFile()); });
     action(m_popupDocs, "DocsOpenWith", QStringLiteral("Open met ..."),
            QStringLiteral("Open het bestand met een ander programma"), [this] { DocsOpenWithClick(); });
     action(m_popupDocs, "DocsOpenFolder", QStringLiteral("Bestandslocatie openen"),
            QStringLiteral("Open de map van geselecteerd bestand"), [this] { DocsOpenFolderClick(); });
     m_popupDocs->addSeparator();
-    action(m_popupDocs, "ActionDocRename", QStringLiteral("Hernoem Bestand"), QStringLiteral("Hernoem document"),
-           [this] { ActionDocRenameExecute(); });
+    action(m_popupDocs, "ActionDocRename", QStringLiteral("Hernoem Bestand"),
+           QStringLiteral("Hernoem document"), [this] { ActionDocRenameExecute(); });
     QAction* swap = action(m_popupDocs, "DocsChangeLocation", QStringLiteral("Locatie wissel"),
                            QStringLiteral("Wissel naar locatie bron-publicatie"), [this] {
                                if (DocSwap())
@@ -264,7 +264,8 @@ void TDocumentList::buildDocumentList(QWidget* parent)
     action(m_popupDocs, "DocsCopyToClipboard", QStringLiteral("Kopieer bestanden naar klembord"),
            QStringLiteral("Om in een map of mail te plakken"), [this] { DocsCopyToClipboardClick(); });
     action(m_popupDocs, "CopyFilenameToClipboard", QStringLiteral("Kopieer Bestandsnaam naar klembord"),
-           QStringLiteral("Kopieer de naam van het geselecteerde bestand"), [this] { CopyFilenameToClipboardClick(); });
+           QStringLiteral("Kopieer de naam van het geselecteerde bestand"),
+           [this] { CopyFilenameToClipboardClick(); });
     action(m_popupDocs, "ActionDocumentFwd", QStringLiteral("Doorsturen"),
            QStringLiteral("Document Doorsturen (Forwarding)|Kopie van dit document"), [this] {
                if (Forward)
@@ -277,9 +278,8 @@ void TDocumentList::buildDocumentList(QWidget* parent)
            QStringLiteral("Maak snelkoppeling op bureaublad"), [this] { DocsLinkToDesktopClick(); });
     m_popupDocs->addSeparator();
     action(m_popupDocs, "DocsDelete", QStringLiteral("naar Prullenbak"),
-           QStringLiteral("Geselecteerde bestanden naar de prullenbak"), [this] {
-               ListviewOpenDeleteSelected(true);
-           });
+           QStringLiteral("Geselecteerde bestanden naar de prullenbak"),
+           [this] { ListviewOpenDeleteSelected(true); });
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         if (!m_list->itemAt(pos))
@@ -323,7 +323,8 @@ void TDocumentList::buildTrashList(QWidget* parent)
     m_popupTrash = new QMenu(m_panelTrash);
     m_popupTrash->setObjectName(QStringLiteral("PopupMenuTrash"));
     action(m_popupTrash, "ActionTrashDeleteFiles", QStringLiteral("naar Prullenbak"),
-           QStringLiteral("Aangevinkte bestanden naar de prullenbak"), [this] { ListViewTrashDeleteFiles(); });
+           QStringLiteral("Aangevinkte bestanden naar de prullenbak"),
+           [this] { ListViewTrashDeleteFiles(); });
     action(m_popupTrash, "ListViewTrashClear", QStringLiteral("Lijst &Legen"),
            QStringLiteral("Lijst legen, de bestanden blijven staan"), [this] { ListViewTrashClearClick(); });
     m_panelTrash->hide();
@@ -454,8 +455,9 @@ void TDocumentList::addFileRow(const QString& file, const TDocRoots& r, const QS
 void TDocumentList::ListviewOpenFit()
 {
     ListviewOpenCheckStates();
-    const int height = FileListViewFitHeight(true, m_list->fontMetrics().height(),
-                                             m_list->header()->sizeHint().height(), m_list->topLevelItemCount());
+    const int height =
+        FileListViewFitHeight(true, m_list->fontMetrics().height(), m_list->header()->sizeHint().height(),
+                              m_list->topLevelItemCount());
     m_list->setFixedHeight(height + 2 * m_list->frameWidth());
     QPointer<QTreeWidget> list = m_list;
     QTimer::singleShot(0, m_list, [list] {
@@ -480,7 +482,8 @@ void TDocumentList::ListviewOpenCheckStates()
         QList<int> states;
         for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
             const QTreeWidgetItem* item = m_list->topLevelItem(i);
-            states << DocRefreshedState(tab, record.p, r, item->data(0, kRoleFile).toString(), itemState(item));
+            states << DocRefreshedState(tab, record.p, r, item->data(0, kRoleFile).toString(),
+                                        itemState(item));
         }
         for (int i = 0; i < states.size(); ++i) {
             QTreeWidgetItem* item = m_list->topLevelItem(i);
@@ -517,8 +520,9 @@ void TDocumentList::sortItems()
         items << m_list->takeTopLevelItem(0);
     if (m_sortKey == 0)
         std::stable_sort(items.begin(), items.end(), [](const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
-            return a->data(0, kRoleFile).toString().compare(b->data(0, kRoleFile).toString(),
-                                                            Qt::CaseInsensitive) < 0;
+            return a->data(0, kRoleFile)
+                       .toString()
+                       .compare(b->data(0, kRoleFile).toString(), Qt::CaseInsensitive) < 0;
         });
     else
         std::stable_sort(items.begin(), items.end(), [](const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
@@ -568,8 +572,8 @@ void TDocumentList::SelectIndex(int index)
 {
     if (index < 0 || index >= m_list->topLevelItemCount())
         return;
-    m_list->setCurrentItem(m_list->topLevelItem(index), 0, QItemSelectionModel::ClearAndSelect |
-                                                               QItemSelectionModel::Rows);
+    m_list->setCurrentItem(m_list->topLevelItem(index), 0,
+                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void TDocumentList::SelectAll()
@@ -765,8 +769,8 @@ bool TDocumentList::DocSwap()
     const QString target = DocSwapTarget(file, DocSwapSourceRoot(m_files.Tab(), r), r.publ);
     if (target.compare(file, Qt::CaseInsensitive) == 0)
         return false;
-    const bool moved = DocMove(file, target,
-                               {[this](const QString& t) { status(t); }, [](const QString& t) { LogLine(t); }});
+    const bool moved = DocMove(
+        file, target, {[this](const QString& t) { status(t); }, [](const QString& t) { LogLine(t); }});
     if (moved)
         moveDone(item, target);
     return moved;
@@ -842,7 +846,8 @@ void TDocumentList::ActionDocumentCopyExecute()
         status(QStringLiteral("Kopie: alleen bij Ingekomen en Uitgegaan"));
         return;
     }
-    const QString port = Globals().ThisUser.MyTavoPort.isEmpty() ? QString() : GetMyTavoPort(Globals().ThisUser);
+    const QString port =
+        Globals().ThisUser.MyTavoPort.isEmpty() ? QString() : GetMyTavoPort(Globals().ThisUser);
     if (port.isEmpty() || !LocalDirectoryExists(port)) {
         status(QStringLiteral("Geen Tavoport-map"));
         return;

@@ -40,13 +40,15 @@ int InitPeriodes(QSqlDatabase db, int from, int to, QString* error)
 QStringList DateTestLines()
 {
     QStringList lines;
-    for (const char* text : {"A 20101225_en_nog_wat_tekst_dd-mm-yyyy", "B 26.12.2010_en_nog_wat_tekst_dd-mm-yyyy",
-                             "D 20101101_i_Kennis van ruimte in de tussenschoolse opvang.pdf"}) {
+    for (const char* text :
+         {"A 20101225_en_nog_wat_tekst_dd-mm-yyyy", "B 26.12.2010_en_nog_wat_tekst_dd-mm-yyyy",
+          "D 20101101_i_Kennis van ruimte in de tussenschoolse opvang.pdf"}) {
         const QString sample = QString::fromUtf8(text);
         lines << sample;
         TDateTime date;
         if (FindDateInText(sample, date))
-            lines << QStringLiteral("OK:") + FormatDateTime(QStringLiteral("'") + sample + QStringLiteral("' dd-mm-yyyy"), date);
+            lines << QStringLiteral("OK:") +
+                         FormatDateTime(QStringLiteral("'") + sample + QStringLiteral("' dd-mm-yyyy"), date);
         else
             lines << QStringLiteral("--FOUT:") + sample;
     }

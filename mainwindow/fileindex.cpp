@@ -2,8 +2,8 @@
 
 #include "foundation/pathtemplates.h"
 #include "platform/localpath.h"
-#include "settings/clouds.h"
 #include "platform/pathdelimiters.h"
+#include "settings/clouds.h"
 #include "settings/streamnames.h"
 
 #include <QDir>
@@ -145,8 +145,8 @@ qsizetype findRun(const char* text, qsizetype from, qsizetype end, const char* r
         for (; at + length - 1 + 16 <= end; at += 16) {
             const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at + one));
             const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at + two));
-            unsigned mask =
-                unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, second))));
+            unsigned mask = unsigned(
+                _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, second))));
             while (mask) {
                 const int bit = __builtin_ctz(mask);
                 if (std::memcmp(text + at + bit, run, size_t(length)) == 0)
@@ -340,8 +340,8 @@ void TFileIndex::findAll(const QString& pattern, QStringList& list) const
         const qsizetype at = findRun(names, from, end, run.data(), run.size(), one, two);
         if (at < 0)
             break;
-        const size_t n = size_t(std::upper_bound(st.starts.begin(), st.starts.end(), quint32(at)) -
-                                st.starts.begin()) - 1;
+        const size_t n =
+            size_t(std::upper_bound(st.starts.begin(), st.starts.end(), quint32(at)) - st.starts.begin()) - 1;
         tryNode(n);
         from = st.starts[n + 1]; // one entry a node
     }
@@ -639,7 +639,8 @@ QStringList TFileIndex::FindInTreeviewfiles(const QString& prnr, const QString& 
         report(LogProcedure, QStringLiteral("started at :") + first->Text);
     } else {
         report(LogProcedure, QStringLiteral("started at :NIL: not good"));
-        report(LogProcedure, QStringLiteral("Started with Adir(%1),Prnr(%2),Adocnr(%3)").arg(QString(), prnr, docnr));
+        report(LogProcedure,
+               QStringLiteral("Started with Adir(%1),Prnr(%2),Adocnr(%3)").arg(QString(), prnr, docnr));
     }
     FindWildcardInTreeViewSiblings(first, DocumentPattern(prnr, docnr), list);
     return list;

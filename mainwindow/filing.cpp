@@ -6,10 +6,10 @@
 #include "foundation/files.h"
 #include "foundation/strings.h"
 #include "platform/dataset.h"
-#include "settings/projectfolders.h"
 #include "platform/localpath.h"
 #include "settings/documentfiles.h"
 #include "settings/pathgetters.h"
+#include "settings/projectfolders.h"
 #include "settings/tavorows.h"
 
 #include <QFile>
@@ -18,10 +18,11 @@
 
 namespace tavo {
 
-QString FiledDocumentName(const QString& folder, const QString& prnr, const QString& lt, const QString& nummer,
-                          const QString& betr, const QString& ext)
+QString FiledDocumentName(const QString& folder, const QString& prnr, const QString& lt,
+                          const QString& nummer, const QString& betr, const QString& ext)
 {
-    const QString name = PathJoin(folder, DocumentKey(prnr, lt, nummer)) + QStringLiteral("__") + CleanFileName(betr);
+    const QString name =
+        PathJoin(folder, DocumentKey(prnr, lt, nummer)) + QStringLiteral("__") + CleanFileName(betr);
     return AppendExtensionGuarded(name, ext);
 }
 
@@ -78,13 +79,13 @@ TFilingResult FileDocument(QSqlDatabase db, const TFilingRequest& request)
     QString folder = request.folder;
     if (!folder.endsWith(u'\\') && !folder.endsWith(u'/'))
         folder += u'\\';
-    const QString temporary =
-        folder + QStringLiteral(".~tavo-") + QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".part");
+    const QString temporary = folder + QStringLiteral(".~tavo-") +
+                              QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".part");
     QString error;
     if (CopyFileNoReplace(request.source, temporary, false, &error) != TMoveResult::Moved) {
         QFile::remove(LocalPath(temporary));
-        return fail(kFilingStepCopy, request.source + QStringLiteral(" -> ") + request.folder + QStringLiteral(" (") +
-                                         error + u')');
+        return fail(kFilingStepCopy, request.source + QStringLiteral(" -> ") + request.folder +
+                                         QStringLiteral(" (") + error + u')');
     }
 
     // The copy gets its register name inside the record's transaction; a
@@ -105,7 +106,8 @@ TFilingResult FileDocument(QSqlDatabase db, const TFilingRequest& request)
         QString why;
         const TMoveResult moved = MoveFileNoReplace(temporary, target, false, &why);
         if (moved != TMoveResult::Moved) {
-            *problem = moved == TMoveResult::TargetExists ? target + QStringLiteral(" bestaat al") : target + QStringLiteral(" (") + why + u')';
+            *problem = moved == TMoveResult::TargetExists ? target + QStringLiteral(" bestaat al")
+                                                          : target + QStringLiteral(" (") + why + u')';
             nameFailed = true;
             return false;
         }

@@ -20,8 +20,8 @@ struct TFilingRequest
     QString source; // the file to file
     QString folder; // the existing folder the copy goes into
     QString prnr;
-    QString lt;     // the document-type letter of the name
-    QString betr;   // the subject: the name after "__"
+    QString lt;   // the document-type letter of the name
+    QString betr; // the subject: the name after "__"
     // The other register columns (aan, datum, thema, aut, s, p, ...); prnr,
     // lt and betr are added from the fields above.
     QVariantMap values;
@@ -63,7 +63,7 @@ struct TPreparedRecord
 TPreparedRecord PreparedRecordValues(const Dataset& dataset, const QString& currentPrnr);
 
 // The register name of a filed document in the folder.
-QString FiledDocumentName(const QString& folder, const QString& prnr, const QString& lt, const QString& nummer,
-                          const QString& betr, const QString& ext);
+QString FiledDocumentName(const QString& folder, const QString& prnr, const QString& lt,
+                          const QString& nummer, const QString& betr, const QString& ext);
 
 } // namespace tavo

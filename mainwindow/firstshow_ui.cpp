@@ -8,19 +8,19 @@
 #include "communication/contactpanel_ui.h"
 #include "communication/formsms_ui.h"
 #include "communication/noteseditor_ui.h"
-#include "foundation/lazypage_ui.h"
-#include "database/fieldsearch_ui.h"
-#include "settings/appinfo_ui.h"
-#include "webportal/formrssedit_ui.h"
 #include "database/datamoduletavo.h"
+#include "database/fieldsearch_ui.h"
 #include "database/recordpanel_ui.h"
 #include "database/reports_ui.h"
+#include "foundation/lazypage_ui.h"
 #include "platform/dataset.h"
+#include "settings/appinfo_ui.h"
 #include "settings/globals.h"
 #include "settings/imagemodule_ui.h"
 #include "settings/pathgetters.h"
 #include "settings/programlog.h"
 #include "settings/webtemplates.h"
+#include "webportal/formrssedit_ui.h"
 
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -33,12 +33,12 @@ namespace {
 
 // The projects of the pick list: every project that is not dormant. Single
 // quotes, so every driver reads the literals alike.
-const QString kProjectPickSql = QStringLiteral(
-    "SELECT prnr, promschr from projstat WHERE prnr>='0000' AND (s IS NULL OR s<>'Z')");
+const QString kProjectPickSql =
+    QStringLiteral("SELECT prnr, promschr from projstat WHERE prnr>='0000' AND (s IS NULL OR s<>'Z')");
 
-const QString kPreviewHint = QStringLiteral(
-    "<b>Je kunt in dit venster een preview krijgen van *.pdf,*.html en afbeeldingen door met <Alt> te klikken "
-    "op een bestand.<b>");
+const QString kPreviewHint = QStringLiteral("<b>Je kunt in dit venster een preview krijgen van *.pdf,*.html "
+                                            "en afbeeldingen door met <Alt> te klikken "
+                                            "op een bestand.<b>");
 
 constexpr int kNotesPageImage = 41;
 
@@ -156,7 +156,8 @@ void TFormPIndex::InitDock()
         },
         PageControlMain);
     m_notesPage->setObjectName(QStringLiteral("TabSheetNotes"));
-    const QIcon icon = DataModuleImg() ? DataModuleImg()->SVGIconImageCollection24.Icon(kNotesPageImage) : QIcon();
+    const QIcon icon =
+        DataModuleImg() ? DataModuleImg()->SVGIconImageCollection24.Icon(kNotesPageImage) : QIcon();
     PageControlMain->addTab(m_notesPage, icon, TFormWP::Caption());
     // An editor made before the page goes into it now.
     if (m_notes)

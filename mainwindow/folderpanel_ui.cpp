@@ -73,13 +73,18 @@ TFolderPanel::TFolderPanel(QWidget* parent) : QWidget(parent)
             PreviewRequested(m_model->filePath(index));
     });
     connect(RzShellComboFolders, &QComboBox::activated, this, [this] {
-        LogLine(QStringLiteral("Voor closeup %1/%2").arg(RzShellComboFolders->currentIndex()).arg(RzShellComboFolders->count()));
+        LogLine(QStringLiteral("Voor closeup %1/%2")
+                    .arg(RzShellComboFolders->currentIndex())
+                    .arg(RzShellComboFolders->count()));
         SelectFolder(RzShellComboFolders->currentText());
-        LogLine(QStringLiteral("Na closeup %1/%2").arg(RzShellComboFolders->currentIndex()).arg(RzShellComboFolders->count()));
+        LogLine(QStringLiteral("Na closeup %1/%2")
+                    .arg(RzShellComboFolders->currentIndex())
+                    .arg(RzShellComboFolders->count()));
     });
 
     CmbBoxFoldersSourceReset();
-    connect(CmbBoxFolderSource, &QComboBox::currentIndexChanged, this, [this] { CmbBoxFolderSourceChange(); });
+    connect(CmbBoxFolderSource, &QComboBox::currentIndexChanged, this,
+            [this] { CmbBoxFolderSourceChange(); });
 }
 
 QFileSystemModel* TFolderPanel::model()
@@ -113,8 +118,9 @@ void TFolderPanel::reportFilesKept(const QDropEvent& drop)
     // model copies no file over one of the same name there, and says nothing
     // of it: the user is told which were left out.
     const QModelIndex at = RzShellListFolders->indexAt(drop.position().toPoint());
-    const QString folder = at.isValid() && m_model->isDir(at) ? m_model->filePath(at)
-                                                              : m_model->filePath(RzShellListFolders->rootIndex());
+    const QString folder = at.isValid() && m_model->isDir(at)
+                               ? m_model->filePath(at)
+                               : m_model->filePath(RzShellListFolders->rootIndex());
     if (folder.isEmpty() || !drop.mimeData())
         return;
     QStringList kept;
@@ -127,7 +133,8 @@ void TFolderPanel::reportFilesKept(const QDropEvent& drop)
             kept << source.fileName();
     }
     if (!kept.isEmpty())
-        ShowTimedMessage(QStringLiteral("Niet gekopieerd, bestaat al in %1: %2").arg(folder, kept.join(QStringLiteral(", "))));
+        ShowTimedMessage(QStringLiteral("Niet gekopieerd, bestaat al in %1: %2")
+                             .arg(folder, kept.join(QStringLiteral(", "))));
 }
 
 void TFolderPanel::showEvent(QShowEvent* event)
@@ -152,9 +159,13 @@ void TFolderPanel::CmbBoxFolderSourceChange()
     if (index >= 0 && CmbBoxFolderSource->currentText() != CmbBoxFolderSource->itemText(index))
         index = -1;
     const QString folder = SourceFolder(index);
-    LogLine(QStringLiteral("Voor select folder %1/%2").arg(RzShellComboFolders->currentIndex()).arg(RzShellComboFolders->count()));
+    LogLine(QStringLiteral("Voor select folder %1/%2")
+                .arg(RzShellComboFolders->currentIndex())
+                .arg(RzShellComboFolders->count()));
     SelectFolder(folder);
-    LogLine(QStringLiteral("Na select folder %1/%2").arg(RzShellComboFolders->currentIndex()).arg(RzShellComboFolders->count()));
+    LogLine(QStringLiteral("Na select folder %1/%2")
+                .arg(RzShellComboFolders->currentIndex())
+                .arg(RzShellComboFolders->count()));
 }
 
 QString TFolderPanel::SourceFolder(int index)

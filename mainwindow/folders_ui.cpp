@@ -2,9 +2,9 @@
 // documents, the user's MyProjects folder, and the folder panel's commands.
 
 #include "mainwindow/folderpanel_ui.h"
-#include "mainwindow/toolcommands_ui.h"
 #include "mainwindow/formpindex_ui.h"
 #include "mainwindow/streamfolders.h"
+#include "mainwindow/toolcommands_ui.h"
 
 #include "database/recordpanel_ui.h"
 #include "database/streams.h"
@@ -16,9 +16,8 @@
 #include "platform/userinteraction.h"
 
 #include <QAction>
-#include <QBoxLayout>
-#include <QToolButton>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
@@ -26,6 +25,7 @@
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QToolBox>
+#include <QToolButton>
 
 namespace tavo {
 

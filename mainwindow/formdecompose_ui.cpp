@@ -68,7 +68,8 @@ TFormDecompose::TFormDecompose(QWidget* parent) : QDialog(parent)
         buttons->addWidget(b);
         return b;
     };
-    connect(button("BtnIgnoreAll", QStringLiteral("Alles Negeren"), QStringLiteral("Bestandsbnaam ontleding uitschakelen")),
+    connect(button("BtnIgnoreAll", QStringLiteral("Alles Negeren"),
+                   QStringLiteral("Bestandsbnaam ontleding uitschakelen")),
             &QPushButton::clicked, this, [this] { BtnIgnoreAllClick(); });
     connect(button("BtnDefault", QStringLiteral("Default"), QStringLiteral("Waardes uit de instellingen")),
             &QPushButton::clicked, this, [this] { BtnDefaultClick(); });

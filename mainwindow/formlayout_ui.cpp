@@ -212,7 +212,8 @@ void TFormLayout::IniWrite(const QString& fileName)
         IniWriteVars(*ini);
         saveSettingsIni(*ini);
     } catch (const std::exception& e) {
-        LogLine(QStringLiteral("Layout niet opgeslagen in %1: %2").arg(fileName, QString::fromUtf8(e.what())));
+        LogLine(
+            QStringLiteral("Layout niet opgeslagen in %1: %2").arg(fileName, QString::fromUtf8(e.what())));
     }
 }
 

@@ -28,10 +28,10 @@ inline constexpr int kPanelRightDefault = 200;
 struct TFormLayoutWidgets
 {
     QWidget* window = nullptr;
-    QWidget* panelLeft = nullptr;     // the index panel (it may live in its own window)
+    QWidget* panelLeft = nullptr;      // the index panel (it may live in its own window)
     QSplitter* leftSplitter = nullptr; // the main window's splitter that holds it at 0
     QWidget* panelProject = nullptr;
-    QWidget* panelRight = nullptr;    // the record panel, in its own splitter
+    QWidget* panelRight = nullptr; // the record panel, in its own splitter
     QToolBox* navBar = nullptr;
     QLabel* labelMenu = nullptr;
 };

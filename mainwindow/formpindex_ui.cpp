@@ -4,72 +4,71 @@
 #include "foundation/lazypage_ui.h"
 #include "foundation/objectnames.h"
 
-#include "webportal/linktreeservices.h"
-#include "mainwindow/textsearchbar_ui.h"
+#include "communication/formbrowser_ui.h"
+#include "database/reports_ui.h"
+#include "mainwindow/browserpage_ui.h"
 #include "mainwindow/docexportcommands_ui.h"
+#include "mainwindow/griddragdrop_ui.h"
+#include "mainwindow/htmltools_ui.h"
+#include "mainwindow/portalmenu_ui.h"
+#include "mainwindow/reportsmenu_ui.h"
+#include "mainwindow/sidebar_ui.h"
+#include "mainwindow/textsearchbar_ui.h"
 #include "mainwindow/toolcommands_ui.h"
 #include "mainwindow/windowmenus_ui.h"
-#include "mainwindow/griddragdrop_ui.h"
-#include "mainwindow/browserpage_ui.h"
-#include "mainwindow/portalmenu_ui.h"
-#include "mainwindow/htmltools_ui.h"
-#include "mainwindow/sidebar_ui.h"
 #include "webportal/linkroutines.h"
 #include "webportal/linktreedocument.h"
-#include "communication/formbrowser_ui.h"
-#include "mainwindow/reportsmenu_ui.h"
-#include "database/reports_ui.h"
+#include "webportal/linktreeservices.h"
 
 #include "mainwindow/folderpanel_ui.h"
 
+#include "mainwindow/displaymodes_ui.h"
+#include "mainwindow/documentlist_ui.h"
 #include "mainwindow/documentnames.h"
 #include "mainwindow/fileindex.h"
-#include "mainwindow/recordfiles.h"
-#include "mainwindow/documentlist_ui.h"
 #include "mainwindow/importlist_ui.h"
 #include "mainwindow/newdocument_ui.h"
-#include "mainwindow/streamfolders.h"
+#include "mainwindow/recordfiles.h"
 #include "mainwindow/startup_ui.h"
-#include "mainwindow/userlevels.h"
-#include "mainwindow/displaymodes_ui.h"
-#include "mainwindow/windowcommands_ui.h"
+#include "mainwindow/startupvalues.h"
 #include "mainwindow/streamfolders.h"
 #include "mainwindow/tavoapplication_ui.h"
-#include "mainwindow/startupvalues.h"
+#include "mainwindow/userlevels.h"
+#include "mainwindow/windowcommands_ui.h"
 
 #include "database/callbacks.h"
 #include "database/contactstream.h"
 #include "database/datamoduletavo.h"
 #include "database/documentnumbers.h"
+#include "database/fieldchanges_ui.h"
 #include "database/fieldsearch.h"
 #include "database/fieldsearch_ui.h"
+#include "database/gridcommands_ui.h"
 #include "database/gridpage_ui.h"
+#include "database/maingrid_ui.h"
 #include "database/projectselection_ui.h"
 #include "database/projectvars.h"
+#include "database/recordpanel.h"
 #include "database/recordpanel_ui.h"
-#include "database/maingrid_ui.h"
-#include "database/fieldchanges_ui.h"
-#include "database/gridcommands_ui.h"
 #include "database/sleepwatcher.h"
 #include "database/streamquery.h"
 #include "database/streams.h"
-#include "database/recordpanel.h"
 #include "database/streamtests.h"
 #include "database/textsearch.h"
+#include "settings/allsettings.h"
 #include "settings/appinfo.h"
 #include "settings/appinfo_ui.h"
+#include "settings/appupdate.h"
 #include "settings/clouds.h"
 #include "settings/globals.h"
-#include "settings/nameaddress.h"
-#include "settings/webtemplates.h"
 #include "settings/loadsettings.h"
+#include "settings/nameaddress.h"
 #include "settings/pagesdlg_ui.h"
-#include "settings/allsettings.h"
-#include "settings/appupdate.h"
 #include "settings/pathgetters.h"
 #include "settings/programlog.h"
 #include "settings/projectfolders.h"
 #include "settings/tavocontact.h"
+#include "settings/webtemplates.h"
 #include "webportal/formpubl_ui.h"
 #include "webportal/formthemetreecheck_ui.h"
 #include "webportal/portalpublishing_ui.h"
@@ -113,17 +112,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QProcess>
-#include <QSignalBlocker>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPushButton>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProcess>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -131,9 +130,9 @@
 #include <QTextBrowser>
 #include <QTime>
 #include <QToolBar>
-#include <QTreeWidget>
 #include <QToolBox>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -326,10 +325,10 @@ void TFormPIndex::createDatabaseFeatures()
         TimerPrnrChange = &m_selection->TimerPrnrChange;
         m_streams->hooks.ProjectSelect = [this](const QString& prnr) { ProjectSelectedOK(prnr); };
         // The project's contacts include the owner's colleagues.
-        m_selection->hooks.ProjectOwnerInitials = m_streamQuery->ProjectOwnerInitials = [] {
-            return ProjectVars().init;
-        };
-        m_selection->hooks.CompanyMailDomain = m_streamQuery->CompanyMailDomain = [] { return CompanyMailDomain(); };
+        m_selection->hooks.ProjectOwnerInitials =
+            m_streamQuery->ProjectOwnerInitials = [] { return ProjectVars().init; };
+        m_selection->hooks.CompanyMailDomain =
+            m_streamQuery->CompanyMailDomain = [] { return CompanyMailDomain(); };
         if (ContactPanel)
             m_callbacks->ContactFilterRecord = [this](Dataset& d) { return ContactPanel->FilterRecord(d); };
         m_streams->hooks.ActionProjectsShowActueel = [this] { m_selection->ActionProjectsShowActueel(); };
@@ -341,7 +340,8 @@ void TFormPIndex::createDatabaseFeatures()
         };
         m_selection->hooks.ShowProjectAdministration = [this] { TabProjectShowAll(); };
         m_selection->hooks.TabProjectShowAll = [this] { TabProjectShowAll(); };
-        m_selection->hooks.PickValue = [this](const QString& caption, QString& value, const QStringList& values) {
+        m_selection->hooks.PickValue = [this](const QString& caption, QString& value,
+                                              const QStringList& values) {
             return pickValue(caption, value, values);
         };
         m_selection->FillCommandMenu(MenuProjectCommands);
@@ -351,7 +351,9 @@ void TFormPIndex::createDatabaseFeatures()
             RecordPanel->StringGridDBinit();
             RecordPanel->StringGridDBListboxInit();
         };
-        m_selection->hooks.RecordPanelSetPrnrCell = [this](const QString& prnr) { RecordPanel->SetCell(kRowPrnr, prnr); };
+        m_selection->hooks.RecordPanelSetPrnrCell = [this](const QString& prnr) {
+            RecordPanel->SetCell(kRowPrnr, prnr);
+        };
         ConnectPortalServices(m_portal, *m_streamQuery, *m_streams);
         m_sleepWatcher = new TSleepWatcher(
             [this](int event) {
@@ -384,7 +386,9 @@ void TFormPIndex::connectRecordPanel()
     services.Userinfo = [this](const QString& text) { m_status.Userinfo(text); };
     services.SetMainGridEnabled = [this](bool on) { GridPage->DBGrid1->setEnabled(on); };
     services.OptionsIndex = [this] { return m_callbacks ? m_callbacks->OptionsIndex : -1; };
-    services.FillTextSearchBox = [this](Dataset& dataset, int field) { m_panels.FillTextSearchBox(dataset, field); };
+    services.FillTextSearchBox = [this](Dataset& dataset, int field) {
+        m_panels.FillTextSearchBox(dataset, field);
+    };
     services.SetCaption = [this](const QString& caption) { m_status.SetApplicationTitle(caption); };
     // A dropped mail's contact is looked up among the contacts of all projects.
     services.SearchContact = [this](const QString& contact) {
@@ -470,8 +474,9 @@ void TFormPIndex::connectMainGrid()
         const Field* projekt = ds.FindField(QStringLiteral("projekt"));
         const Field* idx = ds.FindField(QStringLiteral("idx"));
         const QString program = ContactManagerProgram();
-        const QStringList arguments = ContactManagerArguments(
-            GetCurrentPrnr(), projekt ? projekt->AsString() : QString(), idx ? idx->AsInteger() : 0, onlyThisProject);
+        const QStringList arguments =
+            ContactManagerArguments(GetCurrentPrnr(), projekt ? projekt->AsString() : QString(),
+                                    idx ? idx->AsInteger() : 0, onlyThisProject);
         m_status.Userinfo(QStringLiteral("Tavocontact: ") + arguments.join(QLatin1Char(' ')));
         if (const int code = ShellStartProgram(program, arguments); code != ShellExecuteOk)
             ShowTimedMessage(ShellExecuteErrorText(code));
@@ -514,7 +519,8 @@ void TFormPIndex::connectMainGrid()
     findDocs->setToolTip(QStringLiteral("De bestanden van dit record in de bestandenlijst zetten"));
     connect(findDocs, &QAction::triggered, this, [this] {
         const int found = m_recordFiles.ActionSearchDoc();
-        m_status.Userinfo(m_panels.StreamLabel() + QStringLiteral(" gevonden:") + QString::number(qMax(found, 0)));
+        m_status.Userinfo(m_panels.StreamLabel() + QStringLiteral(" gevonden:") +
+                          QString::number(qMax(found, 0)));
     });
     grid->CellBackground = [this](int row, int column) { return m_mainGrid->CellBackground(row, column); };
     grid->CellForeground = [this](int row, int column) { return m_mainGrid->CellForeground(row, column); };
@@ -542,8 +548,10 @@ void TFormPIndex::connectMainGrid()
     TFieldChangeServices& changes = m_fieldChanges->services;
     changes.Stream = services.Stream;
     changes.Userinfo = services.Userinfo;
-    changes.PickText = [](const QString& caption, const QString& prompt, const QString& def, const QStringList& items,
-                          QString& value) { return InputComboDialog(caption, prompt, def, value, true, items); };
+    changes.PickText = [](const QString& caption, const QString& prompt, const QString& def,
+                          const QStringList& items, QString& value) {
+        return InputComboDialog(caption, prompt, def, value, true, items);
+    };
     changes.PickColumnValue = [this](const QString& caption, QString& value, const QStringList& items) {
         return pickValue(caption, value, items);
     };
@@ -595,7 +603,8 @@ void TFormPIndex::connectMainGrid()
         MyProjectList.clear();
         ListProjectDirs(GetRootIndex(), MyProjectList);
         if (ExpertMode())
-            Memo1->appendPlainText(QStringLiteral("MyProjectlist:") + MyProjectList.join(QStringLiteral("\r\n")));
+            Memo1->appendPlainText(QStringLiteral("MyProjectlist:") +
+                                   MyProjectList.join(QStringLiteral("\r\n")));
         return made;
     };
     commands.ProjectSetPrnr = [this](const QString& prnr) { m_selection->ProjectSetPrnr(prnr); };
@@ -638,8 +647,9 @@ void TFormPIndex::connectMainGrid()
     QMenu* mine = m_menuTools->addMenu(QStringLiteral("Mijn selecties"));
     mine->setObjectName(QStringLiteral("MenuMijnSelecties"));
     mine->addActions(m_gridCommands->MyActions());
-    QMenu* gridMenus[] = {GridPage->PopupMenuDBGrid, GridPage->PopupMenuActions, GridPage->PopupMenuProjects,
-                          GridPage->PopupMenuContacts, GridPage->PopupMenuAnySql, GridPage->PopupMenuAnySqlExpert};
+    QMenu* gridMenus[] = {GridPage->PopupMenuDBGrid,   GridPage->PopupMenuActions,
+                          GridPage->PopupMenuProjects, GridPage->PopupMenuContacts,
+                          GridPage->PopupMenuAnySql,   GridPage->PopupMenuAnySqlExpert};
     for (QMenu* popup : gridMenus) {
         popup->addSeparator();
         popup->addActions(m_gridCommands->GridActions());
@@ -732,15 +742,12 @@ public:
     {
         return withDelimiter(Aprnr.isEmpty() ? GetrootPubl() : GetrootPublOf(Aprnr));
     }
-    QString PanelValue(int row) const override
+    QString PanelValue(int row) const override { return m_form.RecordPanel->Cell(row); }
+    void SetPanelValue(int row, const QString& value) override { m_form.RecordPanel->SetCell(row, value); }
+    Dataset* GridDataset() const override
     {
-        return m_form.RecordPanel->Cell(row);
+        return m_form.m_datamodule ? &m_form.m_datamodule->QueryTavo : nullptr;
     }
-    void SetPanelValue(int row, const QString& value) override
-    {
-        m_form.RecordPanel->SetCell(row, value);
-    }
-    Dataset* GridDataset() const override { return m_form.m_datamodule ? &m_form.m_datamodule->QueryTavo : nullptr; }
     void Showrecord() override
     {
         if (m_form.m_callbacks && m_form.m_callbacks->RecordPanel.Showrecord)
@@ -770,7 +777,9 @@ void TFormPIndex::createImportList()
     services.Database = [this] {
         return m_datamodule ? m_datamodule->MyConnection1.Database() : QSqlDatabase();
     };
-    services.ProjectFolder = [this](const QString& prnr) { return m_documentNameAdapter->ProjectSubdir(prnr); };
+    services.ProjectFolder = [this](const QString& prnr) {
+        return m_documentNameAdapter->ProjectSubdir(prnr);
+    };
     services.Status = [this](const QString& text) { m_status.Userinfo(text); };
     services.Refresh = [this] {
         if (m_streams)
@@ -791,7 +800,8 @@ void TFormPIndex::createImportList()
         return ComboboxTextSearch && focus &&
                (focus == ComboboxTextSearch || ComboboxTextSearch->isAncestorOf(focus));
     };
-    m_importList = new TImportList(std::move(services), *m_documentNames, *RecordPanel, *m_documentList, PanelDragDrop);
+    m_importList =
+        new TImportList(std::move(services), *m_documentNames, *RecordPanel, *m_documentList, PanelDragDrop);
     m_importList->ListViewDrop()->setMaximumHeight(120);
     m_importList->SetFolderBox(ComboBoxDirs);
     TGridDragDropServices dragDrop;
@@ -807,7 +817,9 @@ void TFormPIndex::createImportList()
             m_callbacks->DropTargetText.clear();
     };
     m_gridDragDrop = new TGridDragDrop(GridPage->DBGrid1, std::move(dragDrop), this);
-    m_documentList->Forward = [this](const QStringList& files) { m_importList->ActionDocumentFwdExecute(files); };
+    m_documentList->Forward = [this](const QStringList& files) {
+        m_importList->ActionDocumentFwdExecute(files);
+    };
     m_documentList->CopiedForImport = [this](const QString& file) { m_importList->Import1file(file); };
     // The import menu's entries that hand over to other parts of the window.
     QMenu* more = m_importList->PopupMenuDragDrop()->addMenu(QStringLiteral("Meer"));
@@ -837,8 +849,8 @@ void TFormPIndex::createImportList()
                 if (LocalFileExists(target))
                     m_importList->ListViewDropAdd1File(target);
             });
-    forward("ImportFilesIndexFolder", QStringLiteral("Via Indexmap"), QStringLiteral("Selectiemap openen via Indexmap"),
-            [this] { ActionShowFoldersExecute(); });
+    forward("ImportFilesIndexFolder", QStringLiteral("Via Indexmap"),
+            QStringLiteral("Selectiemap openen via Indexmap"), [this] { ActionShowFoldersExecute(); });
     forward("ImportHtmToTavo", QStringLiteral("als Mht-file"), QString(),
             [] { ShowTimedMessage(QStringLiteral("Create Mht disabled")); });
     forward("ImportMenuacces", QStringLiteral("Import menuacces.txt"),
@@ -853,7 +865,9 @@ void TFormPIndex::createImportList()
             [this] { ShowPublicationSettings(this); });
     if (m_windowCommands)
         more->addActions({m_windowCommands->ActionFormInfoshow, m_windowCommands->ActionCreateExtraFolders});
-    m_documentList->CopyToTavoport = [this](const QStringList& files) { m_importList->CopyToTavoport(files); };
+    m_documentList->CopyToTavoport = [this](const QStringList& files) {
+        m_importList->CopyToTavoport(files);
+    };
     // What was put into the Tavoport folder while the user was away.
     ImportDroppedFiles = [this](TDateTime since) {
         QString port = Globals().ThisUser.MyTavoPort;
@@ -902,7 +916,8 @@ void TFormPIndex::createImportList()
         return contact;
     };
     doc.LabelZoek = [this] { return m_panels.LabelZoek(); };
-    m_newDocument = new TNewDocument(std::move(doc), *m_documentNames, *RecordPanel, *m_documentList, PanelDragDrop);
+    m_newDocument =
+        new TNewDocument(std::move(doc), *m_documentNames, *RecordPanel, *m_documentList, PanelDragDrop);
     buttons->addWidget(m_newDocument->NewButton());
     m_importBox->insertWidget(3, m_newDocument->PanelDocCreate());
     // The new document of another type and the (older) report with the
@@ -918,13 +933,15 @@ void TFormPIndex::createImportList()
             then();
         });
     };
-    startNew("ActionNewDocumentOther", QStringLiteral("Nieuw Document"), QStringLiteral("Nieuw document aanmaken"),
+    startNew("ActionNewDocumentOther", QStringLiteral("Nieuw Document"),
+             QStringLiteral("Nieuw document aanmaken"),
              [this] { m_newDocument->ActionNewDocumentExecute(QStringLiteral("o")); });
-    startNew("ActionNewVerslag", QStringLiteral("Nieuw Verslag"), QStringLiteral("Nieuw verslag (obsolete)"), [this] {
-        m_newDocument->ActionNewDocumentExecute(QStringLiteral("v"));
-        if (ContactPanel)
-            ContactPanel->StuurBrief();
-    });
+    startNew("ActionNewVerslag", QStringLiteral("Nieuw Verslag"), QStringLiteral("Nieuw verslag (obsolete)"),
+             [this] {
+                 m_newDocument->ActionNewDocumentExecute(QStringLiteral("v"));
+                 if (ContactPanel)
+                     ContactPanel->StuurBrief();
+             });
 }
 
 QString TFormPIndex::GetNewDocFilename(const QString& prnr, const QString& lt, const QString& descr)
@@ -969,8 +986,8 @@ bool TFormPIndex::ForceDocumentData()
 }
 
 bool TFormPIndex::NewDocumentIs(const QString& prnr, const QString& nummer, const QString& thema,
-                                const QString& betr, const QString& datum, const QString& aan, const QString& aut,
-                                const QString& s, const QString& p, const QString& lt)
+                                const QString& betr, const QString& datum, const QString& aan,
+                                const QString& aut, const QString& s, const QString& p, const QString& lt)
 {
     return m_documentNames->NewDocumentIs(prnr, nummer, thema, betr, datum, aan, aut, s, p, lt);
 }
@@ -1034,7 +1051,8 @@ void TFormPIndex::createActions()
     ActionOnlyThisPrnr->setObjectName(QStringLiteral("ActionOnlyThisPrnr"));
     ActionOnlyThisPrnr->setCheckable(true);
     ActionOnlyThisPrnr->setChecked(true);
-    connect(ActionOnlyThisPrnr, &QAction::triggered, this, [this](bool checked) { SetOnlyThisPrnr(checked); });
+    connect(ActionOnlyThisPrnr, &QAction::triggered, this,
+            [this](bool checked) { SetOnlyThisPrnr(checked); });
     ActionExpert = new QAction(QStringLiteral("Expert"), this);
     ActionExpert->setObjectName(QStringLiteral("ActionExpert"));
     ActionExpert->setCheckable(true);
@@ -1185,7 +1203,8 @@ void TFormPIndex::buildTopBars()
     top->installEventFilter(this);
     // The menu-mode button first: it switches between the stream buttons
     // and the side bar of category buttons.
-    ActionHamburger = new QAction(QIcon::fromTheme(QStringLiteral("open-menu-symbolic")), QStringLiteral("Menu"), this);
+    ActionHamburger =
+        new QAction(QIcon::fromTheme(QStringLiteral("open-menu-symbolic")), QStringLiteral("Menu"), this);
     ActionHamburger->setObjectName(QStringLiteral("ActionHamburger"));
     ActionHamburger->setToolTip(QStringLiteral("3 opties voor knoppenconfiguratie"));
     connect(ActionHamburger, &QAction::triggered, this, [this] { ActionHamburgerExecute(); });
@@ -1255,7 +1274,8 @@ void TFormPIndex::buildTopBars()
     auto* correspondence =
         new QAction(QIcon::fromTheme(QStringLiteral("mail-read")), QStringLiteral("Correspondentie"), this);
     correspondence->setObjectName(QStringLiteral("ActionCompilatie"));
-    correspondence->setToolTip(QStringLiteral("Correspondentie compilatie: Expert: Alle Correspondentie samen in 1 overzicht"));
+    correspondence->setToolTip(
+        QStringLiteral("Correspondentie compilatie: Expert: Alle Correspondentie samen in 1 overzicht"));
     correspondence->setCheckable(true);
     group->addAction(correspondence);
     connect(correspondence, &QAction::triggered, this, [this] {
@@ -1274,18 +1294,25 @@ void TFormPIndex::buildTopBars()
         std::function<void(TStreams&, unsigned keys)> run;
     };
     const MoreStream more[] = {
-        {"ActionActiviteiten", "Activiteiten", "appointment-soon", [](TStreams& s, unsigned) { s.ActionActiviteiten(); }},
-        {"ActionUrenopgave", "Urenopgave", "appointment-new", [](TStreams& s, unsigned) { s.ActionUrenopgave(); }},
-        {"ActionOpdrachten", "Opdrachten", "document-properties", [](TStreams& s, unsigned) { s.ActionOpdrachten(); }},
-        {"ActionDeclaraties", "Declaraties", "accessories-text-editor", [](TStreams& s, unsigned) { s.ActionDeclaraties(); }},
-        {"ActionBudgetten", "Budgetten", "accessories-calculator", [](TStreams& s, unsigned) { s.ActionBudgetten(); }},
+        {"ActionActiviteiten", "Activiteiten", "appointment-soon",
+         [](TStreams& s, unsigned) { s.ActionActiviteiten(); }},
+        {"ActionUrenopgave", "Urenopgave", "appointment-new",
+         [](TStreams& s, unsigned) { s.ActionUrenopgave(); }},
+        {"ActionOpdrachten", "Opdrachten", "document-properties",
+         [](TStreams& s, unsigned) { s.ActionOpdrachten(); }},
+        {"ActionDeclaraties", "Declaraties", "accessories-text-editor",
+         [](TStreams& s, unsigned) { s.ActionDeclaraties(); }},
+        {"ActionBudgetten", "Budgetten", "accessories-calculator",
+         [](TStreams& s, unsigned) { s.ActionBudgetten(); }},
         {"ActionKostenverloop", "Business Information", "x-office-presentation",
          [](TStreams& s, unsigned) { s.ActionKostenverloop(); }},
-        {"ActionPlanning", "Planning", "x-office-calendar", [](TStreams& s, unsigned) { s.ActionPlanning(); }},
+        {"ActionPlanning", "Planning", "x-office-calendar",
+         [](TStreams& s, unsigned) { s.ActionPlanning(); }},
         {"ActionFoto", "Foto's", "image-x-generic", [](TStreams& s, unsigned) { s.ActionFoto(); }},
         {"ActionWebsite", "website", "web-browser",
          [](TStreams& s, unsigned keys) { s.ActionWebsite(StreamKeys(keys)); }},
-        {"ActionProjectRSS", "RSS Project", "application-rss+xml-symbolic", [](TStreams& s, unsigned) { s.ActionProjectRSS(); }},
+        {"ActionProjectRSS", "RSS Project", "application-rss+xml-symbolic",
+         [](TStreams& s, unsigned) { s.ActionProjectRSS(); }},
     };
     // They sit under one "Meer" button, so that the bar fits a 1280 pixel
     // wide screen with every stream switched on.
@@ -1317,12 +1344,14 @@ void TFormPIndex::buildTopBars()
     moreAction->setObjectName(QStringLiteral("ActionMoreStreams"));
     const auto showMore = [moreMenu, moreAction] {
         const QList<QAction*> actions = moreMenu->actions();
-        moreAction->setVisible(std::any_of(actions.begin(), actions.end(), [](QAction* a) { return a->isVisible(); }));
+        moreAction->setVisible(
+            std::any_of(actions.begin(), actions.end(), [](QAction* a) { return a->isVisible(); }));
     };
     for (QAction* action : moreMenu->actions())
         connect(action, &QAction::visibleChanged, this, showMore);
     // "Projecten": the projects stream; its menu holds the project commands.
-    ActionProjecten = new QAction(QIcon::fromTheme(QStringLiteral("folder")), QStringLiteral("Projecten"), this);
+    ActionProjecten =
+        new QAction(QIcon::fromTheme(QStringLiteral("folder")), QStringLiteral("Projecten"), this);
     ActionProjecten->setObjectName(QStringLiteral("ActionProjecten"));
     ActionProjecten->setCheckable(true);
     ActionProjecten->setToolTip(QStringLiteral("Projecten|Klik: alle projecten; pijltje: projectcommando's"));
@@ -1422,8 +1451,8 @@ TContactPanelServices TFormPIndex::contactPanelServices()
             m_streamQuery->research(stream);
     };
     services.ProjectContactsSql = [](const QString& prnr, QVariantMap* params) {
-        return SqlProjectcontacten(prnr, ProjectVars().init, CompanyMailDomain(), DatabaseGlobals().SqlDialect,
-                                   params);
+        return SqlProjectcontacten(prnr, ProjectVars().init, CompanyMailDomain(),
+                                   DatabaseGlobals().SqlDialect, params);
     };
     // Outside addresses go to the desktop's browser; the panel's own pages
     // to the browser page.
@@ -1438,7 +1467,8 @@ TContactPanelServices TFormPIndex::contactPanelServices()
         if (!grid)
             return QRect();
         const QPoint topLeft = grid->mapToGlobal(QPoint(0, 0));
-        return QRect(topLeft, QSize(grid->width() + (PanelDBright ? PanelDBright->width() : 0), grid->height()));
+        return QRect(topLeft,
+                     QSize(grid->width() + (PanelDBright ? PanelDBright->width() : 0), grid->height()));
     };
     services.MyLocation = [] { return Globals().ThisUser.MyGoogleLocation; };
     services.SelectedDocumentFiles = [this](QStringList& files) {
@@ -1458,8 +1488,9 @@ TContactPanelServices TFormPIndex::contactPanelServices()
             return QString();
         // The script answers later; the mail waits for it a few seconds at most.
         auto result = std::make_shared<std::optional<QString>>();
-        view->ExecuteJavaScript(QStringLiteral("function GetHTML(){return document.documentElement.innerHTML;} GetHTML();"),
-                                [result](const QVariant& html) { *result = html.toString(); });
+        view->ExecuteJavaScript(
+            QStringLiteral("function GetHTML(){return document.documentElement.innerHTML;} GetHTML();"),
+            [result](const QVariant& html) { *result = html.toString(); });
         QElapsedTimer waited;
         waited.start();
         while (!result->has_value() && waited.elapsed() < 5000)
@@ -1501,7 +1532,8 @@ TContactPanelServices TFormPIndex::contactPanelServices()
     };
     services.ShowCorrespondence = [this] { ActionContactsShowCorrespondentieExecute(); };
     services.QrForm = [this] {
-        return qobject_cast<TFormQR*>(AuxiliaryFormLocator ? AuxiliaryFormLocator(QStringLiteral("TFormQR")) : nullptr);
+        return qobject_cast<TFormQR*>(AuxiliaryFormLocator ? AuxiliaryFormLocator(QStringLiteral("TFormQR"))
+                                                           : nullptr);
     };
     services.PublishAndMail = [this] {
         if (auto* publishing = findChild<TPortalPublishing*>(QStringLiteral("PortalPublishing")))
@@ -1559,7 +1591,8 @@ QWidget* TFormPIndex::buildDatabasePage()
     SpeedButton1->setText(QStringLiteral(">"));
     SpeedButton1->setCheckable(true);
     SpeedButton1->setToolTip(QStringLiteral("Recordpaneel smal of breed"));
-    connect(SpeedButton1, &QToolButton::toggled, this, [this](bool on) { ActionDisplayPanelDBShrinkExecute(on); });
+    connect(SpeedButton1, &QToolButton::toggled, this,
+            [this](bool on) { ActionDisplayPanelDBShrinkExecute(on); });
     CheckBoxShowrecord = new QCheckBox(QStringLiteral("Showrecords"), PanelDBright);
     CheckBoxShowrecord->setObjectName(QStringLiteral("CheckBoxShowrecord"));
     CheckBoxShowrecord->setChecked(true);
@@ -1766,8 +1799,7 @@ void TFormPIndex::FormCreate()
     TSelfUpdate().GetlatestversionFromAppsRoot(GetAppsRoot());
     // The caption shows the database.
     if (m_datamodule)
-        m_baseCaption =
-            QStringLiteral("TAVO  [%1]").arg(m_datamodule->DBInfostr());
+        m_baseCaption = QStringLiteral("TAVO  [%1]").arg(m_datamodule->DBInfostr());
     setWindowTitle(m_baseCaption);
     // The navigation panel's colours.
     PanelNavigatorStyle();
@@ -1934,8 +1966,9 @@ void TFormPIndex::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     if (!m_firstShowDone)
         FormShow();
-    Memo1->appendPlainText(FormatDateTime(QStringLiteral("ss:zz"), TDateTime(std::fabs(TDateTime::now() - m_startMoment))) +
-                           QStringLiteral(" To Start"));
+    Memo1->appendPlainText(
+        FormatDateTime(QStringLiteral("ss:zz"), TDateTime(std::fabs(TDateTime::now() - m_startMoment))) +
+        QStringLiteral(" To Start"));
 }
 
 void TFormPIndex::FormShow()
@@ -2059,14 +2092,15 @@ void TFormPIndex::createHtmlTools()
                 return;
             }
     };
-    m_menuHelp->insertActions(m_menuHelp->actions().value(0), {tools->ActionWWWhelp, tools->ActionHelpOnline,
-                                                              tools->ActionHelpOnFocused,
-                                                              tools->ActionWWWhelpPubliceren});
+    m_menuHelp->insertActions(m_menuHelp->actions().value(0),
+                              {tools->ActionWWWhelp, tools->ActionHelpOnline, tools->ActionHelpOnFocused,
+                               tools->ActionWWWhelpPubliceren});
     m_menuHelp->insertSeparator(m_menuHelp->actions().value(4));
     // The page shown now, in a browser window of its own.
     tools->BrowserWindow = [this]() -> TFormBrowser* {
-        auto* form = AuxiliaryFormLocator ? qobject_cast<TFormBrowser*>(AuxiliaryFormLocator(QStringLiteral("TFormBrowser")))
-                                          : nullptr;
+        auto* form = AuxiliaryFormLocator
+                         ? qobject_cast<TFormBrowser*>(AuxiliaryFormLocator(QStringLiteral("TFormBrowser")))
+                         : nullptr;
         if (!form) {
             if (!m_ownBrowserWindow)
                 m_ownBrowserWindow = new TFormBrowser(this);
@@ -2123,7 +2157,8 @@ void TFormPIndex::createTreePanes()
     TTreeWindowHooks& h = m_portal.hooks;
     h.GridDragFiles = [this] {
         TraceLine(QStringLiteral("StartDrag DBGRid1:") + m_panels.StreamLabel());
-        m_status.Userinfo(QStringLiteral("%1 items geselecteerd").arg(qMax(1, GridPage->DBGrid1->SelectedCount())));
+        m_status.Userinfo(
+            QStringLiteral("%1 items geselecteerd").arg(qMax(1, GridPage->DBGrid1->SelectedCount())));
         return GetDBGridSelectedfiles();
     };
     h.ActiveNavPanel = [this] { return AdvNavBar1->currentIndex(); };
@@ -2208,7 +2243,8 @@ void TFormPIndex::createToolCommands()
     parts.queryFilterFields = [this] { return m_callbacks ? m_callbacks->QueryFilterFields : QStringList(); };
     m_tools->SetParts(parts);
     m_tools->CreateActions(this, m_menuHelp, m_menuView, MenuExtraExpert, ActionMyDropBox,
-                           findChild<QWidget*>(QStringLiteral("PanelProject")), m_documentList->PopupMenuDocs());
+                           findChild<QWidget*>(QStringLiteral("PanelProject")),
+                           m_documentList->PopupMenuDocs());
 }
 
 void TFormPIndex::createWindowCommands()
@@ -2290,8 +2326,8 @@ void TFormPIndex::createWindowCommands()
 
 bool TFormPIndex::pickValue(const QString& caption, QString& value, const QStringList& values)
 {
-    auto* pick = qobject_cast<TFormCombobox*>(AuxiliaryFormLocator ? AuxiliaryFormLocator(QStringLiteral("TFormCombobox"))
-                                                                     : nullptr);
+    auto* pick = qobject_cast<TFormCombobox*>(
+        AuxiliaryFormLocator ? AuxiliaryFormLocator(QStringLiteral("TFormCombobox")) : nullptr);
     std::unique_ptr<TFormCombobox> own;
     if (!pick) {
         own = std::make_unique<TFormCombobox>(this);
@@ -2373,7 +2409,9 @@ QMainWindow* CreateFormPIndex(TTavoStartup& startup)
     form->AuxiliaryFormLocator = [&startup](const QString& formClass) {
         return startup.AuxiliaryForm(formClass);
     };
-    form->MadeAuxiliaryForm = [&startup](const QString& formClass) { return startup.MadeAuxiliaryForm(formClass); };
+    form->MadeAuxiliaryForm = [&startup](const QString& formClass) {
+        return startup.MadeAuxiliaryForm(formClass);
+    };
     form->ShowOnSplash = [&startup](const QString& text) {
         if (startup.Splash() && startup.Splash()->isVisible())
             startup.Splash()->loadinfo(text);

@@ -222,9 +222,9 @@ public:
     void ActionUserShowContactsExecute(bool on);
 
     // ---- tools of the expert page ----
-    void ClearLogClick();  // empties MemoLog
-    void ClrMemo1Click();  // empties Memo1
-    void MemoSqlClick();   // the stream query's SQL and record count to Memo1
+    void ClearLogClick();        // empties MemoLog
+    void ClrMemo1Click();        // empties Memo1
+    void MemoSqlClick();         // the stream query's SQL and record count to Memo1
     void ActionGuidNewExecute(); // a new GUID without braces to Memo1
     // "Tell Sql and Filter": the stream query's SQL and filter in the browser.
     void ActionExpertTellSqlExecute();
@@ -421,10 +421,10 @@ public:
     // What the reports menu builds on.
     struct ReportWidgets
     {
-        TGridPage* gridPage;    // the grid page of the main query
-        QWidget* chartTab;      // the cross table's tab (CrossTable, WithChartTab)
-        QToolBox* navBar;       // the navigation bar AdvNavBar1
-        QTabWidget* pages;      // the main page control
+        TGridPage* gridPage; // the grid page of the main query
+        QWidget* chartTab;   // the cross table's tab (CrossTable, WithChartTab)
+        QToolBox* navBar;    // the navigation bar AdvNavBar1
+        QTabWidget* pages;   // the main page control
     };
     ReportWidgets ReportsWidgets() const;
     // The cross table StringGridCrt of the tab "Grafiek", the tab made now
@@ -630,7 +630,8 @@ private:
     class TMainGrid* m_mainGrid = nullptr;           // owned by the window (QObject parent)
     class TFieldChanges* m_fieldChanges = nullptr;   // owned by the window (QObject parent)
     class TGridCommands* m_gridCommands = nullptr;   // owned by the window (QObject parent)
-    TFormDBTextSearch* m_formDBTextSearch = nullptr; // owned by the window (widget parent), made when first shown
+    TFormDBTextSearch* m_formDBTextSearch =
+        nullptr; // owned by the window (widget parent), made when first shown
     TFormDBTextSearch* formDBTextSearch();
     class DocumentNameAdapter;
     std::unique_ptr<DocumentNameAdapter> m_documentNameAdapter;
@@ -668,7 +669,7 @@ private:
     QLabel* m_labelZoek = nullptr;
     QString m_memoField;
     bool m_contactHookInstalled = false;
-    class TFormWP* m_notes = nullptr; // the notes editor, made once
+    class TFormWP* m_notes = nullptr;       // the notes editor, made once
     class TLazyPage* m_notesPage = nullptr; // its page of the page control
     class TLazyPage* m_expertPage = nullptr;
     class TLazyPage* m_chartPage = nullptr;

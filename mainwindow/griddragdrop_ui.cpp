@@ -21,7 +21,8 @@ TGridDragDrop::TGridDragDrop(TDBGrid* grid, TGridDragDropServices services, QObj
 bool TGridDragDrop::AcceptsDropFrom(const QObject* source) const
 {
     const QString stream = m_services.Stream ? m_services.Stream() : QString();
-    const bool registers = stream == QLatin1String(kStreamIngekomen) || stream == QLatin1String(kStreamUitgegaan);
+    const bool registers =
+        stream == QLatin1String(kStreamIngekomen) || stream == QLatin1String(kStreamUitgegaan);
     return registers && source && source->objectName() == QLatin1String("ListViewDrop");
 }
 

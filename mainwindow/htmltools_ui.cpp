@@ -1,14 +1,14 @@
 #include "mainwindow/htmltools_ui.h"
 
+#include "communication/formbrowser_ui.h"
 #include "database/templatefill.h"
 #include "foundation/files.h"
+#include "foundation/html.h"
+#include "foundation/menuvisibility_ui.h"
 #include "foundation/shell.h"
 #include "foundation/strings.h"
 #include "mainwindow/browserpage_ui.h"
 #include "mainwindow/startupvalues.h"
-#include "communication/formbrowser_ui.h"
-#include "foundation/html.h"
-#include "foundation/menuvisibility_ui.h"
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
 #include "settings/documentfiles.h"
@@ -20,11 +20,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTextDocumentFragment>
-#include <QFileInfo>
 #include <QWidget>
 
 namespace tavo {
@@ -100,7 +100,8 @@ QString HtmlTableAsText(const QString& table)
     const auto closeCell = [&](qsizetype at) {
         if (cellStart < 0)
             return;
-        QString text = QTextDocumentFragment::fromHtml(table.mid(cellStart, at - cellStart)).toPlainText().simplified();
+        QString text =
+            QTextDocumentFragment::fromHtml(table.mid(cellStart, at - cellStart)).toPlainText().simplified();
         cells << text.replace(QLatin1Char('\t'), QLatin1Char(' '));
         cellStart = -1;
     };
@@ -142,29 +143,37 @@ QString HtmlTableAsText(const QString& table)
     return lines.join(QLatin1Char('\n'));
 }
 
-THtmlTools::THtmlTools(TBrowserPage& browser, QWidget* window) : QObject(window), m_browser(browser), m_window(window)
+THtmlTools::THtmlTools(TBrowserPage& browser, QWidget* window)
+    : QObject(window), m_browser(browser), m_window(window)
 {
-    ActionWWWhelp = toolAction(window, "ActionWWWhelp", QStringLiteral("help WWW"), QStringLiteral("Online Help"));
+    ActionWWWhelp =
+        toolAction(window, "ActionWWWhelp", QStringLiteral("help WWW"), QStringLiteral("Online Help"));
     ActionHelpOnline = toolAction(window, "ActionHelpOnline", QStringLiteral("Help Online"),
                                   QStringLiteral("De website met hulp over Tavo"));
     ActionHelpOnFocused = toolAction(window, "ActionHelpOnFocused", QStringLiteral("Help Nu"),
                                      QStringLiteral("Help bij het schermonderdeel met focus"));
     ActionHelpOnFocused->setShortcut(QKeySequence(Qt::Key_F1));
-    ActionWWWhelpPubliceren = toolAction(window, "ActionWWWhelpPubliceren", QStringLiteral("WWW help Publiceren"),
-                                         QStringLiteral("Uitleg bij publiceren"));
+    ActionWWWhelpPubliceren =
+        toolAction(window, "ActionWWWhelpPubliceren", QStringLiteral("WWW help Publiceren"),
+                   QStringLiteral("Uitleg bij publiceren"));
     ActionWBSearch = toolAction(window, "ActionWBSearch", QStringLiteral("SearchGoogle"),
                                 QStringLiteral("GoogleSearch this site"));
-    ActionWBIntranet = toolAction(window, "ActionWBIntranet", QStringLiteral("Intranet"), QStringLiteral("Ons Intranet"));
+    ActionWBIntranet =
+        toolAction(window, "ActionWBIntranet", QStringLiteral("Intranet"), QStringLiteral("Ons Intranet"));
     ActionMypage = toolAction(window, "ActionMypage", QStringLiteral("Mijn Pagina"), QString());
     ActionMypage->setShortcut(QKeySequence(Qt::Key_F12));
-    ActionHtmlShowInnerHtml = toolAction(window, "ActionHtmlShowInnerHtml", QStringLiteral("ShowInnerHtml"), QString());
-    ActionHtmlWebbrowserEdit = toolAction(window, "ActionHtmlWebbrowserEdit", QStringLiteral("Edit html"),
-                                          QStringLiteral("De inhoud van de HTML-editor in de browser naar Memo1"));
+    ActionHtmlShowInnerHtml =
+        toolAction(window, "ActionHtmlShowInnerHtml", QStringLiteral("ShowInnerHtml"), QString());
+    ActionHtmlWebbrowserEdit =
+        toolAction(window, "ActionHtmlWebbrowserEdit", QStringLiteral("Edit html"),
+                   QStringLiteral("De inhoud van de HTML-editor in de browser naar Memo1"));
     ActionHtmlWebbrowserEdit->setCheckable(true);
-    ActionPersonalize = toolAction(window, "ActionPersonalize", QStringLiteral("ActionPersonalize"),
-                                   QStringLiteral("Persoonlijke kopie van dit document voor het gekozen contact"));
-    ActionHtmlTableExtract = toolAction(window, "ActionHtmlTableExtract", QStringLiteral("Html TabelExtract"),
-                                        QStringLiteral("De eerste tabel van de pagina naar Memo1 en het klembord"));
+    ActionPersonalize =
+        toolAction(window, "ActionPersonalize", QStringLiteral("ActionPersonalize"),
+                   QStringLiteral("Persoonlijke kopie van dit document voor het gekozen contact"));
+    ActionHtmlTableExtract =
+        toolAction(window, "ActionHtmlTableExtract", QStringLiteral("Html TabelExtract"),
+                   QStringLiteral("De eerste tabel van de pagina naar Memo1 en het klembord"));
     ActionHtmlEdit = toolAction(window, "ActionHtmlEdit", QStringLiteral("Html Edit"),
                                 QStringLiteral("Open in Html Editor"));
     // Offered to the highest user level only.
@@ -299,7 +308,8 @@ void THtmlTools::editorLoaded(TFormBrowser* form)
                                                     self->m_browser.SetMemo1(body.toString());
                                             });
     form->AdvWebBrowser1->ExecuteJavaScript(
-        QStringLiteral("(function(){var e=document.getElementById('cke_1_contents');return e?e.innerHTML:'';})()"),
+        QStringLiteral(
+            "(function(){var e=document.getElementById('cke_1_contents');return e?e.innerHTML:'';})()"),
         [](const QVariant& contents) {
             if (!contents.toString().isEmpty())
                 ShowMessage(contents.toString());
@@ -316,7 +326,8 @@ QString THtmlTools::ActionPersonalizeExecute()
 {
     const QString file = SelectedFile ? SelectedFile() : QString();
     const QString types = QString::fromLatin1(kPersonalizeTypes);
-    const QString ext = QFileInfo(QString(file).replace(QLatin1Char('\\'), QLatin1Char('/'))).suffix().toLower();
+    const QString ext =
+        QFileInfo(QString(file).replace(QLatin1Char('\\'), QLatin1Char('/'))).suffix().toLower();
     if (file.isEmpty() || ext.isEmpty() || !types.contains(QLatin1Char('.') + ext)) {
         ShowTimedMessage(QStringLiteral("Error: Only filetype %1").arg(types));
         return {};

@@ -1,8 +1,8 @@
 #include "mainwindow/importlist_ui.h"
 
+#include "mainwindow/doclist.h"
 #include "mainwindow/documentlist_ui.h"
 #include "mainwindow/documentnames.h"
-#include "mainwindow/doclist.h"
 #include "mainwindow/filing.h"
 #include "mainwindow/formdecompose_ui.h"
 
@@ -27,26 +27,26 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
-#include <QDirIterator>
 #include <QDate>
-#include <QDir>
-#include <QDragEnterEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFormLayout>
-#include <QLineEdit>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QCheckBox>
+#include <QFormLayout>
 #include <QHeaderView>
-#include <QMouseEvent>
-#include <QTreeWidget>
+#include <QLineEdit>
 #include <QMap>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QUrl>
 
 #include <algorithm>
@@ -139,7 +139,8 @@ protected:
         }
         if (!paths.isEmpty()) {
             const QWidget* focus = QApplication::focusWidget();
-            m_owner.status(paths.last() + QString::number(paths.size()) + QStringLiteral(" items were dropped on") +
+            m_owner.status(paths.last() + QString::number(paths.size()) +
+                           QStringLiteral(" items were dropped on") +
                            (focus ? focus->objectName() : objectName()));
         }
     }
@@ -153,8 +154,8 @@ private:
     TImportList& m_owner;
 };
 
-TImportList::TImportList(TImportServices services, TDocumentNames& names, TRecordPanel& panel, TDocumentList& docs,
-                         QWidget* parent)
+TImportList::TImportList(TImportServices services, TDocumentNames& names, TRecordPanel& panel,
+                         TDocumentList& docs, QWidget* parent)
     : QObject(parent), m_services(std::move(services)), m_names(names), m_panel(panel), m_docs(docs)
 {
     setObjectName(QStringLiteral("ImportList"));
@@ -475,9 +476,10 @@ void TImportList::ActionEmptyDragDropListbox()
     // items only leave the list, like the selected ones.
     bool toTrash = false;
     if (!ticked.isEmpty())
-        toTrash = MessageDlg(QStringLiteral("%1 aangevinkte bestanden naar de prullenbak?\r").arg(ticked.size()) +
-                                 ticked.join(u'\r'),
-                             MsgDlgType::mtConfirmation, mbYes | mbNo) == mrYes;
+        toTrash =
+            MessageDlg(QStringLiteral("%1 aangevinkte bestanden naar de prullenbak?\r").arg(ticked.size()) +
+                           ticked.join(u'\r'),
+                       MsgDlgType::mtConfirmation, mbYes | mbNo) == mrYes;
     int trashed = 0;
     for (int i = count() - 1; i >= 0; --i) {
         QTreeWidgetItem* row = item(i);
@@ -576,7 +578,8 @@ QStringList TImportList::CopyToTavoport(const QStringList& files)
     QString port = user.MyTavoPort;
     EnvironmentVariablesExpand(port);
     if (port.isEmpty() || !LocalDirectoryExists(port)) {
-        MessageDlg(QStringLiteral("Tavoport not found (now: %1)").arg(user.MyTavoPort), MsgDlgType::mtWarning, mbOK);
+        MessageDlg(QStringLiteral("Tavoport not found (now: %1)").arg(user.MyTavoPort), MsgDlgType::mtWarning,
+                   mbOK);
         return {};
     }
     QStringList copies;
@@ -683,8 +686,9 @@ bool TImportList::prepare()
     if (!ds->Append())
         return false;
     if (!m_names.NewDocumentIs(GetCurrentPrnr(), next, thema, betr,
-                               QDate::currentDate().toString(DatasetFormatSettings().dateFormat), aan, user.MyInitials,
-                               QString(), p, incoming ? QStringLiteral("i") : QStringLiteral("o"))) {
+                               QDate::currentDate().toString(DatasetFormatSettings().dateFormat), aan,
+                               user.MyInitials, QString(), p,
+                               incoming ? QStringLiteral("i") : QStringLiteral("o"))) {
         ds->Cancel();
         status(QStringLiteral("Nieuw document kon niet worden voorbereid"));
         return false;
@@ -957,7 +961,8 @@ void TImportList::ActionAddFileToGrid()
     const QString source = selectedFile();
     if (!item || source.isEmpty())
         return;
-    const QString target = m_names.GetCurrentDocFilename(FileNameNoExtPart(item->text(0)) + FileExtPart(source));
+    const QString target =
+        m_names.GetCurrentDocFilename(FileNameNoExtPart(item->text(0)) + FileExtPart(source));
     if (target.isEmpty()) {
         status(QStringLiteral("Geen huidig document om bij te voegen"));
         return;
@@ -967,7 +972,8 @@ void TImportList::ActionAddFileToGrid()
     LogLine(line);
     QString error;
     if (CopyFileNoReplace(source, target, false, &error) != TMoveResult::Moved) {
-        MessageDlg(QStringLiteral("Kopiëren mislukt\r") + source + u'\r' + target + QStringLiteral(" (") + error + u')',
+        MessageDlg(QStringLiteral("Kopiëren mislukt\r") + source + u'\r' + target + QStringLiteral(" (") +
+                       error + u')',
                    MsgDlgType::mtError, mbOK);
         return;
     }

@@ -37,10 +37,11 @@ class TRecordPanel;
 
 struct TImportServices
 {
-    std::function<QString()> Tab;             // the stream label
-    std::function<Dataset*()> Query;          // the main query (QueryTavo)
-    std::function<QSqlDatabase()> Database;   // its connection
-    std::function<QString(const QString&)> ProjectFolder; // the folder a new document of the project goes into
+    std::function<QString()> Tab;           // the stream label
+    std::function<Dataset*()> Query;        // the main query (QueryTavo)
+    std::function<QSqlDatabase()> Database; // its connection
+    std::function<QString(const QString&)>
+        ProjectFolder; // the folder a new document of the project goes into
     std::function<void(const QString&)> Status;
     // Runs the stream's query again (after a record was filed).
     std::function<void()> Refresh;
@@ -76,7 +77,10 @@ public:
     QAction* ActionImportBulkSelectie() const { return m_bulk; }
     // Whether the decomposition names a part for the project, the author
     // or the date.
-    bool DecompositionDefined() const { return m_indexes.prnr >= 0 || m_indexes.aut >= 0 || m_indexes.date >= 0; }
+    bool DecompositionDefined() const
+    {
+        return m_indexes.prnr >= 0 || m_indexes.aut >= 0 || m_indexes.date >= 0;
+    }
 
     // "Bestandsnaam ontleding definïeren": the dialog on the selected file.
     void MenuFileDecomposeClick();
@@ -89,7 +93,6 @@ public:
     // shown and a record prepared with the values of the record forwarded
     // (all but its number); "Confirm" then files the first file.
     void ActionDocumentFwdExecute(const QStringList& files);
-
 
     // Adds an existing file once (a file listed already is skipped);
     // `withExtension` makes the caption the whole file name (a file
@@ -232,8 +235,8 @@ private:
     bool m_decomposing = false; // the decomposition dialog was closed with OK
     bool m_walking = false;
     bool m_adding = false; // a batch of files is being listed
-    QString m_failure;    // the reason the current walk item failed
-    QString m_lastStatus; // the last status line given
+    QString m_failure;     // the reason the current walk item failed
+    QString m_lastStatus;  // the last status line given
 };
 
 } // namespace tavo

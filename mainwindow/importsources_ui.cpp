@@ -65,9 +65,12 @@ void TImportList::addPeriodMenus(QMenu* menu)
         };
     };
     QMenu* docs = from->addMenu(QStringLiteral("Mijn Documenten"));
-    entry(docs, "DragDropImortFilesMyDocuments24h", QStringLiteral("Sinds &24 uur"), since(GetDocumentsFolder, 1));
-    entry(docs, "DragDropImportFilesMyDocuments7d", QStringLiteral("sinds &7 Dagen"), since(GetDocumentsFolder, 7));
-    entry(docs, "DragDropImortFilesMyDocuments28d", QStringLiteral("sinds &4 weken"), since(GetDocumentsFolder, 28));
+    entry(docs, "DragDropImortFilesMyDocuments24h", QStringLiteral("Sinds &24 uur"),
+          since(GetDocumentsFolder, 1));
+    entry(docs, "DragDropImportFilesMyDocuments7d", QStringLiteral("sinds &7 Dagen"),
+          since(GetDocumentsFolder, 7));
+    entry(docs, "DragDropImortFilesMyDocuments28d", QStringLiteral("sinds &4 weken"),
+          since(GetDocumentsFolder, 28));
     entry(docs, "MyDocuments", QStringLiteral("&Alle"), since(GetDocumentsFolder, 0));
     entry(from, "ImortFilesMyDesktop", QStringLiteral("Mijn Desktop"), since(GetDesktopFolder, 1));
     QMenu* scans = from->addMenu(QStringLiteral("Scans"));
@@ -85,8 +88,9 @@ void TImportList::addPeriodMenus(QMenu* menu)
         if (!path.isEmpty())
             DropFilesSince(WithTrailingDelimiter(path), TDateTime::now() - 1.0);
     });
-    QAction* dir = entry(from, "ActionTavoportImportFilesFromDir", QStringLiteral("Import Bestanden uit Directory"),
-                         [this] { ActionTavoportImportFilesFromDir(); });
+    QAction* dir =
+        entry(from, "ActionTavoportImportFilesFromDir", QStringLiteral("Import Bestanden uit Directory"),
+              [this] { ActionTavoportImportFilesFromDir(); });
     dir->setToolTip(QStringLiteral("uit Directory"));
     QAction* port = entry(from, "ActionTavoportImportfiles", QStringLiteral("Tavoimport"),
                           [this] { ActionTavoportImportfiles(); });
@@ -110,7 +114,8 @@ void TImportList::DropFilesSince(const QString& folder, TDateTime since)
     ListViewDropAddFiles(files);
     QString text = QStringLiteral("%1 Files geïmporteerd uit %2").arg(files.size()).arg(folder);
     if (changeTime)
-        text += QStringLiteral(" (geen aanmaaktijd op deze schijf: laatste wijziging van de map-ingang gebruikt)");
+        text += QStringLiteral(
+            " (geen aanmaaktijd op deze schijf: laatste wijziging van de map-ingang gebruikt)");
     status(text);
 }
 
@@ -164,14 +169,15 @@ void TImportList::DragDropImportFilesScansMobileClick()
     QString folder = Globals().ThisUser.MyScans;
     EnvironmentVariablesExpand(folder);
     if (folder.isEmpty()) {
-        MessageDlg(QStringLiteral("Om deze scanfunctie te kunnen gebruiken dient MyScan (%1) gedefinieerd te zijn")
-                       .arg(Globals().ThisUser.MyScans),
-                   MsgDlgType::mtWarning, mbOK);
+        MessageDlg(
+            QStringLiteral("Om deze scanfunctie te kunnen gebruiken dient MyScan (%1) gedefinieerd te zijn")
+                .arg(Globals().ThisUser.MyScans),
+            MsgDlgType::mtWarning, mbOK);
         return;
     }
     if (!LocalDirectoryExists(folder)) {
-        MessageDlg(QStringLiteral("De scanlocatie (%1) kon niet gevonden worden").arg(folder), MsgDlgType::mtWarning,
-                   mbOK);
+        MessageDlg(QStringLiteral("De scanlocatie (%1) kon niet gevonden worden").arg(folder),
+                   MsgDlgType::mtWarning, mbOK);
         return;
     }
     DropFilesSince(folder, TDateTime());
@@ -181,7 +187,8 @@ void TImportList::ImportInZipClick()
 {
     const QString source = WithTrailingDelimiter(GetRootTemplates()) + QStringLiteral("tavo.zip");
     const QString port = GetMyTavoPort(Globals().ThisUser);
-    const QString target = WithTrailingDelimiter(port, port.contains(u'\\') ? u'\\' : u'/') + QStringLiteral("tavo.zip");
+    const QString target =
+        WithTrailingDelimiter(port, port.contains(u'\\') ? u'\\' : u'/') + QStringLiteral("tavo.zip");
     bool allowed = true;
     if (LocalFileExists(target))
         allowed = MessageDlg(target + QStringLiteral(" overschrijven?"), MsgDlgType::mtConfirmation,
@@ -191,7 +198,8 @@ void TImportList::ImportInZipClick()
         ShellOpen(LocalPath(target));
         return;
     }
-    status(QStringLiteral("Copy Zipfile (") + source + QStringLiteral("->") + target + QStringLiteral(") failed"));
+    status(QStringLiteral("Copy Zipfile (") + source + QStringLiteral("->") + target +
+           QStringLiteral(") failed"));
 }
 
 } // namespace tavo

@@ -10,11 +10,11 @@
 #include "database/datamoduletavo.h"
 #include "database/streamquery.h"
 #include "database/streams.h"
+#include "foundation/formplacement_ui.h"
+#include "platform/inifile.h"
 #include "settings/globals.h"
 #include "settings/programlog.h"
 #include "settings/settingsfiles.h"
-#include "foundation/formplacement_ui.h"
-#include "platform/inifile.h"
 
 #include "foundation/vekcombobox_ui.h"
 
@@ -64,9 +64,10 @@ void TFormPIndex::createLayout()
     QMenu* layouts = m_menuView->addMenu(QStringLiteral("&Layout"));
     layouts->setObjectName(QStringLiteral("MenuLayout"));
     layouts->setToolTipsVisible(true);
-    ActionDisplayLayoutStandard = layoutAction(this, "ActionDisplayLayoutStandard", QStringLiteral("Standaard"));
-    ActionDisplayLayoutBare =
-        layoutAction(this, "ActionDisplayLayoutBare", QStringLiteral("Minimaal"), QStringLiteral("Simpele Layout"));
+    ActionDisplayLayoutStandard =
+        layoutAction(this, "ActionDisplayLayoutStandard", QStringLiteral("Standaard"));
+    ActionDisplayLayoutBare = layoutAction(this, "ActionDisplayLayoutBare", QStringLiteral("Minimaal"),
+                                           QStringLiteral("Simpele Layout"));
     ActionDisplayLayoutFullScreen =
         layoutAction(this, "ActionDisplayLayoutFullScreen", QStringLiteral("Maximale Browser"));
     ActionDisplayLayoutFullScreen->setCheckable(true);
@@ -81,7 +82,8 @@ void TFormPIndex::createLayout()
                          ActionDisplayLayoutKnowledge, ActionDisplayLayoutRecording, ActionDisplayToAutomode,
                          ActionDisplayFullScreen});
     addActions(layouts->actions()); // F11 wherever the focus is
-    connect(ActionDisplayLayoutStandard, &QAction::triggered, this, [this] { ActionDisplayLayoutStandardExecute(); });
+    connect(ActionDisplayLayoutStandard, &QAction::triggered, this,
+            [this] { ActionDisplayLayoutStandardExecute(); });
     connect(ActionDisplayLayoutBare, &QAction::triggered, this, [this] { ActionDisplayLayoutBareExecute(); });
     connect(ActionDisplayLayoutFullScreen, &QAction::triggered, this,
             [this](bool on) { ActionDisplayLayoutFullScreenExecute(on); });
@@ -102,7 +104,8 @@ void TFormPIndex::createLayout()
     }
     m_menuView->addActions({ActionShowIndex, ActionShowToolbarTop, ActionOnderhoudMenuBars});
     connect(ActionShowIndex, &QAction::triggered, this, [this](bool on) { PanelLeft->setVisible(on); });
-    connect(ActionShowToolbarTop, &QAction::triggered, this, [this](bool on) { controlBarTop()->setVisible(on); });
+    connect(ActionShowToolbarTop, &QAction::triggered, this,
+            [this](bool on) { controlBarTop()->setVisible(on); });
     connect(ActionOnderhoudMenuBars, &QAction::triggered, this, [this] { ActionOnderhoudMenuBarsExecute(); });
 }
 
@@ -274,7 +277,8 @@ void TFormPIndex::readPlacement(const QString& fileName)
         auto ini = openSettingsIni(fileName);
         FormPlacementRead(this, *ini);
     } catch (const std::exception& e) {
-        LogLine(QStringLiteral("Vensterpositie niet gelezen uit %1: %2").arg(fileName, QString::fromUtf8(e.what())));
+        LogLine(QStringLiteral("Vensterpositie niet gelezen uit %1: %2")
+                    .arg(fileName, QString::fromUtf8(e.what())));
     }
 }
 

@@ -39,7 +39,8 @@ void TFormPIndex::createMenuForwards()
     };
     if (m_selection) {
         add(m_menuView, "ActionShowAllProjects", QStringLiteral("Toon alle projecten"),
-            QStringLiteral("Alle projecten, zonder statusfilter"), &TFormPIndex::ActionShowAllProjectsExecute);
+            QStringLiteral("Alle projecten, zonder statusfilter"),
+            &TFormPIndex::ActionShowAllProjectsExecute);
         add(m_menuView, "ToonAlleProjecten", QStringLiteral("Alle Projecten"),
             QStringLiteral("Projectbeheer zonder statusfilter"), &TFormPIndex::ToonAlleProjectenClick);
         add(m_menuView, "ActionProjectIndexShowCurrentl", QStringLiteral("Projecten"),
@@ -47,8 +48,8 @@ void TFormPIndex::createMenuForwards()
             &TFormPIndex::ActionProjectIndexShowCurrentlExecute);
     }
     if (m_streamQuery && ContactPanel)
-        add(GridPage->PopupMenuContacts, "ActionContactsShowCorrespondentie", QStringLiteral("Correspondentie"),
-            QStringLiteral("De correspondentie met dit contact"),
+        add(GridPage->PopupMenuContacts, "ActionContactsShowCorrespondentie",
+            QStringLiteral("Correspondentie"), QStringLiteral("De correspondentie met dit contact"),
             &TFormPIndex::ActionContactsShowCorrespondentieExecute);
     if (m_importList)
         connect(m_importList->PopupMenuDragDrop(), &QMenu::aboutToShow, this,
@@ -72,8 +73,9 @@ void TFormPIndex::ToonAlleProjectenClick()
 
 void TFormPIndex::ActionContactsShowCorrespondentieExecute()
 {
-    const Field* naam = m_datamodule->QueryLeft.Active() ? m_datamodule->QueryLeft.FindField(QStringLiteral("naam1"))
-                                                         : nullptr;
+    const Field* naam = m_datamodule->QueryLeft.Active()
+                            ? m_datamodule->QueryLeft.FindField(QStringLiteral("naam1"))
+                            : nullptr;
     const QString contact = naam ? naam->AsString() : QString();
     m_streamQuery->research(QStringLiteral("Correspondentie"));
     for (const char* stream : {"ActionUit", "ActionIngekomen"})
@@ -110,7 +112,8 @@ void TFormPIndex::ActionExpertTellSqlExecute()
         return;
     const Dataset& ds = m_datamodule->QueryTavo;
     const QString text = TellSqlAndFilter(ds.SQL(), ds.Filtered(), ds.Filter());
-    m_browser.WebBrowserMainshowText(QStringLiteral("<pre>") + text.toHtmlEscaped() + QStringLiteral("</pre>"));
+    m_browser.WebBrowserMainshowText(QStringLiteral("<pre>") + text.toHtmlEscaped() +
+                                     QStringLiteral("</pre>"));
     m_browser.ShowPage();
 }
 
@@ -150,10 +153,11 @@ void TFormPIndex::PopupMenuDragDropPopup()
                                   : QStringLiteral("Bestandsontleding instellen"));
     // The automatic import's box says what it needs; it stays usable, as a
     // box disabled from a menu could not be switched back on from itself.
-    if (auto* autoImport = NavigatorPanel()->window()->findChild<QCheckBox*>(QStringLiteral("ChkBoxAutoImport")))
-        autoImport->setToolTip(selected
-                                   ? QStringLiteral("Autoimport: Aanvinken om alle bestanden automatisch te importeren")
-                                   : QStringLiteral("Autoimport: Eerst de bestandsontleding definiëren"));
+    if (auto* autoImport =
+            NavigatorPanel()->window()->findChild<QCheckBox*>(QStringLiteral("ChkBoxAutoImport")))
+        autoImport->setToolTip(
+            selected ? QStringLiteral("Autoimport: Aanvinken om alle bestanden automatisch te importeren")
+                     : QStringLiteral("Autoimport: Eerst de bestandsontleding definiëren"));
 }
 
 } // namespace tavo

@@ -5,12 +5,12 @@
 #include "database/documentnumbers.h"
 #include "foundation/files.h"
 #include "foundation/formatsettings.h"
+#include "foundation/iniroutines.h"
 #include "platform/localpath.h"
 #include "settings/documentfiles.h"
-#include "settings/tavorows.h"
 #include "settings/globals.h"
 #include "settings/pathgetters.h"
-#include "foundation/iniroutines.h"
+#include "settings/tavorows.h"
 
 #include <QDate>
 #include <QDir>
@@ -57,7 +57,8 @@ QList<TDocumentType> DocumentTypes(const QStringList& modelFileLines, const QStr
         if (line.size() < 3 || (line.at(1) != u'=' && line.at(1) != u' '))
             continue;
         const QString model = line.mid(2).trimmed();
-        types.append({line.left(1).toLower(), line.left(1).toLower() + u' ' + FileNameNoExtPart(model), model});
+        types.append(
+            {line.left(1).toLower(), line.left(1).toLower() + u' ' + FileNameNoExtPart(model), model});
     }
     if (!types.isEmpty())
         return types;
@@ -142,8 +143,8 @@ TWordValues NewDocumentWordValues(const TNewDocumentValues& v)
                           {"#blwPROJARCH#", v.projarch}};
     const QString voorspan = field("voorspan");
     values.append({"#COMPANYNAME#", voorspan.isEmpty() ? field("naam1") : voorspan + u' ' + field("naam1")});
-    for (const char* key : {"VOORSPAN", "NAAM1", "NAAM2", "STRAAT", "PCBEZOEK", "PLAATS", "POSTBUS", "POSTCODE",
-                            "POSTPLAATS", "LAND", "TEL", "MOBIEL", "SKYPE", "EMAIL", "WWW"}) {
+    for (const char* key : {"VOORSPAN", "NAAM1", "NAAM2", "STRAAT", "PCBEZOEK", "PLAATS", "POSTBUS",
+                            "POSTCODE", "POSTPLAATS", "LAND", "TEL", "MOBIEL", "SKYPE", "EMAIL", "WWW"}) {
         QString value = field(QString::fromLatin1(key).toLower().toLatin1().constData());
         if (!hasContact && QLatin1String(key) == QLatin1String("NAAM1"))
             value = v.aan;
@@ -160,7 +161,8 @@ QString ContactAddressBlock(const QVariantMap& contact)
     block += field("naam1") + vt;
     if (!field("naam2").isEmpty())
         block += field("naam2") + vt;
-    block += field("postbus") + vt + field("postcode") + QStringLiteral("  ") + field("plaats") + vt + field("land");
+    block += field("postbus") + vt + field("postcode") + QStringLiteral("  ") + field("plaats") + vt +
+             field("land");
     return block;
 }
 
@@ -204,7 +206,8 @@ TNewDocumentResult CreateNewDocument(QSqlDatabase db, const QString& table, cons
         if (fill) {
             word.nummer = nummer;
             const QString base = LocalPath(target.left(target.size() - ext.size()));
-            const TWordFillResult filled = WordFillTemplate(LocalPath(model), base, NewDocumentWordValues(word));
+            const TWordFillResult filled =
+                WordFillTemplate(LocalPath(model), base, NewDocumentWordValues(word));
             if (!filled.ok) {
                 *problem = filled.error;
                 return false;

@@ -161,7 +161,9 @@ void TNewDocument::BitBtnCreateDocClick()
     const QString forbidden = QStringLiteral("/\\;*?\"><|.");
     for (const QChar c : forbidden)
         if (betr.contains(c)) {
-            ShowTimedMessage(forbidden + QStringLiteral("\rKunnen niet in bestandsnaam gebruikt worden en zijn vervangen"));
+            ShowTimedMessage(
+                forbidden +
+                QStringLiteral("\rKunnen niet in bestandsnaam gebruikt worden en zijn vervangen"));
             break;
         }
     StopwatchStart();
@@ -185,8 +187,9 @@ void TNewDocument::BitBtnCreateDocClick()
     word.lt = lt;
     word.aut = values.value(QStringLiteral("aut")).toString();
     word.aan = values.value(QStringLiteral("aan")).toString();
-    const QDate date = ds->FindField(QStringLiteral("datum")) ? ds->FindField(QStringLiteral("datum"))->Value().toDate()
-                                                               : QDate();
+    const QDate date = ds->FindField(QStringLiteral("datum"))
+                           ? ds->FindField(QStringLiteral("datum"))->Value().toDate()
+                           : QDate();
     word.datum = (date.isValid() ? date : QDate::currentDate()).toString(QStringLiteral("yyyyMMdd"));
     word.referencePattern = GetReferenceStr();
     if (m_services.Contact)
@@ -195,7 +198,8 @@ void TNewDocument::BitBtnCreateDocClick()
     QString owner;
     {
         QSqlQuery q(m_services.Database());
-        q.prepare(QStringLiteral("SELECT promschr, prplaats, prtoel, opdrgev, projarch, own FROM projstat WHERE prnr = ?"));
+        q.prepare(QStringLiteral(
+            "SELECT promschr, prplaats, prtoel, opdrgev, projarch, own FROM projstat WHERE prnr = ?"));
         q.addBindValue(prnr);
         if (q.exec() && q.next()) {
             word.promschr = q.value(0).toString();
@@ -219,10 +223,9 @@ void TNewDocument::BitBtnCreateDocClick()
     m_new->setEnabled(true);
     m_create->setText(QStringLiteral("Creating..."));
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const TNewDocumentResult result =
-        CreateNewDocument(m_services.Database(), RegisterTableOfStream(m_services.Tab()), folder, prnr, lt, betr,
-                          values, model, word,
-                          [](const QString& step) { LogLine(step + StopwatchSecs()); });
+    const TNewDocumentResult result = CreateNewDocument(
+        m_services.Database(), RegisterTableOfStream(m_services.Tab()), folder, prnr, lt, betr, values, model,
+        word, [](const QString& step) { LogLine(step + StopwatchSecs()); });
     QApplication::restoreOverrideCursor();
     m_create->setText(QStringLiteral("Create"));
     if (!result.ok) {

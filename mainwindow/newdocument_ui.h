@@ -39,8 +39,8 @@ class TNewDocument : public QObject
 {
     Q_OBJECT
 public:
-    TNewDocument(TNewDocumentServices services, TDocumentNames& names, TRecordPanel& panel, TDocumentList& docs,
-                 QWidget* parent);
+    TNewDocument(TNewDocumentServices services, TDocumentNames& names, TRecordPanel& panel,
+                 TDocumentList& docs, QWidget* parent);
 
     QPushButton* NewButton() const { return m_new; }
     QWidget* PanelDocCreate() const { return m_panel; }

@@ -1,36 +1,36 @@
 #include "mainwindow/portalmenu_ui.h"
 
+#include "communication/contactpanel_ui.h"
 #include "database/datamoduletavo.h"
 #include "database/gridpage_ui.h"
+#include "database/projectselection_ui.h"
 #include "database/streams.h"
-#include "communication/contactpanel_ui.h"
 #include "foundation/datasetdialogs_ui.h"
 #include "foundation/dbgrid_ui.h"
+#include "foundation/vekcombobox_ui.h"
 #include "ftppublisher/forminfo_ui.h"
 #include "ftppublisher/formtavoftp_ui.h"
 #include "mainwindow/formpindex_ui.h"
-#include "mainwindow/textsearchbar_ui.h"
 #include "mainwindow/importlist_ui.h"
-#include "foundation/vekcombobox_ui.h"
-#include "database/projectselection_ui.h"
 #include "mainwindow/publishactions_ui.h"
+#include "mainwindow/textsearchbar_ui.h"
 #include "mainwindow/treelinks_ui.h"
 #include "mainwindow/webindexserver_ui.h"
 #include "platform/hooks.h"
 #include "settings/pathgetters.h"
 #include "webportal/linktreedocument.h"
 #include "webportal/portalpublishing_ui.h"
-#include "webportal/webaccess_ui.h"
-#include "webportal/treepanels_ui.h"
 #include "webportal/themepages.h"
+#include "webportal/treepanels_ui.h"
+#include "webportal/webaccess_ui.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QToolBox>
@@ -94,7 +94,8 @@ TPortalPublishing* InstallPortalMenu(TFormPIndex& form)
     };
     // The current row's files, as the document list shows them.
     services.recordFiles = [&form] {
-        return form.RecordFileList().ActionSearchDoc() > 0 ? form.RecordFileList().RecordFiles() : QStringList();
+        return form.RecordFileList().ActionSearchDoc() > 0 ? form.RecordFileList().RecordFiles()
+                                                           : QStringList();
     };
     services.labelZoek = [&form] {
         const auto* label = form.findChild<QLabel*>(QStringLiteral("LabelZoek"));
@@ -201,7 +202,9 @@ TPortalPublishing* InstallPortalMenu(TFormPIndex& form)
                                                     : nullptr;
         return qobject_cast<TFormDBHtml*>(made);
     };
-    services.publDocFilename = [&form](const QString& name) { return form.GetPublDocFilename(QString(), name); };
+    services.publDocFilename = [&form](const QString& name) {
+        return form.GetPublDocFilename(QString(), name);
+    };
     services.addToImportList = [&form](const QString& file) {
         if (auto* imports = form.findChild<TImportList*>())
             imports->ListViewDropAdd1File(file);
@@ -226,7 +229,8 @@ TPortalPublishing* InstallPortalMenu(TFormPIndex& form)
             box->setEditText(text);
     };
     services.setProjectItemFilter = [&form](const QString& set) {
-        TVekComboboxList* box = form.ProjectSelection() ? form.ProjectSelection()->ComboBoxListPrnr() : nullptr;
+        TVekComboboxList* box =
+            form.ProjectSelection() ? form.ProjectSelection()->ComboBoxListPrnr() : nullptr;
         if (box) {
             box->SetItemFilterSet(set);
             box->Refill(false);
@@ -257,7 +261,8 @@ TPortalPublishing* InstallPortalMenu(TFormPIndex& form)
             picker->CheckListBoxHtml->setFont(grid->font());
             picker->AlignOn = grid;
         }
-        if (auto* panel = form.findChild<QWidget*>(QStringLiteral("PanelDBright")); panel && panel->isVisible()) {
+        if (auto* panel = form.findChild<QWidget*>(QStringLiteral("PanelDBright"));
+            panel && panel->isVisible()) {
             const int width = panel->width() > 200 ? panel->width() : picker->width();
             picker->resize(width, std::max(panel->height(), picker->minimumSizeHint().height()));
         }
@@ -331,10 +336,11 @@ TPortalPublishing* InstallPortalMenu(TFormPIndex& form)
     if (QAction* save = form.Portal().Command(QStringLiteral("VTnavFileSave")))
         for (QObject* holder : save->associatedObjects())
             if (auto* popup = qobject_cast<QMenu*>(holder)) {
-                popup->insertActions(save, {access->ActionVTnavLoadMenuaccesTxt, access->ActionWebmenuAddAccess,
-                                            publishing->ActionVTwebmenuLock, publishing->ActionVTnavPublishAsTheme,
-                                            publishing->ActionVTnav2Indexleft, publishing->ActionVTnavToBSmenu,
-                                            publishing->ActionVTnavCreate});
+                popup->insertActions(save,
+                                     {access->ActionVTnavLoadMenuaccesTxt, access->ActionWebmenuAddAccess,
+                                      publishing->ActionVTwebmenuLock, publishing->ActionVTnavPublishAsTheme,
+                                      publishing->ActionVTnav2Indexleft, publishing->ActionVTnavToBSmenu,
+                                      publishing->ActionVTnavCreate});
                 popup->insertSeparator(save);
                 // The default web menu beside the template's open command.
                 QAction* open = form.Portal().Command(QStringLiteral("VTnavFileOpen"));

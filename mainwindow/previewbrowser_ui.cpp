@@ -10,14 +10,14 @@
 #include "platform/userinteraction.h"
 #include "settings/programlog.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QAbstractItemView>
 #include <QMenu>
-#include <QGuiApplication>
 #include <QTimer>
 #include <QToolBox>
 #include <QVBoxLayout>
@@ -105,12 +105,14 @@ void TPreviewBrowser::Build(QWidget* pane, QToolBox* navBar)
 
     connect(m_urls, qOverload<int>(&QComboBox::activated), this,
             [this](int index) { PreviewFilename(m_urls->itemText(index)); });
-    connect(m_urls->lineEdit(), &QLineEdit::returnPressed, this, [this] { m_view->SetURL(m_urls->currentText()); });
+    connect(m_urls->lineEdit(), &QLineEdit::returnPressed, this,
+            [this] { m_view->SetURL(m_urls->currentText()); });
     connect(m_urls, &QComboBox::editTextChanged, this,
             [](const QString& text) { LogLine(QStringLiteral("urls2Change:") + text); });
 }
 
-void TPreviewBrowser::WatchFileList(QAbstractItemView* list, QMenu* popup, std::function<QString()> selectedFile)
+void TPreviewBrowser::WatchFileList(QAbstractItemView* list, QMenu* popup,
+                                    std::function<QString()> selectedFile)
 {
     m_selectedFile = std::move(selectedFile);
     auto* local = new QAction(QStringLiteral("Bekijk preview lokaal"), popup);
@@ -149,7 +151,8 @@ void TPreviewBrowser::WatchFileList(QAbstractItemView* list, QMenu* popup, std::
     connect(list->model(), &QAbstractItemModel::rowsInserted, this, [this] {
         if (m_previewQueued || !ActionPreviewShow)
             return;
-        if (!ActionPreviewShow->isChecked() && !(AltPreviews && AltPreviews() && (heldKeys() & Qt::AltModifier)))
+        if (!ActionPreviewShow->isChecked() &&
+            !(AltPreviews && AltPreviews() && (heldKeys() & Qt::AltModifier)))
             return;
         m_previewQueued = true;
         QTimer::singleShot(0, this, [this] {

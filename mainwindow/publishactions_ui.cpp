@@ -1,55 +1,55 @@
 #include "mainwindow/publishactions_ui.h"
 
+#include "communication/contactpanel.h"
 #include "database/datamoduletavo.h"
-#include "database/reports_ui.h"
 #include "database/gridpage_ui.h"
+#include "database/maingrid_ui.h"
+#include "database/recordpanel_ui.h"
+#include "database/reports_ui.h"
 #include "database/streamquery.h"
 #include "database/streams.h"
 #include "database/streamtests.h"
-#include "database/maingrid_ui.h"
-#include "mainwindow/recordfilelist_ui.h"
+#include "foundation/datasetdialogs_ui.h"
+#include "foundation/datasetexport.h"
 #include "foundation/dates.h"
 #include "foundation/dbgrid_ui.h"
-#include "foundation/datasetdialogs_ui.h"
+#include "foundation/files.h"
 #include "foundation/shell.h"
 #include "ftppublisher/forminfo_ui.h"
 #include "ftppublisher/formtavoftp_ui.h"
+#include "mainwindow/browserpage_ui.h"
 #include "mainwindow/formpindex_ui.h"
 #include "mainwindow/portalmenu_ui.h"
+#include "mainwindow/recordfilelist_ui.h"
 #include "platform/hooks.h"
+#include "platform/localpath.h"
+#include "platform/userinteraction.h"
 #include "settings/globals.h"
 #include "settings/pathgetters.h"
 #include "settings/programlog.h"
+#include "settings/streamnames.h"
 #include "webportal/linkroutines.h"
 #include "webportal/linktreedocument.h"
-#include "webportal/publishactions.h"
-#include "webportal/portalpublishing_ui.h"
-#include "webportal/themepages.h"
-#include "foundation/files.h"
-#include "communication/contactpanel.h"
 #include "webportal/navlists.h"
 #include "webportal/portalpanels.h"
-#include "settings/streamnames.h"
-#include "foundation/datasetexport.h"
-#include "database/recordpanel_ui.h"
-#include "platform/localpath.h"
-#include "platform/userinteraction.h"
-#include "mainwindow/browserpage_ui.h"
+#include "webportal/portalpublishing_ui.h"
+#include "webportal/publishactions.h"
+#include "webportal/themepages.h"
 
 #include <QClipboard>
 #include <QFile>
-#include <QGuiApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QSaveFile>
 #include <QStandardItemModel>
 
 #include <QAction>
-#include <QMenuBar>
 #include <QCheckBox>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -104,8 +104,9 @@ TPublishActions::TPublishActions(TFormPIndex& form, QMenu* portalMenu) : QObject
     auto make = [this](const QString& text, const char* name, const QString& tip) {
         return NewReportAction(this, name, text, tip);
     };
-    ActionUnPublish = make(QStringLiteral("Depubliceren"), "ActionUnPublish",
-                           QStringLiteral("De documenten van de geselecteerde records van de webserver verwijderen"));
+    ActionUnPublish =
+        make(QStringLiteral("Depubliceren"), "ActionUnPublish",
+             QStringLiteral("De documenten van de geselecteerde records van de webserver verwijderen"));
     connect(ActionUnPublish, &QAction::triggered, this, [this] { ActionUnPublishExecute(); });
     ActionDocInfo = make(QStringLiteral("Documentatie"), "ActionDocInfo",
                          QStringLiteral("De documentatie (tabel docinfo) in de tabel tonen"));
@@ -115,7 +116,8 @@ TPublishActions::TPublishActions(TFormPIndex& form, QMenu* portalMenu) : QObject
             top->menu()->addAction(ActionDocInfo);
     ActionWebVTnavCreateDirs = make(QStringLiteral("Index Maak webmappen"), "ActionWebVTnavCreateDirs",
                                     QStringLiteral("De mappen van de webindex op de webserver maken"));
-    connect(ActionWebVTnavCreateDirs, &QAction::triggered, this, [this] { ActionWebVTnavCreateDirsExecute(); });
+    connect(ActionWebVTnavCreateDirs, &QAction::triggered, this,
+            [this] { ActionWebVTnavCreateDirsExecute(); });
     ActionFtpDirPrnr2 = make(QStringLiteral("Ftp-Directory"), "ActionFtpDirPrnr2",
                              QStringLiteral("De map van het project op de FTP-server openen"));
     connect(ActionFtpDirPrnr2, &QAction::triggered, this, [this] { ActionFtpDirPrnr2Execute(); });
@@ -137,10 +139,12 @@ TPublishActions::TPublishActions(TFormPIndex& form, QMenu* portalMenu) : QObject
     connect(ActionPublishXML, &QAction::triggered, this, [this] { ActionPublishXMLExecute(); });
     ActionCopyThemesToCLipboad = make(QStringLiteral("Copy Themas"), "ActionCopyThemesToCLipboad",
                                       QStringLiteral("De thema's van de lijst naar het klembord"));
-    connect(ActionCopyThemesToCLipboad, &QAction::triggered, this, [this] { ActionCopyThemesToClipboardExecute(); });
+    connect(ActionCopyThemesToCLipboad, &QAction::triggered, this,
+            [this] { ActionCopyThemesToClipboardExecute(); });
     ActionPublishGridSetting = make(QStringLiteral("Publicatie instelling"), "ActionPublishGridSetting",
                                     QStringLiteral("De kolommen van de tabelpagina kiezen"));
-    connect(ActionPublishGridSetting, &QAction::triggered, this, [this] { ActionPublishGridSettingExecute(); });
+    connect(ActionPublishGridSetting, &QAction::triggered, this,
+            [this] { ActionPublishGridSettingExecute(); });
     ActionPublishContacts = make(QStringLiteral("Publiceer contacten"), "ActionPublishContacts",
                                  QStringLiteral("De contactpagina van de gekozen contacten publiceren"));
     connect(ActionPublishContacts, &QAction::triggered, this, [this] { ActionPublishContactsExecute(); });
@@ -160,7 +164,8 @@ TPublishActions::TPublishActions(TFormPIndex& form, QMenu* portalMenu) : QObject
         {&DBGridPublishShowOnly, "DBGridPublishShowOnly", "(leeg) Alleen tonen, niet publiceren", ""},
     };
     for (const auto& source : sources) {
-        *source.action = make(QString::fromUtf8(source.caption), source.name, QString::fromUtf8(source.caption));
+        *source.action =
+            make(QString::fromUtf8(source.caption), source.name, QString::fromUtf8(source.caption));
         const QString value = QString::fromLatin1(source.value);
         connect(*source.action, &QAction::triggered, this, [this, value] { DBGridPublishSource(value); });
     }
@@ -244,7 +249,8 @@ int TPublishActions::ActionUnPublishExecute()
     ftp->ListViewDocs->clearSelection();
     for (int i : marks)
         ftp->ListViewDocs->topLevelItem(i)->setSelected(true);
-    ftp->userinfo(QStringLiteral("%1/%2 items geselecteerd voor wissen...").arg(marks.size()).arg(names.size()));
+    ftp->userinfo(
+        QStringLiteral("%1/%2 items geselecteerd voor wissen...").arg(marks.size()).arg(names.size()));
     showBeside(m_form, ftp);
     return marks.isEmpty() ? 0 : ftp->deleteSelected();
 }
@@ -259,8 +265,8 @@ QStringList TPublishActions::ActionWebVTnavCreateDirsExecute()
     }
     QStringList folders;
     try {
-        folders = WebIndexServerFolders(VTWebDirsList(m_form.Portal().WebIndex().tree), Globals().ThisSystem.HttpWWWroot,
-                                        GetFtpRoot(), prnr);
+        folders = WebIndexServerFolders(VTWebDirsList(m_form.Portal().WebIndex().tree),
+                                        Globals().ThisSystem.HttpWWWroot, GetFtpRoot(), prnr);
         ftp->FtpPrnrSet(prnr);
         showBeside(m_form, ftp);
         ftp->PublishDirlist(ftp->EditFTPdir->text(), folders);
@@ -326,8 +332,9 @@ int TPublishActions::ActionPublishCheckExecute()
     const int changed = grid->DBGridCheckPublished(GetWebDocsIndexIni(), [&files] {
         return files.ActionSearchDoc() > 0 ? files.RecordFiles() : QStringList();
     });
-    m_form.Status().Userinfo(changed < 0 ? QStringLiteral("Publicatie Check mislukt")
-                                         : QStringLiteral("Publicatie Check: %1 records gewijzigd").arg(changed));
+    m_form.Status().Userinfo(changed < 0
+                                 ? QStringLiteral("Publicatie Check mislukt")
+                                 : QStringLiteral("Publicatie Check: %1 records gewijzigd").arg(changed));
     return changed;
 }
 
@@ -362,8 +369,9 @@ QString TPublishActions::ActionPublishSiteMapExecute()
     const QString prnr = GetCurrentPrnr();
     const QString folder = TPortalPublishing::LocalWebFolder();
     QStandardItemModel menu;
-    if (prnr.isEmpty() || folder.isEmpty()
-        || !LoadWebmenu(JoinPath(GetRootSearch(), QStringLiteral("menuacces.txt")), menu) || menu.rowCount() == 0) {
+    if (prnr.isEmpty() || folder.isEmpty() ||
+        !LoadWebmenu(JoinPath(GetRootSearch(), QStringLiteral("menuacces.txt")), menu) ||
+        menu.rowCount() == 0) {
         ShowTimedMessage(QStringLiteral("Geen webmenu gevonden voor dit project"));
         return {};
     }
@@ -388,9 +396,8 @@ bool TPublishActions::PublishAskPermission(const QString& file)
 {
     m_form.BrowserPage().WebBrowserMainShowFilename(LocalPath(file));
     TFormTavoFTP* ftp = PortalPublisher(m_form);
-    const bool yes = MessageDlg(file + QStringLiteral(" geschreven. Ook publiceren ?"), MsgDlgType::mtConfirmation,
-                                mbYesNo)
-                     == mrYes;
+    const bool yes = MessageDlg(file + QStringLiteral(" geschreven. Ook publiceren ?"),
+                                MsgDlgType::mtConfirmation, mbYesNo) == mrYes;
     if (!ftp)
         return false;
     ftp->FtpPrnrSet(GetCurrentPrnr());
@@ -425,8 +432,8 @@ QString TPublishActions::ActionPublishXMLExecute()
         ShowMessage(QString::fromUtf8(e.what()));
         return {};
     }
-    if (MessageDlg(file + QStringLiteral(" geschreven. Ook publiceren ?"), MsgDlgType::mtConfirmation, mbOKCancel)
-        != mrOk)
+    if (MessageDlg(file + QStringLiteral(" geschreven. Ook publiceren ?"), MsgDlgType::mtConfirmation,
+                   mbOKCancel) != mrOk)
         return file;
     TFormTavoFTP* ftp = PortalPublisher(m_form);
     if (!ftp)
@@ -437,8 +444,9 @@ QString TPublishActions::ActionPublishXMLExecute()
 
 QStringList TPublishActions::ActionCopyThemesToClipboardExecute()
 {
-    const QStringList themes =
-        m_form.RecordPanelWidget() ? m_form.RecordPanelWidget()->BoxItems(QStringLiteral("ComboBoxDBThema")) : QStringList();
+    const QStringList themes = m_form.RecordPanelWidget()
+                                   ? m_form.RecordPanelWidget()->BoxItems(QStringLiteral("ComboBoxDBThema"))
+                                   : QStringList();
     if (auto* memo = m_form.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))) {
         memo->setPlainText(themes.join(u'\n'));
         memo->selectAll();

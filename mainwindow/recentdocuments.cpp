@@ -53,7 +53,8 @@ QString RecentDocumentsFile()
 bool AddToRecentDocuments(const QString& localFile, const QString& application, const QString& listFile,
                           const QDateTime& when)
 {
-    const QString href = QUrl::fromLocalFile(QFileInfo(localFile).absoluteFilePath()).toString(QUrl::FullyEncoded);
+    const QString href =
+        QUrl::fromLocalFile(QFileInfo(localFile).absoluteFilePath()).toString(QUrl::FullyEncoded);
     const QString stamp = when.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz000Z"));
     const QString mime = QMimeDatabase().mimeTypeForFile(localFile).name();
 
@@ -92,7 +93,8 @@ bool AddToRecentDocuments(const QString& localFile, const QString& application, 
                 ++depth;
                 if (depth == 2 && reader.name() == QLatin1String("bookmark") &&
                     reader.attributes().value(QStringLiteral("href")) == href) {
-                    if (const auto first = reader.attributes().value(QStringLiteral("added")); !first.isEmpty())
+                    if (const auto first = reader.attributes().value(QStringLiteral("added"));
+                        !first.isEmpty())
                         added = first.toString();
                     // Skip the old entry, reading its use count on the way.
                     int inner = 1;

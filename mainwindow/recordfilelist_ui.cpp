@@ -8,6 +8,7 @@
 #include "database/datamoduletavo.h"
 #include "database/streams.h"
 #include "database/streamtests.h"
+#include "foundation/dates.h"
 #include "foundation/files.h"
 #include "foundation/formatsettings.h"
 #include "platform/dataset.h"
@@ -15,7 +16,6 @@
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
 #include "settings/clouds.h"
-#include "foundation/dates.h"
 #include "settings/globals.h"
 #include "settings/pathgetters.h"
 #include "settings/projectfolders.h"
@@ -28,7 +28,6 @@
 namespace tavo {
 
 namespace {
-
 
 } // namespace
 
@@ -124,7 +123,8 @@ void TRecordFileList::CheckTreeviewfilesHasChanged()
     if (TabIsDocuments(tab) || TabIsDrawings(tab))
         m_status.Userinfo(QStringLiteral("Reindex needed"));
     if (Globals().ExpertMode)
-        m_status.Userinfo(QStringLiteral("Last indexed ") + indexed + QStringLiteral(" in ") + StopwatchSecs());
+        m_status.Userinfo(QStringLiteral("Last indexed ") + indexed + QStringLiteral(" in ") +
+                          StopwatchSecs());
 }
 
 void TRecordFileList::TreeviewFilesAddFile(const QString& fileName)

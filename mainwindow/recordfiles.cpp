@@ -3,10 +3,10 @@
 #include "mainwindow/fileindex.h"
 
 #include "platform/localpath.h"
+#include "platform/pathdelimiters.h"
 #include "settings/documentfiles.h"
 #include "settings/pathgetters.h"
 #include "settings/projectfolders.h"
-#include "platform/pathdelimiters.h"
 
 #include <QDir>
 #include <QFileInfo>

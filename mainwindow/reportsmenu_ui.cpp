@@ -44,7 +44,8 @@ static void InstallQueryToolBar(TFormPIndex& form, TReportsUi& reports)
     tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
     if (QAction* sum = form.findChild<QAction*>(QStringLiteral("ActionDBGridSelectedSum")))
         tools->addAction(sum);
-    tools->addActions({reports.ActionCrosstableDefault, reports.ActionCrosstableAverage, reports.ActionCrosstableVert});
+    tools->addActions(
+        {reports.ActionCrosstableDefault, reports.ActionCrosstableAverage, reports.ActionCrosstableVert});
     if (QAction* chart = reports.findChild<QAction*>(QStringLiteral("ActionChart")))
         tools->addAction(chart);
     form.addToolBar(Qt::TopToolBarArea, tools);
@@ -59,7 +60,8 @@ static void InstallQueryToolBar(TFormPIndex& form, TReportsUi& reports)
         if (!tools->isHidden() != toggle->isChecked())
             toggle->setChecked(!tools->isHidden());
     });
-    form.BrowserPage().UrlIsSqlCheck = [previous = form.BrowserPage().UrlIsSqlCheck, toggle](const QString& url) {
+    form.BrowserPage().UrlIsSqlCheck = [previous = form.BrowserPage().UrlIsSqlCheck,
+                                        toggle](const QString& url) {
         const bool report = previous && previous(url);
         if (report)
             toggle->setChecked(true);
@@ -113,7 +115,9 @@ TReportsUi* InstallReports(TFormPIndex& form)
         mail.subject = subject;
         return SendTavoMail(mail, error);
     };
-    reports->Reports().hooks.PrintReportCommand = [print](const TReportCommandLine& c) { print->RunCommand(c); };
+    reports->Reports().hooks.PrintReportCommand = [print](const TReportCommandLine& c) {
+        print->RunCommand(c);
+    };
     reports->Reports().hooks.PreparedPages = [print] { return print->PageCount(); };
     reports->PrintActions = print->Actions();
     reports->ExpertPrintActions = print->ExpertActions();
@@ -164,7 +168,8 @@ TReportsUi* InstallReports(TFormPIndex& form)
             buttons->addWidget(transpose);
             buttons->addStretch(1);
             box->insertLayout(0, buttons);
-            QObject::connect(cross, &QPushButton::clicked, reports, [reports] { reports->BtnCrosstableClick(); });
+            QObject::connect(cross, &QPushButton::clicked, reports,
+                             [reports] { reports->BtnCrosstableClick(); });
             // Rows and columns swapped, and the chart drawn from the swapped
             // grid (not built again from the rows, which would undo it).
             QObject::connect(transpose, &QPushButton::clicked, reports, [grid, reports] {
@@ -227,7 +232,8 @@ TReportsUi* InstallReports(TFormPIndex& form)
             if (TChartPanelCommands* chart = chartPanel())
                 chart->VerticalTableShown();
         };
-        reports->Reports().hooks.ChartCommand = [chartPanel](const TReportCommandLine& c, const QString& folder) {
+        reports->Reports().hooks.ChartCommand = [chartPanel](const TReportCommandLine& c,
+                                                             const QString& folder) {
             if (TChartPanelCommands* chart = chartPanel())
                 chart->RunCommand(c, folder);
         };

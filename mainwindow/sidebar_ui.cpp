@@ -36,7 +36,8 @@ void TSideBar::SetButtons(const QList<QAction*>& actions)
     // would be made.
     QList<QAction*> current;
     if (m_buttonsMade) {
-        for (const QToolButton* button : m_buttons->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
+        for (const QToolButton* button :
+             m_buttons->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
             current << button->defaultAction();
     } else {
         for (const QPointer<QAction>& action : m_actions)

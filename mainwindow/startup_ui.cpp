@@ -1,8 +1,8 @@
 #include "mainwindow/startup_ui.h"
 
-#include "mainwindow/formpindex_ui.h"
 #include "mainwindow/appshell/programshell_ui.h"
 #include "mainwindow/appshell/startupthreads.h"
+#include "mainwindow/formpindex_ui.h"
 #include "mainwindow/startupvalues.h"
 #include "mainwindow/testform_ui.h"
 
@@ -157,7 +157,8 @@ void createAuxiliaryForm(TTavoStartup& startup, const QString& formClass)
     if (formClass == QLatin1String("TFormTavoFTP")) {
         startup.AddAuxiliaryForm(formClass, [&startup]() -> QWidget* {
             auto* ftp = new TFormTavoFTP;
-            if (auto* window = qobject_cast<TFormPIndex*>(startup.MainWindow()); window && window->UserSettingsRead())
+            if (auto* window = qobject_cast<TFormPIndex*>(startup.MainWindow());
+                window && window->UserSettingsRead())
                 ftp->readFtpSettings();
             return ftp;
         });
@@ -232,8 +233,7 @@ TStartupSteps TStartupSteps::Defaults()
 // ---- TTavoStartup ----
 
 TTavoStartup::TTavoStartup(TStartupSteps steps, const QString& instanceFolder)
-    : m_steps(std::move(steps)),
-      m_instanceFolder(instanceFolder)
+    : m_steps(std::move(steps)), m_instanceFolder(instanceFolder)
 {
     const TStartupSteps defaults = TStartupSteps::Defaults();
     if (!m_steps.CreateDatabaseModule)

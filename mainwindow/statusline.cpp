@@ -19,7 +19,8 @@ QString FilterInfoText(const Dataset& dataset, bool expertMode, bool streamQuery
                        const QString& textSearch)
 {
     if (expertMode)
-        return (streamQueryFiltered ? QStringLiteral("Queryfilter [aan]") : QStringLiteral("Queryfilter [uit]")) +
+        return (streamQueryFiltered ? QStringLiteral("Queryfilter [aan]")
+                                    : QStringLiteral("Queryfilter [uit]")) +
                FilterOptionsText(dataset) + QStringLiteral("=<") + dataset.Filter() + QStringLiteral(">") +
                textSearch;
     if (!dataset.Filtered())

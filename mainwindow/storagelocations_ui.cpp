@@ -74,8 +74,8 @@ TStorageLocations::TStorageLocations(QWidget* window, QToolButton* button, TStor
         connect(m_button, &QToolButton::pressed, this, [this] {
             const TSettingsGlobals& g = Globals();
             if (m_services.SetCaption)
-                m_services.SetCaption(
-                    QStringLiteral("TAVO : %1 - %2").arg(g.ThisUser.MyLastProject, g.MyClouds.TavodrivesAvail()));
+                m_services.SetCaption(QStringLiteral("TAVO : %1 - %2")
+                                          .arg(g.ThisUser.MyLastProject, g.MyClouds.TavodrivesAvail()));
         });
     }
 }
@@ -153,7 +153,8 @@ void TStorageLocations::CloudsSetEnabled()
     const QString prnr = GetCurrentPrnr();
     const QString tab = m_services.Tabname ? m_services.Tabname() : QString();
     const QString stream = m_services.Stream ? m_services.Stream() : QString();
-    if (!prnr.isEmpty() && !stream.isEmpty() && (TabIsIngekomen(tab) || TabIsUItgegaan(tab) || TabIsDrawings(tab))) {
+    if (!prnr.isEmpty() && !stream.isEmpty() &&
+        (TabIsIngekomen(tab) || TabIsUItgegaan(tab) || TabIsDrawings(tab))) {
         const TMyclouds& clouds = Globals().MyClouds;
         m_services.Userinfo(QStringLiteral("Actuele bestandslocatie: %1")
                                 .arg(clouds.CurrentCloud().findbestDrivePrnrStream(prnr, stream)));

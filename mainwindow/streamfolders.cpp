@@ -3,6 +3,7 @@
 #include "foundation/files.h"
 #include "foundation/pathtemplates.h"
 #include "platform/localpath.h"
+#include "platform/pathdelimiters.h"
 #include "platform/userinteraction.h"
 #include "settings/clouds.h"
 #include "settings/documentfiles.h"
@@ -10,7 +11,6 @@
 #include "settings/pathgetters.h"
 #include "settings/programlog.h"
 #include "settings/projectfolders.h"
-#include "platform/pathdelimiters.h"
 #include "settings/streamnames.h"
 
 #include <QDir>
@@ -99,9 +99,15 @@ QString ProjectStreamSubdirOf(const TStreamFolderState& state, const QString& st
 
 QStringList FolderSourceItems()
 {
-    return {QStringLiteral("Projectmappen"),    QStringLiteral("Mijn Koppelingen"), QStringLiteral("Mijn Documenten"),
-            QStringLiteral("Mijn Afbeeldingen"), QStringLiteral("Mijn Downloads"),  QStringLiteral("Mijn Favorieten"),
-            QStringLiteral("Mijn Tavoport"),     QStringLiteral("Projectindex"),    QStringLiteral("Foto"),
+    return {QStringLiteral("Projectmappen"),
+            QStringLiteral("Mijn Koppelingen"),
+            QStringLiteral("Mijn Documenten"),
+            QStringLiteral("Mijn Afbeeldingen"),
+            QStringLiteral("Mijn Downloads"),
+            QStringLiteral("Mijn Favorieten"),
+            QStringLiteral("Mijn Tavoport"),
+            QStringLiteral("Projectindex"),
+            QStringLiteral("Foto"),
             QStringLiteral("Werk")};
 }
 

@@ -28,10 +28,10 @@ QString CorrespondentSubdir(const QString& folder, const QString& aan);
 // What the folder of the current record depends on.
 struct TStreamFolderState
 {
-    QString tabname;   // the stream label ("Ingekomen", "Uitgegaan", ...)
-    QString stream;    // the current stream (Current.stream)
-    QString prnr;      // the current project number
-    QString aan;       // the record panel's `aan` value
+    QString tabname;    // the stream label ("Ingekomen", "Uitgegaan", ...)
+    QString stream;     // the current stream (Current.stream)
+    QString prnr;       // the current project number
+    QString aan;        // the record panel's `aan` value
     int cloudIndex = 0; // the cloud in use; 0 or less: the default cloud
 };
 
@@ -43,7 +43,8 @@ QString ProjectSubdirOf(const TStreamFolderState& state, TMyclouds& clouds, cons
 // The folder of a stream root for a project, with the correspondent
 // subfolder. An empty root means the incoming root on the incoming tab and
 // the outgoing-text root (GetRootSearch) on every other tab.
-QString ProjectStreamSubdirOf(const TStreamFolderState& state, const QString& streamRoot, const QString& prnr);
+QString ProjectStreamSubdirOf(const TStreamFolderState& state, const QString& streamRoot,
+                              const QString& prnr);
 
 // ---- the folder panel's source box ----
 inline constexpr int kFolderSourceCount = 10;

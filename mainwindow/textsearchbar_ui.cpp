@@ -31,7 +31,8 @@ QAction* command(QObject* parent, const char* name, const QString& text, const Q
 
 } // namespace
 
-TTextSearchBar::TTextSearchBar(const TTextSearchBarParts& parts, QObject* parent) : QObject(parent), m_parts(parts)
+TTextSearchBar::TTextSearchBar(const TTextSearchBarParts& parts, QObject* parent)
+    : QObject(parent), m_parts(parts)
 {
     TTextSearch& search = *parts.search;
     QComboBox* box = parts.box;
@@ -47,7 +48,8 @@ TTextSearchBar::TTextSearchBar(const TTextSearchBarParts& parts, QObject* parent
     // Short hint on the pointer, the long one in the status bar.
     ActionFilterSwitch->setToolTip(QStringLiteral("filterschakelaar"));
     ActionFilterSwitch->setCheckable(true);
-    connect(ActionFilterSwitch, &QAction::triggered, this, [&search](bool on) { search.ActionFilterSwitchExecute(on); });
+    connect(ActionFilterSwitch, &QAction::triggered, this,
+            [&search](bool on) { search.ActionFilterSwitchExecute(on); });
 
     ActionFilterColumn = command(this, "ActionFilterColumn", QStringLiteral("Filter Kolom"),
                                  QStringLiteral("Filter de kolom op de waarde van het huidige record"));
@@ -64,10 +66,13 @@ TTextSearchBar::TTextSearchBar(const TTextSearchBarParts& parts, QObject* parent
     connect(ActionCopyToClipboard, &QAction::triggered, this, [this] { ActionCopyToClipboardExecute(); });
     ActionVTFilterImport = command(this, "ActionVTFilterImport", QStringLiteral("Filter naar collectie"),
                                    QStringLiteral("Zet de zoekopdracht als link in de collectie"));
-    connect(ActionVTFilterImport, &QAction::triggered, this, [&search] { search.ActionVTFilterImportExecute(); });
-    ActionVTFilterReplace = command(this, "ActionVTFilterReplace", QStringLiteral("Filter vervangen in collectie"),
-                                    QStringLiteral("Vervang filter in collectie"));
-    connect(ActionVTFilterReplace, &QAction::triggered, this, [&search] { search.ActionVTFilterReplaceExecute(); });
+    connect(ActionVTFilterImport, &QAction::triggered, this,
+            [&search] { search.ActionVTFilterImportExecute(); });
+    ActionVTFilterReplace =
+        command(this, "ActionVTFilterReplace", QStringLiteral("Filter vervangen in collectie"),
+                QStringLiteral("Vervang filter in collectie"));
+    connect(ActionVTFilterReplace, &QAction::triggered, this,
+            [&search] { search.ActionVTFilterReplaceExecute(); });
     ActionVerder = command(this, "ActionVerder", QStringLiteral("Verder"),
                            QStringLiteral("Volgende record in Tavodatagrid"));
     connect(ActionVerder, &QAction::triggered, this, [&search] { search.ActionVerderExecute(); });

@@ -30,7 +30,6 @@
 #include "platform/winenv.h"
 #include "settings/appinfo.h"
 #include "settings/appupdate.h"
-#include "webportal/webaccess_ui.h"
 #include "settings/documentfiles.h"
 #include "settings/globals.h"
 #include "settings/imagemodule_ui.h"
@@ -39,14 +38,14 @@
 #include "settings/webtemplates.h"
 #include "webportal/htmlexports.h"
 #include "webportal/overviewpages.h"
+#include "webportal/webaccess_ui.h"
 
 #include <QAction>
-#include <QComboBox>
-#include <QTimer>
-#include <QDateEdit>
 #include <QCalendarWidget>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDate>
+#include <QDateEdit>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -60,9 +59,10 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
-#include <QToolBar>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <algorithm>
@@ -76,29 +76,31 @@ constexpr const char* kTestMailVariable = "TAVO_TEST_MAIL_TO";
 
 TToolCommands::TToolCommands(QObject* parent) : QObject(parent) {}
 
-void TToolCommands::CreateActions(QWidget* window, QMenu* help, QMenu* view, QMenu* expert, QAction* myDropBox,
-                                  QWidget* projectPanel, QMenu* docsPopup)
+void TToolCommands::CreateActions(QWidget* window, QMenu* help, QMenu* view, QMenu* expert,
+                                  QAction* myDropBox, QWidget* projectPanel, QMenu* docsPopup)
 {
     // The maker's support pages are deployment settings; without one the
     // command says where it would be set.
-    auto page = [this, help](const char* name, const QString& caption, const QString& hint, const char* variable,
-                       std::function<void(const QString&)> open) {
+    auto page = [this, help](const char* name, const QString& caption, const QString& hint,
+                             const char* variable, std::function<void(const QString&)> open) {
         QAction* a = help->addAction(caption);
         a->setObjectName(QString::fromLatin1(name));
         const QString url = DeploymentSetting(variable);
         a->setEnabled(!url.isEmpty());
-        a->setToolTip(url.isEmpty() ? QStringLiteral("Geen adres ingesteld (%1)").arg(QString::fromLatin1(variable))
-                                    : hint);
+        a->setToolTip(url.isEmpty()
+                          ? QStringLiteral("Geen adres ingesteld (%1)").arg(QString::fromLatin1(variable))
+                          : hint);
         connect(a, &QAction::triggered, this, [variable, open] { open(DeploymentSetting(variable)); });
     };
     page("ActionDisplayQuickSupport", QStringLiteral("Hulp op afstand"),
-         QStringLiteral("Hulp Op Afstand (Bel eerst even a.u.b.)"), kQuickSupportUrlVariable, [this](const QString& url) {
+         QStringLiteral("Hulp Op Afstand (Bel eerst even a.u.b.)"), kQuickSupportUrlVariable,
+         [this](const QString& url) {
              m_parts.status->Userinfo(QStringLiteral("Start QuickSupport..."));
              ShellOpen(url);
          });
     page("ActionFeedback", QStringLiteral("Forum"),
-         QStringLiteral("Feedback over Tavo: vragen die voor meer gebruikers interessant zijn"), kForumUrlVariable,
-         [this](const QString& url) {
+         QStringLiteral("Feedback over Tavo: vragen die voor meer gebruikers interessant zijn"),
+         kForumUrlVariable, [this](const QString& url) {
              m_parts.browser->SetUrlBox(url);
              m_parts.browser->ShowPage();
              m_parts.browser->WebBrowserGoToUrl();
@@ -107,10 +109,12 @@ void TToolCommands::CreateActions(QWidget* window, QMenu* help, QMenu* view, QMe
     feedback->setObjectName(QStringLiteral("ActionSendFeedback"));
     const bool supportSet = !DeploymentSetting(kSupportMailVariable).isEmpty();
     feedback->setEnabled(supportSet);
-    feedback->setToolTip(supportSet ? QStringLiteral("Mail feedback")
-                                    : QStringLiteral("Geen adres ingesteld (%1)").arg(QLatin1String(kSupportMailVariable)));
+    feedback->setToolTip(
+        supportSet ? QStringLiteral("Mail feedback")
+                   : QStringLiteral("Geen adres ingesteld (%1)").arg(QLatin1String(kSupportMailVariable)));
     connect(feedback, &QAction::triggered, this, [this] { ActionSendFeedbackExecute(); });
-    page("ActionVideo", QStringLiteral("Video demo's"), QStringLiteral("Online video's "), kDemoVideosUrlVariable,
+    page("ActionVideo", QStringLiteral("Video demo's"), QStringLiteral("Online video's "),
+         kDemoVideosUrlVariable,
          [this](const QString& url) { m_parts.browser->WebBrowserMainBrowseUrl(url); });
 
     QAction* refresh = view->addAction(QStringLiteral("Update Grid"));
@@ -153,9 +157,11 @@ void TToolCommands::CreateActions(QWidget* window, QMenu* help, QMenu* view, QMe
     published->setObjectName(QStringLiteral("ActionTestx"));
     published->setToolTip(QStringLiteral("ActionTest Is gepubliceerd Ja/Nee"));
     connect(published, &QAction::triggered, this, [this] {
-        if (m_parts.datamodule && m_parts.datamodule->QueryTavo.Active() && !m_parts.datamodule->QueryTavo.IsEmpty())
-            m_parts.status->Userinfo(TTavoDocPub::PublishNeeded(m_parts.datamodule->QueryTavo) ? QStringLiteral("Publish needed")
-                                                                                 : QStringLiteral("Is published"));
+        if (m_parts.datamodule && m_parts.datamodule->QueryTavo.Active() &&
+            !m_parts.datamodule->QueryTavo.IsEmpty())
+            m_parts.status->Userinfo(TTavoDocPub::PublishNeeded(m_parts.datamodule->QueryTavo)
+                                         ? QStringLiteral("Publish needed")
+                                         : QStringLiteral("Is published"));
     });
     QAction* roots = expert->addAction(QStringLiteral("Test Roots"));
     roots->setObjectName(QStringLiteral("ActionTestRoots"));
@@ -186,7 +192,8 @@ void TToolCommands::sendMail(const TMailRequest& mail)
     QString error;
     const bool sent = MailSender ? MailSender(mail, &error) : SendTavoMail(mail, &error);
     if (!sent)
-        ShowTimedMessage(QStringLiteral("Mail versturen niet gelukt") + (error.isEmpty() ? QString() : u'\n' + error));
+        ShowTimedMessage(QStringLiteral("Mail versturen niet gelukt") +
+                         (error.isEmpty() ? QString() : u'\n' + error));
 }
 
 TMailRequest TToolCommands::ActionSendFeedbackExecute()
@@ -198,10 +205,11 @@ TMailRequest TToolCommands::ActionSendFeedbackExecute()
                 (m_parts.connectionStatus ? m_parts.connectionStatus() : QString()) +
                 QStringLiteral("<br>Locatie:Kantoor/buiten kantoor<br><br>Mijn tip:");
     mail.subject = QStringLiteral("Feedback over Tavo (drive ") +
-                   QFileInfo(QCoreApplication::applicationFilePath()).absolutePath() + u' ' + GetThisversion() +
-                   QStringLiteral("):");
+                   QFileInfo(QCoreApplication::applicationFilePath()).absolutePath() + u' ' +
+                   GetThisversion() + QStringLiteral("):");
     if (mail.to.isEmpty()) {
-        ShowTimedMessage(QStringLiteral("Geen adres ingesteld (%1)").arg(QLatin1String(kSupportMailVariable)));
+        ShowTimedMessage(
+            QStringLiteral("Geen adres ingesteld (%1)").arg(QLatin1String(kSupportMailVariable)));
         return mail;
     }
     sendMail(mail);
@@ -218,7 +226,8 @@ TMailRequest TToolCommands::BtnTOutlookMailClick()
     mail.body = QStringLiteral("Beste ...");
     mail.subject = QStringLiteral("test mail door Outlook");
     if (mail.to.isEmpty()) {
-        ShowTimedMessage(QStringLiteral("Geen testadres ingesteld (%1)").arg(QLatin1String(kTestMailVariable)));
+        ShowTimedMessage(
+            QStringLiteral("Geen testadres ingesteld (%1)").arg(QLatin1String(kTestMailVariable)));
         return mail;
     }
     sendMail(mail);
@@ -227,8 +236,8 @@ TMailRequest TToolCommands::BtnTOutlookMailClick()
 
 void TToolCommands::BrowseForFolder1Execute()
 {
-    const QString folder =
-        CurrentUserInteraction().SelectFolder(WindowsEnvironmentValue(QStringLiteral("USERPROFILE")), QStringLiteral("/"));
+    const QString folder = CurrentUserInteraction().SelectFolder(
+        WindowsEnvironmentValue(QStringLiteral("USERPROFILE")), QStringLiteral("/"));
     m_parts.status->Userinfo(folder.isEmpty() ? QStringLiteral("Geen folder gekozen")
                                               : QStringLiteral("Folder: ") + folder);
 }
@@ -244,8 +253,9 @@ void TToolCommands::ListViewPicturesShow(const QString& folder)
             pictures << info;
     }
     m_parts.status->Userinfo(QStringLiteral("%1 Afbeeldingen worden verwerkt").arg(pictures.size()));
-    std::stable_sort(pictures.begin(), pictures.end(),
-                     [](const QFileInfo& a, const QFileInfo& b) { return a.lastModified() < b.lastModified(); });
+    std::stable_sort(pictures.begin(), pictures.end(), [](const QFileInfo& a, const QFileInfo& b) {
+        return a.lastModified() < b.lastModified();
+    });
     m_parts.status->Userinfo(QStringLiteral("gesorteerd op datumtijd (%1)").arg(QStringLiteral("up")));
     QStringList files;
     for (const QFileInfo& info : pictures)
@@ -263,7 +273,8 @@ void TToolCommands::Button2Click()
 {
     // The user's own overview first, then the current projects, then all.
     const QString user = Globals().ThisUser.Username;
-    for (TProjectsOverview kind : {TProjectsOverview::Mine, TProjectsOverview::Current, TProjectsOverview::All}) {
+    for (TProjectsOverview kind :
+         {TProjectsOverview::Mine, TProjectsOverview::Current, TProjectsOverview::All}) {
         const QString file = GetRootIndex() + ProjectsOverviewFileName(kind, user);
         if (LocalFileExists(file) && m_parts.browser->WebBrowserMainShowFilename(file))
             return;
@@ -279,18 +290,21 @@ void TToolCommands::ActionQRdocExecute()
         ShowTimedMessage(QStringLiteral("Selecteer eerst een bestand svp"));
         return;
     }
-    if (!m_parts.datamodule || !m_parts.datamodule->QueryTavo.Active() || m_parts.datamodule->QueryTavo.IsEmpty())
+    if (!m_parts.datamodule || !m_parts.datamodule->QueryTavo.Active() ||
+        m_parts.datamodule->QueryTavo.IsEmpty())
         return;
     Dataset& ds = m_parts.datamodule->QueryTavo;
     if (ds.FieldText(QStringLiteral("docid")).isEmpty())
         return;
-    auto* qr = qobject_cast<TFormQR*>(m_parts.auxiliaryForm ? m_parts.auxiliaryForm(QStringLiteral("TFormQR")) : nullptr);
+    auto* qr = qobject_cast<TFormQR*>(m_parts.auxiliaryForm ? m_parts.auxiliaryForm(QStringLiteral("TFormQR"))
+                                                            : nullptr);
     const QString link = CurrentWebDocLink(file, ds);
     m_parts.status->Userinfo(QStringLiteral("QRcode link to:") + link);
     if (!qr)
         return;
     const bool drawings = m_parts.panels->StreamLabel() == QLatin1String("Tekeningen");
-    qr->setWindowTitle(drawings ? ds.FieldText(QStringLiteral("tnr")) + u'-' + ds.FieldText(QStringLiteral("onderw"))
+    qr->setWindowTitle(drawings ? ds.FieldText(QStringLiteral("tnr")) + u'-' +
+                                      ds.FieldText(QStringLiteral("onderw"))
                                 : GetCurrentPrnr() + u'-' + ds.FieldText(QStringLiteral("betr")));
     qr->PrepareForUrl(link);
     qr->show();
@@ -305,7 +319,8 @@ void TToolCommands::ActionRefreshDBGridExecute()
     m_parts.recordFiles->ActionSearchDoc();
     if (m_parts.streams)
         m_parts.streams->TabControl1Change();
-    m_parts.status->Userinfo(QStringLiteral("Grid bijgewerkt in :") + QString::number(stopwatch.elapsed() / 1000.0, 'f', 3));
+    m_parts.status->Userinfo(QStringLiteral("Grid bijgewerkt in :") +
+                             QString::number(stopwatch.elapsed() / 1000.0, 'f', 3));
 }
 
 void TToolCommands::ActionMyDropBoxExecute()
@@ -347,16 +362,20 @@ QWidget* TToolCommands::BuildTestTools(QWidget* page)
         return b;
     };
     auto button = [&buttonIn, bar](const char* name, const QString& caption, const QString& hint,
-                                   std::function<void()> run) { return buttonIn(bar, name, caption, hint, std::move(run)); };
+                                   std::function<void()> run) {
+        return buttonIn(bar, name, caption, hint, std::move(run));
+    };
     auto button2 = [&buttonIn, bar2](const char* name, const QString& caption, const QString& hint,
-                                     std::function<void()> run) { return buttonIn(bar2, name, caption, hint, std::move(run)); };
+                                     std::function<void()> run) {
+        return buttonIn(bar2, name, caption, hint, std::move(run));
+    };
     StringGrid2 = new QTableWidget(page);
     StringGrid2->setObjectName(QStringLiteral("StringGrid2"));
     StringGrid2->setVisible(false);
     button("BtnShowVars", QStringLiteral("ShowVars"), QStringLiteral("PIvarsToStringgrid"),
            [this] { BtnShowVarsClick(); });
-    button("BtnTOutlookMail", QStringLiteral("OutlookMailtest"), QStringLiteral("Testmail naar het testadres"),
-           [this] { BtnTOutlookMailClick(); });
+    button("BtnTOutlookMail", QStringLiteral("OutlookMailtest"),
+           QStringLiteral("Testmail naar het testadres"), [this] { BtnTOutlookMailClick(); });
     button("BtnTest", QStringLiteral("Selecteer folder"), QStringLiteral("Selecteer folder"),
            [this] { BrowseForFolder1Execute(); });
     button("BtnDateTest", QStringLiteral("DateTest"), QStringLiteral("Test een paar datums"), [this] {
@@ -366,7 +385,8 @@ QWidget* TToolCommands::BuildTestTools(QWidget* page)
     button("BtnWindowsVars", QStringLiteral("WindowsVars"), QStringLiteral("Log WindowsSettings"),
            [this] { BtnWindowsVarsClick(); });
     button("BtnInitPeriodes", QStringLiteral("Init Periodes"), QString(), [this] { BtnInitPeriodesClick(); });
-    button("BtnAllInOneTell", QStringLiteral("Tell AllInOne"), QStringLiteral("Verbinding sluiten, beschrijven en opnieuw maken"),
+    button("BtnAllInOneTell", QStringLiteral("Tell AllInOne"),
+           QStringLiteral("Verbinding sluiten, beschrijven en opnieuw maken"),
            [this] { BtnAllInOneTellClick(); });
     button("BtnQueryFilterShow", QStringLiteral("ShowFilter"), QString(), [this] {
         if (m_parts.datamodule)
@@ -381,13 +401,14 @@ QWidget* TToolCommands::BuildTestTools(QWidget* page)
     ini->setPlaceholderText(QStringLiteral("<Select ini to load>"));
     ini->addItems({QStringLiteral("ThisUser"), QStringLiteral("ThisCompany"), QStringLiteral("ThisSystem")});
     ini->setCurrentIndex(-1);
-    connect(ini, &QComboBox::activated, this, [this, ini](int index) { CmbBoxSelectIniToLoadChoose(ini->itemText(index)); });
+    connect(ini, &QComboBox::activated, this,
+            [this, ini](int index) { CmbBoxSelectIniToLoadChoose(ini->itemText(index)); });
     layout->addWidget(ini);
     auto* tests = new QComboBox(bar);
     tests->setObjectName(QStringLiteral("ComboBox3"));
     tests->setPlaceholderText(QStringLiteral("<Testen>"));
-    tests->addItems({QStringLiteral("Speedtest"), QStringLiteral("Test Roots"), QStringLiteral("Tell Cachfile location"),
-                     QStringLiteral("Fastes Projectlistread")});
+    tests->addItems({QStringLiteral("Speedtest"), QStringLiteral("Test Roots"),
+                     QStringLiteral("Tell Cachfile location"), QStringLiteral("Fastes Projectlistread")});
     tests->setCurrentIndex(-1);
     connect(tests, &QComboBox::activated, this, [this, tests](int index) {
         const QString entry = tests->itemText(index).toLower();
@@ -405,10 +426,11 @@ QWidget* TToolCommands::BuildTestTools(QWidget* page)
     layout->addStretch(1);
 
     button2("BtnTellFields", QStringLiteral("TellFields"), QString(), [this] { BtnTellFieldsClick(); });
-    button2("BtnTellModelFiles", QStringLiteral("TellModelFiles"), QStringLiteral("De modelbestanden in Memo1"), [this] {
-        for (const QString& file : Globals().ModelFiles)
-            m_parts.memo->appendPlainText(file);
-    });
+    button2("BtnTellModelFiles", QStringLiteral("TellModelFiles"),
+            QStringLiteral("De modelbestanden in Memo1"), [this] {
+                for (const QString& file : Globals().ModelFiles)
+                    m_parts.memo->appendPlainText(file);
+            });
     button2("BtmImagelistExport", QStringLiteral("ExportImagelists"),
             QStringLiteral("De pictogrammen en de opdrachten van het programma in een ontwikkelmap"),
             [this] { BtmImagelistExportClick(); });
@@ -417,8 +439,8 @@ QWidget* TToolCommands::BuildTestTools(QWidget* page)
                 Globals().ResearchCount = 0;
                 m_parts.status->Userinfo(QStringLiteral("ResearchCount=0"));
             });
-    button2("BtnCountDown", QStringLiteral("BtnCountDown"), QStringLiteral("Een minuut aftellen in de statusregel"),
-            [this] { BtnCountDownClick(); });
+    button2("BtnCountDown", QStringLiteral("BtnCountDown"),
+            QStringLiteral("Een minuut aftellen in de statusregel"), [this] { BtnCountDownClick(); });
     // A date picker whose month calendar shows the week numbers.
     auto* picker = new QDateEdit(QDate::currentDate(), bar2);
     picker->setObjectName(QStringLiteral("DateTimePicker1"));
@@ -449,7 +471,8 @@ QWidget* TToolCommands::BuildTestTools(QWidget* page)
 void TToolCommands::BtnTellFieldsClick()
 {
     const QStringList fields = m_parts.queryFilterFields ? m_parts.queryFilterFields() : QStringList();
-    m_parts.memo->appendPlainText(QStringLiteral("QueryFilterfields: aantal velden=") + QString::number(fields.size()));
+    m_parts.memo->appendPlainText(QStringLiteral("QueryFilterfields: aantal velden=") +
+                                  QString::number(fields.size()));
     for (const QString& field : fields)
         m_parts.memo->appendPlainText(field);
 }
@@ -478,7 +501,8 @@ void TToolCommands::BtnCountDownClick()
 void TToolCommands::DateTimePicker1Change(const QDate& date)
 {
     const TDateTime moment = TDateTime::fromQDate(date);
-    m_parts.status->Userinfo(QStringLiteral("Date:%1 (%2)").arg(qint64(moment.datePart())).arg(DateToStr(moment)));
+    m_parts.status->Userinfo(
+        QStringLiteral("Date:%1 (%2)").arg(qint64(moment.datePart())).arg(DateToStr(moment)));
 }
 
 void TToolCommands::BtnShowVarsClick()
@@ -555,7 +579,8 @@ void TToolCommands::BtnInitPeriodesClick()
     const int from = begin.trimmed().toInt(&okBegin);
     const int to = end.trimmed().toInt(&okEnd);
     if (!okBegin || !okEnd) {
-        MessageDlg(QStringLiteral("'%1' is geen geldig jaar").arg(okBegin ? end : begin), MsgDlgType::mtError, mbOK);
+        MessageDlg(QStringLiteral("'%1' is geen geldig jaar").arg(okBegin ? end : begin), MsgDlgType::mtError,
+                   mbOK);
         return;
     }
     if (!m_parts.datamodule || !m_parts.datamodule->Connected()) {
@@ -567,7 +592,8 @@ void TToolCommands::BtnInitPeriodesClick()
     if (added < 0)
         MessageDlg(QStringLiteral("Perioden niet aangemaakt: ") + error, MsgDlgType::mtError, mbOK);
     else
-        m_parts.status->Userinfo(QStringLiteral("%1 perioden toegevoegd (%2-%3)").arg(added).arg(from).arg(to));
+        m_parts.status->Userinfo(
+            QStringLiteral("%1 perioden toegevoegd (%2-%3)").arg(added).arg(from).arg(to));
 }
 
 void TToolCommands::BtnAllInOneTellClick()
@@ -608,18 +634,20 @@ void TToolCommands::ActionTestSpeedExecute()
     LogLine(QStringLiteral("TreeviewFilesReread:") + GetRootIngekomen());
     const bool project = m_parts.onlyThisPrnr && m_parts.onlyThisPrnr->isChecked();
     const QString prnr = GetCurrentPrnr();
-    const QStringList folders = project ? QStringList{GetRootIngekomenOf(prnr), GetRootSearchOf(prnr), GetrootPublOf(prnr)}
-                                        : QStringList{GetRootIngekomen(), GetRootSearch(), GetrootPubl()};
+    const QStringList folders =
+        project ? QStringList{GetRootIngekomenOf(prnr), GetRootSearchOf(prnr), GetrootPublOf(prnr)}
+                : QStringList{GetRootIngekomen(), GetRootSearch(), GetrootPubl()};
     for (const QString& folder : folders)
         m_parts.recordFiles->Index().TreeviewFilesAddRoot(folder);
     const int nodes = m_parts.recordFiles->Index().Count();
     const double secs = std::max(stopwatch.elapsed(), qint64(1)) / 1000.0;
     if (Globals().ExpertMode)
-        m_parts.memoLog->appendPlainText(QStringLiteral("Reread Tree:%1Items in:%2").arg(nodes).arg(secs, 0, 'f', 3));
+        m_parts.memoLog->appendPlainText(
+            QStringLiteral("Reread Tree:%1Items in:%2").arg(nodes).arg(secs, 0, 'f', 3));
     m_parts.status->Userinfo(QStringLiteral("Reread Tree:%1 Items in:%2= %3 Files/sec")
-                          .arg(nodes)
-                          .arg(QString::number(secs, 'f', 3).replace(u'.', u','))
-                          .arg(qRound(nodes / secs)));
+                                 .arg(nodes)
+                                 .arg(QString::number(secs, 'f', 3).replace(u'.', u','))
+                                 .arg(qRound(nodes / secs)));
 }
 
 void TToolCommands::BtmImagelistExportClick()
@@ -646,13 +674,15 @@ void TToolCommands::BtmImagelistExportClick()
         // Pages not shown yet are made, so their bars are listed too.
         for (TLazyPage* page : window->findChildren<TLazyPage*>())
             page->Ensure();
-        managers << ActionManagerListing{QStringLiteral("ActionManagerMain"), MenuActions(window->menuBar()->actions())};
+        managers << ActionManagerListing{QStringLiteral("ActionManagerMain"),
+                                         MenuActions(window->menuBar()->actions())};
         QList<QAction*> buttons;
         for (const QToolBar* bar : window->findChildren<QToolBar*>())
             if (bar->window() == window)
                 buttons << bar->actions();
         buttons.removeIf([](const QAction* a) { return a->text().isEmpty() && a->objectName().isEmpty(); });
-        managers << ActionManagerListing{QStringLiteral("ActionManagerTop"), MenuActions(buttons), QSize(24, 24)};
+        managers << ActionManagerListing{QStringLiteral("ActionManagerTop"), MenuActions(buttons),
+                                         QSize(24, 24)};
     }
     QString folder, failure;
     const QStringList page = ExportIconsAndActions(lists, managers, QString(), &folder, &failure);
@@ -673,9 +703,9 @@ void TToolCommands::TellCacheFileLocation()
     // The engine starts on first show; the folder is the engine's to tell.
     if (view)
         view->StartEngine();
-    m_parts.status->Userinfo(QStringLiteral("Webbrowser Cachefolder(%1), CachefileLocation:(%2)")
-                                 .arg(view ? view->CacheFolder() : QString(),
-                                      view ? view->CacheFolderName() : QString()));
+    m_parts.status->Userinfo(
+        QStringLiteral("Webbrowser Cachefolder(%1), CachefileLocation:(%2)")
+            .arg(view ? view->CacheFolder() : QString(), view ? view->CacheFolderName() : QString()));
 }
 
 void TToolCommands::ProjectListReadTiming()
@@ -751,7 +781,8 @@ void TToolCommands::ProjectListReadTiming()
     QStringList fromFile;
     QFile saved(LocalPath(file));
     if (saved.open(QIODevice::ReadOnly))
-        for (const QString& line : QString::fromUtf8(saved.readAll()).split(QRegularExpression(QStringLiteral("\r?\n"))))
+        for (const QString& line :
+             QString::fromUtf8(saved.readAll()).split(QRegularExpression(QStringLiteral("\r?\n"))))
             if (!line.isEmpty())
                 fromFile << line;
     if (box)
@@ -811,7 +842,8 @@ void TToolCommands::BtnVrijClick()
 void TToolCommands::ActionExpertWriteVersionExecute()
 {
     const QString version = GetThisversion();
-    const QString written = WriteVersion(QCoreApplication::applicationFilePath(), QStringLiteral("TAVO"), version);
+    const QString written =
+        WriteVersion(QCoreApplication::applicationFilePath(), QStringLiteral("TAVO"), version);
     if (m_parts.status)
         m_parts.status->Userinfo(written.isEmpty() ? QStringLiteral("TAVO versie %1").arg(version) : written);
 }

@@ -6,8 +6,8 @@
 // its expert page and expert menu. The window owns one and hands it the
 // parts it acts on.
 
-#include <QElapsedTimer>
 #include "communication/mail.h"
+#include <QElapsedTimer>
 
 #include <QObject>
 #include <QString>

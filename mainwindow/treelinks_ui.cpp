@@ -1,9 +1,9 @@
 #include "mainwindow/treelinks_ui.h"
 
 #include "database/datamoduletavo.h"
-#include "database/reports_ui.h"
 #include "database/documentnumbers.h"
 #include "database/maingrid_ui.h"
+#include "database/reports_ui.h"
 #include "database/streams.h"
 #include "database/streamtests.h"
 #include "database/textsearch.h"
@@ -27,19 +27,19 @@
 #include "webportal/treepanels_ui.h"
 
 #include <QAction>
-#include <QIcon>
-#include <QStyle>
-#include <QTreeView>
 #include <QComboBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QIcon>
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QSaveFile>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTreeView>
 #include <QUrl>
 
 namespace tavo {
@@ -74,9 +74,11 @@ TTreeLinks::TTreeLinks(TFormPIndex& form) : QObject(&form), m_form(form)
     ActionWebDocLinkToCollection =
         make(QStringLiteral("Update link in collectie"), "ActionWebDocLinkToCollection",
              QStringLiteral("Update de link naar dit web-document"));
-    connect(ActionWebDocLinkToCollection, &QAction::triggered, this, [this] { ActionWebDocLinkToCollectionExecute(); });
-    ShowNodesToRoot = make(QStringLiteral("Toon Stamboom"), "ShowNodesToRoot",
-                           QStringLiteral("Het lokale bronbestand van het gepubliceerde document van de link"));
+    connect(ActionWebDocLinkToCollection, &QAction::triggered, this,
+            [this] { ActionWebDocLinkToCollectionExecute(); });
+    ShowNodesToRoot =
+        make(QStringLiteral("Toon Stamboom"), "ShowNodesToRoot",
+             QStringLiteral("Het lokale bronbestand van het gepubliceerde document van de link"));
     connect(ShowNodesToRoot, &QAction::triggered, this, [this] {
         TLinkTree& tree = m_form.Portal().Collection().tree;
         if (TVTNode* node = tree.focusedNode())
@@ -93,8 +95,10 @@ TTreeLinks::TTreeLinks(TFormPIndex& form) : QObject(&form), m_form(form)
                            QStringLiteral("De kolomkoppen van de collectie en de webindex tonen"));
     ActionVTHeaders->setCheckable(true);
     ActionVTHeaders->setChecked(true);
-    const QIcon shownIcon = ThemeIconOr(QStringLiteral("view-reveal-symbolic"), QStyle::SP_FileDialogDetailedView, m_form.style());
-    const QIcon hiddenIcon = ThemeIconOr(QStringLiteral("view-conceal-symbolic"), QStyle::SP_FileDialogListView, m_form.style());
+    const QIcon shownIcon = ThemeIconOr(QStringLiteral("view-reveal-symbolic"),
+                                        QStyle::SP_FileDialogDetailedView, m_form.style());
+    const QIcon hiddenIcon =
+        ThemeIconOr(QStringLiteral("view-conceal-symbolic"), QStyle::SP_FileDialogListView, m_form.style());
     auto headers = [this, shownIcon, hiddenIcon](bool shown) {
         ActionVTHeaders->setIcon(shown ? shownIcon : hiddenIcon);
         for (PortalTree tree : {PortalTree::Collection, PortalTree::WebIndex})
@@ -173,8 +177,8 @@ bool TTreeLinks::eventFilter(QObject* watched, QEvent* event)
 
 bool TTreeLinks::AcceptsItemEditorDrop(const QMimeData* data)
 {
-    return data
-           && QString::fromUtf8(data->data(QString::fromLatin1(kDragSourceMimeType))) == QLatin1String("DBGrid1");
+    return data && QString::fromUtf8(data->data(QString::fromLatin1(kDragSourceMimeType))) ==
+                       QLatin1String("DBGrid1");
 }
 
 // ---- the document behind a link ----
@@ -308,7 +312,8 @@ QString TTreeLinks::ActionAddDoorlinkHtmlExecute()
         return {};
     }
     const QString pageTitle = browserTitle();
-    const QString title = pageTitle.isEmpty() ? QStringLiteral("Link") : QStringLiteral("Link to ") + pageTitle;
+    const QString title =
+        pageTitle.isEmpty() ? QStringLiteral("Link") : QStringLiteral("Link to ") + pageTitle;
     QString name = CleanFileName(title).trimmed();
     if (name.isEmpty())
         name = QStringLiteral("link");
@@ -365,7 +370,9 @@ bool TTreeLinks::ActionWebDocLinkToCollectionExecute()
     }
     panels.SetGridRow(*tree, kFieldLink, link);
     panels.StringGridLeave(*tree);
-    status((news ? QStringLiteral("Updated collectielink naar:") : QStringLiteral("Updateded indexlink naar:")) + link);
+    status(
+        (news ? QStringLiteral("Updated collectielink naar:") : QStringLiteral("Updateded indexlink naar:")) +
+        link);
     return true;
 }
 
@@ -383,8 +390,8 @@ bool TTreeLinks::getlinkOfDragdrop(PortalTree tree)
         const QStringList list = files.RecordFiles();
         panels.SetGridRow(tree, 0, fieldOf(query, "betr"));
         panels.SetGridRow(tree, 1,
-                          stream + u':' + fieldOf(query, "aan") + u':' + fieldOf(query, "prnr") + fieldOf(query, "lt")
-                              + fieldOf(query, "nummer"));
+                          stream + u':' + fieldOf(query, "aan") + u':' + fieldOf(query, "prnr") +
+                              fieldOf(query, "lt") + fieldOf(query, "nummer"));
         panels.SetGridRow(tree, 2, list.isEmpty() ? QString() : list.first());
         panels.SetGridRow(tree, 3, DateToRFC822(fieldOf(query, "datum")));
         return true;

@@ -25,8 +25,9 @@ bool TTreeLinks::VTnewsSearchLocalDocumentByLink(const QString& given)
     const QString link = given;
     const qsizetype cut = link.lastIndexOf(u'/');
     const QStringList folder = (cut < 0 ? QString() : link.left(cut)).split(u'/');
-    const QString prnr = folder.size() >= 2 && folder.last() == QLatin1String("docs") ? folder.at(folder.size() - 2)
-                                                                                       : QString();
+    const QString prnr = folder.size() >= 2 && folder.last() == QLatin1String("docs")
+                             ? folder.at(folder.size() - 2)
+                             : QString();
     const QString guid = ExtractFileNameNoExt(link.mid(cut + 1));
     const QString ext = UrlFileExt(link).toLower();
     LogLine(QStringLiteral("VTnewsSearchLocalDocumentByLink Found:[") + prnr + QStringLiteral("]:") + guid +
@@ -62,8 +63,9 @@ bool TTreeLinks::VTnewsSearchLocalDocumentByLink(const QString& given)
                 }
         }
     }
-    m_form.Status().Userinfo(found.isEmpty() ? QStringLiteral("Geen Lokaal bronbestand gevonden voor: ") + link
-                                             : QStringLiteral("Open ?") + found + QLatin1Char('<'));
+    m_form.Status().Userinfo(found.isEmpty()
+                                 ? QStringLiteral("Geen Lokaal bronbestand gevonden voor: ") + link
+                                 : QStringLiteral("Open ?") + found + QLatin1Char('<'));
     return !found.isEmpty();
 }
 

@@ -25,12 +25,9 @@ QString UserlevelCaption(int level)
         int limit;
         const char* caption;
     } rows[] = {
-        {1, "starter(eenvoudig)"},
-        {2, "basic(eenvoudig publiceren)"},
-        {4, "gevorderd(publiceren)"},
-        {8, "poweruser (met basis collecties)"},
-        {16, "poweruser collecties"},
-        {32, "Expert/beta"},
+        {1, "starter(eenvoudig)"},    {2, "basic(eenvoudig publiceren)"},
+        {4, "gevorderd(publiceren)"}, {8, "poweruser (met basis collecties)"},
+        {16, "poweruser collecties"}, {32, "Expert/beta"},
         {64, "beta tester"},
     };
     for (const auto& row : rows)
@@ -99,9 +96,10 @@ QVector<bool> MenuOptionStates(const QString& options)
 QString MenuOptionAction(int index)
 {
     static const char* const actions[] = {
-        "ActionAdres",       "ActionTaak",     "ActionIngekomen",  "ActionUit",         "ActionTekeningen",
-        "ActionActiviteiten", "ActionUrenopgave", "ActionOpdrachten", "ActionDeclaraties", "ActionBudgetten",
-        "ActionKostenverloop", "ActionPlanning", "ActionFoto",       "ActionWebsite",     "ActionProjectRSS",
+        "ActionAdres",       "ActionTaak",         "ActionIngekomen",     "ActionUit",
+        "ActionTekeningen",  "ActionActiviteiten", "ActionUrenopgave",    "ActionOpdrachten",
+        "ActionDeclaraties", "ActionBudgetten",    "ActionKostenverloop", "ActionPlanning",
+        "ActionFoto",        "ActionWebsite",      "ActionProjectRSS",
     };
     if (index < 0 || index >= static_cast<int>(std::size(actions)))
         return {};

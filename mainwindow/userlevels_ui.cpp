@@ -2,14 +2,14 @@
 
 #include "mainwindow/formpindex_ui.h"
 #include "mainwindow/sidebar_ui.h"
-#include "mainwindow/windowmenus_ui.h"
 #include "mainwindow/statusline.h"
 #include "mainwindow/userlevels.h"
+#include "mainwindow/windowmenus_ui.h"
 
 #include "database/counters.h"
 #include "database/datamoduletavo.h"
-#include "database/streams.h"
 #include "database/gridpage_ui.h"
+#include "database/streams.h"
 #include "foundation/datasetroutines.h"
 #include "foundation/dbgrid_ui.h"
 #include "foundation/formatsettings.h"
@@ -25,6 +25,7 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -33,7 +34,6 @@
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QLayout>
 #include <QToolBar>
 #include <QToolBox>
 
@@ -76,7 +76,8 @@ void TFormPIndex::createUserlevelActions()
     ActionExpertShowStopwatch->setChecked(Globals().ShowStopwatchSwitch);
     connect(ActionExpertShowStopwatch, &QAction::triggered, this,
             [this](bool on) { ActionExpertShowStopwatchExecute(on); });
-    ActionUserShowContacts = namedAction(this, "ActionUserShowContacts", QStringLiteral("Toon contacten"), true);
+    ActionUserShowContacts =
+        namedAction(this, "ActionUserShowContacts", QStringLiteral("Toon contacten"), true);
     ActionUserShowContacts->setChecked(true);
     connect(ActionUserShowContacts, &QAction::triggered, this,
             [this](bool on) { ActionUserShowContactsExecute(on); });
@@ -161,8 +162,9 @@ bool TFormPIndex::eventFilter(QObject* watched, QEvent* event)
 {
     const bool press = event->type() == QEvent::MouseButtonPress;
     const bool dbl = event->type() == QEvent::MouseButtonDblClick;
-    if ((press || dbl) && (watched == statusBar() || (watched->isWidgetType() &&
-                                                      static_cast<QWidget*>(watched)->parentWidget() == statusBar()))) {
+    if ((press || dbl) &&
+        (watched == statusBar() ||
+         (watched->isWidgetType() && static_cast<QWidget*>(watched)->parentWidget() == statusBar()))) {
         auto* widget = static_cast<QWidget*>(watched);
         const QPoint at = widget->mapTo(statusBar(), static_cast<QMouseEvent*>(event)->position().toPoint());
         StatusBar1Click(at.x(), dbl);
@@ -240,7 +242,8 @@ void TFormPIndex::Setexpert()
         LogLine(QStringLiteral("Str_EditMultOptions_DBGrid:") + QString::fromLatin1(kGridOptionLetters));
         LogLine(QStringLiteral("Str_EditableOptions_DBGrid:") + QString::fromLatin1(kGridOptionLetters));
     }
-    m_status.Userinfo(g.ExpertMode ? QStringLiteral("Expertmodus ingeschakeld") : QStringLiteral("Expertmodus uitgeschakeld"));
+    m_status.Userinfo(g.ExpertMode ? QStringLiteral("Expertmodus ingeschakeld")
+                                   : QStringLiteral("Expertmodus uitgeschakeld"));
 }
 
 void TFormPIndex::applyExpertVisibility()
@@ -401,7 +404,8 @@ void TFormPIndex::ActionGuidNewExecute()
 void TFormPIndex::FilterInfo(const Dataset& dataset)
 {
     const bool streamFiltered = m_datamodule && m_datamodule->QueryTavo.Filtered();
-    const QString text = FilterInfoText(dataset, Globals().ExpertMode, streamFiltered, m_panels.TextSearchText());
+    const QString text =
+        FilterInfoText(dataset, Globals().ExpertMode, streamFiltered, m_panels.TextSearchText());
     if (!text.isEmpty())
         m_status.Userinfo(text);
 }

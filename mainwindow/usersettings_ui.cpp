@@ -8,15 +8,15 @@
 #include "settings/loadsettings.h"
 #include "settings/pathgetters.h"
 #include "settings/programlog.h"
+#include "settings/settingsfiles.h"
 #include "settings/tavouser.h"
 #include "settings/webtemplates.h"
-#include "settings/settingsfiles.h"
 
 #include "foundation/formplacement_ui.h"
 #include "foundation/pathtemplates.h"
+#include "foundation/vekcombobox_ui.h"
 #include "platform/inifile.h"
 #include "platform/localpath.h"
-#include "foundation/vekcombobox_ui.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -24,10 +24,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPlainTextEdit>
 #include <QLabel>
 #include <QMap>
 #include <QMenu>
+#include <QPlainTextEdit>
 
 #include "communication/formbrowser_ui.h"
 #include "database/datamoduletavo.h"
@@ -132,7 +132,8 @@ void TFormPIndex::AllUsersIniClose()
     try {
         auto ini = openSettingsIni(file);
         for (const auto& [where, value] : changed)
-            ini->WriteString(where.section(QLatin1Char('\n'), 0, 0), where.section(QLatin1Char('\n'), 1), value);
+            ini->WriteString(where.section(QLatin1Char('\n'), 0, 0), where.section(QLatin1Char('\n'), 1),
+                             value);
         saveSettingsIni(*ini);
         m_companyAtLoad = now;
         LogLine(QStringLiteral("AllUserIninClose: %1 bedrijfsinstellingen opgeslagen").arg(changed.size()));
@@ -255,7 +256,8 @@ bool TFormPIndex::ActionSettingsdownloadExecute()
     if (ok)
         ShowTimedMessage(QStringLiteral("Instellingen geinstalleerd van %1").arg(address));
     else
-        ShowTimedMessage(QStringLiteral("Instellingen van %1 niet gevonden, probeer iets anders").arg(address));
+        ShowTimedMessage(
+            QStringLiteral("Instellingen van %1 niet gevonden, probeer iets anders").arg(address));
     return ok;
 }
 
@@ -289,8 +291,8 @@ bool TFormPIndex::ActionDownloadThisUserSettingsExecute()
 
 void TFormPIndex::ActionLoginExecute()
 {
-    auto* browser =
-        qobject_cast<TFormBrowser*>(AuxiliaryFormLocator ? AuxiliaryFormLocator(QStringLiteral("TFormBrowser")) : nullptr);
+    auto* browser = qobject_cast<TFormBrowser*>(
+        AuxiliaryFormLocator ? AuxiliaryFormLocator(QStringLiteral("TFormBrowser")) : nullptr);
     const QString url = TeamsLoginUrl();
     if (!browser || url.isEmpty()) {
         ShowTimedMessage(QStringLiteral("Login window niet beschikbaar"));

@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -29,7 +30,6 @@
 #include <QStandardItemModel>
 #include <QTimer>
 #include <QToolBox>
-#include <QIcon>
 #include <QTreeWidget>
 
 #include <functional>
@@ -51,7 +51,8 @@ void modelToTree(const QStandardItemModel& menu, QTreeWidget* tree)
                                                                            QTreeWidgetItem* to) {
         for (int r = 0; r < from->rowCount(); ++r) {
             const QStandardItem* child = from->child(r);
-            auto* item = to ? new QTreeWidgetItem(to, {child->text()}) : new QTreeWidgetItem(tree, {child->text()});
+            auto* item =
+                to ? new QTreeWidgetItem(to, {child->text()}) : new QTreeWidgetItem(tree, {child->text()});
             copy(child, item);
         }
     };
@@ -79,8 +80,9 @@ TWebIndexServer::TWebIndexServer(TFormPIndex& form, QMenu* portalMenu) : QObject
     ActionVTNavFtpDirsToMemo = make(QStringLiteral("VTNavFtpDirsToMemo"), "VTNavFtpDirsToMemo",
                                     QStringLiteral("De mappen van de webindex op de webserver maken"),
                                     [this] { VTNavFtpDirsToMemoClick(); });
-    ActionWebmenuFill = make(QStringLiteral("Webmenu vullen"), "ActionWebmenuFill",
-                             QStringLiteral("Vul de webmappen met de webindex"), [this] { ActionWebmenuFillExecute(); });
+    ActionWebmenuFill =
+        make(QStringLiteral("Webmenu vullen"), "ActionWebmenuFill",
+             QStringLiteral("Vul de webmappen met de webindex"), [this] { ActionWebmenuFillExecute(); });
 
     // The web index's popup: the second step of publishing (the portal's
     // pages) together, the server tools for experts.
@@ -95,14 +97,16 @@ TWebIndexServer::TWebIndexServer(TFormPIndex& form, QMenu* portalMenu) : QObject
                     publish->setToolTipsVisible(true);
                     publish->addActions({publishing->ActionUpload, publishing->ActionCreateWebNav,
                                          publishing->ActionVTNavToBS4, publishing->ActionVTnavSitemap,
-                                         publishing->ActionPublishAsTheme, publishing->ActionVTnav2MenuAccesTxt});
+                                         publishing->ActionPublishAsTheme,
+                                         publishing->ActionVTnav2MenuAccesTxt});
                 }
                 QMenu* more = popup->addMenu(QStringLiteral("Meer (expert)"));
                 more->setObjectName(QStringLiteral("MenuVTnavExpert"));
                 more->setToolTipsVisible(true);
                 more->addActions({ActionVTnavToTreeview, ActionWebmenuFill, ActionVTNavFtpDirsToMemo});
                 if (publishing)
-                    more->addActions({publishing->ActionHtmlThisPrnrMenu, publishing->ActionWebCreateMenuDirs});
+                    more->addActions(
+                        {publishing->ActionHtmlThisPrnrMenu, publishing->ActionWebCreateMenuDirs});
             }
     if (portalMenu)
         portalMenu->addAction(ActionWebmenuFill);
@@ -153,7 +157,9 @@ TWebIndexServer::TWebIndexServer(TFormPIndex& form, QMenu* portalMenu) : QObject
     if (publishing)
         form.Portal().hooks.HomepageEdit = [publishing] { publishing->PublishHomepageEdit(); };
     if (auto* links = form.findChild<TTreeLinks*>())
-        form.Portal().hooks.FindLinkedDoc = [links](const QString& link) { return links->FindLinkedDoc(link); };
+        form.Portal().hooks.FindLinkedDoc = [links](const QString& link) {
+            return links->FindLinkedDoc(link);
+        };
 
     // The expert page's buttons of the web index (put there when the page is made).
     form.WithExpertTools([this](QWidget* bar) {
@@ -167,8 +173,8 @@ TWebIndexServer::TWebIndexServer(TFormPIndex& form, QMenu* portalMenu) : QObject
                 // before the stretch that closes the row
                 layout->insertWidget(qMax(0, layout->count() - 1), b);
             };
-            button("BtnVTtavo2MenuTree", QStringLiteral("BtnVTtavo2MenuTree"), QStringLiteral("VTnav2MenuTree"),
-                   [this] { BtnVTtavoToMenuClick(); });
+            button("BtnVTtavo2MenuTree", QStringLiteral("BtnVTtavo2MenuTree"),
+                   QStringLiteral("VTnav2MenuTree"), [this] { BtnVTtavoToMenuClick(); });
             button("CreateWebmenu", QStringLiteral("CreateWebmenu"), QStringLiteral("HtmlThisPrnrMenuToFtp"),
                    [this] { BtnCreateWebmenuClick(); });
             button("BtnDlgThemeTreeTest", QStringLiteral("Themetreetest"), QStringLiteral("Themetreetest"),
@@ -244,9 +250,10 @@ QStringList TWebIndexServer::throughPicker(bool pages)
     }
     if (!webIndexMenu(menu))
         return {};
-    auto* pick = m_form.AuxiliaryFormLocator
-                     ? qobject_cast<TFormThemePick*>(m_form.AuxiliaryFormLocator(QStringLiteral("TFormThemePick")))
-                     : nullptr;
+    auto* pick =
+        m_form.AuxiliaryFormLocator
+            ? qobject_cast<TFormThemePick*>(m_form.AuxiliaryFormLocator(QStringLiteral("TFormThemePick")))
+            : nullptr;
     std::unique_ptr<TFormThemePick> own;
     if (!pick) {
         own = std::make_unique<TFormThemePick>(&m_form);

@@ -44,7 +44,8 @@ public:
     // The web-index folders as server paths: the lower-cased full links of
     // the nodes that name a folder, sorted and each once, with the web root
     // replaced by the FTP root.
-    static QStringList ServerFoldersOf(const QStringList& webFolders, const QString& webRoot, const QString& ftpRoot);
+    static QStringList ServerFoldersOf(const QStringList& webFolders, const QString& webRoot,
+                                       const QString& ftpRoot);
 
     QAction* ActionVTnavToTreeview = nullptr;
     QAction* ActionVTNavFtpDirsToMemo = nullptr;

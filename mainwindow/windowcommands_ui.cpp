@@ -30,9 +30,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
-#include <QPlainTextEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSplitter>
 #include <QTextCursor>
@@ -73,8 +73,10 @@ TWindowCommands::TWindowCommands(QWidget* window, QWidget* leftPanel, QSplitter*
                                    QStringLiteral("Print of open de bestanden van dit record"));
     ActionEditRecord = command(this, "ActionEditRecord", QStringLiteral("Wijzig record"));
     ActionEditRecord->setShortcut(QKeySequence(Qt::Key_F2));
-    ActionPublishGridSetting = command(this, "ActionPublishGridSetting", QStringLiteral("Publicatie instelling"));
-    ActionCreateExtraFolders = command(this, "ActionCreateExtraFolders", QStringLiteral("Maak extra mappen aan"));
+    ActionPublishGridSetting =
+        command(this, "ActionPublishGridSetting", QStringLiteral("Publicatie instelling"));
+    ActionCreateExtraFolders =
+        command(this, "ActionCreateExtraFolders", QStringLiteral("Maak extra mappen aan"));
     ActionThemePick = command(this, "ActionThemePick", QStringLiteral("Kies thema"),
                               QStringLiteral("Zoek op een thema uit het webmenu van dit project"));
     ActionSplitIndex = command(this, "ActionSplitIndex", QStringLiteral("Index in eigen venster"));
@@ -123,10 +125,20 @@ bool TWindowCommands::IndexInOwnWindow() const
 
 QList<QAction*> TWindowCommands::Actions() const
 {
-    return {ActionFtpShow,     ActionFormInfoshow,       ActionQRcode,    ActionPrintSelection,
-            ActionEditRecord,  ActionPublishGridSetting, ActionCreateExtraFolders,
-            ActionThemePick,   ActionSplitIndex,         ActionAboutMain, ActionLogShow,
-            ActionWebSiteQRcode, ActionTnrEdit, ActionTestForm};
+    return {ActionFtpShow,
+            ActionFormInfoshow,
+            ActionQRcode,
+            ActionPrintSelection,
+            ActionEditRecord,
+            ActionPublishGridSetting,
+            ActionCreateExtraFolders,
+            ActionThemePick,
+            ActionSplitIndex,
+            ActionAboutMain,
+            ActionLogShow,
+            ActionWebSiteQRcode,
+            ActionTnrEdit,
+            ActionTestForm};
 }
 
 QWidget* TWindowCommands::form(const char* formClass) const
@@ -230,7 +242,8 @@ void TWindowCommands::AddTnrEditTo(QMenu* gridMenu)
 {
     gridMenu->addAction(ActionTnrEdit);
     connect(gridMenu, &QMenu::aboutToShow, ActionTnrEdit, [this] {
-        ActionTnrEdit->setVisible((m_services.Stream ? m_services.Stream() : QString()) == QLatin1String("Tekeningen"));
+        ActionTnrEdit->setVisible((m_services.Stream ? m_services.Stream() : QString()) ==
+                                  QLatin1String("Tekeningen"));
     });
 }
 
@@ -337,10 +350,12 @@ QStringList TWindowCommands::ExtraFolderLines(const QString& prnr)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QStringList lines;
-    static const QRegularExpression placeholder(QStringLiteral("%1"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression placeholder(QStringLiteral("%1"),
+                                                QRegularExpression::CaseInsensitiveOption);
     // A plain text file of the office: UTF-8 when it says so, else ANSI.
     const QByteArray bytes = file.readAll();
-    const QString text = bytes.startsWith(Utf8Bom()) ? QString::fromUtf8(bytes.mid(3)) : DecodeWindows1252(bytes);
+    const QString text =
+        bytes.startsWith(Utf8Bom()) ? QString::fromUtf8(bytes.mid(3)) : DecodeWindows1252(bytes);
     for (QString line : text.split(QLatin1Char('\n'))) {
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);

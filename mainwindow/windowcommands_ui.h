@@ -53,23 +53,24 @@ public:
     // `window` parents the commands' own windows; `leftPanel` is the index
     // panel that the left index window takes over, `splitter` the place it
     // returns to (at position 0).
-    TWindowCommands(QWidget* window, QWidget* leftPanel, QSplitter* splitter, TWindowCommandServices services);
+    TWindowCommands(QWidget* window, QWidget* leftPanel, QSplitter* splitter,
+                    TWindowCommandServices services);
     ~TWindowCommands() override;
 
-    QAction* ActionFtpShow = nullptr;         // "Publiceren"
-    QAction* ActionFormInfoshow = nullptr;    // "Publicatielog"
-    QAction* ActionQRcode = nullptr;          // "QR-code"
-    QAction* ActionPrintSelection = nullptr;  // "Print Document selectie"
-    QAction* ActionEditRecord = nullptr;      // "Wijzig record" (F2)
+    QAction* ActionFtpShow = nullptr;            // "Publiceren"
+    QAction* ActionFormInfoshow = nullptr;       // "Publicatielog"
+    QAction* ActionQRcode = nullptr;             // "QR-code"
+    QAction* ActionPrintSelection = nullptr;     // "Print Document selectie"
+    QAction* ActionEditRecord = nullptr;         // "Wijzig record" (F2)
     QAction* ActionPublishGridSetting = nullptr; // "Publicatie instelling"
     QAction* ActionCreateExtraFolders = nullptr; // "Maak extra mappen aan"
-    QAction* ActionThemePick = nullptr;       // "Kies thema"
-    QAction* ActionSplitIndex = nullptr;      // "Index in eigen venster" (checkable)
-    QAction* ActionAboutMain = nullptr;       // "About"
-    QAction* ActionLogShow = nullptr;         // "Logvenster" (the program's log)
-    QAction* ActionWebSiteQRcode = nullptr;   // "QRcode" (the browser address box's menu)
-    QAction* ActionTnrEdit = nullptr;         // "Wijzig Tekeningenlijst" (drawings grid menu)
-    QAction* ActionTestForm = nullptr;        // "Form1" (the expert tools' test window)
+    QAction* ActionThemePick = nullptr;          // "Kies thema"
+    QAction* ActionSplitIndex = nullptr;         // "Index in eigen venster" (checkable)
+    QAction* ActionAboutMain = nullptr;          // "About"
+    QAction* ActionLogShow = nullptr;            // "Logvenster" (the program's log)
+    QAction* ActionWebSiteQRcode = nullptr;      // "QRcode" (the browser address box's menu)
+    QAction* ActionTnrEdit = nullptr;            // "Wijzig Tekeningenlijst" (drawings grid menu)
+    QAction* ActionTestForm = nullptr;           // "Form1" (the expert tools' test window)
 
     // Every command, in menu order.
     QList<QAction*> Actions() const;

@@ -7,10 +7,10 @@
 #include "foundation/menuvisibility_ui.h"
 #include "foundation/objectnames.h"
 #include "platform/hooks.h"
-#include "webportal/linkroutines.h"
-#include "webportal/navlists.h"
 #include "settings/globals.h"
+#include "webportal/linkroutines.h"
 #include "webportal/linktreedocument.h"
+#include "webportal/navlists.h"
 #include "webportal/treepanels_ui.h"
 
 #include <QAction>
@@ -38,7 +38,9 @@ const char* const kWebIndexPreparation[] = {"ActionWebmenuWizzard", "ActionVTnav
 
 } // namespace
 
-TWindowMenus::TWindowMenus(const TWindowMenuParts& parts, QObject* parent) : QObject(parent), m_parts(parts) {}
+TWindowMenus::TWindowMenus(const TWindowMenuParts& parts, QObject* parent) : QObject(parent), m_parts(parts)
+{
+}
 
 QAction* TWindowMenus::named(const char* name) const
 {
@@ -105,7 +107,8 @@ void TWindowMenus::buildScreenMenu()
         if (QToolBar* bar = m_parts.browser ? m_parts.browser->NavigationBar() : nullptr)
             bar->setVisible(on);
         if (m_parts.status)
-            m_parts.status->Userinfo(on ? QStringLiteral("Browsermenu getoond") : QStringLiteral("Browsermenu verborgen"));
+            m_parts.status->Userinfo(on ? QStringLiteral("Browsermenu getoond")
+                                        : QStringLiteral("Browsermenu verborgen"));
     });
     if (m_parts.viewMenu)
         m_parts.viewMenu->addAction(ActionShowWebmenu);
@@ -130,7 +133,8 @@ void TWindowMenus::buildScreenMenu()
 
 bool TWindowMenus::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonRelease && m_parts.window && watched == m_parts.window->menuBar()) {
+    if (event->type() == QEvent::MouseButtonRelease && m_parts.window &&
+        watched == m_parts.window->menuBar()) {
         auto* bar = m_parts.window->menuBar();
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (!bar->actionAt(mouse->position().toPoint())) {
@@ -214,8 +218,9 @@ void TWindowMenus::arrangeWebIndexMenu()
     if (Voorbereiding1) {
         for (QAction* a : Voorbereiding1->actions())
             Voorbereiding1->removeAction(a);
-        for (const char* name : {"ActionWebmenuWizzard", "ActionVTnavLoadDefault", "DefaultWebmenu1", "VTnavFileOpen",
-                                 "VTnavFileSave", "WebmenuReload", "ActionVTnavLoadMenuaccesTxt"})
+        for (const char* name :
+             {"ActionWebmenuWizzard", "ActionVTnavLoadDefault", "DefaultWebmenu1", "VTnavFileOpen",
+              "VTnavFileSave", "WebmenuReload", "ActionVTnavLoadMenuaccesTxt"})
             put(Voorbereiding1, name);
         popup->addMenu(Voorbereiding1);
         placed << Voorbereiding1->menuAction();
@@ -233,8 +238,8 @@ void TWindowMenus::arrangeWebIndexMenu()
         placed << publish->menuAction();
     }
     QMenu* updates = submenu(Verouderd, QStringLiteral("Updates en aanpassing (3)"), "MenuVTnavUpdates");
-    for (const char* name : {"ActionAutoWebmenu", "ActionVTnavInsert", "ActionVTnavInsertChildLast", "ActionVTnavSitemap",
-                             "VTnav2Indexleft", "ActionVTNavToBS4"})
+    for (const char* name : {"ActionAutoWebmenu", "ActionVTnavInsert", "ActionVTnavInsertChildLast",
+                             "ActionVTnavSitemap", "VTnav2Indexleft", "ActionVTNavToBS4"})
         put(updates, name);
     QMenu* security = submenu(Verouderd, QStringLiteral("Beveiliging"), "MenuVTnavBeveiliging");
     for (const char* name : {"ActionWebmenuAddAccess", "ActionVTwebmenuLock"})
@@ -243,7 +248,8 @@ void TWindowMenus::arrangeWebIndexMenu()
     // requests, exports and the expert's tools
     Extra = submenu(popup, QStringLiteral("Extra"), "MenuVTnavExtra");
     placed << Extra->menuAction();
-    for (const char* name : {"ActionVTnavRequestAccess", "ActionVTnavPublishAsTheme", "ActionVTnav2MenuAccesTxt"})
+    for (const char* name :
+         {"ActionVTnavRequestAccess", "ActionVTnavPublishAsTheme", "ActionVTnav2MenuAccesTxt"})
         put(Extra, name);
     if (!Omschrijving3) {
         Omschrijving3 = new QAction(QStringLiteral("Omschrijving (3)"), this);
@@ -325,7 +331,8 @@ void TWindowMenus::buildCollectionMore()
         m_parts.portal->hooks.LinkPublishedDocuments = [this] { return LinkLocalDocument->isChecked(); };
     NewsGroupImageList = VTreeMore->addAction(QStringLiteral("News Grouped ImageList"));
     NewsGroupImageList->setObjectName(QStringLiteral("NewsGroupImageList"));
-    NewsGroupImageList->setToolTip(QStringLiteral("De collectie vanaf het gekozen item als lijstpagina in de browser"));
+    NewsGroupImageList->setToolTip(
+        QStringLiteral("De collectie vanaf het gekozen item als lijstpagina in de browser"));
     connect(NewsGroupImageList, &QAction::triggered, this, [this] { NewsGroupImageListClick(); });
 }
 

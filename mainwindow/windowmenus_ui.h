@@ -28,8 +28,8 @@ struct TWindowMenuParts
     QMainWindow* window = nullptr;
     TBrowserPage* browser = nullptr;
     TTreePanels* portal = nullptr;
-    QMenu* gridPopup = nullptr;      // PopupMenuDBGrid
-    QMenu* viewMenu = nullptr;       // "B&eeld"
+    QMenu* gridPopup = nullptr; // PopupMenuDBGrid
+    QMenu* viewMenu = nullptr;  // "B&eeld"
     TWindowStatus* status = nullptr;
 };
 

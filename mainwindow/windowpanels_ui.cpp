@@ -5,32 +5,32 @@
 #include "foundation/dbgrid_ui.h"
 #include "foundation/lazypage_ui.h"
 #include "foundation/vekcombobox_ui.h"
-#include "mainwindow/folderpanel_ui.h"
-#include "mainwindow/toolcommands_ui.h"
 #include "mainwindow/documentnames.h"
+#include "mainwindow/folderpanel_ui.h"
 #include "mainwindow/formpindex_ui.h"
 #include "mainwindow/newdocument_ui.h"
-#include "mainwindow/textsearchbar_ui.h"
 #include "mainwindow/storagelocations_ui.h"
+#include "mainwindow/textsearchbar_ui.h"
+#include "mainwindow/toolcommands_ui.h"
 #include "platform/dataset.h"
 #include "platform/localpath.h"
 #include "settings/clouds.h"
-#include "settings/projectarchive.h"
-#include "settings/streamnames.h"
 #include "settings/globals.h"
 #include "settings/programlog.h"
+#include "settings/projectarchive.h"
+#include "settings/streamnames.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QToolBar>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QToolBox>
 
 namespace tavo {
@@ -120,7 +120,8 @@ void TWindowPanels::SetNewDocumentEnabled(bool enabled)
     // "Nieuw Document" first shows the outgoing register itself, so beside
     // the incoming register it stays available too.
     if (m_w.m_newDocument)
-        m_w.m_newDocument->NewButton()->setEnabled(enabled || StreamLabel() == QLatin1String(kStreamIngekomen));
+        m_w.m_newDocument->NewButton()->setEnabled(enabled ||
+                                                   StreamLabel() == QLatin1String(kStreamIngekomen));
 }
 
 void TWindowPanels::SetCreateDocumentCaption(const QString& caption)
@@ -189,7 +190,8 @@ void TWindowPanels::FlushKeyboardMessages()
     // before the window is on the screen) no key can have come for it.
     if (!QGuiApplication::focusWindow())
         return;
-    struct KeyEater : QObject {
+    struct KeyEater : QObject
+    {
         bool eventFilter(QObject*, QEvent* event) override
         {
             const QEvent::Type type = event->type();

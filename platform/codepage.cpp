@@ -192,7 +192,8 @@ QString DecodeTextFileBytes(const QByteArray& bytes)
 
 QString DecodeUtf8OrTextFileBytes(const QByteArray& bytes)
 {
-    return IsValidUtf8(bytes) && !bytes.startsWith(Utf8Bom()) ? QString::fromUtf8(bytes) : DecodeTextFileBytes(bytes);
+    return IsValidUtf8(bytes) && !bytes.startsWith(Utf8Bom()) ? QString::fromUtf8(bytes)
+                                                              : DecodeTextFileBytes(bytes);
 }
 
 } // namespace tavo

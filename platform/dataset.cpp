@@ -1867,10 +1867,9 @@ void Dataset::placeRowAfterPost(Slot row)
     if (at >= 0)
         m_view.erase(m_view.begin() + at);
     if (!m_filtered || passesFilter(row)) {
-        auto pos = m_sortKeys.empty()
-                       ? m_view.begin() + qBound(0, at, int(m_view.size()))
-                       : std::upper_bound(m_view.begin(), m_view.end(), row,
-                                          [this](Slot a, Slot b) { return rowLess(a, b); });
+        auto pos = m_sortKeys.empty() ? m_view.begin() + qBound(0, at, int(m_view.size()))
+                                      : std::upper_bound(m_view.begin(), m_view.end(), row,
+                                                         [this](Slot a, Slot b) { return rowLess(a, b); });
         m_cursor = int(pos - m_view.begin());
         m_view.insert(pos, row);
     } else {

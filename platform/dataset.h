@@ -411,10 +411,10 @@ private:
     QSqlError m_lastSqlError; // of the last read, for OnOpenError
 
     std::vector<std::unique_ptr<Field>> m_fields;
-    RowStore m_store;             // values of every slot
-    std::vector<quint64> m_ids;   // bookmark id of every slot, rising
-    std::vector<Slot> m_rows;     // the rows in fetch order
-    std::vector<Slot> m_view;     // filtered and sorted
+    RowStore m_store;           // values of every slot
+    std::vector<quint64> m_ids; // bookmark id of every slot, rising
+    std::vector<Slot> m_rows;   // the rows in fetch order
+    std::vector<Slot> m_view;   // filtered and sorted
     quint64 m_nextId = 1;
     int m_cursor = -1;
     bool m_eof = true;
@@ -423,8 +423,8 @@ private:
     DatasetState m_state = DatasetState::Inactive;
     bool m_modified = false;
     std::vector<QVariant> m_buffer;
-    Slot m_insertRow = kNoSlot;       // the new row while inserting
-    int m_insertAt = -1;              // view index of the new row
+    Slot m_insertRow = kNoSlot; // the new row while inserting
+    int m_insertAt = -1;        // view index of the new row
     int m_cursorBeforeInsert = -1;
 
     int m_disableCount = 0;

@@ -4,9 +4,9 @@
 #include "platform/localpath.h"
 
 #include <QDir>
-#include <QHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <QStringDecoder>
 
@@ -286,8 +286,9 @@ QByteArray IniDocument::bytes() const
 
     if (m_encoding != IniEncoding::Ansi)
         return write(m_encoding, m_reencode);
-    const bool fits = std::all_of(lines.cbegin(), lines.cend(),
-                                  [](const Line* line) { return !line->raw.isNull() || FitsWindows1252(line->text); });
+    const bool fits = std::all_of(lines.cbegin(), lines.cend(), [](const Line* line) {
+        return !line->raw.isNull() || FitsWindows1252(line->text);
+    });
     if (fits) {
         const QByteArray ansi = write(IniEncoding::Ansi, m_reencode);
         // Bytes the next read would take for UTF-8 would come back as other
@@ -510,7 +511,8 @@ bool IniDocument::setValue(const QString& section, const QString& key, const QSt
             if (last->eol.isEmpty())
                 last->eol = m_lineEnd;
             if (!last->text.trimmed().isEmpty())
-                m_sections.last().lines << Line{QString(), QByteArrayLiteral(""), m_lineEnd, Kind::Other, false};
+                m_sections.last().lines
+                    << Line{QString(), QByteArrayLiteral(""), m_lineEnd, Kind::Other, false};
         }
         Section added;
         added.lines << Line{QLatin1Char('[') + section.trimmed() + QLatin1Char(']'), QByteArray(), m_lineEnd,

@@ -39,34 +39,77 @@ const Api& api();
 // Whether the library could be loaded.
 bool Available();
 
-inline CURLcode global_init(long flags) { return api().global_init(flags); }
-inline CURL* easy_init() { return api().easy_init(); }
-template <class T>
-CURLcode easy_setopt(CURL* handle, CURLoption option, T value)
+inline CURLcode global_init(long flags)
+{
+    return api().global_init(flags);
+}
+inline CURL* easy_init()
+{
+    return api().easy_init();
+}
+template <class T> CURLcode easy_setopt(CURL* handle, CURLoption option, T value)
 {
     return api().easy_setopt(handle, option, value);
 }
-template <class T>
-CURLcode easy_getinfo(CURL* handle, CURLINFO info, T value)
+template <class T> CURLcode easy_getinfo(CURL* handle, CURLINFO info, T value)
 {
     return api().easy_getinfo(handle, info, value);
 }
-inline CURLcode easy_perform(CURL* handle) { return api().easy_perform(handle); }
-inline void easy_reset(CURL* handle) { api().easy_reset(handle); }
-inline void easy_cleanup(CURL* handle) { api().easy_cleanup(handle); }
-inline const char* easy_strerror(CURLcode code) { return api().easy_strerror(code); }
-inline CURLM* multi_init() { return api().multi_init(); }
-inline CURLMcode multi_add_handle(CURLM* multi, CURL* handle) { return api().multi_add_handle(multi, handle); }
-inline CURLMcode multi_remove_handle(CURLM* multi, CURL* handle) { return api().multi_remove_handle(multi, handle); }
-inline CURLMcode multi_perform(CURLM* multi, int* running) { return api().multi_perform(multi, running); }
+inline CURLcode easy_perform(CURL* handle)
+{
+    return api().easy_perform(handle);
+}
+inline void easy_reset(CURL* handle)
+{
+    api().easy_reset(handle);
+}
+inline void easy_cleanup(CURL* handle)
+{
+    api().easy_cleanup(handle);
+}
+inline const char* easy_strerror(CURLcode code)
+{
+    return api().easy_strerror(code);
+}
+inline CURLM* multi_init()
+{
+    return api().multi_init();
+}
+inline CURLMcode multi_add_handle(CURLM* multi, CURL* handle)
+{
+    return api().multi_add_handle(multi, handle);
+}
+inline CURLMcode multi_remove_handle(CURLM* multi, CURL* handle)
+{
+    return api().multi_remove_handle(multi, handle);
+}
+inline CURLMcode multi_perform(CURLM* multi, int* running)
+{
+    return api().multi_perform(multi, running);
+}
 inline CURLMcode multi_poll(CURLM* multi, curl_waitfd extra[], unsigned int count, int timeoutMs, int* ready)
 {
     return api().multi_poll(multi, extra, count, timeoutMs, ready);
 }
-inline CURLMsg* multi_info_read(CURLM* multi, int* left) { return api().multi_info_read(multi, left); }
-inline CURLMcode multi_cleanup(CURLM* multi) { return api().multi_cleanup(multi); }
-inline curl_slist* slist_append(curl_slist* list, const char* text) { return api().slist_append(list, text); }
-inline void slist_free_all(curl_slist* list) { api().slist_free_all(list); }
-inline curl_version_info_data* version_info(CURLversion age) { return api().version_info(age); }
+inline CURLMsg* multi_info_read(CURLM* multi, int* left)
+{
+    return api().multi_info_read(multi, left);
+}
+inline CURLMcode multi_cleanup(CURLM* multi)
+{
+    return api().multi_cleanup(multi);
+}
+inline curl_slist* slist_append(curl_slist* list, const char* text)
+{
+    return api().slist_append(list, text);
+}
+inline void slist_free_all(curl_slist* list)
+{
+    api().slist_free_all(list);
+}
+inline curl_version_info_data* version_info(CURLversion age)
+{
+    return api().version_info(age);
+}
 
 } // namespace tavo::libcurl

@@ -1,14 +1,14 @@
 #include "platform/localpath.h"
 
 #include "platform/inifile.h"
-#include "platform/winenv.h"
 #include "platform/pathdelimiters.h"
+#include "platform/winenv.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QHash>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryFile>
@@ -193,8 +193,7 @@ struct Seen
 
 // Appends the components of `rest` to `root`, matching case where needed;
 // ".." stops at `root`. `windowsNames` drops what Windows drops of a name.
-QString resolveBelow(const QString& root, const QString& rest, bool windowsNames = true,
-                     Seen* seen = nullptr)
+QString resolveBelow(const QString& root, const QString& rest, bool windowsNames = true, Seen* seen = nullptr)
 {
     QStringList names = components(rest);
     if (windowsNames) {
@@ -257,7 +256,7 @@ QString resolveBelow(const QString& root, const QString& rest, bool windowsNames
     QString path = root;
     bool exists = QFileInfo::exists(root);
     if (!exists)
-        keep = false; // nothing to stamp that would tell when it comes
+        keep = false;          // nothing to stamp that would tell when it comes
     qsizetype depth = 0;       // the names walked
     bool parentExists = false; // every name but the last was there
     for (const QString& part : std::as_const(parts)) {
@@ -401,7 +400,9 @@ QString localPath(const QString& path, Seen* seen)
     // \\server\share\rest: ".." in the rest stops at the share.
     if (path.size() >= 2 && path.at(0) == QLatin1Char('\\') && isSeparator(path.at(1))) {
         const QStringList parts = components(path.mid(2));
-        const auto shareName = [&](int i) { return i < parts.size() ? windowsComponent(parts.at(i)) : QString(); };
+        const auto shareName = [&](int i) {
+            return i < parts.size() ? windowsComponent(parts.at(i)) : QString();
+        };
         const QString server = shareName(0);
         const QString share = shareName(1);
         const bool named = !server.isEmpty() && !share.isEmpty() && !server.startsWith(QLatin1Char('.')) &&
@@ -444,7 +445,8 @@ LocalFileState LocalFileStatus(const QString& path)
     state.exists = true;
     state.isDir = S_ISDIR(st.st_mode);
     state.size = st.st_size;
-    state.modified = QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
+    state.modified =
+        QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
     state.device = st.st_dev;
     state.inode = st.st_ino;
     return state;
@@ -521,7 +523,8 @@ bool ReplaceLocalFile(const QString& localFile, const QByteArray& bytes, QString
     QTemporaryFile file(localFile + QStringLiteral(".XXXXXX"));
     if (file.open() && file.write(bytes) == bytes.size() && file.flush()) {
         file.close();
-        if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(localFile).constData()) == 0) {
+        if (::rename(QFile::encodeName(file.fileName()).constData(),
+                     QFile::encodeName(localFile).constData()) == 0) {
             file.setAutoRemove(false);
             return true;
         }
@@ -555,8 +558,9 @@ QStringList LocalSubfolderNames(const QString& localFolder)
     bool links = false;
     QStringList names;
     const QFileInfoList entries =
-        QDir(localFolder).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden,
-                                        QDir::Name | QDir::IgnoreCase);
+        QDir(localFolder)
+            .entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden,
+                           QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& entry : entries) {
         links = links || entry.isSymLink();
         if (entry.isDir())

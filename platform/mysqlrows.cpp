@@ -36,8 +36,8 @@ MysqlRows::MysqlRows(const QSqlQuery& query)
         return;
     const QVariant handle = query.result() ? query.result()->handle() : QVariant();
     // The driver registers the type under the struct's own name.
-    if (!handle.isValid() || (qstrcmp(handle.typeName(), "MYSQL_RES*") != 0 &&
-                              qstrcmp(handle.typeName(), "st_mysql_res*") != 0))
+    if (!handle.isValid() ||
+        (qstrcmp(handle.typeName(), "MYSQL_RES*") != 0 && qstrcmp(handle.typeName(), "st_mysql_res*") != 0))
         return;
     auto* result = *static_cast<MYSQL_RES* const*>(handle.constData());
     // Only a stored result holds its rows; a prepared query hands out its

@@ -27,8 +27,8 @@ public:
     const char* value(int column, qsizetype* length) const;
 
 private:
-    void* m_result = nullptr;   // MYSQL_RES
-    char** m_row = nullptr;     // MYSQL_ROW
+    void* m_result = nullptr; // MYSQL_RES
+    char** m_row = nullptr;   // MYSQL_ROW
     const unsigned long* m_lengths = nullptr;
     unsigned int m_columns = 0;
 };

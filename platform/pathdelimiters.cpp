@@ -49,4 +49,4 @@ QString WithoutTrailingSlash(QString path)
     return path;
 }
 
-}
+} // namespace tavo

@@ -46,4 +46,4 @@ QStringList FoldDotSegments(const QStringList& names);
 // name characters here and stay.
 QString WithoutTrailingSlash(QString path);
 
-}
+} // namespace tavo

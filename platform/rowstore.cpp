@@ -19,9 +19,9 @@ constexpr size_t kMaxBlocks = 1u << (32 - kOffsetBits);
 constexpr size_t kFirstBlock = 256;
 
 // Places 0, 1 and 2 are never a text's: they mark the nulls.
-constexpr quint32 kTypedNull = 0;    // the column's null, as the server sends it
-constexpr quint32 kInvalid = 1;      // an invalid QVariant (a value never set)
-constexpr quint32 kNullString = 2;   // a non-null QVariant holding a null QString
+constexpr quint32 kTypedNull = 0;  // the column's null, as the server sends it
+constexpr quint32 kInvalid = 1;    // an invalid QVariant (a value never set)
+constexpr quint32 kNullString = 2; // a non-null QVariant holding a null QString
 constexpr quint32 kFirstPlace = 3;
 
 // Null marks of the fixed-size columns.
@@ -87,7 +87,8 @@ struct RowStore::Column
             blocks.back().used >= kOffsetLimit) {
             if (blocks.size() >= kMaxBlocks)
                 return false;
-            const size_t next = blocks.empty() ? kFirstBlock : std::min<size_t>(kOffsetLimit, blocks.back().size * 2);
+            const size_t next =
+                blocks.empty() ? kFirstBlock : std::min<size_t>(kOffsetLimit, blocks.back().size * 2);
             Block b;
             b.size = std::max(next, n + (blocks.empty() ? kFirstPlace : 0));
             b.data.reset(new char[b.size]);

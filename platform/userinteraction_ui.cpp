@@ -136,7 +136,8 @@ void QtUserInteraction::TimedMessage(const QString& text, int milliseconds)
     box.exec();
 }
 
-bool QtUserInteraction::InputQuery(const QString& caption, const QString& prompt, QString& value, bool password)
+bool QtUserInteraction::InputQuery(const QString& caption, const QString& prompt, QString& value,
+                                   bool password)
 {
     QInputDialog dialog(parentWidget());
     dialog.setWindowTitle(title(caption));

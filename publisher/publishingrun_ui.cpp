@@ -9,11 +9,11 @@
 #include "foundation/strings.h"
 #include "platform/hooks.h"
 #include "platform/localpath.h"
+#include "platform/pathdelimiters.h"
 #include "platform/userinteraction.h"
 #include "settings/globals.h"
 #include "settings/pathgetters.h"
 #include "settings/projectfolders.h"
-#include "platform/pathdelimiters.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -93,16 +93,23 @@ public:
         const bool yes = readYes();
         std::fprintf(stderr, "%s\n", yes ? "ja" : "nee");
         std::fflush(stderr);
-        m_log(QStringLiteral("Vraag: %1 %2").arg(request.text, yes ? QStringLiteral("Ja") : QStringLiteral("Nee")));
+        m_log(QStringLiteral("Vraag: %1 %2")
+                  .arg(request.text, yes ? QStringLiteral("Ja") : QStringLiteral("Nee")));
         return yes ? mrYes : mrNo;
     }
-    void TimedMessage(const QString& text, int milliseconds) override { m_next.TimedMessage(text, milliseconds); }
+    void TimedMessage(const QString& text, int milliseconds) override
+    {
+        m_next.TimedMessage(text, milliseconds);
+    }
     bool InputQuery(const QString& caption, const QString& prompt, QString& value, bool password) override
     {
         return m_next.InputQuery(caption, prompt, value, password);
     }
     QString OpenFileName(const FileDialogRequest& request) override { return m_next.OpenFileName(request); }
-    QStringList OpenFileNames(const FileDialogRequest& request) override { return m_next.OpenFileNames(request); }
+    QStringList OpenFileNames(const FileDialogRequest& request) override
+    {
+        return m_next.OpenFileNames(request);
+    }
     QString SaveFileName(const FileDialogRequest& request) override { return m_next.SaveFileName(request); }
     QString SelectFolder(const QString& title, const QString& start) override
     {
@@ -112,7 +119,9 @@ public:
 private:
     static bool readYes()
     {
-        struct stat st{};
+        struct stat st
+        {
+        };
         if (fstat(STDIN_FILENO, &st) != 0)
             return false;
         if (!isatty(STDIN_FILENO) && !S_ISFIFO(st.st_mode) && !S_ISSOCK(st.st_mode))
@@ -125,8 +134,8 @@ private:
         if (n <= 0)
             return false;
         const QString answer = QString::fromLocal8Bit(line, n).trimmed().toLower();
-        return answer == QLatin1String("j") || answer == QLatin1String("ja") || answer == QLatin1String("y")
-               || answer == QLatin1String("yes");
+        return answer == QLatin1String("j") || answer == QLatin1String("ja") ||
+               answer == QLatin1String("y") || answer == QLatin1String("yes");
     }
 
     static constexpr int kAnswerWaitMs = 120000;
@@ -307,8 +316,9 @@ bool TPublishingRun::PublishAutoremote()
     const bool ok = m_form->PublishAuto();
     if (!ok) {
         // a server command failed: the caller reports it
-        const QString reason = m_form->LastUploadError.isEmpty() ? QStringLiteral("geen verbinding met de server")
-                                                                 : m_form->LastUploadError;
+        const QString reason = m_form->LastUploadError.isEmpty()
+                                   ? QStringLiteral("geen verbinding met de server")
+                                   : m_form->LastUploadError;
         m_failure = QStringLiteral("Tavopubl:%1: publiceren mislukt: %2").arg(GetCurrentPrnr(), reason);
         return false;
     }
@@ -329,8 +339,8 @@ bool TPublishingRun::PublishAutoremote()
     m_form->ShowNotification(QStringLiteral("Tavopubl:") + GetCurrentPrnr() + QStringLiteral(": ") + summary,
                              QStringLiteral("Finished"));
     summary = PublisherRunState().Loguploadstr;
-    m_form->StatusLog(QStringLiteral("TFormTavoFTP.PublishAutoremote GetcurrentPrnr=") + GetCurrentPrnr()
-                      + QStringLiteral(": ") + summary);
+    m_form->StatusLog(QStringLiteral("TFormTavoFTP.PublishAutoremote GetcurrentPrnr=") + GetCurrentPrnr() +
+                      QStringLiteral(": ") + summary);
     return true;
 }
 
@@ -341,8 +351,10 @@ QString TPublishingRun::logFilePath() const
     // line on standard error says it is.
     const QString folder = GetrootPubl();
     if (!folder.isEmpty())
-        return WithTrailingDelimiter(folder, u'\\', EmptyFolder::GetsDelimiter) + QStringLiteral("publlog.txt");
-    return WithTrailingDelimiter(GetVekUserAppDataPathLocal(), u'\\', EmptyFolder::GetsDelimiter) + QStringLiteral("tavopubl\\publlog.txt");
+        return WithTrailingDelimiter(folder, u'\\', EmptyFolder::GetsDelimiter) +
+               QStringLiteral("publlog.txt");
+    return WithTrailingDelimiter(GetVekUserAppDataPathLocal(), u'\\', EmptyFolder::GetsDelimiter) +
+           QStringLiteral("tavopubl\\publlog.txt");
 }
 
 void TPublishingRun::SaveLog()

@@ -110,9 +110,8 @@ QImage TAboutBox::ShippedSplashPicture()
     // A binary PPM of exactly the splash's size, stored uncompressed: its
     // pixels are used where the resource lies, without a decoder.
     const QResource resource(QStringLiteral(":/settings/splash.ppm"));
-    const QByteArray header =
-        QByteArrayLiteral("P6\n") + QByteArray::number(kSplashSize.width()) + ' ' +
-        QByteArray::number(kSplashSize.height()) + QByteArrayLiteral("\n255\n");
+    const QByteArray header = QByteArrayLiteral("P6\n") + QByteArray::number(kSplashSize.width()) + ' ' +
+                              QByteArray::number(kSplashSize.height()) + QByteArrayLiteral("\n255\n");
     const qsizetype lineBytes = 3 * kSplashSize.width();
     if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression ||
         resource.size() != header.size() + lineBytes * kSplashSize.height())
@@ -120,8 +119,8 @@ QImage TAboutBox::ShippedSplashPicture()
     const auto* data = reinterpret_cast<const char*>(resource.data());
     if (QByteArrayView(data, header.size()) != header)
         return {};
-    return QImage(reinterpret_cast<const uchar*>(data) + header.size(), kSplashSize.width(), kSplashSize.height(),
-                  lineBytes, QImage::Format_RGB888);
+    return QImage(reinterpret_cast<const uchar*>(data) + header.size(), kSplashSize.width(),
+                  kSplashSize.height(), lineBytes, QImage::Format_RGB888);
 }
 
 bool TAboutBox::DrawsInTheShippedFont()

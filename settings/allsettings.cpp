@@ -65,7 +65,7 @@ void initTavoOverride(const QString& AFilename)
     const int shownWidth = ini.ValueExists(company, QStringLiteral("NumberDisplaywidth"))
                                ? num("Company", "NumberDisplaywidth", s.Def_nrbrDisplayWidth)
                            : ini.ValueExists(company, QStringLiteral("numberwidth")) ? s.Def_nrbr
-                                                                                      : s.Def_nrbrDisplayWidth;
+                                                                                     : s.Def_nrbrDisplayWidth;
     s.Def_nrbrDisplayWidth = num("Company", "Def_nrbrDisplayWidth", shownWidth);
     s.MyCompanyWebDocsLocation = str("Company", "MyCompanyWebDocsLocation", s.MyCompanyWebDocsLocation);
     read.AutoWriteStructure = ini.ReadBool(QStringLiteral("Company"), QStringLiteral("AutoWriteStructure"),
@@ -219,7 +219,8 @@ void AllInOneSettingsTell(QStringList& AStrings)
 {
     const TSettingsGlobals& g = Globals();
     AStrings << QStringLiteral(";AllInOneSettingsTell") + QString(28, QLatin1Char('-'));
-    SettingsFilenamesTell(AStrings, g.ThisSystem.FilenameIni, g.ThisCompany.FilenameIni, g.ThisUser.FilenameIni);
+    SettingsFilenamesTell(AStrings, g.ThisSystem.FilenameIni, g.ThisCompany.FilenameIni,
+                          g.ThisUser.FilenameIni);
     g.ThisUser.Tell(AStrings);
     g.ThisCompany.Tell(AStrings);
     g.ThisSystem.Tell(AStrings);

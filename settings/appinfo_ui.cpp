@@ -14,15 +14,15 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QTableWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QPointer>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -104,7 +104,8 @@ TFormAppInfo::TFormAppInfo(QWidget* parent) : QDialog(parent)
     BitBtnHasUpdate->setToolTip(QStringLiteral("Toont de nieuwste gepubliceerde versie"));
     ButtonUpdateElevationRequired = new QPushButton(QStringLiteral("Do Update"), info);
     ButtonUpdateElevationRequired->setObjectName(QStringLiteral("ButtonUpdateElevationRequired"));
-    ButtonUpdateElevationRequired->setToolTip(QStringLiteral("Installeert de nieuwste versie van dit programma"));
+    ButtonUpdateElevationRequired->setToolTip(
+        QStringLiteral("Installeert de nieuwste versie van dit programma"));
     BitBtn1 = new QPushButton(QStringLiteral("OK"), info);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setDefault(true);
@@ -147,7 +148,8 @@ TFormAppInfo::TFormAppInfo(QWidget* parent) : QDialog(parent)
     Updater.Status = [this](const QString& text) { userinfo(text); };
     ButtonUpdateElevationRequired->setVisible(IsServerInstallation(Updater.ProgramPath));
     connect(BitBtnHasUpdate, &QPushButton::clicked, this, [this] { BitBtnHasUpdateClick(); });
-    connect(ButtonUpdateElevationRequired, &QPushButton::clicked, this, [this] { ButtonUpdateElevationRequiredClick(); });
+    connect(ButtonUpdateElevationRequired, &QPushButton::clicked, this,
+            [this] { ButtonUpdateElevationRequiredClick(); });
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
     connect(BtnCheckUpdates, &QPushButton::clicked, this, [this] { BtnFNCCheckUpdatesClick(); });
 }
@@ -160,8 +162,9 @@ void TFormAppInfo::showEvent(QShowEvent* event)
 
 QString TFormAppInfo::GetThisversion() const
 {
-    return Updater.ProgramPath == QCoreApplication::applicationFilePath() ? tavo::GetThisversion()
-                                                                          : GetFileversionOf(Updater.ProgramPath);
+    return Updater.ProgramPath == QCoreApplication::applicationFilePath()
+               ? tavo::GetThisversion()
+               : GetFileversionOf(Updater.ProgramPath);
 }
 
 void TFormAppInfo::FormShow()
@@ -330,13 +333,14 @@ void TFormAppInfo::OnFileProgress(const QString& url, qint64 position, qint64 si
 
 void TFormAppInfo::OnFileDownloaded(const QString& url, long statusCode)
 {
-    Memo1->appendPlainText(QStringLiteral("Finished downloading ") + url + QStringLiteral(" - Status code: ") +
-                           QString::number(statusCode));
+    Memo1->appendPlainText(QStringLiteral("Finished downloading ") + url +
+                           QStringLiteral(" - Status code: ") + QString::number(statusCode));
 }
 
 TFormAppInfo* FormAppInfoOf(QWidget* mainWindow)
 {
-    auto* form = mainWindow->findChild<TFormAppInfo*>(QStringLiteral("FormAppInfo"), Qt::FindDirectChildrenOnly);
+    auto* form =
+        mainWindow->findChild<TFormAppInfo*>(QStringLiteral("FormAppInfo"), Qt::FindDirectChildrenOnly);
     return form ? form : new TFormAppInfo(mainWindow);
 }
 

@@ -184,7 +184,8 @@ bool VerifyUpdateSignature(const QByteArray& data, const QByteArray& signature, 
     };
     QByteArray sig = signature;
     if (sig.size() != 64) {
-        const auto decoded = QByteArray::fromBase64Encoding(signature.trimmed(), QByteArray::AbortOnBase64DecodingErrors);
+        const auto decoded =
+            QByteArray::fromBase64Encoding(signature.trimmed(), QByteArray::AbortOnBase64DecodingErrors);
         sig = decoded ? *decoded : QByteArray();
     }
     if (sig.size() != 64)
@@ -222,7 +223,8 @@ QString TSelfUpdate::programFileNameLower() const
 
 QString TSelfUpdate::ProgramUrl() const
 {
-    return (BaseUrl.isEmpty() ? UpdateBaseUrl() : BaseUrl) + QStringLiteral("mysql/") + programFileNameLower();
+    return (BaseUrl.isEmpty() ? UpdateBaseUrl() : BaseUrl) + QStringLiteral("mysql/") +
+           programFileNameLower();
 }
 
 QString TSelfUpdate::GetLatestVersionFromWeb(bool quiet, QString* error, long* statusCode)
@@ -266,7 +268,8 @@ bool TSelfUpdate::DownloadWithStatus(const QString& url, const QString& file, QS
     const bool ok = DownloadToFile(url, file, error, &report);
     if (FileDownloaded)
         FileDownloaded(url, report.StatusCode);
-    status(url + QStringLiteral(" loading finished") + (ok ? QStringLiteral("result=true") : QStringLiteral("result=false")));
+    status(url + QStringLiteral(" loading finished") +
+           (ok ? QStringLiteral("result=true") : QStringLiteral("result=false")));
     return ok;
 }
 
@@ -288,7 +291,8 @@ QString TSelfUpdate::GetlatestversionFromAppsRoot(const QString& appsRoot) const
     const QString apps = LocalPath(appsRoot);
     if (apps.isEmpty() || QDir(programFolder).canonicalPath() == QDir(apps).canonicalPath())
         return {};
-    return VersionFromVersionFile(readLocalFile(QDir(apps).filePath(VersionFileName(ProgramPath)), 64 * 1024));
+    return VersionFromVersionFile(
+        readLocalFile(QDir(apps).filePath(VersionFileName(ProgramPath)), 64 * 1024));
 }
 
 bool TSelfUpdate::forceUpdate(const QString& newVersion)
@@ -324,7 +328,8 @@ bool TSelfUpdate::forceUpdate(const QString& newVersion)
     }
 
     // 1. The new file, beside the program so that the swap is one rename.
-    const QString download = program.dir().filePath(QLatin1Char('.') + program.fileName() + QStringLiteral(".download"));
+    const QString download =
+        program.dir().filePath(QLatin1Char('.') + program.fileName() + QStringLiteral(".download"));
     const QString signatureFile = GetTempDir() + name + QStringLiteral(".sig");
     auto cleanUp = [&] {
         QFile::remove(download);
@@ -333,8 +338,8 @@ bool TSelfUpdate::forceUpdate(const QString& newVersion)
     auto failInstall = [&](const QString& reason) {
         cleanUp();
         LogLine(reason);
-        ShowMessage(QStringLiteral("Error installing file!") + name + QStringLiteral("->") + path + QLatin1Char('\r') +
-                    reason);
+        ShowMessage(QStringLiteral("Error installing file!") + name + QStringLiteral("->") + path +
+                    QLatin1Char('\r') + reason);
         return false;
     };
     status(QStringLiteral("downloading version ") + newVersion + QStringLiteral("..."));
@@ -362,8 +367,8 @@ bool TSelfUpdate::forceUpdate(const QString& newVersion)
     // 5. The version file beside it; its outcome changes nothing.
     const QString versionFile = program.dir().filePath(program.completeBaseName() + QStringLiteral(".txt"));
     QFile::remove(versionFile);
-    const QString versionUrl = (BaseUrl.isEmpty() ? UpdateBaseUrl() : BaseUrl) + QStringLiteral("mysql/") +
-                               VersionFileName(path);
+    const QString versionUrl =
+        (BaseUrl.isEmpty() ? UpdateBaseUrl() : BaseUrl) + QStringLiteral("mysql/") + VersionFileName(path);
     DownloadWithStatus(versionUrl, versionFile, &why);
     ShowMessage(QStringLiteral("Version ") + newVersion + QStringLiteral(": installed \n\rPlease Restart"));
     return true;
@@ -371,14 +376,16 @@ bool TSelfUpdate::forceUpdate(const QString& newVersion)
 
 // ---- version files of the build machine ----
 
-bool WriteUpdateControlFile(const QString& controlFile, const QString& programFileName, const QString& fileVersion)
+bool WriteUpdateControlFile(const QString& controlFile, const QString& programFileName,
+                            const QString& fileVersion)
 {
     QFile::remove(LocalPath(controlFile));
     const QString base = UpdateBaseUrl();
     const QString stem = QFileInfo(programFileName).completeBaseName();
     TMemIniFile ini(controlFile);
     ini.WriteString(QStringLiteral("update_win"), QStringLiteral("newfileversion"), fileVersion);
-    ini.WriteString(QStringLiteral("update_win"), QStringLiteral("localversion"), QStringLiteral("{App}/") + programFileName);
+    ini.WriteString(QStringLiteral("update_win"), QStringLiteral("localversion"),
+                    QStringLiteral("{App}/") + programFileName);
     ini.WriteString(QStringLiteral("files_win"), QStringLiteral("count"), QStringLiteral("1"));
     ini.WriteString(QStringLiteral("file1_win"), QStringLiteral("newfileversion"), fileVersion);
     ini.WriteString(QStringLiteral("file1_win"), QStringLiteral("url"), base + stem + QStringLiteral(".zip"));

@@ -9,8 +9,8 @@
 #include "platform/hooks.h"
 #include "platform/inifile.h"
 #include "platform/localpath.h"
-#include "platform/userinteraction.h"
 #include "platform/pathdelimiters.h"
+#include "platform/userinteraction.h"
 
 #include <QFile>
 #include <QFileInfo>

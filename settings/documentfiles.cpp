@@ -10,12 +10,12 @@
 #include "platform/dataset.h"
 #include "platform/hooks.h"
 #include "platform/localpath.h"
+#include "platform/pathdelimiters.h"
 #include "platform/userinteraction.h"
 #include "settings/globals.h"
 #include "settings/projectfolders.h"
 #include "settings/tavorows.h"
 #include "settings/tavouser.h"
-#include "platform/pathdelimiters.h"
 
 #include <QDir>
 

@@ -19,11 +19,12 @@ namespace tavo {
 
 namespace {
 const char* const kNoTester = "Verbinding testen kan alleen in het programma Tavo zelf";
-const char* const kTesterTip = "Maakt verbinding met de velden zoals ze nu zijn ingevuld en toont het antwoord van de server";
+const char* const kTesterTip =
+    "Maakt verbinding met de velden zoals ze nu zijn ingevuld en toont het antwoord van de server";
 } // namespace
 
-TFtpConnectionFields::TFtpConnectionFields(QWidget* parent, QFormLayout* form, QLineEdit* site, QLineEdit* user,
-                                           QLineEdit* password)
+TFtpConnectionFields::TFtpConnectionFields(QWidget* parent, QFormLayout* form, QLineEdit* site,
+                                           QLineEdit* user, QLineEdit* password)
     : QObject(parent), m_site(site), m_user(user), m_password(password)
 {
     CheckBoxFtpTls = new QCheckBox(QStringLiteral("Beveiligde verbinding (TLS)"), parent);
@@ -36,8 +37,9 @@ TFtpConnectionFields::TFtpConnectionFields(QWidget* parent, QFormLayout* form, Q
     caRow->setContentsMargins(0, 0, 0, 0);
     EditFtpCaFile = new QLineEdit(parent);
     EditFtpCaFile->setObjectName(QStringLiteral("EditFtpCaFile"));
-    EditFtpCaFile->setToolTip(QStringLiteral("Het certificaat (CA-bestand, PEM) waarmee de server wordt gecontroleerd; "
-                                             "leeg: de vertrouwde certificaten van het systeem"));
+    EditFtpCaFile->setToolTip(
+        QStringLiteral("Het certificaat (CA-bestand, PEM) waarmee de server wordt gecontroleerd; "
+                       "leeg: de vertrouwde certificaten van het systeem"));
     EditFtpCaFile->setPlaceholderText(QStringLiteral("<vertrouwde certificaten van het systeem>"));
     BtnFtpCaFile = new QToolButton(parent);
     BtnFtpCaFile->setObjectName(QStringLiteral("BtnFtpCaFile"));

@@ -27,7 +27,8 @@ public:
     // `site`, `user` and `password` are the dialog's own account fields; the
     // new rows are added to `form` (in `parent`), the test button is left for
     // the dialog to place.
-    TFtpConnectionFields(QWidget* parent, QFormLayout* form, QLineEdit* site, QLineEdit* user, QLineEdit* password);
+    TFtpConnectionFields(QWidget* parent, QFormLayout* form, QLineEdit* site, QLineEdit* user,
+                         QLineEdit* password);
 
     // The check "Verbinding testen" runs (nullptr: the button is disabled
     // and says why).

@@ -171,8 +171,7 @@ bool TTavoRec::KeyLocate(Dataset& ADataset, const QString& CurrentmenuTitle)
     if (names.isEmpty())
         return false;
 
-    const QString v0 = KeyValue[0].toString(), v1 = KeyValue[1].toString(),
-                  v2 = KeyValue[2].toString();
+    const QString v0 = KeyValue[0].toString(), v1 = KeyValue[1].toString(), v2 = KeyValue[2].toString();
     bool found = false;
     try {
         // The remembered values as they were read, so a date or a number is

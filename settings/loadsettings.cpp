@@ -52,7 +52,8 @@ void readCompanyAndSystem(const QString& file)
     TSettingsGlobals& g = Globals();
     guardedRead([&] { g.ThisCompany.IniRead(file); });
     guardedRead([&] { g.ThisSystem.IniRead(file); });
-    RefuseNonServerFolder(QStringLiteral("FTProot in %1").arg(file), g.ThisSystem.FtpRoot, ServerFolderKind::Root);
+    RefuseNonServerFolder(QStringLiteral("FTProot in %1").arg(file), g.ThisSystem.FtpRoot,
+                          ServerFolderKind::Root);
 }
 
 // Copies every file of the source folder tree (hidden ones too) to the same
@@ -207,7 +208,8 @@ void LoadSettings(const QString& AApplicationNameDir, const QString& AApplicatio
     QString chosen = userIni.isEmpty() ? ResolveUserIni(kMainProgram, kMainProgram) : userIni;
     UserProfileProvision();
     guardedRead([&] { g.ThisUser.IniRead(chosen); });
-    RefuseNonServerFolder(QStringLiteral("FTPdir in %1").arg(chosen), g.ThisUser.MyFtpDir, ServerFolderKind::Folder);
+    RefuseNonServerFolder(QStringLiteral("FTPdir in %1").arg(chosen), g.ThisUser.MyFtpDir,
+                          ServerFolderKind::Folder);
     if (GetApplicationName() != kMainProgram) {
         chosen = ResolveUserIni(AApplicationNameDir, AApplicationNameIni);
         UserProfileProvision();

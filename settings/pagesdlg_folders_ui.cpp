@@ -20,8 +20,8 @@
 #include "foundation/strings.h"
 #include "platform/hooks.h"
 #include "platform/localpath.h"
-#include "platform/userinteraction.h"
 #include "platform/pathdelimiters.h"
+#include "platform/userinteraction.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,8 +35,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
-#include <QRegularExpression>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -47,8 +47,9 @@ namespace {
 
 enum ArchiveColumn { ColName = 0, ColWork = 1, ColWorkBytes = 2, ColArchive = 3, ColArchiveBytes = 4 };
 
-const QStringList kArchiveTitles = {QStringLiteral("Naam"), QStringLiteral("Werkmaplocatie"), QStringLiteral("Bytes"),
-                                    QStringLiteral("Archief locatie"), QStringLiteral("Bytes")};
+const QStringList kArchiveTitles = {QStringLiteral("Naam"), QStringLiteral("Werkmaplocatie"),
+                                    QStringLiteral("Bytes"), QStringLiteral("Archief locatie"),
+                                    QStringLiteral("Bytes")};
 
 QString tableCell(const QTableWidget* table, int row, int col)
 {
@@ -76,8 +77,9 @@ QString lastPart(const QString& path)
 // Asked where the folder's file system has no trash.
 bool confirmPermanentDelete(const QString& folder)
 {
-    return MessageDlg(folder + QStringLiteral(" staat niet op een plek met prullenbak.\r\nDefinitief verwijderen ?"),
-                      MsgDlgType::mtWarning, mbYesNo) == mrYes;
+    return MessageDlg(
+               folder + QStringLiteral(" staat niet op een plek met prullenbak.\r\nDefinitief verwijderen ?"),
+               MsgDlgType::mtWarning, mbYesNo) == mrYes;
 }
 
 QString joinFolder(const QString& folder, const QString& name)
@@ -248,8 +250,9 @@ void TPagesDlg::CreateProjectDirs(const QString& project)
     ReportText = QStringLiteral("De volgende mappen zijn gemaakt:");
     QStringList failures;
     auto make = [&](const QString& folder) {
-        const QString error = IsAbsoluteLocation(folder) ? CreateDirTree(folder)
-                                                         : QStringLiteral("Error Creating:") + folder + QLatin1Char('<');
+        const QString error = IsAbsoluteLocation(folder)
+                                  ? CreateDirTree(folder)
+                                  : QStringLiteral("Error Creating:") + folder + QLatin1Char('<');
         if (error.isEmpty())
             ReportText += QStringLiteral("\r\n") + folder;
         else
@@ -272,7 +275,8 @@ void TPagesDlg::CreateProjectDirs(const QString& project)
         grid.setRowCount(row + 1);
         grid.setCell(ColName, row, templates.at(r).first);
         grid.setCell(ColWork, row, folder);
-        grid.setCell(ColArchive, row, archief.isEmpty() ? QString() : joinFolder(archief, templates.at(r).first));
+        grid.setCell(ColArchive, row,
+                     archief.isEmpty() ? QString() : joinFolder(archief, templates.at(r).first));
     }
     StringGridToTable(grid, *StringGrid1);
     if (!failures.isEmpty()) {
@@ -286,14 +290,16 @@ void TPagesDlg::CreateProjectLinks(const QString& project)
     const TFolderTemplates templates = FolderTemplates();
     setWindowTitle(project);
     const QString index = FolderTemplateValue(templates, QStringLiteral("Index"), project);
-    const QString created = IsAbsoluteLocation(index) ? CreateDirTree(index)
-                                                      : QStringLiteral("Error Creating:") + index + QLatin1Char('<');
+    const QString created = IsAbsoluteLocation(index)
+                                ? CreateDirTree(index)
+                                : QStringLiteral("Error Creating:") + index + QLatin1Char('<');
     if (!created.isEmpty())
         ReportText += QStringLiteral("\r\nCreate Index: ") + created;
     ReportText += QStringLiteral("\r\nDe volgende Links zijn gemaakt:");
     if (created.isEmpty()) {
         for (int r = 1; r < templates.size(); ++r) {
-            const QString result = CreateLinkFile(templates.at(r).first, templates.at(r).second, index, project);
+            const QString result =
+                CreateLinkFile(templates.at(r).first, templates.at(r).second, index, project);
             if (result.startsWith(QLatin1String("CreateLinkFile(")))
                 ReportText += QStringLiteral("\r\nError: ") + result;
             else
@@ -320,7 +326,8 @@ void TPagesDlg::CreateUserProjectLink(const QString& project)
         ShowStatus(QStringLiteral("Geen favorietenmap: geen UserProjectlink gemaakt"));
         return;
     }
-    const QString link = favorites + QStringLiteral("\\Links\\projecten\\") + project + QStringLiteral(".lnk");
+    const QString link =
+        favorites + QStringLiteral("\\Links\\projecten\\") + project + QStringLiteral(".lnk");
     if (CreateShellLink(target, link, project, QString()) == 0)
         ShowStatus(QStringLiteral("Saved to: ") + link);
 }
@@ -360,8 +367,8 @@ QStringList TPagesDlg::RemovalRoots() const
     }
     add(EditArchiefLoc->text());
     const TTavoSystem& s = Globals().ThisSystem;
-    for (const QString& root : {s.IndexRoot, s.SearchRoot, s.IngekomenRoot, s.WerkRoot, s.HistoryRoot, s.Publroot,
-                                s.ScansRoot})
+    for (const QString& root :
+         {s.IndexRoot, s.SearchRoot, s.IngekomenRoot, s.WerkRoot, s.HistoryRoot, s.Publroot, s.ScansRoot})
         add(ExpandVariables(root));
     return roots;
 }
@@ -401,7 +408,8 @@ void TPagesDlg::EraseProjectDirs(const QString& project)
             continue;
         }
         QString line;
-        RemoveFolderToTrash(folder, [&folder] { return confirmPermanentDelete(folder); }, line);
+        RemoveFolderToTrash(
+            folder, [&folder] { return confirmPermanentDelete(folder); }, line);
         report << line;
     }
     ShowMessage(report.isEmpty() ? QStringLiteral("Geen bestaande mappen van %1 gevonden").arg(project)
@@ -432,7 +440,8 @@ void TPagesDlg::UpdateProjectArchief(const QString& prnr)
         grid.setRowCount(row + 1);
         grid.setCell(ColName, row, templates.at(r).first);
         grid.setCell(ColWork, row, work);
-        grid.setCell(ColArchive, row, archief.isEmpty() ? QString() : joinFolder(archief, templates.at(r).first));
+        grid.setCell(ColArchive, row,
+                     archief.isEmpty() ? QString() : joinFolder(archief, templates.at(r).first));
     }
     StringGridToTable(grid, *StringGrid1);
 }
@@ -440,10 +449,12 @@ void TPagesDlg::UpdateProjectArchief(const QString& prnr)
 void TPagesDlg::UpdateProjectDirs()
 {
     for (int r = 1; r < StringGrid1->rowCount(); ++r) {
-        for (const auto& [folderCol, sizeCol] : {std::pair{ColWork, ColWorkBytes}, {ColArchive, ColArchiveBytes}}) {
+        for (const auto& [folderCol, sizeCol] :
+             {std::pair{ColWork, ColWorkBytes}, {ColArchive, ColArchiveBytes}}) {
             const QString folder = tableCell(StringGrid1, r, folderCol);
-            const QString size =
-                IsAbsoluteLocation(folder) && LocalDirectoryExists(folder) ? FolderSizeText(FolderSize(folder)) : QString();
+            const QString size = IsAbsoluteLocation(folder) && LocalDirectoryExists(folder)
+                                     ? FolderSizeText(FolderSize(folder))
+                                     : QString();
             if (!StringGrid1->item(r, sizeCol))
                 StringGrid1->setItem(r, sizeCol, new QTableWidgetItem);
             StringGrid1->item(r, sizeCol)->setText(size);
@@ -465,15 +476,16 @@ bool TPagesDlg::archiveRow(int row, bool* stopped)
     const QString work = tableCell(StringGrid1, row, ColWork);
     const QString archive = tableCell(StringGrid1, row, ColArchive);
     if (work.isEmpty() || archive.isEmpty()) {
-        ShowStatus(QStringLiteral("%1: geen werkmap of archieflocatie").arg(tableCell(StringGrid1, row, ColName)));
+        ShowStatus(
+            QStringLiteral("%1: geen werkmap of archieflocatie").arg(tableCell(StringGrid1, row, ColName)));
         return false;
     }
     if (!StringGrid1->item(row, ColArchiveBytes))
         StringGrid1->setItem(row, ColArchiveBytes, new QTableWidgetItem);
     StringGrid1->item(row, ColArchiveBytes)->setText(QStringLiteral("Archiveren..."));
 
-    QProgressDialog progress(QStringLiteral("Archiveren %1 naar %2").arg(work, archive), QStringLiteral("Stoppen"), 0,
-                             1000, this);
+    QProgressDialog progress(QStringLiteral("Archiveren %1 naar %2").arg(work, archive),
+                             QStringLiteral("Stoppen"), 0, 1000, this);
     progress.setObjectName(QStringLiteral("ArchiveProgress"));
     progress.setWindowTitle(QStringLiteral("Archiveren"));
     progress.setWindowModality(Qt::WindowModal);
@@ -482,7 +494,8 @@ bool TPagesDlg::archiveRow(int row, bool* stopped)
     copy.Progress = [&progress](const TFolderCopyProgress& p) {
         const int value = p.bytesTotal > 0 ? static_cast<int>(p.bytesDone * 1000 / p.bytesTotal) : 1000;
         progress.setValue(std::min(value, 999));
-        progress.setLabelText(QStringLiteral("%1 van %2 bestanden\n%3").arg(p.filesDone).arg(p.filesTotal).arg(p.file));
+        progress.setLabelText(
+            QStringLiteral("%1 van %2 bestanden\n%3").arg(p.filesDone).arg(p.filesTotal).arg(p.file));
         QApplication::processEvents();
         return !progress.wasCanceled();
     };
@@ -491,12 +504,13 @@ bool TPagesDlg::archiveRow(int row, bool* stopped)
     if (stopped)
         *stopped = copy.Cancelled;
     if (copy.Cancelled) {
-        ShowStatus(QStringLiteral("Archiveren van %1 gestopt na %2 bestanden").arg(work).arg(copy.FilesCopied));
+        ShowStatus(
+            QStringLiteral("Archiveren van %1 gestopt na %2 bestanden").arg(work).arg(copy.FilesCopied));
         return false;
     }
     if (!ok) {
-        ShowMessage(QStringLiteral("Backup \"%1\" to \"%2\" failed").arg(work, archive) + QStringLiteral("\r\n") +
-                    copy.ErrorText);
+        ShowMessage(QStringLiteral("Backup \"%1\" to \"%2\" failed").arg(work, archive) +
+                    QStringLiteral("\r\n") + copy.ErrorText);
         return false;
     }
     StringGrid1->item(row, ColArchiveBytes)->setText(FolderSizeText(FolderSize(archive)));
@@ -544,7 +558,8 @@ void TPagesDlg::Wissen1Click()
         return;
     }
     QString report;
-    RemoveFolderToTrash(folder, [&folder] { return confirmPermanentDelete(folder); }, report);
+    RemoveFolderToTrash(
+        folder, [&folder] { return confirmPermanentDelete(folder); }, report);
     ShowMessage(report);
     UpdateProjectDirs();
 }
@@ -555,20 +570,23 @@ void TPagesDlg::installcheck(QStringList& lines)
 {
     const TSettingsGlobals& g = Globals();
     const QString program = QCoreApplication::applicationFilePath();
-    lines << QStringLiteral("Program:%1").arg(program) << QStringLiteral("Tavodrive:%1").arg(ExpandVariables(QStringLiteral("%TAVODRIVE%")))
+    lines << QStringLiteral("Program:%1").arg(program)
+          << QStringLiteral("Tavodrive:%1").arg(ExpandVariables(QStringLiteral("%TAVODRIVE%")))
           << QStringLiteral("Thisuser:%1").arg(g.ThisUser.FilenameIni)
           << QStringLiteral("ThisCompany:%1").arg(g.ThisCompany.CompanyInifilename)
           << QStringLiteral("ThisSystem:%1").arg(g.ThisSystem.FilenameIni)
           << QStringLiteral("Netwtavo:%1").arg(GetNetwTavoIni())
           << QStringLiteral("AppdataRV:%1").arg(ExpandVariables(QStringLiteral("%AppdataRV%\\")))
           << QStringLiteral("RootTemplates:%1").arg(ExpandRootPath(g.ThisSystem.TemplatesRoot))
-          << QStringLiteral("RootTemplatesWww:%1").arg(ExpandRootPath(g.ThisSystem.TemplatesRoot) + QStringLiteral("www\\"))
+          << QStringLiteral("RootTemplatesWww:%1")
+                 .arg(ExpandRootPath(g.ThisSystem.TemplatesRoot) + QStringLiteral("www\\"))
           << QStringLiteral("RootTempHtml:%1").arg(ExpandRootPath(g.ThisSystem.TempHtmlRoot));
     const QString ixi = AllInOneIxiFile(); // where the settings download puts it
     lines << (LocalFileExists(ixi) ? QStringLiteral("Overwrite by AlliniOne.Ixi:%1").arg(ixi)
                                    : QStringLiteral("No AllInOne.ixi"))
           << QString();
-    QString programFolder = g.ProgramsFolder.isEmpty() ? QCoreApplication::applicationDirPath() : g.ProgramsFolder;
+    QString programFolder =
+        g.ProgramsFolder.isEmpty() ? QCoreApplication::applicationDirPath() : g.ProgramsFolder;
     InstallCheckGroups(lines, programFolder, ExpandRootPath(g.ThisSystem.AppsRoot),
                        ExpandRootPath(g.ThisSystem.TemplatesRoot), g.ModelFiles);
 }
@@ -631,8 +649,9 @@ void TPagesDlg::BtnSaveIniCompanyClick()
     const QString file = desktopFile(QStringLiteral("ThisTavoCompany.ini"));
     if (file.isEmpty())
         return;
-    const QString seed = Globals().ThisCompany.CompanyInifilename.isEmpty() ? Globals().ThisCompanyDataPath
-                                                                            : Globals().ThisCompany.CompanyInifilename;
+    const QString seed = Globals().ThisCompany.CompanyInifilename.isEmpty()
+                             ? Globals().ThisCompanyDataPath
+                             : Globals().ThisCompany.CompanyInifilename;
     if (exportIni(seed, file, [](TMemIniFile& ini) {
             ini.EraseSection(QStringLiteral("Company"));
             Globals().ThisCompany.IniWriteVars(&ini);
@@ -654,8 +673,8 @@ void TPagesDlg::BtnSaveIniAllInOneClick()
     const QString ini = desktopFile(QStringLiteral("AllInOne.ini"));
     if (ini.isEmpty())
         return;
-    if (LocalFileExists(ini) &&
-        MessageDlg(ini + QStringLiteral(" overschrijven ?"), MsgDlgType::mtConfirmation, mbYesNoCancel) == mrYes) {
+    if (LocalFileExists(ini) && MessageDlg(ini + QStringLiteral(" overschrijven ?"),
+                                           MsgDlgType::mtConfirmation, mbYesNoCancel) == mrYes) {
         exportIni(GetNetwTavoIni(), ini, [](TMemIniFile& file) {
             file.EraseSection(QStringLiteral("Company"));
             Globals().ThisUser.IniWriteVars(&file);

@@ -148,12 +148,15 @@ QWidget* TPagesDlg::buildProfilesPage()
         action("ActionColInsert", QStringLiteral("Kolom invoegen"), &TPagesDlg::ActionColInsertExecute));
     columns->addAction(
         action("ActionColDelete", QStringLiteral("Kolom wissen"), &TPagesDlg::ActionColDeleteExecute));
-    columns->addAction(action("ActionColAdd", QStringLiteral("Kolom toevoegen"), &TPagesDlg::ActionColAddExecute));
-    columns->addAction(action("ActionColLess", QStringLiteral("Kolom minder"), &TPagesDlg::ActionColLessExecute));
+    columns->addAction(
+        action("ActionColAdd", QStringLiteral("Kolom toevoegen"), &TPagesDlg::ActionColAddExecute));
+    columns->addAction(
+        action("ActionColLess", QStringLiteral("Kolom minder"), &TPagesDlg::ActionColLessExecute));
     auto* rows = new QMenu(QStringLiteral("Rij"), StringGridOptions);
     rows->addAction(action("RowInsert", QStringLiteral("Rij invoegen"), &TPagesDlg::RowInsertExecute,
                            QStringLiteral("OP de huidige rij een rij invoegen")));
-    rows->addAction(action("ActionRowDelete", QStringLiteral("Rij Wissen"), &TPagesDlg::ActionRowDeleteExecute));
+    rows->addAction(
+        action("ActionRowDelete", QStringLiteral("Rij Wissen"), &TPagesDlg::ActionRowDeleteExecute));
     rows->addAction(action("ActionRowAdd", QStringLiteral("Rij toevoegen"), &TPagesDlg::ActionRowAddExecute));
     rows->addAction(action("ActionRowLess", QStringLiteral("Rij minder"), &TPagesDlg::ActionRowLessExecute,
                            QStringLiteral("Een regel minder")));
@@ -204,8 +207,9 @@ QWidget* TPagesDlg::buildCloudsPage()
     row->addStretch(1);
     BtnCloudsRead = addButton(row, page, "BtnCloudsRead", QStringLiteral("Clouds lezen"));
     BtnCloudsWrite = addButton(row, page, "BtnCloudsWrite", QStringLiteral("Clouds Opslaan"));
-    BtnCloudsSetDrives = addButton(row, page, "BtnCloudsSetDrives", QStringLiteral("Datalocatie naar Driveletter"),
-                                   QStringLiteral("Map actieve paths naar Driveletters"));
+    BtnCloudsSetDrives =
+        addButton(row, page, "BtnCloudsSetDrives", QStringLiteral("Datalocatie naar Driveletter"),
+                  QStringLiteral("Map actieve paths naar Driveletters"));
     connect(BtnCloudsRead, &QPushButton::clicked, this, [this] { ActionCloudsReadExecute(); });
     connect(BtnCloudsWrite, &QPushButton::clicked, this, [this] { ActionCloudsWriteExecute(); });
     connect(BtnCloudsSetDrives, &QPushButton::clicked, this, [this] { ActionCloudsSetDrivesExecute(); });
@@ -508,7 +512,8 @@ void TPagesDlg::showClouds()
 {
     StringGridData grid(10, 11, 0, 1);
     const QFontMetrics metrics(StringGridClouds->font());
-    Globals().MyClouds.ToStringGrid(grid, [metrics](const QString& text) { return metrics.horizontalAdvance(text); });
+    Globals().MyClouds.ToStringGrid(
+        grid, [metrics](const QString& text) { return metrics.horizontalAdvance(text); });
     StringGridToTable(grid, *StringGridClouds);
 }
 
@@ -589,7 +594,8 @@ void TPagesDlg::StringGridCloudsDblClick(int row, int column)
     QTableWidgetItem* item = StringGridClouds->item(row, column);
     QString start = item ? item->text() : QString();
     if ((row == 2 || row == 3) && !LocalDirectoryExists(start)) {
-        const QString env = GetEnvVar(row == 2 ? QStringLiteral("OnedriveBusiness") : QStringLiteral("Onedrive"));
+        const QString env =
+            GetEnvVar(row == 2 ? QStringLiteral("OnedriveBusiness") : QStringLiteral("Onedrive"));
         if (!env.isEmpty() && LocalDirectoryExists(env))
             start = env;
     }
@@ -666,7 +672,8 @@ void TPagesDlg::ReadIniVars(const QString& fileName)
     if (!ListBoxIniSections->currentItem())
         return;
     try {
-        ListBoxIniVars->addItems(openSettingsIni(fileName)->ReadSection(ListBoxIniSections->currentItem()->text()));
+        ListBoxIniVars->addItems(
+            openSettingsIni(fileName)->ReadSection(ListBoxIniSections->currentItem()->text()));
     } catch (const IniFileError&) {
         ShowTimedMessage(QStringLiteral("ReadIniVars (%1) failed").arg(fileName));
         return;
@@ -678,13 +685,16 @@ void TPagesDlg::ReadIniVars(const QString& fileName)
 void TPagesDlg::ReadIniValue(const QString& fileName, const QString& section, const QString& key)
 {
     if (!settingsFileExists(fileName)) {
-        ShowTimedMessage(QStringLiteral("ReadIniValue: section(%1,%2),  from %3 failed").arg(section, key, fileName));
+        ShowTimedMessage(
+            QStringLiteral("ReadIniValue: section(%1,%2),  from %3 failed").arg(section, key, fileName));
         return;
     }
     try {
-        EditIniValue->setText(ShownIniValue(key, openSettingsIni(fileName)->ReadString(section, key, QString())));
+        EditIniValue->setText(
+            ShownIniValue(key, openSettingsIni(fileName)->ReadString(section, key, QString())));
     } catch (const IniFileError&) {
-        ShowTimedMessage(QStringLiteral("ReadIniValue: section(%1,%2),  from %3 failed").arg(section, key, fileName));
+        ShowTimedMessage(
+            QStringLiteral("ReadIniValue: section(%1,%2),  from %3 failed").arg(section, key, fileName));
     }
 }
 

@@ -19,8 +19,8 @@
 #include "platform/codepage.h"
 #include "platform/hooks.h"
 #include "platform/localpath.h"
-#include "platform/userinteraction.h"
 #include "platform/pathdelimiters.h"
+#include "platform/userinteraction.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -89,8 +89,8 @@ private:
 };
 
 const char* const kPageCaptions[] = {
-    "Mijn Instellingen", "Instellingen", "Profiel", "WebLinks", "Clouds", "Initialisatie instellingen",
-    "Mappen && Links",   "Status",       "Results", "Archiveren"};
+    "Mijn Instellingen",          "Instellingen",    "Profiel", "WebLinks", "Clouds",
+    "Initialisatie instellingen", "Mappen && Links", "Status",  "Results",  "Archiveren"};
 
 } // namespace
 
@@ -116,8 +116,8 @@ TPagesDlg::TPagesDlg(QWidget* parent) : QDialog(parent)
     Results = buildResultsPage();
     TSArchiveren = buildArchivePage();
 
-    QWidget* pages[] = {MySettings, Instellingen, TSProfiel,       TSWebLinks, TSClouds,
-                        TabSheetIni, TSMappenEnLinks, TabSheetState, Results,  TSArchiveren};
+    QWidget* pages[] = {MySettings,  Instellingen,    TSProfiel,     TSWebLinks, TSClouds,
+                        TabSheetIni, TSMappenEnLinks, TabSheetState, Results,    TSArchiveren};
     for (int i = 0; i < 10; ++i) {
         // A tab caption shows "&&" as one ampersand, as the page's name has it.
         PageControl1->addTab(pages[i], QString::fromUtf8(kPageCaptions[i]));
@@ -151,16 +151,16 @@ QWidget* TPagesDlg::buildMySettingsPage()
     auto* userForm = new QFormLayout(user);
     EditUserUsername = addEdit(userForm, user, "EditUserUsername", QStringLiteral("Username"),
                                QStringLiteral("OS Username"), QStringLiteral("<Windows Username>"));
-    EditUserFirstName =
-        addEdit(userForm, user, "EditUserFirstName", QStringLiteral("Voornaam"), QStringLiteral("Your Firstname"));
-    EditUserLastname =
-        addEdit(userForm, user, "EditUserLastname", QStringLiteral("Achternaam"), QStringLiteral("Your Lastname"));
-    EditMyInitials =
-        addEdit(userForm, user, "EditMyInitials", QStringLiteral("Initialen"), QStringLiteral("your initials"));
+    EditUserFirstName = addEdit(userForm, user, "EditUserFirstName", QStringLiteral("Voornaam"),
+                                QStringLiteral("Your Firstname"));
+    EditUserLastname = addEdit(userForm, user, "EditUserLastname", QStringLiteral("Achternaam"),
+                               QStringLiteral("Your Lastname"));
+    EditMyInitials = addEdit(userForm, user, "EditMyInitials", QStringLiteral("Initialen"),
+                             QStringLiteral("your initials"));
     EditUserMyname = addEdit(userForm, user, "EditUserMyname", QStringLiteral("Naam"),
                              QStringLiteral("Your Displayed Name"));
-    EditUserEMail =
-        addEdit(userForm, user, "EditUserEMail", QStringLiteral("Email"), QStringLiteral("Your Email Address"));
+    EditUserEMail = addEdit(userForm, user, "EditUserEMail", QStringLiteral("Email"),
+                            QStringLiteral("Your Email Address"));
     EditUserAuthor = addEdit(userForm, user, "EditUserAuthor", QStringLiteral("Author"),
                              QStringLiteral("Signature RSS feeds : EmailAddress (your name)"));
     MemoAfzender = new QPlainTextEdit(user);
@@ -193,14 +193,15 @@ QWidget* TPagesDlg::buildMySettingsPage()
 
     auto* system = new QGroupBox(QStringLiteral("SYSTEM - settings"), page);
     auto* systemForm = new QFormLayout(system);
-    EditUserUserID =
-        addEdit(systemForm, system, "EditUserUserID", QStringLiteral("UserID"), QStringLiteral("Your User TavoID"));
+    EditUserUserID = addEdit(systemForm, system, "EditUserUserID", QStringLiteral("UserID"),
+                             QStringLiteral("Your User TavoID"));
     EditUserMenuOptions = addEdit(systemForm, system, "EditUserMenuOptions", QStringLiteral("MenuOptions"),
                                   QStringLiteral("MenuOptions"));
     EditUserMyProjects = addEdit(systemForm, system, "EditUserMyProjects", QStringLiteral("MyProjects"),
                                  QStringLiteral("Location of your My Projects"));
-    EditUserMyLastProject = addEdit(systemForm, system, "EditUserMyLastProject", QStringLiteral("Laatste project"),
-                                    QStringLiteral("Your latest selected project"));
+    EditUserMyLastProject =
+        addEdit(systemForm, system, "EditUserMyLastProject", QStringLiteral("Laatste project"),
+                QStringLiteral("Your latest selected project"));
     auto folderRow = [this, system, systemForm](const char* name, const QString& label, const QString& hint,
                                                 void (TPagesDlg::*pick)()) {
         auto* row = new QHBoxLayout;
@@ -223,8 +224,8 @@ QWidget* TPagesDlg::buildMySettingsPage()
     EditUserMyTavoport = folderRow("EditUserMyTavoport", QStringLiteral("Tavoport"),
                                    QStringLiteral("The Location of your Tavoport folder"),
                                    &TPagesDlg::EditUserMyTavoportDblClick);
-    EditUserMyDropBox = folderRow("EditUserMyDropBox", QStringLiteral("Dropbox"), QStringLiteral("My Dropbox folder"),
-                                  &TPagesDlg::EditUserMyDropBoxDblClick);
+    EditUserMyDropBox = folderRow("EditUserMyDropBox", QStringLiteral("Dropbox"),
+                                  QStringLiteral("My Dropbox folder"), &TPagesDlg::EditUserMyDropBoxDblClick);
     ComboBoxUserlevel = new QComboBox(system);
     ComboBoxUserlevel->setObjectName(QStringLiteral("ComboBoxUserlevel"));
     for (const char* item : kUserlevelItems)
@@ -256,12 +257,14 @@ QWidget* TPagesDlg::buildAccountsPage()
 
     auto* ftp = new QGroupBox(QStringLiteral("FTP - settings"), page);
     auto* ftpForm = new QFormLayout(ftp);
-    EditFTPsite = addEdit(ftpForm, ftp, "EditFTPsite", QStringLiteral("FTP site"), QStringLiteral("FTP site"));
+    EditFTPsite =
+        addEdit(ftpForm, ftp, "EditFTPsite", QStringLiteral("FTP site"), QStringLiteral("FTP site"));
     EditFTPusername =
         addEdit(ftpForm, ftp, "EditFTPusername", QStringLiteral("Gebruiker"), QStringLiteral("FTP username"));
-    EditFTPPassword1 = addPasswordEdit(ftpForm, ftp, "EditFTPPassword1", new QLabel(QStringLiteral("Wachtwoord"), ftp));
-    LabelFTPpassword2 =
-        new DoubleClickLabel(QStringLiteral("Herhaal wachtwoord"), ftp, [this] { LabelFTPpassword2DblClick(); });
+    EditFTPPassword1 =
+        addPasswordEdit(ftpForm, ftp, "EditFTPPassword1", new QLabel(QStringLiteral("Wachtwoord"), ftp));
+    LabelFTPpassword2 = new DoubleClickLabel(QStringLiteral("Herhaal wachtwoord"), ftp,
+                                             [this] { LabelFTPpassword2DblClick(); });
     LabelFTPpassword2->setObjectName(QStringLiteral("LabelFTPpassword2"));
     EditFTPpassword2 = addPasswordEdit(ftpForm, ftp, "EditFTPpassword2", LabelFTPpassword2);
     ButtonFTPTest = new QPushButton(QString::fromLatin1(kPairTest), ftp);
@@ -277,12 +280,14 @@ QWidget* TPagesDlg::buildAccountsPage()
 
     auto* sms = new QGroupBox(QStringLiteral("SMS - Settings"), page);
     auto* smsForm = new QFormLayout(sms);
-    EditSMSuser = addEdit(smsForm, sms, "EditSMSuser", QStringLiteral("Gebruiker"), QStringLiteral("Username Mollie"));
-    EditSMSFrom =
-        addEdit(smsForm, sms, "EditSMSFrom", QStringLiteral("Afzender"), QStringLiteral("Phonenumber Sender"));
-    EditSMSPassword1 = addPasswordEdit(smsForm, sms, "EditSMSPassword1", new QLabel(QStringLiteral("Wachtwoord"), sms));
-    EditSmsPassword2 =
-        addPasswordEdit(smsForm, sms, "EditSmsPassword2", new QLabel(QStringLiteral("Herhaal wachtwoord"), sms));
+    EditSMSuser =
+        addEdit(smsForm, sms, "EditSMSuser", QStringLiteral("Gebruiker"), QStringLiteral("Username Mollie"));
+    EditSMSFrom = addEdit(smsForm, sms, "EditSMSFrom", QStringLiteral("Afzender"),
+                          QStringLiteral("Phonenumber Sender"));
+    EditSMSPassword1 =
+        addPasswordEdit(smsForm, sms, "EditSMSPassword1", new QLabel(QStringLiteral("Wachtwoord"), sms));
+    EditSmsPassword2 = addPasswordEdit(smsForm, sms, "EditSmsPassword2",
+                                       new QLabel(QStringLiteral("Herhaal wachtwoord"), sms));
     ButtonSMStest = new QPushButton(QString::fromLatin1(kPairTest), sms);
     ButtonSMStest->setObjectName(QStringLiteral("ButtonSMStest"));
     ButtonSMStest->setToolTip(ButtonFTPTest->toolTip());
@@ -314,9 +319,9 @@ QWidget* TPagesDlg::buildStatePage()
     auto* layout = new QVBoxLayout(page);
     ValueListEditorState = new QTableWidget(page);
     ValueListEditorState->setObjectName(QStringLiteral("ValueListEditorState"));
-    const char* const states[][2] = {{"P", "Prematuur"},       {"C", "Controle"},  {"D", "Definitief"},
-                                     {"V", "Vervallen"},       {"1", "Top prioriteit"}, {"2", "Heel Belangrijk"},
-                                     {"3", "Belangrijk"},      {"4", "Doen"},      {"5", "Een keer doen"}};
+    const char* const states[][2] = {{"P", "Prematuur"},  {"C", "Controle"},       {"D", "Definitief"},
+                                     {"V", "Vervallen"},  {"1", "Top prioriteit"}, {"2", "Heel Belangrijk"},
+                                     {"3", "Belangrijk"}, {"4", "Doen"},           {"5", "Een keer doen"}};
     ValueListEditorState->setColumnCount(2);
     ValueListEditorState->setRowCount(static_cast<int>(std::size(states)));
     ValueListEditorState->setHorizontalHeaderLabels({QStringLiteral("Status"), QStringLiteral("Betekenis")});
@@ -356,8 +361,8 @@ QHBoxLayout* TPagesDlg::buildButtons()
         row->addWidget(b);
         return b;
     };
-    BtnSaveIniUser =
-        button("BtnSaveIniUser", QStringLiteral("SaveUser"), QStringLiteral("Save to: Desktop\\ThisTavoUser.ini"));
+    BtnSaveIniUser = button("BtnSaveIniUser", QStringLiteral("SaveUser"),
+                            QStringLiteral("Save to: Desktop\\ThisTavoUser.ini"));
     BtnSaveIniCompany = button("BtnSaveIniCompany", QStringLiteral("SaveCompany"),
                                QStringLiteral("Save to: Desktop\\ThisTavoCompany.ini"));
     BtnSaveIniSystem = button("BtnSaveIniSystem", QStringLiteral("SaveSystem"),
@@ -402,7 +407,8 @@ void TPagesDlg::FormShow()
     raise();
     activateWindow();
     // The exports are for the expert.
-    for (QPushButton* b : {BtnSaveIniUser, BtnSaveIniCompany, BtnSaveIniSystem, BtnSaveIniAllInOne, BtnWwwTemplate})
+    for (QPushButton* b :
+         {BtnSaveIniUser, BtnSaveIniCompany, BtnSaveIniSystem, BtnSaveIniAllInOne, BtnWwwTemplate})
         b->setVisible(g.ExpertMode);
     // The pages this user may see.
     PagecontrolTabsVisibilitySet(PagesVisibilityFor(g.ExpertMode, g.ThisUser.Userlevel));
@@ -438,8 +444,9 @@ void TPagesDlg::FormShow()
     // The download needs a downloader.
     const bool canDownload = static_cast<bool>(SettingsDownload);
     SpeedButtonDownload->setEnabled(canDownload);
-    SpeedButtonDownload->setToolTip(canDownload ? QStringLiteral("Instellingen downloaden met uw e-mailadres")
-                                                : QStringLiteral("Instellingen downloaden volgt in een volgende versie"));
+    SpeedButtonDownload->setToolTip(
+        canDownload ? QStringLiteral("Instellingen downloaden met uw e-mailadres")
+                    : QStringLiteral("Instellingen downloaden volgt in een volgende versie"));
     // The sender of the user's letters.
     loadAfzender();
 }
@@ -484,8 +491,8 @@ void TPagesDlg::MySettingsShow()
     EditUserMyTavoport->setText(u.MyTavoPort);
     EditUserMyDropBox->setText(u.MyDropbox);
     // A level outside the list (levels are bit sets) selects nothing.
-    ComboBoxUserlevel->setCurrentIndex(u.Userlevel >= 0 && u.Userlevel < ComboBoxUserlevel->count() ? u.Userlevel
-                                                                                                     : -1);
+    ComboBoxUserlevel->setCurrentIndex(
+        u.Userlevel >= 0 && u.Userlevel < ComboBoxUserlevel->count() ? u.Userlevel : -1);
     EditFTPsite->setText(u.MyFtpSite);
     EditFTPusername->setText(u.MyFtpUser);
     EditFTPPassword1->setText(u.MyFtpPassword);
@@ -592,7 +599,8 @@ bool TPagesDlg::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TPagesDlg::addValueListButtons(QTableWidget* list, QBoxLayout* row, const char* addName, const char* deleteName)
+void TPagesDlg::addValueListButtons(QTableWidget* list, QBoxLayout* row, const char* addName,
+                                    const char* deleteName)
 {
     auto* add = new QPushButton(QStringLiteral("Regel toevoegen"), this);
     add->setObjectName(QString::fromLatin1(addName));
@@ -627,7 +635,8 @@ void TPagesDlg::loadAfzender()
 {
     QString text;
     if (!ReadSettingsText(AfzenderFile(), text)) {
-        const QString folder = WithTrailingDelimiter(GetVekUserAppDataPath(), u'\\', EmptyFolder::GetsDelimiter);
+        const QString folder =
+            WithTrailingDelimiter(GetVekUserAppDataPath(), u'\\', EmptyFolder::GetsDelimiter);
         ShowMessage(folder + QString::fromLatin1(kAfzenderFileName) + QStringLiteral(" Not found"));
         return;
     }
@@ -640,8 +649,8 @@ void TPagesDlg::saveAfzender()
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     if (!SaveLinesToFile(AfzenderFile(), lines)) {
-        ShowMessage(QStringLiteral("Application settings / afzender could not be saved") + QStringLiteral("\n\r") +
-                    AfzenderFile());
+        ShowMessage(QStringLiteral("Application settings / afzender could not be saved") +
+                    QStringLiteral("\n\r") + AfzenderFile());
     }
     Globals().ThisUser.MyInitials = EditMyInitials->text();
 }
@@ -703,7 +712,8 @@ void TPagesDlg::EditUserMyTavoportDblClick()
 
 void TPagesDlg::EditUserMyDropBoxDblClick()
 {
-    const QString folder = SelectFolder(QStringLiteral("Selecteer Dropboxmap"), GetEnvVar(QStringLiteral("userprofile")));
+    const QString folder =
+        SelectFolder(QStringLiteral("Selecteer Dropboxmap"), GetEnvVar(QStringLiteral("userprofile")));
     if (!folder.isEmpty())
         EditUserMyDropBox->setText(folder);
 }
@@ -748,8 +758,8 @@ bool TPagesDlg::SettingsDownloadStart(const QString& address, QStringList& lines
 
 void TPagesDlg::SettingsDownloadAsk()
 {
-    QString address = Globals().ThisUser.MyEmail.isEmpty() ? QStringLiteral("naam@bedrijf.nl")
-                                                           : Globals().ThisUser.MyEmail;
+    QString address =
+        Globals().ThisUser.MyEmail.isEmpty() ? QStringLiteral("naam@bedrijf.nl") : Globals().ThisUser.MyEmail;
     if (!InputQuery(QStringLiteral("Your LoginCredentials"), QStringLiteral("Emailadress"), address))
         return;
     QStringList lines;
@@ -806,7 +816,8 @@ int ActionMaintananceExecute(QWidget* mainWindow, const TPagesDlgHost& host)
     TPagesDlg* dialog = PagesDlgOf(mainWindow);
     // The project field: the current project's index folder name, else its number.
     const QString prnr = GetCurrentPrnr();
-    const QString indexFolder = prnr.isEmpty() ? QString() : FirstMatchInDir(GetRootIndex(), prnr + QLatin1Char('*'));
+    const QString indexFolder =
+        prnr.isEmpty() ? QString() : FirstMatchInDir(GetRootIndex(), prnr + QLatin1Char('*'));
     dialog->EditPrnr->setText(indexFolder.isEmpty() ? prnr : QFileInfo(LocalPath(indexFolder)).fileName());
     dialog->PageControl1->setCurrentIndex(0);
     LogLine(QStringLiteral("Opening PagesDlg"));

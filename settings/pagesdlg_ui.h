@@ -36,7 +36,8 @@ namespace tavo {
 class StringGridData;
 
 inline constexpr const char* kAfzenderFileName = "afzender.txt";
-inline constexpr const char* kUserlevelItems[] = {"0 Readonly", "1 Starter", "2 junior", "3 Senior", "4 Expert"};
+inline constexpr const char* kUserlevelItems[] = {"0 Readonly", "1 Starter", "2 junior", "3 Senior",
+                                                  "4 Expert"};
 
 class TFtpAccountTester;
 class TFtpConnectionFields;
@@ -314,7 +315,8 @@ private:
     void loadWebLinks();
     void showClouds();
     // "Regel toevoegen" and "Regel wissen" under a name/value list.
-    void addValueListButtons(QTableWidget* list, QBoxLayout* row, const char* addName, const char* deleteName);
+    void addValueListButtons(QTableWidget* list, QBoxLayout* row, const char* addName,
+                             const char* deleteName);
     QWidget* buildResultsPage();
     QHBoxLayout* buildButtons();
     void pairPress(QPushButton* button, QLineEdit* first, QLineEdit* second, bool ftp);

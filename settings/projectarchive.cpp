@@ -1,9 +1,9 @@
 #include "settings/projectarchive.h"
 
+#include "foundation/pathtemplates.h"
 #include "settings/clouds.h"
 #include "settings/pathgetters.h"
 #include "settings/settingsdialog.h"
-#include "foundation/pathtemplates.h"
 
 #include "foundation/formatsettings.h"
 #include "foundation/strings.h"
@@ -80,7 +80,8 @@ TFolderTemplates ReadFolderTemplates(bool* found)
     QString text;
     const bool read = ReadSettingsText(AppValuesFilePath(), text);
     const TFolderTemplates templates =
-        read ? FolderTemplatesFromLines(text.split(QRegularExpression(QStringLiteral("\r?\n")))) : TFolderTemplates();
+        read ? FolderTemplatesFromLines(text.split(QRegularExpression(QStringLiteral("\r?\n"))))
+             : TFolderTemplates();
     if (found)
         *found = read;
     return templates.isEmpty() ? DefaultFolderTemplates() : templates;
@@ -171,7 +172,8 @@ TFolderRemoval RemoveFolderToTrash(const QString& folder, const std::function<bo
         const QFileInfo moved(inTrash);
         QDir().rename(moved.absoluteFilePath(), local);
         const QDir base(moved.absoluteDir().absoluteFilePath(QStringLiteral("..")));
-        QFile::remove(base.absoluteFilePath(QStringLiteral("info/") + moved.fileName() + QStringLiteral(".trashinfo")));
+        QFile::remove(
+            base.absoluteFilePath(QStringLiteral("info/") + moved.fileName() + QStringLiteral(".trashinfo")));
         base.rmdir(QStringLiteral("files"));
         base.rmdir(QStringLiteral("info"));
     }
@@ -258,7 +260,8 @@ bool TFolderCopy::Run(const QString& source, const QString& target)
         while (true) {
             const qint64 n = in.read(buffer.data(), buffer.size());
             if (n < 0 || (n > 0 && out.write(buffer.constData(), n) != n)) {
-                abandon(QStringLiteral("%1 kan niet gekopieerd worden naar %2").arg(file, destination), ErrorText);
+                abandon(QStringLiteral("%1 kan niet gekopieerd worden naar %2").arg(file, destination),
+                        ErrorText);
                 return false;
             }
             if (n == 0)
@@ -272,7 +275,8 @@ bool TFolderCopy::Run(const QString& source, const QString& target)
             }
         }
         out.close();
-        if (out.error() != QFileDevice::NoError || (QFile::exists(destination) && !QFile::remove(destination)) ||
+        if (out.error() != QFileDevice::NoError ||
+            (QFile::exists(destination) && !QFile::remove(destination)) ||
             !QFile::rename(partial, destination)) {
             QFile::remove(partial);
             ErrorText = QStringLiteral("%1 kan niet geschreven worden").arg(destination);
@@ -355,12 +359,14 @@ void InstallCheckGroups(QStringList& lines, const QString& programFolder, const 
     const curl_version_info_data* curl = libcurl::version_info(CURLVERSION_NOW);
     const bool curlLoaded = curl && curl->version;
     checkItem(lines, curlLoaded,
-              curlLoaded ? QStringLiteral("libcurl %1").arg(QString::fromLatin1(curl->version)) : QStringLiteral("libcurl"),
+              curlLoaded ? QStringLiteral("libcurl %1").arg(QString::fromLatin1(curl->version))
+                         : QStringLiteral("libcurl"),
               QStringLiteral("libcurl"));
     const QString pdftk = QStandardPaths::findExecutable(QStringLiteral("pdftk"));
-    checkItem(lines, !pdftk.isEmpty(), pdftk.isEmpty() ? QStringLiteral("pdftk") : pdftk, QStringLiteral("PATH"));
-    const QString theme =
-        QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("icons/Adwaita/index.theme"));
+    checkItem(lines, !pdftk.isEmpty(), pdftk.isEmpty() ? QStringLiteral("pdftk") : pdftk,
+              QStringLiteral("PATH"));
+    const QString theme = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                                                 QStringLiteral("icons/Adwaita/index.theme"));
     checkItem(lines, !theme.isEmpty(), QStringLiteral("icon theme Adwaita"),
               QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation).join(QLatin1Char(';')) +
                   QStringLiteral("/icons"));
@@ -373,13 +379,13 @@ void InstallCheckGroups(QStringList& lines, const QString& programFolder, const 
     checkGroup(lines, templatesRoot, QStringList(modelFiles) << QStringLiteral("mail.oft"));
     const QString www = WithTrailingDelimiter(templatesRoot, u'\\', EmptyFolder::GetsDelimiter);
     checkGroup(lines, www + QStringLiteral("www\\"),
-               {QStringLiteral("panorama.jpg"), QStringLiteral("projectlogo.jpg"), QStringLiteral("#bs4index.html"),
-                QStringLiteral("#indexleft.html"), QStringLiteral("#BS4index0.html"),
-                QStringLiteral("#home$index.html"), QStringLiteral("#indexnavbar.html"),
-                QStringLiteral("#itavomenu.html"), QStringLiteral("#sitemap.html"),
-                QStringLiteral("#tavogallery.html"), QStringLiteral("#tavoindex.html"),
-                QStringLiteral("#tavomediagallery.html"), QStringLiteral("#tavotable.html"),
-                QStringLiteral("#tavotable2.html")});
+               {QStringLiteral("panorama.jpg"), QStringLiteral("projectlogo.jpg"),
+                QStringLiteral("#bs4index.html"), QStringLiteral("#indexleft.html"),
+                QStringLiteral("#BS4index0.html"), QStringLiteral("#home$index.html"),
+                QStringLiteral("#indexnavbar.html"), QStringLiteral("#itavomenu.html"),
+                QStringLiteral("#sitemap.html"), QStringLiteral("#tavogallery.html"),
+                QStringLiteral("#tavoindex.html"), QStringLiteral("#tavomediagallery.html"),
+                QStringLiteral("#tavotable.html"), QStringLiteral("#tavotable2.html")});
 }
 
 } // namespace tavo

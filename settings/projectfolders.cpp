@@ -6,13 +6,13 @@
 #include "foundation/strings.h"
 #include "platform/hooks.h"
 #include "platform/localpath.h"
-#include "platform/userinteraction.h"
 #include "platform/pathdelimiters.h"
+#include "platform/userinteraction.h"
 
 #include <QDir>
 
-#include <algorithm>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace tavo {
 
@@ -85,9 +85,12 @@ QString FindSubdirByPrefix(const QString& Aroot, const QString& Aname)
     const QStringList names = LocalSubfolderNames(LocalPath(root));
     // A plain name that no folder has in any case is no folder below the
     // root; any other name is looked up as a path.
-    const bool plain = !Aname.isEmpty() && !Aname.contains(QLatin1Char('\\')) && !Aname.contains(QLatin1Char('/')) &&
-                       !Aname.endsWith(QLatin1Char('.')) && !Aname.endsWith(QLatin1Char(' '));
-    const auto sameName = [&Aname](const QString& name) { return name.compare(Aname, Qt::CaseInsensitive) == 0; };
+    const bool plain = !Aname.isEmpty() && !Aname.contains(QLatin1Char('\\')) &&
+                       !Aname.contains(QLatin1Char('/')) && !Aname.endsWith(QLatin1Char('.')) &&
+                       !Aname.endsWith(QLatin1Char(' '));
+    const auto sameName = [&Aname](const QString& name) {
+        return name.compare(Aname, Qt::CaseInsensitive) == 0;
+    };
     if ((!plain || std::any_of(names.cbegin(), names.cend(), sameName)) && LocalDirectoryExists(root + Aname))
         return root + Aname;
     const QString withBlank = Aname + QLatin1Char(' ');

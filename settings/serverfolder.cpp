@@ -23,15 +23,18 @@ bool isServerFolder(const QString& value, ServerFolderKind kind)
 
 } // namespace
 
-QString ServerFolderProblem(const QString& label, const QString& value, ServerFolderKind kind, const QString& example)
+QString ServerFolderProblem(const QString& label, const QString& value, ServerFolderKind kind,
+                            const QString& example)
 {
     if (isServerFolder(value, kind))
         return QString();
     const QString expected = example.isEmpty() ? QStringLiteral("/httpdocs/") : example;
-    const QString form = kind == ServerFolderKind::Root
-                             ? QStringLiteral("een map op de FTP-server die met \"/\" begint en eindigt, zoals \"%1\"")
-                             : QStringLiteral("een map op de FTP-server die met \"/\" begint, zoals \"%1\"");
-    return QStringLiteral("%1: \"%2\" is geen servermap; verwacht wordt %3").arg(label, value, form.arg(expected));
+    const QString form =
+        kind == ServerFolderKind::Root
+            ? QStringLiteral("een map op de FTP-server die met \"/\" begint en eindigt, zoals \"%1\"")
+            : QStringLiteral("een map op de FTP-server die met \"/\" begint, zoals \"%1\"");
+    return QStringLiteral("%1: \"%2\" is geen servermap; verwacht wordt %3")
+        .arg(label, value, form.arg(expected));
 }
 
 bool RefuseNonServerFolder(const QString& label, QString& value, ServerFolderKind kind)

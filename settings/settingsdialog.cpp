@@ -72,14 +72,16 @@ QStringList ListCloudFormulas(const TMyclouds& clouds, const QString& prnr)
 
 QStringList ValueListSort(QStringList lines)
 {
-    std::stable_sort(lines.begin(), lines.end(),
-                     [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    std::stable_sort(lines.begin(), lines.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
     return lines;
 }
 
 QString IniSectionLine(const QString& user, const QString& file, const QString& section)
 {
-    return QStringList{user, file, section, QLatin1Char('[') + section + QLatin1Char(']')}.join(QLatin1Char('\t'));
+    return QStringList{user, file, section, QLatin1Char('[') + section + QLatin1Char(']')}.join(
+        QLatin1Char('\t'));
 }
 
 QString IniValueLine(const QString& user, const QString& file, const QString& section, const QString& key,

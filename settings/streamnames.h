@@ -23,4 +23,4 @@ inline bool IsIncomingStream(const QString& stream, Qt::CaseSensitivity cs = Qt:
     return stream.compare(QLatin1String(kStreamIngekomen), cs) == 0;
 }
 
-}
+} // namespace tavo

@@ -153,8 +153,8 @@ QString TTavoContact::AsTableRow(const Dataset& ADataset)
     QString name = HtmlEscape(naam1);
     const QString site = ContactWebsiteUrl(www, QStringLiteral("http://"));
     if (!site.isEmpty())
-        name = QStringLiteral("<a href=\"") + HtmlEscape(site) + QStringLiteral("\" target=\"_blank\">") + name +
-               QStringLiteral("</a>");
+        name = QStringLiteral("<a href=\"") + HtmlEscape(site) + QStringLiteral("\" target=\"_blank\">") +
+               name + QStringLiteral("</a>");
     QString person = HtmlEscape(naam2);
     if (isColumnChecked(ADataset, "voornaam") && !voornaam.isEmpty())
         person += QStringLiteral(" (") + HtmlEscape(voornaam) + QLatin1Char(')');

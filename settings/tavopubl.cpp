@@ -183,7 +183,8 @@ bool TTavoPubl::IniWrite(const QString& Afilename) const
 namespace {
 
 // Where a template is kept: the web templates folder or the project's own.
-QString templateTarget(const TPublTemplate& entry, const QString& projectFolder, const QString& templatesFolder)
+QString templateTarget(const TPublTemplate& entry, const QString& projectFolder,
+                       const QString& templatesFolder)
 {
     return (entry.inTemplatesFolder ? templatesFolder : projectFolder) +
            PublTemplateTargetName(QString::fromLatin1(entry.source));

@@ -7,9 +7,9 @@
 #include "foundation/html.h"
 #include "foundation/strings.h"
 #include "platform/dataset.h"
+#include "platform/pathdelimiters.h"
 #include "settings/globals.h"
 #include "settings/projectfolders.h"
-#include "platform/pathdelimiters.h"
 
 #include <utility>
 

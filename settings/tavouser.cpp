@@ -211,9 +211,9 @@ void TTavoUser::readSharedKeys(TCustomIniFile* Ini)
     MyFtpPasswords = Ini->ReadString(kFtp, QStringLiteral("FTPpasswords"), MyFtpPasswords);
     MyFtpDir = Ini->ReadString(kFtp, QStringLiteral("FTPdir"), MyFtpDir);
     MyFtpProjTemplDir = Ini->ReadString(kFtp, QStringLiteral("ProjTemplDir"), MyFtpProjTemplDir);
-    MyFtpTls = Ini->ReadString(kFtp, QStringLiteral("FtpTls"), MyFtpTls ? QStringLiteral("1") : QStringLiteral("0"))
-                   .trimmed()
-               != QLatin1String("0");
+    MyFtpTls =
+        Ini->ReadString(kFtp, QStringLiteral("FtpTls"), MyFtpTls ? QStringLiteral("1") : QStringLiteral("0"))
+            .trimmed() != QLatin1String("0");
     MyFtpCaFile = Ini->ReadString(kFtp, QStringLiteral("FtpCaFile"), MyFtpCaFile);
 }
 
@@ -531,7 +531,8 @@ void writeAccounts(TCustomIniFile* Ini, const TTavoUser& user, bool tell)
     Ini->WriteString(kFtp, QStringLiteral("FTPpasswords"), user.MyFtpPasswords);
     Ini->WriteString(kFtp, QStringLiteral("FTPdir"), user.MyFtpDir);
     Ini->WriteString(kFtp, QStringLiteral("ProjTemplDir"), user.MyFtpProjTemplDir);
-    Ini->WriteString(kFtp, QStringLiteral("FtpTls"), user.MyFtpTls ? QStringLiteral("1") : QStringLiteral("0"));
+    Ini->WriteString(kFtp, QStringLiteral("FtpTls"),
+                     user.MyFtpTls ? QStringLiteral("1") : QStringLiteral("0"));
     Ini->WriteString(kFtp, QStringLiteral("FtpCaFile"), user.MyFtpCaFile);
 }
 

@@ -18,9 +18,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <QUrl>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QUrl>
 
 namespace tavo {
 
@@ -94,7 +94,8 @@ static bool DownloadSettingsFile(const QString& url, const QString& file, QStrin
 
 QString GetWwwTemplate(const QString& AName, bool AShowNotice)
 {
-    const QString path = isBareName(AName) ? PathJoin(expandSettingsPath(GetRootTemplatesWww()), AName) : AName;
+    const QString path =
+        isBareName(AName) ? PathJoin(expandSettingsPath(GetRootTemplatesWww()), AName) : AName;
     if (LocalFileExists(path))
         return path;
     if (AShowNotice)
@@ -145,7 +146,8 @@ bool DownloadWwwTemplate(const QString& AFilename)
     }
     if (!ok)
         LogLine(error);
-    ShowMessageAtTopLeft((ok ? QStringLiteral("Downloaded:%1") : QStringLiteral("Download failed:%1")).arg(AFilename));
+    ShowMessageAtTopLeft(
+        (ok ? QStringLiteral("Downloaded:%1") : QStringLiteral("Download failed:%1")).arg(AFilename));
     return ok;
 }
 
@@ -197,7 +199,8 @@ bool ReadDecryptedSettings(const QString& AFilename, QString* error)
     // From the first reader on, the run's settings may hold the package's.
     g.SettingsPackageRead = true;
     QString why;
-    const bool ok = g.ThisSystem.IniEncryptedRead(AFilename, &why) && g.ThisUser.IniEncryptedRead(AFilename, &why) &&
+    const bool ok = g.ThisSystem.IniEncryptedRead(AFilename, &why) &&
+                    g.ThisUser.IniEncryptedRead(AFilename, &why) &&
                     g.ThisCompany.IniEncryptedRead(AFilename, &why);
     if (!ok) {
         LogLine(why);
@@ -309,8 +312,8 @@ QString WebUserLookup(const QString& AEmail)
         // "#", "%" never change the address asked for).
         parts.user = QString::fromLatin1(
             QUrl::toPercentEncoding(AEmail.left(at).trimmed().replace(QLatin1Char('.'), QLatin1Char('_'))));
-        parts.domain = QString::fromLatin1(
-            QUrl::toPercentEncoding(AEmail.mid(at + 1).trimmed().replace(QLatin1Char('.'), QLatin1Char('_'))));
+        parts.domain = QString::fromLatin1(QUrl::toPercentEncoding(
+            AEmail.mid(at + 1).trimmed().replace(QLatin1Char('.'), QLatin1Char('_'))));
     }
     const QString folder = CompanyFolderUrl(parts, false);
     const QString url = folder + QStringLiteral("login.txt");
@@ -326,7 +329,8 @@ QString WebUserLookup(const QString& AEmail)
         return {};
     const QString line = ParseWebUserLine(QString::fromUtf8(file.read(64 * 1024)), AEmail);
     if (line.isEmpty())
-        LogLine(QStringLiteral("Download <") + AEmail + QStringLiteral("> gives no line for this address:") + url);
+        LogLine(QStringLiteral("Download <") + AEmail + QStringLiteral("> gives no line for this address:") +
+                url);
     return line;
 }
 
@@ -383,8 +387,8 @@ bool OpenMailto(const QString& ATo, const QString& ASubject, const QString& ABod
     return ShellOpen(MailtoUrl(ATo, ASubject, ABody, ACc, ABcc));
 }
 
-bool OpenMailtoIfAddress(const QString& ATo, const QString& ASubject, const QString& ABody, const QString& ACc,
-                         const QString& ABcc)
+bool OpenMailtoIfAddress(const QString& ATo, const QString& ASubject, const QString& ABody,
+                         const QString& ACc, const QString& ABcc)
 {
     return !ATo.isEmpty() && OpenMailto(ATo, ASubject, ABody, ACc, ABcc);
 }
@@ -498,8 +502,10 @@ QString GetManualPageUrl()
     const QString group = GroupManualPageUrl();
     const QString domain = DeploymentSetting(kManualGroupMailDomainVariable);
     bool inGroup = false;
-    for (const QString& name : DeploymentSetting(kManualGroupUsersVariable).split(QLatin1Char(','), Qt::SkipEmptyParts))
-        inGroup = inGroup || (!user.Username.isEmpty() && name.trimmed().compare(user.Username, Qt::CaseInsensitive) == 0);
+    for (const QString& name :
+         DeploymentSetting(kManualGroupUsersVariable).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        inGroup = inGroup || (!user.Username.isEmpty() &&
+                              name.trimmed().compare(user.Username, Qt::CaseInsensitive) == 0);
     if (!domain.isEmpty() && user.MyEmail.contains(QLatin1Char('@') + domain))
         inGroup = true;
     return inGroup && !group.isEmpty() ? group : ManualPageUrl();
@@ -508,7 +514,8 @@ QString GetManualPageUrl()
 bool AllUsersIniWrite(const QString& AFilename)
 {
     if (!LocalFileExists(AFilename)) {
-        if (MessageDlg(QStringLiteral("Filename:") + AFilename + QStringLiteral("\" bestaat niet. aanmaken ?"),
+        if (MessageDlg(QStringLiteral("Filename:") + AFilename +
+                           QStringLiteral("\" bestaat niet. aanmaken ?"),
                        MsgDlgType::mtInformation, mbNo | mbOK) != mrOk)
             return false;
         const QString folder = QFileInfo(LocalPath(AFilename)).absolutePath();

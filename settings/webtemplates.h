@@ -109,8 +109,8 @@ QString MailtoUrl(const QString& ATo, const QString& ASubject, const QString& AB
                   const QString& ABcc);
 bool OpenMailto(const QString& ATo, const QString& ASubject, const QString& ABody, const QString& ACc,
                 const QString& ABcc);
-bool OpenMailtoIfAddress(const QString& ATo, const QString& ASubject, const QString& ABody, const QString& ACc,
-                         const QString& ABcc);
+bool OpenMailtoIfAddress(const QString& ATo, const QString& ASubject, const QString& ABody,
+                         const QString& ACc, const QString& ABcc);
 QString LastNameWithoutPrefix(const QString& AName);
 QString TwitterSearchUrl(const QString& AWord1, const QString& AWord2);
 QString LinkedInSearchUrl(const QString& AWord1, const QString& AWord2);

@@ -33,18 +33,22 @@ bool WriteDemoTrees(const QString& textFolder, const QString& projectText, QStri
     const QString collectionFile = folder + QStringLiteral("/project.dat");
     if (!QFileInfo::exists(collectionFile)) {
         TLinkTree tree(TLinkTree::Kind::Collection);
-        TVTNode* top = tree.addChild(nullptr, TNodeData(projectText, QStringLiteral("Collectie van het project"),
-                                                        QString(), date));
-        tree.addChild(top, TNodeData(QStringLiteral("Vergunning (zoeken)"), QStringLiteral("Ingekomen over de vergunning"),
+        TVTNode* top = tree.addChild(
+            nullptr, TNodeData(projectText, QStringLiteral("Collectie van het project"), QString(), date));
+        tree.addChild(top, TNodeData(QStringLiteral("Vergunning (zoeken)"),
+                                     QStringLiteral("Ingekomen over de vergunning"),
                                      QStringLiteral("?Ingekomen:vergunning"), date));
         tree.addChild(top, TNodeData(QStringLiteral("Belangrijk ingekomen (filter)"),
-                                     QStringLiteral("Ingekomen met status 3"), QStringLiteral("?Ingekomen:(s='3')"), date));
-        tree.addChild(top, TNodeData(QStringLiteral("Voorlopig ontwerp"), QStringLiteral("Brief aan de opdrachtgever"),
+                                     QStringLiteral("Ingekomen met status 3"),
+                                     QStringLiteral("?Ingekomen:(s='3')"), date));
+        tree.addChild(top, TNodeData(QStringLiteral("Voorlopig ontwerp"),
+                                     QStringLiteral("Brief aan de opdrachtgever"),
                                      QStringLiteral("K:\\Tekst\\") + projectText + QLatin1Char('\\') + prnr +
                                          QStringLiteral("w000001.txt"),
                                      date));
-        tree.addChild(top, TNodeData(QStringLiteral("Omgevingsloket"), QStringLiteral("Aanvragen en besluiten"),
-                                     QStringLiteral("https://omgevingswet.overheid.nl"), date));
+        tree.addChild(top,
+                      TNodeData(QStringLiteral("Omgevingsloket"), QStringLiteral("Aanvragen en besluiten"),
+                                QStringLiteral("https://omgevingswet.overheid.nl"), date));
         tree.setExpanded(top, true);
         if (!VTSaveToFile(tree, collectionFile, error))
             return false;
@@ -112,7 +116,8 @@ bool WriteDemoUploadList(const QString& textFolder, const QString& publFolder, c
     run.nav.projectDescription = projectText.section(QLatin1Char(' '), 1);
     run.nav.upload = &list;
     // the theme pages need the registers' grid: the demo hands over the rest
-    if (ProjectToUploadList(run) == 0 || !list.UploadListSaveTo(listFile, QStringLiteral("tavo"), run.nav.prnr, serverFolder)) {
+    if (ProjectToUploadList(run) == 0 ||
+        !list.UploadListSaveTo(listFile, QStringLiteral("tavo"), run.nav.prnr, serverFolder)) {
         if (error)
             *error = QStringLiteral("Geen uploadlijst geschreven: ") + listFile;
         return false;

@@ -99,7 +99,7 @@ void TFormLogo::showLogo()
         return;
     }
     Image1->setPixmap(QPixmap::fromImage(m_logo).scaled(Image1->minimumSize(), Qt::KeepAspectRatio,
-                                                         Qt::SmoothTransformation));
+                                                        Qt::SmoothTransformation));
 }
 
 bool TFormLogo::FileOpen1Accept(const QString& file)

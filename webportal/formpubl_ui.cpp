@@ -3,11 +3,11 @@
 #include "foundation/formplacement_ui.h"
 
 #include "platform/localpath.h"
+#include "platform/pathdelimiters.h"
 #include "platform/userinteraction.h"
 #include "settings/globals.h"
 #include "settings/pathgetters.h"
 #include "settings/tavopubl.h"
-#include "platform/pathdelimiters.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -32,8 +32,8 @@ namespace {
 const char kLogoName[] = "projectlogo.jpg";
 const char kPanoramaName[] = "panorama.jpg";
 const QString kPictureHint = QStringLiteral("Afbeeldingen <rechtermuisknop> voor wijzigingen");
-const QString kPictureFilter =
-    QStringLiteral("Afbeeldingen (*.jpg *.jpeg *.png *.bmp *.gif)|*.jpg;*.jpeg;*.png;*.bmp;*.gif|Alle bestanden|*.*");
+const QString kPictureFilter = QStringLiteral(
+    "Afbeeldingen (*.jpg *.jpeg *.png *.bmp *.gif)|*.jpg;*.jpeg;*.png;*.bmp;*.gif|Alle bestanden|*.*");
 
 enum Group { StartPage, Sitemap, MenuItems, Lock };
 
@@ -85,7 +85,8 @@ TFormPubl::TFormPubl(QWidget* parent) : QDialog(parent)
     };
     EditTitle = edit("EditTitle", "1. Titel van dit Project", "Project Titel");
     EditSubtitle = edit("EditSubtitle", "2. Subtitel van dit Project", "Project Subtitel");
-    EditCustomerWebsite = edit("EditCustomerWebsite", "Projectlogo link naar webpagina", "<Link naar website (klant)>");
+    EditCustomerWebsite =
+        edit("EditCustomerWebsite", "Projectlogo link naar webpagina", "<Link naar website (klant)>");
 
     GroupStartpage = addGroup(left, QStringLiteral("GroupStartpage"), QStringLiteral("Startpagina"),
                               QStringLiteral("Layout startpagina"),
@@ -142,10 +143,12 @@ TFormPubl::TFormPubl(QWidget* parent) : QDialog(parent)
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    DlgPanoramaOpen = action("DlgPanoramaOpen", "Panorama Openen...", "Ctrl+O", [this] { openPicture(false); });
+    DlgPanoramaOpen =
+        action("DlgPanoramaOpen", "Panorama Openen...", "Ctrl+O", [this] { openPicture(false); });
     DlgPanoramaSave = action("DlgPanoramaSave", "Panorama Opslaan", "Ctrl+S", [this] { savePicture(false); });
     DlgPrLogoOpen = action("DlgPrLogoOpen", "Projectlogo Openen...", "Ctrl+O", [this] { openPicture(true); });
-    DlgPrLogoSave = action("DlgPrLogoSave", "Projectlogo Opslaan...", "Ctrl+S", [this] { savePicture(true); });
+    DlgPrLogoSave =
+        action("DlgPrLogoSave", "Projectlogo Opslaan...", "Ctrl+S", [this] { savePicture(true); });
     for (QLabel* picture : {PrLogo, Panorama}) {
         picture->setContextMenuPolicy(Qt::ActionsContextMenu);
         picture->setFocusPolicy(Qt::ClickFocus);
@@ -183,12 +186,12 @@ QButtonGroup* TFormPubl::addGroup(QWidget* parent, const QString& objectName, co
 QString TFormPubl::StatusText(int group, int index)
 {
     static const char* const texts[4][4] = {
-        {"Startpagina: niet bijwerken", "Startpagina: Alleen van geselecteerde items", "Startpagina: Homepage",
-         "Startpagina: Voorpagina maken op basis van Sjabloon (#BS4index.html)"},
+        {"Startpagina: niet bijwerken", "Startpagina: Alleen van geselecteerde items",
+         "Startpagina: Homepage", "Startpagina: Voorpagina maken op basis van Sjabloon (#BS4index.html)"},
         {"Sitemap: niet bijwerken", "Sitemap: alleen van geselecteerde items", "Sitemap: van gecheckte items",
          "Sitemap: van alle items"},
-        {"Inhoud: niet bijwerken", "Inhoud: alleen van geselecteerde menuitems", "Inhoud: van gecheckte menuitems",
-         "Inhoud: van alle menuitems bijwerken"},
+        {"Inhoud: niet bijwerken", "Inhoud: alleen van geselecteerde menuitems",
+         "Inhoud: van gecheckte menuitems", "Inhoud: van alle menuitems bijwerken"},
         {"Site: niet vergrendelen",
          "Site Vergrendelen: alleen nog toegang voor aangegeven contacten-menuitems", nullptr, nullptr},
     };
@@ -310,7 +313,8 @@ void TFormPubl::openPicture(bool logo)
     reader.setDecideFormatFromContent(true);
     const QImage image = reader.read();
     if (image.isNull()) {
-        ShowMessage(QStringLiteral("Afbeelding kan niet worden gelezen: %1\n%2").arg(file, reader.errorString()));
+        ShowMessage(
+            QStringLiteral("Afbeelding kan niet worden gelezen: %1\n%2").arg(file, reader.errorString()));
         return;
     }
     (logo ? m_logo : m_panorama) = image;

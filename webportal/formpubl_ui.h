@@ -79,8 +79,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QButtonGroup* addGroup(QWidget* parent, const QString& objectName, const QString& caption, const QString& hint,
-                           const QStringList& items, int groupNumber);
+    QButtonGroup* addGroup(QWidget* parent, const QString& objectName, const QString& caption,
+                           const QString& hint, const QStringList& items, int groupNumber);
     void openPicture(bool logo);
     void savePicture(bool logo);
     void loadProjectPicture(bool logo);

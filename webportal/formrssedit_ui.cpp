@@ -83,28 +83,28 @@ TFormRSSEdit::TFormRSSEdit(QWidget* parent) : QDialog(parent)
               [this] { ReplaceSelection(SnippetBold(SelectedText())); });
     addAction(PopupMenu1, QStringLiteral("ActionBreak"), QStringLiteral("Break <br>"), QString(),
               [this] { ReplaceSelection(SnippetBreakLines(SelectedText())); });
-    addAction(PopupMenu1, QStringLiteral("ActionULcreate"), QStringLiteral("<ul>Unordered List </ul>"), QString(),
-              [this] { ReplaceSelection(SnippetList(SelectedText(), QStringLiteral("ul"))); });
-    addAction(PopupMenu1, QStringLiteral("ActionOLcreate"), QStringLiteral("<ol>Ordered List</ol>"), QString(),
-              [this] { ReplaceSelection(SnippetList(SelectedText(), QStringLiteral("ol"))); });
+    addAction(PopupMenu1, QStringLiteral("ActionULcreate"), QStringLiteral("<ul>Unordered List </ul>"),
+              QString(), [this] { ReplaceSelection(SnippetList(SelectedText(), QStringLiteral("ul"))); });
+    addAction(PopupMenu1, QStringLiteral("ActionOLcreate"), QStringLiteral("<ol>Ordered List</ol>"),
+              QString(), [this] { ReplaceSelection(SnippetList(SelectedText(), QStringLiteral("ol"))); });
     QMenu* bootstrap = PopupMenu1->addMenu(QStringLiteral("Bootstrap"));
     for (const TSnippet& s : BootstrapSnippets()) {
         const QString text = s.text;
         addAction(bootstrap, s.name, s.caption, s.hint, [this, text] { ReplaceSelection(text); });
     }
     PopupMenu1->addSeparator();
-    addAction(PopupMenu1, QStringLiteral("YoutubeDirectLink"), QStringLiteral("Youtube DirectLink"), QString(),
-              [this] { YoutubeDirectLinkClick(); });
-    addAction(PopupMenu1, QStringLiteral("MarkUnbalancedHtml"), QStringLiteral("MarkUnbalancedHtml"), QString(),
-              [this] { MarkUnbalancedHtmlClick(); });
+    addAction(PopupMenu1, QStringLiteral("YoutubeDirectLink"), QStringLiteral("Youtube DirectLink"),
+              QString(), [this] { YoutubeDirectLinkClick(); });
+    addAction(PopupMenu1, QStringLiteral("MarkUnbalancedHtml"), QStringLiteral("MarkUnbalancedHtml"),
+              QString(), [this] { MarkUnbalancedHtmlClick(); });
     PopupMenu1->setToolTipsVisible(true);
     connect(MemoDescription, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(MemoDescription->mapToGlobal(at)); });
     resize(533, 247);
 }
 
-QAction* TFormRSSEdit::addAction(QMenu* menu, const QString& name, const QString& caption, const QString& hint,
-                                 const std::function<void()>& run)
+QAction* TFormRSSEdit::addAction(QMenu* menu, const QString& name, const QString& caption,
+                                 const QString& hint, const std::function<void()>& run)
 {
     QAction* action = menu->addAction(caption);
     action->setObjectName(name);

@@ -25,25 +25,25 @@ constexpr int kImageRole = Qt::UserRole + 1;
 
 // The pictures of the themes, by image index.
 const char* const kThemeIcons[] = {
-    "login",         // 0 a web user
-    "Tavocontact",   // 1 Contacten
-    "to-do-taak",    // 2 Acties
-    "to-do-in",      // 3 Ingekomen
-    "to-do-uit",     // 4 Uitgegaan
-    "plan",          // 5 Tekeningen
+    "login",            // 0 a web user
+    "Tavocontact",      // 1 Contacten
+    "to-do-taak",       // 2 Acties
+    "to-do-in",         // 3 Ingekomen
+    "to-do-uit",        // 4 Uitgegaan
+    "plan",             // 5 Tekeningen
     "Globe-arrow-down", // 6 Nieuws ophalen
-    "Column-Chart",  // 7 Kostenverloop
-    "Calendar",      // 8 Activiteiten
-    "Budget-Euro",   // 9 Budgetten
-    "Agreement",     // 10 Opdrachten
-    "Bill",          // 11 Declaraties
-    "Calendar-week", // 12 Planning
-    "Tavofoto",      // 13 Foto
-    "Tavoureninput", // 14 Urenregistratie
-    "Globe",         // 15 Website
-    "RSS",           // 16 Nieuws
-    "House",         // 17
-    "Houses",        // 18 Projecten
+    "Column-Chart",     // 7 Kostenverloop
+    "Calendar",         // 8 Activiteiten
+    "Budget-Euro",      // 9 Budgetten
+    "Agreement",        // 10 Opdrachten
+    "Bill",             // 11 Declaraties
+    "Calendar-week",    // 12 Planning
+    "Tavofoto",         // 13 Foto
+    "Tavoureninput",    // 14 Urenregistratie
+    "Globe",            // 15 Website
+    "RSS",              // 16 Nieuws
+    "House",            // 17
+    "Houses",           // 18 Projecten
 };
 
 void addNodes(QTreeWidgetItem* parent, QTreeWidget* view, const TVTNode* first)
@@ -51,7 +51,8 @@ void addNodes(QTreeWidgetItem* parent, QTreeWidget* view, const TVTNode* first)
     for (const TVTNode* n = first; n; n = n->nextSibling()) {
         auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(view);
         item->setText(0, n->data.fields[kFieldTitle]);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsDragEnabled |
+                       Qt::ItemIsDropEnabled);
         item->setCheckState(0, Qt::Unchecked);
         item->setData(0, kImageRole, -1);
         addNodes(item, view, n->firstChild());
@@ -102,8 +103,7 @@ bool TThemeCheckTree::MoveToFirstChild(QTreeWidgetItem* dragged, QTreeWidgetItem
 void TThemeCheckTree::dragMoveEvent(QDragMoveEvent* event)
 {
     QTreeWidget::dragMoveEvent(event); // the edge scrolling
-    const bool ok = event->source() == this &&
-                    CanDrop(currentItem(), itemAt(event->position().toPoint()));
+    const bool ok = event->source() == this && CanDrop(currentItem(), itemAt(event->position().toPoint()));
     if (ok)
         event->acceptProposedAction();
     else
@@ -208,10 +208,10 @@ const struct
 {
     const char* caption;
     int index;
-} kThemes[] = {{"Contacten", 1},     {"Acties", 2},           {"Ingekomen", 3},     {"Uitgegaan", 4},
-               {"Tekeningen", 5},    {"Nieuws ophalen", 6},   {"Kostenverloop", 7}, {"Activiteiten", 8},
-               {"Budgetten", 9},     {"Opdrachten", 10},      {"Declaraties", 11},  {"Planning", 12},
-               {"Foto", 13},         {"Urenregistratie", 14}, {"Website", 15},      {"Nieuws", 16},
+} kThemes[] = {{"Contacten", 1},  {"Acties", 2},           {"Ingekomen", 3},     {"Uitgegaan", 4},
+               {"Tekeningen", 5}, {"Nieuws ophalen", 6},   {"Kostenverloop", 7}, {"Activiteiten", 8},
+               {"Budgetten", 9},  {"Opdrachten", 10},      {"Declaraties", 11},  {"Planning", 12},
+               {"Foto", 13},      {"Urenregistratie", 14}, {"Website", 15},      {"Nieuws", 16},
                {"Projecten", 18}};
 } // namespace
 

@@ -2,10 +2,10 @@
 
 #include "foundation/html.h"
 #include "foundation/htmlpages.h"
+#include "settings/imageitem.h"
 #include "webportal/linkroutines.h"
 #include "webportal/rsswriter.h"
 #include "webportal/treecommands.h"
-#include "settings/imageitem.h"
 
 #include "foundation/strings.h"
 
@@ -31,8 +31,8 @@ QString VTNodeHtmlItem(const TLinkTree& tree, const TVTNode* node, bool asHeadin
     if (!link.isEmpty() && !link.startsWith(QLatin1Char('?'))) {
         const QString full = VTFullLink(tree, node, QStringLiteral("/"));
         if (!full.isEmpty())
-            text = QStringLiteral("<a href=\"") + PathToUrl(full).toHtmlEscaped() + QStringLiteral("\">") + text +
-                   QStringLiteral("</a>");
+            text = QStringLiteral("<a href=\"") + PathToUrl(full).toHtmlEscaped() + QStringLiteral("\">") +
+                   text + QStringLiteral("</a>");
     }
     QString html;
     if (!text.isEmpty())
@@ -51,7 +51,8 @@ QString VTHtmlItems(const TLinkTree& tree, const TVTNode* node)
             continue;
         text += n->data.FillNodeContext(QString(), n->data.fields[kFieldDescription]);
         if (text.contains(QLatin1String("#CHILDNODES#")) && n->firstChild())
-            text.replace(QStringLiteral("#CHILDNODES#"), QStringLiteral("\r\n") + VTHtmlItems(tree, n->firstChild()));
+            text.replace(QStringLiteral("#CHILDNODES#"),
+                         QStringLiteral("\r\n") + VTHtmlItems(tree, n->firstChild()));
     }
     return text;
 }
@@ -101,7 +102,8 @@ void DoHtmlitemsHeaders(const TLinkTree& tree, const TVTNode* node, QStringList&
 
 } // namespace
 
-QStringList VTtavo2HtmlMemo(const TLinkTree& tree, bool asList, bool withDescription, bool withHeaders, int* count)
+QStringList VTtavo2HtmlMemo(const TLinkTree& tree, bool asList, bool withDescription, bool withHeaders,
+                            int* count)
 {
     QStringList lines;
     int walked = 0;
@@ -111,8 +113,8 @@ QStringList VTtavo2HtmlMemo(const TLinkTree& tree, bool asList, bool withDescrip
         return lines;
     }
     const QString title = tree.firstNode()->data.fields[kFieldTitle];
-    HtmlHead5Bootstrap(title.isEmpty() ? QStringLiteral("Collectie") : title, QStringLiteral("/css/tavomain.css"),
-                       lines);
+    HtmlHead5Bootstrap(title.isEmpty() ? QStringLiteral("Collectie") : title,
+                       QStringLiteral("/css/tavomain.css"), lines);
     HtmlContainerOpen(lines);
     if (tree.kind() != TLinkTree::Kind::Collection || withHeaders)
         DoHtmlitemsHeaders(tree, tree.firstNode(), lines, withDescription, asList, walked);
@@ -217,7 +219,8 @@ QString VTTavoGalleryBlueImp(const TLinkTree& tree, const QString& templateText)
 
 namespace {
 
-void DoXMLitems(const TLinkTree& tree, const TVTNode* node, const QString& author, QStringList& lines, int& count)
+void DoXMLitems(const TLinkTree& tree, const TVTNode* node, const QString& author, QStringList& lines,
+                int& count)
 {
     for (const TVTNode* n = node; n; n = n->nextSibling()) {
         ++count;
@@ -230,13 +233,14 @@ void DoXMLitems(const TLinkTree& tree, const TVTNode* node, const QString& autho
 
 } // namespace
 
-QStringList VTnews2RSSExport(const TLinkTree& tree, const TVTNode* from, const TRssExportChannel& channel, int* count)
+QStringList VTnews2RSSExport(const TLinkTree& tree, const TVTNode* from, const TRssExportChannel& channel,
+                             int* count)
 {
     QStringList lines;
     RssDocumentStart(lines);
     RssOpen(lines);
-    RssChannelStart(lines, channel.fileTitle, channel.projectText, channel.siteLink, QString(), channel.projectText,
-                    QStringLiteral("nl-nl"), QString());
+    RssChannelStart(lines, channel.fileTitle, channel.projectText, channel.siteLink, QString(),
+                    channel.projectText, QStringLiteral("nl-nl"), QString());
     int items = 0;
     DoXMLitems(tree, from ? from : tree.firstNode(), channel.author, lines, items);
     RssChannelEnd(lines);
@@ -286,14 +290,16 @@ QString MediaGalleryFromList(const QStringList& files, const QString& templateTe
     if (files.isEmpty() || templateText.isEmpty())
         return QStringLiteral("Geen afbeeldingen om te vertonen");
     QString folder = files.first();
-    const qsizetype cut = std::max(folder.lastIndexOf(QLatin1Char('/')), folder.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype cut =
+        std::max(folder.lastIndexOf(QLatin1Char('/')), folder.lastIndexOf(QLatin1Char('\\')));
     folder = cut >= 0 ? folder.left(cut + 1) : QString();
     QStringList items;
     for (const QString& f : files)
         items << MediaGalleryItem(f);
     QString page = templateText;
     page.replace(QStringLiteral("#TITLE#"), folder.toHtmlEscaped());
-    page.replace(QStringLiteral("#TITLETEXT#"), (folder + QStringLiteral(" (%1 items)").arg(files.size())).toHtmlEscaped());
+    page.replace(QStringLiteral("#TITLETEXT#"),
+                 (folder + QStringLiteral(" (%1 items)").arg(files.size())).toHtmlEscaped());
     page.replace(QStringLiteral("#HTMLIMAGELIST#"), items.join(QStringLiteral("\r\n")));
     return page;
 }
@@ -357,10 +363,10 @@ QStringList VTSelectedToText(const TLinkTree& tree, const QString& format)
 }
 
 namespace {
-const QString kThumbnailTemplate = QStringLiteral(
-    "<div class=\"col-xl-1 col-lg-2 col-md-3 col-sm-4 col-xs-6\"><div  class=\"thumbnail\"><a "
-    "href=\"#ITEMLINK#\">#ITEMTITLE#<img src=\"#ITEMLINKPNG#\" alt=\"#ALTTEXT#\" "
-    "style=\"width:#WIDTH#px\"></a><p>#ITEMTEXT#</p></div></div>");
+const QString kThumbnailTemplate =
+    QStringLiteral("<div class=\"col-xl-1 col-lg-2 col-md-3 col-sm-4 col-xs-6\"><div  class=\"thumbnail\"><a "
+                   "href=\"#ITEMLINK#\">#ITEMTITLE#<img src=\"#ITEMLINKPNG#\" alt=\"#ALTTEXT#\" "
+                   "style=\"width:#WIDTH#px\"></a><p>#ITEMTEXT#</p></div></div>");
 }
 
 bool VTHasThumbnail(const TVTNode* node)
@@ -381,7 +387,8 @@ int VTSelectedToThumbnailItems(TLinkTree& tree)
             continue;
         QString d = n->data.fields[kFieldDescription];
         tree.setField(n, kFieldDescription,
-                      kThumbnailTemplate + QStringLiteral("\r\n") + d + (d.isEmpty() ? QString() : QStringLiteral("\r\n")));
+                      kThumbnailTemplate + QStringLiteral("\r\n") + d +
+                          (d.isEmpty() ? QString() : QStringLiteral("\r\n")));
         ++changed;
     }
     return changed;

@@ -99,7 +99,8 @@ QList<int> VTMarkLinkedRecords(const TLinkTree& tree, const Dataset& query, QStr
 QString CleanUrlExtension(const QString& url)
 {
     // The address without its query or fragment.
-    const QString path = QUrl(url).isValid() && !QUrl(url).scheme().isEmpty() ? QUrl(url).path(QUrl::FullyEncoded) : url;
+    const QString path =
+        QUrl(url).isValid() && !QUrl(url).scheme().isEmpty() ? QUrl(url).path(QUrl::FullyEncoded) : url;
     QString ext;
     for (const QChar c : UrlFileExt(path))
         if (c.isLetterOrNumber() && c.unicode() < 128)

@@ -54,7 +54,8 @@ struct TLinkDownloadResult
 // Downloads the linked file of every selected node with a link into the
 // folder as its cleaned title + cleaned extension. `download` fetches an
 // address into a file (the program's downloader by default).
-TLinkDownloadResult VTDownloadNodeLinkAll(const TLinkTree& tree, const QString& folder,
-                                          const std::function<bool(const QString& url, const QString& file)>& download = {});
+TLinkDownloadResult
+VTDownloadNodeLinkAll(const TLinkTree& tree, const QString& folder,
+                      const std::function<bool(const QString& url, const QString& file)>& download = {});
 
 } // namespace tavo

@@ -9,8 +9,8 @@
 #include "webportal/linkroutines.h"
 
 #include <QFile>
-#include <QStandardItemModel>
 #include <QFileInfo>
+#include <QStandardItemModel>
 #include <QUrl>
 
 namespace tavo {
@@ -211,7 +211,8 @@ void VTToTreeView(const TLinkTree& tree, QStandardItemModel& menu)
         first = TLinkTree::nextNode(first);
     if (!first)
         return;
-    std::function<void(const TVTNode*, QStandardItem*)> copy = [&](const TVTNode* node, QStandardItem* under) {
+    std::function<void(const TVTNode*, QStandardItem*)> copy = [&](const TVTNode* node,
+                                                                   QStandardItem* under) {
         for (; node; node = node->nextSibling()) {
             auto* item = new QStandardItem(node->data.AsTreenodeText());
             item->setEditable(false);

@@ -99,7 +99,8 @@ void submenuPages(const TMenuFrameSiteRun& run, const QModelIndex& first, QStrin
     const QString prefix = base(run) + WebMenuNodePath(parent, QStringLiteral("$"));
     QStringList lines;
     const QString frames = prefix + QStringLiteral("$index.html");
-    SubmenuFramePage(run.menuCss, run.projectText + QStringLiteral(": ") + WebMenuNodePath(parent, QStringLiteral(",")),
+    SubmenuFramePage(run.menuCss,
+                     run.projectText + QStringLiteral(": ") + WebMenuNodePath(parent, QStringLiteral(",")),
                      frames, lines);
     list(written, frames);
     const QString sized = prefix + QStringLiteral("$indexm.html");
@@ -147,13 +148,13 @@ int SubmenuFrameHeight(int followingSiblings)
     return qMax(0, followingSiblings) / 8 * 40 + 44;
 }
 
-bool SubmenuFramePage(const QString& styleSheet, const QString& title, const QString& file, QStringList& lines,
-                      int height)
+bool SubmenuFramePage(const QString& styleSheet, const QString& title, const QString& file,
+                      QStringList& lines, int height)
 {
     lines.clear();
     HtmlFramesetHead(styleSheet, title, lines);
-    HtmlFramesetRows(QString::number(height), QString(), QStringLiteral("indextop.html"), QStringLiteral("fr_submain"),
-                     QStringLiteral("home.html"), lines);
+    HtmlFramesetRows(QString::number(height), QString(), QStringLiteral("indextop.html"),
+                     QStringLiteral("fr_submain"), QStringLiteral("home.html"), lines);
     HtmlEndHtml(lines);
     return SaveHtmlUtf8(file, lines);
 }
@@ -170,7 +171,8 @@ QStringList CreateWebNavFormThemePick(const TMenuFrameSiteRun& run, const QAbstr
     say(run.status, QStringLiteral("Creating Navigation"));
     // The users of locked menus are no menu entries.
     QStandardItemModel shown;
-    std::function<void(const QModelIndex&, QStandardItem*)> copy = [&](const QModelIndex& from, QStandardItem* to) {
+    std::function<void(const QModelIndex&, QStandardItem*)> copy = [&](const QModelIndex& from,
+                                                                       QStandardItem* to) {
         for (int r = 0; r < menu.rowCount(from); ++r) {
             const QModelIndex node = menu.index(r, 0, from);
             auto* item = new QStandardItem(label(node));
@@ -212,11 +214,13 @@ QString MenuPlaceholderPage(const TMenuFrameSiteRun& run, const QModelIndex& ent
 {
     if (!entry.isValid() || hidden(entry) || label(entry).trimmed().toUpper() == QLatin1String("HOME"))
         return {};
-    const QString file = base(run) + WebMenuNodePath(entry, QStringLiteral("$")) + QStringLiteral("$index.html");
+    const QString file =
+        base(run) + WebMenuNodePath(entry, QStringLiteral("$")) + QStringLiteral("$index.html");
     const bool parent = entry.model()->rowCount(entry) > 0;
     if (parent || !QFileInfo::exists(LocalPath(file))) {
         QStringList page;
-        HtmlPageWithBody(entryName(entry) + QStringLiteral(": Leeg"), BreadcrumbHtml(entry), run.mainCss, page);
+        HtmlPageWithBody(entryName(entry) + QStringLiteral(": Leeg"), BreadcrumbHtml(entry), run.mainCss,
+                         page);
         page << QStringLiteral("</body>") << QStringLiteral("</html>");
         say(run.log, QStringLiteral("CreateDummyHtml.thiscss") + run.mainCss);
         SaveHtmlUtf8(file, page);
@@ -281,7 +285,8 @@ QStringList HtmlMenuSiteFromTree(const TMenuFrameSiteRun& run, const QStandardIt
     walk(run, menu, QModelIndex(), written);
 
     // The buttons of the top menus.
-    HtmlMenuPageFromTree(run.menuCss, QString(), run.projectText, menu, QStringLiteral("fr_main"), QString(), lines);
+    HtmlMenuPageFromTree(run.menuCss, QString(), run.projectText, menu, QStringLiteral("fr_main"), QString(),
+                         lines);
     const QString buttons = base(run) + QStringLiteral("indexm.html");
     SaveHtmlUtf8(buttons, lines);
     list(written, buttons);
@@ -315,17 +320,20 @@ bool PublishTekeningenAutLogo(const QString& publFolder, const QString& author, 
     return true;
 }
 
-QString HtmlCreateTekeningenIndex(const TMenuFrameSiteRun& run, const QString& publFolder, TUploadList* upload)
+QString HtmlCreateTekeningenIndex(const TMenuFrameSiteRun& run, const QString& publFolder,
+                                  TUploadList* upload)
 {
     QStandardItemModel menu;
     if (!LoadWebmenu(run.webmenuFile, menu) || menu.rowCount() == 0) {
-        say(run.log, QStringLiteral("TekeningenIndex started with Anode=nil: did not create VersionIndex from :") +
-                         run.webmenuFile);
+        say(run.log,
+            QStringLiteral("TekeningenIndex started with Anode=nil: did not create VersionIndex from :") +
+                run.webmenuFile);
         return {};
     }
     const QString page = TekeningenVersionPage(run, menu);
     const QModelIndex start = TekeningenStartEntry(menu);
-    for (int r = start.isValid() ? start.row() : 0; start.isValid() && r < menu.rowCount(start.parent()); ++r) {
+    for (int r = start.isValid() ? start.row() : 0; start.isValid() && r < menu.rowCount(start.parent());
+         ++r) {
         const QModelIndex author = menu.index(r, 0, start.parent());
         if (hidden(author))
             continue;

@@ -30,7 +30,7 @@ struct TMenuFrameSiteRun
     QString webmenuFile;    // the project's menuacces.txt
     QString templatesFolder;
     QString prnr;
-    QString projectText;    // number and description, as the selector shows it
+    QString projectText; // number and description, as the selector shows it
     QString companyDescription;
     QString companyWebsite;
     QString mainCss;
@@ -49,8 +49,8 @@ int SubmenuFrameHeight(int followingSiblings);
 // The frameset of a submenu: a top frame "indextop.html" named "menu" of the
 // given height and the content frame "fr_submain" on "home.html". Saved as
 // UTF-8; false when it could not be saved (the user is told).
-bool SubmenuFramePage(const QString& styleSheet, const QString& title, const QString& file, QStringList& lines,
-                      int height = 60);
+bool SubmenuFramePage(const QString& styleSheet, const QString& title, const QString& file,
+                      QStringList& lines, int height = 60);
 // The same, its top frame sized by the siblings that follow the node.
 bool SubmenuFramePageSized(const QString& styleSheet, const QString& title, const QString& file,
                            QStringList& lines, const QModelIndex& node);
@@ -90,6 +90,7 @@ bool PublishTekeningenAutLogo(const QString& publFolder, const QString& author, 
 // The drawings version page and its frameset "tekeningen$index.html" (sized
 // by the authors); the frameset and the authors' logos are queued. The
 // version page's path, "" when the menu has no entries.
-QString HtmlCreateTekeningenIndex(const TMenuFrameSiteRun& run, const QString& publFolder, TUploadList* upload);
+QString HtmlCreateTekeningenIndex(const TMenuFrameSiteRun& run, const QString& publFolder,
+                                  TUploadList* upload);
 
 } // namespace tavo

@@ -100,7 +100,8 @@ void addMenuEntries(TLinkTree& tree, TVTNode* parent, const QAbstractItemModel& 
             tree.addChild(parent, TNodeData(label, QStringLiteral("webuser"), QString(), QString()));
             continue;
         }
-        TVTNode* node = tree.addChild(parent, TNodeData(label, QString(), WebMenuPathSegment(label), QString()));
+        TVTNode* node =
+            tree.addChild(parent, TNodeData(label, QString(), WebMenuPathSegment(label), QString()));
         node->checkState = checkstate::Checked;
         node->setFlag(nodestate::Selected, true);
         addMenuEntries(tree, node, menu, entry);
@@ -256,7 +257,8 @@ bool VTnavHomeIndexCreate(const TNavPagesRun& run, const QString& templateName, 
 
 void VTnavHomeToFtp(const TNavPagesRun& run)
 {
-    queue(run, JoinPath(run.localWebFolder, QStringLiteral("home$index.html")), QStringLiteral("home$index.html"));
+    queue(run, JoinPath(run.localWebFolder, QStringLiteral("home$index.html")),
+          QStringLiteral("home$index.html"));
 }
 
 void AddHomeIndexToFilelist(const TNavPagesRun& run, const QString& folder, QStringList& list)
@@ -328,7 +330,9 @@ QString VTNavBS4ToFtp(const TNavPagesRun& run, const QString& folder, const QStr
     if (QFile in(LocalPath(projectTemplate)); in.open(QIODevice::ReadOnly))
         text = QString::fromUtf8(in.readAll()).remove(u'\r');
     if (text.isEmpty())
-        text = fallbackPage(run.prnr, QStringLiteral("#UL_CLASS=\"NAVBAR-NAV\"#\n<h1>#TITLE#</h1>\n<p>#VRIJETEKST#</p>\n#SITEMAP#"));
+        text = fallbackPage(
+            run.prnr,
+            QStringLiteral("#UL_CLASS=\"NAVBAR-NAV\"#\n<h1>#TITLE#</h1>\n<p>#VRIJETEKST#</p>\n#SITEMAP#"));
     say(run.status, QStringLiteral("Voorpaginasjabloon:") + projectTemplate);
     text.replace(kNavbarPlaceholder, BS4Navbar(tree, navNode));
     // The run's project texts first: the generic project placeholders would
@@ -339,7 +343,8 @@ QString VTNavBS4ToFtp(const TNavPagesRun& run, const QString& folder, const QStr
     text.replace(QStringLiteral("#VRIJETEKST#"), freeText);
     VTSelectChecked(tree);
     const TVTNode* selected = VTFocusFirstSelected(tree);
-    text.replace(QStringLiteral("#SITEMAP#"), selected ? VTTavoSiteMapUL(QString(), tree, selected, false) : QString());
+    text.replace(QStringLiteral("#SITEMAP#"),
+                 selected ? VTTavoSiteMapUL(QString(), tree, selected, false) : QString());
     text.remove(QStringLiteral("#FOTOINDEX#"));
     const QString page = JoinPath(folder, QStringLiteral("frontpage.html"));
     if (!save(page, text)) {

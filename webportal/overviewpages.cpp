@@ -1,8 +1,8 @@
 #include "webportal/overviewpages.h"
 
 #include "foundation/datasetroutines.h"
-#include "foundation/html.h"
 #include "foundation/files.h"
+#include "foundation/html.h"
 #include "foundation/htmlpages.h"
 #include "foundation/strings.h"
 #include "platform/localpath.h"
@@ -16,14 +16,15 @@ QString ProjectTileHtml(const QString& prnr, const QString& description, const Q
 {
     const QString path = HtmlEscape(QString(folder).replace(u'\\', u'/'));
     const QString name = HtmlEscape(prnr + u' ' + description);
-    return QStringLiteral("<td><div class=\"logocontainer\"><div class=\"projectlogo\"><a href=\"file:///%1/projectlogo.jpg\"> "
+    return QStringLiteral("<td><div class=\"logocontainer\"><div class=\"projectlogo\"><a "
+                          "href=\"file:///%1/projectlogo.jpg\"> "
                           "<img src=\"file:///%1/projectlogo.jpg\" alt=\"%2\"></a></div></div>"
                           "<div class=\"projectname\">%2<br></div></td>")
         .arg(path, name);
 }
 
-QStringList ProjectTilesTable(const QStringList& entries, const std::function<QString(const QString&)>& publFolder,
-                              QStringList* missing)
+QStringList ProjectTilesTable(const QStringList& entries,
+                              const std::function<QString(const QString&)>& publFolder, QStringList* missing)
 {
     QStringList lines;
     lines << QStringLiteral("<table id=\"tavoimagelist\">");
@@ -45,7 +46,8 @@ QStringList ProjectTilesTable(const QStringList& entries, const std::function<QS
 }
 
 QStringList MakeProjectsIndexHtml(const QString& title, const QString& styleSheet, const QString& bar,
-                                  const QStringList& entries, const std::function<QString(const QString&)>& publFolder,
+                                  const QStringList& entries,
+                                  const std::function<QString(const QString&)>& publFolder,
                                   QStringList* missing)
 {
     QStringList page;
@@ -75,7 +77,8 @@ QString ProjectsOverviewFilter(TProjectsOverview kind, const QString& set)
     case TProjectsOverview::All:
         return QStringLiteral("(s IS NULL) OR (LOWER(s)<>\"z\")");
     case TProjectsOverview::Current:
-        return QStringLiteral("(#S#<>\"\") AND (#S#<\"X\")").replace(QStringLiteral("#S#"), QStringLiteral("s"));
+        return QStringLiteral("(#S#<>\"\") AND (#S#<\"X\")")
+            .replace(QStringLiteral("#S#"), QStringLiteral("s"));
     case TProjectsOverview::Mine:
         break;
     }
@@ -96,7 +99,8 @@ QString ProjectsOverviewBar(TProjectsOverview kind, const QString& initials)
         {QStringLiteral("<div class=\"breadcrumb\"><H3><a href=\""), true, true, true},
         {index, true, true, true},
         {QStringLiteral("\" target=\"_top\">"), true, true, true},
-        {QStringLiteral("<img class=\"menubtn\" alt=\"home\" src=\"/images/btnlogo.png\"></a>"), true, true, true},
+        {QStringLiteral("<img class=\"menubtn\" alt=\"home\" src=\"/images/btnlogo.png\"></a>"), true, true,
+         true},
         {QStringLiteral("<a href=\""), true, true, true},
         {index, true, true, true},
         {QStringLiteral("\" target=\"_top\">"), true, true, true},
@@ -119,7 +123,8 @@ QString ProjectsOverviewBar(TProjectsOverview kind, const QString& initials)
     };
     QString bar;
     for (const Piece& piece : pieces)
-        if ((kind == K::All && piece.all) || (kind == K::Current && piece.current) || (kind == K::Mine && piece.mine))
+        if ((kind == K::All && piece.all) || (kind == K::Current && piece.current) ||
+            (kind == K::Mine && piece.mine))
             bar += piece.text;
     return bar;
 }
@@ -183,7 +188,8 @@ QStringList MyProjectsWebPage(const QStringList& entries, const QString& styleSh
     for (const QString& entry : entries) {
         const QString prnr = HtmlEscape(FirstWord(entry.trimmed()).toLower());
         const QString shown = HtmlEscape(entry.trimmed());
-        list << QStringLiteral("<li><a href=\"%1.html\"><img src=\"%1.jpg\" alt=\"%2\" title=\"%2\"> %2</a></li>")
+        list << QStringLiteral(
+                    "<li><a href=\"%1.html\"><img src=\"%1.jpg\" alt=\"%2\" title=\"%2\"> %2</a></li>")
                     .arg(prnr, shown);
     }
     list << QStringLiteral("</ul>");

@@ -18,7 +18,8 @@ QString ProjectTileHtml(const QString& prnr, const QString& description, const Q
 // The tile table of the entries ("prnr description"), five to a row; every
 // row is closed, the last one too, so the page stays well-formed. The
 // entries whose project has no publication folder go to `missing`.
-QStringList ProjectTilesTable(const QStringList& entries, const std::function<QString(const QString& prnr)>& publFolder,
+QStringList ProjectTilesTable(const QStringList& entries,
+                              const std::function<QString(const QString& prnr)>& publFolder,
                               QStringList* missing = nullptr);
 
 // The whole overview page: head with the title and the style sheet, the
@@ -29,8 +30,7 @@ QStringList MakeProjectsIndexHtml(const QString& title, const QString& styleShee
                                   QStringList* missing = nullptr);
 
 // The three overviews of the index root.
-enum class TProjectsOverview
-{
+enum class TProjectsOverview {
     All,     // "index.html", the projects that are not sleeping
     Current, // "indexcurrent.html", the projects with a status below "X"
     Mine,    // the user name in lower case + ".html", the user's set

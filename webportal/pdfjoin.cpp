@@ -61,9 +61,11 @@ TPdfJoinResult JoinPdfFiles(const QList<TPdfJoinItem>& items, const QString& out
         result.error = QStringLiteral("PDF-gereedschap reageert niet");
         return result;
     }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 || !QFileInfo(partial).isFile()) {
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 ||
+        !QFileInfo(partial).isFile()) {
         QFile::remove(partial);
-        result.error = QStringLiteral("PDF niet samengevoegd: ") + QString::fromLocal8Bit(process.readAll()).trimmed();
+        result.error =
+            QStringLiteral("PDF niet samengevoegd: ") + QString::fromLocal8Bit(process.readAll()).trimmed();
         return result;
     }
     QFile::remove(output);

@@ -38,13 +38,14 @@ bool hiddenLabel(const QString& text)
 QString breadcrumbBar(const QString& crumbs, const QString& newsLink)
 {
     const QString base = HtmlEscape(PortalSiteBase());
-    QString bar = QStringLiteral("<table class=\"breadcrumb\"><tr><td><div><H3><a href=\"%1\" target=\"_top\">"
-                                 "<img class=\"menubtn\" alt=\"home\" src=\"/images/btnlogo.png\"></a>"
-                                 "<a href=\"%2\" target=\"_top\">%3</a> &gt; %4#RSSSTR#</H3></div></td></tr></table>")
-                      .arg(base, base, HtmlEscape(PortalProjectText()), crumbs);
+    QString bar =
+        QStringLiteral("<table class=\"breadcrumb\"><tr><td><div><H3><a href=\"%1\" target=\"_top\">"
+                       "<img class=\"menubtn\" alt=\"home\" src=\"/images/btnlogo.png\"></a>"
+                       "<a href=\"%2\" target=\"_top\">%3</a> &gt; %4#RSSSTR#</H3></div></td></tr></table>")
+            .arg(base, base, HtmlEscape(PortalProjectText()), crumbs);
     const QString lower = bar.toLower();
-    const bool noNews = lower.contains(QStringLiteral("contacten")) || lower.contains(QStringLiteral("acties")) ||
-                        lower.contains(QStringLiteral("sitemap"));
+    const bool noNews = lower.contains(QStringLiteral("contacten")) ||
+                        lower.contains(QStringLiteral("acties")) || lower.contains(QStringLiteral("sitemap"));
     bar.replace(QStringLiteral("#RSSSTR#"), noNews ? QString() : newsLink);
     return bar;
 }
@@ -166,8 +167,8 @@ QString WebIndexBreadcrumbHtml(const TLinkTree& tree, const TVTNode* node, bool 
     const TVTNode* top = tree.firstNode();
     for (const TVTNode* n = node; n && !n->isRoot() && n != top; n = n->parent) {
         const QString t = HtmlEscape(VTNodeField(tree, n, kFieldTitle));
-        crumbs.prepend(n == node ? t
-                                 : HtmlLink(t, VTFullLink(tree, n, QStringLiteral("/")), QStringLiteral("_parent")));
+        crumbs.prepend(
+            n == node ? t : HtmlLink(t, VTFullLink(tree, n, QStringLiteral("/")), QStringLiteral("_parent")));
     }
     return breadcrumbBar(
         crumbs.join(kCrumbSeparator),
@@ -196,7 +197,8 @@ QString FileIconLinkHtml(const TFileIconContext& context, const QString& iconFol
 {
     QString docUrl = PortalSiteBase() + QStringLiteral("/docs/");
     if (context.documentTab && context.query)
-        docUrl += DatasetRecordGuid(*context.query, QStringLiteral("DocID")) + FileExtPart(fileName).toLower();
+        docUrl +=
+            DatasetRecordGuid(*context.query, QStringLiteral("DocID")) + FileExtPart(fileName).toLower();
     QString root = GetHttpWWWRoot();
     if (root.endsWith(u'/'))
         root.chop(1);
@@ -207,8 +209,8 @@ QString FileIconLinkHtml(const TFileIconContext& context, const QString& iconFol
     return HtmlLink(HtmlImg(iconUrl, docUrl), docUrl, QStringLiteral("_blank"));
 }
 
-QString FilesToHtmlCells(const TFileIconContext& context, const QString& iconFolder, const QString& localFolder,
-                         const QStringList& fileNames)
+QString FilesToHtmlCells(const TFileIconContext& context, const QString& iconFolder,
+                         const QString& localFolder, const QStringList& fileNames)
 {
     const QString allowed = QString::fromLatin1(kAllowedDocExtensions);
     QString cell;
@@ -234,16 +236,20 @@ QString WebDocUrl(const QString& fileName, Dataset& dataset, const QString& guid
            FileExtPart(fileName).toLower();
 }
 
-void PublishThisCenteredImage(const QString& image, const QString& title, const QString& link, QStringList& page)
+void PublishThisCenteredImage(const QString& image, const QString& title, const QString& link,
+                              QStringList& page)
 {
     HtmlHead(title, QStringLiteral("/css/tavomain.css"), page);
-    page << QStringLiteral("<div class=\"container mt-3\">") << QStringLiteral("<table class=\"center\"><tr><td>");
+    page << QStringLiteral("<div class=\"container mt-3\">")
+         << QStringLiteral("<table class=\"center\"><tr><td>");
     if (!title.isEmpty())
         page << QStringLiteral("<H2>") + HtmlEscape(title) + QStringLiteral("</H2>");
-    page << QStringLiteral("<a href=\"%1\" target=\"_blank\"><img title=\"%2\" src=\"%3\" width=\"100%\" alt=\"%3\"></a>")
-                .arg(HtmlEscape(link), HtmlEscape(title), HtmlEscape(image))
-         << QStringLiteral("</td> <td width=\"30%\"></td></tr></table>") << QStringLiteral("</div>")
-         << QStringLiteral("</body>") << QStringLiteral("</html>");
+    page
+        << QStringLiteral(
+               "<a href=\"%1\" target=\"_blank\"><img title=\"%2\" src=\"%3\" width=\"100%\" alt=\"%3\"></a>")
+               .arg(HtmlEscape(link), HtmlEscape(title), HtmlEscape(image))
+        << QStringLiteral("</td> <td width=\"30%\"></td></tr></table>") << QStringLiteral("</div>")
+        << QStringLiteral("</body>") << QStringLiteral("</html>");
 }
 
 } // namespace tavo

@@ -76,8 +76,8 @@ QString WebIndexBreadcrumbHtml(const TLinkTree& tree, const TVTNode* node, bool 
 // The nested list of the menu from the start entry (invalid: the model's
 // first top entry) over its following siblings; lines end in CR LF. The
 // memo is cleared (the callers pass their work memo).
-QString WebMenuNestedListHtml(const QString& prefix, const QAbstractItemModel& menu,
-                              const QModelIndex& start, QStringList& memo);
+QString WebMenuNestedListHtml(const QString& prefix, const QAbstractItemModel& menu, const QModelIndex& start,
+                              QStringList& memo);
 
 // Where the files of a record are published: the stream query's current row
 // (its "DocID" and "betr") on a documents or drawings tab; elsewhere the
@@ -102,6 +102,7 @@ QString WebDocUrl(const QString& fileName, Dataset& dataset, const QString& guid
 // The page that shows one picture centred, the picture linking to the
 // address in a new window; the title (when not empty) above it. Texts are
 // escaped.
-void PublishThisCenteredImage(const QString& image, const QString& title, const QString& link, QStringList& page);
+void PublishThisCenteredImage(const QString& image, const QString& title, const QString& link,
+                              QStringList& page);
 
 } // namespace tavo

@@ -2,73 +2,73 @@
 
 #include "communication/auxdialogs_ui.h"
 #include "communication/contactpanel.h"
+#include "database/streamtests.h"
+#include "database/templatefill.h"
 #include "foundation/datasetdialogs_ui.h"
 #include "foundation/datasetexport.h"
 #include "foundation/datasetexport_ui.h"
+#include "foundation/datasetroutines.h"
 #include "foundation/dbgrid_ui.h"
-#include <QCheckBox>
 #include "foundation/files.h"
+#include "foundation/formplacement_ui.h"
+#include "foundation/html.h"
+#include "foundation/htmlpages.h"
+#include "foundation/iniroutines.h"
+#include "foundation/lists.h"
+#include "foundation/pathtemplates.h"
+#include "foundation/shell.h"
+#include "foundation/strings.h"
 #include "ftppublisher/forminfo_ui.h"
+#include "ftppublisher/formtavoftp_ui.h"
 #include "ftppublisher/uploadlist.h"
 #include "platform/dataset.h"
 #include "platform/hooks.h"
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
+#include "settings/documentfiles.h"
 #include "settings/globals.h"
-#include "foundation/formplacement_ui.h"
-#include "settings/streamnames.h"
-#include "database/streamtests.h"
 #include "settings/pathgetters.h"
 #include "settings/programlog.h"
+#include "settings/streamnames.h"
 #include "settings/tavopubl.h"
+#include "settings/webtemplates.h"
+#include "webportal/formlogo_ui.h"
+#include "webportal/formpubl_ui.h"
+#include "webportal/linkeddocs.h"
 #include "webportal/linkroutines.h"
 #include "webportal/linktree.h"
+#include "webportal/linktreeservices.h"
+#include "webportal/menuframesite.h"
 #include "webportal/navlists.h"
 #include "webportal/navpages.h"
+#include "webportal/overviewpages.h"
 #include "webportal/portalhtml.h"
+#include "webportal/projectpublisher.h"
 #include "webportal/rssfeeds.h"
 #include "webportal/themepages.h"
-#include "webportal/linktreeservices.h"
-#include "webportal/webmenus.h"
-#include "webportal/formlogo_ui.h"
-#include "webportal/menuframesite.h"
 #include "webportal/videopages.h"
 #include "webportal/webaccess_ui.h"
-#include "settings/documentfiles.h"
-#include "foundation/html.h"
-#include "foundation/htmlpages.h"
-#include "foundation/strings.h"
-#include "foundation/datasetroutines.h"
-#include "foundation/lists.h"
-#include "webportal/linkeddocs.h"
-#include "webportal/overviewpages.h"
-#include "foundation/pathtemplates.h"
-#include "webportal/projectpublisher.h"
-#include "webportal/formpubl_ui.h"
-#include "settings/webtemplates.h"
-#include "database/templatefill.h"
-#include "foundation/iniroutines.h"
-#include "foundation/shell.h"
-#include "ftppublisher/formtavoftp_ui.h"
+#include "webportal/webmenus.h"
+#include <QCheckBox>
 
 #include <QAction>
-#include <QClipboard>
-#include <QDateTime>
-#include <QGuiApplication>
 #include <QApplication>
-#include <QPointer>
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUrl>
+#include <QGuiApplication>
 #include <QImageReader>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QStandardItemModel>
 #include <QTreeWidget>
+#include <QUrl>
 
 namespace tavo {
 
@@ -89,9 +89,10 @@ TPortalPublishing::TPortalPublishing(TPortalPublishingServices services, QObject
     auto make = [this](const QString& text, const QString& name, const QString& tip, auto slot) {
         return PortalCommand(this, text, name, tip, slot);
     };
-    ActionPublishCurrentTheme = make(QStringLiteral("Actueel Thema publiceren"), QStringLiteral("ActionPublishCurrentTheme"),
-                                     QStringLiteral("Themapagina van het thema van de huidige regel"),
-                                     [this] { PublishCurrentThemeHtml(); });
+    ActionPublishCurrentTheme =
+        make(QStringLiteral("Actueel Thema publiceren"), QStringLiteral("ActionPublishCurrentTheme"),
+             QStringLiteral("Themapagina van het thema van de huidige regel"),
+             [this] { PublishCurrentThemeHtml(); });
     ActionPublishAllThemes =
         make(QStringLiteral("Alle thema's publiceren"), QStringLiteral("ActionPublishAllThemes"),
              QStringLiteral("Themapagina's van de gekozen thema's"), [this] {
@@ -107,29 +108,34 @@ TPortalPublishing::TPortalPublishing(TPortalPublishingServices services, QObject
     ActionPublishAsTheme = make(QStringLiteral("Publiceer als thema"), QStringLiteral("ActionPublishAsTheme"),
                                 QStringLiteral("De selectie publiceren als pagina van een gekozen menu"),
                                 [this] { PublishAsTheme(); });
-    ActionVTnavPublishAsTheme = make(QStringLiteral("Publish AsTheme"), QStringLiteral("ActionVTnavPublishAsTheme"),
-                                     QStringLiteral("De selectie publiceren als pagina van het gekozen webindex-item"),
-                                     [this] { VTnavPublishAsTheme(); });
-    ActionWebThemeShow = make(QStringLiteral("Webmenu"), QStringLiteral("ActionWebThemeShow"),
-                              QStringLiteral("De webpagina van het gezochte thema in de browser"),
-                              [this] { WebThemeShow(); });
-    ActionDBGridSelectedFilesToHTML = make(QStringLiteral("Files To HTML"), QStringLiteral("ActionDBGridSelectedFilesToHTML"),
-                                           QStringLiteral("Publiceer alle bestanden en indexpagina"),
-                                           [this] { FilesToHtml(); });
-    ActionPublishAndMail = make(QStringLiteral("Publiceer en mail link"), QStringLiteral("ActionPublishAndMail"),
-                                QStringLiteral("De links naar de geselecteerde documenten publiceren en mailen"),
-                                [this] { PublishAndMail(); });
-    ActionPublishSelectionRSS = make(QStringLiteral("Selectie->RSS"), QStringLiteral("ActionPublishSelectionRSS"),
-                                     QStringLiteral("Publiceer Selectie als RSSfeed"), [this] { PublishSelectionRSS(); });
-    ActionSortedRSS = make(QStringLiteral("RSS van geadresseerde"), QStringLiteral("ActionSortedRSS"),
-                           QStringLiteral("RSS-feed van alle documenten van de geadresseerde van de huidige regel"),
-                           [this] { SortedRSS2Files(); });
-    ActionPublishAllThemesXML = make(QStringLiteral("Alle Thema's publiceren (XML)"),
-                                     QStringLiteral("ActionPublishAllThemesXML"),
-                                     QStringLiteral("De XML-gegevensbestanden van alle thema's publiceren"),
-                                     [this] { PublishAllThemesRSS(); });
-    ActionpPublXml = make(QStringLiteral("Selectie->XML"), QStringLiteral("ActionpPublXml"),
-                          QStringLiteral("Publiceer Selectie als XML-bestand"), [this] { PublishSelectionXml(); });
+    ActionVTnavPublishAsTheme =
+        make(QStringLiteral("Publish AsTheme"), QStringLiteral("ActionVTnavPublishAsTheme"),
+             QStringLiteral("De selectie publiceren als pagina van het gekozen webindex-item"),
+             [this] { VTnavPublishAsTheme(); });
+    ActionWebThemeShow =
+        make(QStringLiteral("Webmenu"), QStringLiteral("ActionWebThemeShow"),
+             QStringLiteral("De webpagina van het gezochte thema in de browser"), [this] { WebThemeShow(); });
+    ActionDBGridSelectedFilesToHTML =
+        make(QStringLiteral("Files To HTML"), QStringLiteral("ActionDBGridSelectedFilesToHTML"),
+             QStringLiteral("Publiceer alle bestanden en indexpagina"), [this] { FilesToHtml(); });
+    ActionPublishAndMail =
+        make(QStringLiteral("Publiceer en mail link"), QStringLiteral("ActionPublishAndMail"),
+             QStringLiteral("De links naar de geselecteerde documenten publiceren en mailen"),
+             [this] { PublishAndMail(); });
+    ActionPublishSelectionRSS =
+        make(QStringLiteral("Selectie->RSS"), QStringLiteral("ActionPublishSelectionRSS"),
+             QStringLiteral("Publiceer Selectie als RSSfeed"), [this] { PublishSelectionRSS(); });
+    ActionSortedRSS =
+        make(QStringLiteral("RSS van geadresseerde"), QStringLiteral("ActionSortedRSS"),
+             QStringLiteral("RSS-feed van alle documenten van de geadresseerde van de huidige regel"),
+             [this] { SortedRSS2Files(); });
+    ActionPublishAllThemesXML =
+        make(QStringLiteral("Alle Thema's publiceren (XML)"), QStringLiteral("ActionPublishAllThemesXML"),
+             QStringLiteral("De XML-gegevensbestanden van alle thema's publiceren"),
+             [this] { PublishAllThemesRSS(); });
+    ActionpPublXml =
+        make(QStringLiteral("Selectie->XML"), QStringLiteral("ActionpPublXml"),
+             QStringLiteral("Publiceer Selectie als XML-bestand"), [this] { PublishSelectionXml(); });
     ActionCreateWebNav = make(QStringLiteral("Maak Webindex"), QStringLiteral("ActionCreateWebNav"),
                               QStringLiteral("Webmenu nieuwe stijl: vervangt basisnavigatie"), [this] {
                                   if (CreateWebNav() && m_services.showPublisher)
@@ -142,111 +148,127 @@ TPortalPublishing::TPortalPublishing(TPortalPublishingServices services, QObject
                                 if (!FrontpageBS4().isEmpty() && m_services.showPublisher)
                                     m_services.showPublisher(true);
                             });
-    ActionHomepageAsFrontpage = make(QStringLiteral("Homepage als voorpagina"), QStringLiteral("ActionHomepageAsFrontpage"),
-                                     QStringLiteral("De homepage wordt de voorpagina index.html"), [this] {
-                                         if (HomepageAsFrontpage() && m_services.showPublisher)
-                                             m_services.showPublisher(true);
-                                     });
-    ActionVTnav2MenuAccesTxt = make(QStringLiteral("Export menuacces.txt"), QStringLiteral("ActionVTnav2MenuAccesTxt"),
-                                    QStringLiteral("De webindex als webmenu van het project opslaan"),
-                                    [this] { VTnav2MenuAccesTxt(); });
-    ActionVTwebmenuLock = make(QStringLiteral("RODIdavira vergrendelen (6o)"), QStringLiteral("ActionVTwebmenuLock"),
-                             QStringLiteral("Toegangsbestanden van de menu's met gebruikers van de webindex maken"), [this] {
-                                 if (WebmenuLock() > 0 && m_services.showPublisher)
-                                     m_services.showPublisher(false);
-                             });
+    ActionHomepageAsFrontpage =
+        make(QStringLiteral("Homepage als voorpagina"), QStringLiteral("ActionHomepageAsFrontpage"),
+             QStringLiteral("De homepage wordt de voorpagina index.html"), [this] {
+                 if (HomepageAsFrontpage() && m_services.showPublisher)
+                     m_services.showPublisher(true);
+             });
+    ActionVTnav2MenuAccesTxt = make(
+        QStringLiteral("Export menuacces.txt"), QStringLiteral("ActionVTnav2MenuAccesTxt"),
+        QStringLiteral("De webindex als webmenu van het project opslaan"), [this] { VTnav2MenuAccesTxt(); });
+    ActionVTwebmenuLock =
+        make(QStringLiteral("RODIdavira vergrendelen (6o)"), QStringLiteral("ActionVTwebmenuLock"),
+             QStringLiteral("Toegangsbestanden van de menu's met gebruikers van de webindex maken"), [this] {
+                 if (WebmenuLock() > 0 && m_services.showPublisher)
+                     m_services.showPublisher(false);
+             });
     ActionUpload =
         make(QStringLiteral("Publiceren"), QStringLiteral("ActionUpload"),
              QStringLiteral("De portal van het project maken en publiceren"), [this] { PublishProject(); });
-    ActionVTMarkLinkedRecords = make(QStringLiteral("Selecteer gelinkte records"), QStringLiteral("ActionVTMarkLinkedRecords"),
-                                     QStringLiteral("De records waarvan de collectie de documenten linkt"),
-                                     [this] { VTMarkLinkedRecords(); });
-    ActionVTDownloadLinked = make(QStringLiteral("Download gelinkte bestanden"), QStringLiteral("ActionVTDownloadLinked"),
-                                  QStringLiteral("De gelinkte bestanden van de gekozen collectie-items ophalen"),
-                                  [this] { VTDownloadNodeLinkAll(); });
-    ActionWebCreateMenuDirs = make(QStringLiteral("Webstructuur maken"), QStringLiteral("ActionWebCreateMenuDirs"),
-                                   QStringLiteral("De mappen van het webmenu op de webserver maken"),
-                                   [this] { WebCreateMenuDirs(); });
+    ActionVTMarkLinkedRecords =
+        make(QStringLiteral("Selecteer gelinkte records"), QStringLiteral("ActionVTMarkLinkedRecords"),
+             QStringLiteral("De records waarvan de collectie de documenten linkt"),
+             [this] { VTMarkLinkedRecords(); });
+    ActionVTDownloadLinked =
+        make(QStringLiteral("Download gelinkte bestanden"), QStringLiteral("ActionVTDownloadLinked"),
+             QStringLiteral("De gelinkte bestanden van de gekozen collectie-items ophalen"),
+             [this] { VTDownloadNodeLinkAll(); });
+    ActionWebCreateMenuDirs = make(
+        QStringLiteral("Webstructuur maken"), QStringLiteral("ActionWebCreateMenuDirs"),
+        QStringLiteral("De mappen van het webmenu op de webserver maken"), [this] { WebCreateMenuDirs(); });
     ActionMakeProjectsAll = make(QStringLiteral("Alle Projecten"), QStringLiteral("ActionMakeProjectsAll"),
                                  QStringLiteral("Overzicht met de logo's van alle lopende projecten"),
                                  [this] { MakeProjectsAll(); });
-    ActionMakeProjectsCurrent = make(QStringLiteral("Actuele projecten"), QStringLiteral("ActionMakeProjectsCurrent"),
-                                     QStringLiteral("Overzicht met de logo's van de actuele projecten"),
-                                     [this] { MakeProjectsCurrent(); });
-    ActionDBGridSelectedToBS = make(QStringLiteral("SelectedToBS"), QStringLiteral("ActionDBGridSelectedToBS"),
-                                    QStringLiteral("Responsief overzicht van de gekozen projecten"),
-                                    [this] { SelectedToBS(); });
-    ActionMatchFilename = make(QStringLiteral("Match Filename"), QStringLiteral("ActionMatchFilename1"),
-                               QStringLiteral("Zoek filter bij gekozen bestandsnaam"), [this] { MatchFilename(); });
-    ActionProjectsMineMake = make(QStringLiteral("Update Mijn Projecten"), QStringLiteral("ActionProjectsMineMake"),
-                                  QStringLiteral("Update mijn projectenset"), [this] { ProjectsMineMake(); });
-    ActionProjectsWwwMake = make(QStringLiteral("Update Mijn Webprojecten"), QStringLiteral("ActionProjectsWwwMake"),
-                                 QStringLiteral("Update mijn webprojectenset"), [this] { ProjectsWwwMake(); });
-    ActionMyProjectsWeb = make(QStringLiteral("Maak mijn webProjecten"), QStringLiteral("ActionMyProjectsWeb"),
-                               QStringLiteral("Logopagina's van de gekozen projecten publiceren"),
-                               [this] { MyProjectsWeb(); });
-    ActionMyProjectsReset = make(QStringLiteral("Mijn Projecten Reset"), QStringLiteral("ActionMyProjectsReset"),
-                                 QStringLiteral("Mijn projectenset leegmaken"), [this] { MyProjectsReset(); });
+    ActionMakeProjectsCurrent =
+        make(QStringLiteral("Actuele projecten"), QStringLiteral("ActionMakeProjectsCurrent"),
+             QStringLiteral("Overzicht met de logo's van de actuele projecten"),
+             [this] { MakeProjectsCurrent(); });
+    ActionDBGridSelectedToBS =
+        make(QStringLiteral("SelectedToBS"), QStringLiteral("ActionDBGridSelectedToBS"),
+             QStringLiteral("Responsief overzicht van de gekozen projecten"), [this] { SelectedToBS(); });
+    ActionMatchFilename =
+        make(QStringLiteral("Match Filename"), QStringLiteral("ActionMatchFilename1"),
+             QStringLiteral("Zoek filter bij gekozen bestandsnaam"), [this] { MatchFilename(); });
+    ActionProjectsMineMake =
+        make(QStringLiteral("Update Mijn Projecten"), QStringLiteral("ActionProjectsMineMake"),
+             QStringLiteral("Update mijn projectenset"), [this] { ProjectsMineMake(); });
+    ActionProjectsWwwMake =
+        make(QStringLiteral("Update Mijn Webprojecten"), QStringLiteral("ActionProjectsWwwMake"),
+             QStringLiteral("Update mijn webprojectenset"), [this] { ProjectsWwwMake(); });
+    ActionMyProjectsWeb =
+        make(QStringLiteral("Maak mijn webProjecten"), QStringLiteral("ActionMyProjectsWeb"),
+             QStringLiteral("Logopagina's van de gekozen projecten publiceren"), [this] { MyProjectsWeb(); });
+    ActionMyProjectsReset =
+        make(QStringLiteral("Mijn Projecten Reset"), QStringLiteral("ActionMyProjectsReset"),
+             QStringLiteral("Mijn projectenset leegmaken"), [this] { MyProjectsReset(); });
     ActionMyProjectsShowVisualIndex =
         make(QStringLiteral("Mijn Projecten"), QStringLiteral("ActionMyProjectsShowVisualIndex"),
-             QStringLiteral("Toont het visuele overzicht van mijn projecten"), [this] { MyProjectsShowVisualIndex(); });
-    ActionPublishSelectionHtml = make(QStringLiteral("Publiceer Html"), QStringLiteral("ActionPublishSelectionHtml"),
-                                      QStringLiteral("De selectie als tabelpagina publiceren"),
-                                      [this] { PublishSelectionHtml(); });
-    ActionHtmlThisPrnrMenu = make(QStringLiteral("Klassiek webmenu maken"), QStringLiteral("ActionHtmlThisPrnrMenu"),
-                                  QStringLiteral("De framepagina's van het webmenu (menuacces.txt) maken en publiceren"),
-                                  [this] {
-                                      if (!ClassicMenuSite().isEmpty() && m_services.showPublisher)
-                                          m_services.showPublisher(false);
-                                  });
-    ActionPublishLogoIndex = make(QStringLiteral("Publiceer Tekeningen Index"), QStringLiteral("ActionPublishLogoIndex"),
-                                  QStringLiteral("Publiceert de tekeningenindex (indextop)"), [this] { PublishLogoIndex(); });
-    ActionTemplateVideoSmall = make(QStringLiteral("Video Small"), QStringLiteral("ActionTemplateVideoSmall"),
-                                    QStringLiteral("Kleine videopagina van het huidige document"),
-                                    [this] { TemplateVideo(false); });
-    ActionTemplateVideoLarge = make(QStringLiteral("Video Large"), QStringLiteral("ActionTemplateVideoLarge"),
-                                    QStringLiteral("Grote videopagina van het huidige document"),
-                                    [this] { TemplateVideo(true); });
-    ActionPublishPreview = make(QStringLiteral("Publicatie preview"), QStringLiteral("ActionPublishpreview"),
-                                QStringLiteral("Voorbeeld van de tabelpagina van de selectie"),
-                                [this] { PublishPreview(); });
-    ActionPublishNavigator = make(QStringLiteral("Webindex publiceren"), QStringLiteral("ActionPublishNavigator"),
-                                  QStringLiteral("De themapagina's van de gekozen webindex-items publiceren"),
-                                  [this] { PublishNavigator(); });
+             QStringLiteral("Toont het visuele overzicht van mijn projecten"),
+             [this] { MyProjectsShowVisualIndex(); });
+    ActionPublishSelectionHtml =
+        make(QStringLiteral("Publiceer Html"), QStringLiteral("ActionPublishSelectionHtml"),
+             QStringLiteral("De selectie als tabelpagina publiceren"), [this] { PublishSelectionHtml(); });
+    ActionHtmlThisPrnrMenu =
+        make(QStringLiteral("Klassiek webmenu maken"), QStringLiteral("ActionHtmlThisPrnrMenu"),
+             QStringLiteral("De framepagina's van het webmenu (menuacces.txt) maken en publiceren"), [this] {
+                 if (!ClassicMenuSite().isEmpty() && m_services.showPublisher)
+                     m_services.showPublisher(false);
+             });
+    ActionPublishLogoIndex =
+        make(QStringLiteral("Publiceer Tekeningen Index"), QStringLiteral("ActionPublishLogoIndex"),
+             QStringLiteral("Publiceert de tekeningenindex (indextop)"), [this] { PublishLogoIndex(); });
+    ActionTemplateVideoSmall =
+        make(QStringLiteral("Video Small"), QStringLiteral("ActionTemplateVideoSmall"),
+             QStringLiteral("Kleine videopagina van het huidige document"), [this] { TemplateVideo(false); });
+    ActionTemplateVideoLarge =
+        make(QStringLiteral("Video Large"), QStringLiteral("ActionTemplateVideoLarge"),
+             QStringLiteral("Grote videopagina van het huidige document"), [this] { TemplateVideo(true); });
+    ActionPublishPreview =
+        make(QStringLiteral("Publicatie preview"), QStringLiteral("ActionPublishpreview"),
+             QStringLiteral("Voorbeeld van de tabelpagina van de selectie"), [this] { PublishPreview(); });
+    ActionPublishNavigator =
+        make(QStringLiteral("Webindex publiceren"), QStringLiteral("ActionPublishNavigator"),
+             QStringLiteral("De themapagina's van de gekozen webindex-items publiceren"),
+             [this] { PublishNavigator(); });
     ActionPublishHomePageEdit = make(QStringLiteral("Edit Home"), QStringLiteral("ActionPublishHomePageEdit"),
                                      QStringLiteral("Projectlogo en homepagina bewerken en publiceren"),
                                      [this] { PublishHomepageEdit(); });
     ActionPublRemote = make(QStringLiteral("Remote publiceren"), QStringLiteral("ActionPublRemote"),
                             QStringLiteral("Het publicatieprogramma publiceert de bewaarde verzendlijst"),
                             [this] { PublRemote(); });
-    ActionWebmenuPublishWizzard2 = make(QStringLiteral("Publiceer Wizzardmenu"),
-                                        QStringLiteral("ActionWebmenuPublishWizzard2"),
-                                        QStringLiteral("De webindex als webmenu (menuacces.txt) opslaan"),
-                                        [this] { VTnav2MenuAccesTxt(); });
-    ActionPublishProject = make(QStringLiteral("Project publiceren"), QStringLiteral("ActionPublishProject"),
-                                QStringLiteral("Het klassieke webmenu van het project in een keer publiceren"),
-                                [this] { PublishProjectOneStep(); });
-    ActionWebmenuPublishWizzard = make(QStringLiteral("Wizzard publiceren"), QStringLiteral("ActionWebmenuPublishWizzard"),
-                                       QStringLiteral("De webindex opslaan als webmenu en het project publiceren"),
-                                       [this] { WebmenuPublishWizzard(); });
-    ActionVTnav2Indexleft = make(QStringLiteral("Zijmenu maken"), QStringLiteral("VTnav2Indexleft"),
-                                 QStringLiteral("Zijmenu met Themanamen opnieuw publiceren"), [this] { VTnav2Indexleft(); });
+    ActionWebmenuPublishWizzard2 = make(
+        QStringLiteral("Publiceer Wizzardmenu"), QStringLiteral("ActionWebmenuPublishWizzard2"),
+        QStringLiteral("De webindex als webmenu (menuacces.txt) opslaan"), [this] { VTnav2MenuAccesTxt(); });
+    ActionPublishProject =
+        make(QStringLiteral("Project publiceren"), QStringLiteral("ActionPublishProject"),
+             QStringLiteral("Het klassieke webmenu van het project in een keer publiceren"),
+             [this] { PublishProjectOneStep(); });
+    ActionWebmenuPublishWizzard =
+        make(QStringLiteral("Wizzard publiceren"), QStringLiteral("ActionWebmenuPublishWizzard"),
+             QStringLiteral("De webindex opslaan als webmenu en het project publiceren"),
+             [this] { WebmenuPublishWizzard(); });
+    ActionVTnav2Indexleft =
+        make(QStringLiteral("Zijmenu maken"), QStringLiteral("VTnav2Indexleft"),
+             QStringLiteral("Zijmenu met Themanamen opnieuw publiceren"), [this] { VTnav2Indexleft(); });
     ActionVTnavToBSmenu = make(QStringLiteral("VTnavToBSmenu"), QStringLiteral("ActionVTnavToBSmenu"),
                                QStringLiteral("Navigatiebalk (indexnavbar.html) van de webindex maken"),
                                [this] { IndexNavbarCreate(); });
-    ActionVTnavCreate = make(QStringLiteral("CreatewebnavVT"), QStringLiteral("ActionVTnavCreate"),
-                             QStringLiteral("Genereer menu op basis van gebruikte thema's"), [this] { VTnavCreate(); });
+    ActionVTnavCreate =
+        make(QStringLiteral("CreatewebnavVT"), QStringLiteral("ActionVTnavCreate"),
+             QStringLiteral("Genereer menu op basis van gebruikte thema's"), [this] { VTnavCreate(); });
     ActionPanorama = make(QStringLiteral("Panorama"), QStringLiteral("GeneratePanoramaiFrame"),
                           QStringLiteral("Panoramapagina van het huidige document"),
                           [this] { PanoramaContainerCreate(); });
-    ActionProjectLogo = make(QStringLiteral("Projectlogo..."), QStringLiteral("ActionProjectLogo"),
-                             QStringLiteral("Het logo van het project bekijken en wijzigen"), [this] { EditProjectLogo(); });
-    ActionPublishUpload = make(QStringLiteral("Verzendlijst publiceren..."), QStringLiteral("ActionPublishUpload"),
-                               QStringLiteral("Opent de publicatie met de nieuwere bestanden van de verzendlijst"),
-                               [this] {
-                                   if (m_services.showPublisher)
-                                       m_services.showPublisher(true);
-                               });
+    ActionProjectLogo =
+        make(QStringLiteral("Projectlogo..."), QStringLiteral("ActionProjectLogo"),
+             QStringLiteral("Het logo van het project bekijken en wijzigen"), [this] { EditProjectLogo(); });
+    ActionPublishUpload =
+        make(QStringLiteral("Verzendlijst publiceren..."), QStringLiteral("ActionPublishUpload"),
+             QStringLiteral("Opent de publicatie met de nieuwere bestanden van de verzendlijst"), [this] {
+                 if (m_services.showPublisher)
+                     m_services.showPublisher(true);
+             });
 }
 
 void TPortalPublishing::FillMenu(QMenu* menu)
@@ -351,9 +373,10 @@ bool TPortalPublishing::themeRun(TThemePageRun& run)
     run.siteBase = PortalSiteBase();
     run.columns = PickedColumns();
     run.tableFootEnabled = TableFootEnabled;
-    run.tableTemplateFile = TableTemplateFile.isEmpty()
-                                ? TavoTableTemplateFilename(GetRootTemplatesWww(), QString::fromLatin1(kThemeTableTemplate))
-                                : TableTemplateFile;
+    run.tableTemplateFile =
+        TableTemplateFile.isEmpty()
+            ? TavoTableTemplateFilename(GetRootTemplatesWww(), QString::fromLatin1(kThemeTableTemplate))
+            : TableTemplateFile;
     run.upload = m_services.uploadList ? m_services.uploadList() : nullptr;
     run.recordFiles = m_services.recordFiles;
     run.status = m_services.status;
@@ -432,7 +455,8 @@ QStringList TPortalPublishing::PickedColumns()
         }
     // A picker still listing another stream's fields says nothing here.
     if (!listsStream)
-        columns = TickedColumns(FormDBHtmlColumnPresets(m_services.tab ? m_services.tab() : QString(), names));
+        columns =
+            TickedColumns(FormDBHtmlColumnPresets(m_services.tab ? m_services.tab() : QString(), names));
     return columns;
 }
 
@@ -465,7 +489,8 @@ QString TPortalPublishing::PushCurrentThemeHtml()
 void TPortalPublishing::PublishCurrentThemeHtml()
 {
     ResetCounterAndStopwatch();
-    TableTemplateFile = TavoTableTemplateFilename(GetRootTemplatesWww(), QString::fromLatin1(kThemeTableTemplate));
+    TableTemplateFile =
+        TavoTableTemplateFilename(GetRootTemplatesWww(), QString::fromLatin1(kThemeTableTemplate));
     if (TUploadList* list = m_services.uploadList ? m_services.uploadList() : nullptr)
         list->UploadlistClear();
     Dataset* query = m_services.query ? m_services.query() : nullptr;
@@ -540,7 +565,8 @@ int TPortalPublishing::PublishAllThemesHtml(const QStringList& given)
 
 QString TPortalPublishing::PublishAsTheme()
 {
-    TableTemplateFile = TavoTableTemplateFilename(GetRootTemplatesWww(), QString::fromLatin1(kThemeTableTemplate));
+    TableTemplateFile =
+        TavoTableTemplateFilename(GetRootTemplatesWww(), QString::fromLatin1(kThemeTableTemplate));
     LogLine(QStringLiteral("ActionPublishAsThemeExecute"));
     ResetCounterAndStopwatch();
     TThemePageRun run;
@@ -555,7 +581,7 @@ QString TPortalPublishing::PublishAsTheme()
     // menu, so the page name and breadcrumb come from the same entry.
     TFormThemePick pick(m_services.parent);
     std::function<void(const QModelIndex&, QTreeWidgetItem*)> fill = [&](const QModelIndex& parent,
-                                                                        QTreeWidgetItem* into) {
+                                                                         QTreeWidgetItem* into) {
         for (int row = 0; row < menu.rowCount(parent); ++row) {
             const QModelIndex entry = menu.index(row, 0, parent);
             auto* item = into ? new QTreeWidgetItem(into) : new QTreeWidgetItem(pick.TreeViewSel);
@@ -597,7 +623,8 @@ QString TPortalPublishing::VTnavPublishAsTheme()
         ShowTimedMessage(QStringLiteral("Kies eerst een item in de webindex"));
         return {};
     }
-    TableTemplateFile = TavoTableTemplateFilename(GetRootTemplatesWww(), QString::fromLatin1(kThemeTableTemplate));
+    TableTemplateFile =
+        TavoTableTemplateFilename(GetRootTemplatesWww(), QString::fromLatin1(kThemeTableTemplate));
     LogLine(QStringLiteral("ActionPublishAsThemeExecute"));
     ResetCounterAndStopwatch();
     QString bar = WebIndexBreadcrumbHtml(*tree, node);
@@ -620,8 +647,9 @@ QString TPortalPublishing::WebThemeShow()
     return address;
 }
 
-QString TPortalPublishing::PutFilesAndIndexInFTP(bool publishFiles, bool publishByFtp, const QString& breadcrumb,
-                                                 const QString& proposed, QString* pageText)
+QString TPortalPublishing::PutFilesAndIndexInFTP(bool publishFiles, bool publishByFtp,
+                                                 const QString& breadcrumb, const QString& proposed,
+                                                 QString* pageText)
 {
     TThemePageRun run;
     if (!themeRun(run))
@@ -740,16 +768,19 @@ QString TPortalPublishing::PublishAndMail()
         m_services.setWorkMemo(text);
     say(QStringLiteral("Saving %1").arg(file));
     if (!SaveLinesToFile(file, text.split(u'\n')))
-        ShowMessage(QStringLiteral("Saving html failed (%1), Check TAVOsystem settings (TempHtmlRoot)").arg(file));
+        ShowMessage(
+            QStringLiteral("Saving html failed (%1), Check TAVOsystem settings (TempHtmlRoot)").arg(file));
     after(file);
     if (info && !ExpertMode())
         info->hide();
     QGuiApplication::clipboard()->setText(text);
     if (!m_services.contactsSelected || !m_services.contactsSelected()) {
-        ShowTimedMessage(QStringLiteral("Geen mailcontacten geselecteerd\rJe kunt deze lijst kopi\u00EBren en plakken in "
-                                        "een ander programma"));
+        ShowTimedMessage(
+            QStringLiteral("Geen mailcontacten geselecteerd\rJe kunt deze lijst kopi\u00EBren en plakken in "
+                           "een ander programma"));
     } else {
-        ShowTimedMessage(QStringLiteral("Documentenlijst in Clipboard gezet;\r er wordt nu een Mail gegenereerd..."));
+        ShowTimedMessage(
+            QStringLiteral("Documentenlijst in Clipboard gezet;\r er wordt nu een Mail gegenereerd..."));
         if (m_services.mailSelectedContacts)
             m_services.mailSelectedContacts();
     }
@@ -771,7 +802,8 @@ QString TPortalPublishing::PublishSelectionHtml()
         return {};
     const QString tab = m_services.tab ? m_services.tab() : QString();
     const QString file = (GetMyTempDir() + tab + QStringLiteral(".html")).toLower();
-    const QString title = (m_services.labelZoek ? m_services.labelZoek() : QString()) + QStringLiteral(" : ") + tab;
+    const QString title =
+        (m_services.labelZoek ? m_services.labelZoek() : QString()) + QStringLiteral(" : ") + tab;
     QStringList page;
     DatasetToHtmlPage(title, QStringLiteral("/css/tavomain.css"), grid, picker->CheckListBoxHtml,
                       grid->SelectedCount() > 1, !picker->ChkBoxReversed->isChecked(), page);
@@ -800,7 +832,8 @@ QString TPortalPublishing::PublishSelectionRSS(const QString& given)
     QString file = given;
     if (file.isEmpty()) {
         file = (GetMyTempDir() + QStringLiteral("rss") + tab + QStringLiteral(".xml")).toLower();
-        if (!InputQuery(QStringLiteral("Selectie publiceren als RSS-feed"), QStringLiteral("Bestand"), file) ||
+        if (!InputQuery(QStringLiteral("Selectie publiceren als RSS-feed"), QStringLiteral("Bestand"),
+                        file) ||
             file.trimmed().isEmpty())
             return {};
     }
@@ -825,8 +858,8 @@ QString TPortalPublishing::PublishSelectionRSS(const QString& given)
 
 void TPortalPublishing::offerPublish(const QString& file, bool okCancel)
 {
-    const int answer = MessageDlg(file + QStringLiteral(" geschreven. Ook publiceren ?"), MsgDlgType::mtConfirmation,
-                                  okCancel ? mbOKCancel : mbYesNo);
+    const int answer = MessageDlg(file + QStringLiteral(" geschreven. Ook publiceren ?"),
+                                  MsgDlgType::mtConfirmation, okCancel ? mbOKCancel : mbYesNo);
     if (answer != (okCancel ? mrOk : mrYes))
         return;
     if (TUploadList* list = m_services.uploadList ? m_services.uploadList() : nullptr) {
@@ -892,7 +925,8 @@ QString TPortalPublishing::SortedRSS2Files()
     QString error;
     const QString file = tavo::SortedRSS2Files(*query, context, GetMyTempDir(), &error);
     if (file.isEmpty()) {
-        say(error.isEmpty() ? QStringLiteral("Alleen op Ingekomen en Uitgegaan, met een geadresseerde") : error);
+        say(error.isEmpty() ? QStringLiteral("Alleen op Ingekomen en Uitgegaan, met een geadresseerde")
+                            : error);
         return {};
     }
     // The grid is left on the addressee's records, all of them selected,
@@ -929,7 +963,9 @@ TNavPagesRun TPortalPublishing::navRun()
     run.upload = m_services.uploadList ? m_services.uploadList() : nullptr;
     run.status = m_services.status;
     run.message = [](const QString& text) { ShowTimedMessage(text); };
-    run.confirm = [](const QString& text) { return MessageDlg(text, MsgDlgType::mtConfirmation, mbOKCancel) == mrOk; };
+    run.confirm = [](const QString& text) {
+        return MessageDlg(text, MsgDlgType::mtConfirmation, mbOKCancel) == mrOk;
+    };
     // A project without a web index gets one from its web menu.
     if (run.tree && run.tree->isEmpty()) {
         QStandardItemModel menu;
@@ -1173,8 +1209,8 @@ void TPortalPublishing::removeLeakingPages(const TLinkTree& tree, const QStringL
         m_services.log(QStringLiteral("Verwijderd: ") + targets.join(QStringLiteral(", ")));
 }
 
-QString TPortalPublishing::streamThemePage(const QAbstractItemModel& menu, const QString& stream, const QString& theme,
-                                           int& filesFound)
+QString TPortalPublishing::streamThemePage(const QAbstractItemModel& menu, const QString& stream,
+                                           const QString& theme, int& filesFound)
 {
     if (!m_services.setStream || !m_services.setStream(stream))
         return QString();
@@ -1254,7 +1290,8 @@ QString TPortalPublishing::PublishHomepageEdit()
         reader.setDecideFormatFromContent(true);
         const QImage image = reader.read();
         if (image.isNull())
-            ShowMessage(QStringLiteral("Reading (%1) failed (contact support)\r\n").arg(logo) + reader.errorString());
+            ShowMessage(QStringLiteral("Reading (%1) failed (contact support)\r\n").arg(logo) +
+                        reader.errorString());
         else
             dialog.SetLogo(image);
     }
@@ -1319,7 +1356,8 @@ QString TPortalPublishing::IndexNavbarCreate()
     if (TVTNode* first = run.tree->firstNode(); first && first->firstChild())
         run.tree->setFocusedNode(first->firstChild());
     QString text = QString::fromUtf8(in.readAll());
-    text.replace(QStringLiteral("#UL_CLASS=\"NAVBAR-NAV\"#"), VTSiteMapULFirstSelected(QString(), *run.tree, false));
+    text.replace(QStringLiteral("#UL_CLASS=\"NAVBAR-NAV\"#"),
+                 VTSiteMapULFirstSelected(QString(), *run.tree, false));
     if (m_services.setWorkMemo)
         m_services.setWorkMemo(text);
     const QString page = JoinPath(run.localWebFolder, QStringLiteral("indexnavbar.html"));
@@ -1353,9 +1391,9 @@ bool TPortalPublishing::VTnavCreate()
                 m_services.browse(link);
         }
     }
-    const bool publish = Globals().ThisUser.PublishEnabled() &&
-                         MessageDlg(QStringLiteral("Publiceren ?"), MsgDlgType::mtConfirmation,
-                                    mbNo | mbOK) == mrOk;
+    const bool publish =
+        Globals().ThisUser.PublishEnabled() &&
+        MessageDlg(QStringLiteral("Publiceren ?"), MsgDlgType::mtConfirmation, mbNo | mbOK) == mrOk;
     VTSelectChecked(*tree);
     if (!publish)
         return false;
@@ -1399,7 +1437,8 @@ int TPortalPublishing::ProjectToFTP()
     Dataset* query = m_services.query ? m_services.query() : nullptr;
     if (query && query->Active() && m_services.tab && m_services.tab() == QLatin1String(kStreamContacten)) {
         const QString contacts = JoinPath(folder, QStringLiteral("contacten$index.html"));
-        const QString subject = QStringLiteral("&subject=") + GetCurrentPrnr() + QStringLiteral("%20Onderwerp");
+        const QString subject =
+            QStringLiteral("&subject=") + GetCurrentPrnr() + QStringLiteral("%20Onderwerp");
         const QList<QByteArray> rows = m_services.selection ? m_services.selection() : QList<QByteArray>();
         if (SaveLinesToFile(contacts, ContactsPageHtml(QStringLiteral("Contactenlijst "),
                                                        ContactsTableHtml(*query, rows, subject))))
@@ -1477,7 +1516,8 @@ QStringList TPortalPublishing::selectedProjects()
     const QByteArray here = query->GetBookmark();
     for (const QByteArray& mark : m_services.selection ? m_services.selection() : QList<QByteArray>())
         if (query->GotoBookmark(mark))
-            entries << (query->FieldText(QStringLiteral("prnr")) + u' ' + query->FieldText(QStringLiteral("promschr")))
+            entries << (query->FieldText(QStringLiteral("prnr")) + u' ' +
+                        query->FieldText(QStringLiteral("promschr")))
                            .trimmed();
     if (!here.isEmpty())
         query->GotoBookmark(here);
@@ -1488,9 +1528,10 @@ QString TPortalPublishing::projectsOverview(int kindValue, QStringList entries)
 {
     const auto kind = static_cast<TProjectsOverview>(kindValue);
     const QString user = GetWindowsUserName();
-    const QString file = JoinPath(GetRootIndex(), ProjectsOverviewFileName(kind, Globals().ThisUser.Username.isEmpty()
-                                                                                      ? user
-                                                                                      : Globals().ThisUser.Username));
+    const QString file =
+        JoinPath(GetRootIndex(), ProjectsOverviewFileName(kind, Globals().ThisUser.Username.isEmpty()
+                                                                    ? user
+                                                                    : Globals().ThisUser.Username));
     entries.sort();
     say(QStringLiteral("Geselecteerde projecten: %1").arg(entries.size()));
     // A project folder without a logo gets the default logo and panorama.
@@ -1501,18 +1542,20 @@ QString TPortalPublishing::projectsOverview(int kindValue, QStringList entries)
             !QFileInfo::exists(LocalPath(JoinPath(folder, QStringLiteral("projectlogo.jpg")))))
             ProjectLogoCopy(entry.section(u' ', 1), folder, GetrootPubl(), templates);
     }
-    const QString css = QStringLiteral("file:///") +
-                        QString(LocalPath(ExpandVariables(QStringLiteral("%TAVODRIVE%")))).replace(u'\\', u'/') +
-                        QStringLiteral("/css/projectgrid.css");
-    const QString title = kind == TProjectsOverview::Mine ? QStringLiteral("Mijn Projecten") : QStringLiteral("Actuele Projecten");
+    const QString css =
+        QStringLiteral("file:///") +
+        QString(LocalPath(ExpandVariables(QStringLiteral("%TAVODRIVE%")))).replace(u'\\', u'/') +
+        QStringLiteral("/css/projectgrid.css");
+    const QString title = kind == TProjectsOverview::Mine ? QStringLiteral("Mijn Projecten")
+                                                          : QStringLiteral("Actuele Projecten");
     QStringList missing;
-    const QStringList page = MakeProjectsIndexHtml(title, css, ProjectsOverviewBar(kind, Globals().ThisUser.MyInitials),
-                                                   entries,
-                                                   [](const QString& p) {
-                                                       const QString folder = GetrootPublOf(p);
-                                                       return QFileInfo(LocalPath(folder)).isDir() ? folder : QString();
-                                                   },
-                                                   &missing);
+    const QStringList page = MakeProjectsIndexHtml(
+        title, css, ProjectsOverviewBar(kind, Globals().ThisUser.MyInitials), entries,
+        [](const QString& p) {
+            const QString folder = GetrootPublOf(p);
+            return QFileInfo(LocalPath(folder)).isDir() ? folder : QString();
+        },
+        &missing);
     if (!SaveLinesToFile(file, page)) {
         ShowMessage(QStringLiteral("Mijn projecten (%1) niet worden konden opgeslagen").arg(user));
     } else {
@@ -1521,7 +1564,8 @@ QString TPortalPublishing::projectsOverview(int kindValue, QStringList entries)
         say(saved);
     }
     if (!missing.isEmpty())
-        ShowMessage(QStringLiteral("Paden (%1) niet gevonden:\r\n%2").arg(GetrootPubl(), missing.join(QStringLiteral("\r\n"))));
+        ShowMessage(QStringLiteral("Paden (%1) niet gevonden:\r\n%2")
+                        .arg(GetrootPubl(), missing.join(QStringLiteral("\r\n"))));
     const QString count = QStringLiteral("%1 projecten in %2").arg(entries.size()).arg(file);
     say(count);
     if (m_services.log)
@@ -1529,7 +1573,6 @@ QString TPortalPublishing::projectsOverview(int kindValue, QStringList entries)
     after(file);
     return file;
 }
-
 
 QString TPortalPublishing::SelectedToBS()
 {
@@ -1549,9 +1592,11 @@ QString TPortalPublishing::SelectedToBS()
         // Register text goes into the page as text, the number into the
         // addresses as one path segment.
         const QString address = HtmlEscape(base + QString::fromLatin1(QUrl::toPercentEncoding(prnr)));
-        const QString logo = HtmlEscape(base + QStringLiteral("projectlogos/") +
-                                        QString::fromLatin1(QUrl::toPercentEncoding(prnr)) + QStringLiteral(".jpg"));
-        const QString alt = HtmlEscape((prnr + u' ' + query->FieldText(QStringLiteral("promschr"))).trimmed());
+        const QString logo =
+            HtmlEscape(base + QStringLiteral("projectlogos/") +
+                       QString::fromLatin1(QUrl::toPercentEncoding(prnr)) + QStringLiteral(".jpg"));
+        const QString alt =
+            HtmlEscape((prnr + u' ' + query->FieldText(QStringLiteral("promschr"))).trimmed());
         tiles << QStringLiteral("<div class=\"col-sm-2\"><div class=\"thumbnail\"><a href=\"%1\"><p>%2</p>"
                                 "<img src=\"%3\" alt=\"%4\" style=\"width:300px\"></a><p></p></div></div>")
                      .arg(address, HtmlEscape(prnr), logo, alt);
@@ -1564,8 +1609,9 @@ QString TPortalPublishing::SelectedToBS()
         // the tiles.
         page.clear();
         HtmlHead5Bootstrap(QStringLiteral("Projecten"), QStringLiteral("/css/tavomain.css"), page);
-        page << QStringLiteral("<div class=\"container\"><div class=\"row\">") << QStringLiteral("#BSPROJECTLIST#")
-             << QStringLiteral("</div></div>") << QStringLiteral("</body>") << QStringLiteral("</html>");
+        page << QStringLiteral("<div class=\"container\"><div class=\"row\">")
+             << QStringLiteral("#BSPROJECTLIST#") << QStringLiteral("</div></div>")
+             << QStringLiteral("</body>") << QStringLiteral("</html>");
     }
     QString text = page.join(u'\n');
     text.replace(QStringLiteral("#BSPROJECTLIST#"), tiles.join(u'\n'));
@@ -1609,7 +1655,8 @@ QString TPortalPublishing::MakeProjectsAll()
     Dataset* query = projectsQuery();
     if (!query)
         return {};
-    const QString file = JoinPath(GetRootIndex(), ProjectsOverviewFileName(TProjectsOverview::All, QString()));
+    const QString file =
+        JoinPath(GetRootIndex(), ProjectsOverviewFileName(TProjectsOverview::All, QString()));
     if (m_services.log)
         m_services.log(file);
     return projectsOverview(int(TProjectsOverview::All),
@@ -1621,8 +1668,9 @@ QString TPortalPublishing::MakeProjectsCurrent()
     Dataset* query = projectsQuery();
     if (!query)
         return {};
-    const QString file = projectsOverview(int(TProjectsOverview::Current),
-                                          filterOverview(*query, ProjectsOverviewFilter(TProjectsOverview::Current)));
+    const QString file =
+        projectsOverview(int(TProjectsOverview::Current),
+                         filterOverview(*query, ProjectsOverviewFilter(TProjectsOverview::Current)));
     say(QStringLiteral("Actuele projecten opgeslagen als:") + file);
     return file;
 }
@@ -1654,8 +1702,8 @@ QString TPortalPublishing::ProjectsMineMake()
     const QStringList entries = selectedProjects();
     TTavoUser& user = Globals().ThisUser;
     if (entries.isEmpty()) {
-        if (MessageDlg(QStringLiteral("Geen projecten geselecteerd, reset \"Mijn Projecten\""), MsgDlgType::mtConfirmation,
-                       mbOKCancel) == mrOk)
+        if (MessageDlg(QStringLiteral("Geen projecten geselecteerd, reset \"Mijn Projecten\""),
+                       MsgDlgType::mtConfirmation, mbOKCancel) == mrOk)
             MyProjectsReset();
         return {};
     }
@@ -1717,7 +1765,8 @@ int TPortalPublishing::MyProjectsWeb()
         return 0;
     }
     const TTavoUser& user = Globals().ThisUser;
-    const QString owner = OverviewOwnerName(user.MyEmail, user.Username.isEmpty() ? GetWindowsUserName() : user.Username);
+    const QString owner =
+        OverviewOwnerName(user.MyEmail, user.Username.isEmpty() ? GetWindowsUserName() : user.Username);
     TUploadList* list = m_services.uploadList ? m_services.uploadList() : nullptr;
     if (!list)
         return 0;
@@ -1747,8 +1796,10 @@ int TPortalPublishing::MyProjectsWeb()
         list->UploadlistAdd(file, owner + QStringLiteral(".html"));
     after(file);
     const int queued = list->Count();
-    if (m_services.publishToFolder && m_services.publishToFolder(QStringLiteral("projectlogos")) && m_services.showPage)
-        m_services.showPage(GetHttpWWWRoot() + QStringLiteral("projectlogos/") + owner + QStringLiteral(".html"));
+    if (m_services.publishToFolder && m_services.publishToFolder(QStringLiteral("projectlogos")) &&
+        m_services.showPage)
+        m_services.showPage(GetHttpWWWRoot() + QStringLiteral("projectlogos/") + owner +
+                            QStringLiteral(".html"));
     return queued;
 }
 
@@ -1777,7 +1828,8 @@ QString TPortalPublishing::MatchFilename()
 bool TPortalPublishing::showOverview(int kindValue, const QString& logName, const QString& tip)
 {
     const auto kind = static_cast<TProjectsOverview>(kindValue);
-    const QString user = Globals().ThisUser.Username.isEmpty() ? GetWindowsUserName() : Globals().ThisUser.Username;
+    const QString user =
+        Globals().ThisUser.Username.isEmpty() ? GetWindowsUserName() : Globals().ThisUser.Username;
     const QString file = JoinPath(GetRootIndex(), ProjectsOverviewFileName(kind, user));
     if (m_services.log)
         m_services.log(logName + file);
@@ -1791,22 +1843,26 @@ bool TPortalPublishing::showOverview(int kindValue, const QString& logName, cons
 
 bool TPortalPublishing::VisualIndexProjectsAll()
 {
-    return showOverview(int(TProjectsOverview::All), QStringLiteral("VisualIndexProjectsAll:"),
-                        QStringLiteral("Tip: Maak een visueel Projectoverzicht overzicht met Popup: \"Projectoverzicht updaten\""));
+    return showOverview(
+        int(TProjectsOverview::All), QStringLiteral("VisualIndexProjectsAll:"),
+        QStringLiteral(
+            "Tip: Maak een visueel Projectoverzicht overzicht met Popup: \"Projectoverzicht updaten\""));
 }
 
 bool TPortalPublishing::VisualIndexProjectsCurrent()
 {
-    return showOverview(int(TProjectsOverview::Current), QStringLiteral("VisualIndexProjectsCurrent:"),
-                        QStringLiteral("Tip: Maak een visueel Projectoverzicht van \"Actuele Projecten\" met met Popup: "
-                                       "\"Projectoverzicht updaten\""));
+    return showOverview(
+        int(TProjectsOverview::Current), QStringLiteral("VisualIndexProjectsCurrent:"),
+        QStringLiteral("Tip: Maak een visueel Projectoverzicht van \"Actuele Projecten\" met met Popup: "
+                       "\"Projectoverzicht updaten\""));
 }
 
 bool TPortalPublishing::VisualIndexProjectsThisUser()
 {
-    return showOverview(int(TProjectsOverview::Mine), QStringLiteral("VisualIndexProjectsThisUser:"),
-                        QStringLiteral("Tip: Maak een visueel Projectoverzicht van \"Mijn Projecten\" met met Popup: "
-                                       "\"Projectoverzicht updaten\""));
+    return showOverview(
+        int(TProjectsOverview::Mine), QStringLiteral("VisualIndexProjectsThisUser:"),
+        QStringLiteral("Tip: Maak een visueel Projectoverzicht van \"Mijn Projecten\" met met Popup: "
+                       "\"Projectoverzicht updaten\""));
 }
 
 bool TPortalPublishing::MyProjectsShowVisualIndex()
@@ -1831,17 +1887,19 @@ int TPortalPublishing::VTMarkLinkedRecords()
     int linked = 0;
     QStringList names;
     QStringList found;
-    const QList<int> rows =
-        tavo::VTMarkLinkedRecords(*tree, *query, &names, &linked, [this, &found](const QString& docid, bool named) {
-            say(QStringLiteral("Selected:") + docid);
-            if (named)
-                found << QStringLiteral("This") + docid;
-        });
+    const QList<int> rows = tavo::VTMarkLinkedRecords(*tree, *query, &names, &linked,
+                                                      [this, &found](const QString& docid, bool named) {
+                                                          say(QStringLiteral("Selected:") + docid);
+                                                          if (named)
+                                                              found << QStringLiteral("This") + docid;
+                                                      });
     // The work memo lists the collected link names, when they were taken,
     // and the records they name.
     if (m_services.setWorkMemo)
         m_services.setWorkMemo(
-            (names + QStringList{QDateTime::currentDateTime().toString(QStringLiteral("dd-MM-yyyy hh:mm:ss"))} + found)
+            (names +
+             QStringList{QDateTime::currentDateTime().toString(QStringLiteral("dd-MM-yyyy hh:mm:ss"))} +
+             found)
                 .join(u'\n'));
     if (m_services.selectRows)
         m_services.selectRows(rows);
@@ -1856,7 +1914,8 @@ int TPortalPublishing::VTDownloadNodeLinkAll(const QString& given)
         ShowTimedMessage(QStringLiteral("Geen collectie"));
         return 0;
     }
-    const TLinkDownloadResult result = tavo::VTDownloadNodeLinkAll(*tree, given.isEmpty() ? GetMyTempDir() : given);
+    const TLinkDownloadResult result =
+        tavo::VTDownloadNodeLinkAll(*tree, given.isEmpty() ? GetMyTempDir() : given);
     for (const QString& link : result.refused)
         say(link + QStringLiteral(": alleen http en https worden opgehaald"));
     ShowMessage(result.Summary());
@@ -1866,8 +1925,7 @@ int TPortalPublishing::VTDownloadNodeLinkAll(const QString& given)
 QStringList TPortalPublishing::WebCreateMenuDirs()
 {
     QStandardItemModel menu;
-    if (GetCurrentPrnr().isEmpty() ||
-        !LoadWebmenu(getmenuaccesfilename(), menu) || menu.rowCount() == 0) {
+    if (GetCurrentPrnr().isEmpty() || !LoadWebmenu(getmenuaccesfilename(), menu) || menu.rowCount() == 0) {
         ShowTimedMessage(QStringLiteral("Geen webmenu gevonden voor dit project"));
         return {};
     }
@@ -1896,7 +1954,8 @@ bool TPortalPublishing::VTnav2MenuAccesTxt()
     QString status;
     const bool ok = tavo::VTnav2MenuAccesTxt(
         *tree, getmenuaccesfilename(),
-        [](const QString& q) { return MessageDlg(q, MsgDlgType::mtConfirmation, mbYesNo) == mrYes; }, &status);
+        [](const QString& q) { return MessageDlg(q, MsgDlgType::mtConfirmation, mbYesNo) == mrYes; },
+        &status);
     say(status);
     if (ok && m_services.setWorkMemo)
         m_services.setWorkMemo(lines.join(QStringLiteral("\r\n")));
@@ -1909,7 +1968,8 @@ bool TPortalPublishing::UpdatePasswordListFromWebIndex(const TLinkTree& webIndex
     if (file.isEmpty())
         return true;
     QString error;
-    if (VTHtpasswdSave(webIndex, file, [](const QString& user) { return WebUserLookup(user); }, &error))
+    if (VTHtpasswdSave(
+            webIndex, file, [](const QString& user) { return WebUserLookup(user); }, &error))
         return true;
     ShowMessage(file + QStringLiteral(" kon niet opgeslagen worden: ") + error);
     return false;
@@ -1928,10 +1988,10 @@ int TPortalPublishing::WebmenuLock()
     if (passwords.isEmpty())
         return 0;
     const QList<TMenuLock> locks = VTnewsHtaccessCreate(*run.tree, passwords, LockSettingsOfThisRun());
-    const int files = QueueMenuLocks(locks, m_services.uploadList ? m_services.uploadList() : nullptr,
-                                     [](const QString& user) {
-                                         ShowMessage(QStringLiteral("User <%1> unknown in passwordlist !").arg(user));
-                                     });
+    const int files = QueueMenuLocks(
+        locks, m_services.uploadList ? m_services.uploadList() : nullptr, [](const QString& user) {
+            ShowMessage(QStringLiteral("User <%1> unknown in passwordlist !").arg(user));
+        });
     say(QStringLiteral("%1 lockfiles voor %2 menu's").arg(files).arg(locks.size()));
     if (locks.isEmpty())
         ShowTimedMessage(QStringLiteral("Geen menu's met gebruikers in de webindex"));
@@ -2030,13 +2090,15 @@ QString TPortalPublishing::TemplateVideo(bool large)
         return {};
     }
     const QString subject = query->FieldText(QStringLiteral("betr"));
-    const QString templateName = large ? QStringLiteral("#videointrolarge.html") : QStringLiteral("#videointrosmall.html");
+    const QString templateName =
+        large ? QStringLiteral("#videointrolarge.html") : QStringLiteral("#videointrosmall.html");
     TNavPagesRun templates;
     templates.templatesFolder = GetRootTemplatesWww();
     const QString templateFile = NavTemplatePath(templates, templateName);
     QFile in(LocalPath(templateFile));
     if (templateFile.isEmpty() || !in.open(QIODevice::ReadOnly)) {
-        ShowMessage(QStringLiteral("Sjabloon niet gevonden: ") + JoinPath(templates.templatesFolder, templateName));
+        ShowMessage(QStringLiteral("Sjabloon niet gevonden: ") +
+                    JoinPath(templates.templatesFolder, templateName));
         return {};
     }
     const QString text = QString::fromUtf8(in.readAll());
@@ -2069,16 +2131,15 @@ QString TPortalPublishing::TemplateVideo(bool large)
 QString TPortalPublishing::PanoramaContainerCreate()
 {
     Dataset* query = m_services.query ? m_services.query() : nullptr;
-    const QString address = IniReadValue(GetNetwTavoIni(), QStringLiteral("wwwtemplates"),
-                                          QStringLiteral("panoramaframe"));
+    const QString address =
+        IniReadValue(GetNetwTavoIni(), QStringLiteral("wwwtemplates"), QStringLiteral("panoramaframe"));
     if (address.trimmed().isEmpty()) {
         say(QStringLiteral("Geen panoramaframe ingesteld (wwwtemplates)"));
         return {};
     }
-    const QString target =
-        query && query->Active() && query->RecordCount() > 0 && m_services.publDocFilename
-            ? m_services.publDocFilename(QStringLiteral("panoramaframe.html"))
-            : QString();
+    const QString target = query && query->Active() && query->RecordCount() > 0 && m_services.publDocFilename
+                               ? m_services.publDocFilename(QStringLiteral("panoramaframe.html"))
+                               : QString();
     if (target.isEmpty() || !QDir().mkpath(QFileInfo(LocalPath(target)).absolutePath()) ||
         !WebFileDownload(address.trimmed(), target) || !FileTemplateFillFromDataset(*query, target)) {
         ShowTimedMessage(QStringLiteral("Create Panorama Container failed"));
@@ -2108,7 +2169,8 @@ bool TPortalPublishing::EditProjectLogo()
     dialog.EditCustomerWebsite->setText(publ.Publwebsite);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    if (publ.PublSubTitle != dialog.EditSubtitle->text() || publ.Publwebsite != dialog.EditCustomerWebsite->text()) {
+    if (publ.PublSubTitle != dialog.EditSubtitle->text() ||
+        publ.Publwebsite != dialog.EditCustomerWebsite->text()) {
         publ.PublSubTitle = dialog.EditSubtitle->text();
         publ.Publwebsite = dialog.EditCustomerWebsite->text();
         publ.IniWrite(folder + QString::fromLatin1(kPublIniName));

@@ -219,9 +219,9 @@ public:
     QString PublishSelectionXml(const QString& file = {});
 
     // ---- navigation and front pages ----
-    bool CreateWebNav();     // side menu and frameset
-    QString Sitemap();       // sitemap.html
-    QString FrontpageBS4();  // "Voorpagina"
+    bool CreateWebNav();    // side menu and frameset
+    QString Sitemap();      // sitemap.html
+    QString FrontpageBS4(); // "Voorpagina"
     bool HomepageAsFrontpage();
 
     // ---- the whole project ----

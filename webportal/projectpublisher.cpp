@@ -273,7 +273,8 @@ int ProjectToUploadList(TProjectPublishRun& run)
             const QString templates = LocalPath(run.nav.templatesFolder);
             for (const QString& file : common) {
                 const QString local = LocalPath(file);
-                QString target = local.startsWith(templates) ? local.mid(templates.size()) : QFileInfo(local).fileName();
+                QString target =
+                    local.startsWith(templates) ? local.mid(templates.size()) : QFileInfo(local).fileName();
                 while (target.startsWith(u'/'))
                     target.remove(0, 1);
                 run.nav.upload->UploadlistAdd(file, target.replace(u'/', u'$'));

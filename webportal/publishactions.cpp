@@ -77,7 +77,8 @@ QStringList WebIndexServerFolders(const QStringList& webDirs, const QString& web
     return folders;
 }
 
-QString FtpDirectoryUrl(const QString& user, const QString& host, const QString& serverDir, const QString& prnr)
+QString FtpDirectoryUrl(const QString& user, const QString& host, const QString& serverDir,
+                        const QString& prnr)
 {
     QUrl url;
     url.setScheme(QStringLiteral("ftps"));
@@ -101,13 +102,14 @@ QString FtpDirectoryUrl(const QString& user, const QString& host, const QString&
     return url.toString(QUrl::FullyEncoded);
 }
 
-int SetPublicationSource(Dataset& query, const QList<QByteArray>& rows, const QString& stream, const QString& value)
+int SetPublicationSource(Dataset& query, const QList<QByteArray>& rows, const QString& stream,
+                         const QString& value)
 {
     const bool documents = TabIsDocuments(stream);
     if (!(documents || TabIsDrawings(stream)) || !query.Active())
         return -1;
-    if (!(value == QLatin1String("p") || value == QLatin1String("-") || value.isEmpty()
-          || (value == QLatin1String("x") && documents)))
+    if (!(value == QLatin1String("p") || value == QLatin1String("-") || value.isEmpty() ||
+          (value == QLatin1String("x") && documents)))
         return -1;
     Field* p = query.FindField(QStringLiteral("p"));
     if (!p)
@@ -141,8 +143,9 @@ QString MenuSitemapPage(QStandardItemModel& menu, const QString& prnr, const QSt
     const QString list = WebMenuNestedListHtml(prnr + u'/', menu, QModelIndex(), memo);
     QString text = templateText;
     if (text.trimmed().isEmpty())
-        text = QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>#TITLE#</title></head>\n"
-                              "<body>\n<h1>#TITLE#</h1>\n#UNNUMBEREDLIST#\n</body></html>\n");
+        text = QStringLiteral(
+            "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>#TITLE#</title></head>\n"
+            "<body>\n<h1>#TITLE#</h1>\n#UNNUMBEREDLIST#\n</body></html>\n");
     text.replace(QStringLiteral("#TITLE#"), (QStringLiteral("Sitemap: ") + projectText).toHtmlEscaped());
     text.replace(QStringLiteral("#UNNUMBEREDLIST#"), list);
     text.replace(QStringLiteral("#PRNR#"), prnr.toHtmlEscaped());

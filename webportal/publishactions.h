@@ -15,7 +15,6 @@ namespace tavo {
 
 class Dataset;
 
-
 // The entries (indexes into `serverNames`) of the published files of the
 // records: a document is published under its bare id, so a name holding an
 // id (bare or braced, ignoring case) followed by "." belongs to that record.
@@ -32,14 +31,16 @@ QStringList WebIndexServerFolders(const QStringList& webDirs, const QString& web
 
 // The address of the project's folder on the FTP server for a file
 // manager: "ftps://user@host[:port]/folder/prnr"; never a password.
-QString FtpDirectoryUrl(const QString& user, const QString& host, const QString& serverDir, const QString& prnr);
+QString FtpDirectoryUrl(const QString& user, const QString& host, const QString& serverDir,
+                        const QString& prnr);
 
 // The publication source of a record (field "p"): "p" published from the
 // publication disk, "x" from the incoming or outgoing folder (documents
 // only), "-" not shown, "" shown but not published. Sets it on the rows of
 // the bookmarks of a document or drawing stream; the number of rows changed,
 // -1 when the stream or the value does not allow it (nothing changes).
-int SetPublicationSource(Dataset& query, const QList<QByteArray>& rows, const QString& stream, const QString& value);
+int SetPublicationSource(Dataset& query, const QList<QByteArray>& rows, const QString& stream,
+                         const QString& value);
 
 // "SiteMap maken": the page of the web menu (its user entries left out) as
 // a nested list with links under "prnr/": the template's "#TITLE#" becomes

@@ -18,7 +18,6 @@ namespace tavo {
 
 namespace {
 
-
 QString lowerExtension(const QString& file)
 {
     return FileExtPart(file).toLower();
@@ -88,7 +87,8 @@ int Document2RSS(QStringList& lines, Dataset& query, const TRssRowContext& conte
 {
     const QString betr = query.FieldText(QStringLiteral("betr"));
     const QString datum = query.FieldText(QStringLiteral("datum"));
-    const QString base = query.FieldText(QStringLiteral("aan")) + u' ' + betr + QStringLiteral(" d.d.") + datum;
+    const QString base =
+        query.FieldText(QStringLiteral("aan")) + u' ' + betr + QStringLiteral(" d.d.") + datum;
     LogLine(QStringLiteral("Document2RSS:") + datum);
     // A date that cannot be read is written as the date of an unset date.
     QDate date;
@@ -113,8 +113,9 @@ int Document2RSS(QStringList& lines, Dataset& query, const TRssRowContext& conte
 
 int Tekening2RSS(QStringList& lines, Dataset& query, const TRssRowContext& context)
 {
-    const QString base = query.FieldText(QStringLiteral("tnr")) + u' ' + query.FieldText(QStringLiteral("onderw")) +
-                         u' ' + query.FieldText(QStringLiteral("schaal")) + QStringLiteral(" wijziging :") +
+    const QString base = query.FieldText(QStringLiteral("tnr")) + u' ' +
+                         query.FieldText(QStringLiteral("onderw")) + u' ' +
+                         query.FieldText(QStringLiteral("schaal")) + QStringLiteral(" wijziging :") +
                          query.FieldText(QStringLiteral("tekwak")) + QStringLiteral(" d.d.") +
                          query.FieldText(QStringLiteral("tekakt"));
     QDateTime moment;

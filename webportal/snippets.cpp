@@ -23,7 +23,8 @@ QStringList selectionLines(const QString& selection)
 QString cardHead()
 {
     return QStringLiteral("<div class=\"card mb-4 shadow-sm\">") + kCrLf +
-           QStringLiteral("   <div class=\"card-header\"><h4 class=\"my-0 font-weight-normal\">#ITEMTITLE#</h4></div>") +
+           QStringLiteral(
+               "   <div class=\"card-header\"><h4 class=\"my-0 font-weight-normal\">#ITEMTITLE#</h4></div>") +
            kCrLf;
 }
 
@@ -51,9 +52,10 @@ QList<TSnippet> ItemVariableSnippets()
 
 QString ImageWithLinkSnippet()
 {
-    return QStringLiteral("<div class=\"col-md-4\"><div  class=\"thumbnail\"><a href=\"#ITEMLINK#\"><p>#ITEMTITLE#</p>"
-                          "<img src=\"#ITEMLINKJPG#\" alt=\"#ITEMTITLE#\" style=\"width:300px\"></a>#ITEMTEXT#"
-                          "</div></div>");
+    return QStringLiteral(
+        "<div class=\"col-md-4\"><div  class=\"thumbnail\"><a href=\"#ITEMLINK#\"><p>#ITEMTITLE#</p>"
+        "<img src=\"#ITEMLINKJPG#\" alt=\"#ITEMTITLE#\" style=\"width:300px\"></a>#ITEMTEXT#"
+        "</div></div>");
 }
 
 QList<TSnippet> BootstrapSnippets()
@@ -62,33 +64,38 @@ QList<TSnippet> BootstrapSnippets()
         cardHead() +
         QStringLiteral("   <div class=\"card-body\"><a href=\"#ITEMLINK#\" ><img class=\"img-fluid\" "
                        "src=\"#ITEMLINKJPG#\" alt=\"Video\"></a>") +
-        kCrLf + QStringLiteral("       <p>Typ hier jouw tekst</p>") + kCrLf + QStringLiteral("   </div>") + kCrLf +
+        kCrLf + QStringLiteral("       <p>Typ hier jouw tekst</p>") + kCrLf + QStringLiteral("   </div>") +
+        kCrLf +
         QStringLiteral("   <div class=\"card-footer\"><a href=\"#ITEMLINK#\" class=\"btn btn-lg btn-block "
                        "btn-primary\" role=\"button\">#ITEMTITLE#</a></div>") +
         kCrLf + QStringLiteral("</div>");
     const QString cardVideo =
         cardHead() + QStringLiteral("   <div class=\"card-body\">") + kCrLf +
-        QStringLiteral("     <a class=\"video-overlay\" href=\"#ITEMLINK#\" > <img class=\"img-fluid\" "
-                       "src=\"#ITEMLINKJPG#\" alt=\"Video\"><i class=\"material-icons\">play_circle_outline</i></a>") +
-        kCrLf + QStringLiteral("     <p>Type hier jouw tekst </p>") + kCrLf + QStringLiteral("   </div>") + kCrLf +
+        QStringLiteral(
+            "     <a class=\"video-overlay\" href=\"#ITEMLINK#\" > <img class=\"img-fluid\" "
+            "src=\"#ITEMLINKJPG#\" alt=\"Video\"><i class=\"material-icons\">play_circle_outline</i></a>") +
+        kCrLf + QStringLiteral("     <p>Type hier jouw tekst </p>") + kCrLf + QStringLiteral("   </div>") +
+        kCrLf +
         QStringLiteral("   <div class=\"card-footer\"> <a href=\"#ITEMLINK#\" class=\"btn btn-lg btn-block "
                        "btn-primary\" role=\"button\">#ITEMTITLE#</a></div>") +
         kCrLf + QStringLiteral("</div>");
     return {
         {QStringLiteral("ActionDivTitle12"), QStringLiteral("Div Title12"), QString(),
-         QStringLiteral("<div class=\"col-md-12\"><div class=\"thumbnail\"><H2>#ITEMTITLE#</H2><p>#ITEMTEXT#</p>"
-                        "</div></div>")},
+         QStringLiteral(
+             "<div class=\"col-md-12\"><div class=\"thumbnail\"><H2>#ITEMTITLE#</H2><p>#ITEMTEXT#</p>"
+             "</div></div>")},
         {QStringLiteral("ActionDivThumbnail"), QStringLiteral("Div Thumbnail"), QString(),
          QStringLiteral("<div class=\"col-md-3\"> <div class=\"thumbnail\"><a href=\"#ITEMLINK#\"> "
                         "<p><b>#ITEMTITLE#</b></p> <img src=\"#ITEMLINKPNG#\" alt=\"#ITEMTITLE#\" "
                         "style=\"width:300px\"> </a> <p><br>#ITEMTEXT#</p></div> </div>Type hier je tekst")},
         {QStringLiteral("ActionDivVideoContainer"), QStringLiteral("Div  VideoContainer"),
          QStringLiteral("Link naar direct video Direct"),
-         QStringLiteral("<div class=\"col-md-3\"><div class=\"thumbnail\"><a href=\"#ITEMLINK#\"><p><b>#ITEMTITLE#"
-                        "</b></p></a><a class=\"video-overlay\" href=\"#ITEMLINK#\"><img class=\"img-fluid\" "
-                        "src=\"#ITEMLINKPNG#\" alt=\"Video\"><i class=\"material-icons\">play_circle_outline</i>"
-                        "</a><p>#ITEMTEXT#</p></div></div>Typ hier jouw tekst en zet in de link een link naar een "
-                        "mp4filmpje dat dan direct start")},
+         QStringLiteral(
+             "<div class=\"col-md-3\"><div class=\"thumbnail\"><a href=\"#ITEMLINK#\"><p><b>#ITEMTITLE#"
+             "</b></p></a><a class=\"video-overlay\" href=\"#ITEMLINK#\"><img class=\"img-fluid\" "
+             "src=\"#ITEMLINKPNG#\" alt=\"Video\"><i class=\"material-icons\">play_circle_outline</i>"
+             "</a><p>#ITEMTEXT#</p></div></div>Typ hier jouw tekst en zet in de link een link naar een "
+             "mp4filmpje dat dan direct start")},
         {QStringLiteral("ActionDivContainer"), QStringLiteral("Div Container"), QString(),
          QStringLiteral("<div class=\"container\">#CHILDNODES#</div>")},
         {QStringLiteral("ActionHeaderTitle"), QStringLiteral("HeaderTitle"), QString(),
@@ -97,15 +104,18 @@ QList<TSnippet> BootstrapSnippets()
          QStringLiteral("<p class=\"lead\">#ITEMTEXT#</p>Typ hier jouw tekst")},
         {QStringLiteral("ActionPricingHeader"), QStringLiteral("Pricing-Header"),
          QStringLiteral("Plaats dexe voor Card-Deck"),
-         QStringLiteral("<div class=\"pricing-header px-3 py-3 pt-md-5 pb-md-4 mx-auto text-center\">#CHILDNODES#"
-                        "</div>")},
+         QStringLiteral(
+             "<div class=\"pricing-header px-3 py-3 pt-md-5 pb-md-4 mx-auto text-center\">#CHILDNODES#"
+             "</div>")},
         {QStringLiteral("ActionCardDeck"), QStringLiteral(" Card-Deck"), QStringLiteral("Set van Cards"),
          QStringLiteral("<div class=\"card-deck mb-3 text-center\">#CHILDNODES#</div>")},
         {QStringLiteral("ActionCardContent"), QStringLiteral("  Card Content"),
          QStringLiteral("Card Content Image+Text"), cardContent},
-        {QStringLiteral("ActionCardContentVideo"), QStringLiteral("  CardContent Video"), QString(), cardVideo},
+        {QStringLiteral("ActionCardContentVideo"), QStringLiteral("  CardContent Video"), QString(),
+         cardVideo},
         // A row of the grid holding the item's children (their columns).
-        {QStringLiteral("ActionDivRow"), QStringLiteral("Div Row"), QStringLiteral("Rij met de onderliggende items"),
+        {QStringLiteral("ActionDivRow"), QStringLiteral("Div Row"),
+         QStringLiteral("Rij met de onderliggende items"),
          QStringLiteral("<div class=\"row\">#CHILDNODES#</div>")},
     };
 }

@@ -18,8 +18,8 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QStandardItemModel>
 
@@ -28,7 +28,6 @@
 namespace tavo {
 
 namespace {
-
 
 void say(const std::function<void(const QString&)>& to, const QString& text)
 {
@@ -259,8 +258,8 @@ QString LegalisemenuHtmlFilename(const QString& tab, const QString& theme)
 {
     if (theme.trimmed().isEmpty())
         return QString(tab + QStringLiteral("$home.html")).replace(u' ', u'_').toLower();
-    QString name = tab + u'$' + WebMenuPathSegment(theme.trimmed().replace(u' ', u'_')) +
-                   QStringLiteral("$index.html");
+    QString name =
+        tab + u'$' + WebMenuPathSegment(theme.trimmed().replace(u' ', u'_')) + QStringLiteral("$index.html");
     return name.replace(u' ', u'_').toLower();
 }
 
@@ -269,7 +268,8 @@ QString LegalisemenuXMLFilename(const QString& tab, const QString& theme)
     if (theme.trimmed().isEmpty())
         return QString(tab + QStringLiteral(".xml")).replace(u' ', u'_').toLower();
     // The theme is register text: one path segment, never a folder.
-    QString name = tab + u'_' + WebMenuPathSegment(theme.trimmed().replace(u' ', u'_')) + QStringLiteral(".xml");
+    QString name =
+        tab + u'_' + WebMenuPathSegment(theme.trimmed().replace(u' ', u'_')) + QStringLiteral(".xml");
     return name.replace(u' ', u'_').toLower();
 }
 
@@ -456,8 +456,8 @@ QString PublishThisThemeHtml(TThemePageRun& run, const QAbstractItemModel& menu,
     for (int row = 0; row < run.query->RecordCount(); ++row)
         all << run.query->BookmarkAt(row);
     say(run.log, QStringLiteral("%1 Processing: %2-%3")
-                     .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), run.tab,
-                          theme));
+                     .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                          run.tab, theme));
     const QString written = PublishRowsAsThemeHtml(run, all, pageName, forwards, breadcrumb);
     if (!written.isEmpty())
         say(run.log, QStringLiteral("Finished PublishThisThemeHtml(") + theme + u')');
@@ -487,7 +487,8 @@ QString PublishRowsAsThemeHtml(TThemePageRun& run, const QList<QByteArray>& rows
         run.upload->UploadlistAdd(names.page, pageName);
         if (!names.feed.isEmpty()) {
             QString feedName = pageName;
-            run.upload->UploadlistAdd(names.feed, feedName.replace(QStringLiteral("index.html"), QStringLiteral("rss.xml")));
+            run.upload->UploadlistAdd(
+                names.feed, feedName.replace(QStringLiteral("index.html"), QStringLiteral("rss.xml")));
         }
     }
     return names.page;
@@ -542,12 +543,15 @@ QStringList DatasetThemes(Dataset& query, const QString& tab)
 {
     QStringList themes;
     QSet<QString> seen;
-    const Field* field = query.FindField(ThemePageDrawingsTab(tab) ? QStringLiteral("aut") : QStringLiteral("thema"));
+    const Field* field =
+        query.FindField(ThemePageDrawingsTab(tab) ? QStringLiteral("aut") : QStringLiteral("thema"));
     if (!field)
         return themes;
     for (int row = 0; row < query.RecordCount(); ++row) {
-        const QString theme =
-            query.ValueAt(row, field->Index()).toString().trimmed().section(u' ', 0, 0, QString::SectionSkipEmpty);
+        const QString theme = query.ValueAt(row, field->Index())
+                                  .toString()
+                                  .trimmed()
+                                  .section(u' ', 0, 0, QString::SectionSkipEmpty);
         if (!theme.isEmpty() && !seen.contains(theme.toLower())) {
             seen.insert(theme.toLower());
             themes << theme;

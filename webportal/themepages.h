@@ -94,7 +94,7 @@ struct TThemePageRun
     QString labelZoek;        // caption of the search label, the title's start
     QString prnr;
     QString projectDescription;
-    QString projectText; // the user's last project as shown (number, blank, description)
+    QString projectText;    // the user's last project as shown (number, blank, description)
     QString localWebFolder; // the project's local web folder, ending in "\"
     QString siteBase;       // the project's web address, no trailing "/"
     QStringList columns;    // display names of the table's columns, in order

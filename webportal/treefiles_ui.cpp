@@ -41,15 +41,17 @@ void sayNotSaved(const QString& file, const QString& error)
     ShowMessage(QStringLiteral("NIET OPGESLAGEN: ") + file + QStringLiteral("\r\n") + error);
 }
 
-const QString kTreeOpenFilter = QStringLiteral("Tavo Tree (*.dat)|*.dat|XML (*.xml)|*.xml|Tekst (*.txt)|*.txt");
+const QString kTreeOpenFilter =
+    QStringLiteral("Tavo Tree (*.dat)|*.dat|XML (*.xml)|*.xml|Tekst (*.txt)|*.txt");
 
 } // namespace
 
 void TTreePanels::buildCollectionFileCommands(Side& s)
 {
-    addCommand(s, QStringLiteral("VTnewsFileOpen"), QStringLiteral("&Open Collectie"),
-               QStringLiteral("Open Collectie|Collectie van het project of een ander collectiebestand openen"), {},
-               [this] { VTnewsFileOpenExecute(); });
+    addCommand(
+        s, QStringLiteral("VTnewsFileOpen"), QStringLiteral("&Open Collectie"),
+        QStringLiteral("Open Collectie|Collectie van het project of een ander collectiebestand openen"), {},
+        [this] { VTnewsFileOpenExecute(); });
     addCommand(s, QStringLiteral("VTnewsFileOpen2"), QStringLiteral("&Open Collectie..."),
                QStringLiteral("Open Collectie|Collectiebestand openen uit de projectmap"), {},
                [this] { VTnewsFileOpen2Execute(); });
@@ -67,7 +69,8 @@ void TTreePanels::addEditorCommands(QTableWidget* grid)
         m_editorToday->setObjectName(QStringLiteral("VTGridSetDateToNow"));
         m_editorToday->setToolTip(QStringLiteral("Zet datum van item op vandaag"));
         m_editorToday->setStatusTip(m_editorToday->toolTip());
-        QObject::connect(m_editorToday, &QAction::triggered, m_editorToday, [this] { VTPopupSetDateToNowClick(); });
+        QObject::connect(m_editorToday, &QAction::triggered, m_editorToday,
+                         [this] { VTPopupSetDateToNowClick(); });
     }
     grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     grid->addAction(m_editorToday);
@@ -177,8 +180,8 @@ bool TTreePanels::openTreeFile(PortalTree tree, const QString& file)
             return false;
     } else {
         QString error;
-        if (!VTTavoLoadFromTxtFile(file, doc.tree, TAttachMode::AddChildLast, doc.tree.focusedNode(), RssNowRFC822(),
-                                   &error)) {
+        if (!VTTavoLoadFromTxtFile(file, doc.tree, TAttachMode::AddChildLast, doc.tree.focusedNode(),
+                                   RssNowRFC822(), &error)) {
             ShowTimedMessage(error);
             return false;
         }
@@ -250,7 +253,8 @@ bool TTreePanels::VTnewsFileSaveAsAccept(const QString& file)
     QString error;
     const bool saved = doc.SaveAs(file, &error);
     if (suffix == u".xml")
-        status((saved ? QStringLiteral("Collectie opgeslagen als:") : QStringLiteral("NIET OPGESLAGEN:")) + file);
+        status((saved ? QStringLiteral("Collectie opgeslagen als:") : QStringLiteral("NIET OPGESLAGEN:")) +
+               file);
     if (!saved) {
         sayNotSaved(file, error);
         return false;

@@ -125,8 +125,8 @@ int VTTavoCopyFromTreeview(const QAbstractItemModel& menu, const QModelIndex& fi
             break;
         ++made;
         if (menu.rowCount(entry) > 0)
-            made += VTTavoCopyFromTreeview(menu, menu.index(0, 0, entry), tree, node, TAttachMode::AddChildFirst,
-                                           withLinks, date);
+            made += VTTavoCopyFromTreeview(menu, menu.index(0, 0, entry), tree, node,
+                                           TAttachMode::AddChildFirst, withLinks, date);
         place = node;
         how = TAttachMode::InsertAfter;
     }

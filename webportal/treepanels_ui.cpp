@@ -52,24 +52,24 @@
 #include <QCursor>
 #include <QDateTimeEdit>
 #include <QDir>
-#include <QFile>
-#include <QSaveFile>
-#include <QSqlDatabase>
-#include <QTime>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QStyledItemDelegate>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QPalette>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSaveFile>
+#include <QSqlDatabase>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QTime>
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -148,8 +148,10 @@ private:
 void VTSetColors(QTreeView* view)
 {
     QPalette palette = view->palette();
-    palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Inactive, QPalette::Button));
-    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, palette.color(QPalette::Inactive, QPalette::WindowText));
+    palette.setColor(QPalette::Inactive, QPalette::Highlight,
+                     palette.color(QPalette::Inactive, QPalette::Button));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                     palette.color(QPalette::Inactive, QPalette::WindowText));
     palette.setColor(QPalette::Disabled, QPalette::Text, QColor(128, 128, 128));
     view->setPalette(palette);
 }
@@ -245,7 +247,8 @@ void TLinkTreeView::dragMoveEvent(QDragMoveEvent* event)
     TVTNode* node = nullptr;
     DropModeAt(event->position().toPoint(), node);
     if (node && TLinkTree::nodeOf(currentIndex()) != node)
-        setCurrentIndex(model()->index(node->row, 0, model()->parent(static_cast<TLinkTree*>(model())->indexOf(node))));
+        setCurrentIndex(
+            model()->index(node->row, 0, model()->parent(static_cast<TLinkTree*>(model())->indexOf(node))));
     event->acceptProposedAction();
 }
 
@@ -541,7 +544,8 @@ void TTreePanels::buildView(Side& s)
         if (s.columnHidden.value(c))
             s.view->setColumnHidden(c, true);
     s.view->setToolTip(s.viewToolTip);
-    s.view->setStatusTip(news ? QString() : QStringLiteral("Gebruik de wizzard voor automatische Websiteindex"));
+    s.view->setStatusTip(news ? QString()
+                              : QStringLiteral("Gebruik de wizzard voor automatische Websiteindex"));
     if (news)
         s.view->setSortingEnabled(false);
     s.view->addActions(s.viewActions);
@@ -584,12 +588,11 @@ void TTreePanels::buildView(Side& s)
     QObject::connect(s.view, &QTreeView::collapsed, s.view, [this, which](const QModelIndex& index) {
         side(which).doc->tree.setExpanded(TLinkTree::nodeOf(index), false);
     });
-    QObject::connect(s.view, &QWidget::customContextMenuRequested, s.view,
-                     [this, which](const QPoint& at) {
-                         Side& sd = side(which);
-                         sd.popupAt = sd.view->viewport()->mapToGlobal(at);
-                         sd.popup->popup(sd.popupAt);
-                     });
+    QObject::connect(s.view, &QWidget::customContextMenuRequested, s.view, [this, which](const QPoint& at) {
+        Side& sd = side(which);
+        sd.popupAt = sd.view->viewport()->mapToGlobal(at);
+        sd.popup->popup(sd.popupAt);
+    });
     // What the tree holds so far, shown as the view would have shown it.
     syncView(which);
     if (TVTNode* focused = s.doc->tree.focusedNode())
@@ -615,7 +618,8 @@ void TTreePanels::buildEditor(Side& s)
     grid->setObjectName(news ? QStringLiteral("StringGridVT") : QStringLiteral("StringGridVTnav"));
     grid->horizontalHeader()->hide();
     grid->verticalHeader()->hide();
-    static const char* const labels[kGridRows] = {"title", "description", "link", "pubDate", "geolat", "geolng"};
+    static const char* const labels[kGridRows] = {"title",   "description", "link",
+                                                  "pubDate", "geolat",      "geolng"};
     for (int r = 0; r < kGridRows; ++r) {
         grid->setItem(r, 0, new QTableWidgetItem(QString::fromLatin1(labels[r])));
         grid->setItem(r, 1, new QTableWidgetItem(s.rows[r]));
@@ -674,20 +678,22 @@ void TTreePanels::buildCollectionCommands(Side& s)
 {
     const PortalTree t = PortalTree::Collection;
     QAction* insert = addCommand(s, QStringLiteral("ActionVTInsert"), QStringLiteral("&Invoegen Item "),
-                                 QStringLiteral("Invoegen item op gelijk niveau"), QKeySequence(Qt::CTRL | Qt::Key_N),
-                                 [this] { ActionVTInsertExecute(); });
+                                 QStringLiteral("Invoegen item op gelijk niveau"),
+                                 QKeySequence(Qt::CTRL | Qt::Key_N), [this] { ActionVTInsertExecute(); });
     addCommand(s, QStringLiteral("ActionVTInsertChildLast"), QStringLiteral("Invoegen subitem"),
                QStringLiteral("Invoegen van SubItem"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N),
                [this] { ActionVTInsertChildLastExecute(); });
     addCommand(s, QStringLiteral("ActionVTnewsInsertDBGridSelected"), QStringLiteral("Invoegen selectie"),
                QStringLiteral("Selecteerd Webpagina, indien gepubliceerd: het gepubliceerde document"),
-               QKeySequence(Qt::SHIFT | Qt::Key_Insert), [this] { ActionVTnewsInsertDBGridSelectedExecute(); });
+               QKeySequence(Qt::SHIFT | Qt::Key_Insert),
+               [this] { ActionVTnewsInsertDBGridSelectedExecute(); });
     QAction* edit = addCommand(s, QStringLiteral("ActionVTedit"), QStringLiteral("Wijzig item"),
                                QStringLiteral("Inhoud Treenode aanpassen"), QKeySequence(Qt::Key_F2),
                                [this] { ActionVTeditExecute(); });
-    QAction* del = addCommand(s, QStringLiteral("ActionVTDeletenodes"), QStringLiteral("&Wissen Item"),
-                              QStringLiteral("Wis geselecteerde takken"), QKeySequence(Qt::SHIFT | Qt::Key_Delete),
-                              [this] { ActionVTDeletenodesExecute(); });
+    QAction* del =
+        addCommand(s, QStringLiteral("ActionVTDeletenodes"), QStringLiteral("&Wissen Item"),
+                   QStringLiteral("Wis geselecteerde takken"), QKeySequence(Qt::SHIFT | Qt::Key_Delete),
+                   [this] { ActionVTDeletenodesExecute(); });
     addCommand(s, QStringLiteral("VTreeItemMoveUp"), QStringLiteral("Verplaats item omhoog"),
                QStringLiteral("Item omhoog verplaatsen|Move Node up"), QKeySequence(Qt::CTRL | Qt::Key_U),
                [this, t] { MoveUp(t); });
@@ -700,8 +706,8 @@ void TTreePanels::buildCollectionCommands(Side& s)
                [this] { ActionVTtavoItemTextSetExecute(); });
     s.popup->addSeparator();
     addCommand(s, QStringLiteral("ActionVTClipboardCopy"), QStringLiteral("Kopieer Items"),
-               QStringLiteral("Kopieer geselecteerde items naar Clipboard"), QKeySequence(Qt::CTRL | Qt::Key_C),
-               [this] { ActionVTClipboardCopyExecute(); });
+               QStringLiteral("Kopieer geselecteerde items naar Clipboard"),
+               QKeySequence(Qt::CTRL | Qt::Key_C), [this] { ActionVTClipboardCopyExecute(); });
     addCommand(s, QStringLiteral("ActionVTCutToClipboard"), QStringLiteral("Knip Items"), QString(), {},
                [this] { ActionVTCutToClipboardExecute(); });
     addCommand(s, QStringLiteral("ActionVTPasteFromClipboard"), QStringLiteral("Plak Items"), QString(),
@@ -711,15 +717,17 @@ void TTreePanels::buildCollectionCommands(Side& s)
                                QStringLiteral("Zoek in Collectie"), QKeySequence(Qt::CTRL | Qt::Key_F),
                                [this, t] { VTFind(t); });
     addCommand(s, QStringLiteral("VTnewsSelectChecked"), QStringLiteral("Selecteer Checked"),
-               QStringLiteral("Select Checked|Selecteer alle aangevinkte items"), QKeySequence(Qt::CTRL | Qt::Key_A),
-               [this, t] { VTSelectCheckedClick(t); });
+               QStringLiteral("Select Checked|Selecteer alle aangevinkte items"),
+               QKeySequence(Qt::CTRL | Qt::Key_A), [this, t] { VTSelectCheckedClick(t); });
     addCommand(s, QStringLiteral("ActionVTMark"), QStringLiteral("Markeer items"),
                QStringLiteral("Markeer geselecteerde nodes"), QKeySequence(Qt::CTRL | Qt::Key_M),
                [this] { ActionVTMarkExecute(); });
     addCommand(s, QStringLiteral("ActionVTMarkLinkedDocs"), QStringLiteral("Toon Tavodocumenten"),
-               QStringLiteral("Markeer en toon gelinkte Tavodocs"), {}, [this] { ActionVTMarkLinkedDocsExecute(); });
-    QAction* filter = addCommand(s, QStringLiteral("ActionVTnewsShowFilter"), QStringLiteral("Collectie Filter"),
-                                 QStringLiteral("Filter op Itemlink"), {}, [this, t] { VTnewsShowFilter(t); });
+               QStringLiteral("Markeer en toon gelinkte Tavodocs"), {},
+               [this] { ActionVTMarkLinkedDocsExecute(); });
+    QAction* filter =
+        addCommand(s, QStringLiteral("ActionVTnewsShowFilter"), QStringLiteral("Collectie Filter"),
+                   QStringLiteral("Filter op Itemlink"), {}, [this, t] { VTnewsShowFilter(t); });
     QAction* openNew =
         addCommand(s, QStringLiteral("ActionVTOpenInNewWindow"), QStringLiteral("Open In New Window"),
                    QStringLiteral("Open de link van het item in het programma dat erbij hoort"), {},
@@ -741,9 +749,10 @@ void TTreePanels::buildCollectionCommands(Side& s)
     display->setToolTip(QStringLiteral("Display instellingen"));
     QMenu* columns = display->addMenu(QStringLiteral("Kolommen..."));
     columns->setToolTip(QStringLiteral("Toon kolommen"));
-    static const char* const columnActions[][3] = {{"ActionVTDescription", "Omschrijving", "Toon omschrijving"},
-                                                   {"ActionVTShowLink", "Link", "Toon Link"},
-                                                   {"ActionVTShowDate", "Datum", "Toon datum"}};
+    static const char* const columnActions[][3] = {
+        {"ActionVTDescription", "Omschrijving", "Toon omschrijving"},
+        {"ActionVTShowLink", "Link", "Toon Link"},
+        {"ActionVTShowDate", "Datum", "Toon datum"}};
     for (int c = 0; c < 3; ++c) {
         auto* a = new QAction(QString::fromLatin1(columnActions[c][1]), s.page);
         a->setObjectName(QString::fromLatin1(columnActions[c][0]));
@@ -789,7 +798,8 @@ void TTreePanels::buildCollectionCommands(Side& s)
     links->setToolTipsVisible(true);
     for (const auto& [name, caption, hint, relative] :
          {std::tuple{"VTnewsLinksRelativeren", "Links relativeren", "Maak links relatief tov parents", true},
-          std::tuple{"VTnewsLinksAbsoluteren", "Links Absoluteren", "Maak geselecteerde links absoluut", false}}) {
+          std::tuple{"VTnewsLinksAbsoluteren", "Links Absoluteren", "Maak geselecteerde links absoluut",
+                     false}}) {
         auto* a = new QAction(QString::fromUtf8(caption), s.page);
         a->setObjectName(QString::fromLatin1(name));
         a->setToolTip(QString::fromUtf8(hint));
@@ -832,13 +842,14 @@ void TTreePanels::buildWebIndexCommands(Side& s)
     QAction* edit = addCommand(s, QStringLiteral("ActionVTNavEdit"), QStringLiteral("Wijzig Item"),
                                QStringLiteral("Wijzig Item|wijzig naam of link"), QKeySequence(Qt::Key_F2),
                                [this] { ActionVTNavEditExecute(); });
-    QAction* del = addCommand(s, QStringLiteral("ActionVTnavDeletenodes"), QStringLiteral("&Wissen Items  (1)"),
-                              QStringLiteral("Wis geselecteerde takken"), QKeySequence(Qt::SHIFT | Qt::Key_Delete),
-                              [this] { ActionVTDeletenodesExecute(); });
+    QAction* del =
+        addCommand(s, QStringLiteral("ActionVTnavDeletenodes"), QStringLiteral("&Wissen Items  (1)"),
+                   QStringLiteral("Wis geselecteerde takken"), QKeySequence(Qt::SHIFT | Qt::Key_Delete),
+                   [this] { ActionVTDeletenodesExecute(); });
     addCommand(s, QStringLiteral("VTwebmenuMoveUp"), QStringLiteral("Verplaats item onhoog  (1)"), QString(),
                QKeySequence(Qt::CTRL | Qt::Key_U), [this, t] { MoveUp(t); });
-    addCommand(s, QStringLiteral("VTwebmenuMoveDown"), QStringLiteral("Verplaats item omlaag  (1)"), QString(),
-               QKeySequence(Qt::CTRL | Qt::Key_D), [this, t] { MoveDown(t); });
+    addCommand(s, QStringLiteral("VTwebmenuMoveDown"), QStringLiteral("Verplaats item omlaag  (1)"),
+               QString(), QKeySequence(Qt::CTRL | Qt::Key_D), [this, t] { MoveDown(t); });
     addCommand(s, QStringLiteral("ActionVTnavPaste"), QStringLiteral("Plak Items"), QString(),
                QKeySequence(Qt::CTRL | Qt::Key_V), [this] { ActionVTPasteFromClipboardExecute(); });
     s.popup->addSeparator();
@@ -846,15 +857,17 @@ void TTreePanels::buildWebIndexCommands(Side& s)
                                QStringLiteral("Zoeken in Index"), QKeySequence(Qt::CTRL | Qt::Key_F),
                                [this, t] { VTFind(t); });
     addCommand(s, QStringLiteral("VTnavSearchReplace"), QStringLiteral("Zoek en vervang"), QString(),
-               QKeySequence(Qt::CTRL | Qt::Key_H), [this, t] { VTSearchAndReplace(t, QString(), QString()); });
+               QKeySequence(Qt::CTRL | Qt::Key_H),
+               [this, t] { VTSearchAndReplace(t, QString(), QString()); });
     addCommand(s, QStringLiteral("VTNavSelectAll"), QStringLiteral("Selecteer Checked"),
-               QStringLiteral("Selecteer Checked|Selecteer gevinkte items"), QKeySequence(Qt::CTRL | Qt::Key_A),
-               [this, t] { VTSelectCheckedClick(t); });
-    QAction* filter = addCommand(s, QStringLiteral("ActionVTnavShowFilter"), QStringLiteral("Filter"),
-                                 QStringLiteral("Filter op Itemlink (Dblclick)"), {},
-                                 [this, t] { VTnewsShowFilter(t); });
+               QStringLiteral("Selecteer Checked|Selecteer gevinkte items"),
+               QKeySequence(Qt::CTRL | Qt::Key_A), [this, t] { VTSelectCheckedClick(t); });
+    QAction* filter =
+        addCommand(s, QStringLiteral("ActionVTnavShowFilter"), QStringLiteral("Filter"),
+                   QStringLiteral("Filter op Itemlink (Dblclick)"), {}, [this, t] { VTnewsShowFilter(t); });
     s.popup->addSeparator();
-    addCommand(s, QStringLiteral("WebnavigatorLinksRelativeren"), QStringLiteral("Webnavigator Links relativeren"),
+    addCommand(s, QStringLiteral("WebnavigatorLinksRelativeren"),
+               QStringLiteral("Webnavigator Links relativeren"),
                QStringLiteral("Maak verwijzingen relatief tov parents"), {},
                [this] { LinksRelativeOrAbsolute(PortalTree::WebIndex, true); });
     addCommand(s, QStringLiteral("ActionVTnavAbsolute"), QStringLiteral("Webnavigator Links absoluteren"),
@@ -863,12 +876,14 @@ void TTreePanels::buildWebIndexCommands(Side& s)
     addCommand(s, QStringLiteral("ActionWebmenuWizzard"), QStringLiteral("Wizzard Webmenu"),
                QStringLiteral("Webmenu maken uit de thema's van het project"), {},
                [this] { VTNavWebmenuwizzard(); });
-    addCommand(s, QStringLiteral("ActionAutoWebmenu"), QStringLiteral("Auto Webmenu"),
-               QStringLiteral("Genereer Webmenu op basis van gebruikte thema's|Op basis van gebruikte thema's de "
-                              "portaalindex maken"),
-               {}, [this] { ActionAutoWebmenuExecute(); });
+    addCommand(
+        s, QStringLiteral("ActionAutoWebmenu"), QStringLiteral("Auto Webmenu"),
+        QStringLiteral("Genereer Webmenu op basis van gebruikte thema's|Op basis van gebruikte thema's de "
+                       "portaalindex maken"),
+        {}, [this] { ActionAutoWebmenuExecute(); });
     addCommand(s, QStringLiteral("ActionVTnav2Html"), QStringLiteral("Index Selectie -> Html"),
-               QStringLiteral("Menu bekijken in browser| Als html in browser"), {}, [this] { ActionVTnav2HtmlExecute(); });
+               QStringLiteral("Menu bekijken in browser| Als html in browser"), {},
+               [this] { ActionVTnav2HtmlExecute(); });
     addCommand(s, QStringLiteral("WebmenuReload"), QStringLiteral("Herlees Webmenu"),
                QStringLiteral("Opgeslagen webmenu opnieuwinlezen"), {}, [this] { WebmenuReloadClick(); });
     addCommand(s, QStringLiteral("DefaultWebmenu1"), QStringLiteral("Standaard webmenu"),
@@ -906,7 +921,8 @@ void TTreePanels::Attach(const StreamWindowParts& parts, TStreams* streams, TDBG
                 m_pressed = false;
             } else if (event->type() == QEvent::MouseMove && m_pressed) {
                 auto* e = static_cast<QMouseEvent*>(event);
-                if ((e->position().toPoint() - m_start).manhattanLength() > 2 * QApplication::startDragDistance()) {
+                if ((e->position().toPoint() - m_start).manhattanLength() >
+                    2 * QApplication::startDragDistance()) {
                     m_pressed = false;
                     m_panels.StartGridDrag();
                     return true;
@@ -984,14 +1000,17 @@ void TTreePanels::buildCollectionExports(Side& s)
         std::function<void()> run;
     };
     const Channel channels[] = {
-        {"ActionVTnewsExport2Html", "Export Collectieselectie", "Export Html", [this] { ActionVTree2HtmlExecute(); }},
+        {"ActionVTnewsExport2Html", "Export Collectieselectie", "Export Html",
+         [this] { ActionVTree2HtmlExecute(); }},
         {"ActionVTnewsExportHtmlPure", "Export als pure Html", "Export pure Html",
          [this] { ActionVTnewsExportHtmlPureExecute(); }},
         {"ActionVTnewsExportAsTreeview", "Export als Treeview", "Export Treeview",
          [this] { ActionVTnewsExportAsTreeviewExecute(); }},
-        {"ActionVTnewsExportTxt", "Export als TXT", "Export naar Plakboek", [this] { ActionVTnewsExportTxtExecute(); }},
+        {"ActionVTnewsExportTxt", "Export als TXT", "Export naar Plakboek",
+         [this] { ActionVTnewsExportTxtExecute(); }},
         {"ActionVTnewsExportXml", "Export als XML", "Export XML", [this] { ActionVTnewsExportXmlExecute(); }},
-        {"ActionVTnewsExportRss", "Export als RSS", "Export naar RSS", [this] { ActionVTnewsExportRssExecute(); }},
+        {"ActionVTnewsExportRss", "Export als RSS", "Export naar RSS",
+         [this] { ActionVTnewsExportRssExecute(); }},
         {"ActionVTnewsExportThumbnailGalery", "Export Thumbnail Gallerij", "Export thumbnail gallerij",
          [this] { ActionVTnewsExportThumbnailGaleryExecute(); }},
         {"ActionVTnewsExportMediaGallery", "Export Media Gallerij", "Export MediaGallerij",
@@ -1004,7 +1023,8 @@ void TTreePanels::buildCollectionExports(Side& s)
          [this] { ActionVTnewsExportHtmlCompositExecute(); }},
         {"ActionVTnewsExportBootstrap", "Export Bootstrapmenu", "Export Bootstrap",
          [this] { ActionVTnewsExportHtmlPureExecute(); }},
-        {"ActionVTnewsExportToTavo", "Export naar TAVO", "Export naar TAVO", [this] { ActionVTnewsExportToTavoExecute(); }},
+        {"ActionVTnewsExportToTavo", "Export naar TAVO", "Export naar TAVO",
+         [this] { ActionVTnewsExportToTavoExecute(); }},
         {"ActionVTnewsExportDatabase", "Save naar Database", "Export naar Database",
          [this] { ActionVTnewsExportDatabaseExecute(); }},
     };
@@ -1017,17 +1037,18 @@ void TTreePanels::buildCollectionExports(Side& s)
     for (const Channel& c : channels) {
         const QString name = QString::fromLatin1(c.name);
         const std::function<void()> run = c.run;
-        QAction* a = add(exports, name, QString::fromUtf8(c.caption), QString::fromUtf8(c.hint), [this, name, run] {
-            QAction* self = m_news->actions.value(name);
-            if (m_runningChecked || notChosen.contains(name)) {
-                // Keep the check marks as they were before the click.
-                self->setChecked(m_runningChecked || !self->isChecked());
-            } else {
-                VTnewsExportUncheckAll();
-                self->setChecked(true);
-            }
-            run();
-        });
+        QAction* a =
+            add(exports, name, QString::fromUtf8(c.caption), QString::fromUtf8(c.hint), [this, name, run] {
+                QAction* self = m_news->actions.value(name);
+                if (m_runningChecked || notChosen.contains(name)) {
+                    // Keep the check marks as they were before the click.
+                    self->setChecked(m_runningChecked || !self->isChecked());
+                } else {
+                    VTnewsExportUncheckAll();
+                    self->setChecked(true);
+                }
+                run();
+            });
         a->setCheckable(true);
         m_exportChannels << name;
     }
@@ -1044,9 +1065,9 @@ void TTreePanels::buildCollectionExports(Side& s)
     m_news->actions.value(QStringLiteral("ActionVTnewsExportImageGallery"))
         ->setStatusTip(QStringLiteral("Export jpg Gallerij"));
     exports->addSeparator();
-    QAction* doChecked = add(exports, QStringLiteral("ActionVTnewsDoChecked"), QStringLiteral("Do Checked"),
-                             QStringLiteral("Selectie naar Export instelling"),
-                             [this] { ActionVTnewsDoCheckedExecute(); });
+    QAction* doChecked =
+        add(exports, QStringLiteral("ActionVTnewsDoChecked"), QStringLiteral("Do Checked"),
+            QStringLiteral("Selectie naar Export instelling"), [this] { ActionVTnewsDoCheckedExecute(); });
     QAction* pdf = add(exports, QStringLiteral("ActionVTPDFConcat"), QStringLiteral("PDF verzamelen"),
                        QStringLiteral("Geselecteerde PDF-items samenvoegen in 1 PDF"),
                        [this] { ActionVTPDFConcatExecute(); });
@@ -1059,9 +1080,10 @@ void TTreePanels::buildCollectionExports(Side& s)
     more->setToolTipsVisible(true);
     QAction* map = add(more, QStringLiteral("ActionVTtree2Map"), QStringLiteral("Maak Kaart"),
                        QStringLiteral("Kaart van documenten"), [this] { ActionVTtree2MapExecute(); });
-    QAction* qr = add(more, QStringLiteral("ActionVTQRlink"), QStringLiteral("QRcode van deze link"),
-                      QStringLiteral("Maak een QRcode voor de link naardeze verwijzing|QRcode voor collectieitem"),
-                      [this] { ActionVTQRlinkExecute(); });
+    QAction* qr =
+        add(more, QStringLiteral("ActionVTQRlink"), QStringLiteral("QRcode van deze link"),
+            QStringLiteral("Maak een QRcode voor de link naardeze verwijzing|QRcode voor collectieitem"),
+            [this] { ActionVTQRlinkExecute(); });
     add(more, QStringLiteral("ActionVTreeFillVars"), QStringLiteral("Vul variabelen in"),
         QStringLiteral("Invullen van variabelen"), [this] { ActionVTreeFillVarsExecute(); });
     add(more, QStringLiteral("ActionVTAddThumbnail"), QStringLiteral("bijbehorende Image toevoegen"),
@@ -1073,7 +1095,8 @@ void TTreePanels::buildCollectionExports(Side& s)
         QStringLiteral("Tab-ingesprongen tekst als items onder het gekozen item"),
         [this] { ActionVTTavoLoadFromTxtFileExecute(); });
     add(imports, QStringLiteral("ActionVTnewsDatabaseImport"), QStringLiteral("Import uit database"),
-        QStringLiteral("De opgeslagen collectie uit de database"), [this] { ActionVTnewsDatabaseImportExecute(); });
+        QStringLiteral("De opgeslagen collectie uit de database"),
+        [this] { ActionVTnewsDatabaseImportExecute(); });
     add(imports, QStringLiteral("ActionVTDownloadLinkedFiles"), QStringLiteral("Download Linked Files"),
         QStringLiteral("Downloaden van gelinkte files"), [this] { ActionVTDownloadLinkedFilesExecute(); });
     // "(Import RSS)" belongs to the document grid's popup menu; the window
@@ -1082,19 +1105,25 @@ void TTreePanels::buildCollectionExports(Side& s)
         QStringLiteral("Importeer een RSSfeed als collectie"), [this] { TryImportRSS(); });
 
     // The tool bar: layout, "Do Checked" and the two Tavoport exports.
-    QAction* layoutAction = add(nullptr, QStringLiteral("ActionVTlayout"), QStringLiteral("Layout"),
-                                QStringLiteral("Instelling Collectie Export"), [this] { ActionVTlayoutExecute(); });
+    QAction* layoutAction =
+        add(nullptr, QStringLiteral("ActionVTlayout"), QStringLiteral("Layout"),
+            QStringLiteral("Instelling Collectie Export"), [this] { ActionVTlayoutExecute(); });
     auto* toTavoMenu = new QMenu(s.page);
     toTavoMenu->setObjectName(QStringLiteral("PopupActionBarVTtoTavo"));
-    add(toTavoMenu, QStringLiteral("ActionVTnews2TavoAsHtml"), QStringLiteral("Selectie naar Tavoport (.html)"),
-        QStringLiteral("De pagina van de selectie naar de importlijst"), [this] { ActionVTnews2TavoAsHtmlExecute(); });
-    add(toTavoMenu, QStringLiteral("ActionVTnews2tavoAsDatfile"), QStringLiteral("Collectie naar Tavoport (.dat)"),
-        QStringLiteral("Het collectiebestand naar de importlijst"), [this] { ActionVTnewsExportToTavoExecute(); });
-    QAction* toTavo = add(nullptr, QStringLiteral("ActionVTtoTavoAsHtml"), QStringLiteral("Collectie naar TAVO"),
-                          QStringLiteral("Collectie naar TAVO"), [this, toTavoMenu] {
-                              status(QStringLiteral("Collectie naar TAVO: als pagina (.html) of als collectie (.dat)"));
-                              toTavoMenu->popup(QCursor::pos());
-                          });
+    add(toTavoMenu, QStringLiteral("ActionVTnews2TavoAsHtml"),
+        QStringLiteral("Selectie naar Tavoport (.html)"),
+        QStringLiteral("De pagina van de selectie naar de importlijst"),
+        [this] { ActionVTnews2TavoAsHtmlExecute(); });
+    add(toTavoMenu, QStringLiteral("ActionVTnews2tavoAsDatfile"),
+        QStringLiteral("Collectie naar Tavoport (.dat)"),
+        QStringLiteral("Het collectiebestand naar de importlijst"),
+        [this] { ActionVTnewsExportToTavoExecute(); });
+    QAction* toTavo =
+        add(nullptr, QStringLiteral("ActionVTtoTavoAsHtml"), QStringLiteral("Collectie naar TAVO"),
+            QStringLiteral("Collectie naar TAVO"), [this, toTavoMenu] {
+                status(QStringLiteral("Collectie naar TAVO: als pagina (.html) of als collectie (.dat)"));
+                toTavoMenu->popup(QCursor::pos());
+            });
     toTavo->setMenu(toTavoMenu);
 
     doChecked->setIcon(DeferredThemeIcon(QStringLiteral("document-send")));
@@ -1298,7 +1327,8 @@ void TTreePanels::ActionVTNavEditExecute()
     // editor; the item itself stays as it is.
     const TVTNode* node = m_nav->doc->tree.focusedNode();
     if (node && hooks.HomepageEdit &&
-        node->data.fields[kFieldTitle].trimmed().section(QLatin1Char(' '), 0, 0).toLower() == QLatin1String("home")) {
+        node->data.fields[kFieldTitle].trimmed().section(QLatin1Char(' '), 0, 0).toLower() ==
+            QLatin1String("home")) {
         hooks.HomepageEdit();
         return;
     }
@@ -1318,7 +1348,8 @@ void TTreePanels::FocusChanged(PortalTree tree, TVTNode* node)
     }
     if (tree == PortalTree::WebIndex)
         LogLine(QStringLiteral("Focuschanged (%1) from %2 level(%3)")
-                    .arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")), node->data.fields[kFieldTitle])
+                    .arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")),
+                         node->data.fields[kFieldTitle])
                     .arg(node->level()));
     nodeToGrid(tree, node);
     if (!m_parts || !m_parts->browser.BrowserIsVisible())
@@ -1456,7 +1487,8 @@ void TTreePanels::openLinkOnDoubleClick(const QString& link)
         }
         return;
     }
-    if (!link.toLower().startsWith(QLatin1String("file:///")) && (link.size() < 2 || link.at(1) != QLatin1Char(':'))) {
+    if (!link.toLower().startsWith(QLatin1String("file:///")) &&
+        (link.size() < 2 || link.at(1) != QLatin1Char(':'))) {
         if (m_parts)
             m_parts->window.ShowGridPage();
         if (m_grid)
@@ -1476,8 +1508,8 @@ void TTreePanels::openLinkOnDoubleClick(const QString& link)
     const QString ext = QFileInfo(local).suffix().toLower();
     if (ext == QLatin1String("sql")) {
         // A report from a link runs only when the user says so.
-        if (MessageDlg(QStringLiteral("SQL uitvoeren: ") + path + QStringLiteral(" ?"), MsgDlgType::mtConfirmation,
-                       mbYesNo) != mrYes)
+        if (MessageDlg(QStringLiteral("SQL uitvoeren: ") + path + QStringLiteral(" ?"),
+                       MsgDlgType::mtConfirmation, mbYesNo) != mrYes)
             return;
         ShowTimedMessage(QStringLiteral("TAVO opent:") + path);
         if (m_streams)
@@ -1509,8 +1541,9 @@ bool TTreePanels::checkSaved(PortalTree tree)
         return true;
     if (hooks.SetNavPanel)
         hooks.SetNavPanel(tree == PortalTree::Collection ? kCollectionPanel : kWebIndexPanel);
-    const QString question = (tree == PortalTree::Collection ? QStringLiteral("Collectie:") : QStringLiteral("Webindex:")) +
-                             QLatin1Char('"') + s.doc->FileName + QLatin1Char('"') + QStringLiteral(" opslaan ?");
+    const QString question =
+        (tree == PortalTree::Collection ? QStringLiteral("Collectie:") : QStringLiteral("Webindex:")) +
+        QLatin1Char('"') + s.doc->FileName + QLatin1Char('"') + QStringLiteral(" opslaan ?");
     const int answer = MessageDlg(question, MsgDlgType::mtCustom, mbYesNo);
     if (answer == mrYes)
         return SaveTree(tree);
@@ -1647,9 +1680,11 @@ void TTreePanels::DefaultWebmenu1Click()
     TLinkTree& tree = m_nav->doc->tree;
     const QString prnr = GetCurrentPrnr();
     TVTNode* project = tree.addChild(nullptr, TNodeData(prnr, QString(), prnr, nowRfc822()));
-    for (const char* item : {"Home", "Sitemap", "Contacten", "Acties", "Ingekomen", "Uitgegaan", "Tekeningen"}) {
+    for (const char* item :
+         {"Home", "Sitemap", "Contacten", "Acties", "Ingekomen", "Uitgegaan", "Tekeningen"}) {
         const QString title = QString::fromLatin1(item);
-        const QString link = title == QLatin1String("Sitemap") ? QStringLiteral("sitemap.html") : title.toLower();
+        const QString link =
+            title == QLatin1String("Sitemap") ? QStringLiteral("sitemap.html") : title.toLower();
         tree.addChild(project, TNodeData(title, QString(), link, nowRfc822()));
     }
     tree.setExpanded(project, true);
@@ -1664,11 +1699,11 @@ void TTreePanels::ActionVTInsertExecute()
 {
     Side& s = *m_news;
     TFormRSSEdit& form = RSSEdit();
-    form.Fill(QStringLiteral("Nieuw item na:") + GridRow(PortalTree::Collection, 0), QString(), QString(), QString(),
-              QString());
+    form.Fill(QStringLiteral("Nieuw item na:") + GridRow(PortalTree::Collection, 0), QString(), QString(),
+              QString(), QString());
     form.DateTimePickerRSS->setDateTime(QDateTime::currentDateTime());
-    if (!editThroughDialog(PortalTree::Collection, QStringLiteral("Nieuw item na:") + GridRow(PortalTree::Collection, 0),
-                           false))
+    if (!editThroughDialog(PortalTree::Collection,
+                           QStringLiteral("Nieuw item na:") + GridRow(PortalTree::Collection, 0), false))
         return;
     dialogToGrid(PortalTree::Collection);
     TVTNode* focused = s.doc->tree.focusedNode();
@@ -1705,7 +1740,8 @@ void TTreePanels::ActionVTnavInsertExecute()
         SetGridRow(PortalTree::WebIndex, 0, hooks.BrowserTitle ? hooks.BrowserTitle() : QString());
         SetGridRow(PortalTree::WebIndex, 1, QString());
         SetGridRow(PortalTree::WebIndex, 2, m_parts->browser.WebBrowserGetUrl());
-        insertFromGrid(PortalTree::WebIndex, m_nav->doc->tree.focusedNode(), TAttachMode::AddChildFirst, false);
+        insertFromGrid(PortalTree::WebIndex, m_nav->doc->tree.focusedNode(), TAttachMode::AddChildFirst,
+                       false);
         return;
     }
     const QString stream = m_streams ? m_streams->Tabname() : QString();
@@ -1743,7 +1779,8 @@ void TTreePanels::ActionVTnavInsertExecute()
         if (!editThroughDialog(PortalTree::WebIndex, caption, false))
             continue;
         dialogToGrid(PortalTree::WebIndex);
-        insertFromGrid(PortalTree::WebIndex, m_nav->doc->tree.focusedNode(), TAttachMode::AddChildFirst, false);
+        insertFromGrid(PortalTree::WebIndex, m_nav->doc->tree.focusedNode(), TAttachMode::AddChildFirst,
+                       false);
     }
 }
 
@@ -1796,7 +1833,8 @@ void TTreePanels::ActionVTTitleStatusExecute()
     Side& s = *m_news;
     TVTNode* focused = s.doc->tree.focusedNode();
     QString status = focused ? VTTitleStatus(focused->data.fields[kFieldTitle]) : QStringLiteral("test");
-    CurrentUserInteraction().InputQuery(QStringLiteral("Status:"), QStringLiteral("Nieuwe Status:"), status, false);
+    CurrentUserInteraction().InputQuery(QStringLiteral("Status:"), QStringLiteral("Nieuwe Status:"), status,
+                                        false);
     for (TVTNode* n : VTSelectedNodes(s.doc->tree)) {
         const QString title = VTTitleWithStatus(n->data.fields[kFieldTitle], status);
         if (title != n->data.fields[kFieldTitle])
@@ -1922,8 +1960,8 @@ bool TTreePanels::Drop(PortalTree tree, const QMimeData* data, TVTNode* target, 
     if (!sameTree)
         LogLine(QStringLiteral("List box data accepted as string."));
     if (sameTree) {
-        const TDropEffect effect = VTDropEffect(true, keys & Qt::ControlModifier, keys & Qt::AltModifier,
-                                                keys & Qt::ShiftModifier);
+        const TDropEffect effect =
+            VTDropEffect(true, keys & Qt::ControlModifier, keys & Qt::AltModifier, keys & Qt::ShiftModifier);
         if (mode == TAttachMode::Nowhere)
             return false;
         const QList<TVTNode*> nodes = VTSelectedNodes(s.doc->tree, true);
@@ -2022,7 +2060,8 @@ bool TTreePanels::GetDataFromTavo()
             const QString ext = QLatin1Char('.') + QFileInfo(file).suffix().toLower();
             if (!file.isEmpty() && QStringLiteral(";.jpg;.png;.gif;.ico;.bmp").contains(ext)) {
                 QString thumb = QStringLiteral(
-                    "<div class=\"col-xl-1 col-lg-2 col-md-3 col-sm-4 col-xs-6\"><div  class=\"thumbnail\"><a "
+                    "<div class=\"col-xl-1 col-lg-2 col-md-3 col-sm-4 col-xs-6\"><div  "
+                    "class=\"thumbnail\"><a "
                     "href=\"#ITEMLINK#\"><p>#ITEMTITLE#</p><img src=\"#IMAGE.JPG#\" alt=\"#ALTTEXT#\" "
                     "style=\"width:#WIDTH#px\"></a>#ITEMTEXT#</div></div>");
                 thumb.replace(QStringLiteral("#IMAGE.JPG#"), file);
@@ -2034,9 +2073,13 @@ bool TTreePanels::GetDataFromTavo()
             }
             SetGridRow(t, 3, fieldRfc822(m_query, QStringLiteral("datum")));
         } else {
-            SetGridRow(t, 0, ReplaceFieldTokens(*m_query, QStringLiteral("#TNR#: #ONDERW# [versie:#TEKWAK# dd: #TEKAKT#]")));
-            SetGridRow(t, 1, ReplaceFieldTokens(*m_query,
-                                                QStringLiteral("#TNR# wijziging:#TEKWAK#: #ONDERW# #SCHAAL# #FORMAAT# Fase:#")));
+            SetGridRow(t, 0,
+                       ReplaceFieldTokens(*m_query,
+                                          QStringLiteral("#TNR#: #ONDERW# [versie:#TEKWAK# dd: #TEKAKT#]")));
+            SetGridRow(t, 1,
+                       ReplaceFieldTokens(
+                           *m_query,
+                           QStringLiteral("#TNR# wijziging:#TEKWAK#: #ONDERW# #SCHAAL# #FORMAAT# Fase:#")));
             SetGridRow(t, 3, fieldRfc822(m_query, QStringLiteral("tekakt")));
         }
         SetGridRow(t, 2, file);
@@ -2069,7 +2112,8 @@ void TTreePanels::ActionVTnewsInsertDBGridSelectedExecute()
         VTDBGridInsertSelected(QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier);
     if (m_parts && m_parts->browser.BrowserIsVisible()) {
         GetDataFromTavo();
-        insertFromGrid(PortalTree::Collection, m_news->doc->tree.focusedNode(), TAttachMode::InsertAfter, true);
+        insertFromGrid(PortalTree::Collection, m_news->doc->tree.focusedNode(), TAttachMode::InsertAfter,
+                       true);
     }
 }
 
@@ -2093,8 +2137,9 @@ void TTreePanels::VTDBGridInsertSelected(bool childMode)
         if (!m_query->GotoBookmark(row))
             continue;
         GetDataFromTavo();
-        TVTNode* node = insertFromGrid(PortalTree::Collection, place,
-                                       childMode ? TAttachMode::AddChildLast : TAttachMode::InsertAfter, true);
+        TVTNode* node =
+            insertFromGrid(PortalTree::Collection, place,
+                           childMode ? TAttachMode::AddChildLast : TAttachMode::InsertAfter, true);
         if (!childMode && node) {
             place = node;
             focusNode(PortalTree::Collection, node);
@@ -2116,7 +2161,8 @@ void TTreePanels::VTFind(PortalTree tree)
         return;
     }
     QString text;
-    if (!CurrentUserInteraction().InputQuery(QStringLiteral("Zoek tekst"), QStringLiteral("Zoektekst"), text, false))
+    if (!CurrentUserInteraction().InputQuery(QStringLiteral("Zoek tekst"), QStringLiteral("Zoektekst"), text,
+                                             false))
         return;
     QStringList lines;
     const int found = VTFindText(s.doc->tree, text, &lines);
@@ -2188,8 +2234,9 @@ void TTreePanels::ActionVTMarkLinkedDocsExecute()
         values.insert(QStringLiteral("g%1").arg(i), guids.at(i));
     }
     m_query->Close();
-    m_query->Open(QStringLiteral("SELECT * FROM %1 WHERE docid IN (%2)").arg(table, marks.join(QLatin1Char(','))),
-                  values);
+    m_query->Open(
+        QStringLiteral("SELECT * FROM %1 WHERE docid IN (%2)").arg(table, marks.join(QLatin1Char(','))),
+        values);
 }
 
 void TTreePanels::VTnewsShowFilter(PortalTree tree)
@@ -2200,12 +2247,14 @@ void TTreePanels::VTnewsShowFilter(PortalTree tree)
         status(QStringLiteral("Geen item geselecteerd"));
         return;
     }
-    const QString link = tree == PortalTree::WebIndex ? VTNodeUrl(s.doc->tree, node) : node->data.fields[kFieldLink];
+    const QString link =
+        tree == PortalTree::WebIndex ? VTNodeUrl(s.doc->tree, node) : node->data.fields[kFieldLink];
     if (link.isEmpty()) {
         ShowTimedMessage(QStringLiteral("Item zonder link"));
         return;
     }
-    if (QFileInfo(QUrl(link).path()).suffix().compare(QLatin1String("sql"), Qt::CaseInsensitive) == 0 && m_parts)
+    if (QFileInfo(QUrl(link).path()).suffix().compare(QLatin1String("sql"), Qt::CaseInsensitive) == 0 &&
+        m_parts)
         m_parts->browser.SetTabbrowser();
     const QString relative = VTRelativeLink(s.doc->tree, node).toLower();
     if (m_parts && m_parts->browser.BrowserIsVisible()) {
@@ -2229,15 +2278,15 @@ void TTreePanels::VTnewsShowFilter(PortalTree tree)
             if (relative == QLatin1String("home")) {
                 if (hooks.HomepageEdit)
                     hooks.HomepageEdit();
-            }
-            else if (relative == QLatin1String("contacten")) {
+            } else if (relative == QLatin1String("contacten")) {
                 if (m_streams->Tabname() != QLatin1String(kStreamContacten))
                     m_streams->ActionAdres();
             } else
                 m_streams->SetTab(relative);
         } else if (node->level() >= 2) {
             const QString stream = VTNodeStreamTab(s.doc->tree, node);
-            m_streams->DoTabAndSetFilterTheme(stream.isEmpty() ? QString::fromLatin1(kStreamUitgegaan) : stream,
+            m_streams->DoTabAndSetFilterTheme(stream.isEmpty() ? QString::fromLatin1(kStreamUitgegaan)
+                                                               : stream,
                                               relative.section(QLatin1Char(' '), 0, 0));
         }
         return;
@@ -2324,7 +2373,8 @@ void TTreePanels::ActionVTColumnsOffExecute()
 void TTreePanels::VTNavWebmenuwizzard()
 {
     if (!CheckVTnavSavedAct()) {
-        ShowTimedMessage(QStringLiteral("Genereren van deze index kan pas nadat de huidig leeg is of opgeslagen"));
+        ShowTimedMessage(
+            QStringLiteral("Genereren van deze index kan pas nadat de huidig leeg is of opgeslagen"));
         return;
     }
     if (m_parts)
@@ -2332,8 +2382,9 @@ void TTreePanels::VTNavWebmenuwizzard()
     const QString label = m_streams ? m_streams->Tabname() : QString();
     Side& s = *m_nav;
     s.syncing = true;
-    VTNavWebmenuBuild(s.doc->tree, Globals().ThisUser.MyLastProject, GetHttpWWWRoot(), GetCurrentPrnr(),
-                      [this](const QString& stream) { return themeEntries(stream); }, nowRfc822());
+    VTNavWebmenuBuild(
+        s.doc->tree, Globals().ThisUser.MyLastProject, GetHttpWWWRoot(), GetCurrentPrnr(),
+        [this](const QString& stream) { return themeEntries(stream); }, nowRfc822());
     if (s.doc->tree.firstNode())
         s.doc->tree.setTitleHeader(QStringLiteral("Webmenu"));
     s.syncing = false;
@@ -2350,8 +2401,9 @@ void TTreePanels::ActionVTnewsWizardExecute()
 {
     Side& s = *m_news;
     const QString label = m_streams ? m_streams->Tabname() : QString();
-    VTnewsWizardBuild(s.doc->tree, s.doc->tree.focusedNode(),
-                      [this](const QString& stream) { return themeEntries(stream); }, nowRfc822());
+    VTnewsWizardBuild(
+        s.doc->tree, s.doc->tree.focusedNode(),
+        [this](const QString& stream) { return themeEntries(stream); }, nowRfc822());
     if (s.doc->tree.firstNode())
         s.doc->tree.setTitleHeader(QStringLiteral("Virtuele Mappen"));
     if (m_streams && !label.isEmpty() && m_streams->Tabname() != label)
@@ -2427,7 +2479,8 @@ bool TTreePanels::fetchNews(TVTNode* node, bool replace)
         file = GetTempDir() + QStringLiteral("temp.xml");
         QFile::remove(LocalPath(file));
         if (QFileInfo::exists(LocalPath(file)))
-            ShowTimedMessage(file + QStringLiteral("Fout: Tijdelijk bestand (") + file + QStringLiteral(") niet gewist"));
+            ShowTimedMessage(file + QStringLiteral("Fout: Tijdelijk bestand (") + file +
+                             QStringLiteral(") niet gewist"));
         QString error;
         if (!DownloadToFile(link, LocalPath(file), &error)) {
             ShowMessage(QStringLiteral("Niet gevonden:") + link);
@@ -2605,8 +2658,9 @@ void TTreePanels::ActionVTree2HtmlExecute()
         return a && a->isChecked();
     };
     int count = 0;
-    const QStringList lines = VTtavo2HtmlMemo(s.doc->tree, checked("VTExportAsList"),
-                                              checked("VTreeExportWithDescription"), checked("VTExportHeaders"), &count);
+    const QStringList lines =
+        VTtavo2HtmlMemo(s.doc->tree, checked("VTExportAsList"), checked("VTreeExportWithDescription"),
+                        checked("VTExportHeaders"), &count);
     showHtml(lines);
     status(QStringLiteral("%1 Items processed").arg(count));
 }
@@ -2626,7 +2680,8 @@ void TTreePanels::ActionVTnewsExportRssExecute()
     Side& s = side(*tree);
     FileDialogRequest request;
     request.caption = QStringLiteral("Export als RSS");
-    request.initialDir = Globals().ThisUser.MyTavoPort.isEmpty() ? QString() : GetMyTavoPort(Globals().ThisUser);
+    request.initialDir =
+        Globals().ThisUser.MyTavoPort.isEmpty() ? QString() : GetMyTavoPort(Globals().ThisUser);
     request.fileName = QStringLiteral("rss.xml");
     request.filter = QStringLiteral("xml|*.xml|html|*.html;*.htm");
     const QString file = CurrentUserInteraction().SaveFileName(request);
@@ -2638,8 +2693,7 @@ void TTreePanels::ActionVTnewsExportRssExecute()
     channel.siteLink = GetHttpWWWRoot() + GetCurrentPrnr();
     channel.author = Globals().ThisUser.Author;
     int count = 0;
-    const QStringList lines =
-        VTnews2RSSExport(s.doc->tree, s.doc->tree.focusedNode(), channel, &count);
+    const QStringList lines = VTnews2RSSExport(s.doc->tree, s.doc->tree.focusedNode(), channel, &count);
     if (m_parts)
         m_parts->status.SetMemo1(lines);
     // Written in one step: a failed export leaves nothing half-written.
@@ -2650,7 +2704,8 @@ void TTreePanels::ActionVTnewsExportRssExecute()
         return;
     }
     status(QStringLiteral("%1 Items processed").arg(count));
-    if (MessageDlg(file + QStringLiteral("(") + channel.fileTitle + QStringLiteral(") geschreven. Ook publiceren ?"),
+    if (MessageDlg(file + QStringLiteral("(") + channel.fileTitle +
+                       QStringLiteral(") geschreven. Ook publiceren ?"),
                    MsgDlgType::mtConfirmation, mbNo | mbOK) != mrOk)
         return;
     // On the upload list under its bare name, then the list is published.
@@ -2660,7 +2715,8 @@ void TTreePanels::ActionVTnewsExportRssExecute()
         return;
     }
     ftp->list.UploadlistAdd(LocalPath(file), QFileInfo(LocalPath(file)).fileName());
-    auto* publishing = m_window ? m_window->findChild<TPortalPublishing*>(QStringLiteral("PortalPublishing")) : nullptr;
+    auto* publishing =
+        m_window ? m_window->findChild<TPortalPublishing*>(QStringLiteral("PortalPublishing")) : nullptr;
     if (publishing && publishing->ActionPublishUpload)
         publishing->ActionPublishUpload->trigger();
     else
@@ -2911,8 +2967,11 @@ bool TTreePanels::VTnews2tavoAsHtml()
 bool TTreePanels::ActionVTnewsExportDatabaseExecute()
 {
     QString error;
-    if (!m_query || !VTSaveToDataset(m_news->doc->tree, QSqlDatabase::database(m_query->ConnectionName(), false), kCollectionTreeId, &error)) {
-        ShowTimedMessage(QStringLiteral("NIET OPGESLAGEN: ") + (error.isEmpty() ? QStringLiteral("geen database") : error));
+    if (!m_query ||
+        !VTSaveToDataset(m_news->doc->tree, QSqlDatabase::database(m_query->ConnectionName(), false),
+                         kCollectionTreeId, &error)) {
+        ShowTimedMessage(QStringLiteral("NIET OPGESLAGEN: ") +
+                         (error.isEmpty() ? QStringLiteral("geen database") : error));
         return false;
     }
     status(QStringLiteral("Collectie opgeslagen in de database"));
@@ -2927,8 +2986,10 @@ bool TTreePanels::ActionVTnewsDatabaseImportExecute()
     Side& s = *m_news;
     TLinkTree read(TLinkTree::Kind::Collection);
     QString error;
-    if (!m_query || !VTLoadFromDataset(read, QSqlDatabase::database(m_query->ConnectionName(), false), kCollectionTreeId, &error)) {
-        ShowTimedMessage(QStringLiteral("Collectie niet gelezen: ") + (error.isEmpty() ? QStringLiteral("geen database") : error));
+    if (!m_query || !VTLoadFromDataset(read, QSqlDatabase::database(m_query->ConnectionName(), false),
+                                       kCollectionTreeId, &error)) {
+        ShowTimedMessage(QStringLiteral("Collectie niet gelezen: ") +
+                         (error.isEmpty() ? QStringLiteral("geen database") : error));
         return false;
     }
     // The stored collection replaces what the tree holds.
@@ -2993,7 +3054,8 @@ void TTreePanels::ActionVTQRlinkExecute()
 
 void TTreePanels::ActionVTDownloadLinkedFilesExecute()
 {
-    QString folder = CurrentUserInteraction().SelectFolder(QStringLiteral("Opslaan op directory"), QDir::tempPath());
+    QString folder =
+        CurrentUserInteraction().SelectFolder(QStringLiteral("Opslaan op directory"), QDir::tempPath());
     if (folder.isEmpty())
         folder = GetMyTempDir().isEmpty() ? GetTempDir() : GetMyTempDir();
     const TLinkDownloadResult result = VTDownloadNodeLinkAll(m_news->doc->tree, LocalPath(folder));

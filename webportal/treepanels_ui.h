@@ -9,8 +9,8 @@
 // with the project. The window hands them its stream features and grid.
 
 #include "database/streamservices.h"
-#include "webportal/portalpanels.h"
 #include "webportal/formrssedit_ui.h"
+#include "webportal/portalpanels.h"
 #include "webportal/treecommands.h"
 #include "webportal/treewizards.h"
 
@@ -391,8 +391,8 @@ private:
     std::unique_ptr<Side> m_news;
     std::unique_ptr<Side> m_nav;
     QPointer<QWidget> m_window;
-    QPointer<TFormRSSEdit> m_rssEdit;    // made when first asked for
-    QPointer<QAction> m_editorToday;      // the item editors' date command
+    QPointer<TFormRSSEdit> m_rssEdit; // made when first asked for
+    QPointer<QAction> m_editorToday;  // the item editors' date command
     std::optional<StreamWindowParts> m_parts;
     TStreams* m_streams = nullptr;
     QPointer<TDBGrid> m_grid;

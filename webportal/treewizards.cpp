@@ -41,8 +41,8 @@ int VTFillThemes(TLinkTree& tree, TVTNode* parent, const QString& stream, const 
     return added;
 }
 
-void VTNavWebmenuBuild(TLinkTree& tree, const QString& projectText, const QString& webRoot, const QString& prnr,
-                       const ThemeSource& themes, const QString& date)
+void VTNavWebmenuBuild(TLinkTree& tree, const QString& projectText, const QString& webRoot,
+                       const QString& prnr, const ThemeSource& themes, const QString& date)
 {
     QString root = webRoot;
     if (!root.isEmpty() && !root.endsWith(QLatin1Char('/')))
@@ -68,11 +68,13 @@ void VTNavWebmenuBuild(TLinkTree& tree, const QString& projectText, const QStrin
     };
     for (const Row& row : rows) {
         const QString column = QString::fromLatin1(row.column);
-        const QString description = column.isEmpty() ? WizardHomeBlock(root, prnr) : WizardButtonBlock(column);
-        TVTNode* item = tree.addChild(
-            project, TNodeData(QString::fromLatin1(row.title), description, QString::fromLatin1(row.link), date));
+        const QString description =
+            column.isEmpty() ? WizardHomeBlock(root, prnr) : WizardButtonBlock(column);
+        TVTNode* item = tree.addChild(project, TNodeData(QString::fromLatin1(row.title), description,
+                                                         QString::fromLatin1(row.link), date));
         if (row.themes && themes)
-            VTFillThemes(tree, item, QString::fromLatin1(row.title), themes(QString::fromLatin1(row.title)), date);
+            VTFillThemes(tree, item, QString::fromLatin1(row.title), themes(QString::fromLatin1(row.title)),
+                         date);
         if (row.checked)
             tree.setCheckState(item, checkstate::Checked);
     }
@@ -95,10 +97,12 @@ void VTnewsWizardBuild(TLinkTree& tree, TVTNode* reference, const ThemeSource& t
     int position = 0;
     for (const auto& row : rows) {
         TVTNode* item = tree.addChild(
-            reference, TNodeData(QString::fromLatin1(row.title), QString(), QString::fromLatin1(row.link), date),
+            reference,
+            TNodeData(QString::fromLatin1(row.title), QString(), QString::fromLatin1(row.link), date),
             position++);
         if (row.themes && themes)
-            VTFillThemes(tree, item, QString::fromLatin1(row.title), themes(QString::fromLatin1(row.title)), date);
+            VTFillThemes(tree, item, QString::fromLatin1(row.title), themes(QString::fromLatin1(row.title)),
+                         date);
         if (row.checked)
             tree.setCheckState(item, checkstate::Checked);
     }
@@ -118,7 +122,8 @@ QStringList VTUpdateMenuLinks(TLinkTree& tree)
         const QString parentLink = topLevel ? QStringLiteral("<empty>") : n->parent->data.fields[kFieldLink];
         const QString link = n->data.fields[kFieldLink];
         if (!link.contains(QLatin1Char('.')) || (!root.isEmpty() && link.contains(root))) {
-            const QString word = n->data.fields[kFieldTitle].trimmed().section(QLatin1Char(' '), 0, 0).toLower();
+            const QString word =
+                n->data.fields[kFieldTitle].trimmed().section(QLatin1Char(' '), 0, 0).toLower();
             // A top-level item has no parent link to put in front.
             tree.setField(n, kFieldLink, topLevel ? word : parentLink + QLatin1Char('/') + word);
         }

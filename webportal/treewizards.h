@@ -34,8 +34,8 @@ int VTFillThemes(TLinkTree& tree, TVTNode* parent, const QString& stream, const 
 // project text, link web root + project number) with "Home", "Sitemap",
 // "Contacten", "Acties", "Ingekomen", "Uitgegaan", "Tekeningen" below it;
 // the register items get their themes.
-void VTNavWebmenuBuild(TLinkTree& tree, const QString& projectText, const QString& webRoot, const QString& prnr,
-                       const ThemeSource& themes, const QString& date);
+void VTNavWebmenuBuild(TLinkTree& tree, const QString& projectText, const QString& webRoot,
+                       const QString& prnr, const ThemeSource& themes, const QString& date);
 
 // Adds "Contacten", "Acties", "Ingekomen", "Uitgegaan" and "Tekeningen" as
 // first children of the reference (nullptr: at the top), the last four with

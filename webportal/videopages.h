@@ -22,7 +22,8 @@ struct TVideoSources
 
 // The sources among the files by their extension (ignoring case); `url`
 // gives the published address of a file.
-TVideoSources VideoSourcesOf(const QStringList& files, const std::function<QString(const QString& file)>& url);
+TVideoSources VideoSourcesOf(const QStringList& files,
+                             const std::function<QString(const QString& file)>& url);
 
 // The template with "#TITLE#" the subject, "#LINK-MP4#" and "#LINK-IMG#" the
 // addresses (left as they are without such a file) and "#VIDEOLINK-MP4#",

@@ -14,11 +14,11 @@
 #include "settings/programlog.h"
 #include "settings/streamnames.h"
 #include "settings/webtemplates.h"
-#include "webportal/linktree.h"
 #include "webportal/linkroutines.h"
-#include "webportal/nodedata.h"
+#include "webportal/linktree.h"
 #include "webportal/linktreeservices.h"
 #include "webportal/navpages.h"
+#include "webportal/nodedata.h"
 #include "webportal/portalhtml.h"
 #include "webportal/rsswriter.h"
 #include "webportal/themepages.h"
@@ -36,7 +36,6 @@ namespace tavo {
 
 namespace {
 
-
 } // namespace
 
 TWebAccess::TWebAccess(TPortalPublishingServices services, TWebAccessServices access, QObject* parent)
@@ -49,34 +48,39 @@ TWebAccess::TWebAccess(TPortalPublishingServices services, TWebAccessServices ac
         make(QStringLiteral("Import menuacces.txt"), QStringLiteral("ActionVTnavLoadMenuaccesTxt"),
              QStringLiteral("De webindex opnieuw opbouwen uit het webmenu (menuacces.txt)"),
              [this] { VTnavLoadMenuaccesTxt(); });
-    ActionWebmenuLock = make(QStringLiteral("Webmenu vergrendelen"), QStringLiteral("ActionWebmenuLock"),
-                             QStringLiteral("Toegangsbestanden van de menu's met gebruikers uit menuacces.txt maken"),
-                             [this] {
-                                 if (WebmenuLock() > 0 && m_services.showPublisher)
-                                     m_services.showPublisher(false);
-                             });
+    ActionWebmenuLock = make(
+        QStringLiteral("Webmenu vergrendelen"), QStringLiteral("ActionWebmenuLock"),
+        QStringLiteral("Toegangsbestanden van de menu's met gebruikers uit menuacces.txt maken"), [this] {
+            if (WebmenuLock() > 0 && m_services.showPublisher)
+                m_services.showPublisher(false);
+        });
     ActionWebmenuEdit = make(QStringLiteral("Webmenu aanpassen"), QStringLiteral("ActionWebmenuEdit"),
                              QStringLiteral("Het webmenu (menuacces.txt) van het project bewerken"),
                              [this] { WebmenuEdit(); });
-    ActionVTnavLoadDefault = make(QStringLiteral("Open Default Webmenu"), QStringLiteral("ActionVTnavLoadDefault"),
-                                  QStringLiteral("Begin de webindex met het standaard webmenu"),
-                                  [this] { VTnavLoadDefault(); });
-    ActionWebmenuAddAccess = make(QStringLiteral("Webmenu Toegang"), QStringLiteral("ActionWebmenuAddAccess"),
-                                  QStringLiteral("De gekozen contacten toegang geven tot het gekozen menu van de webindex"),
-                                  [this] { WebmenuAddAccess(); });
-    ActionWebusersload = make(QStringLiteral("Webmenu sleutels inlezen"), QStringLiteral("ActionWebusersload"),
-                              QStringLiteral("De sleutels van de gekozen contacten ophalen"), [this] { Webusersload(); });
-    ActionVTnavRequestAccess = make(QStringLiteral("Wachtwoord aanvraag"), QStringLiteral("ActionVTnavRequestAccess"),
-                                    QStringLiteral("De contacten van de webindex zonder wachtwoord kiezen"),
-                                    [this] { VTnavRequestAccess(); });
-    ActionMailPasswordRequest = make(QStringLiteral("Verzoek TAVOpassword"), QStringLiteral("ActionMailPasswordRequest"),
-                                     QStringLiteral("Wachtwoorden aanvragen voor de gekozen contacten"),
-                                     [this] { MailPasswordRequest(); });
-    ActionPasswordsNote = make(QStringLiteral("Webmenu sleutels noteren"), QStringLiteral("ActionPasswordsNote"),
-                               QStringLiteral("De wachtwoordnotities van het project openen"), [this] { PassWordsNote(); });
-    ActionWebmenuKeyEdit = make(QStringLiteral("Webmenu sleutels smeden"), QStringLiteral("ActionWebmenuKeyEdit"),
-                                QStringLiteral("Wachtwoordregels maken met de wachtwoordgenerator"),
-                                [this] { WebmenuKeyEdit(); });
+    ActionVTnavLoadDefault =
+        make(QStringLiteral("Open Default Webmenu"), QStringLiteral("ActionVTnavLoadDefault"),
+             QStringLiteral("Begin de webindex met het standaard webmenu"), [this] { VTnavLoadDefault(); });
+    ActionWebmenuAddAccess =
+        make(QStringLiteral("Webmenu Toegang"), QStringLiteral("ActionWebmenuAddAccess"),
+             QStringLiteral("De gekozen contacten toegang geven tot het gekozen menu van de webindex"),
+             [this] { WebmenuAddAccess(); });
+    ActionWebusersload =
+        make(QStringLiteral("Webmenu sleutels inlezen"), QStringLiteral("ActionWebusersload"),
+             QStringLiteral("De sleutels van de gekozen contacten ophalen"), [this] { Webusersload(); });
+    ActionVTnavRequestAccess =
+        make(QStringLiteral("Wachtwoord aanvraag"), QStringLiteral("ActionVTnavRequestAccess"),
+             QStringLiteral("De contacten van de webindex zonder wachtwoord kiezen"),
+             [this] { VTnavRequestAccess(); });
+    ActionMailPasswordRequest =
+        make(QStringLiteral("Verzoek TAVOpassword"), QStringLiteral("ActionMailPasswordRequest"),
+             QStringLiteral("Wachtwoorden aanvragen voor de gekozen contacten"),
+             [this] { MailPasswordRequest(); });
+    ActionPasswordsNote =
+        make(QStringLiteral("Webmenu sleutels noteren"), QStringLiteral("ActionPasswordsNote"),
+             QStringLiteral("De wachtwoordnotities van het project openen"), [this] { PassWordsNote(); });
+    ActionWebmenuKeyEdit = make(
+        QStringLiteral("Webmenu sleutels smeden"), QStringLiteral("ActionWebmenuKeyEdit"),
+        QStringLiteral("Wachtwoordregels maken met de wachtwoordgenerator"), [this] { WebmenuKeyEdit(); });
 }
 
 void TWebAccess::FillMenu(QMenu* menu)
@@ -84,8 +88,10 @@ void TWebAccess::FillMenu(QMenu* menu)
     QMenu* sub = menu->addMenu(QStringLiteral("Webmenu toegang"));
     sub->setObjectName(QStringLiteral("MenuWebAccess"));
     sub->setToolTipsVisible(true);
-    for (QAction* a : {ActionWebmenuEdit, ActionVTnavLoadDefault, ActionVTnavLoadMenuaccesTxt, ActionWebmenuLock, ActionWebmenuAddAccess, ActionWebusersload,
-                       ActionVTnavRequestAccess, ActionMailPasswordRequest, ActionPasswordsNote, ActionWebmenuKeyEdit})
+    for (QAction* a :
+         {ActionWebmenuEdit, ActionVTnavLoadDefault, ActionVTnavLoadMenuaccesTxt, ActionWebmenuLock,
+          ActionWebmenuAddAccess, ActionWebusersload, ActionVTnavRequestAccess, ActionMailPasswordRequest,
+          ActionPasswordsNote, ActionWebmenuKeyEdit})
         sub->addAction(a);
 }
 
@@ -169,13 +175,13 @@ int TWebAccess::WebmenuLock()
     const QStringList passwords = LockPasswordList();
     if (passwords.isEmpty())
         return 0;
-    const QList<TMenuLock> locks = MenuaccesHtaccessCreate(menu, GetCurrentPrnr(), passwords, LockSettingsOfThisRun());
-    const int files = QueueMenuLocks(locks, m_services.uploadList ? m_services.uploadList() : nullptr,
-                                     [this](const QString& user) {
-                                         say(QStringLiteral("User <%1> unknown in passwordlist !").arg(user));
-                                         ShowTimedMessage(
-                                             QStringLiteral("User <%1> onbekend in wachtwoordenlijst !").arg(user));
-                                     });
+    const QList<TMenuLock> locks =
+        MenuaccesHtaccessCreate(menu, GetCurrentPrnr(), passwords, LockSettingsOfThisRun());
+    const int files = QueueMenuLocks(
+        locks, m_services.uploadList ? m_services.uploadList() : nullptr, [this](const QString& user) {
+            say(QStringLiteral("User <%1> unknown in passwordlist !").arg(user));
+            ShowTimedMessage(QStringLiteral("User <%1> onbekend in wachtwoordenlijst !").arg(user));
+        });
     say(QStringLiteral("Uploaded %1 lockfiles").arg(files));
     if (locks.isEmpty())
         ShowTimedMessage(QStringLiteral("Geen menu's met gebruikers in het webmenu"));
@@ -217,7 +223,9 @@ int TWebAccess::WebmenuAddAccess()
         tree->addChild(menu, TNodeData(*it, QStringLiteral("webuser"), QString(), QString()), 0);
     if (!users.isEmpty() && m_access.webIndexChanged)
         m_access.webIndexChanged();
-    say(QStringLiteral("%1 gebruikers toegevoegd aan %2").arg(users.size()).arg(VTNodeField(*tree, menu, kFieldTitle)));
+    say(QStringLiteral("%1 gebruikers toegevoegd aan %2")
+            .arg(users.size())
+            .arg(VTNodeField(*tree, menu, kFieldTitle)));
     return int(users.size());
 }
 
@@ -247,9 +255,8 @@ int TWebAccess::Webusersload()
                                        query->FieldText(QStringLiteral("naam1")) + u',' +
                                        query->FieldText(QStringLiteral("naam2"))};
     }
-    const TWebKeysResult result = WebusersLoad(ReadPasswordList(ProjectHtpasswdFile()), contacts, [](const QString& email) {
-        return WebUserLookup(email);
-    });
+    const TWebKeysResult result = WebusersLoad(ReadPasswordList(ProjectHtpasswdFile()), contacts,
+                                               [](const QString& email) { return WebUserLookup(email); });
     // The selection keeps the contacts that still need a password.
     for (int i = 0; i < marks.size(); ++i)
         if (!result.needsPassword.value(i) && query->GotoBookmark(marks[i]))
@@ -287,8 +294,8 @@ int TWebAccess::Webusersload()
 
 int TWebAccess::VTnavRequestAccess()
 {
-    if (!onContacts() && (!m_services.setStream || !m_services.setStream(QString::fromLatin1(kStreamContacten)) ||
-                          !onContacts()))
+    if (!onContacts() && (!m_services.setStream ||
+                          !m_services.setStream(QString::fromLatin1(kStreamContacten)) || !onContacts()))
         return 0;
     TLinkTree* tree = m_services.webIndex ? m_services.webIndex() : nullptr;
     TDBGrid* grid = m_services.grid ? m_services.grid() : nullptr;
@@ -301,9 +308,10 @@ int TWebAccess::VTnavRequestAccess()
     if (!users.isEmpty())
         DBGridSelectByValues(grid, QStringLiteral("email"), users, true);
     const int selected = grid->SelectedCount();
-    ShowMessage(selected > 0 ? QStringLiteral("Getoond worden alleen contacten uit dit project die geen wachtwoord "
-                                              "hebben\r\nVerzoek TAVO waachtwoord aanvragen uit popupmenu")
-                             : QStringLiteral("Geen contacten zonder wachtwoord binnen dit project"));
+    ShowMessage(selected > 0
+                    ? QStringLiteral("Getoond worden alleen contacten uit dit project die geen wachtwoord "
+                                     "hebben\r\nVerzoek TAVO waachtwoord aanvragen uit popupmenu")
+                    : QStringLiteral("Geen contacten zonder wachtwoord binnen dit project"));
     say(QStringLiteral("Aanvraag voor contacten: %1/%2").arg(selected).arg(query->RecordCount()));
     return selected;
 }
@@ -338,7 +346,8 @@ bool TWebAccess::MailPasswordRequest()
                                  query->FieldText(QStringLiteral("mobiel")), site);
         if (line.section(u';', 2, 2).isEmpty()) {
             const QString text =
-                QStringLiteral("%1 : mobiel nummer onbekend. wachtwoord zal niet toegestuurd kunnen worden.").arg(email);
+                QStringLiteral("%1 : mobiel nummer onbekend. wachtwoord zal niet toegestuurd kunnen worden.")
+                    .arg(email);
             say(text);
             ShowTimedMessage(text);
         }
@@ -360,7 +369,8 @@ bool TWebAccess::MailPasswordRequest()
         return false;
     }
     ShowMessage(QStringLiteral("Er is een aanvraag in uw mailprogramma gegenereerd aan") + to);
-    say(QStringLiteral("Er wordt een aanvraag gegenereerd<") + to + QStringLiteral(">\r\nIndien accoord verzenden aub."));
+    say(QStringLiteral("Er wordt een aanvraag gegenereerd<") + to +
+        QStringLiteral(">\r\nIndien accoord verzenden aub."));
     return true;
 }
 
@@ -370,7 +380,8 @@ bool TWebAccess::VTnavLoadDefault()
         return false;
     const QString file = getmenuaccesdatfilename();
     if (QFileInfo::exists(LocalPath(file))) {
-        const int answer = MessageDlg(file + QStringLiteral(" wissen?"), MsgDlgType::mtConfirmation, mbYesNoCancel);
+        const int answer =
+            MessageDlg(file + QStringLiteral(" wissen?"), MsgDlgType::mtConfirmation, mbYesNoCancel);
         if (answer == mrCancel)
             return false;
         if (answer == mrYes)
@@ -406,7 +417,8 @@ bool TWebAccess::PassWordsNote()
 {
     QString note = Globals().ThisUser.MyFtpPasswords;
     if (note.trimmed().isEmpty()) {
-        ShowMessage(QStringLiteral("U heeft geen toegangrechten tot wachtwoorden.\rOverleg met de systeembeheerder"));
+        ShowMessage(
+            QStringLiteral("U heeft geen toegangrechten tot wachtwoorden.\rOverleg met de systeembeheerder"));
         return false;
     }
     note.replace(QStringLiteral("%1"), WebMenuPathSegment(GetCurrentPrnr()));
@@ -460,9 +472,10 @@ int TWebAccess::ChecklistboxIsMenu(QListWidget* list, const QString& tab,
         unchecked += found.value(i) ? 0 : 1;
     }
     if (unchecked > 0 && status)
-        status(QStringLiteral("%1 thema's uit <%2> worden niet gepubliceerd omdat het webmenu niet gevonden is")
-                   .arg(unchecked)
-                   .arg(tab));
+        status(
+            QStringLiteral("%1 thema's uit <%2> worden niet gepubliceerd omdat het webmenu niet gevonden is")
+                .arg(unchecked)
+                .arg(tab));
     return unchecked;
 }
 

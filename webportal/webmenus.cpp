@@ -51,10 +51,16 @@ void addLockUser(TMenuLock& lock, const QStringList& passwordList, const QString
     lock.users << user;
     const int line = lockLineIndex(passwordList, user);
     if (line >= 0) {
-        LogLine(QStringLiteral("User <%1> in passwordlist [%2]/%3").arg(user).arg(index).arg(passwordList.size()));
+        LogLine(QStringLiteral("User <%1> in passwordlist [%2]/%3")
+                    .arg(user)
+                    .arg(index)
+                    .arg(passwordList.size()));
         lock.htpasswd << passwordList[line];
     } else {
-        LogLine(QStringLiteral("User <%1> unknown in passwordlist ! [%2]/%3").arg(user).arg(index).arg(passwordList.size()));
+        LogLine(QStringLiteral("User <%1> unknown in passwordlist ! [%2]/%3")
+                    .arg(user)
+                    .arg(index)
+                    .arg(passwordList.size()));
         lock.unknownUsers << user;
     }
 }
@@ -96,14 +102,16 @@ bool VTnav2MenuAccesTxt(const TLinkTree& tree, const QString& file,
                         const std::function<bool(const QString&)>& overwrite, QString* status)
 {
     const QStringList lines = VTnavMenuAccesLines(tree);
-    if (QFileInfo::exists(LocalPath(file)) && overwrite && !overwrite(file + QStringLiteral(" bestaat: overschrijven ?"))) {
+    if (QFileInfo::exists(LocalPath(file)) && overwrite &&
+        !overwrite(file + QStringLiteral(" bestaat: overschrijven ?"))) {
         if (status)
             *status = file + QStringLiteral(" kon niet opgeslagen worden!");
         return false;
     }
     if (!SaveLinesToFile(file, lines)) {
         if (status)
-            *status = QStringLiteral("%1 kon niet opgeslagen worden!\r\nIn gebruik? Probeer het opnieuw svp.").arg(file);
+            *status = QStringLiteral("%1 kon niet opgeslagen worden!\r\nIn gebruik? Probeer het opnieuw svp.")
+                          .arg(file);
         return false;
     }
     if (status)
@@ -116,7 +124,8 @@ QString getMenudir(const TLinkTree& tree, const TVTNode* userEntry)
     LogLine(QStringLiteral("GetmenuDir--------------------------------"));
     const TVTNode* menu = userEntry ? userEntry->parent : nullptr;
     if (!menu || menu->isRoot()) {
-        LogLine(QStringLiteral("A menunode (%1) has no previous sibling").arg(VTNodeField(tree, userEntry, kFieldTitle)));
+        LogLine(QStringLiteral("A menunode (%1) has no previous sibling")
+                    .arg(VTNodeField(tree, userEntry, kFieldTitle)));
         return {};
     }
     QStringList segments;
@@ -134,7 +143,8 @@ QString HtAccessText(const THtaccessSettings& settings, const QString& serverDir
     QString path = directiveValue(settings.pathTemplate);
     path.replace(QStringLiteral("#MYCOMPANYWEBDOCSLOCATION#"), location);
     path.replace(QStringLiteral("#SERVERDIR#"), dir);
-    QString text = settings.templateText.isEmpty() ? QString::fromLatin1(kDefaultHtaccess) : settings.templateText;
+    QString text =
+        settings.templateText.isEmpty() ? QString::fromLatin1(kDefaultHtaccess) : settings.templateText;
     text.replace(QStringLiteral("#PATH#"), path);
     text.replace(QStringLiteral("#TITLE#"), directiveValue(settings.title));
     text.replace(QStringLiteral("#MYCOMPANYWEBDOCSLOCATION#"), location);
@@ -160,7 +170,8 @@ QList<TMenuLock> VTnewsHtaccessCreate(const TLinkTree& tree, const QStringList& 
         lock.htaccess = HtAccessText(settings, lock.serverDir);
         TVTNode* last = node;
         int index = 0;
-        for (TVTNode* entry = node; entry && isUserEntry(tree, entry); entry = entry->nextSibling(), ++index) {
+        for (TVTNode* entry = node; entry && isUserEntry(tree, entry);
+             entry = entry->nextSibling(), ++index) {
             last = entry;
             addLockUser(lock, passwordList, WebUserName(entry), index);
         }
@@ -181,7 +192,8 @@ QList<TMenuLock> VTnewsHtaccessCreate(const TLinkTree& tree, const QStringList& 
 
 namespace {
 
-void menuFolders(const QAbstractItemModel& menu, const QModelIndex& parent, const QString& root, QStringList& list)
+void menuFolders(const QAbstractItemModel& menu, const QModelIndex& parent, const QString& root,
+                 QStringList& list)
 {
     for (int r = 0; r < menu.rowCount(parent); ++r) {
         const QModelIndex entry = menu.index(r, 0, parent);
@@ -349,8 +361,8 @@ QString WebAccessRequestLine(const QString& email, const QString& firstName, con
     for (const QChar c : mobile)
         if (QStringLiteral("+-0123456789").contains(c))
             digits += c;
-    return email.trimmed() + u';' + (firstName.trimmed() + u' ' + lastName.trimmed()).trimmed() + u';' + digits + u';' +
-           siteUrl;
+    return email.trimmed() + u';' + (firstName.trimmed() + u' ' + lastName.trimmed()).trimmed() + u';' +
+           digits + u';' + siteUrl;
 }
 
 QList<bool> ThemesInWebmenu(const QAbstractItemModel& menu, const QString& tab, const QStringList& themes)
@@ -363,7 +375,8 @@ QList<bool> ThemesInWebmenu(const QAbstractItemModel& menu, const QString& tab, 
         const QModelIndex node =
             tabNode.isValid() && !word.isEmpty() ? findMenuEntry(menu, tabNode, word, true) : QModelIndex();
         if (node.isValid())
-            LogLine(menuLabel(node) + QStringLiteral("> found in <") + WebMenuNodePath(node, QStringLiteral("\\")));
+            LogLine(menuLabel(node) + QStringLiteral("> found in <") +
+                    WebMenuNodePath(node, QStringLiteral("\\")));
         found << node.isValid();
     }
     return found;

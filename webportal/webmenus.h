@@ -37,7 +37,8 @@ QStringList VTnavMenuAccesLines(const TLinkTree& tree);
 // Writes them (UTF-8) to the file; an existing file only after `overwrite`
 // says yes. False with the status text in *status when nothing was written.
 bool VTnav2MenuAccesTxt(const TLinkTree& tree, const QString& file,
-                        const std::function<bool(const QString& question)>& overwrite, QString* status = nullptr);
+                        const std::function<bool(const QString& question)>& overwrite,
+                        QString* status = nullptr);
 
 // The folder of the menu that a user entry locks: the first words of the
 // menu and its ancestors up to the project node, lower case, blanks as "_",
@@ -57,8 +58,8 @@ struct THtaccessSettings
     // The absolute path of the project folders on the web server,
     // "#MYCOMPANYWEBDOCSLOCATION##SERVERDIR#" by default.
     QString pathTemplate = QStringLiteral("#MYCOMPANYWEBDOCSLOCATION##SERVERDIR#");
-    QString title;            // the user's last project text
-    QString webDocsLocation;  // the company's web documents location
+    QString title;           // the user's last project text
+    QString webDocsLocation; // the company's web documents location
 };
 // The lock settings of this run: htaccess.txt beside the program (the
 // built-in lock without one), the path template setting, the user's last
@@ -80,11 +81,11 @@ QString HtAccessText(const THtaccessSettings& settings, const QString& serverDir
 // One locked menu.
 struct TMenuLock
 {
-    QString serverDir;           // "1001/ontwerp"
-    QString htaccess;            // the file's text
-    QStringList htpasswd;        // the users' password lines, in entry order
-    QStringList users;           // the user names of the entries
-    QStringList unknownUsers;    // users without a line (left out)
+    QString serverDir;        // "1001/ontwerp"
+    QString htaccess;         // the file's text
+    QStringList htpasswd;     // the users' password lines, in entry order
+    QStringList users;        // the user names of the entries
+    QStringList unknownUsers; // users without a line (left out)
 };
 // The locks of the web index: at the first user entry of each menu, the
 // menu's consecutive user entries; titles holding "/" are passed over.

@@ -61,13 +61,20 @@ QWebEngineProfile* sharedProfile()
 WebNavigationKind kindOf(QWebEnginePage::NavigationType type)
 {
     switch (type) {
-    case QWebEnginePage::NavigationTypeLinkClicked: return WebNavigationKind::LinkClicked;
-    case QWebEnginePage::NavigationTypeTyped: return WebNavigationKind::Typed;
-    case QWebEnginePage::NavigationTypeFormSubmitted: return WebNavigationKind::FormSubmitted;
-    case QWebEnginePage::NavigationTypeBackForward: return WebNavigationKind::BackForward;
-    case QWebEnginePage::NavigationTypeReload: return WebNavigationKind::Reload;
-    case QWebEnginePage::NavigationTypeRedirect: return WebNavigationKind::Redirect;
-    default: return WebNavigationKind::Other;
+    case QWebEnginePage::NavigationTypeLinkClicked:
+        return WebNavigationKind::LinkClicked;
+    case QWebEnginePage::NavigationTypeTyped:
+        return WebNavigationKind::Typed;
+    case QWebEnginePage::NavigationTypeFormSubmitted:
+        return WebNavigationKind::FormSubmitted;
+    case QWebEnginePage::NavigationTypeBackForward:
+        return WebNavigationKind::BackForward;
+    case QWebEnginePage::NavigationTypeReload:
+        return WebNavigationKind::Reload;
+    case QWebEnginePage::NavigationTypeRedirect:
+        return WebNavigationKind::Redirect;
+    default:
+        return WebNavigationKind::Other;
     }
 }
 
@@ -165,7 +172,10 @@ public:
 
     QWidget* widget() override { return this; }
     void load(const QUrl& url) override { QWebEngineView::load(url); }
-    void setHtml(const QString& html, const QUrl& baseUrl) override { QWebEngineView::setHtml(html, baseUrl); }
+    void setHtml(const QString& html, const QUrl& baseUrl) override
+    {
+        QWebEngineView::setHtml(html, baseUrl);
+    }
     QUrl url() const override { return QWebEngineView::url(); }
     QString title() const override { return QWebEngineView::title(); }
     void back() override { QWebEngineView::back(); }
@@ -221,7 +231,7 @@ private:
 } // namespace
 
 extern "C" Q_DECL_EXPORT tavo::TWebEngineView* tavoCreateWebEngineView(QWidget* parent,
-                                                                        const tavo::WebEngineEvents& events)
+                                                                       const tavo::WebEngineEvents& events)
 {
     return new View(parent, events);
 }

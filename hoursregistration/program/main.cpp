@@ -22,8 +22,8 @@ int main(int argc, char** argv)
     program.Name = QStringLiteral("tavoureninput");
     program.RunningText = QStringLiteral("TAVOureninput draait al...");
     program.NotFoundText = QStringLiteral("TAVOureninput draait al, maar nog niet gevonden...");
-    program.TavodriveText =
-        QStringLiteral("Tavodrive (K:) niet gevonden,\nTip: Check de toegang tot de Tavodrive in Fileexplorer");
+    program.TavodriveText = QStringLiteral(
+        "Tavodrive (K:) niet gevonden,\nTip: Check de toegang tot de Tavodrive in Fileexplorer");
     tavo::TProgramShell shell(std::move(program));
     if (shell.ClaimInstance() != tavo::TShellClaim::First)
         return 0;

@@ -11,7 +11,8 @@ QTranslator* LoadQtTranslation(QCoreApplication& application, const QString& lan
     // "qtbase" holds the texts of Qt's widgets and dialogs; the translator
     // lives as long as the application.
     auto* translator = new QTranslator(&application);
-    if (!translator->load(QStringLiteral("qtbase_") + language, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    if (!translator->load(QStringLiteral("qtbase_") + language,
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete translator;
         return nullptr;
     }

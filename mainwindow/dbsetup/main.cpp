@@ -13,9 +13,9 @@
 // so that it never shows in the process list.
 
 #include "database/demodrawings.h"
-#include "webportal/demotrees.h"
 #include "database/schema.h"
 #include "hoursregistration/hoursdemo.h"
+#include "webportal/demotrees.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -141,41 +141,85 @@ bool seedDemo(QSqlDatabase& db)
     }
     // Contacts of the projects, open actions and a drawing, so that every
     // stream of the demo shows rows.
-    ok = ok &&
-         exec(db,
-              QStringLiteral("INSERT INTO adres (voorspan, naam1, voornaam, init, plaats, tel, email, projekt) "
-                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?), (?, ?, ?, ?, ?, ?, ?, ?), (?, ?, ?, ?, ?, ?, ?, ?), "
-                             "(?, ?, ?, ?, ?, ?, ?, ?), (?, ?, ?, ?, ?, ?, ?, ?)"),
-              {QStringLiteral("Fam."), QStringLiteral("de Linde"), QStringLiteral("Anna"), QString(),
-               QStringLiteral("Utrecht"), QStringLiteral("030 123 4567"), QStringLiteral("anna@delinde.example"),
-               QStringLiteral("1001"), QString(), QStringLiteral("Constructiebureau Stevig"),
-               QStringLiteral("Joost"), QString(), QStringLiteral("Amersfoort"), QStringLiteral("033 765 4321"),
-               QStringLiteral("info@stevig.example"), QStringLiteral("1001,1002"), QString(),
-               QStringLiteral("Havenbedrijf BV"), QStringLiteral("Mira"), QString(), QStringLiteral("Rotterdam"),
-               QStringLiteral("010 222 3333"), QStringLiteral("mira@havenbedrijf.example"),
-               QStringLiteral("1002"), QString(), QStringLiteral("Installatiebedrijf Warmte"),
-               QStringLiteral("Sanne"), QString(), QStringLiteral("Utrecht"), QStringLiteral("030 444 5555"),
-               QStringLiteral("sanne@warmte.example"), QStringLiteral("1001"), QStringLiteral("Gemeente"),
-               QStringLiteral("Utrecht"), QStringLiteral("Bas"), QString(), QStringLiteral("Utrecht"),
-               QStringLiteral("14 030"), QStringLiteral("vergunningen@utrecht.example"), QString()});
+    ok =
+        ok && exec(db,
+                   QStringLiteral(
+                       "INSERT INTO adres (voorspan, naam1, voornaam, init, plaats, tel, email, projekt) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?), (?, ?, ?, ?, ?, ?, ?, ?), (?, ?, ?, ?, ?, ?, ?, ?), "
+                       "(?, ?, ?, ?, ?, ?, ?, ?), (?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {QStringLiteral("Fam."),
+                    QStringLiteral("de Linde"),
+                    QStringLiteral("Anna"),
+                    QString(),
+                    QStringLiteral("Utrecht"),
+                    QStringLiteral("030 123 4567"),
+                    QStringLiteral("anna@delinde.example"),
+                    QStringLiteral("1001"),
+                    QString(),
+                    QStringLiteral("Constructiebureau Stevig"),
+                    QStringLiteral("Joost"),
+                    QString(),
+                    QStringLiteral("Amersfoort"),
+                    QStringLiteral("033 765 4321"),
+                    QStringLiteral("info@stevig.example"),
+                    QStringLiteral("1001,1002"),
+                    QString(),
+                    QStringLiteral("Havenbedrijf BV"),
+                    QStringLiteral("Mira"),
+                    QString(),
+                    QStringLiteral("Rotterdam"),
+                    QStringLiteral("010 222 3333"),
+                    QStringLiteral("mira@havenbedrijf.example"),
+                    QStringLiteral("1002"),
+                    QString(),
+                    QStringLiteral("Installatiebedrijf Warmte"),
+                    QStringLiteral("Sanne"),
+                    QString(),
+                    QStringLiteral("Utrecht"),
+                    QStringLiteral("030 444 5555"),
+                    QStringLiteral("sanne@warmte.example"),
+                    QStringLiteral("1001"),
+                    QStringLiteral("Gemeente"),
+                    QStringLiteral("Utrecht"),
+                    QStringLiteral("Bas"),
+                    QString(),
+                    QStringLiteral("Utrecht"),
+                    QStringLiteral("14 030"),
+                    QStringLiteral("vergunningen@utrecht.example"),
+                    QString()});
     const QDateTime now = QDateTime::currentDateTime();
     ok = ok && exec(db,
                     QStringLiteral("INSERT INTO takenmemo (prnr, tijd, van, voor, s, betr) VALUES "
                                    "(?, ?, ?, ?, ?, ?), (?, ?, ?, ?, ?, ?), (?, ?, ?, ?, ?, ?)"),
                     {QStringLiteral("1001"), now.addDays(-3), QStringLiteral("JV"), QStringLiteral("PK"),
-                     QStringLiteral("2"), QStringLiteral("Funderingsadvies beoordelen"), QStringLiteral("1001"),
-                     now.addDays(-1), QStringLiteral("PK"), QStringLiteral("JV"), QStringLiteral("4"),
-                     QStringLiteral("Offerte warmtepomp vergelijken"), QStringLiteral("1002"), now.addDays(-2),
-                     QStringLiteral("JV"), QStringLiteral("PK"), QStringLiteral("3"),
-                     QStringLiteral("Programma van eisen nalopen")});
+                     QStringLiteral("2"), QStringLiteral("Funderingsadvies beoordelen"),
+                     QStringLiteral("1001"), now.addDays(-1), QStringLiteral("PK"), QStringLiteral("JV"),
+                     QStringLiteral("4"), QStringLiteral("Offerte warmtepomp vergelijken"),
+                     QStringLiteral("1002"), now.addDays(-2), QStringLiteral("JV"), QStringLiteral("PK"),
+                     QStringLiteral("3"), QStringLiteral("Programma van eisen nalopen")});
     ok = ok && exec(db,
-                    QStringLiteral("INSERT INTO teknrs (prnr, aut, fase, tnr, p, s, onderw, schaal, formaat, tekdat) "
-                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?), (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                    {QStringLiteral("1001"), QStringLiteral("PK"), QStringLiteral("VO"), QStringLiteral("001"),
-                     QStringLiteral("P"), QStringLiteral("4"), QStringLiteral("Plattegronden"),
-                     QStringLiteral("1:100"), QStringLiteral("A3"), today.addDays(-20), QStringLiteral("1001"),
-                     QStringLiteral("PK"), QStringLiteral("VO"), QStringLiteral("002"), QStringLiteral("P"),
-                     QStringLiteral("4"), QStringLiteral("Gevels"), QStringLiteral("1:100"), QStringLiteral("A3"),
+                    QStringLiteral(
+                        "INSERT INTO teknrs (prnr, aut, fase, tnr, p, s, onderw, schaal, formaat, tekdat) "
+                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?), (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                    {QStringLiteral("1001"),
+                     QStringLiteral("PK"),
+                     QStringLiteral("VO"),
+                     QStringLiteral("001"),
+                     QStringLiteral("P"),
+                     QStringLiteral("4"),
+                     QStringLiteral("Plattegronden"),
+                     QStringLiteral("1:100"),
+                     QStringLiteral("A3"),
+                     today.addDays(-20),
+                     QStringLiteral("1001"),
+                     QStringLiteral("PK"),
+                     QStringLiteral("VO"),
+                     QStringLiteral("002"),
+                     QStringLiteral("P"),
+                     QStringLiteral("4"),
+                     QStringLiteral("Gevels"),
+                     QStringLiteral("1:100"),
+                     QStringLiteral("A3"),
                      today.addDays(-20)});
     if (!ok) {
         db.rollback();
@@ -222,9 +266,9 @@ int main(int argc, char** argv)
 
     if (parser.isSet(demoUploadList)) {
         QString listError;
-        if (!tavo::WriteDemoUploadList(QStringLiteral("K:\\Tekst"), QStringLiteral("K:\\Publ"),
-                                       QStringLiteral("K:\\Templates\\www"), QStringLiteral("1001 Woonhuis De Linde"),
-                                       parser.value(demoUploadList), &listError)) {
+        if (!tavo::WriteDemoUploadList(
+                QStringLiteral("K:\\Tekst"), QStringLiteral("K:\\Publ"), QStringLiteral("K:\\Templates\\www"),
+                QStringLiteral("1001 Woonhuis De Linde"), parser.value(demoUploadList), &listError)) {
             std::fprintf(stderr, "tavo-dbsetup: demo upload list: %s\n", qPrintable(listError));
             return 1;
         }

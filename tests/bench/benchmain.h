@@ -21,7 +21,9 @@ namespace tavotest {
 // The process's peak resident memory so far, in MiB.
 inline double PeakMiB()
 {
-    struct rusage usage {};
+    struct rusage usage
+    {
+    };
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024.0;
 }
@@ -30,7 +32,9 @@ inline double PeakMiB()
 // waited for so far, in MiB.
 inline double ChildPeakMiB()
 {
-    struct rusage usage {};
+    struct rusage usage
+    {
+    };
     getrusage(RUSAGE_CHILDREN, &usage);
     return double(usage.ru_maxrss) / 1024.0;
 }
@@ -39,8 +43,8 @@ inline double ChildPeakMiB()
 // benchmarks (the application object exists): a `setUp` that returns false
 // leaves its reason in `error`, told once on stderr headed by `program`; the
 // benchmarks then skip themselves on it.
-template <class SetUp> int RunPreparedBenchmarks(int argc, char** argv, const char* program, const QString& error,
-                                                 SetUp&& setUp)
+template <class SetUp>
+int RunPreparedBenchmarks(int argc, char** argv, const char* program, const QString& error, SetUp&& setUp)
 {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
@@ -88,8 +92,8 @@ inline bool SkipOnSetupError(benchmark::State& state, const QString& error)
 // its reason in `error`), then runs the benchmarks, which skip themselves on
 // `error`. `program` heads the message on stderr.
 template <class SetUp>
-int RunDatabaseBenchmarks(int argc, char** argv, const char* program, const QString& connection, QString& error,
-                          SetUp&& setUp)
+int RunDatabaseBenchmarks(int argc, char** argv, const char* program, const QString& connection,
+                          QString& error, SetUp&& setUp)
 {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -29,11 +29,14 @@ bool fill(QSqlDatabase db)
         for (int d = 0; d < kDrawings; ++d) {
             const QString aut = d % 2 ? QStringLiteral("PK") : QStringLiteral("RV");
             const QString tnr = QStringLiteral("A%1").arg(d, 4, 10, QLatin1Char('0'));
-            drawings << QStringLiteral("('%1','%2','05','%3','P','C','Onderwerp %3','1:100','A1','2026-01-01','B',"
-                                       "'2026-02-01','{%1%2%3B}',NULL)")
+            drawings << QStringLiteral(
+                            "('%1','%2','05','%3','P','C','Onderwerp %3','1:100','A1','2026-01-01','B',"
+                            "'2026-02-01','{%1%2%3B}',NULL)")
                             .arg(prnr, aut, tnr);
-            changes << QStringLiteral("('%1','%2','%3','A','2026-01-15','PK',NULL,'C','{%1%2%3A}',NULL)").arg(prnr, aut, tnr)
-                    << QStringLiteral("('%1','%2','%3','B','2026-02-01','PK',NULL,'C','{%1%2%3B}',NULL)").arg(prnr, aut, tnr);
+            changes << QStringLiteral("('%1','%2','%3','A','2026-01-15','PK',NULL,'C','{%1%2%3A}',NULL)")
+                           .arg(prnr, aut, tnr)
+                    << QStringLiteral("('%1','%2','%3','B','2026-02-01','PK',NULL,'C','{%1%2%3B}',NULL)")
+                           .arg(prnr, aut, tnr);
         }
         if (!q.exec("INSERT INTO teknrs VALUES " + drawings.join(',')) ||
             !q.exec("INSERT INTO tekwijz VALUES " + changes.join(',')))

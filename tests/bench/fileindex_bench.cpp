@@ -111,7 +111,10 @@ void BM_RecordFiles_PlainWalk(benchmark::State& state)
     int doc = 0;
     for (auto _ : state) {
         QStringList list;
-        plainWalk(index.Roots(), tavo::TFileIndex::DocumentPattern("1001", QStringLiteral("%1").arg(doc++ * 7 % 100000, 6, 10, QLatin1Char('0'))), list);
+        plainWalk(index.Roots(),
+                  tavo::TFileIndex::DocumentPattern(
+                      "1001", QStringLiteral("%1").arg(doc++ * 7 % 100000, 6, 10, QLatin1Char('0'))),
+                  list);
         benchmark::DoNotOptimize(list.size());
     }
 }
@@ -123,8 +126,8 @@ void BM_RecordFiles(benchmark::State& state)
     int doc = 0;
     qsizetype found = 0;
     for (auto _ : state) {
-        const QStringList list =
-            index.FindInTreeviewfiles("1001", QStringLiteral("%1").arg(doc++ * 7 % 100000, 6, 10, QLatin1Char('0')));
+        const QStringList list = index.FindInTreeviewfiles(
+            "1001", QStringLiteral("%1").arg(doc++ * 7 % 100000, 6, 10, QLatin1Char('0')));
         found += list.size();
         benchmark::DoNotOptimize(list.size());
     }

@@ -50,7 +50,11 @@ void BM_FileDocument(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
-BENCHMARK(BM_FileDocument)->Arg(50 * 1024)->Arg(20 * 1024 * 1024)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FileDocument)
+    ->Arg(50 * 1024)
+    ->Arg(20 * 1024 * 1024)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

@@ -34,7 +34,8 @@ void BM_FolderCopy(benchmark::State& state)
     for (auto _ : state) {
         tavo::TFolderCopy copy;
         copy.Progress = [](const tavo::TFolderCopyProgress&) { return true; };
-        if (!copy.Run(dir.path() + QStringLiteral("/bron"), dir.path() + QStringLiteral("/doel%1").arg(round++)))
+        if (!copy.Run(dir.path() + QStringLiteral("/bron"),
+                      dir.path() + QStringLiteral("/doel%1").arg(round++)))
             state.SkipWithError(copy.ErrorText.toStdString().c_str());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(files) * bytes);

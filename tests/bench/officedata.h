@@ -32,7 +32,8 @@ inline QString run(QSqlDatabase db, const QStringList& statements)
 // "WITH RECURSIVE seq ... n = 1..count" in front of a SELECT over it.
 inline QString sequence(int count)
 {
-    return QStringLiteral("WITH RECURSIVE seq AS (SELECT 1 AS n UNION ALL SELECT n + 1 FROM seq WHERE n < %1) ")
+    return QStringLiteral(
+               "WITH RECURSIVE seq AS (SELECT 1 AS n UNION ALL SELECT n + 1 FROM seq WHERE n < %1) ")
         .arg(count);
 }
 
@@ -44,14 +45,15 @@ inline QString sequence(int count)
 inline QString SeedDocuments(QSqlDatabase db, const QString& prnr, int count)
 {
     return officedata::run(
-        db, {QStringLiteral("INSERT INTO i_nrs (nummer, lt, prnr, p, s, aut, own, aan, datum, betr, thema) ") +
-                 officedata::sequence(count) +
-                 QStringLiteral("SELECT LPAD(n, 6, '0'), ELT(1 + n % 3, 'b', 'x', 'm'), '%1', 'P', "
-                                "ELT(1 + n % 4, 'P', 'C', 'D', 'V'), 'JB', ELT(1 + n % 2, 'JB', 'AK'), "
-                                "CONCAT('Relatie ', n % 97), DATE_ADD('2015-01-01', INTERVAL n % 3000 DAY), "
-                                "CONCAT('Brief ', n, ' over het werk'), "
-                                "ELT(1 + n % 4, 'Brieven', 'Vergunning', 'Inkoop', 'Ontwerp') FROM seq")
-                     .arg(prnr)});
+        db,
+        {QStringLiteral("INSERT INTO i_nrs (nummer, lt, prnr, p, s, aut, own, aan, datum, betr, thema) ") +
+         officedata::sequence(count) +
+         QStringLiteral("SELECT LPAD(n, 6, '0'), ELT(1 + n % 3, 'b', 'x', 'm'), '%1', 'P', "
+                        "ELT(1 + n % 4, 'P', 'C', 'D', 'V'), 'JB', ELT(1 + n % 2, 'JB', 'AK'), "
+                        "CONCAT('Relatie ', n % 97), DATE_ADD('2015-01-01', INTERVAL n % 3000 DAY), "
+                        "CONCAT('Brief ', n, ' over het werk'), "
+                        "ELT(1 + n % 4, 'Brieven', 'Vergunning', 'Inkoop', 'Ontwerp') FROM seq")
+             .arg(prnr)});
 }
 
 // `drawings` drawings of project `prnr` by eight authors, each with
@@ -62,21 +64,25 @@ inline QString SeedDrawings(QSqlDatabase db, const QString& prnr, int drawings, 
     return officedata::run(
         db,
         {QStringLiteral("INSERT IGNORE INTO tekprnr (prnr, promschr) VALUES ('%1', 'Project %1')").arg(prnr),
-         QStringLiteral("INSERT IGNORE INTO projstat (prnr, promschr, s) VALUES ('%1', 'Project %1', 'A')").arg(prnr),
-         QStringLiteral("INSERT INTO teknrs (prnr, aut, fase, tnr, p, s, onderw, schaal, formaat, tekdat, tekwak, "
-                        "tekakt, docid) ") +
+         QStringLiteral("INSERT IGNORE INTO projstat (prnr, promschr, s) VALUES ('%1', 'Project %1', 'A')")
+             .arg(prnr),
+         QStringLiteral(
+             "INSERT INTO teknrs (prnr, aut, fase, tnr, p, s, onderw, schaal, formaat, tekdat, tekwak, "
+             "tekakt, docid) ") +
              officedata::sequence(drawings) +
-             QStringLiteral("SELECT '%1', %2, ELT(1 + n % 3, '03', '05', '07'), CONCAT('A', LPAD(n, 5, '0')), "
-                            "ELT(1 + n % 3, 'P', 'X', '-'), 'C', CONCAT('Onderwerp ', n), '1:100', 'A1', "
-                            "DATE_ADD('2020-01-01', INTERVAL n % 1500 DAY), CHAR(64 + %3), "
-                            "DATE_ADD('2021-01-01', INTERVAL n % 1500 DAY), UUID() FROM seq")
+             QStringLiteral(
+                 "SELECT '%1', %2, ELT(1 + n % 3, '03', '05', '07'), CONCAT('A', LPAD(n, 5, '0')), "
+                 "ELT(1 + n % 3, 'P', 'X', '-'), 'C', CONCAT('Onderwerp ', n), '1:100', 'A1', "
+                 "DATE_ADD('2020-01-01', INTERVAL n % 1500 DAY), CHAR(64 + %3), "
+                 "DATE_ADD('2021-01-01', INTERVAL n % 1500 DAY), UUID() FROM seq")
                  .arg(prnr, authors)
                  .arg(changes),
          QStringLiteral("INSERT INTO tekwijz (prnr, aut, tnr, wijz, wijzdat, wijzinit, S, docid) ") +
              officedata::sequence(drawings * changes) +
-             QStringLiteral("SELECT '%1', ELT(1 + ((n - 1) DIV %2 + 1) % 8, 'RV', 'PK', 'CO', 'IN', 'EL', 'WT', "
-                            "'BK', 'LA'), CONCAT('A', LPAD((n - 1) DIV %2 + 1, 5, '0')), CHAR(65 + (n - 1) % %2), "
-                            "DATE_ADD('2020-01-01', INTERVAL n % 1500 DAY), 'PK', 'C', UUID() FROM seq")
+             QStringLiteral(
+                 "SELECT '%1', ELT(1 + ((n - 1) DIV %2 + 1) % 8, 'RV', 'PK', 'CO', 'IN', 'EL', 'WT', "
+                 "'BK', 'LA'), CONCAT('A', LPAD((n - 1) DIV %2 + 1, 5, '0')), CHAR(65 + (n - 1) % %2), "
+                 "DATE_ADD('2020-01-01', INTERVAL n % 1500 DAY), 'PK', 'C', UUID() FROM seq")
                  .arg(prnr)
                  .arg(changes)});
 }

@@ -24,9 +24,9 @@
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QProcess>
-#include <QTreeWidget>
 #include <QRandomGenerator>
 #include <QStandardItemModel>
+#include <QTreeWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -89,8 +89,8 @@ bool setUp()
             return false;
         }
         content[0] = char(i);
-        g_files << g_sandbox->writeFile(QStringLiteral("Tavodrive/Ingekomen/1010 Omschrijving/1010i%1 brief.pdf").arg(nummer),
-                                        content);
+        g_files << g_sandbox->writeFile(
+            QStringLiteral("Tavodrive/Ingekomen/1010 Omschrijving/1010i%1 brief.pdf").arg(nummer), content);
         g_bytes += content.size();
     }
     db.commit();
@@ -101,7 +101,8 @@ std::unique_ptr<tavo::Dataset> openRegister()
 {
     auto query = std::make_unique<tavo::Dataset>(g_db->Db());
     query->SetUpdateTableName("i_nrs");
-    query->Open("SELECT nummer, lt, prnr, p, s, aan, datum, betr, thema, pdate, docid, id FROM i_nrs ORDER BY nummer");
+    query->Open("SELECT nummer, lt, prnr, p, s, aan, datum, betr, thema, pdate, docid, id FROM i_nrs ORDER "
+                "BY nummer");
     return query;
 }
 
@@ -197,14 +198,16 @@ void BM_Curl500_Floor(benchmark::State& state)
         return;
     }
     const auto server = tavotest::FtpServer::fromEnvironment();
-    const QString url = QStringLiteral("ftp://%1:%2%3/curl500/").arg(server.host).arg(server.port).arg(g_base);
+    const QString url =
+        QStringLiteral("ftp://%1:%2%3/curl500/").arg(server.host).arg(server.port).arg(g_base);
     for (auto _ : state) {
         QProcess curl;
         curl.setProcessChannelMode(QProcess::MergedChannels);
         curl.start(QStringLiteral("curl"),
-                   {QStringLiteral("-sS"), QStringLiteral("--ssl-reqd"), QStringLiteral("--cacert"), server.caFile,
-                    QStringLiteral("-u"), server.user + ':' + server.password, QStringLiteral("--ftp-create-dirs"),
-                    QStringLiteral("-T"), '{' + g_files.join(',') + '}', url});
+                   {QStringLiteral("-sS"), QStringLiteral("--ssl-reqd"), QStringLiteral("--cacert"),
+                    server.caFile, QStringLiteral("-u"), server.user + ':' + server.password,
+                    QStringLiteral("--ftp-create-dirs"), QStringLiteral("-T"), '{' + g_files.join(',') + '}',
+                    url});
         if (!curl.waitForFinished(1800000) || curl.exitCode() != 0) {
             state.SkipWithError(("curl failed: " + curl.readAll()).constData());
             return;

@@ -79,9 +79,10 @@ void BM_ProjectsOverview(benchmark::State& state)
     for (int i = 0; i < 1000; ++i)
         entries << QString("%1 Project nummer %1").arg(1000 + i);
     for (auto _ : state) {
-        const QStringList page = tavo::MakeProjectsIndexHtml(
-            "Actuele Projecten", "/css/projectgrid.css", tavo::ProjectsOverviewBar(tavo::TProjectsOverview::All, ""),
-            entries, [](const QString& prnr) { return "K:\\Publ\\" + prnr; });
+        const QStringList page =
+            tavo::MakeProjectsIndexHtml("Actuele Projecten", "/css/projectgrid.css",
+                                        tavo::ProjectsOverviewBar(tavo::TProjectsOverview::All, ""), entries,
+                                        [](const QString& prnr) { return "K:\\Publ\\" + prnr; });
         benchmark::DoNotOptimize(page.size());
     }
 }

@@ -64,11 +64,13 @@ bool setUp()
     // 1,000 documents of 200 bytes, 20 of 5 MB
     const QByteArray small(200, 'x');
     for (int i = 0; i < 1000; ++i)
-        sandbox.writeFile(folderOf(1000) + QStringLiteral("/1010b%1 brief.txt").arg(i, 6, 10, QChar('0')), small);
+        sandbox.writeFile(folderOf(1000) + QStringLiteral("/1010b%1 brief.txt").arg(i, 6, 10, QChar('0')),
+                          small);
     QByteArray big(5 * 1024 * 1024, '\0');
     for (int i = 0; i < 20; ++i) {
         big[0] = char(i);
-        sandbox.writeFile(folderOf(20) + QStringLiteral("/1010a%1 tekening.pdf").arg(i, 6, 10, QChar('0')), big);
+        sandbox.writeFile(folderOf(20) + QStringLiteral("/1010a%1 tekening.pdf").arg(i, 6, 10, QChar('0')),
+                          big);
     }
     return true;
 }
@@ -104,9 +106,10 @@ void BM_Lftp_Floor(benchmark::State& state)
     const QString local = g_sandbox->root() + '/' + folderOf(int(state.range(0)));
     const QString remote = g_base + QStringLiteral("/lftp%1").arg(state.range(0));
     const QString script =
-        QStringLiteral("set ssl:ca-file \"%1\"; set ftp:ssl-force true; set ftp:ssl-protect-data true; "
-                       "set ssl:check-hostname false; set net:max-retries 1; "
-                       "open -u \"%2\",\"%3\" -p %4 %5; mkdir -p -f \"%6\"; cd \"%6\"; lcd \"%7\"; mput *; bye")
+        QStringLiteral(
+            "set ssl:ca-file \"%1\"; set ftp:ssl-force true; set ftp:ssl-protect-data true; "
+            "set ssl:check-hostname false; set net:max-retries 1; "
+            "open -u \"%2\",\"%3\" -p %4 %5; mkdir -p -f \"%6\"; cd \"%6\"; lcd \"%7\"; mput *; bye")
             .arg(server.caFile, server.user, server.password)
             .arg(server.port)
             .arg(server.host, remote, local);
@@ -140,10 +143,11 @@ void BM_Curl_Floor(benchmark::State& state)
     for (auto _ : state) {
         QProcess curl;
         curl.setProcessChannelMode(QProcess::MergedChannels);
-        curl.start(QStringLiteral("curl"), {QStringLiteral("-sS"), QStringLiteral("--ssl-reqd"), QStringLiteral("--cacert"),
-                                            server.caFile, QStringLiteral("-u"), server.user + ':' + server.password,
-                                            QStringLiteral("--ftp-create-dirs"), QStringLiteral("-T"),
-                                            '{' + files.join(',') + '}', url});
+        curl.start(QStringLiteral("curl"),
+                   {QStringLiteral("-sS"), QStringLiteral("--ssl-reqd"), QStringLiteral("--cacert"),
+                    server.caFile, QStringLiteral("-u"), server.user + ':' + server.password,
+                    QStringLiteral("--ftp-create-dirs"), QStringLiteral("-T"), '{' + files.join(',') + '}',
+                    url});
         if (!curl.waitForFinished(1800000) || curl.exitCode() != 0) {
             state.SkipWithError(("curl failed: " + curl.readAll()).constData());
             return;
@@ -168,8 +172,9 @@ void BM_Publisher(benchmark::State& state)
         }
         int n = 0;
         for (const QString& name : names)
-            form->list.UploadlistAdd(local.filePath(name),
-                                     QStringLiteral("6f1c2d3e-aaaa-bbbb-cccc-%1.txt").arg(n++, 12, 10, QChar('0')));
+            form->list.UploadlistAdd(
+                local.filePath(name),
+                QStringLiteral("6f1c2d3e-aaaa-bbbb-cccc-%1.txt").arg(n++, 12, 10, QChar('0')));
         for (tavo::TUploadRow& row : form->list.view.rows)
             row.checked = true;
         form->CalculateFilesizes();

@@ -57,7 +57,8 @@ QString publish()
     QProcess process;
     process.setProcessEnvironment(environment());
     process.start(programFile(), {QStringLiteral("1010")});
-    if (!process.waitForFinished(600000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+    if (!process.waitForFinished(600000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
         return QStringLiteral("tavopubl failed (%1): %2")
             .arg(process.exitCode())
             .arg(QString::fromUtf8(process.readAllStandardError().right(400)));
@@ -81,8 +82,8 @@ bool setUp()
         g_error = ftp.LastError();
         return false;
     }
-    for (const QString& dir : {g_base, g_base + "/httpdocs", project, project + "/docs", project + "/home",
-                               g_base + "/mirror"})
+    for (const QString& dir :
+         {g_base, g_base + "/httpdocs", project, project + "/docs", project + "/home", g_base + "/mirror"})
         ftp.MakeDir(dir);
     ftp.Disconnect();
 
@@ -95,10 +96,11 @@ bool setUp()
                                 .toUtf8();
     g_sandbox->writeFile("roaming/Velkaro/tavo/tavo.ini", user);
     g_sandbox->writeFile("Tavodrive/Appdata/Users/testuser/tavo/tavo.ini", user);
-    g_sandbox->writeFile("Tavodrive/Appdata/netwtavo.ini",
-                         QStringLiteral("[Location]\r\nFTProot=%1/httpdocs/\r\nProjectIndexPath=K:\\Index\\\r\n")
-                             .arg(g_base)
-                             .toUtf8());
+    g_sandbox->writeFile(
+        "Tavodrive/Appdata/netwtavo.ini",
+        QStringLiteral("[Location]\r\nFTProot=%1/httpdocs/\r\nProjectIndexPath=K:\\Index\\\r\n")
+            .arg(g_base)
+            .toUtf8());
     g_sandbox->writeFile("Tavodrive/Index/readme.txt", "");
     const QString noOp = g_sandbox->writeFile("bin/xdg-open", "#!/bin/sh\nexit 0\n");
     QFile::setPermissions(noOp, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

@@ -28,14 +28,16 @@ bool setUp(const tavotest::BenchDatabase& bench)
         return false;
     }
     for (int size : {10000, kRows}) {
-        if (!q.exec(QStringLiteral("CREATE TABLE docs%1 (nummer VARCHAR(10), lt VARCHAR(1), prnr VARCHAR(20), "
-                                   "s VARCHAR(1), own VARCHAR(10), aan VARCHAR(255), datum DATE, betr "
-                                   "VARCHAR(255), id INT PRIMARY KEY)")
-                        .arg(size)) ||
-            !q.exec(QStringLiteral("INSERT INTO docs%1 WITH RECURSIVE seq AS (SELECT 1 AS n UNION ALL SELECT n + 1 "
-                                   "FROM seq WHERE n < %1) SELECT LPAD(n, 6, '0'), 'b', LPAD(n MOD 250, 4, '0'), "
-                                   "'4', 'PK', CONCAT('Contact ', n MOD 500), DATE_ADD('2020-01-01', INTERVAL n "
-                                   "MOD 1500 DAY), CONCAT('Onderwerp van document ', n), n FROM seq")
+        if (!q.exec(
+                QStringLiteral("CREATE TABLE docs%1 (nummer VARCHAR(10), lt VARCHAR(1), prnr VARCHAR(20), "
+                               "s VARCHAR(1), own VARCHAR(10), aan VARCHAR(255), datum DATE, betr "
+                               "VARCHAR(255), id INT PRIMARY KEY)")
+                    .arg(size)) ||
+            !q.exec(QStringLiteral(
+                        "INSERT INTO docs%1 WITH RECURSIVE seq AS (SELECT 1 AS n UNION ALL SELECT n + 1 "
+                        "FROM seq WHERE n < %1) SELECT LPAD(n, 6, '0'), 'b', LPAD(n MOD 250, 4, '0'), "
+                        "'4', 'PK', CONCAT('Contact ', n MOD 500), DATE_ADD('2020-01-01', INTERVAL n "
+                        "MOD 1500 DAY), CONCAT('Onderwerp van document ', n), n FROM seq")
                         .arg(size))) {
             g_setupError = q.lastError().text();
             return false;
@@ -64,10 +66,9 @@ void BM_Table_Backup(benchmark::State& state)
     QTemporaryDir dir;
     for (auto _ : state) {
         QString error;
-        const bool ok = tavo::Export1Table2XML(QSqlDatabase::database(kConnection),
-                                               QStringLiteral("docs%1").arg(state.range(0)),
-                                               dir.path() + QStringLiteral("/docs.xml"),
-                                               dir.path() + QStringLiteral("/TAVOtables.ini"), &error);
+        const bool ok = tavo::Export1Table2XML(
+            QSqlDatabase::database(kConnection), QStringLiteral("docs%1").arg(state.range(0)),
+            dir.path() + QStringLiteral("/docs.xml"), dir.path() + QStringLiteral("/TAVOtables.ini"), &error);
         if (!ok)
             state.SkipWithError(error.toStdString().c_str());
     }

@@ -51,14 +51,16 @@ bool setUp()
     InstallSettingsHooks();
     QDir().mkpath(g_sandbox->tavodrive() + "/Publ/1010 Omschrijving");
     // The program log on, as in an office that keeps it.
-    g_sandbox->writeFile(QStringLiteral("Tavodrive/Appdata/users/%1/log%2.txt")
-                             .arg(g_sandbox->userName(), QFileInfo(QCoreApplication::applicationFilePath()).baseName()),
-                         QByteArray());
+    g_sandbox->writeFile(
+        QStringLiteral("Tavodrive/Appdata/users/%1/log%2.txt")
+            .arg(g_sandbox->userName(), QFileInfo(QCoreApplication::applicationFilePath()).baseName()),
+        QByteArray());
     if (!QFileInfo::exists(LocalPath(DefaultUserLogFile()))) {
         g_error = QStringLiteral("the program log is not where the program looks: ") + DefaultUserLogFile();
         return false;
     }
-    g_file = g_sandbox->writeFile("Tavodrive/Ingekomen/1010 Omschrijving/1010i brief.pdf", QByteArray(2048, 'x'));
+    g_file =
+        g_sandbox->writeFile("Tavodrive/Ingekomen/1010 Omschrijving/1010i brief.pdf", QByteArray(2048, 'x'));
     g_error = tavotest::SeedDocuments(g_db->Db(), QStringLiteral("1010"), kRegister);
     return g_error.isEmpty();
 }
@@ -117,7 +119,8 @@ void BM_ThemePage_Floor(benchmark::State& state)
         state.ResumeTiming();
         QSqlQuery rows(g_db->Db());
         rows.setForwardOnly(true);
-        rows.exec("SELECT nummer, aan, datum, betr, s, id FROM i_nrs WHERE thema LIKE '%brieven%' ORDER BY nummer");
+        rows.exec(
+            "SELECT nummer, aan, datum, betr, s, id FROM i_nrs WHERE thema LIKE '%brieven%' ORDER BY nummer");
         g_db->Db().transaction();
         QSqlQuery stamp(g_db->Db());
         stamp.prepare("UPDATE i_nrs SET pdate = ?, docid = ? WHERE id = ?");

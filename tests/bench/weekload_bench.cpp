@@ -40,8 +40,9 @@ bool setUp(const tavotest::BenchDatabase& bench)
             for (int e = 0; e < 12; ++e) {
                 const QDate day = first.addDays(week * 7 + e % 5);
                 const int hour = 8 + (e / 5) * 3;
-                values << QStringLiteral("('{%1}', '%2 %3:00:00', '%2 %4:30:00', '1001', '20', '%5', 'Werk', 2.5, 0, 0, "
-                                         "125, 150, 125)")
+                values << QStringLiteral(
+                              "('{%1}', '%2 %3:00:00', '%2 %4:30:00', '1001', '20', '%5', 'Werk', 2.5, 0, 0, "
+                              "125, 150, 125)")
                               .arg(++n)
                               .arg(day.toString(Qt::ISODate))
                               .arg(hour, 2, 10, QLatin1Char('0'))

@@ -96,7 +96,8 @@ protected:
 
 TEST_F(ThemePickTest, LoadsTheTabIndentedTree)
 {
-    ASSERT_TRUE(form.LoadMenuAccess(write("Bouw\r\n\tTekeningen\r\n\t\tGevels\r\n\tBrieven\r\nInstallaties\r\n\tE\u00e9n\n")));
+    ASSERT_TRUE(form.LoadMenuAccess(
+        write("Bouw\r\n\tTekeningen\r\n\t\tGevels\r\n\tBrieven\r\nInstallaties\r\n\tE\u00e9n\n")));
     ASSERT_EQ(form.TreeViewSel->topLevelItemCount(), 2);
     QTreeWidgetItem* bouw = form.TreeViewSel->topLevelItem(0);
     EXPECT_EQ(bouw->text(0), "Bouw");
@@ -120,7 +121,8 @@ TEST_F(ThemePickTest, LoadingAgainReplacesAndAMissingFileEmpties)
 
 TEST_F(ThemePickTest, StripPasswordsRemovesOnlyAccessLines)
 {
-    ASSERT_TRUE(form.LoadMenuAccess(write("Bouw\n\t.geheim\n\t\t.wachtwoord2\n\t\tonder\n\tOpen\nVrij\n.top\n")));
+    ASSERT_TRUE(
+        form.LoadMenuAccess(write("Bouw\n\t.geheim\n\t\t.wachtwoord2\n\t\tonder\n\tOpen\nVrij\n.top\n")));
     form.StripPasswords();
     ASSERT_EQ(form.TreeViewSel->topLevelItemCount(), 2);
     QTreeWidgetItem* bouw = form.TreeViewSel->topLevelItem(0);
@@ -144,7 +146,9 @@ protected:
     {
         form.PrinterNames = [] { return QStringList{"Kantoor", "Plotter", "Plotter A0"}; };
         form.DefaultPrinterName = [] { return QString("Plotter A0"); };
-        form.Runner = [this](const QString& program, const QStringList& args) { runs << program + ' ' + args.join(' '); };
+        form.Runner = [this](const QString& program, const QStringList& args) {
+            runs << program + ' ' + args.join(' ');
+        };
         form.Opener = [this](const QString& file) { opened << file; };
         // The print dialog answers with the next printer; "" cancels.
         form.PrinterDialog = [this](const QString& current, QString& chosen) {
@@ -271,7 +275,8 @@ TEST(InputCombo, LayoutAndDefaults)
         bool editable;
         QString def;
         QString expected;
-    } cases[] = {{true, "Nieuw", "Nieuw"}, {false, "Twee", "Twee"}, {false, "Onbekend", "Een"}, {true, "", ""}};
+    } cases[] = {
+        {true, "Nieuw", "Nieuw"}, {false, "Twee", "Twee"}, {false, "Onbekend", "Een"}, {true, "", ""}};
     for (const auto& c : cases) {
         std::unique_ptr<QDialog> dialog(
             BuildInputComboDialog("Wijzig veld", "Nieuwe waarde:", c.def, c.editable, {"Een", "Twee"}));

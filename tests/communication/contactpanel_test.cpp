@@ -18,19 +18,19 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include <QFile>
-#include <QLineEdit>
-#include <QPlainTextEdit>
+#include "database/fieldsearch_ui.h"
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
-#include <QMimeData>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
-#include "database/fieldsearch_ui.h"
-#include <QHeaderView>
-#include <QMenu>
 #include <gtest/gtest.h>
 
 using namespace tavo;
@@ -103,10 +103,12 @@ TEST(ContactServices, AddressesEncodeTheContactsText)
     c.naam1 = "Bouw & Zonen BV extra";
     c.straat = "Lange Gracht 4#a ";
     c.plaats = "Den Haag";
-    EXPECT_EQ(ContactLocationUrl(hosts, c), QString("https://maps.example/maps?f=q&hl=nl&geocode=&q=Lange+Gracht+4%23a+Den+Haag"));
+    EXPECT_EQ(ContactLocationUrl(hosts, c),
+              QString("https://maps.example/maps?f=q&hl=nl&geocode=&q=Lange+Gracht+4%23a+Den+Haag"));
     // Two words of the name at most; "&" cannot start another key.
     EXPECT_EQ(ContactTradeRegisterUrl(hosts, c),
-              QString("https://kvk.example/TST-BIN/ZS/ZSWWW01@?TYPE=HNPL&TAAL=NL++&AANT=0&MZKN=Bouw%20%26&WPLT=Den%20Haag&HIST=N"));
+              QString("https://kvk.example/TST-BIN/ZS/"
+                      "ZSWWW01@?TYPE=HNPL&TAAL=NL++&AANT=0&MZKN=Bouw%20%26&WPLT=Den%20Haag&HIST=N"));
     EXPECT_EQ(ContactTeamsUrl(hosts, {"a@b.nl", "x&y@c.nl"}),
               QString("https://teams.example/l/chat/0/0?users=a%40b.nl,x%26y%40c.nl"));
     EXPECT_TRUE(ContactTeamsUrl(hosts, {}).isEmpty());
@@ -223,10 +225,7 @@ protected:
         return q.value(0).toString();
     }
 
-    bool gotoName(const QString& name)
-    {
-        return query->Locate("naam1", name);
-    }
+    bool gotoName(const QString& name) { return query->Locate("naam1", name); }
 
     tavotest::Sandbox sandbox;
     ScriptedUserInteraction ui;
@@ -327,7 +326,8 @@ TEST_F(ContactPanelDbTest, HandOverWritesTheWindowRectangle)
 // and the user's account; a contact without a mobile number is told.
 TEST_F(ContactPanelDbTest, SmsGoesToTheContactsMobileNumber)
 {
-    execBound("UPDATE adres SET mobiel = ?, voorspan = ? WHERE naam1 = ?", {"06-12-34 56", "Fa. ", "Bouw BV"});
+    execBound("UPDATE adres SET mobiel = ?, voorspan = ? WHERE naam1 = ?",
+              {"06-12-34 56", "Fa. ", "Bouw BV"});
     panel->CheckBoxContactClick();
     Globals().ThisUser.MySmsUser = "kantoor";
     Globals().ThisUser.MySmsFrom = "Bureau";
@@ -349,7 +349,8 @@ TEST_F(ContactPanelDbTest, SmsGoesToTheContactsMobileNumber)
 // body, the project as the subject, and no internal file attached.
 TEST_F(ContactPanelDbTest, MailGoesToTheSelectedContacts)
 {
-    execBound("UPDATE adres SET email = ?, aanhef = ? WHERE naam1 = ?", {"piet@bouw.example", "Beste Piet", "Bouw BV"});
+    execBound("UPDATE adres SET email = ?, aanhef = ? WHERE naam1 = ?",
+              {"piet@bouw.example", "Beste Piet", "Bouw BV"});
     execBound("UPDATE adres SET email = ? WHERE naam1 = ?", {"sean@obrien.example", "O'Brien Architecten"});
     panel->CheckBoxContactClick();
     QList<TMailRequest> sent;
@@ -429,7 +430,8 @@ TEST_F(ContactPanelDbTest, LetterActionSkypeAndPropertyData)
     services.BrowseUrl = [&](const QString& url) { browsedUrl = url; };
     panel = std::make_unique<TContactPanel>(*query, services);
     panel->CheckBoxContactClick();
-    execBound("UPDATE adres SET straat = ?, postcode = ?, plaats = ?, aanhef = ?, init = ?, skype = ? WHERE naam1 = ?",
+    execBound("UPDATE adres SET straat = ?, postcode = ?, plaats = ?, aanhef = ?, init = ?, skype = ? WHERE "
+              "naam1 = ?",
               {"Markt 1", "2611 gv", "Delft", "Beste Piet,", "PB", "piet.bouw,live:pb", "Bouw BV"});
     execBound("UPDATE adres SET skype = ? WHERE naam1 = ?", {"sean", "O'Brien Architecten"});
     panel->CheckBoxContactClick();
@@ -505,7 +507,8 @@ TEST_F(ContactPanelDbTest, MainGridSelectAllAndOptionToggle)
     }
     menu.findChild<QAction*>("ContactOptionToggle")->trigger();
     QSqlQuery q(db());
-    ASSERT_TRUE(q.exec("SELECT naam1, options FROM adres WHERE naam1 IN ('Bouw BV', 'Team Bouw') ORDER BY naam1"));
+    ASSERT_TRUE(
+        q.exec("SELECT naam1, options FROM adres WHERE naam1 IN ('Bouw BV', 'Team Bouw') ORDER BY naam1"));
     QStringList stored;
     while (q.next())
         stored << q.value(0).toString() + "=" + q.value(1).toString();
@@ -533,7 +536,8 @@ TEST_F(ContactPanelDbTest, MainGridSelectAllAndOptionToggle)
     qr = std::make_unique<TFormQR>();
     qr->EditFooter->setText("Tavo");
     menu.findChild<QAction*>("ContactsMainQRcode")->trigger();
-    EXPECT_TRUE(qr->MemoData->toPlainText().contains("ORG:Team Bouw;")) << qr->MemoData->toPlainText().toStdString();
+    EXPECT_TRUE(qr->MemoData->toPlainText().contains("ORG:Team Bouw;"))
+        << qr->MemoData->toPlainText().toStdString();
     EXPECT_EQ(qr->EditTitle->text(), "Team Bouw Dirk");
     EXPECT_TRUE(qr->EditFooter->text().isEmpty());
     EXPECT_TRUE(qr->isVisible());

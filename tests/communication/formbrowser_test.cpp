@@ -35,15 +35,16 @@ protected:
         for (const char* name : {"fa", "fb", "fc", "fd"}) {
             QFile f(root + "/" + name + ".html");
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(QStringLiteral("<html><head><title>Venster %1</title></head><body><h2>Venster %1</h2></body></html>")
+            f.write(QStringLiteral(
+                        "<html><head><title>Venster %1</title></head><body><h2>Venster %1</h2></body></html>")
                         .arg(QString::fromLatin1(name))
                         .toUtf8());
         }
-        form.AdvWebBrowser1->OnNavigateComplete = [this, chained = form.AdvWebBrowser1->OnNavigateComplete](
-                                                      const QString& url) {
-            chained(url);
-            completed = url;
-        };
+        form.AdvWebBrowser1->OnNavigateComplete =
+            [this, chained = form.AdvWebBrowser1->OnNavigateComplete](const QString& url) {
+                chained(url);
+                completed = url;
+            };
     }
 
     void open(const QString& name)

@@ -1,9 +1,9 @@
 #include "communication/formqr_ui.h"
 #include "communication/vcardtext.h"
 
+#include "platform/userinteraction.h"
 #include "settings/globals.h"
 #include "settings/tavocontact.h"
-#include "platform/userinteraction.h"
 #include "support/screenshot.h"
 
 #include <QComboBox>
@@ -58,10 +58,9 @@ TEST_F(FormQRTest, DesignState)
     EXPECT_EQ(form.TMSFNCWXQRCode1->Text, "123456");
     EXPECT_EQ(form.TMSFNCWXQRCode1->TitleHeight, 32);
     EXPECT_EQ(form.ComboBoxErrCorrLevel->currentIndex(), -1);
-    const QStringList items = {"L  - [Default] Allows recovery of up to 7% data loss",
-                               "M - Allows recovery of up to 15% data loss",
-                               "Q - Allows recovery of up to 25% data loss",
-                               "H - Allows recovery of up to 30% data loss"};
+    const QStringList items = {
+        "L  - [Default] Allows recovery of up to 7% data loss", "M - Allows recovery of up to 15% data loss",
+        "Q - Allows recovery of up to 25% data loss", "H - Allows recovery of up to 30% data loss"};
     ASSERT_EQ(form.ComboBoxErrCorrLevel->count(), items.size());
     for (int i = 0; i < items.size(); ++i)
         EXPECT_EQ(form.ComboBoxErrCorrLevel->itemText(i), items[i]);
@@ -117,7 +116,8 @@ TEST_F(FormQRTest, EncodingErrorsAreShownAsAMessage)
     {
         QString text;
         const char* message;
-    } cases[] = {{"", "Geen tekst om te coderen"}, {QString(8000, 'z'), "De tekst is te lang voor een QR-code"}};
+    } cases[] = {{"", "Geen tekst om te coderen"},
+                 {QString(8000, 'z'), "De tekst is te lang voor een QR-code"}};
     for (const auto& c : cases) {
         ui.Clear();
         TFormQR form;

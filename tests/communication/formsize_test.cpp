@@ -54,13 +54,13 @@ TEST(FormSizeValues, SectionNamesDensityAndDesktop)
         bool maximized;
         TFormRect out;
     } cases[] = {
-        {{100, 100, 900, 700}, false, {100, 100, 900, 700}},     // inside: untouched
-        {{1500, 100, 2100, 500}, false, {1320, 100, 1920, 500}}, // beyond the right edge
-        {{100, 900, 500, 1300}, false, {100, 680, 500, 1080}},   // below the bottom
-        {{-50, 100, 350, 500}, false, {0, 100, 400, 500}},       // left of the desktop
-        {{100, -20, 500, 380}, false, {100, 0, 500, 400}},       // above it
+        {{100, 100, 900, 700}, false, {100, 100, 900, 700}},      // inside: untouched
+        {{1500, 100, 2100, 500}, false, {1320, 100, 1920, 500}},  // beyond the right edge
+        {{100, 900, 500, 1300}, false, {100, 680, 500, 1080}},    // below the bottom
+        {{-50, 100, 350, 500}, false, {0, 100, 400, 500}},        // left of the desktop
+        {{100, -20, 500, 380}, false, {100, 0, 500, 400}},        // above it
         {{1500, 900, 2100, 1300}, true, {1500, 900, 2100, 1300}}, // maximised: right/bottom kept
-        {{-50, -20, 350, 380}, true, {0, 0, 400, 400}},          // maximised: left/top still fixed
+        {{-50, -20, 350, 380}, true, {0, 0, 400, 400}},           // maximised: left/top still fixed
     };
     for (const Case& c : cases)
         EXPECT_EQ(FormSizeFitDesktop(c.in, c.maximized, desktop), c.out) << c.in.Left << "," << c.in.Top;
@@ -93,7 +93,8 @@ TEST(FormSizeValues, IniSectionReadAndWritten)
     const bool onMain = true;
     ASSERT_TRUE(FormSizeWriteSection(ini, "F", both, {100, 50, 1000, 650}, 600, 400, true, &onMain));
     const QString text = readAll(sandbox.root() + "/form.ini");
-    for (const char* line : {"Left=100", "Top=50", "Right=700", "Bottom=450", "Maximized=1", "OnMainFormScreen=1"})
+    for (const char* line :
+         {"Left=100", "Top=50", "Right=700", "Bottom=450", "Maximized=1", "OnMainFormScreen=1"})
         EXPECT_TRUE(text.contains(line)) << line << "\n" << text.toStdString();
     TFormSizeOptions follow;
     follow.FollowMainForm = true;
@@ -109,7 +110,8 @@ TEST(FormSizeValues, IniSectionReadAndWritten)
     ASSERT_TRUE(FormSizeWriteSection(ini, "S", sizeOnly, {100, 50, 1000, 650}, 600, 400, false, nullptr));
     EXPECT_FALSE(ini.ValueExists("S", "Left"));
     EXPECT_EQ(ini.ReadInteger("S", "Right", 0), 600);
-    EXPECT_EQ(FormSizeReadSection(ini, "S", sizeOnly, current, false, true).Rect, (TFormRect{10, 20, 610, 420}));
+    EXPECT_EQ(FormSizeReadSection(ini, "S", sizeOnly, current, false, true).Rect,
+              (TFormRect{10, 20, 610, 420}));
 }
 
 class FormSizeWindow : public tavotest::SandboxTest
@@ -247,8 +249,9 @@ TEST_F(FormSizeWindow, RegistryDatabaseAndWriteErrors)
     QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "formsize");
     db.setDatabaseName(sandbox.root() + "/forms.sqlite");
     ASSERT_TRUE(db.open());
-    QSqlQuery(db).exec("create table forms (id integer primary key, formname text, username text, x int, y int, "
-                       "w int, h int, maxi int)");
+    QSqlQuery(db).exec(
+        "create table forms (id integer primary key, formname text, username text, x int, y int, "
+        "w int, h int, maxi int)");
     TDataBinding binding;
     binding.FieldFormName = "formname";
     binding.FieldUser = "username";
@@ -325,8 +328,9 @@ TEST_F(FormSizeWindow, DragAlwaysMovesByTheClientArea)
     form->show();
     const QPoint before = form->pos();
     QTest::mousePress(form.get(), Qt::LeftButton, {}, QPoint(150, 150));
-    QMouseEvent move(QEvent::MouseMove, QPointF(150, 150), QPointF(form->mapToGlobal(QPoint(150, 150)) + QPoint(40, 25)),
-                     Qt::NoButton, Qt::LeftButton, {});
+    QMouseEvent move(QEvent::MouseMove, QPointF(150, 150),
+                     QPointF(form->mapToGlobal(QPoint(150, 150)) + QPoint(40, 25)), Qt::NoButton,
+                     Qt::LeftButton, {});
     QApplication::sendEvent(form.get(), &move);
     QTest::mouseRelease(form.get(), Qt::LeftButton, {}, QPoint(150, 150));
     EXPECT_EQ(form->pos(), before + QPoint(40, 25));

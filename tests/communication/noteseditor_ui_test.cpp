@@ -7,8 +7,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QDialog>
 #include <QClipboard>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -265,7 +265,8 @@ TEST(NotesEditor, BrokenNotesAreKeptAsideAndAFileThatCannotBeOpenedLeavesTheNote
     {
         TFormWP notes(file);
         ASSERT_FALSE(ui.MessageTexts().isEmpty());
-        EXPECT_TRUE(ui.MessageTexts().first().startsWith("Notities konden niet gevonden worden in:\r" + file));
+        EXPECT_TRUE(
+            ui.MessageTexts().first().startsWith("Notities konden niet gevonden worden in:\r" + file));
         EXPECT_TRUE(notes.Editor()->toPlainText().isEmpty());
         notes.Editor()->setPlainText("nieuw");
 

@@ -108,7 +108,8 @@ TEST(Sms, TheGatewayAnswerDecidesAndFailuresAreNotLogged)
     if (!gw.start())
         GTEST_SKIP() << "no test HTTPS certificate (run through scripts/test)";
 
-    const TSmsResult ok = SendSms(gw.url, gw.caFile, "kantoor", "geheim&=", "Bureau", 1, "Tot & met = morgen", "0612");
+    const TSmsResult ok =
+        SendSms(gw.url, gw.caFile, "kantoor", "geheim&=", "Bureau", 1, "Tot & met = morgen", "0612");
     EXPECT_TRUE(ok.sent) << ok.error.toStdString();
     EXPECT_EQ(ok.status, 200);
     EXPECT_TRUE(ok.answer.startsWith("<response>"));
@@ -127,9 +128,11 @@ TEST(Sms, TheGatewayAnswerDecidesAndFailuresAreNotLogged)
     for (const TSmsResult& r : {ok, refused, closed})
         EXPECT_FALSE(r.error.contains("geheim")) << r.error.toStdString();
 
-    const TSmsResult plain = SendSms("http://127.0.0.1:1", QString(), "kantoor", "geheim", "B", 1, "x", "0612");
+    const TSmsResult plain =
+        SendSms("http://127.0.0.1:1", QString(), "kantoor", "geheim", "B", 1, "x", "0612");
     EXPECT_FALSE(plain.sent);
-    EXPECT_TRUE(plain.error.startsWith("De SMS-gateway moet een https-adres zijn")) << plain.error.toStdString();
+    EXPECT_TRUE(plain.error.startsWith("De SMS-gateway moet een https-adres zijn"))
+        << plain.error.toStdString();
 }
 
 // The window sends, logs only what was sent, and never logs the password;

@@ -74,8 +74,9 @@ TEST_F(TreeRoutinesTest, Matches)
         bool caseInsensitive;
         bool expected;
     } cases[] = {
-        {"Tekeningen", false, false, true}, {"tekeningen", false, false, false}, {"tekeningen", false, true, true},
-        {"ken", true, false, true},         {"KEN", true, false, false},         {"KEN", true, true, true},
+        {"Tekeningen", false, false, true}, {"tekeningen", false, false, false},
+        {"tekeningen", false, true, true},  {"ken", true, false, true},
+        {"KEN", true, false, false},        {"KEN", true, true, true},
         {"Teken", false, true, false},
     };
     for (const auto& c : cases)
@@ -152,8 +153,12 @@ TEST(MenuItemCaptionText, RemovesTheHotKeyMarker)
     {
         const char* caption;
         const char* text;
-    } cases[] = {{"&Print", "Print"}, {"Print Set&up...", "Print Setup..."}, {"Jansen && Zn", "Jansen & Zn"},
-                 {"Geen", "Geen"},    {"", ""},                              {"Eind&", "Eind"}};
+    } cases[] = {{"&Print", "Print"},
+                 {"Print Set&up...", "Print Setup..."},
+                 {"Jansen && Zn", "Jansen & Zn"},
+                 {"Geen", "Geen"},
+                 {"", ""},
+                 {"Eind&", "Eind"}};
     for (const auto& c : cases)
         EXPECT_EQ(MenuItemCaptionText(QString(c.caption)).toStdString(), c.text);
     QAction action("&Open selectie");

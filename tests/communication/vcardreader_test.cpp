@@ -16,8 +16,8 @@ namespace {
 // A value of letters, accents, the separators of vCard and line breaks.
 QString randomText(QRandomGenerator& rnd, bool withBreaks)
 {
-    static const QString pieces[] = {"Bouw", "é", "ß", "ü", "Ø", ";", ",", " ", "de", "Van", "'", "=", ":", "€", "Ω",
-                                     "x", "7"};
+    static const QString pieces[] = {"Bouw", "é", "ß", "ü", "Ø", ";", ",", " ", "de",
+                                     "Van",  "'", "=", ":", "€", "Ω", "x", "7"};
     QString s = "A";
     const int n = rnd.bounded(1, 9);
     for (int i = 0; i < n; ++i) {
@@ -136,7 +136,7 @@ TEST(VcardReader, ReadsFoldingQuotedPrintableCharsetsAndSeveralEntries)
     EXPECT_EQ(a.addresses.value(0).street, "Markt 1\nachter");
     TTavoContact c;
     ASSERT_TRUE(VcardToContact(a, c));
-    EXPECT_EQ(c.naam2, "Jan Pieter Vries"); // first, middle and last name
+    EXPECT_EQ(c.naam2, "Jan Pieter Vries");  // first, middle and last name
     EXPECT_EQ(c.email, "jan@thuis.example"); // the last address wins
     EXPECT_EQ(c.tel, "010-2");               // the second work number
     EXPECT_EQ(c.mobiel, "06-1");
@@ -170,11 +170,14 @@ TEST(VcardReader, FuzzedInputsDoNotCrash)
     TTavoContact c;
     c.naam1 = "Bouw;\nCo é";
     c.straat = "Markt\n1";
-    const QByteArray valid = VcardText(c, QDateTime::currentDateTime()).toUtf8() +
-                             "BEGIN:VCARD\r\nVERSION:3.0\r\nN:a\\;b;c\r\nADR;TYPE=WORK:;;s\\nt;c;;p;l\r\nEND:VCARD\r\n";
-    static const char alphabet[] = "BEGIN:VCARD\r\n;=\\:,.TYPE=WORK QUOTED-PRINTABLE CHARSET=UTF-8 ADR N EMAIL \t\xc3\xa9\xff";
-    const int runs = qEnvironmentVariableIntValue("TAVO_FUZZ_RUNS") > 0 ? qEnvironmentVariableIntValue("TAVO_FUZZ_RUNS")
-                                                                         : 100000;
+    const QByteArray valid =
+        VcardText(c, QDateTime::currentDateTime()).toUtf8() +
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nN:a\\;b;c\r\nADR;TYPE=WORK:;;s\\nt;c;;p;l\r\nEND:VCARD\r\n";
+    static const char alphabet[] =
+        "BEGIN:VCARD\r\n;=\\:,.TYPE=WORK QUOTED-PRINTABLE CHARSET=UTF-8 ADR N EMAIL \t\xc3\xa9\xff";
+    const int runs = qEnvironmentVariableIntValue("TAVO_FUZZ_RUNS") > 0
+                         ? qEnvironmentVariableIntValue("TAVO_FUZZ_RUNS")
+                         : 100000;
     qsizetype total = 0;
     for (int i = 0; i < runs; ++i) {
         QByteArray input;
@@ -240,7 +243,8 @@ print(repr(out['ORG'][0]), repr(out['N'][1]), repr(out['ADR;WORK;PREF'][2]), rep
     python.start("python3", {"-c", script, file});
     ASSERT_TRUE(python.waitForFinished(20000));
     const QString printed = QString::fromUtf8(python.readAllStandardOutput()).trimmed();
-    EXPECT_EQ(printed, QString::fromUtf8("'Bouw; Sloop' 'Renée' 'Markt 1\\r\\nAchterom' 'renee@bouw.example' '015-1'"))
+    EXPECT_EQ(printed,
+              QString::fromUtf8("'Bouw; Sloop' 'Renée' 'Markt 1\\r\\nAchterom' 'renee@bouw.example' '015-1'"))
         << python.readAllStandardError().toStdString();
 }
 
@@ -299,9 +303,9 @@ TEST(VcardWriter, VersionThreeCardsReadBackWithPhotoAndEscapes)
     EXPECT_EQ(b.photoType, "JPEG");
 
     // A 4.0 photo as a data address.
-    const QList<TVcardContact> modern = ReadVcards(
-        "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:X\r\nPHOTO:data:image/png;base64," + QByteArray("abc").toBase64() +
-        "\r\nEND:VCARD\r\n");
+    const QList<TVcardContact> modern =
+        ReadVcards("BEGIN:VCARD\r\nVERSION:4.0\r\nFN:X\r\nPHOTO:data:image/png;base64," +
+                   QByteArray("abc").toBase64() + "\r\nEND:VCARD\r\n");
     ASSERT_EQ(modern.size(), 1);
     EXPECT_EQ(modern.first().photo, "abc");
     EXPECT_EQ(modern.first().photoType, "PNG");

@@ -203,9 +203,22 @@ TEST(VcardLines, NameRules)
 TEST(VcardLines, EmptyContactStillHasEveryLine)
 {
     const QStringList lines = VcardLines(TTavoContact{}, {});
-    const QStringList properties = {"BEGIN", "VERSION", "N", "FN", "TITLE", "ORG", "TEL;WORK;VOICE",
-                                    "TEL;HOME;VOICE", "TEL;WORK;FAX", "TEL;CELL;VOICE", "ADR;WORK;PREF",
-                                    "ADR;POSTAL;PREF", "URL;WORK", "EMAIL;PREF;INTERNET", "REV", "END"};
+    const QStringList properties = {"BEGIN",
+                                    "VERSION",
+                                    "N",
+                                    "FN",
+                                    "TITLE",
+                                    "ORG",
+                                    "TEL;WORK;VOICE",
+                                    "TEL;HOME;VOICE",
+                                    "TEL;WORK;FAX",
+                                    "TEL;CELL;VOICE",
+                                    "ADR;WORK;PREF",
+                                    "ADR;POSTAL;PREF",
+                                    "URL;WORK",
+                                    "EMAIL;PREF;INTERNET",
+                                    "REV",
+                                    "END"};
     ASSERT_EQ(lines.size(), properties.size());
     for (int i = 0; i < lines.size(); ++i)
         EXPECT_EQ(propertyOf(lines[i]), properties[i]);
@@ -217,8 +230,14 @@ TEST(VcardLines, EmptyContactStillHasEveryLine)
 TEST(VcardLines, AwkwardValuesSurviveARoundTrip)
 {
     const QString awkward[] = {
-        "O'Brien \"de Bouwer\"", "Smit; Zn.", "Bakker, Jansen & Co", "Kade 1\nachterzijde",
-        "Kade 1\r\n2e etage", "Café Ærø ĳzer", "C:\\pad", "#CITY# #COUNTRY#",
+        "O'Brien \"de Bouwer\"",
+        "Smit; Zn.",
+        "Bakker, Jansen & Co",
+        "Kade 1\nachterzijde",
+        "Kade 1\r\n2e etage",
+        "Café Ærø ĳzer",
+        "C:\\pad",
+        "#CITY# #COUNTRY#",
     };
     for (const QString& value : awkward) {
         TTavoContact c = person();

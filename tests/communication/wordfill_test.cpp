@@ -115,8 +115,8 @@ protected:
     }
     TWordValues values() const
     {
-        return {{"#blwAdres#", QString("Bouwbedrijf De Vries") + QChar(11) + "t.a.v. J. de Vries" + QChar(11) +
-                                   "Postbus 12" + QChar(11) + "1234 AB  Utrecht"},
+        return {{"#blwAdres#", QString("Bouwbedrijf De Vries") + QChar(11) + "t.a.v. J. de Vries" +
+                                   QChar(11) + "Postbus 12" + QChar(11) + "1234 AB  Utrecht"},
                 {"#blwAanhef#", "heer De Vries,"},
                 {"#NAAM1#", "Bouwbedrijf De Vries"},
                 {"#PLAATS#", "Utrecht"},

@@ -23,7 +23,8 @@ TEST(ContactExports, AddressBlockLeavesOutAPostBoxEqualToTheStreet)
               QStringList({"Fa. Bouw", "Jan", "Markt 1", "Postbus 9", "2611 AA  Delft", "Tel:015", "Fax:"}));
     c.postbus = c.straat;
     c.voorspan.clear();
-    EXPECT_EQ(ContactAddressBlock(c), QStringList({"Bouw", "Jan", "Markt 1", "2611 AA  Delft", "Tel:015", "Fax:"}));
+    EXPECT_EQ(ContactAddressBlock(c),
+              QStringList({"Bouw", "Jan", "Markt 1", "2611 AA  Delft", "Tel:015", "Fax:"}));
 }
 
 TEST(ContactExports, CsvTextStaysOneValue)

@@ -25,9 +25,9 @@ TEST(ContactPublish, ServerNamesStayInTheServerFolder)
 TEST(ContactPublish, TheAccountComesFromTheUsersSettingsWithTlsOnByDefault)
 {
     tavotest::Sandbox sandbox;
-    const QString ini = sandbox.writeFile("tavocontact.ini",
-                                          "[FTP]\r\nFTPsite=ftp.example:2121\r\nFTPuser=jan\r\n"
-                                          "FTPpassword=0001414243\r\nFTPdir=/httpdocs/1234\r\n");
+    const QString ini =
+        sandbox.writeFile("tavocontact.ini", "[FTP]\r\nFTPsite=ftp.example:2121\r\nFTPuser=jan\r\n"
+                                             "FTPpassword=0001414243\r\nFTPdir=/httpdocs/1234\r\n");
     QString dir;
     const FtpAccount a = ContactFtpAccount(ini, &dir);
     EXPECT_EQ(a.host, "ftp.example");

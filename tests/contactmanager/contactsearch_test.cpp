@@ -33,12 +33,14 @@ TEST(ContactSearchSql, ConditionsFollowTheBoxesAndBindEveryValue)
     TContactSearchInput odbc = markOnly;
     odbc.databaseDriver = "MSSQL";
     const Case cases[] = {
-        {"automatic wildcard keeps both name conditions", wildcardEmpty,
+        {"automatic wildcard keeps both name conditions",
+         wildcardEmpty,
          " WHERE LOWER(COALESCE(naam1, '')) LIKE :naam1 AND LOWER(COALESCE(naam2, '')) LIKE :naam2",
          {{"naam1", "%"}, {"naam2", "%%"}}},
         {"the mark alone", markOnly, " WHERE LOWER(x) = :x", {{"x", "x"}}},
         {"the project's first word", project, " WHERE LOWER(projekt) LIKE :projekt", {{"projekt", "%1001%"}}},
-        {"names lower-cased and bound, project box off", names,
+        {"names lower-cased and bound, project box off",
+         names,
          " WHERE LOWER(COALESCE(naam1, '')) LIKE :naam1 AND LOWER(COALESCE(naam2, '')) LIKE :naam2",
          {{"naam1", "bouw'; drop%"}, {"naam2", "%jansen%"}}},
         {"ODBC and MSSQL use LCase", odbc, " WHERE LCase(x) = :x", {{"x", "x"}}},

@@ -1,29 +1,29 @@
 // The contact manager started through its real start-up chain on a
 // sandboxed Tavodrive and the test database.
 
+#include "communication/formqr_ui.h"
+#include "communication/vcardreader.h"
 #include "contactmanager/contactexports.h"
 #include "contactmanager/datamodulecontact.h"
 #include "contactmanager/formadr_ui.h"
-#include "contactmanager/frame1_ui.h"
 #include "contactmanager/formftp_ui.h"
 #include "contactmanager/formvcard_ui.h"
-#include "communication/formqr_ui.h"
-#include "communication/vcardreader.h"
+#include "contactmanager/frame1_ui.h"
 #include "contactmanager/tavocontactstartup_ui.h"
 
 #include "database/schemadatabasetest.h"
 #include "foundation/dbgrid_ui.h"
-#include "foundation/vekcombobox_ui.h"
-#include "foundation/tavostyle_ui.h"
-#include "mainwindow/networksettings.h"
 #include "foundation/pathtemplates.h"
+#include "foundation/tavostyle_ui.h"
+#include "foundation/vekcombobox_ui.h"
+#include "mainwindow/networksettings.h"
 #include "platform/dataset.h"
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
 #include "settings/globals.h"
 #include "settings/webtemplates.h"
-#include "support/sandbox.h"
 #include "support/filewrites.h"
+#include "support/sandbox.h"
 #include "support/screenshot.h"
 
 #include <QApplication>
@@ -33,23 +33,23 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QProcess>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
+#include <QProcess>
 #include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
-#include <QToolBar>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -123,10 +123,9 @@ TEST_F(TavocontactTest, CommandLineCases)
     };
     const Case cases[] = {
         {{"%", "17"}, 6, "Havenbedrijf"}, // every contact with a project text
-        {{"1001", "Jansen"}, 4, "Jansen"},
-        {{"1001", "jansen", "Klaas"}, 4, "jansen"},
+        {{"1001", "Jansen"}, 4, "Jansen"},         {{"1001", "jansen", "Klaas"}, 4, "jansen"},
         {{"1001", "Nobody"}, 4, "Aannemer Linde"}, // no match: the first row
-        {{"1001"}, 4, "Aannemer Linde"},          // the drawing register's start
+        {{"1001"}, 4, "Aannemer Linde"},           // the drawing register's start
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -219,15 +218,17 @@ TEST_F(TavocontactTest, TheFrameMarksDifferencesInMoneyGreen)
     frame->ButtonFrameToContact->click();
     EXPECT_EQ(q.State(), DatasetState::Edit);
     window->ActionPostExecute();
-    EXPECT_EQ(firstColumn("SELECT CONCAT(naam1, '|', plaats, '|', projekt, '|', fax) FROM adres WHERE idx = 5"),
-              QStringList{"aannemer linde|Delft|1001,1002|015-1"});
+    EXPECT_EQ(
+        firstColumn("SELECT CONCAT(naam1, '|', plaats, '|', projekt, '|', fax) FROM adres WHERE idx = 5"),
+        QStringList{"aannemer linde|Delft|1001,1002|015-1"});
     EXPECT_TRUE(frame->MarkedFields().isEmpty());
 
     // The open command lists a file list item per vCard file and imports
     // the first; a click on another item imports that one.
     const auto card = [this](const QString& name, const QString& mail) {
-        return sandbox.writeFile(name + ".vcf", QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nN:Haven;") + name.toUtf8() +
-                                                    "\r\nEMAIL;INTERNET:" + mail.toUtf8() + "\r\nEND:VCARD\r\n");
+        return sandbox.writeFile(name + ".vcf", QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nN:Haven;") +
+                                                    name.toUtf8() + "\r\nEMAIL;INTERNET:" + mail.toUtf8() +
+                                                    "\r\nEND:VCARD\r\n");
     };
     exec("UPDATE adres SET email = 'mira@haven.nl' WHERE idx = 17");
     exec("UPDATE adres SET email = 'joost@c.nl' WHERE idx = 18");
@@ -281,7 +282,8 @@ TEST_F(TavocontactTest, AVcardFileIsComparedWithTheContactOfItsAddress)
 
     // Without an e-mail address the import stops with the message.
     answers.Clear();
-    EXPECT_FALSE(window->VcardFileImport(sandbox.writeFile("leeg.vcf", "BEGIN:VCARD\r\nN:X;Y\r\nEND:VCARD\r\n")));
+    EXPECT_FALSE(
+        window->VcardFileImport(sandbox.writeFile("leeg.vcf", "BEGIN:VCARD\r\nN:X;Y\r\nEND:VCARD\r\n")));
     ASSERT_FALSE(answers.MessageTexts().isEmpty());
     EXPECT_TRUE(answers.MessageTexts().first().startsWith("Er ging iets fout met het importeren van "));
 }
@@ -343,10 +345,10 @@ TEST_F(TavocontactTest, TheVcardMemoCollectsSavesAndExportsContacts)
     const QString card = sandbox.writeFile("jan.vcf", "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Linde;Jan\r\n"
                                                       "EMAIL;INTERNET:jan@linde.nl\r\nEND:VCARD\r\n");
     ASSERT_TRUE(window->VcardFileImport(card));
-    EXPECT_TRUE(window->MemoVcard->toPlainText().contains(":= jan@linde.nl")) << window->MemoVcard->toPlainText().toStdString();
+    EXPECT_TRUE(window->MemoVcard->toPlainText().contains(":= jan@linde.nl"))
+        << window->MemoVcard->toPlainText().toStdString();
     EXPECT_FALSE(window->MemoVcard->toPlainText().contains("BEGIN:VCARD"));
     window->ActionCancelExecute();
-
 }
 
 TEST_F(TavocontactTest, TheVcardWindowListsAddsSavesAndSearches)
@@ -425,7 +427,8 @@ TEST_F(TavocontactTest, ListedContactsPrintThroughATemplateOrTheBuiltInList)
     EXPECT_EQ(dm.ReportTitle, "Linde & co's");
     ASSERT_EQ(dm.frxReport1.PageCount(), 1);
     const QString page = dm.frxReport1.PageText(0);
-    for (const char* text : {"Adressenlijst", "Linde & co's Bouwteam", "Aannemer Linde", "Tel: 015-123", "Pag. 1/1"})
+    for (const char* text :
+         {"Adressenlijst", "Linde & co's Bouwteam", "Aannemer Linde", "Tel: 015-123", "Pag. 1/1"})
         EXPECT_TRUE(page.contains(text)) << text << "\n" << page.toStdString();
     auto* preview = window->findChild<QPrintPreviewDialog*>("ReportPreview");
     ASSERT_NE(preview, nullptr);
@@ -573,7 +576,7 @@ TEST_F(TavocontactTest, TypeAndRatingPickersWriteTheirFieldsInEditMode)
     // The projects popup from the tree file: its top node with nested items.
     EXPECT_FALSE(window->BuildProjectPopup()); // no file beside the program
     window->ProjectPopupFile = sandbox.writeFile("adr_project.txt", "Projecten\r\n\t1001 Woonhuis\r\n\t1002 "
-                                                                     "Kantoor\r\n\t\t1002-01 Fase &1\r\n");
+                                                                    "Kantoor\r\n\t\t1002-01 Fase &1\r\n");
     ASSERT_TRUE(window->BuildProjectPopup());
     ASSERT_EQ(window->PopupMenuPrnr->actions().size(), 1);
     QMenu* top = window->PopupMenuPrnr->actions().first()->menu();
@@ -584,7 +587,8 @@ TEST_F(TavocontactTest, TypeAndRatingPickersWriteTheirFieldsInEditMode)
     ASSERT_NE(nested, nullptr);
     window->PopupMenuPrnrClick(nested->actions().first());
     EXPECT_EQ(window->StatusText(), "1002-01 Fase 1");
-    window->PopupMenuPrnrClick(top->actions().first()); // a first word of 4 to 6 characters goes to the pick box
+    window->PopupMenuPrnrClick(
+        top->actions().first()); // a first word of 4 to 6 characters goes to the pick box
     EXPECT_EQ(window->VekComboboxListCompany->currentText(), "1001");
 
     // Outside edit mode the rating box stays closed.
@@ -633,11 +637,13 @@ TEST_F(TavocontactTest, ExpertModeStylesConnectionTestAndHelp)
     EXPECT_TRUE(q.Active());
     // The pick boxes: the listed companies and contacts, or the index file's companies.
     window->FillPickBoxes();
-    EXPECT_EQ(window->VekComboboxListCompany->AllItems(), QStringList({"Aannemer Linde", "Constructeur", "Jansen"}));
+    EXPECT_EQ(window->VekComboboxListCompany->AllItems(),
+              QStringList({"Aannemer Linde", "Constructeur", "Jansen"}));
     EXPECT_TRUE(window->VekComboboxListContact->AllItems().contains("Klaas"));
     sandbox.writeFile("Tavodrive/index/index.txt", "Bouwbedrijf Noord\r\nInstallateur Zuid\r\n");
     window->FillPickBoxes();
-    EXPECT_EQ(window->VekComboboxListCompany->AllItems(), QStringList({"Bouwbedrijf Noord", "Installateur Zuid"}));
+    EXPECT_EQ(window->VekComboboxListCompany->AllItems(),
+              QStringList({"Bouwbedrijf Noord", "Installateur Zuid"}));
     answers.Clear();
     window->CmbboxConnectiontestCloseUp(-1);
     EXPECT_EQ(answers.MessageTexts(), QStringList{"None selected"});
@@ -776,7 +782,8 @@ TEST_F(TavocontactTest, TheSplashNamesTheProgramAndALostConnectionComesBackOnAct
     ASSERT_FALSE(startup->SplashLines().isEmpty());
     EXPECT_TRUE(startup->SplashLines().first().startsWith(QCoreApplication::applicationFilePath() + " - ("))
         << startup->SplashLines().first().toStdString();
-    EXPECT_TRUE(startup->SplashLines().first().endsWith(") -  ")) << startup->SplashLines().first().toStdString();
+    EXPECT_TRUE(startup->SplashLines().first().endsWith(") -  "))
+        << startup->SplashLines().first().toStdString();
 
     // Leaving and coming back to the window keeps rows, row and a pending edit.
     Dataset& q = startup->DataModule()->QueryMain;
@@ -869,12 +876,14 @@ TEST_F(TavocontactTest, CaptionsFromTheLanguageFileAndLookUpsOnADoubleClick)
     window->PhoneLookupOpener = [&](const QString& url) { opened = url; };
     window->MailtoOpener = [&](const QString& url) { opened = url; };
     QTest::mouseDClick(window->findChild<QLineEdit*>("DBEdit_tel"), Qt::LeftButton);
-    EXPECT_TRUE(opened.endsWith("/?color=white&lastname=&str=&hnr=&pc=&pl=&phone=015-21234&maxrows=10&sort=1&search=Zoeken"))
+    EXPECT_TRUE(opened.endsWith(
+        "/?color=white&lastname=&str=&hnr=&pc=&pl=&phone=015-21234&maxrows=10&sort=1&search=Zoeken"))
         << opened.toStdString();
     EXPECT_EQ(window->windowTitle(), "015-21234");
     Globals().ThisCompany.CompanyProjectNewsMail = "@nieuws.example";
     QTest::mouseDClick(window->findChild<QLineEdit*>("DBEdit_email"), Qt::LeftButton);
-    EXPECT_EQ(opened, MailtoUrl("jan@linde.nl", "1001, onderwerp", QString(), QString(), "1001@nieuws.example"));
+    EXPECT_EQ(opened,
+              MailtoUrl("jan@linde.nl", "1001, onderwerp", QString(), QString(), "1001@nieuws.example"));
 
     // A project box whose list the start could not fill is filled on entering it.
     auto* projects = window->findChild<TVekComboboxList*>("VekComboboxListProjects");

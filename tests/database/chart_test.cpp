@@ -21,9 +21,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPercentBarSeries>
 #include <QStackedBarSeries>
-#include <QMenu>
 #include <QTableWidget>
 #include <QValueAxis>
 

@@ -90,11 +90,9 @@ TEST_F(FieldSearchDb, CheckingByNamesAllAndSelection)
         QString set, checked;
     };
     const std::vector<Case> cases = {
-        {"betr", "betr"},
-        {"AAN; betr", "aan,betr"},
+        {"betr", "betr"}, {"AAN; betr", "aan,betr"},
         {"aanvraag", ""}, // a longer word is not the field "aan"
-        {"", ""},
-        {"id,nummer", "nummer,id"},
+        {"", ""},         {"id,nummer", "nummer,id"},
     };
     for (const Case& c : cases) {
         search.CheckBoxCheckOn(c.set);

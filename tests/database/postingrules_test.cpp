@@ -9,8 +9,8 @@
 
 #include <QHash>
 
-#include <memory>
 #include <QSqlQuery>
+#include <memory>
 
 using namespace tavo;
 using tavotest::MainWindowDbTest;
@@ -296,7 +296,8 @@ TEST_F(PostingOverALostLink, SwitchingStreamAfterARestartPostsThePendingEditOrAs
     ui.AnswerMessage(mrNo);
     streamQuery->research("Uitgaand");
     ASSERT_EQ(ui.Prompts().size(), 1);
-    EXPECT_TRUE(ui.Prompts()[0].text.startsWith("Record niet opgeslagen")) << ui.Prompts()[0].text.toStdString();
+    EXPECT_TRUE(ui.Prompts()[0].text.startsWith("Record niet opgeslagen"))
+        << ui.Prompts()[0].text.toStdString();
     EXPECT_TRUE(ui.Prompts()[0].text.endsWith("Wijziging weggooien?"));
     EXPECT_EQ(q.State(), DatasetState::Edit);
     EXPECT_EQ(q.FieldByName("nummer")->AsString(), "12a");

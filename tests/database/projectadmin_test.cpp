@@ -57,12 +57,11 @@ TEST_F(ProjectAdminDb, StructureFileByteForByte)
     const QString file = sandbox.root() + "/Company/structure.txt";
     QString error;
     ASSERT_TRUE(Writestructure(db(), file, &error)) << error.toStdString();
-    const QByteArray expected = QByteArray("\xEF\xBB\xBF") +
-                                "JV\r\n"
-                                "\t0999 Schuur \xE2\x82\xAC \xC3\xAB\r\n"
-                                "\t1002 Kantoor Havenstraat\r\n"
-                                "PK\r\n"
-                                "\t1001 Woonhuis De Linde\r\n";
+    const QByteArray expected = QByteArray("\xEF\xBB\xBF") + "JV\r\n"
+                                                             "\t0999 Schuur \xE2\x82\xAC \xC3\xAB\r\n"
+                                                             "\t1002 Kantoor Havenstraat\r\n"
+                                                             "PK\r\n"
+                                                             "\t1001 Woonhuis De Linde\r\n";
     EXPECT_EQ(read(file), expected);
 }
 
@@ -133,7 +132,8 @@ TEST_F(ProjectAdminDb, BackupRoundTripsEveryTable)
     for (const QString& table : result.written) {
         DataPacket packet;
         QString error;
-        ASSERT_TRUE(LoadDataPacket(folder + table + ".xml", packet, &error)) << table.toStdString() << error.toStdString();
+        ASSERT_TRUE(LoadDataPacket(folder + table + ".xml", packet, &error))
+            << table.toStdString() << error.toStdString();
         Dataset ds(db());
         ASSERT_TRUE(ds.Open("SELECT * FROM `" + table + "`")) << table.toStdString();
         ASSERT_EQ(packet.rows.size(), ds.RecordCount()) << table.toStdString();
@@ -142,7 +142,8 @@ TEST_F(ProjectAdminDb, BackupRoundTripsEveryTable)
             for (int f = 0; f < ds.FieldCount(); ++f) {
                 const QVariant stored = ds.ValueAt(r, f);
                 const QVariant back = packet.rows[r][f];
-                EXPECT_EQ(stored.isNull(), !back.isValid() || back.isNull()) << table.toStdString() << " " << r << "," << f;
+                EXPECT_EQ(stored.isNull(), !back.isValid() || back.isNull())
+                    << table.toStdString() << " " << r << "," << f;
                 if (!stored.isNull()) {
                     EXPECT_EQ(ds.Fields(f)->TextOf(back), ds.Fields(f)->TextOf(stored))
                         << table.toStdString() << " " << r << "," << f;
@@ -156,10 +157,9 @@ TEST_F(ProjectAdminDb, CancelledBackupLeavesNoHalfFile)
 {
     const QString folder = sandbox.root() + "/backup/";
     ASSERT_TRUE(QDir().mkpath(folder));
-    const TBackupResult result = BackupAllTables(db(), folder, sandbox.root() + "/TAVOtables.ini",
-                                                 [](const QString& table, int, int, int done, int) {
-                                                     return !(table == "projstat" && done > 0);
-                                                 });
+    const TBackupResult result = BackupAllTables(
+        db(), folder, sandbox.root() + "/TAVOtables.ini",
+        [](const QString& table, int, int, int done, int) { return !(table == "projstat" && done > 0); });
     EXPECT_TRUE(result.cancelled);
     EXPECT_FALSE(result.written.contains("projstat"));
     EXPECT_FALSE(QFile::exists(folder + "projstat.xml"));

@@ -24,9 +24,9 @@ TEST(RecordPanelRows, CountPerStream)
         int fields;
         int rows;
     } cases[] = {
-        {"Contacten", 40, 36}, {"Acties", 8, 7},     {"Tekeningen", 15, 14}, {"Ingekomen", 13, 11},
-        {"Uitgegaan", 13, 11}, {"Correspondentie", 13, 11}, {"Projecten", 10, 10}, {"Database", 5, 5},
-        {"Contacten", 2, 0},   // never below nothing
+        {"Contacten", 40, 36}, {"Acties", 8, 7},      {"Tekeningen", 15, 14},
+        {"Ingekomen", 13, 11}, {"Uitgegaan", 13, 11}, {"Correspondentie", 13, 11},
+        {"Projecten", 10, 10}, {"Database", 5, 5},    {"Contacten", 2, 0}, // never below nothing
     };
     for (const Case& c : cases)
         EXPECT_EQ(RecordPanelRowCount(c.stream, c.fields), c.rows) << c.stream << " " << c.fields;
@@ -45,15 +45,18 @@ TEST(RecordPanelFilename, ValuesFromNames)
     } cases[] = {
         // A subject after "__" that starts with a date: the date goes to its
         // row and leaves the subject.
-        {"K:\\Ingekomen\\1001\\1001i000007__20240105 Brief gemeente.pdf", false, "20240105", " Brief gemeente", "", ""},
+        {"K:\\Ingekomen\\1001\\1001i000007__20240105 Brief gemeente.pdf", false, "20240105",
+         " Brief gemeente", "", ""},
         // "___" counts as "__".
         {"scan___20231231_b_Offerte.pdf", false, "20231231", "_b_Offerte", "", ""},
         // On the incoming register the type letter comes from the subject.
         {"20240105_b_Verslag.docx", true, "20240105", "_b_Verslag", "", "b"},
         // A mail item: date; contact; subject.
-        {"C:\\Tavoport\\20240301;Jan Jansen;Re: planning@x.msg", false, "20240301", "Re: planning@x", "Jan Jansen", ""},
+        {"C:\\Tavoport\\20240301;Jan Jansen;Re: planning@x.msg", false, "20240301", "Re: planning@x",
+         "Jan Jansen", ""},
         // A subject with ";" loses its first field.
-        {"1001w000001__20240105 intern;Tekst van de brief.txt", false, "20240105", "Tekst van de brief", "", ""},
+        {"1001w000001__20240105 intern;Tekst van de brief.txt", false, "20240105", "Tekst van de brief", "",
+         ""},
     };
     for (const Case& c : cases) {
         const TFilenameValues v = FilenameValues(QString::fromUtf8(c.name), c.incoming);
@@ -105,11 +108,16 @@ TEST(MainGridTitleSort, Sequences)
          SortMarker::Down},
         // Ctrl adds a new column after the others and flips one in the list.
         {SortMarker::Down,
-         {{"prnr", false, "prnr:D"}, {"datum", true, "prnr:D;datum:D"}, {"prnr", true, "prnr:A;datum:D"},
-          {"prnr", true, "prnr:D;datum:D"}, {"nummer", false, "nummer:D"}},
+         {{"prnr", false, "prnr:D"},
+          {"datum", true, "prnr:D;datum:D"},
+          {"prnr", true, "prnr:A;datum:D"},
+          {"prnr", true, "prnr:D;datum:D"},
+          {"nummer", false, "nummer:D"}},
          SortMarker::Down},
         // Without a marker the first click ascends and sets the marker down.
-        {SortMarker::None, {{"naam1", false, "naam1:A"}, {"plaats", true, "naam1:A;plaats:D"}}, SortMarker::Down},
+        {SortMarker::None,
+         {{"naam1", false, "naam1:A"}, {"plaats", true, "naam1:A;plaats:D"}},
+         SortMarker::Down},
         {SortMarker::Up, {{"naam1", false, "naam1:A"}}, SortMarker::Up},
         // The key is compared ignoring case.
         {SortMarker::Down, {{"Datum", false, "Datum:D"}, {"datum", true, "datum:A"}}, SortMarker::Down},
@@ -172,10 +180,10 @@ TEST(FieldChangeFileMove, FailedSecondMoveRollsBack)
     // The target of the second file is taken already.
     sandbox.writeFile("Tavodrive/Tekst/1002 B/1002w000001.pdf", "bezet\n");
     QStringList trace;
-    const TFileMoveResult r = MoveFilesOrRollBack(
-        {{"K:\\Tekst\\1001 A\\1001w000001.txt", "K:\\Tekst\\1002 B\\1002w000001.txt"},
-         {"K:\\Tekst\\1001 A\\1001w000001.pdf", "K:\\Tekst\\1002 B\\1002w000001.pdf"}},
-        [&trace](const QString& line) { trace << line; });
+    const TFileMoveResult r =
+        MoveFilesOrRollBack({{"K:\\Tekst\\1001 A\\1001w000001.txt", "K:\\Tekst\\1002 B\\1002w000001.txt"},
+                             {"K:\\Tekst\\1001 A\\1001w000001.pdf", "K:\\Tekst\\1002 B\\1002w000001.pdf"}},
+                            [&trace](const QString& line) { trace << line; });
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.moved, 0);
     EXPECT_EQ(r.failedFile, "K:\\Tekst\\1001 A\\1001w000001.pdf");
@@ -185,11 +193,12 @@ TEST(FieldChangeFileMove, FailedSecondMoveRollsBack)
     QFile kept(sandbox.tavodrive() + "/Tekst/1002 B/1002w000001.pdf");
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), "bezet\n");
-    EXPECT_TRUE(trace.contains("Failed moving:K:\\Tekst\\1001 A\\1001w000001.pdf")) << trace.join('|').toStdString();
+    EXPECT_TRUE(trace.contains("Failed moving:K:\\Tekst\\1001 A\\1001w000001.pdf"))
+        << trace.join('|').toStdString();
 
     // All moves possible: all done, in order.
-    const TFileMoveResult ok = MoveFilesOrRollBack(
-        {{"K:\\Tekst\\1001 A\\1001w000001.txt", "K:\\Tekst\\1002 B\\1002w000001.txt"}});
+    const TFileMoveResult ok =
+        MoveFilesOrRollBack({{"K:\\Tekst\\1001 A\\1001w000001.txt", "K:\\Tekst\\1002 B\\1002w000001.txt"}});
     EXPECT_TRUE(ok.ok);
     EXPECT_EQ(ok.moved, 1);
     EXPECT_TRUE(QFile::exists(sandbox.tavodrive() + "/Tekst/1002 B/1002w000001.txt"));

@@ -344,8 +344,9 @@ TEST_F(ReportRunDb, TablePagesFollowTheirTemplateAndShowTitleAndFilterAsText)
         "www/#tavotable2.html", "<html><title>#TITLE#</title><nav>#TAVOTABLEBREADCRUMB#</nav>\r\n"
                                 "<p>Overzicht bureau \xc3\xabn co\xc3\xb6rdinatie</p>\r\n#TAVOTABLEGRID#\r\n"
                                 "<footer>#TAVODIVCREATED#</footer></html>\r\n");
-    sandbox.writeFile("www/#tavotable0.html", "\xef\xbb\xbf<html><h1>#TITLE#</h1><div>Tabel \xe2\x82\xac</div>\n"
-                                              "#TAVOTABLEBREADCRUMB#\n#TAVOTABLEGRID#</html>\n");
+    sandbox.writeFile("www/#tavotable0.html",
+                      "\xef\xbb\xbf<html><h1>#TITLE#</h1><div>Tabel \xe2\x82\xac</div>\n"
+                      "#TAVOTABLEBREADCRUMB#\n#TAVOTABLEGRID#</html>\n");
     TSqlReportHooks& h = reports->Reports().hooks;
     QStringList asked;
     h.CurrentTableTemplate = [&publishing] { return publishing; };
@@ -359,8 +360,9 @@ TEST_F(ReportRunDb, TablePagesFollowTheirTemplateAndShowTitleAndFilterAsText)
         return QString::fromUtf8(f.readAll());
     };
 
-    sandbox.writeFile("rapporten/omzet.sql", "/*\r\ntavo:Title Omzet & kosten <2024>\r\ntavo:crosstabledefault\r\n*/\r\n"
-                                             "select prnr, maand, bedrag from omzet where maand <> ''\r\n");
+    sandbox.writeFile("rapporten/omzet.sql",
+                      "/*\r\ntavo:Title Omzet & kosten <2024>\r\ntavo:crosstabledefault\r\n*/\r\n"
+                      "select prnr, maand, bedrag from omzet where maand <> ''\r\n");
     reports->RunReport(sandbox.root() + "/rapporten/omzet.sql");
     ASSERT_EQ(services.label, "Database");
     QString html = pageText();
@@ -460,7 +462,8 @@ TEST_F(ReportRunDb, FilterFieldCommandFillsAndOpensTheSearchBox)
 {
     tavo::ScriptedUserInteraction ui;
     tavo::ScopedUserInteraction scoped(&ui);
-    sandbox.writeFile("rapporten/kies.sql", "/*\r\ntavo:setfilterfieldnr 1\r\n*/\r\nselect prnr, maand from omzet\r\n");
+    sandbox.writeFile("rapporten/kies.sql",
+                      "/*\r\ntavo:setfilterfieldnr 1\r\n*/\r\nselect prnr, maand from omzet\r\n");
     reports->RunReport(sandbox.root() + "/rapporten/kies.sql");
     ASSERT_TRUE(query->Active());
     EXPECT_EQ(services.textSearchFills, QList<int>{1});
@@ -482,10 +485,11 @@ TEST_F(ReportRunDb, ChartLinesReachTheChartWithTheirFolders)
                     .arg(c.stacked)
                     .arg(folder);
     };
-    sandbox.writeFile("rapporten/grafiek.sql", "/*\r\ntavo:CHARTSTACKED2\r\ntavo:chartsaveas\r\ntavo:chartsaveTo\r\n"
-                                              "tavo:chartsaveToProject omzet #PRNR#\r\n"
-                                              "tavo:chartsaveToPublic ../buiten\r\n*/\r\n"
-                                              "select prnr, maand, bedrag from omzet\r\n");
+    sandbox.writeFile("rapporten/grafiek.sql",
+                      "/*\r\ntavo:CHARTSTACKED2\r\ntavo:chartsaveas\r\ntavo:chartsaveTo\r\n"
+                      "tavo:chartsaveToProject omzet #PRNR#\r\n"
+                      "tavo:chartsaveToPublic ../buiten\r\n*/\r\n"
+                      "select prnr, maand, bedrag from omzet\r\n");
     const QString lastProject = Globals().ThisUser.MyLastProject;
     Globals().ThisUser.MyLastProject = "1010 School de Linde";
     reports->RunReport(sandbox.root() + "/rapporten/grafiek.sql");
@@ -493,12 +497,12 @@ TEST_F(ReportRunDb, ChartLinesReachTheChartWithTheirFolders)
     auto line = [](ReportCommand c, const QString& argument, int stacked, const QString& folder) {
         return QStringLiteral("%1|%2|%3|%4").arg(static_cast<int>(c)).arg(argument).arg(stacked).arg(folder);
     };
-    EXPECT_EQ(seen, (QStringList{line(ReportCommand::ChartStacked, "", 2, ""),
-                                 line(ReportCommand::ChartSaveAs, "", 0, GetUserAppdataDir()),
-                                 line(ReportCommand::ChartSaveToProject, "omzet 1010", 0,
-                                      GetChartProjectDir()),
-                                 line(ReportCommand::ChartSaveToPublic, ReportFileFirstName("../buiten"), 0,
-                                      GetChartPublicDir())}));
+    EXPECT_EQ(seen,
+              (QStringList{line(ReportCommand::ChartStacked, "", 2, ""),
+                           line(ReportCommand::ChartSaveAs, "", 0, GetUserAppdataDir()),
+                           line(ReportCommand::ChartSaveToProject, "omzet 1010", 0, GetChartProjectDir()),
+                           line(ReportCommand::ChartSaveToPublic, ReportFileFirstName("../buiten"), 0,
+                                GetChartPublicDir())}));
     EXPECT_FALSE(ReportFileFirstName("../buiten").contains('/'));
 }
 

@@ -39,9 +39,11 @@ protected:
 
 TEST_F(TemplateFillTest, ReportTemplatesTakeTheValuesAsTheyAre)
 {
-    QString text = "#PRNR# #PRNR# #PRDESCR#|#PROMSCHR#|#PRINIT#|#PRPLAATS#|#PROPDRGEV#|#PROJARCH#|#PROWN#|#prnr#";
+    QString text =
+        "#PRNR# #PRNR# #PRDESCR#|#PROMSCHR#|#PRINIT#|#PRPLAATS#|#PROPDRGEV#|#PROJARCH#|#PROWN#|#prnr#";
     TemplateReplaceProject(text);
-    EXPECT_EQ(text, "1010 1010 Villa 'De Eik' <nieuw> & meer|Villa 'De Eik' <nieuw> & meer|pk|Utrecht|Jansen|Bureau|PK|#prnr#");
+    EXPECT_EQ(text, "1010 1010 Villa 'De Eik' <nieuw> & meer|Villa 'De Eik' <nieuw> & "
+                    "meer|pk|Utrecht|Jansen|Bureau|PK|#prnr#");
 
     TTavoContact c;
     c.naam1 = "Bouwbedrijf Jansen";
@@ -67,9 +69,11 @@ TEST_F(TemplateFillTest, PortalPagesGetEscapedValues)
     QStringList page = {"<title>#TITLE#</title><link href=\"#CSSPROJECT#\">",
                         "<h1>#PRDESCR#</h1><a href=\"#CUSTOMERWEBSITE#\">#SUBTITLE#</a> #PRNR#"};
     ProjectTemplateReplaceStrings(page);
-    EXPECT_EQ(page, QStringList({"<title>1010 Villa</title><link href=\"css/project.css\">",
-                                 "<h1>Villa 'De Eik' &lt;nieuw&gt; &amp; meer</h1>"
-                                 "<a href=\"https://bouw.nl/?a=1&amp;b=&quot;2&quot;\">&quot;Fase&quot; 2</a> 1010"}));
+    EXPECT_EQ(
+        page,
+        QStringList({"<title>1010 Villa</title><link href=\"css/project.css\">",
+                     "<h1>Villa 'De Eik' &lt;nieuw&gt; &amp; meer</h1>"
+                     "<a href=\"https://bouw.nl/?a=1&amp;b=&quot;2&quot;\">&quot;Fase&quot; 2</a> 1010"}));
 }
 
 TEST_F(TemplateFillTest, DatasetFieldsFillTheirPlaceholders)

@@ -82,28 +82,28 @@ TEST_F(TextSearchDb, TypedWordsFilterTheGrid)
     const std::vector<Case> cases = {
         {"aanvraag", {"0001"}},
         {"AANVRAAG", {"0001"}},
-        {"advies,offerte", {"0002", "0003"}},       // comma: OR
-        {"gemeente aanvraag", {"0001"}},            // blank: AND
-        {"gemeente offerte", {}},                   // both needed
-        {"gemeente advies,aanvraag", {}},           // blank first: "advies,aanvraag" is one term
+        {"advies,offerte", {"0002", "0003"}}, // comma: OR
+        {"gemeente aanvraag", {"0001"}},      // blank: AND
+        {"gemeente offerte", {}},             // both needed
+        {"gemeente advies,aanvraag", {}},     // blank first: "advies,aanvraag" is one term
         {"actie korting", {"0005", "0006"}},
-        {"'aanvraag\"", {"0001"}},                  // quotes left out
+        {"'aanvraag\"", {"0001"}}, // quotes left out
         {"Gemeen'te", {"0001", "0005"}},
-        {"O'Brien", {}},                            // searched as OBrien
+        {"O'Brien", {}}, // searched as OBrien
         {"Brien", {"0007"}},
-        {"50%", {"0005"}},                          // % is a character, not a wildcard
-        {"korting_a", {"0005"}},                    // _ too
+        {"50%", {"0005"}},       // % is a character, not a wildcard
+        {"korting_a", {"0005"}}, // _ too
         {"%", {"0005"}},
         {"café", {"0006"}},
         {"CAFÉ noord", {"0006"}},
         {"é", {"0006"}},
         {"zzz", {}},
-        {"advies,", {"0003"}},                      // an empty second term adds nothing
+        {"advies,", {"0003"}}, // an empty second term adds nothing
     };
     for (const Case& c : cases) {
         switchShown = false;
-        EXPECT_EQ(typed(c.text), c.rows) << c.text.toStdString() << " filter: "
-                                         << dm->QueryTavo.Filter().toStdString();
+        EXPECT_EQ(typed(c.text), c.rows)
+            << c.text.toStdString() << " filter: " << dm->QueryTavo.Filter().toStdString();
         EXPECT_TRUE(switchShown) << c.text.toStdString();
         EXPECT_TRUE(dm->QueryTavo.Filtered()) << c.text.toStdString();
     }

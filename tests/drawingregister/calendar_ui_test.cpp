@@ -12,12 +12,12 @@
 
 #include <poppler-qt6.h>
 
+#include "foundation/errors.h"
 #include <QApplication>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QSpinBox>
-#include "foundation/errors.h"
 
 using namespace tavo;
 using tavotest::TavoversieTest;
@@ -66,7 +66,7 @@ struct NumberGrid
         grid.Axis.FixedCols = 2;
         grid.Axis.CalRange = 1;
         grid.RowYear = grid.RowMonth = grid.RowDay = -1; // headers in rows 0 and 1 only
-        grid.SetDate(QDate(2024, 1, 7)); // a Sunday
+        grid.SetDate(QDate(2024, 1, 7));                 // a Sunday
         grid.CalClean(0, grid.columnCount() - 1, grid.FixedRows, grid.rowCount() - 1);
     }
     void fill(const QStringList& rows)
@@ -96,7 +96,8 @@ TEST(WeekCalendar, CellNumbersAddUpAndZeroStaysEmpty)
     EXPECT_EQ(g.grid.Cell(4, 5), QString()) << "0 is written as the empty text";
 
     g.grid.CalSum();
-    EXPECT_EQ(g.row(1), (QStringList{"Som:", "10", "3", "3", "4"})) << "column sums under the headers, total in the corner";
+    EXPECT_EQ(g.row(1), (QStringList{"Som:", "10", "3", "3", "4"}))
+        << "column sums under the headers, total in the corner";
 
     // the selected block only: columns 2-3 of the first two data rows
     g.grid.setRangeSelected(QTableWidgetSelectionRange(2, 2, 3, 3), true);
@@ -140,7 +141,8 @@ TEST(WeekCalendar, AmountsSpreadOverWeeks)
     for (int c = 2; c < grid.columnCount(); ++c)
         weeks << grid.Cell(c, 2);
     EXPECT_EQ(weeks, (QStringList{"", "10", "10", "10", "", "", "", "", "", ""}));
-    EXPECT_FALSE(grid.Caldeel(3, QDate(2023, 1, 1), QDate(2023, 3, 1), 10)) << "weeks before the grid add nothing";
+    EXPECT_FALSE(grid.Caldeel(3, QDate(2023, 1, 1), QDate(2023, 3, 1), 10))
+        << "weeks before the grid add nothing";
 
     // 100 over 3 weeks: 33 each; 2 over 3 weeks rounds to 1 each
     EXPECT_TRUE(grid.Calverdeel(4, QDate(2024, 1, 7), QDate(2024, 1, 28), 100));
@@ -162,8 +164,10 @@ TEST(WeekCalendar, AmountsSpreadOverWeeks)
 TEST_F(TavoversieTest, TheCalendarMarksDrawingsAndChangesOnTheirDays)
 {
     exec("INSERT INTO teknrs (prnr, aut, tnr, onderw, tekdat) VALUES "
-         "('1002', 'JV', 'K1', 'Kalender een', '2012-03-05'), ('1002', 'JV', 'K2', 'Kalender twee', '2013-01-10')");
-    exec("INSERT INTO tekwijz (prnr, aut, tnr, wijz, wijzdat) VALUES ('1002', 'JV', 'K1', 'A', '2012-03-19')");
+         "('1002', 'JV', 'K1', 'Kalender een', '2012-03-05'), ('1002', 'JV', 'K2', 'Kalender twee', "
+         "'2013-01-10')");
+    exec(
+        "INSERT INTO tekwijz (prnr, aut, tnr, wijz, wijzdat) VALUES ('1002', 'JV', 'K1', 'A', '2012-03-19')");
     ScopedUserInteraction scoped(&answers);
     TTavoVersieStartup startup({"1002"}, instances.path());
     ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
@@ -186,7 +190,8 @@ TEST_F(TavoversieTest, TheCalendarMarksDrawingsAndChangesOnTheirDays)
     ASSERT_GE(k2, 0);
     EXPECT_EQ(grid->Cell(grid->Axis.getCol(QDate(2012, 3, 5)), k1), "X");
     EXPECT_EQ(grid->Cell(grid->Axis.getCol(QDate(2012, 3, 19)), k1), "A");
-    EXPECT_EQ(grid->Cell(grid->Axis.getCol(QDate(2013, 1, 10)), k2), "X") << "under a year apart: both marked";
+    EXPECT_EQ(grid->Cell(grid->Axis.getCol(QDate(2013, 1, 10)), k2), "X")
+        << "under a year apart: both marked";
     EXPECT_EQ(grid->Cell(3, grid->RowDate), "5-3-2012");
     EXPECT_EQ(grid->Cell(4, grid->RowDate), "12-3-2012") << "a column per week";
     // A drawing dated before the start keeps its date but no mark.

@@ -27,14 +27,16 @@ QString text(const Dataset& ds, const char* field)
 TEST(LodraSettings, ConnectionFromTheMySqlSection)
 {
     tavotest::Sandbox sandbox;
-    const struct {
+    const struct
+    {
         const char* ini;
         const char* password;
         const char* host;
         int port;
     } cases[] = {
         // "0001" + hexadecimal pairs is decoded.
-        {"[MySQL]\r\nServer=db1\r\nPort=3307\r\nDataBase=tavo\r\nUser=u\r\nlink=000167656865696D\r\n", "geheim", "db1", 3307},
+        {"[MySQL]\r\nServer=db1\r\nPort=3307\r\nDataBase=tavo\r\nUser=u\r\nlink=000167656865696D\r\n",
+         "geheim", "db1", 3307},
         // Another text is the password as it stands.
         {"[MySQL]\r\nServer=db2\r\nlink=plain\r\n", "plain", "db2", 0},
         // Without link the password is empty; a missing key keeps the value.
@@ -135,7 +137,8 @@ TEST_F(LodraTest, EmptyDatesAndTextsAreStoredAsNull)
     dm.TableWijz.FieldByName("wijzinit")->SetAsString("");
     dm.TableWijz.FieldByName("wijzdat")->SetAsString("");
     ASSERT_TRUE(dm.TableWijz.Post()) << dm.TableWijz.LastError().toStdString();
-    EXPECT_EQ(firstColumn("SELECT CONCAT(ISNULL(wijzinit), ISNULL(wijzdat)) FROM tekwijz"), QStringList{"11"});
+    EXPECT_EQ(firstColumn("SELECT CONCAT(ISNULL(wijzinit), ISNULL(wijzdat)) FROM tekwijz"),
+              QStringList{"11"});
 
     ASSERT_TRUE(dm.TableTek.Edit());
     dm.TableTek.FieldByName("onderw")->SetAsString("");
@@ -170,13 +173,14 @@ TEST_F(LodraTest, SearchFilterOverAllDrawings)
     exec("UPDATE teknrs SET onderw=NULL WHERE tnr='B12'");
     ASSERT_TRUE(dm.Connect(nullptr));
     ASSERT_TRUE(dm.Table1.Open());
-    const struct {
+    const struct
+    {
         const char* prnr;
         const char* tnr;
         const char* onderw;
         int rows;
-    } cases[] = {{"", "", "", 2},     {"12", "", "", 1},          {"31", "", "", 1}, {"", "a1", "", 1},
-                 {"", "12", "", 1},   {"", "", "onderwerp", 1},   {"", "", "x", 0}};
+    } cases[] = {{"", "", "", 2},   {"12", "", "", 1},        {"31", "", "", 1}, {"", "a1", "", 1},
+                 {"", "12", "", 1}, {"", "", "onderwerp", 1}, {"", "", "x", 0}};
     for (const auto& c : cases) {
         dm.SearchPrnr = c.prnr;
         dm.SearchTnr = c.tnr;
@@ -198,8 +202,9 @@ TEST_F(LodraTest, TheLatestOfThreeChangesBecomesTheCurrentVersion)
     ASSERT_TRUE(dm.TryOpenDatabase());
     QString error;
     ASSERT_TRUE(Tekupdatewijz(dm, &error)) << error.toStdString();
-    EXPECT_EQ(firstColumn("SELECT CONCAT_WS('|', tekwak, tekakt, s, docid, IFNULL(pdate, 'null')) FROM teknrs"),
-              QStringList{"C|2026-03-05|D|{c}|null"});
+    EXPECT_EQ(
+        firstColumn("SELECT CONCAT_WS('|', tekwak, tekakt, s, docid, IFNULL(pdate, 'null')) FROM teknrs"),
+        QStringList{"C|2026-03-05|D|{c}|null"});
 
     // The same id again: the publication date stays.
     exec("UPDATE teknrs SET pdate='2026-04-01'");
@@ -234,13 +239,15 @@ TEST_F(LodraTest, AChangeOverSelectedDrawings)
     auto [same, letter] = bookmarks({"A1", "A2"});
     ASSERT_EQ(letter, "D");
     QString error;
-    ASSERT_TRUE(AddChangeToDrawings(dm, same, letter, QDate(2026, 6, 1), "PK", &error)) << error.toStdString();
+    ASSERT_TRUE(AddChangeToDrawings(dm, same, letter, QDate(2026, 6, 1), "PK", &error))
+        << error.toStdString();
     EXPECT_EQ(firstColumn("SELECT CONCAT_WS('', tnr, tekwak, tekakt) FROM teknrs ORDER BY tnr"),
               (QStringList{"A1D2026-06-01", "A2D2026-06-01", "A3E"}));
 
     auto [mixed, letter2] = bookmarks({"A2", "A3"});
     ASSERT_EQ(letter2, "!");
-    ASSERT_TRUE(AddChangeToDrawings(dm, mixed, letter2, QDate(2026, 6, 2), "PK", &error)) << error.toStdString();
+    ASSERT_TRUE(AddChangeToDrawings(dm, mixed, letter2, QDate(2026, 6, 2), "PK", &error))
+        << error.toStdString();
     EXPECT_EQ(firstColumn("SELECT CONCAT(tnr, wijz) FROM tekwijz ORDER BY tnr, wijz"),
               (QStringList{"A1D", "A2!", "A2D", "A3!"}));
 }
@@ -250,7 +257,8 @@ TEST_F(LodraTest, ANewDrawingFollowsThePrevious)
     project("1001");
     project("1002");
     ASSERT_TRUE(dm.TryOpenDatabase());
-    const struct {
+    const struct
+    {
         const char* previous;
         const char* proposed;
     } cases[] = {{"A-101", "A-102"}, {"K09", "K10"}, {"B", "C"}, {"3Z", "3Z"}};
@@ -298,13 +306,19 @@ TEST_F(LodraTest, TheDrawingFilterTakesQuotesAsData)
     ASSERT_TRUE(dm.TryOpenDatabase());
     Dataset& tek = dm.TableTek;
     tek.SetFilterOptions(foCaseInsensitive | foNoPartialCompare);
-    const struct {
+    const struct
+    {
         const char* aut;
         const char* fase;
         const char* tnr;
         int rows;
-    } cases[] = {{"PK", "", "", 1},      {"pk,RV", "", "", 3},   {"O'B", "", "", 1}, {"", "05", "", 3},
-                 {"RV", "", "A101", 1},  {"", "", "A10*", 1},    {"", "04,05", "A101,A102", 3},
+    } cases[] = {{"PK", "", "", 1},
+                 {"pk,RV", "", "", 3},
+                 {"O'B", "", "", 1},
+                 {"", "05", "", 3},
+                 {"RV", "", "A101", 1},
+                 {"", "", "A10*", 1},
+                 {"", "04,05", "A101,A102", 3},
                  {"x') or (Aut<>'", "", "", 0}};
     for (const auto& c : cases) {
         const QString filter = DrawingFilterText(c.aut, c.fase, c.tnr);
@@ -346,7 +360,8 @@ TEST_F(LodraTest, DemoDrawingsOnlyIntoAnEmptyRegister)
     EXPECT_FALSE(added);
     EXPECT_EQ(firstColumn("SELECT COUNT(*) FROM teknrs"), count);
     // Every drawing shows its latest change.
-    EXPECT_EQ(firstColumn("SELECT COUNT(*) FROM teknrs t WHERE IFNULL(tekwak, '') <> IFNULL((SELECT MAX(wijz) FROM "
-                          "tekwijz w WHERE w.prnr=t.prnr AND w.aut=t.aut AND w.tnr=t.tnr), '')"),
-              QStringList{"0"});
+    EXPECT_EQ(
+        firstColumn("SELECT COUNT(*) FROM teknrs t WHERE IFNULL(tekwak, '') <> IFNULL((SELECT MAX(wijz) FROM "
+                    "tekwijz w WHERE w.prnr=t.prnr AND w.aut=t.aut AND w.tnr=t.tnr), '')"),
+        QStringList{"0"});
 }

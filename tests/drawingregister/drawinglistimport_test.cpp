@@ -11,7 +11,8 @@ namespace {
 
 TEST(DrawingListText, BlanksBecomeColumnSeparators)
 {
-    EXPECT_EQ(ReplaceMultipleSpacesByTab("A101     Plattegrond begane grond"), "A101\tPlattegrond begane grond");
+    EXPECT_EQ(ReplaceMultipleSpacesByTab("A101     Plattegrond begane grond"),
+              "A101\tPlattegrond begane grond");
     EXPECT_EQ(ReplaceMultipleSpacesByTab("A  B   C"), "A\tB\tC");
     EXPECT_EQ(ReplaceSpaceByTab("a b"), "a\tb");
     EXPECT_EQ(ReplaceTabBySpace("a\tb"), "a b");
@@ -63,9 +64,11 @@ TEST_F(LodraTest, ImportedRowsBecomeDrawingsAndRefusedRowsAreListed)
     EXPECT_EQ(ImportDrawingRows(grid, dm.TableTek, "ARCH Architect", failures), 2);
     EXPECT_EQ(failures, QStringList{"3:B02PCDoorsnedegeen datum"});
     EXPECT_EQ(grid.cell(4, 1), "12-3-2021") << "the date as the program writes it";
-    EXPECT_EQ(firstColumn("SELECT CONCAT(aut, '|', tnr, '|', p, s, '|', onderw, '|', IFNULL(tekdat, '-')) FROM teknrs "
-                          "WHERE prnr='1001' ORDER BY tnr"),
-              (QStringList{"ARCH|B01|PC|Gevel \"noord\"|2021-03-12", "ARCH|B03|XD|Details|-"}));
+    EXPECT_EQ(
+        firstColumn(
+            "SELECT CONCAT(aut, '|', tnr, '|', p, s, '|', onderw, '|', IFNULL(tekdat, '-')) FROM teknrs "
+            "WHERE prnr='1001' ORDER BY tnr"),
+        (QStringList{"ARCH|B01|PC|Gevel \"noord\"|2021-03-12", "ARCH|B03|XD|Details|-"}));
 }
 
 } // namespace

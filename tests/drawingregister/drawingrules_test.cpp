@@ -11,7 +11,8 @@ using namespace tavo;
 
 TEST(DrawingRules, NextChangeLetter)
 {
-    const struct {
+    const struct
+    {
         const char* last;
         const char* next;
     } cases[] = {{"", "A"}, {"A", "B"}, {"C", "D"}, {"Z", "["}, {"9", ":"}, {"!", "!"}, {"BC", "C"}};
@@ -32,17 +33,20 @@ TEST(DrawingRules, LetterOfAChangeOverSeveralDrawings)
 TEST(DrawingRules, NextDrawingNumber)
 {
     // The older library's numbering; a trailing Z stays (it is no change letter).
-    const struct {
+    const struct
+    {
         const char* tnr;
         const char* next;
-    } cases[] = {{"A-101", "A-102"}, {"K09", "K10"}, {"B", "C"}, {"3Z", "3Z"}, {"z", "z"}, {"A99", "100"}}; // the length is kept
+    } cases[] = {{"A-101", "A-102"}, {"K09", "K10"}, {"B", "C"},
+                 {"3Z", "3Z"},       {"z", "z"},     {"A99", "100"}}; // the length is kept
     for (const auto& c : cases)
         EXPECT_EQ(legacy::NextNumber(QString::fromLatin1(c.tnr)), QString::fromLatin1(c.next)) << c.tnr;
 }
 
 TEST(DrawingRules, FilterTextsOfTheThreeBoxes)
 {
-    const struct {
+    const struct
+    {
         const char* aut;
         const char* fase;
         const char* tnr;
@@ -66,14 +70,16 @@ TEST(DrawingRules, FilterTextsOfTheThreeBoxes)
         {"", "0\"5", "", "((fase=\"0\"\"5\"))"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(DrawingFilterText(QString::fromUtf8(c.aut), QString::fromUtf8(c.fase), QString::fromUtf8(c.tnr)),
-                  QString::fromUtf8(c.filter))
+        EXPECT_EQ(
+            DrawingFilterText(QString::fromUtf8(c.aut), QString::fromUtf8(c.fase), QString::fromUtf8(c.tnr)),
+            QString::fromUtf8(c.filter))
             << c.aut << "|" << c.fase << "|" << c.tnr;
 }
 
 TEST(DrawingRules, DrawingFromAFileName)
 {
-    const struct {
+    const struct
+    {
         const char* file;
         const char* tnr;
         const char* onderw;

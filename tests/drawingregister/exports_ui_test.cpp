@@ -5,9 +5,9 @@
 
 #include "drawingregister/drawingexports.h"
 #include "drawingregister/drawingreport_ui.h"
-#include "drawingregister/lodradialogs_ui.h"
 #include "drawingregister/dropimport.h"
 #include "drawingregister/formtavoversie_ui.h"
+#include "drawingregister/lodradialogs_ui.h"
 #include "drawingregister/pdfpreview_ui.h"
 #include "drawingregister/tavoversiestartup_ui.h"
 
@@ -26,8 +26,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -106,7 +106,8 @@ TEST_F(ExportsTest, TextAndPageReadBackWithTheirValues)
     EXPECT_FALSE(page.contains("<oost>")) << "and so is every value";
     const QList<QStringList> rows = tableRows(page);
     ASSERT_EQ(rows.size(), 4);
-    EXPECT_EQ(rows.at(0), (QStringList{"Nr", "Onderwerp", "Schaal", "Formaat", "Datum", "Wijz", "Wijz.datum", "Files"}));
+    EXPECT_EQ(rows.at(0),
+              (QStringList{"Nr", "Onderwerp", "Schaal", "Formaat", "Datum", "Wijz", "Wijz.datum", "Files"}));
     QStringList row;
     for (const QStringList& r : rows)
         if (r.value(0) == "S03")
@@ -136,7 +137,8 @@ TEST(DrawingExports, ClipboardListAndPdfNames)
 TEST_F(ExportsTest, TwoHundredFilesEnterTheDropListWithTheirRate)
 {
     for (int i = 0; i < 200; ++i)
-        sandbox.writeFile(QStringLiteral("import/%1/T%2 gevel.pdf").arg(i % 4).arg(i, 3, 10, QChar('0')), "%PDF");
+        sandbox.writeFile(QStringLiteral("import/%1/T%2 gevel.pdf").arg(i % 4).arg(i, 3, 10, QChar('0')),
+                          "%PDF");
     ScopedUserInteraction scoped(&answers);
     TTavoVersieStartup startup({"1002"}, instances.path());
     ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
@@ -150,7 +152,8 @@ TEST_F(ExportsTest, TwoHundredFilesEnterTheDropListWithTheirRate)
     EXPECT_EQ(list->topLevelItem(0)->text(0), "T000 gevel.pdf");
     EXPECT_EQ(list->topLevelItem(0)->text(1).size(), QString("YYYYMMDD HH:MM:SS").size());
     ASSERT_FALSE(statuses.filter("Imported 200 files").isEmpty()) << statuses.join("\n").toStdString();
-    EXPECT_TRUE(statuses.filter("Imported 200 files").first().contains(QRegularExpression(" [0-9]+ Files/sec$")));
+    EXPECT_TRUE(
+        statuses.filter("Imported 200 files").first().contains(QRegularExpression(" [0-9]+ Files/sec$")));
 
     // Stepping through the list puts each file in the PDF field.
     window->BtnListboxFilesNextClick();
@@ -210,8 +213,8 @@ TEST_F(ExportsTest, ThePreviewShowsThePagesOfTheFileInTheField)
     auto* field = window->findChild<QLineEdit*>("EditPDFFilename");
     ASSERT_EQ(field->text(), pdf);
     EXPECT_EQ(preview->PageCount(), 2) << "nothing reads it by itself";
-    QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(5, 5), field->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(5, 5), field->mapToGlobal(QPointF(5, 5)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(field, &twice);
     EXPECT_EQ(preview->PageCount(), 3);
     EXPECT_EQ(preview->LabelNrOf->text(), "1/3");
@@ -272,12 +275,8 @@ TEST(PdfPreviewZoom, ParametersGiveTheScale)
         double scale;
     };
     const Case cases[] = {
-        {"", 300.0 / 595},
-        {"#zoom=FitH", 300.0 / 595},
-        {"#zoom=FitV", 600.0 / 842},
-        {"#zoom=Fit", 300.0 / 595},
-        {"#zoom=FitB", 300.0 / 595},
-        {"#zoom=100,16000,16000", 96.0 / 72},
+        {"", 300.0 / 595},          {"#zoom=FitH", 300.0 / 595}, {"#zoom=FitV", 600.0 / 842},
+        {"#zoom=Fit", 300.0 / 595}, {"#zoom=FitB", 300.0 / 595}, {"#zoom=100,16000,16000", 96.0 / 72},
         {"#zoom=50", 48.0 / 72},
     };
     for (const Case& c : cases)
@@ -336,12 +335,12 @@ TEST_F(ExportsTest, PrintShowsTheDrawingListUnderTheHeadingAndTheHtmlPageSharesI
     preview->close();
 
     // the pages themselves: heading, column heads and every drawing's line
-    const TPreparedReport pages =
-        PrepareDrawingReport(DrawingListReport(), tek, "Bouwtekeningen: 1002 Kantoor Havenstraat", "dd. 03 mei 2024");
+    const TPreparedReport pages = PrepareDrawingReport(
+        DrawingListReport(), tek, "Bouwtekeningen: 1002 Kantoor Havenstraat", "dd. 03 mei 2024");
     ASSERT_EQ(pages.PageCount(), 1);
     const QString page = pages.PageText(0);
-    for (const char* expected : {"Bouwtekeningen: 1002 Kantoor Havenstraat", "dd. 03 mei 2024", "Wijz.datum", "S03",
-                                 "Gevel <oost> & \"west\"", "1:50", "Pag. 1/1"})
+    for (const char* expected : {"Bouwtekeningen: 1002 Kantoor Havenstraat", "dd. 03 mei 2024", "Wijz.datum",
+                                 "S03", "Gevel <oost> & \"west\"", "1:50", "Pag. 1/1"})
         EXPECT_TRUE(page.contains(QString::fromUtf8(expected))) << expected << "\n" << page.toStdString();
 
     // the office's own template replaces the built-in layout; a broken one does not
@@ -359,7 +358,8 @@ TEST_F(ExportsTest, PrintShowsTheDrawingListUnderTheHeadingAndTheHtmlPageSharesI
     ASSERT_EQ(window->Htmlexport(false), html);
     QFile f(html);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains("Bouwtekeningen: 1002 Kantoor Havenstraat dd. 03 mei 2024"));
+    EXPECT_TRUE(
+        QString::fromUtf8(f.readAll()).contains("Bouwtekeningen: 1002 Kantoor Havenstraat dd. 03 mei 2024"));
 }
 
 TEST_F(ExportsTest, TheExpertPanelShowsInExpertModeOnly)

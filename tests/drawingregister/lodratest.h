@@ -45,7 +45,8 @@ protected:
     {
         exec(QStringLiteral("INSERT INTO tekwijz (prnr, aut, tnr, wijz, wijzdat, wijzinit, S, docid) "
                             "VALUES ('%1', '%2', '%3', '%4', '%5', 'PK', '%7', %6)")
-                 .arg(prnr, aut, tnr, wijz, date, docid.isEmpty() ? QStringLiteral("NULL") : "'" + docid + "'", s));
+                 .arg(prnr, aut, tnr, wijz, date,
+                      docid.isEmpty() ? QStringLiteral("NULL") : "'" + docid + "'", s));
     }
     bool locateDrawing(const QString& aut, const QString& tnr)
     {

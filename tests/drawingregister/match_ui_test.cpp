@@ -61,7 +61,8 @@ TEST_F(TavoversieTest, FilesAndDrawingsFindEachOther)
 
     // The found files of a version join the drop list.
     window->ActionImportClearlistExecute();
-    window->SetFileList({sandbox.root() + "/import/overzicht.pdf", sandbox.root() + "/import/A102 doorsnede.pdf"});
+    window->SetFileList(
+        {sandbox.root() + "/import/overzicht.pdf", sandbox.root() + "/import/A102 doorsnede.pdf"});
     window->findChild<QAction*>("CopyToImport")->trigger();
     EXPECT_EQ(window->DropCount(), 2);
     EXPECT_FALSE(window->findChild<QAction*>("ActionMatchDrawing")->isEnabled());

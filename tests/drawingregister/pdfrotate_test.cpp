@@ -81,10 +81,13 @@ TEST_F(PdfRotate, QuarterAndHalfTurnsTurnEveryPage)
 {
     const QSizeF portrait = inspect(file).sizes.at(0);
     ASSERT_LT(portrait.width(), portrait.height());
-    const struct {
+    const struct
+    {
         int code;
         Poppler::Page::Orientation expected;
-    } turns[] = {{1, Poppler::Page::Landscape}, {1, Poppler::Page::UpsideDown}, {2, Poppler::Page::Portrait},
+    } turns[] = {{1, Poppler::Page::Landscape},
+                 {1, Poppler::Page::UpsideDown},
+                 {2, Poppler::Page::Portrait},
                  {3, Poppler::Page::Seascape}};
     for (const auto& turn : turns) {
         QString error;
@@ -104,7 +107,8 @@ TEST_F(PdfRotate, AFailingToolLeavesTheOriginalUntouched)
 {
     const QByteArray before = bytes(file);
     const QString script = dir.path() + "/tool.sh";
-    const struct {
+    const struct
+    {
         const char* body;
         const char* why;
     } tools[] = {
@@ -141,7 +145,8 @@ TEST(PdfRotateArguments, FileNamesStayWholeArguments)
 {
     EXPECT_EQ(RotateArguments("\"%1\" cat 1-endright output \"%2\"", "/a b/~x \"y\".pdf", "/a b/x \"y\".pdf"),
               (QStringList{"/a b/~x \"y\".pdf", "cat", "1-endright", "output", "/a b/x \"y\".pdf"}));
-    EXPECT_EQ(RotateArguments("%1 cat 1-endleft", "~t.pdf", "t.pdf"), (QStringList{"~t.pdf", "cat", "1-endleft"}))
+    EXPECT_EQ(RotateArguments("%1 cat 1-endleft", "~t.pdf", "t.pdf"),
+              (QStringList{"~t.pdf", "cat", "1-endleft"}))
         << "a template without %2 gives no output name";
     EXPECT_EQ(TildeName("k:\\publ\\12.pdf"), "k:\\publ\\~12.pdf");
     EXPECT_EQ(TildeName("12.pdf"), "~12.pdf");

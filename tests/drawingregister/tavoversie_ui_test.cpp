@@ -5,12 +5,12 @@
 
 #include "foundation/recordeditor_ui.h"
 
+#include "communication/auxdialogs_ui.h"
 #include "database/demodrawings.h"
 #include "drawingregister/formtavoversie_ui.h"
-#include "drawingregister/tavoversiestartup_ui.h"
 #include "drawingregister/lodradialogs_ui.h"
+#include "drawingregister/tavoversiestartup_ui.h"
 #include "settings/aboutbox_ui.h"
-#include "communication/auxdialogs_ui.h"
 
 #include "database/gridpage_ui.h"
 #include "foundation/dbgrid_ui.h"
@@ -152,9 +152,10 @@ TEST_F(TavoversieTest, TheAddressListStartsTheContactManagerOnTheProject)
     // The settings name "tavocontact.exe"; the program on this system is
     // "tavocontact" in that folder.
     const QString out = sandbox.root() + "/args.txt";
-    const QString script = sandbox.writeFile("Tavodrive/apps/tavocontact",
-                                             "#!/bin/sh\nprintf '%s|' \"$@\" > \"" + out.toUtf8() + ".part\"\nmv \"" +
-                                                 out.toUtf8() + ".part\" \"" + out.toUtf8() + "\"\n");
+    const QString script =
+        sandbox.writeFile("Tavodrive/apps/tavocontact", "#!/bin/sh\nprintf '%s|' \"$@\" > \"" + out.toUtf8() +
+                                                            ".part\"\nmv \"" + out.toUtf8() + ".part\" \"" +
+                                                            out.toUtf8() + "\"\n");
     QFile::setPermissions(script, QFile::permissions(script) | QFile::ExeOwner);
     answers.Clear();
     action->trigger();
@@ -178,8 +179,9 @@ TEST(TavoversieStart, WithoutTheTavodriveNothingIsCreated)
     TTavoVersieStartup startup({}, instances.path());
     EXPECT_EQ(startup.Run(), TVersieStartOutcome::TavodriveMissing);
     EXPECT_EQ(startup.MainWindow(), nullptr);
-    EXPECT_EQ(answers.MessageTexts(), QStringList{"Tavodrive (K:) niet gevonden,\r\nTip: Check de toegang tot de "
-                                                  "Tavodrive in Fileexplorer"});
+    EXPECT_EQ(answers.MessageTexts(),
+              QStringList{"Tavodrive (K:) niet gevonden,\r\nTip: Check de toegang tot de "
+                          "Tavodrive in Fileexplorer"});
 }
 
 TEST_F(TavoversieTest, CompletingAProjectTheRegisterLacksAddsIt)
@@ -236,7 +238,8 @@ TEST_F(TavoversieTest, SyncingNamesCountsTheSelectedProjects)
     EXPECT_TRUE(statuses.filter(" verwerkt (").size() == 2) << statuses.join("\n").toStdString();
     EXPECT_TRUE(statuses.filter(" verwerkt (1/3)").size() == 1);
     EXPECT_TRUE(statuses.filter(" verwerkt (3/3)").size() == 1);
-    EXPECT_EQ(firstColumn("SELECT promschr FROM tekprnr WHERE prnr='1001'"), QStringList{"Woonhuis De Linde (nieuw)"});
+    EXPECT_EQ(firstColumn("SELECT promschr FROM tekprnr WHERE prnr='1001'"),
+              QStringList{"Woonhuis De Linde (nieuw)"});
 
     statuses.clear();
     select({"1001", "1002", "1004"});
@@ -275,8 +278,9 @@ TEST_F(TavoversieTest, AChangeForTheSelectedDrawingsThroughTheMenu)
     EXPECT_EQ(firstColumn("SELECT CONCAT(tnr, tekwak, tekakt) FROM teknrs WHERE prnr='1001' AND aut='PK' AND "
                           "tnr IN ('A101', 'A201') ORDER BY tnr"),
               (QStringList{"A101C2026-06-15", "A201C2026-06-15"}));
-    EXPECT_EQ(firstColumn("SELECT DISTINCT wijzinit FROM tekwijz WHERE prnr='1001' AND wijz='C' AND tnr='A101'"),
-              QStringList{"JV"});
+    EXPECT_EQ(
+        firstColumn("SELECT DISTINCT wijzinit FROM tekwijz WHERE prnr='1001' AND wijz='C' AND tnr='A101'"),
+        QStringList{"JV"});
     EXPECT_TRUE(answers.Problems().isEmpty()) << answers.Problems().join("\n").toStdString();
 }
 
@@ -300,7 +304,8 @@ TEST_F(TavoversieTest, TheFilterGridFiltersByValueOrRange)
     }
     ASSERT_GE(tnr, 0);
     ASSERT_GE(aut, 0);
-    const struct {
+    const struct
+    {
         const char* autFrom;
         const char* tnrFrom;
         const char* tnrTo;
@@ -339,7 +344,8 @@ TEST_F(TavoversieTest, ANewDrawingIsProposedAfterTheCurrentOne)
 TEST(TavoversieStart, WithoutADatabaseTheWindowOpensEmptyAndSaysWhy)
 {
     tavotest::Sandbox sandbox;
-    sandbox.writeFile("Tavodrive/Appdata/netwtavo.ini", "[MySQL]\r\nServer=127.0.0.1\r\nPort=1\r\nDataBase=tavo\r\n");
+    sandbox.writeFile("Tavodrive/Appdata/netwtavo.ini",
+                      "[MySQL]\r\nServer=127.0.0.1\r\nPort=1\r\nDataBase=tavo\r\n");
     QTemporaryDir instances;
     ScriptedUserInteraction answers;
     ScopedUserInteraction scoped(&answers);
@@ -530,7 +536,8 @@ TEST_F(TavoversieTest, TheLeftPanelIsNeverDraggedNarrowerThanItsFoldedWidth)
     EXPECT_FALSE(window->findChild<QWidget*>("ComboBoxListPrnr")->isVisible()) << "only the button shows";
     QApplication::processEvents();
     tavotest::saveScreenshot(*window, "tavoversie-left-folded");
-    EXPECT_LT(window->findChild<QPushButton*>("ButtonPanelLeft")->geometry().right(), 32) << "the button shows whole";
+    EXPECT_LT(window->findChild<QPushButton*>("ButtonPanelLeft")->geometry().right(), 32)
+        << "the button shows whole";
     window->findChild<QPushButton*>("ButtonPanelLeft")->click();
     QList<int> sizes = splitter->sizes();
     sizes[1] += sizes[0] - 10;
@@ -551,8 +558,8 @@ TEST_F(TavoversieTest, TheAboutBoxIsTheSplashForTheFirstSeconds)
     TAboutBox* splash = startup.Splash();
     ASSERT_NE(splash, nullptr);
     EXPECT_TRUE(splash->isVisible()) << "still up right after the start";
-    const QString line = QCoreApplication::applicationFilePath() + " - (" + QCoreApplication::applicationVersion() +
-                         ") -  MySql";
+    const QString line = QCoreApplication::applicationFilePath() + " - (" +
+                         QCoreApplication::applicationVersion() + ") -  MySql";
     EXPECT_TRUE(splash->BottomLines().contains(line)) << splash->BottomLines().join("|").toStdString();
     EXPECT_TRUE(startup.MainWindow()->isVisible()) << "the window is usable while the splash shows";
     QElapsedTimer waited;
@@ -571,14 +578,30 @@ TEST_F(TavoversieTest, TheExpertListingsNameEveryPlaceOnce)
     ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
     TFormTavoVersie* window = startup.MainWindow();
     const QStringList lines = window->LocalVarsToStrings();
-    const QStringList names = {"Vroegste",         "Laatste",          "TempStr",
-                               "Tavoport",         "IconsLocation",    "MailPreLocation",
-                               "MailPostLocation", "GetHistoryRoot",   "PublicationPostLocation",
-                               "PublicationPreLocation", "TempHtmlLocation", "TemplateLocation",
-                               "NewsgroupExtension", "AdresApp",       "plakstring",
-                               "GetMyCompany",     "GetMyRole",        "GetAuthor",
-                               "Int_Panelrigh",    "Int_PanelleftIntToStr", "GetPublroot",
-                               "CompanySubdir",    "GetHttpWWW",       "GetProjectIndexPath"};
+    const QStringList names = {"Vroegste",
+                               "Laatste",
+                               "TempStr",
+                               "Tavoport",
+                               "IconsLocation",
+                               "MailPreLocation",
+                               "MailPostLocation",
+                               "GetHistoryRoot",
+                               "PublicationPostLocation",
+                               "PublicationPreLocation",
+                               "TempHtmlLocation",
+                               "TemplateLocation",
+                               "NewsgroupExtension",
+                               "AdresApp",
+                               "plakstring",
+                               "GetMyCompany",
+                               "GetMyRole",
+                               "GetAuthor",
+                               "Int_Panelrigh",
+                               "Int_PanelleftIntToStr",
+                               "GetPublroot",
+                               "CompanySubdir",
+                               "GetHttpWWW",
+                               "GetProjectIndexPath"};
     ASSERT_EQ(lines.size(), names.size());
     for (int i = 0; i < names.size(); ++i) {
         // the name padded to 23 characters, a tab, "=" and the value

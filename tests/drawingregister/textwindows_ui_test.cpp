@@ -50,7 +50,8 @@ TEST_F(TavoversieTest, TheLocationTemplateLinksTheSelectedDrawingsAndIsSaved)
         ASSERT_EQ(form->ValueListEditor1->rowCount(), 2);
         EXPECT_EQ(form->ValueListEditor1->item(0, 0)->text(), "#pk-A101#");
         EXPECT_EQ(form->ValueListEditor1->item(0, 1)->text(), "1001-PK-A101B.pdf");
-        form->MemoHtml->setPlainText("<a href=\"#PK-a101#\">A101</a> <a href=\"#pk-A102#\">A102</a> #pk-A103#");
+        form->MemoHtml->setPlainText(
+            "<a href=\"#PK-a101#\">A101</a> <a href=\"#pk-A102#\">A102</a> #pk-A103#");
         form->EditDocLoc->setText("https://example.org/tek/");
         form->EditParam->setText("#zoom=Fit");
         form->replacedrawings();
@@ -59,8 +60,9 @@ TEST_F(TavoversieTest, TheLocationTemplateLinksTheSelectedDrawingsAndIsSaved)
         form->accept();
     });
     window->ActionFillInReplDocsExecute();
-    EXPECT_EQ(fileText(saved), "<a href=\"https://example.org/tek/1001-PK-A101B.pdf#zoom=Fit\">A101</a> "
-                               "<a href=\"https://example.org/tek/1001-PK-A102C.pdf#zoom=Fit\">A102</a> #pk-A103#")
+    EXPECT_EQ(fileText(saved),
+              "<a href=\"https://example.org/tek/1001-PK-A101B.pdf#zoom=Fit\">A101</a> "
+              "<a href=\"https://example.org/tek/1001-PK-A102C.pdf#zoom=Fit\">A102</a> #pk-A103#")
         << "the text is saved, not lost";
     EXPECT_TRUE(answers.Problems().isEmpty()) << answers.Problems().join("\n").toStdString();
 }

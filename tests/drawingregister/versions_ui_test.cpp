@@ -5,9 +5,9 @@
 
 #include "tavoversietest.h"
 
-#include "drawingregister/drawingversions.h"
 #include "communication/formqr_ui.h"
 #include "database/gridpage_ui.h"
+#include "drawingregister/drawingversions.h"
 #include "drawingregister/formtavoversie_ui.h"
 #include "drawingregister/lodradialogs_ui.h"
 #include "drawingregister/tavoversiestartup_ui.h"
@@ -19,9 +19,9 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QLabel>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -72,7 +72,8 @@ protected:
         QDir().mkpath(publ);
         QDir().mkpath(hist);
         for (int i = 1; i <= 3; ++i)
-            scans << sandbox.writeFile(QStringLiteral("import/scan%1.pdf").arg(i), "%PDF versie " + QByteArray::number(i));
+            scans << sandbox.writeFile(QStringLiteral("import/scan%1.pdf").arg(i),
+                                       "%PDF versie " + QByteArray::number(i));
     }
 
     // The program started on drawing Z01 of author PK.
@@ -87,8 +88,7 @@ protected:
     }
 
     // The next modal dialog of this kind is answered by `act` once it shows.
-    template <typename Dialog>
-    void whenShown(TFormTavoVersie* window, std::function<void(Dialog*)> act)
+    template <typename Dialog> void whenShown(TFormTavoVersie* window, std::function<void(Dialog*)> act)
     {
         QTimer::singleShot(0, window, [window, act] {
             for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -143,7 +143,8 @@ TEST_F(VersionsTest, ThreeVersionsKeepTheirFilesInHistoryAndTheLatestInPublicati
     addVersion(window, scans.at(2), true);
     EXPECT_TRUE(answers.Problems().isEmpty()) << answers.Problems().join("\n").toStdString();
 
-    const QStringList rows = firstColumn("SELECT CONCAT(wijz, '|', docid) FROM tekwijz WHERE tnr='Z01' ORDER BY wijz");
+    const QStringList rows =
+        firstColumn("SELECT CONCAT(wijz, '|', docid) FROM tekwijz WHERE tnr='Z01' ORDER BY wijz");
     ASSERT_EQ(rows.size(), 3);
     QStringList archived;
     for (int i = 0; i < 3; ++i) {
@@ -163,7 +164,8 @@ TEST_F(VersionsTest, ThreeVersionsKeepTheirFilesInHistoryAndTheLatestInPublicati
     // The window lists the latest version's file and shows it as the PDF.
     auto* list = window->findChild<QListWidget*>("ListBoxOpen");
     ASSERT_EQ(list->count(), 1);
-    EXPECT_TRUE(list->item(0)->text().endsWith(rows.at(2).mid(3, 36) + ".pdf")) << list->item(0)->text().toStdString();
+    EXPECT_TRUE(list->item(0)->text().endsWith(rows.at(2).mid(3, 36) + ".pdf"))
+        << list->item(0)->text().toStdString();
     QApplication::processEvents();
     tavotest::saveScreenshot(*window, "tavoversie-versions");
 
@@ -178,7 +180,8 @@ TEST_F(VersionsTest, ThreeVersionsKeepTheirFilesInHistoryAndTheLatestInPublicati
     changes->setCurrentIndex(first);
     emit changes->doubleClicked(first);
     EXPECT_EQ(current(dm->TableWijz, "wijz"), "A");
-    EXPECT_TRUE(window->findChild<QLineEdit*>("EditPDFFilename")->text().endsWith(rows.at(0).mid(3, 36) + ".pdf"))
+    EXPECT_TRUE(
+        window->findChild<QLineEdit*>("EditPDFFilename")->text().endsWith(rows.at(0).mid(3, 36) + ".pdf"))
         << window->findChild<QLineEdit*>("EditPDFFilename")->text().toStdString();
 }
 
@@ -204,7 +207,8 @@ TEST_F(VersionsTest, ADeleteTakesOnlyTheTickedFilesAndKeepsTheRowWhileOthersRema
     EXPECT_FALSE(dm->TableWijz.Delete());
     EXPECT_FALSE(QFile::exists(archive)) << "the ticked file went";
     EXPECT_TRUE(QFile::exists(publ + "/Z01.pdf")) << "the unticked file stays";
-    EXPECT_EQ(firstColumn("SELECT wijz FROM tekwijz WHERE tnr='Z01'"), QStringList{"A"}) << "and so does the row";
+    EXPECT_EQ(firstColumn("SELECT wijz FROM tekwijz WHERE tnr='Z01'"), QStringList{"A"})
+        << "and so does the row";
 
     // Cancel deletes nothing; all ticked deletes the row and its files.
     whenShown<TFormDlgListbox>(window, [](TFormDlgListbox* dialog) { dialog->reject(); });
@@ -268,7 +272,8 @@ TEST_F(VersionsTest, ANewNumberRenamesTheFilesOrNothingAtAll)
     answers.Clear();
     EXPECT_FALSE(window->Versions().WijzigTnr("..\\Z03"));
     EXPECT_FALSE(window->Versions().WijzigTnr("Z02")) << "Z02.dwg exists";
-    EXPECT_TRUE(answers.MessageTexts().last().contains("Z02.dwg al bestaat")) << answers.MessageTexts().last().toStdString();
+    EXPECT_TRUE(answers.MessageTexts().last().contains("Z02.dwg al bestaat"))
+        << answers.MessageTexts().last().toStdString();
     EXPECT_EQ(namesIn(publ), (QStringList{"Z01.dwg", "Z01.pdf", "Z02.dwg"}));
     EXPECT_EQ(firstColumn("SELECT tnr FROM tekwijz WHERE tnr LIKE 'Z%'"), QStringList{"Z01"});
 
@@ -412,7 +417,8 @@ TEST_F(VersionsTest, ANumberTypedOverInTheGridTakesTheChangesAndFilesAlong)
     tek.Post();
     QApplication::processEvents();
     EXPECT_EQ(firstColumn("SELECT prnr FROM teknrs WHERE tnr='Z07'"), QStringList{"1001"});
-    EXPECT_TRUE(answers.MessageTexts().join('\n').contains("blijft 1001")) << answers.MessageTexts().join('\n').toStdString();
+    EXPECT_TRUE(answers.MessageTexts().join('\n').contains("blijft 1001"))
+        << answers.MessageTexts().join('\n').toStdString();
 
     // a drawing without changes simply takes the new number
     exec("INSERT INTO teknrs (prnr, aut, fase, tnr) VALUES ('1001', 'PK', '03', 'Z20')");
@@ -441,7 +447,8 @@ TEST_F(VersionsTest, TheGridsAnswerClicksTheDeleteKeyLeavingAndTheLocationPanel)
     // a click lists the drawing's published files and previews its PDF
     files->clear();
     emit tekGrid->clicked(tekGrid->currentIndex());
-    EXPECT_EQ(status->currentMessage(), "Item toevoegen: Drop een bestand uit de importlijst / + Item / <Shift+Ins>");
+    EXPECT_EQ(status->currentMessage(),
+              "Item toevoegen: Drop een bestand uit de importlijst / + Item / <Shift+Ins>");
     ASSERT_EQ(files->count(), 1);
     EXPECT_TRUE(files->item(0)->text().endsWith("Z01.pdf"));
     EXPECT_TRUE(window->findChild<QLineEdit*>("EditPDFFilename")->text().endsWith("Z01.pdf"));
@@ -457,7 +464,8 @@ TEST_F(VersionsTest, TheGridsAnswerClicksTheDeleteKeyLeavingAndTheLocationPanel)
     QStringList popup;
     for (QAction* a : tekGrid->actions())
         popup << a->text();
-    EXPECT_EQ(popup.mid(0, 4), (QStringList{"PDF bekijken", "Filter Auteur en Fase", "&Wijzigingsdatum", "In bewerking"}));
+    EXPECT_EQ(popup.mid(0, 4),
+              (QStringList{"PDF bekijken", "Filter Auteur en Fase", "&Wijzigingsdatum", "In bewerking"}));
     auto* working = window->findChild<QMenu*>("MenuInBewerking");
     ASSERT_NE(working, nullptr);
     EXPECT_EQ(working->actions().size(), 2);
@@ -533,7 +541,8 @@ TEST_F(VersionsTest, TheGridsAnswerClicksTheDeleteKeyLeavingAndTheLocationPanel)
     EXPECT_EQ(panel->text(), "K:\\Archief\\1001");
     EXPECT_EQ(firstColumn(chosen), QStringList{"1"});
     ASSERT_FALSE(answers.MessageTexts().isEmpty());
-    EXPECT_TRUE(answers.MessageTexts().last().startsWith("Locatie niet opgeslagen")) << answers.MessageTexts().join('|').toStdString();
+    EXPECT_TRUE(answers.MessageTexts().last().startsWith("Locatie niet opgeslagen"))
+        << answers.MessageTexts().join('|').toStdString();
 }
 
 TEST_F(VersionsTest, ANewRowFromTheNavigatorIsFilledInTheRecordEditor)
@@ -631,7 +640,8 @@ TEST_F(VersionsTest, DropListFilesDraggedOntoTheGrids)
     EXPECT_TRUE(tek->viewport()->acceptDrops());
     EXPECT_TRUE(wijz->viewport()->acceptDrops());
     QStringList named;
-    for (const char* name : {"K301 Plattegrond begane grond.pdf", "K302 Plattegrond verdieping.pdf", "K303 Kap.pdf"})
+    for (const char* name :
+         {"K301 Plattegrond begane grond.pdf", "K302 Plattegrond verdieping.pdf", "K303 Kap.pdf"})
         named << sandbox.writeFile(QStringLiteral("import/") + name, "%PDF");
     window->ListViewDropAddFiles(named);
     auto* list = window->findChild<QTreeWidget*>("ListViewDrop");
@@ -647,8 +657,9 @@ TEST_F(VersionsTest, DropListFilesDraggedOntoTheGrids)
         window->DropListDropped(tek);
         EXPECT_EQ(editors.Left(), 0);
     }
-    EXPECT_EQ(firstColumn("SELECT CONCAT(aut, '|', fase, '|', tnr, '|', onderw) FROM teknrs WHERE tnr LIKE 'K30%'"),
-              QStringList{"PK|05|K301|K301 Plattegrond begane grond"});
+    EXPECT_EQ(
+        firstColumn("SELECT CONCAT(aut, '|', fase, '|', tnr, '|', onderw) FROM teknrs WHERE tnr LIKE 'K30%'"),
+        QStringList{"PK|05|K301|K301 Plattegrond begane grond"});
 
     // the third file as the first version of Z01
     ASSERT_TRUE(dm->TableTek.Locate("tnr", "Z01"));
@@ -708,7 +719,8 @@ TEST_F(VersionsTest, AMissingAuthorFolderIsOfferedAndTheNextImportUsesIt)
     EXPECT_FALSE(window->Versions().ImportFile(scans.at(1)));
     EXPECT_FALSE(QDir(hist).exists());
     ASSERT_EQ(answers.MessageTexts().size(), 1);
-    EXPECT_TRUE(answers.MessageTexts().at(0).startsWith("Map bestaat niet:")) << answers.MessageTexts().at(0).toStdString();
+    EXPECT_TRUE(answers.MessageTexts().at(0).startsWith("Map bestaat niet:"))
+        << answers.MessageTexts().at(0).toStdString();
     EXPECT_TRUE(answers.MessageTexts().at(0).contains("PK")) << answers.MessageTexts().at(0).toStdString();
     const QString status = window->findChild<QStatusBar*>("StatusBar1")->currentMessage();
     EXPECT_TRUE(status.startsWith("Map niet gevonden:")) << status.toStdString();

@@ -480,7 +480,8 @@ TEST_F(DatasetRoutinesTest, CollectingWalkPostsAPendingEdit)
     ds->FieldByName(QStringLiteral("naam"))->SetAsString(QStringLiteral("Smit"));
     QStringList list;
     DatasetDistinctValues(*ds, QStringLiteral("naam"), true, list);
-    EXPECT_EQ(list, (QStringList{QStringLiteral("Bakker"), QStringLiteral("Smit"), QStringLiteral("bakker")}));
+    EXPECT_EQ(list,
+              (QStringList{QStringLiteral("Bakker"), QStringLiteral("Smit"), QStringLiteral("bakker")}));
     EXPECT_EQ(ds->State(), DatasetState::Browse);
     QSqlQuery q(db());
     ASSERT_TRUE(q.exec(QStringLiteral("SELECT naam FROM docs WHERE prnr = '1'")) && q.next());

@@ -12,10 +12,10 @@
 #include <QClipboard>
 #include <QDir>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QLineEdit>
 #include <QSqlQuery>
 #include <QTableView>
 
@@ -124,8 +124,8 @@ TEST_F(DBGridTest, APressOnTheSelectionKeepsItUntilTheRelease)
     click(2, Qt::ControlModifier);
     ASSERT_EQ(grid->SelectedCount(), 2);
     const QPointF at = grid->visualRect(grid->model()->index(2, 0)).center();
-    QMouseEvent press(QEvent::MouseButtonPress, at, grid->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, at, grid->viewport()->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(grid->viewport(), &press);
     EXPECT_EQ(grid->SelectedCount(), 2);
     QMouseEvent release(QEvent::MouseButtonRelease, at, grid->viewport()->mapToGlobal(at), Qt::LeftButton,
@@ -422,7 +422,8 @@ TEST_F(DBGridTest, ReadOnlyAndPickListChangesKeepTheRowAndCloseAnOpenEditor)
     EXPECT_EQ(resets, 0);
     EXPECT_EQ(ds->RecNo(), 3);
     EXPECT_FALSE(grid->model()->flags(grid->model()->index(0, 0)) & Qt::ItemIsEditable);
-    EXPECT_EQ(grid->model()->index(0, 2).data(DBGridModel::PickListRole).toStringList(), QStringList({"1", "2"}));
+    EXPECT_EQ(grid->model()->index(0, 2).data(DBGridModel::PickListRole).toStringList(),
+              QStringList({"1", "2"}));
 
     const QModelIndex cell = grid->model()->index(2, 1);
     grid->setCurrentIndex(cell);
@@ -592,7 +593,8 @@ TEST_F(DBGridTest, WidthsMeasureTheRowsAroundTheCurrentOneWithoutScrolling)
         rows << QStringLiteral("('%1', '%2')").arg(QString(i + 1, 'W'), QString(100 - i, 'W'));
     exec("INSERT INTO breed (groeit, krimpt) VALUES " + rows.join(','));
     Dataset wide(db());
-    ASSERT_TRUE(wide.Open("SELECT groeit, krimpt, id FROM breed ORDER BY id")) << wide.LastError().toStdString();
+    ASSERT_TRUE(wide.Open("SELECT groeit, krimpt, id FROM breed ORDER BY id"))
+        << wide.LastError().toStdString();
     wide.FieldByName("id")->SetVisible(false);
     grid->SetDataSet(&wide);
     grid->SetColumns(columnsOf({"groeit", "krimpt"}));
@@ -613,7 +615,12 @@ TEST_F(DBGridTest, WidthsMeasureTheRowsAroundTheCurrentOneWithoutScrolling)
         {"just opened", [&] { wide.First(); }, 0, 38},
         {"near the start", [&] { wide.SetRecNo(11); }, 0, 38},
         {"in the middle", [&] { wide.SetRecNo(61); }, 20, 58},
-        {"past the end", [&] { wide.Last(); wide.Next(); }, 59, 97},
+        {"past the end",
+         [&] {
+             wide.Last();
+             wide.Next();
+         },
+         59, 97},
     };
     for (const WindowCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -64,13 +64,15 @@ const Trait kTraits[] = {
     {"focus policy", [](Box& b) { return QString::number(b.combo->focusPolicy()); }},
     {"focus proxy", [](Box& b) { return yes(b.combo->lineEdit()->focusProxy() == b.combo); }},
     {"frame of the edit", [](Box& b) { return yes(b.combo->lineEdit()->hasFrame()); }},
-    {"edit text", [](Box& b) { return b.combo->currentText() + QLatin1Char('|') + b.combo->lineEdit()->text(); }},
+    {"edit text",
+     [](Box& b) { return b.combo->currentText() + QLatin1Char('|') + b.combo->lineEdit()->text(); }},
     {"completer once the box has the focus",
      [](Box& b) {
          b.combo->setFocus();
          QApplication::processEvents();
          QCompleter* c = b.combo->completer();
-         return c ? QString::number(c->completionMode()) + QLatin1Char('/') + QString::number(c->caseSensitivity())
+         return c ? QString::number(c->completionMode()) + QLatin1Char('/') +
+                        QString::number(c->caseSensitivity())
                   : QStringLiteral("geen");
      }},
     {"inline completion of typed text",

@@ -12,9 +12,9 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -170,9 +170,10 @@ TEST_F(FormPlacement, SavedGeometryLargerThanTheScreenComesBackInsideIt)
 {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     for (const char* state : {"1", "3"}) {
-        createIni("[FormPIndex" + layoutA.toUtf8() + "]\r\nTop=-200\r\nLeft=-300\r\nHeight=" +
-                  QByteArray::number(area.height() + 900) + "\r\nWidth=" + QByteArray::number(area.width() + 1200) +
-                  "\r\nWindowState=" + state + "\r\n");
+        createIni("[FormPIndex" + layoutA.toUtf8() +
+                  "]\r\nTop=-200\r\nLeft=-300\r\nHeight=" + QByteArray::number(area.height() + 900) +
+                  "\r\nWidth=" + QByteArray::number(area.width() + 1200) + "\r\nWindowState=" + state +
+                  "\r\n");
         QWidget w;
         w.setObjectName("FormPIndex");
         w.setGeometry(100, 120, 400, 300);
@@ -353,8 +354,9 @@ TEST_F(FormPlacement, DeveloperExportOfIconsAndActions)
     ASSERT_EQ(actions, (QList<QAction*>{open, close}));
 
     QString folder, failure;
-    const QStringList page = ExportIconsAndActions({list}, {ActionManagerListing{"ActionManagerMain", actions}},
-                                                   "K:\\Dev\\Export\\%s %.2d.bmp", &folder, &failure);
+    const QStringList page =
+        ExportIconsAndActions({list}, {ActionManagerListing{"ActionManagerMain", actions}},
+                              "K:\\Dev\\Export\\%s %.2d.bmp", &folder, &failure);
     EXPECT_EQ(folder, "K:\\Dev\\Export\\");
     EXPECT_EQ(failure, "");
     const QString dir = sandbox.tavodrive() + "/Dev/Export/";
@@ -363,9 +365,11 @@ TEST_F(FormPlacement, DeveloperExportOfIconsAndActions)
     EXPECT_FALSE(QFile::exists(dir + "ActionManagerMainImages 01.bmp"));
 
     EXPECT_TRUE(page.contains("<title>Tavobuttons</title>"));
-    EXPECT_TRUE(page.contains("<br><h2>---Actionmanager:ActionManagerMain--Imagelist:ActionManagerMainImages</h2>"));
-    EXPECT_TRUE(page.contains("(00)<img src=\"ActionManagerMainImages 00.bmp\" alt=\"ActionManagerMainImages 00.bmp\">"
-                              "QAction <b>ActionOpen:&Openen</b> Open een document<br>"));
+    EXPECT_TRUE(
+        page.contains("<br><h2>---Actionmanager:ActionManagerMain--Imagelist:ActionManagerMainImages</h2>"));
+    EXPECT_TRUE(page.contains(
+        "(00)<img src=\"ActionManagerMainImages 00.bmp\" alt=\"ActionManagerMainImages 00.bmp\">"
+        "QAction <b>ActionOpen:&Openen</b> Open een document<br>"));
     EXPECT_TRUE(page.contains("(--)<img src=\"x\" alt-\"\">QAction <b>ActionClose:Sluiten</b> <br>"));
     QFile html(dir + "index.html");
     ASSERT_TRUE(html.open(QIODevice::ReadOnly));

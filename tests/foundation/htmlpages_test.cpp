@@ -14,9 +14,9 @@
 #include <gtest/gtest.h>
 
 using namespace tavo;
+using tavotest::Parsed;
 using tavotest::parseHtml;
 using tavotest::parseHtmlPages;
-using tavotest::Parsed;
 
 namespace {
 

@@ -157,7 +157,9 @@ TEST(LazyPage, MemoFilledWhileHiddenShowsAsIfLaidOutLineByLine)
     const Step show = [](MemoTabs& t) { t.showMemo(true); };
     const Step hide = [](MemoTabs& t) { t.showMemo(false); };
     const Step more30 = [&](MemoTabs& t) { lines(t, 100, 30); };
-    const Step replaced = [](MemoTabs& t) { t.memo->setPlainText(QStringLiteral("een\ntwee\n") + QString(200, 'm')); };
+    const Step replaced = [](MemoTabs& t) {
+        t.memo->setPlainText(QStringLiteral("een\ntwee\n") + QString(200, 'm'));
+    };
     const std::vector<Case> cases = {
         {"filled while hidden", {hidden40, show}},
         {"filled while shown, more while hidden", {show, hidden40, hide, more30, show}},
@@ -173,7 +175,8 @@ TEST(LazyPage, MemoFilledWhileHiddenShowsAsIfLaidOutLineByLine)
         }
         ASSERT_TRUE(deferred.memo->isVisible());
         EXPECT_EQ(deferred.memo->toPlainText(), plain.memo->toPlainText());
-        EXPECT_EQ(deferred.memo->horizontalScrollBar()->maximum(), plain.memo->horizontalScrollBar()->maximum());
+        EXPECT_EQ(deferred.memo->horizontalScrollBar()->maximum(),
+                  plain.memo->horizontalScrollBar()->maximum());
         EXPECT_GT(plain.memo->horizontalScrollBar()->maximum(), 0);
         EXPECT_EQ(deferred.memo->verticalScrollBar()->maximum(), plain.memo->verticalScrollBar()->maximum());
         EXPECT_EQ(deferred.memo->verticalScrollBar()->value(), plain.memo->verticalScrollBar()->value());

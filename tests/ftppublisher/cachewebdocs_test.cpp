@@ -63,8 +63,8 @@ TEST_F(WebDocsCacheTest, ListingIsWrittenAsOneDatePerDocument)
         {"a.b", "2024-03-01T09:15:00.000Z", nullptr},                // first "." second character
         {"ab.c", "2024-03-01T09:15:00.000Z", nullptr},               // third
         {".htaccess", "2024-03-01T09:15:00.000Z", nullptr},
-        {"README", "2024-03-01T09:15:00.000Z", nullptr},            // no "."
-        {"a=b.pdf", "2024-03-01T09:15:00.000Z", nullptr},           // no ini key
+        {"README", "2024-03-01T09:15:00.000Z", nullptr},  // no "."
+        {"a=b.pdf", "2024-03-01T09:15:00.000Z", nullptr}, // no ini key
         {"kapot.pdf", "gisteren-middag", nullptr},
     };
     QList<TServerDocEntry> listing;
@@ -87,16 +87,18 @@ TEST_F(WebDocsCacheTest, ListingIsWrittenAsOneDatePerDocument)
     }
     EXPECT_EQ(ini.ReadSection("Filedates").size(), 4);
     EXPECT_EQ(procs, QStringList{"ListserverDocsLog"});
-    EXPECT_EQ(memo, (QStringList{"Start ListserverDocsLog in:" + cacheIni,
-                                 "Error converting gisteren-middag (kapot.pdf) to Serverdatetimestr=gisteren.middag",
-                                 "ListserverDocsLogWrite(" + cacheIni + "):Finished"}));
+    EXPECT_EQ(memo, (QStringList{
+                        "Start ListserverDocsLog in:" + cacheIni,
+                        "Error converting gisteren-middag (kapot.pdf) to Serverdatetimestr=gisteren.middag",
+                        "ListserverDocsLogWrite(" + cacheIni + "):Finished"}));
 }
 
 TEST_F(WebDocsCacheTest, WritingReplacesTheWholeFile)
 {
     sandbox.writeFile("Tavodrive/Publ/1010/webdocsindex.ini",
                       "[Filedates]\r\noud.pdf=2020-01-01T00:00:00.000Z\r\n[Anders]\r\nx=1\r\n");
-    ASSERT_TRUE(ListserverDocsLogWrite(cacheIni, "p", "1010", {{"nieuw.pdf", "2024-03-01T09:15:00.000Z"}}, out));
+    ASSERT_TRUE(
+        ListserverDocsLogWrite(cacheIni, "p", "1010", {{"nieuw.pdf", "2024-03-01T09:15:00.000Z"}}, out));
     TMemIniFile ini(cacheIni);
     EXPECT_EQ(ini.ReadSection("Filedates"), QStringList{"nieuw.pdf"});
     EXPECT_FALSE(ini.SectionExists("Anders"));
@@ -155,8 +157,9 @@ TEST_F(WebDocsCacheTest, MissingCacheFileKeepsTheRows)
     EXPECT_FALSE(cache.ValueListEditorDocsread(cacheIni));
     EXPECT_EQ(cache.rows, QStringList{"a.pdf=2024-07-01T12:00:00.000Z"});
     // A damaged cache file gives what it holds.
-    sandbox.writeFile("Tavodrive/Publ/1010/webdocsindex.ini",
-                      "[Filedates]\nb.pdf=2024-07-01T12:00:00.000Z\nrommel zonder is\nc.pdf=morgen\nd.pdf=2024-07-0");
+    sandbox.writeFile(
+        "Tavodrive/Publ/1010/webdocsindex.ini",
+        "[Filedates]\nb.pdf=2024-07-01T12:00:00.000Z\nrommel zonder is\nc.pdf=morgen\nd.pdf=2024-07-0");
     EXPECT_TRUE(cache.ValueListEditorDocsread(cacheIni));
     TDateTime utc;
     EXPECT_TRUE(cache.ServerDateUtc("b.pdf", utc));
@@ -195,7 +198,8 @@ TEST_F(WebDocsCacheTest, LookUpsFollowTheRowsAsTheyChange)
         {"a row removed", [&] { cache.rows.removeAt(1); }, "b.pdf", "2024-07-02T12:00:00.000Z"},
         {"a row added", [&] { cache.rows << "c.pdf=2024-07-05T12:00:00.000Z"; }, "c.pdf",
          "2024-07-05T12:00:00.000Z"},
-        {"the rows replaced", [&] { cache.rows = QStringList{"d.pdf=2024-07-06T12:00:00.000Z"}; }, "a.pdf", "-"},
+        {"the rows replaced", [&] { cache.rows = QStringList{"d.pdf=2024-07-06T12:00:00.000Z"}; }, "a.pdf",
+         "-"},
         {"the rows replaced", [] {}, "d.pdf", "2024-07-06T12:00:00.000Z"},
         {"a copy of the cache", [&] { cache = TWebDocsCache(cache); }, "d.pdf", "2024-07-06T12:00:00.000Z"},
         {"the rows cleared", [&] { cache.rows.clear(); }, "d.pdf", "-"},

@@ -8,8 +8,8 @@
 #include "settings/programlog.h"
 #include "settings/tavouser.h"
 
-#include "support/screenshot.h"
 #include "publishertest.h"
+#include "support/screenshot.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -120,7 +120,8 @@ TEST_F(PublisherWindowTest, LogWindowStampsAndShowsItselfOnceAutoShowIsOn)
     info.MessageNew("Publiceren 1010", "Start");
     EXPECT_EQ(info.windowTitle(), "Publiceren 1010");
     info.MessageAdd("stap");
-    EXPECT_TRUE(info.Memo1->toPlainText().startsWith("Start\n00:0")) << info.Memo1->toPlainText().toStdString();
+    EXPECT_TRUE(info.Memo1->toPlainText().startsWith("Start\n00:0"))
+        << info.Memo1->toPlainText().toStdString();
     EXPECT_FALSE(info.isVisible());
 
     PublisherRunState().InfoAutoShow = true;
@@ -167,7 +168,8 @@ TEST_F(PublisherWindowTest, ConnectsWithAndWithoutTlsAndReportsTheLogin)
         openConnected(tls);
         EXPECT_EQ(form->ConnectLed->property("lamp").toString(), "green");
         EXPECT_EQ(form->SSLcheck(), tls);
-        EXPECT_TRUE(memo().contains(QStringLiteral("loggedin on %1 as %2, root:/").arg(server.host, server.user)))
+        EXPECT_TRUE(
+            memo().contains(QStringLiteral("loggedin on %1 as %2, root:/").arg(server.host, server.user)))
             << memo().toStdString();
         EXPECT_TRUE(form->LabelFTP->text().startsWith("connected to " + server.host + ": /"));
         EXPECT_FALSE(memo().contains(server.password));
@@ -203,7 +205,8 @@ TEST_F(PublisherWindowTest, MissingFolderIsMadeOnYesAndLeftOnNo)
     ui.AnswerMessage(mrYes);
     EXPECT_TRUE(form->Tryconnect(m_base + "/ja"));
     EXPECT_EQ(form->IdFTP1.CurrentDir(), m_base + "/ja");
-    EXPECT_EQ(ui.MessageTexts(), (QStringList{m_base + "/nee niet gevonden, aanmaken ?", m_base + "/ja niet gevonden, aanmaken ?"}));
+    EXPECT_EQ(ui.MessageTexts(), (QStringList{m_base + "/nee niet gevonden, aanmaken ?",
+                                              m_base + "/ja niet gevonden, aanmaken ?"}));
     EXPECT_EQ(form->IdFTP1.Size(m_base + "/nee"), -1);
     EXPECT_FALSE(form->IdFTP1.ChangeDir(m_base + "/nee"));
 }
@@ -351,7 +354,8 @@ TEST_F(PublisherWindowTest, DoubleClickOnAProjectFolderMovesThereAndDropsTheOthe
     form->ListBoxPrnrs->setCurrentItem(form->ListBoxPrnrs->findItems("2020", Qt::MatchExactly).first());
     form->ListBoxPrnrsDblClick();
     EXPECT_EQ(form->EditFTPdir->text(), root + "2020");
-    EXPECT_EQ(lines(form->ListBoxSubDirs), (QStringList{root + "2020/docs", root + "2020/home"})) << memo().toStdString();
+    EXPECT_EQ(lines(form->ListBoxSubDirs), (QStringList{root + "2020/docs", root + "2020/home"}))
+        << memo().toStdString();
     // the queue went with the project it was meant for, in the list and in the view alike
     EXPECT_EQ(form->list.Count(), 0);
     EXPECT_EQ(form->ListViewFilenames->topLevelItemCount(), 0);

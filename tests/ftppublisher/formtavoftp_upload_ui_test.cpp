@@ -13,6 +13,7 @@
 #include "publishertest.h"
 #include "support/screenshot.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
@@ -23,11 +24,10 @@
 #include <QMap>
 #include <QPlainTextEdit>
 #include <QRandomGenerator>
-#include <QThread>
-#include <QTableWidget>
 #include <QTabWidget>
+#include <QTableWidget>
+#include <QThread>
 #include <QTreeWidget>
-#include <QAction>
 
 #include <gtest/gtest.h>
 
@@ -51,7 +51,8 @@ protected:
                              Globals().ThisUser.MyFtpPassword, "/");
         ASSERT_TRUE(form->Tryconnect()) << memo().toStdString();
         const QString project = m_base + "/httpdocs/1010";
-        for (const QString& dir : {m_base, m_base + "/httpdocs", project, project + "/docs", project + "/home"})
+        for (const QString& dir :
+             {m_base, m_base + "/httpdocs", project, project + "/docs", project + "/home"})
             ASSERT_TRUE(form->IdFTP1.MakeDir(dir)) << dir.toStdString();
         ASSERT_TRUE(form->FTPPrnrInit(QString())) << memo().toStdString();
         ASSERT_EQ(form->EditFTPdir->text(), project);
@@ -63,14 +64,12 @@ protected:
         const QString path = sandbox.writeFile(relative, content);
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::ReadWrite));
-        EXPECT_TRUE(file.setFileTime(QDateTime::currentDateTime().addDays(-3), QFileDevice::FileModificationTime));
+        EXPECT_TRUE(
+            file.setFileTime(QDateTime::currentDateTime().addDays(-3), QFileDevice::FileModificationTime));
         return path;
     }
 
-    bool onServer(const QString& path)
-    {
-        return form->IdFTP1.Size(path) > 0;
-    }
+    bool onServer(const QString& path) { return form->IdFTP1.Size(path) > 0; }
 };
 
 } // namespace
@@ -276,8 +275,10 @@ TEST_F(UploadRunTest, UnreachableServerFailsClearlyAndKeepsTheList)
     form->IdFTP1.SetAccount(account);
     form->EditFTPdir->setText(m_base + "/httpdocs/1010");
     TUploadList& list = form->list;
-    ASSERT_TRUE(list.UploadlistAdd(sandbox.writeFile("Tavodrive/Projecten/1010a001 plan.pdf", "x"), "g1.pdf"));
-    ASSERT_TRUE(list.UploadlistAdd(sandbox.writeFile("Tavodrive/Projecten/pagina één.html", "y"), "home$p.html"));
+    ASSERT_TRUE(
+        list.UploadlistAdd(sandbox.writeFile("Tavodrive/Projecten/1010a001 plan.pdf", "x"), "g1.pdf"));
+    ASSERT_TRUE(
+        list.UploadlistAdd(sandbox.writeFile("Tavodrive/Projecten/pagina één.html", "y"), "home$p.html"));
     list.ListViewFilenamesItemChecked(0, true);
     list.ListViewFilenamesItemChecked(1, true);
     const auto before = list.view.rows;
@@ -300,7 +301,8 @@ TEST_F(UploadRunTest, HandOverSavesTheListAndStartsThePublisherWithTheProjectNum
     form = std::make_unique<TFormTavoFTP>();
     form->EditFTPdir->setText("/httpdocs/1010");
     form->setWindowTitle("1010 - Publiceren: 1 files");
-    ASSERT_TRUE(form->list.UploadlistAdd(sandbox.writeFile("Tavodrive/Projecten/1010a001 plan.pdf", "x"), "g1.pdf"));
+    ASSERT_TRUE(
+        form->list.UploadlistAdd(sandbox.writeFile("Tavodrive/Projecten/1010a001 plan.pdf", "x"), "g1.pdf"));
     const QString remoteIni = sandbox.tavodrive() + "/Publ/1010 Omschrijving/PublRemote.ini";
 
     // from a program that is not the main program: the list is kept, nothing starts
@@ -314,10 +316,10 @@ TEST_F(UploadRunTest, HandOverSavesTheListAndStartsThePublisherWithTheProjectNum
     // the main program with the publisher next to it: started with the number
     const QString mainProgram = sandbox.writeFile("bin/tavo", "#!/bin/sh\n");
     const QString seen = sandbox.root() + "/argumenten.txt";
-    const QString publisher = sandbox.writeFile(
-        "bin/tavopubl", ("#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done > '" + seen + ".tmp'\nmv '" + seen
-                         + ".tmp' '" + seen + "'\n")
-                            .toUtf8());
+    const QString publisher =
+        sandbox.writeFile("bin/tavopubl", ("#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done > '" + seen +
+                                           ".tmp'\nmv '" + seen + ".tmp' '" + seen + "'\n")
+                                              .toUtf8());
     QFile::setPermissions(publisher, QFile::permissions(publisher) | QFileDevice::ExeOwner);
     QFile::setPermissions(mainProgram, QFile::permissions(mainProgram) | QFileDevice::ExeOwner);
     SetExeFileName(mainProgram);
@@ -346,9 +348,11 @@ TEST_F(UploadRunTest, LastUpdatePageShowsAndEditsTheServerDateCache)
     const QString ini = sandbox.tavodrive() + "/Publ/1010 Omschrijving/webdocsindex.ini";
     ui.Clear();
     EXPECT_FALSE(form->ValueListEditorReadClick());
-    EXPECT_TRUE(ui.MessageTexts().join('|').contains("Could not find file")) << ui.MessageTexts().join('|').toStdString();
-    sandbox.writeFile("Tavodrive/Publ/1010 Omschrijving/webdocsindex.ini",
-                      "[Filedates]\r\na1.pdf=2026-01-02T03:04:05.000Z\r\nb2.docx=2026-02-03T04:05:06.000Z\r\n");
+    EXPECT_TRUE(ui.MessageTexts().join('|').contains("Could not find file"))
+        << ui.MessageTexts().join('|').toStdString();
+    sandbox.writeFile(
+        "Tavodrive/Publ/1010 Omschrijving/webdocsindex.ini",
+        "[Filedates]\r\na1.pdf=2026-01-02T03:04:05.000Z\r\nb2.docx=2026-02-03T04:05:06.000Z\r\n");
     auto* grid = form->findChild<QTableWidget*>("ValueListEditorDocs");
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), "Document");

@@ -1,8 +1,8 @@
 #include "ftppublisher/ftpclient.h"
 
+#include "support/ftpaccount.h"
 #include "support/sandbox.h"
 #include "support/testservers.h"
-#include "support/ftpaccount.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -86,7 +86,8 @@ TEST_P(FtpClientTest, ConnectsListsMakesUploadsAndDownloads)
     });
     client.SetTransferBoundary([&](bool) { ++boundaries; });
     // missing folders of the target are made on the way
-    ASSERT_TRUE(client.Upload(local, folder() + "/home/sub/plan.txt", true)) << client.LastError().toStdString();
+    ASSERT_TRUE(client.Upload(local, folder() + "/home/sub/plan.txt", true))
+        << client.LastError().toStdString();
     EXPECT_EQ(lastDone, content.size());
     EXPECT_EQ(boundaries, 2);
 
@@ -163,18 +164,20 @@ TEST_P(FtpLoginFailureTest, FailsWithAClearText)
     client.SetAccount(account);
     EXPECT_FALSE(client.Connect());
     EXPECT_FALSE(client.Connected());
-    EXPECT_TRUE(client.LastError().contains(QString::fromUtf8(c.expected))) << client.LastError().toStdString();
+    EXPECT_TRUE(client.LastError().contains(QString::fromUtf8(c.expected)))
+        << client.LastError().toStdString();
     EXPECT_FALSE(client.LastError().contains(account.password));
     EXPECT_FALSE(client.ChangeDir("/"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FtpLoginFailureTest,
-    ::testing::Values(LoginCase{"WrongPassword", true, 0, false, true, "geweigerd"},
-                      LoginCase{"ClosedPort", false, 1, false, true, "Geen antwoord van FTP-server 127.0.0.1:1"},
-                      // a self-signed server certificate is not trusted without its CA
-                      LoginCase{"UntrustedCertificate", false, 0, true, false, "Beveiligde verbinding met 127.0.0.1 mislukt"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FtpLoginFailureTest,
+                         ::testing::Values(LoginCase{"WrongPassword", true, 0, false, true, "geweigerd"},
+                                           LoginCase{"ClosedPort", false, 1, false, true,
+                                                     "Geen antwoord van FTP-server 127.0.0.1:1"},
+                                           // a self-signed server certificate is not trusted without its CA
+                                           LoginCase{"UntrustedCertificate", false, 0, true, false,
+                                                     "Beveiligde verbinding met 127.0.0.1 mislukt"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FtpClientTest, FailedCommandsLeaveStateAndFilesAlone)
 {

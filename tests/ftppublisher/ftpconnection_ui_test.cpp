@@ -7,9 +7,9 @@
 #include "settings/ftpconnectionfields_ui.h"
 #include "settings/pagesdlg_ui.h"
 
+#include "settings/pagesdlgtest.h"
 #include "support/screenshot.h"
 #include "support/testservers.h"
-#include "settings/pagesdlgtest.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -48,7 +48,8 @@ TEST_F(FtpConnectionFieldsTest, VerbindingTestenConnectsWithTheFieldsAsTypedAndS
          QStringLiteral("Aanmelden als %1 op %2 geweigerd: gebruikersnaam of wachtwoord onjuist")
              .arg(server.user, server.host)},
         {"certificate not trusted by the system", site, server.password, true, QString(), false,
-         QStringLiteral("Beveiligde verbinding met %1 mislukt: het certificaat van de server is niet te vertrouwen")
+         QStringLiteral(
+             "Beveiligde verbinding met %1 mislukt: het certificaat van de server is niet te vertrouwen")
              .arg(server.host)},
         {"closed port", server.host + ":1", server.password, true, server.caFile, false,
          QStringLiteral("Geen antwoord van FTP-server %1:1").arg(server.host)},
@@ -78,7 +79,8 @@ TEST_F(FtpConnectionFieldsTest, VerbindingTestenConnectsWithTheFieldsAsTypedAndS
             EXPECT_TRUE(lines[1].startsWith(c.answer)) << lines[1].toStdString();
             EXPECT_FALSE(shown.last().contains(server.password));
             if (c.connects) {
-                EXPECT_TRUE(lines[0].contains(c.tls ? "beveiligd (TLS)" : "onbeveiligd")) << lines[0].toStdString();
+                EXPECT_TRUE(lines[0].contains(c.tls ? "beveiligd (TLS)" : "onbeveiligd"))
+                    << lines[0].toStdString();
             }
         }
         // the connection test neither stores nor touches the pair's button

@@ -45,7 +45,8 @@ protected:
         g.ThisSystem.IndexRoot = "%Tavodrive%\\Index";
         ASSERT_TRUE(QDir().mkpath(sandbox.tavodrive() + "/Index"));
         ASSERT_TRUE(QDir().mkpath(sandbox.tavodrive() + "/Publ/1010 Omschrijving"));
-        m_base = QStringLiteral("/%1%2").arg(m_prefix).arg(QRandomGenerator::global()->generate(), 8, 16, QChar('0'));
+        m_base = QStringLiteral("/%1%2").arg(m_prefix).arg(QRandomGenerator::global()->generate(), 8, 16,
+                                                           QChar('0'));
         g.ThisSystem.FtpRoot = m_base + "/httpdocs/";
         if (FtpServer::configured()) {
             const auto server = FtpServer::fromEnvironment();

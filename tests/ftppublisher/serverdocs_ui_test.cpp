@@ -2,8 +2,8 @@
 
 #include "settings/globals.h"
 
-#include "support/screenshot.h"
 #include "publishertest.h"
+#include "support/screenshot.h"
 
 #include <QCheckBox>
 #include <QComboBox>

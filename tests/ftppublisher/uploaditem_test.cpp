@@ -79,12 +79,23 @@ TEST(UploadTargets, OnlyRelativePathsInsideTheirFolderAreContained)
         bool contained;
     };
     const Case cases[] = {
-        {"index.html", true},           {"home/index.html", true},  {"a b/c;d.pdf", true},
-        {"..x/y..", true},              {"", false},                {"   ", false},
-        {"..", false},                  {"../x", false},            {"home/../../x", false},
-        {"home\\..\\x", false},         {"/etc/passwd", false},     {"\\x", false},
-        {"C:\\Windows\\x", false},      {"k:x", false},             {"a/ .. /b", false},
-        {"home$..$..$x", false},        {"home$kaart.html", true},
+        {"index.html", true},
+        {"home/index.html", true},
+        {"a b/c;d.pdf", true},
+        {"..x/y..", true},
+        {"", false},
+        {"   ", false},
+        {"..", false},
+        {"../x", false},
+        {"home/../../x", false},
+        {"home\\..\\x", false},
+        {"/etc/passwd", false},
+        {"\\x", false},
+        {"C:\\Windows\\x", false},
+        {"k:x", false},
+        {"a/ .. /b", false},
+        {"home$..$..$x", false},
+        {"home$kaart.html", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -99,12 +110,9 @@ class UploadItemTest : public tavotest::SandboxTest
 TEST_F(UploadItemTest, RecordValueCutsBackIntoTheSameFields)
 {
     const QString names[] = {
-        "K:\\Publ\\1010\\plain.pdf",
-        "K:\\Publ\\1010\\met spatie.pdf",
-        "K:\\Publ\\1010\\één; twee.pdf",
-        "K:\\Publ\\1010\\\"quoted\"; name.pdf",
-        " leading and trailing ",
-        "\"only quotes\"",
+        "K:\\Publ\\1010\\plain.pdf",     "K:\\Publ\\1010\\met spatie.pdf",
+        "K:\\Publ\\1010\\één; twee.pdf", "K:\\Publ\\1010\\\"quoted\"; name.pdf",
+        " leading and trailing ",        "\"only quotes\"",
     };
     TMemIniFile ini("K:\\list.ini");
     int n = 0;
@@ -127,8 +135,9 @@ TEST_F(UploadItemTest, RecordValueCutsBackIntoTheSameFields)
         ++n;
     }
     // A plain name is written as it stands.
-    EXPECT_EQ(ini.ReadString("UploadFiles", "Item0", {}),
-              "K:\\Publ\\1010\\plain.pdf;home/in.pdf;5000000000;2024-03-01T09:15:00.250Z;2024-03-02T10:00:00.000Z");
+    EXPECT_EQ(
+        ini.ReadString("UploadFiles", "Item0", {}),
+        "K:\\Publ\\1010\\plain.pdf;home/in.pdf;5000000000;2024-03-01T09:15:00.250Z;2024-03-02T10:00:00.000Z");
 }
 
 TEST_F(UploadItemTest, DamagedValuesReadWhatTheyCan)
@@ -142,11 +151,12 @@ TEST_F(UploadItemTest, DamagedValuesReadWhatTheyCan)
         qint64 size;
     };
     const Case cases[] = {
-        {"K:\\a.pdf;a.pdf;12;2024-03-01T09:15:00.000Z", "K:\\a.pdf", "a.pdf", 12},   // one field short
+        {"K:\\a.pdf;a.pdf;12;2024-03-01T09:15:00.000Z", "K:\\a.pdf", "a.pdf", 12}, // one field short
         {"K:\\a.pdf;a.pdf;twelve;2024-03-01T09:15:00.000Z;2024-03-01T09:15:00.000Z", "K:\\a.pdf", "a.pdf", 0},
         {"K:\\a.pdf;a.pdf;12;gisteren;2024-03-01T09:15:00.000Z", "K:\\a.pdf", "a.pdf", 12},
-        {"K:\\a.pdf;a.pdf;12;2024-03-01T09:15:00.000Z;2024-03-01T09:15:00.000Z;extra", "K:\\a.pdf", "a.pdf", 12},
-        {"K:\\a.p", "K:\\a.p", "", 0}, // cut off
+        {"K:\\a.pdf;a.pdf;12;2024-03-01T09:15:00.000Z;2024-03-01T09:15:00.000Z;extra", "K:\\a.pdf", "a.pdf",
+         12},
+        {"K:\\a.p", "K:\\a.p", "", 0},             // cut off
         {"\"K:\\a;b.pdf", "\"K:\\a;b.pdf", "", 0}, // unclosed quote
         {"", "", "", 0},
     };

@@ -139,8 +139,8 @@ TEST_F(UploadListTest, AddingAListedFileAgainTellsItsNewSizeAndTime)
 
 TEST_F(UploadListTest, FileNameListTargetsAreTheNamesWithoutFolder)
 {
-    const QStringList files = {publFile("home$index.html"), publFile("tekening 1.pdf"), publFile("sub/één.pdf"),
-                               "K:\\Publ\\1010\\ontbreekt.pdf"};
+    const QStringList files = {publFile("home$index.html"), publFile("tekening 1.pdf"),
+                               publFile("sub/één.pdf"), "K:\\Publ\\1010\\ontbreekt.pdf"};
     EXPECT_EQ(list.UploadListAddFileNameList(files), 3);
     EXPECT_EQ(list.UploadListAddFileNameList(files), 0);
     ASSERT_EQ(list.Count(), 3);
@@ -156,9 +156,19 @@ TEST_F(UploadListTest, KilobytesRoundHalvesToEven)
         const char* size;
         qint64 kb;
     };
-    const Case cases[] = {{"", 0},     {"x", 0},    {"0", 0},    {"511", 0},  {"512", 0},
-                          {"513", 1},  {"1024", 1}, {"1536", 2}, {"2560", 2}, {"2561", 3},
-                          {"3584", 4}, {"-5", 0},   {"5368709120", 5242880}};
+    const Case cases[] = {{"", 0},
+                          {"x", 0},
+                          {"0", 0},
+                          {"511", 0},
+                          {"512", 0},
+                          {"513", 1},
+                          {"1024", 1},
+                          {"1536", 2},
+                          {"2560", 2},
+                          {"2561", 3},
+                          {"3584", 4},
+                          {"-5", 0},
+                          {"5368709120", 5242880}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
         list.view.rows = {TUploadRow{"K:\\a", "a", c.size, "", "", false, false}};
@@ -169,7 +179,7 @@ TEST_F(UploadListTest, KilobytesRoundHalvesToEven)
 
 TEST_F(UploadListTest, FileSizesComeFreshFromTheFilesThatExist)
 {
-    const QString big = publFile("big.bin", QByteArray(1536000, 'x')); // 1500 kB
+    const QString big = publFile("big.bin", QByteArray(1536000, 'x'));  // 1500 kB
     const QString small = publFile("small.bin", QByteArray(2048, 'x')); // 2 kB
     ASSERT_TRUE(list.UploadlistAdd(big, "big.bin"));
     ASSERT_TRUE(list.UploadlistAdd(small, "small.bin"));
@@ -210,8 +220,9 @@ TEST_F(UploadListTest, SavedListLoadsBackWithTheSameRows)
     EXPECT_TRUE(ini.ReadString("Createdby", "Datetime", {}).endsWith('Z'));
     EXPECT_LT(std::abs(written - NowUtc()), 1.0 / 24);
     EXPECT_EQ(ini.ReadString("Files", "ItemCount", {}), "5");
-    EXPECT_TRUE(ini.ReadString("UploadFiles", "Item1", {})
-                    .endsWith(";met spatie.pdf;14;" + list.view.rows[1].localTime + ";2024-05-06T07:08:09.010Z"));
+    EXPECT_TRUE(
+        ini.ReadString("UploadFiles", "Item1", {})
+            .endsWith(";met spatie.pdf;14;" + list.view.rows[1].localTime + ";2024-05-06T07:08:09.010Z"));
     EXPECT_TRUE(ini.ReadString("UploadFiles", "Item0", {}).endsWith(";1899-12-30T00:00:00.000Z") == false);
     EXPECT_TRUE(ini.ReadString("UploadFiles", "Item0", {}).endsWith(";1900-01-01T00:00:00.000Z"));
 
@@ -271,7 +282,8 @@ TEST_F(UploadListTest, DamagedListFileIsReadAsFarAsItGoes)
          {"a.pdf", "b.pdf", "c.pdf"},
          "Regel Item2 van"},
         {"lines missing below ItemCount",
-         ("[Files]\nItemCount=5\n[UploadFiles]\nItem0=" + a + ";a.pdf;1" + t + "\nItem3=" + c + ";c.pdf;1" + t)
+         ("[Files]\nItemCount=5\n[UploadFiles]\nItem0=" + a + ";a.pdf;1" + t + "\nItem3=" + c + ";c.pdf;1" +
+          t)
              .toUtf8(),
          {"a.pdf", "c.pdf"},
          "onvolledig: 3 van 5 regels ontbreken"},
@@ -280,7 +292,8 @@ TEST_F(UploadListTest, DamagedListFileIsReadAsFarAsItGoes)
          {"a.pdf", "b.pdf"},
          "ItemCount ontbreekt"},
         {"items beyond ItemCount are not part of the list",
-         ("[Files]\nItemCount=1\n[UploadFiles]\nItem0=" + a + ";a.pdf;1" + t + "\nItem1=" + b + ";b.pdf;1" + t)
+         ("[Files]\nItemCount=1\n[UploadFiles]\nItem0=" + a + ";a.pdf;1" + t + "\nItem1=" + b + ";b.pdf;1" +
+          t)
              .toUtf8(),
          {"a.pdf"},
          ""},
@@ -291,7 +304,8 @@ TEST_F(UploadListTest, DamagedListFileIsReadAsFarAsItGoes)
          {"c.pdf"},
          "geweigerd: ../../a.pdf"},
         {"garbage lines and bytes",
-         ("[Files]\nItemCount=3\n\xff\xfe\x01garbage\n[UploadFiles]\nItem0=\nItem1=;;;;\nItem2=" + c + ";c.pdf;1" + t)
+         ("[Files]\nItemCount=3\n\xff\xfe\x01garbage\n[UploadFiles]\nItem0=\nItem1=;;;;\nItem2=" + c +
+          ";c.pdf;1" + t)
              .toUtf8(),
          {"c.pdf"},
          "Regel Item1 van"},
@@ -344,35 +358,37 @@ TEST_F(UploadListTest, SelectionComparesLocalTimesWithRecordedServerDates)
         QString serverCell;
     };
     const Case cases[] = {
-        {"equal", "a.pdf", local, "a.pdf=2024-03-01T12:00:00.000Z", false, true, true, "2024-03-01T12:00:00.000Z"},
+        {"equal", "a.pdf", local, "a.pdf=2024-03-01T12:00:00.000Z", false, true, true,
+         "2024-03-01T12:00:00.000Z"},
         {"server older", "b.pdf", local, "b.pdf=2024-02-01T12:00:00.000Z", false, true, true,
          "2024-02-01T12:00:00.000Z"},
         {"server 23 h newer", "c.pdf", local, "c.pdf=2024-03-02T11:00:00.000Z", false, true, true,
          "2024-03-02T11:00:00.000Z"},
-        {"server 1 ms short of a day newer", "d.pdf", local, "d.pdf=2024-03-02T11:59:59.999Z", false, true, true,
-         "2024-03-02T11:59:59.999Z"},
+        {"server 1 ms short of a day newer", "d.pdf", local, "d.pdf=2024-03-02T11:59:59.999Z", false, true,
+         true, "2024-03-02T11:59:59.999Z"},
         {"server exactly a day newer", "e.pdf", local, "e.pdf=2024-03-02T12:00:00.000Z", false, false, false,
          "2024-03-02T12:00:00.000Z"},
         {"server 25 h newer", "f.pdf", local, "f.pdf=2024-03-02T13:00:00.000Z", false, false, false,
          "2024-03-02T13:00:00.000Z"},
-        {"server newer keeps a hand-set tick", "g.pdf", local, "g.pdf=2024-03-02T13:00:00.000Z", true, false, true,
-         "2024-03-02T13:00:00.000Z"},
-        {"server date in another zone", "h.pdf", local, "h.pdf=2024-03-02T14:00:00+01:00", false, false, false,
-         "2024-03-02T13:00:00.000Z"},
+        {"server newer keeps a hand-set tick", "g.pdf", local, "g.pdf=2024-03-02T13:00:00.000Z", true, false,
+         true, "2024-03-02T13:00:00.000Z"},
+        {"server date in another zone", "h.pdf", local, "h.pdf=2024-03-02T14:00:00+01:00", false, false,
+         false, "2024-03-02T13:00:00.000Z"},
         {"no row", "i.pdf", local, "", false, true, true, "1899-12-30T00:00:00.000Z"},
         {"unreadable row", "j.pdf", local, "j.pdf=morgen", false, true, true, "1899-12-30T00:00:00.000Z"},
-        {"outside the documents folder", "home/k.pdf", local, "k.pdf=2099-01-01T00:00:00.000Z", false, true, true,
-         "1899-12-30T00:00:00.000Z"},
+        {"outside the documents folder", "home/k.pdf", local, "k.pdf=2099-01-01T00:00:00.000Z", false, true,
+         true, "1899-12-30T00:00:00.000Z"},
         {"name in other case", "L.PDF", local, "l.pdf=2099-01-01T00:00:00.000Z", false, false, false,
          "2099-01-01T00:00:00.000Z"},
         {"empty local time", "m.pdf", "", "m.pdf=2099-01-01T00:00:00.000Z", false, true, true,
          "2099-01-01T00:00:00.000Z"},
-        {"converted local time", "n.pdf", "20240301 12:00:00", "n.pdf=2099-01-01T00:00:00.000Z", false, true, true,
-         "2099-01-01T00:00:00.000Z"},
+        {"converted local time", "n.pdf", "20240301 12:00:00", "n.pdf=2099-01-01T00:00:00.000Z", false, true,
+         true, "2099-01-01T00:00:00.000Z"},
     };
     TWebDocsCache cache;
     for (const Case& c : cases) {
-        list.view.rows << TUploadRow{"K:\\x\\" + c.target, c.target, "1", c.localTime, "", c.wasChecked, false};
+        list.view.rows << TUploadRow{"K:\\x\\" + c.target, c.target, "1", c.localTime, "",
+                                     c.wasChecked,         false};
         if (!c.cacheRow.isEmpty())
             cache.rows << c.cacheRow;
     }
@@ -395,7 +411,8 @@ TEST_F(UploadListTest, SelectionComparesLocalTimesWithRecordedServerDates)
     EXPECT_EQ(memo.last(), summary);
     ASSERT_EQ(traces.size(), static_cast<int>(std::size(cases)));
     EXPECT_EQ(traces[0], "---- file:a.pdf (" + local + ") (PublDateTime:2024-03-01T12:00:00.000Z)");
-    EXPECT_EQ(traces[12], "---- file:m.pdf (1900-04-01T12:00:00.000Z) (PublDateTime:2099-01-01T00:00:00.000Z)");
+    EXPECT_EQ(traces[12],
+              "---- file:m.pdf (1900-04-01T12:00:00.000Z) (PublDateTime:2099-01-01T00:00:00.000Z)");
     EXPECT_EQ(list.LastSelectTrace, traces.last());
     // The short date format is year-month-day from here on.
     EXPECT_EQ(FormatSettings().shortDateFormat.left(4).toLower(), "yyyy");
@@ -436,8 +453,8 @@ TEST_F(UploadListTest, ListActionsFollowChecksAndRemoveRows)
 
 TEST_F(UploadListTest, ConvertedTimeCellsAreNoLongerIsoTexts)
 {
-    list.view.rows << TUploadRow{"K:\\a", "a", "1", "2024-03-01T09:15:00.250Z", "2024-03-02T23:59:59.999Z", false,
-                                 false}
+    list.view.rows << TUploadRow{"K:\\a", "a",  "1", "2024-03-01T09:15:00.250Z", "2024-03-02T23:59:59.999Z",
+                                 false,   false}
                    << TUploadRow{"K:\\b", "b", "1", "", "rommel", false, false};
     list.ActionConvertToDTExecute();
     EXPECT_EQ(list.view.columns, (QStringList{"Source", "Target", "Size", "Localtime", "Servertime"}));
@@ -499,13 +516,12 @@ TEST_F(UploadListTest, ImportRefusesEntriesThatLeaveTheFolder)
     const QString folder = sandbox.root() + "/import";
     sandbox.writeFile("import/ok.pdf", "x");
     sandbox.writeFile("geheim.txt", "x");
-    sandbox.writeFile("import/Tavoport.ini",
-                      "[publiceren]\ndescription=/web/x\n"
-                      "colcount=5\nrowcount=5\nfixedcols=0\nfixedrows=1\n"
-                      "publiceren000001=ok.pdf\npubliceren001001=ok.pdf\n"
-                      "publiceren000002=..\\geheim.txt\npubliceren001002=geheim.txt\n"
-                      "publiceren000003=ok.pdf\npubliceren001003=../../x\n"
-                      "publiceren000004=zoek.pdf\npubliceren001004=zoek.pdf\n");
+    sandbox.writeFile("import/Tavoport.ini", "[publiceren]\ndescription=/web/x\n"
+                                             "colcount=5\nrowcount=5\nfixedcols=0\nfixedrows=1\n"
+                                             "publiceren000001=ok.pdf\npubliceren001001=ok.pdf\n"
+                                             "publiceren000002=..\\geheim.txt\npubliceren001002=geheim.txt\n"
+                                             "publiceren000003=ok.pdf\npubliceren001003=../../x\n"
+                                             "publiceren000004=zoek.pdf\npubliceren001004=zoek.pdf\n");
     QString root = "blijft";
     ASSERT_TRUE(list.ActionFilesImportExecute(folder, root));
     ASSERT_EQ(list.Count(), 1);

@@ -4,9 +4,9 @@
 #include "ftppublisher/uploadlist.h"
 #include "ftppublisher/uploadrun.h"
 
+#include "support/ftpaccount.h"
 #include "support/sandbox.h"
 #include "support/testservers.h"
-#include "support/ftpaccount.h"
 
 #include <QRandomGenerator>
 
@@ -95,7 +95,8 @@ TEST_F(HeadlessUploadRunTest, TickedFilesGoIntoTheirFoldersAndTheRunReportsWitho
     EXPECT_EQ(folders, QStringList{location + "/home"});
     EXPECT_TRUE(logLines.contains("skipped (already existed) " + old));
     EXPECT_TRUE(logLines.contains("Upload " + page));
-    EXPECT_FALSE(memo.filter(": ongeldige doelnaam <..$..$weg.html>").isEmpty()) << memo.join('\n').toStdString();
+    EXPECT_FALSE(memo.filter(": ongeldige doelnaam <..$..$weg.html>").isEmpty())
+        << memo.join('\n').toStdString();
     EXPECT_EQ(progressCalls, 3); // the start and each file sent
     EXPECT_TRUE(list.view.rows[0].selected);
     EXPECT_TRUE(list.view.rows[1].selected);
@@ -118,7 +119,8 @@ TEST_F(HeadlessUploadRunTest, ARefusedFolderStopsTheRunWithTheServersReason)
 
     EXPECT_FALSE(run.Run());
     ASSERT_EQ(failures.size(), 1);
-    EXPECT_TRUE(failures.first().startsWith("Serverdirectory " + location + "/home: ")) << failures.first().toStdString();
+    EXPECT_TRUE(failures.first().startsWith("Serverdirectory " + location + "/home: "))
+        << failures.first().toStdString();
     EXPECT_EQ(run.LastError(), failures.first());
     EXPECT_EQ(run.Uploaded(), 0);
 }

@@ -225,8 +225,10 @@ TEST_F(Overview, DirectorsPasteAndReplaceInTheProjects)
 
         d.Grid()->SetSelectedIndex(column(d, "prnr"));
         EXPECT_EQ(d.PasteLines({"3001\tBrug Zuid\r", "", "3002\tBrug Noord"}), 2);
-        EXPECT_EQ(firstColumn("select concat(prnr, '|', promschr) from planproj where prnr like '300%' order by prnr"),
-                  (QStringList{"3001|Brug Zuid", "3002|Brug Noord"}));
+        EXPECT_EQ(
+            firstColumn(
+                "select concat(prnr, '|', promschr) from planproj where prnr like '300%' order by prnr"),
+            (QStringList{"3001|Brug Zuid", "3002|Brug Noord"}));
 
         d.Grid()->SetSelectedIndex(column(d, "promschr"));
         EXPECT_EQ(d.ReplaceAll("Brug", "Viaduct"), 2);
@@ -245,7 +247,8 @@ TEST_F(Overview, ColumnTitlesFromTheLanguageFile)
     QTemporaryDir dir;
     QFile ini(dir.path() + "/language.ini");
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[urenopgv]\r\nomschr=Omschrijving\r\nuren=Aantal uren\r\n[planproj]\r\npromschr=Projectnaam\r\n");
+    ini.write(
+        "[urenopgv]\r\nomschr=Omschrijving\r\nuren=Aantal uren\r\n[planproj]\r\npromschr=Projectnaam\r\n");
     ini.close();
     withOverview([&](TFormDataselect& d) {
         d.LanguageIni = ini.fileName();
@@ -268,7 +271,8 @@ TEST_F(Overview, ColumnTitlesFromTheLanguageFile)
         EXPECT_EQ(shown("uren"), "3,00");
         EXPECT_EQ(shown("intern"), "150,00");
         d.findChild<QToolButton*>("ActionDatasetProjecten")->click();
-        EXPECT_EQ(d.Grid()->model()->headerData(column(d, "promschr"), Qt::Horizontal).toString(), "Projectnaam");
+        EXPECT_EQ(d.Grid()->model()->headerData(column(d, "promschr"), Qt::Horizontal).toString(),
+                  "Projectnaam");
     });
     EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join("|").toStdString();
 }

@@ -22,9 +22,9 @@ TEST(HoursLib, NumericKeyFilter)
         char result; // 0: swallowed
     };
     const Case cases[] = {
-        {"", 0, '5', '5'},    {"12", 2, '.', ','},  {"12", 2, ',', ','},   {"1,2", 3, ',', 0},
-        {"1,2", 3, '.', 0},   {"", 0, '-', '-'},    {"12", 2, '-', 0},     {"-1", 0, '-', 0},
-        {"12", 2, 'a', 0},    {"12", 2, ' ', 0},    {"12", 1, '\b', '\b'}, {"12", 2, '+', 0},
+        {"", 0, '5', '5'},  {"12", 2, '.', ','}, {"12", 2, ',', ','},   {"1,2", 3, ',', 0},
+        {"1,2", 3, '.', 0}, {"", 0, '-', '-'},   {"12", 2, '-', 0},     {"-1", 0, '-', 0},
+        {"12", 2, 'a', 0},  {"12", 2, ' ', 0},   {"12", 1, '\b', '\b'}, {"12", 2, '+', 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(NumericKeyFilter(c.text, c.caret, QChar(c.key)), QChar(c.result))
@@ -87,8 +87,9 @@ TEST(GridFilter, FromAndToValuesBecomeConditions)
     };
     for (const Case& c : cases)
         EXPECT_EQ(tavo::GridFilterText({c.column}), c.expected) << c.column.name.toStdString();
-    EXPECT_EQ(tavo::GridFilterText({{"prnr", FieldType::String, "1001", ""}, {"uren", FieldType::Float, "", "3"}}),
-              "(prnr=\"1001\") AND (uren<=3)");
+    EXPECT_EQ(
+        tavo::GridFilterText({{"prnr", FieldType::String, "1001", ""}, {"uren", FieldType::Float, "", "3"}}),
+        "(prnr=\"1001\") AND (uren<=3)");
 }
 
 TEST(Userlevel, StepsUpAndDownAndStopsAt255)

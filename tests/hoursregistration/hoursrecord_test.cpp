@@ -15,8 +15,8 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlError>
-#include <QTemporaryDir>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -41,8 +41,8 @@ TEST(HoursRecord, CostFormulaFollowsThePeriodWithQuarterHourRounding)
         double uren, intern, extern_;
     };
     const Case cases[] = {
-        {"a working day with travel and expenses", at(2026, 12, 14, 8, 0), at(2026, 12, 14, 16, 0), 40, 12.5, 8,
-         420.1, 480},
+        {"a working day with travel and expenses", at(2026, 12, 14, 8, 0), at(2026, 12, 14, 16, 0), 40, 12.5,
+         8, 420.1, 480},
         {"67 minutes: 4.4667 quarters rounded to 4.47", at(2026, 12, 14, 9, 0), at(2026, 12, 14, 10, 7), 0, 0,
          1.1175, 55.875, 67.05},
         {"stretched to 08:00-10:15", at(2026, 12, 14, 8, 0), at(2026, 12, 14, 10, 15), 10, 5, 2.25,
@@ -119,7 +119,8 @@ TEST_F(HoursDb, BudgetPairIsUniqueAndClosedBudgetsRefuseBookings)
 {
     fillDemo();
     QSqlQuery q(db());
-    EXPECT_FALSE(q.exec("insert into planbudg (prnr, kcode) values ('1001', '20')")) << "(prnr, kcode) is unique";
+    EXPECT_FALSE(q.exec("insert into planbudg (prnr, kcode) values ('1001', '20')"))
+        << "(prnr, kcode) is unique";
     exec("insert into planbudg (prnr, kcode, s) values ('1002', '30', 'Y'), ('1002', '21', 'w')");
     struct Case
     {
@@ -127,8 +128,8 @@ TEST_F(HoursDb, BudgetPairIsUniqueAndClosedBudgetsRefuseBookings)
         const char* kcode;
         bool open;
     };
-    const Case cases[] = {{"1001", "20", true},  {"1003", "21", false}, {"1002", "30", false},
-                          {"1002", "21", true},  {"1001", "40", false}, {"", "20", false}};
+    const Case cases[] = {{"1001", "20", true}, {"1003", "21", false}, {"1002", "30", false},
+                          {"1002", "21", true}, {"1001", "40", false}, {"", "20", false}};
     for (const Case& c : cases)
         EXPECT_EQ(module.BudgetAvailable(c.prnr, c.kcode), c.open) << c.prnr << "/" << c.kcode;
 }
@@ -206,15 +207,17 @@ TEST_F(HoursDb, DBWriteAppendsAnotherEntryAndEditsTheSame)
     ASSERT_TRUE(entry.DBWrite());
     EXPECT_EQ(ds.State(), DatasetState::Insert) << "another tavoid: appended";
     ASSERT_TRUE(ds.Post()) << ds.LastError().toStdString();
-    EXPECT_EQ(firstColumn("select uren from urenopgv where tavoid = '" + entry.tavoID + "'"), QStringList{"1.5"});
+    EXPECT_EQ(firstColumn("select uren from urenopgv where tavoid = '" + entry.tavoID + "'"),
+              QStringList{"1.5"});
 
     entry.Setperiode(2);
     entry.Recalculate();
     ASSERT_TRUE(entry.DBWrite());
     EXPECT_EQ(ds.State(), DatasetState::Edit) << "the same tavoid: edited";
     ASSERT_TRUE(ds.Post());
-    EXPECT_EQ(firstColumn("select concat(uren, '/', kosttot) from urenopgv where tavoid = '" + entry.tavoID + "'"),
-              QStringList{"2/100"});
+    EXPECT_EQ(
+        firstColumn("select concat(uren, '/', kosttot) from urenopgv where tavoid = '" + entry.tavoID + "'"),
+        QStringList{"2/100"});
     EXPECT_EQ(firstColumn("select count(*) from urenopgv where pers = 'JV'"), QStringList{"3"});
 
     // reading back gives the stored values
@@ -262,7 +265,8 @@ TEST_F(HoursDb, SlotsFollowTheirDatasetsAndTheConnectionIsAwaited)
     module.QueryPlanproj.Next();
     ASSERT_TRUE(module.QueryPAll.Open());
     module.QueryPAll.Next();
-    ASSERT_TRUE(module.OpenWeek("PK", TDateTime::fromQDate(week.addDays(-7)), TDateTime::fromQDate(week.addDays(7))));
+    ASSERT_TRUE(
+        module.OpenWeek("PK", TDateTime::fromQDate(week.addDays(-7)), TDateTime::fromQDate(week.addDays(7))));
     module.QueryUrenOpgv.First();
     ASSERT_TRUE(module.QueryUrenOpgv.Delete());
     EXPECT_TRUE(calls.contains("beforeopen:QueryPlanproj"));

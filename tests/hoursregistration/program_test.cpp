@@ -6,8 +6,8 @@
 #include "support/sandbox.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QProcess>
 #include <QThread>
 
@@ -18,7 +18,10 @@ namespace {
 class Program : public tavotest::HoursDatabaseTest
 {
 protected:
-    static QString programFile() { return QCoreApplication::applicationDirPath() + "/../hoursregistration/tavoureninput"; }
+    static QString programFile()
+    {
+        return QCoreApplication::applicationDirPath() + "/../hoursregistration/tavoureninput";
+    }
 
     QProcess* start(QProcess& process)
     {
@@ -50,12 +53,13 @@ protected:
     void writeSettings()
     {
         const tavotest::DbServer s = tavotest::DbServer::fromEnvironment();
-        sandbox.writeFile("Tavodrive/Apps/tavoureninput.ini",
-                          QStringLiteral("[MySQL]\r\nServer=%1\r\nPort=%2\r\nDatabase=%3\r\nUser=%4\r\nLink=%5\r\n")
-                              .arg(s.host)
-                              .arg(s.port)
-                              .arg(databaseName(), s.user, tavo::TCrypt::encrypt(s.password, {}, "0001"))
-                              .toUtf8());
+        sandbox.writeFile(
+            "Tavodrive/Apps/tavoureninput.ini",
+            QStringLiteral("[MySQL]\r\nServer=%1\r\nPort=%2\r\nDatabase=%3\r\nUser=%4\r\nLink=%5\r\n")
+                .arg(s.host)
+                .arg(s.port)
+                .arg(databaseName(), s.user, tavo::TCrypt::encrypt(s.password, {}, "0001"))
+                .toUtf8());
         sandbox.writeFile("Tavodrive/Appdata/Users/" + sandbox.userName() + "/TAVO/tavo.ini",
                           "[User]\r\nMyinitials=PK\r\n");
     }
@@ -94,7 +98,8 @@ TEST_F(Program, ASecondStartFindsTheRunningWindowAndEnds)
     }
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(shown.contains("TAVOureninput draait al...")) << shown.toStdString();
-    EXPECT_EQ(first.state(), QProcess::Running) << QString::fromUtf8(first.readAllStandardError()).toStdString();
+    EXPECT_EQ(first.state(), QProcess::Running)
+        << QString::fromUtf8(first.readAllStandardError()).toStdString();
     const QString firstShown = QString::fromUtf8(first.readAllStandardError());
     EXPECT_FALSE(firstShown.contains("on port:")) << "the first run connected: " << firstShown.toStdString();
     first.kill();

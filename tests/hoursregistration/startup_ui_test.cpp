@@ -13,16 +13,16 @@
 
 #include "foundation/pathtemplates.h"
 #include "foundation/recordeditor_ui.h"
-#include "platform/localpath.h"
 #include "foundation/tcrypt.h"
+#include "platform/localpath.h"
 #include "platform/userinteraction.h"
 #include "settings/aboutbox_ui.h"
 #include "settings/appinfo_ui.h"
 
-#include "support/sandbox.h"
-#include "support/screenshot.h"
 #include "hoursdatabasetest.h"
 #include "hourssettings.h"
+#include "support/sandbox.h"
+#include "support/screenshot.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -62,8 +62,8 @@ TEST_F(UrenInputStart, TheSplashShowsEachStepAndTheWindowsAreMadeAtStart)
     writeSettings("PK");
     TDataModuleUrenDAC& fresh = module;
     EXPECT_EQ(fresh.DacInitStatus, "DAC: initialised");
-    const QString first = QCoreApplication::applicationFilePath() + " - (" + QCoreApplication::applicationVersion() +
-                          ") -  " + fresh.DacStatusText;
+    const QString first = QCoreApplication::applicationFilePath() + " - (" +
+                          QCoreApplication::applicationVersion() + ") -  " + fresh.DacStatusText;
     TUrenInputStart start;
     StartUrenInput(fresh, start);
     ASSERT_FALSE(start.cancelled);
@@ -72,9 +72,8 @@ TEST_F(UrenInputStart, TheSplashShowsEachStepAndTheWindowsAreMadeAtStart)
     const QString db = "MySql on port:" + QString::number(tavotest::DbServer::fromEnvironment().port);
     EXPECT_EQ(start.splash->BottomLines(),
               (QStringList{first, "Load FormDBEdit", "Load UrenImport", "Load FormReport", "Load FormQuery",
-                           "Start FormDataselect",
-                           "Start FormKostencodes", "Start FormUrenItem", "Start AppInfo ," + db,
-                           "Load DBtextsearch ," + db, "Start Login ," + db}));
+                           "Start FormDataselect", "Start FormKostencodes", "Start FormUrenItem",
+                           "Start AppInfo ," + db, "Load DBtextsearch ," + db, "Start Login ," + db}));
     EXPECT_TRUE(start.splash->isVisible());
     tavotest::saveScreenshot(*start.splash, "tavoureninput-splash");
 

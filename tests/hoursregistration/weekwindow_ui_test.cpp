@@ -1,52 +1,52 @@
 // The week planner driven by mouse and keys, on its own and inside the week
 // window against the test MariaDB; a picture of a filled week.
 
+#include "foundation/dbgrid_ui.h"
+#include "foundation/formatsettings.h"
+#include "foundation/recordeditor_ui.h"
 #include "hoursregistration/datamoduleuren.h"
 #include "hoursregistration/formdataselect_ui.h"
 #include "hoursregistration/formkcodes_ui.h"
 #include "hoursregistration/formquery1_ui.h"
-#include "foundation/formatsettings.h"
-#include "settings/globals.h"
 #include "hoursregistration/formureninput_ui.h"
-#include "foundation/dbgrid_ui.h"
-#include "foundation/recordeditor_ui.h"
-#include "settings/appinfo_ui.h"
 #include "hoursregistration/hoursdemo.h"
 #include "hoursregistration/weekplanner_ui.h"
+#include "settings/appinfo_ui.h"
+#include "settings/globals.h"
 
 #include "database/callbacks.h"
 #include "database/schema.h"
 #include "database/sleepwatcher.h"
 #include "platform/userinteraction.h"
 
-#include "support/filewrites.h"
-#include "support/screenshot.h"
 #include "hoursdatabasetest.h"
+#include "support/filewrites.h"
 #include "support/gridclick.h"
+#include "support/screenshot.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <QFile>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
+#include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStatusBar>
-#include <QCalendarWidget>
-#include <QCheckBox>
-#include <QListWidget>
-#include <QMenu>
-#include <QPlainTextEdit>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -119,11 +119,13 @@ TEST_F(Planner, MouseSelectsASpanAndMovesAndStretchesBlocks)
 
     // the bottom edge of B pulled down two quarters, its top edge up one
     QRect b = planner.ItemRect("B");
-    drag(planner, QPoint(b.center().x(), b.bottom() - 1), QPoint(b.center().x(), b.bottom() - 1 + 2 * planner.CellHeight()));
+    drag(planner, QPoint(b.center().x(), b.bottom() - 1),
+         QPoint(b.center().x(), b.bottom() - 1 + 2 * planner.CellHeight()));
     ASSERT_EQ(changed.size(), 2);
     EXPECT_EQ(changed[1], (QList<QVariant>{"B", 4, 40, 46}));
     b = planner.ItemRect("B");
-    drag(planner, QPoint(b.center().x(), b.top() + 1), QPoint(b.center().x(), b.top() + 1 - planner.CellHeight()));
+    drag(planner, QPoint(b.center().x(), b.top() + 1),
+         QPoint(b.center().x(), b.top() + 1 - planner.CellHeight()));
     ASSERT_EQ(changed.size(), 3);
     EXPECT_EQ(changed[2], (QList<QVariant>{"B", 4, 39, 46}));
 
@@ -182,7 +184,8 @@ TEST_F(Planner, BalloonsShowTheTimesAndTheText)
 
 TEST_F(Planner, OverlappingBlocksShareTheDay)
 {
-    planner.SetItems({{"A", 1, 32, 40, "a", "", 0}, {"B", 1, 36, 44, "b", "", 0}, {"C", 1, 44, 48, "c", "", 0}});
+    planner.SetItems(
+        {{"A", 1, 32, 40, "a", "", 0}, {"B", 1, 36, 44, "b", "", 0}, {"C", 1, 44, 48, "c", "", 0}});
     const QRect a = planner.ItemRect("A"), b = planner.ItemRect("B"), c = planner.ItemRect("C");
     EXPECT_FALSE(a.intersects(b));
     EXPECT_LT(a.width(), planner.CellRect(1, 0).width() / 2 + 1);
@@ -256,15 +259,19 @@ TEST_F(WeekWindow, AnEntryDraggedToAnotherDayIsStoredWithItsNewTimes)
     const QString id = idOf("Overleg opdrachtgever");
     const QPoint body = p.ItemRect(id).center();
     drag(p, body, body + QPoint(4 * p.CellRect(0, 0).width(), 4 * p.CellHeight()));
-    EXPECT_EQ(firstColumn("select concat(startdt, '|', einddt, '|', uren, '|', round(intern, 2), '|', extern) from urenopgv "
-                          "where tavoid = '" + id + "'"),
+    EXPECT_EQ(firstColumn("select concat(startdt, '|', einddt, '|', uren, '|', round(intern, 2), '|', "
+                          "extern) from urenopgv "
+                          "where tavoid = '" +
+                          id + "'"),
               QStringList{"2026-12-19 09:00:00|2026-12-19 10:00:00|1|57.98|60"});
 
     // and stretched by keys: half an hour more, hours and costs follow
     p.SelectItem(id);
     key(p, Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier);
     key(p, Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(firstColumn("select concat(einddt, '|', uren, '|', round(kosttot, 2)) from urenopgv where tavoid = '" + id + "'"),
+    EXPECT_EQ(firstColumn(
+                  "select concat(einddt, '|', uren, '|', round(kosttot, 2)) from urenopgv where tavoid = '" +
+                  id + "'"),
               QStringList{"2026-12-19 10:30:00|1.5|82.98"});
     EXPECT_EQ(p.Items().size(), 13);
     EXPECT_TRUE(ui.Problems().isEmpty());
@@ -289,8 +296,9 @@ TEST_F(WeekWindow, InsertStoresTheSelectionAndRefusesAClosedBudget)
     p.SetSelection(6, 56, 57);
     uren->setText("1,5");
     w->ActionAddOpgvExecute();
-    EXPECT_EQ(firstColumn("select concat(startdt, '|', einddt) from urenopgv where startdt >= '2026-12-20 13:00'"),
-              QStringList{"2026-12-20 14:00:00|2026-12-20 15:30:00"});
+    EXPECT_EQ(
+        firstColumn("select concat(startdt, '|', einddt) from urenopgv where startdt >= '2026-12-20 13:00'"),
+        QStringList{"2026-12-20 14:00:00|2026-12-20 15:30:00"});
 
     // budget 1003/21 is closed ("x")
     choose(*w, "ComboBoxListPrnr", "1003");
@@ -317,7 +325,8 @@ TEST_F(WeekWindow, TheLogTellsInsertsADeleteLeavesThePlannerAndTheStatusBarTotal
     w->findChild<QAction*>("ActionExpert")->setChecked(true);
     auto* log = w->findChild<QPlainTextEdit*>("MemoLog");
     ASSERT_TRUE(log);
-    EXPECT_TRUE(log->toPlainText().contains("DataSet Fields: 13 Grid Columns: 13")) << log->toPlainText().toStdString();
+    EXPECT_TRUE(log->toPlainText().contains("DataSet Fields: 13 Grid Columns: 13"))
+        << log->toPlainText().toStdString();
 
     TWeekPlanner& p = *w->Planner();
     choose(*w, "ComboBoxListPrnr", "1001");
@@ -325,9 +334,11 @@ TEST_F(WeekWindow, TheLogTellsInsertsADeleteLeavesThePlannerAndTheStatusBarTotal
     w->findChild<QLineEdit*>("EditOmschr")->setText("Nieuw overleg");
     p.SetSelection(6, 40, 44);
     ASSERT_TRUE(w->DBPlanner1ItemInsert(6, 40, 44));
-    EXPECT_TRUE(log->toPlainText().contains("Prnr:1001 Kcode:20 Omschr:Nieuw overleg")) << log->toPlainText().toStdString();
+    EXPECT_TRUE(log->toPlainText().contains("Prnr:1001 Kcode:20 Omschr:Nieuw overleg"))
+        << log->toPlainText().toStdString();
     // the end of an entry of the week shown
-    const QStringList ends = firstColumn("select date_format(einddt, '%Y-%m-%d %H:%i') from urenopgv where pers = 'PK'");
+    const QStringList ends =
+        firstColumn("select date_format(einddt, '%Y-%m-%d %H:%i') from urenopgv where pers = 'PK'");
     EXPECT_TRUE(ends.contains(w->prevEindDt.toQDateTime().toString("yyyy-MM-dd hh:mm")))
         << w->prevEindDt.toQDateTime().toString().toStdString();
 
@@ -340,8 +351,8 @@ TEST_F(WeekWindow, TheLogTellsInsertsADeleteLeavesThePlannerAndTheStatusBarTotal
     auto* panel1 = w->findChild<QLabel*>("StatusPanel1");
     panel1->clear();
     auto* panel0 = w->findChild<QLabel*>("StatusPanel0");
-    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(3, 3), panel0->mapToGlobal(QPointF(3, 3)), Qt::LeftButton,
-                    Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(3, 3), panel0->mapToGlobal(QPointF(3, 3)),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(panel0, &dbl);
     EXPECT_TRUE(panel1->text().startsWith("uren: ")) << panel1->text().toStdString();
     w->findChild<QAction*>("ActionExpert")->setChecked(false);
@@ -352,7 +363,8 @@ TEST_F(WeekWindow, WithoutAValidEmployeeNothingIsStored)
     auto w = open("ZZ");
     EXPECT_TRUE(w->ReadOnly());
     EXPECT_FALSE(w->ManagementMode());
-    EXPECT_TRUE(w->EmployeeStatusText().startsWith("Geen geldige initialen opgegeven : Ureninput is nu ReadOnly"));
+    EXPECT_TRUE(
+        w->EmployeeStatusText().startsWith("Geen geldige initialen opgegeven : Ureninput is nu ReadOnly"));
     TWeekPlanner& p = *w->Planner();
     EXPECT_TRUE(p.Items().isEmpty());
     choose(*w, "ComboBoxListPrnr", "1001");
@@ -406,9 +418,11 @@ TEST_F(WeekWindow, TheAmountsDialogOfAnEntryStoresTypedHoursAndKeepsBadNumbers)
         ok->click();
     });
     key(p, Qt::Key_Return);
-    EXPECT_EQ(firstColumn("select concat(einddt, '|', uren, '|', km, '|', onkost, '|', kosttot) from urenopgv "
-                          "where tavoid = '" + id + "'"),
-              QStringList{"2026-12-15 11:30:00|2.5|0|4.5|129.5"});
+    EXPECT_EQ(
+        firstColumn("select concat(einddt, '|', uren, '|', km, '|', onkost, '|', kosttot) from urenopgv "
+                    "where tavoid = '" +
+                    id + "'"),
+        QStringList{"2026-12-15 11:30:00|2.5|0|4.5|129.5"});
 
     // Annuleer changes nothing
     QTimer::singleShot(0, [] {
@@ -522,9 +536,11 @@ TEST_F(WeekWindow, HoursTypedInTheGridMoveTheEnd)
     const int urenColumn = cell.column();
     int row = cell.row();
     ASSERT_TRUE(model->setData(model->index(row, urenColumn), QStringLiteral("2.5"), Qt::EditRole));
-    EXPECT_EQ(firstColumn("select concat(startdt, '|', einddt, '|', uren, '|', round(extern, 2)) from urenopgv "
-                          "where tavoid = '" + id + "'"),
-              QStringList{"2026-12-18 10:30:00|2026-12-18 13:00:00|2.5|150.00"});
+    EXPECT_EQ(
+        firstColumn("select concat(startdt, '|', einddt, '|', uren, '|', round(extern, 2)) from urenopgv "
+                    "where tavoid = '" +
+                    id + "'"),
+        QStringList{"2026-12-18 10:30:00|2026-12-18 13:00:00|2.5|150.00"});
 
     // a double click on a row stores it again with hours from its period and
     // goes to its week
@@ -654,9 +670,11 @@ TEST_F(WeekWindow, ChangesTypedForTheSelectedEntryAreStoredByTheUpdateButton)
     w->findChild<QLineEdit*>("EditUren")->setText("2");
     w->findChild<QLineEdit*>("EditKM")->setText("10");
     update->click();
-    EXPECT_EQ(firstColumn("select concat(prnr, '|', kcode, '|', omschr, '|', einddt, '|', uren, '|', km, '|', "
-                          "round(kosttot, 2)) from urenopgv where tavoid = '" + id + "'"),
-              QStringList{"1001|90|Bouwteam|2026-12-18 12:30:00|2|10|101.90"});
+    EXPECT_EQ(
+        firstColumn("select concat(prnr, '|', kcode, '|', omschr, '|', einddt, '|', uren, '|', km, '|', "
+                    "round(kosttot, 2)) from urenopgv where tavoid = '" +
+                    id + "'"),
+        QStringList{"1001|90|Bouwteam|2026-12-18 12:30:00|2|10|101.90"});
     EXPECT_EQ(w->findChild<QLabel*>("StatusPanel0")->text(), "Aanpassing verwerkt");
 
     // hours that are no number change nothing
@@ -664,7 +682,8 @@ TEST_F(WeekWindow, ChangesTypedForTheSelectedEntryAreStoredByTheUpdateButton)
     w->findChild<QLineEdit*>("EditUren")->setText("twee");
     w->findChild<QLineEdit*>("EditOmschr")->setText("Anders");
     EXPECT_FALSE(w->SpeedButtonUpdateClick());
-    EXPECT_EQ(firstColumn("select omschr from urenopgv where tavoid = '" + id + "'"), QStringList{"Bouwteam"});
+    EXPECT_EQ(firstColumn("select omschr from urenopgv where tavoid = '" + id + "'"),
+              QStringList{"Bouwteam"});
 }
 
 // The quick list holds the activities of the 28 days before the chosen date
@@ -682,10 +701,10 @@ TEST_F(WeekWindow, QuickListOfTheLastFourWeeksChoosesTheBudget)
         const char* pers;
     };
     const Entry entries[] = {
-        {"2026-11-19 09:00", "1001", "20", "Schetsontwerp", "PK"},  // 27 days before: in
-        {"2026-11-17 09:00", "1002", "40", "Te oud", "PK"},         // 29 days before: out
-        {"2027-01-05 09:00", "1003", "20", "Later", "PK"},          // later: in
-        {"2026-12-10 09:00", "1002", "90", "Van een ander", "AK"},  // another employee: out
+        {"2026-11-19 09:00", "1001", "20", "Schetsontwerp", "PK"}, // 27 days before: in
+        {"2026-11-17 09:00", "1002", "40", "Te oud", "PK"},        // 29 days before: out
+        {"2027-01-05 09:00", "1003", "20", "Later", "PK"},         // later: in
+        {"2026-12-10 09:00", "1002", "90", "Van een ander", "AK"}, // another employee: out
         {"2026-12-11 09:00", "1001", "30", "Vergunning", "PK"},
     };
     for (const Entry& e : entries)
@@ -717,9 +736,10 @@ TEST_F(WeekWindow, QuickListOfTheLastFourWeeksChoosesTheBudget)
     TWeekPlanner& p = *w->Planner();
     p.SetSelection(2, 40, 44);
     sub->actions().at(1)->trigger();
-    EXPECT_EQ(firstColumn("select concat(startdt, '|', einddt, '|', prnr, '|', kcode, '|', omschr) from urenopgv "
-                          "where startdt >= '2026-12-16' and startdt < '2026-12-17'"),
-              QStringList{"2026-12-16 10:00:00|2026-12-16 11:00:00|1001|30|Vergunning"});
+    EXPECT_EQ(
+        firstColumn("select concat(startdt, '|', einddt, '|', prnr, '|', kcode, '|', omschr) from urenopgv "
+                    "where startdt >= '2026-12-16' and startdt < '2026-12-17'"),
+        QStringList{"2026-12-16 10:00:00|2026-12-16 11:00:00|1001|30|Vergunning"});
     // locating a budget lists all projects again
     EXPECT_EQ(w->findChild<QComboBox*>("ComboBox1")->currentIndex(), 0);
 
@@ -747,7 +767,8 @@ TEST_F(WeekWindow, LocateBudgetFollowsTheStatusLetter)
     EXPECT_FALSE(w->LocateBudget("1001", "77")) << "a budget that does not exist";
     EXPECT_FALSE(w->LocateBudget("", "20"));
     w->PrnrKcodeToScreen("4711", "20");
-    EXPECT_TRUE(ui.MessageTexts().contains("Budget 4711:20 onbekend")) << ui.MessageTexts().join("|").toStdString();
+    EXPECT_TRUE(ui.MessageTexts().contains("Budget 4711:20 onbekend"))
+        << ui.MessageTexts().join("|").toStdString();
 }
 
 // ---- the budgets window, opened from the week window as management ----
@@ -760,7 +781,8 @@ protected:
         WeekWindow::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        exec("insert into plankcode (kcode, komschr) values ('2-', 'ONTWERP'), ('23', 'bestek'), ('3-', 'UITVOERING')");
+        exec("insert into plankcode (kcode, komschr) values ('2-', 'ONTWERP'), ('23', 'bestek'), ('3-', "
+             "'UITVOERING')");
         exec("insert into projstat (prnr, promschr, s, own, init) values "
              "('1001', 'Woonhuis De Linde', 'D', 'PK', 'PK'), ('2001', 'Brug Oost', '', 'JV', 'AB,CD'), "
              "('2002', 'Oud archief', 'X', 'JV', 'JV'), ('2003', 'Aanbod school', 'A', 'MB', 'MB')");
@@ -794,7 +816,8 @@ TEST_F(BudgetsWindow, GroupHeadersDefaultsAndTheAddButtonSkipHeadersAndExistingC
         EXPECT_EQ(k.CheckListLines().first(), "2- ONTWERP");
         // a group header checks its group, itself included
         list->findItems("2- ONTWERP", Qt::MatchExactly).first()->setCheckState(Qt::Checked);
-        EXPECT_EQ(k.CheckedLines(), (QStringList{"2- ONTWERP", "20 Ontwerp", "21 Bestek en tekeningen", "23 bestek"}));
+        EXPECT_EQ(k.CheckedLines(),
+                  (QStringList{"2- ONTWERP", "20 Ontwerp", "21 Bestek en tekeningen", "23 bestek"}));
         // "Default" checks exactly the default codes
         k.BtnKcodeDefaultClick();
         EXPECT_EQ(k.CheckedLines(), (QStringList{"20 Ontwerp", "21 Bestek en tekeningen"}));
@@ -807,8 +830,9 @@ TEST_F(BudgetsWindow, GroupHeadersDefaultsAndTheAddButtonSkipHeadersAndExistingC
         k.SetChecked("21", false);
         k.SetChecked("90", true);
         k.Button1Click();
-        EXPECT_EQ(firstColumn("select concat(kcode, '|', budg) from planbudg where prnr = '1001' order by kcode"),
-                  (QStringList{"20|12000", "21|8000", "23|1", "30|2500", "90|1500"}));
+        EXPECT_EQ(
+            firstColumn("select concat(kcode, '|', budg) from planbudg where prnr = '1001' order by kcode"),
+            (QStringList{"20|12000", "21|8000", "23|1", "30|2500", "90|1500"}));
     });
     EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join("|").toStdString();
 }
@@ -826,8 +850,9 @@ TEST_F(BudgetsWindow, WithoutTheCostCodeTableTheUsualCodesAreOfferedAndATypedNum
         EXPECT_EQ(k.CheckListLines().size(), 31);
         EXPECT_FALSE(k.StatusText().isEmpty());
         k.SetChecked("3-", true);
-        EXPECT_EQ(k.CheckedLines().filter(QRegularExpression("^3")), (QStringList{"3- UITVOERING", "30 directievoering", "31 uitvoeringstekeningen",
-                                                 "32 oplevering", "33 toezicht"}));
+        EXPECT_EQ(k.CheckedLines().filter(QRegularExpression("^3")),
+                  (QStringList{"3- UITVOERING", "30 directievoering", "31 uitvoeringstekeningen",
+                               "32 oplevering", "33 toezicht"}));
 
         auto* reference = k.findChild<QComboBox*>("ComboBoxListPrnrTavo");
         ASSERT_TRUE(reference);
@@ -862,7 +887,8 @@ TEST_F(BudgetsWindow, DeletesKeepBookedBudgetsAndProjectsWithBudgets)
         ASSERT_TRUE(k.QueryPlanBudgP.Locate("kcode", "20"));
         ui.AnswerMessage(mrYes).AnswerMessage(mrOk);
         budget->trigger();
-        EXPECT_TRUE(ui.MessageTexts().contains("Je kunt geen budgetregel wissen als er kosten op gemaakt zijn"));
+        EXPECT_TRUE(
+            ui.MessageTexts().contains("Je kunt geen budgetregel wissen als er kosten op gemaakt zijn"));
         ASSERT_TRUE(k.QueryPlanBudgP.Locate("kcode", "24"));
         ui.AnswerMessage(mrNo);
         budget->trigger();
@@ -874,11 +900,13 @@ TEST_F(BudgetsWindow, DeletesKeepBookedBudgetsAndProjectsWithBudgets)
 
         ui.AnswerMessage(mrYes).AnswerMessage(mrOk);
         project->trigger();
-        EXPECT_TRUE(ui.MessageTexts().contains("Je kunt geen projectregel wissen als er budgetten gealloceerd zijn"));
+        EXPECT_TRUE(
+            ui.MessageTexts().contains("Je kunt geen projectregel wissen als er budgetten gealloceerd zijn"));
         ASSERT_TRUE(k.QueryP.Locate("prnr", "3001"));
         ui.AnswerMessage(mrYes);
         project->trigger();
-        EXPECT_EQ(firstColumn("select prnr from planproj where prnr in ('1001', '3001')"), QStringList{"1001"});
+        EXPECT_EQ(firstColumn("select prnr from planproj where prnr in ('1001', '3001')"),
+                  QStringList{"1001"});
     });
     EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join("|").toStdString();
 }
@@ -951,12 +979,13 @@ TEST_F(BudgetsWindow, GridLayoutsComeBackAfterARestart)
 
     // Broken, foreign or empty values: the grids come up as they are sized.
     const QString others = QString::number(sizedBudg.widths.size() + 1);
-    for (const QString& broken : {QStringLiteral("zomaar tekst"), others + "#10,20#a#1,0", QStringLiteral("3#1,x,3##1,1,1"),
-                                  QString()}) {
+    for (const QString& broken : {QStringLiteral("zomaar tekst"), others + "#10,20#a#1,0",
+                                  QStringLiteral("3#1,x,3##1,1,1"), QString()}) {
         {
             QFile f(file);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            for (const char* section : {"FormKcodes.DBGridProjAll", "FormKcodes.DBGridProjBudg", "FormKcodes.DBGridBudgP"})
+            for (const char* section :
+                 {"FormKcodes.DBGridProjAll", "FormKcodes.DBGridProjBudg", "FormKcodes.DBGridBudgP"})
                 f.write(QStringLiteral("[%1]\r\nDBGridSetting=%2\r\n").arg(section, broken).toUtf8());
         }
         ui.Clear();
@@ -993,9 +1022,11 @@ TEST_F(BudgetsWindow, ProjectsWithoutBudgetAreTakenOverWithTheirFirstInitials)
         k.ImportSelectedProjects();
     });
     EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join("|").toStdString();
-    EXPECT_EQ(firstColumn("select concat(prnr, '|', pers, '|', own, '|', praktief) from planproj where prnr like '2%' order by prnr"),
+    EXPECT_EQ(firstColumn("select concat(prnr, '|', pers, '|', own, '|', praktief) from planproj where prnr "
+                          "like '2%' order by prnr"),
               (QStringList{"2001|AB|JV|1", "2003|MB|MB|1"}));
-    EXPECT_EQ(firstColumn("select concat(prnr, '|', kcode, '|', budg) from planbudg where prnr like '2%' order by prnr, kcode"),
+    EXPECT_EQ(firstColumn("select concat(prnr, '|', kcode, '|', budg) from planbudg where prnr like '2%' "
+                          "order by prnr, kcode"),
               (QStringList{"2001|20|1", "2001|21|1", "2003|20|1", "2003|21|1"}));
 }
 
@@ -1026,15 +1057,18 @@ TEST_F(BudgetsWindow, SumsCopiedToTheBudgetsEqualTheBookings)
     });
     const QStringList expected = firstColumn(
         "select concat(b.prnr, '|', b.kcode, '|', coalesce(round(sum(u.intern), 2), 'leeg'), '|', "
-        "coalesce(round(sum(u.uren), 2), 'leeg')) from planbudg b left join urenopgv u on u.prnr = b.prnr and "
+        "coalesce(round(sum(u.uren), 2), 'leeg')) from planbudg b left join urenopgv u on u.prnr = b.prnr "
+        "and "
         "u.kcode = b.kcode group by b.prnr, b.kcode order by b.prnr, b.kcode");
-    const QStringList copied = firstColumn(
-        "select concat(prnr, '|', kcode, '|', coalesce(round(kost, 2), 'leeg'), '|', coalesce(round(kosturen, 2), 'leeg')) "
-        "from planbudg order by prnr, kcode");
+    const QStringList copied = firstColumn("select concat(prnr, '|', kcode, '|', coalesce(round(kost, 2), "
+                                           "'leeg'), '|', coalesce(round(kosturen, 2), 'leeg')) "
+                                           "from planbudg order by prnr, kcode");
     EXPECT_EQ(copied, expected);
-    EXPECT_EQ(firstColumn("select concat(p.prnr, '|', round(p.prkosturen, 2)) from planproj p order by p.prnr"),
-              firstColumn("select concat(p.prnr, '|', round(coalesce(sum(u.uren), 0), 2)) from planproj p left join "
-                          "urenopgv u on u.prnr = p.prnr group by p.prnr order by p.prnr"));
+    EXPECT_EQ(
+        firstColumn("select concat(p.prnr, '|', round(p.prkosturen, 2)) from planproj p order by p.prnr"),
+        firstColumn(
+            "select concat(p.prnr, '|', round(coalesce(sum(u.uren), 0), 2)) from planproj p left join "
+            "urenopgv u on u.prnr = p.prnr group by p.prnr order by p.prnr"));
 }
 
 // The management overview through the week window's menu: a from value with
@@ -1055,8 +1089,9 @@ TEST_F(WeekWindow, ManagementOverviewFiltersAndSumsTheShownRows)
         EXPECT_EQ(d.CurrentTable(), TFormDataselect::Hours);
         const int all = d.Data().RecordCount();
         EXPECT_EQ(all, firstColumn("select count(*) from urenopgv").value(0).toInt());
-        EXPECT_EQ(d.SumText("uren"), FormatSettings().formatFloat("#,##0.##",
-                                                                firstColumn("select sum(uren) from urenopgv").value(0).toDouble()));
+        EXPECT_EQ(d.SumText("uren"),
+                  FormatSettings().formatFloat(
+                      "#,##0.##", firstColumn("select sum(uren) from urenopgv").value(0).toDouble()));
 
         d.SetFilterCell("omschr", 0, "Overleg O'Brien");
         d.findChild<QCheckBox*>("CheckBox1")->click();
@@ -1068,16 +1103,20 @@ TEST_F(WeekWindow, ManagementOverviewFiltersAndSumsTheShownRows)
         // one project, then a text search within it
         d.SetProject("1002 Kantoor Havenstraat");
         d.OnlyThisProject(true);
-        EXPECT_EQ(d.Data().RecordCount(), firstColumn("select count(*) from urenopgv where prnr = '1002'").value(0).toInt());
-        EXPECT_EQ(d.SumText("uren"), FormatSettings().formatFloat(
-                                         "#,##0.##", firstColumn("select sum(uren) from urenopgv where prnr = '1002'")
-                                                         .value(0)
-                                                         .toDouble()));
-        EXPECT_TRUE(d.windowTitle().startsWith("Geregistreerde specificatie: : Project [1002 Kantoor Havenstraat: ]"))
+        EXPECT_EQ(d.Data().RecordCount(),
+                  firstColumn("select count(*) from urenopgv where prnr = '1002'").value(0).toInt());
+        EXPECT_EQ(d.SumText("uren"),
+                  FormatSettings().formatFloat(
+                      "#,##0.##",
+                      firstColumn("select sum(uren) from urenopgv where prnr = '1002'").value(0).toDouble()));
+        EXPECT_TRUE(
+            d.windowTitle().startsWith("Geregistreerde specificatie: : Project [1002 Kantoor Havenstraat: ]"))
             << d.windowTitle().toStdString();
         d.findChild<QComboBox*>("ComboBoxTextSearch")->setEditText("gevel");
         EXPECT_EQ(d.Data().RecordCount(),
-                  firstColumn("select count(*) from urenopgv where prnr = '1002' and omschr like '%gevel%'").value(0).toInt());
+                  firstColumn("select count(*) from urenopgv where prnr = '1002' and omschr like '%gevel%'")
+                      .value(0)
+                      .toInt());
         if (const QString dir = qEnvironmentVariable("TAVO_SCREENSHOT_DIR"); !dir.isEmpty()) {
             d.findChild<QComboBox*>("ComboBoxTextSearch")->setEditText("");
             d.resize(1300, 600);
@@ -1112,7 +1151,8 @@ TEST_F(WeekWindow, TheOverviewsDeveloperViewAndTheStatusBarSums)
         QStringList items;
         for (int i = 0; i < list->count(); ++i)
             items << list->itemText(i);
-        EXPECT_EQ(items, (QStringList{"Ingevoerde uren", "Projectoverzicht", "Project budgetten", "Medewerkers"}));
+        EXPECT_EQ(items,
+                  (QStringList{"Ingevoerde uren", "Projectoverzicht", "Project budgetten", "Medewerkers"}));
         list->setCurrentIndex(0);
         emit list->activated(0);
         EXPECT_EQ(d.CurrentTable(), TFormDataselect::Hours);
@@ -1128,11 +1168,12 @@ TEST_F(WeekWindow, TheOverviewsDeveloperViewAndTheStatusBarSums)
         for (int i = 1; i < 7; ++i)
             d.findChild<QLabel*>(QString("StatusPanel%1").arg(i))->clear();
         auto* status = d.findChild<QStatusBar*>()->findChild<QLabel*>("StatusBar1");
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), status->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), status->mapToGlobal(QPointF(5, 5)),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(status, &press);
-        const double hours =
-            firstColumn("select sum(uren) from urenopgv where omschr like '%Gevelstudie%'").value(0).toDouble();
+        const double hours = firstColumn("select sum(uren) from urenopgv where omschr like '%Gevelstudie%'")
+                                 .value(0)
+                                 .toDouble();
         EXPECT_EQ(d.PanelText(1), "Uren:" + FormatSettings().formatFixed(hours, 2));
         d.close();
     };
@@ -1198,7 +1239,8 @@ TEST_F(WeekWindow, HelpMenuUserLevelFeedbackAndAbout)
     f.write("[Help]\r\nSupport=hulp@bureau.example\r\n");
     f.close();
     w->ReadDefaultKcode(f.fileName());
-    EXPECT_TRUE(w->FeedbackMailto().startsWith("mailto:hulp@bureau.example?subject=Feedback%20over%20TAVO%20%28drive"))
+    EXPECT_TRUE(w->FeedbackMailto().startsWith(
+        "mailto:hulp@bureau.example?subject=Feedback%20over%20TAVO%20%28drive"))
         << w->FeedbackMailto().toStdString();
     EXPECT_TRUE(w->FeedbackMailto().contains("body=Hallo%20Support%2C%0A%0AIk%20constateer"));
 
@@ -1251,7 +1293,8 @@ TEST_F(WeekWindow, PastedLinesBecomeEntriesUntilOneFails)
     tavo::Globals().ExpertMode = false;
     EXPECT_EQ(stored, 2);
     EXPECT_EQ(firstColumn("select concat(prnr, '|', kcode, '|', omschr, '|', uren) from urenopgv "
-                          "where omschr like 'Geplakt%' or omschr in ('Gesloten budget', 'Nooit bereikt') order by startdt"),
+                          "where omschr like 'Geplakt%' or omschr in ('Gesloten budget', 'Nooit bereikt') "
+                          "order by startdt"),
               (QStringList{"1001|20|Geplakt een|2", "1002|90|Geplakt twee|0.5"}));
     EXPECT_EQ(w->findChild<QLabel*>("StatusPanel0")->text(), "Cancelled Paste at memo row:3");
 }
@@ -1273,7 +1316,8 @@ TEST_F(WeekWindow, ProjectNamesComeFromTheMainProgram)
     w->ActionShowUrenExecute();
     EXPECT_EQ(firstColumn("select promschr from planproj where prnr in ('1001', '1003') order by prnr"),
               (QStringList{"Woonhuis De Linde, fase 2", "Renovatie basisschool"}));
-    EXPECT_TRUE(ui.MessageTexts().contains("Projectnummer niet in TAVO :1003")) << ui.MessageTexts().join("|").toStdString();
+    EXPECT_TRUE(ui.MessageTexts().contains("Projectnummer niet in TAVO :1003"))
+        << ui.MessageTexts().join("|").toStdString();
 }
 
 // Expert mode shows the test button, which books over the planner's
@@ -1334,7 +1378,8 @@ TEST_F(WeekWindow, SleepStoresTheChangeAndWakingReopens)
     w->WMPowerBroadcast(PBT_APMSUSPEND);
     EXPECT_FALSE(hours.Active());
     EXPECT_EQ(w->findChild<QLabel*>("StatusPanel0")->text(), "Reconnecting database ...");
-    EXPECT_EQ(firstColumn("select count(*) from urenopgv where omschr = 'Teamoverleg (verzet)'"), QStringList{"1"});
+    EXPECT_EQ(firstColumn("select count(*) from urenopgv where omschr = 'Teamoverleg (verzet)'"),
+              QStringList{"1"});
     w->WMPowerBroadcast(PBT_APMRESUMESUSPEND);
     EXPECT_TRUE(hours.Active());
     EXPECT_TRUE(w->findChild<QLabel*>("StatusPanel0")->text().startsWith("Database reconnected to "))

@@ -31,8 +31,8 @@ protected:
     }
     QByteArray cloudsSection() const
     {
-        return "[clouds]\nLocal=k:;K:;\\#STREAM#\\#PRNR#;10;X;0\nDropbox=" + (sandbox.root() + "/share").toUtf8() +
-               ";X:;\\#STREAM#\\#PRNR#;14;X;0\n";
+        return "[clouds]\nLocal=k:;K:;\\#STREAM#\\#PRNR#;10;X;0\nDropbox=" +
+               (sandbox.root() + "/share").toUtf8() + ";X:;\\#STREAM#\\#PRNR#;14;X;0\n";
     }
 };
 
@@ -45,7 +45,8 @@ TEST_F(LegacyCloudsTest, StatusIsAStreamBitSetWhereTheNewerHasLetters)
     newer.IniRead(kIni);
 
     legacy::Tcloud& share = older.Mycloud[1];
-    EXPECT_EQ(share.StreamsEvaluate("1234"), legacy::StreamTekst | legacy::StreamPubl | legacy::StreamPublTekeningen);
+    EXPECT_EQ(share.StreamsEvaluate("1234"),
+              legacy::StreamTekst | legacy::StreamPubl | legacy::StreamPublTekeningen);
     EXPECT_EQ(share.CloudSwitchToStr(), "xTiPDhf");
     // The newer one looks for drawings in the project's own publication folder.
     EXPECT_EQ(newer.Mycloud[1].StreamsEvaluate("1234"), "axTiPdhf");
@@ -56,8 +57,9 @@ TEST_F(LegacyCloudsTest, StatusIsAStreamBitSetWhereTheNewerHasLetters)
     // The stored line holds the bits as a number.
     EXPECT_TRUE(share.ToInivar().endsWith(";14;X;26")) << share.ToInivar().toStdString();
     EXPECT_TRUE(newer.Mycloud[1].ToInivar().endsWith(";14;X;axTiPdhf"));
-    EXPECT_EQ(share.info(), "Cloud:naam=Dropbox;path=" + sandbox.root() +
-                                "/share;drive=X:;PrnrStream=\\#STREAM#\\#PRNR#;Imageindex=14;Cloudswitch=xTiPDhf");
+    EXPECT_EQ(share.info(),
+              "Cloud:naam=Dropbox;path=" + sandbox.root() +
+                  "/share;drive=X:;PrnrStream=\\#STREAM#\\#PRNR#;Imageindex=14;Cloudswitch=xTiPDhf");
 }
 
 // Each build reads the other's [clouds] lines (the status field is ignored
@@ -118,13 +120,12 @@ TEST_P(LegacyCloudBestRoot, MissingDriveFallsBackToThePath)
     EXPECT_EQ(older.enabled, c.olderEnabled);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, LegacyCloudBestRoot,
-                         ::testing::Values(BestRootCase{"Local;k:\\none;Q:;\\#STREAM#\\#PRNR#;10;X", "Q:", "k:\\none",
-                                                        true, true},
-                                           BestRootCase{"Box;k:\\none;Q:;\\#STREAM#\\#PRNR#;17;X", "k:\\none",
-                                                        "k:\\none", false, false},
-                                           BestRootCase{"Local;k:;K:;\\#STREAM#\\#PRNR#;10;X", "K:", "K:", true,
-                                                        true}));
+INSTANTIATE_TEST_SUITE_P(
+    Lines, LegacyCloudBestRoot,
+    ::testing::Values(BestRootCase{"Local;k:\\none;Q:;\\#STREAM#\\#PRNR#;10;X", "Q:", "k:\\none", true, true},
+                      BestRootCase{"Box;k:\\none;Q:;\\#STREAM#\\#PRNR#;17;X", "k:\\none", "k:\\none", false,
+                                   false},
+                      BestRootCase{"Local;k:;K:;\\#STREAM#\\#PRNR#;10;X", "K:", "K:", true, true}));
 
 // A disabled cloud is still searched in the older build, from its path.
 TEST_F(LegacyCloudsTest, StreamOnADisabledCloudIsFoundFromItsPath)

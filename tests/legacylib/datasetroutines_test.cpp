@@ -32,7 +32,8 @@ protected:
              "('T01','o''brien',1,'a<b'),('T02','obrien',2,NULL),('T03','o''briens',3,NULL),"
              "('T04','50%',4,NULL),('T05','500',5,NULL),('T06','50',6,NULL),('T07','o''brien',7,NULL)");
         ds = std::make_unique<Dataset>(db());
-        ASSERT_TRUE(ds->Open("SELECT tnr, naam, aantal, opm, id FROM tek ORDER BY id")) << ds->LastError().toStdString();
+        ASSERT_TRUE(ds->Open("SELECT tnr, naam, aantal, opm, id FROM tek ORDER BY id"))
+            << ds->LastError().toStdString();
     }
     void TearDown() override
     {

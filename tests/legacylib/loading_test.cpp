@@ -105,15 +105,15 @@ TEST_F(LegacyLoadTest, ApplicationFileComesFromTheProgramsTemplate)
     writeDriveFile("Apps/tavoversie/tavoversie.ini", "[Setting]\nx=1\n");
     EXPECT_TRUE(legacy::GetAppIniFilename("tavoversie").endsWith("tavoversie.ini"));
     EXPECT_EQ(readDriveFile("Apps/tavoversie.ini"), "[Setting]\nx=1\n");
-    EXPECT_EQ(legacy::GetVekAllUserAppIni(),
-              tavo::GetVekAllUsersAppDataPath() + "\\tavoversie.ini");
+    EXPECT_EQ(legacy::GetVekAllUserAppIni(), tavo::GetVekAllUsersAppDataPath() + "\\tavoversie.ini");
 }
 
 TEST_F(LegacyLoadTest, UserFileLocationsAreSetAndLogged)
 {
     legacy::UserIniTemplatesInit();
     const legacy::TTavoUser& user = legacy::Globals().ThisUser;
-    EXPECT_EQ(user.ServerIni, tavo::ExpandVariables("%Tavodrive%\\Appdata\\Users\\%username%\\tavo\\tavoversie.ini"));
+    EXPECT_EQ(user.ServerIni,
+              tavo::ExpandVariables("%Tavodrive%\\Appdata\\Users\\%username%\\tavo\\tavoversie.ini"));
     EXPECT_EQ(user.RoamingIniTavo, tavo::ExpandVariables("%appdata%\\Velkaro\\TAVO\\tavo.ini"));
     ASSERT_EQ(trace.size(), 4);
     EXPECT_TRUE(trace.at(1).endsWith(" utillog:RoamingIni    =" + user.RoamingIni));

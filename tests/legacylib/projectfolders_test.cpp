@@ -14,7 +14,7 @@ namespace {
 TEST(LegacyNextNumber, CountsUpTheLastCharacter)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"T012", "T013"}, {"3A", "3B"}, {"3a", "3b"}, {"3y", "3z"}, {"3z", "3z"},
+        {"T012", "T013"}, {"3A", "3B"}, {"3a", "3b"},   {"3y", "3z"}, {"3z", "3z"},
         {"3Z", "3Z"},     {"", "1"},    {"A99", "100"}, {"3-", "3."},
     };
     for (const auto& [text, next] : cases)
@@ -49,10 +49,9 @@ TEST_F(LegacyFoldersTest, ForceMakesTheProposedFolderAndRefusesOneOutsideTheRoot
     EXPECT_TRUE(legacy::ForceProjectDir("K:\\Tekst", "1234", "Tekeningen", "VO", "AB"));
     EXPECT_TRUE(ui.MessageTexts().last().startsWith("Directory exists:\r"));
 
-    for (const auto& [prnr, sub, author] : {std::tuple{"1234", "Tekeningen", "..\\..\\x"},
-                                            std::tuple{"..", "Tekeningen", "AB"},
-                                            std::tuple{"1234", "..\\..", "AB"},
-                                            std::tuple{"1234", "Tek", "a/b"}}) {
+    for (const auto& [prnr, sub, author] :
+         {std::tuple{"1234", "Tekeningen", "..\\..\\x"}, std::tuple{"..", "Tekeningen", "AB"},
+          std::tuple{"1234", "..\\..", "AB"}, std::tuple{"1234", "Tek", "a/b"}}) {
         EXPECT_FALSE(legacy::ForceProjectDir("K:\\Tekst", prnr, sub, "VO", author)) << author;
         EXPECT_TRUE(ui.MessageTexts().last().startsWith("Ongeldige mapnaam:"));
         // the offer to create refuses the same levels without asking
@@ -69,7 +68,8 @@ TEST_F(LegacyFoldersTest, AskCreateDirMakesTheFolderOnlyOnOk)
     ui.AnswerMessage(tavo::mrCancel);
     legacy::OpenProjectSubdir("K:\\Tekst", "1234", "Foto", "VO", "JS");
     EXPECT_FALSE(QFileInfo::exists(sandbox.tavodrive() + "/Tekst/1234 Villa Dijk/Foto"));
-    EXPECT_EQ(ui.Prompts().first().text, "Map bestaat niet:\rK:\\Tekst\\1234 Villa Dijk\\Foto\\JS\rAanmaken?");
+    EXPECT_EQ(ui.Prompts().first().text,
+              "Map bestaat niet:\rK:\\Tekst\\1234 Villa Dijk\\Foto\\JS\rAanmaken?");
     ui.AnswerMessage(tavo::mrOk);
     legacy::OpenProjectSubdir("K:\\Tekst", "1234", "Foto", "VO", "JS");
     EXPECT_TRUE(QFileInfo(sandbox.tavodrive() + "/Tekst/1234 Villa Dijk/Foto/JS").isDir());

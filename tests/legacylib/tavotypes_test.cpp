@@ -2,8 +2,8 @@
 
 #include "legacylib/tavotypes.h"
 
-#include "settings/globals.h"
 #include "platform/inifile.h"
+#include "settings/globals.h"
 
 #include <QRegularExpression>
 
@@ -17,25 +17,54 @@ const QString kIni = QStringLiteral("K:\\Appdata\\settings.ini");
 const QString kIniRelative = QStringLiteral("Appdata/settings.ini");
 
 // Every key the system records read, once.
-const QByteArray kSystemIni = "[Database]\nDriver=MYSQL\n"
-                              "[MySQL]\nProvider=p\nServer=db.local\nPort=3306\nDatabase=tavo\nUser=u\nLink=0001AB\n"
-                              "[Company]\nprnrwidth=6\nnumberwidth=4\nMyCompanyWebDocsLocation=cw\nAutoWriteStructure=1\n"
-                              "[Location]\nProjectIndexPath=K:\\Index\nSearchroot=K:\\Tekst\nIngekomenroot=K:\\In\n"
-                              "Publroot=K:\\Publ\nPublPre=pp\nPublPost=po\nTemplates=K:\\Templates\nIcons=K:\\Icons\n"
-                              "Appsroot=K:\\Apps\nScansroot=K:\\Scans\nFTProot=ftp://x\nHttpWWWRoot=http://x\n"
-                              "TempHtmlLocation=K:\\Temp\nMailPre=mp\nMailPost=mo\nPublishforward=1\nWerkroot=K:\\Werk\n"
-                              "[Setting]\nReferenceStr=ref\n[Application]\nAppAdres=adres\nAppversie=1.2\n";
+const QByteArray kSystemIni =
+    "[Database]\nDriver=MYSQL\n"
+    "[MySQL]\nProvider=p\nServer=db.local\nPort=3306\nDatabase=tavo\nUser=u\nLink=0001AB\n"
+    "[Company]\nprnrwidth=6\nnumberwidth=4\nMyCompanyWebDocsLocation=cw\nAutoWriteStructure=1\n"
+    "[Location]\nProjectIndexPath=K:\\Index\nSearchroot=K:\\Tekst\nIngekomenroot=K:\\In\n"
+    "Publroot=K:\\Publ\nPublPre=pp\nPublPost=po\nTemplates=K:\\Templates\nIcons=K:\\Icons\n"
+    "Appsroot=K:\\Apps\nScansroot=K:\\Scans\nFTProot=ftp://x\nHttpWWWRoot=http://x\n"
+    "TempHtmlLocation=K:\\Temp\nMailPre=mp\nMailPost=mo\nPublishforward=1\nWerkroot=K:\\Werk\n"
+    "[Setting]\nReferenceStr=ref\n[Application]\nAppAdres=adres\nAppversie=1.2\n";
 
 // The system fields the two generations share, as text.
 QStringList systemFields(const tavo::TTavoSystem& s)
 {
-    return {s.SystemIniFilename, s.DBDriver, s.DBProvider, s.DBServer, s.DBPort, s.DBDatabase, s.DBUser,
-            s.DBLink, QString::number(s.Def_prnrbr), QString::number(s.Def_nrbr),
-            QString::number(s.Def_nrbrDisplayWidth), s.IndexRoot, s.SearchRoot, s.IngekomenRoot, s.HistoryRoot,
-            s.Publroot, s.PublPre, s.PublPost, s.TemplatesRoot, s.IconsRoot, s.AppsRoot, s.AppDatapath,
-            s.ScansRoot, s.FtpRoot, s.HttpWWWroot, s.TempHtmlRoot, s.MailPre, s.MailPost, s.Publishforward,
-            s.ReferenceStr, s.AppAdres, s.AppVersie, s.MyCompanyWebDocsLocation,
-            QString::number(s.autoWriteStructure), s.FilenameIni};
+    return {s.SystemIniFilename,
+            s.DBDriver,
+            s.DBProvider,
+            s.DBServer,
+            s.DBPort,
+            s.DBDatabase,
+            s.DBUser,
+            s.DBLink,
+            QString::number(s.Def_prnrbr),
+            QString::number(s.Def_nrbr),
+            QString::number(s.Def_nrbrDisplayWidth),
+            s.IndexRoot,
+            s.SearchRoot,
+            s.IngekomenRoot,
+            s.HistoryRoot,
+            s.Publroot,
+            s.PublPre,
+            s.PublPost,
+            s.TemplatesRoot,
+            s.IconsRoot,
+            s.AppsRoot,
+            s.AppDatapath,
+            s.ScansRoot,
+            s.FtpRoot,
+            s.HttpWWWroot,
+            s.TempHtmlRoot,
+            s.MailPre,
+            s.MailPost,
+            s.Publishforward,
+            s.ReferenceStr,
+            s.AppAdres,
+            s.AppVersie,
+            s.MyCompanyWebDocsLocation,
+            QString::number(s.autoWriteStructure),
+            s.FilenameIni};
 }
 
 // Index of HistoryRoot in systemFields.
@@ -111,9 +140,8 @@ TEST_F(LegacyTest, SystemListingsSideBySide)
     newer.Tell(newerTell);
     older.Tell(olderTell);
     QStringList expected = newerTell;
-    expected.removeIf([](const QString& line) {
-        return line.startsWith("Werkroot=") || line.startsWith("Chart");
-    });
+    expected.removeIf(
+        [](const QString& line) { return line.startsWith("Werkroot=") || line.startsWith("Chart"); });
     expected.replaceInStrings(QRegularExpression("^MYSQLLink=.*$"), "MYSQLLink=");
     EXPECT_EQ(olderTell, expected);
     EXPECT_TRUE(newerTell.contains("MYSQLLink=********"));
@@ -157,8 +185,8 @@ class LegacyCompany : public LegacyTest, public ::testing::WithParamInterface<Co
 TEST_P(LegacyCompany, OnlyTheNetworkSettingsFileDiffers)
 {
     const CompanyCase& c = GetParam();
-    writeDriveFile(kIniRelative, "[Company]\nCompanyName=Bureau\nMyOrgFax=010\nCompanyCity=Delft\n" +
-                                     QByteArray(c.ini));
+    writeDriveFile(kIniRelative,
+                   "[Company]\nCompanyName=Bureau\nMyOrgFax=010\nCompanyCity=Delft\n" + QByteArray(c.ini));
     tavo::TTavoCompany newer;
     legacy::TTavoCompany older;
     newer.CompanySettings = older.CompanySettings = "kept.ini";
@@ -176,21 +204,23 @@ TEST_P(LegacyCompany, OnlyTheNetworkSettingsFileDiffers)
 
 INSTANTIATE_TEST_SUITE_P(Keys, LegacyCompany,
                          ::testing::Values(CompanyCase{"", "k:\\Appdata\\netwtavo.ini", "kept.ini"},
-                                           CompanyCase{"CompanyDataPath=K:\\n.ini\n", "K:\\n.ini", "K:\\n.ini"}));
+                                           CompanyCase{"CompanyDataPath=K:\\n.ini\n", "K:\\n.ini",
+                                                       "K:\\n.ini"}));
 
 // ---- the user record ----
 
-const QByteArray kUserIniText = "[User]\nUsername=jan\nMyname=Jan Smit\nMyFirstname=Jan\nMyLastname=Smit\n"
-                                "Myinitials=JS\nMyEmail=jan@x.nl\nAuthor=JS\nUserlevel=2\nUserID=7\n"
-                                "MenuOptions=ABC\nDefaultPublishOut=Q\nDefaultPublishIn=Y\n"
-                                "[Location]\nMyGoogleLocation=Delft\nMyProjectspath=K:\\P\nImportPath=K:\\I\n"
-                                "ImportScans=K:\\S\nDropboxpath=K:\\D\nMyAppsRoot=K:\\A\n"
-                                "[Activity]\nMyProjectsSet=12,1234\nMyProjectsWwwSet=12\nMyFolderindex=3\n"
-                                "MyLastProject=1234 Villa\nMyLastAlias=al\nMyLastTabStr=tab\n"
-                                "[Sms]\nSmsUser=su\nSmsFrom=sf\nSmsPassword=0001AA\n"
-                                "[FTP]\nFTPSite=ftp.x\nFTPuser=fu\nFTPpassword=0001BB\nFTPpasswords=pw\n"
-                                "FTPdir=/d\nProjTemplDir=/t\n"
-                                "[Displaymode]\nDarkmode=1\nMenumode=2\n[MyLeaveTime]\nMyAutoTrashTavoport=0\n";
+const QByteArray kUserIniText =
+    "[User]\nUsername=jan\nMyname=Jan Smit\nMyFirstname=Jan\nMyLastname=Smit\n"
+    "Myinitials=JS\nMyEmail=jan@x.nl\nAuthor=JS\nUserlevel=2\nUserID=7\n"
+    "MenuOptions=ABC\nDefaultPublishOut=Q\nDefaultPublishIn=Y\n"
+    "[Location]\nMyGoogleLocation=Delft\nMyProjectspath=K:\\P\nImportPath=K:\\I\n"
+    "ImportScans=K:\\S\nDropboxpath=K:\\D\nMyAppsRoot=K:\\A\n"
+    "[Activity]\nMyProjectsSet=12,1234\nMyProjectsWwwSet=12\nMyFolderindex=3\n"
+    "MyLastProject=1234 Villa\nMyLastAlias=al\nMyLastTabStr=tab\n"
+    "[Sms]\nSmsUser=su\nSmsFrom=sf\nSmsPassword=0001AA\n"
+    "[FTP]\nFTPSite=ftp.x\nFTPuser=fu\nFTPpassword=0001BB\nFTPpasswords=pw\n"
+    "FTPdir=/d\nProjTemplDir=/t\n"
+    "[Displaymode]\nDarkmode=1\nMenumode=2\n[MyLeaveTime]\nMyAutoTrashTavoport=0\n";
 
 TEST_F(LegacyTest, UserReadSideBySide)
 {
@@ -212,7 +242,8 @@ TEST_F(LegacyTest, UserReadSideBySide)
     QStringList a, b;
     newer.Test(a);
     older.Test(b);
-    a.removeIf([](const QString& line) { return line.startsWith("MyDarkmode=") || line.startsWith("MyMenumode="); });
+    a.removeIf(
+        [](const QString& line) { return line.startsWith("MyDarkmode=") || line.startsWith("MyMenumode="); });
     a.replaceInStrings(QRegularExpression("^(MySmsPassword=|MyFtpPassword=|MyFtpPasswords=).*$"), "\\1");
     EXPECT_EQ(b, a);
     EXPECT_TRUE(b.contains("MyLastProject=1234 Villa"));
@@ -235,7 +266,8 @@ TEST_F(LegacyTest, UserReadWithoutFileLocationsShowsNoNotice)
     EXPECT_TRUE(ui.MessageTexts().isEmpty()) << ui.MessageTexts().join('|').toStdString();
     tavo::TTavoUser newer;
     newer.IniRead(kIni);
-    EXPECT_EQ(ui.MessageTexts(), QStringList{"ThisUser instellingen hadden hier al geprogrammeerd moeten zijn"});
+    EXPECT_EQ(ui.MessageTexts(),
+              QStringList{"ThisUser instellingen hadden hier al geprogrammeerd moeten zijn"});
 }
 
 QStringList sectionsOf(const QString& path)

@@ -42,8 +42,10 @@ TEST_F(LegacyTest, PlaceholdersSideBySide)
     // An unknown name keeps its placeholder and is reported, as in the newer build.
     ui.Clear();
     EXPECT_EQ(legacy::ExpandVariables("%LocalAppData%"), "%LocalAppData%");
-    EXPECT_EQ(ui.MessageTexts(), QStringList{"Variable unknown in EnvironmentVariablesExpand\r\n%LocalAppData%"});
-    EXPECT_EQ(legacy::GetAppUserIniName(), tavo::GetEnvVar("AppData") + "\\Velkaro\\TavoVersie\\TavoVersie.ini");
+    EXPECT_EQ(ui.MessageTexts(),
+              QStringList{"Variable unknown in EnvironmentVariablesExpand\r\n%LocalAppData%"});
+    EXPECT_EQ(legacy::GetAppUserIniName(),
+              tavo::GetEnvVar("AppData") + "\\Velkaro\\TavoVersie\\TavoVersie.ini");
     tavo::SetExeFileName(QString());
 }
 
@@ -66,13 +68,8 @@ TEST(LegacySplitLastToken, CutsAtTheLastSeparatorOutsideATrailingQuote)
         QString text, token, rest;
     };
     const Case cases[] = {
-        {"a,b,c", "c", "a,b"},
-        {"  a,b", "b", "a"},
-        {"abc", "abc", ""},
-        {"a,\"b,c\"", "\"b,c\"", "a"},
-        {"\"a,b\"", "\"a,b\"", ""},
-        {"a,b,", "", "a,b"},
-        {"", "", ""},
+        {"a,b,c", "c", "a,b"},      {"  a,b", "b", "a"}, {"abc", "abc", ""}, {"a,\"b,c\"", "\"b,c\"", "a"},
+        {"\"a,b\"", "\"a,b\"", ""}, {"a,b,", "", "a,b"}, {"", "", ""},
     };
     for (const Case& c : cases) {
         QString text = c.text;
@@ -87,8 +84,9 @@ TEST(LegacyShellTexts, DutchAndGermanWhereTheNewerIsEnglish)
         {2, "2 The specified file was not found", "2 Opgegeven file nietgevonden"},
         {3, "3 The specified path was not found", "3 Pad niet gevonden"},
         {10, "10 Wrong Windows version", "10 Falsche Windows-Version."},
-        {31, nullptr, "31 SE_ERR_NOASSOC There is no application associated with the given file name extension. "
-                      "This error will also be returned if you attempt to print a file that is not printable."},
+        {31, nullptr,
+         "31 SE_ERR_NOASSOC There is no application associated with the given file name extension. "
+         "This error will also be returned if you attempt to print a file that is not printable."},
         {99, nullptr, "Er is een onbekende fout opgetreden (99)"},
     };
     for (const auto& [code, newer, older] : cases) {

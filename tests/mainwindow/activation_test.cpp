@@ -12,9 +12,9 @@
 #include "foundation/shell.h"
 #include "support/privatedb.h"
 
+#include <QComboBox>
 #include <QDate>
 #include <QLabel>
-#include <QComboBox>
 #include <QPlainTextEdit>
 #include <QSqlQuery>
 #include <QStatusBar>
@@ -40,11 +40,10 @@ TEST(ActivationPlan, ThresholdsOfTheTimeAway)
     } cases[] = {
         {599, true, 599, false, false},  // short: only the import runs
         {599.6, true, 600, true, false}, // rounds to 600: refresh, no reread
-        {600, true, 600, true, true},
-        {3600, true, 3600, true, true},
-        {-60, true, -60, false, false},  // first return after the start
-        {-60, false, -60, true, false},  // ... with the database away
-        {5, false, 5, true, false},      // a lost link refreshes at once
+        {600, true, 600, true, true},    {3600, true, 3600, true, true},
+        {-60, true, -60, false, false}, // first return after the start
+        {-60, false, -60, true, false}, // ... with the database away
+        {5, false, 5, true, false},     // a lost link refreshes at once
     };
     for (const auto& c : cases) {
         const TActivationPlan plan = PlanActivation(left, left + c.awaySeconds * kSecond, c.connected);
@@ -224,7 +223,8 @@ TEST_F(ActivationTest, AChangedAddressIsReportedAndALostDatabaseReconnected)
     address = "10.1.2.3";
     const int reconnects = DatabaseGlobals().ReconnectCount;
     EXPECT_TRUE(form->CheckIpAddressChange());
-    EXPECT_TRUE(form->StatusText().startsWith("TAVO detecteerde wijziging IP-adres")) << form->StatusText().toStdString();
+    EXPECT_TRUE(form->StatusText().startsWith("TAVO detecteerde wijziging IP-adres"))
+        << form->StatusText().toStdString();
     EXPECT_EQ(DatabaseGlobals().ReconnectCount, reconnects);
 
     module->MyConnection1.Close();
@@ -275,7 +275,8 @@ TEST_F(ActivationTest, ExceptionsAreShownAndLoggedALostConnectionRestores)
     EXPECT_EQ(form->StatusText(), "Fout: Lost connection to server during query");
     EXPECT_TRUE(form->findChild<QPlainTextEdit*>("Memo1")->toPlainText().contains(
         "ApplicationEvents1Exception:Lost connection to server during query <<<<<"));
-    EXPECT_TRUE(userLog().contains("!!! ApplicationEvents1Exception:Lost connection")) << userLog().toStdString();
+    EXPECT_TRUE(userLog().contains("!!! ApplicationEvents1Exception:Lost connection"))
+        << userLog().toStdString();
 }
 
 // ---- a database restarted while the window is open -------------------------------

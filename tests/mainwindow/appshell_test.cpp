@@ -72,7 +72,8 @@ TEST(AppShellTest, WindowsShownLargerThanTheScreenFitIntoIt)
         QRect geometry;
         bool dialog;
     } cases[] = {
-        {"main window larger than the screen", QRect(-100, -80, area.width() + 600, area.height() + 400), false},
+        {"main window larger than the screen", QRect(-100, -80, area.width() + 600, area.height() + 400),
+         false},
         {"dialog taller than the screen", QRect(20, 30, 400, area.height() + 200), true},
         {"dialog past the bottom right", QRect(area.right() - 100, area.bottom() - 50, 300, 200), true},
     };

@@ -3,16 +3,16 @@
 // opens, and which links open nothing or go to the desktop. The rules
 // themselves are checked headless first.
 
+#include "communication/formbrowser_ui.h"
+#include "database/sqlreportfile.h"
+#include "database/templatefill.h"
+#include "foundation/menuvisibility_ui.h"
 #include "mainwindow/browserpage_ui.h"
 #include "mainwindow/browserrules.h"
 #include "mainwindow/htmltools_ui.h"
-#include "database/sqlreportfile.h"
+#include "mainwindow/previewbrowser_ui.h"
 #include "mainwindow/startupvalues.h"
 #include "mainwindow/tavoapplication_ui.h"
-#include "communication/formbrowser_ui.h"
-#include "foundation/menuvisibility_ui.h"
-#include "database/templatefill.h"
-#include "mainwindow/previewbrowser_ui.h"
 #include "mainwindow/windowstatus_ui.h"
 
 #include "foundation/lazypage_ui.h"
@@ -30,21 +30,21 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QMimeData>
-#include <QOpenGLContext>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QTabWidget>
-#include <QTreeWidget>
-#include <QTest>
-#include <QHBoxLayout>
+#include <QMimeData>
+#include <QOpenGLContext>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTabWidget>
+#include <QTest>
 #include <QToolBox>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -123,7 +123,8 @@ TEST(BrowserRules, AddressesLinksAndPreviewTypes)
     EXPECT_FALSE(PreviewShows("K:\\Tekst\\1001\\brief.docx"));
     EXPECT_FALSE(PreviewShows(""));
     const QString text = PreviewNotShownHtml("K:\\Tekst\\1001\\<brief>.docx");
-    EXPECT_TRUE(text.startsWith("&lt;brief&gt;.docx<br><br>Dit documenttype (.docx) kan niet")) << text.toStdString();
+    EXPECT_TRUE(text.startsWith("&lt;brief&gt;.docx<br><br>Dit documenttype (.docx) kan niet"))
+        << text.toStdString();
 }
 
 // ---- the page on the real engine ----
@@ -143,13 +144,12 @@ protected:
                       QStringLiteral("<html><head><title>Pagina %1</title></head><body><h1>Pagina %1</h1>"
                                      "</body></html>")
                           .arg(QString::fromLatin1(name).toUpper()));
-        writePage("links.html",
-                  "<html><head><title>Links</title></head><body>"
-                  "<a id='script' href=\"javascript:document.title='gestart'\">script</a> "
-                  "<a id='vreemd' href='vreemd:iets'>vreemd</a> "
-                  "<a id='data' href='data:text/html,<b>data</b>'>data</a> "
-                  "<a id='mail' href='mailto:jan@example.nl?subject=Bestek'>mail</a> "
-                  "<a id='verder' href='b.html'>verder</a></body></html>");
+        writePage("links.html", "<html><head><title>Links</title></head><body>"
+                                "<a id='script' href=\"javascript:document.title='gestart'\">script</a> "
+                                "<a id='vreemd' href='vreemd:iets'>vreemd</a> "
+                                "<a id='data' href='data:text/html,<b>data</b>'>data</a> "
+                                "<a id='mail' href='mailto:jan@example.nl?subject=Bestek'>mail</a> "
+                                "<a id='verder' href='b.html'>verder</a></body></html>");
 
         window.resize(1000, 700);
         tabs = new QTabWidget(&window);
@@ -229,7 +229,8 @@ TEST_F(BrowserPageTest, HistoryFollowsVisitsBackAndANewPage)
     type(url("a.html"), "a.html");
     type(url("b.html"), "b.html");
     type(url("c.html"), "c.html");
-    EXPECT_TRUE(waitUntil([&] { return page.LastPageTitle == "Pagina C"; })) << page.LastPageTitle.toStdString();
+    EXPECT_TRUE(waitUntil([&] { return page.LastPageTitle == "Pagina C"; }))
+        << page.LastPageTitle.toStdString();
     tavotest::saveScreenshot(window, "browser-page");
     QAction* back = page.ActionWBBack;
     ASSERT_TRUE(back->isEnabled());
@@ -255,7 +256,8 @@ TEST_F(BrowserPageTest, HistoryFollowsVisitsBackAndANewPage)
 TEST_F(BrowserPageTest, TheEditorsContentArrivesDecodedInMemo1)
 {
     page.ShowPage();
-    page.WebBrowserMainshowText("<html><body><textarea id=\"editor\">Beste%20klant,%0Agroet</textarea></body></html>");
+    page.WebBrowserMainshowText(
+        "<html><body><textarea id=\"editor\">Beste%20klant,%0Agroet</textarea></body></html>");
     QString memo;
     QString content;
     bool pending = false;
@@ -285,7 +287,8 @@ TEST(HtmlTable, TheFirstTableIsTheOuterOneWithItsNestedTables)
         const char* table;
         const char* text;
     } cases[] = {
-        {"<p>kop</p><table><tr><th>Nr</th><th>Naam</th></tr><tr><td>1</td><td>De &amp; Vries</td></tr></table>"
+        {"<p>kop</p><table><tr><th>Nr</th><th>Naam</th></tr><tr><td>1</td><td>De &amp; "
+         "Vries</td></tr></table>"
          "<table><tr><td>tweede</td></tr></table>",
          "<table><tr><th>Nr</th><th>Naam</th></tr><tr><td>1</td><td>De &amp; Vries</td></tr></table>",
          "Nr\tNaam\n1\tDe & Vries"},
@@ -456,10 +459,11 @@ protected:
         bool done = false;
         if (!preview.View()->EngineStarted())
             return text;
-        preview.View()->ExecuteJavaScript("document.body ? document.body.innerText : ''", [&](const QVariant& r) {
-            text = r.toString();
-            done = true;
-        });
+        preview.View()->ExecuteJavaScript("document.body ? document.body.innerText : ''",
+                                          [&](const QVariant& r) {
+                                              text = r.toString();
+                                              done = true;
+                                          });
         waitUntil([&] { return done; });
         return text;
     }
@@ -615,7 +619,8 @@ TEST_F(PreviewBrowserTest, AReportFileIsShownAndRunsOnlyWhenTheUserSaysSo)
     ui.AnswerMessage(mrYes);
     preview.PreviewFilename(sql);
     EXPECT_EQ(ran, QStringList{sql});
-    EXPECT_TRUE(waitUntil([&] { return bodyText().startsWith("Test:select prnr"); })) << bodyText().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return bodyText().startsWith("Test:select prnr"); }))
+        << bodyText().toStdString();
 
     // An enciphered report runs for everyone; only an expert reads it.
     InstallSettingsHooks();
@@ -625,12 +630,14 @@ TEST_F(PreviewBrowserTest, AReportFileIsShownAndRunsOnlyWhenTheUserSaysSo)
     ui.AnswerMessage(mrYes);
     preview.PreviewFilename(sqlx);
     EXPECT_EQ(ran.last(), sqlx);
-    EXPECT_TRUE(waitUntil([&] { return bodyText().trimmed() == "Test:(versleuteld rapport)"; })) << bodyText().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return bodyText().trimmed() == "Test:(versleuteld rapport)"; }))
+        << bodyText().toStdString();
     ui.AnswerMessage(mrYes);
     Globals().ExpertMode = true;
     preview.PreviewFilename(sqlx);
     Globals().ExpertMode = false;
-    EXPECT_TRUE(waitUntil([&] { return bodyText().startsWith("Test:select prnr"); })) << bodyText().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return bodyText().startsWith("Test:select prnr"); }))
+        << bodyText().toStdString();
 }
 
 // ---- personalising a document ----

@@ -28,16 +28,18 @@ TEST_F(CreationTest, TheTemporaryLogIsArchivedAndTheStartTimeNoted)
     EXPECT_TRUE(archived.first().endsWith(" tavo.log")) << archived.first().toStdString();
     EXPECT_FALSE(QFile::exists(sandbox.tempDir() + "/tavo.log"));
     const QString memo = form->findChild<QPlainTextEdit*>("Memo1")->toPlainText();
-    EXPECT_TRUE(memo.contains(QRegularExpression("(^|\\n)\\d\\d:\\d+ To Start(\\n|$)"))) << memo.toStdString();
+    EXPECT_TRUE(memo.contains(QRegularExpression("(^|\\n)\\d\\d:\\d+ To Start(\\n|$)")))
+        << memo.toStdString();
 }
 
 // The older keys of the all-users and the network settings file reach the run;
 // where both name a root, the network file's stays.
 TEST_F(CreationTest, LegacyKeysOfTheSettingsFilesAreReadWithTheNetworkFileLast)
 {
-    sandbox.writeFile("programdata/Velkaro/tavo/tavo.ini",
-                      "[Company]\r\nCompanyName=Test\r\n[Setting]\r\nReferenceStr=Ons kenmerk\r\n"
-                      "[Templates]\r\nbrief=bureaubrief.dotx\r\n[Location]\r\nProjectIndexPath=K:\\Elders\r\n");
+    sandbox.writeFile(
+        "programdata/Velkaro/tavo/tavo.ini",
+        "[Company]\r\nCompanyName=Test\r\n[Setting]\r\nReferenceStr=Ons kenmerk\r\n"
+        "[Templates]\r\nbrief=bureaubrief.dotx\r\n[Location]\r\nProjectIndexPath=K:\\Elders\r\n");
     auto form = openWindow();
     const TSettingsGlobals& g = Globals();
     EXPECT_EQ(g.ThisSystem.ReferenceStr, "Ons kenmerk");

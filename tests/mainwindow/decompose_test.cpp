@@ -25,7 +25,8 @@ TEST(Decompose, PartsAndBoxes)
 {
     TFileDecomposer d;
     d.DecomposeFilename(kSample);
-    EXPECT_EQ(d.Parts(), (QStringList{"K:", "Archief", "12345 Kantoor", "RV", "2019-05 Tekeningen", "Offerte dak"}));
+    EXPECT_EQ(d.Parts(),
+              (QStringList{"K:", "Archief", "12345 Kantoor", "RV", "2019-05 Tekeningen", "Offerte dak"}));
     EXPECT_EQ(d.IgnoredPathItems().first(), "K:");
     EXPECT_EQ(d.IgnoredPathItems().last(), "K:\\Archief\\12345 Kantoor\\RV\\2019-05 Tekeningen");
     d.ix = {1, 2, 3, -1};
@@ -63,11 +64,51 @@ TEST(Decompose, ValuesForTheRecord)
         {"roles", kSample, {1, 2, 3, -1}, true, "12345", "RV", "", "2019-05 Tekeningen", "Offerte dak"},
         {"date", kSample, {1, 2, 3, 4}, true, "12345", "RV", "2019-05 Tekeningen", "", "Offerte dak"},
         {"no roles", kSample, {1, -1, -1, 4}, false, "", "", "", "", ""},
-        {"outside", "K:\\Elders\\12345 Kantoor\\RV\\x\\Offerte.pdf", {1, 2, 3, -1}, false, "", "", "", "", ""},
-        {"not a number", "K:\\Archief\\Kantoor 12345\\RV\\x\\Offerte.pdf", {1, 2, 3, -1}, false, "", "", "", "", ""},
-        {"no project part", "K:\\Archief\\RV\\x\\Offerte.pdf", {1, -1, 2, -1}, true, "1001", "RV", "", "x", "Offerte"},
-        {"dot dot author", "K:\\Archief\\12345 K\\..\\Offerte.pdf", {1, 2, 3, -1}, true, "12345", "", "", "", "Offerte"},
-        {"local tree", "/srv/archief/12345 K/RV/Offerte.pdf", {2, 3, 4, -1}, true, "12345", "RV", "", "", "Offerte"},
+        {"outside",
+         "K:\\Elders\\12345 Kantoor\\RV\\x\\Offerte.pdf",
+         {1, 2, 3, -1},
+         false,
+         "",
+         "",
+         "",
+         "",
+         ""},
+        {"not a number",
+         "K:\\Archief\\Kantoor 12345\\RV\\x\\Offerte.pdf",
+         {1, 2, 3, -1},
+         false,
+         "",
+         "",
+         "",
+         "",
+         ""},
+        {"no project part",
+         "K:\\Archief\\RV\\x\\Offerte.pdf",
+         {1, -1, 2, -1},
+         true,
+         "1001",
+         "RV",
+         "",
+         "x",
+         "Offerte"},
+        {"dot dot author",
+         "K:\\Archief\\12345 K\\..\\Offerte.pdf",
+         {1, 2, 3, -1},
+         true,
+         "12345",
+         "",
+         "",
+         "",
+         "Offerte"},
+        {"local tree",
+         "/srv/archief/12345 K/RV/Offerte.pdf",
+         {2, 3, 4, -1},
+         true,
+         "12345",
+         "RV",
+         "",
+         "",
+         "Offerte"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -62,7 +62,8 @@ protected:
                           "[User]\r\nUsername=testuser\r\nMyname=Demo Gebruiker\r\nMyinitials=PK\r\n"
                           "Userlevel=8\r\n[Activity]\r\nMyLastProject=1001 Woonhuis De Linde\r\n"
                           "MyLastTabStr=Ingekomen\r\nMyProjectsSet=*\r\n");
-        sandbox.writeFile("programdata/Velkaro/tavo/tavo.ini", "[Company]\r\nCompanyName=Demobureau Tavo\r\n");
+        sandbox.writeFile("programdata/Velkaro/tavo/tavo.ini",
+                          "[Company]\r\nCompanyName=Demobureau Tavo\r\n");
         for (const char* p : {"1001 Woonhuis De Linde", "1002 Kantoor Havenstraat"})
             for (const char* root : {"Index", "Tekst", "Ingekomen", "Werk", "Publ", "Historie", "Scans"})
                 ASSERT_TRUE(QDir().mkpath(sandbox.tavodrive() + "/" + root + "/" + p));
@@ -134,8 +135,7 @@ protected:
     {
         QFile script(sourceDir() + "/scripts/run");
         ASSERT_TRUE(script.open(QIODevice::ReadOnly));
-        static const QRegularExpression start(
-            R"re(^crlf <<INI \| put "\$userdir/(\w+)/tavo\.ini"$)re");
+        static const QRegularExpression start(R"re(^crlf <<INI \| put "\$userdir/(\w+)/tavo\.ini"$)re");
         QString part, folder;
         bool inside = false;
         for (const QString& text : QString::fromUtf8(script.readAll()).split('\n')) {
@@ -210,6 +210,5 @@ inline tavo::TFormPIndex* startProgram(tavo::TTavoStartup& startup)
     QApplication::processEvents();
     return form;
 }
-
 
 } // namespace tavotest

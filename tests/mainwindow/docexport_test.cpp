@@ -60,9 +60,11 @@ TEST(DocExport, NamesWithQuotesDollarsAndBackticksStayData)
     const QStringList names{"1001i0002__O'Brien.pdf", "1001i0003__kosten $HOME.pdf",
                             "1001i0004__`touch gehackt`.pdf", "1001i0005__~lock.pdf"};
     for (const QString& name : names)
-        lines << ExportFileLine(jansenDak(), kDefaultExportFormula, sandbox.writeFile("bron/" + name, name.toUtf8()));
+        lines << ExportFileLine(jansenDak(), kDefaultExportFormula,
+                                sandbox.writeFile("bron/" + name, name.toUtf8()));
     const QString dir = sandbox.root() + "/doel/1001/Jansen/Dak/";
-    const QStringList expected{"20240105O'Brien.pdf", "20240105`touch gehackt`.pdf", "20240105kosten $HOME.pdf"};
+    const QStringList expected{"20240105O'Brien.pdf", "20240105`touch gehackt`.pdf",
+                               "20240105kosten $HOME.pdf"};
 
     QStringList errors;
     EXPECT_EQ(CopyExportFiles(lines, sandbox.root() + "/doel", &errors), 3) << errors.join('|').toStdString();

@@ -80,7 +80,10 @@ TEST_F(DocumentCommandsTest, ACopyForReUseTakesEverySelectedRowsFiles)
         QStringList copied;
         QStringList notCopied;
     } cases[] = {
-        {"two selected rows", {"000001", "000002"}, "000002", {"1001i000001.txt", "1001i000002.txt"},
+        {"two selected rows",
+         {"000001", "000002"},
+         "000002",
+         {"1001i000001.txt", "1001i000002.txt"},
          {"1001i000002.pdf", "1001i000003.txt"}},
         {"no selection", {}, "000003", {"1001i000003.txt"}, {"1001i000001.txt", "1001i000004.txt"}},
     };
@@ -96,8 +99,8 @@ TEST_F(DocumentCommandsTest, ACopyForReUseTakesEverySelectedRowsFiles)
         copy->trigger();
         QApplication::processEvents();
         for (const QString& name : c.copied)
-            EXPECT_TRUE(QFile::exists(port + "/" + name)) << name.toStdString() << " | "
-                                                          << form->StatusText().toStdString();
+            EXPECT_TRUE(QFile::exists(port + "/" + name))
+                << name.toStdString() << " | " << form->StatusText().toStdString();
         for (const QString& name : c.notCopied)
             EXPECT_FALSE(QFile::exists(port + "/" + name)) << name.toStdString();
         QStringList listed;

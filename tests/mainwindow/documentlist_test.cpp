@@ -18,60 +18,59 @@
 #include "database/recordpanel.h"
 #include "database/recordpanel_ui.h"
 #include "database/schema.h"
+#include "foundation/desktophandler.h"
 #include "foundation/files.h"
+#include "foundation/formatsettings.h"
 #include "foundation/pathtemplates.h"
+#include "foundation/userlog.h"
+#include "mainwindow/demoprogram.h"
+#include "mainwindow/networksettings.h"
+#include "mainwindow/programstate.h"
+#include "mainwindow/recentdocuments.h"
+#include "mainwindow/toolcommands_ui.h"
 #include "platform/dataset.h"
 #include "platform/hooks.h"
-#include "foundation/userlog.h"
-#include "mainwindow/recentdocuments.h"
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
 #include "settings/clouds.h"
 #include "settings/globals.h"
 #include "settings/tavorows.h"
-#include "foundation/desktophandler.h"
-#include "mainwindow/networksettings.h"
-#include "mainwindow/programstate.h"
-#include "mainwindow/demoprogram.h"
-#include "mainwindow/toolcommands_ui.h"
-#include "foundation/formatsettings.h"
 #include "support/sandbox.h"
 #include "support/screenshot.h"
 #include "support/testservers.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QClipboard>
-#include <QDateTime>
-#include <QDir>
-#include <QTimeZone>
-#include <QUrl>
-#include <QFile>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QCalendarWidget>
-#include <QMimeData>
+#include <QDateTime>
+#include <QDialog>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QUrl>
-#include <QDialog>
+#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QStyle>
 #include <QStyleOptionViewItem>
-#include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimeZone>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QUrl>
 
 #include <cstdio>
 
@@ -126,9 +125,9 @@ TEST_F(DocListTest, ListHeightFollowsTheFileCount)
         bool visible;
         int items;
         int height;
-    } cases[] = {{true, 0, 20 + 2 * 16}, {true, 1, 20 + 2 * 16},  {true, 3, 20 + 4 * 16},
-                 {true, 10, 20 + 11 * 16}, {true, 11, 20 + 11 * 16}, {true, 40, 20 + 11 * 16},
-                 {false, 5, 15}};
+    } cases[] = {
+        {true, 0, 20 + 2 * 16},   {true, 1, 20 + 2 * 16},   {true, 3, 20 + 4 * 16}, {true, 10, 20 + 11 * 16},
+        {true, 11, 20 + 11 * 16}, {true, 40, 20 + 11 * 16}, {false, 5, 15}};
     for (const auto& c : cases)
         EXPECT_EQ(FileListViewFitHeight(c.visible, -13, 20, c.items), c.height) << c.items << c.visible;
 }
@@ -199,7 +198,8 @@ TEST_F(DocListTest, SwapTargetsPerStream)
         const char* file;
         const char* target;
     } cases[] = {
-        {"Ingekomen", "K:\\Ingekomen\\1001 X\\Bijlagen\\1001b000001.pdf", "K:\\Publ\\1001 X\\Bijlagen\\1001b000001.pdf"},
+        {"Ingekomen", "K:\\Ingekomen\\1001 X\\Bijlagen\\1001b000001.pdf",
+         "K:\\Publ\\1001 X\\Bijlagen\\1001b000001.pdf"},
         {"Ingekomen", "k:\\publ\\1001 x\\1001b000001.pdf", "K:\\Ingekomen\\1001 X\\1001b000001.pdf"},
         {"Uitgegaan", "K:\\Tekst\\1001 X\\1001o000002.docx", "K:\\Publ\\1001 X\\1001o000002.docx"},
         {"Uitgegaan", "K:\\Publ\\1001 X\\1001o000002.docx", "K:\\Tekst\\1001 X\\1001o000002.docx"},
@@ -263,7 +263,9 @@ TEST_F(DocListTest, MovesNeverReplaceATargetUnasked)
 // a target folder that cannot take the copy leaves the source.
 TEST_F(DocListTest, MoveAcrossFileSystemsCopiesChecksAndThenDeletes)
 {
-    struct stat here {}, shm {};
+    struct stat here
+    {
+    }, shm{};
     if (::stat(QFile::encodeName(sandbox.root()).constData(), &here) != 0 || ::stat("/dev/shm", &shm) != 0 ||
         here.st_dev == shm.st_dev)
         GTEST_SKIP() << "no second file system at /dev/shm";
@@ -275,12 +277,14 @@ TEST_F(DocListTest, MoveAcrossFileSystemsCopiesChecksAndThenDeletes)
     EXPECT_EQ(MoveFileNoReplace(source, target, false, &error), TMoveResult::Moved) << error.toStdString();
     EXPECT_FALSE(QFile::exists(local(source)));
     EXPECT_EQ(QFileInfo(target).size(), 300000);
-    EXPECT_TRUE(QDir(other.path()).entryList(QDir::Hidden | QDir::Files).size() == 1) << "a temporary copy stayed";
+    EXPECT_TRUE(QDir(other.path()).entryList(QDir::Hidden | QDir::Files).size() == 1)
+        << "a temporary copy stayed";
 
     const QString again = file("Ingekomen/groot.bin", "nieuw");
     EXPECT_EQ(MoveFileNoReplace(again, target, false, &error), TMoveResult::TargetExists);
     EXPECT_EQ(readAll(local(again)), "nieuw");
-    EXPECT_EQ(MoveFileNoReplace(again, other.path() + "/geen/map/groot.bin", false, &error), TMoveResult::Failed);
+    EXPECT_EQ(MoveFileNoReplace(again, other.path() + "/geen/map/groot.bin", false, &error),
+              TMoveResult::Failed);
     EXPECT_EQ(readAll(local(again)), "nieuw");
 }
 
@@ -370,7 +374,8 @@ TEST_F(DocListTest, ModelOfALetterPrefersTheOwnersOwn)
     EXPECT_TRUE(standard.last().model.isEmpty());
     // The sender of author "R.V" is Rafzender.txt.
     file("Templates/Rafzender.txt", "Bureau R\nStraat 1\n");
-    EXPECT_EQ(SenderText("R.V", "K:\\Templates", sandbox.root()), QString("Bureau R") + QChar(11) + "Straat 1" + QChar(11));
+    EXPECT_EQ(SenderText("R.V", "K:\\Templates", sandbox.root()),
+              QString("Bureau R") + QChar(11) + "Straat 1" + QChar(11));
 }
 
 // ---- the list in the running program ----
@@ -382,15 +387,16 @@ TEST(RecentDocuments, OneEntryPerFileOthersKeptAnUnreadableListUntouched)
 {
     tavotest::Sandbox sandbox;
     const QString list = sandbox.root() + "/data/recently-used.xbel";
-    const QString other = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                          "<xbel version=\"1.0\" xmlns:bookmark=\"http://www.freedesktop.org/standards/desktop-bookmarks\" "
-                          "xmlns:mime=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-                          "<bookmark href=\"file:///home/jan/ander.odt\" added=\"2024-01-01T10:00:00.000000Z\" "
-                          "modified=\"2024-01-01T10:00:00.000000Z\" visited=\"2024-01-01T10:00:00.000000Z\">"
-                          "<info><metadata owner=\"http://freedesktop.org\"><mime:mime-type type=\"application/x-odt\"/>"
-                          "<bookmark:applications><bookmark:application name=\"writer\" exec=\"&apos;writer %u&apos;\" "
-                          "modified=\"2024-01-01T10:00:00.000000Z\" count=\"3\"/></bookmark:applications>"
-                          "</metadata></info></bookmark>\n</xbel>\n";
+    const QString other =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<xbel version=\"1.0\" xmlns:bookmark=\"http://www.freedesktop.org/standards/desktop-bookmarks\" "
+        "xmlns:mime=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+        "<bookmark href=\"file:///home/jan/ander.odt\" added=\"2024-01-01T10:00:00.000000Z\" "
+        "modified=\"2024-01-01T10:00:00.000000Z\" visited=\"2024-01-01T10:00:00.000000Z\">"
+        "<info><metadata owner=\"http://freedesktop.org\"><mime:mime-type type=\"application/x-odt\"/>"
+        "<bookmark:applications><bookmark:application name=\"writer\" exec=\"&apos;writer %u&apos;\" "
+        "modified=\"2024-01-01T10:00:00.000000Z\" count=\"3\"/></bookmark:applications>"
+        "</metadata></info></bookmark>\n</xbel>\n";
     sandbox.writeFile("data/recently-used.xbel", other.toUtf8());
     const QString letter = sandbox.writeFile("Tekst/1001b0003__Offerte.pdf", "%PDF");
     const QDateTime first(QDate(2026, 3, 1), QTime(9, 0), QTimeZone::utc());
@@ -456,7 +462,8 @@ protected:
         const QString path = sandbox.writeFile("Tavodrive/" + relative, "inhoud");
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::ReadWrite));
-        f.setFileTime(QDateTime::currentDateTime().addSecs(-60 * minutesAgo), QFileDevice::FileModificationTime);
+        f.setFileTime(QDateTime::currentDateTime().addSecs(-60 * minutesAgo),
+                      QFileDevice::FileModificationTime);
         return path;
     }
 
@@ -507,7 +514,7 @@ TEST_F(DocumentListWindowTest, TheRecordsFilesAreMarkedSwappedRenamedOpenedAndTr
     EXPECT_EQ(list->topLevelItem(1)->text(1).size(), 17);
     EXPECT_TRUE(list->topLevelItem(1)->isSelected());
     EXPECT_EQ(list->height(), FileListViewFitHeight(true, list->fontMetrics().height(),
-                                                     list->header()->sizeHint().height(), 2) +
+                                                    list->header()->sizeHint().height(), 2) +
                                   2 * list->frameWidth());
     if (const QString folder = qEnvironmentVariable("TAVO_SCREENSHOT_DIR"); !folder.isEmpty()) {
         QDir().mkpath(folder);
@@ -585,7 +592,8 @@ TEST_F(DocumentListWindowTest, ADroppedFileIsFiledAsANewIncomingDocument)
     ASSERT_TRUE(import->isEnabled());
     import->click();
     QApplication::processEvents();
-    EXPECT_EQ(import->text(), "Confirm") << form->StatusText().toStdString() << ui.MessageTexts().join('|').toStdString();
+    EXPECT_EQ(import->text(), "Confirm")
+        << form->StatusText().toStdString() << ui.MessageTexts().join('|').toStdString();
     EXPECT_TRUE(form->findChild<QPushButton*>("BitBtnCancelDragDrop")->isEnabled());
     if (const QString folder = qEnvironmentVariable("TAVO_SCREENSHOT_DIR"); !folder.isEmpty())
         form->grab().save(folder + "/import-confirm.png");
@@ -600,7 +608,8 @@ TEST_F(DocumentListWindowTest, ADroppedFileIsFiledAsANewIncomingDocument)
     const QString nummer = q.value(0).toString();
     EXPECT_EQ(q.value(1).toString(), "Offerte dak");
     EXPECT_EQ(q.value(2).toString().size(), 38);
-    const QString filed = sandbox.tavodrive() + "/Ingekomen/" + kProject + "/1001i" + nummer + "__Offerte dak.pdf";
+    const QString filed =
+        sandbox.tavodrive() + "/Ingekomen/" + kProject + "/1001i" + nummer + "__Offerte dak.pdf";
     EXPECT_TRUE(QFile::exists(filed)) << filed.toStdString();
     EXPECT_EQ(drop->topLevelItemCount(), 0);
     auto* trash = form->findChild<QTreeWidget*>("ListViewTrash");
@@ -608,8 +617,8 @@ TEST_F(DocumentListWindowTest, ADroppedFileIsFiledAsANewIncomingDocument)
     ASSERT_EQ(trash->topLevelItemCount(), 1);
     EXPECT_EQ(trash->topLevelItem(0)->text(0), source);
     EXPECT_TRUE(form->findChild<QWidget*>("PanelTrash")->isVisible());
-    EXPECT_TRUE(form->RecordFileList().RecordFiles().contains("K:\\Ingekomen\\" + kProject + "\\1001i" + nummer +
-                                                              "__Offerte dak.pdf"))
+    EXPECT_TRUE(form->RecordFileList().RecordFiles().contains("K:\\Ingekomen\\" + kProject + "\\1001i" +
+                                                              nummer + "__Offerte dak.pdf"))
         << form->RecordFileList().RecordFiles().join('|').toStdString();
     // Laid out in its panel, with its menu.
     QApplication::processEvents();
@@ -634,15 +643,18 @@ TEST_F(DocumentListWindowTest, ADroppedFileIsFiledAsANewIncomingDocument)
 TEST_F(DocumentListWindowTest, ANewLetterIsMadeFromTheOfficeTemplate)
 {
     tavotest::DesktopHandler handler(
-        sandbox, {"application/vnd.openxmlformats-officedocument.wordprocessingml.document", "application/zip",
-                  "application/octet-stream"});
+        sandbox, {"application/vnd.openxmlformats-officedocument.wordprocessingml.document",
+                  "application/zip", "application/octet-stream"});
     QProcess make;
-    make.start("python3", {QStringLiteral(TAVO_SOURCE_DIR) + "/scripts/demo-templates", sandbox.tavodrive() + "/Templates"});
+    make.start("python3", {QStringLiteral(TAVO_SOURCE_DIR) + "/scripts/demo-templates",
+                           sandbox.tavodrive() + "/Templates"});
     ASSERT_TRUE(make.waitForFinished(30000));
     ASSERT_EQ(make.exitCode(), 0) << make.readAllStandardError().toStdString();
-    exec("INSERT INTO adres (voorspan, naam1, naam2, postbus, postcode, plaats, land, aanhef, projekt) VALUES "
-         "('Fa.', 'Bouwbedrijf De Vries', 't.a.v. J. de Vries', 'Postbus 12', '1234 AB', 'Utrecht', 'Nederland', "
-         "'heer De Vries,', '1001')");
+    exec(
+        "INSERT INTO adres (voorspan, naam1, naam2, postbus, postcode, plaats, land, aanhef, projekt) VALUES "
+        "('Fa.', 'Bouwbedrijf De Vries', 't.a.v. J. de Vries', 'Postbus 12', '1234 AB', 'Utrecht', "
+        "'Nederland', "
+        "'heer De Vries,', '1001')");
 
     // The user's log is kept only where its file exists.
     sandbox.writeFile("Tavodrive/Appdata/Users/testuser/log" +
@@ -684,26 +696,30 @@ TEST_F(DocumentListWindowTest, ANewLetterIsMadeFromTheOfficeTemplate)
     form->findChild<QPushButton*>("BitBtnCreateDoc")->click();
     QApplication::processEvents();
     EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join('|').toStdString();
-    EXPECT_TRUE(ui.MessageTexts().filter("Kunnen niet in bestandsnaam").size() == 1) << ui.MessageTexts().join('|').toStdString();
+    EXPECT_TRUE(ui.MessageTexts().filter("Kunnen niet in bestandsnaam").size() == 1)
+        << ui.MessageTexts().join('|').toStdString();
 
     QSqlQuery q(db());
     ASSERT_TRUE(q.exec("SELECT nummer, betr, lt FROM w_nrs") && q.next()) << "no record";
     const QString nummer = q.value(0).toString();
     EXPECT_EQ(q.value(1).toString(), "Offerte 2/3");
-    const QString letter = sandbox.tavodrive() + "/Tekst/" + kProject + "/1001b" + nummer + "__Offerte 2_3.docx";
+    const QString letter =
+        sandbox.tavodrive() + "/Tekst/" + kProject + "/1001b" + nummer + "__Offerte 2_3.docx";
     ASSERT_TRUE(QFile::exists(letter)) << letter.toStdString();
     EXPECT_EQ(handler.waitForArguments(), QStringList{letter});
 
     QProcess read;
-    read.start("python3", {"-c",
-                           "import sys,zipfile,re;x=zipfile.ZipFile(sys.argv[1]).read('word/document.xml').decode();"
-                           "print(''.join(re.findall(r'<w:t[^>]*>([^<]*)</w:t>', x)))",
-                           letter});
+    read.start("python3",
+               {"-c",
+                "import sys,zipfile,re;x=zipfile.ZipFile(sys.argv[1]).read('word/document.xml').decode();"
+                "print(''.join(re.findall(r'<w:t[^>]*>([^<]*)</w:t>', x)))",
+                letter});
     ASSERT_TRUE(read.waitForFinished(30000));
     const QString text = QString::fromUtf8(read.readAllStandardOutput());
     EXPECT_TRUE(text.contains("Betreft: project 1001 Woonhuis De Linde")) << text.toStdString();
     EXPECT_TRUE(text.contains("Demobureau Tavo")) << text.toStdString();
-    EXPECT_TRUE(text.contains("Fa. Bouwbedrijf De Vriest.a.v. J. de VriesPostbus 121234 AB  UtrechtNederland"))
+    EXPECT_TRUE(
+        text.contains("Fa. Bouwbedrijf De Vriest.a.v. J. de VriesPostbus 121234 AB  UtrechtNederland"))
         << text.toStdString();
     EXPECT_TRUE(text.contains("Geachte heer De Vries,")) << text.toStdString();
     ASSERT_TRUE(q.exec("SELECT aan FROM w_nrs") && q.next());
@@ -715,7 +731,8 @@ TEST_F(DocumentListWindowTest, ANewLetterIsMadeFromTheOfficeTemplate)
     const qsizetype afterPost = log.indexOf("Afterpost", lastNo);
     const qsizetype docChange = log.indexOf("AfterBitBtnCreateDocClickDocChange", afterPost);
     const qsizetype reread = log.indexOf("Afterreread", docChange);
-    EXPECT_TRUE(lastNo >= 0 && afterPost > lastNo && docChange > afterPost && reread > docChange) << log.toStdString();
+    EXPECT_TRUE(lastNo >= 0 && afterPost > lastNo && docChange > afterPost && reread > docChange)
+        << log.toStdString();
     EXPECT_FALSE(text.contains('#')) << text.toStdString();
 
     // A second letter of the same subject: a new number, the first stays.
@@ -784,7 +801,8 @@ TEST_F(DocumentListWindowTest, AnExtraFileJoinsTheCurrentRecord)
     const QString joined = sandbox.tavodrive() + "/Ingekomen/" + kProject + "/1001b000001__bijlage.pdf";
     EXPECT_TRUE(QFile::exists(joined)) << form->StatusText().toStdString();
     EXPECT_EQ(form->findChild<QTreeWidget*>("ListViewDrop")->topLevelItemCount(), 0);
-    EXPECT_TRUE(form->RecordFileList().RecordFiles().contains("K:\\Ingekomen\\" + kProject + "\\1001b000001__bijlage.pdf"));
+    EXPECT_TRUE(form->RecordFileList().RecordFiles().contains("K:\\Ingekomen\\" + kProject +
+                                                              "\\1001b000001__bijlage.pdf"));
     auto* trash = form->findChild<QTreeWidget*>("ListViewTrash");
     ASSERT_EQ(trash->topLevelItemCount(), 1);
 
@@ -793,7 +811,8 @@ TEST_F(DocumentListWindowTest, AnExtraFileJoinsTheCurrentRecord)
     form->findChild<QAction*>("ActionDropAddFiles")->trigger();
     form->findChild<QAction*>("ActionAddFileToGrid")->trigger();
     ASSERT_EQ(ui.MessageTexts().size(), 1);
-    EXPECT_TRUE(ui.MessageTexts().first().startsWith("Kopiëren mislukt")) << ui.MessageTexts().first().toStdString();
+    EXPECT_TRUE(ui.MessageTexts().first().startsWith("Kopiëren mislukt"))
+        << ui.MessageTexts().first().toStdString();
     QFile kept(joined);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), "%PDF-1.4 bijlage");
@@ -841,26 +860,31 @@ TEST_F(DocumentListWindowTest, ForwardingFilesTheDocumentAsANewOutgoingRecord)
 TEST_F(DocumentListWindowTest, FilesMoveIntoTheirCorrespondentsFolder)
 {
     write("Ingekomen/" + kProject + "/1001b000001__aanvraag.pdf", 5);
-    ASSERT_TRUE(QDir().mkpath(sandbox.tavodrive() + "/Ingekomen/" + kProject + "/Adviseurs/Gemeente Utrecht"));
+    ASSERT_TRUE(
+        QDir().mkpath(sandbox.tavodrive() + "/Ingekomen/" + kProject + "/Adviseurs/Gemeente Utrecht"));
     TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
     TFormPIndex* form = tavotest::startProgram(startup);
     ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
     ui.Clear();
     form->findChild<QAction*>("ActionFilesMove")->trigger();
-    const QString moved =
-        sandbox.tavodrive() + "/Ingekomen/" + kProject + "/Adviseurs/Gemeente Utrecht/1001b000001__aanvraag.pdf";
+    const QString moved = sandbox.tavodrive() + "/Ingekomen/" + kProject +
+                          "/Adviseurs/Gemeente Utrecht/1001b000001__aanvraag.pdf";
     EXPECT_TRUE(QFile::exists(moved));
     ASSERT_FALSE(ui.MessageTexts().isEmpty());
-    EXPECT_TRUE(ui.MessageTexts().last().startsWith("1 / 1 Bestanden verplaatst\r0 al goed")) << ui.MessageTexts().last().toStdString();
+    EXPECT_TRUE(ui.MessageTexts().last().startsWith("1 / 1 Bestanden verplaatst\r0 al goed"))
+        << ui.MessageTexts().last().toStdString();
     EXPECT_EQ(form->RecordFileList().RecordFiles().size(), 1);
     form->findChild<QAction*>("ActionFilesMove")->trigger();
-    EXPECT_TRUE(ui.MessageTexts().last().startsWith("0 / 1 Bestanden verplaatst\r1 al goed")) << ui.MessageTexts().last().toStdString();
+    EXPECT_TRUE(ui.MessageTexts().last().startsWith("0 / 1 Bestanden verplaatst\r1 al goed"))
+        << ui.MessageTexts().last().toStdString();
     EXPECT_TRUE(QFile::exists(moved));
 
     // Where the correspondent's name is no plain folder name, or has no
     // folder, the file's place is the project folder.
-    EXPECT_EQ(CorrespondentFolderOf("K:\\Ingekomen\\" + kProject + "\\Oud\\x.pdf", ".."), "K:\\Ingekomen\\" + kProject + "\\");
-    EXPECT_EQ(CorrespondentFolderOf("K:\\Ingekomen\\" + kProject + "\\x.pdf", "Niemand"), "K:\\Ingekomen\\" + kProject + "\\");
+    EXPECT_EQ(CorrespondentFolderOf("K:\\Ingekomen\\" + kProject + "\\Oud\\x.pdf", ".."),
+              "K:\\Ingekomen\\" + kProject + "\\");
+    EXPECT_EQ(CorrespondentFolderOf("K:\\Ingekomen\\" + kProject + "\\x.pdf", "Niemand"),
+              "K:\\Ingekomen\\" + kProject + "\\");
 }
 
 // The import list: its two columns, sorting by the header, "Selectie
@@ -869,10 +893,11 @@ TEST_F(DocumentListWindowTest, FilesMoveIntoTheirCorrespondentsFolder)
 // Tavoport folder that never replace a file there, and the archive template.
 TEST_F(DocumentListWindowTest, TheImportListSortsEmptiesAndFillsFromItsSources)
 {
-    sandbox.writeFile("Tavodrive/Appdata/Users/testuser/TAVO/tavo.ini",
-                      "[User]\r\nUsername=testuser\r\nMyname=Test\r\nUserlevel=8\r\n[Activity]\r\nMyLastProject=" +
-                          kProject.toUtf8() + "\r\nMyLastTabStr=Ingekomen\r\n[Location]\r\nImportPath=" +
-                          QFile::encodeName(sandbox.tavodrive() + "/Tavoport") + "\r\n");
+    sandbox.writeFile(
+        "Tavodrive/Appdata/Users/testuser/TAVO/tavo.ini",
+        "[User]\r\nUsername=testuser\r\nMyname=Test\r\nUserlevel=8\r\n[Activity]\r\nMyLastProject=" +
+            kProject.toUtf8() + "\r\nMyLastTabStr=Ingekomen\r\n[Location]\r\nImportPath=" +
+            QFile::encodeName(sandbox.tavodrive() + "/Tavoport") + "\r\n");
     const QString port = sandbox.tavodrive() + "/Tavoport";
     const QString b = write("Tavoport/b.pdf", 60);
     write("Tavoport/sub/a.pdf", 180);
@@ -902,7 +927,8 @@ TEST_F(DocumentListWindowTest, TheImportListSortsEmptiesAndFillsFromItsSources)
             captions << list->Caption(i);
         return captions;
     };
-    for (const QStringList& expected : {QStringList{"a", "C", "b"}, QStringList{"b", "C", "a"}, QStringList{"a", "C", "b"}}) {
+    for (const QStringList& expected :
+         {QStringList{"a", "C", "b"}, QStringList{"b", "C", "a"}, QStringList{"a", "C", "b"}}) {
         emit drop->header()->sectionClicked(1);
         EXPECT_EQ(order(), expected);
         EXPECT_EQ(form->StatusText(), "gesorteerd op datumtijd (up)");
@@ -958,7 +984,8 @@ TEST_F(DocumentListWindowTest, TheImportListSortsEmptiesAndFillsFromItsSources)
     list->DropFilesSince(scans, moment);
     EXPECT_EQ(list->Files().last(), scans + "/nieuw.pdf");
     EXPECT_EQ(list->Files().size(), 2);
-    EXPECT_TRUE(form->StatusText().startsWith("1 Files geïmporteerd uit " + scans)) << form->StatusText().toStdString();
+    EXPECT_TRUE(form->StatusText().startsWith("1 Files geïmporteerd uit " + scans))
+        << form->StatusText().toStdString();
     list->DropFilesSince(sandbox.root() + "/geen", TDateTime());
     EXPECT_EQ(form->StatusText(), "Geen nieuwe bestanden in " + sandbox.root() + "/geen");
     ui.Clear();
@@ -996,9 +1023,9 @@ TEST_F(DocumentListWindowTest, TheImportListSortsEmptiesAndFillsFromItsSources)
         form->BrowserPage().UrlBox()->setEditText(http + "voorbeeld-import.html");
         form->findChild<QAction*>("ActionTavoportImportPreview")->trigger();
         const QString temp = Globals().ThisUser.tempHTML();
-        EXPECT_TRUE(list->Files().contains(temp)) << list->Files().join('|').toStdString() << " url "
-                                                  << form->BrowserPage().Url().toStdString() << " temp "
-                                                  << temp.toStdString();
+        EXPECT_TRUE(list->Files().contains(temp))
+            << list->Files().join('|').toStdString() << " url " << form->BrowserPage().Url().toStdString()
+            << " temp " << temp.toStdString();
         EXPECT_EQ(readAll(LocalPath(temp)), "<html>voorbeeld</html>");
     }
 
@@ -1007,7 +1034,8 @@ TEST_F(DocumentListWindowTest, TheImportListSortsEmptiesAndFillsFromItsSources)
     sandbox.writeFile("Tavodrive/Tavoport/tavo.zip", "oud");
     ui.AnswerMessage(mrNo);
     form->findChild<QAction*>("ImportInZip")->trigger();
-    EXPECT_TRUE(form->StatusText().startsWith("Copy Zipfile (") && form->StatusText().endsWith("tavo.zip) failed"))
+    EXPECT_TRUE(form->StatusText().startsWith("Copy Zipfile (") &&
+                form->StatusText().endsWith("tavo.zip) failed"))
         << form->StatusText().toStdString();
     EXPECT_EQ(readAll(port + "/tavo.zip"), "oud");
     EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join('|').toStdString();
@@ -1055,7 +1083,8 @@ TEST_F(DocumentListWindowTest, ExportFilesTakesTheTickedFilesAndTheSelectionGoes
     ASSERT_EQ(print->CheckListBox1->count(), 2);
     for (int i = 0; i < 2; ++i) {
         const QListWidgetItem* item = print->CheckListBox1->item(i);
-        EXPECT_EQ(item->checkState() == Qt::Checked, item->text().endsWith(".PDF")) << item->text().toStdString();
+        EXPECT_EQ(item->checkState() == Qt::Checked, item->text().endsWith(".PDF"))
+            << item->text().toStdString();
     }
     print->close();
 
@@ -1131,18 +1160,21 @@ TEST_F(DocumentListWindowTest, ExpertToolsFillPeriodsOnceAndAskBeforeDeleting)
     ui.Clear();
     form->findChild<QPushButton*>("BtnAllInOneTell")->click();
     ASSERT_FALSE(ui.MessageTexts().isEmpty());
-    EXPECT_TRUE(ui.MessageTexts().last().startsWith("Now connected to server ")) << ui.MessageTexts().join('|').toStdString();
+    EXPECT_TRUE(ui.MessageTexts().last().startsWith("Now connected to server "))
+        << ui.MessageTexts().join('|').toStdString();
     EXPECT_TRUE(form->Datamodule()->QueryTavo.Active());
 
     // The test tools: the filter fields told, a date's day number, a count-down
     // that leaves the window alive.
     form->findChild<QPushButton*>("BtnTellFields")->click();
-    EXPECT_TRUE(form->findChild<QPlainTextEdit*>("Memo1")->toPlainText().contains("QueryFilterfields: aantal velden="));
+    EXPECT_TRUE(form->findChild<QPlainTextEdit*>("Memo1")->toPlainText().contains(
+        "QueryFilterfields: aantal velden="));
     auto* picker = form->findChild<QDateEdit*>("DateTimePicker1");
     ASSERT_NE(picker, nullptr);
     EXPECT_EQ(picker->calendarWidget()->verticalHeaderFormat(), QCalendarWidget::ISOWeekNumbers);
     picker->setDate(QDate(2024, 12, 30));
-    EXPECT_EQ(form->StatusText(), "Date:45656 (" + DateToStr(TDateTime::fromQDate(QDate(2024, 12, 30))) + ")");
+    EXPECT_EQ(form->StatusText(),
+              "Date:45656 (" + DateToStr(TDateTime::fromQDate(QDate(2024, 12, 30))) + ")");
     auto* tools = form->findChild<TToolCommands*>();
     ASSERT_NE(tools, nullptr);
     tools->CountDownSeconds = 1;
@@ -1170,7 +1202,8 @@ TEST_F(DocumentListWindowTest, ExpertToolsFillPeriodsOnceAndAskBeforeDeleting)
     EXPECT_TRUE(form->StatusText().contains("indexcurrent.html")) << form->StatusText().toStdString();
 
     // A folder's pictures as a gallery, oldest first; other files left out.
-    sandbox.writeFile("Tavodrive/Templates/www/#TAVOmediagallery.html", "<title>#TITLETEXT#</title>#HTMLIMAGELIST#");
+    sandbox.writeFile("Tavodrive/Templates/www/#TAVOmediagallery.html",
+                      "<title>#TITLETEXT#</title>#HTMLIMAGELIST#");
     write("Foto/nieuw.JPG", 5);
     write("Foto/oud.png", 50);
     write("Foto/notitie.txt", 1);
@@ -1197,7 +1230,8 @@ TEST_F(DocumentListWindowTest, ExpertToolsFillPeriodsOnceAndAskBeforeDeleting)
 // list with its reason while the walk goes on.
 TEST_F(DocumentListWindowTest, ABulkImportKeepsWhatFailsAndTheFiledDocumentsExportByScript)
 {
-    for (const char* name : {"stapel/O'Brien.pdf", "stapel/sub/kosten $5.pdf", "stapel/`date`.pdf", "stapel/d.pdf"})
+    for (const char* name :
+         {"stapel/O'Brien.pdf", "stapel/sub/kosten $5.pdf", "stapel/`date`.pdf", "stapel/d.pdf"})
         sandbox.writeFile(QStringLiteral("Tavoport/") + name, name);
     const QString folder = sandbox.root() + "/Tavoport/stapel";
     // A file of the first document to be filed whose name is no UTF-8: the
@@ -1248,9 +1282,11 @@ TEST_F(DocumentListWindowTest, ABulkImportKeepsWhatFailsAndTheFiledDocumentsExpo
     QApplication::processEvents();
     ASSERT_EQ(drop->topLevelItemCount(), 1);
     EXPECT_EQ(drop->topLevelItem(0)->text(0), "d.pdf");
-    EXPECT_TRUE(drop->topLevelItem(0)->toolTip(0).contains("mislukt")) << drop->topLevelItem(0)->toolTip(0).toStdString();
+    EXPECT_TRUE(drop->topLevelItem(0)->toolTip(0).contains("mislukt"))
+        << drop->topLevelItem(0)->toolTip(0).toStdString();
     EXPECT_TRUE(drop->topLevelItem(0)->isSelected());
-    EXPECT_FALSE(ui.MessageTexts().filter("Niet geïmporteerd").isEmpty()) << ui.MessageTexts().join('|').toStdString();
+    EXPECT_FALSE(ui.MessageTexts().filter("Niet geïmporteerd").isEmpty())
+        << ui.MessageTexts().join('|').toStdString();
     EXPECT_EQ(form->findChild<QPushButton*>("BitBtnCreateDragDrop")->text(), "Import");
 
     QSqlQuery q(db());
@@ -1292,7 +1328,8 @@ TEST_F(DocumentListWindowTest, ABulkImportKeepsWhatFailsAndTheFiledDocumentsExpo
     exported.sort();
     EXPECT_EQ(QDir(out + "/1001").entryList(QDir::Files, QDir::Name), exported)
         << ui.MessageTexts().join('|').toStdString() << form->StatusText().toStdString();
-    EXPECT_TRUE(exported.join("").contains("'") && exported.join("").contains("$") && exported.join("").contains("`"))
+    EXPECT_TRUE(exported.join("").contains("'") && exported.join("").contains("$") &&
+                exported.join("").contains("`"))
         << exported.join('|').toStdString();
     const QString scratch = sandbox.root() + "/kladmap";
     QDir().mkpath(scratch);
@@ -1308,7 +1345,8 @@ TEST_F(DocumentListWindowTest, ABulkImportKeepsWhatFailsAndTheFiledDocumentsExpo
     // refuses an empty name, a separator and "..".
     auto* dirs = form->findChild<QComboBox*>("ComboBoxDirs");
     auto* sub = form->findChild<QAction*>("ActionFoldersCreateSub");
-    for (const QString& bad : {QString(), QStringLiteral("../buiten"), QStringLiteral("a/b"), QStringLiteral("a\\b")}) {
+    for (const QString& bad :
+         {QString(), QStringLiteral("../buiten"), QStringLiteral("a/b"), QStringLiteral("a\\b")}) {
         const qsizetype before = ui.MessageTexts().size();
         dirs->setEditText(bad);
         sub->trigger();

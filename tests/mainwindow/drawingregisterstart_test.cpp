@@ -27,9 +27,9 @@ TEST(DrawingRegisterStart, StartsTheProgramBesideTheMainProgramWithAnArgumentLis
     EXPECT_EQ(error, "2 The specified file was not found");
 
     const QString out = sandbox.root() + "/args.txt";
-    const QString script = sandbox.writeFile("programs/tavoversie",
-                                             "#!/bin/sh\nprintf '%s|' \"$@\" > \"" + out.toUtf8() + ".part\"\nmv \"" +
-                                                 out.toUtf8() + ".part\" \"" + out.toUtf8() + "\"\n");
+    const QString script = sandbox.writeFile(
+        "programs/tavoversie", "#!/bin/sh\nprintf '%s|' \"$@\" > \"" + out.toUtf8() + ".part\"\nmv \"" +
+                                   out.toUtf8() + ".part\" \"" + out.toUtf8() + "\"\n");
     QFile::setPermissions(script, QFile::permissions(script) | QFile::ExeOwner);
     // Only a project number reaches the register: nothing it could read as
     // an option or a second argument.

@@ -237,13 +237,30 @@ void indexLines(const TFileIndexNodes& level, int depth, QStringList& lines)
 TEST_F(FileIndexTest, SearchesAgreeWithThePlainWalk)
 {
     const QStringList names = {
-        "1001b000123 brief.docx", "1001B000123.pdf", "1001x000123", "x1001b000123y", "1001b00012",
-        "1001b0001234.txt",       "Ä1001é000123€.msg", "1001€000123 €uro.doc", "1001😀000123.png",
-        "1001?000123 vraag.txt",  "1001b000123?",    "a.b.c", "ABC", "abc2", "zz 1001 b 000123",
-        "1001b000123",            "1002b000123.pdf", "1001b000124.pdf", "Πλάνο 1001b000123.pdf", "中文1001b000123",
+        "1001b000123 brief.docx",
+        "1001B000123.pdf",
+        "1001x000123",
+        "x1001b000123y",
+        "1001b00012",
+        "1001b0001234.txt",
+        "Ä1001é000123€.msg",
+        "1001€000123 €uro.doc",
+        "1001😀000123.png",
+        "1001?000123 vraag.txt",
+        "1001b000123?",
+        "a.b.c",
+        "ABC",
+        "abc2",
+        "zz 1001 b 000123",
+        "1001b000123",
+        "1002b000123.pdf",
+        "1001b000124.pdf",
+        "Πλάνο 1001b000123.pdf",
+        "中文1001b000123",
     };
     const QStringList folders = {"Ingekomen/1001 Woonhuis", "Ingekomen/1001 Woonhuis/Sub 1001b000123",
-                                 "Ingekomen/1001 Woonhuis/Sub 1001b000123/dieper", "Ingekomen/1001 Woonhuis/ander"};
+                                 "Ingekomen/1001 Woonhuis/Sub 1001b000123/dieper",
+                                 "Ingekomen/1001 Woonhuis/ander"};
     for (const QString& f : folders)
         for (const QString& n : names)
             drive(f + "/" + n);
@@ -262,9 +279,31 @@ TEST_F(FileIndexTest, SearchesAgreeWithThePlainWalk)
     EXPECT_TRUE(actual.contains("  terug")); // listed, not entered
 
     const QStringList patterns = {
-        "1001?000123", "1001?00012", "000123", "?", "*", "??????????????????????????????????????", "€", "😀",
-        "1001€000123", "1001?000123?", "é000123€", "a.b", "ABC", "abc", "1001 b", "Sub 1001", "?uro", "terug",
-        "Woonhuis", "K:", "1001*000123", "中文", "Πλάνο", "b000123.p", "",
+        "1001?000123",
+        "1001?00012",
+        "000123",
+        "?",
+        "*",
+        "??????????????????????????????????????",
+        "€",
+        "😀",
+        "1001€000123",
+        "1001?000123?",
+        "é000123€",
+        "a.b",
+        "ABC",
+        "abc",
+        "1001 b",
+        "Sub 1001",
+        "?uro",
+        "terug",
+        "Woonhuis",
+        "K:",
+        "1001*000123",
+        "中文",
+        "Πλάνο",
+        "b000123.p",
+        "",
     };
     auto compareAll = [&](const char* when) {
         for (const QString& pattern : patterns) {

@@ -63,8 +63,9 @@ protected:
 
     QStringList rows()
     {
-        return firstColumn("SELECT CONCAT_WS('|', nummer, lt, prnr, aan, betr, thema, p, COALESCE(s, ''), docid) "
-                           "FROM i_nrs ORDER BY nummer");
+        return firstColumn(
+            "SELECT CONCAT_WS('|', nummer, lt, prnr, aan, betr, thema, p, COALESCE(s, ''), docid) "
+            "FROM i_nrs ORDER BY nummer");
     }
     QStringList folderFiles() const
     {
@@ -140,7 +141,8 @@ TEST_F(FilingTest, AFailedStepLeavesNoRecordWithoutFileNorFileWithoutRecord)
         const QString local = LocalPath(kFolder);
         QFile::setPermissions(local, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         r = FileDocument(db(), request(source, "brief3"));
-        QFile::setPermissions(local, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(local,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         EXPECT_EQ(r.failedStep, kFilingStepCopy);
         EXPECT_TRUE(rows().isEmpty());
     }
@@ -158,7 +160,8 @@ TEST_F(FilingTest, TwoProcessesFilingAtOnceNeverShareANumber)
         env.insert("TAVO_DRIVE_K", sandbox.tavodrive());
         p->setProcessEnvironment(env);
         p->setProcessChannelMode(QProcess::MergedChannels);
-        p->start(QCoreApplication::applicationFilePath(), {"--gtest_filter=FilingWorker.FilesTwentyDocuments"});
+        p->start(QCoreApplication::applicationFilePath(),
+                 {"--gtest_filter=FilingWorker.FilesTwentyDocuments"});
         workers << p;
     }
     for (QProcess* p : workers) {

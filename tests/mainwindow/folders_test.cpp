@@ -115,7 +115,8 @@ TEST_F(FolderTest, AltClickOnTheFolderListPreviewsAPage)
     ASSERT_TRUE(entry.isValid()) << panel->ListFolder().toStdString();
     const QPoint at = list->visualRect(entry).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    EXPECT_EQ(form->findChild<QTabWidget*>("PageControlMain")->currentIndex(), 0) << "a plain click previews nothing";
+    EXPECT_EQ(form->findChild<QTabWidget*>("PageControlMain")->currentIndex(), 0)
+        << "a plain click previews nothing";
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::AltModifier, at);
     QApplication::processEvents();
     EXPECT_EQ(form->findChild<QTabWidget*>("PageControlMain")->currentIndex(), 1);
@@ -169,7 +170,8 @@ TEST_F(FolderTest, FilesDroppedOnTheFolderListAreCopiedWithoutReplacing)
     EXPECT_TRUE(QFile::exists(fresh)) << "a copy leaves the original";
     ASSERT_EQ(ui.MessageTexts().size(), 1) << ui.MessageTexts().join('|').toStdString();
     EXPECT_TRUE(ui.MessageTexts().first().startsWith("Niet gekopieerd, bestaat al in "));
-    EXPECT_TRUE(ui.MessageTexts().first().endsWith(": bestaand.txt")) << ui.MessageTexts().first().toStdString();
+    EXPECT_TRUE(ui.MessageTexts().first().endsWith(": bestaand.txt"))
+        << ui.MessageTexts().first().toStdString();
 
     // Dropped again, a file already copied is named too; nothing new is copied.
     ui.Clear();
@@ -180,7 +182,8 @@ TEST_F(FolderTest, FilesDroppedOnTheFolderListAreCopiedWithoutReplacing)
     QDropEvent again(below, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(list->viewport(), &again);
     ASSERT_EQ(ui.MessageTexts().size(), 1);
-    EXPECT_TRUE(ui.MessageTexts().first().endsWith(": nieuw.txt, bestaand.txt")) << ui.MessageTexts().first().toStdString();
+    EXPECT_TRUE(ui.MessageTexts().first().endsWith(": nieuw.txt, bestaand.txt"))
+        << ui.MessageTexts().first().toStdString();
 }
 
 TEST_F(FolderTest, CreateMyProjectsAsksAndCreatesOrSaysItExists)

@@ -7,24 +7,24 @@
 #include "mainwindow/sidebar_ui.h"
 
 #include "communication/auxdialogs_ui.h"
-#include "webportal/linktreedocument.h"
 #include "webportal/linkroutines.h"
+#include "webportal/linktreedocument.h"
 
 #include "database/callbacks.h"
 #include "database/chart_ui.h"
-#include "database/fieldsearch_ui.h"
-#include "database/recordpanel_ui.h"
-#include "database/printreport_ui.h"
-#include "database/reports_ui.h"
-#include "foundation/shell.h"
 #include "database/datamoduletavo.h"
+#include "database/fieldsearch_ui.h"
 #include "database/gridpage_ui.h"
+#include "database/printreport_ui.h"
 #include "database/projectselection_ui.h"
+#include "database/recordpanel_ui.h"
+#include "database/reports_ui.h"
 #include "database/schema.h"
 #include "database/sleepwatcher.h"
 #include "database/streamquery.h"
 #include "database/streams.h"
 #include "database/textsearch.h"
+#include "foundation/shell.h"
 #include "mainwindow/statusline.h"
 #include "settings/globals.h"
 #include "settings/pagesdlg_ui.h"
@@ -35,58 +35,57 @@
 
 #include "foundation/datasetdialogs_ui.h"
 #include "foundation/dbgrid_ui.h"
+#include "foundation/pathtemplates.h"
 #include "foundation/tcrypt.h"
 #include "foundation/userlog.h"
 #include "foundation/vekcombobox_ui.h"
-#include "platform/dataset.h"
-#include "platform/hooks.h"
-#include "foundation/pathtemplates.h"
-#include "platform/localpath.h"
-#include "platform/userinteraction.h"
 #include "mainwindow/formpindexfixture.h"
 #include "mainwindow/networksettings.h"
 #include "mainwindow/programstate.h"
+#include "platform/dataset.h"
+#include "platform/hooks.h"
+#include "platform/localpath.h"
+#include "platform/userinteraction.h"
 #include "support/filewrites.h"
-#include "support/webclick.h"
 #include "support/keys.h"
 #include "support/sandbox.h"
 #include "support/testservers.h"
+#include "support/webclick.h"
 
+#include <QAbstractBarSeries>
 #include <QAction>
 #include <QApplication>
-#include <QAbstractBarSeries>
 #include <QBarCategoryAxis>
 #include <QBarSet>
-#include <QComboBox>
 #include <QCalendarWidget>
+#include <QChart>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDateTime>
-#include <QMenuBar>
-#include <QTableWidget>
 #include <QDir>
+#include <QEnterEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTextEdit>
-#include <QPushButton>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPrintPreviewDialog>
-#include <QChart>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTcpServer>
-#include <QTimer>
-#include <QEnterEvent>
-#include <QToolBar>
-#include <QToolButton>
-#include <QToolBox>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolBox>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -537,8 +536,9 @@ TEST_F(FormPIndexTest, RowChangesListTheRecordsFilesAndDeletingTrashesThem)
     ui.Clear();
     ui.AnswerMessage(mrNo).AnswerMessage(mrNo);
     form->findChild<tavo::TGridPage*>("GridPage")->DBNavigator1->Click(nbDelete);
-    EXPECT_EQ(ui.MessageTexts(), (QStringList{kp + "\\1001e000002__berekening.xlsx naar prullenbak?",
-                                              k + "\\Bijlagen\\1001B000002__fundering.PDF naar prullenbak?"}));
+    EXPECT_EQ(ui.MessageTexts(),
+              (QStringList{kp + "\\1001e000002__berekening.xlsx naar prullenbak?",
+                           k + "\\Bijlagen\\1001B000002__fundering.PDF naar prullenbak?"}));
     EXPECT_EQ(form->StatusText(), QString::fromUtf8(kFilesNotDeleted) + "2");
     EXPECT_EQ(databaseRows("1001"), 2);
     EXPECT_TRUE(QFile::exists(publ + "/1001e000002__berekening.xlsx"));
@@ -719,10 +719,12 @@ TEST_F(FormPIndexTest, UserlevelsShowAndHideTaggedCommands)
     QStringList tools;
     for (QAction* a : toolBar->actions())
         tools << a->text();
-    EXPECT_EQ(tools, (QStringList{"Som", "Kruistabel (Html)", "Kruistabel2 (Html)", "Tabel (Html)", "Grafiek"}));
+    EXPECT_EQ(tools,
+              (QStringList{"Som", "Kruistabel (Html)", "Kruistabel2 (Html)", "Tabel (Html)", "Grafiek"}));
     saveScreenshot(*form, "formpindex-query-toolbar");
     toolBar->actions().constFirst()->trigger();
-    EXPECT_TRUE(form->StatusText().contains("geselecteerd") || form->StatusText().contains("Geen gebruikersselectie"))
+    EXPECT_TRUE(form->StatusText().contains("geselecteerd") ||
+                form->StatusText().contains("Geen gebruikersselectie"))
         << form->StatusText().toStdString();
     toolBar->hide(); // its own handle closes it: the check item follows
     EXPECT_FALSE(queryTools->isChecked());
@@ -842,7 +844,8 @@ TEST_F(FormPIndexTest, MenuOptionsDecideTheStreamButtonsAndPanes)
     Globals().ThisUser.MenuOptions = "ABCDEFghijklmnopQrS";
     form->ShowUserMenu();
     EXPECT_TRUE(action("ActionAdres")->isVisible());
-    EXPECT_EQ(sideBar().mid(0, 5), (QStringList{"Projecten", "Contacten", "Acties", "Ingekomen", "Uitgegaan"}));
+    EXPECT_EQ(sideBar().mid(0, 5),
+              (QStringList{"Projecten", "Contacten", "Acties", "Ingekomen", "Uitgegaan"}));
     int panesSeen = 0;
     for (int i = 0; i < form->findChild<QToolBox*>("AdvNavBar1")->count(); ++i) {
         const QString pane = form->findChild<QToolBox*>("AdvNavBar1")->widget(i)->objectName();
@@ -1185,11 +1188,16 @@ TEST_F(FormPIndexTest, BrowserLinksToReportsAndProjectLogos)
     QFile page(www + "/pindex-overzicht.html");
     ASSERT_TRUE(page.open(QIODevice::WriteOnly));
     page.write(("<html><head><title>Overzicht</title></head><body>"
-                "<p><a id='vreemd' href='" + untrusted + "'>omzet (elders)</a></p>"
-                "<p><a id='vertrouwd' href='" + trusted + "'>omzet (rapporten)</a></p>"
+                "<p><a id='vreemd' href='" +
+                untrusted +
+                "'>omzet (elders)</a></p>"
+                "<p><a id='vertrouwd' href='" +
+                trusted +
+                "'>omzet (rapporten)</a></p>"
                 "<p><a id='logo' href='1002%20Kantoor%20Havenstraat/projectlogo.jpg'>"
                 "<img src='1002%20Kantoor%20Havenstraat/projectlogo.jpg' width=120 height=90></a></p>"
-                "</body></html>").toUtf8());
+                "</body></html>")
+                   .toUtf8());
     page.close();
 
     auto form = openWindow();
@@ -1227,7 +1235,8 @@ TEST_F(FormPIndexTest, BrowserLinksToReportsAndProjectLogos)
     EXPECT_EQ(form->StatusText(), "SQL canceled");
     // Neither report reached the grid, nor became a page.
     EXPECT_EQ(gridColumn("nummer"), rows);
-    EXPECT_TRUE(browser.View()->URL().endsWith("pindex-overzicht.html")) << browser.View()->URL().toStdString();
+    EXPECT_TRUE(browser.View()->URL().endsWith("pindex-overzicht.html"))
+        << browser.View()->URL().toStdString();
 
     ASSERT_TRUE(tavotest::clickElement(browser.View(), "logo"));
     EXPECT_TRUE(tavotest::waitUntil([&] {
@@ -1245,15 +1254,18 @@ TEST_F(FormPIndexTest, PrintReportsAndChartFromTheReportsMenu)
     const QByteArray layout =
         "<?xml version=\"1.0\"?>\r\n<TfrxReport><Variables><item Name=\"Titel\" Value=\"''\"/></Variables>"
         "<TfrxReportPage Name=\"Page1\"><TfrxPageHeader Name=\"H\" Height=\"30\">"
-        "<TfrxMemoView Name=\"T\" Width=\"400\" Height=\"20\" Text=\"[Titel] - [Onderwerp]\"/></TfrxPageHeader>"
-        "<TfrxMasterData Name=\"D\" Top=\"40\" Height=\"20\"><TfrxMemoView Name=\"V\" Width=\"600\" Height=\"18\" "
+        "<TfrxMemoView Name=\"T\" Width=\"400\" Height=\"20\" Text=\"[Titel] - "
+        "[Onderwerp]\"/></TfrxPageHeader>"
+        "<TfrxMasterData Name=\"D\" Top=\"40\" Height=\"20\"><TfrxMemoView Name=\"V\" Width=\"600\" "
+        "Height=\"18\" "
         "Text=\"[frxDBDataset1.&#34;prnr&#34;] [frxDBDataset1.&#34;lt&#34;]\"/></TfrxMasterData>"
         "</TfrxReportPage></TfrxReport>\r\n";
     writeDrive("Templates/documenten.fr3", layout);
     writeDrive("Templates/Ingekomen.fr3", layout);
     writeDrive("Templates/perproject.sql",
                "/*\r\ntavo:Title Documenten per project\r\ntavo:ReportForeach prnr documenten\r\n"
-               "tavo:ChartFieldNamesOrder prnr lt\r\ntavo:ChartBuild\r\ntavo:ChartSaveAs grafiek ../documenten\r\n*/\r\n"
+               "tavo:ChartFieldNamesOrder prnr lt\r\ntavo:ChartBuild\r\ntavo:ChartSaveAs grafiek "
+               "../documenten\r\n*/\r\n"
                "select prnr, lt, 1 as aantal from i_nrs order by prnr\r\n");
     auto form = openWindow();
     auto* print = form->findChild<TPrintReports*>("PrintReports");
@@ -1328,8 +1340,9 @@ TEST_F(FormPIndexTest, ReportTablePageFromTheOfficeTemplate)
 {
     writeDrive("Templates/www/#tavotable2.html",
                "<html><h2>#TAVOTABLEBREADCRUMB#</h2><p>Bureausjabloon</p>\r\n#TAVOTABLEGRID#\r\n</html>\r\n");
-    writeDrive("Templates/kruis.sql", "/*\r\ntavo:Title Documenten per project\r\ntavo:crosstabledefault\r\n*/\r\n"
-                                      "select prnr, lt, 1 as aantal from i_nrs order by prnr\r\n");
+    writeDrive("Templates/kruis.sql",
+               "/*\r\ntavo:Title Documenten per project\r\ntavo:crosstabledefault\r\n*/\r\n"
+               "select prnr, lt, 1 as aantal from i_nrs order by prnr\r\n");
     auto form = openWindow();
     QMenu* menu = form->menuBar()->findChild<QMenu*>("MenuRapporten");
     ASSERT_NE(menu, nullptr);

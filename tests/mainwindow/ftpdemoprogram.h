@@ -29,7 +29,8 @@ protected:
 
     // Starts the program; its publisher on the server's account with the
     // FTP root `base`, holding base/1001/docs, closing when ready.
-    tavo::TFormPIndex* openOnServer(tavo::TTavoStartup& startup, FtpServer server = FtpServer::fromEnvironment())
+    tavo::TFormPIndex* openOnServer(tavo::TTavoStartup& startup,
+                                    FtpServer server = FtpServer::fromEnvironment())
     {
         using namespace tavo;
         TFormPIndex* form = startProgram(startup);
@@ -43,8 +44,8 @@ protected:
         Globals().ThisUser.MyFtpPassword = TCrypt::encrypt(server.password, QString(), kUserPasswordEncoding);
         ftp->SetFtpSettings(QStringLiteral("%1:%2").arg(server.host).arg(server.port), server.user,
                             TCrypt::encrypt(server.password, QString(), kUserPasswordEncoding), "/");
-        EXPECT_TRUE(ftp->Tryconnect()) << ftp->IdFTP1.LastError().toStdString() << " | "
-                                       << ftp->Memo1->toPlainText().toStdString();
+        EXPECT_TRUE(ftp->Tryconnect())
+            << ftp->IdFTP1.LastError().toStdString() << " | " << ftp->Memo1->toPlainText().toStdString();
         for (const QString& dir : {base, base + "/1001", base + "/1001/docs"})
             EXPECT_TRUE(ftp->IdFTP1.MakeDir(dir)) << dir.toStdString();
         ftp->CheckBoxCloseWhenReady->setChecked(true);

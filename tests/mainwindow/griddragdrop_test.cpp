@@ -1,7 +1,7 @@
 // Drag and drop on the main grid through the window: the selected records
-// carry their own files (for the desktop, beside the trees' own drag); files of the import list dropped on a record of
-// the incoming register are filed as a new record taking that record's
-// values, and refused on the drawings.
+// carry their own files (for the desktop, beside the trees' own drag); files of the import list dropped on a
+// record of the incoming register are filed as a new record taking that record's values, and refused on the
+// drawings.
 
 #include "mainwindow/formpindexfixture.h"
 #include "mainwindow/griddragdrop_ui.h"
@@ -37,7 +37,8 @@ TEST_F(GridDragDropTest, TheSelectionCarriesItsRecordsFiles)
     for (const QString& file : form->Portal().hooks.GridDragFiles())
         files << QFileInfo(LocalPath(file)).canonicalFilePath();
     files.sort();
-    EXPECT_EQ(files, (QStringList{QFileInfo(vergunning).canonicalFilePath(), QFileInfo(fundering).canonicalFilePath()}));
+    EXPECT_EQ(files, (QStringList{QFileInfo(vergunning).canonicalFilePath(),
+                                  QFileInfo(fundering).canonicalFilePath()}));
     closeWindow(form);
 }
 

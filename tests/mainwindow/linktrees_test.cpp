@@ -5,15 +5,15 @@
 
 #include "mainwindow/formpindexfixture.h"
 
+#include "communication/formqr_ui.h"
 #include "database/datamoduletavo.h"
 #include "database/schema.h"
-#include "communication/formqr_ui.h"
-#include "ftppublisher/formtavoftp_ui.h"
 #include "database/streams.h"
+#include "foundation/dbgrid_ui.h"
 #include "foundation/files.h"
 #include "foundation/stringgrid.h"
-#include "foundation/dbgrid_ui.h"
 #include "foundation/vekcombobox_ui.h"
+#include "ftppublisher/formtavoftp_ui.h"
 #include "mainwindow/networksettings.h"
 #include "mainwindow/programstate.h"
 #include "platform/dataset.h"
@@ -34,22 +34,22 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QGuiApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTreeWidget>
 #include <QMenu>
-#include <QRegularExpression>
-#include <QToolBar>
-#include <QDir>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolBox>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -177,8 +177,8 @@ TEST_F(LinkTreesTest, ProjectOpeningFillsBothPanesAndFocusFillsTheItemEditor)
     EXPECT_TRUE(navBar()->isItemEnabled(TTreePanels::kCollectionPanel));
     EXPECT_TRUE(navBar()->isItemEnabled(TTreePanels::kWebIndexPanel));
     EXPECT_EQ(titles(collection()),
-              (QStringList{kProject1, "-Vergunning (zoeken)", "-Belangrijk ingekomen (filter)", "-Voorlopig ontwerp",
-                           "-Omgevingsloket"}));
+              (QStringList{kProject1, "-Vergunning (zoeken)", "-Belangrijk ingekomen (filter)",
+                           "-Voorlopig ontwerp", "-Omgevingsloket"}));
     EXPECT_EQ(webIndex().topCount(), 1);
     EXPECT_FALSE(panels().Collection().HasChanged);
     EXPECT_TRUE(panels().Collection().FileName.endsWith("project.dat"));
@@ -212,13 +212,13 @@ TEST_F(LinkTreesTest, SwitchingProjectAsksBeforeDroppingTreeEdits)
     panels().ActionVTdeleteChildrenExecute(); // nothing below it, still an edit
     collection().setField(TLinkTree::nextNode(collection().firstNode()), kFieldTitle, "Vergunning gewijzigd");
     ASSERT_TRUE(panels().Collection().HasChanged);
-    EXPECT_EQ(panels().View(PortalTree::Collection)->toolTip(), panels().Collection().FileName + "(gewijzigd)");
+    EXPECT_EQ(panels().View(PortalTree::Collection)->toolTip(),
+              panels().Collection().FileName + "(gewijzigd)");
 
     ui.AnswerMessage(mrCancel);
     form->ProjectSelectedOK(kProject2);
     ASSERT_FALSE(ui.Prompts().isEmpty());
-    EXPECT_EQ(ui.Prompts().first().text,
-              "Collectie:\"" + panels().Collection().FileName + "\" opslaan ?");
+    EXPECT_EQ(ui.Prompts().first().text, "Collectie:\"" + panels().Collection().FileName + "\" opslaan ?");
     EXPECT_EQ(form->findChild<TVekComboboxList*>("ComboBoxListPrnr")->currentText(), kProject1);
     EXPECT_TRUE(panels().Collection().HasChanged);
     EXPECT_EQ(collection().totalCount(), 5);
@@ -274,8 +274,10 @@ TEST_F(LinkTreesTest, EveryEditMarksItsOwnTreeChanged)
              t.navBar()->setCurrentIndex(TTreePanels::kCollectionPanel);
              t.panels().ActionVTDeletenodesExecute();
          }},
-        {"move up", PortalTree::Collection, [](LinkTreesTest& t) { t.panels().MoveUp(PortalTree::Collection); }},
-        {"move down", PortalTree::WebIndex, [](LinkTreesTest& t) { t.panels().MoveDown(PortalTree::WebIndex); }},
+        {"move up", PortalTree::Collection,
+         [](LinkTreesTest& t) { t.panels().MoveUp(PortalTree::Collection); }},
+        {"move down", PortalTree::WebIndex,
+         [](LinkTreesTest& t) { t.panels().MoveDown(PortalTree::WebIndex); }},
         {"title status", PortalTree::Collection,
          [](LinkTreesTest& t) {
              t.ui.AnswerInput("klaar");
@@ -306,8 +308,8 @@ TEST_F(LinkTreesTest, EveryEditMarksItsOwnTreeChanged)
          [](LinkTreesTest& t) {
              QMimeData data;
              data.setData(kDragSourceMimeType, "VTnews");
-             t.panels().Drop(PortalTree::Collection, &data, t.collection().firstNode(), TAttachMode::InsertBefore,
-                             Qt::NoModifier);
+             t.panels().Drop(PortalTree::Collection, &data, t.collection().firstNode(),
+                             TAttachMode::InsertBefore, Qt::NoModifier);
          }},
     };
     for (const Case& c : cases) {
@@ -346,13 +348,16 @@ TEST_F(LinkTreesTest, GridRecordsDroppedWithAndWithoutCtrl)
     QMimeData data;
     data.setData(kDragSourceMimeType, "DBGrid1");
     TVTNode* target = focus(PortalTree::Collection, "Vergunning (zoeken)");
-    ASSERT_TRUE(panels().Drop(PortalTree::Collection, &data, target, TAttachMode::AddChildLast, Qt::NoModifier));
+    ASSERT_TRUE(
+        panels().Drop(PortalTree::Collection, &data, target, TAttachMode::AddChildLast, Qt::NoModifier));
     QStringList t = titles(collection());
-    EXPECT_EQ(t.mid(1, 3), (QStringList{"-Vergunning (zoeken)", "-Gemeente:Brief vergunning", "-Constructeur:Fundering"}));
+    EXPECT_EQ(t.mid(1, 3),
+              (QStringList{"-Vergunning (zoeken)", "-Gemeente:Brief vergunning", "-Constructeur:Fundering"}));
     EXPECT_EQ(TLinkTree::nextNode(target)->checkState, checkstate::Checked);
 
     target = focus(PortalTree::Collection, "Omgevingsloket");
-    ASSERT_TRUE(panels().Drop(PortalTree::Collection, &data, target, TAttachMode::AddChildLast, Qt::ControlModifier));
+    ASSERT_TRUE(
+        panels().Drop(PortalTree::Collection, &data, target, TAttachMode::AddChildLast, Qt::ControlModifier));
     EXPECT_EQ(titles(collection()).mid(6),
               (QStringList{"-Omgevingsloket", "--Gemeente:Brief vergunning", "--Constructeur:Fundering"}));
     EXPECT_TRUE(panels().Collection().HasChanged);
@@ -361,14 +366,16 @@ TEST_F(LinkTreesTest, GridRecordsDroppedWithAndWithoutCtrl)
     QMimeData file;
     file.setUrls({QUrl::fromLocalFile(sandbox.tavodrive() + "/Tekst/plan.pdf")});
     target = focus(PortalTree::Collection, "Voorlopig ontwerp");
-    ASSERT_TRUE(panels().Drop(PortalTree::Collection, &file, target, TAttachMode::AddChildLast, Qt::NoModifier));
+    ASSERT_TRUE(
+        panels().Drop(PortalTree::Collection, &file, target, TAttachMode::AddChildLast, Qt::NoModifier));
     EXPECT_TRUE(target->data.fields[kFieldLink].endsWith("plan.pdf"));
     EXPECT_EQ(target->data.fields[kFieldTitle], "Voorlopig ontwerp");
 
     // Something else is refused.
     QMimeData other;
     other.setText("tekst");
-    EXPECT_FALSE(panels().Drop(PortalTree::Collection, &other, target, TAttachMode::AddChildLast, Qt::NoModifier));
+    EXPECT_FALSE(
+        panels().Drop(PortalTree::Collection, &other, target, TAttachMode::AddChildLast, Qt::NoModifier));
 }
 
 // Saved searches and filters of collection links switch the stream and
@@ -416,8 +423,14 @@ TEST_F(LinkTreesTest, DoubleClickRules)
 {
     open();
     QString opened, shown, report;
-    panels().hooks.OpenFile = [&](const QString& f) { opened = f; return true; };
-    panels().hooks.ShowFolder = [&](const QString& f) { shown = f; return true; };
+    panels().hooks.OpenFile = [&](const QString& f) {
+        opened = f;
+        return true;
+    };
+    panels().hooks.ShowFolder = [&](const QString& f) {
+        shown = f;
+        return true;
+    };
     panels().hooks.RunSqlReport = [&](const QString& f) { report = f; };
     sandbox.writeFile("Tavodrive/Tekst/rapport.sql", "select 1");
     sandbox.writeFile("Tavodrive/Tekst/setup.exe", "MZ");
@@ -509,9 +522,10 @@ TEST_F(LinkTreesTest, FindMarkColumnsAndTitleStatus)
 TEST_F(LinkTreesTest, FeedsAndPastedLinesComeIntoTheCollection)
 {
     open();
-    sandbox.writeFile("Tavodrive/Tekst/nieuws.xml",
-                      "<rss version=\"2.0\"><channel><item><title>Een</title></item><item><title>Twee</title></item>"
-                      "<item><title>Drie</title></item></channel></rss>");
+    sandbox.writeFile(
+        "Tavodrive/Tekst/nieuws.xml",
+        "<rss version=\"2.0\"><channel><item><title>Een</title></item><item><title>Twee</title></item>"
+        "<item><title>Drie</title></item></channel></rss>");
     sandbox.writeFile("Tavodrive/Tekst/lol.xml",
                       "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY a \"aaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]>"
                       "<rss><channel><item><title>&b;</title></item></channel></rss>");
@@ -523,7 +537,8 @@ TEST_F(LinkTreesTest, FeedsAndPastedLinesComeIntoTheCollection)
     // "RSS nieuws ophalen" adds the feed under the item and keeps what is there.
     focus(PortalTree::Collection, kProject1);
     panels().Command("ActionVTGettRSS")->trigger();
-    EXPECT_EQ(titles(collection()), (QStringList{kProject1, "-Een", "-Twee", "-Drie", "-Een", "-Twee", "-Drie"}));
+    EXPECT_EQ(titles(collection()),
+              (QStringList{kProject1, "-Een", "-Twee", "-Drie", "-Een", "-Twee", "-Drie"}));
     for (int i = 0; i < 3; ++i)
         collection().deleteNode(top->children.back().get());
 
@@ -578,7 +593,8 @@ TEST_F(LinkTreesTest, WizardAndPdfJoinFromTheWindow)
     panels().ActionVTPDFConcatExecute();
     EXPECT_TRUE(ui.MessageTexts().join('|').contains("Geen PDF-bestanden geselecteerd"));
     EXPECT_FALSE(QFile::exists(port + "/pdfcombinatie.pdf"));
-    EXPECT_TRUE(form->findChild<QPlainTextEdit*>("Memo1")->toPlainText().contains("niet toegevoegd: K:\\Tekst\\brief.docx"));
+    EXPECT_TRUE(form->findChild<QPlainTextEdit*>("Memo1")->toPlainText().contains(
+        "niet toegevoegd: K:\\Tekst\\brief.docx"));
 }
 
 // "Do Checked" runs the chosen export channel: at start the page of the
@@ -627,11 +643,13 @@ TEST_F(LinkTreesTest, RssExportAndGalleryFromTheWindow)
 
     ui.Clear();
     panels().ActionVTnewsExportThumbnailGaleryExecute();
-    EXPECT_TRUE(ui.MessageTexts().join('|').startsWith("TAVO is niet geconfigureerd voor")) << ui.MessageTexts().join('|').toStdString();
+    EXPECT_TRUE(ui.MessageTexts().join('|').startsWith("TAVO is niet geconfigureerd voor"))
+        << ui.MessageTexts().join('|').toStdString();
     sandbox.writeFile("Tavodrive/Templates/www/#tavogallery.html", "<h1>#TITLE#</h1>#HTMLIMAGELIST#");
     focus(PortalTree::Collection, "Omgevingsloket");
     panels().ActionVTnewsExportThumbnailGaleryExecute();
-    EXPECT_TRUE(form->findChild<QPlainTextEdit*>("Memo1")->toPlainText().contains("<h1>" + kProject1 + "</h1>"));
+    EXPECT_TRUE(
+        form->findChild<QPlainTextEdit*>("Memo1")->toPlainText().contains("<h1>" + kProject1 + "</h1>"));
 }
 
 // Links made relative to their parents and back; the image gallery takes
@@ -674,7 +692,8 @@ TEST_F(LinkTreesTest, ChosenChannelAndLayoutSwitches)
     QList<TNodeData> items;
     ASSERT_TRUE(ReadRssItems(feed.readAll(), items));
     ASSERT_FALSE(items.isEmpty());
-    EXPECT_TRUE(items.first().fields[kFieldTitle].endsWith("Home")) << items.first().fields[kFieldTitle].toStdString();
+    EXPECT_TRUE(items.first().fields[kFieldTitle].endsWith("Home"))
+        << items.first().fields[kFieldTitle].toStdString();
     EXPECT_TRUE(ui.MessageTexts().join('|').endsWith("(web) geschreven. Ook publiceren ?"));
     EXPECT_FALSE(panels().Command("ActionVTnewsExportRss")->isChecked());
     EXPECT_TRUE(panels().Command("ActionVTnewsExport2Html")->isChecked());
@@ -686,8 +705,9 @@ TEST_F(LinkTreesTest, ChosenChannelAndLayoutSwitches)
     EXPECT_TRUE(panels().Command("ActionVTnewsExportXml")->isChecked());
     EXPECT_FALSE(panels().Command("ActionVTnewsExport2Html")->isChecked());
     // Every channel is there to be chosen.
-    for (const char* name : {"ActionVTnewsExportAsTreeview", "ActionVTnewsExportBimGallery",
-                             "ActionVTnewsExportHtmlComposit", "ActionVTnewsExportToTavo", "ActionVTnewsExportDatabase"})
+    for (const char* name :
+         {"ActionVTnewsExportAsTreeview", "ActionVTnewsExportBimGallery", "ActionVTnewsExportHtmlComposit",
+          "ActionVTnewsExportToTavo", "ActionVTnewsExportDatabase"})
         EXPECT_TRUE(panels().Command(name)->isEnabled()) << name;
 
     QAction* layout = panels().Command("ActionVTlayout");
@@ -791,7 +811,10 @@ TEST_F(LinkTreesTest, DatabaseCopyAndMapOfDocuments)
     EXPECT_TRUE(panels().Collection().HasChanged);
 
     QString opened;
-    panels().hooks.OpenFile = [&](const QString& f) { opened = f; return true; };
+    panels().hooks.OpenFile = [&](const QString& f) {
+        opened = f;
+        return true;
+    };
     navBar()->setCurrentIndex(TTreePanels::kWebIndexPanel);
     panels().Command("ActionVTtree2Map")->trigger();
     EXPECT_TRUE(opened.isEmpty()); // only from the collection's pane
@@ -808,7 +831,8 @@ TEST_F(LinkTreesTest, DatabaseCopyAndMapOfDocuments)
 TEST_F(LinkTreesTest, QrLinkAndAutoWebmenu)
 {
     auto* qr = new TFormQR;
-    form = FormPIndexTest::openWindow([qr](const QString& c) -> QWidget* { return c == "TFormQR" ? qr : nullptr; });
+    form = FormPIndexTest::openWindow(
+        [qr](const QString& c) -> QWidget* { return c == "TFormQR" ? qr : nullptr; });
     TVTNode* item = focus(PortalTree::Collection, "Omgevingsloket");
     ASSERT_NE(item, nullptr);
     QString title;
@@ -856,7 +880,8 @@ TEST_F(LinkTreesTest, WizardThemesOfDrawingsCarryTheirSubject)
     const int drawings = t.indexOf("-Tekeningen");
     ASSERT_GE(drawings, 0) << t.join(',').toStdString();
     EXPECT_EQ(t.mid(drawings + 1), (QStringList{"--ab Plattegrond", "--XY"}));
-    EXPECT_EQ(panels().View(PortalTree::WebIndex)->model()->headerData(0, Qt::Horizontal).toString(), "Webmenu");
+    EXPECT_EQ(panels().View(PortalTree::WebIndex)->model()->headerData(0, Qt::Horizontal).toString(),
+              "Webmenu");
 }
 
 // Variables above the focused item fill the expert memo's text; linked
@@ -873,7 +898,10 @@ TEST_F(LinkTreesTest, VariablesAndLinkedDownloads)
     EXPECT_EQ(memo->toPlainText(), "Beste Jansen,");
 
     QString shown;
-    panels().hooks.ShowFolder = [&](const QString& f) { shown = f; return true; };
+    panels().hooks.ShowFolder = [&](const QString& f) {
+        shown = f;
+        return true;
+    };
     ASSERT_TRUE(QDir().mkpath(sandbox.root() + "/Downloads"));
     TVTNode* item = focus(PortalTree::Collection, "Omgevingsloket");
     collection().setField(item, kFieldLink, "ftp://files.example/plan.pdf");
@@ -916,7 +944,8 @@ TEST_F(LinkTreesTest, ImportRssMakesARecordFromTheItemEditor)
     ui.Clear();
     importRss->trigger();
     EXPECT_NE(ds->State(), DatasetState::Insert);
-    EXPECT_TRUE(ui.MessageTexts().join('|').startsWith("Niet ingelezen: ")) << ui.MessageTexts().join('|').toStdString();
+    EXPECT_TRUE(ui.MessageTexts().join('|').startsWith("Niet ingelezen: "))
+        << ui.MessageTexts().join('|').toStdString();
 
     panels().SetGridRow(PortalTree::Collection, kFieldDescription, "te,weinig");
     importRss->trigger();
@@ -952,7 +981,8 @@ TEST_F(LinkTreesTest, TabIndentedTextUnderTheFocusedItem)
 TEST_F(LinkTreesTest, RssFeedPublishedWhenAsked)
 {
     auto* ftp = new TFormTavoFTP;
-    form = FormPIndexTest::openWindow([ftp](const QString& c) -> QWidget* { return c == "TFormTavoFTP" ? ftp : nullptr; });
+    form = FormPIndexTest::openWindow(
+        [ftp](const QString& c) -> QWidget* { return c == "TFormTavoFTP" ? ftp : nullptr; });
     navBar()->setCurrentIndex(TTreePanels::kCollectionPanel);
     focus(PortalTree::Collection, kProject1);
     ftp->list.UploadlistClear();
@@ -1002,9 +1032,11 @@ TEST_F(LinkTreesTest, TextFileOfTheRecordBecomesTheItemsDescription)
     form->RecordFileList().SelectRecordFile(files.indexOf(QRegularExpression(".*txt$")));
     ui.Clear();
     command->trigger();
-    EXPECT_EQ(item->data.fields[kFieldDescription], QString::fromUtf8("Eerste regel\r\nTweede r\u00e9gel\r\n"));
+    EXPECT_EQ(item->data.fields[kFieldDescription],
+              QString::fromUtf8("Eerste regel\r\nTweede r\u00e9gel\r\n"));
     EXPECT_TRUE(panels().Collection().HasChanged);
-    EXPECT_TRUE(ui.MessageTexts().join('|').startsWith("Tekst overgenomen uit: ")) << ui.MessageTexts().join('|').toStdString();
+    EXPECT_TRUE(ui.MessageTexts().join('|').startsWith("Tekst overgenomen uit: "))
+        << ui.MessageTexts().join('|').toStdString();
 
     collection().setFocusedNode(nullptr);
     ui.Clear();

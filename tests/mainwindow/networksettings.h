@@ -13,10 +13,11 @@ namespace tavotest {
 inline QByteArray NetworkSettingsIni(const QString& port, const QString& database)
 {
     const DbServer s = DbServer::fromEnvironment();
-    QByteArray ini = "[Company]\r\nprnrwidth=4\r\nnumberwidth=6\r\n[Database]\r\nDriver=MARIADB\r\n[MARIADB]\r\n";
+    QByteArray ini =
+        "[Company]\r\nprnrwidth=4\r\nnumberwidth=6\r\n[Database]\r\nDriver=MARIADB\r\n[MARIADB]\r\n";
     ini += "Server=" + s.host.toUtf8() + "\r\nPort=" + port.toUtf8() + "\r\nDatabase=" + database.toUtf8() +
-           "\r\nUser=" + s.user.toUtf8() + "\r\nLink=" + tavo::TCrypt::encrypt(s.password, {}, "0001").toUtf8() +
-           "\r\n";
+           "\r\nUser=" + s.user.toUtf8() +
+           "\r\nLink=" + tavo::TCrypt::encrypt(s.password, {}, "0001").toUtf8() + "\r\n";
     ini += "[Location]\r\nProjectIndexPath=K:\\Index\r\nSearchroot=K:\\Tekst\r\n"
            "Ingekomenroot=K:\\Ingekomen\r\nWerkroot=K:\\Werk\r\nPublroot=K:\\Publ\r\n"
            "Scansroot=K:\\Scans\r\nTemplates=K:\\Templates\r\nAppsroot=K:\\Apps\r\n"

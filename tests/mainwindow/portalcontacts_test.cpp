@@ -17,11 +17,11 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QDialog>
 #include <QTimer>
 
 using namespace tavo;

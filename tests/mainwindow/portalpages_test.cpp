@@ -7,42 +7,42 @@
 #include "mainwindow/uploadtargets.h"
 
 #include "database/datamoduletavo.h"
-#include "foundation/datasetexport.h"
-#include "ftppublisher/formtavoftp_ui.h"
-#include "platform/dataset.h"
-#include "platform/localpath.h"
-#include "support/htmlcheck.h"
-#include "mainwindow/browserpage_ui.h"
-#include "mainwindow/importlist_ui.h"
-#include "support/screenshot.h"
-#include "support/webclick.h"
-#include "foundation/desktophandler.h"
 #include "database/gridpage_ui.h"
 #include "database/streams.h"
+#include "foundation/datasetexport.h"
 #include "foundation/dbgrid_ui.h"
+#include "foundation/desktophandler.h"
+#include "ftppublisher/formtavoftp_ui.h"
+#include "mainwindow/browserpage_ui.h"
+#include "mainwindow/importlist_ui.h"
+#include "platform/dataset.h"
+#include "platform/localpath.h"
 #include "settings/globals.h"
+#include "support/htmlcheck.h"
+#include "support/screenshot.h"
+#include "support/webclick.h"
 #include "webportal/linkroutines.h"
 #include "webportal/linktree.h"
+#include "webportal/linktreedocument.h"
 #include "webportal/nodedata.h"
 #include "webportal/overviewpages.h"
 #include "webportal/treepanels_ui.h"
-#include "webportal/linktreedocument.h"
 
 #include <QComboBox>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
-#include <QToolBox>
-#include <QListWidget>
-#include <QTreeWidget>
 #include <QTest>
+#include <QToolBox>
+#include <QTreeWidget>
 
-#include <QAction>
-#include <QTimer>
 #include "foundation/datasetdialogs_ui.h"
+#include <QAction>
 #include <QDate>
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 
 using namespace tavo;
 
@@ -143,7 +143,8 @@ TEST_F(PortalPagesTest, ThemePageOfTheCurrentRowFromThePortalMenu)
     for (const TUploadRow& row : ftp->list.view.rows)
         targets << row.target;
     const QString guid = QString(first[7]).remove('{').remove('}').toLower();
-    EXPECT_TRUE(targets.contains("ingekomen/ontwerp/vergunning/index.html")) << targets.join(' ').toStdString();
+    EXPECT_TRUE(targets.contains("ingekomen/ontwerp/vergunning/index.html"))
+        << targets.join(' ').toStdString();
     EXPECT_TRUE(targets.contains("ingekomen/ontwerp/vergunning/rss.xml"));
     EXPECT_TRUE(targets.contains(guid + ".txt", Qt::CaseInsensitive)) << targets.join(' ').toStdString();
     EXPECT_TRUE(ftp->isVisible());
@@ -151,7 +152,6 @@ TEST_F(PortalPagesTest, ThemePageOfTheCurrentRowFromThePortalMenu)
     EXPECT_FALSE(ds.Filtered());
     form->close();
 }
-
 
 // "Voorpagina" and "Maak Webindex" on the demo project, whose web index is
 // made from its web menu: the front page from the project's copy of the
@@ -283,16 +283,18 @@ TEST_F(PortalPagesTest, ClassicMenuSiteFromThePortalMenu)
     site->trigger();
     QApplication::processEvents();
     const QStringList targets = uploadTargets(startup);
-    for (const char* target : {"index.html", "indexleft.html", "indexm.html", "indexmap.html", "ontwerp/index.html",
-                               "ontwerp/indexm.html", "ontwerp/indextop.html", "ontwerp/home.html",
-                               "ontwerp/vergunning/index.html", "tekeningen/indextop.html", "nieuws/index.html"})
+    for (const char* target :
+         {"index.html", "indexleft.html", "indexm.html", "indexmap.html", "ontwerp/index.html",
+          "ontwerp/indexm.html", "ontwerp/indextop.html", "ontwerp/home.html",
+          "ontwerp/vergunning/index.html", "tekeningen/indextop.html", "nieuws/index.html"})
         EXPECT_TRUE(targets.contains(target)) << target << " in " << targets.join(' ').toStdString();
     EXPECT_FALSE(targets.join(' ').contains("firm.nl"));
     EXPECT_FALSE(targets.contains("home/index.html"));
 
     // The button page in the main browser, for a look by eye.
     TBrowserPage& browser = form->BrowserPage();
-    if (browser.View() && tavotest::waitUntil([&] { return browser.View()->URL().endsWith("indexm.html"); }, 15000)) {
+    if (browser.View() &&
+        tavotest::waitUntil([&] { return browser.View()->URL().endsWith("indexm.html"); }, 15000)) {
         QTest::qWait(800);
         tavotest::saveScreenshot(*form, "classic-menu-site");
     }
@@ -367,7 +369,8 @@ TEST_F(PortalPagesTest, ProjectOverviewsOfTheProjectsTab)
 
     portalAction(form, "ActionMakeProjectsCurrent")->trigger();
     QApplication::processEvents();
-    ASSERT_TRUE(QFile::exists(index + "indexcurrent.html")) << QDir(sandbox.tavodrive()).entryList().join(' ').toStdString();
+    ASSERT_TRUE(QFile::exists(index + "indexcurrent.html"))
+        << QDir(sandbox.tavodrive()).entryList().join(' ').toStdString();
     // The table shows the overview's projects, all of them selected.
     TDBGrid* grid = form->ReportsWidgets().gridPage->DBGrid1;
     EXPECT_TRUE(ds.Filtered());
@@ -409,7 +412,8 @@ TEST_F(PortalPagesTest, ProjectOverviewsOfTheProjectsTab)
     portalAction(form, "ActionMyProjectsShowVisualIndex")->trigger();
     QApplication::processEvents();
     TBrowserPage& browser = form->BrowserPage();
-    if (browser.View() && tavotest::waitUntil([&] { return browser.View()->URL().endsWith("testuser.html"); }, 15000)) {
+    if (browser.View() &&
+        tavotest::waitUntil([&] { return browser.View()->URL().endsWith("testuser.html"); }, 15000)) {
         QTest::qWait(800);
         tavotest::saveScreenshot(*form, "my-projects-overview");
     }
@@ -573,7 +577,8 @@ TEST_F(PortalPagesTest, WebAccessOfTheContactsAndTheWebIndex)
     ASSERT_TRUE(list.open(QIODevice::ReadOnly));
     EXPECT_EQ(list.readAll(), "anna@delinde.example:$apr1$anna$hash\ninfo@stevig.example:$apr1$info$hash\n");
     EXPECT_EQ(uploadTargets(startup), QStringList({"ontwerp/.htaccess", "ontwerp/.htpasswd"}));
-    EXPECT_EQ(queuedHtpasswd(), "anna@delinde.example:$apr1$anna$hash\ninfo@stevig.example:$apr1$info$hash\n");
+    EXPECT_EQ(queuedHtpasswd(),
+              "anna@delinde.example:$apr1$anna$hash\ninfo@stevig.example:$apr1$info$hash\n");
     EXPECT_FALSE(ui.MessageTexts().join('|').contains("$apr1$"));
     qunsetenv("TAVO_COMPANIES_BASE_URL");
     qunsetenv("TAVO_DOWNLOAD_CA_FILE");
@@ -599,8 +604,8 @@ TEST_F(PortalPagesTest, MatchFilenameSearchesForTheImportFilesName)
     ASSERT_NE(imports, nullptr);
     // A subject begins with the whole name: the whole name is searched;
     // otherwise its first word.
-    for (const auto& [file, expected] :
-         {std::pair{whole, QString("ontvangstbevestiging aanvraag")}, std::pair{other, QString("berekening")}}) {
+    for (const auto& [file, expected] : {std::pair{whole, QString("ontvangstbevestiging aanvraag")},
+                                         std::pair{other, QString("berekening")}}) {
         imports->ListViewDrop()->clear();
         imports->ListViewDropAdd1File(file);
         ASSERT_EQ(imports->ListViewDrop()->topLevelItemCount(), 1);
@@ -686,7 +691,8 @@ TEST_F(PortalPagesTest, SelectionAndThemesAsXmlFromThePortalMenu)
     int rows = 0;
     for (int i = 0; i < ftp->list.Count(); ++i) {
         const TUploadRow& row = ftp->list.view.rows[i];
-        EXPECT_TRUE(row.target.startsWith("ingekomen_") && row.target.endsWith(".xml")) << row.target.toStdString();
+        EXPECT_TRUE(row.target.startsWith("ingekomen_") && row.target.endsWith(".xml"))
+            << row.target.toStdString();
         EXPECT_TRUE(QFile::exists(LocalPath(row.source))) << row.source.toStdString();
         ASSERT_TRUE(LoadDataPacket(row.source, packet, &error)) << error.toStdString();
         EXPECT_GT(packet.rows.size(), 0) << row.target.toStdString();
@@ -721,9 +727,13 @@ TEST_F(PortalPagesTest, CenteredImagePageOfTheRecordsPicture)
     ui.AnswerMessage(mrOk);
     imageLink->trigger();
     QApplication::processEvents();
-    const QString page = sandbox.tavodrive() + "/Ingekomen/1001 Woonhuis De Linde/1001b000001__LinkImage.html";
+    const QString page =
+        sandbox.tavodrive() + "/Ingekomen/1001 Woonhuis De Linde/1001b000001__LinkImage.html";
     ASSERT_TRUE(QFile::exists(page)) << ui.MessageTexts().join('|').toStdString()
-                                     << QDir(sandbox.tavodrive() + "/Ingekomen/1001 Woonhuis De Linde/").entryList().join(' ').toStdString();
+                                     << QDir(sandbox.tavodrive() + "/Ingekomen/1001 Woonhuis De Linde/")
+                                            .entryList()
+                                            .join(' ')
+                                            .toStdString();
     QFile in(page);
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(in.readAll());
@@ -739,7 +749,8 @@ TEST_F(PortalPagesTest, CenteredImagePageOfTheRecordsPicture)
     form->resize(1200, 800);
     form->show();
     browser.WebBrowserMainBrowseLocalPage(page);
-    if (browser.View() && tavotest::waitUntil([&] { return browser.View()->URL().endsWith("LinkImage.html"); }, 15000)) {
+    if (browser.View() &&
+        tavotest::waitUntil([&] { return browser.View()->URL().endsWith("LinkImage.html"); }, 15000)) {
         QTest::qWait(800);
         tavotest::saveScreenshot(*form, "centred-image-page");
     }
@@ -801,7 +812,8 @@ TEST_F(PortalPagesTest, TileOverviewOfTheSelectedProjects)
     TBrowserPage& browser = form->BrowserPage();
     form->resize(1200, 800);
     form->show();
-    if (browser.View() && tavotest::waitUntil([&] { return browser.View()->URL().endsWith("bsprojects.html"); }, 15000)) {
+    if (browser.View() &&
+        tavotest::waitUntil([&] { return browser.View()->URL().endsWith("bsprojects.html"); }, 15000)) {
         QTest::qWait(800);
         tavotest::saveScreenshot(*form, "selected-to-bs");
     }

@@ -27,20 +27,20 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDialog>
-#include <QTimer>
-#include <QToolBox>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QSqlQuery>
-#include <QStatusBar>
-#include <QTreeWidget>
 #include <QPlainTextEdit>
-#include <QDateTime>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSqlQuery>
+#include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBox>
+#include <QTreeWidget>
 
 using namespace tavo;
 
@@ -65,7 +65,8 @@ protected:
 
     // The program on the demo, its publisher on the test server's account
     // with an FTP root of this test alone, publishing at once.
-    TFormPIndex* open(TTavoStartup& startup, tavotest::FtpServer server = tavotest::FtpServer::fromEnvironment())
+    TFormPIndex* open(TTavoStartup& startup,
+                      tavotest::FtpServer server = tavotest::FtpServer::fromEnvironment())
     {
         TFormPIndex* form = openOnServer(startup, server);
         if (!form || !ftp)
@@ -88,7 +89,8 @@ protected:
     QString serverPath(const TUploadRow& row) const
     {
         const QString project = base + "/1001";
-        return IsUploadDocumentFile(row.source) ? project + "/docs/" + row.target : project + "/" + row.target;
+        return IsUploadDocumentFile(row.source) ? project + "/docs/" + row.target
+                                                : project + "/" + row.target;
     }
 
     QByteArray serverBytes(const QString& path)
@@ -121,7 +123,6 @@ protected:
                 docs << row.target;
         return docs;
     }
-
 };
 
 } // namespace
@@ -174,7 +175,8 @@ TEST_F(PortalPublishTest, TheDemoProjectArrivesWholeAndTheNextPublishSendsOnlyNe
         if (IsUploadDocumentFile(row.source)) {
             QFile f(LocalPath(row.source));
             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-            ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime));
+            ASSERT_TRUE(
+                f.setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime));
         }
     ASSERT_GT(publish(*form), 0);
     EXPECT_TRUE(ftp->LastUploadError.isEmpty()) << ftp->LastUploadError.toStdString();
@@ -346,7 +348,9 @@ TEST_F(PortalPublishTest, WebIndexFoldersAreMadeAndTheFtpAddressHoldsNoPassword)
 
     const auto server = tavotest::FtpServer::fromEnvironment();
     const QString address = actions->ActionFtpDirPrnr2Execute();
-    EXPECT_EQ(address, QStringLiteral("ftps://%1@%2:%3%4/1001").arg(server.user, server.host).arg(server.port).arg(base));
+    EXPECT_EQ(
+        address,
+        QStringLiteral("ftps://%1@%2:%3%4/1001").arg(server.user, server.host).arg(server.port).arg(base));
     EXPECT_FALSE(address.contains(server.password));
     cleanServer();
     form->close();
@@ -383,7 +387,8 @@ TEST_F(PortalPublishTest, DoubleClickOnTheSqlMemoRunsItsSql)
 
     // "Documentatie" in the Help menu: the table docinfo, unfiltered.
     QSqlQuery insert(db());
-    ASSERT_TRUE(insert.exec("INSERT INTO docinfo (onderwerp, tekst) VALUES ('Archiveren', 'Zo archiveer je')"));
+    ASSERT_TRUE(
+        insert.exec("INSERT INTO docinfo (onderwerp, tekst) VALUES ('Archiveren', 'Zo archiveer je')"));
     query.SetFilter("prnr = '9999'");
     query.SetFiltered(true);
     QAction* docInfo = form->findChild<QAction*>("ActionDocInfo");
@@ -499,7 +504,8 @@ TEST_F(PortalPublishTest, OneStepPublishingSendsTheClassicPortal)
     QStringList targets;
     for (const TUploadRow& row : ftp->list.view.rows)
         targets << row.target;
-    for (const char* target : {"home/index.html", "index.html", "indexleft.html", "ingekomen/vergunning/index.html"})
+    for (const char* target :
+         {"home/index.html", "index.html", "indexleft.html", "ingekomen/vergunning/index.html"})
         EXPECT_TRUE(targets.contains(target)) << target << " in " << targets.join(' ').toStdString();
     EXPECT_TRUE(ftp->LastUploadError.isEmpty()) << ftp->LastUploadError.toStdString();
     expectServerHoldsTheList();

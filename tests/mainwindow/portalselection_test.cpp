@@ -32,6 +32,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
@@ -39,7 +40,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QFile>
 #include <QTimer>
 
 #include <functional>
@@ -208,16 +208,19 @@ TEST_F(PortalSelectionTest, FilesToHtmlPreviewsAndPublishAsThemeSavesTheWebIndex
     EXPECT_GT(letter, sums); // the last selected first
     const QStringList previewTargets = uploadTargets(startup);
     EXPECT_FALSE(previewTargets.join(' ').contains("preview")) << previewTargets.join(' ').toStdString();
-    const QString guid = firstColumn("SELECT docid FROM i_nrs WHERE nummer='000001'").value(0).remove('{').remove('}');
+    const QString guid =
+        firstColumn("SELECT docid FROM i_nrs WHERE nummer='000001'").value(0).remove('{').remove('}');
     ASSERT_FALSE(guid.isEmpty());
-    EXPECT_TRUE(previewTargets.join(' ').contains(guid, Qt::CaseInsensitive)) << previewTargets.join(' ').toStdString();
+    EXPECT_TRUE(previewTargets.join(' ').contains(guid, Qt::CaseInsensitive))
+        << previewTargets.join(' ').toStdString();
 
     // The web index from the web menu, its "Vergunning" focused.
     ui.AnswerMessage(mrYes);
     form->findChild<QAction*>("ActionVTnavLoadMenuaccesTxt")->trigger();
     TLinkTree& index = form->Portal().WebIndex().tree;
     ASSERT_FALSE(index.isEmpty());
-    TVTNode* vergunning = index.firstNode()->firstChild() ? index.firstNode()->firstChild()->firstChild() : nullptr;
+    TVTNode* vergunning =
+        index.firstNode()->firstChild() ? index.firstNode()->firstChild()->firstChild() : nullptr;
     ASSERT_NE(vergunning, nullptr);
     EXPECT_EQ(VTNodeField(index, vergunning, kFieldTitle), "Vergunning");
     index.setFocusedNode(vergunning);
@@ -343,7 +346,8 @@ TEST_F(PortalSelectionTest, ContactPaneMailButtonPublishesAndMailsTheLinks)
     contactGrid->DataSet()->First();
     contactGrid->SetCurrentRowSelected(true);
     QFile::remove(GetTempHtmlRoot() + "temp.html");
-    for (const auto& run : {std::function<void()>([&] { button->click(); }), std::function<void()>([&] { third->trigger(); })}) {
+    for (const auto& run : {std::function<void()>([&] { button->click(); }),
+                            std::function<void()>([&] { third->trigger(); })}) {
         ui.Clear();
         const qsizetype before = sent.size();
         run();
@@ -424,14 +428,14 @@ TEST_F(PortalSelectionTest, PanoramaFrameOfTheCurrentDocumentFromTheTemplateAddr
     EXPECT_TRUE(publishing->PanoramaContainerCreate().isEmpty());
     EXPECT_TRUE(ui.MessageTexts().contains("Create Panorama Container failed"));
 
-    sandbox.writeFile("Tavodrive/Appdata/netwtavo.ini",
-                      read(ini).replace("bestaatniet.html", name).toUtf8());
+    sandbox.writeFile("Tavodrive/Appdata/netwtavo.ini", read(ini).replace("bestaatniet.html", name).toUtf8());
     QAction* panorama = publishing->ActionPanorama;
     ASSERT_NE(panorama, nullptr);
     panorama->trigger();
     const QString page = read(target);
     ASSERT_FALSE(page.isEmpty()) << ui.MessageTexts().join('|').toStdString();
-    EXPECT_TRUE(page.contains("title=\"Ontvangstbevestiging aanvraag omgevingsvergunning\"")) << page.toStdString();
+    EXPECT_TRUE(page.contains("title=\"Ontvangstbevestiging aanvraag omgevingsvergunning\""))
+        << page.toStdString();
     EXPECT_TRUE(page.contains("src=\"/1001/docs/")) << page.toStdString();
     EXPECT_FALSE(page.contains("#DOCID#"));
     QFile::remove(root + "/" + name);
@@ -539,7 +543,8 @@ TEST_F(PortalSelectionTest, EditHomeStartsFromTheDefaultLogoAndQueuesTheHomeFile
     accept = true;
     publishing->ActionPublishHomePageEdit->trigger();
     timer->stop();
-    EXPECT_TRUE(uploadTargets(startup).contains("projectlogo.jpg")) << uploadTargets(startup).join(' ').toStdString();
+    EXPECT_TRUE(uploadTargets(startup).contains("projectlogo.jpg"))
+        << uploadTargets(startup).join(' ').toStdString();
     EXPECT_FALSE(uploadTargets(startup).contains("panorama.jpg")); // the project has none
     form->close();
 }
@@ -558,7 +563,8 @@ TEST_F(PortalSelectionTest, WebIndexSideMenuNavigationBarAndMenuFromTheThemes)
     ASSERT_NE(publishing, nullptr);
     TLinkTree& index = form->Portal().WebIndex().tree;
     ASSERT_TRUE(index.isEmpty());
-    for (QAction* a : {publishing->ActionVTnav2Indexleft, publishing->ActionVTnavToBSmenu, publishing->ActionVTnavCreate}) {
+    for (QAction* a : {publishing->ActionVTnav2Indexleft, publishing->ActionVTnavToBSmenu,
+                       publishing->ActionVTnavCreate}) {
         bool inPopup = false;
         for (QObject* holder : a->associatedObjects())
             inPopup = inPopup || qobject_cast<QMenu*>(holder);
@@ -604,7 +610,8 @@ TEST_F(PortalSelectionTest, WebIndexSideMenuNavigationBarAndMenuFromTheThemes)
     ui.AnswerMessage(mrOk);
     EXPECT_FALSE(publishing->VTnavCreate());
     EXPECT_TRUE(ui.MessageTexts().contains("Publiceren ?")) << ui.MessageTexts().join('|').toStdString();
-    EXPECT_FALSE(ui.MessageTexts().contains("Finished publishing IndexLeft")) << ui.MessageTexts().join('|').toStdString();
+    EXPECT_FALSE(ui.MessageTexts().contains("Finished publishing IndexLeft"))
+        << ui.MessageTexts().join('|').toStdString();
     EXPECT_TRUE(ui.MessageTexts().contains("Publiceren van IndexLeft niet gelukt"));
     form->close();
 }

@@ -26,7 +26,8 @@ TEST_F(ProgramRunTest, ShowsTheFilledGridAndEndsCleanlyTwiceInARow)
     static const QRegularExpression shown("tavo: shown, grid rows ([1-9]\\d*)");
     for (int run = 0; run < 2; ++run) {
         int exitCode = -2;
-        const QString err = tavotest::runTavo({"TAVO_QUIT_WHEN_SHOWN=1", "XDG_RUNTIME_DIR=" + runtimeDir}, exitCode);
+        const QString err =
+            tavotest::runTavo({"TAVO_QUIT_WHEN_SHOWN=1", "XDG_RUNTIME_DIR=" + runtimeDir}, exitCode);
         EXPECT_EQ(exitCode, 0) << err.toStdString();
         EXPECT_TRUE(shown.match(err).hasMatch()) << err.toStdString();
         EXPECT_FALSE(err.contains("lopende TAVO sessie")) << err.toStdString();
@@ -72,14 +73,15 @@ TEST_F(ProgramRunTest, OnADisplayTheStartLoadsNoOpenGLDriver)
     const QString runtimeDir = sandbox.root() + "/run";
     ASSERT_TRUE(QDir().mkpath(runtimeDir));
     int exitCode = -2;
-    const QString err = tavotest::runTavo({"TAVO_QUIT_WHEN_SHOWN=1", "XDG_RUNTIME_DIR=" + runtimeDir,
-                                           "QT_QPA_PLATFORM=xcb", "DISPLAY=:" + QString::fromLatin1(display.trimmed()),
-                                           "LD_DEBUG=libs"},
-                                          exitCode);
+    const QString err =
+        tavotest::runTavo({"TAVO_QUIT_WHEN_SHOWN=1", "XDG_RUNTIME_DIR=" + runtimeDir, "QT_QPA_PLATFORM=xcb",
+                           "DISPLAY=:" + QString::fromLatin1(display.trimmed()), "LD_DEBUG=libs"},
+                          exitCode);
     xvfb.terminate();
     xvfb.waitForFinished(5000);
     EXPECT_EQ(exitCode, 0);
-    EXPECT_TRUE(err.contains(QRegularExpression("tavo: shown, grid rows [1-9]"))) << err.right(4000).toStdString();
+    EXPECT_TRUE(err.contains(QRegularExpression("tavo: shown, grid rows [1-9]")))
+        << err.right(4000).toStdString();
     static const QRegularExpression driver("calling init: \\S*(libGLX_mesa|_dri\\.so|libLLVM)");
     const QRegularExpressionMatch loaded = driver.match(err);
     EXPECT_FALSE(loaded.hasMatch()) << loaded.captured(0).toStdString();
@@ -89,10 +91,11 @@ TEST_F(ProgramRunTest, OnADisplayTheStartLoadsNoOpenGLDriver)
 // user's FTP account all the same, as the showing gives it to one made before.
 TEST_F(ProgramRunTest, ThePublisherMadeAfterTheFirstShowingHasTheUsersFtpAccount)
 {
-    sandbox.writeFile("Tavodrive/Appdata/Users/testuser/TAVO/tavo.ini",
-                      "[User]\r\nUsername=testuser\r\nMyname=Demo Gebruiker\r\nMyinitials=PK\r\n"
-                      "Userlevel=8\r\n[Activity]\r\nMyLastProject=1001 Woonhuis De Linde\r\n"
-                      "MyLastTabStr=Ingekomen\r\n[FTP]\r\nFtpsite=ftp.demobureau.example\r\nFtpUser=demo\r\n");
+    sandbox.writeFile(
+        "Tavodrive/Appdata/Users/testuser/TAVO/tavo.ini",
+        "[User]\r\nUsername=testuser\r\nMyname=Demo Gebruiker\r\nMyinitials=PK\r\n"
+        "Userlevel=8\r\n[Activity]\r\nMyLastProject=1001 Woonhuis De Linde\r\n"
+        "MyLastTabStr=Ingekomen\r\n[FTP]\r\nFtpsite=ftp.demobureau.example\r\nFtpUser=demo\r\n");
     tavo::TTavoStartup startup(tavo::TStartupSteps::Defaults(), sandbox.tempDir());
     ASSERT_NE(tavotest::startProgram(startup), nullptr) << ui.MessageTexts().join('|').toStdString();
     EXPECT_EQ(startup.MadeAuxiliaryForm("TFormTavoFTP"), nullptr);

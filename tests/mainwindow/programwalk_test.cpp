@@ -12,28 +12,27 @@
 #include "communication/noteseditor_ui.h"
 
 #include "database/datamoduletavo.h"
-#include "ftppublisher/formtavoftp_ui.h"
-#include "webportal/formpubl_ui.h"
-#include "webportal/formthemetreecheck_ui.h"
 #include "database/gridpage_ui.h"
 #include "database/streams.h"
+#include "ftppublisher/formtavoftp_ui.h"
 #include "settings/globals.h"
 #include "settings/programlog.h"
+#include "webportal/formpubl_ui.h"
+#include "webportal/formthemetreecheck_ui.h"
 
 #include "foundation/dbgrid_ui.h"
 #include "foundation/tcrypt.h"
+#include "mainwindow/demoprogram.h"
+#include "mainwindow/networksettings.h"
+#include "mainwindow/programstate.h"
 #include "platform/dataset.h"
 #include "platform/hooks.h"
 #include "platform/userinteraction.h"
-#include "mainwindow/networksettings.h"
-#include "mainwindow/programstate.h"
-#include "mainwindow/demoprogram.h"
 #include "support/sandbox.h"
 #include "support/testservers.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QScreen>
 #include <QComboBox>
 #include <QDate>
 #include <QDialog>
@@ -41,19 +40,20 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QToolBox>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolBox>
 #include <QToolButton>
 #include <QWidgetAction>
 
@@ -104,13 +104,15 @@ QString observable(TFormPIndex& form, const ScriptedUserInteraction& ui)
 {
     QStringList parts;
     parts << form.StatusText() << form.windowTitle() << form.findChild<QLabel*>("LabelMenu")->text()
-          << form.NavigatorStatusBar()->currentMessage() << QString::number(form.findChild<QTabWidget*>("PageControlMain")->currentIndex())
+          << form.NavigatorStatusBar()->currentMessage()
+          << QString::number(form.findChild<QTabWidget*>("PageControlMain")->currentIndex())
           << QString::number(ui.Prompts().size()) << QApplication::palette().color(QPalette::Window).name()
           << form.findChild<QPlainTextEdit*>("Memo1")->toPlainText()
           << form.findChild<QComboBox*>("ComboboxTextSearch")->currentText()
           << form.BrowserPage().View()->URL() << form.BrowserPage().Url()
-          << QString::number(form.NavigatorPanel()->parentWidget() == nullptr ? 0
-                                                                       : qintptr(form.NavigatorPanel()->window()));
+          << QString::number(form.NavigatorPanel()->parentWidget() == nullptr
+                                 ? 0
+                                 : qintptr(form.NavigatorPanel()->window()));
     for (int i = 0; i < form.findChild<QTabWidget*>("PageControlMain")->count(); ++i)
         parts << QString::number(form.findChild<QTabWidget*>("PageControlMain")->isTabVisible(i));
     for (QMenu* menu : form.menuBar()->findChildren<QMenu*>())
@@ -118,7 +120,8 @@ QString observable(TFormPIndex& form, const ScriptedUserInteraction& ui)
     // The layout: the window's place and size, which bars and panels show
     // and how wide the index panel is.
     const QRect place = form.geometry();
-    parts << QStringLiteral("%1,%2 %3x%4").arg(place.x()).arg(place.y()).arg(place.width()).arg(place.height());
+    parts
+        << QStringLiteral("%1,%2 %3x%4").arg(place.x()).arg(place.y()).arg(place.width()).arg(place.height());
     for (QWidget* w : {static_cast<QWidget*>(form.menuBar()), static_cast<QWidget*>(form.statusBar()),
                        form.NavigatorPanel(), form.findChild<QWidget*>("ControlBarTop")})
         parts << QString::number(w && !w->isHidden());
@@ -190,7 +193,8 @@ TEST_F(ProgramWalkTest, StartUpCreatesTheBuiltFormsAndShowsTheDatabase)
     EXPECT_FALSE(form->findChild<QToolBar*>("ToolBarProject")->isVisible());
     ASSERT_NE(form->findChild<QWidget*>("SplitView1"), nullptr);
     EXPECT_TRUE(form->findChild<QWidget*>("SplitView1")->isVisible());
-    EXPECT_NE(form->findChild<QWidget*>("SplitView1")->findChild<QToolButton*>("CategoryActionIngekomen"), nullptr);
+    EXPECT_NE(form->findChild<QWidget*>("SplitView1")->findChild<QToolButton*>("CategoryActionIngekomen"),
+              nullptr);
     EXPECT_EQ(Globals().ThisUser.MyMenuMode, 2);
     form->findChild<QAction*>("ActionDisplayDarkmode")->trigger();
     EXPECT_GT(QApplication::palette().color(QPalette::Window).lightness(), 128);
@@ -228,12 +232,9 @@ TEST_F(ProgramWalkTest, EveryCommandDoesSomethingVisible)
         const char* action;
         const char* label;
         bool files;
-    } demo[] = {{"ActionIngekomen", "Ingekomen", true},
-                {"ActionUit", "Uitgegaan", true},
-                {"ActionAdres", "Contacten", false},
-                {"ActionTaak", "Acties", false},
-                {"ActionTekeningen", "Tekeningen", false},
-                {"ActionCompilatie", "Correspondentie", true},
+    } demo[] = {{"ActionIngekomen", "Ingekomen", true},    {"ActionUit", "Uitgegaan", true},
+                {"ActionAdres", "Contacten", false},       {"ActionTaak", "Acties", false},
+                {"ActionTekeningen", "Tekeningen", false}, {"ActionCompilatie", "Correspondentie", true},
                 {"ActionProjecten", "Projecten", false}};
     for (const auto& d : demo) {
         SCOPED_TRACE(d.label);

@@ -6,38 +6,38 @@
 
 #include "database/callbacks.h"
 #include "database/datamoduletavo.h"
+#include "database/gridcommands_ui.h"
 #include "database/gridpage_ui.h"
 #include "database/recordpanel_ui.h"
-#include "database/gridcommands_ui.h"
+#include "database/streamquery.h"
 #include "foundation/datasetexport.h"
-#include "settings/pathgetters.h"
 #include "foundation/dbgrid_ui.h"
 #include "foundation/recordeditor_ui.h"
 #include "platform/dataset.h"
+#include "platform/hooks.h"
 #include "platform/localpath.h"
-#include "database/streamquery.h"
 #include "settings/globals.h"
+#include "settings/pathgetters.h"
 #include "settings/programlog.h"
 #include "webportal/linktree.h"
 #include "webportal/linktreedocument.h"
-#include "platform/hooks.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
-#include <QLabel>
-#include <QDir>
-#include <QFileInfo>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
-#include <QMenu>
-#include <QTimer>
+#include <QFileInfo>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSqlQuery>
-#include <QTableWidget>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -341,8 +341,8 @@ TEST_F(RecordPanelProgramTest, GridKeysWheelAndColumnEnter)
     // Down one notch, then half a notch twice (a touchpad) back up.
     const QPoint at = grid->viewport()->rect().center();
     auto wheel = [&](int delta, int sideways = 0) {
-        QWheelEvent event(at, grid->viewport()->mapToGlobal(at), {}, {sideways, delta}, Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
+        QWheelEvent event(at, grid->viewport()->mapToGlobal(at), {}, {sideways, delta}, Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(grid->viewport(), &event);
     };
     wheel(-120);
@@ -544,9 +544,12 @@ TEST_F(RecordPanelProgramTest, ProjectChangeMovesFilesOrRollsBack)
     EXPECT_EQ(queryOne(db(), "SELECT prnr FROM i_nrs WHERE nummer = '000002'"), "1001");
     for (const QString& f : files)
         EXPECT_TRUE(QFile::exists(LocalPath(f))) << f.toStdString();
-    EXPECT_FALSE(QFile::exists(LocalPath(QString(files[0]).replace("1001", "1002").replace(
-        "1002 Woonhuis De Linde", "1002 Kantoor Havenstraat"))));
-    EXPECT_TRUE(ui.MessageTexts().contains("error moving:" + files[1])) << ui.MessageTexts().join('|').toStdString();
+    EXPECT_FALSE(
+        QFile::exists(LocalPath(QString(files[0])
+                                    .replace("1001", "1002")
+                                    .replace("1002 Woonhuis De Linde", "1002 Kantoor Havenstraat"))));
+    EXPECT_TRUE(ui.MessageTexts().contains("error moving:" + files[1]))
+        << ui.MessageTexts().join('|').toStdString();
     EXPECT_TRUE(form->StatusText().startsWith("Fout bij bestanden verplaatsen van document nr 000002: "))
         << form->StatusText().toStdString();
 
@@ -587,16 +590,21 @@ TEST_F(RecordPanelProgramTest, PasteLinesFromTheClipboard)
     ASSERT_NE(paste, nullptr);
     QApplication::clipboard()->setText("000010\tb\t1001\r\n000011\te\t1001\r\n000012\tv\t1001\r\n");
     paste->trigger();
-    EXPECT_EQ(queryOne(db(), "SELECT GROUP_CONCAT(CONCAT(nummer, lt) ORDER BY nummer) FROM i_nrs WHERE nummer >= '000010'"),
-              "000010b,000011e,000012v");
+    EXPECT_EQ(
+        queryOne(
+            db(),
+            "SELECT GROUP_CONCAT(CONCAT(nummer, lt) ORDER BY nummer) FROM i_nrs WHERE nummer >= '000010'"),
+        "000010b,000011e,000012v");
     EXPECT_TRUE(ui.MessageTexts().isEmpty()) << ui.MessageTexts().join('|').toStdString();
 
     // The second line takes a number that is there already.
     QApplication::clipboard()->setText("000013\tb\t1001\n000011\tb\t1001\n000014\tb\t1001\n");
     paste->trigger();
-    EXPECT_EQ(queryOne(db(), "SELECT GROUP_CONCAT(nummer ORDER BY nummer) FROM i_nrs WHERE nummer >= '000010'"),
-              "000010,000011,000012,000013");
-    EXPECT_TRUE(ui.MessageTexts().contains("Fout bij regel 2 (000011\tb\t1001)")) << ui.MessageTexts().join('|').toStdString();
+    EXPECT_EQ(
+        queryOne(db(), "SELECT GROUP_CONCAT(nummer ORDER BY nummer) FROM i_nrs WHERE nummer >= '000010'"),
+        "000010,000011,000012,000013");
+    EXPECT_TRUE(ui.MessageTexts().contains("Fout bij regel 2 (000011\tb\t1001)"))
+        << ui.MessageTexts().join('|').toStdString();
     EXPECT_EQ(form->StatusText(), "Fout bij regel 2 (000011\tb\t1001)");
     form->close();
 }
@@ -657,12 +665,14 @@ TEST_F(RecordPanelProgramTest, CsvExportAndBackup)
     const QList<QByteArray> lines = csv.readAll().split('\n');
     EXPECT_EQ(lines.size(), 1 + 4 + 1); // title, four documents, end
     EXPECT_TRUE(lines[1].startsWith("\"000001\";")) << lines[1].toStdString();
-    EXPECT_TRUE(ui.MessageTexts().join('|').contains("5 regels opgeslagen als \"TavoCsvExport.csv\" op het bureaublad"))
+    EXPECT_TRUE(ui.MessageTexts().join('|').contains(
+        "5 regels opgeslagen als \"TavoCsvExport.csv\" op het bureaublad"))
         << ui.MessageTexts().join('|').toStdString();
 
     windowAction(form, "ActionTavoBackupAll")->trigger();
     const QString temp = LocalPath(TGridCommands::ExportFolder());
-    EXPECT_TRUE(QFile::exists(temp + "/i_nrs.xml")) << temp.toStdString() << form->StatusText().toStdString() << ui.MessageTexts().join("|").toStdString();
+    EXPECT_TRUE(QFile::exists(temp + "/i_nrs.xml")) << temp.toStdString() << form->StatusText().toStdString()
+                                                    << ui.MessageTexts().join("|").toStdString();
     EXPECT_TRUE(QFile::exists(temp + "/projstat.xml"));
     EXPECT_TRUE(form->StatusText().startsWith("Backup: ")) << form->StatusText().toStdString();
     form->close();
@@ -810,11 +820,12 @@ TEST_F(RecordPanelProgramTest, RecordEditorOnF2AndNavigatorHints)
 
     auto* navigator = form->findChild<TGridPage*>("GridPage")->DBNavigator1;
     QStringList hints;
-    for (NavigatorButton b : {nbFirst, nbPrior, nbNext, nbLast, nbInsert, nbDelete, nbEdit, nbPost, nbCancel, nbRefresh})
+    for (NavigatorButton b :
+         {nbFirst, nbPrior, nbNext, nbLast, nbInsert, nbDelete, nbEdit, nbPost, nbCancel, nbRefresh})
         hints << navigator->Button(b)->toolTip();
     EXPECT_EQ(hints, (QStringList{"Eerste record", "Vorige record", "Volgende record", "Laaste record",
-                                  "Invoegen record", "Wis record", "Edit record", "Bevestig edit", "Afbreken edit",
-                                  "Ververs data"}));
+                                  "Invoegen record", "Wis record", "Edit record", "Bevestig edit",
+                                  "Afbreken edit", "Ververs data"}));
     form->close();
 }
 

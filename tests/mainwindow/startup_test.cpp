@@ -15,22 +15,22 @@
 
 #include "foundation/versioninfo.h"
 #include "foundation/versionmarker.h"
-#include "tavoprocess.h"
 #include "settings/appinfo.h"
+#include "tavoprocess.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHostInfo>
+#include <QLineEdit>
 #include <QLockFile>
 #include <QMainWindow>
+#include <QPalette>
 #include <QPlainTextEdit>
-#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QPalette>
 #include <QStyle>
 #include <QStyleFactory>
 #include <gtest/gtest.h>
@@ -136,9 +136,10 @@ TEST_F(StartupTest, FullStartThenASecondInstanceResumesIt)
 
     EXPECT_EQ(first.Announcements(), kAnnouncements);
     EXPECT_EQ(first.CreatedForms(),
-              (QStringList{"TDataModuleImg", "TFormPIndex", "TForm1", "TFormLeftIndex", "TFormBrowser", "TFormLog", "TFormDBEdit",
-                           "TFormThemeCheck", "TFormThemePick", "TFormPrintFile", "TFormCombobox", "TFormChecklist",
-                           "TFormInfo", "TFormDBFilter", "TFormDBHtml", "TFormTavoFTP", "TFormQR"}));
+              (QStringList{"TDataModuleImg", "TFormPIndex", "TForm1", "TFormLeftIndex", "TFormBrowser",
+                           "TFormLog", "TFormDBEdit", "TFormThemeCheck", "TFormThemePick", "TFormPrintFile",
+                           "TFormCombobox", "TFormChecklist", "TFormInfo", "TFormDBFilter", "TFormDBHtml",
+                           "TFormTavoFTP", "TFormQR"}));
     EXPECT_NE(qobject_cast<TFormChecklist*>(first.AuxiliaryForm("TFormChecklist")), nullptr);
     EXPECT_NE(qobject_cast<TFormDBEdit*>(first.AuxiliaryForm("TFormDBEdit")), nullptr);
     EXPECT_NE(qobject_cast<TFormDBHtml*>(first.AuxiliaryForm("TFormDBHtml")), nullptr);
@@ -249,7 +250,8 @@ TEST_F(StartupTest, TheTestWindowFetchesTheTypedAddress)
         EXPECT_TRUE(test->Memo1->toPlainText().startsWith(c.memoStart))
             << c.address.toStdString() << ": " << test->Memo1->toPlainText().toStdString();
     }
-    EXPECT_GT(test->Memo1->toPlainText().size(), QString("Error downloading data: ").size()) << "the reason is told";
+    EXPECT_GT(test->Memo1->toPlainText().size(), QString("Error downloading data: ").size())
+        << "the reason is told";
     test->show();
     saveScreenshot(*test, "testform");
 }

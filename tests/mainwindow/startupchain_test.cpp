@@ -3,10 +3,10 @@
 // the main window's first showing fills (pick lists, model files, the notes
 // page, the calendar's month, the preview's hint, the checks in Memo1).
 
-#include "mainwindow/demoprogram.h"
-#include "mainwindow/formpindex_ui.h"
 #include "mainwindow/browserpage_ui.h"
+#include "mainwindow/demoprogram.h"
 #include "mainwindow/folderpanel_ui.h"
+#include "mainwindow/formpindex_ui.h"
 #include "mainwindow/previewbrowser_ui.h"
 #include "mainwindow/startup_ui.h"
 
@@ -16,24 +16,24 @@
 #include "database/recordpanel_ui.h"
 #include "database/reports_ui.h"
 #include "platform/dataset.h"
-#include "webportal/linktreedocument.h"
-#include "webportal/treepanels_ui.h"
 #include "settings/globals.h"
 #include "settings/pathgetters.h"
+#include "webportal/linktreedocument.h"
+#include "webportal/treepanels_ui.h"
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QClipboard>
 #include <QApplication>
-#include <QComboBox>
-#include <QLabel>
-#include <QDateEdit>
 #include <QCalendarWidget>
-#include <QToolBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QToolBox>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -85,9 +85,7 @@ TEST_F(StartupChainTest, EverySplashLineInOrderAndEveryFormOfTheStart)
     ASSERT_NE(startup.Splash(), nullptr);
     QStringList expected = {"Creating form, loading Settings...",
                             "ThisUserReadClouds.iniread:" + Globals().ThisUser.UserIniFilename,
-                            "Start Userchange",
-                            "All went well",
-                            startup.SplashLine()};
+                            "Start Userchange", "All went well", startup.SplashLine()};
     for (const TAuxiliaryFormsStep& step : AuxiliaryFormsSteps())
         if (!step.announcement.isEmpty())
             expected << step.announcement;
@@ -107,10 +105,10 @@ TEST_F(StartupChainTest, EverySplashLineInOrderAndEveryFormOfTheStart)
             if (created.contains(f))
                 auxiliary << f;
     EXPECT_EQ(created.mid(5), auxiliary) << "the forms are made in the start's order";
-    for (const char* name : {"TFormBrowser", "TFormLog", "TFormDBEdit", "TFormRSSEdit", "TFormThemeCheck",
-                             "TFormThemePick", "TFormPrintFile", "TFormCombobox", "TFormChecklist", "TFormInfo",
-                             "TFormSms", "TFormWP", "TFormDBFilter", "TFormDBHtml", "TFormDBTextSearch",
-                             "TFormTavoFTP", "TFormAppInfo", "TFormQR"}) {
+    for (const char* name :
+         {"TFormBrowser", "TFormLog", "TFormDBEdit", "TFormRSSEdit", "TFormThemeCheck", "TFormThemePick",
+          "TFormPrintFile", "TFormCombobox", "TFormChecklist", "TFormInfo", "TFormSms", "TFormWP",
+          "TFormDBFilter", "TFormDBHtml", "TFormDBTextSearch", "TFormTavoFTP", "TFormAppInfo", "TFormQR"}) {
         EXPECT_TRUE(created.contains(name)) << name;
         EXPECT_NE(startup.AuxiliaryForm(name), nullptr) << name;
     }
@@ -142,7 +140,9 @@ TEST_F(StartupChainTest, EverySplashLineInOrderAndEveryFormOfTheStart)
     EXPECT_TRUE(memo.contains("Check directories----"));
     EXPECT_TRUE(memo.contains("GetRootIndex:"));
     // The connection's lines name the database module's text, not the bare database name.
-    EXPECT_EQ(memo.count(QRegularExpression("-----------Connecting To Database \\(MYSQL[^)]*\\) in \\d\\d,\\d\\d\\d\n")), 2)
+    EXPECT_EQ(memo.count(QRegularExpression(
+                  "-----------Connecting To Database \\(MYSQL[^)]*\\) in \\d\\d,\\d\\d\\d\n")),
+              2)
         << memo.toStdString();
     // The notes editor is the page control's page 4.
     auto* pages = form->findChild<QTabWidget*>("PageControlMain");
@@ -212,8 +212,10 @@ TEST_F(StartupChainTest, MenuForwardsReachTheirStreamsAndPages)
 
     // The current projects' overview in the browser, with the tip.
     trigger("ActionProjectIndexShowCurrentl");
-    EXPECT_TRUE(form->BrowserPage().Url().endsWith("indexcurrent.html")) << form->BrowserPage().Url().toStdString();
-    EXPECT_EQ(form->StatusText(), "Tip: Maak een visuele Projectoverzichten met Popup: \"Projectoverzicht updaten\"");
+    EXPECT_TRUE(form->BrowserPage().Url().endsWith("indexcurrent.html"))
+        << form->BrowserPage().Url().toStdString();
+    EXPECT_EQ(form->StatusText(),
+              "Tip: Maak een visuele Projectoverzichten met Popup: \"Projectoverzicht updaten\"");
 
     // All projects, the status filter emptied.
     auto* state = form->findChild<TGridPage*>("GridPage")->ComboBoxState;
@@ -267,7 +269,8 @@ TEST_F(StartupChainTest, EveryThemeIconOfTheStartedWindowIsInTheTheme)
 TEST_F(StartupChainTest, ThePictureOfARecordGoesIntoTheFocusedCollectionItem)
 {
     for (const char* number : {"i000001", "i000002", "i000003", "i000004"})
-        sandbox.writeFile(QStringLiteral("Tavodrive/Ingekomen/1001 Woonhuis De Linde/1001%1.jpg").arg(number), "jpg");
+        sandbox.writeFile(QStringLiteral("Tavodrive/Ingekomen/1001 Woonhuis De Linde/1001%1.jpg").arg(number),
+                          "jpg");
     TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
     TFormPIndex* form = tavotest::startProgram(startup);
     ASSERT_NE(form, nullptr);
@@ -324,7 +327,8 @@ TEST_F(StartupChainTest, AgendaOpensItsFavouriteAndCopyWeblinkCopiesTheDocuments
     EXPECT_EQ(urls->currentText(), "http://127.0.0.1:9/vorige");
 
     browser.WebLinks = [] {
-        return QStringList{"Naam=Adres", "Home=http://127.0.0.1:9/home", "Agenda=http://127.0.0.1:9/agenda/%1"};
+        return QStringList{"Naam=Adres", "Home=http://127.0.0.1:9/home",
+                           "Agenda=http://127.0.0.1:9/agenda/%1"};
     };
     browser.ReadLinks();
     agenda->trigger();
@@ -343,7 +347,8 @@ TEST_F(StartupChainTest, AgendaOpensItsFavouriteAndCopyWeblinkCopiesTheDocuments
     const QString docid = form->Datamodule()->QueryTavo.FieldText("docid");
     ASSERT_FALSE(docid.isEmpty());
     const QString guid = QString(docid).remove('{').remove('}');
-    EXPECT_TRUE(link.contains("/docs/" + guid + ".", Qt::CaseInsensitive)) << link.toStdString() << " " << docid.toStdString();
+    EXPECT_TRUE(link.contains("/docs/" + guid + ".", Qt::CaseInsensitive))
+        << link.toStdString() << " " << docid.toStdString();
     EXPECT_EQ(form->StatusText(), "Copied link to:" + link);
     form->close();
 }
@@ -388,7 +393,8 @@ TEST_F(StartupChainTest, TheFolderPanelShowsItsFolderAsAGallery)
 {
     sandbox.writeFile("Tavodrive/Werk/1001 Woonhuis De Linde/bouwfoto1.jpg", "jpg");
     sandbox.writeFile("Tavodrive/Werk/1001 Woonhuis De Linde/notitie.txt", "txt");
-    sandbox.writeFile("Tavodrive/Templates/www/#TAVOmediagallery.html", "<h1>#TITLETEXT#</h1>#HTMLIMAGELIST#");
+    sandbox.writeFile("Tavodrive/Templates/www/#TAVOmediagallery.html",
+                      "<h1>#TITLETEXT#</h1>#HTMLIMAGELIST#");
     TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
     TFormPIndex* form = tavotest::startProgram(startup);
     ASSERT_NE(form, nullptr);

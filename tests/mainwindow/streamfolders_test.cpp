@@ -8,10 +8,10 @@
 #include "support/sandbox.h"
 #include "support/screenshot.h"
 
-#include <QListView>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QListView>
 
 using namespace tavo;
 
@@ -74,7 +74,8 @@ TEST_F(StreamFoldersTest, ProjectSubdirAsksTheCurrentCloud)
     EXPECT_TRUE(result.endsWith('\\') || result.endsWith('/'));
 
     state.aan = "niemand";
-    EXPECT_EQ(canon(ProjectSubdirOf(state, Globals().MyClouds, "3030")), canon(archive + "/TEKST/3030 Oud werk"));
+    EXPECT_EQ(canon(ProjectSubdirOf(state, Globals().MyClouds, "3030")),
+              canon(archive + "/TEKST/3030 Oud werk"));
 }
 
 TEST_F(StreamFoldersTest, FolderSourceHasTenItemsInOrder)

@@ -147,8 +147,10 @@ TEST_F(TextSearchBarTest, EveryStreamButtonOpensItsStream)
         ASSERT_NE(action, nullptr) << s.action;
         action->trigger();
         QApplication::processEvents();
-        EXPECT_EQ(form->Panels().StreamLabel(), s.stream) << s.action << " " << form->StatusText().toStdString();
-        EXPECT_TRUE(ui.MessageTexts().isEmpty()) << s.action << ": " << ui.MessageTexts().join('|').toStdString();
+        EXPECT_EQ(form->Panels().StreamLabel(), s.stream)
+            << s.action << " " << form->StatusText().toStdString();
+        EXPECT_TRUE(ui.MessageTexts().isEmpty())
+            << s.action << ": " << ui.MessageTexts().join('|').toStdString();
     }
     closeWindow(form);
 }

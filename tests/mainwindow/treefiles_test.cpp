@@ -108,7 +108,8 @@ TEST_F(TreeFilesTest, SaveCollectionAsWritesByExtensionWithBackups)
     run("VTnewsFileSaveAs", PortalTree::Collection);
     ASSERT_FALSE(ui.Prompts().isEmpty());
     EXPECT_EQ(ui.Prompts().last().kind, ScriptedUserInteraction::Kind::SaveFile);
-    EXPECT_EQ(QDir::cleanPath(LocalPath(ui.Prompts().last().value)), QDir::cleanPath(LocalPath(GetRootSearch())));
+    EXPECT_EQ(QDir::cleanPath(LocalPath(ui.Prompts().last().value)),
+              QDir::cleanPath(LocalPath(GetRootSearch())));
     ASSERT_TRUE(exists(xml));
     EXPECT_EQ(collection().FileName, xml);
     EXPECT_FALSE(collection().HasChanged);
@@ -165,13 +166,15 @@ TEST_F(TreeFilesTest, OpenCollectionReadsByExtensionAndAsksFirst)
 
     // A tab-indented text under the focused item.
     const QString txt = projectFile("lijst.txt");
-    sandbox.writeFile(QString("Tavodrive/Tekst/%1/lijst.txt").arg(kProject1), "Fase 1\r\n\tSchetsontwerp\r\n");
+    sandbox.writeFile(QString("Tavodrive/Tekst/%1/lijst.txt").arg(kProject1),
+                      "Fase 1\r\n\tSchetsontwerp\r\n");
     TVTNode* last = collection().tree.firstNode()->nextSibling();
     while (last->nextSibling())
         last = last->nextSibling();
     collection().tree.setFocusedNode(last);
     ASSERT_TRUE(panels().VTnewsFileOpenAccept(txt));
-    EXPECT_EQ(titles(collection().tree).mid(original.size() * 2), (QStringList{"-Fase 1", "--Schetsontwerp"}));
+    EXPECT_EQ(titles(collection().tree).mid(original.size() * 2),
+              (QStringList{"-Fase 1", "--Schetsontwerp"}));
     EXPECT_EQ(collection().FileName, txt);
 
     // Unsaved edits and a cancelled question: nothing is opened.
@@ -305,7 +308,8 @@ TEST_F(TreeFilesTest, ShowNodesToRootFindsTheLocalSourceOfAPublishedDocument)
     EXPECT_EQ(stamboom->text(), "Toon Stamboom");
     TLinkTree& tree = collection().tree;
     TVTNode* node = tree.firstNode();
-    tree.setField(node, kFieldLink, "https://portaal.example/1002/docs/0a1b2c3d-0000-4000-8000-00000000aa02.pdf");
+    tree.setField(node, kFieldLink,
+                  "https://portaal.example/1002/docs/0a1b2c3d-0000-4000-8000-00000000aa02.pdf");
     panels().View(PortalTree::Collection)->setCurrentIndex(tree.indexOf(node));
     stamboom->trigger();
     QApplication::processEvents();
@@ -320,5 +324,6 @@ TEST_F(TreeFilesTest, ShowNodesToRootFindsTheLocalSourceOfAPublishedDocument)
     node = tree.addChild(nullptr, TNodeData("Pagina", "", "https://portaal.example/1002/pagina.html", ""));
     panels().View(PortalTree::Collection)->setCurrentIndex(tree.indexOf(node));
     stamboom->trigger();
-    EXPECT_EQ(form->StatusText(), "Geen Lokaal bronbestand gevonden voor: https://portaal.example/1002/pagina.html");
+    EXPECT_EQ(form->StatusText(),
+              "Geen Lokaal bronbestand gevonden voor: https://portaal.example/1002/pagina.html");
 }

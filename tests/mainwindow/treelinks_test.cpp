@@ -11,7 +11,6 @@
 #include "mainwindow/browserpage_ui.h"
 #include "mainwindow/importlist_ui.h"
 #include "mainwindow/publishactions_ui.h"
-#include "webportal/publishactions.h"
 #include "mainwindow/treelinks_ui.h"
 #include "platform/dataset.h"
 #include "platform/localpath.h"
@@ -22,6 +21,7 @@
 #include "webportal/demotrees.h"
 #include "webportal/linktreedocument.h"
 #include "webportal/nodedata.h"
+#include "webportal/publishactions.h"
 #include "webportal/treepanels_ui.h"
 
 #include <QAction>
@@ -31,8 +31,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
-#include <QTableWidget>
 #include <QPlainTextEdit>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolBar>
 #include <QToolBox>
@@ -127,7 +127,8 @@ TEST_F(TreeLinksTest, LinkedDocumentIsFoundInTheGrid)
     auto* search = form->findChild<QComboBox*>("ComboboxTextSearch");
     TVTNode* item = focus(PortalTree::Collection, "Voorlopig ontwerp");
     ASSERT_NE(item, nullptr);
-    panels().SetGridRow(PortalTree::Collection, kFieldLink, "K:\\Ingekomen\\1001 Woonhuis\\1001i000001__Brief.txt");
+    panels().SetGridRow(PortalTree::Collection, kFieldLink,
+                        "K:\\Ingekomen\\1001 Woonhuis\\1001i000001__Brief.txt");
     EXPECT_TRUE(links()->ActionVTGetLinkedDocExecute()) << form->StatusText().toStdString();
     EXPECT_EQ(form->findChild<QLabel*>("LabelMenu")->text(), "Ingekomen");
     EXPECT_EQ(search->currentText(), "1001 000001");
@@ -266,10 +267,12 @@ TEST_F(TreeLinksTest, PublicationSourceOfTheSelectedRecords)
 
     ASSERT_EQ(grid->SelectedCount(), 2);
     EXPECT_EQ(actions->DBGridPublishSource("x"), 2);
-    EXPECT_EQ(firstColumn("SELECT p FROM i_nrs WHERE nummer IN ('" + first + "', '" + second + "') AND prnr = '1001'"),
+    EXPECT_EQ(firstColumn("SELECT p FROM i_nrs WHERE nummer IN ('" + first + "', '" + second +
+                          "') AND prnr = '1001'"),
               (QStringList{"x", "x"}));
     actions->DBGridPublishShowNot->trigger();
-    EXPECT_EQ(firstColumn("SELECT DISTINCT p FROM i_nrs WHERE nummer IN ('" + first + "', '" + second + "') AND prnr = '1001'"),
+    EXPECT_EQ(firstColumn("SELECT DISTINCT p FROM i_nrs WHERE nummer IN ('" + first + "', '" + second +
+                          "') AND prnr = '1001'"),
               QStringList{"-"});
     EXPECT_EQ(SetPublicationSource(q, grid->SelectedRows(), "Tekeningen", "x"), -1);
     EXPECT_EQ(SetPublicationSource(q, grid->SelectedRows(), "Ingekomen", "q"), -1);

@@ -59,7 +59,8 @@ TEST(Userlevels, RaisingAndLoweringStayWithinTheRange)
 
 TEST(Userlevels, StatusLineHintAndToolBars)
 {
-    EXPECT_EQ(UserlevelStatusText(8).toStdString(), "Userlevel: (8) poweruser (met basis collecties)) (xxxx  Xxxx)");
+    EXPECT_EQ(UserlevelStatusText(8).toStdString(),
+              "Userlevel: (8) poweruser (met basis collecties)) (xxxx  Xxxx)");
     EXPECT_EQ(UserlevelStatusText(0).toStdString(), "Userlevel: (0) starter(eenvoudig)) (xxxx  xxxx)");
     EXPECT_EQ(UserlevelHint(128).toStdString(), "Current Userlevel :128 (Xxxx  xxxx) = developer (all))");
     const struct

@@ -4,12 +4,12 @@
 
 #include "mainwindow/formpindexfixture.h"
 
+#include "database/datamoduletavo.h"
+#include "foundation/pathtemplates.h"
+#include "platform/localpath.h"
 #include "settings/globals.h"
 #include "settings/pathgetters.h"
 #include "settings/webtemplates.h"
-#include "foundation/pathtemplates.h"
-#include "database/datamoduletavo.h"
-#include "platform/localpath.h"
 
 #include <QAction>
 #include <QDir>
@@ -58,8 +58,8 @@ TEST_F(UserSettingsTest, AllSettingsGoIntoOneFileOfTheUsersOwnAndTheListingMasks
     form->findChild<QAction*>("BtnAllIniWrite")->trigger();
     const QString file = LocalPath(GetMyTempDir() + "tavo.ini");
     ASSERT_TRUE(QFileInfo::exists(file)) << file.toStdString();
-    EXPECT_EQ(QFile::permissions(file) & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
-                                          QFileDevice::WriteOther),
+    EXPECT_EQ(QFile::permissions(file) & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
+                                          QFileDevice::WriteGroup | QFileDevice::WriteOther),
               QFileDevice::Permissions());
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -39,7 +39,8 @@ protected:
         Globals().ThisSystem.HttpWWWroot = "https://portaal.example.nl/";
         TLinkTree& index = form->Portal().WebIndex().tree;
         index.clear();
-        TVTNode* top = index.addChild(nullptr, TNodeData("1001 Woonhuis De Linde", {}, "https://portaal.example.nl/1001", {}));
+        TVTNode* top = index.addChild(
+            nullptr, TNodeData("1001 Woonhuis De Linde", {}, "https://portaal.example.nl/1001", {}));
         index.addChild(top, TNodeData("Home", {}, "home", {}));
         TVTNode* in = index.addChild(top, TNodeData("Ingekomen", {}, "ingekomen", {}));
         index.addChild(in, TNodeData("Vergunning", {}, "vergunning", {}));
@@ -108,7 +109,8 @@ TEST_F(WebIndexServerTest, IndexToThemeListShowsTheMenuAndPublishesItOnlyOnOk)
 
     answerPicker(form, false);
     command->trigger();
-    EXPECT_EQ(offered, QStringList({"Home", "Ingekomen", "Vergunning", "Constructie", "Uitgegaan", "Contacten"}));
+    EXPECT_EQ(offered,
+              QStringList({"Home", "Ingekomen", "Vergunning", "Constructie", "Uitgegaan", "Contacten"}));
     EXPECT_FALSE(onServer("/1001/ingekomen"));
     EXPECT_FALSE(onServer("/1001/indexm.html"));
 
@@ -119,17 +121,19 @@ TEST_F(WebIndexServerTest, IndexToThemeListShowsTheMenuAndPublishesItOnlyOnOk)
                              "/1001/indexleft.html", "/1001/ingekomen/index.html"})
         EXPECT_TRUE(onServer(path)) << path << " | " << ftp->Memo1->toPlainText().toStdString();
     EXPECT_FALSE(onServer("/1001/contacten/.opdrachtgever@example.nl"));
-    EXPECT_TRUE(ui.MessageTexts().join('|').contains("Finished publishing")) << ui.MessageTexts().join('|').toStdString();
+    EXPECT_TRUE(ui.MessageTexts().join('|').contains("Finished publishing"))
+        << ui.MessageTexts().join('|').toStdString();
 
     // a server that cannot be reached: the run is not told as finished
     const tavotest::FtpServer server = tavotest::FtpServer::fromEnvironment();
     ftp->IdFTP1.Disconnect();
-    ftp->SetFtpSettings("127.0.0.1:1", server.user, TCrypt::encrypt(server.password, QString(), kUserPasswordEncoding),
-                        "/");
+    ftp->SetFtpSettings("127.0.0.1:1", server.user,
+                        TCrypt::encrypt(server.password, QString(), kUserPasswordEncoding), "/");
     ui.Clear();
     answerPicker(form, true);
     command->trigger();
-    EXPECT_FALSE(ui.MessageTexts().contains("Finished publishing")) << ui.MessageTexts().join('|').toStdString();
+    EXPECT_FALSE(ui.MessageTexts().contains("Finished publishing"))
+        << ui.MessageTexts().join('|').toStdString();
     EXPECT_TRUE(ui.MessageTexts().contains("Publiceren van de menupagina's niet gelukt"));
     ftp->SetFtpSettings(QStringLiteral("%1:%2").arg(server.host).arg(server.port), server.user,
                         TCrypt::encrypt(server.password, QString(), kUserPasswordEncoding), "/");
@@ -145,7 +149,8 @@ TEST_F(WebIndexServerTest, FtpDirsToMemoListsAndMakesTheIndexFolders)
     TFormPIndex* form = open(startup);
     ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
     TLinkTree& index = form->Portal().WebIndex().tree;
-    index.addChild(index.firstNode(), TNodeData("Elders", QString(), "https://elders.example.org/map", QString()));
+    index.addChild(index.firstNode(),
+                   TNodeData("Elders", QString(), "https://elders.example.org/map", QString()));
     QAction* command = popupCommand(*form, "VTNavFtpDirsToMemo");
     ASSERT_NE(command, nullptr);
     command->trigger();
@@ -157,8 +162,8 @@ TEST_F(WebIndexServerTest, FtpDirsToMemoListsAndMakesTheIndexFolders)
     QStringList sorted = shown;
     sorted.sort();
     EXPECT_EQ(shown, sorted);
-    for (const char* path : {"/1001/ingekomen/vergunning", "/1001/ingekomen/constructie", "/1001/uitgegaan",
-                             "/1001/contacten"})
+    for (const char* path :
+         {"/1001/ingekomen/vergunning", "/1001/ingekomen/constructie", "/1001/uitgegaan", "/1001/contacten"})
         EXPECT_TRUE(onServer(path)) << path;
     cleanServer();
     form->close();
@@ -180,7 +185,8 @@ TEST_F(WebIndexServerTest, ExpertButtonsReachTheWebIndexCommands)
         auto* popup = form->findChild<QMenu*>("PopupMenuVTnav");
         popup->popup(QPoint(10, 10));
         popup->grab().save(shots + "/webindex-popup.png");
-        for (const char* name : {"MenuVTnavPublish", "MenuVTnavExpert", "MenuVTnavVerouderd", "MenuVTnavExtra"}) {
+        for (const char* name :
+             {"MenuVTnavPublish", "MenuVTnavExpert", "MenuVTnavVerouderd", "MenuVTnavExtra"}) {
             auto* sub = popup->findChild<QMenu*>(name);
             sub->popup(QPoint(10, 10));
             sub->grab().save(shots + "/webindex-" + name + ".png");

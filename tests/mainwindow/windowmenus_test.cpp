@@ -4,8 +4,8 @@
 // documents, the Tavoport clean-up switch, the bulk import's offer and the
 // support mail and test tools.
 
-#include "mainwindow/formpindexfixture.h"
 #include "foundation/desktophandler.h"
+#include "mainwindow/formpindexfixture.h"
 #include "mainwindow/toolcommands_ui.h"
 #include "mainwindow/windowmenus_ui.h"
 
@@ -26,21 +26,21 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
-#include <QMimeData>
-#include <QTimer>
-#include <QTreeWidget>
-#include <QUrl>
-#include <QSet>
-#include <QTreeView>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QLabel>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QTableWidget>
 #include <QPushButton>
+#include <QSet>
 #include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
 #include <QToolBar>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <QUrl>
 
 using namespace tavo;
 using tavotest::FormPIndexTest;
@@ -74,8 +74,8 @@ TEST_F(WindowMenusTest, TheScreenMenuOffersTheBrowserMenuOnlyWithTheBrowserInFro
     QMenuBar* bar = form->menuBar();
     const QPoint empty(bar->width() - 5, bar->height() / 2);
     ASSERT_EQ(bar->actionAt(empty), nullptr);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(empty), QPointF(bar->mapToGlobal(empty)), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(empty), QPointF(bar->mapToGlobal(empty)),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(bar, &release);
     QApplication::processEvents();
     EXPECT_TRUE(screen->isVisible());
@@ -196,7 +196,8 @@ TEST_F(WindowMenusTest, TheTavoportCleanUpSwitch)
 TEST_F(WindowMenusTest, TheBulkImportIsOfferedOnceTheDecompositionIsDefined)
 {
     writeDrive("Appdata/Users/testuser/TAVO/tavo.ini",
-               "[User]\r\nMyname=Test\r\nMyEmail=test@velkaro.nl\r\n[Activity]\r\nMyLastProject=" + kProject1.toUtf8() +
+               "[User]\r\nMyname=Test\r\nMyEmail=test@velkaro.nl\r\n[Activity]\r\nMyLastProject=" +
+                   kProject1.toUtf8() +
                    "\r\nMyLastTabStr=Ingekomen\r\n[ImportIndex]\r\nIndexIgnore=1\r\nIndexPrnr=2\r\n");
     sandbox.writeFile("Tavoport/1001/brief.pdf", "pdf");
     auto form = openWindow();
@@ -251,7 +252,8 @@ TEST_F(WindowMenusTest, FeedbackMailAndTheExpertPagesMailAndFolderTests)
     EXPECT_EQ(mails[0].to, "support@example.nl");
     EXPECT_TRUE(mails[0].subject.startsWith("Feedback over Tavo (drive ")) << mails[0].subject.toStdString();
     EXPECT_TRUE(mails[0].subject.endsWith("):"));
-    EXPECT_TRUE(mails[0].body.startsWith("Hallo Support,<br><br>Ik constateer:<br>Screenshot:<br><br>Tavodrive ("));
+    EXPECT_TRUE(
+        mails[0].body.startsWith("Hallo Support,<br><br>Ik constateer:<br>Screenshot:<br><br>Tavodrive ("));
     EXPECT_TRUE(mails[0].body.contains("Databaseconnection: connected to")) << mails[0].body.toStdString();
     EXPECT_TRUE(mails[0].body.endsWith("<br>Locatie:Kantoor/buiten kantoor<br><br>Mijn tip:"));
     EXPECT_TRUE(mails[0].attachments.endsWith("mapping.txt"));
@@ -315,20 +317,24 @@ TEST_F(WindowMenusTest, TheExpertToolsExportIconsAndActionsAndTellTheAppPaths)
     EXPECT_EQ(form->StatusText(), "Geexporteerd naar " + exportFolder);
     const QString page = memo->toPlainText();
     EXPECT_TRUE(page.contains("<title>Tavobuttons</title>"));
-    EXPECT_TRUE(page.contains("<h2>---Actionmanager:ActionManagerMain--Imagelist:ActionManagerMainImages</h2>"));
-    EXPECT_TRUE(page.contains("<h2>---Actionmanager:ActionManagerTop--Imagelist:ActionManagerTopImages</h2>"));
+    EXPECT_TRUE(
+        page.contains("<h2>---Actionmanager:ActionManagerMain--Imagelist:ActionManagerMainImages</h2>"));
+    EXPECT_TRUE(
+        page.contains("<h2>---Actionmanager:ActionManagerTop--Imagelist:ActionManagerTopImages</h2>"));
     // The menus' commands, this one among them.
     EXPECT_TRUE(page.contains("<b>ActionTellAppPaths:TellAppPaths</b> De programmapaden in Memo1<br>"));
     // The image lists that hold images, each image a bitmap.
     const TImageList& list = DataModuleImg()->VirtualImageList16;
     ASSERT_GT(list.Count(), 1);
     EXPECT_TRUE(QFile::exists(folder + "VirtualImageList16 00.bmp"));
-    EXPECT_TRUE(QFile::exists(folder + QString("VirtualImageList16 %1.bmp").arg(list.Count() - 1, 2, 10, QChar('0'))));
+    EXPECT_TRUE(QFile::exists(folder +
+                              QString("VirtualImageList16 %1.bmp").arg(list.Count() - 1, 2, 10, QChar('0'))));
     EXPECT_FALSE(QFile::exists(folder + "ImageList24 00.bmp")); // empty here
     EXPECT_TRUE(QFile::exists(folder + "ActionManagerTopImages 00.bmp"));
     QFile listing(folder + "index.txt");
     ASSERT_TRUE(listing.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QString::fromUtf8(listing.readAll()).contains("\tActionTellAppPaths\tTellAppPaths:De programmapaden in Memo1\r\n"));
+    EXPECT_TRUE(QString::fromUtf8(listing.readAll())
+                    .contains("\tActionTellAppPaths\tTellAppPaths:De programmapaden in Memo1\r\n"));
 
     memo->clear();
     form->findChild<QAction*>("ActionTellAppPaths")->trigger();
@@ -357,7 +363,8 @@ TEST_F(WindowMenusTest, TheProjectListReadTimingWritesTheSharedListAndReloadsThe
     emit tests->activated(entry);
 
     const QStringList lines = log->toPlainText().split('\n');
-    const QStringList labels = {"1a.FindDirsPrnrOnly to index.txt", "2a. DataModuleTavo.Querytemp to index.txt",
+    const QStringList labels = {"1a.FindDirsPrnrOnly to index.txt",
+                                "2a. DataModuleTavo.Querytemp to index.txt",
                                 "2b DataModuleTavo.Querytemp to index.txt", "2c DataModuleTavo.Querytemp",
                                 "3 ComboBoxListPrnr.AllItems.LoadFromFile"};
     ASSERT_EQ(lines.size(), labels.size()) << log->toPlainText().toStdString();
@@ -452,10 +459,12 @@ TEST_F(WindowMenusTest, TheCollectionAsAListGroupPageInTheBrowser)
     auto* menus = form->findChild<TWindowMenus*>();
     ASSERT_NE(menus, nullptr);
     EXPECT_EQ(menus->NewsGroupImageListClick(), QString());
-    EXPECT_TRUE(ui.MessageTexts().contains("Selecteer eerst een startitem")) << ui.MessageTexts().join('|').toStdString();
+    EXPECT_TRUE(ui.MessageTexts().contains("Selecteer eerst een startitem"))
+        << ui.MessageTexts().join('|').toStdString();
 
     TVTNode* top = tree.addChild(nullptr, TNodeData("Bouwteam", "Verslagen", "", ""));
-    TVTNode* child = tree.addChild(top, TNodeData("Verslag 1", "Eerste overleg", "https://portaal.example/1001/v1.pdf", ""));
+    TVTNode* child = tree.addChild(
+        top, TNodeData("Verslag 1", "Eerste overleg", "https://portaal.example/1001/v1.pdf", ""));
     tree.setSelected(top, true);
     tree.setSelected(child, true);
     const QString file = menus->NewsGroupImageListClick();
@@ -515,13 +524,17 @@ TEST_F(WindowMenusTest, TheWebIndexMenuGroupsItsCommandsAndKeepsThemAll)
         QStringList path;
         QStringList commands;
     } groups[] = {
-        {{"Voorbereiding (1)"}, {"ActionWebmenuWizzard", "VTnavFileSave", "WebmenuReload", "ActionVTnavLoadMenuaccesTxt"}},
+        {{"Voorbereiding (1)"},
+         {"ActionWebmenuWizzard", "VTnavFileSave", "WebmenuReload", "ActionVTnavLoadMenuaccesTxt"}},
         {{"Verouderd", "Publiceren (2)"}, {"ActionUpload"}},
-        {{"Verouderd", "Updates en aanpassing (3)"}, {"ActionVTnavInsert", "ActionVTnavSitemap", "VTnav2Indexleft"}},
+        {{"Verouderd", "Updates en aanpassing (3)"},
+         {"ActionVTnavInsert", "ActionVTnavSitemap", "VTnav2Indexleft"}},
         {{"Verouderd", "Beveiliging"}, {"ActionWebmenuAddAccess", "ActionVTwebmenuLock"}},
         {{"Extra"}, {"ActionVTnavRequestAccess", "ActionVTnavPublishAsTheme", "ActionVTnavDescription"}},
         {{"Extra", "Meer (expert)"}, {"VTNavFtpDirsToMemo", "ActionVTnavAbsolute", "ActionVTnavToBSmenu"}},
-        {{}, {"ActionPublRemote", "ActionVTnavShowFilter", "ActionWebmenuPublishWizzard", "ActionSetSelect", "VTnavSearch"}},
+        {{},
+         {"ActionPublRemote", "ActionVTnavShowFilter", "ActionWebmenuPublishWizzard", "ActionSetSelect",
+          "VTnavSearch"}},
     };
     for (const auto& g : groups) {
         QMenu* menu = popup;
@@ -533,7 +546,8 @@ TEST_F(WindowMenusTest, TheWebIndexMenuGroupsItsCommandsAndKeepsThemAll)
         for (QAction* a : menu->actions())
             names << a->objectName();
         for (const QString& name : g.commands)
-            EXPECT_TRUE(names.contains(name)) << g.path.join(" > ").toStdString() << ": " << name.toStdString();
+            EXPECT_TRUE(names.contains(name))
+                << g.path.join(" > ").toStdString() << ": " << name.toStdString();
     }
     EXPECT_EQ(form->findChild<QAction*>("ActionVTnavShowFilter")->text(), "Collectie Filter");
 

@@ -410,7 +410,8 @@ TEST_F(DatasetTest, ReusedStatementsWriteWhatFreshOnesWould)
     ASSERT_TRUE(conn.Open(serverParams())) << conn.LastError().toStdString();
     const auto prepared = [&] {
         QSqlQuery q(conn.Database());
-        return q.exec("SHOW SESSION STATUS LIKE 'Com_stmt_prepare'") && q.next() ? q.value(1).toLongLong() : -1;
+        return q.exec("SHOW SESSION STATUS LIKE 'Com_stmt_prepare'") && q.next() ? q.value(1).toLongLong()
+                                                                                 : -1;
     };
     Dataset ds(conn.Database());
     int afterPost = 0;
@@ -498,7 +499,10 @@ TEST_F(DatasetTest, BatchedUpdatesAllArriveAtTheEnd)
          },
          numbered, renamed, 4},
         {"the transaction dropped by someone else",
-         [&](Dataset&) { QSqlQuery(conn.Database()).exec("ROLLBACK"); }, {"1", "N2", "N3", "N4"}, renamed, 4},
+         [&](Dataset&) { QSqlQuery(conn.Database()).exec("ROLLBACK"); },
+         {"1", "N2", "N3", "N4"},
+         renamed,
+         4},
         {"an insert ends the batch",
          [](Dataset& ds) {
              ASSERT_TRUE(ds.Append());
@@ -715,17 +719,20 @@ TEST_F(DatasetTest, TableViewShowsDisplayLabelsAndEdits)
 // values, nulls and types QSqlQuery gives.
 TEST_F(DatasetTest, TextsFromTheClientBufferEqualTheDriversValues)
 {
-    exec("CREATE TABLE texts (id INT NOT NULL PRIMARY KEY, v VARCHAR(40) NULL, c CHAR(3) NULL, t MEDIUMTEXT NULL, "
+    exec("CREATE TABLE texts (id INT NOT NULL PRIMARY KEY, v VARCHAR(40) NULL, c CHAR(3) NULL, t MEDIUMTEXT "
+         "NULL, "
          "e ENUM('ja','nee') NULL, b VARBINARY(8) NULL, n DECIMAL(8,2) NULL) CHARACTER SET utf8mb4");
     const QString longText = QString(3000000, QLatin1Char('x')); // more than one block can address
     QSqlQuery insert(db());
     ASSERT_TRUE(insert.prepare("INSERT INTO texts VALUES (?,?,?,?,?,?,?)"));
     const QList<QVariantList> rows = {
         {1, "Bakker", "ab", "gewoon", "ja", QByteArray("\x01\x02", 2), "1.50"},
-        {2, QString::fromUtf8("Cafè \xe2\x82\xac 5"), QString::fromUtf8("\xc3\xa9\xc3\xa9"), QString::fromUtf8("\xf0\x9f\x8f\xa0 huis"), "nee", QByteArray(), "-3.00"},
+        {2, QString::fromUtf8("Cafè \xe2\x82\xac 5"), QString::fromUtf8("\xc3\xa9\xc3\xa9"),
+         QString::fromUtf8("\xf0\x9f\x8f\xa0 huis"), "nee", QByteArray(), "-3.00"},
         {3, "", "", "", QVariant(), QByteArray(""), QVariant()},
         {4, QVariant(), QVariant(), longText, QVariant(), QVariant(), "0.00"},
-        {5, "regel 1\nregel 2\t;\"'", "x", QVariant(QMetaType(QMetaType::QString)), "ja", QVariant(), "12.34"},
+        {5, "regel 1\nregel 2\t;\"'", "x", QVariant(QMetaType(QMetaType::QString)), "ja", QVariant(),
+         "12.34"},
     };
     for (const QVariantList& row : rows) {
         for (int i = 0; i < row.size(); ++i)
@@ -748,7 +755,8 @@ TEST_F(DatasetTest, TextsFromTheClientBufferEqualTheDriversValues)
         QSqlQuery q(db());
         ASSERT_TRUE(q.exec("SELECT * FROM texts ORDER BY id"));
         Dataset ds(db());
-        ASSERT_TRUE(ds.Open("SELECT * FROM texts" + where + " ORDER BY id", c.params)) << ds.LastError().toStdString();
+        ASSERT_TRUE(ds.Open("SELECT * FROM texts" + where + " ORDER BY id", c.params))
+            << ds.LastError().toStdString();
         ds.First();
         while (q.next()) {
             ASSERT_FALSE(ds.Eof());

@@ -4,8 +4,8 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QRandomGenerator>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QStringEncoder>
 
 #include <sys/stat.h>
@@ -345,7 +345,8 @@ TEST_F(IniFileTest, ALeftoverOfAKilledSaveGoesAtTheNextSave)
     TIniFile ini(windowsName);
     ASSERT_TRUE(ini.WriteString("A", "x", "2"));
     EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-              QStringList({"other.ini.Qw34Er", "test.ini", "test.ini.Ab12Cd.x", "test.ini.Zz99Yy", "test.ini.bak"}));
+              QStringList(
+                  {"other.ini.Qw34Er", "test.ini", "test.ini.Ab12Cd.x", "test.ini.Zz99Yy", "test.ini.bak"}));
 
     // A name with wildcard characters of its own is matched as written.
     const QString odd = sandbox.writeFile("Tavodrive/Appdata/[a]*.ini", "[A]\r\n");
@@ -374,12 +375,13 @@ TEST_F(IniFileTest, EveryValueWrittenReadsBackAsWritten)
         {"utf-8 without bom", QByteArray("[User]\r\nNaam=Jos\xC3\xA9\r\n")},
         {"windows-1252", QByteArray("[User]\r\nNaam=Jos\xE9\r\n")},
         {"ascii", QByteArray("[User]\r\nNaam=Jose\r\n")},
-        {"utf-16", QByteArray("\xFF\xFE") + QStringEncoder(QStringEncoder::Utf16LE)(u"[User]\r\nNaam=José\r\n")},
+        {"utf-16",
+         QByteArray("\xFF\xFE") + QStringEncoder(QStringEncoder::Utf16LE)(u"[User]\r\nNaam=José\r\n")},
     };
     const QStringList letters = {
-        "a",  "Z",  "7",  " ", "=",  ";",  "é",  "É", "ë", "ß", "Ø", "ø", "ñ", "€", "’", "‘", "“", "”",
-        "„",  "–",  "—",  "…", "Œ",  "š",  "Ž",  "ÿ", "«", "»", "©", "°", "Ł", "ő", "Я", "中", "😀", "👍🏽",
-        "\t", "\\", "[",  "]", "%",  "&",  "¤",
+        "a", "Z", "7", " ",  "=", ";",        "é",  "É",  "ë", "ß", "Ø", "ø", "ñ", "€", "’",
+        "‘", "“", "”", "„",  "–", "—",        "…",  "Œ",  "š", "Ž", "ÿ", "«", "»", "©", "°",
+        "Ł", "ő", "Я", "中", "😀", "👍🏽", "\t", "\\", "[", "]", "%", "&", "¤",
     };
     QRandomGenerator random(24);
     const auto randomValue = [&] {
@@ -417,7 +419,8 @@ TEST_F(IniFileTest, EveryValueWrittenReadsBackAsWritten)
             EXPECT_EQ(again.ReadString("User", "Waarde", {}), value);
             EXPECT_EQ(again.ReadString("User", "Naam", {}), naam);
             for (int i = 0; i < 4; ++i)
-                EXPECT_EQ(again.ReadString("Meer", QString::number(i), {}), more.at(i)) << more.at(i).toStdString();
+                EXPECT_EQ(again.ReadString("Meer", QString::number(i), {}), more.at(i))
+                    << more.at(i).toStdString();
             if (HasFailure())
                 return;
         }
@@ -531,7 +534,9 @@ TEST_F(IniFileTest, UnchangedSavesWriteNothingAndABatchWritesOnce)
 {
     const QString path = write(kSample);
     auto inode = [&path] {
-        struct stat st {};
+        struct stat st
+        {
+        };
         return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : ino_t(0);
     };
     const ino_t original = inode();

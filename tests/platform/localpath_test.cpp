@@ -65,7 +65,8 @@ TEST_F(LocalPathTest, ANameMadeOrRemovedAfterALookUpIsSeen)
     const QString folder = sandbox.tavodrive() + "/Appdata/users/jan";
     const auto age = [&folder] {
         const std::filesystem::path dir = folder.toStdString();
-        std::filesystem::last_write_time(dir, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+        std::filesystem::last_write_time(dir, std::filesystem::file_time_type::clock::now() -
+                                                  std::chrono::hours(1));
     };
     age();
     const QString windows = "K:\\Appdata\\Users\\JAN\\LogTavo.txt";
@@ -111,19 +112,23 @@ TEST_F(LocalPathTest, AChangeInAnyFolderOnTheWayIsSeenByARepeatedLookUp)
     const Case cases[] = {
         {"top folder renamed in case", rename("Appdata", "APPDATA"), "APPDATA/users/jan/LogTavo.txt",
          "APPDATA/users/jan"},
-        {"middle folder renamed in case", rename("Appdata/users", "Appdata/USERS"), "Appdata/USERS/jan/LogTavo.txt",
-         "Appdata/USERS/jan"},
+        {"middle folder renamed in case", rename("Appdata/users", "Appdata/USERS"),
+         "Appdata/USERS/jan/LogTavo.txt", "Appdata/USERS/jan"},
         {"last folder renamed in case", rename("Appdata/users/jan", "Appdata/users/JAN"),
          "Appdata/users/JAN/LogTavo.txt", "Appdata/users/JAN"},
-        {"exact name made beside a match", make("Appdata/Users"), "Appdata/Users/JAN/LogTavo.txt", "Appdata/users/jan"},
-        {"the file made in another case", touch("Appdata/users/jan/logtavo.TXT"), "Appdata/users/jan/logtavo.TXT",
+        {"exact name made beside a match", make("Appdata/Users"), "Appdata/Users/JAN/LogTavo.txt",
          "Appdata/users/jan"},
+        {"the file made in another case", touch("Appdata/users/jan/logtavo.TXT"),
+         "Appdata/users/jan/logtavo.TXT", "Appdata/users/jan"},
         {"the file's folder removed", remove("Appdata/users/jan"), "Appdata/users/JAN/LogTavo.txt",
          "Appdata/users/jan"},
-        {"a folder on the way removed", remove("Appdata/users"), "Appdata/Users/JAN/LogTavo.txt", "Appdata/users/jan"},
-        {"the drive folder replaced", [](const QString& drive) {
+        {"a folder on the way removed", remove("Appdata/users"), "Appdata/Users/JAN/LogTavo.txt",
+         "Appdata/users/jan"},
+        {"the drive folder replaced",
+         [](const QString& drive) {
              return QDir(drive).removeRecursively() && QDir().mkpath(drive + "/appdata/Users/Jan");
-         }, "appdata/Users/Jan/LogTavo.txt", "appdata/Users/Jan"},
+         },
+         "appdata/Users/Jan/LogTavo.txt", "appdata/Users/Jan"},
     };
     const QString windows = "K:\\AppData\\Users\\JAN\\LogTavo.txt";
     const QString windowsFolder = "K:\\AppData\\users\\jan";
@@ -138,8 +143,8 @@ TEST_F(LocalPathTest, AChangeInAnyFolderOnTheWayIsSeenByARepeatedLookUp)
         const auto age = [&drive](std::chrono::hours hours) {
             const auto now = std::filesystem::file_time_type::clock::now();
             for (const char* folder : {"", "/Appdata", "/APPDATA", "/Appdata/users", "/Appdata/USERS",
-                                       "/Appdata/Users", "/Appdata/users/jan", "/Appdata/users/JAN", "/appdata",
-                                       "/appdata/Users", "/appdata/Users/Jan"}) {
+                                       "/Appdata/Users", "/Appdata/users/jan", "/Appdata/users/JAN",
+                                       "/appdata", "/appdata/Users", "/appdata/Users/Jan"}) {
                 const std::filesystem::path dir = (drive + folder).toStdString();
                 std::error_code absent;
                 if (std::filesystem::last_write_time(dir, absent) > now - std::chrono::minutes(10))
@@ -170,12 +175,17 @@ TEST_F(LocalPathTest, FileStatusAgreesWithTheFileSystemAfterEveryChange)
     const QString jan = sandbox.tavodrive() + "/Appdata/users/jan";
     const auto age = [this](std::chrono::hours hours) {
         const auto now = std::filesystem::file_time_type::clock::now();
-        for (const char* folder : {"", "/Appdata", "/Appdata/users", "/Appdata/users/jan", "/Appdata/users/jan/tavo"})
+        for (const char* folder :
+             {"", "/Appdata", "/Appdata/users", "/Appdata/users/jan", "/Appdata/users/jan/tavo"})
             std::filesystem::last_write_time((sandbox.tavodrive() + folder).toStdString(), now - hours);
     };
     const char* const paths[] = {
-        "K:\\AppData\\Users\\JAN\\LogTavo.txt", "K:\\Appdata\\users\\jan\\logtavo.txt", "K:\\APPDATA\\NETWTAVO.INI",
-        "K:\\Appdata\\netwtavo.ini",           "K:\\AppData\\Users\\Jan",              "K:\\Appdata\\Missing\\x.ini",
+        "K:\\AppData\\Users\\JAN\\LogTavo.txt",
+        "K:\\Appdata\\users\\jan\\logtavo.txt",
+        "K:\\APPDATA\\NETWTAVO.INI",
+        "K:\\Appdata\\netwtavo.ini",
+        "K:\\AppData\\Users\\Jan",
+        "K:\\Appdata\\Missing\\x.ini",
         "",
     };
     const auto check = [&](const char* step) {
@@ -201,11 +211,14 @@ TEST_F(LocalPathTest, FileStatusAgreesWithTheFileSystemAfterEveryChange)
     };
     const Step steps[] = {
         {"as made", [] { return true; }},
-        {"log file made", [&] { return !sandbox.writeFile("Tavodrive/Appdata/users/jan/LOGtavo.txt", "1").isEmpty(); }},
-        {"log file grown", [&] { return !sandbox.writeFile("Tavodrive/Appdata/users/jan/LOGtavo.txt", "12345").isEmpty(); }},
+        {"log file made",
+         [&] { return !sandbox.writeFile("Tavodrive/Appdata/users/jan/LOGtavo.txt", "1").isEmpty(); }},
+        {"log file grown",
+         [&] { return !sandbox.writeFile("Tavodrive/Appdata/users/jan/LOGtavo.txt", "12345").isEmpty(); }},
         {"log file removed", [&] { return QFile::remove(jan + "/LOGtavo.txt"); }},
         {"log file made a folder", [&] { return QDir().mkpath(jan + "/logtavo.txt"); }},
-        {"settings file removed", [&] { return QFile::remove(sandbox.tavodrive() + "/Appdata/netwtavo.ini"); }},
+        {"settings file removed",
+         [&] { return QFile::remove(sandbox.tavodrive() + "/Appdata/netwtavo.ini"); }},
     };
     int hours = 1;
     for (const Step& step : steps) {
@@ -240,19 +253,33 @@ TEST_F(LocalPathTest, SubfolderNamesFollowEveryChange)
     };
     const Case cases[] = {
         {"nothing", [] { return true; }, {"1000 a", "2000 b", "3000 link"}},
-        {"a folder made", [&] { return QDir().mkpath(folder + "/1500 c"); }, {"1000 a", "1500 c", "2000 b", "3000 link"}},
-        {"a folder renamed in case", [&] { return QDir(folder).rename("1500 c", "1500 C"); },
+        {"a folder made",
+         [&] { return QDir().mkpath(folder + "/1500 c"); },
+         {"1000 a", "1500 c", "2000 b", "3000 link"}},
+        {"a folder renamed in case",
+         [&] { return QDir(folder).rename("1500 c", "1500 C"); },
          {"1000 a", "1500 C", "2000 b", "3000 link"}},
-        {"a link pointed at a file", [&] {
-             return QFile::remove(folder + "/3000 link") && QFile::link(sandbox.root() + "/bestand", folder + "/3000 link");
-         }, {"1000 a", "1500 C", "2000 b"}},
-        {"the link's target made a folder again", [&] {
-             return QFile::remove(folder + "/3000 link") && QFile::link(sandbox.root() + "/elders", folder + "/3000 link");
-         }, {"1000 a", "1500 C", "2000 b", "3000 link"}},
-        {"a folder removed", [&] { return QDir(folder + "/1000 a").removeRecursively(); }, {"1500 C", "2000 b", "3000 link"}},
-        {"a folder replaced by a file", [&] {
-             return QDir(folder + "/2000 b").removeRecursively() && !sandbox.writeFile("projecten/2000 b", "x").isEmpty();
-         }, {"1500 C", "3000 link"}},
+        {"a link pointed at a file",
+         [&] {
+             return QFile::remove(folder + "/3000 link") &&
+                    QFile::link(sandbox.root() + "/bestand", folder + "/3000 link");
+         },
+         {"1000 a", "1500 C", "2000 b"}},
+        {"the link's target made a folder again",
+         [&] {
+             return QFile::remove(folder + "/3000 link") &&
+                    QFile::link(sandbox.root() + "/elders", folder + "/3000 link");
+         },
+         {"1000 a", "1500 C", "2000 b", "3000 link"}},
+        {"a folder removed",
+         [&] { return QDir(folder + "/1000 a").removeRecursively(); },
+         {"1500 C", "2000 b", "3000 link"}},
+        {"a folder replaced by a file",
+         [&] {
+             return QDir(folder + "/2000 b").removeRecursively() &&
+                    !sandbox.writeFile("projecten/2000 b", "x").isEmpty();
+         },
+         {"1500 C", "3000 link"}},
     };
     int hours = 1;
     for (const Case& c : cases) {

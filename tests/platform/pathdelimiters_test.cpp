@@ -59,7 +59,8 @@ TEST(PathDelimiters, RemovingTakesOneOrAllButALoneRoot)
         {"", TrailingDelimiters::LastOne, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(WithoutTrailingDelimiter(QString::fromLatin1(c.path), c.which), QString::fromLatin1(c.expected))
+        EXPECT_EQ(WithoutTrailingDelimiter(QString::fromLatin1(c.path), c.which),
+                  QString::fromLatin1(c.expected))
             << c.path;
 }
 

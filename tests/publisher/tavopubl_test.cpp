@@ -157,12 +157,15 @@ TEST_F(TavopublTest, EachRefusalEndsWithItsCodeAndOneClearLine)
         EXPECT_EQ(lines.filter(c.line).size(), 1) << lines.join('\n').toStdString();
         if (c.code == 4) {
             // where the server is set, before the connection that cannot work
-            const qsizetype cause = lines.indexOf(QRegularExpression(".*Geen FTP-server ingesteld: .*Extra > Onderhoud.*"));
-            const qsizetype failed = lines.indexOf(QRegularExpression(".* TryConnect: Connection \\(\\) failed"));
+            const qsizetype cause =
+                lines.indexOf(QRegularExpression(".*Geen FTP-server ingesteld: .*Extra > Onderhoud.*"));
+            const qsizetype failed =
+                lines.indexOf(QRegularExpression(".* TryConnect: Connection \\(\\) failed"));
             EXPECT_GE(cause, 0) << lines.join('\n').toStdString();
             EXPECT_GT(failed, cause) << lines.join('\n').toStdString();
             ASSERT_LT(failed + 1, lines.size());
-            EXPECT_TRUE(lines[failed + 1].endsWith(" Geen FTP-server ingesteld")) << lines[failed + 1].toStdString();
+            EXPECT_TRUE(lines[failed + 1].endsWith(" Geen FTP-server ingesteld"))
+                << lines[failed + 1].toStdString();
         }
     }
 }
@@ -171,7 +174,8 @@ TEST_F(TavopublTest, PublishesTheHandedOverListOfTheFirstArgumentsProject)
 {
     TAVO_REQUIRE_FTP();
     const auto server = tavotest::FtpServer::fromEnvironment();
-    const QString base = QStringLiteral("/h30p%1").arg(QRandomGenerator::global()->generate(), 8, 16, QChar('0'));
+    const QString base =
+        QStringLiteral("/h30p%1").arg(QRandomGenerator::global()->generate(), 8, 16, QChar('0'));
     const QString project = base + "/httpdocs/2024";
 
     FtpClient ftp;
@@ -213,7 +217,8 @@ TEST_F(TavopublTest, PublishesTheHandedOverListOfTheFirstArgumentsProject)
     EXPECT_TRUE(QFileInfo::exists(publ + "/webdocsindex.ini"));
 
     // clean the server
-    for (const QString& file : {project + "/home/kaart.html", project + "/docs/6f1c2d3e-aaaa-bbbb-cccc-000000000001.pdf"})
+    for (const QString& file :
+         {project + "/home/kaart.html", project + "/docs/6f1c2d3e-aaaa-bbbb-cccc-000000000001.pdf"})
         ftp.DeleteFile(file);
     QList<FtpEntry> entries;
     if (ftp.List(project, entries))
@@ -293,12 +298,15 @@ TEST_F(TavopublDisplayTest, WithoutADisplayTheSameListIsPublishedHeadless)
 
     EXPECT_EQ(windowed.exitCode, 0) << windowed.errors.toStdString();
     EXPECT_EQ(headless.exitCode, 0) << headless.errors.toStdString();
-    EXPECT_TRUE(windowed.files.contains(QStringLiteral("/home/kaart.html 18"))) << windowed.files.join('\n').toStdString();
+    EXPECT_TRUE(windowed.files.contains(QStringLiteral("/home/kaart.html 18")))
+        << windowed.files.join('\n').toStdString();
     EXPECT_TRUE(windowed.files.contains(QStringLiteral("/docs/6f1c2d3e-aaaa-bbbb-cccc-000000000001.pdf 11")));
     EXPECT_EQ(headless.files, windowed.files);
     // headless, the log's lines are on standard error
-    EXPECT_TRUE(headless.errors.contains(QStringLiteral("Thisuser.mylastproject=2024"))) << headless.errors.toStdString();
-    EXPECT_TRUE(headless.errors.contains(QStringLiteral("Upload ") + sandbox.tavodrive() + "/Publ/2024/kaart.html"))
+    EXPECT_TRUE(headless.errors.contains(QStringLiteral("Thisuser.mylastproject=2024")))
+        << headless.errors.toStdString();
+    EXPECT_TRUE(
+        headless.errors.contains(QStringLiteral("Upload ") + sandbox.tavodrive() + "/Publ/2024/kaart.html"))
         << headless.errors.toStdString();
     EXPECT_FALSE(windowed.errors.contains(QStringLiteral("Thisuser.mylastproject=2024")));
 }

@@ -76,14 +76,16 @@ TEST_F(AboutBoxTest, TheShippedSplashPictureIsTheDrawnOne)
         // The splash is drawn, in the font installed here.
         TAboutBox box;
         EXPECT_EQ(box.Image1->pixmap().toImage(), TAboutBox::DrawSplashPicture().toImage());
-        GTEST_SKIP() << "an office font is installed: the drawing does not use the sans the picture was made with";
+        GTEST_SKIP()
+            << "an office font is installed: the drawing does not use the sans the picture was made with";
     }
     const QImage drawn = TAboutBox::DrawSplashPicture().toImage().convertToFormat(QImage::Format_RGB888);
     if (drawn != shipped) {
         const QString fresh = QDir::current().absoluteFilePath("splash.ppm");
         drawn.save(fresh, "PPM");
-        FAIL() << "settings/splash.ppm is not what TAboutBox::DrawSplashPicture draws; the drawn picture is in "
-               << fresh.toStdString() << ", copy it over settings/splash.ppm";
+        FAIL()
+            << "settings/splash.ppm is not what TAboutBox::DrawSplashPicture draws; the drawn picture is in "
+            << fresh.toStdString() << ", copy it over settings/splash.ppm";
     }
     TAboutBox box;
     EXPECT_EQ(box.Image1->pixmap().toImage().convertToFormat(QImage::Format_RGB888), shipped);

@@ -11,8 +11,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QStatusBar>
+#include <QTableWidget>
 #include <QUuid>
 
 #include <openssl/evp.h>
@@ -50,9 +50,14 @@ TEST(VersionCompare, NumbersCompareOneByOne)
         const char* current;
         bool newer;
     } newer[] = {
-        {"3.0.4.165", "3.0.4.99", true}, {"3.0.4.99", "3.0.4.165", false}, {"3.0.4.165", "3.0.4.165", false},
-        {"", "3.0.4.165", false},        {"", "", false},                  {"nieuw", "1.0", false},
-        {"3.0.4.165 beta", "1.0", false}, {"1.0.0.1", "", true},
+        {"3.0.4.165", "3.0.4.99", true},
+        {"3.0.4.99", "3.0.4.165", false},
+        {"3.0.4.165", "3.0.4.165", false},
+        {"", "3.0.4.165", false},
+        {"", "", false},
+        {"nieuw", "1.0", false},
+        {"3.0.4.165 beta", "1.0", false},
+        {"1.0.0.1", "", true},
     };
     for (const Newer& n : newer)
         EXPECT_EQ(IsNewerVersion(n.latest, n.current), n.newer) << n.latest << " vs " << n.current;
@@ -169,10 +174,10 @@ TEST_F(UpdateKeySetting, VersionFilesOnlyOnTheBuildMachineAndTheAppsFolderVersio
     QFile control(sandbox.root() + "/build/Release/tavo.inf");
     ASSERT_TRUE(control.open(QIODevice::ReadOnly));
     const QByteArray inf = control.readAll();
-    for (const char* line : {"newfileversion=3.0.5.1", "localversion={App}/tavo", "count=1",
-                             "url=https://updates.example/projecttavo/newversion/tavo.zip", "appupdate=1",
-                             "url=https://updates.example/projecttavo/newversion/tavo.txt",
-                             "localversion={App}\\tavo.txt"})
+    for (const char* line :
+         {"newfileversion=3.0.5.1", "localversion={App}/tavo", "count=1",
+          "url=https://updates.example/projecttavo/newversion/tavo.zip", "appupdate=1",
+          "url=https://updates.example/projecttavo/newversion/tavo.txt", "localversion={App}\\tavo.txt"})
         EXPECT_TRUE(inf.contains(line)) << line << "\n" << inf.toStdString();
 
     // The apps folder's version file, unless the program runs from there.
@@ -411,7 +416,8 @@ TEST_F(SelfUpdateTest, CheckUpdatesAsksToRestartAfterTheUpdate)
         // While it downloads, no second check or update can start.
         QList<bool> enabledWhileLoading;
         form.Updater.Status = [&](const QString&) {
-            for (QPushButton* b : {form.BitBtnHasUpdate, form.ButtonUpdateElevationRequired, form.BtnCheckUpdates})
+            for (QPushButton* b :
+                 {form.BitBtnHasUpdate, form.ButtonUpdateElevationRequired, form.BtnCheckUpdates})
                 enabledWhileLoading << b->isEnabled();
         };
         ui.Clear();
@@ -421,12 +427,13 @@ TEST_F(SelfUpdateTest, CheckUpdatesAsksToRestartAfterTheUpdate)
         const QStringList memo = form.Memo1->toPlainText().split('\n');
         const QString mysql = updater.BaseUrl + "mysql/";
         EXPECT_EQ(memo.mid(0, 11),
-                  (QStringList{"Press Check for updates", "Starting update",
-                               "Finished downloading control file - Status code: 200",
-                               "New version available :3.0.5.1", "Proceeding with update", "Downloading tavo",
-                               "Finished downloading " + mysql + "tavo - Status code: 200", "Downloading tavo.sig",
-                               "Finished downloading " + mysql + "tavo.sig - Status code: 200", "Downloading tavo.txt",
-                               "Finished downloading " + mysql + "tavo.txt - Status code: 200"}))
+                  (QStringList{
+                      "Press Check for updates", "Starting update",
+                      "Finished downloading control file - Status code: 200",
+                      "New version available :3.0.5.1", "Proceeding with update", "Downloading tavo",
+                      "Finished downloading " + mysql + "tavo - Status code: 200", "Downloading tavo.sig",
+                      "Finished downloading " + mysql + "tavo.sig - Status code: 200", "Downloading tavo.txt",
+                      "Finished downloading " + mysql + "tavo.txt - Status code: 200"}))
             << memo.join('|').toStdString();
         const QString shots = qEnvironmentVariable("TAVO_SCREENSHOT_DIR");
         if (!shots.isEmpty() && answer == mrNo) {
@@ -434,7 +441,8 @@ TEST_F(SelfUpdateTest, CheckUpdatesAsksToRestartAfterTheUpdate)
             EXPECT_TRUE(form.grab().save(shots + "/appinfo-check-updates.png"));
         }
         // The bar followed the last file to its end.
-        EXPECT_EQ(form.ProgressBar1->maximum(), QFileInfo(m_root + "/" + m_folder + "newversion/mysql/tavo.txt").size());
+        EXPECT_EQ(form.ProgressBar1->maximum(),
+                  QFileInfo(m_root + "/" + m_folder + "newversion/mysql/tavo.txt").size());
         EXPECT_EQ(form.ProgressBar1->value(), form.ProgressBar1->maximum());
         EXPECT_EQ(ui.MessageTexts().last(), "Update complete. Would you like to restart the application?");
         EXPECT_EQ(restarts, answer == mrYes ? 1 : 0);
@@ -454,10 +462,8 @@ TEST_F(SelfUpdateTest, CheckUpdatesShowsTheServersStatusOfAMissingFile)
         const char* missing;
         QStringList tail;
     } cases[] = {
-        {"tavo.txt",
-         {"Starting update", "Finished downloading control file - Status code: 404"}},
-        {"tavo",
-         {"Finished downloading " + mysql + "tavo - Status code: 404", "Update failed"}},
+        {"tavo.txt", {"Starting update", "Finished downloading control file - Status code: 404"}},
+        {"tavo", {"Finished downloading " + mysql + "tavo - Status code: 404", "Update failed"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.missing);
@@ -472,7 +478,8 @@ TEST_F(SelfUpdateTest, CheckUpdatesShowsTheServersStatusOfAMissingFile)
         QStringList memo = form.Memo1->toPlainText().split('\n');
         if (QString(c.missing) == "tavo.txt") {
             ASSERT_EQ(memo.size(), 4) << memo.join('|').toStdString();
-            EXPECT_TRUE(memo.last().startsWith("No new version info available ")) << memo.last().toStdString();
+            EXPECT_TRUE(memo.last().startsWith("No new version info available "))
+                << memo.last().toStdString();
             memo.removeLast();
         }
         EXPECT_EQ(memo.mid(memo.size() - c.tail.size()), c.tail) << memo.join('|').toStdString();

@@ -405,18 +405,18 @@ TEST_F(LoadSettingsTest, ServerFolderSettingsOfAnotherFormAreRefusedWithTheFormE
         SCOPED_TRACE(c.ftpRoot);
         ui.Clear();
         Globals() = TSettingsGlobals{};
-        sandbox.writeFile("roaming/Velkaro/tavo/tavo.ini",
-                          (userIni("Jan") + "[FTP]\r\nFTPdir=" + QString::fromLatin1(c.ftpDir) + "\r\n").toUtf8());
-        writeDriveFile("Appdata/netwtavo.ini",
-                       "[Location]\r\nFTProot=" + QByteArray(c.ftpRoot) + "\r\n");
+        sandbox.writeFile(
+            "roaming/Velkaro/tavo/tavo.ini",
+            (userIni("Jan") + "[FTP]\r\nFTPdir=" + QString::fromLatin1(c.ftpDir) + "\r\n").toUtf8());
+        writeDriveFile("Appdata/netwtavo.ini", "[Location]\r\nFTProot=" + QByteArray(c.ftpRoot) + "\r\n");
 
         LoadSettings("tavo", "tavo");
 
         EXPECT_EQ(Globals().ThisSystem.FtpRoot, QString::fromLatin1(c.keptRoot));
         EXPECT_EQ(Globals().ThisUser.MyFtpDir, QString::fromLatin1(c.keptDir));
         const QStringList told = ui.MessageTexts().filter("is geen servermap");
-        const int refused = (QString::fromLatin1(c.keptRoot).isEmpty() ? 1 : 0)
-                            + (QString::fromLatin1(c.keptDir).isEmpty() ? 1 : 0);
+        const int refused = (QString::fromLatin1(c.keptRoot).isEmpty() ? 1 : 0) +
+                            (QString::fromLatin1(c.keptDir).isEmpty() ? 1 : 0);
         EXPECT_EQ(told.size(), refused) << ui.MessageTexts().join('\n').toStdString();
         for (const QString& text : told)
             EXPECT_TRUE(text.contains("zoals \"/httpdocs/\"")) << text.toStdString();

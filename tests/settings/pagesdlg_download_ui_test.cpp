@@ -1,6 +1,6 @@
+#include "pagesdlgtest.h"
 #include "settings/tavopubl.h"
 #include "settings/webtemplates.h"
-#include "pagesdlgtest.h"
 
 #include <QToolButton>
 #include <QUuid>

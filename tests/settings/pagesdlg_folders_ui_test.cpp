@@ -26,8 +26,8 @@
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QRegularExpression>
-#include <QTimer>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -50,9 +50,10 @@ protected:
         Globals().ThisSystem.IndexRoot = "K:\\Index";
         // The Tavodrive cloud with the usual stream formula.
         ASSERT_TRUE(Globals().MyClouds.Mycloud[0].FromString(QString::fromLatin1(kCloudDefaultRow)));
-        writeLocalFile(PathJoin(GetVekAllUsersAppDataPath(), "AppValues.txt"),
-                   "Index=k:\\index\\%1\r\nAdressen=k:\\apps\\tavocontact.exe %1\r\nTekst=k:\\tekst\\%1\r\n"
-                   "Ingekomen=k:\\ingekomen\\%1\r\nArchief=k:\\archief\\%1\r\n");
+        writeLocalFile(
+            PathJoin(GetVekAllUsersAppDataPath(), "AppValues.txt"),
+            "Index=k:\\index\\%1\r\nAdressen=k:\\apps\\tavocontact.exe %1\r\nTekst=k:\\tekst\\%1\r\n"
+            "Ingekomen=k:\\ingekomen\\%1\r\nArchief=k:\\archief\\%1\r\n");
     }
 
     QString drive(const QString& relative) const { return sandbox.tavodrive() + "/" + relative; }
@@ -117,7 +118,7 @@ TEST_F(PagesDlgFoldersTest, RelativeTemplateIsRefusedAndReported)
 {
     Globals().MyClouds.Init(); // no cloud: the templates stay as written
     writeLocalFile(PathJoin(GetVekAllUsersAppDataPath(), "AppValues.txt"),
-               "Index=k:\\index\\%1\r\nAdressen=x.exe\r\nLos=los\\%1\r\n");
+                   "Index=k:\\index\\%1\r\nAdressen=x.exe\r\nLos=los\\%1\r\n");
     const QString cwd = QDir::currentPath();
     QDir::setCurrent(sandbox.tempDir());
     TPagesDlg dlg;
@@ -173,7 +174,8 @@ TEST_F(PagesDlgFoldersTest, ArchiveCopiesWithSizesAndCanBeStopped)
     // The archive row whose archive lies inside its own folder is refused.
     bool refused = false;
     for (const QString& text : ui.MessageTexts())
-        refused = refused || text.startsWith("Backup \"K:\\Archief\\1234\" to \"K:\\Archief\\1234\\Archief\" failed");
+        refused = refused ||
+                  text.startsWith("Backup \"K:\\Archief\\1234\" to \"K:\\Archief\\1234\\Archief\" failed");
     EXPECT_TRUE(refused) << ui.MessageTexts().join('|').toStdString();
 }
 
@@ -205,7 +207,8 @@ TEST_F(PagesDlgFoldersTest, DeleteRemovesOnlyAFolderUnderTheRoots)
             dlg.StringGrid1->item(1, 1)->setText(elsewhere);
             selectCell(dlg, 1, 1);
             trigger(dlg, "Wissen1");
-            EXPECT_TRUE(ui.MessageTexts().last().endsWith("Er is niets verwijderd.")) << elsewhere.toStdString();
+            EXPECT_TRUE(ui.MessageTexts().last().endsWith("Er is niets verwijderd."))
+                << elsewhere.toStdString();
         }
         EXPECT_TRUE(QFileInfo::exists(sandbox.root() + "/elders/bewaar.txt"));
         EXPECT_TRUE(QFileInfo::exists(sandbox.tempDir() + "/Tekst"));
@@ -301,7 +304,8 @@ TEST_F(PagesDlgFoldersTest, ExportsLeavePasswordsOutOfPlainFiles)
     Globals().ThisSystem.DBDriver = "MARIADB";
     Globals().ThisSystem.DBServer = "db.velkaro.nl";
     Globals().ThisSystem.DBLink = "dbgeheim";
-    writeDriveFile("Appdata/netwtavo.ini", "[MARIADB]\r\nServer=oud\r\nLink=oudgeheim\r\n[Location]\r\nX=1\r\n");
+    writeDriveFile("Appdata/netwtavo.ini",
+                   "[MARIADB]\r\nServer=oud\r\nLink=oudgeheim\r\n[Location]\r\nX=1\r\n");
     const QString desktop = GetDesktopFolder();
     sandbox.writeFile("home/Desktop/AllInOne.ini", "[Oud]\r\nFTPpassword=oud\r\n");
 
@@ -399,11 +403,15 @@ TEST(ProjectArchive, WithoutATrashRemovalAsksFirst)
     const QString folder = "K:\\Tekst\\1234";
     int asked = 0;
     QString report;
-    EXPECT_EQ(RemoveFolderToTrash(folder, [&asked] { return ++asked > 1; }, report), TFolderRemoval::Kept);
+    EXPECT_EQ(RemoveFolderToTrash(
+                  folder, [&asked] { return ++asked > 1; }, report),
+              TFolderRemoval::Kept);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(report, "K:\\Tekst\\1234 niet verwijderd");
     EXPECT_TRUE(QFileInfo::exists(sandbox.tavodrive() + "/Tekst/1234/brief.txt"));
-    EXPECT_EQ(RemoveFolderToTrash(folder, [&asked] { return ++asked > 1; }, report), TFolderRemoval::Deleted);
+    EXPECT_EQ(RemoveFolderToTrash(
+                  folder, [&asked] { return ++asked > 1; }, report),
+              TFolderRemoval::Deleted);
     EXPECT_EQ(report, "K:\\Tekst\\1234 definitief verwijderd");
     EXPECT_FALSE(QFileInfo::exists(sandbox.tavodrive() + "/Tekst/1234"));
     EXPECT_TRUE(QFileInfo::exists(sandbox.tavodrive() + "/Tekst"));

@@ -55,7 +55,7 @@ protected:
                                                "2=Acties;;;X\r\n3=Ingekomen;X;;\r\n4=Uitgegaan;;;\r\n"
                                                "5=Tekeningen;;;X\r\n");
         writeLocalFile(PathJoin(GetVekUserAppDataPath(), "MyLinks.txt"),
-                   "Home=https://www.velkaro.nl\r\nagenda=https://agenda.velkaro.nl/%1\r\n");
+                       "Home=https://www.velkaro.nl\r\nagenda=https://agenda.velkaro.nl/%1\r\n");
     }
 
     void triggerGridAction(TPagesDlg& dlg, const char* name, int row, int col)
@@ -155,7 +155,8 @@ TEST_F(PagesDlgProfilesTest, ProfilesAreEditedWrittenAndRead)
         dlg.ButtonProfileWrite->click();
     });
     EXPECT_TRUE(ui.MessageTexts().contains("Check Configuration: Profiles not found in " + GetNetwTavoIni()));
-    EXPECT_TRUE(ui.MessageTexts().contains("Check Configuration: Profiles in (" + GetNetwTavoIni() + ") not found"));
+    EXPECT_TRUE(
+        ui.MessageTexts().contains("Check Configuration: Profiles in (" + GetNetwTavoIni() + ") not found"));
     EXPECT_FALSE(driveFileExists("Appdata/netwtavo.ini"));
 }
 
@@ -166,8 +167,8 @@ TEST_F(PagesDlgProfilesTest, ChosenProfileGivesTheMenuOptionString)
 {
     QWidget window;
     TPagesDlgHost host;
-    host.MenuOptionNames = {"ActionAdres", "ActionTaak", "ActionIngekomen", "ActionUit", "ActionTekeningen",
-                            "ActionActiviteiten", "ActionUrenopgave"};
+    host.MenuOptionNames = {"ActionAdres",      "ActionTaak",         "ActionIngekomen", "ActionUit",
+                            "ActionTekeningen", "ActionActiviteiten", "ActionUrenopgave"};
     bool accepted = false;
     host.AfterClose = [&accepted](bool ok) { accepted = ok; };
 
@@ -212,7 +213,8 @@ TEST_F(PagesDlgProfilesTest, WebLinksAreSortedSavedAndRead)
 {
     TPagesDlg dlg;
     dlg.initialize();
-    EXPECT_EQ(dlg.LinkLines(), (QStringList{"Home=https://www.velkaro.nl", "agenda=https://agenda.velkaro.nl/%1"}));
+    EXPECT_EQ(dlg.LinkLines(),
+              (QStringList{"Home=https://www.velkaro.nl", "agenda=https://agenda.velkaro.nl/%1"}));
     run(dlg, [&] {
         dlg.PageControl1->setCurrentWidget(dlg.TSWebLinks);
         dlg.BtnSortLinks->click();
@@ -224,7 +226,8 @@ TEST_F(PagesDlgProfilesTest, WebLinksAreSortedSavedAndRead)
         EXPECT_EQ(dlg.StatusText(), "Saved to: " + myLinks);
         EXPECT_EQ(QString::fromUtf8(readLocalFile(myLinks)),
                   "agenda=https://agenda.velkaro.nl/%1\r\nHome=https://velkaro.nl/home\r\n");
-        EXPECT_TRUE(QString::fromUtf8(readLocalFile(GetVekUserAppIni())).contains("Home=https://velkaro.nl/home"));
+        EXPECT_TRUE(
+            QString::fromUtf8(readLocalFile(GetVekUserAppIni())).contains("Home=https://velkaro.nl/home"));
 
         dlg.SetLinkLines({});
         dlg.BtnLoadLinks->click();
@@ -246,7 +249,8 @@ TEST_F(PagesDlgProfilesTest, NoWebLinksAnywhereIsReportedOnce)
     EXPECT_EQ(shown, 1) << ui.MessageTexts().join('|').toStdString();
 
     // The all-users tavo.ini's [MyLinks] is the last resort.
-    writeLocalFile(PathJoin(GetVekAllUsersAppDataPath(), "tavo.ini"), "[MyLinks]\r\nIntranet=https://intra\r\n");
+    writeLocalFile(PathJoin(GetVekAllUsersAppDataPath(), "tavo.ini"),
+                   "[MyLinks]\r\nIntranet=https://intra\r\n");
     TPagesDlg second;
     second.initialize();
     EXPECT_EQ(second.LinkLines(), QStringList{"Intranet=https://intra"});
@@ -260,8 +264,8 @@ TEST_F(PagesDlgProfilesTest, CloudsAreShownSavedAndPutBehindTheirLetters)
     QDir().mkpath(sandbox.root() + "/onedrive/Tavo");
     const QString userIni = GetVekUserAppIni();
     writeLocalFile(userIni, ("[clouds]\r\nLocal=k:;K:;\\#STREAM#\\#PRNR#;10;X\r\nOnedrive=" + sandbox.root() +
-                         "/onedrive/Tavo;O:;\\#STREAM#\\#PRNR#;2;X\r\n")
-                            .toUtf8());
+                             "/onedrive/Tavo;O:;\\#STREAM#\\#PRNR#;2;X\r\n")
+                                .toUtf8());
     CloudsIniRead(userIni);
     ASSERT_EQ(Globals().MyClouds.Mycloud[1].naam, "Onedrive");
 
@@ -286,7 +290,8 @@ TEST_F(PagesDlgProfilesTest, CloudsAreShownSavedAndPutBehindTheirLetters)
         dlg.StringGridClouds->item(2, 0)->setText("OneDrive Zaak");
         dlg.BtnCloudsWrite->click();
         EXPECT_EQ(dlg.StatusText(), "clouds succesfully saved to: " + userIni);
-        EXPECT_TRUE(QString::fromUtf8(readLocalFile(userIni)).contains("OneDrive Zaak=")) << readLocalFile(userIni).data();
+        EXPECT_TRUE(QString::fromUtf8(readLocalFile(userIni)).contains("OneDrive Zaak="))
+            << readLocalFile(userIni).data();
 
         dlg.BtnCloudsSetDrives->click();
         EXPECT_TRUE(dlg.Memo1->toPlainText().contains("O: " + sandbox.root() + "/onedrive/Tavo"))
@@ -304,7 +309,8 @@ TEST_F(PagesDlgProfilesTest, CloudsAreShownSavedAndPutBehindTheirLetters)
 TEST_F(PagesDlgProfilesTest, IniBrowserAndClipboardMaskPasswords)
 {
     Globals().ThisCompanyDataPath = sandbox.tavodrive() + "/Appdata/company.ini";
-    writeDriveFile("Appdata/company.ini", "[Company]\r\nCompanyName=Velkaro\r\n[MARIADB]\r\nLink=dbgeheim\r\n");
+    writeDriveFile("Appdata/company.ini",
+                   "[Company]\r\nCompanyName=Velkaro\r\n[MARIADB]\r\nLink=dbgeheim\r\n");
     writeLocalFile(GetVekUserAppIni(), "[FTP]\r\nFTPsite=ftp.velkaro.nl\r\nFTPpassword=0001414243\r\n");
     writeLocalFile(GetVekAllUserAppIni(), "[Algemeen]\r\nTaal=NL\r\n");
     QFile::remove(LocalPath(GetVekThisAppIni()));
@@ -328,7 +334,8 @@ TEST_F(PagesDlgProfilesTest, IniBrowserAndClipboardMaskPasswords)
 
         dlg.BtnIniToClipboard->click();
         const QString memo = dlg.Memo1->toPlainText();
-        EXPECT_TRUE(memo.contains("testuser\t" + Globals().ThisCompanyDataPath + "\tMARIADB\tLink\t********"));
+        EXPECT_TRUE(
+            memo.contains("testuser\t" + Globals().ThisCompanyDataPath + "\tMARIADB\tLink\t********"));
         EXPECT_TRUE(memo.contains("\tAlgemeen\tTaal\tNL"));
         EXPECT_TRUE(memo.contains("\tFTP\t[FTP]"));
         EXPECT_TRUE(memo.contains("\tFTP\tFTPsite\tftp.velkaro.nl"));
@@ -337,7 +344,8 @@ TEST_F(PagesDlgProfilesTest, IniBrowserAndClipboardMaskPasswords)
         EXPECT_EQ(QGuiApplication::clipboard()->text(), memo);
 
         dlg.BtnAllInOneTell->click();
-        EXPECT_TRUE(dlg.Memo1->toPlainText().contains("MyFirstname=Jan")) << dlg.Memo1->toPlainText().toStdString();
+        EXPECT_TRUE(dlg.Memo1->toPlainText().contains("MyFirstname=Jan"))
+            << dlg.Memo1->toPlainText().toStdString();
         dlg.PageControl1->setCurrentWidget(dlg.Results);
         saveScreenshot(dlg, "pagesdlg-8-results-tell");
     });
@@ -349,8 +357,8 @@ TEST(SettingsDialogFiles, PasswordsAreMaskedOrLeftOut)
 {
     EXPECT_EQ(MaskIniLines({"[FTP]", "FTPpassword=x", "SmsPassword = y", "Link=z", "LinkX=a", "; password=b",
                             "Empty password=", "Naam=Jan"}),
-              (QStringList{"[FTP]", "FTPpassword=********", "SmsPassword =********", "Link=********", "LinkX=a",
-                           "; password=b", "Empty password=", "Naam=Jan"}));
+              (QStringList{"[FTP]", "FTPpassword=********", "SmsPassword =********", "Link=********",
+                           "LinkX=a", "; password=b", "Empty password=", "Naam=Jan"}));
 
     tavotest::Sandbox sandbox;
     const QString file = sandbox.root() + "/export.ini";

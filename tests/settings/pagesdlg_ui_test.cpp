@@ -4,8 +4,8 @@
 
 #include "settings/pagesdlg_ui.h"
 
-#include "settings/settingsdialog.h"
 #include "pagesdlgtest.h"
+#include "settings/settingsdialog.h"
 
 #include "../foundation/desktophandler.h"
 #include "foundation/pathtemplates.h"
@@ -91,8 +91,15 @@ TEST_F(PagesDlgTest, PagesOnScreen)
     Globals().ThisUser.MyFtpPassword = "geheim";
     TPagesDlg dlg;
     run(dlg, [&] {
-        const char* names[] = {"pagesdlg-0-mijninstellingen", "pagesdlg-1-instellingen", nullptr, nullptr,
-                               nullptr, nullptr, nullptr, "pagesdlg-7-status", "pagesdlg-8-results"};
+        const char* names[] = {"pagesdlg-0-mijninstellingen",
+                               "pagesdlg-1-instellingen",
+                               nullptr,
+                               nullptr,
+                               nullptr,
+                               nullptr,
+                               nullptr,
+                               "pagesdlg-7-status",
+                               "pagesdlg-8-results"};
         for (int i = 0; i < 9; ++i) {
             if (!names[i])
                 continue;
@@ -213,10 +220,12 @@ TEST_F(PagesDlgTest, MissingAfzenderIsReported)
     TPagesDlg dlg;
     dlg.MemoAfzender->setPlainText("vorige tekst");
     QString memo;
-    run(dlg, [&] { memo = dlg.MemoAfzender->toPlainText(); }, false);
+    run(
+        dlg, [&] { memo = dlg.MemoAfzender->toPlainText(); }, false);
     EXPECT_EQ(memo, "vorige tekst");
     ASSERT_FALSE(ui.MessageTexts().isEmpty());
-    EXPECT_TRUE(ui.MessageTexts().first().endsWith("afzender.txt Not found")) << ui.MessageTexts().first().toStdString();
+    EXPECT_TRUE(ui.MessageTexts().first().endsWith("afzender.txt Not found"))
+        << ui.MessageTexts().first().toStdString();
 }
 
 // The request file carries the user's settings but no password, and is

@@ -12,10 +12,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTableWidget>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
 
 #include <functional>
@@ -99,6 +99,5 @@ protected:
         QApplication::sendEvent(widget, &event);
     }
 };
-
 
 } // namespace tavotest

@@ -111,7 +111,8 @@ TEST_F(ProjectFoldersTest, FindSubdirByPrefixNeedsTheBlankAfterTheNumber)
     // A name that is a path below the root is found as a path.
     EXPECT_EQ(FindSubdirByPrefix("K:\\Projecten", "1010 omschrijving\\TEKST"),
               "K:\\Projecten\\1010 omschrijving\\TEKST");
-    EXPECT_EQ(FindSubdirByPrefix("K:\\Projecten\\1010 Omschrijving", ""), "K:\\Projecten\\1010 Omschrijving\\");
+    EXPECT_EQ(FindSubdirByPrefix("K:\\Projecten\\1010 Omschrijving", ""),
+              "K:\\Projecten\\1010 Omschrijving\\");
     // A file of the very name is no folder: a folder with a description
     // comes first, else the folder of that name in another case.
     mkdir("Archief/2020");

@@ -1,7 +1,7 @@
 #include "settings/encryptedini.h"
 #include "settings/globals.h"
-#include "settings/tavouser.h"
 #include "settings/tavopubl.h"
+#include "settings/tavouser.h"
 #include "settings/webtemplates.h"
 #include "settingstest.h"
 
@@ -23,7 +23,8 @@ protected:
     {
         SettingsTest::SetUp();
         SetTemplatesDownloadUrl({});
-        for (const char* v : {kTemplatesDownloadUrlVariable, kCompaniesBaseUrlVariable, kDownloadCaFileVariable})
+        for (const char* v :
+             {kTemplatesDownloadUrlVariable, kCompaniesBaseUrlVariable, kDownloadCaFileVariable})
             qunsetenv(v);
         Globals().ThisSystem.TemplatesRoot = "%Tavodrive%\\Templates";
     }
@@ -36,7 +37,8 @@ protected:
         m_ca = qEnvironmentVariable("TAVO_TEST_HTTP_CA_FILE");
         m_root = qEnvironmentVariable("TAVO_TEST_HTTP_ROOT");
         if (m_http.isEmpty() || m_https.isEmpty() || m_root.isEmpty())
-            GTEST_SKIP() << "no test web servers (TAVO_TEST_HTTP_URL, TAVO_TEST_HTTPS_URL, TAVO_TEST_HTTP_ROOT)";
+            GTEST_SKIP()
+                << "no test web servers (TAVO_TEST_HTTP_URL, TAVO_TEST_HTTPS_URL, TAVO_TEST_HTTP_ROOT)";
         m_folder = "web-" + QUuid::createUuid().toString(QUuid::WithoutBraces) + "/";
         ASSERT_TRUE(QDir().mkpath(m_root + "/" + m_folder));
     }
@@ -70,8 +72,8 @@ TEST_F(WebTemplatesTest, TemplateIsFetchedUnderItsLocalNameAndAnExistingOneStays
     const QString sitemap = GetWwwTemplate("#sitemap.html", true);
     EXPECT_EQ(sitemap, "K:\\Templates\\www\\#sitemap.html");
     EXPECT_EQ(readDriveFile("Templates/www/#sitemap.html"), "server sitemap");
-    EXPECT_EQ(ui.MessageTexts(), QStringList({"GetWwwTemplate: File not available:\n\r" + sitemap,
-                                              "Downloaded:" + sitemap}));
+    EXPECT_EQ(ui.MessageTexts(),
+              QStringList({"GetWwwTemplate: File not available:\n\r" + sitemap, "Downloaded:" + sitemap}));
 
     // The office's own template is found and never replaced, also when the
     // download is asked for directly.
@@ -141,20 +143,23 @@ TEST_F(WebTemplatesTest, PercentEncodingIsUtf8)
 TEST_F(WebTemplatesTest, MailtoAddressesAndSearchLinks)
 {
     EXPECT_EQ(MailtoUrl("a@b.nl", "", "", "", ""), "mailto:a@b.nl");
-    EXPECT_EQ(MailtoUrl("a@b.nl", "Project 12", "", "", "c@d.nl"), "mailto:a@b.nl?subject=Project%2012&bcc=c@d.nl");
+    EXPECT_EQ(MailtoUrl("a@b.nl", "Project 12", "", "", "c@d.nl"),
+              "mailto:a@b.nl?subject=Project%2012&bcc=c@d.nl");
     EXPECT_EQ(MailtoUrl("a@b.nl", "", "r1\r\nr2", "c@d.nl", ""), "mailto:a@b.nl?body=r1%0D%0Ar2&cc=c@d.nl");
     EXPECT_FALSE(OpenMailtoIfAddress("", "x", "", "", ""));
 
     const QList<QPair<QString, QString>> names = {
-        {"Jan de Vries", "Vries"}, {"J.de  Boer", "de  Boer"}, {"Piet", ""}, {" Piet", ""}, {"A. Jansen", "Jansen"},
+        {"Jan de Vries", "Vries"}, {"J.de  Boer", "de  Boer"}, {"Piet", ""}, {" Piet", ""},
+        {"A. Jansen", "Jansen"},
     };
     for (const auto& [name, last] : names)
         EXPECT_EQ(LastNameWithoutPrefix(name), last) << name.toStdString();
 
     qputenv(kProfessionalSearchUrlVariable, "https://pro.example");
     qputenv(kSocialSearchUrlVariable, "https://social.example");
-    EXPECT_EQ(LinkedInSearchUrl("Jan", "de Vries"),
-              "https://pro.example/search/results/all/?keywords=Jan%20de%20Vries&origin=GLOBAL_SEARCH_HEADER");
+    EXPECT_EQ(
+        LinkedInSearchUrl("Jan", "de Vries"),
+        "https://pro.example/search/results/all/?keywords=Jan%20de%20Vries&origin=GLOBAL_SEARCH_HEADER");
     EXPECT_EQ(TwitterSearchUrl("Jan", "Vries"), "https://social.example/#!/search/realtime/Jan Vries");
 }
 

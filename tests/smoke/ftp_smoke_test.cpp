@@ -94,8 +94,8 @@ TEST_P(FtpSmoke, UploadsListsAndReadsBack)
     const std::string folder = GetParam() == Tls::Explicit ? "/smoke-ftps/" : "/smoke-ftp/";
     const std::string content = "regel 1\r\nregel 2 \xc3\xa9\r\n";
     Result up = transfer(server, folder + "stuk.txt", GetParam(), &content, server.password.toStdString());
-    ASSERT_EQ(up.code, CURLE_OK) << "upload to " << server.host.toStdString() << ":" << server.port << " failed: "
-                                 << up.error;
+    ASSERT_EQ(up.code, CURLE_OK) << "upload to " << server.host.toStdString() << ":" << server.port
+                                 << " failed: " << up.error;
 
     Result list = transfer(server, folder, GetParam(), nullptr, server.password.toStdString());
     ASSERT_EQ(list.code, CURLE_OK) << list.error;

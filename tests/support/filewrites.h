@@ -19,7 +19,10 @@ class FileWrites
 public:
     FileWrites() : m_fd(inotify_init1(IN_NONBLOCK)) {}
     ~FileWrites() { ::close(m_fd); }
-    void watch(const QString& folder) { inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_CLOSE_WRITE | IN_MOVED_TO); }
+    void watch(const QString& folder)
+    {
+        inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_CLOSE_WRITE | IN_MOVED_TO);
+    }
     // The writes since the last call, by folder-less file name.
     QStringList take()
     {

@@ -21,4 +21,4 @@ inline tavo::FtpAccount TestFtpAccount(bool tls = true)
     return account;
 }
 
-}
+} // namespace tavotest

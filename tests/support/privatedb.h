@@ -67,8 +67,7 @@ private:
 // A database fixture (one with databaseName()) on a MariaDB of the test's
 // own, which the test may stop and start again; skipped where mariadbd is
 // not installed.
-template <class Fixture>
-class OnPrivateDbServer : public Fixture
+template <class Fixture> class OnPrivateDbServer : public Fixture
 {
 protected:
     void SetUp() override

@@ -33,8 +33,8 @@ Sandbox::Sandbox() : m_dir(sandboxTemplate())
 {
     if (!m_dir.isValid())
         throw std::runtime_error("cannot create a temporary folder for the test sandbox");
-    for (const QString& d : {tavodrive(), tavodrive() + "/Appdata", appData(), localAppData(),
-                             programData(), home(), configHome(), dataHome(), tempDir()})
+    for (const QString& d : {tavodrive(), tavodrive() + "/Appdata", appData(), localAppData(), programData(),
+                             home(), configHome(), dataHome(), tempDir()})
         QDir().mkpath(d);
 
     // Nothing of the developer's own machine may leak in: other drive

@@ -22,9 +22,9 @@ public:
     Sandbox& operator=(const Sandbox&) = delete;
 
     QString root() const { return m_dir.path(); }
-    QString tavodrive() const { return root() + "/Tavodrive"; }   // K:
-    QString appData() const { return root() + "/roaming"; }       // %AppData%
-    QString localAppData() const { return root() + "/local"; }    // %LocalAppData%
+    QString tavodrive() const { return root() + "/Tavodrive"; } // K:
+    QString appData() const { return root() + "/roaming"; }     // %AppData%
+    QString localAppData() const { return root() + "/local"; }  // %LocalAppData%
     QString programData() const { return root() + "/programdata"; }
     QString home() const { return root() + "/home"; }
     QString configHome() const { return home() + "/.config"; }

@@ -32,10 +32,7 @@ protected:
         QString errors;
     };
 
-    static QString programFile()
-    {
-        return QCoreApplication::applicationDirPath() + "/../publisher/tavopubl";
-    }
+    static QString programFile() { return QCoreApplication::applicationDirPath() + "/../publisher/tavopubl"; }
 
     // Runs the program with the arguments in the sandbox and waits a bounded
     // time for it to end by itself.
@@ -153,6 +150,5 @@ protected:
         sandbox.writeFile("Tavodrive/Appdata/Users/testuser/tavo/tavo.ini", content);
     }
 };
-
 
 } // namespace tavotest

@@ -7,9 +7,15 @@
 
 namespace tavotest {
 
-static QString env(const char* name) { return qEnvironmentVariable(name); }
+static QString env(const char* name)
+{
+    return qEnvironmentVariable(name);
+}
 
-bool DbServer::configured() { return !env("TAVO_TEST_DB_HOST").isEmpty(); }
+bool DbServer::configured()
+{
+    return !env("TAVO_TEST_DB_HOST").isEmpty();
+}
 
 DbServer DbServer::fromEnvironment()
 {
@@ -22,7 +28,10 @@ DbServer DbServer::fromEnvironment()
     return s;
 }
 
-bool FtpServer::configured() { return !env("TAVO_TEST_FTP_HOST").isEmpty(); }
+bool FtpServer::configured()
+{
+    return !env("TAVO_TEST_FTP_HOST").isEmpty();
+}
 
 FtpServer FtpServer::fromEnvironment()
 {
@@ -64,13 +73,15 @@ void DatabaseTest::SetUp()
     TAVO_REQUIRE_DB();
     const DbServer s = DbServer::fromEnvironment();
     const quint32 r = QRandomGenerator::global()->generate();
-    m_database = QStringLiteral("tavot_%1_%2").arg(QCoreApplication::applicationPid()).arg(r, 8, 16, QChar('0'));
+    m_database =
+        QStringLiteral("tavot_%1_%2").arg(QCoreApplication::applicationPid()).arg(r, 8, 16, QChar('0'));
     m_adminConnection = "admin_" + m_database;
     QSqlDatabase admin = s.open(m_adminConnection, s.name);
     ASSERT_TRUE(admin.isOpen()) << "test database server " << s.host.toStdString() << ":" << s.port
                                 << " does not answer: " << admin.lastError().text().toStdString();
     QSqlQuery q(admin);
-    ASSERT_TRUE(q.exec("CREATE DATABASE `" + m_database + "` CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci"))
+    ASSERT_TRUE(
+        q.exec("CREATE DATABASE `" + m_database + "` CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci"))
         << q.lastError().text().toStdString();
     m_connection = m_database;
     QSqlDatabase db = s.open(m_connection, m_database);

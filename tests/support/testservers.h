@@ -37,16 +37,16 @@ struct FtpServer
     static FtpServer fromEnvironment();
 };
 
-#define TAVO_REQUIRE_DB()                                                                  \
-    do {                                                                                   \
-        if (!::tavotest::DbServer::configured())                                           \
-            GTEST_SKIP() << "TAVO_TEST_DB_HOST is not set: no test database (run scripts/test)"; \
+#define TAVO_REQUIRE_DB()                                                                                    \
+    do {                                                                                                     \
+        if (!::tavotest::DbServer::configured())                                                             \
+            GTEST_SKIP() << "TAVO_TEST_DB_HOST is not set: no test database (run scripts/test)";             \
     } while (0)
 
-#define TAVO_REQUIRE_FTP()                                                                 \
-    do {                                                                                   \
-        if (!::tavotest::FtpServer::configured())                                          \
-            GTEST_SKIP() << "TAVO_TEST_FTP_HOST is not set: no test FTP server (run scripts/test)"; \
+#define TAVO_REQUIRE_FTP()                                                                                   \
+    do {                                                                                                     \
+        if (!::tavotest::FtpServer::configured())                                                            \
+            GTEST_SKIP() << "TAVO_TEST_FTP_HOST is not set: no test FTP server (run scripts/test)";          \
     } while (0)
 
 // A fresh, empty database on the test server for one test, dropped afterwards.

@@ -18,7 +18,14 @@ using tavotest::TavopublTest;
 
 namespace {
 
-enum class Setup { Right, WrongPassword, UntrustedCertificate, ClosedPort, FolderMissing, FolderMissingRefused };
+enum class Setup {
+    Right,
+    WrongPassword,
+    UntrustedCertificate,
+    ClosedPort,
+    FolderMissing,
+    FolderMissingRefused
+};
 
 struct Case
 {
@@ -48,11 +55,13 @@ TEST_F(TavopublTest, EachServerSetupEndsWithItsCodeAndItsReasonAndAsksOnlyForAMi
 {
     TAVO_REQUIRE_FTP();
     const auto server = tavotest::FtpServer::fromEnvironment();
-    const QString untrusted = QStringLiteral("Beveiligde verbinding met %1 mislukt: het certificaat van de server is "
-                                             "niet te vertrouwen")
-                                  .arg(server.host);
+    const QString untrusted =
+        QStringLiteral("Beveiligde verbinding met %1 mislukt: het certificaat van de server is "
+                       "niet te vertrouwen")
+            .arg(server.host);
     const QString refused =
-        QStringLiteral("Aanmelden als %1 op %2 geweigerd: gebruikersnaam of wachtwoord onjuist").arg(server.user, server.host);
+        QStringLiteral("Aanmelden als %1 op %2 geweigerd: gebruikersnaam of wachtwoord onjuist")
+            .arg(server.user, server.host);
     const QString closed = QStringLiteral("Geen antwoord van FTP-server %1:1").arg(server.host);
     const Case cases[] = {
         {"right setup, no list", Setup::Right, false, 0, {}},
@@ -71,7 +80,8 @@ TEST_F(TavopublTest, EachServerSetupEndsWithItsCodeAndItsReasonAndAsksOnlyForAMi
     FtpClient ftp;
     ftp.SetAccount(tavotest::TestFtpAccount());
     ASSERT_TRUE(ftp.Connect()) << ftp.LastError().toStdString();
-    const QString base = QStringLiteral("/h68u%1").arg(QRandomGenerator::global()->generate(), 8, 16, QChar('0'));
+    const QString base =
+        QStringLiteral("/h68u%1").arg(QRandomGenerator::global()->generate(), 8, 16, QChar('0'));
     ASSERT_TRUE(ftp.MakeDir(base));
     ASSERT_TRUE(ftp.MakeDir(base + "/httpdocs"));
     const QString publ = sandbox.tavodrive() + "/Publ/2024";
@@ -118,31 +128,33 @@ TEST_F(TavopublTest, EachServerSetupEndsWithItsCodeAndItsReasonAndAsksOnlyForAMi
         EXPECT_EQ(result.errors.contains(question + " [j/n]"), folderMissing) << result.errors.toStdString();
         if (folderMissing) {
             const bool yes = c.setup == Setup::FolderMissing;
-            EXPECT_TRUE(containsLine(lines, "Vraag: " + question + (yes ? " Ja" : " Nee"))) << log.toStdString();
+            EXPECT_TRUE(containsLine(lines, "Vraag: " + question + (yes ? " Ja" : " Nee")))
+                << log.toStdString();
             EXPECT_EQ(ftp.ChangeDir(project), yes) << ftp.LastError().toStdString();
         }
         for (const QString& line : lines) {
             EXPECT_FALSE(!folderMissing && line.contains("aanmaken ?")) << line.toStdString();
         }
 
-        const qsizetype failed = lines.indexOf(QRegularExpression("^.{9} TryConnect: Connection \\(" +
-                                                                  QRegularExpression::escape(server.host) +
-                                                                  "\\) failed$"));
+        const qsizetype failed = lines.indexOf(QRegularExpression(
+            "^.{9} TryConnect: Connection \\(" + QRegularExpression::escape(server.host) + "\\) failed$"));
         if (!c.reason.isEmpty()) {
             // the failure, and on the next line why
             ASSERT_GE(failed, 0) << log.toStdString();
             ASSERT_LT(failed + 1, lines.size());
             EXPECT_TRUE(lines[failed + 1].mid(10).startsWith(c.reason)) << lines[failed + 1].toStdString();
             EXPECT_EQ(lines.filter("TryConnect: Connection (").size(), 1) << log.toStdString();
-            EXPECT_EQ(lines.filter("Tavopubl:2024: publiceren mislukt: " + c.reason).size(), 1) << log.toStdString();
+            EXPECT_EQ(lines.filter("Tavopubl:2024: publiceren mislukt: " + c.reason).size(), 1)
+                << log.toStdString();
             EXPECT_FALSE(containsLine(lines, "No files for upload"));
             continue;
         }
         EXPECT_LT(failed, 0) << log.toStdString();
         EXPECT_TRUE(containsLine(lines, "Connected to:" + server.host)) << log.toStdString();
         if (c.setup == Setup::FolderMissingRefused) {
-            EXPECT_EQ(lines.filter("Tavopubl:2024: publiceren mislukt: Serverdirectory " + project +
-                                   " bestaat niet op de server en is niet aangemaakt")
+            EXPECT_EQ(lines
+                          .filter("Tavopubl:2024: publiceren mislukt: Serverdirectory " + project +
+                                  " bestaat niet op de server en is niet aangemaakt")
                           .size(),
                       1)
                 << log.toStdString();
@@ -160,7 +172,8 @@ TEST_F(TavopublTest, EachServerSetupEndsWithItsCodeAndItsReasonAndAsksOnlyForAMi
 TEST_F(TavopublTest, AListWithAFileGoneEndsWithAFailureAfterSendingTheRest)
 {
     TAVO_REQUIRE_FTP();
-    const QString base = QStringLiteral("/h68g%1").arg(QRandomGenerator::global()->generate(), 8, 16, QChar('0'));
+    const QString base =
+        QStringLiteral("/h68g%1").arg(QRandomGenerator::global()->generate(), 8, 16, QChar('0'));
     const QString project = base + "/httpdocs/2024";
     FtpClient ftp;
     ASSERT_TRUE(prepareServer(ftp, base, project));
@@ -177,8 +190,9 @@ TEST_F(TavopublTest, AListWithAFileGoneEndsWithAFailureAfterSendingTheRest)
 
     ASSERT_TRUE(result.ended) << result.errors.toStdString();
     EXPECT_EQ(result.exitCode, 1) << logLines(publ).join('\n').toStdString();
-    EXPECT_TRUE(result.errors.contains("Tavopubl:2024: publiceren onvolledig: 1 van de 2 gekozen bestanden niet "
-                                       "gepubliceerd"))
+    EXPECT_TRUE(
+        result.errors.contains("Tavopubl:2024: publiceren onvolledig: 1 van de 2 gekozen bestanden niet "
+                               "gepubliceerd"))
         << result.errors.toStdString();
     EXPECT_TRUE(containsLine(logLines(publ), "Niet gevonden, niet gepubliceerd: " + gone));
     ASSERT_TRUE(ftp.Connect()) << ftp.LastError().toStdString();

@@ -75,10 +75,12 @@ TEST(CollectionExports, BimGalleryUnderTheRootLink)
     TLinkTree tree;
     TVTNode* top = tree.addChild(nullptr, TNodeData("Modellen", "Het BIM", "https://bim.example/viewer", ""));
     TVTNode* model = tree.addChild(top, TNodeData("Casco", "draagconstructie", "casco.ifczip", ""));
-    TVTNode* block = tree.addChild(top, TNodeData("Blok", "<div class=\"col-md-4\">#ITEMTITLE#</div>", "", ""));
+    TVTNode* block =
+        tree.addChild(top, TNodeData("Blok", "<div class=\"col-md-4\">#ITEMTITLE#</div>", "", ""));
     tree.setSelected(model, true);
     tree.setSelected(block, true);
-    const QString page = VTBimGallery(tree, "<h1>#TITLE#</h1>#TITLETEXT#|#HTMLIMAGELIST#", "https://bim.example/viewer");
+    const QString page =
+        VTBimGallery(tree, "<h1>#TITLE#</h1>#TITLETEXT#|#HTMLIMAGELIST#", "https://bim.example/viewer");
     EXPECT_TRUE(page.startsWith("<h1>Modellen</h1>Het BIM|")) << page.toStdString();
     EXPECT_TRUE(page.contains("href=\"https://bim.example/viewer?casco.ifczip\""));
     EXPECT_TRUE(page.contains("draagconstructie"));
@@ -152,8 +154,9 @@ TEST(CollectionExports, LayoutSwitchesAndTheirPicture)
         bool asList, headers, description;
         int index;
     };
-    for (const Case& c : {Case{false, true, true, 131}, Case{true, true, true, 132}, Case{false, false, true, 129},
-                          Case{true, false, false, 126}, Case{false, false, false, 125}}) {
+    for (const Case& c :
+         {Case{false, true, true, 131}, Case{true, true, true, 132}, Case{false, false, true, 129},
+          Case{true, false, false, 126}, Case{false, false, false, 125}}) {
         TVTExportLayout layout{c.asList, c.headers, c.description};
         EXPECT_EQ(VTlayoutImageIndex(layout), c.index) << c.index;
     }

@@ -25,12 +25,15 @@ TEST_F(DemoUploadListTest, ThePortalOfTheWebIndexIsHandedOverOnceWithItsServerFo
     const QString project = "1001 Woonhuis De Linde";
     QString error;
     ASSERT_TRUE(WriteDemoTrees(sandbox.tavodrive() + "/Tekst", project, &error)) << error.toStdString();
-    sandbox.writeFile("Tavodrive/Templates/www/#BS4Index.html", "<html><body>#TITLE# #SITEMAP#</body></html>");
+    sandbox.writeFile("Tavodrive/Templates/www/#BS4Index.html",
+                      "<html><body>#TITLE# #SITEMAP#</body></html>");
     sandbox.writeFile("Tavodrive/Templates/www/#home$index.html", "<html><body>#PRNR#</body></html>");
-    sandbox.writeFile("Tavodrive/Templates/www/#sitemap.html", "<html><body>#UL_CLASS=\"NAVBAR-NAV\"#</body></html>");
+    sandbox.writeFile("Tavodrive/Templates/www/#sitemap.html",
+                      "<html><body>#UL_CLASS=\"NAVBAR-NAV\"#</body></html>");
     sandbox.writeFile("Tavodrive/Templates/www/css/tavomain.css", "body{}");
 
-    ASSERT_TRUE(WriteDemoUploadList("K:\\Tekst", "K:\\Publ", "K:\\Templates\\www", project, "/httpdocs/1001", &error))
+    ASSERT_TRUE(
+        WriteDemoUploadList("K:\\Tekst", "K:\\Publ", "K:\\Templates\\www", project, "/httpdocs/1001", &error))
         << error.toStdString();
 
     const QString listFile = sandbox.tavodrive() + "/Publ/" + project + "/PublRemote.ini";
@@ -53,12 +56,14 @@ TEST_F(DemoUploadListTest, ThePortalOfTheWebIndexIsHandedOverOnceWithItsServerFo
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray first = file.readAll();
     file.close();
-    ASSERT_TRUE(WriteDemoUploadList("K:\\Tekst", "K:\\Publ", "K:\\Templates\\www", project, "/elders/1001", &error));
+    ASSERT_TRUE(
+        WriteDemoUploadList("K:\\Tekst", "K:\\Publ", "K:\\Templates\\www", project, "/elders/1001", &error));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), first);
 
     // without a web index there is nothing to hand over, and it says so
-    EXPECT_FALSE(WriteDemoUploadList("K:\\Tekst", "K:\\Publ", "K:\\Templates\\www", "1003 Leeg", "/httpdocs/1003", &error));
+    EXPECT_FALSE(WriteDemoUploadList("K:\\Tekst", "K:\\Publ", "K:\\Templates\\www", "1003 Leeg",
+                                     "/httpdocs/1003", &error));
     EXPECT_TRUE(error.contains("Geen webindex")) << error.toStdString();
 }
 

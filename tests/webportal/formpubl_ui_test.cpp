@@ -1,8 +1,8 @@
 // The publication settings dialog over a temporary project folder: the
 // settings round trip, the pictures' changed flags, OK and Cancel.
 
-#include "webportal/formpubl_ui.h"
 #include "webportal/formlogo_ui.h"
+#include "webportal/formpubl_ui.h"
 
 #include "platform/inifile.h"
 #include "platform/userinteraction.h"
@@ -12,16 +12,16 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
-#include <QImageReader>
-#include <QMimeData>
-#include <QPainter>
 #include <QButtonGroup>
+#include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QPainter>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -270,7 +270,8 @@ TEST_F(FormLogoTest, UnreadableFileAndTextOnTheClipboardLeaveTheLogo)
     form.FileOpen1->trigger();
     EXPECT_EQ(form.Logo(), before);
     ASSERT_FALSE(ui.MessageTexts().isEmpty());
-    EXPECT_TRUE(ui.MessageTexts().last().startsWith("Error reading " + broken)) << ui.MessageTexts().last().toStdString();
+    EXPECT_TRUE(ui.MessageTexts().last().startsWith("Error reading " + broken))
+        << ui.MessageTexts().last().toStdString();
 
     QApplication::clipboard()->setText("alleen tekst");
     EXPECT_FALSE(form.ActionImagePasteExecute());

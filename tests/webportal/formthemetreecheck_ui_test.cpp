@@ -38,8 +38,8 @@ QTreeWidgetItem* find(QTreeWidget* tree, const QString& caption)
 TEST(FormThemeTreeCheck, ThemePicturesGoByTheExactCaption)
 {
     const std::pair<const char*, int> cases[] = {
-        {"Contacten", 1}, {"Nieuws ophalen", 6}, {"Nieuws", 16}, {"Projecten", 18}, {".jan@firma.nl", 0},
-        {"contacten", -1}, {"Contacten ", -1}, {"", -1}, {"Overig", -1},
+        {"Contacten", 1},  {"Nieuws ophalen", 6}, {"Nieuws", 16}, {"Projecten", 18}, {".jan@firma.nl", 0},
+        {"contacten", -1}, {"Contacten ", -1},    {"", -1},       {"Overig", -1},
     };
     for (const auto& [caption, index] : cases)
         EXPECT_EQ(TFormThemeTreeCheck::ThemeImageIndex(caption), index) << caption;

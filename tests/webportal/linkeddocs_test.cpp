@@ -65,9 +65,12 @@ TEST_F(LinkedRecordsTest, RecordsAreFoundByBareAndBracedIds)
     ASSERT_TRUE(query.Open("SELECT nummer, docid FROM i_nrs ORDER BY nummer"));
     TLinkTree tree(TLinkTree::Kind::Collection);
     TVTNode* top = tree.addChild(nullptr, TNodeData("Links", "", "", ""));
-    tree.addChild(top, TNodeData("a", "", "https://p.example/1004/docs/6f1c2d3e-aaaa-bbbb-cccc-000000000001.pdf", ""));
-    tree.addChild(top, TNodeData("b", "", "https://p.example/1004/docs/6F1C2D3E-AAAA-BBBB-CCCC-000000000002.jpg", ""));
-    tree.addChild(top, TNodeData("c", "", "https://p.example/1004/docs/6f1c2d3e-aaaa-bbbb-cccc-000000000001.pdf", ""));
+    tree.addChild(
+        top, TNodeData("a", "", "https://p.example/1004/docs/6f1c2d3e-aaaa-bbbb-cccc-000000000001.pdf", ""));
+    tree.addChild(
+        top, TNodeData("b", "", "https://p.example/1004/docs/6F1C2D3E-AAAA-BBBB-CCCC-000000000002.jpg", ""));
+    tree.addChild(
+        top, TNodeData("c", "", "https://p.example/1004/docs/6f1c2d3e-aaaa-bbbb-cccc-000000000001.pdf", ""));
     QStringList names;
     int linked = 0;
     EXPECT_EQ(VTMarkLinkedRecords(tree, query, &names, &linked), QList<int>({0, 1}));

@@ -215,7 +215,8 @@ TEST_F(LinkRoutinesTest, RelativeLinkReportsAMisplacedLinkInTheLogWindow)
     } cases[] = {
         {"https://www.portal.example/1234/docs/a.pdf", "a.pdf", nullptr},
         {"https://elders.example/b.pdf", "https://elders.example/b.pdf",
-         "!! https://elders.example/b.pdf heeft geen passende parentlink (=https://www.portal.example/1234/docs)"},
+         "!! https://elders.example/b.pdf heeft geen passende parentlink "
+         "(=https://www.portal.example/1234/docs)"},
         {"K:\\p\\c.pdf", "K:\\p\\c.pdf",
          "!! K:\\p\\c.pdf heeft geen passende parentlink (=https://www.portal.example/1234/docs)"},
         {"?pagina=2", "?pagina=2", nullptr},

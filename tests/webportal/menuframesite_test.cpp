@@ -24,7 +24,8 @@ const QString kWeb = "K:\\Publ\\1234 School\\";
 QString readText(const QString& file)
 {
     QFile in(LocalPath(file));
-    return in.open(QIODevice::ReadOnly) ? QString::fromUtf8(in.readAll()).remove('\r').remove(QChar(0xFEFF)) : QString();
+    return in.open(QIODevice::ReadOnly) ? QString::fromUtf8(in.readAll()).remove('\r').remove(QChar(0xFEFF))
+                                        : QString();
 }
 
 class MenuFrameSiteTest : public tavotest::SandboxTest
@@ -84,8 +85,9 @@ TEST_F(MenuFrameSiteTest, SubmenuFramesetHoldsTheBarAboveTheContent)
     ASSERT_TRUE(SubmenuFramePage(run.menuCss, "1234 School: ontwerp", kWeb + "ontwerp$index.html", lines));
     const QStringList frames = lines.filter("frame");
     EXPECT_TRUE(lines.contains("<frameset rows=\"60,*\" cols=\"*\" frameborder=\"NO\">"));
-    EXPECT_TRUE(lines.contains("<frame src=\"indextop.html\" name=\"menu\" scrolling=\"NO\" marginwidth=\"0\" "
-                               "marginheight=\"0\">"));
+    EXPECT_TRUE(
+        lines.contains("<frame src=\"indextop.html\" name=\"menu\" scrolling=\"NO\" marginwidth=\"0\" "
+                       "marginheight=\"0\">"));
     EXPECT_TRUE(lines.contains("<frame src=\"home.html\" name=\"fr_submain\">"));
     EXPECT_EQ(lines.last(), "</html>");
     const tavotest::Parsed parsed = tavotest::parseHtml(readText(kWeb + "ontwerp$index.html").split('\n'));
@@ -97,7 +99,8 @@ TEST_F(MenuFrameSiteTest, SubmenuFramesetHoldsTheBarAboveTheContent)
     menu.appendRow(top);
     for (int i = 0; i < 9; ++i)
         top->appendRow(new QStandardItem(QString("Auteur %1").arg(i)));
-    ASSERT_TRUE(SubmenuFramePageSized(run.menuCss, "x", kWeb + "x.html", lines, menu.index(0, 0, menu.index(0, 0))));
+    ASSERT_TRUE(
+        SubmenuFramePageSized(run.menuCss, "x", kWeb + "x.html", lines, menu.index(0, 0, menu.index(0, 0))));
     EXPECT_TRUE(lines.contains("<frameset rows=\"84,*\" cols=\"*\" frameborder=\"NO\">"));
 }
 
@@ -111,10 +114,10 @@ TEST_F(MenuFrameSiteTest, ClassicSiteWritesEveryPageOnceAndNoneForUsersOrHome)
     QStringList written = names(files);
 
     for (const char* expected :
-         {"indexleft.html", "index.html", "ontwerp$index.html", "ontwerp$indexm.html", "ontwerp$indextop.html",
-          "ontwerp$indextopm.html", "ontwerp$home.html", "ontwerp$schetsen$index.html",
-          "tekeningen$a$index.html", "tekeningen$indexm.html", "nieuws$index.html", "indexm.html", "indexmap.html",
-          "tekeningen$indextop.html"})
+         {"indexleft.html", "index.html", "ontwerp$index.html", "ontwerp$indexm.html",
+          "ontwerp$indextop.html", "ontwerp$indextopm.html", "ontwerp$home.html",
+          "ontwerp$schetsen$index.html", "tekeningen$a$index.html", "tekeningen$indexm.html",
+          "nieuws$index.html", "indexm.html", "indexmap.html", "tekeningen$indextop.html"})
         EXPECT_TRUE(written.contains(expected)) << expected << " in " << written.join(' ').toStdString();
     EXPECT_EQ(written.removeDuplicates(), 0);
     for (const QString& name : written) {
@@ -133,7 +136,8 @@ TEST_F(MenuFrameSiteTest, ClassicSiteWritesEveryPageOnceAndNoneForUsersOrHome)
     EXPECT_TRUE(map.contains("<frame name=\"fr_left\" src=\"sitemap.html\" scrolling=\"auto\">"));
     // Bars: the menu's entries, never its users.
     const QString bar = readText(kWeb + "ontwerp$indextop.html");
-    EXPECT_TRUE(bar.contains("<a href=\"schetsen/index.html\" target=\"fr_submain\" class=\"link\">Schetsen</a>"))
+    EXPECT_TRUE(
+        bar.contains("<a href=\"schetsen/index.html\" target=\"fr_submain\" class=\"link\">Schetsen</a>"))
         << bar.toStdString();
     EXPECT_FALSE(bar.contains("an@firm"));
     EXPECT_TRUE(readText(kWeb + "tekeningen$indextopm.html").contains("<img src=\"a/logoh.jpg\""));
@@ -150,8 +154,8 @@ TEST_F(MenuFrameSiteTest, ClassicSiteWritesEveryPageOnceAndNoneForUsersOrHome)
     for (int i = 0; i < parsed.size(); ++i) {
         if (written[i] == "ontwerp$schetsen$index.html")
             continue;
-        EXPECT_TRUE(parsed[i].errors.isEmpty()) << written[i].toStdString() << ": "
-                                                << parsed[i].errors.join('\n').toStdString();
+        EXPECT_TRUE(parsed[i].errors.isEmpty())
+            << written[i].toStdString() << ": " << parsed[i].errors.join('\n').toStdString();
         EXPECT_FALSE(parsed[i].tags.contains("b")) << written[i].toStdString() << ": a label became markup";
     }
 }
@@ -207,7 +211,9 @@ const QString kVideoTemplate = "<html><head><title>#TITLE#</title></head><body>\
 
 TEST(VideoPages, SourceLinesFollowTheFilesOfTheRecord)
 {
-    const auto url = [](const QString& file) { return "https://www.portal.example/1234/docs/g" + file.section('.', -1); };
+    const auto url = [](const QString& file) {
+        return "https://www.portal.example/1234/docs/g" + file.section('.', -1);
+    };
     const struct
     {
         QStringList files;
@@ -217,11 +223,13 @@ TEST(VideoPages, SourceLinesFollowTheFilesOfTheRecord)
         {{"K:\\Docs\\intro.mp4", "K:\\Docs\\intro.webm", "K:\\Docs\\still.jpg"},
          {"<source src=\"https://www.portal.example/1234/docs/gmp4\" type=\"video/mp4\">",
           "<source src=\"https://www.portal.example/1234/docs/gwebm\" type=\"video/webm\">",
-          "<a href=\"https://www.portal.example/1234/docs/gmp4\">", "poster=\"https://www.portal.example/1234/docs/gjpg\""},
+          "<a href=\"https://www.portal.example/1234/docs/gmp4\">",
+          "poster=\"https://www.portal.example/1234/docs/gjpg\""},
          {"video/ogg", "#VIDEOLINK", "#LINK-"}},
         // Only an Ogg video: the MP4 and image placeholders stay.
         {{"K:\\Docs\\intro.ogv"},
-         {"<source src=\"https://www.portal.example/1234/docs/gogv\" type=\"video/ogg\">", "#LINK-MP4#", "#LINK-IMG#"},
+         {"<source src=\"https://www.portal.example/1234/docs/gogv\" type=\"video/ogg\">", "#LINK-MP4#",
+          "#LINK-IMG#"},
          {"video/mp4", "video/webm", "#VIDEOLINK"}},
         // Upper-case extensions count; the last image wins.
         {{"a.PNG", "b.GIF", "C.MP4"},
@@ -234,15 +242,17 @@ TEST(VideoPages, SourceLinesFollowTheFilesOfTheRecord)
         for (const QString& text : c.present)
             EXPECT_TRUE(page.contains(text)) << c.files.join(',').toStdString() << ": " << text.toStdString();
         for (const QString& text : c.absent)
-            EXPECT_FALSE(page.contains(text)) << c.files.join(',').toStdString() << ": " << text.toStdString();
+            EXPECT_FALSE(page.contains(text))
+                << c.files.join(',').toStdString() << ": " << text.toStdString();
     }
 }
 
 TEST(VideoPages, SubjectIsTextAndNeverAPlaceholder)
 {
-    const QString page =
-        VideoContainerPage(kVideoTemplate, "Film <script>x</script> #LINK-IMG#", VideoSourcesOf({"still.jpg"}, {}));
-    EXPECT_TRUE(page.contains("<title>Film &lt;script&gt;x&lt;/script&gt; #LINK-IMG#</title>")) << page.toStdString();
+    const QString page = VideoContainerPage(kVideoTemplate, "Film <script>x</script> #LINK-IMG#",
+                                            VideoSourcesOf({"still.jpg"}, {}));
+    EXPECT_TRUE(page.contains("<title>Film &lt;script&gt;x&lt;/script&gt; #LINK-IMG#</title>"))
+        << page.toStdString();
     EXPECT_TRUE(page.contains("poster=\"still.jpg\""));
 }
 

@@ -53,16 +53,21 @@ const QString kRss = " <a href=\"https://www.portal.example/1234/documenten/teke
 
 TEST_F(NavListsTest, SiteMapListsCheckedSelectedMenuItemsWithTheNewsButtonOnDeepLeaves)
 {
-    EXPECT_EQ(VTTavoSiteMapUL("", tree, nullptr, false).split("\r\n"),
-              QStringList({"<ul>", "<li><a href=\"https://www.portal.example/1234/documenten\" target=\"fr_main\">Documenten</a>",
-                           "<ul>",
-                           "<li><a href=\"https://www.portal.example/1234/documenten/tekeningen\" target=\"fr_main\">Tekeningen</a>",
-                           "<ul>",
-                           "<li>" + kRss + " <a href=\"https://www.portal.example/1234/documenten/tekeningen/plan.html\" "
-                                           "target=\"fr_main\">Plattegrond</a>",
-                           "</li>", "</ul>", "</li>", "</ul>", "</li>",
-                           "<li><a href=\"https://www.portal.example/1234/nieuws\" target=\"fr_main\">Nieuws</a>",
-                           "</li>", "</ul>", ""}));
+    EXPECT_EQ(
+        VTTavoSiteMapUL("", tree, nullptr, false).split("\r\n"),
+        QStringList(
+            {"<ul>",
+             "<li><a href=\"https://www.portal.example/1234/documenten\" target=\"fr_main\">Documenten</a>",
+             "<ul>",
+             "<li><a href=\"https://www.portal.example/1234/documenten/tekeningen\" "
+             "target=\"fr_main\">Tekeningen</a>",
+             "<ul>",
+             "<li>" + kRss +
+                 " <a href=\"https://www.portal.example/1234/documenten/tekeningen/plan.html\" "
+                 "target=\"fr_main\">Plattegrond</a>",
+             "</li>", "</ul>", "</li>", "</ul>", "</li>",
+             "<li><a href=\"https://www.portal.example/1234/nieuws\" target=\"fr_main\">Nieuws</a>", "</li>",
+             "</ul>", ""}));
     // With icons: the focused level (none: the top) gets its icon, no news button.
     const QString icons = VTTavoSiteMapUL("", tree, nullptr, true);
     EXPECT_TRUE(icons.contains("<img title=\"Nieuws\" src=\"/images/nieuws.png\"  height=\"32\" "
@@ -93,9 +98,11 @@ TEST_F(NavListsTest, CapitalLettersOnTheOwnSiteAreCorrectedOnlyWhenTheUserSaysOk
     ScriptedUserInteraction ui;
     ScopedUserInteraction scope(&ui);
     ui.AnswerMessage(mrOk);
-    EXPECT_TRUE(VTTavoSiteMapUL("", tree, news, false).contains("\"https://www.portal.example/1234/nieuws\""));
+    EXPECT_TRUE(
+        VTTavoSiteMapUL("", tree, news, false).contains("\"https://www.portal.example/1234/nieuws\""));
     ASSERT_EQ(ui.MessageTexts().size(), 1);
-    EXPECT_TRUE(ui.MessageTexts().first().startsWith("TAVO verwacht standaard geen hoofdletters in een link"));
+    EXPECT_TRUE(
+        ui.MessageTexts().first().startsWith("TAVO verwacht standaard geen hoofdletters in een link"));
     ui.AnswerMessage(mrNo);
     EXPECT_TRUE(VTTavoSiteMapUL("", tree, news, false).contains("/1234/Nieuws\""));
 }
@@ -103,22 +110,26 @@ TEST_F(NavListsTest, CapitalLettersOnTheOwnSiteAreCorrectedOnlyWhenTheUserSaysOk
 TEST_F(NavListsTest, NavbarDropdownsHoldTheCheckedChildMenuItems)
 {
     EXPECT_EQ(BS4NavDropdown(tree, top),
-              "<li class=\"nav-item dropdown\">\r\n<a class=\"nav-link dropdown-toggle\" href=\"#\" id=\"Documenten\" "
+              "<li class=\"nav-item dropdown\">\r\n<a class=\"nav-link dropdown-toggle\" href=\"#\" "
+              "id=\"Documenten\" "
               "data-toggle=\"dropdown\">Documenten</a>\r\n<div class=\"dropdown-menu\">\r\n"
-              "<a class=\"dropdown-item\" href=\"https://www.portal.example/1234/documenten/tekeningen\">Tekeningen</a>"
+              "<a class=\"dropdown-item\" "
+              "href=\"https://www.portal.example/1234/documenten/tekeningen\">Tekeningen</a>"
               "\r\n</div>\r\n</li>");
-    EXPECT_EQ(BS4NavItem(tree, news),
-              "<li class=\"nav-item\"><a class=\"nav-link\" href=\"https://www.portal.example/1234/nieuws\">Nieuws</a></li>");
+    EXPECT_EQ(BS4NavItem(tree, news), "<li class=\"nav-item\"><a class=\"nav-link\" "
+                                      "href=\"https://www.portal.example/1234/nieuws\">Nieuws</a></li>");
     // Only web users below: the plain item.
     drawings->checkState = checkstate::Unchecked;
-    EXPECT_EQ(BS4NavDropdown(tree, top),
-              "<li class=\"nav-item\"><a class=\"nav-link\" href=\"https://www.portal.example/1234/documenten\">"
-              "Documenten</a></li>");
+    EXPECT_EQ(
+        BS4NavDropdown(tree, top),
+        "<li class=\"nav-item\"><a class=\"nav-link\" href=\"https://www.portal.example/1234/documenten\">"
+        "Documenten</a></li>");
     EXPECT_EQ(BS4NavItem(tree, user), "");
     EXPECT_EQ(BS4NavItem(tree, nullptr), "");
     // A link that could run script is no link.
     TVTNode* evil = add(nullptr, "Evil", "javascript:alert(1)");
-    EXPECT_EQ(BS4NavItem(tree, evil), "<li class=\"nav-item\"><a class=\"nav-link\" href=\"#\">Evil</a></li>");
+    EXPECT_EQ(BS4NavItem(tree, evil),
+              "<li class=\"nav-item\"><a class=\"nav-link\" href=\"#\">Evil</a></li>");
     // The page shows absolute links; the tree keeps its relative ones.
     EXPECT_EQ(drawings->data.fields[kFieldLink], "tekeningen");
 }
@@ -126,7 +137,8 @@ TEST_F(NavListsTest, NavbarDropdownsHoldTheCheckedChildMenuItems)
 TEST_F(NavListsTest, PagesWithHostileTitlesAndLinksAreWellFormed)
 {
     TVTNode* evil = add(top, "<script>alert(\"t\")</script> ../x", "javascript:alert(1)");
-    add(evil, "\"><img src=x onerror=alert(2)>", "../../etc/passwd", "<div class=\"col\">raw</div><b>tekst</b>");
+    add(evil, "\"><img src=x onerror=alert(2)>", "../../etc/passwd",
+        "<div class=\"col\">raw</div><b>tekst</b>");
     TBootstrapPageAssets& assets = BootstrapPageAssets();
     const TBootstrapPageAssets saved = assets;
     assets = {"/local/bootstrap.min.css", "", "/local/jquery.js", "", "", "", "/local/bootstrap.js", ""};
@@ -143,7 +155,8 @@ TEST_F(NavListsTest, PagesWithHostileTitlesAndLinksAreWellFormed)
         EXPECT_TRUE(parsed.errors.isEmpty()) << parsed.errors.join('\n').toStdString();
     }
     // For a look in a browser: the pages as files beside the screenshots.
-    if (const QString folder = qEnvironmentVariable("TAVO_SCREENSHOT_DIR"); !folder.isEmpty() && QDir().mkpath(folder))
+    if (const QString folder = qEnvironmentVariable("TAVO_SCREENSHOT_DIR");
+        !folder.isEmpty() && QDir().mkpath(folder))
         for (int i = 0; i < pages.size(); ++i) {
             QFile file(folder + QStringLiteral("/navlists-page%1.html").arg(i));
             if (file.open(QIODevice::WriteOnly))
@@ -162,12 +175,14 @@ TEST_F(NavListsTest, PagesNeedAStartItemAndSkipUnselectedParents)
     EXPECT_EQ(VTNewsPage(tree), "");
     tree.setFocusedNode(nullptr);
     EXPECT_EQ(VTListGroupPage(tree), "");
-    EXPECT_EQ(ui.MessageTexts(), QStringList({"Selecteer eerst een startitem", "Selecteer eerst een startitem"}));
+    EXPECT_EQ(ui.MessageTexts(),
+              QStringList({"Selecteer eerst een startitem", "Selecteer eerst een startitem"}));
     plan->setFlag(nodestate::Selected, true);
     const QString page = VTNewsPage(tree);
     EXPECT_TRUE(page.contains("<h3>Plattegrond</h3>"));
     EXPECT_FALSE(page.contains("Tekeningen"));
     // The default assets are the public ones with their integrity hashes.
-    EXPECT_TRUE(page.contains("integrity=\"sha384-ggOyR0iXCbMQv3Xipma34MD+dH/1fQ784/j6cY/iJTQUOhcWr7x9JvoRxT2MZw1T\" "
-                              "crossorigin=\"anonymous\""));
+    EXPECT_TRUE(
+        page.contains("integrity=\"sha384-ggOyR0iXCbMQv3Xipma34MD+dH/1fQ784/j6cY/iJTQUOhcWr7x9JvoRxT2MZw1T\" "
+                      "crossorigin=\"anonymous\""));
 }

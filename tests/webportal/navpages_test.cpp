@@ -85,8 +85,8 @@ protected:
             pages << readText(f).split('\n');
         const QList<tavotest::Parsed> parsed = tavotest::parseHtmlPages(pages);
         for (int i = 0; i < parsed.size(); ++i) {
-            EXPECT_TRUE(parsed[i].errors.isEmpty()) << files[i].toStdString() << ": "
-                                                    << parsed[i].errors.join('\n').toStdString();
+            EXPECT_TRUE(parsed[i].errors.isEmpty())
+                << files[i].toStdString() << ": " << parsed[i].errors.join('\n').toStdString();
             EXPECT_FALSE(parsed[i].tags.contains("b")) << files[i].toStdString() << ": a title became markup";
         }
     }
@@ -170,9 +170,10 @@ TEST_F(NavPagesTest, HomePageIsMadeOnceAndTheFrontPageTemplateIsFoundIgnoringCas
     EXPECT_EQ(readText(home), "eigen");
 
     // The Bootstrap 4 front page: no panorama, no page.
-    writeTemplate("#BS4index.html", "<!DOCTYPE html>\n<html><head><title>#TITLE#</title></head><body>\n"
-                                    "<nav>#UL_CLASS=\"NAVBAR-NAV\"#</nav>\n<h1>#TITLE#</h1><p>#VRIJETEKST#</p>\n"
-                                    "#SITEMAP#\n#FOTOINDEX#<p>#PRTOEL#</p>\n</body></html>\n");
+    writeTemplate("#BS4index.html",
+                  "<!DOCTYPE html>\n<html><head><title>#TITLE#</title></head><body>\n"
+                  "<nav>#UL_CLASS=\"NAVBAR-NAV\"#</nav>\n<h1>#TITLE#</h1><p>#VRIJETEKST#</p>\n"
+                  "#SITEMAP#\n#FOTOINDEX#<p>#PRTOEL#</p>\n</body></html>\n");
     EXPECT_TRUE(VTNavBS4ToFtp(run, kWeb, kWeb + "index.html").isEmpty());
     EXPECT_EQ(messages, QStringList({"default panorama niet geinstalleerd",
                                      "Geen panorama geinstalleerd, default panorama in dit project"}));
@@ -273,12 +274,24 @@ TEST(ProjectOverview, EachOverviewHasItsFileProjectsAndBar)
         QStringList barHas;
         QStringList barHasNot;
     } cases[] = {
-        {TProjectsOverview::All, "index.html", {QString(), "", "A", "X", "zz"}, {"z", "Z"},
-         {"Alle projecten </a>", " Actuele projecten "}, {"&gt;", "indexcurrent.html", "Mijn projecten"}},
-        {TProjectsOverview::Current, "indexcurrent.html", {"A", "W", "1"}, {QString(), "", "X", "Z", "z", "x"},
-         {"Alle projecten</a> &gt; Actuele projecten "}, {"indexcurrent.html", "Mijn projecten"}},
-        {TProjectsOverview::Mine, "piet.html", {"", "z"}, {},
-         {"<a href=\"indexcurrent.html\" target=\"_top\"> Actuele projecten</a> &gt;  Mijn projecten [P&amp;K]"},
+        {TProjectsOverview::All,
+         "index.html",
+         {QString(), "", "A", "X", "zz"},
+         {"z", "Z"},
+         {"Alle projecten </a>", " Actuele projecten "},
+         {"&gt;", "indexcurrent.html", "Mijn projecten"}},
+        {TProjectsOverview::Current,
+         "indexcurrent.html",
+         {"A", "W", "1"},
+         {QString(), "", "X", "Z", "z", "x"},
+         {"Alle projecten</a> &gt; Actuele projecten "},
+         {"indexcurrent.html", "Mijn projecten"}},
+        {TProjectsOverview::Mine,
+         "piet.html",
+         {"", "z"},
+         {},
+         {"<a href=\"indexcurrent.html\" target=\"_top\"> Actuele projecten</a> &gt;  Mijn projecten "
+          "[P&amp;K]"},
          {}},
     };
     for (const auto& c : cases) {
@@ -286,8 +299,8 @@ TEST(ProjectOverview, EachOverviewHasItsFileProjectsAndBar)
         // The overview's filter, as the projects table reads it.
         const QString filterText = ProjectsOverviewFilter(c.kind, "7");
         QString error;
-        const auto filter = FilterExpression::Parse(filterText, {{"s", FieldType::String}, {"prnr", FieldType::String}},
-                                                    0, &error);
+        const auto filter = FilterExpression::Parse(
+            filterText, {{"s", FieldType::String}, {"prnr", FieldType::String}}, 0, &error);
         ASSERT_TRUE(filter) << filterText.toStdString() << ": " << error.toStdString();
         for (const QString& s : c.in) {
             const QVariant row[] = {s.isNull() ? QVariant() : QVariant(s), "7"};
@@ -343,16 +356,19 @@ TEST(ProjectOverview, OwnerNameIsTheMailboxOrTheUser)
     EXPECT_EQ(OverviewOwnerName("Piet.Klaassen@Bureau.nl", "piet"), "piet.klaassen");
     EXPECT_EQ(OverviewOwnerName("", "Piet"), "piet");
     EXPECT_EQ(OverviewOwnerName("geen-adres", "Piet"), "piet");
-    const QStringList page = ProjectLogoLinkPage("1001", "School <b>", "https://www.portal.example/1001", "/css/tavobase.css");
+    const QStringList page =
+        ProjectLogoLinkPage("1001", "School <b>", "https://www.portal.example/1001", "/css/tavobase.css");
     const QString text = page.join('\n');
     EXPECT_TRUE(text.contains("<H2>1001 School &lt;b&gt;</H2>"));
-    EXPECT_TRUE(text.contains("<a href=\"https://www.portal.example/1001\" target=\"_blank\"><img src=\"1001.jpg\""));
+    EXPECT_TRUE(
+        text.contains("<a href=\"https://www.portal.example/1001\" target=\"_blank\"><img src=\"1001.jpg\""));
     EXPECT_TRUE(tavotest::parseHtml(page).errors.isEmpty());
 
     // The published overview lists each project with its logo page.
     const QStringList mine = MyProjectsWebPage({"1001 School <b>", "1002A Brug"}, "/css/tavomyprojects.css");
     const QString all = mine.join('\n');
-    EXPECT_TRUE(all.contains("<li><a href=\"1001.html\"><img src=\"1001.jpg\" alt=\"1001 School &lt;b&gt;\""));
+    EXPECT_TRUE(
+        all.contains("<li><a href=\"1001.html\"><img src=\"1001.jpg\" alt=\"1001 School &lt;b&gt;\""));
     EXPECT_TRUE(all.contains("<a href=\"1002a.html\">"));
     const tavotest::Parsed parsed = tavotest::parseHtml(mine);
     EXPECT_TRUE(parsed.errors.isEmpty()) << parsed.errors.join('\n').toStdString();

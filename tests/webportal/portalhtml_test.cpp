@@ -103,12 +103,13 @@ TEST_F(PortalHtmlTest, MenuPathSegmentsNeverLeaveTheSiteFolder)
 
 TEST_F(PortalHtmlTest, BreadcrumbLinksTheAncestorsAndShowsTheNodeAsText)
 {
-    EXPECT_EQ(BreadcrumbHtml(at(letters)),
-              bar("1234 School",
-                  "<a href=\"https://www.portal.example/1234/documenten\" target=\"_parent\">Documenten</a> &gt; "
-                  "<a href=\"https://www.portal.example/1234/documenten/tekeningen\" target=\"_parent\">"
-                  "Tekeningen architect</a> &gt; Brieven",
-                  kNews));
+    EXPECT_EQ(
+        BreadcrumbHtml(at(letters)),
+        bar("1234 School",
+            "<a href=\"https://www.portal.example/1234/documenten\" target=\"_parent\">Documenten</a> &gt; "
+            "<a href=\"https://www.portal.example/1234/documenten/tekeningen\" target=\"_parent\">"
+            "Tekeningen architect</a> &gt; Brieven",
+            kNews));
     EXPECT_EQ(BreadcrumbHtml(at(hidden)), "");
     EXPECT_EQ(BreadcrumbHtml(QModelIndex()), "");
     // Contacts, actions and sitemap pages have no news; the test runs over
@@ -145,7 +146,8 @@ TEST_F(PortalHtmlTest, WebIndexBreadcrumbStartsBelowTheSiteTopNode)
     EXPECT_EQ(WebIndexBreadcrumbHtml(tree, menuNode), bar("1234 School", "Documenten &lt;x&gt;", news));
     EXPECT_EQ(WebIndexBreadcrumbHtml(tree, leaf),
               bar("1234 School",
-                  "<a href=\"https://www.portal.example/1234/documenten\" target=\"_parent\">Documenten &lt;x&gt;</a>"
+                  "<a href=\"https://www.portal.example/1234/documenten\" target=\"_parent\">Documenten "
+                  "&lt;x&gt;</a>"
                   " &gt; Brieven",
                   news));
     EXPECT_EQ(WebIndexBreadcrumbHtml(tree, top), bar("1234 School", "", news));
@@ -160,22 +162,18 @@ TEST_F(PortalHtmlTest, NestedListGivesIconsAtTheTopAndLeavesOutHiddenEntries)
     EXPECT_TRUE(memo.isEmpty());
     const QString icon = "<img title=\"Documenten\" src=\"/images/documenten.png\"  height=\"32\" "
                          "alt=\"/images/documenten.png\">";
-    EXPECT_EQ(html.split("\r\n"),
-              QStringList({"<ul>",
-                           "<li><a href=\"/1234/documenten\" target=\"fr_main\">" + icon + "Documenten</a>",
-                           "<ul>",
-                           "<li><a href=\"/1234/documenten/tekeningen\" target=\"fr_main\">Tekeningen architect</a>",
-                           "<ul>",
-                           "<li><a href=\"/1234/documenten/tekeningen/brieven\" target=\"fr_main\">Brieven</a></li>",
-                           "</ul>",
-                           "</li>",
-                           "</ul>",
-                           "</li>",
-                           "<li><a href=\"/1234/contacten\" target=\"fr_main\"><img title=\"Contacten lijst\" "
-                           "src=\"/images/contacten.png\"  height=\"32\" alt=\"/images/contacten.png\">Contacten "
-                           "lijst</a></li>",
-                           "</ul>",
-                           ""}));
+    EXPECT_EQ(
+        html.split("\r\n"),
+        QStringList(
+            {"<ul>", "<li><a href=\"/1234/documenten\" target=\"fr_main\">" + icon + "Documenten</a>", "<ul>",
+             "<li><a href=\"/1234/documenten/tekeningen\" target=\"fr_main\">Tekeningen architect</a>",
+             "<ul>",
+             "<li><a href=\"/1234/documenten/tekeningen/brieven\" target=\"fr_main\">Brieven</a></li>",
+             "</ul>", "</li>", "</ul>", "</li>",
+             "<li><a href=\"/1234/contacten\" target=\"fr_main\"><img title=\"Contacten lijst\" "
+             "src=\"/images/contacten.png\"  height=\"32\" alt=\"/images/contacten.png\">Contacten "
+             "lijst</a></li>",
+             "</ul>", ""}));
     add(hidden, "Kind");
     const QString withHiddenParent = WebMenuNestedListHtml("1234/", menu, {}, memo);
     EXPECT_TRUE(withHiddenParent.contains("<li>\r\n<ul>")) << withHiddenParent.toStdString();
@@ -196,10 +194,11 @@ TEST_F(PortalHtmlTest, NestedListOfHostileLabelsIsWellFormed)
 TEST_F(PortalHtmlTest, FileCellsLinkAllowedFilesOnly)
 {
     const TFileIconContext none;
-    EXPECT_EQ(FilesToHtmlCells(none, "/images/", "K:\\p\\", {"a.PDF", "b.txt", "c"}),
-              "<td><a href=\"https://www.portal.example/1234/docs/\" target=\"_blank\"><img "
-              "src=\"https://www.portal.example/images/PDF.png\" alt=\"https://www.portal.example/1234/docs/\">"
-              "</a></td>");
+    EXPECT_EQ(
+        FilesToHtmlCells(none, "/images/", "K:\\p\\", {"a.PDF", "b.txt", "c"}),
+        "<td><a href=\"https://www.portal.example/1234/docs/\" target=\"_blank\"><img "
+        "src=\"https://www.portal.example/images/PDF.png\" alt=\"https://www.portal.example/1234/docs/\">"
+        "</a></td>");
     EXPECT_EQ(FilesToHtmlCells(none, "/images/", "K:\\p\\", {"b.txt", "c"}), "<td>&nbsp;</td>");
     EXPECT_EQ(FilesToHtmlCells(none, "/images/", "", {}), "<td>&nbsp;</td>");
     // Revit families and Dynamo scripts are downloaded, not opened.
@@ -215,7 +214,8 @@ TEST_F(PortalHtmlTest, OnADocumentsTabTheLinksNameThePublishedCopyOfTheRow)
     ASSERT_TRUE(db.open());
     QSqlQuery q(db);
     ASSERT_TRUE(q.exec("CREATE TABLE t (nummer TEXT PRIMARY KEY, betr TEXT, DocID TEXT)"));
-    ASSERT_TRUE(q.exec("INSERT INTO t VALUES ('1', 'Gevel <noord> \"A\"', '{1b4e28ba-2fa1-11d2-883f-0016d3cca427}')"));
+    ASSERT_TRUE(q.exec(
+        "INSERT INTO t VALUES ('1', 'Gevel <noord> \"A\"', '{1b4e28ba-2fa1-11d2-883f-0016d3cca427}')"));
     ASSERT_TRUE(q.exec("INSERT INTO t VALUES ('2', '', NULL)"));
     {
         Dataset ds(db);
@@ -223,11 +223,14 @@ TEST_F(PortalHtmlTest, OnADocumentsTabTheLinksNameThePublishedCopyOfTheRow)
         const TFileIconContext tab{&ds, true};
         const QString doc = "https://www.portal.example/1234/docs/1b4e28ba-2fa1-11d2-883f-0016d3cca427";
         EXPECT_EQ(FilesToHtmlCells(tab, "/images/", "", {"K:\\p\\Gevel.PDF", "x.exe"}),
-                  "<td><a href=\"" + doc + ".pdf\" target=\"_blank\"><img src=\"https://www.portal.example/images/"
-                  "PDF.png\" alt=\"" + doc + ".pdf\"></a></td>");
+                  "<td><a href=\"" + doc +
+                      ".pdf\" target=\"_blank\"><img src=\"https://www.portal.example/images/"
+                      "PDF.png\" alt=\"" +
+                      doc + ".pdf\"></a></td>");
         EXPECT_EQ(FileIconLinkHtml(tab, "/images/", "", "rfa", "deur.RFA"),
-                  "<a href=\"" + doc + ".rfa\" download=\"Gevel &lt;noord&gt; &quot;A&quot;\"><img "
-                  "src=\"https://www.portal.example/images/RFA.png\" alt=\"\"></a>");
+                  "<a href=\"" + doc +
+                      ".rfa\" download=\"Gevel &lt;noord&gt; &quot;A&quot;\"><img "
+                      "src=\"https://www.portal.example/images/RFA.png\" alt=\"\"></a>");
         EXPECT_EQ(WebDocUrl("a.DWG", ds, "DocID").toStdString(), (doc + ".dwg").toStdString());
 
         // A row without a GUID gets one, stored with the row; no subject: no

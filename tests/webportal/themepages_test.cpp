@@ -20,8 +20,8 @@
 #include "support/sandbox.h"
 
 #include <QDate>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -110,8 +110,9 @@ protected:
         Globals().ThisCompany.CompanyProjectNewsMail = "@nieuws.example";
         // Four letters of one project; three of the theme "Brieven".
         exec("INSERT INTO i_nrs (nummer, lt, prnr, p, s, aut, aan, datum, betr, thema) VALUES "
-             "('000001', 'b', '1234', 'X', 'P', 'PK', '" + QString(kHostileAddressee).replace("'", "''") +
-             "', '2024-03-05', '" + kHostileSubject + "', 'Brieven aan gemeente'),"
+             "('000001', 'b', '1234', 'X', 'P', 'PK', '" +
+             QString(kHostileAddressee).replace("'", "''") + "', '2024-03-05', '" + kHostileSubject +
+             "', 'Brieven aan gemeente'),"
              "('000002', 'b', '1234', '-', 'D', 'PK', 'Gemeente', '2024-03-06', 'Intern', 'Brieven'),"
              "('000003', 'b', '1234', 'X', '', 'PK', 'Gemeente', '2024-03-07', 'Zonder bestand', 'brieven'),"
              "('000004', 'b', '1234', 'X', 'C', 'PK', 'Gemeente', '2024-03-08', 'Tekening', 'Tekeningen')");
@@ -201,7 +202,8 @@ TEST(ThemePageNames, PagesFeedsAndFolders)
     // A theme never leads out of the web folder.
     for (const QString theme : {"../../etc", "a/b\\c:d", ".."}) {
         const QString name = LegalisemenuHtmlFilename("Ingekomen", theme);
-        EXPECT_FALSE(name.contains("..") || name.contains(QRegularExpression("[/\\\\:]"))) << name.toStdString();
+        EXPECT_FALSE(name.contains("..") || name.contains(QRegularExpression("[/\\\\:]")))
+            << name.toStdString();
         EXPECT_TRUE(name.startsWith("ingekomen$") && name.endsWith("$index.html")) << name.toStdString();
     }
 }
@@ -278,8 +280,9 @@ TEST_F(ThemePagesTest, ThemePageAndFeedOfTheMenuEntryWithHostileText)
     EXPECT_FALSE(item[2].contains("<script"));
 
     // The page, the feed and the letter's two files under its id.
-    EXPECT_EQ(targets(), QStringList({guid + ".pdf", guid + ".docx", "ingekomen/documenten/brieven/index.html",
-                                      "ingekomen/documenten/brieven/rss.xml"}));
+    EXPECT_EQ(targets(),
+              QStringList({guid + ".pdf", guid + ".docx", "ingekomen/documenten/brieven/index.html",
+                           "ingekomen/documenten/brieven/rss.xml"}));
     EXPECT_EQ(run.filesFound, 2);
 }
 
@@ -338,7 +341,8 @@ TEST_F(ThemePagesTest, LastFirstReversesRowsAndItemsAndAThemeOffTheMenuIsStillPu
 TEST_F(ThemePagesTest, AddresseeFeedFiltersAnApostropheAsData)
 {
     exec("INSERT INTO i_nrs (nummer, lt, prnr, p, aan, datum, betr, thema) VALUES "
-         "('000005', 'b', '1234', 'X', '" + QString(kHostileAddressee).replace("'", "''") +
+         "('000005', 'b', '1234', 'X', '" +
+         QString(kHostileAddressee).replace("'", "''") +
          "', '2024-04-01', 'Tweede brief', 'Brieven'),"
          "('000006', 'b', '1234', 'X', 'O', '2024-04-02', 'Andere', 'Brieven')");
     files["000005"] = {sandbox.writeFile("publ/1234i000005.jpg", "jpg")};
@@ -392,7 +396,8 @@ TEST_F(ThemePagesTest, AllThemesAsXmlDataFilesOneTheme)
     EXPECT_EQ(targets(), QStringList({"ingekomen_brieven.xml", "ingekomen_.geheim.xml"}));
     QMap<QString, QStringList> rowsOf;
     for (const QString& file : files) {
-        EXPECT_EQ(QFileInfo(LocalPath(file)).absolutePath(), QFileInfo(LocalPath(run.localWebFolder + "x")).absolutePath());
+        EXPECT_EQ(QFileInfo(LocalPath(file)).absolutePath(),
+                  QFileInfo(LocalPath(run.localWebFolder + "x")).absolutePath());
         DataPacket packet;
         QString error;
         ASSERT_TRUE(LoadDataPacket(file, packet, &error)) << error.toStdString();

@@ -38,12 +38,12 @@ TEST(TreeCommands, BestFileOfTheRecord)
         int expected;
     };
     const std::vector<Case> cases = {
-        {{"a.docx", "b.pdf", "c.pdf"}, 2},  // of two alike the lower one
-        {{"a.docx"}, 0},                    // nothing matches: the last
-        {{}, -1},                           // none
-        {{"a.pdf", "b.html", "c.jpg"}, 1},  // earlier in the list wins
-        {{"x.htm", "y.pdf"}, 0},            // a prefix ranks as the longer one
-        {{"A.PDF", "b.docx"}, 0},           // any case
+        {{"a.docx", "b.pdf", "c.pdf"}, 2}, // of two alike the lower one
+        {{"a.docx"}, 0},                   // nothing matches: the last
+        {{}, -1},                          // none
+        {{"a.pdf", "b.html", "c.jpg"}, 1}, // earlier in the list wins
+        {{"x.htm", "y.pdf"}, 0},           // a prefix ranks as the longer one
+        {{"A.PDF", "b.docx"}, 0},          // any case
     };
     for (const Case& c : cases)
         EXPECT_EQ(VTPriorityFileIndex(c.files, list), c.expected) << c.files.join(',').toStdString();

@@ -3,16 +3,16 @@
 
 #include "webportal/htmlexports.h"
 #include "webportal/pdfjoin.h"
+#include "webportal/themepages.h"
 #include "webportal/treeimports.h"
 #include "webportal/treewizards.h"
-#include "webportal/themepages.h"
 
 #include <QDir>
-#include <QStandardItemModel>
 #include <QFile>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QStandardItemModel>
 #include <QTemporaryDir>
 
 #include <poppler-qt6.h>
@@ -29,8 +29,8 @@ QStringList rows(const TLinkTree& tree)
 {
     QStringList out;
     for (TVTNode* n = tree.firstNode(); n; n = TLinkTree::nextNode(n))
-        out << QString(n->level(), QLatin1Char('-')) + n->data.fields[kFieldTitle] + "|" + n->data.fields[kFieldLink] +
-                   (n->checked() ? "|v" : "");
+        out << QString(n->level(), QLatin1Char('-')) + n->data.fields[kFieldTitle] + "|" +
+                   n->data.fields[kFieldLink] + (n->checked() ? "|v" : "");
     return out;
 }
 
@@ -90,20 +90,22 @@ TEST(TreeWizards, CollectionVirtualFoldersAreSavedSearches)
     TVTNode* top = tree.addChild(nullptr, TNodeData("Project", "", "", ""));
     tree.addChild(top, TNodeData("bestaand", "", "", ""));
     VTnewsWizardBuild(tree, top, themes, "d");
-    EXPECT_EQ(rows(tree), (QStringList{"Project|", "-Contacten|contacten", "-Acties|acties", "-Ingekomen|ingekomen|v",
-                                       "--Vergunning aanvraag|?Ingekomen:vergunning", "--Constructie|?Ingekomen:constructie",
-                                       "-Uitgegaan|uitgegaan|v", "-Tekeningen|tekeningen|v", "--AB|?Tekeningen:ab",
-                                       "-bestaand|"}));
+    EXPECT_EQ(rows(tree),
+              (QStringList{"Project|", "-Contacten|contacten", "-Acties|acties", "-Ingekomen|ingekomen|v",
+                           "--Vergunning aanvraag|?Ingekomen:vergunning",
+                           "--Constructie|?Ingekomen:constructie", "-Uitgegaan|uitgegaan|v",
+                           "-Tekeningen|tekeningen|v", "--AB|?Tekeningen:ab", "-bestaand|"}));
 }
 
 TEST(TreeImports, FeedItemsGoLastUnderTheItemInFeedOrder)
 {
-    const QByteArray feed = "<?xml version=\"1.0\"?><rss version=\"2.0\"><channel><title>Nieuws</title>"
-                            "<item><title>Een</title><link>https://a.example/1</link><description>d1</description>"
-                            "<pubDate>Mon, 01 Jan 2024 10:00:00 +0100</pubDate></item>"
-                            "<item><title>Twee</title><link>https://a.example/2</link></item>"
-                            "<item><title>Drie &amp; vier</title><description><![CDATA[<b>x</b>]]></description></item>"
-                            "</channel></rss>";
+    const QByteArray feed =
+        "<?xml version=\"1.0\"?><rss version=\"2.0\"><channel><title>Nieuws</title>"
+        "<item><title>Een</title><link>https://a.example/1</link><description>d1</description>"
+        "<pubDate>Mon, 01 Jan 2024 10:00:00 +0100</pubDate></item>"
+        "<item><title>Twee</title><link>https://a.example/2</link></item>"
+        "<item><title>Drie &amp; vier</title><description><![CDATA[<b>x</b>]]></description></item>"
+        "</channel></rss>";
     QList<TNodeData> items;
     QString error;
     ASSERT_TRUE(ReadRssItems(feed, items, &error)) << error.toStdString();
@@ -117,8 +119,9 @@ TEST(TreeImports, FeedItemsGoLastUnderTheItemInFeedOrder)
     tree.addChild(item, TNodeData("oud 1", "", "", ""));
     tree.addChild(item, TNodeData("oud 2", "", "", ""));
     EXPECT_EQ(AddFeedItems(tree, item, items, "nu"), 3);
-    EXPECT_EQ(rows(tree), (QStringList{"Feed|https://a.example/rss.xml", "-oud 1|", "-oud 2|", "-Een|https://a.example/1",
-                                       "-Twee|https://a.example/2", "-Drie & vier|"}));
+    EXPECT_EQ(rows(tree),
+              (QStringList{"Feed|https://a.example/rss.xml", "-oud 1|", "-oud 2|", "-Een|https://a.example/1",
+                           "-Twee|https://a.example/2", "-Drie & vier|"}));
     EXPECT_EQ(item->children.back()->data.fields[kFieldDate], "nu");
 
     // A feed without items adds nothing.
@@ -148,7 +151,8 @@ TEST(TreeImports, FeedsWithEntitiesOrBrokenXmlAreRefused)
 
 TEST(TreeImports, PastedLinesAndFeedAddresses)
 {
-    const QList<TNodeData> items = PastedLineItems("Bestek\t 12\r\nFoto  van    gevel  \r\n\r\nKozijnen 007\r\n");
+    const QList<TNodeData> items =
+        PastedLineItems("Bestek\t 12\r\nFoto  van    gevel  \r\n\r\nKozijnen 007\r\n");
     ASSERT_EQ(items.size(), 4);
     EXPECT_EQ(items[0], TNodeData("Bestek 12", "", "12", ""));
     EXPECT_EQ(items[1], TNodeData("Foto van  gevel", "", "", ""));
@@ -158,7 +162,8 @@ TEST(TreeImports, PastedLinesAndFeedAddresses)
 
     EXPECT_TRUE(FeedAddressAllowed("https://a.example/rss.xml"));
     EXPECT_TRUE(FeedAddressAllowed("http://a.example/rss.xml"));
-    for (const char* refused : {"file:///etc/passwd", "ftp://a.example/x.xml", "K:\\Tekst\\x.xml", "https://"})
+    for (const char* refused :
+         {"file:///etc/passwd", "ftp://a.example/x.xml", "K:\\Tekst\\x.xml", "https://"})
         EXPECT_FALSE(FeedAddressAllowed(refused)) << refused;
 }
 
@@ -183,9 +188,10 @@ TEST(PdfJoin, JoinsTheSelectedPdfsAndListsTheRest)
     ASSERT_TRUE(result.ok) << result.error.toStdString();
     EXPECT_EQ(result.added, 2);
     EXPECT_EQ(pageCount(output), 2);
-    EXPECT_EQ(result.lines.mid(0, 4),
-              (QStringList{"ok:eerste|" + dir.filePath("a.pdf"), "niet toegevoegd: " + dir.filePath("c.docx"),
-                           "ok:tweede|" + dir.filePath("b.PDF"), "niet toegevoegd: " + dir.filePath("weg.pdf")}));
+    EXPECT_EQ(
+        result.lines.mid(0, 4),
+        (QStringList{"ok:eerste|" + dir.filePath("a.pdf"), "niet toegevoegd: " + dir.filePath("c.docx"),
+                     "ok:tweede|" + dir.filePath("b.PDF"), "niet toegevoegd: " + dir.filePath("weg.pdf")}));
 
     // A toolkit that fails: the earlier result stays, no partial file.
     const TPdfJoinResult failed = JoinPdfFiles(items, output, "false");
@@ -194,7 +200,8 @@ TEST(PdfJoin, JoinsTheSelectedPdfsAndListsTheRest)
     EXPECT_EQ(pageCount(output), 2);
     EXPECT_FALSE(QFile::exists(output + ".part"));
 
-    const TPdfJoinResult nothing = JoinPdfFiles({{"brief", dir.filePath("c.docx")}}, dir.filePath("leeg.pdf"));
+    const TPdfJoinResult nothing =
+        JoinPdfFiles({{"brief", dir.filePath("c.docx")}}, dir.filePath("leeg.pdf"));
     EXPECT_FALSE(nothing.ok);
     EXPECT_FALSE(QFile::exists(dir.filePath("leeg.pdf")));
 }
@@ -318,19 +325,22 @@ TEST(TreeImports, TabIndentedTextBecomesItems)
     TVTNode* top = tree.addChild(nullptr, TNodeData("Project", "", "", ""));
     tree.addChild(top, TNodeData("bestaand", "", "", ""));
     ASSERT_TRUE(VTTavoLoadFromTxtFile(file, tree, TAttachMode::AddChildLast, top, "d"));
-    EXPECT_EQ(rows(tree), (QStringList{"Project|", "-bestaand|", "-Home|", "-Ingekomen|", "--Vergunning aanvraag|",
-                                       "---Diep|", "--Constructie|", "-Foto|"}));
+    EXPECT_EQ(rows(tree), (QStringList{"Project|", "-bestaand|", "-Home|", "-Ingekomen|",
+                                       "--Vergunning aanvraag|", "---Diep|", "--Constructie|", "-Foto|"}));
     EXPECT_EQ(tree.firstNode()->firstChild()->nextSibling()->data.fields[kFieldDate], "d");
 
     QStandardItemModel menu;
     ASSERT_TRUE(LoadWebmenu(file, menu));
     TLinkTree web(TLinkTree::Kind::WebIndex);
-    EXPECT_EQ(VTTavoCopyFromTreeview(menu, menu.index(0, 0), web, nullptr, TAttachMode::AddChildLast, true, "d"), 6);
+    EXPECT_EQ(
+        VTTavoCopyFromTreeview(menu, menu.index(0, 0), web, nullptr, TAttachMode::AddChildLast, true, "d"),
+        6);
     EXPECT_EQ(rows(web), (QStringList{"Home|home", "Ingekomen|ingekomen", "-Vergunning aanvraag|vergunning",
                                       "--Diep|diep", "-Constructie|constructie", "Foto|foto"}));
 
     QString error;
-    EXPECT_FALSE(VTTavoLoadFromTxtFile(dir.filePath("weg.txt"), tree, TAttachMode::AddChildLast, nullptr, "d", &error));
+    EXPECT_FALSE(VTTavoLoadFromTxtFile(dir.filePath("weg.txt"), tree, TAttachMode::AddChildLast, nullptr, "d",
+                                       &error));
     EXPECT_TRUE(error.contains("weg.txt"));
     EXPECT_EQ(tree.totalCount(), 8);
 }

@@ -68,7 +68,8 @@ TEST_F(WebMenusTest, MenuAccessListHasOneTabPerLevelBelowTheProject)
     EXPECT_EQ(status, "Selectie opgeslagen als " + file);
     // Over an existing file only after a yes.
     add(project, "Extra");
-    EXPECT_FALSE(VTnav2MenuAccesTxt(tree, file, [](const QString&) { return false; }, &status));
+    EXPECT_FALSE(VTnav2MenuAccesTxt(
+        tree, file, [](const QString&) { return false; }, &status));
     EXPECT_EQ(status, file + " kon niet opgeslagen worden!");
     QFile in(LocalPath(file));
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
@@ -78,7 +79,8 @@ TEST_F(WebMenusTest, MenuAccessListHasOneTabPerLevelBelowTheProject)
 TEST_F(WebMenusTest, EachUserGetsOnlyTheLineOfExactlyTheirName)
 {
     // jan has a line, an has none: an's menu must not take jan's line.
-    const QStringList passwords = {"jan@firm.nl:$2y$05$jjj", "PIET@firm.nl:$2y$05$ppp", "jansen@firm.nl:$2y$05$sss"};
+    const QStringList passwords = {"jan@firm.nl:$2y$05$jjj", "PIET@firm.nl:$2y$05$ppp",
+                                   "jansen@firm.nl:$2y$05$sss"};
     const QList<TMenuLock> locks = VTnewsHtaccessCreate(tree, passwords, {});
     ASSERT_EQ(locks.size(), 2);
     EXPECT_EQ(locks[0].serverDir, "1001/ontwerp");
@@ -127,7 +129,10 @@ class ApacheServer
 {
 public:
     ~ApacheServer() { stop(); }
-    static QString program() { return QStandardPaths::findExecutable("apache2", {"/usr/sbin", "/usr/local/sbin"}); }
+    static QString program()
+    {
+        return QStandardPaths::findExecutable("apache2", {"/usr/sbin", "/usr/local/sbin"});
+    }
     bool start(const QString& docRoot)
     {
         QProcess freeport;
@@ -136,7 +141,8 @@ public:
         port = QString::fromLatin1(freeport.readAllStandardOutput()).trimmed().toInt();
         const QString modules = "/usr/lib/apache2/modules/";
         QString conf;
-        for (const char* m : {"mpm_prefork", "authz_core", "authn_core", "authn_file", "auth_basic", "authz_user"})
+        for (const char* m :
+             {"mpm_prefork", "authz_core", "authn_core", "authn_file", "auth_basic", "authz_user"})
             conf += QStringLiteral("LoadModule %1_module %2mod_%1.so\n").arg(m, modules);
         conf += QStringLiteral("ServerName localhost\nListen 127.0.0.1:%1\nPidFile %2/httpd.pid\n"
                                "ErrorLog %2/error.log\nMutex file:%2\nDocumentRoot %3\n")
@@ -221,8 +227,9 @@ TEST_F(WebMenusTest, ApacheOnLoopbackOpensALockedMenuOnlyForItsOwnUsers)
         GTEST_FAIL() << "apache2 is not installed (scripts/setup installs it)";
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
-    QFile::setPermissions(root.path(), QFile::permissions(root.path()) | QFileDevice::ReadOther | QFileDevice::ExeOther |
-                                           QFileDevice::ReadGroup | QFileDevice::ExeGroup);
+    QFile::setPermissions(root.path(), QFile::permissions(root.path()) | QFileDevice::ReadOther |
+                                           QFileDevice::ExeOther | QFileDevice::ReadGroup |
+                                           QFileDevice::ExeGroup);
     const QString docRoot = root.path() + "/htdocs";
     for (const char* dir : {"/1001/ontwerp", "/1001/uitvoering", "/1001/nieuws"}) {
         ASSERT_TRUE(QDir().mkpath(docRoot + dir));
@@ -231,7 +238,8 @@ TEST_F(WebMenusTest, ApacheOnLoopbackOpensALockedMenuOnlyForItsOwnUsers)
         page.write("<html><body>menu</body></html>\n");
     }
     // an and jan each have a password; an's menu is "Ontwerp", jan's "Uitvoering".
-    const QStringList passwords = {passwordLine("an@firm.nl", "an-geheim"), passwordLine("jan@firm.nl", "jan-geheim")};
+    const QStringList passwords = {passwordLine("an@firm.nl", "an-geheim"),
+                                   passwordLine("jan@firm.nl", "jan-geheim")};
     ASSERT_TRUE(passwords[0].startsWith("an@firm.nl:$2y$")) << passwords[0].toStdString();
     THtaccessSettings settings;
     settings.title = "1001 Woonhuis \"De Linde\"";
@@ -252,7 +260,8 @@ TEST_F(WebMenusTest, ApacheOnLoopbackOpensALockedMenuOnlyForItsOwnUsers)
     ASSERT_TRUE(apache.start(docRoot)) << apache.log().toStdString();
     EXPECT_EQ(apache.status("/1001/nieuws/index.html"), 200) << apache.log().toStdString();
     EXPECT_EQ(apache.status("/1001/ontwerp/index.html"), 401);
-    EXPECT_EQ(apache.status("/1001/ontwerp/index.html", "an@firm.nl", "an-geheim"), 200) << apache.log().toStdString();
+    EXPECT_EQ(apache.status("/1001/ontwerp/index.html", "an@firm.nl", "an-geheim"), 200)
+        << apache.log().toStdString();
     // jan's password does not open an's menu, nor a wrong one.
     EXPECT_EQ(apache.status("/1001/ontwerp/index.html", "jan@firm.nl", "jan-geheim"), 401);
     EXPECT_EQ(apache.status("/1001/ontwerp/index.html", "an@firm.nl", "jan-geheim"), 401);
@@ -302,7 +311,8 @@ TEST_F(WebMenusTest, LockFromTheMenuFileEqualsTheLockFromTheWebIndex)
     // The same site as the web index of the fixture, as menuacces.txt.
     tavotest::Sandbox sandbox;
     std::unique_ptr<QStandardItemModel> menu(menuOf(VTnavMenuAccesLines(tree).join('\n'), sandbox));
-    const QStringList passwords = {"jan@firm.nl:$2y$05$jan", "an@firm.nl:$2y$05$an", "jansen@firm.nl:$2y$05$js"};
+    const QStringList passwords = {"jan@firm.nl:$2y$05$jan", "an@firm.nl:$2y$05$an",
+                                   "jansen@firm.nl:$2y$05$js"};
     THtaccessSettings settings;
     settings.title = "1001 Woonhuis";
     const QList<TMenuLock> fromIndex = VTnewsHtaccessCreate(tree, passwords, settings);
@@ -321,14 +331,16 @@ TEST_F(WebMenusTest, LockFromTheMenuFileEqualsTheLockFromTheWebIndex)
 TEST(MenuAccessLock, MenusWithOnlyUsersDeeperMenusAndTheProjectFolder)
 {
     tavotest::Sandbox sandbox;
-    std::unique_ptr<QStandardItemModel> menu(menuOf(".top@firm.nl\n"
-                                                    "Ontwerp\n\t.an@firm.nl\n\t.bare@firm.nl\n"
-                                                    "Uitvoering\n\tBouw fase\n\t\t.jan@firm.nl\n\t\t.an@firm.nl\n\t\tWeek 1\n"
-                                                    "Nieuws\n",
-                                                    sandbox));
+    std::unique_ptr<QStandardItemModel> menu(
+        menuOf(".top@firm.nl\n"
+               "Ontwerp\n\t.an@firm.nl\n\t.bare@firm.nl\n"
+               "Uitvoering\n\tBouw fase\n\t\t.jan@firm.nl\n\t\t.an@firm.nl\n\t\tWeek 1\n"
+               "Nieuws\n",
+               sandbox));
     // A bare address is a user whose password is not known yet: it opens
     // nothing, so it never enters a lock.
-    const QStringList passwords = {"jan@firm.nl:J", "an@firm.nl:A", "top@firm.nl:T", "bare@firm.nl", "bare2@firm.nl:"};
+    const QStringList passwords = {"jan@firm.nl:J", "an@firm.nl:A", "top@firm.nl:T", "bare@firm.nl",
+                                   "bare2@firm.nl:"};
     const QList<TMenuLock> locks = MenuaccesHtaccessCreate(*menu, "1001", passwords, {});
     ASSERT_EQ(locks.size(), 3);
     EXPECT_EQ(locks[0].serverDir, "1001");
@@ -349,7 +361,8 @@ TEST(MenuAccessLock, MenusWithOnlyUsersDeeperMenusAndTheProjectFolder)
     for (const TUploadRow& row : upload.view.rows)
         targets << row.target;
     EXPECT_TRUE(targets.contains("uitvoering/bouw/.htpasswd")) << targets.join(' ').toStdString();
-    EXPECT_TRUE(targets.contains("1001/.htaccess") || targets.contains(".htaccess")) << targets.join(' ').toStdString();
+    EXPECT_TRUE(targets.contains("1001/.htaccess") || targets.contains(".htaccess"))
+        << targets.join(' ').toStdString();
 }
 
 // ---- web users and their keys ----
@@ -360,25 +373,27 @@ TEST(WebKeys, EachContactGetsTheServiceLineOrItsBareAddress)
     const QMap<QString, QString> service = {{"an@firm.nl", "an@firm.nl:$apr1$an"},
                                             {"jan@firm.nl", "jan@firm.nl:$apr1$new"}};
     const QList<TWebKeyContact> contacts = {
-        {"An@Firm.nl", "An"},          // no line, the service has one
-        {"new@firm.nl", "Nieuw"},      // no line anywhere: the bare address
-        {"jan@firm.nl", "Jan"},        // a line, the service has a newer one
-        {"old@firm.nl", "Oud"},        // a line, the service has none
-        {"", "de heer Geen,Adres"},    // no e-mail
-        {"jans@firm.nl", "Jans"},      // "jansen" is not "jans"
+        {"An@Firm.nl", "An"},       // no line, the service has one
+        {"new@firm.nl", "Nieuw"},   // no line anywhere: the bare address
+        {"jan@firm.nl", "Jan"},     // a line, the service has a newer one
+        {"old@firm.nl", "Oud"},     // a line, the service has none
+        {"", "de heer Geen,Adres"}, // no e-mail
+        {"jans@firm.nl", "Jans"},   // "jansen" is not "jans"
     };
     const TWebKeysResult r = WebusersLoad(list, contacts, [&](const QString& e) { return service.value(e); });
     EXPECT_EQ(r.needsPassword, QList<bool>({false, true, false, true, false, true}));
     EXPECT_EQ(r.withoutEmail, QStringList({"de heer Geen,Adres"}));
-    EXPECT_EQ(r.passwordList, QStringList({"an@firm.nl:$apr1$an", "jan@firm.nl:$apr1$new", "jans@firm.nl",
-                                           "jansen@firm.nl:$apr1$js", "new@firm.nl", "old@firm.nl:$apr1$old"}));
+    EXPECT_EQ(r.passwordList,
+              QStringList({"an@firm.nl:$apr1$an", "jan@firm.nl:$apr1$new", "jans@firm.nl",
+                           "jansen@firm.nl:$apr1$js", "new@firm.nl", "old@firm.nl:$apr1$old"}));
     EXPECT_EQ(r.items.size(), contacts.size());
 }
 
 TEST(WebKeys, RequestLineKeepsOnlyTheDialableCharactersOfTheMobileNumber)
 {
-    EXPECT_EQ(WebAccessRequestLine("an@firm.nl", "An", "Berg", "+31 (0)6-1234 5678", "https://portal.example/1001"),
-              "an@firm.nl;An Berg;+3106-12345678;https://portal.example/1001");
+    EXPECT_EQ(
+        WebAccessRequestLine("an@firm.nl", "An", "Berg", "+31 (0)6-1234 5678", "https://portal.example/1001"),
+        "an@firm.nl;An Berg;+3106-12345678;https://portal.example/1001");
     EXPECT_EQ(WebAccessRequestLine("an@firm.nl", "", "Berg", "onbekend", "x").section(';', 2, 2), "");
 }
 
@@ -388,7 +403,8 @@ TEST(WebKeys, ThemesArePublishedOnlyWithAMenuBelowTheirTab)
     std::unique_ptr<QStandardItemModel> menu(
         menuOf("Ingekomen\n\t.an@firm.nl\n\tOntwerp fase\n\t\tVergunning\nTekeningen\n\tBestek\n", sandbox));
     const QStringList themes = {"Ontwerp", "vergunning aanvraag", "Bestek", "Onbekend", "", ".an@firm.nl"};
-    EXPECT_EQ(ThemesInWebmenu(*menu, "Ingekomen", themes), QList<bool>({true, true, false, false, false, false}));
+    EXPECT_EQ(ThemesInWebmenu(*menu, "Ingekomen", themes),
+              QList<bool>({true, true, false, false, false, false}));
     EXPECT_EQ(ThemesInWebmenu(*menu, "Uitgegaan", themes), QList<bool>(6, false));
 }
 
