@@ -1,5 +1,7 @@
 #include "platform/mysqlrows.h"
 
+#include "platform/mysqlclient.h"
+
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlResult>
@@ -7,24 +9,15 @@
 
 #include <mysql.h>
 
-#include <dlfcn.h>
-
 namespace tavo {
 
 namespace {
 
 using FetchLengths = unsigned long* (*)(MYSQL_RES*);
 
-// The client library is loaded by Qt's driver plugin, not by us: take the
-// function from the copy already in the process, never load a second one.
 FetchLengths fetchLengths()
 {
-    static const FetchLengths fn = []() -> FetchLengths {
-        void* library = dlopen("libmariadb.so.3", RTLD_NOW | RTLD_NOLOAD);
-        if (!library)
-            return nullptr;
-        return reinterpret_cast<FetchLengths>(dlsym(library, "mysql_fetch_lengths"));
-    }();
+    static const FetchLengths fn = MysqlClientFunction<FetchLengths>("mysql_fetch_lengths");
     return fn;
 }
 

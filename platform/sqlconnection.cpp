@@ -1,13 +1,13 @@
 #include "platform/sqlconnection.h"
 
+#include "platform/mysqlclient.h"
+
 #include <QAtomicInt>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 
 #include <mysql.h>
-
-#include <dlfcn.h>
 
 namespace tavo {
 
@@ -39,14 +39,9 @@ bool transactionStep(QSqlDatabase db, bool (QSqlDatabase::*step)(), QString& las
 
 using RealEscape = unsigned long (*)(MYSQL*, char*, const char*, unsigned long);
 
-// The client library is loaded by Qt's driver plugin: its function is taken
-// from the copy already in the process, never from a second one.
 RealEscape realEscape()
 {
-    static const RealEscape fn = []() -> RealEscape {
-        void* library = dlopen("libmariadb.so.3", RTLD_NOW | RTLD_NOLOAD);
-        return library ? reinterpret_cast<RealEscape>(dlsym(library, "mysql_real_escape_string")) : nullptr;
-    }();
+    static const RealEscape fn = MysqlClientFunction<RealEscape>("mysql_real_escape_string");
     return fn;
 }
 
