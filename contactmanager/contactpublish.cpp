@@ -1,27 +1,95 @@
 #include "contactmanager/contactpublish.h"
 
-#include "communication/contactpanel.h"
 #include "foundation/html.h"
 #include "foundation/htmlpages.h"
 #include "foundation/tcrypt.h"
 #include "ftppublisher/ftpclient.h"
+#include "platform/dataset.h"
 #include "platform/inifile.h"
 #include "platform/localpath.h"
 #include "settings/settingsfiles.h"
+#include "settings/tavocontact.h"
 
 #include <QFileInfo>
 #include <QUrl>
 
 namespace tavo {
 
-QStringList ContactsHtmlPage(Dataset& dataset, const QString& title, const QString& projectText)
+namespace {
+
+void addCell(QStringList& html, const QString& text)
 {
-    const QString subject = QStringLiteral("subject=") +
-                            QString::fromLatin1(QUrl::toPercentEncoding(projectText)) +
-                            QStringLiteral("%20Onderwerp");
+    html << QStringLiteral("  <td>") << text << QStringLiteral("  </td>");
+}
+
+void addRow(QStringList& html, const QString& first, const QString& second)
+{
+    html << QStringLiteral("  <tr>");
+    addCell(html, first);
+    addCell(html, second);
+    html << QStringLiteral("  </tr>");
+}
+
+} // namespace
+
+QStringList ContactsListTableHtml(Dataset& dataset, const ContactColumnTicked& ticked,
+                                  const QString& projectText)
+{
+    const auto isTicked = [&ticked](const char* field) { return ticked && ticked(QLatin1String(field)); };
+    const QString subject =
+        QString::fromLatin1(QUrl::toPercentEncoding(projectText)) + QStringLiteral("%20Onderwerp");
+    QStringList html;
+    html << QStringLiteral("<table class=tabledocs>");
+    addRow(html,
+           QStringLiteral("Voorspan <b>Bedrijf</b><br>t.a.v.<br>Postadres<br><small>Bezoekadres</small>"),
+           QStringLiteral("Tel<br>Fax<br>Mobiel<br>Email"));
+    const QByteArray here = dataset.GetBookmark();
+    dataset.DisableControls();
+    for (dataset.First(); !dataset.Eof(); dataset.Next()) {
+        TTavoContact c;
+        c.DBRead(dataset);
+        // Every value is the contacts database's text; the site can only be
+        // a web address.
+        QString name = HtmlEscape(c.naam1);
+        const QString site = ContactWebsiteUrl(c.www, QStringLiteral("http://"));
+        if (!site.isEmpty())
+            name = QStringLiteral("<a href=\"") + HtmlEscape(site) + QStringLiteral("\">") + name +
+                   QStringLiteral("</a>");
+        QString person = HtmlEscape(c.naam2);
+        if (isTicked("voornaam") && !c.voornaam.isEmpty())
+            person += QStringLiteral(" (") + HtmlEscape(c.voornaam) + QLatin1Char(')');
+        const QString first = HtmlEscape(c.voorspan) + QStringLiteral(" <b>") + name +
+                              QStringLiteral("</b><br>") + person + QStringLiteral("<br>") +
+                              HtmlEscape(c.postbus) + QStringLiteral("<br>") + HtmlEscape(c.postcode) +
+                              QLatin1Char(' ') + HtmlEscape(c.postplaats) + QStringLiteral("<br> <small>") +
+                              HtmlEscape(c.straat) + QStringLiteral(", ") + HtmlEscape(c.pcbezoek) +
+                              QLatin1Char(' ') + HtmlEscape(c.plaats) + QStringLiteral("</small>");
+        const auto shown = [&isTicked](const char* field, const QString& value) {
+            return isTicked(field) ? value : QString();
+        };
+        QString second = QStringLiteral("<br>Tel: ") + HtmlTelLink(shown("tel", c.tel)) +
+                         QStringLiteral("<br>Fax: ") + HtmlEscape(shown("fax", c.fax)) +
+                         QStringLiteral("<br>Mob:") + HtmlTelLink(shown("mobiel", c.mobiel)) +
+                         QStringLiteral("<br>");
+        if (isTicked("email") && !c.email.isEmpty())
+            second += QStringLiteral("<a href=\"mailto:") + HtmlEscape(c.email) +
+                      QStringLiteral("?subject=") + subject + QStringLiteral("&Body=\">") +
+                      HtmlEscape(c.email) + QStringLiteral("</a>");
+        addRow(html, first, second);
+    }
+    if (!here.isEmpty())
+        dataset.GotoBookmark(here);
+    dataset.EnableControls();
+    html << QStringLiteral("  </table>");
+    return html;
+}
+
+QStringList ContactsHtmlPage(Dataset& dataset, const QString& title, const QString& projectText,
+                             const ContactColumnTicked& ticked)
+{
     QStringList html;
     HtmlPageBegin(title, QStringLiteral("/css/contacts.css"), html);
-    html << ContactsTableHtml(dataset, {}, subject);
+    html << ContactsListTableHtml(dataset, ticked, projectText);
     HtmlAddUpdatedFooter(html);
     HtmlPageEnd(html);
     return html;

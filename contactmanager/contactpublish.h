@@ -17,9 +17,20 @@ class Dataset;
 class FtpClient;
 struct FtpAccount;
 
-// The page: head with the title, the table of every listed contact (the
-// mail link's subject is the project box text), the updated footer.
-QStringList ContactsHtmlPage(Dataset& dataset, const QString& title, const QString& projectText);
+// Whether the user ticked a column of the contact table for the page.
+using ContactColumnTicked = std::function<bool(const QString& field)>;
+
+// The table of every listed contact, in grid order: a header row, then per
+// contact a cell with the names, the post address and the visit address, and
+// a cell with the phone numbers and the mail link (the subject is the project
+// box text). Phone, fax, mobile and mail show only when their column is
+// ticked; the first name is added to the person when its column is.
+QStringList ContactsListTableHtml(Dataset& dataset, const ContactColumnTicked& ticked,
+                                  const QString& projectText);
+
+// The page: head with the title, the table above, the updated footer.
+QStringList ContactsHtmlPage(Dataset& dataset, const QString& title, const QString& projectText,
+                             const ContactColumnTicked& ticked);
 
 // "a$b$c.html" -> "a/b/c.html"; "" for a name that would leave the server
 // folder (a ".." part, an absolute path, a backslash).

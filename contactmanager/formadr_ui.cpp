@@ -447,13 +447,10 @@ QWidget* TFormAdr::buildSearchPanel()
     row->addWidget(plus);
     row->addStretch(1);
 
-    const auto typed = [this](QLineEdit* box) {
-        const int n = int(box->text().size());
-        if (ActionOptionsDirectSearch->isChecked() && (n == 0 || n >= 3))
-            ReSearch();
-    };
-    connect(Editznaam1, &QLineEdit::textEdited, this, [this, typed] { typed(Editznaam1); });
-    connect(Editznaam2, &QLineEdit::textEdited, this, [this, typed] { typed(Editznaam2); });
+    connect(Editznaam1, &QLineEdit::textEdited, this, [this] { nameBoxChanged(Editznaam1); });
+    connect(Editznaam2, &QLineEdit::textEdited, this, [this] { nameBoxChanged(Editznaam2); });
+    Editznaam1->installEventFilter(this);
+    Editznaam2->installEventFilter(this);
     // Leaving a box searches again only when its text changed since the last
     // search, so a dialog taking the focus keeps the rows and the selection.
     connect(Editznaam1, &QLineEdit::editingFinished, this, [this] { reSearchWhenChanged(); });
@@ -978,6 +975,8 @@ bool TFormAdr::eventFilter(QObject* watched, QEvent* event)
     else if (event->type() == QEvent::FocusIn && watched == VekComboboxListProjects->lineEdit() &&
              VekComboboxListProjects->AllItems().isEmpty())
         ProjectBoxEnter();
+    else if (event->type() == QEvent::MouseButtonDblClick && (watched == Editznaam1 || watched == Editznaam2))
+        NameBoxDblClick(static_cast<QLineEdit*>(watched));
     else if (event->type() == QEvent::MouseButtonDblClick &&
              watched == m_edits.value(QStringLiteral("naam1")))
         BrowseURL1Execute();
@@ -1317,6 +1316,25 @@ void TFormAdr::FinishSearch()
 {
     StatusPanel1->setText(
         QStringLiteral("%1/%2 items").arg(DBGrid1->SelectedCount()).arg(m_query.RecordCount()));
+}
+
+void TFormAdr::nameBoxChanged(const QLineEdit* box)
+{
+    const qsizetype n = box->text().size();
+    if (ActionOptionsDirectSearch->isChecked() && (n == 0 || n >= 3))
+        ReSearch();
+}
+
+void TFormAdr::NameBoxDblClick(QLineEdit* box)
+{
+    // A filled box is emptied; an empty one takes the current contact's name.
+    if (!box->text().isEmpty()) {
+        box->clear();
+    } else if (m_query.Active() && m_query.RecNo() > 0) {
+        const QString field = box == Editznaam1 ? QStringLiteral("naam1") : QStringLiteral("naam2");
+        box->setText(m_query.FieldByName(field)->AsString());
+    }
+    nameBoxChanged(box);
 }
 
 void TFormAdr::ActionResetExecute()
@@ -1857,11 +1875,10 @@ QString TFormAdr::ActionMaakHtmlExecute(bool open)
     if (m_htmlPicker->exec() != QDialog::Accepted)
         return {};
     TFormDBHtml* picker = m_htmlPicker;
-    SetContactColumnChecked([picker](const Dataset& dataset, const QString& field) {
-        return picker->ChecklistboxFieldIsChecked(dataset, field);
-    });
     const QString file = QDir(LocalPath(GetTempDir())).filePath(QStringLiteral("Adressen$index.html"));
-    const QStringList page = ContactsHtmlPage(m_query, title, project);
+    const QStringList page = ContactsHtmlPage(m_query, title, project, [this, picker](const QString& field) {
+        return picker->ChecklistboxFieldIsChecked(m_query, field);
+    });
     MemoHtml->setPlainText(page.join(QLatin1Char('\n')));
     if (!SaveLinesToFile(file, page)) {
         ShowMessage(QStringLiteral("Kan niet schrijven: ") + file);

@@ -50,6 +50,8 @@ public:
     void ReSearch();
     void FinishSearch();
     void ActionResetExecute();
+    // A double-click on a name box of the search panel.
+    void NameBoxDblClick(QLineEdit* box);
     // The search word box: words separated by a blank must all occur, words
     // separated by a comma are alternatives, in the default search fields.
     void ComboBoxZoekwoordChange();
@@ -295,6 +297,7 @@ protected:
 private:
     void buildLayout();
     void reSearchWhenChanged();
+    void nameBoxChanged(const QLineEdit* box);
     QWidget* buildSearchPanel();
     QWidget* buildContactTab();
     QWidget* buildTextTab();

@@ -12,6 +12,7 @@
 #include "contactmanager/tavocontactstartup_ui.h"
 
 #include "database/schemadatabasetest.h"
+#include "foundation/datasetdialogs_ui.h"
 #include "foundation/dbgrid_ui.h"
 #include "foundation/pathtemplates.h"
 #include "foundation/tavostyle_ui.h"
@@ -1061,4 +1062,113 @@ TEST_F(TavocontactTest, SavingAnEmptyVcardListKeepsTheSavedFile)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Linde;Jan\r\nEND:VCARD\r\n");
     EXPECT_EQ(answers.MessageTexts(), QStringList{"Er was niets geselecteerd"});
+}
+
+// "Maak Html" on the listed contacts, read back by an outside HTML parser:
+// the header row, every part of the post and visit address, and the phone
+// and mail only where their column is ticked in the column picker.
+TEST_F(TavocontactTest, TheContactsPageShowsThePostAndVisitAddress)
+{
+    exec("UPDATE adres SET postbus = 'Postbus 12', postcode = '2600 AA', postplaats = 'Delft', "
+         "straat = 'Kerkstraat 3', pcbezoek = '2611 BB', plaats = 'Den Hoorn', tel = '015-1234' "
+         "WHERE idx = 5");
+    start({"1001", "5"});
+    const char* reader = R"PY(
+import html.parser, sys
+class Page(html.parser.HTMLParser):
+    def __init__(self):
+        super().__init__()
+        self.rows, self.cell = [], None
+    def handle_starttag(self, tag, attrs):
+        if tag == 'tr':
+            self.rows.append([])
+        elif tag == 'td':
+            self.cell = ['']
+        elif tag == 'br' and self.cell is not None:
+            self.cell.append('')
+    def handle_endtag(self, tag):
+        if tag == 'td':
+            self.rows[-1].append('/'.join(' '.join(part.split()) for part in self.cell))
+            self.cell = None
+    def handle_data(self, data):
+        if self.cell is not None:
+            self.cell[-1] += data
+page = Page()
+page.feed(open(sys.argv[1], encoding='utf-8').read())
+for row in page.rows:
+    print('|'.join(row))
+)PY";
+    struct Case
+    {
+        QStringList untick; // columns the user unticks in the picker
+        const char* contacts;
+    };
+    const Case cases[] = {
+        {{}, "/Tel: 015-1234/Fax: 015-1/Mob:/jan@linde.nl"},
+        {{"tel", "email"}, "/Tel:/Fax: 015-1/Mob:/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.untick.join(',').toStdString());
+        auto* timer = new QTimer(window);
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, [&c, timer] {
+            auto* picker = qobject_cast<TFormDBHtml*>(QApplication::activeModalWidget());
+            if (!picker)
+                return;
+            timer->stop();
+            for (int i = 0; i < picker->CheckListBoxHtml->count(); ++i)
+                if (c.untick.contains(picker->CheckListBoxHtml->item(i)->text()))
+                    picker->CheckListBoxHtml->item(i)->setCheckState(Qt::Unchecked);
+            picker->accept();
+        });
+        timer->start();
+        answers.AnswerInput("Adressenlijst 1001");
+        const QString file = window->ActionMaakHtmlExecute(false);
+        delete timer;
+        ASSERT_FALSE(file.isEmpty()) << answers.MessageTexts().join('|').toStdString();
+        QProcess python;
+        python.start("/usr/bin/python3", {"-c", reader, file});
+        ASSERT_TRUE(python.waitForFinished(20000));
+        ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+        const QStringList rows = QString::fromUtf8(python.readAllStandardOutput()).trimmed().split('\n');
+        ASSERT_FALSE(rows.isEmpty());
+        EXPECT_EQ(rows.first(), "Voorspan Bedrijf/t.a.v./Postadres/Bezoekadres|Tel/Fax/Mobiel/Email");
+        EXPECT_TRUE(rows.contains(QString("Aannemer Linde/Jan/Postbus 12/2600 AA Delft/"
+                                          "Kerkstraat 3, 2611 BB Den Hoorn|") +
+                                  c.contacts))
+            << rows.join('\n').toStdString();
+    }
+}
+
+// A double-click on a name box of the search panel: a filled box is emptied,
+// an empty one takes the current contact's name; either way the list follows.
+TEST_F(TavocontactTest, ADoubleClickOnANameBoxTakesOrClearsTheName)
+{
+    start({"1001", "18"});
+    Dataset& q = startup->DataModule()->QueryMain;
+    window->show();
+    QApplication::processEvents();
+    struct Case
+    {
+        const char* box;
+        const char* before;
+        const char* after;
+        int rows;
+    };
+    const Case cases[] = {
+        {"Editznaam1", "", "Constructeur", 1},
+        {"Editznaam1", "Constructeur", "", 4},
+        {"Editznaam2", "", "Joost", 1},
+        {"Editznaam2", "Joost", "", 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " '" + c.before + "'");
+        auto* box = window->findChild<QLineEdit*>(c.box);
+        ASSERT_NE(box, nullptr);
+        ASSERT_EQ(box->text(), c.before);
+        ASSERT_TRUE(q.Locate("idx", 18));
+        QTest::mouseDClick(box, Qt::LeftButton);
+        EXPECT_EQ(box->text(), c.after);
+        EXPECT_EQ(q.RecordCount(), c.rows);
+    }
 }
