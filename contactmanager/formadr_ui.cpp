@@ -379,7 +379,7 @@ void TFormAdr::buildLayout()
                       .arg(index.data().toString()));
         FinishSearch();
     });
-    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this, textTab] {
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this, textTab](const QModelIndex& index) {
         if (m_query.RecNo() <= 0)
             return;
         // On the text tab the row's address joins the text.
@@ -387,7 +387,10 @@ void TFormAdr::buildLayout()
             AddAddressOfCurrentRow();
             return;
         }
-        // Elsewhere the mark of the row toggles, posted at once.
+        // Elsewhere the mark of the row toggles, posted at once; the status
+        // names the column clicked.
+        if (const Field* clicked = DBGrid1->ColumnField(index.column()))
+            setStatus(clicked->FieldName());
         Field* x = m_query.FieldByName(QStringLiteral("x"));
         const QString mark = x->AsString() == QLatin1String("X") ? QString() : QStringLiteral("X");
         if (m_query.Edit()) {

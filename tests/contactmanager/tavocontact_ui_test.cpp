@@ -1172,3 +1172,35 @@ TEST_F(TavocontactTest, ADoubleClickOnANameBoxTakesOrClearsTheName)
         EXPECT_EQ(q.RecordCount(), c.rows);
     }
 }
+
+// A double-click on a grid row on the Contact tab names the column clicked
+// and toggles the row's mark, saved at once; outside edit mode the user is
+// told and the date of the last save stays.
+TEST_F(TavocontactTest, ADoubleClickOnARowTogglesItsMark)
+{
+    start({"1001", "5"});
+    window->show();
+    QApplication::processEvents();
+    TDBGrid* grid = window->Grid();
+    Dataset& q = startup->DataModule()->QueryMain;
+    int naam1 = -1;
+    for (int i = 0; i < grid->ColumnCount(); ++i)
+        if (grid->ColumnField(i) && grid->ColumnField(i)->FieldName() == "naam1")
+            naam1 = i;
+    ASSERT_GE(naam1, 0);
+    ASSERT_TRUE(q.Locate("idx", 5));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->model()->index(q.RecNo() - 1, naam1)).center());
+    for (const char* mark : {"X", ""}) {
+        SCOPED_TRACE(mark);
+        ASSERT_TRUE(q.Locate("idx", 5));
+        answers.Clear();
+        const QRect cell = grid->visualRect(grid->model()->index(q.RecNo() - 1, naam1));
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        EXPECT_EQ(window->StatusText(), "naam1");
+        EXPECT_EQ(
+            firstColumn("SELECT CONCAT(IFNULL(x, ''), '|', IFNULL(datum, 'none')) FROM adres WHERE idx = 5"),
+            QStringList{QString(mark) + "|none"});
+        EXPECT_EQ(answers.MessageTexts(), QStringList{"Zet adressendatabase eerst in edit mode. (F2)"});
+    }
+}
