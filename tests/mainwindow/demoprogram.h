@@ -11,6 +11,7 @@
 #include "mainwindow/startup_ui.h"
 #include "platform/hooks.h"
 #include "platform/userinteraction.h"
+#include "support/demofiles.h"
 #include "support/demoregisters.h"
 #include "support/sandbox.h"
 #include "support/screenshot.h"
@@ -158,37 +159,10 @@ protected:
                           ini.toUtf8());
     }
 
-    // The office's files that scripts/run writes as they stand in it
-    // (`crlf <<'END' | put "$state/ProgramData/Velkaro/tavo/<name>"` and
-    // `... put "$drive/Templates/<name>"`): the text files of the all-users
-    // folder and the report files of the templates folder.
+    // The office's files that scripts/run writes as they stand in it.
     void writeProgramDataTextFilesOfRunScript()
     {
-        QFile script(sourceDir() + "/scripts/run");
-        ASSERT_TRUE(script.open(QIODevice::ReadOnly));
-        static const QRegularExpression start(
-            R"re(^crlf <<'(\w+)' \| put "\$(state/ProgramData/Velkaro/tavo|drive/Templates)/([^"/]+)"$)re");
-        QString file, end;
-        QByteArray content;
-        for (const QString& text : QString::fromUtf8(script.readAll()).split('\n')) {
-            if (file.isEmpty()) {
-                const QRegularExpressionMatch m = start.match(text);
-                if (m.hasMatch()) {
-                    end = m.captured(1);
-                    file = (m.captured(2).startsWith("drive") ? QStringLiteral("Tavodrive/Templates/")
-                                                              : QStringLiteral("programdata/Velkaro/tavo/")) +
-                           m.captured(3);
-                }
-            } else if (text == end) {
-                // As `put` does: a file there already stays.
-                if (!QFileInfo::exists(sandbox.root() + "/" + file))
-                    sandbox.writeFile(file, content);
-                file.clear();
-                content.clear();
-            } else {
-                content += text.toUtf8() + "\r\n";
-            }
-        }
+        tavotest::WriteProgramDataTextFilesOfRunScript(sandbox, sourceDir());
     }
 
     tavotest::Sandbox sandbox;

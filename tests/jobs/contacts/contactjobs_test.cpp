@@ -14,6 +14,7 @@
 #include "platform/userinteraction.h"
 
 #include "mainwindow/networksettings.h"
+#include "support/demofiles.h"
 #include "support/demoregisters.h"
 #include "support/sandbox.h"
 #include "support/screenshot.h"
@@ -21,6 +22,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -216,4 +218,38 @@ for card in vobject.readComponents('\r\n'.join(out)):
                                           "010-4567890,06-12345678|Coördinatiestraat 5|Rotterdam||Nederland|"
                                           "renee@bouwbureauzuid.nl"),
                     }));
+}
+
+// The demo's contact manager on project 1001: every column of the grid and
+// the labels of the two name boxes carry the titles of the office's language
+// file that scripts/run ships, none the bare field name.
+TEST_F(ContactJobTest, TheDemoListsTheContactsUnderDutchColumnTitles)
+{
+    tavotest::WriteProgramDataTextFilesOfRunScript(sandbox, QStringLiteral(TAVO_SOURCE_DIR));
+    startup = std::make_unique<TTavoContactStartup>(QStringList{"1001"}, instances.path());
+    ASSERT_EQ(startup->Run(), TContactStartOutcome::MessageLoop)
+        << answers.MessageTexts().join('|').toStdString();
+    window = startup->MainWindow();
+    window->show();
+    window->resize(1280, 800);
+    QApplication::processEvents();
+    TDBGrid* grid = window->Grid();
+    QStringList bare;
+    int shown = 0;
+    for (int i = 0; i < grid->ColumnCount(); ++i) {
+        const tavo::Field* field = grid->ColumnField(i);
+        if (!field || grid->isColumnHidden(i) || !field->Visible())
+            continue;
+        ++shown;
+        const QString title = grid->model()->headerData(i, Qt::Horizontal).toString();
+        if (title == field->FieldName())
+            bare << title;
+        if (field->FieldName() == "naam1")
+            EXPECT_EQ(title, "Bedrijf");
+    }
+    EXPECT_GT(shown, 20);
+    EXPECT_TRUE(bare.isEmpty()) << bare.join(", ").toStdString();
+    EXPECT_EQ(window->findChild<QLabel*>("LabelNaam1")->text(), "Bedrijf");
+    EXPECT_EQ(window->findChild<QLabel*>("LabelNaam2")->text(), "Contact");
+    tavotest::saveScreenshot(*window, "job-tavocontact-titles");
 }
