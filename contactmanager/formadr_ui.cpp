@@ -1821,6 +1821,16 @@ void TFormAdr::DatabaseBeforeClose()
 
 void TFormAdr::FormActivate()
 {
+    // A user's first start takes the office's defaults for the contact
+    // manager when the office has them; the user's own file is never replaced.
+    const QString placement = GetVekUserAppIni();
+    const QString office = ExpandVariables(QStringLiteral("K:\\Apps\\tavocontact.ini"));
+    if (!placement.isEmpty() && !settingsFileExists(placement) && settingsFileExists(office)) {
+        QDir().mkpath(QFileInfo(LocalPath(placement)).absolutePath());
+        QString error;
+        if (CopyFileNoReplace(LocalPath(office), LocalPath(placement), false, &error) == TMoveResult::Failed)
+            LogLine(QStringLiteral("FormActivate: ") + error);
+    }
     if (!m_dm->Connection1.CheckConnection())
         ProgramStateRestore();
 }

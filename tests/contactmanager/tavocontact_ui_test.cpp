@@ -1,6 +1,7 @@
 // The contact manager started through its real start-up chain on a
 // sandboxed Tavodrive and the test database.
 
+#include "communication/contactpanel_ui.h"
 #include "communication/formqr_ui.h"
 #include "communication/vcardreader.h"
 #include "contactmanager/contactexports.h"
@@ -22,6 +23,7 @@
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
 #include "settings/globals.h"
+#include "settings/loadsettings.h"
 #include "settings/webtemplates.h"
 #include "support/filewrites.h"
 #include "support/sandbox.h"
@@ -1202,5 +1204,56 @@ TEST_F(TavocontactTest, ADoubleClickOnARowTogglesItsMark)
             firstColumn("SELECT CONCAT(IFNULL(x, ''), '|', IFNULL(datum, 'none')) FROM adres WHERE idx = 5"),
             QStringList{QString(mark) + "|none"});
         EXPECT_EQ(answers.MessageTexts(), QStringList{"Zet adressendatabase eerst in edit mode. (F2)"});
+    }
+}
+
+// A new user of an office with defaults for the contact manager: the first
+// activation makes the user's roaming file from them, the close keeps the
+// window's placement there and the next start comes back to it; the main
+// program's hand-over of its grid's rectangle lands in the same file, so the
+// next start from the main program opens over the grid.
+TEST_F(TavocontactTest, TheFirstStartKeepsThePlacementAndTheHandOverFollows)
+{
+    sandbox.writeFile("Tavodrive/Apps/tavocontact.ini", "[FTP]\r\nFTPdir=/httpdocs/\r\n");
+    start({});
+    const QString placement = LocalPath(GetVekUserAppIni());
+    ASSERT_FALSE(QFileInfo::exists(placement));
+    ASSERT_TRUE(ResolveUserIni("tavo", "tavocontact").isEmpty());
+    window->show();
+    QApplication::setActiveWindow(window);
+    window->activateWindow();
+    QApplication::processEvents();
+    ASSERT_TRUE(QFileInfo::exists(placement));
+    window->setGeometry(40, 50, 900, 600);
+    ASSERT_TRUE(window->close());
+    startup.reset();
+    start({});
+    EXPECT_EQ(window->size(), QSize(900, 600));
+    startup.reset();
+
+    ASSERT_EQ(LocalPath(ResolveUserIni("tavo", "tavocontact")), placement);
+    TContactPanel::WriteHandOver(ResolveUserIni("tavo", "tavocontact"), QRect(120, 140, 800, 500));
+    start({"1001", "5"});
+    EXPECT_EQ(window->geometry(), QRect(120, 140, 800, 500));
+}
+
+// The office's defaults for the contact manager (K:\Apps\tavocontact.ini)
+// become a new user's file at the first activation; a user's own file stays.
+TEST_F(TavocontactTest, ANewUserStartsWithTheOfficesDefaults)
+{
+    sandbox.writeFile("Tavodrive/Apps/tavocontact.ini", "[FTP]\r\nFTPsite=ftp.kantoor.example\r\n");
+    for (const char* expected : {"ftp.kantoor.example", "ftp.eigen.example"}) {
+        SCOPED_TRACE(expected);
+        start({});
+        const QString placement = LocalPath(GetVekUserAppIni());
+        window->FormActivate();
+        QFile file(placement);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll().contains(QByteArray("FTPsite=") + expected));
+        file.close();
+        startup.reset();
+        QFile own(placement);
+        ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+        own.write("[FTP]\r\nFTPsite=ftp.eigen.example\r\n");
     }
 }
