@@ -1,12 +1,13 @@
-// "Onderhoud" (the settings dialog) on the demo: the office files it reads
-// are there, so it opens without a configuration error and lists the demo's
-// web links.
+// "Onderhoud" (the settings dialog) on the demo: the office's and the user's
+// files it reads are there, so it opens without a message and shows the
+// demo's web links and the user's sender text.
 
 #include "mainwindow/demoprogram.h"
 
 #include "settings/pagesdlg_ui.h"
 
 #include <QAction>
+#include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -27,10 +28,14 @@ TEST_F(MaintenanceTest, OpensOnTheDemoWithoutAConfigurationError)
     ASSERT_NE(action, nullptr);
     ui.Clear();
     int links = -1;
+    QString sender;
+    QStringList messagesOnShowing;
     QTimer::singleShot(0, form, [&] {
         auto* dlg = form->findChild<TPagesDlg*>("PagesDlg");
         ASSERT_NE(dlg, nullptr);
         links = dlg->ValueListEditorLinks->rowCount();
+        sender = dlg->MemoAfzender->toPlainText();
+        messagesOnShowing = ui.MessageTexts();
         dlg->reject();
     });
     QTimer::singleShot(20000, form, [&] {
@@ -40,5 +45,7 @@ TEST_F(MaintenanceTest, OpensOnTheDemoWithoutAConfigurationError)
     action->trigger();
     for (const QString& text : ui.MessageTexts())
         EXPECT_FALSE(text.contains("Configuration Error")) << text.toStdString();
+    EXPECT_TRUE(messagesOnShowing.isEmpty()) << messagesOnShowing.join('|').toStdString();
     EXPECT_GT(links, 0);
+    EXPECT_TRUE(sender.contains("Demobureau Tavo")) << sender.toStdString();
 }
