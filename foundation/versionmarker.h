@@ -42,6 +42,18 @@
 
 #define TAVO_DECLARE_VERSION_MARKER(version) TAVO_DECLARE_VERSION_MARKER_WITH(version, "")
 
+// A program of the suite: its name (the program file's), the product and
+// what it does, with the maker and the rights line of the about box, as the
+// version window lists them.
+#define TAVO_DECLARE_PROGRAM_VERSION_MARKER(version, file, product, description)                             \
+    TAVO_DECLARE_VERSION_MARKER_WITH(version, "ProductName=" product "\n"                                    \
+                                              "FileDescription=" description "\n"                            \
+                                              "InternalName=" file "\n"                                      \
+                                              "OriginalFileName=" file "\n"                                  \
+                                              "CompanyName=Velkaro\n"                                        \
+                                              "LegalCopyRight=\xC2\xA9"                                      \
+                                              " Velkaro - alle rechten voorbehouden\n")
+
 namespace tavo {
 // Remembers the running program's own marker (TAVO_DECLARE_VERSION_MARKER
 // calls it); RunningProgramVersion (foundation/versioninfo.h) reads it.

@@ -638,21 +638,27 @@ void TPagesDlg::loadAfzender()
         const QString folder =
             WithTrailingDelimiter(GetVekUserAppDataPath(), u'\\', EmptyFolder::GetsDelimiter);
         ShowMessage(folder + QString::fromLatin1(kAfzenderFileName) + QStringLiteral(" Not found"));
+        m_afzenderAsShown = MemoAfzender->toPlainText();
         return;
     }
     MemoAfzender->setPlainText(text);
+    m_afzenderAsShown = MemoAfzender->toPlainText();
 }
 
 void TPagesDlg::saveAfzender()
 {
+    Globals().ThisUser.MyInitials = EditMyInitials->text();
+    if (MemoAfzender->toPlainText() == m_afzenderAsShown)
+        return;
     QStringList lines = MemoAfzender->toPlainText().split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     if (!SaveLinesToFile(AfzenderFile(), lines)) {
         ShowMessage(QStringLiteral("Application settings / afzender could not be saved") +
                     QStringLiteral("\n\r") + AfzenderFile());
+        return;
     }
-    Globals().ThisUser.MyInitials = EditMyInitials->text();
+    m_afzenderAsShown = MemoAfzender->toPlainText();
 }
 
 // ---- accounts ----

@@ -322,6 +322,11 @@ private:
     void pairPress(QPushButton* button, QLineEdit* first, QLineEdit* second, bool ftp);
     void loadAfzender();
     void saveAfzender();
+    // The sender text as the showing put it in the memo: closing writes
+    // afzender.txt only when the user changed it here, so a text edited
+    // outside meanwhile ("Afzender" opens the file) or a file that could
+    // not be read is not overwritten.
+    QString m_afzenderAsShown;
 };
 
 // What the main window gives the dialog when it opens it from its menu.

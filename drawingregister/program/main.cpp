@@ -9,7 +9,7 @@
 
 #include <QApplication>
 
-TAVO_DECLARE_VERSION_MARKER(TAVO_PROGRAM_VERSION);
+TAVO_DECLARE_PROGRAM_VERSION_MARKER(TAVO_PROGRAM_VERSION, "tavoversie", "TAVOversie", "Tekeningenregister");
 
 int main(int argc, char** argv)
 {

@@ -11,7 +11,8 @@
 
 #include <QApplication>
 
-TAVO_DECLARE_VERSION_MARKER(TAVO_PROGRAM_VERSION);
+TAVO_DECLARE_PROGRAM_VERSION_MARKER(TAVO_PROGRAM_VERSION, "tavoureninput", "TAVOureninput",
+                                    "Urenregistratie");
 
 int main(int argc, char** argv)
 {

@@ -15,7 +15,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-TAVO_DECLARE_VERSION_MARKER(TAVO_PROGRAM_VERSION);
+TAVO_DECLARE_PROGRAM_VERSION_MARKER(TAVO_PROGRAM_VERSION, "tavo", "TAVO",
+                                    "Projecten, documenten en tekeningen");
 
 // How the run ends: once the message loop is over, every window has been
 // closed and its close path (closeEvent, or the handler the window's close

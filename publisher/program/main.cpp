@@ -10,7 +10,8 @@
 #include <QApplication>
 #include <QTimer>
 
-TAVO_DECLARE_VERSION_MARKER(TAVO_PROGRAM_VERSION);
+TAVO_DECLARE_PROGRAM_VERSION_MARKER(TAVO_PROGRAM_VERSION, "tavopubl", "TAVOpubl",
+                                    "Publiceren naar de webserver");
 
 int main(int argc, char** argv)
 {

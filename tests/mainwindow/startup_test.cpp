@@ -16,6 +16,7 @@
 #include "foundation/versioninfo.h"
 #include "foundation/versionmarker.h"
 #include "settings/appinfo.h"
+#include "settings/appinfo_ui.h"
 #include "tavoprocess.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QLockFile>
 #include <QMainWindow>
+#include <QMap>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -33,6 +35,7 @@
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTableWidget>
 #include <gtest/gtest.h>
 
 // The running version the splash shows comes from this program's marker.
@@ -424,6 +427,47 @@ TEST_F(ProgramTest, CarriesItsVersion)
     EXPECT_TRUE(
         QRegularExpression("^\\d+\\.\\d+\\.\\d+\\.0$").match(GetFileversionOf(programFile())).hasMatch())
         << GetFileversionOf(programFile()).toStdString();
+}
+
+// "Versie en updates" lists what each program file of the suite says of
+// itself: which program, what it does, its maker and rights, beside its
+// version.
+TEST_F(ProgramTest, TheVersionWindowNamesEachProgramAndItsMaker)
+{
+    const struct
+    {
+        const char* file;
+        const char* product;
+    } programs[] = {
+        {"mainwindow/tavo", "TAVO"},
+        {"contactmanager/tavocontact", "TAVOcontact"},
+        {"drawingregister/tavoversie", "TAVOversie"},
+        {"hoursregistration/tavoureninput", "TAVOureninput"},
+        {"publisher/tavopubl", "TAVOpubl"},
+    };
+    const QDir build(QFileInfo(programFile()).absolutePath() + "/..");
+    for (const auto& program : programs) {
+        const QString path = build.absoluteFilePath(QString::fromLatin1(program.file));
+        ASSERT_TRUE(QFileInfo(path).isExecutable()) << path.toStdString();
+        TFormAppInfo form;
+        form.Updater.ProgramPath = path;
+        form.show();
+        QMap<QString, QString> listed;
+        for (int i = 0; i < form.ListBox1->rowCount(); ++i)
+            listed.insert(form.ListBox1->item(i, 0)->text(), form.ListBox1->item(i, 1)->text());
+        const QString name = QFileInfo(path).fileName();
+        EXPECT_EQ(listed.value("ProductName:"), program.product) << name.toStdString();
+        EXPECT_EQ(listed.value("OriginalFileName:"), name);
+        EXPECT_EQ(listed.value("InternalName:"), name);
+        EXPECT_EQ(listed.value("CompanyName:"), "Velkaro") << name.toStdString();
+        EXPECT_EQ(listed.value("LegalCopyRight:"),
+                  QString::fromUtf8("\u00A9 Velkaro - alle rechten voorbehouden"));
+        EXPECT_FALSE(listed.value("FileDescription:").isEmpty()) << name.toStdString();
+        EXPECT_EQ(listed.value("FileVersion:"), GetFileversionOf(path));
+        const QString out = qEnvironmentVariable("TAVO_SCREENSHOT_DIR");
+        if (!out.isEmpty() && name == "tavo")
+            EXPECT_TRUE(form.grab().save(out + "/version-window-tavo.png"));
+    }
 }
 
 TEST_F(ProgramTest, EndsByItselfWithoutTavodrive)
