@@ -14,6 +14,7 @@
 
 #include "database/gridpage_ui.h"
 #include "foundation/dbgrid_ui.h"
+#include "foundation/pathtemplates.h"
 #include "foundation/tcrypt.h"
 #include "legacylib/veklib.h"
 #include "platform/inifile.h"
@@ -21,6 +22,7 @@
 #include "platform/userinteraction.h"
 #include "support/filewrites.h"
 #include "support/screenshot.h"
+#include "support/settingsmessages.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -182,6 +184,33 @@ TEST(TavoversieStart, WithoutTheTavodriveNothingIsCreated)
     EXPECT_EQ(answers.MessageTexts(),
               QStringList{"Tavodrive (K:) niet gevonden,\r\nTip: Check de toegang tot de "
                           "Tavodrive in Fileexplorer"});
+}
+
+// A start without the office's all-users settings file names that file as it
+// lies on this machine, with one kind of separator, where the user can put
+// it; once it is there the start reads it and names it no more.
+TEST_F(TavoversieTest, AMissingAllUsersSettingsFileIsNamedWhereItBelongs)
+{
+    const QString relative = "programdata/Velkaro/tavo/" + GetApplicationName() + ".ini";
+    const QString expected = sandbox.root() + "/" + relative;
+    ScopedUserInteraction scoped(&answers);
+    {
+        TTavoVersieStartup startup({"1001"}, instances.path());
+        ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
+    }
+    const QString told = answers.MessageTexts().join('|');
+    const QStringList names = tavotest::MissingSettingsFileNames(answers.MessageTexts());
+    ASSERT_GE(names.size(), 3) << told.toStdString();
+    EXPECT_EQ(names.mid(0, 3), QStringList({expected, expected, expected})) << told.toStdString();
+
+    answers.Clear();
+    sandbox.writeFile(relative, "[Company]\r\nCompanyName=Demobureau Tavo\r\n");
+    {
+        TTavoVersieStartup startup({"1001"}, instances.path());
+        ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
+    }
+    EXPECT_FALSE(tavotest::MissingSettingsFileNames(answers.MessageTexts()).contains(expected))
+        << answers.MessageTexts().join('|').toStdString();
 }
 
 TEST_F(TavoversieTest, CompletingAProjectTheRegisterLacksAddsIt)
