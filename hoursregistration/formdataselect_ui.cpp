@@ -448,15 +448,25 @@ void TFormDataselect::ShowTable(int table)
     m_frame->connect(m_grid);
     m_frame->FieldnameStringlist(QStringLiteral("prnr"), m_projectTitles);
     applyFilters();
+    goToTheProject();
     if (table == Hours)
         UrenSom();
     FormInfo();
 }
 
+void TFormDataselect::goToTheProject()
+{
+    const QString prnr = FirstWord(m_project->currentText());
+    if (m_table == Projects && m_onlyProject->isChecked() && !prnr.isEmpty() && Data().Active())
+        Data().Locate(QStringLiteral("prnr"), prnr);
+}
+
 QString TFormDataselect::projectCondition() const
 {
     const QString prnr = FirstWord(m_project->currentText());
-    if (!m_onlyProject->isChecked() || prnr.isEmpty() || m_table == Employees)
+    // the projects list keeps every project (it is edited as a whole); only
+    // its cursor goes to the project
+    if (!m_onlyProject->isChecked() || prnr.isEmpty() || m_table == Employees || m_table == Projects)
         return {};
     return QStringLiteral("prnr = ") + GridFilterLiteral(FieldType::String, prnr);
 }
@@ -512,6 +522,7 @@ void TFormDataselect::OnlyThisProject(bool on)
 {
     m_onlyProject->setChecked(on);
     applyFilters();
+    goToTheProject();
     m_status->setText(QStringLiteral("Filter:%1").arg(Data().Filter()));
     FormInfo();
 }

@@ -105,6 +105,8 @@ protected:
 
 private:
     bool applyFilters();
+    // With "Alleen dit project" ticked, the projects list stands on the project.
+    void goToTheProject();
     QString projectCondition() const;
     QString searchCondition();
     void searchAndReplaceDialog();

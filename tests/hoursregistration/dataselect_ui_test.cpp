@@ -276,3 +276,33 @@ TEST_F(Overview, ColumnTitlesFromTheLanguageFile)
     });
     EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join("|").toStdString();
 }
+
+// "Alleen dit project": the hours and budgets show only the project's rows;
+// the projects list keeps every project and stands on the project's row;
+// the employees are all shown.
+TEST_F(Overview, OnlyThisProjectNarrowsTheHoursAndFindsTheProjectRow)
+{
+    withOverview([&](TFormDataselect& d) {
+        d.findChild<QComboBox*>("ComboBoxListPrnr")->setEditText("1002 Kantoor Havenstraat");
+        d.findChild<QCheckBox*>("ActionOnlyThisProject")->click();
+        ASSERT_TRUE(d.findChild<QCheckBox*>("ActionOnlyThisProject")->isChecked());
+        const struct
+        {
+            const char* button;
+            int rows;
+        } tables[] = {
+            {"ActionDatasetUren", count("prnr='1002'")},
+            {"ActionDatasetBudgetten",
+             firstColumn("select count(*) from planbudg where prnr='1002'").value(0).toInt()},
+            {"ActionDatasetProjecten", firstColumn("select count(*) from planproj").value(0).toInt()},
+            {"ActionDatasetMedewerkers", firstColumn("select count(*) from planpers").value(0).toInt()},
+        };
+        for (const auto& t : tables) {
+            d.findChild<QToolButton*>(t.button)->click();
+            EXPECT_EQ(d.Grid()->DataSet()->RecordCount(), t.rows) << t.button;
+        }
+        d.findChild<QToolButton*>("ActionDatasetProjecten")->click();
+        EXPECT_FALSE(d.Grid()->DataSet()->Filtered());
+        EXPECT_EQ(d.Grid()->DataSet()->FieldByName("prnr")->AsString(), "1002");
+    });
+}
