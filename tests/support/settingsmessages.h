@@ -14,8 +14,10 @@ namespace tavotest {
 // (both names of the first kind).
 inline QStringList MissingSettingsFileNames(const QStringList& messages)
 {
-    static const QRegularExpression company(QStringLiteral("^TavoCompany\\.IniRead: (.*) \\((.*)\\) bestaat niet!$"));
-    static const QRegularExpression system(QStringLiteral("^TAVOsystem\\.IniRead: \\((.*)\\) bestaat niet!$"));
+    static const QRegularExpression company(
+        QStringLiteral("^TavoCompany\\.IniRead: (.*) \\((.*)\\) bestaat niet!$"));
+    static const QRegularExpression system(
+        QStringLiteral("^TAVOsystem\\.IniRead: \\((.*)\\) bestaat niet!$"));
     QStringList names;
     for (const QString& m : messages) {
         if (const auto c = company.match(m); c.hasMatch())
