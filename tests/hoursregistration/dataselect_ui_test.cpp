@@ -306,3 +306,57 @@ TEST_F(Overview, OnlyThisProjectNarrowsTheHoursAndFindsTheProjectRow)
         EXPECT_EQ(d.Grid()->DataSet()->FieldByName("prnr")->AsString(), "1002");
     });
 }
+
+// The sums row adds up the shown floating-point columns of the rows shown
+// and names each other column by its letter; "Som selectie" shows the sums of
+// the selected rows under those letters, also with no row selected.
+TEST_F(Overview, TheSumsRowAndTheSumsOfTheSelection)
+{
+    withOverview([&](TFormDataselect& d) {
+        d.findChild<QToolButton*>("ActionDatasetUren")->click();
+        const int uren = column(d, "uren"), prnr = column(d, "prnr");
+        ASSERT_GE(uren, 0);
+        ASSERT_GE(prnr, 0);
+        const QString all = FormatSettings().formatFloat(
+            "#,###.##", firstColumn("select sum(uren) from urenopgv").value(0).toDouble());
+        EXPECT_EQ(d.SumText("uren"), all);
+        EXPECT_EQ(d.SumText("prnr"), QString(QChar('b' + prnr)));
+        const QString status = d.StatusText();
+        const qsizetype at = status.indexOf(" Optellen Optionsstr: ");
+        ASSERT_GE(at, 0) << status.toStdString();
+        const QString letters = status.mid(at + 22);
+        EXPECT_EQ(letters.at(uren), QChar('B' + uren)) << letters.toStdString();
+        EXPECT_EQ(letters.at(prnr), QChar('b' + prnr)) << letters.toStdString();
+
+        QAction* sum = nullptr;
+        for (QAction* a : d.Grid()->actions())
+            if (a->text() == "Som selectie")
+                sum = a;
+        ASSERT_TRUE(sum);
+        const QString label = d.Grid()->ColumnField(uren)->DisplayLabel();
+        const struct
+        {
+            int selected;
+            double expected;
+        } cases[] = {{0, 0.0}, {2, -1}};
+        for (const auto& c : cases) {
+            d.Grid()->ClearSelectedRows();
+            double expected = c.expected;
+            if (c.selected) {
+                expected = 0;
+                Dataset& ds = d.Data();
+                ds.First();
+                for (int i = 0; i < c.selected; ++i, ds.Next()) {
+                    d.Grid()->SetCurrentRowSelected(true);
+                    expected += ds.FieldByName("uren")->AsFloat();
+                }
+            }
+            ui.Clear();
+            sum->trigger();
+            ASSERT_EQ(ui.MessageTexts().size(), 1) << c.selected;
+            const QString text = ui.MessageTexts().first();
+            EXPECT_TRUE(text.startsWith("Som:(" + letters + ")\r")) << text.toStdString();
+            EXPECT_TRUE(text.contains("\r" + label + "= \t" + FloatToStr(expected))) << text.toStdString();
+        }
+    });
+}
