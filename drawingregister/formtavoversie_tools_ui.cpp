@@ -11,6 +11,7 @@
 #include "communication/auxdialogs_ui.h"
 #include "foundation/datasetroutines.h"
 #include "foundation/dbgrid_ui.h"
+#include "foundation/pathtemplates.h"
 #include "foundation/recordeditor_ui.h"
 #include "foundation/shell.h"
 #include "foundation/strings.h"
@@ -443,7 +444,8 @@ void TFormTavoVersie::ActionCreateAuthorExecute()
     const QString phase;
     if (prnr.isEmpty())
         return;
-    const QString authorsFile = QCoreApplication::applicationDirPath() + QStringLiteral("/authors.txt");
+    // beside the program file, as the build and the installation lay it
+    const QString authorsFile = QFileInfo(ExeFileName()).absolutePath() + QStringLiteral("/authors.txt");
     QFile file(authorsFile);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         ShowMessage(QStringLiteral("Bestand niet gevonden: ") + authorsFile);

@@ -18,12 +18,12 @@ QString CsvLine(const QStringList& values)
     return values.join(QLatin1Char(';')) + QStringLiteral("\r\n");
 }
 
-QString NumericLetters(const QList<LetterField>& fields)
+QString NumericLetters(const QList<LetterField>& fields, QChar first)
 {
     QString letters;
     for (int i = 0; i < fields.size(); ++i) {
         const bool on = fields[i].visible && !fields[i].text;
-        letters += QChar((on ? u'A' : u'a') + i);
+        letters += QChar((on ? first.toUpper() : first.toLower()).unicode() + i);
     }
     return letters;
 }

@@ -16,15 +16,15 @@ QString CsvValue(const QString& value, bool quoted);
 // The values each followed by ";", the last ";" dropped, then "\r\n".
 QString CsvLine(const QStringList& values);
 
-// Per field: a capital "A" + i for a visible field that is not a text field,
-// else the lower-case "a" + i. Positions after "z" use the characters that
+// Per field: a capital `first` + i for a visible field that is not a text field,
+// else the lower-case letter. Positions after "z" use the characters that
 // follow in the character table, as the letters always did.
 struct LetterField
 {
     bool visible = true;
     bool text = false;
 };
-QString NumericLetters(const QList<LetterField>& fields);
+QString NumericLetters(const QList<LetterField>& fields, QChar first = u'A');
 
 // The sum message: "Som:", then per summed column "\r" + label + "= " + tab +
 // the sum in the program-wide general number format.

@@ -1112,7 +1112,7 @@ void OptionLettersToFieldNames(TDBGrid* grid, const QString& optionLetters, QStr
     }
 }
 
-QString DBGridSumColumns(TDBGrid* grid, const QString& optionLetters)
+QString DBGridSumColumns(TDBGrid* grid, const QString& optionLetters, SumHeading heading)
 {
     constexpr int kSums = 26;
     QList<double> sums(kSums, 0.0);
@@ -1136,7 +1136,9 @@ QString DBGridSumColumns(TDBGrid* grid, const QString& optionLetters)
         labels << (f ? f->DisplayLabel() : QString());
         shown << sums[p - 1];
     }
-    const QString text = SumColumnsMessage(labels, shown);
+    QString text = SumColumnsMessage(labels, shown);
+    if (heading == SumHeading::WithLetters)
+        text.insert(text.indexOf(u':') + 1, u'(' + optionLetters + u')');
     ShowMessage(text);
     return text;
 }

@@ -215,8 +215,10 @@ void DBGridSelectionExpandTemplate(TDBGrid* grid, const QString& templateText, Q
 QString DBGridInfo(TDBGrid* grid);
 QString DBGridNumericLetters(TDBGrid* grid);
 void OptionLettersToFieldNames(TDBGrid* grid, const QString& optionLetters, QStringList& list);
+// Whether the sum message names the option letters after "Som:" ("Som:(aBc)").
+enum class SumHeading { Plain, WithLetters };
 // Shows the sum message and returns its text.
-QString DBGridSumColumns(TDBGrid* grid, const QString& optionLetters);
+QString DBGridSumColumns(TDBGrid* grid, const QString& optionLetters, SumHeading heading = SumHeading::Plain);
 void readdisplaylabels(const QString& iniFileName, Dataset* dataset, TDBGrid* grid, const QString& tableName);
 // The index of the first line that failed, -1 when all were written.
 int DBGridPasteLines(TDBGrid* grid, const QStringList& memo, const QString& separator, bool append);

@@ -129,6 +129,11 @@ void ExpandPathPlaceholders(QString& text, const std::vector<PathPlaceholder>& t
         if (holdsPlaceholder(text, p.name))
             text.replace(QLatin1Char('%') + p.name + QLatin1Char('%'), p.value(), Qt::CaseInsensitive);
     }
+    // A template led by a folder of this machine (%ProgramData%, %AppData%
+    // from the environment) is a local path: the template's "\" are its
+    // separators, and one kind of them is what the user is shown.
+    if (DelimiterOf(text) == u'/')
+        text.replace(u'\\', u'/');
     if (text.contains(QLatin1Char('%')))
         ShowMessage(QStringLiteral("Variable unknown in EnvironmentVariablesExpand") + crlf + text);
 }
@@ -189,7 +194,7 @@ QString GetVekUserAppDataPath(const QString&)
 
 QString GetVekUserAppDataPathLocal()
 {
-    return ExpandVariables(QStringLiteral("%LocalAppData%")) + QLatin1Char('\\') + QLatin1String(kPublisher);
+    return ExpandVariables(QStringLiteral("%LocalAppData%\\%Publisher%"));
 }
 
 QString GetVekAllUsersAppDataPath()
@@ -205,7 +210,8 @@ QString GetVekAllUsersAppDataPath()
 
 QString GetVekAllUserAppIni()
 {
-    return GetVekAllUsersAppDataPath() + QLatin1Char('\\') + ApplicationNameIni + QStringLiteral(".ini");
+    const QString folder = GetVekAllUsersAppDataPath();
+    return folder + DelimiterOf(folder) + ApplicationNameIni + QStringLiteral(".ini");
 }
 
 QString GetVekAppIniData()

@@ -4,6 +4,7 @@
 #include "hoursregistration/framedbfiltersg_ui.h"
 #include "hoursregistration/gridfilter.h"
 #include "hoursregistration/hourslib.h"
+#include "hoursregistration/hourslib_ui.h"
 #include "hoursregistration/vekstringgriddbfilter_ui.h"
 
 #include "database/fieldsearch_ui.h"
@@ -90,11 +91,6 @@ QString displayFormat(const QString& fieldName)
     if (QStringLiteral(",budg,rest,kost,bedrag,").contains(u',' + name + u','))
         return QStringLiteral("#,##0.00");
     return {};
-}
-
-QString sumText(double value)
-{
-    return FormatSettings().formatFloat(QStringLiteral("#,##0.##"), value);
 }
 
 } // namespace
@@ -448,15 +444,25 @@ void TFormDataselect::ShowTable(int table)
     m_frame->connect(m_grid);
     m_frame->FieldnameStringlist(QStringLiteral("prnr"), m_projectTitles);
     applyFilters();
+    goToTheProject();
     if (table == Hours)
         UrenSom();
     FormInfo();
 }
 
+void TFormDataselect::goToTheProject()
+{
+    const QString prnr = FirstWord(m_project->currentText());
+    if (m_table == Projects && m_onlyProject->isChecked() && !prnr.isEmpty() && Data().Active())
+        Data().Locate(QStringLiteral("prnr"), prnr);
+}
+
 QString TFormDataselect::projectCondition() const
 {
     const QString prnr = FirstWord(m_project->currentText());
-    if (!m_onlyProject->isChecked() || prnr.isEmpty() || m_table == Employees)
+    // the projects list keeps every project (it is edited as a whole); only
+    // its cursor goes to the project
+    if (!m_onlyProject->isChecked() || prnr.isEmpty() || m_table == Employees || m_table == Projects)
         return {};
     return QStringLiteral("prnr = ") + GridFilterLiteral(FieldType::String, prnr);
 }
@@ -512,6 +518,7 @@ void TFormDataselect::OnlyThisProject(bool on)
 {
     m_onlyProject->setChecked(on);
     applyFilters();
+    goToTheProject();
     m_status->setText(QStringLiteral("Filter:%1").arg(Data().Filter()));
     FormInfo();
 }
@@ -785,50 +792,36 @@ QString TFormDataselect::PanelText(int panel) const
 
 void TFormDataselect::Optellen()
 {
+    for (int c = 0; c < m_filterGrid->columnCount(); ++c)
+        if (QTableWidgetItem* cell = m_filterGrid->item(kSumRow, c))
+            cell->setText(QStringLiteral("-"));
     Dataset& ds = Data();
     if (!ds.Active())
         return;
-    QStringList parts;
-    for (int c = 0; c < m_grid->ColumnCount() && c < m_filterGrid->columnCount(); ++c) {
-        Field* f = m_grid->ColumnField(c);
+    // the shown floating-point columns add up; every other column shows its
+    // own letter, so the row tells which columns were summed
+    const QString letters = hours::DBGridNumericLetters(m_grid);
+    m_status->setText(ds.Filter() + QStringLiteral(" Optellen Optionsstr: ") + letters);
+    constexpr int kMostSummed = 25;
+    for (int c = 0; c < m_grid->ColumnCount() && c < m_filterGrid->columnCount() && c < letters.size(); ++c) {
         QTableWidgetItem* cell = m_filterGrid->item(kSumRow, c);
-        if (!f || !cell)
+        const Field* f = m_grid->ColumnField(c);
+        if (!cell)
             continue;
-        if (!IsNumberType(f->DataType()) || f->DataType() == FieldType::AutoInc) {
-            cell->setText(QString());
+        if (!f || c >= kMostSummed || !IsUpperAt(letters, c + 1)) {
+            cell->setText(letters.at(c));
             continue;
         }
         double sum = 0;
         for (int r = 0; r < ds.RecordCount(); ++r)
             sum += ds.ValueAt(r, f->Index()).toDouble();
-        cell->setText(sumText(sum));
-        if (m_table == Hours && m_grid->ColumnShown(c))
-            parts << f->DisplayLabel() + QStringLiteral(": ") + sumText(sum);
+        cell->setText(FormatSettings().formatFloat(QStringLiteral("#,###.##"), sum));
     }
-    m_status->setText(
-        QStringLiteral("%1 regels  %2").arg(ds.RecordCount()).arg(parts.join(QStringLiteral("  "))));
 }
 
 void TFormDataselect::SumSelected()
 {
-    Dataset& ds = Data();
-    if (!ds.Active() || m_grid->SelectedCount() == 0) {
-        m_status->setText(QStringLiteral("Geen records geselecteerd"));
-        return;
-    }
-    for (int c = 0; c < m_grid->ColumnCount() && c < m_filterGrid->columnCount(); ++c) {
-        Field* f = m_grid->ColumnField(c);
-        if (!f || !IsNumberType(f->DataType()) || f->DataType() == FieldType::AutoInc)
-            continue;
-        double sum = 0;
-        for (const QByteArray& b : m_grid->SelectedRows()) {
-            const int row = ds.RowOfBookmark(b);
-            if (row >= 0)
-                sum += ds.ValueAt(row, f->Index()).toDouble();
-        }
-        m_filterGrid->item(kSumRow, c)->setText(sumText(sum));
-    }
-    m_status->setText(QStringLiteral("Som van %1 geselecteerde regels").arg(m_grid->SelectedCount()));
+    DBGridSumColumns(m_grid, hours::DBGridNumericLetters(m_grid), SumHeading::WithLetters);
 }
 
 void TFormDataselect::CopyToClipboard()

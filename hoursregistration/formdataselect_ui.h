@@ -81,10 +81,10 @@ public:
     // The from/to cells of a column; `row` 0 is "from", 1 is "to".
     void SetFilterCell(const QString& fieldName, int row, const QString& value);
     QString FilterText() const;
-    // The sums of the numeric columns over the rows shown, in the sums row and
-    // the status bar ("Optellen").
+    // The sums of the floating-point columns over the rows shown, in the sums
+    // row ("Optellen").
     void Optellen();
-    // The sums over the selected rows ("Som selectie").
+    // The sums of those columns over the selected rows in a message box ("Som selectie").
     void SumSelected();
     // The selected rows' shown values, tab-separated, on the clipboard.
     void CopyToClipboard();
@@ -105,6 +105,8 @@ protected:
 
 private:
     bool applyFilters();
+    // With "Alleen dit project" ticked, the projects list stands on the project.
+    void goToTheProject();
     QString projectCondition() const;
     QString searchCondition();
     void searchAndReplaceDialog();

@@ -1,5 +1,6 @@
 #include "hoursregistration/hourslib_ui.h"
 
+#include "foundation/dbgrid.h"
 #include "foundation/dbgrid_ui.h"
 #include "foundation/lists.h"
 #include "foundation/stringgrid.h"
@@ -91,5 +92,20 @@ bool ApplyGridLayoutText(TDBGrid* grid, const QString& text)
         grid->SetColumnWidth(i, widths.at(i));
     return true;
 }
+
+namespace hours {
+
+QString DBGridNumericLetters(TDBGrid* grid)
+{
+    QList<LetterField> fields;
+    for (int i = 0; grid && i < grid->ColumnCount(); ++i) {
+        const Field* f = grid->ColumnField(i);
+        const bool floating = f && (f->DataType() == FieldType::Float || f->DataType() == FieldType::BCD);
+        fields << LetterField{grid->ColumnShown(i), !floating};
+    }
+    return NumericLetters(fields, u'B');
+}
+
+} // namespace hours
 
 } // namespace tavo

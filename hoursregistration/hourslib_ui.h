@@ -26,4 +26,11 @@ QString GridLayoutText(TDBGrid* grid);
 // cannot be read or was made for other columns changes nothing (false).
 bool ApplyGridLayoutText(TDBGrid* grid, const QString& text);
 
+namespace hours {
+// The hours build's numeric letters: "B" + the column index (upper case) for
+// a shown floating-point column, else "b" + it; the first column's letter is
+// "B" or "b".
+QString DBGridNumericLetters(TDBGrid* grid);
+} // namespace hours
+
 } // namespace tavo

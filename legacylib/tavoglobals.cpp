@@ -11,6 +11,7 @@
 #include "foundation/pathtemplates.h"
 #include "foundation/strings.h"
 #include "platform/localpath.h"
+#include "platform/pathdelimiters.h"
 
 #include <functional>
 
@@ -81,8 +82,8 @@ QString GetAppIniFilename(const QString& AApplicationNameIni)
 
 QString GetVekAllUserAppIni()
 {
-    return tavo::GetVekAllUsersAppDataPath() + QLatin1Char('\\') + tavo::GetApplicationName() +
-           QStringLiteral(".ini");
+    const QString folder = tavo::GetVekAllUsersAppDataPath();
+    return folder + tavo::DelimiterOf(folder) + tavo::GetApplicationName() + QStringLiteral(".ini");
 }
 
 QString GetCompanySettingsFile()

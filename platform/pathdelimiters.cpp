@@ -7,6 +7,11 @@ bool EndsWithPathDelimiter(const QString& path)
     return !path.isEmpty() && IsPathDelimiter(path.back());
 }
 
+QChar DelimiterOf(const QString& path)
+{
+    return path.startsWith(u'/') ? u'/' : u'\\';
+}
+
 QString WithTrailingDelimiter(const QString& folder, QChar delimiter, EmptyFolder empty)
 {
     if (folder.isEmpty())

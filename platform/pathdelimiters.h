@@ -42,6 +42,11 @@ QString WithoutTrailingDelimiter(QString path, TrailingDelimiters which = Traili
 // taking away the name before it; ".." never climbs above the first name.
 QStringList FoldDotSegments(const QStringList& names);
 
+// The delimiter that a path's own form takes: "/" in a local path (one that
+// starts with "/"), "\\" in the Windows form. Names joined to a folder take
+// the folder's delimiter, so that a name shown to the user has one kind.
+QChar DelimiterOf(const QString& path);
+
 // A local path without its trailing "/" (a lone "/" stays); backslashes are
 // name characters here and stay.
 QString WithoutTrailingSlash(QString path);

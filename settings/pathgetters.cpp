@@ -28,7 +28,7 @@ const QString kStreamHistorie = QStringLiteral("Historie");
 
 QString withDelimiter(const QString& path)
 {
-    return WithTrailingDelimiter(path, u'\\', EmptyFolder::GetsDelimiter);
+    return WithTrailingDelimiter(path, DelimiterOf(path), EmptyFolder::GetsDelimiter);
 }
 
 QString withSlash(const QString& text)

@@ -943,7 +943,8 @@ TEST_F(TavocontactTest, TheSettingsFilesOfTheStartAreNamedRight)
     start({"1001"});
     const QString messages = answers.MessageTexts().join("|");
     EXPECT_TRUE(messages.contains("TavoCompany.IniRead:")) << messages.toStdString();
-    EXPECT_TRUE(messages.contains("Velkaro\\tavo\\tavocontact.ini")) << messages.toStdString();
+    EXPECT_TRUE(messages.contains(sandbox.programData() + "/Velkaro/tavo/tavocontact.ini"))
+        << messages.toStdString();
     EXPECT_FALSE(messages.contains("\\.ini")) << "no file without a name: " << messages.toStdString();
     startup.reset();
 

@@ -14,13 +14,16 @@
 
 #include "database/gridpage_ui.h"
 #include "foundation/dbgrid_ui.h"
+#include "foundation/pathtemplates.h"
 #include "foundation/tcrypt.h"
+#include "legacylib/vekcombobox_ui.h"
 #include "legacylib/veklib.h"
 #include "platform/inifile.h"
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
 #include "support/filewrites.h"
 #include "support/screenshot.h"
+#include "support/settingsmessages.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -29,6 +32,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaMethod>
@@ -182,6 +186,99 @@ TEST(TavoversieStart, WithoutTheTavodriveNothingIsCreated)
     EXPECT_EQ(answers.MessageTexts(),
               QStringList{"Tavodrive (K:) niet gevonden,\r\nTip: Check de toegang tot de "
                           "Tavodrive in Fileexplorer"});
+}
+
+// A start without the office's all-users settings file names that file as it
+// lies on this machine, with one kind of separator, where the user can put
+// it; once it is there the start reads it and names it no more.
+TEST_F(TavoversieTest, AMissingAllUsersSettingsFileIsNamedWhereItBelongs)
+{
+    const QString relative = "programdata/Velkaro/tavo/" + GetApplicationName() + ".ini";
+    const QString expected = sandbox.root() + "/" + relative;
+    ScopedUserInteraction scoped(&answers);
+    {
+        TTavoVersieStartup startup({"1001"}, instances.path());
+        ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
+    }
+    const QString told = answers.MessageTexts().join('|');
+    const QStringList names = tavotest::MissingSettingsFileNames(answers.MessageTexts());
+    ASSERT_GE(names.size(), 3) << told.toStdString();
+    EXPECT_EQ(names.mid(0, 3), QStringList({expected, expected, expected})) << told.toStdString();
+
+    answers.Clear();
+    sandbox.writeFile(relative, "[Company]\r\nCompanyName=Demobureau Tavo\r\n");
+    {
+        TTavoVersieStartup startup({"1001"}, instances.path());
+        ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
+    }
+    EXPECT_FALSE(tavotest::MissingSettingsFileNames(answers.MessageTexts()).contains(expected))
+        << answers.MessageTexts().join('|').toStdString();
+}
+
+// "Maak Auteur" from the menu offers the author list that comes with the
+// program: a code typed in the dialog needs four characters; left empty, the
+// list is offered with the authors that have their folders ticked, and the
+// authors ticked there get their folders and a header row.
+TEST_F(TavoversieTest, MakeAuthorOffersTheListThatComesWithTheProgram)
+{
+    for (const char* tree : {"publ", "historie"})
+        QDir().mkpath(sandbox.tavodrive() + "/" + tree + "/1001/tekeningen/RV Rijnveld Architecten");
+    ScopedUserInteraction scoped(&answers);
+    TTavoVersieStartup startup({"1001"}, instances.path());
+    ASSERT_EQ(startup.Run(), TVersieStartOutcome::MessageLoop);
+    TFormTavoVersie* window = startup.MainWindow();
+    answers.Clear();
+    SetExeFileName(QStringLiteral(TAVO_BUILD_DIR) + "/drawingregister/tavoversie");
+    QAction* make = window->findChild<QAction*>("ActionCreateAuthor");
+    ASSERT_TRUE(make);
+
+    // Answers the author dialog with `typed`, then (when it is offered) the
+    // list by ticking `tick`; what the list offered is kept.
+    QStringList offered;
+    auto answer = [&](const QString& typed, const QString& tick) {
+        auto* timer = new QTimer(window);
+        timer->setInterval(5);
+        QObject::connect(timer, &QTimer::timeout, window, [&, typed, tick, timer] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* d = qobject_cast<TFormLodraAuteur*>(w); d && d->isVisible()) {
+                    d->ComboBoxListAut->setEditText(typed);
+                    if (typed.isEmpty()) {
+                        d->reject();
+                    } else {
+                        timer->stop(); // no list follows a typed code
+                        timer->deleteLater();
+                        d->accept();
+                    }
+                } else if (auto* t = qobject_cast<TFormThemeCheck*>(w); t && t->isVisible()) {
+                    offered.clear();
+                    for (int i = 0; i < t->CheckListBoxThemes->count(); ++i) {
+                        QListWidgetItem* item = t->CheckListBoxThemes->item(i);
+                        offered << item->text() + (item->checkState() == Qt::Checked ? "+" : "");
+                        if (item->text() == tick)
+                            item->setCheckState(Qt::Checked);
+                    }
+                    timer->stop();
+                    timer->deleteLater();
+                    t->accept();
+                }
+            }
+        });
+        timer->start();
+    };
+
+    answer("ARC Architectenbureau", {});
+    make->trigger();
+    EXPECT_EQ(answers.MessageTexts(), QStringList{"ARC Architectenbureau: lengte ID<4 (ARC)"});
+    EXPECT_TRUE(offered.isEmpty());
+
+    answer({}, "CONS Constructeur");
+    make->trigger();
+    EXPECT_TRUE(offered.contains("RV Rijnveld Architecten+")) << offered.join('|').toStdString();
+    EXPECT_TRUE(offered.contains("CONS Constructeur")) << offered.join('|').toStdString();
+    for (const char* tree : {"publ", "historie"})
+        EXPECT_TRUE(QDir(sandbox.tavodrive() + "/" + tree + "/1001/tekeningen/CONS").exists()) << tree;
+    EXPECT_EQ(firstColumn("SELECT CONCAT(tnr, p, s, onderw) FROM teknrs WHERE prnr='1001' AND aut='CONS'"),
+              QStringList{"---CONSTRUCTEUR"});
 }
 
 TEST_F(TavoversieTest, CompletingAProjectTheRegisterLacksAddsIt)

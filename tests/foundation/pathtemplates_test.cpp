@@ -49,12 +49,12 @@ TEST_F(PathTemplatesTest, ExpansionTable)
         {"profile name", nullptr, "C:\\Users\\jan", "%userprofileName%", "jan", false},
         {"profile before name", nullptr, "C:\\Users\\jan", "%userprofile%|%USERPROFILENAME%",
          "C:\\Users\\jan|jan", false},
-        {"local rv", nullptr, nullptr, "%LocalAppDataRV%", "@/local\\Corvane", false},
-        {"appdata rv then appdata", nullptr, nullptr, "%AppDataRV%;%appdata%", "@/roaming\\Corvane;@/roaming",
+        {"local rv", nullptr, nullptr, "%LocalAppDataRV%", "@/local/Corvane", false},
+        {"appdata rv then appdata", nullptr, nullptr, "%AppDataRV%;%appdata%", "@/roaming/Corvane;@/roaming",
          false},
         {"user ini", nullptr, nullptr,
          "%appdata%\\%publisher%\\%ApplicationNameDir%\\%ApplicationNameIni%.ini",
-         "@/roaming\\Velkaro\\tavo\\tavo.ini", false},
+         "@/roaming/Velkaro/tavo/tavo.ini", false},
         {"every occurrence", nullptr, nullptr, "%username%-%USERNAME%", "jan-jan", false},
         {"no placeholder", nullptr, nullptr, "C:\\plain\\path.txt", "C:\\plain\\path.txt", false},
         {"temp unknown", nullptr, nullptr, "%temp%\\x.log", "%temp%\\x.log", true},
@@ -98,21 +98,21 @@ TEST_F(PathTemplatesTest, NamedGetters)
     EXPECT_EQ(GetApplicationName(), "tavo");
     EXPECT_EQ(GetVekThisAppIni(), sandbox.root() + "/bin/Tavo.ini");
     EXPECT_EQ(GetExeIniFile(), sandbox.root() + "/bin/Tavo.INI");
-    EXPECT_EQ(GetVekUserAppIni(), sandbox.appData() + "\\Velkaro\\tavo\\tavo.ini");
-    EXPECT_EQ(GetVekUserTavoIni(), sandbox.appData() + "\\Velkaro\\tavo\\tavo.ini");
+    EXPECT_EQ(GetVekUserAppIni(), sandbox.appData() + "/Velkaro/tavo/tavo.ini");
+    EXPECT_EQ(GetVekUserTavoIni(), sandbox.appData() + "/Velkaro/tavo/tavo.ini");
     EXPECT_EQ(GetVekUserAppDataPath("ignored"), "K:\\Appdata\\users\\jan\\tavo\\");
-    EXPECT_EQ(GetVekUserAppDataPathLocal(), sandbox.localAppData() + "\\Velkaro");
+    EXPECT_EQ(GetVekUserAppDataPathLocal(), sandbox.localAppData() + "/Velkaro");
     EXPECT_EQ(GetVekAppIniData(), "K:\\Apps\\tavo\\tavo.ini");
     EXPECT_TRUE(IsOutsideProgramFiles());
 
     SetExeFileName("C:\\Program Files (x86)\\Velkaro\\tavo.exe");
     EXPECT_FALSE(IsOutsideProgramFiles());
-    EXPECT_EQ(GetVekAppIniData(), sandbox.programData() + "\\Velkaro\\tavo\\tavo.ini");
+    EXPECT_EQ(GetVekAppIniData(), sandbox.programData() + "/Velkaro/tavo/tavo.ini");
 }
 
 TEST_F(PathTemplatesTest, AllUsersFolderPrefersTheTavodriveThenProgramDataThenTellsTheUser)
 {
-    const QString machine = sandbox.programData() + "\\Velkaro\\tavo";
+    const QString machine = sandbox.programData() + "/Velkaro/tavo";
     EXPECT_EQ(GetVekAllUsersAppDataPath(), machine);
     EXPECT_EQ(script.MessageTexts(), QStringList({machine + "\r\nGetVekAllUsersAppDataPath not found"}));
 

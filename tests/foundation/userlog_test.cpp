@@ -174,7 +174,7 @@ TEST_F(UserLogTest, TemporaryLogIsArchivedOnceAndNeverOverwritten)
 {
     EXPECT_EQ(GetTempLogFileName("abc"), "");
     const QString temp = GetTempLogFileName("");
-    EXPECT_EQ(temp, sandbox.tempDir() + "\\tavo.log");
+    EXPECT_EQ(temp, sandbox.tempDir() + "/tavo.log");
     sandbox.writeFile("tmp/tavo.log", "regels");
 
     // No archive folder: nothing happens.

@@ -276,3 +276,87 @@ TEST_F(Overview, ColumnTitlesFromTheLanguageFile)
     });
     EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join("|").toStdString();
 }
+
+// "Alleen dit project": the hours and budgets show only the project's rows;
+// the projects list keeps every project and stands on the project's row;
+// the employees are all shown.
+TEST_F(Overview, OnlyThisProjectNarrowsTheHoursAndFindsTheProjectRow)
+{
+    withOverview([&](TFormDataselect& d) {
+        d.findChild<QComboBox*>("ComboBoxListPrnr")->setEditText("1002 Kantoor Havenstraat");
+        d.findChild<QCheckBox*>("ActionOnlyThisProject")->click();
+        ASSERT_TRUE(d.findChild<QCheckBox*>("ActionOnlyThisProject")->isChecked());
+        const struct
+        {
+            const char* button;
+            int rows;
+        } tables[] = {
+            {"ActionDatasetUren", count("prnr='1002'")},
+            {"ActionDatasetBudgetten",
+             firstColumn("select count(*) from planbudg where prnr='1002'").value(0).toInt()},
+            {"ActionDatasetProjecten", firstColumn("select count(*) from planproj").value(0).toInt()},
+            {"ActionDatasetMedewerkers", firstColumn("select count(*) from planpers").value(0).toInt()},
+        };
+        for (const auto& t : tables) {
+            d.findChild<QToolButton*>(t.button)->click();
+            EXPECT_EQ(d.Grid()->DataSet()->RecordCount(), t.rows) << t.button;
+        }
+        d.findChild<QToolButton*>("ActionDatasetProjecten")->click();
+        EXPECT_FALSE(d.Grid()->DataSet()->Filtered());
+        EXPECT_EQ(d.Grid()->DataSet()->FieldByName("prnr")->AsString(), "1002");
+    });
+}
+
+// The sums row adds up the shown floating-point columns of the rows shown
+// and names each other column by its letter; "Som selectie" shows the sums of
+// the selected rows under those letters, also with no row selected.
+TEST_F(Overview, TheSumsRowAndTheSumsOfTheSelection)
+{
+    withOverview([&](TFormDataselect& d) {
+        d.findChild<QToolButton*>("ActionDatasetUren")->click();
+        const int uren = column(d, "uren"), prnr = column(d, "prnr");
+        ASSERT_GE(uren, 0);
+        ASSERT_GE(prnr, 0);
+        const QString all = FormatSettings().formatFloat(
+            "#,###.##", firstColumn("select sum(uren) from urenopgv").value(0).toDouble());
+        EXPECT_EQ(d.SumText("uren"), all);
+        EXPECT_EQ(d.SumText("prnr"), QString(QChar('b' + prnr)));
+        const QString status = d.StatusText();
+        const qsizetype at = status.indexOf(" Optellen Optionsstr: ");
+        ASSERT_GE(at, 0) << status.toStdString();
+        const QString letters = status.mid(at + 22);
+        EXPECT_EQ(letters.at(uren), QChar('B' + uren)) << letters.toStdString();
+        EXPECT_EQ(letters.at(prnr), QChar('b' + prnr)) << letters.toStdString();
+
+        QAction* sum = nullptr;
+        for (QAction* a : d.Grid()->actions())
+            if (a->text() == "Som selectie")
+                sum = a;
+        ASSERT_TRUE(sum);
+        const QString label = d.Grid()->ColumnField(uren)->DisplayLabel();
+        const struct
+        {
+            int selected;
+            double expected;
+        } cases[] = {{0, 0.0}, {2, -1}};
+        for (const auto& c : cases) {
+            d.Grid()->ClearSelectedRows();
+            double expected = c.expected;
+            if (c.selected) {
+                expected = 0;
+                Dataset& ds = d.Data();
+                ds.First();
+                for (int i = 0; i < c.selected; ++i, ds.Next()) {
+                    d.Grid()->SetCurrentRowSelected(true);
+                    expected += ds.FieldByName("uren")->AsFloat();
+                }
+            }
+            ui.Clear();
+            sum->trigger();
+            ASSERT_EQ(ui.MessageTexts().size(), 1) << c.selected;
+            const QString text = ui.MessageTexts().first();
+            EXPECT_TRUE(text.startsWith("Som:(" + letters + ")\r")) << text.toStdString();
+            EXPECT_TRUE(text.contains("\r" + label + "= \t" + FloatToStr(expected))) << text.toStdString();
+        }
+    });
+}

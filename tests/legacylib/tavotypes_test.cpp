@@ -359,7 +359,7 @@ TEST_F(LegacyTest, ImportFolderCancelKeepsNothing)
     ui.AnswerFolder("");
     const QString result = legacy::GetMyTavoPort(user);
     EXPECT_EQ(user.MyTavoPort, "K:\\nowhere");
-    EXPECT_TRUE(result.endsWith("\\Documents")) << result.toStdString();
+    EXPECT_TRUE(result.endsWith("/Documents")) << result.toStdString();
 
     const QString chosen = sandbox.root() + "/port";
     QDir().mkpath(chosen);

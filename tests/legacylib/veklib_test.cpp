@@ -27,13 +27,13 @@ TEST_F(LegacyTest, PlaceholdersSideBySide)
     };
     const Case cases[] = {
         {"%ApplicationFirstname%", "%ApplicationFirstname%", "TavoVersie"},
-        {"%AppDatalocal%\\x", "%AppDatalocal%\\x", local + "\\x"},
-        {"%AppDataLocalRV%", "%AppDataLocalRV%", local + "\\Corvane"},
+        {"%AppDatalocal%\\x", "%AppDatalocal%\\x", local + "/x"},
+        {"%AppDataLocalRV%", "%AppDataLocalRV%", local + "/Corvane"},
         {"%LocalAppData%", local, "%LocalAppData%"},
-        {"%LocalAppDataRV%", local + "\\Corvane", "%LocalAppDataRV%"},
+        {"%LocalAppDataRV%", local + "/Corvane", "%LocalAppDataRV%"},
         {"%APPDATA%\\%publisher%\\%ApplicationNameDir%\\%ApplicationNameIni%.ini",
-         tavo::GetEnvVar("AppData") + "\\Velkaro\\tavo\\tavoversie.ini",
-         tavo::GetEnvVar("AppData") + "\\Velkaro\\tavo\\tavoversie.ini"},
+         tavo::GetEnvVar("AppData") + "/Velkaro/tavo/tavoversie.ini",
+         tavo::GetEnvVar("AppData") + "/Velkaro/tavo/tavoversie.ini"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(tavo::ExpandVariables(c.text), c.newer) << c.text.toStdString();
@@ -44,8 +44,7 @@ TEST_F(LegacyTest, PlaceholdersSideBySide)
     EXPECT_EQ(legacy::ExpandVariables("%LocalAppData%"), "%LocalAppData%");
     EXPECT_EQ(ui.MessageTexts(),
               QStringList{"Variable unknown in EnvironmentVariablesExpand\r\n%LocalAppData%"});
-    EXPECT_EQ(legacy::GetAppUserIniName(),
-              tavo::GetEnvVar("AppData") + "\\Velkaro\\TavoVersie\\TavoVersie.ini");
+    EXPECT_EQ(legacy::GetAppUserIniName(), tavo::GetEnvVar("AppData") + "/Velkaro/TavoVersie/TavoVersie.ini");
     tavo::SetExeFileName(QString());
 }
 

@@ -192,7 +192,7 @@ TEST_F(LoadSettingsTest, OtherProgramReadsTavoIniAndLogsItsOwnFile)
     ASSERT_TRUE(QFileInfo::exists(roamingIni("tavocontact", "tavocontact")));
     EXPECT_TRUE(userLog("tavocontact").contains("Best user ini uit: "));
     EXPECT_TRUE(userLog("tavocontact").contains("tavocontact.ini"));
-    EXPECT_TRUE(Globals().RoamingAppIni.endsWith("\\Velkaro\\tavocontact\\tavocontact.ini"))
+    EXPECT_TRUE(Globals().RoamingAppIni.endsWith("/Velkaro/tavocontact/tavocontact.ini"))
         << Globals().RoamingAppIni.toStdString();
 }
 
@@ -330,7 +330,7 @@ TEST_F(LoadSettingsTest, FirstRunCopiesTheServerProfile)
     EXPECT_TRUE(QFileInfo(sandbox.home() + "/Documents/Tavoport").isDir());
     EXPECT_TRUE(prompted("Kopieer de benodigde snelkoppelingen naar een werkbalk (Koppelingen) of desktop"));
     EXPECT_TRUE(Globals().ThisUser.ServerIniTavo.endsWith("\\Appdata\\Users\\testuser\\TAVO\\tavo.ini"));
-    EXPECT_TRUE(Globals().ThisUser.RoamingIni.endsWith("\\Velkaro\\tavo\\tavo.ini"));
+    EXPECT_TRUE(Globals().ThisUser.RoamingIni.endsWith("/Velkaro/tavo/tavo.ini"));
 
     // A second start finds both copies and does nothing more.
     ui.Clear();
