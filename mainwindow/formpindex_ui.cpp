@@ -944,54 +944,6 @@ void TFormPIndex::createImportList()
              });
 }
 
-QString TFormPIndex::GetNewDocFilename(const QString& prnr, const QString& lt, const QString& descr)
-{
-    return m_documentNames->GetNewDocFilename(prnr, lt, descr);
-}
-
-QString TFormPIndex::GetNewDocFilenameExt(const QString& prnr, const QString& lt, const QString& ext,
-                                          const QString& descr)
-{
-    return m_documentNames->GetNewDocFilenameExt(prnr, lt, ext, descr);
-}
-
-QString TFormPIndex::GetThisDocFilename(const QString& prnr, const QString& lt, const QString& descr)
-{
-    return m_documentNames->GetThisDocFilename(prnr, lt, descr);
-}
-
-QString TFormPIndex::GetThisDocFilenameExt(const QString& lt, const QString& descr, const QString& ext)
-{
-    return m_documentNames->GetThisDocFilenameExt(lt, descr, ext);
-}
-
-QString TFormPIndex::GetCurrentDocFilename(const QString& subject)
-{
-    return m_documentNames->GetCurrentDocFilename(subject);
-}
-
-QString TFormPIndex::GetPublDocFilename(const QString& folder, const QString& name)
-{
-    return m_documentNames->GetPublDocFilename(folder, name);
-}
-
-QString TFormPIndex::LastDocumentNumberStr(const QString& ADatabasename, const QString& Atablename)
-{
-    return m_documentNames->LastDocumentNumberStr(ADatabasename, Atablename);
-}
-
-bool TFormPIndex::ForceDocumentData()
-{
-    return m_documentNames->ForceDocumentData();
-}
-
-bool TFormPIndex::NewDocumentIs(const QString& prnr, const QString& nummer, const QString& thema,
-                                const QString& betr, const QString& datum, const QString& aan,
-                                const QString& aut, const QString& s, const QString& p, const QString& lt)
-{
-    return m_documentNames->NewDocumentIs(prnr, nummer, thema, betr, datum, aan, aut, s, p, lt);
-}
-
 TFormPIndex::~TFormPIndex()
 {
     ExeLogLine(QStringLiteral("Destroying FormPIndex"));

@@ -278,18 +278,6 @@ public:
 
     // ---- document names of the registers (see TDocumentNames) ----
     TDocumentNames* DocumentNames() const { return m_documentNames.get(); }
-    QString GetNewDocFilename(const QString& prnr, const QString& lt, const QString& descr);
-    QString GetNewDocFilenameExt(const QString& prnr, const QString& lt, const QString& ext,
-                                 const QString& descr);
-    QString GetThisDocFilename(const QString& prnr, const QString& lt, const QString& descr);
-    QString GetThisDocFilenameExt(const QString& lt, const QString& descr, const QString& ext);
-    QString GetCurrentDocFilename(const QString& subject);
-    QString GetPublDocFilename(const QString& folder, const QString& name);
-    QString LastDocumentNumberStr(const QString& ADatabasename, const QString& Atablename);
-    bool ForceDocumentData();
-    bool NewDocumentIs(const QString& prnr, const QString& nummer, const QString& thema, const QString& betr,
-                       const QString& datum, const QString& aan, const QString& aut, const QString& s,
-                       const QString& p, const QString& lt);
 
     // ---- user settings ----
     void ThisUserIniReadAndProces(const QString& fileName);

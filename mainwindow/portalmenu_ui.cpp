@@ -10,6 +10,7 @@
 #include "foundation/vekcombobox_ui.h"
 #include "ftppublisher/forminfo_ui.h"
 #include "ftppublisher/formtavoftp_ui.h"
+#include "mainwindow/documentnames.h"
 #include "mainwindow/formpindex_ui.h"
 #include "mainwindow/importlist_ui.h"
 #include "mainwindow/publishactions_ui.h"
@@ -203,7 +204,7 @@ TPortalPublishing* InstallPortalMenu(TFormPIndex& form)
         return qobject_cast<TFormDBHtml*>(made);
     };
     services.publDocFilename = [&form](const QString& name) {
-        return form.GetPublDocFilename(QString(), name);
+        return form.DocumentNames()->GetPublDocFilename(QString(), name);
     };
     services.addToImportList = [&form](const QString& file) {
         if (auto* imports = form.findChild<TImportList*>())
