@@ -40,9 +40,7 @@ namespace tavo {
 
 TFormTavoFTP* PortalPublisher(TFormPIndex& form)
 {
-    return form.AuxiliaryFormLocator
-               ? qobject_cast<TFormTavoFTP*>(form.AuxiliaryFormLocator(QStringLiteral("TFormTavoFTP")))
-               : nullptr;
+    return form.AuxiliaryForms().Get<TFormTavoFTP>();
 }
 
 namespace {
@@ -191,18 +189,8 @@ TPortalPublishing* InstallPortalMenu(TFormPIndex& form)
             actions->ActionPublishContactsExecute();
     };
     services.grid = [grid]() -> TDBGrid* { return grid ? grid->DBGrid1 : nullptr; };
-    services.columnPicker = [&form]() -> TFormDBHtml* {
-        return form.AuxiliaryFormLocator
-                   ? qobject_cast<TFormDBHtml*>(form.AuxiliaryFormLocator(QStringLiteral("TFormDBHtml")))
-                   : nullptr;
-    };
-    services.madeColumnPicker = [&form]() -> TFormDBHtml* {
-        const QString name = QStringLiteral("TFormDBHtml");
-        QWidget* made = form.MadeAuxiliaryForm      ? form.MadeAuxiliaryForm(name)
-                        : form.AuxiliaryFormLocator ? form.AuxiliaryFormLocator(name)
-                                                    : nullptr;
-        return qobject_cast<TFormDBHtml*>(made);
-    };
+    services.columnPicker = [&form]() -> TFormDBHtml* { return form.AuxiliaryForms().Get<TFormDBHtml>(); };
+    services.madeColumnPicker = [&form] { return form.AuxiliaryForms().Made<TFormDBHtml>(); };
     services.publDocFilename = [&form](const QString& name) {
         return form.DocumentNames()->GetPublDocFilename(QString(), name);
     };
@@ -246,11 +234,7 @@ TPortalPublishing* InstallPortalMenu(TFormPIndex& form)
         ftp->FTPPrnrSetDefault(folder);
         return ftp->PublishAuto();
     };
-    services.progressWindow = [&form]() -> TFormInfo* {
-        return form.AuxiliaryFormLocator
-                   ? qobject_cast<TFormInfo*>(form.AuxiliaryFormLocator(QStringLiteral("TFormInfo")))
-                   : nullptr;
-    };
+    services.progressWindow = [&form]() -> TFormInfo* { return form.AuxiliaryForms().Get<TFormInfo>(); };
     services.searchText = [&form] {
         auto* box = form.findChild<QComboBox*>(QStringLiteral("ComboboxTextSearch"));
         return box ? box->currentText() : QString();
