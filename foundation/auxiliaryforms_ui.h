@@ -28,14 +28,12 @@ public:
     explicit TAuxiliaryForms(Finder finder) : m_finder(std::move(finder)) {}
 
     // The form of that type, made when first asked for.
-    template <class Form>
-    Form* Get() const
+    template <class Form> Form* Get() const
     {
         return qobject_cast<Form*>(find(Form::staticMetaObject, true));
     }
     // The form of that type when it has been made already.
-    template <class Form>
-    Form* Made() const
+    template <class Form> Form* Made() const
     {
         return qobject_cast<Form*>(find(Form::staticMetaObject, false));
     }
