@@ -2,6 +2,7 @@
 // collection.
 
 #include "mainwindow/documentlist_ui.h"
+#include "mainwindow/documentnames.h"
 #include "mainwindow/formpindex_ui.h"
 
 #include "database/datamoduletavo.h"
@@ -147,7 +148,7 @@ QString TFormPIndex::PublishThisCenteredImageLinkHtml()
     const QString link = CurrentWebDocLink(selected, ds);
     const QString title = ds.FieldText(QStringLiteral("betr"));
     const QString image = CurrentWebDocLink(picture, ds);
-    const QString target = GetCurrentDocFilename(QStringLiteral("LinkImage.html"));
+    const QString target = m_documentNames->GetCurrentDocFilename(QStringLiteral("LinkImage.html"));
     if (target.isEmpty()) {
         ShowMessage(QStringLiteral("Fout in documentnaam: svp melden!"));
         return {};

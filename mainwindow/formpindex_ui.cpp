@@ -944,54 +944,6 @@ void TFormPIndex::createImportList()
              });
 }
 
-QString TFormPIndex::GetNewDocFilename(const QString& prnr, const QString& lt, const QString& descr)
-{
-    return m_documentNames->GetNewDocFilename(prnr, lt, descr);
-}
-
-QString TFormPIndex::GetNewDocFilenameExt(const QString& prnr, const QString& lt, const QString& ext,
-                                          const QString& descr)
-{
-    return m_documentNames->GetNewDocFilenameExt(prnr, lt, ext, descr);
-}
-
-QString TFormPIndex::GetThisDocFilename(const QString& prnr, const QString& lt, const QString& descr)
-{
-    return m_documentNames->GetThisDocFilename(prnr, lt, descr);
-}
-
-QString TFormPIndex::GetThisDocFilenameExt(const QString& lt, const QString& descr, const QString& ext)
-{
-    return m_documentNames->GetThisDocFilenameExt(lt, descr, ext);
-}
-
-QString TFormPIndex::GetCurrentDocFilename(const QString& subject)
-{
-    return m_documentNames->GetCurrentDocFilename(subject);
-}
-
-QString TFormPIndex::GetPublDocFilename(const QString& folder, const QString& name)
-{
-    return m_documentNames->GetPublDocFilename(folder, name);
-}
-
-QString TFormPIndex::LastDocumentNumberStr(const QString& ADatabasename, const QString& Atablename)
-{
-    return m_documentNames->LastDocumentNumberStr(ADatabasename, Atablename);
-}
-
-bool TFormPIndex::ForceDocumentData()
-{
-    return m_documentNames->ForceDocumentData();
-}
-
-bool TFormPIndex::NewDocumentIs(const QString& prnr, const QString& nummer, const QString& thema,
-                                const QString& betr, const QString& datum, const QString& aan,
-                                const QString& aut, const QString& s, const QString& p, const QString& lt)
-{
-    return m_documentNames->NewDocumentIs(prnr, nummer, thema, betr, datum, aan, aut, s, p, lt);
-}
-
 TFormPIndex::~TFormPIndex()
 {
     ExeLogLine(QStringLiteral("Destroying FormPIndex"));
@@ -1531,10 +1483,7 @@ TContactPanelServices TFormPIndex::contactPanelServices()
         DBMemo1->setFocus();
     };
     services.ShowCorrespondence = [this] { ActionContactsShowCorrespondentieExecute(); };
-    services.QrForm = [this] {
-        return qobject_cast<TFormQR*>(AuxiliaryFormLocator ? AuxiliaryFormLocator(QStringLiteral("TFormQR"))
-                                                           : nullptr);
-    };
+    services.QrForm = [this] { return m_auxiliaryForms.Get<TFormQR>(); };
     services.PublishAndMail = [this] {
         if (auto* publishing = findChild<TPortalPublishing*>(QStringLiteral("PortalPublishing")))
             publishing->ActionPublishAndMail->trigger();
@@ -1995,9 +1944,8 @@ void TFormPIndex::FormShow()
         // read: a publisher made already reads them here, one made later
         // when it is made (TTavoStartup).
         m_userSettingsRead = true;
-        if (MadeAuxiliaryForm)
-            if (auto* ftp = qobject_cast<TFormTavoFTP*>(MadeAuxiliaryForm(QStringLiteral("TFormTavoFTP"))))
-                ftp->readFtpSettings();
+        if (auto* ftp = m_auxiliaryForms.Made<TFormTavoFTP>())
+            ftp->readFtpSettings();
         CheckDirectoriesIntoMemo();
         // The last project and stream.
         ComboBoxListPrnr->setEditText(g.ThisUser.MyLastProject);
@@ -2016,8 +1964,7 @@ void TFormPIndex::FormShow()
         m_layout->IniRead(GetVekUserAppIni());
         readPlacement(GetVekUserTavoIni());
         // The contacts listing's columns follow the publish column picker.
-        if (AuxiliaryFormLocator)
-            InstallContactColumnHook(AuxiliaryFormLocator(QStringLiteral("TFormDBHtml")));
+        InstallContactColumnHook(m_auxiliaryForms.Get<TFormDBHtml>());
         // How long the start took, in the status line.
         m_status.Userinfo(
             QStringLiteral("Statusbericht: startup in %1, 1 Fileserver ").arg(ElapsedMinSecs(m_startMoment)) +
@@ -2098,9 +2045,7 @@ void TFormPIndex::createHtmlTools()
     m_menuHelp->insertSeparator(m_menuHelp->actions().value(4));
     // The page shown now, in a browser window of its own.
     tools->BrowserWindow = [this]() -> TFormBrowser* {
-        auto* form = AuxiliaryFormLocator
-                         ? qobject_cast<TFormBrowser*>(AuxiliaryFormLocator(QStringLiteral("TFormBrowser")))
-                         : nullptr;
+        auto* form = m_auxiliaryForms.Get<TFormBrowser>();
         if (!form) {
             if (!m_ownBrowserWindow)
                 m_ownBrowserWindow = new TFormBrowser(this);
@@ -2182,9 +2127,7 @@ void TFormPIndex::createTreePanes()
                 break;
             }
     };
-    h.AuxiliaryForm = [this](const QString& formClass) {
-        return AuxiliaryFormLocator ? AuxiliaryFormLocator(formClass) : nullptr;
-    };
+    h.AuxiliaryForms = AuxiliaryFormsOfTheWindow();
     if (QAction* importRss = m_portal.Command(QStringLiteral("ActionVTnewsImportRSS")))
         GridPage->PopupMenuDBGrid->addAction(importRss);
     if (m_streams && m_datamodule) {
@@ -2226,9 +2169,7 @@ void TFormPIndex::createToolCommands()
     parts.memo = Memo1;
     parts.memoLog = MemoLog;
     parts.onlyThisPrnr = ActionOnlyThisPrnr;
-    parts.auxiliaryForm = [this](const QString& formClass) {
-        return AuxiliaryFormLocator ? AuxiliaryFormLocator(formClass) : nullptr;
-    };
+    parts.auxiliaryForms = AuxiliaryFormsOfTheWindow();
     parts.showFolder = [this](const QString& folder) {
         ActionShowFoldersExecute();
         Folders()->SelectFolder(folder);
@@ -2250,9 +2191,7 @@ void TFormPIndex::createToolCommands()
 void TFormPIndex::createWindowCommands()
 {
     TWindowCommandServices services;
-    services.AuxiliaryForm = [this](const QString& formClass) {
-        return AuxiliaryFormLocator ? AuxiliaryFormLocator(formClass) : nullptr;
-    };
+    services.AuxiliaryForms = AuxiliaryFormsOfTheWindow();
     services.Userinfo = [this](const QString& text) { m_status.Userinfo(text); };
     services.Stream = [this] { return m_panels.StreamLabel(); };
     services.GridDataset = [this]() -> Dataset* { return m_datamodule ? &m_datamodule->QueryTavo : nullptr; };
@@ -2326,8 +2265,7 @@ void TFormPIndex::createWindowCommands()
 
 bool TFormPIndex::pickValue(const QString& caption, QString& value, const QStringList& values)
 {
-    auto* pick = qobject_cast<TFormCombobox*>(
-        AuxiliaryFormLocator ? AuxiliaryFormLocator(QStringLiteral("TFormCombobox")) : nullptr);
+    auto* pick = m_auxiliaryForms.Get<TFormCombobox>();
     std::unique_ptr<TFormCombobox> own;
     if (!pick) {
         own = std::make_unique<TFormCombobox>(this);
@@ -2406,12 +2344,9 @@ unsigned TFormPIndex::streamKeys()
 QMainWindow* CreateFormPIndex(TTavoStartup& startup)
 {
     auto* form = new TFormPIndex(startup.DatabaseModule());
-    form->AuxiliaryFormLocator = [&startup](const QString& formClass) {
-        return startup.AuxiliaryForm(formClass);
-    };
-    form->MadeAuxiliaryForm = [&startup](const QString& formClass) {
-        return startup.MadeAuxiliaryForm(formClass);
-    };
+    form->SetAuxiliaryForms(TAuxiliaryForms([&startup](const QString& formClass, bool make) {
+        return make ? startup.AuxiliaryForm(formClass) : startup.MadeAuxiliaryForm(formClass);
+    }));
     form->ShowOnSplash = [&startup](const QString& text) {
         if (startup.Splash() && startup.Splash()->isVisible())
             startup.Splash()->loadinfo(text);

@@ -7,6 +7,7 @@
 // database subsystem, and the small parts those reach it through.
 
 #include "database/streamservices.h"
+#include "foundation/auxiliaryforms_ui.h"
 #include "foundation/datetime.h"
 #include "mainwindow/browserpage_ui.h"
 #include "mainwindow/foldersource_ui.h"
@@ -278,18 +279,6 @@ public:
 
     // ---- document names of the registers (see TDocumentNames) ----
     TDocumentNames* DocumentNames() const { return m_documentNames.get(); }
-    QString GetNewDocFilename(const QString& prnr, const QString& lt, const QString& descr);
-    QString GetNewDocFilenameExt(const QString& prnr, const QString& lt, const QString& ext,
-                                 const QString& descr);
-    QString GetThisDocFilename(const QString& prnr, const QString& lt, const QString& descr);
-    QString GetThisDocFilenameExt(const QString& lt, const QString& descr, const QString& ext);
-    QString GetCurrentDocFilename(const QString& subject);
-    QString GetPublDocFilename(const QString& folder, const QString& name);
-    QString LastDocumentNumberStr(const QString& ADatabasename, const QString& Atablename);
-    bool ForceDocumentData();
-    bool NewDocumentIs(const QString& prnr, const QString& nummer, const QString& thema, const QString& betr,
-                       const QString& datum, const QString& aan, const QString& aut, const QString& s,
-                       const QString& p, const QString& lt);
 
     // ---- user settings ----
     void ThisUserIniReadAndProces(const QString& fileName);
@@ -395,11 +384,17 @@ public:
     // column picker (TFormDBHtml) when that form is there; else the hook
     // stays uninstalled. `form` may be null.
     void InstallContactColumnHook(QWidget* form);
-    // How the window finds an auxiliary form of the start-up by class name;
-    // the first showing installs the contact column hook through it.
-    std::function<QWidget*(const QString& formClass)> AuxiliaryFormLocator;
-    // The same, but only a form made already (null for one not made yet).
-    std::function<QWidget*(const QString& formClass)> MadeAuxiliaryForm;
+    // The start-up's auxiliary forms; the first showing installs the
+    // contact column hook through them.
+    void SetAuxiliaryForms(TAuxiliaryForms forms) { m_auxiliaryForms = std::move(forms); }
+    const TAuxiliaryForms& AuxiliaryForms() const { return m_auxiliaryForms; }
+    // The forms as the window's parts keep them: what the window is given
+    // later is found through it.
+    TAuxiliaryForms AuxiliaryFormsOfTheWindow() const
+    {
+        return TAuxiliaryForms(
+            [this](const QString& formClass, bool make) { return m_auxiliaryForms.Find(formClass, make); });
+    }
     // Whether the first showing has read the user's settings into the forms.
     bool UserSettingsRead() const { return m_userSettingsRead; }
     // Shows a start-up step on the splash while the splash is up (set by
@@ -636,6 +631,7 @@ private:
     class DocumentNameAdapter;
     std::unique_ptr<DocumentNameAdapter> m_documentNameAdapter;
     std::unique_ptr<TDocumentNames> m_documentNames;
+    TAuxiliaryForms m_auxiliaryForms;
     TSleepWatcher* m_sleepWatcher = nullptr;
     // How long after creation the sleep watcher starts listening.
     static constexpr int kSleepWatcherDelayMs = 1000;

@@ -10,6 +10,7 @@
 #include "foundation/vekcombobox_ui.h"
 #include "ftppublisher/forminfo_ui.h"
 #include "ftppublisher/formtavoftp_ui.h"
+#include "mainwindow/documentnames.h"
 #include "mainwindow/formpindex_ui.h"
 #include "mainwindow/importlist_ui.h"
 #include "mainwindow/publishactions_ui.h"
@@ -19,6 +20,7 @@
 #include "platform/hooks.h"
 #include "settings/pathgetters.h"
 #include "webportal/linktreedocument.h"
+#include "webportal/portalpublisher_ui.h"
 #include "webportal/portalpublishing_ui.h"
 #include "webportal/themepages.h"
 #include "webportal/treepanels_ui.h"
@@ -39,52 +41,18 @@ namespace tavo {
 
 TFormTavoFTP* PortalPublisher(TFormPIndex& form)
 {
-    return form.AuxiliaryFormLocator
-               ? qobject_cast<TFormTavoFTP*>(form.AuxiliaryFormLocator(QStringLiteral("TFormTavoFTP")))
-               : nullptr;
+    return form.AuxiliaryForms().Get<TFormTavoFTP>();
 }
-
-namespace {
-
-TFormTavoFTP* publisher(TFormPIndex& form)
-{
-    return PortalPublisher(form);
-}
-
-// Opens the publisher on the project with the rows to send selected: the
-// newer files by the server dates it knows, or every row. The transfer is
-// started by the user on that window.
-bool showPublisher(TFormPIndex& form, bool onlyNewer)
-{
-    TFormTavoFTP* ftp = publisher(form);
-    if (!ftp)
-        return false;
-    int selected = 0;
-    if (onlyNewer) {
-        selected = ftp->ListViewFilenamesSelectNewer();
-    } else {
-        for (TUploadRow& row : ftp->list.view.rows)
-            row.selected = row.checked = true;
-        selected = ftp->list.Count();
-        ftp->ListViewFilenamesRefresh();
-    }
-    ShowTimedMessage(QStringLiteral("%1/%2 files publiceren").arg(selected).arg(ftp->list.Count()));
-    if (selected == 0) {
-        if (ftp->isVisible())
-            ftp->close();
-        return false;
-    }
-    ftp->FTPPrnrSetDefault(GetCurrentPrnr());
-    ftp->show();
-    ftp->raise();
-    return true;
-}
-
-} // namespace
 
 TPortalPublishing* InstallPortalMenu(TFormPIndex& form)
 {
+    // The publisher, owned by the window: what goes to the server and how.
+    auto* publisher = new TPortalPublisher(form.AuxiliaryFormsOfTheWindow(), &form);
+    publisher->setObjectName(QStringLiteral("PortalPublisher"));
+    QObject::connect(publisher, &TPortalPublisher::userInfo, &form,
+                     [&form](const QString& text) { form.Status().Userinfo(text); });
     TPortalPublishingServices services;
+    services.publisher = publisher;
     TDatamoduleTavo* datamodule = form.Datamodule();
     TGridPage* grid = form.ReportsWidgets().gridPage;
     services.query = [datamodule]() -> Dataset* { return datamodule ? &datamodule->QueryTavo : nullptr; };
@@ -97,17 +65,9 @@ TPortalPublishing* InstallPortalMenu(TFormPIndex& form)
         return form.RecordFileList().ActionSearchDoc() > 0 ? form.RecordFileList().RecordFiles()
                                                            : QStringList();
     };
-    services.labelZoek = [&form] {
-        const auto* label = form.findChild<QLabel*>(QStringLiteral("LabelZoek"));
-        return label ? label->text() : QString();
-    };
+    services.labelZoek = [&form] { return form.Panels().LabelZoek(); };
     services.status = [&form](const QString& text) { form.Status().Userinfo(text); };
     services.log = [&form](const QString& text) { form.Status().MemoLogLine(text); };
-    services.uploadList = [&form]() -> TUploadList* {
-        TFormTavoFTP* ftp = publisher(form);
-        return ftp ? &ftp->list : nullptr;
-    };
-    services.showPublisher = [&form](bool onlyNewer) { return showPublisher(form, onlyNewer); };
     services.showPage = [&form](const QString& file) {
         if (file.endsWith(QStringLiteral(".html"), Qt::CaseInsensitive)) {
             form.BrowserPage().WebBrowserMainBrowseLocalPage(file);
@@ -131,79 +91,15 @@ TPortalPublishing* InstallPortalMenu(TFormPIndex& form)
     services.setStream = [&form](const QString& stream) {
         return form.Streams() && form.Streams()->SetTab(stream);
     };
-    services.uploadProject = [&form] {
-        TFormTavoFTP* ftp = publisher(form);
-        if (!ftp)
-            return false;
-        ftp->ListViewFilenamesRefresh();
-        if (!ftp->FTPPrnrInit(GetCurrentPrnr())) {
-            ftp->show();
-            return false;
-        }
-        // The list keeps the rows of earlier publishes, ticked when they
-        // went; what goes now is what is newer than the server's copy.
-        for (TUploadRow& row : ftp->list.view.rows)
-            row.checked = false;
-        const int selected = ftp->ListViewFilenamesSelectNewer();
-        form.Status().Userinfo(QStringLiteral("%1/%2 files publiceren").arg(selected).arg(ftp->list.Count()));
-        ShowTimedMessage(QStringLiteral("%1/%2 files publiceren").arg(selected).arg(ftp->list.Count()));
-        if (ftp->CheckBoxCloseWhenReady->isChecked())
-            return ftp->Publishupdate();
-        ftp->show();
-        ftp->raise();
-        return true;
-    };
-    services.makeServerFolders = [&form](const QStringList& folders) {
-        TFormTavoFTP* ftp = publisher(form);
-        if (!ftp || !ftp->FTPPrnrInit(GetCurrentPrnr())) {
-            ShowTimedMessage(QStringLiteral("Geen verbinding met de webserver"));
-            return 0;
-        }
-        const QString location = ftp->EditFTPdir->text();
-        int made = 0;
-        for (const QString& folder : folders) {
-            // Each level in turn; a folder that is there already counts.
-            QString path = location;
-            bool ok = true;
-            for (const QString& segment : folder.split(u'/', Qt::SkipEmptyParts)) {
-                path += u'/' + segment;
-                QList<FtpEntry> entries;
-                if (!ftp->IdFTP1.List(path, entries))
-                    ok = ftp->IdFTP1.MakeDir(path) && ok;
-            }
-            made += ok ? 1 : 0;
-        }
-        return made;
-    };
-    services.removeServerFiles = [&form](const QStringList& targets) {
-        TFormTavoFTP* ftp = publisher(form);
-        if (!ftp || !ftp->FTPPrnrInit(GetCurrentPrnr()))
-            return 0;
-        const QString location = ftp->EditFTPdir->text();
-        int removed = 0;
-        for (const QString& target : targets)
-            removed += ftp->IdFTP1.DeleteFile(location + u'/' + target) ? 1 : 0;
-        return removed;
-    };
     services.publishContacts = [&form] {
         if (auto* actions = form.findChild<TPublishActions*>())
             actions->ActionPublishContactsExecute();
     };
     services.grid = [grid]() -> TDBGrid* { return grid ? grid->DBGrid1 : nullptr; };
-    services.columnPicker = [&form]() -> TFormDBHtml* {
-        return form.AuxiliaryFormLocator
-                   ? qobject_cast<TFormDBHtml*>(form.AuxiliaryFormLocator(QStringLiteral("TFormDBHtml")))
-                   : nullptr;
-    };
-    services.madeColumnPicker = [&form]() -> TFormDBHtml* {
-        const QString name = QStringLiteral("TFormDBHtml");
-        QWidget* made = form.MadeAuxiliaryForm      ? form.MadeAuxiliaryForm(name)
-                        : form.AuxiliaryFormLocator ? form.AuxiliaryFormLocator(name)
-                                                    : nullptr;
-        return qobject_cast<TFormDBHtml*>(made);
-    };
+    services.columnPicker = [&form]() -> TFormDBHtml* { return form.AuxiliaryForms().Get<TFormDBHtml>(); };
+    services.madeColumnPicker = [&form] { return form.AuxiliaryForms().Made<TFormDBHtml>(); };
     services.publDocFilename = [&form](const QString& name) {
-        return form.GetPublDocFilename(QString(), name);
+        return form.DocumentNames()->GetPublDocFilename(QString(), name);
     };
     services.addToImportList = [&form](const QString& file) {
         if (auto* imports = form.findChild<TImportList*>())
@@ -224,10 +120,8 @@ TPortalPublishing* InstallPortalMenu(TFormPIndex& form)
         const QStringList files = imports ? imports->SelectedFiles() : QStringList();
         return files.value(0);
     };
-    services.searchFor = [&form](const QString& text) {
-        if (auto* box = form.findChild<QComboBox*>(QStringLiteral("ComboboxTextSearch")))
-            box->setEditText(text);
-    };
+    services.searchFor = [&form](const QString& text) { form.Panels().SetTextSearchText(text); };
+    services.searchText = [&form] { return form.Panels().TextSearchText(); };
     services.setProjectItemFilter = [&form](const QString& set) {
         TVekComboboxList* box =
             form.ProjectSelection() ? form.ProjectSelection()->ComboBoxListPrnr() : nullptr;
@@ -237,23 +131,6 @@ TPortalPublishing* InstallPortalMenu(TFormPIndex& form)
         }
     };
     services.showProjects = [&form] { form.TabProjectShowAll(); };
-    services.publishToFolder = [&form](const QString& folder) {
-        TFormTavoFTP* ftp = publisher(form);
-        if (!ftp)
-            return false;
-        ftp->ListViewFilenamesRefresh();
-        ftp->FTPPrnrSetDefault(folder);
-        return ftp->PublishAuto();
-    };
-    services.progressWindow = [&form]() -> TFormInfo* {
-        return form.AuxiliaryFormLocator
-                   ? qobject_cast<TFormInfo*>(form.AuxiliaryFormLocator(QStringLiteral("TFormInfo")))
-                   : nullptr;
-    };
-    services.searchText = [&form] {
-        auto* box = form.findChild<QComboBox*>(QStringLiteral("ComboboxTextSearch"));
-        return box ? box->currentText() : QString();
-    };
     services.browse = [&form](const QString& url) { form.BrowserPage().WebBrowserMainBrowseUrl(url); };
     services.placeColumnPicker = [&form](TFormDBHtml* picker) {
         // Over the record panel: its grid's font, the panel's size.

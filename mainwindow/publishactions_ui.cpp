@@ -305,9 +305,7 @@ void TPublishActions::ActionFtpInfoExecute()
         ShowTimedMessage(QStringLiteral("Geen publicatievenster"));
         return;
     }
-    auto* info = m_form.AuxiliaryFormLocator
-                     ? qobject_cast<TFormInfo*>(m_form.AuxiliaryFormLocator(QStringLiteral("TFormInfo")))
-                     : FormInfo();
+    auto* info = m_form.AuxiliaryForms().IsSet() ? m_form.AuxiliaryForms().Get<TFormInfo>() : FormInfo();
     if (info)
         info->show();
     QString dir = ftp->FtpServerDir.isEmpty() ? GetFtpRoot() : ftp->FtpServerDir;

@@ -296,8 +296,7 @@ void TToolCommands::ActionQRdocExecute()
     Dataset& ds = m_parts.datamodule->QueryTavo;
     if (ds.FieldText(QStringLiteral("docid")).isEmpty())
         return;
-    auto* qr = qobject_cast<TFormQR*>(m_parts.auxiliaryForm ? m_parts.auxiliaryForm(QStringLiteral("TFormQR"))
-                                                            : nullptr);
+    auto* qr = m_parts.auxiliaryForms.Get<TFormQR>();
     const QString link = CurrentWebDocLink(file, ds);
     m_parts.status->Userinfo(QStringLiteral("QRcode link to:") + link);
     if (!qr)

@@ -7,6 +7,7 @@
 // parts it acts on.
 
 #include "communication/mail.h"
+#include "foundation/auxiliaryforms_ui.h"
 #include <QElapsedTimer>
 
 #include <QObject>
@@ -45,7 +46,7 @@ struct TToolCommandParts
     QPlainTextEdit* memoLog = nullptr; // MemoLog
     QAction* onlyThisPrnr = nullptr;   // "Alleen dit project"
     // An auxiliary form of the start-up by class name (null when none).
-    std::function<QWidget*(const QString& formClass)> auxiliaryForm;
+    TAuxiliaryForms auxiliaryForms;
     // The folder panel shown on a folder.
     std::function<void(const QString& folder)> showFolder;
     // The project administration (the project choice's last resort).

@@ -291,8 +291,7 @@ bool TFormPIndex::ActionDownloadThisUserSettingsExecute()
 
 void TFormPIndex::ActionLoginExecute()
 {
-    auto* browser = qobject_cast<TFormBrowser*>(
-        AuxiliaryFormLocator ? AuxiliaryFormLocator(QStringLiteral("TFormBrowser")) : nullptr);
+    auto* browser = m_auxiliaryForms.Get<TFormBrowser>();
     const QString url = TeamsLoginUrl();
     if (!browser || url.isEmpty()) {
         ShowTimedMessage(QStringLiteral("Login window niet beschikbaar"));

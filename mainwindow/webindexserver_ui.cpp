@@ -250,10 +250,7 @@ QStringList TWebIndexServer::throughPicker(bool pages)
     }
     if (!webIndexMenu(menu))
         return {};
-    auto* pick =
-        m_form.AuxiliaryFormLocator
-            ? qobject_cast<TFormThemePick*>(m_form.AuxiliaryFormLocator(QStringLiteral("TFormThemePick")))
-            : nullptr;
+    auto* pick = m_form.AuxiliaryForms().Get<TFormThemePick>();
     std::unique_ptr<TFormThemePick> own;
     if (!pick) {
         own = std::make_unique<TFormThemePick>(&m_form);

@@ -1,6 +1,7 @@
 #include "mainwindow/windowcommands_ui.h"
 
 #include "mainwindow/drawingregisterstart.h"
+#include "mainwindow/testform_ui.h"
 
 #include "communication/auxdialogs_ui.h"
 #include "communication/formqr_ui.h"
@@ -141,16 +142,11 @@ QList<QAction*> TWindowCommands::Actions() const
             ActionTestForm};
 }
 
-QWidget* TWindowCommands::form(const char* formClass) const
-{
-    return m_services.AuxiliaryForm ? m_services.AuxiliaryForm(QString::fromLatin1(formClass)) : nullptr;
-}
-
 // ---- publisher ----
 
 void TWindowCommands::FtpShow()
 {
-    auto* ftp = qobject_cast<TFormTavoFTP*>(form("TFormTavoFTP"));
+    auto* ftp = m_services.AuxiliaryForms.Get<TFormTavoFTP>();
     if (!ftp) {
         m_services.Userinfo(QStringLiteral("Publiceren is niet beschikbaar"));
         return;
@@ -163,7 +159,7 @@ void TWindowCommands::FtpShow()
 void TWindowCommands::Forminfoshow()
 {
     // The log window is made when first asked for.
-    auto* info = qobject_cast<TFormInfo*>(form("TFormInfo"));
+    auto* info = m_services.AuxiliaryForms.Get<TFormInfo>();
     if (!info)
         info = FormInfo();
     if (!info) {
@@ -182,7 +178,7 @@ void TWindowCommands::Forminfoshow()
 
 void TWindowCommands::QRcode()
 {
-    auto* qr = qobject_cast<TFormQR*>(form("TFormQR"));
+    auto* qr = m_services.AuxiliaryForms.Get<TFormQR>();
     if (!qr) {
         m_services.Userinfo(QStringLiteral("QR-code is niet beschikbaar"));
         return;
@@ -215,7 +211,7 @@ void TWindowCommands::WebSiteQRcode()
         m_services.Userinfo(QStringLiteral("Geen webadres voor de QRcode"));
         return;
     }
-    auto* qr = qobject_cast<TFormQR*>(form("TFormQR"));
+    auto* qr = m_services.AuxiliaryForms.Get<TFormQR>();
     if (!qr) {
         m_services.Userinfo(QStringLiteral("QR-code is niet beschikbaar"));
         return;
@@ -251,7 +247,7 @@ void TWindowCommands::AddTnrEditTo(QMenu* gridMenu)
 
 void TWindowCommands::TestForm()
 {
-    QWidget* test = form("TForm1");
+    QWidget* test = m_services.AuxiliaryForms.Get<TForm1>();
     if (!test) {
         m_services.Userinfo(QStringLiteral("Form1 is niet beschikbaar"));
         return;
@@ -282,7 +278,7 @@ void TWindowCommands::PrintSelection()
 
 void TWindowCommands::EditRecord()
 {
-    auto* editor = qobject_cast<TFormDBEdit*>(form("TFormDBEdit"));
+    auto* editor = m_services.AuxiliaryForms.Get<TFormDBEdit>();
     Dataset* ds = m_services.GridDataset ? m_services.GridDataset() : nullptr;
     if (!editor || !ds || !ds->Active() || ds->IsEmpty()) {
         m_services.Userinfo(QStringLiteral("Geen record om te wijzigen"));
@@ -331,7 +327,7 @@ void TWindowCommands::EditRecord()
 
 void TWindowCommands::PublishGridSetting()
 {
-    auto* picker = qobject_cast<TFormDBHtml*>(form("TFormDBHtml"));
+    auto* picker = m_services.AuxiliaryForms.Get<TFormDBHtml>();
     Dataset* ds = m_services.GridDataset ? m_services.GridDataset() : nullptr;
     if (!picker || !ds || !ds->Active()) {
         m_services.Userinfo(QStringLiteral("Open eerst een lijst"));
@@ -377,7 +373,7 @@ QStringList TWindowCommands::CreateFolders(const QStringList& folders)
 
 void TWindowCommands::CreateExtraFolders()
 {
-    auto* check = qobject_cast<TFormThemeCheck*>(form("TFormThemeCheck"));
+    auto* check = m_services.AuxiliaryForms.Get<TFormThemeCheck>();
     const QString prnr = GetCurrentPrnr();
     const QStringList lines = ExtraFolderLines(prnr);
     if (!check || lines.isEmpty()) {
@@ -421,7 +417,7 @@ QString TWindowCommands::MenuAccesFileName(const QString& prnr)
 
 void TWindowCommands::ThemePick()
 {
-    auto* pick = qobject_cast<TFormThemePick*>(form("TFormThemePick"));
+    auto* pick = m_services.AuxiliaryForms.Get<TFormThemePick>();
     const QString prnr = GetCurrentPrnr();
     const QString file = prnr.isEmpty() ? QString() : MenuAccesFileName(prnr);
     if (!pick || file.isEmpty() || !pick->LoadMenuAccess(LocalPath(file)) ||
@@ -448,7 +444,7 @@ void TWindowCommands::SplitIndex(bool own)
 {
     if (!m_leftPanel || !m_splitter)
         return;
-    auto* window = qobject_cast<TFormLeftIndex*>(form("TFormLeftIndex"));
+    auto* window = m_services.AuxiliaryForms.Get<TFormLeftIndex>();
     if (!window) {
         if (!m_ownLeftIndex)
             m_ownLeftIndex = new TFormLeftIndex;
@@ -487,7 +483,7 @@ QStringList TWindowCommands::LastLines(const QString& file, int count)
 
 void TWindowCommands::LogShow()
 {
-    auto* log = qobject_cast<TFormLog*>(form("TFormLog"));
+    auto* log = m_services.AuxiliaryForms.Get<TFormLog>();
     if (!log) {
         m_services.Userinfo(QStringLiteral("Logvenster is niet beschikbaar"));
         return;

@@ -7,6 +7,8 @@
 // commands read of it; the commands find the start-up's forms through the
 // locator and create their own instances where a form is made per use.
 
+#include "foundation/auxiliaryforms_ui.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -28,7 +30,7 @@ class TFormLeftIndex;
 struct TWindowCommandServices
 {
     // The start-up's auxiliary form of that class (null when not created).
-    std::function<QWidget*(const QString& formClass)> AuxiliaryForm;
+    TAuxiliaryForms AuxiliaryForms;
     std::function<void(const QString& text)> Userinfo;
     // The caption of the current stream ("Ingekomen", "Contacten", ...).
     std::function<QString()> Stream;
@@ -116,8 +118,6 @@ public:
     static QStringList CreateFolders(const QStringList& folders);
 
 private:
-    QWidget* form(const char* formClass) const;
-
     QWidget* m_window;
     QPointer<QWidget> m_leftPanel;
     QPointer<QSplitter> m_splitter;

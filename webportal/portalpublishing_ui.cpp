@@ -1,5 +1,7 @@
 #include "webportal/portalpublishing_ui.h"
 
+#include "webportal/portalpublisher_ui.h"
+
 #include "communication/auxdialogs_ui.h"
 #include "communication/contactpanel.h"
 #include "database/streamtests.h"
@@ -100,10 +102,10 @@ TPortalPublishing::TPortalPublishing(TPortalPublishingServices services, QObject
                      ShowTimedMessage(QStringLiteral("Kies eerst de betreffende database"));
                      return;
                  }
-                 if (TUploadList* list = m_services.uploadList ? m_services.uploadList() : nullptr)
+                 if (TUploadList* list = m_services.publisher ? m_services.publisher->UploadList() : nullptr)
                      list->UploadlistClear();
-                 if (PublishAllThemesHtml() > 0 && m_services.showPublisher)
-                     m_services.showPublisher(true);
+                 if (PublishAllThemesHtml() > 0 && m_services.publisher)
+                     m_services.publisher->ShowPublisher(true);
              });
     ActionPublishAsTheme = make(QStringLiteral("Publiceer als thema"), QStringLiteral("ActionPublishAsTheme"),
                                 QStringLiteral("De selectie publiceren als pagina van een gekozen menu"),
@@ -138,21 +140,21 @@ TPortalPublishing::TPortalPublishing(TPortalPublishingServices services, QObject
              QStringLiteral("Publiceer Selectie als XML-bestand"), [this] { PublishSelectionXml(); });
     ActionCreateWebNav = make(QStringLiteral("Maak Webindex"), QStringLiteral("ActionCreateWebNav"),
                               QStringLiteral("Webmenu nieuwe stijl: vervangt basisnavigatie"), [this] {
-                                  if (CreateWebNav() && m_services.showPublisher)
-                                      m_services.showPublisher(false);
+                                  if (CreateWebNav() && m_services.publisher)
+                                      m_services.publisher->ShowPublisher(false);
                               });
     ActionVTnavSitemap = make(QStringLiteral("Index Sitemap"), QStringLiteral("ActionVTnavSitemap"),
                               QStringLiteral("Maak Sitemap van Indexselectie"), [this] { Sitemap(); });
     ActionVTNavToBS4 = make(QStringLiteral("Voorpagina"), QStringLiteral("ActionVTNavToBS4"),
                             QStringLiteral("Frontpage: voorpagina met navigatie en sitemap"), [this] {
-                                if (!FrontpageBS4().isEmpty() && m_services.showPublisher)
-                                    m_services.showPublisher(true);
+                                if (!FrontpageBS4().isEmpty() && m_services.publisher)
+                                    m_services.publisher->ShowPublisher(true);
                             });
     ActionHomepageAsFrontpage =
         make(QStringLiteral("Homepage als voorpagina"), QStringLiteral("ActionHomepageAsFrontpage"),
              QStringLiteral("De homepage wordt de voorpagina index.html"), [this] {
-                 if (HomepageAsFrontpage() && m_services.showPublisher)
-                     m_services.showPublisher(true);
+                 if (HomepageAsFrontpage() && m_services.publisher)
+                     m_services.publisher->ShowPublisher(true);
              });
     ActionVTnav2MenuAccesTxt = make(
         QStringLiteral("Export menuacces.txt"), QStringLiteral("ActionVTnav2MenuAccesTxt"),
@@ -160,8 +162,8 @@ TPortalPublishing::TPortalPublishing(TPortalPublishingServices services, QObject
     ActionVTwebmenuLock =
         make(QStringLiteral("RODIdavira vergrendelen (6o)"), QStringLiteral("ActionVTwebmenuLock"),
              QStringLiteral("Toegangsbestanden van de menu's met gebruikers van de webindex maken"), [this] {
-                 if (WebmenuLock() > 0 && m_services.showPublisher)
-                     m_services.showPublisher(false);
+                 if (WebmenuLock() > 0 && m_services.publisher)
+                     m_services.publisher->ShowPublisher(false);
              });
     ActionUpload =
         make(QStringLiteral("Publiceren"), QStringLiteral("ActionUpload"),
@@ -212,8 +214,8 @@ TPortalPublishing::TPortalPublishing(TPortalPublishingServices services, QObject
     ActionHtmlThisPrnrMenu =
         make(QStringLiteral("Klassiek webmenu maken"), QStringLiteral("ActionHtmlThisPrnrMenu"),
              QStringLiteral("De framepagina's van het webmenu (menuacces.txt) maken en publiceren"), [this] {
-                 if (!ClassicMenuSite().isEmpty() && m_services.showPublisher)
-                     m_services.showPublisher(false);
+                 if (!ClassicMenuSite().isEmpty() && m_services.publisher)
+                     m_services.publisher->ShowPublisher(false);
              });
     ActionPublishLogoIndex =
         make(QStringLiteral("Publiceer Tekeningen Index"), QStringLiteral("ActionPublishLogoIndex"),
@@ -266,8 +268,8 @@ TPortalPublishing::TPortalPublishing(TPortalPublishingServices services, QObject
     ActionPublishUpload =
         make(QStringLiteral("Verzendlijst publiceren..."), QStringLiteral("ActionPublishUpload"),
              QStringLiteral("Opent de publicatie met de nieuwere bestanden van de verzendlijst"), [this] {
-                 if (m_services.showPublisher)
-                     m_services.showPublisher(true);
+                 if (m_services.publisher)
+                     m_services.publisher->ShowPublisher(true);
              });
 }
 
@@ -377,7 +379,7 @@ bool TPortalPublishing::themeRun(TThemePageRun& run)
         TableTemplateFile.isEmpty()
             ? TavoTableTemplateFilename(GetRootTemplatesWww(), QString::fromLatin1(kThemeTableTemplate))
             : TableTemplateFile;
-    run.upload = m_services.uploadList ? m_services.uploadList() : nullptr;
+    run.upload = m_services.publisher ? m_services.publisher->UploadList() : nullptr;
     run.recordFiles = m_services.recordFiles;
     run.status = m_services.status;
     run.log = m_services.log;
@@ -491,7 +493,7 @@ void TPortalPublishing::PublishCurrentThemeHtml()
     ResetCounterAndStopwatch();
     TableTemplateFile =
         TavoTableTemplateFilename(GetRootTemplatesWww(), QString::fromLatin1(kThemeTableTemplate));
-    if (TUploadList* list = m_services.uploadList ? m_services.uploadList() : nullptr)
+    if (TUploadList* list = m_services.publisher ? m_services.publisher->UploadList() : nullptr)
         list->UploadlistClear();
     Dataset* query = m_services.query ? m_services.query() : nullptr;
     const QString page = PushCurrentThemeHtml();
@@ -500,8 +502,8 @@ void TPortalPublishing::PublishCurrentThemeHtml()
         query->SetFilter(QString());
     }
     after(page);
-    if (!page.isEmpty() && m_services.showPublisher)
-        m_services.showPublisher(true);
+    if (!page.isEmpty() && m_services.publisher)
+        m_services.publisher->ShowPublisher(true);
 }
 
 int TPortalPublishing::PublishAllThemesHtml(const QStringList& given)
@@ -609,8 +611,8 @@ QString TPortalPublishing::PublishAsTheme()
     const QString page = PublishRowsAsThemeHtml(run, rows, pageName, PickedForwards(), BreadcrumbHtml(node));
     say(QStringLiteral("Found %1 files").arg(run.filesFound));
     after(page);
-    if (!page.isEmpty() && m_services.showPublisher)
-        m_services.showPublisher(true);
+    if (!page.isEmpty() && m_services.publisher)
+        m_services.publisher->ShowPublisher(true);
     return page;
 }
 
@@ -707,8 +709,8 @@ QString TPortalPublishing::PutFilesAndIndexInFTP(bool publishFiles, bool publish
         run.upload->UploadlistAdd(target, targetName);
     if (publishByFtp) {
         if (run.upload && run.upload->Count() > 0) {
-            if (m_services.showPublisher)
-                m_services.showPublisher(true);
+            if (m_services.publisher)
+                m_services.publisher->ShowPublisher(true);
         } else {
             ShowTimedMessage(QStringLiteral("No files to upload"));
         }
@@ -733,7 +735,7 @@ QString TPortalPublishing::PublishAndMail()
         return {};
     }
     const QString file = GetTempHtmlRoot() + QStringLiteral("temp.html");
-    TFormInfo* info = m_services.progressWindow ? m_services.progressWindow() : nullptr;
+    TFormInfo* info = m_services.publisher ? m_services.publisher->ProgressWindow() : nullptr;
     if (info) {
         info->resize(info->width(), 300);
         info->MessageNew(QStringLiteral("Publiceren"), QStringLiteral("Lezen gepubliceerde bestanden.."));
@@ -811,13 +813,13 @@ QString TPortalPublishing::PublishSelectionHtml()
         ShowMessage(QStringLiteral("Niet opgeslagen: ") + file);
         return {};
     }
-    if (TUploadList* list = m_services.uploadList ? m_services.uploadList() : nullptr) {
+    if (TUploadList* list = m_services.publisher ? m_services.publisher->UploadList() : nullptr) {
         list->UploadlistClear();
         list->UploadlistAdd(file, QFileInfo(LocalPath(file)).fileName());
     }
     after(file);
-    if (m_services.showPublisher)
-        m_services.showPublisher(true);
+    if (m_services.publisher)
+        m_services.publisher->ShowPublisher(true);
     return file;
 }
 
@@ -862,12 +864,12 @@ void TPortalPublishing::offerPublish(const QString& file, bool okCancel)
                                   MsgDlgType::mtConfirmation, okCancel ? mbOKCancel : mbYesNo);
     if (answer != (okCancel ? mrOk : mrYes))
         return;
-    if (TUploadList* list = m_services.uploadList ? m_services.uploadList() : nullptr) {
+    if (TUploadList* list = m_services.publisher ? m_services.publisher->UploadList() : nullptr) {
         list->UploadlistClear();
         list->UploadlistAdd(file, QFileInfo(LocalPath(file)).fileName());
     }
-    if (m_services.showPublisher)
-        m_services.showPublisher(false);
+    if (m_services.publisher)
+        m_services.publisher->ShowPublisher(false);
 }
 
 QStringList TPortalPublishing::PublishAllThemesRSS()
@@ -884,8 +886,8 @@ QStringList TPortalPublishing::PublishAllThemesRSS()
         run.upload->UploadlistClear();
     const QStringList files = tavo::PublishAllThemesRSS(run);
     say(QStringLiteral("%1 themabestanden (xml) geschreven").arg(files.size()));
-    if (!files.isEmpty() && m_services.showPublisher)
-        m_services.showPublisher(true);
+    if (!files.isEmpty() && m_services.publisher)
+        m_services.publisher->ShowPublisher(true);
     return files;
 }
 
@@ -960,7 +962,7 @@ TNavPagesRun TPortalPublishing::navRun()
     run.companyDescription = Globals().ThisCompany.CompanyDescription;
     run.companyWebsite = Globals().ThisCompany.CompanyWebsite;
     run.customerWebsite = Globals().ThisPubl.Publwebsite;
-    run.upload = m_services.uploadList ? m_services.uploadList() : nullptr;
+    run.upload = m_services.publisher ? m_services.publisher->UploadList() : nullptr;
     run.status = m_services.status;
     run.message = [](const QString& text) { ShowTimedMessage(text); };
     run.confirm = [](const QString& text) {
@@ -1104,7 +1106,7 @@ int TPortalPublishing::PublishProject(bool askSettings)
             if (info)
                 info->MessageAdd(text);
         }
-    } busy(m_services.progressWindow ? m_services.progressWindow() : FormInfo());
+    } busy(m_services.publisher ? m_services.publisher->ProgressWindow() : FormInfo());
     ShowTimedMessage(QStringLiteral("TAVO verzamelt data voor upload"));
     TProjectPublishRun run;
     run.nav = navRun();
@@ -1145,8 +1147,8 @@ int TPortalPublishing::PublishProject(bool askSettings)
         ShowTimedMessage(QStringLiteral("Geen Files voor upload"));
         return 0;
     }
-    if (m_services.uploadProject)
-        m_services.uploadProject();
+    if (m_services.publisher)
+        m_services.publisher->UploadProject();
     return files;
 }
 
@@ -1201,7 +1203,7 @@ void TPortalPublishing::removeLeakingPages(const TLinkTree& tree, const QStringL
         QFile::remove(LocalPath(JoinPath(LocalWebFolder(), name)));
         targets << QString(name).replace(u'$', u'/');
     }
-    const int removed = m_services.removeServerFiles ? m_services.removeServerFiles(targets) : 0;
+    const int removed = m_services.publisher ? m_services.publisher->RemoveServerFiles(targets) : 0;
     say(QStringLiteral("%1 oude pagina's buiten het slot verwijderd (%2 van de server)")
             .arg(leaking.size())
             .arg(removed));
@@ -1253,8 +1255,8 @@ int TPortalPublishing::PublishNavigator()
     if (TFormDBHtml* picker = m_services.madeColumnPicker ? m_services.madeColumnPicker() : nullptr)
         picker->hide();
     say(QStringLiteral("%1 pagina's, %2 documenten").arg(pages).arg(filesFound));
-    if (m_services.showPublisher)
-        m_services.showPublisher(true);
+    if (m_services.publisher)
+        m_services.publisher->ShowPublisher(true);
     return pages;
 }
 
@@ -1401,7 +1403,7 @@ bool TPortalPublishing::VTnavCreate()
     if (run.upload)
         run.upload->UploadlistClear();
     VTnavIndexLeftToFTP(run);
-    const bool sent = m_services.publishToFolder && m_services.publishToFolder(GetCurrentPrnr());
+    const bool sent = m_services.publisher && m_services.publisher->PublishToFolder(GetCurrentPrnr());
     ShowTimedMessage(sent ? QStringLiteral("Finished publishing IndexLeft")
                           : QStringLiteral("Publiceren van IndexLeft niet gelukt"));
     if (m_services.browse)
@@ -1423,7 +1425,7 @@ int TPortalPublishing::ProjectToFTP()
     WebCreateMenuDirs();
     LogLine(QStringLiteral("now do HtmlThisPrnrMenu..."));
     ClassicMenuSite();
-    TUploadList* list = m_services.uploadList ? m_services.uploadList() : nullptr;
+    TUploadList* list = m_services.publisher ? m_services.publisher->UploadList() : nullptr;
     if (!list)
         return 0;
     for (const char* name : {"home$index.html", "projectlogo.jpg", "panorama.jpg", "indexleft.html"})
@@ -1465,7 +1467,7 @@ bool TPortalPublishing::PublishProjectOneStep()
     const TTavoUser& user = Globals().ThisUser;
     if (ExpertMode())
         ShowMessage(QStringList{user.MyFtpSite, user.MyFtpUser, user.MyFtpDir, GetCurrentPrnr()}.join(u';'));
-    const bool sent = m_services.publishToFolder && m_services.publishToFolder(GetCurrentPrnr());
+    const bool sent = m_services.publisher && m_services.publisher->PublishToFolder(GetCurrentPrnr());
     if (m_services.browse)
         m_services.browse(PortalSiteBase());
     return sent;
@@ -1767,7 +1769,7 @@ int TPortalPublishing::MyProjectsWeb()
     const TTavoUser& user = Globals().ThisUser;
     const QString owner =
         OverviewOwnerName(user.MyEmail, user.Username.isEmpty() ? GetWindowsUserName() : user.Username);
-    TUploadList* list = m_services.uploadList ? m_services.uploadList() : nullptr;
+    TUploadList* list = m_services.publisher ? m_services.publisher->UploadList() : nullptr;
     if (!list)
         return 0;
     list->UploadlistClear();
@@ -1796,7 +1798,7 @@ int TPortalPublishing::MyProjectsWeb()
         list->UploadlistAdd(file, owner + QStringLiteral(".html"));
     after(file);
     const int queued = list->Count();
-    if (m_services.publishToFolder && m_services.publishToFolder(QStringLiteral("projectlogos")) &&
+    if (m_services.publisher && m_services.publisher->PublishToFolder(QStringLiteral("projectlogos")) &&
         m_services.showPage)
         m_services.showPage(GetHttpWWWRoot() + QStringLiteral("projectlogos/") + owner +
                             QStringLiteral(".html"));
@@ -1935,7 +1937,7 @@ QStringList TPortalPublishing::WebCreateMenuDirs()
         if (menu.item(r)->text().startsWith(u'.'))
             menu.removeRow(r);
     const QStringList folders = PublishCreateTreeDirs(QString(), menu);
-    const int made = m_services.makeServerFolders ? m_services.makeServerFolders(folders) : 0;
+    const int made = m_services.publisher ? m_services.publisher->MakeServerFolders(folders) : 0;
     say(QStringLiteral("Creating Webmenu finished: %1/%2 mappen").arg(made).arg(folders.size()));
     return folders;
 }
@@ -1989,7 +1991,7 @@ int TPortalPublishing::WebmenuLock()
         return 0;
     const QList<TMenuLock> locks = VTnewsHtaccessCreate(*run.tree, passwords, LockSettingsOfThisRun());
     const int files = QueueMenuLocks(
-        locks, m_services.uploadList ? m_services.uploadList() : nullptr, [](const QString& user) {
+        locks, m_services.publisher ? m_services.publisher->UploadList() : nullptr, [](const QString& user) {
             ShowMessage(QStringLiteral("User <%1> unknown in passwordlist !").arg(user));
         });
     say(QStringLiteral("%1 lockfiles voor %2 menu's").arg(files).arg(locks.size()));
@@ -2028,7 +2030,7 @@ QStringList TPortalPublishing::ClassicMenuSite()
         ShowTimedMessage(QStringLiteral("Geen menu gevonden (") + run.webmenuFile + u')');
         return {};
     }
-    if (TUploadList* list = m_services.uploadList ? m_services.uploadList() : nullptr) {
+    if (TUploadList* list = m_services.publisher ? m_services.publisher->UploadList() : nullptr) {
         list->UploadlistClear();
         list->UploadListAddFileNameList(files);
     }
@@ -2044,7 +2046,7 @@ QStringList TPortalPublishing::ClassicMenuSiteFromTree(const QStandardItemModel&
         return {};
     }
     const QStringList files = HtmlMenuSiteFromTree(run, menu);
-    if (TUploadList* list = m_services.uploadList ? m_services.uploadList() : nullptr) {
+    if (TUploadList* list = m_services.publisher ? m_services.publisher->UploadList() : nullptr) {
         list->UploadlistClear();
         list->UploadListAddFileNameList(files);
     }
@@ -2058,7 +2060,7 @@ QString TPortalPublishing::PublishLogoIndex()
         ShowTimedMessage(QStringLiteral("Geen publicatiemap voor dit project"));
         return {};
     }
-    TUploadList* list = m_services.uploadList ? m_services.uploadList() : nullptr;
+    TUploadList* list = m_services.publisher ? m_services.publisher->UploadList() : nullptr;
     if (list)
         list->UploadlistClear();
     QFile::remove(LocalPath(JoinPath(run.localWebFolder, QStringLiteral("tekeningen$indextop.html"))));
@@ -2075,8 +2077,8 @@ QString TPortalPublishing::PublishLogoIndex()
                    mbYesNo) == mrYes &&
         list) {
         list->UploadlistAdd(page, QStringLiteral("tekeningen$indextop.html"));
-        if (m_services.showPublisher)
-            m_services.showPublisher(false);
+        if (m_services.publisher)
+            m_services.publisher->ShowPublisher(false);
     }
     return page;
 }

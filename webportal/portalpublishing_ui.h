@@ -29,6 +29,7 @@ class TDBGrid;
 class TFormDBHtml;
 class TFormInfo;
 class TLinkTree;
+class TPortalPublisher;
 class TUploadList;
 struct TThemePageRun;
 struct TNavPagesRun;
@@ -41,6 +42,9 @@ QAction* PortalCommand(QObject* owner, const QString& text, const QString& name,
 
 struct TPortalPublishingServices
 {
+    // The project's publisher: its upload list, what goes and the server
+    // folders.
+    TPortalPublisher* publisher = nullptr;
     std::function<Dataset*()> query;
     std::function<QString()> tab;
     std::function<QList<QByteArray>()> selection;
@@ -49,10 +53,6 @@ struct TPortalPublishingServices
     std::function<QString()> labelZoek;
     std::function<void(const QString&)> status;
     std::function<void(const QString&)> log;
-    std::function<TUploadList*()> uploadList;
-    // Shows the publisher window with the list (the selection rule applied
-    // when only newer files are asked); false when there is none.
-    std::function<bool(bool onlyNewer)> showPublisher;
     // Opens a local page in the main browser.
     std::function<void(const QString& file)> showPage;
     std::function<TLinkTree*()> webIndex;
@@ -66,16 +66,6 @@ struct TPortalPublishingServices
     std::function<void(const QList<int>& rows)> selectRows;
     // Makes the stream current in the grid; false when it cannot be shown.
     std::function<bool(const QString& stream)> setStream;
-    // Hands the filled upload list to the publisher of the project: the
-    // newer files selected and, with "Automatisch publiceren", uploaded at
-    // once; otherwise the publisher window waits for the user. True when the
-    // list was uploaded or is waiting.
-    std::function<bool()> uploadProject;
-    // Makes the folders on the project's server location; the number made.
-    std::function<int(const QStringList& folders)> makeServerFolders;
-    // Removes files (paths below the project folder) from the project's
-    // server location; the number removed.
-    std::function<int(const QStringList& targets)> removeServerFiles;
     // Publishes the project's contact page (the web index's "Contacten").
     std::function<void()> publishContacts;
     // The publication file name of the grid's current document with the
@@ -94,12 +84,6 @@ struct TPortalPublishingServices
     std::function<void(const QString& set)> setProjectItemFilter;
     // Opens the projects tab (the project administration).
     std::function<void()> showProjects;
-    // Shows the publisher with the upload list for the server folder below
-    // the FTP root and uploads it at once; true when it was sent.
-    std::function<bool(const QString& serverFolder)> publishToFolder;
-    // The progress window of the publisher (made when first asked for);
-    // unset: the one there is, if any.
-    std::function<TFormInfo*()> progressWindow;
     // The text of the search box (the theme of "Webmenu").
     std::function<QString()> searchText;
     // Puts the address into the address box and shows it in the main

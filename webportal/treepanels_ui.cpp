@@ -2709,7 +2709,7 @@ void TTreePanels::ActionVTnewsExportRssExecute()
                    MsgDlgType::mtConfirmation, mbNo | mbOK) != mrOk)
         return;
     // On the upload list under its bare name, then the list is published.
-    auto* ftp = qobject_cast<TFormTavoFTP*>(auxiliaryForm(QStringLiteral("TFormTavoFTP")));
+    auto* ftp = hooks.AuxiliaryForms.Get<TFormTavoFTP>();
     if (!ftp) {
         ShowTimedMessage(QStringLiteral("Publiceren is niet beschikbaar"));
         return;
@@ -2785,11 +2785,6 @@ bool TTreePanels::webTemplate(const QString& name, QString& text) const
     return true;
 }
 
-QWidget* TTreePanels::auxiliaryForm(const QString& formClass) const
-{
-    return hooks.AuxiliaryForm ? hooks.AuxiliaryForm(formClass) : nullptr;
-}
-
 QString TTreePanels::tavoportFile(const QString& name) const
 {
     if (Globals().ThisUser.MyTavoPort.isEmpty())
@@ -2852,7 +2847,7 @@ void TTreePanels::ActionVTnewsExportAsTreeviewExecute()
         ShowTimedMessage(QStringLiteral("NIET OPGESLAGEN:") + file);
         return;
     }
-    auto* pick = qobject_cast<TFormThemePick*>(auxiliaryForm(QStringLiteral("TFormThemePick")));
+    auto* pick = hooks.AuxiliaryForms.Get<TFormThemePick>();
     std::unique_ptr<TFormThemePick> own;
     if (!pick) {
         own = std::make_unique<TFormThemePick>(m_window);
@@ -3030,7 +3025,7 @@ void TTreePanels::ActionVTQRlinkExecute()
         return;
     }
     status(QStringLiteral("QRcode link to:") + link);
-    auto* qr = qobject_cast<TFormQR*>(auxiliaryForm(QStringLiteral("TFormQR")));
+    auto* qr = hooks.AuxiliaryForms.Get<TFormQR>();
     std::unique_ptr<TFormQR> own;
     if (!qr) {
         own = std::make_unique<TFormQR>(m_window);

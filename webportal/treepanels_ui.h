@@ -9,6 +9,7 @@
 // with the project. The window hands them its stream features and grid.
 
 #include "database/streamservices.h"
+#include "foundation/auxiliaryforms_ui.h"
 #include "webportal/formrssedit_ui.h"
 #include "webportal/portalpanels.h"
 #include "webportal/treecommands.h"
@@ -82,7 +83,7 @@ struct TTreeWindowHooks
     std::function<void(const QString& file)> AddToImportList;
     // The program's auxiliary window of that class (QR code, theme pick,
     // publisher); nullptr when there is none.
-    std::function<QWidget*(const QString& formClass)> AuxiliaryForm;
+    TAuxiliaryForms AuxiliaryForms;
     // The files of the grid's records being dragged, carried along so the
     // desktop, a mail or a folder can take them.
     std::function<QStringList()> GridDragFiles;
@@ -382,7 +383,6 @@ private:
     // The stream's themes; drawings' author codes get the drawing's subject.
     QStringList themeEntries(const QString& stream);
     bool saveUtf8(const QString& file, const QStringList& lines);
-    QWidget* auxiliaryForm(const QString& formClass) const;
     // The page template of the web templates folder; false, having said that
     // the program is not set up for it, when it cannot be read.
     bool webTemplate(const QString& name, QString& text) const;

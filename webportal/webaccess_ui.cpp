@@ -20,6 +20,7 @@
 #include "webportal/navpages.h"
 #include "webportal/nodedata.h"
 #include "webportal/portalhtml.h"
+#include "webportal/portalpublisher_ui.h"
 #include "webportal/rsswriter.h"
 #include "webportal/themepages.h"
 #include "webportal/webmenus.h"
@@ -51,8 +52,8 @@ TWebAccess::TWebAccess(TPortalPublishingServices services, TWebAccessServices ac
     ActionWebmenuLock = make(
         QStringLiteral("Webmenu vergrendelen"), QStringLiteral("ActionWebmenuLock"),
         QStringLiteral("Toegangsbestanden van de menu's met gebruikers uit menuacces.txt maken"), [this] {
-            if (WebmenuLock() > 0 && m_services.showPublisher)
-                m_services.showPublisher(false);
+            if (WebmenuLock() > 0 && m_services.publisher)
+                m_services.publisher->ShowPublisher(false);
         });
     ActionWebmenuEdit = make(QStringLiteral("Webmenu aanpassen"), QStringLiteral("ActionWebmenuEdit"),
                              QStringLiteral("Het webmenu (menuacces.txt) van het project bewerken"),
@@ -178,7 +179,8 @@ int TWebAccess::WebmenuLock()
     const QList<TMenuLock> locks =
         MenuaccesHtaccessCreate(menu, GetCurrentPrnr(), passwords, LockSettingsOfThisRun());
     const int files = QueueMenuLocks(
-        locks, m_services.uploadList ? m_services.uploadList() : nullptr, [this](const QString& user) {
+        locks, m_services.publisher ? m_services.publisher->UploadList() : nullptr,
+        [this](const QString& user) {
             say(QStringLiteral("User <%1> unknown in passwordlist !").arg(user));
             ShowTimedMessage(QStringLiteral("User <%1> onbekend in wachtwoordenlijst !").arg(user));
         });

@@ -7,6 +7,7 @@
 #include "support/webclick.h"
 
 #include "database/recordpanel_ui.h"
+#include "mainwindow/documentnames.h"
 #include "settings/globals.h"
 
 #include <QAction>
@@ -48,7 +49,7 @@ TEST_F(FolderTest, ADocumentGoesToTheCorrespondentsSubfolderWhenThereIsOne)
         EXPECT_EQ(QDir(LocalPath(subdir)).canonicalPath(), QDir(LocalPath(r.folder)).canonicalPath())
             << r.row << " " << subdir.toStdString();
         // The document names take the same route.
-        const QString name = form->GetCurrentDocFilename("Brief");
+        const QString name = form->DocumentNames()->GetCurrentDocFilename("Brief");
         EXPECT_EQ(QDir(LocalPath(QFileInfo(LocalPath(name)).path())).canonicalPath(),
                   QDir(LocalPath(r.folder)).canonicalPath())
             << r.row << " " << name.toStdString();

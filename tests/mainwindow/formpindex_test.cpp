@@ -3,6 +3,7 @@
 // stream, the configuration checks, and closing (what is saved, what is
 // asked, and what a run without database leaves alone).
 
+#include "mainwindow/documentnames.h"
 #include "mainwindow/formpindex_ui.h"
 #include "mainwindow/sidebar_ui.h"
 
@@ -979,13 +980,13 @@ TEST_F(FormPIndexTest, DocumentNamesThroughTheWindow)
 {
     auto form = openWindow();
     EXPECT_EQ(form->findChild<QLabel*>("LabelMenu")->text(), "Ingekomen");
-    EXPECT_EQ(form->LastDocumentNumberStr(QString(), "i_nrs"), "000003");
+    EXPECT_EQ(form->DocumentNames()->LastDocumentNumberStr(QString(), "i_nrs"), "000003");
 
     Dataset& ds = module->QueryTavo;
     ds.First();
     const QString key = ds.FieldByName("prnr")->AsString() + ds.FieldByName("lt")->AsString() +
                         ds.FieldByName("nummer")->AsString();
-    const QString name = form->GetCurrentDocFilename("Vergunning");
+    const QString name = form->DocumentNames()->GetCurrentDocFilename("Vergunning");
     EXPECT_TRUE(name.endsWith(key + "__Vergunning")) << name.toStdString();
     const QString folder = name.left(name.size() - (key + "__Vergunning").size());
     EXPECT_EQ(QDir(LocalPath(folder)).canonicalPath(),

@@ -116,7 +116,9 @@ protected:
         module = std::make_unique<TDatamoduleTavo>();
         module->WaitforconnectionSeconds = 1;
         auto form = std::make_unique<TFormPIndex>(module.get());
-        form->AuxiliaryFormLocator = std::move(auxiliary);
+        if (auxiliary)
+            form->SetAuxiliaryForms(TAuxiliaryForms(
+                [auxiliary](const QString& formClass, bool) { return auxiliary(formClass); }));
         form->SupportDomain = "velkaro.nl";
         form->FormCreate();
         form->show();

@@ -107,7 +107,7 @@ TEST_F(PortalSelectionTest, ColumnPickerFollowsTheStreamAndShapesTheThemePages)
     TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
     TFormPIndex* form = tavotest::startProgram(startup);
     ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
-    auto* picker = qobject_cast<TFormDBHtml*>(form->AuxiliaryFormLocator("TFormDBHtml"));
+    auto* picker = form->AuxiliaryForms().Get<TFormDBHtml>();
     ASSERT_NE(picker, nullptr);
     Dataset& ds = form->Datamodule()->QueryTavo;
 
@@ -183,7 +183,7 @@ TEST_F(PortalSelectionTest, FilesToHtmlPreviewsAndPublishAsThemeSavesTheWebIndex
     TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
     TFormPIndex* form = tavotest::startProgram(startup);
     ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
-    auto* picker = qobject_cast<TFormDBHtml*>(form->AuxiliaryFormLocator("TFormDBHtml"));
+    auto* picker = form->AuxiliaryForms().Get<TFormDBHtml>();
     ASSERT_NE(picker, nullptr);
     ASSERT_TRUE(form->Streams()->SetTab("Ingekomen"));
     QApplication::processEvents();

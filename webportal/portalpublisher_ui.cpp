@@ -1,0 +1,139 @@
+#include "webportal/portalpublisher_ui.h"
+
+#include "ftppublisher/forminfo_ui.h"
+#include "ftppublisher/formtavoftp_ui.h"
+#include "platform/hooks.h"
+#include "settings/pathgetters.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+namespace tavo {
+
+namespace {
+
+QString filesToPublish(int selected, int count)
+{
+    return QStringLiteral("%1/%2 files publiceren").arg(selected).arg(count);
+}
+
+} // namespace
+
+TPortalPublisher::TPortalPublisher(TAuxiliaryForms forms, QObject* parent)
+    : QObject(parent), m_forms(std::move(forms))
+{
+}
+
+TFormTavoFTP* TPortalPublisher::Window() const
+{
+    return m_forms.Get<TFormTavoFTP>();
+}
+
+TUploadList* TPortalPublisher::UploadList() const
+{
+    TFormTavoFTP* ftp = Window();
+    return ftp ? &ftp->list : nullptr;
+}
+
+TFormInfo* TPortalPublisher::ProgressWindow() const
+{
+    return m_forms.Get<TFormInfo>();
+}
+
+bool TPortalPublisher::ShowPublisher(bool onlyNewer)
+{
+    TFormTavoFTP* ftp = Window();
+    if (!ftp)
+        return false;
+    int selected = 0;
+    if (onlyNewer) {
+        selected = ftp->ListViewFilenamesSelectNewer();
+    } else {
+        for (TUploadRow& row : ftp->list.view.rows)
+            row.selected = row.checked = true;
+        selected = ftp->list.Count();
+        ftp->ListViewFilenamesRefresh();
+    }
+    ShowTimedMessage(filesToPublish(selected, ftp->list.Count()));
+    if (selected == 0) {
+        if (ftp->isVisible())
+            ftp->close();
+        return false;
+    }
+    ftp->FTPPrnrSetDefault(GetCurrentPrnr());
+    ftp->show();
+    ftp->raise();
+    return true;
+}
+
+bool TPortalPublisher::UploadProject()
+{
+    TFormTavoFTP* ftp = Window();
+    if (!ftp)
+        return false;
+    ftp->ListViewFilenamesRefresh();
+    if (!ftp->FTPPrnrInit(GetCurrentPrnr())) {
+        ftp->show();
+        return false;
+    }
+    // The list keeps the rows of earlier publishes, ticked when they went;
+    // what goes now is what is newer than the server's copy.
+    for (TUploadRow& row : ftp->list.view.rows)
+        row.checked = false;
+    const int selected = ftp->ListViewFilenamesSelectNewer();
+    emit userInfo(filesToPublish(selected, ftp->list.Count()));
+    ShowTimedMessage(filesToPublish(selected, ftp->list.Count()));
+    if (ftp->CheckBoxCloseWhenReady->isChecked())
+        return ftp->Publishupdate();
+    ftp->show();
+    ftp->raise();
+    return true;
+}
+
+int TPortalPublisher::MakeServerFolders(const QStringList& folders)
+{
+    TFormTavoFTP* ftp = Window();
+    if (!ftp || !ftp->FTPPrnrInit(GetCurrentPrnr())) {
+        ShowTimedMessage(QStringLiteral("Geen verbinding met de webserver"));
+        return 0;
+    }
+    const QString location = ftp->EditFTPdir->text();
+    int made = 0;
+    for (const QString& folder : folders) {
+        // Each level in turn; a folder that is there already counts.
+        QString path = location;
+        bool ok = true;
+        for (const QString& segment : folder.split(u'/', Qt::SkipEmptyParts)) {
+            path += u'/' + segment;
+            QList<FtpEntry> entries;
+            if (!ftp->IdFTP1.List(path, entries))
+                ok = ftp->IdFTP1.MakeDir(path) && ok;
+        }
+        made += ok ? 1 : 0;
+    }
+    return made;
+}
+
+int TPortalPublisher::RemoveServerFiles(const QStringList& targets)
+{
+    TFormTavoFTP* ftp = Window();
+    if (!ftp || !ftp->FTPPrnrInit(GetCurrentPrnr()))
+        return 0;
+    const QString location = ftp->EditFTPdir->text();
+    int removed = 0;
+    for (const QString& target : targets)
+        removed += ftp->IdFTP1.DeleteFile(location + u'/' + target) ? 1 : 0;
+    return removed;
+}
+
+bool TPortalPublisher::PublishToFolder(const QString& serverFolder)
+{
+    TFormTavoFTP* ftp = Window();
+    if (!ftp)
+        return false;
+    ftp->ListViewFilenamesRefresh();
+    ftp->FTPPrnrSetDefault(serverFolder);
+    return ftp->PublishAuto();
+}
+
+} // namespace tavo
