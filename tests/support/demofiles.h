@@ -34,10 +34,10 @@ inline void WriteProgramDataTextFilesOfRunScript(Sandbox& sandbox, const QString
             if (m.hasMatch()) {
                 end = m.captured(1);
                 const QString folder = m.captured(2);
-                file = (folder.startsWith("drive")     ? QStringLiteral("Tavodrive/Templates/")
-                        : folder.startsWith("userdir") ? QStringLiteral("Tavodrive/Appdata/Users/%1/TAVO/")
-                                                             .arg(sandbox.userName())
-                                                       : QStringLiteral("programdata/Velkaro/tavo/")) +
+                file = (folder.startsWith("drive") ? QStringLiteral("Tavodrive/Templates/")
+                        : folder.startsWith("userdir")
+                            ? QStringLiteral("Tavodrive/Appdata/Users/%1/TAVO/").arg(sandbox.userName())
+                            : QStringLiteral("programdata/Velkaro/tavo/")) +
                        m.captured(3);
             }
         } else if (text == end) {
