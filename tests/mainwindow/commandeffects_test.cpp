@@ -29,6 +29,8 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
+#include <QStatusBar>
+#include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -124,6 +126,51 @@ TEST_F(CommandEffectsTest, CreateMyProjectsAsksOnceThenSaysTheFolderIsThere)
     ui.Clear();
     command(form, "ActionMyProjectsFolderCreate")->trigger();
     EXPECT_EQ(ui.MessageTexts(), QStringList{"Map \"" + path + "\" bestaat al"});
+}
+
+// The counters of the status bar, refreshed by a click on the status line,
+// each open the list they count: "Van" the actions the user asked of
+// others, "Voor" those asked of the user, "In" and "Uit" the user's own
+// incoming and outgoing documents.
+TEST_F(CommandEffectsTest, EachStatusBarCounterOpensTheListItCounts)
+{
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+    QStatusBar* bar = form->statusBar();
+    auto click = [bar](QWidget* where) {
+        QTest::mouseClick(where, Qt::LeftButton, {}, QPoint(5, where->height() / 2));
+        QApplication::processEvents();
+    };
+    click(bar->findChild<QLabel*>("StatusLine"));
+    Dataset& ds = form->Datamodule()->QueryTavo;
+    const struct
+    {
+        const char* panel;
+        const char* counter;
+        const char* stream;
+        const char* field;
+    } cases[] = {
+        {"StatusPanel1", "Van 1", "Acties", "van"},
+        {"StatusPanel2", "Voor 2", "Acties", "voor"},
+        {"StatusPanel3", "In ", "Ingekomen", nullptr},
+        {"StatusPanel4", "Uit ", "Uitgegaan", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.panel);
+        auto* counter = bar->findChild<QLabel*>(c.panel);
+        ASSERT_NE(counter, nullptr);
+        ASSERT_TRUE(counter->isVisible());
+        EXPECT_TRUE(counter->text().startsWith(c.counter)) << counter->text().toStdString();
+        click(counter);
+        EXPECT_EQ(form->findChild<QLabel*>("LabelMenu")->text(), c.stream);
+        if (!c.field)
+            continue;
+        // The current project's row of the two counted, the other
+        // project's row being left out by the click on the status bar.
+        ASSERT_EQ(ds.RecordCount(), 1) << ds.Filter().toStdString();
+        EXPECT_EQ(ds.FieldText(c.field), "PK");
+    }
 }
 
 // "Gegevens": selecting the unpublished rows names the rule it selected by;
