@@ -513,14 +513,27 @@ void TToolCommands::BtnShowVarsClick()
     const TSettingsGlobals& g = Globals();
     const QList<QPair<QString, QString>> vars = {
         {QStringLiteral("GetrootIcons"), GetrootIcons()},
+        {QStringLiteral("GetMailPreLocation"), GetMailPre()},
+        {QStringLiteral("GetMailPostLocation"), GetMailPost()},
+        {QStringLiteral("GetPublicationPreLocation"), GetPublPre()},
+        {QStringLiteral("GetPublicationPostLocation"), GetPublPost()},
         {QStringLiteral("TempHtmlLocation"), GetTempHtmlRoot()},
+        {QStringLiteral("NewsgroupExtension"), g.ThisCompany.CompanyNewsgroupExt},
         {QStringLiteral("RootApps"), GetAppsRoot()},
+        {QStringLiteral("GetMyProjectsPath"), g.ThisUser.MyProjects},
         {QStringLiteral("Projectindex"), GetRootIndex()},
         {QStringLiteral("GetRootSearch"), GetRootSearch()},
         {QStringLiteral("GetRootIngekomen"), GetRootIngekomen()},
         {QStringLiteral("GetRootScans"), GetRootScans()},
         {QStringLiteral("GetrootPubl"), GetrootPubl()},
         {QStringLiteral("ThisUser.MyLastProject"), g.ThisUser.MyLastProject},
+        {QStringLiteral("GetProjectNewsmail"), g.ThisCompany.CompanyProjectNewsMail},
+        {QStringLiteral("GetSmsfrom"), GetMySmsFrom()},
+        {QStringLiteral("GetRoamingUserAppDataPath"), GetHomeFolder()},
+        {QStringLiteral("GetVekUserAppDataPath"), GetVekUserAppDataPath()},
+        {QStringLiteral("GetAllUsersAppDataPath"), GetCommonAppDataFolder()},
+        {QStringLiteral("GetVekAllUsersAppDataPath"), GetVekAllUsersAppDataPath()},
+        {QStringLiteral("GetFavoritesPath"), GetFavoritesFolder()},
         {QStringLiteral("AppIniName"), g.ThisUser.UserIniFilename},
         {QStringLiteral("ZTGetUserName"), GetWindowsUserName()},
         {QStringLiteral("Ctemp"), QDir::tempPath()},
@@ -541,10 +554,13 @@ void TToolCommands::BtnWindowsVarsClick()
 {
     const TSettingsGlobals& g = Globals();
     m_parts.memo->clear();
+    LogLine(QStringLiteral("AllUsersRoamingServer=") + GetVekThisCompanyDataPath());
+    LogLine(QStringLiteral("ThisUserRoamingServer=") + g.ThisUser.ServerIni);
     LogLine(QStringLiteral("AllUsersIniFilename=") + GetVekAllUserAppIni());
     LogLine(QStringLiteral("ThisUserIniFilename=") + g.ThisUser.UserIniFilename);
     LogLine(QStringLiteral("From:") + GetVekAllUserAppIni() + QStringLiteral("Location,Importpath=") +
             g.ThisUser.MyTavoPort);
+    LogLine(EnvironmentInfo());
 }
 
 void TToolCommands::CmbBoxSelectIniToLoadChoose(const QString& entry)

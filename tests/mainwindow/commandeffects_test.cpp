@@ -29,7 +29,11 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStatusBar>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QThread>
 
@@ -171,6 +175,59 @@ TEST_F(CommandEffectsTest, EachStatusBarCounterOpensTheListItCounts)
         ASSERT_EQ(ds.RecordCount(), 1) << ds.Filter().toStdString();
         EXPECT_EQ(ds.FieldText(c.field), "PK");
     }
+}
+
+// "ShowVars" on the expert page lists the program's variables by name, in
+// the grid and as name=value lines in the memo.
+TEST_F(CommandEffectsTest, ShowVarsListsEveryVariableInTheGridAndTheMemo)
+{
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+    command(form, "ActionExpert")->trigger();
+    auto* pages = form->findChild<QTabWidget*>("PageControlMain");
+    ASSERT_NE(pages, nullptr);
+    pages->setCurrentWidget(form->findChild<QWidget*>("TabSheetExpert"));
+    QApplication::processEvents();
+    auto* show = form->findChild<QPushButton*>("BtnShowVars");
+    ASSERT_NE(show, nullptr);
+    show->click();
+    auto* grid = form->findChild<QTableWidget*>("StringGrid2");
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(grid->isVisible());
+    QStringList names;
+    for (int row = 0; row < grid->rowCount(); ++row)
+        names << grid->item(row, 0)->text();
+    EXPECT_EQ(names, QStringList({"GetrootIcons",
+                                  "GetMailPreLocation",
+                                  "GetMailPostLocation",
+                                  "GetPublicationPreLocation",
+                                  "GetPublicationPostLocation",
+                                  "TempHtmlLocation",
+                                  "NewsgroupExtension",
+                                  "RootApps",
+                                  "GetMyProjectsPath",
+                                  "Projectindex",
+                                  "GetRootSearch",
+                                  "GetRootIngekomen",
+                                  "GetRootScans",
+                                  "GetrootPubl",
+                                  "ThisUser.MyLastProject",
+                                  "GetProjectNewsmail",
+                                  "GetSmsfrom",
+                                  "GetRoamingUserAppDataPath",
+                                  "GetVekUserAppDataPath",
+                                  "GetAllUsersAppDataPath",
+                                  "GetVekAllUsersAppDataPath",
+                                  "GetFavoritesPath",
+                                  "AppIniName",
+                                  "ZTGetUserName",
+                                  "Ctemp"}));
+    const QString memo = form->findChild<QPlainTextEdit*>("Memo1")->toPlainText();
+    EXPECT_TRUE(memo.contains("\nGetRootIngekomen=K:\\Ingekomen\\1001 Woonhuis De Linde\n"))
+        << memo.toStdString();
+    EXPECT_TRUE(memo.contains("\nThisUser.MyLastProject=1001 Woonhuis De Linde\n")) << memo.toStdString();
+    tavotest::saveScreenshot(*form, "expert-showvars");
 }
 
 // "Gegevens": selecting the unpublished rows names the rule it selected by;
