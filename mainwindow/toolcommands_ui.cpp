@@ -33,6 +33,7 @@
 #include "settings/documentfiles.h"
 #include "settings/globals.h"
 #include "settings/imagemodule_ui.h"
+#include "settings/nameaddress.h"
 #include "settings/pathgetters.h"
 #include "settings/settingsdialog.h"
 #include "settings/webtemplates.h"
@@ -310,6 +311,31 @@ void TToolCommands::ActionQRdocExecute()
     qr->show();
 }
 
+void TToolCommands::TestQueryUnion()
+{
+    if (!m_parts.datamodule)
+        return;
+    // Incoming and outgoing correspondence in one grid. The rows of a union
+    // belong to no table, so the grid shows them without editing them.
+    Dataset& query = m_parts.datamodule->QueryTavo;
+    query.Close();
+    const QString sql = QStringLiteral("( SELECT  * FROM i_nrs") + QStringLiteral(" UNION SELECT * FROM ") +
+                        QStringLiteral("w_nrs") + QStringLiteral(" ) ORDER BY Datum ASC");
+    query.SetSQL(sql);
+    m_parts.status->Userinfo(sql);
+    query.Open();
+}
+
+void TToolCommands::TestUrlToStrings()
+{
+    const QString address = QStringLiteral(
+        "https://gebruiker:geheim@www.voorbeeld.nl:8080/map/pagina.html?project=1001&stroom=Ingekomen");
+    QStringList lines;
+    UrlParamsToStrings(address, lines);
+    lines << address;
+    m_parts.memo->setPlainText(lines.join(u'\n'));
+}
+
 void TToolCommands::ActionRefreshDBGridExecute()
 {
     QElapsedTimer stopwatch;
@@ -423,6 +449,19 @@ QWidget* TToolCommands::BuildTestTools(QWidget* page)
             ProjectListReadTiming();
     });
     layout->addWidget(tests);
+    auto* tester = new QComboBox(bar);
+    tester->setObjectName(QStringLiteral("CmbBoxTester"));
+    tester->setPlaceholderText(QStringLiteral("<Tester>"));
+    tester->setToolTip(QStringLiteral("Dubbelklik voor test"));
+    tester->addItems({QStringLiteral("TestQueryUnion"), QStringLiteral("TestUrlToStrings")});
+    tester->setCurrentIndex(-1);
+    connect(tester, &QComboBox::activated, this, [this, tester](int index) {
+        if (tester->itemText(index) == QLatin1String("TestQueryUnion"))
+            TestQueryUnion();
+        else
+            TestUrlToStrings();
+    });
+    layout->addWidget(tester);
     layout->addStretch(1);
 
     button2("BtnTellFields", QStringLiteral("TellFields"), QString(), [this] { BtnTellFieldsClick(); });

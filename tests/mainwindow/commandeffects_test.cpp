@@ -25,12 +25,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDate>
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -228,6 +231,57 @@ TEST_F(CommandEffectsTest, ShowVarsListsEveryVariableInTheGridAndTheMemo)
         << memo.toStdString();
     EXPECT_TRUE(memo.contains("\nThisUser.MyLastProject=1001 Woonhuis De Linde\n")) << memo.toStdString();
     tavotest::saveScreenshot(*form, "expert-showvars");
+}
+
+// The testers of the expert page: both registers in one grid, oldest
+// first, shown but not edited (its rows belong to no one table), until the
+// next stream; an example address's query parameters in the memo.
+TEST_F(CommandEffectsTest, TheTestersShowBothRegistersAndAnAddressesParameters)
+{
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+    command(form, "ActionExpert")->trigger();
+    auto* pages = form->findChild<QTabWidget*>("PageControlMain");
+    ASSERT_NE(pages, nullptr);
+    pages->setCurrentWidget(form->findChild<QWidget*>("TabSheetExpert"));
+    QApplication::processEvents();
+    auto* tester = form->findChild<QComboBox*>("CmbBoxTester");
+    ASSERT_NE(tester, nullptr);
+    auto choose = [tester](const QString& entry) {
+        const int at = tester->findText(entry);
+        ASSERT_GE(at, 0) << entry.toStdString();
+        tester->setCurrentIndex(at);
+        emit tester->activated(at);
+        QApplication::processEvents();
+    };
+    QSqlQuery count(db());
+    ASSERT_TRUE(count.exec("SELECT (SELECT COUNT(*) FROM i_nrs) + (SELECT COUNT(*) FROM w_nrs)") &&
+                count.next());
+
+    choose("TestQueryUnion");
+    Dataset& ds = form->Datamodule()->QueryTavo;
+    ASSERT_TRUE(ds.Active());
+    EXPECT_EQ(ds.RecordCount(), count.value(0).toInt());
+    EXPECT_TRUE(
+        form->StatusText().endsWith("( SELECT  * FROM i_nrs UNION SELECT * FROM w_nrs ) ORDER BY Datum ASC"))
+        << form->StatusText().toStdString();
+    QDate previous;
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+        const QDate date = ds.FieldByName("datum")->AsDateTime().date();
+        EXPECT_FALSE(date < previous) << ds.FieldText("nummer").toStdString();
+        previous = date;
+    }
+    EXPECT_TRUE(ds.FieldByName("betr")->ReadOnly());
+    tavotest::saveScreenshot(*form, "expert-testqueryunion");
+    command(form, "ActionIngekomen")->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(ds.FieldByName("betr")->ReadOnly());
+
+    choose("TestUrlToStrings");
+    EXPECT_EQ(form->findChild<QPlainTextEdit*>("Memo1")->toPlainText(),
+              "project=1001\nstroom=Ingekomen\n"
+              "https://gebruiker:geheim@www.voorbeeld.nl:8080/map/pagina.html?project=1001&stroom=Ingekomen");
 }
 
 // "Gegevens": selecting the unpublished rows names the rule it selected by;
