@@ -36,6 +36,7 @@ qint64 DirectorySizeCounter = 0;
 namespace {
 
 bool moveToDesktopTrash(const QString& local);
+QString trashFolderFor(const QString& local);
 
 // The folder part of a path, as the Windows file routines cut it: a root
 // ("K:\", "\", "/") keeps its delimiter, other folders lose the last one.
@@ -717,6 +718,11 @@ TTrashResult TrashFileOrAskDelete(const QString& file)
         return TTrashResult::Failed;
     if (moveToDesktopTrash(local))
         return TTrashResult::Trashed;
+    // A trash on the file's own file system that did not take the file: the
+    // file itself cannot be moved (in use, locked, no rights), so deleting
+    // it would fail as well; asking "no trash" would mislead.
+    if (!trashFolderFor(local).isEmpty())
+        return TTrashResult::Failed;
     const int answer =
         MessageDlg(QStringLiteral("Er is geen prullenbak voor %1.\r\nDefinitief wissen?").arg(file),
                    MsgDlgType::mtConfirmation, mbYesNoCancel);

@@ -94,7 +94,8 @@ enum class TTrashResult {
 // Moves one file to the desktop's trash. Where there is none (a network
 // mount often has no trash of its own) the user is asked, every time,
 // before the file is deleted for good (Yes, No, Cancel); a failed delete
-// shows the warning of DeleteFileWarn.
+// shows the warning of DeleteFileWarn. A file the trash of its own file
+// system cannot take (locked, no rights) fails without a question.
 TTrashResult TrashFileOrAskDelete(const QString& file);
 
 // Gives the file a new name, never replacing an existing file unless

@@ -13,6 +13,13 @@ QString withoutExtension(const QString& file)
     return ext.isEmpty() ? file : file.left(file.size() - ext.size());
 }
 
+// The correspondent later names a folder: "." and ".." are no name.
+QString plainFolderName(const QString& text)
+{
+    const QString name = text.trimmed();
+    return name == QLatin1String(".") || name == QLatin1String("..") ? QString() : name;
+}
+
 } // namespace
 
 QString TFileDecomposer::FirstWordOf(const QString& text)
@@ -109,6 +116,31 @@ bool TFileDecomposer::InTree(const QString& ignored) const
     return file.startsWith(prefix, Qt::CaseInsensitive);
 }
 
+namespace {
+
+// A file outside the tree, on a decomposer holding its parts and the
+// indexes chosen on the sample.
+TDecomposedValues outsideTreeValues(TFileDecomposer& d)
+{
+    TDecomposedValues values;
+    const int n = int(d.Parts().size());
+    // The file's own folder at the depth of the chosen tree; a shorter path
+    // has only its own folder.
+    d.ix.ignore = d.ix.ignore > 0 && d.ix.ignore <= n - 2 ? d.ix.ignore : n - 2;
+    d.ix.aut = d.ix.ignore + 1;
+    d.ix.prnr = d.ix.ignore + 2;
+    d.ix.date = -1;
+    d.Calculate();
+    if (IsNormalPrnr(d.Prnr()))
+        values.prnr = d.Prnr();
+    values.aan = plainFolderName(d.Aut());
+    values.thema = d.Thema();
+    values.write = !values.prnr.isEmpty() || !values.aan.isEmpty() || !values.thema.isEmpty();
+    return values;
+}
+
+} // namespace
+
 TDecomposedValues FileDecompose(const QString& file, TDecomposeIndexes ix, const QString& tree,
                                 const QString& currentPrnr)
 {
@@ -119,15 +151,13 @@ TDecomposedValues FileDecompose(const QString& file, TDecomposeIndexes ix, const
     d.ix = ix;
     d.DecomposeFilename(file);
     if (!d.InTree(tree))
-        return values;
+        return outsideTreeValues(d);
     d.Calculate();
     values.prnr = d.Prnr().isEmpty() ? currentPrnr : d.Prnr();
     if (values.prnr.isEmpty() || !IsNormalPrnr(values.prnr))
         return values;
     values.write = true;
-    const QString aan = d.Aut().trimmed();
-    if (aan != QLatin1String(".") && aan != QLatin1String(".."))
-        values.aan = aan;
+    values.aan = plainFolderName(d.Aut());
     values.datum = d.Date();
     values.thema = d.Thema();
     values.betr = d.Subject();

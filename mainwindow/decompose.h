@@ -72,18 +72,22 @@ private:
 };
 
 // What decomposing a file for the import gives the record; `write` false
-// when nothing is to be written (no roles set, a file outside the tree, or
-// no normal project number).
+// when nothing is to be written (no roles set, no normal project number, or
+// nothing found outside the tree). Only the non-empty values are written.
 struct TDecomposedValues
 {
     bool write = false;
     QString prnr, aan, datum, thema, betr;
 };
 // Decomposes the file with the indexes; `tree` is the ignored path chosen on
-// the dialog's sample file: a file whose path does not begin with it (or an
-// empty tree) is outside the tree and gives nothing. `currentPrnr` stands in
-// for an empty project part. A value that becomes a folder name later (aan)
-// is taken only as one plain folder name (not "." or "..").
+// the dialog's sample file. `currentPrnr` stands in for an empty project
+// part. A value that becomes a folder name later (aan) is taken only as one
+// plain folder name (not "." or "..").
+// A file whose path does not begin with the tree (or with an empty tree)
+// lies outside it: its own folder at the tree's depth is ignored, the next
+// part is the author, the one after that the project, the parts between
+// them and the file name the theme; neither date nor subject comes of it,
+// and a project part without a normal project number gives no number.
 TDecomposedValues FileDecompose(const QString& file, TDecomposeIndexes ix, const QString& tree,
                                 const QString& currentPrnr);
 

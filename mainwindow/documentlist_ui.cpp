@@ -278,8 +278,7 @@ void TDocumentList::buildDocumentList(QWidget* parent)
            QStringLiteral("Maak snelkoppeling op bureaublad"), [this] { DocsLinkToDesktopClick(); });
     m_popupDocs->addSeparator();
     action(m_popupDocs, "DocsDelete", QStringLiteral("naar Prullenbak"),
-           QStringLiteral("Geselecteerde bestanden naar de prullenbak"),
-           [this] { ListviewOpenDeleteSelected(true); });
+           QStringLiteral("Geselecteerde bestanden naar de prullenbak"), [this] { DocsDeleteClick(); });
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         if (!m_list->itemAt(pos))
@@ -905,6 +904,25 @@ void TDocumentList::CopyFilenameToClipboardClick()
 
 void TDocumentList::ListviewOpenDeleteSelected(bool confirm)
 {
+    const QStringList kept = deleteSelected(confirm);
+    if (!kept.isEmpty())
+        status(kept.join(u' '));
+}
+
+void TDocumentList::DocsDeleteClick()
+{
+    const QStringList kept = deleteSelected(true);
+    // The index and the record's files anew, as a click on the grid's row
+    // gives them, so that the list shows what is left on the disk.
+    m_files.TreeviewFilesReread(false);
+    m_files.ShowRecordFiles(true);
+    if (!kept.isEmpty())
+        status(kept.join(u' '));
+}
+
+QStringList TDocumentList::deleteSelected(bool confirm)
+{
+    QStringList kept;
     for (int i = m_list->topLevelItemCount() - 1; i >= 0; --i) {
         QTreeWidgetItem* item = m_list->topLevelItem(i);
         if (!item->isSelected())
@@ -921,12 +939,15 @@ void TDocumentList::ListviewOpenDeleteSelected(bool confirm)
         const TTrashResult done = TrashFileOrAskDelete(file);
         if (done == TTrashResult::Cancelled)
             break;
-        if (LocalFileExists(file))
+        if (LocalFileExists(file)) {
+            kept << item->text(0) + QStringLiteral(" kon niet gewist worden; in gebruik?");
             continue;
+        }
         m_files.TreeviewfilesDeleteFile(file);
         delete item;
     }
     ListviewOpenFit();
+    return kept;
 }
 
 // ---- the deletion list ----

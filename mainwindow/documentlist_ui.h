@@ -103,8 +103,12 @@ public:
     // under their name after "__", never over an existing file.
     void ActionDocumentCopyExecute();
     // After the user confirms (when asked), the selected files go to the
-    // trash; a folder without trash asks before deleting for good.
+    // trash; a folder without trash asks before deleting for good. Each
+    // file left in place is named on the status line.
     void ListviewOpenDeleteSelected(bool confirm);
+    // "naar Prullenbak" of the list's menu: as above, asked per file, then
+    // the index reread and the record's files listed anew.
+    void DocsDeleteClick();
     // "Bestanden verplaatsen": the selected records' files into the folder
     // of their correspondent below the project folder.
     void ActionFilesMoveExecute();
@@ -138,6 +142,8 @@ private:
     void setItemState(QTreeWidgetItem* item, int state);
     int itemState(const QTreeWidgetItem* item) const;
     QTreeWidgetItem* selectedItem() const;
+    // The selected files to the trash; what stayed, as the status line says it.
+    QStringList deleteSelected(bool confirm);
     TDocRoots roots() const;
     QString recordP() const;
     // One file's row, with the roots and the record's "p" flag it is marked by.

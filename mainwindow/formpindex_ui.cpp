@@ -980,8 +980,9 @@ TFormPIndex::~TFormPIndex()
 
 void TFormPIndex::createActions()
 {
-    ActionDisplayDarkmode = new QAction(QStringLiteral("Donkere weergave"), this);
+    ActionDisplayDarkmode = new QAction(QStringLiteral("Darkmode"), this);
     ActionDisplayDarkmode->setObjectName(QStringLiteral("ActionDisplayDarkmode"));
+    ActionDisplayDarkmode->setToolTip(QStringLiteral("Wissel Light/Dark mode"));
     ActionDisplayDarkmode->setCheckable(true);
     ActionTrashAutoTavoport = new QAction(QStringLiteral("Tavoport automatisch opruimen"), this);
     ActionTrashAutoTavoport->setObjectName(QStringLiteral("ActionTrashAutoTavoport"));

@@ -706,9 +706,9 @@ void TImportList::propose(const QString& file)
     if (m_decomposing) {
         const TDecomposedValues v = FileDecompose(file, m_indexes, m_tree, GetCurrentPrnr());
         if (v.write) {
-            m_panel.SetCell(kRowPrnr, v.prnr);
-            for (auto [row, value] : {std::pair{kRowAan, v.aan}, std::pair{kRowDatum, v.datum},
-                                      std::pair{kRowThema, v.thema}, std::pair{kRowBetr, v.betr}})
+            for (auto [row, value] :
+                 {std::pair{kRowPrnr, v.prnr}, std::pair{kRowAan, v.aan}, std::pair{kRowDatum, v.datum},
+                  std::pair{kRowThema, v.thema}, std::pair{kRowBetr, v.betr}})
                 if (!value.isEmpty())
                     m_panel.SetCell(row, value);
             if (!v.betr.isEmpty() && current)

@@ -33,6 +33,7 @@
 #include "settings/documentfiles.h"
 #include "settings/globals.h"
 #include "settings/imagemodule_ui.h"
+#include "settings/nameaddress.h"
 #include "settings/pathgetters.h"
 #include "settings/settingsdialog.h"
 #include "settings/webtemplates.h"
@@ -309,6 +310,31 @@ void TToolCommands::ActionQRdocExecute()
     qr->show();
 }
 
+void TToolCommands::TestQueryUnion()
+{
+    if (!m_parts.datamodule)
+        return;
+    // Incoming and outgoing correspondence in one grid. The rows of a union
+    // belong to no table, so the grid shows them without editing them.
+    Dataset& query = m_parts.datamodule->QueryTavo;
+    query.Close();
+    const QString sql = QStringLiteral("( SELECT  * FROM i_nrs") + QStringLiteral(" UNION SELECT * FROM ") +
+                        QStringLiteral("w_nrs") + QStringLiteral(" ) ORDER BY Datum ASC");
+    query.SetSQL(sql);
+    m_parts.status->Userinfo(sql);
+    query.Open();
+}
+
+void TToolCommands::TestUrlToStrings()
+{
+    const QString address = QStringLiteral(
+        "https://gebruiker:geheim@www.voorbeeld.nl:8080/map/pagina.html?project=1001&stroom=Ingekomen");
+    QStringList lines;
+    UrlParamsToStrings(address, lines);
+    lines << address;
+    m_parts.memo->setPlainText(lines.join(u'\n'));
+}
+
 void TToolCommands::ActionRefreshDBGridExecute()
 {
     QElapsedTimer stopwatch;
@@ -422,6 +448,19 @@ QWidget* TToolCommands::BuildTestTools(QWidget* page)
             ProjectListReadTiming();
     });
     layout->addWidget(tests);
+    auto* tester = new QComboBox(bar);
+    tester->setObjectName(QStringLiteral("CmbBoxTester"));
+    tester->setPlaceholderText(QStringLiteral("<Tester>"));
+    tester->setToolTip(QStringLiteral("Dubbelklik voor test"));
+    tester->addItems({QStringLiteral("TestQueryUnion"), QStringLiteral("TestUrlToStrings")});
+    tester->setCurrentIndex(-1);
+    connect(tester, &QComboBox::activated, this, [this, tester](int index) {
+        if (tester->itemText(index) == QLatin1String("TestQueryUnion"))
+            TestQueryUnion();
+        else
+            TestUrlToStrings();
+    });
+    layout->addWidget(tester);
     layout->addStretch(1);
 
     button2("BtnTellFields", QStringLiteral("TellFields"), QString(), [this] { BtnTellFieldsClick(); });
@@ -512,14 +551,27 @@ void TToolCommands::BtnShowVarsClick()
     const TSettingsGlobals& g = Globals();
     const QList<QPair<QString, QString>> vars = {
         {QStringLiteral("GetrootIcons"), GetrootIcons()},
+        {QStringLiteral("GetMailPreLocation"), GetMailPre()},
+        {QStringLiteral("GetMailPostLocation"), GetMailPost()},
+        {QStringLiteral("GetPublicationPreLocation"), GetPublPre()},
+        {QStringLiteral("GetPublicationPostLocation"), GetPublPost()},
         {QStringLiteral("TempHtmlLocation"), GetTempHtmlRoot()},
+        {QStringLiteral("NewsgroupExtension"), g.ThisCompany.CompanyNewsgroupExt},
         {QStringLiteral("RootApps"), GetAppsRoot()},
+        {QStringLiteral("GetMyProjectsPath"), g.ThisUser.MyProjects},
         {QStringLiteral("Projectindex"), GetRootIndex()},
         {QStringLiteral("GetRootSearch"), GetRootSearch()},
         {QStringLiteral("GetRootIngekomen"), GetRootIngekomen()},
         {QStringLiteral("GetRootScans"), GetRootScans()},
         {QStringLiteral("GetrootPubl"), GetrootPubl()},
         {QStringLiteral("ThisUser.MyLastProject"), g.ThisUser.MyLastProject},
+        {QStringLiteral("GetProjectNewsmail"), g.ThisCompany.CompanyProjectNewsMail},
+        {QStringLiteral("GetSmsfrom"), GetMySmsFrom()},
+        {QStringLiteral("GetRoamingUserAppDataPath"), GetHomeFolder()},
+        {QStringLiteral("GetVekUserAppDataPath"), GetVekUserAppDataPath()},
+        {QStringLiteral("GetAllUsersAppDataPath"), GetCommonAppDataFolder()},
+        {QStringLiteral("GetVekAllUsersAppDataPath"), GetVekAllUsersAppDataPath()},
+        {QStringLiteral("GetFavoritesPath"), GetFavoritesFolder()},
         {QStringLiteral("AppIniName"), g.ThisUser.UserIniFilename},
         {QStringLiteral("ZTGetUserName"), GetWindowsUserName()},
         {QStringLiteral("Ctemp"), QDir::tempPath()},
@@ -540,10 +592,13 @@ void TToolCommands::BtnWindowsVarsClick()
 {
     const TSettingsGlobals& g = Globals();
     m_parts.memo->clear();
+    LogLine(QStringLiteral("AllUsersRoamingServer=") + GetVekThisCompanyDataPath());
+    LogLine(QStringLiteral("ThisUserRoamingServer=") + g.ThisUser.ServerIni);
     LogLine(QStringLiteral("AllUsersIniFilename=") + GetVekAllUserAppIni());
     LogLine(QStringLiteral("ThisUserIniFilename=") + g.ThisUser.UserIniFilename);
     LogLine(QStringLiteral("From:") + GetVekAllUserAppIni() + QStringLiteral("Location,Importpath=") +
             g.ThisUser.MyTavoPort);
+    LogLine(EnvironmentInfo());
 }
 
 void TToolCommands::CmbBoxSelectIniToLoadChoose(const QString& entry)

@@ -126,6 +126,10 @@ public:
     void ProjectListReadTiming();
     // The main browser's cache folder and store name on the status line.
     void TellCacheFileLocation();
+    // The testers of the expert page: both registers in one grid; the query
+    // parameters of an example address in Memo1.
+    void TestQueryUnion();
+    void TestUrlToStrings();
     // "vrij" and "WriteVersion" into the expert menu.
     void AddConnectionCommands(QMenu* expert);
     // "vrij": the connection given free (the program's place kept) or taken again.

@@ -8,6 +8,7 @@
 
 #include "database/counters.h"
 #include "database/datamoduletavo.h"
+#include "database/gridcommands_ui.h"
 #include "database/gridpage_ui.h"
 #include "database/streams.h"
 #include "foundation/datasetroutines.h"
@@ -485,13 +486,23 @@ int TFormPIndex::StatusBar1Click(int x, bool doubleClick)
         if (Globals().ExpertMode && m_datamodule)
             ShowTimedMessage(QStringLiteral("Filter: \r\n") + DatasetFilterInfo(m_datamodule->QueryTavo));
         break;
+    // Each counter opens the list it counts: "Van" the actions the user
+    // asked of others, "Voor" those asked of the user.
     case kPanelVragen:
+        if (m_gridCommands)
+            m_gridCommands->ActionMyTasksExecute();
+        break;
     case kPanelActies:
+        if (m_gridCommands)
+            m_gridCommands->ActionMyTodoExecute();
+        break;
     case kPanelIngekomen:
+        if (m_gridCommands)
+            m_gridCommands->ActionMyDocsInExecute();
+        break;
     case kPanelUitgegaan:
-        // The user's own lists (actions, requests, incoming and outgoing
-        // documents) open from here once their streams are in the program.
-        m_status.Userinfo(StatusPanelText(panel));
+        if (m_gridCommands)
+            m_gridCommands->ActionMyDocsOutExecute();
         break;
     default:
         break;

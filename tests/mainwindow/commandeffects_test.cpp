@@ -25,10 +25,19 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDate>
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -124,6 +133,155 @@ TEST_F(CommandEffectsTest, CreateMyProjectsAsksOnceThenSaysTheFolderIsThere)
     ui.Clear();
     command(form, "ActionMyProjectsFolderCreate")->trigger();
     EXPECT_EQ(ui.MessageTexts(), QStringList{"Map \"" + path + "\" bestaat al"});
+}
+
+// The counters of the status bar, refreshed by a click on the status line,
+// each open the list they count: "Van" the actions the user asked of
+// others, "Voor" those asked of the user, "In" and "Uit" the user's own
+// incoming and outgoing documents.
+TEST_F(CommandEffectsTest, EachStatusBarCounterOpensTheListItCounts)
+{
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+    QStatusBar* bar = form->statusBar();
+    auto click = [bar](QWidget* where) {
+        QTest::mouseClick(where, Qt::LeftButton, {}, QPoint(5, where->height() / 2));
+        QApplication::processEvents();
+    };
+    click(bar->findChild<QLabel*>("StatusLine"));
+    Dataset& ds = form->Datamodule()->QueryTavo;
+    const struct
+    {
+        const char* panel;
+        const char* counter;
+        const char* stream;
+        const char* field;
+    } cases[] = {
+        {"StatusPanel1", "Van 1", "Acties", "van"},
+        {"StatusPanel2", "Voor 2", "Acties", "voor"},
+        {"StatusPanel3", "In ", "Ingekomen", nullptr},
+        {"StatusPanel4", "Uit ", "Uitgegaan", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.panel);
+        auto* counter = bar->findChild<QLabel*>(c.panel);
+        ASSERT_NE(counter, nullptr);
+        ASSERT_TRUE(counter->isVisible());
+        EXPECT_TRUE(counter->text().startsWith(c.counter)) << counter->text().toStdString();
+        click(counter);
+        EXPECT_EQ(form->findChild<QLabel*>("LabelMenu")->text(), c.stream);
+        if (!c.field)
+            continue;
+        // The current project's row of the two counted, the other
+        // project's row being left out by the click on the status bar.
+        ASSERT_EQ(ds.RecordCount(), 1) << ds.Filter().toStdString();
+        EXPECT_EQ(ds.FieldText(c.field), "PK");
+    }
+}
+
+// "ShowVars" on the expert page lists the program's variables by name, in
+// the grid and as name=value lines in the memo.
+TEST_F(CommandEffectsTest, ShowVarsListsEveryVariableInTheGridAndTheMemo)
+{
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+    command(form, "ActionExpert")->trigger();
+    auto* pages = form->findChild<QTabWidget*>("PageControlMain");
+    ASSERT_NE(pages, nullptr);
+    pages->setCurrentWidget(form->findChild<QWidget*>("TabSheetExpert"));
+    QApplication::processEvents();
+    auto* show = form->findChild<QPushButton*>("BtnShowVars");
+    ASSERT_NE(show, nullptr);
+    show->click();
+    auto* grid = form->findChild<QTableWidget*>("StringGrid2");
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(grid->isVisible());
+    QStringList names;
+    for (int row = 0; row < grid->rowCount(); ++row)
+        names << grid->item(row, 0)->text();
+    EXPECT_EQ(names, QStringList({"GetrootIcons",
+                                  "GetMailPreLocation",
+                                  "GetMailPostLocation",
+                                  "GetPublicationPreLocation",
+                                  "GetPublicationPostLocation",
+                                  "TempHtmlLocation",
+                                  "NewsgroupExtension",
+                                  "RootApps",
+                                  "GetMyProjectsPath",
+                                  "Projectindex",
+                                  "GetRootSearch",
+                                  "GetRootIngekomen",
+                                  "GetRootScans",
+                                  "GetrootPubl",
+                                  "ThisUser.MyLastProject",
+                                  "GetProjectNewsmail",
+                                  "GetSmsfrom",
+                                  "GetRoamingUserAppDataPath",
+                                  "GetVekUserAppDataPath",
+                                  "GetAllUsersAppDataPath",
+                                  "GetVekAllUsersAppDataPath",
+                                  "GetFavoritesPath",
+                                  "AppIniName",
+                                  "ZTGetUserName",
+                                  "Ctemp"}));
+    const QString memo = form->findChild<QPlainTextEdit*>("Memo1")->toPlainText();
+    EXPECT_TRUE(memo.contains("\nGetRootIngekomen=K:\\Ingekomen\\1001 Woonhuis De Linde\n"))
+        << memo.toStdString();
+    EXPECT_TRUE(memo.contains("\nThisUser.MyLastProject=1001 Woonhuis De Linde\n")) << memo.toStdString();
+    tavotest::saveScreenshot(*form, "expert-showvars");
+}
+
+// The testers of the expert page: both registers in one grid, oldest
+// first, shown but not edited (its rows belong to no one table), until the
+// next stream; an example address's query parameters in the memo.
+TEST_F(CommandEffectsTest, TheTestersShowBothRegistersAndAnAddressesParameters)
+{
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+    command(form, "ActionExpert")->trigger();
+    auto* pages = form->findChild<QTabWidget*>("PageControlMain");
+    ASSERT_NE(pages, nullptr);
+    pages->setCurrentWidget(form->findChild<QWidget*>("TabSheetExpert"));
+    QApplication::processEvents();
+    auto* tester = form->findChild<QComboBox*>("CmbBoxTester");
+    ASSERT_NE(tester, nullptr);
+    auto choose = [tester](const QString& entry) {
+        const int at = tester->findText(entry);
+        ASSERT_GE(at, 0) << entry.toStdString();
+        tester->setCurrentIndex(at);
+        emit tester->activated(at);
+        QApplication::processEvents();
+    };
+    QSqlQuery count(db());
+    ASSERT_TRUE(count.exec("SELECT (SELECT COUNT(*) FROM i_nrs) + (SELECT COUNT(*) FROM w_nrs)") &&
+                count.next());
+
+    choose("TestQueryUnion");
+    Dataset& ds = form->Datamodule()->QueryTavo;
+    ASSERT_TRUE(ds.Active());
+    EXPECT_EQ(ds.RecordCount(), count.value(0).toInt());
+    EXPECT_TRUE(
+        form->StatusText().endsWith("( SELECT  * FROM i_nrs UNION SELECT * FROM w_nrs ) ORDER BY Datum ASC"))
+        << form->StatusText().toStdString();
+    QDate previous;
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+        const QDate date = ds.FieldByName("datum")->AsDateTime().date();
+        EXPECT_FALSE(date < previous) << ds.FieldText("nummer").toStdString();
+        previous = date;
+    }
+    EXPECT_TRUE(ds.FieldByName("betr")->ReadOnly());
+    tavotest::saveScreenshot(*form, "expert-testqueryunion");
+    command(form, "ActionIngekomen")->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(ds.FieldByName("betr")->ReadOnly());
+
+    choose("TestUrlToStrings");
+    EXPECT_EQ(form->findChild<QPlainTextEdit*>("Memo1")->toPlainText(),
+              "project=1001\nstroom=Ingekomen\n"
+              "https://gebruiker:geheim@www.voorbeeld.nl:8080/map/pagina.html?project=1001&stroom=Ingekomen");
 }
 
 // "Gegevens": selecting the unpublished rows names the rule it selected by;

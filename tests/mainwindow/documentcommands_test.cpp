@@ -7,18 +7,25 @@
 
 #include "database/datamoduletavo.h"
 #include "database/gridpage_ui.h"
+#include "database/recordpanel.h"
+#include "database/recordpanel_ui.h"
 #include "database/streams.h"
 #include "foundation/dbgrid_ui.h"
 #include "platform/dataset.h"
 #include "platform/localpath.h"
+#include "support/lockedfile.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 
 using namespace tavo;
@@ -115,4 +122,134 @@ TEST_F(DocumentCommandsTest, ACopyForReUseTakesEverySelectedRowsFiles)
         EXPECT_EQ(imports->ImportButton()->text(), "Import");
         grid->ClearSelectedRows();
     }
+}
+
+// "naar Prullenbak" of the document list: every selected file is asked
+// for, the last first; a file that cannot be moved stays on the list and the status line
+// names it, while the other one goes to the trash. No question about a
+// missing trash: there is one, the file is what cannot be moved.
+TEST_F(DocumentCommandsTest, AFileThatCannotBeTrashedIsNamedOnTheStatusLine)
+{
+    const QString project = "1001 Woonhuis De Linde";
+    const QString free = sandbox.tavodrive() + "/Ingekomen/" + project + "/1001i000002.txt";
+    const QString stuck =
+        sandbox.writeFile("Tavodrive/Publ/" + project + "/1001i000002__bijlage.txt", "bijlage\n");
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+    Dataset& ds = form->Datamodule()->QueryTavo;
+    ASSERT_TRUE(ds.Locate("nummer", "000002"));
+    QApplication::processEvents();
+    auto* list = form->findChild<QTreeWidget*>("ListViewOpen");
+    ASSERT_NE(list, nullptr);
+    QStringList shown;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        shown << list->topLevelItem(i)->text(0);
+    ASSERT_EQ(list->topLevelItemCount(), 2) << shown.join('|').toStdString();
+
+    const tavotest::LockedFile lock(stuck);
+    ASSERT_TRUE(lock.locked()) << lock.error().toStdString();
+    list->selectAll();
+    ui.Clear();
+    ui.AnswerMessage(mrYes).AnswerMessage(mrYes);
+    QAction* trash = form->findChild<QAction*>("DocsDelete");
+    ASSERT_NE(trash, nullptr);
+    trash->trigger();
+    QApplication::processEvents();
+
+    const QString stuckShown = "K:\\Publ\\" + project + "\\1001i000002__bijlage.txt";
+    EXPECT_EQ(ui.MessageTexts(),
+              QStringList({stuckShown + " naar prullenbak?",
+                           "K:\\Ingekomen\\" + project + "\\1001i000002.txt naar prullenbak?"}));
+    EXPECT_FALSE(QFile::exists(free));
+    EXPECT_TRUE(QFile::exists(sandbox.dataHome() + "/Trash/files/1001i000002.txt"));
+    EXPECT_TRUE(QFile::exists(stuck));
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_EQ(list->topLevelItem(0)->text(0), stuckShown);
+    EXPECT_EQ(form->StatusText(), stuckShown + " kon niet gewist worden; in gebruik?");
+    EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join('|').toStdString();
+    tavotest::saveScreenshot(*form, "documentlist-trash-kept");
+}
+
+// The decomposition chosen on a sample of one archive tree, then a file of
+// another tree selected for import: its own folder at the same depth is
+// ignored, the next folder is proposed as the correspondent, the one after
+// it as the project, the rest as the theme; the subject stays the file's.
+TEST_F(DocumentCommandsTest, AFileOutsideTheDecomposedTreeProposesItsOwnFolders)
+{
+    const QString sample = sandbox.writeFile(
+        "Archief/1001 Woonhuis De Linde/Gemeente/Vergunningen/Vergunning.pdf", "%PDF-1.4\n");
+    const QString other =
+        sandbox.writeFile("Export/Aannemer Bouw/1002 Kantoor Havenstraat/Dak/Offerte.pdf", "%PDF-1.4\n");
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+    auto* imports = form->findChild<TImportList*>("ImportList");
+    ASSERT_NE(imports, nullptr);
+    imports->ListViewDropAddFiles({sample, other});
+    QTreeWidget* list = imports->ListViewDrop();
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    auto select = [list](const QString& caption) {
+        list->clearSelection();
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            if (list->topLevelItem(i)->text(0) == caption) {
+                list->setCurrentItem(list->topLevelItem(i));
+                list->topLevelItem(i)->setSelected(true);
+            }
+        QApplication::processEvents();
+    };
+
+    // On the sample: ignore up to "Archief", the project next, the author
+    // after it; the user's choices as the boxes give them.
+    select("Vergunning");
+    bool chosen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        auto choose = [dialog](const char* name, int item) {
+            auto* box = dialog->findChild<QComboBox*>(name);
+            box->setCurrentIndex(item);
+            emit box->activated(item);
+        };
+        auto* ignored = dialog->findChild<QComboBox*>("ComboBoxNotInDir");
+        const int archive = ignored->findText(QStringLiteral("\\Archief"), Qt::MatchEndsWith);
+        if (archive < 0)
+            return;
+        choose("ComboBoxNotInDir", archive);
+        choose("ComboBoxPrnr", 1);
+        choose("ComboBoxAut", 2);
+        chosen = dialog->findChild<QLineEdit*>("EditThema")->text() == "Vergunningen";
+        tavotest::saveScreenshot(*dialog, "decompose-on-the-demo");
+        dialog->accept();
+    });
+    form->findChild<QAction*>("MenuFileDecompose")->trigger();
+    ASSERT_TRUE(chosen);
+    ASSERT_TRUE(form->findChild<QAction*>("ActionImportBulkSelectie")->isEnabled());
+
+    TRecordPanel* panel = form->RecordPanelWidget();
+    const struct
+    {
+        const char* what;
+        QString caption;
+        QString prnr, aan, thema, betr;
+    } cases[] = {
+        {"inside the tree", "Vergunning", "1001", "Gemeente", "Vergunningen", "Vergunning"},
+        {"outside the tree", "Offerte", "1002", "Aannemer Bouw", "Dak", "Offerte"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        select(c.caption);
+        imports->ImportButton()->click(); // prepares the record with the proposal
+        QApplication::processEvents();
+        ASSERT_EQ(imports->ImportButton()->text(), "Confirm") << ui.MessageTexts().join('|').toStdString();
+        EXPECT_EQ(panel->Cell(kRowPrnr), c.prnr);
+        EXPECT_EQ(panel->Cell(kRowAan), c.aan);
+        EXPECT_EQ(panel->Cell(kRowThema), c.thema);
+        EXPECT_EQ(panel->Cell(kRowBetr), c.betr);
+        tavotest::saveScreenshot(*form, QStringLiteral("decompose-proposal-%1").arg(c.caption));
+        imports->CancelButton()->click();
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join('|').toStdString();
 }

@@ -169,6 +169,8 @@ TEST_F(LayoutTest, NamedLayoutsAndDisplayModes)
     trigger("ActionDisplayLayoutStandard");
     QAction* dark = form->findChild<QAction*>("ActionDisplayDarkmode");
     ASSERT_NE(dark, nullptr);
+    EXPECT_EQ(dark->text(), "Darkmode");
+    EXPECT_EQ(dark->toolTip(), "Wissel Light/Dark mode");
     dark->trigger();
     QApplication::processEvents();
     EXPECT_TRUE(dark->isChecked());
