@@ -1,0 +1,262 @@
+// The demo's SQL report in `tavo` as a user runs it (menu "Rapporten"), its
+// cross table and chart on the "Grafiek" tab, then "Preview" of its rows
+// exported from the preview to PDF and to a spreadsheet. Each is checked
+// where it is read: the cross table against the same report grouped on
+// MariaDB with a binary comparison (the table counts a record only under the
+// label it equals exactly), the chart against the table, the PDF through
+// pdftotext and the XLSX through LibreOffice Calc.
+
+#include "mainwindow/demoprogram.h"
+
+#include "database/chart_ui.h"
+#include "database/printreport_ui.h"
+#include "foundation/formatsettings.h"
+#include "support/outsidereaders.h"
+
+#include <QAbstractBarSeries>
+#include <QAction>
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChart>
+#include <QDateEdit>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPrintPreviewDialog>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include <cmath>
+
+using namespace tavo;
+
+namespace {
+
+const QString kReportFile = QStringLiteral("Ingekomen per project.sql");
+
+class ReportJobTest : public tavotest::DemoProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        DemoProgramTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        writeDemoPrintTemplatesOfRunScript();
+        // A kind another user typed as a capital, in the other project than
+        // the "f" the table meets first: the table's label "f" leaves it out.
+        exec("INSERT INTO i_nrs (nummer, lt, prnr, p, s, aut, own, aan, datum, betr) VALUES "
+             "('000007', 'F', '1002', 'X', '4', 'JV', 'JV', 'Kadaster', CURDATE(), 'Factuur kadastraal "
+             "bericht')");
+    }
+
+    // The report's statement as the office wrote it, its end date filled.
+    QString reportSql(const QDate& end)
+    {
+        QFile file(sandbox.tavodrive() + "/Templates/" + kReportFile);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+        QString sql = QString::fromUtf8(file.readAll());
+        sql = sql.mid(sql.indexOf("*/") + 2).trimmed();
+        return sql.replace("#DATEEND#", end.toString(Qt::ISODate));
+    }
+
+    static QString cell(QTableWidget* grid, int row, int column)
+    {
+        const QTableWidgetItem* item = grid->item(row, column);
+        return item ? item->text() : QString();
+    }
+
+    // A number of the program's number format.
+    static double number(const QString& text)
+    {
+        QString t = text;
+        t.replace(FormatSettings().thousandSeparator, QString())
+            .replace(FormatSettings().decimalSeparator, '.');
+        bool ok = false;
+        const double v = t.toDouble(&ok);
+        EXPECT_TRUE(ok || text.isEmpty()) << text.toStdString();
+        return v;
+    }
+};
+
+} // namespace
+
+TEST_F(ReportJobTest, ASqlReportItsCrossTableAndChartThenPrintedToPdfAndSpreadsheet)
+{
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+
+    // ---- the report from the menu "Rapporten" ----
+    QMenu* menu = form->menuBar()->findChild<QMenu*>("MenuRapporten");
+    ASSERT_NE(menu, nullptr);
+    emit menu->aboutToShow();
+    QAction* report = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text().startsWith("Ingekomen per project"))
+            report = a;
+    ASSERT_NE(report, nullptr);
+    auto* end = form->findChild<QDateEdit*>("DateTimePickerDTend");
+    ASSERT_NE(end, nullptr);
+    const QString sql = reportSql(end->date());
+    report->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(form->findChild<QLabel*>("LabelMenu")->text(), "Database")
+        << ui.MessageTexts().join('|').toStdString();
+
+    // ---- the cross table against MariaDB ----
+    auto* grid = form->findChild<QTableWidget*>("StringGridCrt");
+    ASSERT_NE(grid, nullptr);
+    QStringList top, left;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        top << cell(grid, 0, c);
+    for (int r = 0; r < grid->rowCount(); ++r)
+        left << cell(grid, r, 0);
+    // Projects down, kinds across (the first spelling met of each), the sums.
+    EXPECT_EQ(top, (QStringList{"prnr", "b", "e", "f", "Som"}));
+    EXPECT_EQ(left, (QStringList{"prnr", "1001", "1002", "Som"}));
+    if (HasFailure())
+        return;
+    // The report's rows grouped on the server, comparing the kind binary.
+    std::map<std::pair<QString, QString>, double> grouped;
+    {
+        QSqlQuery q(db());
+        ASSERT_TRUE(
+            q.exec("SELECT r.prnr, r.lt, SUM(r.aantal) FROM (" + sql + ") r GROUP BY r.prnr, BINARY r.lt"))
+            << q.lastError().text().toStdString();
+        while (q.next())
+            grouped[{q.value(0).toString(), q.value(1).toString()}] = q.value(2).toDouble();
+    }
+    ASSERT_TRUE(grouped.count({"1002", "F"})) << "the server keeps the capital apart";
+    const int columns = top.size() - 1, rows = left.size() - 1; // without the sums
+    std::vector<double> columnSums(columns + 1, 0.0);
+    for (int r = 1; r < rows; ++r) {
+        SCOPED_TRACE(left[r].toStdString());
+        double rowSum = 0;
+        for (int c = 1; c < columns; ++c) {
+            const auto found = grouped.find({left[r], top[c]});
+            const QString shown = cell(grid, r, c);
+            if (found == grouped.end()) {
+                EXPECT_TRUE(shown.isEmpty() || number(shown) == 0)
+                    << top[c].toStdString() << shown.toStdString();
+                continue;
+            }
+            EXPECT_EQ(number(shown), found->second) << top[c].toStdString();
+            rowSum += found->second;
+            columnSums[c] += found->second;
+        }
+        // "Som": rounded to two decimals.
+        EXPECT_EQ(number(cell(grid, r, columns)), std::round(rowSum * 100) / 100);
+        columnSums[columns] += rowSum;
+    }
+    for (int c = 1; c <= columns; ++c)
+        EXPECT_EQ(number(cell(grid, rows, c)), std::round(columnSums[c] * 100) / 100) << top[c].toStdString();
+
+    // ---- the chart: a bar set per kind, a category per project ----
+    auto* pages = form->findChild<QTabWidget*>("PageControlMain");
+    pages->setCurrentWidget(form->findChild<QWidget*>("TabSheetCrosstable"));
+    QApplication::processEvents();
+    auto* chart = form->findChild<TChartPanel*>("ChartPanel");
+    ASSERT_NE(chart, nullptr);
+    QStringList drawn, tabled;
+    for (QAbstractSeries* s : chart->Chart1->series())
+        if (auto* bars = qobject_cast<QAbstractBarSeries*>(s))
+            for (QBarSet* set : bars->barSets()) {
+                QStringList values;
+                for (int i = 0; i < set->count(); ++i)
+                    values << QString::number(set->at(i));
+                drawn << set->label() + "=" + values.join(',');
+            }
+    for (int c = 1; c < columns; ++c) {
+        QStringList values;
+        for (int r = 1; r < rows; ++r)
+            values << QString::number(number(cell(grid, r, c)));
+        tabled << top[c] + "=" + values.join(',');
+    }
+    EXPECT_EQ(drawn, tabled);
+    const auto x = chart->Chart1->axes(Qt::Horizontal);
+    ASSERT_EQ(x.size(), 1);
+    auto* axis = qobject_cast<QBarCategoryAxis*>(x.first());
+    ASSERT_NE(axis, nullptr);
+    EXPECT_EQ(axis->categories(), left.mid(1, rows - 1));
+    tavotest::saveScreenshot(*form, "job-report-chart");
+
+    // ---- the report's rows printed: "Preview", then its "Exporteren" ----
+    QStringList rowsOnServer;
+    {
+        QSqlQuery q(db());
+        ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+        while (q.next())
+            rowsOnServer
+                << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()}.join(',');
+    }
+    ASSERT_GE(rowsOnServer.size(), 5);
+    pages->setCurrentIndex(0);
+    QAction* preview = form->findChild<QAction*>("ActionReportPreview");
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->text(), "Preview");
+    preview->trigger();
+    QApplication::processEvents();
+    auto* dialog = form->findChild<QPrintPreviewDialog*>("ReportPreview");
+    ASSERT_NE(dialog, nullptr) << ui.MessageTexts().join('|').toStdString();
+    tavotest::saveScreenshot(*dialog, "job-report-preview");
+    auto* exportButton = dialog->findChild<QToolButton*>("ButtonExport");
+    ASSERT_NE(exportButton, nullptr);
+    ASSERT_NE(exportButton->menu(), nullptr);
+    const QString out = sandbox.root() + "/export";
+    ASSERT_TRUE(QDir().mkpath(out));
+    auto exportAs = [&](const char* action, const QString& file) {
+        QAction* chosen = nullptr;
+        for (QAction* a : exportButton->menu()->actions())
+            if (a->objectName() == action)
+                chosen = a;
+        ASSERT_NE(chosen, nullptr) << action;
+        ui.AnswerSaveFile(file);
+        chosen->trigger();
+        QApplication::processEvents();
+        ASSERT_TRUE(QFileInfo(file).isFile()) << action << " " << ui.MessageTexts().join('|').toStdString();
+    };
+
+    // The PDF: a line per row of the report, under the column titles.
+    exportAs("ActionExportPdf", out + "/rapport.pdf");
+    if (HasFatalFailure())
+        return;
+    const QString text = tavotest::PdfText(sandbox, out + "/rapport.pdf");
+    QStringList printed;
+    for (const QString& line : text.split('\n')) {
+        const QStringList words = line.simplified().split(' ');
+        if (words.size() == 3 && QRegularExpression("^\\d+$").match(words[0]).hasMatch())
+            printed << words.join(',');
+    }
+    EXPECT_EQ(printed, rowsOnServer) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression("prnr\\s+lt\\s+aantal"))) << text.toStdString();
+
+    // The spreadsheet, as LibreOffice Calc reads it: the same rows.
+    exportAs("ActionExportXlsx", out + "/rapport.xlsx");
+    if (HasFatalFailure())
+        return;
+    const QString csv = tavotest::OfficeConvert(sandbox, out + "/rapport.xlsx", "csv", out + "/csv");
+    ASSERT_FALSE(csv.isEmpty());
+    QFile csvFile(csv);
+    ASSERT_TRUE(csvFile.open(QIODevice::ReadOnly));
+    QStringList sheetRows;
+    bool titles = false;
+    for (QString line : QString::fromUtf8(csvFile.readAll()).split('\n')) {
+        line = line.trimmed();
+        QStringList fields;
+        for (const QString& f : line.split(','))
+            if (!f.trimmed().isEmpty())
+                fields << f.trimmed().remove('"');
+        if (fields == QStringList{"prnr", "lt", "aantal"})
+            titles = true;
+        else if (fields.size() == 3 && QRegularExpression("^\\d+$").match(fields[0]).hasMatch())
+            sheetRows << fields.join(',');
+    }
+    EXPECT_TRUE(titles) << csvFile.fileName().toStdString();
+    EXPECT_EQ(sheetRows, rowsOnServer);
+    dialog->close();
+    EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join('\n').toStdString();
+    form->close();
+}
