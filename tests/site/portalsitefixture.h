@@ -33,6 +33,7 @@ struct Answer
 {
     int status = 0;
     QByteArray body;
+    QString url; // where the redirects ended, the base of the page's links
 };
 
 // Runs an outside program; its exit code, standard output and error.
@@ -170,12 +171,14 @@ protected:
     Answer get(const QString& url, bool asUser)
     {
         QTemporaryDir dir;
-        QStringList args{"-s", "-o", dir.path() + "/body", "-w", "%{http_code}", "--max-time", "30"};
+        QStringList args{"-s",         "-o", dir.path() + "/body", "-w", "%{http_code} %{url_effective}",
+                         "--max-time", "30"};
         if (asUser)
             args << "-u" << QStringLiteral("%1:%2").arg(tavo::kDemoWebUser, password);
         const Outcome r = run("curl", args << "-L" << url);
         Answer a;
-        a.status = r.out.toInt();
+        a.status = r.out.left(r.out.indexOf(' ')).toInt();
+        a.url = QString::fromUtf8(r.out.mid(r.out.indexOf(' ') + 1));
         QFile body(dir.path() + "/body");
         if (body.open(QIODevice::ReadOnly))
             a.body = body.readAll();

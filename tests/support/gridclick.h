@@ -41,4 +41,24 @@ inline void ClickRow(QTableView* grid, const QString& field, const QString& valu
     FAIL() << "no row " << value.toStdString() << " in " << grid->objectName().toStdString();
 }
 
+// Clicks the first cell that shows `value` (a grid whose headers are
+// captions, not field names).
+inline void ClickCell(QTableView* grid, const QString& value)
+{
+    ASSERT_NE(grid, nullptr);
+    QAbstractItemModel* model = grid->model();
+    for (int r = 0; r < model->rowCount(); ++r)
+        for (int c = 0; c < model->columnCount(); ++c) {
+            const QModelIndex index = model->index(r, c);
+            if (model->data(index).toString() != value)
+                continue;
+            grid->scrollTo(index);
+            const QPoint at = grid->visualRect(index).center();
+            SendMouse(grid->viewport(), QEvent::MouseButtonPress, at);
+            SendMouse(grid->viewport(), QEvent::MouseButtonRelease, at, Qt::NoButton);
+            return;
+        }
+    FAIL() << "no cell " << value.toStdString() << " in " << grid->objectName().toStdString();
+}
+
 } // namespace tavotest

@@ -101,7 +101,7 @@ TEST_F(LetterJobTest, ANewLetterFromTheOfficeTemplate)
     // The addressee clicked in the contacts pane, then "Nieuwe Brief" of its menu.
     auto* pane = form->findChild<TContactPanel*>();
     ASSERT_NE(pane, nullptr);
-    tavotest::ClickRow(pane->Grid(), "naam1", "Constructiebureau Stevig");
+    tavotest::ClickCell(pane->Grid(), "Constructiebureau Stevig");
     ASSERT_EQ(form->Datamodule()->QueryLeft.FieldText("naam1"), "Constructiebureau Stevig");
     QAction* letter = pane->findChild<QAction*>("ActionNewBrief");
     ASSERT_NE(letter, nullptr);
@@ -168,7 +168,7 @@ TEST_F(LetterJobTest, ANewLetterFromTheOfficeTemplate)
                              .arg(today.day())
                              .arg(FormatSettings().longMonthNames.value(today.month() - 1))
                              .arg(today.year());
-    const QString reference = QStringLiteral("1001/b%1/PK").arg(nummer.toInt());
+    const QString reference = QStringLiteral("1001/b%1/PK").arg(nummer);
     // Each line of the template with what fills it, in the template's order.
     const QStringList expected = {"Demobureau Tavo",
                                   "Havenstraat 1",
@@ -190,13 +190,21 @@ TEST_F(LetterJobTest, ANewLetterFromTheOfficeTemplate)
     const tavotest::OutsideRun bookmarks = tavotest::RunOutsideProgram(
         sandbox, "python3",
         {"-c",
-         "import sys, zipfile, re\n"
-         "x = zipfile.ZipFile(sys.argv[1]).read('word/document.xml').decode()\n"
-         "for m in re.finditer(r'<w:bookmarkStart [^>]*w:id=\"(\\d+)\"[^>]*w:name=\"(blw\\w+)\"', x):\n"
-         "    end = re.search(r'<w:bookmarkEnd [^>]*w:id=\"' + m.group(1) + '\"', x[m.end():])\n"
-         "    inside = x[m.end():m.end() + end.start()] if end else ''\n"
-         "    text = ''.join(re.findall(r'<w:t[^>]*>([^<]*)</w:t>', inside))\n"
-         "    print(m.group(2) + '=' + ('filled' if text.strip() else 'EMPTY'))\n",
+         "import sys, zipfile, xml.dom.minidom as md\n"
+         "W = 'http://schemas.openxmlformats.org/wordprocessingml/2006/main'\n"
+         "doc = md.parseString(zipfile.ZipFile(sys.argv[1]).read('word/document.xml'))\n"
+         "open, text = {}, {}\n"
+         "for n in doc.getElementsByTagNameNS(W, '*'):\n"
+         "    ident = n.getAttributeNS(W, 'id')\n"
+         "    if n.localName == 'bookmarkStart':\n"
+         "        open[ident] = n.getAttributeNS(W, 'name'); text[open[ident]] = ''\n"
+         "    elif n.localName == 'bookmarkEnd':\n"
+         "        open.pop(ident, None)\n"
+         "    elif n.localName == 't':\n"
+         "        for name in open.values():\n"
+         "            text[name] += ''.join(c.data for c in n.childNodes)\n"
+         "for name, t in text.items():\n"
+         "    print(name + '=' + ('filled' if t.strip() else 'EMPTY'))\n",
          file});
     ASSERT_EQ(bookmarks.code, 0) << bookmarks.err.toStdString();
     const QString marks = QString::fromUtf8(bookmarks.out);

@@ -18,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QDeadlineTimer>
+#include <QHash>
 #include <QPushButton>
 #include <QSet>
 #include <QThread>
@@ -68,10 +69,20 @@ protected:
     }
 };
 
+// A page or feed of the site (a folder's address is its index page), not a
+// document, picture or style sheet.
 bool isPage(const QString& url)
 {
-    const QString path = QUrl(url).path();
-    return path.endsWith('/') || path.endsWith(".html") || path.endsWith(".htm") || path.endsWith(".xml");
+    const QString name = QUrl(url).path().section('/', -1);
+    return !name.contains('.') || name.endsWith(".html") || name.endsWith(".htm") || name.endsWith(".xml");
+}
+
+// The page's file on the site: "1001/home" is "1001/home/index.html".
+QString pageFile(const QString& path)
+{
+    if (path.section('/', -1).contains('.'))
+        return path;
+    return (path.endsWith('/') ? path : path + '/') + "index.html";
 }
 
 } // namespace
@@ -113,8 +124,11 @@ TEST_F(PortalJobTest, PublishTheProjectPortalInTheBackgroundAndOpenIt)
     const QString logText =
         logFile.open(QIODevice::ReadOnly) ? QString::fromUtf8(logFile.readAll()) : "<no log>";
     ASSERT_EQ(opened, QStringList{site + "1001"}) << logText.toStdString();
-    EXPECT_TRUE(logText.contains("PublishAutoremote GetcurrentPrnr=1001")) << logText.toStdString();
-    EXPECT_FALSE(logText.contains("mislukt")) << logText.toStdString();
+    // Its log: connected, every listed file sent.
+    EXPECT_TRUE(logText.contains("Connected to:" + tavotest::FtpServer::fromEnvironment().host))
+        << logText.toStdString();
+    EXPECT_EQ(logText.count(QRegularExpression("\\d Upload ")), files) << logText.toStdString();
+    EXPECT_FALSE(logText.contains("mislukt") || logText.contains("!!")) << logText.toStdString();
 
     // ---- the site as a visitor finds it ----
     fetchSite();
@@ -122,24 +136,32 @@ TEST_F(PortalJobTest, PublishTheProjectPortalInTheBackgroundAndOpenIt)
         return;
     QStringList queue{opened.first() + "/index.html"};
     QSet<QString> seen(queue.begin(), queue.end());
+    QHash<QString, QString> linkedFrom;
     QStringList broken, locked, open;
     while (!queue.isEmpty()) {
         const QString url = queue.takeFirst();
         const tavotest::Answer visitor = get(url, false);
         const tavotest::Answer user = visitor.status == 401 ? get(url, true) : visitor;
         if (user.status != 200) {
-            broken << QStringLiteral("%1 (%2)").arg(url).arg(user.status);
+            broken << QStringLiteral("%1 (%2), linked on %3")
+                          .arg(url)
+                          .arg(user.status)
+                          .arg(linkedFrom.value(url));
             continue;
         }
         if (!isPage(url))
             continue;
-        (visitor.status == 401 ? locked : open) << url.mid(site.size());
-        for (const QString& next : links(url, user.body))
+        (visitor.status == 401 ? locked : open) << pageFile(url.mid(site.size()));
+        for (const QString& next : links(user.url, user.body))
             if (!seen.contains(next)) {
                 seen.insert(next);
+                linkedFrom.insert(next, url);
                 queue << next;
             }
     }
+    QStringList all(seen.begin(), seen.end());
+    all.sort();
+    SCOPED_TRACE(all.join('\n').toStdString());
     EXPECT_TRUE(broken.isEmpty()) << broken.join('\n').toStdString();
     EXPECT_GE(seen.size(), 10) << open.join(' ').toStdString();
     // The menu the demo locks asks for its user, page and feed; the rest is open.

@@ -2,8 +2,8 @@
 // cross table and chart on the "Grafiek" tab, then "Preview" of its rows
 // exported from the preview to PDF and to a spreadsheet. Each is checked
 // where it is read: the cross table against the same report grouped on
-// MariaDB with a binary comparison (the table counts a record only under the
-// label it equals exactly), the chart against the table, the PDF through
+// MariaDB (a kind under its label whatever its case, so that no document
+// drops out of the sums), the chart against the table, the PDF through
 // pdftotext and the XLSX through LibreOffice Calc.
 
 #include "mainwindow/demoprogram.h"
@@ -46,7 +46,7 @@ protected:
             return;
         writeDemoPrintTemplatesOfRunScript();
         // A kind another user typed as a capital, in the other project than
-        // the "f" the table meets first: the table's label "f" leaves it out.
+        // the "f" the table meets first: counted under the label "f".
         exec("INSERT INTO i_nrs (nummer, lt, prnr, p, s, aut, own, aan, datum, betr) VALUES "
              "('000007', 'F', '1002', 'X', '4', 'JV', 'JV', 'Kadaster', CURDATE(), 'Factuur kadastraal "
              "bericht')");
@@ -61,6 +61,8 @@ protected:
         sql = sql.mid(sql.indexOf("*/") + 2).trimmed();
         return sql.replace("#DATEEND#", end.toString(Qt::ISODate));
     }
+
+    QString one(const QString& query) { return firstColumn(query).value(0, QStringLiteral("<none>")); }
 
     static QString cell(QTableWidget* grid, int row, int column)
     {
@@ -119,24 +121,24 @@ TEST_F(ReportJobTest, ASqlReportItsCrossTableAndChartThenPrintedToPdfAndSpreadsh
     EXPECT_EQ(left, (QStringList{"prnr", "1001", "1002", "Som"}));
     if (HasFailure())
         return;
-    // The report's rows grouped on the server, comparing the kind binary.
+    // The report's rows grouped on the server, the kind folded to its label.
     std::map<std::pair<QString, QString>, double> grouped;
     {
         QSqlQuery q(db());
-        ASSERT_TRUE(
-            q.exec("SELECT r.prnr, r.lt, SUM(r.aantal) FROM (" + sql + ") r GROUP BY r.prnr, BINARY r.lt"))
+        ASSERT_TRUE(q.exec("SELECT r.prnr, LOWER(r.lt), SUM(r.aantal) FROM (" + sql +
+                           ") r GROUP BY r.prnr, LOWER(r.lt)"))
             << q.lastError().text().toStdString();
         while (q.next())
             grouped[{q.value(0).toString(), q.value(1).toString()}] = q.value(2).toDouble();
     }
-    ASSERT_TRUE(grouped.count({"1002", "F"})) << "the server keeps the capital apart";
+    ASSERT_TRUE(grouped.count({"1002", "f"})) << "the capital is in the report";
     const int columns = top.size() - 1, rows = left.size() - 1; // without the sums
     std::vector<double> columnSums(columns + 1, 0.0);
     for (int r = 1; r < rows; ++r) {
         SCOPED_TRACE(left[r].toStdString());
         double rowSum = 0;
         for (int c = 1; c < columns; ++c) {
-            const auto found = grouped.find({left[r], top[c]});
+            const auto found = grouped.find({left[r], top[c].toLower()});
             const QString shown = cell(grid, r, c);
             if (found == grouped.end()) {
                 EXPECT_TRUE(shown.isEmpty() || number(shown) == 0)
@@ -153,6 +155,10 @@ TEST_F(ReportJobTest, ASqlReportItsCrossTableAndChartThenPrintedToPdfAndSpreadsh
     }
     for (int c = 1; c <= columns; ++c)
         EXPECT_EQ(number(cell(grid, rows, c)), std::round(columnSums[c] * 100) / 100) << top[c].toStdString();
+    // Every document of the period is in the total.
+    EXPECT_EQ(number(cell(grid, rows, columns)),
+              one("SELECT COUNT(*) FROM i_nrs WHERE datum <= '" + end->date().toString(Qt::ISODate) + "'")
+                  .toDouble());
 
     // ---- the chart: a bar set per kind, a category per project ----
     auto* pages = form->findChild<QTabWidget*>("PageControlMain");
