@@ -11,6 +11,7 @@
 
 #include "ftppublisher/formtavoftp_ui.h"
 #include "settings/globals.h"
+#include "support/outsidereaders.h"
 #include "webportal/demotrees.h"
 #include "webportal/formpubl_ui.h"
 
@@ -37,26 +38,10 @@ struct Answer
 };
 
 // Runs an outside program; its exit code, standard output and error.
-struct Outcome
-{
-    int code = -1;
-    QByteArray out, err;
-};
+using Outcome = OutsideRun;
 inline Outcome run(const QString& program, const QStringList& arguments, int timeoutMs = 120000)
 {
-    QProcess p;
-    p.start(program, arguments);
-    Outcome r;
-    if (!p.waitForFinished(timeoutMs)) {
-        p.kill();
-        p.waitForFinished();
-        r.err = "no answer in time";
-        return r;
-    }
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
+    return RunToEnd(program, arguments, timeoutMs);
 }
 
 class PortalSiteFixture : public FtpDemoProgramTest

@@ -21,22 +21,15 @@ struct OutsideRun
     QByteArray out, err;
 };
 
-// Runs an installed program to its end; a missing one fails the test
-// (scripts/setup installs them all).
-inline OutsideRun RunOutsideProgram(const Sandbox& sandbox, const QString& program,
-                                    const QStringList& arguments, int timeoutMs = 180000)
+// Runs the program to its end, in the environment given; its exit code
+// (-1 when it crashed or did not end in time) and its output.
+inline OutsideRun RunToEnd(const QString& program, const QStringList& arguments, int timeoutMs,
+                           const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
 {
     OutsideRun r;
-    const QString found = QStandardPaths::findExecutable(program);
-    if (found.isEmpty()) {
-        ADD_FAILURE() << program.toStdString() << " is not installed (scripts/setup installs it)";
-        return r;
-    }
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", sandbox.root() + "/office-home");
     p.setProcessEnvironment(env);
-    p.start(found, arguments);
+    p.start(program, arguments);
     if (!p.waitForFinished(timeoutMs)) {
         p.kill();
         p.waitForFinished();
@@ -47,6 +40,21 @@ inline OutsideRun RunOutsideProgram(const Sandbox& sandbox, const QString& progr
     r.out = p.readAllStandardOutput();
     r.err = p.readAllStandardError();
     return r;
+}
+
+// Runs an installed program to its end; a missing one fails the test
+// (scripts/setup installs them all).
+inline OutsideRun RunOutsideProgram(const Sandbox& sandbox, const QString& program,
+                                    const QStringList& arguments, int timeoutMs = 180000)
+{
+    const QString found = QStandardPaths::findExecutable(program);
+    if (found.isEmpty()) {
+        ADD_FAILURE() << program.toStdString() << " is not installed (scripts/setup installs it)";
+        return {};
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", sandbox.root() + "/office-home");
+    return RunToEnd(found, arguments, timeoutMs, env);
 }
 
 // The file converted by headless LibreOffice ("pdf", "csv", "txt:Text"),
