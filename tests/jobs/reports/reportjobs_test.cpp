@@ -8,25 +8,19 @@
 
 #include "mainwindow/demoprogram.h"
 
-#include "database/chart_ui.h"
 #include "database/printreport_ui.h"
 #include "foundation/formatsettings.h"
+#include "mainwindow/reportwindow.h"
 #include "support/outsidereaders.h"
 
-#include <QAbstractBarSeries>
 #include <QAction>
 #include <QBarCategoryAxis>
-#include <QBarSet>
-#include <QChart>
 #include <QDateEdit>
 #include <QLabel>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPrintPreviewDialog>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QToolButton>
 
 #include <cmath>
 
@@ -92,13 +86,7 @@ TEST_F(ReportJobTest, ASqlReportItsCrossTableAndChartThenPrintedToPdfAndSpreadsh
     ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
 
     // ---- the report from the menu "Rapporten" ----
-    QMenu* menu = form->menuBar()->findChild<QMenu*>("MenuRapporten");
-    ASSERT_NE(menu, nullptr);
-    emit menu->aboutToShow();
-    QAction* report = nullptr;
-    for (QAction* a : menu->actions())
-        if (a->text().startsWith("Ingekomen per project"))
-            report = a;
+    QAction* report = tavotest::ReportMenuAction(*form, "Ingekomen per project");
     ASSERT_NE(report, nullptr);
     auto* end = form->findChild<QDateEdit*>("DateTimePickerDTend");
     ASSERT_NE(end, nullptr);
@@ -166,22 +154,14 @@ TEST_F(ReportJobTest, ASqlReportItsCrossTableAndChartThenPrintedToPdfAndSpreadsh
     QApplication::processEvents();
     auto* chart = form->findChild<TChartPanel*>("ChartPanel");
     ASSERT_NE(chart, nullptr);
-    QStringList drawn, tabled;
-    for (QAbstractSeries* s : chart->Chart1->series())
-        if (auto* bars = qobject_cast<QAbstractBarSeries*>(s))
-            for (QBarSet* set : bars->barSets()) {
-                QStringList values;
-                for (int i = 0; i < set->count(); ++i)
-                    values << QString::number(set->at(i));
-                drawn << set->label() + "=" + values.join(',');
-            }
+    QStringList tabled;
     for (int c = 1; c < columns; ++c) {
         QStringList values;
         for (int r = 1; r < rows; ++r)
             values << QString::number(number(cell(grid, r, c)));
         tabled << top[c] + "=" + values.join(',');
     }
-    EXPECT_EQ(drawn, tabled);
+    EXPECT_EQ(tavotest::ChartBarSets(*chart), tabled);
     const auto x = chart->Chart1->axes(Qt::Horizontal);
     ASSERT_EQ(x.size(), 1);
     auto* axis = qobject_cast<QBarCategoryAxis*>(x.first());
@@ -208,16 +188,10 @@ TEST_F(ReportJobTest, ASqlReportItsCrossTableAndChartThenPrintedToPdfAndSpreadsh
     auto* dialog = form->findChild<QPrintPreviewDialog*>("ReportPreview");
     ASSERT_NE(dialog, nullptr) << ui.MessageTexts().join('|').toStdString();
     tavotest::saveScreenshot(*dialog, "job-report-preview");
-    auto* exportButton = dialog->findChild<QToolButton*>("ButtonExport");
-    ASSERT_NE(exportButton, nullptr);
-    ASSERT_NE(exportButton->menu(), nullptr);
     const QString out = sandbox.root() + "/export";
     ASSERT_TRUE(QDir().mkpath(out));
     auto exportAs = [&](const char* action, const QString& file) {
-        QAction* chosen = nullptr;
-        for (QAction* a : exportButton->menu()->actions())
-            if (a->objectName() == action)
-                chosen = a;
+        QAction* chosen = tavotest::PreviewExportAction(*dialog, action);
         ASSERT_NE(chosen, nullptr) << action;
         ui.AnswerSaveFile(file);
         chosen->trigger();
