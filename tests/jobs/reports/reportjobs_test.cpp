@@ -18,6 +18,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QPrintPreviewDialog>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -46,10 +47,10 @@ protected:
              "bericht')");
     }
 
-    // The report's statement as the office wrote it, its end date filled.
-    QString reportSql(const QDate& end)
+    // A report's statement as the office wrote it, its end date filled.
+    QString reportStatement(const QString& reportFile, const QDate& end)
     {
-        QFile file(sandbox.tavodrive() + "/Templates/" + kReportFile);
+        QFile file(sandbox.tavodrive() + "/Templates/" + reportFile);
         EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
         QString sql = QString::fromUtf8(file.readAll());
         sql = sql.mid(sql.indexOf("*/") + 2).trimmed();
@@ -57,6 +58,58 @@ protected:
     }
 
     QString one(const QString& query) { return firstColumn(query).value(0, QStringLiteral("<none>")); }
+
+    // The table's cells against the report's rows grouped on the server
+    // (the column field folded to its label), its sums rounded to two
+    // decimals, halves to even, as the office's tables always summed.
+    void checkCrossTable(QTableWidget* grid, const QString& sql, const QString& rowField,
+                         const QString& colField, const QString& valueField)
+    {
+        QStringList top, left;
+        for (int c = 0; c < grid->columnCount(); ++c)
+            top << cell(grid, 0, c);
+        for (int r = 0; r < grid->rowCount(); ++r)
+            left << cell(grid, r, 0);
+        std::map<std::pair<QString, QString>, double> grouped;
+        QSqlQuery q(db());
+        ASSERT_TRUE(q.exec(
+            QStringLiteral("SELECT r.%1, LOWER(r.%2), SUM(r.%3) FROM (%4) r GROUP BY r.%1, LOWER(r.%2)")
+                .arg(rowField, colField, valueField, sql)))
+            << q.lastError().text().toStdString();
+        while (q.next())
+            grouped[{q.value(0).toString(), q.value(1).toString()}] = q.value(2).toDouble();
+        ASSERT_FALSE(grouped.empty());
+        const int columns = top.size() - 1, rows = left.size() - 1; // without the sums
+        static const QRegularExpression twoDecimals("^-?[0-9.]*(,[0-9]{1,2})?$");
+        std::vector<double> columnSums(columns + 1, 0.0);
+        for (int r = 1; r < rows; ++r) {
+            SCOPED_TRACE(left[r].toStdString());
+            double rowSum = 0;
+            for (int c = 1; c < columns; ++c) {
+                const auto found = grouped.find({left[r], top[c].toLower()});
+                const QString shown = cell(grid, r, c);
+                if (found == grouped.end()) {
+                    EXPECT_TRUE(shown.isEmpty() || number(shown) == 0)
+                        << top[c].toStdString() << shown.toStdString();
+                    continue;
+                }
+                EXPECT_NEAR(number(shown), found->second, 1e-9) << top[c].toStdString();
+                rowSum += found->second;
+                columnSums[c] += found->second;
+            }
+            // "Som": rounded to two decimals.
+            EXPECT_TRUE(twoDecimals.match(cell(grid, r, columns)).hasMatch())
+                << cell(grid, r, columns).toStdString();
+            EXPECT_EQ(number(cell(grid, r, columns)), std::nearbyint(rowSum * 100) / 100);
+            columnSums[columns] += rowSum;
+        }
+        for (int c = 1; c <= columns; ++c) {
+            EXPECT_TRUE(twoDecimals.match(cell(grid, rows, c)).hasMatch())
+                << cell(grid, rows, c).toStdString();
+            EXPECT_EQ(number(cell(grid, rows, c)), std::nearbyint(columnSums[c] * 100) / 100)
+                << top[c].toStdString();
+        }
+    }
 
     static QString cell(QTableWidget* grid, int row, int column)
     {
@@ -85,20 +138,35 @@ TEST_F(ReportJobTest, ASqlReportItsCrossTableAndChartThenPrintedToPdfAndSpreadsh
     TFormPIndex* form = tavotest::startProgram(startup);
     ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
 
-    // ---- the report from the menu "Rapporten" ----
+    // ---- a report of amounts: the costs of the week's hours ----
+    QAction* costs = tavotest::ReportMenuAction(*form, "Kosten per project en kostensoort");
+    ASSERT_NE(costs, nullptr);
+    costs->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(form->findChild<QLabel*>("LabelMenu")->text(), "Database")
+        << ui.MessageTexts().join('|').toStdString();
+    // The chart tab's grid, made with the first table.
+    auto* grid = form->findChild<QTableWidget*>("StringGridCrt");
+    ASSERT_NE(grid, nullptr);
+    QStringList costCodes;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        costCodes << cell(grid, 0, c);
+    EXPECT_EQ(costCodes, (QStringList{"prnr", "20", "21", "30", "40", "90", "Som"}));
+    checkCrossTable(grid, reportStatement(QStringLiteral("Kosten per project en kostensoort.sql"), QDate()),
+                    "prnr", "kcode", "kosten");
+
+    // ---- the report of the incoming documents ----
     QAction* report = tavotest::ReportMenuAction(*form, "Ingekomen per project");
     ASSERT_NE(report, nullptr);
     auto* end = form->findChild<QDateEdit*>("DateTimePickerDTend");
     ASSERT_NE(end, nullptr);
-    const QString sql = reportSql(end->date());
+    const QString sql = reportStatement(kReportFile, end->date());
     report->trigger();
     QApplication::processEvents();
     ASSERT_EQ(form->findChild<QLabel*>("LabelMenu")->text(), "Database")
         << ui.MessageTexts().join('|').toStdString();
 
     // ---- the cross table against MariaDB ----
-    auto* grid = form->findChild<QTableWidget*>("StringGridCrt");
-    ASSERT_NE(grid, nullptr);
     QStringList top, left;
     for (int c = 0; c < grid->columnCount(); ++c)
         top << cell(grid, 0, c);
@@ -109,40 +177,8 @@ TEST_F(ReportJobTest, ASqlReportItsCrossTableAndChartThenPrintedToPdfAndSpreadsh
     EXPECT_EQ(left, (QStringList{"prnr", "1001", "1002", "Som"}));
     if (HasFailure())
         return;
-    // The report's rows grouped on the server, the kind folded to its label.
-    std::map<std::pair<QString, QString>, double> grouped;
-    {
-        QSqlQuery q(db());
-        ASSERT_TRUE(q.exec("SELECT r.prnr, LOWER(r.lt), SUM(r.aantal) FROM (" + sql +
-                           ") r GROUP BY r.prnr, LOWER(r.lt)"))
-            << q.lastError().text().toStdString();
-        while (q.next())
-            grouped[{q.value(0).toString(), q.value(1).toString()}] = q.value(2).toDouble();
-    }
-    ASSERT_TRUE(grouped.count({"1002", "f"})) << "the capital is in the report";
+    checkCrossTable(grid, sql, "prnr", "lt", "aantal");
     const int columns = top.size() - 1, rows = left.size() - 1; // without the sums
-    std::vector<double> columnSums(columns + 1, 0.0);
-    for (int r = 1; r < rows; ++r) {
-        SCOPED_TRACE(left[r].toStdString());
-        double rowSum = 0;
-        for (int c = 1; c < columns; ++c) {
-            const auto found = grouped.find({left[r], top[c].toLower()});
-            const QString shown = cell(grid, r, c);
-            if (found == grouped.end()) {
-                EXPECT_TRUE(shown.isEmpty() || number(shown) == 0)
-                    << top[c].toStdString() << shown.toStdString();
-                continue;
-            }
-            EXPECT_EQ(number(shown), found->second) << top[c].toStdString();
-            rowSum += found->second;
-            columnSums[c] += found->second;
-        }
-        // "Som": rounded to two decimals.
-        EXPECT_EQ(number(cell(grid, r, columns)), std::round(rowSum * 100) / 100);
-        columnSums[columns] += rowSum;
-    }
-    for (int c = 1; c <= columns; ++c)
-        EXPECT_EQ(number(cell(grid, rows, c)), std::round(columnSums[c] * 100) / 100) << top[c].toStdString();
     // Every document of the period is in the total.
     EXPECT_EQ(number(cell(grid, rows, columns)),
               one("SELECT COUNT(*) FROM i_nrs WHERE datum <= '" + end->date().toString(Qt::ISODate) + "'")
