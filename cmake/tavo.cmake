@@ -37,7 +37,7 @@ endfunction()
 # registered with CTest. Widgets run on the offscreen platform, on one screen
 # of an office's small laptop (1280x800).
 function(tavo_test)
-  cmake_parse_arguments(T "" "NAME;DIR" "LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;DIR;RESOURCE_LOCK" "LIBS;LABELS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${T_DIR}/*.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/${T_DIR}/*.h)
   if(NOT sources)
@@ -45,11 +45,16 @@ function(tavo_test)
   endif()
   add_executable(${T_NAME} ${sources})
   target_link_libraries(${T_NAME} PRIVATE tavo_testsupport ${T_LIBS})
+  # Tests that share one outside resource (a server's folder) run one at a time.
+  set(T_LOCK "")
+  if(T_RESOURCE_LOCK)
+    set(T_LOCK RESOURCE_LOCK ${T_RESOURCE_LOCK})
+  endif()
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${PROJECT_SOURCE_DIR}/tests/support/screen1280x800.json"
-               LABELS "${T_DIR};${T_LABELS}" TIMEOUT 300)
+               LABELS "${T_DIR};${T_LABELS}" TIMEOUT 300 ${T_LOCK})
 endfunction()
 
 # Benchmarks are CTest tests labelled `benchmark`, left out of the default run.

@@ -630,7 +630,11 @@ void TFormTavoFTP::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     // the remote publication is offered only for an installed program
-    BtnRemotePublish->setEnabled(!PublishingProgramPath().isEmpty());
+    const bool publisherHere = !PublishingProgramPath().isEmpty();
+    BtnRemotePublish->setEnabled(publisherHere);
+    BtnRemotePublish->setToolTip(publisherHere
+                                     ? QStringLiteral("Opslaan voor remote publicatie")
+                                     : QStringLiteral("Tavopubl staat niet in de map van dit programma"));
     raise();
     setWindowTitle(QStringLiteral("Publiceren:%1 (UTCtime=%2)")
                        .arg(Globals().Current.prnr, QDateTime::currentDateTimeUtc().toString(Qt::ISODate)));

@@ -187,6 +187,21 @@ bool seedDemo(QSqlDatabase& db)
                     QStringLiteral("14 030"),
                     QStringLiteral("vergunningen@utrecht.example"),
                     QString()});
+    // Their postal addresses and salutations, which a letter of "Nieuwe
+    // Brief" puts in its address block and after "Geachte".
+    const char* const postal[][5] = {
+        {"de Linde", "Lindelaan 4", "3581 AB", "Utrecht", "familie De Linde,"},
+        {"Constructiebureau Stevig", "Postbus 120", "3800 AC", "Amersfoort", "heer, mevrouw,"},
+        {"Havenbedrijf BV", "Postbus 3040", "3003 AA", "Rotterdam", "mevrouw, heer,"},
+        {"Installatiebedrijf Warmte", "Ketelweg 12", "3542 DE", "Utrecht", "heer, mevrouw,"},
+        {"Utrecht", "Postbus 16200", "3500 CE", "Utrecht", "heer, mevrouw,"}};
+    for (const auto& c : postal)
+        ok =
+            ok && exec(db,
+                       QStringLiteral("UPDATE adres SET postbus = ?, postcode = ?, postplaats = ?, land = ?, "
+                                      "aanhef = ? WHERE naam1 = ?"),
+                       {QString::fromUtf8(c[1]), QString::fromUtf8(c[2]), QString::fromUtf8(c[3]),
+                        QStringLiteral("Nederland"), QString::fromUtf8(c[4]), QString::fromUtf8(c[0])});
     const QDateTime now = QDateTime::currentDateTime();
     ok = ok && exec(db,
                     QStringLiteral("INSERT INTO takenmemo (prnr, tijd, van, voor, s, betr) VALUES "

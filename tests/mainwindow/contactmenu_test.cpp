@@ -59,7 +59,8 @@ TEST_F(ContactMenuTest, NewLetterAndNewActionForTheContact)
     EXPECT_EQ(main.State(), DatasetState::Insert);
     EXPECT_EQ(form->findChild<QLabel*>("LabelMenu")->text(), "Uitgegaan");
     // The demo contact has no person's name or street.
-    EXPECT_TRUE(QApplication::clipboard()->text().startsWith("Constructiebureau Stevig\n\nAmersfoort\n"))
+    EXPECT_TRUE(
+        QApplication::clipboard()->text().startsWith("Constructiebureau Stevig\n\n3800 ACAmersfoort\n"))
         << QApplication::clipboard()->text().toStdString();
     main.Cancel();
 

@@ -4,7 +4,7 @@
 
 #include "mainwindow/demoprogram.h"
 
-#include "database/chart_ui.h"
+#include "mainwindow/reportwindow.h"
 
 #include <QAbstractBarSeries>
 #include <QAction>
@@ -29,13 +29,7 @@ TEST_F(DemoChartsTest, TheReportsCrossTableIsChartedWithoutItsSums)
     TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
     TFormPIndex* form = tavotest::startProgram(startup);
     ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
-    QMenu* menu = form->menuBar()->findChild<QMenu*>("MenuRapporten");
-    ASSERT_NE(menu, nullptr);
-    emit menu->aboutToShow();
-    QAction* report = nullptr;
-    for (QAction* a : menu->actions())
-        if (a->text().startsWith("Ingekomen per project"))
-            report = a;
+    QAction* report = tavotest::ReportMenuAction(*form, "Ingekomen per project");
     ASSERT_NE(report, nullptr);
     report->trigger();
     QApplication::processEvents();
@@ -59,16 +53,7 @@ TEST_F(DemoChartsTest, TheReportsCrossTableIsChartedWithoutItsSums)
         expected << lt + "=" + counts.join(',');
     }
 
-    QStringList drawn;
-    for (QAbstractSeries* s : chart->Chart1->series())
-        if (auto* bars = qobject_cast<QAbstractBarSeries*>(s))
-            for (QBarSet* set : bars->barSets()) {
-                QStringList values;
-                for (int i = 0; i < set->count(); ++i)
-                    values << QString::number(set->at(i));
-                drawn << set->label() + "=" + values.join(',');
-            }
-    EXPECT_EQ(drawn, expected);
+    EXPECT_EQ(tavotest::ChartBarSets(*chart), expected);
     const auto x = chart->Chart1->axes(Qt::Horizontal);
     ASSERT_EQ(x.size(), 1);
     auto* axis = qobject_cast<QBarCategoryAxis*>(x.first());

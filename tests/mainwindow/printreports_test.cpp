@@ -5,6 +5,7 @@
 // the next preview uses.
 
 #include "mainwindow/demoprogram.h"
+#include "mainwindow/reportwindow.h"
 
 #include "database/datamoduletavo.h"
 #include "database/printreport_ui.h"
@@ -129,11 +130,7 @@ TEST_F(PrintReportsTest, EveryExportOfThePreviewIsReadByTheProgramsThatOpenIt)
                                      "JPEG-afbeelding...", "Als PDF mailen..."}));
     saveScreenshot(*dialog, "printreports-preview-export");
     auto exportAs = [&](const char* action, const QString& file) {
-        QAction* a = button->menu()->findChild<QAction*>(action);
-        if (!a)
-            for (QAction* candidate : button->menu()->actions())
-                if (candidate->objectName() == action)
-                    a = candidate;
+        QAction* a = tavotest::PreviewExportAction(*dialog, action);
         ASSERT_NE(a, nullptr) << action;
         ui.AnswerSaveFile(file);
         a->trigger();
