@@ -15,6 +15,7 @@
 #include "foundation/dbgrid_ui.h"
 #include "foundation/recordeditor_ui.h"
 #include "platform/localpath.h"
+#include "support/demodrawings.h"
 #include "support/screenshot.h"
 
 #include <QApplication>
@@ -764,22 +765,7 @@ protected:
         sandbox.writeFile("Tavodrive/Appdata/Users/testuser/tavo/tavoversie.ini",
                           "[User]\r\nUsername=testuser\r\nMyinitials=PK\r\nAuthor=PK\r\n"
                           "[Location]\r\nImportPath=K:\\Appdata\\Users\\testuser\\Tavoport\r\n");
-        const QString drawings = sandbox.writeFile(
-            "drawings.tsv",
-            firstColumn("SELECT CONCAT_WS('\\t', prnr, aut, tnr, IFNULL(onderw, ''), IFNULL(tekwak, '')) "
-                        "FROM teknrs")
-                .join('\n')
-                .toUtf8());
-        const QString changes = sandbox.writeFile(
-            "changes.tsv",
-            firstColumn("SELECT CONCAT_WS('\\t', prnr, aut, tnr, wijz, IFNULL(docid, '')) FROM tekwijz")
-                .join('\n')
-                .toUtf8());
-        QProcess script;
-        script.start("python3", {QStringLiteral(TAVO_SOURCE_DIR) + "/scripts/demo-drawings",
-                                 sandbox.tavodrive(), tavoport, drawings, changes});
-        ASSERT_TRUE(script.waitForFinished(30000));
-        ASSERT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
+        tavotest::WriteDemoDrawingFiles(sandbox, db(), QStringLiteral(TAVO_SOURCE_DIR), tavoport);
     }
 
     TFormTavoVersie* start(const QStringList& args)
