@@ -34,7 +34,8 @@ inline void WriteDemoDrawingFiles(const Sandbox& sandbox, QSqlDatabase db, const
     const QString changes =
         tsv("changes.tsv", "SELECT CONCAT_WS('\\t', prnr, aut, tnr, wijz, IFNULL(docid, '')) FROM tekwijz");
     QProcess script;
-    script.start("python3", {sourceDir + "/scripts/demo-drawings", sandbox.tavodrive(), tavoport, drawings, changes});
+    script.start("python3",
+                 {sourceDir + "/scripts/demo-drawings", sandbox.tavodrive(), tavoport, drawings, changes});
     ASSERT_TRUE(script.waitForFinished(30000));
     ASSERT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
 }

@@ -30,8 +30,9 @@ public:
     XDesktop()
     {
         // Xvfb writes the number of the display it took to the file.
-        m_server.start("bash", {"-c", "exec Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -ac 3>\"$1\"",
-                                "xvfb", m_state.filePath("display")});
+        m_server.start("bash",
+                       {"-c", "exec Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -ac 3>\"$1\"",
+                        "xvfb", m_state.filePath("display")});
         QDeadlineTimer ready(20000);
         while (!ready.hasExpired() && m_display.isEmpty() && m_server.state() != QProcess::NotRunning) {
             QThread::msleep(50);
@@ -41,8 +42,8 @@ public:
                 m_display = ":" + QString::fromLatin1(f.readAll()).trimmed();
             }
         }
-        EXPECT_FALSE(m_display.isEmpty()) << "Xvfb did not start: "
-                                          << m_server.readAllStandardError().toStdString();
+        EXPECT_FALSE(m_display.isEmpty())
+            << "Xvfb did not start: " << m_server.readAllStandardError().toStdString();
     }
     ~XDesktop()
     {

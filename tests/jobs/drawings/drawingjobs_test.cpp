@@ -39,6 +39,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
@@ -102,16 +103,17 @@ protected:
         sandbox.writeFile("Tavodrive/Appdata/netwtavo.ini",
                           tavotest::NetworkSettingsIni(QString::number(s.port), databaseName()) +
                               "Historieroot=K:\\Historie\r\n[MySQL]\r\nServer=" + s.host.toUtf8() +
-                              "\r\nPort=" + QByteArray::number(s.port) + "\r\nDataBase=" + databaseName().toUtf8() +
-                              "\r\nUser=" + s.user.toUtf8() +
+                              "\r\nPort=" + QByteArray::number(s.port) +
+                              "\r\nDataBase=" + databaseName().toUtf8() + "\r\nUser=" + s.user.toUtf8() +
                               "\r\nlink=" + tavo::TCrypt::encrypt(s.password, {}, "0001").toUtf8() + "\r\n");
         sandbox.writeFile(
             "programdata/Velkaro/tavo/tavoversie.ini",
             "[Company]\r\nCompanyName=Demobureau Tavo\r\nCompanyDataPath=K:\\Appdata\\netwtavo.ini\r\n");
-        sandbox.writeFile("Tavodrive/Appdata/Users/testuser/tavo/tavoversie.ini",
-                          "[User]\r\nUsername=testuser\r\nMyname=Demo Gebruiker\r\nMyinitials=PK\r\nAuthor=PK\r\n"
-                          "[Activity]\r\nMyLastProject=1001 Woonhuis De Linde\r\n"
-                          "[Location]\r\nImportPath=K:\\Appdata\\Users\\testuser\\Tavoport\r\n");
+        sandbox.writeFile(
+            "Tavodrive/Appdata/Users/testuser/tavo/tavoversie.ini",
+            "[User]\r\nUsername=testuser\r\nMyname=Demo Gebruiker\r\nMyinitials=PK\r\nAuthor=PK\r\n"
+            "[Activity]\r\nMyLastProject=1001 Woonhuis De Linde\r\n"
+            "[Location]\r\nImportPath=K:\\Appdata\\Users\\testuser\\Tavoport\r\n");
         for (const char* root : {"Publ", "Historie"})
             for (const char* p : {"1001 Woonhuis De Linde", "1002 Kantoor Havenstraat"})
                 ASSERT_TRUE(QDir().mkpath(sandbox.tavodrive() + "/" + root + "/" + p));
@@ -162,7 +164,9 @@ protected:
         list->clearSelection();
         for (int i = 0; i < list->topLevelItemCount(); ++i) {
             QTreeWidgetItem* item = list->topLevelItem(i);
-            if (QFileInfo(item->data(0, Qt::UserRole + 1).toString()).fileName() == fileName) {
+            // The item's file, as a path of the Tavodrive or of this machine.
+            const QString file = item->data(0, Qt::UserRole + 1).toString().replace('\\', '/');
+            if (QFileInfo(file).fileName() == fileName) {
                 item->setSelected(true);
                 return item;
             }
@@ -201,15 +205,17 @@ protected:
 // drawing's publication copy.
 TEST_F(DrawingJobTest, AddADrawingANewVersionWithItsPdfAndExportTheList)
 {
-    startup = std::make_unique<TTavoVersieStartup>(QStringList{"1001", "RV", "A101"}, instances.path());
-    ASSERT_EQ(startup->Run(), TVersieStartOutcome::MessageLoop) << answers.MessageTexts().join('|').toStdString();
+    // The author's drawings of the project, as "tavoversie 1001 RV" shows them.
+    startup = std::make_unique<TTavoVersieStartup>(QStringList{"1001", "RV"}, instances.path());
+    ASSERT_EQ(startup->Run(), TVersieStartOutcome::MessageLoop)
+        << answers.MessageTexts().join('|').toStdString();
     TFormTavoVersie* window = startup->MainWindow();
     ASSERT_NE(window, nullptr);
     window->resize(1280, 800);
     QApplication::setActiveWindow(window);
     QApplication::processEvents();
     Dataset& tek = startup->DataModule()->TableTek;
-    ASSERT_EQ(tek.FieldByName("tnr")->AsString(), "A101");
+    ASSERT_EQ(tek.FieldByName("aut")->AsString(), "RV");
     answers.Clear();
     const QString drawing = " FROM teknrs WHERE prnr = '1001' AND aut = 'RV' AND tnr = 'A104'";
     ASSERT_EQ(one("SELECT COUNT(*)" + drawing), "0");
@@ -222,13 +228,21 @@ TEST_F(DrawingJobTest, AddADrawingANewVersionWithItsPdfAndExportTheList)
     ASSERT_EQ(list->topLevelItemCount(), 2) << answers.MessageTexts().join('|').toStdString();
     QTreeWidgetItem* fromTavoport = selectInDropList(list, "A104 Doorsnede A-A.pdf");
     ASSERT_NE(fromTavoport, nullptr);
-    const QString tavoportFile = sandbox.tavodrive() + "/Appdata/Users/testuser/Tavoport/A104 Doorsnede A-A.pdf";
+    const QString tavoportFile =
+        sandbox.tavodrive() + "/Appdata/Users/testuser/Tavoport/A104 Doorsnede A-A.pdf";
     {
-        EditorAnswers editors(window, {[](TFormDBEdit* e) { e->BitBtn1->click(); }});
+        // The file's name proposed as the subject, the number taken off it.
+        EditorAnswers editors(window, {[](TFormDBEdit* e) {
+                                  for (int r = 0; r < e->StringGridDB->rowCount(); ++r)
+                                      if (e->StringGridDB->item(r, 1) &&
+                                          e->StringGridDB->item(r, 1)->text() == "A104 Doorsnede A-A")
+                                          e->StringGridDB->item(r, 1)->setText("Doorsnede A-A");
+                                  e->BitBtn1->click();
+                              }});
         window->findChild<QPushButton*>("Button9")->click();
         EXPECT_EQ(editors.Left(), 0) << "no record editor for the new drawing";
     }
-    EXPECT_EQ(one("SELECT CONCAT_WS('|', fase, onderw)" + drawing), "05|A104 Doorsnede A-A")
+    EXPECT_EQ(one("SELECT CONCAT_WS('|', fase, onderw)" + drawing), "05|Doorsnede A-A")
         << answers.MessageTexts().join('|').toStdString();
     EXPECT_EQ(one("SELECT COUNT(*) FROM teknrs").toInt(), drawingsBefore + 1);
     ASSERT_EQ(tek.FieldByName("tnr")->AsString(), "A104");
@@ -258,13 +272,14 @@ TEST_F(DrawingJobTest, AddADrawingANewVersionWithItsPdfAndExportTheList)
 
     // The rows: two versions, each with a document id of its own, the
     // drawing on the latest.
-    const QStringList versions = firstColumn("SELECT CONCAT(wijz, '|', IFNULL(docid, ''), '|', wijzinit) FROM "
-                                             "tekwijz WHERE prnr = '1001' AND aut = 'RV' AND tnr = 'A104' "
-                                             "ORDER BY wijz");
+    const QStringList versions =
+        firstColumn("SELECT CONCAT_WS('|', wijz, IFNULL(docid, '')) FROM tekwijz "
+                    "WHERE prnr = '1001' AND aut = 'RV' AND tnr = 'A104' ORDER BY wijz");
     ASSERT_EQ(versions.size(), 2) << versions.join(' ').toStdString();
     QStringList archived;
     for (int i = 0; i < 2; ++i) {
         const QStringList v = versions[i].split('|');
+        ASSERT_EQ(v.size(), 2) << versions[i].toStdString();
         EXPECT_EQ(v[0], QString("AB").mid(i, 1));
         ASSERT_TRUE(v[1].startsWith('{') && v[1].endsWith('}')) << versions[i].toStdString();
         archived << v[1].mid(1, v[1].size() - 2) + ".pdf";
@@ -325,7 +340,7 @@ with open(sys.argv[1], newline='', encoding='utf-8') as f:
         if (r.section('|', 1, 1) == "A104")
             a104 = r;
     EXPECT_TRUE(a104.startsWith("05|A104|")) << a104.toStdString();
-    EXPECT_TRUE(a104.contains("|A104 Doorsnede A-A|")) << a104.toStdString();
+    EXPECT_TRUE(a104.contains("|Doorsnede A-A|")) << a104.toStdString();
     EXPECT_TRUE(a104.split('|').contains("B")) << "the current version: " << a104.toStdString();
 
     // ---- the list as a page: "Html Alle" into the project's drawing folder ----

@@ -53,8 +53,9 @@ QMap<QString, QByteArray> filesBelow(const QString& folder)
     while (it.hasNext()) {
         const QString path = it.next();
         QFile f(path);
-        files[path] = f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Md5)
-                                                  : QByteArray("<unreadable>");
+        files[path] = f.open(QIODevice::ReadOnly)
+                          ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Md5)
+                          : QByteArray("<unreadable>");
     }
     return files;
 }
@@ -100,19 +101,22 @@ protected:
         sandbox.writeFile("Tavodrive/Appdata/netwtavo.ini",
                           tavotest::NetworkSettingsIni(QString::number(s.port), databaseName()) +
                               "Historieroot=K:\\Historie\r\n[MySQL]\r\nServer=" + s.host.toUtf8() +
-                              "\r\nPort=" + QByteArray::number(s.port) + "\r\nDataBase=" + databaseName().toUtf8() +
-                              "\r\nUser=" + s.user.toUtf8() +
+                              "\r\nPort=" + QByteArray::number(s.port) +
+                              "\r\nDataBase=" + databaseName().toUtf8() + "\r\nUser=" + s.user.toUtf8() +
                               "\r\nlink=" + tavo::TCrypt::encrypt(s.password, {}, "0001").toUtf8() + "\r\n");
         tavotest::WriteHoursSettings(sandbox, s, databaseName());
-        sandbox.writeFile("Tavodrive/Appdata/Users/testuser/tavo/tavo.ini",
-                          "[User]\r\nUsername=testuser\r\nMyname=Demo Gebruiker\r\nMyinitials=PK\r\nAuthor=PK\r\n"
-                          "Userlevel=8\r\n[Activity]\r\nMyLastProject=1001 Woonhuis De Linde\r\n"
-                          "MyLastTabStr=Ingekomen\r\nMyProjectsSet=*\r\n");
-        sandbox.writeFile("Tavodrive/Appdata/Users/testuser/tavo/tavoversie.ini",
-                          "[User]\r\nUsername=testuser\r\nMyname=Demo Gebruiker\r\nMyinitials=PK\r\nAuthor=PK\r\n"
-                          "[Activity]\r\nMyLastProject=1001 Woonhuis De Linde\r\n"
-                          "[Location]\r\nImportPath=K:\\Appdata\\Users\\testuser\\Tavoport\r\n");
-        sandbox.writeFile("programdata/Velkaro/tavo/tavo.ini", "[Company]\r\nCompanyName=Demobureau Tavo\r\n");
+        sandbox.writeFile(
+            "Tavodrive/Appdata/Users/testuser/tavo/tavo.ini",
+            "[User]\r\nUsername=testuser\r\nMyname=Demo Gebruiker\r\nMyinitials=PK\r\nAuthor=PK\r\n"
+            "Userlevel=8\r\n[Activity]\r\nMyLastProject=1001 Woonhuis De Linde\r\n"
+            "MyLastTabStr=Ingekomen\r\nMyProjectsSet=*\r\n");
+        sandbox.writeFile(
+            "Tavodrive/Appdata/Users/testuser/tavo/tavoversie.ini",
+            "[User]\r\nUsername=testuser\r\nMyname=Demo Gebruiker\r\nMyinitials=PK\r\nAuthor=PK\r\n"
+            "[Activity]\r\nMyLastProject=1001 Woonhuis De Linde\r\n"
+            "[Location]\r\nImportPath=K:\\Appdata\\Users\\testuser\\Tavoport\r\n");
+        sandbox.writeFile("programdata/Velkaro/tavo/tavo.ini",
+                          "[Company]\r\nCompanyName=Demobureau Tavo\r\n");
         for (const char* program : {"tavoversie", "tavocontact"})
             sandbox.writeFile(QStringLiteral("programdata/Velkaro/tavo/%1.ini").arg(program),
                               "[Company]\r\nCompanyName=Demobureau Tavo\r\n"
@@ -132,9 +136,10 @@ protected:
     // The registers' rows: the same through every start, close and kill.
     QString rows()
     {
-        return one("SELECT CONCAT_WS('|', (SELECT COUNT(*) FROM i_nrs), (SELECT COUNT(*) FROM w_nrs), "
-                   "(SELECT COUNT(*) FROM adres), (SELECT COUNT(*) FROM teknrs), (SELECT COUNT(*) FROM tekwijz), "
-                   "(SELECT COUNT(*) FROM urenopgv))");
+        return one(
+            "SELECT CONCAT_WS('|', (SELECT COUNT(*) FROM i_nrs), (SELECT COUNT(*) FROM w_nrs), "
+            "(SELECT COUNT(*) FROM adres), (SELECT COUNT(*) FROM teknrs), (SELECT COUNT(*) FROM tekwijz), "
+            "(SELECT COUNT(*) FROM urenopgv))");
     }
 
     // The program started on the desktop, its main window (the largest of
@@ -151,9 +156,8 @@ protected:
         while (!deadline.hasExpired() && process.state() == QProcess::Running) {
             window = 0;
             int area = 0;
-            const QString ids =
-                desktop.run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(process.processId()),
-                                        "--name", "."});
+            const QString ids = desktop.run("xdotool", {"search", "--onlyvisible", "--pid",
+                                                        QString::number(process.processId()), "--name", "."});
             for (const QString& id : ids.split('\n', Qt::SkipEmptyParts)) {
                 const QRect g = desktop.geometry(id.toULongLong());
                 if (g.width() * g.height() > area) {
@@ -263,7 +267,8 @@ TEST_P(RestartJobTest, RestartsAfterANormalCloseAndAfterAKillDuringTheSave)
             if (!folders.contains(QFileInfo(file).path()))
                 folders << QFileInfo(file).path();
         for (const QString& folder : folders)
-            inotify_add_watch(watch, QFile::encodeName(folder).constData(), IN_CREATE | IN_MODIFY | IN_MOVED_TO);
+            inotify_add_watch(watch, QFile::encodeName(folder).constData(),
+                              IN_CREATE | IN_MODIFY | IN_MOVED_TO);
         desktop.close(window);
         QDeadlineTimer deadline(30000);
         alignas(inotify_event) char buffer[4096];
@@ -287,8 +292,9 @@ TEST_P(RestartJobTest, RestartsAfterANormalCloseAndAfterAKillDuringTheSave)
         SCOPED_TRACE(file.toStdString());
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "the kill left the file missing";
-        if (f.readAll() != beforeKill.value(file))
+        if (f.readAll() != beforeKill.value(file)) {
             EXPECT_EQ(settingsReadError(file, kPadding), "") << "the kill left half a save";
+        }
     }
     EXPECT_EQ(rows(), rowsBefore);
 
