@@ -115,6 +115,9 @@ protected:
             "[User]\r\nUsername=testuser\r\nMyname=Demo Gebruiker\r\nMyinitials=PK\r\nAuthor=PK\r\n"
             "[Activity]\r\nMyLastProject=1001 Woonhuis De Linde\r\n"
             "[Location]\r\nImportPath=K:\\Appdata\\Users\\testuser\\Tavoport\r\n");
+        for (const char* file : {"tavo/tavocontact.ini", "tavoureninput/tavoureninput.ini"})
+            sandbox.writeFile(QStringLiteral("Tavodrive/Appdata/Users/testuser/%1").arg(file),
+                              "[User]\r\nUsername=testuser\r\n");
         sandbox.writeFile("programdata/Velkaro/tavo/tavo.ini",
                           "[Company]\r\nCompanyName=Demobureau Tavo\r\n");
         for (const char* program : {"tavoversie", "tavocontact"})
@@ -126,6 +129,16 @@ protected:
                 ASSERT_TRUE(QDir().mkpath(sandbox.tavodrive() + "/" + root + "/" + p));
         ASSERT_TRUE(QDir().mkpath(sandbox.tavodrive() + "/Appdata/Users/testuser/Tavoport"));
         ASSERT_TRUE(QDir().mkpath(runtimeDir()));
+        // The user has worked on this computer before: the first start's
+        // copy of the user's profile on the Tavodrive is there already.
+        const QString profile = sandbox.tavodrive() + "/Appdata/Users/testuser";
+        QDirIterator it(profile, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString from = it.next();
+            const QString to = sandbox.appData() + "/Velkaro" + from.mid(profile.size());
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(to).path()));
+            ASSERT_TRUE(QFile::copy(from, to)) << to.toStdString();
+        }
     }
 
     QString runtimeDir() const { return sandbox.root() + "/run"; }
@@ -143,7 +156,7 @@ protected:
     }
 
     // The program started on the desktop, its main window (the largest of
-    // its windows) shown; false when it did not show.
+    // its windows) shown; false when it did not show, with what did in `seen`.
     bool start(QProcess& process, quint64& window)
     {
         QProcessEnvironment env = desktop.environment();
@@ -156,10 +169,16 @@ protected:
         while (!deadline.hasExpired() && process.state() == QProcess::Running) {
             window = 0;
             int area = 0;
+            seen.clear();
             const QString ids = desktop.run("xdotool", {"search", "--onlyvisible", "--pid",
                                                         QString::number(process.processId()), "--name", "."});
             for (const QString& id : ids.split('\n', Qt::SkipEmptyParts)) {
                 const QRect g = desktop.geometry(id.toULongLong());
+                seen << QStringLiteral("%1 %2x%3 \"%4\"")
+                            .arg(id)
+                            .arg(g.width())
+                            .arg(g.height())
+                            .arg(desktop.run("xdotool", {"getwindowname", id}));
                 if (g.width() * g.height() > area) {
                     area = g.width() * g.height();
                     window = id.toULongLong();
@@ -171,8 +190,11 @@ protected:
             }
             QThread::msleep(200);
         }
+        seen << QStringLiteral("state %1, exit %2").arg(process.state()).arg(process.exitCode());
         return false;
     }
+    std::string shown() const { return seen.join("; ").toStdString(); }
+    QStringList seen;
 
     // Ended by its window's close button; its exit code (-1 when it did not end).
     int closeAndWait(QProcess& process, quint64 window)
@@ -203,24 +225,34 @@ TEST_P(RestartJobTest, RestartsAfterANormalCloseAndAfterAKillDuringTheSave)
     const QString rowsBefore = rows();
     const QString watched = sandbox.root();
     const QMap<QString, QByteArray> before = filesBelow(watched);
-    const QRect first(60, 40, 1100, 700), second(120, 70, 1000, 640);
+    const QRect first(60, 40, 1100, 700), second(120, 70, 1180, 660);
+    // The sizes the window took when placed (a window may keep a minimum).
+    QSize leftFirst, leftSecond;
 
     // ---- started, placed, closed ----
     QStringList saved;
     {
         QProcess process;
         quint64 window = 0;
-        ASSERT_TRUE(start(process, window)) << process.readAllStandardError().toStdString();
+        ASSERT_TRUE(start(process, window)) << shown() << "\n"
+                                            << process.readAllStandardError().toStdString();
         desktop.place(window, first);
         QThread::msleep(500);
-        EXPECT_EQ(desktop.geometry(window).size(), first.size());
+        leftFirst = desktop.geometry(window).size();
         EXPECT_EQ(closeAndWait(process, window), 0) << process.readAllStandardError().toStdString();
         const QMap<QString, QByteArray> after = filesBelow(watched);
         for (auto it = after.cbegin(); it != after.cend(); ++it)
             if (before.value(it.key()) != it.value() && it.key().endsWith(".ini", Qt::CaseInsensitive))
                 saved << it.key();
     }
-    ASSERT_FALSE(saved.isEmpty()) << "the close saved no settings";
+    ASSERT_FALSE(saved.isEmpty()) << "the close saved no settings; changed: " << [&] {
+        QStringList changed;
+        const QMap<QString, QByteArray> after = filesBelow(watched);
+        for (auto it = after.cbegin(); it != after.cend(); ++it)
+            if (before.value(it.key()) != it.value())
+                changed << it.key();
+        return changed.join(' ').toStdString();
+    }();
     for (const QString& file : saved)
         EXPECT_EQ(settingsReadError(file), "") << file.toStdString();
     EXPECT_EQ(rows(), rowsBefore);
@@ -229,10 +261,13 @@ TEST_P(RestartJobTest, RestartsAfterANormalCloseAndAfterAKillDuringTheSave)
     {
         QProcess process;
         quint64 window = 0;
-        ASSERT_TRUE(start(process, window)) << process.readAllStandardError().toStdString();
-        EXPECT_EQ(desktop.geometry(window).size(), first.size()) << "the window is not where it was left";
+        ASSERT_TRUE(start(process, window)) << shown() << "\n"
+                                            << process.readAllStandardError().toStdString();
+        EXPECT_EQ(desktop.geometry(window).size(), leftFirst) << "the window is not where it was left";
         desktop.place(window, second);
         QThread::msleep(500);
+        leftSecond = desktop.geometry(window).size();
+        EXPECT_NE(leftSecond, leftFirst);
         EXPECT_EQ(closeAndWait(process, window), 0) << process.readAllStandardError().toStdString();
     }
     for (const QString& file : saved)
@@ -256,8 +291,9 @@ TEST_P(RestartJobTest, RestartsAfterANormalCloseAndAfterAKillDuringTheSave)
     {
         QProcess process;
         quint64 window = 0;
-        ASSERT_TRUE(start(process, window)) << process.readAllStandardError().toStdString();
-        EXPECT_EQ(desktop.geometry(window).size(), second.size());
+        ASSERT_TRUE(start(process, window)) << shown() << "\n"
+                                            << process.readAllStandardError().toStdString();
+        EXPECT_EQ(desktop.geometry(window).size(), leftSecond) << "the window is not where it was left";
         desktop.place(window, first);
         QThread::msleep(500);
         // The first write in the folders of the saved files: the save has begun.
@@ -302,9 +338,10 @@ TEST_P(RestartJobTest, RestartsAfterANormalCloseAndAfterAKillDuringTheSave)
     {
         QProcess process;
         quint64 window = 0;
-        ASSERT_TRUE(start(process, window)) << process.readAllStandardError().toStdString();
+        ASSERT_TRUE(start(process, window)) << shown() << "\n"
+                                            << process.readAllStandardError().toStdString();
         const QSize size = desktop.geometry(window).size();
-        EXPECT_TRUE(size == first.size() || size == second.size())
+        EXPECT_TRUE(size == leftFirst || size == leftSecond)
             << size.width() << "x" << size.height() << " is neither place the user left";
         EXPECT_EQ(closeAndWait(process, window), 0) << process.readAllStandardError().toStdString();
     }
@@ -316,7 +353,8 @@ TEST_P(RestartJobTest, RestartsAfterANormalCloseAndAfterAKillDuringTheSave)
 INSTANTIATE_TEST_SUITE_P(
     Programs, RestartJobTest,
     ::testing::Values(ProgramCase{"tavo", "../mainwindow/tavo", {}},
-                      ProgramCase{"tavocontact", "../contactmanager/tavocontact", {"1001"}},
+                      // Without arguments: started with them it opens where tavo's grid is.
+                      ProgramCase{"tavocontact", "../contactmanager/tavocontact", {}},
                       ProgramCase{"tavoversie", "../drawingregister/tavoversie", {"1001", "RV", "A101"}},
                       ProgramCase{"tavoureninput", "../hoursregistration/tavoureninput", {}}),
     [](const ::testing::TestParamInfo<ProgramCase>& info) { return std::string(info.param.name); });
