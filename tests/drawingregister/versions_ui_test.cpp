@@ -16,6 +16,7 @@
 #include "foundation/recordeditor_ui.h"
 #include "platform/localpath.h"
 #include "support/demodrawings.h"
+#include "support/recordeditoranswers.h"
 #include "support/screenshot.h"
 
 #include <QApplication>
@@ -602,29 +603,7 @@ TEST_F(VersionsTest, TheAuthorListJoinsTableAndFoldersAndANewAuthorGetsFoldersAn
 namespace {
 
 // Answers the record editors as they show, one act per editor, in order.
-class EditorAnswers : public QObject
-{
-public:
-    EditorAnswers(TFormTavoVersie* window, QList<std::function<void(TFormDBEdit*)>> acts)
-        : m_window(window), m_acts(std::move(acts))
-    {
-        m_timer.setInterval(5);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                auto* d = qobject_cast<TFormDBEdit*>(w);
-                if (d && d->isVisible() && d->parent() == m_window && !m_acts.isEmpty())
-                    m_acts.takeFirst()(d);
-            }
-        });
-        m_timer.start();
-    }
-    int Left() const { return int(m_acts.size()); }
-
-private:
-    TFormTavoVersie* m_window;
-    QList<std::function<void(TFormDBEdit*)>> m_acts;
-    QTimer m_timer;
-};
+using EditorAnswers = tavotest::RecordEditorAnswers;
 
 } // namespace
 

@@ -20,6 +20,8 @@
 #include "mainwindow/networksettings.h"
 #include "support/demodrawings.h"
 #include "support/demoregisters.h"
+#include "support/droppedfiles.h"
+#include "support/recordeditoranswers.h"
 #include "support/sandbox.h"
 #include "support/screenshot.h"
 #include "support/testservers.h"
@@ -55,38 +57,8 @@ namespace {
 
 const QString kProject = QStringLiteral("1001 Woonhuis De Linde");
 
-QByteArray md5(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return "<unreadable " + path.toUtf8() + ">";
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Md5).toHex();
-}
-
-// Each record editor that shows is answered by the next act, in turn.
-class EditorAnswers : public QObject
-{
-public:
-    EditorAnswers(QWidget* window, QList<std::function<void(TFormDBEdit*)>> acts)
-        : m_window(window), m_acts(std::move(acts))
-    {
-        m_timer.setInterval(5);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                auto* d = qobject_cast<TFormDBEdit*>(w);
-                if (d && d->isVisible() && d->parent() == m_window && !m_acts.isEmpty())
-                    m_acts.takeFirst()(d);
-            }
-        });
-        m_timer.start();
-    }
-    int Left() const { return int(m_acts.size()); }
-
-private:
-    QWidget* m_window;
-    QList<std::function<void(TFormDBEdit*)>> m_acts;
-    QTimer m_timer;
-};
+using tavotest::Md5;
+using EditorAnswers = tavotest::RecordEditorAnswers;
 
 class DrawingJobTest : public tavotest::DemoRegistersTest
 {
@@ -101,11 +73,7 @@ protected:
         // register's all-users file and the user's own.
         const tavotest::DbServer s = tavotest::DbServer::fromEnvironment();
         sandbox.writeFile("Tavodrive/Appdata/netwtavo.ini",
-                          tavotest::NetworkSettingsIni(QString::number(s.port), databaseName()) +
-                              "Historieroot=K:\\Historie\r\n[MySQL]\r\nServer=" + s.host.toUtf8() +
-                              "\r\nPort=" + QByteArray::number(s.port) +
-                              "\r\nDataBase=" + databaseName().toUtf8() + "\r\nUser=" + s.user.toUtf8() +
-                              "\r\nlink=" + tavo::TCrypt::encrypt(s.password, {}, "0001").toUtf8() + "\r\n");
+                          tavotest::NetworkSettingsIniOfAllPrograms(QString::number(s.port), databaseName()));
         sandbox.writeFile(
             "programdata/Velkaro/tavo/tavoversie.ini",
             "[Company]\r\nCompanyName=Demobureau Tavo\r\nCompanyDataPath=K:\\Appdata\\netwtavo.ini\r\n");
@@ -125,37 +93,6 @@ protected:
         startup.reset();
         ResetHooks();
         DemoRegistersTest::TearDown();
-    }
-
-    // A real PDF of one page with the text, as a scanner or a plotter gives it.
-    QString writePdf(const QString& relative, const QString& text)
-    {
-        const QString path = sandbox.root() + "/" + relative;
-        EXPECT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
-        {
-            QPdfWriter writer(path);
-            writer.setPageSize(QPageSize(QPageSize::A3));
-            writer.setTitle(text);
-            QPainter painter(&writer);
-            painter.drawText(QRect(0, 0, 4000, 400), text);
-        }
-        EXPECT_GT(QFileInfo(path).size(), 100) << path.toStdString();
-        return path;
-    }
-
-    // Files dropped on the window from the desktop: the drag enters, then drops.
-    static void drop(QWidget* window, const QStringList& files)
-    {
-        QList<QUrl> urls;
-        for (const QString& f : files)
-            urls << QUrl::fromLocalFile(f);
-        QMimeData mime;
-        mime.setUrls(urls);
-        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(window, &enter);
-        ASSERT_TRUE(enter.isAccepted());
-        QDropEvent event(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(window, &event);
     }
 
     // The drop list's item of the file, selected alone.
@@ -257,8 +194,9 @@ TEST_F(DrawingJobTest, AddADrawingANewVersionWithItsPdfAndExportTheList)
     EXPECT_EQ(fromTavoport->checkState(0), Qt::Checked) << "the file taken in is ticked";
 
     // ---- a plot dropped on the window, selected, "+ Versie" ----
-    const QString plot = writePdf("Downloads/A104 Doorsnede A-A rev B.pdf", "A104 Doorsnede A-A, versie B");
-    drop(window, {plot});
+    const QString plot = tavotest::WritePdf(sandbox.root() + "/Downloads/A104 Doorsnede A-A rev B.pdf",
+                                            "A104 Doorsnede A-A, versie B", QPageSize::A3);
+    ASSERT_TRUE(tavotest::DropFiles(window, {plot}));
     ASSERT_EQ(list->topLevelItemCount(), 3);
     selectInDropList(list, "A104 Doorsnede A-A rev B.pdf");
     answers.AnswerMessage(mrOk); // the publication file of version A is replaced
@@ -288,9 +226,9 @@ TEST_F(DrawingJobTest, AddADrawingANewVersionWithItsPdfAndExportTheList)
     EXPECT_EQ(one("SELECT CONCAT_WS('|', tekwak, docid)" + drawing), "B|" + versions[1].section('|', 1, 1));
     // The files: each version's own in the history folder, byte for byte;
     // the latest one's as the publication copy.
-    EXPECT_EQ(md5(histFolder() + "/" + archived[0]), md5(tavoportFile));
-    EXPECT_EQ(md5(histFolder() + "/" + archived[1]), md5(plot));
-    EXPECT_EQ(md5(publFolder() + "/A104.pdf"), md5(plot));
+    EXPECT_EQ(Md5(histFolder() + "/" + archived[0]), Md5(tavoportFile));
+    EXPECT_EQ(Md5(histFolder() + "/" + archived[1]), Md5(plot));
+    EXPECT_EQ(Md5(publFolder() + "/A104.pdf"), Md5(plot));
     EXPECT_EQ(QDir(publFolder()).entryList({"A104.*"}, QDir::Files), QStringList{"A104.pdf"});
     // The dropped and the Tavoport file stay where they were.
     EXPECT_TRUE(QFile::exists(plot));
@@ -376,7 +314,7 @@ print('\n'.join(p.links))
         EXPECT_TRUE(QFile::exists(target)) << "the link leads nowhere";
         if (link.endsWith("/A104.pdf")) {
             a104Linked = true;
-            EXPECT_EQ(md5(target), md5(plot));
+            EXPECT_EQ(Md5(target), Md5(plot));
         }
     }
     EXPECT_TRUE(a104Linked) << links.join(' ').toStdString();

@@ -41,7 +41,8 @@ protected:
                         if (!e.isDir)
                             ftp.DeleteFile(dir + '/' + e.name);
             }
-            for (const QString& dir : {project + "/docs", project + "/home", project, base + "/httpdocs", base})
+            for (const QString& dir :
+                 {project + "/docs", project + "/home", project, base + "/httpdocs", base})
                 ftp.RemoveDir(dir);
         }
         TavopublTest::TearDown();
@@ -86,8 +87,8 @@ TEST_F(PublisherRestartTest, RunsAgainAfterItsEndAndAfterAKillDuringTheUploads)
     TUploadList list;
     for (int i = 0; i < 120; ++i) {
         const QString name = QStringLiteral("pagina%1.html").arg(i, 3, 10, QChar('0'));
-        const QString page =
-            sandbox.writeFile("Tavodrive/Publ/2024/" + name, "<html>" + QByteArray(2000 + i, 'p') + "</html>");
+        const QString page = sandbox.writeFile("Tavodrive/Publ/2024/" + name,
+                                               "<html>" + QByteArray(2000 + i, 'p') + "</html>");
         ASSERT_TRUE(list.UploadlistAdd(page, "home$" + name));
         sent[project + "/home/" + name] = QFileInfo(page).size();
     }
@@ -108,8 +109,9 @@ TEST_F(PublisherRestartTest, RunsAgainAfterItsEndAndAfterAKillDuringTheUploads)
         return f.open(QIODevice::ReadOnly) && f.readAll() == handedOver;
     };
 
-    // ---- a run to its end, and a run again ----
-    for (const char* what : {"first run", "run again"}) {
+    // A run to its end: 0, every file there whole, the list as handed over,
+    // the program's index and log written.
+    const auto runToItsEnd = [&](const char* what) {
         SCOPED_TRACE(what);
         const Result result = run({"2024"});
         ASSERT_TRUE(result.ended) << result.errors.toStdString();
@@ -118,7 +120,11 @@ TEST_F(PublisherRestartTest, RunsAgainAfterItsEndAndAfterAKillDuringTheUploads)
         EXPECT_TRUE(listUnchanged());
         EXPECT_TRUE(QFileInfo::exists(publ + "/webdocsindex.ini"));
         expectStamped(logLines(publ));
-    }
+    };
+
+    // ---- a run to its end, and a run again ----
+    runToItsEnd("first run");
+    runToItsEnd("run again");
 
     // ---- a run killed while it uploads ----
     // The server's copies gone, so that the run has everything to send.
@@ -158,10 +164,5 @@ TEST_F(PublisherRestartTest, RunsAgainAfterItsEndAndAfterAKillDuringTheUploads)
     EXPECT_TRUE(listUnchanged()) << "the kill damaged the handed-over list";
 
     // ---- a run again after the kill: everything there whole ----
-    const Result result = run({"2024"});
-    ASSERT_TRUE(result.ended) << result.errors.toStdString();
-    EXPECT_EQ(result.exitCode, 0) << result.errors.toStdString();
-    EXPECT_EQ(notWhole(), "");
-    EXPECT_TRUE(listUnchanged());
-    EXPECT_TRUE(QFileInfo::exists(publ + "/webdocsindex.ini"));
+    runToItsEnd("run after the kill");
 }

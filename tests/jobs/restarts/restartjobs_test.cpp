@@ -99,11 +99,7 @@ protected:
         // The settings files of the five programs as scripts/run writes them.
         const tavotest::DbServer s = tavotest::DbServer::fromEnvironment();
         sandbox.writeFile("Tavodrive/Appdata/netwtavo.ini",
-                          tavotest::NetworkSettingsIni(QString::number(s.port), databaseName()) +
-                              "Historieroot=K:\\Historie\r\n[MySQL]\r\nServer=" + s.host.toUtf8() +
-                              "\r\nPort=" + QByteArray::number(s.port) +
-                              "\r\nDataBase=" + databaseName().toUtf8() + "\r\nUser=" + s.user.toUtf8() +
-                              "\r\nlink=" + tavo::TCrypt::encrypt(s.password, {}, "0001").toUtf8() + "\r\n");
+                          tavotest::NetworkSettingsIniOfAllPrograms(QString::number(s.port), databaseName()));
         tavotest::WriteHoursSettings(sandbox, s, databaseName());
         sandbox.writeFile(
             "Tavodrive/Appdata/Users/testuser/tavo/tavo.ini",
