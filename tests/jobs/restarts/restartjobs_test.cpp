@@ -32,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <ostream>
 #include <sys/inotify.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -44,6 +45,12 @@ struct ProgramCase
     const char* file; // beside the test's folder in the build
     QStringList arguments;
 };
+
+// In the test's messages: the program's name.
+void PrintTo(const ProgramCase& program, std::ostream* out)
+{
+    *out << program.name;
+}
 
 // Every file below a folder with its content's hash.
 QMap<QString, QByteArray> filesBelow(const QString& folder)
