@@ -1,10 +1,11 @@
 // Each program run as its own process on the demo that scripts/run makes,
 // on a desktop of the test's own (Xvfb): its window moved and sized as the
-// user drags it, closed with the frame's close button, started again; then
-// closed once more and killed (kill -9) while it saves at that close, and
-// started again. Checked where the user and the office look: the window
-// where the user left it, the settings files whole and readable, what was
-// saved before still there, the registers' rows unchanged.
+// user drags it (in tavocontact a contact typed in and saved first), closed
+// with the frame's close button and started again; then closed once more and
+// killed (kill -9) while it saves at that close, and started again. Checked
+// where the user and the office look: the window where the user left it,
+// the settings files whole and readable, what was saved before still there,
+// the registers' rows unchanged.
 
 #include "support/demoregisters.h"
 #include "support/sandbox.h"
@@ -39,12 +40,45 @@
 
 namespace {
 
+// What the user saves in the program before its first close, typed on the
+// desktop into the program `pid`'s main window; and the query that counts
+// the saved row.
+using SaveByHand = void (*)(const tavotest::XDesktop& desktop, qint64 pid, quint64 window);
+
 struct ProgramCase
 {
     const char* name;
     const char* file; // beside the test's folder in the build
     QStringList arguments;
+    SaveByHand save = nullptr;
+    const char* savedRow = nullptr;
 };
+
+// The number of visible windows of the process.
+int visibleWindows(const tavotest::XDesktop& desktop, qint64 pid)
+{
+    return int(
+        desktop.run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(pid), "--name", "."})
+            .split('\n', Qt::SkipEmptyParts)
+            .size());
+}
+
+// A new contact: Ctrl+N, the offer to copy the current contact's details
+// declined (Escape), the company name typed, Ctrl+S.
+void typeANewContact(const tavotest::XDesktop& desktop, qint64 pid, quint64 window)
+{
+    desktop.keys(window, {"ctrl+n"});
+    QDeadlineTimer asked(20000);
+    while (!asked.hasExpired() && visibleWindows(desktop, pid) < 2)
+        QThread::msleep(100);
+    ASSERT_GE(visibleWindows(desktop, pid), 2) << "no question about copying the current contact";
+    desktop.run("xdotool", {"key", "Escape"});
+    QDeadlineTimer answered(20000);
+    while (!answered.hasExpired() && visibleWindows(desktop, pid) > 1)
+        QThread::msleep(100);
+    desktop.type(window, "Herstart Proef BV");
+    desktop.keys(window, {"ctrl+s"});
+}
 
 // In the test's messages: the program's name.
 void PrintTo(const ProgramCase& program, std::ostream* out)
@@ -199,6 +233,14 @@ protected:
     std::string shown() const { return seen.join("; ").toStdString(); }
     QStringList seen;
 
+    // What the user saved before the first close is in the register, once.
+    void expectSavedRowKept()
+    {
+        if (GetParam().savedRow) {
+            EXPECT_EQ(one(GetParam().savedRow), "1");
+        }
+    }
+
     // Ended by its window's close button; its exit code (-1 when it did not end).
     int closeAndWait(QProcess& process, quint64 window)
     {
@@ -225,7 +267,7 @@ protected:
 TEST_P(RestartJobTest, RestartsAfterANormalCloseAndAfterAKillDuringTheSave)
 {
     ASSERT_TRUE(QFileInfo(programFile()).isExecutable()) << programFile().toStdString() << " is not built";
-    const QString rowsBefore = rows();
+    QString rowsBefore = rows();
     const QString watched = sandbox.root();
     const QMap<QString, QByteArray> before = filesBelow(watched);
     const QRect first(60, 40, 1100, 700), second(120, 70, 1180, 660);
@@ -239,6 +281,14 @@ TEST_P(RestartJobTest, RestartsAfterANormalCloseAndAfterAKillDuringTheSave)
         quint64 window = 0;
         ASSERT_TRUE(start(process, window)) << shown() << "\n"
                                             << process.readAllStandardError().toStdString();
+        if (GetParam().save) {
+            GetParam().save(desktop, process.processId(), window);
+            QDeadlineTimer stored(20000);
+            while (!stored.hasExpired() && one(GetParam().savedRow) != "1")
+                QThread::msleep(100);
+            ASSERT_EQ(one(GetParam().savedRow), "1") << "what the user saved is not in the register";
+            rowsBefore = rows();
+        }
         desktop.place(window, first);
         QThread::msleep(500);
         leftFirst = desktop.geometry(window).size();
@@ -259,6 +309,7 @@ TEST_P(RestartJobTest, RestartsAfterANormalCloseAndAfterAKillDuringTheSave)
     for (const QString& file : saved)
         EXPECT_EQ(settingsReadError(file), "") << file.toStdString();
     EXPECT_EQ(rows(), rowsBefore);
+    expectSavedRowKept();
 
     // ---- started again: where it was left; placed anew and closed ----
     {
@@ -336,6 +387,7 @@ TEST_P(RestartJobTest, RestartsAfterANormalCloseAndAfterAKillDuringTheSave)
         }
     }
     EXPECT_EQ(rows(), rowsBefore);
+    expectSavedRowKept();
 
     // ---- started after the kill: a first start, in the window left by one of the closes ----
     {
@@ -351,13 +403,18 @@ TEST_P(RestartJobTest, RestartsAfterANormalCloseAndAfterAKillDuringTheSave)
     for (const QString& file : saved)
         EXPECT_EQ(settingsReadError(file, kPadding), "") << file.toStdString();
     EXPECT_EQ(rows(), rowsBefore);
+    expectSavedRowKept();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Programs, RestartJobTest,
     ::testing::Values(ProgramCase{"tavo", "../mainwindow/tavo", {}},
                       // Without arguments: started with them it opens where tavo's grid is.
-                      ProgramCase{"tavocontact", "../contactmanager/tavocontact", {}},
+                      ProgramCase{"tavocontact",
+                                  "../contactmanager/tavocontact",
+                                  {},
+                                  &typeANewContact,
+                                  "SELECT COUNT(*) FROM adres WHERE naam1 = 'Herstart Proef BV'"},
                       ProgramCase{"tavoversie", "../drawingregister/tavoversie", {"1001", "RV", "A101"}},
                       ProgramCase{"tavoureninput", "../hoursregistration/tavoureninput", {}}),
     [](const ::testing::TestParamInfo<ProgramCase>& info) { return std::string(info.param.name); });
