@@ -15,6 +15,8 @@
 #include "foundation/dbgrid_ui.h"
 #include "foundation/recordeditor_ui.h"
 #include "platform/localpath.h"
+#include "support/demodrawings.h"
+#include "support/recordeditoranswers.h"
 #include "support/screenshot.h"
 
 #include <QApplication>
@@ -601,29 +603,7 @@ TEST_F(VersionsTest, TheAuthorListJoinsTableAndFoldersAndANewAuthorGetsFoldersAn
 namespace {
 
 // Answers the record editors as they show, one act per editor, in order.
-class EditorAnswers : public QObject
-{
-public:
-    EditorAnswers(TFormTavoVersie* window, QList<std::function<void(TFormDBEdit*)>> acts)
-        : m_window(window), m_acts(std::move(acts))
-    {
-        m_timer.setInterval(5);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                auto* d = qobject_cast<TFormDBEdit*>(w);
-                if (d && d->isVisible() && d->parent() == m_window && !m_acts.isEmpty())
-                    m_acts.takeFirst()(d);
-            }
-        });
-        m_timer.start();
-    }
-    int Left() const { return int(m_acts.size()); }
-
-private:
-    TFormTavoVersie* m_window;
-    QList<std::function<void(TFormDBEdit*)>> m_acts;
-    QTimer m_timer;
-};
+using EditorAnswers = tavotest::RecordEditorAnswers;
 
 } // namespace
 
@@ -764,22 +744,7 @@ protected:
         sandbox.writeFile("Tavodrive/Appdata/Users/testuser/tavo/tavoversie.ini",
                           "[User]\r\nUsername=testuser\r\nMyinitials=PK\r\nAuthor=PK\r\n"
                           "[Location]\r\nImportPath=K:\\Appdata\\Users\\testuser\\Tavoport\r\n");
-        const QString drawings = sandbox.writeFile(
-            "drawings.tsv",
-            firstColumn("SELECT CONCAT_WS('\\t', prnr, aut, tnr, IFNULL(onderw, ''), IFNULL(tekwak, '')) "
-                        "FROM teknrs")
-                .join('\n')
-                .toUtf8());
-        const QString changes = sandbox.writeFile(
-            "changes.tsv",
-            firstColumn("SELECT CONCAT_WS('\\t', prnr, aut, tnr, wijz, IFNULL(docid, '')) FROM tekwijz")
-                .join('\n')
-                .toUtf8());
-        QProcess script;
-        script.start("python3", {QStringLiteral(TAVO_SOURCE_DIR) + "/scripts/demo-drawings",
-                                 sandbox.tavodrive(), tavoport, drawings, changes});
-        ASSERT_TRUE(script.waitForFinished(30000));
-        ASSERT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
+        tavotest::WriteDemoDrawingFiles(sandbox, db(), QStringLiteral(TAVO_SOURCE_DIR), tavoport);
     }
 
     TFormTavoVersie* start(const QStringList& args)

@@ -26,4 +26,15 @@ inline QByteArray NetworkSettingsIni(const QString& port, const QString& databas
     return ini;
 }
 
+// The same as scripts/run writes it for every program of the suite: also the
+// history root and the drawing register's own section ([MySQL]).
+inline QByteArray NetworkSettingsIniOfAllPrograms(const QString& port, const QString& database)
+{
+    const DbServer s = DbServer::fromEnvironment();
+    return NetworkSettingsIni(port, database) +
+           "Historieroot=K:\\Historie\r\n[MySQL]\r\nServer=" + s.host.toUtf8() + "\r\nPort=" + port.toUtf8() +
+           "\r\nDataBase=" + database.toUtf8() + "\r\nUser=" + s.user.toUtf8() +
+           "\r\nlink=" + tavo::TCrypt::encrypt(s.password, {}, "0001").toUtf8() + "\r\n";
+}
+
 } // namespace tavotest

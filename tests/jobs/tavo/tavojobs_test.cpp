@@ -6,6 +6,7 @@
 #include "mainwindow/demoprogram.h"
 #include "mainwindow/importlist_ui.h"
 #include "mainwindow/tavoprocess.h"
+#include "support/droppedfiles.h"
 
 #include "database/datamoduletavo.h"
 #include "database/gridpage_ui.h"
@@ -61,40 +62,15 @@ protected:
     // A real PDF of one page with the text, as a scanner or a mail gives it.
     QString writePdf(const QString& relative, const QString& text)
     {
-        const QString path = sandbox.root() + "/" + relative;
-        EXPECT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
-        {
-            QPdfWriter writer(path);
-            writer.setPageSize(QPageSize(QPageSize::A4));
-            writer.setTitle(text);
-            QPainter painter(&writer);
-            painter.drawText(QRect(0, 0, 4000, 400), text);
-        }
-        EXPECT_GT(QFileInfo(path).size(), 100) << path.toStdString();
-        return path;
+        return tavotest::WritePdf(sandbox.root() + "/" + relative, text);
     }
 
-    static QByteArray md5(const QString& path)
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
-            return "<unreadable " + path.toUtf8() + ">";
-        return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Md5).toHex();
-    }
+    static QByteArray md5(const QString& path) { return tavotest::Md5(path); }
 
     // Dropped from the desktop: the drag enters, then drops.
     static void drop(QTreeWidget* list, const QStringList& files)
     {
-        QList<QUrl> urls;
-        for (const QString& f : files)
-            urls << QUrl::fromLocalFile(f);
-        QMimeData mime;
-        mime.setUrls(urls);
-        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(list->viewport(), &enter);
-        ASSERT_TRUE(enter.isAccepted());
-        QDropEvent event(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(list->viewport(), &event);
+        ASSERT_TRUE(tavotest::DropFiles(list->viewport(), files));
     }
 
     // The names of the files waiting on the deletion list.
