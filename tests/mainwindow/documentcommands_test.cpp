@@ -148,6 +148,10 @@ TEST_F(DocumentCommandsTest, AFileThatCannotBeTrashedIsNamedOnTheStatusLine)
     ASSERT_EQ(list->topLevelItemCount(), 2) << shown.join('|').toStdString();
 
     const tavotest::LockedFile lock(stuck);
+    // Root can only be stopped by the kernel's immutable flag, which needs
+    // the capability and a file system that keeps the flag.
+    if (!lock.locked() && ::geteuid() == 0)
+        GTEST_SKIP() << "root cannot lock a file here: " << lock.error().toStdString();
     ASSERT_TRUE(lock.locked()) << lock.error().toStdString();
     list->selectAll();
     ui.Clear();
