@@ -53,6 +53,7 @@ TPortalPublishing* InstallPortalMenu(TFormPIndex& form)
                      [&form](const QString& text) { form.Status().Userinfo(text); });
     TPortalPublishingServices services;
     services.publisher = publisher;
+    services.portal = &form.Portal();
     TDatamoduleTavo* datamodule = form.Datamodule();
     TGridPage* grid = form.ReportsWidgets().gridPage;
     services.query = [datamodule]() -> Dataset* { return datamodule ? &datamodule->QueryTavo : nullptr; };
@@ -73,8 +74,6 @@ TPortalPublishing* InstallPortalMenu(TFormPIndex& form)
             form.BrowserPage().WebBrowserMainBrowseLocalPage(file);
         }
     };
-    services.webIndex = [&form]() -> TLinkTree* { return &form.Portal().WebIndex().tree; };
-    services.collection = [&form]() -> TLinkTree* { return &form.Portal().Collection().tree; };
     services.selectRows = [grid, datamodule](const QList<int>& rows) {
         if (!grid || !grid->DBGrid1 || !datamodule)
             return;
@@ -162,19 +161,6 @@ TPortalPublishing* InstallPortalMenu(TFormPIndex& form)
         if (QToolBox* bar = form.ReportsWidgets().navBar)
             if (auto* page = bar->findChild<QWidget*>(QStringLiteral("AdvNavBarPanelVTnav")))
                 bar->setCurrentWidget(page);
-    };
-    services.webIndexClick = [&form] {
-        // An empty index has no item to follow (a click would offer a start
-        // of a new one in a menu of its own).
-        if (!form.Portal().WebIndex().tree.isEmpty())
-            form.Portal().Click(PortalTree::WebIndex, Qt::NoModifier);
-    };
-    services.webIndexWizard = [&form] { form.Portal().VTnavWizzard(); };
-    services.saveWebIndex = [&form]() -> QString {
-        // The grid page in front, as the wizard's last step shows it.
-        if (!form.Portal().SaveTree(PortalTree::WebIndex))
-            return {};
-        return form.Portal().WebIndex().FileName;
     };
     services.recordFileMade = [&form](const QString& file) {
         form.RecordFileList().TreeviewFilesAddFile(file);

@@ -39,6 +39,7 @@
 #include "webportal/linkeddocs.h"
 #include "webportal/linkroutines.h"
 #include "webportal/linktree.h"
+#include "webportal/linktreedocument.h"
 #include "webportal/linktreeservices.h"
 #include "webportal/menuframesite.h"
 #include "webportal/navlists.h"
@@ -48,6 +49,7 @@
 #include "webportal/projectpublisher.h"
 #include "webportal/rssfeeds.h"
 #include "webportal/themepages.h"
+#include "webportal/treepanels_ui.h"
 #include "webportal/videopages.h"
 #include "webportal/webaccess_ui.h"
 #include "webportal/webmenus.h"
@@ -618,7 +620,7 @@ QString TPortalPublishing::PublishAsTheme()
 
 QString TPortalPublishing::VTnavPublishAsTheme()
 {
-    TLinkTree* tree = m_services.webIndex ? m_services.webIndex() : nullptr;
+    TLinkTree* tree = m_services.portal ? &m_services.portal->WebIndex().tree : nullptr;
     const TVTNode* node = tree ? tree->focusedNode() : nullptr;
     const QString folder = LocalWebFolder();
     if (!node || folder.isEmpty()) {
@@ -951,7 +953,7 @@ QString TPortalPublishing::SortedRSS2Files()
 TNavPagesRun TPortalPublishing::navRun()
 {
     TNavPagesRun run;
-    run.tree = m_services.webIndex ? m_services.webIndex() : nullptr;
+    run.tree = m_services.portal ? &m_services.portal->WebIndex().tree : nullptr;
     run.localWebFolder = LocalWebFolder();
     run.templatesFolder = GetRootTemplatesWww();
     run.publFolder = run.localWebFolder;
@@ -1067,7 +1069,7 @@ int TPortalPublishing::PublishProject(bool askSettings)
         return -1;
     }
     // The web index's "Contacten" item publishes the contact page instead.
-    if (TLinkTree* tree = m_services.webIndex ? m_services.webIndex() : nullptr) {
+    if (TLinkTree* tree = m_services.portal ? &m_services.portal->WebIndex().tree : nullptr) {
         if (const TVTNode* focused = tree->focusedNode();
             focused &&
             VTRelativeLink(*tree, focused).compare(QStringLiteral("Contacten"), Qt::CaseInsensitive) == 0) {
@@ -1221,7 +1223,7 @@ QString TPortalPublishing::streamThemePage(const QAbstractItemModel& menu, const
         return QString();
     // The walk focuses the web-index item whose page this is; a menu entry
     // with entries below it gets a page without a feed beside it.
-    const TLinkTree* tree = m_services.webIndex ? m_services.webIndex() : nullptr;
+    const TLinkTree* tree = m_services.portal ? &m_services.portal->WebIndex().tree : nullptr;
     const QModelIndex entry = WebmenuThemeNode(menu, stream, theme);
     const bool feed = !entry.isValid() || menu.rowCount(entry) == 0;
     const QString breadcrumb = tree ? WebIndexBreadcrumbHtml(*tree, tree->focusedNode(), feed) : QString();
@@ -1372,14 +1374,14 @@ QString TPortalPublishing::IndexNavbarCreate()
 
 bool TPortalPublishing::VTnavCreate()
 {
-    TLinkTree* tree = m_services.webIndex ? m_services.webIndex() : nullptr;
+    TLinkTree* tree = m_services.portal ? &m_services.portal->WebIndex().tree : nullptr;
     if (!tree)
         return false;
     VTnav2MenuAccesTxt();
     Dataset* query = m_services.query ? m_services.query() : nullptr;
     const bool editing = query && query->State() != DatasetState::Browse;
-    if (tree->isEmpty() && !editing && m_services.webIndexWizard) {
-        m_services.webIndexWizard();
+    if (tree->isEmpty() && !editing && m_services.portal) {
+        m_services.portal->VTnavWizzard();
         VTSelectChecked(*tree);
         TVTNode* node = tree->firstNode();
         while (node && node->level() < 1)
@@ -1457,8 +1459,10 @@ bool TPortalPublishing::PublishProjectOneStep()
     }
     if (m_services.showWebIndex)
         m_services.showWebIndex();
-    if (m_services.webIndexClick)
-        m_services.webIndexClick();
+    // An empty index has no item to follow (a click would offer a start of
+    // a new one in a menu of its own).
+    if (m_services.portal && !m_services.portal->WebIndex().tree.isEmpty())
+        m_services.portal->Click(PortalTree::WebIndex, Qt::NoModifier);
     VTnav2MenuAccesTxt();
     if (ProjectToFTP() <= 0) {
         ShowTimedMessage(QStringLiteral("Geen Files voor upload"));
@@ -1477,7 +1481,9 @@ bool TPortalPublishing::WebmenuPublishWizzard()
 {
     if (m_services.showGridPage)
         m_services.showGridPage();
-    const QString saved = m_services.saveWebIndex ? m_services.saveWebIndex() : QString();
+    const QString saved = m_services.portal && m_services.portal->SaveTree(PortalTree::WebIndex)
+                              ? m_services.portal->WebIndex().FileName
+                              : QString();
     if (saved.isEmpty())
         return false;
     ShowTimedMessage(QStringLiteral("saved: ") + saved);
@@ -1880,7 +1886,7 @@ bool TPortalPublishing::MyProjectsShowVisualIndex()
 
 int TPortalPublishing::VTMarkLinkedRecords()
 {
-    TLinkTree* tree = m_services.collection ? m_services.collection() : nullptr;
+    TLinkTree* tree = m_services.portal ? &m_services.portal->Collection().tree : nullptr;
     Dataset* query = m_services.query ? m_services.query() : nullptr;
     if (!tree || !query || !query->Active()) {
         ShowTimedMessage(QStringLiteral("Open eerst een lijst en een collectie"));
@@ -1911,7 +1917,7 @@ int TPortalPublishing::VTMarkLinkedRecords()
 
 int TPortalPublishing::VTDownloadNodeLinkAll(const QString& given)
 {
-    TLinkTree* tree = m_services.collection ? m_services.collection() : nullptr;
+    TLinkTree* tree = m_services.portal ? &m_services.portal->Collection().tree : nullptr;
     if (!tree || tree->isEmpty()) {
         ShowTimedMessage(QStringLiteral("Geen collectie"));
         return 0;
@@ -1944,7 +1950,7 @@ QStringList TPortalPublishing::WebCreateMenuDirs()
 
 bool TPortalPublishing::VTnav2MenuAccesTxt()
 {
-    TLinkTree* tree = m_services.webIndex ? m_services.webIndex() : nullptr;
+    TLinkTree* tree = m_services.portal ? &m_services.portal->WebIndex().tree : nullptr;
     if (!tree || tree->isEmpty() || GetCurrentPrnr().isEmpty()) {
         ShowTimedMessage(QStringLiteral("Geen webindex voor dit project"));
         return false;

@@ -30,6 +30,7 @@ class TFormDBHtml;
 class TFormInfo;
 class TLinkTree;
 class TPortalPublisher;
+class TTreePanels;
 class TUploadList;
 struct TThemePageRun;
 struct TNavPagesRun;
@@ -45,6 +46,8 @@ struct TPortalPublishingServices
     // The project's publisher: its upload list, what goes and the server
     // folders.
     TPortalPublisher* publisher = nullptr;
+    // The web index and the collection with their panels.
+    TTreePanels* portal = nullptr;
     std::function<Dataset*()> query;
     std::function<QString()> tab;
     std::function<QList<QByteArray>()> selection;
@@ -55,8 +58,6 @@ struct TPortalPublishingServices
     std::function<void(const QString&)> log;
     // Opens a local page in the main browser.
     std::function<void(const QString& file)> showPage;
-    std::function<TLinkTree*()> webIndex;
-    std::function<TLinkTree*()> collection;
     // The main grid and the publish column picker (TFormDBHtml) of the window.
     std::function<TDBGrid*()> grid;
     std::function<TFormDBHtml*()> columnPicker;
@@ -100,21 +101,12 @@ struct TPortalPublishingServices
     // A file made beside the record's documents: into the file index, the
     // record's files listed again.
     std::function<void(const QString& file)> recordFileMade;
-    // Rebuilds the empty web index from the themes the project uses (the
-    // web-menu wizard).
-    std::function<void()> webIndexWizard;
     // Brings the grid page of the window to the front.
     std::function<void()> showGridPage;
     // Shows the grid's filter as switched on (the filter itself is set).
     std::function<void()> showFilterOn;
     // Brings the web index's panel to the front.
     std::function<void()> showWebIndex;
-    // Takes the web index's focused item to the browser, as a click on it
-    // does.
-    std::function<void()> webIndexClick;
-    // Saves the web index to its file (asked for when it has none); the
-    // file, "" when it was not saved.
-    std::function<QString()> saveWebIndex;
     // Contacts are selected in the contact panel; a mail to them is opened
     // in the mail program.
     std::function<bool()> contactsSelected;

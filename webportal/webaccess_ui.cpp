@@ -16,6 +16,7 @@
 #include "settings/webtemplates.h"
 #include "webportal/linkroutines.h"
 #include "webportal/linktree.h"
+#include "webportal/linktreedocument.h"
 #include "webportal/linktreeservices.h"
 #include "webportal/navpages.h"
 #include "webportal/nodedata.h"
@@ -23,6 +24,7 @@
 #include "webportal/portalpublisher_ui.h"
 #include "webportal/rsswriter.h"
 #include "webportal/themepages.h"
+#include "webportal/treepanels_ui.h"
 #include "webportal/webmenus.h"
 
 #include <QAction>
@@ -110,7 +112,7 @@ bool TWebAccess::onContacts()
 
 bool TWebAccess::VTnavLoadMenuaccesTxt()
 {
-    TLinkTree* tree = m_services.webIndex ? m_services.webIndex() : nullptr;
+    TLinkTree* tree = m_services.portal ? &m_services.portal->WebIndex().tree : nullptr;
     if (!tree || GetCurrentPrnr().isEmpty())
         return false;
     if (m_access.webIndexMayBeDiscarded && !m_access.webIndexMayBeDiscarded())
@@ -198,7 +200,7 @@ int TWebAccess::WebmenuAddAccess()
         ShowTimedMessage(QStringLiteral("SVP eerst contacten selecteren"));
         return 0;
     }
-    TLinkTree* tree = m_services.webIndex ? m_services.webIndex() : nullptr;
+    TLinkTree* tree = m_services.portal ? &m_services.portal->WebIndex().tree : nullptr;
     TVTNode* menu = tree ? tree->focusedNode() : nullptr;
     if (!menu) {
         ShowTimedMessage(QStringLiteral("Kies eerst een menu in de webindex"));
@@ -299,7 +301,7 @@ int TWebAccess::VTnavRequestAccess()
     if (!onContacts() && (!m_services.setStream ||
                           !m_services.setStream(QString::fromLatin1(kStreamContacten)) || !onContacts()))
         return 0;
-    TLinkTree* tree = m_services.webIndex ? m_services.webIndex() : nullptr;
+    TLinkTree* tree = m_services.portal ? &m_services.portal->WebIndex().tree : nullptr;
     TDBGrid* grid = m_services.grid ? m_services.grid() : nullptr;
     Dataset* query = m_services.query ? m_services.query() : nullptr;
     if (!tree || !grid || !query || !query->Active())
@@ -392,7 +394,7 @@ bool TWebAccess::VTnavLoadDefault()
     if (m_access.loadDefaultWebIndex)
         m_access.loadDefaultWebIndex();
     // The web index opens on its first menu, ready for the menu commands.
-    TLinkTree* tree = m_services.webIndex ? m_services.webIndex() : nullptr;
+    TLinkTree* tree = m_services.portal ? &m_services.portal->WebIndex().tree : nullptr;
     if (tree && !tree->isEmpty() && (!tree->focusedNode() || tree->focusedNode()->level() < 1) &&
         tree->firstNode()->firstChild())
         tree->setFocusedNode(tree->firstNode()->firstChild());
