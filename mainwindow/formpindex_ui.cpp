@@ -574,6 +574,7 @@ void TFormPIndex::connectMainGrid()
         if (m_callbacks)
             m_callbacks->StringGridDialoogMode = on;
     };
+    changes.ShowRecord = [this] { showRecordPanel(); };
     QMenu* menu = m_fieldChanges->CreateMenu(this);
     for (QMenu* popup : {GridPage->PopupMenuDBGrid, GridPage->PopupMenuActions, GridPage->PopupMenuProjects})
         popup->addMenu(menu);
@@ -1690,7 +1691,12 @@ void TFormPIndex::fillChartPage(QWidget* page)
     auto* layout = new QVBoxLayout(page);
     StringGridCrt = new QTableWidget(page);
     StringGridCrt->setObjectName(QStringLiteral("StringGridCrt"));
-    StringGridCrt->setFixedHeight(StringGridCrt->verticalHeader()->defaultSectionSize() * 8);
+    // Eight rows where there is room; down to three, so that the table and
+    // the chart below it never ask more height than the screen gives (the
+    // window would grow past the screen's edge and hide its status line).
+    const int row = StringGridCrt->verticalHeader()->defaultSectionSize();
+    StringGridCrt->setMinimumHeight(row * 3);
+    StringGridCrt->setMaximumHeight(row * 8);
     layout->addWidget(StringGridCrt);
 }
 
