@@ -587,7 +587,10 @@ void TFormPIndex::connectMainGrid()
     commands.Database = [this] { return m_datamodule->MyConnection1.Database(); };
     commands.TabProjectShowAll = [this] { TabProjectShowAll(); };
     commands.CreateProjectDirs = [this](const QString& folder) {
-        TPagesDlg pages(this);
+        // The settings dialog's folder set (the office's own, read when the
+        // dialog was made): a dialog made only for this would have none and
+        // make the index folder alone.
+        TPagesDlg& pages = *PagesDlgOf(this);
         pages.FoldersAndLinksSet();
         pages.EditPrnr->setText(folder);
         pages.ChkboxCreateDirs->setChecked(true);
@@ -601,8 +604,9 @@ void TFormPIndex::connectMainGrid()
             if (!made)
                 ShowMessage(error);
         }
+        // The project box offers the new folders too.
         MyProjectList.clear();
-        ListProjectDirs(GetRootIndex(), MyProjectList);
+        reloadProjectList();
         if (ExpertMode())
             Memo1->appendPlainText(QStringLiteral("MyProjectlist:") +
                                    MyProjectList.join(QStringLiteral("\r\n")));
@@ -1866,6 +1870,15 @@ void TFormPIndex::PanelNavigatorStyle()
     StatusBar2->setPalette(palette);
 }
 
+void TFormPIndex::reloadProjectList()
+{
+    ListProjectDirs(GetRootIndex(), MyProjectList);
+    const QString text = ComboBoxListPrnr->currentText();
+    ComboBoxListPrnr->SetAllItems(MyProjectList);
+    ComboBoxListPrnr->Refill(true);
+    ComboBoxListPrnr->setEditText(text);
+}
+
 void TFormPIndex::UserChange()
 {
     TSettingsGlobals& g = Globals();
@@ -1873,13 +1886,9 @@ void TFormPIndex::UserChange()
     UserChangeNotify();
     const QString root = GetRootIndex();
     m_status.Userinfo(QStringLiteral("Get rootindex(%1)").arg(root));
-    ListProjectDirs(root, MyProjectList);
     ComboBoxListPrnr->SetItemFilterSet(
         g.ThisUser.MyProjectsSet == QLatin1String("*") ? QString() : g.ThisUser.MyProjectsSet);
-    const QString text = ComboBoxListPrnr->currentText();
-    ComboBoxListPrnr->SetAllItems(MyProjectList);
-    ComboBoxListPrnr->Refill(true);
-    ComboBoxListPrnr->setEditText(text);
+    reloadProjectList();
     const QString done = QStringLiteral("Get rootindex(%1): %2 items").arg(root).arg(MyProjectList.size());
     m_status.Userinfo(done);
     LogLine(done);
