@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QSqlQuery>
+#include <QTableWidget>
 #include <QTest>
 
 using namespace tavo;
@@ -147,4 +148,28 @@ TEST_F(StreamGridTest, AFieldSetOnTheSelectedRowsShowsInTheRecordPanel)
         EXPECT_EQ(panel->Cell(kRowS), c.stored);
     }
     tavotest::saveScreenshot(*form, "streamgrid-fieldchange");
+}
+
+// A query that cannot be read leaves the grid empty; the record panel beside
+// it empties too rather than go on offering the record shown before.
+TEST_F(StreamGridTest, AStreamThatCannotBeReadLeavesTheRecordPanelEmpty)
+{
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+    TRecordPanel* panel = form->RecordPanelWidget();
+    ASSERT_EQ(panel->Cell(0), "000001");
+    auto* open = form->findChild<QAction*>("ActionReportOpen");
+    ASSERT_NE(open, nullptr);
+    sandbox.writeFile("Tavodrive/Templates/kapot.sql", "select * from bestaatniet\r\n");
+    ui.AnswerOpenFile(sandbox.tavodrive() + "/Templates/kapot.sql");
+    open->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(ui.MessageTexts().join('|').contains("Sorry could not open Tavoquery:"))
+        << ui.MessageTexts().join('|').toStdString();
+    EXPECT_FALSE(form->Datamodule()->QueryTavo.Active());
+    ASSERT_GT(panel->Grid()->rowCount(), 0);
+    for (int r = 0; r < panel->Grid()->rowCount(); ++r)
+        EXPECT_EQ(panel->Cell(r), "") << r;
+    tavotest::saveScreenshot(*form, "streamgrid-unreadable");
 }
