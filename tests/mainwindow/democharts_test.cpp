@@ -25,13 +25,9 @@ namespace {
 
 using DemoChartsTest = tavotest::DemoProgramTest;
 
-} // namespace
-
-TEST_F(DemoChartsTest, TheReportsCrossTableIsChartedWithoutItsSums)
+// The demo's report, chosen in the "Rapporten" menu as the user does.
+void runDemoReport(TFormPIndex* form)
 {
-    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
-    TFormPIndex* form = tavotest::startProgram(startup);
-    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
     QMenu* menu = form->menuBar()->findChild<QMenu*>("MenuRapporten");
     ASSERT_NE(menu, nullptr);
     emit menu->aboutToShow();
@@ -42,6 +38,18 @@ TEST_F(DemoChartsTest, TheReportsCrossTableIsChartedWithoutItsSums)
     ASSERT_NE(report, nullptr);
     report->trigger();
     QApplication::processEvents();
+}
+
+} // namespace
+
+TEST_F(DemoChartsTest, TheReportsCrossTableIsChartedWithoutItsSums)
+{
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+    runDemoReport(form);
+    if (HasFatalFailure())
+        return;
     auto* pages = form->findChild<QTabWidget*>("PageControlMain");
     pages->setCurrentWidget(form->findChild<QWidget*>("TabSheetCrosstable"));
     QApplication::processEvents();
@@ -90,16 +98,9 @@ TEST_F(DemoChartsTest, TheReportKeepsTheWindowAndItsStatusLineOnTheScreen)
     ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
     const QRect screen = form->screen()->availableGeometry();
     ASSERT_LE(form->height(), screen.height());
-    QMenu* menu = form->menuBar()->findChild<QMenu*>("MenuRapporten");
-    ASSERT_NE(menu, nullptr);
-    emit menu->aboutToShow();
-    QAction* report = nullptr;
-    for (QAction* a : menu->actions())
-        if (a->text().startsWith("Ingekomen per project"))
-            report = a;
-    ASSERT_NE(report, nullptr);
-    report->trigger();
-    QApplication::processEvents();
+    runDemoReport(form);
+    if (HasFatalFailure())
+        return;
     auto* pages = form->findChild<QTabWidget*>("PageControlMain");
     for (const char* page : {"TabSheetBrowser", "TabSheetCrosstable"}) {
         SCOPED_TRACE(page);

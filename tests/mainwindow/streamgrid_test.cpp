@@ -18,11 +18,38 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <memory>
+
 using namespace tavo;
 
 namespace {
 
-using StreamGridTest = tavotest::DemoProgramTest;
+class StreamGridTest : public tavotest::DemoProgramTest
+{
+protected:
+    // The program started on the demo, its main grid on the incoming
+    // register of project 1001.
+    TFormPIndex* start()
+    {
+        startup = std::make_unique<TTavoStartup>(TStartupSteps::Defaults(), sandbox.tempDir());
+        form = tavotest::startProgram(*startup);
+        EXPECT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+        grid = form ? form->findChild<TDBGrid*>("DBGrid1") : nullptr;
+        EXPECT_NE(grid, nullptr);
+        return grid ? form : nullptr;
+    }
+
+    void TearDown() override
+    {
+        // The program ends before its test database goes.
+        startup.reset();
+        DemoProgramTest::TearDown();
+    }
+
+    std::unique_ptr<TTavoStartup> startup;
+    TFormPIndex* form = nullptr;
+    TDBGrid* grid = nullptr;
+};
 
 int columnOf(QTableView* grid, const QString& title)
 {
@@ -76,11 +103,7 @@ QString statusOf(QSqlDatabase db, const QString& nummer)
 // row was at the top.
 TEST_F(StreamGridTest, ATitleClickSortsAndKeepsTheCurrentRecord)
 {
-    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
-    TFormPIndex* form = tavotest::startProgram(startup);
-    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
-    auto* grid = form->findChild<TDBGrid*>("DBGrid1");
-    ASSERT_NE(grid, nullptr);
+    ASSERT_NE(start(), nullptr);
     Dataset& rows = form->Datamodule()->QueryTavo;
     ASSERT_EQ(rows.RecordCount(), 4);
     tavotest::ClickRow(grid, "nummer", "000003");
@@ -114,11 +137,7 @@ TEST_F(StreamGridTest, ATitleClickSortsAndKeepsTheCurrentRecord)
 // offers the old value.
 TEST_F(StreamGridTest, AFieldSetOnTheSelectedRowsShowsInTheRecordPanel)
 {
-    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
-    TFormPIndex* form = tavotest::startProgram(startup);
-    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
-    auto* grid = form->findChild<TDBGrid*>("DBGrid1");
-    ASSERT_NE(grid, nullptr);
+    ASSERT_NE(start(), nullptr);
     Dataset& rows = form->Datamodule()->QueryTavo;
     TRecordPanel* panel = form->RecordPanelWidget();
 
@@ -154,9 +173,7 @@ TEST_F(StreamGridTest, AFieldSetOnTheSelectedRowsShowsInTheRecordPanel)
 // it empties too rather than go on offering the record shown before.
 TEST_F(StreamGridTest, AStreamThatCannotBeReadLeavesTheRecordPanelEmpty)
 {
-    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
-    TFormPIndex* form = tavotest::startProgram(startup);
-    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+    ASSERT_NE(start(), nullptr);
     TRecordPanel* panel = form->RecordPanelWidget();
     ASSERT_EQ(panel->Cell(0), "000001");
     auto* open = form->findChild<QAction*>("ActionReportOpen");
