@@ -315,6 +315,26 @@ void TRecordPanel::StringGridDBHeight()
     m_grid->setMaximumHeight(kRowHeight * qMax(m_grid->rowCount(), 1) + 2 * m_grid->frameWidth() + 1);
 }
 
+void TRecordPanel::SetDataSet(Dataset* dataset)
+{
+    if (m_dataset)
+        disconnect(m_dataset, nullptr, this, nullptr);
+    m_dataset = dataset;
+    // A query left closed (a stream that could not be read, a lost link)
+    // has no current record: the panel empties rather than go on showing
+    // a record of the stream before.
+    if (dataset)
+        connect(dataset, &Dataset::stateChanged, this, [this] {
+            if (!m_dataset || m_dataset->Active())
+                return;
+            m_filling = true;
+            for (int r = 0; r < m_grid->rowCount(); ++r)
+                SetCell(r, QString());
+            m_dirty.clear();
+            m_filling = false;
+        });
+}
+
 void TRecordPanel::Showrecord()
 {
     const bool show = m_dataset && m_dataset->Active() && !m_dataset->ControlsDisabled() && isEnabled();

@@ -58,7 +58,7 @@ class TRecordPanel : public QWidget
 public:
     explicit TRecordPanel(QWidget* parent = nullptr);
 
-    void SetDataSet(Dataset* dataset) { m_dataset = dataset; }
+    void SetDataSet(Dataset* dataset);
     Dataset* DataSet() const { return m_dataset; }
     TRecordPanelServices services;
 

@@ -380,6 +380,11 @@ TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent)
 {
     setHorizontalHeader(new TGridHeader(Qt::Horizontal, this));
     setVerticalHeader(new TGridHeader(Qt::Vertical, this));
+    // A title click sorts; it must not make the top row the current record,
+    // as the table view's column selection would (the grid keeps its own
+    // row selection).
+    disconnect(horizontalHeader(), &QHeaderView::sectionPressed, this, nullptr);
+    disconnect(horizontalHeader(), &QHeaderView::sectionEntered, this, nullptr);
     setSelectionMode(QAbstractItemView::NoSelection); // the grid keeps its own row selection
     setItemDelegate(new PickListDelegate(this));
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);

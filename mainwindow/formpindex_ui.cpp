@@ -574,6 +574,7 @@ void TFormPIndex::connectMainGrid()
         if (m_callbacks)
             m_callbacks->StringGridDialoogMode = on;
     };
+    changes.ShowRecord = [this] { showRecordPanel(); };
     QMenu* menu = m_fieldChanges->CreateMenu(this);
     for (QMenu* popup : {GridPage->PopupMenuDBGrid, GridPage->PopupMenuActions, GridPage->PopupMenuProjects})
         popup->addMenu(menu);
@@ -586,7 +587,10 @@ void TFormPIndex::connectMainGrid()
     commands.Database = [this] { return m_datamodule->MyConnection1.Database(); };
     commands.TabProjectShowAll = [this] { TabProjectShowAll(); };
     commands.CreateProjectDirs = [this](const QString& folder) {
-        TPagesDlg pages(this);
+        // The settings dialog's folder set (the office's own, read when the
+        // dialog was made): a dialog made only for this would have none and
+        // make the index folder alone.
+        TPagesDlg& pages = *PagesDlgOf(this);
         pages.FoldersAndLinksSet();
         pages.EditPrnr->setText(folder);
         pages.ChkboxCreateDirs->setChecked(true);
@@ -600,8 +604,9 @@ void TFormPIndex::connectMainGrid()
             if (!made)
                 ShowMessage(error);
         }
+        // The project box offers the new folders too.
         MyProjectList.clear();
-        ListProjectDirs(GetRootIndex(), MyProjectList);
+        reloadProjectList();
         if (ExpertMode())
             Memo1->appendPlainText(QStringLiteral("MyProjectlist:") +
                                    MyProjectList.join(QStringLiteral("\r\n")));
@@ -1640,7 +1645,12 @@ void TFormPIndex::fillChartPage(QWidget* page)
     auto* layout = new QVBoxLayout(page);
     StringGridCrt = new QTableWidget(page);
     StringGridCrt->setObjectName(QStringLiteral("StringGridCrt"));
-    StringGridCrt->setFixedHeight(StringGridCrt->verticalHeader()->defaultSectionSize() * 8);
+    // Eight rows where there is room; down to three, so that the table and
+    // the chart below it never ask more height than the screen gives (the
+    // window would grow past the screen's edge and hide its status line).
+    const int row = StringGridCrt->verticalHeader()->defaultSectionSize();
+    StringGridCrt->setMinimumHeight(row * 3);
+    StringGridCrt->setMaximumHeight(row * 8);
     layout->addWidget(StringGridCrt);
 }
 
@@ -1810,6 +1820,15 @@ void TFormPIndex::PanelNavigatorStyle()
     StatusBar2->setPalette(palette);
 }
 
+void TFormPIndex::reloadProjectList()
+{
+    ListProjectDirs(GetRootIndex(), MyProjectList);
+    const QString text = ComboBoxListPrnr->currentText();
+    ComboBoxListPrnr->SetAllItems(MyProjectList);
+    ComboBoxListPrnr->Refill(true);
+    ComboBoxListPrnr->setEditText(text);
+}
+
 void TFormPIndex::UserChange()
 {
     TSettingsGlobals& g = Globals();
@@ -1817,13 +1836,9 @@ void TFormPIndex::UserChange()
     UserChangeNotify();
     const QString root = GetRootIndex();
     m_status.Userinfo(QStringLiteral("Get rootindex(%1)").arg(root));
-    ListProjectDirs(root, MyProjectList);
     ComboBoxListPrnr->SetItemFilterSet(
         g.ThisUser.MyProjectsSet == QLatin1String("*") ? QString() : g.ThisUser.MyProjectsSet);
-    const QString text = ComboBoxListPrnr->currentText();
-    ComboBoxListPrnr->SetAllItems(MyProjectList);
-    ComboBoxListPrnr->Refill(true);
-    ComboBoxListPrnr->setEditText(text);
+    reloadProjectList();
     const QString done = QStringLiteral("Get rootindex(%1): %2 items").arg(root).arg(MyProjectList.size());
     m_status.Userinfo(done);
     LogLine(done);

@@ -521,6 +521,8 @@ private:
     static unsigned streamKeys();
     void startupStep(const QString& text);
     void showRecordPanel();
+    // The project folders under the index root, as the project box's full list.
+    void reloadProjectList();
     // DBMemo1, made now when it is not yet.
     QPlainTextEdit* recordMemo();
     void createLayout();

@@ -14,6 +14,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
 #include <QTabWidget>
 
 using namespace tavo;
@@ -60,4 +62,33 @@ TEST_F(DemoChartsTest, TheReportsCrossTableIsChartedWithoutItsSums)
     ASSERT_NE(axis, nullptr);
     EXPECT_EQ(axis->categories(), projects);
     tavotest::saveScreenshot(*form, "democharts-report");
+}
+
+// The report's cross table and chart fit in the window as it is: running
+// the report does not make the window taller than the screen, where its
+// status line, with nearly every message, would be out of sight.
+TEST_F(DemoChartsTest, TheReportKeepsTheWindowAndItsStatusLineOnTheScreen)
+{
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+    const QRect screen = form->screen()->availableGeometry();
+    ASSERT_LE(form->height(), screen.height());
+    QAction* report = tavotest::ReportMenuAction(*form, "Ingekomen per project");
+    ASSERT_NE(report, nullptr);
+    report->trigger();
+    QApplication::processEvents();
+    auto* pages = form->findChild<QTabWidget*>("PageControlMain");
+    for (const char* page : {"TabSheetBrowser", "TabSheetCrosstable"}) {
+        SCOPED_TRACE(page);
+        pages->setCurrentWidget(form->findChild<QWidget*>(page));
+        QApplication::processEvents();
+        ASSERT_NE(form->findChild<TChartPanel*>("ChartPanel"), nullptr);
+        EXPECT_LE(form->height(), screen.height());
+        EXPECT_LE(form->minimumSizeHint().height(), screen.height());
+        QStatusBar* status = form->statusBar();
+        EXPECT_TRUE(status->isVisible());
+        EXPECT_LE(status->mapTo(form, QPoint(0, status->height())).y(), screen.height());
+    }
+    tavotest::saveScreenshot(*form, "democharts-report-window");
 }

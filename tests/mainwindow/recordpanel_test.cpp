@@ -13,6 +13,7 @@
 #include "foundation/datasetexport.h"
 #include "foundation/dbgrid_ui.h"
 #include "foundation/recordeditor_ui.h"
+#include "foundation/vekcombobox_ui.h"
 #include "platform/dataset.h"
 #include "platform/hooks.h"
 #include "platform/localpath.h"
@@ -645,6 +646,36 @@ TEST_F(RecordPanelProgramTest, NewProjectRefusesAHostileNumber)
     EXPECT_TRUE(text.startsWith("\xEF\xBB\xBF")) << text.toStdString();
     EXPECT_TRUE(text.contains("\t1001 Woonhuis De Linde\r\n")) << text.toStdString();
     EXPECT_FALSE(text.contains("1003"));
+    form->close();
+}
+
+// A new project gets the office's folder set, its folder is offered by the
+// project box at once, and it becomes the current project, so the user works
+// on in it.
+TEST_F(RecordPanelProgramTest, ANewProjectBecomesTheCurrentProject)
+{
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr);
+    auto* box = form->findChild<TVekComboboxList*>("ComboBoxListPrnr");
+    ASSERT_NE(box, nullptr);
+    ASSERT_FALSE(box->AllItems().contains("1003 Testproject"));
+    QAction* add = windowAction(form, "ActionProjectNew");
+    ASSERT_NE(add, nullptr);
+    ui.AnswerInput("1003 Testproject");
+    add->trigger();
+    QTest::qWait(700); // the project box's delayed change
+    // The index folder carries the name; the stream folders the number.
+    EXPECT_TRUE(QFileInfo(sandbox.tavodrive() + "/Index/1003 Testproject").isDir());
+    for (const char* root : {"Tekst", "Ingekomen", "Werk", "Publ", "Historie", "Scans"})
+        EXPECT_TRUE(QFileInfo(sandbox.tavodrive() + "/" + root + "/1003").isDir()) << root;
+    EXPECT_FALSE(ui.MessageTexts().join('|').contains("Niet gemaakt"))
+        << ui.MessageTexts().join('|').toStdString();
+    EXPECT_TRUE(box->AllItems().contains("1003 Testproject")) << box->AllItems().join('|').toStdString();
+    EXPECT_EQ(box->currentText(), "1003 Testproject");
+    EXPECT_EQ(Globals().ThisUser.MyLastProject, "1003 Testproject");
+    EXPECT_FALSE(form->StatusText().contains("Onbekend")) << form->StatusText().toStdString();
+    tavotest::saveScreenshot(*form, "recordpanel-newproject");
     form->close();
 }
 
