@@ -7,7 +7,9 @@
 #include <QHash>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <vector>
 
 namespace tavo {
 
@@ -55,6 +57,28 @@ bool sumCells(const StringGridData& grid, bool inRow, int line, int from, int to
     return true;
 }
 
+// The number a cell's text reads back as: the text holds 15 significant
+// digits (FloatToStr), and one that is not a number reads as 0.
+double readBackOfCellText(double value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    char digits[40];
+    const auto written = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::scientific, 14);
+    double back = 0;
+    std::from_chars(digits, written.ptr, back);
+    return back;
+}
+
+// One cell's running sum: the value its text shows, and the number that
+// text reads back as.
+struct CellSum
+{
+    double shown = 0;
+    double readBack = 0;
+    bool touched = false;
+};
+
 void emptyNonFixed(StringGridData& grid)
 {
     for (int r = grid.fixedRows(); r < grid.rowCount(); ++r)
@@ -71,9 +95,14 @@ QStringList CrosstableDistinctValues(Dataset& dataset, const QString& fieldName)
     Field* field = dataset.FindField(fieldName);
     if (!field || !dataset.Active())
         return values;
-    // Read without moving the cursor: no scroll event per row.
+    // Read without moving the cursor: no scroll event per row. A text met
+    // before as it stands is not folded again.
+    QSet<QString> met;
     dataset.ReadRows(false, [&](const RowValues& row) {
         const QString v = row.Text(*field);
+        if (met.contains(v))
+            return;
+        met.insert(v);
         const QString key = foldKey(v);
         if (!seen.contains(key)) {
             seen.insert(key);
@@ -129,23 +158,58 @@ void CrosstableFill(Dataset& dataset, const QString& colfield, const QString& ro
         colIndex.insert(foldKey(grid.cell(c, 0)), c);
     for (int r = 1; r < grid.rowCount(); ++r)
         rowIndex.insert(foldKey(grid.cell(0, r)), r);
-    dataset.ReadRows(false, [&](const RowValues& values) {
-        const int c = colIndex.value(foldKey(values.Text(*col)), 0);
-        const int r = rowIndex.value(foldKey(values.Text(*row)), 0);
-        if (c <= 0 || r <= 0)
-            return;
-        double amount = 0;
-        const QVariant v = values.Value(*value);
-        if (!v.isNull()) {
-            bool ok = false;
-            amount = v.toDouble(&ok);
-            if (!ok && !FormatSettings().tryStrToFloat(values.Text(*value), amount))
-                throw CrosstableError(QStringLiteral("'%1' is geen getal").arg(values.Text(*value)));
-        }
-        double current = 0;
-        cellNumber(grid.cell(c, r), current);
-        grid.setCell(c, r, cellText(current + amount));
-    });
+    // The index of a label as the row has it: found by its folded form the
+    // first time the text is met, by the text itself after that.
+    QHash<QString, int> colOfText;
+    QHash<QString, int> rowOfText;
+    const auto indexOf = [](QHash<QString, int>& ofText, const QHash<QString, int>& index,
+                            const QString& text) {
+        const auto known = ofText.constFind(text);
+        if (known != ofText.constEnd())
+            return *known;
+        const int i = index.value(foldKey(text), 0);
+        ofText.insert(text, i);
+        return i;
+    };
+    // Each cell's running sum, written into the grid once at the end. The
+    // grid kept the sum as text after every row, and the next row added to
+    // the number read back from that text: the sum goes through the same
+    // rounding after every addition, so the cells read exactly as before.
+    const int width = grid.colCount();
+    std::vector<CellSum> sums(size_t(width) * size_t(grid.rowCount()));
+    const auto flush = [&] {
+        for (size_t i = 0; i < sums.size(); ++i)
+            if (sums[i].touched)
+                grid.setCell(int(i % size_t(width)), int(i / size_t(width)), cellText(sums[i].shown));
+    };
+    try {
+        dataset.ReadRows(false, [&](const RowValues& values) {
+            const int c = indexOf(colOfText, colIndex, values.Text(*col));
+            const int r = indexOf(rowOfText, rowIndex, values.Text(*row));
+            if (c <= 0 || r <= 0)
+                return;
+            double amount = 0;
+            const QVariant v = values.Value(*value);
+            if (!v.isNull()) {
+                bool ok = false;
+                amount = v.toDouble(&ok);
+                if (!ok && !FormatSettings().tryStrToFloat(values.Text(*value), amount))
+                    throw CrosstableError(QStringLiteral("'%1' is geen getal").arg(values.Text(*value)));
+            }
+            CellSum& cell = sums[size_t(r) * size_t(width) + size_t(c)];
+            if (!cell.touched) {
+                cell.touched = true;
+                cellNumber(grid.cell(c, r), cell.readBack);
+            }
+            cell.shown = cell.readBack + amount;
+            cell.readBack = readBackOfCellText(cell.shown);
+        });
+    } catch (...) {
+        // The rows summed before the one that failed stay in the grid.
+        flush();
+        throw;
+    }
+    flush();
 }
 
 QString CrosstableAddSumColumn(StringGridData& grid)

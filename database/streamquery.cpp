@@ -557,6 +557,9 @@ void TStreamQuery::buildAndOpen(const QString& vraag, const QString& prnr)
     if (!m_last.sql.trimmed().isEmpty()) {
         LogLine(QStringLiteral("Total SQL:") + m_last.sql);
         m_query.SetSQL(m_last.sql);
+        // The sort is set after the open; the server may hand the rows over
+        // in its order already.
+        m_query.SetFetchOrder(m_last.sortList);
         m_query.ClearParams();
         for (auto it = m_last.params.cbegin(); it != m_last.params.cend(); ++it)
             m_query.SetParam(it.key(), it.value());
