@@ -64,7 +64,8 @@ double readBackOfCellText(double value)
     if (!std::isfinite(value))
         return 0;
     char digits[40];
-    const auto written = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::scientific, 14);
+    const auto written =
+        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::scientific, 14);
     double back = 0;
     std::from_chars(digits, written.ptr, back);
     return back;

@@ -940,10 +940,13 @@ bool Dataset::readPending(int limit)
     if (more && (p.expected < 0 || p.read < p.expected))
         return true;
     const bool brokeOff = q.lastError().isValid() || (p.expected >= 0 && p.read < p.expected);
+    if (m_fetchInChunks)
+        QTimer::singleShot(0, this, [this] { emit rowsRead(); });
     if (brokeOff) {
         m_lastSqlError = q.lastError();
-        m_lastError = m_lastSqlError.isValid() ? SqlErrorText(m_lastSqlError)
-                                               : QStringLiteral("De rijen van de server zijn niet volledig gelezen");
+        m_lastError = m_lastSqlError.isValid()
+                          ? SqlErrorText(m_lastSqlError)
+                          : QStringLiteral("De rijen van de server zijn niet volledig gelezen");
     }
     m_pending.reset();
     return !brokeOff;
@@ -980,7 +983,8 @@ bool Dataset::readMore(int limit)
         return true;
     const size_t from = m_rows.size();
     const bool ok = readPending(limit);
-    const quint64 current = m_cursor >= 0 && m_cursor < int(m_view.size()) ? idOf(m_view[size_t(m_cursor)]) : 0;
+    const quint64 current =
+        m_cursor >= 0 && m_cursor < int(m_view.size()) ? idOf(m_view[size_t(m_cursor)]) : 0;
     // The rows come in the view's order; one that would not (the server
     // compared otherwise after all) has the view sorted whole.
     bool inOrder = arrivalKeepsSort();

@@ -366,6 +366,9 @@ signals:
     void recordChanged(int row);  // values of one row (view index) changed
     void currentChanged(int row); // the cursor moved
     void stateChanged();
+    // The rows of an open with chunks are all read (sent from the event
+    // loop, after the call that read the last of them).
+    void rowsRead();
 
 private:
     // A row is a slot of the store; its bookmark id never changes.

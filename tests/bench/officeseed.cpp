@@ -15,7 +15,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 8) {
-        std::fprintf(stderr, "officeseed: host port database user documents|contacts prnr count [first table]\n");
+        std::fprintf(stderr,
+                     "officeseed: host port database user documents|contacts prnr count [first table]\n");
         return 2;
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QStringLiteral("seed"));
