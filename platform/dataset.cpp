@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -818,9 +819,21 @@ QString Dataset::fetchOrderClause(const QString& sql, const QVariantMap& params)
         QRegularExpression::CaseInsensitiveOption);
     if (own.match(sql).hasMatch())
         return {};
+    // Asked once per query, connection and order: a register opened again
+    // asks the server for its rows alone.
+    static QMutex cacheLock;
+    static QHash<QString, QString> clauses;
+    const QString key = m_connectionName + QLatin1Char('\n') + m_fetchOrder + QLatin1Char('\n') + sql;
+    {
+        const QMutexLocker locked(&cacheLock);
+        const auto known = clauses.constFind(key);
+        if (known != clauses.constEnd())
+            return *known;
+    }
     // The columns' types, of a result without rows: a text column is
     // ordered by its UTF-16 code units with nothing padded, as QString
-    // compares, anything else as the server compares its values.
+    // compares, anything else as the server compares its values. (Should
+    // the server still order otherwise, the rows are sorted whole.)
     QSqlQuery probe(db);
     if (!execQuery(probe, QStringLiteral("SELECT * FROM (%1) AS tavo_columns LIMIT 0").arg(sql), params))
         return {};
@@ -847,7 +860,11 @@ QString Dataset::fetchOrderClause(const QString& sql, const QVariantMap& params)
             term = column;
         terms << term + (flags.contains(QLatin1Char('D')) ? QStringLiteral(" DESC") : QString());
     }
-    return terms.isEmpty() ? QString() : QStringLiteral("\nORDER BY ") + terms.join(QStringLiteral(", "));
+    const QString clause =
+        terms.isEmpty() ? QString() : QStringLiteral("\nORDER BY ") + terms.join(QStringLiteral(", "));
+    const QMutexLocker locked(&cacheLock);
+    clauses.insert(key, clause);
+    return clause;
 }
 
 bool Dataset::fetch(const QString& sql, const QVariantMap& params)
@@ -970,7 +987,9 @@ void Dataset::settleArrival()
 {
     if (!m_pending)
         return;
-    bool inOrder = arrivalKeepsSort();
+    // A filtered open filters all rows at once, as a whole read does: its
+    // handlers never run from a later call that only counts or shows rows.
+    bool inOrder = !m_filtered && arrivalKeepsSort();
     for (size_t i = 1; i < m_rows.size() && inOrder && !m_sortKeys.empty(); ++i)
         inOrder = !rowLess(m_rows[i], m_rows[i - 1]);
     if (!inOrder)
@@ -994,7 +1013,9 @@ bool Dataset::readMore(int limit)
     if (!inOrder) {
         readPending(-1);
         rebuildView(current);
-        notifyChanged();
+        // Views hear of it from the event loop: this may be a view's own
+        // question for a row.
+        QTimer::singleShot(0, this, [this] { notifyChanged(); });
         return ok;
     }
     // Unfiltered, the count already held these rows; filtered, a count
