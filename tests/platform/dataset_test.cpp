@@ -867,6 +867,7 @@ TEST_F(DatasetTest, ChunkedReadsGiveWhatAWholeReadGives)
         {"an edit near the end", "naam;nummer",
          [&](Dataset& ds) {
              ds.SetRecNo(2990);
+             const QVariant was = ds.FieldByName("naam")->Value();
              if (!ds.Edit())
                  return ds.LastError();
              ds.FieldByName("naam")->SetAsString("Aalders");
@@ -874,7 +875,13 @@ TEST_F(DatasetTest, ChunkedReadsGiveWhatAWholeReadGives)
                  return ds.LastError();
              const QString at = QString::number(ds.RecNo());
              const QString back = ds.FieldByName("nummer")->AsString();
-             exec("UPDATE reg SET naam = NULL WHERE naam = 'Aalders'");
+             // The table as it was, for the next read.
+             QSqlQuery restore(db());
+             restore.prepare("UPDATE reg SET naam = :naam WHERE nummer = :nummer");
+             restore.bindValue(":naam", was);
+             restore.bindValue(":nummer", ds.FieldByName("nummer")->Value());
+             if (!restore.exec())
+                 return restore.lastError().text();
              return at + QLatin1Char('/') + back + QLatin1Char('/') + rows(ds);
          }},
     };
