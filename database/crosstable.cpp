@@ -7,7 +7,9 @@
 #include <QHash>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <vector>
 
 namespace tavo {
 
@@ -55,6 +57,29 @@ bool sumCells(const StringGridData& grid, bool inRow, int line, int from, int to
     return true;
 }
 
+// The number a cell's text reads back as: the text holds 15 significant
+// digits (FloatToStr), and one that is not a number reads as 0.
+double readBackOfCellText(double value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    char digits[40];
+    const auto written =
+        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::scientific, 14);
+    double back = 0;
+    std::from_chars(digits, written.ptr, back);
+    return back;
+}
+
+// One cell's running sum: the value its text shows, and the number that
+// text reads back as.
+struct CellSum
+{
+    double shown = 0;
+    double readBack = 0;
+    bool touched = false;
+};
+
 void emptyNonFixed(StringGridData& grid)
 {
     for (int r = grid.fixedRows(); r < grid.rowCount(); ++r)
@@ -62,24 +87,19 @@ void emptyNonFixed(StringGridData& grid)
             grid.setCell(c, r, QString());
 }
 
-} // namespace
-
-QStringList CrosstableDistinctValues(Dataset& dataset, const QString& fieldName)
+// The labels of texts in the order first met: one per case-folded value
+// (the first one met), in case-insensitive, locale-aware order.
+QStringList labelsOf(const QStringList& met)
 {
     QStringList values;
     QSet<QString> seen;
-    Field* field = dataset.FindField(fieldName);
-    if (!field || !dataset.Active())
-        return values;
-    // Read without moving the cursor: no scroll event per row.
-    dataset.ReadRows(false, [&](const RowValues& row) {
-        const QString v = row.Text(*field);
+    for (const QString& v : met) {
         const QString key = foldKey(v);
         if (!seen.contains(key)) {
             seen.insert(key);
             values << v;
         }
-    });
+    }
     std::stable_sort(values.begin(), values.end(), [](const QString& a, const QString& b) {
         const int c = QString::localeAwareCompare(foldKey(a), foldKey(b));
         return c != 0 ? c < 0 : QString::compare(a, b, Qt::CaseInsensitive) < 0;
@@ -87,17 +107,25 @@ QStringList CrosstableDistinctValues(Dataset& dataset, const QString& fieldName)
     return values;
 }
 
-bool CrosstableCreate(Dataset& dataset, const QString& colfield, const QString& rowfield,
-                      StringGridData& grid, const QString& valuefield)
+// The number of a row's value field; false with its text when it is none.
+bool rowAmount(const RowValues& values, const Field& value, double& amount, QString& text)
 {
-    if (colfield.isEmpty() || rowfield.isEmpty()) {
-        MessageDlg(QStringLiteral("CrosstableCreate(Acolfield(%1),Arowfield(%2):Afield(%3) can not be empty")
-                       .arg(colfield, rowfield, valuefield),
-                   MsgDlgType::mtWarning, mbOK);
-        return false;
-    }
-    QStringList cols = CrosstableDistinctValues(dataset, colfield);
-    QStringList rows = CrosstableDistinctValues(dataset, rowfield);
+    amount = 0;
+    const QVariant v = values.Value(value);
+    if (v.isNull())
+        return true;
+    bool ok = false;
+    amount = v.toDouble(&ok);
+    if (ok)
+        return true;
+    text = values.Text(value);
+    return FormatSettings().tryStrToFloat(text, amount);
+}
+
+// Row 0 the column labels, column 0 the row labels, cell (0,0) the
+// dataset's first field name; the empty label left out.
+void shapeGrid(Dataset& dataset, StringGridData& grid, QStringList cols, QStringList rows)
+{
     // The empty value has no label: its rows are not counted.
     cols.removeAll(QString());
     rows.removeAll(QString());
@@ -111,6 +139,91 @@ bool CrosstableCreate(Dataset& dataset, const QString& colfield, const QString& 
     grid.setCell(0, 0, dataset.FieldCount() > 0 ? dataset.Fields(0)->FieldName() : QString());
     grid.setFixedCols(grid.colCount() > 1 ? 1 : 0);
     grid.setFixedRows(grid.rowCount() > 1 ? 1 : 0);
+}
+
+// Each cell's running sum, written into the grid once at the end. The grid
+// kept the sum as text after every row, and the next row added to the
+// number read back from that text: the sum goes through the same rounding
+// after every addition, so the cells read exactly as before.
+class CellSums
+{
+public:
+    explicit CellSums(const StringGridData& grid)
+        : m_width(size_t(grid.colCount())), m_sums(m_width * size_t(grid.rowCount()))
+    {
+    }
+    void add(const StringGridData& grid, int c, int r, double amount)
+    {
+        CellSum& cell = m_sums[size_t(r) * m_width + size_t(c)];
+        if (!cell.touched) {
+            cell.touched = true;
+            cellNumber(grid.cell(c, r), cell.readBack);
+        }
+        cell.shown = cell.readBack + amount;
+        cell.readBack = readBackOfCellText(cell.shown);
+    }
+    void flush(StringGridData& grid) const
+    {
+        for (size_t i = 0; i < m_sums.size(); ++i)
+            if (m_sums[i].touched)
+                grid.setCell(int(i % m_width), int(i / m_width), cellText(m_sums[i].shown));
+    }
+
+private:
+    size_t m_width;
+    std::vector<CellSum> m_sums;
+};
+
+// The grid index of every text of `met` by its folded form (0: none).
+std::vector<int> indexesOf(const QStringList& met, const QHash<QString, int>& index)
+{
+    std::vector<int> out;
+    out.reserve(size_t(met.size()));
+    for (const QString& text : met)
+        out.push_back(index.value(foldKey(text), 0));
+    return out;
+}
+
+QHash<QString, int> labelIndex(const StringGridData& grid, bool columns)
+{
+    QHash<QString, int> index;
+    for (int i = 1; i < (columns ? grid.colCount() : grid.rowCount()); ++i)
+        index.insert(foldKey(columns ? grid.cell(i, 0) : grid.cell(0, i)), i);
+    return index;
+}
+
+} // namespace
+
+QStringList CrosstableDistinctValues(Dataset& dataset, const QString& fieldName)
+{
+    Field* field = dataset.FindField(fieldName);
+    if (!field || !dataset.Active())
+        return {};
+    // Read without moving the cursor: no scroll event per row. A text met
+    // before as it stands is not folded again.
+    QStringList met;
+    QSet<QString> known;
+    dataset.ReadRows(false, [&](const RowValues& row) {
+        const QString v = row.Text(*field);
+        if (!known.contains(v)) {
+            known.insert(v);
+            met << v;
+        }
+    });
+    return labelsOf(met);
+}
+
+bool CrosstableCreate(Dataset& dataset, const QString& colfield, const QString& rowfield,
+                      StringGridData& grid, const QString& valuefield)
+{
+    if (colfield.isEmpty() || rowfield.isEmpty()) {
+        MessageDlg(QStringLiteral("CrosstableCreate(Acolfield(%1),Arowfield(%2):Afield(%3) can not be empty")
+                       .arg(colfield, rowfield, valuefield),
+                   MsgDlgType::mtWarning, mbOK);
+        return false;
+    }
+    shapeGrid(dataset, grid, CrosstableDistinctValues(dataset, colfield),
+              CrosstableDistinctValues(dataset, rowfield));
     return true;
 }
 
@@ -123,29 +236,40 @@ void CrosstableFill(Dataset& dataset, const QString& colfield, const QString& ro
     if (!col || !row || !value)
         throw CrosstableError(
             QStringLiteral("Veld niet gevonden: %1, %2, %3").arg(colfield, rowfield, valuefield));
-    QHash<QString, int> colIndex;
-    QHash<QString, int> rowIndex;
-    for (int c = 1; c < grid.colCount(); ++c)
-        colIndex.insert(foldKey(grid.cell(c, 0)), c);
-    for (int r = 1; r < grid.rowCount(); ++r)
-        rowIndex.insert(foldKey(grid.cell(0, r)), r);
-    dataset.ReadRows(false, [&](const RowValues& values) {
-        const int c = colIndex.value(foldKey(values.Text(*col)), 0);
-        const int r = rowIndex.value(foldKey(values.Text(*row)), 0);
-        if (c <= 0 || r <= 0)
-            return;
-        double amount = 0;
-        const QVariant v = values.Value(*value);
-        if (!v.isNull()) {
-            bool ok = false;
-            amount = v.toDouble(&ok);
-            if (!ok && !FormatSettings().tryStrToFloat(values.Text(*value), amount))
-                throw CrosstableError(QStringLiteral("'%1' is geen getal").arg(values.Text(*value)));
-        }
-        double current = 0;
-        cellNumber(grid.cell(c, r), current);
-        grid.setCell(c, r, cellText(current + amount));
-    });
+    const QHash<QString, int> colIndex = labelIndex(grid, true);
+    const QHash<QString, int> rowIndex = labelIndex(grid, false);
+    // The index of a label as the row has it: found by its folded form the
+    // first time the text is met, by the text itself after that.
+    QHash<QString, int> colOfText;
+    QHash<QString, int> rowOfText;
+    const auto indexOf = [](QHash<QString, int>& ofText, const QHash<QString, int>& index,
+                            const QString& text) {
+        const auto known = ofText.constFind(text);
+        if (known != ofText.constEnd())
+            return *known;
+        const int i = index.value(foldKey(text), 0);
+        ofText.insert(text, i);
+        return i;
+    };
+    CellSums sums(grid);
+    try {
+        dataset.ReadRows(false, [&](const RowValues& values) {
+            const int c = indexOf(colOfText, colIndex, values.Text(*col));
+            const int r = indexOf(rowOfText, rowIndex, values.Text(*row));
+            if (c <= 0 || r <= 0)
+                return;
+            double amount = 0;
+            QString text;
+            if (!rowAmount(values, *value, amount, text))
+                throw CrosstableError(QStringLiteral("'%1' is geen getal").arg(text));
+            sums.add(grid, c, r, amount);
+        });
+    } catch (...) {
+        // The rows summed before the one that failed stay in the grid.
+        sums.flush(grid);
+        throw;
+    }
+    sums.flush(grid);
 }
 
 QString CrosstableAddSumColumn(StringGridData& grid)
@@ -245,9 +369,61 @@ TCrossTableBuilt CrosstableDefault(Dataset& dataset, StringGridData& grid, bool 
     const QString rowField = dataset.Fields(0)->FieldName();
     const QString colField = dataset.Fields(1)->FieldName();
     const QString valueField = dataset.Fields(dataset.FieldCount() - 1)->FieldName();
-    if (!CrosstableCreate(dataset, colField, rowField, grid, valueField))
+    if (colField.isEmpty() || rowField.isEmpty()) {
+        CrosstableCreate(dataset, colField, rowField, grid, valueField); // tells why
         throw CrosstableError(QStringLiteral("Onvoldoende data"));
-    CrosstableFill(dataset, colField, rowField, grid, valueField);
+    }
+    // What CrosstableCreate and CrosstableFill do, in one walk over the rows:
+    // the labels of all rows, and each labelled row's amount up to the first
+    // that is no number.
+    const Field& col = *dataset.Fields(1);
+    const Field& row = *dataset.Fields(0);
+    const Field& value = *dataset.Fields(dataset.FieldCount() - 1);
+    struct Entry
+    {
+        int col;
+        int row;
+        double amount;
+    };
+    std::vector<Entry> entries;
+    QHash<QString, int> colIds;
+    QHash<QString, int> rowIds;
+    QStringList colsMet;
+    QStringList rowsMet;
+    const auto idOf = [](QHash<QString, int>& ids, QStringList& met, const QString& text) {
+        const auto known = ids.constFind(text);
+        if (known != ids.constEnd())
+            return *known;
+        const int id = int(met.size());
+        ids.insert(text, id);
+        met << text;
+        return id;
+    };
+    bool failed = false;
+    QString badText;
+    dataset.ReadRows(false, [&](const RowValues& values) {
+        const QString colText = values.Text(col);
+        const QString rowText = values.Text(row);
+        const int c = idOf(colIds, colsMet, colText);
+        const int r = idOf(rowIds, rowsMet, rowText);
+        if (failed || colText.isEmpty() || rowText.isEmpty())
+            return;
+        double amount = 0;
+        if (!rowAmount(values, value, amount, badText)) {
+            failed = true;
+            return;
+        }
+        entries.push_back({c, r, amount});
+    });
+    shapeGrid(dataset, grid, labelsOf(colsMet), labelsOf(rowsMet));
+    const std::vector<int> colAt = indexesOf(colsMet, labelIndex(grid, true));
+    const std::vector<int> rowAt = indexesOf(rowsMet, labelIndex(grid, false));
+    CellSums sums(grid);
+    for (const Entry& e : entries)
+        sums.add(grid, colAt[size_t(e.col)], rowAt[size_t(e.row)], e.amount);
+    sums.flush(grid);
+    if (failed)
+        throw CrosstableError(QStringLiteral("'%1' is geen getal").arg(badText));
     const TCrossTableBuilt built{grid.rowCount(), grid.colCount()};
     CrosstableAddSumColumn(grid);
     CrosstableAddSumRow(grid);

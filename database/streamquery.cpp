@@ -396,7 +396,11 @@ void TStreamQuery::research(const QString& vraag, const QString& prnr)
             if (m_query.Active() && m_grid.GridVisible() && !m_query.IsEmpty()) {
                 if (hooks.RecordPanelHeight)
                     hooks.RecordPanelHeight();
-                m_grid.AutoSize();
+                // The widths fit all rows.
+                whenRowsRead([this] {
+                    if (m_grid.GridVisible())
+                        m_grid.AutoSize();
+                });
                 m_services.window.PageControlMainSet();
             }
             const int rows = m_query.Active() ? m_query.RecordCount() : 0;
@@ -417,6 +421,7 @@ void TStreamQuery::research(const QString& vraag, const QString& prnr)
                 StopwatchSecs());
         if (m_query.Active())
             m_query.Close();
+        ++m_fetchCount;
         m_query.DisableControls();
         controlsOff = true;
         m_query.SetFiltered(false);
@@ -454,42 +459,17 @@ void TStreamQuery::research(const QString& vraag, const QString& prnr)
         setPopupAndNavigator(vraag);
         if (hooks.RecordPanelHideEditors)
             hooks.RecordPanelHideEditors();
-        // Boxes filled from fields of the stream. Each fill walks the
-        // records and comes back; held together, the grid hears of it once
-        // and not once per box.
-        m_query.DisableControls();
-        controlsOff = true;
-        if (vraag == QLatin1String(kStreamProjecten)) {
-            m_services.window.FillTextSearchBox(m_query, 4);
+        // Boxes filled from fields of the stream: from all its rows, so
+        // once they are read.
+        whenRowsRead([this, vraag, documents] { fillStreamBoxes(vraag, documents); });
+        if (vraag == QLatin1String(kStreamProjecten))
             m_services.window.SetLocationsGridVisible(true);
-        } else if (vraag == QLatin1String(kStreamActies)) {
-            if (hooks.RecordPanelFillBox) {
-                hooks.RecordPanelFillBox(QStringLiteral("ComboBoxDBAan"), m_query, 4);
-                hooks.RecordPanelFillBox(QStringLiteral("ComboBoxDBOwn"), m_query, 5);
-                hooks.RecordPanelFillBox(QStringLiteral("ComboBoxDBThema"), m_query, 7);
-            }
-            m_services.window.FillTextSearchBox(m_query, 7);
-        }
-        if (documents) {
-            if (hooks.RecordPanelFillComboBoxes)
-                hooks.RecordPanelFillComboBoxes();
+        if (documents || vraag == QLatin1String(kStreamCorrespondentie) ||
+            vraag == QLatin1String(kStreamTekeningen))
             m_services.files.SetRecordFilesVisible(true);
-        }
-        if (vraag == QLatin1String(kStreamCorrespondentie)) {
-            m_services.window.FillTextSearchBox(m_query, 6);
-            m_services.window.FillTextSearchBox(m_query, 7);
-            m_services.files.SetRecordFilesVisible(true);
+        if (vraag == QLatin1String(kStreamCorrespondentie))
             m_services.status.Userinfo(
                 QStringLiteral("Alt-klik voor een preview van PDF, of afbeelding van het record.."));
-        }
-        if (vraag == QLatin1String(kStreamTekeningen)) {
-            m_services.window.FillTextSearchBox(m_query, 1);
-            if (hooks.RecordPanelFillBox)
-                hooks.RecordPanelFillBox(QStringLiteral("ComboBoxDBThema"), m_query, 1);
-            m_services.files.SetRecordFilesVisible(true);
-        }
-        m_query.EnableControls();
-        controlsOff = false;
         if (ExpertMode()) {
             LogLine(QStringLiteral("Research finished:") + StopwatchSecs());
             LogLine(QString());
@@ -557,6 +537,9 @@ void TStreamQuery::buildAndOpen(const QString& vraag, const QString& prnr)
     if (!m_last.sql.trimmed().isEmpty()) {
         LogLine(QStringLiteral("Total SQL:") + m_last.sql);
         m_query.SetSQL(m_last.sql);
+        // The sort is set after the open; the server may hand the rows over
+        // in its order already.
+        m_query.SetFetchOrder(m_last.sortList);
         m_query.ClearParams();
         for (auto it = m_last.params.cbegin(); it != m_last.params.cend(); ++it)
             m_query.SetParam(it.key(), it.value());
@@ -582,6 +565,50 @@ void TStreamQuery::buildAndOpen(const QString& vraag, const QString& prnr)
                                                     QStringLiteral(" => ") + QString::number(m_rowCount) +
                                                         QStringLiteral(" items in ") + StopwatchSecs() +
                                                         QStringLiteral(", ")));
+}
+
+void TStreamQuery::whenRowsRead(std::function<void()> step)
+{
+    if (!m_query.FetchPending()) {
+        step();
+        return;
+    }
+    QObject::connect(
+        &m_query, &Dataset::rowsRead, &m_query,
+        [this, fetch = m_fetchCount, step = std::move(step)] {
+            if (fetch == m_fetchCount && m_query.Active())
+                step();
+        },
+        Qt::SingleShotConnection);
+}
+
+void TStreamQuery::fillStreamBoxes(const QString& vraag, bool documents)
+{
+    // Each fill walks the records and comes back; held together, the grid
+    // hears of it once and not once per box.
+    m_query.DisableControls();
+    if (vraag == QLatin1String(kStreamProjecten)) {
+        m_services.window.FillTextSearchBox(m_query, 4);
+    } else if (vraag == QLatin1String(kStreamActies)) {
+        if (hooks.RecordPanelFillBox) {
+            hooks.RecordPanelFillBox(QStringLiteral("ComboBoxDBAan"), m_query, 4);
+            hooks.RecordPanelFillBox(QStringLiteral("ComboBoxDBOwn"), m_query, 5);
+            hooks.RecordPanelFillBox(QStringLiteral("ComboBoxDBThema"), m_query, 7);
+        }
+        m_services.window.FillTextSearchBox(m_query, 7);
+    }
+    if (documents && hooks.RecordPanelFillComboBoxes)
+        hooks.RecordPanelFillComboBoxes();
+    if (vraag == QLatin1String(kStreamCorrespondentie)) {
+        m_services.window.FillTextSearchBox(m_query, 6);
+        m_services.window.FillTextSearchBox(m_query, 7);
+    }
+    if (vraag == QLatin1String(kStreamTekeningen)) {
+        m_services.window.FillTextSearchBox(m_query, 1);
+        if (hooks.RecordPanelFillBox)
+            hooks.RecordPanelFillBox(QStringLiteral("ComboBoxDBThema"), m_query, 1);
+    }
+    m_query.EnableControls();
 }
 
 void TStreamQuery::fillFolderBox(FolderBoxSource source, const QString& prnr)

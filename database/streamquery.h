@@ -232,6 +232,12 @@ private:
     void openWebStream(const QString& vraag);                     // part E
     void setPopupAndNavigator(const QString& vraag);
     void fillFolderBox(FolderBoxSource source, const QString& prnr);
+    // The boxes filled from the values of all rows of the stream.
+    void fillStreamBoxes(const QString& vraag, bool documents);
+    // Runs `step`, which needs all rows, now or, while the rows the window
+    // does not show are still being read, once they are (unless the stream
+    // was fetched again meanwhile).
+    void whenRowsRead(std::function<void()> step);
     QString dialect() const;
 
     Dataset& m_query;
@@ -240,6 +246,7 @@ private:
     bool m_onlyThisPrnr = true;
     TStreamSql m_last;
     int m_rowCount = 0;
+    int m_fetchCount = 0; // fetches of the stream so far
 };
 
 } // namespace tavo

@@ -436,10 +436,12 @@ int TTavoStartup::Exec()
         if (m_shell)
             m_shell->QuitWhenShown(m_mainWindow.get(), [this] {
                 const auto* grid = m_mainWindow->findChild<QTableWidget*>(QStringLiteral("StringGridDB"));
-                return QStringLiteral(", grid rows %1, widgets %2, pool threads %3")
+                const TDatamoduleTavo* db = DatabaseModule();
+                return QStringLiteral(", grid rows %1, widgets %2, pool threads %3, register rows %4")
                     .arg(grid ? grid->rowCount() : -1)
                     .arg(QApplication::allWidgets().size())
-                    .arg(pooledThreads());
+                    .arg(pooledThreads())
+                    .arg(db && db->QueryTavo.Active() ? db->QueryTavo.RecordCount() : -1);
             });
         TProgramShell::ShowMainWindow(m_mainWindow.get());
         code = QApplication::exec();

@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolBox>
@@ -159,17 +160,18 @@ void TWindowPanels::FillTextSearchBox(Dataset& dataset, int fieldIndex)
     const QString text = m_w.ComboboxTextSearch->currentText();
     m_w.ComboboxTextSearch->clear();
     if (dataset.Active() && fieldIndex >= 0 && fieldIndex < dataset.FieldCount()) {
-        // The distinct values of the column, gathered without leaving the row.
+        // The distinct values of the column, in the order of the rows,
+        // gathered without leaving the row (no scroll event per row).
         QStringList values;
-        const QByteArray here = dataset.GetBookmark();
-        dataset.DisableControls();
-        for (dataset.First(); !dataset.Eof(); dataset.Next()) {
-            const QString value = dataset.Fields(fieldIndex)->AsString();
-            if (!value.isEmpty() && !values.contains(value))
+        QSet<QString> seen;
+        const Field& field = *dataset.Fields(fieldIndex);
+        dataset.ReadRows(false, [&](const RowValues& row) {
+            const QString value = row.Text(field);
+            if (!value.isEmpty() && !seen.contains(value)) {
+                seen.insert(value);
                 values << value;
-        }
-        dataset.GotoBookmark(here);
-        dataset.EnableControls();
+            }
+        });
         values.sort(Qt::CaseInsensitive);
         m_w.ComboboxTextSearch->addItems(values);
     }

@@ -4,7 +4,9 @@
 #include "platform/mysqlrows.h"
 #include "platform/sqlconnection.h"
 
+#include <QElapsedTimer>
 #include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -12,10 +14,12 @@
 #include <QSqlIndex>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 namespace tavo {
@@ -659,11 +663,13 @@ Dataset::~Dataset()
 
 void Dataset::SetConnection(const QSqlDatabase& db)
 {
+    FetchAll();
     m_connectionName = db.connectionName();
 }
 
 void Dataset::SetConnectionName(const QString& name)
 {
+    FetchAll();
     m_connectionName = name;
 }
 
@@ -736,10 +742,13 @@ bool Dataset::Open()
             return false;
     }
     m_state = DatasetState::Browse;
+    settleArrival();
     rebuildView(0);
+    ensureRows(1);
     setCursor(m_view.empty() ? -1 : 0);
     m_bof = true;
     m_eof = m_view.empty();
+    readChunkLater();
     fire(AfterOpen);
     notifyState();
     notifyChanged();
@@ -763,28 +772,115 @@ bool Dataset::SetActive(bool on)
     return true;
 }
 
+// The rows of a result still to be read: the server has sent them all
+// (the client library keeps a result whole), they are only not in the
+// store yet.
+struct Dataset::PendingRows
+{
+    explicit PendingRows(const QSqlDatabase& db) : query(db) {}
+    QSqlQuery query;
+    std::unique_ptr<MysqlRows> raw;
+    std::vector<char> rawText; // per column: its text straight from the client library
+    int expected = -1;         // rows of the result, -1 when the driver cannot tell
+    int read = 0;
+};
+
+namespace {
+
+// Runs `sql` on `q`, prepared with its parameters bound when it has any.
+bool execQuery(QSqlQuery& q, const QString& sql, const QVariantMap& params)
+{
+    q.setForwardOnly(true);
+    if (params.isEmpty())
+        return q.exec(sql);
+    if (!q.prepare(sql))
+        return false;
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        q.bindValue(QLatin1Char(':') + it.key(), it.value());
+    return q.exec();
+}
+
+// Rows to read at an open with chunks: more than a screen shows.
+constexpr int kFirstChunk = 500;
+// Time a chunk read while the program waits may take.
+constexpr int kChunkMs = 8;
+
+} // namespace
+
+QString Dataset::fetchOrderClause(const QString& sql, const QVariantMap& params)
+{
+    QSqlDatabase db = database();
+    if (!m_fetchInChunks || m_fetchOrder.trimmed().isEmpty() || !isMySqlDriver(db))
+        return {};
+    // A query that orders, limits, groups or joins results of its own keeps its order.
+    static const QRegularExpression own(
+        QStringLiteral("\\b(order\\s+by|limit|union|group\\s+by|having|procedure|into|for\\s+update|"
+                       "lock\\s+in|window)\\b|;"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (own.match(sql).hasMatch())
+        return {};
+    // Asked once per query, connection and order: a register opened again
+    // asks the server for its rows alone.
+    static QMutex cacheLock;
+    static QHash<QString, QString> clauses;
+    const QString key = m_connectionName + QLatin1Char('\n') + m_fetchOrder + QLatin1Char('\n') + sql;
+    {
+        const QMutexLocker locked(&cacheLock);
+        const auto known = clauses.constFind(key);
+        if (known != clauses.constEnd())
+            return *known;
+    }
+    // The columns' types, of a result without rows: a text column is
+    // ordered by its UTF-16 code units with nothing padded, as QString
+    // compares, anything else as the server compares its values. (Should
+    // the server still order otherwise, the rows are sorted whole.)
+    QSqlQuery probe(db);
+    if (!execQuery(probe, QStringLiteral("SELECT * FROM (%1) AS tavo_columns LIMIT 0").arg(sql), params))
+        return {};
+    const QSqlRecord record = probe.record();
+    QStringList terms;
+    for (const QString& raw : m_fetchOrder.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString part = raw.trimmed();
+        const int colon = int(part.indexOf(QLatin1Char(':')));
+        const QString name = (colon < 0 ? part : part.left(colon)).trimmed();
+        const QString flags = colon < 0 ? QString() : part.mid(colon + 1).trimmed().toUpper();
+        if (flags.contains(QLatin1Char('N')) || name.contains(QLatin1Char('`')))
+            return {};
+        const int i = record.indexOf(name);
+        if (i < 0)
+            return {};
+        const QString column = QLatin1Char('`') + record.fieldName(i) + QLatin1Char('`');
+        const int type = record.field(i).metaType().id();
+        QString term;
+        if (type == QMetaType::QString)
+            term = QStringLiteral("CAST(CONVERT(%1 USING utf16) AS BINARY)").arg(column);
+        else if (type == QMetaType::QByteArray)
+            return {};
+        else
+            term = column;
+        terms << term + (flags.contains(QLatin1Char('D')) ? QStringLiteral(" DESC") : QString());
+    }
+    const QString clause =
+        terms.isEmpty() ? QString() : QStringLiteral("\nORDER BY ") + terms.join(QStringLiteral(", "));
+    const QMutexLocker locked(&cacheLock);
+    clauses.insert(key, clause);
+    return clause;
+}
+
 bool Dataset::fetch(const QString& sql, const QVariantMap& params)
 {
+    m_pending.reset();
+    m_arrivalKeys.clear();
     QSqlDatabase db = database();
     m_lastSqlError = QSqlError();
     if (!db.isValid() || !db.isOpen()) {
         m_lastError = QStringLiteral("Geen verbinding met de database");
         return false;
     }
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    bool ok;
-    if (params.isEmpty()) {
-        ok = q.exec(sql);
-    } else {
-        ok = q.prepare(sql);
-        if (ok) {
-            for (auto it = params.cbegin(); it != params.cend(); ++it)
-                q.bindValue(QLatin1Char(':') + it.key(), it.value());
-            ok = q.exec();
-        }
-    }
-    if (!ok) {
+    const QString order = fetchOrderClause(sql, params);
+    auto pending = std::make_unique<PendingRows>(db);
+    QSqlQuery& q = pending->query;
+    if (!execQuery(q, sql + order, params)) {
         m_lastSqlError = q.lastError();
         m_lastError = SqlErrorText(m_lastSqlError);
         return false;
@@ -794,6 +890,11 @@ bool Dataset::fetch(const QString& sql, const QVariantMap& params)
         return false;
     }
     setupFields(q.record());
+    if (!order.isEmpty()) {
+        QString error;
+        if (!parseSort(m_fetchOrder, &m_arrivalKeys, &error))
+            m_arrivalKeys.clear();
+    }
     std::vector<QMetaType> types;
     for (const auto& f : m_fields)
         types.push_back(f->m_metaType);
@@ -806,39 +907,162 @@ bool Dataset::fetch(const QString& sql, const QVariantMap& params)
         m_ids.reserve(size_t(q.size()));
         m_rows.reserve(size_t(q.size()));
     }
+    pending->expected = q.size();
     // Texts come straight from the client library where it can be reached.
     // (A query with parameters runs prepared: its rows are not the driver's text.)
-    MysqlRows raw(q);
-    const bool direct = raw.valid() && params.isEmpty();
-    std::vector<char> rawText(size_t(n), 0);
+    pending->raw = std::make_unique<MysqlRows>(q);
+    const bool direct = pending->raw->valid() && params.isEmpty();
+    pending->rawText.assign(size_t(n), 0);
     if (direct)
         for (int i = 0; i < n; ++i)
-            rawText[size_t(i)] = m_fields[size_t(i)]->m_metaType.id() == QMetaType::QString;
-    while (q.next()) {
-        const Slot slot = m_store.appendRow();
-        m_ids.push_back(m_nextId++);
-        m_rows.push_back(slot);
-        if (direct)
-            raw.readRow();
-        for (int i = 0; i < n; ++i) {
-            if (rawText[size_t(i)]) {
-                qsizetype length;
-                const char* bytes = raw.value(i, &length);
-                m_store.setUtf8(slot, i, bytes, length);
-            } else {
-                m_store.set(slot, i, q.value(i));
-            }
-        }
-    }
-    if (q.lastError().isValid()) {
-        m_lastSqlError = q.lastError();
-        m_lastError = SqlErrorText(m_lastSqlError);
+            pending->rawText[size_t(i)] = m_fields[size_t(i)]->m_metaType.id() == QMetaType::QString;
+    m_pending = std::move(pending);
+    if (!readPending(m_fetchInChunks ? kFirstChunk : -1)) {
         m_store.clear();
         m_ids.clear();
         m_rows.clear();
         return false;
     }
     return true;
+}
+
+bool Dataset::readPending(int limit)
+{
+    if (!m_pending)
+        return true;
+    PendingRows& p = *m_pending;
+    QSqlQuery& q = p.query;
+    const int n = FieldCount();
+    const bool direct = std::find(p.rawText.begin(), p.rawText.end(), char(1)) != p.rawText.end();
+    int count = 0;
+    bool more = true;
+    while ((limit < 0 || count < limit) && (more = q.next())) {
+        const Slot slot = m_store.appendRow();
+        m_ids.push_back(m_nextId++);
+        m_rows.push_back(slot);
+        if (direct)
+            p.raw->readRow();
+        for (int i = 0; i < n; ++i) {
+            if (p.rawText[size_t(i)]) {
+                qsizetype length;
+                const char* bytes = p.raw->value(i, &length);
+                m_store.setUtf8(slot, i, bytes, length);
+            } else {
+                m_store.set(slot, i, q.value(i));
+            }
+        }
+        ++count;
+        ++p.read;
+    }
+    if (more && (p.expected < 0 || p.read < p.expected))
+        return true;
+    const bool brokeOff = q.lastError().isValid() || (p.expected >= 0 && p.read < p.expected);
+    if (m_fetchInChunks)
+        QTimer::singleShot(0, this, [this] { emit rowsRead(); });
+    if (brokeOff) {
+        m_lastSqlError = q.lastError();
+        m_lastError = m_lastSqlError.isValid()
+                          ? SqlErrorText(m_lastSqlError)
+                          : QStringLiteral("De rijen van de server zijn niet volledig gelezen");
+    }
+    m_pending.reset();
+    return !brokeOff;
+}
+
+bool Dataset::arrivalKeepsSort() const
+{
+    if (m_sortKeys.empty())
+        return true;
+    if (m_sortKeys.size() != m_arrivalKeys.size())
+        return false;
+    for (size_t i = 0; i < m_sortKeys.size(); ++i)
+        if (m_sortKeys[i].field != m_arrivalKeys[i].field ||
+            m_sortKeys[i].descending != m_arrivalKeys[i].descending ||
+            m_sortKeys[i].caseInsensitive != m_arrivalKeys[i].caseInsensitive)
+            return false;
+    return true;
+}
+
+void Dataset::settleArrival()
+{
+    if (!m_pending)
+        return;
+    // A filtered open filters all rows at once, as a whole read does: its
+    // handlers never run from a later call that only counts or shows rows.
+    bool inOrder = !m_filtered && arrivalKeepsSort();
+    for (size_t i = 1; i < m_rows.size() && inOrder && !m_sortKeys.empty(); ++i)
+        inOrder = !rowLess(m_rows[i], m_rows[i - 1]);
+    if (!inOrder)
+        readPending(-1);
+}
+
+bool Dataset::readMore(int limit)
+{
+    if (!m_pending)
+        return true;
+    const size_t from = m_rows.size();
+    const bool ok = readPending(limit);
+    const quint64 current =
+        m_cursor >= 0 && m_cursor < int(m_view.size()) ? idOf(m_view[size_t(m_cursor)]) : 0;
+    // The rows come in the view's order; one that would not (the server
+    // compared otherwise after all) has the view sorted whole.
+    bool inOrder = arrivalKeepsSort();
+    for (size_t i = from; i < m_rows.size() && inOrder; ++i)
+        if (!m_sortKeys.empty() && i > 0 && rowLess(m_rows[i], m_rows[i - 1]))
+            inOrder = false;
+    if (!inOrder) {
+        readPending(-1);
+        rebuildView(current);
+        // Views hear of it from the event loop: this may be a view's own
+        // question for a row.
+        QTimer::singleShot(0, this, [this] { notifyChanged(); });
+        return ok;
+    }
+    // Unfiltered, the count already held these rows; filtered, a count
+    // reads them all first: no view is told of them.
+    for (size_t i = from; i < m_rows.size(); ++i)
+        if (passesFilter(m_rows[i]))
+            m_view.push_back(m_rows[i]);
+    return ok;
+}
+
+void Dataset::ensureRows(int rows) const
+{
+    auto* self = const_cast<Dataset*>(this);
+    while (self->m_pending && int(m_view.size()) < rows)
+        self->readMore(rows - int(m_view.size()) + kFirstChunk);
+}
+
+void Dataset::FetchAll()
+{
+    if (m_pending)
+        readMore(-1);
+}
+
+void Dataset::readChunkLater()
+{
+    if (!m_pending || m_chunkScheduled)
+        return;
+    m_chunkScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        m_chunkScheduled = false;
+        if (!m_pending)
+            return;
+        QElapsedTimer clock;
+        clock.start();
+        while (m_pending && clock.elapsed() < kChunkMs)
+            readMore(200);
+        readChunkLater();
+    });
+}
+
+int Dataset::RecordCount() const
+{
+    // Unfiltered, the rows still to come count as they are.
+    if (m_pending && !m_filtered && m_state == DatasetState::Browse && m_pending->expected >= 0)
+        return int(m_view.size()) + (m_pending->expected - m_pending->read);
+    ensureRows(std::numeric_limits<int>::max());
+    return static_cast<int>(m_view.size());
 }
 
 void Dataset::setupFields(const QSqlRecord& record)
@@ -951,6 +1175,7 @@ void Dataset::Close()
     if (m_state == DatasetState::Edit || m_state == DatasetState::Insert)
         Cancel();
     fire(BeforeClose);
+    m_pending.reset();
     m_store.clear();
     m_ids.clear();
     m_rows.clear();
@@ -972,6 +1197,8 @@ bool Dataset::Refresh()
         return false;
     if (!CheckBrowseMode())
         return false;
+    // The rows kept should the new read fail are the whole set.
+    FetchAll();
     QStringList keyNames = m_keyLoaded || loadPrimaryKey() ? m_primaryKey : QStringList();
     QVariantList keyValues;
     if (m_cursor >= 0)
@@ -991,7 +1218,10 @@ bool Dataset::Refresh()
         EnableControls();
         return false;
     }
+    settleArrival();
     rebuildView(0);
+    ensureRows(1);
+    readChunkLater();
     bool found = false;
     if (!keyValues.isEmpty())
         found = Locate(keyNames.join(QLatin1Char(';')), keyValues);
@@ -1103,6 +1333,7 @@ QVariant Dataset::originalValue(int field) const
 
 QVariant Dataset::ValueAt(int row, int fieldIndex) const
 {
+    ensureRows(row + 1);
     if (row < 0 || row >= int(m_view.size()) || fieldIndex < 0 || fieldIndex >= FieldCount())
         return {};
     if (row == m_cursor && (m_state == DatasetState::Edit || m_state == DatasetState::Insert))
@@ -1295,6 +1526,8 @@ void Dataset::SetIndexFieldNames(const QString& spec)
     CheckBrowseMode();
     m_indexFieldNames = spec;
     m_sortKeys = keys;
+    if (m_pending && !arrivalKeepsSort())
+        readPending(-1);
     const quint64 current = m_cursor >= 0 ? idOf(m_view[size_t(m_cursor)]) : 0;
     rebuildView(current);
     if (!current)
@@ -1338,6 +1571,9 @@ bool Dataset::SetFiltered(bool on)
     }
     if (Active() && !CheckBrowseMode())
         return false;
+    // A filter that changes the view sees all rows.
+    if (m_filtered || on)
+        FetchAll();
     const bool wasFiltered = m_filtered;
     m_filtered = on;
     m_filterExpr = std::move(expr);
@@ -1393,6 +1629,7 @@ void Dataset::First()
 
 void Dataset::Last()
 {
+    FetchAll();
     if (doScroll([this] {
             setCursor(int(m_view.size()) - 1);
             m_eof = true;
@@ -1403,6 +1640,7 @@ void Dataset::Last()
 
 void Dataset::Next()
 {
+    ensureRows(m_cursor + 2);
     bool moved = false;
     if (doScroll([this, &moved] {
             if (m_cursor + 1 < int(m_view.size())) {
@@ -1436,6 +1674,8 @@ void Dataset::Prior()
 int Dataset::MoveBy(int distance)
 {
     const int start = m_cursor;
+    if (distance > 0)
+        ensureRows(m_cursor + distance + 1);
     if (distance == 0 || m_view.empty())
         return 0;
     bool moved = false;
@@ -1464,6 +1704,7 @@ int Dataset::RecNo() const
 
 void Dataset::SetRecNo(int recNo)
 {
+    ensureRows(recNo);
     if (recNo < 1 || recNo > int(m_view.size()) || recNo == RecNo())
         return;
     if (doScroll([this, recNo] {
@@ -1507,7 +1748,11 @@ bool Dataset::Locate(const QString& keyFields, const QVariantList& values, Locat
     const Qt::CaseSensitivity cs = (options & loCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
     const bool partial = options & loPartialKey;
     int found = -1;
-    for (size_t r = 0; r < m_view.size() && found < 0; ++r) {
+    for (size_t r = 0; found < 0; ++r) {
+        // The rows still to be read are read as the search reaches them.
+        ensureRows(int(r) + 1);
+        if (r >= m_view.size())
+            break;
         bool match = true;
         for (size_t k = 0; k < fields.size() && match; ++k) {
             const QVariant have = m_store.value(m_view[r], fields[k]->m_index);
@@ -1549,6 +1794,7 @@ QByteArray Dataset::GetBookmark() const
 
 QByteArray Dataset::BookmarkAt(int row) const
 {
+    ensureRows(row + 1);
     if (row < 0 || row >= int(m_view.size()))
         return {};
     return bookmarkOf(idOf(m_view[size_t(row)]));
@@ -1568,6 +1814,7 @@ void Dataset::ReadRows(bool withHidden, const std::function<void(const RowValues
         return;
     if (m_state != DatasetState::Browse)
         CheckBrowseMode();
+    FetchAll();
     if (!withHidden || !m_filtered) {
         // A copy: the visitor may not change the view, but must not be able
         // to break this loop by doing so either.
@@ -1584,6 +1831,7 @@ void Dataset::ReadRows(bool withHidden, const std::function<void(const RowValues
 
 RowValues Dataset::RowAt(int row) const
 {
+    ensureRows(row + 1);
     Q_ASSERT(row >= 0 && row < int(m_view.size()));
     return RowValues(*this, m_view[size_t(row)]);
 }
@@ -1718,6 +1966,8 @@ bool Dataset::Edit()
     }
     if (m_state == DatasetState::Edit || m_state == DatasetState::Insert)
         return true;
+    // A posted row takes its place among all rows.
+    FetchAll();
     if (m_view.empty())
         return Insert();
     if (!fire(BeforeEdit))
@@ -1747,6 +1997,7 @@ bool Dataset::startEditMode(bool, bool append)
     }
     if (!CheckBrowseMode())
         return false;
+    FetchAll();
     if (!fire(BeforeInsert))
         return false;
     if (!fire(BeforeScroll))
@@ -1892,6 +2143,7 @@ bool Dataset::Delete()
     }
     if (m_state == DatasetState::Edit)
         Cancel();
+    FetchAll();
     if (m_view.empty() || m_cursor < 0) {
         m_lastError = QStringLiteral("Kan niet verwijderen: de dataset is leeg");
         return false;

@@ -247,6 +247,25 @@ public:
     bool Refresh();
     QString LastError() const { return m_lastError; }
 
+    // Fetching in chunks, for registers that grow large: an open reads the
+    // first rows only, and the others after it, a chunk at a time while the
+    // program waits for the user. Whatever asks for rows not read yet reads
+    // them first (a walk, a count of filtered rows, a search, a jump to the
+    // end, an edit), so nothing the dataset gives differs from a whole
+    // fetch: only when the rows are read. Off by default.
+    void SetFetchInChunks(bool on) { m_fetchInChunks = on; }
+    bool FetchInChunks() const { return m_fetchInChunks; }
+    // The sort spec (as SetIndexFieldNames takes it) the program will sort
+    // the next opens by: with chunks, the server hands the rows over in that
+    // order where it can compare the way the dataset does (not for ":N"), so
+    // the sort needs no row that is not read yet. The query must be a plain
+    // SELECT without an ORDER BY or LIMIT of its own; otherwise, or on
+    // another sort, the rows are read whole before sorting.
+    void SetFetchOrder(const QString& spec) { m_fetchOrder = spec; }
+    // Whether rows are still to be read, and reading them all now.
+    bool FetchPending() const { return m_pending != nullptr; }
+    void FetchAll();
+
     // Fields.
     int FieldCount() const { return static_cast<int>(m_fields.size()); }
     Field* Fields(int index) const;
@@ -265,7 +284,7 @@ public:
     bool Eof() const { return m_eof; }
     bool Bof() const { return m_bof; }
     bool IsEmpty() const { return m_view.empty() && m_state != DatasetState::Insert; }
-    int RecordCount() const { return static_cast<int>(m_view.size()); }
+    int RecordCount() const;
     int RecNo() const; // 1-based; 0 when there is no current row
     void SetRecNo(int recNo);
     // `keyFields` is one name or several separated by ";".
@@ -347,6 +366,9 @@ signals:
     void recordChanged(int row);  // values of one row (view index) changed
     void currentChanged(int row); // the cursor moved
     void stateChanged();
+    // The rows of an open with chunks are all read (sent from the event
+    // loop, after the call that read the last of them).
+    void rowsRead();
 
 private:
     // A row is a slot of the store; its bookmark id never changes.
@@ -374,6 +396,21 @@ private:
 
     QSqlDatabase database() const;
     bool fetch(const QString& sql, const QVariantMap& params);
+    // The ORDER BY that gives the rows in the order of m_fetchOrder, or ""
+    // when the server cannot (or the query may not get one).
+    QString fetchOrderClause(const QString& sql, const QVariantMap& params);
+    // Reads up to `limit` rows of the pending result into the store (all
+    // when negative); false when the server's rows broke off.
+    bool readPending(int limit);
+    // Reads rows until the view has `rows` rows or none is left.
+    void ensureRows(int rows) const;
+    // Reads the next rows, appending them to the view.
+    bool readMore(int limit);
+    void readChunkLater();
+    bool arrivalKeepsSort() const;
+    // After a read with chunks: the whole set read when the rows do not
+    // come in the order the view sorts them by.
+    void settleArrival();
     void setupFields(const class QSqlRecord& record);
     void rebuildView(quint64 keepId);
     bool passesFilter(Slot slot);
@@ -453,6 +490,13 @@ private:
     std::vector<std::pair<QString, QVariantList>> m_batchWrites;
     int m_statementReuse = 0;
     QHash<QString, std::shared_ptr<QSqlQuery>> m_keptStatements;
+
+    struct PendingRows;
+    std::unique_ptr<PendingRows> m_pending;
+    bool m_fetchInChunks = false;
+    QString m_fetchOrder;
+    std::vector<SortKey> m_arrivalKeys; // the order the pending rows come in
+    bool m_chunkScheduled = false;
 
     bool m_keyLoaded = false;
     QStringList m_primaryKey;

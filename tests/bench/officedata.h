@@ -4,8 +4,9 @@
 // every run (each value follows from the row number), made by the server
 // itself in one statement per table.
 //
-//   SeedDocuments   incoming documents of one project, a few themes
+//   SeedDocuments   incoming (or outgoing) documents of one project, a few themes
 //   SeedDrawings    drawings of one project with their changes
+//   SeedContacts    contacts, some of them on one project
 //
 // Each returns "" or the server's message.
 
@@ -39,20 +40,44 @@ inline QString sequence(int count)
 
 } // namespace officedata
 
-// `count` incoming documents of project `prnr`, numbered from 1, spread over
-// the themes "Brieven", "Vergunning", "Inkoop" and "Ontwerp" (a quarter
-// each), all to be published ("P"), none published yet.
-inline QString SeedDocuments(QSqlDatabase db, const QString& prnr, int count)
+// `count` incoming documents of project `prnr`, numbered from `first` on
+// (into `table`: i_nrs, or w_nrs for outgoing ones), spread over the themes
+// "Brieven", "Vergunning", "Inkoop" and "Ontwerp" (a quarter each), all to
+// be published ("P"), none published yet.
+inline QString SeedDocuments(QSqlDatabase db, const QString& prnr, int count, int first = 1,
+                             const QString& table = QStringLiteral("i_nrs"))
+{
+    return officedata::run(
+        db, {QStringLiteral("INSERT INTO %1 (nummer, lt, prnr, p, s, aut, own, aan, datum, betr, thema) ")
+                 .arg(table) +
+             officedata::sequence(count) +
+             QStringLiteral("SELECT LPAD(n + %2, 6, '0'), ELT(1 + n % 3, 'b', 'x', 'm'), '%1', 'P', "
+                            "ELT(1 + n % 4, 'P', 'C', 'D', 'V'), 'JB', ELT(1 + n % 2, 'JB', 'AK'), "
+                            "CONCAT('Relatie ', n % 97), DATE_ADD('2015-01-01', INTERVAL n % 3000 DAY), "
+                            "CONCAT('Brief ', n, ' over het werk'), "
+                            "ELT(1 + n % 4, 'Brieven', 'Vergunning', 'Inkoop', 'Ontwerp') FROM seq")
+                 .arg(prnr)
+                 .arg(first - 1)});
+}
+
+// `count` contacts: companies and people of a few dozen towns, every tenth
+// on project `prnr`, with addresses, telephone numbers and mail addresses.
+inline QString SeedContacts(QSqlDatabase db, const QString& prnr, int count)
 {
     return officedata::run(
         db,
-        {QStringLiteral("INSERT INTO i_nrs (nummer, lt, prnr, p, s, aut, own, aan, datum, betr, thema) ") +
+        {QStringLiteral("INSERT INTO adres (tavoid, x, naam1, naam2, voornaam, init, straat, hnr, postcode, "
+                        "plaats, land, tel, mobiel, email, www, r, aanhef, projekt, datum) ") +
          officedata::sequence(count) +
-         QStringLiteral("SELECT LPAD(n, 6, '0'), ELT(1 + n % 3, 'b', 'x', 'm'), '%1', 'P', "
-                        "ELT(1 + n % 4, 'P', 'C', 'D', 'V'), 'JB', ELT(1 + n % 2, 'JB', 'AK'), "
-                        "CONCAT('Relatie ', n % 97), DATE_ADD('2015-01-01', INTERVAL n % 3000 DAY), "
-                        "CONCAT('Brief ', n, ' over het werk'), "
-                        "ELT(1 + n % 4, 'Brieven', 'Vergunning', 'Inkoop', 'Ontwerp') FROM seq")
+         QStringLiteral(
+             "SELECT CONCAT('c', n), ELT(1 + n % 2, 'B', 'P'), CONCAT('Relatie ', n % 97, ' bv'), "
+             "CONCAT('Jansen ', n), ELT(1 + n % 5, 'Jan', 'Els', 'Piet', 'Anna', 'Joost'), "
+             "ELT(1 + n % 5, 'J.', 'E.', 'P.', 'A.', 'J.'), CONCAT('Dorpsstraat ', n % 300), n % 120, "
+             "CONCAT(1000 + n % 8999, ' AB'), CONCAT('Plaats ', n % 40), 'Nederland', "
+             "CONCAT('020-', LPAD(n, 7, '0')), CONCAT('06-', LPAD(n, 8, '0')), "
+             "CONCAT('relatie', n, '@example.nl'), CONCAT('www.relatie', n % 97, '.nl'), 'R', "
+             "'Geachte heer/mevrouw', IF(n % 10 = 0, '%1', ''), "
+             "DATE_ADD('2015-01-01', INTERVAL n % 3000 DAY) FROM seq")
              .arg(prnr)});
 }
 

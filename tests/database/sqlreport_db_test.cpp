@@ -112,6 +112,39 @@ TEST_F(ReportsDb, CrossTableSumsAndAveragesMatchAGroupByOfTheSameRows)
     EXPECT_EQ(grid.cell(2, StringGridFindInColumn(grid, 0, 1, 3, "2020")), "7,7");
 }
 
+// A cell always showed its sum as text and added the next row to what that
+// text reads: a thousand amounts of 0,1 make "100", where adding the bare
+// numbers would drift to 99,9999999999986.
+TEST_F(ReportsDb, ACellOfManyRowsShowsTheSumItsTextsAddUpTo)
+{
+    exec("SET SESSION max_recursive_iterations = 10000");
+    exec("CREATE TABLE veel (prnr VARCHAR(10), maand VARCHAR(10), bedrag DOUBLE)");
+    exec("INSERT INTO veel WITH RECURSIVE seq AS (SELECT 1 AS n UNION ALL SELECT n + 1 FROM seq WHERE n < "
+         "4000) "
+         "SELECT IF(n <= 1000, 'a', 'b'), IF(n <= 1000, 'jan', ELT(1 + n % 2, 'jan', 'Feb')), "
+         "IF(n <= 1000, 0.1, 0.07) FROM seq");
+    Dataset ds(db());
+    ASSERT_TRUE(ds.Open("select prnr, maand, bedrag from veel")) << ds.LastError().toStdString();
+    StringGridData grid;
+    CrosstableDefault(ds, grid, false);
+    const struct
+    {
+        const char* row;
+        const char* col;
+        const char* text;
+    } cells[] = {{"a", "jan", "100"}, {"a", "Feb", ""}, {"b", "jan", "105"}, {"b", "Feb", "105"}};
+    for (const auto& c : cells) {
+        const int row = StringGridFindInColumn(grid, 0, 1, grid.rowCount() - 1, c.row);
+        int col = -1;
+        for (int i = 1; i < grid.colCount(); ++i)
+            if (grid.cell(i, 0) == c.col)
+                col = i;
+        ASSERT_GT(row, 0) << c.row;
+        ASSERT_GT(col, 0) << c.col;
+        EXPECT_EQ(grid.cell(col, row), c.text) << c.row << "/" << c.col;
+    }
+}
+
 TEST_F(ReportsDb, ValueThatIsNoNumberStopsTheFill)
 {
     Dataset ds(db());

@@ -5,7 +5,9 @@
 
 #include "support/testservers.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -794,4 +796,133 @@ TEST_F(DatasetTest, TinyIntColumnsPostAsNumbers)
     ASSERT_TRUE(ds.Post()) << ds.LastError().toStdString();
     EXPECT_EQ(tableColumn("SELECT CONCAT(naam, '|', actief, '|', stand) FROM flags ORDER BY naam"),
               (QStringList{"a|1|-3", "b|1|100"}));
+}
+
+// A dataset that reads in chunks gives what one that reads its rows whole
+// gives, whatever is asked of it before the last rows are read: the rows in
+// their sort order (letter case, accents, trailing blanks, empty and NULL
+// texts, characters beyond U+FFFF beside U+FF21), counts with and without a
+// filter, searches and jumps to rows not read yet, edits.
+TEST_F(DatasetTest, ChunkedReadsGiveWhatAWholeReadGives)
+{
+    exec("CREATE TABLE reg (nummer INT NOT NULL PRIMARY KEY, naam VARCHAR(20) NULL, bedrag DOUBLE NULL) "
+         "CHARACTER SET utf8mb4");
+    exec("SET SESSION max_recursive_iterations = 100000");
+    exec(QString::fromUtf8(
+        "INSERT INTO reg WITH RECURSIVE seq AS (SELECT 1 AS n UNION ALL SELECT n + 1 FROM seq WHERE n < "
+        "3000) "
+        "SELECT (n * 7919) % 3001, ELT(1 + n % 9, 'Bakker', 'bakker', 'Bäcker', 'Bakker ', '', NULL, "
+        "'\xF0\x9F\x98\x80x', '\xEF\xBC\xA1y', 'Bakker\t'), IF(n % 5 = 0, NULL, n % 13) FROM seq"));
+    struct Case
+    {
+        const char* name;
+        const char* sort; // set after the open, as the registers do
+        std::function<QString(Dataset&)> ask;
+    };
+    const auto rows = [](Dataset& ds) {
+        QStringList out;
+        ds.ReadRows(false, [&](const tavo::RowValues& row) {
+            out << row.Text(*ds.FieldByName("nummer")) + QLatin1Char('|') + row.Text(*ds.FieldByName("naam"));
+        });
+        return out.join(QLatin1Char(','));
+    };
+    const std::vector<Case> cases = {
+        {"rows by name", "naam;nummer", rows},
+        {"rows by name, descending", "naam:D;nummer", rows},
+        {"rows by amount", "bedrag;nummer:D", rows},
+        {"rows as the server gives them", "", rows},
+        {"count", "naam;nummer", [](Dataset& ds) { return QString::number(ds.RecordCount()); }},
+        {"count, filtered", "naam;nummer",
+         [](Dataset& ds) {
+             ds.SetFilter("naam = 'bakker'");
+             ds.SetFilterOptions(tavo::foCaseInsensitive);
+             ds.SetFiltered(true);
+             return QString::number(ds.RecordCount()) + QLatin1Char('/') +
+                    ds.FieldByName("nummer")->AsString();
+         }},
+        {"a late row found", "naam;nummer",
+         [](Dataset& ds) {
+             const bool found = ds.Locate("nummer", 2999);
+             return QString::number(found) + QLatin1Char('/') + QString::number(ds.RecNo());
+         }},
+        {"the last row and a walk back", "naam;nummer",
+         [](Dataset& ds) {
+             ds.Last();
+             ds.Prior();
+             return ds.FieldByName("nummer")->AsString() + QLatin1Char('/') + QString::number(ds.RecNo());
+         }},
+        {"a late row by number and its value", "naam;nummer",
+         [](Dataset& ds) {
+             ds.SetRecNo(2500);
+             return ds.FieldByName("nummer")->AsString() + QLatin1Char('/') + ds.ValueAt(2800, 0).toString() +
+                    QLatin1Char('/') + QString::fromLatin1(ds.BookmarkAt(2900).isEmpty() ? "-" : "b");
+         }},
+        {"a walk past the first rows", "naam;nummer",
+         [](Dataset& ds) {
+             int walked = 0;
+             for (ds.First(); !ds.Eof(); ds.Next())
+                 ++walked;
+             return QString::number(walked);
+         }},
+        {"an edit near the end", "naam;nummer",
+         [&](Dataset& ds) {
+             ds.SetRecNo(2990);
+             const QVariant was = ds.FieldByName("naam")->Value();
+             if (!ds.Edit())
+                 return ds.LastError();
+             ds.FieldByName("naam")->SetAsString("Aalders");
+             if (!ds.Post())
+                 return ds.LastError();
+             const QString at = QString::number(ds.RecNo());
+             const QString back = ds.FieldByName("nummer")->AsString();
+             // The table as it was, for the next read.
+             QSqlQuery restore(db());
+             restore.prepare("UPDATE reg SET naam = :naam WHERE nummer = :nummer");
+             restore.bindValue(":naam", was);
+             restore.bindValue(":nummer", ds.FieldByName("nummer")->Value());
+             if (!restore.exec())
+                 return restore.lastError().text();
+             return at + QLatin1Char('/') + back + QLatin1Char('/') + rows(ds);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString answers[2];
+        for (const bool chunked : {false, true}) {
+            Dataset ds(db());
+            ds.SetFetchInChunks(chunked);
+            ds.SetFetchOrder(QString::fromLatin1(c.sort));
+            ASSERT_TRUE(ds.Open("SELECT * FROM reg")) << ds.LastError().toStdString();
+            if (chunked)
+                EXPECT_TRUE(ds.FetchPending());
+            ds.SetIndexFieldNames(QString::fromLatin1(c.sort));
+            answers[chunked] = c.ask(ds);
+        }
+        EXPECT_EQ(answers[1].toStdString(), answers[0].toStdString());
+    }
+}
+
+// Rows not read yet are read while the program waits, and the ones read
+// when they are needed keep the view as a whole read has it.
+TEST_F(DatasetTest, ChunkedRowsAreReadWhileTheProgramWaits)
+{
+    exec("SET SESSION max_recursive_iterations = 100000");
+    exec("INSERT INTO docs (nummer, lt, naam) WITH RECURSIVE seq AS (SELECT 1 AS n UNION ALL SELECT n + 1 "
+         "FROM seq WHERE n < 5000) SELECT n + 10, 'x', CONCAT('Naam ', n) FROM seq");
+    Dataset ds(db());
+    ds.SetFetchInChunks(true);
+    bool told = false;
+    QObject::connect(&ds, &Dataset::rowsRead, [&] { told = true; });
+    ASSERT_TRUE(ds.Open("SELECT * FROM docs"));
+    EXPECT_TRUE(ds.FetchPending());
+    EXPECT_EQ(ds.RecordCount(), 5004);
+    QElapsedTimer waited;
+    waited.start();
+    while (!told && waited.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(told);
+    EXPECT_FALSE(ds.FetchPending());
+    EXPECT_EQ(ds.RecordCount(), 5004);
+    ds.Last();
+    EXPECT_EQ(ds.FieldByName("naam")->AsString(), "Naam 5000");
 }
