@@ -18,7 +18,6 @@ using tavo::CreateGuidStr;
 using tavo::CreateGuidStrBare;
 using tavo::DatasetRecordGuid;
 using tavo::FindDateInText;
-using tavo::FindMatchingDir;
 using tavo::FindSubdirByPrefix;
 using tavo::GetCurrentPrnr;
 using tavo::GetProjectDirectory;
@@ -37,6 +36,13 @@ inline QString DescendIntoSubdir(const QString& Apath, const QString& Apart)
 {
     return tavo::SubdirUnlessContained(Apath, Apart);
 }
+
+// The folder of a project's drawings of an author: DescendIntoSubdir into
+// the number, the sub-path and the author in turn ("" when a level is not
+// there; the phase is not searched). In expert mode a miss is told with the
+// arguments, one per line.
+QString FindMatchingDir(const QString& Aroot, const QString& Aprnr, const QString& Asub,
+                        const QString& Aphase, const QString& Aauthor);
 
 // Whether the text holds the mask from the 1-based position: "N" a digit,
 // "." a date separator, anything else any character.

@@ -41,6 +41,51 @@ TEST_F(LegacyFoldersTest, BestDirTakesFoundLevelsAndProposesTheRest)
     EXPECT_EQ(legacy::FindBestDir("K:\\Tekst", "999", "Tek", "VO", "AB"), "K:\\Tekst\\999\\Tek\\AB");
 }
 
+TEST_F(LegacyFoldersTest, MatchingDirDescendsByPrefixLevelByLevel)
+{
+    struct Case
+    {
+        const char *root, *prnr, *sub, *author, *found;
+    };
+    const Case cases[] = {
+        {"K:\\Tekst", "1234", "Tekeningen", "JS", "K:\\Tekst\\1234 Villa Dijk\\Tekeningen\\JS"},
+        // a level already in the root is not sought again
+        {"K:\\Tekst\\1234 Villa Dijk", "1234", "Tekeningen", "JS",
+         "K:\\Tekst\\1234 Villa Dijk\\Tekeningen\\JS"},
+        // the sub-path's backslashes are dropped; an empty author stops at the sub-path
+        {"K:\\Tekst", "1234", "\\Tekeningen\\", "", "K:\\Tekst\\1234 Villa Dijk\\Tekeningen"},
+        // a number is a whole word of the folder's name: 1234 is not 12345
+        {"K:\\Tekst", "12345", "", "", "K:\\Tekst\\12345"},
+        {"K:\\Tekst", "123", "", "", ""},
+        {"K:\\Tekst", "1234", "Tekeningen", "AB", ""},
+        {"K:\\Tekst", "1234", "Foto", "JS", ""},
+        // no root: nothing is sought on the drive's root
+        {"", "Tekst", "", "", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(legacy::FindMatchingDir(c.root, c.prnr, c.sub, "VO", c.author), c.found)
+            << c.root << " " << c.prnr << " " << c.sub << " " << c.author;
+    EXPECT_TRUE(ui.MessageTexts().isEmpty()) << "only expert mode tells a miss";
+
+    EXPECT_EQ(legacy::DescendIntoSubdir("K:\\Tekst\\1234 villa dijk", "VILLA"), "K:\\Tekst\\1234 villa dijk");
+    EXPECT_EQ(legacy::DescendIntoSubdir("K:\\Tekst", "\\1234\\"), "K:\\Tekst\\1234 Villa Dijk");
+}
+
+TEST_F(LegacyFoldersTest, MatchingDirTellsAMissLineByLineInExpertMode)
+{
+    tavo::Globals().ExpertMode = true;
+    EXPECT_EQ(legacy::FindMatchingDir("K:\\Tekst", "1234", "Tekeningen", "VO", "AB"), "");
+    ASSERT_EQ(ui.MessageTexts().size(), 1);
+    EXPECT_EQ(ui.MessageTexts().first(), "Gezocht:K:\\Tekst\\1234\\Tekeningen\\VO\\AB\r"
+                                         "Directory bestaat niet:\r"
+                                         "Root:K:\\Tekst\r"
+                                         "PRNR:1234\r"
+                                         "Draw:Tekeningen\r"
+                                         "Fase:VO\r"
+                                         "Auth:AB\r"
+                                         "Last matching dir:");
+}
+
 TEST_F(LegacyFoldersTest, ForceMakesTheProposedFolderAndRefusesOneOutsideTheRoot)
 {
     EXPECT_TRUE(legacy::ForceProjectDir("K:\\Tekst", "1234", "Tekeningen", "VO", "AB"));
