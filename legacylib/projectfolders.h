@@ -28,7 +28,29 @@ using tavo::GuidStrBraced;
 using tavo::IsDigitChar;
 using tavo::NormalizePrnr;
 using tavo::SubdirIfExists;
-using tavo::TTavoDocFile;
+
+// Record file names of the older programs: the newer routines, with the
+// parts of a document number given back in the older order (description
+// before number and kind letter).
+class TTavoDocFile
+{
+public:
+    TTavoDocFile() = delete;
+
+    // "1234b0012 report" gives the project 1234, the description report,
+    // the number 0012 and the kind letter b.
+    static void FileExtractDocnr(const QString& Filename, QString& Aprnr, QString& Adescr, QString& Anr,
+                                 QString& Achar)
+    {
+        tavo::TTavoDocFile::FileExtractDocnr(Filename, Aprnr, Achar, Anr, Adescr);
+    }
+    // The GUID of the current row of the dataset last given to
+    // DatasetRecordGuid; a row without a valid one gets a new one.
+    static QString ThisRecordGuidStr(const QString& GuidfieldName)
+    {
+        return tavo::TTavoDocFile::ThisRecordGuidStr(GuidfieldName);
+    }
+};
 
 // The path itself when it already holds the part (ignoring case), else the
 // sub-folder of that name (FindSubdirByPrefix).
