@@ -371,4 +371,46 @@ TEST_F(LegacyTest, ImportFolderCancelKeepsNothing)
     EXPECT_TRUE(ui.Problems().isEmpty());
 }
 
+// The project sets of the older record: whole comma items, also where the
+// number is part of a longer one.
+TEST(LegacyUserProjectSets, AddAndRemoveWholeNumbers)
+{
+    struct Case
+    {
+        QString set, prnr, added, removed;
+    };
+    const Case cases[] = {
+        {"", "1234", "1234", ""},
+        {"1234", "1234", "1234", ""},
+        {"12,1234", "12", "12,1234", "1234"},
+        {"1234", "12", "1234,12", "1234"},
+        {"1010,1020,1030", "1020", "1010,1020,1030", "1010,1030"},
+        {"1010,1020", "9999", "1010,1020,9999", "1010,1020"},
+    };
+    for (const Case& c : cases) {
+        legacy::TTavoUser user;
+        user.MyProjectsSet = c.set;
+        user.MyProjectsWwwSet = c.set;
+        user.MyProjectsSetAdd(c.prnr);
+        user.MyProjectsWwwSetAdd(c.prnr);
+        EXPECT_EQ(user.MyProjectsSet, c.added) << c.set.toStdString() << " + " << c.prnr.toStdString();
+        EXPECT_EQ(user.MyProjectsWwwSet, c.added) << c.set.toStdString() << " + " << c.prnr.toStdString();
+        user.MyProjectsSet = c.set;
+        user.MyProjectsWwwSet = c.set;
+        user.MyProjectsSetDel(c.prnr);
+        user.MyProjectsWwwSetDel(c.prnr);
+        EXPECT_EQ(user.MyProjectsSet, c.removed) << c.set.toStdString() << " - " << c.prnr.toStdString();
+        EXPECT_EQ(user.MyProjectsWwwSet, c.removed) << c.set.toStdString() << " - " << c.prnr.toStdString();
+    }
+
+    const std::tuple<const char*, const char*, bool> publish[] = {
+        {"geheim", "ftp.example.nl", true}, {"", "ftp.example.nl", false}, {"geheim", "", false}};
+    for (const auto& [password, site, enabled] : publish) {
+        legacy::TTavoUser user;
+        user.MyFtpPassword = password;
+        user.MyFtpSite = site;
+        EXPECT_EQ(user.PublishEnabled(), enabled) << password << " " << site;
+    }
+}
+
 } // namespace
