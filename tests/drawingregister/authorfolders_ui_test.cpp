@@ -47,9 +47,9 @@ TEST_F(AuthorFoldersTest, InExpertModeAMissingAuthorFolderIsToldLineByLineAndThe
     EXPECT_EQ(lines.at(5), "Fase:05");
     EXPECT_EQ(lines.at(6), "Auth:STAB");
     EXPECT_EQ(lines.at(7), "Last matching dir:");
-    EXPECT_TRUE(std::any_of(told.cbegin(), told.cend(),
-                            [](const QString& text) { return text.startsWith("Created new directory:\r"); }))
-        << told.join("|").toStdString();
+    EXPECT_TRUE(std::any_of(told.cbegin(), told.cend(), [](const QString& text) {
+        return text.startsWith("Created new directory:\r");
+    })) << told.join("|").toStdString();
 }
 
 } // namespace

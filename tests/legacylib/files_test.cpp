@@ -71,12 +71,9 @@ TEST_F(LegacyFilesTest, SyncNewestCopiesTheNewerFile)
         const char *result, *firstAfter, *secondAfter;
     };
     const Case cases[] = {
-        {"a", 0, "b", 0, "K:\\sync\\1.ini", "b", "b"},
-        {"a", 0, "b", 60, "K:\\sync\\2.ini", "a", "a"},
-        {"a", 60, "b", 0, "K:\\sync\\1.ini", "b", "b"},
-        {"", 0, "b", 0, "K:\\sync\\1.ini", "b", "b"},
-        {"a", 0, "", 0, "K:\\sync\\2.ini", "a", "a"},
-        {"", 0, "", 0, "", "(none)", "(none)"},
+        {"a", 0, "b", 0, "K:\\sync\\1.ini", "b", "b"},  {"a", 0, "b", 60, "K:\\sync\\2.ini", "a", "a"},
+        {"a", 60, "b", 0, "K:\\sync\\1.ini", "b", "b"}, {"", 0, "b", 0, "K:\\sync\\1.ini", "b", "b"},
+        {"a", 0, "", 0, "K:\\sync\\2.ini", "a", "a"},   {"", 0, "", 0, "", "(none)", "(none)"},
     };
     for (const Case& c : cases) {
         QDir(sandbox.tavodrive() + "/sync").removeRecursively();

@@ -10,7 +10,7 @@ TEST(LegacyTexts, NumbersAndPhoneNumbers)
 {
     const std::pair<const char*, const char*> counted[] = {
         {"ABC009", "ABC010"}, {"ABC999", "AB1000"}, {"A9", "10"}, {"999", "1000"},
-        {"AB", "A1"},         {"ABC000", "ABC1"}, {"", "1"},
+        {"AB", "A1"},         {"ABC000", "ABC1"},   {"", "1"},
     };
     for (const auto& [text, next] : counted)
         EXPECT_EQ(legacy::IncTrailingNumber(text), next) << text;
