@@ -387,20 +387,25 @@ TEST(LegacyUserProjectSets, AddAndRemoveWholeNumbers)
         {"1010,1020,1030", "1020", "1010,1020,1030", "1010,1030"},
         {"1010,1020", "9999", "1010,1020,9999", "1010,1020"},
     };
-    for (const Case& c : cases) {
+    // Both sets of a fresh record, after adding (or removing) the number.
+    const auto after = [](const QString& set, const QString& prnr, bool add) {
         legacy::TTavoUser user;
-        user.MyProjectsSet = c.set;
-        user.MyProjectsWwwSet = c.set;
-        user.MyProjectsSetAdd(c.prnr);
-        user.MyProjectsWwwSetAdd(c.prnr);
-        EXPECT_EQ(user.MyProjectsSet, c.added) << c.set.toStdString() << " + " << c.prnr.toStdString();
-        EXPECT_EQ(user.MyProjectsWwwSet, c.added) << c.set.toStdString() << " + " << c.prnr.toStdString();
-        user.MyProjectsSet = c.set;
-        user.MyProjectsWwwSet = c.set;
-        user.MyProjectsSetDel(c.prnr);
-        user.MyProjectsWwwSetDel(c.prnr);
-        EXPECT_EQ(user.MyProjectsSet, c.removed) << c.set.toStdString() << " - " << c.prnr.toStdString();
-        EXPECT_EQ(user.MyProjectsWwwSet, c.removed) << c.set.toStdString() << " - " << c.prnr.toStdString();
+        user.MyProjectsSet = set;
+        user.MyProjectsWwwSet = set;
+        if (add) {
+            user.MyProjectsSetAdd(prnr);
+            user.MyProjectsWwwSetAdd(prnr);
+        } else {
+            user.MyProjectsSetDel(prnr);
+            user.MyProjectsWwwSetDel(prnr);
+        }
+        return QStringList{user.MyProjectsSet, user.MyProjectsWwwSet};
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(after(c.set, c.prnr, true), QStringList({c.added, c.added}))
+            << c.set.toStdString() << " + " << c.prnr.toStdString();
+        EXPECT_EQ(after(c.set, c.prnr, false), QStringList({c.removed, c.removed}))
+            << c.set.toStdString() << " - " << c.prnr.toStdString();
     }
 
     const std::tuple<const char*, const char*, bool> publish[] = {
