@@ -12,6 +12,7 @@
 #include "foundation/files.h"
 #include "foundation/lists.h"
 #include "foundation/shell.h"
+#include "legacylib/projectfolders.h"
 #include "legacylib/vekcombobox_ui.h"
 #include "platform/dataset.h"
 #include "platform/localpath.h"
@@ -175,8 +176,8 @@ void TFormTavoVersie::ActionExpertTestExecute()
     const QString root = QStringLiteral("k:\\publ\\");
     LogWindowLine(QStringLiteral("findfirst:") + FirstMatchInDir(root, QStringLiteral("1037*")));
     LogWindowLine(QStringLiteral("findDirPrnrFaseAuteurDir:") +
-                  FindMatchingDir(root, QStringLiteral("1037"), m_settings.PublPost, QStringLiteral("05"),
-                                  QStringLiteral("1A")) +
+                  legacy::FindMatchingDir(root, QStringLiteral("1037"), m_settings.PublPost,
+                                          QStringLiteral("05"), QStringLiteral("1A")) +
                   QLatin1Char('<'));
     ActionShowLogExecute();
 }

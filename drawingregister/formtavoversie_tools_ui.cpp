@@ -505,7 +505,7 @@ void TFormTavoVersie::CreateAuthor(const QString& Aprnr, const QString& ALine, c
                description);
     const TDrawingRoots& r = m_files.Roots;
     for (const QString& root : {r.HistoryRoot, r.PublPre}) {
-        if (FindMatchingDir(root, Aprnr, r.PublPost, APhase, aut).isEmpty() ||
+        if (legacy::FindMatchingDir(root, Aprnr, r.PublPost, APhase, aut).isEmpty() ||
             m_files.DrawingFolder(root, Aprnr, aut).isEmpty()) {
             legacy::ForceProjectDir(root, Aprnr, r.PublPost, APhase, aut);
             StatusText(QStringLiteral("Directory: ") +

@@ -334,7 +334,9 @@ QString FindbestDirFormula(const QString& AFormula, const QString& Aprnr, const 
 
 QString CloudPathForProject(const TMyclouds& AClouds, const QString& APath, const QString& APrnr)
 {
-    if (APath.contains(APrnr, Qt::CaseInsensitive))
+    // The number as a whole folder name: a path of project 12345 is no
+    // folder of project 1234.
+    if (tavo::PathHoldsPrnr(APath, APrnr, Qt::CaseInsensitive))
         return APath;
     return AClouds.CurrentCloud().findbestDrivePrnrStream(APrnr, lastPart(APath));
 }

@@ -113,7 +113,8 @@ inline constexpr const char* kCloudsGridTitle =
 QString FindbestDirFormula(const QString& AFormula, const QString& Aprnr, const QString& Astream,
                            const QString& AAut, const QString& AFase);
 
-// The path itself when it holds the project number (ignoring case); else the
+// The path itself when a folder of it is the project's (named by the number,
+// alone or followed by a blank); else the
 // stream named by its last part on the cloud in use.
 QString CloudPathForProject(const TMyclouds& AClouds, const QString& APath, const QString& APrnr);
 // The current project's publication folder on the cloud in use.

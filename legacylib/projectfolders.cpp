@@ -36,6 +36,25 @@ bool leavesRoot(const QString& Apart, bool mayHoldLevels)
 
 } // namespace
 
+QString FindMatchingDir(const QString& Aroot, const QString& Aprnr, const QString& Asub,
+                        const QString& Aphase, const QString& Aauthor)
+{
+    const QString found =
+        DescendIntoSubdir(DescendIntoSubdir(DescendIntoSubdir(Aroot, Aprnr), Asub), Aauthor);
+    if (found.isEmpty() && tavo::ExpertMode()) {
+        // The older programs' message names the arguments only, each on a
+        // line of its own (CR alone).
+        const QChar cr = QLatin1Char('\r');
+        tavo::ShowTimedMessage(QStringLiteral("Gezocht:") + Aroot + QLatin1Char('\\') + Aprnr +
+                               QLatin1Char('\\') + Asub + QLatin1Char('\\') + Aphase + QLatin1Char('\\') +
+                               Aauthor + cr + QStringLiteral("Directory bestaat niet:") + cr +
+                               QStringLiteral("Root:") + Aroot + cr + QStringLiteral("PRNR:") + Aprnr + cr +
+                               QStringLiteral("Draw:") + Asub + cr + QStringLiteral("Fase:") + Aphase + cr +
+                               QStringLiteral("Auth:") + Aauthor + cr + QStringLiteral("Last matching dir:"));
+    }
+    return found;
+}
+
 QString GetProjectFileInDir(const QString& Aroot, const QString& Aprnr, const QString& AFilename)
 {
     const QString prnr = Aprnr.isEmpty() ? tavo::GetCurrentPrnr() : Aprnr;
@@ -81,7 +100,7 @@ bool ForceProjectDir(const QString& Aroot, const QString& Aprnr, const QString& 
     }
     if (tavo::CreateDirTree(path).isEmpty()) {
         tavo::ShowTimedMessage(QStringLiteral("Created new directory:") + QLatin1Char('\r') +
-                               tavo::FindMatchingDir(Aroot, Aprnr, Asub, Aphase, Aauthor));
+                               FindMatchingDir(Aroot, Aprnr, Asub, Aphase, Aauthor));
         return true;
     }
     const QString failure = QStringLiteral("Failed creating directory :") + QLatin1Char('\r') + path;

@@ -18,7 +18,6 @@ using tavo::CreateGuidStr;
 using tavo::CreateGuidStrBare;
 using tavo::DatasetRecordGuid;
 using tavo::FindDateInText;
-using tavo::FindMatchingDir;
 using tavo::FindSubdirByPrefix;
 using tavo::GetCurrentPrnr;
 using tavo::GetProjectDirectory;
@@ -29,7 +28,29 @@ using tavo::GuidStrBraced;
 using tavo::IsDigitChar;
 using tavo::NormalizePrnr;
 using tavo::SubdirIfExists;
-using tavo::TTavoDocFile;
+
+// Record file names of the older programs: the newer routines, with the
+// parts of a document number given back in the older order (description
+// before number and kind letter).
+class TTavoDocFile
+{
+public:
+    TTavoDocFile() = delete;
+
+    // "1234b0012 report" gives the project 1234, the description report,
+    // the number 0012 and the kind letter b.
+    static void FileExtractDocnr(const QString& Filename, QString& Aprnr, QString& Adescr, QString& Anr,
+                                 QString& Achar)
+    {
+        tavo::TTavoDocFile::FileExtractDocnr(Filename, Aprnr, Achar, Anr, Adescr);
+    }
+    // The GUID of the current row of the dataset last given to
+    // DatasetRecordGuid; a row without a valid one gets a new one.
+    static QString ThisRecordGuidStr(const QString& GuidfieldName)
+    {
+        return tavo::TTavoDocFile::ThisRecordGuidStr(GuidfieldName);
+    }
+};
 
 // The path itself when it already holds the part (ignoring case), else the
 // sub-folder of that name (FindSubdirByPrefix).
@@ -37,6 +58,13 @@ inline QString DescendIntoSubdir(const QString& Apath, const QString& Apart)
 {
     return tavo::SubdirUnlessContained(Apath, Apart);
 }
+
+// The folder of a project's drawings of an author: DescendIntoSubdir into
+// the number, the sub-path and the author in turn ("" when a level is not
+// there; the phase is not searched). In expert mode a miss is told with the
+// arguments, one per line.
+QString FindMatchingDir(const QString& Aroot, const QString& Aprnr, const QString& Asub,
+                        const QString& Aphase, const QString& Aauthor);
 
 // Whether the text holds the mask from the 1-based position: "N" a digit,
 // "." a date separator, anything else any character.

@@ -193,6 +193,10 @@ TEST_F(LegacyCloudsTest, PathForProjectHasNoCloudChoice)
     EXPECT_EQ(legacy::CloudPathForProject(older, "K:\\Tekst\\", "1234"), "K:\\Tekst\\1234 Villa");
     EXPECT_EQ(legacy::CloudPathForProject(older, "K:\\Tekst\\1234 x", "1234"), "K:\\Tekst\\1234 x");
     EXPECT_EQ(legacy::CloudPathForProject(older, "K:\\Foto\\", "1234"), "");
+    // another project's folder whose number starts with this one is not it
+    QDir().mkpath(sandbox.tavodrive() + "/Tekst/12345");
+    EXPECT_EQ(legacy::CloudPathForProject(older, "K:\\Tekst\\12345", "1234"), "");
+    EXPECT_EQ(legacy::CloudPathForProject(older, "K:\\Tekst\\1234", ""), "");
     EXPECT_EQ(older.FileserversGetFirstindex("1234", "Publ"), 0);
     EXPECT_EQ(older.FileserversGetFirstindex("777", "Publ"), -1);
 }

@@ -107,6 +107,36 @@ TEST_F(LegacyDatasetTest, LikeFilterEscapesAQuote)
     EXPECT_EQ(visibleNumbers(), (QStringList{"T01", "T03", "T07"}));
 }
 
+TEST_F(LegacyDatasetTest, RecordTextsTokensAndPickListValues)
+{
+    // A whole-number field takes a number only; two conditions are joined by "or".
+    QString filter;
+    legacy::AddLikeFilter(filter, *ds, "aantal", "7");
+    legacy::AddLikeFilter(filter, *ds, "naam", "");
+    legacy::AddLikeFilter(filter, *ds, "naam", "50");
+    EXPECT_EQ(filter, " (aantal= 7) or  (naam like '%50%')");
+    ASSERT_TRUE(tavo::DatasetSetFilter(*ds, filter));
+    EXPECT_EQ(visibleNumbers(), (QStringList{"T04", "T05", "T06", "T07"}));
+    ds->SetFiltered(false);
+
+    ds->First();
+    EXPECT_EQ(legacy::DatasetRecordToTabText(*ds), "T01\to'brien\t1\ta<b\t1");
+    EXPECT_EQ(legacy::ReplaceFieldTokens(*ds, "#TNR# #tnr# #NAAM#"), "T01 #tnr# o'brien");
+
+    // Not a value twice, never the empty one; the filter is switched as asked.
+    QStringList names;
+    legacy::DatasetDistinctValues(*ds, "naam", false, names);
+    EXPECT_EQ(names, (QStringList{"o'brien", "obrien", "o'briens", "50%", "500", "50"}));
+    QStringList remarks{"a<b"};
+    legacy::DatasetDistinctValues(*ds, "opm", false, remarks);
+    EXPECT_EQ(remarks, QStringList{"a<b"});
+    ASSERT_TRUE(tavo::DatasetSetFilter(*ds, "aantal>5"));
+    QStringList filtered;
+    legacy::DatasetDistinctValues(*ds, "naam", true, filtered);
+    EXPECT_EQ(filtered, (QStringList{"50", "o'brien"}));
+    EXPECT_TRUE(ds->Filtered());
+}
+
 // The older copy back drops parts beyond the last field; the newer gives
 // the rest to the last field.
 TEST_F(LegacyDatasetTest, TabTextDropsExtraPartsWhereTheNewerKeepsThem)

@@ -371,4 +371,51 @@ TEST_F(LegacyTest, ImportFolderCancelKeepsNothing)
     EXPECT_TRUE(ui.Problems().isEmpty());
 }
 
+// The project sets of the older record: whole comma items, also where the
+// number is part of a longer one.
+TEST(LegacyUserProjectSets, AddAndRemoveWholeNumbers)
+{
+    struct Case
+    {
+        QString set, prnr, added, removed;
+    };
+    const Case cases[] = {
+        {"", "1234", "1234", ""},
+        {"1234", "1234", "1234", ""},
+        {"12,1234", "12", "12,1234", "1234"},
+        {"1234", "12", "1234,12", "1234"},
+        {"1010,1020,1030", "1020", "1010,1020,1030", "1010,1030"},
+        {"1010,1020", "9999", "1010,1020,9999", "1010,1020"},
+    };
+    // Both sets of a fresh record, after adding (or removing) the number.
+    const auto after = [](const QString& set, const QString& prnr, bool add) {
+        legacy::TTavoUser user;
+        user.MyProjectsSet = set;
+        user.MyProjectsWwwSet = set;
+        if (add) {
+            user.MyProjectsSetAdd(prnr);
+            user.MyProjectsWwwSetAdd(prnr);
+        } else {
+            user.MyProjectsSetDel(prnr);
+            user.MyProjectsWwwSetDel(prnr);
+        }
+        return QStringList{user.MyProjectsSet, user.MyProjectsWwwSet};
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(after(c.set, c.prnr, true), QStringList({c.added, c.added}))
+            << c.set.toStdString() << " + " << c.prnr.toStdString();
+        EXPECT_EQ(after(c.set, c.prnr, false), QStringList({c.removed, c.removed}))
+            << c.set.toStdString() << " - " << c.prnr.toStdString();
+    }
+
+    const std::tuple<const char*, const char*, bool> publish[] = {
+        {"geheim", "ftp.example.nl", true}, {"", "ftp.example.nl", false}, {"geheim", "", false}};
+    for (const auto& [password, site, enabled] : publish) {
+        legacy::TTavoUser user;
+        user.MyFtpPassword = password;
+        user.MyFtpSite = site;
+        EXPECT_EQ(user.PublishEnabled(), enabled) << password << " " << site;
+    }
+}
+
 } // namespace
