@@ -30,6 +30,7 @@
 #include "platform/inifile.h"
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
+#include "settings/globals.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -1019,6 +1020,9 @@ void TFormTavoVersie::TimedMessage(const QString& AText)
 void TFormTavoVersie::Setexpert(bool on)
 {
     m_expert = on;
+    // The library's own expert messages (folders not found, ...) follow the
+    // window's switch.
+    Globals().ExpertMode = on;
     ActionExpert->setChecked(on);
     if (m_formLog)
         m_formLog->setVisible(on);

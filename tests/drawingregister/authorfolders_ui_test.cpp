@@ -7,6 +7,7 @@
 #include "drawingregister/tavoversiestartup_ui.h"
 #include "settings/globals.h"
 
+#include <QAction>
 #include <QDir>
 
 #include <gtest/gtest.h>
@@ -26,11 +27,15 @@ TEST_F(AuthorFoldersTest, InExpertModeAMissingAuthorFolderIsToldLineByLineAndThe
     auto startup = std::make_unique<TTavoVersieStartup>(QStringList{"1002"}, instances.path());
     ASSERT_EQ(startup->Run(), TVersieStartOutcome::MessageLoop);
     TFormTavoVersie* window = startup->MainWindow();
+    // Expert mode as the user switches it on (Ctrl+Alt+E).
+    QAction* expert = window->findChild<QAction*>("ActionExpert");
+    ASSERT_NE(expert, nullptr);
+    expert->trigger();
     answers.Clear();
-    Globals().ExpertMode = true;
 
     window->CreateAuthor("1002", "STAB Stabiliteit bv", "05");
-    Globals().ExpertMode = false;
+    expert->trigger();
+    EXPECT_FALSE(Globals().ExpertMode);
 
     EXPECT_TRUE(QDir(sandbox.tavodrive() + "/publ/1002/tekeningen/STAB").exists());
     EXPECT_TRUE(QDir(sandbox.tavodrive() + "/historie/1002/tekeningen/STAB").exists());
