@@ -44,9 +44,11 @@ bool prepareSet(int files, qsizetype bytes, const QString& kind)
     QByteArray content(bytes, 'x');
     for (int i = 1; i <= files; ++i) {
         content[0] = char(i);
-        const QString file = g_sandbox->writeFile(
-            QStringLiteral("Tavodrive/Publ/%1/docs/%1a%2 %3.pdf").arg(prnr).arg(i, 6, 10, QChar('0')).arg(kind),
-            content);
+        const QString file = g_sandbox->writeFile(QStringLiteral("Tavodrive/Publ/%1/docs/%1a%2 %3.pdf")
+                                                      .arg(prnr)
+                                                      .arg(i, 6, 10, QChar('0'))
+                                                      .arg(kind),
+                                                  content);
         const QString guid = QStringLiteral("6f1c2d3e-aaaa-bbbb-cccc-%1").arg(i, 12, 10, QChar('0'));
         list.UploadlistAdd(file, guid + QStringLiteral(".pdf"));
     }
@@ -71,7 +73,8 @@ bool setUp()
                                                    {QStringLiteral("lftp1000"), QStringLiteral("lftp20")}))
              .isEmpty())
         return false;
-    return prepareSet(1000, 4096, QStringLiteral("brief")) && prepareSet(20, 5 * 1024 * 1024, QStringLiteral("tekening"));
+    return prepareSet(1000, 4096, QStringLiteral("brief")) &&
+           prepareSet(20, 5 * 1024 * 1024, QStringLiteral("tekening"));
 }
 
 void BM_Tavopubl(benchmark::State& state)

@@ -31,7 +31,7 @@ public:
     // server ("/prefix1a2b3c4d").
     TavopublProcess(Sandbox& sandbox, const QString& prefix)
         : m_base(QStringLiteral("/%1%2").arg(prefix).arg(QRandomGenerator::global()->generate(), 8, 16,
-                                                          QChar('0')))
+                                                         QChar('0')))
     {
         using namespace tavo;
         const auto server = FtpServer::fromEnvironment();
@@ -113,7 +113,8 @@ public:
         QProcess lftp;
         lftp.setProcessChannelMode(QProcess::MergedChannels);
         lftp.start(QStringLiteral("lftp"), {QStringLiteral("-c"), script});
-        if (!lftp.waitForFinished(600000) || lftp.exitStatus() != QProcess::NormalExit || lftp.exitCode() != 0)
+        if (!lftp.waitForFinished(600000) || lftp.exitStatus() != QProcess::NormalExit ||
+            lftp.exitCode() != 0)
             return QStringLiteral("lftp failed: ") + QString::fromUtf8(lftp.readAll().right(400));
         return {};
     }
