@@ -36,6 +36,8 @@ class QTreeWidget;
 
 namespace tavo {
 
+class TLogMemoLines;
+
 // One entry of the server document view ListViewDocs.
 class TDoclistitem : public QTreeWidgetItem
 {
@@ -275,6 +277,7 @@ private:
     QString ftpRoot() const;      // FtpRoot as stored
     QString ftpRootSlash() const; // with "/"
     QString location() const;
+    TLogMemoLines* m_memoLines = nullptr; // Memo1's run lines
 };
 
 // The program's one publisher window (nullptr before it is made).
