@@ -672,8 +672,7 @@ void TFormTavoFTP::Uploadinit()
     Label1->setText(FtpHost.section(':', 0, 0));
     LabelFTP->setText(FtpServerDir);
     SSLcheck();
-    for (int c = 1; c < ListViewFilenames->columnCount(); ++c)
-        ListViewFilenames->resizeColumnToContents(c);
+    fitFileColumns();
     if (ListViewFilenames->isVisible())
         ListViewFilenames->setFocus();
 }
@@ -689,6 +688,25 @@ void TFormTavoFTP::closeEvent(QCloseEvent* event)
     }
     UploadlistClear();
     QMainWindow::closeEvent(event);
+}
+
+void TFormTavoFTP::fitFileColumns()
+{
+    // Measuring every row's texts costs more than a run over a thousand
+    // small files; a minimised window (the publishing program's) measures
+    // them when it is restored.
+    m_fitColumnsWhenRestored = isMinimized();
+    if (m_fitColumnsWhenRestored)
+        return;
+    for (int c = 1; c < ListViewFilenames->columnCount(); ++c)
+        ListViewFilenames->resizeColumnToContents(c);
+}
+
+void TFormTavoFTP::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && m_fitColumnsWhenRestored && !isMinimized())
+        fitFileColumns();
 }
 
 bool TFormTavoFTP::eventFilter(QObject* watched, QEvent* event)

@@ -260,6 +260,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void buildComponents();
@@ -278,6 +279,10 @@ private:
     QString ftpRootSlash() const; // with "/"
     QString location() const;
     TLogMemoLines* m_memoLines = nullptr; // Memo1's run lines
+    // The file list's columns fitted to their texts, or when the window is
+    // restored from minimised.
+    void fitFileColumns();
+    bool m_fitColumnsWhenRestored = false;
 };
 
 // The program's one publisher window (nullptr before it is made).
