@@ -427,6 +427,11 @@ TDateTime GetFileWriteTime(const QString& file)
     return info.exists() ? utcDateTime(info.lastModified()) : TDateTime();
 }
 
+TDateTime GetFileWriteTime(const LocalFileState& state)
+{
+    return state.exists ? utcDateTime(state.modified) : TDateTime();
+}
+
 TDateTime FileDateOrNow(const QString& file)
 {
     const QString local = LocalPath(file);

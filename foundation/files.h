@@ -11,6 +11,8 @@ class QWidget;
 
 namespace tavo {
 
+struct LocalFileState;
+
 // File and folder routines. Paths are texts in the form the programs store
 // ("K:\Projecten\1234\x.pdf"); every file access maps them with LocalPath.
 // Paths the routines build keep the form of the folder they were given.
@@ -56,6 +58,8 @@ void FindFoldersNamed(const QString& folder, const QString& name, QStringList& l
 
 // The last-write time in UTC; 0 when the file does not exist.
 TDateTime GetFileWriteTime(const QString& file);
+// The same of a file whose state was read already.
+TDateTime GetFileWriteTime(const LocalFileState& state);
 // The local last-write time of the first normal file the name (or mask)
 // finds; now when there is none.
 TDateTime FileDateOrNow(const QString& file);

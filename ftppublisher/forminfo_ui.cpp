@@ -2,6 +2,7 @@
 
 #include "foundation/formplacement_ui.h"
 #include "foundation/pathtemplates.h"
+#include "ftppublisher/logmemolines_ui.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -44,6 +45,7 @@ TFormInfo::TFormInfo(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowS
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setPlainText(QStringLiteral("Log Dezidivodoreda"));
+    m_lines = new TLogMemoLines(Memo1);
     layout->addWidget(Memo1, 1);
     PanelBottom = new QWidget(this);
     PanelBottom->setObjectName(QStringLiteral("PanelBottom"));
@@ -103,7 +105,7 @@ void TFormInfo::MessageAdd(const QString& Amsg)
                               .arg((ms / 60000) % 60, 2, 10, QChar('0'))
                               .arg((ms / 1000) % 60, 2, 10, QChar('0'))
                               .arg(ms % 1000, 3, 10, QChar('0'));
-    Memo1->appendPlainText(stamp + ' ' + Amsg);
+    m_lines->Append(stamp + ' ' + Amsg);
     if (m_echo)
         m_echo(stamp + ' ' + Amsg);
     showWhenWanted();

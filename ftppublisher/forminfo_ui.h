@@ -14,6 +14,8 @@ class QPushButton;
 
 namespace tavo {
 
+class TLogMemoLines;
+
 class TFormInfo : public QWidget
 {
     Q_OBJECT
@@ -45,6 +47,7 @@ private:
 
     TDateTime m_start;
     std::function<void(const QString&)> m_echo;
+    TLogMemoLines* m_lines = nullptr;
 };
 
 // The program's one log window (nullptr before it is made or after it went).

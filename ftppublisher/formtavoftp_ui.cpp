@@ -2,6 +2,7 @@
 
 #include "ftppublisher/forminfo_ui.h"
 #include "ftppublisher/ftpaccountcheck.h"
+#include "ftppublisher/logmemolines_ui.h"
 #include "ftppublisher/uploadtexts.h"
 
 #include "foundation/dates.h"
@@ -215,6 +216,7 @@ void TFormTavoFTP::buildComponents()
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setPlainText(QStringLiteral("Status"));
+    m_memoLines = new TLogMemoLines(Memo1);
     Memo1->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto* copy = new QAction(QStringLiteral("Kopiëren"), Memo1);
     copy->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
@@ -531,13 +533,13 @@ void TFormTavoFTP::userinfo(const QString& Astr)
 void TFormTavoFTP::StatusLog(const QString& text)
 {
     const QDateTime now = QDateTime::currentDateTime();
-    Memo1->appendPlainText(now.toString(QStringLiteral("dd-MM-yyyy HH:mm:ss")) + ':' + text);
+    m_memoLines->Append(now.toString(QStringLiteral("dd-MM-yyyy HH:mm:ss")) + ':' + text);
     LogDebug(text);
 }
 
 void TFormTavoFTP::memoPlain(const QString& text)
 {
-    Memo1->appendPlainText(text);
+    m_memoLines->Append(text);
 }
 
 void TFormTavoFTP::ProcedureLog(const QString& text)
@@ -674,8 +676,7 @@ void TFormTavoFTP::Uploadinit()
     Label1->setText(FtpHost.section(':', 0, 0));
     LabelFTP->setText(FtpServerDir);
     SSLcheck();
-    for (int c = 1; c < ListViewFilenames->columnCount(); ++c)
-        ListViewFilenames->resizeColumnToContents(c);
+    fitFileColumns();
     if (ListViewFilenames->isVisible())
         ListViewFilenames->setFocus();
 }
@@ -691,6 +692,25 @@ void TFormTavoFTP::closeEvent(QCloseEvent* event)
     }
     UploadlistClear();
     QMainWindow::closeEvent(event);
+}
+
+void TFormTavoFTP::fitFileColumns()
+{
+    // Measuring every row's texts costs more than a run over a thousand
+    // small files; a minimised window (the publishing program's) measures
+    // them when it is restored.
+    m_fitColumnsWhenRestored = isMinimized();
+    if (m_fitColumnsWhenRestored)
+        return;
+    for (int c = 1; c < ListViewFilenames->columnCount(); ++c)
+        ListViewFilenames->resizeColumnToContents(c);
+}
+
+void TFormTavoFTP::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && m_fitColumnsWhenRestored && !isMinimized())
+        fitFileColumns();
 }
 
 bool TFormTavoFTP::eventFilter(QObject* watched, QEvent* event)

@@ -36,6 +36,8 @@ class QTreeWidget;
 
 namespace tavo {
 
+class TLogMemoLines;
+
 // One entry of the server document view ListViewDocs.
 class TDoclistitem : public QTreeWidgetItem
 {
@@ -258,6 +260,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void buildComponents();
@@ -275,6 +278,11 @@ private:
     QString ftpRoot() const;      // FtpRoot as stored
     QString ftpRootSlash() const; // with "/"
     QString location() const;
+    TLogMemoLines* m_memoLines = nullptr; // Memo1's run lines
+    // The file list's columns fitted to their texts, or when the window is
+    // restored from minimised.
+    void fitFileColumns();
+    bool m_fitColumnsWhenRestored = false;
 };
 
 // The program's one publisher window (nullptr before it is made).

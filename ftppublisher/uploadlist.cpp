@@ -183,11 +183,14 @@ qint64 TUploadList::CalculateFilesizes()
     SelectedKBytesToUpload = 0;
     for (int i = 0; i < view.rows.size(); ++i) {
         TUploadRow& row = view.rows[i];
-        const QFileInfo info(LocalPath(row.source));
-        if (row.source.isEmpty() || !info.isFile())
+        if (row.source.isEmpty())
             continue;
-        row.size = QString::number(info.size());
-        row.localTime = DateTimeToIsoUtcStr(GetFileWriteTime(row.source));
+        // one look-up of the name and one of the file for each row
+        const LocalFileState file = LocalFileStatus(row.source);
+        if (!file.exists || file.isDir)
+            continue;
+        row.size = QString::number(file.size);
+        row.localTime = DateTimeToIsoUtcStr(GetFileWriteTime(file));
         const qint64 kb = ItemKBytes(i);
         TotalKBytesToUpload += kb;
         if (row.selected)

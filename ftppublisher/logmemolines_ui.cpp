@@ -1,0 +1,54 @@
+#include "ftppublisher/logmemolines_ui.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
+
+namespace tavo {
+
+TLogMemoLines::TLogMemoLines(QPlainTextEdit* memo) : QObject(memo), m_memo(memo) {}
+
+void TLogMemoLines::Append(const QString& line)
+{
+    QTextDocument* document = m_memo->document();
+    if (!m_burst) {
+        m_burst = true;
+        const QScrollBar* bar = m_memo->verticalScrollBar();
+        m_followEnd = !m_memo->isVisible() || bar->value() >= bar->maximum();
+        document->documentLayout()->blockSignals(true);
+        QTimer::singleShot(0, this, &TLogMemoLines::tell);
+    }
+    const QTextCursor current = m_memo->textCursor();
+    QTextCursor end(document);
+    end.beginEditBlock();
+    end.movePosition(QTextCursor::End);
+    if (!document->isEmpty())
+        end.insertBlock(current.blockFormat(), current.charFormat());
+    else
+        end.setCharFormat(current.charFormat());
+    end.insertText(line);
+    end.endEditBlock();
+}
+
+void TLogMemoLines::tell()
+{
+    m_burst = false;
+    QTextDocument* document = m_memo->document();
+    QAbstractTextDocumentLayout* layout = document->documentLayout();
+    layout->blockSignals(false);
+    // Whatever changed during the burst (also a clear or a new text) reached
+    // no one: the whole document is news, laid out as it is painted.
+    document->markContentsDirty(0, document->characterCount());
+    emit layout->documentSizeChanged(layout->documentSize());
+    m_memo->viewport()->update();
+    if (m_followEnd) {
+        QScrollBar* bar = m_memo->verticalScrollBar();
+        bar->setValue(bar->maximum());
+    }
+}
+
+} // namespace tavo

@@ -1,0 +1,38 @@
+#pragma once
+
+// Lines appended to a log memo in bursts, laid out once per burst.
+//
+// A plain text edit lays out each appended line at once (and the line before
+// it), shown or not: a run that logs a line for each of a thousand files
+// spends more on text shaping than on its work. Here every line goes into the
+// memo's document at once, so its text is always whole (toPlainText() reads
+// every line), but the widget hears of the new lines only when the event loop
+// runs next, which is also the first moment it could paint them: it then lays
+// out only what it shows, and keeps following the end of the log when it was
+// at the end.
+
+#include <QObject>
+
+class QPlainTextEdit;
+
+namespace tavo {
+
+class TLogMemoLines : public QObject
+{
+public:
+    // Appends to `memo`, which owns this object.
+    explicit TLogMemoLines(QPlainTextEdit* memo);
+
+    // The line as a paragraph of its own at the end, as appendPlainText()
+    // puts it.
+    void Append(const QString& line);
+
+private:
+    void tell();
+
+    QPlainTextEdit* m_memo;
+    bool m_burst = false;
+    bool m_followEnd = false;
+};
+
+} // namespace tavo
