@@ -18,6 +18,7 @@
 #include "database/recordpanel.h"
 #include "database/recordpanel_ui.h"
 #include "database/schema.h"
+#include "database/streams.h"
 #include "foundation/desktophandler.h"
 #include "foundation/files.h"
 #include "foundation/formatsettings.h"
@@ -782,6 +783,37 @@ TEST_F(DocumentListWindowTest, SearchAndReplaceEditsTheSelectedCaptions)
     EXPECT_EQ(drop->topLevelItem(1)->text(0), "scan 2");
     EXPECT_EQ(drop->topLevelItem(2)->text(0), "brief 3");
     EXPECT_TRUE(QFile::exists(files[0]));
+}
+
+// With the grid over all projects there is no project index: a row's own
+// files are looked up directly in its project's folders, also for a project
+// that is not the current one, and only the files of that document.
+TEST_F(DocumentListWindowTest, OverAllProjectsARowsFilesAreLookedUpDirectly)
+{
+    const QString other = QStringLiteral("1002 Kantoor Havenstraat");
+    exec("INSERT INTO i_nrs (nummer, lt, prnr, p, s, aan, datum, betr) VALUES "
+         "('000002', 'b', '1002', 'p', '4', 'Aannemer', '2024-03-02', 'Offerte')");
+    write("Ingekomen/" + kProject + "/1001b000001__scan.pdf", 30);
+    write("Publ/" + other + "/1002b000002__offerte.pdf", 20);
+    write("Ingekomen/" + other + "/1002b000002__offerte bijlage.pdf", 10);
+    write("Publ/" + other + "/1002b000003__ander stuk.pdf", 10);
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+    form->findChild<QAction*>("ActionOnlyThisPrnr")->trigger();
+    ASSERT_FALSE(form->Streams()->IsOnlyThisPrnr());
+
+    Dataset& rows = form->Datamodule()->QueryTavo;
+    ASSERT_TRUE(rows.Locate("prnr", QStringLiteral("1002")));
+    QApplication::processEvents();
+    auto* list = form->findChild<QTreeWidget*>("ListViewOpen");
+    ASSERT_NE(list, nullptr);
+    QStringList listed;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        listed << QFileInfo(QString(list->topLevelItem(i)->text(0)).replace('\\', '/')).fileName();
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{"1002b000002__offerte bijlage.pdf", "1002b000002__offerte.pdf"}));
+    EXPECT_TRUE(form->StatusText().contains(" files in ")) << form->StatusText().toStdString();
 }
 
 // "Extra Bestand bijvoegen": the file joins the current record under its
