@@ -68,6 +68,16 @@ QAction* command(QObject* form, const char* name)
     return a;
 }
 
+// Expert mode on, as the user switches it, and its page in front.
+void showExpertPage(QObject* form)
+{
+    command(form, "ActionExpert")->trigger();
+    auto* pages = form->findChild<QTabWidget*>("PageControlMain");
+    ASSERT_NE(pages, nullptr);
+    pages->setCurrentWidget(form->findChild<QWidget*>("TabSheetExpert"));
+    QApplication::processEvents();
+}
+
 // "Publicatielog" shows the publishing log window (made when first asked
 // for), "Print Selectie" the print dialog of the selected rows' files with
 // the PDFs ticked, "Templates" a message that stays with the missing files.
@@ -187,11 +197,9 @@ TEST_F(CommandEffectsTest, ShowVarsListsEveryVariableInTheGridAndTheMemo)
     TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
     TFormPIndex* form = tavotest::startProgram(startup);
     ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
-    command(form, "ActionExpert")->trigger();
-    auto* pages = form->findChild<QTabWidget*>("PageControlMain");
-    ASSERT_NE(pages, nullptr);
-    pages->setCurrentWidget(form->findChild<QWidget*>("TabSheetExpert"));
-    QApplication::processEvents();
+    showExpertPage(form);
+    if (HasFatalFailure())
+        return;
     auto* show = form->findChild<QPushButton*>("BtnShowVars");
     ASSERT_NE(show, nullptr);
     show->click();
@@ -241,11 +249,9 @@ TEST_F(CommandEffectsTest, TheTestersShowBothRegistersAndAnAddressesParameters)
     TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
     TFormPIndex* form = tavotest::startProgram(startup);
     ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
-    command(form, "ActionExpert")->trigger();
-    auto* pages = form->findChild<QTabWidget*>("PageControlMain");
-    ASSERT_NE(pages, nullptr);
-    pages->setCurrentWidget(form->findChild<QWidget*>("TabSheetExpert"));
-    QApplication::processEvents();
+    showExpertPage(form);
+    if (HasFatalFailure())
+        return;
     auto* tester = form->findChild<QComboBox*>("CmbBoxTester");
     ASSERT_NE(tester, nullptr);
     auto choose = [tester](const QString& entry) {
