@@ -32,7 +32,9 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolBox>
 #include <QToolButton>
 
@@ -209,6 +211,14 @@ TEST_F(StartupChainTest, MenuForwardsReachTheirStreamsAndPages)
     const QString memo = form->findChild<QPlainTextEdit*>("Memo1")->toPlainText();
     EXPECT_TRUE(memo.section('\n', -1).startsWith("Ingekomen=,#")) << memo.section('\n', -1).toStdString();
     EXPECT_TRUE(memo.section('\n', -1).contains(",#BETR#"));
+
+    // The stream's search runs half a second after the stream came, and
+    // adds its time to the status line: the user reads the tip after it.
+    if (auto* search = form->findChild<QTimer*>("TimerZoek")) {
+        for (int waited = 0; search->isActive() && waited < 5000; waited += 20)
+            QTest::qWait(20);
+        EXPECT_FALSE(search->isActive());
+    }
 
     // The current projects' overview in the browser, with the tip.
     trigger("ActionProjectIndexShowCurrentl");
