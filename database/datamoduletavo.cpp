@@ -101,11 +101,6 @@ TDatamoduleTavo::TDatamoduleTavo(MainWindowServices* services, QObject* parent)
     TablePrnr.SetIndexFieldNames(QStringLiteral("prnr"));
     Table0.SetSQL(QStringLiteral("SELECT * FROM adres"));
     Table0.SetIndexFieldNames(QStringLiteral("idx"));
-    // The registers and the contacts grow with the office: their rows are
-    // read in chunks, those the window does not show yet after it shows.
-    Table0.SetFetchOrder(QStringLiteral("idx"));
-    for (Dataset* ds : {&Table0, &QueryTavo, &QueryLeft})
-        ds->SetFetchInChunks(true);
     TableLoc.SetSQL(QStringLiteral("SELECT * FROM tekloc WHERE prnr = :prnr"));
     TableLoc.SetUpdateTableName(QStringLiteral("tekloc"));
     TableLoc.SetIndexFieldNames(QStringLiteral("prnr;onderdeel"));
