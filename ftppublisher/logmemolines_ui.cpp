@@ -8,15 +8,26 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace tavo {
 
-TLogMemoLines::TLogMemoLines(QPlainTextEdit* memo) : QObject(memo), m_memo(memo) {}
+TLogMemoLines::TLogMemoLines(QPlainTextEdit* memo) : QObject(memo), m_memo(memo)
+{
+    // Every change during a burst (a line, also a clear or a new text by
+    // anyone) counts from where it starts.
+    connect(memo->document(), &QTextDocument::contentsChange, this, [this](int from, int, int) {
+        if (m_burst && (m_changedFrom < 0 || from < m_changedFrom))
+            m_changedFrom = from;
+    });
+}
 
 void TLogMemoLines::Append(const QString& line)
 {
     QTextDocument* document = m_memo->document();
     if (!m_burst) {
         m_burst = true;
+        m_changedFrom = -1;
         const QScrollBar* bar = m_memo->verticalScrollBar();
         m_followEnd = !m_memo->isVisible() || bar->value() >= bar->maximum();
         document->documentLayout()->blockSignals(true);
@@ -40,9 +51,10 @@ void TLogMemoLines::tell()
     QTextDocument* document = m_memo->document();
     QAbstractTextDocumentLayout* layout = document->documentLayout();
     layout->blockSignals(false);
-    // Whatever changed during the burst (also a clear or a new text) reached
-    // no one: the whole document is news, laid out as it is painted.
-    document->markContentsDirty(0, document->characterCount());
+    // What changed during the burst reached no one: from its first changed
+    // position on the document is news, laid out as it is painted.
+    const int from = std::max(0, m_changedFrom);
+    document->markContentsDirty(from, document->characterCount() - from);
     emit layout->documentSizeChanged(layout->documentSize());
     m_memo->viewport()->update();
     if (m_followEnd) {

@@ -33,6 +33,9 @@ private:
     QPlainTextEdit* m_memo;
     bool m_burst = false;
     bool m_followEnd = false;
+    // The first position the burst changed: only the text from there is
+    // laid out anew, so a long log costs no more per burst than a short one.
+    int m_changedFrom = -1;
 };
 
 } // namespace tavo
