@@ -40,9 +40,8 @@ public:
     // Whether the program said how its forms are found (a window made
     // without its start-up has none).
     bool IsSet() const { return bool(m_finder); }
-    // The form registered under a class name the program's own tables give
-    // (the start-up's form list); prefer Get<T>().
-    QWidget* Named(const QString& formClass) const { return Find(formClass, true); }
+    // The form registered under a class name (Get<T>() and Made<T>() give
+    // it its type).
     QWidget* Find(const QString& formClass, bool make) const
     {
         return m_finder ? m_finder(formClass, make) : nullptr;

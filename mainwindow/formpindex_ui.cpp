@@ -605,7 +605,6 @@ void TFormPIndex::connectMainGrid()
                 ShowMessage(error);
         }
         // The project box offers the new folders too.
-        MyProjectList.clear();
         reloadProjectList();
         if (ExpertMode())
             Memo1->appendPlainText(QStringLiteral("MyProjectlist:") +

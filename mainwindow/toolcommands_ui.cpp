@@ -318,11 +318,15 @@ void TToolCommands::TestQueryUnion()
     // belong to no table, so the grid shows them without editing them.
     Dataset& query = m_parts.datamodule->QueryTavo;
     query.Close();
-    const QString sql = QStringLiteral("( SELECT  * FROM i_nrs") + QStringLiteral(" UNION SELECT * FROM ") +
-                        QStringLiteral("w_nrs") + QStringLiteral(" ) ORDER BY Datum ASC");
+    const QString sql =
+        QStringLiteral("( SELECT  * FROM i_nrs UNION SELECT * FROM w_nrs ) ORDER BY Datum ASC");
     query.SetSQL(sql);
     m_parts.status->Userinfo(sql);
-    query.Open();
+    // Fields are made anew at each open, so the next stream edits again;
+    // until then no edit of a union row can be posted into either table.
+    if (query.Open())
+        for (int i = 0; i < query.FieldCount(); ++i)
+            query.Fields(i)->SetReadOnly(true);
 }
 
 void TToolCommands::TestUrlToStrings()
