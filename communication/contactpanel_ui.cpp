@@ -625,7 +625,7 @@ TMailRequest TContactPanel::Stuurmail(const QStringList& attachments)
     LogLine(QStringLiteral("CCaan") + mail.cc + QLatin1Char('<'));
     LogLine(QStringLiteral("onderwerp") + mail.subject + QLatin1Char('<'));
     if (mail.to.isEmpty()) {
-        mail.to = Globals().ThisUser.MyEmail;
+        mail.to = ProgramSettings().ThisUser.Get().MyEmail;
         ShowTimedMessage(QStringLiteral("Pas geadresseerde aan in het mailprogramma"));
     }
     if (m_services.Userinfo)

@@ -49,7 +49,7 @@ TFormBrowser::TFormBrowser(QWidget* parent) : QWidget(parent, Qt::Window)
     FormSizeBrowser->setObjectName(QStringLiteral("FormSizeBrowser"));
     FormSizeBrowser->SaveKey = QStringLiteral("FormBrowser");
     FormSizeBrowser->MagnetDistance = 32;
-    FormSizeBrowser->SaveName = Globals().ThisUser.RoamingIni;
+    FormSizeBrowser->SaveName = ProgramSettings().ThisUser.Get().RoamingIni;
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);

@@ -156,7 +156,7 @@ TFormQR::TFormQR(QWidget* parent) : QDialog(parent)
     connect(Print1, &QAction::triggered, this, [this] { Print1Click(); });
     connect(ActionCopyQRtoclipboard, &QAction::triggered, this, [this] { ActionCopyQRtoclipboardExecute(); });
 
-    MemoData->setPlainText(Globals().ThisCompany.CompanyWebsite);
+    MemoData->setPlainText(ProgramSettings().ThisCompany.Get().CompanyWebsite);
     connect(BtnGenerate, &QPushButton::clicked, this, [this] { BtnGenerateClick(); });
     connect(ComboBoxErrCorrLevel, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0)

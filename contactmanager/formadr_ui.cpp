@@ -1648,7 +1648,7 @@ void TFormAdr::MailContactExecute()
         project + (project.isEmpty() ? QString() : QStringLiteral(", ")) + QStringLiteral("onderwerp");
     // The project's news copy, when the company has a news address.
     const QString prnr = FirstWord(project);
-    const QString suffix = Globals().ThisCompany.CompanyProjectNewsMail;
+    const QString suffix = ProgramSettings().ThisCompany.Get().CompanyProjectNewsMail;
     const QString bcc = prnr.isEmpty() || suffix.isEmpty() ? QString() : prnr + suffix;
     if (MailtoOpener)
         MailtoOpener(MailtoUrl(address, subject, QString(), QString(), bcc));

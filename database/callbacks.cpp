@@ -236,7 +236,7 @@ void TDatasetCallbacks::QueryTavoAfterInsertCallback(Dataset& dataset)
     recordPanelFollow();
     gridColumnsWritable();
     m_project.ClearGridSelection();
-    const QString initials = Globals().ThisUser.MyInitials;
+    const QString initials = ProgramSettings().ThisUser.Get().MyInitials;
     if (TabIsActions(stream()))
         NewActionRowDefaults(dataset, FirstWord(m_project.LabelZoek()), initials, RememberedS,
                              RememberedBetr);
@@ -341,7 +341,7 @@ void TDatasetCallbacks::QueryTavoBeforeDeleteCallback(Dataset&)
 
 void TDatasetCallbacks::DatabaseBeforeClose()
 {
-    const TTavoUser& user = Globals().ThisUser;
+    const TTavoUser& user = ProgramSettings().ThisUser.Get();
     if (!user.UserIniFilename.isEmpty()) {
         // A session that cannot be written never keeps the pending edit
         // from being posted.

@@ -56,7 +56,7 @@ QString SqlProjectcontacten(const QString& Aprnr, const QString& ownerInitials, 
 
 QString CompanyMailDomain()
 {
-    const QString mail = Globals().ThisCompany.CompanyEMail;
+    const QString mail = ProgramSettings().ThisCompany.Get().CompanyEMail;
     const qsizetype at = mail.indexOf(QLatin1Char('@'));
     return at < 0 ? QString() : mail.mid(at + 1).toLower();
 }

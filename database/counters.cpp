@@ -81,8 +81,8 @@ void Mijn(const QSqlDatabase& db, const QString& AInitials, int& Vragen, int& Ac
 void Mijn(const QSqlDatabase& db, int& Vragen, int& Acties, int& Ingekomen, int& Uitgegaan,
           const QString& StatevragenMaxPrio, const QString& StateActiesMaxPrio)
 {
-    Mijn(db, Globals().ThisUser.MyInitials, Vragen, Acties, Ingekomen, Uitgegaan, StatevragenMaxPrio,
-         StateActiesMaxPrio);
+    Mijn(db, ProgramSettings().ThisUser.Get().MyInitials, Vragen, Acties, Ingekomen, Uitgegaan,
+         StatevragenMaxPrio, StateActiesMaxPrio);
 }
 
 } // namespace tavo

@@ -129,7 +129,7 @@ bool InsertDocumentWithNextNumber(
     if (!db.isValid() || !db.isOpen())
         return fail(QStringLiteral("Geen verbinding met de database: er is geen documentnummer gegeven"));
     if (width < 1)
-        width = Globals().ThisSystem.Def_nrbr;
+        width = ProgramSettings().ThisSystem.Get().Def_nrbr;
 
     QStringList columns{QStringLiteral("nummer")};
     QVariantList params{QVariant()};

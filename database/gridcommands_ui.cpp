@@ -434,7 +434,7 @@ void TGridCommands::MySelection(const QString& fieldName)
     if (column < 0)
         return;
     m_grid->SetSelectedIndex(column);
-    const QString initials = Globals().ThisUser.MyInitials;
+    const QString initials = ProgramSettings().ThisUser.Get().MyInitials;
     if (services.FilterColumn)
         services.FilterColumn(column, initials);
     userinfo(QStringLiteral("column:") + fieldName);
@@ -486,7 +486,7 @@ QString TGridCommands::ActionMyTotalsExecute()
     const int in = count(&TGridCommands::ActionMyDocsInExecute);
     const int out = count(&TGridCommands::ActionMyDocsOutExecute);
     const QString text = QStringLiteral("Voor %1: %2 Taken, %3 Acties, %4 Inkomende, %5 Uitgaande")
-                             .arg(Globals().ThisUser.MyInitials)
+                             .arg(ProgramSettings().ThisUser.Get().MyInitials)
                              .arg(tasks)
                              .arg(actions)
                              .arg(in)
@@ -541,7 +541,7 @@ bool TGridCommands::Project1MaakMappen(const QString& prnr, const QString& name)
     }
     userinfo(QStringLiteral("Maak nu de mappen aan"));
     const bool made = services.CreateProjectDirs && services.CreateProjectDirs(folder);
-    if (made && Globals().ThisSystem.autoWriteStructure)
+    if (made && ProgramSettings().ThisSystem.Get().autoWriteStructure)
         Writestructure(services.Database ? services.Database() : QSqlDatabase(), StructureFileName());
     return made;
 }

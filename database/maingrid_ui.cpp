@@ -469,12 +469,12 @@ void TMainGrid::toggleSet(QString& set, const QString& format)
 
 void TMainGrid::MyProjectsToggleClick()
 {
-    toggleSet(Globals().ThisUser.MyProjectsSet, QStringLiteral("Mijn Projecten:%1"));
+    toggleSet(ProgramSettings().ThisUser.Edit()->MyProjectsSet, QStringLiteral("Mijn Projecten:%1"));
 }
 
 void TMainGrid::MyProjectsWwwToggleClick()
 {
-    toggleSet(Globals().ThisUser.MyProjectsWwwSet, QStringLiteral("Mijn Webprojecten:%1"));
+    toggleSet(ProgramSettings().ThisUser.Edit()->MyProjectsWwwSet, QStringLiteral("Mijn Webprojecten:%1"));
 }
 
 // ---- title sort ----
@@ -529,7 +529,7 @@ QVariant TMainGrid::CellBackground(int row, int column) const
                                : colours.PanelFaceColour);
     }
     if (TabIsProjects(s)) {
-        const TTavoUser& user = Globals().ThisUser;
+        const TTavoUser& user = ProgramSettings().ThisUser.Get();
         const QString prnr = value(row, QStringLiteral("prnr"));
         if (field == QLatin1String("prnr") && CommaSetContains(user.MyProjectsSet, prnr))
             return ThemeColour(colours.InitColour);
@@ -554,7 +554,8 @@ QVariant TMainGrid::CellBold(int row, int) const
 {
     if (!TabIsProjects(stream()))
         return {};
-    return CommaSetContains(Globals().ThisUser.MyProjectsSet, value(row, QStringLiteral("prnr")))
+    return CommaSetContains(ProgramSettings().ThisUser.Get().MyProjectsSet,
+                            value(row, QStringLiteral("prnr")))
                ? QVariant(true)
                : QVariant();
 }

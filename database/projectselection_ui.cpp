@@ -151,7 +151,7 @@ void TProjectSelection::ComboBoxListPrnrExit()
     try {
         ShowTimedMessage(QString::fromLatin1(kNoProjectChosen));
         m_box->Refill(false);
-        const QString last = Globals().ThisUser.MyLastProject;
+        const QString last = ProgramSettings().ThisUser.Get().MyLastProject;
         {
             // The box's own item stays current, so that the edit's focus-out
             // does not take the text for a new pick of the project.
@@ -266,17 +266,17 @@ bool TProjectSelection::ProjectSelectedOK(const QString& Aprnr)
     // The chosen project's number goes on as an argument; the user's last
     // project and the current number are kept for the other features.
     const QString prnr = PrnrOfProjectText(item);
-    g.ThisUser.MyLastProject = item;
+    ProgramSettings().ThisUser.Edit()->MyLastProject = item;
     g.Current.prnr = prnr;
     g.MyClouds.SetBestCloud(prnr, m_streams.GetCurrentStream());
     g.MyClouds.CloudsStreamsEvaluate(prnr);
     if (m_box->VisibleItems().contains(m_box->currentText()))
-        g.ThisUser.MyLastProject = m_box->currentText();
+        ProgramSettings().ThisUser.Edit()->MyLastProject = m_box->currentText();
 
     m_portal.VTnewsFileOpen2BeforeExecute();
     openContacts(prnr);
     m_project.SetLabelZoek(m_box->currentText());
-    m_status.SetWindowCaption(QStringLiteral("Tavo : ") + g.ThisUser.MyLastProject);
+    m_status.SetWindowCaption(QStringLiteral("Tavo : ") + ProgramSettings().ThisUser.Get().MyLastProject);
     LogLine(Research().Tell());
 
     // The fetch lists the files of its first record (after its scroll) from
@@ -292,7 +292,7 @@ bool TProjectSelection::ProjectSelectedOK(const QString& Aprnr)
     if (m_project.ContactOnlyThisProject())
         m_project.CheckBoxContactClick();
 
-    m_status.SetWindowCaption(QStringLiteral("Tavo : ") + g.ThisUser.MyLastProject);
+    m_status.SetWindowCaption(QStringLiteral("Tavo : ") + ProgramSettings().ThisUser.Get().MyLastProject);
     if (m_project.PageControlMainVisible() && !m_project.FocusPageControlMain())
         LogLine(QStringLiteral("Exception :PageControlMain.SetFocus bookmark-------------------"));
     LogLine(QStringLiteral("Now goto bookmark-------------------"));
@@ -369,7 +369,7 @@ void TProjectSelection::projectAfterOpen(bool filesListed)
 {
     TSettingsGlobals& g = Globals();
     if (m_box)
-        g.ThisUser.MyLastProject = m_box->currentText();
+        ProgramSettings().ThisUser.Edit()->MyLastProject = m_box->currentText();
     FillProjectVars(m_dm.MyConnection1.Database());
 
     const QString prnr = GetCurrentPrnr();
@@ -441,12 +441,13 @@ void TProjectSelection::selectBySet(const QString& set, const QString& format)
 
 void TProjectSelection::ActionProjectsSelectMyProjectsSet()
 {
-    selectBySet(Globals().ThisUser.MyProjectsSet, QStringLiteral("Mijn Projecten: %1/%2"));
+    selectBySet(ProgramSettings().ThisUser.Get().MyProjectsSet, QStringLiteral("Mijn Projecten: %1/%2"));
 }
 
 void TProjectSelection::ActionProjectsSelectWww()
 {
-    selectBySet(Globals().ThisUser.MyProjectsWwwSet, QStringLiteral("Mijn Webprojecten: %1/%2"));
+    selectBySet(ProgramSettings().ThisUser.Get().MyProjectsWwwSet,
+                QStringLiteral("Mijn Webprojecten: %1/%2"));
 }
 
 void TProjectSelection::showBySet(const QString& set, const QString& okFormat, const QString& badFormat)
@@ -467,13 +468,13 @@ void TProjectSelection::showBySet(const QString& set, const QString& okFormat, c
 
 void TProjectSelection::ActionProjectsShowMijn()
 {
-    showBySet(Globals().ThisUser.MyProjectsSet, QStringLiteral("Mijn Projecten: %1"),
+    showBySet(ProgramSettings().ThisUser.Get().MyProjectsSet, QStringLiteral("Mijn Projecten: %1"),
               QStringLiteral("Mijn Projecten filter ongeldig: %1"));
 }
 
 void TProjectSelection::ActionProjectsShowWww()
 {
-    showBySet(Globals().ThisUser.MyProjectsWwwSet, QStringLiteral("Mijn Webprojecten: %1"),
+    showBySet(ProgramSettings().ThisUser.Get().MyProjectsWwwSet, QStringLiteral("Mijn Webprojecten: %1"),
               QStringLiteral("Mijn WebProjecten filter ongeldig: %1"));
 }
 

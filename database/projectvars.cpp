@@ -75,7 +75,7 @@ void FillProjectVars(const QSqlDatabase& db, const QString& ALastProject)
 
 void FillProjectVars(const QSqlDatabase& db)
 {
-    FillProjectVars(db, Globals().ThisUser.MyLastProject);
+    FillProjectVars(db, ProgramSettings().ThisUser.Get().MyLastProject);
 }
 
 } // namespace tavo

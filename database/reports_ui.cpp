@@ -324,7 +324,7 @@ TMacroValues TReportsUi::macroValues() const
     TMacroValues v;
     v.prnr = GetCurrentPrnr();
     v.promschr = ProjectVars().promschr;
-    v.pers = Globals().ThisUser.MyInitials;
+    v.pers = ProgramSettings().ThisUser.Get().MyInitials;
     if (m_period) {
         const TPeriod p = m_period->Period();
         v.start = p.start;

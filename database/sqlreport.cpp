@@ -398,7 +398,8 @@ QString TSqlReports::SqlProcessCrossTable(const QString& ATitle, const QString& 
 QString TSqlReports::writeTablePage(const QString& titleHtml, CrosstableKind kind, PageKind pageKind,
                                     Dataset* dataset)
 {
-    const QString fileName = hooks.PageFileName ? hooks.PageFileName() : Globals().ThisUser.tempHTML();
+    const QString fileName =
+        hooks.PageFileName ? hooks.PageFileName() : ProgramSettings().ThisUser.Get().tempHTML();
     if (hooks.ShowBrowserText)
         hooks.ShowBrowserText(QStringLiteral("Processing Query..."));
     QStringList table;
@@ -471,7 +472,7 @@ QString TSqlReports::CrosstablePage(TableAction action, Dataset* dataset)
 
 bool TSqlReports::UrlIsSqlCheck(const QString& url, bool askTrusted)
 {
-    const QString email = hooks.UserEmail ? hooks.UserEmail() : Globals().ThisUser.MyEmail;
+    const QString email = hooks.UserEmail ? hooks.UserEmail() : ProgramSettings().ThisUser.Get().MyEmail;
     const QString domain = hooks.TrustedDomain ? hooks.TrustedDomain() : TrustedReportDomain();
     const ReportLinkTrust trust = SqlUrlTrust(url, domain, email);
     if (trust == ReportLinkTrust::NotReport)

@@ -239,7 +239,7 @@ QString TrustedReportDomain()
     const QString fromEnvironment = qEnvironmentVariable("TAVO_TRUSTED_REPORT_DOMAIN").trimmed();
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
-    const QString ini = Globals().ThisSystem.SystemIniFilename;
+    const QString ini = ProgramSettings().ThisSystem.Get().SystemIniFilename;
     if (ini.isEmpty() || !QFileInfo::exists(LocalPath(ini)))
         return {};
     TIniFile file(ini);

@@ -90,7 +90,7 @@ void ProjectTemplateReplace(QString& AText)
     const QList<QPair<const char*, QString>> steps = {
         {"#PRNR#", p.prnr},
         {"#PROWN#", p.own},
-        {"#TITLE#", g.ThisUser.MyLastProject},
+        {"#TITLE#", ProgramSettings().ThisUser.Get().MyLastProject},
         {"#PRNR#", GetCurrentPrnr()},
         {"#CSSPROJECT#", ProjectCssPath()},
         {"#SUBTITLE#", g.ThisPubl.PublSubTitle},

@@ -158,7 +158,7 @@ TFormTavoFTP::TFormTavoFTP(QWidget* parent) : QMainWindow(parent)
     TranslateForm(this);
     if (!IsPublishingProgram())
         setWindowState(Qt::WindowNoState);
-    if (Globals().ThisUser.UserIniFilename.isEmpty()) {
+    if (ProgramSettings().ThisUser.Get().UserIniFilename.isEmpty()) {
         UserProfileProvision();
         LoadSettings(QStringLiteral("tavo"), QStringLiteral("tavo"));
         readFtpSettings();

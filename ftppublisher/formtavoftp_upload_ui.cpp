@@ -316,7 +316,7 @@ bool TFormTavoFTP::UploadFilelist(bool Certainlyupload)
     memoPlain(QString());
     memoPlain(QStringLiteral("Publicatie voltooid: je kunt dit venster sluiten"));
 
-    const QString page = Globals().ThisSystem.HttpWWWroot;
+    const QString page = ProgramSettings().ThisSystem.Get().HttpWWWroot;
     if (!page.isEmpty())
         ShellOpen(page + GetCurrentPrnr());
     return true;
@@ -409,7 +409,7 @@ bool TFormTavoFTP::uploadlock()
             }
             QString folder;
             SplitDollarPath(name, folder);
-            folder = Globals().ThisSystem.FtpRoot + folder;
+            folder = ProgramSettings().ThisSystem.Get().FtpRoot + folder;
             LabelFTP->setText(folder);
             memoPlain(QStringLiteral("serverdir:") + folder);
             memoPlain(QStringLiteral("uploadname:") + name + '<');
@@ -467,9 +467,9 @@ int TFormTavoFTP::StartPublishingProgram(const QString& program, const QString& 
 bool TFormTavoFTP::ActionRemoteSaveExecute()
 {
     TSettingsGlobals& g = Globals();
-    if (!g.ThisUser.UserIniFilename.isEmpty()) {
+    if (!ProgramSettings().ThisUser.Get().UserIniFilename.isEmpty()) {
         try {
-            g.ThisUser.IniWrite(g.ThisUser.UserIniFilename);
+            ProgramSettings().ThisUser.Get().IniWrite(ProgramSettings().ThisUser.Get().UserIniFilename);
         } catch (const std::exception& error) {
             // the list is handed over all the same
             StatusLog(QStringLiteral("!! ") + QString::fromUtf8(error.what()));

@@ -47,11 +47,10 @@ TLegacyGlobals& Globals()
 
 void PublishSettings()
 {
-    tavo::TSettingsGlobals& newer = tavo::Globals();
     const TLegacyGlobals& g = Globals();
-    newer.ThisSystem = g.ThisSystem;
-    newer.ThisCompany = g.ThisCompany;
-    newer.ThisUser = g.ThisUser;
+    tavo::ProgramSettings().ThisSystem.Set(g.ThisSystem);
+    tavo::ProgramSettings().ThisCompany.Set(g.ThisCompany);
+    tavo::ProgramSettings().ThisUser.Set(g.ThisUser);
 }
 
 void UserIniTemplatesInit()

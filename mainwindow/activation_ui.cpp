@@ -212,7 +212,8 @@ void TFormPIndex::AllActivate()
             ImageCloudPopUp();
         }
     }
-    setWindowTitle(QStringLiteral("TAVO : %1 - %2").arg(g.ThisUser.MyLastProject, drives));
+    setWindowTitle(
+        QStringLiteral("TAVO : %1 - %2").arg(ProgramSettings().ThisUser.Get().MyLastProject, drives));
     CheckStorageUnreachable();
 }
 
@@ -306,7 +307,7 @@ bool TFormPIndex::CheckIpAddressChange()
 
 bool TFormPIndex::CheckStorageUnreachable()
 {
-    const QString textFolder = Globals().ThisSystem.SearchRoot;
+    const QString textFolder = ProgramSettings().ThisSystem.Get().SearchRoot;
     const bool before = StorageUnreachable;
     StorageUnreachable = !DatabaseConnected() && (textFolder.isEmpty() || !LocalDirectoryExists(textFolder));
     // The help page on reaching the office's storage, where one is set, once

@@ -314,7 +314,8 @@ void TBrowserPage::goToUrl(const QString& text, bool searchWords)
 {
     if (!m_view)
         return;
-    const QString target = searchWords ? AddressBoxTarget(text, Globals().ThisUser.MySearchEngine) : text;
+    const QString target =
+        searchWords ? AddressBoxTarget(text, ProgramSettings().ThisUser.Get().MySearchEngine) : text;
     if (target != text) {
         m_view->SetURL(target);
         return;
@@ -404,7 +405,7 @@ bool TBrowserPage::WebBrowserMainShowFilename(const QString& fileName)
 
 void TBrowserPage::BrowseMemoAsLocalPage(const QStringList& lines)
 {
-    const QString file = Globals().ThisUser.tempHTML();
+    const QString file = ProgramSettings().ThisUser.Get().tempHTML();
     const QString local = LocalPath(file);
     QDir().mkpath(QFileInfo(local).absolutePath());
     if (!SaveHtmlUtf8(file, lines)) {
@@ -416,7 +417,7 @@ void TBrowserPage::BrowseMemoAsLocalPage(const QStringList& lines)
 
 void TBrowserPage::WebbrowserMainBrowseStream(const QString& stream)
 {
-    const QString root = TrimTrailingChar(Globals().ThisSystem.HttpWWWroot, QLatin1Char('/'));
+    const QString root = TrimTrailingChar(ProgramSettings().ThisSystem.Get().HttpWWWroot, QLatin1Char('/'));
     WebBrowserMainBrowseUrl(QStringLiteral("%1/%2/%3").arg(root, GetCurrentPrnr(), stream.toLower()));
 }
 

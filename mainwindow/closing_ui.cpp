@@ -106,13 +106,13 @@ bool TFormPIndex::FormCloseQuery()
         canClose = MessageDlg(question, MsgDlgType::mtConfirmation, mbOKCancel) == mrOk;
     }
     // Also when closing is refused.
-    writeLayout(g.ThisUser.RoamingIni);
+    writeLayout(ProgramSettings().ThisUser.Get().RoamingIni);
     return canClose;
 }
 
 void TFormPIndex::syncUserFile(const QString& name)
 {
-    const TTavoUser& user = Globals().ThisUser;
+    const TTavoUser& user = ProgramSettings().ThisUser.Get();
     const QString roaming = folderOfPath(user.RoamingIni);
     const QString server = folderOfPath(user.ServerIni);
     if (roaming.isEmpty() || server.isEmpty())
@@ -171,14 +171,14 @@ void TFormPIndex::FormClose()
             const QString appIni = GetVekUserAppIni();
             guarded(QStringLiteral("session"), [&] {
                 auto ini = openSettingsIni(appIni);
-                g.ThisUser.IniWriteSessionVars(ini.get());
+                ProgramSettings().ThisUser.Get().IniWriteSessionVars(ini.get());
                 saveSettingsIni(*ini);
                 writeLayout(appIni);
                 const QString name = appIni.mid(folderOfPath(appIni).size());
                 syncUserFile(name);
             });
-        } else if (!g.ThisUser.MyEmail.isEmpty() && !SupportDomain.isEmpty() &&
-                   g.ThisUser.MyEmail.contains(SupportDomain, Qt::CaseInsensitive)) {
+        } else if (!ProgramSettings().ThisUser.Get().MyEmail.isEmpty() && !SupportDomain.isEmpty() &&
+                   ProgramSettings().ThisUser.Get().MyEmail.contains(SupportDomain, Qt::CaseInsensitive)) {
             ShowMessage(QString::fromUtf8(kSettingsNotSavedText));
         }
         LogToUserFile(DefaultUserLogFile(), QString::fromUtf8(kTavoEndLine));

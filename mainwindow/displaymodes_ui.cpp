@@ -22,7 +22,7 @@ QString HamburgerIndexSet(int index, QToolBar* streamButtons, TSideBar* sideBar)
         if (index != 2)
             streamButtons->setEnabled(true);
     }
-    Globals().ThisUser.MyMenuMode = (index >= 0 && index <= 3) ? index : 0;
+    ProgramSettings().ThisUser.Edit()->MyMenuMode = (index >= 0 && index <= 3) ? index : 0;
     return QStringLiteral("Hamburgerindex=%1").arg(index);
 }
 

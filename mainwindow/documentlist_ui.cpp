@@ -845,8 +845,9 @@ void TDocumentList::ActionDocumentCopyExecute()
         status(QStringLiteral("Kopie: alleen bij Ingekomen en Uitgegaan"));
         return;
     }
-    const QString port =
-        Globals().ThisUser.MyTavoPort.isEmpty() ? QString() : GetMyTavoPort(Globals().ThisUser);
+    const QString port = ProgramSettings().ThisUser.Get().MyTavoPort.isEmpty()
+                             ? QString()
+                             : GetMyTavoPort(*ProgramSettings().ThisUser.Edit());
     if (port.isEmpty() || !LocalDirectoryExists(port)) {
         status(QStringLiteral("Geen Tavoport-map"));
         return;

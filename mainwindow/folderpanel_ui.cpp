@@ -170,7 +170,7 @@ void TFolderPanel::CmbBoxFolderSourceChange()
 
 QString TFolderPanel::SourceFolder(int index)
 {
-    Globals().ThisUser.MyFolderindex = index;
+    ProgramSettings().ThisUser.Edit()->MyFolderindex = index;
     return FolderSourceFolder(index, GetCurrentPrnr());
 }
 

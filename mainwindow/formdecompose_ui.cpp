@@ -152,7 +152,7 @@ void TFormDecompose::refill()
 
 void TFormDecompose::IniRead()
 {
-    const TTavoUser& user = Globals().ThisUser;
+    const TTavoUser& user = ProgramSettings().ThisUser.Get();
     user.IniReadImportIndex(user.UserIniFilename, m_d.ix.ignore, m_d.ix.prnr, m_d.ix.aut, m_d.ix.date);
 }
 
@@ -184,7 +184,7 @@ void TFormDecompose::BtnDefaultClick()
 
 void TFormDecompose::BtnSaveClick()
 {
-    const TTavoUser& user = Globals().ThisUser;
+    const TTavoUser& user = ProgramSettings().ThisUser.Get();
     setWindowTitle(QStringLiteral("Itemindexes (%1) :%2,%3,%4")
                        .arg(user.UserIniFilename)
                        .arg(ComboBoxNotInDir->currentIndex())

@@ -842,7 +842,7 @@ void TFormPIndex::createImportList()
     };
     forward("ActionTavoportImportPreview", QStringLiteral("Import Browserpagina"),
             QStringLiteral("Importeer de laatste preview (uit de browsertab)"), [this] {
-                const QString target = Globals().ThisUser.tempHTML();
+                const QString target = ProgramSettings().ThisUser.Get().tempHTML();
                 const QString url = m_browser.Url();
                 if (IsHttpUrl(url)) {
                     QFile::remove(LocalPath(target));
@@ -874,7 +874,7 @@ void TFormPIndex::createImportList()
     };
     // What was put into the Tavoport folder while the user was away.
     ImportDroppedFiles = [this](TDateTime since) {
-        QString port = Globals().ThisUser.MyTavoPort;
+        QString port = ProgramSettings().ThisUser.Get().MyTavoPort;
         EnvironmentVariablesExpand(port);
         if (!port.isEmpty())
             m_importList->DropFilesSince(port, since);
@@ -994,7 +994,7 @@ void TFormPIndex::createActions()
     ActionTrashAutoTavoport->setToolTip(
         QStringLiteral("Geïmporteerde bestanden uit de Tavoport meteen naar de prullenbak"));
     connect(ActionTrashAutoTavoport, &QAction::triggered, this, [this](bool on) {
-        Globals().ThisUser.MyAutoTrashTavoport = on;
+        ProgramSettings().ThisUser.Edit()->MyAutoTrashTavoport = on;
         m_status.Userinfo(on ? QStringLiteral("Tavoport automatisch opruimen aan")
                              : QStringLiteral("Tavoport automatisch opruimen uit"));
     });
@@ -1427,7 +1427,7 @@ TContactPanelServices TFormPIndex::contactPanelServices()
         return QRect(topLeft,
                      QSize(grid->width() + (PanelDBright ? PanelDBright->width() : 0), grid->height()));
     };
-    services.MyLocation = [] { return Globals().ThisUser.MyGoogleLocation; };
+    services.MyLocation = [] { return ProgramSettings().ThisUser.Get().MyGoogleLocation; };
     services.SelectedDocumentFiles = [this](QStringList& files) {
         const QWidget* page = PageControlMain ? PageControlMain->currentWidget() : nullptr;
         if (!page || page->objectName() != QLatin1String("TabSheetDBGrid") || !m_documentList ||
@@ -1741,8 +1741,9 @@ void TFormPIndex::FormCreate()
         startupStep(QStringLiteral("Creating form, loading Settings..."));
         const QString userIni = ResolveUserIni(QStringLiteral("tavo"), QStringLiteral("tavo"));
         ThisUserIniReadAndProces(userIni);
-        ActionDisplayDarkmode->setChecked(g.ThisUser.MyDarkmode & 1);
-        startupStep(QStringLiteral("ThisUserReadClouds.iniread:%1").arg(g.ThisUser.UserIniFilename));
+        ActionDisplayDarkmode->setChecked(ProgramSettings().ThisUser.Get().MyDarkmode & 1);
+        startupStep(QStringLiteral("ThisUserReadClouds.iniread:%1")
+                        .arg(ProgramSettings().ThisUser.Get().UserIniFilename));
         startupStep(QStringLiteral("Start Userchange"));
         UserChange();
         startupStep(QStringLiteral("All went well"));
@@ -1770,7 +1771,7 @@ void TFormPIndex::FormCreate()
     Memo1->appendPlainText(m_lastStartupStep);
     // The user level of the main program: every run starts one step above
     // "gevorderd".
-    g.ThisUser.Userlevel = kUserlevelStart;
+    ProgramSettings().ThisUser.Edit()->Userlevel = kUserlevelStart;
     ActionUserlevelUpExecute();
     ShowUserMenu();
     // The database: connected and checked, with the time it took.
@@ -1805,7 +1806,7 @@ void TFormPIndex::FormCreate()
     // The storage locations that hold the current project's stream; the
     // dark-mode check mark follows the user's setting.
     m_panels.CloudsSetEnabled();
-    ActionDisplayDarkmode->setChecked(g.ThisUser.MyDarkmode == 1);
+    ActionDisplayDarkmode->setChecked(ProgramSettings().ThisUser.Get().MyDarkmode == 1);
 }
 
 void TFormPIndex::PanelNavigatorStyle()
@@ -1835,8 +1836,9 @@ void TFormPIndex::UserChange()
     UserChangeNotify();
     const QString root = GetRootIndex();
     m_status.Userinfo(QStringLiteral("Get rootindex(%1)").arg(root));
-    ComboBoxListPrnr->SetItemFilterSet(
-        g.ThisUser.MyProjectsSet == QLatin1String("*") ? QString() : g.ThisUser.MyProjectsSet);
+    ComboBoxListPrnr->SetItemFilterSet(ProgramSettings().ThisUser.Get().MyProjectsSet == QLatin1String("*")
+                                           ? QString()
+                                           : ProgramSettings().ThisUser.Get().MyProjectsSet);
     reloadProjectList();
     const QString done = QStringLiteral("Get rootindex(%1): %2 items").arg(root).arg(MyProjectList.size());
     m_status.Userinfo(done);
@@ -1849,7 +1851,7 @@ bool TFormPIndex::ConfigurationCheck()
     if (list.isEmpty())
         return true;
     ShowTimedMessage(QStringLiteral("%1\r\nNiet beschikbaar:\r\nCheck Configuratie:")
-                         .arg(Globals().ThisUser.MyLastProject) +
+                         .arg(ProgramSettings().ThisUser.Get().MyLastProject) +
                      QStringLiteral("\r\n") + list);
     return false;
 }
@@ -1947,7 +1949,8 @@ void TFormPIndex::FormShow()
         m_browser.ReadLinks();
         InitDock();
         // The last project against the project box, in the log.
-        LogLine(g.ThisUser.MyLastProject + QStringLiteral("->") + ComboBoxListPrnr->currentText());
+        LogLine(ProgramSettings().ThisUser.Get().MyLastProject + QStringLiteral("->") +
+                ComboBoxListPrnr->currentText());
         // The record panel's project and document-type pick lists.
         FillProjectPickList();
         ReadModelFileList();
@@ -1963,9 +1966,10 @@ void TFormPIndex::FormShow()
             ftp->readFtpSettings();
         CheckDirectoriesIntoMemo();
         // The last project and stream.
-        ComboBoxListPrnr->setEditText(g.ThisUser.MyLastProject);
-        LogLine(QStringLiteral("ComboBoxPrnr.Text := ThisUser.MyLastProject := ") + g.ThisUser.MyLastProject);
-        LabelMenu->setText(g.ThisUser.MyLastTabStr);
+        ComboBoxListPrnr->setEditText(ProgramSettings().ThisUser.Get().MyLastProject);
+        LogLine(QStringLiteral("ComboBoxPrnr.Text := ThisUser.MyLastProject := ") +
+                ProgramSettings().ThisUser.Get().MyLastProject);
+        LabelMenu->setText(ProgramSettings().ThisUser.Get().MyLastTabStr);
         ProjectSelectedOK(ComboBoxListPrnr->currentText());
         // The storage location in use, for the expert; the record panel at
         // its full width.
@@ -2302,7 +2306,7 @@ bool TFormPIndex::pickValue(const QString& caption, QString& value, const QStrin
 
 void TFormPIndex::ApplyDisplaySettings()
 {
-    const TTavoUser& user = Globals().ThisUser;
+    const TTavoUser& user = ProgramSettings().ThisUser.Get();
     m_status.Userinfo(DarkmodeSet(user.MyDarkmode & 1));
     ActionDisplayDarkmode->setChecked(DarkmodeActive());
     PanelNavigatorStyle();

@@ -574,7 +574,8 @@ bool TImportList::DatabaseSetToTavoDoc(const QString& file)
 
 QStringList TImportList::CopyToTavoport(const QStringList& files)
 {
-    TTavoUser& user = Globals().ThisUser;
+    const auto userEdit = ProgramSettings().ThisUser.Edit();
+    TTavoUser& user = *userEdit;
     QString port = user.MyTavoPort;
     EnvironmentVariablesExpand(port);
     if (port.isEmpty() || !LocalDirectoryExists(port)) {
@@ -679,7 +680,8 @@ bool TImportList::prepare()
     const QString aan = field("aan");
     const QString betr = field("betr");
     const QString thema = field("thema");
-    TTavoUser& user = Globals().ThisUser;
+    const auto userEdit = ProgramSettings().ThisUser.Edit();
+    TTavoUser& user = *userEdit;
     QString p = incoming ? user.DefaultPublishIn : user.DefaultPublishOut;
     if (p.isEmpty())
         p = incoming ? QStringLiteral("X") : QStringLiteral("P");
@@ -926,7 +928,8 @@ void TImportList::fileSelected()
     // The source: straight to the trash from the Tavoport folder when the
     // user wants that, else onto the deletion list unless it is a register
     // document itself.
-    TTavoUser& user = Globals().ThisUser;
+    const auto userEdit = ProgramSettings().ThisUser.Edit();
+    TTavoUser& user = *userEdit;
     const QString port = user.MyTavoPort;
     if (user.MyAutoTrashTavoport && !port.isEmpty() &&
         LocalPath(source).startsWith(LocalPath(port), Qt::CaseInsensitive)) {

@@ -31,7 +31,7 @@ namespace {
 // The user's Tavoport folder as stored, its variables expanded.
 QString storedTavoport()
 {
-    QString folder = Globals().ThisUser.MyTavoPort;
+    QString folder = ProgramSettings().ThisUser.Get().MyTavoPort;
     EnvironmentVariablesExpand(folder);
     return folder;
 }
@@ -146,7 +146,8 @@ void TImportList::ActionTavoportImportfiles()
 {
     QElapsedTimer stopwatch;
     stopwatch.start();
-    TTavoUser& user = Globals().ThisUser;
+    const auto userEdit = ProgramSettings().ThisUser.Edit();
+    TTavoUser& user = *userEdit;
     QString folder = storedTavoport();
     if (folder.isEmpty() || !LocalDirectoryExists(folder)) {
         MessageDlg(QStringLiteral("Thisuser.MyTavoport(%1): Path not found: %2").arg(user.MyTavoPort, folder),
@@ -166,12 +167,12 @@ void TImportList::ActionTavoportImportfiles()
 
 void TImportList::DragDropImportFilesScansMobileClick()
 {
-    QString folder = Globals().ThisUser.MyScans;
+    QString folder = ProgramSettings().ThisUser.Get().MyScans;
     EnvironmentVariablesExpand(folder);
     if (folder.isEmpty()) {
         MessageDlg(
             QStringLiteral("Om deze scanfunctie te kunnen gebruiken dient MyScan (%1) gedefinieerd te zijn")
-                .arg(Globals().ThisUser.MyScans),
+                .arg(ProgramSettings().ThisUser.Get().MyScans),
             MsgDlgType::mtWarning, mbOK);
         return;
     }
@@ -186,7 +187,7 @@ void TImportList::DragDropImportFilesScansMobileClick()
 void TImportList::ImportInZipClick()
 {
     const QString source = WithTrailingDelimiter(GetRootTemplates()) + QStringLiteral("tavo.zip");
-    const QString port = GetMyTavoPort(Globals().ThisUser);
+    const QString port = GetMyTavoPort(*ProgramSettings().ThisUser.Edit());
     const QString target =
         WithTrailingDelimiter(port, port.contains(u'\\') ? u'\\' : u'/') + QStringLiteral("tavo.zip");
     bool allowed = true;

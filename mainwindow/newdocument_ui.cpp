@@ -105,7 +105,8 @@ void TNewDocument::ActionNewDocumentExecute(const QString& letter)
         if (m_typeList[i].letter == lt)
             chosen = i;
     m_types->setCurrentIndex(chosen);
-    TTavoUser& user = Globals().ThisUser;
+    const auto userEdit = ProgramSettings().ThisUser.Edit();
+    TTavoUser& user = *userEdit;
     const QString p = user.DefaultPublishOut.isEmpty() ? QStringLiteral("P") : user.DefaultPublishOut;
     // A letter goes to the current contact; any other document to the
     // project shown in the search label (its words after the number).

@@ -266,7 +266,7 @@ QStringList TPublishActions::ActionWebVTnavCreateDirsExecute()
     QStringList folders;
     try {
         folders = WebIndexServerFolders(VTWebDirsList(m_form.Portal().WebIndex().tree),
-                                        Globals().ThisSystem.HttpWWWroot, GetFtpRoot(), prnr);
+                                        ProgramSettings().ThisSystem.Get().HttpWWWroot, GetFtpRoot(), prnr);
         ftp->FtpPrnrSet(prnr);
         showBeside(m_form, ftp);
         ftp->PublishDirlist(ftp->EditFTPdir->text(), folders);
@@ -378,7 +378,8 @@ QString TPublishActions::ActionPublishSiteMapExecute()
     QFile in(LocalPath(GetRootTemplatesWww() + QStringLiteral("#sitemap.html")));
     if (in.open(QIODevice::ReadOnly))
         templateText = QString::fromUtf8(in.readAll());
-    const QString page = MenuSitemapPage(menu, prnr, Globals().ThisUser.MyLastProject, templateText);
+    const QString page =
+        MenuSitemapPage(menu, prnr, ProgramSettings().ThisUser.Get().MyLastProject, templateText);
     m_form.Status().Userinfo(QStringLiteral("Creating Sitemap finished"));
     const QString file = folder + QStringLiteral("sitemap.html");
     QSaveFile out(LocalPath(file));

@@ -74,8 +74,9 @@ TStorageLocations::TStorageLocations(QWidget* window, QToolButton* button, TStor
         connect(m_button, &QToolButton::pressed, this, [this] {
             const TSettingsGlobals& g = Globals();
             if (m_services.SetCaption)
-                m_services.SetCaption(QStringLiteral("TAVO : %1 - %2")
-                                          .arg(g.ThisUser.MyLastProject, g.MyClouds.TavodrivesAvail()));
+                m_services.SetCaption(
+                    QStringLiteral("TAVO : %1 - %2")
+                        .arg(ProgramSettings().ThisUser.Get().MyLastProject, g.MyClouds.TavodrivesAvail()));
         });
     }
 }
@@ -133,18 +134,18 @@ void TStorageLocations::tellCloud()
 
 void TStorageLocations::ThisSystemReadcloudRoots(const Tcloud& cloud)
 {
-    TTavoSystem& system = Globals().ThisSystem;
+    auto system = ProgramSettings().ThisSystem.Edit();
     const QString prnr = GetCurrentPrnr();
     const QString best = cloud.bestdrive.isEmpty() ? cloud.drive : cloud.bestdrive;
-    system.IndexRoot = cloud.PrnrStream.contains(QLatin1String("\\#PRNR#\\#STREAM#"), Qt::CaseInsensitive)
-                           ? best
-                           : best + QStringLiteral("\\Index");
-    system.SearchRoot = cloud.findbestDrivePrnrStream(prnr, QStringLiteral("Tekst"));
-    system.IngekomenRoot = cloud.findbestDrivePrnrStream(prnr, QStringLiteral("Ingekomen"));
-    system.WerkRoot = cloud.findbestDrivePrnrStream(prnr, QStringLiteral("Werk"));
-    system.HistoryRoot = cloud.findbestDrivePrnrStream(prnr, QStringLiteral("Historie"));
-    system.Publroot = cloud.findbestDrivePrnrStream(prnr, QStringLiteral("Publ"));
-    system.PublPre = system.Publroot;
+    system->IndexRoot = cloud.PrnrStream.contains(QLatin1String("\\#PRNR#\\#STREAM#"), Qt::CaseInsensitive)
+                            ? best
+                            : best + QStringLiteral("\\Index");
+    system->SearchRoot = cloud.findbestDrivePrnrStream(prnr, QStringLiteral("Tekst"));
+    system->IngekomenRoot = cloud.findbestDrivePrnrStream(prnr, QStringLiteral("Ingekomen"));
+    system->WerkRoot = cloud.findbestDrivePrnrStream(prnr, QStringLiteral("Werk"));
+    system->HistoryRoot = cloud.findbestDrivePrnrStream(prnr, QStringLiteral("Historie"));
+    system->Publroot = cloud.findbestDrivePrnrStream(prnr, QStringLiteral("Publ"));
+    system->PublPre = system->Publroot;
 }
 
 void TStorageLocations::CloudsSetEnabled()

@@ -134,15 +134,15 @@ QString FolderSourceFolder(int index, const QString& prnr)
     case 5:
         return GetFavoritesFolder();
     case 6:
-        return GetMyTavoPort(g.ThisUser);
+        return GetMyTavoPort(*ProgramSettings().ThisUser.Edit());
     case 7:
-        return g.ThisSystem.IndexRoot;
+        return ProgramSettings().ThisSystem.Get().IndexRoot;
     case 8:
         return FindSubdirByPrefix(QStringLiteral("k:\\foto"), prnr);
     case 9:
         return FindSubdirByPrefix(QStringLiteral("k:\\werk"), prnr);
     default:
-        return PerhapsSubdir(g.ThisSystem.IndexRoot, prnr);
+        return PerhapsSubdir(ProgramSettings().ThisSystem.Get().IndexRoot, prnr);
     }
 }
 

@@ -222,7 +222,7 @@ TMailRequest TToolCommands::BtnTOutlookMailClick()
     TMailRequest mail;
     mail.to = DeploymentSetting(kTestMailVariable);
     if (mail.to.isEmpty())
-        mail.to = Globals().ThisUser.MyEmail;
+        mail.to = ProgramSettings().ThisUser.Get().MyEmail;
     mail.attachments = GetTempDir() + QStringLiteral("$$login.txt");
     mail.body = QStringLiteral("Beste ...");
     mail.subject = QStringLiteral("test mail door Outlook");
@@ -273,7 +273,7 @@ void TToolCommands::ListViewPicturesShow(const QString& folder)
 void TToolCommands::Button2Click()
 {
     // The user's own overview first, then the current projects, then all.
-    const QString user = Globals().ThisUser.Username;
+    const QString user = ProgramSettings().ThisUser.Get().Username;
     for (TProjectsOverview kind :
          {TProjectsOverview::Mine, TProjectsOverview::Current, TProjectsOverview::All}) {
         const QString file = GetRootIndex() + ProjectsOverviewFileName(kind, user);
@@ -354,7 +354,7 @@ void TToolCommands::ActionRefreshDBGridExecute()
 
 void TToolCommands::ActionMyDropBoxExecute()
 {
-    QString folder = Globals().ThisUser.MyDropbox;
+    QString folder = ProgramSettings().ThisUser.Get().MyDropbox;
     EnvironmentVariablesExpand(folder);
     m_parts.status->Userinfo(QStringLiteral("Opening DropBox:") + folder);
     if (folder.isEmpty() || !LocalDirectoryExists(folder)) {
@@ -560,23 +560,23 @@ void TToolCommands::BtnShowVarsClick()
         {QStringLiteral("GetPublicationPreLocation"), GetPublPre()},
         {QStringLiteral("GetPublicationPostLocation"), GetPublPost()},
         {QStringLiteral("TempHtmlLocation"), GetTempHtmlRoot()},
-        {QStringLiteral("NewsgroupExtension"), g.ThisCompany.CompanyNewsgroupExt},
+        {QStringLiteral("NewsgroupExtension"), ProgramSettings().ThisCompany.Get().CompanyNewsgroupExt},
         {QStringLiteral("RootApps"), GetAppsRoot()},
-        {QStringLiteral("GetMyProjectsPath"), g.ThisUser.MyProjects},
+        {QStringLiteral("GetMyProjectsPath"), ProgramSettings().ThisUser.Get().MyProjects},
         {QStringLiteral("Projectindex"), GetRootIndex()},
         {QStringLiteral("GetRootSearch"), GetRootSearch()},
         {QStringLiteral("GetRootIngekomen"), GetRootIngekomen()},
         {QStringLiteral("GetRootScans"), GetRootScans()},
         {QStringLiteral("GetrootPubl"), GetrootPubl()},
-        {QStringLiteral("ThisUser.MyLastProject"), g.ThisUser.MyLastProject},
-        {QStringLiteral("GetProjectNewsmail"), g.ThisCompany.CompanyProjectNewsMail},
+        {QStringLiteral("ThisUser.MyLastProject"), ProgramSettings().ThisUser.Get().MyLastProject},
+        {QStringLiteral("GetProjectNewsmail"), ProgramSettings().ThisCompany.Get().CompanyProjectNewsMail},
         {QStringLiteral("GetSmsfrom"), GetMySmsFrom()},
         {QStringLiteral("GetRoamingUserAppDataPath"), GetHomeFolder()},
         {QStringLiteral("GetVekUserAppDataPath"), GetVekUserAppDataPath()},
         {QStringLiteral("GetAllUsersAppDataPath"), GetCommonAppDataFolder()},
         {QStringLiteral("GetVekAllUsersAppDataPath"), GetVekAllUsersAppDataPath()},
         {QStringLiteral("GetFavoritesPath"), GetFavoritesFolder()},
-        {QStringLiteral("AppIniName"), g.ThisUser.UserIniFilename},
+        {QStringLiteral("AppIniName"), ProgramSettings().ThisUser.Get().UserIniFilename},
         {QStringLiteral("ZTGetUserName"), GetWindowsUserName()},
         {QStringLiteral("Ctemp"), QDir::tempPath()},
     };
@@ -597,11 +597,11 @@ void TToolCommands::BtnWindowsVarsClick()
     const TSettingsGlobals& g = Globals();
     m_parts.memo->clear();
     LogLine(QStringLiteral("AllUsersRoamingServer=") + GetVekThisCompanyDataPath());
-    LogLine(QStringLiteral("ThisUserRoamingServer=") + g.ThisUser.ServerIni);
+    LogLine(QStringLiteral("ThisUserRoamingServer=") + ProgramSettings().ThisUser.Get().ServerIni);
     LogLine(QStringLiteral("AllUsersIniFilename=") + GetVekAllUserAppIni());
-    LogLine(QStringLiteral("ThisUserIniFilename=") + g.ThisUser.UserIniFilename);
+    LogLine(QStringLiteral("ThisUserIniFilename=") + ProgramSettings().ThisUser.Get().UserIniFilename);
     LogLine(QStringLiteral("From:") + GetVekAllUserAppIni() + QStringLiteral("Location,Importpath=") +
-            g.ThisUser.MyTavoPort);
+            ProgramSettings().ThisUser.Get().MyTavoPort);
     LogLine(EnvironmentInfo());
 }
 
@@ -610,11 +610,13 @@ void TToolCommands::CmbBoxSelectIniToLoadChoose(const QString& entry)
     const TSettingsGlobals& g = Globals();
     QString file;
     if (entry == QLatin1String("ThisUser"))
-        file = g.ThisUser.UserIniFilename.isEmpty() ? GetVekUserAppIni() : g.ThisUser.UserIniFilename;
+        file = ProgramSettings().ThisUser.Get().UserIniFilename.isEmpty()
+                   ? GetVekUserAppIni()
+                   : ProgramSettings().ThisUser.Get().UserIniFilename;
     else if (entry == QLatin1String("ThisCompany"))
         file = GetVekAllUserAppIni();
     else if (entry == QLatin1String("ThisSystem"))
-        file = g.ThisSystem.SystemIniFilename;
+        file = ProgramSettings().ThisSystem.Get().SystemIniFilename;
     m_parts.status->Userinfo(QStringLiteral("Filename=") + file);
     QFile in(LocalPath(file));
     if (file.isEmpty() || !in.open(QIODevice::ReadOnly)) {

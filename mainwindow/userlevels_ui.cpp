@@ -195,7 +195,8 @@ void TFormPIndex::ActionUserlevelUpExecute()
         ActionExpert->setChecked(!ActionExpert->isChecked());
         Setexpert();
     }
-    TTavoUser& user = Globals().ThisUser;
+    const auto userEdit = ProgramSettings().ThisUser.Edit();
+    TTavoUser& user = *userEdit;
     user.Userlevel = UserlevelRaised(user.Userlevel);
     applyUserlevel();
     UserlevelTell();
@@ -203,7 +204,8 @@ void TFormPIndex::ActionUserlevelUpExecute()
 
 void TFormPIndex::ActionUserlevelDownExecute()
 {
-    TTavoUser& user = Globals().ThisUser;
+    const auto userEdit = ProgramSettings().ThisUser.Edit();
+    TTavoUser& user = *userEdit;
     user.Userlevel = UserlevelLowered(user.Userlevel);
     applyUserlevel();
     UserlevelTell();
@@ -211,7 +213,7 @@ void TFormPIndex::ActionUserlevelDownExecute()
 
 void TFormPIndex::applyUserlevel()
 {
-    SetMenuVisibilityByTag(this, 0, Globals().ThisUser.Userlevel);
+    SetMenuVisibilityByTag(this, 0, ProgramSettings().ThisUser.Get().Userlevel);
     // The tags show what the level allows; the expert commands and the
     // user's menu options hide what they hide on top of that.
     applyExpertVisibility();
@@ -220,7 +222,7 @@ void TFormPIndex::applyUserlevel()
 
 void TFormPIndex::UserlevelTell()
 {
-    const int level = Globals().ThisUser.Userlevel;
+    const int level = ProgramSettings().ThisUser.Get().Userlevel;
     m_status.Userinfo(UserlevelStatusText(level));
     ActionUserlevelUp->setToolTip(UserlevelHint(level));
     ActionUserlevelDown->setToolTip(UserlevelHint(level));
@@ -293,7 +295,7 @@ void TFormPIndex::ActionUserShowContactsExecute(bool on)
 
 void TFormPIndex::ShowUserMenu()
 {
-    const QString options = Globals().ThisUser.MenuOptions;
+    const QString options = ProgramSettings().ThisUser.Get().MenuOptions;
     Memo1->appendPlainText(QStringLiteral("ThisUser.MenuOptions=") + options);
     applyMenuOptions();
     m_status.Userinfo(QStringLiteral("UserMenuOptions=") + options);
@@ -301,7 +303,7 @@ void TFormPIndex::ShowUserMenu()
 
 void TFormPIndex::applyMenuOptions()
 {
-    const QVector<bool> states = MenuOptionStates(Globals().ThisUser.MenuOptions);
+    const QVector<bool> states = MenuOptionStates(ProgramSettings().ThisUser.Get().MenuOptions);
     // The stream actions (the options' first letters): shown as their
     // letter and the user level say; the side bar's category holds the
     // projects, then every stream action shown, also those past the
@@ -314,7 +316,8 @@ void TFormPIndex::applyMenuOptions()
         if (!action)
             continue;
         if (p < states.size())
-            action->setVisible(states.at(p) && MenuTagVisible(MenuTag(action), Globals().ThisUser.Userlevel));
+            action->setVisible(states.at(p) &&
+                               MenuTagVisible(MenuTag(action), ProgramSettings().ThisUser.Get().Userlevel));
         if (action->isVisible())
             buttons << action;
     }

@@ -56,42 +56,44 @@ void TFormPIndex::ThisUserIniReadAndProces(const QString& fileName)
     if (!g.ThisCompanyDataPath.isEmpty())
         initTavoOverride(g.ThisCompanyDataPath);
     // The automatic trash of Tavoport mail and the program's own file name.
-    ActionTrashAutoTavoport->setChecked(g.ThisUser.MyAutoTrashTavoport);
-    g.ThisUser.ApplicationExename = QCoreApplication::applicationFilePath();
+    ActionTrashAutoTavoport->setChecked(ProgramSettings().ThisUser.Get().MyAutoTrashTavoport);
+    ProgramSettings().ThisUser.Edit()->ApplicationExename = QCoreApplication::applicationFilePath();
     // Publishing and the web menu lock only for users who may publish.
-    const bool publish = g.ThisUser.PublishEnabled();
+    const bool publish = ProgramSettings().ThisUser.Get().PublishEnabled();
     ActionVTnavPublish->setEnabled(publish);
     ActionVTNavWebmenuLock->setEnabled(publish);
     // The Dropbox action only when the user has a Dropbox folder.
-    ActionMyDropBox->setVisible(!g.ThisUser.MyDropbox.isEmpty());
+    ActionMyDropBox->setVisible(!ProgramSettings().ThisUser.Get().MyDropbox.isEmpty());
     // The project is selected again at the first showing, once the
     // database is connected; here the box and label get their texts.
-    LabelMenu->setText(g.ThisUser.MyLastTabStr);
-    ComboBoxListPrnr->setEditText(g.ThisUser.MyLastProject);
+    LabelMenu->setText(ProgramSettings().ThisUser.Get().MyLastTabStr);
+    ComboBoxListPrnr->setEditText(ProgramSettings().ThisUser.Get().MyLastProject);
     // The company settings as read: closing writes back only what changed.
     rememberCompanySettings();
     // The folder source the user had last, when it is still in the box.
-    m_folderSource.Set(g.ThisUser.MyFolderindex);
+    m_folderSource.Set(ProgramSettings().ThisUser.Get().MyFolderindex);
 }
 
 void TFormPIndex::ThisUserIniClose()
 {
     TSettingsGlobals& g = Globals();
     // The window layout goes to the roaming copy.
-    writeLayout(g.ThisUser.RoamingIni);
+    writeLayout(ProgramSettings().ThisUser.Get().RoamingIni);
     // The dark mode as the display menu has it now.
-    g.ThisUser.MyDarkmode = ActionDisplayDarkmode->isChecked() ? 1 : 0;
+    ProgramSettings().ThisUser.Edit()->MyDarkmode = ActionDisplayDarkmode->isChecked() ? 1 : 0;
     // The server copy; a failure there never stops the roaming copy.
     try {
-        g.ThisUser.IniWrite(g.ThisUser.ServerIni);
+        ProgramSettings().ThisUser.Get().IniWrite(ProgramSettings().ThisUser.Get().ServerIni);
     } catch (const std::exception&) {
-        ShowTimedMessage(QStringLiteral("Usersettings could not be saved to ") + g.ThisUser.ServerIni);
+        ShowTimedMessage(QStringLiteral("Usersettings could not be saved to ") +
+                         ProgramSettings().ThisUser.Get().ServerIni);
     }
     // The roaming copy.
     try {
-        g.ThisUser.IniWrite(g.ThisUser.RoamingIni);
+        ProgramSettings().ThisUser.Get().IniWrite(ProgramSettings().ThisUser.Get().RoamingIni);
     } catch (const std::exception&) {
-        ShowTimedMessage(QStringLiteral("Usersettings could not be saved to ") + g.ThisUser.RoamingIni);
+        ShowTimedMessage(QStringLiteral("Usersettings could not be saved to ") +
+                         ProgramSettings().ThisUser.Get().RoamingIni);
     }
 }
 
@@ -101,7 +103,7 @@ namespace {
 QMap<QString, QString> companyValues()
 {
     TMemIniFile ini{QString()};
-    Globals().ThisCompany.IniWriteVars(&ini);
+    ProgramSettings().ThisCompany.Get().IniWriteVars(&ini);
     QMap<QString, QString> values;
     for (const QString& section : ini.ReadSections())
         for (const QString& key : ini.ReadSection(section))
@@ -169,9 +171,9 @@ QString TFormPIndex::BtnAllIniWriteClick()
     } catch (const std::exception& e) {
         LogLine(QStringLiteral("Layout niet opgeslagen in %1: %2").arg(target, QString::fromUtf8(e.what())));
     }
-    g.ThisUser.IniWrite(target);
+    ProgramSettings().ThisUser.Get().IniWrite(target);
     g.MyClouds.IniWrite(target);
-    g.ThisCompany.IniWrite(target);
+    ProgramSettings().ThisCompany.Get().IniWrite(target);
     QFile::setPermissions(local, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     // The listing for the screen masks the passwords.
     QStringList lines;
@@ -247,7 +249,9 @@ void TFormPIndex::FileSaveIniAsAccept(const QString& chosenFile)
 
 bool TFormPIndex::ActionSettingsdownloadExecute()
 {
-    QString address = Globals().ThisUser.MyEmail.isEmpty() ? kExampleAddress : Globals().ThisUser.MyEmail;
+    QString address = ProgramSettings().ThisUser.Get().MyEmail.isEmpty()
+                          ? kExampleAddress
+                          : ProgramSettings().ThisUser.Get().MyEmail;
     if (!InputQuery(QStringLiteral("Your LoginCredentials"), QStringLiteral("Emailadress"), address))
         return false;
     QStringList lines;

@@ -326,7 +326,7 @@ QStringList TWebIndexServer::VTNavFtpDirsToMemoClick()
     QStringList web;
     VTAddFolders(m_form.Portal().WebIndex().tree, web);
     const QString ftpRoot = GetFtpRoot();
-    const QStringList folders = ServerFoldersOf(web, Globals().ThisSystem.HttpWWWroot, ftpRoot);
+    const QStringList folders = ServerFoldersOf(web, ProgramSettings().ThisSystem.Get().HttpWWWroot, ftpRoot);
     m_form.Status().SetMemo1(folders);
     if (!ftp->Tryconnect())
         return folders;

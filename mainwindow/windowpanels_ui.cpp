@@ -48,7 +48,7 @@ void TWindowPanels::SetStreamLabel(const QString& text)
     m_w.LabelMenu->setText(text);
     // The stream the user works in is the one the next start opens.
     if (!text.isEmpty())
-        Globals().ThisUser.MyLastTabStr = text;
+        ProgramSettings().ThisUser.Edit()->MyLastTabStr = text;
 }
 
 QString TWindowPanels::ActivePageCaption() const

@@ -193,7 +193,7 @@ int TPublishingRun::Run()
         });
     }
     FormCreate();
-    const TTavoUser& user = Globals().ThisUser;
+    const TTavoUser& user = ProgramSettings().ThisUser.Get();
     if (!LocalFileExists(user.RoamingIniTavo) && !LocalFileExists(user.ServerIniTavo))
         return fail(NoSettings,
                     QStringLiteral("Tavopubl: gebruiker %1 heeft nog geen Tavo-instellingen op deze "
@@ -225,7 +225,7 @@ int TPublishingRun::Run()
     m_info->close();
     m_form->close();
     // an upload run that went through has opened the page already
-    const QString page = Globals().ThisSystem.HttpWWWroot;
+    const QString page = ProgramSettings().ThisSystem.Get().HttpWWWroot;
     if (!m_pageOpened && !page.isEmpty())
         ShellOpen(page + GetCurrentPrnr());
     return Published;
@@ -258,7 +258,7 @@ void TPublishingRun::FormCreate()
 {
     TSettingsGlobals& g = Globals();
     // a fresh user record: the publisher window loads the settings anew
-    g.ThisUser.Init();
+    ProgramSettings().ThisUser.Edit()->Init();
     ApplicationNameDir = QStringLiteral("tavo");
     ApplicationNameIni = QStringLiteral("tavo");
     {
@@ -272,13 +272,13 @@ void TPublishingRun::FormCreate()
     g.MyClouds.CurrentCloudIndex = 0;
 
     if (m_arguments.isEmpty()) {
-        g.ThisUser.MyLastProject = kDefaultProject;
+        ProgramSettings().ThisUser.Edit()->MyLastProject = kDefaultProject;
     } else {
-        g.ThisUser.MyLastProject = m_arguments.first();
+        ProgramSettings().ThisUser.Edit()->MyLastProject = m_arguments.first();
         info(QStringLiteral("paramcount1=") + m_arguments.first());
     }
-    m_info->setWindowTitle(g.ThisUser.MyLastProject);
-    info(QStringLiteral("Thisuser.mylastproject=") + g.ThisUser.MyLastProject);
+    m_info->setWindowTitle(ProgramSettings().ThisUser.Get().MyLastProject);
+    info(QStringLiteral("Thisuser.mylastproject=") + ProgramSettings().ThisUser.Get().MyLastProject);
     info(QStringLiteral("FormCreate Getrootsearch=") + GetRootSearch());
 }
 
@@ -307,10 +307,11 @@ bool TPublishingRun::PublishAutoremote()
     QString& summary = PublisherRunState().Loguploadstr;
     summary = QString::asprintf("Uploading %-2d/%-2d files", selected, all);
     m_form->StatusLog(QStringLiteral("Loguploadstr=") + summary);
-    m_form->StatusLog(QStringLiteral("Astr=") + g.ThisSystem.HttpWWWroot + GetCurrentPrnr());
+    m_form->StatusLog(QStringLiteral("Astr=") + ProgramSettings().ThisSystem.Get().HttpWWWroot +
+                      GetCurrentPrnr());
     m_form->ShowNotification(summary, QStringLiteral("Start"));
     if (!m_arguments.isEmpty())
-        g.ThisUser.MyLastProject = m_arguments.first();
+        ProgramSettings().ThisUser.Edit()->MyLastProject = m_arguments.first();
     m_form->StatusLog(QStringLiteral("Tavopubl:") + GetCurrentPrnr());
 
     const bool ok = m_form->PublishAuto();
@@ -322,7 +323,7 @@ bool TPublishingRun::PublishAutoremote()
         m_failure = QStringLiteral("Tavopubl:%1: publiceren mislukt: %2").arg(GetCurrentPrnr(), reason);
         return false;
     }
-    m_pageOpened = all > 0 && !g.ThisSystem.HttpWWWroot.isEmpty();
+    m_pageOpened = all > 0 && !ProgramSettings().ThisSystem.Get().HttpWWWroot.isEmpty();
     // a handed-over file that is gone, or one the run could not send
     const QStringList& missing = m_form->list.MissingOnLoad;
     for (const QString& file : missing)

@@ -20,17 +20,18 @@ QString shortCodePageText(const QString& text)
 
 } // namespace
 
-void initTavoOverride(const QString& AFilename)
+void initTavoOverride(const QString& AFilename, TProgramSettings& settings)
 {
     TSettingsGlobals& g = Globals();
-    TTavoSystem& sys = g.ThisSystem;
     TIniFile ini(AFilename);
     // Some forty keys in a row: the file is looked at once.
     ini.HoldReads(true);
     // Read into copies first, so that a file that cannot be read changes
     // nothing.
     TSettingsGlobals read = g;
-    TTavoSystem& s = read.ThisSystem;
+    TTavoSystem s = settings.ThisSystem.Get();
+    TTavoCompany companyRecord = settings.ThisCompany.Get();
+    TTavoUser userRecord = settings.ThisUser.Get();
     auto str = [&ini](const char* section, const char* key, const QString& current) {
         return ini.ReadString(QString::fromLatin1(section), QString::fromLatin1(key), current);
     };
@@ -38,7 +39,7 @@ void initTavoOverride(const QString& AFilename)
         return ini.ReadInteger(QString::fromLatin1(section), QString::fromLatin1(key), current);
     };
 
-    read.ThisCompany.CompanySaveWithDescr = str("Setting", "WitDescr", read.ThisCompany.CompanySaveWithDescr);
+    companyRecord.CompanySaveWithDescr = str("Setting", "WitDescr", companyRecord.CompanySaveWithDescr);
     s.ReferenceStr = str("Setting", "ReferenceStr", s.ReferenceStr);
     s.AppAdres = str("Application", "AppAdres", s.AppAdres);
     s.AppVersie = str("Application", "AppLodra", s.AppVersie);
@@ -55,7 +56,7 @@ void initTavoOverride(const QString& AFilename)
     s.HttpWWWroot = str("Location", "HttpWWW", s.HttpWWWroot);
     s.FtpRoot = str("Location", "FtpRoot", s.FtpRoot);
     s.AppsRoot = str("Location", "Appsroot", s.AppsRoot);
-    read.ThisUser.MyAppSroot = s.AppsRoot;
+    userRecord.MyAppSroot = s.AppsRoot;
 
     s.Def_prnrbr = num("Company", "prnrnumberwidth", s.Def_prnrbr);
     s.Def_nrbr = num("Company", "numberwidth", s.Def_nrbr);
@@ -73,7 +74,7 @@ void initTavoOverride(const QString& AFilename)
     read.TSServerPath = str("TerminalServer", "TSServerPath", read.TSServerPath);
     read.TSClientPath = str("TerminalServer", "TSClientPath", read.TSClientPath);
 
-    read.ThisUser.MyGoogleLocation = str("Adres", "MyGoogleLocation", read.ThisUser.MyGoogleLocation);
+    userRecord.MyGoogleLocation = str("Adres", "MyGoogleLocation", userRecord.MyGoogleLocation);
 
     read.LetterPrefixBrief = str("Letters", "brief", read.LetterPrefixBrief);
     read.LetterPrefixVerslag = str("Letters", "verslag", read.LetterPrefixVerslag);
@@ -93,10 +94,13 @@ void initTavoOverride(const QString& AFilename)
         ShowMessage(QStringLiteral("Initialisatie initTavoOverride(%1) mislukt").arg(AFilename));
         return;
     }
-    sys = read.ThisSystem;
-    g.ThisCompany.CompanySaveWithDescr = read.ThisCompany.CompanySaveWithDescr;
-    g.ThisUser.MyAppSroot = read.ThisUser.MyAppSroot;
-    g.ThisUser.MyGoogleLocation = read.ThisUser.MyGoogleLocation;
+    settings.ThisSystem.Set(s);
+    settings.ThisCompany.Edit()->CompanySaveWithDescr = companyRecord.CompanySaveWithDescr;
+    {
+        const auto edit = settings.ThisUser.Edit();
+        edit->MyAppSroot = userRecord.MyAppSroot;
+        edit->MyGoogleLocation = userRecord.MyGoogleLocation;
+    }
     g.AutoWriteStructure = read.AutoWriteStructure;
     g.TSServerPath = read.TSServerPath;
     g.TSClientPath = read.TSClientPath;
@@ -113,7 +117,7 @@ void initTavoOverride(const QString& AFilename)
     g.MenuOptionsDefault = read.MenuOptionsDefault;
 }
 
-void AllSettingsIniRead(const QString& AFilename)
+void AllSettingsIniRead(const QString& AFilename, TProgramSettings& settings)
 {
     if (!settingsFileExists(AFilename)) {
         ShowMessage(QStringLiteral("Bedrijfssgegevens niet gevonden:<%1>").arg(AFilename));
@@ -121,23 +125,24 @@ void AllSettingsIniRead(const QString& AFilename)
     }
     try {
         auto ini = openSettingsIni(AFilename);
-        ReadAllSettingsIni(ini.get());
+        ReadAllSettingsIni(ini.get(), settings);
     } catch (const IniFileError& e) {
         ShowMessage(QStringLiteral("Bedrijfssgegevens niet gelezen:<%1>\r\n%2").arg(AFilename, e.message()));
     }
 }
 
-void ReadAllSettingsIni(TCustomIniFile* Ini)
+void ReadAllSettingsIni(TCustomIniFile* Ini, TProgramSettings& settings)
 {
     TSettingsGlobals& g = Globals();
-    g.ThisUser.IniReadVars(Ini);
-    g.ThisCompany.IniReadVars(Ini);
-    g.ThisSystem.IniReadVars(Ini);
+    settings.ThisUser.Edit()->IniReadVars(Ini);
+    settings.ThisCompany.Edit()->IniReadVars(Ini);
+    settings.ThisSystem.Edit()->IniReadVars(Ini);
 }
 
 void ThisUsersIniOpen()
 {
-    TTavoUser& user = Globals().ThisUser;
+    const auto userEdit = ProgramSettings().ThisUser.Edit();
+    TTavoUser& user = *userEdit;
     const QString file = user.ServerIniTavo;
     if (!settingsFileExists(file)) {
         ShowMessage(QStringLiteral("ThisUsersIniOpen: file niet gedefinieerd, uploadinitialisatie mislukt") +
@@ -215,15 +220,15 @@ void PublishOptionsTell(QStringList& AStrings)
              << QStringLiteral("Drawings=") + g.PublishOptionsDrawings;
 }
 
-void AllInOneSettingsTell(QStringList& AStrings)
+void AllInOneSettingsTell(QStringList& AStrings, const TProgramSettings& settings)
 {
     const TSettingsGlobals& g = Globals();
     AStrings << QStringLiteral(";AllInOneSettingsTell") + QString(28, QLatin1Char('-'));
-    SettingsFilenamesTell(AStrings, g.ThisSystem.FilenameIni, g.ThisCompany.FilenameIni,
-                          g.ThisUser.FilenameIni);
-    g.ThisUser.Tell(AStrings);
-    g.ThisCompany.Tell(AStrings);
-    g.ThisSystem.Tell(AStrings);
+    SettingsFilenamesTell(AStrings, settings.ThisSystem.Get().FilenameIni,
+                          settings.ThisCompany.Get().FilenameIni, settings.ThisUser.Get().FilenameIni);
+    settings.ThisUser.Get().Tell(AStrings);
+    settings.ThisCompany.Get().Tell(AStrings);
+    settings.ThisSystem.Get().Tell(AStrings);
     CloudsTell(AStrings);
     PublishOptionsTell(AStrings);
     AStrings << QStringLiteral(";AllInOneSettingsTell") + QString(28, QLatin1Char('='));

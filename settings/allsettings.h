@@ -3,6 +3,8 @@
 // Reading the settings of the run from the legacy and combined settings files,
 // and the combined listing of all settings.
 
+#include "settings/settingsobjects.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -13,12 +15,12 @@ class TCustomIniFile;
 // Reads the keys of the legacy settings file over the settings of the run,
 // each with its current value as default. A file that cannot be read shows
 // "Initialisatie initTavoOverride(<file>) mislukt" and changes nothing.
-void initTavoOverride(const QString& AFilename);
+void initTavoOverride(const QString& AFilename, TProgramSettings& settings = ProgramSettings());
 
 // Reads the user, company and system records from one combined settings file;
 // a missing file shows "Bedrijfssgegevens niet gevonden:<file>".
-void AllSettingsIniRead(const QString& AFilename);
-void ReadAllSettingsIni(TCustomIniFile* Ini);
+void AllSettingsIniRead(const QString& AFilename, TProgramSettings& settings = ProgramSettings());
+void ReadAllSettingsIni(TCustomIniFile* Ini, TProgramSettings& settings = ProgramSettings());
 
 // Reads the user's FTP and temporary-folder settings from the user's server
 // settings file (ThisUser.ServerIniTavo).
@@ -33,7 +35,7 @@ void CloudsIniRead(const QString& AFilename);
 
 // The listing of every settings record and the publish options; passwords
 // are masked by the records' own listings.
-void AllInOneSettingsTell(QStringList& AStrings);
+void AllInOneSettingsTell(QStringList& AStrings, const TProgramSettings& settings = ProgramSettings());
 
 // The parts of that listing the older programs' listing shares: the lines of
 // the three files last read and their default names, and the publish options

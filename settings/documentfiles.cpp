@@ -156,12 +156,12 @@ QString NextDocumentNumber(const QString& ALast, int width)
 
 QString NextDocumentNumber(const QString& ALast)
 {
-    return NextDocumentNumber(ALast, Globals().ThisSystem.Def_nrbr);
+    return NextDocumentNumber(ALast, ProgramSettings().ThisSystem.Get().Def_nrbr);
 }
 
 QString DisplayDocumentNumber(const QString& ANumber)
 {
-    const int width = Globals().ThisSystem.Def_nrbrDisplayWidth;
+    const int width = ProgramSettings().ThisSystem.Get().Def_nrbrDisplayWidth;
     return width > 0 ? ANumber.right(width) : ANumber;
 }
 

@@ -22,8 +22,8 @@ void SettingsGlobalsReset()
     g.NewsgroupExtLegacy.clear();
     g.PublicationPreLocation.clear();
     g.PublicationPostLocation.clear();
-    g.ThisCompany.CompanyCCToNewsGroup = QStringLiteral("0");
-    g.ThisSystem.Publishforward = QStringLiteral("1");
+    ProgramSettings().ThisCompany.Edit()->CompanyCCToNewsGroup = QStringLiteral("0");
+    ProgramSettings().ThisSystem.Edit()->Publishforward = QStringLiteral("1");
     g.SaveWithDescription = true;
 }
 

@@ -8,6 +8,7 @@
 #include "settings/clouds.h"
 #include "settings/imageitem.h"
 #include "settings/projectfolders.h"
+#include "settings/settingsobjects.h"
 #include "settings/tavocompany.h"
 #include "settings/tavocontact.h"
 #include "settings/tavopubl.h"
@@ -71,9 +72,6 @@ inline constexpr const char* kAllColumnLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZABCD
 struct TSettingsGlobals
 {
     // ---- settings records and the current work ----
-    TTavoSystem ThisSystem;
-    TTavoCompany ThisCompany;
-    TTavoUser ThisUser;
     Tcurrent Current;
     // The data locations; the cloud in use is MyClouds.CurrentCloudIndex and
     // the number of indexed clouds MyClouds.IndexedCloudCount.

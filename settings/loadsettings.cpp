@@ -41,7 +41,7 @@ void guardedRead(const std::function<void()>& read)
 // Reads a company-and-system settings file, unless it is there but holds no
 // settings (the reason is then shown and the records keep their values). A
 // missing file is reported by the records' own reads.
-void readCompanyAndSystem(const QString& file)
+void readCompanyAndSystem(const QString& file, TProgramSettings& settings)
 {
     const QString problem = SettingsFileProblem(file);
     if (!problem.isEmpty()) {
@@ -50,9 +50,9 @@ void readCompanyAndSystem(const QString& file)
         return;
     }
     TSettingsGlobals& g = Globals();
-    guardedRead([&] { g.ThisCompany.IniRead(file); });
-    guardedRead([&] { g.ThisSystem.IniRead(file); });
-    RefuseNonServerFolder(QStringLiteral("FTProot in %1").arg(file), g.ThisSystem.FtpRoot,
+    guardedRead([&] { settings.ThisCompany.Edit()->IniRead(file); });
+    guardedRead([&] { settings.ThisSystem.Edit()->IniRead(file); });
+    RefuseNonServerFolder(QStringLiteral("FTProot in %1").arg(file), settings.ThisSystem.Edit()->FtpRoot,
                           ServerFolderKind::Root);
 }
 
@@ -151,9 +151,10 @@ void UserIniTemplatesInit(TTavoUser& user)
         "%Tavodrive%\\Appdata\\Users\\%username%\\%ApplicationNameDir%\\%ApplicationNameIni%.ini"));
 }
 
-void UserProfileProvision()
+void UserProfileProvision(TProgramSettings& settings)
 {
-    TTavoUser& user = Globals().ThisUser;
+    const auto userEdit = settings.ThisUser.Edit();
+    TTavoUser& user = *userEdit;
     UserIniTemplatesInit(user);
 
     const bool roaming = LocalFileExists(user.RoamingIniTavo);
@@ -184,7 +185,7 @@ QString ProvisionAppServerIni(const QString& AApplicationNameIni)
 {
     const QString programs = ExpandVariables(QStringLiteral("%TAVODRIVE%\\Apps\\"));
     const QString name = ExtractFileNameNoExt(AApplicationNameIni);
-    const QString serverIni = Globals().ThisUser.ServerIni;
+    const QString serverIni = ProgramSettings().ThisUser.Get().ServerIni;
     if (serverIni.isEmpty())
         return {};
     if (LocalFileExists(serverIni))
@@ -202,31 +203,31 @@ QString ProvisionAppServerIni(const QString& AApplicationNameIni)
 }
 
 void LoadSettings(const QString& AApplicationNameDir, const QString& AApplicationNameIni,
-                  const QString& userIni)
+                  const QString& userIni, TProgramSettings& settings)
 {
     TSettingsGlobals& g = Globals();
     QString chosen = userIni.isEmpty() ? ResolveUserIni(kMainProgram, kMainProgram) : userIni;
-    UserProfileProvision();
-    guardedRead([&] { g.ThisUser.IniRead(chosen); });
-    RefuseNonServerFolder(QStringLiteral("FTPdir in %1").arg(chosen), g.ThisUser.MyFtpDir,
+    UserProfileProvision(settings);
+    guardedRead([&] { settings.ThisUser.Edit()->IniRead(chosen); });
+    RefuseNonServerFolder(QStringLiteral("FTPdir in %1").arg(chosen), settings.ThisUser.Edit()->MyFtpDir,
                           ServerFolderKind::Folder);
     if (GetApplicationName() != kMainProgram) {
         chosen = ResolveUserIni(AApplicationNameDir, AApplicationNameIni);
-        UserProfileProvision();
+        UserProfileProvision(settings);
     }
     LogLine(QStringLiteral("Best user ini uit: ") + chosen);
     g.ThisCompanyDataPath = GetVekThisCompanyDataPath();
-    g.RoamingAppIni = g.ThisUser.RoamingIni;
+    g.RoamingAppIni = settings.ThisUser.Get().RoamingIni;
     ProvisionAppServerIni(AApplicationNameIni);
-    readCompanyAndSystem(GetVekAllUserAppIni());
-    readCompanyAndSystem(GetNetwTavoIni());
+    readCompanyAndSystem(GetVekAllUserAppIni(), settings);
+    readCompanyAndSystem(GetNetwTavoIni(), settings);
     g.MyClouds.Init();
-    g.MyClouds.IniRead(g.ThisUser.UserIniFilename);
+    g.MyClouds.IniRead(settings.ThisUser.Get().UserIniFilename);
 }
 
 QString SyncUserIniNewest()
 {
-    const TTavoUser& user = Globals().ThisUser;
+    const TTavoUser& user = ProgramSettings().ThisUser.Get();
     if (user.ServerIniTavo.isEmpty() || user.RoamingIniTavo.isEmpty())
         return {};
     return FileSyncNewest(user.ServerIniTavo, user.RoamingIniTavo);

@@ -10,11 +10,11 @@
 // the end of a run SyncUserIniNewest copies the newer of the two over the
 // older.
 
+#include "settings/settingsobjects.h"
+
 #include <QString>
 
 namespace tavo {
-
-class TTavoUser;
 
 // The whole load, in this order: the user's tavo.ini (roaming, else the
 // Tavodrive copy), the user's profile, the user record, the running program's
@@ -26,7 +26,7 @@ class TTavoUser;
 // `userIni` is the user's tavo.ini when the caller has resolved it already
 // (the main window does so once per start); "" resolves it here.
 void LoadSettings(const QString& AApplicationNameDir, const QString& AApplicationNameIni,
-                  const QString& userIni = QString());
+                  const QString& userIni = QString(), TProgramSettings& settings = ProgramSettings());
 
 // The user settings file to read: the roaming copy when it exists, else the
 // Tavodrive copy, which is first copied to the roaming place. The Tavodrive
@@ -43,7 +43,7 @@ void UserIniTemplatesInit(TTavoUser& AUser);
 // makes the Tavoport folder and points the user to the shortcuts. When the
 // user has no tavo.ini at all, shows "Gebruiker (<user>) is nog niet
 // geregistreerd voor deze applicatie".
-void UserProfileProvision();
+void UserProfileProvision(TProgramSettings& settings = ProgramSettings());
 
 // Makes sure the running program's server settings file exists (copied from
 // the program's template on the Tavodrive when missing) and returns its path;

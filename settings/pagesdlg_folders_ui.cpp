@@ -366,7 +366,7 @@ QStringList TPagesDlg::RemovalRoots() const
             add(parentOfTemplate(templates.at(r).second));
     }
     add(EditArchiefLoc->text());
-    const TTavoSystem& s = Globals().ThisSystem;
+    const TTavoSystem& s = ProgramSettings().ThisSystem.Get();
     for (const QString& root :
          {s.IndexRoot, s.SearchRoot, s.IngekomenRoot, s.WerkRoot, s.HistoryRoot, s.Publroot, s.ScansRoot})
         add(ExpandVariables(root));
@@ -572,23 +572,26 @@ void TPagesDlg::installcheck(QStringList& lines)
     const QString program = QCoreApplication::applicationFilePath();
     lines << QStringLiteral("Program:%1").arg(program)
           << QStringLiteral("Tavodrive:%1").arg(ExpandVariables(QStringLiteral("%TAVODRIVE%")))
-          << QStringLiteral("Thisuser:%1").arg(g.ThisUser.FilenameIni)
-          << QStringLiteral("ThisCompany:%1").arg(g.ThisCompany.CompanyInifilename)
-          << QStringLiteral("ThisSystem:%1").arg(g.ThisSystem.FilenameIni)
+          << QStringLiteral("Thisuser:%1").arg(ProgramSettings().ThisUser.Get().FilenameIni)
+          << QStringLiteral("ThisCompany:%1").arg(ProgramSettings().ThisCompany.Get().CompanyInifilename)
+          << QStringLiteral("ThisSystem:%1").arg(ProgramSettings().ThisSystem.Get().FilenameIni)
           << QStringLiteral("Netwtavo:%1").arg(GetNetwTavoIni())
           << QStringLiteral("AppdataRV:%1").arg(ExpandVariables(QStringLiteral("%AppdataRV%\\")))
-          << QStringLiteral("RootTemplates:%1").arg(ExpandRootPath(g.ThisSystem.TemplatesRoot))
+          << QStringLiteral("RootTemplates:%1")
+                 .arg(ExpandRootPath(ProgramSettings().ThisSystem.Get().TemplatesRoot))
           << QStringLiteral("RootTemplatesWww:%1")
-                 .arg(ExpandRootPath(g.ThisSystem.TemplatesRoot) + QStringLiteral("www\\"))
-          << QStringLiteral("RootTempHtml:%1").arg(ExpandRootPath(g.ThisSystem.TempHtmlRoot));
+                 .arg(ExpandRootPath(ProgramSettings().ThisSystem.Get().TemplatesRoot) +
+                      QStringLiteral("www\\"))
+          << QStringLiteral("RootTempHtml:%1")
+                 .arg(ExpandRootPath(ProgramSettings().ThisSystem.Get().TempHtmlRoot));
     const QString ixi = AllInOneIxiFile(); // where the settings download puts it
     lines << (LocalFileExists(ixi) ? QStringLiteral("Overwrite by AlliniOne.Ixi:%1").arg(ixi)
                                    : QStringLiteral("No AllInOne.ixi"))
           << QString();
     QString programFolder =
         g.ProgramsFolder.isEmpty() ? QCoreApplication::applicationDirPath() : g.ProgramsFolder;
-    InstallCheckGroups(lines, programFolder, ExpandRootPath(g.ThisSystem.AppsRoot),
-                       ExpandRootPath(g.ThisSystem.TemplatesRoot), g.ModelFiles);
+    InstallCheckGroups(lines, programFolder, ExpandRootPath(ProgramSettings().ThisSystem.Get().AppsRoot),
+                       ExpandRootPath(ProgramSettings().ThisSystem.Get().TemplatesRoot), g.ModelFiles);
 }
 
 void TPagesDlg::BtnInstallCheckClick()
@@ -640,7 +643,8 @@ void TPagesDlg::BtnSaveIniUserClick()
     const QString file = desktopFile(QStringLiteral("ThisTavoUser.ini"));
     if (file.isEmpty())
         return;
-    if (exportIni(QString(), file, [](TMemIniFile& ini) { Globals().ThisUser.IniWriteVars(&ini); }))
+    if (exportIni(QString(), file,
+                  [](TMemIniFile& ini) { ProgramSettings().ThisUser.Get().IniWriteVars(&ini); }))
         ShowStatus(QStringLiteral("Saved to: %1").arg(file));
 }
 
@@ -649,12 +653,12 @@ void TPagesDlg::BtnSaveIniCompanyClick()
     const QString file = desktopFile(QStringLiteral("ThisTavoCompany.ini"));
     if (file.isEmpty())
         return;
-    const QString seed = Globals().ThisCompany.CompanyInifilename.isEmpty()
+    const QString seed = ProgramSettings().ThisCompany.Get().CompanyInifilename.isEmpty()
                              ? Globals().ThisCompanyDataPath
-                             : Globals().ThisCompany.CompanyInifilename;
+                             : ProgramSettings().ThisCompany.Get().CompanyInifilename;
     if (exportIni(seed, file, [](TMemIniFile& ini) {
             ini.EraseSection(QStringLiteral("Company"));
-            Globals().ThisCompany.IniWriteVars(&ini);
+            ProgramSettings().ThisCompany.Get().IniWriteVars(&ini);
         }))
         ShowStatus(QStringLiteral("Saved to: %1").arg(file));
 }
@@ -664,7 +668,8 @@ void TPagesDlg::BtnSaveIniSystemClick()
     const QString file = desktopFile(QStringLiteral("ThisTavoSystem.ini"));
     if (file.isEmpty())
         return;
-    if (exportIni(GetNetwTavoIni(), file, [](TMemIniFile& ini) { Globals().ThisSystem.IniWriteVars(&ini); }))
+    if (exportIni(GetNetwTavoIni(), file,
+                  [](TMemIniFile& ini) { ProgramSettings().ThisSystem.Get().IniWriteVars(&ini); }))
         ShowStatus(QStringLiteral("Saved to: %1").arg(file));
 }
 
@@ -677,16 +682,16 @@ void TPagesDlg::BtnSaveIniAllInOneClick()
                                            MsgDlgType::mtConfirmation, mbYesNoCancel) == mrYes) {
         exportIni(GetNetwTavoIni(), ini, [](TMemIniFile& file) {
             file.EraseSection(QStringLiteral("Company"));
-            Globals().ThisUser.IniWriteVars(&file);
-            Globals().ThisCompany.IniWriteVars(&file);
-            Globals().ThisSystem.IniWriteVars(&file);
+            ProgramSettings().ThisUser.Get().IniWriteVars(&file);
+            ProgramSettings().ThisCompany.Get().IniWriteVars(&file);
+            ProgramSettings().ThisSystem.Get().IniWriteVars(&file);
         });
     }
     // The enciphered package is how settings are provisioned: it keeps the
     // passwords.
     const QString ixi = desktopFile(QStringLiteral("AllInOne.ixi"));
     QString error;
-    if (!Globals().ThisUser.IniEncryptedWrite(ixi, &error)) {
+    if (!ProgramSettings().ThisUser.Get().IniEncryptedWrite(ixi, &error)) {
         ShowMessage(error);
         return;
     }

@@ -716,7 +716,7 @@ void TPagesDlg::IniFilesTodatabase()
         // A file that is missing or unreadable is left out; the others still
         // reach the clipboard.
         Labelini->setText(IniTabFile(index));
-        IniFileLines(Globals().ThisUser.Username, IniTabFile(index), lines);
+        IniFileLines(ProgramSettings().ThisUser.Get().Username, IniTabFile(index), lines);
     }
     Memo1->setPlainText(lines.join(QLatin1Char('\n')));
     CopyTextToClipboard(Memo1->toPlainText());
@@ -726,9 +726,9 @@ void TPagesDlg::BtnAllInOneTellClick()
 {
     TSettingsGlobals& g = Globals();
     QStringList lines;
-    g.ThisUser.Tell(lines);
-    g.ThisCompany.Tell(lines);
-    g.ThisSystem.Tell(lines);
+    ProgramSettings().ThisUser.Get().Tell(lines);
+    ProgramSettings().ThisCompany.Get().Tell(lines);
+    ProgramSettings().ThisSystem.Get().Tell(lines);
     Memo1->setPlainText(lines.join(QLatin1Char('\n')));
 }
 

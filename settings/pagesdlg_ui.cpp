@@ -231,7 +231,7 @@ QWidget* TPagesDlg::buildMySettingsPage()
     for (const char* item : kUserlevelItems)
         ComboBoxUserlevel->addItem(QString::fromLatin1(item));
     connect(ComboBoxUserlevel, &QComboBox::activated, this,
-            [](int index) { Globals().ThisUser.Userlevel = index; });
+            [](int index) { ProgramSettings().ThisUser.Edit()->Userlevel = index; });
     systemForm->addRow(QStringLiteral("Userlevel"), ComboBoxUserlevel);
     ComboBoxExtUser = new QComboBox(system);
     ComboBoxExtUser->setObjectName(QStringLiteral("ComboBoxExtUser"));
@@ -411,7 +411,8 @@ void TPagesDlg::FormShow()
          {BtnSaveIniUser, BtnSaveIniCompany, BtnSaveIniSystem, BtnSaveIniAllInOne, BtnWwwTemplate})
         b->setVisible(g.ExpertMode);
     // The pages this user may see.
-    PagecontrolTabsVisibilitySet(PagesVisibilityFor(g.ExpertMode, g.ThisUser.Userlevel));
+    PagecontrolTabsVisibilitySet(
+        PagesVisibilityFor(g.ExpertMode, ProgramSettings().ThisUser.Get().Userlevel));
     // The user's own settings (the accounts are filled there too).
     MySettingsShow();
     // The profiles as the network settings file has them, the menu option
@@ -474,7 +475,8 @@ void TPagesDlg::OKBtnClick()
 
 void TPagesDlg::MySettingsShow()
 {
-    TTavoUser& u = Globals().ThisUser;
+    const auto uEdit = ProgramSettings().ThisUser.Edit();
+    TTavoUser& u = *uEdit;
     if (u.MenuOptions.size() <= 6)
         u.MenuOptions = QString::fromLatin1(kDialogMenuOptionsDefault);
     EditUserUsername->setText(u.Username);
@@ -506,7 +508,8 @@ void TPagesDlg::MySettingsShow()
 
 void TPagesDlg::MySettingsPost()
 {
-    TTavoUser& u = Globals().ThisUser;
+    const auto uEdit = ProgramSettings().ThisUser.Edit();
+    TTavoUser& u = *uEdit;
     u.Username = EditUserUsername->text();
     u.MyFirstname = EditUserFirstName->text();
     u.MyLastname = EditUserLastname->text();
@@ -647,7 +650,7 @@ void TPagesDlg::loadAfzender()
 
 void TPagesDlg::saveAfzender()
 {
-    Globals().ThisUser.MyInitials = EditMyInitials->text();
+    ProgramSettings().ThisUser.Edit()->MyInitials = EditMyInitials->text();
     if (MemoAfzender->toPlainText() == m_afzenderAsShown)
         return;
     QStringList lines = MemoAfzender->toPlainText().split(QLatin1Char('\n'));
@@ -677,7 +680,8 @@ void TPagesDlg::pairPress(QPushButton* button, QLineEdit* first, QLineEdit* seco
     case PasswordPairStep::Store:
         break;
     }
-    TTavoUser& u = Globals().ThisUser;
+    const auto uEdit = ProgramSettings().ThisUser.Edit();
+    TTavoUser& u = *uEdit;
     if (ftp) {
         u.MyFtpUser = EditFTPusername->text();
         u.MyFtpSite = EditFTPsite->text();
@@ -738,7 +742,7 @@ void TPagesDlg::SpeedButtonAanvraagClick()
     const QString file = RequestFileName();
     QFile::remove(LocalPath(file));
     try {
-        UserIniWriteWithoutPasswords(Globals().ThisUser, file);
+        UserIniWriteWithoutPasswords(ProgramSettings().ThisUser.Get(), file);
     } catch (const IniFileError& e) {
         ShowMessage(e.message());
         return;
@@ -764,8 +768,9 @@ bool TPagesDlg::SettingsDownloadStart(const QString& address, QStringList& lines
 
 void TPagesDlg::SettingsDownloadAsk()
 {
-    QString address =
-        Globals().ThisUser.MyEmail.isEmpty() ? QStringLiteral("naam@bedrijf.nl") : Globals().ThisUser.MyEmail;
+    QString address = ProgramSettings().ThisUser.Get().MyEmail.isEmpty()
+                          ? QStringLiteral("naam@bedrijf.nl")
+                          : ProgramSettings().ThisUser.Get().MyEmail;
     if (!InputQuery(QStringLiteral("Your LoginCredentials"), QStringLiteral("Emailadress"), address))
         return;
     QStringList lines;
@@ -830,8 +835,9 @@ int ActionMaintananceExecute(QWidget* mainWindow, const TPagesDlgHost& host)
     // The user list is for the expert, with the user's own address in it.
     dialog->ComboBoxExtUser->setVisible(g.ExpertMode);
     if (g.ExpertMode) {
-        const QString domain = TextAfter(QStringLiteral("@"), g.ThisUser.MyEmail, QString());
-        const QString own = g.ThisUser.UserID + QLatin1Char('@') + domain;
+        const QString domain =
+            TextAfter(QStringLiteral("@"), ProgramSettings().ThisUser.Get().MyEmail, QString());
+        const QString own = ProgramSettings().ThisUser.Get().UserID + QLatin1Char('@') + domain;
         bool present = false;
         for (int i = 0; i < dialog->ComboBoxExtUser->count(); ++i)
             present = present || FirstWord(dialog->ComboBoxExtUser->itemText(i)) == FirstWord(own);
@@ -845,10 +851,12 @@ int ActionMaintananceExecute(QWidget* mainWindow, const TPagesDlgHost& host)
     g.UserProfileIndex = dialog->ComboBoxUserprofile->currentIndex();
     const QString options = dialog->ProfileMenuOptions();
     if (!options.isEmpty())
-        g.ThisUser.MenuOptions = options;
+        ProgramSettings().ThisUser.Edit()->MenuOptions = options;
     // The clouds may have changed: their state for the current project anew.
     g.MyClouds.CloudsStreamsEvaluate(GetCurrentPrnr());
-    LogLine(QStringLiteral("Usertype (%1)=%2").arg(g.UserProfileIndex).arg(g.ThisUser.MenuOptions));
+    LogLine(QStringLiteral("Usertype (%1)=%2")
+                .arg(g.UserProfileIndex)
+                .arg(ProgramSettings().ThisUser.Get().MenuOptions));
     if (host.AfterClose)
         host.AfterClose(result == QDialog::Accepted);
     return result;

@@ -73,7 +73,7 @@ bool hasInvalidPathChars(const QString& name)
 QString GetCurrentPrnr()
 {
     TSettingsGlobals& g = Globals();
-    g.Current.prnr = PrnrOfProjectText(g.ThisUser.MyLastProject);
+    g.Current.prnr = PrnrOfProjectText(ProgramSettings().ThisUser.Get().MyLastProject);
     return g.Current.prnr;
 }
 
@@ -94,7 +94,7 @@ void ListProjectDirs(const QString& ARoot, QStringList& AStrings)
 
 QString GetRootIndex()
 {
-    return expandedWithDelimiter(Globals().ThisSystem.IndexRoot);
+    return expandedWithDelimiter(ProgramSettings().ThisSystem.Get().IndexRoot);
 }
 
 QString GetRootSearch()
@@ -156,12 +156,12 @@ QString GetPublFile(const QString& AName)
 
 QString GetRootScans()
 {
-    return expandedWithDelimiter(Globals().ThisSystem.ScansRoot);
+    return expandedWithDelimiter(ProgramSettings().ThisSystem.Get().ScansRoot);
 }
 
 QString GetrootIcons()
 {
-    return expandedWithDelimiter(Globals().ThisSystem.IconsRoot);
+    return expandedWithDelimiter(ProgramSettings().ThisSystem.Get().IconsRoot);
 }
 
 QString GetRootTemplates()
@@ -169,7 +169,7 @@ QString GetRootTemplates()
     // Kept as stored (with or without its delimiter), but a root written
     // with variables ("%Tavodrive%\\Templates") must not be taken as a folder
     // relative to the working folder.
-    return expandSettingsPath(Globals().ThisSystem.TemplatesRoot);
+    return expandSettingsPath(ProgramSettings().ThisSystem.Get().TemplatesRoot);
 }
 
 QString GetRootTemplatesWww()
@@ -181,17 +181,17 @@ QString GetRootTemplatesWww()
 
 QString GetAppsRoot()
 {
-    return expandSettingsPath(Globals().ThisSystem.AppsRoot);
+    return expandSettingsPath(ProgramSettings().ThisSystem.Get().AppsRoot);
 }
 
 QString GetTempHtmlRoot()
 {
-    return expandedWithDelimiter(Globals().ThisSystem.TempHtmlRoot);
+    return expandedWithDelimiter(ProgramSettings().ThisSystem.Get().TempHtmlRoot);
 }
 
 QString GetMyTempDir()
 {
-    return expandedWithDelimiter(Globals().ThisUser.MyTempDir);
+    return expandedWithDelimiter(ProgramSettings().ThisUser.Get().MyTempDir);
 }
 
 QString GetUserAppdataDir()
@@ -201,17 +201,17 @@ QString GetUserAppdataDir()
 
 QString GetChartPublicDir()
 {
-    return Globals().ThisSystem.ChartPublicDir;
+    return ProgramSettings().ThisSystem.Get().ChartPublicDir;
 }
 
 QString GetChartProjectDir()
 {
-    return Globals().ThisSystem.ChartProjectDir;
+    return ProgramSettings().ThisSystem.Get().ChartProjectDir;
 }
 
 QString GetChartManagementDir()
 {
-    return Globals().ThisSystem.ChartManagementDir;
+    return ProgramSettings().ThisSystem.Get().ChartManagementDir;
 }
 
 QString GetNetwTavoIni()
@@ -223,7 +223,7 @@ QString GetNetwTavoIni()
 
 QString GetHttpWWWRoot()
 {
-    return withSlash(Globals().ThisSystem.HttpWWWroot);
+    return withSlash(ProgramSettings().ThisSystem.Get().HttpWWWroot);
 }
 
 QString GetHttpWWWProject(const QString& Aprnr)
@@ -233,7 +233,7 @@ QString GetHttpWWWProject(const QString& Aprnr)
 
 QString GetFtpRoot()
 {
-    return Globals().ThisSystem.FtpRoot;
+    return ProgramSettings().ThisSystem.Get().FtpRoot;
 }
 
 QString GetFtpRootUrl(const QString& APart)
@@ -248,77 +248,77 @@ QString GetFtpDocsUrl(const QString& Aprnr)
 
 QString GetMyCompanyWebDocsLocation()
 {
-    return Globals().ThisSystem.MyCompanyWebDocsLocation;
+    return ProgramSettings().ThisSystem.Get().MyCompanyWebDocsLocation;
 }
 
 QString GetReferenceStr()
 {
-    return Globals().ThisSystem.ReferenceStr;
+    return ProgramSettings().ThisSystem.Get().ReferenceStr;
 }
 
 QString GetMailPre()
 {
-    return Globals().ThisSystem.MailPre;
+    return ProgramSettings().ThisSystem.Get().MailPre;
 }
 
 QString GetMailPost()
 {
-    return Globals().ThisSystem.MailPost;
+    return ProgramSettings().ThisSystem.Get().MailPost;
 }
 
 QString GetPublPre()
 {
-    return Globals().ThisSystem.PublPre;
+    return ProgramSettings().ThisSystem.Get().PublPre;
 }
 
 QString GetPublPost()
 {
-    return Globals().ThisSystem.PublPost;
+    return ProgramSettings().ThisSystem.Get().PublPost;
 }
 
 bool PublishForwardEnabled()
 {
-    return Globals().ThisSystem.Publishforward == QLatin1String("1");
+    return ProgramSettings().ThisSystem.Get().Publishforward == QLatin1String("1");
 }
 
 QString GetMyFtpSite()
 {
-    return Globals().ThisUser.MyFtpSite;
+    return ProgramSettings().ThisUser.Get().MyFtpSite;
 }
 
 QString GetMyFtpDir()
 {
-    return withSlash(Globals().ThisUser.MyFtpDir);
+    return withSlash(ProgramSettings().ThisUser.Get().MyFtpDir);
 }
 
 QString GetMyFtpUser()
 {
-    return Globals().ThisUser.MyFtpUser;
+    return ProgramSettings().ThisUser.Get().MyFtpUser;
 }
 
 QString GetMyFtpPassword()
 {
-    return Globals().ThisUser.MyFtpPassword;
+    return ProgramSettings().ThisUser.Get().MyFtpPassword;
 }
 
 QString GetMyFtpProjTemplDir()
 {
-    return Globals().ThisUser.MyFtpProjTemplDir;
+    return ProgramSettings().ThisUser.Get().MyFtpProjTemplDir;
 }
 
 QString GetMySmsUser()
 {
-    return Globals().ThisUser.MySmsUser;
+    return ProgramSettings().ThisUser.Get().MySmsUser;
 }
 
 QString GetMySmsFrom()
 {
-    return Globals().ThisUser.MySmsFrom;
+    return ProgramSettings().ThisUser.Get().MySmsFrom;
 }
 
 QString GetMySmsPassword()
 {
-    return Globals().ThisUser.MySmsPassword;
+    return ProgramSettings().ThisUser.Get().MySmsPassword;
 }
 
 QString GetContactManagerExe()

@@ -203,7 +203,7 @@ bool IsProjectDirName(const QString& AName, int width)
 
 bool IsProjectDirName(const QString& AName)
 {
-    return IsProjectDirName(AName, Globals().ThisSystem.Def_prnrbr);
+    return IsProjectDirName(AName, ProgramSettings().ThisSystem.Get().Def_prnrbr);
 }
 
 void KeepProjectDirNames(QStringList& AList)

@@ -39,6 +39,8 @@ public:
     QString CompanySettings;
     QString FilenameIni;
 
+    bool operator==(const TTavoCompany&) const = default;
+
     void Init();
 
     // The keys, on an open ini file (nothing happens for a null ini). The

@@ -46,7 +46,7 @@ TPublProjectTexts defaultProjectTexts()
 {
     TPublProjectTexts texts;
     texts.prnr = GetCurrentPrnr();
-    const QString lastProject = Globals().ThisUser.MyLastProject.trimmed();
+    const QString lastProject = ProgramSettings().ThisUser.Get().MyLastProject.trimmed();
     const qsizetype blank = lastProject.indexOf(QLatin1Char(' '));
     if (blank >= 0)
         texts.promschr = lastProject.mid(blank + 1).trimmed();
@@ -96,7 +96,7 @@ void TTavoPubl::Reset()
     const TPublProjectTexts project = PublProjectTexts();
     PublTitle = project.prnr + QLatin1Char(' ') + project.promschr;
     PublSubTitle = project.prtoel;
-    Publwebsite = Globals().ThisCompany.CompanyWebsite;
+    Publwebsite = ProgramSettings().ThisCompany.Get().CompanyWebsite;
     PublMainpageIndex = 1;
     PublSitemapIndex = 2;
     PublItemsIndex = 2;

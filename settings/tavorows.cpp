@@ -134,28 +134,28 @@ QString TTavoProject::getpath(const QString& /*Aformula*/) const
 QString TTavoProject::Bron()
 {
     if (Fbron.isEmpty())
-        Fbron = GetProjectDirectory(Globals().ThisSystem.SearchRoot, prnr);
+        Fbron = GetProjectDirectory(ProgramSettings().ThisSystem.Get().SearchRoot, prnr);
     return Fbron;
 }
 
 QString TTavoProject::Ingekomen()
 {
     if (FIngekomen.isEmpty())
-        FIngekomen = GetProjectDirectory(Globals().ThisSystem.IngekomenRoot, prnr);
+        FIngekomen = GetProjectDirectory(ProgramSettings().ThisSystem.Get().IngekomenRoot, prnr);
     return FIngekomen;
 }
 
 QString TTavoProject::Publ()
 {
     if (Fpubl.isEmpty())
-        Fpubl = GetProjectDirectory(Globals().ThisSystem.Publroot, prnr);
+        Fpubl = GetProjectDirectory(ProgramSettings().ThisSystem.Get().Publroot, prnr);
     return Fpubl;
 }
 
 QString TTavoProject::Historie()
 {
     if (Fhistorie.isEmpty())
-        Fhistorie = GetProjectDirectory(Globals().ThisSystem.HistoryRoot, prnr);
+        Fhistorie = GetProjectDirectory(ProgramSettings().ThisSystem.Get().HistoryRoot, prnr);
     return Fhistorie;
 }
 

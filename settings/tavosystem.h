@@ -68,6 +68,8 @@ public:
     bool autoWriteStructure = false;
     QString FilenameIni;
 
+    bool operator==(const TTavoSystem&) const = default;
+
     void Init();
 
     // The keys, on an open ini file (nothing happens for a null ini). The

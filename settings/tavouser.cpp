@@ -553,12 +553,12 @@ void UserIniWrite(const TTavoUser& user, const QString& Afilename)
 
 void ThisUserIniWrite(const QString& Afilename)
 {
-    UserIniWrite(Globals().ThisUser, Afilename);
+    UserIniWrite(ProgramSettings().ThisUser.Get(), Afilename);
 }
 
 void WriteAccountsSections(TCustomIniFile* Ini)
 {
-    WriteAccountsSections(Ini, Globals().ThisUser);
+    WriteAccountsSections(Ini, ProgramSettings().ThisUser.Get());
 }
 
 // ---- TWebUser ----

@@ -79,6 +79,8 @@ public:
     QString MyTempDir;
     QString FilenameIni;
 
+    bool operator==(const TTavoUser&) const = default;
+
     // Defaults: user level 4, the default search engine, the four settings
     // file locations expanded from their templates, the system's temporary
     // folder; everything else empty or 0.
@@ -154,7 +156,7 @@ void UserIniWrite(const TTavoUser& user, const QString& Afilename);
 // those of IniWriteVars.
 void WriteAccountsSections(TCustomIniFile* Ini, const TTavoUser& user);
 
-// The same for the user of this run (Globals().ThisUser).
+// The same for the user of this run (ProgramSettings().ThisUser).
 void ThisUserIniWrite(const QString& Afilename);
 void WriteAccountsSections(TCustomIniFile* Ini);
 

@@ -199,9 +199,9 @@ bool ReadDecryptedSettings(const QString& AFilename, QString* error)
     // From the first reader on, the run's settings may hold the package's.
     g.SettingsPackageRead = true;
     QString why;
-    const bool ok = g.ThisSystem.IniEncryptedRead(AFilename, &why) &&
-                    g.ThisUser.IniEncryptedRead(AFilename, &why) &&
-                    g.ThisCompany.IniEncryptedRead(AFilename, &why);
+    const bool ok = ProgramSettings().ThisSystem.Edit()->IniEncryptedRead(AFilename, &why) &&
+                    ProgramSettings().ThisUser.Edit()->IniEncryptedRead(AFilename, &why) &&
+                    ProgramSettings().ThisCompany.Edit()->IniEncryptedRead(AFilename, &why);
     if (!ok) {
         LogLine(why);
         ShowTimedMessage(QStringLiteral("Error Reading Decrypted Settings"));
@@ -498,7 +498,7 @@ QString TeamsLoginUrl()
 
 QString GetManualPageUrl()
 {
-    const TTavoUser& user = Globals().ThisUser;
+    const TTavoUser& user = ProgramSettings().ThisUser.Get();
     const QString group = GroupManualPageUrl();
     const QString domain = DeploymentSetting(kManualGroupMailDomainVariable);
     bool inGroup = false;
@@ -522,7 +522,7 @@ bool AllUsersIniWrite(const QString& AFilename)
         QDir().mkpath(folder);
     }
     const TSettingsGlobals& g = Globals();
-    const TTavoSystem& s = g.ThisSystem;
+    const TTavoSystem& s = ProgramSettings().ThisSystem.Get();
     const QString location = QStringLiteral("Location");
     try {
         TMemIniFile ini(AFilename);
@@ -552,7 +552,7 @@ bool AllUsersIniWrite(const QString& AFilename)
         put(QStringLiteral("Application"), "AppAdres", s.AppAdres);
         put(QStringLiteral("Application"), "AppLodra", s.AppVersie);
         putBool(QStringLiteral("Setting"), "WitDescr", g.SaveWithDescription);
-        put(QStringLiteral("Adres"), "MyGoogleLocation", g.ThisUser.MyGoogleLocation);
+        put(QStringLiteral("Adres"), "MyGoogleLocation", ProgramSettings().ThisUser.Get().MyGoogleLocation);
         put(location, "Newsgroupext", g.NewsgroupExtLegacy);
         putBool(location, "SendCopyToNewsGroup", g.SendCopyToNewsGroupSwitch);
         const QString letters = QStringLiteral("Letters");

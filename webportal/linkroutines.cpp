@@ -35,7 +35,7 @@ bool isDrivePath(const QString& link)
 
 QString siteRoot()
 {
-    return Globals().ThisSystem.HttpWWWroot;
+    return ProgramSettings().ThisSystem.Get().HttpWWWroot;
 }
 
 constexpr int kSearchLimit = 1000;

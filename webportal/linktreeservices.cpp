@@ -188,7 +188,7 @@ bool WebLinkSplit(const QString& address, QString& host, QString& project, QStri
     folder.clear();
     extension.clear();
     docid.clear();
-    if (host.isEmpty() || !Globals().ThisSystem.HttpWWWroot.contains(host, Qt::CaseInsensitive))
+    if (host.isEmpty() || !ProgramSettings().ThisSystem.Get().HttpWWWroot.contains(host, Qt::CaseInsensitive))
         return false;
     QString path = url.path();
     CutField(path, QStringLiteral("/"));

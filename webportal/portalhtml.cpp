@@ -104,7 +104,7 @@ QString PortalSiteBase()
 
 QString PortalProjectText()
 {
-    return Globals().ThisUser.MyLastProject;
+    return ProgramSettings().ThisUser.Get().MyLastProject;
 }
 
 QString WebMenuPathSegment(const QString& text)

@@ -373,7 +373,7 @@ bool TPortalPublishing::themeRun(TThemePageRun& run)
     run.labelZoek = m_services.labelZoek ? m_services.labelZoek() : QString();
     run.prnr = project.prnr;
     run.projectDescription = project.promschr;
-    run.projectText = Globals().ThisUser.MyLastProject;
+    run.projectText = ProgramSettings().ThisUser.Get().MyLastProject;
     run.siteBase = PortalSiteBase();
     run.columns = PickedColumns();
     run.tableFootEnabled = TableFootEnabled;
@@ -961,8 +961,8 @@ TNavPagesRun TPortalPublishing::navRun()
     run.prnr = project.prnr;
     run.projectDescription = project.promschr;
     run.projectRemark = project.prtoel;
-    run.companyDescription = Globals().ThisCompany.CompanyDescription;
-    run.companyWebsite = Globals().ThisCompany.CompanyWebsite;
+    run.companyDescription = ProgramSettings().ThisCompany.Get().CompanyDescription;
+    run.companyWebsite = ProgramSettings().ThisCompany.Get().CompanyWebsite;
     run.customerWebsite = Globals().ThisPubl.Publwebsite;
     run.upload = m_services.publisher ? m_services.publisher->UploadList() : nullptr;
     run.status = m_services.status;
@@ -974,7 +974,8 @@ TNavPagesRun TPortalPublishing::navRun()
     if (run.tree && run.tree->isEmpty()) {
         QStandardItemModel menu;
         if (LoadWebmenu(getmenuaccesfilename(), menu) && menu.rowCount() > 0) {
-            VTnavFromWebmenu(*run.tree, menu, PortalSiteBase(), Globals().ThisUser.MyLastProject);
+            VTnavFromWebmenu(*run.tree, menu, PortalSiteBase(),
+                             ProgramSettings().ThisUser.Get().MyLastProject);
             say(QStringLiteral("Webindex gemaakt uit het webmenu (menuacces.txt)"));
         }
     }
@@ -1285,7 +1286,7 @@ QString TPortalPublishing::PublishHomepageEdit()
         if (QFile::copy(LocalPath(source), LocalPath(logo)))
             say(QStringLiteral("copied defaultprojectlogo ") + source + QStringLiteral(" to ") + logo);
     }
-    const QString project = Globals().ThisUser.MyLastProject;
+    const QString project = ProgramSettings().ThisUser.Get().MyLastProject;
     TFormLogo dialog(m_services.parent);
     dialog.setWindowTitle(QStringLiteral("Edit ") + project + QStringLiteral(": projectlogo.jpg"));
     dialog.OpenFolder = folder;
@@ -1301,7 +1302,7 @@ QString TPortalPublishing::PublishHomepageEdit()
     }
     dialog.Panel1->setText(project);
     dialog.EditSubtitle->setText(project + QStringLiteral(" - TAVO"));
-    const QString website = Globals().ThisCompany.CompanyWebsite.trimmed();
+    const QString website = ProgramSettings().ThisCompany.Get().CompanyWebsite.trimmed();
     dialog.EditCustomerWebsite->setText(website.isEmpty() ? QString() : EnsureUrlScheme(website));
     if (dialog.exec() != QDialog::Accepted)
         return {};
@@ -1396,7 +1397,7 @@ bool TPortalPublishing::VTnavCreate()
         }
     }
     const bool publish =
-        Globals().ThisUser.PublishEnabled() &&
+        ProgramSettings().ThisUser.Get().PublishEnabled() &&
         MessageDlg(QStringLiteral("Publiceren ?"), MsgDlgType::mtConfirmation, mbNo | mbOK) == mrOk;
     VTSelectChecked(*tree);
     if (!publish)
@@ -1468,7 +1469,7 @@ bool TPortalPublishing::PublishProjectOneStep()
         ShowTimedMessage(QStringLiteral("Geen Files voor upload"));
         return false;
     }
-    const TTavoUser& user = Globals().ThisUser;
+    const TTavoUser& user = ProgramSettings().ThisUser.Get();
     if (ExpertMode())
         ShowMessage(QStringList{user.MyFtpSite, user.MyFtpUser, user.MyFtpDir, GetCurrentPrnr()}.join(u';'));
     const bool sent = m_services.publisher && m_services.publisher->PublishToFolder(GetCurrentPrnr());
@@ -1536,10 +1537,10 @@ QString TPortalPublishing::projectsOverview(int kindValue, QStringList entries)
 {
     const auto kind = static_cast<TProjectsOverview>(kindValue);
     const QString user = GetWindowsUserName();
-    const QString file =
-        JoinPath(GetRootIndex(), ProjectsOverviewFileName(kind, Globals().ThisUser.Username.isEmpty()
-                                                                    ? user
-                                                                    : Globals().ThisUser.Username));
+    const QString file = JoinPath(
+        GetRootIndex(), ProjectsOverviewFileName(kind, ProgramSettings().ThisUser.Get().Username.isEmpty()
+                                                           ? user
+                                                           : ProgramSettings().ThisUser.Get().Username));
     entries.sort();
     say(QStringLiteral("Geselecteerde projecten: %1").arg(entries.size()));
     // A project folder without a logo gets the default logo and panorama.
@@ -1558,7 +1559,7 @@ QString TPortalPublishing::projectsOverview(int kindValue, QStringList entries)
                                                           : QStringLiteral("Actuele Projecten");
     QStringList missing;
     const QStringList page = MakeProjectsIndexHtml(
-        title, css, ProjectsOverviewBar(kind, Globals().ThisUser.MyInitials), entries,
+        title, css, ProjectsOverviewBar(kind, ProgramSettings().ThisUser.Get().MyInitials), entries,
         [](const QString& p) {
             const QString folder = GetrootPublOf(p);
             return QFileInfo(LocalPath(folder)).isDir() ? folder : QString();
@@ -1686,7 +1687,8 @@ QString TPortalPublishing::MakeProjectsCurrent()
 namespace {
 void writeUserSession(const std::function<void(const QString&)>& log)
 {
-    TTavoUser& user = Globals().ThisUser;
+    const auto userEdit = ProgramSettings().ThisUser.Edit();
+    TTavoUser& user = *userEdit;
     if (log)
         log(QStringLiteral("ThisUser.IniWriteSession(%1)").arg(user.UserIniFilename));
     if (!user.UserIniFilename.isEmpty())
@@ -1708,7 +1710,8 @@ QString TPortalPublishing::ProjectsMineMake()
     if (!query)
         return {};
     const QStringList entries = selectedProjects();
-    TTavoUser& user = Globals().ThisUser;
+    const auto userEdit = ProgramSettings().ThisUser.Edit();
+    TTavoUser& user = *userEdit;
     if (entries.isEmpty()) {
         if (MessageDlg(QStringLiteral("Geen projecten geselecteerd, reset \"Mijn Projecten\""),
                        MsgDlgType::mtConfirmation, mbOKCancel) == mrOk)
@@ -1730,7 +1733,7 @@ QString TPortalPublishing::ProjectsMineMake()
 
 void TPortalPublishing::MyProjectsReset()
 {
-    Globals().ThisUser.MyProjectsSet.clear();
+    ProgramSettings().ThisUser.Edit()->MyProjectsSet.clear();
     if (m_services.setProjectItemFilter)
         m_services.setProjectItemFilter(QString());
     writeUserSession(m_services.log);
@@ -1742,7 +1745,8 @@ bool TPortalPublishing::ProjectsWwwMake()
     if (!projectsQuery())
         return false;
     const QStringList entries = selectedProjects();
-    TTavoUser& user = Globals().ThisUser;
+    const auto userEdit = ProgramSettings().ThisUser.Edit();
+    TTavoUser& user = *userEdit;
     if (entries.isEmpty()) {
         if (MessageDlg(QStringLiteral("Geen projecten geselecteerd, reset \"Mijn Webprojecten\""),
                        MsgDlgType::mtConfirmation, mbOKCancel) == mrOk) {
@@ -1772,7 +1776,7 @@ int TPortalPublishing::MyProjectsWeb()
             m_services.showProjects();
         return 0;
     }
-    const TTavoUser& user = Globals().ThisUser;
+    const TTavoUser& user = ProgramSettings().ThisUser.Get();
     const QString owner =
         OverviewOwnerName(user.MyEmail, user.Username.isEmpty() ? GetWindowsUserName() : user.Username);
     TUploadList* list = m_services.publisher ? m_services.publisher->UploadList() : nullptr;
@@ -1836,8 +1840,9 @@ QString TPortalPublishing::MatchFilename()
 bool TPortalPublishing::showOverview(int kindValue, const QString& logName, const QString& tip)
 {
     const auto kind = static_cast<TProjectsOverview>(kindValue);
-    const QString user =
-        Globals().ThisUser.Username.isEmpty() ? GetWindowsUserName() : Globals().ThisUser.Username;
+    const QString user = ProgramSettings().ThisUser.Get().Username.isEmpty()
+                             ? GetWindowsUserName()
+                             : ProgramSettings().ThisUser.Get().Username;
     const QString file = JoinPath(GetRootIndex(), ProjectsOverviewFileName(kind, user));
     if (m_services.log)
         m_services.log(logName + file);
@@ -2013,9 +2018,9 @@ TMenuFrameSiteRun TPortalPublishing::menuRun() const
     run.webmenuFile = getmenuaccesfilename();
     run.templatesFolder = GetRootTemplatesWww();
     run.prnr = GetCurrentPrnr();
-    run.projectText = Globals().ThisUser.MyLastProject;
-    run.companyDescription = Globals().ThisCompany.CompanyDescription;
-    run.companyWebsite = Globals().ThisCompany.CompanyWebsite;
+    run.projectText = ProgramSettings().ThisUser.Get().MyLastProject;
+    run.companyDescription = ProgramSettings().ThisCompany.Get().CompanyDescription;
+    run.companyWebsite = ProgramSettings().ThisCompany.Get().CompanyWebsite;
     run.mainCss = PortalStyleSheets().MainCss;
     run.menuCss = PortalStyleSheets().MenuCss;
     run.status = m_services.status;
@@ -2114,7 +2119,7 @@ QString TPortalPublishing::TemplateVideo(bool large)
     // Every address holds the document's GUID, made now when it has none.
     const TVideoSources sources = VideoSourcesOf(
         files, [query](const QString& file) { return WebDocUrl(file, *query, QStringLiteral("docid")); });
-    GetMyTavoPort(Globals().ThisUser);
+    GetMyTavoPort(*ProgramSettings().ThisUser.Edit());
     const QString target = m_services.publDocFilename
                                ? m_services.publDocFilename(subject + (large ? QStringLiteral("-large.html")
                                                                              : QStringLiteral("-small.html")))
@@ -2168,7 +2173,7 @@ bool TPortalPublishing::EditProjectLogo()
     }
     const QString file = JoinPath(folder, QStringLiteral("projectlogo.jpg"));
     TFormLogo dialog(m_services.parent);
-    dialog.Panel1->setText(Globals().ThisUser.MyLastProject);
+    dialog.Panel1->setText(ProgramSettings().ThisUser.Get().MyLastProject);
     QImageReader reader(LocalPath(file));
     reader.setDecideFormatFromContent(true);
     dialog.SetLogo(reader.read());

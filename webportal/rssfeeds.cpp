@@ -26,8 +26,9 @@ QString lowerExtension(const QString& file)
 QString itemComments()
 {
     const TSettingsGlobals& g = Globals();
-    return QStringLiteral("mailto:") + GetCurrentPrnr() + g.ThisCompany.CompanyProjectNewsMail +
-           QStringLiteral("(") + GetWindowsUserName() + QStringLiteral(")");
+    return QStringLiteral("mailto:") + GetCurrentPrnr() +
+           ProgramSettings().ThisCompany.Get().CompanyProjectNewsMail + QStringLiteral("(") +
+           GetWindowsUserName() + QStringLiteral(")");
 }
 
 QString docLink(const TRssRowContext& context, Dataset& query, const QString& guidField, const QString& file)
@@ -105,8 +106,8 @@ int Document2RSS(QStringList& lines, Dataset& query, const TRssRowContext& conte
         const QString link = docLink(context, query, guidField, file);
         // The subject is register text: in the description's HTML it is text.
         RssAddItem(lines, base + QStringLiteral(" (") + lowerExtension(file) + u')', link,
-                   QStringLiteral("Betreft ") + HtmlEscape(betr), Globals().ThisUser.Author, pubDate,
-                   itemComments());
+                   QStringLiteral("Betreft ") + HtmlEscape(betr), ProgramSettings().ThisUser.Get().Author,
+                   pubDate, itemComments());
     }
     return int(files.size());
 }
@@ -127,7 +128,7 @@ int Tekening2RSS(QStringList& lines, Dataset& query, const TRssRowContext& conte
     for (const QString& file : files) {
         const QString link = docLink(context, query, guidField, file);
         RssAddItem(lines, base + u'(' + lowerExtension(file) + u')', link, HtmlEscape(base),
-                   Globals().ThisUser.Author, pubDate, itemComments());
+                   ProgramSettings().ThisUser.Get().Author, pubDate, itemComments());
     }
     return int(files.size());
 }
@@ -145,7 +146,8 @@ void DBGridSelectedToRSSMemo(const QString& title, Dataset& query, const QList<Q
                              const TRssRowContext& context, QStringList& lines)
 {
     DoRssStart(lines, QStringLiteral("rss"), title, context.feedFolder, context.feedFolder,
-               Globals().ThisUser.MyLastProject, QStringLiteral("nl-nl"), QStringLiteral("Awebmaster"));
+               ProgramSettings().ThisUser.Get().MyLastProject, QStringLiteral("nl-nl"),
+               QStringLiteral("Awebmaster"));
     query.DisableControls();
     int files = 0;
     for (const QByteArray& bookmark : selection)

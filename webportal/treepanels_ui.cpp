@@ -1911,7 +1911,7 @@ void TTreePanels::ActionNewCollectionExecute()
     s.doc->tree.clear();
     s.doc->FileName = QStringLiteral("Collectie.dat");
     s.syncing = false;
-    SetGridRow(PortalTree::Collection, 0, Globals().ThisUser.MyLastProject);
+    SetGridRow(PortalTree::Collection, 0, ProgramSettings().ThisUser.Get().MyLastProject);
     SetGridRow(PortalTree::Collection, 1, QString());
     SetGridRow(PortalTree::Collection, 2, QString());
     TVTNode* node = insertFromGrid(PortalTree::Collection, nullptr, TAttachMode::InsertAfter, false);
@@ -2383,7 +2383,7 @@ void TTreePanels::VTNavWebmenuwizzard()
     Side& s = *m_nav;
     s.syncing = true;
     VTNavWebmenuBuild(
-        s.doc->tree, Globals().ThisUser.MyLastProject, GetHttpWWWRoot(), GetCurrentPrnr(),
+        s.doc->tree, ProgramSettings().ThisUser.Get().MyLastProject, GetHttpWWWRoot(), GetCurrentPrnr(),
         [this](const QString& stream) { return themeEntries(stream); }, nowRfc822());
     if (s.doc->tree.firstNode())
         s.doc->tree.setTitleHeader(QStringLiteral("Webmenu"));
@@ -2605,7 +2605,8 @@ void TTreePanels::VTnewsExportRunChecked()
 
 void TTreePanels::ActionVTPDFConcatExecute()
 {
-    QString port = Globals().ThisUser.MyTavoPort.isEmpty() ? QString() : GetMyTavoPort(Globals().ThisUser);
+    QString port =
+        ProgramSettings().ThisUser.Get().MyTavoPort.isEmpty() ? QString() : GetMyTavoPort(Globals().ThisUser);
     if (port.isEmpty()) {
         status(QStringLiteral("Geen Tavoport-map"));
         return;
@@ -2630,9 +2631,9 @@ void TTreePanels::ActionVTPDFConcatExecute()
 
 void TTreePanels::showHtml(const QStringList& lines)
 {
-    const QString file = Globals().ThisUser.tempHTML().isEmpty()
+    const QString file = ProgramSettings().ThisUser.Get().tempHTML().isEmpty()
                              ? QDir::tempPath() + QStringLiteral("/tavo-collectie.html")
-                             : LocalPath(Globals().ThisUser.tempHTML());
+                             : LocalPath(ProgramSettings().ThisUser.Get().tempHTML());
     if (m_parts)
         m_parts->status.SetMemo1(lines);
     QDir().mkpath(QFileInfo(file).absolutePath());
@@ -2681,7 +2682,7 @@ void TTreePanels::ActionVTnewsExportRssExecute()
     FileDialogRequest request;
     request.caption = QStringLiteral("Export als RSS");
     request.initialDir =
-        Globals().ThisUser.MyTavoPort.isEmpty() ? QString() : GetMyTavoPort(Globals().ThisUser);
+        ProgramSettings().ThisUser.Get().MyTavoPort.isEmpty() ? QString() : GetMyTavoPort(Globals().ThisUser);
     request.fileName = QStringLiteral("rss.xml");
     request.filter = QStringLiteral("xml|*.xml|html|*.html;*.htm");
     const QString file = CurrentUserInteraction().SaveFileName(request);
@@ -2689,9 +2690,9 @@ void TTreePanels::ActionVTnewsExportRssExecute()
         return;
     TRssExportChannel channel;
     channel.fileTitle = QFileInfo(file).completeBaseName();
-    channel.projectText = Globals().ThisUser.MyLastProject;
+    channel.projectText = ProgramSettings().ThisUser.Get().MyLastProject;
     channel.siteLink = GetHttpWWWRoot() + GetCurrentPrnr();
-    channel.author = Globals().ThisUser.Author;
+    channel.author = ProgramSettings().ThisUser.Get().Author;
     int count = 0;
     const QStringList lines = VTnews2RSSExport(s.doc->tree, s.doc->tree.focusedNode(), channel, &count);
     if (m_parts)
@@ -2787,7 +2788,7 @@ bool TTreePanels::webTemplate(const QString& name, QString& text) const
 
 QString TTreePanels::tavoportFile(const QString& name) const
 {
-    if (Globals().ThisUser.MyTavoPort.isEmpty())
+    if (ProgramSettings().ThisUser.Get().MyTavoPort.isEmpty())
         return {};
     QString port = GetMyTavoPort(Globals().ThisUser);
     if (port.isEmpty())

@@ -127,7 +127,7 @@ bool TWebAccess::VTnavLoadMenuaccesTxt()
     if (m_services.showGridPage)
         m_services.showGridPage();
     tree->clear();
-    VTnavFromWebmenu(*tree, menu, PortalSiteBase(), Globals().ThisUser.MyLastProject);
+    VTnavFromWebmenu(*tree, menu, PortalSiteBase(), ProgramSettings().ThisUser.Get().MyLastProject);
     // The project item says what it stands for and when it was made.
     if (TVTNode* project = tree->firstNode()) {
         tree->setField(project, kFieldDescription, QStringLiteral("Project Omschrijving"));
@@ -361,7 +361,7 @@ bool TWebAccess::MailPasswordRequest()
         query->GotoBookmark(here);
     TMailRequest mail;
     mail.to = to;
-    const QString project = Globals().ThisUser.MyLastProject;
+    const QString project = ProgramSettings().ThisUser.Get().MyLastProject;
     mail.subject = project + QStringLiteral(" : Request for WebAccess");
     QString body = QStringLiteral("REQUEST TAVO-WEBACCESS:<br>") + HtmlEscape(GetHttpWWWRoot() + project);
     for (const QString& line : lines)
@@ -419,7 +419,7 @@ bool TWebAccess::WebmenuEdit()
 
 bool TWebAccess::PassWordsNote()
 {
-    QString note = Globals().ThisUser.MyFtpPasswords;
+    QString note = ProgramSettings().ThisUser.Get().MyFtpPasswords;
     if (note.trimmed().isEmpty()) {
         ShowMessage(
             QStringLiteral("U heeft geen toegangrechten tot wachtwoorden.\rOverleg met de systeembeheerder"));

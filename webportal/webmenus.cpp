@@ -408,7 +408,7 @@ THtaccessSettings LockSettingsOfThisRun()
     const QString pathTemplate = DeploymentSetting(kHtaccessPathTemplateVariable);
     if (!pathTemplate.isEmpty())
         settings.pathTemplate = pathTemplate;
-    settings.title = Globals().ThisUser.MyLastProject;
+    settings.title = ProgramSettings().ThisUser.Get().MyLastProject;
     settings.webDocsLocation = GetMyCompanyWebDocsLocation();
     return settings;
 }

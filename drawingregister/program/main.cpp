@@ -5,6 +5,8 @@
 
 #include "mainwindow/appshell/programshell_ui.h"
 
+#include "settings/settingsobjects.h"
+
 #include "foundation/versionmarker.h"
 
 #include <QApplication>
@@ -14,6 +16,8 @@ TAVO_DECLARE_PROGRAM_VERSION_MARKER(TAVO_PROGRAM_VERSION, "tavoversie", "TAVOver
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // The run's settings records: every part of the program reads these.
+    tavo::TProgramSettings settings;
     tavo::TProgramShell::PrepareApplication(app);
     tavo::TTavoVersieStartup startup(app.arguments().mid(1, 3));
     return startup.Exec();

@@ -7,6 +7,8 @@
 
 #include "mainwindow/appshell/programshell_ui.h"
 
+#include "settings/settingsobjects.h"
+
 #include "foundation/versionmarker.h"
 
 #include <QApplication>
@@ -17,6 +19,8 @@ TAVO_DECLARE_PROGRAM_VERSION_MARKER(TAVO_PROGRAM_VERSION, "tavoureninput", "TAVO
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // The run's settings records: every part of the program reads these.
+    tavo::TProgramSettings settings;
     tavo::TProgramShell::PrepareApplication(app);
 
     tavo::TShellProgram program;

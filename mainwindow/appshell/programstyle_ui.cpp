@@ -57,7 +57,7 @@ QString DarkmodeSet(bool dark)
     const QPalette palette = dark ? darkPalette() : QApplication::style()->standardPalette();
     QApplication::setPalette(palette);
     g_dark = dark;
-    Globals().ThisUser.MyDarkmode = dark ? 1 : 0;
+    ProgramSettings().ThisUser.Edit()->MyDarkmode = dark ? 1 : 0;
     SetThemeColors(dark, palette);
     LogLine(QStringLiteral("Darkmode Set finished"));
     return QStringLiteral("Current Style:") + StyleName(QApplication::style()) +

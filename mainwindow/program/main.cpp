@@ -5,6 +5,8 @@
 #include "mainwindow/startup_ui.h"
 #include "mainwindow/tavoapplication_ui.h"
 
+#include "settings/settingsobjects.h"
+
 #include "foundation/versionmarker.h"
 
 #include <QApplication>
@@ -31,6 +33,8 @@ int main(int argc, char** argv)
 {
     tavo::StartFontConfigLoad();
     auto* app = new tavo::TTavoApplication(argc, argv);
+    // The run's settings records: every part of the program reads these.
+    tavo::TProgramSettings settings;
     tavo::StartPluginPreload();
     tavo::TProgramShell::PrepareApplication(*app);
     int code = 0;

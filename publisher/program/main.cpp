@@ -5,6 +5,8 @@
 
 #include "mainwindow/appshell/programshell_ui.h"
 
+#include "settings/settingsobjects.h"
+
 #include "foundation/versionmarker.h"
 
 #include <QApplication>
@@ -21,6 +23,8 @@ int main(int argc, char** argv)
     if (headless)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The run's settings records: every part of the program reads these.
+    tavo::TProgramSettings settings;
     // the program ends when the job is done, not when a window closes
     app.setQuitOnLastWindowClosed(false);
     tavo::TProgramShell::PrepareApplication(app);

@@ -61,7 +61,7 @@ BENCHMARK(BM_FileDocument)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    tavo::Globals().ThisSystem.Def_nrbr = 6;
+    tavo::ProgramSettings().ThisSystem.Edit()->Def_nrbr = 6;
     return tavotest::RunDatabaseBenchmarks(argc, argv, "filing_bench", kConnection, g_setupError,
                                            [](tavotest::BenchDatabase&) { return true; });
 }

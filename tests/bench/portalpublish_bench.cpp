@@ -16,6 +16,7 @@
 #include "settings/tavouser.h"
 #include "settings/timedmessage_ui.h"
 
+#include "support/freshsettings.h"
 #include "support/sandbox.h"
 #include "support/testservers.h"
 
@@ -57,20 +58,22 @@ bool setUp()
     }
     g_sandbox = std::make_unique<tavotest::Sandbox>();
     Globals() = TSettingsGlobals{};
+    tavotest::FreshProgramSettings();
     SetTimedMessagePresenter(nullptr);
     InstallSettingsHooks();
     TSettingsGlobals& g = Globals();
     g.MyClouds.Mycloud[0].FromString("Local;k:;K:;\\#STREAM#\\#PRNR#;10;X");
     g.MyClouds.CurrentCloudIndex = 0;
-    g.ThisUser.MyLastProject = "1010 Omschrijving";
-    g.ThisUser.UserIniFilename = g_sandbox->appData() + "/Velkaro/tavo/tavo.ini";
-    g.ThisSystem.IndexRoot = "%Tavodrive%\\Index";
+    ProgramSettings().ThisUser.Edit()->MyLastProject = "1010 Omschrijving";
+    ProgramSettings().ThisUser.Edit()->UserIniFilename = g_sandbox->appData() + "/Velkaro/tavo/tavo.ini";
+    ProgramSettings().ThisSystem.Edit()->IndexRoot = "%Tavodrive%\\Index";
     QDir().mkpath(g_sandbox->tavodrive() + "/Index");
     QDir().mkpath(g_sandbox->tavodrive() + "/Publ/1010 Omschrijving");
     g_base = QStringLiteral("/ppbench%1").arg(QRandomGenerator::global()->generate(), 8, 16, QChar('0'));
-    g.ThisSystem.FtpRoot = g_base + "/httpdocs/";
+    ProgramSettings().ThisSystem.Edit()->FtpRoot = g_base + "/httpdocs/";
     const auto server = tavotest::FtpServer::fromEnvironment();
-    g.ThisUser.MyFtpPassword = TCrypt::encrypt(server.password, QString(), kUserPasswordEncoding);
+    ProgramSettings().ThisUser.Edit()->MyFtpPassword =
+        TCrypt::encrypt(server.password, QString(), kUserPasswordEncoding);
 
     // 500 letters of 20 kB, one register row each.
     QSqlDatabase db = g_db->Db();
@@ -131,7 +134,7 @@ std::unique_ptr<tavo::TFormTavoFTP> openWindow()
     auto form = std::make_unique<tavo::TFormTavoFTP>();
     form->FtpCaFile = server.caFile;
     form->SetFtpSettings(QStringLiteral("%1:%2").arg(server.host).arg(server.port), server.user,
-                         tavo::Globals().ThisUser.MyFtpPassword, "/");
+                         tavo::ProgramSettings().ThisUser.Get().MyFtpPassword, "/");
     if (!form->Tryconnect())
         return nullptr;
     const QString project = g_base + "/httpdocs/1010";

@@ -12,6 +12,7 @@
 #include "settings/tavouser.h"
 #include "settings/timedmessage_ui.h"
 
+#include "support/freshsettings.h"
 #include "support/sandbox.h"
 #include "support/testservers.h"
 
@@ -47,20 +48,22 @@ bool setUp()
     g_sandbox = std::make_unique<tavotest::Sandbox>();
     const tavotest::Sandbox& sandbox = *g_sandbox;
     Globals() = TSettingsGlobals{};
+    tavotest::FreshProgramSettings();
     SetTimedMessagePresenter(nullptr);
     InstallSettingsHooks();
     TSettingsGlobals& g = Globals();
     g.MyClouds.Mycloud[0].FromString("Local;k:;K:;\\#STREAM#\\#PRNR#;10;X");
     g.MyClouds.CurrentCloudIndex = 0;
-    g.ThisUser.MyLastProject = "1010 Omschrijving";
-    g.ThisUser.UserIniFilename = sandbox.appData() + "/Velkaro/tavo/tavo.ini";
-    g.ThisSystem.IndexRoot = "%Tavodrive%\\Index";
+    ProgramSettings().ThisUser.Edit()->MyLastProject = "1010 Omschrijving";
+    ProgramSettings().ThisUser.Edit()->UserIniFilename = sandbox.appData() + "/Velkaro/tavo/tavo.ini";
+    ProgramSettings().ThisSystem.Edit()->IndexRoot = "%Tavodrive%\\Index";
     QDir().mkpath(sandbox.tavodrive() + "/Index");
     QDir().mkpath(sandbox.tavodrive() + "/Publ/1010 Omschrijving");
     g_base = QStringLiteral("/bench%1").arg(QRandomGenerator::global()->generate(), 8, 16, QChar('0'));
-    g.ThisSystem.FtpRoot = g_base + "/httpdocs/";
+    ProgramSettings().ThisSystem.Edit()->FtpRoot = g_base + "/httpdocs/";
     const auto server = tavotest::FtpServer::fromEnvironment();
-    g.ThisUser.MyFtpPassword = TCrypt::encrypt(server.password, QString(), kUserPasswordEncoding);
+    ProgramSettings().ThisUser.Edit()->MyFtpPassword =
+        TCrypt::encrypt(server.password, QString(), kUserPasswordEncoding);
     // 1,000 documents of 200 bytes, 20 of 5 MB
     const QByteArray small(200, 'x');
     for (int i = 0; i < 1000; ++i)
@@ -81,7 +84,7 @@ std::unique_ptr<tavo::TFormTavoFTP> openWindow()
     auto form = std::make_unique<tavo::TFormTavoFTP>();
     form->FtpCaFile = server.caFile;
     form->SetFtpSettings(QStringLiteral("%1:%2").arg(server.host).arg(server.port), server.user,
-                         tavo::Globals().ThisUser.MyFtpPassword, "/");
+                         tavo::ProgramSettings().ThisUser.Get().MyFtpPassword, "/");
     if (!form->Tryconnect()) {
         std::fprintf(stderr, "publish_bench: %s\n", qPrintable(form->IdFTP1.LastError()));
         return nullptr;

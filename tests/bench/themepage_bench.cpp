@@ -18,6 +18,7 @@
 #include "settings/globals.h"
 #include "settings/programlog.h"
 #include "settings/timedmessage_ui.h"
+#include "support/freshsettings.h"
 #include "support/sandbox.h"
 
 #include <QApplication>
@@ -47,6 +48,7 @@ bool setUp()
         return false;
     g_sandbox = std::make_unique<tavotest::Sandbox>();
     Globals() = TSettingsGlobals{};
+    tavotest::FreshProgramSettings();
     SetTimedMessagePresenter(nullptr);
     InstallSettingsHooks();
     QDir().mkpath(g_sandbox->tavodrive() + "/Publ/1010 Omschrijving");

@@ -9,6 +9,7 @@
 #include "platform/userinteraction.h"
 #include "settings/globals.h"
 #include "settings/tavocontact.h"
+#include "support/freshsettings.h"
 #include "support/sandbox.h"
 #include "support/screenshot.h"
 #include "support/testservers.h"
@@ -160,6 +161,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         Globals() = TSettingsGlobals{};
+        tavotest::FreshProgramSettings();
         Globals().Current.prnr = "1234";
         const char* rows[][4] = {
             {"Bouw BV", "Piet", "1234,1234-01,5678", "www.bouw.nl"},
@@ -329,8 +331,8 @@ TEST_F(ContactPanelDbTest, SmsGoesToTheContactsMobileNumber)
     execBound("UPDATE adres SET mobiel = ?, voorspan = ? WHERE naam1 = ?",
               {"06-12-34 56", "Fa. ", "Bouw BV"});
     panel->CheckBoxContactClick();
-    Globals().ThisUser.MySmsUser = "kantoor";
-    Globals().ThisUser.MySmsFrom = "Bureau";
+    ProgramSettings().ThisUser.Edit()->MySmsUser = "kantoor";
+    ProgramSettings().ThisUser.Edit()->MySmsFrom = "Bureau";
     ASSERT_TRUE(gotoName("O'Brien Architecten"));
     panel->findChild<QAction*>("ContactSmsSend")->trigger();
     EXPECT_TRUE(ui.MessageTexts().contains("Mobiel nummer van \"O'Brien ArchitectenSean\" onbekend"))
@@ -364,7 +366,7 @@ TEST_F(ContactPanelDbTest, MailGoesToTheSelectedContacts)
     EXPECT_TRUE(sent[0].attachments.isEmpty());
 
     ASSERT_TRUE(gotoName("Team Bouw")); // no address: the user is told, the mail goes to the user
-    Globals().ThisUser.MyEmail = "ik@bureau.example";
+    ProgramSettings().ThisUser.Edit()->MyEmail = "ik@bureau.example";
     panel->Stuurmail();
     ASSERT_EQ(sent.size(), 2);
     EXPECT_EQ(sent[1].to, "ik@bureau.example");

@@ -4,6 +4,7 @@
 #include "communication/formbrowser_ui.h"
 
 #include "settings/globals.h"
+#include "support/freshsettings.h"
 #include "support/screenshot.h"
 #include "support/webclick.h"
 
@@ -32,6 +33,7 @@ protected:
         if (base.isEmpty() || root.isEmpty())
             GTEST_SKIP() << "TAVO_TEST_HTTP_URL is not set: no test web server (run scripts/test)";
         Globals() = TSettingsGlobals{};
+        tavotest::FreshProgramSettings();
         for (const char* name : {"fa", "fb", "fc", "fd"}) {
             QFile f(root + "/" + name + ".html");
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));

@@ -4,6 +4,7 @@
 #include "platform/userinteraction.h"
 #include "settings/globals.h"
 #include "settings/tavocontact.h"
+#include "support/freshsettings.h"
 #include "support/screenshot.h"
 
 #include <QComboBox>
@@ -25,7 +26,8 @@ protected:
     void SetUp() override
     {
         Globals() = TSettingsGlobals{};
-        Globals().ThisCompany.CompanyWebsite = "https://www.corvane.nl";
+        tavotest::FreshProgramSettings();
+        ProgramSettings().ThisCompany.Edit()->CompanyWebsite = "https://www.corvane.nl";
     }
     ScriptedUserInteraction ui;
 

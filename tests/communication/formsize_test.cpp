@@ -8,6 +8,7 @@
 #include "platform/dataset.h"
 #include "platform/inifile.h"
 #include "settings/globals.h"
+#include "support/freshsettings.h"
 #include "support/sandbox.h"
 
 #include <QApplication>
@@ -339,7 +340,8 @@ TEST_F(FormSizeWindow, DragAlwaysMovesByTheClientArea)
 TEST_F(FormSizeWindow, BrowserWindowKeepsItsPlaceInTheRoamingFile)
 {
     Globals() = TSettingsGlobals{};
-    Globals().ThisUser.RoamingIni = sandbox.root() + "/roaming.ini";
+    tavotest::FreshProgramSettings();
+    ProgramSettings().ThisUser.Edit()->RoamingIni = sandbox.root() + "/roaming.ini";
     {
         TFormBrowser browser;
         ASSERT_NE(browser.FormSizeBrowser, nullptr);

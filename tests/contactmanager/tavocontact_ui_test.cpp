@@ -422,7 +422,7 @@ TEST_F(TavocontactTest, ListedContactsPrintThroughATemplateOrTheBuiltInList)
     exec("UPDATE adres SET tel = '015-123', plaats = 'Delft' WHERE idx = 5");
     start({"1001"});
     TDataModuleContact& dm = *startup->DataModule();
-    Globals().ThisSystem.TemplatesRoot = sandbox.root() + "/templates";
+    ProgramSettings().ThisSystem.Edit()->TemplatesRoot = sandbox.root() + "/templates";
 
     // No template file: the built-in address list, one block per contact.
     answers.AnswerInput("Linde & co's").AnswerInput("Bouwteam");
@@ -883,7 +883,7 @@ TEST_F(TavocontactTest, CaptionsFromTheLanguageFileAndLookUpsOnADoubleClick)
         "/?color=white&lastname=&str=&hnr=&pc=&pl=&phone=015-21234&maxrows=10&sort=1&search=Zoeken"))
         << opened.toStdString();
     EXPECT_EQ(window->windowTitle(), "015-21234");
-    Globals().ThisCompany.CompanyProjectNewsMail = "@nieuws.example";
+    ProgramSettings().ThisCompany.Edit()->CompanyProjectNewsMail = "@nieuws.example";
     QTest::mouseDClick(window->findChild<QLineEdit*>("DBEdit_email"), Qt::LeftButton);
     EXPECT_EQ(opened,
               MailtoUrl("jan@linde.nl", "1001, onderwerp", QString(), QString(), "1001@nieuws.example"));

@@ -299,7 +299,7 @@ TEST_F(DocumentNumbers, CurrentRecordGuidOnlyOnDocumentAndDrawingStreams)
 
 TEST_F(DocumentNumbers, WebLinkOfAPublishedCopy)
 {
-    Globals().ThisSystem.HttpWWWroot = "https://www.example.nl/projecten/";
+    ProgramSettings().ThisSystem.Edit()->HttpWWWroot = "https://www.example.nl/projecten/";
     addDoc("w_nrs", "0012", "1234");
     Dataset ds(db());
     ASSERT_TRUE(ds.Open("SELECT * FROM w_nrs"));

@@ -247,7 +247,7 @@ protected:
                         .arg(i, 3, 10, QLatin1Char('0'))
                         .arg(i % 8);
         exec("INSERT INTO uren (prnr, project, omschrijving, uren) VALUES " + rows.join(','));
-        Globals().ThisSystem.TemplatesRoot = sandbox.tavodrive() + "/Templates";
+        ProgramSettings().ThisSystem.Edit()->TemplatesRoot = sandbox.tavodrive() + "/Templates";
         templateFile = sandbox.writeFile("Tavodrive/Templates/uren.fr3", hoursTemplate());
         sandbox.writeFile("Tavodrive/Templates/Projecten.fr3", hoursTemplate());
         data = std::make_unique<Dataset>(db());

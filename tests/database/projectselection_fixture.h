@@ -229,8 +229,8 @@ protected:
         clouds.Mycloud[0].MapIfExists();
         clouds.CurrentCloudIndex = 0;
         tavo::DatabaseGlobals() = tavo::TDatabaseGlobals();
-        tavo::Globals().ThisUser.MyInitials = QStringLiteral("JV");
-        tavo::Globals().ThisSystem.Def_prnrbr = 4;
+        tavo::ProgramSettings().ThisUser.Edit()->MyInitials = QStringLiteral("JV");
+        tavo::ProgramSettings().ThisSystem.Edit()->Def_prnrbr = 4;
 
         dm = std::make_unique<tavo::TDatamoduleTavo>(&services);
         ASSERT_TRUE(dm->ConnectionRead());

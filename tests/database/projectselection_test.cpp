@@ -25,11 +25,11 @@ TEST_F(ProjectSelection, TypingUntilOneProjectIsLeftOpensItAndFetchesItsStream)
     // Two projects hold "101": nothing is opened yet.
     EXPECT_EQ(box->VisibleItems(), QStringList({"1010 Bibliotheek", "1011 School"}));
     EXPECT_FALSE(dm->QueryTavo.Active());
-    EXPECT_TRUE(Globals().ThisUser.MyLastProject.isEmpty());
+    EXPECT_TRUE(ProgramSettings().ThisUser.Get().MyLastProject.isEmpty());
 
     tavotest::keyClicks(box->lineEdit(), "0");
     EXPECT_EQ(box->currentText(), "1010 Bibliotheek");
-    EXPECT_EQ(Globals().ThisUser.MyLastProject, "1010 Bibliotheek");
+    EXPECT_EQ(ProgramSettings().ThisUser.Get().MyLastProject, "1010 Bibliotheek");
     EXPECT_EQ(GetCurrentPrnr(), "1010");
     ASSERT_TRUE(dm->QueryTavo.Active()) << dm->QueryTavo.LastError().toStdString();
     EXPECT_EQ(column("prnr"), QStringList({"1010", "1010", "1010"}));
@@ -76,10 +76,11 @@ TEST_F(ProjectSelection, TheProjectWithTheTypedNumberWinsOverOneThatHoldsIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         services.label = "Ingekomen";
-        Globals().ThisUser.MyLastProject = "5678 Ander";
+        ProgramSettings().ThisUser.Edit()->MyLastProject = "5678 Ander";
         const bool opened = selection->ProjectSelectedOK(c.typed);
         EXPECT_EQ(opened, *c.opened != 0);
-        EXPECT_EQ(Globals().ThisUser.MyLastProject, *c.opened ? QString(c.opened) : QString("5678 Ander"));
+        EXPECT_EQ(ProgramSettings().ThisUser.Get().MyLastProject,
+                  *c.opened ? QString(c.opened) : QString("5678 Ander"));
     }
 }
 
@@ -105,9 +106,10 @@ TEST_F(ProjectSelection, FindIndexPrefersTheExactNumberOverContainment)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number);
         services.label = "Ingekomen";
-        Globals().ThisUser.MyLastProject = "5678 Ander";
+        ProgramSettings().ThisUser.Edit()->MyLastProject = "5678 Ander";
         EXPECT_EQ(selection->ProjectSelectedFindIndex(c.number), *c.opened != 0);
-        EXPECT_EQ(Globals().ThisUser.MyLastProject, *c.opened ? QString(c.opened) : QString("5678 Ander"));
+        EXPECT_EQ(ProgramSettings().ThisUser.Get().MyLastProject,
+                  *c.opened ? QString(c.opened) : QString("5678 Ander"));
         if (*c.opened) {
             EXPECT_EQ(box->currentText(), c.opened);
         }
@@ -116,7 +118,7 @@ TEST_F(ProjectSelection, FindIndexPrefersTheExactNumberOverContainment)
 
 TEST_F(ProjectSelection, LeavingTheBoxEmptyPutsTheLastProjectBackAndSaysSo)
 {
-    Globals().ThisUser.MyLastProject = "2020 Kantoor";
+    ProgramSettings().ThisUser.Edit()->MyLastProject = "2020 Kantoor";
     box->setEditText("");
     selection->ComboBoxListPrnrExit();
     EXPECT_EQ(ui.MessageTexts(), QStringList({"Nog geen project gekozen.."}));
@@ -141,7 +143,7 @@ TEST_F(ProjectSelection, AnUnsavedCollectionKeepsTheCurrentProject)
     services.collectionSavedAnswer = false; // the user closed the save question
     EXPECT_FALSE(selection->ProjectSelectedOK("2020"));
     EXPECT_EQ(services.status, "geen Collectie OK, Index OK");
-    EXPECT_EQ(Globals().ThisUser.MyLastProject, "1010 Bibliotheek");
+    EXPECT_EQ(ProgramSettings().ThisUser.Get().MyLastProject, "1010 Bibliotheek");
     EXPECT_EQ(column("prnr"), QStringList({"1010", "1010", "1010"}));
     EXPECT_FALSE(services.portalCalls.contains("VTnavClear"));
 
@@ -158,7 +160,7 @@ TEST_F(ProjectSelection, AnUnsavedCollectionKeepsTheCurrentProject)
 
 TEST_F(ProjectSelection, TheTimerRunsOnceHalfASecondAfterTheLastChange)
 {
-    Globals().ThisSystem.IndexRoot = "K:\\Index";
+    ProgramSettings().ThisSystem.Edit()->IndexRoot = "K:\\Index";
     sandbox.writeFile("Tavodrive/Index/4040 Museum/x.txt", "x");
     sandbox.writeFile("Tavodrive/Index/5050 Station/x.txt", "x");
     box->setEditText("..meer");
@@ -184,8 +186,8 @@ TEST_F(ProjectSelection, TheTimerRunsOnceHalfASecondAfterTheLastChange)
 
 TEST_F(ProjectSelection, MyProjectsAndMyWebProjectsFilterOnTheirOwnSets)
 {
-    Globals().ThisUser.MyProjectsSet = "1010,2020";
-    Globals().ThisUser.MyProjectsWwwSet = "3030";
+    ProgramSettings().ThisUser.Edit()->MyProjectsSet = "1010,2020";
+    ProgramSettings().ThisUser.Edit()->MyProjectsWwwSet = "3030";
     services.label = "Projecten";
     streams->SetOnlyThisPrnr(false);
     page->ComboBoxState->setEditText(""); // every status
@@ -199,12 +201,12 @@ TEST_F(ProjectSelection, MyProjectsAndMyWebProjectsFilterOnTheirOwnSets)
     EXPECT_EQ(services.status, "Mijn Projecten: 1010,2020");
 
     // A set with a quote is data for the filter, never part of its syntax.
-    Globals().ThisUser.MyProjectsSet = "1010') OR (prnr<>'";
+    ProgramSettings().ThisUser.Edit()->MyProjectsSet = "1010') OR (prnr<>'";
     selection->ActionProjectsShowMijn();
     EXPECT_TRUE(column("prnr").isEmpty());
 
     // Selecting keeps the grid's rows and marks the user's projects.
-    Globals().ThisUser.MyProjectsSet = "1010,2020";
+    ProgramSettings().ThisUser.Edit()->MyProjectsSet = "1010,2020";
     dm->QueryTavo.SetFiltered(false);
     selection->ActionProjectsSelectMyProjectsSet();
     EXPECT_EQ(services.status, "Mijn Projecten: 2/4");

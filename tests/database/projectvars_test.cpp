@@ -37,7 +37,7 @@ TEST_F(OpenWorkCounts, CountsOfTheFixtureUser)
     EXPECT_TRUE(ui.Prompts().isEmpty());
 
     // The run's user by default; a user without open work gets zeros.
-    Globals().ThisUser.MyInitials = "XX";
+    ProgramSettings().ThisUser.Edit()->MyInitials = "XX";
     Mijn(db(), vragen, acties, ingekomen, uitgegaan, "", "");
     EXPECT_EQ(QList<int>({vragen, acties, ingekomen, uitgegaan}), QList<int>({0, 0, 0, 0}));
 }
@@ -113,7 +113,7 @@ TEST_F(ProjectVarsTest, InitialTextsBeforeAnyProject)
 
 TEST_F(ProjectVarsTest, CurrentProjectRowFillsRecordAndVariables)
 {
-    Globals().ThisUser.MyLastProject = "1234 Kantoor Utrecht";
+    ProgramSettings().ThisUser.Edit()->MyLastProject = "1234 Kantoor Utrecht";
     FillProjectVars(db());
     const TProjectVars& v = ProjectVars();
     EXPECT_EQ(QStringList({v.prnr, v.own, v.init, v.promschr, v.prplaats, v.prtoel, v.options, v.opdrgev,

@@ -5,6 +5,7 @@
 #include "database/recordpanel.h"
 
 #include "settings/globals.h"
+#include "support/freshsettings.h"
 #include "support/sandbox.h"
 
 #include <QDir>
@@ -74,6 +75,7 @@ TEST(RecordPanelFilename, ValuesFromNames)
 TEST(MainGridStatusColour, TableOfValues)
 {
     Globals() = TSettingsGlobals{};
+    tavotest::FreshProgramSettings();
     const TThemeColours& colours = Globals().Colours;
     for (const char* s : {"1", "2", "3", "4", "5", "P", "p", "C", "c", "D", "d", "V", "v", "X", "x"}) {
         const auto colour = StatusColour(QString::fromLatin1(s));

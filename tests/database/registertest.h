@@ -5,6 +5,7 @@
 #include "schemadatabasetest.h"
 #include "settings/globals.h"
 #include "settings/programlog.h"
+#include "support/freshsettings.h"
 #include "support/testservers.h"
 
 #include <QSqlQuery>
@@ -25,7 +26,8 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         tavo::Globals() = tavo::TSettingsGlobals{};
-        tavo::Globals().ThisSystem.Def_nrbr = 4;
+        tavotest::FreshProgramSettings();
+        tavo::ProgramSettings().ThisSystem.Edit()->Def_nrbr = 4;
         tavo::InstallSettingsHooks();
     }
     void TearDown() override

@@ -523,10 +523,10 @@ TEST_F(ReportRunDb, ChartLinesReachTheChartWithTheirFolders)
                       "tavo:chartsaveToProject omzet #PRNR#\r\n"
                       "tavo:chartsaveToPublic ../buiten\r\n*/\r\n"
                       "select prnr, maand, bedrag from omzet\r\n");
-    const QString lastProject = Globals().ThisUser.MyLastProject;
-    Globals().ThisUser.MyLastProject = "1010 School de Linde";
+    const QString lastProject = ProgramSettings().ThisUser.Get().MyLastProject;
+    ProgramSettings().ThisUser.Edit()->MyLastProject = "1010 School de Linde";
     reports->RunReport(sandbox.root() + "/rapporten/grafiek.sql");
-    Globals().ThisUser.MyLastProject = lastProject;
+    ProgramSettings().ThisUser.Edit()->MyLastProject = lastProject;
     auto line = [](ReportCommand c, const QString& argument, int stacked, const QString& folder) {
         return QStringLiteral("%1|%2|%3|%4").arg(static_cast<int>(c)).arg(argument).arg(stacked).arg(folder);
     };

@@ -398,9 +398,9 @@ TEST(ReportLinks, TrustedDomainFromTheEnvironmentElseTheSystemSettings)
 {
     tavotest::Sandbox sandbox;
     qunsetenv("TAVO_TRUSTED_REPORT_DOMAIN");
-    Globals().ThisSystem.SystemIniFilename.clear();
+    ProgramSettings().ThisSystem.Edit()->SystemIniFilename.clear();
     EXPECT_EQ(TrustedReportDomain(), ""); // nothing trusted
-    Globals().ThisSystem.SystemIniFilename =
+    ProgramSettings().ThisSystem.Edit()->SystemIniFilename =
         sandbox.writeFile("netwtavo.ini", "[Reports]\r\nTrustedReportDomain= velkaro.nl \r\n");
     EXPECT_EQ(TrustedReportDomain(), "velkaro.nl");
     qputenv("TAVO_TRUSTED_REPORT_DOMAIN", "example.nl");

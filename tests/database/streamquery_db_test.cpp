@@ -51,7 +51,7 @@ protected:
              "('0101','b','1010','D','Gemeente','2024-01-04','brief','bouw','{B1}'),"
              "('0102','b','1010','Z','Gemeente','2024-01-12','oud','bouw','{B2}'),"
              "('0103','b','2020',NULL,'Elders','2024-01-13','ander','bouw','{B3}')");
-        Globals().ThisUser.MyLastProject = "1010 Nieuwbouw school";
+        ProgramSettings().ThisUser.Edit()->MyLastProject = "1010 Nieuwbouw school";
         query = std::make_unique<Dataset>(db());
         query->SetName("QueryTavo");
         page = std::make_unique<TGridPage>();
@@ -359,7 +359,7 @@ TEST_F(StreamQueryDb, ContactsOfAProjectWhoseNumberHoldsPatternCharacters)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.project);
-        Globals().ThisUser.MyLastProject = c.project;
+        ProgramSettings().ThisUser.Edit()->MyLastProject = c.project;
         streamQuery->research("Contacten");
         EXPECT_EQ(column("naam1"), c.contacts);
     }

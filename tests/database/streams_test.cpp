@@ -70,7 +70,7 @@ protected:
     StreamsTest() : streamQuery(query, services.Parts(), page), streams(services.Parts(), streamQuery, page)
     {
         streamQuery.Connected = [] { return true; };
-        Globals().ThisUser.MyLastProject = "1010 Nieuwbouw school";
+        ProgramSettings().ThisUser.Edit()->MyLastProject = "1010 Nieuwbouw school";
     }
 
     int fetches() const { return services.waitBegins; }

@@ -20,8 +20,8 @@ protected:
             return;
         watcher = std::make_unique<TSleepWatcher>([this](int event) { callbacks->PowerBroadcast(event); });
         QDir().mkpath(sandbox.appData() + "/tavo");
-        Globals().ThisUser.UserIniFilename = sandbox.appData() + "/tavo/testuser.ini";
-        QFile ini(Globals().ThisUser.UserIniFilename);
+        ProgramSettings().ThisUser.Edit()->UserIniFilename = sandbox.appData() + "/tavo/testuser.ini";
+        QFile ini(ProgramSettings().ThisUser.Get().UserIniFilename);
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
         ini.write("[Session]\r\n");
         ini.close();
@@ -48,7 +48,7 @@ TEST_F(Suspend, ResumeReturnsTheGridToItsRowOverANewConnection)
     watcher->PrepareForSleep(true);
     // The pending edit is kept, the user's session written, the datasets closed.
     EXPECT_EQ(scalar("SELECT betr FROM i_nrs WHERE nummer='0002'").toString(), "voor de slaap");
-    EXPECT_GT(QFileInfo(Globals().ThisUser.UserIniFilename).size(), 11);
+    EXPECT_GT(QFileInfo(ProgramSettings().ThisUser.Get().UserIniFilename).size(), 11);
     EXPECT_FALSE(q.Active());
     EXPECT_FALSE(dm->QueryLeft.Active());
     EXPECT_EQ(services.status, "Reconnecting Database ...");
@@ -69,7 +69,7 @@ TEST_F(Suspend, ResumeReturnsTheGridToItsRowOverANewConnection)
 
 TEST_F(Suspend, ASessionThatCannotBeWrittenStillPostsAndCloses)
 {
-    Globals().ThisUser.UserIniFilename = sandbox.root() + "/nergens/testuser.ini";
+    ProgramSettings().ThisUser.Edit()->UserIniFilename = sandbox.root() + "/nergens/testuser.ini";
     Dataset& q = dm->QueryTavo;
     ASSERT_TRUE(q.Edit());
     q.FieldByName("betr")->SetAsString("toch bewaard");

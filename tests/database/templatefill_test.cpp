@@ -5,6 +5,7 @@
 #include "settings/tavocontact.h"
 
 #include "platform/dataset.h"
+#include "support/freshsettings.h"
 #include "support/sandbox.h"
 
 #include <QFile>
@@ -23,6 +24,7 @@ protected:
     void SetUp() override
     {
         Globals() = TSettingsGlobals{};
+        tavotest::FreshProgramSettings();
         TProjectVars& p = ProjectVars();
         p = TProjectVars{};
         p.prnr = "1010";
@@ -62,7 +64,7 @@ TEST_F(TemplateFillTest, ReportTemplatesTakeTheValuesAsTheyAre)
 
 TEST_F(TemplateFillTest, PortalPagesGetEscapedValues)
 {
-    Globals().ThisUser.MyLastProject = "1010 Villa";
+    ProgramSettings().ThisUser.Edit()->MyLastProject = "1010 Villa";
     Globals().ThisPubl.PublSubTitle = "\"Fase\" 2";
     Globals().ThisPubl.Publwebsite = "https://bouw.nl/?a=1&b=\"2\"";
     SetProjectCssPath("css/project.css");

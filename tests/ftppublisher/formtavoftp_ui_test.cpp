@@ -9,6 +9,7 @@
 #include "settings/tavouser.h"
 
 #include "publishertest.h"
+#include "support/freshsettings.h"
 #include "support/screenshot.h"
 
 #include <QApplication>
@@ -53,7 +54,7 @@ protected:
         PublisherTest::SetUp();
         if (HasFatalFailure())
             return;
-        Globals().ThisSystem.IconsRoot = "K:\\Icons\\";
+        ProgramSettings().ThisSystem.Edit()->IconsRoot = "K:\\Icons\\";
         sandbox.writeFile("Tavodrive/Icons/disclaimer.html", "<html>Disclaimer</html>");
     }
 
@@ -66,7 +67,7 @@ protected:
         form->FtpUseTls = tls;
         form->FtpCaFile = server.caFile;
         form->SetFtpSettings(QStringLiteral("%1:%2").arg(server.host).arg(server.port), server.user,
-                             Globals().ThisUser.MyFtpPassword, "/");
+                             ProgramSettings().ThisUser.Get().MyFtpPassword, "/");
         ASSERT_TRUE(form->Tryconnect()) << form->Memo1->toPlainText().toStdString();
         ASSERT_TRUE(form->IdFTP1.MakeDir(m_base));
         ASSERT_TRUE(form->IdFTP1.MakeDir(m_base + "/httpdocs"));
@@ -136,7 +137,8 @@ TEST_F(PublisherWindowTest, LogWindowStampsAndShowsItselfOnceAutoShowIsOn)
 
 TEST_F(PublisherWindowTest, SettingsComeFromTheUsersFileAndThePasswordFromTheUserRecord)
 {
-    Globals().ThisUser.MyFtpPassword = TCrypt::encrypt("uit-gebruiker", QString(), kUserPasswordEncoding);
+    ProgramSettings().ThisUser.Edit()->MyFtpPassword =
+        TCrypt::encrypt("uit-gebruiker", QString(), kUserPasswordEncoding);
     sandbox.writeFile("roaming/Velkaro/tavo/tavo.ini",
                       "[ftp]\r\nFTPSITE=ftp.bureau.nl:2121\r\nftpuser=jan\r\n"
                       "FTPpassword=00016E696574\r\nFtpDir=/httpdocs/\r\nFtpTls=0\r\n");
@@ -214,8 +216,9 @@ TEST_F(PublisherWindowTest, MissingFolderIsMadeOnYesAndLeftOnNo)
 TEST(PublisherProjectFolders, ProjectFolderOfAServerPath)
 {
     Globals() = TSettingsGlobals{};
-    Globals().ThisUser.UserIniFilename = "x";
-    Globals().ThisSystem.FtpRoot = "/httpdocs/";
+    tavotest::FreshProgramSettings();
+    ProgramSettings().ThisUser.Edit()->UserIniFilename = "x";
+    ProgramSettings().ThisSystem.Edit()->FtpRoot = "/httpdocs/";
     TFormTavoFTP form;
     struct Case
     {

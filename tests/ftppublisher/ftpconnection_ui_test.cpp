@@ -54,7 +54,7 @@ TEST_F(FtpConnectionFieldsTest, VerbindingTestenConnectsWithTheFieldsAsTypedAndS
         {"closed port", server.host + ":1", server.password, true, server.caFile, false,
          QStringLiteral("Geen antwoord van FTP-server %1:1").arg(server.host)},
     };
-    Globals().ThisUser.MyFtpSite = "ftp.opgeslagen.nl";
+    ProgramSettings().ThisUser.Edit()->MyFtpSite = "ftp.opgeslagen.nl";
     TFtpAccountCheck check;
     TPagesDlg dlg;
     dlg.FtpConnection->SetTester(&check);
@@ -84,7 +84,7 @@ TEST_F(FtpConnectionFieldsTest, VerbindingTestenConnectsWithTheFieldsAsTypedAndS
             }
         }
         // the connection test neither stores nor touches the pair's button
-        EXPECT_EQ(Globals().ThisUser.MyFtpSite, "ftp.opgeslagen.nl");
+        EXPECT_EQ(ProgramSettings().ThisUser.Get().MyFtpSite, "ftp.opgeslagen.nl");
         EXPECT_EQ(dlg.ButtonFTPTest->text(), "Test");
         EXPECT_TRUE(dlg.ButtonFTPTest->isVisible());
         dlg.ButtonFTPTest->click();
@@ -103,7 +103,8 @@ TEST_F(FtpConnectionFieldsTest, VerbindingTestenConnectsWithTheFieldsAsTypedAndS
 // closing, the chooser fills the field, and the CA file is only open for TLS.
 TEST_F(FtpConnectionFieldsTest, TlsSwitchAndCaFileAreShownChosenAndStored)
 {
-    TTavoUser& u = Globals().ThisUser;
+    const auto uEdit = ProgramSettings().ThisUser.Edit();
+    TTavoUser& u = *uEdit;
     u.MyFtpTls = false;
     u.MyFtpCaFile = "/etc/oud.pem";
     TPagesDlg dlg;

@@ -11,6 +11,7 @@
 #include "settings/tavouser.h"
 #include "settings/timedmessage_ui.h"
 
+#include "support/freshsettings.h"
 #include "support/sandbox.h"
 #include "support/testservers.h"
 
@@ -35,22 +36,24 @@ protected:
     {
         using namespace tavo;
         Globals() = TSettingsGlobals{};
+        tavotest::FreshProgramSettings();
         SetTimedMessagePresenter(nullptr);
         InstallSettingsHooks();
         TSettingsGlobals& g = Globals();
         ASSERT_TRUE(g.MyClouds.Mycloud[0].FromString("Local;k:;K:;\\#STREAM#\\#PRNR#;10;X"));
         g.MyClouds.CurrentCloudIndex = 0;
-        g.ThisUser.MyLastProject = "1010 Omschrijving";
-        g.ThisUser.UserIniFilename = sandbox.appData() + "/Velkaro/tavo/tavo.ini";
-        g.ThisSystem.IndexRoot = "%Tavodrive%\\Index";
+        ProgramSettings().ThisUser.Edit()->MyLastProject = "1010 Omschrijving";
+        ProgramSettings().ThisUser.Edit()->UserIniFilename = sandbox.appData() + "/Velkaro/tavo/tavo.ini";
+        ProgramSettings().ThisSystem.Edit()->IndexRoot = "%Tavodrive%\\Index";
         ASSERT_TRUE(QDir().mkpath(sandbox.tavodrive() + "/Index"));
         ASSERT_TRUE(QDir().mkpath(sandbox.tavodrive() + "/Publ/1010 Omschrijving"));
         m_base = QStringLiteral("/%1%2").arg(m_prefix).arg(QRandomGenerator::global()->generate(), 8, 16,
                                                            QChar('0'));
-        g.ThisSystem.FtpRoot = m_base + "/httpdocs/";
+        ProgramSettings().ThisSystem.Edit()->FtpRoot = m_base + "/httpdocs/";
         if (FtpServer::configured()) {
             const auto server = FtpServer::fromEnvironment();
-            g.ThisUser.MyFtpPassword = TCrypt::encrypt(server.password, QString(), kUserPasswordEncoding);
+            ProgramSettings().ThisUser.Edit()->MyFtpPassword =
+                TCrypt::encrypt(server.password, QString(), kUserPasswordEncoding);
         }
     }
 

@@ -48,7 +48,7 @@ protected:
         form = std::make_unique<TFormTavoFTP>();
         form->FtpCaFile = server.caFile;
         form->SetFtpSettings(QStringLiteral("%1:%2").arg(server.host).arg(server.port), server.user,
-                             Globals().ThisUser.MyFtpPassword, "/");
+                             ProgramSettings().ThisUser.Get().MyFtpPassword, "/");
         ASSERT_TRUE(form->Tryconnect()) << form->Memo1->toPlainText().toStdString();
         ASSERT_TRUE(form->IdFTP1.MakeDir(m_base));
         ASSERT_TRUE(form->IdFTP1.MakeDir(m_base + "/httpdocs"));

@@ -4,6 +4,7 @@
 #include "platform/inifile.h"
 #include "platform/localpath.h"
 #include "settings/globals.h"
+#include "support/freshsettings.h"
 #include "support/sandbox.h"
 
 #include <QCoreApplication>
@@ -541,9 +542,10 @@ TEST_F(UploadListTest, CurrentProjectFilesCarryTheListAndTheServerDates)
 {
     TSettingsGlobals& g = Globals();
     g = TSettingsGlobals{};
+    tavotest::FreshProgramSettings();
     ASSERT_TRUE(g.MyClouds.Mycloud[0].FromString("Local;k:;K:;\\#STREAM#\\#PRNR#;10;X"));
     g.MyClouds.CurrentCloudIndex = 0;
-    g.ThisUser.MyLastProject = "1010 Omschrijving";
+    ProgramSettings().ThisUser.Edit()->MyLastProject = "1010 Omschrijving";
 
     ASSERT_TRUE(list.UploadlistAdd(publFile("plan.pdf"), "plan.pdf"));
     ASSERT_TRUE(list.UploadlistAdd(publFile("gevel.pdf"), "gevel.pdf"));

@@ -163,7 +163,7 @@ TEST_F(LegacyCloudsTest, GridRowEndsWithTheProjectsTekstFolder)
     writeDriveFile(kIniRelative, cloudsSection());
     legacy::TMyclouds older;
     older.IniRead(kIni);
-    tavo::Globals().ThisUser.MyLastProject = "1234 Villa";
+    tavo::ProgramSettings().ThisUser.Edit()->MyLastProject = "1234 Villa";
     tavo::StringGridData grid;
     grid.setColCount(8);
     grid.setRowCount(11);

@@ -62,8 +62,8 @@ TEST_F(LegacyLoadTest, ReadsTheProgramsOwnUserFileThenTheAllUsersAndNetworkFiles
     EXPECT_TRUE(ui.MessageTexts().isEmpty()) << ui.MessageTexts().join('|').toStdString();
     EXPECT_FALSE(QFileInfo::exists(sandbox.appData() + "/Velkaro/tavo/tavo.ini"));
     // The shared routines see the same settings.
-    EXPECT_EQ(tavo::Globals().ThisSystem.IndexRoot, "K:\\Index2");
-    EXPECT_EQ(tavo::Globals().ThisUser.Author, "JS");
+    EXPECT_EQ(tavo::ProgramSettings().ThisSystem.Get().IndexRoot, "K:\\Index2");
+    EXPECT_EQ(tavo::ProgramSettings().ThisUser.Get().Author, "JS");
     // The whole listing went to the trace channel, the file names last.
     EXPECT_TRUE(trace.contains("Author=JS"));
     EXPECT_TRUE(trace.contains("Drawings=abCDeFGHIJKLmn"));

@@ -196,7 +196,7 @@ TEST_F(LegacyFoldersTest, ProjectFolderByPrefixOrFormula)
               "K:\\Tekst\\1234 Villa Dijk\\Tekeningen\\");
     EXPECT_EQ(legacy::SubdirIfExists("K:\\Tekst\\1234 Villa Dijk", "Foto"), "K:\\Tekst\\1234 Villa Dijk\\");
 
-    tavo::Globals().ThisUser.MyLastProject = "12.34 Villa";
+    tavo::ProgramSettings().ThisUser.Edit()->MyLastProject = "12.34 Villa";
     EXPECT_EQ(legacy::GetCurrentPrnr(), "12_34");
     EXPECT_EQ(tavo::Globals().Current.prnr, "12_34");
 
@@ -245,7 +245,7 @@ TEST_F(LegacyFoldersTest, ProjectFileInTheProjectsFolder)
 {
     EXPECT_EQ(legacy::GetProjectFileInDir("K:\\Tekst", "1234", "a.txt"), "K:\\Tekst\\1234 Villa Dijk\\a.txt");
     EXPECT_EQ(legacy::GetProjectFileInDir("K:\\Tekst", "777", "a.txt"), "");
-    tavo::Globals().ThisUser.MyLastProject = "1234 Villa";
+    tavo::ProgramSettings().ThisUser.Edit()->MyLastProject = "1234 Villa";
     EXPECT_EQ(legacy::GetProjectFileInDir("K:\\Tekst", "", "a.txt"), "K:\\Tekst\\1234 Villa Dijk\\a.txt");
 }
 

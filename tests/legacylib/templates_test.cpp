@@ -35,8 +35,8 @@ protected:
         tavo::SetTemplatesDownloadUrl(url + m_folder + "/");
         tavo::TSettingsGlobals& g = tavo::Globals();
         ASSERT_TRUE(g.MyClouds.Mycloud[0].FromString("Local;k:;K:;\\#STREAM#\\#PRNR#;10;X"));
-        g.ThisUser.MyLastProject = "1010 Omschrijving";
-        g.ThisSystem.TemplatesRoot = "%Tavodrive%\\Templates";
+        tavo::ProgramSettings().ThisUser.Edit()->MyLastProject = "1010 Omschrijving";
+        tavo::ProgramSettings().ThisSystem.Edit()->TemplatesRoot = "%Tavodrive%\\Templates";
         ASSERT_TRUE(QDir().mkpath(sandbox.tavodrive() + "/Publ/1010 Omschrijving"));
     }
     void TearDown() override

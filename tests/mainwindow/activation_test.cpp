@@ -245,7 +245,7 @@ TEST_F(ActivationTest, UnreachableStorageShowsItsHelpPage)
     EXPECT_FALSE(form->CheckStorageUnreachable());
     module->MyConnection1.Close();
     EXPECT_FALSE(form->CheckStorageUnreachable()) << "the text folder is still there";
-    Globals().ThisSystem.SearchRoot = sandbox.tavodrive() + "/Verdwenen";
+    ProgramSettings().ThisSystem.Edit()->SearchRoot = sandbox.tavodrive() + "/Verdwenen";
     EXPECT_TRUE(form->CheckStorageUnreachable());
     auto* urls = form->findChild<QComboBox*>("CmbboxUrls1");
     EXPECT_EQ(urls->currentText(), "https://help.example/opslag.html");
@@ -255,9 +255,9 @@ TEST_F(ActivationTest, UnreachableStorageShowsItsHelpPage)
     EXPECT_TRUE(form->CheckStorageUnreachable());
     EXPECT_EQ(urls->currentText(), "https://elders.example/");
     // Reachable, then unreachable again: the help page comes back.
-    Globals().ThisSystem.SearchRoot = sandbox.tavodrive();
+    ProgramSettings().ThisSystem.Edit()->SearchRoot = sandbox.tavodrive();
     EXPECT_FALSE(form->CheckStorageUnreachable());
-    Globals().ThisSystem.SearchRoot = sandbox.tavodrive() + "/Verdwenen";
+    ProgramSettings().ThisSystem.Edit()->SearchRoot = sandbox.tavodrive() + "/Verdwenen";
     EXPECT_TRUE(form->CheckStorageUnreachable());
     EXPECT_EQ(urls->currentText(), "https://help.example/opslag.html");
     qunsetenv("TAVO_STORAGE_HELP_URL");

@@ -21,6 +21,7 @@
 #include "settings/encryptedini.h"
 #include "settings/globals.h"
 #include "settings/programlog.h"
+#include "support/freshsettings.h"
 #include "support/sandbox.h"
 #include "support/screenshot.h"
 
@@ -139,6 +140,7 @@ protected:
         if (base.isEmpty() || root.isEmpty())
             GTEST_SKIP() << "TAVO_TEST_HTTP_URL is not set: no test web server (run scripts/test)";
         Globals() = TSettingsGlobals{};
+        tavotest::FreshProgramSettings();
         for (const char* name : {"a", "b", "c", "d"})
             writePage(QString::fromLatin1(name) + ".html",
                       QStringLiteral("<html><head><title>Pagina %1</title></head><body><h1>Pagina %1</h1>"
@@ -379,7 +381,7 @@ TEST_F(BrowserPageTest, AStreamsThemePageIsFoundInTheWebIndex)
 
 TEST_F(BrowserPageTest, ASingleWordIsSentToTheSearchAddress)
 {
-    Globals().ThisUser.MySearchEngine = url("a.html?q=");
+    ProgramSettings().ThisUser.Edit()->MySearchEngine = url("a.html?q=");
     page.ShowPage();
     page.View()->OnNavigateComplete = [&](const QString& u) { completed = u; };
     type("bestek", "a.html?q=bestek");
@@ -424,6 +426,7 @@ protected:
     void SetUp() override
     {
         Globals() = TSettingsGlobals{};
+        tavotest::FreshProgramSettings();
         window.resize(1100, 700);
         auto* layout = new QHBoxLayout(&window);
         nav = new QToolBox(&window);
@@ -655,6 +658,7 @@ TEST(Personalize, OnlyTextAndPagesAreTakenAndTheCopyHasTheContactAndMessage)
 {
     tavotest::Sandbox sandbox;
     Globals() = TSettingsGlobals{};
+    tavotest::FreshProgramSettings();
     ScriptedUserInteraction ui;
     ScopedUserInteraction scope(&ui);
     QWidget window;

@@ -42,10 +42,10 @@ TEST_F(CreationTest, LegacyKeysOfTheSettingsFilesAreReadWithTheNetworkFileLast)
         "[Templates]\r\nbrief=bureaubrief.dotx\r\n[Location]\r\nProjectIndexPath=K:\\Elders\r\n");
     auto form = openWindow();
     const TSettingsGlobals& g = Globals();
-    EXPECT_EQ(g.ThisSystem.ReferenceStr, "Ons kenmerk");
+    EXPECT_EQ(ProgramSettings().ThisSystem.Get().ReferenceStr, "Ons kenmerk");
     EXPECT_EQ(g.TemplateBrief, "bureaubrief.dotx");
-    EXPECT_EQ(g.ThisSystem.IndexRoot, "K:\\Index");
-    EXPECT_EQ(g.ThisSystem.Def_nrbrDisplayWidth, 6);
+    EXPECT_EQ(ProgramSettings().ThisSystem.Get().IndexRoot, "K:\\Index");
+    EXPECT_EQ(ProgramSettings().ThisSystem.Get().Def_nrbrDisplayWidth, 6);
 }
 
 } // namespace

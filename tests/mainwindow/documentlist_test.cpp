@@ -1054,7 +1054,7 @@ TEST_F(DocumentListWindowTest, TheImportListSortsEmptiesAndFillsFromItsSources)
         page.close();
         form->BrowserPage().UrlBox()->setEditText(http + "voorbeeld-import.html");
         form->findChild<QAction*>("ActionTavoportImportPreview")->trigger();
-        const QString temp = Globals().ThisUser.tempHTML();
+        const QString temp = ProgramSettings().ThisUser.Get().tempHTML();
         EXPECT_TRUE(list->Files().contains(temp))
             << list->Files().join('|').toStdString() << " url " << form->BrowserPage().Url().toStdString()
             << " temp " << temp.toStdString();

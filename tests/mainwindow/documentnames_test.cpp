@@ -7,6 +7,7 @@
 #include "platform/userinteraction.h"
 #include "settings/documentfiles.h"
 #include "settings/globals.h"
+#include "support/freshsettings.h"
 #include "support/sandbox.h"
 
 #include <QDir>
@@ -55,7 +56,7 @@ protected:
         RegisterTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        Globals().ThisSystem.Def_prnrbr = 5;
+        ProgramSettings().ThisSystem.Edit()->Def_prnrbr = 5;
         state.database = db();
         folder = makeFolder("Tekst/12345 Kantoor");
         state.folders["12345"] = folder;
@@ -386,7 +387,9 @@ TEST(DocumentNameRoutines, ExpertMessageFolderPickAndFolderList)
     EXPECT_EQ(ui.Prompts().last().text, "Kies map");
 
     Globals() = TSettingsGlobals{};
-    Globals().ThisUser.MyLastProject = "12345 Kantoor";
+
+    tavotest::FreshProgramSettings();
+    ProgramSettings().ThisUser.Edit()->MyLastProject = "12345 Kantoor";
     const auto lookup = [](const QString& key, QString& value) {
         if (key.compare("foto", Qt::CaseInsensitive) != 0)
             return false;

@@ -8,6 +8,7 @@
 #include "settings/clouds.h"
 #include "settings/globals.h"
 #include "settings/programlog.h"
+#include "support/freshsettings.h"
 #include "support/sandbox.h"
 
 #include <QDir>
@@ -37,6 +38,7 @@ protected:
     void SetUp() override
     {
         Globals() = TSettingsGlobals{};
+        tavotest::FreshProgramSettings();
         clouds.Mycloud[0] = cloudOn("Local", "K:");
         index.TimedMessage = [this](const QString& t) { messages << t; };
         index.ProgramLog = [this](const QString& t) { programLog << t; };

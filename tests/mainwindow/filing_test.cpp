@@ -10,6 +10,7 @@
 #include "platform/localpath.h"
 #include "settings/documentfiles.h"
 #include "settings/globals.h"
+#include "support/freshsettings.h"
 #include "support/sandbox.h"
 #include "support/testservers.h"
 
@@ -41,7 +42,8 @@ protected:
         if (HasFatalFailure())
             return;
         Globals() = TSettingsGlobals{};
-        Globals().ThisSystem.Def_nrbr = 4;
+        tavotest::FreshProgramSettings();
+        ProgramSettings().ThisSystem.Edit()->Def_nrbr = 4;
         QSqlDatabase d = db();
         QString error;
         ASSERT_TRUE(ApplySchema(d, &error)) << error.toStdString();
@@ -185,7 +187,7 @@ TEST(FilingWorker, FilesTwentyDocuments)
     if (database.isEmpty())
         GTEST_SKIP() << "started by FilingTest.TwoProcessesFilingAtOnceNeverShareANumber";
     const QString id = qEnvironmentVariable("TAVO_FILING_WORKER_ID");
-    Globals().ThisSystem.Def_nrbr = 4;
+    ProgramSettings().ThisSystem.Edit()->Def_nrbr = 4;
     const tavotest::DbServer s = tavotest::DbServer::fromEnvironment();
     QSqlDatabase db = s.open("worker" + id, database);
     ASSERT_TRUE(db.isOpen());

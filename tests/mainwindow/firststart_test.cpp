@@ -32,9 +32,9 @@ TEST_F(FirstStartTest, TheUsersSettingsAreReadWhateverTheCaseOfTheirFolder)
     ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
     for (const QString& text : ui.MessageTexts())
         EXPECT_FALSE(text.startsWith("TAVOuser bestaat niet")) << text.toStdString();
-    EXPECT_EQ(Globals().ThisUser.MyInitials, "PK");
-    EXPECT_TRUE(Globals().ThisUser.UserIniFilename.endsWith("tavo.ini"))
-        << Globals().ThisUser.UserIniFilename.toStdString();
+    EXPECT_EQ(ProgramSettings().ThisUser.Get().MyInitials, "PK");
+    EXPECT_TRUE(ProgramSettings().ThisUser.Get().UserIniFilename.endsWith("tavo.ini"))
+        << ProgramSettings().ThisUser.Get().UserIniFilename.toStdString();
     EXPECT_EQ(form->findChild<QLabel*>("LabelMenu")->text(), "Ingekomen");
     EXPECT_TRUE(form->findChild<QLabel*>("LabelZoek")->text().startsWith("1001"))
         << form->findChild<QLabel*>("LabelZoek")->text().toStdString();

@@ -72,7 +72,7 @@ TEST_F(FolderTest, TheFolderPaneMadeWhenFirstShownShowsWhatItWasAskedWhileHidden
     ASSERT_TRUE(tavotest::waitUntil([&] { return QApplication::activeWindow() == form.get(); }));
     QApplication::processEvents();
     form->ProgramStateInit();
-    form->ThisUserIniReadAndProces(Globals().ThisUser.UserIniFilename);
+    form->ThisUserIniReadAndProces(ProgramSettings().ThisUser.Get().UserIniFilename);
     form->ProjectSelectedOK(tavotest::kProject2);
     form->findChild<QAction*>("ActionShowFolders")->trigger();
     auto* panel = form->findChild<TFolderPanel*>("FolderPanel");
@@ -191,7 +191,7 @@ TEST_F(FolderTest, CreateMyProjectsAsksAndCreatesOrSaysItExists)
 {
     auto form = openWindow();
     const QString mine = sandbox.root() + "/Mijn Projecten/2024";
-    Globals().ThisUser.MyProjects = mine;
+    ProgramSettings().ThisUser.Edit()->MyProjects = mine;
     ui.Clear();
     ui.AnswerMessage(mrYes);
     form->findChild<QAction*>("ActionMyProjectsFolderCreate")->trigger();

@@ -48,6 +48,7 @@
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
 #include "support/filewrites.h"
+#include "support/freshsettings.h"
 #include "support/keys.h"
 #include "support/sandbox.h"
 #include "support/testservers.h"
@@ -141,6 +142,8 @@ TEST_F(FormPIndexTest, OpensOnTheLastProjectAndStreamAndReopensWhereTheUserLeft)
     EXPECT_TRUE(readFile(serverIni()).contains("MyLastTabStr=Uitgegaan"));
 
     Globals() = TSettingsGlobals{};
+
+    tavotest::FreshProgramSettings();
     form = openWindow();
     EXPECT_EQ(form->findChild<TVekComboboxList*>("ComboBoxListPrnr")->currentText(), kProject2);
     EXPECT_EQ(form->findChild<QLabel*>("LabelMenu")->text(), "Uitgegaan");
@@ -237,7 +240,7 @@ TEST_F(FormPIndexTest, ClosingARunOnASettingsPackageRemovesItAndKeepsTheUsersSet
     const QString package = writeSettingsPackage();
     ASSERT_FALSE(package.isEmpty());
     Globals().SettingsPackageRead = true; // as ReadDecryptedSettings marks it
-    Globals().ThisUser.Myname = "Uit het pakket";
+    ProgramSettings().ThisUser.Edit()->Myname = "Uit het pakket";
     form->ProjectSelectedOK(kProject2);
     closeWindow(form);
     EXPECT_FALSE(QFile::exists(package));
@@ -258,7 +261,7 @@ TEST_F(FormPIndexTest, ClosingWithAnUnreadSettingsPackageRemovesItAndWritesTheUs
     const QString package = writeSettingsPackage();
     ASSERT_FALSE(package.isEmpty());
     ASSERT_FALSE(Globals().SettingsPackageRead);
-    Globals().ThisUser.Myname = "Eigen wijziging";
+    ProgramSettings().ThisUser.Edit()->Myname = "Eigen wijziging";
     closeWindow(form);
     EXPECT_FALSE(QFile::exists(package));
     for (const QString& file : {roamingIni(), serverIni()}) {
@@ -318,14 +321,14 @@ TEST_F(FormPIndexTest, StorageUnreachableClosesWithoutSaving)
 TEST_F(FormPIndexTest, ConfigurationAndTemplateChecks)
 {
     auto form = openWindow();
-    Globals().ThisSystem.HttpWWWroot = "http://%WEBSERVER%"; // "RootHttp", position 7
-    Globals().ThisSystem.ScansRoot = "%NIETGEZET%\\Scans";   // "\Scans", position 6
+    ProgramSettings().ThisSystem.Edit()->HttpWWWroot = "http://%WEBSERVER%"; // "RootHttp", position 7
+    ProgramSettings().ThisSystem.Edit()->ScansRoot = "%NIETGEZET%\\Scans";   // "\Scans", position 6
     EXPECT_EQ(form->CheckGetfunctionsOK(),
               "Niet gevonden directorys:\r\nRootHttpPrnr(8);RootHttp(7);\\Scans(6);");
     ui.Clear();
     EXPECT_FALSE(form->ConfigurationCheck());
 
-    Globals().ThisUser.MyLastProject.clear();
+    ProgramSettings().ThisUser.Edit()->MyLastProject.clear();
     Globals().Current.prnr.clear();
     EXPECT_EQ(form->CheckGetfunctionsOK(), "");
 
@@ -403,12 +406,12 @@ TEST_F(FormPIndexTest, TypingInTheProjectBoxOpensTheProjectWhenOneIsLeft)
     // Both projects hold "100": nothing is opened yet.
     EXPECT_EQ(form->findChild<TVekComboboxList*>("ComboBoxListPrnr")->VisibleItems(),
               (QStringList{kProject1, kProject2}));
-    EXPECT_EQ(Globals().ThisUser.MyLastProject, kProject1);
+    EXPECT_EQ(ProgramSettings().ThisUser.Get().MyLastProject, kProject1);
     EXPECT_EQ(gridColumn("prnr"), (QStringList{"1001", "1001"}));
 
     tavotest::keyClicks(edit, "2");
     EXPECT_EQ(form->findChild<TVekComboboxList*>("ComboBoxListPrnr")->currentText(), kProject2);
-    EXPECT_EQ(Globals().ThisUser.MyLastProject, kProject2);
+    EXPECT_EQ(ProgramSettings().ThisUser.Get().MyLastProject, kProject2);
     EXPECT_EQ(GetCurrentPrnr(), "1002");
     EXPECT_EQ(form->findChild<QLabel*>("LabelMenu")->text(), "Ingekomen");
     EXPECT_EQ(form->windowTitle(), "Tavo : " + kProject2);
@@ -456,7 +459,7 @@ TEST_F(FormPIndexTest, LeavingTheProjectBoxEmptyPutsTheLastProjectBack)
     EXPECT_EQ(ui.MessageTexts(), QStringList{kNoProjectChosen});
     EXPECT_EQ(form->findChild<TVekComboboxList*>("ComboBoxListPrnr")->currentText(), kProject1);
     EXPECT_EQ(form->StatusText(), "thisuser.mylastproject:" + kProject1 + " (2)");
-    EXPECT_EQ(Globals().ThisUser.MyLastProject, kProject1);
+    EXPECT_EQ(ProgramSettings().ThisUser.Get().MyLastProject, kProject1);
     EXPECT_EQ(gridColumn("prnr"), (QStringList{"1001", "1001"}));
     // Putting the project back is no new pick of it: the stream is not fetched again.
     EXPECT_EQ(form->findChild<QPlainTextEdit*>("MemoLog")->toPlainText().count("Research start"), fetches);
@@ -676,7 +679,7 @@ TEST_F(FormPIndexTest, ContactColumnsFollowThePublishColumnPicker)
 TEST_F(FormPIndexTest, UserlevelsShowAndHideTaggedCommands)
 {
     auto form = openWindow();
-    EXPECT_EQ(Globals().ThisUser.Userlevel, 8);
+    EXPECT_EQ(ProgramSettings().ThisUser.Get().Userlevel, 8);
     QAction* tagged = form->findChild<QAction*>("ActionTrashAutoTavoport"); // from level 4 on
     QAction* always = form->findChild<QAction*>("ActionOnlyThisPrnr");      // tag 0
     EXPECT_TRUE(tagged->isVisible());
@@ -686,7 +689,7 @@ TEST_F(FormPIndexTest, UserlevelsShowAndHideTaggedCommands)
 
     form->ActionUserlevelDownExecute();
     form->ActionUserlevelDownExecute();
-    EXPECT_EQ(Globals().ThisUser.Userlevel, 2);
+    EXPECT_EQ(ProgramSettings().ThisUser.Get().Userlevel, 2);
     EXPECT_FALSE(tagged->isVisible());
     EXPECT_TRUE(always->isVisible());
     EXPECT_TRUE(form->findChild<QToolBar*>("ToolBarGlobal")->isHidden());
@@ -697,13 +700,13 @@ TEST_F(FormPIndexTest, UserlevelsShowAndHideTaggedCommands)
 
     form->ActionUserlevelDownExecute();
     form->ActionUserlevelDownExecute();
-    EXPECT_EQ(Globals().ThisUser.Userlevel, 0);
+    EXPECT_EQ(ProgramSettings().ThisUser.Get().Userlevel, 0);
     form->ActionUserlevelUpExecute();
-    EXPECT_EQ(Globals().ThisUser.Userlevel, 1);
+    EXPECT_EQ(ProgramSettings().ThisUser.Get().Userlevel, 1);
 
     for (int i = 0; i < 5; ++i)
         form->ActionUserlevelUpExecute();
-    EXPECT_EQ(Globals().ThisUser.Userlevel, 32);
+    EXPECT_EQ(ProgramSettings().ThisUser.Get().Userlevel, 32);
     EXPECT_TRUE(tagged->isVisible());
     EXPECT_TRUE(form->findChild<QAction*>("ActionToolBarQuery")->isVisible());
     EXPECT_TRUE(form->findChild<QAction*>("ActionShowFilterState")->isChecked());
@@ -738,7 +741,7 @@ TEST_F(FormPIndexTest, UserlevelsShowAndHideTaggedCommands)
     form->ActionUserlevelUpExecute();
     form->ActionUserlevelUpExecute();
     form->ActionUserlevelUpExecute();
-    EXPECT_EQ(Globals().ThisUser.Userlevel, 128);
+    EXPECT_EQ(ProgramSettings().ThisUser.Get().Userlevel, 128);
     EXPECT_EQ(form->StatusText(), "Userlevel: (128) developer (all)) (Xxxx  xxxx)");
     saveScreenshot(*form, "formpindex-userlevel-128");
     closeWindow(form);
@@ -819,7 +822,7 @@ TEST_F(FormPIndexTest, MenuOptionsDecideTheStreamButtonsAndPanes)
         return captions;
     };
 
-    Globals().ThisUser.MenuOptions = "AbC";
+    ProgramSettings().ThisUser.Edit()->MenuOptions = "AbC";
     form->ShowUserMenu();
     EXPECT_TRUE(action("ActionAdres")->isVisible());
     EXPECT_FALSE(action("ActionTaak")->isVisible());
@@ -832,7 +835,7 @@ TEST_F(FormPIndexTest, MenuOptionsDecideTheStreamButtonsAndPanes)
     form->ActionUserlevelUpExecute();
     EXPECT_FALSE(action("ActionTaak")->isVisible());
 
-    Globals().ThisUser.MenuOptions = "ZZ";
+    ProgramSettings().ThisUser.Edit()->MenuOptions = "ZZ";
     form->ShowUserMenu();
     EXPECT_FALSE(action("ActionAdres")->isVisible());
     EXPECT_FALSE(action("ActionTaak")->isVisible());
@@ -842,7 +845,7 @@ TEST_F(FormPIndexTest, MenuOptionsDecideTheStreamButtonsAndPanes)
     // P (contacts pane) small, S (folders pane) capital; Q (collection pane)
     // capital, but the pane has nothing in this version: it stays off, with
     // a hint saying so.
-    Globals().ThisUser.MenuOptions = "ABCDEFghijklmnopQrS";
+    ProgramSettings().ThisUser.Edit()->MenuOptions = "ABCDEFghijklmnopQrS";
     form->ShowUserMenu();
     EXPECT_TRUE(action("ActionAdres")->isVisible());
     EXPECT_EQ(sideBar().mid(0, 5),
@@ -872,7 +875,7 @@ TEST_F(FormPIndexTest, MenuOptionsDecideTheStreamButtonsAndPanes)
 // buttons switch streams.
 TEST_F(FormPIndexTest, TheMenuModeButtonSwitchesBetweenStreamButtonsAndTheSideBar)
 {
-    Globals().ThisUser.MenuOptions = "AbCDefghijklmno";
+    ProgramSettings().ThisUser.Edit()->MenuOptions = "AbCDefghijklmno";
     auto form = openWindow();
     form->ShowUserMenu();
     auto* sideBar = form->SplitView1;
@@ -892,7 +895,7 @@ TEST_F(FormPIndexTest, TheMenuModeButtonSwitchesBetweenStreamButtonsAndTheSideBa
     } presses[] = {{1, true, true}, {2, true, false}, {0, false, true}};
     for (const auto& p : presses) {
         form->findChild<QAction*>("ActionHamburger")->trigger();
-        EXPECT_EQ(Globals().ThisUser.MyMenuMode, p.mode);
+        EXPECT_EQ(ProgramSettings().ThisUser.Get().MyMenuMode, p.mode);
         EXPECT_EQ(sideBar->isVisible(), p.sideBarShown) << p.mode;
         EXPECT_EQ(streams->isVisible(), p.streamButtonsShown) << p.mode;
         EXPECT_EQ(form->StatusText(), QStringLiteral("Hamburgerindex=%1").arg(p.mode));
@@ -925,7 +928,7 @@ TEST_F(FormPIndexTest, StatusBarCountersAndClicks)
          "('1001', 'TU', 'AB', 'A', 'Vraag'), ('1001', 'AB', 'TU', 'A', 'Actie 1'), "
          "('1001', 'AB', 'TU', 'B', 'Actie 2'), ('1001', 'AB', 'TU', 'X', 'Klaar')");
     auto form = openWindow();
-    Globals().ThisUser.MyInitials = "TU";
+    ProgramSettings().ThisUser.Edit()->MyInitials = "TU";
     QApplication::setActiveWindow(nullptr);
     form->Panels().TimerMijnTimerDo();
     EXPECT_EQ(form->StatusText(), kActivateForCounters);
@@ -1356,7 +1359,7 @@ TEST_F(FormPIndexTest, ReportTablePageFromTheOfficeTemplate)
     report->trigger();
     ASSERT_EQ(form->findChild<QLabel*>("LabelMenu")->text(), "Database");
     auto pageText = [] {
-        QFile page(LocalPath(Globals().ThisUser.tempHTML()));
+        QFile page(LocalPath(ProgramSettings().ThisUser.Get().tempHTML()));
         EXPECT_TRUE(page.open(QIODevice::ReadOnly)) << page.fileName().toStdString();
         return QString::fromUtf8(page.readAll());
     };
@@ -1512,7 +1515,7 @@ TEST_F(FormPIndexTest, MaintenanceOpensTheSettingsDialogAndOkSavesTheUser)
     });
     action->trigger();
     EXPECT_TRUE(shown);
-    EXPECT_EQ(Globals().ThisUser.MyLastname, "Bouwer");
+    EXPECT_EQ(ProgramSettings().ThisUser.Get().MyLastname, "Bouwer");
     EXPECT_TRUE(readFile(serverIni()).contains("MyLastname=Bouwer")) << readFile(serverIni()).toStdString();
     EXPECT_EQ(gridColumn("nummer"), (QStringList{"000001", "000002"}));
 }

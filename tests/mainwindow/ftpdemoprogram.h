@@ -39,9 +39,10 @@ protected:
         ftp = qobject_cast<TFormTavoFTP*>(startup.AuxiliaryForm("TFormTavoFTP"));
         if (!ftp)
             return nullptr;
-        Globals().ThisSystem.FtpRoot = base + "/";
+        ProgramSettings().ThisSystem.Edit()->FtpRoot = base + "/";
         ftp->FtpCaFile = server.caFile;
-        Globals().ThisUser.MyFtpPassword = TCrypt::encrypt(server.password, QString(), kUserPasswordEncoding);
+        ProgramSettings().ThisUser.Edit()->MyFtpPassword =
+            TCrypt::encrypt(server.password, QString(), kUserPasswordEncoding);
         ftp->SetFtpSettings(QStringLiteral("%1:%2").arg(server.host).arg(server.port), server.user,
                             TCrypt::encrypt(server.password, QString(), kUserPasswordEncoding), "/");
         EXPECT_TRUE(ftp->Tryconnect())

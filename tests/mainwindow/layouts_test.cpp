@@ -174,7 +174,7 @@ TEST_F(LayoutTest, NamedLayoutsAndDisplayModes)
     dark->trigger();
     QApplication::processEvents();
     EXPECT_TRUE(dark->isChecked());
-    EXPECT_EQ(Globals().ThisUser.MyDarkmode, 1);
+    EXPECT_EQ(ProgramSettings().ThisUser.Get().MyDarkmode, 1);
     EXPECT_LT(form->palette().color(QPalette::Window).lightness(), 100);
     saveScreenshot(*form, "layout-dark");
     dark->trigger();

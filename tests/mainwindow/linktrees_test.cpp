@@ -586,7 +586,7 @@ TEST_F(LinkTreesTest, WizardAndPdfJoinFromTheWindow)
     // PDF verzamelen: the output lands in the Tavoport folder.
     const QString port = sandbox.root() + "/Tavoport";
     ASSERT_TRUE(QDir().mkpath(port));
-    Globals().ThisUser.MyTavoPort = port;
+    ProgramSettings().ThisUser.Edit()->MyTavoPort = port;
     sandbox.writeFile("Tavodrive/Tekst/brief.docx", "PK");
     TVTNode* a = focus(PortalTree::Collection, "Voorlopig ontwerp");
     collection().setField(a, kFieldLink, "K:\\Tekst\\brief.docx");
@@ -744,7 +744,7 @@ TEST_F(LinkTreesTest, TavoportFilesAndCompositeOnTheImportList)
     open();
     const QString port = sandbox.root() + "/Tavoport";
     ASSERT_TRUE(QDir().mkpath(port));
-    Globals().ThisUser.MyTavoPort = port;
+    ProgramSettings().ThisUser.Edit()->MyTavoPort = port;
     auto* importList = form->findChild<QTreeWidget*>("ListViewDrop");
     ASSERT_NE(importList, nullptr);
 

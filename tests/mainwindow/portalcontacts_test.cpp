@@ -61,9 +61,10 @@ TEST_F(PortalContactsTest, ContactsPageOfTheChosenContactsIsPublished)
     ftp = qobject_cast<TFormTavoFTP*>(startup.AuxiliaryForm("TFormTavoFTP"));
     ASSERT_NE(ftp, nullptr);
     const tavotest::FtpServer server = tavotest::FtpServer::fromEnvironment();
-    Globals().ThisSystem.FtpRoot = base + "/";
+    ProgramSettings().ThisSystem.Edit()->FtpRoot = base + "/";
     ftp->FtpCaFile = server.caFile;
-    Globals().ThisUser.MyFtpPassword = TCrypt::encrypt(server.password, QString(), kUserPasswordEncoding);
+    ProgramSettings().ThisUser.Edit()->MyFtpPassword =
+        TCrypt::encrypt(server.password, QString(), kUserPasswordEncoding);
     ftp->SetFtpSettings(QStringLiteral("%1:%2").arg(server.host).arg(server.port), server.user,
                         TCrypt::encrypt(server.password, QString(), kUserPasswordEncoding), "/");
     ASSERT_TRUE(ftp->Tryconnect()) << ftp->IdFTP1.LastError().toStdString();

@@ -394,7 +394,7 @@ TEST_F(PortalPagesTest, ProjectOverviewsOfTheProjectsTab)
     ui.AnswerMessage(mrOk);
     portalAction(form, "ActionProjectsMineMake")->trigger();
     QApplication::processEvents();
-    EXPECT_EQ(Globals().ThisUser.MyProjectsSet, first + "," + second);
+    EXPECT_EQ(ProgramSettings().ThisUser.Get().MyProjectsSet, first + "," + second);
     EXPECT_EQ(ds.RecordCount(), 2);
     QFile mine(index + "testuser.html");
     ASSERT_TRUE(mine.open(QIODevice::ReadOnly)) << ui.MessageTexts().join('|').toStdString();
@@ -403,10 +403,10 @@ TEST_F(PortalPagesTest, ProjectOverviewsOfTheProjectsTab)
     EXPECT_TRUE(html.contains("Mijn projecten [PK]"));
     const tavotest::Parsed parsed = tavotest::parseHtml(html.split('\n'));
     EXPECT_TRUE(parsed.errors.isEmpty()) << parsed.errors.join('\n').toStdString();
-    QFile ini(LocalPath(Globals().ThisUser.UserIniFilename));
+    QFile ini(LocalPath(ProgramSettings().ThisUser.Get().UserIniFilename));
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     EXPECT_TRUE(ini.readAll().contains(("MyProjectsSet=" + first + "," + second).toUtf8()))
-        << Globals().ThisUser.UserIniFilename.toStdString();
+        << ProgramSettings().ThisUser.Get().UserIniFilename.toStdString();
 
     // "Mijn Projecten" shows the user's overview in the main browser.
     portalAction(form, "ActionMyProjectsShowVisualIndex")->trigger();
@@ -419,7 +419,7 @@ TEST_F(PortalPagesTest, ProjectOverviewsOfTheProjectsTab)
     }
 
     portalAction(form, "ActionMyProjectsReset")->trigger();
-    EXPECT_TRUE(Globals().ThisUser.MyProjectsSet.isEmpty());
+    EXPECT_TRUE(ProgramSettings().ThisUser.Get().MyProjectsSet.isEmpty());
     form->close();
 }
 
@@ -626,14 +626,14 @@ TEST_F(PortalPagesTest, PasswordsNoteAndKeyForgeOpenTheirFiles)
     TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
     TFormPIndex* form = tavotest::startProgram(startup);
     ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
-    Globals().ThisUser.MyFtpPasswords.clear();
+    ProgramSettings().ThisUser.Edit()->MyFtpPasswords.clear();
     ui.Clear();
     ui.AnswerMessage(mrOk);
     form->findChild<QAction*>("ActionPasswordsNote")->trigger();
     ASSERT_EQ(ui.MessageTexts().size(), 1);
     EXPECT_TRUE(ui.MessageTexts()[0].startsWith("U heeft geen toegangrechten tot wachtwoorden."));
 
-    Globals().ThisUser.MyFtpPasswords = "K:\\Wachtwoorden\\%1 sleutels.txt";
+    ProgramSettings().ThisUser.Edit()->MyFtpPasswords = "K:\\Wachtwoorden\\%1 sleutels.txt";
     ui.AnswerMessage(mrYes);
     form->findChild<QAction*>("ActionPasswordsNote")->trigger();
     const QString note = sandbox.tavodrive() + "/Wachtwoorden/1001 sleutels.txt";

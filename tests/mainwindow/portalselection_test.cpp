@@ -468,7 +468,7 @@ TEST_F(PortalSelectionTest, WebIndexPublishingAndThePreviewOfTheSelection)
     EXPECT_TRUE(inPopup);
     // It follows the user's publishing right; granted here, since the
     // wiring is what counts.
-    EXPECT_EQ(publish->isEnabled(), Globals().ThisUser.PublishEnabled());
+    EXPECT_EQ(publish->isEnabled(), ProgramSettings().ThisUser.Get().PublishEnabled());
     publish->setEnabled(true);
     int settingsShown = 0;
     auto* timer = new QTimer(form);
@@ -604,8 +604,8 @@ TEST_F(PortalSelectionTest, WebIndexSideMenuNavigationBarAndMenuFromTheThemes)
     EXPECT_FALSE(page.contains("#UL_CLASS"));
 
     // a side menu that does not reach the server is not told as published
-    Globals().ThisUser.MyFtpSite = "127.0.0.1:1";
-    Globals().ThisUser.MyFtpPassword = "x";
+    ProgramSettings().ThisUser.Edit()->MyFtpSite = "127.0.0.1:1";
+    ProgramSettings().ThisUser.Edit()->MyFtpPassword = "x";
     ui.Clear();
     ui.AnswerMessage(mrOk);
     EXPECT_FALSE(publishing->VTnavCreate());

@@ -3,6 +3,7 @@
 #include "database/datamoduletavo.h"
 #include "settings/globals.h"
 #include "settings/programlog.h"
+#include "support/freshsettings.h"
 
 namespace tavotest {
 
@@ -11,6 +12,7 @@ namespace tavotest {
 inline void ResetProgramState()
 {
     tavo::Globals() = tavo::TSettingsGlobals{};
+    tavotest::FreshProgramSettings();
     tavo::DatabaseGlobals() = tavo::TDatabaseGlobals();
     tavo::SetTimedMessagePresenter(nullptr);
     tavo::InstallSettingsHooks();

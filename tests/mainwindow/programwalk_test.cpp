@@ -195,7 +195,7 @@ TEST_F(ProgramWalkTest, StartUpCreatesTheBuiltFormsAndShowsTheDatabase)
     EXPECT_TRUE(form->findChild<QWidget*>("SplitView1")->isVisible());
     EXPECT_NE(form->findChild<QWidget*>("SplitView1")->findChild<QToolButton*>("CategoryActionIngekomen"),
               nullptr);
-    EXPECT_EQ(Globals().ThisUser.MyMenuMode, 2);
+    EXPECT_EQ(ProgramSettings().ThisUser.Get().MyMenuMode, 2);
     form->findChild<QAction*>("ActionDisplayDarkmode")->trigger();
     EXPECT_GT(QApplication::palette().color(QPalette::Window).lightness(), 128);
     form->close();

@@ -8,6 +8,7 @@
 #include "platform/localpath.h"
 #include "settings/clouds.h"
 #include "settings/globals.h"
+#include "support/freshsettings.h"
 #include "support/sandbox.h"
 
 #include <QDateTime>
@@ -26,6 +27,7 @@ protected:
     void SetUp() override
     {
         Globals() = TSettingsGlobals{};
+        tavotest::FreshProgramSettings();
         Tcloud& local = Globals().MyClouds.Mycloud[0];
         local.naam = "Local";
         local.drive = local.path = "K:";
@@ -80,7 +82,7 @@ TEST_F(RecordFilesTest, DocumentRecordsFindTheirFilesInTheIndex)
 // other drawings' files and a missing author folder give nothing.
 TEST_F(RecordFilesTest, DrawingRecordsFindTheirFilesInTheAuthorsFolder)
 {
-    Globals().ThisSystem.PublPost = "tekeningen";
+    ProgramSettings().ThisSystem.Edit()->PublPost = "tekeningen";
     const QString pdf = file("Publ/1001 Woonhuis/Tekeningen/JV Jansen/A-01.pdf");
     const QString dwg = file("Publ/1001 Woonhuis/Tekeningen/JV Jansen/oud/A-01.dwg");
     file("Publ/1001 Woonhuis/Tekeningen/JV Jansen/A-011.pdf");

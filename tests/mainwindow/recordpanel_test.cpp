@@ -673,7 +673,7 @@ TEST_F(RecordPanelProgramTest, ANewProjectBecomesTheCurrentProject)
         << ui.MessageTexts().join('|').toStdString();
     EXPECT_TRUE(box->AllItems().contains("1003 Testproject")) << box->AllItems().join('|').toStdString();
     EXPECT_EQ(box->currentText(), "1003 Testproject");
-    EXPECT_EQ(Globals().ThisUser.MyLastProject, "1003 Testproject");
+    EXPECT_EQ(ProgramSettings().ThisUser.Get().MyLastProject, "1003 Testproject");
     EXPECT_FALSE(form->StatusText().contains("Onbekend")) << form->StatusText().toStdString();
     tavotest::saveScreenshot(*form, "recordpanel-newproject");
     form->close();
@@ -753,17 +753,17 @@ TEST_F(RecordPanelProgramTest, OwnProjectsToggle)
     Dataset& ds = form->Datamodule()->QueryTavo;
     ASSERT_TRUE(ds.Locate("prnr", "1002"));
     TDBGrid* grid = form->findChild<TGridPage*>("GridPage")->DBGrid1;
-    Globals().ThisUser.MyProjectsSet = "1001";
+    ProgramSettings().ThisUser.Edit()->MyProjectsSet = "1001";
     QAction* toggle = windowAction(form, "MyProjectsToggle");
     ASSERT_NE(toggle, nullptr);
     toggle->trigger();
-    EXPECT_EQ(Globals().ThisUser.MyProjectsSet, "1001,1002");
+    EXPECT_EQ(ProgramSettings().ThisUser.Get().MyProjectsSet, "1001,1002");
     EXPECT_EQ(form->StatusText(), "Mijn Projecten:1001,1002");
     const int row = ds.RecNo() - 1;
     const QVariant font = grid->model()->data(grid->model()->index(row == 0 ? 1 : 0, 0), Qt::FontRole);
     EXPECT_TRUE(font.isValid() && font.value<QFont>().bold());
     toggle->trigger();
-    EXPECT_EQ(Globals().ThisUser.MyProjectsSet, "1001");
+    EXPECT_EQ(ProgramSettings().ThisUser.Get().MyProjectsSet, "1001");
     form->close();
 }
 

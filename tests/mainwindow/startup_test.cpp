@@ -95,7 +95,7 @@ protected:
         steps.CreateDatabaseModule = [](TTavoStartup&) {};
         steps.CreateMainWindow = [](TTavoStartup&) {
             // The real window reads the user's settings here.
-            Globals().ThisUser.UserIniFilename = "tavo.ini";
+            ProgramSettings().ThisUser.Edit()->UserIniFilename = "tavo.ini";
             auto* window = new QMainWindow;
             window->setWindowTitle("TAVO");
             auto* memo = new QPlainTextEdit(window);

@@ -86,7 +86,7 @@ TEST_F(StartupChainTest, EverySplashLineInOrderAndEveryFormOfTheStart)
     // announcements of the auxiliary forms ----
     ASSERT_NE(startup.Splash(), nullptr);
     QStringList expected = {"Creating form, loading Settings...",
-                            "ThisUserReadClouds.iniread:" + Globals().ThisUser.UserIniFilename,
+                            "ThisUserReadClouds.iniread:" + ProgramSettings().ThisUser.Get().UserIniFilename,
                             "Start Userchange", "All went well", startup.SplashLine()};
     for (const TAuxiliaryFormsStep& step : AuxiliaryFormsSteps())
         if (!step.announcement.isEmpty())

@@ -73,9 +73,9 @@ TEST_F(StorageLocationTest, TheMenuOffersTheLocationsThatHoldTheStreamAndChooses
     EXPECT_TRUE(locations.ActionDoc[1]->isChecked());
     EXPECT_TRUE(form->StatusText().startsWith("Cloud(1):(")) << form->StatusText().toStdString();
     EXPECT_TRUE(form->StatusText().endsWith(",idxTAVODRIVE=1")) << form->StatusText().toStdString();
-    EXPECT_TRUE(Globals().ThisSystem.IngekomenRoot.endsWith("Ingekomen\\" + kProject1))
-        << Globals().ThisSystem.IngekomenRoot.toStdString();
-    EXPECT_EQ(Globals().ThisSystem.IndexRoot, "L:\\Index");
+    EXPECT_TRUE(ProgramSettings().ThisSystem.Get().IngekomenRoot.endsWith("Ingekomen\\" + kProject1))
+        << ProgramSettings().ThisSystem.Get().IngekomenRoot.toStdString();
+    EXPECT_EQ(ProgramSettings().ThisSystem.Get().IndexRoot, "L:\\Index");
 
     // A negative choice says so and keeps the location.
     form->Panels().ThisUserSetCloud(-1);
@@ -99,10 +99,10 @@ TEST_F(StorageLocationTest, KeepingTheLocationInUseOnlyTellsItAnotherOneIsSet)
     ASSERT_EQ(Globals().MyClouds.CurrentCloudIndex, 0);
     // The location in use: its roots are not read again, the status line
     // tells it as setting it does.
-    Globals().ThisSystem.IngekomenRoot = "kept";
+    ProgramSettings().ThisSystem.Edit()->IngekomenRoot = "kept";
     form->Status().Userinfo("voor");
     form->Panels().ThisUserKeepCloud(0);
-    EXPECT_EQ(Globals().ThisSystem.IngekomenRoot, "kept");
+    EXPECT_EQ(ProgramSettings().ThisSystem.Get().IngekomenRoot, "kept");
     EXPECT_TRUE(form->StatusText().startsWith("Cloud(0):(")) << form->StatusText().toStdString();
     EXPECT_TRUE(form->StatusText().endsWith(",idxTAVODRIVE=0")) << form->StatusText().toStdString();
 
@@ -111,8 +111,8 @@ TEST_F(StorageLocationTest, KeepingTheLocationInUseOnlyTellsItAnotherOneIsSet)
     EXPECT_EQ(Globals().MyClouds.CurrentCloudIndex, 1);
     EXPECT_TRUE(locations.ActionDoc[1]->isChecked());
     EXPECT_FALSE(locations.ActionDoc[0]->isChecked());
-    EXPECT_TRUE(Globals().ThisSystem.IngekomenRoot.endsWith("Ingekomen\\" + kProject1))
-        << Globals().ThisSystem.IngekomenRoot.toStdString();
+    EXPECT_TRUE(ProgramSettings().ThisSystem.Get().IngekomenRoot.endsWith("Ingekomen\\" + kProject1))
+        << ProgramSettings().ThisSystem.Get().IngekomenRoot.toStdString();
     EXPECT_TRUE(form->StatusText().endsWith(",idxTAVODRIVE=1")) << form->StatusText().toStdString();
 
     // A choice out of range says so, as setting it does.

@@ -127,9 +127,9 @@ TEST_F(StreamFoldersTest, FolderPanelShowsTheChosenFolder)
     ASSERT_EQ(panel.CmbBoxFolderSource->count(), kFolderSourceCount);
     EXPECT_EQ(panel.CmbBoxFolderSource->currentIndex(), -1);
     mk(sandbox.tavodrive() + "/foto/1010 Nieuw");
-    Globals().ThisUser.MyLastProject = "1010 Nieuw";
+    ProgramSettings().ThisUser.Edit()->MyLastProject = "1010 Nieuw";
     panel.CmbBoxFolderSource->setCurrentIndex(8);
-    EXPECT_EQ(Globals().ThisUser.MyFolderindex, 8);
+    EXPECT_EQ(ProgramSettings().ThisUser.Get().MyFolderindex, 8);
     EXPECT_EQ(canon(panel.SelectedFolder()), canon(sandbox.tavodrive() + "/foto/1010 Nieuw"));
     EXPECT_EQ(canon(panel.ListFolder()), canon(sandbox.tavodrive() + "/foto/1010 Nieuw"));
     panel.SelectFolder("/bestaat/niet");

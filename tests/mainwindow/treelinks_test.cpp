@@ -184,7 +184,7 @@ TEST_F(TreeLinksTest, BrowserPageBecomesAnItemALinkAndAForwardingDocument)
 {
     if (qEnvironmentVariableIsEmpty("TAVO_TEST_HTTP_URL"))
         GTEST_SKIP() << "no HTTP test server";
-    Globals().ThisUser.MyTempDir = sandbox.tempDir();
+    ProgramSettings().ThisUser.Edit()->MyTempDir = sandbox.tempDir();
     form = openWindow();
     ASSERT_TRUE(browse("Linkpagina"));
     TBrowserPage& browser = form->BrowserPage();

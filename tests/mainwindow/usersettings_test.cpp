@@ -32,11 +32,11 @@ TEST_F(UserSettingsTest, CompanySettingsChangedInTheRunAreSavedAtClosingWithOthe
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     };
     auto form = openWindow();
-    ASSERT_EQ(Globals().ThisCompany.CompanyName, "Test");
+    ASSERT_EQ(ProgramSettings().ThisCompany.Get().CompanyName, "Test");
     // Another program writes the shared file meanwhile.
     sandbox.writeFile("programdata/Velkaro/tavo/tavo.ini",
                       "[Company]\r\nCompanyName=Test\r\nCompanyTel=015 123 4567\r\n");
-    Globals().ThisCompany.CompanyCity = "Delft";
+    ProgramSettings().ThisCompany.Edit()->CompanyCity = "Delft";
     closeWindow(form);
     const QString after = readShared();
     EXPECT_TRUE(after.contains("CompanyCity=Delft")) << after.toStdString();
@@ -54,7 +54,7 @@ TEST_F(UserSettingsTest, CompanySettingsChangedInTheRunAreSavedAtClosingWithOthe
 TEST_F(UserSettingsTest, AllSettingsGoIntoOneFileOfTheUsersOwnAndTheListingMasksPasswords)
 {
     auto form = openWindow();
-    Globals().ThisUser.MySmsPassword = "geheim-sms-123";
+    ProgramSettings().ThisUser.Edit()->MySmsPassword = "geheim-sms-123";
     form->findChild<QAction*>("BtnAllIniWrite")->trigger();
     const QString file = LocalPath(GetMyTempDir() + "tavo.ini");
     ASSERT_TRUE(QFileInfo::exists(file)) << file.toStdString();

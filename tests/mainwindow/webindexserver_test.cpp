@@ -36,7 +36,7 @@ protected:
         TFormPIndex* form = openOnServer(startup);
         if (!form || !ftp)
             return nullptr;
-        Globals().ThisSystem.HttpWWWroot = "https://portaal.example.nl/";
+        ProgramSettings().ThisSystem.Edit()->HttpWWWroot = "https://portaal.example.nl/";
         TLinkTree& index = form->Portal().WebIndex().tree;
         index.clear();
         TVTNode* top = index.addChild(

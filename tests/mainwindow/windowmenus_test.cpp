@@ -185,9 +185,9 @@ TEST_F(WindowMenusTest, TheTavoportCleanUpSwitch)
     auto* trash = form->findChild<QAction*>("ActionTrashAutoTavoport");
     ASSERT_NE(trash, nullptr);
     EXPECT_TRUE(trash->isEnabled());
-    const bool before = Globals().ThisUser.MyAutoTrashTavoport;
+    const bool before = ProgramSettings().ThisUser.Get().MyAutoTrashTavoport;
     trash->trigger();
-    EXPECT_EQ(Globals().ThisUser.MyAutoTrashTavoport, !before);
+    EXPECT_EQ(ProgramSettings().ThisUser.Get().MyAutoTrashTavoport, !before);
     EXPECT_TRUE(form->findChild<QMenu*>("PopupMenuTrash")->actions().contains(trash));
 }
 

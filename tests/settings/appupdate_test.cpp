@@ -391,7 +391,7 @@ TEST_F(SelfUpdateTest, VersionWindowComparesByNumberAndUpdatesOnTheSecondPress)
     // An unreachable version file never updates, also when forced; the
     // apps folder of the Tavodrive still tells its version.
     form.Updater.BaseUrl = "https://127.0.0.1:1/newversion/";
-    Globals().ThisSystem.AppsRoot = "K:\\Apps\\";
+    ProgramSettings().ThisSystem.Edit()->AppsRoot = "K:\\Apps\\";
     writeDriveFile("Apps/tavo.txt", "[Version]\r\nFileVersion=3.0.6.2\r\n");
     form.BitBtnHasUpdate->click();
     EXPECT_EQ(form.StatusBar1->currentMessage(), "Nieuwste versie in de appsmap:3.0.6.2");

@@ -479,7 +479,7 @@ TEST_F(CloudsTest, RunCloudsFollowTheCurrentProjectAndStream)
     TSettingsGlobals& g = Globals();
     g.MyClouds.Init();
     g.MyClouds.IniRead(kUserIni);
-    g.ThisUser.MyLastProject = "3030 Oud werk";
+    ProgramSettings().ThisUser.Edit()->MyLastProject = "3030 Oud werk";
     g.Current.stream = "Tekst";
 
     const QString path = GetCloudStreamPath("K:\\Tekst\\", GetCurrentPrnr());

@@ -93,13 +93,13 @@ class NumberWidthTest : public tavotest::SettingsTest
 
 TEST_F(NumberWidthTest, WidthsComeFromTheSystemSettings)
 {
-    Globals().ThisSystem.Def_nrbr = 5;
-    Globals().ThisSystem.Def_nrbrDisplayWidth = 3;
+    ProgramSettings().ThisSystem.Edit()->Def_nrbr = 5;
+    ProgramSettings().ThisSystem.Edit()->Def_nrbrDisplayWidth = 3;
     EXPECT_EQ(NextDocumentNumber("00012"), "00013");
     EXPECT_EQ(DisplayDocumentNumber("00013"), "013");
-    Globals().ThisSystem.Def_nrbrDisplayWidth = 0;
+    ProgramSettings().ThisSystem.Edit()->Def_nrbrDisplayWidth = 0;
     EXPECT_EQ(DisplayDocumentNumber("00013"), "00013");
-    Globals().ThisSystem.Def_nrbr = 0;
+    ProgramSettings().ThisSystem.Edit()->Def_nrbr = 0;
     EXPECT_THROW(NextDocumentNumber("00012"), EDocumentNumberError);
 }
 

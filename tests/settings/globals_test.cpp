@@ -37,28 +37,29 @@ TEST_F(GlobalsTest, LegacySettingsFileIsReadOverTheGlobals)
 {
     const QString file = writeDriveFile("Appdata/tavo.ini", kLegacyIni);
     TSettingsGlobals& g = Globals();
-    g.ThisSystem.AppVersie = "1.0";
-    g.ThisSystem.MailPre = "blijft";
+    ProgramSettings().ThisSystem.Edit()->AppVersie = "1.0";
+    ProgramSettings().ThisSystem.Edit()->MailPre = "blijft";
 
     initTavoOverride(file);
 
     EXPECT_TRUE(ui.MessageTexts().isEmpty()) << ui.MessageTexts().join("\n").toStdString();
-    EXPECT_EQ(g.ThisCompany.CompanySaveWithDescr, "1");
-    EXPECT_EQ(g.ThisSystem.ReferenceStr, "Ons kenmerk");
-    EXPECT_EQ(g.ThisSystem.AppAdres, "https://bureau.nl");
-    EXPECT_EQ(g.ThisSystem.AppVersie, "2.1"); // AppVersie missing: the AppLodra value
-    EXPECT_EQ(g.ThisSystem.IndexRoot, "K:\\Index");
-    EXPECT_EQ(g.ThisSystem.HttpWWWroot, "https://bureau.nl/p");
-    EXPECT_EQ(g.ThisSystem.AppsRoot, "K:\\Apps");
-    EXPECT_EQ(g.ThisUser.MyAppSroot, "K:\\Apps");
-    EXPECT_EQ(g.ThisSystem.Def_prnrbr, 4);
-    EXPECT_EQ(g.ThisSystem.Def_nrbr, 5);
-    EXPECT_EQ(g.ThisSystem.Def_nrbrDisplayWidth, 5); // missing: the number width just read
-    EXPECT_EQ(g.ThisSystem.MyCompanyWebDocsLocation, "K:\\Web");
-    EXPECT_EQ(g.ThisSystem.MailPre, "blijft");
+    EXPECT_EQ(ProgramSettings().ThisCompany.Get().CompanySaveWithDescr, "1");
+    EXPECT_EQ(ProgramSettings().ThisSystem.Get().ReferenceStr, "Ons kenmerk");
+    EXPECT_EQ(ProgramSettings().ThisSystem.Get().AppAdres, "https://bureau.nl");
+    EXPECT_EQ(ProgramSettings().ThisSystem.Get().AppVersie, "2.1"); // AppVersie missing: the AppLodra value
+    EXPECT_EQ(ProgramSettings().ThisSystem.Get().IndexRoot, "K:\\Index");
+    EXPECT_EQ(ProgramSettings().ThisSystem.Get().HttpWWWroot, "https://bureau.nl/p");
+    EXPECT_EQ(ProgramSettings().ThisSystem.Get().AppsRoot, "K:\\Apps");
+    EXPECT_EQ(ProgramSettings().ThisUser.Get().MyAppSroot, "K:\\Apps");
+    EXPECT_EQ(ProgramSettings().ThisSystem.Get().Def_prnrbr, 4);
+    EXPECT_EQ(ProgramSettings().ThisSystem.Get().Def_nrbr, 5);
+    EXPECT_EQ(ProgramSettings().ThisSystem.Get().Def_nrbrDisplayWidth,
+              5); // missing: the number width just read
+    EXPECT_EQ(ProgramSettings().ThisSystem.Get().MyCompanyWebDocsLocation, "K:\\Web");
+    EXPECT_EQ(ProgramSettings().ThisSystem.Get().MailPre, "blijft");
     EXPECT_TRUE(g.AutoWriteStructure);
     EXPECT_EQ(g.TSServerPath, "\\\\ts\\a");
-    EXPECT_EQ(g.ThisUser.MyGoogleLocation, "Utrecht");
+    EXPECT_EQ(ProgramSettings().ThisUser.Get().MyGoogleLocation, "Utrecht");
     EXPECT_EQ(g.LetterPrefixBrief + g.LetterPrefixVerslag + g.LetterPrefixOverig + g.LetterPrefixSpreadsheet,
               "BVOE");
     EXPECT_EQ(g.TemplateOverig, "t.dotx");
@@ -85,10 +86,10 @@ TEST_F(GlobalsTest, LegacySettingsFileSetsTheShownNumberWidthOnlyWhenItNamesWidt
     for (const Case& c : cases) {
         SCOPED_TRACE(c.company);
         TSettingsGlobals& g = Globals();
-        g.ThisSystem.Def_nrbr = 6;
-        g.ThisSystem.Def_nrbrDisplayWidth = 3;
+        ProgramSettings().ThisSystem.Edit()->Def_nrbr = 6;
+        ProgramSettings().ThisSystem.Edit()->Def_nrbrDisplayWidth = 3;
         initTavoOverride(writeDriveFile("Appdata/legacy.ini", QByteArray("[Company]\r\n") + c.company));
-        EXPECT_EQ(g.ThisSystem.Def_nrbrDisplayWidth, c.shown);
+        EXPECT_EQ(ProgramSettings().ThisSystem.Get().Def_nrbrDisplayWidth, c.shown);
     }
 }
 
@@ -105,15 +106,15 @@ TEST_F(GlobalsTest, LegacySettingsFileMissingOrUnreadableChangesNothing)
     initTavoOverride("K:\\Appdata\\map.ini");
     EXPECT_EQ(ui.MessageTexts(), QStringList{"Initialisatie initTavoOverride(K:\\Appdata\\map.ini) mislukt"});
     EXPECT_EQ(g.TemplateBrief, "brief.dotx");
-    EXPECT_EQ(g.ThisSystem.Def_prnrbr, 0);
+    EXPECT_EQ(ProgramSettings().ThisSystem.Get().Def_prnrbr, 0);
 }
 
 TEST_F(GlobalsTest, CombinedListingNeverShowsPasswords)
 {
     TSettingsGlobals& g = Globals();
-    g.ThisSystem.DBLink = "GeheimDb1";
-    g.ThisUser.MyFtpPassword = "GeheimFtp2";
-    g.ThisUser.MySmsPassword = "GeheimSms3";
+    ProgramSettings().ThisSystem.Edit()->DBLink = "GeheimDb1";
+    ProgramSettings().ThisUser.Edit()->MyFtpPassword = "GeheimFtp2";
+    ProgramSettings().ThisUser.Edit()->MySmsPassword = "GeheimSms3";
     g.PublishOptionsDoc = "ABcdEfgHIJklm";
 
     QStringList lines;
@@ -134,7 +135,8 @@ TEST_F(GlobalsTest, CombinedListingNeverShowsPasswords)
 
 TEST_F(GlobalsTest, UserFtpSettingsFromTheServerFile)
 {
-    TTavoUser& user = Globals().ThisUser;
+    const auto userEdit = ProgramSettings().ThisUser.Edit();
+    TTavoUser& user = *userEdit;
     user.MyTempDir = "C:\\Temp";
     user.ServerIniTavo =
         writeDriveFile("Appdata/Users/testuser/TAVO/tavo.ini",
@@ -176,9 +178,9 @@ TEST_F(GlobalsTest, AllSettingsFromOneFile)
     writeDriveFile("Appdata/AllInOne.ini", "[User]\r\nMyname=Jan\r\n[Company]\r\nCompanyName=Bureau\r\n"
                                            "[Location]\r\nSearchroot=K:\\Tekst\r\n");
     AllSettingsIniRead("K:\\Appdata\\AllInOne.ini");
-    EXPECT_EQ(Globals().ThisUser.Myname, "Jan");
-    EXPECT_EQ(Globals().ThisCompany.CompanyName, "Bureau");
-    EXPECT_EQ(Globals().ThisSystem.SearchRoot, "K:\\Tekst");
+    EXPECT_EQ(ProgramSettings().ThisUser.Get().Myname, "Jan");
+    EXPECT_EQ(ProgramSettings().ThisCompany.Get().CompanyName, "Bureau");
+    EXPECT_EQ(ProgramSettings().ThisSystem.Get().SearchRoot, "K:\\Tekst");
 }
 
 TEST_F(GlobalsTest, ResetBeforeReadingAllSettings)
@@ -187,18 +189,19 @@ TEST_F(GlobalsTest, ResetBeforeReadingAllSettings)
     g.NewsgroupExtLegacy = "x";
     g.PublicationPreLocation = "K:\\a";
     g.SaveWithDescription = false;
-    g.ThisSystem.Publishforward = "0";
+    ProgramSettings().ThisSystem.Edit()->Publishforward = "0";
     SettingsGlobalsReset();
     EXPECT_TRUE(g.NewsgroupExtLegacy.isEmpty());
     EXPECT_TRUE(g.PublicationPreLocation.isEmpty());
     EXPECT_TRUE(g.SaveWithDescription);
-    EXPECT_EQ(g.ThisCompany.CompanyCCToNewsGroup, "0");
-    EXPECT_EQ(g.ThisSystem.Publishforward, "1");
+    EXPECT_EQ(ProgramSettings().ThisCompany.Get().CompanyCCToNewsGroup, "0");
+    EXPECT_EQ(ProgramSettings().ThisSystem.Get().Publishforward, "1");
 }
 
 TEST_F(GlobalsTest, ThisUserIsWrittenWithEncodedPasswords)
 {
-    TTavoUser& user = Globals().ThisUser;
+    const auto userEdit = ProgramSettings().ThisUser.Edit();
+    TTavoUser& user = *userEdit;
     user.Myname = "Jan";
     user.MyFtpPassword = "Geheim";
     user.MySmsPassword = "SmsGeheim";

@@ -5,6 +5,7 @@
 
 #include "foundation/pathtemplates.h"
 #include "platform/localpath.h"
+#include "support/freshsettings.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -111,8 +112,8 @@ TEST_F(LoadSettingsTest, BothCopiesReadsRoamingAndChangesNeither)
 
     LoadSettings("tavo", "tavo");
 
-    EXPECT_EQ(Globals().ThisUser.Myname, "Roaming Jan");
-    EXPECT_EQ(fileOf(Globals().ThisUser.UserIniFilename), fileOf(roamingIni()));
+    EXPECT_EQ(ProgramSettings().ThisUser.Get().Myname, "Roaming Jan");
+    EXPECT_EQ(fileOf(ProgramSettings().ThisUser.Get().UserIniFilename), fileOf(roamingIni()));
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(QFileInfo(roamingIni()).lastModified(), roamingTime);
     EXPECT_FALSE(promptedPart("nog niet geregistreerd"));
@@ -131,7 +132,7 @@ TEST_F(LoadSettingsTest, OnlyTavodriveCopyIsCopiedToRoamingAndRead)
     QFile copy(roamingIni());
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
     EXPECT_EQ(copy.readAll(), userIni("Server Jan").toUtf8());
-    EXPECT_EQ(Globals().ThisUser.Myname, "Server Jan");
+    EXPECT_EQ(ProgramSettings().ThisUser.Get().Myname, "Server Jan");
     const QString chosen = ResolveUserIni("tavo", "tavo");
     EXPECT_EQ(fileOf(chosen), fileOf(roamingIni()));
     EXPECT_TRUE(userLog().contains(("Best user ini uit: " + chosen).toUtf8())) << userLog().constData();
@@ -152,8 +153,8 @@ TEST_F(LoadSettingsTest, ResolvedUserFileIsReadWithoutResolvingAgain)
 
     LoadSettings("tavo", "tavo", serverIni());
 
-    EXPECT_EQ(Globals().ThisUser.Myname, "Server Jan");
-    EXPECT_EQ(fileOf(Globals().ThisUser.UserIniFilename), fileOf(serverIni()));
+    EXPECT_EQ(ProgramSettings().ThisUser.Get().Myname, "Server Jan");
+    EXPECT_EQ(fileOf(ProgramSettings().ThisUser.Get().UserIniFilename), fileOf(serverIni()));
     EXPECT_EQ(snapshot(), before) << "the newer roaming copy was synced over the Tavodrive copy";
     EXPECT_TRUE(userLog().contains(("Best user ini uit: " + serverIni()).toUtf8())) << userLog().constData();
 }
@@ -167,12 +168,12 @@ TEST_F(LoadSettingsTest, NeitherCopyNamesTheUnregisteredUserAndGoesOn)
     EXPECT_TRUE(prompted("Gebruiker (testuser) is nog niet geregistreerd voor deze applicatie"))
         << ui.MessageTexts().join("\n").toStdString();
     EXPECT_TRUE(promptedPart("TAVOuser bestaat niet!:"));
-    EXPECT_TRUE(Globals().ThisUser.Myname.isEmpty());
+    EXPECT_TRUE(ProgramSettings().ThisUser.Get().Myname.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(roamingIni()));
     EXPECT_FALSE(QFileInfo::exists(serverIni()));
     // The company and system reads still ran, the network file's keys winning.
-    EXPECT_EQ(Globals().ThisCompany.CompanyName, "Bureau Netwerk");
-    EXPECT_EQ(Globals().ThisSystem.SearchRoot, "K:\\Tekst\\");
+    EXPECT_EQ(ProgramSettings().ThisCompany.Get().CompanyName, "Bureau Netwerk");
+    EXPECT_EQ(ProgramSettings().ThisSystem.Get().SearchRoot, "K:\\Tekst\\");
 }
 
 TEST_F(LoadSettingsTest, OtherProgramReadsTavoIniAndLogsItsOwnFile)
@@ -188,7 +189,7 @@ TEST_F(LoadSettingsTest, OtherProgramReadsTavoIniAndLogsItsOwnFile)
 
     LoadSettings("tavocontact", "tavocontact");
 
-    EXPECT_EQ(Globals().ThisUser.Myname, "Tavo Jan");
+    EXPECT_EQ(ProgramSettings().ThisUser.Get().Myname, "Tavo Jan");
     ASSERT_TRUE(QFileInfo::exists(roamingIni("tavocontact", "tavocontact")));
     EXPECT_TRUE(userLog("tavocontact").contains("Best user ini uit: "));
     EXPECT_TRUE(userLog("tavocontact").contains("tavocontact.ini"));
@@ -223,6 +224,7 @@ TEST_F(LoadSettingsTest, BadNetworkSettingsFileIsReportedAndKeepsFirstPass)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Globals() = TSettingsGlobals{};
+        tavotest::FreshProgramSettings();
         ui.Clear();
         const QString net = sandbox.tavodrive() + "/Appdata/netwtavo.ini";
         QFile::remove(net);
@@ -234,9 +236,9 @@ TEST_F(LoadSettingsTest, BadNetworkSettingsFileIsReportedAndKeepsFirstPass)
 
         const QString expected = QString(c.message).arg(GetNetwTavoIni());
         EXPECT_TRUE(promptedPart(expected)) << ui.MessageTexts().join("\n").toStdString();
-        EXPECT_EQ(Globals().ThisCompany.CompanyName, "Bureau Alle Gebruikers");
-        EXPECT_EQ(Globals().ThisSystem.DBServer, "db-alle");
-        EXPECT_EQ(Globals().ThisUser.Myname, "Jan");
+        EXPECT_EQ(ProgramSettings().ThisCompany.Get().CompanyName, "Bureau Alle Gebruikers");
+        EXPECT_EQ(ProgramSettings().ThisSystem.Get().DBServer, "db-alle");
+        EXPECT_EQ(ProgramSettings().ThisUser.Get().Myname, "Jan");
         EXPECT_EQ(snapshot(), before);
         if (c.exists) {
             QFile f(net);
@@ -254,10 +256,10 @@ TEST_F(LoadSettingsTest, NetworkFileWithOnlyDatabaseOverridesOnlyThoseKeys)
     LoadSettings("tavo", "tavo");
 
     // The database keys are those of the network file; the rest stays.
-    EXPECT_EQ(Globals().ThisSystem.DBServer, "db-netwerk");
-    EXPECT_EQ(Globals().ThisSystem.SearchRoot, "K:\\Tekst\\");
-    EXPECT_EQ(Globals().ThisSystem.Def_prnrbr, 4);
-    EXPECT_EQ(Globals().ThisCompany.CompanyName, "Bureau Alle Gebruikers");
+    EXPECT_EQ(ProgramSettings().ThisSystem.Get().DBServer, "db-netwerk");
+    EXPECT_EQ(ProgramSettings().ThisSystem.Get().SearchRoot, "K:\\Tekst\\");
+    EXPECT_EQ(ProgramSettings().ThisSystem.Get().Def_prnrbr, 4);
+    EXPECT_EQ(ProgramSettings().ThisCompany.Get().CompanyName, "Bureau Alle Gebruikers");
     EXPECT_EQ(Globals().ThisCompanyDataPath, "k:\\Appdata\\netwtavo.ini");
 }
 
@@ -280,6 +282,7 @@ TEST_F(LoadSettingsTest, NetworkFileOfOneSectionIsReadWithAnyByteOrderMark)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Globals() = TSettingsGlobals{};
+        tavotest::FreshProgramSettings();
         ui.Clear();
         writeDriveFile("Appdata/netwtavo.ini", c.content);
 
@@ -287,7 +290,7 @@ TEST_F(LoadSettingsTest, NetworkFileOfOneSectionIsReadWithAnyByteOrderMark)
 
         EXPECT_TRUE(ui.MessageTexts().filter("beschadigd").isEmpty())
             << ui.MessageTexts().join("\n").toStdString();
-        EXPECT_EQ(Globals().ThisSystem.DBServer, QString::fromUtf8("db-één"));
+        EXPECT_EQ(ProgramSettings().ThisSystem.Get().DBServer, QString::fromUtf8("db-één"));
     }
 }
 
@@ -329,8 +332,9 @@ TEST_F(LoadSettingsTest, FirstRunCopiesTheServerProfile)
     EXPECT_EQ(read("tavoversie/tavoversie.ini"), "[lokaal]\r\n");
     EXPECT_TRUE(QFileInfo(sandbox.home() + "/Documents/Tavoport").isDir());
     EXPECT_TRUE(prompted("Kopieer de benodigde snelkoppelingen naar een werkbalk (Koppelingen) of desktop"));
-    EXPECT_TRUE(Globals().ThisUser.ServerIniTavo.endsWith("\\Appdata\\Users\\testuser\\TAVO\\tavo.ini"));
-    EXPECT_TRUE(Globals().ThisUser.RoamingIni.endsWith("/Velkaro/tavo/tavo.ini"));
+    EXPECT_TRUE(ProgramSettings().ThisUser.Get().ServerIniTavo.endsWith(
+        "\\Appdata\\Users\\testuser\\TAVO\\tavo.ini"));
+    EXPECT_TRUE(ProgramSettings().ThisUser.Get().RoamingIni.endsWith("/Velkaro/tavo/tavo.ini"));
 
     // A second start finds both copies and does nothing more.
     ui.Clear();
@@ -352,7 +356,7 @@ TEST_F(LoadSettingsTest, ProgramServerIniComesFromTheProgramTemplate)
 
     // An existing server file is returned as it is; the template is not copied again.
     writeDriveFile("Apps/tavo/tavo.ini", "[Programma]\r\nVan=nieuwer\r\n");
-    EXPECT_EQ(ProvisionAppServerIni("tavo"), Globals().ThisUser.ServerIni);
+    EXPECT_EQ(ProvisionAppServerIni("tavo"), ProgramSettings().ThisUser.Get().ServerIni);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "[Programma]\r\nVan=sjabloon\r\n");
 }
@@ -405,6 +409,7 @@ TEST_F(LoadSettingsTest, ServerFolderSettingsOfAnotherFormAreRefusedWithTheFormE
         SCOPED_TRACE(c.ftpRoot);
         ui.Clear();
         Globals() = TSettingsGlobals{};
+        tavotest::FreshProgramSettings();
         sandbox.writeFile(
             "roaming/Velkaro/tavo/tavo.ini",
             (userIni("Jan") + "[FTP]\r\nFTPdir=" + QString::fromLatin1(c.ftpDir) + "\r\n").toUtf8());
@@ -412,8 +417,8 @@ TEST_F(LoadSettingsTest, ServerFolderSettingsOfAnotherFormAreRefusedWithTheFormE
 
         LoadSettings("tavo", "tavo");
 
-        EXPECT_EQ(Globals().ThisSystem.FtpRoot, QString::fromLatin1(c.keptRoot));
-        EXPECT_EQ(Globals().ThisUser.MyFtpDir, QString::fromLatin1(c.keptDir));
+        EXPECT_EQ(ProgramSettings().ThisSystem.Get().FtpRoot, QString::fromLatin1(c.keptRoot));
+        EXPECT_EQ(ProgramSettings().ThisUser.Get().MyFtpDir, QString::fromLatin1(c.keptDir));
         const QStringList told = ui.MessageTexts().filter("is geen servermap");
         const int refused = (QString::fromLatin1(c.keptRoot).isEmpty() ? 1 : 0) +
                             (QString::fromLatin1(c.keptDir).isEmpty() ? 1 : 0);

@@ -24,7 +24,7 @@ TEST_F(PagesDlgDownloadTest, MainWindowsDialogFetchesATemplateInExpertMode)
     const QString folder = "dlg-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
     tavotest::writeLocalFile(root + "/" + folder + "/_tavotable.html", "server table");
     SetTemplatesDownloadUrl(url + folder + "/");
-    Globals().ThisSystem.TemplatesRoot = "%Tavodrive%\\Templates";
+    ProgramSettings().ThisSystem.Edit()->TemplatesRoot = "%Tavodrive%\\Templates";
 
     QWidget mainWindow;
     TPagesDlg* dlg = PagesDlgOf(&mainWindow);

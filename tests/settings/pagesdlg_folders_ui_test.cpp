@@ -47,7 +47,7 @@ protected:
     {
         PagesDlgTest::SetUp();
         Globals().ExpertMode = true;
-        Globals().ThisSystem.IndexRoot = "K:\\Index";
+        ProgramSettings().ThisSystem.Edit()->IndexRoot = "K:\\Index";
         // The Tavodrive cloud with the usual stream formula.
         ASSERT_TRUE(Globals().MyClouds.Mycloud[0].FromString(QString::fromLatin1(kCloudDefaultRow)));
         writeLocalFile(
@@ -264,8 +264,8 @@ TEST_F(PagesDlgFoldersTest, InstallationCheckListsTheFourGroups)
 {
     Globals().ProgramsFolder = sandbox.root() + "/programma/";
     sandbox.writeFile("programma/language.ini", "");
-    Globals().ThisSystem.AppsRoot = "K:\\Apps";
-    Globals().ThisSystem.TemplatesRoot = "K:\\Templates";
+    ProgramSettings().ThisSystem.Edit()->AppsRoot = "K:\\Apps";
+    ProgramSettings().ThisSystem.Edit()->TemplatesRoot = "K:\\Templates";
     Globals().ModelFiles = QStringList{"brief.dotx"};
     sandbox.writeFile("Tavodrive/Templates/brief.dotx", "");
     sandbox.writeFile("Tavodrive/Templates/www/panorama.jpg", "");
@@ -297,13 +297,14 @@ TEST_F(PagesDlgFoldersTest, InstallationCheckListsTheFourGroups)
 TEST_F(PagesDlgFoldersTest, ExportsLeavePasswordsOutOfPlainFiles)
 {
     qputenv(kSettingsPackageKeyVariable, "0123456789abcdef0123456789abcdef");
-    TTavoUser& u = Globals().ThisUser;
+    const auto uEdit = ProgramSettings().ThisUser.Edit();
+    TTavoUser& u = *uEdit;
     u.MyFtpSite = "ftp.velkaro.nl";
     u.MyFtpPassword = "ftpgeheim";
     u.MySmsPassword = "smsgeheim";
-    Globals().ThisSystem.DBDriver = "MARIADB";
-    Globals().ThisSystem.DBServer = "db.velkaro.nl";
-    Globals().ThisSystem.DBLink = "dbgeheim";
+    ProgramSettings().ThisSystem.Edit()->DBDriver = "MARIADB";
+    ProgramSettings().ThisSystem.Edit()->DBServer = "db.velkaro.nl";
+    ProgramSettings().ThisSystem.Edit()->DBLink = "dbgeheim";
     writeDriveFile("Appdata/netwtavo.ini",
                    "[MARIADB]\r\nServer=oud\r\nLink=oudgeheim\r\n[Location]\r\nX=1\r\n");
     const QString desktop = GetDesktopFolder();

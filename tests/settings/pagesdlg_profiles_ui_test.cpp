@@ -185,7 +185,7 @@ TEST_F(PagesDlgProfilesTest, ChosenProfileGivesTheMenuOptionString)
     EXPECT_TRUE(accepted);
     EXPECT_EQ(column0, "ActionActiviteiten");
     EXPECT_EQ(Globals().UserProfileIndex, 0);
-    EXPECT_EQ(Globals().ThisUser.MenuOptions, "AbCdefg");
+    EXPECT_EQ(ProgramSettings().ThisUser.Get().MenuOptions, "AbCdefg");
 
     QTimer::singleShot(0, dlg, [&] {
         dlg->ComboBoxUserprofile->setCurrentIndex(1);
@@ -194,7 +194,7 @@ TEST_F(PagesDlgProfilesTest, ChosenProfileGivesTheMenuOptionString)
     ActionMaintananceExecute(&window, host);
     EXPECT_FALSE(accepted);
     EXPECT_EQ(Globals().UserProfileIndex, 1);
-    EXPECT_EQ(Globals().ThisUser.MenuOptions, "AbCdefg");
+    EXPECT_EQ(ProgramSettings().ThisUser.Get().MenuOptions, "AbCdefg");
 
     // The next showing selects the remembered profile.
     QTimer::singleShot(0, dlg, [&] {
@@ -203,7 +203,7 @@ TEST_F(PagesDlgProfilesTest, ChosenProfileGivesTheMenuOptionString)
         dlg->OKBtn->click();
     });
     ActionMaintananceExecute(&window, host);
-    EXPECT_EQ(Globals().ThisUser.MenuOptions, "ABcdEfg");
+    EXPECT_EQ(ProgramSettings().ThisUser.Get().MenuOptions, "ABcdEfg");
 }
 
 // Links come from the user's MyLinks.txt; "Sorteer" orders them ignoring

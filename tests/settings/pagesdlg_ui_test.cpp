@@ -52,7 +52,7 @@ TEST_F(PagesDlgTest, PagesFollowTheUserLevelAndTheExpertSwitch)
         {4, true, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
     };
     for (const auto& c : cases) {
-        Globals().ThisUser.Userlevel = c.level;
+        ProgramSettings().ThisUser.Edit()->Userlevel = c.level;
         Globals().ExpertMode = c.expert;
         TPagesDlg dlg;
         QList<int> seen;
@@ -66,7 +66,7 @@ TEST_F(PagesDlgTest, PagesFollowTheUserLevelAndTheExpertSwitch)
     }
 
     Globals().ExpertMode = false;
-    Globals().ThisUser.Userlevel = 4;
+    ProgramSettings().ThisUser.Edit()->Userlevel = 4;
     TPagesDlg dlg;
     run(dlg, [&] {
         EXPECT_EQ(dlg.PagecontrolTabsVisibilityGet(), "ABCdefghi");
@@ -86,9 +86,9 @@ TEST_F(PagesDlgTest, PagesFollowTheUserLevelAndTheExpertSwitch)
 TEST_F(PagesDlgTest, PagesOnScreen)
 {
     Globals().ExpertMode = true;
-    Globals().ThisUser.MyFtpSite = "ftp.velkaro.nl";
-    Globals().ThisUser.MyFtpUser = "jan";
-    Globals().ThisUser.MyFtpPassword = "geheim";
+    ProgramSettings().ThisUser.Edit()->MyFtpSite = "ftp.velkaro.nl";
+    ProgramSettings().ThisUser.Edit()->MyFtpUser = "jan";
+    ProgramSettings().ThisUser.Edit()->MyFtpPassword = "geheim";
     TPagesDlg dlg;
     run(dlg, [&] {
         const char* names[] = {"pagesdlg-0-mijninstellingen",
@@ -120,12 +120,12 @@ TEST_F(PagesDlgTest, ShortMenuOptionsAreReplacedByTheDefault)
     for (const auto& [options, expected] : {std::pair<QString, QString>{"ABCDEF", kDialogMenuOptionsDefault},
                                             {"", kDialogMenuOptionsDefault},
                                             {"ABCDEFg", "ABCDEFg"}}) {
-        Globals().ThisUser.MenuOptions = options;
+        ProgramSettings().ThisUser.Edit()->MenuOptions = options;
         TPagesDlg dlg;
         QString shown;
         run(dlg, [&] { shown = dlg.EditUserMenuOptions->text(); });
         EXPECT_EQ(shown, expected);
-        EXPECT_EQ(Globals().ThisUser.MenuOptions, expected);
+        EXPECT_EQ(ProgramSettings().ThisUser.Get().MenuOptions, expected);
     }
 }
 
@@ -134,8 +134,8 @@ TEST_F(PagesDlgTest, ShortMenuOptionsAreReplacedByTheDefault)
 // hides the button; a later edit brings "Test" back.
 TEST_F(PagesDlgTest, UnequalPasswordsAreRefused)
 {
-    Globals().ThisUser.MyFtpPassword = "oud";
-    Globals().ThisUser.MySmsPassword = "smsoud";
+    ProgramSettings().ThisUser.Edit()->MyFtpPassword = "oud";
+    ProgramSettings().ThisUser.Edit()->MySmsPassword = "smsoud";
     TPagesDlg dlg;
     run(dlg, [&] {
         dlg.PageControl1->setCurrentIndex(1);
@@ -146,8 +146,8 @@ TEST_F(PagesDlgTest, UnequalPasswordsAreRefused)
         EXPECT_EQ(dlg.ButtonFTPTest->text(), "Passwords unequal");
         dlg.ButtonFTPTest->click();
         EXPECT_EQ(dlg.ButtonFTPTest->text(), "Passwords unequal");
-        EXPECT_EQ(Globals().ThisUser.MyFtpPassword, "oud");
-        EXPECT_NE(Globals().ThisUser.MyFtpSite, "ftp.example.nl");
+        EXPECT_EQ(ProgramSettings().ThisUser.Get().MyFtpPassword, "oud");
+        EXPECT_NE(ProgramSettings().ThisUser.Get().MyFtpSite, "ftp.example.nl");
         saveScreenshot(dlg, "pagesdlg-1-passwords-unequal");
 
         dlg.EditFTPpassword2->setText("nieuw1");
@@ -155,8 +155,8 @@ TEST_F(PagesDlgTest, UnequalPasswordsAreRefused)
         dlg.ButtonFTPTest->click();
         EXPECT_EQ(dlg.ButtonFTPTest->text(), "Save");
         dlg.ButtonFTPTest->click();
-        EXPECT_EQ(Globals().ThisUser.MyFtpPassword, "nieuw1");
-        EXPECT_EQ(Globals().ThisUser.MyFtpSite, "ftp.example.nl");
+        EXPECT_EQ(ProgramSettings().ThisUser.Get().MyFtpPassword, "nieuw1");
+        EXPECT_EQ(ProgramSettings().ThisUser.Get().MyFtpSite, "ftp.example.nl");
         EXPECT_FALSE(dlg.ButtonFTPTest->isVisible());
         EXPECT_EQ(dlg.ButtonFTPTest->text(), "OK");
 
@@ -164,7 +164,7 @@ TEST_F(PagesDlgTest, UnequalPasswordsAreRefused)
         dlg.EditSMSPassword1->setText("a");
         dlg.ButtonSMStest->click();
         EXPECT_EQ(dlg.ButtonSMStest->text(), "Passwords unequal");
-        EXPECT_EQ(Globals().ThisUser.MySmsPassword, "smsoud");
+        EXPECT_EQ(ProgramSettings().ThisUser.Get().MySmsPassword, "smsoud");
         dlg.EditSMSuser->setText("x");
         EXPECT_EQ(dlg.ButtonSMStest->text(), "Test");
         // Any other caption does nothing.
@@ -180,7 +180,7 @@ TEST_F(PagesDlgTest, UnequalPasswordsAreRefused)
 TEST_F(PagesDlgTest, ClosingStoresTheFieldsAndKeepsALevelOutsideTheList)
 {
     for (const bool ok : {true, false}) {
-        Globals().ThisUser.Userlevel = 32;
+        ProgramSettings().ThisUser.Edit()->Userlevel = 32;
         TPagesDlg dlg;
         run(
             dlg,
@@ -193,7 +193,7 @@ TEST_F(PagesDlgTest, ClosingStoresTheFieldsAndKeepsALevelOutsideTheList)
                 dlg.MemoAfzender->setPlainText("Jan de Bouw\nBouwmeester €");
             },
             ok);
-        const TTavoUser& u = Globals().ThisUser;
+        const TTavoUser& u = ProgramSettings().ThisUser.Get();
         EXPECT_EQ(u.Userlevel, 32);
         EXPECT_EQ(u.MyLastname, ok ? "Jansen" : "Pietersen");
         EXPECT_EQ(u.MyInitials, "JdB");
@@ -208,9 +208,9 @@ TEST_F(PagesDlgTest, ClosingStoresTheFieldsAndKeepsALevelOutsideTheList)
     run(dlg, [&] {
         dlg.ComboBoxUserlevel->setCurrentIndex(2);
         emit dlg.ComboBoxUserlevel->activated(2);
-        EXPECT_EQ(Globals().ThisUser.Userlevel, 2);
+        EXPECT_EQ(ProgramSettings().ThisUser.Get().Userlevel, 2);
     });
-    EXPECT_EQ(Globals().ThisUser.Userlevel, 2);
+    EXPECT_EQ(ProgramSettings().ThisUser.Get().Userlevel, 2);
 }
 
 // A missing afzender.txt is reported with its folder; the memo keeps its text.
@@ -233,7 +233,8 @@ TEST_F(PagesDlgTest, MissingAfzenderIsReported)
 TEST_F(PagesDlgTest, RequestFileLeavesThePasswordsOut)
 {
     tavotest::DesktopHandler handler(sandbox, {"text/plain", "application/x-wine-extension-ini"});
-    TTavoUser& u = Globals().ThisUser;
+    const auto uEdit = ProgramSettings().ThisUser.Edit();
+    TTavoUser& u = *uEdit;
     u.MyFtpSite = "ftp.velkaro.nl";
     u.MyFtpPassword = "geheim";
     u.MySmsPassword = "smsgeheim";
@@ -279,7 +280,7 @@ TEST_F(PagesDlgTest, SettingsDownloadThroughTheInstalledDownloader)
             *error = "niet gevonden";
             return false;
         }
-        Globals().ThisUser.MyFirstname = "Gedownload";
+        ProgramSettings().ThisUser.Edit()->MyFirstname = "Gedownload";
         return true;
     };
     ui.AnswerInput("piet@velkaro.nl");

@@ -55,7 +55,8 @@ protected:
     void SetUp() override
     {
         SettingsTest::SetUp();
-        tavo::TTavoUser& u = tavo::Globals().ThisUser;
+        const auto uEdit = tavo::ProgramSettings().ThisUser.Edit();
+        tavo::TTavoUser& u = *uEdit;
         u.Username = "testuser";
         u.MyFirstname = "Jan";
         u.MyEmail = "jan@velkaro.nl";

@@ -24,9 +24,9 @@ protected:
         TSettingsGlobals& g = Globals();
         ASSERT_TRUE(g.MyClouds.Mycloud[0].FromString("Local;k:;K:;\\#STREAM#\\#PRNR#;10;X"));
         g.MyClouds.CurrentCloudIndex = 0;
-        g.ThisUser.MyLastProject = "1010 Omschrijving van het werk";
-        g.ThisSystem.IndexRoot = "%Tavodrive%\\Index";
-        g.ThisSystem.IconsRoot = "K:\\Icons\\";
+        ProgramSettings().ThisUser.Edit()->MyLastProject = "1010 Omschrijving van het werk";
+        ProgramSettings().ThisSystem.Edit()->IndexRoot = "%Tavodrive%\\Index";
+        ProgramSettings().ThisSystem.Edit()->IconsRoot = "K:\\Icons\\";
         mkdir("Index");
         mkdir("Icons");
         // Another project whose number starts with the same digits.
@@ -58,7 +58,7 @@ TEST_F(PathGettersTest, CurrentPrnrIsTheNormalisedFirstWordOfTheLastProject)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lastProject.toStdString());
-        Globals().ThisUser.MyLastProject = c.lastProject;
+        ProgramSettings().ThisUser.Edit()->MyLastProject = c.lastProject;
         Globals().Current.prnr = "vorige";
         EXPECT_EQ(GetCurrentPrnr(), c.prnr);
         EXPECT_EQ(Globals().Current.prnr, c.prnr);
@@ -97,7 +97,7 @@ TEST_F(PathGettersTest, ProjectSubdirUsesTheCurrentProjectWhenNoneIsGiven)
 
 TEST_F(PathGettersTest, ProjectDirsAreTheSubfoldersNamedByANumberOfTheWidth)
 {
-    Globals().ThisSystem.Def_prnrbr = 4;
+    ProgramSettings().ThisSystem.Edit()->Def_prnrbr = 4;
     for (const char* dir : {"Projecten/1010 Omschrijving", "Projecten/101", "Projecten/1010a",
                             "Projecten/Archief", "Projecten/2000"})
         mkdir(dir);
@@ -110,8 +110,8 @@ TEST_F(PathGettersTest, ProjectDirsAreTheSubfoldersNamedByANumberOfTheWidth)
 TEST_F(PathGettersTest, TextGettersAddTheirDelimiterOnce)
 {
     TSettingsGlobals& g = Globals();
-    g.ThisUser.Username = "jan";
-    g.ThisUser.MyFtpDir = "/www/jan";
+    ProgramSettings().ThisUser.Edit()->Username = "jan";
+    ProgramSettings().ThisUser.Edit()->MyFtpDir = "/www/jan";
     struct Case
     {
         const char* label;
@@ -120,26 +120,31 @@ TEST_F(PathGettersTest, TextGettersAddTheirDelimiterOnce)
         QString expected;
     };
     const Case cases[] = {
-        {"http root without slash", [&] { g.ThisSystem.HttpWWWroot = "https://bureau.nl/p"; }, GetHttpWWWRoot,
+        {"http root without slash",
+         [&] { ProgramSettings().ThisSystem.Edit()->HttpWWWroot = "https://bureau.nl/p"; }, GetHttpWWWRoot,
          "https://bureau.nl/p/"},
-        {"http root with slash", [&] { g.ThisSystem.HttpWWWroot = "https://bureau.nl/p/"; }, GetHttpWWWRoot,
+        {"http root with slash",
+         [&] { ProgramSettings().ThisSystem.Edit()->HttpWWWroot = "https://bureau.nl/p/"; }, GetHttpWWWRoot,
          "https://bureau.nl/p/"},
         {"http project", [] {}, [] { return GetHttpWWWProject("1010"); }, "https://bureau.nl/p/1010/"},
-        {"ftp root as stored", [&] { g.ThisSystem.FtpRoot = "ftp://ftp.bureau.nl"; }, GetFtpRoot,
-         "ftp://ftp.bureau.nl"},
+        {"ftp root as stored", [&] { ProgramSettings().ThisSystem.Edit()->FtpRoot = "ftp://ftp.bureau.nl"; },
+         GetFtpRoot, "ftp://ftp.bureau.nl"},
         {"ftp url", [] {}, [] { return GetFtpRootUrl("docs"); }, "ftp://ftp.bureau.nl/docs"},
         {"ftp docs", [] {}, [] { return GetFtpDocsUrl("1010"); }, "ftp://ftp.bureau.nl/1010/docs"},
         {"my ftp dir", [] {}, GetMyFtpDir, "/www/jan/"},
-        {"templates www without delimiter", [&] { g.ThisSystem.TemplatesRoot = "K:\\Sjablonen"; },
-         GetRootTemplatesWww, "K:\\Sjablonen\\www\\"},
-        {"templates www with delimiter", [&] { g.ThisSystem.TemplatesRoot = "K:\\Sjablonen\\"; },
-         GetRootTemplatesWww, "K:\\Sjablonen\\www\\"},
+        {"templates www without delimiter",
+         [&] { ProgramSettings().ThisSystem.Edit()->TemplatesRoot = "K:\\Sjablonen"; }, GetRootTemplatesWww,
+         "K:\\Sjablonen\\www\\"},
+        {"templates www with delimiter",
+         [&] { ProgramSettings().ThisSystem.Edit()->TemplatesRoot = "K:\\Sjablonen\\"; }, GetRootTemplatesWww,
+         "K:\\Sjablonen\\www\\"},
         {"templates as stored", [] {}, GetRootTemplates, "K:\\Sjablonen\\"},
         {"index root", [] {}, GetRootIndex, "K:\\Index\\"},
         {"icons root", [] {}, GetrootIcons, "K:\\Icons\\"},
-        {"temp html root", [&] { g.ThisSystem.TempHtmlRoot = "%Tavodrive%\\Temp"; }, GetTempHtmlRoot,
-         "K:\\Temp\\"},
-        {"user temp html page", [] {}, [&] { return g.ThisUser.tempHTML(); }, "K:\\Temp\\jan.html"},
+        {"temp html root", [&] { ProgramSettings().ThisSystem.Edit()->TempHtmlRoot = "%Tavodrive%\\Temp"; },
+         GetTempHtmlRoot, "K:\\Temp\\"},
+        {"user temp html page", [] {}, [&] { return ProgramSettings().ThisUser.Get().tempHTML(); },
+         "K:\\Temp\\jan.html"},
         {"user appdata", [] {}, GetUserAppdataDir, "k:\\Appdata\\users\\testuser\\"},
         {"contact manager", [&] { g.ProgramsFolder = "K:\\Apps\\tavo\\"; }, GetContactManagerExe,
          "K:\\Apps\\tavo\\TAVOcontact.exe"},

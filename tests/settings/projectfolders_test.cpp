@@ -91,7 +91,7 @@ TEST(ProjectNumbers, ProjectDirNameNeedsExactlyTheWidthInDigits)
 
 TEST_F(ProjectFoldersTest, KeepProjectDirNamesUsesTheSystemWidth)
 {
-    Globals().ThisSystem.Def_prnrbr = 4;
+    ProgramSettings().ThisSystem.Edit()->Def_prnrbr = 4;
     QStringList names{"Archief", "1010 Omschrijving", "10101 x", "2000", "101"};
     KeepProjectDirNames(names);
     EXPECT_EQ(names, QStringList({"1010 Omschrijving", "2000"}));

@@ -5,6 +5,7 @@
 
 #include "platform/hooks.h"
 #include "platform/userinteraction.h"
+#include "support/freshsettings.h"
 #include "support/sandbox.h"
 
 #include <QCoreApplication>
@@ -23,6 +24,7 @@ protected:
     void SetUp() override
     {
         tavo::Globals() = tavo::TSettingsGlobals{};
+        tavotest::FreshProgramSettings();
         tavo::SetTimedMessagePresenter(nullptr);
         tavo::InstallSettingsHooks();
     }

@@ -30,9 +30,9 @@ protected:
         TSettingsGlobals& g = Globals();
         ASSERT_TRUE(g.MyClouds.Mycloud[0].FromString("Local;k:;K:;\\#STREAM#\\#PRNR#;10;X"));
         g.MyClouds.CurrentCloudIndex = 0;
-        g.ThisUser.MyLastProject = "1010 Omschrijving van het werk";
-        g.ThisCompany.CompanyWebsite = "https://www.bureau.nl";
-        g.ThisSystem.TemplatesRoot = "%Tavodrive%\\Templates";
+        ProgramSettings().ThisUser.Edit()->MyLastProject = "1010 Omschrijving van het werk";
+        ProgramSettings().ThisCompany.Edit()->CompanyWebsite = "https://www.bureau.nl";
+        ProgramSettings().ThisSystem.Edit()->TemplatesRoot = "%Tavodrive%\\Templates";
         mkdir("Publ/1010 Omschrijving");
         mkdir("Templates");
     }
@@ -103,9 +103,9 @@ TEST_F(TavoPublTest, ResetTakesTheProjectAndTheCompany)
 TEST_F(TavoPublTest, DefaultPlaceIsThePublicationFolderOfTheCurrentProject)
 {
     EXPECT_EQ(TTavoPubl::DefaultFilename(), kPublIni);
-    Globals().ThisUser.MyLastProject.clear();
+    ProgramSettings().ThisUser.Edit()->MyLastProject.clear();
     EXPECT_EQ(TTavoPubl::DefaultFilename(), "");
-    Globals().ThisUser.MyLastProject = "2020 Elders";
+    ProgramSettings().ThisUser.Edit()->MyLastProject = "2020 Elders";
     EXPECT_EQ(TTavoPubl::DefaultFilename(), ""); // no folder for this project
 }
 
@@ -165,7 +165,7 @@ TEST_F(TavoPublTest, MissingFileGivesDefaultsAndANoticeAndWritesNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString() + " / " + c.lastProject.toStdString());
         ui.Clear();
-        Globals().ThisUser.MyLastProject = c.lastProject;
+        ProgramSettings().ThisUser.Edit()->MyLastProject = c.lastProject;
         TTavoPubl p = edited();
         p.IniRead(c.name);
         expectDefaults(p, "1010 Nieuwbouw school", "Fase 2");
@@ -183,7 +183,7 @@ TEST_F(TavoPublTest, FailedWriteIsReportedOnceAndChangesNothing)
     // No project: the default place is unknown, and no bare "tavopubl.ini"
     // may appear in the working folder.
     QDir::setCurrent(sandbox.root());
-    Globals().ThisUser.MyLastProject.clear();
+    ProgramSettings().ThisUser.Edit()->MyLastProject.clear();
     EXPECT_FALSE(p.IniWrite(""));
     EXPECT_FALSE(QFileInfo::exists(sandbox.root() + "/tavopubl.ini"));
 
@@ -312,8 +312,8 @@ TEST_F(TemplateDownloadTest, NothingIsFetchedWithoutItsFolders)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message.toStdString());
         ui.Clear();
-        Globals().ThisUser.MyLastProject = c.lastProject;
-        Globals().ThisSystem.TemplatesRoot = c.templatesRoot;
+        ProgramSettings().ThisUser.Edit()->MyLastProject = c.lastProject;
+        ProgramSettings().ThisSystem.Edit()->TemplatesRoot = c.templatesRoot;
         EXPECT_FALSE(Globals().ThisPubl.ExistOrDownload());
         EXPECT_EQ(ui.MessageTexts(), QStringList({c.message}));
     }

@@ -111,9 +111,9 @@ TEST_F(TavoProjectTest, FoldersAreCachedUntilUpdatepaths)
     QDir().mkpath(sandbox.tavodrive() + "/Tekst/1234 Kantoor");
     QDir().mkpath(sandbox.tavodrive() + "/Andere/1234");
     QDir().mkpath(sandbox.tavodrive() + "/Publ/1234/www");
-    auto& system = tavo::Globals().ThisSystem;
-    system.SearchRoot = "K:\\Tekst";
-    system.Publroot = "K:\\Publ\\#PRNR#\\www";
+    auto& system = tavo::ProgramSettings().ThisSystem;
+    system.Edit()->SearchRoot = "K:\\Tekst";
+    system.Edit()->Publroot = "K:\\Publ\\#PRNR#\\www";
 
     TTavoProject project;
     project.prnr = "1234";
@@ -121,7 +121,7 @@ TEST_F(TavoProjectTest, FoldersAreCachedUntilUpdatepaths)
     EXPECT_EQ(project.Publ(), "K:\\Publ\\1234\\www\\");
     EXPECT_TRUE(project.Historie().isEmpty()); // no history root set
 
-    system.SearchRoot = "K:\\Andere";
+    system.Edit()->SearchRoot = "K:\\Andere";
     EXPECT_EQ(project.Bron(), "K:\\Tekst\\1234 Kantoor");
     project.updatepaths();
     EXPECT_EQ(project.Bron(), "K:\\Andere\\1234");
@@ -133,7 +133,7 @@ TEST_F(TavoProjectTest, FoldersAreCachedUntilUpdatepaths)
 
 TEST_F(TavoProjectTest, NewsItem)
 {
-    tavo::Globals().ThisSystem.HttpWWWroot = "https://www.example.nl/projecten";
+    tavo::ProgramSettings().ThisSystem.Edit()->HttpWWWroot = "https://www.example.nl/projecten";
     TTavoProject project;
     project.prnr = "1234";
     project.PrDescr = "Nieuwbouw";

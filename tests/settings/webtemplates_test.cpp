@@ -26,7 +26,7 @@ protected:
         for (const char* v :
              {kTemplatesDownloadUrlVariable, kCompaniesBaseUrlVariable, kDownloadCaFileVariable})
             qunsetenv(v);
-        Globals().ThisSystem.TemplatesRoot = "%Tavodrive%\\Templates";
+        ProgramSettings().ThisSystem.Edit()->TemplatesRoot = "%Tavodrive%\\Templates";
     }
 
     // Skips without test servers; otherwise a fresh folder on them.
@@ -229,17 +229,17 @@ TEST_F(WebTemplatesTest, SettingsPackageIsDownloadedAndReadAfterTheUsersOk)
     qputenv(kSettingsPackageKeyVariable, "0123456789abcdefghijklmnopqrstuv");
     // A package made by this program.
     TSettingsGlobals& g = Globals();
-    g.ThisUser.MyFirstname = "Gedownload";
-    g.ThisCompany.CompanyName = "Bureau Jansen";
+    ProgramSettings().ThisUser.Edit()->MyFirstname = "Gedownload";
+    ProgramSettings().ThisCompany.Edit()->CompanyName = "Bureau Jansen";
     const QString made = sandbox.root() + "/made.ixi";
-    ASSERT_TRUE(g.ThisSystem.IniEncryptedWrite(made));
-    ASSERT_TRUE(g.ThisUser.IniEncryptedWrite(made));
-    ASSERT_TRUE(g.ThisCompany.IniEncryptedWrite(made));
+    ASSERT_TRUE(ProgramSettings().ThisSystem.Get().IniEncryptedWrite(made));
+    ASSERT_TRUE(ProgramSettings().ThisUser.Get().IniEncryptedWrite(made));
+    ASSERT_TRUE(ProgramSettings().ThisCompany.Get().IniEncryptedWrite(made));
     QFile package(made);
     ASSERT_TRUE(package.open(QIODevice::ReadOnly));
     serve("companies/bureau_nl/jan_jansen/AllInOne.ixi", package.readAll());
-    g.ThisUser.MyFirstname = "Oud";
-    g.ThisCompany.CompanyName = "Oud";
+    ProgramSettings().ThisUser.Edit()->MyFirstname = "Oud";
+    ProgramSettings().ThisCompany.Edit()->CompanyName = "Oud";
 
     qputenv(kCompaniesBaseUrlVariable, (m_https + m_folder + "companies/").toUtf8());
     qputenv(kDownloadCaFileVariable, m_ca.toUtf8());
@@ -248,13 +248,13 @@ TEST_F(WebTemplatesTest, SettingsPackageIsDownloadedAndReadAfterTheUsersOk)
     ui.AnswerMessage(mrCancel);
     EXPECT_TRUE(SettingsDownload("Jan.Jansen@Bureau.nl"));
     EXPECT_TRUE(QFile::exists(sandbox.appData() + "/Velkaro/AllInOne.ixi"));
-    EXPECT_EQ(g.ThisUser.MyFirstname, "Oud");
+    EXPECT_EQ(ProgramSettings().ThisUser.Get().MyFirstname, "Oud");
     EXPECT_EQ(ui.MessageTexts().last(), "Process user settings (Jan.Jansen@Bureau.nl)?");
 
     ui.AnswerMessage(mrOk);
     EXPECT_TRUE(SettingsDownload("Jan.Jansen@Bureau.nl"));
-    EXPECT_EQ(g.ThisUser.MyFirstname, "Gedownload");
-    EXPECT_EQ(g.ThisCompany.CompanyName, "Bureau Jansen");
+    EXPECT_EQ(ProgramSettings().ThisUser.Get().MyFirstname, "Gedownload");
+    EXPECT_EQ(ProgramSettings().ThisCompany.Get().CompanyName, "Bureau Jansen");
 
     // A package under another key is reported, and the download fails.
     qputenv(kSettingsPackageKeyVariable, "another key of thirty-two chars!");
@@ -276,7 +276,8 @@ TEST_F(WebTemplatesTest, ManualPageOfTheGroupOrTheGeneralOne)
     EXPECT_EQ(GetManualPageUrl(), "");
     qputenv(kManualPageUrlVariable, "https://docs.example/handleiding.html");
     qputenv(kGroupManualPageUrlVariable, "https://docs.example/groep.html");
-    TTavoUser& user = Globals().ThisUser;
+    const auto userEdit = ProgramSettings().ThisUser.Edit();
+    TTavoUser& user = *userEdit;
     struct Case
     {
         const char* users;
@@ -305,8 +306,8 @@ TEST_F(WebTemplatesTest, ManualPageOfTheGroupOrTheGeneralOne)
 TEST_F(WebTemplatesTest, AllUsersFileIsMadeOnlyAfterTheUsersOk)
 {
     TSettingsGlobals& g = Globals();
-    g.ThisSystem.IndexRoot = "K:\\Index";
-    g.ThisSystem.AppVersie = "3.0";
+    ProgramSettings().ThisSystem.Edit()->IndexRoot = "K:\\Index";
+    ProgramSettings().ThisSystem.Edit()->AppVersie = "3.0";
     g.LetterPrefixBrief = "b";
     const QString file = "K:\\Appdata\\nieuw\\allusers.ini";
 
@@ -326,7 +327,7 @@ TEST_F(WebTemplatesTest, AllUsersFileIsMadeOnlyAfterTheUsersOk)
 
     // An existing file is written without asking.
     ui.Clear();
-    g.ThisSystem.IndexRoot = "K:\\Index2";
+    ProgramSettings().ThisSystem.Edit()->IndexRoot = "K:\\Index2";
     EXPECT_TRUE(AllUsersIniWrite(file));
     EXPECT_TRUE(ui.MessageTexts().isEmpty());
     EXPECT_TRUE(readDriveFile("Appdata/nieuw/allusers.ini").contains("ProjectIndexPath=K:\\Index2"));

@@ -50,8 +50,8 @@ protected:
         temp = dir.path() + "/temphtml/";
         QDir().mkpath(publ);
         QDir().mkpath(temp);
-        Globals().ThisUser.MyLastProject = "1010 School";
-        Globals().ThisCompany.CompanyWebsite = "https://www.bureau.nl";
+        ProgramSettings().ThisUser.Edit()->MyLastProject = "1010 School";
+        ProgramSettings().ThisCompany.Edit()->CompanyWebsite = "https://www.bureau.nl";
         form.SetFolders(publ, temp);
     }
     QString picture(const QString& name, const QColor& colour, const char* format = "PNG")

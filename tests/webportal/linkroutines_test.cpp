@@ -21,7 +21,7 @@ class LinkRoutinesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Globals().ThisSystem.HttpWWWroot = "https://www.portal.example/";
+        ProgramSettings().ThisSystem.Edit()->HttpWWWroot = "https://www.portal.example/";
         SetMakerPortalDomain("portal.example");
         NodeContextHooks().CurrentPrnr = [] { return QStringLiteral("1234"); };
         NodeContextHooks().ProjectDescription = [] { return QStringLiteral("School"); };

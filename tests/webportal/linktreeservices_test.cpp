@@ -157,7 +157,7 @@ TEST_F(LinkTreeServicesTest, ReplaceInTheCheckedFieldsOfSelectedNodes)
 
 TEST_F(LinkTreeServicesTest, WebLinkSplitOfOwnAndOtherAddresses)
 {
-    Globals().ThisSystem.HttpWWWroot = "https://www.portal.example/";
+    ProgramSettings().ThisSystem.Edit()->HttpWWWroot = "https://www.portal.example/";
     QString host, project, folder, ext, docid;
     EXPECT_TRUE(
         WebLinkSplit("https://www.portal.example/1234/docs/0a1b2c.pdf", host, project, folder, ext, docid));

@@ -22,7 +22,7 @@ class NavListsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Globals().ThisSystem.HttpWWWroot = "https://www.portal.example/";
+        ProgramSettings().ThisSystem.Edit()->HttpWWWroot = "https://www.portal.example/";
         NodeContextHooks().CurrentPrnr = [] { return QStringLiteral("1234"); };
         top = add(nullptr, "Documenten", "https://www.portal.example/1234/documenten");
         drawings = add(top, "Tekeningen", "tekeningen");

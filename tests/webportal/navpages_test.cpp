@@ -37,8 +37,8 @@ class NavPagesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Globals().ThisSystem.HttpWWWroot = "https://www.portal.example/";
-        Globals().ThisUser.MyLastProject = "1234 School";
+        ProgramSettings().ThisSystem.Edit()->HttpWWWroot = "https://www.portal.example/";
+        ProgramSettings().ThisUser.Edit()->MyLastProject = "1234 School";
         // The site, two menus (one with pages), a menu without pages.
         site = add(nullptr, "1234 School", "https://www.portal.example/1234", "Welkom op de projectsite");
         docs = add(site, "Documenten", "documenten");

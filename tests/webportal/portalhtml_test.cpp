@@ -34,8 +34,8 @@ class PortalHtmlTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Globals().ThisSystem.HttpWWWroot = "https://www.portal.example/";
-        Globals().ThisUser.MyLastProject = "1234 School";
+        ProgramSettings().ThisSystem.Edit()->HttpWWWroot = "https://www.portal.example/";
+        ProgramSettings().ThisUser.Edit()->MyLastProject = "1234 School";
         docs = add(nullptr, "Documenten");
         drawings = add(docs, "Tekeningen architect");
         hidden = add(docs, ".jan@firma.nl");
@@ -115,13 +115,13 @@ TEST_F(PortalHtmlTest, BreadcrumbLinksTheAncestorsAndShowsTheNodeAsText)
     // Contacts, actions and sitemap pages have no news; the test runs over
     // the whole bar, so a project text with "Acties" drops it too.
     EXPECT_EQ(BreadcrumbHtml(at(contacts)), bar("1234 School", "Contacten lijst", ""));
-    Globals().ThisUser.MyLastProject = "1234 Acties school";
+    ProgramSettings().ThisUser.Edit()->MyLastProject = "1234 Acties school";
     EXPECT_EQ(BreadcrumbHtml(at(docs)), bar("1234 Acties school", "Documenten", ""));
 }
 
 TEST_F(PortalHtmlTest, HostileLabelsAndProjectTextsAreEscapedAndTheBarStaysWellFormed)
 {
-    Globals().ThisUser.MyLastProject = "1234 <script>alert(\"p\")</script>";
+    ProgramSettings().ThisUser.Edit()->MyLastProject = "1234 <script>alert(\"p\")</script>";
     QStandardItem* evil = add(docs, "<script>x</script> \"q\"");
     QStandardItem* below = add(evil, "x/../<b>");
     const QString html = BreadcrumbHtml(at(below));

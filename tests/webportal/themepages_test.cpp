@@ -105,9 +105,9 @@ protected:
         SchemaDatabaseTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        Globals().ThisUser.Author = "PK";
-        Globals().ThisUser.MyLastProject = "1234 School";
-        Globals().ThisCompany.CompanyProjectNewsMail = "@nieuws.example";
+        ProgramSettings().ThisUser.Edit()->Author = "PK";
+        ProgramSettings().ThisUser.Edit()->MyLastProject = "1234 School";
+        ProgramSettings().ThisCompany.Edit()->CompanyProjectNewsMail = "@nieuws.example";
         // Four letters of one project; three of the theme "Brieven".
         exec("INSERT INTO i_nrs (nummer, lt, prnr, p, s, aut, aan, datum, betr, thema) VALUES "
              "('000001', 'b', '1234', 'X', 'P', 'PK', '" +
