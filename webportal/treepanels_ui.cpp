@@ -2605,8 +2605,9 @@ void TTreePanels::VTnewsExportRunChecked()
 
 void TTreePanels::ActionVTPDFConcatExecute()
 {
-    QString port =
-        ProgramSettings().ThisUser.Get().MyTavoPort.isEmpty() ? QString() : GetMyTavoPort(Globals().ThisUser);
+    QString port = ProgramSettings().ThisUser.Get().MyTavoPort.isEmpty()
+                       ? QString()
+                       : GetMyTavoPort(*ProgramSettings().ThisUser.Edit());
     if (port.isEmpty()) {
         status(QStringLiteral("Geen Tavoport-map"));
         return;
@@ -2681,8 +2682,9 @@ void TTreePanels::ActionVTnewsExportRssExecute()
     Side& s = side(*tree);
     FileDialogRequest request;
     request.caption = QStringLiteral("Export als RSS");
-    request.initialDir =
-        ProgramSettings().ThisUser.Get().MyTavoPort.isEmpty() ? QString() : GetMyTavoPort(Globals().ThisUser);
+    request.initialDir = ProgramSettings().ThisUser.Get().MyTavoPort.isEmpty()
+                             ? QString()
+                             : GetMyTavoPort(*ProgramSettings().ThisUser.Edit());
     request.fileName = QStringLiteral("rss.xml");
     request.filter = QStringLiteral("xml|*.xml|html|*.html;*.htm");
     const QString file = CurrentUserInteraction().SaveFileName(request);
@@ -2790,7 +2792,7 @@ QString TTreePanels::tavoportFile(const QString& name) const
 {
     if (ProgramSettings().ThisUser.Get().MyTavoPort.isEmpty())
         return {};
-    QString port = GetMyTavoPort(Globals().ThisUser);
+    QString port = GetMyTavoPort(*ProgramSettings().ThisUser.Edit());
     if (port.isEmpty())
         return {};
     if (!port.endsWith(QLatin1Char('/')) && !port.endsWith(QLatin1Char('\\')))

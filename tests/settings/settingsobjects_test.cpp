@@ -26,7 +26,7 @@ TEST(SettingsObjects, ChangedOnceForEveryEditThatAltersTheRecord)
     {
         const char* name;
         std::function<void(TUserSettings&)> change;
-        int signals;
+        int expected;
     };
     const Case cases[] = {
         {"one field", [](TUserSettings& u) { u.Edit()->Author = "JS"; }, 1},
@@ -72,7 +72,7 @@ TEST(SettingsObjects, ChangedOnceForEveryEditThatAltersTheRecord)
         TUserSettings user;
         ChangeCount changes(user);
         c.change(user);
-        EXPECT_EQ(changes.count, c.signals);
+        EXPECT_EQ(changes.count, c.expected);
     }
 }
 
