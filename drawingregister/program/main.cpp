@@ -15,9 +15,9 @@ TAVO_DECLARE_PROGRAM_VERSION_MARKER(TAVO_PROGRAM_VERSION, "tavoversie", "TAVOver
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    // The run's settings records: every part of the program reads these.
+    // The run's settings records, made first: every part of the program reads these.
     tavo::TProgramSettings settings;
+    QApplication app(argc, argv);
     tavo::TProgramShell::PrepareApplication(app);
     tavo::TTavoVersieStartup startup(app.arguments().mid(1, 3));
     return startup.Exec();

@@ -31,10 +31,10 @@ TAVO_DECLARE_PROGRAM_VERSION_MARKER(TAVO_PROGRAM_VERSION, "tavo", "TAVO",
 // telling a server. Its destructor may never run.
 int main(int argc, char** argv)
 {
+    // The run's settings records, made first: every part of the program reads these.
+    tavo::TProgramSettings settings;
     tavo::StartFontConfigLoad();
     auto* app = new tavo::TTavoApplication(argc, argv);
-    // The run's settings records: every part of the program reads these.
-    tavo::TProgramSettings settings;
     tavo::StartPluginPreload();
     tavo::TProgramShell::PrepareApplication(*app);
     int code = 0;

@@ -17,14 +17,14 @@ TAVO_DECLARE_PROGRAM_VERSION_MARKER(TAVO_PROGRAM_VERSION, "tavopubl", "TAVOpubl"
 
 int main(int argc, char** argv)
 {
+    // The run's settings records, made first: every part of the program reads these.
+    tavo::TProgramSettings settings;
     // Without a display the windows have nowhere to go; the off-screen
     // platform lets the same run publish, its lines on standard error.
     const bool headless = tavo::HasNoDisplay();
     if (headless)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // The run's settings records: every part of the program reads these.
-    tavo::TProgramSettings settings;
     // the program ends when the job is done, not when a window closes
     app.setQuitOnLastWindowClosed(false);
     tavo::TProgramShell::PrepareApplication(app);
