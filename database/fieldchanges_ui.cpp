@@ -130,10 +130,6 @@ QAction* TFieldChanges::command(QMenu* menu, const QString& name, const QString&
             if (services.Warning)
                 services.Warning(e.Message());
         }
-        // The posts ran with the controls off: the record panel would go on
-        // showing the current record's old values.
-        if (services.ShowRecord)
-            services.ShowRecord();
     });
     m_commands.append({action, serves});
     return action;

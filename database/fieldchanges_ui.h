@@ -49,8 +49,6 @@ struct TFieldChangeServices
     std::function<void(const QString&)> Message;
     // While true, posting does not copy the record panel into the row.
     std::function<void(bool)> PanelCopyOff;
-    // The current record shown again in the record panel.
-    std::function<void()> ShowRecord;
 };
 
 class TFieldChanges : public QObject

@@ -45,6 +45,7 @@
 #include "database/fieldsearch_ui.h"
 #include "database/gridcommands_ui.h"
 #include "database/gridpage_ui.h"
+#include "database/gridselection.h"
 #include "database/maingrid_ui.h"
 #include "database/projectselection_ui.h"
 #include "database/projectvars.h"
@@ -427,11 +428,20 @@ void TFormPIndex::connectRecordPanel()
 void TFormPIndex::connectMainGrid()
 {
     TDBGrid* grid = GridPage->DBGrid1;
-    m_mainGrid = new TMainGrid(grid, &TimerGrid, this);
+    // The grid's dataset, its picked records and the record's files, for
+    // every feature that works on them.
+    m_gridSelection = new TGridSelection(this);
+    m_gridSelection->SetDataSet(grid->DataSet());
+    connect(grid, &TDBGrid::selectionChanged, m_gridSelection,
+            [this, grid] { m_gridSelection->SetSelectedRows(grid->SelectedRows()); });
+    m_recordFiles.SetSelection(m_gridSelection);
+    RecordPanel->SetSelection(m_gridSelection);
+    connect(m_gridSelection, &TGridSelection::currentValuesChanged, this, &TFormPIndex::showRecordMemo);
+    m_mainGrid = new TMainGrid(grid, &TimerGrid,
+                               {*m_gridSelection, m_panels, m_panels, m_status, m_recordFiles, m_browser,
+                                *m_streamQuery, *m_callbacks},
+                               this);
     TMainGridServices& services = m_mainGrid->services;
-    services.Stream = [this] { return m_panels.StreamLabel(); };
-    services.Userinfo = [this](const QString& text) { m_status.Userinfo(text); };
-    services.OnlyThisPrnr = [this] { return m_streamQuery->OnlyThisPrnr(); };
     services.LimitToProject = [this](const QString& prnr) {
         m_selection->ProjectSelectedFindIndex(prnr);
         if (!m_streamQuery->OnlyThisPrnr())
@@ -445,69 +455,19 @@ void TFormPIndex::connectMainGrid()
             ListProjectDirs(GetRootIndex(), MyProjectList);
         return MyProjectList;
     };
-    services.ShowRecordFiles = [this] { m_recordFiles.ShowRecordFiles(true); };
-    services.RecordFiles = [this] { return GetDBGridSelectedfiles(); };
-    services.OpenFile = [this](const QString& file) {
-        if (!ShellOpen(LocalPath(file)))
-            m_status.Userinfo(QStringLiteral("Kan niet openen: ") + file);
-    };
-    services.CheckFileIndex = [this](bool force) { m_recordFiles.CheckTreeviewfilesOK(force); };
-    services.ResetFileIndex = [this] { m_recordFiles.TreeviewFilesReset(); };
-    services.PreviewRecordFile = [this] {
+    services.SelectedRecordFiles = [this] { return GetDBGridSelectedfiles(); };
+    connect(m_mainGrid, &TMainGrid::previewRecordFileRequested, this, [this] {
         const QString file = m_recordFiles.CurrentFile();
         if (!file.isEmpty())
             m_preview.PreviewFilename(file);
-    };
-    services.PreviewUrl = [this](const QUrl& url) {
-        m_browser.SetUrlBox(url.toString());
-        m_browser.WebBrowserGoToUrl();
-    };
-    services.BrowseUrl = [this](const QUrl& url) {
-        m_browser.SetUrlBox(url.toString());
-        m_browser.SetTabbrowser();
-        m_browser.WebBrowserGoToUrl();
-    };
-    // The contact manager on the grid's contact: an argument list, never a
-    // command line with contact values in it.
-    services.OpenContactManager = [this](bool onlyThisProject) {
-        Dataset& ds = m_datamodule->QueryTavo;
-        const Field* projekt = ds.FindField(QStringLiteral("projekt"));
-        const Field* idx = ds.FindField(QStringLiteral("idx"));
-        const QString program = ContactManagerProgram();
-        const QStringList arguments =
-            ContactManagerArguments(GetCurrentPrnr(), projekt ? projekt->AsString() : QString(),
-                                    idx ? idx->AsInteger() : 0, onlyThisProject);
-        m_status.Userinfo(QStringLiteral("Tavocontact: ") + arguments.join(QLatin1Char(' ')));
-        if (const int code = ShellStartProgram(program, arguments); code != ShellExecuteOk)
-            ShowTimedMessage(ShellExecuteErrorText(code));
-    };
-    services.FilterColumn = [this](int column, const QString& value) {
-        if (m_textSearch)
-            m_textSearch->FilterColumn(column, value, false);
-    };
-    services.ShowStatusFilter = [this] {
-        // The status filter panel shown (its Beeld item follows), then focused.
-        if (ActionShowFilterState && !ActionShowFilterState->isChecked())
-            ActionShowFilterState->setChecked(true);
-        GridPage->ComboBoxState->setFocus();
-    };
+    });
+    connect(m_mainGrid, &TMainGrid::contactManagerRequested, this, [this](bool onlyThisProject) {
+        OpenContactManager(m_datamodule->QueryTavo, GetCurrentPrnr(), onlyThisProject, m_status);
+    });
+    connect(m_mainGrid, &TMainGrid::statusFilterRequested, this, &TFormPIndex::showStatusFilter);
     // Choosing X, Y or Z in the record panel shows it too.
-    RecordPanel->services.ShowStatusFilter = services.ShowStatusFilter;
-    services.ShowMessage = [](const QString& text) { ShowMessage(text); };
-    services.NavigatorEnabled = [this] { return GridPage->DBNavigator1->isEnabled(); };
-    services.StreamRecordCount = [this] { return m_streamQuery->LastRowCount(); };
-    services.KeyHeld = [this](bool down) {
-        FDBGrid1KeyDown = down;
-        if (m_callbacks)
-            m_callbacks->FDBGrid1KeyDown = down;
-    };
-    services.AfterScroll = [this] {
-        if (m_callbacks && GridPage->GridDataset())
-            m_callbacks->QueryTavoAfterScrollCallback(*GridPage->GridDataset());
-    };
+    RecordPanel->services.ShowStatusFilter = [this] { showStatusFilter(); };
     m_mainGrid->InstallInputHandling();
-    services.SearchRecordFiles = [this] { return m_recordFiles.ActionSearchDoc(); };
-    services.CurrentRecordFiles = [this] { return m_recordFiles.RecordFiles(); };
     QAction* searchDoc = GridPage->PopupMenuDBGrid->addAction(QStringLiteral("Zoek Doc"));
     searchDoc->setObjectName(QStringLiteral("ActionSearchDoc2"));
     searchDoc->setToolTip(QStringLiteral("De bestanden van dit document zoeken; het enige bestand openen"));
@@ -546,8 +506,8 @@ void TFormPIndex::connectMainGrid()
     // "Records wijzigen...": one field of the selected records at once.
     m_fieldChanges = new TFieldChanges(grid, this);
     TFieldChangeServices& changes = m_fieldChanges->services;
-    changes.Stream = services.Stream;
-    changes.Userinfo = services.Userinfo;
+    changes.Stream = [this] { return m_panels.StreamLabel(); };
+    changes.Userinfo = [this](const QString& text) { m_status.Userinfo(text); };
     changes.PickText = [](const QString& caption, const QString& prompt, const QString& def,
                           const QStringList& items, QString& value) {
         return InputComboDialog(caption, prompt, def, value, true, items);
@@ -574,7 +534,6 @@ void TFormPIndex::connectMainGrid()
         if (m_callbacks)
             m_callbacks->StringGridDialoogMode = on;
     };
-    changes.ShowRecord = [this] { showRecordPanel(); };
     QMenu* menu = m_fieldChanges->CreateMenu(this);
     for (QMenu* popup : {GridPage->PopupMenuDBGrid, GridPage->PopupMenuActions, GridPage->PopupMenuProjects})
         popup->addMenu(menu);
@@ -582,8 +541,8 @@ void TFormPIndex::connectMainGrid()
     // Selection, clipboard, exports, backup and project administration.
     m_gridCommands = new TGridCommands(grid, this);
     TGridCommandServices& commands = m_gridCommands->services;
-    commands.Stream = services.Stream;
-    commands.Userinfo = services.Userinfo;
+    commands.Stream = changes.Stream;
+    commands.Userinfo = changes.Userinfo;
     commands.Database = [this] { return m_datamodule->MyConnection1.Database(); };
     commands.TabProjectShowAll = [this] { TabProjectShowAll(); };
     commands.CreateProjectDirs = [this](const QString& folder) {
@@ -695,6 +654,8 @@ void TFormPIndex::createTextSearch()
 {
     m_fieldSearch = std::make_unique<TFieldSearch>();
     m_textSearch = new TTextSearch(*m_streamQuery, Parts(), *GridPage, *m_fieldSearch, this);
+    if (m_mainGrid)
+        m_mainGrid->SetTextSearch(m_textSearch);
     ConnectTextSearch(*m_textSearch, *m_streamQuery, *m_streams);
     // The dialog is made when it first shows: its state is the field search's.
     ConnectFieldSearchDialog([this] { return formDBTextSearch(); }, *m_textSearch, *GridPage,
@@ -1702,7 +1663,6 @@ void TFormPIndex::FormCreate()
     // No project history yet.
     m_browser.History.Clear();
     MyProjectList.clear();
-    FDBGrid1KeyDown = false;
     // Style-sheet paths of generated pages come with the portal's pages.
     // The dataset handlers of the window.
     if (m_callbacks)
@@ -2007,19 +1967,33 @@ QPlainTextEdit* TFormPIndex::recordMemo()
     return DBMemo1;
 }
 
-void TFormPIndex::showRecordPanel()
+void TFormPIndex::showRecordMemo()
 {
     if (DBMemo1)
         DBMemo1->clear();
-    if (!m_datamodule) {
-        StringGridDB->setRowCount(0);
+    if (!m_datamodule)
         return;
-    }
     Dataset& ds = m_datamodule->QueryTavo;
     if (ds.Active() && !ds.IsEmpty() && !m_memoField.isEmpty())
         if (const Field* memo = ds.FindField(m_memoField))
             recordMemo()->setPlainText(memo->AsString());
+}
+
+void TFormPIndex::showRecordPanel()
+{
+    showRecordMemo();
+    if (!m_datamodule) {
+        StringGridDB->setRowCount(0);
+        return;
+    }
     RecordPanel->Showrecord();
+}
+
+void TFormPIndex::showStatusFilter()
+{
+    if (ActionShowFilterState && !ActionShowFilterState->isChecked())
+        ActionShowFilterState->setChecked(true);
+    GridPage->ComboBoxState->setFocus();
 }
 
 // ---- the contacts listing's column hook ----
