@@ -18,7 +18,7 @@ void TGridSelection::SetDataSet(Dataset* dataset)
         // Sent only while the controls are on: rows written with them off are
         // seen once, when they come back on.
         m_connections << connect(dataset, &Dataset::currentChanged, this, [this] { follow(); })
-                      << connect(dataset, &Dataset::dataSetChanged, this, [this] { follow(); })
+                      << connect(dataset, &Dataset::dataSetChanged, this, [this] { follow(true); })
                       << connect(dataset, &Dataset::stateChanged, this, [this] { follow(); })
                       << connect(dataset, &Dataset::recordChanged, this, [this](int row) {
                              if (m_dataset && row == m_dataset->CurrentIndex())
@@ -56,7 +56,7 @@ std::vector<QVariant> TGridSelection::currentValues() const
     return values;
 }
 
-void TGridSelection::follow()
+void TGridSelection::follow(bool rowsChanged)
 {
     if (!HasRecord()) {
         if (m_hasCurrent) {
@@ -72,17 +72,17 @@ void TGridSelection::follow()
         return;
     const QByteArray bookmark = m_dataset->GetBookmark();
     std::vector<QVariant> values = currentValues();
-    if (!m_hasCurrent || bookmark != m_current) {
-        m_hasCurrent = true;
-        m_current = bookmark;
-        m_values = std::move(values);
-        emit currentRecordChanged();
-        return;
-    }
-    if (values == m_values)
-        return;
+    const bool moved = !m_hasCurrent || bookmark != m_current;
+    // A plain move shows another record's values as they were; rows written
+    // or read again may leave the cursor on any record with new values.
+    const bool newValues = (!moved || rowsChanged) && values != m_values;
+    m_hasCurrent = true;
+    m_current = bookmark;
     m_values = std::move(values);
-    emit currentValuesChanged();
+    if (moved)
+        emit currentRecordChanged();
+    if (newValues)
+        emit currentValuesChanged();
 }
 
 void TGridSelection::SetSelectedRows(const QList<QByteArray>& rows)

@@ -54,15 +54,18 @@ public:
 signals:
     // Another record became current, or there is none any more.
     void currentRecordChanged();
-    // The current record's values changed once it was back in browse state
-    // (a post, or rows written with the controls off).
+    // What the current record shows changed other than by a plain move,
+    // once the dataset is back in browse state: a post, or rows written or
+    // read again (with the controls off, a sort, a fetch) that leave the
+    // cursor on new values.
     void currentValuesChanged();
     void selectionChanged();
     void filesChanged();
 
 private:
-    // Compares the dataset's current record with the one last seen.
-    void follow();
+    // Compares the dataset's current record with the one last seen;
+    // `rowsChanged`: the dataset's rows changed, not only its cursor.
+    void follow(bool rowsChanged = false);
     std::vector<QVariant> currentValues() const;
 
     QPointer<Dataset> m_dataset;

@@ -28,9 +28,11 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QThread>
 #include <QTimer>
@@ -48,6 +50,10 @@ TMainGrid::TMainGrid(TDBGrid* grid, QTimer* timer, const TMainGridParts& parts, 
                 DBGrid1CellClickAct();
         });
     }
+    // The records picked in the grid are the selection's.
+    if (m_grid)
+        connect(m_grid, &TDBGrid::selectionChanged, &m_parts.selection,
+                [this] { m_parts.selection.SetSelectedRows(m_grid->SelectedRows()); });
 }
 
 Dataset* TMainGrid::dataset() const
@@ -117,6 +123,20 @@ void TMainGrid::InstallInputHandling()
 {
     if (!m_grid)
         return;
+    m_grid->CellBackground = [this](int row, int column) { return CellBackground(row, column); };
+    m_grid->CellForeground = [this](int row, int column) { return CellForeground(row, column); };
+    m_grid->CellBold = [this](int row, int column) { return CellBold(row, column); };
+    connect(m_grid, &QAbstractItemView::clicked, this,
+            [this] { DBGrid1CellClick(QGuiApplication::keyboardModifiers()); });
+    connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] {
+        if (m_timer)
+            m_timer->stop();
+        DBGrid1DblClick();
+    });
+    m_grid->horizontalHeader()->setSectionsClickable(true);
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int column) { DBGrid1TitleClick(column, QGuiApplication::keyboardModifiers()); });
+    m_grid->setToolTip(QStringLiteral("Click:+<Alt>voor instant preview, +Ctrl>+Shift> voor filter"));
     m_grid->installEventFilter(this);
     m_grid->viewport()->installEventFilter(this);
     m_grid->verticalHeader()->viewport()->installEventFilter(this);
@@ -187,6 +207,24 @@ bool TMainGrid::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return false;
+}
+
+void TMainGrid::AddCommands(QMenu* gridMenu, QMenu* projectsMenu)
+{
+    QAction* searchDoc = gridMenu->addAction(QStringLiteral("Zoek Doc"));
+    searchDoc->setObjectName(QStringLiteral("ActionSearchDoc2"));
+    searchDoc->setToolTip(QStringLiteral("De bestanden van dit document zoeken; het enige bestand openen"));
+    connect(searchDoc, &QAction::triggered, this, &TMainGrid::ActionSearchDoc2Execute);
+    QAction* findDocs = gridMenu->addAction(QStringLiteral("Zoek Document"));
+    findDocs->setObjectName(QStringLiteral("PopUpDocsFind"));
+    findDocs->setToolTip(QStringLiteral("De bestanden van dit record in de bestandenlijst zetten"));
+    connect(findDocs, &QAction::triggered, this, &TMainGrid::PopUpDocsFindExecute);
+    QAction* own = projectsMenu->addAction(QStringLiteral("Mijn Projecten +/-"));
+    own->setObjectName(QStringLiteral("MyProjectsToggle"));
+    connect(own, &QAction::triggered, this, &TMainGrid::MyProjectsToggleClick);
+    QAction* mineWww = projectsMenu->addAction(QStringLiteral("Mijn WebProjecten +/-"));
+    mineWww->setObjectName(QStringLiteral("MyProjectsWwwToggle"));
+    connect(mineWww, &QAction::triggered, this, &TMainGrid::MyProjectsWwwToggleClick);
 }
 
 // ---- the main page control ----
@@ -267,13 +305,18 @@ void TMainGrid::ActionSearchDoc2Execute()
         userinfo(QStringLiteral("Zoek Doc: alleen bij documenten en tekeningen"));
         return;
     }
-    const int found = m_parts.files.ActionSearchDoc();
-    userinfo(s + QStringLiteral(" gevonden:") + QString::number(qMax(found, 0)));
-    if (found == 1) {
+    if (PopUpDocsFindExecute() == 1) {
         const QStringList files = m_parts.files.RecordFiles();
         if (!files.isEmpty())
             openFile(files.constFirst());
     }
+}
+
+int TMainGrid::PopUpDocsFindExecute()
+{
+    const int found = m_parts.files.ActionSearchDoc();
+    userinfo(stream() + QStringLiteral(" gevonden:") + QString::number(qMax(found, 0)));
+    return found;
 }
 
 // ---- clicks ----

@@ -18,6 +18,7 @@
 #include <functional>
 
 class QActionGroup;
+class QMenu;
 class QTimer;
 
 namespace tavo {
@@ -82,8 +83,12 @@ public:
     void DBGrid1DblClick();
 
     // ---- mouse and keys ----
-    // The grid's pointer, wheel, key and column-enter handling installed.
+    // The grid's clicks, title clicks, colours, pointer, wheel, key and
+    // column-enter handling installed.
     void InstallInputHandling();
+    // "Zoek Doc" and "Zoek Document" into the grid's menu, "Mijn Projecten
+    // +/-" and "Mijn WebProjecten +/-" into the projects menu.
+    void AddCommands(QMenu* gridMenu, QMenu* projectsMenu);
     bool KeyDown() const { return m_keyDown; }
 
     // ---- the main page control ----
@@ -98,6 +103,10 @@ public:
 
     // "Zoek Doc": the record's files found; the only one opened.
     void ActionSearchDoc2Execute();
+    // "Zoek Document": the record's files listed, none opened, so the user
+    // picks what to open, mail or drag. Their number (-1: the list cannot
+    // tell).
+    int PopUpDocsFindExecute();
 
     // ---- own projects ----
     // "Mijn Projecten +/-" / "Mijn WebProjecten +/-": the record's project

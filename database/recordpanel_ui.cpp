@@ -318,8 +318,12 @@ void TRecordPanel::StringGridDBHeight()
 
 void TRecordPanel::SetSelection(TGridSelection* selection)
 {
+    // Text typed into the panel and not yet written to the row stays.
     if (selection)
-        connect(selection, &TGridSelection::currentValuesChanged, this, &TRecordPanel::Showrecord);
+        connect(selection, &TGridSelection::currentValuesChanged, this, [this] {
+            if (m_dirty.isEmpty())
+                Showrecord();
+        });
 }
 
 void TRecordPanel::SetDataSet(Dataset* dataset)

@@ -63,7 +63,8 @@ public:
     void SetDataSet(Dataset* dataset);
     Dataset* DataSet() const { return m_dataset; }
     // The current record's values shown again whenever they change (a field
-    // changed in the picked records, a post), whoever changed them.
+    // changed in the picked records, a post), whoever changed them; text
+    // typed into the panel and not yet written to the row stays.
     void SetSelection(TGridSelection* selection);
     TRecordPanelServices services;
 

@@ -432,8 +432,6 @@ void TFormPIndex::connectMainGrid()
     // every feature that works on them.
     m_gridSelection = new TGridSelection(this);
     m_gridSelection->SetDataSet(grid->DataSet());
-    connect(grid, &TDBGrid::selectionChanged, m_gridSelection,
-            [this, grid] { m_gridSelection->SetSelectedRows(grid->SelectedRows()); });
     m_recordFiles.SetSelection(m_gridSelection);
     RecordPanel->SetSelection(m_gridSelection);
     connect(m_gridSelection, &TGridSelection::currentValuesChanged, this, &TFormPIndex::showRecordMemo);
@@ -468,46 +466,11 @@ void TFormPIndex::connectMainGrid()
     // Choosing X, Y or Z in the record panel shows it too.
     RecordPanel->services.ShowStatusFilter = [this] { showStatusFilter(); };
     m_mainGrid->InstallInputHandling();
-    QAction* searchDoc = GridPage->PopupMenuDBGrid->addAction(QStringLiteral("Zoek Doc"));
-    searchDoc->setObjectName(QStringLiteral("ActionSearchDoc2"));
-    searchDoc->setToolTip(QStringLiteral("De bestanden van dit document zoeken; het enige bestand openen"));
-    connect(searchDoc, &QAction::triggered, m_mainGrid, &TMainGrid::ActionSearchDoc2Execute);
-    // Only lists the record's files, opening none, so the user picks what to
-    // open, mail or drag.
-    QAction* findDocs = GridPage->PopupMenuDBGrid->addAction(QStringLiteral("Zoek Document"));
-    findDocs->setObjectName(QStringLiteral("PopUpDocsFind"));
-    findDocs->setToolTip(QStringLiteral("De bestanden van dit record in de bestandenlijst zetten"));
-    connect(findDocs, &QAction::triggered, this, [this] {
-        const int found = m_recordFiles.ActionSearchDoc();
-        m_status.Userinfo(m_panels.StreamLabel() + QStringLiteral(" gevonden:") +
-                          QString::number(qMax(found, 0)));
-    });
-    grid->CellBackground = [this](int row, int column) { return m_mainGrid->CellBackground(row, column); };
-    grid->CellForeground = [this](int row, int column) { return m_mainGrid->CellForeground(row, column); };
-    grid->CellBold = [this](int row, int column) { return m_mainGrid->CellBold(row, column); };
-    connect(grid, &QAbstractItemView::clicked, m_mainGrid,
-            [this] { m_mainGrid->DBGrid1CellClick(QGuiApplication::keyboardModifiers()); });
-    connect(grid, &QAbstractItemView::doubleClicked, m_mainGrid, [this] {
-        TimerGrid.stop();
-        m_mainGrid->DBGrid1DblClick();
-    });
-    grid->horizontalHeader()->setSectionsClickable(true);
-    connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, m_mainGrid, [this](int column) {
-        m_mainGrid->DBGrid1TitleClick(column, QGuiApplication::keyboardModifiers());
-    });
-    grid->setToolTip(QStringLiteral("Click:+<Alt>voor instant preview, +Ctrl>+Shift> voor filter"));
-    QAction* own = GridPage->PopupMenuProjects->addAction(QStringLiteral("Mijn Projecten +/-"));
-    own->setObjectName(QStringLiteral("MyProjectsToggle"));
-    connect(own, &QAction::triggered, m_mainGrid, &TMainGrid::MyProjectsToggleClick);
-    QAction* mineWww = GridPage->PopupMenuProjects->addAction(QStringLiteral("Mijn WebProjecten +/-"));
-    mineWww->setObjectName(QStringLiteral("MyProjectsWwwToggle"));
-    connect(mineWww, &QAction::triggered, m_mainGrid, &TMainGrid::MyProjectsWwwToggleClick);
+    m_mainGrid->AddCommands(GridPage->PopupMenuDBGrid, GridPage->PopupMenuProjects);
 
     // "Records wijzigen...": one field of the selected records at once.
-    m_fieldChanges = new TFieldChanges(grid, this);
+    m_fieldChanges = new TFieldChanges(grid, m_panels, m_status, m_recordFiles, this);
     TFieldChangeServices& changes = m_fieldChanges->services;
-    changes.Stream = [this] { return m_panels.StreamLabel(); };
-    changes.Userinfo = [this](const QString& text) { m_status.Userinfo(text); };
     changes.PickText = [](const QString& caption, const QString& prompt, const QString& def,
                           const QStringList& items, QString& value) {
         return InputComboDialog(caption, prompt, def, value, true, items);
@@ -516,20 +479,6 @@ void TFormPIndex::connectMainGrid()
         return pickValue(caption, value, items);
     };
     changes.BoxItems = [this](const QString& box) { return RecordPanel->BoxItems(box); };
-    changes.ProjectDirs = [] {
-        QStringList dirs;
-        ListProjectDirs(GetRootIndex(), dirs);
-        return dirs;
-    };
-    changes.RebuildFileIndex = [this] { m_recordFiles.CheckTreeviewfilesOK(true); };
-    changes.RecordFiles = [this] {
-        m_recordFiles.FindDocsInTreeviewfiles();
-        return m_recordFiles.RecordFiles();
-    };
-    changes.ClearRecordFiles = [this] { m_recordFiles.ListViewOpenReset(); };
-    changes.ResetFileIndex = [this] { m_recordFiles.TreeviewFilesReset(); };
-    changes.Warning = [](const QString& text) { ShowMessage(text); };
-    changes.Message = [](const QString& text) { ShowMessage(text); };
     changes.PanelCopyOff = [this](bool on) {
         if (m_callbacks)
             m_callbacks->StringGridDialoogMode = on;
@@ -539,30 +488,15 @@ void TFormPIndex::connectMainGrid()
         popup->addMenu(menu);
 
     // Selection, clipboard, exports, backup and project administration.
-    m_gridCommands = new TGridCommands(grid, this);
+    m_gridCommands = new TGridCommands(grid, m_panels, m_status, this);
     TGridCommandServices& commands = m_gridCommands->services;
-    commands.Stream = changes.Stream;
-    commands.Userinfo = changes.Userinfo;
     commands.Database = [this] { return m_datamodule->MyConnection1.Database(); };
     commands.TabProjectShowAll = [this] { TabProjectShowAll(); };
     commands.CreateProjectDirs = [this](const QString& folder) {
         // The settings dialog's folder set (the office's own, read when the
         // dialog was made): a dialog made only for this would have none and
         // make the index folder alone.
-        TPagesDlg& pages = *PagesDlgOf(this);
-        pages.FoldersAndLinksSet();
-        pages.EditPrnr->setText(folder);
-        pages.ChkboxCreateDirs->setChecked(true);
-        pages.ActionDirsCreateExecute();
-        // Without folder templates (no storage location set up) the
-        // project's index folder is made under the index root.
-        bool made = !pages.ReportText.contains(QStringLiteral("Niet gemaakt"));
-        if (!made && pages.ReportText.contains(QStringLiteral("Error Creating:<"))) {
-            const QString error = CreateDirTree(GetRootIndex() + folder);
-            made = error.isEmpty();
-            if (!made)
-                ShowMessage(error);
-        }
+        const bool made = PagesDlgOf(this)->CreateProjectFolders(folder);
         // The project box offers the new folders too.
         reloadProjectList();
         if (ExpertMode())
@@ -571,16 +505,7 @@ void TFormPIndex::connectMainGrid()
         return made;
     };
     commands.ProjectSetPrnr = [this](const QString& prnr) { m_selection->ProjectSetPrnr(prnr); };
-    commands.CheckedThemes = [this] {
-        TLinkTree& tree = m_portal.WebIndex().tree;
-        TVTNode* from = tree.focusedNode() ? tree.focusedNode()->firstChild() : tree.firstNode();
-        QStringList themes;
-        VTSelectByList(tree, from, 2, themes);
-        themes.sort(Qt::CaseInsensitive);
-        themes.removeDuplicates();
-        return themes;
-    };
-    commands.ShowLines = [this](const QStringList& lines) { m_status.SetMemo1(lines); };
+    commands.CheckedThemes = [this] { return VTCheckedThemes(m_portal.WebIndex().tree); };
     commands.PublishFile = [this](const QString& file) {
         TFormTavoFTP* ftp = PortalPublisher(*this);
         if (!ftp)

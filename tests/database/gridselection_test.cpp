@@ -1,7 +1,8 @@
 // The grid selection tells its listeners once per real change: another
 // current record, new values of the current record (after the post, or once
-// when rows written with the controls off come back), the picked records
-// and the record's files; a set of what is there already tells nothing.
+// when rows written with the controls off come back, also when they leave
+// the cursor on another record), the picked records and the record's
+// files; a set of what is there already tells nothing.
 
 #include "database/gridselection.h"
 
@@ -135,6 +136,14 @@ TEST_F(GridSelectionTest, NewValuesOfTheCurrentRecordAreToldWhenPosted)
     ds->EnableControls();
     EXPECT_EQ(heard.Take(), "0 1 0 0");
     EXPECT_EQ(selection.CurrentValue("betr"), "Offerte kozijnen");
+    // Rows written with the controls off that leave the cursor on another
+    // record: both told, so what shows the record shows its new values.
+    ds->DisableControls();
+    ds->Last();
+    post("Brief kozijnen");
+    ds->EnableControls();
+    EXPECT_EQ(heard.Take(), "1 1 0 0");
+    EXPECT_EQ(selection.CurrentValue("betr"), "Brief kozijnen");
 }
 
 TEST_F(GridSelectionTest, PickedRecordsAndFilesAreToldOncePerChange)
