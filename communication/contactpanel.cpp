@@ -1,12 +1,15 @@
 #include "communication/contactpanel.h"
 
+#include "database/mainwindowservices.h"
 #include "foundation/html.h"
 #include "foundation/htmlpages.h"
+#include "foundation/shell.h"
 #include "foundation/strings.h"
 #include "platform/dataset.h"
 #include "platform/inifile.h"
 #include "platform/localpath.h"
 #include "settings/pathgetters.h"
+#include "settings/programlog.h"
 #include "settings/settingsfiles.h"
 #include "settings/tavocontact.h"
 
@@ -155,6 +158,19 @@ QStringList ContactManagerArguments(const QString& currentPrnr, const QString& p
     const bool own = onlyCurrentProject && !currentPrnr.isEmpty() && projekt.contains(currentPrnr);
     // Program arguments are a list: the per-cent sign needs no quotes here.
     return {own ? currentPrnr : QStringLiteral("%"), QString::number(idx)};
+}
+
+void OpenContactManager(const Dataset& contacts, const QString& currentPrnr, bool onlyCurrentProject,
+                        MainWindowServices& status)
+{
+    const Field* projekt = contacts.FindField(QStringLiteral("projekt"));
+    const Field* idx = contacts.FindField(QStringLiteral("idx"));
+    const QStringList arguments =
+        ContactManagerArguments(currentPrnr, projekt ? projekt->AsString() : QString(),
+                                idx ? idx->AsInteger() : 0, onlyCurrentProject);
+    status.Userinfo(QStringLiteral("Tavocontact: ") + arguments.join(QLatin1Char(' ')));
+    if (const int code = ShellStartProgram(ContactManagerProgram(), arguments); code != ShellExecuteOk)
+        ShowTimedMessage(ShellExecuteErrorText(code));
 }
 
 // ---- outside services ----

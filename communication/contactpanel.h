@@ -17,6 +17,7 @@
 namespace tavo {
 
 class Dataset;
+class MainWindowServices;
 class TTavoContact;
 
 // ---- search ----
@@ -67,6 +68,12 @@ QString ContactManagerProgram();
 // "%" (all contacts with a project) and the idx.
 QStringList ContactManagerArguments(const QString& currentPrnr, const QString& projekt, int idx,
                                     bool onlyCurrentProject);
+// The contact manager started on the dataset's current contact (its
+// `projekt` and `idx`) with an argument list, never a command line with
+// contact values in it. The arguments go to the status line; a program that
+// does not start is said in a message.
+void OpenContactManager(const Dataset& contacts, const QString& currentPrnr, bool onlyCurrentProject,
+                        MainWindowServices& status);
 
 // ---- outside services ----
 

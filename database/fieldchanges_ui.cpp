@@ -1,11 +1,16 @@
 #include "database/fieldchanges_ui.h"
 
+#include "database/recordfileservices.h"
 #include "database/recordpanel.h"
+#include "database/statusservices.h"
+#include "database/streamservices.h"
 #include "database/streamtests.h"
 #include "foundation/dbgrid_ui.h"
 #include "foundation/strings.h"
 #include "platform/dataset.h"
+#include "platform/userinteraction.h"
 #include "settings/documentfiles.h"
+#include "settings/pathgetters.h"
 #include "settings/programlog.h"
 
 #include <QAction>
@@ -69,7 +74,11 @@ struct ControlsOffRun
 
 } // namespace
 
-TFieldChanges::TFieldChanges(TDBGrid* grid, QObject* parent) : QObject(parent), m_grid(grid) {}
+TFieldChanges::TFieldChanges(TDBGrid* grid, StreamServices& streams, StatusServices& status,
+                             RecordFileServices& files, QObject* parent)
+    : QObject(parent), m_grid(grid), m_streams(streams), m_status(status), m_files(files)
+{
+}
 
 Dataset* TFieldChanges::dataset() const
 {
@@ -79,13 +88,12 @@ Dataset* TFieldChanges::dataset() const
 
 QString TFieldChanges::stream() const
 {
-    return services.Stream ? services.Stream() : QString();
+    return m_streams.StreamLabel();
 }
 
 void TFieldChanges::userinfo(const QString& text) const
 {
-    if (services.Userinfo)
-        services.Userinfo(text);
+    m_status.Userinfo(text);
 }
 
 QString TFieldChanges::currentText(const QString& field) const
@@ -127,13 +135,8 @@ QAction* TFieldChanges::command(QMenu* menu, const QString& name, const QString&
             // A post the database refused: said, the rest not done.
             if (Dataset* ds = dataset(); ds && ds->State() != DatasetState::Browse)
                 ds->Cancel();
-            if (services.Warning)
-                services.Warning(e.Message());
+            ShowMessage(e.Message());
         }
-        // The posts ran with the controls off: the record panel would go on
-        // showing the current record's old values.
-        if (services.ShowRecord)
-            services.ShowRecord();
     });
     m_commands.append({action, serves});
     return action;
@@ -250,7 +253,8 @@ void TFieldChanges::DBGridFieldChangePrnrClick()
         return;
     const QString s = stream();
     const QString current = currentText(QStringLiteral("prnr"));
-    const QStringList dirs = services.ProjectDirs ? services.ProjectDirs() : QStringList();
+    QStringList dirs;
+    ListProjectDirs(GetRootIndex(), dirs);
     QString choice;
     if (!pick(QStringLiteral("Records veld ") + current + QStringLiteral(" wijzigen in"),
               QStringLiteral("Nieuw PRNR"), current, dirs, choice))
@@ -271,8 +275,7 @@ void TFieldChanges::DBGridFieldChangePrnrClick()
     }
     if (!TabIsDocuments(s))
         return;
-    if (services.RebuildFileIndex)
-        services.RebuildFileIndex();
+    m_files.CheckTreeviewfilesOK(true);
     // The sub-folder is the contact of the record that was current at the start.
     const QString contact = ContactSubfolderName(currentText(QStringLiteral("aan")));
     const QList<QByteArray> selected = m_grid->SelectedRows();
@@ -282,7 +285,8 @@ void TFieldChanges::DBGridFieldChangePrnrClick()
             continue;
         const QString nummer = currentText(QStringLiteral("nummer"));
         const QString oldPrnr = currentText(QStringLiteral("prnr"));
-        const QStringList files = services.RecordFiles ? services.RecordFiles() : QStringList();
+        m_files.FindDocsInTreeviewfiles();
+        const QStringList files = m_files.RecordFiles();
         userinfo(QStringLiteral("%1 bestanden (nr %2) verplaatsen..").arg(files.size()).arg(nummer));
         QList<QPair<QString, QString>> moves;
         for (const QString& file : files)
@@ -293,12 +297,10 @@ void TFieldChanges::DBGridFieldChangePrnrClick()
                 userinfo(line);
         });
         if (!result.ok) {
-            if (services.Warning)
-                services.Warning(QStringLiteral("error moving:") + result.failedFile);
+            ShowMessage(QStringLiteral("error moving:") + result.failedFile);
             failure = QStringLiteral("Fout bij bestanden verplaatsen van document nr %1: %2")
                           .arg(nummer, currentText(QStringLiteral("betr")));
-            if (services.ClearRecordFiles)
-                services.ClearRecordFiles();
+            m_files.ListViewOpenReset();
             break;
         }
         if (ds->State() != DatasetState::Edit && !ds->Edit())
@@ -308,14 +310,12 @@ void TFieldChanges::DBGridFieldChangePrnrClick()
             throw DatasetError(ds->LastError());
         userinfo(QString::number(result.moved) + QStringLiteral(" bestanden succesvol verplaatst naar ") +
                  newPrnr);
-        if (services.ClearRecordFiles)
-            services.ClearRecordFiles();
+        m_files.ListViewOpenReset();
     }
     userinfo(failure.isEmpty()
                  ? QStringLiteral("Bestanden van %1 records succesvol verplaatst").arg(selected.size())
                  : failure);
-    if (services.ResetFileIndex)
-        services.ResetFileIndex();
+    m_files.TreeviewFilesReset();
 }
 
 void TFieldChanges::EditFieldCurrent()
@@ -350,9 +350,8 @@ void TFieldChanges::ActionClearNullDateExecute()
     if (!ds || ds->IsEmpty() || !field)
         return;
     const QString name = field->FieldName();
-    if (services.Message)
-        services.Message(name + u' ' + QString::number(m_grid->SelectedCount()) +
-                         QStringLiteral(" regels gaan gewijzigd worden"));
+    ShowMessage(name + u' ' + QString::number(m_grid->SelectedCount()) +
+                QStringLiteral(" regels gaan gewijzigd worden"));
     userinfo(QStringLiteral("Editing:") + name);
     const QStringList items = columnValues(*ds, *field);
     QString chosen = field->AsString();

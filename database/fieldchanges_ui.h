@@ -19,13 +19,15 @@ class QWidget;
 namespace tavo {
 
 class Dataset;
+class RecordFileServices;
+class StatusServices;
+class StreamServices;
 class TDBGrid;
 
-// What the commands ask of the window; an empty member is not there.
+// What the commands ask of the window beyond its stream label, status line
+// and record files; an empty member is not there.
 struct TFieldChangeServices
 {
-    std::function<QString()> Stream;
-    std::function<void(const QString&)> Userinfo;
     // The pick dialog (caption, prompt, default, items): false on Cancel.
     std::function<bool(const QString& caption, const QString& prompt, const QString& defaultText,
                        const QStringList& items, QString& value)>
@@ -34,30 +36,18 @@ struct TFieldChangeServices
     std::function<bool(const QString& caption, QString& value, const QStringList& items)> PickColumnValue;
     // The items of one of the record panel's boxes ("ComboBoxDBOwn", ...).
     std::function<QStringList(const QString& box)> BoxItems;
-    // The project folders under the index root.
-    std::function<QStringList()> ProjectDirs;
-    // The file index of the current project rebuilt; the current record's
-    // files found in it; the record's file list emptied; the index reset.
-    std::function<void()> RebuildFileIndex;
-    std::function<QStringList()> RecordFiles;
-    std::function<void()> ClearRecordFiles;
-    std::function<void()> ResetFileIndex;
     // The record's files moved to the folder of its new contact.
     std::function<void()> MoveFilesToContact;
-    // A warning box; a yes/no-free message.
-    std::function<void(const QString&)> Warning;
-    std::function<void(const QString&)> Message;
     // While true, posting does not copy the record panel into the row.
     std::function<void(bool)> PanelCopyOff;
-    // The current record shown again in the record panel.
-    std::function<void()> ShowRecord;
 };
 
 class TFieldChanges : public QObject
 {
     Q_OBJECT
 public:
-    TFieldChanges(TDBGrid* grid, QObject* parent = nullptr);
+    TFieldChanges(TDBGrid* grid, StreamServices& streams, StatusServices& status, RecordFileServices& files,
+                  QObject* parent = nullptr);
 
     TFieldChangeServices services;
 
@@ -91,6 +81,9 @@ private:
                      const std::function<bool(const QString&)>& serves, const std::function<void()>& run);
 
     QPointer<TDBGrid> m_grid;
+    StreamServices& m_streams;
+    StatusServices& m_status;
+    RecordFileServices& m_files;
     QList<QPair<QAction*, std::function<bool(const QString&)>>> m_commands;
 };
 

@@ -2,6 +2,8 @@
 
 #include "database/projectadmin.h"
 #include "database/projectvars.h"
+#include "database/statusservices.h"
+#include "database/streamservices.h"
 #include "database/streamtests.h"
 #include "foundation/datasetexport.h"
 #include "foundation/datasetexport_ui.h"
@@ -29,7 +31,8 @@
 
 namespace tavo {
 
-TGridCommands::TGridCommands(TDBGrid* grid, QWidget* window) : QObject(window), m_grid(grid), m_window(window)
+TGridCommands::TGridCommands(TDBGrid* grid, StreamServices& streams, StatusServices& status, QWidget* window)
+    : QObject(window), m_grid(grid), m_window(window), m_streams(streams), m_status(status)
 {
     QAction* all =
         action(m_gridActions, "ActionDBGridSelectAllItems", QStringLiteral("Selecteer Alle"),
@@ -121,13 +124,12 @@ Dataset* TGridCommands::dataset() const
 
 QString TGridCommands::stream() const
 {
-    return services.Stream ? services.Stream() : QString();
+    return m_streams.StreamLabel();
 }
 
 void TGridCommands::userinfo(const QString& text) const
 {
-    if (services.Userinfo)
-        services.Userinfo(text);
+    m_status.Userinfo(text);
 }
 
 // ---- selection, clipboard ----
@@ -146,8 +148,7 @@ void TGridCommands::ActionSetSelectExecute()
     if (!dataset())
         return;
     const QStringList themes = services.CheckedThemes ? services.CheckedThemes() : QStringList();
-    if (services.ShowLines)
-        services.ShowLines(themes);
+    m_status.SetMemo1(themes);
     if (themes.isEmpty()) {
         userinfo(QStringLiteral("Geen thema's aangevinkt in de WebIndex"));
         return;

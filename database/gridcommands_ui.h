@@ -20,13 +20,14 @@ class QWidget;
 namespace tavo {
 
 class Dataset;
+class StatusServices;
+class StreamServices;
 class TDBGrid;
 
-// What the commands ask of the window; an empty member is not there.
+// What the commands ask of the window beyond its stream label and status
+// line; an empty member is not there.
 struct TGridCommandServices
 {
-    std::function<QString()> Stream;
-    std::function<void(const QString&)> Userinfo;
     std::function<QSqlDatabase()> Database;
     // ---- project administration ----
     // The projects stream, all projects, every column writable.
@@ -49,8 +50,6 @@ struct TGridCommandServices
     // The themes ticked in the web index (the link tails of its checked
     // nodes, from the focused node's children on), sorted, each once.
     std::function<QStringList()> CheckedThemes;
-    // The work memo shows the lines.
-    std::function<void(const QStringList&)> ShowLines;
     // ---- publishing ----
     // The file published to the project's folder on the web server.
     std::function<void(const QString& file)> PublishFile;
@@ -60,7 +59,7 @@ class TGridCommands : public QObject
 {
     Q_OBJECT
 public:
-    TGridCommands(TDBGrid* grid, QWidget* window);
+    TGridCommands(TDBGrid* grid, StreamServices& streams, StatusServices& status, QWidget* window);
 
     TGridCommandServices services;
 
@@ -140,6 +139,8 @@ private:
 
     QPointer<TDBGrid> m_grid;
     QWidget* m_window;
+    StreamServices& m_streams;
+    StatusServices& m_status; // the status line; the work memo shows the themes
     QList<QAction*> m_gridActions;
     QList<QAction*> m_projectActions;
     QList<QAction*> m_myActions;

@@ -1,11 +1,22 @@
 #include "database/maingrid_ui.h"
 
+#include "database/browserservices.h"
+#include "database/callbacks.h"
+#include "database/gridselection.h"
+#include "database/projectservices.h"
+#include "database/recordfileservices.h"
+#include "database/statusservices.h"
+#include "database/streamquery.h"
+#include "database/streamservices.h"
 #include "database/streamtests.h"
+#include "database/textsearch.h"
 #include "foundation/dates.h"
 #include "foundation/dbgrid_ui.h"
+#include "foundation/shell.h"
 #include "platform/dataset.h"
 #include "platform/inifile.h"
 #include "platform/localpath.h"
+#include "platform/userinteraction.h"
 #include "settings/documentfiles.h"
 #include "settings/globals.h"
 #include "settings/pathgetters.h"
@@ -17,9 +28,11 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QThread>
 #include <QTimer>
@@ -27,8 +40,8 @@
 
 namespace tavo {
 
-TMainGrid::TMainGrid(TDBGrid* grid, QTimer* timer, QObject* parent)
-    : QObject(parent), m_grid(grid), m_timer(timer)
+TMainGrid::TMainGrid(TDBGrid* grid, QTimer* timer, const TMainGridParts& parts, QObject* parent)
+    : QObject(parent), m_grid(grid), m_parts(parts), m_timer(timer)
 {
     if (m_timer) {
         m_timer->setSingleShot(true);
@@ -37,6 +50,10 @@ TMainGrid::TMainGrid(TDBGrid* grid, QTimer* timer, QObject* parent)
                 DBGrid1CellClickAct();
         });
     }
+    // The records picked in the grid are the selection's.
+    if (m_grid)
+        connect(m_grid, &TDBGrid::selectionChanged, &m_parts.selection,
+                [this] { m_parts.selection.SetSelectedRows(m_grid->SelectedRows()); });
 }
 
 Dataset* TMainGrid::dataset() const
@@ -44,15 +61,44 @@ Dataset* TMainGrid::dataset() const
     return m_grid ? m_grid->DataSet() : nullptr;
 }
 
+void TMainGrid::SetTextSearch(TTextSearch* search)
+{
+    m_textSearch = search;
+}
+
 QString TMainGrid::stream() const
 {
-    return services.Stream ? services.Stream() : QString();
+    return m_parts.streams.StreamLabel();
 }
 
 void TMainGrid::userinfo(const QString& text) const
 {
-    if (services.Userinfo)
-        services.Userinfo(text);
+    m_parts.status.Userinfo(text);
+}
+
+bool TMainGrid::onlyThisPrnr() const
+{
+    return m_parts.query.OnlyThisPrnr();
+}
+
+void TMainGrid::openFile(const QString& file) const
+{
+    if (!ShellOpen(LocalPath(file)))
+        userinfo(QStringLiteral("Kan niet openen: ") + file);
+}
+
+void TMainGrid::previewUrl(const QUrl& url) const
+{
+    m_parts.browser.SetUrlBox(url.toString());
+    m_parts.browser.WebBrowserGoToUrl();
+}
+
+// The record's files and panel wait while a key is held in the grid and
+// follow when it is let go.
+void TMainGrid::keyHeld(bool down)
+{
+    m_keyDown = down;
+    m_parts.callbacks.FDBGrid1KeyDown = down;
 }
 
 QString TMainGrid::columnField(int column) const
@@ -77,6 +123,20 @@ void TMainGrid::InstallInputHandling()
 {
     if (!m_grid)
         return;
+    m_grid->CellBackground = [this](int row, int column) { return CellBackground(row, column); };
+    m_grid->CellForeground = [this](int row, int column) { return CellForeground(row, column); };
+    m_grid->CellBold = [this](int row, int column) { return CellBold(row, column); };
+    connect(m_grid, &QAbstractItemView::clicked, this,
+            [this] { DBGrid1CellClick(QGuiApplication::keyboardModifiers()); });
+    connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] {
+        if (m_timer)
+            m_timer->stop();
+        DBGrid1DblClick();
+    });
+    m_grid->horizontalHeader()->setSectionsClickable(true);
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int column) { DBGrid1TitleClick(column, QGuiApplication::keyboardModifiers()); });
+    m_grid->setToolTip(QStringLiteral("Click:+<Alt>voor instant preview, +Ctrl>+Shift> voor filter"));
     m_grid->installEventFilter(this);
     m_grid->viewport()->installEventFilter(this);
     m_grid->verticalHeader()->viewport()->installEventFilter(this);
@@ -98,29 +158,21 @@ bool TMainGrid::eventFilter(QObject* watched, QEvent* event)
         return false;
     switch (event->type()) {
     case QEvent::KeyPress:
-        if (watched == m_grid && !static_cast<QKeyEvent*>(event)->isAutoRepeat() && !m_keyDown) {
-            m_keyDown = true;
-            if (services.KeyHeld)
-                services.KeyHeld(true);
-        }
+        if (watched == m_grid && !static_cast<QKeyEvent*>(event)->isAutoRepeat() && !m_keyDown)
+            keyHeld(true);
         break;
     case QEvent::KeyRelease:
         // The record's files and panel caught up once the key is let go.
         if (watched == m_grid && !static_cast<QKeyEvent*>(event)->isAutoRepeat() && m_keyDown) {
-            m_keyDown = false;
-            if (services.KeyHeld)
-                services.KeyHeld(false);
-            if (services.AfterScroll && dataset() && dataset()->Active())
-                services.AfterScroll();
+            keyHeld(false);
+            if (Dataset* ds = dataset(); ds && ds->Active())
+                m_parts.callbacks.QueryTavoAfterScrollCallback(*ds);
         }
         break;
     case QEvent::FocusOut:
         // A key let go elsewhere: never leave the grid waiting for it.
-        if (watched == m_grid && m_keyDown) {
-            m_keyDown = false;
-            if (services.KeyHeld)
-                services.KeyHeld(false);
-        }
+        if (watched == m_grid && m_keyDown)
+            keyHeld(false);
         break;
     case QEvent::MouseMove:
         if (watched == m_grid->verticalHeader()->viewport()) {
@@ -155,6 +207,24 @@ bool TMainGrid::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return false;
+}
+
+void TMainGrid::AddCommands(QMenu* gridMenu, QMenu* projectsMenu)
+{
+    QAction* searchDoc = gridMenu->addAction(QStringLiteral("Zoek Doc"));
+    searchDoc->setObjectName(QStringLiteral("ActionSearchDoc2"));
+    searchDoc->setToolTip(QStringLiteral("De bestanden van dit document zoeken; het enige bestand openen"));
+    connect(searchDoc, &QAction::triggered, this, &TMainGrid::ActionSearchDoc2Execute);
+    QAction* findDocs = gridMenu->addAction(QStringLiteral("Zoek Document"));
+    findDocs->setObjectName(QStringLiteral("PopUpDocsFind"));
+    findDocs->setToolTip(QStringLiteral("De bestanden van dit record in de bestandenlijst zetten"));
+    connect(findDocs, &QAction::triggered, this, &TMainGrid::PopUpDocsFindExecute);
+    QAction* own = projectsMenu->addAction(QStringLiteral("Mijn Projecten +/-"));
+    own->setObjectName(QStringLiteral("MyProjectsToggle"));
+    connect(own, &QAction::triggered, this, &TMainGrid::MyProjectsToggleClick);
+    QAction* mineWww = projectsMenu->addAction(QStringLiteral("Mijn WebProjecten +/-"));
+    mineWww->setObjectName(QStringLiteral("MyProjectsWwwToggle"));
+    connect(mineWww, &QAction::triggered, this, &TMainGrid::MyProjectsWwwToggleClick);
 }
 
 // ---- the main page control ----
@@ -235,13 +305,18 @@ void TMainGrid::ActionSearchDoc2Execute()
         userinfo(QStringLiteral("Zoek Doc: alleen bij documenten en tekeningen"));
         return;
     }
-    const int found = services.SearchRecordFiles ? services.SearchRecordFiles() : -1;
-    userinfo(s + QStringLiteral(" gevonden:") + QString::number(qMax(found, 0)));
-    if (found == 1 && services.CurrentRecordFiles && services.OpenFile) {
-        const QStringList files = services.CurrentRecordFiles();
+    if (PopUpDocsFindExecute() == 1) {
+        const QStringList files = m_parts.files.RecordFiles();
         if (!files.isEmpty())
-            services.OpenFile(files.constFirst());
+            openFile(files.constFirst());
     }
+}
+
+int TMainGrid::PopUpDocsFindExecute()
+{
+    const int found = m_parts.files.ActionSearchDoc();
+    userinfo(stream() + QStringLiteral(" gevonden:") + QString::number(qMax(found, 0)));
+    return found;
 }
 
 // ---- clicks ----
@@ -266,7 +341,7 @@ void TMainGrid::DBGrid1CellClickAct()
     const QString s = stream();
     const Qt::KeyboardModifiers keys = m_clickKeys;
     m_clickKeys = Qt::NoModifier;
-    const bool only = services.OnlyThisPrnr && services.OnlyThisPrnr();
+    const bool only = onlyThisPrnr();
     try {
         if (keys & Qt::AltModifier) {
             // Instant preview.
@@ -275,32 +350,29 @@ void TMainGrid::DBGrid1CellClickAct()
                 const QUrl url = WebAddressUrl(www ? www->AsString() : QString());
                 if (url.isEmpty())
                     userinfo(QStringLiteral("Geen webadres om te tonen"));
-                else if (services.PreviewUrl)
-                    services.PreviewUrl(url);
+                else
+                    previewUrl(url);
             } else if (TabIsDocuments(s) || TabIsDrawings(s)) {
                 if (only) {
-                    if (services.PreviewRecordFile)
-                        services.PreviewRecordFile();
+                    emit previewRecordFileRequested();
                 } else {
                     Globals().ThisTavoRec.KeySave(*ds, s, QString());
-                    if (services.ShowRecordFiles)
-                        services.ShowRecordFiles();
+                    m_parts.files.ShowRecordFiles(true);
                 }
             } else if (TabIsProjects(s)) {
                 const Field* prnr = ds->FindField(QStringLiteral("prnr"));
-                const QString root = services.HttpWWW ? services.HttpWWW() : GetHttpWWWRoot();
-                const QUrl url = WebAddressUrl(root + (prnr ? prnr->AsString() : QString()));
-                if (!url.isEmpty() && services.PreviewUrl)
-                    services.PreviewUrl(url);
+                const QUrl url = WebAddressUrl(GetHttpWWWRoot() + (prnr ? prnr->AsString() : QString()));
+                if (!url.isEmpty())
+                    previewUrl(url);
             }
         } else if ((keys & Qt::ControlModifier) && (keys & Qt::ShiftModifier)) {
             // Filter on the clicked cell.
             const int column = m_grid->SelectedIndex();
             const Field* field = m_grid->ColumnField(column);
-            if (field && services.FilterColumn) {
+            if (field && m_textSearch) {
                 const QVariant first = ds->Fields(0)->Value();
                 const QString text = field->AsString();
-                services.FilterColumn(column, text);
+                m_textSearch->FilterColumn(column, text, false);
                 ds->Locate(ds->Fields(0)->FieldName(), first);
                 m_grid->SetSelectedIndex(1);
                 if (ExpertMode())
@@ -322,11 +394,10 @@ void TMainGrid::DBGrid1CellClickAct()
                     QThread::msleep(100);
                     Globals().ThisTavoRec.KeyLocate(*now, s);
                 }
-                if (services.ShowRecordFiles)
-                    services.ShowRecordFiles();
+                m_parts.files.ShowRecordFiles(true);
             }
         }
-        const int streamCount = services.StreamRecordCount ? services.StreamRecordCount() : 0;
+        const int streamCount = m_parts.query.LastRowCount();
         Dataset* now = dataset();
         if (streamCount != 0 && now)
             userinfo(QStringLiteral("Filtered %1/%2 in %3 sec")
@@ -346,33 +417,28 @@ void TMainGrid::DBGridTavoClickRecord(bool DoRealyOpen, Qt::KeyboardModifiers ke
     Dataset* ds = dataset();
     if (!ds || !ds->Active() || ds->IsEmpty())
         return;
-    if (services.NavigatorEnabled && !services.NavigatorEnabled())
+    if (!m_parts.project.NavigatorEnabled())
         return;
     StopwatchStart();
     const QString s = stream();
-    const bool only = services.OnlyThisPrnr && services.OnlyThisPrnr();
+    const bool only = onlyThisPrnr();
     const Field* prnrField = ds->FindField(QStringLiteral("prnr"));
     QString prnr;
     if (prnrField) {
         prnr = prnrField->AsString().trimmed();
         LogLine(QStringLiteral("Geselecteerd:%1...").arg(prnr));
     } else {
-        if (TabIsAdres(s)) {
-            if (services.OpenContactManager)
-                services.OpenContactManager(only);
-            else
-                userinfo(QStringLiteral("Tavocontact: nog niet beschikbaar in deze versie"));
-        } else {
+        if (TabIsAdres(s))
+            emit contactManagerRequested(only);
+        else
             userinfo(QStringLiteral("Hier is geen projectnummer te kiezen"));
-        }
         prnr = GetCurrentPrnr();
     }
     if (!only || prnr != GetCurrentPrnr()) {
         const QVariant first = ds->Fields(0)->Value();
         const QString firstName = ds->Fields(0)->FieldName();
         if (prnr != GetCurrentPrnr()) {
-            if (services.ResetFileIndex)
-                services.ResetFileIndex();
+            m_parts.files.TreeviewFilesReset();
             LogLine(QStringLiteral("Clicked on project:") + prnr);
             QString line;
             const QStringList projects = services.ProjectList ? services.ProjectList() : QStringList();
@@ -396,17 +462,15 @@ void TMainGrid::DBGridTavoClickRecord(bool DoRealyOpen, Qt::KeyboardModifiers ke
     }
     if (TabIsAdres(s) && (keys & Qt::ControlModifier)) {
         userinfo(QStringLiteral("Contacten:") + GetContactManagerExe() + u'<');
-        if (services.OpenContactManager)
-            services.OpenContactManager(only);
+        emit contactManagerRequested(only);
     }
-    if (services.CheckFileIndex)
-        services.CheckFileIndex(true);
+    m_parts.files.CheckTreeviewfilesOK(true);
     if ((TabIsDocuments(s) || TabIsDrawings(s)) && DoRealyOpen) {
-        if (services.ShowRecordFiles)
-            services.ShowRecordFiles();
-        const QStringList files = services.RecordFiles ? services.RecordFiles() : QStringList();
-        if (files.size() == 1 && services.OpenFile)
-            services.OpenFile(files.first());
+        m_parts.files.ShowRecordFiles(true);
+        const QStringList files =
+            services.SelectedRecordFiles ? services.SelectedRecordFiles() : QStringList();
+        if (files.size() == 1)
+            openFile(files.first());
     }
 }
 
@@ -417,19 +481,19 @@ void TMainGrid::DBGrid1DblClick()
         return;
     const QString s = stream();
     if (TabIsAdres(s)) {
-        if (services.OpenContactManager)
-            services.OpenContactManager(services.OnlyThisPrnr && services.OnlyThisPrnr());
-        else
-            userinfo(QStringLiteral("Tavocontact: nog niet beschikbaar in deze versie"));
+        emit contactManagerRequested(onlyThisPrnr());
     } else if (TabIsAnySql(s)) {
         if (const Field* www = ds->FindField(QStringLiteral("www"))) {
             const QUrl url = WebAddressUrl(www->AsString());
             if (url.isEmpty())
                 userinfo(QStringLiteral("Geen geldig webadres: ") + www->AsString());
-            else if (services.BrowseUrl)
-                services.BrowseUrl(url);
-        } else if (services.ShowMessage) {
-            services.ShowMessage(DBGridInfo(m_grid));
+            else {
+                m_parts.browser.SetUrlBox(url.toString());
+                m_parts.browser.SetTabbrowser();
+                m_parts.browser.WebBrowserGoToUrl();
+            }
+        } else {
+            ShowMessage(DBGridInfo(m_grid));
         }
     } else if (TabIsProjects(s)) {
         const Field* prnr = ds->FindField(QStringLiteral("prnr"));
@@ -456,13 +520,8 @@ void TMainGrid::toggleSet(QString& set, const QString& format)
         else
             CommaSetDelete(set, number);
     };
-    if (m_grid->SelectedCount() == 0) {
-        apply(prnr->AsString());
-    } else {
-        for (int r = 0; r < ds->RecordCount(); ++r)
-            if (m_grid->IsSelected(ds->BookmarkAt(r)))
-                apply(value(r, QStringLiteral("prnr")));
-    }
+    for (const QString& number : m_parts.selection.SelectedValues(QStringLiteral("prnr")))
+        apply(number);
     m_grid->viewport()->update();
     userinfo(format.arg(set));
 }
@@ -499,9 +558,8 @@ void TMainGrid::SetMarker(SortMarker marker)
 
 void TMainGrid::DBGrid1TitleClick(int column, Qt::KeyboardModifiers keys)
 {
-    if (columnField(column).compare(QLatin1String("s"), Qt::CaseInsensitive) == 0 &&
-        services.ShowStatusFilter)
-        services.ShowStatusFilter();
+    if (columnField(column).compare(QLatin1String("s"), Qt::CaseInsensitive) == 0)
+        emit statusFilterRequested();
     const QString list = DBGridTitleSortToggle(m_grid, column, keys & Qt::ControlModifier, m_marker);
     if (Dataset* ds = dataset())
         userinfo(QStringLiteral("Sort:") + ds->IndexFieldNames());

@@ -18,62 +18,48 @@
 #include <functional>
 
 class QActionGroup;
+class QMenu;
 class QTimer;
 
 namespace tavo {
 
+class BrowserServices;
 class Dataset;
+class ProjectServices;
+class RecordFileServices;
+class StatusServices;
+class StreamServices;
 class TDBGrid;
+class TDatasetCallbacks;
+class TGridSelection;
+class TStreamQuery;
+class TTextSearch;
 
-// What the grid's commands ask of the window; an empty member is not there.
+// The objects the grid's commands work with, owned by the window.
+struct TMainGridParts
+{
+    TGridSelection& selection;    // the grid's dataset, its picked records
+    StreamServices& streams;      // the stream label
+    ProjectServices& project;     // the record navigator
+    StatusServices& status;       // the status line
+    RecordFileServices& files;    // the record's file list and the file index
+    BrowserServices& browser;     // the browser page
+    TStreamQuery& query;          // "Alleen dit project", the rows read
+    TDatasetCallbacks& callbacks; // the after-scroll work of the main query
+};
+
+// What the grid's commands ask of the window beyond those objects; an empty
+// member is not there.
 struct TMainGridServices
 {
-    std::function<QString()> Stream;
-    std::function<void(const QString&)> Userinfo;
-    // The grid limited to the current project ("Alleen dit project").
-    std::function<bool()> OnlyThisPrnr;
     // The project box set to the project and the grid limited to it (fetches).
     std::function<void(const QString& prnr)> LimitToProject;
     // Switches to a project (the project box's line for it); fetches.
     std::function<bool(const QString& line)> ProjectSelectedOK;
     // The project folders of the index root ("1001 Woonhuis", ...).
     std::function<QStringList()> ProjectList;
-    // The record's file list refilled; its files; a file opened.
-    std::function<void()> ShowRecordFiles;
-    std::function<QStringList()> RecordFiles;
-    std::function<void(const QString& file)> OpenFile;
-    // The file index of the current project made sure (`force`: rebuilt).
-    std::function<void(bool force)> CheckFileIndex;
-    std::function<void()> ResetFileIndex;
-    // The record's preferred file previewed.
-    std::function<void()> PreviewRecordFile;
-    // An address shown in the preview browser / in the browser tab.
-    std::function<void(const QUrl&)> PreviewUrl;
-    std::function<void(const QUrl&)> BrowseUrl;
-    // The contact manager for the grid's contacts.
-    std::function<void(bool onlyThisProject)> OpenContactManager;
-    // The grid filtered on a column's value (no question asked).
-    std::function<void(int column, const QString& value)> FilterColumn;
-    // The status filter panel shown.
-    std::function<void()> ShowStatusFilter;
-    // A message box.
-    std::function<void(const QString&)> ShowMessage;
-    // The record navigator is enabled.
-    std::function<bool()> NavigatorEnabled;
-    // The number of rows the stream query read.
-    std::function<int()> StreamRecordCount;
-    // The web address of the project pages (HttpWWW).
-    std::function<QString()> HttpWWW;
-    // A key held down in the grid (true) or let go (false): the record's
-    // files and panel wait while a key is held and follow when it is let go.
-    std::function<void(bool down)> KeyHeld;
-    // The after-scroll work of the grid's dataset (record files, panel).
-    std::function<void()> AfterScroll;
-    // The current record's files looked up into its file list; their number
-    // (-1: the list cannot tell).
-    std::function<int()> SearchRecordFiles;
-    // The files of the current record's file list.
-    std::function<QStringList()> CurrentRecordFiles;
+    // The files of the grid's picked records (the current one's without).
+    std::function<QStringList()> SelectedRecordFiles;
 };
 
 class TMainGrid : public QObject
@@ -81,9 +67,11 @@ class TMainGrid : public QObject
     Q_OBJECT
 public:
     // `timer` defers the click's action until the grid handled the click.
-    TMainGrid(TDBGrid* grid, QTimer* timer, QObject* parent = nullptr);
+    TMainGrid(TDBGrid* grid, QTimer* timer, const TMainGridParts& parts, QObject* parent = nullptr);
 
     TMainGridServices services;
+    // The search box's filter, once the window has made it (Ctrl+Shift-click).
+    void SetTextSearch(TTextSearch* search);
 
     // ---- clicks ----
     // A cell click with the keys held: the action runs when the timer fires.
@@ -95,8 +83,12 @@ public:
     void DBGrid1DblClick();
 
     // ---- mouse and keys ----
-    // The grid's pointer, wheel, key and column-enter handling installed.
+    // The grid's clicks, title clicks, colours, pointer, wheel, key and
+    // column-enter handling installed.
     void InstallInputHandling();
+    // "Zoek Doc" and "Zoek Document" into the grid's menu, "Mijn Projecten
+    // +/-" and "Mijn WebProjecten +/-" into the projects menu.
+    void AddCommands(QMenu* gridMenu, QMenu* projectsMenu);
     bool KeyDown() const { return m_keyDown; }
 
     // ---- the main page control ----
@@ -111,6 +103,10 @@ public:
 
     // "Zoek Doc": the record's files found; the only one opened.
     void ActionSearchDoc2Execute();
+    // "Zoek Document": the record's files listed, none opened, so the user
+    // picks what to open, mail or drag. Their number (-1: the list cannot
+    // tell).
+    int PopUpDocsFindExecute();
 
     // ---- own projects ----
     // "Mijn Projecten +/-" / "Mijn WebProjecten +/-": the record's project
@@ -138,6 +134,14 @@ public:
     int DBGridCheckPublished(const QString& webDocsIndexIni,
                              const std::function<QStringList()>& publishedCopies = {});
 
+signals:
+    // The record's preferred file asked for in the preview (Alt-click).
+    void previewRecordFileRequested();
+    // The status filter panel asked for (a click on the title of `s`).
+    void statusFilterRequested();
+    // The contact manager asked for on the grid's contact.
+    void contactManagerRequested(bool onlyThisProject);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -148,8 +152,15 @@ private:
     QString value(int row, const QString& field) const;
     QString columnField(int column) const;
     void toggleSet(QString& set, const QString& format);
+    bool onlyThisPrnr() const;
+    // Opens one file with the desktop's program; says so when it cannot.
+    void openFile(const QString& file) const;
+    void previewUrl(const QUrl& url) const;
+    void keyHeld(bool down);
 
     QPointer<TDBGrid> m_grid;
+    TMainGridParts m_parts;
+    QPointer<TTextSearch> m_textSearch;
     QTimer* m_timer;
     Qt::KeyboardModifiers m_clickKeys;
     SortMarker m_marker = SortMarker::Down;

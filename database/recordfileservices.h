@@ -35,6 +35,9 @@ public:
     // Empties the file index; the number of its nodes.
     virtual void TreeviewFilesReset() = 0;
     virtual int TreeviewFilesCount() const = 0;
+    // Builds the index when it is empty and the grid is limited to the
+    // current project; `must` is reported only.
+    virtual void CheckTreeviewfilesOK(bool must) = 0;
     virtual void ListViewOpenReset() = 0;
     virtual void SetRecordFilesVisible(bool visible) = 0; // ListViewOpen
     virtual void ShowRecordFiles(bool mustFind) = 0;

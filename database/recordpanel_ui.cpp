@@ -1,5 +1,6 @@
 #include "database/recordpanel_ui.h"
 
+#include "database/gridselection.h"
 #include "database/projectvars.h"
 #include "database/streams.h"
 #include "database/streamtests.h"
@@ -313,6 +314,16 @@ void TRecordPanel::StringGridDBinit()
 void TRecordPanel::StringGridDBHeight()
 {
     m_grid->setMaximumHeight(kRowHeight * qMax(m_grid->rowCount(), 1) + 2 * m_grid->frameWidth() + 1);
+}
+
+void TRecordPanel::SetSelection(TGridSelection* selection)
+{
+    // Text typed into the panel and not yet written to the row stays.
+    if (selection)
+        connect(selection, &TGridSelection::currentValuesChanged, this, [this] {
+            if (m_dirty.isEmpty())
+                Showrecord();
+        });
 }
 
 void TRecordPanel::SetDataSet(Dataset* dataset)

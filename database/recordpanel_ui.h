@@ -30,6 +30,8 @@ class QTableWidget;
 
 namespace tavo {
 
+class TGridSelection;
+
 // What the panel asks of the window; an empty member is not there.
 struct TRecordPanelServices
 {
@@ -60,6 +62,10 @@ public:
 
     void SetDataSet(Dataset* dataset);
     Dataset* DataSet() const { return m_dataset; }
+    // The current record's values shown again whenever they change (a field
+    // changed in the picked records, a post), whoever changed them; text
+    // typed into the panel and not yet written to the row stays.
+    void SetSelection(TGridSelection* selection);
     TRecordPanelServices services;
 
     // ---- the rows ----

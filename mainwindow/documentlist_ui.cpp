@@ -230,6 +230,17 @@ void TDocumentList::buildDocumentList(QWidget* parent)
     m_list->header()->setSectionResizeMode(1, QHeaderView::Fixed);
     m_list->header()->resizeSection(1, 150);
     m_list->header()->setSectionsClickable(true);
+    // Every change of the list's files is told, a fill once at its end.
+    const auto told = [this] {
+        if (!m_filling)
+            emit filesChanged();
+    };
+    QAbstractItemModel* model = m_list->model();
+    connect(model, &QAbstractItemModel::rowsInserted, this, told);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, told);
+    connect(model, &QAbstractItemModel::modelReset, this, told);
+    connect(model, &QAbstractItemModel::layoutChanged, this, told);
+    connect(model, &QAbstractItemModel::dataChanged, this, told);
     connect(m_list->header(), &QHeaderView::sectionClicked, this, [this](int column) {
         status(QStringLiteral("Sorted on Column %1").arg(column));
         SortBy(column);
@@ -278,7 +289,8 @@ void TDocumentList::buildDocumentList(QWidget* parent)
            QStringLiteral("Maak snelkoppeling op bureaublad"), [this] { DocsLinkToDesktopClick(); });
     m_popupDocs->addSeparator();
     action(m_popupDocs, "DocsDelete", QStringLiteral("naar Prullenbak"),
-           QStringLiteral("Geselecteerde bestanden naar de prullenbak"), [this] { DocsDeleteClick(); });
+           QStringLiteral("Geselecteerde bestanden naar de prullenbak"),
+           [this] { ListviewOpenDeleteSelected(true, AfterDelete::ListAnew); });
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         if (!m_list->itemAt(pos))
@@ -420,6 +432,7 @@ void TDocumentList::ListViewOpenFill(const QList<TRecordFileItem>& items)
     }
     m_list->setUpdatesEnabled(true);
     m_filling = false;
+    emit filesChanged();
     ListviewOpenFit();
     if (m_list->topLevelItemCount() > 0)
         SelectIndex(m_list->topLevelItemCount() - 1);
@@ -903,25 +916,7 @@ void TDocumentList::CopyFilenameToClipboardClick()
     status(QStringLiteral("Bestandsnaam (%1) gekopiëerd").arg(item->text(0)));
 }
 
-void TDocumentList::ListviewOpenDeleteSelected(bool confirm)
-{
-    const QStringList kept = deleteSelected(confirm);
-    if (!kept.isEmpty())
-        status(kept.join(u' '));
-}
-
-void TDocumentList::DocsDeleteClick()
-{
-    const QStringList kept = deleteSelected(true);
-    // The index and the record's files anew, as a click on the grid's row
-    // gives them, so that the list shows what is left on the disk.
-    m_files.TreeviewFilesReread(false);
-    m_files.ShowRecordFiles(true);
-    if (!kept.isEmpty())
-        status(kept.join(u' '));
-}
-
-QStringList TDocumentList::deleteSelected(bool confirm)
+void TDocumentList::ListviewOpenDeleteSelected(bool confirm, AfterDelete then)
 {
     QStringList kept;
     for (int i = m_list->topLevelItemCount() - 1; i >= 0; --i) {
@@ -948,7 +943,14 @@ QStringList TDocumentList::deleteSelected(bool confirm)
         delete item;
     }
     ListviewOpenFit();
-    return kept;
+    // The index and the record's files anew, as a click on the grid's row
+    // gives them, so that the list shows what is left on the disk.
+    if (then == AfterDelete::ListAnew) {
+        m_files.TreeviewFilesReread(false);
+        m_files.ShowRecordFiles(true);
+    }
+    if (!kept.isEmpty())
+        status(kept.join(u' '));
 }
 
 // ---- the deletion list ----

@@ -104,11 +104,11 @@ public:
     void ActionDocumentCopyExecute();
     // After the user confirms (when asked), the selected files go to the
     // trash; a folder without trash asks before deleting for good. Each
-    // file left in place is named on the status line.
-    void ListviewOpenDeleteSelected(bool confirm);
-    // "naar Prullenbak" of the list's menu: as above, asked per file, then
-    // the index reread and the record's files listed anew.
-    void DocsDeleteClick();
+    // file left in place is named on the status line. "naar Prullenbak" of
+    // the list's menu asks per file and lists the record's files anew from
+    // the reread index; a register row's deletion keeps the list as it is.
+    enum class AfterDelete { KeepList, ListAnew };
+    void ListviewOpenDeleteSelected(bool confirm, AfterDelete then = AfterDelete::KeepList);
     // "Bestanden verplaatsen": the selected records' files into the folder
     // of their correspondent below the project folder.
     void ActionFilesMoveExecute();
@@ -130,6 +130,11 @@ public:
     QMenu* PopupMenuServer() const { return m_popupServer; }
     QMenu* PopupMenuTrash() const { return m_popupTrash; }
 
+signals:
+    // The files of the document list changed (filled, emptied, one added,
+    // removed, renamed or moved).
+    void filesChanged();
+
 private:
     friend class TDocListView;
     void buildDocumentList(QWidget* parent);
@@ -142,8 +147,6 @@ private:
     void setItemState(QTreeWidgetItem* item, int state);
     int itemState(const QTreeWidgetItem* item) const;
     QTreeWidgetItem* selectedItem() const;
-    // The selected files to the trash; what stayed, as the status line says it.
-    QStringList deleteSelected(bool confirm);
     TDocRoots roots() const;
     QString recordP() const;
     // One file's row, with the roots and the record's "p" flag it is marked by.

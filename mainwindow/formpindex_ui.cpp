@@ -45,6 +45,7 @@
 #include "database/fieldsearch_ui.h"
 #include "database/gridcommands_ui.h"
 #include "database/gridpage_ui.h"
+#include "database/gridselection.h"
 #include "database/maingrid_ui.h"
 #include "database/projectselection_ui.h"
 #include "database/projectvars.h"
@@ -427,11 +428,18 @@ void TFormPIndex::connectRecordPanel()
 void TFormPIndex::connectMainGrid()
 {
     TDBGrid* grid = GridPage->DBGrid1;
-    m_mainGrid = new TMainGrid(grid, &TimerGrid, this);
+    // The grid's dataset, its picked records and the record's files, for
+    // every feature that works on them.
+    m_gridSelection = new TGridSelection(this);
+    m_gridSelection->SetDataSet(grid->DataSet());
+    m_recordFiles.SetSelection(m_gridSelection);
+    RecordPanel->SetSelection(m_gridSelection);
+    connect(m_gridSelection, &TGridSelection::currentValuesChanged, this, &TFormPIndex::showRecordMemo);
+    m_mainGrid = new TMainGrid(grid, &TimerGrid,
+                               {*m_gridSelection, m_panels, m_panels, m_status, m_recordFiles, m_browser,
+                                *m_streamQuery, *m_callbacks},
+                               this);
     TMainGridServices& services = m_mainGrid->services;
-    services.Stream = [this] { return m_panels.StreamLabel(); };
-    services.Userinfo = [this](const QString& text) { m_status.Userinfo(text); };
-    services.OnlyThisPrnr = [this] { return m_streamQuery->OnlyThisPrnr(); };
     services.LimitToProject = [this](const QString& prnr) {
         m_selection->ProjectSelectedFindIndex(prnr);
         if (!m_streamQuery->OnlyThisPrnr())
@@ -445,109 +453,24 @@ void TFormPIndex::connectMainGrid()
             ListProjectDirs(GetRootIndex(), MyProjectList);
         return MyProjectList;
     };
-    services.ShowRecordFiles = [this] { m_recordFiles.ShowRecordFiles(true); };
-    services.RecordFiles = [this] { return GetDBGridSelectedfiles(); };
-    services.OpenFile = [this](const QString& file) {
-        if (!ShellOpen(LocalPath(file)))
-            m_status.Userinfo(QStringLiteral("Kan niet openen: ") + file);
-    };
-    services.CheckFileIndex = [this](bool force) { m_recordFiles.CheckTreeviewfilesOK(force); };
-    services.ResetFileIndex = [this] { m_recordFiles.TreeviewFilesReset(); };
-    services.PreviewRecordFile = [this] {
+    services.SelectedRecordFiles = [this] { return GetDBGridSelectedfiles(); };
+    connect(m_mainGrid, &TMainGrid::previewRecordFileRequested, this, [this] {
         const QString file = m_recordFiles.CurrentFile();
         if (!file.isEmpty())
             m_preview.PreviewFilename(file);
-    };
-    services.PreviewUrl = [this](const QUrl& url) {
-        m_browser.SetUrlBox(url.toString());
-        m_browser.WebBrowserGoToUrl();
-    };
-    services.BrowseUrl = [this](const QUrl& url) {
-        m_browser.SetUrlBox(url.toString());
-        m_browser.SetTabbrowser();
-        m_browser.WebBrowserGoToUrl();
-    };
-    // The contact manager on the grid's contact: an argument list, never a
-    // command line with contact values in it.
-    services.OpenContactManager = [this](bool onlyThisProject) {
-        Dataset& ds = m_datamodule->QueryTavo;
-        const Field* projekt = ds.FindField(QStringLiteral("projekt"));
-        const Field* idx = ds.FindField(QStringLiteral("idx"));
-        const QString program = ContactManagerProgram();
-        const QStringList arguments =
-            ContactManagerArguments(GetCurrentPrnr(), projekt ? projekt->AsString() : QString(),
-                                    idx ? idx->AsInteger() : 0, onlyThisProject);
-        m_status.Userinfo(QStringLiteral("Tavocontact: ") + arguments.join(QLatin1Char(' ')));
-        if (const int code = ShellStartProgram(program, arguments); code != ShellExecuteOk)
-            ShowTimedMessage(ShellExecuteErrorText(code));
-    };
-    services.FilterColumn = [this](int column, const QString& value) {
-        if (m_textSearch)
-            m_textSearch->FilterColumn(column, value, false);
-    };
-    services.ShowStatusFilter = [this] {
-        // The status filter panel shown (its Beeld item follows), then focused.
-        if (ActionShowFilterState && !ActionShowFilterState->isChecked())
-            ActionShowFilterState->setChecked(true);
-        GridPage->ComboBoxState->setFocus();
-    };
+    });
+    connect(m_mainGrid, &TMainGrid::contactManagerRequested, this, [this](bool onlyThisProject) {
+        OpenContactManager(m_datamodule->QueryTavo, GetCurrentPrnr(), onlyThisProject, m_status);
+    });
+    connect(m_mainGrid, &TMainGrid::statusFilterRequested, this, &TFormPIndex::showStatusFilter);
     // Choosing X, Y or Z in the record panel shows it too.
-    RecordPanel->services.ShowStatusFilter = services.ShowStatusFilter;
-    services.ShowMessage = [](const QString& text) { ShowMessage(text); };
-    services.NavigatorEnabled = [this] { return GridPage->DBNavigator1->isEnabled(); };
-    services.StreamRecordCount = [this] { return m_streamQuery->LastRowCount(); };
-    services.KeyHeld = [this](bool down) {
-        FDBGrid1KeyDown = down;
-        if (m_callbacks)
-            m_callbacks->FDBGrid1KeyDown = down;
-    };
-    services.AfterScroll = [this] {
-        if (m_callbacks && GridPage->GridDataset())
-            m_callbacks->QueryTavoAfterScrollCallback(*GridPage->GridDataset());
-    };
+    RecordPanel->services.ShowStatusFilter = [this] { showStatusFilter(); };
     m_mainGrid->InstallInputHandling();
-    services.SearchRecordFiles = [this] { return m_recordFiles.ActionSearchDoc(); };
-    services.CurrentRecordFiles = [this] { return m_recordFiles.RecordFiles(); };
-    QAction* searchDoc = GridPage->PopupMenuDBGrid->addAction(QStringLiteral("Zoek Doc"));
-    searchDoc->setObjectName(QStringLiteral("ActionSearchDoc2"));
-    searchDoc->setToolTip(QStringLiteral("De bestanden van dit document zoeken; het enige bestand openen"));
-    connect(searchDoc, &QAction::triggered, m_mainGrid, &TMainGrid::ActionSearchDoc2Execute);
-    // Only lists the record's files, opening none, so the user picks what to
-    // open, mail or drag.
-    QAction* findDocs = GridPage->PopupMenuDBGrid->addAction(QStringLiteral("Zoek Document"));
-    findDocs->setObjectName(QStringLiteral("PopUpDocsFind"));
-    findDocs->setToolTip(QStringLiteral("De bestanden van dit record in de bestandenlijst zetten"));
-    connect(findDocs, &QAction::triggered, this, [this] {
-        const int found = m_recordFiles.ActionSearchDoc();
-        m_status.Userinfo(m_panels.StreamLabel() + QStringLiteral(" gevonden:") +
-                          QString::number(qMax(found, 0)));
-    });
-    grid->CellBackground = [this](int row, int column) { return m_mainGrid->CellBackground(row, column); };
-    grid->CellForeground = [this](int row, int column) { return m_mainGrid->CellForeground(row, column); };
-    grid->CellBold = [this](int row, int column) { return m_mainGrid->CellBold(row, column); };
-    connect(grid, &QAbstractItemView::clicked, m_mainGrid,
-            [this] { m_mainGrid->DBGrid1CellClick(QGuiApplication::keyboardModifiers()); });
-    connect(grid, &QAbstractItemView::doubleClicked, m_mainGrid, [this] {
-        TimerGrid.stop();
-        m_mainGrid->DBGrid1DblClick();
-    });
-    grid->horizontalHeader()->setSectionsClickable(true);
-    connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, m_mainGrid, [this](int column) {
-        m_mainGrid->DBGrid1TitleClick(column, QGuiApplication::keyboardModifiers());
-    });
-    grid->setToolTip(QStringLiteral("Click:+<Alt>voor instant preview, +Ctrl>+Shift> voor filter"));
-    QAction* own = GridPage->PopupMenuProjects->addAction(QStringLiteral("Mijn Projecten +/-"));
-    own->setObjectName(QStringLiteral("MyProjectsToggle"));
-    connect(own, &QAction::triggered, m_mainGrid, &TMainGrid::MyProjectsToggleClick);
-    QAction* mineWww = GridPage->PopupMenuProjects->addAction(QStringLiteral("Mijn WebProjecten +/-"));
-    mineWww->setObjectName(QStringLiteral("MyProjectsWwwToggle"));
-    connect(mineWww, &QAction::triggered, m_mainGrid, &TMainGrid::MyProjectsWwwToggleClick);
+    m_mainGrid->AddCommands(GridPage->PopupMenuDBGrid, GridPage->PopupMenuProjects);
 
     // "Records wijzigen...": one field of the selected records at once.
-    m_fieldChanges = new TFieldChanges(grid, this);
+    m_fieldChanges = new TFieldChanges(grid, m_panels, m_status, m_recordFiles, this);
     TFieldChangeServices& changes = m_fieldChanges->services;
-    changes.Stream = services.Stream;
-    changes.Userinfo = services.Userinfo;
     changes.PickText = [](const QString& caption, const QString& prompt, const QString& def,
                           const QStringList& items, QString& value) {
         return InputComboDialog(caption, prompt, def, value, true, items);
@@ -556,54 +479,24 @@ void TFormPIndex::connectMainGrid()
         return pickValue(caption, value, items);
     };
     changes.BoxItems = [this](const QString& box) { return RecordPanel->BoxItems(box); };
-    changes.ProjectDirs = [] {
-        QStringList dirs;
-        ListProjectDirs(GetRootIndex(), dirs);
-        return dirs;
-    };
-    changes.RebuildFileIndex = [this] { m_recordFiles.CheckTreeviewfilesOK(true); };
-    changes.RecordFiles = [this] {
-        m_recordFiles.FindDocsInTreeviewfiles();
-        return m_recordFiles.RecordFiles();
-    };
-    changes.ClearRecordFiles = [this] { m_recordFiles.ListViewOpenReset(); };
-    changes.ResetFileIndex = [this] { m_recordFiles.TreeviewFilesReset(); };
-    changes.Warning = [](const QString& text) { ShowMessage(text); };
-    changes.Message = [](const QString& text) { ShowMessage(text); };
     changes.PanelCopyOff = [this](bool on) {
         if (m_callbacks)
             m_callbacks->StringGridDialoogMode = on;
     };
-    changes.ShowRecord = [this] { showRecordPanel(); };
     QMenu* menu = m_fieldChanges->CreateMenu(this);
     for (QMenu* popup : {GridPage->PopupMenuDBGrid, GridPage->PopupMenuActions, GridPage->PopupMenuProjects})
         popup->addMenu(menu);
 
     // Selection, clipboard, exports, backup and project administration.
-    m_gridCommands = new TGridCommands(grid, this);
+    m_gridCommands = new TGridCommands(grid, m_panels, m_status, this);
     TGridCommandServices& commands = m_gridCommands->services;
-    commands.Stream = services.Stream;
-    commands.Userinfo = services.Userinfo;
     commands.Database = [this] { return m_datamodule->MyConnection1.Database(); };
     commands.TabProjectShowAll = [this] { TabProjectShowAll(); };
     commands.CreateProjectDirs = [this](const QString& folder) {
         // The settings dialog's folder set (the office's own, read when the
         // dialog was made): a dialog made only for this would have none and
         // make the index folder alone.
-        TPagesDlg& pages = *PagesDlgOf(this);
-        pages.FoldersAndLinksSet();
-        pages.EditPrnr->setText(folder);
-        pages.ChkboxCreateDirs->setChecked(true);
-        pages.ActionDirsCreateExecute();
-        // Without folder templates (no storage location set up) the
-        // project's index folder is made under the index root.
-        bool made = !pages.ReportText.contains(QStringLiteral("Niet gemaakt"));
-        if (!made && pages.ReportText.contains(QStringLiteral("Error Creating:<"))) {
-            const QString error = CreateDirTree(GetRootIndex() + folder);
-            made = error.isEmpty();
-            if (!made)
-                ShowMessage(error);
-        }
+        const bool made = PagesDlgOf(this)->CreateProjectFolders(folder);
         // The project box offers the new folders too.
         reloadProjectList();
         if (ExpertMode())
@@ -612,16 +505,7 @@ void TFormPIndex::connectMainGrid()
         return made;
     };
     commands.ProjectSetPrnr = [this](const QString& prnr) { m_selection->ProjectSetPrnr(prnr); };
-    commands.CheckedThemes = [this] {
-        TLinkTree& tree = m_portal.WebIndex().tree;
-        TVTNode* from = tree.focusedNode() ? tree.focusedNode()->firstChild() : tree.firstNode();
-        QStringList themes;
-        VTSelectByList(tree, from, 2, themes);
-        themes.sort(Qt::CaseInsensitive);
-        themes.removeDuplicates();
-        return themes;
-    };
-    commands.ShowLines = [this](const QStringList& lines) { m_status.SetMemo1(lines); };
+    commands.CheckedThemes = [this] { return VTCheckedThemes(m_portal.WebIndex().tree); };
     commands.PublishFile = [this](const QString& file) {
         TFormTavoFTP* ftp = PortalPublisher(*this);
         if (!ftp)
@@ -695,6 +579,8 @@ void TFormPIndex::createTextSearch()
 {
     m_fieldSearch = std::make_unique<TFieldSearch>();
     m_textSearch = new TTextSearch(*m_streamQuery, Parts(), *GridPage, *m_fieldSearch, this);
+    if (m_mainGrid)
+        m_mainGrid->SetTextSearch(m_textSearch);
     ConnectTextSearch(*m_textSearch, *m_streamQuery, *m_streams);
     // The dialog is made when it first shows: its state is the field search's.
     ConnectFieldSearchDialog([this] { return formDBTextSearch(); }, *m_textSearch, *GridPage,
@@ -1702,7 +1588,6 @@ void TFormPIndex::FormCreate()
     // No project history yet.
     m_browser.History.Clear();
     MyProjectList.clear();
-    FDBGrid1KeyDown = false;
     // Style-sheet paths of generated pages come with the portal's pages.
     // The dataset handlers of the window.
     if (m_callbacks)
@@ -2011,19 +1896,33 @@ QPlainTextEdit* TFormPIndex::recordMemo()
     return DBMemo1;
 }
 
-void TFormPIndex::showRecordPanel()
+void TFormPIndex::showRecordMemo()
 {
     if (DBMemo1)
         DBMemo1->clear();
-    if (!m_datamodule) {
-        StringGridDB->setRowCount(0);
+    if (!m_datamodule)
         return;
-    }
     Dataset& ds = m_datamodule->QueryTavo;
     if (ds.Active() && !ds.IsEmpty() && !m_memoField.isEmpty())
         if (const Field* memo = ds.FindField(m_memoField))
             recordMemo()->setPlainText(memo->AsString());
+}
+
+void TFormPIndex::showRecordPanel()
+{
+    showRecordMemo();
+    if (!m_datamodule) {
+        StringGridDB->setRowCount(0);
+        return;
+    }
     RecordPanel->Showrecord();
+}
+
+void TFormPIndex::showStatusFilter()
+{
+    if (ActionShowFilterState && !ActionShowFilterState->isChecked())
+        ActionShowFilterState->setChecked(true);
+    GridPage->ComboBoxState->setFocus();
 }
 
 // ---- the contacts listing's column hook ----

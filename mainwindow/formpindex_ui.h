@@ -443,7 +443,6 @@ public:
     QTimer* TimerPrnrChange = nullptr;
 
     QStringList MyProjectList;
-    bool FDBGrid1KeyDown = false;
     bool StringGridDialoogMode = false;
     bool ImportingXML = false;
 
@@ -457,6 +456,8 @@ public:
     TRecordPanel* RecordPanelWidget() const { return RecordPanel; }
     // The main grid's clicks, sort and colours (see database/maingrid_ui.h).
     class TMainGrid* MainGrid() const { return m_mainGrid; }
+    // The grid's dataset, picked records and record files (database/gridselection.h).
+    class TGridSelection* GridSelection() const { return m_gridSelection; }
     TTextSearch* TextSearch() const { return m_textSearch; }
     class TGridDragDrop* GridDragDrop() const { return m_gridDragDrop; }
     class TTextSearchBar* TextSearchBar() const { return m_textSearchBar; }
@@ -521,6 +522,10 @@ private:
     static unsigned streamKeys();
     void startupStep(const QString& text);
     void showRecordPanel();
+    // The memo under the record panel from the current record.
+    void showRecordMemo();
+    // The status filter panel shown (its Beeld item follows), then focused.
+    void showStatusFilter();
     // The project folders under the index root, as the project box's full list.
     void reloadProjectList();
     // DBMemo1, made now when it is not yet.
@@ -625,6 +630,7 @@ private:
     class TToolCommands* m_tools = nullptr;          // owned by the window (QObject parent)
     class TWindowMenus* m_menus = nullptr;           // owned by the window (QObject parent)
     class TMainGrid* m_mainGrid = nullptr;           // owned by the window (QObject parent)
+    class TGridSelection* m_gridSelection = nullptr; // owned by the window (QObject parent)
     class TFieldChanges* m_fieldChanges = nullptr;   // owned by the window (QObject parent)
     class TGridCommands* m_gridCommands = nullptr;   // owned by the window (QObject parent)
     TFormDBTextSearch* m_formDBTextSearch =

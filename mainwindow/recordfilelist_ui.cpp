@@ -6,6 +6,7 @@
 #include "mainwindow/windowstatus_ui.h"
 
 #include "database/datamoduletavo.h"
+#include "database/gridselection.h"
 #include "database/streams.h"
 #include "database/streamtests.h"
 #include "foundation/dates.h"
@@ -47,6 +48,24 @@ TRecordFileList::~TRecordFileList() = default;
 void TRecordFileList::Attach(TDocumentList* list)
 {
     m_list = list;
+    followFiles();
+}
+
+void TRecordFileList::SetSelection(TGridSelection* selection)
+{
+    m_selection = selection;
+    followFiles();
+}
+
+void TRecordFileList::followFiles()
+{
+    if (!m_list || !m_selection)
+        return;
+    TDocumentList* list = m_list;
+    TGridSelection* selection = m_selection;
+    QObject::connect(list, &TDocumentList::filesChanged, selection,
+                     [list, selection] { selection->SetFiles(list->Files()); });
+    selection->SetFiles(list->Files());
 }
 
 QString TRecordFileList::Stream() const

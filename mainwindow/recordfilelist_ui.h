@@ -20,6 +20,7 @@ class TDatamoduleTavo;
 class TDocumentList;
 class TTavoDoc;
 class TFileIndex;
+class TGridSelection;
 class TStreams;
 class TWindowStatus;
 struct TRecordKey;
@@ -38,6 +39,8 @@ public:
     // once it is there (it tells the stream and the project limit).
     void Attach(TDocumentList* list);
     void SetStreams(TStreams* streams) { m_streams = streams; }
+    // The grid selection that carries the record's files from now on.
+    void SetSelection(TGridSelection* selection);
     // Without a register the document list shows the manual's demo videos.
     std::function<void()> ShowDemoVideos;
 
@@ -53,9 +56,7 @@ public:
     // ---- the file index ----
     void TreeviewFilesReset() override;
     int TreeviewFilesCount() const override;
-    // Builds the index when it is empty and the grid is limited to the
-    // current project; `must` is reported only.
-    void CheckTreeviewfilesOK(bool must);
+    void CheckTreeviewfilesOK(bool must) override;
     void TreeviewFilesRebuild();
     // The window was re-activated: the index may be out of date.
     void CheckTreeviewfilesHasChanged();
@@ -99,6 +100,8 @@ public:
 
 private:
     QString tabname() const;
+    // The document list's files handed to the selection as they change.
+    void followFiles();
     void showDocuments(bool mustFindFiles);
     void showDrawings(bool mustFindFiles);
     // The lookup fields of the current row of the main query; false when
@@ -111,7 +114,8 @@ private:
     TDatamoduleTavo* m_datamodule;
     TWindowStatus& m_status;
     TStreams* m_streams = nullptr;
-    TDocumentList* m_list = nullptr; // owned by the window
+    TGridSelection* m_selection = nullptr; // owned by the window
+    TDocumentList* m_list = nullptr;       // owned by the window
     std::unique_ptr<TFileIndex> m_index;
     int m_listings = 0;
 };

@@ -373,6 +373,22 @@ QStringList TPagesDlg::RemovalRoots() const
     return roots;
 }
 
+bool TPagesDlg::CreateProjectFolders(const QString& folder)
+{
+    FoldersAndLinksSet();
+    EditPrnr->setText(folder);
+    ChkboxCreateDirs->setChecked(true);
+    ActionDirsCreateExecute();
+    bool made = !ReportText.contains(QStringLiteral("Niet gemaakt"));
+    if (!made && ReportText.contains(QStringLiteral("Error Creating:<"))) {
+        const QString error = CreateDirTree(GetRootIndex() + folder);
+        made = error.isEmpty();
+        if (!made)
+            ShowMessage(error);
+    }
+    return made;
+}
+
 void TPagesDlg::ActionDirsEraseExecute()
 {
     if (ChkboxCreateDirs->isChecked())

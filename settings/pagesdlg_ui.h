@@ -158,6 +158,11 @@ public:
     // A shortcut to the index folder in the user's favourites.
     void CreateUserProjectLink(const QString& project);
     void ActionDirsCreateExecute();
+    // The folders of a project folder name ("1001 Woonhuis") made from the
+    // office's folder set (read when the dialog was made). Without folder
+    // templates (no storage location set up) the project's index folder is
+    // made under the index root. False when a folder could not be made.
+    bool CreateProjectFolders(const QString& folder);
     void ActionDirsEraseExecute();
     // The ticked folders of the project moved to the trash.
     void EraseProjectDirs(const QString& project);

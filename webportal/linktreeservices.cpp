@@ -75,6 +75,16 @@ void VTSelectByList(TLinkTree& tree, TVTNode* node, int mode, QStringList& list)
         selectByList(tree, n, mode, list);
 }
 
+QStringList VTCheckedThemes(TLinkTree& tree)
+{
+    TVTNode* from = tree.focusedNode() ? tree.focusedNode()->firstChild() : tree.firstNode();
+    QStringList themes;
+    VTSelectByList(tree, from, 2, themes);
+    themes.sort(Qt::CaseInsensitive);
+    themes.removeDuplicates();
+    return themes;
+}
+
 void VTCollectWebUsers(const TLinkTree& tree, QStringList& list)
 {
     for (const TVTNode* n = tree.firstNode(); n; n = TLinkTree::nextNode(n)) {

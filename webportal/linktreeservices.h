@@ -37,6 +37,10 @@ int PasswordLineIndex(const QStringList& list, const QString& user);
 // file name of the link (VTLinkFileName) of every checked node to the list
 // when not empty and not yet there.
 void VTSelectByList(TLinkTree& tree, TVTNode* node, int mode, QStringList& list);
+// The link file names of the checked nodes from the focused node's children
+// on (the whole tree without a focused node), sorted, each once: the themes
+// ticked in the web index.
+QStringList VTCheckedThemes(TLinkTree& tree);
 
 // The names of the web users, in lower case, in tree order, each once.
 void VTCollectWebUsers(const TLinkTree& tree, QStringList& list);

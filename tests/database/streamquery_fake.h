@@ -126,6 +126,7 @@ public:
     void FlushKeyboardMessages() override {}
     void TreeviewFilesReset() override { ++treeviewResets; }
     int TreeviewFilesCount() const override { return indexedFiles; }
+    void CheckTreeviewfilesOK(bool) override {}
     void ListViewOpenReset() override { ++listViewResets; }
     void SetRecordFilesVisible(bool visible) override { recordFiles = visible; }
     void ShowRecordFiles(bool) override {}

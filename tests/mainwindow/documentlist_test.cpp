@@ -15,6 +15,7 @@
 
 #include "communication/contactpanel_ui.h"
 #include "database/datamoduletavo.h"
+#include "database/gridselection.h"
 #include "database/recordpanel.h"
 #include "database/recordpanel_ui.h"
 #include "database/schema.h"
@@ -567,6 +568,65 @@ TEST_F(DocumentListWindowTest, TheRecordsFilesAreMarkedSwappedRenamedOpenedAndTr
     EXPECT_TRUE(QFile::exists(sandbox.dataHome() + "/Trash/files/1001b000001__bouwaanvraag.pdf"));
     EXPECT_EQ(list->topLevelItemCount(), 1);
     EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join('|').toStdString();
+}
+
+// Both ways of deleting the list's selected files ask per file and trash
+// it. The deletion of a register row, which reads the files itself
+// afterwards, leaves the rest of the list alone; the list's own "naar
+// Prullenbak" lists the record's files anew from the disk, so a file gone
+// behind the program's back goes from the list too. The grid selection's
+// files follow the list either way.
+TEST_F(DocumentListWindowTest, DeletingTheSelectedFilesListsTheRecordAnewOnlyFromTheListsMenu)
+{
+    const QString in = sandbox.tavodrive() + "/Ingekomen/" + kProject;
+    const QString shown = "K:\\Ingekomen\\" + kProject + "\\1001b000001__";
+    write("Ingekomen/" + kProject + "/1001b000001__scan.pdf", 30);
+    write("Ingekomen/" + kProject + "/1001b000001__bijlage.txt", 20);
+    write("Ingekomen/" + kProject + "/1001b000001__notitie.txt", 10);
+    TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
+    TFormPIndex* form = tavotest::startProgram(startup);
+    ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
+    auto* list = form->findChild<QTreeWidget*>("ListViewOpen");
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    ASSERT_NE(form->GridSelection(), nullptr);
+    EXPECT_EQ(form->GridSelection()->Files(), form->RecordFileList().RecordFiles());
+    auto selectOnly = [list](const QString& caption) {
+        list->clearSelection();
+        const QList<QTreeWidgetItem*> found = list->findItems(caption, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << caption.toStdString();
+        found.first()->setSelected(true);
+    };
+    ASSERT_TRUE(QFile::remove(in + "/1001b000001__bijlage.txt"));
+
+    struct Step
+    {
+        const char* file;
+        bool fromMenu;
+        QStringList left;
+    } steps[] = {
+        {"scan.pdf", false, {shown + "bijlage.txt", shown + "notitie.txt"}},
+        {"notitie.txt", true, {}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.file);
+        selectOnly(shown + step.file);
+        ui.Clear();
+        ui.AnswerMessage(mrYes);
+        if (step.fromMenu)
+            form->findChild<QAction*>("DocsDelete")->trigger();
+        else
+            form->RecordFileList().ListviewOpenDeleteSelected(true);
+        QApplication::processEvents();
+        EXPECT_EQ(ui.MessageTexts(), QStringList{shown + step.file + " naar prullenbak?"});
+        EXPECT_TRUE(QFile::exists(sandbox.dataHome() + "/Trash/files/1001b000001__" + step.file));
+        QStringList captions;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            captions << list->topLevelItem(i)->text(0);
+        captions.sort();
+        EXPECT_EQ(captions, step.left);
+        EXPECT_EQ(form->GridSelection()->Files(), form->RecordFileList().RecordFiles());
+        EXPECT_TRUE(ui.Problems().isEmpty()) << ui.Problems().join('|').toStdString();
+    }
 }
 
 // A file dropped beside the grid is filed in two presses: "Import"

@@ -8,6 +8,7 @@
 #include "database/datamoduletavo.h"
 #include "database/gridcommands_ui.h"
 #include "database/gridpage_ui.h"
+#include "database/gridselection.h"
 #include "database/recordpanel_ui.h"
 #include "database/streamquery.h"
 #include "foundation/datasetexport.h"
@@ -764,6 +765,23 @@ TEST_F(RecordPanelProgramTest, OwnProjectsToggle)
     EXPECT_TRUE(font.isValid() && font.value<QFont>().bold());
     toggle->trigger();
     EXPECT_EQ(ProgramSettings().ThisUser.Get().MyProjectsSet, "1001");
+
+    // With picked records the current record's choice goes for each of them.
+    auto own = [] {
+        QStringList set = ProgramSettings().ThisUser.Get().MyProjectsSet.split(',', Qt::SkipEmptyParts);
+        set.sort();
+        return set;
+    };
+    grid->ClearSelectedRows();
+    for (const char* prnr : {"1001", "1002"}) {
+        ASSERT_TRUE(ds.Locate("prnr", prnr));
+        grid->SetCurrentRowSelected(true);
+    }
+    ASSERT_EQ(form->GridSelection()->SelectedCount(), 2);
+    toggle->trigger(); // 1002 is not in the set: both go in
+    EXPECT_EQ(own(), (QStringList{"1001", "1002"}));
+    toggle->trigger();
+    EXPECT_EQ(own(), QStringList());
     form->close();
 }
 
