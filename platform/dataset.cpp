@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -107,6 +108,18 @@ FieldType mysqlFieldType(int typeId, QMetaType meta, bool autoValue)
     default:
         return FieldType::Unknown;
     }
+}
+
+FieldType metaFieldType(QMetaType meta, bool autoValue, int length);
+
+// The class of a column of a result.
+FieldType fieldTypeOf(const QSqlField& field, bool mysql)
+{
+    const FieldType type =
+        mysql ? mysqlFieldType(field.typeID(), field.metaType(), field.isAutoValue()) : FieldType::Unknown;
+    return type != FieldType::Unknown
+               ? type
+               : metaFieldType(field.metaType(), field.isAutoValue(), int(field.length()));
 }
 
 FieldType metaFieldType(QMetaType meta, bool autoValue, int length)
@@ -663,7 +676,7 @@ Dataset::~Dataset()
 
 void Dataset::SetConnection(const QSqlDatabase& db)
 {
-    FetchAll();
+    readAllRows();
     m_connectionName = db.connectionName();
 }
 
@@ -733,12 +746,12 @@ bool Dataset::Open()
     m_lastError.clear();
     if (!fire(BeforeOpen))
         return false;
-    if (!fetch(m_sql, m_params)) {
+    if (!fetchMaybeFiltered(m_sql, m_params)) {
         const QSqlError error = m_lastSqlError;
         if (!OnOpenError || !OnOpenError(*this, error))
             return false;
         m_lastError.clear();
-        if (!fetch(m_sql, m_params))
+        if (!fetchMaybeFiltered(m_sql, m_params))
             return false;
     }
     m_state = DatasetState::Browse;
@@ -807,17 +820,28 @@ constexpr int kChunkMs = 8;
 
 } // namespace
 
+namespace {
+
+// A query that orders, limits, groups or joins results of its own: one
+// that nothing may be added to.
+bool hasOwnShape(const QString& sql)
+{
+    static const QRegularExpression own(
+        QStringLiteral("\\b(order\\s+by|limit|union|group\\s+by|having|procedure|into|for\\s+update|"
+                       "lock\\s+in|window)\\b|;"),
+        QRegularExpression::CaseInsensitiveOption);
+    return own.match(sql).hasMatch();
+}
+
+} // namespace
+
 QString Dataset::fetchOrderClause(const QString& sql, const QVariantMap& params)
 {
     QSqlDatabase db = database();
     if (!m_fetchInChunks || m_fetchOrder.trimmed().isEmpty() || !isMySqlDriver(db))
         return {};
     // A query that orders, limits, groups or joins results of its own keeps its order.
-    static const QRegularExpression own(
-        QStringLiteral("\\b(order\\s+by|limit|union|group\\s+by|having|procedure|into|for\\s+update|"
-                       "lock\\s+in|window)\\b|;"),
-        QRegularExpression::CaseInsensitiveOption);
-    if (own.match(sql).hasMatch())
+    if (hasOwnShape(sql))
         return {};
     // Asked once per query, connection and order: a register opened again
     // asks the server for its rows alone.
@@ -867,7 +891,7 @@ QString Dataset::fetchOrderClause(const QString& sql, const QVariantMap& params)
     return clause;
 }
 
-bool Dataset::fetch(const QString& sql, const QVariantMap& params)
+bool Dataset::fetch(const QString& sql, const QVariantMap& params, const QSqlRecord* columns)
 {
     m_pending.reset();
     m_arrivalKeys.clear();
@@ -889,7 +913,7 @@ bool Dataset::fetch(const QString& sql, const QVariantMap& params)
         m_lastError = QStringLiteral("De opdracht geeft geen rijen terug");
         return false;
     }
-    setupFields(q.record());
+    setupFields(columns ? *columns : q.record());
     if (!order.isEmpty()) {
         QString error;
         if (!parseSort(m_fetchOrder, &m_arrivalKeys, &error))
@@ -1039,6 +1063,137 @@ void Dataset::FetchAll()
         readMore(-1);
 }
 
+// ---- filtering on the server
+
+QString Dataset::serverFilteredSql(const FilterExpression& filter, const QStringList& columns,
+                                   QVariantMap* params) const
+{
+    if (!m_filterOnServer || !isMySqlDriver(database()) || hasOwnShape(m_sql))
+        return {};
+    static const QString prefix = QStringLiteral("tavo_filter_");
+    for (auto it = params->cbegin(); it != params->cend(); ++it)
+        if (it.key().startsWith(prefix))
+            return {};
+    const QString condition = filter.ServerCondition(
+        [&columns](int i) {
+            return QLatin1Char('`') + QString(columns.at(i)).replace(QLatin1Char('`'), QStringLiteral("``")) +
+                   QLatin1Char('`');
+        },
+        prefix, params);
+    if (condition.isEmpty())
+        return {};
+    // On lines of their own: a comment that ends the query ends there.
+    return QStringLiteral("SELECT * FROM (\n%1\n) AS tavo_filtered WHERE %2").arg(m_sql, condition);
+}
+
+bool Dataset::fetchMaybeFiltered(const QString& sql, const QVariantMap& params)
+{
+    m_partial = false;
+    if (!m_filterOnServer || !m_filtered || m_filterText.trimmed().isEmpty() || !isMySqlDriver(database()) ||
+        hasOwnShape(sql))
+        return fetch(sql, params);
+    // The columns of a result without rows: the types the filter reads,
+    // and the table the rows are written to, which a result through a
+    // derived table no longer names.
+    QSqlQuery probe(database());
+    if (!execQuery(probe, sql + QStringLiteral("\nLIMIT 0"), params))
+        return fetch(sql, params);
+    const QSqlRecord record = probe.record();
+    std::vector<FilterExpression::Column> columns;
+    QStringList names;
+    for (int i = 0; i < record.count(); ++i) {
+        columns.push_back({record.fieldName(i), fieldTypeOf(record.field(i), true)});
+        names << record.fieldName(i);
+    }
+    QString error;
+    const std::unique_ptr<FilterExpression> filter =
+        FilterExpression::Parse(m_filterText, columns, m_filterOptions, &error);
+    QVariantMap filteredParams = params;
+    const QString filtered = filter ? serverFilteredSql(*filter, names, &filteredParams) : QString();
+    if (!filtered.isEmpty()) {
+        // The rows that may pass are few: read whole, they tell no view
+        // that all rows are in.
+        const bool chunks = m_fetchInChunks;
+        m_fetchInChunks = false;
+        const bool read = fetch(filtered, filteredParams, &record);
+        m_fetchInChunks = chunks;
+        if (read && !m_pending && FieldCount() == record.count() && (m_keyLoaded || loadPrimaryKey())) {
+            m_partial = true;
+            return true;
+        }
+    }
+    return fetch(sql, params);
+}
+
+void Dataset::readRowsForFilter(const FilterExpression* next)
+{
+    if (next && (m_pending || m_partial) && Active()) {
+        QVariantMap params = m_params;
+        const QString filtered = serverFilteredSql(*next, FieldNames(), &params);
+        if (!filtered.isEmpty() && (m_keyLoaded || loadPrimaryKey()) && addRowsOf(filtered, params)) {
+            // The rest is read when something needs it.
+            m_pending.reset();
+            m_partial = true;
+            return;
+        }
+    }
+    readAllRows();
+}
+
+void Dataset::readAllRows()
+{
+    FetchAll();
+    if (!m_partial || !addRowsOf(m_sql, m_params))
+        return;
+    m_partial = false;
+    QTimer::singleShot(0, this, [this] { emit rowsRead(); });
+}
+
+bool Dataset::addRowsOf(const QString& sql, const QVariantMap& params)
+{
+    QSqlQuery q(database());
+    if (!execQuery(q, sql, params) || q.record().count() != FieldCount()) {
+        m_lastSqlError = q.lastError();
+        m_lastError = m_lastSqlError.isValid()
+                          ? SqlErrorText(m_lastSqlError)
+                          : QStringLiteral("De rijen van de server passen niet bij de velden");
+        return false;
+    }
+    // A row already held (read before, or posted here) is not added again.
+    std::vector<int> key;
+    for (const QString& name : m_primaryKey)
+        key.push_back(FieldByName(name)->Index());
+    const auto keyOf = [&key](const auto& valueAt) {
+        QString k;
+        for (const int i : key) {
+            const QVariant v = valueAt(i);
+            k += v.isNull() ? QStringLiteral("\u0001") : v.toString();
+            k += QChar(0x1f);
+        }
+        return k;
+    };
+    QSet<QString> held;
+    held.reserve(qsizetype(m_rows.size()));
+    for (const Slot slot : m_rows)
+        held.insert(keyOf([this, slot](int i) { return m_store.value(slot, i); }));
+    const int n = FieldCount();
+    while (q.next()) {
+        if (held.contains(keyOf([&q](int i) { return q.value(i); })))
+            continue;
+        const Slot slot = m_store.appendRow();
+        m_ids.push_back(m_nextId++);
+        m_rows.push_back(slot);
+        for (int i = 0; i < n; ++i)
+            m_store.set(slot, i, q.value(i));
+    }
+    if (q.lastError().isValid()) {
+        m_lastSqlError = q.lastError();
+        m_lastError = SqlErrorText(m_lastSqlError);
+        return false;
+    }
+    return true;
+}
+
 void Dataset::readChunkLater()
 {
     if (!m_pending || m_chunkScheduled)
@@ -1086,9 +1241,7 @@ void Dataset::setupFields(const QSqlRecord& record)
         f->m_table = sf.tableName();
         f->m_metaType = sf.metaType();
         f->m_autoValue = sf.isAutoValue();
-        f->m_type = mysql ? mysqlFieldType(sf.typeID(), sf.metaType(), sf.isAutoValue()) : FieldType::Unknown;
-        if (f->m_type == FieldType::Unknown)
-            f->m_type = metaFieldType(sf.metaType(), sf.isAutoValue(), int(sf.length()));
+        f->m_type = fieldTypeOf(sf, mysql);
         if (f->m_type == FieldType::String || f->m_type == FieldType::WideString) {
             int len = int(sf.length());
             // The client library reports lengths in bytes of the connection's
@@ -1176,6 +1329,7 @@ void Dataset::Close()
         Cancel();
     fire(BeforeClose);
     m_pending.reset();
+    m_partial = false;
     m_store.clear();
     m_ids.clear();
     m_rows.clear();
@@ -1211,10 +1365,12 @@ bool Dataset::Refresh()
     std::vector<quint64> oldIds;
     oldIds.swap(m_ids);
     RowStore oldStore = std::move(m_store);
-    if (!fetch(m_sql, m_params)) {
+    const bool wasPartial = m_partial;
+    if (!fetchMaybeFiltered(m_sql, m_params)) {
         m_rows.swap(oldRows);
         m_ids.swap(oldIds);
         m_store = std::move(oldStore);
+        m_partial = wasPartial;
         EnableControls();
         return false;
     }
@@ -1571,9 +1727,9 @@ bool Dataset::SetFiltered(bool on)
     }
     if (Active() && !CheckBrowseMode())
         return false;
-    // A filter that changes the view sees all rows.
+    // A filter that changes the view sees all rows it may pass.
     if (m_filtered || on)
-        FetchAll();
+        readRowsForFilter(on ? expr.get() : nullptr);
     const bool wasFiltered = m_filtered;
     m_filtered = on;
     m_filterExpr = std::move(expr);
@@ -1814,7 +1970,10 @@ void Dataset::ReadRows(bool withHidden, const std::function<void(const RowValues
         return;
     if (m_state != DatasetState::Browse)
         CheckBrowseMode();
-    FetchAll();
+    if (withHidden)
+        readAllRows();
+    else
+        FetchAll();
     if (!withHidden || !m_filtered) {
         // A copy: the visitor may not change the view, but must not be able
         // to break this loop by doing so either.
