@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -793,8 +794,10 @@ struct Dataset::PendingRows
     explicit PendingRows(const QSqlDatabase& db) : query(db) {}
     QSqlQuery query;
     std::unique_ptr<MysqlRows> raw;
-    std::vector<char> rawText; // per column: its text straight from the client library
-    int expected = -1;         // rows of the result, -1 when the driver cannot tell
+    // Per column: its text straight from the client library (kRawText),
+    // its number read from that text (kRawNumber), or through the driver.
+    std::vector<char> rawText;
+    int expected = -1; // rows of the result, -1 when the driver cannot tell
     int read = 0;
 };
 
@@ -811,6 +814,32 @@ bool execQuery(QSqlQuery& q, const QString& sql, const QVariantMap& params)
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         q.bindValue(QLatin1Char(':') + it.key(), it.value());
     return q.exec();
+}
+
+// How a column's values are read straight from the client library.
+constexpr char kRawText = 1;
+constexpr char kRawNumber = 2;
+
+char rawKindOf(QMetaType meta, FieldType type, const QSqlQuery& q)
+{
+    if (meta.id() == QMetaType::QString)
+        return kRawText;
+    // A decimal or floating-point column the driver gives as a double, read
+    // from its text as the driver would.
+    if (meta.id() == QMetaType::Double && q.numericalPrecisionPolicy() == QSql::LowPrecisionDouble &&
+        (type == FieldType::BCD || type == FieldType::Float))
+        return kRawNumber;
+    return 0;
+}
+
+// The number of a text as the server writes one ("-12.50", "1.5e+20"); false
+// for any other text, which then goes through the driver.
+bool readNumberText(const char* bytes, qsizetype length, double* out)
+{
+    if (length <= 0 || !(bytes[0] == '-' || (bytes[0] >= '0' && bytes[0] <= '9')))
+        return false;
+    const auto [end, error] = std::from_chars(bytes, bytes + length, *out);
+    return error == std::errc() && end == bytes + length;
 }
 
 // Rows to read at an open with chunks: more than a screen shows.
@@ -858,34 +887,43 @@ QString Dataset::fetchOrderClause(const QString& sql, const QVariantMap& params)
     // ordered by its UTF-16 code units with nothing padded, as QString
     // compares, anything else as the server compares its values. (Should
     // the server still order otherwise, the rows are sorted whole.)
-    QSqlQuery probe(db);
-    if (!execQuery(probe, QStringLiteral("SELECT * FROM (%1) AS tavo_columns LIMIT 0").arg(sql), params))
+    // An order the server cannot give is remembered as well, and not asked
+    // for again; a lost link is not.
+    bool linkLost = false;
+    const QString clause = [&]() -> QString {
+        QSqlQuery probe(db);
+        if (!execQuery(probe, QStringLiteral("SELECT * FROM (%1) AS tavo_columns LIMIT 0").arg(sql),
+                       params)) {
+            linkLost = probe.lastError().type() == QSqlError::ConnectionError;
+            return {};
+        }
+        const QSqlRecord record = probe.record();
+        QStringList terms;
+        for (const QString& raw : m_fetchOrder.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const QString part = raw.trimmed();
+            const int colon = int(part.indexOf(QLatin1Char(':')));
+            const QString name = (colon < 0 ? part : part.left(colon)).trimmed();
+            const QString flags = colon < 0 ? QString() : part.mid(colon + 1).trimmed().toUpper();
+            if (flags.contains(QLatin1Char('N')) || name.contains(QLatin1Char('`')))
+                return {};
+            const int i = record.indexOf(name);
+            if (i < 0)
+                return {};
+            const QString column = QLatin1Char('`') + record.fieldName(i) + QLatin1Char('`');
+            const int type = record.field(i).metaType().id();
+            QString term;
+            if (type == QMetaType::QString)
+                term = QStringLiteral("CAST(CONVERT(%1 USING utf16) AS BINARY)").arg(column);
+            else if (type == QMetaType::QByteArray)
+                return {};
+            else
+                term = column;
+            terms << term + (flags.contains(QLatin1Char('D')) ? QStringLiteral(" DESC") : QString());
+        }
+        return terms.isEmpty() ? QString() : QStringLiteral("\nORDER BY ") + terms.join(QStringLiteral(", "));
+    }();
+    if (linkLost)
         return {};
-    const QSqlRecord record = probe.record();
-    QStringList terms;
-    for (const QString& raw : m_fetchOrder.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const QString part = raw.trimmed();
-        const int colon = int(part.indexOf(QLatin1Char(':')));
-        const QString name = (colon < 0 ? part : part.left(colon)).trimmed();
-        const QString flags = colon < 0 ? QString() : part.mid(colon + 1).trimmed().toUpper();
-        if (flags.contains(QLatin1Char('N')) || name.contains(QLatin1Char('`')))
-            return {};
-        const int i = record.indexOf(name);
-        if (i < 0)
-            return {};
-        const QString column = QLatin1Char('`') + record.fieldName(i) + QLatin1Char('`');
-        const int type = record.field(i).metaType().id();
-        QString term;
-        if (type == QMetaType::QString)
-            term = QStringLiteral("CAST(CONVERT(%1 USING utf16) AS BINARY)").arg(column);
-        else if (type == QMetaType::QByteArray)
-            return {};
-        else
-            term = column;
-        terms << term + (flags.contains(QLatin1Char('D')) ? QStringLiteral(" DESC") : QString());
-    }
-    const QString clause =
-        terms.isEmpty() ? QString() : QStringLiteral("\nORDER BY ") + terms.join(QStringLiteral(", "));
     const QMutexLocker locked(&cacheLock);
     clauses.insert(key, clause);
     return clause;
@@ -939,7 +977,8 @@ bool Dataset::fetch(const QString& sql, const QVariantMap& params, const QSqlRec
     pending->rawText.assign(size_t(n), 0);
     if (direct)
         for (int i = 0; i < n; ++i)
-            pending->rawText[size_t(i)] = m_fields[size_t(i)]->m_metaType.id() == QMetaType::QString;
+            pending->rawText[size_t(i)] =
+                rawKindOf(m_fields[size_t(i)]->m_metaType, m_fields[size_t(i)]->m_type, q);
     m_pending = std::move(pending);
     if (!readPending(m_fetchInChunks ? kFirstChunk : -1)) {
         m_store.clear();
@@ -957,7 +996,7 @@ bool Dataset::readPending(int limit)
     PendingRows& p = *m_pending;
     QSqlQuery& q = p.query;
     const int n = FieldCount();
-    const bool direct = std::find(p.rawText.begin(), p.rawText.end(), char(1)) != p.rawText.end();
+    const bool direct = std::any_of(p.rawText.begin(), p.rawText.end(), [](char kind) { return kind != 0; });
     int count = 0;
     bool more = true;
     while ((limit < 0 || count < limit) && (more = q.next())) {
@@ -967,10 +1006,21 @@ bool Dataset::readPending(int limit)
         if (direct)
             p.raw->readRow();
         for (int i = 0; i < n; ++i) {
-            if (p.rawText[size_t(i)]) {
+            const char kind = p.rawText[size_t(i)];
+            if (kind == kRawText) {
                 qsizetype length;
                 const char* bytes = p.raw->value(i, &length);
                 m_store.setUtf8(slot, i, bytes, length);
+            } else if (kind == kRawNumber) {
+                qsizetype length;
+                const char* bytes = p.raw->value(i, &length);
+                double number = 0;
+                if (!bytes)
+                    m_store.set(slot, i, QVariant(QMetaType::fromType<double>()));
+                else if (readNumberText(bytes, length, &number))
+                    m_store.set(slot, i, number);
+                else
+                    m_store.set(slot, i, q.value(i));
             } else {
                 m_store.set(slot, i, q.value(i));
             }

@@ -208,7 +208,7 @@ TEST_F(ServerFilterTest, AFilterOnRowsStillToComeAsksTheServer)
     const QByteArray mark = ds.GetBookmark();
     ASSERT_TRUE(ds.Locate("betr", "Tekening 50"));
     ASSERT_TRUE(ds.Edit());
-    ds.FieldByName("betr")->SetAsString("Brief 50 (was een tekening)");
+    ds.FieldByName("betr")->SetAsString("Brief 50 (eerst een plan)");
     ASSERT_TRUE(ds.Post()) << ds.LastError().toStdString();
     EXPECT_EQ(ds.RecordCount(), 60);
     ASSERT_TRUE(ds.Append());
