@@ -816,6 +816,18 @@ bool execQuery(QSqlQuery& q, const QString& sql, const QVariantMap& params)
     return q.exec();
 }
 
+// Whether two results have the same columns: names and types.
+bool sameColumns(const QSqlRecord& a, const QSqlRecord& b)
+{
+    if (a.count() != b.count())
+        return false;
+    for (int i = 0; i < a.count(); ++i)
+        if (a.fieldName(i) != b.fieldName(i) || a.field(i).metaType() != b.field(i).metaType() ||
+            a.field(i).typeID() != b.field(i).typeID())
+            return false;
+    return true;
+}
+
 // How a column's values are read straight from the client library.
 constexpr char kRawText = 1;
 constexpr char kRawNumber = 2;
@@ -949,6 +961,10 @@ bool Dataset::fetch(const QString& sql, const QVariantMap& params, const QSqlRec
     }
     if (!q.isSelect()) {
         m_lastError = QStringLiteral("De opdracht geeft geen rijen terug");
+        return false;
+    }
+    if (columns && !sameColumns(*columns, q.record())) {
+        m_lastError = QStringLiteral("De kolommen van de query zijn veranderd");
         return false;
     }
     setupFields(columns ? *columns : q.record());
@@ -1144,11 +1160,24 @@ bool Dataset::fetchMaybeFiltered(const QString& sql, const QVariantMap& params)
         return fetch(sql, params);
     // The columns of a result without rows: the types the filter reads,
     // and the table the rows are written to, which a result through a
-    // derived table no longer names.
-    QSqlQuery probe(database());
-    if (!execQuery(probe, sql + QStringLiteral("\nLIMIT 0"), params))
-        return fetch(sql, params);
-    const QSqlRecord record = probe.record();
+    // derived table no longer names. Asked once per query and connection;
+    // the read checks that its columns are still these.
+    static QMutex cacheLock;
+    static QHash<QString, QSqlRecord> known;
+    const QString key = m_connectionName + QLatin1Char('\n') + sql;
+    QSqlRecord record;
+    {
+        const QMutexLocker locked(&cacheLock);
+        record = known.value(key);
+    }
+    if (record.isEmpty()) {
+        QSqlQuery probe(database());
+        if (!execQuery(probe, sql + QStringLiteral("\nLIMIT 0"), params))
+            return fetch(sql, params);
+        record = probe.record();
+        const QMutexLocker locked(&cacheLock);
+        known.insert(key, record);
+    }
     std::vector<FilterExpression::Column> columns;
     QStringList names;
     for (int i = 0; i < record.count(); ++i) {
@@ -1171,6 +1200,8 @@ bool Dataset::fetchMaybeFiltered(const QString& sql, const QVariantMap& params)
             m_partial = true;
             return true;
         }
+        const QMutexLocker locked(&cacheLock);
+        known.remove(key);
     }
     return fetch(sql, params);
 }
@@ -1196,7 +1227,11 @@ void Dataset::readAllRows()
     if (!m_partial || !addRowsOf(m_sql, m_params))
         return;
     m_partial = false;
-    QTimer::singleShot(0, this, [this] { emit rowsRead(); });
+    // Not told should an open after this one still be reading.
+    QTimer::singleShot(0, this, [this] {
+        if (!FetchPending())
+            emit rowsRead();
+    });
 }
 
 bool Dataset::addRowsOf(const QString& sql, const QVariantMap& params)

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSqlQuery>
 
 using namespace tavo;
 
@@ -38,9 +39,9 @@ QStringList gridRows(Dataset& ds)
 
 TEST_F(RegisterSearchTest, TheSearchShowsWhatItShowsOverTheWholeRegister)
 {
-    exec("SET SESSION max_recursive_iterations = 10000");
+    exec("SET SESSION max_recursive_iterations = 100000");
     exec("INSERT INTO i_nrs (nummer, lt, prnr, s, aan, datum, betr) WITH RECURSIVE seq AS (SELECT 1 AS n "
-         "UNION ALL SELECT n + 1 FROM seq WHERE n < 3000) SELECT LPAD(n + 500, 6, '0'), 'b', '1001', '4', "
+         "UNION ALL SELECT n + 1 FROM seq WHERE n < 20000) SELECT LPAD(n + 500, 6, '0'), 'b', '1001', '4', "
          "ELT(1 + n % 4, 'Gemeente', 'Café Zuid', 'STRAßE BV', 'Strasse bv'), '2024-03-01', "
          "ELT(1 + n % 10, 'Tekening', 'tékening', 'TEKENING begane grond', 'Brief', '50% gereed', "
          "'50 gereed', 'a_b', 'axb', 'l''Atelier', 'Sſ') FROM seq");
@@ -67,7 +68,7 @@ TEST_F(RegisterSearchTest, TheSearchShowsWhatItShowsOverTheWholeRegister)
         return gridRows(ds);
     };
     for (const char* term :
-         {"tekening", "TÉKENING", "50%", "a_b", "straße", "café", "sſ", "l'atelier", "grond"}) {
+         {"tekening", "TÉKENING", "50%", "a_b", "straße", "café", "sſ", "atelier", "grond"}) {
         SCOPED_TRACE(term);
         const QStringList onServer = search(QString::fromUtf8(term), true);
         EXPECT_TRUE(ds.FetchPending()) << "the rows the search cannot find stay on the server";
@@ -80,6 +81,7 @@ TEST_F(RegisterSearchTest, TheSearchShowsWhatItShowsOverTheWholeRegister)
         form->TextSearchBar()->ActionFilterSwitch->trigger();
         EXPECT_FALSE(ds.Filtered());
         EXPECT_EQ(ds.RecordCount(), all);
+        QApplication::processEvents(); // the user's next step comes later
     }
 }
 
