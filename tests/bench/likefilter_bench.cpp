@@ -92,53 +92,43 @@ void searchOn(tavo::Dataset& ds)
     ds.SetFiltered(true);
 }
 
-void BM_Dataset_FilteredOpen(benchmark::State& state)
+// How the register is read and searched.
+enum class Search { BeforeOpen, WhileReading, AllRows };
+
+void searchRegister(benchmark::State& state, Search how)
 {
     if (!ready(state))
         return;
     for (auto _ : state) {
         tavo::Dataset ds(QSqlDatabase::database(kConnection));
-        ds.SetFilterOnServer(true);
-        searchOn(ds);
+        ds.SetFilterOnServer(how != Search::AllRows);
+        ds.SetFetchInChunks(how == Search::WhileReading);
+        ds.SetFetchOrder(kSort);
+        if (how == Search::BeforeOpen)
+            searchOn(ds);
         ds.Open(kRegister, {{"prnr", kProject}});
         ds.SetIndexFieldNames(kSort);
+        if (how != Search::BeforeOpen)
+            searchOn(ds);
         benchmark::DoNotOptimize(walk(ds));
         state.counters["rows"] = double(ds.RecordCount());
         state.counters["peak_MiB"] = tavotest::PeakMiB();
     }
+}
+
+void BM_Dataset_FilteredOpen(benchmark::State& state)
+{
+    searchRegister(state, Search::BeforeOpen);
 }
 
 void BM_Dataset_SearchWhileReading(benchmark::State& state)
 {
-    if (!ready(state))
-        return;
-    for (auto _ : state) {
-        tavo::Dataset ds(QSqlDatabase::database(kConnection));
-        ds.SetFilterOnServer(true);
-        ds.SetFetchInChunks(true);
-        ds.SetFetchOrder(kSort);
-        ds.Open(kRegister, {{"prnr", kProject}});
-        ds.SetIndexFieldNames(kSort);
-        searchOn(ds);
-        benchmark::DoNotOptimize(walk(ds));
-        state.counters["rows"] = double(ds.RecordCount());
-        state.counters["peak_MiB"] = tavotest::PeakMiB();
-    }
+    searchRegister(state, Search::WhileReading);
 }
 
 void BM_Dataset_SearchAllRows(benchmark::State& state)
 {
-    if (!ready(state))
-        return;
-    for (auto _ : state) {
-        tavo::Dataset ds(QSqlDatabase::database(kConnection));
-        ds.Open(kRegister, {{"prnr", kProject}});
-        ds.SetIndexFieldNames(kSort);
-        searchOn(ds);
-        benchmark::DoNotOptimize(walk(ds));
-        state.counters["rows"] = double(ds.RecordCount());
-        state.counters["peak_MiB"] = tavotest::PeakMiB();
-    }
+    searchRegister(state, Search::AllRows);
 }
 
 // Each floor right before its twin, so both see the same machine.
