@@ -7,10 +7,11 @@
 //   BM_ServerLike_Bare            the floor
 //   BM_Dataset_FilteredOpen       the register opened with the search on: the
 //                                 server leaves out what cannot match
-//   BM_Dataset_SearchWhileReading the search set on a register whose rows are
-//                                 still being read (in chunks)
-//   BM_Dataset_SearchAllRows      the search on a register read whole, as
-//                                 without filtering on the server
+//   BM_Dataset_SearchWhileReading the search typed into an open register whose
+//                                 rows are still being read (in chunks): the
+//                                 search and the walk alone are timed
+//   BM_Dataset_SearchAllRows      the same on a register read whole, which the
+//                                 dataset filters itself
 #include "platform/dataset.h"
 
 #include "bench/benchmain.h"
@@ -104,12 +105,18 @@ void searchRegister(benchmark::State& state, Search how)
         ds.SetFilterOnServer(how != Search::AllRows);
         ds.SetFetchInChunks(how == Search::WhileReading);
         ds.SetFetchOrder(kSort);
-        if (how == Search::BeforeOpen)
+        if (how == Search::BeforeOpen) {
             searchOn(ds);
+        } else {
+            // The register is open when the user types: the search alone counts.
+            state.PauseTiming();
+        }
         ds.Open(kRegister, {{"prnr", kProject}});
         ds.SetIndexFieldNames(kSort);
-        if (how != Search::BeforeOpen)
+        if (how != Search::BeforeOpen) {
+            state.ResumeTiming();
             searchOn(ds);
+        }
         benchmark::DoNotOptimize(walk(ds));
         state.counters["rows"] = double(ds.RecordCount());
         state.counters["peak_MiB"] = tavotest::PeakMiB();
