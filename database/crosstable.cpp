@@ -7,8 +7,8 @@
 #include <QHash>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 namespace tavo {
@@ -56,29 +56,6 @@ bool sumCells(const StringGridData& grid, bool inRow, int line, int from, int to
     }
     return true;
 }
-
-// The number a cell's text reads back as: the text holds 15 significant
-// digits (FloatToStr), and one that is not a number reads as 0.
-double readBackOfCellText(double value)
-{
-    if (!std::isfinite(value))
-        return 0;
-    char digits[40];
-    const auto written =
-        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::scientific, 14);
-    double back = 0;
-    std::from_chars(digits, written.ptr, back);
-    return back;
-}
-
-// One cell's running sum: the value its text shows, and the number that
-// text reads back as.
-struct CellSum
-{
-    double shown = 0;
-    double readBack = 0;
-    bool touched = false;
-};
 
 void emptyNonFixed(StringGridData& grid)
 {
@@ -141,39 +118,6 @@ void shapeGrid(Dataset& dataset, StringGridData& grid, QStringList cols, QString
     grid.setFixedRows(grid.rowCount() > 1 ? 1 : 0);
 }
 
-// Each cell's running sum, written into the grid once at the end. The grid
-// kept the sum as text after every row, and the next row added to the
-// number read back from that text: the sum goes through the same rounding
-// after every addition, so the cells read exactly as before.
-class CellSums
-{
-public:
-    explicit CellSums(const StringGridData& grid)
-        : m_width(size_t(grid.colCount())), m_sums(m_width * size_t(grid.rowCount()))
-    {
-    }
-    void add(const StringGridData& grid, int c, int r, double amount)
-    {
-        CellSum& cell = m_sums[size_t(r) * m_width + size_t(c)];
-        if (!cell.touched) {
-            cell.touched = true;
-            cellNumber(grid.cell(c, r), cell.readBack);
-        }
-        cell.shown = cell.readBack + amount;
-        cell.readBack = readBackOfCellText(cell.shown);
-    }
-    void flush(StringGridData& grid) const
-    {
-        for (size_t i = 0; i < m_sums.size(); ++i)
-            if (m_sums[i].touched)
-                grid.setCell(int(i % m_width), int(i / m_width), cellText(m_sums[i].shown));
-    }
-
-private:
-    size_t m_width;
-    std::vector<CellSum> m_sums;
-};
-
 // The grid index of every text of `met` by its folded form (0: none).
 std::vector<int> indexesOf(const QStringList& met, const QHash<QString, int>& index)
 {
@@ -191,6 +135,115 @@ QHash<QString, int> labelIndex(const StringGridData& grid, bool columns)
         index.insert(foldKey(columns ? grid.cell(i, 0) : grid.cell(0, i)), i);
     return index;
 }
+
+// Each cell's running sum, written into the grid once at the end. The grid
+// kept the sum as text after every row, and the next row added to the
+// number read back from that text: the sum goes through the same rounding
+// after every addition, so the cells read exactly as before. Only the
+// cells that get a row are held.
+class CellSums
+{
+public:
+    void add(const StringGridData& grid, int c, int r, double amount)
+    {
+        const auto [at, first] = m_sums.try_emplace(key(c, r));
+        CellSum& cell = at->second;
+        if (first)
+            cellNumber(grid.cell(c, r), cell.readBack);
+        cell.shown = cell.readBack + amount;
+        cell.readBack = FloatToStrValue(cell.shown);
+    }
+    void flush(StringGridData& grid) const
+    {
+        for (const auto& [at, cell] : m_sums)
+            grid.setCell(int(at & 0xffffffffu), int(at >> 32), cellText(cell.shown));
+    }
+
+private:
+    // One cell's running sum: the value its text shows, and the number
+    // that text reads back as.
+    struct CellSum
+    {
+        double shown = 0;
+        double readBack = 0;
+    };
+    static quint64 key(int c, int r) { return (quint64(quint32(r)) << 32) | quint32(c); }
+    std::unordered_map<quint64, CellSum> m_sums;
+};
+
+// One walk over a result's rows for a cross table: the texts of the column
+// and the row field as met (each once), and for every row its amount, or
+// the text of its value when that is no number.
+struct CrossRows
+{
+    struct Entry
+    {
+        int col; // into colsMet
+        int row; // into rowsMet
+        double amount;
+        int bad; // into badTexts, -1 for a number
+    };
+    QStringList colsMet;
+    QStringList rowsMet;
+    std::vector<Entry> entries;
+    QStringList badTexts;
+
+    // `value` null: the labels alone.
+    static CrossRows read(Dataset& dataset, const Field& col, const Field& row, const Field* value)
+    {
+        CrossRows out;
+        QHash<QString, int> colIds;
+        QHash<QString, int> rowIds;
+        const auto idOf = [](QHash<QString, int>& ids, QStringList& met, const QString& text) {
+            const auto known = ids.constFind(text);
+            if (known != ids.constEnd())
+                return *known;
+            const int id = int(met.size());
+            ids.insert(text, id);
+            met << text;
+            return id;
+        };
+        // Read without moving the cursor: no scroll event per row.
+        dataset.ReadRows(false, [&](const RowValues& values) {
+            const QString colText = values.Text(col);
+            const QString rowText = values.Text(row);
+            const int c = idOf(colIds, out.colsMet, colText);
+            const int r = idOf(rowIds, out.rowsMet, rowText);
+            if (!value)
+                return;
+            Entry e{c, r, 0, -1};
+            QString text;
+            if (!rowAmount(values, *value, e.amount, text)) {
+                e.bad = int(out.badTexts.size());
+                out.badTexts << text;
+            }
+            out.entries.push_back(e);
+        });
+        return out;
+    }
+
+    // Adds the amounts into the cells of their labels in `grid` (a row
+    // whose label the grid lacks is left out), up to the first that is no
+    // number: then the sums so far are in the grid, and CrosstableError.
+    void sumInto(StringGridData& grid) const
+    {
+        const std::vector<int> colAt = indexesOf(colsMet, labelIndex(grid, true));
+        const std::vector<int> rowAt = indexesOf(rowsMet, labelIndex(grid, false));
+        CellSums sums;
+        for (const Entry& e : entries) {
+            const int c = colAt[size_t(e.col)];
+            const int r = rowAt[size_t(e.row)];
+            if (c <= 0 || r <= 0)
+                continue;
+            if (e.bad >= 0) {
+                sums.flush(grid);
+                throw CrosstableError(QStringLiteral("'%1' is geen getal").arg(badTexts.at(e.bad)));
+            }
+            sums.add(grid, c, r, e.amount);
+        }
+        sums.flush(grid);
+    }
+};
 
 } // namespace
 
@@ -236,40 +289,7 @@ void CrosstableFill(Dataset& dataset, const QString& colfield, const QString& ro
     if (!col || !row || !value)
         throw CrosstableError(
             QStringLiteral("Veld niet gevonden: %1, %2, %3").arg(colfield, rowfield, valuefield));
-    const QHash<QString, int> colIndex = labelIndex(grid, true);
-    const QHash<QString, int> rowIndex = labelIndex(grid, false);
-    // The index of a label as the row has it: found by its folded form the
-    // first time the text is met, by the text itself after that.
-    QHash<QString, int> colOfText;
-    QHash<QString, int> rowOfText;
-    const auto indexOf = [](QHash<QString, int>& ofText, const QHash<QString, int>& index,
-                            const QString& text) {
-        const auto known = ofText.constFind(text);
-        if (known != ofText.constEnd())
-            return *known;
-        const int i = index.value(foldKey(text), 0);
-        ofText.insert(text, i);
-        return i;
-    };
-    CellSums sums(grid);
-    try {
-        dataset.ReadRows(false, [&](const RowValues& values) {
-            const int c = indexOf(colOfText, colIndex, values.Text(*col));
-            const int r = indexOf(rowOfText, rowIndex, values.Text(*row));
-            if (c <= 0 || r <= 0)
-                return;
-            double amount = 0;
-            QString text;
-            if (!rowAmount(values, *value, amount, text))
-                throw CrosstableError(QStringLiteral("'%1' is geen getal").arg(text));
-            sums.add(grid, c, r, amount);
-        });
-    } catch (...) {
-        // The rows summed before the one that failed stay in the grid.
-        sums.flush(grid);
-        throw;
-    }
-    sums.flush(grid);
+    CrossRows::read(dataset, *col, *row, value).sumInto(grid);
 }
 
 QString CrosstableAddSumColumn(StringGridData& grid)
@@ -373,57 +393,11 @@ TCrossTableBuilt CrosstableDefault(Dataset& dataset, StringGridData& grid, bool 
         CrosstableCreate(dataset, colField, rowField, grid, valueField); // tells why
         throw CrosstableError(QStringLiteral("Onvoldoende data"));
     }
-    // What CrosstableCreate and CrosstableFill do, in one walk over the rows:
-    // the labels of all rows, and each labelled row's amount up to the first
-    // that is no number.
-    const Field& col = *dataset.Fields(1);
-    const Field& row = *dataset.Fields(0);
-    const Field& value = *dataset.Fields(dataset.FieldCount() - 1);
-    struct Entry
-    {
-        int col;
-        int row;
-        double amount;
-    };
-    std::vector<Entry> entries;
-    QHash<QString, int> colIds;
-    QHash<QString, int> rowIds;
-    QStringList colsMet;
-    QStringList rowsMet;
-    const auto idOf = [](QHash<QString, int>& ids, QStringList& met, const QString& text) {
-        const auto known = ids.constFind(text);
-        if (known != ids.constEnd())
-            return *known;
-        const int id = int(met.size());
-        ids.insert(text, id);
-        met << text;
-        return id;
-    };
-    bool failed = false;
-    QString badText;
-    dataset.ReadRows(false, [&](const RowValues& values) {
-        const QString colText = values.Text(col);
-        const QString rowText = values.Text(row);
-        const int c = idOf(colIds, colsMet, colText);
-        const int r = idOf(rowIds, rowsMet, rowText);
-        if (failed || colText.isEmpty() || rowText.isEmpty())
-            return;
-        double amount = 0;
-        if (!rowAmount(values, value, amount, badText)) {
-            failed = true;
-            return;
-        }
-        entries.push_back({c, r, amount});
-    });
-    shapeGrid(dataset, grid, labelsOf(colsMet), labelsOf(rowsMet));
-    const std::vector<int> colAt = indexesOf(colsMet, labelIndex(grid, true));
-    const std::vector<int> rowAt = indexesOf(rowsMet, labelIndex(grid, false));
-    CellSums sums(grid);
-    for (const Entry& e : entries)
-        sums.add(grid, colAt[size_t(e.col)], rowAt[size_t(e.row)], e.amount);
-    sums.flush(grid);
-    if (failed)
-        throw CrosstableError(QStringLiteral("'%1' is geen getal").arg(badText));
+    // What CrosstableCreate and CrosstableFill do, in one walk over the rows.
+    const CrossRows rows = CrossRows::read(dataset, *dataset.Fields(1), *dataset.Fields(0),
+                                           dataset.Fields(dataset.FieldCount() - 1));
+    shapeGrid(dataset, grid, labelsOf(rows.colsMet), labelsOf(rows.rowsMet));
+    rows.sumInto(grid);
     const TCrossTableBuilt built{grid.rowCount(), grid.colCount()};
     CrosstableAddSumColumn(grid);
     CrosstableAddSumRow(grid);

@@ -93,6 +93,9 @@ TDatamoduleTavo::TDatamoduleTavo(MainWindowServices* services, QObject* parent)
     Table0.SetName(QStringLiteral("Table0"));
     TableLoc.SetName(QStringLiteral("TableLoc"));
     QueryTavo.SetName(QStringLiteral("QueryTavo"));
+    // A search in a register that is still being read asks the server for
+    // the rows it may find, not for all.
+    QueryTavo.SetFilterOnServer(true);
     Querytemp.SetName(QStringLiteral("Querytemp"));
     QueryLeft.SetName(QStringLiteral("QueryLeft"));
     for (Dataset* ds : {&TablePrnr, &Table0, &TableLoc, &QueryTavo, &Querytemp, &QueryLeft})

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <utility>
 
@@ -256,7 +257,7 @@ QString TFormatSettings::formatFixed(double value, int decimals, bool thousands)
     QString out = intPart;
     if (!frac.isEmpty())
         out += decimalSeparator + frac;
-    const bool zero = !s.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    const bool zero = std::none_of(s.cbegin(), s.cend(), [](QChar c) { return c >= u'1' && c <= u'9'; });
     return (value < 0 && !zero) ? u'-' + out : out;
 }
 
@@ -721,6 +722,19 @@ QString FormatFloat(const QString& pattern, double value)
 QString FloatToStr(double value)
 {
     return FormatSettings().floatToStr(value);
+}
+
+double FloatToStrValue(double value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    // The digits floatToStr writes: rounded to 15 significant ones.
+    char digits[40];
+    const auto written =
+        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::scientific, 14);
+    double back = 0;
+    std::from_chars(digits, written.ptr, back);
+    return back;
 }
 
 double StrToFloat(const QString& text)

@@ -114,6 +114,9 @@ void ResetFormatSettings();
 QString FormatDateTime(const QString& pattern, TDateTime value);
 QString FormatFloat(const QString& pattern, double value);
 QString FloatToStr(double value);
+// The number the text FloatToStr gives for `value` reads back as (15
+// significant digits), without making the text; 0 for NaN and infinities.
+double FloatToStrValue(double value);
 double StrToFloat(const QString& text); // EConvertError when no number
 QString DateToStr(TDateTime value);
 TDateTime StrToDate(const QString& text); // EConvertError when no date

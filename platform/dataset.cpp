@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -17,6 +18,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -107,6 +109,18 @@ FieldType mysqlFieldType(int typeId, QMetaType meta, bool autoValue)
     default:
         return FieldType::Unknown;
     }
+}
+
+FieldType metaFieldType(QMetaType meta, bool autoValue, int length);
+
+// The class of a column of a result.
+FieldType fieldTypeOf(const QSqlField& field, bool mysql)
+{
+    const FieldType type =
+        mysql ? mysqlFieldType(field.typeID(), field.metaType(), field.isAutoValue()) : FieldType::Unknown;
+    return type != FieldType::Unknown
+               ? type
+               : metaFieldType(field.metaType(), field.isAutoValue(), int(field.length()));
 }
 
 FieldType metaFieldType(QMetaType meta, bool autoValue, int length)
@@ -663,7 +677,7 @@ Dataset::~Dataset()
 
 void Dataset::SetConnection(const QSqlDatabase& db)
 {
-    FetchAll();
+    readAllRows();
     m_connectionName = db.connectionName();
 }
 
@@ -733,12 +747,12 @@ bool Dataset::Open()
     m_lastError.clear();
     if (!fire(BeforeOpen))
         return false;
-    if (!fetch(m_sql, m_params)) {
+    if (!fetchMaybeFiltered(m_sql, m_params)) {
         const QSqlError error = m_lastSqlError;
         if (!OnOpenError || !OnOpenError(*this, error))
             return false;
         m_lastError.clear();
-        if (!fetch(m_sql, m_params))
+        if (!fetchMaybeFiltered(m_sql, m_params))
             return false;
     }
     m_state = DatasetState::Browse;
@@ -780,8 +794,10 @@ struct Dataset::PendingRows
     explicit PendingRows(const QSqlDatabase& db) : query(db) {}
     QSqlQuery query;
     std::unique_ptr<MysqlRows> raw;
-    std::vector<char> rawText; // per column: its text straight from the client library
-    int expected = -1;         // rows of the result, -1 when the driver cannot tell
+    // Per column: its text straight from the client library (kRawText),
+    // its number read from that text (kRawNumber), or through the driver.
+    std::vector<char> rawText;
+    int expected = -1; // rows of the result, -1 when the driver cannot tell
     int read = 0;
 };
 
@@ -800,10 +816,63 @@ bool execQuery(QSqlQuery& q, const QString& sql, const QVariantMap& params)
     return q.exec();
 }
 
+// Whether two results have the same columns: names and types.
+bool sameColumns(const QSqlRecord& a, const QSqlRecord& b)
+{
+    if (a.count() != b.count())
+        return false;
+    for (int i = 0; i < a.count(); ++i)
+        if (a.fieldName(i) != b.fieldName(i) || a.field(i).metaType() != b.field(i).metaType() ||
+            a.field(i).typeID() != b.field(i).typeID())
+            return false;
+    return true;
+}
+
+// How a column's values are read straight from the client library.
+constexpr char kRawText = 1;
+constexpr char kRawNumber = 2;
+
+char rawKindOf(QMetaType meta, FieldType type, const QSqlQuery& q)
+{
+    if (meta.id() == QMetaType::QString)
+        return kRawText;
+    // A decimal or floating-point column the driver gives as a double, read
+    // from its text as the driver would.
+    if (meta.id() == QMetaType::Double && q.numericalPrecisionPolicy() == QSql::LowPrecisionDouble &&
+        (type == FieldType::BCD || type == FieldType::Float))
+        return kRawNumber;
+    return 0;
+}
+
+// The number of a text as the server writes one ("-12.50", "1.5e+20"); false
+// for any other text, which then goes through the driver.
+bool readNumberText(const char* bytes, qsizetype length, double* out)
+{
+    if (length <= 0 || !(bytes[0] == '-' || (bytes[0] >= '0' && bytes[0] <= '9')))
+        return false;
+    const auto [end, error] = std::from_chars(bytes, bytes + length, *out);
+    return error == std::errc() && end == bytes + length;
+}
+
 // Rows to read at an open with chunks: more than a screen shows.
 constexpr int kFirstChunk = 500;
 // Time a chunk read while the program waits may take.
 constexpr int kChunkMs = 8;
+
+} // namespace
+
+namespace {
+
+// A query that orders, limits, groups or joins results of its own: one
+// that nothing may be added to.
+bool hasOwnShape(const QString& sql)
+{
+    static const QRegularExpression own(
+        QStringLiteral("\\b(order\\s+by|limit|union|group\\s+by|having|procedure|into|for\\s+update|"
+                       "lock\\s+in|window)\\b|;"),
+        QRegularExpression::CaseInsensitiveOption);
+    return own.match(sql).hasMatch();
+}
 
 } // namespace
 
@@ -813,11 +882,7 @@ QString Dataset::fetchOrderClause(const QString& sql, const QVariantMap& params)
     if (!m_fetchInChunks || m_fetchOrder.trimmed().isEmpty() || !isMySqlDriver(db))
         return {};
     // A query that orders, limits, groups or joins results of its own keeps its order.
-    static const QRegularExpression own(
-        QStringLiteral("\\b(order\\s+by|limit|union|group\\s+by|having|procedure|into|for\\s+update|"
-                       "lock\\s+in|window)\\b|;"),
-        QRegularExpression::CaseInsensitiveOption);
-    if (own.match(sql).hasMatch())
+    if (hasOwnShape(sql))
         return {};
     // Asked once per query, connection and order: a register opened again
     // asks the server for its rows alone.
@@ -834,40 +899,49 @@ QString Dataset::fetchOrderClause(const QString& sql, const QVariantMap& params)
     // ordered by its UTF-16 code units with nothing padded, as QString
     // compares, anything else as the server compares its values. (Should
     // the server still order otherwise, the rows are sorted whole.)
-    QSqlQuery probe(db);
-    if (!execQuery(probe, QStringLiteral("SELECT * FROM (%1) AS tavo_columns LIMIT 0").arg(sql), params))
+    // An order the server cannot give is remembered as well, and not asked
+    // for again; a lost link is not.
+    bool linkLost = false;
+    const QString clause = [&]() -> QString {
+        QSqlQuery probe(db);
+        if (!execQuery(probe, QStringLiteral("SELECT * FROM (%1) AS tavo_columns LIMIT 0").arg(sql),
+                       params)) {
+            linkLost = probe.lastError().type() == QSqlError::ConnectionError;
+            return {};
+        }
+        const QSqlRecord record = probe.record();
+        QStringList terms;
+        for (const QString& raw : m_fetchOrder.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const QString part = raw.trimmed();
+            const int colon = int(part.indexOf(QLatin1Char(':')));
+            const QString name = (colon < 0 ? part : part.left(colon)).trimmed();
+            const QString flags = colon < 0 ? QString() : part.mid(colon + 1).trimmed().toUpper();
+            if (flags.contains(QLatin1Char('N')) || name.contains(QLatin1Char('`')))
+                return {};
+            const int i = record.indexOf(name);
+            if (i < 0)
+                return {};
+            const QString column = QLatin1Char('`') + record.fieldName(i) + QLatin1Char('`');
+            const int type = record.field(i).metaType().id();
+            QString term;
+            if (type == QMetaType::QString)
+                term = QStringLiteral("CAST(CONVERT(%1 USING utf16) AS BINARY)").arg(column);
+            else if (type == QMetaType::QByteArray)
+                return {};
+            else
+                term = column;
+            terms << term + (flags.contains(QLatin1Char('D')) ? QStringLiteral(" DESC") : QString());
+        }
+        return terms.isEmpty() ? QString() : QStringLiteral("\nORDER BY ") + terms.join(QStringLiteral(", "));
+    }();
+    if (linkLost)
         return {};
-    const QSqlRecord record = probe.record();
-    QStringList terms;
-    for (const QString& raw : m_fetchOrder.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const QString part = raw.trimmed();
-        const int colon = int(part.indexOf(QLatin1Char(':')));
-        const QString name = (colon < 0 ? part : part.left(colon)).trimmed();
-        const QString flags = colon < 0 ? QString() : part.mid(colon + 1).trimmed().toUpper();
-        if (flags.contains(QLatin1Char('N')) || name.contains(QLatin1Char('`')))
-            return {};
-        const int i = record.indexOf(name);
-        if (i < 0)
-            return {};
-        const QString column = QLatin1Char('`') + record.fieldName(i) + QLatin1Char('`');
-        const int type = record.field(i).metaType().id();
-        QString term;
-        if (type == QMetaType::QString)
-            term = QStringLiteral("CAST(CONVERT(%1 USING utf16) AS BINARY)").arg(column);
-        else if (type == QMetaType::QByteArray)
-            return {};
-        else
-            term = column;
-        terms << term + (flags.contains(QLatin1Char('D')) ? QStringLiteral(" DESC") : QString());
-    }
-    const QString clause =
-        terms.isEmpty() ? QString() : QStringLiteral("\nORDER BY ") + terms.join(QStringLiteral(", "));
     const QMutexLocker locked(&cacheLock);
     clauses.insert(key, clause);
     return clause;
 }
 
-bool Dataset::fetch(const QString& sql, const QVariantMap& params)
+bool Dataset::fetch(const QString& sql, const QVariantMap& params, const QSqlRecord* columns)
 {
     m_pending.reset();
     m_arrivalKeys.clear();
@@ -889,7 +963,11 @@ bool Dataset::fetch(const QString& sql, const QVariantMap& params)
         m_lastError = QStringLiteral("De opdracht geeft geen rijen terug");
         return false;
     }
-    setupFields(q.record());
+    if (columns && !sameColumns(*columns, q.record())) {
+        m_lastError = QStringLiteral("De kolommen van de query zijn veranderd");
+        return false;
+    }
+    setupFields(columns ? *columns : q.record());
     if (!order.isEmpty()) {
         QString error;
         if (!parseSort(m_fetchOrder, &m_arrivalKeys, &error))
@@ -915,7 +993,8 @@ bool Dataset::fetch(const QString& sql, const QVariantMap& params)
     pending->rawText.assign(size_t(n), 0);
     if (direct)
         for (int i = 0; i < n; ++i)
-            pending->rawText[size_t(i)] = m_fields[size_t(i)]->m_metaType.id() == QMetaType::QString;
+            pending->rawText[size_t(i)] =
+                rawKindOf(m_fields[size_t(i)]->m_metaType, m_fields[size_t(i)]->m_type, q);
     m_pending = std::move(pending);
     if (!readPending(m_fetchInChunks ? kFirstChunk : -1)) {
         m_store.clear();
@@ -933,7 +1012,7 @@ bool Dataset::readPending(int limit)
     PendingRows& p = *m_pending;
     QSqlQuery& q = p.query;
     const int n = FieldCount();
-    const bool direct = std::find(p.rawText.begin(), p.rawText.end(), char(1)) != p.rawText.end();
+    const bool direct = std::any_of(p.rawText.begin(), p.rawText.end(), [](char kind) { return kind != 0; });
     int count = 0;
     bool more = true;
     while ((limit < 0 || count < limit) && (more = q.next())) {
@@ -943,10 +1022,21 @@ bool Dataset::readPending(int limit)
         if (direct)
             p.raw->readRow();
         for (int i = 0; i < n; ++i) {
-            if (p.rawText[size_t(i)]) {
+            const char kind = p.rawText[size_t(i)];
+            if (kind == kRawText) {
                 qsizetype length;
                 const char* bytes = p.raw->value(i, &length);
                 m_store.setUtf8(slot, i, bytes, length);
+            } else if (kind == kRawNumber) {
+                qsizetype length;
+                const char* bytes = p.raw->value(i, &length);
+                double number = 0;
+                if (!bytes)
+                    m_store.set(slot, i, QVariant(QMetaType::fromType<double>()));
+                else if (readNumberText(bytes, length, &number))
+                    m_store.set(slot, i, number);
+                else
+                    m_store.set(slot, i, q.value(i));
             } else {
                 m_store.set(slot, i, q.value(i));
             }
@@ -1039,6 +1129,156 @@ void Dataset::FetchAll()
         readMore(-1);
 }
 
+// ---- filtering on the server
+
+QString Dataset::serverFilteredSql(const FilterExpression& filter, const QStringList& columns,
+                                   QVariantMap* params) const
+{
+    if (!m_filterOnServer || !isMySqlDriver(database()) || hasOwnShape(m_sql))
+        return {};
+    static const QString prefix = QStringLiteral("tavo_filter_");
+    for (auto it = params->cbegin(); it != params->cend(); ++it)
+        if (it.key().startsWith(prefix))
+            return {};
+    const QString condition = filter.ServerCondition(
+        [&columns](int i) {
+            return QLatin1Char('`') + QString(columns.at(i)).replace(QLatin1Char('`'), QStringLiteral("``")) +
+                   QLatin1Char('`');
+        },
+        prefix, params);
+    if (condition.isEmpty())
+        return {};
+    // On lines of their own: a comment that ends the query ends there.
+    return QStringLiteral("SELECT * FROM (\n%1\n) AS tavo_filtered WHERE %2").arg(m_sql, condition);
+}
+
+bool Dataset::fetchMaybeFiltered(const QString& sql, const QVariantMap& params)
+{
+    m_partial = false;
+    if (!m_filterOnServer || !m_filtered || m_filterText.trimmed().isEmpty() || !isMySqlDriver(database()) ||
+        hasOwnShape(sql))
+        return fetch(sql, params);
+    // The columns of a result without rows: the types the filter reads,
+    // and the table the rows are written to, which a result through a
+    // derived table no longer names. Asked once per query and connection;
+    // the read checks that its columns are still these.
+    static QMutex cacheLock;
+    static QHash<QString, QSqlRecord> known;
+    const QString key = m_connectionName + QLatin1Char('\n') + sql;
+    QSqlRecord record;
+    {
+        const QMutexLocker locked(&cacheLock);
+        record = known.value(key);
+    }
+    if (record.isEmpty()) {
+        QSqlQuery probe(database());
+        if (!execQuery(probe, sql + QStringLiteral("\nLIMIT 0"), params))
+            return fetch(sql, params);
+        record = probe.record();
+        const QMutexLocker locked(&cacheLock);
+        known.insert(key, record);
+    }
+    std::vector<FilterExpression::Column> columns;
+    QStringList names;
+    for (int i = 0; i < record.count(); ++i) {
+        columns.push_back({record.fieldName(i), fieldTypeOf(record.field(i), true)});
+        names << record.fieldName(i);
+    }
+    QString error;
+    const std::unique_ptr<FilterExpression> filter =
+        FilterExpression::Parse(m_filterText, columns, m_filterOptions, &error);
+    QVariantMap filteredParams = params;
+    const QString filtered = filter ? serverFilteredSql(*filter, names, &filteredParams) : QString();
+    if (!filtered.isEmpty()) {
+        // The rows that may pass are few: read whole, they tell no view
+        // that all rows are in.
+        const bool chunks = m_fetchInChunks;
+        m_fetchInChunks = false;
+        const bool read = fetch(filtered, filteredParams, &record);
+        m_fetchInChunks = chunks;
+        if (read && !m_pending && FieldCount() == record.count() && (m_keyLoaded || loadPrimaryKey())) {
+            m_partial = true;
+            return true;
+        }
+        const QMutexLocker locked(&cacheLock);
+        known.remove(key);
+    }
+    return fetch(sql, params);
+}
+
+void Dataset::readRowsForFilter(const FilterExpression* next)
+{
+    if (next && (m_pending || m_partial) && Active()) {
+        QVariantMap params = m_params;
+        const QString filtered = serverFilteredSql(*next, FieldNames(), &params);
+        if (!filtered.isEmpty() && (m_keyLoaded || loadPrimaryKey()) && addRowsOf(filtered, params)) {
+            // The rest is read when something needs it.
+            m_pending.reset();
+            m_partial = true;
+            return;
+        }
+    }
+    readAllRows();
+}
+
+void Dataset::readAllRows()
+{
+    FetchAll();
+    if (!m_partial || !addRowsOf(m_sql, m_params))
+        return;
+    m_partial = false;
+    // Not told should an open after this one still be reading.
+    QTimer::singleShot(0, this, [this] {
+        if (!FetchPending())
+            emit rowsRead();
+    });
+}
+
+bool Dataset::addRowsOf(const QString& sql, const QVariantMap& params)
+{
+    QSqlQuery q(database());
+    if (!execQuery(q, sql, params) || q.record().count() != FieldCount()) {
+        m_lastSqlError = q.lastError();
+        m_lastError = m_lastSqlError.isValid()
+                          ? SqlErrorText(m_lastSqlError)
+                          : QStringLiteral("De rijen van de server passen niet bij de velden");
+        return false;
+    }
+    // A row already held (read before, or posted here) is not added again.
+    std::vector<int> key;
+    for (const QString& name : m_primaryKey)
+        key.push_back(FieldByName(name)->Index());
+    const auto keyOf = [&key](const auto& valueAt) {
+        QString k;
+        for (const int i : key) {
+            const QVariant v = valueAt(i);
+            k += v.isNull() ? QStringLiteral("\u0001") : v.toString();
+            k += QChar(0x1f);
+        }
+        return k;
+    };
+    QSet<QString> held;
+    held.reserve(qsizetype(m_rows.size()));
+    for (const Slot slot : m_rows)
+        held.insert(keyOf([this, slot](int i) { return m_store.value(slot, i); }));
+    const int n = FieldCount();
+    while (q.next()) {
+        if (held.contains(keyOf([&q](int i) { return q.value(i); })))
+            continue;
+        const Slot slot = m_store.appendRow();
+        m_ids.push_back(m_nextId++);
+        m_rows.push_back(slot);
+        for (int i = 0; i < n; ++i)
+            m_store.set(slot, i, q.value(i));
+    }
+    if (q.lastError().isValid()) {
+        m_lastSqlError = q.lastError();
+        m_lastError = SqlErrorText(m_lastSqlError);
+        return false;
+    }
+    return true;
+}
+
 void Dataset::readChunkLater()
 {
     if (!m_pending || m_chunkScheduled)
@@ -1086,9 +1326,7 @@ void Dataset::setupFields(const QSqlRecord& record)
         f->m_table = sf.tableName();
         f->m_metaType = sf.metaType();
         f->m_autoValue = sf.isAutoValue();
-        f->m_type = mysql ? mysqlFieldType(sf.typeID(), sf.metaType(), sf.isAutoValue()) : FieldType::Unknown;
-        if (f->m_type == FieldType::Unknown)
-            f->m_type = metaFieldType(sf.metaType(), sf.isAutoValue(), int(sf.length()));
+        f->m_type = fieldTypeOf(sf, mysql);
         if (f->m_type == FieldType::String || f->m_type == FieldType::WideString) {
             int len = int(sf.length());
             // The client library reports lengths in bytes of the connection's
@@ -1176,6 +1414,7 @@ void Dataset::Close()
         Cancel();
     fire(BeforeClose);
     m_pending.reset();
+    m_partial = false;
     m_store.clear();
     m_ids.clear();
     m_rows.clear();
@@ -1211,10 +1450,12 @@ bool Dataset::Refresh()
     std::vector<quint64> oldIds;
     oldIds.swap(m_ids);
     RowStore oldStore = std::move(m_store);
-    if (!fetch(m_sql, m_params)) {
+    const bool wasPartial = m_partial;
+    if (!fetchMaybeFiltered(m_sql, m_params)) {
         m_rows.swap(oldRows);
         m_ids.swap(oldIds);
         m_store = std::move(oldStore);
+        m_partial = wasPartial;
         EnableControls();
         return false;
     }
@@ -1571,9 +1812,9 @@ bool Dataset::SetFiltered(bool on)
     }
     if (Active() && !CheckBrowseMode())
         return false;
-    // A filter that changes the view sees all rows.
+    // A filter that changes the view sees all rows it may pass.
     if (m_filtered || on)
-        FetchAll();
+        readRowsForFilter(on ? expr.get() : nullptr);
     const bool wasFiltered = m_filtered;
     m_filtered = on;
     m_filterExpr = std::move(expr);
@@ -1814,7 +2055,10 @@ void Dataset::ReadRows(bool withHidden, const std::function<void(const RowValues
         return;
     if (m_state != DatasetState::Browse)
         CheckBrowseMode();
-    FetchAll();
+    if (withHidden)
+        readAllRows();
+    else
+        FetchAll();
     if (!withHidden || !m_filtered) {
         // A copy: the visitor may not change the view, but must not be able
         // to break this loop by doing so either.

@@ -262,8 +262,22 @@ public:
     // SELECT without an ORDER BY or LIMIT of its own; otherwise, or on
     // another sort, the rows are read whole before sorting.
     void SetFetchOrder(const QString& spec) { m_fetchOrder = spec; }
+    // Filtering on the server, for registers that grow large: an open while
+    // filtered, or a filter set while rows are still to be read, has the
+    // server send only the rows that can pass, where the filter can be said
+    // in its SQL (FilterExpression::ServerCondition); the dataset's own
+    // filter then runs over them, so its rows are exactly those of a whole
+    // read. The other rows are read when something needs them: the filter
+    // off or one the server cannot test, a walk over hidden rows. Needs a
+    // MariaDB or MySQL connection, a plain SELECT (no ORDER BY, LIMIT, ...)
+    // and the primary key of the table written to among the columns (a row
+    // read twice is kept once); otherwise the rows are read whole. Off by
+    // default.
+    void SetFilterOnServer(bool on) { m_filterOnServer = on; }
+    bool FilterOnServer() const { return m_filterOnServer; }
+
     // Whether rows are still to be read, and reading them all now.
-    bool FetchPending() const { return m_pending != nullptr; }
+    bool FetchPending() const { return m_pending != nullptr || m_partial; }
     void FetchAll();
 
     // Fields.
@@ -395,7 +409,8 @@ private:
     void setFieldValue(Field* field, const QVariant& value);
 
     QSqlDatabase database() const;
-    bool fetch(const QString& sql, const QVariantMap& params);
+    // `columns`: the fields to make, when not the result's own.
+    bool fetch(const QString& sql, const QVariantMap& params, const class QSqlRecord* columns = nullptr);
     // The ORDER BY that gives the rows in the order of m_fetchOrder, or ""
     // when the server cannot (or the query may not get one).
     QString fetchOrderClause(const QString& sql, const QVariantMap& params);
@@ -497,6 +512,27 @@ private:
     QString m_fetchOrder;
     std::vector<SortKey> m_arrivalKeys; // the order the pending rows come in
     bool m_chunkScheduled = false;
+
+    // Filtering on the server (SetFilterOnServer): the store holds only the
+    // rows of the query that the filters set so far may pass, and others.
+    bool m_filterOnServer = false;
+    bool m_partial = false;
+    // The query giving the rows the filter may pass, or "" when the server
+    // cannot tell them; `params` gets the query's parameters and its own.
+    QString serverFilteredSql(const FilterExpression& filter, const QStringList& columns,
+                              QVariantMap* params) const;
+    // The open's read: with a filter on, only the rows it may pass where
+    // the server can tell them; else the whole result.
+    bool fetchMaybeFiltered(const QString& sql, const QVariantMap& params);
+    // Rows for the filter about to be set (none: every row): with rows
+    // still to be read, those it may pass are read where the server can
+    // tell them, else all.
+    void readRowsForFilter(const FilterExpression* next);
+    // Adds the rows of `sql` not held yet (by primary key); false when the
+    // server failed.
+    bool addRowsOf(const QString& sql, const QVariantMap& params);
+    // Reads every row of the query not read yet.
+    void readAllRows();
 
     bool m_keyLoaded = false;
     QStringList m_primaryKey;

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QStringList>
 
+#include <array>
 #include <cmath>
 
 namespace tavo {
@@ -913,6 +914,124 @@ Val eval(const Node& n, const FilterExpression::Values& values, Qt::CaseSensitiv
     return Val::null();
 }
 
+// ---- the part of a filter the server can test
+
+bool isTextColumn(FieldType type)
+{
+    return type == FieldType::String || type == FieldType::WideString || type == FieldType::Memo ||
+           type == FieldType::WideMemo;
+}
+
+bool isIntegerColumn(FieldType type)
+{
+    return type == FieldType::Smallint || type == FieldType::Integer || type == FieldType::AutoInc ||
+           type == FieldType::Largeint;
+}
+
+// Plain ASCII characters that a character outside ASCII folds onto (the
+// long s onto "s", the Kelvin sign onto "k"): ignoring case, a filter's "s"
+// matches the long s, which the server's collation may hold apart.
+bool hasForeignCaseMate(QChar c)
+{
+    static const std::array<bool, 128> mates = [] {
+        std::array<bool, 128> m{};
+        for (char32_t u = 0x80; u <= 0xFFFF; ++u) {
+            const QChar q(char16_t(u & 0xFFFF));
+            if (q.isSurrogate())
+                continue;
+            const char16_t folded = q.toCaseFolded().unicode();
+            if (folded < 0x80)
+                m[folded] = true;
+        }
+        return m;
+    }();
+    const char16_t folded = c.toCaseFolded().unicode();
+    return folded < 0x80 && mates[folded];
+}
+
+// The pattern for the server's LIKE (escape character "!") that matches
+// every text the filter's pattern matches, under a collation that ignores
+// case. Here "_" is one UTF-16 unit, there one character, so it becomes
+// "%"; a character outside ASCII (an accent, a letter the server may
+// compare otherwise) becomes "_", one character of any kind; so does an
+// ASCII letter with a case mate outside ASCII when case is ignored.
+QString serverLikePattern(const QString& pattern, bool caseInsensitive)
+{
+    QString out;
+    out.reserve(pattern.size());
+    for (const QChar c : pattern) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c.isSurrogate()) {
+            if (!out.endsWith(QLatin1Char('%')))
+                out += QLatin1Char('%');
+        } else if (c.unicode() >= 0x80 || (caseInsensitive && hasForeignCaseMate(c))) {
+            out += QLatin1Char('_');
+        } else if (c == QLatin1Char('!')) {
+            out += QStringLiteral("!!");
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+struct ServerPart
+{
+    const std::function<QString(int)>& column;
+    const QString& prefix;
+    QVariantMap& params;
+    bool caseInsensitive;
+
+    QString bind(const QVariant& value)
+    {
+        const QString name = prefix + QString::number(params.size());
+        params.insert(name, value);
+        return QLatin1Char(':') + name;
+    }
+
+    // "" stands for true: the node leaves every row in.
+    QString of(const Node& n)
+    {
+        switch (n.kind) {
+        case Node::And: {
+            const QString a = of(*n.kids[0]);
+            const QString b = of(*n.kids[1]);
+            if (a.isEmpty() || b.isEmpty())
+                return a.isEmpty() ? b : a;
+            return QStringLiteral("(%1) AND (%2)").arg(a, b);
+        }
+        case Node::Or: {
+            const QString a = of(*n.kids[0]);
+            if (a.isEmpty())
+                return {};
+            const QString b = of(*n.kids[1]);
+            if (b.isEmpty())
+                return {};
+            return QStringLiteral("(%1) OR (%2)").arg(a, b);
+        }
+        case Node::Like: {
+            const Node& field = *n.kids[0];
+            if (n.negate || !n.constPattern || field.kind != Node::FieldRef || !isTextColumn(field.type))
+                return {};
+            const QString pattern = serverLikePattern(n.like.pattern, caseInsensitive);
+            if (pattern == QLatin1String("%"))
+                return {};
+            return QStringLiteral("CONVERT(%1 USING utf8mb4) COLLATE utf8mb4_general_ci LIKE %2 ESCAPE '!'")
+                .arg(column(field.field), bind(pattern));
+        }
+        case Node::Cmp: {
+            const Node& field = *n.kids[0];
+            const Node& value = *n.kids[1];
+            if (n.op != Node::Eq || n.partial || field.kind != Node::FieldRef ||
+                !isIntegerColumn(field.type) || value.kind != Node::Const || value.value.k != Val::Num)
+                return {};
+            return QStringLiteral("%1 = %2").arg(column(field.field), bind(value.value.n));
+        }
+        default:
+            return {};
+        }
+    }
+};
+
 } // namespace
 
 FilterExpression::~FilterExpression() = default;
@@ -950,6 +1069,13 @@ bool FilterExpression::Evaluate(const Values& values) const
 {
     const Qt::CaseSensitivity cs = (m_options & foCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
     return truth(eval(*m_root, values, cs)) == Tri::True;
+}
+
+QString FilterExpression::ServerCondition(const std::function<QString(int column)>& column,
+                                          const QString& prefix, QVariantMap* params) const
+{
+    ServerPart part{column, prefix, *params, (m_options & foCaseInsensitive) != 0};
+    return part.of(*m_root);
 }
 
 } // namespace tavo

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -48,6 +49,19 @@ public:
         virtual QVariant value(int column) const = 0;
     };
     bool Evaluate(const Values& values) const;
+
+    // A condition in MariaDB's SQL that every row the expression passes
+    // meets, so the server can leave out rows that cannot pass; it may keep
+    // rows that do not, which the expression itself then leaves out. Only
+    // what the server can test with the same or a wider result is said:
+    // LIKE on a text column (letter case and accents ignored, anything
+    // outside plain ASCII left to one character of the server's own), and
+    // `=` between an integer column and a number. The rest counts as true;
+    // "" when nothing narrows the rows. `column` gives the SQL of a column;
+    // the values are added to `params` as named parameters beginning with
+    // `prefix`, never written into the text.
+    QString ServerCondition(const std::function<QString(int column)>& column, const QString& prefix,
+                            QVariantMap* params) const;
 
     struct Node;
 
