@@ -775,9 +775,19 @@ bool Dataset::SetActive(bool on)
 // The rows of a result still to be read: the server has sent them all
 // (the client library keeps a result whole), they are only not in the
 // store yet.
-struct Dataset::PendingRows
+struct Dataset::PendingRows : ConnectionReader
 {
-    explicit PendingRows(const QSqlDatabase& db) : query(db) {}
+    PendingRows(Dataset& owner, const QSqlDatabase& db) : dataset(owner), query(db)
+    {
+        WatchConnectionClose(db.connectionName(), this);
+    }
+    ~PendingRows() { UnwatchConnectionClose(this); }
+    PendingRows(const PendingRows&) = delete;
+    PendingRows& operator=(const PendingRows&) = delete;
+    // The rows still to come are read before the link goes (this ends here).
+    void connectionClosing() override { dataset.readAllBeforeClose(); }
+
+    Dataset& dataset;
     QSqlQuery query;
     std::unique_ptr<MysqlRows> raw;
     std::vector<char> rawText; // per column: its text straight from the client library
@@ -807,6 +817,29 @@ constexpr int kChunkMs = 8;
 
 } // namespace
 
+namespace {
+
+// The ORDER BY found for a query, connection and order: a register opened
+// again asks the server for its rows alone.
+struct FetchOrderCache
+{
+    QMutex lock;
+    QHash<QString, QString> clauses;
+};
+
+FetchOrderCache& fetchOrderCache()
+{
+    static FetchOrderCache cache;
+    return cache;
+}
+
+} // namespace
+
+QString Dataset::fetchOrderKey(const QString& sql) const
+{
+    return m_connectionName + QLatin1Char('\n') + m_fetchOrder + QLatin1Char('\n') + sql;
+}
+
 QString Dataset::fetchOrderClause(const QString& sql, const QVariantMap& params)
 {
     QSqlDatabase db = database();
@@ -819,15 +852,12 @@ QString Dataset::fetchOrderClause(const QString& sql, const QVariantMap& params)
         QRegularExpression::CaseInsensitiveOption);
     if (own.match(sql).hasMatch())
         return {};
-    // Asked once per query, connection and order: a register opened again
-    // asks the server for its rows alone.
-    static QMutex cacheLock;
-    static QHash<QString, QString> clauses;
-    const QString key = m_connectionName + QLatin1Char('\n') + m_fetchOrder + QLatin1Char('\n') + sql;
+    FetchOrderCache& cache = fetchOrderCache();
+    const QString key = fetchOrderKey(sql);
     {
-        const QMutexLocker locked(&cacheLock);
-        const auto known = clauses.constFind(key);
-        if (known != clauses.constEnd())
+        const QMutexLocker locked(&cache.lock);
+        const auto known = cache.clauses.constFind(key);
+        if (known != cache.clauses.constEnd())
             return *known;
     }
     // The columns' types, of a result without rows: a text column is
@@ -862,8 +892,8 @@ QString Dataset::fetchOrderClause(const QString& sql, const QVariantMap& params)
     }
     const QString clause =
         terms.isEmpty() ? QString() : QStringLiteral("\nORDER BY ") + terms.join(QStringLiteral(", "));
-    const QMutexLocker locked(&cacheLock);
-    clauses.insert(key, clause);
+    const QMutexLocker locked(&cache.lock);
+    cache.clauses.insert(key, clause);
     return clause;
 }
 
@@ -871,16 +901,31 @@ bool Dataset::fetch(const QString& sql, const QVariantMap& params)
 {
     m_pending.reset();
     m_arrivalKeys.clear();
+    ++m_readCount;
+    m_rowsReadOwed = false;
     QSqlDatabase db = database();
     m_lastSqlError = QSqlError();
     if (!db.isValid() || !db.isOpen()) {
         m_lastError = QStringLiteral("Geen verbinding met de database");
         return false;
     }
-    const QString order = fetchOrderClause(sql, params);
-    auto pending = std::make_unique<PendingRows>(db);
+    QString order = fetchOrderClause(sql, params);
+    auto pending = std::make_unique<PendingRows>(*this, db);
     QSqlQuery& q = pending->query;
-    if (!execQuery(q, sql + order, params)) {
+    bool ran = execQuery(q, sql + order, params);
+    if (!ran && !order.isEmpty()) {
+        // The server could not order the rows so (a name the order cannot
+        // reach, a sort it has no room for): they come as the query gives
+        // them and are sorted here, now and at the next opens.
+        {
+            FetchOrderCache& cache = fetchOrderCache();
+            const QMutexLocker locked(&cache.lock);
+            cache.clauses.insert(fetchOrderKey(sql), QString());
+        }
+        order.clear();
+        ran = execQuery(q, sql, params);
+    }
+    if (!ran) {
         m_lastSqlError = q.lastError();
         m_lastError = SqlErrorText(m_lastSqlError);
         return false;
@@ -958,7 +1003,7 @@ bool Dataset::readPending(int limit)
         return true;
     const bool brokeOff = q.lastError().isValid() || (p.expected >= 0 && p.read < p.expected);
     if (m_fetchInChunks)
-        QTimer::singleShot(0, this, [this] { emit rowsRead(); });
+        tellRowsReadLater();
     if (brokeOff) {
         m_lastSqlError = q.lastError();
         m_lastError = m_lastSqlError.isValid()
@@ -1012,6 +1057,7 @@ bool Dataset::readMore(int limit)
             inOrder = false;
     if (!inOrder) {
         readPending(-1);
+        ++m_resorts;
         rebuildView(current);
         // Views hear of it from the event loop: this may be a view's own
         // question for a row.
@@ -1019,11 +1065,38 @@ bool Dataset::readMore(int limit)
         return ok;
     }
     // Unfiltered, the count already held these rows; filtered, a count
-    // reads them all first: no view is told of them.
+    // reads them all first: no view is told of them, unless the rows broke
+    // off short of the count.
     for (size_t i = from; i < m_rows.size(); ++i)
         if (passesFilter(m_rows[i]))
             m_view.push_back(m_rows[i]);
+    if (!ok)
+        QTimer::singleShot(0, this, [this] { notifyChanged(); });
     return ok;
+}
+
+void Dataset::readAllBeforeClose()
+{
+    readMore(-1);
+}
+
+void Dataset::tellRowsReadLater()
+{
+    m_rowsReadOwed = true;
+    QTimer::singleShot(0, this, [this, read = m_readCount] {
+        if (read == m_readCount)
+            tellRowsRead();
+    });
+}
+
+void Dataset::tellRowsRead()
+{
+    // Those who hear it walk all rows, which would post or cancel an edit:
+    // they hear it once the dataset is back in browse state.
+    if (!m_rowsReadOwed || m_pending || m_state != DatasetState::Browse)
+        return;
+    m_rowsReadOwed = false;
+    emit rowsRead();
 }
 
 void Dataset::ensureRows(int rows) const
@@ -1176,6 +1249,8 @@ void Dataset::Close()
         Cancel();
     fire(BeforeClose);
     m_pending.reset();
+    ++m_readCount;
+    m_rowsReadOwed = false;
     m_store.clear();
     m_ids.clear();
     m_rows.clear();
@@ -1748,9 +1823,16 @@ bool Dataset::Locate(const QString& keyFields, const QVariantList& values, Locat
     const Qt::CaseSensitivity cs = (options & loCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
     const bool partial = options & loPartialKey;
     int found = -1;
-    for (size_t r = 0; found < 0; ++r) {
-        // The rows still to be read are read as the search reaches them.
+    for (size_t r = 0; found < 0;) {
+        // The rows still to be read are read as the search reaches them;
+        // should they have the view sorted anew, the rows passed may have
+        // moved, and the search starts again from the top.
+        const quint64 sorts = m_resorts;
         ensureRows(int(r) + 1);
+        if (m_resorts != sorts) {
+            r = 0;
+            continue;
+        }
         if (r >= m_view.size())
             break;
         bool match = true;
@@ -1769,6 +1851,7 @@ bool Dataset::Locate(const QString& keyFields, const QVariantList& values, Locat
         }
         if (match)
             found = int(r);
+        ++r;
     }
     if (found < 0)
         return false;
@@ -1934,6 +2017,8 @@ void Dataset::notifyCurrent()
 
 void Dataset::notifyState()
 {
+    if (m_rowsReadOwed && m_state == DatasetState::Browse)
+        tellRowsReadLater();
     if (!notifyHeld())
         emit stateChanged();
 }
