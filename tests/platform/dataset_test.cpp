@@ -1122,7 +1122,7 @@ TEST_F(DatasetTest, AnOpenWhoseServerOrderFailsReadsThePlainQuery)
     ASSERT_FALSE(sorted.exec("SELECT * FROM docs ORDER BY CAST(CONVERT(memo USING utf16) AS BINARY), id"))
         << "the server still sorts";
     const QStringList chunked = rows(true, &error);
-    EXPECT_EQ(error.toStdString(), "");
+    ASSERT_EQ(error.toStdString(), "");
     EXPECT_EQ(chunked.size(), 5004);
     EXPECT_EQ(chunked, whole);
 }
