@@ -833,6 +833,15 @@ FetchOrderCache& fetchOrderCache()
     return cache;
 }
 
+// Whether the server refused the statement itself (its own error numbers
+// lie below the client library's 2000 and up: a lost link, a timeout).
+bool refusedByServer(const QSqlError& error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return ok && code > 0 && code < 2000;
+}
+
 } // namespace
 
 QString Dataset::fetchOrderKey(const QString& sql) const
@@ -865,8 +874,15 @@ QString Dataset::fetchOrderClause(const QString& sql, const QVariantMap& params)
     // compares, anything else as the server compares its values. (Should
     // the server still order otherwise, the rows are sorted whole.)
     QSqlQuery probe(db);
-    if (!execQuery(probe, QStringLiteral("SELECT * FROM (%1) AS tavo_columns LIMIT 0").arg(sql), params))
+    if (!execQuery(probe, QStringLiteral("SELECT * FROM (%1) AS tavo_columns LIMIT 0").arg(sql), params)) {
+        // A query the server cannot take as a derived table is not asked
+        // again at the next opens: its rows are sorted here.
+        if (refusedByServer(probe.lastError())) {
+            const QMutexLocker locked(&cache.lock);
+            cache.clauses.insert(key, QString());
+        }
         return {};
+    }
     const QSqlRecord record = probe.record();
     QStringList terms;
     for (const QString& raw : m_fetchOrder.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
@@ -917,7 +933,7 @@ bool Dataset::fetch(const QString& sql, const QVariantMap& params)
         // The server could not order the rows so (a name the order cannot
         // reach, a sort it has no room for): they come as the query gives
         // them and are sorted here, now and at the next opens.
-        {
+        if (refusedByServer(q.lastError())) {
             FetchOrderCache& cache = fetchOrderCache();
             const QMutexLocker locked(&cache.lock);
             cache.clauses.insert(fetchOrderKey(sql), QString());
