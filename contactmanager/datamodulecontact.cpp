@@ -13,6 +13,9 @@ TDataModuleContact::TDataModuleContact()
     QueryMain.SetName(QStringLiteral("QueryMain"));
     QueryMain.SetSQL(QStringLiteral("select * from adres"));
     QueryMain.SetUpdateTableName(QStringLiteral("adres"));
+    // An office's contacts run into the tens of thousands: the rows the
+    // window does not show yet are read after it shows.
+    QueryMain.SetFetchInChunks(true);
     QueryTemp.SetName(QStringLiteral("QueryTemp"));
     // Each event calls its callback when the window has set one.
     const auto forward = [this](DatasetCallback TDataModuleContact::*callback) {

@@ -104,6 +104,11 @@ TDatamoduleTavo::TDatamoduleTavo(MainWindowServices* services, QObject* parent)
     TablePrnr.SetIndexFieldNames(QStringLiteral("prnr"));
     Table0.SetSQL(QStringLiteral("SELECT * FROM adres"));
     Table0.SetIndexFieldNames(QStringLiteral("idx"));
+    // The registers and the contacts grow with the office: their rows are
+    // read in chunks, those the window does not show yet after it shows.
+    Table0.SetFetchOrder(QStringLiteral("idx"));
+    for (Dataset* ds : {&Table0, &QueryTavo, &QueryLeft})
+        ds->SetFetchInChunks(true);
     TableLoc.SetSQL(QStringLiteral("SELECT * FROM tekloc WHERE prnr = :prnr"));
     TableLoc.SetUpdateTableName(QStringLiteral("tekloc"));
     TableLoc.SetIndexFieldNames(QStringLiteral("prnr;onderdeel"));
@@ -383,17 +388,8 @@ SqlConnectionParams TDatamoduleTavo::QtConnectionParams() const
     return qt;
 }
 
-void TDatamoduleTavo::readPendingRows()
-{
-    // Rows still to be read are in the client already: read before the
-    // link they came over is closed.
-    for (Dataset* ds : {&TablePrnr, &Table0, &TableLoc, &QueryTavo, &Querytemp, &QueryLeft})
-        ds->FetchAll();
-}
-
 bool TDatamoduleTavo::connectNow(QString* error)
 {
-    readPendingRows();
     MyConnection1BeforeConnect();
     const SqlConnectionParams qt = QtConnectionParams();
     if (qt.driver.isEmpty()) {
@@ -679,8 +675,7 @@ bool TDatamoduleTavo::recover()
     m_recovering = true;
     MyConnection1Recover();
     QSqlDatabase db = MyConnection1.Database();
-    readPendingRows();
-    db.close();
+    CloseDatabase(db);
     MyConnection1BeforeConnect();
     const bool restored = db.open();
     if (restored) {
@@ -688,7 +683,7 @@ bool TDatamoduleTavo::recover()
         MyConnection1Restored();
     } else {
         LogLine(QStringLiteral("Databaseverbinding niet hersteld: ") + db.lastError().text());
-        db.close();
+        CloseDatabase(db);
         MyConnection1Lost();
     }
     m_recovering = false;

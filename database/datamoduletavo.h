@@ -190,7 +190,6 @@ private:
     void setParams(const QString& driver, const QString& server, const QString& port, const QString& database,
                    const QString& user, const QString& link);
     void addParam(const QString& name, const QString& value, bool evenWhenEmpty = false);
-    void readPendingRows();
     bool connectNow(QString* error);
     void waitLogLine();
     bool probe(QSqlError* error) const;

@@ -789,9 +789,19 @@ bool Dataset::SetActive(bool on)
 // The rows of a result still to be read: the server has sent them all
 // (the client library keeps a result whole), they are only not in the
 // store yet.
-struct Dataset::PendingRows
+struct Dataset::PendingRows : ConnectionReader
 {
-    explicit PendingRows(const QSqlDatabase& db) : query(db) {}
+    PendingRows(Dataset& owner, const QSqlDatabase& db) : dataset(owner), query(db)
+    {
+        WatchConnectionClose(db.connectionName(), this);
+    }
+    ~PendingRows() { UnwatchConnectionClose(this); }
+    PendingRows(const PendingRows&) = delete;
+    PendingRows& operator=(const PendingRows&) = delete;
+    // The rows still to come are read before the link goes (this ends here).
+    void connectionClosing() override { dataset.readAllBeforeClose(); }
+
+    Dataset& dataset;
     QSqlQuery query;
     std::unique_ptr<MysqlRows> raw;
     // Per column: its text straight from the client library (kRawText),
@@ -859,10 +869,6 @@ constexpr int kFirstChunk = 500;
 // Time a chunk read while the program waits may take.
 constexpr int kChunkMs = 8;
 
-} // namespace
-
-namespace {
-
 // A query that orders, limits, groups or joins results of its own: one
 // that nothing may be added to.
 bool hasOwnShape(const QString& sql)
@@ -874,7 +880,35 @@ bool hasOwnShape(const QString& sql)
     return own.match(sql).hasMatch();
 }
 
+// The ORDER BY found for a query, connection and order: a register opened
+// again asks the server for its rows alone.
+struct FetchOrderCache
+{
+    QMutex lock;
+    QHash<QString, QString> clauses;
+};
+
+FetchOrderCache& fetchOrderCache()
+{
+    static FetchOrderCache cache;
+    return cache;
+}
+
+// Whether the server refused the statement itself (its own error numbers
+// lie below the client library's 2000 and up: a lost link, a timeout).
+bool refusedByServer(const QSqlError& error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return ok && code > 0 && code < 2000;
+}
+
 } // namespace
+
+QString Dataset::fetchOrderKey(const QString& sql) const
+{
+    return m_connectionName + QLatin1Char('\n') + m_fetchOrder + QLatin1Char('\n') + sql;
+}
 
 QString Dataset::fetchOrderClause(const QString& sql, const QVariantMap& params)
 {
@@ -884,15 +918,12 @@ QString Dataset::fetchOrderClause(const QString& sql, const QVariantMap& params)
     // A query that orders, limits, groups or joins results of its own keeps its order.
     if (hasOwnShape(sql))
         return {};
-    // Asked once per query, connection and order: a register opened again
-    // asks the server for its rows alone.
-    static QMutex cacheLock;
-    static QHash<QString, QString> clauses;
-    const QString key = m_connectionName + QLatin1Char('\n') + m_fetchOrder + QLatin1Char('\n') + sql;
+    FetchOrderCache& cache = fetchOrderCache();
+    const QString key = fetchOrderKey(sql);
     {
-        const QMutexLocker locked(&cacheLock);
-        const auto known = clauses.constFind(key);
-        if (known != clauses.constEnd())
+        const QMutexLocker locked(&cache.lock);
+        const auto known = cache.clauses.constFind(key);
+        if (known != cache.clauses.constEnd())
             return *known;
     }
     // The columns' types, of a result without rows: a text column is
@@ -900,13 +931,13 @@ QString Dataset::fetchOrderClause(const QString& sql, const QVariantMap& params)
     // compares, anything else as the server compares its values. (Should
     // the server still order otherwise, the rows are sorted whole.)
     // An order the server cannot give is remembered as well, and not asked
-    // for again; a lost link is not.
-    bool linkLost = false;
+    // for again; a lost link or a timeout is not.
+    bool remember = true;
     const QString clause = [&]() -> QString {
         QSqlQuery probe(db);
         if (!execQuery(probe, QStringLiteral("SELECT * FROM (%1) AS tavo_columns LIMIT 0").arg(sql),
                        params)) {
-            linkLost = probe.lastError().type() == QSqlError::ConnectionError;
+            remember = refusedByServer(probe.lastError());
             return {};
         }
         const QSqlRecord record = probe.record();
@@ -934,10 +965,10 @@ QString Dataset::fetchOrderClause(const QString& sql, const QVariantMap& params)
         }
         return terms.isEmpty() ? QString() : QStringLiteral("\nORDER BY ") + terms.join(QStringLiteral(", "));
     }();
-    if (linkLost)
-        return {};
-    const QMutexLocker locked(&cacheLock);
-    clauses.insert(key, clause);
+    if (remember) {
+        const QMutexLocker locked(&cache.lock);
+        cache.clauses.insert(key, clause);
+    }
     return clause;
 }
 
@@ -945,16 +976,31 @@ bool Dataset::fetch(const QString& sql, const QVariantMap& params, const QSqlRec
 {
     m_pending.reset();
     m_arrivalKeys.clear();
+    ++m_readCount;
+    m_rowsReadOwed = false;
     QSqlDatabase db = database();
     m_lastSqlError = QSqlError();
     if (!db.isValid() || !db.isOpen()) {
         m_lastError = QStringLiteral("Geen verbinding met de database");
         return false;
     }
-    const QString order = fetchOrderClause(sql, params);
-    auto pending = std::make_unique<PendingRows>(db);
+    QString order = fetchOrderClause(sql, params);
+    auto pending = std::make_unique<PendingRows>(*this, db);
     QSqlQuery& q = pending->query;
-    if (!execQuery(q, sql + order, params)) {
+    bool ran = execQuery(q, sql + order, params);
+    if (!ran && !order.isEmpty()) {
+        // The server could not order the rows so (a name the order cannot
+        // reach, a sort it has no room for): they come as the query gives
+        // them and are sorted here, now and at the next opens.
+        if (refusedByServer(q.lastError())) {
+            FetchOrderCache& cache = fetchOrderCache();
+            const QMutexLocker locked(&cache.lock);
+            cache.clauses.insert(fetchOrderKey(sql), QString());
+        }
+        order.clear();
+        ran = execQuery(q, sql, params);
+    }
+    if (!ran) {
         m_lastSqlError = q.lastError();
         m_lastError = SqlErrorText(m_lastSqlError);
         return false;
@@ -1048,7 +1094,7 @@ bool Dataset::readPending(int limit)
         return true;
     const bool brokeOff = q.lastError().isValid() || (p.expected >= 0 && p.read < p.expected);
     if (m_fetchInChunks)
-        QTimer::singleShot(0, this, [this] { emit rowsRead(); });
+        tellRowsReadLater();
     if (brokeOff) {
         m_lastSqlError = q.lastError();
         m_lastError = m_lastSqlError.isValid()
@@ -1102,6 +1148,7 @@ bool Dataset::readMore(int limit)
             inOrder = false;
     if (!inOrder) {
         readPending(-1);
+        ++m_resorts;
         rebuildView(current);
         // Views hear of it from the event loop: this may be a view's own
         // question for a row.
@@ -1109,11 +1156,38 @@ bool Dataset::readMore(int limit)
         return ok;
     }
     // Unfiltered, the count already held these rows; filtered, a count
-    // reads them all first: no view is told of them.
+    // reads them all first: no view is told of them, unless the rows broke
+    // off short of the count.
     for (size_t i = from; i < m_rows.size(); ++i)
         if (passesFilter(m_rows[i]))
             m_view.push_back(m_rows[i]);
+    if (!ok)
+        QTimer::singleShot(0, this, [this] { notifyChanged(); });
     return ok;
+}
+
+void Dataset::readAllBeforeClose()
+{
+    readMore(-1);
+}
+
+void Dataset::tellRowsReadLater()
+{
+    m_rowsReadOwed = true;
+    QTimer::singleShot(0, this, [this, read = m_readCount] {
+        if (read == m_readCount)
+            tellRowsRead();
+    });
+}
+
+void Dataset::tellRowsRead()
+{
+    // Those who hear it walk all rows, which would post or cancel an edit:
+    // they hear it once the dataset is back in browse state.
+    if (!m_rowsReadOwed || m_pending || m_state != DatasetState::Browse)
+        return;
+    m_rowsReadOwed = false;
+    emit rowsRead();
 }
 
 void Dataset::ensureRows(int rows) const
@@ -1415,6 +1489,8 @@ void Dataset::Close()
     fire(BeforeClose);
     m_pending.reset();
     m_partial = false;
+    ++m_readCount;
+    m_rowsReadOwed = false;
     m_store.clear();
     m_ids.clear();
     m_rows.clear();
@@ -1989,9 +2065,16 @@ bool Dataset::Locate(const QString& keyFields, const QVariantList& values, Locat
     const Qt::CaseSensitivity cs = (options & loCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
     const bool partial = options & loPartialKey;
     int found = -1;
-    for (size_t r = 0; found < 0; ++r) {
-        // The rows still to be read are read as the search reaches them.
+    for (size_t r = 0; found < 0;) {
+        // The rows still to be read are read as the search reaches them;
+        // should they have the view sorted anew, the rows passed may have
+        // moved, and the search starts again from the top.
+        const quint64 sorts = m_resorts;
         ensureRows(int(r) + 1);
+        if (m_resorts != sorts) {
+            r = 0;
+            continue;
+        }
         if (r >= m_view.size())
             break;
         bool match = true;
@@ -2010,6 +2093,7 @@ bool Dataset::Locate(const QString& keyFields, const QVariantList& values, Locat
         }
         if (match)
             found = int(r);
+        ++r;
     }
     if (found < 0)
         return false;
@@ -2178,6 +2262,8 @@ void Dataset::notifyCurrent()
 
 void Dataset::notifyState()
 {
+    if (m_rowsReadOwed && m_state == DatasetState::Browse)
+        tellRowsReadLater();
     if (!notifyHeld())
         emit stateChanged();
 }

@@ -381,7 +381,9 @@ signals:
     void currentChanged(int row); // the cursor moved
     void stateChanged();
     // The rows of an open with chunks are all read (sent from the event
-    // loop, after the call that read the last of them).
+    // loop, after the call that read the last of them, and not before the
+    // dataset is in browse state again after an edit or insert). Never for
+    // an earlier open than the current one.
     void rowsRead();
 
 private:
@@ -414,6 +416,7 @@ private:
     // The ORDER BY that gives the rows in the order of m_fetchOrder, or ""
     // when the server cannot (or the query may not get one).
     QString fetchOrderClause(const QString& sql, const QVariantMap& params);
+    QString fetchOrderKey(const QString& sql) const;
     // Reads up to `limit` rows of the pending result into the store (all
     // when negative); false when the server's rows broke off.
     bool readPending(int limit);
@@ -422,6 +425,12 @@ private:
     // Reads the next rows, appending them to the view.
     bool readMore(int limit);
     void readChunkLater();
+    // The connection closes: the rows still to come are read first.
+    void readAllBeforeClose();
+    // The rows of this read are all in: rowsRead() is sent from the event
+    // loop, once no edit is in progress, unless the dataset reads anew.
+    void tellRowsReadLater();
+    void tellRowsRead();
     bool arrivalKeepsSort() const;
     // After a read with chunks: the whole set read when the rows do not
     // come in the order the view sorts them by.
@@ -512,6 +521,9 @@ private:
     QString m_fetchOrder;
     std::vector<SortKey> m_arrivalKeys; // the order the pending rows come in
     bool m_chunkScheduled = false;
+    quint64 m_readCount = 0; // reads so far: a notice of an earlier one is dropped
+    bool m_rowsReadOwed = false;
+    quint64 m_resorts = 0; // views sorted anew because the rows came otherwise
 
     // Filtering on the server (SetFilterOnServer): the store holds only the
     // rows of the query that the filters set so far may pass, and others.

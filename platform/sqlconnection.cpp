@@ -3,11 +3,15 @@
 #include "platform/mysqlclient.h"
 
 #include <QAtomicInt>
+#include <QMutex>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 
 #include <mysql.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace tavo {
 
@@ -183,12 +187,56 @@ bool SqlConnection::Open(const SqlConnectionParams& params)
     return true;
 }
 
+namespace {
+
+QMutex g_readersLock;
+std::vector<std::pair<QString, ConnectionReader*>> g_readers;
+
+// Tells the readers over `name`, one at a time: each may end the read of
+// another as it finishes its own.
+void endReadsOver(const QString& name)
+{
+    for (;;) {
+        ConnectionReader* reader = nullptr;
+        {
+            const QMutexLocker locked(&g_readersLock);
+            const auto it = std::find_if(g_readers.begin(), g_readers.end(),
+                                         [&name](const auto& entry) { return entry.first == name; });
+            if (it == g_readers.end())
+                return;
+            reader = it->second;
+            g_readers.erase(it);
+        }
+        reader->connectionClosing();
+    }
+}
+
+} // namespace
+
+void WatchConnectionClose(const QString& connectionName, ConnectionReader* reader)
+{
+    const QMutexLocker locked(&g_readersLock);
+    g_readers.emplace_back(connectionName, reader);
+}
+
+void UnwatchConnectionClose(ConnectionReader* reader)
+{
+    const QMutexLocker locked(&g_readersLock);
+    std::erase_if(g_readers, [reader](const auto& entry) { return entry.second == reader; });
+}
+
+void CloseDatabase(QSqlDatabase& db)
+{
+    endReadsOver(db.connectionName());
+    if (db.isOpen())
+        db.close();
+}
+
 void SqlConnection::Close()
 {
     if (QSqlDatabase::contains(m_name)) {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
-        if (db.isOpen())
-            db.close();
+        CloseDatabase(db);
     }
 }
 

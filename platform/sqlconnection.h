@@ -59,6 +59,25 @@ private:
     bool m_backslashEscapes = true;
 };
 
+// What still reads over a connection (a dataset with rows to come) and must
+// finish before the link goes. While watched it is told of the first close
+// that goes through CloseDatabase or SqlConnection, and no longer watched
+// from then on; it may be destroyed in connectionClosing().
+class ConnectionReader
+{
+public:
+    virtual void connectionClosing() = 0;
+
+protected:
+    ~ConnectionReader() = default;
+};
+void WatchConnectionClose(const QString& connectionName, ConnectionReader* reader);
+void UnwatchConnectionClose(ConnectionReader* reader);
+
+// Closes `db` once the readers over it have finished. Every close of a
+// connection of the program goes through here (or SqlConnection::Close).
+void CloseDatabase(QSqlDatabase& db);
+
 // One named QtSql connection. Every failure is reported by a false result and
 // a message in LastError(); nothing here throws or aborts. The password is
 // never part of any message.

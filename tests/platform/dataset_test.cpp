@@ -56,6 +56,35 @@ protected:
 
     QStringList tableColumn(const QString& sql) { return firstColumn(sql); }
 
+    // 5,000 more documents, "Naam 1" to "Naam 5000": more than an open with
+    // chunks reads at once.
+    void addManyDocs()
+    {
+        exec("SET SESSION max_recursive_iterations = 100000");
+        exec(
+            "INSERT INTO docs (nummer, lt, naam) WITH RECURSIVE seq AS (SELECT 1 AS n UNION ALL SELECT n + 1 "
+            "FROM seq WHERE n < 5000) SELECT n + 10, 'x', CONCAT('Naam ', n) FROM seq");
+    }
+
+    // Runs the event loop until `done` holds or a minute has passed.
+    static void waitUntil(const std::function<bool()>& done)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (!done() && waited.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+
+    // Runs the event loop for a while, for what the program does while the
+    // user waits.
+    static void idle(int ms)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+
     // The test server's database, for a connection of the test's own.
     tavo::SqlConnectionParams serverParams() const
     {
@@ -906,9 +935,7 @@ TEST_F(DatasetTest, ChunkedReadsGiveWhatAWholeReadGives)
 // when they are needed keep the view as a whole read has it.
 TEST_F(DatasetTest, ChunkedRowsAreReadWhileTheProgramWaits)
 {
-    exec("SET SESSION max_recursive_iterations = 100000");
-    exec("INSERT INTO docs (nummer, lt, naam) WITH RECURSIVE seq AS (SELECT 1 AS n UNION ALL SELECT n + 1 "
-         "FROM seq WHERE n < 5000) SELECT n + 10, 'x', CONCAT('Naam ', n) FROM seq");
+    addManyDocs();
     Dataset ds(db());
     ds.SetFetchInChunks(true);
     bool told = false;
@@ -916,13 +943,186 @@ TEST_F(DatasetTest, ChunkedRowsAreReadWhileTheProgramWaits)
     ASSERT_TRUE(ds.Open("SELECT * FROM docs"));
     EXPECT_TRUE(ds.FetchPending());
     EXPECT_EQ(ds.RecordCount(), 5004);
-    QElapsedTimer waited;
-    waited.start();
-    while (!told && waited.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    waitUntil([&] { return told; });
     EXPECT_TRUE(told);
     EXPECT_FALSE(ds.FetchPending());
     EXPECT_EQ(ds.RecordCount(), 5004);
     ds.Last();
     EXPECT_EQ(ds.FieldByName("naam")->AsString(), "Naam 5000");
+}
+
+// Those who hear that the rows are all read walk them (the record panel's
+// pick boxes): they hear it once the user's edit has ended, however it ends,
+// and the edit stays the user's until then.
+TEST_F(DatasetTest, TheNoticeThatAllRowsAreReadWaitsForAnEditToEnd)
+{
+    addManyDocs();
+    for (const bool post : {true, false}) {
+        SCOPED_TRACE(post ? "posted" : "cancelled");
+        Dataset ds(db());
+        ds.SetFetchInChunks(true);
+        std::vector<DatasetState> heardIn;
+        int walked = 0;
+        QObject::connect(&ds, &Dataset::rowsRead, [&] {
+            heardIn.push_back(ds.State());
+            ds.ReadRows(false, [&](const tavo::RowValues&) { ++walked; });
+        });
+        ASSERT_TRUE(ds.Open("SELECT * FROM docs"));
+        ASSERT_TRUE(ds.FetchPending());
+        ASSERT_TRUE(ds.Locate("naam", "Visser"));
+        ASSERT_TRUE(ds.Edit());
+        ds.FieldByName("naam")->SetAsString("Visser-de Wit");
+        idle(300);
+        EXPECT_TRUE(heardIn.empty());
+        EXPECT_EQ(ds.State(), DatasetState::Edit);
+        EXPECT_EQ(ds.FieldByName("naam")->AsString(), "Visser-de Wit");
+        EXPECT_EQ(tableColumn("SELECT naam FROM docs WHERE nummer = '1' AND lt = 'b'"),
+                  QStringList{"Visser"});
+        if (post)
+            ASSERT_TRUE(ds.Post()) << ds.LastError().toStdString();
+        else
+            ds.Cancel();
+        waitUntil([&] { return !heardIn.empty(); });
+        EXPECT_EQ(heardIn, std::vector<DatasetState>{DatasetState::Browse});
+        EXPECT_EQ(walked, 5004);
+        EXPECT_EQ(tableColumn("SELECT naam FROM docs WHERE nummer = '1' AND lt = 'b'"),
+                  QStringList{post ? "Visser-de Wit" : "Visser"});
+        exec("UPDATE docs SET naam = 'Visser' WHERE nummer = '1' AND lt = 'b'");
+    }
+}
+
+// An open that reads all its rows at once, closed before the program waits,
+// and an open that reads in chunks after it: the notice the first left
+// behind is not taken for the second's, whose rows are not all read yet.
+TEST_F(DatasetTest, ANoticeOfAnEarlierOpenIsNotHeardForTheNext)
+{
+    addManyDocs();
+    Dataset ds(db());
+    ds.SetFetchInChunks(true);
+    std::vector<int> rowsWhenHeard;
+    QObject::connect(&ds, &Dataset::rowsRead, [&] {
+        int rows = 0;
+        if (!ds.FetchPending())
+            ds.ReadRows(false, [&](const tavo::RowValues&) { ++rows; });
+        rowsWhenHeard.push_back(ds.FetchPending() ? -1 : rows);
+    });
+    ASSERT_TRUE(ds.Open("SELECT * FROM docs WHERE id <= 4"));
+    ASSERT_FALSE(ds.FetchPending());
+    ds.Close();
+    ASSERT_TRUE(ds.Open("SELECT * FROM docs"));
+    ASSERT_TRUE(ds.FetchPending());
+    waitUntil([&] { return !ds.FetchPending(); });
+    idle(100);
+    EXPECT_EQ(rowsWhenHeard, std::vector<int>{5004});
+}
+
+// However the connection goes (closed, opened anew, restored after a lost
+// link), the rows still to come are read before it goes: the dataset has
+// them all afterwards, as a whole read has, and says so.
+TEST_F(DatasetTest, AClosedConnectionEndsAPendingRead)
+{
+    addManyDocs();
+    struct Case
+    {
+        const char* name;
+        std::function<void(tavo::SqlConnection&)> close;
+    };
+    const std::vector<Case> cases = {
+        {"closed", [](tavo::SqlConnection& conn) { conn.Close(); }},
+        {"opened anew",
+         [this](tavo::SqlConnection& conn) {
+             ASSERT_TRUE(conn.Open(serverParams())) << conn.LastError().toStdString();
+         }},
+        {"restored",
+         [](tavo::SqlConnection& conn) {
+             QSqlDatabase db = conn.Database();
+             tavo::CloseDatabase(db);
+             ASSERT_TRUE(db.open());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tavo::SqlConnection conn;
+        ASSERT_TRUE(conn.Open(serverParams())) << conn.LastError().toStdString();
+        Dataset ds(conn.Database());
+        ds.SetFetchInChunks(true);
+        int told = 0;
+        QObject::connect(&ds, &Dataset::rowsRead, [&] { ++told; });
+        ASSERT_TRUE(ds.Open("SELECT * FROM docs ORDER BY id"));
+        ASSERT_TRUE(ds.FetchPending());
+        c.close(conn);
+        EXPECT_FALSE(ds.FetchPending());
+        EXPECT_EQ(ds.RecordCount(), 5004);
+        ds.Last();
+        EXPECT_EQ(ds.FieldByName("naam")->AsString(), "Naam 5000");
+        waitUntil([&] { return told > 0; });
+        EXPECT_EQ(told, 1);
+    }
+}
+
+// Rows that arrive late but sort before those read already (the server
+// compares decimals finer than the dataset's doubles) have the view sorted
+// anew under a search that has passed the top: the search still finds the
+// first row that matches, as with all rows read.
+TEST_F(DatasetTest, ASearchFindsRowsThatLateRowsSortBefore)
+{
+    exec("CREATE TABLE fijn (nummer INT NOT NULL PRIMARY KEY, d DECIMAL(30,25) NOT NULL, naam VARCHAR(10))");
+    exec("SET SESSION max_recursive_iterations = 100000");
+    exec("INSERT INTO fijn WITH RECURSIVE seq AS (SELECT 1 AS n UNION ALL SELECT n + 1 FROM seq WHERE n < "
+         "1000) "
+         "SELECT n, 1, 'x' FROM seq UNION ALL SELECT -n, 1.0000000000000000000001, IF(n % 2, 'y', 'x') FROM "
+         "seq");
+    struct Search
+    {
+        const char* field;
+        QVariant value;
+    };
+    const std::vector<Search> searches = {{"nummer", -1000}, {"nummer", -1}, {"nummer", 1000}, {"naam", "y"}};
+    for (const Search& search : searches) {
+        SCOPED_TRACE(std::string(search.field) + "=" + search.value.toString().toStdString());
+        QString answers[2];
+        for (const bool chunked : {false, true}) {
+            Dataset ds(db());
+            ds.SetFetchInChunks(chunked);
+            ds.SetFetchOrder("d;nummer");
+            ASSERT_TRUE(ds.Open("SELECT * FROM fijn")) << ds.LastError().toStdString();
+            ds.SetIndexFieldNames("d;nummer");
+            const bool found = ds.Locate(search.field, search.value);
+            answers[chunked] = QString::number(found) + QLatin1Char('/') + QString::number(ds.RecNo()) +
+                               QLatin1Char('/') + ds.FieldByName("nummer")->AsString();
+        }
+        EXPECT_EQ(answers[1].toStdString(), answers[0].toStdString());
+    }
+}
+
+// A register whose server cannot hand its rows over in the order asked
+// (here: it has no room to sort them) opens all the same, with the rows a
+// whole read gives, in the same order.
+TEST_F(DatasetTest, AnOpenWhoseServerOrderFailsReadsThePlainQuery)
+{
+    addManyDocs();
+    exec("UPDATE docs SET memo = REPEAT(CONCAT(naam, ' '), 60)");
+    const auto rows = [this](bool chunked, QString* error) {
+        Dataset ds(db());
+        ds.SetFetchInChunks(chunked);
+        ds.SetFetchOrder("memo;id");
+        QStringList out;
+        if (!ds.Open("SELECT * FROM docs")) {
+            *error = ds.LastError();
+            return out;
+        }
+        ds.SetIndexFieldNames("memo;id");
+        ds.ReadRows(false, [&](const tavo::RowValues& row) { out << row.Text(*ds.FieldByName("id")); });
+        return out;
+    };
+    QString error;
+    const QStringList whole = rows(false, &error);
+    exec("SET SESSION sort_buffer_size = 1024, max_sort_length = 8192");
+    QSqlQuery sorted(db());
+    ASSERT_FALSE(sorted.exec("SELECT * FROM docs ORDER BY CAST(CONVERT(memo USING utf16) AS BINARY), id"))
+        << "the server still sorts";
+    const QStringList chunked = rows(true, &error);
+    ASSERT_EQ(error.toStdString(), "");
+    EXPECT_EQ(chunked.size(), 5004);
+    EXPECT_EQ(chunked, whole);
 }
