@@ -53,6 +53,31 @@ void ensureGlobalInit()
 
 constexpr long kLoginResponseSecs = 30;
 
+// How long the transfer loop may wait for the library's sockets. After a
+// passive-mode reply the library has the data connection still to open but
+// waits on no socket (only on its reply timer): a wait then would cost every
+// file the whole wait, so the loop goes on at once (and only after many such
+// turns in a row rests a millisecond, should the library stay in that state).
+int waitMs(CURLM* multi, int& idleTurns)
+{
+    fd_set read;
+    fd_set write;
+    fd_set except;
+    FD_ZERO(&read);
+    FD_ZERO(&write);
+    FD_ZERO(&except);
+    int maxFd = -1;
+    long wanted = -1;
+    if (libcurl::multi_fdset(multi, &read, &write, &except, &maxFd) != CURLM_OK ||
+        libcurl::multi_timeout(multi, &wanted) != CURLM_OK)
+        return 10;
+    if (maxFd >= 0) {
+        idleTurns = 0;
+        return wanted >= 0 && wanted < 10 ? int(wanted) : 10;
+    }
+    return ++idleTurns > 100 && wanted != 0 ? 1 : 0;
+}
+
 } // namespace
 
 struct FtpClient::Request
@@ -125,6 +150,7 @@ void FtpClient::SetAccount(const FtpAccount& account)
 {
     Disconnect();
     m_account = account;
+    m_tlsAboveOneTwo = false;
 }
 
 void FtpClient::Disconnect()
@@ -241,6 +267,16 @@ bool FtpClient::perform(Request& request)
         libcurl::easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
         if (!caFile.isEmpty())
             libcurl::easy_setopt(curl, CURLOPT_CAINFO, caFile.constData());
+        // TLS 1.2, whose session each data connection takes up again (a short
+        // handshake without the certificate): FTP servers rarely hand out the
+        // tickets a TLS 1.3 session would need for that, so each file would
+        // cost a whole handshake. A server that no longer speaks TLS 1.2 gets
+        // the newer versions (Connect).
+        libcurl::easy_setopt(curl, CURLOPT_SSLVERSION,
+                             m_tlsAboveOneTwo
+                                 ? long(CURL_SSLVERSION_TLSv1_2)
+                                 : long(CURL_SSLVERSION_TLSv1_2) | long(CURL_SSLVERSION_MAX_TLSv1_2));
+        libcurl::easy_setopt(curl, CURLOPT_SSL_SESSIONID_CACHE, 1L);
     } else {
         libcurl::easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_NONE));
     }
@@ -290,9 +326,10 @@ bool FtpClient::perform(Request& request)
     request.code = CURLE_FAILED_INIT;
     if (libcurl::multi_add_handle(multi, curl) == CURLM_OK) {
         int running = 0;
+        int idleTurns = 0;
         CURLMcode mc = libcurl::multi_perform(multi, &running);
         while (mc == CURLM_OK && running) {
-            mc = libcurl::multi_poll(multi, nullptr, 0, 10, nullptr);
+            mc = libcurl::multi_poll(multi, nullptr, 0, waitMs(multi, idleTurns), nullptr);
             if (mc == CURLM_OK)
                 mc = libcurl::multi_perform(multi, &running);
         }
@@ -370,13 +407,25 @@ bool FtpClient::Connect()
 {
     if (m_curl && !m_connected)
         Disconnect();
-    Request login;
-    login.noBody = true;
-    login.asDir = true;
-    login.path = QStringLiteral("/");
-    // servers answer a refused login only after a deliberate pause
-    login.responseSecs = kLoginResponseSecs;
-    if (!perform(login)) {
+    const auto login = [this] {
+        Request request;
+        request.noBody = true;
+        request.asDir = true;
+        request.path = QStringLiteral("/");
+        // servers answer a refused login only after a deliberate pause
+        request.responseSecs = kLoginResponseSecs;
+        return perform(request) ? CURLE_OK : request.code;
+    };
+    CURLcode code = login();
+    if (code == CURLE_SSL_CONNECT_ERROR && m_account.useTls && !m_tlsAboveOneTwo) {
+        // a server that speaks only the newer TLS versions
+        Disconnect();
+        m_tlsAboveOneTwo = true;
+        code = login();
+        if (code != CURLE_OK)
+            m_tlsAboveOneTwo = false;
+    }
+    if (code != CURLE_OK) {
         Disconnect();
         return false;
     }
