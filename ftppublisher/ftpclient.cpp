@@ -632,36 +632,85 @@ bool FtpClient::SafeName(const QString& name)
            !name.contains('/') && !name.contains('\\') && !name.contains(QChar(0));
 }
 
+namespace {
+
+// An MLSD "modify" value ("20240102030405", maybe with a fraction after it)
+// in UTC; invalid unless it starts with fourteen digits of a real moment.
+QDateTime mlsdMoment(QByteArrayView value)
+{
+    if (value.size() < 14)
+        return {};
+    int parts[6] = {0, 0, 0, 0, 0, 0};
+    const int widths[6] = {4, 2, 2, 2, 2, 2};
+    qsizetype at = 0;
+    for (int p = 0; p < 6; ++p) {
+        for (int i = 0; i < widths[p]; ++i, ++at) {
+            const char d = value[at];
+            if (d < '0' || d > '9')
+                return {};
+            parts[p] = parts[p] * 10 + (d - '0');
+        }
+    }
+    const QDate date(parts[0], parts[1], parts[2]);
+    const QTime time(parts[3], parts[4], parts[5]);
+    if (!date.isValid() || !time.isValid())
+        return {};
+    return QDateTime(date, time, Qt::UTC);
+}
+
+bool factIs(QByteArrayView key, const char* name)
+{
+    return key.compare(QByteArrayView(name), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
 QList<FtpEntry> FtpClient::ParseMlsd(const QByteArray& text)
 {
+    // Read on the bytes: a documents folder lists thousands of entries.
     QList<FtpEntry> entries;
-    for (const QByteArray& raw : text.split('\n')) {
-        const QString line = QString::fromUtf8(raw).remove('\r');
-        const int space = line.indexOf(' ');
+    qsizetype from = 0;
+    while (from < text.size()) {
+        qsizetype end = text.indexOf('\n', from);
+        if (end < 0)
+            end = text.size();
+        QByteArray line = text.mid(from, end - from);
+        from = end + 1;
+        if (line.contains('\r'))
+            line.replace("\r", "");
+        const qsizetype space = line.indexOf(' ');
         if (space < 0)
             continue;
         FtpEntry entry;
-        entry.name = line.mid(space + 1);
-        QString type;
-        for (const QString& fact : line.left(space).split(';', Qt::SkipEmptyParts)) {
-            const QString key = fact.section('=', 0, 0).toLower();
-            const QString value = fact.section('=', 1);
-            if (key == QLatin1String("type"))
-                type = value.toLower();
-            else if (key == QLatin1String("size"))
+        entry.name = QString::fromUtf8(QByteArrayView(line).sliced(space + 1));
+        QByteArrayView type;
+        const QByteArrayView facts = QByteArrayView(line).first(space);
+        qsizetype f = 0;
+        while (f < facts.size()) {
+            qsizetype semicolon = facts.indexOf(';', f);
+            if (semicolon < 0)
+                semicolon = facts.size();
+            const QByteArrayView fact = facts.sliced(f, semicolon - f);
+            f = semicolon + 1;
+            if (fact.isEmpty())
+                continue;
+            const qsizetype eq = fact.indexOf('=');
+            const QByteArrayView key = eq < 0 ? fact : fact.first(eq);
+            const QByteArrayView value = eq < 0 ? QByteArrayView() : fact.sliced(eq + 1);
+            if (factIs(key, "type"))
+                type = value;
+            else if (factIs(key, "size"))
                 entry.size = value.toLongLong();
-            else if (key == QLatin1String("perm") ||
-                     (key == QLatin1String("unix.mode") && entry.permissions.isEmpty()))
-                entry.permissions = value;
-            else if (key == QLatin1String("modify")) {
-                QDateTime moment = QDateTime::fromString(value.left(14), QStringLiteral("yyyyMMddHHmmss"));
-                moment.setTimeSpec(Qt::UTC);
-                entry.modified = moment;
-            }
+            else if (factIs(key, "perm") || (factIs(key, "unix.mode") && entry.permissions.isEmpty()))
+                entry.permissions = QString::fromUtf8(value);
+            else if (factIs(key, "modify"))
+                entry.modified = mlsdMoment(value);
         }
-        if (type == QLatin1String("cdir") || type == QLatin1String("pdir") || !SafeName(entry.name))
+        const bool cdir = type.compare("cdir", Qt::CaseInsensitive) == 0;
+        const bool pdir = type.compare("pdir", Qt::CaseInsensitive) == 0;
+        if (cdir || pdir || !SafeName(entry.name))
             continue;
-        entry.isDir = type == QLatin1String("dir");
+        entry.isDir = type.compare("dir", Qt::CaseInsensitive) == 0;
         if (entry.isDir)
             entry.size = -1;
         entries.append(entry);

@@ -261,3 +261,45 @@ TEST(FtpListParsing, UnixDosAndMachineListingsWithUnsafeNamesDropped)
     EXPECT_EQ(m[1].size, 42);
     EXPECT_EQ(m[1].modified, QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5), Qt::UTC));
 }
+
+// The facts of a machine listing as servers write them: any case, in any
+// order, with fractions of a second, and some that do not read.
+TEST(FtpListParsing, MachineListingFacts)
+{
+    const QDateTime moment(QDate(2024, 1, 2), QTime(3, 4, 5), Qt::UTC);
+    struct Case
+    {
+        const char* line;
+        const char* name;
+        bool isDir;
+        qint64 size;
+        QDateTime modified;
+        const char* permissions;
+    };
+    const Case cases[] = {
+        {"Type=File;Size=42;Modify=20240102030405; a.pdf", "a.pdf", false, 42, moment, ""},
+        {"type=file;size=7;modify=20240102030405.123; plan met spatie.pdf", "plan met spatie.pdf", false, 7,
+         moment, ""},
+        {"type=DIR;size=4096;modify=20240102030405; docs", "docs", true, -1, moment, ""},
+        {"type=file;modify=2024010203040; kort.txt", "kort.txt", false, -1, QDateTime(), ""},
+        {"type=file;modify=20240230030405; geen-dag.txt", "geen-dag.txt", false, -1, QDateTime(), ""},
+        {"type=file;modify=2024O102030405; letter-o.txt", "letter-o.txt", false, -1, QDateTime(), ""},
+        {"type=file;unix.mode=0644;perm=adfrw; p.txt", "p.txt", false, -1, QDateTime(), "adfrw"},
+        {"type=file;perm=r;unix.mode=0644; q.txt", "q.txt", false, -1, QDateTime(), "r"},
+        {"type=file;;size=3;; leeg-feit.txt", "leeg-feit.txt", false, 3, QDateTime(), ""},
+        {"type=file;size=5; café.txt\r", "café.txt", false, 5, QDateTime(), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const auto entries = FtpClient::ParseMlsd(QByteArray(c.line) + "\r\n");
+        ASSERT_EQ(entries.size(), 1);
+        EXPECT_EQ(entries[0].name, QString::fromUtf8(c.name));
+        EXPECT_EQ(entries[0].isDir, c.isDir);
+        EXPECT_EQ(entries[0].size, c.size);
+        EXPECT_EQ(entries[0].modified, c.modified);
+        EXPECT_EQ(entries[0].permissions, QString::fromUtf8(c.permissions));
+    }
+    // lines without a name, and a listing without a final line break
+    EXPECT_TRUE(FtpClient::ParseMlsd("type=file;size=1;\r\n\r\n").isEmpty());
+    EXPECT_EQ(FtpClient::ParseMlsd("type=file;size=1; a\r\ntype=file;size=2; b").size(), 2);
+}
