@@ -137,6 +137,11 @@ static size_t headerLine(char* data, size_t size, size_t count, void* userdata)
 // a window that holds a client need not load it at the program's start.
 FtpClient::FtpClient() = default;
 
+void FtpClient::PrepareLibrary()
+{
+    ensureGlobalInit();
+}
+
 FtpClient::~FtpClient()
 {
     // Whoever set the callbacks may be gone already; the goodbye to the

@@ -61,6 +61,10 @@ public:
 
     FtpClient();
     ~FtpClient();
+    // Loads and sets up the library the first transfer needs (and its TLS
+    // library), which takes a noticeable while; safe on another thread, so
+    // that a program can have it done while it reads its settings.
+    static void PrepareLibrary();
     FtpClient(const FtpClient&) = delete;
     FtpClient& operator=(const FtpClient&) = delete;
 
