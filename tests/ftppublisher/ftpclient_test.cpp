@@ -1,9 +1,11 @@
 #include "ftppublisher/ftpclient.h"
 
 #include "support/ftpaccount.h"
+#include "support/ownftpserver.h"
 #include "support/sandbox.h"
 #include "support/testservers.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -302,4 +304,70 @@ TEST(FtpListParsing, MachineListingFacts)
     // lines without a name, and a listing without a final line break
     EXPECT_TRUE(FtpClient::ParseMlsd("type=file;size=1;\r\n\r\n").isEmpty());
     EXPECT_EQ(FtpClient::ParseMlsd("type=file;size=1; a\r\ntype=file;size=2; b").size(), 2);
+}
+
+// A run sends each file over a data connection of its own. On a server that
+// speaks TLS 1.2 those take up the login's session again; a server that
+// speaks only TLS 1.3 (it refuses the session the client offers first) gets
+// the newer version. Either way every file arrives whole.
+TEST_F(FtpClientTest, EveryFileArrivesOverTheSessionsEachServerSpeaks)
+{
+    TAVO_REQUIRE_FTP();
+    const QString config = sandbox.writeFile("tls13.cnf", "openssl_conf = init\n"
+                                                          "[init]\n"
+                                                          "ssl_conf = ssl\n"
+                                                          "[ssl]\n"
+                                                          "system_default = tls\n"
+                                                          "[tls]\n"
+                                                          "MinProtocol = TLSv1.3\n");
+    QProcessEnvironment onlyTls13;
+    onlyTls13.insert("OPENSSL_CONF", config);
+    const tavotest::OwnFtpServer own(QStringLiteral(TAVO_SOURCE_DIR), onlyTls13);
+    ASSERT_TRUE(own.Started());
+    FtpAccount newer = testAccount(true);
+    newer.host = own.Server().host;
+    newer.port = own.Server().port;
+    newer.user = own.Server().user;
+    newer.password = own.Server().password;
+    newer.caFile = own.Server().caFile;
+
+    struct Case
+    {
+        const char* server;
+        FtpAccount account;
+    };
+    const Case cases[] = {{"TLS 1.2 and newer", testAccount(true)}, {"only TLS 1.3", newer}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.server);
+        FtpClient ftp;
+        ftp.SetAccount(c.account);
+        // twice: a second session of the same client starts as the first
+        for (int session = 0; session < 2; ++session) {
+            ASSERT_TRUE(ftp.Connect()) << ftp.LastError().toStdString();
+            EXPECT_TRUE(ftp.Secured());
+            const QString dir = uniqueFolder();
+            ASSERT_TRUE(ftp.MakeDir(dir)) << ftp.LastError().toStdString();
+            for (int i = 0; i < 12; ++i) {
+                const QString name = QStringLiteral("brief%1.pdf").arg(i);
+                const QString local =
+                    sandbox.writeFile("tls/" + name, QByteArray("inhoud ") + QByteArray::number(i * 7919));
+                ASSERT_TRUE(ftp.Upload(local, dir + '/' + name)) << ftp.LastError().toStdString();
+            }
+            QList<FtpEntry> entries;
+            ASSERT_TRUE(ftp.List(dir, entries)) << ftp.LastError().toStdString();
+            EXPECT_EQ(entries.size(), 12);
+            for (int i : {0, 11}) {
+                const QString back = sandbox.root() + QStringLiteral("/terug%1.pdf").arg(i);
+                ASSERT_TRUE(ftp.Download(dir + QStringLiteral("/brief%1.pdf").arg(i), back))
+                    << ftp.LastError().toStdString();
+                QFile f(back);
+                ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+                EXPECT_EQ(f.readAll(), QByteArray("inhoud ") + QByteArray::number(i * 7919));
+            }
+            for (const FtpEntry& e : entries)
+                ftp.DeleteFile(dir + '/' + e.name);
+            ftp.RemoveDir(dir);
+            ftp.Disconnect();
+        }
+    }
 }
