@@ -412,25 +412,30 @@ bool FtpClient::Connect()
 {
     if (m_curl && !m_connected)
         Disconnect();
-    const auto login = [this] {
+    // the library's code of the last login; it stays CURLE_OK when the
+    // login failed before any command (no host set)
+    CURLcode code = CURLE_OK;
+    const auto login = [this, &code] {
         Request request;
         request.noBody = true;
         request.asDir = true;
         request.path = QStringLiteral("/");
         // servers answer a refused login only after a deliberate pause
         request.responseSecs = kLoginResponseSecs;
-        return perform(request) ? CURLE_OK : request.code;
+        const bool ok = perform(request);
+        code = request.code;
+        return ok;
     };
-    CURLcode code = login();
-    if (code == CURLE_SSL_CONNECT_ERROR && m_account.useTls && !m_tlsAboveOneTwo) {
+    bool loggedIn = login();
+    if (!loggedIn && code == CURLE_SSL_CONNECT_ERROR && m_account.useTls && !m_tlsAboveOneTwo) {
         // a server that speaks only the newer TLS versions
         Disconnect();
         m_tlsAboveOneTwo = true;
-        code = login();
-        if (code != CURLE_OK)
+        loggedIn = login();
+        if (!loggedIn)
             m_tlsAboveOneTwo = false;
     }
-    if (code != CURLE_OK) {
+    if (!loggedIn) {
         Disconnect();
         return false;
     }

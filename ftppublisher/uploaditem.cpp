@@ -102,30 +102,24 @@ QString DateTimeToIsoUtcStr(TDateTime utc)
         return QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", p.year, p.month, p.day, p.hour,
                                  p.minute, p.second, p.msec);
     // written digit by digit: a list and its cache hold thousands of these
+    const struct
+    {
+        int value;
+        int digits;
+        char16_t after;
+    } fields[] = {{p.year, 4, u'-'},   {p.month, 2, u'-'},  {p.day, 2, u'T'}, {p.hour, 2, u':'},
+                  {p.minute, 2, u':'}, {p.second, 2, u'.'}, {p.msec, 3, u'Z'}};
     QString text(24, Qt::Uninitialized);
     QChar* out = text.data();
-    const auto put = [&out](int value, int digits) {
-        for (int i = digits - 1; i >= 0; --i) {
+    for (const auto& field : fields) {
+        int value = field.value;
+        for (int i = field.digits - 1; i >= 0; --i) {
             out[i] = QChar(u'0' + value % 10);
             value /= 10;
         }
-        out += digits;
-    };
-    const auto mark = [&out](char16_t c) { *out++ = QChar(c); };
-    put(p.year, 4);
-    mark(u'-');
-    put(p.month, 2);
-    mark(u'-');
-    put(p.day, 2);
-    mark(u'T');
-    put(p.hour, 2);
-    mark(u':');
-    put(p.minute, 2);
-    mark(u':');
-    put(p.second, 2);
-    mark(u'.');
-    put(p.msec, 3);
-    mark(u'Z');
+        out += field.digits;
+        *out++ = QChar(field.after);
+    }
     return text;
 }
 
