@@ -144,7 +144,13 @@ QString TFormTavoFTP::ListboxPrnrsLocalFilename() const
 bool TFormTavoFTP::ListboxPrnrsLocalWrite()
 {
     const QString path = ListboxPrnrsLocalFilename();
-    if (!SaveLinesToFile(path, listLines(ListBoxPrnrs))) {
+    const QStringList lines = listLines(ListBoxPrnrs);
+    // the file holds this list already: written again it would only cost a
+    // flush to the disk
+    QStringList before;
+    if (LocalFileExists(path) && readLines(path, before) && before == lines)
+        return true;
+    if (!SaveLinesToFile(path, lines)) {
         StatusLog(QStringLiteral("Writing file (%1) failed").arg(path));
         return false;
     }

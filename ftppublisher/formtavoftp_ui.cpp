@@ -208,6 +208,8 @@ void TFormTavoFTP::buildComponents()
     ListViewFilenames = new QTreeWidget(pageUpload);
     ListViewFilenames->setObjectName(QStringLiteral("ListViewFilenames"));
     ListViewFilenames->setRootIsDecorated(false);
+    // one line of text a row: a row whose size or date changes is not measured
+    ListViewFilenames->setUniformRowHeights(true);
     ListViewFilenames->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ListViewFilenames->setHeaderLabels(kUploadColumns);
     Memo1 = new QPlainTextEdit(pageUpload);

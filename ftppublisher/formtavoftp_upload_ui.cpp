@@ -156,11 +156,12 @@ int TFormTavoFTP::ListViewFilenamesSelectNewer()
 
 void TFormTavoFTP::ValueListEditorDocsShow()
 {
+    // the rows made in one go: a row at a time tells the view of each one
     ValueListEditorDocs->setRowCount(0);
-    for (const QString& row : cache.rows) {
+    ValueListEditorDocs->setRowCount(int(cache.rows.size()));
+    for (int at = 0; at < cache.rows.size(); ++at) {
+        const QString& row = cache.rows.at(at);
         const qsizetype eq = row.indexOf(u'=');
-        const int at = ValueListEditorDocs->rowCount();
-        ValueListEditorDocs->insertRow(at);
         ValueListEditorDocs->setItem(at, 0, new QTableWidgetItem(eq < 0 ? row : row.left(eq)));
         ValueListEditorDocs->setItem(at, 1, new QTableWidgetItem(eq < 0 ? QString() : row.mid(eq + 1)));
     }

@@ -53,6 +53,31 @@ void ensureGlobalInit()
 
 constexpr long kLoginResponseSecs = 30;
 
+// How long the transfer loop may wait for the library's sockets. After a
+// passive-mode reply the library has the data connection still to open but
+// waits on no socket (only on its reply timer): a wait then would cost every
+// file the whole wait, so the loop goes on at once (and only after many such
+// turns in a row rests a millisecond, should the library stay in that state).
+int waitMs(CURLM* multi, int& idleTurns)
+{
+    fd_set read;
+    fd_set write;
+    fd_set except;
+    FD_ZERO(&read);
+    FD_ZERO(&write);
+    FD_ZERO(&except);
+    int maxFd = -1;
+    long wanted = -1;
+    if (libcurl::multi_fdset(multi, &read, &write, &except, &maxFd) != CURLM_OK ||
+        libcurl::multi_timeout(multi, &wanted) != CURLM_OK)
+        return 10;
+    if (maxFd >= 0) {
+        idleTurns = 0;
+        return wanted >= 0 && wanted < 10 ? int(wanted) : 10;
+    }
+    return ++idleTurns > 100 && wanted != 0 ? 1 : 0;
+}
+
 } // namespace
 
 struct FtpClient::Request
@@ -112,6 +137,11 @@ static size_t headerLine(char* data, size_t size, size_t count, void* userdata)
 // a window that holds a client need not load it at the program's start.
 FtpClient::FtpClient() = default;
 
+void FtpClient::PrepareLibrary()
+{
+    ensureGlobalInit();
+}
+
 FtpClient::~FtpClient()
 {
     // Whoever set the callbacks may be gone already; the goodbye to the
@@ -125,6 +155,7 @@ void FtpClient::SetAccount(const FtpAccount& account)
 {
     Disconnect();
     m_account = account;
+    m_tlsAboveOneTwo = false;
 }
 
 void FtpClient::Disconnect()
@@ -241,6 +272,16 @@ bool FtpClient::perform(Request& request)
         libcurl::easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
         if (!caFile.isEmpty())
             libcurl::easy_setopt(curl, CURLOPT_CAINFO, caFile.constData());
+        // TLS 1.2, whose session each data connection takes up again (a short
+        // handshake without the certificate): FTP servers rarely hand out the
+        // tickets a TLS 1.3 session would need for that, so each file would
+        // cost a whole handshake. A server that no longer speaks TLS 1.2 gets
+        // the newer versions (Connect).
+        libcurl::easy_setopt(curl, CURLOPT_SSLVERSION,
+                             m_tlsAboveOneTwo
+                                 ? long(CURL_SSLVERSION_TLSv1_2)
+                                 : long(CURL_SSLVERSION_TLSv1_2) | long(CURL_SSLVERSION_MAX_TLSv1_2));
+        libcurl::easy_setopt(curl, CURLOPT_SSL_SESSIONID_CACHE, 1L);
     } else {
         libcurl::easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_NONE));
     }
@@ -290,9 +331,10 @@ bool FtpClient::perform(Request& request)
     request.code = CURLE_FAILED_INIT;
     if (libcurl::multi_add_handle(multi, curl) == CURLM_OK) {
         int running = 0;
+        int idleTurns = 0;
         CURLMcode mc = libcurl::multi_perform(multi, &running);
         while (mc == CURLM_OK && running) {
-            mc = libcurl::multi_poll(multi, nullptr, 0, 10, nullptr);
+            mc = libcurl::multi_poll(multi, nullptr, 0, waitMs(multi, idleTurns), nullptr);
             if (mc == CURLM_OK)
                 mc = libcurl::multi_perform(multi, &running);
         }
@@ -370,13 +412,30 @@ bool FtpClient::Connect()
 {
     if (m_curl && !m_connected)
         Disconnect();
-    Request login;
-    login.noBody = true;
-    login.asDir = true;
-    login.path = QStringLiteral("/");
-    // servers answer a refused login only after a deliberate pause
-    login.responseSecs = kLoginResponseSecs;
-    if (!perform(login)) {
+    // the library's code of the last login; it stays CURLE_OK when the
+    // login failed before any command (no host set)
+    CURLcode code = CURLE_OK;
+    const auto login = [this, &code] {
+        Request request;
+        request.noBody = true;
+        request.asDir = true;
+        request.path = QStringLiteral("/");
+        // servers answer a refused login only after a deliberate pause
+        request.responseSecs = kLoginResponseSecs;
+        const bool ok = perform(request);
+        code = request.code;
+        return ok;
+    };
+    bool loggedIn = login();
+    if (!loggedIn && code == CURLE_SSL_CONNECT_ERROR && m_account.useTls && !m_tlsAboveOneTwo) {
+        // a server that speaks only the newer TLS versions
+        Disconnect();
+        m_tlsAboveOneTwo = true;
+        loggedIn = login();
+        if (!loggedIn)
+            m_tlsAboveOneTwo = false;
+    }
+    if (!loggedIn) {
         Disconnect();
         return false;
     }
@@ -583,36 +642,85 @@ bool FtpClient::SafeName(const QString& name)
            !name.contains('/') && !name.contains('\\') && !name.contains(QChar(0));
 }
 
+namespace {
+
+// An MLSD "modify" value ("20240102030405", maybe with a fraction after it)
+// in UTC; invalid unless it starts with fourteen digits of a real moment.
+QDateTime mlsdMoment(QByteArrayView value)
+{
+    if (value.size() < 14)
+        return {};
+    int parts[6] = {0, 0, 0, 0, 0, 0};
+    const int widths[6] = {4, 2, 2, 2, 2, 2};
+    qsizetype at = 0;
+    for (int p = 0; p < 6; ++p) {
+        for (int i = 0; i < widths[p]; ++i, ++at) {
+            const char d = value[at];
+            if (d < '0' || d > '9')
+                return {};
+            parts[p] = parts[p] * 10 + (d - '0');
+        }
+    }
+    const QDate date(parts[0], parts[1], parts[2]);
+    const QTime time(parts[3], parts[4], parts[5]);
+    if (!date.isValid() || !time.isValid())
+        return {};
+    return QDateTime(date, time, Qt::UTC);
+}
+
+bool factIs(QByteArrayView key, const char* name)
+{
+    return key.compare(QByteArrayView(name), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
 QList<FtpEntry> FtpClient::ParseMlsd(const QByteArray& text)
 {
+    // Read on the bytes: a documents folder lists thousands of entries.
     QList<FtpEntry> entries;
-    for (const QByteArray& raw : text.split('\n')) {
-        const QString line = QString::fromUtf8(raw).remove('\r');
-        const int space = line.indexOf(' ');
+    qsizetype from = 0;
+    while (from < text.size()) {
+        qsizetype end = text.indexOf('\n', from);
+        if (end < 0)
+            end = text.size();
+        QByteArray line = text.mid(from, end - from);
+        from = end + 1;
+        if (line.contains('\r'))
+            line.replace("\r", "");
+        const qsizetype space = line.indexOf(' ');
         if (space < 0)
             continue;
         FtpEntry entry;
-        entry.name = line.mid(space + 1);
-        QString type;
-        for (const QString& fact : line.left(space).split(';', Qt::SkipEmptyParts)) {
-            const QString key = fact.section('=', 0, 0).toLower();
-            const QString value = fact.section('=', 1);
-            if (key == QLatin1String("type"))
-                type = value.toLower();
-            else if (key == QLatin1String("size"))
+        entry.name = QString::fromUtf8(QByteArrayView(line).sliced(space + 1));
+        QByteArrayView type;
+        const QByteArrayView facts = QByteArrayView(line).first(space);
+        qsizetype f = 0;
+        while (f < facts.size()) {
+            qsizetype semicolon = facts.indexOf(';', f);
+            if (semicolon < 0)
+                semicolon = facts.size();
+            const QByteArrayView fact = facts.sliced(f, semicolon - f);
+            f = semicolon + 1;
+            if (fact.isEmpty())
+                continue;
+            const qsizetype eq = fact.indexOf('=');
+            const QByteArrayView key = eq < 0 ? fact : fact.first(eq);
+            const QByteArrayView value = eq < 0 ? QByteArrayView() : fact.sliced(eq + 1);
+            if (factIs(key, "type"))
+                type = value;
+            else if (factIs(key, "size"))
                 entry.size = value.toLongLong();
-            else if (key == QLatin1String("perm") ||
-                     (key == QLatin1String("unix.mode") && entry.permissions.isEmpty()))
-                entry.permissions = value;
-            else if (key == QLatin1String("modify")) {
-                QDateTime moment = QDateTime::fromString(value.left(14), QStringLiteral("yyyyMMddHHmmss"));
-                moment.setTimeSpec(Qt::UTC);
-                entry.modified = moment;
-            }
+            else if (factIs(key, "perm") || (factIs(key, "unix.mode") && entry.permissions.isEmpty()))
+                entry.permissions = QString::fromUtf8(value);
+            else if (factIs(key, "modify"))
+                entry.modified = mlsdMoment(value);
         }
-        if (type == QLatin1String("cdir") || type == QLatin1String("pdir") || !SafeName(entry.name))
+        const bool cdir = type.compare("cdir", Qt::CaseInsensitive) == 0;
+        const bool pdir = type.compare("pdir", Qt::CaseInsensitive) == 0;
+        if (cdir || pdir || !SafeName(entry.name))
             continue;
-        entry.isDir = type == QLatin1String("dir");
+        entry.isDir = type.compare("dir", Qt::CaseInsensitive) == 0;
         if (entry.isDir)
             entry.size = -1;
         entries.append(entry);

@@ -12,7 +12,10 @@
 // Server paths are absolute ("/httpdocs/1010/docs"); a relative path is taken
 // below the current folder. TLS is explicit FTPS (AUTH TLS, both the control
 // and the data connection protected) with the server certificate verified,
-// against a given CA file or the system's trusted roots. Passive mode and
+// against a given CA file or the system's trusted roots. The session is
+// TLS 1.2 where the server speaks it, so that every data connection resumes
+// the control connection's session instead of a whole handshake per file;
+// a server that refuses TLS 1.2 gets the newer versions. Passive mode and
 // binary transfers are always used.
 //
 // Failures never throw: every command returns false and leaves a readable
@@ -58,6 +61,10 @@ public:
 
     FtpClient();
     ~FtpClient();
+    // Loads and sets up the library the first transfer needs (and its TLS
+    // library), which takes a noticeable while; safe on another thread, so
+    // that a program can have it done while it reads its settings.
+    static void PrepareLibrary();
     FtpClient(const FtpClient&) = delete;
     FtpClient& operator=(const FtpClient&) = delete;
 
@@ -133,6 +140,7 @@ private:
     void* m_multi = nullptr; // holds the open connection between requests
     bool m_connected = false;
     bool m_hasMlsd = true;
+    bool m_tlsAboveOneTwo = false; // the server refused TLS 1.2: newer versions
     QString m_currentDir = QStringLiteral("/");
     QString m_lastError;
     QString m_lastReply;

@@ -98,12 +98,69 @@ TDateTime cellTime(const QString& cell)
 QString DateTimeToIsoUtcStr(TDateTime utc)
 {
     const TDateTimeParts p = DecodeDateTime(utc);
-    return QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", p.year, p.month, p.day, p.hour, p.minute,
-                             p.second, p.msec);
+    if (p.year < 0 || p.year > 9999)
+        return QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", p.year, p.month, p.day, p.hour,
+                                 p.minute, p.second, p.msec);
+    // written digit by digit: a list and its cache hold thousands of these
+    const struct
+    {
+        int value;
+        int digits;
+        char16_t after;
+    } fields[] = {{p.year, 4, u'-'},   {p.month, 2, u'-'},  {p.day, 2, u'T'}, {p.hour, 2, u':'},
+                  {p.minute, 2, u':'}, {p.second, 2, u'.'}, {p.msec, 3, u'Z'}};
+    QString text(24, Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const auto& field : fields) {
+        int value = field.value;
+        for (int i = field.digits - 1; i >= 0; --i) {
+            out[i] = QChar(u'0' + value % 10);
+            value /= 10;
+        }
+        out += field.digits;
+        *out++ = QChar(field.after);
+    }
+    return text;
 }
+
+namespace {
+
+// The form this program writes ("2024-03-01T09:15:00.250Z"), read without
+// the general pattern: a list and its cache hold thousands of these.
+bool tryWrittenIsoStrToUtc(const QString& text, TDateTime& utc)
+{
+    if (text.size() != 24)
+        return false;
+    const QChar* c = text.constData();
+    const auto number = [c](int from, int digits, int& value) {
+        value = 0;
+        for (int i = from; i < from + digits; ++i) {
+            const char16_t d = c[i].unicode();
+            if (d < u'0' || d > u'9')
+                return false;
+            value = value * 10 + (d - u'0');
+        }
+        return true;
+    };
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, msec = 0;
+    if (c[4] != u'-' || c[7] != u'-' || c[10] != u'T' || c[13] != u':' || c[16] != u':' || c[19] != u'.' ||
+        c[23] != u'Z' || !number(0, 4, year) || !number(5, 2, month) || !number(8, 2, day) ||
+        !number(11, 2, hour) || !number(14, 2, minute) || !number(17, 2, second) || !number(20, 3, msec))
+        return false;
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second, msec);
+    if (!date.isValid() || !time.isValid())
+        return false;
+    utc = fromUtcParts(date, time);
+    return true;
+}
+
+} // namespace
 
 bool TryIsoStrToUtc(const QString& text, TDateTime& utc)
 {
+    if (tryWrittenIsoStrToUtc(text, utc))
+        return true;
     static const QRegularExpression iso(
         QStringLiteral(R"(^(\d{4})-(\d{2})-(\d{2})[T ](\d{2}):(\d{2})(?::(\d{2})(?:[.,](\d{1,9}))?)?)"
                        R"((Z|[+-]\d{2}(?::?\d{2})?)?$)"));

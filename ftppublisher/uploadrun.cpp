@@ -120,15 +120,18 @@ bool TUploadRun::Run()
         m_source = row.source;
         m_target = PrintableAscii(row.target);
         m_kb = m_list.ItemKBytes(i);
-        QString progress;
-        if (i > 0) {
+        // The progress line as it stands before the item; only a file that
+        // is sent shows it, so only that one has it written out.
+        const auto progress = [this, i, count] {
+            if (i == 0)
+                return QString();
             const double speed = UploadKBytesPerSec(m_uploadedKB, m_start);
-            progress = QString::asprintf("Uploading file [%4d]/%-4d, [%lld]/%lld Kbytes in ", i + 1, count,
-                                         static_cast<long long>(m_kb),
-                                         static_cast<long long>(m_totalKB - m_uploadedKB)) +
-                       ElapsedSince(m_start) + QStringLiteral(" at ") + QLocale().toString(speed, 'f', 0) +
-                       QStringLiteral(" kB/sec");
-        }
+            return QString::asprintf("Uploading file [%4d]/%-4d, [%lld]/%lld Kbytes in ", i + 1, count,
+                                     static_cast<long long>(m_kb),
+                                     static_cast<long long>(m_totalKB - m_uploadedKB)) +
+                   ElapsedSince(m_start) + QStringLiteral(" at ") + QLocale().toString(speed, 'f', 0) +
+                   QStringLiteral(" kB/sec");
+        };
         if (!row.checked) {
             m_skipped += 1;
             say(m_events.logWindow, QStringLiteral("skipped (already existed) %1").arg(m_source));
@@ -137,10 +140,11 @@ bool TUploadRun::Run()
             say(m_events.memo, QStringLiteral("!!! ") + m_source + QStringLiteral(": ongeldige doelnaam <") +
                                    row.target + QStringLiteral("> => niet gepubliceerd"));
         } else if (QFileInfo(LocalPath(m_source)).isFile()) {
+            const QString line = progress();
             if (!setFtpDirectory())
                 return false;
             say(m_events.logWindow, QStringLiteral("Upload %1").arg(m_source));
-            say(m_events.memo, progress);
+            say(m_events.memo, line);
             if (!uploadItem(i))
                 return false;
         } else {

@@ -33,6 +33,8 @@ Api missingLibrary()
     a.multi_remove_handle = [](CURLM*, CURL*) { return CURLM_BAD_HANDLE; };
     a.multi_perform = [](CURLM*, int*) { return CURLM_BAD_HANDLE; };
     a.multi_poll = [](CURLM*, curl_waitfd[], unsigned int, int, int*) { return CURLM_BAD_HANDLE; };
+    a.multi_fdset = [](CURLM*, fd_set*, fd_set*, fd_set*, int*) { return CURLM_BAD_HANDLE; };
+    a.multi_timeout = [](CURLM*, long*) { return CURLM_BAD_HANDLE; };
     a.multi_info_read = [](CURLM*, int*) -> CURLMsg* { return nullptr; };
     a.multi_cleanup = [](CURLM*) { return CURLM_BAD_HANDLE; };
     a.slist_append = [](curl_slist*, const char*) -> curl_slist* { return nullptr; };
@@ -55,7 +57,8 @@ const TLoadedLibrary<Api>& loaded()
                    resolve("curl_multi_add_handle", a.multi_add_handle) &&
                    resolve("curl_multi_remove_handle", a.multi_remove_handle) &&
                    resolve("curl_multi_perform", a.multi_perform) &&
-                   resolve("curl_multi_poll", a.multi_poll) &&
+                   resolve("curl_multi_poll", a.multi_poll) && resolve("curl_multi_fdset", a.multi_fdset) &&
+                   resolve("curl_multi_timeout", a.multi_timeout) &&
                    resolve("curl_multi_info_read", a.multi_info_read) &&
                    resolve("curl_multi_cleanup", a.multi_cleanup) &&
                    resolve("curl_slist_append", a.slist_append) &&

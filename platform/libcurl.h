@@ -27,6 +27,8 @@ struct Api
     CURLMcode (*multi_remove_handle)(CURLM*, CURL*);
     CURLMcode (*multi_perform)(CURLM*, int*);
     CURLMcode (*multi_poll)(CURLM*, curl_waitfd[], unsigned int, int, int*);
+    CURLMcode (*multi_fdset)(CURLM*, fd_set*, fd_set*, fd_set*, int*);
+    CURLMcode (*multi_timeout)(CURLM*, long*);
     CURLMsg* (*multi_info_read)(CURLM*, int*);
     CURLMcode (*multi_cleanup)(CURLM*);
     curl_slist* (*slist_append)(curl_slist*, const char*);
@@ -90,6 +92,14 @@ inline CURLMcode multi_perform(CURLM* multi, int* running)
 inline CURLMcode multi_poll(CURLM* multi, curl_waitfd extra[], unsigned int count, int timeoutMs, int* ready)
 {
     return api().multi_poll(multi, extra, count, timeoutMs, ready);
+}
+inline CURLMcode multi_fdset(CURLM* multi, fd_set* read, fd_set* write, fd_set* except, int* maxFd)
+{
+    return api().multi_fdset(multi, read, write, except, maxFd);
+}
+inline CURLMcode multi_timeout(CURLM* multi, long* timeoutMs)
+{
+    return api().multi_timeout(multi, timeoutMs);
 }
 inline CURLMsg* multi_info_read(CURLM* multi, int* left)
 {

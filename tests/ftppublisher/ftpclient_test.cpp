@@ -1,9 +1,11 @@
 #include "ftppublisher/ftpclient.h"
 
 #include "support/ftpaccount.h"
+#include "support/ownftpserver.h"
 #include "support/sandbox.h"
 #include "support/testservers.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -260,4 +262,112 @@ TEST(FtpListParsing, UnixDosAndMachineListingsWithUnsafeNamesDropped)
     EXPECT_TRUE(m[0].isDir);
     EXPECT_EQ(m[1].size, 42);
     EXPECT_EQ(m[1].modified, QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5), Qt::UTC));
+}
+
+// The facts of a machine listing as servers write them: any case, in any
+// order, with fractions of a second, and some that do not read.
+TEST(FtpListParsing, MachineListingFacts)
+{
+    const QDateTime moment(QDate(2024, 1, 2), QTime(3, 4, 5), Qt::UTC);
+    struct Case
+    {
+        const char* line;
+        const char* name;
+        bool isDir;
+        qint64 size;
+        QDateTime modified;
+        const char* permissions;
+    };
+    const Case cases[] = {
+        {"Type=File;Size=42;Modify=20240102030405; a.pdf", "a.pdf", false, 42, moment, ""},
+        {"type=file;size=7;modify=20240102030405.123; plan met spatie.pdf", "plan met spatie.pdf", false, 7,
+         moment, ""},
+        {"type=DIR;size=4096;modify=20240102030405; docs", "docs", true, -1, moment, ""},
+        {"type=file;modify=2024010203040; kort.txt", "kort.txt", false, -1, QDateTime(), ""},
+        {"type=file;modify=20240230030405; geen-dag.txt", "geen-dag.txt", false, -1, QDateTime(), ""},
+        {"type=file;modify=2024O102030405; letter-o.txt", "letter-o.txt", false, -1, QDateTime(), ""},
+        {"type=file;unix.mode=0644;perm=adfrw; p.txt", "p.txt", false, -1, QDateTime(), "adfrw"},
+        {"type=file;perm=r;unix.mode=0644; q.txt", "q.txt", false, -1, QDateTime(), "r"},
+        {"type=file;;size=3;; leeg-feit.txt", "leeg-feit.txt", false, 3, QDateTime(), ""},
+        {"type=file;size=5; café.txt\r", "café.txt", false, 5, QDateTime(), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const auto entries = FtpClient::ParseMlsd(QByteArray(c.line) + "\r\n");
+        ASSERT_EQ(entries.size(), 1);
+        EXPECT_EQ(entries[0].name, QString::fromUtf8(c.name));
+        EXPECT_EQ(entries[0].isDir, c.isDir);
+        EXPECT_EQ(entries[0].size, c.size);
+        EXPECT_EQ(entries[0].modified, c.modified);
+        EXPECT_EQ(entries[0].permissions, QString::fromUtf8(c.permissions));
+    }
+    // lines without a name, and a listing without a final line break
+    EXPECT_TRUE(FtpClient::ParseMlsd("type=file;size=1;\r\n\r\n").isEmpty());
+    EXPECT_EQ(FtpClient::ParseMlsd("type=file;size=1; a\r\ntype=file;size=2; b").size(), 2);
+}
+
+// A run sends each file over a data connection of its own. On a server that
+// speaks TLS 1.2 those take up the login's session again; a server that
+// speaks only TLS 1.3 (it refuses the session the client offers first) gets
+// the newer version. Either way every file arrives whole.
+TEST_F(FtpClientTest, EveryFileArrivesOverTheSessionsEachServerSpeaks)
+{
+    TAVO_REQUIRE_FTP();
+    const QString config = sandbox.writeFile("tls13.cnf", "openssl_conf = init\n"
+                                                          "[init]\n"
+                                                          "ssl_conf = ssl\n"
+                                                          "[ssl]\n"
+                                                          "system_default = tls\n"
+                                                          "[tls]\n"
+                                                          "MinProtocol = TLSv1.3\n");
+    QProcessEnvironment onlyTls13;
+    onlyTls13.insert("OPENSSL_CONF", config);
+    const tavotest::OwnFtpServer own(QStringLiteral(TAVO_SOURCE_DIR), onlyTls13);
+    ASSERT_TRUE(own.Started());
+    FtpAccount newer = testAccount(true);
+    newer.host = own.Server().host;
+    newer.port = own.Server().port;
+    newer.user = own.Server().user;
+    newer.password = own.Server().password;
+    newer.caFile = own.Server().caFile;
+
+    struct Case
+    {
+        const char* server;
+        FtpAccount account;
+    };
+    const Case cases[] = {{"TLS 1.2 and newer", testAccount(true)}, {"only TLS 1.3", newer}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.server);
+        FtpClient ftp;
+        ftp.SetAccount(c.account);
+        // twice: a second session of the same client starts as the first
+        for (int session = 0; session < 2; ++session) {
+            ASSERT_TRUE(ftp.Connect()) << ftp.LastError().toStdString();
+            EXPECT_TRUE(ftp.Secured());
+            const QString dir = uniqueFolder();
+            ASSERT_TRUE(ftp.MakeDir(dir)) << ftp.LastError().toStdString();
+            for (int i = 0; i < 12; ++i) {
+                const QString name = QStringLiteral("brief%1.pdf").arg(i);
+                const QString local =
+                    sandbox.writeFile("tls/" + name, QByteArray("inhoud ") + QByteArray::number(i * 7919));
+                ASSERT_TRUE(ftp.Upload(local, dir + '/' + name)) << ftp.LastError().toStdString();
+            }
+            QList<FtpEntry> entries;
+            ASSERT_TRUE(ftp.List(dir, entries)) << ftp.LastError().toStdString();
+            EXPECT_EQ(entries.size(), 12);
+            for (int i : {0, 11}) {
+                const QString back = sandbox.root() + QStringLiteral("/terug%1.pdf").arg(i);
+                ASSERT_TRUE(ftp.Download(dir + QStringLiteral("/brief%1.pdf").arg(i), back))
+                    << ftp.LastError().toStdString();
+                QFile f(back);
+                ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+                EXPECT_EQ(f.readAll(), QByteArray("inhoud ") + QByteArray::number(i * 7919));
+            }
+            for (const FtpEntry& e : entries)
+                ftp.DeleteFile(dir + '/' + e.name);
+            ftp.RemoveDir(dir);
+            ftp.Disconnect();
+        }
+    }
 }

@@ -38,6 +38,17 @@ TEST(UploadIsoTimes, TextsReadIntoUtc)
         {"2024-02-30T09:15:00Z", false, {}},
         {"2024-03-01T25:15:00Z", false, {}},
         {"2024-03-01T09:15:00Zjunk", false, {}},
+        // the program's own form, which is read the quick way
+        {"2024-02-29T23:59:59.999Z", true, At(2024, 2, 29, 23, 59, 59, 999)},
+        {"9999-12-31T00:00:00.000Z", true, At(9999, 12, 31)},
+        {"2023-02-29T09:15:00.000Z", false, {}},
+        {"2024-13-01T09:15:00.000Z", false, {}},
+        {"2024-03-01T24:00:00.000Z", false, {}},
+        {"2024-03-01T09:60:00.000Z", false, {}},
+        {"2024-03-01T09:15:00.2a0Z", false, {}},
+        {"2024-03-01 09:15:00.250Z", true, At(2024, 3, 1, 9, 15, 0, 250)},
+        {"2024-03-01T09:15:00.250+", false, {}},
+        {"+024-03-01T09:15:00.250Z", false, {}},
         {"gisteren", false, {}},
     };
     for (const Case& c : cases) {
@@ -55,6 +66,8 @@ TEST(UploadIsoTimes, WrittenWithMillisecondsAndZ)
 {
     EXPECT_EQ(DateTimeToIsoUtcStr(At(2024, 3, 1, 9, 5, 7, 3)), "2024-03-01T09:05:07.003Z");
     EXPECT_EQ(DateTimeToIsoUtcStr(TDateTime()), "1899-12-30T00:00:00.000Z");
+    EXPECT_EQ(DateTimeToIsoUtcStr(At(1, 1, 1)), "0001-01-01T00:00:00.000Z");
+    EXPECT_EQ(DateTimeToIsoUtcStr(At(9999, 12, 31, 23, 59, 59, 999)), "9999-12-31T23:59:59.999Z");
     // Every millisecond of a day survives the trip through the text.
     for (int ms : {0, 1, 499, 999}) {
         TDateTime back;

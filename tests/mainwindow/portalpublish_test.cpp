@@ -5,6 +5,7 @@
 // document goes again.
 
 #include "mainwindow/ftpdemoprogram.h"
+#include "support/ownftpserver.h"
 
 #include "database/datamoduletavo.h"
 #include "database/streams.h"
@@ -203,30 +204,9 @@ TEST_F(PortalPublishTest, TheDemoProjectArrivesWholeAndTheNextPublishSendsOnlyNe
 // the server lacks and the server ends complete.
 TEST_F(PortalPublishTest, ARunCutOffByTheServerIsCompletedByTheNextRun)
 {
-    QTemporaryDir state;
-    const QString scripts = tavotest::sourceDir() + "/scripts/";
-    ASSERT_EQ(QProcess::execute("bash", {scripts + "testftp-start", state.path()}), 0);
-    struct Stop
-    {
-        QString script, dir;
-        ~Stop() { QProcess::execute("bash", {script, dir}); }
-    } stop{scripts + "testftp-stop", state.path()};
-    QFile envFile(state.path() + "/env");
-    ASSERT_TRUE(envFile.open(QIODevice::ReadOnly));
-    tavotest::FtpServer server;
-    for (const QString& line : QString::fromUtf8(envFile.readAll()).split('\n')) {
-        const QString value = line.section('=', 1);
-        if (line.contains("FTP_HOST="))
-            server.host = value;
-        else if (line.contains("FTP_PORT="))
-            server.port = value.toInt();
-        else if (line.contains("FTP_USER="))
-            server.user = value;
-        else if (line.contains("FTP_PASSWORD="))
-            server.password = value;
-        else if (line.contains("CA_FILE="))
-            server.caFile = value;
-    }
+    const tavotest::OwnFtpServer own(tavotest::sourceDir());
+    ASSERT_TRUE(own.Started());
+    const tavotest::FtpServer server = own.Server();
     TTavoStartup startup(TStartupSteps::Defaults(), sandbox.tempDir());
     TFormPIndex* form = open(startup, server);
     ASSERT_NE(form, nullptr) << ui.MessageTexts().join('|').toStdString();
@@ -235,16 +215,12 @@ TEST_F(PortalPublishTest, ARunCutOffByTheServerIsCompletedByTheNextRun)
     ftp->IdFTP1.SetTransferBoundary([&](bool begin) {
         ftp->progressbarupdate();
         if (begin && ++transfers == 5)
-            QProcess::execute("bash", {scripts + "testftp-restart", state.path()});
+            own.Restart();
     });
-    auto serverPid = [&state] {
-        QFile f(state.path() + "/ftp.pid");
-        return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray();
-    };
-    const QByteArray before = serverPid();
+    const QByteArray before = own.Pid();
     publish(*form);
     ASSERT_GE(transfers, 5);
-    ASSERT_NE(serverPid(), before) << "the server was not cut off";
+    ASSERT_NE(own.Pid(), before) << "the server was not cut off";
     // Either the run says it failed, or it took up the new connection and
     // the server holds everything already.
     if (ftp->LastUploadError.isEmpty())
