@@ -1,11 +1,12 @@
-#include "database/reportperiod.h"
 #include "database/gridpage_ui.h"
+#include "database/reportperiod.h"
 #include "database/reports_ui.h"
 #include "database/streamquery.h"
 #include "platform/dataset.h"
 
 #include "streamquery_fake.h"
 
+#include <QCheckBox>
 #include <QDateEdit>
 
 #include <gtest/gtest.h>
@@ -41,23 +42,36 @@ TEST(ReportPeriod, ChangedFiresOncePerRealChangeOnly)
     {
         const char* what;
         std::function<void(TReportPeriod&)> set;
-        int signals;
+        int told;
         TPeriod after;
     };
     const Case cases[] = {
-        {"the same period again", [&](TReportPeriod& p) { p.SetPeriod({jan1, jan31}); }, 0, {jan1, jan31}},
+        {"the same period again",
+         [&](TReportPeriod& p) {
+             p.SetPeriod({jan1, jan31});
+         },
+         0,
+         {jan1, jan31}},
         {"the same start", [&](TReportPeriod& p) { p.SetStart(jan1); }, 0, {jan1, jan31}},
         {"the same end", [&](TReportPeriod& p) { p.SetEnd(jan31); }, 0, {jan1, jan31}},
-        {"a new start", [&](TReportPeriod& p) { p.SetStart(day(2026, 1, 15)); }, 1, {day(2026, 1, 15), jan31}},
+        {"a new start",
+         [&](TReportPeriod& p) { p.SetStart(day(2026, 1, 15)); },
+         1,
+         {day(2026, 1, 15), jan31}},
         {"a new end", [&](TReportPeriod& p) { p.SetEnd(feb1); }, 1, {jan1, feb1}},
-        {"both dates new in one set", [&](TReportPeriod& p) { p.SetPeriod({jan31, feb1}); }, 1, {jan31, feb1}},
+        {"both dates new in one set",
+         [&](TReportPeriod& p) {
+             p.SetPeriod({jan31, feb1});
+         },
+         1,
+         {jan31, feb1}},
     };
     for (const Case& c : cases) {
         TReportPeriod period;
         period.SetPeriod({jan1, jan31});
         ChangedLog log(period);
         c.set(period);
-        EXPECT_EQ(log.count(), c.signals) << c.what;
+        EXPECT_EQ(log.count(), c.told) << c.what;
         EXPECT_EQ(period.Start(), c.after.start) << c.what;
         EXPECT_EQ(period.End(), c.after.end) << c.what;
         if (log.count() == 1) {
