@@ -33,12 +33,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextCharFormat>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 namespace tavo {
@@ -543,6 +545,41 @@ void TReportsUi::showCrossTable(const StringGridData& grid, TCrossTableBuilt bui
         if (CrossTableShown)
             CrossTableShown(built);
     });
+}
+
+// ---- the query tool bar ----
+
+void TReportsUi::MakeQueryToolBar(QMainWindow& window, QAction* toggle, QAction* sum)
+{
+    auto* tools = new QToolBar(QStringLiteral("QueryTools"), &window);
+    tools->setObjectName(QStringLiteral("ToolBarQuery"));
+    tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    if (sum)
+        tools->addAction(sum);
+    tools->addActions({ActionCrosstableDefault, ActionCrosstableAverage, ActionCrosstableVert});
+    if (ActionChart)
+        tools->addAction(ActionChart);
+    window.addToolBar(Qt::TopToolBarArea, tools);
+    tools->hide();
+    toggle->setEnabled(true);
+    toggle->setCheckable(true);
+    toggle->setChecked(false);
+    toggle->setToolTip(QStringLiteral("SomTabel: Som, Kruistabel, Tabel en Grafiek als werkbalk"));
+    connect(toggle, &QAction::toggled, tools, &QWidget::setVisible);
+    // Closed by its own handle or shown by a report link: the check follows.
+    connect(tools, &QToolBar::visibilityChanged, toggle, [toggle, tools](bool) {
+        if (!tools->isHidden() != toggle->isChecked())
+            toggle->setChecked(!tools->isHidden());
+    });
+    m_queryToggle = toggle;
+}
+
+bool TReportsUi::ReportLink(const QString& url)
+{
+    const bool report = m_reports->UrlIsSqlCheck(url, true);
+    if (report && m_queryToggle)
+        m_queryToggle->setChecked(true);
+    return report;
 }
 
 // ---- the print reports ----

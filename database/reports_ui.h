@@ -22,6 +22,7 @@ class QAction;
 class QCalendarWidget;
 class QCheckBox;
 class QDateEdit;
+class QMainWindow;
 class QMenu;
 class QTabWidget;
 class QTableWidget;
@@ -171,6 +172,15 @@ public:
     // the report files. Made once.
     class TPrintReports* MakePrintReports(QWidget* window);
 
+    // The query tool bar ("QueryTools") of `window`: the sum of the grid's
+    // selection, the cross tables and the chart; shown and hidden by
+    // `toggle` (the view menu's check item), which follows the bar and is
+    // checked when a report link is opened.
+    void MakeQueryToolBar(QMainWindow& window, QAction* toggle, QAction* sum);
+    // A browser link: true when it was a report link and has been dealt
+    // with (asked about, whatever its source, then run or refused).
+    bool ReportLink(const QString& url);
+
     // ---- the chart tab ----
     // Its buttons over the cross table's grid: "Crosstable", and
     // "Transpose", which swaps rows and columns and draws the chart from the
@@ -217,6 +227,7 @@ private:
     TPeriodPanel* m_period = nullptr;
     TReportPeriod* m_reportPeriod; // owned (QObject child)
     QPointer<QMenu> m_menu;
+    QPointer<QAction> m_queryToggle;
     // The chart panel: made once, or its error label when the module could
     // not be loaded.
     TChartPanelCommands* chartPanel();

@@ -31,44 +31,6 @@
 
 namespace tavo {
 
-// The query tool bar ("QueryTools"): the sum of the grid's selection, the
-// cross tables and the chart, shown and hidden by its check item in the
-// view menu and shown when a report link is opened in the browser.
-static void InstallQueryToolBar(TFormPIndex& form, TReportsUi& reports)
-{
-    QAction* toggle = form.Panels().QueryToolBarAction();
-    if (!toggle)
-        return;
-    auto* tools = new QToolBar(QStringLiteral("QueryTools"), &form);
-    tools->setObjectName(QStringLiteral("ToolBarQuery"));
-    tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    if (QAction* sum = form.Panels().GridSumAction())
-        tools->addAction(sum);
-    tools->addActions(
-        {reports.ActionCrosstableDefault, reports.ActionCrosstableAverage, reports.ActionCrosstableVert});
-    if (reports.ActionChart)
-        tools->addAction(reports.ActionChart);
-    form.addToolBar(Qt::TopToolBarArea, tools);
-    tools->hide();
-    toggle->setEnabled(true);
-    toggle->setCheckable(true);
-    toggle->setChecked(false);
-    toggle->setToolTip(QStringLiteral("SomTabel: Som, Kruistabel, Tabel en Grafiek als werkbalk"));
-    QObject::connect(toggle, &QAction::toggled, tools, &QWidget::setVisible);
-    // Closed by its own handle or shown by a report link: the check follows.
-    QObject::connect(tools, &QToolBar::visibilityChanged, toggle, [toggle, tools](bool) {
-        if (!tools->isHidden() != toggle->isChecked())
-            toggle->setChecked(!tools->isHidden());
-    });
-    form.BrowserPage().UrlIsSqlCheck = [previous = form.BrowserPage().UrlIsSqlCheck,
-                                        toggle](const QString& url) {
-        const bool report = previous && previous(url);
-        if (report)
-            toggle->setChecked(true);
-        return report;
-    };
-}
-
 TReportsUi* InstallReports(TFormPIndex& form)
 {
     const TFormPIndex::ReportWidgets widgets = form.ReportsWidgets();
@@ -79,9 +41,7 @@ TReportsUi* InstallReports(TFormPIndex& form)
     // The cross table's grid, its tab made when a cross table is shown.
     reports->SetCrossTableGrid([&form] { return form.CrossTable(); });
     // Report links in the browser are asked about before they run, whatever their source.
-    form.BrowserPage().UrlIsSqlCheck = [reports](const QString& url) {
-        return reports->Reports().UrlIsSqlCheck(url, true);
-    };
+    form.BrowserPage().UrlIsSqlCheck = [reports](const QString& url) { return reports->ReportLink(url); };
     // A report file previewed runs, when the user says so, into the grid.
     form.Preview().RunSqlReport = [reports](const QString& file) { reports->RunReport(file); };
     reports->SelectedFile = [&form] { return form.RecordFileList().CurrentFile(); };
@@ -144,7 +104,8 @@ TReportsUi* InstallReports(TFormPIndex& form)
             form.StreamQuery()->hooks.ChartDisconnect = [reports] { reports->DisconnectChart(); };
     }
 
-    InstallQueryToolBar(form, *reports);
+    if (QAction* toggle = form.Panels().QueryToolBarAction())
+        reports->MakeQueryToolBar(form, toggle, form.Panels().GridSumAction());
 
     // The project selection's period SQL.
     if (form.ProjectSelection()) {
