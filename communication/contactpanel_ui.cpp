@@ -348,8 +348,7 @@ void TContactPanel::DBGridContactsCellClick()
         m_services.Userinfo(ContactStatusText(current()));
     if (QApplication::keyboardModifiers() & Qt::AltModifier)
         ActionGotoWebsiteExecute();
-    if (m_services.ContactChosenForRecord)
-        m_services.ContactChosenForRecord(m_query.FieldText(QStringLiteral("naam1")));
+    emit contactChosen(m_query.FieldText(QStringLiteral("naam1")));
 }
 
 void TContactPanel::WriteHandOver(const QString& iniFile, const QRect& rect)
@@ -744,16 +743,14 @@ void TContactPanel::ActionContactImageMapExecute()
 
 void TContactPanel::showCorrespondence()
 {
-    if (m_services.ShowCorrespondence)
-        m_services.ShowCorrespondence();
+    emit correspondenceRequested();
 }
 
 void TContactPanel::ActionNewBriefExecute()
 {
     StopwatchStartNamed(QStringLiteral("NewBrief"));
     LogLine(QStringLiteral("ActionUitExecute"));
-    if (m_services.NewLetterDocument)
-        m_services.NewLetterDocument();
+    emit newLetterRequested();
     LogLine(QStringLiteral("StuurBrief"));
     StuurBrief();
 }
@@ -764,8 +761,7 @@ void TContactPanel::StuurBrief()
         return;
     const QStringList lines = ContactLetterLines(current());
     const QString text = lines.join(QLatin1Char('\n'));
-    if (m_services.SetMemo)
-        m_services.SetMemo(text);
+    emit memoText(text);
     QApplication::clipboard()->setText(text);
     if (m_services.Userinfo)
         m_services.Userinfo(QStringLiteral("Stuur brief:") + lines.value(0) +
@@ -782,9 +778,8 @@ void TContactPanel::ActionContactsNewActionExecute()
     while (display.startsWith(QLatin1Char(' ')))
         display.remove(0, 1);
     display += c.naam2;
-    if (m_services.NewActionRecord)
-        m_services.NewActionRecord(QStringLiteral("Contact:") + name, c.Init,
-                                   display + QLatin1Char('\r') + QStringLiteral("Contact over:"));
+    emit newActionRequested(QStringLiteral("Contact:") + name, c.Init,
+                            display + QLatin1Char('\r') + QStringLiteral("Contact over:"));
 }
 
 void TContactPanel::ActionContactsSkypeExecute()

@@ -8,7 +8,8 @@
 // contact menu: link and unlink, the contact manager, the web site, maps and
 // look-ups, Teams, the address label, the vCard file and the contacts page.
 //
-// The panel reaches the window only through TContactPanelServices.
+// The panel reads the window through TContactPanelServices and asks it for
+// commands through its signals.
 
 #include "communication/contactpanel.h"
 
@@ -57,24 +58,8 @@ struct TContactPanelServices
     // The HTML of the page the main browser shows when it is the active
     // page; "" otherwise. It becomes part of a mail's body.
     std::function<QString()> BrowserPageHtml;
-    // A new outgoing document prepared as a letter (the outgoing stream
-    // shown first).
-    std::function<void()> NewLetterDocument;
-    // The main window's scratch memo.
-    std::function<void(const QString&)> SetMemo;
-    // A new record of the actions stream with its subject, the initials of
-    // the one who acts and the memo text (the stream shown first).
-    std::function<void(const QString& subject, const QString& init, const QString& memo)> NewActionRecord;
-    // The correspondence with the current contact.
-    std::function<void()> ShowCorrespondence;
     // The QR window the main window made.
     std::function<class TFormQR*()> QrForm;
-    // Publishes the main grid's selected documents and mails their links to
-    // the selected contacts.
-    std::function<void()> PublishAndMail;
-    // A contact clicked while a record is edited: the record's addressee
-    // (`aan`) becomes the contact's name, on the correspondence streams.
-    std::function<void(const QString& naam1)> ContactChosenForRecord;
 };
 
 class TContactPanel : public QWidget
@@ -179,9 +164,29 @@ public:
     // recipients).
     bool ContactsSelected() const;
     QLineEdit* SearchEdit() const { return Editznaam1; }
+    QCheckBox* OnlyThisProjectBox() const { return CheckBoxContact; }
     QMenu* PopupMenu() const { return PopupMenuMsg; }
     // Where the vCard file and the pages are written ("" : the temp folder).
     QString OutputFolder;
+
+signals:
+    // What the panel asks of the main window; the window connects them.
+    // A new outgoing document prepared as a letter (the outgoing stream
+    // shown first).
+    void newLetterRequested();
+    // A text for the main window's scratch memo.
+    void memoText(const QString& text);
+    // A new record of the actions stream with its subject, the initials of
+    // the one who acts and the memo text (the stream shown first).
+    void newActionRequested(const QString& subject, const QString& init, const QString& memo);
+    // The correspondence with the current contact.
+    void correspondenceRequested();
+    // Publishing the main grid's selected documents and mailing their links
+    // to the selected contacts.
+    void publishAndMailRequested();
+    // A contact clicked in the grid: while a record is edited on the
+    // correspondence streams its addressee (`aan`) becomes the name.
+    void contactChosen(const QString& naam1);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -204,11 +209,7 @@ private:
     QList<class TTavoContact> selectedContacts();
     QStringList selectedEmails();
     void stuurmailAction() { Stuurmail(); }
-    void PublishAndMail()
-    {
-        if (m_services.PublishAndMail)
-            m_services.PublishAndMail();
-    }
+    void PublishAndMail() { emit publishAndMailRequested(); }
 
     Dataset& m_query;
     class TFormSms* m_sms = nullptr;

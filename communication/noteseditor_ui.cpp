@@ -403,9 +403,9 @@ TFormWP::TFormWP(const QString& notesFile, QWidget* parent) : QMainWindow(parent
     customize->setObjectName(QStringLiteral("CustomizeActionBars1"));
     connect(customize, &QAction::triggered, this, [this] { CustomizeMenus()->show(); });
     auto* styleGroup = new QActionGroup(this);
-    QAction* standard = styles->addAction(QStringLiteral("Standaard Stijl"));
+    QAction* standard = StdStyleActn = styles->addAction(QStringLiteral("Standaard Stijl"));
     standard->setObjectName(QStringLiteral("StdStyleActn"));
-    QAction* xp = styles->addAction(QStringLiteral("XP Stijl"));
+    QAction* xp = XPStyleActn = styles->addAction(QStringLiteral("XP Stijl"));
     xp->setObjectName(QStringLiteral("XPStyleActn"));
     for (QAction* a : {standard, xp}) {
         a->setCheckable(true);
@@ -414,7 +414,7 @@ TFormWP::TFormWP(const QString& notesFile, QWidget* parent) : QMainWindow(parent
     standard->setChecked(true);
     connect(standard, &QAction::triggered, this, [this] { SetMenuStyle(MenuStyle::Standard); });
     connect(xp, &QAction::triggered, this, [this] { SetMenuStyle(MenuStyle::XP); });
-    QAction* shadow = styles->addAction(QStringLiteral("Menu Schaduw"));
+    QAction* shadow = ShadowActn = styles->addAction(QStringLiteral("Menu Schaduw"));
     shadow->setObjectName(QStringLiteral("ShadowActn"));
     shadow->setCheckable(true);
     shadow->setChecked(true);
@@ -464,14 +464,14 @@ void TFormWP::SetMenuStyle(MenuStyle style)
     // Standard is the desktop's own look; XP the flat one every Qt build carries.
     QStyle* look = nullptr;
     if (style == MenuStyle::XP) {
-        look = findChild<QStyle*>(QStringLiteral("XPLook"), Qt::FindDirectChildrenOnly);
-        if (!look) {
-            look = QStyleFactory::create(QStringLiteral("Fusion"));
-            if (!look)
+        if (!m_xpLook) {
+            m_xpLook = QStyleFactory::create(QStringLiteral("Fusion"));
+            if (!m_xpLook)
                 return;
-            look->setObjectName(QStringLiteral("XPLook"));
-            look->setParent(this);
+            m_xpLook->setObjectName(QStringLiteral("XPLook"));
+            m_xpLook->setParent(this);
         }
+        look = m_xpLook;
     }
     QList<QWidget*> bars{menuBar()};
     for (QToolBar* bar : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
@@ -480,9 +480,7 @@ void TFormWP::SetMenuStyle(MenuStyle style)
         bars << menu;
     for (QWidget* bar : bars)
         bar->setStyle(look);
-    const QString wanted =
-        style == MenuStyle::XP ? QStringLiteral("XPStyleActn") : QStringLiteral("StdStyleActn");
-    if (QAction* a = findChild<QAction*>(wanted))
+    if (QAction* a = style == MenuStyle::XP ? XPStyleActn : StdStyleActn)
         a->setChecked(true);
 }
 
@@ -490,8 +488,8 @@ void TFormWP::SetMenuShadow(bool on)
 {
     for (QMenu* menu : menuBar()->findChildren<QMenu*>())
         menu->setWindowFlag(Qt::NoDropShadowWindowHint, !on);
-    if (QAction* a = findChild<QAction*>(QStringLiteral("ShadowActn")); a && a->isChecked() != on)
-        a->setChecked(on);
+    if (ShadowActn && ShadowActn->isChecked() != on)
+        ShadowActn->setChecked(on);
 }
 
 QDialog* TFormWP::CustomizeMenus()

@@ -11,6 +11,7 @@
 #include <QMainWindow>
 
 class QDialog;
+class QStyle;
 class QTextDocument;
 class QPlainTextEdit;
 class QTextEdit;
@@ -77,6 +78,10 @@ private:
     QString m_searchText;
     QAction* m_findNext = nullptr;
     MenuStyle m_menuStyle = MenuStyle::Standard;
+    QAction* StdStyleActn = nullptr;
+    QAction* XPStyleActn = nullptr;
+    QAction* ShadowActn = nullptr;
+    QStyle* m_xpLook = nullptr; // made when first chosen, owned by the window
     // The notes file was there but could not be read: its content is kept
     // aside before the first save writes over it.
     bool m_keepUnreadable = false;

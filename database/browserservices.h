@@ -24,6 +24,8 @@ public:
     virtual void FocusBrowser() = 0;
     virtual void WebbrowserMainBrowseStreamTheme(const QString& stream, const QString& theme) = 0;
     virtual void WebBrowserMainBrowseLocalPage(const QString& fileName) = 0;
+    // A text (HTML) shown in the browser while a page is made.
+    virtual void WebBrowserMainshowText(const QString& html) = 0;
     virtual QString WebBrowserGetUrl() const = 0;
 };
 

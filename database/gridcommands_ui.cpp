@@ -49,8 +49,9 @@ TGridCommands::TGridCommands(TDBGrid* grid, StreamServices& streams, StatusServi
            &TGridCommands::ActionCopyDBGrid1ToClipboardExecute);
     action(m_gridActions, "ActionPasteClipboardToGrid1", QStringLiteral("Plak Clipboard"),
            QStringLiteral("Plak Clipboard in kolom"), &TGridCommands::ActionPasteClipboardToGrid1Execute);
-    action(m_gridActions, "ActionDBGridSelectedSum", QStringLiteral("Som"),
-           QStringLiteral("Optelllen van GridSelectie"), &TGridCommands::ActionDBGridSelectedSumExecute);
+    ActionDBGridSelectedSum =
+        action(m_gridActions, "ActionDBGridSelectedSum", QStringLiteral("Som"),
+               QStringLiteral("Optelllen van GridSelectie"), &TGridCommands::ActionDBGridSelectedSumExecute);
     action(m_gridActions, "ActionSumColumn", QStringLiteral("Kolom optellen"),
            QStringLiteral("Huidige kolom optellen|Optellen werkt alleen bij optelbare velden"),
            &TGridCommands::ActionSumColumnExecute);

@@ -65,6 +65,7 @@ public:
 
     // The actions, by object name; each is also connected to its command.
     QList<QAction*> GridActions() const { return m_gridActions; }
+    QAction* ActionDBGridSelectedSum = nullptr; // "Som" of the selection (the query tool bar's too)
     QList<QAction*> ProjectActions() const { return m_projectActions; }
 
     // ---- selection, clipboard ----

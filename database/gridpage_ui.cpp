@@ -150,7 +150,7 @@ TGridPage::TGridPage(QWidget* parent) : QWidget(parent)
 
     auto* bar = new QHBoxLayout;
     bar->setSpacing(4);
-    auto* statePanel = new QWidget(this);
+    auto* statePanel = PanelState = new QWidget(this);
     statePanel->setObjectName(QStringLiteral("PanelState"));
     auto* stateLayout = new QHBoxLayout(statePanel);
     stateLayout->setContentsMargins(0, 0, 0, 0);

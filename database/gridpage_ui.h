@@ -58,6 +58,7 @@ public:
 
     TDBGrid* DBGrid1 = nullptr;
     TDBNavigator* DBNavigator1 = nullptr;
+    QWidget* PanelState = nullptr; // the status filter: its box and check
     QComboBox* ComboBoxState = nullptr;
     QCheckBox* CheckBoxState = nullptr;
     QMenu* PopupMenuProjects = nullptr;

@@ -41,6 +41,8 @@ public:
     virtual void ListViewOpenReset() = 0;
     virtual void SetRecordFilesVisible(bool visible) = 0; // ListViewOpen
     virtual void ShowRecordFiles(bool mustFind) = 0;
+    // A file made for the record (a deciphered report) added to the file index.
+    virtual void TreeviewFilesAddFile(const QString& fileName) = 0;
     // How many times ShowRecordFiles has listed the record's files so far: a
     // step that sees it change knows they were just listed for the record
     // and the location in use. A list that does not count stays at 0.

@@ -2,10 +2,13 @@
 
 #include "foundation/dates.h"
 
+#include "database/charttab_ui.h"
 #include "database/crosstable.h"
 #include "database/datamoduletavo.h"
 #include "database/gridpage_ui.h"
+#include "database/printreport_ui.h"
 #include "database/projectvars.h"
+#include "database/reportperiod.h"
 #include "database/streamquery.h"
 #include "database/streams.h"
 #include "database/streamservices.h"
@@ -28,10 +31,16 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLocale>
+#include <QMainWindow>
 #include <QMenu>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTextCharFormat>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 namespace tavo {
@@ -101,6 +110,21 @@ void TPeriodPanel::SetPeriod(const TPeriod& period)
 {
     DateTimePickerDTstart->setDate(period.start.date());
     DateTimePickerDTend->setDate(period.end.date());
+}
+
+void TPeriodPanel::Attach(TReportPeriod& period)
+{
+    period.SetPeriod(Period());
+    connect(this, &TPeriodPanel::periodChanged, &period, [this, &period] {
+        if (!m_following)
+            period.SetPeriod(Period());
+    });
+    // While the pickers follow, one at a time, their dates in between are
+    // not the period's.
+    connect(&period, &TReportPeriod::changed, this, [this](const TPeriod& p) {
+        const QScopedValueRollback<bool> following(m_following, true);
+        SetPeriod(p);
+    });
 }
 
 void TPeriodPanel::SetMonthOf(const QDate& today)
@@ -227,36 +251,9 @@ QAction* NewReportAction(QObject* parent, const char* name, const QString& capti
 TReportsUi::TReportsUi(const StreamWindowParts& services, TStreamQuery& query, TGridPage& page,
                        QObject* parent)
     : QObject(parent), m_services(services), m_query(query), m_page(page),
-      m_reports(std::make_unique<TSqlReports>(services))
+      m_reports(std::make_unique<TSqlReports>(services, static_cast<TSqlReportGrid*>(this))),
+      m_reportPeriod(new TReportPeriod(this))
 {
-    TSqlReportHooks& h = m_reports->hooks;
-    h.MacroValues = [this] { return macroValues(); };
-    h.SqlDialect = [this] {
-        return m_query.SqlDialect ? m_query.SqlDialect() : DatabaseGlobals().SqlDialect;
-    };
-    h.Connection = [this] { return QSqlDatabase::database(m_query.QueryTavo().ConnectionName(), false); };
-    h.RunDatabaseStream = [this]() -> Dataset* {
-        m_query.research(QString::fromLatin1(kStreamDatabase));
-        return &m_query.QueryTavo();
-    };
-    h.ShowCrossTable = [this](const StringGridData& grid, TCrossTableBuilt built) {
-        showCrossTable(grid, built);
-    };
-    h.VerticalTable = [this](StringGridData& grid, QString& letters) { return verticalTable(grid, letters); };
-    h.SelectionTable = [this](QStringList& lines) {
-        if (!m_page.DBGrid1)
-            return false;
-        DBGridMarkAll(m_page.DBGrid1, true);
-        QStringList page;
-        if (!DBGridSelectionToHtml(m_page.DBGrid1, QStringLiteral("Preview"), page))
-            return false;
-        // Only the table of that page goes into the report page.
-        const QString all = page.join(QLatin1Char('\n'));
-        const int from = all.indexOf(QLatin1String("<table"), 0, Qt::CaseInsensitive);
-        const int to = all.lastIndexOf(QLatin1String("</table>"), -1, Qt::CaseInsensitive);
-        lines = (from >= 0 && to > from) ? QStringList{all.mid(from, to + 8 - from)} : page;
-        return true;
-    };
 
     auto action = [this](const char* name, const QString& caption, const QString& hint) {
         return NewReportAction(this, name, caption, hint);
@@ -319,6 +316,38 @@ TReportsUi::TReportsUi(const StreamWindowParts& services, TStreamQuery& query, T
 
 TReportsUi::~TReportsUi() = default;
 
+QString TReportsUi::SqlDialect() const
+{
+    return m_query.SqlDialect ? m_query.SqlDialect() : DatabaseGlobals().SqlDialect;
+}
+
+QSqlDatabase TReportsUi::Connection() const
+{
+    return QSqlDatabase::database(m_query.QueryTavo().ConnectionName(), false);
+}
+
+Dataset* TReportsUi::RunDatabaseStream()
+{
+    m_query.research(QString::fromLatin1(kStreamDatabase));
+    return &m_query.QueryTavo();
+}
+
+bool TReportsUi::SelectionTable(QStringList& lines)
+{
+    if (!m_page.DBGrid1)
+        return false;
+    DBGridMarkAll(m_page.DBGrid1, true);
+    QStringList page;
+    if (!DBGridSelectionToHtml(m_page.DBGrid1, QStringLiteral("Preview"), page))
+        return false;
+    // Only the table of that page goes into the report page.
+    const QString all = page.join(QLatin1Char('\n'));
+    const int from = all.indexOf(QLatin1String("<table"), 0, Qt::CaseInsensitive);
+    const int to = all.lastIndexOf(QLatin1String("</table>"), -1, Qt::CaseInsensitive);
+    lines = (from >= 0 && to > from) ? QStringList{all.mid(from, to + 8 - from)} : page;
+    return true;
+}
+
 TMacroValues TReportsUi::macroValues() const
 {
     TMacroValues v;
@@ -326,7 +355,7 @@ TMacroValues TReportsUi::macroValues() const
     v.promschr = ProjectVars().promschr;
     v.pers = ProgramSettings().ThisUser.Get().MyInitials;
     if (m_period) {
-        const TPeriod p = m_period->Period();
+        const TPeriod p = m_reportPeriod->Period();
         v.start = p.start;
         v.end = p.end;
     } else {
@@ -340,6 +369,7 @@ void TReportsUi::SetPeriodPanel(TPeriodPanel* panel)
     m_period = panel;
     if (!panel)
         return;
+    panel->Attach(*m_reportPeriod);
     panel->Userinfo = [this](const QString& text) { m_services.status.Userinfo(text); };
     panel->ActionCalendarTask->setEnabled(static_cast<bool>(NewAction));
     connect(panel, &TPeriodPanel::dateClicked, this, [this](const QDate& date) { SetTijdOfEditedRow(date); });
@@ -393,9 +423,15 @@ QStringList TReportsUi::ReportFiles() const
     return files;
 }
 
+QMenu* TReportsUi::Menu() const
+{
+    return m_menu;
+}
+
 QMenu* TReportsUi::CreateMenu(QWidget* parent)
 {
     auto* menu = new QMenu(QStringLiteral("&Rapporten"), parent);
+    m_menu = menu;
     menu->setObjectName(QStringLiteral("MenuRapporten"));
     menu->setToolTipsVisible(true);
     connect(menu, &QMenu::aboutToShow, this, [this, menu] { fillMenu(menu); });
@@ -509,6 +545,161 @@ void TReportsUi::showCrossTable(const StringGridData& grid, TCrossTableBuilt bui
         if (CrossTableShown)
             CrossTableShown(built);
     });
+}
+
+// ---- the query tool bar ----
+
+void TReportsUi::MakeQueryToolBar(QMainWindow& window, QAction* toggle, QAction* sum)
+{
+    auto* tools = new QToolBar(QStringLiteral("QueryTools"), &window);
+    tools->setObjectName(QStringLiteral("ToolBarQuery"));
+    tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    if (sum)
+        tools->addAction(sum);
+    tools->addActions({ActionCrosstableDefault, ActionCrosstableAverage, ActionCrosstableVert});
+    if (ActionChart)
+        tools->addAction(ActionChart);
+    window.addToolBar(Qt::TopToolBarArea, tools);
+    tools->hide();
+    toggle->setEnabled(true);
+    toggle->setCheckable(true);
+    toggle->setChecked(false);
+    toggle->setToolTip(QStringLiteral("SomTabel: Som, Kruistabel, Tabel en Grafiek als werkbalk"));
+    connect(toggle, &QAction::toggled, tools, &QWidget::setVisible);
+    // Closed by its own handle or shown by a report link: the check follows.
+    connect(tools, &QToolBar::visibilityChanged, toggle, [toggle, tools](bool) {
+        if (!tools->isHidden() != toggle->isChecked())
+            toggle->setChecked(!tools->isHidden());
+    });
+    m_queryToggle = toggle;
+}
+
+bool TReportsUi::ReportLink(const QString& url)
+{
+    const bool report = m_reports->UrlIsSqlCheck(url, true);
+    if (report && m_queryToggle)
+        m_queryToggle->setChecked(true);
+    return report;
+}
+
+// ---- the print reports ----
+
+TPrintReports* TReportsUi::MakePrintReports(QWidget* window)
+{
+    auto* print = new TPrintReports(m_services, *m_reports, window);
+    print->setObjectName(QStringLiteral("PrintReports"));
+    print->GridDataset = [this] { return m_page.GridDataset(); };
+    print->DialogParent = [window]() -> QWidget* { return window; };
+    m_reports->hooks.PrintReportCommand = [print](const TReportCommandLine& c) { print->RunCommand(c); };
+    m_reports->hooks.PreparedPages = [print] { return print->PageCount(); };
+    PrintActions = print->Actions();
+    ExpertPrintActions = print->ExpertActions();
+    return print;
+}
+
+// ---- the chart tab ----
+
+void TReportsUi::FillChartTab(QWidget* page, QTableWidget* grid)
+{
+    auto* box = qobject_cast<QBoxLayout*>(page->layout());
+    if (!box)
+        return;
+    auto* buttons = new QHBoxLayout;
+    auto* cross = new QPushButton(QStringLiteral("Crosstable"), page);
+    cross->setObjectName(QStringLiteral("BtnCrosstable"));
+    auto* transpose = new QPushButton(QStringLiteral("Transpose"), page);
+    transpose->setObjectName(QStringLiteral("BtnTransposeStringgrid"));
+    buttons->addWidget(cross);
+    buttons->addWidget(transpose);
+    buttons->addStretch(1);
+    box->insertLayout(0, buttons);
+    connect(cross, &QPushButton::clicked, this, [this] { BtnCrosstableClick(); });
+    connect(transpose, &QPushButton::clicked, this, [this, grid] {
+        StringGridData data = StringGridFromTable(*grid);
+        StringGridTranspose(data);
+        StringGridToTable(data, *grid);
+        // The table as built turns with it.
+        const TCrossTableBuilt built = LastCrossTableBuilt;
+        LastCrossTableBuilt = {built.cols, built.rows};
+        if (CrossTableShown)
+            CrossTableShown(LastCrossTableBuilt);
+    });
+}
+
+TChartPanelCommands* TReportsUi::chartPanel()
+{
+    QTableWidget* crossTable = m_crossGrid ? m_crossGrid() : nullptr;
+    auto* box = m_chartTab ? qobject_cast<QBoxLayout*>(m_chartTab->layout()) : nullptr;
+    if (!crossTable || !box)
+        return nullptr;
+    if (m_chart)
+        return m_chartCommands.get();
+    if (m_chartError)
+        return nullptr;
+    TChartPanelSetup setup;
+    setup.Reports = m_reports.get();
+    setup.GridDataset = [this] { return m_page.GridDataset(); };
+    setup.StreamLabel = [this] { return m_services.window.StreamLabel(); };
+    setup.Userinfo = [this](const QString& text) { m_services.status.Userinfo(text); };
+    setup.ExpandMacros = [this](const QString& text) { return ExpandText(text); };
+    setup.ValueFieldNames = [this] {
+        QStringList names;
+        if (TDBGrid* grid = m_page.DBGrid1)
+            OptionLettersToFieldNames(grid, DBGridNumericLetters(grid), names);
+        return names;
+    };
+    QString error;
+    QWidget* chart = CreateChartPanel(crossTable, m_chartTab, setup, *m_chartCommands, &error);
+    if (!chart) {
+        auto* label = new QLabel(QStringLiteral("Grafiek niet beschikbaar: ") + error, m_chartTab);
+        label->setObjectName(QStringLiteral("ChartPanelError"));
+        label->setWordWrap(true);
+        box->addWidget(label);
+        m_chartError = label;
+        return nullptr;
+    }
+    box->addWidget(chart, 1);
+    m_chart = chart;
+    return m_chartCommands.get();
+}
+
+void TReportsUi::AttachChart(QWidget* tab, QTabWidget* pages)
+{
+    m_chartTab = tab;
+    m_chartCommands = std::make_unique<TChartPanelCommands>();
+    CrossTableShown = [this](TCrossTableBuilt built) {
+        if (TChartPanelCommands* chart = chartPanel())
+            chart->CrossTableShown(built.rows, built.cols);
+    };
+    VerticalTableShown = [this] {
+        if (TChartPanelCommands* chart = chartPanel())
+            chart->VerticalTableShown();
+    };
+    m_reports->hooks.ChartCommand = [this](const TReportCommandLine& c, const QString& folder) {
+        if (TChartPanelCommands* chart = chartPanel())
+            chart->RunCommand(c, folder);
+    };
+    if (pages)
+        connect(pages, &QTabWidget::currentChanged, this, [this, pages] {
+            if (pages->currentWidget() == m_chartTab)
+                chartPanel();
+        });
+    ActionChart = new QAction(QStringLiteral("Grafiek"), this);
+    ActionChart->setObjectName(QStringLiteral("ActionChart"));
+    ActionChart->setToolTip(QStringLiteral("De kruistabel en de grafiek tonen"));
+    connect(ActionChart, &QAction::triggered, this, [this, pages] {
+        if (!pages || !m_chartTab)
+            return;
+        pages->setTabVisible(pages->indexOf(m_chartTab), true);
+        pages->setCurrentWidget(m_chartTab);
+    });
+    PrintActions.prepend(ActionChart);
+}
+
+void TReportsUi::DisconnectChart()
+{
+    if (m_chartCommands && m_chartCommands->Disconnect)
+        m_chartCommands->Disconnect();
 }
 
 } // namespace tavo

@@ -12,6 +12,7 @@
 
 #include <QDate>
 #include <QObject>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -21,14 +22,18 @@ class QAction;
 class QCalendarWidget;
 class QCheckBox;
 class QDateEdit;
+class QMainWindow;
 class QMenu;
+class QTabWidget;
 class QTableWidget;
 
 namespace tavo {
 
 class TGridPage;
 class TLazyPage;
+class TReportPeriod;
 class TStreamQuery;
+struct TChartPanelCommands;
 
 // The period panel (AdvNavBarPanelKalender's contents): the start and end
 // pickers, "Auto" and the calendar; a click on a date follows the period
@@ -52,6 +57,9 @@ public:
 
     TPeriod Period() const;
     void SetPeriod(const TPeriod& period);
+    // The panel edits and shows `period` from now on: it takes the panel's
+    // dates, and the dates follow it.
+    void Attach(TReportPeriod& period);
     // The month of `today` as the period, the calendar on today (the
     // window's start).
     void SetMonthOf(const QDate& today);
@@ -76,6 +84,7 @@ private:
     void selectOnCalendar(const QDate& date);
     void showOnCalendar(int year, int month);
 
+    bool m_following = false; // the pickers follow the attached period
     TLazyPage* m_calendarPage = nullptr;
     QCalendarWidget* m_calendar = nullptr;
     // What the calendar shows once made: the day the panel was made on
@@ -90,7 +99,7 @@ private:
 // tooltip and status tip.
 QAction* NewReportAction(QObject* parent, const char* name, const QString& caption, const QString& hint);
 
-class TReportsUi : public QObject
+class TReportsUi : public QObject, private TSqlReportGrid
 {
     Q_OBJECT
 public:
@@ -116,6 +125,9 @@ public:
     // A click on a date while the grid's row is edited puts the date into
     // its "tijd" (keeping the time of day); "Nieuwe Actie" calls NewAction.
     void SetPeriodPanel(TPeriodPanel* panel);
+    // The period the macros take: the panel's, once there is one.
+    TReportPeriod& ReportPeriod() { return *m_reportPeriod; }
+    TPeriodPanel* PeriodPanel() const { return m_period; }
     // A new row in the actions stream; unset: "Nieuwe Actie" is disabled.
     std::function<bool()> NewAction;
     // Puts the date into the field "tijd" of the row being edited, with
@@ -125,6 +137,7 @@ public:
     // The menu "&Rapporten" (object name "MenuRapporten"), filled again
     // every time it opens.
     QMenu* CreateMenu(QWidget* parent);
+    QMenu* Menu() const; // the menu made last (null before)
     // The report files of the folder, sorted.
     QStringList ReportFiles() const;
     // Runs a report file into the grid.
@@ -141,6 +154,7 @@ public:
     QAction* ActionCrosstableVert = nullptr;
     QAction* ActionSQLencrypt = nullptr;
     QAction* ActionReportOpen = nullptr;
+    QAction* ActionChart = nullptr; // "Grafiek": the chart tab shown (made with the chart tab)
     // The print report and chart actions, listed at the end of the menu.
     QList<QAction*> PrintActions;
     QList<QAction*> ExpertPrintActions; // shown in expert mode
@@ -153,7 +167,51 @@ public:
     // grid; unset: CrossTableShown.
     std::function<void()> VerticalTableShown;
 
+    // The print reports of the grid's rows, owned by `window` (their dialogs'
+    // parent): their actions at the end of the menu, their commands those of
+    // the report files. Made once.
+    class TPrintReports* MakePrintReports(QWidget* window);
+
+    // The query tool bar ("QueryTools") of `window`: the sum of the grid's
+    // selection, the cross tables and the chart; shown and hidden by
+    // `toggle` (the view menu's check item), which follows the bar and is
+    // checked when a report link is opened.
+    void MakeQueryToolBar(QMainWindow& window, QAction* toggle, QAction* sum);
+    // A browser link: true when it was a report link and has been dealt
+    // with (asked about, whatever its source, then run or refused).
+    bool ReportLink(const QString& url);
+
+    // ---- the chart tab ----
+    // Its buttons over the cross table's grid: "Crosstable", and
+    // "Transpose", which swaps rows and columns and draws the chart from the
+    // swapped grid (not built again from the rows, which would undo it).
+    void FillChartTab(QWidget* page, QTableWidget* grid);
+    // The chart below the cross table of `tab` (a page of `pages`), made when
+    // first needed (the tab shown, a cross table built, a report file's
+    // chart command) from its own module: a run without a chart never loads
+    // Qt Charts. Makes ActionChart, which shows the tab, first of the print
+    // actions.
+    void AttachChart(QWidget* tab, QTabWidget* pages);
+    // The chart lets go of the grid's old rows (only a chart made already;
+    // none is made for it).
+    void DisconnectChart();
+
 private:
+    // ---- the grid the reports run in ----
+    TMacroValues MacroValues() const override { return macroValues(); }
+    QString SqlDialect() const override;
+    QSqlDatabase Connection() const override;
+    Dataset* RunDatabaseStream() override;
+    void ShowCrossTable(const StringGridData& grid, TCrossTableBuilt built) override
+    {
+        showCrossTable(grid, built);
+    }
+    bool VerticalTable(StringGridData& grid, QString& letters) override
+    {
+        return verticalTable(grid, letters);
+    }
+    bool SelectionTable(QStringList& lines) override;
+
     void fillMenu(QMenu* menu);
     bool verticalTable(StringGridData& grid, QString& letters);
     // The grid into the cross table, then `shown` told.
@@ -167,6 +225,16 @@ private:
     std::unique_ptr<TSqlReports> m_reports;
     std::function<QTableWidget*()> m_crossGrid;
     TPeriodPanel* m_period = nullptr;
+    TReportPeriod* m_reportPeriod; // owned (QObject child)
+    QPointer<QMenu> m_menu;
+    QPointer<QAction> m_queryToggle;
+    // The chart panel: made once, or its error label when the module could
+    // not be loaded.
+    TChartPanelCommands* chartPanel();
+    QPointer<QWidget> m_chartTab;
+    QPointer<QWidget> m_chart;
+    QPointer<QWidget> m_chartError;
+    std::unique_ptr<TChartPanelCommands> m_chartCommands;
 };
 
 } // namespace tavo

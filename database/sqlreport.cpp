@@ -135,17 +135,20 @@ CrosstableKind CrosstableKindOfLine(const QString& line)
     return CrosstableKind::None;
 }
 
-TSqlReports::TSqlReports(const StreamWindowParts& services) : m_services(services) {}
+TSqlReports::TSqlReports(const StreamWindowParts& services, TSqlReportGrid* grid)
+    : m_services(services), m_grid(grid)
+{
+}
 
 QString TSqlReports::dialect() const
 {
-    return hooks.SqlDialect ? hooks.SqlDialect() : QStringLiteral("MYSQL");
+    return m_grid ? m_grid->SqlDialect() : QStringLiteral("MYSQL");
 }
 
 TMacroValues TSqlReports::macroValues() const
 {
-    if (hooks.MacroValues)
-        return hooks.MacroValues();
+    if (m_grid)
+        return m_grid->MacroValues();
     TMacroValues v;
     v.start = v.end = TDateTime::now();
     return v;
@@ -183,7 +186,7 @@ void TSqlReports::SqlProcessText(const QStringList& text, const QString& sourceN
         SqlToOdbcMsSql(serverText);
     else if (!driver.isEmpty() && QStringLiteral("MYSQL").contains(driver, Qt::CaseInsensitive))
         SqlToMySql(serverText);
-    const QSqlDatabase connection = hooks.Connection ? hooks.Connection() : QSqlDatabase();
+    const QSqlDatabase connection = m_grid ? m_grid->Connection() : QSqlDatabase();
     serverText = connection.isOpen()
                      ? ExpandPeriodMacrosSql(serverText, values, SqlLiteralEscaper(connection))
                      : ExpandPeriodMacrosSql(serverText, values, driver);
@@ -193,7 +196,7 @@ void TSqlReports::SqlProcessText(const QStringList& text, const QString& sourceN
 
     Dataset* dataset = nullptr;
     try {
-        dataset = hooks.RunDatabaseStream ? hooks.RunDatabaseStream() : nullptr;
+        dataset = m_grid ? m_grid->RunDatabaseStream() : nullptr;
         if (dataset && dataset->ControlsDisabled())
             dataset->EnableControls();
         if (dataset && dataset->Active())
@@ -400,8 +403,7 @@ QString TSqlReports::writeTablePage(const QString& titleHtml, CrosstableKind kin
 {
     const QString fileName =
         hooks.PageFileName ? hooks.PageFileName() : ProgramSettings().ThisUser.Get().tempHTML();
-    if (hooks.ShowBrowserText)
-        hooks.ShowBrowserText(QStringLiteral("Processing Query..."));
+    m_services.browser.WebBrowserMainshowText(QStringLiteral("Processing Query..."));
     QStringList table;
     const bool hasRows = dataset && dataset->Active() && !dataset->IsEmpty();
     // A report's cross tables have a left-aligned label column and a
@@ -425,13 +427,13 @@ QString TSqlReports::writeTablePage(const QString& titleHtml, CrosstableKind kin
                 break;
             case CrosstableKind::Vertical: {
                 QString letters;
-                if (!hooks.VerticalTable || !hooks.VerticalTable(grid, letters))
+                if (!m_grid || !m_grid->VerticalTable(grid, letters))
                     throw CrosstableError(QStringLiteral("Onvoldoende data"));
                 StringGridToHtmlTable({}, {}, grid, table, 0, 0, 1, 1, letters);
                 break;
             }
             case CrosstableKind::Selection:
-                if (!hooks.SelectionTable || !hooks.SelectionTable(table))
+                if (!m_grid || !m_grid->SelectionTable(table))
                     throw CrosstableError(QStringLiteral("Onvoldoende data"));
                 break;
             case CrosstableKind::None:
@@ -440,8 +442,8 @@ QString TSqlReports::writeTablePage(const QString& titleHtml, CrosstableKind kin
             // The vertical table is in the grid already (VerticalTable).
             if (kind != CrosstableKind::Selection)
                 CrossTable = grid;
-            if ((kind == CrosstableKind::Average || kind == CrosstableKind::Default) && hooks.ShowCrossTable)
-                hooks.ShowCrossTable(grid, built);
+            if ((kind == CrosstableKind::Average || kind == CrosstableKind::Default) && m_grid)
+                m_grid->ShowCrossTable(grid, built);
         } catch (const std::exception&) {
             table.clear();
             m_services.status.Userinfo(QStringLiteral("Onvoldoende data"));
@@ -556,8 +558,7 @@ QString TSqlReports::ActionSQLencryptExecute(const QString& fileName, bool exper
         ShowTimedMessage(error);
         return {};
     }
-    if (hooks.TreeviewFilesAddFile)
-        hooks.TreeviewFilesAddFile(target);
+    m_services.files.TreeviewFilesAddFile(target);
     m_services.files.ShowRecordFiles(false);
     return target;
 }

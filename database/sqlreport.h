@@ -70,27 +70,40 @@ CrosstableKind CrosstableKindOfLine(const QString& line);
 
 // ---- what a run needs of the window ----
 
-struct TSqlReportHooks
+// The grid a report runs in: the main window's report object (TReportsUi)
+// is one. Without a grid (the command lines alone) the macros take today,
+// the dialect is "MYSQL" and no query runs.
+class TSqlReportGrid
 {
+public:
+    virtual ~TSqlReportGrid() = default;
     // The values of the macros now (project, user, period).
-    std::function<TMacroValues()> MacroValues;
-    // The database dialect ("MYSQL", "MSSQL", ...); unset: "MYSQL".
-    std::function<QString()> SqlDialect;
+    virtual TMacroValues MacroValues() const = 0;
+    // The database dialect ("MYSQL", "MSSQL", ...).
+    virtual QString SqlDialect() const = 0;
     // The connection the report's query goes to: its values are escaped as
-    // its SQL mode needs. Unset, or not open: by the dialect.
-    std::function<QSqlDatabase()> Connection;
+    // its SQL mode needs. Not open: by the dialect.
+    virtual QSqlDatabase Connection() const = 0;
     // Runs the free-SQL stream ("Database") with the current FreeSqlText and
     // returns the grid's dataset (nullptr when there is none).
-    std::function<Dataset*()> RunDatabaseStream;
+    virtual Dataset* RunDatabaseStream() = 0;
     // Shows the cross-table grid (the grid of the chart tab); `built` is the
     // table before its sums were added.
-    std::function<void(const StringGridData& grid, TCrossTableBuilt built)> ShowCrossTable;
+    virtual void ShowCrossTable(const StringGridData& grid, TCrossTableBuilt built) = 0;
     // The vertical table of the grid's rows (all selected first), shown in
     // the cross-table grid: the grid with a title row; `letters` the
     // numeric-column letters. False when there is no grid.
-    std::function<bool(StringGridData& grid, QString& letters)> VerticalTable;
+    virtual bool VerticalTable(StringGridData& grid, QString& letters) = 0;
     // The plain table page lines of the grid's rows (all selected).
-    std::function<bool(QStringList& lines)> SelectionTable;
+    virtual bool SelectionTable(QStringList& lines) = 0;
+};
+
+// What lies outside the grid: the trust rule's inputs, the download, the
+// question, the page file and the portal's table templates; and the chart
+// and print reports, which are made in their own modules. Each has its
+// default when unset.
+struct TSqlReportHooks
+{
     // The user's e-mail address and the trusted report domain.
     std::function<QString()> UserEmail;
     std::function<QString()> TrustedDomain;
@@ -107,10 +120,6 @@ struct TSqlReportHooks
     // report page.
     std::function<QString()> CurrentTableTemplate;
     std::function<QString(const QString& name)> TableTemplateFilename;
-    // A text shown in the main browser while a page is made.
-    std::function<void(const QString& html)> ShowBrowserText;
-    // A report's (deciphered) copy added to the file index.
-    std::function<void(const QString& fileName)> TreeviewFilesAddFile;
     // Charts and print reports: a command for them (with its argument and
     // the folder of a chart save); unset: the command is logged and skipped.
     std::function<void(const TReportCommandLine& command, const QString& folder)> ChartCommand;
@@ -123,7 +132,10 @@ struct TSqlReportHooks
 class TSqlReports
 {
 public:
-    explicit TSqlReports(const StreamWindowParts& services);
+    // The window's parts: the status line and memos, the record's files
+    // (a deciphered copy is added) and the browser (the text while a page
+    // is made).
+    explicit TSqlReports(const StreamWindowParts& services, TSqlReportGrid* grid = nullptr);
 
     TSqlReportHooks hooks;
 
@@ -175,6 +187,7 @@ private:
     QString pageFromTemplate(const QString& titleHtml, const QStringList& table, PageKind pageKind) const;
 
     StreamWindowParts m_services;
+    TSqlReportGrid* m_grid;
 };
 
 } // namespace tavo

@@ -272,6 +272,7 @@ QWidget* TFormTavoVersie::buildImportPane()
         const int code = t.code;
         connect(a, &QAction::triggered, this, [this, code] { PdfRotateSelectedfiles(code); });
         rotate->addAction(a);
+        m_pdfTurnActions << a;
     }
     rotate->actions().first()->setToolTip(QStringLiteral("PDF rotatie naar links"));
     ListViewDrop->addAction(rotate->menuAction());
@@ -684,7 +685,7 @@ void TFormTavoVersie::ActionShowActiveXpdfExecute(bool AOn)
         if (m_browser)
             m_browser->hide();
     }
-    if (auto* nav = findChild<QToolBox*>(QStringLiteral("JvNavigationPane1"))) {
+    if (QToolBox* nav = JvNavigationPane1) {
         if (AOn) {
             nav->setCurrentWidget(m_preview);
             QList<int> sizes = m_splitter->sizes();

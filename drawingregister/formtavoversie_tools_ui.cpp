@@ -186,14 +186,12 @@ bool TFormTavoVersie::eventFilter(QObject* watched, QEvent* event)
         DBGridWijzExit();
     } else if (watched == ComboBoxListPrnr && event->type() == QEvent::FocusIn) {
         // the project box shows the projects page
-        if (auto* nav = findChild<QToolBox*>(QStringLiteral("JvNavigationPane1"));
-            nav && nav->currentIndex() != 1)
-            nav->setCurrentIndex(1);
+        if (JvNavigationPane1 && JvNavigationPane1->currentIndex() != 1)
+            JvNavigationPane1->setCurrentIndex(1);
     } else if (watched == PanelLeft && event->type() == QEvent::Resize) {
         const bool folded = PanelLeft->width() < 2 * m_widths.LeftMinimum;
-        for (QWidget* w : {static_cast<QWidget*>(ComboBoxListPrnr),
-                           findChild<QWidget*>(QStringLiteral("ButtonProjectAdd")),
-                           findChild<QWidget*>(QStringLiteral("JvNavigationPane1"))})
+        for (QWidget* w : {static_cast<QWidget*>(ComboBoxListPrnr), static_cast<QWidget*>(ButtonProjectAdd),
+                           static_cast<QWidget*>(JvNavigationPane1)})
             if (w && w->isVisibleTo(PanelLeft) == folded)
                 w->setVisible(!folded);
     } else if (watched == PanelLoc && event->type() == QEvent::MouseButtonRelease) {

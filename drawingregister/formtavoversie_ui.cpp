@@ -192,7 +192,7 @@ void TFormTavoVersie::buildUi()
     ComboBoxListPrnr->setToolTip(QStringLiteral("Kies hier het project"));
     ComboBoxListPrnr->setStatusTip(QStringLiteral("Kies Project"));
     ComboBoxListPrnr->installEventFilter(this);
-    auto* addProject = new QPushButton(QStringLiteral("+"));
+    auto* addProject = ButtonProjectAdd = new QPushButton(QStringLiteral("+"));
     addProject->setObjectName(QStringLiteral("ButtonProjectAdd"));
     addProject->setToolTip(QStringLiteral("Project toevoegen"));
     addProject->setFixedWidth(28);
@@ -207,7 +207,7 @@ void TFormTavoVersie::buildUi()
     PanelLeft->setMinimumWidth(m_widths.LeftMinimum);
     PanelLeft->installEventFilter(this);
 
-    auto* nav = new QToolBox;
+    auto* nav = JvNavigationPane1 = new QToolBox;
     nav->setObjectName(QStringLiteral("JvNavigationPane1"));
     m_preview = new TPdfPreview;
     connect(m_preview, &TPdfPreview::rotate, this, [this](int code) { PDFdraaiKwarten(code); });
@@ -767,7 +767,7 @@ void TFormTavoVersie::buildMenus()
         SetFileList(m_files.ArchivedFiles(m_dm->TableWijz.FieldText("prnr"), QString(),
                                           m_dm->TableWijz.FieldText("docid")));
     });
-    auto* turn = new QMenu(QStringLiteral("PDF Roteren"), DBGridWijz);
+    auto* turn = MenuPdfRoteren = new QMenu(QStringLiteral("PDF Roteren"), DBGridWijz);
     turn->setObjectName(QStringLiteral("MenuPdfRoteren"));
     const QList<QPair<const char*, int>> turns = {
         {"PDF draai Linksom", 3}, {"PDF draai Rechtsom", 1}, {"PDF draai 180 gr", 2}};
@@ -977,12 +977,9 @@ void TFormTavoVersie::CheckPdfTools()
 {
     const QString missing = PdfToolsMissingText(m_rotate);
     const bool present = missing.isEmpty();
-    QList<QAction*> turns;
-    for (const char* name : {"ActionPdfRotateLeft", "ActionPDFrotateRight", "ActionPDFRotate180"})
-        if (auto* a = findChild<QAction*>(QString::fromLatin1(name)))
-            turns << a;
-    if (auto* menu = findChild<QMenu*>(QStringLiteral("MenuPdfRoteren")))
-        turns << menu->menuAction();
+    QList<QAction*> turns = m_pdfTurnActions;
+    if (MenuPdfRoteren)
+        turns << MenuPdfRoteren->menuAction();
     for (QAction* a : turns) {
         if (!a->property("hint").isValid())
             a->setProperty("hint", a->toolTip());

@@ -23,6 +23,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QToolBox;
 class QSplitter;
 class QStatusBar;
 class QTableWidget;
@@ -411,6 +412,10 @@ private:
     QTableWidget* StringGridDB = nullptr;
     QStatusBar* StatusBar1 = nullptr;
     QPushButton* ButtonLeft = nullptr;
+    QPushButton* ButtonProjectAdd = nullptr;
+    QToolBox* JvNavigationPane1 = nullptr;
+    QMenu* MenuPdfRoteren = nullptr;  // of the changes grid
+    QList<QAction*> m_pdfTurnActions; // the drop list's turns
     QPushButton* ButtonRight = nullptr;
     QMenu* MenuExpert = nullptr;
     QAction* ActionExpert = nullptr;

@@ -89,7 +89,7 @@ public:
     void FindAddress1();
     void WebBrowserMainBrowseUrl(const QString& address);
     void WebBrowserSetUrlDirect(const QString& address);
-    void WebBrowserMainshowText(const QString& html);
+    void WebBrowserMainshowText(const QString& html) override;
     void WebBrowserLoadFromFile(const QString& fileName);
     bool WebBrowserMainShowFilename(const QString& fileName);
     // Memo1's lines as the user's temporary page, shown.

@@ -173,7 +173,7 @@ void TFormPIndex::ShowNotesPage()
 
 void TFormPIndex::SetPeriodToCurrentMonth()
 {
-    if (auto* period = PanelLeft->findChild<TPeriodPanel*>())
+    if (TPeriodPanel* period = m_reports ? m_reports->PeriodPanel() : nullptr)
         period->SetMonthOf(QDate::currentDate());
 }
 

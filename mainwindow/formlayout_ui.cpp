@@ -3,6 +3,8 @@
 #include "settings/programlog.h"
 #include "settings/settingsfiles.h"
 
+#include "communication/contactpanel_ui.h"
+#include "foundation/dbgrid_ui.h"
 #include "foundation/formplacement_ui.h"
 #include "platform/inifile.h"
 
@@ -24,9 +26,9 @@ constexpr int kPanePreview = 4;
 constexpr int kPaneChart = 6;
 
 // The contact grid, once the contacts panel has made it.
-QTableView* contactsGrid(QWidget* window)
+QTableView* contactsGrid(const TContactPanel* contacts)
 {
-    return window ? window->findChild<QTableView*>(QStringLiteral("DBGridContacts")) : nullptr;
+    return contacts ? contacts->Grid() : nullptr;
 }
 
 void setSplitterWidth(QWidget* panel, int width)
@@ -116,7 +118,7 @@ void TFormLayout::IniReadVars(TCustomIniFile& ini)
     PanelLeftIndex = ini.ReadInteger(kLayout, QStringLiteral("PanelLeftIndex"), PanelLeftIndex);
     PanelLeftMaxcount = ini.ReadInteger(kLayout, QStringLiteral("PanelLeftMaxcount"), PanelLeftMaxcount);
     PanelProjectwidth = std::max(PanelProjectwidth, kPanelProjectMinWidth);
-    if (QTableView* grid = contactsGrid(m_w.window))
+    if (QTableView* grid = contactsGrid(m_w.contacts))
         for (int c = 0; grid->model() && c < grid->model()->columnCount(); ++c)
             grid->setColumnWidth(
                 c, ini.ReadInteger(kContacts, QStringLiteral("Columnwidth%1").arg(c), grid->columnWidth(c)));
@@ -184,7 +186,7 @@ void TFormLayout::ExportVars(TCustomIniFile& ini)
 
 void TFormLayout::writeContactColumns(TCustomIniFile& ini)
 {
-    if (QTableView* grid = contactsGrid(m_w.window))
+    if (QTableView* grid = contactsGrid(m_w.contacts))
         for (int c = 0; grid->model() && c < grid->model()->columnCount(); ++c)
             ini.WriteInteger(kContacts, QStringLiteral("Columnwidth%1").arg(c), grid->columnWidth(c));
 }

@@ -34,6 +34,7 @@ struct TFormLayoutWidgets
     QWidget* panelRight = nullptr; // the record panel, in its own splitter
     QToolBox* navBar = nullptr;
     QLabel* labelMenu = nullptr;
+    class TContactPanel* contacts = nullptr; // the contacts pane's panel
 };
 
 class TFormLayout

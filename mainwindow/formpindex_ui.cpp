@@ -73,6 +73,7 @@
 #include "webportal/formpubl_ui.h"
 #include "webportal/formthemetreecheck_ui.h"
 #include "webportal/portalpublishing_ui.h"
+#include "webportal/webaccess_ui.h"
 
 #include "communication/auxdialogs_ui.h"
 #include "communication/contactpanel.h"
@@ -267,8 +268,10 @@ TFormPIndex::TFormPIndex(TDatamoduleTavo* datamodule, QWidget* parent)
     m_preview.WebDocLink = [this](const QString& file) {
         return m_datamodule ? CurrentWebDocLink(file, m_datamodule->QueryTavo) : QString();
     };
-    InstallReports(*this);
-    InstallPortalMenu(*this);
+    m_reports = InstallReports(*this);
+    const TPortalMenu portal = InstallPortalMenu(*this);
+    m_publishing = portal.publishing;
+    m_webAccess = portal.access;
     createWindowCommands();
     createToolCommands();
     createHtmlTools();
@@ -396,8 +399,7 @@ void TFormPIndex::connectRecordPanel()
         if (!ContactPanel)
             return;
         if (ContactPanel->ContactOnlyThisProject()) {
-            if (auto* only = ContactPanel->findChild<QCheckBox*>(QStringLiteral("CheckBoxContact")))
-                only->setChecked(false);
+            ContactPanel->OnlyThisProjectBox()->setChecked(false);
             ContactPanel->CheckBoxContactClick();
         }
         ContactPanel->SearchEdit()->setText(contact);
@@ -554,7 +556,7 @@ void TFormPIndex::connectMainGrid()
 // writable, the status column with the project status letters.
 void TFormPIndex::TabProjectShowAll()
 {
-    PageControlMain->setCurrentWidget(PageControlMain->findChild<QWidget*>(QStringLiteral("TabSheetDBGrid")));
+    m_panels.ShowGridTab();
     ToolBarProject->setEnabled(false);
     if (m_streamQuery->OnlyThisPrnr())
         m_streamQuery->SetOnlyThisPrnr(false);
@@ -745,8 +747,8 @@ void TFormPIndex::createImportList()
             [] { ShowTimedMessage(QStringLiteral("Create Mht disabled")); });
     forward("ImportMenuacces", QStringLiteral("Import menuacces.txt"),
             QStringLiteral("Het webmenu van het project inlezen in de webindex"), [this] {
-                if (auto* load = findChild<QAction*>(QStringLiteral("ActionVTnavLoadMenuaccesTxt")))
-                    load->trigger();
+                if (m_webAccess)
+                    m_webAccess->ActionVTnavLoadMenuaccesTxt->trigger();
             });
     forward("ActionCreateImageLink", QStringLiteral("maak ImageLink"),
             QStringLiteral("Pagina met de afbeelding van het record, gelinkt naar het gekozen bestand"),
@@ -1038,7 +1040,7 @@ void TFormPIndex::buildTopBars()
 
     // ControlBarTop: project box, storage location, stream label and buttons,
     // text search.
-    auto* top = new QToolBar(QStringLiteral("Project"), this);
+    auto* top = ControlBarTop = new QToolBar(QStringLiteral("Project"), this);
     top->setObjectName(QStringLiteral("ControlBarTop"));
     top->setMovable(false);
     top->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -1058,7 +1060,7 @@ void TFormPIndex::buildTopBars()
             tool->setToolButtonStyle(Qt::ToolButtonIconOnly);
     }
 
-    auto* PanelProject = new QWidget(top);
+    PanelProject = new QWidget(top);
     PanelProject->setObjectName(QStringLiteral("PanelProject"));
     auto* projectLayout = new QHBoxLayout(PanelProject);
     projectLayout->setContentsMargins(4, 0, 4, 0);
@@ -1240,6 +1242,7 @@ QWidget* TFormPIndex::buildLeftPanel()
         {"AdvNavBarPanelChart", "Grafiek"},
     };
     for (const auto& pane : panes) {
+        const int paneIndex = int(&pane - panes);
         // The folder and preview panes, and the views of the collection and
         // web-index trees, are made when first shown or asked for.
         QWidget* page = nullptr;
@@ -1258,10 +1261,12 @@ QWidget* TFormPIndex::buildLeftPanel()
             page = new QWidget(AdvNavBar1);
         }
         page->setObjectName(QString::fromLatin1(pane[0]));
+        m_navPanes[paneIndex] = page;
         auto* pageLayout = new QVBoxLayout(page);
         pageLayout->setContentsMargins(2, 2, 2, 2);
         if (qstrcmp(pane[0], "AdvNavBarPanelContacts") == 0 && m_datamodule) {
             ContactPanel = new TContactPanel(m_datamodule->QueryLeft, contactPanelServices(), page);
+            connectContactPanel();
             pageLayout->addWidget(ContactPanel, 1);
             AdvNavBar1->addItem(page, QString::fromUtf8(pane[1]));
             continue;
@@ -1316,8 +1321,7 @@ TContactPanelServices TFormPIndex::contactPanelServices()
     services.MyLocation = [] { return ProgramSettings().ThisUser.Get().MyGoogleLocation; };
     services.SelectedDocumentFiles = [this](QStringList& files) {
         const QWidget* page = PageControlMain ? PageControlMain->currentWidget() : nullptr;
-        if (!page || page->objectName() != QLatin1String("TabSheetDBGrid") || !m_documentList ||
-            !m_documentList->SelectedRecordFiles)
+        if (!page || page != TabSheetDBGrid || !m_documentList || !m_documentList->SelectedRecordFiles)
             return false;
         for (const auto& file : m_documentList->SelectedRecordFiles())
             files << file.first;
@@ -1340,7 +1344,14 @@ TContactPanelServices TFormPIndex::contactPanelServices()
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
         return result->value_or(QString());
     };
-    services.ContactChosenForRecord = [this](const QString& naam1) {
+    services.QrForm = [this] { return m_auxiliaryForms.Get<TFormQR>(); };
+    return services;
+}
+
+// What the contact panel asks of the window.
+void TFormPIndex::connectContactPanel()
+{
+    connect(ContactPanel, &TContactPanel::contactChosen, this, [this](const QString& naam1) {
         if (!m_datamodule || !RecordPanel)
             return;
         const DatasetState state = m_datamodule->QueryTavo.State();
@@ -1348,44 +1359,46 @@ TContactPanelServices TFormPIndex::contactPanelServices()
         if ((state == DatasetState::Edit || state == DatasetState::Insert) &&
             (TabIsIngekomen(stream) || TabIsUItgegaan(stream)))
             RecordPanel->SetCell(kRowAan, naam1);
-    };
-    services.NewLetterDocument = [this] {
+    });
+    connect(ContactPanel, &TContactPanel::newLetterRequested, this, [this] {
         if (m_newDocument)
             m_newDocument->ActionNewDocumentExecute(QStringLiteral("b"));
-    };
-    services.SetMemo = [this](const QString& text) { m_status.SetMemo1(text.split(QLatin1Char('\n'))); };
-    services.NewActionRecord = [this](const QString& subject, const QString& init, const QString& memo) {
-        if (!m_streams || !m_datamodule)
-            return;
-        m_streams->ActionTaak();
-        Dataset& q = m_datamodule->QueryTavo;
-        if (!q.Active() || !q.Append())
-            return;
-        // The record panel's rows are the query's fields.
-        for (int i = 0; i < q.FieldCount(); ++i) {
-            const QString name = q.Fields(i)->FieldName().toLower();
-            if (name == QLatin1String("betr"))
-                RecordPanel->SetCell(i, subject);
-            else if (name == QLatin1String("voor"))
-                RecordPanel->SetCell(i, init);
-        }
-        RecordPanel->StringGridDBExit();
-        recordMemo()->setPlainText(memo);
-        DBMemo1->setFocus();
-    };
-    services.ShowCorrespondence = [this] { ActionContactsShowCorrespondentieExecute(); };
-    services.QrForm = [this] { return m_auxiliaryForms.Get<TFormQR>(); };
-    services.PublishAndMail = [this] {
-        if (auto* publishing = findChild<TPortalPublishing*>(QStringLiteral("PortalPublishing")))
-            publishing->ActionPublishAndMail->trigger();
-    };
-    return services;
+    });
+    connect(ContactPanel, &TContactPanel::memoText, this,
+            [this](const QString& text) { m_status.SetMemo1(text.split(QLatin1Char('\n'))); });
+    connect(ContactPanel, &TContactPanel::newActionRequested, this,
+            [this](const QString& subject, const QString& init, const QString& memo) {
+                if (!m_streams || !m_datamodule)
+                    return;
+                m_streams->ActionTaak();
+                Dataset& q = m_datamodule->QueryTavo;
+                if (!q.Active() || !q.Append())
+                    return;
+                // The record panel's rows are the query's fields.
+                for (int i = 0; i < q.FieldCount(); ++i) {
+                    const QString name = q.Fields(i)->FieldName().toLower();
+                    if (name == QLatin1String("betr"))
+                        RecordPanel->SetCell(i, subject);
+                    else if (name == QLatin1String("voor"))
+                        RecordPanel->SetCell(i, init);
+                }
+                RecordPanel->StringGridDBExit();
+                recordMemo()->setPlainText(memo);
+                DBMemo1->setFocus();
+            });
+    connect(ContactPanel, &TContactPanel::correspondenceRequested, this,
+            [this] { ActionContactsShowCorrespondentieExecute(); });
+    connect(ContactPanel, &TContactPanel::publishAndMailRequested, this, [this] {
+        if (m_publishing)
+            m_publishing->ActionPublishAndMail->trigger();
+    });
 }
 
 QWidget* TFormPIndex::buildDatabasePage()
 {
     auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("TabSheetDBGrid"));
+    TabSheetDBGrid = page;
     auto* layout = new QHBoxLayout(page);
     layout->setContentsMargins(2, 2, 2, 2);
     auto* split = new QSplitter(Qt::Horizontal, page);
@@ -1563,9 +1576,9 @@ QWidget* TFormPIndex::EnsureExpertTab()
 
 void TFormPIndex::WithExpertTools(std::function<void(QWidget* bar)> fill)
 {
-    m_expertPage->WhenBuilt([fill = std::move(fill)](QWidget* page) {
-        if (auto* bar = page->findChild<QWidget*>(QStringLiteral("PanelExpertTools")))
-            fill(bar);
+    m_expertPage->WhenBuilt([this, fill = std::move(fill)](QWidget*) {
+        if (PanelExpertTools)
+            fill(PanelExpertTools);
     });
 }
 
@@ -1946,7 +1959,7 @@ void TFormPIndex::InstallContactColumnHook(QWidget* form)
 // disabled with a hint, not as an empty pane that can be opened.
 void TFormPIndex::createHtmlTools()
 {
-    auto* tools = new THtmlTools(m_browser, this);
+    auto* tools = m_htmlTools = new THtmlTools(m_browser, this);
     tools->setObjectName(QStringLiteral("HtmlTools"));
     tools->SelectedFile = [this] { return m_recordFiles.CurrentFile(); };
     tools->Userinfo = [this](const QString& text) { m_status.Userinfo(text); };
@@ -2015,8 +2028,8 @@ void TFormPIndex::markPanesNotBuilt()
 // with the stream features, the grid and the main query they act on.
 void TFormPIndex::createTreePanes()
 {
-    m_portal.BuildPanes(AdvNavBar1->findChild<QWidget*>(QStringLiteral("AdvNavBarPanelCollectie")),
-                        AdvNavBar1->findChild<QWidget*>(QStringLiteral("AdvNavBarPanelVTnav")), this);
+    m_portal.BuildPanes(m_navPanes[kNavCollection], m_navPanes[kNavWebIndex], this);
+    m_portal.SetWorkMemo(Memo1);
     TTreeWindowHooks& h = m_portal.hooks;
     h.GridDragFiles = [this] {
         TraceLine(QStringLiteral("StartDrag DBGRid1:") + m_panels.StreamLabel());
@@ -2027,8 +2040,8 @@ void TFormPIndex::createTreePanes()
     h.ActiveNavPanel = [this] { return AdvNavBar1->currentIndex(); };
     h.SetNavPanel = [this](int index) { AdvNavBar1->setCurrentIndex(index); };
     h.RunSqlReport = [this](const QString& file) {
-        if (auto* reports = findChild<TReportsUi*>(QStringLiteral("Reports")))
-            reports->RunReport(file);
+        if (m_reports)
+            m_reports->RunReport(file);
     };
     h.OpenFile = [](const QString& file) { return ShellOpen(file); };
     h.ShowFolder = [](const QString& folder) { return ShellOpen(folder); };
@@ -2068,8 +2081,8 @@ void TFormPIndex::createWindowMenus()
     parts.status = &m_status;
     m_menus = new TWindowMenus(parts, this);
     m_menus->CreateActions();
-    if (auto* tools = findChild<THtmlTools*>(QStringLiteral("HtmlTools")); tools && m_menus->VTreeMore)
-        m_menus->VTreeMore->addAction(tools->ActionHtmlEdit);
+    if (m_htmlTools && m_menus->VTreeMore)
+        m_menus->VTreeMore->addAction(m_htmlTools->ActionHtmlEdit);
     if (m_documentList)
         m_documentList->PopupMenuTrash()->addAction(ActionTrashAutoTavoport);
 }
@@ -2086,6 +2099,7 @@ void TFormPIndex::createToolCommands()
     parts.streams = m_streams.get();
     parts.memo = Memo1;
     parts.memoLog = MemoLog;
+    parts.projectBox = ComboBoxListPrnr;
     parts.onlyThisPrnr = ActionOnlyThisPrnr;
     parts.auxiliaryForms = AuxiliaryFormsOfTheWindow();
     parts.showFolder = [this](const QString& folder) {
@@ -2101,8 +2115,7 @@ void TFormPIndex::createToolCommands()
     parts.programStateRestore = [this] { ProgramStateRestore(); };
     parts.queryFilterFields = [this] { return m_callbacks ? m_callbacks->QueryFilterFields : QStringList(); };
     m_tools->SetParts(parts);
-    m_tools->CreateActions(this, m_menuHelp, m_menuView, MenuExtraExpert, ActionMyDropBox,
-                           findChild<QWidget*>(QStringLiteral("PanelProject")),
+    m_tools->CreateActions(this, m_menuHelp, m_menuView, MenuExtraExpert, ActionMyDropBox, PanelProject,
                            m_documentList->PopupMenuDocs());
 }
 

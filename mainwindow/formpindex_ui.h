@@ -466,6 +466,22 @@ public:
     // project selection see it; with the status, the record's files and the
     // browser page, what the stream features talk to.
     TWindowPanels& Panels() { return m_panels; }
+    // The panes of the navigation bar, in their order.
+    enum NavPane {
+        kNavContacts,
+        kNavCollection,
+        kNavWebIndex,
+        kNavFolders,
+        kNavPreview,
+        kNavCalendar,
+        kNavChart
+    };
+    static constexpr int kNavPaneCount = kNavChart + 1;
+    // The reports and the portal's publishing commands, made by their
+    // installers (null until then).
+    class TReportsUi* Reports() const { return m_reports; }
+    class TPortalPublishing* Publishing() const { return m_publishing; }
+    class THtmlTools* HtmlTools() const { return m_htmlTools; }
     StreamWindowParts Parts() { return {m_panels, m_status, m_recordFiles, m_browser}; }
 
 protected:
@@ -488,6 +504,7 @@ private:
     QWidget* buildLeftPanel();
     QWidget* buildDatabasePage();
     struct TContactPanelServices contactPanelServices();
+    void connectContactPanel();
     QWidget* buildExpertPage();
     void fillExpertPage(QWidget* page);
     void fillChartPage(QWidget* page);
@@ -609,6 +626,16 @@ private:
     QAction* ActionUserlevelTest = nullptr;
     // Panels 1 to 4 of StatusBar1 (panel 0 is StatusLine).
     QLabel* StatusPanels[kStatusPanelCount] = {};
+    QWidget* TabSheetDBGrid = nullptr;
+    QWidget* TabSheetExpert = nullptr;
+    QWidget* PanelProject = nullptr;
+    QToolBar* ControlBarTop = nullptr;
+    QWidget* m_navPanes[kNavPaneCount] = {};
+    class TReportsUi* m_reports = nullptr;           // owned by the window (QObject parent)
+    class TPortalPublishing* m_publishing = nullptr; // owned by the window (QObject parent)
+    class THtmlTools* m_htmlTools = nullptr;         // owned by the window (QObject parent)
+    class TWebAccess* m_webAccess = nullptr;         // owned by the window (QObject parent)
+    QWidget* PanelExpertTools = nullptr;             // made with the expert page
 
     TDatamoduleTavo* m_datamodule;
     TWindowStatus m_status{this};

@@ -69,6 +69,7 @@ public:
     QMenu* PopupMenuDragDrop() const { return m_menu; }
     QPushButton* TavoPortButton() const { return m_port; }
     QCheckBox* AutoImportBox() const { return m_auto; }
+    QAction* ActionFileDecompose() const { return m_decompose; } // "MenuFileDecompose"
     QPushButton* ImportButton() const { return m_import; }
     QPushButton* CancelButton() const { return m_cancel; }
     QAction* ActionImportHashed() const { return m_hashed; }

@@ -11,6 +11,7 @@
 #include "database/streamquery.h"
 #include "database/streams.h"
 #include "foundation/formplacement_ui.h"
+#include "foundation/lazypage_ui.h"
 #include "platform/inifile.h"
 #include "settings/globals.h"
 #include "settings/programlog.h"
@@ -55,7 +56,8 @@ void TFormPIndex::createLayout()
     widgets.window = this;
     widgets.panelLeft = PanelLeft;
     widgets.leftSplitter = m_splitterV1;
-    widgets.panelProject = findChild<QWidget*>(QStringLiteral("PanelProject"));
+    widgets.panelProject = PanelProject;
+    widgets.contacts = ContactPanel;
     widgets.panelRight = PanelDBright;
     widgets.navBar = AdvNavBar1;
     widgets.labelMenu = LabelMenu;
@@ -123,7 +125,7 @@ void TFormPIndex::createStorageLocations()
 
 QToolBar* TFormPIndex::controlBarTop() const
 {
-    return findChild<QToolBar*>(QStringLiteral("ControlBarTop"));
+    return ControlBarTop;
 }
 
 void TFormPIndex::syncLayoutChecks()
@@ -248,7 +250,7 @@ void TFormPIndex::ActionOnderhoudMenuBarsExecute()
     m_layout->PanelLeftwidthSet((odd ? 35 : 185) + 1);
     const bool bars = m_menuBarState < 2;
     menuBar()->setVisible(bars);
-    const int expert = PageControlMain->indexOf(findChild<QWidget*>(QStringLiteral("TabSheetExpert")));
+    const int expert = PageControlMain->indexOf(m_expertPage);
     if (expert >= 0 && Globals().ExpertMode)
         PageControlMain->setTabVisible(expert, bars);
     syncLayoutChecks();

@@ -79,8 +79,7 @@ void TFormPIndex::ActionContactsShowCorrespondentieExecute()
     const QString contact = naam ? naam->AsString() : QString();
     m_streamQuery->research(QStringLiteral("Correspondentie"));
     for (const char* stream : {"ActionUit", "ActionIngekomen"})
-        if (auto* action = findChild<QAction*>(QString::fromLatin1(stream)))
-            action->setChecked(true);
+        m_panels.SetStreamActionChecked(QString::fromLatin1(stream), true);
     m_panels.SetTextSearchText(contact);
 }
 
@@ -134,10 +133,9 @@ void TFormPIndex::ExportXmlClick()
 
 void TFormPIndex::PopupMenuDragDropPopup()
 {
-    QMenu* menu = m_importList->PopupMenuDragDrop();
     QTreeWidget* list = m_importList->ListViewDrop();
     const bool selected = list && list->topLevelItemCount() > 0 && !list->selectedItems().isEmpty();
-    if (auto* decompose = menu->findChild<QAction*>(QStringLiteral("MenuFileDecompose"))) {
+    if (QAction* decompose = m_importList->ActionFileDecompose()) {
         decompose->setEnabled(selected);
         decompose->setToolTip(selected ? QStringLiteral("Bestandsontleding aanpassen")
                                        : QStringLiteral("Selecteer een bestand om te ontleden"));
@@ -153,8 +151,7 @@ void TFormPIndex::PopupMenuDragDropPopup()
                                   : QStringLiteral("Bestandsontleding instellen"));
     // The automatic import's box says what it needs; it stays usable, as a
     // box disabled from a menu could not be switched back on from itself.
-    if (auto* autoImport =
-            NavigatorPanel()->window()->findChild<QCheckBox*>(QStringLiteral("ChkBoxAutoImport")))
+    if (QCheckBox* autoImport = m_importList->AutoImportBox())
         autoImport->setToolTip(
             selected ? QStringLiteral("Autoimport: Aanvinken om alle bestanden automatisch te importeren")
                      : QStringLiteral("Autoimport: Eerst de bestandsontleding definiëren"));

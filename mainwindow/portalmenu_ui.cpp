@@ -4,6 +4,7 @@
 #include "database/datamoduletavo.h"
 #include "database/gridpage_ui.h"
 #include "database/projectselection_ui.h"
+#include "database/reports_ui.h"
 #include "database/streams.h"
 #include "foundation/datasetdialogs_ui.h"
 #include "foundation/dbgrid_ui.h"
@@ -34,8 +35,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QToolBox>
+
+#include <memory>
 
 namespace tavo {
 
@@ -44,7 +49,7 @@ TFormTavoFTP* PortalPublisher(TFormPIndex& form)
     return form.AuxiliaryForms().Get<TFormTavoFTP>();
 }
 
-TPortalPublishing* InstallPortalMenu(TFormPIndex& form)
+TPortalMenu InstallPortalMenu(TFormPIndex& form)
 {
     // The publisher, owned by the window: what goes to the server and how.
     auto* publisher = new TPortalPublisher(form.AuxiliaryFormsOfTheWindow(), &form);
@@ -90,8 +95,10 @@ TPortalPublishing* InstallPortalMenu(TFormPIndex& form)
     services.setStream = [&form](const QString& stream) {
         return form.Streams() && form.Streams()->SetTab(stream);
     };
-    services.publishContacts = [&form] {
-        if (auto* actions = form.findChild<TPublishActions*>())
+    // The publishing actions are made after the publishing they use.
+    auto publishActions = std::make_shared<QPointer<TPublishActions>>();
+    services.publishContacts = [publishActions] {
+        if (TPublishActions* actions = *publishActions)
             actions->ActionPublishContactsExecute();
     };
     services.grid = [grid]() -> TDBGrid* { return grid ? grid->DBGrid1 : nullptr; };
@@ -101,7 +108,7 @@ TPortalPublishing* InstallPortalMenu(TFormPIndex& form)
         return form.DocumentNames()->GetPublDocFilename(QString(), name);
     };
     services.addToImportList = [&form](const QString& file) {
-        if (auto* imports = form.findChild<TImportList*>())
+        if (TImportList* imports = form.Panels().ImportList())
             imports->ListViewDropAdd1File(file);
     };
     services.selectFavorite = [&form](const QString& firstWord) {
@@ -115,7 +122,7 @@ TPortalPublishing* InstallPortalMenu(TFormPIndex& form)
             }
     };
     services.selectedImportFile = [&form] {
-        auto* imports = form.findChild<TImportList*>();
+        TImportList* imports = form.Panels().ImportList();
         const QStringList files = imports ? imports->SelectedFiles() : QStringList();
         return files.value(0);
     };
@@ -133,33 +140,28 @@ TPortalPublishing* InstallPortalMenu(TFormPIndex& form)
     services.browse = [&form](const QString& url) { form.BrowserPage().WebBrowserMainBrowseUrl(url); };
     services.placeColumnPicker = [&form](TFormDBHtml* picker) {
         // Over the record panel: its grid's font, the panel's size.
-        if (auto* grid = form.findChild<QWidget*>(QStringLiteral("StringGridDB"))) {
+        if (QWidget* grid = form.Panels().RecordGrid()) {
             picker->CheckListBoxHtml->setFont(grid->font());
             picker->AlignOn = grid;
         }
-        if (auto* panel = form.findChild<QWidget*>(QStringLiteral("PanelDBright"));
-            panel && panel->isVisible()) {
+        if (QWidget* panel = form.Panels().RecordArea(); panel && panel->isVisible()) {
             const int width = panel->width() > 200 ? panel->width() : picker->width();
             picker->resize(width, std::max(panel->height(), picker->minimumSizeHint().height()));
         }
     };
     services.onlyThisProject = [&form] { return form.Streams() && form.Streams()->IsOnlyThisPrnr(); };
     services.setWorkMemo = [&form](const QString& text) {
-        if (auto* memo = form.findChild<QPlainTextEdit*>(QStringLiteral("Memo1")))
+        if (QPlainTextEdit* memo = form.Panels().Memo1())
             memo->setPlainText(text);
     };
-    services.showGridPage = [&form] {
-        if (auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControlMain")))
-            if (auto* grid = pages->findChild<QWidget*>(QStringLiteral("TabSheetDBGrid")))
-                pages->setCurrentWidget(grid);
-    };
+    services.showGridPage = [&form] { form.Panels().ShowGridTab(); };
     services.showFilterOn = [&form] {
         if (TTextSearchBar* bar = form.TextSearchBar())
             bar->ShowFilterSwitch(true);
     };
     services.showWebIndex = [&form] {
         if (QToolBox* bar = form.ReportsWidgets().navBar)
-            if (auto* page = bar->findChild<QWidget*>(QStringLiteral("AdvNavBarPanelVTnav")))
+            if (QWidget* page = form.Panels().NavPane(TFormPIndex::kNavWebIndex))
                 bar->setCurrentWidget(page);
     };
     services.recordFileMade = [&form](const QString& file) {
@@ -167,11 +169,11 @@ TPortalPublishing* InstallPortalMenu(TFormPIndex& form)
         form.RecordFileList().ShowRecordFiles(true);
     };
     services.contactsSelected = [&form] {
-        auto* contacts = form.findChild<TContactPanel*>();
+        TContactPanel* contacts = form.Panels().Contacts();
         return contacts && contacts->ContactsSelected();
     };
     services.mailSelectedContacts = [&form] {
-        if (auto* contacts = form.findChild<TContactPanel*>())
+        if (TContactPanel* contacts = form.Panels().Contacts())
             contacts->Stuurmail();
     };
     services.parent = &form;
@@ -188,6 +190,7 @@ TPortalPublishing* InstallPortalMenu(TFormPIndex& form)
     access->setObjectName(QStringLiteral("PortalWebAccess"));
     auto* publishing = new TPortalPublishing(std::move(services), &form);
     publishing->setObjectName(QStringLiteral("PortalPublishing"));
+    form.Portal().SetPublishing(publishing);
 
     QMenuBar* bar = form.menuBar();
     auto* menu = new QMenu(QStringLiteral("&Portaal"), bar);
@@ -211,7 +214,7 @@ TPortalPublishing* InstallPortalMenu(TFormPIndex& form)
                                     access->ActionVTnavLoadDefault);
             }
     // "Publiceren" of the web index publishes the project.
-    if (QAction* publish = form.findChild<QAction*>(QStringLiteral("ActionVTnavPublish"))) {
+    if (QAction* publish = form.Panels().WebIndexPublishAction()) {
         publish->setToolTip(QStringLiteral("Open FormPubl"));
         QObject::connect(publish, &QAction::triggered, publishing->ActionUpload, &QAction::trigger);
         if (QAction* save = form.Portal().Command(QStringLiteral("VTnavFileSave")))
@@ -219,13 +222,13 @@ TPortalPublishing* InstallPortalMenu(TFormPIndex& form)
                 if (auto* popup = qobject_cast<QMenu*>(holder))
                     popup->insertAction(save, publish);
     }
-    new TPublishActions(form, menu);
-    new TTreeLinks(form);
-    new TWebIndexServer(form, menu);
+    *publishActions = new TPublishActions(form, *publishing, *access, menu);
+    auto* links = new TTreeLinks(form);
+    new TWebIndexServer(form, *publishing, *links, menu);
     // Before the reports, which come just before "Help".
     QAction* before = nullptr;
-    if (auto* reports = bar->findChild<QMenu*>(QStringLiteral("MenuRapporten")))
-        before = reports->menuAction();
+    if (TReportsUi* reports = form.Reports(); reports && reports->Menu())
+        before = reports->Menu()->menuAction();
     for (QAction* a : bar->actions())
         if (!before && a->text() == QLatin1String("&Help"))
             before = a;
@@ -241,7 +244,7 @@ TPortalPublishing* InstallPortalMenu(TFormPIndex& form)
         const int count = DBFilterSetToTheme(query, form.Streams()->Tabname(), theme);
         form.Status().Userinfo(QStringLiteral("Filter=\"%1\" : %2 items").arg(query.Filter()).arg(count));
     };
-    return publishing;
+    return {publishing, access};
 }
 
 } // namespace tavo

@@ -9,8 +9,16 @@ namespace tavo {
 class TFormPIndex;
 class TFormTavoFTP;
 class TPortalPublishing;
+class TWebAccess;
 
-TPortalPublishing* InstallPortalMenu(TFormPIndex& form);
+// What the menu made, owned by the window.
+struct TPortalMenu
+{
+    TPortalPublishing* publishing = nullptr;
+    TWebAccess* access = nullptr;
+};
+
+TPortalMenu InstallPortalMenu(TFormPIndex& form);
 
 // The program's publisher window (nullptr when there is none).
 TFormTavoFTP* PortalPublisher(TFormPIndex& form);

@@ -21,6 +21,7 @@
 #include "mainwindow/formpindex_ui.h"
 #include "mainwindow/portalmenu_ui.h"
 #include "mainwindow/recordfilelist_ui.h"
+#include "mainwindow/windowpanels_ui.h"
 #include "platform/hooks.h"
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
@@ -35,6 +36,7 @@
 #include "webportal/portalpublishing_ui.h"
 #include "webportal/publishactions.h"
 #include "webportal/themepages.h"
+#include "webportal/webaccess_ui.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -61,7 +63,7 @@ namespace {
 
 QPlainTextEdit* memoSql(TFormPIndex& form)
 {
-    return form.findChild<QPlainTextEdit*>(QStringLiteral("MemoSql"));
+    return form.Panels().MemoSql();
 }
 
 TDBGrid* mainGrid(TFormPIndex& form)
@@ -98,7 +100,9 @@ void PublishOneFile(TFormTavoFTP* ftp, const QString& file, const QString& targe
     }
 }
 
-TPublishActions::TPublishActions(TFormPIndex& form, QMenu* portalMenu) : QObject(&form), m_form(form)
+TPublishActions::TPublishActions(TFormPIndex& form, TPortalPublishing& publishing, TWebAccess& access,
+                                 QMenu* portalMenu)
+    : QObject(&form), m_form(form), m_publishing(publishing), m_access(access)
 {
     setObjectName(QStringLiteral("PublishActions"));
     auto make = [this](const QString& text, const char* name, const QString& tip) {
@@ -169,7 +173,8 @@ TPublishActions::TPublishActions(TFormPIndex& form, QMenu* portalMenu) : QObject
         const QString value = QString::fromLatin1(source.value);
         connect(*source.action, &QAction::triggered, this, [this, value] { DBGridPublishSource(value); });
     }
-    if (auto* popup = form.findChild<QMenu*>(QStringLiteral("PopupMenuDBGrid"))) {
+    if (QMenu* popup =
+            form.ReportsWidgets().gridPage ? form.ReportsWidgets().gridPage->PopupMenuDBGrid : nullptr) {
         auto* sourceMenu = popup->addMenu(QStringLiteral("Wijzig publicatie bron..."));
         sourceMenu->setObjectName(QStringLiteral("MenuPublishSource"));
         sourceMenu->menuAction()->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
@@ -446,7 +451,7 @@ QStringList TPublishActions::ActionCopyThemesToClipboardExecute()
     const QStringList themes = m_form.RecordPanelWidget()
                                    ? m_form.RecordPanelWidget()->BoxItems(QStringLiteral("ComboBoxDBThema"))
                                    : QStringList();
-    if (auto* memo = m_form.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))) {
+    if (QPlainTextEdit* memo = m_form.Panels().Memo1()) {
         memo->setPlainText(themes.join(u'\n'));
         memo->selectAll();
         memo->copy();
@@ -457,12 +462,7 @@ QStringList TPublishActions::ActionCopyThemesToClipboardExecute()
 
 bool TPublishActions::ActionPublishGridSettingExecute()
 {
-    auto* publishing = m_form.findChild<TPortalPublishing*>(QStringLiteral("PortalPublishing"));
-    if (!publishing) {
-        ShowTimedMessage(QStringLiteral("Open eerst een lijst"));
-        return false;
-    }
-    return publishing->PublishGridSetting();
+    return m_publishing.PublishGridSetting();
 }
 
 QString TPublishActions::ActionPublishContactsExecute()
@@ -487,7 +487,7 @@ QString TPublishActions::ActionPublishContactsExecute()
     }
     const QString name = QStringLiteral("contacten$index.html");
     const QString file = folder + name;
-    if (auto* memo = m_form.findChild<QPlainTextEdit*>(QStringLiteral("Memo1")))
+    if (QPlainTextEdit* memo = m_form.Panels().Memo1())
         memo->clear();
     const QString subject = QStringLiteral("&subject=") + prnr + QStringLiteral("%20Onderwerp");
     if (!SaveLinesToFile(file, ContactsPageHtml(QStringLiteral("Contactgegevens"),
@@ -500,8 +500,8 @@ QString TPublishActions::ActionPublishContactsExecute()
         return file;
     PublishOneFile(ftp, file, name, prnr);
     // The contacts just published may be the ones holding web keys.
-    if (auto* keys = m_form.findChild<QAction*>(QStringLiteral("ActionWebusersload")))
-        keys->trigger();
+    if (m_access.ActionWebusersload)
+        m_access.ActionWebusersload->trigger();
     return file;
 }
 
@@ -509,7 +509,7 @@ QString TPublishActions::ExportBS4HtmlExecute()
 {
     const TLinkTree& tree = m_form.Portal().Collection().tree;
     const QString navbar = BS4Navbar(tree, tree.firstNode());
-    if (auto* memo = m_form.findChild<QPlainTextEdit*>(QStringLiteral("Memo1")))
+    if (QPlainTextEdit* memo = m_form.Panels().Memo1())
         memo->setPlainText(navbar);
     const QString test = GetTempHtmlRoot() + QStringLiteral("test.html");
     if (QFileInfo::exists(LocalPath(test)))

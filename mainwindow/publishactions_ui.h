@@ -15,6 +15,8 @@ namespace tavo {
 
 class TFormPIndex;
 class TFormTavoFTP;
+class TPortalPublishing;
+class TWebAccess;
 
 // One file published at once: the publisher's upload list holds only it
 // (as `target`), the server folder is the project's; the run's summary goes
@@ -25,7 +27,7 @@ class TPublishActions : public QObject
 {
     Q_OBJECT
 public:
-    TPublishActions(TFormPIndex& form, QMenu* portalMenu);
+    TPublishActions(TFormPIndex& form, TPortalPublishing& publishing, TWebAccess& access, QMenu* portalMenu);
 
     // "Depubliceren": the number of documents deleted on the server.
     int ActionUnPublishExecute();
@@ -98,6 +100,8 @@ private:
     // The SQL as the free SQL of the "Database" stream, opened in the grid.
     bool showFreeSql(const QString& sql, bool clearFilter);
     TFormPIndex& m_form;
+    TPortalPublishing& m_publishing;
+    TWebAccess& m_access;
 };
 
 } // namespace tavo

@@ -60,7 +60,7 @@ public:
     void TreeviewFilesRebuild();
     // The window was re-activated: the index may be out of date.
     void CheckTreeviewfilesHasChanged();
-    void TreeviewFilesAddFile(const QString& fileName);
+    void TreeviewFilesAddFile(const QString& fileName) override;
     void TreeviewfilesDeleteFile(const QString& fileName);
     // The current project's history folder on the cloud in use.
     QString TreeviewFilesHistoryRoot() const;

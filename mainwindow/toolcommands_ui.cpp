@@ -67,6 +67,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <iterator>
 
 namespace tavo {
 
@@ -456,13 +457,21 @@ QWidget* TToolCommands::BuildTestTools(QWidget* page)
     tester->setObjectName(QStringLiteral("CmbBoxTester"));
     tester->setPlaceholderText(QStringLiteral("<Tester>"));
     tester->setToolTip(QStringLiteral("Dubbelklik voor test"));
-    tester->addItems({QStringLiteral("TestQueryUnion"), QStringLiteral("TestUrlToStrings")});
+    // Each entry carries its command; the text is only what the user reads.
+    static constexpr struct
+    {
+        const char* text;
+        void (TToolCommands::*run)();
+    } testers[] = {{"TestQueryUnion", &TToolCommands::TestQueryUnion},
+                   {"TestUrlToStrings", &TToolCommands::TestUrlToStrings}};
+    for (int i = 0; i < int(std::size(testers)); ++i)
+        tester->addItem(QString::fromLatin1(testers[i].text), i);
     tester->setCurrentIndex(-1);
     connect(tester, &QComboBox::activated, this, [this, tester](int index) {
-        if (tester->itemText(index) == QLatin1String("TestQueryUnion"))
-            TestQueryUnion();
-        else
-            TestUrlToStrings();
+        bool ok = false;
+        const int entry = tester->itemData(index).toInt(&ok);
+        if (ok && entry >= 0 && entry < int(std::size(testers)))
+            (this->*testers[entry].run)();
     });
     layout->addWidget(tester);
     layout->addStretch(1);
@@ -773,7 +782,7 @@ void TToolCommands::ProjectListReadTiming()
     // The shared project list that the contact manager reads too.
     const QString folder = QStringLiteral("k:\\index");
     const QString file = folder + QStringLiteral("\\index.txt");
-    auto* box = m_parts.memo->window()->findChild<TVekComboboxList*>(QStringLiteral("ComboBoxListPrnr"));
+    TVekComboboxList* box = m_parts.projectBox;
     TDateTime moment;
     auto restart = [&moment] { moment = TDateTime::now(); };
     auto logged = [this, &moment](const QString& label) {

@@ -42,9 +42,10 @@ struct TToolCommandParts
     TWindowPanels* panels = nullptr;
     TDocumentList* documentList = nullptr;
     TStreams* streams = nullptr;
-    QPlainTextEdit* memo = nullptr;    // Memo1
-    QPlainTextEdit* memoLog = nullptr; // MemoLog
-    QAction* onlyThisPrnr = nullptr;   // "Alleen dit project"
+    QPlainTextEdit* memo = nullptr;               // Memo1
+    QPlainTextEdit* memoLog = nullptr;            // MemoLog
+    class TVekComboboxList* projectBox = nullptr; // ComboBoxListPrnr
+    QAction* onlyThisPrnr = nullptr;              // "Alleen dit project"
     // An auxiliary form of the start-up by class name (null when none).
     TAuxiliaryForms auxiliaryForms;
     // The folder panel shown on a folder.

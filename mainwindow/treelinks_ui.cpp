@@ -14,6 +14,7 @@
 #include "mainwindow/formpindex_ui.h"
 #include "mainwindow/importlist_ui.h"
 #include "mainwindow/recordfilelist_ui.h"
+#include "mainwindow/windowpanels_ui.h"
 #include "platform/dataset.h"
 #include "platform/hooks.h"
 #include "platform/localpath.h"
@@ -202,7 +203,7 @@ bool TTreeLinks::FindLinkedDoc(const QString& link)
     const QString project = docs >= 0 ? link.left(docs).section(u'/', -1) : QString();
     if (project != GetCurrentPrnr() && streams && streams->IsOnlyThisPrnr())
         streams->ActionOnlyThisPrnr();
-    if (auto* box = m_form.findChild<QComboBox*>(QStringLiteral("ComboboxTextSearch"))) {
+    if (QComboBox* box = m_form.Panels().TextSearchBox()) {
         const QSignalBlocker quiet(box);
         box->setEditText(key);
     }
@@ -323,16 +324,15 @@ QString TTreeLinks::ActionAddDoorlinkHtmlExecute()
     const QString file = folder + name + QStringLiteral(".html");
     QStringList html;
     HtmlRedirectPage(title, QStringLiteral("css\\basis.css"), address, html);
-    if (auto* memo = m_form.findChild<QPlainTextEdit*>(QStringLiteral("Memo1")))
+    if (QPlainTextEdit* memo = m_form.Panels().Memo1())
         memo->setPlainText(html.join(u'\n'));
     QSaveFile out(LocalPath(file));
     if (!out.open(QIODevice::WriteOnly) || out.write(html.join(u'\n').toUtf8()) < 0 || !out.commit()) {
         ShowTimedMessage(QStringLiteral("%1 kan niet worden geschreven").arg(file));
         return {};
     }
-    if (auto* tabs = m_form.findChild<QTabWidget*>(QStringLiteral("PageControlMain")))
-        tabs->setCurrentIndex(0);
-    auto* imports = m_form.findChild<TImportList*>(QStringLiteral("ImportList"));
+    m_form.Panels().ShowGridPage();
+    TImportList* imports = m_form.Panels().ImportList();
     if (!imports)
         return file;
     imports->ListViewDropAdd1File(LocalPath(file));

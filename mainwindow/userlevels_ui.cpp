@@ -87,8 +87,8 @@ void TFormPIndex::createUserlevelActions()
     ActionShowFilterState->setChecked(true);
     ActionShowFilterState->setToolTip(QStringLiteral("Toolbar Filterstus aan/uitzetten"));
     connect(ActionShowFilterState, &QAction::toggled, this, [this](bool on) {
-        if (auto* panel = findChild<QWidget*>(QStringLiteral("PanelState")))
-            panel->setVisible(on);
+        if (GridPage && GridPage->PanelState)
+            GridPage->PanelState->setVisible(on);
         if (ActionDisplayStateZ)
             ActionDisplayStateZ->setChecked(on);
     });
@@ -98,8 +98,8 @@ void TFormPIndex::createUserlevelActions()
     ActionDisplayStateZ->setToolTip(QStringLiteral("Bepaalde status verbergen of tonen"));
     ActionDisplayStateZ->setChecked(ActionShowFilterState->isChecked());
     connect(ActionDisplayStateZ, &QAction::triggered, this, [this](bool on) {
-        if (auto* panel = findChild<QWidget*>(QStringLiteral("PanelState")))
-            panel->setVisible(on);
+        if (GridPage && GridPage->PanelState)
+            GridPage->PanelState->setVisible(on);
         {
             const QSignalBlocker quiet(ActionShowFilterState);
             ActionShowFilterState->setChecked(on);
@@ -350,7 +350,7 @@ bool TFormPIndex::copydefaultpasswords(const QString& target) const
 
 QWidget* TFormPIndex::buildExpertTools(QWidget* page)
 {
-    auto* bar = new QWidget(page);
+    auto* bar = PanelExpertTools = new QWidget(page);
     bar->setObjectName(QStringLiteral("PanelExpertTools"));
     auto* layout = new QHBoxLayout(bar);
     layout->setContentsMargins(0, 0, 0, 0);

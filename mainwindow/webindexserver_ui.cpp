@@ -4,8 +4,10 @@
 #include "foundation/tavostyle_ui.h"
 #include "ftppublisher/formtavoftp_ui.h"
 #include "mainwindow/formpindex_ui.h"
+#include "mainwindow/htmltools_ui.h"
 #include "mainwindow/portalmenu_ui.h"
 #include "mainwindow/treelinks_ui.h"
+#include "mainwindow/windowpanels_ui.h"
 #include "platform/hooks.h"
 #include "platform/userinteraction.h"
 #include "settings/globals.h"
@@ -62,7 +64,9 @@ void modelToTree(const QStandardItemModel& menu, QTreeWidget* tree)
 
 } // namespace
 
-TWebIndexServer::TWebIndexServer(TFormPIndex& form, QMenu* portalMenu) : QObject(&form), m_form(form)
+TWebIndexServer::TWebIndexServer(TFormPIndex& form, TPortalPublishing& publishing, TTreeLinks& links,
+                                 QMenu* portalMenu)
+    : QObject(&form), m_form(form), m_publishing(publishing)
 {
     setObjectName(QStringLiteral("WebIndexServer"));
     auto make = [this](const QString& caption, const char* name, const QString& hint, auto run) {
@@ -86,51 +90,45 @@ TWebIndexServer::TWebIndexServer(TFormPIndex& form, QMenu* portalMenu) : QObject
 
     // The web index's popup: the second step of publishing (the portal's
     // pages) together, the server tools for experts.
-    auto* publishing = form.findChild<TPortalPublishing*>(QStringLiteral("PortalPublishing"));
     if (QAction* save = form.Portal().Command(QStringLiteral("VTnavFileSave")))
         for (QObject* holder : save->associatedObjects())
             if (auto* popup = qobject_cast<QMenu*>(holder)) {
                 popup->addSeparator();
-                if (publishing) {
-                    QMenu* publish = popup->addMenu(QStringLiteral("Publiceren (2)"));
-                    publish->setObjectName(QStringLiteral("MenuVTnavPublish"));
-                    publish->setToolTipsVisible(true);
-                    publish->addActions({publishing->ActionUpload, publishing->ActionCreateWebNav,
-                                         publishing->ActionVTNavToBS4, publishing->ActionVTnavSitemap,
-                                         publishing->ActionPublishAsTheme,
-                                         publishing->ActionVTnav2MenuAccesTxt});
-                }
+                QMenu* publish = popup->addMenu(QStringLiteral("Publiceren (2)"));
+                publish->setObjectName(QStringLiteral("MenuVTnavPublish"));
+                publish->setToolTipsVisible(true);
+                publish->addActions({publishing.ActionUpload, publishing.ActionCreateWebNav,
+                                     publishing.ActionVTNavToBS4, publishing.ActionVTnavSitemap,
+                                     publishing.ActionPublishAsTheme, publishing.ActionVTnav2MenuAccesTxt});
                 QMenu* more = popup->addMenu(QStringLiteral("Meer (expert)"));
                 more->setObjectName(QStringLiteral("MenuVTnavExpert"));
                 more->setToolTipsVisible(true);
                 more->addActions({ActionVTnavToTreeview, ActionWebmenuFill, ActionVTNavFtpDirsToMemo});
-                if (publishing)
-                    more->addActions(
-                        {publishing->ActionHtmlThisPrnrMenu, publishing->ActionWebCreateMenuDirs});
+                more->addActions({publishing.ActionHtmlThisPrnrMenu, publishing.ActionWebCreateMenuDirs});
             }
     if (portalMenu)
         portalMenu->addAction(ActionWebmenuFill);
     // The collection's marking: the register records its items link, beside
     // the documents it links.
-    if (QAction* docs = form.Portal().Command(QStringLiteral("ActionVTMarkLinkedDocs")); docs && publishing)
+    if (QAction* docs = form.Portal().Command(QStringLiteral("ActionVTMarkLinkedDocs")))
         for (QObject* holder : docs->associatedObjects())
             if (auto* popup = qobject_cast<QMenu*>(holder)) {
                 const QList<QAction*> items = popup->actions();
                 const qsizetype at = items.indexOf(docs);
-                popup->insertAction(items.value(at + 1), publishing->ActionVTMarkLinkedRecords);
+                popup->insertAction(items.value(at + 1), publishing.ActionVTMarkLinkedRecords);
             }
 
     // The web index's tool bar: besides its editing, the portal's making,
     // publishing and locking.
-    if (publishing) {
+    {
         TTreePanels& portal = form.Portal();
         const struct
         {
             QAction* action;
             const char* icon;
-        } tools[] = {{publishing->ActionCreateWebNav, "view-list-symbolic"},
-                     {publishing->ActionUpload, "document-send"},
-                     {publishing->ActionVTwebmenuLock, "system-lock-screen"}};
+        } tools[] = {{publishing.ActionCreateWebNav, "view-list-symbolic"},
+                     {publishing.ActionUpload, "document-send"},
+                     {publishing.ActionVTwebmenuLock, "system-lock-screen"}};
         portal.AddToolBarAction(PortalTree::WebIndex, nullptr);
         for (const auto& tool : tools)
             if (tool.action) {
@@ -141,25 +139,21 @@ TWebIndexServer::TWebIndexServer(TFormPIndex& form, QMenu* portalMenu) : QObject
         // The help on publishing is made with the browser's tools, after the
         // portal's commands: it joins the bar once the window stands.
         QTimer::singleShot(0, this, [this] {
-            if (QAction* help = m_form.findChild<QAction*>(QStringLiteral("ActionWWWhelpPubliceren"))) {
+            if (QAction* help = m_form.HtmlTools() ? m_form.HtmlTools()->ActionWWWhelpPubliceren : nullptr) {
                 if (help->icon().isNull())
                     help->setIcon(DeferredThemeIcon(QStringLiteral("help-browser")));
                 m_form.Portal().AddToolBarAction(PortalTree::WebIndex, help);
             }
         });
     }
-    if (auto* bar = form.findChild<QToolBox*>(QStringLiteral("AdvNavBar1")))
-        if (auto* page = bar->findChild<QWidget*>(QStringLiteral("AdvNavBarPanelVTnav")))
+    if (QToolBox* bar = form.ReportsWidgets().navBar)
+        if (QWidget* page = form.Panels().NavPane(TFormPIndex::kNavWebIndex))
             bar->setItemToolTip(bar->indexOf(page), QStringLiteral("Index projectportaal"));
 
     // The web index's home item opens the portal's home-page editor; a local
     // document's link shows its record.
-    if (publishing)
-        form.Portal().hooks.HomepageEdit = [publishing] { publishing->PublishHomepageEdit(); };
-    if (auto* links = form.findChild<TTreeLinks*>())
-        form.Portal().hooks.FindLinkedDoc = [links](const QString& link) {
-            return links->FindLinkedDoc(link);
-        };
+    form.Portal().hooks.HomepageEdit = [&publishing] { publishing.PublishHomepageEdit(); };
+    form.Portal().hooks.FindLinkedDoc = [&links](const QString& link) { return links.FindLinkedDoc(link); };
 
     // The expert page's buttons of the web index (put there when the page is made).
     form.WithExpertTools([this](QWidget* bar) {
@@ -227,10 +221,9 @@ QStringList TWebIndexServer::makeFolders(const QStandardItemModel& menu)
 QStringList TWebIndexServer::publishMenuPages(QStandardItemModel& menu)
 {
     TFormTavoFTP* ftp = PortalPublisher(m_form);
-    auto* publishing = m_form.findChild<TPortalPublishing*>(QStringLiteral("PortalPublishing"));
-    if (!ftp || !publishing)
+    if (!ftp)
         return {};
-    const QStringList files = publishing->ClassicMenuSiteFromTree(menu);
+    const QStringList files = m_publishing.ClassicMenuSiteFromTree(menu);
     if (files.isEmpty())
         return {};
     ftp->ListViewFilenamesRefresh();
@@ -298,14 +291,13 @@ QStringList TWebIndexServer::BtnCreateWebmenuClick()
 {
     QStandardItemModel menu;
     TFormTavoFTP* ftp = PortalPublisher(m_form);
-    auto* publishing = m_form.findChild<TPortalPublishing*>(QStringLiteral("PortalPublishing"));
-    if (!ftp || !publishing) {
+    if (!ftp) {
         ShowTimedMessage(QStringLiteral("Geen publicatievenster"));
         return {};
     }
     if (!webIndexMenu(menu))
         return {};
-    const QStringList files = publishing->ClassicMenuSiteFromTree(menu);
+    const QStringList files = m_publishing.ClassicMenuSiteFromTree(menu);
     ShowMessage(QStringLiteral("ButtonCreateWebmenuclick zou niet moeten"));
     if (files.isEmpty())
         return {};

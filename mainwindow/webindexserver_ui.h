@@ -16,12 +16,14 @@ class QStandardItemModel;
 namespace tavo {
 
 class TFormPIndex;
+class TPortalPublishing;
+class TTreeLinks;
 
 class TWebIndexServer : public QObject
 {
     Q_OBJECT
 public:
-    TWebIndexServer(TFormPIndex& form, QMenu* portalMenu);
+    TWebIndexServer(TFormPIndex& form, TPortalPublishing& publishing, TTreeLinks& links, QMenu* portalMenu);
 
     // "Index naar Themalijst": the web index in the theme picker; on OK its
     // folders are made on the server, its menu pages built and published.
@@ -60,6 +62,7 @@ private:
     QStringList makeFolders(const QStandardItemModel& menu);
 
     TFormPIndex& m_form;
+    TPortalPublishing& m_publishing;
 };
 
 } // namespace tavo

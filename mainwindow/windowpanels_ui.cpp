@@ -1,6 +1,7 @@
 #include "mainwindow/windowpanels_ui.h"
 
 #include "communication/contactpanel_ui.h"
+#include "database/gridcommands_ui.h"
 #include "database/gridpage_ui.h"
 #include "foundation/dbgrid_ui.h"
 #include "foundation/lazypage_ui.h"
@@ -406,6 +407,79 @@ void TWindowPanels::BindMemo(const QString& fieldName, bool visible)
 bool TWindowPanels::MemoVisible() const
 {
     return !m_w.PanelDBmemo->isHidden();
+}
+
+// ---- the window's parts ----
+
+QPlainTextEdit* TWindowPanels::Memo1() const
+{
+    return m_w.Memo1;
+}
+
+QWidget* TWindowPanels::GridTab() const
+{
+    return m_w.TabSheetDBGrid;
+}
+
+void TWindowPanels::ShowGridTab()
+{
+    if (m_w.PageControlMain && m_w.TabSheetDBGrid)
+        m_w.PageControlMain->setCurrentWidget(m_w.TabSheetDBGrid);
+}
+
+QWidget* TWindowPanels::RecordArea() const
+{
+    return m_w.PanelDBright;
+}
+
+QTableWidget* TWindowPanels::RecordGrid() const
+{
+    return m_w.StringGridDB;
+}
+
+QWidget* TWindowPanels::NavPane(int index) const
+{
+    return index >= 0 && index < TFormPIndex::kNavPaneCount ? m_w.m_navPanes[index] : nullptr;
+}
+
+TImportList* TWindowPanels::ImportList() const
+{
+    return m_w.m_importList;
+}
+
+TContactPanel* TWindowPanels::Contacts() const
+{
+    return m_w.ContactPanel;
+}
+
+QAction* TWindowPanels::WebIndexPublishAction() const
+{
+    return m_w.ActionVTnavPublish;
+}
+
+QAction* TWindowPanels::QueryToolBarAction() const
+{
+    return m_w.ActionToolBarQuery;
+}
+
+QWidget* TWindowPanels::ProjectPanel() const
+{
+    return m_w.PanelProject;
+}
+
+QPlainTextEdit* TWindowPanels::MemoSql() const
+{
+    return m_w.MemoSql;
+}
+
+QComboBox* TWindowPanels::TextSearchBox() const
+{
+    return m_w.ComboboxTextSearch;
+}
+
+QAction* TWindowPanels::GridSumAction() const
+{
+    return m_w.m_gridCommands ? m_w.m_gridCommands->ActionDBGridSelectedSum : nullptr;
 }
 
 } // namespace tavo

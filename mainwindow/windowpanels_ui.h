@@ -9,9 +9,17 @@
 #include "database/projectservices.h"
 #include "database/streamservices.h"
 
+class QAction;
+class QComboBox;
+class QPlainTextEdit;
+class QTableWidget;
+class QWidget;
+
 namespace tavo {
 
+class TContactPanel;
 class TFormPIndex;
+class TImportList;
 
 class TWindowPanels : public StreamServices, public ProjectServices
 {
@@ -79,6 +87,24 @@ public:
     void SetFilterActionChecked(bool checked) override;
     void BindMemo(const QString& fieldName, bool visible) override;
     bool MemoVisible() const override;
+
+    // ---- the window's parts the menu installers and tools reach ----
+    // Each is the window's own member (null before it is made); the object
+    // names stay on the widgets for the settings and the tests.
+    QPlainTextEdit* Memo1() const;          // the scratch memo
+    QWidget* GridTab() const;               // TabSheetDBGrid of the main page control
+    void ShowGridTab();                     // that tab made the current one
+    QWidget* RecordArea() const;            // PanelDBright: the record panel and its files
+    QTableWidget* RecordGrid() const;       // StringGridDB: the record panel's grid
+    QWidget* NavPane(int index) const;      // a pane of the navigation bar (TFormPIndex::NavPane)
+    TImportList* ImportList() const;        // the import list of the drop panel
+    TContactPanel* Contacts() const;        // the contacts pane's panel
+    QAction* WebIndexPublishAction() const; // ActionVTnavPublish
+    QAction* QueryToolBarAction() const;    // ActionToolBarQuery (view menu)
+    QAction* GridSumAction() const;         // ActionDBGridSelectedSum of the grid commands
+    QWidget* ProjectPanel() const;          // PanelProject: the project box's bar
+    QPlainTextEdit* MemoSql() const;        // the SQL memo of the expert page
+    QComboBox* TextSearchBox() const;       // ComboboxTextSearch
 
 private:
     TFormPIndex& m_w;

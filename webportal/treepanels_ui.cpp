@@ -2718,10 +2718,8 @@ void TTreePanels::ActionVTnewsExportRssExecute()
         return;
     }
     ftp->list.UploadlistAdd(LocalPath(file), QFileInfo(LocalPath(file)).fileName());
-    auto* publishing =
-        m_window ? m_window->findChild<TPortalPublishing*>(QStringLiteral("PortalPublishing")) : nullptr;
-    if (publishing && publishing->ActionPublishUpload)
-        publishing->ActionPublishUpload->trigger();
+    if (m_publishing && m_publishing->ActionPublishUpload)
+        m_publishing->ActionPublishUpload->trigger();
     else
         ftp->show();
 }
@@ -3112,12 +3110,21 @@ void TTreePanels::ActionAutoWebmenuExecute()
     status(QStringLiteral("Het nieuw gemaakte Webmenu staat in uw clipboard om te plakken"));
 }
 
+void TTreePanels::SetPublishing(TPortalPublishing* publishing)
+{
+    m_publishing = publishing;
+}
+
+void TTreePanels::SetWorkMemo(QPlainTextEdit* memo)
+{
+    m_workMemo = memo;
+}
+
 void TTreePanels::ActionVTreeFillVarsExecute()
 {
     const TLinkTree& tree = m_news->doc->tree;
     const QStringList vars = VTree2Varlist(tree, tree.focusedNode());
-    auto* memo = m_window ? m_window->findChild<QPlainTextEdit*>(QStringLiteral("Memo1")) : nullptr;
-    const QString text = ReplaceListVars(memo ? memo->toPlainText() : QString(), vars);
+    const QString text = ReplaceListVars(m_workMemo ? m_workMemo->toPlainText() : QString(), vars);
     showHtml(text.split(QLatin1Char('\n')));
 }
 

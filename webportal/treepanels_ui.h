@@ -27,6 +27,7 @@
 class QAction;
 class QMenu;
 class QMimeData;
+class QPlainTextEdit;
 class QTableWidget;
 class QToolBar;
 
@@ -121,6 +122,10 @@ public:
     void AddToolBarAction(PortalTree tree, QAction* action);
     // The stream features, the grid page's grid and the main query.
     void Attach(const StreamWindowParts& parts, TStreams* streams, TDBGrid* grid, Dataset* query);
+    // The portal's publishing commands (an uploaded file is published
+    // through them) and the window's scratch memo (the variables' text).
+    void SetPublishing(class TPortalPublishing* publishing);
+    void SetWorkMemo(QPlainTextEdit* memo);
 
     // ---- PortalServices ----
     bool CheckVTnewsSavedAct() override;
@@ -391,6 +396,8 @@ private:
     std::unique_ptr<Side> m_news;
     std::unique_ptr<Side> m_nav;
     QPointer<QWidget> m_window;
+    QPointer<class TPortalPublishing> m_publishing;
+    QPointer<QPlainTextEdit> m_workMemo;
     QPointer<TFormRSSEdit> m_rssEdit; // made when first asked for
     QPointer<QAction> m_editorToday;  // the item editors' date command
     std::optional<StreamWindowParts> m_parts;

@@ -423,14 +423,15 @@ TEST_F(ContactPanelDbTest, LetterActionSkypeAndPropertyData)
     services.ProjectContactsSql = [](const QString& prnr, QVariantMap* params) {
         return SqlProjectcontacten(prnr, QString(), QString(), "MARIADB", params);
     };
-    services.NewLetterDocument = [&] { ++letters; };
-    services.SetMemo = [&](const QString& text) { memo = text; };
-    services.NewActionRecord = [&](const QString& subject, const QString& init, const QString& text) {
-        action = {subject, init, text};
-    };
     QString browsedUrl;
     services.BrowseUrl = [&](const QString& url) { browsedUrl = url; };
     panel = std::make_unique<TContactPanel>(*query, services);
+    QObject::connect(panel.get(), &TContactPanel::newLetterRequested, [&] { ++letters; });
+    QObject::connect(panel.get(), &TContactPanel::memoText, [&](const QString& text) { memo = text; });
+    QObject::connect(panel.get(), &TContactPanel::newActionRequested,
+                     [&](const QString& subject, const QString& init, const QString& text) {
+                         action = {subject, init, text};
+                     });
     panel->CheckBoxContactClick();
     execBound("UPDATE adres SET straat = ?, postcode = ?, plaats = ?, aanhef = ?, init = ?, skype = ? WHERE "
               "naam1 = ?",

@@ -246,11 +246,9 @@ TEST_F(ReportRunDb, ReportFromTheTrustedHttpsHostRunsIntoTheGridWithItsCrossTabl
 {
     REQUIRE_HTTPS();
     const QString url = serve("omzet.sql", kOmzetReport, "rapporten.localhost");
-    QStringList browserTexts;
-    reports->Reports().hooks.ShowBrowserText = [&browserTexts](const QString& html) { browserTexts << html; };
     ASSERT_TRUE(reports->Reports().UrlIsSqlCheck(url));
     // The browser says the page is being made.
-    EXPECT_EQ(browserTexts, QStringList{"Processing Query..."});
+    EXPECT_EQ(services.browserTexts, QStringList{"Processing Query..."});
     EXPECT_EQ(downloads, 1);
     EXPECT_EQ(services.label, "Database");
     ASSERT_TRUE(query->Active()) << query->LastError().toStdString();

@@ -38,6 +38,8 @@ public:
     bool browserFocused = false;
     QString favorite;
     QString urlBox;
+    QStringList browserTexts; // shown while a page is made
+    QStringList filesAdded;   // added to the file index
     int browserNavigations = 0;
     QStringList folderBox = {QStringLiteral("old")};
     bool dropPanel = false;
@@ -130,6 +132,7 @@ public:
     void ListViewOpenReset() override { ++listViewResets; }
     void SetRecordFilesVisible(bool visible) override { recordFiles = visible; }
     void ShowRecordFiles(bool) override {}
+    void TreeviewFilesAddFile(const QString& fileName) override { filesAdded << fileName; }
     void FindDocsInTreeviewfiles() override { fileSearches << "docs"; }
     void FindDrawingsInPubl() override { fileSearches << "drawings"; }
     bool BrowserIsVisible() const override { return browserShown; }
@@ -151,6 +154,7 @@ public:
         themePages << stream + ":" + theme;
     }
     void WebBrowserMainBrowseLocalPage(const QString& fileName) override { urlBox = fileName; }
+    void WebBrowserMainshowText(const QString& html) override { browserTexts << html; }
     QString WebBrowserGetUrl() const override { return urlBox; }
     void LeftTabSet(int) override {}
     QString ProjectFolderFromDirsList(const QString& name) override
