@@ -200,7 +200,7 @@ void ApplyDatasetFormatSettings()
 // ---- construction and layout ----
 
 TFormPIndex::TFormPIndex(TDatamoduleTavo* datamodule, QWidget* parent)
-    : QMainWindow(parent), m_datamodule(datamodule)
+    : QMainWindow(parent), m_datamodule(datamodule), m_project(Globals().ThisUser, Globals().MyClouds)
 {
     ExeLogLine(QStringLiteral("FormPIndex creating"));
     setObjectName(QStringLiteral("FormPIndex"));
@@ -276,7 +276,7 @@ TFormPIndex::TFormPIndex(TDatamoduleTavo* datamodule, QWidget* parent)
     createStorageLocations();
     createFolderCommands();
     m_documentNameAdapter = std::make_unique<DocumentNameAdapter>(*this);
-    m_documentNames = std::make_unique<TDocumentNames>(*m_documentNameAdapter);
+    m_documentNames = std::make_unique<TDocumentNames>(*m_documentNameAdapter, m_project);
     createImportList();
     createMenuForwards();
     createDocumentMarkCommands();
@@ -319,9 +319,9 @@ void TFormPIndex::createDatabaseFeatures()
         connectRecordPanel();
         connectMainGrid();
         m_streamQuery->hooks.QueryTavoInit = [this] { m_callbacks->QueryTavoInit(); };
-        m_selection =
-            std::make_unique<TProjectSelection>(ComboBoxListPrnr, *m_datamodule, m_panels, m_panels, m_status,
-                                                m_recordFiles, m_browser, m_portal, *m_streams, GridPage);
+        m_selection = std::make_unique<TProjectSelection>(ComboBoxListPrnr, *m_datamodule, m_panels, m_panels,
+                                                          m_status, m_recordFiles, m_browser, m_portal,
+                                                          *m_streams, m_project, GridPage);
         TimerPrnrChange = &m_selection->TimerPrnrChange;
         m_streams->hooks.ProjectSelect = [this](const QString& prnr) { ProjectSelectedOK(prnr); };
         // The project's contacts include the owner's colleagues.
@@ -729,7 +729,6 @@ public:
     {
         return m_form.m_datamodule ? m_form.m_datamodule->MyConnection1.Database() : QSqlDatabase();
     }
-    QString CurrentPrnr() const override { return GetCurrentPrnr(); }
     // The incoming documents are filed in the project's Ingekomen folder,
     // all others in its Tekst folder (or the stream's folder on the storage
     // location in use), in the correspondent's own subfolder when there is
@@ -1223,7 +1222,7 @@ void TFormPIndex::buildTopBars()
         const auto run = b.run;
         connect(action, &QAction::triggered, this, [this, run] {
             if (m_streams)
-                (m_streams.get()->*run)(streamKeys(), GetCurrentPrnr());
+                (m_streams.get()->*run)(streamKeys(), m_project.Prnr());
         });
         ToolBarProject->addAction(action);
         m_streamActions << action;
@@ -1856,7 +1855,7 @@ bool TFormPIndex::ConfigurationCheck()
 
 QString TFormPIndex::CheckGetfunctionsOK()
 {
-    const QString prnr = GetCurrentPrnr();
+    const QString prnr = m_project.Prnr();
     if (prnr.isEmpty())
         return {};
     const QList<QPair<QString, QString>> values = {
@@ -1965,7 +1964,7 @@ void TFormPIndex::FormShow()
         // The last project and stream.
         ComboBoxListPrnr->setEditText(g.ThisUser.MyLastProject);
         LogLine(QStringLiteral("ComboBoxPrnr.Text := ThisUser.MyLastProject := ") + g.ThisUser.MyLastProject);
-        LabelMenu->setText(g.ThisUser.MyLastTabStr);
+        m_panels.SetStreamLabel(g.ThisUser.MyLastTabStr);
         ProjectSelectedOK(ComboBoxListPrnr->currentText());
         // The storage location in use, for the expert; the record panel at
         // its full width.

@@ -16,6 +16,7 @@
 
 namespace tavo {
 
+class TCurrentProject;
 class TDatamoduleTavo;
 class TDocumentList;
 class TTavoDoc;
@@ -28,8 +29,9 @@ class TRecordFileList : public RecordFileServices
 {
 public:
     // `datamodule` (may be null) holds the main query whose current row is
-    // the record; `status` shows the index's progress.
-    TRecordFileList(TDatamoduleTavo* datamodule, TWindowStatus& status);
+    // the record; `status` shows the index's progress; `project` is the
+    // project whose files they are.
+    TRecordFileList(TDatamoduleTavo* datamodule, TWindowStatus& status, TCurrentProject& project);
     ~TRecordFileList() override;
     TRecordFileList(const TRecordFileList&) = delete;
     TRecordFileList& operator=(const TRecordFileList&) = delete;
@@ -110,6 +112,7 @@ private:
 
     TDatamoduleTavo* m_datamodule;
     TWindowStatus& m_status;
+    TCurrentProject& m_project;
     TStreams* m_streams = nullptr;
     TDocumentList* m_list = nullptr; // owned by the window
     std::unique_ptr<TFileIndex> m_index;

@@ -160,7 +160,6 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         Globals() = TSettingsGlobals{};
-        Globals().Current.prnr = "1234";
         const char* rows[][4] = {
             {"Bouw BV", "Piet", "1234,1234-01,5678", "www.bouw.nl"},
             {"O'Brien Architecten", "Sean", "1234", ""},

@@ -326,7 +326,6 @@ TEST_F(FormPIndexTest, ConfigurationAndTemplateChecks)
     EXPECT_FALSE(form->ConfigurationCheck());
 
     Globals().ThisUser.MyLastProject.clear();
-    Globals().Current.prnr.clear();
     EXPECT_EQ(form->CheckGetfunctionsOK(), "");
 
     writeDrive("Templates/www/#tavotable.html", "<html/>");
