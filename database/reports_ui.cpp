@@ -17,6 +17,7 @@
 #include "platform/hooks.h"
 #include "platform/localpath.h"
 #include "platform/userinteraction.h"
+#include "settings/currentproject.h"
 #include "settings/globals.h"
 #include "settings/pathgetters.h"
 
@@ -322,7 +323,7 @@ TReportsUi::~TReportsUi() = default;
 TMacroValues TReportsUi::macroValues() const
 {
     TMacroValues v;
-    v.prnr = GetCurrentPrnr();
+    v.prnr = m_services.project.Prnr();
     v.promschr = ProjectVars().promschr;
     v.pers = Globals().ThisUser.MyInitials;
     if (m_period) {

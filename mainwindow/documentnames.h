@@ -89,6 +89,9 @@ class TDocumentNames
 public:
     TDocumentNames(TDocumentNameServices& services, const TCurrentProject& project);
 
+    // The project whose documents are named.
+    const TCurrentProject& Project() const { return m_project; }
+
     // Names carry "__" + subject while this is on (the save-with-description
     // switch; always on).
     bool WitDescr = true;

@@ -44,6 +44,8 @@ public:
     std::function<void()> ShowDemoVideos;
 
     TFileIndex& Index() const { return *m_index; }
+    // The project whose files are listed.
+    TCurrentProject& Project() const { return m_project; }
     TDocumentList* DocumentList() const { return m_list; }
     // The current stream's name (its label) and the stream of its folders.
     QString Tab() const { return tabname(); }

@@ -55,9 +55,11 @@ TEST_F(CurrentProjectTest, EachRealChangeIsToldOnceAndTheSameValueNotAtAll)
         {"other text, same number",
          [](TCurrentProject& p) { p.SetProject("1010 Nieuwe omschrijving"); },
          {"project:1010 Nieuwe omschrijving", "changed"}},
-        {"normalised to the same number", [](TCurrentProject& p) { p.SetProject("1010"); },
+        {"normalised to the same number",
+         [](TCurrentProject& p) { p.SetProject("1010"); },
          {"project:1010", "changed"}},
-        {"other number", [](TCurrentProject& p) { p.SetProject("1010.2 Deel"); },
+        {"other number",
+         [](TCurrentProject& p) { p.SetProject("1010.2 Deel"); },
          {"project:1010.2 Deel", "prnr:1010_2", "changed"}},
         {"stream", [](TCurrentProject& p) { p.SetStream("Tekst"); }, {"stream:Tekst", "changed"}},
         {"same stream", [](TCurrentProject& p) { p.SetStream("Tekst"); }, {}},
@@ -65,8 +67,7 @@ TEST_F(CurrentProjectTest, EachRealChangeIsToldOnceAndTheSameValueNotAtAll)
         {"same storage", [](TCurrentProject& p) { p.SetStorage(3); }, {}},
         {"storage out of range", [](TCurrentProject& p) { p.SetStorage(kCloudCount); }, {}},
         {"negative storage", [](TCurrentProject& p) { p.SetStorage(-1); }, {}},
-        {"no project", [](TCurrentProject& p) { p.SetProject(""); },
-         {"project:", "prnr:", "changed"}},
+        {"no project", [](TCurrentProject& p) { p.SetProject(""); }, {"project:", "prnr:", "changed"}},
         {"nothing changed", [](TCurrentProject& p) { p.Update(); }, {}},
     };
     for (const Step& step : steps) {

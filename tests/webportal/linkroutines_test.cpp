@@ -23,12 +23,13 @@ protected:
     {
         Globals().ThisSystem.HttpWWWroot = "https://www.portal.example/";
         SetMakerPortalDomain("portal.example");
-        NodeContextHooks().CurrentPrnr = [] { return QStringLiteral("1234"); };
+        Globals().ThisUser.MyLastProject = "1234";
         NodeContextHooks().ProjectDescription = [] { return QStringLiteral("School"); };
     }
     void TearDown() override
     {
         NodeContextHooks() = {};
+        Globals().ThisUser.MyLastProject.clear();
         ProjectPasswordList().clear();
         ResetHooks();
     }
